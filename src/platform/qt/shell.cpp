@@ -1,0 +1,20 @@
+#include "platform/qt/shell.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QStatusBar>
+
+namespace quim::qt {
+
+int run_shell(int argc, char** argv, const std::string& caption) {
+  QApplication app(argc, argv);
+  QMainWindow shell;
+  // Table text is single-byte; the caption is shown as Latin-1 bytes.
+  shell.setWindowTitle(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+  shell.resize(800, 600);
+  shell.statusBar()->showMessage(QStringLiteral("Ready"));
+  shell.show();
+  return app.exec();
+}
+
+}  // namespace quim::qt

@@ -1,0 +1,13 @@
+// The Qt side of the program's shell window: a frame window whose caption is
+// set by the shell model. Only this folder and the executable include Qt.
+#pragma once
+
+#include <string>
+
+namespace quim::qt {
+
+// Runs the desktop program: opens the shell window with the given caption
+// and runs the event loop until the window is closed. Returns the exit code.
+int run_shell(int argc, char** argv, const std::string& caption);
+
+}  // namespace quim::qt
