@@ -45,4 +45,16 @@ Usual macro_eval(std::string_view text, Trust trust = Trust::User);
 // The same, giving NIL when the text does not compile.
 Usual try_macro_eval(std::string_view text, Trust trust = Trust::User);
 
+// Registers the functions that belong to the evaluator (EVAL, FIELDGET,
+// FIELDPUT, FIELDPOS, FIELDNAME, RECNO, LASTREC, RECCOUNT, DELETED, EOF, BOF,
+// FOUND, TYPE, VALTYPE) where no function of that name is registered yet.
+// Compiling does this on first use; idempotent.
+void register_evaluator_functions();
+
+// TYPE(): the type letter of what a text evaluates to, compiled at user
+// trust and evaluated with errors caught: "UE" when the text does not
+// compile, "UI" when it calls a function not available to it, "U" when the
+// evaluation fails or gives nil.
+std::string type_of_text(std::string_view text);
+
 }  // namespace quim::rt
