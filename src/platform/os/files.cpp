@@ -1,0 +1,302 @@
+#include "platform/os/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace quim::os {
+
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+bool lexists(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+std::vector<std::string> split_parts(std::string_view native) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : native) {
+    if (c == '/') {
+      if (!cur.empty()) parts.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) parts.push_back(std::move(cur));
+  return parts;
+}
+
+std::string join(const std::string& base, const std::string& part) {
+  if (base.empty()) return part;
+  if (base.back() == '/') return base + part;
+  return base + "/" + part;
+}
+
+// The entry of `folder` named like `name` (exact match first), or nothing.
+std::optional<std::string> match_in(const std::string& folder, const std::string& name) {
+  std::string exact = join(folder, name);
+  if (name == "." || name == ".." || lexists(folder.empty() ? name : exact)) return exact;
+  for (const DirEntry& e : list_directory(folder.empty() ? "." : folder))
+    if (iequal(e.name, name)) return join(folder, e.name);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::string native_path(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+    path.remove_prefix(2);
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+std::optional<std::string> find_path_ci(std::string_view path) {
+  std::string native = native_path(path);
+  if (native.empty()) return std::nullopt;
+  std::string cur = native[0] == '/' ? "/" : "";
+  for (const std::string& part : split_parts(native)) {
+    auto m = match_in(cur, part);
+    if (!m) return std::nullopt;
+    cur = *m;
+  }
+  if (cur.empty()) return std::nullopt;
+  return cur;
+}
+
+std::optional<std::string> find_file_ci(std::string_view folder, std::string_view name) {
+  std::string f = native_path(folder);
+  std::string n = native_path(name);
+  if (n.empty() || n.find('/') != std::string::npos) return std::nullopt;
+  std::string real_folder;
+  if (!f.empty()) {
+    auto rf = find_path_ci(f);
+    if (!rf) return std::nullopt;
+    real_folder = *rf;
+  }
+  auto m = match_in(real_folder, n);
+  if (!m || !lexists(*m)) return std::nullopt;
+  return m;
+}
+
+std::string resolve_path_ci(std::string_view path) {
+  std::string native = native_path(path);
+  std::string cur = !native.empty() && native[0] == '/' ? "/" : "";
+  std::vector<std::string> parts = split_parts(native);
+  std::size_t i = 0;
+  for (; i < parts.size(); ++i) {
+    auto m = match_in(cur, parts[i]);
+    if (!m) break;
+    cur = *m;
+  }
+  for (; i < parts.size(); ++i) cur = join(cur, parts[i]);
+  if (!native.empty() && native.back() == '/' && (cur.empty() || cur.back() != '/')) cur += '/';
+  return cur;
+}
+
+bool exists_ci(std::string_view path) { return find_path_ci(path).has_value(); }
+
+bool is_directory(std::string_view native) {
+  struct stat st;
+  return ::stat(std::string(native).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int make_directory(std::string_view native) {
+  std::string p(native);
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  if (::mkdir(p.c_str(), 0777) == 0) return 0;
+  int err = errno;
+  if (err == EEXIST && is_directory(p)) return 0;
+  return err;
+}
+
+std::string error_text(int code) { return std::strerror(code); }
+
+std::vector<DirEntry> list_directory(std::string_view native_folder) {
+  std::vector<DirEntry> out;
+  std::string folder(native_folder.empty() ? "." : native_folder);
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return out;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    out.push_back({name, is_directory(join(folder, name))});
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return out;
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name, bool ignore_case) {
+  // Iterative matching with one backtrack point for the last "*".
+  std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  auto eq = [&](char a, char b) { return ignore_case ? upper(a) == upper(b) : a == b; };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && eq(pattern[p], name[n])))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+AtomicFile::~AtomicFile() { discard(); }
+
+int AtomicFile::open(std::string target) {
+  discard();
+  target_ = std::move(target);
+  std::string folder, base = target_;
+  if (auto slash = target_.rfind('/'); slash != std::string::npos) {
+    folder = target_.substr(0, slash + 1);
+    base = target_.substr(slash + 1);
+  }
+  if (base.empty()) return EISDIR;
+  std::string tmpl = folder + "." + base + ".tmpXXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  fd_ = fd;
+  temp_ = buf.data();
+  struct stat st;
+  mode_t mode;
+  if (::stat(target_.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd_, mode);
+  return 0;
+}
+
+int AtomicFile::write(std::string_view bytes) {
+  if (fd_ < 0) return EBADF;
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+int AtomicFile::commit() {
+  if (fd_ < 0) return EBADF;
+  if (::fsync(fd_) != 0) {
+    int err = errno;
+    if (err != EINVAL && err != EROFS) return err;  // file systems without fsync still keep the data
+  }
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return err;
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return err;
+  }
+  temp_.clear();
+  return 0;
+}
+
+void AtomicFile::discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+int write_file_atomic(const std::string& native_target, std::string_view bytes) {
+  AtomicFile f;
+  if (int err = f.open(native_target)) return err;
+  if (int err = f.write(bytes)) return err;
+  return f.commit();
+}
+
+std::optional<std::string> read_file(const std::string& native_path) {
+  int fd = ::open(native_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+int copy_file(const std::string& native_from, const std::string& native_to) {
+  auto bytes = read_file(native_from);
+  if (!bytes) return errno ? errno : EIO;
+  // Create the missing folders of the target.
+  std::string folder;
+  if (auto slash = native_to.rfind('/'); slash != std::string::npos && slash > 0) folder = native_to.substr(0, slash);
+  if (!folder.empty()) {
+    std::string cur = folder[0] == '/' ? "/" : "";
+    for (const std::string& part : split_parts(folder)) {
+      cur = join(cur, part);
+      if (int err = make_directory(cur)) return err;
+    }
+  }
+  return write_file_atomic(native_to, *bytes);
+}
+
+std::string user_config_dir() {
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/quim";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/quim";
+  return {};
+}
+
+}  // namespace quim::os
