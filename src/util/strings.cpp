@@ -58,6 +58,13 @@ std::string remove_special(std::string_view text, bool keep_comma) {
   return r;
 }
 
+// Calls a standard function of the run time by name and returns its text.
+std::string call_standard(std::string_view name, std::initializer_list<rt::Usual> args) {
+  const rt::FunctionInfo* f = rt::find_function(rt::Symbol(name), rt::Trust::Program);
+  std::vector<rt::Usual> a(args);
+  return f->fn(a).str();
+}
+
 }  // namespace
 
 // ---- helpers ------------------------------------------------------------
@@ -99,11 +106,8 @@ std::string pad_left(std::string_view text, std::size_t width, char fill) {
 // ---- formatting ---------------------------------------------------------
 
 std::string REPL(std::string_view text, std::int64_t count) {
-  std::string r;
-  if (count <= 0 || text.empty()) return r;
-  r.reserve(text.size() * static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) r.append(text);
-  return r;
+  // The run time's REPLICATE refuses a text too long to build.
+  return call_standard("REPLICATE", {rt::Usual(text), rt::Usual(static_cast<long long>(count))});
 }
 
 std::string TRAN(const rt::Usual& value, std::string_view picture) {
@@ -162,84 +166,8 @@ std::string AMTSTR(double amount, const rt::Usual& brackets, int width,
 
 std::string NMEMOLINE(std::string_view text, int line_length, int line_number, int tab_size,
                       bool word_wrap) {
-  if (line_length < 1) line_length = 79;
-  if (line_number < 1) line_number = 1;
-  if (tab_size < 1) tab_size = 4;
-  if (tab_size >= line_length) tab_size = line_length - 1 > 0 ? line_length - 1 : 1;
-  const std::size_t width = static_cast<std::size_t>(line_length);
-
-  std::size_t pos = 0;
-  int line = 0;
-  while (pos < text.size() || line == 0) {
-    ++line;
-    // Expand one line: characters up to a hard break or the line length.
-    std::string out;
-    std::size_t i = pos;
-    std::size_t last_blank_out = std::string::npos;  // position in out
-    std::size_t last_blank_in = std::string::npos;   // position in text
-    std::size_t next = text.size();
-    bool done = false;
-    while (i < text.size()) {
-      unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-        next = i + 2;
-        done = true;
-        break;
-      }
-      if (c == '\n') {
-        next = i + 1;
-        done = true;
-        break;
-      }
-      if (c == 141 && i + 1 < text.size() && text[i + 1] == '\n') {
-        // A soft line end written by an editor counts as a blank.
-        c = ' ';
-        ++i;
-      }
-      if (c == '\t') {
-        std::size_t stop = (out.size() / tab_size + 1) * tab_size;
-        if (stop > width) stop = width;
-        last_blank_out = out.size();
-        last_blank_in = i;
-        out.append(stop - out.size(), ' ');
-        ++i;
-        if (out.size() >= width) {
-          next = i;
-          done = true;
-          break;
-        }
-        continue;
-      }
-      if (out.size() == width) {
-        // The line is full: break at this blank, at the last blank, or here.
-        if (c == ' ') {
-          next = i + 1;
-        } else if (word_wrap && last_blank_in != std::string::npos && last_blank_out > 0) {
-          out.resize(last_blank_out);
-          next = last_blank_in + 1;
-        } else {
-          next = i;
-        }
-        done = true;
-        break;
-      }
-      if (c == ' ') {
-        last_blank_out = out.size();
-        last_blank_in = i;
-      }
-      out.push_back(static_cast<char>(c));
-      ++i;
-    }
-    if (!done) next = text.size();
-    if (line == line_number) {
-      if (pos >= text.size() && line > 1) return {};
-      return pad_right_cut(out, width);
-    }
-    if (next <= pos) next = pos + 1;  // always move on
-    pos = next;
-    if (pos >= text.size()) break;
-  }
-  return {};
+  return call_standard("MEMOLINE", {rt::Usual(text), rt::Usual(line_length), rt::Usual(line_number),
+                                    rt::Usual(tab_size), rt::Usual(word_wrap)});
 }
 
 // ---- values -------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
 
 namespace {
@@ -10,6 +11,7 @@ using quim::rt::Usual;
 using namespace quim::util;
 
 TEST(Strings, REPL) {
+  EXPECT_THROW(REPL("ab", 1LL << 40), quim::rt::RuntimeError);  // refused, not built
   EXPECT_EQ(REPL("ab", 3), "ababab");
   EXPECT_EQ(REPL("ab", 0), "");
   EXPECT_EQ(REPL("ab", -2), "");
@@ -185,8 +187,7 @@ TEST(Strings, NMEMOLINEHardBreaksAndTabs) {
   EXPECT_EQ(NMEMOLINE("ab\r\n\r\ncd", 5, 2), "     ");
   EXPECT_EQ(NMEMOLINE("ab\r\n\r\ncd", 5, 3), "cd   ");
   EXPECT_EQ(NMEMOLINE("a\tb", 10, 1, 4), "a   b     ");
-  EXPECT_EQ(NMEMOLINE("", 4, 1), "    ");
-  EXPECT_EQ(NMEMOLINE("", 4, 2), "");
+  EXPECT_EQ(NMEMOLINE("", 4, 1), "");  // an empty text has no lines
 }
 
 TEST(Strings, RegisteredForStoredText) {
