@@ -23,7 +23,8 @@ namespace quim::util {
 // The small-amount tolerance of the global constants (EPSILON).
 inline constexpr double kEpsilon = 0.01;
 
-// The text repeated count times (empty for a count below 1).
+// The text repeated count times (empty for a count below 1); a result too
+// long to build raises the run time's string overflow error.
 std::string REPL(std::string_view text, std::int64_t count);
 
 // The value formatted with the picture (TRANSFORM); TRANS is the same.
@@ -51,7 +52,8 @@ std::string AMTSTR(double amount, const rt::Usual& brackets, int width,
                    std::string_view mark_not_above_zero = "", std::string_view mark_above_zero = "");
 
 // One line of a text word-wrapped at the line length, padded with blanks to
-// it; an empty text for a line number past the last line (MEMOLINE).
+// it; an empty text for a line number past the last line (the run time's
+// MEMOLINE with the same arguments).
 std::string NMEMOLINE(std::string_view text, int line_length = 79, int line_number = 1,
                       int tab_size = 4, bool word_wrap = true);
 
