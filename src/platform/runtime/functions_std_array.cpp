@@ -180,15 +180,23 @@ Usual fn_array(Args a) {
 int kind_rank(const Usual& v) {
   switch (v.type()) {
     case Type::Array:
-    case Type::Object: return 1;
-    case Type::CodeBlock: return 2;
-    case Type::String: return 3;
-    case Type::Logic: return 4;
-    case Type::Date: return 5;
+    case Type::Object:
+      return 1;
+    case Type::CodeBlock:
+      return 2;
+    case Type::String:
+      return 3;
+    case Type::Logic:
+      return 4;
+    case Type::Date:
+      return 5;
     case Type::Long:
-    case Type::Float: return 6;
-    case Type::Nil: return 7;
-    default: return 8;
+    case Type::Float:
+      return 6;
+    case Type::Nil:
+      return 7;
+    default:
+      return 8;
   }
 }
 
@@ -196,14 +204,18 @@ bool default_less(const Usual& x, const Usual& y) {
   int rx = kind_rank(x), ry = kind_rank(y);
   if (rx != ry) return rx < ry;
   switch (x.type()) {
-    case Type::String: return x.as_string() < y.as_string();
-    case Type::Logic: return !x.as_logic() && y.as_logic();
-    case Type::Date: return x.as_date() < y.as_date();
+    case Type::String:
+      return x.as_string() < y.as_string();
+    case Type::Logic:
+      return !x.as_logic() && y.as_logic();
+    case Type::Date:
+      return x.as_date() < y.as_date();
     case Type::Long:
     case Type::Float:
       if (x.is_long() && y.is_long()) return x.as_long() < y.as_long();
       return x.as_double() < y.as_double();
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -47,7 +47,8 @@ Usual fn_strzero(Args a) {
   if (s.find('*') != std::string::npos) return Usual(s);
   bool negative = false;
   for (char& c : s) {
-    if (c == ' ') c = '0';
+    if (c == ' ')
+      c = '0';
     else if (c == '-') {
       negative = true;
       c = '0';
@@ -99,7 +100,11 @@ Usual fn_round(Args a) {
   d = std::clamp<std::int64_t>(d, -kMaxDec, kMaxDec);
   if (n.is_long() && d >= 0) return n;
   double r;
-  if (d >= 0) {
+  double v = n.as_double();
+  if (!std::isfinite(v) ||
+      std::fabs(v) * std::pow(10.0, static_cast<double>(std::max<std::int64_t>(d, 0))) >= 4.5e15) {
+    r = v;  // no digits left to round at that place
+  } else if (d >= 0) {
     r = round_half_away(n.as_double(), static_cast<int>(d));
   } else {
     double p = std::pow(10.0, static_cast<double>(-d));
@@ -138,8 +143,10 @@ Usual min_max(Args a, std::string_view fn, bool want_max) {
   const Usual& y = arg(a, 1);
   bool second;
   if (x.is_number() && y.is_number()) {
-    if (x.is_long() && y.is_long()) second = want_max ? y.as_long() > x.as_long() : y.as_long() < x.as_long();
-    else second = want_max ? y.as_double() > x.as_double() : y.as_double() < x.as_double();
+    if (x.is_long() && y.is_long())
+      second = want_max ? y.as_long() > x.as_long() : y.as_long() < x.as_long();
+    else
+      second = want_max ? y.as_double() > x.as_double() : y.as_double() < x.as_double();
   } else if (x.is_date() && y.is_date()) {
     second = want_max ? y.as_date() > x.as_date() : y.as_date() < x.as_date();
   } else if (x.is_logic() && y.is_logic()) {

@@ -64,8 +64,10 @@ Usual pad(Args a, std::string_view fn, Side side) {
   if (text.size() >= width) return Usual(std::string_view(text).substr(0, width));
   std::size_t room = width - text.size();
   switch (side) {
-    case Side::Left: return Usual(std::string(room, fill) + text);
-    case Side::Right: return Usual(text + std::string(room, fill));
+    case Side::Left:
+      return Usual(std::string(room, fill) + text);
+    case Side::Right:
+      return Usual(text + std::string(room, fill));
     case Side::Centre: {
       std::size_t left = room / 2;
       return Usual(std::string(left, fill) + text + std::string(room - left, fill));
@@ -240,17 +242,22 @@ Usual fn_descend(Args a) {
   switch (v.type()) {
     case Type::String: {
       std::string s(v.as_string());
-      for (char& c : s) c = static_cast<char>(static_cast<unsigned char>(256 - static_cast<unsigned char>(c)));
+      for (char& c : s)
+        c = static_cast<char>(static_cast<unsigned char>(256 - static_cast<unsigned char>(c)));
       return Usual(s);
     }
-    case Type::Long: return Usual(-v.as_long());
+    case Type::Long:
+      return Usual(-v.as_long());
     case Type::Float: {
       Usual r = Usual::number(-v.as_double(), v.width(), v.decimals());
       return r;
     }
-    case Type::Date: return Usual(5231808LL - v.as_date().julian());
-    case Type::Logic: return Usual(!v.as_logic());
-    default: arg_error("DESCEND", 1, v);
+    case Type::Date:
+      return Usual(5231808LL - v.as_date().julian());
+    case Type::Logic:
+      return Usual(!v.as_logic());
+    default:
+      arg_error("DESCEND", 1, v);
   }
 }
 
@@ -392,15 +399,18 @@ Usual fn_transform(Args a) {
 
 std::string pad_text(const Usual& v) {
   switch (v.type()) {
-    case Type::String: return std::string(v.as_string());
+    case Type::String:
+      return std::string(v.as_string());
     case Type::Long:
     case Type::Float: {
       std::string s = str_number(v);
       std::size_t i = s.find_first_not_of(' ');
       return i == std::string::npos ? std::string() : s.substr(i);
     }
-    case Type::Date: return v.as_date().dtoc();
-    default: return {};
+    case Type::Date:
+      return v.as_date().dtoc();
+    default:
+      return {};
   }
 }
 

@@ -49,17 +49,39 @@ Picture parse(std::string_view pic) {
   std::size_t i = 1;
   for (; i < pic.size() && pic[i] != ' '; ++i) {
     switch (ascii_upper(pic[i])) {
-      case 'B': p.B = true; break;
-      case 'C': p.C = true; break;
-      case 'X': p.X = true; break;
-      case 'Z': p.Z = true; break;
-      case '(': p.paren = true; break;
-      case ')': p.paren_tight = true; break;
-      case 'E': p.E = true; break;
-      case 'R': p.R = true; break;
-      case '!': p.upper = true; break;
-      case 'D': p.D = true; break;
-      case 'Y': p.Y = true; break;
+      case 'B':
+        p.B = true;
+        break;
+      case 'C':
+        p.C = true;
+        break;
+      case 'X':
+        p.X = true;
+        break;
+      case 'Z':
+        p.Z = true;
+        break;
+      case '(':
+        p.paren = true;
+        break;
+      case ')':
+        p.paren_tight = true;
+        break;
+      case 'E':
+        p.E = true;
+        break;
+      case 'R':
+        p.R = true;
+        break;
+      case '!':
+        p.upper = true;
+        break;
+      case 'D':
+        p.D = true;
+        break;
+      case 'Y':
+        p.Y = true;
+        break;
       case 'S': {
         std::size_t n = 0;
         while (i + 1 < pic.size() && pic[i + 1] >= '0' && pic[i + 1] <= '9') {
@@ -69,7 +91,8 @@ Picture parse(std::string_view pic) {
         p.S = n;
         break;
       }
-      default: break;  // A, K and the like matter only to data entry
+      default:
+        break;  // A, K and the like matter only to data entry
     }
   }
   if (i < pic.size()) ++i;  // the blank that ends the function part
@@ -99,8 +122,10 @@ bool place_number(std::string_view t, std::string_view int_digits, std::string_v
         out[i] = slot_fill(c);
       }
     } else if (c == ',') {
-      if (k > 0) out[i] = british ? '.' : ',';
-      else out[i] = (i + 1 < t.size() && digit_slot(t[i + 1])) ? slot_fill(t[i + 1]) : ' ';
+      if (k > 0)
+        out[i] = british ? '.' : ',';
+      else
+        out[i] = (i + 1 < t.size() && digit_slot(t[i + 1])) ? slot_fill(t[i + 1]) : ' ';
     }
   }
   if (k > 0) return false;
@@ -128,8 +153,10 @@ std::string overflow(std::string_view t, bool british) {
   std::string out(t);
   std::size_t point = t.find('.');
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (i == point) out[i] = british ? ',' : '.';
-    else if (digit_slot(t[i]) || t[i] == ',') out[i] = '*';
+    if (i == point)
+      out[i] = british ? ',' : '.';
+    else if (digit_slot(t[i]) || t[i] == ',')
+      out[i] = '*';
   }
   return out;
 }
@@ -143,6 +170,7 @@ std::string number_in_template(double v, const Picture& p) {
   dec = std::min(dec, 15);
   if (!std::isfinite(v)) return overflow(t, p.E);
   double r = round_half_away(std::fabs(v), dec);
+  if (!std::isfinite(r)) r = std::fabs(v);  // beyond the precision of decimals
   bool negative = v < 0 && r != 0;
   bool sign = negative && !p.X && !p.paren && !p.paren_tight;
   char buf[400];
@@ -177,8 +205,17 @@ std::string number_text(const Usual& value, const Picture& p) {
 
 bool string_slot(char c) {
   switch (ascii_upper(c)) {
-    case 'A': case 'N': case 'X': case '9': case '#': case 'L': case 'Y': case '!': return true;
-    default: return false;
+    case 'A':
+    case 'N':
+    case 'X':
+    case '9':
+    case '#':
+    case 'L':
+    case 'Y':
+    case '!':
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -230,7 +267,8 @@ std::string transform(const Usual& value, std::string_view picture) {
   std::string out;
   bool blank = false;
   switch (value.type()) {
-    case Type::Nil: return {};
+    case Type::Nil:
+      return {};
     case Type::Long:
     case Type::Float: {
       out = number_text(value, p);
@@ -241,9 +279,12 @@ std::string transform(const Usual& value, std::string_view picture) {
       }
       if (v < 0 && (p.paren || p.paren_tight)) {
         std::size_t first = out.find_first_not_of(' ');
-        if (p.paren_tight && first != std::string::npos && first > 0) out[first - 1] = '(';
-        else if (!p.paren_tight && !out.empty() && out[0] == ' ') out[0] = '(';
-        else out.insert(out.begin(), '(');
+        if (p.paren_tight && first != std::string::npos && first > 0)
+          out[first - 1] = '(';
+        else if (!p.paren_tight && !out.empty() && out[0] == ' ')
+          out[0] = '(';
+        else
+          out.insert(out.begin(), '(');
         out += ')';
       } else if (p.paren || p.paren_tight) {
         out += ' ';
@@ -264,8 +305,11 @@ std::string transform(const Usual& value, std::string_view picture) {
       out = date_text(value.as_date(), p);
       blank = p.Z && value.as_date().empty();
       break;
-    case Type::Logic: out = logic_text(value.as_logic(), p); break;
-    default: arg_error("TRANSFORM", 1, value);
+    case Type::Logic:
+      out = logic_text(value.as_logic(), p);
+      break;
+    default:
+      arg_error("TRANSFORM", 1, value);
   }
   if (blank) out.assign(out.size(), ' ');
   if (p.S > 0 && out.size() > p.S) out.resize(p.S);

@@ -75,8 +75,8 @@ TEST(StdDate, WrongArgumentTypesRaise) {
   struct {
     const char* fn;
     std::vector<Usual> args;
-  } bad[] = {{"DTOS", {"20140101"}}, {"DTOC", {5}}, {"CTOD", {Date()}}, {"YEAR", {2014}},
-             {"STOD", {20140101}},   {"CDOW", {Usual()}}};
+  } bad[] = {{"DTOS", {"20140101"}}, {"DTOC", {5}},        {"CTOD", {Date()}},
+             {"YEAR", {2014}},       {"STOD", {20140101}}, {"CDOW", {Usual()}}};
   for (auto& c : bad) {
     std::vector<Usual> args = c.args;
     try {

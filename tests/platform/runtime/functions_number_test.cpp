@@ -31,10 +31,10 @@ TEST(StdNumber, StrAndStrZero) {
       {"STR", {1234, 3}, "***"},
       {"STR", {2.675, 6, 2}, "  2.68"},
       {"STR", {-2.675, 6, 2}, " -2.68"},
-      {"STR", {2.5, 3}, "  3"},     // a width alone shows no decimals, rounded half away
+      {"STR", {2.5, 3}, "  3"},  // a width alone shows no decimals, rounded half away
       {"STR", {-2.5, 3}, " -3"},
-      {"STR", {-0.001, 6, 2}, "  0.00"},  // no negative zero
-      {"STR", {1.5}, "         1.50"},  // a plain float: 10 places, point, 2 decimals
+      {"STR", {-0.001, 6, 2}, "  0.00"},                       // no negative zero
+      {"STR", {1.5}, "         1.50"},                         // a plain float: 10 places, point, 2 decimals
       {"STR", {Usual::number(12.5, 13, 2)}, "        12.50"},  // a field's own width
       {"STR", {Usual::number(12.5, 13, 2), 6}, "    13"},
       {"STR", {12, 8, 2}, "   12.00"},
@@ -58,9 +58,10 @@ TEST(StdNumber, ValReadsTheLeadingNumber) {
     const char* s;
     double v;
     int dec;
-  } cases[] = {{"12.50", 12.5, 2}, {"  -3.5x", -3.5, 1}, {"abc", 0, 0}, {"", 0, 0}, {"12abc", 12, 0},
-               {"1,234", 1, 0},    {"+7", 7, 0},          {".5", 0.5, 1}, {"1e3", 1, 0}, {"- 4", -4, 0},
-               {"0.125", 0.125, 3}, {"99999999999999999999", 1e20, 0}};
+  } cases[] = {{"12.50", 12.5, 2}, {"  -3.5x", -3.5, 1}, {"abc", 0, 0},
+               {"", 0, 0},         {"12abc", 12, 0},     {"1,234", 1, 0},
+               {"+7", 7, 0},       {".5", 0.5, 1},       {"1e3", 1, 0},
+               {"- 4", -4, 0},     {"0.125", 0.125, 3},  {"99999999999999999999", 1e20, 0}};
   for (auto& c : cases) {
     Usual v = call("VAL", {c.s});
     EXPECT_TRUE(v.is_number()) << c.s;
@@ -80,13 +81,27 @@ TEST(StdNumber, RoundIntAbsMod) {
     double want;
     int dec;
   } cases[] = {
-      {"ROUND", {2.675, 2}, 2.68, 2},   {"ROUND", {-2.675, 2}, -2.68, 2}, {"ROUND", {2.5, 0}, 3, 0},
-      {"ROUND", {-2.5, 0}, -3, 0},      {"ROUND", {1.005, 2}, 1.01, 2},   {"ROUND", {1234.5, -2}, 1200, 0},
-      {"ROUND", {1250, -2}, 1300, 0},   {"ROUND", {7, 2}, 7, 0},          {"ROUND", {-0.001, 2}, 0, 2},
-      {"INT", {2.9}, 2, 0},             {"INT", {-2.9}, -2, 0},           {"INT", {-0.5}, 0, 0},
-      {"INT", {8}, 8, 0},               {"ABS", {-3}, 3, 0},              {"ABS", {Usual::number(-2.25, 8, 2)}, 2.25, 2},
-      {"MOD", {7, 3}, 1, 0},            {"MOD", {-7, 3}, 2, 0},           {"MOD", {7, -3}, -2, 0},
-      {"MOD", {7, 0}, 7, 0},            {"MOD", {7.5, 2}, 1.5, 2},        {"MOD", {-7.5, 2}, 0.5, 2},
+      {"ROUND", {2.675, 2}, 2.68, 2},
+      {"ROUND", {-2.675, 2}, -2.68, 2},
+      {"ROUND", {2.5, 0}, 3, 0},
+      {"ROUND", {-2.5, 0}, -3, 0},
+      {"ROUND", {1.005, 2}, 1.01, 2},
+      {"ROUND", {1234.5, -2}, 1200, 0},
+      {"ROUND", {1250, -2}, 1300, 0},
+      {"ROUND", {7, 2}, 7, 0},
+      {"ROUND", {-0.001, 2}, 0, 2},
+      {"INT", {2.9}, 2, 0},
+      {"INT", {-2.9}, -2, 0},
+      {"INT", {-0.5}, 0, 0},
+      {"INT", {8}, 8, 0},
+      {"ABS", {-3}, 3, 0},
+      {"ABS", {Usual::number(-2.25, 8, 2)}, 2.25, 2},
+      {"MOD", {7, 3}, 1, 0},
+      {"MOD", {-7, 3}, 2, 0},
+      {"MOD", {7, -3}, -2, 0},
+      {"MOD", {7, 0}, 7, 0},
+      {"MOD", {7.5, 2}, 1.5, 2},
+      {"MOD", {-7.5, 2}, 0.5, 2},
       {"MOD", {6, -3}, 0, 0},
   };
   for (auto& c : cases) {
@@ -98,6 +113,9 @@ TEST(StdNumber, RoundIntAbsMod) {
   }
   EXPECT_EQ(str_number(call("ROUND", {2.675, 2})), "         2.68");
   EXPECT_TRUE(call("INT", {2.9}).is_long());
+  // Values past the precision of the requested place come back unchanged.
+  EXPECT_DOUBLE_EQ(call("ROUND", {1e300, 15}).as_double(), 1e300);
+  EXPECT_DOUBLE_EQ(call("ROUND", {123456789012.345, 2}).as_double(), 123456789012.35);
 }
 
 TEST(StdNumber, MinMaxOnNumbersDatesAndLogicals) {
@@ -132,8 +150,8 @@ TEST(StdNumber, WrongArgumentTypesRaise) {
   struct {
     const char* fn;
     std::vector<Usual> args;
-  } bad[] = {{"STR", {"5"}},   {"STR", {5, "3"}}, {"VAL", {5}},    {"ROUND", {"1", 2}}, {"INT", {Usual()}},
-             {"ABS", {"x"}},   {"MOD", {1, "x"}}, {"SQRT", {"4"}}, {"STRZERO", {Date()}}};
+  } bad[] = {{"STR", {"5"}}, {"STR", {5, "3"}}, {"VAL", {5}},    {"ROUND", {"1", 2}},  {"INT", {Usual()}},
+             {"ABS", {"x"}}, {"MOD", {1, "x"}}, {"SQRT", {"4"}}, {"STRZERO", {Date()}}};
   for (auto& c : bad) {
     std::vector<Usual> args = c.args;
     try {

@@ -116,9 +116,9 @@ TEST(StdString, SearchLengthAndCharacterClasses) {
     const char* fn;
     const char* s;
     bool want;
-  } cls[] = {{"ISALPHA", "a1", true}, {"ISALPHA", "1a", false}, {"ISALPHA", "", false},
-             {"ISALPHA", "\xE9", false}, {"ISDIGIT", "7x", true}, {"ISDIGIT", " 7", false},
-             {"ISUPPER", "Ab", true}, {"ISUPPER", "aB", false}, {"ISLOWER", "aB", true},
+  } cls[] = {{"ISALPHA", "a1", true},    {"ISALPHA", "1a", false}, {"ISALPHA", "", false},
+             {"ISALPHA", "\xE9", false}, {"ISDIGIT", "7x", true},  {"ISDIGIT", " 7", false},
+             {"ISUPPER", "Ab", true},    {"ISUPPER", "aB", false}, {"ISLOWER", "aB", true},
              {"ISLOWER", "1", false}};
   for (auto& c : cls) EXPECT_EQ(call(c.fn, {c.s}).as_logic(), c.want) << c.fn << " " << c.s;
 }
@@ -158,9 +158,14 @@ TEST(StdString, MemoLines) {
 
 TEST(StdString, WrongArgumentTypesRaiseArgumentErrorsNamingTheFunction) {
   const TextCase bad[] = {
-      {"UPPER", {5}, "UPPER"},        {"LEFT", {"a", "b"}, "LEFT"},      {"SUBSTR", {Usual(), 1}, "SUBSTR"},
-      {"LEN", {5}, "LEN"},            {"AT", {"a", 1}, "AT"},            {"PADL", {"a", "3"}, "PADL"},
-      {"CHR", {"A"}, "CHR"},          {"ALLTRIM", {Usual(Date())}, "ALLTRIM"},
+      {"UPPER", {5}, "UPPER"},
+      {"LEFT", {"a", "b"}, "LEFT"},
+      {"SUBSTR", {Usual(), 1}, "SUBSTR"},
+      {"LEN", {5}, "LEN"},
+      {"AT", {"a", 1}, "AT"},
+      {"PADL", {"a", "3"}, "PADL"},
+      {"CHR", {"A"}, "CHR"},
+      {"ALLTRIM", {Usual(Date())}, "ALLTRIM"},
       {"REPLICATE", {"a", Usual()}, "REPLICATE"},
       {"MEMOLINE", {"a", 10, 1, 4, "Y"}, "MEMOLINE"},
   };

@@ -1,3 +1,5 @@
+#include "platform/runtime/transform.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/settings.h"
-#include "platform/runtime/transform.h"
 
 using namespace quim::rt;
 
@@ -38,7 +39,7 @@ TEST(Transform, NumberTemplates) {
       {12, "999", " 12"},
       {12.5, "99.99%", "12.50%"},
       {7, "99%", " 7%"},
-      {12, " 999. ", "  12. "},      // serial number: literal blanks and the point
+      {12, " 999. ", "  12. "},  // serial number: literal blanks and the point
       {1234.5, "9999999.99 ", "   1234.50 "},
       {1234.5, "##############.##", "          1234.50"},
       {1234567.891, "9,999,999.99", "1,234,567.89"},
@@ -53,8 +54,8 @@ TEST(Transform, NumberTemplates) {
       {5, "***9.99", "***5.00"},
       {0.5, ".99", ".50"},
       {0.5, "9.99", "0.50"},
-      {-0.5, "9.99", "-.50"},  // the zero gives way to the sign
-      {12, "@Z @99%", "@12%"},   // the second "@" is a literal of the template
+      {-0.5, "9.99", "-.50"},   // the zero gives way to the sign
+      {12, "@Z @99%", "@12%"},  // the second "@" is a literal of the template
   });
 }
 
@@ -66,6 +67,7 @@ TEST(Transform, NumbersThatDoNotFitShowAsterisks) {
       {99.995, "99.99", "**.**"},
       {1234567.5, "9,999.99", "*****.**"},
       {1e300, "9999", "****"},
+      {1e300, "9.999999999999999", "*.***************"},
   });
 }
 
