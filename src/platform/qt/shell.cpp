@@ -6,14 +6,19 @@
 
 namespace quim::qt {
 
+std::unique_ptr<QMainWindow> make_shell(const std::string& caption) {
+  auto shell = std::make_unique<QMainWindow>();
+  // Program text is single-byte; the caption is shown as Latin-1 bytes.
+  shell->setWindowTitle(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+  shell->resize(800, 600);
+  shell->statusBar()->showMessage(QStringLiteral("Ready"));
+  return shell;
+}
+
 int run_shell(int argc, char** argv, const std::string& caption) {
   QApplication app(argc, argv);
-  QMainWindow shell;
-  // Table text is single-byte; the caption is shown as Latin-1 bytes.
-  shell.setWindowTitle(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
-  shell.resize(800, 600);
-  shell.statusBar()->showMessage(QStringLiteral("Ready"));
-  shell.show();
+  auto shell = make_shell(caption);
+  shell->show();
   return app.exec();
 }
 

@@ -2,9 +2,15 @@
 // set by the shell model. Only this folder and the executable include Qt.
 #pragma once
 
+#include <memory>
 #include <string>
 
+class QMainWindow;
+
 namespace quim::qt {
+
+// The shell window with its caption, not yet shown.
+std::unique_ptr<QMainWindow> make_shell(const std::string& caption);
 
 // Runs the desktop program: opens the shell window with the given caption
 // and runs the event loop until the window is closed. Returns the exit code.

@@ -351,6 +351,8 @@ double round_half_away(double v, int dec) {
   if (!std::isfinite(v)) return v;
   double p = std::pow(10.0, dec);
   double x = std::fabs(v) * p;
+  // Beyond 2^53 a double has no fraction left to round.
+  if (!std::isfinite(x) || x >= 9007199254740992.0) return v;
   // Nudge by a relative epsilon so that 2.675 (stored as 2.67499999...) rounds up
   // as the xBase run time does.
   double r = std::floor(x + 0.5 + x * 1e-15);

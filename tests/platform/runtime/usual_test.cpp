@@ -74,6 +74,8 @@ TEST(Usual, StrNumber) {
   };
   for (const Case& c : cases) EXPECT_EQ(str_number(c.v, c.w, c.d), c.want) << c.v;
   EXPECT_EQ(str_number(Usual(42)), "        42");
+  EXPECT_EQ(round_half_away(1e300, 15), 1e300);
+  EXPECT_EQ(round_half_away(-1e20, 2), -1e20);
   EXPECT_EQ(str_number(Usual::number(3.5, 8, 2)), "    3.50");
 }
 
