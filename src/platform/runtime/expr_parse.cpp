@@ -360,8 +360,11 @@ class Parser {
       NodePtr operand = parse_unary();
       if (minus) {
         // Fold a negative literal so "-1" is a constant.
-        if (auto* c = dynamic_cast<ConstNode*>(operand.get()); c && c->value.is_number())
-          return std::make_unique<ConstNode>(negate(c->value));
+        if (auto* c = dynamic_cast<ConstNode*>(operand.get()); c && c->value.is_number()) {
+          Usual v = negate(c->value);
+          if (v.is_float() && v.width() > 0 && v.width() < 255) v.set_format(v.width() + 1, v.decimals());
+          return std::make_unique<ConstNode>(v);
+        }
         auto n = std::make_unique<NegateNode>(std::move(operand));
         return sized(std::move(n), n->operand);
       }

@@ -187,6 +187,8 @@ TEST_F(ExprTest, NumberLiteralsKeepWidthAndDecimals) {
   EXPECT_TRUE(v.is_float());
   EXPECT_EQ(v.decimals(), 2);
   EXPECT_EQ(v.width(), 4);
+  EXPECT_EQ(run("-1.70").width(), 5);
+  EXPECT_EQ(run(".5").decimals(), 1);
   EXPECT_TRUE(run("12").is_long());
   EXPECT_TRUE(run("99999999999999999999").is_float());
   // Sums keep the larger decimals, products add them.
