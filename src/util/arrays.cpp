@@ -329,8 +329,7 @@ std::int64_t AEVAL2D(const Array& a, const Usual& row_block, const Usual& cell_b
 bool COMPARRAYS(const Array& a, const Array& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 1; i <= a.size(); ++i)
-    if (!equal_values(second_of(a[i]), second_of(b[i])) || second_of(a[i]).type() != second_of(b[i]).type())
-      return false;
+    if (!equal_values(second_of(a[i]), second_of(b[i]))) return false;
   return true;
 }
 
