@@ -83,8 +83,7 @@ std::uintptr_t stack_floor() {
 DepthGuard::DepthGuard() {
   // A whole tree of the tallest kind must still fit below this point.
   constexpr std::uintptr_t kReserve = 1024 * 1024;
-  char here;
-  std::uintptr_t sp = reinterpret_cast<std::uintptr_t>(&here);
+  std::uintptr_t sp = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   std::uintptr_t floor = stack_floor();
   bool low = floor != 0 && sp > floor && sp - floor < kReserve;
   if (g_depth >= kMaxEvalDepth || low) {

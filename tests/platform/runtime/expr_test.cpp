@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <random>
 
 #include "expr_test_support.h"
@@ -300,6 +302,28 @@ TEST_F(ExprTest, RunawayRecursionIsAnErrorNotACrash) {
   memvar::set(Symbol("m"), Usual("&m"));
   EXPECT_EQ(gencode_of("&m"), EG_COMPLEXITY);
   memvar::set(Symbol("b"), Usual());  // break the block's cycle through the variable
+}
+
+TEST_F(ExprTest, RecursionOnASmallStackStopsBeforeTheStackEnds) {
+  // A thread with a small stack: the guard must notice the stack, not only the count.
+  memvar::set(Symbol("b"), Usual());
+  run("b := {|n| iif(n > 0, Eval(b, n - 1), 0)}");
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 1536 * 1024);
+  pthread_t th;
+  static int code;
+  code = -1;
+  auto body = [](void*) -> void* {
+    code = gencode_of("Eval(b, 100000)");
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&th, &attr, body, nullptr), 0);
+  pthread_join(th, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(code, EG_COMPLEXITY);
+  EXPECT_TRUE(same(run("Eval(b, 20)"), Usual(0)));  // modest recursion is fine
+  memvar::set(Symbol("b"), Usual());
 }
 
 TEST_F(ExprTest, ByReferenceCopiesBack) {
