@@ -1,0 +1,229 @@
+#include "util/tablestate.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/codeblock.h"
+#include "platform/runtime/functions.h"
+#include "platform/runtime/settings.h"
+#include "tablestate_fake.h"
+#include "util/formats.h"
+#include "util/messages.h"
+#include "util/savedparams.h"
+#include "util/seqno.h"
+#include "util/winsize.h"
+
+namespace {
+
+using namespace quim;
+using quim::rt::Array;
+using quim::rt::Usual;
+using quim::util::testing::FakeTable;
+
+rt::Ref<FakeTable> companies() {
+  auto t = rt::make_ref<FakeTable>(
+      std::vector<std::string>{"COISNO", "CONAME", "CODIR", "COSTARTDT", "COENDDT"},
+      std::vector<Usual>{Usual("     "), Usual(std::string(40, ' ')), Usual(std::string(10, ' ')),
+                         Usual(rt::Date()), Usual(rt::Date())});
+  auto row = [&](const char* no, const char* name, const char* dir, int y) {
+    std::string n = name;
+    n.resize(40, ' ');
+    t->add_row({Usual(no), Usual(n), Usual(dir), Usual(rt::Date::from_ymd(y, 4, 1)),
+                Usual(rt::Date::from_ymd(y + 1, 3, 31))});
+  };
+  row("00002", "Beta Pharma", "BETA", 2023);
+  row("00001", "Alpha Traders", "ALPHA", 2024);
+  t->add_order("CO_SR", [](const FakeTable::Row& r) { return r[0].str(); });
+  return t;
+}
+
+TEST(Openit, KeepsAndPutsBackACallersServer) {
+  auto t = companies();
+  t->set_order(Usual("CO_SR"));
+  t->set_filter("X");
+  t->go_to(2);
+  Usual state;
+  auto s = util::OPENIT(Usual(rt::Ref<rt::Object>(t)), Usual(), Usual(), Usual(), state);
+  ASSERT_EQ(s.get(), t.get());
+  EXPECT_EQ(t->order_number(), 1);
+  EXPECT_EQ(t->filter_text(), "X");
+  EXPECT_EQ(t->recno(), 2);  // the first record in the order CO_SR
+  Array st = state.as_array();
+  EXPECT_FALSE(st[1].as_logic());
+  EXPECT_EQ(st[2].as_long(), 1);
+  EXPECT_EQ(st[3].as_long(), 2);
+  EXPECT_EQ(st[4].str(), "X");
+
+  t->set_order(Usual(0));
+  t->set_filter("");
+  t->go_to(1);
+  EXPECT_TRUE(util::CLOSEIT(*t, state));
+  EXPECT_EQ(t->order_number(), 1);
+  EXPECT_EQ(t->recno(), 2);
+  EXPECT_EQ(t->filter_text(), "X");
+  EXPECT_FALSE(t->closed);
+
+  // Order, filter and record given.
+  util::OPENIT(Usual(rt::Ref<rt::Object>(t)), Usual(0), Usual("Y"), Usual(1), state);
+  EXPECT_EQ(t->order_number(), 0);
+  EXPECT_EQ(t->filter_text(), "Y");
+  EXPECT_EQ(t->recno(), 1);
+
+  // Without a state the server is closed.
+  EXPECT_TRUE(util::CLOSEIT(*t));
+  EXPECT_TRUE(t->closed);
+}
+
+TEST(Openit, TableClassesByName) {
+  auto t = companies();
+  util::services().open_table = [&](rt::Symbol c) -> rt::Ref<util::TableServer> {
+    return c == rt::Symbol("COMPANY") ? rt::Ref<util::TableServer>(t) : nullptr;
+  };
+  Usual state;
+  auto s = util::OPENIT(Usual(rt::Symbol("COMPANY")), Usual("CO_SR"), Usual(), Usual(), state);
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(state.as_array()[1].as_logic());
+  EXPECT_TRUE(util::CLOSEIT(*s, state));
+  EXPECT_TRUE(t->closed);
+
+  util::BoxRecorder boxes;
+  EXPECT_FALSE(util::OPENIT(Usual(rt::Symbol("NOSUCHTABLE")), {}, {}, {}, state));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Server Not Defined");
+  util::services().open_table = nullptr;
+
+  // Through the run time's classes: only DBSERVER and its descendants.
+  static rt::ClassInfo dbserver("DBSERVER");
+  static rt::ClassInfo good = rt::ClassInfo("TESTDBSERVER", &dbserver).factory([] {
+    return rt::Ref<rt::Object>(companies());
+  });
+  static rt::ClassInfo other = rt::ClassInfo("TESTNOTASERVER").factory([] {
+    return rt::Ref<rt::Object>(companies());
+  });
+  rt::register_class(good);
+  rt::register_class(other);
+  EXPECT_TRUE(util::open_table_class(rt::Symbol("TESTDBSERVER")));
+  EXPECT_FALSE(util::open_table_class(rt::Symbol("TESTNOTASERVER")));
+}
+
+class Rows : public util::ListControl {
+ public:
+  void fill_rows(const std::vector<std::pair<std::string, Usual>>& r) override { rows = r; }
+  std::vector<std::pair<std::string, Usual>> rows;
+};
+
+TEST(Fillusingcompany, RowsOfNameAndYears) {
+  auto t = companies();
+  util::services().open_company_table = [&] { return rt::Ref<util::TableServer>(t); };
+  util::services().program_folder = [] { return std::string("/prog"); };
+  rt::settings().default_dir = "/company";
+  Rows list;
+  EXPECT_TRUE(util::FILLUSINGCOMPANY(list, Usual(), true));
+  ASSERT_EQ(list.rows.size(), 3u);
+  EXPECT_EQ(list.rows[0].first, std::string(40, ' '));  // the blank row
+  EXPECT_EQ(list.rows[0].second.str(), "     ");
+  EXPECT_EQ(list.rows[1].first, "Beta Pharma" + std::string(29, ' ') + " 2023-2024");
+  EXPECT_EQ(list.rows[2].second.str(), "00001");
+  EXPECT_TRUE(t->closed);
+  EXPECT_EQ(rt::settings().default_dir, "/company");
+
+  // Own value and selection blocks, given the company server.
+  auto value = rt::make_block([](std::span<const Usual> a) {
+    return util::as_table_server(a[0])->field_get(rt::Symbol("CODIR"));
+  });
+  auto only_alpha = rt::make_block([](std::span<const Usual> a) {
+    return Usual(util::as_table_server(a[0])->field_get(rt::Symbol("CODIR")).str() == "ALPHA");
+  });
+  util::FILLUSINGCOMPANY(list, Usual(value), false, Usual(only_alpha));
+  ASSERT_EQ(list.rows.size(), 1u);
+  EXPECT_EQ(list.rows[0].second.str(), "ALPHA");
+  rt::settings().default_dir.clear();
+
+  Usual dir, start, end;
+  EXPECT_TRUE(util::SETCOMPANY(Usual("00001"), dir, start, end));
+  EXPECT_EQ(dir.str(), "ALPHA");
+  EXPECT_EQ(end.as_date(), rt::Date::from_ymd(2025, 3, 31));
+  EXPECT_TRUE(util::SETCOMPANY(Usual("00009"), dir, start, end));
+  EXPECT_EQ(dir.str(), "");
+  EXPECT_TRUE(start.as_date().empty());
+  util::services().open_company_table = nullptr;
+  util::services().program_folder = nullptr;
+}
+
+TEST(Access, PasswordsMenuLocksAndTheDayCode) {
+  EXPECT_EQ(util::GETPWD("", "        "), "        ");
+  int asked = 0;
+  int answer = 0;
+  util::services().password_dialog = [&](std::string_view, std::string_view, const Usual&,
+                                         std::string_view caption) {
+    ++asked;
+    EXPECT_EQ(caption, "Company Password");
+    return answer;
+  };
+  answer = 1;
+  EXPECT_EQ(util::GETPWD("secret", "super", Usual(), "Company Password"), "secret");
+  answer = 2;
+  EXPECT_EQ(util::GETPWD("secret", "super", Usual(), "Company Password"), "super");
+  answer = 0;
+  EXPECT_EQ(util::GETPWD("secret", "super", Usual(), "Company Password"), "        ");
+  EXPECT_EQ(asked, 3);
+  util::services().password_dialog = nullptr;
+
+  EXPECT_EQ(util::menu_lock_id(7), "00007");
+  EXPECT_EQ(util::menu_lock_id(42), "00042");
+  std::string seen_user;
+  util::services().user_code = [] { return std::string("ADMIN"); };
+  util::services().locked_menu_ids = [&](std::string_view u) {
+    seen_user = u;
+    return Array{Usual(Array{Usual("00007"), Usual("x")}), Usual(Array{Usual("00100")})};
+  };
+  EXPECT_TRUE(util::CHECKMENUFORLOCK(7));
+  EXPECT_FALSE(util::CHECKMENUFORLOCK(70));
+  EXPECT_TRUE(util::CHECKMENUFORLOCK(100));
+  EXPECT_EQ(seen_user, "ADMIN");
+  util::services().locked_menu_ids = nullptr;
+  util::services().user_code = nullptr;
+
+  rt::Date d = rt::Date::from_ymd(2024, 5, 17);
+  std::string code = util::DATELOCKPASSWORD(d);
+  ASSERT_EQ(code.size(), 5u);
+  EXPECT_TRUE(code[0] >= 'A' && code[0] <= 'Z');
+  EXPECT_EQ(code.find_first_not_of("0123456789", 1), std::string::npos);
+  EXPECT_EQ(util::DATELOCKPASSWORD(d), code);
+  EXPECT_EQ(util::DATELOCKPASSWORD(), util::DATELOCKPASSWORD());
+  int differ = 0;
+  for (int i = 1; i <= 20; ++i) differ += util::DATELOCKPASSWORD(d + i) != code;
+  EXPECT_GE(differ, 19);
+
+  EXPECT_FALSE(util::GETMAINMENU());
+}
+
+TEST(Vocabulary, RegisteredNamesAndTrust) {
+  util::register_formats_functions();
+  util::register_seqno_functions();
+  util::register_winsize_functions();
+  util::register_tablestate_functions();
+  util::register_savedparams_functions();
+  for (const char* name : {"LOADFMT", "LOADFORMAT", "PARSING", "GENSEQNO", "NEXTISNO",
+                           "UNIQUECHECKNEW", "CHECKCODE", "CANCELED", "WAITSECONDS", "COLORSTRING",
+                           "COLOROBJECT", "FULLWINSIZE", "OPENBROWSER", "GETPWD", "OPENIT",
+                           "CLOSEIT", "FILLUSINGCOMPANY", "GETMAINMENU", "RESTPARAMSREP"})
+    EXPECT_NE(rt::find_function(rt::Symbol(name), rt::Trust::User), nullptr) << name;
+  // Writing the company file is for the program's own text only.
+  EXPECT_EQ(rt::find_function(rt::Symbol("SAVEPARAMSREP"), rt::Trust::User), nullptr);
+  EXPECT_NE(rt::find_function(rt::Symbol("SAVEPARAMSREP"), rt::Trust::Program), nullptr);
+  for (const char* name : {"DATELOCKPASSWORD", "GENSEQNONEW", "NEXTOPISNO", "CHECKACCODE"})
+    EXPECT_EQ(rt::find_function(rt::Symbol(name), rt::Trust::Program), nullptr) << name;
+
+  // PARSING passes the rest of the text back by reference.
+  Usual args[] = {Usual("a;b"), Usual(";")};
+  const rt::FunctionInfo* parsing = rt::find_function(rt::Symbol("PARSING"), rt::Trust::User);
+  EXPECT_EQ(parsing->fn(std::span<Usual>(args)).str(), "a");
+  EXPECT_EQ(args[0].str(), "b");
+  Usual c[] = {Usual("255000128")};
+  Usual col = rt::find_function(rt::Symbol("COLOROBJECT"))->fn(std::span<Usual>(c));
+  Usual back[] = {col};
+  EXPECT_EQ(rt::find_function(rt::Symbol("COLORSTRING"))->fn(std::span<Usual>(back)).str(),
+            "255000128");
+}
+
+}  // namespace
