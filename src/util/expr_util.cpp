@@ -6,6 +6,18 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/symbol.h"
+#include "util/arrays.h"
+#include "util/dates.h"
+#include "util/ean13.h"
+#include "util/formats.h"
+#include "util/paths.h"
+#include "util/savedparams.h"
+#include "util/scramble.h"
+#include "util/seqno.h"
+#include "util/strings.h"
+#include "util/tablestate.h"
+#include "util/winsize.h"
+#include "util/words.h"
 
 namespace quim::util {
 
@@ -99,6 +111,23 @@ void register_expr_functions() {
     if (!a[0].is_string()) rt::arg_error("NEVALUATE", 1, a[0], rt::Type::String);
     return NEVALUATE(a[0].as_string());
   });
+}
+
+bool _WINSYSEXTERNALS() {
+  register_formats_functions();
+  register_expr_functions();
+  register_strings_functions();
+  register_words_functions();
+  register_paths_functions();
+  register_dates_functions();
+  register_arrays_functions();
+  register_seqno_functions();
+  register_ean13_functions();
+  register_winsize_functions();
+  register_tablestate_functions();
+  register_savedparams_functions();
+  register_scramble_functions();
+  return true;
 }
 
 }  // namespace quim::util

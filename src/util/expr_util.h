@@ -44,4 +44,11 @@ std::optional<std::string> rewrite_fieldget_symbols(std::string_view text);
 // Registers CTOB, NEVAL and NEVALUATE for stored text.
 void register_expr_functions();
 
+// Registers the whole vocabulary of the utility library (format loader,
+// expressions, strings and numbers, amounts in words, paths, dates, arrays,
+// sequence numbers, EAN-13 text, window helpers, table state, saved
+// parameters, scramblers) so stored text can call it by name. Called once
+// during the run-wide set-up; returns true.
+bool _WINSYSEXTERNALS();
+
 }  // namespace quim::util

@@ -150,3 +150,20 @@ TEST_F(ExprUtilTest, NevaluateReadsFieldsOfTheCurrentRecord) {
   EXPECT_EQ(rt::macro_eval("NEVALUATE('FIELDGET(#PDCODE)')").str(), "P01");
   EXPECT_EQ(rt::macro_eval("Eval(CTOB('x1 * 3'), 7)").as_long(), 21);
 }
+
+TEST_F(ExprUtilTest, TheUtilityVocabularyIsCallableByName) {
+  EXPECT_TRUE(util::_WINSYSEXTERNALS());
+  const char* names[] = {
+      "LOADFMT", "LOADFORMAT", "PARSING", "CTOB", "NEVAL", "NEVALUATE", "REPL", "TRAN", "TRANS", "ADVDIV",
+      "DECPART", "RVAL", "TRANSFORMZ", "TRANSFORMN", "CACTTRAN", "NMEMOLINE", "EMPTYDEFAULT", "ACCRDRPROMPT",
+      "ACTTRANS", "AMTSTR", "DW2I", "NPADC", "ABSIFNEGATIVE", "ABSIFPOSITIVE", "NMOD", "NPROPER", "NTOCDEC",
+      "AMTW", "NTOW", "CHECKDIR", "DEFAULTDIR", "EXTENSION", "MAKEDIR", "ISDIREXIST", "FILEPATH", "GETWINDIR",
+      "DBFINFO", "DOSEXEC", "CALCDISPLAY", "DTOC2", "VALIDDATE", "SESSION", "DTWORDS", "NOOFDAYS",
+      "ARRAYCREATE2D", "AEVALRANGE", "AEVAL2D", "COMPARRAYS", "SAVEARRAY", "RESTARRAY", "ARRAYADD", "GENSEQNO",
+      "NEXTISNO", "UNIQUECHECKNEW", "CHECKCODE", "EAN13", "CANCELED", "WAITSECONDS", "COLORSTRING",
+      "COLOROBJECT", "FULLWINSIZE", "OPENBROWSER", "GETPWD", "OPENIT", "CLOSEIT", "FILLUSINGCOMPANY",
+      "GETMAINMENU", "SAVEPARAMSREP", "RESTPARAMSREP", "ENCRYPT",
+  };
+  EXPECT_EQ(std::size(names), 70u);
+  for (const char* n : names) EXPECT_NE(rt::find_function(rt::Symbol(n), rt::Trust::Program), nullptr) << n;
+}
