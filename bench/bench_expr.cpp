@@ -1,8 +1,8 @@
 // How fast compiled stored text evaluates against a record: an index key of
 // the usual kind, a FOR condition, and compiling itself.
 //
-//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIM_BENCH=ON -DQUIM_TESTS=OFF -DQUIM_GUI=OFF
-//   cmake --build build-bench --target bench_expr && build-bench/bench/bench_expr
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIM_BENCH=ON -DQUIM_TESTS=OFF
+//   -DQUIM_GUI=OFF cmake --build build-bench --target bench_expr && build-bench/bench/bench_expr
 #include <benchmark/benchmark.h>
 
 #include <string>

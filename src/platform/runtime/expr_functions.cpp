@@ -138,11 +138,20 @@ void ensure_evaluator_functions() {
     BuiltinFn fn;
   };
   static const Entry entries[] = {
-      {"EVAL", 1, -1, fn_eval},         {"FIELDGET", 1, 1, fn_fieldget}, {"FIELDPUT", 2, 2, fn_fieldput},
-      {"FIELDPOS", 1, 1, fn_fieldpos},  {"FIELDNAME", 1, 1, fn_fieldname}, {"RECNO", 0, 0, fn_recno},
-      {"LASTREC", 0, 0, fn_lastrec},    {"RECCOUNT", 0, 0, fn_lastrec},  {"DELETED", 0, 0, fn_deleted},
-      {"EOF", 0, 0, fn_eof},            {"BOF", 0, 0, fn_bof},           {"FOUND", 0, 0, fn_found},
-      {"TYPE", 1, 1, fn_type},          {"VALTYPE", 1, 1, fn_valtype},
+      {"EVAL", 1, -1, fn_eval},
+      {"FIELDGET", 1, 1, fn_fieldget},
+      {"FIELDPUT", 2, 2, fn_fieldput},
+      {"FIELDPOS", 1, 1, fn_fieldpos},
+      {"FIELDNAME", 1, 1, fn_fieldname},
+      {"RECNO", 0, 0, fn_recno},
+      {"LASTREC", 0, 0, fn_lastrec},
+      {"RECCOUNT", 0, 0, fn_lastrec},
+      {"DELETED", 0, 0, fn_deleted},
+      {"EOF", 0, 0, fn_eof},
+      {"BOF", 0, 0, fn_bof},
+      {"FOUND", 0, 0, fn_found},
+      {"TYPE", 1, 1, fn_type},
+      {"VALTYPE", 1, 1, fn_valtype},
   };
   for (const Entry& e : entries)
     if (!find_function(Symbol(e.name), Trust::Program)) register_function(e.name, e.min, e.max, e.fn);

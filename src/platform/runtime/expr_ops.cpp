@@ -12,19 +12,32 @@ namespace quim::rt::expr {
 
 const char* op_text(Op op) {
   switch (op) {
-    case Op::Add: return "+";
-    case Op::Sub: return "-";
-    case Op::Mul: return "*";
-    case Op::Div: return "/";
-    case Op::Mod: return "%";
-    case Op::Eq: return "=";
-    case Op::ExactEq: return "==";
-    case Op::Ne: return "!=";
-    case Op::Lt: return "<";
-    case Op::Le: return "<=";
-    case Op::Gt: return ">";
-    case Op::Ge: return ">=";
-    case Op::In: return "$";
+    case Op::Add:
+      return "+";
+    case Op::Sub:
+      return "-";
+    case Op::Mul:
+      return "*";
+    case Op::Div:
+      return "/";
+    case Op::Mod:
+      return "%";
+    case Op::Eq:
+      return "=";
+    case Op::ExactEq:
+      return "==";
+    case Op::Ne:
+      return "!=";
+    case Op::Lt:
+      return "<";
+    case Op::Le:
+      return "<=";
+    case Op::Gt:
+      return ">";
+    case Op::Ge:
+      return ">=";
+    case Op::In:
+      return "$";
   }
   return "?";
 }
@@ -78,22 +91,27 @@ Usual arith(Op op, const Usual& a, const Usual& b) {
         if (y == 0) return zero_divide(op, a, b);
         if (y == -1) return Usual(0);
         return Usual(static_cast<long long>(x % y));
-      default: break;
+      default:
+        break;
     }
   }
   double x = a.as_double(), y = b.as_double();
   int da = a.decimals(), db = b.decimals();
   switch (op) {
-    case Op::Add: return float_result(x + y, std::max(da, db));
-    case Op::Sub: return float_result(x - y, std::max(da, db));
-    case Op::Mul: return float_result(x * y, da + db);
+    case Op::Add:
+      return float_result(x + y, std::max(da, db));
+    case Op::Sub:
+      return float_result(x - y, std::max(da, db));
+    case Op::Mul:
+      return float_result(x * y, da + db);
     case Op::Div:
       if (y == 0) return zero_divide(op, a, b);
       return float_result(x / y, std::max({Usual::kDefaultDec, da, db}));
     case Op::Mod:
       if (y == 0) return zero_divide(op, a, b);
       return float_result(std::fmod(x, y), std::max(da, db));
-    default: break;
+    default:
+      break;
   }
   op_error(op_text(op), a, &b);
 }
@@ -145,13 +163,20 @@ bool is_equality(Op op) { return op == Op::Eq || op == Op::ExactEq || op == Op::
 Usual from_order(Op op, int c) {
   switch (op) {
     case Op::Eq:
-    case Op::ExactEq: return Usual(c == 0);
-    case Op::Ne: return Usual(c != 0);
-    case Op::Lt: return Usual(c < 0);
-    case Op::Le: return Usual(c <= 0);
-    case Op::Gt: return Usual(c > 0);
-    case Op::Ge: return Usual(c >= 0);
-    default: return Usual(false);
+    case Op::ExactEq:
+      return Usual(c == 0);
+    case Op::Ne:
+      return Usual(c != 0);
+    case Op::Lt:
+      return Usual(c < 0);
+    case Op::Le:
+      return Usual(c <= 0);
+    case Op::Gt:
+      return Usual(c > 0);
+    case Op::Ge:
+      return Usual(c >= 0);
+    default:
+      return Usual(false);
   }
 }
 
@@ -172,9 +197,12 @@ Usual compare(Op op, const Usual& a, const Usual& b) {
   if (ta == Type::Logic && tb == Type::Logic) return from_order(op, int(a.as_logic()) - int(b.as_logic()));
   if (is_equality(op)) {
     bool eq;
-    if (ta == Type::Nil || tb == Type::Nil) eq = ta == tb;
-    else if (ta == tb) eq = same_value(a, b);
-    else op_error(op_text(op), a, &b);
+    if (ta == Type::Nil || tb == Type::Nil)
+      eq = ta == tb;
+    else if (ta == tb)
+      eq = same_value(a, b);
+    else
+      op_error(op_text(op), a, &b);
     return Usual(op == Op::Ne ? !eq : eq);
   }
   op_error(op_text(op), a, &b);
@@ -235,7 +263,8 @@ Usual binary(Op op, const Usual& a, const Usual& b) {
         return Usual(!x.empty() && y.find(x) != std::string_view::npos);
       }
       op_error("$", a, &b);
-    default: return compare(op, a, b);
+    default:
+      return compare(op, a, b);
   }
 }
 

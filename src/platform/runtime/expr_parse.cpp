@@ -26,7 +26,7 @@ enum class Tok {
   False,
   And,
   Or,
-  Not,       // .NOT. and !
+  Not,  // .NOT. and !
   LParen,
   RParen,
   LBrace,
@@ -36,18 +36,18 @@ enum class Tok {
   Pipe,
   Comma,
   Colon,
-  Assign,    // :=
-  Arrow,     // ->
-  Amp,       // & (macro)
-  At,        // @ (by reference)
+  Assign,  // :=
+  Arrow,   // ->
+  Amp,     // & (macro)
+  At,      // @ (by reference)
   Plus,
   Minus,
   Star,
   Slash,
   Percent,
-  Eq,        // =
-  ExactEq,   // ==
-  Ne,        // != <> #
+  Eq,       // =
+  ExactEq,  // ==
+  Ne,       // != <> #
   Lt,
   Le,
   Gt,
@@ -119,39 +119,67 @@ class Lexer {
         if (close == std::string_view::npos || close - i_ > 4) fail("Unexpected '.'");
         std::string word = upper_ascii(s_.substr(i_ + 1, close - i_ - 1));
         Tok k;
-        if (word == "T" || word == "Y") k = Tok::True;
-        else if (word == "F" || word == "N") k = Tok::False;
-        else if (word == "AND") k = Tok::And;
-        else if (word == "OR") k = Tok::Or;
-        else if (word == "NOT") k = Tok::Not;
-        else fail("Unexpected '.'");
+        if (word == "T" || word == "Y")
+          k = Tok::True;
+        else if (word == "F" || word == "N")
+          k = Tok::False;
+        else if (word == "AND")
+          k = Tok::And;
+        else if (word == "OR")
+          k = Tok::Or;
+        else if (word == "NOT")
+          k = Tok::Not;
+        else
+          fail("Unexpected '.'");
         return one(k, close + 1 - i_);
       }
-      case '(': return one(Tok::LParen);
-      case ')': return one(Tok::RParen);
-      case '{': return one(Tok::LBrace);
-      case '}': return one(Tok::RBrace);
-      case '[': return one(Tok::LBracket);
-      case ']': return one(Tok::RBracket);
-      case '|': return one(Tok::Pipe);
-      case ',': return one(Tok::Comma);
-      case ':': return n1 == '=' ? one(Tok::Assign, 2) : one(Tok::Colon);
-      case '&': return one(Tok::Amp);
-      case '@': return one(Tok::At);
-      case '+': return one(Tok::Plus);
-      case '-': return n1 == '>' ? one(Tok::Arrow, 2) : one(Tok::Minus);
-      case '*': return one(Tok::Star);
-      case '/': return one(Tok::Slash);
-      case '%': return one(Tok::Percent);
-      case '$': return one(Tok::Dollar);
-      case '#': return one(Tok::Ne);
-      case '=': return n1 == '=' ? one(Tok::ExactEq, 2) : one(Tok::Eq);
-      case '!': return n1 == '=' ? one(Tok::Ne, 2) : one(Tok::Not);
+      case '(':
+        return one(Tok::LParen);
+      case ')':
+        return one(Tok::RParen);
+      case '{':
+        return one(Tok::LBrace);
+      case '}':
+        return one(Tok::RBrace);
+      case '[':
+        return one(Tok::LBracket);
+      case ']':
+        return one(Tok::RBracket);
+      case '|':
+        return one(Tok::Pipe);
+      case ',':
+        return one(Tok::Comma);
+      case ':':
+        return n1 == '=' ? one(Tok::Assign, 2) : one(Tok::Colon);
+      case '&':
+        return one(Tok::Amp);
+      case '@':
+        return one(Tok::At);
+      case '+':
+        return one(Tok::Plus);
+      case '-':
+        return n1 == '>' ? one(Tok::Arrow, 2) : one(Tok::Minus);
+      case '*':
+        return one(Tok::Star);
+      case '/':
+        return one(Tok::Slash);
+      case '%':
+        return one(Tok::Percent);
+      case '$':
+        return one(Tok::Dollar);
+      case '#':
+        return one(Tok::Ne);
+      case '=':
+        return n1 == '=' ? one(Tok::ExactEq, 2) : one(Tok::Eq);
+      case '!':
+        return n1 == '=' ? one(Tok::Ne, 2) : one(Tok::Not);
       case '<':
         if (n1 == '>') return one(Tok::Ne, 2);
         return n1 == '=' ? one(Tok::Le, 2) : one(Tok::Lt);
-      case '>': return n1 == '=' ? one(Tok::Ge, 2) : one(Tok::Gt);
-      default: break;
+      case '>':
+        return n1 == '=' ? one(Tok::Ge, 2) : one(Tok::Gt);
+      default:
+        break;
     }
     fail("Unexpected character");
   }
@@ -223,7 +251,7 @@ class Parser {
   Parser(std::string_view text, Trust trust) : text_(text), lex_(text), trust_(trust) { advance(); }
 
   NodePtr parse_all() {
-    NodePtr n = parse_list(Tok::End);
+    NodePtr n = parse_list();
     if (tok_.kind != Tok::End) fail("Unexpected '" + std::string(tok_.text) + "'");
     return n;
   }
@@ -251,14 +279,13 @@ class Parser {
     Parser& p_;
   };
 
-  // e1, e2, ... up to (not including) the closing token; value of the last.
-  NodePtr parse_list(Tok close) {
+  // e1, e2, ...: the value of the last.
+  NodePtr parse_list() {
     NodePtr first = parse_expr();
     if (tok_.kind != Tok::Comma) return first;
     auto list = std::make_unique<ListNode>();
     list->items.push_back(std::move(first));
     while (accept(Tok::Comma)) list->items.push_back(parse_expr());
-    (void)close;
     return sized(std::move(list), list->items);
   }
 
@@ -309,15 +336,32 @@ class Parser {
     for (;;) {
       Op op;
       switch (tok_.kind) {
-        case Tok::Eq: op = Op::Eq; break;
-        case Tok::ExactEq: op = Op::ExactEq; break;
-        case Tok::Ne: op = Op::Ne; break;
-        case Tok::Lt: op = Op::Lt; break;
-        case Tok::Le: op = Op::Le; break;
-        case Tok::Gt: op = Op::Gt; break;
-        case Tok::Ge: op = Op::Ge; break;
-        case Tok::Dollar: op = Op::In; break;
-        default: return left;
+        case Tok::Eq:
+          op = Op::Eq;
+          break;
+        case Tok::ExactEq:
+          op = Op::ExactEq;
+          break;
+        case Tok::Ne:
+          op = Op::Ne;
+          break;
+        case Tok::Lt:
+          op = Op::Lt;
+          break;
+        case Tok::Le:
+          op = Op::Le;
+          break;
+        case Tok::Gt:
+          op = Op::Gt;
+          break;
+        case Tok::Ge:
+          op = Op::Ge;
+          break;
+        case Tok::Dollar:
+          op = Op::In;
+          break;
+        default:
+          return left;
       }
       advance();
       auto n = std::make_unique<BinaryNode>(op, std::move(left), parse_add());
@@ -329,9 +373,12 @@ class Parser {
     NodePtr left = parse_mul();
     for (;;) {
       Op op;
-      if (tok_.kind == Tok::Plus) op = Op::Add;
-      else if (tok_.kind == Tok::Minus) op = Op::Sub;
-      else return left;
+      if (tok_.kind == Tok::Plus)
+        op = Op::Add;
+      else if (tok_.kind == Tok::Minus)
+        op = Op::Sub;
+      else
+        return left;
       advance();
       auto n = std::make_unique<BinaryNode>(op, std::move(left), parse_mul());
       left = sized(std::move(n), n->left, n->right);
@@ -342,10 +389,14 @@ class Parser {
     NodePtr left = parse_unary();
     for (;;) {
       Op op;
-      if (tok_.kind == Tok::Star) op = Op::Mul;
-      else if (tok_.kind == Tok::Slash) op = Op::Div;
-      else if (tok_.kind == Tok::Percent) op = Op::Mod;
-      else return left;
+      if (tok_.kind == Tok::Star)
+        op = Op::Mul;
+      else if (tok_.kind == Tok::Slash)
+        op = Op::Div;
+      else if (tok_.kind == Tok::Percent)
+        op = Op::Mod;
+      else
+        return left;
       advance();
       auto n = std::make_unique<BinaryNode>(op, std::move(left), parse_unary());
       left = sized(std::move(n), n->left, n->right);
@@ -430,17 +481,26 @@ class Parser {
     Nest nest(*this);
     Token t = tok_;
     switch (t.kind) {
-      case Tok::Number: advance(); return std::make_unique<ConstNode>(number_value(t.text));
-      case Tok::String: advance(); return std::make_unique<ConstNode>(Usual(t.text));
-      case Tok::True: advance(); return std::make_unique<ConstNode>(Usual(true));
-      case Tok::False: advance(); return std::make_unique<ConstNode>(Usual(false));
+      case Tok::Number:
+        advance();
+        return std::make_unique<ConstNode>(number_value(t.text));
+      case Tok::String:
+        advance();
+        return std::make_unique<ConstNode>(Usual(t.text));
+      case Tok::True:
+        advance();
+        return std::make_unique<ConstNode>(Usual(true));
+      case Tok::False:
+        advance();
+        return std::make_unique<ConstNode>(Usual(false));
       case Tok::LParen: {
         advance();
-        NodePtr n = parse_list(Tok::RParen);
+        NodePtr n = parse_list();
         expect(Tok::RParen, "')'");
         return n;
       }
-      case Tok::LBrace: return parse_brace();
+      case Tok::LBrace:
+        return parse_brace();
       case Tok::Amp: {
         advance();
         if (tok_.kind == Tok::Name) {
@@ -450,16 +510,19 @@ class Parser {
           return sized(std::move(m), m->text);
         }
         if (accept(Tok::LParen)) {
-          NodePtr e = parse_list(Tok::RParen);
+          NodePtr e = parse_list();
           expect(Tok::RParen, "')'");
           auto m = std::make_unique<MacroNode>(std::move(e), trust_);
           return sized(std::move(m), m->text);
         }
         fail("'&' needs a name or a parenthesis");
       }
-      case Tok::Name: return parse_name();
-      case Tok::End: fail("Incomplete expression");
-      default: fail("Unexpected '" + std::string(t.text) + "'");
+      case Tok::Name:
+        return parse_name();
+      case Tok::End:
+        fail("Incomplete expression");
+      default:
+        fail("Unexpected '" + std::string(t.text) + "'");
     }
   }
 
@@ -485,7 +548,7 @@ class Parser {
       Symbol alias = s;
       if (accept(Tok::LParen)) {
         if (n == "M" || n == "MEMVAR" || n == "FIELD" || n == "_FIELD") fail("Bad alias: " + n);
-        NodePtr body = parse_list(Tok::RParen);
+        NodePtr body = parse_list();
         expect(Tok::RParen, "')'");
         auto a = std::make_unique<AliasExpr>(alias, std::move(body));
         return sized(std::move(a), a->body);
@@ -548,8 +611,10 @@ class Parser {
       auto body = std::make_shared<BlockNode::Body>();
       body->nparams = scope.params.size();
       scopes_.push_back(std::move(scope));
-      if (tok_.kind == Tok::RBrace) body->list = std::make_unique<ConstNode>(Usual());
-      else body->list = parse_list(Tok::RBrace);
+      if (tok_.kind == Tok::RBrace)
+        body->list = std::make_unique<ConstNode>(Usual());
+      else
+        body->list = parse_list();
       scopes_.pop_back();
       if (tok_.kind != Tok::RBrace) expect(Tok::RBrace, "'}'");
       body->text = std::string(text_.substr(start, tok_.end - start));
@@ -564,8 +629,10 @@ class Parser {
     auto arr = std::make_unique<ArrayNode>();
     if (accept(Tok::RBrace)) return arr;
     for (;;) {
-      if (tok_.kind == Tok::Comma || tok_.kind == Tok::RBrace) arr->items.push_back(nullptr);
-      else arr->items.push_back(parse_expr());
+      if (tok_.kind == Tok::Comma || tok_.kind == Tok::RBrace)
+        arr->items.push_back(nullptr);
+      else
+        arr->items.push_back(parse_expr());
       if (accept(Tok::RBrace)) return sized(std::move(arr), arr->items);
       expect(Tok::Comma, "',' or '}'");
     }

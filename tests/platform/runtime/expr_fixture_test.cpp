@@ -47,8 +47,8 @@ std::vector<std::string> split(const std::string& line) {
 // PARTY: PTCODE C6, PTNAME C30, PTTOWN C12, PTQTY N8.2, PTAMT F12.2,
 // PTCOUNT N5, PTDATE D, PTFLAG L, PTNOTE M, PTLONG C300.
 RowSource load_party() {
-  RowSource rs({"PTCODE", "PTNAME", "PTTOWN", "PTQTY", "PTAMT", "PTCOUNT", "PTDATE", "PTFLAG", "PTNOTE",
-                "PTLONG"});
+  RowSource rs(
+      {"PTCODE", "PTNAME", "PTTOWN", "PTQTY", "PTAMT", "PTCOUNT", "PTDATE", "PTFLAG", "PTNOTE", "PTLONG"});
   std::ifstream in(data_path("PARTY.records.txt"), std::ios::binary);
   EXPECT_TRUE(in) << "missing PARTY.records.txt";
   std::string line;

@@ -1,7 +1,6 @@
 #include "platform/runtime/expr.h"
 
 #include <gtest/gtest.h>
-
 #include <pthread.h>
 
 #include <random>
@@ -24,23 +23,34 @@ namespace {
                                          << want.letter() << " (" << want.to_text() << ")";
   bool ok = true;
   switch (want.letter()) {
-    case 'N': ok = std::abs(got.as_double() - want.as_double()) < 1e-9; break;
-    case 'C': ok = got.as_string() == want.as_string(); break;
-    case 'D': ok = got.as_date() == want.as_date(); break;
-    case 'L': ok = got.as_logic() == want.as_logic(); break;
+    case 'N':
+      ok = std::abs(got.as_double() - want.as_double()) < 1e-9;
+      break;
+    case 'C':
+      ok = got.as_string() == want.as_string();
+      break;
+    case 'D':
+      ok = got.as_date() == want.as_date();
+      break;
+    case 'L':
+      ok = got.as_logic() == want.as_logic();
+      break;
     case 'A': {
       Array a = got.as_array(), b = want.as_array();
       ok = a.size() == b.size();
       for (std::size_t i = 1; ok && i <= a.size(); ++i) ok = same(a[i], b[i]);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (ok) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got " << got.to_text() << ", want " << want.to_text();
 }
 
-Usual run(std::string_view text, Trust trust = Trust::User) { return Expression::compile(text, trust).eval(); }
+Usual run(std::string_view text, Trust trust = Trust::User) {
+  return Expression::compile(text, trust).eval();
+}
 
 int gencode_of(std::string_view text) {
   try {
@@ -176,7 +186,9 @@ TEST_F(ExprTest, SyntaxTable) {
 
 TEST_F(ExprTest, BytesAboveAsciiPassThrough) {
   std::string text = "Left(PDCODE,2)!= CHR(128)+CHR(128)";
-  memvar::set(Symbol("PDCODE"), Usual(std::string("\x80\x80" "01", 4)));
+  memvar::set(Symbol("PDCODE"), Usual(std::string("\x80\x80"
+                                                  "01",
+                                                  4)));
   EXPECT_TRUE(same(run(text), Usual(false)));
   std::string lit = "'\xe9\xff' + \"\x80\"";
   EXPECT_TRUE(same(run(lit), Usual(std::string("\xe9\xff\x80", 3))));
@@ -205,21 +217,11 @@ TEST_F(ExprTest, ExactSettingGovernsTextComparison) {
     const char* text;
     bool exact_off, exact_on;
   } cases[] = {
-      {"'abc' = 'ab'", true, false},
-      {"'ab' = 'abc'", false, false},
-      {"'abc' = ''", true, false},
-      {"'abc  ' = 'abc'", true, true},
-      {"'abc' = 'abc  '", false, true},
-      {"'abc' != 'ab'", false, true},
-      {"'abc' <> 'ab'", false, true},
-      {"'abc' # 'ab'", false, true},
-      {"'abc' == 'ab'", false, false},
-      {"'abc' == 'abc '", false, false},
-      {"'abc' == 'abc'", true, true},
-      {"'abd' > 'ab'", false, true},
-      {"'abd' >= 'ab'", true, true},
-      {"'ab' < 'abd'", true, true},
-      {"'abc' < 'abc '", true, false},
+      {"'abc' = 'ab'", true, false},     {"'ab' = 'abc'", false, false},   {"'abc' = ''", true, false},
+      {"'abc  ' = 'abc'", true, true},   {"'abc' = 'abc  '", false, true}, {"'abc' != 'ab'", false, true},
+      {"'abc' <> 'ab'", false, true},    {"'abc' # 'ab'", false, true},    {"'abc' == 'ab'", false, false},
+      {"'abc' == 'abc '", false, false}, {"'abc' == 'abc'", true, true},   {"'abd' > 'ab'", false, true},
+      {"'abd' >= 'ab'", true, true},     {"'ab' < 'abd'", true, true},     {"'abc' < 'abc '", true, false},
       {"'abc' <= 'abc '", true, true},
   };
   for (const Case& c : cases) {
@@ -240,9 +242,9 @@ TEST_F(ExprTest, MismatchedTypesRaiseArgumentErrorNamingOperator) {
     const char* text;
     const char* op;
   } cases[] = {
-      {"1 + 'a'", "+"},   {"'a' - 1", "-"},     {"'a' * 2", "*"},       {"1 = 'a'", "="},
-      {"1 < .t.", "<"},   {"1 $ 'a'", "$"},     {"1 .and. .t.", ".AND."}, {".f. .or. 1", ".OR."},
-      {"!1", ".NOT."},    {"-'a'", "-"},        {"iif(1, 2, 3)", "IIF"}, {"STOD('20240101') + 'x'", "+"},
+      {"1 + 'a'", "+"}, {"'a' - 1", "-"}, {"'a' * 2", "*"},         {"1 = 'a'", "="},
+      {"1 < .t.", "<"}, {"1 $ 'a'", "$"}, {"1 .and. .t.", ".AND."}, {".f. .or. 1", ".OR."},
+      {"!1", ".NOT."},  {"-'a'", "-"},    {"iif(1, 2, 3)", "IIF"},  {"STOD('20240101') + 'x'", "+"},
       {"NIL < 1", "<"},
   };
   for (const Case& c : cases) {
@@ -449,12 +451,14 @@ class Counter final : public Object {
   long long value = 0;
   static const ClassInfo& klass() {
     static ClassInfo c = ClassInfo("EXPRCOUNTER")
-                             .ivar("VALUE", [](Object& o) { return Usual(self(o).value); },
-                                   [](Object& o, const Usual& v) { self(o).value = v.as_long(); })
-                             .method("ADD", [](Object& o, std::span<const Usual> a) {
-                               for (auto& v : a) self(o).value += v.as_long();
-                               return Usual(self(o).value);
-                             })
+                             .ivar(
+                                 "VALUE", [](Object& o) { return Usual(self(o).value); },
+                                 [](Object& o, const Usual& v) { self(o).value = v.as_long(); })
+                             .method("ADD",
+                                     [](Object& o, std::span<const Usual> a) {
+                                       for (auto& v : a) self(o).value += v.as_long();
+                                       return Usual(self(o).value);
+                                     })
                              .method("FIELDGET", [](Object&, std::span<const Usual> a) {
                                return Usual(upper_ascii(a[0].as_string()));
                              });
@@ -496,11 +500,36 @@ TEST_F(ExprTest, TrustHidesProgramFunctionsFromUserText) {
 
 TEST_F(ExprTest, BadTextGivesCleanCompileErrors) {
   const char* bad[] = {
-      "(1+2",        "1+2)",        "{|a| a",       "{1,2",        "'open",         "\"open",
-      "1 +",         "NoSuchFunc()", "Upper()",      "Upper(1,2,3)", "iif(.t.,1)",   "1 := 2",
-      "Upper('a') := 1", "{|a,a| a}", "a b",          ".x.",         "&",             "&1",
-      "M->(1)",      "x->",         "x:",           "1..2",        "{|1| 1}",       "@x",
-      "12abc",       "a[1",         "",             "   ",         "// nothing",    "?",
+      "(1+2",
+      "1+2)",
+      "{|a| a",
+      "{1,2",
+      "'open",
+      "\"open",
+      "1 +",
+      "NoSuchFunc()",
+      "Upper()",
+      "Upper(1,2,3)",
+      "iif(.t.,1)",
+      "1 := 2",
+      "Upper('a') := 1",
+      "{|a,a| a}",
+      "a b",
+      ".x.",
+      "&",
+      "&1",
+      "M->(1)",
+      "x->",
+      "x:",
+      "1..2",
+      "{|1| 1}",
+      "@x",
+      "12abc",
+      "a[1",
+      "",
+      "   ",
+      "// nothing",
+      "?",
   };
   for (const char* t : bad) {
     SCOPED_TRACE(t);
@@ -512,7 +541,8 @@ TEST_F(ExprTest, BadTextGivesCleanCompileErrors) {
       Expression::compile(t);
       ADD_FAILURE() << "compiled";
     } catch (const RuntimeError& e) {
-      EXPECT_TRUE(e.info().GENCODE == EG_SYNTAX || e.info().GENCODE == EG_NOFUNC || e.info().GENCODE == EG_ARG);
+      EXPECT_TRUE(e.info().GENCODE == EG_SYNTAX || e.info().GENCODE == EG_NOFUNC ||
+                  e.info().GENCODE == EG_ARG);
       EXPECT_EQ(e.info().OPERATION, t);
     }
   }
