@@ -584,3 +584,35 @@ TEST_F(ExprTest, GarbageNeverCrashes) {
   EXPECT_FALSE(Expression::try_compile(std::string(50000, '{') + std::string(50000, '}')));
   memvar::release_all();
 }
+
+TEST_F(ExprTest, FilterTextsAsTheProgramBuildsThem) {
+  RowSource rs(
+      {"CUNAME", "CUPCODE", "CONAME", "SCISNO", "SCMISNO", "QTY", "GLDATE", "VERWINFLAG", "VERPKFLAG"});
+  rs.add({Usual("ABC traders   "), Usual("  "), Usual("### old co"), Usual(3), Usual(7), Usual(5),
+          Usual(Date::from_ymd(2024, 4, 1)), Usual(false), Usual("VX")});
+  RecordScope scope(&rs);
+  struct Case {
+    const char* text;
+    bool want;
+  } cases[] = {
+      {"(CUNAME=='ABC')", false},
+      {"(CUNAME='ABC')", false},  // EXACT is on while the program runs
+      {"( .NOT. ('ABC' $CUNAME))", false},
+      {"( .NOT. (QTY =5))", false},
+      {"Empty(CUPCODE) .or. '1' $ CUPCODE", true},
+      {"'###'<>Left(AllTrim(CONAME),3)", false},
+      {"SCISNO=3 .or.  SCMISNO=3", true},
+      {"_FIELD->QTY>=5 .and. _FIELD->QTY<=10", true},
+      {"'ABC' $ Upper(CUNAME)", true},
+      {"GLDATE>=CToD('01/04/2024') .and. GLDATE<=CToD('31/03/2025')", true},
+      {"!VERWINFLAG .and. VERPKFLAG='VX'", true},
+      {"VERWINFLAG .and. VERPKFLAG='VX'", false},
+      {".Not. CUNAME =='ABC traders   '", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_TRUE(same(run(c.text), Usual(c.want)));
+  }
+  SettingGuard g(&RunSettings::exact, false);
+  EXPECT_TRUE(same(run("(CUNAME='ABC')"), Usual(true)));  // the grid search turns EXACT off
+}
