@@ -6,17 +6,14 @@
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
+#include "call_support.h"
 #include "platform/runtime/settings.h"
 
 using namespace quim::rt;
 
 namespace {
 
-Usual call(const char* name, std::vector<Usual> args) {
-  const FunctionInfo* f = find_function(Symbol(name));
-  if (!f) throw std::runtime_error(std::string("not registered: ") + name);
-  return f->fn(std::span<Usual>(args));
-}
+using quim::rt::testing::call;
 
 Array nums(std::initializer_list<long long> v) {
   Array a;

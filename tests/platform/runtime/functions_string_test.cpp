@@ -5,21 +5,14 @@
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
+#include "call_support.h"
 #include "platform/runtime/settings.h"
 
 using namespace quim::rt;
 
 namespace {
 
-Usual call(const char* name, std::vector<Usual> args) {
-  const FunctionInfo* f = find_function(Symbol(name));
-  if (!f) throw std::runtime_error(std::string("not registered: ") + name);
-  EXPECT_GE(static_cast<int>(args.size()), f->min_args) << name;
-  if (f->max_args >= 0) {
-    EXPECT_LE(static_cast<int>(args.size()), f->max_args) << name;
-  }
-  return f->fn(std::span<Usual>(args));
-}
+using quim::rt::testing::call;
 
 std::string text(const char* name, std::vector<Usual> args) { return call(name, std::move(args)).str(); }
 
