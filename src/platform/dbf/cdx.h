@@ -1,0 +1,238 @@
+// Compound index files (CDX): one file, many tags, one B-tree per tag.
+//
+// A `CdxFile` is one open index file. Its tags are listed in creation order
+// (the order of their headers in the file), found by name without regard to
+// letter case, built in bulk from (key, record number) pairs, deleted, and
+// walked or changed entry by entry through `CdxTag` and `CdxCursor`.
+// Keys are fixed-length byte strings compared as unsigned bytes; a key given
+// shorter than the tag's key length is padded with the tag's pad byte (blank
+// for text keys, 0 for binary keys), a longer one is cut to the key length.
+// Entries with equal keys stand in record-number order. A descending tag
+// stores the same bytes as an ascending one and is walked in reverse.
+//
+// Faults of the file (a broken page, a pointer out of range, an interrupted
+// update) raise `CdxError`: a RuntimeError with SUBSYSTEM "DBFCDX", GENCODE
+// EG_CORRUPTION (or EG_OPEN / EG_CREATE / EG_WRITE / EG_READ), FILENAME the
+// index file and DESCRIPTION naming the page. Nothing is written after such a
+// fault; the caller reports it and rebuilds the index from the table.
+//
+// Several processes share one index file. The protocol, as invariants:
+//  1. Every change to the file is made while holding the index lock: an
+//     exclusive open-file-description lock on the index lock byte of locks.h
+//     (`kIndexLock`, far beyond any real file size, the same offset for
+//     every process). `CdxFile::lock()` takes it (waiting), nests, and
+//     `unlock()` writes and releases it.
+//  2. Under the lock a writer first re-reads the file header; when its change
+//     counter (bytes 8-11) differs from the one the cached pages were read
+//     under, the whole page cache is dropped.
+//  3. A writer writes in this order: the "update in progress" mark in the file
+//     header, then every changed page, then the header with the counter
+//     incremented and the mark cleared. A process killed in between leaves the
+//     mark set; whoever next takes the lock (or reads a page under a shared
+//     lock) finds it and reports the index as needing a rebuild instead of
+//     trusting half-written pages. The table file is never touched here.
+//  4. A reader without the lock may use its cached pages as long as the
+//     counter it sees (through a shared mapping of the header page, so no
+//     system call) equals the one they were read under. Every cursor
+//     operation checks this first; when the counter moved the cache is dropped
+//     and the cursor finds its entry (key, record number) again.
+//  5. A page the reader does not hold is read under a shared lock on the same
+//     byte (so never in the middle of an update), after re-checking the
+//     counter under that lock; when it moved, the operation starts again on a
+//     fresh cache.
+//  6. Changes made by this process are seen at once by its own cursors: a
+//     change moves the file's generation and every cursor re-finds its entry.
+//  7. Pages freed by a change go to the free list of the file header (each free
+//     page holds the next one's offset in its first four bytes, 0 ends the
+//     list) and are reused before the file grows.
+//  8. A rebuild of the whole file is written to a new file beside the old one
+//     and renamed over it only when complete; the old file is never erased
+//     first. It needs the table opened exclusively.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/error.h"
+
+namespace quim::dbf {
+
+class CdxError : public rt::RuntimeError {
+ public:
+  using rt::RuntimeError::RuntimeError;
+};
+
+// The longest key a tag can have.
+inline constexpr std::uint16_t kCdxMaxKeyLength = 240;
+
+struct CdxTagSpec {
+  std::string name;      // up to 10 bytes; stored upper case
+  std::string key_expr;  // kept as text; evaluated by the caller
+  std::string for_expr;  // empty: no condition
+  std::uint16_t key_length = 0;
+  bool unique = false;
+  bool descending = false;
+  char pad = ' ';  // blank for text keys, '\0' for binary (numeric) keys
+};
+
+struct CdxTagInfo : CdxTagSpec {
+  std::uint32_t header_offset = 0;
+};
+
+struct CdxEntry {
+  std::string key;
+  std::uint32_t recno = 0;
+};
+
+class CdxFile;
+class CdxTree;
+
+// One tag of an open file. Stays valid until its tag is deleted or the file
+// closed.
+class CdxTag {
+ public:
+  const CdxTagInfo& info() const { return info_; }
+  const std::string& name() const { return info_.name; }
+  std::uint16_t key_length() const { return info_.key_length; }
+
+  // The key as stored: cut or padded to the key length.
+  std::string make_key(std::string_view key) const;
+
+  // Adds an entry; false when it was already there, or when the tag is unique
+  // and the key is already present (the first record of a key stays). Takes
+  // the index lock for the change unless it is held.
+  bool insert(std::string_view key, std::uint32_t recno);
+  // Removes an entry; false when it was not there.
+  bool remove(std::string_view key, std::uint32_t recno);
+  // Number of entries (walks the leaves).
+  std::size_t count();
+
+  CdxFile& file() { return *file_; }
+
+ private:
+  friend class CdxFile;
+  friend class CdxCursor;
+  CdxTag(CdxFile* file, CdxTagInfo info);
+  CdxFile* file_;
+  CdxTagInfo info_;
+  std::unique_ptr<CdxTree> tree_;
+
+ public:
+  ~CdxTag();
+};
+
+// A position in one tag, in the tag's order (reversed for descending tags).
+// Every move returns whether the cursor stands on an entry.
+class CdxCursor {
+ public:
+  explicit CdxCursor(CdxTag& tag);
+  ~CdxCursor();
+  CdxCursor(const CdxCursor&) = delete;
+  CdxCursor& operator=(const CdxCursor&) = delete;
+
+  enum class Seek {
+    Found,  // on the first entry (in the tag's order) whose key starts with the given bytes
+    After,  // not found; on the entry that follows the given key in the tag's order
+    Eof,    // not found and nothing follows
+  };
+
+  bool first();
+  bool last();
+  bool next();
+  bool prev();
+  // Partial key: only the given bytes are compared (a key as long as the key
+  // length or longer is an exact seek). `last` finds the last entry of the
+  // key instead of the first.
+  Seek seek(std::string_view key, bool last = false);
+  // Stands on exactly the entry (key, recno); false (and Eof) when absent.
+  bool seek_entry(std::string_view key, std::uint32_t recno);
+
+  bool valid() const { return valid_; }
+  const std::string& key() const { return key_; }
+  std::uint32_t recno() const { return recno_; }
+  CdxTag& tag() { return *tag_; }
+
+ private:
+  struct Impl;
+  CdxTag* tag_;
+  std::unique_ptr<Impl> impl_;
+  bool valid_ = false;
+  std::string key_;
+  std::uint32_t recno_ = 0;
+  friend struct Impl;
+};
+
+class CdxFile {
+ public:
+  // Opens an existing index file, the name matched without regard to case.
+  // Raises CdxError (EG_OPEN with OSCODE, or EG_CORRUPTION) on failure.
+  static std::unique_ptr<CdxFile> open(std::string_view path, bool read_only = false);
+  // Creates a new empty index file (upper-case name when the given one does
+  // not exist in another case); refuses an existing file (EG_CREATE).
+  static std::unique_ptr<CdxFile> create(std::string_view path);
+  // Writes a new file with these tags (each built from its entries, in any
+  // order) beside `path` and renames it over `path`. The old file, if any,
+  // stays intact until the rename.
+  struct TagBuild {
+    CdxTagSpec spec;
+    std::vector<CdxEntry> entries;
+  };
+  static void rebuild(std::string_view path, std::vector<TagBuild> tags);
+
+  ~CdxFile();
+  CdxFile(const CdxFile&) = delete;
+  CdxFile& operator=(const CdxFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool read_only() const { return read_only_; }
+
+  // Tags in creation order. The list is re-read when another process changed
+  // the file.
+  std::vector<CdxTag*> tags();
+  // Nullptr when there is no such tag (name matched without regard to case).
+  CdxTag* tag(std::string_view name);
+  // Builds a tag from entries in any order (sorted here by key, then record
+  // number; a unique tag keeps the first record of each key). A tag of the
+  // same name is replaced. Raises CdxError on a bad spec (name empty or over
+  // 10 bytes, key length 0 or over the limit) or a write failure.
+  CdxTag& add_tag(const CdxTagSpec& spec, std::vector<CdxEntry> entries);
+  // False when there is no such tag.
+  bool delete_tag(std::string_view name);
+
+  // The index lock (invariant 1). Nested calls count; the last unlock writes
+  // the changed pages and releases the lock.
+  void lock();
+  void unlock();
+  bool locked() const { return lock_depth_ > 0; }
+  // Writes changed pages without releasing the lock.
+  void flush();
+
+  class LockGuard {
+   public:
+    explicit LockGuard(CdxFile& f) : f_(f) { f_.lock(); }
+    ~LockGuard() { f_.unlock(); }
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+
+   private:
+    CdxFile& f_;
+  };
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  CdxFile();
+  std::string path_;
+  bool read_only_ = false;
+  int lock_depth_ = 0;
+  std::unique_ptr<Impl> impl_;
+  friend class CdxTag;
+  friend class CdxCursor;
+  friend class CdxTree;
+};
+
+}  // namespace quim::dbf
