@@ -1,0 +1,688 @@
+#include "platform/dbf/dbf_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dbf/locks.h"
+#include "platform/os/files.h"
+
+namespace quim::dbf {
+
+using quim::rt::Date;
+using quim::rt::RuntimeError;
+using quim::rt::Usual;
+
+namespace {
+
+// Records are read in blocks of about this many bytes, and at most this many
+// blocks are kept before the cache starts over.
+constexpr std::size_t kBlockBytes = 32 * 1024;
+constexpr std::size_t kMaxBlocks = 1024;
+
+std::string upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string trim(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::pair<std::string, std::string> split_path(const std::string& native) {
+  const std::size_t slash = native.rfind('/');
+  if (slash == std::string::npos) return {std::string(), native};
+  return {native.substr(0, slash + 1), native.substr(slash + 1)};
+}
+
+// The memo file's name: the table's name with its extension replaced by .FPT.
+std::string memo_name(const std::string& table_name) {
+  const std::size_t dot = table_name.rfind('.');
+  return (dot == std::string::npos ? table_name : table_name.substr(0, dot)) + ".FPT";
+}
+
+bool same_inode(int fd, const std::string& path) {
+  struct stat a, b;
+  if (::fstat(fd, &a) != 0 || ::stat(path.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::uint64_t fd_size(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+int write_fd(int fd, std::uint64_t offset, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Reads up to n bytes; returns how many were read (short at the end of file),
+// or -1 with errno.
+ssize_t read_fd(int fd, std::uint64_t offset, char* out, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd, out + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+std::string date_bytes(Date d) {
+  std::string b(3, '\0');
+  b[0] = static_cast<char>(std::max(0, std::min(255, d.year() - 1900)));
+  b[1] = static_cast<char>(d.month());
+  b[2] = static_cast<char>(d.day());
+  return b;
+}
+
+}  // namespace
+
+DbfFile::~DbfFile() { close(); }
+
+void DbfFile::close() {
+  memo_.reset();
+  if (fd_ >= 0) ::close(fd_);  // drops every lock of this open
+  fd_ = -1;
+  locked_.clear();
+  file_locked_ = false;
+  drop_cache();
+}
+
+void DbfFile::fail(int gencode, std::string description, std::int64_t oscode) const {
+  throw dbf_error(gencode, std::move(description), path_, oscode);
+}
+
+std::unique_ptr<DbfFile> DbfFile::open(std::string_view path, OpenOptions options) {
+  std::unique_ptr<DbfFile> f(new DbfFile());
+  std::optional<std::string> found = quim::os::find_path_ci(path);
+  if (!found || quim::os::is_directory(*found))
+    throw dbf_error(quim::rt::EG_OPEN, "File not found", quim::os::native_path(path), ENOENT, "OPEN");
+  f->load(*found, options);
+  return f;
+}
+
+void DbfFile::load(std::string native, OpenOptions options) {
+  path_ = std::move(native);
+  options_ = options;
+  // A file replaced by a pack or create of another station between our open
+  // and our lock is opened again.
+  for (int attempt = 0;; ++attempt) {
+    // Read-write when the file allows it even for read-only opens, so that an
+    // exclusive read-only open can still hold its write lock.
+    int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    bool writable = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && options.read_only)
+      fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      const int err = errno;
+      fail(quim::rt::EG_OPEN, "Cannot open file: " + quim::os::error_text(err), err);
+    }
+    fd_ = fd;
+    const LockKind kind = (options.shared || !writable) ? LockKind::Read : LockKind::Write;
+    if (!try_lock(fd_, kOpenModeLock, 1, kind)) {
+      close();
+      fail(quim::rt::EG_OPEN,
+           options.shared ? "File is open exclusively elsewhere (sharing violation)"
+                          : "File is open elsewhere and cannot be opened exclusively (sharing violation)",
+           kOsSharingViolation);
+    }
+    if (same_inode(fd_, path_)) break;
+    close();
+    if (attempt >= 5) fail(quim::rt::EG_OPEN, "File keeps being replaced while it is opened", kOsSharingViolation);
+  }
+
+  try {
+    std::string fixed(kHeaderSize, '\0');
+    ssize_t n = read_fd(fd_, 0, fixed.data(), kHeaderSize);
+    if (n < 0) fail(quim::rt::EG_READ, "Cannot read the table header", errno);
+    fixed.resize(static_cast<std::size_t>(n));
+    DbfHeader h = parse_header(fixed);
+    std::string region(h.header_length, '\0');
+    n = read_fd(fd_, 0, region.data(), region.size());
+    if (n < 0) fail(quim::rt::EG_READ, "Cannot read the table header", errno);
+    region.resize(static_cast<std::size_t>(n));
+    Structure s = parse_structure(region);
+    const std::uint64_t size = fd_size(fd_);
+    const std::uint64_t need = std::uint64_t(s.header.header_length) +
+                               std::uint64_t(s.header.record_count) * s.header.record_length;
+    if (size < need) {
+      const std::uint64_t whole =
+          size <= s.header.header_length ? 0 : (size - s.header.header_length) / s.header.record_length;
+      fail(quim::rt::EG_CORRUPTION, "Table header claims " + std::to_string(s.header.record_count) +
+                                        " records but the file holds only " + std::to_string(whole));
+    }
+    header_ = s.header;
+    fields_ = std::move(s.fields);
+    per_block_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / header_.record_length));
+
+    if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDesc& fd) { return fd.type == 'M'; })) {
+      auto [folder, name] = split_path(path_);
+      const std::string want = memo_name(name);
+      std::optional<std::string> memo = quim::os::find_file_ci(folder, want);
+      if (!memo) throw dbf_error(quim::rt::EG_OPEN, "Memo file not found", folder + want, ENOENT, "OPEN");
+      memo_ = std::make_unique<FptFile>();
+      memo_->open(*memo, options.read_only);
+    }
+  } catch (RuntimeError& e) {
+    close();
+    if (e.info().FILENAME.empty()) e.info().FILENAME = path_;
+    if (e.info().OPERATION.empty()) e.info().OPERATION = "OPEN";
+    throw;
+  }
+}
+
+std::string DbfFile::create(std::string_view path, const std::vector<FieldSpec>& fields, std::uint8_t code_page) {
+  const std::string native = quim::os::native_path(path);
+  auto [folder_part, name_part] = split_path(native);
+  if (name_part.empty()) throw dbf_error(quim::rt::EG_CREATE, "No file name given", native, 0, "CREATE");
+  std::string folder = folder_part;
+  if (!folder.empty()) {
+    std::optional<std::string> real = quim::os::find_path_ci(folder);
+    if (!real || !quim::os::is_directory(*real))
+      throw dbf_error(quim::rt::EG_CREATE, "Folder does not exist", native, ENOENT, "CREATE");
+    folder = *real;
+    if (folder.back() != '/') folder += '/';
+  }
+  std::optional<std::string> existing = quim::os::find_file_ci(folder, name_part);
+  const std::string target = existing ? *existing : folder + upper(name_part);
+
+  Structure s;
+  const bool with_memo =
+      std::any_of(fields.begin(), fields.end(), [](const FieldSpec& f) { return std::toupper(f.type) == 'M'; });
+  try {
+    s = make_structure(fields, with_memo, code_page);
+  } catch (RuntimeError& e) {
+    e.info().FILENAME = target;
+    e.info().OPERATION = "CREATE";
+    throw;
+  }
+
+  // An existing file is replaced only while no one has it open; the lock is
+  // held until the new file has the name.
+  int old_fd = -1;
+  if (existing) {
+    old_fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (old_fd < 0) {
+      const int err = errno;
+      throw dbf_error(quim::rt::EG_CREATE, "Cannot replace file: " + quim::os::error_text(err), target, err,
+                      "CREATE");
+    }
+    if (!try_lock(old_fd, kOpenModeLock, 1, LockKind::Write)) {
+      ::close(old_fd);
+      throw dbf_error(quim::rt::EG_CREATE, "File is open elsewhere (sharing violation)", target,
+                      kOsSharingViolation, "CREATE");
+    }
+  }
+  struct CloseOld {
+    int fd;
+    ~CloseOld() {
+      if (fd >= 0) ::close(fd);
+    }
+  } close_old{old_fd};
+
+  if (with_memo) {
+    auto [tf, tn] = split_path(target);
+    std::optional<std::string> memo = quim::os::find_file_ci(tf, memo_name(tn));
+    FptFile::create(memo ? *memo : tf + upper(memo_name(tn)));
+  }
+  std::string bytes = encode_structure(s);
+  bytes += kEofByte;
+  if (int err = quim::os::write_file_atomic(target, bytes))
+    throw dbf_error(quim::rt::EG_CREATE, "Cannot create file: " + quim::os::error_text(err), target, err, "CREATE");
+  return target;
+}
+
+// ---- the file ----------------------------------------------------------------
+
+Date DbfFile::last_update() const { return Date::from_ymd(header_.year, header_.month, header_.day); }
+
+void DbfFile::set_production_index_flag(bool on) {
+  if (options_.read_only) fail(quim::rt::EG_READONLY, "Table is open read-only");
+  const std::uint8_t flags =
+      static_cast<std::uint8_t>(on ? (header_.table_flags | kFlagProductionIndex)
+                                   : (header_.table_flags & ~kFlagProductionIndex));
+  if (flags == header_.table_flags) return;
+  const char b = static_cast<char>(flags);
+  write_at(28, std::string_view(&b, 1), "WRITE");
+  header_.table_flags = flags;
+}
+
+void DbfFile::touch_header() {
+  if (date_written_) return;
+  Date today = Date::today();
+  write_at(1, date_bytes(today), "WRITE");
+  header_.year = today.year();
+  header_.month = today.month();
+  header_.day = today.day();
+  date_written_ = true;
+}
+
+void DbfFile::write_at(std::uint64_t offset, std::string_view bytes, const char* operation) {
+  if (int err = write_fd(fd_, offset, bytes))
+    throw dbf_error(quim::rt::EG_WRITE, "Cannot write file: " + quim::os::error_text(err), path_, err, operation);
+}
+
+void DbfFile::read_at(std::uint64_t offset, char* out, std::size_t n, const char* operation) const {
+  ssize_t r = read_fd(fd_, offset, out, n);
+  if (r < 0) {
+    const int err = errno;
+    throw dbf_error(quim::rt::EG_READ, "Cannot read file: " + quim::os::error_text(err), path_, err, operation);
+  }
+  if (static_cast<std::size_t>(r) != n)
+    throw dbf_error(quim::rt::EG_CORRUPTION, "File is shorter than its header says", path_, 0, operation);
+}
+
+// ---- fields ------------------------------------------------------------------
+
+int DbfFile::field_index(std::string_view name) const {
+  const std::string want = upper(trim(name));
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (upper(fields_[i].name) == want) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<FieldSpec> DbfFile::structure() const {
+  std::vector<FieldSpec> r;
+  r.reserve(fields_.size());
+  for (const FieldDesc& f : fields_) r.push_back(FieldSpec{f.name, f.type, f.length, f.decimals});
+  return r;
+}
+
+std::string DbfFile::blank_record() const {
+  Structure s;
+  s.header = header_;
+  s.fields = fields_;
+  return quim::dbf::blank_record(s);
+}
+
+Usual DbfFile::get_field(std::string_view record, std::size_t field) const {
+  if (field >= fields_.size()) fail(quim::rt::EG_ARG, "Field position out of range");
+  if (record.size() < header_.record_length) fail(quim::rt::EG_READ, "Record buffer is shorter than the record");
+  return decode_field(fields_[field], record);
+}
+
+void DbfFile::put_field(std::string& record, std::size_t field, const Usual& value) const {
+  if (field >= fields_.size()) fail(quim::rt::EG_ARG, "Field position out of range");
+  try {
+    encode_field(fields_[field], value, record);
+  } catch (RuntimeError& e) {
+    e.info().FILENAME = path_;
+    if (e.info().OPERATION.empty()) e.info().OPERATION = "FIELDPUT";
+    throw;
+  }
+}
+
+std::string DbfFile::read_memo(std::string_view record, std::size_t field) {
+  if (field >= fields_.size() || fields_[field].type != 'M') fail(quim::rt::EG_ARG, "Field is not a memo field");
+  const std::uint32_t block = decode_memo_block(fields_[field], record);
+  if (block == 0) return {};
+  if (!memo_) fail(quim::rt::EG_READ, "Table has no memo file");
+  return memo_->read(block);
+}
+
+void DbfFile::write_memo(std::string& record, std::size_t field, std::string_view text) {
+  if (field >= fields_.size() || fields_[field].type != 'M') fail(quim::rt::EG_ARG, "Field is not a memo field");
+  if (options_.read_only) fail(quim::rt::EG_READONLY, "Table is open read-only");
+  if (!memo_) fail(quim::rt::EG_WRITE, "Table has no memo file");
+  const std::uint32_t old_block = decode_memo_block(fields_[field], record);
+  const std::uint32_t block = memo_->write(old_block, text);
+  encode_memo_block(fields_[field], block, record);
+}
+
+// ---- records -----------------------------------------------------------------
+
+std::uint32_t DbfFile::refresh_count() {
+  char b[4];
+  read_at(4, b, 4, "READ");
+  std::uint32_t n = 0;
+  for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(b[i]);
+  header_.record_count = n;
+  return n;
+}
+
+void DbfFile::refresh() {
+  drop_cache();
+  refresh_count();
+}
+
+void DbfFile::drop_cache() {
+  blocks_.clear();
+  loaded_blocks_ = 0;
+}
+
+std::string_view DbfFile::record(std::uint32_t recno) {
+  if (fd_ < 0) fail(quim::rt::EG_READ, "Table is not open");
+  if (recno == 0 || recno > header_.record_count)
+    fail(quim::rt::EG_READ, "Record " + std::to_string(recno) + " does not exist");
+  const std::size_t b = (recno - 1) / per_block_;
+  if (b < blocks_.size() && blocks_[b]) {
+    Block& blk = *blocks_[b];
+    if (recno < blk.first + blk.count)
+      return std::string_view(blk.bytes).substr(std::size_t(recno - blk.first) * header_.record_length,
+                                                header_.record_length);
+  }
+  if (loaded_blocks_ >= kMaxBlocks) drop_cache();
+  if (b >= blocks_.size()) blocks_.resize(b + 1);
+  if (!blocks_[b]) {
+    blocks_[b] = std::make_unique<Block>();
+    ++loaded_blocks_;
+  }
+  Block& blk = *blocks_[b];
+  blk.first = static_cast<std::uint32_t>(b * per_block_ + 1);
+  const std::uint32_t want = std::min<std::uint32_t>(per_block_, header_.record_count - blk.first + 1);
+  blk.bytes.resize(std::size_t(want) * header_.record_length);
+  const std::uint64_t at = header_.header_length + std::uint64_t(blk.first - 1) * header_.record_length;
+  ssize_t r = read_fd(fd_, at, blk.bytes.data(), blk.bytes.size());
+  if (r < 0) {
+    const int err = errno;
+    blk.count = 0;
+    fail(quim::rt::EG_READ, "Cannot read file: " + quim::os::error_text(err), err);
+  }
+  blk.count = static_cast<std::uint32_t>(static_cast<std::size_t>(r) / header_.record_length);
+  if (recno >= blk.first + blk.count)
+    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it");
+  return std::string_view(blk.bytes).substr(std::size_t(recno - blk.first) * header_.record_length,
+                                            header_.record_length);
+}
+
+void DbfFile::check_writable(std::uint32_t recno, const char* operation) {
+  if (fd_ < 0) fail(quim::rt::EG_WRITE, "Table is not open");
+  if (options_.read_only) throw dbf_error(quim::rt::EG_READONLY, "Table is open read-only", path_, 0, operation);
+  if (recno == 0 || recno > header_.record_count)
+    throw dbf_error(quim::rt::EG_WRITE, "Record " + std::to_string(recno) + " does not exist", path_, 0, operation);
+  if (options_.shared && !holds_record_lock(recno))
+    throw dbf_error(quim::rt::EG_UNLOCKED, "Record " + std::to_string(recno) + " is not locked", path_, 0,
+                    operation);
+}
+
+void DbfFile::write_record(std::uint32_t recno, std::string_view bytes) {
+  check_writable(recno, "WRITE");
+  if (bytes.size() != header_.record_length)
+    fail(quim::rt::EG_WRITE, "Record of " + std::to_string(bytes.size()) + " bytes given for a record length of " +
+                                 std::to_string(header_.record_length));
+  write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, bytes, "WRITE");
+  const std::size_t b = (recno - 1) / per_block_;
+  if (b < blocks_.size() && blocks_[b]) {
+    Block& blk = *blocks_[b];
+    if (recno < blk.first + blk.count)
+      std::memcpy(blk.bytes.data() + std::size_t(recno - blk.first) * header_.record_length, bytes.data(),
+                  bytes.size());
+  }
+  touch_header();
+}
+
+void DbfFile::set_deleted(std::uint32_t recno, bool deleted) {
+  check_writable(recno, deleted ? "DELETE" : "RECALL");
+  const char flag = deleted ? kDeletedFlag : kLiveFlag;
+  write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, std::string_view(&flag, 1),
+           deleted ? "DELETE" : "RECALL");
+  const std::size_t b = (recno - 1) / per_block_;
+  if (b < blocks_.size() && blocks_[b]) {
+    Block& blk = *blocks_[b];
+    if (recno < blk.first + blk.count) blk.bytes[std::size_t(recno - blk.first) * header_.record_length] = flag;
+  }
+  touch_header();
+}
+
+std::uint32_t DbfFile::append(std::string_view bytes) {
+  if (fd_ < 0) fail(quim::rt::EG_WRITE, "Table is not open");
+  if (options_.read_only) throw dbf_error(quim::rt::EG_READONLY, "Table is open read-only", path_, 0, "APPEND");
+  std::string blank;
+  if (bytes.empty()) {
+    blank = blank_record();
+    bytes = blank;
+  }
+  if (bytes.size() != header_.record_length)
+    fail(quim::rt::EG_WRITE, "Record of " + std::to_string(bytes.size()) + " bytes given for a record length of " +
+                                 std::to_string(header_.record_length));
+
+  LockGuard header_lock;
+  if (options_.shared) {
+    lock_wait(fd_, kHeaderLock, 1, LockKind::Write);
+    header_lock = LockGuard(fd_, kHeaderLock, 1);
+    refresh_count();
+  }
+  if (header_.record_count == 0xFFFFFFFFu) fail(quim::rt::EG_WRITE, "Table is full");
+  const std::uint32_t recno = header_.record_count + 1;
+  bool locked_new = false;
+  if (options_.shared && !file_locked_) {
+    if (!try_lock(fd_, record_lock_offset(recno), 1, LockKind::Write))
+      throw dbf_error(quim::rt::EG_APPENDLOCK, "Cannot lock the new record (the file is locked elsewhere)", path_,
+                      kOsLockViolation, "APPEND");
+    locked_new = true;
+  }
+  try {
+    // The record and the end-of-file byte first, then the count: a process
+    // killed in between leaves the old count over intact records.
+    std::string out(bytes);
+    out += kEofByte;
+    write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, out, "APPEND");
+    Date today = Date::today();
+    std::string h = date_bytes(today);
+    for (int i = 0; i < 4; ++i) h += static_cast<char>((recno >> (8 * i)) & 0xFF);
+    write_at(1, h, "APPEND");
+    header_.year = today.year();
+    header_.month = today.month();
+    header_.day = today.day();
+    date_written_ = true;
+  } catch (...) {
+    if (locked_new) unlock(fd_, record_lock_offset(recno), 1);
+    throw;
+  }
+  header_.record_count = recno;
+  if (options_.shared) locked_.insert(recno);
+  const std::size_t b = (recno - 1) / per_block_;
+  if (b < blocks_.size() && blocks_[b]) {
+    blocks_[b].reset();
+    --loaded_blocks_;
+  }
+  return recno;
+}
+
+// ---- locks -------------------------------------------------------------------
+
+bool DbfFile::lock_record(std::uint32_t recno, int tries) {
+  if (fd_ < 0) fail(quim::rt::EG_LOCK, "Table is not open");
+  if (recno == 0) return false;
+  if (recno > header_.record_count && recno > refresh_count()) return false;
+  if (holds_record_lock(recno)) return true;
+  if (options_.shared && !lock_with_retry(fd_, record_lock_offset(recno), 1, LockKind::Write, tries)) return false;
+  locked_.insert(recno);
+  // The record as it is now, and the count as other stations left it.
+  const std::size_t b = (recno - 1) / per_block_;
+  if (options_.shared && b < blocks_.size() && blocks_[b]) {
+    blocks_[b].reset();
+    --loaded_blocks_;
+  }
+  if (options_.shared) refresh_count();
+  return true;
+}
+
+void DbfFile::unlock_record(std::uint32_t recno) {
+  if (locked_.erase(recno) == 0 || file_locked_ || fd_ < 0) return;
+  if (options_.shared) unlock(fd_, record_lock_offset(recno), 1);
+}
+
+bool DbfFile::lock_file(int tries) {
+  if (fd_ < 0) fail(quim::rt::EG_LOCK, "Table is not open");
+  if (file_locked_) return true;
+  if (options_.shared) {
+    if (!lock_with_retry(fd_, kFileLockStart, kFileLockLength, LockKind::Write, tries)) return false;
+    refresh();
+  }
+  file_locked_ = true;
+  return true;
+}
+
+void DbfFile::unlock_file() {
+  if (!file_locked_ || fd_ < 0) return;
+  file_locked_ = false;
+  if (!options_.shared) return;
+  // Release the range around the records still locked one by one.
+  off_t from = kFileLockStart;
+  const off_t end = kFileLockStart + kFileLockLength;
+  for (std::uint32_t r : locked_) {
+    const off_t at = record_lock_offset(r);
+    if (at > from) unlock(fd_, from, at - from);
+    from = at + 1;
+  }
+  if (end > from) unlock(fd_, from, end - from);
+}
+
+void DbfFile::unlock_all() {
+  if (fd_ >= 0 && options_.shared) unlock(fd_, kFileLockStart, kFileLockLength);
+  locked_.clear();
+  file_locked_ = false;
+}
+
+// ---- pack and zap ------------------------------------------------------------
+
+void DbfFile::replace_file(const std::string& temp) {
+  // The new file takes this open's exclusive lock before it takes the name,
+  // so no one can open it in between.
+  int nfd = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
+  if (nfd < 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    fail(quim::rt::EG_WRITE, "Cannot reopen the rebuilt file: " + quim::os::error_text(err), err);
+  }
+  if (!try_lock(nfd, kOpenModeLock, 1, LockKind::Write)) {
+    ::close(nfd);
+    ::unlink(temp.c_str());
+    fail(quim::rt::EG_WRITE, "Cannot lock the rebuilt file", kOsLockViolation);
+  }
+  if (::rename(temp.c_str(), path_.c_str()) != 0) {
+    const int err = errno;
+    ::close(nfd);
+    ::unlink(temp.c_str());
+    fail(quim::rt::EG_WRITE, "Cannot put the rebuilt file in place: " + quim::os::error_text(err), err);
+  }
+  ::close(fd_);
+  fd_ = nfd;
+}
+
+void DbfFile::pack() {
+  if (fd_ < 0) fail(quim::rt::EG_WRITE, "Table is not open");
+  if (options_.read_only) throw dbf_error(quim::rt::EG_READONLY, "Table is open read-only", path_, 0, "PACK");
+  if (options_.shared) throw dbf_error(quim::rt::EG_SHARED, "Pack needs an exclusive open", path_, 0, "PACK");
+
+  auto [folder, name] = split_path(path_);
+  const std::string temp = folder + ".~" + name + "." + std::to_string(::getpid()) + ".tmp";
+  int tfd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (tfd < 0) {
+    const int err = errno;
+    fail(quim::rt::EG_CREATE, "Cannot create the packed file: " + quim::os::error_text(err), err);
+  }
+  struct stat st;
+  if (::fstat(fd_, &st) == 0) (void)::fchmod(tfd, st.st_mode & 07777);
+
+  std::uint32_t kept = 0;
+  try {
+    std::string head(header_.header_length, '\0');
+    read_at(0, head.data(), head.size(), "PACK");
+    const std::uint64_t total = std::uint64_t(header_.record_count);
+    std::string out;
+    out.reserve(kBlockBytes + header_.record_length);
+    std::uint64_t write_pos = header_.header_length;
+    for (std::uint32_t r = 1; r <= total; ++r) {
+      std::string_view rec = record(r);
+      if (rec[0] == kDeletedFlag) continue;
+      out.append(rec);
+      ++kept;
+      if (out.size() >= kBlockBytes) {
+        if (int err = write_fd(tfd, write_pos, out)) fail(quim::rt::EG_WRITE, "Cannot write the packed file", err);
+        write_pos += out.size();
+        out.clear();
+      }
+    }
+    out += kEofByte;
+    if (int err = write_fd(tfd, write_pos, out)) fail(quim::rt::EG_WRITE, "Cannot write the packed file", err);
+    Date today = Date::today();
+    std::string h = date_bytes(today);
+    for (int i = 0; i < 4; ++i) h += static_cast<char>((kept >> (8 * i)) & 0xFF);
+    head.replace(1, 7, h);
+    if (int err = write_fd(tfd, 0, head)) fail(quim::rt::EG_WRITE, "Cannot write the packed file", err);
+    if (::fsync(tfd) != 0) fail(quim::rt::EG_WRITE, "Cannot write the packed file", errno);
+    ::close(tfd);
+    tfd = -1;
+    replace_file(temp);
+    header_.year = today.year();
+    header_.month = today.month();
+    header_.day = today.day();
+  } catch (...) {
+    if (tfd >= 0) ::close(tfd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  header_.record_count = kept;
+  locked_.clear();
+  file_locked_ = false;
+  drop_cache();
+}
+
+void DbfFile::zap() {
+  if (fd_ < 0) fail(quim::rt::EG_WRITE, "Table is not open");
+  if (options_.read_only) throw dbf_error(quim::rt::EG_READONLY, "Table is open read-only", path_, 0, "ZAP");
+  if (options_.shared) throw dbf_error(quim::rt::EG_SHARED, "Zap needs an exclusive open", path_, 0, "ZAP");
+
+  auto [folder, name] = split_path(path_);
+  const std::string temp = folder + ".~" + name + "." + std::to_string(::getpid()) + ".tmp";
+  std::string head(header_.header_length, '\0');
+  read_at(0, head.data(), head.size(), "ZAP");
+  Date today = Date::today();
+  std::string h = date_bytes(today);
+  h.append(4, '\0');
+  head.replace(1, 7, h);
+  head += kEofByte;
+  int tfd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (tfd < 0) {
+    const int err = errno;
+    fail(quim::rt::EG_CREATE, "Cannot create the emptied file: " + quim::os::error_text(err), err);
+  }
+  struct stat st;
+  if (::fstat(fd_, &st) == 0) (void)::fchmod(tfd, st.st_mode & 07777);
+  const int err = write_fd(tfd, 0, head);
+  const bool synced = err == 0 && ::fsync(tfd) == 0;
+  ::close(tfd);
+  if (!synced) {
+    ::unlink(temp.c_str());
+    fail(quim::rt::EG_WRITE, "Cannot write the emptied file", err ? err : errno);
+  }
+  replace_file(temp);
+  // The memo file starts over only when the table no longer points into it.
+  if (memo_) {
+    const std::string memo_path = memo_->path();
+    memo_->close();
+    FptFile::create(memo_path, memo_->block_size());
+    memo_->open(memo_path, false);
+  }
+  header_.record_count = 0;
+  header_.year = today.year();
+  header_.month = today.month();
+  header_.day = today.day();
+  locked_.clear();
+  file_locked_ = false;
+  drop_cache();
+}
+
+}  // namespace quim::dbf

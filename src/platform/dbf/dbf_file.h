@@ -1,0 +1,194 @@
+// One open table file (.DBF) with its memo file (.FPT) when it has memo
+// fields: records by number, appends, delete flags, locks, pack and zap.
+//
+// Share modes. A shared open holds a read lock and an exclusive open a write
+// lock on the open-mode byte (locks.h), for as long as the file is open, so
+// the two exclude each other across processes and between two opens in one
+// process. A refused open throws EG_OPEN with OSCODE 32 (sharing violation).
+//
+// What other stations see. Records are read through a cache of blocks of
+// records. On an exclusive open it is always valid. On a shared open it holds
+// what was read since the last refresh(): the cursor calls refresh() where
+// other stations' work must show (a new positioning, a re-read); taking a
+// record lock drops that record's cached bytes, and taking the header or file
+// lock re-reads the record count. record_count() is the count as last read;
+// refresh() and refresh_count() read it again from the header.
+//
+// Writes. Every write goes to the file at once (the cache is updated in
+// place). In a shared open a record may only be written while this open holds
+// its record lock or the file lock (else EG_UNLOCKED). An append takes the
+// header lock, re-reads the count, locks the new record (shared opens), writes
+// the record and the end-of-file byte, and only then the new count: a process
+// killed at any point leaves a table that opens, with every record intact.
+//
+// Damage. Open refuses, with EG_CORRUPTION naming the file and without writing
+// anything, a header that is short or unknown, descriptors that do not add up,
+// and a header that claims more records than the file holds (the driver does
+// not guess which records are whole). A missing memo file of a table with memo
+// fields is EG_OPEN naming the .FPT.
+//
+// Errors are quim::rt::RuntimeError carrying quim::rt::ErrorInfo: SUBSYSTEM
+// "DBFCDX", GENCODE EG_OPEN / EG_CREATE / EG_CORRUPTION / EG_READ / EG_WRITE /
+// EG_DATAWIDTH / EG_DATATYPE / EG_UNLOCKED / EG_READONLY / EG_SHARED /
+// EG_APPENDLOCK, OSCODE the errno, or 32 for a sharing violation and 33 for a
+// lock violation, FILENAME the file's path. Lock attempts are status results
+// (bool) that the caller tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dbf/dbf_format.h"
+#include "platform/dbf/fpt.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/usual.h"
+
+namespace quim::dbf {
+
+inline constexpr std::int64_t kOsSharingViolation = 32;
+inline constexpr std::int64_t kOsLockViolation = 33;
+
+struct OpenOptions {
+  bool shared = true;
+  bool read_only = false;
+};
+
+class DbfFile {
+ public:
+  ~DbfFile();
+  DbfFile(const DbfFile&) = delete;
+  DbfFile& operator=(const DbfFile&) = delete;
+
+  // Opens a table. The name is found without regard to letter case ("\" and
+  // drive letters as os/files.h handles them); the memo file is the same name
+  // with the extension ".FPT", also found without regard to case.
+  static std::unique_ptr<DbfFile> open(std::string_view path, OpenOptions options = {});
+
+  // Creates a table from create rows (version 0x03, or 0xF5 with an FPT when a
+  // field is M) and returns its native path. The file name is created upper
+  // case in the folder (found without regard to case); an existing file of
+  // that name is replaced only when no one has it open (else EG_CREATE with
+  // OSCODE 32). The new file is complete before it takes the name. The table
+  // is not left open.
+  static std::string create(std::string_view path, const std::vector<FieldSpec>& fields,
+                            std::uint8_t code_page = 0);
+
+  // ---- the file ----------------------------------------------------------
+  const std::string& path() const { return path_; }
+  bool shared() const { return options_.shared; }
+  bool read_only() const { return options_.read_only; }
+  std::uint8_t version() const { return header_.version; }
+  std::uint8_t code_page() const { return header_.code_page; }
+  std::uint8_t table_flags() const { return header_.table_flags; }
+  // Sets or clears the production-index flag (header byte 28).
+  void set_production_index_flag(bool on);
+  // Date of last update from the header (empty when the bytes are no date).
+  quim::rt::Date last_update() const;
+  std::uint16_t header_length() const { return header_.header_length; }
+  std::uint16_t record_length() const { return header_.record_length; }
+
+  // ---- fields --------------------------------------------------------------
+  const std::vector<FieldDesc>& fields() const { return fields_; }
+  std::size_t field_count() const { return fields_.size(); }
+  // Zero-based position of a field by name (trimmed, any case), or -1.
+  int field_index(std::string_view name) const;
+  // The structure as create rows (DBSTRUCT).
+  std::vector<FieldSpec> structure() const;
+  bool has_memo() const { return memo_ != nullptr; }
+
+  // ---- records (numbered from 1) -------------------------------------------
+  std::uint32_t record_count() const { return header_.record_count; }
+  // Re-reads the record count from the header and returns it.
+  std::uint32_t refresh_count();
+  // Drops cached records and re-reads the count (see the top of this file).
+  void refresh();
+  // The bytes of a record (flag byte included), valid until the next call on
+  // this file. Record 0 or beyond the count throws EG_READ (the cursor shows
+  // its blank phantom record past the end itself).
+  std::string_view record(std::uint32_t recno);
+  bool is_deleted(std::uint32_t recno) { return record(recno)[0] == kDeletedFlag; }
+  // A record of blanks with the live flag.
+  std::string blank_record() const;
+
+  // Writes a whole record (record_length bytes, flag byte included).
+  void write_record(std::uint32_t recno, std::string_view bytes);
+  // Sets or clears the delete flag of a record.
+  void set_deleted(std::uint32_t recno, bool deleted);
+  // Appends a record and returns its number; on a shared open the new record
+  // is locked by this open (unlock it after the commit). Bytes empty: blanks.
+  // When another open holds the file lock it throws EG_APPENDLOCK with OSCODE
+  // 33 and nothing is written. Other locks of this open are kept.
+  std::uint32_t append(std::string_view bytes = {});
+
+  // Field values of a record's bytes (see dbf_format.h), with this file's name
+  // in the errors. Memo fields: get_field gives the block number; use memo().
+  quim::rt::Usual get_field(std::string_view record, std::size_t field) const;
+  void put_field(std::string& record, std::size_t field, const quim::rt::Usual& value) const;
+  // The text of a record's memo field (empty when none).
+  std::string read_memo(std::string_view record, std::size_t field);
+  // Stores a memo text for the field in the record's bytes (the record must
+  // then be written with write_record; a shared open needs the record lock).
+  void write_memo(std::string& record, std::size_t field, std::string_view text);
+
+  // ---- locks (status results: false when another open holds it) ------------
+  // Tries: below 1 takes the run-wide lock_tries setting.
+  bool lock_record(std::uint32_t recno, int tries = 0);
+  void unlock_record(std::uint32_t recno);
+  bool lock_file(int tries = 0);
+  void unlock_file();
+  // Releases every record lock and the file lock of this open.
+  void unlock_all();
+  bool holds_record_lock(std::uint32_t recno) const { return file_locked_ || locked_.count(recno) > 0; }
+  bool holds_file_lock() const { return file_locked_; }
+  const std::set<std::uint32_t>& locked_records() const { return locked_; }
+  // The descriptor locks are taken on (for tests and the index layer).
+  int fd() const { return fd_; }
+
+  // ---- whole-file operations (exclusive opens only, else EG_SHARED) ---------
+  // Removes deleted records: the new file is built beside and renamed into
+  // place; memo blocks stay where they are.
+  void pack();
+  // Removes every record (and every memo).
+  void zap();
+
+  void close();
+
+ private:
+  DbfFile() = default;
+  void load(std::string native, OpenOptions options);
+  void check_writable(std::uint32_t recno, const char* operation);
+  void write_at(std::uint64_t offset, std::string_view bytes, const char* operation);
+  void read_at(std::uint64_t offset, char* out, std::size_t n, const char* operation) const;
+  void touch_header();
+  void drop_cache();
+  void replace_file(const std::string& new_contents_path);
+  [[noreturn]] void fail(int gencode, std::string description, std::int64_t oscode = 0) const;
+
+  std::string path_;
+  OpenOptions options_;
+  int fd_ = -1;
+  DbfHeader header_;
+  std::vector<FieldDesc> fields_;
+  std::unique_ptr<FptFile> memo_;
+  std::set<std::uint32_t> locked_;
+  bool file_locked_ = false;
+  bool date_written_ = false;
+
+  // Cache of blocks of records: block b holds records b*per_block+1 onward.
+  struct Block {
+    std::uint32_t first = 0;  // first record number in the block
+    std::uint32_t count = 0;  // records read into it
+    std::string bytes;
+  };
+  std::uint32_t per_block_ = 1;
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::size_t loaded_blocks_ = 0;
+  std::string scratch_;
+};
+
+}  // namespace quim::dbf
