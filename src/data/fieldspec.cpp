@@ -16,8 +16,7 @@ using rt::Usual;
 
 // ---------------------------------------------------------------- labels
 
-HyperLabel::HyperLabel(Symbol name, std::string caption, std::string description,
-                       std::string help_context)
+HyperLabel::HyperLabel(Symbol name, std::string caption, std::string description, std::string help_context)
     : name_(name),
       caption_(std::move(caption)),
       description_(std::move(description)),
@@ -28,17 +27,14 @@ const ClassInfo& HyperLabel::klass() {
       ClassInfo("HYPERLABEL")
           .access("NAMESYM", [](Object& o) { return Usual(static_cast<HyperLabel&>(o).name()); })
           .access("CAPTION", [](Object& o) { return Usual(static_cast<HyperLabel&>(o).caption()); })
-          .access("DESCRIPTION",
-                  [](Object& o) { return Usual(static_cast<HyperLabel&>(o).description()); })
-          .access("HELPCONTEXT",
-                  [](Object& o) { return Usual(static_cast<HyperLabel&>(o).help_context()); });
+          .access("DESCRIPTION", [](Object& o) { return Usual(static_cast<HyperLabel&>(o).description()); })
+          .access("HELPCONTEXT", [](Object& o) { return Usual(static_cast<HyperLabel&>(o).help_context()); });
   return c;
 }
 
 rt::Ref<HyperLabel> make_label(Symbol name, std::string caption, std::string description,
                                std::string help_context) {
-  return rt::make_ref<HyperLabel>(name, std::move(caption), std::move(description),
-                                  std::move(help_context));
+  return rt::make_ref<HyperLabel>(name, std::move(caption), std::move(description), std::move(help_context));
 }
 
 // ---------------------------------------------------------------- FIELDSPEC
@@ -87,10 +83,9 @@ const ClassInfo& FIELDSPEC::klass() {
           .access("STATUS", [](Object& o) { return spec(o).STATUS(); })
           .method("TRANSFORM",
                   [](Object& o, std::span<const Usual> a) { return Usual(spec(o).TRANSFORM(first(a))); })
-          .method("PERFORMVALIDATIONS",
-                  [](Object& o, std::span<const Usual> a) {
-                    return Usual(spec(o).PERFORMVALIDATIONS(first(a)));
-                  })
+          .method(
+              "PERFORMVALIDATIONS",
+              [](Object& o, std::span<const Usual> a) { return Usual(spec(o).PERFORMVALIDATIONS(first(a))); })
           .method("CLEARSTATUS",
                   [](Object& o, std::span<const Usual>) { return Usual(spec(o).CLEARSTATUS()); });
   return c;
@@ -147,15 +142,19 @@ bool FIELDSPEC::CLEARSTATUS() {
 std::string FIELDSPEC::TRANSFORM(const Usual& value) const {
   if (!picture_.empty()) return rt::transform(value, picture_);
   switch (value.type()) {
-    case rt::Type::Nil: return {};
+    case rt::Type::Nil:
+      return {};
     case rt::Type::Long:
     case rt::Type::Float:
-      return rt::str_number(value, width_ > 0 ? static_cast<int>(width_) : -1,
-                            static_cast<int>(decimals_));
-    case rt::Type::String: return value.str();
-    case rt::Type::Date: return value.as_date().dtoc();
-    case rt::Type::Logic: return value.as_logic() ? "T" : "F";
-    default: return value.to_text();
+      return rt::str_number(value, width_ > 0 ? static_cast<int>(width_) : -1, static_cast<int>(decimals_));
+    case rt::Type::String:
+      return value.str();
+    case rt::Type::Date:
+      return value.as_date().dtoc();
+    case rt::Type::Logic:
+      return value.as_logic() ? "T" : "F";
+    default:
+      return value.to_text();
   }
 }
 
@@ -165,8 +164,9 @@ DATEFS::DATEFS(rt::Ref<HyperLabel> label, std::string type, long width, long dec
     : FIELDSPEC(std::move(label), std::move(type), width, decimals) {}
 
 const ClassInfo& DATEFS::klass() {
-  static const ClassInfo c = ClassInfo("DATEFS", &FIELDSPEC::klass())
-                                 .factory([] { return rt::Ref<Object>(rt::make_ref<DATEFS>()); });
+  static const ClassInfo c = ClassInfo("DATEFS", &FIELDSPEC::klass()).factory([] {
+    return rt::Ref<Object>(rt::make_ref<DATEFS>());
+  });
   return c;
 }
 
@@ -188,8 +188,8 @@ LocalTime system_now() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
-  return LocalTime{rt::Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), tm.tm_hour,
-                   tm.tm_min, tm.tm_sec};
+  return LocalTime{rt::Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), tm.tm_hour, tm.tm_min,
+                   tm.tm_sec};
 }
 
 std::string two_digits(int n) {
@@ -198,13 +198,20 @@ std::string two_digits(int n) {
 
 // The value of a known type code; false when the code is unknown.
 bool value_of_type(std::string_view type, bool empty_date, Usual& out) {
-  if (type == "C" || type == "M") out = Usual("");
-  else if (type == "N") out = Usual(0);
-  else if (type == "F") out = Usual(0.0);
-  else if (type == "L") out = Usual(false);
-  else if (type == "O") out = Usual();  // the null object
-  else if (type == "D") out = Usual(empty_date ? rt::Date() : spec_now().date);
-  else return false;
+  if (type == "C" || type == "M")
+    out = Usual("");
+  else if (type == "N")
+    out = Usual(0);
+  else if (type == "F")
+    out = Usual(0.0);
+  else if (type == "L")
+    out = Usual(false);
+  else if (type == "O")
+    out = Usual();  // the null object
+  else if (type == "D")
+    out = Usual(empty_date ? rt::Date() : spec_now().date);
+  else
+    return false;
   return true;
 }
 

@@ -69,8 +69,8 @@ class FIELDSPEC : public rt::Object {
   const rt::ClassInfo& class_info() const override { return klass(); }
 
   const rt::Ref<HyperLabel>& hyperlabel() const { return label_; }
-  rt::Symbol NAMESYM() const;        // the hyperlabel's name; empty without one
-  std::string caption() const;       // the hyperlabel's caption; empty without one
+  rt::Symbol NAMESYM() const;   // the hyperlabel's name; empty without one
+  std::string caption() const;  // the hyperlabel's caption; empty without one
   const std::string& VALTYPE() const { return type_; }
   // The width given at construction: the width of the table column.
   long width() const { return width_; }
@@ -124,8 +124,7 @@ class FIELDSPEC : public rt::Object {
 // the run-wide date format.
 class DATEFS : public FIELDSPEC {
  public:
-  explicit DATEFS(rt::Ref<HyperLabel> label = {}, std::string type = "D", long width = 8,
-                  long decimals = 0);
+  explicit DATEFS(rt::Ref<HyperLabel> label = {}, std::string type = "D", long width = 8, long decimals = 0);
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
   std::string TRANSFORM(const rt::Usual& value) const override;

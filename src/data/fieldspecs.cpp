@@ -37,10 +37,10 @@ void not_negative(FIELDSPEC& spec, const char* message) {
 
 }  // namespace
 
-#define QUIM_SPEC_KLASS(NAME, BASE)                                                 \
-  const ClassInfo& NAME::klass() {                                                  \
-    static const ClassInfo c = detail::spec_class<NAME>(#NAME, BASE::klass());      \
-    return c;                                                                       \
+#define QUIM_SPEC_KLASS(NAME, BASE)                                            \
+  const ClassInfo& NAME::klass() {                                             \
+    static const ClassInfo c = detail::spec_class<NAME>(#NAME, BASE::klass()); \
+    return c;                                                                  \
   }
 
 TIMEFS::TIMEFS() : CFIELDSPEC(label("TIMEFS", "Time:"), "C", 4, 0) { set_picture("@R 99:99"); }
@@ -120,8 +120,7 @@ TXCDWIDTHFS::TXCDWIDTHFS()
 QUIM_SPEC_KLASS(TXCDWIDTHFS, NFIELDSPEC)
 
 PARTYNAMEWIDTHFS::PARTYNAMEWIDTHFS()
-    : NFIELDSPEC(label("PARTYNAMEWIDTHFS", "PARTYNAMEWidthFS"), "C", setting_width("PARTYNAMEWIDTH"),
-                 0) {}
+    : NFIELDSPEC(label("PARTYNAMEWIDTHFS", "PARTYNAMEWidthFS"), "C", setting_width("PARTYNAMEWIDTH"), 0) {}
 QUIM_SPEC_KLASS(PARTYNAMEWIDTHFS, NFIELDSPEC)
 
 BNOWIDTHFS::BNOWIDTHFS()
@@ -190,9 +189,9 @@ const ClassInfo& CHARACTERFS::klass() {
 }
 
 NUMERICFS::NUMERICFS(long width, long decimals)
-    : NFIELDSPEC(caption_label(detail::numeric_name("Numeric", static_cast<int>(width),
-                                                    static_cast<int>(decimals))),
-                 decimals > 0 ? "F" : "N", width, decimals) {}
+    : NFIELDSPEC(
+          caption_label(detail::numeric_name("Numeric", static_cast<int>(width), static_cast<int>(decimals))),
+          decimals > 0 ? "F" : "N", width, decimals) {}
 const ClassInfo& NUMERICFS::klass() {
   static const ClassInfo c = ClassInfo("NUMERICFS", &NFIELDSPEC::klass());
   return c;
@@ -216,8 +215,8 @@ ConstantReader& reader_slot() {
 }
 
 long built_in_width(Symbol field) {
-  static const Symbol gpcd("GPCDWIDTH"), pdcd("PDCDWIDTH"), txcd("TXCDWIDTH"),
-      party("PARTYNAMEWIDTH"), bhno("BHNOWIDTH"), rate("STRATEWIDTH");
+  static const Symbol gpcd("GPCDWIDTH"), pdcd("PDCDWIDTH"), txcd("TXCDWIDTH"), party("PARTYNAMEWIDTH"),
+      bhno("BHNOWIDTH"), rate("STRATEWIDTH");
   if (field == gpcd || field == txcd) return 5;
   if (field == pdcd) return 7;
   if (field == party) return 30;
@@ -259,25 +258,23 @@ void register_all() {
 
 void register_field_specs() {
   register_all<HyperLabel, FIELDSPEC, DATEFS, TBFIELDSPEC, CFIELDSPEC, NFIELDSPEC>();
-  register_all<CHARACTER1, CHARACTER2, CHARACTER3, CHARACTER4, CHARACTER5, CHARACTER6, CHARACTER7,
-               CHARACTER8, CHARACTER9, CHARACTER10, CHARACTER11, CHARACTER12, CHARACTER13,
-               CHARACTER14, CHARACTER15, CHARACTER16, CHARACTER17, CHARACTER18, CHARACTER19,
-               CHARACTER20, CHARACTER24, CHARACTER25, CHARACTER30, CHARACTER35, CHARACTER40,
-               CHARACTER41, CHARACTER50, CHARACTER55, CHARACTER60, CHARACTER70, CHARACTER80,
-               CHARACTER100, CHARACTER120, CHARACTER136, CHARACTER240, CHARACTER250, CHARACTER255,
-               CHARACTER300>();
-  register_all<NUMERIC1, NUMERIC2, NUMERIC3, NUMERIC4, NUMERIC5, NUMERIC6, NUMERIC7, NUMERIC8,
-               NUMERIC9, NUMERIC10, NUMERIC12, NUMERIC13, NUMERIC14, NUMERIC15, NUMERIC20>();
-  register_all<NUMERIC4_2, NUMERIC5_2, NUMERIC5_3, NUMERIC6_1, NUMERIC6_2, NUMERIC6_3, NUMERIC7_2,
-               NUMERIC7_3, NUMERIC7_4, NUMERIC8_2, NUMERIC8_3, NUMERIC8_4, NUMERIC8_5, NUMERIC9_1,
-               NUMERIC9_2, NUMERIC9_3, NUMERIC9_4, NUMERIC9_5, NUMERIC10_1, NUMERIC10_2,
-               NUMERIC10_3, NUMERIC10_4, NUMERIC11_2, NUMERIC11_3, NUMERIC11_4, NUMERIC12_2,
-               NUMERIC12_3, NUMERIC12_4, NUMERIC13_2, NUMERIC14_2, NUMERIC15_2>();
-  register_all<TIMEFS, MEMOFS, LOGICALFS, NUMERIC9ZERO, NUMERIC9COMM, NUMERIC12_2ZERO,
-               NUMERIC12_2COMM, NUMERIC14_2ZERO, NUMERIC14_2COMM, NUMERIC5_2P, NUMERIC6_2P, CRDAYS,
-               QTY5, DAYS5, DATEFSYY, DATEFSYYYY, DATEFSMMDDYYYY, CHARACTERFS, NUMERICFS,
-               CONDITIONFS, GPCDWIDTHFS, PDCDWIDTHFS, TXCDWIDTHFS, PARTYNAMEWIDTHFS, BNOWIDTHFS,
-               RATEFS>();
+  register_all<CHARACTER1, CHARACTER2, CHARACTER3, CHARACTER4, CHARACTER5, CHARACTER6, CHARACTER7, CHARACTER8,
+               CHARACTER9, CHARACTER10, CHARACTER11, CHARACTER12, CHARACTER13, CHARACTER14, CHARACTER15,
+               CHARACTER16, CHARACTER17, CHARACTER18, CHARACTER19, CHARACTER20, CHARACTER24, CHARACTER25,
+               CHARACTER30, CHARACTER35, CHARACTER40, CHARACTER41, CHARACTER50, CHARACTER55, CHARACTER60,
+               CHARACTER70, CHARACTER80, CHARACTER100, CHARACTER120, CHARACTER136, CHARACTER240, CHARACTER250,
+               CHARACTER255, CHARACTER300>();
+  register_all<NUMERIC1, NUMERIC2, NUMERIC3, NUMERIC4, NUMERIC5, NUMERIC6, NUMERIC7, NUMERIC8, NUMERIC9,
+               NUMERIC10, NUMERIC12, NUMERIC13, NUMERIC14, NUMERIC15, NUMERIC20>();
+  register_all<NUMERIC4_2, NUMERIC5_2, NUMERIC5_3, NUMERIC6_1, NUMERIC6_2, NUMERIC6_3, NUMERIC7_2, NUMERIC7_3,
+               NUMERIC7_4, NUMERIC8_2, NUMERIC8_3, NUMERIC8_4, NUMERIC8_5, NUMERIC9_1, NUMERIC9_2, NUMERIC9_3,
+               NUMERIC9_4, NUMERIC9_5, NUMERIC10_1, NUMERIC10_2, NUMERIC10_3, NUMERIC10_4, NUMERIC11_2,
+               NUMERIC11_3, NUMERIC11_4, NUMERIC12_2, NUMERIC12_3, NUMERIC12_4, NUMERIC13_2, NUMERIC14_2,
+               NUMERIC15_2>();
+  register_all<TIMEFS, MEMOFS, LOGICALFS, NUMERIC9ZERO, NUMERIC9COMM, NUMERIC12_2ZERO, NUMERIC12_2COMM,
+               NUMERIC14_2ZERO, NUMERIC14_2COMM, NUMERIC5_2P, NUMERIC6_2P, CRDAYS, QTY5, DAYS5, DATEFSYY,
+               DATEFSYYYY, DATEFSMMDDYYYY, CHARACTERFS, NUMERICFS, CONDITIONFS, GPCDWIDTHFS, PDCDWIDTHFS,
+               TXCDWIDTHFS, PARTYNAMEWIDTHFS, BNOWIDTHFS, RATEFS>();
 }
 
 }  // namespace quim::data

@@ -44,8 +44,7 @@ template <int N>
 class CharacterSpec final : public CFIELDSPEC {
  public:
   CharacterSpec()
-      : CFIELDSPEC(detail::regular_label(class_text(), "Character" + std::to_string(N),
-                                         N == 15 ? " " : ""),
+      : CFIELDSPEC(detail::regular_label(class_text(), "Character" + std::to_string(N), N == 15 ? " " : ""),
                    "C", N, 0) {}
   static std::string class_text() { return "CHARACTER" + std::to_string(N); }
   static const rt::ClassInfo& klass() {
@@ -158,12 +157,12 @@ using NUMERIC15_2 = NumericSpec<15, 2>;
 
 // ---------------------------------------------------------------- the other classes
 
-#define QUIM_FIELD_SPEC_CLASS(NAME, BASE)                                   \
-  class NAME : public BASE {                                                \
-   public:                                                                  \
-    NAME();                                                                 \
-    static const rt::ClassInfo& klass();                                    \
-    const rt::ClassInfo& class_info() const override { return klass(); }    \
+#define QUIM_FIELD_SPEC_CLASS(NAME, BASE)                                \
+  class NAME : public BASE {                                             \
+   public:                                                               \
+    NAME();                                                              \
+    static const rt::ClassInfo& klass();                                 \
+    const rt::ClassInfo& class_info() const override { return klass(); } \
   }
 
 // Time of day as four digits HHMM, shown "@R 99:99"; DEFAULTVALUE is now.

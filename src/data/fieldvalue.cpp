@@ -24,8 +24,7 @@ std::string kind_text(const FIELDSPEC& spec) {
 }
 
 FitResult wrong_kind(const FIELDSPEC& spec, const Usual& value) {
-  return refuse(value, "The field takes " + kind_text(spec) + ", not " +
-                           rt::type_name(value.type()));
+  return refuse(value, "The field takes " + kind_text(spec) + ", not " + rt::type_name(value.type()));
 }
 
 // The failure a spec recorded, then forgotten so that it does not stay on
@@ -68,8 +67,7 @@ FitResult fit_value(FIELDSPEC& spec, const Usual& value) {
   }
   if (type == "F") {
     if (!value.is_number()) return wrong_kind(spec, value);
-    if (!spec.fits_number(value.as_double()))
-      return refuse(value, "Value too large for the field");
+    if (!spec.fits_number(value.as_double())) return refuse(value, "Value too large for the field");
     return write(value);
   }
   if (type == "C") {

@@ -1,7 +1,6 @@
-#include "data/fieldspecs.h"
-
 #include <gtest/gtest.h>
 
+#include "data/fieldspecs.h"
 #include "platform/runtime/settings.h"
 #include "util/messages.h"
 
@@ -55,7 +54,7 @@ void expect_shape(const Shape& s) {
 }
 
 TEST(FieldSpecs, RegularClassesByName) {
-  const int chars[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,  12,  13,  14,  15,  16,  17,  18,  19,
+  const int chars[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  14,  15,  16,  17,  18,  19,
                        20, 24, 25, 30, 35, 40, 41, 50, 55, 60, 70, 80, 100, 120, 136, 240, 250, 255, 300};
   for (int n : chars) {
     std::string cls = "CHARACTER" + std::to_string(n), cap = "Character" + std::to_string(n);
@@ -155,9 +154,9 @@ TEST(FieldSpecs, BuiltFromArguments) {
     const char* type;
     const char* caption;
   } conds[] = {
-      {"C", 40, 0, "C", "CFieldSpec40"},  {"N", 10, 2, "F", "NFieldSpec10_2"},
-      {"N", 10, 0, "N", "NFieldSpec10"},  {"D", 8, 0, "D", "DFieldSpec8"},
-      {"F", 6, 0, "F", "FFieldSpec6"},    {"L", 1, 0, "L", "LFieldSpec1"},
+      {"C", 40, 0, "C", "CFieldSpec40"},   {"N", 10, 2, "F", "NFieldSpec10_2"},
+      {"N", 10, 0, "N", "NFieldSpec10"},   {"D", 8, 0, "D", "DFieldSpec8"},
+      {"F", 6, 0, "F", "FFieldSpec6"},     {"L", 1, 0, "L", "LFieldSpec1"},
       {"n", 10, 2, "n", "nFieldSpec10_2"},  // only exactly "N" is adjusted
   };
   for (const auto& c : conds) {
@@ -284,9 +283,8 @@ TEST(FieldSpecs, NonNegativeRanges) {
 
 TEST(FieldSpecs, WidthsFromTheSettingsAreTakenWhenBuilt) {
   quim::rt::Array widths{Usual(10)};
-  ReaderGuard g([widths](Symbol field) mutable {
-    return field == Symbol("BHNOWIDTH") ? widths[1] : Usual();
-  });
+  ReaderGuard g(
+      [widths](Symbol field) mutable { return field == Symbol("BHNOWIDTH") ? widths[1] : Usual(); });
   BNOWIDTHFS before;
   widths[1] = Usual(14);
   BNOWIDTHFS after;
@@ -307,8 +305,7 @@ struct Constants final : quim::rt::Object {
     static const quim::rt::ClassInfo c =
         quim::rt::ClassInfo("TESTCONSTANTS")
             .access("STRATEWIDTH", [](Object& o) { return Usual(static_cast<Constants&>(o).rate); })
-            .access("PARTYNAMEWIDTH",
-                    [](Object& o) { return Usual(static_cast<Constants&>(o).party); });
+            .access("PARTYNAMEWIDTH", [](Object& o) { return Usual(static_cast<Constants&>(o).party); });
     return c;
   }
   const quim::rt::ClassInfo& class_info() const override { return klass(); }

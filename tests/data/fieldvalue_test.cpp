@@ -1,9 +1,9 @@
 #include "data/fieldvalue.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "data/fieldspecs.h"
 
@@ -82,11 +82,9 @@ TEST(FitValue, TextsDatesAndLogicals) {
       {"cut to the width", make_ref<CHARACTER5>(), Usual("abcdefg"), true, Usual("abcde")},
       {"padded to the width", make_ref<CHARACTER5>(), Usual("ab"), true, Usual("ab   ")},
       {"high bytes kept", make_ref<CHARACTER4>(), Usual(marks), true, Usual(marks)},
-      {"width from the settings, type C", make_ref<BNOWIDTHFS>(), Usual("B1"), true,
-       Usual("B1        ")},
+      {"width from the settings, type C", make_ref<BNOWIDTHFS>(), Usual("B1"), true, Usual("B1        ")},
       {"number into text", make_ref<CHARACTER5>(), Usual(5), false, Usual(5)},
-      {"memo kept whole", make_ref<MEMOFS>(), Usual(std::string(40, 'm')), true,
-       Usual(std::string(40, 'm'))},
+      {"memo kept whole", make_ref<MEMOFS>(), Usual(std::string(40, 'm')), true, Usual(std::string(40, 'm'))},
       {"date", make_ref<DATEFSYYYY>(), Usual(d), true, Usual(d)},
       {"empty date", make_ref<CONDITIONFS>("D", 8), Usual(Date()), true, Usual(Date())},
       {"text into a date", make_ref<DATEFSYY>(), Usual("05/03/24"), false, Usual("05/03/24")},
