@@ -1,0 +1,421 @@
+// The work area: opening, closing, creating, the record buffer, field reads
+// and writes, appends, deletes and locks.
+#include "platform/dbf/table.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/dbf/table_internal.h"
+#include "platform/os/files.h"
+#include "platform/runtime/codeblock.h"
+#include "platform/runtime/settings.h"
+
+namespace quim::dbf {
+
+using rt::Usual;
+
+// ---- TableExpr -----------------------------------------------------------------
+
+TableExpr::TableExpr(std::string_view text) : text_(text) {
+  if (text.find_first_not_of(" \t") == std::string_view::npos) {
+    text_.clear();
+    return;
+  }
+  expr_ = std::make_shared<const rt::Expression>(rt::Expression::compile(text, rt::Trust::User));
+}
+
+TableExpr::TableExpr(const Usual& v) {
+  if (v.is_string()) {
+    *this = TableExpr(v.as_string());
+  } else if (v.is_block()) {
+    block_ = v;
+    text_ = v.as_block()->text();
+  } else if (!v.is_nil()) {
+    rt::arg_error("TableExpr", 1, v, rt::Type::String, "Expression text or code block expected");
+  }
+}
+
+TableExpr::TableExpr(const Usual& block, std::string text) : TableExpr(block) { text_ = std::move(text); }
+
+Usual TableExpr::eval() const {
+  if (expr_) return expr_->eval();
+  if (!block_.is_nil()) return block_.eval();
+  return {};
+}
+
+bool TableExpr::test() const {
+  if (empty()) return true;
+  Usual v = eval();
+  if (!v.is_logic()) {
+    rt::ErrorInfo e;
+    e.SUBSYSTEM = "DBFCDX";
+    e.GENCODE = rt::EG_DATATYPE;
+    e.DESCRIPTION = "Condition does not give a logical value";
+    e.OPERATION = text_;
+    e.ARG = v;
+    throw rt::RuntimeError(std::move(e));
+  }
+  return v.as_logic();
+}
+
+// ---- opening and closing ---------------------------------------------------------
+
+Table::Table() = default;
+
+Table::~Table() {
+  try {
+    close();
+  } catch (...) {
+    // A destructor cannot report: close() explicitly to see failures.
+  }
+}
+
+bool Table::shared() const { return dbf_ && dbf_->shared(); }
+bool Table::read_only() const { return dbf_ && dbf_->read_only(); }
+
+const std::string& Table::path() const {
+  static const std::string none;
+  return dbf_ ? dbf_->path() : none;
+}
+
+void Table::fail(int gencode, std::string description, const char* operation) const {
+  throw dbf_error(gencode, std::move(description), dbf_ ? dbf_->path() : std::string(), 0, operation);
+}
+
+void Table::require_open(const char* operation) const {
+  if (!dbf_) throw dbf_error(rt::EG_NOTABLE, "No table is open in this work area", {}, 0, operation);
+}
+
+bool Table::open(std::string_view path, TableOpen how) {
+  close();
+  status_ = {};
+  try {
+    dbf_ = DbfFile::open(path, OpenOptions{how.shared, how.read_only});
+  } catch (rt::RuntimeError& e) {
+    if (e.info().OSCODE == kOsSharingViolation || e.info().OSCODE == kOsLockViolation) {
+      status_ = e.info();
+      return false;
+    }
+    throw;
+  }
+  how_ = how;
+  field_syms_.clear();
+  for (const auto& f : dbf_->fields()) field_syms_.emplace_back(f.name);
+  ++layout_;
+  std::string base = std::filesystem::path(dbf_->path()).filename().string();
+  alias_ = rt::Symbol(base.substr(0, base.find('.')));
+  try {
+    if (how.production_index) {
+      std::string cdx = production_cdx_path();
+      if (auto real = os::find_path_ci(cdx)) open_bag(*real, true, false);
+    }
+    rebuild_orders();
+    order_ = orders_.empty() ? 0 : 1;
+    go_top();
+  } catch (...) {
+    bags_.clear();
+    orders_.clear();
+    dbf_.reset();
+    throw;
+  }
+  return true;
+}
+
+std::string Table::create(std::string_view path, const rt::Array& structure) {
+  std::vector<FieldSpec> specs;
+  for (std::size_t i = 1; i <= structure.size(); ++i) {
+    const Usual& row = structure[i];
+    if (!row.is_array() || row.as_array().size() < 4)
+      throw dbf_error(rt::EG_CREATE, "Structure row " + std::to_string(i) + " is not {name, type, length, decimals}",
+                      os::native_path(path), 0, "DBCREATE");
+    rt::Array r = row.as_array();
+    if (!r[1].is_string() || !r[2].is_string() || r[2].as_string().empty() || !r[3].is_number() ||
+        !(r[4].is_number() || r[4].is_nil()))
+      throw dbf_error(rt::EG_CREATE, "Structure row " + std::to_string(i) + " is not {name, type, length, decimals}",
+                      os::native_path(path), 0, "DBCREATE");
+    FieldSpec s;
+    s.name = rt::upper_ascii(r[1].as_string());
+    while (!s.name.empty() && s.name.back() == ' ') s.name.pop_back();
+    s.type = static_cast<char>(std::toupper(static_cast<unsigned char>(r[2].as_string()[0])));
+    s.length = static_cast<int>(r[3].as_long());
+    s.decimals = r[4].is_nil() ? 0 : static_cast<int>(r[4].as_long());
+    specs.push_back(std::move(s));
+  }
+  return DbfFile::create(path, specs);
+}
+
+void Table::create_temp(std::string_view path, const rt::Array& structure) {
+  std::string real = create(path, structure);
+  if (!open(real, TableOpen{false, false, false})) {
+    ::unlink(real.c_str());
+    throw dbf_error(rt::EG_OPEN, "Temporary table is in use", real, kOsSharingViolation, "OPEN");
+  }
+  temp_ = true;
+}
+
+void Table::delete_temp_files() {
+  for (auto& b : bags_)
+    if (b->temporary) ::unlink(b->path.c_str());
+  bags_.erase(std::remove_if(bags_.begin(), bags_.end(), [](auto& b) { return b->temporary; }), bags_.end());
+}
+
+void Table::close() {
+  if (!dbf_) return;
+  std::exception_ptr failure;
+  try {
+    commit();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  clear_relations();
+  orders_.clear();
+  std::vector<std::string> gone;
+  for (auto& b : bags_) {
+    b->compiled.clear();
+    b->cdx.reset();
+    if (b->temporary || temp_) gone.push_back(b->path);
+  }
+  bags_.clear();
+  std::string path = dbf_->path();
+  bool had_memo = dbf_->has_memo();
+  try {
+    dbf_->unlock_all();
+    dbf_->close();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  dbf_.reset();
+  if (temp_) {
+    gone.push_back(path);
+    if (had_memo) {
+      std::string memo = std::filesystem::path(path).replace_extension(".FPT").string();
+      if (auto real = os::find_path_ci(memo)) gone.push_back(*real);
+    }
+    if (auto cdx = os::find_path_ci(std::filesystem::path(path).replace_extension(".CDX").string()))
+      gone.push_back(*cdx);
+  }
+  for (const auto& g : gone) ::unlink(g.c_str());
+  temp_ = false;
+  order_ = 0;
+  recno_ = 0;
+  eof_ = bof_ = true;
+  found_ = false;
+  hot_ = appended_ = false;
+  filter_ = {};
+  scope_top_ = scope_bottom_ = Usual();
+  has_scope_top_ = has_scope_bottom_ = false;
+  locating_ = false;
+  ++layout_;
+  if (failure) std::rethrow_exception(failure);
+}
+
+rt::Array Table::dbstruct() const {
+  require_open("DBSTRUCT");
+  rt::Array a;
+  for (const auto& f : dbf_->fields())
+    a.add(rt::Array{Usual(f.name), Usual(std::string(1, f.type)), Usual(f.length), Usual(f.decimals)});
+  return a;
+}
+
+// ---- the record buffer -------------------------------------------------------------
+
+void Table::load(std::uint32_t recno) {
+  rec_.assign(dbf_->record(recno));
+  view_ = &rec_;
+  recno_ = recno;
+  eof_ = false;
+  for (Order* o : orders_) o->synced = false;
+}
+
+void Table::load_phantom() {
+  rec_ = dbf_->blank_record();
+  view_ = &rec_;
+  recno_ = static_cast<std::int64_t>(dbf_->record_count()) + 1;
+  eof_ = true;
+  for (Order* o : orders_) o->synced = false;
+}
+
+std::int64_t Table::lastrec() const { return dbf_ ? dbf_->record_count() : 0; }
+
+bool Table::deleted() const { return dbf_ && !view_->empty() && (*view_)[0] == kDeletedFlag; }
+
+void Table::check_writable(const char* operation) {
+  require_open(operation);
+  if (dbf_->read_only()) fail(rt::EG_READONLY, "Table is open read-only", operation);
+  if (eof_) fail(rt::EG_WRITE, "No record to change: the cursor stands past the end", operation);
+  if (dbf_->shared() && !dbf_->holds_record_lock(static_cast<std::uint32_t>(recno_)))
+    fail(rt::EG_UNLOCKED, "Record " + std::to_string(recno_) + " is not locked", operation);
+}
+
+void Table::make_hot(const char* operation) {
+  check_writable(operation);
+  if (hot_) return;
+  // Keys are taken from the record as it was, for the tag update at commit.
+  orig_ = rec_;
+  hot_ = true;
+}
+
+int Table::field_pos(rt::Symbol name) const {
+  for (std::size_t i = 0; i < field_syms_.size(); ++i)
+    if (field_syms_[i] == name) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+int Table::field_count() const { return static_cast<int>(field_syms_.size()); }
+
+rt::Symbol Table::field_name(int pos) const {
+  if (pos < 1 || pos > field_count()) return {};
+  return field_syms_[pos - 1];
+}
+
+Usual Table::field_get(int pos) {
+  require_open("FIELDGET");
+  if (pos < 1 || pos > field_count())
+    fail(rt::EG_ARG, "Field position " + std::to_string(pos) + " out of range", "FIELDGET");
+  const auto idx = static_cast<std::size_t>(pos - 1);
+  if (dbf_->fields()[idx].type == 'M') return Usual(dbf_->read_memo(*view_, idx));
+  return dbf_->get_field(*view_, idx);
+}
+
+Usual Table::field_get(std::string_view name) {
+  int pos = field_pos(rt::Symbol(name));
+  if (pos == 0) fail(rt::EG_ARG, "No field " + std::string(name), "FIELDGET");
+  return field_get(pos);
+}
+
+void Table::put_field_at(std::size_t idx, const Usual& value) {
+  if (dbf_->fields()[idx].type == 'M') {
+    if (!value.is_string() && !value.is_nil())
+      fail(rt::EG_DATATYPE, "Memo field " + dbf_->fields()[idx].name + " takes text", "FIELDPUT");
+    dbf_->write_memo(rec_, idx, value.is_nil() ? std::string_view() : value.as_string());
+  } else {
+    dbf_->put_field(rec_, idx, value);
+  }
+}
+
+void Table::field_put(int pos, const Usual& value) {
+  require_open("FIELDPUT");
+  if (pos < 1 || pos > field_count())
+    fail(rt::EG_ARG, "Field position " + std::to_string(pos) + " out of range", "FIELDPUT");
+  make_hot("FIELDPUT");
+  put_field_at(static_cast<std::size_t>(pos - 1), value);
+}
+
+void Table::field_put(std::string_view name, const Usual& value) {
+  int pos = field_pos(rt::Symbol(name));
+  if (pos == 0) fail(rt::EG_ARG, "No field " + std::string(name), "FIELDPUT");
+  field_put(pos, value);
+}
+
+void Table::delete_() {
+  make_hot("DELETE");
+  rec_[0] = kDeletedFlag;
+}
+
+void Table::recall() {
+  make_hot("RECALL");
+  rec_[0] = kLiveFlag;
+}
+
+void Table::commit() {
+  if (!dbf_ || !hot_) return;
+  // Every key first: nothing is written when one fails to evaluate.
+  update_tags();
+}
+
+void Table::refresh() {
+  require_open("REFRESH");
+  hot_ = appended_ = false;
+  if (dbf_->shared()) dbf_->refresh();
+  if (recno_ >= 1 && recno_ <= static_cast<std::int64_t>(dbf_->record_count()))
+    load(static_cast<std::uint32_t>(recno_));
+  else
+    load_phantom();
+}
+
+bool Table::append() {
+  require_open("APPEND");
+  commit();
+  status_ = {};
+  if (dbf_->read_only()) fail(rt::EG_READONLY, "Table is open read-only", "APPEND");
+  std::uint32_t recno = 0;
+  try {
+    recno = dbf_->append();
+  } catch (rt::RuntimeError& e) {
+    if (e.info().GENCODE == rt::EG_APPENDLOCK) {
+      status_ = e.info();
+      return false;
+    }
+    throw;
+  }
+  load(recno);
+  bof_ = false;
+  found_ = false;
+  orig_.clear();
+  hot_ = true;
+  appended_ = true;
+  after_move();
+  return true;
+}
+
+// ---- locks ----------------------------------------------------------------------------
+
+bool Table::set_status_lock(bool ok, int gencode, const char* what) {
+  if (ok) {
+    status_ = {};
+    return true;
+  }
+  status_ = {};
+  status_.SUBSYSTEM = "DBFCDX";
+  status_.GENCODE = gencode;
+  status_.OSCODE = kOsLockViolation;
+  status_.DESCRIPTION = what;
+  status_.FILENAME = dbf_->path();
+  return false;
+}
+
+bool Table::rlock(std::int64_t recno, int tries) {
+  require_open("RLOCK");
+  if (recno == 0) recno = recno_;
+  if (recno < 1) return set_status_lock(true, 0, "");
+  if (recno > static_cast<std::int64_t>(dbf_->record_count()) &&
+      recno > static_cast<std::int64_t>(dbf_->refresh_count()))
+    return set_status_lock(true, 0, "");
+  if (dbf_->holds_record_lock(static_cast<std::uint32_t>(recno))) return set_status_lock(true, 0, "");
+  if (!dbf_->lock_record(static_cast<std::uint32_t>(recno), tries))
+    return set_status_lock(false, rt::EG_LOCK, "Record is locked by another station");
+  // The record as the lock holder before us left it.
+  if (recno == recno_ && !hot_) load(static_cast<std::uint32_t>(recno));
+  return set_status_lock(true, 0, "");
+}
+
+void Table::unlock(std::int64_t recno) {
+  if (!dbf_) return;
+  commit();
+  if (recno == 0) recno = recno_;
+  if (recno >= 1 && recno <= 0xFFFFFFFFLL) dbf_->unlock_record(static_cast<std::uint32_t>(recno));
+}
+
+void Table::unlock_all() {
+  if (!dbf_) return;
+  commit();
+  dbf_->unlock_all();
+}
+
+bool Table::flock(int tries) {
+  require_open("FLOCK");
+  if (dbf_->holds_file_lock()) return set_status_lock(true, 0, "");
+  bool ok = dbf_->lock_file(tries);
+  if (ok && !hot_ && !eof_ && recno_ >= 1) load(static_cast<std::uint32_t>(recno_));
+  return set_status_lock(ok, rt::EG_LOCK, "File is locked by another station");
+}
+
+bool Table::is_locked(std::int64_t recno) const {
+  if (!dbf_) return false;
+  if (recno == 0) recno = recno_;
+  return recno >= 1 && recno <= 0xFFFFFFFFLL && dbf_->holds_record_lock(static_cast<std::uint32_t>(recno));
+}
+
+}  // namespace quim::dbf

@@ -1,0 +1,47 @@
+// Parts of the work area shared by its source files.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dbf/cdx.h"
+#include "platform/dbf/table.h"
+#include "platform/runtime/expr.h"
+
+namespace quim::dbf {
+
+// One open index file of a cursor.
+struct Table::Bag {
+  std::unique_ptr<CdxFile> cdx;
+  std::string path;
+  bool production = false;
+  bool temporary = false;  // deleted when the cursor closes
+  // Compiled expressions of its tags, by tag name (kept while the texts stay).
+  std::vector<std::unique_ptr<Order>> compiled;
+};
+
+// One tag as an order of the cursor: where it lives and its compiled texts.
+struct Table::Order {
+  Bag* bag = nullptr;
+  CdxTag* tag = nullptr;
+  std::string name;
+  std::string key_text;
+  std::string for_text;
+  std::optional<rt::Expression> key;
+  std::optional<rt::Expression> for_;
+  std::string broken;  // why the texts do not compile ("" when they do)
+  bool binary = false;  // numeric and date keys: 8 bytes that sort as numbers
+  std::unique_ptr<CdxCursor> cursor;
+  bool synced = false;  // the cursor stands on the current record's entry
+  // Keys of the record being changed, as they were before the change.
+  std::string old_key;
+  bool old_in = false;
+};
+
+// The 8 bytes of a numeric key: the IEEE double big-endian, the sign bit
+// flipped for positives and every bit flipped for negatives, so that the
+// bytes sort as the numbers do.
+std::string numeric_key(double v);
+
+}  // namespace quim::dbf

@@ -1,0 +1,549 @@
+// The work area's orders: index files, tags compiled into orders, keys,
+// keeping every tag up to date on commit, creating, deleting and rebuilding
+// tags.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_internal.h"
+#include "platform/os/files.h"
+#include "platform/runtime/symbol.h"
+
+namespace quim::dbf {
+
+using rt::Usual;
+
+std::string numeric_key(double v) {
+  if (v == 0) v = 0;  // -0 sorts with 0
+  auto bits = std::bit_cast<std::uint64_t>(v);
+  bits = (bits & 0x8000000000000000ULL) ? ~bits : (bits | 0x8000000000000000ULL);
+  std::string out(8, '\0');
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
+  return out;
+}
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+  auto p = std::filesystem::path(path).parent_path().string();
+  return p.empty() ? std::string(".") : p;
+}
+
+bool has_folder(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return os::is_separator(c); });
+}
+
+bool same_file_name(const std::string& a, std::string_view b) {
+  return rt::iequals(std::filesystem::path(a).filename().string(),
+                     std::filesystem::path(os::native_path(b)).filename().string());
+}
+
+}  // namespace
+
+std::string Table::production_cdx_path() const {
+  std::string file = std::filesystem::path(dbf_->path()).filename().string();
+  std::string base = file.substr(0, file.find('.'));
+  std::string folder = folder_of(dbf_->path());
+  if (auto real = os::find_file_ci(folder, base + ".CDX")) return *real;
+  return folder + "/" + rt::upper_ascii(base) + ".CDX";
+}
+
+void Table::open_bag(const std::string& path, bool production, bool temporary) {
+  for (auto& b : bags_)
+    if (b->path == path) return;
+  auto bag = std::make_unique<Bag>();
+  bag->cdx = CdxFile::open(path, dbf_->read_only());
+  bag->path = bag->cdx->path();
+  bag->production = production;
+  bag->temporary = temporary;
+  bags_.push_back(std::move(bag));
+}
+
+Table::Order& Table::compile_order(Bag& bag, CdxTag& tag) {
+  const CdxTagInfo& info = tag.info();
+  for (auto& c : bag.compiled)
+    if (rt::iequals(c->name, info.name) && c->key_text == info.key_expr && c->for_text == info.for_expr) {
+      if (c->tag != &tag) {
+        c->tag = &tag;
+        c->cursor.reset();
+      }
+      return *c;
+    }
+  auto o = std::make_unique<Order>();
+  o->bag = &bag;
+  o->tag = &tag;
+  o->name = info.name;
+  o->key_text = info.key_expr;
+  o->for_text = info.for_expr;
+  std::string error;
+  o->key = rt::Expression::try_compile(info.key_expr, rt::Trust::User, &error);
+  if (!o->key) o->broken = "key \"" + info.key_expr + "\": " + error;
+  if (!info.for_expr.empty()) {
+    o->for_ = rt::Expression::try_compile(info.for_expr, rt::Trust::User, &error);
+    if (!o->for_ && o->broken.empty()) o->broken = "FOR condition \"" + info.for_expr + "\": " + error;
+  }
+  if (o->key) {
+    // Numeric and date keys are 8 bytes that sort as numbers; the kind shows
+    // on the blank record.
+    std::string blank = dbf_->blank_record();
+    const std::string* saved = view_;
+    view_ = &blank;
+    try {
+      rt::RecordScope rs(this);
+      Usual v = o->key->eval();
+      o->binary = v.is_number() || v.is_date();
+    } catch (rt::RuntimeError& e) {
+      o->broken = "key \"" + info.key_expr + "\": " + e.info().DESCRIPTION;
+    }
+    view_ = saved;
+  }
+  // Drop a compiled order whose tag was replaced under the same name.
+  std::erase_if(bag.compiled, [&](auto& c) { return rt::iequals(c->name, info.name); });
+  bag.compiled.push_back(std::move(o));
+  return *bag.compiled.back();
+}
+
+void Table::rebuild_orders() {
+  const Order* cur = order_ >= 1 && order_ <= static_cast<int>(orders_.size()) ? orders_[order_ - 1] : nullptr;
+  const Bag* cur_bag = cur ? cur->bag : nullptr;
+  std::string cur_name = cur ? cur->name : std::string();
+  orders_.clear();
+  for (auto& b : bags_) {
+    std::vector<CdxTag*> tags = b->cdx->tags();
+    for (CdxTag* t : tags) orders_.push_back(&compile_order(*b, *t));
+    // Orders of tags that are gone are forgotten.
+    std::erase_if(b->compiled, [&](auto& c) {
+      return std::find(orders_.begin(), orders_.end(), c.get()) == orders_.end();
+    });
+  }
+  if (cur) {
+    order_ = 0;
+    for (std::size_t i = 0; i < orders_.size(); ++i)
+      if (orders_[i]->bag == cur_bag && rt::iequals(orders_[i]->name, cur_name)) order_ = static_cast<int>(i) + 1;
+  } else if (order_ > static_cast<int>(orders_.size())) {
+    order_ = 0;
+  }
+}
+
+Table::Order* Table::current_order() {
+  if (order_ < 1 || order_ > static_cast<int>(orders_.size())) return nullptr;
+  Order* o = orders_[order_ - 1];
+  if (!o->broken.empty())
+    throw dbf_error(rt::EG_CORRUPTION, "Order " + o->name + " cannot be used: " + o->broken, o->bag->path, 0,
+                    "ORDER");
+  if (!o->cursor) o->cursor = std::make_unique<CdxCursor>(*o->tag);
+  return o;
+}
+
+const Table::Order* Table::order_at(int order) const {
+  if (order == 0) order = order_;
+  if (order < 1 || order > static_cast<int>(orders_.size())) return nullptr;
+  return orders_[order - 1];
+}
+
+std::string Table::key_of(Order& o, const std::string& rec, bool* in_tag) {
+  if (!o.broken.empty())
+    throw dbf_error(rt::EG_CORRUPTION, "Order " + o.name + " cannot be evaluated: " + o.broken, o.bag->path, 0,
+                    "ORDER");
+  const std::string* saved = view_;
+  view_ = &rec;
+  struct Restore {
+    Table* t;
+    const std::string* v;
+    ~Restore() { t->view_ = v; }
+  } restore{this, saved};
+  rt::RecordScope rs(this);
+  if (in_tag) {
+    *in_tag = true;
+    if (o.for_) {
+      Usual f = o.for_->eval();
+      *in_tag = f.is_logic() && f.as_logic();
+    }
+  }
+  Usual v = o.key->eval();
+  bool ok = false;
+  std::string key = seek_key(o, v, &ok);
+  if (!ok)
+    throw dbf_error(rt::EG_DATATYPE, "Key of order " + o.name + " gives a value of type " + rt::type_name(v.type()),
+                    o.bag->path, 0, "ORDER");
+  return o.tag->make_key(key);
+}
+
+std::string Table::seek_key(const Order& o, const Usual& v, bool* ok) const {
+  *ok = true;
+  if (o.binary) {
+    if (v.is_number()) return numeric_key(v.as_double());
+    if (v.is_date()) return numeric_key(v.as_date().julian());
+  } else {
+    if (v.is_string()) return std::string(v.as_string());
+    if (v.is_logic()) return v.as_logic() ? "T" : "F";
+  }
+  *ok = false;
+  return {};
+}
+
+void Table::update_tags() {
+  rebuild_orders();
+  // Every key before anything is written.
+  for (Order* o : orders_) {
+    if (appended_) {
+      o->old_in = false;
+      o->old_key.clear();
+    } else {
+      o->old_key = key_of(*o, orig_, &o->old_in);
+    }
+  }
+  std::vector<std::pair<std::string, bool>> fresh;
+  fresh.reserve(orders_.size());
+  for (Order* o : orders_) {
+    bool in = false;
+    std::string k = key_of(*o, rec_, &in);
+    fresh.emplace_back(std::move(k), in);
+  }
+  const auto recno = static_cast<std::uint32_t>(recno_);
+  dbf_->write_record(recno, rec_);
+  hot_ = false;
+  appended_ = false;
+  orig_.clear();
+  for (auto& b : bags_) {
+    bool any = false;
+    for (std::size_t i = 0; i < orders_.size(); ++i)
+      if (orders_[i]->bag == b.get() &&
+          (orders_[i]->old_in != fresh[i].second || (fresh[i].second && orders_[i]->old_key != fresh[i].first)))
+        any = true;
+    if (!any || b->cdx->read_only()) continue;
+    CdxFile::LockGuard guard(*b->cdx);
+    for (std::size_t i = 0; i < orders_.size(); ++i) {
+      Order* o = orders_[i];
+      if (o->bag != b.get()) continue;
+      const auto& [key, in] = fresh[i];
+      if (o->old_in == in && (!in || o->old_key == key)) continue;
+      if (o->old_in) o->tag->remove(o->old_key, recno);
+      if (in) o->tag->insert(key, recno);
+      o->synced = false;
+    }
+  }
+}
+
+std::vector<CdxEntry> Table::build_entries(Order& o) {
+  std::vector<CdxEntry> out;
+  const std::uint32_t n = dbf_->record_count();
+  out.reserve(n);
+  std::string rec;
+  for (std::uint32_t r = 1; r <= n; ++r) {
+    rec.assign(dbf_->record(r));
+    bool in = true;
+    std::string key = key_of(o, rec, &in);
+    if (in) out.push_back(CdxEntry{std::move(key), r});
+  }
+  return out;
+}
+
+// ---- index files and orders -------------------------------------------------------
+
+Table::Bag* Table::find_bag(std::string_view cdx_path) {
+  if (cdx_path.empty()) {
+    for (auto& b : bags_)
+      if (b->production) return b.get();
+    return nullptr;
+  }
+  for (auto& b : bags_)
+    if (same_file_name(b->path, cdx_path)) return b.get();
+  return nullptr;
+}
+
+void Table::set_index(std::string_view cdx_path) {
+  require_open("SETINDEX");
+  commit();
+  std::string name = os::native_path(cdx_path);
+  if (std::filesystem::path(name).extension().empty()) name += ".CDX";
+  std::string full = has_folder(name) ? name : folder_of(dbf_->path()) + "/" + name;
+  auto real = os::find_path_ci(full);
+  if (!real) throw dbf_error(rt::EG_OPEN, "Index file not found", full, ENOENT, "SETINDEX");
+  open_bag(*real, false, false);
+  rebuild_orders();
+  if (order_ == 0 && !orders_.empty()) order_ = 1;
+}
+
+bool Table::set_order(int order) {
+  require_open("SETORDER");
+  if (order < 0 || order > static_cast<int>(orders_.size())) return false;
+  if (order != order_) {
+    commit();
+    order_ = order;
+    clear_scope();
+  }
+  for (Order* o : orders_) o->synced = false;
+  return true;
+}
+
+bool Table::set_order(std::string_view tag, std::string_view cdx_path) {
+  require_open("SETORDER");
+  std::string name(tag);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  if (name.empty()) return set_order(0);
+  rebuild_orders();
+  for (std::size_t i = 0; i < orders_.size(); ++i)
+    if (rt::iequals(orders_[i]->name, name) &&
+        (cdx_path.empty() || same_file_name(orders_[i]->bag->path, cdx_path)))
+      return set_order(static_cast<int>(i) + 1);
+  return false;
+}
+
+int Table::order_count() const { return static_cast<int>(orders_.size()); }
+
+std::string Table::order_name(int order) const {
+  const Order* o = order_at(order);
+  return o ? o->name : std::string();
+}
+
+std::string Table::order_key(int order) const {
+  const Order* o = order_at(order);
+  return o ? o->key_text : std::string();
+}
+
+std::string Table::order_for(int order) const {
+  const Order* o = order_at(order);
+  return o ? o->for_text : std::string();
+}
+
+bool Table::order_descending(int order) const {
+  const Order* o = order_at(order);
+  return o && o->tag->info().descending;
+}
+
+bool Table::order_unique(int order) const {
+  const Order* o = order_at(order);
+  return o && o->tag->info().unique;
+}
+
+Usual Table::order_key_val() {
+  require_open("ORDKEYVAL");
+  Order* o = current_order();
+  if (!o) return {};
+  rt::RecordScope rs(this);
+  Usual v = o->key->eval();
+  if (v.is_string()) return Usual(o->tag->make_key(v.as_string()));
+  return v;
+}
+
+Table::Bag& Table::bag_for_create(std::string_view cdx_path, bool temporary) {
+  if (temporary) {
+    static std::atomic<unsigned> serial{0};
+    std::string dir = std::filesystem::temp_directory_path().string();
+    for (;;) {
+      std::string path = dir + "/QT" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".CDX";
+      if (os::exists_ci(path)) continue;
+      auto bag = std::make_unique<Bag>();
+      bag->cdx = CdxFile::create(path);
+      bag->path = bag->cdx->path();
+      bag->temporary = true;
+      bags_.push_back(std::move(bag));
+      return *bags_.back();
+    }
+  }
+  if (Bag* b = find_bag(cdx_path)) return *b;
+  std::string path;
+  bool production = cdx_path.empty();
+  if (production) {
+    path = production_cdx_path();
+  } else {
+    std::string name = os::native_path(cdx_path);
+    if (std::filesystem::path(name).extension().empty()) name += ".CDX";
+    path = has_folder(name) ? os::resolve_path_ci(name) : folder_of(dbf_->path()) + "/" + name;
+    if (auto real = os::find_path_ci(path)) path = *real;
+    if (same_file_name(path, std::filesystem::path(production_cdx_path()).filename().string()) &&
+        folder_of(path) == folder_of(production_cdx_path()))
+      production = true;
+  }
+  auto bag = std::make_unique<Bag>();
+  if (os::find_path_ci(path)) {
+    bag->cdx = CdxFile::open(path, dbf_->read_only());
+  } else {
+    bag->cdx = CdxFile::create(path);
+  }
+  bag->path = bag->cdx->path();
+  bag->production = production;
+  if (production && !dbf_->read_only() && !(dbf_->table_flags() & kFlagProductionIndex))
+    dbf_->set_production_index_flag(true);
+  bags_.push_back(std::move(bag));
+  return *bags_.back();
+}
+
+void Table::create_order(const OrderSpec& spec) {
+  require_open("ORDCREATE");
+  commit();
+  std::string name = rt::upper_ascii(spec.tag);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.empty() || name.size() > 10)
+    fail(rt::EG_CREATE, "Tag name \"" + spec.tag + "\" must have 1 to 10 characters", "ORDCREATE");
+  // The texts compile and give a usable key before any file changes.
+  auto key = rt::Expression::compile(spec.key, rt::Trust::User);
+  std::optional<rt::Expression> cond;
+  if (spec.for_condition.find_first_not_of(' ') != std::string::npos)
+    cond = rt::Expression::compile(spec.for_condition, rt::Trust::User);
+  std::string blank = dbf_->blank_record();
+  Usual sample;
+  {
+    const std::string* saved = view_;
+    view_ = &blank;
+    struct Restore {
+      Table* t;
+      const std::string* v;
+      ~Restore() { t->view_ = v; }
+    } restore{this, saved};
+    rt::RecordScope rs(this);
+    sample = key.eval();
+  }
+  CdxTagSpec ts;
+  ts.name = name;
+  ts.key_expr = spec.key;
+  ts.for_expr = cond ? spec.for_condition : std::string();
+  ts.unique = spec.unique;
+  ts.descending = spec.descending;
+  if (sample.is_string()) {
+    ts.key_length = static_cast<std::uint16_t>(std::min<std::size_t>(sample.as_string().size(), 0xFFFF));
+    ts.pad = ' ';
+    if (sample.as_string().size() > kCdxMaxKeyLength)
+      fail(rt::EG_CREATE, "Key of tag " + name + " is longer than " + std::to_string(kCdxMaxKeyLength) + " bytes",
+           "ORDCREATE");
+    if (ts.key_length == 0) fail(rt::EG_CREATE, "Key of tag " + name + " is empty", "ORDCREATE");
+  } else if (sample.is_number() || sample.is_date()) {
+    ts.key_length = 8;
+    ts.pad = '\0';
+  } else if (sample.is_logic()) {
+    ts.key_length = 1;
+    ts.pad = ' ';
+  } else {
+    fail(rt::EG_DATATYPE, "Key of tag " + name + " gives no text, number, date or logical value", "ORDCREATE");
+  }
+  if (dbf_->read_only() && !spec.temporary) fail(rt::EG_READONLY, "Table is open read-only", "ORDCREATE");
+  Bag& bag = bag_for_create(spec.cdx_path, spec.temporary);
+  Order probe;
+  probe.bag = &bag;
+  probe.name = name;
+  probe.key = std::move(key);
+  probe.for_ = std::move(cond);
+  probe.binary = ts.pad == '\0';
+  // A stand-in tag for make_key: entries are cut or padded by add_tag itself.
+  std::vector<CdxEntry> entries;
+  {
+    CdxFile::LockGuard guard(*bag.cdx);
+    const std::uint32_t n = dbf_->shared() ? dbf_->refresh_count() : dbf_->record_count();
+    entries.reserve(n);
+    std::string rec;
+    for (std::uint32_t r = 1; r <= n; ++r) {
+      rec.assign(dbf_->record(r));
+      const std::string* saved = view_;
+      view_ = &rec;
+      struct Restore {
+        Table* t;
+        const std::string* v;
+        ~Restore() { t->view_ = v; }
+      } restore{this, saved};
+      rt::RecordScope rs(this);
+      if (probe.for_) {
+        Usual f = probe.for_->eval();
+        if (!(f.is_logic() && f.as_logic())) continue;
+      }
+      bool ok = false;
+      std::string k = seek_key(probe, probe.key->eval(), &ok);
+      if (!ok)
+        throw dbf_error(rt::EG_DATATYPE, "Key of tag " + name + " changes its type at record " + std::to_string(r),
+                        bag.path, 0, "ORDCREATE");
+      entries.push_back(CdxEntry{std::move(k), r});
+    }
+    bag.cdx->add_tag(ts, std::move(entries));
+  }
+  rebuild_orders();
+  for (std::size_t i = 0; i < orders_.size(); ++i)
+    if (orders_[i]->bag == &bag && rt::iequals(orders_[i]->name, name)) {
+      order_ = static_cast<int>(i) + 1;
+      clear_scope();
+    }
+  go_top();
+}
+
+bool Table::delete_order(std::string_view tag, std::string_view cdx_path) {
+  require_open("ORDDESTROY");
+  commit();
+  std::string name(tag);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  rebuild_orders();
+  for (Order* o : orders_) {
+    if (!rt::iequals(o->name, name)) continue;
+    if (!cdx_path.empty() && !same_file_name(o->bag->path, cdx_path)) continue;
+    if (dbf_->read_only() && !o->bag->temporary) fail(rt::EG_READONLY, "Table is open read-only", "ORDDESTROY");
+    bool was_current = order_ >= 1 && orders_[order_ - 1] == o;
+    Bag* bag = o->bag;
+    std::string tag_name = o->name;
+    std::erase_if(bag->compiled, [&](auto& c) { return c.get() == o; });
+    orders_.clear();
+    if (was_current) order_ = 0;
+    bool ok = bag->cdx->delete_tag(tag_name);
+    rebuild_orders();
+    if (was_current) order_ = 0;
+    return ok;
+  }
+  return false;
+}
+
+void Table::reindex() {
+  require_open("REINDEX");
+  commit();
+  if (dbf_->read_only()) fail(rt::EG_READONLY, "Table is open read-only", "REINDEX");
+  rebuild_orders();
+  const std::string cur_name = order_name();
+  const Bag* cur_bag = order_ >= 1 ? orders_[order_ - 1]->bag : nullptr;
+  for (auto& b : bags_) {
+    std::vector<Order*> mine;
+    for (Order* o : orders_)
+      if (o->bag == b.get()) mine.push_back(o);
+    if (!dbf_->shared() || b->temporary) {
+      // The whole file written anew beside the old one and renamed into place.
+      std::vector<CdxFile::TagBuild> builds;
+      for (Order* o : mine) {
+        CdxFile::TagBuild tb;
+        tb.spec = o->tag->info();
+        tb.entries = build_entries(*o);
+        builds.push_back(std::move(tb));
+      }
+      std::string path = b->path;
+      for (Order* o : orders_)
+        if (o->bag == b.get()) o->cursor.reset();
+      orders_.clear();
+      b->compiled.clear();
+      b->cdx.reset();
+      try {
+        CdxFile::rebuild(path, std::move(builds));
+      } catch (...) {
+        b->cdx = CdxFile::open(path, false);
+        rebuild_orders();
+        throw;
+      }
+      b->cdx = CdxFile::open(path, false);
+      rebuild_orders();
+    } else {
+      // Shared: each tag replaced under the index lock; other stations see
+      // the new pages through the change counter.
+      CdxFile::LockGuard guard(*b->cdx);
+      std::vector<std::pair<CdxTagSpec, std::vector<CdxEntry>>> builds;
+      for (Order* o : mine) builds.emplace_back(o->tag->info(), build_entries(*o));
+      for (Order* o : mine) o->cursor.reset();
+      for (auto& [spec, entries] : builds) b->cdx->add_tag(spec, std::move(entries));
+      rebuild_orders();
+    }
+  }
+  order_ = 0;
+  for (std::size_t i = 0; i < orders_.size(); ++i)
+    if (orders_[i]->bag == cur_bag && orders_[i]->name == cur_name) order_ = static_cast<int>(i) + 1;
+  go_top();
+}
+
+}  // namespace quim::dbf
