@@ -109,6 +109,12 @@ class CdxTag {
   bool remove(std::string_view key, std::uint32_t recno);
   // Number of entries (walks the leaves).
   std::size_t count();
+  // The byte that trailing compression drops: blank for text keys (the
+  // default for tags read from a file), '\0' for binary keys. Set it before
+  // walking a tag whose key expression gives numbers.
+  void set_pad(char pad);
+  // False once the tag was deleted (here or by another process).
+  bool exists() const { return !gone_; }
 
   CdxFile& file() { return *file_; }
 
@@ -119,6 +125,7 @@ class CdxTag {
   CdxFile* file_;
   CdxTagInfo info_;
   std::unique_ptr<CdxTree> tree_;
+  bool gone_ = false;
 
  public:
   ~CdxTag();
@@ -157,12 +164,12 @@ class CdxCursor {
 
  private:
   struct Impl;
+  friend struct Impl;
   CdxTag* tag_;
   std::unique_ptr<Impl> impl_;
   bool valid_ = false;
   std::string key_;
   std::uint32_t recno_ = 0;
-  friend struct Impl;
 };
 
 class CdxFile {
@@ -210,15 +217,19 @@ class CdxFile {
   // Writes changed pages without releasing the lock.
   void flush();
 
+  // Holds the lock for a scope. release() unlocks and reports a write
+  // failure; the destructor unlocks quietly (a failed write leaves the
+  // update mark set, so the next use reports the index as needing a rebuild).
   class LockGuard {
    public:
-    explicit LockGuard(CdxFile& f) : f_(f) { f_.lock(); }
-    ~LockGuard() { f_.unlock(); }
+    explicit LockGuard(CdxFile& f) : f_(&f) { f_->lock(); }
+    ~LockGuard();
+    void release();
     LockGuard(const LockGuard&) = delete;
     LockGuard& operator=(const LockGuard&) = delete;
 
    private:
-    CdxFile& f_;
+    CdxFile* f_;
   };
 
   struct Impl;
@@ -226,6 +237,14 @@ class CdxFile {
 
  private:
   CdxFile();
+  static std::unique_ptr<CdxFile> open_exact(const std::string& native, bool read_only);
+  static void create_exact(const std::string& native);
+  void load_tags();
+  void check_tag(CdxTag& tag);
+  void delete_locked(CdxTag& tag);
+  // Forgets every change not yet written (after a failure inside a change).
+  void abandon();
+  void unlock_quietly() noexcept;
   std::string path_;
   bool read_only_ = false;
   int lock_depth_ = 0;

@@ -1,0 +1,1318 @@
+#include "platform/dbf/cdx.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/dbf/cdx_format.h"
+#include "platform/dbf/locks.h"
+#include "platform/os/files.h"
+
+namespace quim::dbf {
+
+using cdx::Node;
+using cdx::TagHeader;
+
+namespace {
+
+constexpr std::uint16_t kDirKeyLength = 10;
+constexpr int kMaxDepth = 64;
+
+// Thrown inside a read when another process changed the file since the cache
+// was filled; the cursor operation starts again (invariant 5).
+struct Restart {};
+
+std::string upper(std::string_view s) {
+  std::string r(s);
+  for (auto& c : r)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return r;
+}
+
+std::string trim_name(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return std::string(s.substr(0, n));
+}
+
+bool pread_all(int fd, void* buf, std::size_t n, off_t at) {
+  auto* p = static_cast<std::uint8_t*>(buf);
+  while (n > 0) {
+    ssize_t r = ::pread(fd, p, n, at);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= std::size_t(r);
+    at += r;
+  }
+  return true;
+}
+
+int pwrite_all(int fd, const void* buf, std::size_t n, off_t at) {
+  auto* p = static_cast<const std::uint8_t*>(buf);
+  while (n > 0) {
+    ssize_t r = ::pwrite(fd, p, n, at);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return errno;
+    if (r == 0) return ENOSPC;
+    p += r;
+    n -= std::size_t(r);
+    at += r;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The open file: descriptor, header mapping, page cache and write state.
+
+struct CdxFile::Impl {
+  CdxFile* owner = nullptr;
+  std::string path;
+  int fd = -1;
+  bool read_only = false;
+  const std::uint8_t* map = nullptr;  // the header page, shared mapping
+
+  std::uint32_t counter = 0;   // change counter the cache belongs to
+  std::uint64_t epoch = 0;     // moves when the cache is dropped
+  std::uint64_t generation = 0;  // moves on every change or drop
+  std::uint64_t file_size = 0;   // valid under the write lock
+
+  std::unordered_map<std::uint32_t, std::unique_ptr<Node>> nodes;
+  std::unordered_map<std::uint32_t, TagHeader> headers;  // offset 0: the file header
+  std::unordered_set<std::uint32_t> dirty_nodes;
+  std::unordered_set<std::uint32_t> dirty_headers;
+  std::unordered_map<std::uint32_t, std::uint32_t> freed;  // page -> next free page
+  bool changed = false;
+
+  std::vector<std::unique_ptr<CdxTag>> tags;  // every tag object ever handed out
+  std::uint64_t tags_epoch = ~0ull;
+  std::unique_ptr<CdxTree> directory;
+
+  ~Impl() {
+    if (map) ::munmap(const_cast<std::uint8_t*>(map), cdx::kPage);
+    if (fd >= 0) ::close(fd);
+  }
+
+  bool write_locked() const { return owner->lock_depth_ > 0; }
+
+  void drop_cache() {
+    nodes.clear();
+    node_meta.clear();
+    headers.clear();
+    ++epoch;
+    ++generation;
+  }
+
+  std::uint32_t mapped_counter() const {
+    if (map) return cdx::get_le32(map + 8);
+    std::uint8_t b[4];
+    if (!pread_all(fd, b, 4, 8)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+    return cdx::get_le32(b);
+  }
+
+  // Invariant 4: cached pages stay in use while the counter has not moved.
+  void refresh() {
+    if (write_locked()) return;
+    std::uint32_t c = mapped_counter();
+    if (c != counter) {
+      drop_cache();
+      counter = c;
+    }
+  }
+
+  // Reads bytes of the file. Without the write lock this happens under a
+  // shared lock after checking that the counter still matches (invariant 5).
+  void read_raw(std::uint32_t offset, std::uint8_t* buf, std::size_t n) {
+    if (write_locked()) {
+      if (std::uint64_t(offset) + n > file_size) cdx::corrupt(path, offset, "beyond the end of the file");
+      if (!pread_all(fd, buf, n, offset)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+      return;
+    }
+    lock_wait(fd, kIndexLock, 1, LockKind::Read);
+    dbf::LockGuard guard(fd, kIndexLock, 1);
+    std::uint8_t head[cdx::kBusyMarkOffset + 1];
+    if (!pread_all(fd, head, sizeof head, 0)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+    if (head[cdx::kBusyMarkOffset] != 0)
+      cdx::corrupt(path, 0, "an update was interrupted; the index must be rebuilt");
+    std::uint32_t c = cdx::get_le32(head + 8);
+    if (c != counter) {
+      guard.release();
+      drop_cache();
+      counter = c;
+      throw Restart{};
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+    if (std::uint64_t(offset) + n > std::uint64_t(st.st_size))
+      cdx::corrupt(path, offset, "beyond the end of the file");
+    if (!pread_all(fd, buf, n, offset)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+  }
+
+  TagHeader& header(std::uint32_t offset) {
+    auto it = headers.find(offset);
+    if (it != headers.end()) return it->second;
+    if (offset % cdx::kPage != 0) cdx::corrupt(path, offset, "tag header not on a page boundary");
+    std::uint8_t buf[cdx::kHeaderSize];
+    read_raw(offset, buf, sizeof buf);
+    TagHeader h = cdx::decode_header(buf, path, offset);
+    return headers.emplace(offset, std::move(h)).first->second;
+  }
+
+  Node& node(std::uint32_t offset, std::uint16_t kl, std::uint8_t pad) {
+    auto it = nodes.find(offset);
+    if (it != nodes.end()) return *it->second;
+    if (offset % cdx::kPage != 0 || offset < cdx::kHeaderSize) cdx::corrupt(path, offset, "bad page pointer");
+    std::uint8_t buf[cdx::kPage];
+    read_raw(offset, buf, sizeof buf);
+    auto n = std::make_unique<Node>();
+    cdx::decode_node(buf, offset, kl, pad, *n, path);
+    node_meta[offset] = {kl, pad};
+    return *nodes.emplace(offset, std::move(n)).first->second;
+  }
+
+  Node& new_node(std::uint32_t offset, std::uint16_t kl, std::uint8_t pad) {
+    auto n = std::make_unique<Node>();
+    n->offset = offset;
+    node_meta[offset] = {kl, pad};
+    Node& r = *n;
+    nodes[offset] = std::move(n);
+    dirty_nodes.insert(offset);
+    changed = true;
+    return r;
+  }
+
+  void touch(const Node& n) {
+    dirty_nodes.insert(n.offset);
+    changed = true;
+  }
+
+  void touch_header(std::uint32_t offset) {
+    dirty_headers.insert(offset);
+    changed = true;
+  }
+
+  std::uint32_t alloc_end(std::uint32_t bytes) {
+    std::uint64_t at = (file_size + cdx::kPage - 1) / cdx::kPage * cdx::kPage;
+    if (at + bytes > 0xFFFFFE00ull) cdx::fail(path, rt::EG_LIMIT, "Index file too large");
+    file_size = at + bytes;
+    return std::uint32_t(at);
+  }
+
+  // One page for a node: the free list first, else the end of the file.
+  std::uint32_t alloc_page() {
+    TagHeader& fh = header(0);
+    std::uint32_t page = fh.free_list;
+    if (page == 0) return alloc_end(cdx::kPage);
+    std::uint32_t next;
+    auto f = freed.find(page);
+    if (f != freed.end()) {
+      next = f->second;
+      freed.erase(f);
+    } else {
+      std::uint8_t b[4];
+      read_raw(page, b, 4);
+      next = cdx::get_le32(b);
+    }
+    if (next != 0 && (next % cdx::kPage != 0 || next < cdx::kHeaderSize || next >= file_size))
+      cdx::corrupt(path, page, "bad free list link");
+    fh.free_list = next;
+    touch_header(0);
+    nodes.erase(page);
+    return page;
+  }
+
+  void free_page(std::uint32_t page) {
+    TagHeader& fh = header(0);
+    nodes.erase(page);
+    dirty_nodes.erase(page);
+    freed[page] = fh.free_list;
+    fh.free_list = page;
+    touch_header(0);
+  }
+
+  void write_header(std::uint32_t offset, std::size_t bytes) {
+    std::uint8_t buf[cdx::kHeaderSize];
+    cdx::encode_header(header(offset), buf, path);
+    if (int e = pwrite_all(fd, buf, bytes, offset)) cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
+  }
+
+  // Invariant 3: mark, pages, then counter and mark cleared.
+  void flush() {
+    if (!changed) return;
+    TagHeader& fh = header(0);
+    fh.busy = true;
+    write_header(0, cdx::kPage);
+    std::uint8_t buf[cdx::kPage];
+    std::vector<std::uint32_t> order(dirty_nodes.begin(), dirty_nodes.end());
+    std::sort(order.begin(), order.end());
+    for (std::uint32_t off : order) {
+      auto it = nodes.find(off);
+      if (it == nodes.end()) continue;
+      const auto& meta = node_meta.at(off);
+      if (!cdx::encode_node(*it->second, meta.first, meta.second, buf))
+        cdx::corrupt(path, off, "page overflow while writing");
+      if (int e = pwrite_all(fd, buf, cdx::kPage, off)) cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
+    }
+    for (auto [page, next] : freed) {
+      std::memset(buf, 0, sizeof buf);
+      cdx::put_le32(buf, next);
+      if (int e = pwrite_all(fd, buf, cdx::kPage, page)) cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
+    }
+    for (std::uint32_t off : dirty_headers)
+      if (off != 0) write_header(off, cdx::kHeaderSize);
+    fh.busy = false;
+    ++fh.counter;
+    write_header(0, cdx::kPage);
+    counter = fh.counter;
+    dirty_nodes.clear();
+    dirty_headers.clear();
+    freed.clear();
+    changed = false;
+  }
+
+  // Key length and pad of each cached page, for encoding.
+  std::unordered_map<std::uint32_t, std::pair<std::uint16_t, std::uint8_t>> node_meta;
+};
+
+// ---------------------------------------------------------------------------
+// One B-tree: a tag or the tag directory.
+
+class CdxTree {
+ public:
+  struct Pos {
+    std::uint32_t page = 0;  // 0: no entry
+    std::size_t idx = 0;
+    bool valid() const { return page != 0; }
+  };
+  struct Step {
+    std::uint32_t page;
+    std::size_t idx;
+  };
+
+  CdxTree(CdxFile::Impl* f, std::uint32_t header, std::uint16_t kl, std::uint8_t pad)
+      : f_(f), header_(header), kl_(kl), pad_(pad) {}
+
+  std::uint16_t kl() const { return kl_; }
+  std::uint32_t header_offset() const { return header_; }
+  void rebind(std::uint32_t header, std::uint16_t kl, std::uint8_t pad) {
+    header_ = header;
+    kl_ = kl;
+    pad_ = pad;
+  }
+
+  std::uint32_t root() { return f_->header(header_).root; }
+
+  Node& get(std::uint32_t off) { return f_->node(off, kl_, pad_); }
+
+  const std::uint8_t* key_at(const Node& n, std::size_t i) const { return n.keys.data() + i * kl_; }
+
+  int compare(const Node& a, std::size_t i, const Node& b, std::size_t j) const {
+    int c = std::memcmp(key_at(a, i), key_at(b, j), kl_);
+    if (c != 0) return c;
+    return a.recnos[i] < b.recnos[j] ? -1 : a.recnos[i] > b.recnos[j] ? 1 : 0;
+  }
+
+  // First entry e (in key order) for which ge(e) holds; `path` receives the
+  // pages from the root down with the index taken in each. With `to_leaf`,
+  // the walk ends in the last leaf when no entry qualifies (for inserts).
+  template <class Ge>
+  Pos lower(Ge ge, std::vector<Step>* path = nullptr, bool to_leaf = false) {
+    std::uint32_t off = root();
+    for (int depth = 0;; ++depth) {
+      if (depth > kMaxDepth) cdx::corrupt(f_->path, off, "index tree too deep");
+      Node& n = get(off);
+      if (depth == 0 && !n.root()) cdx::corrupt(f_->path, off, "root page not marked as root");
+      if (depth > 0 && n.root()) cdx::corrupt(f_->path, off, "root page below another page");
+      std::size_t lo = 0, hi = n.size();
+      while (lo < hi) {
+        std::size_t mid = (lo + hi) / 2;
+        if (ge(key_at(n, mid), n.recnos[mid]))
+          hi = mid;
+        else
+          lo = mid + 1;
+      }
+      if (n.leaf()) {
+        if (path) path->push_back({off, lo});
+        if (lo < n.size() || to_leaf) return {off, lo};
+        // Past the end of this leaf: the next leaf starts after it.
+        Pos p{off, n.size() == 0 ? 0 : n.size() - 1};
+        if (n.size() == 0 || !step_next(p)) return {};
+        return p;
+      }
+      if (lo == n.size()) {
+        if (!to_leaf) return {};
+        lo = n.size() - 1;
+      }
+      if (path) path->push_back({off, lo});
+      off = n.children[lo];
+    }
+  }
+
+  Pos edge(bool last) {
+    std::uint32_t off = root();
+    for (int depth = 0;; ++depth) {
+      if (depth > kMaxDepth) cdx::corrupt(f_->path, off, "index tree too deep");
+      Node& n = get(off);
+      if (depth > 0 && n.root()) cdx::corrupt(f_->path, off, "root page below another page");
+      if (n.leaf()) {
+        if (n.size() == 0) {
+          if (n.root()) return {};
+          cdx::corrupt(f_->path, off, "empty leaf page");
+        }
+        return {off, last ? n.size() - 1 : 0};
+      }
+      off = n.children[last ? n.size() - 1 : 0];
+    }
+  }
+
+  bool step_next(Pos& p) {
+    Node* n = &get(p.page);
+    if (p.idx + 1 < n->size()) {
+      ++p.idx;
+      return true;
+    }
+    std::uint32_t r = n->right;
+    if (r == cdx::kNoPage) return false;
+    Node& m = get(r);
+    n = &get(p.page);
+    if (!m.leaf() || m.left != p.page || m.size() == 0) cdx::corrupt(f_->path, r, "broken leaf chain");
+    if (compare(*n, n->size() - 1, m, 0) >= 0) cdx::corrupt(f_->path, r, "keys out of order");
+    p = {r, 0};
+    return true;
+  }
+
+  bool step_prev(Pos& p) {
+    if (p.idx > 0) {
+      --p.idx;
+      return true;
+    }
+    Node* n = &get(p.page);
+    std::uint32_t l = n->left;
+    if (l == cdx::kNoPage) return false;
+    Node& m = get(l);
+    n = &get(p.page);
+    if (!m.leaf() || m.right != p.page || m.size() == 0) cdx::corrupt(f_->path, l, "broken leaf chain");
+    if (compare(m, m.size() - 1, *n, 0) >= 0) cdx::corrupt(f_->path, l, "keys out of order");
+    p = {l, m.size() - 1};
+    return true;
+  }
+
+  auto entry_ge(const std::uint8_t* key, std::uint32_t recno) {
+    return [this, key, recno](const std::uint8_t* k, std::uint32_t r) {
+      int c = std::memcmp(k, key, kl_);
+      return c > 0 || (c == 0 && r >= recno);
+    };
+  }
+
+  bool entry_is(Pos p, const std::uint8_t* key, std::uint32_t recno) {
+    if (!p.valid()) return false;
+    Node& n = get(p.page);
+    return n.recnos[p.idx] == recno && std::memcmp(key_at(n, p.idx), key, kl_) == 0;
+  }
+
+  // --- changes (under the write lock) ---
+
+  bool insert(const std::uint8_t* key, std::uint32_t recno, bool unique) {
+    if (unique) {
+      Pos p = lower([&](const std::uint8_t* k, std::uint32_t) { return std::memcmp(k, key, kl_) >= 0; });
+      if (p.valid() && std::memcmp(key_at(get(p.page), p.idx), key, kl_) == 0) return false;
+    }
+    std::vector<Step> path;
+    Pos p = lower(entry_ge(key, recno), &path, true);
+    Node& leaf = get(p.page);
+    if (p.idx < leaf.size() && leaf.recnos[p.idx] == recno && std::memcmp(key_at(leaf, p.idx), key, kl_) == 0)
+      return false;
+    leaf.keys.insert(leaf.keys.begin() + std::ptrdiff_t(p.idx * kl_), key, key + kl_);
+    leaf.recnos.insert(leaf.recnos.begin() + std::ptrdiff_t(p.idx), recno);
+    f_->touch(leaf);
+    std::size_t level = path.size() - 1;
+    if (p.idx + 1 == leaf.size()) update_separators(path, level);
+    if (cdx::leaf_bytes(leaf, kl_, pad_) > cdx::kLeafSpace) split(path, level);
+    ++f_->generation;
+    return true;
+  }
+
+  bool remove(const std::uint8_t* key, std::uint32_t recno) {
+    std::vector<Step> path;
+    Pos p = lower(entry_ge(key, recno), &path, true);
+    Node& leaf = get(p.page);
+    if (p.idx >= leaf.size() || leaf.recnos[p.idx] != recno ||
+        std::memcmp(key_at(leaf, p.idx), key, kl_) != 0)
+      return false;
+    leaf.keys.erase(leaf.keys.begin() + std::ptrdiff_t(p.idx * kl_),
+                    leaf.keys.begin() + std::ptrdiff_t((p.idx + 1) * kl_));
+    leaf.recnos.erase(leaf.recnos.begin() + std::ptrdiff_t(p.idx));
+    f_->touch(leaf);
+    std::size_t level = path.size() - 1;
+    if (leaf.size() == 0 && !leaf.root())
+      remove_node(path, level);
+    else if (p.idx == leaf.size() && leaf.size() > 0)
+      update_separators(path, level);
+    ++f_->generation;
+    return true;
+  }
+
+  // Every page of the tree (for deleting a tag).
+  void collect_pages(std::vector<std::uint32_t>& out) {
+    std::vector<std::pair<std::uint32_t, int>> todo{{root(), 0}};
+    while (!todo.empty()) {
+      auto [off, depth] = todo.back();
+      todo.pop_back();
+      if (depth > kMaxDepth) cdx::corrupt(f_->path, off, "index tree too deep");
+      out.push_back(off);
+      Node& n = get(off);
+      if (!n.leaf())
+        for (auto c : n.children) todo.push_back({c, depth + 1});
+    }
+  }
+
+ private:
+  void set_root(std::uint32_t off) {
+    f_->header(header_).root = off;
+    f_->touch_header(header_);
+  }
+
+  // The entry of path[level]'s page in its parent carries the page's last key.
+  void update_separators(const std::vector<Step>& path, std::size_t level) {
+    for (std::size_t l = level; l > 0; --l) {
+      Node& child = get(path[l].page);
+      Node& parent = get(path[l - 1].page);
+      std::size_t i = path[l - 1].idx;
+      if (child.size() == 0) return;
+      std::memcpy(parent.keys.data() + i * kl_, key_at(child, child.size() - 1), kl_);
+      parent.recnos[i] = child.recnos.back();
+      f_->touch(parent);
+      if (i + 1 != parent.size()) return;
+    }
+  }
+
+  bool fits(const Node& n) const {
+    return n.leaf() ? cdx::leaf_bytes(n, kl_, pad_) <= cdx::kLeafSpace : n.size() <= cdx::interior_capacity(kl_);
+  }
+
+  static void move_tail(Node& from, Node& to, std::size_t s, std::uint16_t kl) {
+    to.keys.assign(from.keys.begin() + std::ptrdiff_t(s * kl), from.keys.end());
+    to.recnos.assign(from.recnos.begin() + std::ptrdiff_t(s), from.recnos.end());
+    from.keys.resize(s * kl);
+    from.recnos.resize(s);
+    if (!from.leaf()) {
+      to.children.assign(from.children.begin() + std::ptrdiff_t(s), from.children.end());
+      from.children.resize(s);
+    }
+  }
+
+  void split(std::vector<Step>& path, std::size_t level) {
+    std::uint32_t off = path[level].page;
+    std::size_t at = path[level].idx;
+    std::uint32_t new_off = f_->alloc_page();
+    Node& r = f_->new_node(new_off, kl_, pad_);
+    Node& n = get(off);
+    r.attr = n.leaf() ? cdx::kLeaf : cdx::kInterior;
+    std::size_t size = n.size();
+    // Appending at the right edge keeps the left page full (like a bulk
+    // build); elsewhere the page is cut in the middle.
+    std::size_t s = (at + 1 >= size && n.right == cdx::kNoPage) ? size - 1 : size / 2;
+    if (s == 0) s = 1;
+    move_tail(n, r, s, kl_);
+    while (!fits(n) && n.size() > 1) {  // give back until both halves fit
+      Node tmp;
+      tmp.attr = n.attr;
+      move_tail(n, tmp, n.size() - 1, kl_);
+      r.keys.insert(r.keys.begin(), tmp.keys.begin(), tmp.keys.end());
+      r.recnos.insert(r.recnos.begin(), tmp.recnos.begin(), tmp.recnos.end());
+      if (!n.leaf()) r.children.insert(r.children.begin(), tmp.children.begin(), tmp.children.end());
+    }
+    while (!fits(r) && r.size() > 1) {
+      n.keys.insert(n.keys.end(), r.keys.begin(), r.keys.begin() + kl_);
+      r.keys.erase(r.keys.begin(), r.keys.begin() + kl_);
+      n.recnos.push_back(r.recnos.front());
+      r.recnos.erase(r.recnos.begin());
+      if (!n.leaf()) {
+        n.children.push_back(r.children.front());
+        r.children.erase(r.children.begin());
+      }
+    }
+    if (!fits(n) || !fits(r)) cdx::corrupt(f_->path, off, "page cannot be split");
+    r.left = off;
+    r.right = n.right;
+    if (n.right != cdx::kNoPage) {
+      Node& rr = get(n.right);
+      rr.left = new_off;
+      f_->touch(rr);
+    }
+    n.right = new_off;
+    f_->touch(n);
+    if (n.root()) {
+      n.attr = std::uint16_t(n.attr & ~cdx::kRoot);
+      std::uint32_t root_off = f_->alloc_page();
+      Node& root = f_->new_node(root_off, kl_, pad_);
+      root.attr = cdx::kRoot;
+      root.keys.insert(root.keys.end(), key_at(n, n.size() - 1), key_at(n, n.size() - 1) + kl_);
+      root.keys.insert(root.keys.end(), key_at(r, r.size() - 1), key_at(r, r.size() - 1) + kl_);
+      root.recnos = {n.recnos.back(), r.recnos.back()};
+      root.children = {off, new_off};
+      set_root(root_off);
+      return;
+    }
+    Node& parent = get(path[level - 1].page);
+    std::size_t pi = path[level - 1].idx;
+    std::memcpy(parent.keys.data() + pi * kl_, key_at(n, n.size() - 1), kl_);
+    parent.recnos[pi] = n.recnos.back();
+    parent.keys.insert(parent.keys.begin() + std::ptrdiff_t((pi + 1) * kl_), key_at(r, r.size() - 1),
+                       key_at(r, r.size() - 1) + kl_);
+    parent.recnos.insert(parent.recnos.begin() + std::ptrdiff_t(pi + 1), r.recnos.back());
+    parent.children.insert(parent.children.begin() + std::ptrdiff_t(pi + 1), new_off);
+    f_->touch(parent);
+    if (!fits(parent)) {
+      path[level - 1].idx = pi + 1;
+      split(path, level - 1);
+    }
+  }
+
+  void remove_node(std::vector<Step>& path, std::size_t level) {
+    Node& n = get(path[level].page);
+    std::uint32_t left = n.left, right = n.right, off = n.offset;
+    if (left != cdx::kNoPage) {
+      Node& l = get(left);
+      l.right = right;
+      f_->touch(l);
+    }
+    if (right != cdx::kNoPage) {
+      Node& r = get(right);
+      r.left = left;
+      f_->touch(r);
+    }
+    f_->free_page(off);
+    Node& parent = get(path[level - 1].page);
+    std::size_t pi = path[level - 1].idx;
+    parent.keys.erase(parent.keys.begin() + std::ptrdiff_t(pi * kl_),
+                      parent.keys.begin() + std::ptrdiff_t((pi + 1) * kl_));
+    parent.recnos.erase(parent.recnos.begin() + std::ptrdiff_t(pi));
+    parent.children.erase(parent.children.begin() + std::ptrdiff_t(pi));
+    f_->touch(parent);
+    if (parent.size() == 0) {
+      if (parent.root()) {
+        parent.attr = cdx::kLeaf | cdx::kRoot;
+        parent.left = parent.right = cdx::kNoPage;
+        return;
+      }
+      remove_node(path, level - 1);
+      return;
+    }
+    if (parent.root() && parent.size() == 1) {
+      // A root with one child hands the root over to it.
+      Node& child = get(parent.children[0]);
+      child.attr = std::uint16_t(child.attr | cdx::kRoot);
+      child.left = child.right = cdx::kNoPage;
+      f_->touch(child);
+      std::uint32_t child_off = child.offset;
+      f_->free_page(parent.offset);
+      set_root(child_off);
+      return;
+    }
+    if (pi == parent.size()) {
+      path[level - 1].idx = parent.size() - 1;
+      update_separators(path, level - 1);
+    }
+  }
+
+  CdxFile::Impl* f_;
+  std::uint32_t header_;
+  std::uint16_t kl_;
+  std::uint8_t pad_;
+};
+
+// ---------------------------------------------------------------------------
+// Bulk building: full leaves, interior levels bottom-up, one write.
+
+namespace {
+
+void sort_entries(std::vector<CdxEntry>& entries, bool unique) {
+  std::sort(entries.begin(), entries.end(), [](const CdxEntry& a, const CdxEntry& b) {
+    int c = std::memcmp(a.key.data(), b.key.data(), a.key.size());
+    return c != 0 ? c < 0 : a.recno < b.recno;
+  });
+  auto same = [unique](const CdxEntry& a, const CdxEntry& b) {
+    return a.key == b.key && (unique || a.recno == b.recno);
+  };
+  entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
+}
+
+// Packs the sorted entries of one tag into full leaves and interior levels
+// bottom-up. Pages follow the tag header at `base`; returns the image (header
+// included) and sets h.root.
+std::vector<std::uint8_t> build_image(TagHeader& h, const std::vector<CdxEntry>& entries,
+                                      std::uint32_t base, std::uint8_t pad, const std::string& path) {
+  const std::uint16_t kl = h.key_length;
+  auto key = [&](std::size_t i) { return reinterpret_cast<const std::uint8_t*>(entries[i].key.data()); };
+  struct Range {
+    std::size_t begin, end;
+  };
+  std::vector<Range> leaves;
+  for (std::size_t i = 0; i < entries.size();) {
+    std::size_t b = i, key_bytes = 0;
+    std::uint32_t max_rec = 0;
+    while (i < entries.size()) {
+      unsigned stored = cdx::stored_key_bytes(i == b ? nullptr : key(i - 1), key(i), kl, pad);
+      std::uint32_t mr = std::max(max_rec, entries[i].recno);
+      if ((i - b + 1) * cdx::leaf_entry_bytes(kl, mr) + key_bytes + stored > cdx::kLeafSpace) break;
+      key_bytes += stored;
+      max_rec = mr;
+      ++i;
+    }
+    if (i == b) cdx::fail(path, rt::EG_LIMIT, "Index key too long");
+    leaves.push_back({b, i});
+  }
+  if (leaves.empty()) leaves.push_back({0, 0});
+
+  struct Item {
+    const std::uint8_t* key;
+    std::uint32_t recno;
+    std::uint32_t page;
+  };
+  std::vector<std::uint8_t> image(cdx::kHeaderSize + leaves.size() * cdx::kPage, 0);
+  std::uint32_t first = base + cdx::kHeaderSize;
+  std::vector<Item> items;
+  items.reserve(leaves.size());
+  Node n;
+  for (std::size_t j = 0; j < leaves.size(); ++j) {
+    const Range& r = leaves[j];
+    std::uint32_t off = first + std::uint32_t(j) * cdx::kPage;
+    n.attr = leaves.size() == 1 ? cdx::kLeaf | cdx::kRoot : cdx::kLeaf;
+    n.left = j == 0 ? cdx::kNoPage : off - cdx::kPage;
+    n.right = j + 1 == leaves.size() ? cdx::kNoPage : off + cdx::kPage;
+    n.keys.resize((r.end - r.begin) * kl);
+    n.recnos.resize(r.end - r.begin);
+    for (std::size_t i = r.begin; i < r.end; ++i) {
+      std::memcpy(n.keys.data() + (i - r.begin) * kl, key(i), kl);
+      n.recnos[i - r.begin] = entries[i].recno;
+    }
+    if (!cdx::encode_node(n, kl, pad, image.data() + cdx::kHeaderSize + j * cdx::kPage))
+      cdx::fail(path, rt::EG_LIMIT, "Index page overflow while building");
+    if (r.end > r.begin) items.push_back({key(r.end - 1), entries[r.end - 1].recno, off});
+  }
+  h.root = first;
+  const std::size_t cap = cdx::interior_capacity(kl);
+  std::uint32_t next = first + std::uint32_t(leaves.size()) * cdx::kPage;
+  while (items.size() > 1) {
+    std::size_t pages = (items.size() + cap - 1) / cap;
+    std::vector<Item> up;
+    up.reserve(pages);
+    std::size_t at = image.size();
+    image.resize(at + pages * cdx::kPage, 0);
+    for (std::size_t j = 0; j < pages; ++j) {
+      std::size_t b = j * cap, e = std::min(items.size(), b + cap);
+      std::uint32_t off = next + std::uint32_t(j) * cdx::kPage;
+      n.attr = pages == 1 ? cdx::kRoot : cdx::kInterior;
+      n.left = j == 0 ? cdx::kNoPage : off - cdx::kPage;
+      n.right = j + 1 == pages ? cdx::kNoPage : off + cdx::kPage;
+      n.keys.resize((e - b) * kl);
+      n.recnos.resize(e - b);
+      n.children.resize(e - b);
+      for (std::size_t i = b; i < e; ++i) {
+        std::memcpy(n.keys.data() + (i - b) * kl, items[i].key, kl);
+        n.recnos[i - b] = items[i].recno;
+        n.children[i - b] = items[i].page;
+      }
+      cdx::encode_node(n, kl, pad, image.data() + at + j * cdx::kPage);
+      up.push_back({items[e - 1].key, items[e - 1].recno, off});
+      h.root = off;
+    }
+    n.children.clear();
+    next += std::uint32_t(pages) * cdx::kPage;
+    items = std::move(up);
+  }
+  cdx::encode_header(h, image.data(), path);
+  return image;
+}
+
+std::string upper_basename(const std::string& native) {
+  auto slash = native.find_last_of('/');
+  std::size_t b = slash == std::string::npos ? 0 : slash + 1;
+  return native.substr(0, b) + upper(native.substr(b));
+}
+
+TagHeader directory_header() {
+  TagHeader h;
+  h.root = cdx::kHeaderSize;
+  h.key_length = kDirKeyLength;
+  h.options = cdx::kCompact | cdx::kCompound | cdx::kDirectory;
+  return h;
+}
+
+std::string checked_name(std::string_view name, const std::string& path) {
+  std::string n = upper(trim_name(name));
+  if (n.empty() || n.size() > kDirKeyLength || n.find(' ') != std::string::npos)
+    cdx::fail(path, rt::EG_ARG, "Bad tag name \"" + std::string(name) + "\" for index file");
+  return n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CdxTag
+
+CdxTag::CdxTag(CdxFile* file, CdxTagInfo info) : file_(file), info_(std::move(info)) {
+  tree_ = std::make_unique<CdxTree>(file_->impl_.get(), info_.header_offset, info_.key_length,
+                                    std::uint8_t(info_.pad));
+}
+
+CdxTag::~CdxTag() = default;
+
+std::string CdxTag::make_key(std::string_view key) const {
+  std::string k(key.substr(0, info_.key_length));
+  k.resize(info_.key_length, info_.pad);
+  return k;
+}
+
+bool CdxTag::insert(std::string_view key, std::uint32_t recno) {
+  CdxFile::LockGuard g(*file_);
+  file_->check_tag(*this);
+  std::string k = make_key(key);
+  return tree_->insert(reinterpret_cast<const std::uint8_t*>(k.data()), recno, info_.unique);
+}
+
+bool CdxTag::remove(std::string_view key, std::uint32_t recno) {
+  CdxFile::LockGuard g(*file_);
+  file_->check_tag(*this);
+  std::string k = make_key(key);
+  return tree_->remove(reinterpret_cast<const std::uint8_t*>(k.data()), recno);
+}
+
+std::size_t CdxTag::count() {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      file_->impl_->refresh();
+      file_->check_tag(*this);
+      std::size_t total = 0;
+      CdxTree::Pos p = tree_->edge(false);
+      if (!p.valid()) return 0;
+      for (;;) {
+        Node& n = tree_->get(p.page);
+        total += n.size();
+        p.idx = n.size() - 1;
+        if (!tree_->step_next(p)) return total;
+      }
+    } catch (Restart&) {
+      if (attempt > 1000) cdx::fail(file_->path_, rt::EG_READ, "Index file keeps changing");
+    }
+  }
+}
+
+void CdxTag::set_pad(char pad) {
+  if (pad == info_.pad) return;
+  info_.pad = pad;
+  tree_->rebind(info_.header_offset, info_.key_length, std::uint8_t(pad));
+  // Pages decoded with the old pad byte are wrong now.
+  if (!file_->locked()) file_->impl_->drop_cache();
+}
+
+// ---------------------------------------------------------------------------
+// CdxFile
+
+namespace {
+
+template <class F>
+auto with_retry(CdxFile::Impl& f, const std::string& path, F&& fn) {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      f.refresh();
+      return fn();
+    } catch (Restart&) {
+      if (attempt > 1000) cdx::fail(path, rt::EG_READ, "Index file keeps changing");
+    }
+  }
+}
+
+}  // namespace
+
+CdxFile::CdxFile() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
+
+CdxFile::~CdxFile() {
+  if (lock_depth_ > 0) {
+    lock_depth_ = 1;
+    unlock_quietly();
+  }
+}
+
+CdxFile::LockGuard::~LockGuard() {
+  if (f_) f_->unlock_quietly();
+}
+
+void CdxFile::LockGuard::release() {
+  CdxFile* f = f_;
+  f_ = nullptr;
+  f->unlock();
+}
+
+std::unique_ptr<CdxFile> CdxFile::open(std::string_view path, bool read_only) {
+  std::string native = os::native_path(path);
+  auto found = os::find_path_ci(native);
+  if (!found || os::is_directory(*found)) cdx::fail(native, rt::EG_OPEN, "Cannot open index file", ENOENT);
+  return open_exact(*found, read_only);
+}
+
+std::unique_ptr<CdxFile> CdxFile::open_exact(const std::string& native, bool read_only) {
+  std::unique_ptr<CdxFile> f(new CdxFile());
+  f->path_ = native;
+  f->read_only_ = read_only;
+  Impl& m = *f->impl_;
+  m.path = native;
+  m.read_only = read_only;
+  m.fd = ::open(native.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  if (m.fd < 0) cdx::fail(native, rt::EG_OPEN, "Cannot open index file", errno);
+  struct stat st;
+  if (::fstat(m.fd, &st) != 0) cdx::fail(native, rt::EG_OPEN, "Cannot open index file", errno);
+  if (st.st_size < off_t(cdx::kHeaderSize + cdx::kPage)) cdx::corrupt(native, 0, "file too short");
+  void* p = ::mmap(nullptr, cdx::kPage, PROT_READ, MAP_SHARED, m.fd, 0);
+  if (p != MAP_FAILED) m.map = static_cast<const std::uint8_t*>(p);
+  m.counter = m.mapped_counter();
+  m.directory = std::make_unique<CdxTree>(&m, 0, kDirKeyLength, std::uint8_t(' '));
+  with_retry(m, native, [&] {
+    f->load_tags();
+    return 0;
+  });
+  return f;
+}
+
+void CdxFile::create_exact(const std::string& native) {
+  std::vector<std::uint8_t> image(cdx::kHeaderSize + cdx::kPage, 0);
+  cdx::encode_header(directory_header(), image.data(), native);
+  Node empty;
+  cdx::encode_node(empty, kDirKeyLength, ' ', image.data() + cdx::kHeaderSize);
+  // Written under a temporary name and linked into place, so a complete file
+  // appears at once and an existing one is never overwritten.
+  std::string temp = native + ".~" + std::to_string(::getpid());
+  ::unlink(temp.c_str());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) cdx::fail(native, rt::EG_CREATE, "Cannot create index file", errno);
+  int e = pwrite_all(fd, image.data(), image.size(), 0);
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e == 0 && ::link(temp.c_str(), native.c_str()) != 0) e = errno;
+  ::unlink(temp.c_str());
+  if (e != 0) cdx::fail(native, rt::EG_CREATE, "Cannot create index file", e);
+}
+
+std::unique_ptr<CdxFile> CdxFile::create(std::string_view path) {
+  std::string native = os::native_path(path);
+  if (os::find_path_ci(native)) cdx::fail(native, rt::EG_CREATE, "Index file already exists", EEXIST);
+  std::string target = upper_basename(os::resolve_path_ci(native));
+  create_exact(target);
+  return open_exact(target, false);
+}
+
+void CdxFile::rebuild(std::string_view path, std::vector<TagBuild> tags) {
+  std::string native = os::native_path(path);
+  auto found = os::find_path_ci(native);
+  std::string target = found ? *found : upper_basename(os::resolve_path_ci(native));
+  std::string temp = target + ".new" + std::to_string(::getpid());
+  ::unlink(temp.c_str());
+  try {
+    create_exact(temp);
+    {
+      auto f = open_exact(temp, false);
+      for (auto& t : tags) f->add_tag(t.spec, std::move(t.entries));
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+      cdx::fail(target, rt::EG_WRITE, "Cannot replace index file", errno);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+}
+
+void CdxFile::load_tags() {
+  Impl& m = *impl_;
+  TagHeader& fh = m.header(0);
+  m.directory->rebind(0, fh.key_length, ' ');
+  struct Found {
+    std::string name;
+    std::uint32_t offset;
+  };
+  std::vector<Found> found;
+  CdxTree::Pos p = m.directory->edge(false);
+  while (p.valid()) {
+    Node& n = m.directory->get(p.page);
+    const char* k = reinterpret_cast<const char*>(m.directory->key_at(n, p.idx));
+    std::uint32_t off = n.recnos[p.idx];
+    if (off % cdx::kPage != 0 || off < cdx::kHeaderSize) cdx::corrupt(path_, p.page, "bad tag header pointer");
+    found.push_back({trim_name(std::string_view(k, fh.key_length)), off});
+    if (found.size() > 100000) cdx::corrupt(path_, p.page, "too many tags");
+    if (!m.directory->step_next(p)) break;
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.offset < b.offset; });
+  std::vector<std::unique_ptr<CdxTag>> keep;
+  for (auto& t : m.tags) t->gone_ = true;
+  for (const Found& fd : found) {
+    const TagHeader& h = m.header(fd.offset);
+    CdxTagInfo info;
+    info.name = fd.name;
+    info.key_expr = h.key_expr;
+    info.for_expr = h.for_expr;
+    info.key_length = h.key_length;
+    info.unique = (h.options & cdx::kUnique) != 0;
+    info.descending = h.descending;
+    info.header_offset = fd.offset;
+    CdxTag* existing = nullptr;
+    for (auto& t : m.tags)
+      if (t->gone_ && upper(t->info_.name) == upper(fd.name)) existing = t.get();
+    if (existing) {
+      info.pad = existing->info_.pad;
+      existing->info_ = info;
+      existing->tree_->rebind(info.header_offset, info.key_length, std::uint8_t(info.pad));
+      existing->gone_ = false;
+    } else {
+      m.tags.push_back(std::unique_ptr<CdxTag>(new CdxTag(this, info)));
+    }
+  }
+  m.tags_epoch = m.epoch;
+}
+
+void CdxFile::check_tag(CdxTag& tag) {
+  if (impl_->tags_epoch != impl_->epoch) load_tags();
+  if (tag.gone_) cdx::fail(path_, rt::EG_NOORDER, "Tag " + tag.info_.name + " no longer exists in index file");
+}
+
+std::vector<CdxTag*> CdxFile::tags() {
+  return with_retry(*impl_, path_, [&] {
+    if (impl_->tags_epoch != impl_->epoch) load_tags();
+    std::vector<CdxTag*> r;
+    for (auto& t : impl_->tags)
+      if (!t->gone_) r.push_back(t.get());
+    std::sort(r.begin(), r.end(),
+              [](CdxTag* a, CdxTag* b) { return a->info_.header_offset < b->info_.header_offset; });
+    return r;
+  });
+}
+
+CdxTag* CdxFile::tag(std::string_view name) {
+  std::string want = upper(trim_name(name));
+  for (CdxTag* t : tags())
+    if (upper(t->info_.name) == want) return t;
+  return nullptr;
+}
+
+void CdxFile::lock() {
+  if (lock_depth_ > 0) {
+    ++lock_depth_;
+    return;
+  }
+  if (read_only_) cdx::fail(path_, rt::EG_READONLY, "Index file is open read-only");
+  Impl& m = *impl_;
+  lock_wait(m.fd, kIndexLock, 1, LockKind::Write);
+  lock_depth_ = 1;
+  try {
+    std::uint8_t buf[cdx::kHeaderSize];
+    if (!pread_all(m.fd, buf, sizeof buf, 0)) cdx::fail(path_, rt::EG_READ, "Cannot read index file", errno);
+    TagHeader h = cdx::decode_header(buf, path_, 0);
+    if (h.busy) cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
+    struct stat st;
+    if (::fstat(m.fd, &st) != 0) cdx::fail(path_, rt::EG_READ, "Cannot read index file", errno);
+    m.file_size = std::uint64_t(st.st_size);
+    if (h.counter != m.counter) {
+      m.drop_cache();
+      m.counter = h.counter;
+    }
+    m.headers[0] = h;
+    if (m.tags_epoch != m.epoch) load_tags();
+  } catch (...) {
+    lock_depth_ = 0;
+    dbf::unlock(m.fd, kIndexLock, 1);
+    throw;
+  }
+}
+
+void CdxFile::unlock() {
+  if (lock_depth_ == 0) return;
+  if (lock_depth_ > 1) {
+    --lock_depth_;
+    return;
+  }
+  try {
+    impl_->flush();
+  } catch (...) {
+    abandon();
+    lock_depth_ = 0;
+    dbf::unlock(impl_->fd, kIndexLock, 1);
+    throw;
+  }
+  lock_depth_ = 0;
+  dbf::unlock(impl_->fd, kIndexLock, 1);
+}
+
+void CdxFile::unlock_quietly() noexcept {
+  try {
+    unlock();
+  } catch (...) {
+  }
+}
+
+void CdxFile::flush() {
+  if (lock_depth_ == 0) return;
+  try {
+    impl_->flush();
+  } catch (...) {
+    abandon();
+    throw;
+  }
+}
+
+void CdxFile::abandon() {
+  Impl& m = *impl_;
+  m.dirty_nodes.clear();
+  m.dirty_headers.clear();
+  m.freed.clear();
+  m.changed = false;
+  m.drop_cache();
+  m.tags_epoch = ~0ull;
+}
+
+CdxTag& CdxFile::add_tag(const CdxTagSpec& spec, std::vector<CdxEntry> entries) {
+  std::string name = checked_name(spec.name, path_);
+  if (spec.key_length == 0 || spec.key_length > kCdxMaxKeyLength)
+    cdx::fail(path_, rt::EG_LIMIT, "Bad key length for tag " + name + " of index file");
+  lock();
+  CdxTag* made = nullptr;
+  try {
+    Impl& m = *impl_;
+    if (CdxTag* old = tag(name)) delete_locked(*old);
+    CdxTagInfo info;
+    static_cast<CdxTagSpec&>(info) = spec;
+    info.name = name;
+    for (auto& e : entries) {
+      if (e.key.size() != spec.key_length) {
+        e.key.resize(std::min<std::size_t>(e.key.size(), spec.key_length));
+        e.key.resize(spec.key_length, spec.pad);
+      }
+    }
+    sort_entries(entries, spec.unique);
+    TagHeader h;
+    h.key_length = spec.key_length;
+    h.options = std::uint8_t(cdx::kCompact | cdx::kCompound | (spec.unique ? cdx::kUnique : 0));
+    h.descending = spec.descending;
+    h.key_expr = spec.key_expr;
+    h.for_expr = spec.for_expr;
+    std::uint32_t base = std::uint32_t((m.file_size + cdx::kPage - 1) / cdx::kPage * cdx::kPage);
+    std::vector<std::uint8_t> image = build_image(h, entries, base, std::uint8_t(spec.pad), path_);
+    m.alloc_end(std::uint32_t(image.size()));
+    // Pages past the old end are not referenced until the directory names
+    // the tag, so they are written at once.
+    if (int e = pwrite_all(m.fd, image.data(), image.size(), base))
+      cdx::fail(path_, rt::EG_WRITE, "Cannot write index file", e);
+    h.options = image[14];
+    m.headers[base] = h;
+    std::string dir_key = name;
+    dir_key.resize(m.directory->kl(), ' ');
+    m.directory->insert(reinterpret_cast<const std::uint8_t*>(dir_key.data()), base, false);
+    info.header_offset = base;
+    m.tags.push_back(std::unique_ptr<CdxTag>(new CdxTag(this, info)));
+    made = m.tags.back().get();
+    m.changed = true;
+    ++m.generation;
+  } catch (...) {
+    abandon();
+    unlock_quietly();
+    throw;
+  }
+  unlock();
+  return *made;
+}
+
+void CdxFile::delete_locked(CdxTag& t) {
+  Impl& m = *impl_;
+  std::vector<std::uint32_t> pages;
+  t.tree_->collect_pages(pages);
+  std::string dir_key = t.info_.name;
+  dir_key.resize(m.directory->kl(), ' ');
+  if (!m.directory->remove(reinterpret_cast<const std::uint8_t*>(dir_key.data()), t.info_.header_offset))
+    cdx::corrupt(path_, 0, "tag " + t.info_.name + " missing from the tag directory");
+  for (auto p : pages) m.free_page(p);
+  m.free_page(t.info_.header_offset);
+  m.free_page(t.info_.header_offset + cdx::kPage);
+  m.headers.erase(t.info_.header_offset);
+  m.dirty_headers.erase(t.info_.header_offset);
+  t.gone_ = true;
+  ++m.generation;
+}
+
+bool CdxFile::delete_tag(std::string_view name) {
+  lock();
+  bool done = false;
+  try {
+    if (CdxTag* t = tag(name)) {
+      delete_locked(*t);
+      done = true;
+    }
+  } catch (...) {
+    abandon();
+    unlock_quietly();
+    throw;
+  }
+  unlock();
+  return done;
+}
+
+// ---------------------------------------------------------------------------
+// CdxCursor
+
+struct CdxCursor::Impl {
+  CdxTree::Pos pos;
+  std::uint64_t gen = ~0ull;
+
+  static CdxTree& tree(CdxCursor& c) { return *c.tag_->tree_; }
+  static CdxFile::Impl& file(CdxCursor& c) { return *c.tag_->file_->impl_; }
+
+  static void set(CdxCursor& c, CdxTree::Pos p) {
+    c.impl_->pos = p;
+    c.impl_->gen = file(c).generation;
+    if (!p.valid()) {
+      c.valid_ = false;
+      c.key_.clear();
+      c.recno_ = 0;
+      return;
+    }
+    Node& n = tree(c).get(p.page);
+    c.valid_ = true;
+    c.key_.assign(reinterpret_cast<const char*>(tree(c).key_at(n, p.idx)), tree(c).kl());
+    c.recno_ = n.recnos[p.idx];
+  }
+
+  // Finds the cursor's entry again after a change; true when it still exists.
+  static bool sync(CdxCursor& c) {
+    if (!c.valid_) return false;
+    if (c.impl_->gen == file(c).generation) return true;
+    auto key = reinterpret_cast<const std::uint8_t*>(c.key_.data());
+    if (c.key_.size() != tree(c).kl()) {
+      set(c, {});
+      return false;
+    }
+    CdxTree::Pos p = tree(c).lower(tree(c).entry_ge(key, c.recno_));
+    bool exact = tree(c).entry_is(p, key, c.recno_);
+    c.impl_->pos = p;
+    c.impl_->gen = file(c).generation;
+    return exact;
+  }
+
+  static bool phys_prev(CdxTree& t, CdxTree::Pos& p) {
+    if (!p.valid()) {
+      p = t.edge(true);
+      return p.valid();
+    }
+    return t.step_prev(p);
+  }
+
+  template <class F>
+  static bool run(CdxCursor& c, F&& fn) {
+    CdxFile& f = *c.tag_->file_;
+    return with_retry(*f.impl_, f.path_, [&] {
+      f.check_tag(*c.tag_);
+      return fn();
+    });
+  }
+
+  // Moves one entry forward in key order (`forward`) or backward.
+  static bool step(CdxCursor& c, bool forward) {
+    return run(c, [&] {
+      if (!c.valid_) return false;
+      bool exact = sync(c);
+      CdxTree::Pos p = c.impl_->pos;
+      bool ok;
+      if (forward)
+        ok = exact ? (p.valid() && tree(c).step_next(p)) : p.valid();
+      else
+        ok = phys_prev(tree(c), p);
+      set(c, ok ? p : CdxTree::Pos{});
+      return ok;
+    });
+  }
+
+  static bool edge(CdxCursor& c, bool last) {
+    return run(c, [&] {
+      CdxTree::Pos p = tree(c).edge(last);
+      set(c, p);
+      return p.valid();
+    });
+  }
+};
+
+CdxCursor::CdxCursor(CdxTag& tag) : tag_(&tag), impl_(std::make_unique<Impl>()) {}
+CdxCursor::~CdxCursor() = default;
+
+bool CdxCursor::first() { return Impl::edge(*this, tag_->info_.descending); }
+bool CdxCursor::last() { return Impl::edge(*this, !tag_->info_.descending); }
+bool CdxCursor::next() { return Impl::step(*this, !tag_->info_.descending); }
+bool CdxCursor::prev() { return Impl::step(*this, tag_->info_.descending); }
+
+CdxCursor::Seek CdxCursor::seek(std::string_view key, bool last) {
+  Seek result = Seek::Eof;
+  Impl::run(*this, [&] {
+    CdxTree& t = Impl::tree(*this);
+    std::size_t m = std::min<std::size_t>(key.size(), t.kl());
+    auto want = reinterpret_cast<const std::uint8_t*>(key.data());
+    auto lb = [&] {
+      return t.lower([&](const std::uint8_t* k, std::uint32_t) { return std::memcmp(k, want, m) >= 0; });
+    };
+    auto ub = [&] {
+      return t.lower([&](const std::uint8_t* k, std::uint32_t) { return std::memcmp(k, want, m) > 0; });
+    };
+    auto matches = [&](CdxTree::Pos p) {
+      return p.valid() && std::memcmp(t.key_at(t.get(p.page), p.idx), want, m) == 0;
+    };
+    auto before = [&](CdxTree::Pos p) {
+      Impl::phys_prev(t, p);
+      return p;
+    };
+    // In key order the first entry of the key is at the lower bound and the
+    // last just before the upper bound; a descending tag reads them the other
+    // way round, and what follows a missing key there is the entry below it.
+    bool first_in_order = last == tag_->info_.descending;
+    CdxTree::Pos p;
+    if (first_in_order) {
+      p = lb();
+      if (matches(p)) {
+        result = Seek::Found;
+      } else if (tag_->info_.descending) {
+        p = before(p);
+        result = p.valid() ? Seek::After : Seek::Eof;
+      } else {
+        result = p.valid() ? Seek::After : Seek::Eof;
+      }
+    } else {
+      CdxTree::Pos u = ub();
+      p = before(u);
+      if (matches(p)) {
+        result = Seek::Found;
+      } else if (tag_->info_.descending) {
+        result = p.valid() ? Seek::After : Seek::Eof;
+      } else {
+        p = u;
+        result = p.valid() ? Seek::After : Seek::Eof;
+      }
+    }
+    Impl::set(*this, p);
+    return valid_;
+  });
+  return result;
+}
+
+bool CdxCursor::seek_entry(std::string_view key, std::uint32_t recno) {
+  std::string k = tag_->make_key(key);
+  return Impl::run(*this, [&] {
+    CdxTree& t = Impl::tree(*this);
+    auto kp = reinterpret_cast<const std::uint8_t*>(k.data());
+    CdxTree::Pos p = t.lower(t.entry_ge(kp, recno));
+    Impl::set(*this, t.entry_is(p, kp, recno) ? p : CdxTree::Pos{});
+    return valid_;
+  });
+}
+
+}  // namespace quim::dbf
