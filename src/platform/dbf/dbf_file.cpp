@@ -456,8 +456,10 @@ std::uint32_t DbfFile::append(std::string_view bytes) {
     fail(quim::rt::EG_WRITE, "Record of " + std::to_string(bytes.size()) + " bytes given for a record length of " +
                                  std::to_string(header_.record_length));
 
+  // While this open holds the file lock no other open can append (it could
+  // not lock its new record), so the count read when the lock was taken holds.
   LockGuard header_lock;
-  if (options_.shared) {
+  if (options_.shared && !file_locked_) {
     lock_wait(fd_, kHeaderLock, 1, LockKind::Write);
     header_lock = LockGuard(fd_, kHeaderLock, 1);
     refresh_count();
@@ -477,13 +479,17 @@ std::uint32_t DbfFile::append(std::string_view bytes) {
     std::string out(bytes);
     out += kEofByte;
     write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, out, "APPEND");
-    Date today = Date::today();
-    std::string h = date_bytes(today);
+    // The date of the last update goes with the first write of this open.
+    std::string h;
+    if (!date_written_) {
+      Date today = Date::today();
+      h = date_bytes(today);
+      header_.year = today.year();
+      header_.month = today.month();
+      header_.day = today.day();
+    }
     for (int i = 0; i < 4; ++i) h += static_cast<char>((recno >> (8 * i)) & 0xFF);
-    write_at(1, h, "APPEND");
-    header_.year = today.year();
-    header_.month = today.month();
-    header_.day = today.day();
+    write_at(date_written_ ? 4 : 1, h, "APPEND");
     date_written_ = true;
   } catch (...) {
     if (locked_new) unlock(fd_, record_lock_offset(recno), 1);
