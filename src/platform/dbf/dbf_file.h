@@ -5,6 +5,10 @@
 // lock on the open-mode byte (locks.h), for as long as the file is open, so
 // the two exclude each other across processes and between two opens in one
 // process. A refused open throws EG_OPEN with OSCODE 32 (sharing violation).
+// Files are opened for reading and writing even for read-only opens (writes
+// are refused by this class), so that every open can hold its locks; a file
+// the user may only read is opened read-only and then holds a read lock even
+// when opened exclusively.
 //
 // What other stations see. Records are read through a cache of blocks of
 // records. On an exclusive open it is always valid. On a shared open it holds

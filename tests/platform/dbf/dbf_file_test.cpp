@@ -182,8 +182,11 @@ TEST(DbfFile, CreatesEveryTypeAndReadsItBack) {
     add_row(*t, "\x80\x80Z", -0.005, -9999, Date(), false, "");
     add_row(*t, "C3", 0, 0, Date::from_ymd(2000, 2, 29), true, std::string(5000, 'm'));
     t->set_deleted(2, true);
+    t->set_production_index_flag(true);
   }
   auto t = DbfFile::open(dir / "COMPANY.DBF", {.shared = true, .read_only = true});
+  EXPECT_EQ(t->table_flags(), quim::dbf::kFlagProductionIndex);
+  EXPECT_EQ(t->last_update(), Date::today());
   ASSERT_EQ(t->record_count(), 3u);
   std::string r1(t->record(1));
   EXPECT_EQ(t->get_field(r1, 0).as_string(), "A1    ");

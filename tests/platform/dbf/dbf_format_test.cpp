@@ -101,6 +101,19 @@ TEST(DbfFormat, StructureRoundTripKeepsWideCharacterFields) {
     EXPECT_EQ(back.fields[i].decimals, specs[i].decimals);
   }
   EXPECT_EQ(back.fields[0].name, "CODE");  // created upper case
+
+  // FoxPro 0x30 headers keep each field's offset and a backlink area.
+  quim::dbf::Structure fox = quim::dbf::make_structure({{"A", 'C', 3, 0}, {"B", 'N', 4, 1}}, false, 0);
+  fox.header.version = quim::dbf::kVersionVfp;
+  fox.header.header_length += quim::dbf::kBacklinkSize;
+  std::string fox_bytes = quim::dbf::encode_structure(fox);
+  ASSERT_EQ(fox_bytes.size(), fox.header.header_length);
+  EXPECT_EQ(fox_bytes[32 + 32 + 12], 4);  // B starts after the flag and A
+  quim::dbf::Structure fox_back = quim::dbf::parse_structure(fox_bytes);
+  ASSERT_EQ(fox_back.fields.size(), 2u);
+  EXPECT_EQ(fox_back.fields[1].offset, 4);
+  fox_bytes[32 + 32 + 12] = 5;
+  EXPECT_THROW(quim::dbf::parse_structure(fox_bytes), RuntimeError);
 }
 
 TEST(DbfFormat, NumbersAreRoundedRightAlignedOrRefused) {

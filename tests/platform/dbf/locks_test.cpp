@@ -210,6 +210,14 @@ TEST(Locks, FileLockCoversEveryRecordAndAppends) {
     return t->record_count() == 5 ? 0 : 4;
   });
   EXPECT_EQ(blocked.finish(), 0);
+  // The holder of the file lock appends alone; others see the new count.
+  const std::uint32_t added = a->append();
+  EXPECT_EQ(added, 6u);
+  Station reader([&](Station&) {
+    auto t = DbfFile::open(d.table, {.shared = true, .read_only = true});
+    return t->record_count() == 6 ? 0 : 1;
+  });
+  EXPECT_EQ(reader.finish(), 0);
   // Releasing the file lock keeps the record locked one by one.
   a->unlock_file();
   Station after([&](Station&) {
