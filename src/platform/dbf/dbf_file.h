@@ -13,10 +13,11 @@
 // What other stations see. Records are read through a cache of blocks of
 // records. On an exclusive open it is always valid. On a shared open it holds
 // what was read since the last refresh(): the cursor calls refresh() where
-// other stations' work must show (a new positioning, a re-read); taking a
-// record lock drops that record's cached bytes, and taking the header or file
-// lock re-reads the record count. record_count() is the count as last read;
-// refresh() and refresh_count() read it again from the header.
+// other stations' work must show (a new positioning, a re-read). Taking a
+// record lock drops the cached block holding that record and re-reads the
+// record count; taking the file lock drops the whole cache; an append
+// re-reads the count under the header lock. record_count() is the count as
+// last read; refresh() and refresh_count() read it again from the header.
 //
 // Writes. Every write goes to the file at once (the cache is updated in
 // place). In a shared open a record may only be written while this open holds
