@@ -74,6 +74,39 @@ int pwrite_all(int fd, const void* buf, std::size_t n, off_t at) {
 // ---------------------------------------------------------------------------
 // The open file: descriptor, header mapping, page cache and write state.
 
+namespace {
+
+// Decoded pages by page number, with the key length and pad byte each was
+// decoded with (needed to encode it again).
+class PageTable {
+ public:
+  struct Slot {
+    std::unique_ptr<Node> node;
+    std::uint16_t key_length = 0;
+    std::uint8_t pad = ' ';
+  };
+  Slot* find(std::uint32_t off) {
+    std::size_t i = off / cdx::kPage;
+    return i < slots_.size() && slots_[i].node ? &slots_[i] : nullptr;
+  }
+  Node& put(std::uint32_t off, std::unique_ptr<Node> n, std::uint16_t kl, std::uint8_t pad) {
+    std::size_t i = off / cdx::kPage;
+    if (i >= slots_.size()) slots_.resize(i + 1 + i / 4);
+    slots_[i] = {std::move(n), kl, pad};
+    return *slots_[i].node;
+  }
+  void erase(std::uint32_t off) {
+    std::size_t i = off / cdx::kPage;
+    if (i < slots_.size()) slots_[i].node.reset();
+  }
+  void clear() { slots_.clear(); }
+
+ private:
+  std::vector<Slot> slots_;
+};
+
+}  // namespace
+
 struct CdxFile::Impl {
   CdxFile* owner = nullptr;
   std::string path;
@@ -86,7 +119,7 @@ struct CdxFile::Impl {
   std::uint64_t generation = 0;  // moves on every change or drop
   std::uint64_t file_size = 0;   // valid under the write lock
 
-  std::unordered_map<std::uint32_t, std::unique_ptr<Node>> nodes;
+  PageTable nodes;
   std::unordered_map<std::uint32_t, TagHeader> headers;  // offset 0: the file header
   std::unordered_set<std::uint32_t> dirty_nodes;
   std::unordered_set<std::uint32_t> dirty_headers;
@@ -98,7 +131,7 @@ struct CdxFile::Impl {
   std::unique_ptr<CdxTree> directory;
 
   ~Impl() {
-    if (map) ::munmap(const_cast<std::uint8_t*>(map), cdx::kPage);
+    if (map) ::munmap(const_cast<std::uint8_t*>(map), cdx::kHeaderSize);
     if (fd >= 0) ::close(fd);
   }
 
@@ -106,7 +139,6 @@ struct CdxFile::Impl {
 
   void drop_cache() {
     nodes.clear();
-    node_meta.clear();
     headers.clear();
     ++epoch;
     ++generation;
@@ -133,6 +165,7 @@ struct CdxFile::Impl {
   // shared lock after checking that the counter still matches (invariant 5).
   void read_raw(std::uint32_t offset, std::uint8_t* buf, std::size_t n) {
     if (write_locked()) {
+      ensure_size();
       if (std::uint64_t(offset) + n > file_size) cdx::corrupt(path, offset, "beyond the end of the file");
       if (!pread_all(fd, buf, n, offset)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
       return;
@@ -168,39 +201,48 @@ struct CdxFile::Impl {
   }
 
   Node& node(std::uint32_t offset, std::uint16_t kl, std::uint8_t pad) {
-    auto it = nodes.find(offset);
-    if (it != nodes.end()) return *it->second;
+    if (auto* slot = nodes.find(offset)) return *slot->node;
     if (offset % cdx::kPage != 0 || offset < cdx::kHeaderSize) cdx::corrupt(path, offset, "bad page pointer");
     std::uint8_t buf[cdx::kPage];
     read_raw(offset, buf, sizeof buf);
     auto n = std::make_unique<Node>();
     cdx::decode_node(buf, offset, kl, pad, *n, path);
-    node_meta[offset] = {kl, pad};
-    return *nodes.emplace(offset, std::move(n)).first->second;
+    return nodes.put(offset, std::move(n), kl, pad);
   }
 
   Node& new_node(std::uint32_t offset, std::uint16_t kl, std::uint8_t pad) {
     auto n = std::make_unique<Node>();
     n->offset = offset;
-    node_meta[offset] = {kl, pad};
-    Node& r = *n;
-    nodes[offset] = std::move(n);
+    Node& r = nodes.put(offset, std::move(n), kl, pad);
     dirty_nodes.insert(offset);
     changed = true;
+    structural = true;
     return r;
   }
 
   void touch(const Node& n) {
     dirty_nodes.insert(n.offset);
     changed = true;
+    if (op_page == 0)
+      op_page = n.offset;
+    else if (op_page != n.offset)
+      structural = true;
   }
 
   void touch_header(std::uint32_t offset) {
     dirty_headers.insert(offset);
     changed = true;
+    structural = true;
   }
 
+  // One change of one tree begins: a change that writes more than one page
+  // of it needs the update mark (invariant 3).
+  void begin_op() { op_page = 0; }
+  std::uint32_t op_page = 0;
+  bool structural = false;
+
   std::uint32_t alloc_end(std::uint32_t bytes) {
+    ensure_size();
     std::uint64_t at = (file_size + cdx::kPage - 1) / cdx::kPage * cdx::kPage;
     if (at + bytes > 0xFFFFFE00ull) cdx::fail(path, rt::EG_LIMIT, "Index file too large");
     file_size = at + bytes;
@@ -222,6 +264,7 @@ struct CdxFile::Impl {
       read_raw(page, b, 4);
       next = cdx::get_le32(b);
     }
+    ensure_size();
     if (next != 0 && (next % cdx::kPage != 0 || next < cdx::kHeaderSize || next >= file_size))
       cdx::corrupt(path, page, "bad free list link");
     fh.free_list = next;
@@ -239,29 +282,46 @@ struct CdxFile::Impl {
     touch_header(0);
   }
 
+
   void write_header(std::uint32_t offset, std::size_t bytes) {
     std::uint8_t buf[cdx::kHeaderSize];
     cdx::encode_header(header(offset), buf, path);
     if (int e = pwrite_all(fd, buf, bytes, offset)) cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
   }
 
-  // Invariant 3: mark, pages, then counter and mark cleared.
+  // Invariant 3: the header with the counter moved (and, when more than
+  // one page changes, the update mark set) goes first, then the pages, then
+  // the header with the mark cleared.
   void flush() {
     if (!changed) return;
     TagHeader& fh = header(0);
-    fh.busy = true;
+    const bool several = structural;
+    ++fh.counter;
+    fh.busy = several;
     write_header(0, cdx::kPage);
-    std::uint8_t buf[cdx::kPage];
+    counter = fh.counter;
     std::vector<std::uint32_t> order(dirty_nodes.begin(), dirty_nodes.end());
     std::sort(order.begin(), order.end());
+    // Neighbouring pages go out in one write.
+    std::vector<std::uint8_t> run;
+    std::uint32_t run_start = 0;
+    auto put_run = [&] {
+      if (run.empty()) return;
+      if (int e = pwrite_all(fd, run.data(), run.size(), run_start))
+        cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
+      run.clear();
+    };
     for (std::uint32_t off : order) {
-      auto it = nodes.find(off);
-      if (it == nodes.end()) continue;
-      const auto& meta = node_meta.at(off);
-      if (!cdx::encode_node(*it->second, meta.first, meta.second, buf))
+      auto* slot = nodes.find(off);
+      if (!slot) continue;
+      if (!run.empty() && run_start + run.size() != off) put_run();
+      if (run.empty()) run_start = off;
+      run.resize(run.size() + cdx::kPage);
+      if (!cdx::encode_node(*slot->node, slot->key_length, slot->pad, run.data() + run.size() - cdx::kPage))
         cdx::corrupt(path, off, "page overflow while writing");
-      if (int e = pwrite_all(fd, buf, cdx::kPage, off)) cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
     }
+    put_run();
+    std::uint8_t buf[cdx::kPage];
     for (auto [page, next] : freed) {
       std::memset(buf, 0, sizeof buf);
       cdx::put_le32(buf, next);
@@ -269,18 +329,27 @@ struct CdxFile::Impl {
     }
     for (std::uint32_t off : dirty_headers)
       if (off != 0) write_header(off, cdx::kHeaderSize);
-    fh.busy = false;
-    ++fh.counter;
-    write_header(0, cdx::kPage);
-    counter = fh.counter;
+    if (several) {
+      fh.busy = false;
+      write_header(0, cdx::kPage);
+    }
     dirty_nodes.clear();
     dirty_headers.clear();
     freed.clear();
     changed = false;
+    structural = false;
   }
 
-  // Key length and pad of each cached page, for encoding.
-  std::unordered_map<std::uint32_t, std::pair<std::uint16_t, std::uint8_t>> node_meta;
+  // The file's size, asked of the system once per lock when needed.
+  void ensure_size() {
+    if (size_known) return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+    file_size = std::uint64_t(st.st_size);
+    size_known = true;
+  }
+  bool size_known = false;
+
 };
 
 // ---------------------------------------------------------------------------
@@ -422,6 +491,7 @@ class CdxTree {
   // --- changes (under the write lock) ---
 
   bool insert(const std::uint8_t* key, std::uint32_t recno, bool unique) {
+    f_->begin_op();
     if (unique) {
       Pos p = lower([&](const std::uint8_t* k, std::uint32_t) { return std::memcmp(k, key, kl_) >= 0; });
       if (p.valid() && std::memcmp(key_at(get(p.page), p.idx), key, kl_) == 0) return false;
@@ -442,6 +512,7 @@ class CdxTree {
   }
 
   bool remove(const std::uint8_t* key, std::uint32_t recno) {
+    f_->begin_op();
     std::vector<Step> path;
     Pos p = lower(entry_ge(key, recno), &path, true);
     Node& leaf = get(p.page);
@@ -636,24 +707,73 @@ class CdxTree {
 
 namespace {
 
-void sort_entries(std::vector<CdxEntry>& entries, bool unique) {
-  std::sort(entries.begin(), entries.end(), [](const CdxEntry& a, const CdxEntry& b) {
-    int c = std::memcmp(a.key.data(), b.key.data(), a.key.size());
+// Keys of a bulk build, padded to the key length and sorted by key, then
+// record number, back to back in one buffer.
+struct SortedKeys {
+  std::vector<std::uint8_t> keys;
+  std::vector<std::uint32_t> recnos;
+  std::size_t size() const { return recnos.size(); }
+};
+
+std::uint64_t load_be64(const std::uint8_t* p, std::size_t avail) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < 8; ++i) v = v << 8 | (i < avail ? p[i] : 0);
+  return v;
+}
+
+SortedKeys sort_entries(const std::vector<CdxEntry>& entries, std::uint16_t kl, std::uint8_t pad, bool unique) {
+  const std::size_t n = entries.size();
+  std::vector<std::uint8_t> flat(n * kl);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& k = entries[i].key;
+    std::size_t m = std::min<std::size_t>(k.size(), kl);
+    std::memcpy(flat.data() + i * kl, k.data(), m);
+    std::memset(flat.data() + i * kl + m, pad, kl - m);
+  }
+  // The first sixteen bytes decide most comparisons as two integers.
+  struct Item {
+    std::uint64_t h1, h2;
+    std::uint32_t recno;
+    std::uint32_t idx;
+  };
+  std::vector<Item> items(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t* k = flat.data() + i * kl;
+    items[i] = {load_be64(k, kl), kl > 8 ? load_be64(k + 8, kl - 8u) : 0, entries[i].recno, std::uint32_t(i)};
+  }
+  const std::uint8_t* base = flat.data();
+  auto rest_cmp = [&](const Item& a, const Item& b) {
+    return kl > 16 ? std::memcmp(base + std::size_t(a.idx) * kl + 16, base + std::size_t(b.idx) * kl + 16, kl - 16u) : 0;
+  };
+  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    if (a.h1 != b.h1) return a.h1 < b.h1;
+    if (a.h2 != b.h2) return a.h2 < b.h2;
+    int c = rest_cmp(a, b);
     return c != 0 ? c < 0 : a.recno < b.recno;
   });
-  auto same = [unique](const CdxEntry& a, const CdxEntry& b) {
-    return a.key == b.key && (unique || a.recno == b.recno);
-  };
-  entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
+  SortedKeys out;
+  out.keys.reserve(n * kl);
+  out.recnos.reserve(n);
+  const Item* prev = nullptr;
+  for (const Item& it : items) {
+    if (prev && prev->h1 == it.h1 && prev->h2 == it.h2 && rest_cmp(*prev, it) == 0 &&
+        (unique || prev->recno == it.recno))
+      continue;  // a unique tag keeps the first record of a key; exact twins once
+    const std::uint8_t* k = base + std::size_t(it.idx) * kl;
+    out.keys.insert(out.keys.end(), k, k + kl);
+    out.recnos.push_back(it.recno);
+    prev = &it;
+  }
+  return out;
 }
 
 // Packs the sorted entries of one tag into full leaves and interior levels
 // bottom-up. Pages follow the tag header at `base`; returns the image (header
 // included) and sets h.root.
-std::vector<std::uint8_t> build_image(TagHeader& h, const std::vector<CdxEntry>& entries,
-                                      std::uint32_t base, std::uint8_t pad, const std::string& path) {
+std::vector<std::uint8_t> build_image(TagHeader& h, const SortedKeys& entries, std::uint32_t base,
+                                      std::uint8_t pad, const std::string& path) {
   const std::uint16_t kl = h.key_length;
-  auto key = [&](std::size_t i) { return reinterpret_cast<const std::uint8_t*>(entries[i].key.data()); };
+  auto key = [&](std::size_t i) { return entries.keys.data() + i * kl; };
   struct Range {
     std::size_t begin, end;
   };
@@ -663,7 +783,7 @@ std::vector<std::uint8_t> build_image(TagHeader& h, const std::vector<CdxEntry>&
     std::uint32_t max_rec = 0;
     while (i < entries.size()) {
       unsigned stored = cdx::stored_key_bytes(i == b ? nullptr : key(i - 1), key(i), kl, pad);
-      std::uint32_t mr = std::max(max_rec, entries[i].recno);
+      std::uint32_t mr = std::max(max_rec, entries.recnos[i]);
       if ((i - b + 1) * cdx::leaf_entry_bytes(kl, mr) + key_bytes + stored > cdx::kLeafSpace) break;
       key_bytes += stored;
       max_rec = mr;
@@ -694,11 +814,11 @@ std::vector<std::uint8_t> build_image(TagHeader& h, const std::vector<CdxEntry>&
     n.recnos.resize(r.end - r.begin);
     for (std::size_t i = r.begin; i < r.end; ++i) {
       std::memcpy(n.keys.data() + (i - r.begin) * kl, key(i), kl);
-      n.recnos[i - r.begin] = entries[i].recno;
+      n.recnos[i - r.begin] = entries.recnos[i];
     }
     if (!cdx::encode_node(n, kl, pad, image.data() + cdx::kHeaderSize + j * cdx::kPage))
       cdx::fail(path, rt::EG_LIMIT, "Index page overflow while building");
-    if (r.end > r.begin) items.push_back({key(r.end - 1), entries[r.end - 1].recno, off});
+    if (r.end > r.begin) items.push_back({key(r.end - 1), entries.recnos[r.end - 1], off});
   }
   h.root = first;
   const std::size_t cap = cdx::interior_capacity(kl);
@@ -873,7 +993,7 @@ std::unique_ptr<CdxFile> CdxFile::open_exact(const std::string& native, bool rea
   struct stat st;
   if (::fstat(m.fd, &st) != 0) cdx::fail(native, rt::EG_OPEN, "Cannot open index file", errno);
   if (st.st_size < off_t(cdx::kHeaderSize + cdx::kPage)) cdx::corrupt(native, 0, "file too short");
-  void* p = ::mmap(nullptr, cdx::kPage, PROT_READ, MAP_SHARED, m.fd, 0);
+  void* p = ::mmap(nullptr, cdx::kHeaderSize, PROT_READ, MAP_SHARED, m.fd, 0);
   if (p != MAP_FAILED) m.map = static_cast<const std::uint8_t*>(p);
   m.counter = m.mapped_counter();
   m.directory = std::make_unique<CdxTree>(&m, 0, kDirKeyLength, std::uint8_t(' '));
@@ -1012,12 +1132,13 @@ void CdxFile::lock() {
   lock_depth_ = 1;
   try {
     std::uint8_t buf[cdx::kHeaderSize];
-    if (!pread_all(m.fd, buf, sizeof buf, 0)) cdx::fail(path_, rt::EG_READ, "Cannot read index file", errno);
+    if (m.map)
+      std::memcpy(buf, m.map, sizeof buf);
+    else if (!pread_all(m.fd, buf, sizeof buf, 0))
+      cdx::fail(path_, rt::EG_READ, "Cannot read index file", errno);
     TagHeader h = cdx::decode_header(buf, path_, 0);
     if (h.busy) cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
-    struct stat st;
-    if (::fstat(m.fd, &st) != 0) cdx::fail(path_, rt::EG_READ, "Cannot read index file", errno);
-    m.file_size = std::uint64_t(st.st_size);
+    m.size_known = false;
     if (h.counter != m.counter) {
       m.drop_cache();
       m.counter = h.counter;
@@ -1072,6 +1193,7 @@ void CdxFile::abandon() {
   m.dirty_headers.clear();
   m.freed.clear();
   m.changed = false;
+  m.structural = false;
   m.drop_cache();
   m.tags_epoch = ~0ull;
 }
@@ -1088,22 +1210,19 @@ CdxTag& CdxFile::add_tag(const CdxTagSpec& spec, std::vector<CdxEntry> entries) 
     CdxTagInfo info;
     static_cast<CdxTagSpec&>(info) = spec;
     info.name = name;
-    for (auto& e : entries) {
-      if (e.key.size() != spec.key_length) {
-        e.key.resize(std::min<std::size_t>(e.key.size(), spec.key_length));
-        e.key.resize(spec.key_length, spec.pad);
-      }
-    }
-    sort_entries(entries, spec.unique);
+    SortedKeys sorted = sort_entries(entries, spec.key_length, std::uint8_t(spec.pad), spec.unique);
+    entries.clear();
+    entries.shrink_to_fit();
     TagHeader h;
     h.key_length = spec.key_length;
     h.options = std::uint8_t(cdx::kCompact | cdx::kCompound | (spec.unique ? cdx::kUnique : 0));
     h.descending = spec.descending;
     h.key_expr = spec.key_expr;
     h.for_expr = spec.for_expr;
+    m.ensure_size();
     std::uint32_t base = std::uint32_t((m.file_size + cdx::kPage - 1) / cdx::kPage * cdx::kPage);
-    std::vector<std::uint8_t> image = build_image(h, entries, base, std::uint8_t(spec.pad), path_);
-    m.alloc_end(std::uint32_t(image.size()));
+    std::vector<std::uint8_t> image = build_image(h, sorted, base, std::uint8_t(spec.pad), path_);
+    if (m.alloc_end(std::uint32_t(image.size())) != base) cdx::fail(path_, rt::EG_WRITE, "Index file grew while locked");
     // Pages past the old end are not referenced until the directory names
     // the tag, so they are written at once.
     if (int e = pwrite_all(m.fd, image.data(), image.size(), base))
@@ -1117,6 +1236,7 @@ CdxTag& CdxFile::add_tag(const CdxTagSpec& spec, std::vector<CdxEntry> entries) 
     m.tags.push_back(std::unique_ptr<CdxTag>(new CdxTag(this, info)));
     made = m.tags.back().get();
     m.changed = true;
+    m.structural = true;
     ++m.generation;
   } catch (...) {
     abandon();

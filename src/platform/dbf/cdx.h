@@ -25,14 +25,16 @@
 //  2. Under the lock a writer first re-reads the file header; when its change
 //     counter (bytes 8-11) differs from the one the cached pages were read
 //     under, the whole page cache is dropped.
-//  3. A writer writes in this order: the "update in progress" mark in the file
-//     header, then every changed page, then the header with the counter
-//     incremented and the mark cleared. A process killed in between leaves the
+//  3. A writer writes in this order: the file header with the counter
+//     incremented (and, when more than one page changes, the "update in
+//     progress" mark set), then every changed page, then (when marked) the
+//     header with the mark cleared. A process killed in between leaves either
+//     a change of one page not yet written (the old state, intact) or the
 //     mark set; whoever next takes the lock (or reads a page under a shared
-//     lock) finds it and reports the index as needing a rebuild instead of
-//     trusting half-written pages. The table file is never touched here.
+//     lock) finds the mark and reports the index as needing a rebuild instead
+//     of trusting half-written pages. The table file is never touched here.
 //  4. A reader without the lock may use its cached pages as long as the
-//     counter it sees (through a shared mapping of the header page, so no
+//     counter it sees (through a shared mapping of the file header, so no
 //     system call) equals the one they were read under. Every cursor
 //     operation checks this first; when the counter moved the cache is dropped
 //     and the cursor finds its entry (key, record number) again.
