@@ -112,7 +112,8 @@ bool Table::open(std::string_view path, TableOpen how) {
       if (auto real = os::find_path_ci(cdx)) open_bag(*real, true, false);
     }
     rebuild_orders();
-    order_ = orders_.empty() ? 0 : 1;
+    // The first order controls unless its texts cannot be used here.
+    order_ = !orders_.empty() && orders_[0]->broken.empty() ? 1 : 0;
     go_top();
   } catch (...) {
     bags_.clear();
@@ -229,6 +230,36 @@ void Table::load(std::uint32_t recno) {
   for (Order* o : orders_) o->synced = false;
 }
 
+// The record as the file holds it now, read past the cache (shared opens).
+void Table::load_fresh(std::uint32_t recno) {
+  if (!dbf_->shared()) return load(recno);
+  const std::size_t len = dbf_->record_length();
+  rec_.resize(len);
+  const std::uint64_t at = dbf_->header_length() + std::uint64_t(recno - 1) * len;
+  std::size_t got = 0;
+  while (got < len) {
+    ssize_t r = ::pread(dbf_->fd(), rec_.data() + got, len - got, static_cast<off_t>(at + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  // A short read goes through the file layer, which reports it.
+  if (got < len) return load(recno);
+  view_ = &rec_;
+  recno_ = recno;
+  eof_ = false;
+  for (Order* o : orders_) o->synced = false;
+}
+
+void Table::age_cache() {
+  if (!dbf_->shared()) return;
+  auto now = std::chrono::steady_clock::now();
+  if (now - cache_time_ > std::chrono::milliseconds(kSharedCacheMillis)) {
+    dbf_->refresh();
+    cache_time_ = now;
+  }
+}
+
 void Table::load_phantom() {
   rec_ = dbf_->blank_record();
   view_ = &rec_;
@@ -328,7 +359,10 @@ void Table::commit() {
 void Table::refresh() {
   require_open("REFRESH");
   hot_ = appended_ = false;
-  if (dbf_->shared()) dbf_->refresh();
+  if (dbf_->shared()) {
+    dbf_->refresh();
+    cache_time_ = std::chrono::steady_clock::now();
+  }
   if (recno_ >= 1 && recno_ <= static_cast<std::int64_t>(dbf_->record_count()))
     load(static_cast<std::uint32_t>(recno_));
   else
@@ -350,7 +384,12 @@ bool Table::append() {
     }
     throw;
   }
-  load(recno);
+  // The new record is blank: no need to read it back.
+  rec_ = dbf_->blank_record();
+  view_ = &rec_;
+  recno_ = recno;
+  eof_ = false;
+  for (Order* o : orders_) o->synced = false;
   bof_ = false;
   found_ = false;
   orig_.clear();

@@ -24,11 +24,13 @@
 //  - On a shared open a record is written only while this cursor holds its
 //    lock (or the file lock); a field write to an unlocked record is refused
 //    with EG_UNLOCKED before the buffer changes. Appends lock the new record.
-//  - What other stations did shows at each new positioning (top, bottom,
-//    goto, seek, a skip of 0, a lock): cached records are dropped and the
-//    record count read again. Skips walk the cached view (index pages are
-//    re-validated by the index's change counter on every step). Taking a
-//    record lock re-reads that record.
+//  - What other stations did: on a shared open, top, bottom, a skip of 0 and
+//    refresh() drop every cached record and read the record count again;
+//    goto and seek read the record they land on from the file. Skips walk
+//    cached records, which are dropped whenever they are older than
+//    kSharedCacheMillis, so a walk never shows another station's commit
+//    later than that. Index pages are re-validated by the index's change
+//    counter on every step. Taking a record lock re-reads that record.
 //  - Expected failures (an open refused because another station holds the
 //    file, a lock held by another) return false and leave the reason in
 //    status(): GENCODE EG_OPEN with OSCODE 32 for a sharing violation,
@@ -38,6 +40,7 @@
 //  - Text is bytes; keys compare as unsigned bytes.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -102,6 +105,8 @@ struct TableOpen {
 
 class Table : public rt::RecordSource {
  public:
+  static constexpr int kSharedCacheMillis = 100;
+
   Table();
   ~Table() override;
   Table(const Table&) = delete;
@@ -278,7 +283,9 @@ class Table : public rt::RecordSource {
   void require_open(const char* operation) const;
   [[noreturn]] void fail(int gencode, std::string description, const char* operation) const;
   void load(std::uint32_t recno);
+  void load_fresh(std::uint32_t recno);
   void load_phantom();
+  void age_cache();
   void make_hot(const char* operation);
   void check_writable(const char* operation);
   bool set_status_lock(bool ok, int gencode, const char* what);
@@ -335,6 +342,8 @@ class Table : public rt::RecordSource {
   bool eof_ = true;
   bool bof_ = true;
   bool found_ = false;
+  // When the cached records of a shared open were last dropped.
+  std::chrono::steady_clock::time_point cache_time_{};
 
   // orders
   std::vector<std::unique_ptr<Bag>> bags_;

@@ -210,8 +210,9 @@ std::int64_t Table::copy_to(std::string_view path, const TableScope& scope, cons
       from.push_back(static_cast<std::size_t>(idx));
     }
   }
+  if (os::resolve_path_ci(os::native_path(path)) == dbf_->path())
+    fail(rt::EG_CREATE, "A table cannot be copied onto itself", "COPY TO");
   std::string target = DbfFile::create(path, specs);
-  if (target == dbf_->path()) fail(rt::EG_CREATE, "A table cannot be copied onto itself", "COPY TO");
   Table out;
   std::int64_t n = 0;
   try {

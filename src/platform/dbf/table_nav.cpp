@@ -130,7 +130,10 @@ Table::Sync Table::sync_cursor(Order& o) {
 void Table::go_top() {
   require_open("GOTOP");
   commit();
-  if (dbf_->shared()) dbf_->refresh();
+  if (dbf_->shared()) {
+    dbf_->refresh();
+    cache_time_ = std::chrono::steady_clock::now();
+  }
   found_ = false;
   if (first_visible()) {
     bof_ = false;
@@ -144,7 +147,10 @@ void Table::go_top() {
 void Table::go_bottom() {
   require_open("GOBOTTOM");
   commit();
-  if (dbf_->shared()) dbf_->refresh();
+  if (dbf_->shared()) {
+    dbf_->refresh();
+    cache_time_ = std::chrono::steady_clock::now();
+  }
   found_ = false;
   if (last_visible()) {
     bof_ = false;
@@ -158,11 +164,12 @@ void Table::go_bottom() {
 void Table::go_to(std::int64_t recno) {
   require_open("GOTO");
   commit();
-  if (dbf_->shared()) dbf_->refresh();
+  age_cache();
   found_ = false;
   bof_ = false;
+  if (recno > static_cast<std::int64_t>(dbf_->record_count()) && dbf_->shared()) dbf_->refresh_count();
   if (recno >= 1 && recno <= static_cast<std::int64_t>(dbf_->record_count()))
-    load(static_cast<std::uint32_t>(recno));
+    load_fresh(static_cast<std::uint32_t>(recno));
   else
     load_phantom();
   after_move();
@@ -173,7 +180,10 @@ void Table::skip(std::int64_t n) {
   commit();
   found_ = false;
   if (n == 0) {
-    if (dbf_->shared()) dbf_->refresh();
+    if (dbf_->shared()) {
+      dbf_->refresh();
+      cache_time_ = std::chrono::steady_clock::now();
+    }
     if (!eof_ && recno_ >= 1 && recno_ <= static_cast<std::int64_t>(dbf_->record_count()))
       load(static_cast<std::uint32_t>(recno_));
     else
@@ -181,6 +191,7 @@ void Table::skip(std::int64_t n) {
     after_move();
     return;
   }
+  age_cache();
   Order* o = current_order();
   bof_ = false;
   if (n > 0) {
@@ -219,7 +230,7 @@ void Table::skip(std::int64_t n) {
 bool Table::seek(const Usual& key, std::optional<bool> soft, bool last) {
   require_open("SEEK");
   commit();
-  if (dbf_->shared()) dbf_->refresh();
+  age_cache();
   found_ = false;
   bof_ = false;
   Order* o = current_order();
@@ -266,6 +277,9 @@ bool Table::seek(const Usual& key, std::optional<bool> soft, bool last) {
   if (!on || (!found_ && !soft_seek)) {
     load_phantom();
     found_ = false;
+  } else if (dbf_->shared()) {
+    load_fresh(static_cast<std::uint32_t>(recno_));
+    o->synced = true;
   }
   after_move();
   return found_;

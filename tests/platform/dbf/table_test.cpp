@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/dbf/cdx.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
@@ -427,6 +428,52 @@ TEST_F(TableTest, BadKeyTextChangesNothing) {
   EXPECT_EQ(t.order_count(), 2);
   // A key that a program-only function would give is refused: keys are user text.
   EXPECT_THROW(t.create_order({"BAD", "FERASE(CODE)"}), RuntimeError);
+}
+
+TEST_F(TableTest, AnIndexWhoseKeyCannotBeEvaluatedBlocksWritesNotReads) {
+  // A tag written by another program with a key this system does not know.
+  {
+    auto cdx = quim::dbf::CdxFile::open(dir_ / "PARTY.CDX");
+    quim::dbf::CdxTagSpec spec;
+    spec.name = "ODD";
+    spec.key_expr = "NOSUCHFN(CODE)";
+    spec.key_length = 6;
+    cdx->add_tag(spec, {});
+  }
+  Table t;
+  ASSERT_TRUE(t.open(path_));
+  EXPECT_EQ(t.order_count(), 3);
+  EXPECT_EQ(walk(t).size(), 8u);
+  auto e = error_of([&] { t.set_order("ODD") && (t.go_top(), true); });
+  EXPECT_EQ(e.info().GENCODE, quim::rt::EG_CORRUPTION);
+  EXPECT_NE(e.info().DESCRIPTION.find("ODD"), std::string::npos);
+  EXPECT_EQ(fs::path(e.info().FILENAME).filename(), "PARTY.CDX");
+  t.set_order(0);
+  t.go_to(1);
+  ASSERT_TRUE(t.rlock());
+  t.field_put("CODE", Usual("NEW"));
+  EXPECT_EQ(error_of([&] { t.commit(); }).info().GENCODE, quim::rt::EG_CORRUPTION);
+  // Nothing reached the file.
+  Table check;
+  ASSERT_TRUE(check.open(path_, TableOpen{true, true, false}));
+  check.go_to(1);
+  EXPECT_EQ(check.field_get("CODE").str(), "C005  ");
+}
+
+TEST_F(TableTest, ADamagedIndexIsNamedAndTheTableStillOpensWithoutIt) {
+  fs::resize_file(dir_ / "PARTY.CDX", 700);
+  Table t;
+  auto e = error_of([&] { t.open(path_); });
+  EXPECT_EQ(e.info().SUBSYSTEM, "DBFCDX");
+  EXPECT_EQ(fs::path(e.info().FILENAME).filename(), "PARTY.CDX");
+  EXPECT_FALSE(t.used());
+  ASSERT_TRUE(t.open(path_, TableOpen{false, false, false}));
+  EXPECT_EQ(t.order_count(), 0);
+  EXPECT_EQ(walk(t).size(), 8u);
+  // The tags made again from the records replace the damaged file.
+  fs::remove(dir_ / "PARTY.CDX");
+  t.create_order({"CODE", "CODE"});
+  EXPECT_EQ(walk(t), (std::vector<std::int64_t>{4, 2, 6, 8, 1, 10, 5, 9}));
 }
 
 TEST_F(TableTest, RelationsPositionTheChildOnEveryMove) {
