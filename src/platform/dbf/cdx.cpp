@@ -879,6 +879,29 @@ std::string checked_name(std::string_view name, const std::string& path) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Numeric keys
+
+std::string cdx_number_key(double value) {
+  if (value == 0) value = 0;  // -0 sorts with 0
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, 8);
+  bits = (bits >> 63) ? ~bits : bits | (1ull << 63);
+  std::string key(8, '\0');
+  for (int i = 0; i < 8; ++i) key[std::size_t(i)] = char(bits >> (56 - 8 * i));
+  return key;
+}
+
+double cdx_key_number(std::string_view key) {
+  if (key.size() != 8) return 0;
+  std::uint64_t bits = 0;
+  for (unsigned char c : key) bits = bits << 8 | c;
+  bits = (bits >> 63) ? bits & ~(1ull << 63) : ~bits;
+  double v;
+  std::memcpy(&v, &bits, 8);
+  return v;
+}
+
+// ---------------------------------------------------------------------------
 // CdxTag
 
 CdxTag::CdxTag(CdxFile* file, CdxTagInfo info) : file_(file), info_(std::move(info)) {
@@ -1070,9 +1093,8 @@ void CdxFile::load_tags() {
     if (!m.directory->step_next(p)) break;
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.offset < b.offset; });
-  std::vector<std::unique_ptr<CdxTag>> keep;
-  for (auto& t : m.tags) t->gone_ = true;
-  for (const Found& fd : found) {
+  std::vector<CdxTagInfo> infos;
+  for (const Found& fd : found) {  // read every header before changing anything
     const TagHeader& h = m.header(fd.offset);
     CdxTagInfo info;
     info.name = fd.name;
@@ -1082,9 +1104,13 @@ void CdxFile::load_tags() {
     info.unique = (h.options & cdx::kUnique) != 0;
     info.descending = h.descending;
     info.header_offset = fd.offset;
+    infos.push_back(std::move(info));
+  }
+  for (auto& t : m.tags) t->gone_ = true;
+  for (CdxTagInfo& info : infos) {
     CdxTag* existing = nullptr;
     for (auto& t : m.tags)
-      if (t->gone_ && upper(t->info_.name) == upper(fd.name)) existing = t.get();
+      if (t->gone_ && upper(t->info_.name) == upper(info.name)) existing = t.get();
     if (existing) {
       info.pad = existing->info_.pad;
       existing->info_ = info;

@@ -84,6 +84,13 @@ struct CdxTagInfo : CdxTagSpec {
   std::uint32_t header_offset = 0;
 };
 
+// Keys of tags whose key expression gives a number (or a date, as its day
+// number): 8 bytes that sort as unsigned bytes in the order of the numbers
+// (the IEEE double, big-endian, sign bit flipped for numbers >= 0 and every
+// bit flipped for negative ones). Such tags take '\0' as pad byte.
+std::string cdx_number_key(double value);
+double cdx_key_number(std::string_view key);  // 0 when the key is not 8 bytes
+
 struct CdxEntry {
   std::string key;
   std::uint32_t recno = 0;
