@@ -124,6 +124,18 @@ bool Table::open(std::string_view path, TableOpen how) {
   return true;
 }
 
+namespace {
+
+// A compound index of the same base name belongs to the table that was
+// replaced: its keys point at records that are gone, so it goes with it.
+void drop_production_index(const std::string& table_path) {
+  std::string file = std::filesystem::path(table_path).filename().string();
+  std::string folder = std::filesystem::path(table_path).parent_path().string();
+  if (auto cdx = os::find_file_ci(folder, file.substr(0, file.find('.')) + ".CDX")) ::unlink(cdx->c_str());
+}
+
+}  // namespace
+
 std::string Table::create(std::string_view path, const rt::Array& structure) {
   std::vector<FieldSpec> specs;
   for (std::size_t i = 1; i <= structure.size(); ++i) {
@@ -144,7 +156,9 @@ std::string Table::create(std::string_view path, const rt::Array& structure) {
     s.decimals = r[4].is_nil() ? 0 : static_cast<int>(r[4].as_long());
     specs.push_back(std::move(s));
   }
-  return DbfFile::create(path, specs);
+  std::string made = DbfFile::create(path, specs);
+  drop_production_index(made);
+  return made;
 }
 
 void Table::create_temp(std::string_view path, const rt::Array& structure) {

@@ -118,7 +118,9 @@ class Table : public rt::RecordSource {
   // failures throw. An open cursor is closed first.
   bool open(std::string_view path, TableOpen how = {});
   // Creates a table from DBCREATE rows {name, type, length, decimals} and
-  // returns its path. Replaces a file of that name that no one has open.
+  // returns its path. Replaces a file of that name that no one has open; a
+  // compound index of the same base name, which belonged to the replaced
+  // table, is deleted.
   static std::string create(std::string_view path, const rt::Array& structure);
   // Creates a table and opens it exclusively; the table, its memo file and its
   // indexes are deleted when the cursor closes.

@@ -212,7 +212,9 @@ std::int64_t Table::copy_to(std::string_view path, const TableScope& scope, cons
   }
   if (os::resolve_path_ci(os::native_path(path)) == dbf_->path())
     fail(rt::EG_CREATE, "A table cannot be copied onto itself", "COPY TO");
-  std::string target = DbfFile::create(path, specs);
+  rt::Array rows;
+  for (const auto& f : specs) rows.add(rt::Array{Usual(f.name), Usual(std::string(1, f.type)), Usual(f.length), Usual(f.decimals)});
+  std::string target = create(path, rows);
   Table out;
   std::int64_t n = 0;
   try {

@@ -39,9 +39,4 @@ struct Table::Order {
   bool old_in = false;
 };
 
-// The 8 bytes of a numeric key: the IEEE double big-endian, the sign bit
-// flipped for positives and every bit flipped for negatives, so that the
-// bytes sort as the numbers do.
-std::string numeric_key(double v);
-
 }  // namespace quim::dbf

@@ -18,15 +18,6 @@ namespace quim::dbf {
 
 using rt::Usual;
 
-std::string numeric_key(double v) {
-  if (v == 0) v = 0;  // -0 sorts with 0
-  auto bits = std::bit_cast<std::uint64_t>(v);
-  bits = (bits & 0x8000000000000000ULL) ? ~bits : (bits | 0x8000000000000000ULL);
-  std::string out(8, '\0');
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
-  return out;
-}
-
 namespace {
 
 std::string folder_of(const std::string& path) {
@@ -97,6 +88,9 @@ Table::Order& Table::compile_order(Bag& bag, CdxTag& tag) {
       rt::RecordScope rs(this);
       Usual v = o->key->eval();
       o->binary = v.is_number() || v.is_date();
+      // Trailing compression of a tag read from a file drops blanks unless
+      // told that its keys are numbers.
+      if (o->binary) tag.set_pad('\0');
     } catch (rt::RuntimeError& e) {
       o->broken = "key \"" + info.key_expr + "\": " + e.info().DESCRIPTION;
     }
@@ -177,8 +171,8 @@ std::string Table::key_of(Order& o, const std::string& rec, bool* in_tag) {
 std::string Table::seek_key(const Order& o, const Usual& v, bool* ok) const {
   *ok = true;
   if (o.binary) {
-    if (v.is_number()) return numeric_key(v.as_double());
-    if (v.is_date()) return numeric_key(v.as_date().julian());
+    if (v.is_number()) return cdx_number_key(v.as_double());
+    if (v.is_date()) return cdx_number_key(v.as_date().julian());
   } else {
     if (v.is_string()) return std::string(v.as_string());
     if (v.is_logic()) return v.as_logic() ? "T" : "F";

@@ -476,6 +476,59 @@ TEST_F(TableTest, ADamagedIndexIsNamedAndTheTableStillOpensWithoutIt) {
   EXPECT_EQ(walk(t), (std::vector<std::int64_t>{4, 2, 6, 8, 1, 10, 5, 9}));
 }
 
+TEST_F(TableTest, OtherIndexFilesOpenByNameBesideTheTablesOwn) {
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path_));
+    Table::OrderSpec spec{"BYAMT", "AMT", "", false, true};
+    spec.cdx_path = "Extra";
+    t.create_order(spec);
+    EXPECT_EQ(t.order_count(), 3);
+    EXPECT_EQ(walk(t).front(), 9);
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "EXTRA.CDX"));
+  Table t;
+  ASSERT_TRUE(t.open(path_));
+  EXPECT_EQ(t.order_count(), 2);
+  EXPECT_FALSE(t.set_order("BYAMT"));
+  t.set_index("extra.cdx");
+  EXPECT_EQ(t.order_count(), 3);
+  EXPECT_FALSE(t.set_order("BYAMT", "PARTY.CDX"));
+  ASSERT_TRUE(t.set_order("byamt", "EXTRA.CDX"));
+  EXPECT_EQ(walk(t), (std::vector<std::int64_t>{9, 5, 10, 1, 8, 6, 2, 4}));
+  EXPECT_TRUE(t.seek(Usual(70.0)));
+  EXPECT_EQ(t.recno(), 5);
+  EXPECT_TRUE(t.seek(Usual(60.0)));
+  EXPECT_EQ(t.recno(), 10);
+  EXPECT_FALSE(t.seek(Usual(65.0), true));
+  EXPECT_EQ(t.recno(), 10);
+  // A scope on a descending order runs in the order's own direction.
+  t.set_scope_top(Usual(70.0));
+  t.set_scope_bottom(Usual(30.0));
+  EXPECT_EQ(walk(t), (std::vector<std::int64_t>{5, 10, 1, 8, 6}));
+  // Committed changes reach the tags of both files.
+  t.clear_scope();
+  t.go_to(4);
+  ASSERT_TRUE(t.rlock());
+  t.field_put("AMT", Usual(1000.0));
+  t.field_put("CODE", Usual("C999"));
+  t.unlock();
+  EXPECT_EQ(walk(t).front(), 4);
+  t.set_order("CODE");
+  EXPECT_EQ(walk(t).back(), 4);
+  EXPECT_THROW(t.set_index("nothere"), RuntimeError);
+}
+
+TEST_F(TableTest, ANewTableDoesNotInheritTheReplacedTablesIndex) {
+  std::string again = Table::create(dir_ / "PARTY.DBF", party_structure());
+  EXPECT_EQ(again, path_);
+  EXPECT_FALSE(fs::exists(dir_ / "PARTY.CDX"));
+  Table t;
+  ASSERT_TRUE(t.open(path_));
+  EXPECT_EQ(t.order_count(), 0);
+  EXPECT_EQ(t.lastrec(), 0);
+}
+
 TEST_F(TableTest, RelationsPositionTheChildOnEveryMove) {
   std::string child_path = Table::create(dir_ / "town.dbf", Array{row("TCODE", "C", 6, 0), row("TNAME", "C", 10, 0)});
   {
