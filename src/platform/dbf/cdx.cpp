@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -216,6 +217,7 @@ struct CdxFile::Impl {
     Node& r = nodes.put(offset, std::move(n), kl, pad);
     dirty_nodes.insert(offset);
     changed = true;
+    ++mods;
     structural = true;
     return r;
   }
@@ -223,6 +225,7 @@ struct CdxFile::Impl {
   void touch(const Node& n) {
     dirty_nodes.insert(n.offset);
     changed = true;
+    ++mods;
     if (op_page == 0)
       op_page = n.offset;
     else if (op_page != n.offset)
@@ -233,6 +236,7 @@ struct CdxFile::Impl {
     dirty_headers.insert(offset);
     changed = true;
     structural = true;
+    ++mods;
   }
 
   // One change of one tree begins: a change that writes more than one page
@@ -240,6 +244,7 @@ struct CdxFile::Impl {
   void begin_op() { op_page = 0; }
   std::uint32_t op_page = 0;
   bool structural = false;
+  std::uint64_t mods = 0;  // counts changes to cached pages
 
   std::uint32_t alloc_end(std::uint32_t bytes) {
     ensure_size();
@@ -298,40 +303,48 @@ struct CdxFile::Impl {
     const bool several = structural;
     ++fh.counter;
     fh.busy = several;
-    write_header(0, cdx::kPage);
-    counter = fh.counter;
-    std::vector<std::uint32_t> order(dirty_nodes.begin(), dirty_nodes.end());
-    std::sort(order.begin(), order.end());
-    // Neighbouring pages go out in one write.
-    std::vector<std::uint8_t> run;
-    std::uint32_t run_start = 0;
-    auto put_run = [&] {
-      if (run.empty()) return;
-      if (int e = pwrite_all(fd, run.data(), run.size(), run_start))
-        cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
-      run.clear();
-    };
-    for (std::uint32_t off : order) {
-      auto* slot = nodes.find(off);
-      if (!slot) continue;
-      if (!run.empty() && run_start + run.size() != off) put_run();
-      if (run.empty()) run_start = off;
-      run.resize(run.size() + cdx::kPage);
-      if (!cdx::encode_node(*slot->node, slot->key_length, slot->pad, run.data() + run.size() - cdx::kPage))
-        cdx::corrupt(path, off, "page overflow while writing");
-    }
-    put_run();
-    std::uint8_t buf[cdx::kPage];
-    for (auto [page, next] : freed) {
-      std::memset(buf, 0, sizeof buf);
-      cdx::put_le32(buf, next);
-      if (int e = pwrite_all(fd, buf, cdx::kPage, page)) cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
-    }
-    for (std::uint32_t off : dirty_headers)
-      if (off != 0) write_header(off, cdx::kHeaderSize);
-    if (several) {
-      fh.busy = false;
+    try {
       write_header(0, cdx::kPage);
+      counter = fh.counter;
+      std::vector<std::uint32_t> order(dirty_nodes.begin(), dirty_nodes.end());
+      std::sort(order.begin(), order.end());
+      // Neighbouring pages go out in one write.
+      std::vector<std::uint8_t> run;
+      std::uint32_t run_start = 0;
+      auto put_run = [&] {
+        if (run.empty()) return;
+        if (int e = pwrite_all(fd, run.data(), run.size(), run_start))
+          cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
+        run.clear();
+      };
+      for (std::uint32_t off : order) {
+        auto* slot = nodes.find(off);
+        if (!slot) continue;
+        if (!run.empty() && run_start + run.size() != off) put_run();
+        if (run.empty()) run_start = off;
+        run.resize(run.size() + cdx::kPage);
+        if (!cdx::encode_node(*slot->node, slot->key_length, slot->pad, run.data() + run.size() - cdx::kPage))
+          cdx::corrupt(path, off, "page overflow while writing");
+      }
+      put_run();
+      std::uint8_t buf[cdx::kPage];
+      for (auto [page, next] : freed) {
+        std::memset(buf, 0, sizeof buf);
+        cdx::put_le32(buf, next);
+        if (int e = pwrite_all(fd, buf, cdx::kPage, page)) cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
+      }
+      for (std::uint32_t off : dirty_headers)
+        if (off != 0) write_header(off, cdx::kHeaderSize);
+      if (several) {
+        fh.busy = false;
+        write_header(0, cdx::kPage);
+      }
+    } catch (...) {
+      // Whatever reached the disk is not to be trusted: leave the mark so
+      // the next user reports the index as needing a rebuild.
+      std::uint8_t one = 1;
+      (void)!::pwrite(fd, &one, 1, cdx::kBusyMarkOffset);
+      throw;
     }
     dirty_nodes.clear();
     dirty_headers.clear();
@@ -918,17 +931,19 @@ std::string CdxTag::make_key(std::string_view key) const {
 }
 
 bool CdxTag::insert(std::string_view key, std::uint32_t recno) {
-  CdxFile::LockGuard g(*file_);
-  file_->check_tag(*this);
   std::string k = make_key(key);
-  return tree_->insert(reinterpret_cast<const std::uint8_t*>(k.data()), recno, info_.unique);
+  return file_->change([&] {
+    file_->check_tag(*this);
+    return tree_->insert(reinterpret_cast<const std::uint8_t*>(k.data()), recno, info_.unique);
+  });
 }
 
 bool CdxTag::remove(std::string_view key, std::uint32_t recno) {
-  CdxFile::LockGuard g(*file_);
-  file_->check_tag(*this);
   std::string k = make_key(key);
-  return tree_->remove(reinterpret_cast<const std::uint8_t*>(k.data()), recno);
+  return file_->change([&] {
+    file_->check_tag(*this);
+    return tree_->remove(reinterpret_cast<const std::uint8_t*>(k.data()), recno);
+  });
 }
 
 std::size_t CdxTag::count() {
@@ -987,8 +1002,14 @@ CdxFile::~CdxFile() {
   }
 }
 
-CdxFile::LockGuard::~LockGuard() {
-  if (f_) f_->unlock_quietly();
+CdxFile::LockGuard::~LockGuard() noexcept(false) {
+  if (!f_) return;
+  CdxFile* f = f_;
+  f_ = nullptr;
+  if (std::uncaught_exceptions() > unwinding_)
+    f->unlock_quietly();
+  else
+    f->unlock();
 }
 
 void CdxFile::LockGuard::release() {
@@ -1213,6 +1234,20 @@ void CdxFile::flush() {
   }
 }
 
+std::uint64_t CdxFile::mods() const { return impl_->mods; }
+
+void CdxFile::failed_change(std::uint64_t mods_before) noexcept {
+  Impl& m = *impl_;
+  if (m.mods != mods_before) {
+    // Pages were half changed in memory: nothing of this lock's changes can
+    // be written, and what the table holds no longer matches the file.
+    std::uint8_t one = 1;
+    (void)!::pwrite(m.fd, &one, 1, cdx::kBusyMarkOffset);
+    abandon();
+  }
+  unlock_quietly();
+}
+
 void CdxFile::abandon() {
   Impl& m = *impl_;
   m.dirty_nodes.clear();
@@ -1228,9 +1263,8 @@ CdxTag& CdxFile::add_tag(const CdxTagSpec& spec, std::vector<CdxEntry> entries) 
   std::string name = checked_name(spec.name, path_);
   if (spec.key_length == 0 || spec.key_length > kCdxMaxKeyLength)
     cdx::fail(path_, rt::EG_LIMIT, "Bad key length for tag " + name + " of index file");
-  lock();
   CdxTag* made = nullptr;
-  try {
+  change([&] {
     Impl& m = *impl_;
     if (CdxTag* old = tag(name)) delete_locked(*old);
     CdxTagInfo info;
@@ -1263,13 +1297,10 @@ CdxTag& CdxFile::add_tag(const CdxTagSpec& spec, std::vector<CdxEntry> entries) 
     made = m.tags.back().get();
     m.changed = true;
     m.structural = true;
+    ++m.mods;
     ++m.generation;
-  } catch (...) {
-    abandon();
-    unlock_quietly();
-    throw;
-  }
-  unlock();
+    return true;
+  });
   return *made;
 }
 
@@ -1291,20 +1322,11 @@ void CdxFile::delete_locked(CdxTag& t) {
 }
 
 bool CdxFile::delete_tag(std::string_view name) {
-  lock();
-  bool done = false;
-  try {
-    if (CdxTag* t = tag(name)) {
-      delete_locked(*t);
-      done = true;
-    }
-  } catch (...) {
-    abandon();
-    unlock_quietly();
-    throw;
-  }
-  unlock();
-  return done;
+  return change([&] {
+    CdxTag* t = tag(name);
+    if (t) delete_locked(*t);
+    return t != nullptr;
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -53,6 +53,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -226,19 +227,21 @@ class CdxFile {
   // Writes changed pages without releasing the lock.
   void flush();
 
-  // Holds the lock for a scope. release() unlocks and reports a write
-  // failure; the destructor unlocks quietly (a failed write leaves the
-  // update mark set, so the next use reports the index as needing a rebuild).
+  // Holds the lock for a scope. Leaving the scope normally writes and may
+  // throw a write failure (so does release()); leaving it through an
+  // exception unlocks quietly. A failed write leaves the update mark set, so
+  // the next use reports the index as needing a rebuild.
   class LockGuard {
    public:
-    explicit LockGuard(CdxFile& f) : f_(&f) { f_->lock(); }
-    ~LockGuard();
+    explicit LockGuard(CdxFile& f) : f_(&f), unwinding_(std::uncaught_exceptions()) { f_->lock(); }
+    ~LockGuard() noexcept(false);
     void release();
     LockGuard(const LockGuard&) = delete;
     LockGuard& operator=(const LockGuard&) = delete;
 
    private:
     CdxFile* f_;
+    int unwinding_;
   };
 
   struct Impl;
@@ -251,7 +254,25 @@ class CdxFile {
   void load_tags();
   void check_tag(CdxTag& tag);
   void delete_locked(CdxTag& tag);
-  // Forgets every change not yet written (after a failure inside a change).
+  // Runs one change under the lock; a failure that left pages half changed
+  // drops every unwritten change of the lock and marks the file for rebuild.
+  template <class F>
+  bool change(F&& fn) {
+    lock();
+    std::uint64_t before = mods();
+    bool r;
+    try {
+      r = fn();
+    } catch (...) {
+      failed_change(before);
+      throw;
+    }
+    unlock();
+    return r;
+  }
+  std::uint64_t mods() const;
+  void failed_change(std::uint64_t mods_before) noexcept;
+  // Forgets every change not yet written.
   void abandon();
   void unlock_quietly() noexcept;
   std::string path_;

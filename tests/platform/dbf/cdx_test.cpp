@@ -2,6 +2,7 @@
 // exactly, the same tags built by us, random changes against a model,
 // damaged files, and two processes on one file.
 #include "platform/dbf/cdx.h"
+#include "platform/dbf/cdx_format.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -730,4 +731,59 @@ TEST(CdxShared, TheIndexLockKeepsOtherWritersWaiting) {
   EXPECT_EQ(walk(*f->tag("T")), (Walk{{"CHLD", 2}, {"MINE", 1}}));
   ::close(pipefd[0]);
   ::close(pipefd[1]);
+}
+
+// A change that meets a damaged page half way (here: the right neighbour of
+// a leaf that must split) writes nothing of its lock's changes and leaves the
+// file marked for a rebuild, so the table and its index never silently part.
+TEST(CdxDamage, AChangeFailingHalfWayMarksTheIndexForRebuild) {
+  TempDir dir;
+  std::string path = dir.file("H.CDX");
+  std::vector<CdxEntry> entries;
+  for (std::uint32_t r = 1; r <= 3000; ++r) {
+    char k[16];
+    std::snprintf(k, sizeof k, "K%05u", r * 10);
+    entries.push_back({k, r});
+  }
+  CdxFile::create(path)->add_tag({"T", "K", "", 8}, entries);
+  // Find the first leaf and its right neighbour through the page layouts.
+  std::string bytes = read_bytes(path);
+  namespace cx = quim::dbf::cdx;
+  auto u8 = [&](std::size_t off) { return reinterpret_cast<const std::uint8_t*>(bytes.data()) + off; };
+  cx::TagHeader fh = cx::decode_header(u8(0), path, 0);
+  cx::Node n;
+  cx::decode_node(u8(fh.root), fh.root, fh.key_length, ' ', n, path);
+  cx::TagHeader th = cx::decode_header(u8(n.recnos[0]), path, n.recnos[0]);
+  std::uint32_t page = th.root;
+  for (cx::decode_node(u8(page), page, 8, ' ', n, path); !n.leaf(); cx::decode_node(u8(page), page, 8, ' ', n, path))
+    page = n.children[0];
+  std::uint32_t right = n.right;
+  ASSERT_NE(right, quim::dbf::cdx::kNoPage);
+  bytes[right] = 9;  // the neighbour's page kind is garbage
+  write_bytes(path, bytes);
+
+  auto f = CdxFile::open(path);
+  CdxTag& t = *f->tag("T");
+  bool failed = false;
+  {
+    CdxFile::LockGuard lock(*f);
+    for (int i = 0; i < 500 && !failed; ++i) {
+      try {
+        t.insert("K0000" + std::to_string(i % 10) + std::string(1, char('a' + i / 10)), 5000 + i);
+      } catch (const CdxError&) {
+        failed = true;
+      }
+    }
+  }
+  ASSERT_TRUE(failed);
+  std::string after = read_bytes(path);
+  EXPECT_EQ(after[0x100], 1);
+  after[0x100] = 0;
+  EXPECT_TRUE(after == bytes);  // nothing else written
+  try {
+    CdxFile::open(path);
+    ADD_FAILURE() << "a file marked for rebuild opened";
+  } catch (const CdxError& e) {
+    EXPECT_NE(e.info().DESCRIPTION.find("rebuilt"), std::string::npos) << e.info().DESCRIPTION;
+  }
 }
