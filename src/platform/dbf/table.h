@@ -186,7 +186,9 @@ class Table : public rt::RecordSource {
 
   // ---- orders -----------------------------------------------------------------
   // Opens another index file (found without regard to case) beside the open
-  // ones; its tags get the next order numbers.
+  // ones; its tags get the next order numbers. A name without a folder is in
+  // the run-wide default folder (the table's folder when none is set), as
+  // are the index files that create_order() names.
   void set_index(std::string_view cdx_path);
   // Order 0 is record order; numbers count the tags of the open index files
   // from 1. False when there is no such order (the order stays as it was).

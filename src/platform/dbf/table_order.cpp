@@ -11,6 +11,7 @@
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_internal.h"
 #include "platform/os/files.h"
+#include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
 
 namespace quim::dbf {
@@ -22,6 +23,16 @@ namespace {
 std::string folder_of(const std::string& path) {
   auto p = std::filesystem::path(path).parent_path().string();
   return p.empty() ? std::string(".") : p;
+}
+
+// Where an index file named without a folder lives: the run-wide default
+// folder, or the table's own folder when none is set.
+std::string bag_folder(const std::string& table_path) {
+  const std::string& dir = rt::settings().default_dir;
+  if (dir.empty()) return folder_of(table_path);
+  std::string native = os::native_path(dir);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  return os::resolve_path_ci(native);
 }
 
 bool has_folder(std::string_view name) {
@@ -255,7 +266,7 @@ void Table::set_index(std::string_view cdx_path) {
   commit();
   std::string name = os::native_path(cdx_path);
   if (std::filesystem::path(name).extension().empty()) name += ".CDX";
-  std::string full = has_folder(name) ? name : folder_of(dbf_->path()) + "/" + name;
+  std::string full = has_folder(name) ? name : bag_folder(dbf_->path()) + "/" + name;
   auto real = os::find_path_ci(full);
   if (!real) throw dbf_error(rt::EG_OPEN, "Index file not found", full, ENOENT, "SETINDEX");
   open_bag(*real, false, false);
@@ -349,7 +360,7 @@ Table::Bag& Table::bag_for_create(std::string_view cdx_path, bool temporary) {
   } else {
     std::string name = os::native_path(cdx_path);
     if (std::filesystem::path(name).extension().empty()) name += ".CDX";
-    path = has_folder(name) ? os::resolve_path_ci(name) : folder_of(dbf_->path()) + "/" + name;
+    path = has_folder(name) ? os::resolve_path_ci(name) : bag_folder(dbf_->path()) + "/" + name;
     if (auto real = os::find_path_ci(path)) path = *real;
     if (same_file_name(path, std::filesystem::path(production_cdx_path()).filename().string()) &&
         folder_of(path) == folder_of(production_cdx_path()))

@@ -517,6 +517,12 @@ TEST_F(TableTest, OtherIndexFilesOpenByNameBesideTheTablesOwn) {
   t.set_order("CODE");
   EXPECT_EQ(walk(t).back(), 4);
   EXPECT_THROW(t.set_index("nothere"), RuntimeError);
+  // Index files named without a folder go to the run-wide default folder.
+  TempDir other;
+  SettingGuard dir(&RunSettings::default_dir, other.path());
+  t.create_order({"SIDE", "NAME", "", false, false, "side"});
+  EXPECT_TRUE(fs::exists(other / "SIDE.CDX"));
+  EXPECT_FALSE(fs::exists(dir_ / "SIDE.CDX"));
 }
 
 TEST_F(TableTest, ANewTableDoesNotInheritTheReplacedTablesIndex) {
