@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -786,4 +787,49 @@ TEST(CdxDamage, AChangeFailingHalfWayMarksTheIndexForRebuild) {
   } catch (const CdxError& e) {
     EXPECT_NE(e.info().DESCRIPTION.find("rebuilt"), std::string::npos) << e.info().DESCRIPTION;
   }
+}
+
+// A writer killed at any moment leaves a file that either reads whole, with
+// exactly the changes it finished, or says it must be rebuilt.
+TEST(CdxShared, AWriterKilledAtAnyMomentLeavesAReadableOrMarkedFile) {
+  TempDir dir;
+  std::string path = dir.file("K.CDX");
+  auto key_of = [](std::uint32_t i) {
+    char k[16];
+    std::snprintf(k, sizeof k, "%08u", (i * 2654435761u) % 100000000u);
+    return std::string(k);
+  };
+  int marked = 0, whole = 0;
+  for (int round = 0; round < 8; ++round) {
+    fs::remove(path);
+    CdxFile::create(path)->add_tag({"T", "K", "", 8}, {});
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      try {
+        auto f = CdxFile::open(path);
+        CdxTag& t = *f->tag("T");
+        for (std::uint32_t i = 1;; ++i) t.insert(key_of(i), i);
+      } catch (...) {
+      }
+      ::_exit(1);
+    }
+    ::usleep(useconds_t(20000 + round * 7000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    try {
+      auto f = CdxFile::open(path, true);
+      Walk w = walk(*f->tag("T"));
+      // Exactly the first k inserts, for some k.
+      std::vector<std::pair<std::string, std::uint32_t>> want;
+      for (std::uint32_t i = 1; i <= w.size(); ++i) want.emplace_back(key_of(i), i);
+      std::sort(want.begin(), want.end());
+      ASSERT_EQ(w, want) << "round " << round;
+      ++whole;
+    } catch (const CdxError& e) {
+      EXPECT_NE(e.info().DESCRIPTION.find("rebuilt"), std::string::npos) << e.info().DESCRIPTION;
+      ++marked;
+    }
+  }
+  EXPECT_GT(whole, 0);
 }
