@@ -1,0 +1,250 @@
+// How fast the table driver does the everyday work of a stockist's books, on a
+// table of 100,000 records opened shared with two tags, CODE (C6) and
+// UPPER(NAME)+DTOS(DT): appending them all, random seeks, an ordered walk,
+// rebuilding both tags, and a filtered scan of 1,000,000 records. Each figure
+// is printed beside the time it should stay within.
+//
+//   cmake -S . -B build-benchdbf -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIM_BENCH=ON
+//     -DQUIM_TESTS=OFF -DQUIM_GUI=OFF
+//   cmake --build build-benchdbf --target bench_dbf && build-benchdbf/bench/bench_dbf
+//
+// An optional argument names the folder to work in (default: a new folder
+// under the temporary folder, removed at the end).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf_file.h"
+#include "platform/dbf/table.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/usual.h"
+
+namespace fs = std::filesystem;
+using quim::dbf::Table;
+using quim::rt::Array;
+using quim::rt::Date;
+using quim::rt::Usual;
+
+namespace {
+
+constexpr int kRecords = 100000;
+constexpr int kScanRecords = 1000000;
+
+class Stopwatch {
+ public:
+  Stopwatch() : start_(std::chrono::steady_clock::now()) {}
+  double seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+int missed = 0;
+
+void report(const char* what, double seconds, double target) {
+  const bool ok = seconds <= target;
+  if (!ok) ++missed;
+  std::printf("%-48s %8.3f s   (target %.2f s)%s\n", what, seconds, target, ok ? "" : "   MISSED");
+  std::fflush(stdout);
+}
+
+Array structure() {
+  auto row = [](const char* name, const char* type, int len, int dec) {
+    return Usual(Array{Usual(name), Usual(type), Usual(len), Usual(dec)});
+  };
+  return Array{row("CODE", "C", 6, 0), row("NAME", "C", 30, 0), row("DT", "D", 8, 0), row("AMT", "N", 12, 2),
+               row("QTY", "N", 8, 0)};
+}
+
+// Deterministic records: every code once in a shuffled order, names made of
+// syllables (so keys share prefixes, as product names do), dates over a year.
+struct Source {
+  std::vector<std::string> codes, names;
+  std::vector<Date> dates;
+  std::vector<double> amounts;
+
+  explicit Source(int n) {
+    std::mt19937 rng(42);
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), rng);
+    static const char* const syll[] = {"PARA", "CETA", "MOL", "AMOXI", "CILLIN", "DOLO", "CAL", "VITA",
+                                       "ZINC", "ORS", "Tab ", "Cap ", "Syr ", "Inj ", "500", "650"};
+    const std::int32_t day0 = Date::from_ymd(2024, 4, 1).julian();
+    for (int i = 0; i < n; ++i) {
+      char b[16];
+      std::snprintf(b, sizeof b, "%06d", order[static_cast<std::size_t>(i)]);
+      codes.emplace_back(b);
+      std::string name;
+      for (int k = 0; k < 4; ++k) name += syll[rng() % 16];
+      names.push_back(name);
+      dates.push_back(Date::from_julian(day0 + static_cast<std::int32_t>(rng() % 365)));
+      amounts.push_back(static_cast<double>(rng() % 100000) / 100.0);
+    }
+  }
+};
+
+void put(Table& t, const Source& s, std::size_t i) {
+  t.field_put("CODE", Usual(s.codes[i]));
+  t.field_put("NAME", Usual(s.names[i]));
+  t.field_put("DT", Usual(s.dates[i]));
+  t.field_put("AMT", Usual::number(s.amounts[i], 12, 2));
+  t.field_put("QTY", Usual(static_cast<long long>(i % 1000)));
+}
+
+std::string make_table(const fs::path& dir, const char* name) {
+  const std::string path = Table::create((dir / name).string(), structure());
+  Table t;
+  if (!t.open(path, {.shared = false})) throw std::runtime_error("cannot open " + path);
+  t.create_order({"CODE", "CODE", "", false, false, "", false});
+  t.create_order({"NMDT", "UPPER(NAME)+DTOS(DT)", "", false, false, "", false});
+  return path;
+}
+
+void bench_books(const fs::path& dir, const Source& s) {
+  // Appends one by one through a shared cursor: the header lock, the new
+  // record's lock, the record and both tags, as a data-entry station does.
+  {
+    const std::string path = make_table(dir, "STOCK.DBF");
+    Table t;
+    t.open(path);
+    Stopwatch w;
+    for (int i = 0; i < kRecords; ++i) {
+      if (!t.append()) throw std::runtime_error("append refused");
+      put(t, s, static_cast<std::size_t>(i));
+      t.unlock();
+    }
+    report("append 100,000 (record locks)", w.seconds(), 0.35);
+  }
+  // The same under the file lock, as a bulk load holds it.
+  {
+    const std::string path = make_table(dir, "BULK.DBF");
+    Table t;
+    t.open(path);
+    Stopwatch w;
+    if (!t.flock()) throw std::runtime_error("file lock refused");
+    for (int i = 0; i < kRecords; ++i) {
+      if (!t.append()) throw std::runtime_error("append refused");
+      put(t, s, static_cast<std::size_t>(i));
+    }
+    t.unlock_all();
+    report("append 100,000 (file lock held)", w.seconds(), 0.35);
+  }
+
+  Table t;
+  t.open((dir / "STOCK.DBF").string());
+  if (t.lastrec() != kRecords) throw std::runtime_error("records missing");
+  {
+    std::mt19937 rng(7);
+    std::vector<std::string> keys;
+    for (int i = 0; i < kRecords; ++i) keys.push_back(s.codes[rng() % kRecords]);
+    t.set_order("CODE");
+    int found = 0;
+    Stopwatch w;
+    for (const auto& k : keys) found += t.seek(Usual(k)) ? 1 : 0;
+    const double sec = w.seconds();
+    if (found != kRecords) throw std::runtime_error("seek missed keys");
+    report("100,000 random seeks on CODE", sec, 0.10);
+  }
+  {
+    t.set_order("NMDT");
+    int n = 0;
+    Stopwatch w;
+    for (t.go_top(); !t.eof(); t.skip()) ++n;
+    const double sec = w.seconds();
+    if (n != kRecords) throw std::runtime_error("ordered walk missed records");
+    report("ordered skip through all on NMDT", sec, 0.03);
+  }
+  {
+    Stopwatch w;
+    t.reindex();
+    report("rebuild both tags (shared open)", w.seconds(), 0.05);
+  }
+  t.close();
+  {
+    Table x;
+    x.open((dir / "STOCK.DBF").string(), {.shared = false});
+    Stopwatch w;
+    x.reindex();
+    report("rebuild both tags (exclusive open)", w.seconds(), 0.05);
+  }
+}
+
+void bench_scan(const fs::path& dir, const Source& s) {
+  // A million records written through the file layer (not timed).
+  const std::string path = quim::dbf::DbfFile::create(
+      (dir / "LEDGER.DBF").string(), {{"CODE", 'C', 6, 0}, {"NAME", 'C', 30, 0}, {"DT", 'D', 8, 0},
+                                      {"AMT", 'N', 12, 2}, {"QTY", 'N', 8, 0}});
+  {
+    auto f = quim::dbf::DbfFile::open(path, {.shared = false});
+    std::string rec = f->blank_record();
+    for (int i = 0; i < kScanRecords; ++i) {
+      const std::size_t j = static_cast<std::size_t>(i % kRecords);
+      f->put_field(rec, 0, Usual(s.codes[j]));
+      f->put_field(rec, 1, Usual(s.names[j]));
+      f->put_field(rec, 2, Usual(s.dates[j]));
+      f->put_field(rec, 3, Usual::number(s.amounts[j], 12, 2));
+      f->put_field(rec, 4, Usual(static_cast<long long>(i % 1000)));
+      f->append(rec);
+    }
+  }
+  Table t;
+  t.open(path);
+  t.set_filter("AMT > 900 .AND. QTY < 10");
+  std::int64_t n = 0;
+  Stopwatch w;
+  for (t.go_top(); !t.eof(); t.skip()) ++n;
+  const double sec = w.seconds();
+  report("filtered scan of 1,000,000 (skip loop)", sec, 0.30);
+  t.clear_filter();
+  {
+    quim::dbf::TableScope scope;
+    scope.for_ = "AMT > 900 .AND. QTY < 10";
+    Stopwatch w2;
+    const std::int64_t c = t.count(scope);
+    report("filtered scan of 1,000,000 (COUNT FOR)", w2.seconds(), 0.30);
+    if (c != n) throw std::runtime_error("filtered walk and count differ");
+  }
+  std::printf("  (%lld of 1,000,000 records pass the filter)\n", static_cast<long long>(n));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path dir;
+  bool remove = false;
+  if (argc > 1) {
+    dir = argv[1];
+    fs::create_directories(dir);
+  } else {
+    dir = fs::temp_directory_path() / ("quim-benchdbf-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    remove = true;
+  }
+  int rc = 0;
+  try {
+    const Source s(kRecords);
+    bench_books(dir, s);
+    bench_scan(dir, s);
+    std::printf("%s\n", missed ? "some targets missed" : "all targets met");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_dbf: %s\n", e.what());
+    rc = 1;
+  }
+  if (remove) {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  return rc;
+}
