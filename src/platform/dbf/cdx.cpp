@@ -85,6 +85,7 @@ class PageTable {
     std::unique_ptr<Node> node;
     std::uint16_t key_length = 0;
     std::uint8_t pad = ' ';
+    bool dirty = false;
   };
   Slot* find(std::uint32_t off) {
     std::size_t i = off / cdx::kPage;
@@ -93,7 +94,7 @@ class PageTable {
   Node& put(std::uint32_t off, std::unique_ptr<Node> n, std::uint16_t kl, std::uint8_t pad) {
     std::size_t i = off / cdx::kPage;
     if (i >= slots_.size()) slots_.resize(i + 1 + i / 4);
-    slots_[i] = {std::move(n), kl, pad};
+    slots_[i] = {std::move(n), kl, pad, false};
     return *slots_[i].node;
   }
   void erase(std::uint32_t off) {
@@ -122,7 +123,7 @@ struct CdxFile::Impl {
 
   PageTable nodes;
   std::unordered_map<std::uint32_t, TagHeader> headers;  // offset 0: the file header
-  std::unordered_set<std::uint32_t> dirty_nodes;
+  std::vector<std::uint32_t> dirty_nodes;  // may repeat; flush sorts them out
   std::unordered_set<std::uint32_t> dirty_headers;
   std::unordered_map<std::uint32_t, std::uint32_t> freed;  // page -> next free page
   bool changed = false;
@@ -215,15 +216,24 @@ struct CdxFile::Impl {
     auto n = std::make_unique<Node>();
     n->offset = offset;
     Node& r = nodes.put(offset, std::move(n), kl, pad);
-    dirty_nodes.insert(offset);
+    mark_dirty(offset);
     changed = true;
     ++mods;
     structural = true;
     return r;
   }
 
-  void touch(const Node& n) {
-    dirty_nodes.insert(n.offset);
+  void mark_dirty(std::uint32_t off) {
+    auto* slot = nodes.find(off);
+    if (slot && !slot->dirty) {
+      slot->dirty = true;
+      dirty_nodes.push_back(off);
+    }
+  }
+
+  void touch(Node& n) {
+    n.sized = false;
+    mark_dirty(n.offset);
     changed = true;
     ++mods;
     if (op_page == 0)
@@ -281,7 +291,6 @@ struct CdxFile::Impl {
   void free_page(std::uint32_t page) {
     TagHeader& fh = header(0);
     nodes.erase(page);
-    dirty_nodes.erase(page);
     freed[page] = fh.free_list;
     fh.free_list = page;
     touch_header(0);
@@ -308,6 +317,7 @@ struct CdxFile::Impl {
       counter = fh.counter;
       std::vector<std::uint32_t> order(dirty_nodes.begin(), dirty_nodes.end());
       std::sort(order.begin(), order.end());
+      order.erase(std::unique(order.begin(), order.end()), order.end());
       // Neighbouring pages go out in one write.
       std::vector<std::uint8_t> run;
       std::uint32_t run_start = 0;
@@ -319,7 +329,8 @@ struct CdxFile::Impl {
       };
       for (std::uint32_t off : order) {
         auto* slot = nodes.find(off);
-        if (!slot) continue;
+        if (!slot || !slot->dirty) continue;
+        slot->dirty = false;
         if (!run.empty() && run_start + run.size() != off) put_run();
         if (run.empty()) run_start = off;
         run.resize(run.size() + cdx::kPage);
@@ -514,12 +525,27 @@ class CdxTree {
     Node& leaf = get(p.page);
     if (p.idx < leaf.size() && leaf.recnos[p.idx] == recno && std::memcmp(key_at(leaf, p.idx), key, kl_) == 0)
       return false;
+    // The leaf's size follows from the neighbours of the new key.
+    const bool sized = leaf.sized;
+    std::ptrdiff_t kb = std::ptrdiff_t(leaf.key_bytes);
+    if (sized) {
+      const std::uint8_t* prev = p.idx > 0 ? key_at(leaf, p.idx - 1) : nullptr;
+      const std::uint8_t* next = p.idx < leaf.size() ? key_at(leaf, p.idx) : nullptr;
+      kb += stored(prev, key);
+      if (next) kb += stored(key, next) - stored(prev, next);
+    }
     leaf.keys.insert(leaf.keys.begin() + std::ptrdiff_t(p.idx * kl_), key, key + kl_);
     leaf.recnos.insert(leaf.recnos.begin() + std::ptrdiff_t(p.idx), recno);
+    std::uint32_t max_rec = std::max(leaf.max_recno, recno);
     f_->touch(leaf);
+    if (sized) {
+      leaf.sized = true;
+      leaf.key_bytes = std::size_t(kb);
+      leaf.max_recno = max_rec;
+    }
     std::size_t level = path.size() - 1;
     if (p.idx + 1 == leaf.size()) update_separators(path, level);
-    if (cdx::leaf_bytes(leaf, kl_, pad_) > cdx::kLeafSpace) split(path, level);
+    if (leaf_size(leaf) > cdx::kLeafSpace) split(path, level);
     ++f_->generation;
     return true;
   }
@@ -532,10 +558,24 @@ class CdxTree {
     if (p.idx >= leaf.size() || leaf.recnos[p.idx] != recno ||
         std::memcmp(key_at(leaf, p.idx), key, kl_) != 0)
       return false;
+    const bool sized = leaf.sized && recno != leaf.max_recno;
+    std::ptrdiff_t kb = std::ptrdiff_t(leaf.key_bytes);
+    if (sized) {
+      const std::uint8_t* prev = p.idx > 0 ? key_at(leaf, p.idx - 1) : nullptr;
+      const std::uint8_t* next = p.idx + 1 < leaf.size() ? key_at(leaf, p.idx + 1) : nullptr;
+      kb -= stored(prev, key);
+      if (next) kb -= stored(key, next) - stored(prev, next);
+    }
+    std::uint32_t max_rec = leaf.max_recno;
     leaf.keys.erase(leaf.keys.begin() + std::ptrdiff_t(p.idx * kl_),
                     leaf.keys.begin() + std::ptrdiff_t((p.idx + 1) * kl_));
     leaf.recnos.erase(leaf.recnos.begin() + std::ptrdiff_t(p.idx));
     f_->touch(leaf);
+    if (sized) {
+      leaf.sized = true;
+      leaf.key_bytes = std::size_t(kb);
+      leaf.max_recno = max_rec;
+    }
     std::size_t level = path.size() - 1;
     if (leaf.size() == 0 && !leaf.root())
       remove_node(path, level);
@@ -579,11 +619,32 @@ class CdxTree {
     }
   }
 
-  bool fits(const Node& n) const {
-    return n.leaf() ? cdx::leaf_bytes(n, kl_, pad_) <= cdx::kLeafSpace : n.size() <= cdx::interior_capacity(kl_);
+  bool fits(Node& n) const {
+    return n.leaf() ? leaf_size(n) <= cdx::kLeafSpace : n.size() <= cdx::interior_capacity(kl_);
+  }
+
+  std::ptrdiff_t stored(const std::uint8_t* prev, const std::uint8_t* key) const {
+    return std::ptrdiff_t(cdx::stored_key_bytes(prev, key, kl_, pad_));
+  }
+
+  // Bytes the leaf needs, from its bookkeeping or counted afresh.
+  std::size_t leaf_size(Node& n) const {
+    if (!n.sized) {
+      std::size_t kb = 0;
+      std::uint32_t mr = 0;
+      for (std::size_t i = 0; i < n.size(); ++i) {
+        kb += cdx::stored_key_bytes(i ? key_at(n, i - 1) : nullptr, key_at(n, i), kl_, pad_);
+        mr = std::max(mr, n.recnos[i]);
+      }
+      n.key_bytes = kb;
+      n.max_recno = mr;
+      n.sized = true;
+    }
+    return n.key_bytes + n.size() * cdx::leaf_entry_bytes(kl_, n.max_recno);
   }
 
   static void move_tail(Node& from, Node& to, std::size_t s, std::uint16_t kl) {
+    from.sized = to.sized = false;
     to.keys.assign(from.keys.begin() + std::ptrdiff_t(s * kl), from.keys.end());
     to.recnos.assign(from.recnos.begin() + std::ptrdiff_t(s), from.recnos.end());
     from.keys.resize(s * kl);
@@ -611,11 +672,13 @@ class CdxTree {
       Node tmp;
       tmp.attr = n.attr;
       move_tail(n, tmp, n.size() - 1, kl_);
+      r.sized = false;
       r.keys.insert(r.keys.begin(), tmp.keys.begin(), tmp.keys.end());
       r.recnos.insert(r.recnos.begin(), tmp.recnos.begin(), tmp.recnos.end());
       if (!n.leaf()) r.children.insert(r.children.begin(), tmp.children.begin(), tmp.children.end());
     }
     while (!fits(r) && r.size() > 1) {
+      n.sized = r.sized = false;
       n.keys.insert(n.keys.end(), r.keys.begin(), r.keys.begin() + kl_);
       r.keys.erase(r.keys.begin(), r.keys.begin() + kl_);
       n.recnos.push_back(r.recnos.front());

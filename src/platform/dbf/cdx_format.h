@@ -90,6 +90,10 @@ struct Node {
   std::vector<std::uint8_t> keys;
   std::vector<std::uint32_t> recnos;
   std::vector<std::uint32_t> children;  // interior pages only
+  // Size bookkeeping of a leaf kept by its user (valid when `sized`).
+  bool sized = false;
+  std::size_t key_bytes = 0;
+  std::uint32_t max_recno = 0;
 
   bool leaf() const { return (attr & kLeaf) != 0; }
   bool root() const { return (attr & kRoot) != 0; }
