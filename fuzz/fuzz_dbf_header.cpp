@@ -1,15 +1,21 @@
 // Fuzzes the DBF header, the field descriptors and the field values of the
-// records that follow them. The input is the start of a table file.
+// records that follow them. The input is the start of a table file. When
+// its header parses, the image is also opened as a table file (read-only)
+// and its records read, so the checks of the file layer against the file's
+// real size run too.
 //
 // Findings: anything but the driver's RuntimeError escaping, a sanitizer
 // report, or a structure that parses but breaks what the reader promises
 // (fields inside the record, the record length adding up, the structure
 // reading back the same after it is written again).
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "fuzz_util.h"
+#include "platform/dbf/dbf_file.h"
 #include "platform/dbf/dbf_format.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/usual.h"
@@ -82,6 +88,26 @@ void check_record(const dbf::Structure& s, std::string_view rec) {
   }
 }
 
+void open_image(const std::uint8_t* data, std::size_t size) {
+  const std::string path = quim::fuzz::write_image("FUZZ.DBF", data, size);
+  std::unique_ptr<dbf::DbfFile> f;
+  try {
+    f = dbf::DbfFile::open(path, {.shared = false, .read_only = true});
+  } catch (const quim::rt::RuntimeError&) {
+    return;
+  }
+  const std::uint64_t need = std::uint64_t(f->header_length()) + std::uint64_t(f->record_count()) * f->record_length();
+  if (need > size) finding("a table opened whose records run past the end of its file");
+  const std::uint32_t n = std::min<std::uint32_t>(f->record_count(), 64);
+  for (std::uint32_t r = 1; r <= n; ++r) {
+    try {
+      const std::string rec(f->record(r));
+      for (std::size_t i = 0; i < f->field_count(); ++i) (void)f->get_field(rec, i);
+    } catch (const quim::rt::RuntimeError&) {
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t pos = s.header.header_length;
   const std::size_t len = s.header.record_length;
   for (int n = 0; n < 64 && pos + len <= size; ++n, pos += len) check_record(s, in.substr(pos, len));
+  open_image(data, size);
   return 0;
 }
