@@ -1124,8 +1124,26 @@ void CdxFile::create_exact(const std::string& native) {
   if (fd < 0) cdx::fail(native, rt::EG_CREATE, "Cannot create index file", errno);
   int e = pwrite_all(fd, image.data(), image.size(), 0);
   if (::close(fd) != 0 && e == 0) e = errno;
-  if (e == 0 && ::link(temp.c_str(), native.c_str()) != 0) e = errno;
+  bool linked = false;
+  if (e == 0) {
+    if (::link(temp.c_str(), native.c_str()) == 0)
+      linked = true;
+    else if (errno == EEXIST)
+      e = EEXIST;
+  }
   ::unlink(temp.c_str());
+  if (e == 0 && !linked) {
+    // A file system without hard links: create the file itself exclusively
+    // and fill it.
+    fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      e = errno;
+    } else {
+      e = pwrite_all(fd, image.data(), image.size(), 0);
+      if (::close(fd) != 0 && e == 0) e = errno;
+      if (e != 0) ::unlink(native.c_str());
+    }
+  }
   if (e != 0) cdx::fail(native, rt::EG_CREATE, "Cannot create index file", e);
 }
 

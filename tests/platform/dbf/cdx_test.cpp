@@ -5,6 +5,7 @@
 #include "platform/dbf/cdx_format.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -832,4 +833,36 @@ TEST(CdxShared, AWriterKilledAtAnyMomentLeavesAReadableOrMarkedFile) {
     }
   }
   EXPECT_GT(whole, 0);
+}
+
+// A write the system refuses (here: the file may not grow) is reported as a
+// failure, and the file is left marked for a rebuild rather than half right.
+TEST(CdxDamage, AFailedWriteIsReportedAndLeavesTheFileMarked) {
+  TempDir dir;
+  std::string path = dir.file("W.CDX");
+  CdxFile::create(path)->add_tag({"T", "K", "", 20}, {});
+  const auto limit = fs::file_size(path) + 4 * 512;
+  int rc = in_child([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit rl{rlim_t(limit), rlim_t(limit)};
+    if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) return false;
+    auto f = CdxFile::open(path);
+    CdxTag& t = *f->tag("T");
+    try {
+      for (std::uint32_t i = 1; i < 100000; ++i) {
+        CdxFile::LockGuard lock(*f);
+        t.insert("KEY" + std::to_string(i * 7919), i);
+      }
+    } catch (const CdxError& e) {
+      return e.info().GENCODE == quim::rt::EG_WRITE && e.info().OSCODE == EFBIG;
+    }
+    return false;
+  });
+  ASSERT_EQ(rc, 0);
+  try {
+    CdxFile::open(path);
+    ADD_FAILURE() << "a file whose write failed opened as sound";
+  } catch (const CdxError& e) {
+    EXPECT_NE(e.info().DESCRIPTION.find("rebuilt"), std::string::npos) << e.info().DESCRIPTION;
+  }
 }
