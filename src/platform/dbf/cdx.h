@@ -13,8 +13,8 @@
 // Faults of the file (a broken page, a pointer out of range, an interrupted
 // update) raise `CdxError`: a RuntimeError with SUBSYSTEM "DBFCDX", GENCODE
 // EG_CORRUPTION (or EG_OPEN / EG_CREATE / EG_WRITE / EG_READ), FILENAME the
-// index file and DESCRIPTION naming the page. Nothing is written after such a
-// fault; the caller reports it and rebuilds the index from the table.
+// index file and DESCRIPTION naming the page. Nothing more is written after
+// such a fault; the caller reports it and rebuilds the index from the table.
 //
 // Several processes share one index file. The protocol, as invariants:
 //  1. Every change to the file is made while holding the index lock: an
@@ -26,13 +26,16 @@
 //     counter (bytes 8-11) differs from the one the cached pages were read
 //     under, the whole page cache is dropped.
 //  3. A writer writes in this order: the file header with the counter
-//     incremented (and, when more than one page changes, the "update in
-//     progress" mark set), then every changed page, then (when marked) the
-//     header with the mark cleared. A process killed in between leaves either
-//     a change of one page not yet written (the old state, intact) or the
-//     mark set; whoever next takes the lock (or reads a page under a shared
-//     lock) finds the mark and reports the index as needing a rebuild instead
-//     of trusting half-written pages. The table file is never touched here.
+//     incremented (and the "update in progress" mark set when some single
+//     insert or remove changed more than one page, or pages were added or
+//     freed, or tags added or deleted), then every changed page, then (when
+//     marked) the header with the mark cleared. A process killed in between
+//     leaves every tree whole (a page not yet written keeps its old state) or
+//     the mark set; whoever next takes the lock (or reads a page under a
+//     shared lock) finds the mark and reports the index as needing a rebuild
+//     instead of trusting half-written pages. A write the system refuses, or
+//     a change that meets a damaged page half way, also leaves the mark and
+//     writes nothing more. The table file is never touched here.
 //  4. A reader without the lock may use its cached pages as long as the
 //     counter it sees (through a shared mapping of the file header, so no
 //     system call) equals the one they were read under. Every cursor
@@ -100,8 +103,9 @@ struct CdxEntry {
 class CdxFile;
 class CdxTree;
 
-// One tag of an open file. Stays valid until its tag is deleted or the file
-// closed.
+// One tag of an open file. The object lives as long as its file object; once
+// the tag is deleted (here or by another process) exists() is false and every
+// use raises EG_NOORDER.
 class CdxTag {
  public:
   const CdxTagInfo& info() const { return info_; }
