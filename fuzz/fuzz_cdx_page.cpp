@@ -6,7 +6,9 @@
 //  - decode_node on every page, with the key lengths the headers name; a page
 //    that decodes and encodes again must decode to the same entries;
 //  - the image written to a scratch file, opened read-only through CdxFile,
-//    every tag walked forwards and backwards, counted and sought.
+//    every tag walked forwards and backwards, counted and sought; then opened
+//    for writing, and an entry inserted into and removed from every tag (a
+//    damaged page must stop the change with the driver's error).
 //
 // Findings: anything but the driver's RuntimeError escaping, a sanitizer
 // report, a walk that does not end, or a page that changes when it is
@@ -106,6 +108,25 @@ void walk(dbf::CdxTag& tag, std::size_t limit) {
   }
 }
 
+void change_file(const std::string& path) {
+  std::unique_ptr<dbf::CdxFile> f;
+  std::vector<dbf::CdxTag*> tags;
+  try {
+    f = dbf::CdxFile::open(path, false);
+    tags = f->tags();
+  } catch (const quim::rt::RuntimeError&) {
+    return;
+  }
+  for (dbf::CdxTag* t : tags) {
+    try {
+      (void)t->insert("FUZZ", 7);
+      (void)t->insert("", 0xFFFFFFu);
+      (void)t->remove("FUZZ", 7);
+    } catch (const quim::rt::RuntimeError&) {
+    }
+  }
+}
+
 void open_file(const std::uint8_t* data, std::size_t size) {
   const std::string path = quim::fuzz::write_image(kName.c_str(), data, size);
   std::unique_ptr<dbf::CdxFile> f;
@@ -128,6 +149,8 @@ void open_file(const std::uint8_t* data, std::size_t size) {
     } catch (const quim::rt::RuntimeError&) {
     }
   }
+  f.reset();
+  change_file(path);
 }
 
 }  // namespace
