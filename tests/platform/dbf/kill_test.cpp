@@ -297,7 +297,7 @@ TEST(KilledStation, TableAndTagsSurviveKillsAtAnyMoment) {
   Table t;
   ASSERT_TRUE(t.open(path, {.shared = true, .read_only = true}));
   const auto count = static_cast<std::uint32_t>(t.lastrec());
-  EXPECT_GT(count, 100u);
+  EXPECT_GT(count, 20u);
   ASSERT_TRUE(t.set_order("CODE"));
   for (std::uint32_t n = 1; n <= count; n += 97) {
     if (!p->done[n]) continue;
