@@ -306,15 +306,37 @@ struct CdxFile::Impl {
   // Invariant 3: the header with the counter moved (and, when more than
   // one page changes, the update mark set) goes first, then the pages, then
   // the header with the mark cleared.
-  void flush() {
-    if (!changed) return;
+  // Writes the update mark with the counter moved.
+  void mark() {
+    if (marked) return;
     TagHeader& fh = header(0);
-    const bool several = structural;
     ++fh.counter;
-    fh.busy = several;
+    fh.busy = true;
     try {
       write_header(0, cdx::kPage);
-      counter = fh.counter;
+    } catch (...) {
+      std::uint8_t one = 1;
+      (void)!::pwrite(fd, &one, 1, cdx::kBusyMarkOffset);
+      throw;
+    }
+    counter = fh.counter;
+    marked = true;
+  }
+  bool marked = false;  // the mark is on disk for the caller's update
+
+  // `last`: the lock is being released, so a mark of mark() is cleared.
+  void flush(bool last = true) {
+    if (!changed && !(marked && last)) return;
+    TagHeader& fh = header(0);
+    const bool several = structural || marked;
+    const bool keep_mark = marked && !last;
+    try {
+      if (!marked) {
+        ++fh.counter;
+        fh.busy = several;
+        write_header(0, cdx::kPage);
+        counter = fh.counter;
+      }
       std::vector<std::uint32_t> order(dirty_nodes.begin(), dirty_nodes.end());
       std::sort(order.begin(), order.end());
       order.erase(std::unique(order.begin(), order.end()), order.end());
@@ -346,9 +368,16 @@ struct CdxFile::Impl {
       }
       for (std::uint32_t off : dirty_headers)
         if (off != 0) write_header(off, cdx::kHeaderSize);
-      if (several) {
+      if (marked && !keep_mark) ++fh.counter;
+      if (several && !keep_mark) {
         fh.busy = false;
         write_header(0, cdx::kPage);
+        counter = fh.counter;
+        marked = false;
+      } else if (keep_mark && changed) {
+        ++fh.counter;
+        write_header(0, cdx::kPage);
+        counter = fh.counter;
       }
     } catch (...) {
       // Whatever reached the disk is not to be trusted: leave the mark so
@@ -1308,7 +1337,7 @@ void CdxFile::unlock_quietly() noexcept {
 void CdxFile::flush() {
   if (lock_depth_ == 0) return;
   try {
-    impl_->flush();
+    impl_->flush(false);
   } catch (...) {
     abandon();
     throw;
@@ -1329,8 +1358,23 @@ void CdxFile::failed_change(std::uint64_t mods_before) noexcept {
   unlock_quietly();
 }
 
+void CdxFile::mark_update() {
+  if (lock_depth_ == 0) cdx::fail(path_, rt::EG_LOCK, "Index file marked without its lock");
+  impl_->mark();
+}
+
+void CdxFile::abort_update() noexcept {
+  if (lock_depth_ == 0) return;
+  std::uint8_t one = 1;
+  (void)!::pwrite(impl_->fd, &one, 1, cdx::kBusyMarkOffset);
+  abandon();
+  lock_depth_ = 0;
+  dbf::unlock(impl_->fd, kIndexLock, 1);
+}
+
 void CdxFile::abandon() {
   Impl& m = *impl_;
+  m.marked = false;
   m.dirty_nodes.clear();
   m.dirty_headers.clear();
   m.freed.clear();

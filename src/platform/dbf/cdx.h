@@ -25,7 +25,8 @@
 //  2. Under the lock a writer first re-reads the file header; when its change
 //     counter (bytes 8-11) differs from the one the cached pages were read
 //     under, the whole page cache is dropped.
-//  3. A writer writes in this order: the file header with the counter
+//  3. A writer writes in this order (unless it marked the file, see
+//     mark_update()): the file header with the counter
 //     incremented (and the "update in progress" mark set when some single
 //     insert or remove changed more than one page, or pages were added or
 //     freed, or tags added or deleted), then every changed page, then (when
@@ -230,6 +231,16 @@ class CdxFile {
   bool locked() const { return lock_depth_ > 0; }
   // Writes changed pages without releasing the lock.
   void flush();
+  // Under the lock: writes the "update in progress" mark now (with the change
+  // counter moved), before the caller changes something the tags must agree
+  // with (the table's records). The mark stays through every flush and is
+  // cleared by the last unlock after the changed pages are written, so a
+  // process killed in between leaves an index that reports it must be
+  // rebuilt.
+  void mark_update();
+  // Gives up the held lock after a failure of what the mark covered: nothing
+  // more is written and the mark stays.
+  void abort_update() noexcept;
 
   // Holds the lock for a scope. Leaving the scope normally writes and may
   // throw a write failure (so does release()); leaving it through an

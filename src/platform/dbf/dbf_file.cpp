@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "platform/dbf/locks.h"
 #include "platform/os/files.h"
@@ -24,6 +25,8 @@ namespace {
 // blocks are kept before the cache starts over.
 constexpr std::size_t kBlockBytes = 32 * 1024;
 constexpr std::size_t kMaxBlocks = 1024;
+// Buffered appends are written once they reach this many bytes.
+constexpr std::size_t kPendingBytes = 1024 * 1024;
 
 std::string upper(std::string_view s) {
   std::string r(s);
@@ -97,15 +100,32 @@ std::string date_bytes(Date d) {
 
 }  // namespace
 
-DbfFile::~DbfFile() { close(); }
+DbfFile::~DbfFile() {
+  try {
+    close();
+  } catch (...) {
+    // A destructor cannot report: close() explicitly to see failures.
+  }
+}
 
 void DbfFile::close() {
+  std::exception_ptr failure;
+  if (fd_ >= 0 && pending_first_ != 0) {
+    try {
+      flush_appends();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  pending_.clear();
+  pending_first_ = 0;
   memo_.reset();
   if (fd_ >= 0) ::close(fd_);  // drops every lock of this open
   fd_ = -1;
   locked_.clear();
   file_locked_ = false;
   drop_cache();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void DbfFile::fail(int gencode, std::string description, std::int64_t oscode) const {
@@ -352,6 +372,7 @@ void DbfFile::write_memo(std::string& record, std::size_t field, std::string_vie
 // ---- records -----------------------------------------------------------------
 
 std::uint32_t DbfFile::refresh_count() {
+  if (pending_first_ != 0) return header_.record_count;
   char b[4];
   read_at(4, b, 4, "READ");
   std::uint32_t n = 0;
@@ -374,6 +395,7 @@ std::string_view DbfFile::record(std::uint32_t recno) {
   if (fd_ < 0) fail(quim::rt::EG_READ, "Table is not open");
   if (recno == 0 || recno > header_.record_count)
     fail(quim::rt::EG_READ, "Record " + std::to_string(recno) + " does not exist");
+  if (char* p = pending_record(recno)) return std::string_view(p, header_.record_length);
   const std::size_t b = (recno - 1) / per_block_;
   if (b < blocks_.size() && blocks_[b]) {
     Block& blk = *blocks_[b];
@@ -405,6 +427,56 @@ std::string_view DbfFile::record(std::uint32_t recno) {
                                             header_.record_length);
 }
 
+char* DbfFile::pending_record(std::uint32_t recno) {
+  if (pending_first_ == 0 || recno < pending_first_) return nullptr;
+  return pending_.data() + std::size_t(recno - pending_first_) * header_.record_length;
+}
+
+std::string_view DbfFile::record_fresh(std::uint32_t recno) {
+  if (!options_.shared || pending_record(recno)) return record(recno);
+  if (fd_ < 0) fail(quim::rt::EG_READ, "Table is not open");
+  if (recno == 0 || recno > header_.record_count)
+    fail(quim::rt::EG_READ, "Record " + std::to_string(recno) + " does not exist");
+  scratch_.resize(header_.record_length);
+  ssize_t r = read_fd(fd_, header_.header_length + std::uint64_t(recno - 1) * header_.record_length,
+                      scratch_.data(), scratch_.size());
+  if (r < 0) {
+    const int err = errno;
+    fail(quim::rt::EG_READ, "Cannot read file: " + quim::os::error_text(err), err);
+  }
+  if (static_cast<std::size_t>(r) != scratch_.size())
+    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it");
+  return scratch_;
+}
+
+void DbfFile::flush_appends() {
+  if (pending_first_ == 0) return;
+  const std::uint32_t count = pending_first_ + static_cast<std::uint32_t>(pending_.size() / header_.record_length) - 1;
+  // The records and the end-of-file byte first, then the count: a process
+  // killed in between leaves the old count over intact records.
+  pending_ += kEofByte;
+  try {
+    write_at(header_.header_length + std::uint64_t(pending_first_ - 1) * header_.record_length, pending_, "APPEND");
+  } catch (...) {
+    pending_.pop_back();
+    throw;
+  }
+  pending_.pop_back();
+  std::string h;
+  if (!date_written_) {
+    Date today = Date::today();
+    h = date_bytes(today);
+    header_.year = today.year();
+    header_.month = today.month();
+    header_.day = today.day();
+  }
+  for (int i = 0; i < 4; ++i) h += static_cast<char>((count >> (8 * i)) & 0xFF);
+  write_at(date_written_ ? 4 : 1, h, "APPEND");
+  date_written_ = true;
+  pending_.clear();
+  pending_first_ = 0;
+}
+
 void DbfFile::check_writable(std::uint32_t recno, const char* operation) {
   if (fd_ < 0) fail(quim::rt::EG_WRITE, "Table is not open");
   if (options_.read_only) throw dbf_error(quim::rt::EG_READONLY, "Table is open read-only", path_, 0, operation);
@@ -420,6 +492,10 @@ void DbfFile::write_record(std::uint32_t recno, std::string_view bytes) {
   if (bytes.size() != header_.record_length)
     fail(quim::rt::EG_WRITE, "Record of " + std::to_string(bytes.size()) + " bytes given for a record length of " +
                                  std::to_string(header_.record_length));
+  if (char* p = pending_record(recno)) {
+    std::memcpy(p, bytes.data(), bytes.size());
+    return;
+  }
   write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, bytes, "WRITE");
   const std::size_t b = (recno - 1) / per_block_;
   if (b < blocks_.size() && blocks_[b]) {
@@ -434,6 +510,10 @@ void DbfFile::write_record(std::uint32_t recno, std::string_view bytes) {
 void DbfFile::set_deleted(std::uint32_t recno, bool deleted) {
   check_writable(recno, deleted ? "DELETE" : "RECALL");
   const char flag = deleted ? kDeletedFlag : kLiveFlag;
+  if (char* p = pending_record(recno)) {
+    *p = flag;
+    return;
+  }
   write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, std::string_view(&flag, 1),
            deleted ? "DELETE" : "RECALL");
   const std::size_t b = (recno - 1) / per_block_;
@@ -457,7 +537,21 @@ std::uint32_t DbfFile::append(std::string_view bytes) {
                                  std::to_string(header_.record_length));
 
   // While this open holds the file lock no other open can append (it could
-  // not lock its new record), so the count read when the lock was taken holds.
+  // not lock its new record), so the count read when the lock was taken holds
+  // and the new records can wait in the buffer.
+  if (buffers_appends()) {
+    if (header_.record_count == 0xFFFFFFFFu) fail(quim::rt::EG_WRITE, "Table is full");
+    const std::uint32_t recno = header_.record_count + 1;
+    if (pending_first_ == 0) {
+      pending_first_ = recno;
+      pending_.reserve(std::min<std::size_t>(kPendingBytes + bytes.size(), 64 * std::size_t(bytes.size())));
+    }
+    pending_.append(bytes);
+    header_.record_count = recno;
+    if (options_.shared) locked_.insert(recno);
+    if (pending_.size() >= kPendingBytes) flush_appends();
+    return recno;
+  }
   LockGuard header_lock;
   if (options_.shared && !file_locked_) {
     lock_wait(fd_, kHeaderLock, 1, LockKind::Write);
@@ -542,6 +636,7 @@ bool DbfFile::lock_file(int tries) {
 
 void DbfFile::unlock_file() {
   if (!file_locked_ || fd_ < 0) return;
+  flush_appends();
   file_locked_ = false;
   if (!options_.shared) return;
   // Release the range around the records still locked one by one.
@@ -556,6 +651,7 @@ void DbfFile::unlock_file() {
 }
 
 void DbfFile::unlock_all() {
+  if (fd_ >= 0) flush_appends();
   if (fd_ >= 0 && options_.shared) unlock(fd_, kFileLockStart, kFileLockLength);
   locked_.clear();
   file_locked_ = false;
@@ -591,6 +687,7 @@ void DbfFile::pack() {
   if (fd_ < 0) fail(quim::rt::EG_WRITE, "Table is not open");
   if (options_.read_only) throw dbf_error(quim::rt::EG_READONLY, "Table is open read-only", path_, 0, "PACK");
   if (options_.shared) throw dbf_error(quim::rt::EG_SHARED, "Pack needs an exclusive open", path_, 0, "PACK");
+  flush_appends();
 
   auto [folder, name] = split_path(path_);
   const std::string temp = folder + ".~" + name + "." + std::to_string(::getpid()) + ".tmp";
@@ -650,6 +747,8 @@ void DbfFile::zap() {
   if (fd_ < 0) fail(quim::rt::EG_WRITE, "Table is not open");
   if (options_.read_only) throw dbf_error(quim::rt::EG_READONLY, "Table is open read-only", path_, 0, "ZAP");
   if (options_.shared) throw dbf_error(quim::rt::EG_SHARED, "Zap needs an exclusive open", path_, 0, "ZAP");
+  pending_.clear();
+  pending_first_ = 0;
 
   auto [folder, name] = split_path(path_);
   const std::string temp = folder + ".~" + name + "." + std::to_string(::getpid()) + ".tmp";

@@ -20,7 +20,13 @@
 // last read; refresh() and refresh_count() read it again from the header.
 //
 // Writes. Every write goes to the file at once (the cache is updated in
-// place). In a shared open a record may only be written while this open holds
+// place), except appends while no other open can append: on an exclusive
+// open, or while this open holds the file lock of a shared one. Those new
+// records are kept in a tail buffer and written in bulk (records and the
+// end-of-file byte first, then the count) when the buffer grows large, at
+// flush_appends(), when the file lock is released and at close. Other
+// stations see none of them before the count is written; a process killed
+// before that loses only those new records. In a shared open a record may only be written while this open holds
 // its record lock or the file lock (else EG_UNLOCKED). An append takes the
 // header lock, re-reads the count, locks the new record (shared opens), writes
 // the record and the end-of-file byte, and only then the new count: a process
@@ -108,14 +114,21 @@ class DbfFile {
 
   // ---- records (numbered from 1) -------------------------------------------
   std::uint32_t record_count() const { return header_.record_count; }
-  // Re-reads the record count from the header and returns it.
+  // Re-reads the record count from the header and returns it (the count
+  // kept here while appends are buffered: no other open can change it then).
   std::uint32_t refresh_count();
+  // Writes buffered appends: records and end-of-file byte, then the count.
+  void flush_appends();
+  bool has_buffered_appends() const { return pending_first_ != 0; }
   // Drops cached records and re-reads the count (see the top of this file).
   void refresh();
   // The bytes of a record (flag byte included), valid until the next call on
   // this file. Record 0 or beyond the count throws EG_READ (the cursor shows
   // its blank phantom record past the end itself).
   std::string_view record(std::uint32_t recno);
+  // The same, read from the file past the cache on shared opens (buffered
+  // appends come from the buffer).
+  std::string_view record_fresh(std::uint32_t recno);
   bool is_deleted(std::uint32_t recno) { return record(recno)[0] == kDeletedFlag; }
   // A record of blanks with the live flag.
   std::string blank_record() const;
@@ -194,6 +207,12 @@ class DbfFile {
   std::vector<std::unique_ptr<Block>> blocks_;
   std::size_t loaded_blocks_ = 0;
   std::string scratch_;
+
+  // Buffered appends: records pending_first_ .. record_count (0: none).
+  bool buffers_appends() const { return !options_.read_only && (!options_.shared || file_locked_); }
+  char* pending_record(std::uint32_t recno);
+  std::string pending_;
+  std::uint32_t pending_first_ = 0;
 };
 
 }  // namespace quim::dbf

@@ -184,6 +184,11 @@ void Table::close() {
   } catch (...) {
     failure = std::current_exception();
   }
+  try {
+    end_batch();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
   clear_relations();
   orders_.clear();
   std::vector<std::string> gone;
@@ -246,19 +251,7 @@ void Table::load(std::uint32_t recno) {
 
 // The record as the file holds it now, read past the cache (shared opens).
 void Table::load_fresh(std::uint32_t recno) {
-  if (!dbf_->shared()) return load(recno);
-  const std::size_t len = dbf_->record_length();
-  rec_.resize(len);
-  const std::uint64_t at = dbf_->header_length() + std::uint64_t(recno - 1) * len;
-  std::size_t got = 0;
-  while (got < len) {
-    ssize_t r = ::pread(dbf_->fd(), rec_.data() + got, len - got, static_cast<off_t>(at + got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  // A short read goes through the file layer, which reports it.
-  if (got < len) return load(recno);
+  rec_.assign(dbf_->record_fresh(recno));
   view_ = &rec_;
   recno_ = recno;
   eof_ = false;
@@ -364,10 +357,15 @@ void Table::recall() {
   rec_[0] = kLiveFlag;
 }
 
-void Table::commit() {
+void Table::commit_record() {
   if (!dbf_ || !hot_) return;
   // Every key first: nothing is written when one fails to evaluate.
   update_tags();
+}
+
+void Table::commit() {
+  commit_record();
+  end_batch();
 }
 
 void Table::refresh() {
@@ -385,30 +383,76 @@ void Table::refresh() {
 
 bool Table::append() {
   require_open("APPEND");
-  commit();
+  commit_record();
   status_ = {};
   if (dbf_->read_only()) fail(rt::EG_READONLY, "Table is open read-only", "APPEND");
+  rebuild_orders();
+  const bool batch = batching();
+  // A new record's keys go into the tags at its commit. Under the file lock
+  // or an exclusive open the indexes stay marked until then; otherwise the
+  // blank record's keys go in with the append, under the mark, so that the
+  // tags agree with the file at every moment another station can see.
+  std::vector<std::pair<std::string, bool>> blank_keys;
+  std::string blank = dbf_->blank_record();
+  std::vector<Bag*> marked;
+  if (batch) {
+    hold_indexes();
+  } else {
+    for (Order* o : orders_) {
+      bool in = false;
+      std::string k = key_of(*o, blank, &in);
+      blank_keys.emplace_back(std::move(k), in);
+    }
+    for (Bag* b : writable_bags()) {
+      b->cdx->lock();
+      marked.push_back(b);
+      try {
+        b->cdx->mark_update();
+      } catch (...) {
+        for (Bag* m : marked) m->cdx->abort_update();
+        throw;
+      }
+    }
+  }
   std::uint32_t recno = 0;
   try {
-    recno = dbf_->append();
-  } catch (rt::RuntimeError& e) {
-    if (e.info().GENCODE == rt::EG_APPENDLOCK) {
+    try {
+      recno = dbf_->append();
+    } catch (rt::RuntimeError& e) {
+      if (e.info().GENCODE != rt::EG_APPENDLOCK) throw;
       status_ = e.info();
-      return false;
     }
+    if (recno != 0) {
+      if (g_after_record_write) g_after_record_write();
+      for (std::size_t i = 0; i < blank_keys.size(); ++i) {
+        Order* o = orders_[i];
+        if (!blank_keys[i].second || !o->bag->cdx || o->bag->cdx->read_only()) continue;
+        o->tag->insert(blank_keys[i].first, recno);
+      }
+    }
+  } catch (...) {
+    for (Bag* m : marked) m->cdx->abort_update();
     throw;
   }
+  for (Bag* m : marked) m->cdx->unlock();
+  if (recno == 0) return false;
   // The new record is blank: no need to read it back.
-  rec_ = dbf_->blank_record();
+  rec_ = std::move(blank);
   view_ = &rec_;
   recno_ = recno;
   eof_ = false;
   for (Order* o : orders_) o->synced = false;
   bof_ = false;
   found_ = false;
-  orig_.clear();
   hot_ = true;
-  appended_ = true;
+  if (batch) {
+    orig_.clear();
+    appended_ = true;
+  } else {
+    // Its keys are in the tags as those of the blank record.
+    orig_ = rec_;
+    appended_ = false;
+  }
   after_move();
   return true;
 }
@@ -446,7 +490,9 @@ bool Table::rlock(std::int64_t recno, int tries) {
 
 void Table::unlock(std::int64_t recno) {
   if (!dbf_) return;
-  commit();
+  // Under the file lock or an exclusive open the run of changes goes on.
+  commit_record();
+  if (!batching()) end_batch();
   if (recno == 0) recno = recno_;
   if (recno >= 1 && recno <= 0xFFFFFFFFLL) dbf_->unlock_record(static_cast<std::uint32_t>(recno));
 }

@@ -298,6 +298,11 @@ class Table : public rt::RecordSource {
   void put_field_at(std::size_t idx, const rt::Usual& value);
 
   // table_order.cpp
+  void commit_record();
+  bool batching() const;
+  std::vector<Bag*> writable_bags(const std::vector<bool>* only = nullptr);
+  void hold_indexes();
+  void end_batch();
   void open_bag(const std::string& path, bool production, bool temporary);
   void rebuild_orders();
   Order* current_order();

@@ -11,12 +11,19 @@
 
 namespace quim::dbf {
 
+// Tests only: called after a commit wrote the record and before the tags are
+// brought up to date.
+extern void (*g_after_record_write)();
+
 // One open index file of a cursor.
 struct Table::Bag {
   std::unique_ptr<CdxFile> cdx;
   std::string path;
   bool production = false;
   bool temporary = false;  // deleted when the cursor closes
+  // Locked and marked for a run of changes under the file lock or an
+  // exclusive open (released when the run ends).
+  bool held = false;
   // Compiled expressions of its tags, by tag name (kept while the texts stay).
   std::vector<std::unique_ptr<Order>> compiled;
 };

@@ -129,7 +129,7 @@ Table::Sync Table::sync_cursor(Order& o) {
 
 void Table::go_top() {
   require_open("GOTOP");
-  commit();
+  commit_record();
   if (dbf_->shared()) {
     dbf_->refresh();
     cache_time_ = std::chrono::steady_clock::now();
@@ -146,7 +146,7 @@ void Table::go_top() {
 
 void Table::go_bottom() {
   require_open("GOBOTTOM");
-  commit();
+  commit_record();
   if (dbf_->shared()) {
     dbf_->refresh();
     cache_time_ = std::chrono::steady_clock::now();
@@ -163,7 +163,7 @@ void Table::go_bottom() {
 
 void Table::go_to(std::int64_t recno) {
   require_open("GOTO");
-  commit();
+  commit_record();
   age_cache();
   found_ = false;
   bof_ = false;
@@ -177,7 +177,7 @@ void Table::go_to(std::int64_t recno) {
 
 void Table::skip(std::int64_t n) {
   require_open("SKIP");
-  commit();
+  commit_record();
   found_ = false;
   if (n == 0) {
     if (dbf_->shared()) {
@@ -229,7 +229,7 @@ void Table::skip(std::int64_t n) {
 
 bool Table::seek(const Usual& key, std::optional<bool> soft, bool last) {
   require_open("SEEK");
-  commit();
+  commit_record();
   age_cache();
   found_ = false;
   bof_ = false;

@@ -191,6 +191,72 @@ std::string Table::seek_key(const Order& o, const Usual& v, bool* ok) const {
   return {};
 }
 
+void (*g_after_record_write)() = nullptr;
+
+bool Table::batching() const {
+  return dbf_ && !dbf_->read_only() && (!dbf_->shared() || dbf_->holds_file_lock());
+}
+
+// The index files a change may write, in one order for every process (by
+// path) so that two stations locking several never wait for each other.
+// `only`: flags by position in bags_.
+std::vector<Table::Bag*> Table::writable_bags(const std::vector<bool>* only) {
+  std::vector<Bag*> r;
+  for (std::size_t i = 0; i < bags_.size(); ++i) {
+    Bag* b = bags_[i].get();
+    if (b->cdx->read_only() || (only && !(*only)[i])) continue;
+    bool has_tags = std::any_of(orders_.begin(), orders_.end(), [&](Order* o) { return o->bag == b; });
+    if (has_tags) r.push_back(b);
+  }
+  std::sort(r.begin(), r.end(), [](Bag* x, Bag* y) { return x->path < y->path; });
+  return r;
+}
+
+// Under the file lock or an exclusive open, the index files stay locked and
+// marked from the first change until the run ends: records and tags are
+// written once at the end, the records first, and a process killed before
+// the end leaves indexes that report they must be rebuilt.
+void Table::hold_indexes() {
+  for (Bag* b : writable_bags()) {
+    if (b->held) continue;
+    b->cdx->lock();
+    try {
+      b->cdx->mark_update();
+    } catch (...) {
+      b->cdx->abort_update();
+      throw;
+    }
+    b->held = true;
+  }
+}
+
+void Table::end_batch() {
+  if (!dbf_) return;
+  std::vector<Bag*> held;
+  for (auto& b : bags_)
+    if (b->held) held.push_back(b.get());
+  try {
+    dbf_->flush_appends();
+  } catch (...) {
+    // Tags may name records that never reached the file: the marks stay.
+    for (Bag* b : held) {
+      b->held = false;
+      b->cdx->abort_update();
+    }
+    throw;
+  }
+  std::exception_ptr failure;
+  for (Bag* b : held) {
+    b->held = false;
+    try {
+      b->cdx->unlock();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
 void Table::update_tags() {
   rebuild_orders();
   // Every key before anything is written.
@@ -209,29 +275,64 @@ void Table::update_tags() {
     std::string k = key_of(*o, rec_, &in);
     fresh.emplace_back(std::move(k), in);
   }
-  const auto recno = static_cast<std::uint32_t>(recno_);
-  dbf_->write_record(recno, rec_);
-  hot_ = false;
-  appended_ = false;
-  orig_.clear();
-  for (auto& b : bags_) {
-    bool any = false;
+  std::vector<bool> changes(bags_.size(), false);
+  bool any = false;
+  for (std::size_t j = 0; j < bags_.size(); ++j)
     for (std::size_t i = 0; i < orders_.size(); ++i)
-      if (orders_[i]->bag == b.get() &&
+      if (orders_[i]->bag == bags_[j].get() &&
           (orders_[i]->old_in != fresh[i].second || (fresh[i].second && orders_[i]->old_key != fresh[i].first)))
-        any = true;
-    if (!any || b->cdx->read_only()) continue;
-    CdxFile::LockGuard guard(*b->cdx);
-    for (std::size_t i = 0; i < orders_.size(); ++i) {
-      Order* o = orders_[i];
-      if (o->bag != b.get()) continue;
-      const auto& [key, in] = fresh[i];
-      if (o->old_in == in && (!in || o->old_key == key)) continue;
-      if (o->old_in) o->tag->remove(o->old_key, recno);
-      if (in) o->tag->insert(key, recno);
-      o->synced = false;
+        changes[j] = any = true;
+  const auto recno = static_cast<std::uint32_t>(recno_);
+  // The index files that change are marked before the record is written and
+  // cleared once their tags agree with it.
+  std::vector<Bag*> marked;
+  const bool batch = batching();
+  if (any && batch) {
+    hold_indexes();
+  } else if (any) {
+    for (Bag* b : writable_bags(&changes)) {
+      b->cdx->lock();
+      marked.push_back(b);
+      try {
+        b->cdx->mark_update();
+      } catch (...) {
+        for (Bag* m : marked) m->cdx->abort_update();
+        throw;
+      }
     }
   }
+  try {
+    dbf_->write_record(recno, rec_);
+    hot_ = false;
+    appended_ = false;
+    orig_.clear();
+    if (g_after_record_write) g_after_record_write();
+    for (std::size_t j = 0; j < bags_.size(); ++j) {
+      Bag* b = bags_[j].get();
+      if (!changes[j] || b->cdx->read_only()) continue;
+      for (std::size_t i = 0; i < orders_.size(); ++i) {
+        Order* o = orders_[i];
+        if (o->bag != b) continue;
+        const auto& [key, in] = fresh[i];
+        if (o->old_in == in && (!in || o->old_key == key)) continue;
+        if (o->old_in) o->tag->remove(o->old_key, recno);
+        if (in) o->tag->insert(key, recno);
+        o->synced = false;
+      }
+    }
+  } catch (...) {
+    for (Bag* m : marked) m->cdx->abort_update();
+    throw;
+  }
+  std::exception_ptr failure;
+  for (Bag* m : marked) {
+    try {
+      m->cdx->unlock();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::vector<CdxEntry> Table::build_entries(Order& o) {

@@ -210,9 +210,17 @@ TEST(Locks, FileLockCoversEveryRecordAndAppends) {
     return t->record_count() == 5 ? 0 : 4;
   });
   EXPECT_EQ(blocked.finish(), 0);
-  // The holder of the file lock appends alone; others see the new count.
+  // The holder of the file lock appends alone; others see the new count once
+  // the buffered appends are written.
   const std::uint32_t added = a->append();
   EXPECT_EQ(added, 6u);
+  EXPECT_EQ(a->record_count(), 6u);
+  Station before([&](Station&) {
+    auto t = DbfFile::open(d.table, {.shared = true, .read_only = true});
+    return t->record_count() == 5 ? 0 : 1;
+  });
+  EXPECT_EQ(before.finish(), 0);
+  a->flush_appends();
   Station reader([&](Station&) {
     auto t = DbfFile::open(d.table, {.shared = true, .read_only = true});
     return t->record_count() == 6 ? 0 : 1;

@@ -1,0 +1,238 @@
+// A station that dies after writing a record and before bringing its tags up
+// to date leaves an index that says it must be rebuilt; runs of appends under
+// the file lock or an exclusive open reach other stations whole, records
+// before keys.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/dbf/cdx.h"
+#include "platform/dbf/dbf_file.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_internal.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/usual.h"
+
+namespace fs = std::filesystem;
+using quim::dbf::CdxCursor;
+using quim::dbf::CdxFile;
+using quim::dbf::Table;
+using quim::dbf::TableOpen;
+using quim::rt::Array;
+using quim::rt::RuntimeError;
+using quim::rt::Usual;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/quim_mark_XXXXXX";
+    path_ = ::mkdtemp(tmpl);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+void kill_self() { ::kill(::getpid(), SIGKILL); }
+
+// Runs `body` in a child process; returns its wait status.
+int in_child(const std::function<void()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    try {
+      body();
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+std::string make_table(const TempDir& dir, int records) {
+  std::string path = Table::create(dir / "stock.dbf", Array{Array{"CODE", "C", 6, 0}, Array{"NAME", "C", 10, 0}});
+  Table t;
+  EXPECT_TRUE(t.open(path, TableOpen{false}));
+  for (int i = 1; i <= records; ++i) {
+    EXPECT_TRUE(t.append());
+    t.field_put("CODE", Usual("C" + std::to_string(1000 + i)));
+    t.field_put("NAME", Usual("N" + std::to_string(i)));
+  }
+  t.create_order({"CODE", "CODE", "", false, false, "", false});
+  t.create_order({"NAME", "UPPER(NAME)", "", false, false, "", false});
+  return path;
+}
+
+// Every tag holds exactly one entry per record, with the record's key.
+void expect_tags_agree(const std::string& path) {
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  for (const char* tag : {"CODE", "NAME"}) {
+    ASSERT_TRUE(t.set_order(tag));
+    std::int64_t n = 0;
+    for (t.go_top(); !t.eof(); t.skip()) {
+      ++n;
+      std::string key(t.order_key_val().as_string());
+      std::string want = std::string(tag) == "CODE" ? std::string(t.field_get("CODE").as_string())
+                                                    : quim::rt::upper_ascii(std::string(t.field_get("NAME").as_string()));
+      EXPECT_EQ(key, want) << tag << " record " << t.recno();
+    }
+    EXPECT_EQ(n, t.lastrec()) << tag;
+  }
+}
+
+void expect_needs_rebuild(const std::string& path) {
+  try {
+    Table t;
+    t.open(path);
+    ADD_FAILURE() << "an index left mid-update was opened";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.info().GENCODE, quim::rt::EG_CORRUPTION);
+    EXPECT_NE(e.info().DESCRIPTION.find("must be rebuilt"), std::string::npos) << e.info().DESCRIPTION;
+  }
+}
+
+void rebuild(const std::string& path) {
+  Table t;
+  ASSERT_TRUE(t.open(path, {.shared = false, .production_index = false}));
+  fs::remove(fs::path(path).replace_extension(".CDX"));
+  t.create_order({"CODE", "CODE", "", false, false, "", false});
+  t.create_order({"NAME", "UPPER(NAME)", "", false, false, "", false});
+}
+
+struct HookGuard {
+  ~HookGuard() { quim::dbf::g_after_record_write = nullptr; }
+};
+
+}  // namespace
+
+// The station dies in each kind of change, in each kind of open, right after
+// the record reached the file (or the buffer) and before the tags did.
+TEST(UpdateMark, DeathBetweenRecordAndTagsLeavesTheIndexMarkedForRebuild) {
+  struct Case {
+    const char* what;
+    bool shared;
+    bool file_lock;
+    bool append;
+  };
+  const Case cases[] = {
+      {"update, record lock", true, false, false}, {"append, record lock", true, false, true},
+      {"update, file lock", true, true, false},    {"append, file lock", true, true, true},
+      {"update, exclusive", false, false, false},  {"append, exclusive", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = make_table(dir, 20);
+    int status = in_child([&] {
+      HookGuard hooks;
+      Table t;
+      if (!t.open(path, TableOpen{c.shared})) ::_exit(4);
+      if (c.file_lock && !t.flock()) ::_exit(5);
+      // A few changes that complete first (under a held lock they are
+      // buffered and die with the station too).
+      t.go_to(3);
+      if (c.shared && !t.rlock()) ::_exit(6);
+      t.field_put("CODE", Usual("A00003"));
+      t.unlock(3);
+      quim::dbf::g_after_record_write = kill_self;
+      if (c.append) {
+        t.append();
+        t.field_put("CODE", Usual("Z99999"));
+        t.commit();
+      } else {
+        t.go_to(7);
+        if (c.shared && !t.rlock()) ::_exit(6);
+        t.field_put("CODE", Usual("B00007"));
+        t.field_put("NAME", Usual("changed"));
+        t.commit();
+      }
+      ::_exit(7);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    expect_needs_rebuild(path);
+    // The records are intact: the table opens and reads without its index.
+    {
+      Table t;
+      ASSERT_TRUE(t.open(path, {.shared = true, .production_index = false}));
+      EXPECT_GE(t.lastrec(), 20);
+      for (t.go_top(); !t.eof(); t.skip()) EXPECT_FALSE(t.field_get("CODE").as_string().empty());
+    }
+    rebuild(path);
+    expect_tags_agree(path);
+  }
+}
+
+// Under the file lock, appended records and their keys reach other stations
+// together when the lock is released, and a station seeing the count never
+// finds a key of a record it cannot read.
+TEST(UpdateMark, AppendsUnderTheFileLockShowWhenItIsReleased) {
+  TempDir dir;
+  const std::string path = make_table(dir, 5);
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  ASSERT_TRUE(t.flock());
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_TRUE(t.append());
+    t.field_put("CODE", Usual("X" + std::to_string(10000 + i)));
+    t.field_put("NAME", Usual("bulk"));
+  }
+  EXPECT_EQ(t.lastrec(), 3005);
+  // This station reads its own buffered records and keys.
+  ASSERT_TRUE(t.set_order("CODE"));
+  EXPECT_TRUE(t.seek(Usual("X11500")));
+  EXPECT_EQ(t.recno(), 1506);
+  EXPECT_EQ(t.field_get("NAME").as_string(), "bulk      ");
+  // Another station still sees the table as it was (the count on file).
+  EXPECT_EQ(in_child([&] {
+              auto f = quim::dbf::DbfFile::open(path, {.shared = true, .read_only = true});
+              ::_exit(f->record_count() == 5 ? 0 : 1);
+            }),
+            0);
+  t.unlock_all();
+  EXPECT_EQ(in_child([&] {
+              Table o;
+              if (!o.open(path)) ::_exit(1);
+              if (o.lastrec() != 3005) ::_exit(2);
+              o.set_order("CODE");
+              if (!o.seek(Usual("X12999")) || o.recno() != 3005) ::_exit(3);
+              ::_exit(0);
+            }),
+            0);
+  t.close();
+  expect_tags_agree(path);
+}
+
+// An exclusive open writes its buffered appends and keys at close.
+TEST(UpdateMark, ExclusiveAppendsReachTheFilesAtClose) {
+  TempDir dir;
+  const std::string path = make_table(dir, 2);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, TableOpen{false}));
+    for (int i = 0; i < 40000; ++i) {  // more than one buffer of records
+      ASSERT_TRUE(t.append());
+      t.field_put("CODE", Usual("E" + std::to_string(100000 + i).substr(1)));
+      t.field_put("NAME", Usual("x" + std::to_string(i % 97)));
+    }
+  }
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  EXPECT_EQ(t.lastrec(), 40002);
+  t.close();
+  expect_tags_agree(path);
+}
