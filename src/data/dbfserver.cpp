@@ -627,18 +627,24 @@ bool DBFSERVER::APPEND() {
   return ok;
 }
 
-bool DBFSERVER::DELETE_() {
+bool DBFSERVER::DELETE_(const Usual& for_, const Usual& while_, const Usual& scope) {
   require_open("DELETE");
-  if (!lock_for_write()) return false;
-  table_.delete_();
-  return true;
+  if (for_.is_nil() && while_.is_nil() && scope.is_nil()) {
+    if (!lock_for_write()) return false;
+    table_.delete_();
+    return true;
+  }
+  return change_each(for_, while_, scope, [this] { table_.delete_(); });
 }
 
-bool DBFSERVER::RECALL() {
+bool DBFSERVER::RECALL(const Usual& for_, const Usual& while_, const Usual& scope) {
   require_open("RECALL");
-  if (!lock_for_write()) return false;
-  table_.recall();
-  return true;
+  if (for_.is_nil() && while_.is_nil() && scope.is_nil()) {
+    if (!lock_for_write()) return false;
+    table_.recall();
+    return true;
+  }
+  return change_each(for_, while_, scope, [this] { table_.recall(); });
 }
 
 bool DBFSERVER::COMMIT() {
@@ -962,11 +968,8 @@ bool DBFSERVER::EVAL(const Usual& block, const Usual& for_, const Usual& while_,
   return true;
 }
 
-bool DBFSERVER::REPLACE(const Usual& values, const Usual& fields, const Usual& for_, const Usual& while_,
-                        const Usual& scope) {
-  require_open("REPLACE");
-  Array vals = values.is_array() ? values.as_array() : Array{values};
-  Array names = fields.is_array() ? fields.as_array() : Array{fields};
+bool DBFSERVER::change_each(const Usual& for_, const Usual& while_, const Usual& scope,
+                            const std::function<void()>& f) {
   rt::RecordScope selected(&table_);
   bool ok = true;
   each_record(*this, make_scope(for_, while_, scope), [&] {
@@ -975,14 +978,24 @@ bool DBFSERVER::REPLACE(const Usual& values, const Usual& fields, const Usual& f
       ok = false;
       return false;
     }
-    std::vector<Usual> row;
-    for (std::size_t i = 1; i <= names.size() && i <= vals.size(); ++i)
-      row.push_back(vals[i].is_symbol() ? FIELDGET(vals[i]) : vals[i]);
-    for (std::size_t i = 1; i <= row.size(); ++i) FIELDPUT(names[i], row[i - 1]);
+    f();
     if (!had_lock && !COMMITANDUNLOCK()) ok = false;
     return ok;
   });
   return ok;
+}
+
+bool DBFSERVER::REPLACE(const Usual& values, const Usual& fields, const Usual& for_, const Usual& while_,
+                        const Usual& scope) {
+  require_open("REPLACE");
+  Array vals = values.is_array() ? values.as_array() : Array{values};
+  Array names = fields.is_array() ? fields.as_array() : Array{fields};
+  return change_each(for_, while_, scope, [&] {
+    std::vector<Usual> row;
+    for (std::size_t i = 1; i <= names.size() && i <= vals.size(); ++i)
+      row.push_back(vals[i].is_symbol() ? FIELDGET(vals[i]) : vals[i]);
+    for (std::size_t i = 1; i <= row.size(); ++i) FIELDPUT(names[i], row[i - 1]);
+  });
 }
 
 namespace {

@@ -213,8 +213,10 @@ class DBFSERVER : public util::TableServer {
 
   // ---- records ---------------------------------------------------------------------
   bool APPEND();
-  bool DELETE_();
-  bool RECALL();
+  // The current record; with a FOR, WHILE or scope every record they pick,
+  // each under its lock.
+  bool DELETE_(const rt::Usual& for_ = {}, const rt::Usual& while_ = {}, const rt::Usual& scope = {});
+  bool RECALL(const rt::Usual& for_ = {}, const rt::Usual& while_ = {}, const rt::Usual& scope = {});
   bool COMMIT();
   bool UNLOCK(std::int64_t recno = 0);
   bool FLOCK();
@@ -322,6 +324,9 @@ class DBFSERVER : public util::TableServer {
   dbf::TableScope make_scope(const rt::Usual& for_, const rt::Usual& while_, const rt::Usual& scope) const;
   rt::Usual self_value();
   bool lock_for_write();
+  // Runs f on every record of the scope, each locked for the change.
+  bool change_each(const rt::Usual& for_, const rt::Usual& while_, const rt::Usual& scope,
+                   const std::function<void()>& f);
   void report_invalid_order(const rt::Usual& order, const rt::Usual& file);
   std::string resolve_file(const rt::Usual& file) const;
 

@@ -144,8 +144,8 @@ const rt::ClassInfo& DBFSERVER::klass() {
         }))
         // records
         .method("APPEND", m([](DBFSERVER& s, Args) { return Usual(s.APPEND()); }))
-        .method("DELETE", m([](DBFSERVER& s, Args) { return Usual(s.DELETE_()); }))
-        .method("RECALL", m([](DBFSERVER& s, Args) { return Usual(s.RECALL()); }))
+        .method("DELETE", m([](DBFSERVER& s, Args a) { return Usual(s.DELETE_(at(a, 0), at(a, 1), at(a, 2))); }))
+        .method("RECALL", m([](DBFSERVER& s, Args a) { return Usual(s.RECALL(at(a, 0), at(a, 1), at(a, 2))); }))
         .method("COMMIT", m([](DBFSERVER& s, Args) { return Usual(s.COMMIT()); }))
         .method("UNLOCK", m([](DBFSERVER& s, Args a) { return Usual(s.UNLOCK(num(a, 0, 0))); }))
         .method("FLOCK", m([](DBFSERVER& s, Args) { return Usual(s.FLOCK()); }))

@@ -618,6 +618,15 @@ TEST_F(ServerTest, ScopesRelationsAndBulkOperations) {
   EXPECT_TRUE(s->REPLACE(Usual(Array{Usual(9)}), Usual(Array{Symbol("QTY")}), Usual("NAME = 'B'")));
   EXPECT_DOUBLE_EQ(s->SUM(Usual("QTY"))[1].as_double(), 18);
 
+  // Deleting by condition; deleted records are hidden.
+  EXPECT_TRUE(s->DELETE_(Usual("ENTRYNO > 3")));
+  EXPECT_EQ(s->COUNT(), 3);
+  {
+    rt::SettingGuard show_deleted(&rt::RunSettings::deleted, false);
+    EXPECT_TRUE(s->RECALL(Usual("ENTRYNO > 3")));
+  }
+  EXPECT_EQ(s->COUNT(), 4);
+
   // A child following the parent by key, and a selective child.
   Ref<ATEST> child = open_table<ATEST>();
   EXPECT_TRUE(s->SETRELATION(child, Usual(Symbol("NAME"))));
