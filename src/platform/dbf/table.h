@@ -26,11 +26,22 @@
 //    with EG_UNLOCKED before the buffer changes. Appends lock the new record.
 //  - What other stations did: on a shared open, top, bottom, a skip of 0 and
 //    refresh() drop every cached record and read the record count again;
-//    goto and seek read the record they land on from the file. Skips walk
+//    goto reads the record it lands on from the file. Skips and seeks use
 //    cached records, which are dropped whenever they are older than
-//    kSharedCacheMillis, so a walk never shows another station's commit
-//    later than that. Index pages are re-validated by the index's change
-//    counter on every step. Taking a record lock re-reads that record.
+//    kSharedCacheMillis, so neither shows another station's commit later
+//    than that. Index pages are re-validated by the index's change counter
+//    on every step. Taking a record lock re-reads that record.
+//  - Runs of changes. Under the file lock of a shared open, and on an
+//    exclusive open, appended records are buffered (dbf_file.h) and the
+//    index files stay locked and marked "update in progress" from the first
+//    change until commit(), unlock_all() or close(): then the records and the
+//    count are written, then the index pages, then the mark is cleared.
+//    Other stations see the run whole when it ends (their index reads wait
+//    for it). Without such a lock every commit and append marks the index
+//    files it changes before writing the record and clears the mark once
+//    the tags agree (an append puts the blank record's keys in at once). A
+//    station killed in between leaves indexes that report they must be
+//    rebuilt, never tags that silently disagree with the records.
 //  - Expected failures (an open refused because another station holds the
 //    file, a lock held by another) return false and leave the reason in
 //    status(): GENCODE EG_OPEN with OSCODE 32 for a sharing violation,

@@ -277,9 +277,6 @@ bool Table::seek(const Usual& key, std::optional<bool> soft, bool last) {
   if (!on || (!found_ && !soft_seek)) {
     load_phantom();
     found_ = false;
-  } else if (dbf_->shared()) {
-    load_fresh(static_cast<std::uint32_t>(recno_));
-    o->synced = true;
   }
   after_move();
   return found_;
