@@ -9,11 +9,14 @@
 //   cmake --build build-benchdbf --target bench_dbf && build-benchdbf/bench/bench_dbf
 //
 // An optional argument names the folder to work in (default: a new folder
-// under the temporary folder, removed at the end).
+// under the temporary folder, removed at the end). QUIM_BENCH_ONLY, when set,
+// names the parts to time (any of "append", "bulk", "seek", "skip",
+// "rebuild", "scan", separated by commas), e.g. to profile one of them.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
@@ -51,6 +54,13 @@ class Stopwatch {
 };
 
 int missed = 0;
+
+bool wanted(const char* part) {
+  const char* only = std::getenv("QUIM_BENCH_ONLY");
+  if (!only || !*only) return true;
+  std::string list = std::string(",") + only + ",";
+  return list.find(std::string(",") + part + ",") != std::string::npos;
+}
 
 void report(const char* what, double seconds, double target) {
   const bool ok = seconds <= target;
@@ -119,16 +129,19 @@ void bench_books(const fs::path& dir, const Source& s) {
     const std::string path = make_table(dir, "STOCK.DBF");
     Table t;
     t.open(path);
+    const bool timed = wanted("append");
+    if (!timed && !t.flock()) throw std::runtime_error("file lock refused");
     Stopwatch w;
     for (int i = 0; i < kRecords; ++i) {
       if (!t.append()) throw std::runtime_error("append refused");
       put(t, s, static_cast<std::size_t>(i));
-      t.unlock();
+      if (timed) t.unlock();
     }
-    report("append 100,000 (record locks)", w.seconds(), 0.35);
+    t.unlock_all();
+    if (timed) report("append 100,000 (record locks)", w.seconds(), 0.35);
   }
   // The same under the file lock, as a bulk load holds it.
-  {
+  if (wanted("bulk")) {
     const std::string path = make_table(dir, "BULK.DBF");
     Table t;
     t.open(path);
@@ -145,7 +158,7 @@ void bench_books(const fs::path& dir, const Source& s) {
   Table t;
   t.open((dir / "STOCK.DBF").string());
   if (t.lastrec() != kRecords) throw std::runtime_error("records missing");
-  {
+  if (wanted("seek")) {
     std::mt19937 rng(7);
     std::vector<std::string> keys;
     for (int i = 0; i < kRecords; ++i) keys.push_back(s.codes[rng() % kRecords]);
@@ -157,7 +170,7 @@ void bench_books(const fs::path& dir, const Source& s) {
     if (found != kRecords) throw std::runtime_error("seek missed keys");
     report("100,000 random seeks on CODE", sec, 0.10);
   }
-  {
+  if (wanted("skip")) {
     t.set_order("NMDT");
     int n = 0;
     Stopwatch w;
@@ -166,13 +179,13 @@ void bench_books(const fs::path& dir, const Source& s) {
     if (n != kRecords) throw std::runtime_error("ordered walk missed records");
     report("ordered skip through all on NMDT", sec, 0.03);
   }
-  {
+  if (wanted("rebuild")) {
     Stopwatch w;
     t.reindex();
     report("rebuild both tags (shared open)", w.seconds(), 0.05);
   }
   t.close();
-  {
+  if (wanted("rebuild")) {
     Table x;
     x.open((dir / "STOCK.DBF").string(), {.shared = false});
     Stopwatch w;
@@ -236,7 +249,7 @@ int main(int argc, char** argv) {
   try {
     const Source s(kRecords);
     bench_books(dir, s);
-    bench_scan(dir, s);
+    if (wanted("scan")) bench_scan(dir, s);
     std::printf("%s\n", missed ? "some targets missed" : "all targets met");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_dbf: %s\n", e.what());

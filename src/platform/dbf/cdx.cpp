@@ -142,9 +142,19 @@ struct CdxFile::Impl {
   void drop_cache() {
     nodes.clear();
     headers.clear();
+    ahead.clear();
     ++epoch;
     ++generation;
   }
+
+  // Pages read ahead of need, as raw bytes, under the same shared lock and
+  // change counter as the page that was asked for (invariant 5), so they are
+  // as valid as the decoded pages; each is taken out when it is decoded.
+  // Only used without the write lock: lock() empties it, since a writer's
+  // own changes live in the decoded pages.
+  static constexpr std::uint32_t kReadAhead = 64;
+  static constexpr std::size_t kMaxAhead = 32768;
+  std::unordered_map<std::uint32_t, std::unique_ptr<std::uint8_t[]>> ahead;
 
   std::uint32_t mapped_counter() const {
     if (map) return cdx::get_le32(map + 8);
@@ -206,10 +216,55 @@ struct CdxFile::Impl {
     if (auto* slot = nodes.find(offset)) return *slot->node;
     if (offset % cdx::kPage != 0 || offset < cdx::kHeaderSize) cdx::corrupt(path, offset, "bad page pointer");
     std::uint8_t buf[cdx::kPage];
-    read_raw(offset, buf, sizeof buf);
+    const std::uint8_t* page = buf;
+    std::unique_ptr<std::uint8_t[]> held;
+    if (write_locked()) {
+      read_raw(offset, buf, sizeof buf);
+    } else if (auto it = ahead.find(offset); it != ahead.end()) {
+      held = std::move(it->second);
+      ahead.erase(it);
+      page = held.get();
+    } else {
+      read_ahead(offset, buf);
+    }
     auto n = std::make_unique<Node>();
-    cdx::decode_node(buf, offset, kl, pad, *n, path);
+    cdx::decode_node(page, offset, kl, pad, *n, path);
     return nodes.put(offset, std::move(n), kl, pad);
+  }
+
+  // Reads the page at `offset` into `out` and keeps the pages that follow it
+  // (a walk through a tag built in bulk reads its leaves in file order).
+  void read_ahead(std::uint32_t offset, std::uint8_t* out) {
+    lock_wait(fd, kIndexLock, 1, LockKind::Read);
+    dbf::LockGuard guard(fd, kIndexLock, 1);
+    std::uint8_t head[cdx::kBusyMarkOffset + 1];
+    if (!pread_all(fd, head, sizeof head, 0)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+    if (head[cdx::kBusyMarkOffset] != 0)
+      cdx::corrupt(path, 0, "an update was interrupted; the index must be rebuilt");
+    std::uint32_t c = cdx::get_le32(head + 8);
+    if (c != counter) {
+      guard.release();
+      drop_cache();
+      counter = c;
+      throw Restart{};
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+    const std::uint64_t size = std::uint64_t(st.st_size);
+    if (std::uint64_t(offset) + cdx::kPage > size) cdx::corrupt(path, offset, "beyond the end of the file");
+    const std::uint64_t pages = std::min<std::uint64_t>(kReadAhead, (size - offset) / cdx::kPage);
+    std::vector<std::uint8_t> run(std::size_t(pages) * cdx::kPage);
+    if (!pread_all(fd, run.data(), run.size(), offset))
+      cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+    std::memcpy(out, run.data(), cdx::kPage);
+    if (ahead.size() > kMaxAhead) ahead.clear();
+    for (std::uint32_t i = 1; i < pages; ++i) {
+      const std::uint32_t at = offset + i * cdx::kPage;
+      if (nodes.find(at) || ahead.count(at)) continue;
+      auto copy = std::make_unique<std::uint8_t[]>(cdx::kPage);
+      std::memcpy(copy.get(), run.data() + std::size_t(i) * cdx::kPage, cdx::kPage);
+      ahead.emplace(at, std::move(copy));
+    }
   }
 
   Node& new_node(std::uint32_t offset, std::uint16_t kl, std::uint8_t pad) {
@@ -360,12 +415,17 @@ struct CdxFile::Impl {
           cdx::corrupt(path, off, "page overflow while writing");
       }
       put_run();
-      std::uint8_t buf[cdx::kPage];
-      for (auto [page, next] : freed) {
-        std::memset(buf, 0, sizeof buf);
-        cdx::put_le32(buf, next);
-        if (int e = pwrite_all(fd, buf, cdx::kPage, page)) cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
+      // Freed pages (each holding the next one's offset) in runs too: a
+      // replaced tag frees all its pages at once.
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> free_pages(freed.begin(), freed.end());
+      std::sort(free_pages.begin(), free_pages.end());
+      for (auto [page, next] : free_pages) {
+        if (!run.empty() && run_start + run.size() != page) put_run();
+        if (run.empty()) run_start = page;
+        run.resize(run.size() + cdx::kPage, 0);
+        cdx::put_le32(run.data() + run.size() - cdx::kPage, next);
       }
+      put_run();
       for (std::uint32_t off : dirty_headers)
         if (off != 0) write_header(off, cdx::kHeaderSize);
       if (marked && !keep_mark) ++fh.counter;
@@ -614,17 +674,22 @@ class CdxTree {
     return true;
   }
 
-  // Every page of the tree (for deleting a tag).
+  // Every page of the tree (for deleting a tag), level by level. Leaves all
+  // stand on one level, so once the first page of a level is a leaf the rest
+  // of that level need not be read.
   void collect_pages(std::vector<std::uint32_t>& out) {
-    std::vector<std::pair<std::uint32_t, int>> todo{{root(), 0}};
-    while (!todo.empty()) {
-      auto [off, depth] = todo.back();
-      todo.pop_back();
-      if (depth > kMaxDepth) cdx::corrupt(f_->path, off, "index tree too deep");
-      out.push_back(off);
-      Node& n = get(off);
-      if (!n.leaf())
-        for (auto c : n.children) todo.push_back({c, depth + 1});
+    std::vector<std::uint32_t> level{root()}, below;
+    for (int depth = 0; !level.empty(); ++depth) {
+      if (depth > kMaxDepth) cdx::corrupt(f_->path, level.front(), "index tree too deep");
+      out.insert(out.end(), level.begin(), level.end());
+      if (get(level.front()).leaf()) return;
+      below.clear();
+      for (std::uint32_t off : level) {
+        Node& n = get(off);
+        if (n.leaf()) cdx::corrupt(f_->path, off, "leaf page beside interior pages");
+        below.insert(below.end(), n.children.begin(), n.children.end());
+      }
+      level.swap(below);
     }
   }
 
@@ -826,50 +891,66 @@ std::uint64_t load_be64(const std::uint8_t* p, std::size_t avail) {
   return v;
 }
 
-SortedKeys sort_entries(const std::vector<CdxEntry>& entries, std::uint16_t kl, std::uint8_t pad, bool unique) {
-  const std::size_t n = entries.size();
-  std::vector<std::uint8_t> flat(n * kl);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string& k = entries[i].key;
-    std::size_t m = std::min<std::size_t>(k.size(), kl);
-    std::memcpy(flat.data() + i * kl, k.data(), m);
-    std::memset(flat.data() + i * kl + m, pad, kl - m);
-  }
-  // The first sixteen bytes decide most comparisons as two integers.
+// Sorts keys that stand back to back at the key length, by key, then record
+// number. A unique tag keeps the first record of each key; exact twins are
+// kept once.
+SortedKeys sort_flat(const std::uint8_t* base, const std::uint32_t* recnos, std::size_t n, std::uint16_t kl,
+                     bool unique) {
+  // The first 24 bytes decide most comparisons as three integers.
   struct Item {
-    std::uint64_t h1, h2;
+    std::uint64_t h1, h2, h3;
     std::uint32_t recno;
     std::uint32_t idx;
   };
   std::vector<Item> items(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t* k = flat.data() + i * kl;
-    items[i] = {load_be64(k, kl), kl > 8 ? load_be64(k + 8, kl - 8u) : 0, entries[i].recno, std::uint32_t(i)};
+    const std::uint8_t* k = base + i * kl;
+    items[i] = {load_be64(k, kl), kl > 8 ? load_be64(k + 8, kl - 8u) : 0, kl > 16 ? load_be64(k + 16, kl - 16u) : 0,
+                recnos[i], std::uint32_t(i)};
   }
-  const std::uint8_t* base = flat.data();
   auto rest_cmp = [&](const Item& a, const Item& b) {
-    return kl > 16 ? std::memcmp(base + std::size_t(a.idx) * kl + 16, base + std::size_t(b.idx) * kl + 16, kl - 16u) : 0;
+    return kl > 24 ? std::memcmp(base + std::size_t(a.idx) * kl + 24, base + std::size_t(b.idx) * kl + 24, kl - 24u)
+                   : 0;
+  };
+  auto same_key = [&](const Item& a, const Item& b) {
+    return a.h1 == b.h1 && a.h2 == b.h2 && a.h3 == b.h3 && rest_cmp(a, b) == 0;
   };
   std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
     if (a.h1 != b.h1) return a.h1 < b.h1;
     if (a.h2 != b.h2) return a.h2 < b.h2;
+    if (a.h3 != b.h3) return a.h3 < b.h3;
     int c = rest_cmp(a, b);
     return c != 0 ? c < 0 : a.recno < b.recno;
   });
   SortedKeys out;
-  out.keys.reserve(n * kl);
+  out.keys.resize(n * kl);
   out.recnos.reserve(n);
+  std::uint8_t* at = out.keys.data();
   const Item* prev = nullptr;
   for (const Item& it : items) {
-    if (prev && prev->h1 == it.h1 && prev->h2 == it.h2 && rest_cmp(*prev, it) == 0 &&
-        (unique || prev->recno == it.recno))
+    if (prev && (unique || prev->recno == it.recno) && same_key(*prev, it))
       continue;  // a unique tag keeps the first record of a key; exact twins once
-    const std::uint8_t* k = base + std::size_t(it.idx) * kl;
-    out.keys.insert(out.keys.end(), k, k + kl);
+    std::memcpy(at, base + std::size_t(it.idx) * kl, kl);
+    at += kl;
     out.recnos.push_back(it.recno);
     prev = &it;
   }
+  out.keys.resize(out.recnos.size() * kl);
   return out;
+}
+
+SortedKeys sort_entries(const std::vector<CdxEntry>& entries, std::uint16_t kl, std::uint8_t pad, bool unique) {
+  const std::size_t n = entries.size();
+  std::vector<std::uint8_t> flat(n * kl);
+  std::vector<std::uint32_t> recnos(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& k = entries[i].key;
+    std::size_t m = std::min<std::size_t>(k.size(), kl);
+    std::memcpy(flat.data() + i * kl, k.data(), m);
+    std::memset(flat.data() + i * kl + m, pad, kl - m);
+    recnos[i] = entries[i].recno;
+  }
+  return sort_flat(flat.data(), recnos.data(), n, kl, unique);
 }
 
 // Packs the sorted entries of one tag into full leaves and interior levels
@@ -1194,7 +1275,12 @@ void CdxFile::rebuild(std::string_view path, std::vector<TagBuild> tags) {
     create_exact(temp);
     {
       auto f = open_exact(temp, false);
-      for (auto& t : tags) f->add_tag(t.spec, std::move(t.entries));
+      for (auto& t : tags) {
+        if (!t.flat.recnos.empty())
+          f->add_tag_flat(t.spec, std::move(t.flat));
+        else
+          f->add_tag(t.spec, std::move(t.entries));
+      }
     }
     if (::rename(temp.c_str(), target.c_str()) != 0)
       cdx::fail(target, rt::EG_WRITE, "Cannot replace index file", errno);
@@ -1287,6 +1373,7 @@ void CdxFile::lock() {
   Impl& m = *impl_;
   lock_wait(m.fd, kIndexLock, 1, LockKind::Write);
   lock_depth_ = 1;
+  m.ahead.clear();
   try {
     std::uint8_t buf[cdx::kHeaderSize];
     if (m.map)
@@ -1385,6 +1472,28 @@ void CdxFile::abandon() {
 }
 
 CdxTag& CdxFile::add_tag(const CdxTagSpec& spec, std::vector<CdxEntry> entries) {
+  return add_sorted(spec, [&] {
+    SortedKeys sorted = sort_entries(entries, spec.key_length, std::uint8_t(spec.pad), spec.unique);
+    entries.clear();
+    entries.shrink_to_fit();
+    return sorted;
+  });
+}
+
+CdxTag& CdxFile::add_tag_flat(const CdxTagSpec& spec, CdxEntries entries) {
+  if (spec.key_length != 0 && entries.keys.size() != entries.recnos.size() * spec.key_length)
+    cdx::fail(path_, rt::EG_ARG, "Keys of " + std::to_string(entries.keys.size()) + " bytes given for " +
+                                     std::to_string(entries.recnos.size()) + " entries of tag " + spec.name);
+  return add_sorted(spec, [&] {
+    SortedKeys sorted = sort_flat(reinterpret_cast<const std::uint8_t*>(entries.keys.data()), entries.recnos.data(),
+                                  entries.recnos.size(), spec.key_length, spec.unique);
+    entries = {};
+    return sorted;
+  });
+}
+
+template <class Sort>
+CdxTag& CdxFile::add_sorted(const CdxTagSpec& spec, Sort&& sort) {
   std::string name = checked_name(spec.name, path_);
   if (spec.key_length == 0 || spec.key_length > kCdxMaxKeyLength)
     cdx::fail(path_, rt::EG_LIMIT, "Bad key length for tag " + name + " of index file");
@@ -1395,9 +1504,7 @@ CdxTag& CdxFile::add_tag(const CdxTagSpec& spec, std::vector<CdxEntry> entries) 
     CdxTagInfo info;
     static_cast<CdxTagSpec&>(info) = spec;
     info.name = name;
-    SortedKeys sorted = sort_entries(entries, spec.key_length, std::uint8_t(spec.pad), spec.unique);
-    entries.clear();
-    entries.shrink_to_fit();
+    SortedKeys sorted = sort();
     TagHeader h;
     h.key_length = spec.key_length;
     h.options = std::uint8_t(cdx::kCompact | cdx::kCompound | (spec.unique ? cdx::kUnique : 0));

@@ -101,6 +101,15 @@ struct CdxEntry {
   std::uint32_t recno = 0;
 };
 
+// Entries for a bulk build without a string per key: entry i is the record
+// recnos[i] with the key bytes keys[i * key_length, (i + 1) * key_length),
+// already cut or padded to the tag's key length.
+struct CdxEntries {
+  std::string keys;
+  std::vector<std::uint32_t> recnos;
+  std::size_t size() const { return recnos.size(); }
+};
+
 class CdxFile;
 class CdxTree;
 
@@ -201,6 +210,7 @@ class CdxFile {
   struct TagBuild {
     CdxTagSpec spec;
     std::vector<CdxEntry> entries;
+    CdxEntries flat;  // used instead of `entries` when it holds any
   };
   static void rebuild(std::string_view path, std::vector<TagBuild> tags);
 
@@ -221,6 +231,9 @@ class CdxFile {
   // same name is replaced. Raises CdxError on a bad spec (name empty or over
   // 10 bytes, key length 0 or over the limit) or a write failure.
   CdxTag& add_tag(const CdxTagSpec& spec, std::vector<CdxEntry> entries);
+  // The same from keys already at the tag's key length (a keys buffer of
+  // another size raises CdxError).
+  CdxTag& add_tag_flat(const CdxTagSpec& spec, CdxEntries entries);
   // False when there is no such tag.
   bool delete_tag(std::string_view name);
 
@@ -269,6 +282,8 @@ class CdxFile {
   void load_tags();
   void check_tag(CdxTag& tag);
   void delete_locked(CdxTag& tag);
+  template <class Sort>
+  CdxTag& add_sorted(const CdxTagSpec& spec, Sort&& sort);
   // Runs one change under the lock; a failure that left pages half changed
   // drops every unwritten change of the lock and marks the file for rebuild.
   template <class F>

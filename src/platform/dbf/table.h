@@ -322,7 +322,7 @@ class Table : public rt::RecordSource {
   std::string key_of(Order& o, const std::string& rec, bool* in_tag);
   std::string seek_key(const Order& o, const rt::Usual& value, bool* ok) const;
   void update_tags();
-  std::vector<CdxEntry> build_entries(Order& o);
+  CdxEntries build_entries(Order& o);
   std::string production_cdx_path() const;
   Bag* find_bag(std::string_view cdx_path);
   Bag& bag_for_create(std::string_view cdx_path, bool temporary);

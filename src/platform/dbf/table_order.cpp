@@ -335,17 +335,55 @@ void Table::update_tags() {
   if (failure) std::rethrow_exception(failure);
 }
 
-std::vector<CdxEntry> Table::build_entries(Order& o) {
-  std::vector<CdxEntry> out;
+// Every record's key for a bulk build, straight into one buffer at the key
+// length (no string per key).
+CdxEntries Table::build_entries(Order& o) {
+  if (!o.broken.empty())
+    throw dbf_error(rt::EG_CORRUPTION, "Order " + o.name + " cannot be evaluated: " + o.broken, o.bag->path, 0,
+                    "ORDER");
+  CdxEntries out;
   const std::uint32_t n = dbf_->record_count();
-  out.reserve(n);
+  const std::size_t kl = o.tag->key_length();
+  const char pad = o.tag->info().pad;
+  out.keys.resize(std::size_t(n) * kl);
+  out.recnos.reserve(n);
+  char* at = out.keys.data();
   std::string rec;
+  const std::string* saved = view_;
+  view_ = &rec;
+  struct Restore {
+    Table* t;
+    const std::string* v;
+    ~Restore() { t->view_ = v; }
+  } restore{this, saved};
+  rt::RecordScope rs(this);
   for (std::uint32_t r = 1; r <= n; ++r) {
     rec.assign(dbf_->record(r));
-    bool in = true;
-    std::string key = key_of(o, rec, &in);
-    if (in) out.push_back(CdxEntry{std::move(key), r});
+    if (o.for_) {
+      Usual f = o.for_->eval();
+      if (!(f.is_logic() && f.as_logic())) continue;
+    }
+    Usual v = o.key->eval();
+    std::string_view bytes;
+    std::string number;
+    if (o.binary && (v.is_number() || v.is_date())) {
+      number = v.is_number() ? cdx_number_key(v.as_double()) : cdx_number_key(v.as_date().julian());
+      bytes = number;
+    } else if (!o.binary && v.is_string()) {
+      bytes = v.as_string();
+    } else if (!o.binary && v.is_logic()) {
+      bytes = v.as_logic() ? "T" : "F";
+    } else {
+      throw dbf_error(rt::EG_DATATYPE, "Key of order " + o.name + " gives a value of type " + rt::type_name(v.type()),
+                      o.bag->path, 0, "ORDER");
+    }
+    const std::size_t m = std::min(bytes.size(), kl);
+    std::memcpy(at, bytes.data(), m);
+    std::memset(at + m, pad, kl - m);
+    at += kl;
+    out.recnos.push_back(r);
   }
+  out.keys.resize(out.recnos.size() * kl);
   return out;
 }
 
@@ -616,7 +654,7 @@ void Table::reindex() {
       for (Order* o : mine) {
         CdxFile::TagBuild tb;
         tb.spec = o->tag->info();
-        tb.entries = build_entries(*o);
+        tb.flat = build_entries(*o);
         builds.push_back(std::move(tb));
       }
       std::string path = b->path;
@@ -638,10 +676,10 @@ void Table::reindex() {
       // Shared: each tag replaced under the index lock; other stations see
       // the new pages through the change counter.
       CdxFile::LockGuard guard(*b->cdx);
-      std::vector<std::pair<CdxTagSpec, std::vector<CdxEntry>>> builds;
+      std::vector<std::pair<CdxTagSpec, CdxEntries>> builds;
       for (Order* o : mine) builds.emplace_back(o->tag->info(), build_entries(*o));
       for (Order* o : mine) o->cursor.reset();
-      for (auto& [spec, entries] : builds) b->cdx->add_tag(spec, std::move(entries));
+      for (auto& [spec, entries] : builds) b->cdx->add_tag_flat(spec, std::move(entries));
       rebuild_orders();
     }
   }

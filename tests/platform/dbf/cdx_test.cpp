@@ -462,6 +462,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, CdxModel,
                                            ModelCase{"binary_pad", 8, false, false, '\0', 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keys handed over back to back build the same tags as one string per key:
+// long keys equal in their first 24 bytes, exact twins, unique tags.
+TEST(CdxBuild, KeysBackToBackBuildTheSameTagsAsEntries) {
+  TempDir dir;
+  auto f = CdxFile::create(dir.file("F.CDX"));
+  std::mt19937 rng(5);
+  const std::uint16_t kl = 30;
+  std::vector<CdxEntry> entries;
+  CdxEntries flat;
+  for (std::uint32_t i = 0; i < 5000; ++i) {
+    std::string k(24, 'A');  // the same first 24 bytes everywhere
+    k += std::to_string(rng() % 700);
+    const std::uint32_t r = 1 + rng() % 4000;  // some (key, record) twins
+    entries.push_back({k, r});
+    k.resize(kl, ' ');
+    flat.keys += k;
+    flat.recnos.push_back(r);
+  }
+  for (bool unique : {false, true}) {
+    const std::string a = unique ? "UA" : "A", b = unique ? "UB" : "B";
+    f->add_tag({a, "K", "", kl, unique}, entries);
+    f->add_tag_flat({b, "K", "", kl, unique}, flat);
+    Walk wa = walk(*f->tag(a)), wb = walk(*f->tag(b));
+    EXPECT_EQ(wa, wb) << (unique ? "unique" : "plain");
+    EXPECT_TRUE(std::is_sorted(wb.begin(), wb.end()));
+    EXPECT_TRUE(std::adjacent_find(wb.begin(), wb.end(), [&](auto& x, auto& y) {
+                  return unique ? x.first == y.first : x == y;
+                }) == wb.end());
+  }
+  // A buffer that does not match the key length is refused.
+  CdxEntries bad{"ABC", {1}};
+  EXPECT_THROW(f->add_tag_flat({"BAD", "K", "", 4}, bad), CdxError);
+  EXPECT_EQ(f->tag("BAD"), nullptr);
+}
+
 TEST(CdxTags, AddReplaceDeleteAndLimits) {
   TempDir dir;
   auto f = CdxFile::create(dir.file("t.cdx"));
@@ -695,6 +730,37 @@ TEST(CdxShared, AnotherProcessSeesChangesAfterTheyAreWritten) {
   EXPECT_EQ(c.key(), "K10005");
   ASSERT_NE(f->tag("NEWTAG"), nullptr);
   EXPECT_EQ(walk(*f->tag("NEWTAG")), (Walk{{"XY", 9}}));
+}
+
+// A reader that has read pages ahead of its walk (but not yet used them)
+// must not use them once another process changed the file.
+TEST(CdxShared, PagesReadAheadAreDroppedWhenAnotherProcessChangesThem) {
+  TempDir dir;
+  std::string path = dir.file("A.CDX");
+  {
+    auto f = CdxFile::create(path);
+    std::vector<CdxEntry> e;
+    for (std::uint32_t r = 1; r <= 3000; ++r) e.push_back({"K" + std::to_string(100000 + r), r});
+    f->add_tag({"T", "K", "", 8}, e);
+  }
+  auto f = CdxFile::open(path);
+  CdxTag& tag = *f->tag("T");
+  CdxCursor c(tag);
+  ASSERT_TRUE(c.first());  // the first leaf read, the following pages with it
+  ASSERT_EQ(in_child([&] {
+              auto g = CdxFile::open(path);
+              CdxTag& t = *g->tag("T");
+              // Changes spread over every leaf of the tag.
+              for (std::uint32_t r = 1; r <= 3000; r += 10) t.remove("K" + std::to_string(100000 + r), r);
+              for (std::uint32_t r = 1; r <= 3000; r += 10) t.insert("K" + std::to_string(100000 + r) + "Z", r + 5000);
+              return true;
+            }),
+            0);
+  Walk after = walk(tag);
+  ASSERT_EQ(after.size(), 3000u);
+  EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
+  EXPECT_EQ(std::count_if(after.begin(), after.end(), [](auto& e) { return e.second > 5000; }), 300);
+  EXPECT_EQ(std::count_if(after.begin(), after.end(), [](auto& e) { return e.first.back() == 'Z'; }), 300);
 }
 
 TEST(CdxShared, TheIndexLockKeepsOtherWritersWaiting) {
