@@ -1,6 +1,8 @@
 #include "data/settings_vatinv.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -96,6 +98,20 @@ std::int64_t take_number(DBFSERVER& vinvhdr, const char* order, std::string_view
   return (last.found ? last.no : 0) + 1;
 }
 
+// The file lock of the invoice-number table, tried like a record lock: a few
+// attempts with the lock pause between them.
+bool lock_numbers(DBFSERVER& vinvhdr) {
+  for (int i = 0; i < 6; ++i) {
+    if (vinvhdr.FLOCK()) return true;
+    if (i == 5) break;
+    if (auto& pause = server_services().lock_pause)
+      pause();
+    else
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  return false;
+}
+
 void report_unsaved(std::string_view doc, bool ask) {
   std::string msg = "VAT and MRP Invoice Nos. of Invoice No. " + std::string(doc) + " could not be saved";
   log_line(msg);
@@ -145,7 +161,7 @@ bool UPDVIHTBL(DBFSERVER& taxtype, DBFSERVER& batch, DBFSERVER& crdrhdr, DBFSERV
   if (remove || !posted) {
     bool ok = true;
     if (found) {
-      ok = vinvhdr.FLOCK();
+      ok = lock_numbers(vinvhdr);
       if (ok) {
         bool last_vat = last_of_series(vinvhdr, "VIH_VNO", ser, "VIHVATNO", "VIHVATAMT").no == vat_no;
         bool last_mrp = last_of_series(vinvhdr, "VIH_MNO", ser, "VIHMRPNO", "VIHMRPAMT").no == mrp_no;
@@ -231,7 +247,7 @@ bool UPDVIHTBL(DBFSERVER& taxtype, DBFSERVER& batch, DBFSERVER& crdrhdr, DBFSERV
   const bool need_mrp = mrp_no == 0 && mrp_lines;
   bool file_locked = false;
   if (need_vat || need_mrp) {
-    if (!vinvhdr.FLOCK()) {
+    if (!lock_numbers(vinvhdr)) {
       report_unsaved(doc, ask);
       restore();
       return false;
