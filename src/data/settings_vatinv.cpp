@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/fieldvalue.h"
+#include "platform/os/files.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/usual.h"
 #include "settings/constants.h"
@@ -139,7 +140,7 @@ bool UPDVIHTBL(DBFSERVER& taxtype, DBFSERVER& batch, DBFSERVER& crdrhdr, DBFSERV
                VatInvoiceCalculator* calc, DBFSERVER& vinvhdr, std::string_view kind, std::int64_t no,
                double doc_amount, bool posted, bool remove, bool ask, std::string_view series) {
   const std::string k = util::trim(kind).substr(0, 1);
-  const std::string ser = std::string(series.substr(0, std::min<std::size_t>(series.size(), 1)));
+  const std::string ser = series.empty() ? std::string(" ") : std::string(series.substr(0, 1));
   const std::string code = current_principal().substr(0, 1);
   const std::string doc = code + k + ser + number6(no);
   std::string list = settings::has_sysconst() ? settings::sysconst().VATINVTXSEQNO : std::string();
@@ -317,7 +318,10 @@ bool UPDALLVIHTBL(VatRunResult* result) {
   for (Open& o : t) {
     InitArgs a;
     a.order = Usual(o.order);
+    a.open_mode = Usual(false);
     o.s = create_table(Symbol(o.name), a);
+    // A missing file is an answer here, not a run-time error.
+    if (o.s && os::exists_ci(os::native_path(o.s->full_name()))) o.s->OPEN(Usual(o.order));
     if (!o.s || !o.s->USED() || !o.s->SETORDER(Usual(o.order))) {
       util::error_box(std::string("The table ") + o.name + " could not be opened.\r\nNo invoice was numbered.");
       close_all();

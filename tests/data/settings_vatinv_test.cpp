@@ -415,6 +415,16 @@ TEST_F(VatTest, RunOverAllDocumentsInDateOrder) {
   EXPECT_EQ(status.back(), "");
 }
 
+TEST_F(VatTest, RunStopsWhenATableIsMissing) {
+  util::BoxRecorder boxes;
+  VatRunResult run;
+  EXPECT_FALSE(UPDALLVIHTBL(&run));  // no document tables in this folder
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("CMHDR"), std::string::npos);
+  EXPECT_EQ(run.documents, 0);
+  EXPECT_EQ(vinv->LASTREC(), 0);
+}
+
 TEST_F(VatTest, TwoProcessesNeverTakeTheSameNumber) {
   constexpr int kDocs = 12;
   for (int no = 1; no <= kDocs; ++no) {
