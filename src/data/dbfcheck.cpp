@@ -270,12 +270,13 @@ enum class Outcome { Done, Failed, NotRenamed };
 
 // Rebuilds a table held open exclusively in `src` under the names; `src` is
 // closed when this returns.
+// The values that did not survive the conversion are left in `report`.
 Outcome rebuild(DBFSERVER& s, dbf::Table& src, const TableNames& names, const std::string& p, Mode mode,
-                const Array& old_structure, std::int64_t cur, std::int64_t tot, const Usual& progress) {
+                const Array& old_structure, std::int64_t cur, std::int64_t tot, const Usual& progress,
+                CopyReport& report) {
   const std::string n = s.CNAMEWITHOUTEXT();
   const std::string tmp_file = "TMP_" + n + ".TMP";
   names.erase_temporaries();
-  CopyReport report;
   auto fail = [&](const std::string& message) {
     if (src.used()) src.close();
     names.erase_temporaries();
@@ -314,7 +315,6 @@ Outcome rebuild(DBFSERVER& s, dbf::Table& src, const TableNames& names, const st
   src.close();
   if (!swap_into_place(names.swap())) return Outcome::NotRenamed;
   if (ntx) CREATEALLINDEX(s, Usual(p), Usual(static_cast<long long>(cur)), Usual(static_cast<long long>(tot)), progress);
-  show_report(report, names.data);
   return Outcome::Done;
 }
 
@@ -393,7 +393,9 @@ bool REPAIRDBF(DBFSERVER& s, const Usual& prefix, const Usual& current, const Us
   const std::int64_t cur = current.is_number() ? current.as_long() : 0;
   const std::int64_t tot = total.is_number() ? total.as_long() : 0;
   report_progress(progress, cur, tot, "Verifying Structure of File " + p + file);
-  Outcome o = rebuild(s, src, names, p, Mode::Server, src.dbstruct(), cur, tot, progress);
+  CopyReport report;
+  Outcome o = rebuild(s, src, names, p, Mode::Server, src.dbstruct(), cur, tot, progress, report);
+  if (o == Outcome::Done) show_report(report, names.data);
   if (o == Outcome::NotRenamed) {
     util::error_box("File List Which are not Renamed" + std::string(kCrLf) + names.tmp_base + kCrLf);
     names.erase_temporaries();
@@ -453,10 +455,13 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
       show_status(shown + " Is Ok");
       continue;
     }
-    Outcome o = rebuild(*s, src, names, p, mode, old, i, total, progress);
-    std::function<void()> after;
-    if (!repair) after = [s, old, progress] { s->POSTCHANGE(Usual(old), progress); };
-    if (o == Outcome::Done && after) after();
+    CopyReport report;
+    Outcome o = rebuild(*s, src, names, p, mode, old, i, total, progress, report);
+    std::function<void()> after = [s, old, progress, repair, report, data = names.data] {
+      if (!repair) s->POSTCHANGE(Usual(old), progress);
+      show_report(report, data);
+    };
+    if (o == Outcome::Done) after();
     if (o == Outcome::NotRenamed) failed.push_back({names.tmp_base, names.table_base, names.swap(), after});
     show_status(shown + " Is Ok");
   }
@@ -492,9 +497,13 @@ void check_table_on_open(DBFSERVER& s) {
   if (!ISSTRUCTURECHANGED(s, Usual(GETDBSTRUCT(s)))) return;
   auto& services = table_check_services();
   if (services.hold_company && !services.hold_company()) return;
+  struct Release {
+    ~Release() {
+      if (auto& r = table_check_services().release_company) r();
+    }
+  } release;
   Usual progress = services.progress_window ? services.progress_window() : Usual();
   check_tables({CatalogueEntry{s.CNAMEWITHOUTEXT(), s.PCOMP()}}, false, progress);
-  if (services.release_company) services.release_company();
 }
 
 void register_table_check() { server_services().open_check = [](DBFSERVER& s) { check_table_on_open(s); }; }
