@@ -1111,6 +1111,26 @@ bool CdxTag::insert(std::string_view key, std::uint32_t recno) {
   });
 }
 
+std::size_t CdxTag::insert_many(CdxEntries entries) {
+  const std::uint16_t kl = info_.key_length;
+  if (entries.keys.size() != entries.recnos.size() * kl)
+    cdx::fail(file_->path_, rt::EG_ARG, "Keys of " + std::to_string(entries.keys.size()) + " bytes given for " +
+                                             std::to_string(entries.recnos.size()) + " entries of tag " + info_.name);
+  if (entries.recnos.empty()) return 0;
+  // In key order each insert finds its pages where the one before left them.
+  SortedKeys sorted = sort_flat(reinterpret_cast<const std::uint8_t*>(entries.keys.data()), entries.recnos.data(),
+                                entries.recnos.size(), kl, info_.unique);
+  entries = {};
+  std::size_t added = 0;
+  file_->change([&] {
+    file_->check_tag(*this);
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+      if (tree_->insert(sorted.keys.data() + i * kl, sorted.recnos[i], info_.unique)) ++added;
+    return true;
+  });
+  return added;
+}
+
 bool CdxTag::remove(std::string_view key, std::uint32_t recno) {
   std::string k = make_key(key);
   return file_->change([&] {
@@ -1702,6 +1722,27 @@ CdxCursor::Seek CdxCursor::seek(std::string_view key, bool last) {
     return valid_;
   });
   return result;
+}
+
+std::uint32_t CdxCursor::peek_recno(std::ptrdiff_t steps) {
+  CdxFile::Impl& f = *tag_->file_->impl_;
+  if (!valid_ || steps == 0 || impl_->gen != f.generation) return 0;
+  auto* slot = f.nodes.find(impl_->pos.page);
+  if (!slot || !slot->node->leaf()) return 0;
+  const Node* n = slot->node.get();
+  const std::size_t idx = impl_->pos.idx;
+  if (idx >= n->size()) return 0;
+  std::size_t ahead = std::size_t(steps < 0 ? -steps : steps);
+  // In this leaf, or else at most in its neighbour (in key order).
+  const bool back = (steps < 0) != tag_->info_.descending;
+  if (back ? ahead <= idx : idx + ahead < n->size()) return n->recnos[back ? idx - ahead : idx + ahead];
+  ahead -= back ? idx + 1 : n->size() - idx;
+  const std::uint32_t side = back ? n->left : n->right;
+  if (side == cdx::kNoPage) return 0;
+  auto* next = f.nodes.find(side);
+  if (!next || !next->node->leaf() || ahead >= next->node->size()) return 0;
+  const Node& m = *next->node;
+  return m.recnos[back ? m.size() - 1 - ahead : ahead];
 }
 
 bool CdxCursor::seek_entry(std::string_view key, std::uint32_t recno) {

@@ -56,6 +56,7 @@
 //     first. It needs the table opened exclusively.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -129,6 +130,9 @@ class CdxTag {
   // and the key is already present (the first record of a key stays). Takes
   // the index lock for the change unless it is held.
   bool insert(std::string_view key, std::uint32_t recno);
+  // Adds many entries at once, keys at the key length back to back, in any
+  // order (sorted here); returns how many were added (as insert() would).
+  std::size_t insert_many(CdxEntries entries);
   // Removes an entry; false when it was not there.
   bool remove(std::string_view key, std::uint32_t recno);
   // Number of entries (walks the leaves).
@@ -180,6 +184,11 @@ class CdxCursor {
   Seek seek(std::string_view key, bool last = false);
   // Stands on exactly the entry (key, recno); false (and Eof) when absent.
   bool seek_entry(std::string_view key, std::uint32_t recno);
+
+  // The record number of the entry `steps` moves of next() on (prev() when
+  // negative) when the pages holding it are at hand (no reading, no
+  // locking), else 0. A hint only (to fetch records early): it may be stale.
+  std::uint32_t peek_recno(std::ptrdiff_t steps);
 
   bool valid() const { return valid_; }
   const std::string& key() const { return key_; }

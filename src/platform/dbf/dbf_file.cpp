@@ -427,6 +427,18 @@ std::string_view DbfFile::record(std::uint32_t recno) {
                                             header_.record_length);
 }
 
+void DbfFile::prefetch(std::uint32_t recno) const {
+  if (recno == 0 || recno > header_.record_count || (pending_first_ != 0 && recno >= pending_first_)) return;
+  const std::size_t b = (recno - 1) / per_block_;
+  if (b >= blocks_.size() || !blocks_[b]) return;
+  const Block& blk = *blocks_[b];
+  if (recno < blk.first || recno >= blk.first + blk.count) return;
+  const char* p = blk.bytes.data() + std::size_t(recno - blk.first) * header_.record_length;
+  const std::size_t n = std::min<std::size_t>(header_.record_length, 256);
+  for (std::size_t at = 0; at < n; at += 64) __builtin_prefetch(p + at);
+  __builtin_prefetch(p + n - 1);
+}
+
 char* DbfFile::pending_record(std::uint32_t recno) {
   if (pending_first_ == 0 || recno < pending_first_) return nullptr;
   return pending_.data() + std::size_t(recno - pending_first_) * header_.record_length;
@@ -548,7 +560,7 @@ std::uint32_t DbfFile::append(std::string_view bytes) {
     }
     pending_.append(bytes);
     header_.record_count = recno;
-    if (options_.shared) locked_.insert(recno);
+    if (options_.shared) locked_.insert(locked_.end(), recno);  // the highest number yet
     if (pending_.size() >= kPendingBytes) flush_appends();
     return recno;
   }

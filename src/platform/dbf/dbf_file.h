@@ -130,6 +130,9 @@ class DbfFile {
   // appends come from the buffer).
   std::string_view record_fresh(std::uint32_t recno);
   bool is_deleted(std::uint32_t recno) { return record(recno)[0] == kDeletedFlag; }
+  // Asks the processor to fetch a cached record's bytes ahead of use (a hint:
+  // nothing when the record is not in the cache).
+  void prefetch(std::uint32_t recno) const;
   // A record of blanks with the live flag.
   std::string blank_record() const;
 

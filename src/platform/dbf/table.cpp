@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/dbf/table_internal.h"
@@ -258,10 +259,28 @@ void Table::load_fresh(std::uint32_t recno) {
   for (Order* o : orders_) o->synced = false;
 }
 
+std::chrono::steady_clock::time_point cache_clock_now() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return std::chrono::steady_clock::time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+}
+
+std::chrono::nanoseconds cache_max_age() {
+  static const std::chrono::nanoseconds age = [] {
+    timespec res{};
+    std::chrono::nanoseconds lag(5'000'000);
+    if (::clock_getres(CLOCK_MONOTONIC_COARSE, &res) == 0)
+      lag = std::chrono::seconds(res.tv_sec) + std::chrono::nanoseconds(res.tv_nsec);
+    std::chrono::nanoseconds max = std::chrono::milliseconds(Table::kSharedCacheMillis) - lag;
+    return max > std::chrono::nanoseconds(0) ? max : std::chrono::nanoseconds(0);
+  }();
+  return age;
+}
+
 void Table::age_cache() {
   if (!dbf_->shared()) return;
-  auto now = std::chrono::steady_clock::now();
-  if (now - cache_time_ > std::chrono::milliseconds(kSharedCacheMillis)) {
+  auto now = cache_clock_now();
+  if (now - cache_time_ > cache_max_age()) {
     dbf_->refresh();
     cache_time_ = now;
   }
@@ -373,7 +392,7 @@ void Table::refresh() {
   hot_ = appended_ = false;
   if (dbf_->shared()) {
     dbf_->refresh();
-    cache_time_ = std::chrono::steady_clock::now();
+    cache_time_ = cache_clock_now();
   }
   if (recno_ >= 1 && recno_ <= static_cast<std::int64_t>(dbf_->record_count()))
     load(static_cast<std::uint32_t>(recno_));
@@ -386,7 +405,7 @@ bool Table::append() {
   commit_record();
   status_ = {};
   if (dbf_->read_only()) fail(rt::EG_READONLY, "Table is open read-only", "APPEND");
-  rebuild_orders();
+  if (!indexes_held()) rebuild_orders();
   const bool batch = batching();
   // A new record's keys go into the tags at its commit. Under the file lock
   // or an exclusive open the indexes stay marked until then; otherwise the
@@ -417,7 +436,7 @@ bool Table::append() {
   std::uint32_t recno = 0;
   try {
     try {
-      recno = dbf_->append();
+      recno = dbf_->append(blank);
     } catch (rt::RuntimeError& e) {
       if (e.info().GENCODE != rt::EG_APPENDLOCK) throw;
       status_ = e.info();

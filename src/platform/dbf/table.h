@@ -322,6 +322,8 @@ class Table : public rt::RecordSource {
   std::string key_of(Order& o, const std::string& rec, bool* in_tag);
   std::string seek_key(const Order& o, const rt::Usual& value, bool* ok) const;
   void update_tags();
+  void apply_pending();
+  bool indexes_held() const;
   CdxEntries build_entries(Order& o);
   std::string production_cdx_path() const;
   Bag* find_bag(std::string_view cdx_path);

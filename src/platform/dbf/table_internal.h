@@ -1,6 +1,7 @@
 // Parts of the work area shared by its source files.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,13 @@
 #include "platform/runtime/expr.h"
 
 namespace quim::dbf {
+
+// The clock that ages a shared cursor's cached records: the coarse monotonic
+// clock, read on every skip and seek for a fraction of the precise one's
+// cost. It lags the precise clock by at most its resolution, so the allowed
+// age is shortened by that much.
+std::chrono::steady_clock::time_point cache_clock_now();
+std::chrono::nanoseconds cache_max_age();
 
 // Tests only: called after a commit wrote the record and before the tags are
 // brought up to date.
@@ -44,6 +52,12 @@ struct Table::Order {
   // Keys of the record being changed, as they were before the change.
   std::string old_key;
   bool old_in = false;
+  // Keys of records appended in a run of changes (under the file lock or an
+  // exclusive open), back to back at the key length: put into the tag
+  // together, in key order, before the tag is next read or changed and
+  // before the run ends.
+  std::string pending_keys;
+  std::vector<std::uint32_t> pending_recnos;
 };
 
 }  // namespace quim::dbf

@@ -11,6 +11,11 @@ namespace quim::dbf {
 
 using rt::Usual;
 
+namespace {
+// How many entries ahead an ordered walk fetches records.
+constexpr std::ptrdiff_t kPrefetchAhead = 8;
+}  // namespace
+
 bool Table::visible() {
   if (rt::settings().deleted && (*view_)[0] == kDeletedFlag) return false;
   if (filter_.empty()) return true;
@@ -49,6 +54,9 @@ bool Table::step_order(Order& o, bool forward, bool have_candidate) {
       std::uint32_t r = c.recno();
       if (r > dbf_->record_count() && dbf_->shared()) dbf_->refresh_count();
       if (r >= 1 && r <= dbf_->record_count()) {
+        // The records of an order lie anywhere in the file: the one a few
+        // steps on is fetched while this one is looked at.
+        dbf_->prefetch(c.peek_recno(forward ? kPrefetchAhead : -kPrefetchAhead));
         load(r);
         if (visible()) {
           o.synced = true;
@@ -132,7 +140,7 @@ void Table::go_top() {
   commit_record();
   if (dbf_->shared()) {
     dbf_->refresh();
-    cache_time_ = std::chrono::steady_clock::now();
+    cache_time_ = cache_clock_now();
   }
   found_ = false;
   if (first_visible()) {
@@ -149,7 +157,7 @@ void Table::go_bottom() {
   commit_record();
   if (dbf_->shared()) {
     dbf_->refresh();
-    cache_time_ = std::chrono::steady_clock::now();
+    cache_time_ = cache_clock_now();
   }
   found_ = false;
   if (last_visible()) {
@@ -182,7 +190,7 @@ void Table::skip(std::int64_t n) {
   if (n == 0) {
     if (dbf_->shared()) {
       dbf_->refresh();
-      cache_time_ = std::chrono::steady_clock::now();
+      cache_time_ = cache_clock_now();
     }
     if (!eof_ && recno_ >= 1 && recno_ <= static_cast<std::int64_t>(dbf_->record_count()))
       load(static_cast<std::uint32_t>(recno_));

@@ -135,6 +135,7 @@ void Table::rebuild_orders() {
 }
 
 Table::Order* Table::current_order() {
+  apply_pending();
   if (order_ < 1 || order_ > static_cast<int>(orders_.size())) return nullptr;
   Order* o = orders_[order_ - 1];
   if (!o->broken.empty())
@@ -230,12 +231,35 @@ void Table::hold_indexes() {
   }
 }
 
+// True while every open index file is locked by this cursor for a run of
+// changes: then no other station can change their tags, and the orders
+// stand as they are.
+bool Table::indexes_held() const {
+  if (bags_.empty()) return false;
+  for (auto& b : bags_)
+    if (!b->held) return false;
+  return true;
+}
+
+// Puts the keys of appended records into their tags, all at once.
+void Table::apply_pending() {
+  for (Order* o : orders_) {
+    if (o->pending_recnos.empty()) continue;
+    CdxEntries entries{std::move(o->pending_keys), std::move(o->pending_recnos)};
+    o->pending_keys.clear();
+    o->pending_recnos.clear();
+    o->synced = false;
+    o->tag->insert_many(std::move(entries));
+  }
+}
+
 void Table::end_batch() {
   if (!dbf_) return;
   std::vector<Bag*> held;
   for (auto& b : bags_)
     if (b->held) held.push_back(b.get());
   try {
+    apply_pending();
     dbf_->flush_appends();
   } catch (...) {
     // Tags may name records that never reached the file: the marks stay.
@@ -258,7 +282,10 @@ void Table::end_batch() {
 }
 
 void Table::update_tags() {
-  rebuild_orders();
+  // A record appended in this run has no keys in the tags yet; any other
+  // change may remove keys, so the waiting ones go in first.
+  if (!appended_) apply_pending();
+  if (!indexes_held()) rebuild_orders();
   // Every key before anything is written.
   for (Order* o : orders_) {
     if (appended_) {
@@ -301,6 +328,9 @@ void Table::update_tags() {
       }
     }
   }
+  // A record appended in a run of changes (its indexes held) gets its keys
+  // with the others of the run.
+  const bool appended_now = appended_ && batch;
   try {
     dbf_->write_record(recno, rec_);
     hot_ = false;
@@ -316,7 +346,12 @@ void Table::update_tags() {
         const auto& [key, in] = fresh[i];
         if (o->old_in == in && (!in || o->old_key == key)) continue;
         if (o->old_in) o->tag->remove(o->old_key, recno);
-        if (in) o->tag->insert(key, recno);
+        if (in && appended_now && key.size() == o->tag->key_length()) {
+          o->pending_keys += key;
+          o->pending_recnos.push_back(recno);
+        } else if (in) {
+          o->tag->insert(key, recno);
+        }
         o->synced = false;
       }
     }

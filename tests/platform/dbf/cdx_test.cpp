@@ -497,6 +497,38 @@ TEST(CdxBuild, KeysBackToBackBuildTheSameTagsAsEntries) {
   EXPECT_EQ(f->tag("BAD"), nullptr);
 }
 
+// A peek ahead names the entry that the moves will reach, or nothing; never
+// a wrong one while the file stands still.
+TEST(CdxBuild, PeekAheadNamesTheEntryTheMovesReach) {
+  TempDir dir;
+  auto f = CdxFile::create(dir.file("P.CDX"));
+  std::vector<CdxEntry> e;
+  for (std::uint32_t r = 1; r <= 600; ++r) e.push_back({"K" + std::to_string(1000 + r * 37 % 600), r});
+  for (bool descending : {false, true}) {
+    const std::string name = descending ? "D" : "A";
+    f->add_tag({name, "K", "", 6, false, descending}, e);
+    CdxTag& tag = *f->tag(name);
+    const Walk w = walk(tag);
+    std::vector<std::uint32_t> seen;
+    for (auto& x : w) seen.push_back(x.second);  // in the order next() takes
+    CdxCursor c(tag);
+    std::size_t found = 0;
+    std::size_t i = 0;
+    for (bool ok = c.first(); ok; ok = c.next(), ++i) {
+      for (std::ptrdiff_t steps : {-9, -1, 1, 8, 30}) {
+        const std::ptrdiff_t at = std::ptrdiff_t(i) + steps;
+        const std::uint32_t r = c.peek_recno(steps);
+        if (r == 0) continue;
+        ++found;
+        ASSERT_TRUE(at >= 0 && at < std::ptrdiff_t(seen.size())) << name << " " << i << " " << steps;
+        EXPECT_EQ(r, seen[std::size_t(at)]) << name << " " << i << " " << steps;
+      }
+    }
+    EXPECT_EQ(i, seen.size());
+    EXPECT_GT(found, seen.size() * 3);  // most peeks within a leaf or its neighbour answer
+  }
+}
+
 TEST(CdxTags, AddReplaceDeleteAndLimits) {
   TempDir dir;
   auto f = CdxFile::create(dir.file("t.cdx"));

@@ -419,6 +419,68 @@ TEST_F(TableTest, CommitMovesKeysAndHonoursForConditionsUniqueAndDescending) {
   EXPECT_FALSE(t.set_order("UNAME"));
 }
 
+// Under the file lock the keys of new records go into the tags together, yet
+// every move, seek and later change of this cursor sees them at once, and
+// other stations see the same tags when the lock ends.
+TEST_F(TableTest, RecordsAppendedUnderTheFileLockShowInEveryOrderAtOnce) {
+  {
+    Table x;
+    ASSERT_TRUE(x.open(path_, TableOpen{false}));
+    x.create_order({"UNAME", "UPPER(NAME)", "", true});
+  }
+  Table t;
+  ASSERT_TRUE(t.open(path_));
+  ASSERT_TRUE(t.flock());
+  auto add = [&](const char* code, const char* name) {
+    ASSERT_TRUE(t.append());
+    t.field_put("CODE", Usual(code));
+    t.field_put("NAME", Usual(name));
+  };
+  add("C0045", "golf");     // 11
+  add("C0000", "alpha");    // 12: a name already there (record 2 keeps it)
+  add("C0085", "golf");     // 13: the same name as 11 in this run
+  add("C0100", "hotel");    // 14: given another code below
+  add("C0065", "india");    // 15
+  t.go_to(14);
+  t.field_put("CODE", Usual("C0020"));
+  ASSERT_TRUE(t.set_order("CODE"));
+  const std::vector<std::int64_t> by_code{12, 4, 2, 14, 6, 8, 11, 1, 10, 15, 5, 13, 9};
+  EXPECT_EQ(walk(t), by_code);
+  EXPECT_TRUE(t.seek(Usual("C0020")));
+  EXPECT_EQ(t.recno(), 14);
+  EXPECT_FALSE(t.seek(Usual("C0100")));
+  ASSERT_TRUE(t.set_order("UNAME"));
+  const std::vector<std::int64_t> by_name{2, 6, 5, 1, 9, 11, 14, 15};
+  EXPECT_EQ(walk(t), by_name);
+  // A record appended and changed again before any move keeps only its last key.
+  ASSERT_TRUE(t.set_order("CODE"));
+  add("C0099", "juliet");  // 16
+  t.field_put("CODE", Usual("C0001"));
+  t.go_top();
+  EXPECT_EQ(t.recno(), 12);
+  t.skip();
+  EXPECT_EQ(t.recno(), 16);
+  t.unlock_all();
+
+  Table other;
+  ASSERT_TRUE(other.open(path_));
+  ASSERT_TRUE(other.set_order("CODE"));
+  std::vector<std::int64_t> want = by_code;
+  want.insert(want.begin() + 1, 16);
+  EXPECT_EQ(walk(other), want);
+  ASSERT_TRUE(other.set_order("UNAME"));
+  want = by_name;
+  want.push_back(16);
+  EXPECT_EQ(walk(other), want);
+  other.close();
+  t.close();
+  // The same tags as a rebuild from the records gives.
+  ASSERT_TRUE(t.open(path_, TableOpen{false}));
+  t.reindex();
+  ASSERT_TRUE(t.set_order("UNAME"));
+  EXPECT_EQ(walk(t), want);
+}
+
 TEST_F(TableTest, BadKeyTextChangesNothing) {
   Table t;
   ASSERT_TRUE(t.open(path_, TableOpen{false}));
