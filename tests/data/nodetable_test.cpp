@@ -588,6 +588,7 @@ TEST_F(NodeTableTest, StationKilledWhileTakingANumberDoesNotBlockTheNext) {
 }
 
 TEST_F(NodeTableTest, NumberLockHeldElsewhereGivesUpWithTheBox) {
+  rt::SettingGuard<int> quick(&rt::RunSettings::lock_tries, 1);
   Ref<GLOBALTABLE> holder_station = open_node();
   ASSERT_TRUE(holder_station->table().flock(1));
   Ref<GLOBALTABLE> t = open_node();

@@ -393,6 +393,7 @@ TEST_F(TrnLogTest, StationKilledWhileHoldingTheLogLockDoesNotBlockTheNext) {
 }
 
 TEST_F(TrnLogTest, LogLockedElsewhereWritesNothingAndSaysSo) {
+  rt::SettingGuard<int> quick(&rt::RunSettings::lock_tries, 1);
   Ref<LOGHDRTEST> h = header("A00001", 10);
   Ref<TRNLOG> other = open_table<TRNLOG>();
   ASSERT_TRUE(other->table().flock(1));
