@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <future>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -894,6 +896,8 @@ std::uint64_t load_be64(const std::uint8_t* p, std::size_t avail) {
 // Sorts keys that stand back to back at the key length, by key, then record
 // number. A unique tag keeps the first record of each key; exact twins are
 // kept once.
+constexpr std::size_t kParallelSort = 20000;
+
 SortedKeys sort_flat(const std::uint8_t* base, const std::uint32_t* recnos, std::size_t n, std::uint16_t kl,
                      bool unique) {
   // The first 24 bytes decide most comparisons as three integers.
@@ -915,13 +919,23 @@ SortedKeys sort_flat(const std::uint8_t* base, const std::uint32_t* recnos, std:
   auto same_key = [&](const Item& a, const Item& b) {
     return a.h1 == b.h1 && a.h2 == b.h2 && a.h3 == b.h3 && rest_cmp(a, b) == 0;
   };
-  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+  auto less = [&](const Item& a, const Item& b) {
     if (a.h1 != b.h1) return a.h1 < b.h1;
     if (a.h2 != b.h2) return a.h2 < b.h2;
     if (a.h3 != b.h3) return a.h3 < b.h3;
     int c = rest_cmp(a, b);
     return c != 0 ? c < 0 : a.recno < b.recno;
-  });
+  };
+  // Large builds sort their two halves at once, then merge them.
+  if (n >= kParallelSort) {
+    const auto mid = items.begin() + std::ptrdiff_t(n / 2);
+    auto first = std::async(std::launch::async, [&] { std::sort(items.begin(), mid, less); });
+    std::sort(mid, items.end(), less);
+    first.get();
+    std::inplace_merge(items.begin(), mid, items.end(), less);
+  } else {
+    std::sort(items.begin(), items.end(), less);
+  }
   SortedKeys out;
   out.keys.resize(n * kl);
   out.recnos.reserve(n);
@@ -1063,6 +1077,32 @@ std::string checked_name(std::string_view name, const std::string& path) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether sorted entries really stand in order (checked before they are
+// trusted to a build).
+bool in_order(const char* keys, const std::vector<std::uint32_t>& recnos, std::uint16_t kl, bool unique) {
+  for (std::size_t i = 1; i < recnos.size(); ++i) {
+    int c = std::memcmp(keys + (i - 1) * kl, keys + i * kl, kl);
+    if (c > 0 || (c == 0 && (unique || recnos[i - 1] >= recnos[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void sort_cdx_entries(CdxEntries& entries, std::uint16_t key_length, bool unique) {
+  if (entries.sorted) return;
+  if (key_length == 0 || entries.keys.size() != entries.recnos.size() * key_length)
+    throw std::invalid_argument("sort_cdx_entries: keys do not match the key length");
+  SortedKeys sorted = sort_flat(reinterpret_cast<const std::uint8_t*>(entries.keys.data()), entries.recnos.data(),
+                                entries.recnos.size(), key_length, unique);
+  entries.keys.assign(reinterpret_cast<const char*>(sorted.keys.data()), sorted.keys.size());
+  entries.recnos = std::move(sorted.recnos);
+  entries.sorted = true;
+  entries.sorted_unique = unique;
+}
 
 // ---------------------------------------------------------------------------
 // Numeric keys
@@ -1505,8 +1545,15 @@ CdxTag& CdxFile::add_tag_flat(const CdxTagSpec& spec, CdxEntries entries) {
     cdx::fail(path_, rt::EG_ARG, "Keys of " + std::to_string(entries.keys.size()) + " bytes given for " +
                                      std::to_string(entries.recnos.size()) + " entries of tag " + spec.name);
   return add_sorted(spec, [&] {
-    SortedKeys sorted = sort_flat(reinterpret_cast<const std::uint8_t*>(entries.keys.data()), entries.recnos.data(),
-                                  entries.recnos.size(), spec.key_length, spec.unique);
+    SortedKeys sorted;
+    if (entries.sorted && (!spec.unique || entries.sorted_unique) &&
+        in_order(entries.keys.data(), entries.recnos, spec.key_length, spec.unique)) {
+      sorted.keys.assign(entries.keys.begin(), entries.keys.end());
+      sorted.recnos = std::move(entries.recnos);
+    } else {
+      sorted = sort_flat(reinterpret_cast<const std::uint8_t*>(entries.keys.data()), entries.recnos.data(),
+                         entries.recnos.size(), spec.key_length, spec.unique);
+    }
     entries = {};
     return sorted;
   });

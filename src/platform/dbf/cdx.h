@@ -108,8 +108,19 @@ struct CdxEntry {
 struct CdxEntries {
   std::string keys;
   std::vector<std::uint32_t> recnos;
+  // Set by sort_cdx_entries(): in key order, then record order, without
+  // twins (and with `sorted_unique`, one record per key). A build checks
+  // the order before it relies on it.
+  bool sorted = false;
+  bool sorted_unique = false;
   std::size_t size() const { return recnos.size(); }
 };
+
+// Sorts entries for a bulk build of a tag with this key length (so that
+// several tags can be sorted at once; a build does it itself otherwise).
+// Pure computation, safe on any thread; std::invalid_argument when the keys
+// do not match the key length.
+void sort_cdx_entries(CdxEntries& entries, std::uint16_t key_length, bool unique);
 
 class CdxFile;
 class CdxTree;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <future>
 
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_internal.h"
@@ -33,6 +34,13 @@ std::string bag_folder(const std::string& table_path) {
   std::string native = os::native_path(dir);
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   return os::resolve_path_ci(native);
+}
+
+// Sorts one tag's entries on another thread while the next tag's keys are
+// evaluated here (the sort touches nothing else).
+std::future<void> sort_behind(CdxEntries& entries, const CdxTagSpec& spec) {
+  return std::async(std::launch::async,
+                    [&entries, kl = spec.key_length, unique = spec.unique] { sort_cdx_entries(entries, kl, unique); });
 }
 
 bool has_folder(std::string_view name) {
@@ -686,12 +694,16 @@ void Table::reindex() {
     if (!dbf_->shared() || b->temporary) {
       // The whole file written anew beside the old one and renamed into place.
       std::vector<CdxFile::TagBuild> builds;
+      builds.reserve(mine.size());
+      std::vector<std::future<void>> sorts;  // waited for before `builds` goes
       for (Order* o : mine) {
         CdxFile::TagBuild tb;
         tb.spec = o->tag->info();
         tb.flat = build_entries(*o);
         builds.push_back(std::move(tb));
+        sorts.push_back(sort_behind(builds.back().flat, builds.back().spec));
       }
+      for (auto& f : sorts) f.get();
       std::string path = b->path;
       for (Order* o : orders_)
         if (o->bag == b.get()) o->cursor.reset();
@@ -712,7 +724,13 @@ void Table::reindex() {
       // the new pages through the change counter.
       CdxFile::LockGuard guard(*b->cdx);
       std::vector<std::pair<CdxTagSpec, CdxEntries>> builds;
-      for (Order* o : mine) builds.emplace_back(o->tag->info(), build_entries(*o));
+      builds.reserve(mine.size());
+      std::vector<std::future<void>> sorts;  // waited for before `builds` goes
+      for (Order* o : mine) {
+        builds.emplace_back(o->tag->info(), build_entries(*o));
+        sorts.push_back(sort_behind(builds.back().second, builds.back().first));
+      }
+      for (auto& f : sorts) f.get();
       for (Order* o : mine) o->cursor.reset();
       for (auto& [spec, entries] : builds) b->cdx->add_tag_flat(spec, std::move(entries));
       rebuild_orders();

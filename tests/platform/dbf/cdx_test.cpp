@@ -28,6 +28,7 @@
 #include "platform/runtime/expr.h"
 #include "platform/runtime/record.h"
 #include "platform/runtime/settings.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace quim::dbf;
@@ -64,23 +65,9 @@ std::vector<std::uint32_t> read_order(const std::string& path) {
   return out;
 }
 
-class TempDir {
+class TempDir : public quim::dbf::test::TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/cdxtestXXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  std::string copy(const std::string& from, const std::string& name) const {
-    fs::copy_file(from, file(name), fs::copy_options::overwrite_existing);
-    fs::permissions(file(name), fs::perms::owner_read | fs::perms::owner_write);
-    return file(name);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempDir() : quim::dbf::test::TempDir("cdxtest") {}
 };
 
 Walk walk(CdxTag& tag, bool backwards = false) {

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "platform/runtime/error.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::DbfFile;
@@ -24,21 +25,9 @@ using quim::rt::Usual;
 
 namespace {
 
-class TempDir {
+class TempDir : public quim::dbf::test::TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/quim_dbffile_XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempDir() : quim::dbf::test::TempDir("quim_dbffile") {}
 };
 
 std::string read_all(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/runtime/error.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::FptFile;
@@ -18,16 +19,9 @@ using quim::rt::RuntimeError;
 namespace {
 
 struct MemoDir {
-  MemoDir() {
-    char tmpl[] = "/tmp/quim_fpt_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    path = dir + "/NOTES.FPT";
-  }
-  ~MemoDir() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string dir, path;
+  quim::dbf::test::TempDir tmp{"quim_fpt"};
+  std::string dir = tmp.path();
+  std::string path = tmp / "NOTES.FPT";
 };
 
 std::string read_all(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "platform/dbf/dbf_file.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::DbfFile;
@@ -22,17 +23,13 @@ namespace {
 
 struct LockDir {
   LockDir() {
-    char tmpl[] = "/tmp/quim_locks_XXXXXX";
-    dir = ::mkdtemp(tmpl);
     table = DbfFile::create(dir + "/SHARE.DBF", {{"NAME", 'C', 8, 0}});
     auto t = DbfFile::open(table, {.shared = false});
     for (int i = 0; i < 5; ++i) t->append();
   }
-  ~LockDir() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string dir, table;
+  quim::dbf::test::TempDir tmp{"quim_locks"};
+  std::string dir = tmp.path();
+  std::string table;
 };
 
 // Another station: a forked process that runs `body` with a way to tell the

@@ -18,6 +18,7 @@
 #include "platform/dbf/table.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::Table;
@@ -32,20 +33,9 @@ namespace {
 constexpr int kStations = 8;
 constexpr auto kRunFor = std::chrono::milliseconds(2500);
 
-class TempDir {
+class TempDir : public quim::dbf::test::TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/quim_multi_XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  TempDir() : quim::dbf::test::TempDir("quim_multi") {}
 };
 
 struct Counts {

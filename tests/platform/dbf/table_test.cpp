@@ -14,6 +14,7 @@
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::Table;
@@ -29,21 +30,9 @@ using quim::rt::Usual;
 
 namespace {
 
-class TempDir {
+class TempDir : public quim::dbf::test::TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/quim_table_XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempDir() : quim::dbf::test::TempDir("quim_table") {}
 };
 
 RuntimeError error_of(const std::function<void()>& fn) {

@@ -17,6 +17,7 @@
 #include "platform/dbf/table_internal.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/usual.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::CdxCursor;
@@ -29,20 +30,9 @@ using quim::rt::Usual;
 
 namespace {
 
-class TempDir {
+class TempDir : public quim::dbf::test::TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/quim_mark_XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
+  TempDir() : quim::dbf::test::TempDir("quim_mark") {}
 };
 
 void kill_self() { ::kill(::getpid(), SIGKILL); }
