@@ -2,7 +2,10 @@
 // stored text and late-bound calls reach by name.
 #include <span>
 
+#include "data/dbfcheck.h"
+#include "data/dbfcreate.h"
 #include "data/dbfserver.h"
+#include "data/trnlog.h"
 
 namespace quim::data {
 
@@ -79,6 +82,25 @@ const rt::ClassInfo& DBFSERVER::klass() {
         .access("FIELDDESC", acc([](DBFSERVER& s) { return Usual(s.FIELDDESC()); }))
         .access("INDEXLIST", acc([](DBFSERVER& s) { return Usual(s.INDEXLIST()); }))
         .access("WORKAREANO", acc([](DBFSERVER& s) { return Usual(s.WORKAREANO()); }))
+        .access("LOGFIELDDESCSTRU", acc([](DBFSERVER& s) { return Usual(LOGFIELDDESCSTRU(s)); }))
+        .access("GETDBSTRUCT", acc([](DBFSERVER& s) { return Usual(GETDBSTRUCT(s)); }))
+        .method("DBFCREATE", m([](DBFSERVER& s, Args a) {
+          return Usual(DBFCREATE(s, at(a, 0), at(a, 1), at(a, 2), at(a, 3), at(a, 4)));
+        }))
+        .method("CREATEIFNOTEXIST", m([](DBFSERVER& s, Args) { return Usual(CREATEIFNOTEXIST(s)); }))
+        .method("CREATEALLINDEX", m([](DBFSERVER& s, Args a) {
+          return Usual(CREATEALLINDEX(s, at(a, 0), at(a, 1), at(a, 2), at(a, 3)));
+        }))
+        .method("DELETEINDEXES", m([](DBFSERVER& s, Args a) { return Usual(DELETEINDEXES(s, at(a, 0))); }))
+        .method("INDEXLISTARRAY", m([](DBFSERVER& s, Args a) {
+          return Usual(INDEXLISTARRAY(s, at(a, 0), at(a, 1)));
+        }))
+        .method("ISSTRUCTURECHANGED", m([](DBFSERVER& s, Args a) {
+          return Usual(ISSTRUCTURECHANGED(s, at(a, 0)));
+        }))
+        .method("REPAIRDBF", m([](DBFSERVER& s, Args a) {
+          return Usual(REPAIRDBF(s, at(a, 0), at(a, 1), at(a, 2), at(a, 3)));
+        }))
         .access("RELATIONCHILDREN", acc([](DBFSERVER& s) { return Usual(s.RELATIONCHILDREN()); }))
         .access("DBSTRUCT", acc([](DBFSERVER& s) { return Usual(s.DBSTRUCT()); }))
         .access("HYPERLABEL", acc([](DBFSERVER& s) { return s.HYPERLABEL() ? Usual(s.HYPERLABEL()) : Usual(); }))

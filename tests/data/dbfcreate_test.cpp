@@ -341,4 +341,16 @@ TEST_F(CreateTest, IndexListArray) {
   EXPECT_EQ(r[2].as_array()[2].str(), "UPPER(Item Name)+Code");
 }
 
+// The creation and check operations are reachable by name, as stored text
+// and late-bound callers reach them.
+TEST_F(CreateTest, OperationsByName) {
+  auto s = closed<CRITEM>();
+  EXPECT_TRUE(s->send(Symbol("DBFCREATE")).as_logic());
+  EXPECT_TRUE(exists("CRITEM.DBF"));
+  EXPECT_TRUE(s->send(Symbol("CREATEALLINDEX")).as_logic());
+  EXPECT_TRUE(exists("CRITEM.CDX"));
+  EXPECT_EQ(s->send(Symbol("INDEXLISTARRAY")).as_array().size(), INDEXLISTARRAY(*s).size());
+  EXPECT_TRUE(s->send(Symbol("DELETEINDEXES")).as_logic());
+  EXPECT_FALSE(exists("CRITEM.CDX"));
+}
 }  // namespace
