@@ -882,7 +882,7 @@ namespace {
 // Keys of a bulk build, padded to the key length and sorted by key, then
 // record number, back to back in one buffer.
 struct SortedKeys {
-  std::vector<std::uint8_t> keys;
+  std::string keys;
   std::vector<std::uint32_t> recnos;
   std::size_t size() const { return recnos.size(); }
 };
@@ -939,7 +939,7 @@ SortedKeys sort_flat(const std::uint8_t* base, const std::uint32_t* recnos, std:
   SortedKeys out;
   out.keys.resize(n * kl);
   out.recnos.reserve(n);
-  std::uint8_t* at = out.keys.data();
+  auto* at = reinterpret_cast<std::uint8_t*>(out.keys.data());
   const Item* prev = nullptr;
   for (const Item& it : items) {
     if (prev && (unique || prev->recno == it.recno) && same_key(*prev, it))
@@ -973,7 +973,7 @@ SortedKeys sort_entries(const std::vector<CdxEntry>& entries, std::uint16_t kl, 
 std::vector<std::uint8_t> build_image(TagHeader& h, const SortedKeys& entries, std::uint32_t base,
                                       std::uint8_t pad, const std::string& path) {
   const std::uint16_t kl = h.key_length;
-  auto key = [&](std::size_t i) { return entries.keys.data() + i * kl; };
+  auto key = [&](std::size_t i) { return reinterpret_cast<const std::uint8_t*>(entries.keys.data()) + i * kl; };
   struct Range {
     std::size_t begin, end;
   };
@@ -1098,7 +1098,7 @@ void sort_cdx_entries(CdxEntries& entries, std::uint16_t key_length, bool unique
     throw std::invalid_argument("sort_cdx_entries: keys do not match the key length");
   SortedKeys sorted = sort_flat(reinterpret_cast<const std::uint8_t*>(entries.keys.data()), entries.recnos.data(),
                                 entries.recnos.size(), key_length, unique);
-  entries.keys.assign(reinterpret_cast<const char*>(sorted.keys.data()), sorted.keys.size());
+  entries.keys = std::move(sorted.keys);
   entries.recnos = std::move(sorted.recnos);
   entries.sorted = true;
   entries.sorted_unique = unique;
@@ -1165,7 +1165,9 @@ std::size_t CdxTag::insert_many(CdxEntries entries) {
   file_->change([&] {
     file_->check_tag(*this);
     for (std::size_t i = 0; i < sorted.size(); ++i)
-      if (tree_->insert(sorted.keys.data() + i * kl, sorted.recnos[i], info_.unique)) ++added;
+      if (tree_->insert(reinterpret_cast<const std::uint8_t*>(sorted.keys.data()) + i * kl, sorted.recnos[i],
+                        info_.unique))
+        ++added;
     return true;
   });
   return added;
@@ -1548,7 +1550,7 @@ CdxTag& CdxFile::add_tag_flat(const CdxTagSpec& spec, CdxEntries entries) {
     SortedKeys sorted;
     if (entries.sorted && (!spec.unique || entries.sorted_unique) &&
         in_order(entries.keys.data(), entries.recnos, spec.key_length, spec.unique)) {
-      sorted.keys.assign(entries.keys.begin(), entries.keys.end());
+      sorted.keys = std::move(entries.keys);
       sorted.recnos = std::move(entries.recnos);
     } else {
       sorted = sort_flat(reinterpret_cast<const std::uint8_t*>(entries.keys.data()), entries.recnos.data(),

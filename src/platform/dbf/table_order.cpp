@@ -400,11 +400,34 @@ CdxEntries Table::build_entries(Order& o) {
     ~Restore() { t->view_ = v; }
   } restore{this, saved};
   rt::RecordScope rs(this);
+  // A key that is one character field of the key's length is that field's
+  // bytes, taken straight from the record; the first record checks that the
+  // expression agrees.
+  int direct = -1;
+  bool checked = false;
+  if (!o.binary) {
+    const int f = dbf_->field_index(o.key_text);
+    if (f >= 0 && dbf_->fields()[std::size_t(f)].type == 'C' &&
+        std::size_t(dbf_->fields()[std::size_t(f)].length) == kl)
+      direct = f;
+  }
   for (std::uint32_t r = 1; r <= n; ++r) {
     rec.assign(dbf_->record(r));
     if (o.for_) {
       Usual f = o.for_->eval();
       if (!(f.is_logic() && f.as_logic())) continue;
+    }
+    if (direct >= 0) {
+      const std::string_view field(rec.data() + dbf_->fields()[std::size_t(direct)].offset, kl);
+      if (checked) {
+        std::memcpy(at, field.data(), kl);
+        at += kl;
+        out.recnos.push_back(r);
+        continue;
+      }
+      Usual v = o.key->eval();
+      checked = true;
+      if (!v.is_string() || v.as_string() != field) direct = -1;
     }
     Usual v = o.key->eval();
     std::string_view bytes;

@@ -471,8 +471,18 @@ TEST(CdxBuild, KeysBackToBackBuildTheSameTagsAsEntries) {
     const std::string a = unique ? "UA" : "A", b = unique ? "UB" : "B";
     f->add_tag({a, "K", "", kl, unique}, entries);
     f->add_tag_flat({b, "K", "", kl, unique}, flat);
+    // Sorted beforehand (as a rebuild does on another thread), and entries
+    // that only claim to be sorted: the build checks and sorts them.
+    CdxEntries pre = flat;
+    sort_cdx_entries(pre, kl, unique);
+    f->add_tag_flat({"S" + a, "K", "", kl, unique}, pre);
+    CdxEntries claims = flat;
+    claims.sorted = claims.sorted_unique = true;
+    f->add_tag_flat({"C" + a, "K", "", kl, unique}, claims);
     Walk wa = walk(*f->tag(a)), wb = walk(*f->tag(b));
     EXPECT_EQ(wa, wb) << (unique ? "unique" : "plain");
+    EXPECT_EQ(walk(*f->tag("S" + a)), wa);
+    EXPECT_EQ(walk(*f->tag("C" + a)), wa);
     EXPECT_TRUE(std::is_sorted(wb.begin(), wb.end()));
     EXPECT_TRUE(std::adjacent_find(wb.begin(), wb.end(), [&](auto& x, auto& y) {
                   return unique ? x.first == y.first : x == y;
