@@ -390,3 +390,28 @@ TEST_F(FileSystemTest, CompanyIndexFilesAreErasedInTheCompanyFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileSystemTest, DamagedTableIsReportedAndTheRunGoesOn) {
+  std::ofstream(dir_ + "/FSFLAGS.DBF") << "not a table";
+  create<FSITEM>();
+  {
+    auto t = open_table<FSITEM>();
+    ASSERT_TRUE(t->APPEND());
+    t->COMMITANDUNLOCK();
+  }
+  util::BoxRecorder boxes;
+  TBFILESYSTEM run(Usual(Array{entry("FSFLAGS"), entry("FSITEM")}));
+  ASSERT_TRUE(run.SHOW(Usual("B"), Usual(), Usual(false)));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "Error: Unable to Delete Blank Records");
+  rt::SettingGuard<bool> show_deleted(&rt::RunSettings::deleted, false);
+  dbf::Table t;
+  ASSERT_TRUE(t.open(dir_ + "/FSITEM.DBF", {true, true, false}));
+  t.go_to(1);
+  EXPECT_TRUE(t.deleted());  // the next table was still worked
+  EXPECT_EQ(fs::file_size(dir_ + "/FSFLAGS.DBF"), 11u);  // the damaged file is left as it was
+}
+
+}  // namespace
