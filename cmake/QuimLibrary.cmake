@@ -14,6 +14,7 @@ function(quim_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     QUIM_FIXTURES="${PROJECT_SOURCE_DIR}/../shared/fixtures"
     QUIM_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -19,6 +19,8 @@
 #include "util/paths.h"
 #include "util/seqno.h"
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,17 +114,9 @@ std::string create_file(const InitArgs& extra = closed_args()) {
   return path;
 }
 
-class TempDir {
+class TempDir : public quim::test::TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/dbfservertestXXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempDir() : quim::test::TempDir("dbfservertest") {}
 };
 
 class ServerTest : public ::testing::Test {

@@ -21,6 +21,8 @@
 #include "settings/constants.h"
 #include "util/messages.h"
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,20 +121,9 @@ void PrintTo(const Row& r, std::ostream* os) {
   *os << r.kind << "/" << r.userid << "/" << r.sr << "/" << no << "/" << r.flag;
 }
 
-class TempDir {
+class TempDir : public quim::test::TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/nodetabletestXXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempDir() : quim::test::TempDir("nodetabletest") {}
 };
 
 class NodeTableTest : public ::testing::Test {

@@ -19,6 +19,8 @@
 #include "util/messages.h"
 #include "util/seqno.h"
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,20 +85,9 @@ class WIDEHDRTEST final : public DBFSERVER {
   }
 };
 
-class TempDir {
+class TempDir : public quim::test::TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/trnlogtestXXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempDir() : quim::test::TempDir("trnlogtest") {}
 };
 
 InitArgs closed() {

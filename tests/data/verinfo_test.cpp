@@ -10,6 +10,8 @@
 #include "platform/runtime/settings.h"
 #include "util/messages.h"
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,20 +46,9 @@ TEST(VersionId, FromVersionText) {
   }
 }
 
-class TempDir {
+class TempDir : public quim::test::TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/verinfotestXXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempDir() : quim::test::TempDir("verinfotest") {}
 };
 
 struct VerRow {

@@ -28,7 +28,7 @@
 #include "platform/runtime/expr.h"
 #include "platform/runtime/record.h"
 #include "platform/runtime/settings.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace quim::dbf;
@@ -65,9 +65,9 @@ std::vector<std::uint32_t> read_order(const std::string& path) {
   return out;
 }
 
-class TempDir : public quim::dbf::test::TempDir {
+class TempDir : public quim::test::TempDir {
  public:
-  TempDir() : quim::dbf::test::TempDir("cdxtest") {}
+  TempDir() : quim::test::TempDir("cdxtest") {}
 };
 
 Walk walk(CdxTag& tag, bool backwards = false) {

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "platform/runtime/error.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::DbfFile;
@@ -25,9 +25,9 @@ using quim::rt::Usual;
 
 namespace {
 
-class TempDir : public quim::dbf::test::TempDir {
+class TempDir : public quim::test::TempDir {
  public:
-  TempDir() : quim::dbf::test::TempDir("quim_dbffile") {}
+  TempDir() : quim::test::TempDir("quim_dbffile") {}
 };
 
 std::string read_all(const std::string& path) {

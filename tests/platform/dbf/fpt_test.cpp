@@ -10,7 +10,7 @@
 #include <set>
 
 #include "platform/runtime/error.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::FptFile;
@@ -19,7 +19,7 @@ using quim::rt::RuntimeError;
 namespace {
 
 struct MemoDir {
-  quim::dbf::test::TempDir tmp{"quim_fpt"};
+  quim::test::TempDir tmp{"quim_fpt"};
   std::string dir = tmp.path();
   std::string path = tmp / "NOTES.FPT";
 };

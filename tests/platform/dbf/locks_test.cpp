@@ -13,7 +13,7 @@
 #include "platform/dbf/dbf_file.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::DbfFile;
@@ -27,7 +27,7 @@ struct LockDir {
     auto t = DbfFile::open(table, {.shared = false});
     for (int i = 0; i < 5; ++i) t->append();
   }
-  quim::dbf::test::TempDir tmp{"quim_locks"};
+  quim::test::TempDir tmp{"quim_locks"};
   std::string dir = tmp.path();
   std::string table;
 };

@@ -18,7 +18,7 @@
 #include "platform/dbf/table.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::Table;
@@ -33,9 +33,9 @@ namespace {
 constexpr int kStations = 8;
 constexpr auto kRunFor = std::chrono::milliseconds(2500);
 
-class TempDir : public quim::dbf::test::TempDir {
+class TempDir : public quim::test::TempDir {
  public:
-  TempDir() : quim::dbf::test::TempDir("quim_multi") {}
+  TempDir() : quim::test::TempDir("quim_multi") {}
 };
 
 struct Counts {

@@ -14,7 +14,7 @@
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::Table;
@@ -30,9 +30,9 @@ using quim::rt::Usual;
 
 namespace {
 
-class TempDir : public quim::dbf::test::TempDir {
+class TempDir : public quim::test::TempDir {
  public:
-  TempDir() : quim::dbf::test::TempDir("quim_table") {}
+  TempDir() : quim::test::TempDir("quim_table") {}
 };
 
 RuntimeError error_of(const std::function<void()>& fn) {

@@ -17,7 +17,7 @@
 #include "platform/dbf/table_internal.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/usual.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::CdxCursor;
@@ -30,9 +30,9 @@ using quim::rt::Usual;
 
 namespace {
 
-class TempDir : public quim::dbf::test::TempDir {
+class TempDir : public quim::test::TempDir {
  public:
-  TempDir() : quim::dbf::test::TempDir("quim_mark") {}
+  TempDir() : quim::test::TempDir("quim_mark") {}
 };
 
 void kill_self() { ::kill(::getpid(), SIGKILL); }

@@ -9,11 +9,11 @@
 #include <string>
 #include <system_error>
 
-namespace quim::dbf::test {
+namespace quim::test {
 
 class TempDir {
  public:
-  explicit TempDir(const std::string& prefix = "quim_dbf") {
+  explicit TempDir(const std::string& prefix = "quim") {
     std::string tmpl = "/tmp/" + prefix + "_XXXXXX";
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a folder like " + tmpl);
     path_ = tmpl;
@@ -41,4 +41,4 @@ class TempDir {
   std::string path_;
 };
 
-}  // namespace quim::dbf::test
+}  // namespace quim::test
