@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <future>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -896,55 +895,111 @@ std::uint64_t load_be64(const std::uint8_t* p, std::size_t avail) {
 // Sorts keys that stand back to back at the key length, by key, then record
 // number. A unique tag keeps the first record of each key; exact twins are
 // kept once.
-constexpr std::size_t kParallelSort = 20000;
+//
+// A most-significant-byte radix sort: each item carries 8 key bytes from the
+// word being sorted on, so a pass reads no key memory; the next 8 bytes are
+// loaded when a bucket moves on to them. Small buckets are finished by
+// insertion on the whole remaining key, then the record number.
+struct RadixItem {
+  std::uint64_t word;  // key bytes [w, w + 8) of the current word w, big-endian
+  std::uint32_t recno;
+  std::uint32_t idx;
+};
+
+class RadixSorter {
+ public:
+  RadixSorter(const std::uint8_t* base, std::uint16_t kl) : base_(base), kl_(kl) {}
+
+  void load(RadixItem* a, std::size_t n, std::size_t w) const {
+    for (std::size_t i = 0; i < n; ++i) a[i].word = load_be64(key(a[i]) + w, kl_ - w);
+  }
+
+  void sort(RadixItem* a, RadixItem* tmp, std::size_t n, std::size_t depth) const {
+    for (;;) {
+      if (n < 2) return;
+      if (depth >= kl_) {
+        std::sort(a, a + n, [](const RadixItem& x, const RadixItem& y) { return x.recno < y.recno; });
+        return;
+      }
+      const std::size_t w = depth / 8 * 8;
+      if (n <= 32) {
+        insertion(a, n, w);
+        return;
+      }
+      const unsigned shift = unsigned(56 - 8 * (depth % 8));
+      std::size_t count[256] = {};
+      for (std::size_t i = 0; i < n; ++i) ++count[(a[i].word >> shift) & 0xFF];
+      if (count[(a[0].word >> shift) & 0xFF] == n) {  // one byte value: nothing to move
+        if (++depth % 8 == 0 && depth < kl_) load(a, n, depth);
+        continue;
+      }
+      std::size_t start[256];
+      std::size_t sum = 0;
+      for (int c = 0; c < 256; ++c) {
+        start[c] = sum;
+        sum += count[c];
+      }
+      for (std::size_t i = 0; i < n; ++i) tmp[start[(a[i].word >> shift) & 0xFF]++] = a[i];
+      std::memcpy(static_cast<void*>(a), tmp, n * sizeof(RadixItem));
+      const std::size_t next = depth + 1;
+      std::size_t at = 0;
+      for (int c = 0; c < 256; ++c) {
+        const std::size_t m = count[c];
+        if (m > 1) {
+          if (next % 8 == 0 && next < kl_) load(a + at, m, next);
+          sort(a + at, tmp + at, m, next);
+        }
+        at += m;
+      }
+      return;
+    }
+  }
+
+ private:
+  const std::uint8_t* key(const RadixItem& it) const { return base_ + std::size_t(it.idx) * kl_; }
+
+  // Items that agree on the key bytes before word w.
+  void insertion(RadixItem* a, std::size_t n, std::size_t w) const {
+    const std::size_t rest = kl_ > w + 8 ? kl_ - w - 8 : 0;
+    auto less = [&](const RadixItem& x, const RadixItem& y) {
+      if (x.word != y.word) return x.word < y.word;
+      if (rest) {
+        int c = std::memcmp(key(x) + w + 8, key(y) + w + 8, rest);
+        if (c != 0) return c < 0;
+      }
+      return x.recno < y.recno;
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+      RadixItem v = a[i];
+      std::size_t j = i;
+      while (j > 0 && less(v, a[j - 1])) {
+        a[j] = a[j - 1];
+        --j;
+      }
+      a[j] = v;
+    }
+  }
+
+  const std::uint8_t* base_;
+  std::uint16_t kl_;
+};
 
 SortedKeys sort_flat(const std::uint8_t* base, const std::uint32_t* recnos, std::size_t n, std::uint16_t kl,
                      bool unique) {
-  // The first 24 bytes decide most comparisons as three integers.
-  struct Item {
-    std::uint64_t h1, h2, h3;
-    std::uint32_t recno;
-    std::uint32_t idx;
-  };
-  std::vector<Item> items(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t* k = base + i * kl;
-    items[i] = {load_be64(k, kl), kl > 8 ? load_be64(k + 8, kl - 8u) : 0, kl > 16 ? load_be64(k + 16, kl - 16u) : 0,
-                recnos[i], std::uint32_t(i)};
-  }
-  auto rest_cmp = [&](const Item& a, const Item& b) {
-    return kl > 24 ? std::memcmp(base + std::size_t(a.idx) * kl + 24, base + std::size_t(b.idx) * kl + 24, kl - 24u)
-                   : 0;
-  };
-  auto same_key = [&](const Item& a, const Item& b) {
-    return a.h1 == b.h1 && a.h2 == b.h2 && a.h3 == b.h3 && rest_cmp(a, b) == 0;
-  };
-  auto less = [&](const Item& a, const Item& b) {
-    if (a.h1 != b.h1) return a.h1 < b.h1;
-    if (a.h2 != b.h2) return a.h2 < b.h2;
-    if (a.h3 != b.h3) return a.h3 < b.h3;
-    int c = rest_cmp(a, b);
-    return c != 0 ? c < 0 : a.recno < b.recno;
-  };
-  // Large builds sort their two halves at once, then merge them.
-  if (n >= kParallelSort) {
-    const auto mid = items.begin() + std::ptrdiff_t(n / 2);
-    auto first = std::async(std::launch::async, [&] { std::sort(items.begin(), mid, less); });
-    std::sort(mid, items.end(), less);
-    first.get();
-    std::inplace_merge(items.begin(), mid, items.end(), less);
-  } else {
-    std::sort(items.begin(), items.end(), less);
-  }
+  std::vector<RadixItem> items(n), tmp(n);
+  for (std::size_t i = 0; i < n; ++i) items[i] = {load_be64(base + i * kl, kl), recnos[i], std::uint32_t(i)};
+  RadixSorter(base, kl).sort(items.data(), tmp.data(), n, 0);
+  tmp = {};
   SortedKeys out;
   out.keys.resize(n * kl);
   out.recnos.reserve(n);
   auto* at = reinterpret_cast<std::uint8_t*>(out.keys.data());
-  const Item* prev = nullptr;
-  for (const Item& it : items) {
-    if (prev && (unique || prev->recno == it.recno) && same_key(*prev, it))
+  const RadixItem* prev = nullptr;
+  for (const RadixItem& it : items) {
+    const std::uint8_t* k = base + std::size_t(it.idx) * kl;
+    if (prev && (unique || prev->recno == it.recno) && std::memcmp(at - kl, k, kl) == 0)
       continue;  // a unique tag keeps the first record of a key; exact twins once
-    std::memcpy(at, base + std::size_t(it.idx) * kl, kl);
+    std::memcpy(at, k, kl);
     at += kl;
     out.recnos.push_back(it.recno);
     prev = &it;

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <future>
 
 #include "platform/dbf/table.h"
+#include "platform/dbf/key_writer.h"
 #include "platform/dbf/table_internal.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
@@ -34,13 +34,6 @@ std::string bag_folder(const std::string& table_path) {
   std::string native = os::native_path(dir);
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   return os::resolve_path_ci(native);
-}
-
-// Sorts one tag's entries on another thread while the next tag's keys are
-// evaluated here (the sort touches nothing else).
-std::future<void> sort_behind(CdxEntries& entries, const CdxTagSpec& spec) {
-  return std::async(std::launch::async,
-                    [&entries, kl = spec.key_length, unique = spec.unique] { sort_cdx_entries(entries, kl, unique); });
 }
 
 bool has_folder(std::string_view name) {
@@ -400,36 +393,41 @@ CdxEntries Table::build_entries(Order& o) {
     ~Restore() { t->view_ = v; }
   } restore{this, saved};
   rt::RecordScope rs(this);
-  // A key that is one character field of the key's length is that field's
-  // bytes, taken straight from the record; the first record checks that the
-  // expression agrees.
-  int direct = -1;
-  bool checked = false;
+  // A key of a common shape is written straight from the record bytes; the
+  // first records check that the expression agrees, and any difference sends
+  // every record through the expression.
+  std::optional<KeyWriter> writer;
   if (!o.binary) {
-    const int f = dbf_->field_index(o.key_text);
-    if (f >= 0 && dbf_->fields()[std::size_t(f)].type == 'C' &&
-        std::size_t(dbf_->fields()[std::size_t(f)].length) == kl)
-      direct = f;
+    writer = KeyWriter::compile(o.key_text, dbf_->fields());
+    if (writer && writer->length() != kl) writer.reset();
   }
+  constexpr std::uint32_t kChecked = 64;
+  std::uint32_t checked = 0;
   for (std::uint32_t r = 1; r <= n; ++r) {
-    rec.assign(dbf_->record(r));
+    const std::string_view bytes_of_record = dbf_->record(r);
+    if (writer && checked >= kChecked && !o.for_) {
+      writer->write(bytes_of_record.data(), at);
+      at += kl;
+      out.recnos.push_back(r);
+      continue;
+    }
+    rec.assign(bytes_of_record);
     if (o.for_) {
       Usual f = o.for_->eval();
       if (!(f.is_logic() && f.as_logic())) continue;
     }
-    if (direct >= 0) {
-      const std::string_view field(rec.data() + dbf_->fields()[std::size_t(direct)].offset, kl);
-      if (checked) {
-        std::memcpy(at, field.data(), kl);
-        at += kl;
-        out.recnos.push_back(r);
-        continue;
-      }
-      Usual v = o.key->eval();
-      checked = true;
-      if (!v.is_string() || v.as_string() != field) direct = -1;
+    if (writer && checked >= kChecked) {
+      writer->write(rec.data(), at);
+      at += kl;
+      out.recnos.push_back(r);
+      continue;
     }
     Usual v = o.key->eval();
+    if (writer) {
+      ++checked;
+      writer->write(rec.data(), at);
+      if (!v.is_string() || v.as_string() != std::string_view(at, kl)) writer.reset();
+    }
     std::string_view bytes;
     std::string number;
     if (o.binary && (v.is_number() || v.is_date())) {
@@ -718,15 +716,13 @@ void Table::reindex() {
       // The whole file written anew beside the old one and renamed into place.
       std::vector<CdxFile::TagBuild> builds;
       builds.reserve(mine.size());
-      std::vector<std::future<void>> sorts;  // waited for before `builds` goes
       for (Order* o : mine) {
         CdxFile::TagBuild tb;
         tb.spec = o->tag->info();
         tb.flat = build_entries(*o);
+        sort_cdx_entries(tb.flat, tb.spec.key_length, tb.spec.unique);
         builds.push_back(std::move(tb));
-        sorts.push_back(sort_behind(builds.back().flat, builds.back().spec));
       }
-      for (auto& f : sorts) f.get();
       std::string path = b->path;
       for (Order* o : orders_)
         if (o->bag == b.get()) o->cursor.reset();
@@ -748,12 +744,10 @@ void Table::reindex() {
       CdxFile::LockGuard guard(*b->cdx);
       std::vector<std::pair<CdxTagSpec, CdxEntries>> builds;
       builds.reserve(mine.size());
-      std::vector<std::future<void>> sorts;  // waited for before `builds` goes
       for (Order* o : mine) {
         builds.emplace_back(o->tag->info(), build_entries(*o));
-        sorts.push_back(sort_behind(builds.back().second, builds.back().first));
+        sort_cdx_entries(builds.back().second, builds.back().first.key_length, builds.back().first.unique);
       }
-      for (auto& f : sorts) f.get();
       for (Order* o : mine) o->cursor.reset();
       for (auto& [spec, entries] : builds) b->cdx->add_tag_flat(spec, std::move(entries));
       rebuild_orders();
