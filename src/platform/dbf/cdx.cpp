@@ -174,17 +174,11 @@ struct CdxFile::Impl {
     }
   }
 
-  // Reads bytes of the file. Without the write lock this happens under a
-  // shared lock after checking that the counter still matches (invariant 5).
-  void read_raw(std::uint32_t offset, std::uint8_t* buf, std::size_t n) {
-    if (write_locked()) {
-      ensure_size();
-      if (std::uint64_t(offset) + n > file_size) cdx::corrupt(path, offset, "beyond the end of the file");
-      if (!pread_all(fd, buf, n, offset)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
-      return;
-    }
-    lock_wait(fd, kIndexLock, 1, LockKind::Read);
-    dbf::LockGuard guard(fd, kIndexLock, 1);
+  // Under the shared index lock that `guard` holds: refuses an index whose
+  // update was interrupted, restarts the caller's operation when another
+  // process changed the file since the cache was filled (invariant 5), and
+  // gives the file's size.
+  std::uint64_t validate_shared(dbf::LockGuard& guard) {
     std::uint8_t head[cdx::kBusyMarkOffset + 1];
     if (!pread_all(fd, head, sizeof head, 0)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
     if (head[cdx::kBusyMarkOffset] != 0)
@@ -198,7 +192,21 @@ struct CdxFile::Impl {
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
-    if (std::uint64_t(offset) + n > std::uint64_t(st.st_size))
+    return std::uint64_t(st.st_size);
+  }
+
+  // Reads bytes of the file. Without the write lock this happens under a
+  // shared lock after checking that the counter still matches (invariant 5).
+  void read_raw(std::uint32_t offset, std::uint8_t* buf, std::size_t n) {
+    if (write_locked()) {
+      ensure_size();
+      if (std::uint64_t(offset) + n > file_size) cdx::corrupt(path, offset, "beyond the end of the file");
+      if (!pread_all(fd, buf, n, offset)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+      return;
+    }
+    lock_wait(fd, kIndexLock, 1, LockKind::Read);
+    dbf::LockGuard guard(fd, kIndexLock, 1);
+    if (std::uint64_t(offset) + n > validate_shared(guard))
       cdx::corrupt(path, offset, "beyond the end of the file");
     if (!pread_all(fd, buf, n, offset)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
   }
@@ -238,20 +246,7 @@ struct CdxFile::Impl {
   void read_ahead(std::uint32_t offset, std::uint8_t* out) {
     lock_wait(fd, kIndexLock, 1, LockKind::Read);
     dbf::LockGuard guard(fd, kIndexLock, 1);
-    std::uint8_t head[cdx::kBusyMarkOffset + 1];
-    if (!pread_all(fd, head, sizeof head, 0)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
-    if (head[cdx::kBusyMarkOffset] != 0)
-      cdx::corrupt(path, 0, "an update was interrupted; the index must be rebuilt");
-    std::uint32_t c = cdx::get_le32(head + 8);
-    if (c != counter) {
-      guard.release();
-      drop_cache();
-      counter = c;
-      throw Restart{};
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
-    const std::uint64_t size = std::uint64_t(st.st_size);
+    const std::uint64_t size = validate_shared(guard);
     if (std::uint64_t(offset) + cdx::kPage > size) cdx::corrupt(path, offset, "beyond the end of the file");
     const std::uint64_t pages = std::min<std::uint64_t>(kReadAhead, (size - offset) / cdx::kPage);
     std::vector<std::uint8_t> run(std::size_t(pages) * cdx::kPage);
