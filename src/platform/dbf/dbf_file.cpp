@@ -297,6 +297,22 @@ void DbfFile::touch_header() {
   date_written_ = true;
 }
 
+// Writes the record count, and with the first write of this open the date of
+// the last update beside it, in one write.
+void DbfFile::write_count(std::uint32_t count) {
+  std::string h;
+  if (!date_written_) {
+    Date today = Date::today();
+    h = date_bytes(today);
+    header_.year = today.year();
+    header_.month = today.month();
+    header_.day = today.day();
+  }
+  for (int i = 0; i < 4; ++i) h += static_cast<char>((count >> (8 * i)) & 0xFF);
+  write_at(date_written_ ? 4 : 1, h, "APPEND");
+  date_written_ = true;
+}
+
 void DbfFile::write_at(std::uint64_t offset, std::string_view bytes, const char* operation) {
   if (int err = write_fd(fd_, offset, bytes))
     throw dbf_error(quim::rt::EG_WRITE, "Cannot write file: " + quim::os::error_text(err), path_, err, operation);
@@ -474,17 +490,7 @@ void DbfFile::flush_appends() {
     throw;
   }
   pending_.pop_back();
-  std::string h;
-  if (!date_written_) {
-    Date today = Date::today();
-    h = date_bytes(today);
-    header_.year = today.year();
-    header_.month = today.month();
-    header_.day = today.day();
-  }
-  for (int i = 0; i < 4; ++i) h += static_cast<char>((count >> (8 * i)) & 0xFF);
-  write_at(date_written_ ? 4 : 1, h, "APPEND");
-  date_written_ = true;
+  write_count(count);
   pending_.clear();
   pending_first_ = 0;
 }
@@ -585,18 +591,7 @@ std::uint32_t DbfFile::append(std::string_view bytes) {
     std::string out(bytes);
     out += kEofByte;
     write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, out, "APPEND");
-    // The date of the last update goes with the first write of this open.
-    std::string h;
-    if (!date_written_) {
-      Date today = Date::today();
-      h = date_bytes(today);
-      header_.year = today.year();
-      header_.month = today.month();
-      header_.day = today.day();
-    }
-    for (int i = 0; i < 4; ++i) h += static_cast<char>((recno >> (8 * i)) & 0xFF);
-    write_at(date_written_ ? 4 : 1, h, "APPEND");
-    date_written_ = true;
+    write_count(recno);
   } catch (...) {
     if (locked_new) unlock(fd_, record_lock_offset(recno), 1);
     throw;

@@ -184,6 +184,7 @@ class DbfFile {
   void load(std::string native, OpenOptions options);
   void check_writable(std::uint32_t recno, const char* operation);
   void write_at(std::uint64_t offset, std::string_view bytes, const char* operation);
+  void write_count(std::uint32_t count);
   void read_at(std::uint64_t offset, char* out, std::size_t n, const char* operation) const;
   void touch_header();
   void drop_cache();
