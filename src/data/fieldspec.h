@@ -4,7 +4,7 @@
 // context), a type code ("C" text, "M" memo, "N" whole number, "F" number
 // with decimals or a wide whole number, "L" logical, "D" date), a width, the
 // decimals, a display picture and an optional range whose hyperlabel becomes
-// the spec's status when a value fails it. Table classes put one in every row
+// the field spec's status when a value fails it. Table classes put one in every row
 // of their field list, windows give them to edit controls, report parameter
 // rows and columns take width, decimals and picture from them.
 //
@@ -81,12 +81,12 @@ class FIELDSPEC : public rt::Object {
 
   // Range check: a bound that is nil is open. A value below the minimum or
   // above the maximum fails, and the status becomes `label` (a label naming
-  // the spec when none is given).
+  // the field spec when none is given).
   void SETRANGE(rt::Usual minimum, rt::Usual maximum, rt::Ref<HyperLabel> label = {});
   const rt::Usual& MINIMUM() const { return minimum_; }
   const rt::Usual& MAXIMUM() const { return maximum_; }
 
-  // Runs the checks the spec declares on a value: for "N" and "F" specs the
+  // Runs the checks the field spec declares on a value: for "N" and "F" specs the
   // value must be a number that fits the width and decimals, then the range.
   // True when it passes (status cleared); false with the failure's
   // hyperlabel left in STATUS.
@@ -97,11 +97,11 @@ class FIELDSPEC : public rt::Object {
   bool CLEARSTATUS();
 
   // The display text of a value: through the picture when there is one,
-  // else numbers in the spec's width and decimals, dates in the run's
+  // else numbers in the field spec's width and decimals, dates in the run's
   // format, logicals as T or F, texts as they are, nil as nothing.
   virtual std::string TRANSFORM(const rt::Usual& value) const;
 
-  // Does a number fit the spec's width and decimals, as the table column
+  // Does a number fit the field spec's width and decimals, as the table column
   // would hold it (rounded half away from zero to the decimals)?
   bool fits_number(double value) const;
 

@@ -30,7 +30,7 @@ namespace {
 
 rt::Ref<HyperLabel> label(const char* name, const char* caption) { return make_label(Symbol(name), caption); }
 
-// A range of 0 and up whose failure names the spec's own label.
+// A range of 0 and up whose failure names the field spec's own label.
 void not_negative(FIELDSPEC& spec, const char* message) {
   spec.SETRANGE(Usual(0), Usual(), make_label(spec.NAMESYM(), spec.caption(), message));
 }

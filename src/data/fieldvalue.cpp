@@ -28,7 +28,7 @@ FitResult wrong_kind(const FIELDSPEC& spec, const Usual& value) {
 }
 
 // The failure a spec recorded, then forgotten so that it does not stay on
-// the spec.
+// the field spec.
 std::string take_status(FIELDSPEC& spec) {
   std::string why = "Invalid value";
   if (spec.STATUS().is_object()) {

@@ -6,9 +6,9 @@
 // invalid_value_text() with the field's remark and leaves the record as it
 // was. The spec's status is clear again when fit_value() returns.
 //
-// By the spec's type code:
-//   "N"  the value is rounded half away from zero to the spec's decimals (a
-//        whole number comes back as a whole number), then the spec's
+// By the field spec's type code:
+//   "N"  the value is rounded half away from zero to the field spec's decimals (a
+//        whole number comes back as a whole number), then the field spec's
 //        validations run on it: it must fit the width, and its range. 12.6
 //        into a spec of width 3 without decimals writes 13.
 //   "F"  the value is written as given (the column holds it rounded to its

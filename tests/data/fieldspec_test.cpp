@@ -247,7 +247,7 @@ TEST(FieldSpecs, PicturesShowValues) {
   EXPECT_EQ(NUMERIC12_2COMM().TRANSFORM(Usual(1234567.5)), "1,234,567.50");
   EXPECT_EQ(NUMERIC9COMM().TRANSFORM(Usual(1234)), "      1,234");
   EXPECT_EQ(NUMERIC5_2P().TRANSFORM(Usual(12.5)), "12.50%");
-  // Without a picture: the width and decimals of the spec.
+  // Without a picture: the width and decimals of the field spec.
   EXPECT_EQ(NUMERIC8_2().TRANSFORM(Usual(3.456)), "    3.46");
   EXPECT_EQ(LOGICALFS().TRANSFORM(Usual(true)), "T");
 }

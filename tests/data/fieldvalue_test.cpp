@@ -29,7 +29,7 @@ void expect_case(const Case& c) {
   EXPECT_EQ(r.value.type(), c.out.type()) << c.what << ": " << r.value.to_text();
   EXPECT_TRUE(quim::rt::same_value(r.value, c.out)) << c.what << ": " << r.value.to_text();
   EXPECT_EQ(r.reason.empty(), c.written) << c.what;
-  // A refusal never stays on the spec.
+  // A refusal never stays on the field spec.
   EXPECT_TRUE(c.spec->STATUS().is_nil()) << c.what;
 }
 
