@@ -34,6 +34,8 @@ namespace fs = std::filesystem;
 using namespace quim::dbf;
 using quim::rt::Usual;
 
+#include "support/fixture_records.h"
+
 namespace {
 
 using Walk = std::vector<std::pair<std::string, std::uint32_t>>;
@@ -57,12 +59,7 @@ void write_bytes(const std::string& path, const std::string& bytes) {
 }
 
 std::vector<std::uint32_t> read_order(const std::string& path) {
-  std::ifstream in(path);
-  EXPECT_TRUE(in) << "missing " << path;
-  std::vector<std::uint32_t> out;
-  std::uint32_t n;
-  while (in >> n) out.push_back(n);
-  return out;
+  return quim::test::read_fixture_order<std::uint32_t>(path);
 }
 
 class TempDir : public quim::test::TempDir {
@@ -108,38 +105,14 @@ std::string party_order_file(const std::string& tag) { return runtime_data("PART
 
 // --- the records of PARTY, for computing keys with our expression compiler ---
 
-std::string unescape(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
-      out += char(std::stoi(std::string(s.substr(i + 2, 2)), nullptr, 16));
-      i += 3;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
 class PartyRows : public quim::rt::RecordSource {
  public:
   PartyRows() {
     for (const char* n : {"PTCODE", "PTNAME", "PTTOWN", "PTQTY", "PTAMT", "PTCOUNT", "PTDATE"})
       names_.push_back(quim::rt::Symbol(n));
-    std::ifstream in(runtime_data("PARTY.records.txt"), std::ios::binary);
-    EXPECT_TRUE(in) << "missing PARTY.records.txt";
-    std::string line;
-    while (std::getline(in, line)) {
-      std::vector<std::string> f;
-      std::size_t start = 0;
-      for (;;) {
-        std::size_t bar = line.find('|', start);
-        f.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-      }
+    for (const auto& f : quim::test::read_fixture_records(runtime_data("PARTY.records.txt"))) {
       if (f.size() < 9) continue;
-      rows_.push_back({Usual(unescape(f[2])), Usual(unescape(f[3])), Usual(unescape(f[4])),
+      rows_.push_back({Usual(quim::test::unescape_fixture_text(f[2])), Usual(quim::test::unescape_fixture_text(f[3])), Usual(quim::test::unescape_fixture_text(f[4])),
                        Usual::number(std::stod(f[5]), 8, 2), Usual::number(std::stod(f[6]), 12, 2),
                        Usual(std::int64_t(std::stoll(f[7]))), Usual(quim::rt::Date::stod(f[8]))});
     }

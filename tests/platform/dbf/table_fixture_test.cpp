@@ -20,6 +20,8 @@ using quim::rt::RunSettings;
 using quim::rt::SettingGuard;
 using quim::rt::Usual;
 
+#include "support/fixture_records.h"
+
 namespace {
 
 const char* const kTags[] = {"PT_CD", "PT_NM", "PT_AMT", "PT_FOR", "PT_DT", "PT_TWN", "PT_TC"};
@@ -30,47 +32,10 @@ std::string order_file(const std::string& tag) {
   return std::string(QUIM_TEST_DATA) + "/../../runtime/data/PARTY." + tag + ".order";
 }
 
-std::vector<std::int64_t> read_order(const std::string& tag) {
-  std::ifstream in(order_file(tag));
-  EXPECT_TRUE(in) << order_file(tag);
-  std::vector<std::int64_t> out;
-  std::int64_t n;
-  while (in >> n) out.push_back(n);
-  return out;
-}
-
-std::string unescape(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
-      out += static_cast<char>(std::stoi(std::string(s.substr(i + 2, 2)), nullptr, 16));
-      i += 3;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t bar = line.find('|', start);
-    parts.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) return parts;
-    start = bar + 1;
-  }
-}
+std::vector<std::int64_t> read_order(const std::string& tag) { return quim::test::read_fixture_order(order_file(tag)); }
 
 std::vector<std::vector<std::string>> read_records() {
-  std::ifstream in(std::string(QUIM_TEST_DATA) + "/../../runtime/data/PARTY.records.txt", std::ios::binary);
-  EXPECT_TRUE(in);
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) rows.push_back(split(line));
-  return rows;
+  return quim::test::read_fixture_records(std::string(QUIM_TEST_DATA) + "/../../runtime/data/PARTY.records.txt");
 }
 
 class PartyFixture : public ::testing::Test {
@@ -173,16 +138,16 @@ TEST_F(PartyFixture, RebuiltThroughTheWorkAreaGivesTheSameOrders) {
   for (const auto& f : rows) {
     ASSERT_EQ(f.size(), 12u);
     ASSERT_TRUE(t.append());
-    t.field_put("PTCODE", Usual(unescape(f[2])));
-    t.field_put("PTNAME", Usual(unescape(f[3])));
-    t.field_put("PTTOWN", Usual(unescape(f[4])));
+    t.field_put("PTCODE", Usual(quim::test::unescape_fixture_text(f[2])));
+    t.field_put("PTNAME", Usual(quim::test::unescape_fixture_text(f[3])));
+    t.field_put("PTTOWN", Usual(quim::test::unescape_fixture_text(f[4])));
     t.field_put("PTQTY", Usual(std::stod(f[5])));
     t.field_put("PTAMT", Usual(std::stod(f[6])));
     t.field_put("PTCOUNT", Usual(std::stoll(f[7])));
     t.field_put("PTDATE", Usual(Date::stod(f[8])));
     t.field_put("PTFLAG", Usual(f[9] == "T"));
-    t.field_put("PTNOTE", Usual(unescape(f[10])));
-    t.field_put("PTLONG", Usual(unescape(f[11])));
+    t.field_put("PTNOTE", Usual(quim::test::unescape_fixture_text(f[10])));
+    t.field_put("PTLONG", Usual(quim::test::unescape_fixture_text(f[11])));
     if (f[1] == "*") t.delete_();
   }
   t.commit();

@@ -16,72 +16,40 @@
 using namespace quim::rt;
 using quim::rt::testing::RowSource;
 
+#include "support/fixture_records.h"
+
 namespace {
 
 std::string data_path(const std::string& name) { return std::string(QUIM_TEST_DATA) + "/" + name; }
-
-std::string unescape(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
-      out += static_cast<char>(std::stoi(std::string(s.substr(i + 2, 2)), nullptr, 16));
-      i += 3;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t bar = line.find('|', start);
-    parts.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) return parts;
-    start = bar + 1;
-  }
-}
 
 // PARTY: PTCODE C6, PTNAME C30, PTTOWN C12, PTQTY N8.2, PTAMT F12.2,
 // PTCOUNT N5, PTDATE D, PTFLAG L, PTNOTE M, PTLONG C300.
 RowSource load_party() {
   RowSource rs(
       {"PTCODE", "PTNAME", "PTTOWN", "PTQTY", "PTAMT", "PTCOUNT", "PTDATE", "PTFLAG", "PTNOTE", "PTLONG"});
-  std::ifstream in(data_path("PARTY.records.txt"), std::ios::binary);
-  EXPECT_TRUE(in) << "missing PARTY.records.txt";
-  std::string line;
   std::size_t expect_recno = 1;
-  while (std::getline(in, line)) {
-    if (line.empty()) continue;
-    auto f = split(line);
-    EXPECT_EQ(f.size(), 12u) << line.substr(0, 40);
+  for (const auto& f : quim::test::read_fixture_records(data_path("PARTY.records.txt"))) {
+    EXPECT_EQ(f.size(), 12u) << f[0];
     if (f.size() != 12) continue;
     EXPECT_EQ(std::stoul(f[0]), expect_recno++);
     std::vector<Usual> row;
-    row.push_back(Usual(unescape(f[2])));
-    row.push_back(Usual(unescape(f[3])));
-    row.push_back(Usual(unescape(f[4])));
+    row.push_back(Usual(quim::test::unescape_fixture_text(f[2])));
+    row.push_back(Usual(quim::test::unescape_fixture_text(f[3])));
+    row.push_back(Usual(quim::test::unescape_fixture_text(f[4])));
     row.push_back(Usual::number(std::stod(f[5]), 8, 2));
     row.push_back(Usual::number(std::stod(f[6]), 12, 2));
     row.push_back(Usual(std::stoll(f[7])));
     row.push_back(Usual(Date::stod(f[8])));
     row.push_back(Usual(f[9] == "T"));
-    row.push_back(Usual(unescape(f[10])));
-    row.push_back(Usual(unescape(f[11])));
+    row.push_back(Usual(quim::test::unescape_fixture_text(f[10])));
+    row.push_back(Usual(quim::test::unescape_fixture_text(f[11])));
     rs.add(std::move(row), f[1] == "*");
   }
   return rs;
 }
 
 std::vector<std::size_t> read_order(const std::string& name) {
-  std::ifstream in(data_path(name));
-  EXPECT_TRUE(in) << "missing " << name;
-  std::vector<std::size_t> out;
-  std::size_t n;
-  while (in >> n) out.push_back(n);
-  return out;
+  return quim::test::read_fixture_order<std::size_t>(data_path(name));
 }
 
 bool bytes_less(const std::string& a, const std::string& b) {
