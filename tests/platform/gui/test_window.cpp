@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include "platform/gui/host.h"
+#include "platform/gui/window.h"
+
+namespace {
+
+using namespace quim::gui;
+using quim::rt::make_ref;
+using quim::rt::Ref;
+using quim::rt::Symbol;
+using quim::rt::Usual;
+
+// Three edits, a disabled-able one in the middle, and a push button. CODE
+// refuses "XX"; NAME's validator may send the focus elsewhere.
+class CodeWindow : public Window {
+ public:
+  static const quim::rt::ClassInfo& klass() {
+    static const quim::rt::ClassInfo c =
+        quim::rt::ClassInfo("CODEWINDOW", &Window::klass())
+            .factory([] { return Ref<quim::rt::Object>(make_ref<CodeWindow>()); })
+            .method("TBVALID_CODE",
+                    [](quim::rt::Object& o, std::span<const Usual> a) {
+                      auto& w = static_cast<CodeWindow&>(o);
+                      ++w.code_checks;
+                      return Usual(a[0].as_string() != "XX");
+                    })
+            .method("TBVALID_NAME",
+                    [](quim::rt::Object& o, std::span<const Usual>) {
+                      auto& w = static_cast<CodeWindow&>(o);
+                      ++w.name_checks;
+                      if (!w.send_next_to.empty()) w.set_next_control(w.control(Symbol(w.send_next_to)));
+                      return Usual(true);
+                    })
+            .method("TBWHEN_CITY",
+                    [](quim::rt::Object& o, std::span<const Usual>) {
+                      auto& w = static_cast<CodeWindow&>(o);
+                      return Usual(w.control_or_throw("CODE").value().as_string() != "");
+                    })
+            .method("OK", [](quim::rt::Object& o, std::span<const Usual>) {
+              ++static_cast<CodeWindow&>(o).ok_clicks;
+              return Usual();
+            });
+    return c;
+  }
+  const quim::rt::ClassInfo& class_info() const override { return klass(); }
+
+  void INIT() override {
+    add_control(make_ref<Control>(ControlKind::FixedText, "LBL", "Code"));
+    add_control(make_ref<Control>(ControlKind::Edit, "CODE"));
+    add_control(make_ref<Control>(ControlKind::Edit, "NAME"));
+    add_control(make_ref<Control>(ControlKind::Edit, "CITY"));
+    add_control(make_ref<Control>(ControlKind::PushButton, "OK", "&OK"));
+  }
+
+  int code_checks = 0;
+  int name_checks = 0;
+  int ok_clicks = 0;
+  std::string send_next_to;
+};
+
+struct WindowTest : ::testing::Test {
+  void SetUp() override {
+    quim::rt::register_class(CodeWindow::klass());
+    w = quim::rt::ref_cast<CodeWindow>(Window::create(Symbol("CodeWindow"), nullptr));
+    ASSERT_TRUE(w);
+    w->SHOW();
+  }
+  void TearDown() override {
+    if (w) w->DESTROY();
+  }
+  Control& ctl(const char* n) { return w->control_or_throw(Symbol(n)); }
+  std::string focus() { return w->focused() ? w->focused()->name().name() : ""; }
+
+  Ref<CodeWindow> w;
+};
+
+TEST_F(WindowTest, TabMovesThroughTheFocusableControlsAndWraps) {
+  EXPECT_EQ(focus(), "CODE");  // the fixed text never takes the focus
+  const char* forward[] = {"NAME", "CITY", "OK", "CODE"};
+  for (const char* n : forward) {
+    w->key_down(vk::TAB);
+    EXPECT_EQ(focus(), n);
+  }
+  w->key_down(vk::TAB, ModShift);
+  EXPECT_EQ(focus(), "OK");
+}
+
+TEST_F(WindowTest, DisabledAndHiddenControlsAreSkipped) {
+  ctl("NAME").set_enabled(false);
+  ctl("CITY").set_visible(false);
+  w->key_down(vk::TAB);
+  EXPECT_EQ(focus(), "OK");
+  w->key_down(vk::TAB, ModShift);
+  EXPECT_EQ(focus(), "CODE");
+}
+
+TEST_F(WindowTest, RefusedValueKeepsTheFocus) {
+  w->type_text(ctl("CODE"), "XX");
+  w->key_down(vk::TAB);
+  EXPECT_EQ(focus(), "CODE");
+  EXPECT_FALSE(w->last_control_ok());
+  EXPECT_EQ(w->last_invalid_control(), Symbol("CODE"));
+  // NAME lost the focus on the way back: it was only remembered, not validated.
+  EXPECT_EQ(w->name_checks, 0);
+  EXPECT_EQ(w->next_control(), &ctl("NAME"));
+  EXPECT_EQ(w->code_checks, 1);
+
+  // Tabbing again with the same value is refused again.
+  w->key_down(vk::TAB);
+  EXPECT_EQ(focus(), "CODE");
+  EXPECT_EQ(w->code_checks, 2);
+
+  w->type_text(ctl("CODE"), "AB");
+  w->key_down(vk::TAB);
+  EXPECT_EQ(focus(), "NAME");
+  EXPECT_TRUE(w->last_control_ok());
+  EXPECT_EQ(w->next_control(), &ctl("CODE"));
+}
+
+TEST_F(WindowTest, FieldWithoutValidatorIsAcceptedAndRemembered) {
+  w->set_focus(&ctl("CITY"));
+  w->key_down(vk::TAB);
+  EXPECT_TRUE(w->last_control_ok());
+  EXPECT_EQ(w->next_control(), &ctl("CITY"));
+}
+
+TEST_F(WindowTest, ControlWithFailedOwnCheckGetsTheFocusBackUnvalidated) {
+  ctl("CODE").set_status("Invalid date");
+  w->key_down(vk::TAB);
+  EXPECT_EQ(focus(), "CODE");
+  EXPECT_EQ(w->code_checks, 0);
+}
+
+TEST_F(WindowTest, ValidatorSendsTheFocusOnward) {
+  struct Case {
+    const char* target;
+    bool ok_after;
+  } cases[] = {{"OK", true}, {"CODE", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.target);
+    w->set_last_control_ok(true);
+    w->set_focus(&ctl("NAME"));
+    w->send_next_to = k.target;
+    w->key_down(vk::TAB);  // towards CITY; the validator redirects
+    EXPECT_EQ(focus(), k.target);
+    EXPECT_EQ(w->last_control_ok(), k.ok_after);
+    if (!k.ok_after) EXPECT_EQ(w->last_invalid_control(), Symbol(k.target));
+    w->send_next_to.clear();
+  }
+  // CITY lost the focus during the redirect to CODE without being validated;
+  // leaving CODE now validates CODE, the armed field.
+  const int before = w->code_checks;
+  w->key_down(vk::TAB);
+  EXPECT_EQ(w->code_checks, before + 1);
+}
+
+TEST_F(WindowTest, EventsAreIgnoredWhileBuildingHiddenOrStopped) {
+  Ref<CodeWindow> fresh = quim::rt::ref_cast<CodeWindow>(Window::create(Symbol("CODEWINDOW"), nullptr));
+  Control& code = fresh->control_or_throw(Symbol("CODE"));
+  fresh->set_focus(&code);
+  code.set_value(Usual("XX"));
+  fresh->key_down(vk::TAB);  // not shown yet: no validation
+  EXPECT_EQ(fresh->code_checks, 0);
+  EXPECT_EQ(fresh->focused()->name(), Symbol("NAME"));
+  fresh->DESTROY();
+
+  w->stop_edit_change();
+  w->type_text(ctl("CODE"), "XX");
+  w->key_down(vk::TAB);
+  EXPECT_EQ(w->code_checks, 0);
+  w->start_edit_change();
+  w->HIDE();
+  w->key_down(vk::TAB);
+  EXPECT_EQ(w->code_checks, 0);
+}
+
+TEST_F(WindowTest, CheckingControlsFollowTheirWhenMethods) {
+  w->add_checking_control(ctl("CITY"));
+  w->enable_checking_controls(*w);
+  EXPECT_FALSE(ctl("CITY").enabled());  // CODE is empty
+  ctl("CODE").set_value(Usual("A1"));
+  w->send(Symbol("ENABLECHECKINGCONTROLS"));
+  EXPECT_TRUE(ctl("CITY").enabled());
+}
+
+TEST_F(WindowTest, ButtonClickRunsTheMethodNamedLikeTheButton) {
+  w->click(ctl("OK"));
+  EXPECT_EQ(w->ok_clicks, 1);
+  ctl("OK").set_enabled(false);
+  w->click(ctl("OK"));
+  EXPECT_EQ(w->ok_clicks, 1);
+}
+
+TEST_F(WindowTest, PostedWorkRunsAfterTheEventAndDiesWithTheWindow) {
+  std::vector<int> order;
+  w->post([&] {
+    order.push_back(1);
+    w->post([&] { order.push_back(2); });
+  });
+  EXPECT_TRUE(order.empty());
+  w->key_down(vk::TAB);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  w->post([&] { order.push_back(3); });
+  w->DESTROY();
+  w->drain_posted();
+  EXPECT_EQ(order.size(), 2u);
+  EXPECT_EQ(w->posted_count(), 0u);
+}
+
+TEST_F(WindowTest, QueryCloseCanRefuse) {
+  struct Stubborn : Window {
+    bool QUERYCLOSE() override { return allow; }
+    const quim::rt::ClassInfo& class_info() const override { return Window::klass(); }
+    bool allow = false;
+  };
+  auto s = make_ref<Stubborn>();
+  Window::construct(*s, w);
+  s->SHOW();
+  s->dispatch(Event{EventKind::Close});
+  EXPECT_FALSE(s->destroyed());
+  s->allow = true;
+  EXPECT_TRUE(s->send(Symbol("CLOSE")).as_logic());
+  EXPECT_TRUE(s->destroyed());
+}
+
+TEST(ScriptedHost, AnswersBoxesAndRecordsThem) {
+  ScriptedHost h;
+  HostGuard g(h);
+  h.answer_box(id::NO, "Save").answer_box(id::YES);
+  EXPECT_EQ(host().message_box(nullptr, "Save changes?", "Entry", mb::YESNO), id::NO);
+  EXPECT_EQ(host().message_box(nullptr, "Delete?", "Entry", mb::YESNO | mb::ICONQUESTION), id::YES);
+  ASSERT_EQ(h.boxes().size(), 2u);
+  EXPECT_EQ(h.boxes()[0].text, "Save changes?");
+  EXPECT_EQ(h.boxes()[1].style, mb::YESNO | mb::ICONQUESTION);
+  EXPECT_THROW(host().message_box(nullptr, "Quit?", "Entry", mb::YESNO), UnscriptedModal);
+  h.answer_box(id::YES, "Print");
+  EXPECT_THROW(host().message_box(nullptr, "Quit?", "Entry", mb::YESNO), UnscriptedModal);
+}
+
+TEST(ScriptedHost, UnscriptedModalFailsCleanly) {
+  ScriptedHost h;
+  HostGuard g(h);
+  quim::rt::register_class(CodeWindow::klass());
+  Ref<Window> dlg = Window::create(Symbol("CODEWINDOW"), nullptr);
+  dlg->set_caption("Find party");
+  try {
+    dlg->show_modal();
+    FAIL() << "an unscripted modal must throw";
+  } catch (const UnscriptedModal& e) {
+    EXPECT_NE(std::string(e.what()).find("Find party"), std::string::npos);
+  }
+  EXPECT_TRUE(dlg->destroyed());
+
+  Ref<Window> dlg2 = Window::create(Symbol("CODEWINDOW"), nullptr);
+  h.answer_modal([](Window& m) {
+    m.type_text(m.control_or_throw(Symbol("CODE")), "P01");
+    return m.control_or_throw(Symbol("CODE")).value();
+  });
+  EXPECT_EQ(dlg2->show_modal().as_string(), "P01");
+  EXPECT_TRUE(dlg2->destroyed());
+}
+
+TEST(ScriptedHost, StatusMessagesNeedAnOwner) {
+  ScriptedHost h;
+  HostGuard g(h);
+  auto shell = make_ref<Window>();
+  Window::construct(*shell, nullptr);
+  auto child = make_ref<Window>();
+  Window::construct(*child, shell);
+  shell->status_message("ignored");
+  child->send(Symbol("STATUSMESSAGE"), {Usual("Saving...")});
+  EXPECT_EQ(h.status_texts(), (std::vector<std::string>{"Saving..."}));
+  child->DESTROY();
+  shell->DESTROY();
+}
+
+}  // namespace
