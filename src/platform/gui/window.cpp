@@ -85,6 +85,18 @@ const rt::ClassInfo& Window::klass() {
           .method("CLOSE", [](rt::Object& o, std::span<const Usual>) {
             return Usual(as_window(o).CLOSE());
           })
+          .method("EXPOSE", [](rt::Object& o, std::span<const Usual>) {
+            as_window(o).EXPOSE();
+            return Usual();
+          })
+          .method("QUERYCLOSE", [](rt::Object& o, std::span<const Usual>) {
+            return Usual(as_window(o).QUERYCLOSE());
+          })
+          .access("LASTFOCUS",
+                  [](rt::Object& o) {
+                    Control* c = as_window(o).last_focus();
+                    return c ? Usual(Ref<rt::Object>(c)) : Usual();
+                  })
           .method("DESTROY", [](rt::Object& o, std::span<const Usual>) {
             as_window(o).DESTROY();
             return Usual();

@@ -178,6 +178,10 @@ class Window : public rt::Object {
   void add_checking_control(Control& c);
   void enable_checking_controls(rt::Object& validator);
 
+  // The control that lost the focus or was clicked last, given the focus
+  // back when the window is activated again.
+  Control* last_focus() const { return last_focus_.get(); }
+
   // Status-bar text through the host; nothing without an owner.
   void status_message(std::string_view text);
 

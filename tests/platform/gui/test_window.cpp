@@ -187,6 +187,7 @@ TEST_F(WindowTest, CheckingControlsFollowTheirWhenMethods) {
 TEST_F(WindowTest, ButtonClickRunsTheMethodNamedLikeTheButton) {
   w->click(ctl("OK"));
   EXPECT_EQ(w->ok_clicks, 1);
+  EXPECT_EQ(w->get(Symbol("LASTFOCUS")).as_object().get(), &ctl("OK"));
   ctl("OK").set_enabled(false);
   w->click(ctl("OK"));
   EXPECT_EQ(w->ok_clicks, 1);
@@ -222,6 +223,39 @@ TEST_F(WindowTest, QueryCloseCanRefuse) {
   s->allow = true;
   EXPECT_TRUE(s->send(Symbol("CLOSE")).as_logic());
   EXPECT_TRUE(s->destroyed());
+}
+
+TEST(WindowLifeCycle, RunsInOrderAndByName) {
+  struct Traced : Window {
+    void PREINIT(Ref<Window> owner) override {
+      steps.push_back("PREINIT");
+      Window::PREINIT(std::move(owner));
+    }
+    void INIT() override { steps.push_back("INIT"); }
+    void POSTINIT() override { steps.push_back("POSTINIT"); }
+    void SHOW() override {
+      steps.push_back("SHOW");
+      Window::SHOW();
+    }
+    void EXPOSE() override { steps.push_back("EXPOSE"); }
+    bool QUERYCLOSE() override {
+      steps.push_back("QUERYCLOSE");
+      return true;
+    }
+    void DESTROY() override {
+      steps.push_back("DESTROY");
+      Window::DESTROY();
+    }
+    const quim::rt::ClassInfo& class_info() const override { return Window::klass(); }
+    std::vector<std::string> steps;
+  };
+  auto t = make_ref<Traced>();
+  Window::construct(*t, nullptr);
+  EXPECT_TRUE(t->hidden());
+  for (const char* m : {"SHOW", "EXPOSE", "CLOSE"}) t->send(Symbol(m));
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"PREINIT", "INIT", "POSTINIT", "SHOW", "EXPOSE",
+                                                "QUERYCLOSE", "DESTROY"}));
+  EXPECT_TRUE(t->closing());
 }
 
 TEST(ScriptedHost, AnswersBoxesAndRecordsThem) {
