@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include "platform/qt/qt_host.h"
+
 namespace quim::qt {
 
 std::unique_ptr<QMainWindow> make_shell(const std::string& caption) {
@@ -15,9 +17,13 @@ std::unique_ptr<QMainWindow> make_shell(const std::string& caption) {
   return shell;
 }
 
-int run_shell(int argc, char** argv, const std::string& caption) {
+int run_shell(int argc, char** argv, const std::string& caption,
+              const std::function<void(QtHost&)>& on_start) {
   QApplication app(argc, argv);
   auto shell = make_shell(caption);
+  QtHost host(shell.get());
+  gui::HostGuard guard(host);
+  if (on_start) on_start(host);
   shell->show();
   return app.exec();
 }

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QTimer>
 
+#include "platform/gui/host.h"
+#include "platform/qt/qt_host.h"
 #include "platform/qt/shell.h"
 
 TEST(Shell, OpensWithCaptionAndQuitsWhenClosed) {
@@ -23,4 +26,30 @@ TEST(Shell, OpensWithCaptionAndQuitsWhenClosed) {
   EXPECT_EQ(app.exec(), 0);
   EXPECT_TRUE(was_visible);
   EXPECT_FALSE(shell->isVisible());
+}
+
+TEST(Shell, RunInstallsTheHostDrawingOnTheShell) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  char name[] = "quim";
+  char* argv[] = {name, nullptr};
+  ASSERT_FALSE(quim::gui::has_host());
+  QString status;
+  bool installed = false;
+  const int rc = quim::qt::run_shell(1, argv, "Shell", [&](quim::qt::QtHost& h) {
+    installed = quim::gui::has_host() && &quim::gui::host() == &h;
+    h.status_text("Opening the books");
+    QTimer::singleShot(0, [&] {
+      auto* shell = qobject_cast<QMainWindow*>(QApplication::activeWindow());
+      if (!shell)
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* m = qobject_cast<QMainWindow*>(w)) shell = m;
+      ASSERT_NE(shell, nullptr);
+      status = shell->statusBar()->currentMessage();
+      shell->close();
+    });
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(status, "Opening the books");
+  EXPECT_FALSE(quim::gui::has_host());
 }
