@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWidget>
 
 namespace quim::qt {
@@ -28,6 +30,10 @@ QString value_text(const rt::Usual& v) {
   if (v.is_string()) return to_q(v.as_string());
   if (v.is_number()) return to_q(rt::str_number(v));
   return {};
+}
+
+bool is_clicked_kind(ControlKind k) {
+  return k == ControlKind::PushButton || k == ControlKind::CheckBox || k == ControlKind::RadioButton;
 }
 
 }  // namespace
@@ -74,6 +80,15 @@ class WindowView::Filter : public QObject {
     switch (e->type()) {
       case QEvent::FocusIn: {
         const Item* item = view_.item_for(o);
+        if (item && !view_.syncing_ && is_clicked_kind(item->control->kind()) &&
+            static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
+          // A mouse press on a button: the click that follows moves the
+          // model's focus itself; moving it here too would check the field
+          // being left twice. Without a click the widgets go back to the
+          // model's focus.
+          QTimer::singleShot(0, view_.widget_, [v = &view_] { v->sync(); });
+          return false;
+        }
         if (item && !view_.syncing_) {
           rt::Ref<Control> c = item->control;
           view_.from_user([&] {

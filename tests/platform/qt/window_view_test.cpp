@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +34,10 @@ class FormWindow : public Window {
     static const quim::rt::ClassInfo c =
         quim::rt::ClassInfo("QTFORMWINDOW", &Window::klass())
             .method("TBVALID_CODE",
-                    [](quim::rt::Object&, std::span<const Usual> a) { return Usual(a[0].as_string() != "XX"); })
+                    [](quim::rt::Object& o, std::span<const Usual> a) {
+                      ++static_cast<FormWindow&>(o).code_checks;
+                      return Usual(a[0].as_string() != "XX");
+                    })
             .method("SAVE", [](quim::rt::Object& o, std::span<const Usual>) {
               ++static_cast<FormWindow&>(o).saves;
               return Usual();
@@ -64,6 +68,7 @@ class FormWindow : public Window {
 
   int saves = 0;
   int edits = 0;
+  int code_checks = 0;
   bool refuse_close = false;
 
  protected:
@@ -206,6 +211,29 @@ TEST_F(QtWindowTest, TabIsTheModelsAndARefusedFieldKeepsTheFocus) {
   EXPECT_EQ(view.widget()->focusWidget(), widget<QLineEdit>(view, "NAME"));
   key(widget<QLineEdit>(view, "NAME"), Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(model_->focused(), &model_->control_or_throw(Symbol("CODE")));
+}
+
+TEST_F(QtWindowTest, MouseOnAButtonChecksTheFieldLeftOnce) {
+  WindowView view(model_);
+  QLineEdit* code = widget<QLineEdit>(view, "CODE");
+  code->selectAll();
+  key(code, Qt::Key_X, Qt::ShiftModifier, "X");
+  key(code, Qt::Key_X, Qt::ShiftModifier, "X");
+  QPushButton* save = widget<QPushButton>(view, "SAVE");
+  // Qt focuses the button on the mouse press, then reports the click.
+  QFocusEvent focus_in(QEvent::FocusIn, Qt::MouseFocusReason);
+  QApplication::sendEvent(save, &focus_in);
+  save->click();
+  EXPECT_EQ(model_->code_checks, 1);
+  EXPECT_EQ(model_->focused(), &model_->control_or_throw(Symbol("CODE")));
+  EXPECT_EQ(view.widget()->focusWidget(), code);
+
+  // A press that ends without a click gives the focus back to the model's control.
+  QApplication::sendEvent(save, &focus_in);
+  save->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(view.widget()->focusWidget(), code);
+  EXPECT_EQ(model_->code_checks, 1);
 }
 
 TEST_F(QtWindowTest, ClosingAsksTheModel) {
