@@ -115,6 +115,9 @@ rt::Usual QtHost::run_modal(gui::Window& w) {
   top->show();
   view.sync();
   if (!w.destroyed()) loop.exec();
+  // The loop also ends when the program quits: no window is left up
+  // without its widgets.
+  if (!w.destroyed()) w.DESTROY();
   return {};
 }
 
