@@ -359,6 +359,19 @@ class Table : public rt::RecordSource {
   std::string rec_;   // the buffer
   std::string orig_;  // the record as read before the first change (hot records)
   const std::string* view_ = &rec_;  // what field reads see (key evaluation may switch it)
+  // Points field reads at other record bytes (to evaluate the keys of a
+  // record that is not the current one) and puts the view back when it ends.
+  class ViewScope {
+   public:
+    ViewScope(Table& t, const std::string& rec) : t_(t), saved_(t.view_) { t.view_ = &rec; }
+    ~ViewScope() { t_.view_ = saved_; }
+    ViewScope(const ViewScope&) = delete;
+    ViewScope& operator=(const ViewScope&) = delete;
+
+   private:
+    Table& t_;
+    const std::string* saved_;
+  };
   bool hot_ = false;
   bool appended_ = false;
   bool eof_ = true;

@@ -156,13 +156,7 @@ std::string Table::key_of(Order& o, const std::string& rec, bool* in_tag) {
   if (!o.broken.empty())
     throw dbf_error(rt::EG_CORRUPTION, "Order " + o.name + " cannot be evaluated: " + o.broken, o.bag->path, 0,
                     "ORDER");
-  const std::string* saved = view_;
-  view_ = &rec;
-  struct Restore {
-    Table* t;
-    const std::string* v;
-    ~Restore() { t->view_ = v; }
-  } restore{this, saved};
+  ViewScope view(*this, rec);
   rt::RecordScope rs(this);
   if (in_tag) {
     *in_tag = true;
@@ -385,13 +379,7 @@ CdxEntries Table::build_entries(Order& o) {
   out.recnos.reserve(n);
   char* at = out.keys.data();
   std::string rec;
-  const std::string* saved = view_;
-  view_ = &rec;
-  struct Restore {
-    Table* t;
-    const std::string* v;
-    ~Restore() { t->view_ = v; }
-  } restore{this, saved};
+  ViewScope view(*this, rec);
   rt::RecordScope rs(this);
   // A key of a common shape is written straight from the record bytes; the
   // first records check that the expression agrees, and any difference sends
@@ -598,13 +586,7 @@ void Table::create_order(const OrderSpec& spec) {
   std::string blank = dbf_->blank_record();
   Usual sample;
   {
-    const std::string* saved = view_;
-    view_ = &blank;
-    struct Restore {
-      Table* t;
-      const std::string* v;
-      ~Restore() { t->view_ = v; }
-    } restore{this, saved};
+    ViewScope view(*this, blank);
     rt::RecordScope rs(this);
     sample = key.eval();
   }
@@ -647,13 +629,7 @@ void Table::create_order(const OrderSpec& spec) {
     std::string rec;
     for (std::uint32_t r = 1; r <= n; ++r) {
       rec.assign(dbf_->record(r));
-      const std::string* saved = view_;
-      view_ = &rec;
-      struct Restore {
-        Table* t;
-        const std::string* v;
-        ~Restore() { t->view_ = v; }
-      } restore{this, saved};
+      ViewScope view(*this, rec);
       rt::RecordScope rs(this);
       if (probe.for_) {
         Usual f = probe.for_->eval();
