@@ -15,6 +15,8 @@
 #include "platform/runtime/settings.h"
 #include "util/messages.h"
 
+#include "support/file_bytes.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,13 +104,6 @@ class Progress final : public rt::Object {
   }
   const rt::ClassInfo& class_info() const override { return klass(); }
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 Array old_structure() {
   return Array{row("ITCODE", "C", 5, 0), row("ITNAME", "C", 10, 0), row("RATE", "N", 10, 2),
@@ -263,14 +258,14 @@ TEST_F(CheckTest, StructureComparison) {
 
 TEST_F(CheckTest, ChangedTableRebuiltKeepingItsRecords) {
   make_old("CKITEM");
-  const std::string old_bytes = slurp(path("CKITEM.DBF"));
+  const std::string old_bytes = quim::test::read_file_bytes(path("CKITEM.DBF"));
   { std::ofstream(path("CKITEM.IMP")) << "previous backup"; }
   util::BoxRecorder boxes;
   Ref<Progress> progress = make_ref<Progress>();
   EXPECT_TRUE(check_tables({{"CKITEM", ""}}, false, Usual(progress)));
 
   expect_rebuilt("CKITEM");
-  EXPECT_EQ(slurp(path("CKITEM.IMP")), old_bytes);  // the table as it was
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.IMP")), old_bytes);  // the table as it was
   EXPECT_TRUE(exists("CKITEM.IMF"));
   EXPECT_EQ(hooks().calls, (std::vector<std::string>{"PRECHANGE", "POSTCHANGE"}));
   EXPECT_EQ(hooks().old_fields, 6u);
@@ -291,12 +286,12 @@ TEST_F(CheckTest, MatchingTableLeftAloneAndMissingIndexBuilt) {
   auto s = open_table<CKITEM>(closed);
   ASSERT_TRUE(DBFCREATE(*s));
   ASSERT_TRUE(CREATEALLINDEX(*s));
-  const std::string dbf = slurp(path("CKITEM.DBF"));
-  const std::string cdx = slurp(path("CKITEM.CDX"));
+  const std::string dbf = quim::test::read_file_bytes(path("CKITEM.DBF"));
+  const std::string cdx = quim::test::read_file_bytes(path("CKITEM.CDX"));
   util::BoxRecorder boxes;
   check_tables({{"ckitem.dbf", ""}}, false);  // a name with an extension is the table
-  EXPECT_EQ(slurp(path("CKITEM.DBF")), dbf);
-  EXPECT_EQ(slurp(path("CKITEM.CDX")), cdx);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.DBF")), dbf);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.CDX")), cdx);
   EXPECT_FALSE(exists("CKITEM.IMP"));
   EXPECT_EQ(status_, (std::vector<std::string>{"CKITEM Is Ok", ""}));
 
@@ -338,9 +333,9 @@ TEST_F(CheckTest, MissingTableCreatedAndUnknownOrBusyReported) {
 TEST_F(CheckTest, FailedRenameRolledBackAndRetried) {
   make_old("CKITEM");
   { std::ofstream(path("CKITEM.IMP")) << "previous backup"; }
-  const std::string dbf = slurp(path("CKITEM.DBF"));
-  const std::string cdx = slurp(path("CKITEM.CDX"));
-  const std::string fpt = slurp(path("CKITEM.FPT"));
+  const std::string dbf = quim::test::read_file_bytes(path("CKITEM.DBF"));
+  const std::string cdx = quim::test::read_file_bytes(path("CKITEM.CDX"));
+  const std::string fpt = quim::test::read_file_bytes(path("CKITEM.FPT"));
   int refusals = 1;
   table_file_ops().rename = [&](const std::string& from, const std::string& to) {
     // The new index is the last file to move in.
@@ -354,10 +349,10 @@ TEST_F(CheckTest, FailedRenameRolledBackAndRetried) {
     EXPECT_EQ(boxes.boxes()[0].caption, "ALERT");
     EXPECT_EQ(boxes.boxes()[0].text, "File List Which are not Renamed\r\n" + dir_ + "/TMP_CKITEM\r\n");
   }
-  EXPECT_EQ(slurp(path("CKITEM.DBF")), dbf);
-  EXPECT_EQ(slurp(path("CKITEM.CDX")), cdx);
-  EXPECT_EQ(slurp(path("CKITEM.FPT")), fpt);
-  EXPECT_EQ(slurp(path("CKITEM.IMP")), "previous backup");
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.DBF")), dbf);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.CDX")), cdx);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.FPT")), fpt);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.IMP")), "previous backup");
   EXPECT_TRUE(exists("TMP_CKITEM.TMP"));
   EXPECT_EQ(hooks().calls, (std::vector<std::string>{"PRECHANGE"}));
 
@@ -368,7 +363,7 @@ TEST_F(CheckTest, FailedRenameRolledBackAndRetried) {
     EXPECT_EQ(boxes.boxes().size(), 2u);  // the retry box and the changed values; no closing box
   }
   expect_rebuilt("CKITEM");
-  EXPECT_EQ(slurp(path("CKITEM.IMP")), dbf);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.IMP")), dbf);
   EXPECT_EQ(hooks().calls.back(), "POSTCHANGE");
 
   // A retry that fails again lists the files for renaming by hand.
@@ -405,12 +400,12 @@ TEST_F(CheckTest, RepairRebuildsEvenAMatchingTable) {
     t.delete_();
   }
   ASSERT_TRUE(CREATEALLINDEX(*s));
-  const std::string before = slurp(path("CKITEM.DBF"));
+  const std::string before = quim::test::read_file_bytes(path("CKITEM.DBF"));
   util::BoxRecorder boxes;
   Ref<Progress> progress = make_ref<Progress>();
   check_tables({{"CKITEM", ""}}, true, Usual(progress));
   EXPECT_EQ(records("CKITEM.DBF").size(), 2u);
-  EXPECT_EQ(slurp(path("CKITEM.IMP")), before);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.IMP")), before);
   EXPECT_TRUE(exists("CKITEM.CDX"));
   EXPECT_TRUE(hooks().calls.empty());
   EXPECT_TRUE(boxes.boxes().empty());
@@ -433,7 +428,7 @@ TEST_F(CheckTest, PrincipalPrefixNamesEveryFile) {
 
 TEST_F(CheckTest, RepairOfTheServersOwnFile) {
   make_old("CKITEM");
-  const std::string dbf = slurp(path("CKITEM.DBF"));
+  const std::string dbf = quim::test::read_file_bytes(path("CKITEM.DBF"));
   auto s = open_table<CKITEM>();
   ASSERT_TRUE(s->USED());
   util::BoxRecorder boxes;
@@ -445,14 +440,14 @@ TEST_F(CheckTest, RepairOfTheServersOwnFile) {
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text,
             "Cannot Open " + dir_ + "/CKITEM.DBF For Exclusive Use - Quit from Other Nodes");
-  EXPECT_EQ(slurp(path("CKITEM.DBF")), dbf);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.DBF")), dbf);
   EXPECT_FALSE(exists("CKITEM.IMP"));
 
   Ref<Progress> progress = make_ref<Progress>();
   EXPECT_TRUE(REPAIRDBF(*s, Usual(), Usual(1), Usual(1), Usual(progress)));
   EXPECT_FALSE(s->USED());
   expect_rebuilt("CKITEM");
-  EXPECT_EQ(slurp(path("CKITEM.IMP")), dbf);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CKITEM.IMP")), dbf);
   EXPECT_EQ(progress->texts.front(), "Verifying Structure of File CKITEM.DBF");
   EXPECT_TRUE(hooks().calls.empty());
 }

@@ -15,6 +15,8 @@
 #include "platform/runtime/settings.h"
 #include "util/messages.h"
 
+#include "support/file_bytes.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -101,13 +103,6 @@ class Progress final : public rt::Object {
   }
   const rt::ClassInfo& class_info() const override { return klass(); }
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class CreateTest : public ::testing::Test {
  protected:
@@ -266,7 +261,7 @@ TEST_F(CreateTest, FailedTagIsReportedAndTheOthersBuilt) {
 // index stays byte for byte.
 TEST_F(CreateTest, OldIndexKeptWhenTheRebuildCannotFinish) {
   make_items();
-  const std::string before = slurp(path("CRITEM.CDX"));
+  const std::string before = quim::test::read_file_bytes(path("CRITEM.CDX"));
   auto s = closed<CRITEM>();
   {
     dbf::Table other;
@@ -275,14 +270,14 @@ TEST_F(CreateTest, OldIndexKeptWhenTheRebuildCannotFinish) {
   }
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].text, "Can Not Open " + dir_ + "/CRITEM.DBF");
-  EXPECT_EQ(slurp(path("CRITEM.CDX")), before);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CRITEM.CDX")), before);
 
   table_file_ops().rename = [](const std::string&, const std::string&) { return EACCES; };
   EXPECT_FALSE(CREATEALLINDEX(*s));
   ASSERT_EQ(boxes_.boxes().size(), 2u);
   EXPECT_EQ(boxes_.boxes()[1].text,
             "Can not delete indexes of " + dir_ + "/CRITEM.DBF\r\nRerun Application and Rerun Indexing");
-  EXPECT_EQ(slurp(path("CRITEM.CDX")), before);
+  EXPECT_EQ(quim::test::read_file_bytes(path("CRITEM.CDX")), before);
   EXPECT_FALSE(exists("CRITEM.CDX.NEW"));
 }
 

@@ -23,22 +23,14 @@ using quim::rt::Date;
 using quim::rt::RuntimeError;
 using quim::rt::Usual;
 
+#include "support/file_bytes.h"
+
 namespace {
 
 class TempDir : public quim::test::TempDir {
  public:
   TempDir() : quim::test::TempDir("quim_dbffile") {}
 };
-
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_all(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 RuntimeError error_of(const std::function<void()>& fn) {
   try {
@@ -203,7 +195,7 @@ TEST(DbfFile, CreatesEveryTypeAndReadsItBack) {
     EXPECT_EQ(s[i].decimals, kAllTypes[i].decimals);
   }
   // Header, records and the end-of-file byte add up.
-  const std::string bytes = read_all(path);
+  const std::string bytes = quim::test::read_file_bytes(path);
   EXPECT_EQ(bytes.size(), t->header_length() + 3u * t->record_length() + 1);
   EXPECT_EQ(bytes.back(), 0x1A);
 }
@@ -293,8 +285,8 @@ TEST(DbfFile, DamagedFilesGiveAClearErrorAndStayUntouched) {
     auto t = DbfFile::open(good, {.shared = false});
     for (int i = 1; i <= 3; ++i) add_row(*t, "R", i, i, Date(), true, "memo");
   }
-  const std::string table = read_all(good);
-  const std::string memo = read_all(dir / "GOOD.FPT");
+  const std::string table = quim::test::read_file_bytes(good);
+  const std::string memo = quim::test::read_file_bytes(dir / "GOOD.FPT");
   const std::size_t header_len = static_cast<unsigned char>(table[8]) | (static_cast<unsigned char>(table[9]) << 8);
 
   struct Case {
@@ -316,24 +308,24 @@ TEST(DbfFile, DamagedFilesGiveAClearErrorAndStayUntouched) {
     std::string bytes = table;
     c.damage(bytes);
     const std::string path = dir / "BAD.DBF";
-    write_all(path, bytes);
+    quim::test::write_file_bytes(path, bytes);
     fs::copy_file(dir / "GOOD.FPT", dir / "BAD.FPT", fs::copy_options::overwrite_existing);
     RuntimeError e = error_of([&] { DbfFile::open(path); });
     EXPECT_EQ(e.info().GENCODE, c.gencode);
     EXPECT_EQ(e.info().SUBSYSTEM, "DBFCDX");
     EXPECT_EQ(e.info().FILENAME, path);
     EXPECT_FALSE(e.info().DESCRIPTION.empty());
-    EXPECT_EQ(read_all(path), bytes);
+    EXPECT_EQ(quim::test::read_file_bytes(path), bytes);
   }
 
   // Memo pointers out of range, and a memo longer than its file.
   std::string bad = table;
   const std::size_t memo_at = header_len + 1 + 6 + 300 + 12 + 8 + 5 + 8 + 1;
   bad.replace(memo_at, 10, "  99999999");
-  write_all(dir / "BAD.DBF", bad);
+  quim::test::write_file_bytes(dir / "BAD.DBF", bad);
   std::string bad_memo = memo;
   bad_memo[576 + 4] = 0x7F;  // the second memo's length
-  write_all(dir / "BAD.FPT", bad_memo);
+  quim::test::write_file_bytes(dir / "BAD.FPT", bad_memo);
   {
     auto t = DbfFile::open(dir / "BAD.DBF");
     RuntimeError e = error_of([&] { t->read_memo(std::string(t->record(1)), 7); });
@@ -345,8 +337,8 @@ TEST(DbfFile, DamagedFilesGiveAClearErrorAndStayUntouched) {
     rec.replace(t->fields()[7].offset, 10, "         3");  // inside the header
     EXPECT_EQ(error_of([&] { t->read_memo(rec, 7); }).info().GENCODE, quim::rt::EG_CORRUPTION);
   }
-  EXPECT_EQ(read_all(dir / "BAD.DBF"), bad);
-  EXPECT_EQ(read_all(dir / "BAD.FPT"), bad_memo);
+  EXPECT_EQ(quim::test::read_file_bytes(dir / "BAD.DBF"), bad);
+  EXPECT_EQ(quim::test::read_file_bytes(dir / "BAD.FPT"), bad_memo);
 
   // A table with memo fields whose memo file is gone names the memo file.
   fs::remove(dir / "BAD.FPT");
@@ -372,7 +364,7 @@ TEST(DbfFile, AnotherXbaseReaderReadsWhatWeWrite) {
     t->set_deleted(2, true);
   }
   const std::string script = dir / "read.py";
-  write_all(script,
+  quim::test::write_file_bytes(script,
             "import sys, dbfread\n"
             "t = dbfread.DBF(sys.argv[1], encoding='latin-1', load=True)\n"
             "for f in t.fields: print(f.name, f.type, f.length, f.decimal_count)\n"
@@ -380,7 +372,7 @@ TEST(DbfFile, AnotherXbaseReaderReadsWhatWeWrite) {
             "print('deleted', [r['CODE'] for r in t.deleted])\n");
   const std::string out_path = dir / "out.txt";
   ASSERT_EQ(std::system((std::string(python) + " " + script + " " + path + " > " + out_path + " 2>&1").c_str()), 0)
-      << read_all(out_path);
+      << quim::test::read_file_bytes(out_path);
   const std::string expected =
       "CODE C 6 0\n"
       "LONGTEXT C 300 0\n"
@@ -394,7 +386,7 @@ TEST(DbfFile, AnotherXbaseReaderReadsWhatWeWrite) {
       "'memo text\\r\\nline 2']\n"
       "['B2', '" + std::string(300, 'x') + "', -7.25, 0.007, -3, datetime.date(1999, 12, 31), False, 'second']\n"
       "deleted ['GONE']\n";
-  EXPECT_EQ(read_all(out_path), expected);
+  EXPECT_EQ(quim::test::read_file_bytes(out_path), expected);
 }
 
 // A writer killed at any moment leaves a table that opens with every

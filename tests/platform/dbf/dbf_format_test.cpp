@@ -17,12 +17,9 @@ using quim::rt::Date;
 using quim::rt::RuntimeError;
 using quim::rt::Usual;
 
-namespace {
+#include "support/file_bytes.h"
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace {
 
 FieldDesc field(char type, int len, int dec = 0) {
   FieldDesc f;
@@ -54,7 +51,7 @@ int gencode_of(const std::function<void()>& fn) {
 }  // namespace
 
 TEST(DbfFormat, ReadsTheFixtureHeaderAndFields) {
-  std::string bytes = read_all(std::string(QUIM_TEST_DATA) + "/PARTY.DBF");
+  std::string bytes = quim::test::read_file_bytes(std::string(QUIM_TEST_DATA) + "/PARTY.DBF");
   ASSERT_GT(bytes.size(), 400u);
   quim::dbf::Structure s = quim::dbf::parse_structure(bytes);
   EXPECT_EQ(s.header.version, 0xF5);

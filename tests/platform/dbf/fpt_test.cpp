@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 using quim::dbf::FptFile;
 using quim::rt::RuntimeError;
 
+#include "support/file_bytes.h"
+
 namespace {
 
 struct MemoDir {
@@ -23,11 +25,6 @@ struct MemoDir {
   std::string dir = tmp.path();
   std::string path = tmp / "NOTES.FPT";
 };
-
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::uint32_t be32(const std::string& b, std::size_t at) {
   return (std::uint32_t(static_cast<unsigned char>(b[at])) << 24) |
@@ -57,7 +54,7 @@ TEST(Fpt, ReadsTheFixtureMemos) {
 TEST(Fpt, WritesInPlaceWhenItFitsAndAppendsOtherwise) {
   MemoDir d;
   FptFile::create(d.path);
-  std::string header = read_all(d.path);
+  std::string header = quim::test::read_file_bytes(d.path);
   ASSERT_EQ(header.size(), 512u);
   EXPECT_EQ(be32(header, 0), 8u);                                    // first free block
   EXPECT_EQ(static_cast<unsigned char>(header[7]), 64);              // block size, big-endian
@@ -76,7 +73,7 @@ TEST(Fpt, WritesInPlaceWhenItFitsAndAppendsOtherwise) {
   EXPECT_EQ(m.read(12), std::string(57, 'A'));
   EXPECT_EQ(m.read(b), "short");
   EXPECT_EQ(m.read(11), "c");
-  std::string bytes = read_all(d.path);
+  std::string bytes = quim::test::read_file_bytes(d.path);
   EXPECT_EQ(be32(bytes, 0), 14u);
   EXPECT_EQ(bytes.size(), 14u * 64);
   EXPECT_EQ(be32(bytes, 9 * 64), 1u);  // type text
@@ -97,11 +94,11 @@ TEST(Fpt, PointersAndLengthsOutsideTheFileAreRefused) {
     f.seekp(a * 64 + 4);
     f.write("\x00\x01\x00\x00", 4);
   }
-  const std::string before = read_all(d.path);
+  const std::string before = quim::test::read_file_bytes(d.path);
   EXPECT_EQ(gencode_of([&] { m.read(a); }), quim::rt::EG_CORRUPTION);
   // Rewriting a memo whose stored length is damaged goes to new blocks.
   EXPECT_NE(m.write(a, "x"), a);
-  EXPECT_EQ(read_all(d.path).substr(64 * 8, 64), before.substr(64 * 8, 64));
+  EXPECT_EQ(quim::test::read_file_bytes(d.path).substr(64 * 8, 64), before.substr(64 * 8, 64));
   // A damaged header is refused on open.
   {
     std::fstream f(d.path, std::ios::in | std::ios::out | std::ios::binary);
