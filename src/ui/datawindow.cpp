@@ -1,0 +1,505 @@
+#include "ui/datawindow.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/gui/host.h"
+#if __has_include("platform/gui/menu.h")
+#include "platform/gui/menu.h"  // controls carry context menus
+#endif
+#include "util/winsize.h"
+
+namespace quim::ui {
+
+using rt::Ref;
+using rt::Symbol;
+using rt::Usual;
+
+FrameworkServices& framework_services() {
+  static FrameworkServices s;
+  return s;
+}
+
+namespace {
+
+std::unordered_map<const Window*, Pointer>& pointers() {
+  static std::unordered_map<const Window*, Pointer> m;
+  return m;
+}
+
+Window*& dialog_window() {
+  static Window* w = nullptr;
+  return w;
+}
+
+// Live data windows, for the walk over the windows of one level.
+std::vector<TBDATAWINDOW*>& live_windows() {
+  static std::vector<TBDATAWINDOW*> v;
+  return v;
+}
+
+rt::Object* main_window() {
+  auto& f = framework_services().main_window;
+  return f ? f() : nullptr;
+}
+
+void tell_main_window_current(rt::Object& w) {
+  rt::Object* m = main_window();
+  if (m && m->has_assign(Symbol("CURRENTWINDOW"))) m->set(Symbol("CURRENTWINDOW"), Usual(Ref<rt::Object>(&w)));
+}
+
+bool is_data_kind(gui::ControlKind k) {
+  switch (k) {
+    case gui::ControlKind::Edit:
+    case gui::ControlKind::MultiLineEdit:
+    case gui::ControlKind::ButtonEdit:
+    case gui::ControlKind::ComboBox:
+    case gui::ControlKind::ListBox:
+    case gui::ControlKind::CheckBox:
+    case gui::ControlKind::RadioGroup:
+      return true;
+    default:
+      return false;
+  }
+}
+
+TBDATAWINDOW& self(rt::Object& o) { return static_cast<TBDATAWINDOW&>(o); }
+
+Control* control_of(const Usual& v) {
+  if (!v.is_object()) return nullptr;
+  return dynamic_cast<Control*>(v.as_object().get());
+}
+
+Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+
+Symbol symbol_of(const Usual& v) {
+  if (v.is_symbol()) return v.as_symbol();
+  if (v.is_string()) return Symbol(v.as_string());
+  return Symbol();
+}
+
+Usual control_usual(Control* c) { return c ? Usual(Ref<rt::Object>(c)) : Usual(); }
+
+}  // namespace
+
+Pointer pointer_of(const Window& w) {
+  auto it = pointers().find(&w);
+  return it == pointers().end() ? Pointer::Arrow : it->second;
+}
+
+Window* application_dialog_window() { return dialog_window(); }
+
+TBDATAWINDOW::TBDATAWINDOW() { live_windows().push_back(this); }
+
+TBDATAWINDOW::~TBDATAWINDOW() {
+  auto& v = live_windows();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  pointers().erase(this);
+  if (dialog_window() == this) dialog_window() = nullptr;
+}
+
+// ---- life cycle ------------------------------------------------------------
+
+void TBDATAWINDOW::PREINIT(Ref<Window> owner) {
+  tell_main_window_current(*this);
+  LDATAAWARE = false;
+  ACONTROLSDATA.clear();
+  ACONTROLSNONDATA.clear();
+  as_dialog_ = owner && (owner->is_instance_of(Symbol("TBDIALOGWINDOW")) ||
+                         owner->is_instance_of(Symbol("TBDATADIALOG")));
+  if (as_dialog_) {
+    // Runs modally under the dialog's own owner.
+    dialog_owner_ = owner;
+    Window::PREINIT(owner->owner());
+  } else {
+    CHANGEPOINTER(true, owner.get());
+    Window::PREINIT(std::move(owner));
+  }
+}
+
+void TBDATAWINDOW::POSTINIT() {
+  Window::POSTINIT();
+  max_box_ = false;
+  icon_ = kProgramIcon;
+  if (help_display_.is_nil() && framework_services().help_display) help_display_ = framework_services().help_display();
+  if (as_dialog_) allow_scroll_ = true;
+}
+
+void TBDATAWINDOW::SHOW() {
+  if (destroyed()) return;
+  if (in_modal_ || !as_dialog_) {
+    if (hidden() && !in_modal_) CHANGEPOINTER(false, owner().get());
+    Window::SHOW();
+    return;
+  }
+  SHOWDIALOG();
+}
+
+TBDATAWINDOW& TBDATAWINDOW::SHOWDIALOG() {
+  if (!as_dialog_ || in_modal_) {
+    Window::SHOW();
+    return *this;
+  }
+  Ref<Window> keep(this);
+  if (hidden()) CHANGEPOINTER(false, owner().get());
+  set_geometry(ORIGINASDIALOG(), size());
+  show_state_ = is_instance_of(Symbol("TBFORM")) ? 3 : 0;
+  if (!gui::has_host()) {
+    Window::SHOW();
+    return *this;
+  }
+  // A modal child of the dialog's owner: the owner takes no input until the
+  // window hides or closes.
+  if (owner()) owner()->set_enabled(false);
+  in_modal_ = true;
+  struct Reset {
+    TBDATAWINDOW& w;
+    ~Reset() {
+      w.in_modal_ = false;
+      if (w.owner()) w.owner()->set_enabled(true);
+    }
+  } reset{*this};
+  gui::host().run_modal(*this);
+  return *this;
+}
+
+Point TBDATAWINDOW::ORIGINASDIALOG() const {
+  Point o = origin();
+  Point p = owner() ? owner()->origin() : Point{};
+  return Point{o.x - p.x - 4, o.y - p.y - 4};
+}
+
+void TBDATAWINDOW::ACTIVATE() {
+  if (as_dialog_) dialog_window() = this;
+  tell_main_window_current(*this);
+}
+
+void TBDATAWINDOW::HIDE() {
+  Window::HIDE();
+  if (as_dialog_) {
+    if (dialog_window() == this) dialog_window() = nullptr;
+    if (owner()) owner()->set_enabled(true);
+  }
+}
+
+bool TBDATAWINDOW::CLOSE() {
+  CHANGEPOINTER(false, owner().get());
+  return Window::CLOSE();
+}
+
+bool TBDATAWINDOW::ENDWINDOW() { return Window::CLOSE(); }
+
+void TBDATAWINDOW::DESTROY() {
+  if (destroyed()) return;
+  CHANGEPOINTER(false, owner().get());
+  if (as_dialog_ && dialog_window() == this) dialog_window() = nullptr;
+  Window::DESTROY();
+  first_date_control_ = nullptr;
+  last_focus_override_ = nullptr;
+  pointers().erase(this);
+}
+
+void TBDATAWINDOW::EXPOSE() {
+  Window::EXPOSE();
+  if (ATBBUTTONS.empty() || closing() || TBTBHEIGHT == 0) return;
+  // Just above the buttons; a row that begins with a gap takes its height
+  // from its first button.
+  int y = 0;
+  for (auto& b : ATBBUTTONS)
+    if (b) {
+      y = b->origin().y;
+      break;
+    }
+  separators_.push_back({y + static_cast<int>(TBTBHEIGHT) + 2, size().width});
+}
+
+// ---- controls ------------------------------------------------------------------
+
+Control& TBDATAWINDOW::add_control(Ref<Control> c) {
+  Control& added = Window::add_control(std::move(c));
+  if (is_data_kind(added.kind()))
+    setup_data_control(added);
+  else
+    setup_non_data_control(added);
+  return added;
+}
+
+TBDATAWINDOW& TBDATAWINDOW::setup_data_control(Control& c) {
+  if (c.kind() == gui::ControlKind::RadioGroup) radio_groups_.emplace_back(&c);
+  if (LDATAAWARE)
+    data_aware_.emplace_back(&c);
+  else
+    ACONTROLSDATA.emplace_back(&c);
+  return *this;
+}
+
+TBDATAWINDOW& TBDATAWINDOW::setup_non_data_control(Control& c) {
+  ACONTROLSNONDATA.emplace_back(&c);
+  return *this;
+}
+
+std::vector<Ref<Control>> TBDATAWINDOW::ALLCONTROLS() const {
+  std::vector<Ref<Control>> all = ACONTROLSDATA;
+  for (auto& g : radio_groups_) all.push_back(rt::make_ref<Control>(static_cast<const Control&>(*g)));
+  return all;
+}
+
+bool TBDATAWINDOW::ENABLEDISABLEEDITCONTROLS(bool enable) {
+  for (auto& c : ACONTROLSDATA)
+    if (c->kind() != gui::ControlKind::FixedText && c->enabled() != enable) c->set_enabled(enable);
+  return true;
+}
+
+TBDATAWINDOW& TBDATAWINDOW::LOADUNLOADDATA(rt::Object& server, bool load, bool tooltips) {
+  (void)tooltips;  // controls carry no field spec of their own to describe them
+  for (auto& c : data_aware_) {
+    const Usual pos = server.send(Symbol("FIELDPOS"), {Usual(c->name().name())});
+    if (!pos.is_number() || pos.as_long() <= 0) continue;
+    if (load) {
+      c->set_value(server.send(Symbol("FIELDGET"), {pos}));
+    } else {
+      const Usual current = server.send(Symbol("FIELDGET"), {pos});
+      const bool same_type = (current.is_number() && c->value().is_number()) ||
+                             (current.is_string() && c->value().is_string()) ||
+                             (current.is_date() && c->value().is_date()) ||
+                             (current.is_logic() && c->value().is_logic());
+      if (same_type) server.send(Symbol("FIELDPUT"), {pos, c->value()});
+    }
+  }
+  if (!load) server.send(Symbol("COMMIT"));
+  return *this;
+}
+
+TBDATAWINDOW& TBDATAWINDOW::STOPEDITCHANGE() {
+  stop_edit_change();
+  return *this;
+}
+
+TBDATAWINDOW& TBDATAWINDOW::STARTEDITCHANGE() {
+  start_edit_change();
+  return *this;
+}
+
+// ---- validation ------------------------------------------------------------------
+
+void TBDATAWINDOW::LASTCONTROLVALIDATION(Control& c, bool, rt::Object& validator) {
+  last_control_validation(c, validator);
+}
+
+bool TBDATAWINDOW::ADDCHECKINGCONTROL(Control& c) {
+  add_checking_control(c);
+  ++NCHECKINGCONTROLS;
+  return true;
+}
+
+bool TBDATAWINDOW::ENABLECHECKINGCONTROLS(rt::Object& validator) {
+  enable_checking_controls(validator);
+  return true;
+}
+
+void TBDATAWINDOW::OFIRSTDATECONTROL(Control* c) {
+  first_date_control_ = Ref<Control>(c);
+  set_first_date_control(c);
+}
+
+// ---- focus memory ------------------------------------------------------------------
+
+void TBDATAWINDOW::CONTROLFOCUSCHANGE(Control& lost) {
+  if (lost.is_instance_of(Symbol("BBROWSER"))) {
+    // An empty grid (top, bottom and end-of-file rows all the same) is not
+    // worth coming back to.
+    const Usual top = lost.send(Symbol("TBITOPRECNO"));
+    const Usual bottom = lost.send(Symbol("TBIBOTTOMRECNO"));
+    const Usual eof = lost.send(Symbol("TBIEOFRECNO"));
+    if (top.as_long() == bottom.as_long() && bottom.as_long() == eof.as_long()) return;
+  }
+  LASTFOCUS(&lost);
+}
+
+void TBDATAWINDOW::on_focus_lost(Control& c) {
+  Ref<Control> keep(&c);
+  CONTROLFOCUSCHANGE(c);
+  Window::on_focus_lost(c);
+}
+
+void TBDATAWINDOW::on_button_click(Control& c) {
+  LASTFOCUS(&c);
+  Window::on_button_click(c);
+}
+
+// ---- window services ------------------------------------------------------------------
+
+TBDATAWINDOW& TBDATAWINDOW::CHANGEPOINTER(bool wait, Window* window) {
+  Window* w = window ? window : owner().get();
+  if (w) pointers()[w] = wait ? Pointer::Wait : Pointer::Arrow;
+  return *this;
+}
+
+void TBDATAWINDOW::STATUSMESSAGE(const Usual& text, const Usual&) {
+  if (!owner()) return;
+  std::string s = text.is_string() ? text.str() : text.is_number() ? rt::str_number(text) : std::string();
+  status_message(s);
+}
+
+Usual TBDATAWINDOW::MENU(const Usual& menu) {
+  if (owner()) menu_ = menu;
+  return menu;
+}
+
+TBDATAWINDOW& TBDATAWINDOW::SETMODAL(bool modal) {
+  for (TBDATAWINDOW* w : live_windows())
+    if (w != this && !w->destroyed() && w->owner() == owner()) w->set_enabled(!modal);
+  set_enabled(true);
+  return *this;
+}
+
+TBDATAWINDOW& TBDATAWINDOW::SETRESIZEABLE(const Usual& resizable) {
+  if (resizable.is_logic()) {
+    border_kind_ = resizable.as_logic() ? 1 : 2;
+    max_box_ = resizable.as_logic();
+  }
+  return *this;
+}
+
+void TBDATAWINDOW::ENABLEBORDER(int kind) {
+  border_kind_ = kind;
+  if (as_dialog_ && kind == 0) {
+    caption_style_ = false;
+    modal_frame_ = true;
+  }
+}
+
+bool TBDATAWINDOW::SHOWINCENTER() {
+  Dimension area;
+  if (owner()) {
+    area = owner()->size();
+  } else if (framework_services().screen_size) {
+    area = framework_services().screen_size();
+  } else {
+    const util::Dimension d = util::FULLWINSIZE();
+    area = Dimension{static_cast<int>(d.width), static_cast<int>(d.height)};
+  }
+  const Dimension me = size();
+  if (me.height > 30) {
+    const int x = std::max(area.width - me.width, 1) / 2;
+    const int y = std::max(area.height - me.height, 1) / 2;
+    set_geometry(Point{x, y}, me);
+  }
+  return true;
+}
+
+bool TBDATAWINDOW::ENABLE() {
+  set_enabled(true);
+  return true;
+}
+
+bool TBDATAWINDOW::UPDATESCROLLPOS(int delta, Symbol bar) {
+  if (!has_form_frame_ || destroyed()) return false;
+  const bool horizontal = bar == Symbol("HSCR");
+  ScrollBar& sb = scroll_bar(horizontal);
+  const int old = sb.position;
+  sb.position = std::clamp(old + delta, sb.minimum, std::max(sb.minimum, sb.maximum));
+  const int moved = sb.position - old;
+  if (horizontal)
+    surface_origin_.x -= moved;
+  else
+    surface_origin_.y += moved;
+  return moved != 0;
+}
+
+// ---- class table ------------------------------------------------------------------
+
+const rt::ClassInfo& TBDATAWINDOW::klass() {
+  using Args = std::span<const Usual>;
+  static const rt::ClassInfo c =
+      rt::ClassInfo("TBDATAWINDOW", &Window::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<TBDATAWINDOW>()); })
+          .method("SHOW", [](rt::Object& o, Args) { self(o).SHOW(); return Usual(); })
+          .method("SHOWDIALOG", [](rt::Object& o, Args) { return Usual(Ref<rt::Object>(&self(o).SHOWDIALOG())); })
+          .method("HIDE", [](rt::Object& o, Args) { self(o).HIDE(); return Usual(); })
+          .method("CLOSE", [](rt::Object& o, Args) { return Usual(self(o).CLOSE()); })
+          .method("ENDWINDOW", [](rt::Object& o, Args) { return Usual(self(o).ENDWINDOW()); })
+          .method("ACTIVATE", [](rt::Object& o, Args) { self(o).ACTIVATE(); return Usual(); })
+          .access("ALLCONTROLS",
+                  [](rt::Object& o) {
+                    rt::Array a;
+                    for (auto& c : self(o).ALLCONTROLS()) a.add(Usual(Ref<rt::Object>(c.get())));
+                    return Usual(a);
+                  })
+          .access("DATAAWARE", [](rt::Object& o) { return Usual(self(o).DATAAWARE()); })
+          .method("ENABLEDISABLEEDITCONTROLS",
+                  [](rt::Object& o, Args a) { return Usual(self(o).ENABLEDISABLEEDITCONTROLS(arg(a, 0).as_logic())); })
+          .method("LOADUNLOADDATA", [](rt::Object& o, Args a) {
+            Usual server = arg(a, 0);
+            if (!server.is_object()) throw std::invalid_argument("LOADUNLOADDATA needs a server");
+            const Usual tips = arg(a, 2);
+            self(o).LOADUNLOADDATA(*server.as_object(), arg(a, 1).as_logic(), tips.is_logic() && tips.as_logic());
+            return Usual(Ref<rt::Object>(&o));
+          })
+          .method("LASTCONTROLVALIDATION", [](rt::Object& o, Args a) {
+            Control* c = control_of(arg(a, 0));
+            if (!c) return Usual();
+            const Usual v = arg(a, 2);
+            rt::Object& validator = v.is_object() ? *v.as_object() : self(o).validator();
+            self(o).LASTCONTROLVALIDATION(*c, false, validator);
+            return Usual();
+          })
+          .ivar("OFIRSTDATECONTROL", [](rt::Object& o) { return control_usual(self(o).OFIRSTDATECONTROL()); },
+                [](rt::Object& o, const Usual& v) { self(o).OFIRSTDATECONTROL(control_of(v)); })
+          .access("LASTFOCUS", [](rt::Object& o) { return control_usual(self(o).LASTFOCUS()); })
+          .assign("LASTFOCUS", [](rt::Object& o, const Usual& v) { self(o).LASTFOCUS(control_of(v)); })
+          .method("CHANGEPOINTER", [](rt::Object& o, Args a) {
+            Usual w = arg(a, 1);
+            Window* win = w.is_object() ? dynamic_cast<Window*>(w.as_object().get()) : nullptr;
+            self(o).CHANGEPOINTER(arg(a, 0).as_logic(), win);
+            return Usual(Ref<rt::Object>(&o));
+          })
+          .method("STATUSMESSAGE", [](rt::Object& o, Args a) {
+            self(o).STATUSMESSAGE(arg(a, 0), arg(a, 1));
+            return Usual();
+          })
+          .access("MENU", [](rt::Object& o) { return self(o).MENU(); })
+          .assign("MENU", [](rt::Object& o, const Usual& v) { self(o).MENU(v); })
+          .method("SETMODAL", [](rt::Object& o, Args a) { self(o).SETMODAL(arg(a, 0).as_logic()); return Usual(Ref<rt::Object>(&o)); })
+          .method("SETRESIZEABLE", [](rt::Object& o, Args a) { self(o).SETRESIZEABLE(arg(a, 0)); return Usual(Ref<rt::Object>(&o)); })
+          .method("ENABLEBORDER", [](rt::Object& o, Args a) { self(o).ENABLEBORDER(static_cast<int>(arg(a, 0).as_long())); return Usual(); })
+          .method("SHOWINCENTER", [](rt::Object& o, Args) { return Usual(self(o).SHOWINCENTER()); })
+          .method("ENABLE", [](rt::Object& o, Args) { return Usual(self(o).ENABLE()); })
+          .method("UPDATESCROLLPOS", [](rt::Object& o, Args a) {
+            const Usual bar = arg(a, 1);
+            return Usual(self(o).UPDATESCROLLPOS(static_cast<int>(arg(a, 0).as_long()),
+                                                bar.is_symbol() ? bar.as_symbol() : Symbol("VSCR")));
+          })
+          .method("TBPRINT", [](rt::Object& o, Args) { return Usual(self(o).TBPRINT()); })
+          .access("ASDIALOG", [](rt::Object& o) { return Usual(self(o).ASDIALOG()); })
+          .method("TBTOOLBARADD", [](rt::Object& o, Args a) {
+            const Usual cap = arg(a, 0);
+            return Usual(self(o).TBTOOLBARADD(cap.is_string() ? cap.as_string() : std::string_view(),
+                                              symbol_of(arg(a, 1)), arg(a, 2), arg(a, 3), arg(a, 4), arg(a, 5)));
+          })
+          .method("TBTOOLBARADDGAP", [](rt::Object& o, Args) { return Usual(self(o).TBTOOLBARADDGAP()); })
+          .method("TBTOOLBARSHOW", [](rt::Object& o, Args) { return Usual(self(o).TBTOOLBARSHOW()); })
+          .method("TBTOOLBARDESTROY", [](rt::Object& o, Args) { return Usual(self(o).TBTOOLBARDESTROY()); })
+          .method("TBTOOLBARENABLE", [](rt::Object& o, Args a) { return Usual(self(o).TBTOOLBARENABLE(symbol_of(arg(a, 0)))); })
+          .method("TBTOOLBARDISABLE", [](rt::Object& o, Args a) { return Usual(self(o).TBTOOLBARDISABLE(symbol_of(arg(a, 0)))); })
+          .method("TBTOOLBARISACTIVE", [](rt::Object& o, Args a) { return Usual(self(o).TBTOOLBARISACTIVE(symbol_of(arg(a, 0)))); })
+          .method("TBTOOLBARSETFOCUS", [](rt::Object& o, Args a) { return Usual(self(o).TBTOOLBARSETFOCUS(symbol_of(arg(a, 0)))); })
+          .method("TBTOOLBARCAPTION", [](rt::Object& o, Args a) { return Usual(self(o).TBTOOLBARCAPTION(symbol_of(arg(a, 0)))); })
+          .method("TBTOOLBARCONTROL", [](rt::Object& o, Args a) { return control_usual(self(o).TBTOOLBARCONTROL(symbol_of(arg(a, 0)))); })
+          .method("ADDMISSINGTB", [](rt::Object& o, Args) { return Usual(self(o).ADDMISSINGTB()); })
+          .method("ADDTRANSQRYTB", [](rt::Object& o, Args a) {
+            const Usual p = arg(a, 0);
+            return Usual(self(o).ADDTRANSQRYTB(p.is_string() ? p.as_string() : std::string_view()));
+          })
+          .ivar("TBTBWIDTH", [](rt::Object& o) { return Usual(static_cast<long>(self(o).TBTBWIDTH)); },
+                [](rt::Object& o, const Usual& v) { self(o).TBTBWIDTH = static_cast<std::uint32_t>(v.as_long()); })
+          .ivar("TBTBHEIGHT", [](rt::Object& o) { return Usual(static_cast<long>(self(o).TBTBHEIGHT)); },
+                [](rt::Object& o, const Usual& v) { self(o).TBTBHEIGHT = static_cast<std::uint32_t>(v.as_long()); })
+          .ivar("TBTBGAPSIZE", [](rt::Object& o) { return Usual(static_cast<long>(self(o).TBTBGAPSIZE)); },
+                [](rt::Object& o, const Usual& v) { self(o).TBTBGAPSIZE = static_cast<std::uint32_t>(v.as_long()); })
+          .access("LWINDOWHIDDEN", [](rt::Object& o) { return Usual(self(o).LWINDOWHIDDEN()); })
+          .access("LCLOSING", [](rt::Object& o) { return Usual(self(o).LCLOSING()); });
+  return c;
+}
+
+}  // namespace quim::ui

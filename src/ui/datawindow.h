@@ -1,0 +1,274 @@
+// The data window: base of the entry forms, browse tables and most other
+// child windows of the shell. It sits on the window model's Window, which
+// already keeps the life cycle, the tab order, focus moves and the
+// "TBValid_" / "TBWhen_" validation steps; this class adds
+//
+//  - its own lists of data and non-data controls,
+//  - the guards that keep edit and focus events quiet while the window is
+//    being built, is hidden or is closing,
+//  - the wait pointer on the owner while the window is being built,
+//  - dialog mode: a data window owned by a dialog runs modally under that
+//    dialog's own owner,
+//  - the toolbar row of push buttons along its bottom edge,
+//  - centring, modality among siblings, the resizable border, scrolling.
+//
+// Positions are pixels in the owner's canvas, origin at its lower-left
+// corner, y growing upward.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/window.h"
+#include "platform/runtime/object.h"
+#include "platform/runtime/usual.h"
+
+namespace quim::ui {
+
+using gui::Control;
+using gui::Dimension;
+using gui::Point;
+using gui::Window;
+
+// Framework-wide services the shell fills in at start. Each is optional:
+// when empty the framework does without it (tests install what they watch).
+struct FrameworkServices {
+  // The shell window, when it exists. The framework sets its CURRENTWINDOW
+  // assign and sends it SETAPPCOLOR / RESTORESYSTEMCOLOR when it has them.
+  std::function<rt::Object*()> main_window;
+  // Starts the calculator (Alt+F1 in dialogs). Unset: util::CALCDISPLAY.
+  std::function<void()> calculator;
+  // The help display that windows without one take over.
+  std::function<rt::Usual()> help_display;
+  // The canvas area of the screen, for windows without owner. Unset:
+  // util::FULLWINSIZE.
+  std::function<Dimension()> screen_size;
+};
+FrameworkServices& framework_services();
+
+// The resource number of the program's icon, given to every window.
+inline constexpr int kProgramIcon = 5001;
+// Every toolbar button carries this control id; buttons are told apart by name.
+inline constexpr int kToolbarButtonId = 6000;
+
+// The mouse pointer a window shows.
+enum class Pointer { Arrow, Wait };
+// The pointer set on `w` through CHANGEPOINTER; Arrow when never set.
+Pointer pointer_of(const Window& w);
+
+// The data window running in dialog mode that is active, whose keys get the
+// dialog's keyboard navigation; null when none.
+Window* application_dialog_window();
+
+// A push button of the toolbar row. Its class is one of the push-button kinds
+// the row may be asked for (TBPUSHBUTTON, TBPUSHBUTTONNOVALIDATION or a
+// caller's own), kept by name; a no-validation button runs its command on
+// the mouse press, before the field being left is checked.
+class ToolbarButton : public Control {
+ public:
+  ToolbarButton(rt::Symbol name, std::string_view caption, rt::Symbol button_class);
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  rt::Symbol button_class() const { return button_class_; }
+  bool runs_on_press() const;
+  int control_id() const { return kToolbarButtonId; }
+  std::uint32_t style() const { return style_; }
+  const std::string& tooltip() const { return tooltip_; }
+  // The hyperlabel: name, caption, description (empty) and help context.
+  const std::string& help_context() const { return help_context_; }
+  // The picture shown in place of the caption, when any (the close mark of a
+  // window without a toolbar row).
+  const rt::Usual& image() const { return image_; }
+  bool tab_stop() const { return (style_ & 0x00010000u) != 0; }
+
+ private:
+  friend class TBDATAWINDOW;
+  rt::Symbol button_class_;
+  std::uint32_t style_ = 0;
+  std::string tooltip_;
+  std::string help_context_;
+  rt::Usual image_;
+};
+
+class TBDATAWINDOW : public Window {
+ public:
+  TBDATAWINDOW();
+  ~TBDATAWINDOW() override;
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // ---- life cycle --------------------------------------------------------
+  void PREINIT(rt::Ref<Window> owner) override;
+  void POSTINIT() override;
+  void SHOW() override;
+  // In dialog mode: runs the window modally under its owner; returns it.
+  TBDATAWINDOW& SHOWDIALOG();
+  Point ORIGINASDIALOG() const;
+  // The window became the active one.
+  virtual void ACTIVATE();
+  void HIDE() override;
+  // Gives the owner the arrow pointer back, then closes through QUERYCLOSE.
+  bool CLOSE();
+  bool ENDWINDOW();
+  void DESTROY() override;
+  // Repaint: the line above the toolbar row.
+  void EXPOSE() override;
+
+  // ---- controls ----------------------------------------------------------
+  // Adds a control and files it as a data or non-data control by kind.
+  Control& add_control(rt::Ref<Control> c);
+  // Called for each control put on the window; return the window.
+  TBDATAWINDOW& setup_data_control(Control& c);
+  TBDATAWINDOW& setup_non_data_control(Control& c);
+  // The data controls followed by copies of the radio-button groups; a new
+  // list on every read.
+  std::vector<rt::Ref<Control>> ALLCONTROLS() const;
+  bool DATAAWARE() const { return LDATAAWARE; }
+  bool ENABLEDISABLEEDITCONTROLS(bool enable);
+  // Moves values between the data-aware controls and the server's fields
+  // (late bound: FIELDPOS, FIELDGET, FIELDPUT, COMMIT).
+  TBDATAWINDOW& LOADUNLOADDATA(rt::Object& server, bool load, bool tooltips = false);
+  const std::vector<rt::Ref<Control>>& data_aware_controls() const { return data_aware_; }
+  const std::vector<rt::Ref<Control>>& radio_groups() const { return radio_groups_; }
+
+  // ---- edit-event guards -------------------------------------------------
+  bool EDITCHANGEISDISABLE() const { return edit_change_disabled(); }
+  bool EDITFOCUSCHANGEISDISABLE() const { return edit_change_disabled(); }
+  TBDATAWINDOW& STOPEDITCHANGE();
+  TBDATAWINDOW& STARTEDITCHANGE();
+
+  // ---- validation --------------------------------------------------------
+  void LASTCONTROLVALIDATION(Control& c, bool got_focus, rt::Object& validator);
+  bool LASTCONTROLOK() const { return last_control_ok(); }
+  void LASTCONTROLOK(bool ok) { set_last_control_ok(ok); }
+  rt::Symbol LASTINVALIDCONTROL() const { return last_invalid_control(); }
+  void LASTINVALIDCONTROL(rt::Symbol s) { set_last_invalid_control(s); }
+  Control* NEXTCONTROL() const { return next_control(); }
+  void NEXTCONTROL(Control* c) { set_next_control(c); }
+  bool ADDCHECKINGCONTROL(Control& c);
+  bool ENABLECHECKINGCONTROLS(rt::Object& validator);
+  // The entry form's first date field (validated by FIRSTDATEVALIDATION).
+  Control* OFIRSTDATECONTROL() const { return first_date_control_.get(); }
+  void OFIRSTDATECONTROL(Control* c);
+
+  // ---- focus memory ------------------------------------------------------
+  Control* LASTFOCUS() const { return last_focus_override_ ? last_focus_override_.get() : last_focus(); }
+  void LASTFOCUS(Control* c) { last_focus_override_ = rt::Ref<Control>(c); }
+  // A control lost the focus: remember it (an empty grid is not remembered).
+  void CONTROLFOCUSCHANGE(Control& lost);
+
+  // ---- window services ---------------------------------------------------
+  TBDATAWINDOW& CHANGEPOINTER(bool wait, Window* window = nullptr);
+  void STATUSMESSAGE(const rt::Usual& text, const rt::Usual& type = rt::Usual());
+  // The window's menu; set only when the window has an owner.
+  const rt::Usual& MENU() const { return menu_; }
+  virtual rt::Usual MENU(const rt::Usual& menu);
+  TBDATAWINDOW& SETMODAL(bool modal);
+  TBDATAWINDOW& SETRESIZEABLE(const rt::Usual& resizable);
+  void ENABLEBORDER(int kind);
+  bool SHOWINCENTER();
+  bool ENABLE();
+  bool UPDATESCROLLPOS(int delta, rt::Symbol bar = rt::Symbol("VSCR"));
+  virtual bool TBPRINT() { return true; }
+  bool ASDIALOG() const { return as_dialog_; }
+  // How the window was last shown: 3 maximised, 0 the default show.
+  int show_state() const { return show_state_; }
+
+  // Frame state (what the renderer draws).
+  int border_kind() const { return border_kind_; }
+  bool max_box() const { return max_box_; }
+  bool caption_style() const { return caption_style_; }
+  bool modal_frame() const { return modal_frame_; }
+  int icon() const { return icon_; }
+  const rt::Usual& help_display() const { return help_display_; }
+  void set_help_display(rt::Usual h) { help_display_ = std::move(h); }
+  // The scrolling form frame: range of each bar and the surface's origin.
+  struct ScrollBar {
+    int position = 0;
+    int minimum = 0;
+    int maximum = 0;
+  };
+  bool allow_scroll() const { return allow_scroll_; }
+  ScrollBar& scroll_bar(bool horizontal) { return horizontal ? hscroll_ : vscroll_; }
+  Point surface_origin() const { return surface_origin_; }
+  void set_has_form_frame(bool on) { has_form_frame_ = on; }
+
+  // ---- toolbar row -------------------------------------------------------
+  // `kind`: TRUE no-validation button, FALSE or nil plain, a symbol names
+  // the class. The image is accepted and not shown.
+  bool TBTOOLBARADD(std::string_view caption, rt::Symbol name,
+                    const rt::Usual& tooltip = rt::Usual(), const rt::Usual& image = rt::Usual(),
+                    const rt::Usual& tab_stop = rt::Usual(), const rt::Usual& kind = rt::Usual());
+  bool TBTOOLBARADDGAP();
+  bool TBTOOLBARSHOW();
+  bool TBTOOLBARDESTROY();
+  bool TBTOOLBARENABLE(rt::Symbol name);
+  bool TBTOOLBARDISABLE(rt::Symbol name);
+  bool TBTOOLBARISACTIVE(rt::Symbol name) const;
+  bool TBTOOLBARSETFOCUS(rt::Symbol name);
+  std::string TBTOOLBARCAPTION(rt::Symbol name) const;
+  ToolbarButton* TBTOOLBARCONTROL(rt::Symbol name) const;
+  bool ADDMISSINGTB();
+  bool ADDTRANSQRYTB(std::string_view prefix);
+  // The separator line drawn by EXPOSE: y and width; empty when none.
+  struct Separator {
+    int y = 0;
+    int width = 0;
+  };
+  const std::vector<Separator>& drawn_separators() const { return separators_; }
+
+  // Presses a toolbar button with the mouse: a no-validation button runs its
+  // command before the focus moves; any other is clicked as usual.
+  void press(Control& c);
+
+  // ---- instance variables ------------------------------------------------
+  bool LDATAAWARE = false;
+  std::vector<rt::Ref<Control>> ACONTROLSDATA;
+  std::vector<rt::Ref<Control>> ACONTROLSNONDATA;
+  // Toolbar entries; an empty entry stands for a gap.
+  std::vector<rt::Ref<ToolbarButton>> ATBBUTTONS;
+  std::vector<bool> ATBACTIVE;
+  std::uint32_t NTBBUTTONS = 0;
+  std::uint32_t NTBGAPS = 0;
+  std::uint32_t TBTBWIDTH = 45;
+  std::uint32_t TBTBHEIGHT = 20;  // 0: no toolbar row
+  std::uint32_t TBTBGAPSIZE = 8;
+  std::uint32_t NCHECKINGCONTROLS = 0;
+
+  bool LWINDOWHIDDEN() const { return hidden(); }
+  bool LCLOSING() const { return closing(); }
+
+ protected:
+  void on_focus_lost(Control& c) override;
+  void on_button_click(Control& c) override;
+
+ private:
+  rt::Ref<Window> dialog_owner_;
+  rt::Ref<Control> first_date_control_;
+  rt::Ref<Control> last_focus_override_;
+  std::vector<rt::Ref<Control>> data_aware_;
+  std::vector<rt::Ref<Control>> radio_groups_;
+  std::vector<Separator> separators_;
+  rt::Usual menu_;
+  rt::Usual help_display_;
+  bool as_dialog_ = false;
+  bool in_modal_ = false;
+  bool closing_begun_ = false;
+  int border_kind_ = 1;
+  bool max_box_ = true;
+  bool caption_style_ = true;
+  bool modal_frame_ = false;
+  int icon_ = 0;
+  int show_state_ = 0;
+  bool allow_scroll_ = false;
+  bool has_form_frame_ = true;
+  ScrollBar hscroll_;
+  ScrollBar vscroll_;
+  Point surface_origin_;
+};
+
+}  // namespace quim::ui
