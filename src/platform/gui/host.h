@@ -7,16 +7,60 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/gui/window.h"
 #include "platform/runtime/usual.h"
 
 namespace quim::gui {
 
-class Window;
+// Standard dialogs: what is asked and what is chosen. A cancelled dialog
+// answers an empty optional.
+struct FileFilter {
+  std::string name;     // "Print files (*.PRN)"
+  std::string pattern;  // "*.PRN"; several separated by ";"
+};
+struct FileDialogRequest {
+  std::string title;
+  std::vector<FileFilter> filters;
+  std::string folder;     // the folder shown first; empty: the current one
+  std::string file_name;  // the name proposed
+};
+struct FolderDialogRequest {
+  std::string title;
+  std::string folder;
+};
+struct FontChoice {
+  std::string family;
+  int point_size = 8;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  friend bool operator==(const FontChoice&, const FontChoice&) = default;
+};
+struct PrintChoice {
+  std::string printer;
+  int copies = 1;
+  // Pages to print: all when both are 0.
+  int from_page = 0;
+  int to_page = 0;
+  bool selection = false;  // only the selected part
+  friend bool operator==(const PrintChoice&, const PrintChoice&) = default;
+};
+struct PrinterSetup {
+  std::string printer;
+  std::string paper;  // paper name, e.g. "A4"
+  bool landscape = false;
+  friend bool operator==(const PrinterSetup&, const PrinterSetup&) = default;
+};
+
+enum class DialogKind { FileOpen, FileSave, Folder, Font, Print, PrinterSetup };
+const char* dialog_kind_name(DialogKind k);
 
 // Message-box styles and answers, numbered as the program's callers pass
 // and compare them.
@@ -55,6 +99,33 @@ class Host {
   virtual rt::Usual run_modal(Window& w) = 0;
   virtual void status_text(std::string_view text) = 0;
   virtual Clock::time_point now() const = 0;
+
+  // Standard dialogs. The defaults answer "cancelled".
+  virtual std::optional<std::string> file_open_dialog(Window* owner, const FileDialogRequest& r);
+  virtual std::optional<std::string> file_save_dialog(Window* owner, const FileDialogRequest& r);
+  virtual std::optional<std::string> folder_dialog(Window* owner, const FolderDialogRequest& r);
+  virtual std::optional<FontChoice> font_dialog(Window* owner, const FontChoice& initial);
+  virtual std::optional<PrintChoice> print_dialog(Window* owner, const PrintChoice& initial);
+  virtual std::optional<PrinterSetup> printer_setup_dialog(Window* owner, const PrinterSetup& initial);
+
+  // The screen's size in pixels; the default is the 800 x 600 screen the
+  // program's layouts were designed for.
+  virtual int screen_width() const { return 800; }
+  virtual int screen_height() const { return 600; }
+  // Handles the window events waiting, so long runs repaint and their Quit
+  // buttons work. The default has none to handle.
+  virtual void process_events() {}
+  // Starts the desktop calculator; false when it could not be started.
+  virtual bool start_calculator() { return false; }
+  // Shows the wait pointer over `w` (the whole program when null) or the
+  // ordinary one again.
+  virtual void wait_pointer(Window* w, bool on) {}
+  // `w` became the program's current window (null: none).
+  virtual void current_window(Window* w) {}
+  // A timer of the model started or stopped; the host calls fire_timer(id)
+  // each interval. The defaults schedule nothing.
+  virtual void timer_started(int id, std::chrono::milliseconds interval) {}
+  virtual void timer_stopped(int id) {}
 };
 
 // The installed host. Throws std::logic_error when none is installed.
@@ -96,23 +167,98 @@ class ScriptedHost : public Host {
   // box's text must contain it, or the box fails as unscripted.
   ScriptedHost& answer_box(int answer, std::string expect = {});
   // Queues the driver of the next modal window: it works the window as a
-  // user would and returns the window's result.
+  // user would and returns the window's result (nil: the result the window
+  // ended with).
   ScriptedHost& answer_modal(ModalScript script);
+  // Queues the answer to the next standard dialog, which must be of that
+  // kind. An empty answer is "cancelled".
+  ScriptedHost& answer_file_open(std::optional<std::string> path);
+  ScriptedHost& answer_file_save(std::optional<std::string> path);
+  ScriptedHost& answer_folder(std::optional<std::string> path);
+  ScriptedHost& answer_font(std::optional<FontChoice> font);
+  ScriptedHost& answer_print(std::optional<PrintChoice> choice);
+  ScriptedHost& answer_printer_setup(std::optional<PrinterSetup> setup);
 
   int message_box(Window* owner, std::string_view text, std::string_view caption,
                   int style) override;
   rt::Usual run_modal(Window& w) override;
   void status_text(std::string_view text) override;
   Clock::time_point now() const override { return now_; }
+  std::optional<std::string> file_open_dialog(Window* owner, const FileDialogRequest& r) override;
+  std::optional<std::string> file_save_dialog(Window* owner, const FileDialogRequest& r) override;
+  std::optional<std::string> folder_dialog(Window* owner, const FolderDialogRequest& r) override;
+  std::optional<FontChoice> font_dialog(Window* owner, const FontChoice& initial) override;
+  std::optional<PrintChoice> print_dialog(Window* owner, const PrintChoice& initial) override;
+  std::optional<PrinterSetup> printer_setup_dialog(Window* owner, const PrinterSetup& initial) override;
+  int screen_width() const override { return screen_w_; }
+  int screen_height() const override { return screen_h_; }
+  void process_events() override;
+  bool start_calculator() override;
+  void wait_pointer(Window* w, bool on) override;
+  void current_window(Window* w) override;
+  void timer_started(int id, std::chrono::milliseconds interval) override;
+  void timer_stopped(int id) override;
+
+  // Settings of the scripted screen and calculator.
+  void set_screen_size(int w, int h) { screen_w_ = w, screen_h_ = h; }
+  void set_calculator_available(bool on) { calculator_ok_ = on; }
+  // Work run at the next process_events call (a user clicking Quit during a
+  // long run, say), once each, in order.
+  ScriptedHost& on_process_events(std::function<void()> work);
+  // Moves the clock on and fires every timer that falls due meanwhile, in
+  // time order; returns how many fired.
+  int advance(std::chrono::milliseconds d);
+  // Fires every live timer once; returns how many fired.
+  int fire_timers();
 
   void set_now(Clock::time_point t) { now_ = t; }
   const std::vector<Box>& boxes() const { return boxes_; }
   const std::vector<std::string>& status_texts() const { return status_; }
   std::string current_status() const { return status_.empty() ? std::string() : status_.back(); }
   // Script entries not yet used.
-  std::size_t pending() const { return box_script_.size() + modal_script_.size(); }
+  std::size_t pending() const {
+    return box_script_.size() + modal_script_.size() + dialog_script_.size();
+  }
+
+  // Standard dialogs asked so far: kind and title.
+  struct DialogAsked {
+    DialogKind kind;
+    std::string title;
+    FileDialogRequest file;  // file dialogs: the whole request
+  };
+  const std::vector<DialogAsked>& dialogs() const { return dialogs_; }
+  int events_processed() const { return pumps_; }
+  int calculators_started() const { return calculators_; }
+  // Whether the wait pointer is on over `w` (null: the whole program).
+  bool wait_pointer_on(const Window* w) const;
+  Window* current() const { return current_.lock(); }
 
  private:
+  struct DialogAnswer {
+    DialogKind kind;
+    std::optional<std::string> path;
+    std::optional<FontChoice> font;
+    std::optional<PrintChoice> print;
+    std::optional<PrinterSetup> setup;
+  };
+  DialogAnswer next_dialog(DialogKind k, std::string_view title, const FileDialogRequest* file);
+  std::deque<DialogAnswer> dialog_script_;
+  std::vector<DialogAsked> dialogs_;
+  std::deque<std::function<void()>> pump_work_;
+  int pumps_ = 0;
+  int calculators_ = 0;
+  bool calculator_ok_ = true;
+  int screen_w_ = 1024;
+  int screen_h_ = 768;
+  std::map<const Window*, bool> wait_;
+  WeakWindow current_;
+  struct Due {
+    int id;
+    std::chrono::milliseconds interval;
+    Clock::time_point next;
+  };
+  std::vector<Due> due_;
+
   struct BoxAnswer {
     int answer;
     std::string expect;

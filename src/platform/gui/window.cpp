@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/gui/controls.h"
 #include "platform/gui/host.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/shell_window.h"
+#include "platform/gui/timer.h"
 
 namespace quim::gui {
 
@@ -39,8 +43,89 @@ Control::Control(ControlKind kind, std::string_view name, std::string_view capti
   }
 }
 
+Control::~Control() = default;
+
 bool Control::can_take_focus() const {
-  return kind_ != ControlKind::FixedText && kind_ != ControlKind::GroupBox;
+  return kind_ != ControlKind::FixedText && kind_ != ControlKind::GroupBox &&
+         kind_ != ControlKind::ProgressBar && tab_stop_;
+}
+
+void Control::changed(ChangeKind k) {
+  if (owner_) owner_->notify(k, this);
+}
+
+void Control::set_caption(std::string_view c) {
+  if (caption_ == c) return;
+  caption_ = c;
+  changed(ChangeKind::Caption);
+}
+
+void Control::set_value(rt::Usual v) {
+  value_ = std::move(v);
+  changed(ChangeKind::Value);
+}
+
+void Control::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  changed(ChangeKind::Enabled);
+}
+
+void Control::set_visible(bool on) {
+  if (visible_ == on) return;
+  visible_ = on;
+  changed(ChangeKind::Visible);
+}
+
+void Control::set_geometry(Point o, Dimension s) {
+  if (origin_ == o && size_ == s) return;
+  origin_ = o, size_ = s;
+  changed(ChangeKind::Geometry);
+}
+
+void Control::add_item(std::string_view text, rt::Usual value) {
+  items_.push_back({std::string(text), std::move(value)});
+  changed(ChangeKind::Items);
+}
+
+void Control::clear_items() {
+  items_.clear();
+  selection_ = -1;
+  changed(ChangeKind::Items);
+}
+
+void Control::set_selection(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) index = -1;
+  selection_ = index;
+  if (kind_ == ControlKind::ListBox || kind_ == ControlKind::ComboBox) {
+    if (index < 0) {
+      value_ = kind_ == ControlKind::ComboBox ? Usual("") : Usual();
+    } else {
+      const ListItem& it = items_[static_cast<size_t>(index)];
+      value_ = it.value.is_nil() ? Usual(it.text) : it.value;
+    }
+    changed(ChangeKind::Value);
+  }
+  changed(ChangeKind::Items);
+}
+
+void Control::set_context_menu(rt::Ref<Menu> m) {
+  context_menu_ = std::move(m);
+  if (context_menu_) context_menu_->set_owner(owner_);
+}
+
+WeakWindow::WeakWindow(const Window* w) {
+  if (w) life_ = w->life_;
+}
+
+Window* WeakWindow::peek() const {
+  auto p = life_.lock();
+  return p ? *p : nullptr;
+}
+
+Window* WeakWindow::lock() const {
+  Window* w = peek();
+  return (w && !w->destroyed()) ? w : nullptr;
 }
 
 const rt::ClassInfo& Control::klass() {
@@ -155,9 +240,10 @@ const rt::ClassInfo& Window::klass() {
   return c;
 }
 
-Window::Window() = default;
+Window::Window() : life_(std::make_shared<Window*>(this)) {}
 
 Window::~Window() {
+  *life_ = nullptr;
   for (auto& c : controls_) c->owner_ = nullptr;
 }
 
@@ -178,11 +264,15 @@ void Window::PREINIT(Ref<Window> owner) {
   window_hidden_ = true;
   closing_ = false;
   edit_change_stopped_ = false;
+  if (auto* shell = dynamic_cast<ShellWindow*>(owner_.get()); shell && kind_ == WindowKind::Child)
+    shell->add_child(*this);
 }
 
 void Window::SHOW() {
   if (destroyed_) return;
+  const bool was_hidden = window_hidden_;
   window_hidden_ = false;
+  if (was_hidden) notify(ChangeKind::WindowVisible);
   if (!focus_) {
     // First show: the focus goes to the first control that can take it.
     for (auto& c : controls_)
@@ -193,7 +283,11 @@ void Window::SHOW() {
   }
 }
 
-void Window::HIDE() { window_hidden_ = true; }
+void Window::HIDE() {
+  if (window_hidden_) return;
+  window_hidden_ = true;
+  notify(ChangeKind::WindowVisible);
+}
 
 bool Window::CLOSE() {
   if (destroyed_) return true;
@@ -214,17 +308,162 @@ void Window::DESTROY() {
   last_focus_ = nullptr;
   checking_.clear();
   validator_ = nullptr;
+  active_ = false;
+  stop_timers_of(*this);
+  if (auto* shell = dynamic_cast<ShellWindow*>(owner_.get())) shell->remove_child(*this);
+  // Menus and the toolbar hold the window weakly; drop them so their
+  // captured commands cannot outlive it.
+  if (menu_) menu_->set_owner(nullptr);
+  if (context_menu_) context_menu_->set_owner(nullptr);
+  for (auto& c : controls_)
+    if (c->context_menu_) c->context_menu_->set_owner(nullptr);
+  notify(ChangeKind::Destroyed);
+  observers_.clear();
 }
 
-rt::Usual Window::show_modal() { return host().run_modal(*this); }
+rt::Usual Window::show_modal() {
+  if (destroyed_) return result_;
+  Ref<Window> keep(this);
+  struct ModalFlag {
+    Window& w;
+    explicit ModalFlag(Window& w) : w(w) { w.modal_ = true; }
+    ~ModalFlag() { w.modal_ = false; }
+  } flag(*this);
+  return host().run_modal(*this);
+}
+
+void Window::end_dialog(Usual result) {
+  result_ = std::move(result);
+  DESTROY();
+}
+
+void Window::set_caption(std::string_view c) {
+  if (caption_ == c) return;
+  caption_ = c;
+  notify(ChangeKind::WindowCaption);
+}
+
+void Window::set_geometry(Point o, Dimension s) {
+  if (origin_ == o && size_ == s) return;
+  origin_ = o, size_ = s;
+  notify(ChangeKind::WindowGeometry);
+}
+
+void Window::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  notify(ChangeKind::WindowEnabled);
+}
+
+void Window::activate() {
+  if (destroyed_ || active_) return;
+  Ref<Window> keep(this);
+  active_ = true;
+  if (has_host()) host().current_window(this);
+  dispatch_now(Event{EventKind::Activate});
+  // The control left last gets the focus back.
+  if (!destroyed_ && last_focus_ && last_focus_->owner() == this && last_focus_->visible() &&
+      last_focus_->enabled() && focus_ != last_focus_.get()) {
+    Ref<Control> back = last_focus_;
+    set_focus(back.get());
+  }
+  drain_posted();
+}
+
+void Window::deactivate() {
+  if (destroyed_ || !active_) return;
+  active_ = false;
+  dispatch(Event{EventKind::Deactivate});
+}
+
+void Window::resize(Dimension s) {
+  if (destroyed_) return;
+  const bool same = size_ == s;
+  size_ = s;
+  if (!same) notify(ChangeKind::WindowGeometry);
+  Event e{EventKind::Resize};
+  e.width = s.width;
+  e.height = s.height;
+  dispatch(e);
+}
+
+void Window::set_menu(Ref<Menu> m) {
+  if (menu_ && menu_ != m) menu_->set_owner(nullptr);
+  menu_ = std::move(m);
+  if (menu_) menu_->set_owner(this);
+  notify(ChangeKind::Menu);
+}
+
+void Window::set_context_menu(Ref<Menu> m) {
+  context_menu_ = std::move(m);
+  if (context_menu_) context_menu_->set_owner(this);
+}
+
+Menu* Window::context_menu_for(Control* c) const {
+  if (c && c->context_menu()) return c->context_menu().get();
+  return context_menu_.get();
+}
+
+void Window::set_toolbar(Ref<Toolbar> t) {
+  toolbar_ = std::move(t);
+  if (toolbar_) toolbar_->set_owner(this);
+  notify(ChangeKind::Toolbar);
+}
+
+bool Window::command(Symbol name, int id) {
+  if (destroyed_) return false;
+  Event e{EventKind::MenuCommand};
+  e.command = name;
+  e.id = id;
+  command_taken_ = false;
+  dispatch(e);
+  return std::exchange(command_taken_, false);
+}
+
+bool Window::on_menu_command(const Event& e) {
+  if (e.command.empty() || !has_method(e.command)) return false;
+  send(e.command);
+  return true;
+}
+
+void Window::add_observer(WindowObserver* o) {
+  if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
+}
+
+void Window::remove_observer(WindowObserver* o) { std::erase(observers_, o); }
+
+void Window::notify(ChangeKind k, Control* c) {
+  if (observers_.empty()) return;
+  // An observer may remove itself (or another) while being told.
+  const std::vector<WindowObserver*> now = observers_;
+  for (WindowObserver* o : now)
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->model_changed({k, this, c});
+}
 
 Control& Window::add_control(Ref<Control> c) {
   if (!c) throw std::invalid_argument("add_control: no control");
   if (control(c->name()))
     throw std::invalid_argument("a control named " + c->name().name() + " is already on the window");
   c->owner_ = this;
+  if (c->context_menu_) c->context_menu_->set_owner(this);
   controls_.push_back(std::move(c));
+  notify(ChangeKind::ControlAdded, controls_.back().get());
   return *controls_.back();
+}
+
+bool Window::remove_control(Control& c) {
+  auto it = std::find_if(controls_.begin(), controls_.end(), [&](const Ref<Control>& r) { return r.get() == &c; });
+  if (it == controls_.end()) return false;
+  Ref<Control> keep = *it;
+  if (focus_ == &c) focus_ = nullptr;
+  if (next_control_.get() == &c) next_control_ = nullptr;
+  if (last_focus_.get() == &c) last_focus_ = nullptr;
+  if (first_date_.get() == &c) first_date_ = nullptr;
+  std::erase_if(checking_, [&](const auto& p) { return p.first.get() == &c; });
+  controls_.erase(it);
+  notify(ChangeKind::ControlRemoved, &c);
+  c.owner_ = nullptr;
+  return true;
 }
 
 Control* Window::control(Symbol name) const {
@@ -244,6 +483,7 @@ void Window::set_focus(Control* c) {
   if (c && c->owner() != this) throw std::invalid_argument("set_focus: the control is not on this window");
   Control* old = focus_;
   focus_ = c;
+  notify(ChangeKind::Focus, c);
   if (old) dispatch_now(Event{EventKind::FocusLost, old});
   if (c && focus_ == c) dispatch_now(Event{EventKind::FocusGained, c});
 }
@@ -281,6 +521,38 @@ void Window::dispatch_now(const Event& e) {
     case EventKind::KeyDown:
       on_key_down(e);
       break;
+    case EventKind::KeyUp:
+      on_key_up(e);
+      break;
+    case EventKind::Char:
+      on_char(e);
+      break;
+    case EventKind::MouseDown:
+    case EventKind::MouseDoubleClick:
+      on_mouse_down(e);
+      break;
+    case EventKind::SelectionChange:
+      on_selection_change(e);
+      break;
+    case EventKind::CellClick:
+    case EventKind::CellDoubleClick:
+      on_cell_event(e);
+      break;
+    case EventKind::Activate:
+      on_activate(e);
+      break;
+    case EventKind::Deactivate:
+      on_deactivate(e);
+      break;
+    case EventKind::Resize:
+      on_resize(e);
+      break;
+    case EventKind::MenuCommand:
+      command_taken_ = on_menu_command(e);
+      break;
+    case EventKind::Timer:
+      on_timer(e);
+      break;
     case EventKind::EditChange:
       if (e.control && !edit_change_disabled()) on_edit_change(*e.control);
       break;
@@ -306,6 +578,43 @@ void Window::key_down(int key, unsigned modifiers) {
   dispatch(Event{EventKind::KeyDown, focus_, key, modifiers});
 }
 
+void Window::key_up(int key, unsigned modifiers) {
+  dispatch(Event{EventKind::KeyUp, focus_, key, modifiers});
+}
+
+void Window::key_char(char ch, unsigned modifiers) {
+  dispatch(Event{EventKind::Char, focus_, static_cast<unsigned char>(ch), modifiers});
+}
+
+void Window::mouse_down(Control* c, int x, int y, MouseButton b, unsigned modifiers) {
+  Event e{EventKind::MouseDown, c, 0, modifiers};
+  e.x = x;
+  e.y = y;
+  e.button = b;
+  dispatch(e);
+}
+
+void Window::select(Control& c, int index) {
+  Ref<Window> keep(this);
+  if (!c.enabled() || !c.visible() || c.owner() != this) return;
+  set_focus(&c);
+  if (focus_ != &c) {
+    drain_posted();
+    return;
+  }
+  if (auto* tab = dynamic_cast<TabControl*>(&c)) {
+    if (!tab->select_page(index)) return drain_posted();
+  } else if (auto* tree = dynamic_cast<TreeView*>(&c)) {
+    if (!tree->select_node(index)) return drain_posted();
+  } else {
+    c.set_selection(index);
+  }
+  Event e{EventKind::SelectionChange, &c};
+  e.index = index;
+  dispatch_now(e);
+  drain_posted();
+}
+
 void Window::type_text(Control& c, std::string_view text) {
   Ref<Window> keep(this);
   set_focus(&c);
@@ -325,6 +634,7 @@ void Window::click(Control& c) {
 }
 
 void Window::on_key_down(const Event& e) {
+  if (e.control && e.control->handle_key(e)) return;
   if (e.key == vk::TAB) {
     if (e.modifiers & ModShift)
       focus_previous();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,42 @@ struct Dimension {
 };
 
 class Window;
+class Menu;
+class Toolbar;
+
+// What changed in the model, for a renderer that mirrors it.
+enum class ChangeKind {
+  ControlAdded,
+  ControlRemoved,
+  Value,
+  Caption,
+  Enabled,
+  Visible,
+  Geometry,
+  Focus,
+  Items,      // list items, tab pages, tree nodes, grid columns or rows, progress
+  Menu,       // the window's menu bar, a menu item's state or caption
+  Toolbar,
+  WindowCaption,
+  WindowGeometry,
+  WindowVisible,
+  WindowEnabled,
+  Destroyed,
+};
+
+struct Change {
+  ChangeKind kind;
+  Window* window = nullptr;
+  Control* control = nullptr;  // the control concerned; null for window changes
+};
+
+// Told of every change of one window's model, so a view resyncs without
+// polling. Observers are not owned; one removes itself before it dies.
+class WindowObserver {
+ public:
+  virtual ~WindowObserver() = default;
+  virtual void model_changed(const Change& c) = 0;
+};
 
 enum class ControlKind {
   FixedText,
@@ -42,35 +79,85 @@ enum class ControlKind {
   RadioGroup,
   PushButton,
   GroupBox,
+  TabControl,
+  TreeView,
+  ListView,
+  RichEdit,
+  ProgressBar,
+  Grid,
+};
+
+// How a window appears: a shell frame, a child data window inside a shell, a
+// dialog (modal when run through show_modal, modeless otherwise), a pop-up
+// with a caption, or a borderless pop-up (drop-down lists, splash panels).
+enum class WindowKind { Child, Shell, Dialog, Popup, BorderlessPopup };
+
+// One entry of a list box or combo box: its text and the value it stands for.
+struct ListItem {
+  std::string text;
+  rt::Usual value;
 };
 
 class Control : public rt::Object {
  public:
   Control(ControlKind kind, std::string_view name, std::string_view caption = {});
+  ~Control() override;
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
   ControlKind kind() const { return kind_; }
   rt::Symbol name() const { return name_; }
   const std::string& caption() const { return caption_; }
-  void set_caption(std::string_view c) { caption_ = c; }
+  void set_caption(std::string_view c);
   const rt::Usual& value() const { return value_; }
-  void set_value(rt::Usual v) { value_ = std::move(v); }
+  void set_value(rt::Usual v);
   bool enabled() const { return enabled_; }
-  void set_enabled(bool on) { enabled_ = on; }
+  void set_enabled(bool on);
   bool visible() const { return visible_; }
-  void set_visible(bool on) { visible_ = on; }
+  void set_visible(bool on);
   // The failure text of the control's own field-spec check; empty when its
   // value passes.
   const std::string& status() const { return status_; }
   void set_status(std::string_view s) { status_ = s; }
   Point origin() const { return origin_; }
   Dimension size() const { return size_; }
-  void set_geometry(Point o, Dimension s) { origin_ = o, size_ = s; }
+  void set_geometry(Point o, Dimension s);
+  const std::string& tooltip() const { return tooltip_; }
+  void set_tooltip(std::string_view t) { tooltip_ = t; }
+  // The help or status text of the control's hyperlabel.
+  const std::string& description() const { return description_; }
+  void set_description(std::string_view d) { description_ = d; }
+  // Whether Tab stops at the control (push buttons of a toolbar row may not).
+  bool tab_stop() const { return tab_stop_; }
+  void set_tab_stop(bool on) { tab_stop_ = on; }
+
+  // Items of a list box or combo box, and the selected one (0-based, -1 none).
+  const std::vector<ListItem>& items() const { return items_; }
+  void add_item(std::string_view text, rt::Usual value = {});
+  void clear_items();
+  int selection() const { return selection_; }
+  // Selects an item; a list box's value becomes the item's value (its text
+  // when it has none). Out-of-range indexes select nothing. Tab controls,
+  // list views and tree views select their own pages, rows or nodes.
+  virtual void set_selection(int index);
+
+  // The menu shown on a right-click over the control; its commands go to
+  // the control's window.
+  const rt::Ref<Menu>& context_menu() const { return context_menu_; }
+  void set_context_menu(rt::Ref<Menu> m);
 
   // Fixed texts and group boxes never take the focus.
   bool can_take_focus() const;
   Window* owner() const { return owner_; }
+
+  // Key handling of the control itself, after the window has seen the key;
+  // true when the control used it (grids move their current cell).
+  virtual bool handle_key(const Event&) { return false; }
+
+ protected:
+  // Tells the owning window's observers of a change to this control.
+  void changed(ChangeKind k);
+  void store_selection(int index) { selection_ = index; }
 
  private:
   friend class Window;
@@ -83,13 +170,36 @@ class Control : public rt::Object {
   std::string status_;
   Point origin_;
   Dimension size_;
+  std::string tooltip_;
+  std::string description_;
+  bool tab_stop_ = true;
+  std::vector<ListItem> items_;
+  int selection_ = -1;
+  rt::Ref<Menu> context_menu_;
   Window* owner_ = nullptr;  // cleared when the window is destroyed
+};
+
+// A reference to a window that does not keep it alive: lock() answers the
+// window while it exists and is not destroyed, else null. Timers and
+// posted work hold these.
+class WeakWindow {
+ public:
+  WeakWindow() = default;
+  explicit WeakWindow(const Window* w);
+  Window* lock() const;
+  bool expired() const { return lock() == nullptr; }
+  // The window while the object exists, destroyed or not; null after.
+  Window* peek() const;
+
+ private:
+  std::weak_ptr<Window*> life_;
 };
 
 class Window : public rt::Object {
  public:
   Window();
   ~Window() override;
+  friend class WeakWindow;
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
@@ -113,15 +223,36 @@ class Window : public rt::Object {
   virtual void DESTROY();
   // Runs the window modally through the host; returns its result.
   rt::Usual show_modal();
+  // Ends a dialog with a result: stored for show_modal, then the window is
+  // destroyed.
+  void end_dialog(rt::Usual result = {});
+  const rt::Usual& result() const { return result_; }
+  void set_result(rt::Usual r) { result_ = std::move(r); }
+  // True while the window runs through show_modal.
+  bool modal() const { return modal_; }
+
+  WindowKind window_kind() const { return kind_; }
+  void set_window_kind(WindowKind k) { kind_ = k; }
+  bool is_dialog() const { return kind_ == WindowKind::Dialog; }
+  WeakWindow weak() const { return WeakWindow(this); }
+
+  // Activation: the window became (or stopped being) the active one. The
+  // control that had the focus last gets it back on activation.
+  void activate();
+  void deactivate();
+  bool active() const { return active_; }
+  // The window's size changed (by the user or the program); a Resize event
+  // follows.
+  void resize(Dimension s);
 
   const rt::Ref<Window>& owner() const { return owner_; }
   const std::string& caption() const { return caption_; }
-  void set_caption(std::string_view c) { caption_ = c; }
+  void set_caption(std::string_view c);
   Point origin() const { return origin_; }
   Dimension size() const { return size_; }
-  void set_geometry(Point o, Dimension s) { origin_ = o, size_ = s; }
+  void set_geometry(Point o, Dimension s);
   bool enabled() const { return enabled_; }
-  void set_enabled(bool on) { enabled_ = on; }
+  void set_enabled(bool on);
   bool visible() const { return !window_hidden_ && !destroyed_; }
   bool hidden() const { return window_hidden_; }
   bool closing() const { return closing_; }
@@ -129,6 +260,8 @@ class Window : public rt::Object {
 
   // Controls in tab order.
   Control& add_control(rt::Ref<Control> c);
+  // Takes a control off the window; false when it is not there.
+  bool remove_control(Control& c);
   const std::vector<rt::Ref<Control>>& controls() const { return controls_; }
   Control* control(rt::Symbol name) const;
   Control& control_or_throw(rt::Symbol name) const;
@@ -141,9 +274,33 @@ class Window : public rt::Object {
   void focus_next();
   void focus_previous();
 
+  // Menus. The menu bar and the window's context menu send their commands
+  // to this window.
+  const rt::Ref<Menu>& menu() const { return menu_; }
+  void set_menu(rt::Ref<Menu> m);
+  const rt::Ref<Menu>& context_menu() const { return context_menu_; }
+  void set_context_menu(rt::Ref<Menu> m);
+  // The menu a right-click over `c` shows: the control's own, else the
+  // window's; null when there is none.
+  Menu* context_menu_for(Control* c) const;
+  // The platform toolbar of the window, when it has one.
+  const rt::Ref<Toolbar>& toolbar() const { return toolbar_; }
+  void set_toolbar(rt::Ref<Toolbar> t);
+  // Runs a command chosen from a menu or toolbar: a MenuCommand event, whose
+  // default handling runs the window's method of that name. Returns whether
+  // a handler took it.
+  bool command(rt::Symbol name, int id = 0);
+
   // Events. Each dispatch drains the posted work afterwards.
   void dispatch(const Event& e);
   void key_down(int key, unsigned modifiers = ModNone);
+  void key_up(int key, unsigned modifiers = ModNone);
+  // A typed character, as a Char event to the focused control.
+  void key_char(char c, unsigned modifiers = ModNone);
+  void mouse_down(Control* c, int x, int y, MouseButton b = MouseButton::Left, unsigned modifiers = ModNone);
+  // Selects item `index` of a list, combo, tab control, tree or list view
+  // as the user would, with a SelectionChange event.
+  void select(Control& c, int index);
   // Puts text into an edit as typing would: focus to the control, the value,
   // then an edit-change event.
   void type_text(Control& c, std::string_view text);
@@ -185,6 +342,12 @@ class Window : public rt::Object {
   // Status-bar text through the host; nothing without an owner.
   void status_message(std::string_view text);
 
+  // Observers of the model (renderers); not owned.
+  void add_observer(WindowObserver* o);
+  void remove_observer(WindowObserver* o);
+  // Tells every observer of a change; controls and menus call it.
+  void notify(ChangeKind k, Control* c = nullptr);
+
  protected:
   // Handlers; the defaults give the model's behaviour.
   virtual void on_focus_lost(Control& c);
@@ -193,12 +356,34 @@ class Window : public rt::Object {
   virtual void on_edit_change(Control&) {}
   // Runs the window's method named like the button, when it has one.
   virtual void on_button_click(Control& c);
+  virtual void on_key_up(const Event&) {}
+  virtual void on_char(const Event&) {}
+  virtual void on_mouse_down(const Event&) {}
+  virtual void on_selection_change(const Event&) {}
+  virtual void on_cell_event(const Event&) {}
+  virtual void on_activate(const Event&) {}
+  virtual void on_deactivate(const Event&) {}
+  virtual void on_resize(const Event&) {}
+  virtual void on_timer(const Event&) {}
+  // Runs the window's method named like the command, when it has one;
+  // returns whether it did.
+  virtual bool on_menu_command(const Event& e);
 
  private:
   Control* step_focus(int dir) const;
   void dispatch_now(const Event& e);
 
   rt::Ref<Window> owner_;
+  WindowKind kind_ = WindowKind::Child;
+  bool active_ = false;
+  bool modal_ = false;
+  bool command_taken_ = false;
+  rt::Usual result_;
+  rt::Ref<Menu> menu_;
+  rt::Ref<Menu> context_menu_;
+  rt::Ref<Toolbar> toolbar_;
+  std::vector<WindowObserver*> observers_;
+  std::shared_ptr<Window*> life_;
   std::string caption_;
   Point origin_;
   Dimension size_;

@@ -1,0 +1,258 @@
+// The richer controls of the window model: tab control, tree view, list
+// view, progress bar and the grid. Rich edits are plain Control objects of
+// kind RichEdit whose value is their text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/window.h"
+
+namespace quim::gui {
+
+// A tab control: pages with captions, each shown by a window of its own
+// (a dialog built for the page); selecting a page shows its window and
+// hides the others.
+class TabControl : public Control {
+ public:
+  struct Page {
+    rt::Symbol name;
+    std::string caption;
+    rt::Ref<Window> window;  // may be empty (a page without contents)
+  };
+  explicit TabControl(std::string_view name);
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // Appends a page; the first page appended becomes the selected one.
+  void append_page(rt::Symbol name, std::string_view caption, rt::Ref<Window> window = nullptr);
+  bool remove_page(rt::Symbol name);
+  const std::vector<Page>& pages() const { return pages_; }
+  const Page* page(rt::Symbol name) const;
+  // 0-based index of the selected page; -1 when there are no pages.
+  int current_page() const { return current_; }
+  const Page* current() const;
+  // Shows page `index` and hides the others; false when out of range. The
+  // window's SelectionChange event follows when the user does it (Window::select).
+  bool select_page(int index);
+  bool select_page(rt::Symbol name);
+  void set_selection(int index) override { select_page(index); }
+  bool handle_key(const Event& e) override;  // Ctrl+Tab / Ctrl+Shift+Tab move between pages
+
+ private:
+  std::vector<Page> pages_;
+  int current_ = -1;
+};
+
+// A tree view: nodes with captions and values, children in order.
+class TreeView : public Control {
+ public:
+  struct Node {
+    int id = 0;  // unique in the tree, never 0
+    std::string caption;
+    rt::Usual value;
+    int parent = 0;  // 0: a root
+    bool expanded = false;
+    std::vector<int> children;
+  };
+  explicit TreeView(std::string_view name);
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // Adds a node under `parent` (0: a root); returns its id.
+  int add_node(int parent, std::string_view caption, rt::Usual value = {});
+  // Removes a node and everything under it.
+  bool remove_node(int id);
+  void clear();
+  const Node* node(int id) const;
+  const std::vector<int>& roots() const { return roots_; }
+  void expand(int id, bool on = true);
+  // The selected node; 0 when none.
+  int selected() const { return selected_; }
+  bool select_node(int id);
+  // For a tree the selection is a node id.
+  void set_selection(int id) override { select_node(id); }
+  // Nodes shown, top to bottom (children of collapsed nodes hidden).
+  std::vector<int> visible_nodes() const;
+
+ private:
+  std::vector<Node> nodes_;  // index id - 1; removed nodes have id 0
+  std::vector<int> roots_;
+  int selected_ = 0;
+};
+
+// A list view in report style: columns and rows of texts.
+class ListView : public Control {
+ public:
+  struct Column {
+    std::string caption;
+    int width = 0;  // pixels
+  };
+  explicit ListView(std::string_view name);
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  void add_column(std::string_view caption, int width);
+  const std::vector<Column>& columns() const { return columns_; }
+  // Appends a row; returns its 0-based index.
+  int add_row(std::vector<std::string> cells, rt::Usual value = {});
+  void clear_rows();
+  std::size_t row_count() const { return rows_.size(); }
+  const std::vector<std::string>& row(std::size_t i) const { return rows_.at(i).cells; }
+  const rt::Usual& row_value(std::size_t i) const { return rows_.at(i).value; }
+  // Selects a row (0-based; -1 or out of range: none); Control::selection()
+  // answers it.
+  void set_selection(int index) override;
+
+ private:
+  struct Row {
+    std::vector<std::string> cells;
+    rt::Usual value;
+  };
+  std::vector<Column> columns_;
+  std::vector<Row> rows_;
+};
+
+// A progress bar over a range (0 to 1000 unless set); its value is the
+// position, kept inside the range.
+class ProgressBar : public Control {
+ public:
+  explicit ProgressBar(std::string_view name);
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  void set_range(long low, long high);
+  long low() const { return low_; }
+  long high() const { return high_; }
+  long position() const { return position_; }
+  void set_position(long p);
+  void step(long by = 1) { set_position(position_ + by); }
+
+ private:
+  long low_ = 0;
+  long high_ = 1000;
+  long position_ = 0;
+};
+
+// ---- The grid -------------------------------------------------------------
+
+struct GridColumn {
+  std::string caption;   // may hold CR LF for a two-line caption
+  rt::Symbol field;      // the field or access the column shows
+  int width = 0;         // pixels
+  int alignment = 0;     // 0 left, 1 right, 2 centre
+  bool visible = true;   // open (shown) or only defined
+  rt::Usual tag;         // whatever the owner keeps with the column
+};
+
+// Where a grid's rows come from: a cursor over an ordered set of rows (a
+// table in its current order, an array) that the grid moves by skipping.
+// The grid never asks how many rows there are: it reads only the rows it
+// shows, starting from a remembered position.
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+  // Positions on the first or last row; false when there are no rows.
+  virtual bool go_top() = 0;
+  virtual bool go_bottom() = 0;
+  // Moves by `n` rows (negative: back); returns how many rows it moved,
+  // which is fewer than |n| at either end. The position stays on a row.
+  virtual long skip(long n) = 0;
+  // A token for the current row that go_to() returns to (a record number).
+  virtual rt::Usual position() = 0;
+  // Returns to a row given by position(); false when it is gone.
+  virtual bool go_to(const rt::Usual& pos) = 0;
+  // The value of a column at the current row.
+  virtual rt::Usual cell(const GridColumn& column) = 0;
+};
+
+class Grid : public Control {
+ public:
+  explicit Grid(std::string_view name);
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // Columns in display order.
+  void add_column(GridColumn c);
+  void insert_column(std::size_t pos, GridColumn c);
+  bool remove_column(std::size_t pos);
+  void clear_columns();
+  const std::vector<GridColumn>& columns() const { return columns_; }
+  GridColumn& column(std::size_t pos) { return columns_.at(pos); }
+  // Moves a column from one position to another (the user dragging it).
+  bool move_column(std::size_t from, std::size_t to);
+  // The open (visible) columns, in order; `current_column` counts these.
+  std::vector<const GridColumn*> open_columns() const;
+
+  // Binds the grid to a source (not owned; null unbinds) and shows its
+  // first rows.
+  void set_source(RowSource* src);
+  RowSource* source() const { return source_; }
+
+  // Height of a row and of the caption in pixels; the rows shown are what
+  // fits below the caption.
+  void set_row_height(int h);
+  int row_height() const { return row_height_; }
+  void set_caption_height(int h);
+  int caption_height() const { return caption_height_; }
+  // Rows that fit in the control's height; at least 1.
+  int page_rows() const;
+
+  // The rows shown, as read from the source: the values of the open
+  // columns, top row first. Never more than page_rows().
+  struct Row {
+    rt::Usual position;
+    std::vector<rt::Usual> cells;
+  };
+  const std::vector<Row>& rows() const { return rows_; }
+  // The current row, 1-based among the rows shown; 0 when the grid is empty.
+  int current_row() const { return current_row_; }
+  // The source position of the current row; nil when empty.
+  rt::Usual current_position() const;
+  int current_column() const { return current_column_; }  // 1-based open column
+  bool set_current_column(int col);
+  // Makes a shown row current (1-based); false when out of range.
+  bool set_current_row(int row);
+
+  // Moves as the keys do; each reads the source only for the rows that come
+  // into view. They answer false when the grid could not move.
+  bool down();
+  bool up();
+  bool page_down();
+  bool page_up();
+  bool go_top();
+  bool go_bottom();
+  // Shows the rows again from the current top row (after the source changed),
+  // keeping the current row where it can.
+  void refresh();
+  // Makes the source's row at `pos` the current one, as the top row.
+  bool go_to(const rt::Usual& pos);
+
+  // Arrows, Page Up/Down, Ctrl+Home/End move the current cell.
+  bool handle_key(const Event& e) override;
+  // The user clicking a shown cell (1-based row and open column): the cell
+  // becomes current and the window gets a CellClick or CellDoubleClick
+  // event. False when the cell is not shown.
+  bool click_cell(int row, int column, bool double_click = false);
+  // The info text shown in place of rows when there are none.
+  const std::string& empty_text() const { return empty_text_; }
+  void set_empty_text(std::string_view t) { empty_text_ = t; }
+
+ private:
+  // Reads up to page_rows() rows from the source's current position down.
+  void fill_from_current();
+  void read_row(Row& r);
+  void rows_changed();
+
+  std::vector<GridColumn> columns_;
+  RowSource* source_ = nullptr;
+  int row_height_ = 16;
+  int caption_height_ = 18;
+  std::vector<Row> rows_;
+  int current_row_ = 0;
+  int current_column_ = 1;
+  std::string empty_text_;
+};
+
+}  // namespace quim::gui

@@ -1,0 +1,57 @@
+// The shell window: the program's frame, holding the menu bar, a status bar
+// with items, an optional toolbar and the child windows of its client area.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gui/window.h"
+
+namespace quim::gui {
+
+struct StatusItem {
+  rt::Symbol name;
+  int width = 0;  // pixels
+  std::string text;
+};
+
+class ShellWindow : public Window {
+ public:
+  ShellWindow();
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // Child windows in the order they were built; windows built with this
+  // shell as owner join it, and leave it when destroyed.
+  std::vector<Window*> children() const;
+  // The active child; null when none.
+  Window* active_child() const;
+  // Makes a child the active one: the previous one is deactivated first.
+  void activate_child(Window& w);
+  // Asks every child to close (each may refuse); true when all closed.
+  bool close_all_children();
+  // Destroys every child without asking.
+  void destroy_all_children();
+
+  // Status bar: the message area and named items of fixed widths.
+  const std::string& status_message_text() const { return message_; }
+  void set_status_message_text(std::string_view t);
+  StatusItem& add_status_item(rt::Symbol name, int width);
+  bool set_status_item(rt::Symbol name, std::string_view text);
+  const StatusItem* status_item(rt::Symbol name) const;
+  const std::vector<StatusItem>& status_items() const { return status_items_; }
+
+  void DESTROY() override;
+
+ private:
+  friend class Window;
+  void add_child(Window& w);
+  void remove_child(Window& w);
+
+  std::vector<WeakWindow> children_;
+  WeakWindow active_;
+  std::string message_;
+  std::vector<StatusItem> status_items_;
+};
+
+}  // namespace quim::gui
