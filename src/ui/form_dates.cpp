@@ -1,0 +1,165 @@
+// The entry form's first date field and the data-lock date: an entry dated
+// on or before the lock date may not be added, changed or deleted, and an
+// entry's date must lie in the financial year.
+#include <string>
+
+#include "settings/constants.h"
+#include "ui/form.h"
+#include "util/dates.h"
+#include "util/tablestate.h"
+
+namespace quim::ui {
+
+using rt::Date;
+using rt::Ref;
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+// A value of the global constants object; nil when it is not installed or
+// has no such value.
+Usual global_value(const char* name) {
+  if (!settings::has_globalconst()) return {};
+  rt::Object& g = settings::globalconst();
+  if (!g.has_access(Symbol(name))) return {};
+  return g.get(Symbol(name));
+}
+
+bool global_logic(const char* name) {
+  const Usual v = global_value(name);
+  return v.is_logic() && v.as_logic();
+}
+
+// A date of the global constants, else the current company's working date.
+Date global_date(const char* name, Date working) {
+  const Usual v = global_value(name);
+  return v.is_date() ? v.as_date() : working;
+}
+
+// The logged-in user's code, read at each check.
+std::string user_code() {
+  const Usual v = global_value("CUSERCODE");
+  if (v.is_string()) return v.str();
+  if (auto& f = util::services().user_code) return f();
+  return {};
+}
+
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// A control's value as a date: a date, or a text in the run's date format.
+Date date_of(const Usual& v) {
+  if (v.is_date()) return v.as_date();
+  if (v.is_string()) return Date::ctod(v.as_string());
+  return Date();
+}
+
+bool single_line_edit(const Control& c) {
+  return c.kind() == gui::ControlKind::Edit || c.kind() == gui::ControlKind::ButtonEdit;
+}
+
+// The control's field spec (its FIELDSPEC), when it has one.
+Ref<data::FIELDSPEC> field_spec_of(Control& c) {
+  if (!c.has_access(Symbol("FIELDSPEC"))) return {};
+  const Usual v = c.get(Symbol("FIELDSPEC"));
+  if (!v.is_object()) return {};
+  return rt::ref_cast<data::FIELDSPEC>(v.as_object());
+}
+
+// Read-only where the control supports it; otherwise it is disabled.
+void set_read_only(Control& c, bool on) {
+  if (c.has_assign(Symbol("READONLY")))
+    c.set(Symbol("READONLY"), Usual(on));
+  else
+    c.set_enabled(!on);
+}
+
+}  // namespace
+
+void TBFORM::take_lock_settings() {
+  const util::WorkingDates& w = util::working_dates();
+  LLOCKDATEOK = true;
+  LSUPERUSER = global_logic("SUPERUSER");
+  LALLOWALL = global_logic("ALLOWALL") && LSUPERUSER;
+  DLOCKDATE = global_date("LOCKDATE", w.LOCKDATE);
+  DSTARTFY = global_date("STARTFY", w.STARTFY);
+  DENDFY = global_date("ENDFY", w.ENDFY);
+}
+
+bool TBFORM::lock_applies() const { return !(LSUPERUSER && blank(user_code())); }
+
+bool TBFORM::lock_date_used() const { return !DLOCKDATE.empty() && lock_applies(); }
+
+bool TBFORM::FIRSTDATECONTROL(Control* control) {
+  Control* found = control;
+  if (!found) {
+    // Only the first five single-line edits are looked at.
+    int counted = 0;
+    for (const auto& c : ACONTROLSDATA) {
+      if (!single_line_edit(*c)) continue;
+      Ref<data::FIELDSPEC> spec = field_spec_of(*c);
+      if (spec && spec->VALTYPE() == "D") {
+        found = c.get();
+        break;
+      }
+      if (++counted >= 5) break;
+    }
+  }
+  if (!found) return true;
+  OFIRSTDATECONTROL(found);
+  if (found->has_assign(Symbol("FIELDSPEC"))) {
+    Ref<data::FIELDSPEC> old = field_spec_of(*found);
+    auto spec = rt::make_ref<data::DATEFS>(old ? old->hyperlabel() : Ref<data::HyperLabel>());
+    found->set(Symbol("FIELDSPEC"), Usual(Ref<rt::Object>(spec)));
+  }
+  return true;
+}
+
+bool TBFORM::FIRSTDATEINIT() {
+  Control* c = OFIRSTDATECONTROL();
+  if (!c || LDELETEMODE || LVIEWMODE) return true;
+  set_read_only(*c, false);
+  if (!lock_date_used()) return true;
+  const Date d = date_of(c->value());
+  if (LAPPENDMODE) {
+    const Date first_free = DLOCKDATE + 1;
+    if (d < first_free) c->set_value(Usual(first_free));
+    LLOCKDATEOK = true;
+  } else {
+    LLOCKDATEOK = d > DLOCKDATE;
+    if (!LLOCKDATEOK) set_read_only(*c, true);
+  }
+  return true;
+}
+
+bool TBFORM::FIRSTDATEVALIDATION(const Usual& value, Control* control, const Usual&, bool message) {
+  if (!control) return true;
+  const Date d = date_of(value.is_nil() ? control->value() : value);
+  const bool show = message && !LESCPRESSED;
+  if (d.empty()) {
+    if (show) error("Empty Date Not Allowed.");
+    return false;
+  }
+  if (lock_date_used()) {
+    LLOCKDATEOK = d > DLOCKDATE;
+    if (!LLOCKDATEOK) {
+      if (show) error("Invalid Date.  Date <= Data Lock Date.");
+      return false;
+    }
+  }
+  if ((!DSTARTFY.empty() && d < DSTARTFY) || (!DENDFY.empty() && d > DENDFY)) {
+    if (show) error("Invalid Date. Date out of financial year.");
+    return false;
+  }
+  return true;
+}
+
+bool TBFORM::FIRSTDATEDELCHECK() {
+  if (lock_date_used() && OFIRSTDATECONTROL())
+    LLOCKDATEOK = date_of(OFIRSTDATECONTROL()->value()) > DLOCKDATE;
+  else
+    LLOCKDATEOK = LALLOWALL;
+  return LLOCKDATEOK;
+}
+
+}  // namespace quim::ui
