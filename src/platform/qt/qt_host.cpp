@@ -8,8 +8,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
+#include "platform/gui/timer.h"
 #include "platform/gui/window.h"
+#include "platform/os/process.h"
+#include "platform/qt/dialogs.h"
+#include "platform/qt/shell_view.h"
 #include "platform/qt/window_view.h"
 
 namespace quim::qt {
@@ -47,11 +52,6 @@ QMessageBox::Icon icon_of(int style) {
   }
 }
 
-QWidget* parent_for(gui::Window*) {
-  // Boxes are application-modal and centred on the active window.
-  return QApplication::activeWindow();
-}
-
 }  // namespace
 
 QMessageBox* make_message_box(QWidget* parent, std::string_view text, std::string_view caption, int style) {
@@ -83,6 +83,22 @@ int answer_of(const QMessageBox& box) {
     last = a;
   }
   return last;
+}
+
+QtHost::QtHost(QMainWindow* shell) : shell_(shell) {}
+
+QtHost::~QtHost() {
+  // Timers and wait pointers end with the host.
+  timers_.clear();
+  retired_.clear();
+  for (auto& [w, n] : waits_)
+    while (n-- > 0) set_wait_cursor(false);
+}
+
+QWidget* QtHost::parent_for(gui::Window*) const {
+  // Boxes and dialogs are application-modal and centred on the active window.
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  return shell_;
 }
 
 int QtHost::message_box(gui::Window* owner, std::string_view text, std::string_view caption, int style) {
@@ -124,6 +140,90 @@ rt::Usual QtHost::run_modal(gui::Window& w) {
 void QtHost::status_text(std::string_view text) {
   status_ = std::string(text);
   if (shell_) shell_->statusBar()->showMessage(to_q(text));
+}
+
+std::optional<std::string> QtHost::file_open_dialog(gui::Window* owner, const gui::FileDialogRequest& r) {
+  return qt::open_file_dialog(parent_for(owner), r);
+}
+
+std::optional<std::string> QtHost::file_save_dialog(gui::Window* owner, const gui::FileDialogRequest& r) {
+  return qt::save_file_dialog(parent_for(owner), r);
+}
+
+std::optional<std::string> QtHost::folder_dialog(gui::Window* owner, const gui::FolderDialogRequest& r) {
+  return qt::folder_dialog(parent_for(owner), r);
+}
+
+std::optional<gui::FontChoice> QtHost::font_dialog(gui::Window* owner, const gui::FontChoice& initial) {
+  return qt::font_dialog(parent_for(owner), initial);
+}
+
+std::optional<gui::PrintChoice> QtHost::print_dialog(gui::Window* owner, const gui::PrintChoice& initial) {
+  return qt::print_dialog(parent_for(owner), initial);
+}
+
+std::optional<gui::PrinterSetup> QtHost::printer_setup_dialog(gui::Window* owner,
+                                                              const gui::PrinterSetup& initial) {
+  return qt::printer_setup_dialog(parent_for(owner), initial);
+}
+
+int QtHost::screen_width() const { return screen_size().width; }
+int QtHost::screen_height() const { return screen_size().height; }
+
+void QtHost::process_events() { pump_events(); }
+
+bool QtHost::start_calculator() {
+  if (calculator_) return calculator_();
+  const auto& argv = os::outside_commands().calculator;
+  if (argv.empty()) return false;
+  return os::start_program(argv) == 0;
+}
+
+void QtHost::wait_pointer(gui::Window* w, bool on) {
+  // One pointer for the whole program: Qt has no per-window override that
+  // survives the pointer moving between windows of a busy program.
+  int& n = waits_[w];
+  if (on) {
+    ++n;
+    set_wait_cursor(true);
+  } else if (n > 0) {
+    --n;
+    set_wait_cursor(false);
+  }
+  if (n == 0) waits_.erase(w);
+}
+
+void QtHost::current_window(gui::Window* w) {
+  if (w && shell_view_) shell_view_->show_child(*w);
+}
+
+void QtHost::timer_started(int id, std::chrono::milliseconds interval) {
+  if (firing_ == 0) retired_.clear();
+  timer_stopped(id);
+  auto t = std::make_unique<QTimer>();
+  t->setInterval(std::max<std::chrono::milliseconds::rep>(interval.count(), 1));
+  QObject::connect(t.get(), &QTimer::timeout, [this, id] {
+    // The timer's window may be gone, or a one-shot timer is done: the
+    // model drops it and the Qt timer stops with it.
+    ++firing_;
+    gui::fire_timer(id);
+    --firing_;
+    bool live = false;
+    for (const gui::TimerInfo& i : gui::timers()) live = live || i.id == id;
+    if (!live) timer_stopped(id);
+  });
+  t->start();
+  timers_[id] = std::move(t);
+}
+
+void QtHost::timer_stopped(int id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  it->second->stop();
+  // The timer may be stopping itself from its own timeout: it is deleted
+  // at the next start or with the host, never inside its own signal.
+  retired_.push_back(std::move(it->second));
+  timers_.erase(it);
 }
 
 }  // namespace quim::qt

@@ -2,21 +2,32 @@
 // the status bar drawn with Qt Widgets.
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gui/host.h"
 
 class QMainWindow;
 class QMessageBox;
+class QTimer;
 class QWidget;
 
 namespace quim::qt {
 
+class ShellView;
+
 class QtHost : public gui::Host {
  public:
   // `shell` carries the status bar; may be null (no status text shown).
-  explicit QtHost(QMainWindow* shell = nullptr) : shell_(shell) {}
+  explicit QtHost(QMainWindow* shell = nullptr);
+  ~QtHost() override;
+  QtHost(const QtHost&) = delete;
+  QtHost& operator=(const QtHost&) = delete;
 
   int message_box(gui::Window* owner, std::string_view text, std::string_view caption, int style) override;
   // As message_box, with the two buttons of a two-button style relabelled
@@ -30,11 +41,50 @@ class QtHost : public gui::Host {
   void status_text(std::string_view text) override;
   Clock::time_point now() const override { return Clock::now(); }
 
+  // Standard dialogs drawn by Qt, owned by the window's widget (or the
+  // active window).
+  std::optional<std::string> file_open_dialog(gui::Window* owner, const gui::FileDialogRequest& r) override;
+  std::optional<std::string> file_save_dialog(gui::Window* owner, const gui::FileDialogRequest& r) override;
+  std::optional<std::string> folder_dialog(gui::Window* owner, const gui::FolderDialogRequest& r) override;
+  std::optional<gui::FontChoice> font_dialog(gui::Window* owner, const gui::FontChoice& initial) override;
+  std::optional<gui::PrintChoice> print_dialog(gui::Window* owner, const gui::PrintChoice& initial) override;
+  std::optional<gui::PrinterSetup> printer_setup_dialog(gui::Window* owner,
+                                                        const gui::PrinterSetup& initial) override;
+  // The primary screen's size.
+  int screen_width() const override;
+  int screen_height() const override;
+  void process_events() override;
+  // Starts the configured calculator command (see os::outside_commands),
+  // unless a launcher was set.
+  bool start_calculator() override;
+  void set_calculator_launcher(std::function<bool()> f) { calculator_ = std::move(f); }
+  void wait_pointer(gui::Window* w, bool on) override;
+  // A child of the shell that becomes current is shown in the shell's
+  // client area.
+  void current_window(gui::Window* w) override;
+  // Model timers run on Qt timers, firing through gui::fire_timer.
+  void timer_started(int id, std::chrono::milliseconds interval) override;
+  void timer_stopped(int id) override;
+  std::size_t running_timers() const { return timers_.size(); }
+
+  // The shell view that draws the shell model's children; may be null.
+  void set_shell_view(ShellView* v) { shell_view_ = v; }
+  ShellView* shell_view() const { return shell_view_; }
+
   const std::string& current_status() const { return status_; }
 
  private:
+  QWidget* parent_for(gui::Window* owner) const;
+
   QMainWindow* shell_;
+  ShellView* shell_view_ = nullptr;
   std::string status_;
+  std::function<bool()> calculator_;
+  std::map<int, std::unique_ptr<QTimer>> timers_;
+  std::vector<std::unique_ptr<QTimer>> retired_;
+  int firing_ = 0;
+  // Windows with the wait pointer on, for the nesting of calls per window.
+  std::map<const gui::Window*, int> waits_;
 };
 
 // Builds the box for a style (buttons, icon, texts) without showing it;

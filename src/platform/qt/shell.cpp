@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "platform/qt/qt_host.h"
+#include "platform/qt/shell_view.h"
 
 namespace quim::qt {
 
@@ -17,15 +18,36 @@ std::unique_ptr<QMainWindow> make_shell(const std::string& caption) {
   return shell;
 }
 
-int run_shell(int argc, char** argv, const std::string& caption,
-              const std::function<void(QtHost&)>& on_start) {
+int run_shell(int argc, char** argv, rt::Ref<gui::ShellWindow> shell,
+              const std::function<void(QtHost&, ShellView&)>& on_start) {
+  if (!shell) throw std::invalid_argument("run_shell: no shell window");
   QApplication app(argc, argv);
-  auto shell = make_shell(caption);
-  QtHost host(shell.get());
-  gui::HostGuard guard(host);
-  if (on_start) on_start(host);
-  shell->show();
-  return app.exec();
+  int rc = 0;
+  {
+    ShellView view(shell);
+    QtHost host(view.main_window());
+    host.set_shell_view(&view);
+    gui::HostGuard guard(host);
+    if (on_start) on_start(host, view);
+    if (!shell->destroyed()) {
+      shell->SHOW();
+      view.main_window()->show();
+      rc = app.exec();
+    }
+    // Children and the shell go while the host that draws them is still in.
+    if (!shell->destroyed()) shell->DESTROY();
+  }
+  return rc;
+}
+
+int run_shell(int argc, char** argv, const std::string& caption, const std::function<void(QtHost&)>& on_start) {
+  auto shell = rt::make_ref<gui::ShellWindow>();
+  gui::Window::construct(*shell, {});
+  shell->set_caption(caption);
+  if (shell->size().width == 0) shell->set_geometry({0, 0}, {800, 600});
+  return run_shell(argc, argv, shell, [&](QtHost& h, ShellView&) {
+    if (on_start) on_start(h);
+  });
 }
 
 }  // namespace quim::qt

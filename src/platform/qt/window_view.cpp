@@ -1,19 +1,35 @@
 #include "platform/qt/window_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
+
+#include "platform/gui/controls.h"
+#include "platform/gui/menu.h"
+#include "platform/qt/grid_view.h"
+#include "platform/qt/menus.h"
 
 namespace quim::qt {
 
@@ -28,7 +44,7 @@ std::string from_q(const QString& s) { return s.toLatin1().toStdString(); }
 
 QString value_text(const rt::Usual& v) {
   if (v.is_string()) return to_q(v.as_string());
-  if (v.is_number()) return to_q(rt::str_number(v));
+  if (v.is_number() || v.is_date() || v.is_logic()) return GridView::cell_text(v);
   return {};
 }
 
@@ -36,16 +52,37 @@ bool is_clicked_kind(ControlKind k) {
   return k == ControlKind::PushButton || k == ControlKind::CheckBox || k == ControlKind::RadioButton;
 }
 
+// Qt's tree and list widgets tell items apart by this role.
+constexpr int kIdRole = Qt::UserRole + 1;
+
 }  // namespace
 
-int virtual_key(int k) {
+int virtual_key(int k, bool keypad) {
+  if (keypad && k >= Qt::Key_0 && k <= Qt::Key_9) return gui::vk::NUMPAD0 + (k - Qt::Key_0);
+  if (keypad) {
+    switch (k) {
+      case Qt::Key_Asterisk: return gui::vk::MULTIPLY;
+      case Qt::Key_Plus: return gui::vk::ADD;
+      case Qt::Key_Minus: return gui::vk::SUBTRACT;
+      case Qt::Key_Period: return gui::vk::DECIMAL;
+      case Qt::Key_Slash: return gui::vk::DIVIDE;
+      default: break;
+    }
+  }
   switch (k) {
     case Qt::Key_Backspace: return gui::vk::BACK;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: return gui::vk::TAB;
+    case Qt::Key_Clear: return gui::vk::CLEAR;
     case Qt::Key_Return:
     case Qt::Key_Enter: return gui::vk::RETURN;
+    case Qt::Key_Shift: return gui::vk::SHIFT;
+    case Qt::Key_Control: return gui::vk::CONTROL;
+    case Qt::Key_Alt: return gui::vk::MENU;
+    case Qt::Key_Pause: return gui::vk::PAUSE;
+    case Qt::Key_CapsLock: return gui::vk::CAPITAL;
     case Qt::Key_Escape: return gui::vk::ESCAPE;
+    case Qt::Key_Space: return gui::vk::SPACE;
     case Qt::Key_PageUp: return gui::vk::PRIOR;
     case Qt::Key_PageDown: return gui::vk::NEXT;
     case Qt::Key_End: return gui::vk::END;
@@ -54,8 +91,11 @@ int virtual_key(int k) {
     case Qt::Key_Up: return gui::vk::UP;
     case Qt::Key_Right: return gui::vk::RIGHT;
     case Qt::Key_Down: return gui::vk::DOWN;
+    case Qt::Key_Print: return gui::vk::SNAPSHOT;
     case Qt::Key_Insert: return gui::vk::INSERT;
     case Qt::Key_Delete: return gui::vk::DELETE_;
+    case Qt::Key_NumLock: return gui::vk::NUMLOCK;
+    case Qt::Key_ScrollLock: return gui::vk::SCROLL;
     default: break;
   }
   if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return gui::vk::F1 + (k - Qt::Key_F1);
@@ -72,7 +112,8 @@ unsigned modifiers_of(unsigned m) {
   return r;
 }
 
-// Watches the widgets for focus, keys and the window's close button.
+// Watches the widgets for focus, keys, mouse presses, the context menu and
+// the window's close button, activation and resizing.
 class WindowView::Filter : public QObject {
  public:
   explicit Filter(WindowView& v) : view_(v) {}
@@ -86,10 +127,10 @@ class WindowView::Filter : public QObject {
           // model's focus itself; moving it here too would check the field
           // being left twice. Without a click the widgets go back to the
           // model's focus.
-          QTimer::singleShot(0, view_.widget_, [v = &view_] { v->sync(); });
+          QTimer::singleShot(0, view_.widget_, [v = &view_] { v->sync_focus(); });
           return false;
         }
-        if (item && !view_.syncing_) {
+        if (item && !view_.syncing_ && view_.model_->focused() != item->control.get()) {
           rt::Ref<Control> c = item->control;
           view_.from_user([&] {
             view_.model_->set_focus(c.get());
@@ -98,14 +139,58 @@ class WindowView::Filter : public QObject {
         }
         return false;
       }
-      case QEvent::KeyPress: {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
-        return view_.on_key(view_.item_for(o), k->key(), static_cast<unsigned>(k->modifiers()));
+        return view_.on_key(view_.item_for(o), k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
+                            e->type() == QEvent::KeyRelease, k->isAutoRepeat());
+      }
+      case QEvent::MouseButtonPress: {
+        const Item* item = view_.item_for(o);
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (item && !view_.syncing_ && o == item->widget) {
+          const QWidget* w = item->widget;
+          const int x = static_cast<int>(m->position().x());
+          const int y = w->height() - 1 - static_cast<int>(m->position().y());
+          const gui::MouseButton b = m->button() == Qt::RightButton  ? gui::MouseButton::Right
+                                     : m->button() == Qt::MiddleButton ? gui::MouseButton::Middle
+                                                                     : gui::MouseButton::Left;
+          rt::Ref<Control> c = item->control;
+          const unsigned mods = modifiers_of(static_cast<unsigned>(m->modifiers()));
+          view_.from_user([&] { view_.model_->mouse_down(c.get(), x, y, b, mods); });
+        }
+        return false;
+      }
+      case QEvent::ContextMenu: {
+        auto* c = static_cast<QContextMenuEvent*>(e);
+        const Item* item = view_.item_for(o);
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || view_.syncing_) return false;
+        view_.on_context_menu(item, w, c->globalPos().x(), c->globalPos().y());
+        return true;
       }
       case QEvent::Close:
         if (o == view_.widget_ && !view_.syncing_ && !view_.on_close_request()) {
           e->ignore();
           return true;
+        }
+        return false;
+      case QEvent::WindowActivate:
+        if (o == view_.widget_ && view_.widget_->isWindow())
+          view_.from_user([v = &view_] { v->model_->activate(); });
+        return false;
+      case QEvent::WindowDeactivate:
+        if (o == view_.widget_ && view_.widget_->isWindow())
+          view_.from_user([v = &view_] { v->model_->deactivate(); });
+        return false;
+      case QEvent::Resize:
+        if (o == view_.widget_) {
+          const QSize s = static_cast<QResizeEvent*>(e)->size();
+          const gui::Dimension d{s.width(), s.height()};
+          if (!view_.syncing_ && view_.model_->size() != d)
+            view_.from_user([&] { view_.model_->resize(d); });
+          // Controls keep their distance from the lower edge.
+          view_.place_all();
         }
         return false;
       default:
@@ -125,16 +210,28 @@ WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std
     owned_ = std::make_unique<QWidget>();
     widget_ = owned_.get();
   }
+  widget_->setObjectName(to_q(model_->class_info().name().name()));
   filter_ = std::make_unique<Filter>(*this);
+  syncing_ = true;
   widget_->installEventFilter(filter_.get());
-  build();
+  const gui::Dimension size = model_->size();
+  widget_->resize(size.width, size.height);
+  for (auto& c : model_->controls()) add_item(*c);
+  syncing_ = false;
+  model_->add_observer(this);
+  observing_ = true;
   sync();
 }
 
 WindowView::~WindowView() {
+  if (observing_) model_->remove_observer(this);
   // The widgets go before the filter they report to.
-  for (auto& it : items_) it.widget->removeEventFilter(filter_.get());
+  syncing_ = true;
+  for (auto& it : items_) it->pages.clear();
   widget_->removeEventFilter(filter_.get());
+  for (auto& it : items_)
+    for (QWidget* w : it->widget->findChildren<QWidget*>()) w->removeEventFilter(filter_.get());
+  for (auto& it : items_) it->widget->removeEventFilter(filter_.get());
   if (!owned_) delete widget_;
   owned_.reset();
 }
@@ -143,40 +240,86 @@ QWidget* WindowView::widget() const { return widget_; }
 
 QWidget* WindowView::widget_for(const Control& c) const {
   for (auto& it : items_)
-    if (it.control.get() == &c) return it.widget;
+    if (it->control.get() == &c) return it->widget;
   return nullptr;
 }
 
-const WindowView::Item* WindowView::item_for(const QObject* w) const {
+WindowView* WindowView::page_view(const gui::Window& page) const {
   for (auto& it : items_)
-    if (it.widget == w) return &it;
+    for (auto& p : it->pages)
+      if (&p->model() == &page) return p.get();
   return nullptr;
 }
 
-void WindowView::build() {
-  const gui::Dimension size = model_->size();
-  widget_->setWindowTitle(to_q(model_->caption()));
-  widget_->resize(size.width, size.height);
-  if (widget_->parentWidget()) {
-    const int canvas = widget_->parentWidget()->height();
-    const gui::Point o = model_->origin();
-    widget_->move(o.x, flip_y(o.y, size.height, canvas));
+WindowView::Item* WindowView::item_of(const Control* c) {
+  for (auto& it : items_)
+    if (it->control.get() == c) return it.get();
+  return nullptr;
+}
+
+const WindowView::Item* WindowView::item_for(const QObject* o) const {
+  // Events of a control's inner widgets (a combo box's edit, a list's
+  // viewport) count as the control's.
+  for (; o; o = o->parent()) {
+    if (o == widget_) return nullptr;
+    for (auto& it : items_)
+      if (it->widget == o) return it.get();
   }
-  for (auto& c : model_->controls()) {
-    QWidget* w = make_widget(*c);
-    w->setObjectName(to_q(c->name().name()));
-    const gui::Point o = c->origin();
-    const gui::Dimension s = c->size();
-    w->setGeometry(o.x, flip_y(o.y, s.height, size.height), s.width, s.height);
-    // Only the model moves the focus between controls: Qt's tab chain is
-    // not used, but a click still puts the focus on a control.
-    w->setFocusPolicy(c->can_take_focus() ? Qt::ClickFocus : Qt::NoFocus);
-    w->installEventFilter(filter_.get());
-    items_.push_back({c, w});
+  return nullptr;
+}
+
+void WindowView::watch(QWidget* w) {
+  w->installEventFilter(filter_.get());
+  for (QWidget* inner : w->findChildren<QWidget*>()) {
+    // Tab pages hold windows with views of their own.
+    if (inner->property("quim_page").toBool()) continue;
+    bool in_page = false;
+    for (QWidget* p = inner->parentWidget(); p && p != w; p = p->parentWidget())
+      in_page = in_page || p->property("quim_page").toBool();
+    if (!in_page) inner->installEventFilter(filter_.get());
   }
+}
+
+void WindowView::add_item(Control& c) {
+  auto item = std::make_unique<Item>();
+  item->control = rt::Ref<Control>(&c);
+  Item& it = *item;
+  items_.push_back(std::move(item));
+  it.widget = make_widget(c);
+  it.widget->setObjectName(to_q(c.name().name()));
+  // Only the model moves the focus between controls: Qt's tab chain is
+  // not used, but a click still puts the focus on a control.
+  it.widget->setFocusPolicy(c.can_take_focus() ? Qt::ClickFocus : Qt::NoFocus);
+  for (QWidget* inner : it.widget->findChildren<QWidget*>())
+    if (inner->focusPolicy() != Qt::NoFocus) inner->setFocusPolicy(c.can_take_focus() ? Qt::ClickFocus : Qt::NoFocus);
+  sync_items(it);
+  watch(it.widget);
+  place(it);
+  sync_control(it);
+  it.widget->show();
   // Frames sit behind the controls they enclose.
-  for (auto& it : items_)
-    if (qobject_cast<QGroupBox*>(it.widget)) it.widget->lower();
+  if (qobject_cast<QGroupBox*>(it.widget)) it.widget->lower();
+}
+
+void WindowView::remove_item(const Control& c) {
+  for (auto i = items_.begin(); i != items_.end(); ++i) {
+    if ((*i)->control.get() != &c) continue;
+    (*i)->pages.clear();
+    delete (*i)->widget;
+    items_.erase(i);
+    return;
+  }
+}
+
+void WindowView::place(const Item& it) {
+  const gui::Point o = it.control->origin();
+  const gui::Dimension s = it.control->size();
+  const QRect r(o.x, flip_y(o.y, s.height, widget_->height()), s.width, s.height);
+  if (it.widget->geometry() != r) it.widget->setGeometry(r);
+}
+
+void WindowView::place_all() {
+  for (auto& it : items_) place(*it);
 }
 
 QWidget* WindowView::make_widget(Control& c) {
@@ -200,16 +343,34 @@ QWidget* WindowView::make_widget(Control& c) {
       });
       return e;
     }
-    case ControlKind::ComboBox: {
-      auto* e = new QComboBox(widget_);
-      e->setEditable(true);
-      QObject::connect(e, &QComboBox::editTextChanged, e, [this, ref](const QString& t) {
-        from_user([&] { model_->type_text(*ref, from_q(t)); });
+    case ControlKind::RichEdit: {
+      auto* e = new QTextEdit(widget_);
+      e->setAcceptRichText(false);
+      e->setUndoRedoEnabled(true);
+      QObject::connect(e, &QTextEdit::textChanged, e, [this, ref, e] {
+        from_user([&] { model_->type_text(*ref, from_q(e->toPlainText())); });
       });
       return e;
     }
-    case ControlKind::ListBox:
-      return new QListWidget(widget_);
+    case ControlKind::ComboBox: {
+      auto* e = new QComboBox(widget_);
+      e->setEditable(true);
+      e->setMaxVisibleItems(15);
+      QObject::connect(e, &QComboBox::editTextChanged, e, [this, ref](const QString& t) {
+        from_user([&] { model_->type_text(*ref, from_q(t)); });
+      });
+      QObject::connect(e, qOverload<int>(&QComboBox::activated), e, [this, ref](int i) {
+        from_user([&] { model_->select(*ref, i); });
+      });
+      return e;
+    }
+    case ControlKind::ListBox: {
+      auto* e = new QListWidget(widget_);
+      QObject::connect(e, &QListWidget::currentRowChanged, e, [this, ref](int i) {
+        from_user([&] { model_->select(*ref, i); });
+      });
+      return e;
+    }
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: {
       QAbstractButton* b;
@@ -236,6 +397,63 @@ QWidget* WindowView::make_widget(Control& c) {
     case ControlKind::RadioGroup:
     case ControlKind::GroupBox:
       return new QGroupBox(widget_);
+    case ControlKind::TabControl: {
+      auto* t = new QTabWidget(widget_);
+      QObject::connect(t, &QTabWidget::currentChanged, t, [this, ref](int i) {
+        auto* tab = static_cast<gui::TabControl*>(ref.get());
+        if (i >= 0 && tab->current_page() != i) from_user([&] { model_->select(*ref, i); });
+      });
+      return t;
+    }
+    case ControlKind::TreeView: {
+      auto* t = new QTreeWidget(widget_);
+      t->setHeaderHidden(true);
+      t->setRootIsDecorated(true);
+      QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this, ref](QTreeWidgetItem* cur, QTreeWidgetItem*) {
+        if (!cur) return;
+        const int id = cur->data(0, kIdRole).toInt();
+        if (static_cast<gui::TreeView*>(ref.get())->selected() != id) from_user([&] { model_->select(*ref, id); });
+      });
+      auto expand = [this, ref](QTreeWidgetItem* i, bool on) {
+        from_user([&] { static_cast<gui::TreeView*>(ref.get())->expand(i->data(0, kIdRole).toInt(), on); });
+      };
+      QObject::connect(t, &QTreeWidget::itemExpanded, t, [expand](QTreeWidgetItem* i) { expand(i, true); });
+      QObject::connect(t, &QTreeWidget::itemCollapsed, t, [expand](QTreeWidgetItem* i) { expand(i, false); });
+      QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this, ref](QTreeWidgetItem* i, int) {
+        from_user([&] {
+          gui::Event e{gui::EventKind::MouseDoubleClick, ref.get()};
+          e.index = i->data(0, kIdRole).toInt();
+          model_->dispatch(e);
+        });
+      });
+      return t;
+    }
+    case ControlKind::ListView: {
+      auto* t = new QTreeWidget(widget_);
+      t->setRootIsDecorated(false);
+      t->setSelectionBehavior(QAbstractItemView::SelectRows);
+      t->setAllColumnsShowFocus(true);
+      QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this, ref, t](QTreeWidgetItem* cur, QTreeWidgetItem*) {
+        if (!cur) return;
+        const int row = t->indexOfTopLevelItem(cur);
+        if (ref->selection() != row) from_user([&] { model_->select(*ref, row); });
+      });
+      QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this, ref, t](QTreeWidgetItem* i, int) {
+        from_user([&] {
+          gui::Event e{gui::EventKind::MouseDoubleClick, ref.get()};
+          e.index = t->indexOfTopLevelItem(i);
+          model_->dispatch(e);
+        });
+      });
+      return t;
+    }
+    case ControlKind::ProgressBar: {
+      auto* p = new QProgressBar(widget_);
+      p->setTextVisible(false);
+      return p;
+    }
+    case ControlKind::Grid:
+      return new GridView(static_cast<gui::Grid&>(c), *this, widget_);
   }
   return new QWidget(widget_);
 }
@@ -244,23 +462,40 @@ void WindowView::from_user(const std::function<void()>& action) {
   if (syncing_ || closed_) return;
   rt::Ref<gui::Window> keep = model_;
   action();
-  sync();
+  // The model reported its changes as they happened; the focus is put
+  // where the model left it once the event is over.
+  sync_focus();
 }
 
-bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers) {
+bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers, const QString& text, bool release,
+                        bool autorepeat) {
   if (syncing_ || closed_) return false;
-  const int vk = virtual_key(qt_key);
-  if (vk == 0) return false;
+  if (release && autorepeat) return false;
+  const bool keypad = qt_modifiers & Qt::KeypadModifier;
+  const int vk = virtual_key(qt_key, keypad);
   unsigned mods = modifiers_of(qt_modifiers);
   if (qt_key == Qt::Key_Backtab) mods |= gui::ModShift;
-  // The model gets the key on the control that has its focus; a key on a
-  // widget the model has not focused is moved there first.
+  // The model gets the key on the control that has its focus; a key
+  // pressed on a widget the model has not focused moves the focus there
+  // first. A release only reports the key: it may arrive at the control
+  // the pressed key left.
   from_user([&] {
+    if (release) {
+      if (vk != 0) model_->key_up(vk, mods);
+      return;
+    }
     if (item && model_->focused() != item->control.get()) model_->set_focus(item->control.get());
-    model_->key_down(vk, mods);
+    if (vk != 0) model_->key_down(vk, mods);
+    // A printable character also arrives as a character, in the program's
+    // single-byte text.
+    if (!model_->destroyed() && text.size() == 1 && !(mods & (gui::ModControl | gui::ModAlt))) {
+      const QChar ch = text.front();
+      if (ch.unicode() >= 0x20 && ch.unicode() < 0x100 && ch.unicode() != 0x7F)
+        model_->key_char(static_cast<char>(ch.unicode()), mods);
+    }
   });
   // Tab moves are the model's; every other key also reaches the widget.
-  return vk == gui::vk::TAB;
+  return vk == gui::vk::TAB || closed_;
 }
 
 bool WindowView::on_close_request() {
@@ -269,11 +504,98 @@ bool WindowView::on_close_request() {
   return model_->destroyed();
 }
 
-void WindowView::sync_control(const Item& it) {
+void WindowView::on_context_menu(const Item* item, QWidget* at, int x, int y) {
+  gui::Menu* m = model_->context_menu_for(item ? item->control.get() : nullptr);
+  if (!m) return;
+  rt::Ref<gui::Menu> keep(m);
+  QMenu qm(at);
+  fill_menu(qm, *m);
+  qm.exec(QPoint(x, y));
+  sync_focus();
+}
+
+void WindowView::sync_items(Item& it) {
   Control& c = *it.control;
   QWidget* w = it.widget;
-  w->setEnabled(c.enabled());
-  w->setVisible(c.visible());
+  const bool was = syncing_;
+  syncing_ = true;
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
+    l->clear();
+    for (const gui::ListItem& i : c.items()) l->addItem(to_q(i.text));
+  } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+    const QString edit = cb->currentText();
+    cb->clear();
+    for (const gui::ListItem& i : c.items()) cb->addItem(to_q(i.text));
+    cb->setEditText(edit);
+  } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+    auto* tab = static_cast<gui::TabControl*>(&c);
+    it.pages.clear();
+    while (t->count() > 0) {
+      QWidget* p = t->widget(0);
+      t->removeTab(0);
+      delete p;
+    }
+    for (const gui::TabControl::Page& page : tab->pages()) {
+      auto* holder = new QWidget;
+      holder->setProperty("quim_page", true);
+      holder->setObjectName(to_q(page.name.name()));
+      t->addTab(holder, to_q(page.caption));
+      if (page.window) {
+        // The page's window fills the page from its lower-left corner.
+        holder->resize(page.window->size().width, page.window->size().height);
+        it.pages.push_back(std::make_unique<WindowView>(page.window, holder));
+      }
+    }
+  } else if (auto* tw = qobject_cast<QTreeWidget*>(w)) {
+    tw->clear();
+    if (auto* tree = dynamic_cast<gui::TreeView*>(&c)) {
+      std::function<void(QTreeWidgetItem*, int)> add = [&](QTreeWidgetItem* parent, int id) {
+        const gui::TreeView::Node* n = tree->node(id);
+        if (!n) return;
+        auto* qi = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tw);
+        qi->setText(0, to_q(n->caption));
+        qi->setData(0, kIdRole, id);
+        for (int child : n->children) add(qi, child);
+        qi->setExpanded(n->expanded);
+      };
+      for (int r : tree->roots()) add(nullptr, r);
+    } else if (auto* lv = dynamic_cast<gui::ListView*>(&c)) {
+      QStringList headers;
+      for (const auto& col : lv->columns()) headers << to_q(col.caption);
+      tw->setColumnCount(static_cast<int>(headers.size()));
+      tw->setHeaderLabels(headers);
+      for (std::size_t i = 0; i < lv->columns().size(); ++i)
+        tw->setColumnWidth(static_cast<int>(i), lv->columns()[i].width);
+      for (std::size_t r = 0; r < lv->row_count(); ++r) {
+        QStringList cells;
+        for (const std::string& s : lv->row(r)) cells << to_q(s);
+        new QTreeWidgetItem(tw, cells);
+      }
+    }
+  } else if (auto* p = qobject_cast<QProgressBar*>(w)) {
+    auto* bar = static_cast<gui::ProgressBar*>(&c);
+    // Qt's bar counts in int; the model's range is kept in proportion.
+    const long span = std::max(1L, bar->high() - bar->low());
+    const int scale = span > 1000000 ? static_cast<int>(span / 1000000 + 1) : 1;
+    p->setRange(0, static_cast<int>(span / scale));
+    p->setValue(static_cast<int>((bar->position() - bar->low()) / scale));
+  } else if (auto* g = dynamic_cast<GridView*>(w)) {
+    g->update();
+  }
+  syncing_ = was;
+}
+
+void WindowView::sync_control(Item& it) {
+  Control& c = *it.control;
+  QWidget* w = it.widget;
+  const bool was = syncing_;
+  syncing_ = true;
+  if (w->isEnabled() != c.enabled()) w->setEnabled(c.enabled());
+  if (w->isHidden() == c.visible()) w->setVisible(c.visible());
+  const QString tip = to_q(c.tooltip());
+  if (w->toolTip() != tip) w->setToolTip(tip);
+  w->setStatusTip(to_q(c.description()));
+  place(it);
   const QString caption = to_q(c.caption());
   if (auto* l = qobject_cast<QLabel*>(w)) {
     // A fixed text shows its value once one is set, else its caption.
@@ -285,36 +607,170 @@ void WindowView::sync_control(const Item& it) {
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
     const QString t = value_text(c.value());
     if (e->toPlainText() != t) e->setPlainText(t);
+  } else if (auto* e = qobject_cast<QTextEdit*>(w)) {
+    const QString t = value_text(c.value());
+    if (e->toPlainText() != t) e->setPlainText(t);
   } else if (auto* e = qobject_cast<QComboBox*>(w)) {
     const QString t = value_text(c.value());
     if (e->currentText() != t) e->setEditText(t);
+  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+    if (l->currentRow() != c.selection()) l->setCurrentRow(c.selection());
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     if (b->text() != caption) b->setText(caption);
     if (b->isCheckable()) b->setChecked(c.value().is_logic() && c.value().as_logic());
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
     if (g->title() != caption) g->setTitle(caption);
+  } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+    auto* tab = static_cast<gui::TabControl*>(&c);
+    if (t->count() != static_cast<int>(tab->pages().size())) {
+      syncing_ = was;
+      sync_items(it);
+      syncing_ = true;
+    }
+    for (int i = 0; i < t->count(); ++i) {
+      const QString cap = to_q(tab->pages()[static_cast<std::size_t>(i)].caption);
+      if (t->tabText(i) != cap) t->setTabText(i, cap);
+    }
+    if (tab->current_page() >= 0 && t->currentIndex() != tab->current_page()) t->setCurrentIndex(tab->current_page());
+  } else if (auto* tw = qobject_cast<QTreeWidget*>(w)) {
+    if (auto* tree = dynamic_cast<gui::TreeView*>(&c)) {
+      QTreeWidgetItemIterator i(tw);
+      for (; *i; ++i) {
+        const int id = (*i)->data(0, kIdRole).toInt();
+        if (const gui::TreeView::Node* n = tree->node(id)) {
+          if ((*i)->isExpanded() != n->expanded) (*i)->setExpanded(n->expanded);
+          if (id == tree->selected() && tw->currentItem() != *i) tw->setCurrentItem(*i);
+        }
+      }
+    } else if (c.selection() >= 0 && c.selection() < tw->topLevelItemCount()) {
+      if (tw->currentItem() != tw->topLevelItem(c.selection())) tw->setCurrentItem(tw->topLevelItem(c.selection()));
+    }
+  } else if (qobject_cast<QProgressBar*>(w)) {
+    syncing_ = was;
+    sync_items(it);
+    syncing_ = true;
+  } else if (auto* g = dynamic_cast<GridView*>(w)) {
+    g->update();
   }
+  syncing_ = was;
+}
+
+void WindowView::sync_window() {
+  const bool was = syncing_;
+  syncing_ = true;
+  const QString title = to_q(model_->caption());
+  if (widget_->windowTitle() != title) widget_->setWindowTitle(title);
+  if (widget_->isEnabled() != model_->enabled()) widget_->setEnabled(model_->enabled());
+  const gui::Dimension s = model_->size();
+  if (frame_) {
+    QMargins m;
+    if (frame_->layout()) m = frame_->layout()->contentsMargins();
+    const int h = s.height + m.top() + m.bottom();
+    const int y = frame_->parentWidget() ? flip_y(model_->origin().y, h, frame_->parentWidget()->height()) : 0;
+    const QRect r(model_->origin().x, y, s.width + m.left() + m.right(), h);
+    if (frame_->geometry() != r) frame_->setGeometry(r);
+    if (widget_->size() != QSize(s.width, s.height)) widget_->resize(s.width, s.height);
+  } else if (widget_->size() != QSize(s.width, s.height)) {
+    widget_->resize(s.width, s.height);
+  }
+  if (QWidget* p = widget_->parentWidget(); p && !frame_ && !widget_->isWindow()) {
+    const gui::Point o = model_->origin();
+    widget_->move(o.x, flip_y(o.y, s.height, p->height()));
+  }
+  place_all();
+  QWidget* shown = frame_ ? frame_ : widget_;
+  if (shown->isHidden() == model_->visible()) shown->setVisible(model_->visible());
+  if (frame_ && widget_->isHidden()) widget_->show();
+  syncing_ = was;
+}
+
+void WindowView::set_frame(QWidget* frame) {
+  frame_ = frame;
+  sync_window();
+}
+
+void WindowView::sync_focus() {
+  if (closed_ || model_->destroyed()) return;
+  const bool was = syncing_;
+  syncing_ = true;
+  if (Control* f = model_->focused()) {
+    if (QWidget* w = widget_for(*f); w && w->focusPolicy() != Qt::NoFocus) {
+      // A control drawn by several widgets (a combo box and its edit) has
+      // the focus when any of them has it.
+      QWidget* now = w->window()->focusWidget();
+      if (now != w && !w->isAncestorOf(now)) w->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  syncing_ = was;
 }
 
 void WindowView::sync() {
   if (closed_) return;
-  syncing_ = true;
   if (model_->destroyed()) {
     closed_ = true;
+    if (observing_) model_->remove_observer(this);
+    observing_ = false;
+    syncing_ = true;
     widget_->hide();
+    if (frame_) frame_->hide();
     syncing_ = false;
     if (on_closed_) on_closed_();
     return;
   }
-  const QString title = to_q(model_->caption());
-  if (widget_->windowTitle() != title) widget_->setWindowTitle(title);
-  widget_->setEnabled(model_->enabled());
-  for (auto& it : items_) sync_control(it);
-  widget_->setVisible(model_->visible());
-  if (Control* f = model_->focused()) {
-    if (QWidget* w = widget_for(*f); w && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
+  sync_window();
+  for (auto& it : items_) sync_control(*it);
+  sync_focus();
+}
+
+void WindowView::model_changed(const gui::Change& c) {
+  if (closed_) return;
+  using K = gui::ChangeKind;
+  switch (c.kind) {
+    case K::Destroyed:
+      // The model drops its observers after this call.
+      observing_ = false;
+      sync();
+      return;
+    case K::ControlAdded:
+      if (c.control && !item_of(c.control)) {
+        const bool was = syncing_;
+        syncing_ = true;
+        add_item(*c.control);
+        syncing_ = was;
+      }
+      return;
+    case K::ControlRemoved:
+      if (c.control) remove_item(*c.control);
+      return;
+    case K::Focus:
+      sync_focus();
+      return;
+    case K::Items:
+      if (Item* it = item_of(c.control)) {
+        sync_items(*it);
+        sync_control(*it);
+      }
+      return;
+    case K::Value:
+    case K::Caption:
+    case K::Enabled:
+    case K::Visible:
+    case K::Geometry:
+      if (Item* it = item_of(c.control)) sync_control(*it);
+      return;
+    case K::WindowCaption:
+    case K::WindowGeometry:
+    case K::WindowVisible:
+    case K::WindowEnabled:
+      sync_window();
+      if (c.kind == K::WindowVisible) sync_focus();
+      return;
+    case K::Menu:
+    case K::Toolbar:
+      // Drawn by the shell view for the shell; other windows show their
+      // commands through their own controls and context menus.
+      return;
   }
-  syncing_ = false;
 }
 
 }  // namespace quim::qt

@@ -1,7 +1,8 @@
 // Draws a model window with Qt Widgets: one Qt widget per model control,
 // placed by the model's geometry, and Qt's user events handed to the model.
-// The model decides focus moves, validation and closing; after every event
-// the widgets are brought back in line with the model's state.
+// The model decides focus moves, validation and closing. The view observes
+// the model: every change the model reports is carried to the widgets at
+// once, and nothing is polled.
 #pragma once
 
 #include <functional>
@@ -11,16 +12,17 @@
 #include "platform/gui/window.h"
 
 class QObject;
+class QString;
 class QWidget;
 
 namespace quim::qt {
 
-class WindowView {
+class WindowView : public gui::WindowObserver {
  public:
   // Builds the widgets for `model` (which should already be constructed) as
   // children of `parent`, or as a top-level window when there is none.
   explicit WindowView(rt::Ref<gui::Window> model, QWidget* parent = nullptr);
-  ~WindowView();
+  ~WindowView() override;
   WindowView(const WindowView&) = delete;
   WindowView& operator=(const WindowView&) = delete;
 
@@ -28,45 +30,69 @@ class WindowView {
   gui::Window& model() const { return *model_; }
   // The widget drawing `c`; null for a control not on this window.
   QWidget* widget_for(const gui::Control& c) const;
+  // The view drawing a tab page's window; null when there is none.
+  WindowView* page_view(const gui::Window& page) const;
 
   // Brings every widget in line with the model: captions, values, enabled
-  // and visible state, the focus. Hides the window once the model is
-  // destroyed and calls the closed callback once.
+  // and visible state, geometry, the focus. Hides the window once the model
+  // is destroyed and calls the closed callback once.
   void sync();
   void set_on_closed(std::function<void()> f) { on_closed_ = std::move(f); }
+  // A frame drawn around the window by its container (a sub-window of the
+  // shell's client area): the model's position and size then place the
+  // frame, whose margins are added to the size, inside the frame's parent.
+  void set_frame(QWidget* frame);
+  bool closed() const { return closed_; }
+
+  void model_changed(const gui::Change& c) override;
 
   // Qt top-left position of a rectangle given in the model's lower-left,
   // y-upward coordinates inside a canvas `canvas_height` pixels high.
   static int flip_y(int y, int height, int canvas_height) { return canvas_height - y - height; }
+
+  // Runs a model action started by a Qt event; nothing while the view
+  // itself is changing widgets or once the window is gone.
+  void from_user(const std::function<void()>& action);
 
  private:
   class Filter;
   struct Item {
     rt::Ref<gui::Control> control;
     QWidget* widget;
+    std::vector<std::unique_ptr<WindowView>> pages;  // tab pages' windows
   };
-  void build();
+  void add_item(gui::Control& c);
+  void remove_item(const gui::Control& c);
   QWidget* make_widget(gui::Control& c);
-  void sync_control(const Item& item);
+  void place(const Item& item);
+  void place_all();
+  void sync_control(Item& item);
+  void sync_items(Item& item);
+  void sync_window();
+  void sync_focus();
+  Item* item_of(const gui::Control* c);
   const Item* item_for(const QObject* w) const;
-  // Runs a model action started by a Qt event, then syncs; nothing while
-  // the view itself is changing widgets.
-  void from_user(const std::function<void()>& action);
-  bool on_key(const Item* item, int qt_key, unsigned qt_modifiers);
+  void watch(QWidget* w);
+  bool on_key(const Item* item, int qt_key, unsigned qt_modifiers, const QString& text, bool release,
+              bool autorepeat);
   bool on_close_request();
+  void on_context_menu(const Item* item, QWidget* at, int x, int y);
 
   rt::Ref<gui::Window> model_;
   std::unique_ptr<QWidget> owned_;  // the top-level widget, when not parented
   QWidget* widget_ = nullptr;
+  QWidget* frame_ = nullptr;
   std::unique_ptr<Filter> filter_;
-  std::vector<Item> items_;
+  std::vector<std::unique_ptr<Item>> items_;
   std::function<void()> on_closed_;
   bool syncing_ = false;
   bool closed_ = false;
+  bool observing_ = false;
 };
 
 // The model's virtual-key code for a Qt key; 0 when the model has none.
-int virtual_key(int qt_key);
+// `keypad` tells the number-pad digits, which have codes of their own.
+int virtual_key(int qt_key, bool keypad = false);
 // The model's modifier bits for Qt's keyboard modifiers.
 unsigned modifiers_of(unsigned qt_modifiers);
 

@@ -215,6 +215,8 @@ TEST_F(QtWindowTest, TabIsTheModelsAndARefusedFieldKeepsTheFocus) {
 
 TEST_F(QtWindowTest, MouseOnAButtonChecksTheFieldLeftOnce) {
   WindowView view(model_);
+  // The window shown is activated first, as on a desktop.
+  QApplication::processEvents();
   QLineEdit* code = widget<QLineEdit>(view, "CODE");
   code->selectAll();
   key(code, Qt::Key_X, Qt::ShiftModifier, "X");

@@ -1,0 +1,234 @@
+#include "platform/qt/shell_view.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "platform/gui/menu.h"
+#include "platform/qt/menus.h"
+
+namespace quim::qt {
+
+namespace {
+
+QString to_q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The main window asks the shell model before it closes.
+class MainWindow : public QMainWindow {
+ public:
+  explicit MainWindow(gui::ShellWindow& m) : model_(&m) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    rt::Ref<gui::ShellWindow> keep = model_;
+    if (!model_->destroyed()) model_->dispatch(gui::Event{gui::EventKind::Close});
+    if (model_->destroyed())
+      e->accept();
+    else
+      e->ignore();
+  }
+
+ private:
+  rt::Ref<gui::ShellWindow> model_;
+};
+
+}  // namespace
+
+ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model)) {
+  if (!model_) throw std::invalid_argument("ShellView: no shell window");
+  main_ = std::make_unique<MainWindow>(*model_);
+  main_->setObjectName(to_q(model_->class_info().name().name()));
+  mdi_ = new QMdiArea(main_.get());
+  mdi_->setObjectName("client");
+  main_->setCentralWidget(mdi_);
+  toolbar_ = main_->addToolBar(QStringLiteral("Toolbar"));
+  toolbar_->setObjectName("toolbar");
+  toolbar_->setMovable(false);
+  QObject::connect(mdi_, &QMdiArea::subWindowActivated, mdi_, [this](QMdiSubWindow* sub) {
+    if (building_ || !sub) return;
+    for (auto& [w, c] : children_) {
+      if (c.sub != sub) continue;
+      gui::Window* child = const_cast<gui::Window*>(w);
+      if (!child->destroyed() && model_->active_child() != child) {
+        rt::Ref<gui::Window> keep(child);
+        c.view->from_user([&] { model_->activate_child(*child); });
+      }
+      return;
+    }
+  });
+  const gui::Dimension s = model_->size();
+  main_->resize(s.width > 0 ? s.width : 800, s.height > 0 ? s.height : 600);
+  main_->statusBar()->showMessage(QStringLiteral("Ready"));
+  sync_frame();
+  rebuild_menu();
+  rebuild_toolbar();
+  sync_status();
+  model_->add_observer(this);
+  observing_ = true;
+  sync_children();
+}
+
+ShellView::~ShellView() {
+  if (observing_) model_->remove_observer(this);
+  // The children's views own their widgets: they go before the frames
+  // around them and the main window.
+  for (auto& [w, c] : children_) {
+    c.view.reset();
+    delete c.sub;
+  }
+  children_.clear();
+  main_.reset();
+}
+
+WindowView* ShellView::child_view(const gui::Window& child) const {
+  auto it = children_.find(&child);
+  return it == children_.end() ? nullptr : it->second.view.get();
+}
+
+QMdiSubWindow* ShellView::sub_window(const gui::Window& child) const {
+  auto it = children_.find(&child);
+  return it == children_.end() ? nullptr : it->second.sub;
+}
+
+void ShellView::show_child(gui::Window& child) {
+  if (child.destroyed() || child.owner().get() != model_.get() || child.window_kind() != gui::WindowKind::Child)
+    return;
+  building_ = true;
+  auto it = children_.find(&child);
+  if (it == children_.end()) {
+    Child c;
+    c.view = std::make_unique<WindowView>(rt::Ref<gui::Window>(&child), nullptr);
+    c.sub = mdi_->addSubWindow(c.view->widget());
+    // The model decides when a child is gone; the sub-window is deleted by
+    // this view, never by Qt on closing.
+    c.sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    c.sub->setObjectName(c.view->widget()->objectName());
+    c.sub->setWindowTitle(to_q(child.caption()));
+    QObject::connect(c.view->widget(), &QWidget::windowTitleChanged, c.sub,
+                     [sub = c.sub](const QString& t) { sub->setWindowTitle(t); });
+    c.view->set_on_closed([this] { QTimer::singleShot(0, mdi_, [this] { sync_children(); }); });
+    c.view->set_frame(c.sub);
+    it = children_.emplace(&child, std::move(c)).first;
+  }
+  if (child.visible()) {
+    it->second.sub->show();
+    if (model_->active_child() == &child) mdi_->setActiveSubWindow(it->second.sub);
+  }
+  building_ = false;
+  sync_children();
+}
+
+void ShellView::sync_children() {
+  const std::vector<gui::Window*> live = model_->children();
+  for (auto it = children_.begin(); it != children_.end();) {
+    const bool alive = std::find(live.begin(), live.end(), it->first) != live.end() && !it->first->destroyed();
+    if (alive) {
+      ++it;
+      continue;
+    }
+    building_ = true;
+    it->second.view.reset();
+    mdi_->removeSubWindow(it->second.sub);
+    delete it->second.sub;
+    building_ = false;
+    it = children_.erase(it);
+  }
+  // Children shown by the program before this view knew them.
+  for (gui::Window* w : live)
+    if (!children_.count(w) && w->visible()) show_child(*w);
+  if (gui::Window* a = model_->active_child()) {
+    auto it = children_.find(a);
+    if (it != children_.end() && mdi_->activeSubWindow() != it->second.sub) {
+      building_ = true;
+      mdi_->setActiveSubWindow(it->second.sub);
+      building_ = false;
+    }
+  }
+}
+
+void ShellView::rebuild_menu() {
+  menu_pending_ = false;
+  QMenuBar* bar = main_->menuBar();
+  if (const auto& m = model_->menu())
+    fill_menu_bar(*bar, *m);
+  else
+    bar->clear();
+}
+
+void ShellView::rebuild_toolbar() {
+  if (const auto& t = model_->toolbar()) {
+    fill_toolbar(*toolbar_, *t);
+    toolbar_->setVisible(true);
+  } else {
+    toolbar_->clear();
+    toolbar_->setVisible(false);
+  }
+}
+
+void ShellView::sync_status() {
+  QStatusBar* sb = main_->statusBar();
+  if (!model_->status_message_text().empty()) sb->showMessage(to_q(model_->status_message_text()));
+  for (const gui::StatusItem& i : model_->status_items()) {
+    QLabel*& l = status_items_[i.name];
+    if (!l) {
+      l = new QLabel(sb);
+      l->setObjectName(to_q(i.name.name()));
+      l->setFrameShape(QFrame::Panel);
+      l->setFrameShadow(QFrame::Sunken);
+      sb->addPermanentWidget(l);
+    }
+    if (l->width() != i.width) l->setFixedWidth(i.width);
+    if (l->text() != to_q(i.text)) l->setText(to_q(i.text));
+  }
+}
+
+void ShellView::sync_frame() {
+  const QString title = to_q(model_->caption());
+  if (main_->windowTitle() != title) main_->setWindowTitle(title);
+  main_->setEnabled(model_->enabled());
+}
+
+void ShellView::model_changed(const gui::Change& c) {
+  using K = gui::ChangeKind;
+  switch (c.kind) {
+    case K::Menu:
+      // A command chosen from the menu may change the menu: Qt's menus are
+      // then drawn again once the choice is over, never under its feet.
+      if (!menu_pending_) {
+        menu_pending_ = true;
+        QTimer::singleShot(0, main_.get(), [this] {
+          if (menu_pending_) rebuild_menu();
+        });
+      }
+      break;
+    case K::Toolbar:
+      QTimer::singleShot(0, main_.get(), [this] { rebuild_toolbar(); });
+      break;
+    case K::Items:
+      sync_status();
+      sync_children();
+      break;
+    case K::WindowCaption:
+    case K::WindowEnabled:
+      sync_frame();
+      break;
+    case K::WindowVisible:
+      main_->setVisible(model_->visible());
+      break;
+    case K::Destroyed:
+      observing_ = false;
+      sync_children();
+      main_->hide();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace quim::qt
