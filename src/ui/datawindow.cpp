@@ -1,12 +1,14 @@
 #include "ui/datawindow.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 
 #include "platform/gui/host.h"
-#if __has_include("platform/gui/menu.h")
-#include "platform/gui/menu.h"  // controls carry context menus
-#endif
+#include "platform/gui/menu.h"
+#include "ui/bitmaps.h"
+#include "ui/dialogwindow.h"
+#include "ui/menus.h"
 #include "util/winsize.h"
 
 namespace quim::ui {
@@ -20,12 +22,22 @@ FrameworkServices& framework_services() {
   return s;
 }
 
-namespace {
-
-std::unordered_map<const Window*, Pointer>& pointers() {
-  static std::unordered_map<const Window*, Pointer> m;
-  return m;
+Dimension screen_area() {
+  if (framework_services().screen_size) return framework_services().screen_size();
+  if (gui::has_host()) return Dimension{gui::host().screen_width(), gui::host().screen_height()};
+  const util::Dimension d = util::FULLWINSIZE();
+  return Dimension{static_cast<int>(d.width), static_cast<int>(d.height)};
 }
+
+void register_framework_classes() {
+  rt::register_class(TBDATAWINDOW::klass());
+  rt::register_class(TBDIALOGWINDOW::klass());
+  rt::register_class(TBDATADIALOG::klass());
+  register_menu_classes();
+  register_bitmap_classes();
+}
+
+namespace {
 
 Window*& dialog_window() {
   static Window* w = nullptr;
@@ -43,7 +55,8 @@ rt::Object* main_window() {
   return f ? f() : nullptr;
 }
 
-void tell_main_window_current(rt::Object& w) {
+void tell_main_window_current(Window& w, bool host_too = true) {
+  if (host_too && gui::has_host()) gui::host().current_window(&w);
   rt::Object* m = main_window();
   if (m && m->has_assign(Symbol("CURRENTWINDOW"))) m->set(Symbol("CURRENTWINDOW"), Usual(Ref<rt::Object>(&w)));
 }
@@ -82,11 +95,6 @@ Usual control_usual(Control* c) { return c ? Usual(Ref<rt::Object>(c)) : Usual()
 
 }  // namespace
 
-Pointer pointer_of(const Window& w) {
-  auto it = pointers().find(&w);
-  return it == pointers().end() ? Pointer::Arrow : it->second;
-}
-
 Window* application_dialog_window() { return dialog_window(); }
 
 TBDATAWINDOW::TBDATAWINDOW() { live_windows().push_back(this); }
@@ -94,7 +102,6 @@ TBDATAWINDOW::TBDATAWINDOW() { live_windows().push_back(this); }
 TBDATAWINDOW::~TBDATAWINDOW() {
   auto& v = live_windows();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
-  pointers().erase(this);
   if (dialog_window() == this) dialog_window() = nullptr;
 }
 
@@ -127,8 +134,8 @@ void TBDATAWINDOW::POSTINIT() {
 
 void TBDATAWINDOW::SHOW() {
   if (destroyed()) return;
-  if (in_modal_ || !as_dialog_) {
-    if (hidden() && !in_modal_) CHANGEPOINTER(false, owner().get());
+  if (modal() || !as_dialog_) {
+    if (hidden() && !modal()) CHANGEPOINTER(false, owner().get());
     Window::SHOW();
     return;
   }
@@ -136,7 +143,7 @@ void TBDATAWINDOW::SHOW() {
 }
 
 TBDATAWINDOW& TBDATAWINDOW::SHOWDIALOG() {
-  if (!as_dialog_ || in_modal_) {
+  if (!as_dialog_ || modal()) {
     Window::SHOW();
     return *this;
   }
@@ -150,16 +157,15 @@ TBDATAWINDOW& TBDATAWINDOW::SHOWDIALOG() {
   }
   // A modal child of the dialog's owner: the owner takes no input until the
   // window hides or closes.
-  if (owner()) owner()->set_enabled(false);
-  in_modal_ = true;
+  Ref<Window> owner_window = owner();
+  if (owner_window) owner_window->set_enabled(false);
   struct Reset {
-    TBDATAWINDOW& w;
+    Window* w;
     ~Reset() {
-      w.in_modal_ = false;
-      if (w.owner()) w.owner()->set_enabled(true);
+      if (w) w->set_enabled(true);
     }
-  } reset{*this};
-  gui::host().run_modal(*this);
+  } reset{owner_window.get()};
+  show_modal();
   return *this;
 }
 
@@ -171,7 +177,13 @@ Point TBDATAWINDOW::ORIGINASDIALOG() const {
 
 void TBDATAWINDOW::ACTIVATE() {
   if (as_dialog_) dialog_window() = this;
-  tell_main_window_current(*this);
+  // The model's activation has told the host already.
+  tell_main_window_current(*this, false);
+}
+
+void TBDATAWINDOW::on_activate(const gui::Event& e) {
+  Window::on_activate(e);
+  ACTIVATE();
 }
 
 void TBDATAWINDOW::HIDE() {
@@ -196,7 +208,6 @@ void TBDATAWINDOW::DESTROY() {
   Window::DESTROY();
   first_date_control_ = nullptr;
   last_focus_override_ = nullptr;
-  pointers().erase(this);
 }
 
 void TBDATAWINDOW::EXPOSE() {
@@ -323,26 +334,43 @@ void TBDATAWINDOW::on_focus_lost(Control& c) {
 }
 
 void TBDATAWINDOW::on_button_click(Control& c) {
+  if (auto* b = dynamic_cast<ToolbarButton*>(&c); b && std::exchange(b->ran_on_press_, false)) return;
   LASTFOCUS(&c);
   Window::on_button_click(c);
+}
+
+void TBDATAWINDOW::on_mouse_down(const gui::Event& e) {
+  Window::on_mouse_down(e);
+  auto* b = dynamic_cast<ToolbarButton*>(e.control);
+  if (!b || !b->runs_on_press() || e.button != gui::MouseButton::Left) return;
+  if (!b->enabled() || !b->visible() || b->owner() != this) return;
+  // Cancel and Exit must work on a field that would be refused: the command
+  // runs now, before the focus leaves that field.
+  Ref<Control> keep(b);
+  LASTFOCUS(b);
+  b->ran_on_press_ = true;
+  Window::on_button_click(*b);
 }
 
 // ---- window services ------------------------------------------------------------------
 
 TBDATAWINDOW& TBDATAWINDOW::CHANGEPOINTER(bool wait, Window* window) {
   Window* w = window ? window : owner().get();
-  if (w) pointers()[w] = wait ? Pointer::Wait : Pointer::Arrow;
+  if (w && gui::has_host()) gui::host().wait_pointer(w, wait);
   return *this;
 }
 
 void TBDATAWINDOW::STATUSMESSAGE(const Usual& text, const Usual&) {
   if (!owner()) return;
   std::string s = text.is_string() ? text.str() : text.is_number() ? rt::str_number(text) : std::string();
+  if (!text.is_string()) s.erase(0, s.find_first_not_of(' '));
   status_message(s);
 }
 
 Usual TBDATAWINDOW::MENU(const Usual& menu) {
-  if (owner()) menu_ = menu;
+  if (!owner()) return menu;
+  menu_ = menu;
+  set_menu(menu.is_object() ? rt::ref_cast<gui::Menu>(menu.as_object()) : Ref<gui::Menu>());
   return menu;
 }
 
@@ -370,15 +398,7 @@ void TBDATAWINDOW::ENABLEBORDER(int kind) {
 }
 
 bool TBDATAWINDOW::SHOWINCENTER() {
-  Dimension area;
-  if (owner()) {
-    area = owner()->size();
-  } else if (framework_services().screen_size) {
-    area = framework_services().screen_size();
-  } else {
-    const util::Dimension d = util::FULLWINSIZE();
-    area = Dimension{static_cast<int>(d.width), static_cast<int>(d.height)};
-  }
+  const Dimension area = owner() ? owner()->size() : screen_area();
   const Dimension me = size();
   if (me.height > 30) {
     const int x = std::max(area.width - me.width, 1) / 2;

@@ -48,16 +48,17 @@ struct FrameworkServices {
   std::function<Dimension()> screen_size;
 };
 FrameworkServices& framework_services();
+// The screen area that windows without owner are centred on: the service's,
+// else the host's screen, else the utility library's.
+Dimension screen_area();
+// Registers the framework's window, menu and picture classes for creation
+// by name.
+void register_framework_classes();
 
 // The resource number of the program's icon, given to every window.
 inline constexpr int kProgramIcon = 5001;
 // Every toolbar button carries this control id; buttons are told apart by name.
 inline constexpr int kToolbarButtonId = 6000;
-
-// The mouse pointer a window shows.
-enum class Pointer { Arrow, Wait };
-// The pointer set on `w` through CHANGEPOINTER; Arrow when never set.
-Pointer pointer_of(const Window& w);
 
 // The data window running in dialog mode that is active, whose keys get the
 // dialog's keyboard navigation; null when none.
@@ -76,22 +77,21 @@ class ToolbarButton : public Control {
   rt::Symbol button_class() const { return button_class_; }
   bool runs_on_press() const;
   int control_id() const { return kToolbarButtonId; }
+  // Window styles: child, flat, and tab stop when Tab stops at the button.
   std::uint32_t style() const { return style_; }
-  const std::string& tooltip() const { return tooltip_; }
-  // The hyperlabel: name, caption, description (empty) and help context.
+  // The hyperlabel's help context (the tooltip text).
   const std::string& help_context() const { return help_context_; }
   // The picture shown in place of the caption, when any (the close mark of a
   // window without a toolbar row).
   const rt::Usual& image() const { return image_; }
-  bool tab_stop() const { return (style_ & 0x00010000u) != 0; }
 
  private:
   friend class TBDATAWINDOW;
   rt::Symbol button_class_;
   std::uint32_t style_ = 0;
-  std::string tooltip_;
   std::string help_context_;
   rt::Usual image_;
+  bool ran_on_press_ = false;  // the click that ends this press is not run again
 };
 
 class TBDATAWINDOW : public Window {
@@ -108,7 +108,7 @@ class TBDATAWINDOW : public Window {
   // In dialog mode: runs the window modally under its owner; returns it.
   TBDATAWINDOW& SHOWDIALOG();
   Point ORIGINASDIALOG() const;
-  // The window became the active one.
+  // The window became the active one (the model's activation runs it).
   virtual void ACTIVATE();
   void HIDE() override;
   // Gives the owner the arrow pointer back, then closes through QUERYCLOSE.
@@ -221,8 +221,9 @@ class TBDATAWINDOW : public Window {
   };
   const std::vector<Separator>& drawn_separators() const { return separators_; }
 
-  // Presses a toolbar button with the mouse: a no-validation button runs its
-  // command before the focus moves; any other is clicked as usual.
+  // Presses a button with the mouse as a user would: the press, then the
+  // click. A no-validation toolbar button runs its command on the press,
+  // before the field being left is checked, and not again on the click.
   void press(Control& c);
 
   // ---- instance variables ------------------------------------------------
@@ -245,6 +246,8 @@ class TBDATAWINDOW : public Window {
  protected:
   void on_focus_lost(Control& c) override;
   void on_button_click(Control& c) override;
+  void on_mouse_down(const gui::Event& e) override;
+  void on_activate(const gui::Event& e) override;
 
  private:
   rt::Ref<Window> dialog_owner_;
@@ -256,8 +259,6 @@ class TBDATAWINDOW : public Window {
   rt::Usual menu_;
   rt::Usual help_display_;
   bool as_dialog_ = false;
-  bool in_modal_ = false;
-  bool closing_begun_ = false;
   int border_kind_ = 1;
   bool max_box_ = true;
   bool caption_style_ = true;

@@ -39,6 +39,7 @@ const rt::ClassInfo& ToolbarButton::klass() {
   static const rt::ClassInfo c =
       rt::ClassInfo("TBTOOLBARBUTTON", &Control::klass())
           .access("TOOLTIPTEXT", [](rt::Object& o) { return Usual(static_cast<ToolbarButton&>(o).tooltip()); })
+          .access("ID", [](rt::Object& o) { return Usual(static_cast<ToolbarButton&>(o).control_id()); })
           .access("IMAGE", [](rt::Object& o) { return static_cast<ToolbarButton&>(o).image(); })
           .access("BUTTONCLASS", [](rt::Object& o) { return Usual(static_cast<ToolbarButton&>(o).button_class()); });
   return c;
@@ -66,30 +67,14 @@ bool TBDATAWINDOW::TBTOOLBARADD(std::string_view caption, Symbol name, const Usu
     Ref<BITMAP> mark = make_bitmap(Symbol("BMPTBZORIN"));
     if (mark) b->image_ = Usual(Ref<rt::Object>(mark.get()));
   }
-  b->tooltip_ = tip;
+  b->set_tooltip(tip);
   b->help_context_ = tip;
+  b->set_tab_stop(stop);
   // Created hidden; the layout shows it.
   b->set_visible(false);
-
-  // The model keeps one control per name. A row laid out again reuses the
-  // button of its earlier layout; a second live button of a name already on
-  // the window stays off the tab order (every lookup finds the first anyway).
-  Control* existing = control(name);
-  auto* retired = dynamic_cast<ToolbarButton*>(existing);
-  if (retired && std::find(ATBBUTTONS.begin(), ATBBUTTONS.end(), Ref<ToolbarButton>(retired)) == ATBBUTTONS.end()) {
-    retired->set_caption(b->caption());
-    retired->set_geometry(b->origin(), b->size());
-    retired->set_enabled(true);
-    retired->set_visible(false);
-    retired->button_class_ = b->button_class_;
-    retired->style_ = b->style_;
-    retired->tooltip_ = b->tooltip_;
-    retired->help_context_ = b->help_context_;
-    retired->image_ = b->image_;
-    b = Ref<ToolbarButton>(retired);
-  } else if (!existing) {
-    add_control(b);
-  }
+  // The model keeps one control per name: a second live button of a name
+  // already on the window stays off it (every lookup finds the first anyway).
+  if (!control(name)) add_control(b);
   ATBBUTTONS.push_back(b);
   ATBACTIVE.push_back(true);
   ++NTBBUTTONS;
@@ -144,8 +129,10 @@ bool TBDATAWINDOW::TBTOOLBARDESTROY() {
   for (auto& e : ATBBUTTONS) {
     if (!e) continue;
     e->set_visible(false);
-    e->set_enabled(false);
-    if (focused() == e.get()) set_focus(nullptr);
+    if (e->owner() == this) {
+      std::erase_if(ACONTROLSNONDATA, [&](const Ref<Control>& c) { return c.get() == e.get(); });
+      remove_control(*e);
+    }
   }
   ATBBUTTONS.clear();
   ATBACTIVE.clear();
@@ -230,15 +217,11 @@ bool TBDATAWINDOW::ADDTRANSQRYTB(std::string_view prefix) {
 }
 
 void TBDATAWINDOW::press(Control& c) {
-  auto* b = dynamic_cast<ToolbarButton*>(&c);
-  if (b && b->runs_on_press()) {
-    // The command runs before the field being left is checked, so Cancel
-    // and Exit work on a field that would be refused.
-    if (!c.enabled() || !c.visible() || destroyed()) return;
-    dispatch(gui::Event{gui::EventKind::ButtonClick, &c});
-    return;
-  }
-  click(c);
+  Ref<Window> keep(this);
+  Ref<Control> hold(&c);
+  mouse_down(&c, 1, 1);
+  if (!destroyed() && c.owner() == this) click(c);
+  if (auto* b = dynamic_cast<ToolbarButton*>(&c)) b->ran_on_press_ = false;
 }
 
 }  // namespace quim::ui
