@@ -86,6 +86,15 @@ bool TabControl::select_page(Symbol name) {
   return false;
 }
 
+void TabControl::owner_destroyed() {
+  std::vector<Page> gone = std::move(pages_);
+  pages_.clear();
+  current_ = -1;
+  store_selection(-1);
+  for (auto& p : gone)
+    if (p.window) p.window->DESTROY();
+}
+
 bool TabControl::handle_key(const Event& e) {
   if (e.key != vk::TAB || !(e.modifiers & ModControl) || pages_.empty() || !owner()) return false;
   const int n = static_cast<int>(pages_.size());

@@ -38,6 +38,7 @@ class TabControl : public Control {
   bool select_page(int index);
   bool select_page(rt::Symbol name);
   void set_selection(int index) override { select_page(index); }
+  void owner_destroyed() override;  // destroys the page windows
   bool handle_key(const Event& e) override;  // Ctrl+Tab / Ctrl+Shift+Tab move between pages
 
  private:

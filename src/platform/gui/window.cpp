@@ -278,6 +278,7 @@ void Window::SHOW() {
     for (auto& c : controls_)
       if (c->can_take_focus() && c->enabled() && c->visible()) {
         focus_ = c.get();
+        notify(ChangeKind::Focus, focus_);
         break;
       }
   }
@@ -310,13 +311,10 @@ void Window::DESTROY() {
   validator_ = nullptr;
   active_ = false;
   stop_timers_of(*this);
+  for (auto& c : std::vector<Ref<Control>>(controls_)) c->owner_destroyed();
   if (auto* shell = dynamic_cast<ShellWindow*>(owner_.get())) shell->remove_child(*this);
-  // Menus and the toolbar hold the window weakly; drop them so their
-  // captured commands cannot outlive it.
-  if (menu_) menu_->set_owner(nullptr);
-  if (context_menu_) context_menu_->set_owner(nullptr);
-  for (auto& c : controls_)
-    if (c->context_menu_) c->context_menu_->set_owner(nullptr);
+  // Menus, toolbars and timers hold the window weakly and so send nothing
+  // to it from now on.
   notify(ChangeKind::Destroyed);
   observers_.clear();
 }
@@ -373,6 +371,8 @@ void Window::activate() {
 void Window::deactivate() {
   if (destroyed_ || !active_) return;
   active_ = false;
+  // The focused control is the one to get the focus back on activation.
+  if (focus_) last_focus_ = Ref<Control>(focus_);
   dispatch(Event{EventKind::Deactivate});
 }
 
@@ -743,7 +743,14 @@ void Window::enable_checking_controls(rt::Object& validator) {
 }
 
 void Window::status_message(std::string_view text) {
-  if (owner_ && has_host()) host().status_text(text);
+  if (!owner_) return;
+  // The shell holding the window keeps the text for its status bar.
+  for (Window* w = owner_.get(); w; w = w->owner_.get())
+    if (auto* shell = dynamic_cast<ShellWindow*>(w)) {
+      shell->set_status_message_text(text);
+      break;
+    }
+  if (has_host()) host().status_text(text);
 }
 
 }  // namespace quim::gui

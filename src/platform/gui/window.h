@@ -153,6 +153,9 @@ class Control : public rt::Object {
   // Key handling of the control itself, after the window has seen the key;
   // true when the control used it (grids move their current cell).
   virtual bool handle_key(const Event&) { return false; }
+  // The window holding the control is being destroyed; controls that own
+  // windows of their own (tab pages) destroy them here.
+  virtual void owner_destroyed() {}
 
  protected:
   // Tells the owning window's observers of a change to this control.

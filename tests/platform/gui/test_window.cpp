@@ -145,7 +145,9 @@ TEST_F(WindowTest, ValidatorSendsTheFocusOnward) {
     w->key_down(vk::TAB);  // towards CITY; the validator redirects
     EXPECT_EQ(focus(), k.target);
     EXPECT_EQ(w->last_control_ok(), k.ok_after);
-    if (!k.ok_after) EXPECT_EQ(w->last_invalid_control(), Symbol(k.target));
+    if (!k.ok_after) {
+      EXPECT_EQ(w->last_invalid_control(), Symbol(k.target));
+    }
     w->send_next_to.clear();
   }
   // CITY lost the focus during the redirect to CODE without being validated;
