@@ -207,6 +207,9 @@ class Grid : public Control {
     std::vector<rt::Usual> cells;
   };
   const std::vector<Row>& rows() const { return rows_; }
+  // Source positions of the top and bottom rows shown; nil when empty.
+  rt::Usual top_position() const { return rows_.empty() ? rt::Usual() : rows_.front().position; }
+  rt::Usual bottom_position() const { return rows_.empty() ? rt::Usual() : rows_.back().position; }
   // The current row, 1-based among the rows shown; 0 when the grid is empty.
   int current_row() const { return current_row_; }
   // The source position of the current row; nil when empty.
@@ -230,6 +233,8 @@ class Grid : public Control {
   // Makes the source's row at `pos` the current one, as the top row.
   bool go_to(const rt::Usual& pos);
 
+  // A new height shows more or fewer rows.
+  void geometry_changed() override { refresh(); }
   // Arrows, Page Up/Down, Ctrl+Home/End move the current cell.
   bool handle_key(const Event& e) override;
   // The user clicking a shown cell (1-based row and open column): the cell

@@ -81,6 +81,7 @@ void Control::set_geometry(Point o, Dimension s) {
   if (origin_ == o && size_ == s) return;
   origin_ = o, size_ = s;
   changed(ChangeKind::Geometry);
+  geometry_changed();
 }
 
 void Control::add_item(std::string_view text, rt::Usual value) {
@@ -186,6 +187,11 @@ const rt::ClassInfo& Window::klass() {
             as_window(o).DESTROY();
             return Usual();
           })
+          .method("ENDDIALOG", [](rt::Object& o, std::span<const Usual> a) {
+            as_window(o).end_dialog(a.empty() ? Usual() : a[0]);
+            return Usual();
+          })
+          .access("RESULT", [](rt::Object& o) { return as_window(o).result(); })
           .method("STOPEDITCHANGE", [](rt::Object& o, std::span<const Usual>) {
             as_window(o).stop_edit_change();
             return Usual(Ref<rt::Object>(&o));

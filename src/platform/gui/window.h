@@ -153,6 +153,8 @@ class Control : public rt::Object {
   // Key handling of the control itself, after the window has seen the key;
   // true when the control used it (grids move their current cell).
   virtual bool handle_key(const Event&) { return false; }
+  // The control's size or position changed (grids show more or fewer rows).
+  virtual void geometry_changed() {}
   // The window holding the control is being destroyed; controls that own
   // windows of their own (tab pages) destroy them here.
   virtual void owner_destroyed() {}
@@ -234,6 +236,8 @@ class Window : public rt::Object {
   // True while the window runs through show_modal.
   bool modal() const { return modal_; }
 
+  // The kind is set before the window is built: a child window whose owner
+  // is a shell joins the shell's children in PREINIT.
   WindowKind window_kind() const { return kind_; }
   void set_window_kind(WindowKind k) { kind_ = k; }
   bool is_dialog() const { return kind_ == WindowKind::Dialog; }

@@ -276,6 +276,14 @@ TEST_F(GridTest, AMillionRowsAreBrowsedReadingOnlyTheRowsShown) {
   w->key_down(vk::NEXT);
   EXPECT_EQ(row_no(0), 11);
   EXPECT_EQ(Driver(*w).grid_rows("BROWSE")[0], (std::vector<std::string>{"11", "R11"}));
+
+  // A taller grid shows more rows from the same top row.
+  src.cells = 0;
+  grid->set_geometry({0, 0}, {300, 18 + 16 * 20});
+  EXPECT_EQ(grid->rows().size(), 20u);
+  EXPECT_EQ(grid->top_position().as_long(), 11);
+  EXPECT_EQ(grid->bottom_position().as_long(), 30);
+  EXPECT_EQ(src.cells, 40);
   grid->set_source(nullptr);
 }
 

@@ -300,3 +300,46 @@ TEST(DialogUnits, OneFixedConversionAndTheFlip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Driver, ReadsBackWhatTheWindowShowsAndRefusesUnknownNames) {
+  ScriptedHost h;
+  HostGuard g(h);
+  auto w = make_ref<Window>();
+  Window::construct(*w, nullptr);
+  w->set_caption("Party");
+  auto code = make_ref<Control>(ControlKind::Edit, "CODE");
+  code->set_geometry({10, 40}, {80, 22});
+  w->add_control(code);
+  w->add_control(make_ref<Control>(ControlKind::CheckBox, "ACTIVE"));
+  auto ok = make_ref<Control>(ControlKind::PushButton, "OK", "&Ok");
+  w->add_control(ok);
+  auto bar = make_ref<Menu>();
+  auto file = make_ref<Menu>();
+  file->append(22935, Symbol("TBOK"), "&Ok");
+  file->append(22936, Symbol("TBCANCEL"), "&Cancel");
+  bar->append_submenu(file, "&Exit", 22934, Symbol("_EXIT"));
+  w->set_menu(bar);
+  w->SHOW();
+
+  Driver d(*w);
+  d.type("CODE", "P01").set_value("ACTIVE", Usual(true)).focus("OK");
+  bar->disable_item(22936);
+  bar->check_item(22935);
+  EXPECT_EQ(d.text("CODE"), "P01");
+  EXPECT_EQ(d.text("ACTIVE"), "T");
+  EXPECT_EQ(d.focus(), "OK");
+  EXPECT_EQ(d.caption("OK"), "&Ok");
+  EXPECT_EQ(d.origin("CODE"), (Point{10, 40}));
+  EXPECT_EQ(d.size("CODE"), (Dimension{80, 22}));
+  EXPECT_TRUE(d.menu_checked("TBOK"));
+  EXPECT_FALSE(d.menu_enabled("TBCANCEL"));
+  EXPECT_FALSE(d.choose("TBCANCEL"));
+  EXPECT_THROW(d.text("NOSUCH"), std::out_of_range);
+  EXPECT_THROW(d.menu_enabled("NOSUCH"), std::out_of_range);
+  EXPECT_THROW(d.grid_rows("CODE"), std::out_of_range);  // not a grid
+  w->DESTROY();
+}
+
+}  // namespace
