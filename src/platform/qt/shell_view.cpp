@@ -118,6 +118,8 @@ void ShellView::show_child(gui::Window& child) {
   }
   if (child.visible()) {
     it->second.sub->show();
+    // The frame's margins are known once it is shown.
+    it->second.view->sync();
     if (model_->active_child() == &child) mdi_->setActiveSubWindow(it->second.sub);
   }
   building_ = false;

@@ -142,7 +142,17 @@ class WindowView::Filter : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
-        return view_.on_key(view_.item_for(o), k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
+        const Item* item = view_.item_for(o);
+        const Seen seen{k, e->type(), k->key(), k->timestamp()};
+        if (item) {
+          // A key a control's widget leaves unused goes on to the window's
+          // canvas: the model has had it already.
+          last_key_ = seen;
+        } else if (seen == last_key_) {
+          last_key_ = {};
+          return false;
+        }
+        return view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
                             e->type() == QEvent::KeyRelease, k->isAutoRepeat());
       }
       case QEvent::MouseButtonPress: {
@@ -199,7 +209,15 @@ class WindowView::Filter : public QObject {
   }
 
  private:
+  struct Seen {
+    const QKeyEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    int key = 0;
+    quint64 time = 0;
+    friend bool operator==(const Seen&, const Seen&) = default;
+  };
   WindowView& view_;
+  Seen last_key_;
 };
 
 WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std::move(model)) {
@@ -314,7 +332,9 @@ void WindowView::remove_item(const Control& c) {
 void WindowView::place(const Item& it) {
   const gui::Point o = it.control->origin();
   const gui::Dimension s = it.control->size();
-  const QRect r(o.x, flip_y(o.y, s.height, widget_->height()), s.width, s.height);
+  // The model's canvas height: the window's own until the user resizes
+  // it, when the model hears of the new size first.
+  const QRect r(o.x, flip_y(o.y, s.height, model_->size().height), s.width, s.height);
   if (it.widget->geometry() != r) it.widget->setGeometry(r);
 }
 
@@ -514,11 +534,57 @@ void WindowView::on_context_menu(const Item* item, QWidget* at, int x, int y) {
   sync_focus();
 }
 
+namespace {
+
+// A text that changes whenever the items a widget shows change.
+QString shape_of(Control& c) {
+  QString s;
+  auto add = [&s](std::string_view t) { s += to_q(t) + QChar(0x1F); };
+  for (const gui::ListItem& i : c.items()) add(i.text);
+  if (auto* tab = dynamic_cast<gui::TabControl*>(&c)) {
+    for (const auto& p : tab->pages()) {
+      add(p.name.name());
+      s += QString::number(reinterpret_cast<quintptr>(p.window.get()), 16);
+    }
+  } else if (auto* tree = dynamic_cast<gui::TreeView*>(&c)) {
+    std::function<void(int)> walk = [&](int id) {
+      const gui::TreeView::Node* n = tree->node(id);
+      if (!n) return;
+      s += QString::number(id) + '<' + QString::number(n->parent);
+      add(n->caption);
+      for (int ch : n->children) walk(ch);
+    };
+    for (int r : tree->roots()) walk(r);
+  } else if (auto* lv = dynamic_cast<gui::ListView*>(&c)) {
+    for (const auto& col : lv->columns()) {
+      add(col.caption);
+      s += QString::number(col.width);
+    }
+    s += '|';
+    for (std::size_t r = 0; r < lv->row_count(); ++r)
+      for (const std::string& cell : lv->row(r)) add(cell);
+  }
+  return s;
+}
+
+}  // namespace
+
 void WindowView::sync_items(Item& it) {
   Control& c = *it.control;
   QWidget* w = it.widget;
   const bool was = syncing_;
   syncing_ = true;
+  const bool lists = qobject_cast<QListWidget*>(w) || qobject_cast<QComboBox*>(w) ||
+                     qobject_cast<QTabWidget*>(w) || qobject_cast<QTreeWidget*>(w);
+  if (lists) {
+    QString shape = shape_of(c);
+    if (it.filled && shape == it.shape) {
+      syncing_ = was;
+      return;
+    }
+    it.shape = std::move(shape);
+    it.filled = true;
+  }
   if (auto* l = qobject_cast<QListWidget*>(w)) {
     l->clear();
     for (const gui::ListItem& i : c.items()) l->addItem(to_q(i.text));
@@ -622,11 +688,9 @@ void WindowView::sync_control(Item& it) {
     if (g->title() != caption) g->setTitle(caption);
   } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
     auto* tab = static_cast<gui::TabControl*>(&c);
-    if (t->count() != static_cast<int>(tab->pages().size())) {
-      syncing_ = was;
-      sync_items(it);
-      syncing_ = true;
-    }
+    syncing_ = was;
+    sync_items(it);
+    syncing_ = true;
     for (int i = 0; i < t->count(); ++i) {
       const QString cap = to_q(tab->pages()[static_cast<std::size_t>(i)].caption);
       if (t->tabText(i) != cap) t->setTabText(i, cap);

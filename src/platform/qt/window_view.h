@@ -9,10 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include <QString>
+
 #include "platform/gui/window.h"
 
 class QObject;
-class QString;
 class QWidget;
 
 namespace quim::qt {
@@ -60,6 +61,11 @@ class WindowView : public gui::WindowObserver {
     rt::Ref<gui::Control> control;
     QWidget* widget;
     std::vector<std::unique_ptr<WindowView>> pages;  // tab pages' windows
+    // What the item widgets were last filled from; they are filled again
+    // only when it changes, so a selection never rebuilds a list under
+    // the user's click.
+    QString shape;
+    bool filled = false;
   };
   void add_item(gui::Control& c);
   void remove_item(const gui::Control& c);

@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "platform/gui/controls.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/shell_window.h"
+#include "platform/gui/timer.h"
+#include "platform/qt/grid_view.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/shell_view.h"
+
+namespace {
+
+using namespace quim::gui;
+using quim::qt::GridView;
+using quim::qt::QtHost;
+using quim::qt::ShellView;
+using quim::qt::WindowView;
+using quim::rt::make_ref;
+using quim::rt::Ref;
+using quim::rt::Symbol;
+using quim::rt::Usual;
+
+// Rows 1..n of a pretend table: a code and an amount. Counts what the grid
+// reads, so a test sees that only the rows on screen are fetched.
+class CountingSource : public RowSource {
+ public:
+  explicit CountingSource(long n) : n_(n) {}
+  bool go_top() override { return n_ > 0 && (pos_ = 1, true); }
+  bool go_bottom() override { return n_ > 0 && (pos_ = n_, true); }
+  long skip(long k) override {
+    const long to = std::clamp(pos_ + k, 1L, n_);
+    const long moved = to - pos_;
+    pos_ = to;
+    return moved < 0 ? -moved : moved;
+  }
+  Usual position() override { return Usual(static_cast<long long>(pos_)); }
+  bool go_to(const Usual& p) override {
+    pos_ = static_cast<long>(p.as_long());
+    return pos_ >= 1 && pos_ <= n_;
+  }
+  Usual cell(const GridColumn& c) override {
+    ++reads;
+    if (c.field == Symbol("CODE")) return Usual("C" + std::to_string(pos_));
+    return Usual(static_cast<long long>(pos_ * 10));
+  }
+  long reads = 0;
+
+ private:
+  long n_;
+  long pos_ = 1;
+};
+
+// A child data window of 400 x 300 with one control of each richer kind,
+// recording the events the model gets.
+class ChildWindow : public Window {
+ public:
+  static const quim::rt::ClassInfo& klass() {
+    static const quim::rt::ClassInfo c = quim::rt::ClassInfo("QTCHILDWINDOW", &Window::klass());
+    return c;
+  }
+  const quim::rt::ClassInfo& class_info() const override { return klass(); }
+
+  void INIT() override {
+    set_caption("Accounts");
+    set_geometry({10, 20}, {400, 300});
+    auto add = [&](Ref<Control> c, Point o, Dimension s) -> Control& {
+      Control& r = add_control(std::move(c));
+      r.set_geometry(o, s);
+      return r;
+    };
+    add(make_ref<Control>(ControlKind::FixedText, "LBL", "&Name"), {10, 270}, {60, 20});
+    add(make_ref<Control>(ControlKind::Edit, "NAME"), {80, 270}, {150, 20}).set_value(Usual("Ravi"));
+    Control& chk = add(make_ref<Control>(ControlKind::CheckBox, "ACTIVE", "Active"), {240, 270}, {80, 20});
+    chk.set_value(Usual(true));
+    chk.set_enabled(false);
+    auto tabs = make_ref<TabControl>("TABS");
+    tabs->append_page(Symbol("SYSTEM"), "System");
+    tabs->append_page(Symbol("PRINTER"), "Printer");
+    add(tabs, {10, 200}, {180, 60});
+    auto tree = make_ref<TreeView>("TREE");
+    const int root = tree->add_node(0, "Tables");
+    tree->add_node(root, "ACMAST");
+    tree->add_node(root, "VOUCHER");
+    add(tree, {200, 200}, {190, 60});
+    auto list = make_ref<ListView>("FILES");
+    list->add_column("File", 80);
+    list->add_column("Records", 60);
+    list->add_row({"ACMAST", "12"});
+    add(list, {10, 140}, {180, 50});
+    add(make_ref<Control>(ControlKind::RichEdit, "BODY"), {200, 140}, {190, 50}).set_value(Usual("Dear Sir"));
+    auto bar = make_ref<ProgressBar>("BAR");
+    bar->set_position(250);
+    add(bar, {10, 120}, {380, 12});
+    auto grid = make_ref<Grid>("GRID");
+    grid->add_column({"Code", Symbol("CODE"), 80});
+    grid->add_column({"Amount", Symbol("AMT"), 80, 1});
+    // Caption 18 and ten rows of 16.
+    add(grid, {10, 2}, {200, 18 + 16 * 10});
+  }
+
+  struct Key {
+    EventKind kind;
+    int key;
+    unsigned mods;
+  };
+  std::vector<Key> keys;
+  std::vector<std::pair<long, int>> cells;
+  int resizes = 0;
+
+ protected:
+  void on_key_down(const Event& e) override {
+    keys.push_back({e.kind, e.key, e.modifiers});
+    Window::on_key_down(e);
+  }
+  void on_key_up(const Event& e) override { keys.push_back({e.kind, e.key, e.modifiers}); }
+  void on_char(const Event& e) override { keys.push_back({e.kind, e.key, e.modifiers}); }
+  void on_cell_event(const Event& e) override { cells.emplace_back(e.row, e.column); }
+};
+
+// The shell: a menu bar with a File pull-down, a toolbar and a status item.
+class TestShell : public ShellWindow {
+ public:
+  static const quim::rt::ClassInfo& klass() {
+    static const quim::rt::ClassInfo c =
+        quim::rt::ClassInfo("QTTESTSHELL", &ShellWindow::klass())
+            .method("OPENFILE", [](quim::rt::Object& o, std::span<const Usual>) {
+              ++static_cast<TestShell&>(o).opened;
+              return Usual();
+            })
+            .method("ADDREC", [](quim::rt::Object& o, std::span<const Usual>) {
+              ++static_cast<TestShell&>(o).added;
+              return Usual();
+            });
+    return c;
+  }
+  const quim::rt::ClassInfo& class_info() const override { return klass(); }
+  void INIT() override {
+    set_caption("Application : Quim");
+    set_geometry({0, 0}, {800, 600});
+    auto file = make_ref<Menu>();
+    file->append(101, Symbol("OPENFILE"), "&Open", "Opens a company");
+    file->append(102, Symbol("SHOWGRID"), "Show &Grid").checked = true;
+    file->append_separator();
+    file->append(103, Symbol("EXIT"), "E&xit").enabled = false;
+    auto bar = make_ref<Menu>();
+    bar->append_submenu(file, "&File");
+    bar->append_submenu(make_ref<Menu>(), "&Window");
+    set_menu(bar);
+    auto tools = make_ref<Toolbar>();
+    tools->append(Symbol("ADDREC"), "Add", {}, "Adds a record");
+    set_toolbar(tools);
+    add_status_item(Symbol("SBUSER"), 64);
+    set_status_item(Symbol("SBUSER"), "ADMIN");
+  }
+  int opened = 0;
+  int added = 0;
+};
+
+class QtShellTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+  void SetUp() override {
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    shell_ = make_ref<TestShell>();
+    Window::construct(*shell_, {});
+    shell_->SHOW();
+    view_ = std::make_unique<ShellView>(shell_);
+    host_ = std::make_unique<QtHost>(view_->main_window());
+    host_->set_shell_view(view_.get());
+    guard_ = std::make_unique<HostGuard>(*host_);
+    view_->main_window()->show();
+    child_ = make_ref<ChildWindow>();
+    Window::construct(*child_, Ref<Window>(shell_.get()));
+    source_ = std::make_unique<CountingSource>(100000);
+    static_cast<Grid&>(child_->control_or_throw(Symbol("GRID"))).set_source(source_.get());
+    child_->SHOW();
+    // The program makes a child the current window; the host shows it.
+    shell_->activate_child(*child_);
+  }
+  void TearDown() override {
+    if (!shell_->destroyed()) shell_->DESTROY();
+    guard_.reset();
+    host_.reset();
+    view_.reset();
+    app_.reset();
+  }
+  WindowView& child_view() { return *view_->child_view(*child_); }
+  template <class W>
+  W* widget(const char* name) {
+    return dynamic_cast<W*>(child_view().widget_for(child_->control_or_throw(Symbol(name))));
+  }
+  Grid& grid() { return static_cast<Grid&>(child_->control_or_throw(Symbol("GRID"))); }
+  static void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, k, m, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, m, text);
+    QApplication::sendEvent(w, &release);
+  }
+
+  int argc_ = 1;
+  char name_[5] = "quim";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+  Ref<TestShell> shell_;
+  std::unique_ptr<ShellView> view_;
+  std::unique_ptr<QtHost> host_;
+  std::unique_ptr<HostGuard> guard_;
+  Ref<ChildWindow> child_;
+  std::unique_ptr<CountingSource> source_;
+};
+
+QAction* action(QWidget* menu, const QString& text) {
+  for (QAction* a : menu->actions())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+TEST_F(QtShellTest, ShellAndChildWidgetsMatchTheModel) {
+  QMainWindow* main = view_->main_window();
+  EXPECT_EQ(main->windowTitle(), "Application : Quim");
+
+  // Menu bar: pull-downs with their mnemonics; items with check marks and
+  // enabled state; the description as status help.
+  QMenuBar* bar = main->menuBar();
+  ASSERT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(bar->actions()[0]->text(), "&File");
+  EXPECT_EQ(bar->actions()[1]->text(), "&Window");
+  QMenu* file = bar->actions()[0]->menu();
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(file->actions().size(), 4);
+  EXPECT_TRUE(file->actions()[2]->isSeparator());
+  QAction* open = action(file, "&Open");
+  QAction* grid_item = action(file, "Show &Grid");
+  QAction* exit = action(file, "E&xit");
+  ASSERT_TRUE(open && grid_item && exit);
+  EXPECT_TRUE(open->isEnabled());
+  EXPECT_EQ(open->statusTip(), "Opens a company");
+  EXPECT_TRUE(grid_item->isChecked());
+  EXPECT_FALSE(open->isChecked());
+  EXPECT_FALSE(exit->isEnabled());
+
+  auto* tools = main->findChild<QToolBar*>("toolbar");
+  ASSERT_NE(tools, nullptr);
+  ASSERT_EQ(tools->actions().size(), 1);
+  EXPECT_EQ(tools->actions()[0]->text(), "Add");
+  EXPECT_EQ(tools->actions()[0]->toolTip(), "Adds a record");
+  auto* user = main->statusBar()->findChild<QLabel*>("SBUSER");
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->text(), "ADMIN");
+  EXPECT_EQ(user->width(), 64);
+
+  // The child is a sub-window of the client area, placed from the lower
+  // left of the area.
+  QMdiArea* area = view_->client_area();
+  ASSERT_EQ(area->subWindowList().size(), 1);
+  QMdiSubWindow* sub = view_->sub_window(*child_);
+  ASSERT_EQ(area->subWindowList().front(), sub);
+  EXPECT_EQ(sub->windowTitle(), "Accounts");
+  EXPECT_EQ(child_view().widget()->size(), QSize(400, 300));
+  EXPECT_EQ(sub->geometry().left(), 10);
+  EXPECT_EQ(sub->geometry().bottom() + 1, area->height() - 20);
+
+  struct Expect {
+    const char* name;
+    const char* qt_class;
+    QRect rect;  // Qt's top-left coordinates in the 400 x 300 window
+    bool enabled;
+  };
+  const Expect expect[] = {
+      {"LBL", "QLabel", {10, 10, 60, 20}, true},
+      {"NAME", "QLineEdit", {80, 10, 150, 20}, true},
+      {"ACTIVE", "QCheckBox", {240, 10, 80, 20}, false},
+      {"TABS", "QTabWidget", {10, 40, 180, 60}, true},
+      {"TREE", "QTreeWidget", {200, 40, 190, 60}, true},
+      {"FILES", "QTreeWidget", {10, 110, 180, 50}, true},
+      {"BODY", "QTextEdit", {200, 110, 190, 50}, true},
+      {"BAR", "QProgressBar", {10, 168, 380, 12}, true},
+      {"GRID", "quim::qt::GridView", {10, 120, 200, 178}, true},
+  };
+  for (const Expect& e : expect) {
+    SCOPED_TRACE(e.name);
+    QWidget* w = child_view().widget_for(child_->control_or_throw(Symbol(e.name)));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), child_view().widget());
+    if (std::string(e.qt_class).find("::") == std::string::npos)
+      EXPECT_STREQ(w->metaObject()->className(), e.qt_class);
+    else
+      EXPECT_NE(dynamic_cast<GridView*>(w), nullptr);
+    EXPECT_EQ(w->geometry(), e.rect);
+    EXPECT_EQ(w->isEnabled(), e.enabled);
+  }
+  EXPECT_EQ(widget<QLabel>("LBL")->text(), "&Name");
+  EXPECT_EQ(widget<QLineEdit>("NAME")->text(), "Ravi");
+  EXPECT_TRUE(widget<QCheckBox>("ACTIVE")->isChecked());
+  QTabWidget* tabs = widget<QTabWidget>("TABS");
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(1), "Printer");
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  QTreeWidget* tree = widget<QTreeWidget>("TREE");
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), "Tables");
+  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
+  QTreeWidget* files = widget<QTreeWidget>("FILES");
+  EXPECT_EQ(files->headerItem()->text(1), "Records");
+  EXPECT_EQ(files->topLevelItem(0)->text(0), "ACMAST");
+  EXPECT_EQ(widget<QTextEdit>("BODY")->toPlainText(), "Dear Sir");
+  EXPECT_EQ(widget<QProgressBar>("BAR")->maximum(), 1000);
+  EXPECT_EQ(widget<QProgressBar>("BAR")->value(), 250);
+}
+
+TEST_F(QtShellTest, MenuToolbarAndSelectionsGoToTheModel) {
+  QMenu* file = view_->main_window()->menuBar()->actions()[0]->menu();
+  action(file, "&Open")->trigger();
+  EXPECT_EQ(shell_->opened, 1);
+  // A disabled item sends nothing even when Qt is made to trigger it.
+  action(file, "E&xit")->setEnabled(true);
+  action(file, "E&xit")->trigger();
+  view_->main_window()->findChild<QToolBar*>("toolbar")->actions()[0]->trigger();
+  EXPECT_EQ(shell_->added, 1);
+
+  // Menu state set by the program is drawn once the event is over.
+  shell_->menu()->check_item(102, false);
+  shell_->menu()->enable_item(101, false);
+  QApplication::processEvents();
+  file = view_->main_window()->menuBar()->actions()[0]->menu();
+  EXPECT_FALSE(action(file, "Show &Grid")->isChecked());
+  EXPECT_FALSE(action(file, "&Open")->isEnabled());
+
+  // Tab pages and tree nodes chosen in Qt are chosen in the model.
+  widget<QTabWidget>("TABS")->setCurrentIndex(1);
+  EXPECT_EQ(static_cast<TabControl&>(child_->control_or_throw(Symbol("TABS"))).current_page(), 1);
+  QTreeWidget* tree = widget<QTreeWidget>("TREE");
+  tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+  auto& model_tree = static_cast<TreeView&>(child_->control_or_throw(Symbol("TREE")));
+  ASSERT_NE(model_tree.node(model_tree.selected()), nullptr);
+  EXPECT_EQ(model_tree.node(model_tree.selected())->caption, "VOUCHER");
+}
+
+TEST_F(QtShellTest, KeysReachTheModelWithVirtualKeysAndModifiers) {
+  QLineEdit* name = widget<QLineEdit>("NAME");
+  child_->set_focus(&child_->control_or_throw(Symbol("NAME")));
+  child_->keys.clear();
+  key(name, Qt::Key_F2, Qt::AltModifier);
+  key(name, Qt::Key_A, Qt::ShiftModifier, "A");
+  key(name, Qt::Key_1, Qt::KeypadModifier, "1");
+  using K = EventKind;
+  const std::vector<std::tuple<K, int, unsigned>> want = {
+      {K::KeyDown, vk::F2, ModAlt},       {K::KeyUp, vk::F2, ModAlt},
+      {K::KeyDown, vk::KEY_A, ModShift},  {K::Char, 'A', ModShift},
+      {K::KeyUp, vk::KEY_A, ModShift},    {K::KeyDown, vk::NUMPAD1, ModNone},
+      {K::Char, '1', ModNone},            {K::KeyUp, vk::NUMPAD1, ModNone},
+  };
+  ASSERT_EQ(child_->keys.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(child_->keys[i].kind, std::get<0>(want[i]));
+    EXPECT_EQ(child_->keys[i].key, std::get<1>(want[i]));
+    EXPECT_EQ(child_->keys[i].mods, std::get<2>(want[i]));
+  }
+  EXPECT_EQ(name->text(), "RaviA1");
+  EXPECT_EQ(child_->control_or_throw(Symbol("NAME")).value().as_string(), "RaviA1");
+}
+
+TEST_F(QtShellTest, ModelChangesReachTheWidgetsWithoutASync) {
+  Control& name = child_->control_or_throw(Symbol("NAME"));
+  name.set_value(Usual("Ravi Traders"));
+  name.set_geometry({80, 240}, {200, 24});
+  Control& active = child_->control_or_throw(Symbol("ACTIVE"));
+  active.set_enabled(true);
+  active.set_value(Usual(false));
+  child_->control_or_throw(Symbol("LBL")).set_visible(false);
+  static_cast<ProgressBar&>(child_->control_or_throw(Symbol("BAR"))).set_position(900);
+  auto& tree = static_cast<TreeView&>(child_->control_or_throw(Symbol("TREE")));
+  tree.add_node(0, "Reports");
+  child_->set_caption("Accounts - Modify");
+  Control& added = child_->add_control(make_ref<Control>(ControlKind::PushButton, "SAVE", "&Save"));
+  added.set_geometry({300, 10}, {80, 25});
+
+  EXPECT_EQ(widget<QLineEdit>("NAME")->text(), "Ravi Traders");
+  EXPECT_EQ(widget<QLineEdit>("NAME")->geometry(), QRect(80, 36, 200, 24));
+  EXPECT_TRUE(widget<QCheckBox>("ACTIVE")->isEnabled());
+  EXPECT_FALSE(widget<QCheckBox>("ACTIVE")->isChecked());
+  EXPECT_TRUE(widget<QLabel>("LBL")->isHidden());
+  EXPECT_EQ(widget<QProgressBar>("BAR")->value(), 900);
+  EXPECT_EQ(widget<QTreeWidget>("TREE")->topLevelItemCount(), 2);
+  EXPECT_EQ(view_->sub_window(*child_)->windowTitle(), "Accounts - Modify");
+  auto* save = widget<QAbstractButton>("SAVE");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->text(), "&Save");
+  EXPECT_EQ(save->geometry(), QRect(300, 265, 80, 25));
+
+  // A child the model destroys leaves the client area.
+  child_->DESTROY();
+  QApplication::processEvents();
+  EXPECT_TRUE(view_->client_area()->subWindowList().isEmpty());
+  EXPECT_EQ(view_->child_view(*child_), nullptr);
+}
+
+TEST_F(QtShellTest, GridDrawsOnlyTheRowsOnScreen) {
+  auto* g = widget<GridView>("GRID");
+  ASSERT_NE(g, nullptr);
+  g->repaint();
+  (void)g->grab();
+  // A hundred thousand rows behind it; ten fit, and only those were read.
+  EXPECT_EQ(grid().rows().size(), 10u);
+  EXPECT_EQ(g->painted_rows(), 10);
+  EXPECT_LE(source_->reads, 10 * 2);
+  EXPECT_EQ(GridView::cell_text(grid().rows()[0].cells[0]), "C1");
+
+  const long before = source_->reads;
+  child_->set_focus(&grid());
+  key(g, Qt::Key_PageDown);
+  EXPECT_EQ(GridView::cell_text(grid().rows()[0].cells[0]), "C11");
+  EXPECT_LE(source_->reads - before, 10 * 2);
+  (void)g->grab();
+  EXPECT_EQ(g->painted_rows(), 10);
+
+  // A click on the third row makes it current and reaches the window.
+  const QPoint third(20, grid().caption_height() + 2 * grid().row_height() + 3);
+  QMouseEvent press(QEvent::MouseButtonPress, third, g->mapToGlobal(third), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(g, &press);
+  EXPECT_EQ(grid().current_row(), 3);
+  ASSERT_FALSE(child_->cells.empty());
+  EXPECT_EQ(child_->cells.back(), (std::pair<long, int>(3, 1)));
+  // Numbers show as STR() shows them, without the leading blanks.
+  EXPECT_EQ(GridView::cell_text(Usual(12.5)), "12.50");
+}
+
+TEST_F(QtShellTest, ModelTimersRunOnQtTimers) {
+  int fired = 0;
+  start_timer(*child_, std::chrono::milliseconds(5), [&](Window&) { ++fired; }, false);
+  EXPECT_EQ(host_->running_timers(), 1u);
+  QElapsedTimer clock;
+  clock.start();
+  while (fired == 0 && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_EQ(fired, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(host_->running_timers(), 0u);
+
+  // A repeating timer stops with its window.
+  const int id = start_timer(*child_, std::chrono::milliseconds(5), [&](Window&) { ++fired; });
+  EXPECT_NE(id, 0);
+  child_->DESTROY();
+  EXPECT_EQ(host_->running_timers(), 0u);
+}
+
+}  // namespace
