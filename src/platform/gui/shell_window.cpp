@@ -40,6 +40,7 @@ void ShellWindow::add_child(Window& w) {
   for (auto& c : children_)
     if (c.peek() == &w) return;
   children_.push_back(w.weak());
+  refresh_window_list();
 }
 
 void ShellWindow::remove_child(Window& w) {
@@ -48,6 +49,44 @@ void ShellWindow::remove_child(Window& w) {
     active_ = WeakWindow();
     if (has_host() && !destroyed()) host().current_window(this);
   }
+  refresh_window_list();
+}
+
+void ShellWindow::set_window_list_menu(Ref<Menu> popup) {
+  if (window_list_) {
+    Menu& m = *window_list_;
+    while (m.count() && m.at(m.count() - 1)->id >= kWindowListFirstId) m.delete_item(m.at(m.count() - 1)->id);
+  }
+  window_list_ = std::move(popup);
+  refresh_window_list();
+}
+
+void ShellWindow::refresh_window_list() {
+  if (!window_list_) return;
+  Menu& m = *window_list_;
+  while (m.count() && m.at(m.count() - 1)->id >= kWindowListFirstId) m.delete_item(m.at(m.count() - 1)->id);
+  const std::vector<Window*> kids = children();
+  Window* active = active_child();
+  int n = 0;
+  for (Window* k : kids) {
+    ++n;
+    MenuItem& it = m.append(kWindowListFirstId + n - 1, Symbol(),
+                            (n <= 9 ? "&" + std::to_string(n) : std::to_string(n)) + " " + k->caption());
+    it.checked = k == active;
+  }
+}
+
+bool ShellWindow::on_menu_command(const Event& e) {
+  if (e.id >= kWindowListFirstId && e.command.empty()) {
+    const std::vector<Window*> kids = children();
+    const auto i = static_cast<std::size_t>(e.id - kWindowListFirstId);
+    if (i < kids.size()) {
+      activate_child(*kids[i]);
+      return true;
+    }
+    return false;
+  }
+  return Window::on_menu_command(e);
 }
 
 void ShellWindow::activate_child(Window& w) {
@@ -58,6 +97,7 @@ void ShellWindow::activate_child(Window& w) {
   if (old && old != &w) old->deactivate();
   active_ = w.weak();
   w.activate();
+  refresh_window_list();
 }
 
 bool ShellWindow::close_all_children() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/menu.h"
 #include "platform/gui/window.h"
 
 namespace quim::gui {
@@ -33,6 +34,13 @@ class ShellWindow : public Window {
   // Destroys every child without asking.
   void destroy_all_children();
 
+  // The pull-down that lists the open child windows below its own items
+  // ("&1 caption", ...; the active one checked). Choosing an entry activates
+  // that child. The list follows the children as they come and go.
+  static constexpr int kWindowListFirstId = 0xFF00;
+  void set_window_list_menu(rt::Ref<Menu> popup);
+  void refresh_window_list();
+
   // Status bar: the message area and named items of fixed widths.
   const std::string& status_message_text() const { return message_; }
   void set_status_message_text(std::string_view t);
@@ -43,6 +51,9 @@ class ShellWindow : public Window {
 
   void DESTROY() override;
 
+ protected:
+  bool on_menu_command(const Event& e) override;
+
  private:
   friend class Window;
   void add_child(Window& w);
@@ -50,6 +61,7 @@ class ShellWindow : public Window {
 
   std::vector<WeakWindow> children_;
   WeakWindow active_;
+  rt::Ref<Menu> window_list_;
   std::string message_;
   std::vector<StatusItem> status_items_;
 };

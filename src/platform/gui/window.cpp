@@ -345,6 +345,7 @@ void Window::set_caption(std::string_view c) {
   if (caption_ == c) return;
   caption_ = c;
   notify(ChangeKind::WindowCaption);
+  if (auto* shell = dynamic_cast<ShellWindow*>(owner_.get())) shell->refresh_window_list();
 }
 
 void Window::set_geometry(Point o, Dimension s) {

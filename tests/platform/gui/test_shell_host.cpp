@@ -104,6 +104,33 @@ TEST_F(ShellTest, CloseAllAsksEachChildAndStatusTextsReachTheShell) {
   EXPECT_TRUE(b->destroyed());
 }
 
+TEST_F(ShellTest, TheWindowMenuListsTheChildren) {
+  auto window_menu = make_ref<Menu>();
+  window_menu->append(101, Symbol("CASCADE"), "&Cascade");
+  window_menu->append(102, Symbol("CLOSEALL"), "Close  &All");
+  auto bar = make_ref<Menu>();
+  bar->append_submenu(window_menu, "&Window");
+  shell->set_menu(bar);
+  shell->set_window_list_menu(window_menu);
+  auto a = child("A");
+  a->set_caption("Sales Entry");
+  auto b = child("B");
+  b->set_caption("Party List");
+  shell->activate_child(*b);
+  ASSERT_EQ(window_menu->count(), 4u);
+  EXPECT_EQ(window_menu->at(2)->caption, "&1 Sales Entry");
+  EXPECT_EQ(window_menu->at(3)->caption, "&2 Party List");
+  EXPECT_TRUE(window_menu->at(3)->checked);
+
+  EXPECT_TRUE(bar->choose(ShellWindow::kWindowListFirstId));  // "&1": activates A
+  EXPECT_EQ(shell->active_child(), a.get());
+  EXPECT_TRUE(window_menu->at(2)->checked);
+  EXPECT_FALSE(window_menu->at(3)->checked);
+  a->DESTROY();
+  ASSERT_EQ(window_menu->count(), 3u);
+  EXPECT_EQ(window_menu->at(2)->caption, "&1 Party List");
+}
+
 TEST(Timers, FireOnTheScriptedClockAndStopWithTheirWindow) {
   ScriptedHost h;
   HostGuard g(h);
