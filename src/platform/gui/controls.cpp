@@ -14,12 +14,12 @@ using rt::Usual;
 TabControl::TabControl(std::string_view name) : Control(ControlKind::TabControl, name) {}
 
 const rt::ClassInfo& TabControl::klass() {
-  static const rt::ClassInfo c = rt::ClassInfo("TABCONTROL", &Control::klass())
-                                     .access("CURRENTPAGE", [](rt::Object& o) {
-                                       auto& t = static_cast<TabControl&>(o);
-                                       const Page* p = t.current();
-                                       return p ? Usual(p->name) : Usual();
-                                     });
+  static const rt::ClassInfo c =
+      rt::ClassInfo("TABCONTROL", &Control::klass()).access("CURRENTPAGE", [](rt::Object& o) {
+        auto& t = static_cast<TabControl&>(o);
+        const Page* p = t.current();
+        return p ? Usual(p->name) : Usual();
+      });
   return c;
 }
 
@@ -113,7 +113,8 @@ const rt::ClassInfo& TreeView::klass() {
 }
 
 int TreeView::add_node(int parent, std::string_view caption, Usual value) {
-  if (parent != 0 && !node(parent)) throw std::invalid_argument("add_node: no parent node " + std::to_string(parent));
+  if (parent != 0 && !node(parent))
+    throw std::invalid_argument("add_node: no parent node " + std::to_string(parent));
   const int id = static_cast<int>(nodes_.size()) + 1;
   nodes_.push_back(Node{id, std::string(caption), std::move(value), parent, false, {}});
   if (parent == 0)
@@ -170,7 +171,8 @@ bool TreeView::select_node(int id) {
   selected_ = id;
   store_selection(id);
   // The node's ancestors open so that it is shown.
-  for (int p = id ? node(id)->parent : 0; p; p = node(p)->parent) nodes_[static_cast<std::size_t>(p - 1)].expanded = true;
+  for (int p = id ? node(id)->parent : 0; p; p = node(p)->parent)
+    nodes_[static_cast<std::size_t>(p - 1)].expanded = true;
   set_value(id ? node(id)->value : Usual());
   changed(ChangeKind::Items);
   return true;
@@ -252,9 +254,11 @@ Grid::Grid(std::string_view name) : Control(ControlKind::Grid, name) {}
 const rt::ClassInfo& Grid::klass() {
   static const rt::ClassInfo c =
       rt::ClassInfo("GRID", &Control::klass())
-          .access("CURRENTROW", [](rt::Object& o) { return Usual(static_cast<long>(static_cast<Grid&>(o).current_row())); })
-          .access("CURRENTCOLUMN",
-                  [](rt::Object& o) { return Usual(static_cast<long>(static_cast<Grid&>(o).current_column())); })
+          .access("CURRENTROW",
+                  [](rt::Object& o) { return Usual(static_cast<long>(static_cast<Grid&>(o).current_row())); })
+          .access(
+              "CURRENTCOLUMN",
+              [](rt::Object& o) { return Usual(static_cast<long>(static_cast<Grid&>(o).current_column())); })
           .method("REFRESH", [](rt::Object& o, std::span<const Usual>) {
             static_cast<Grid&>(o).refresh();
             return Usual();

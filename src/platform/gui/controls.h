@@ -38,7 +38,7 @@ class TabControl : public Control {
   bool select_page(int index);
   bool select_page(rt::Symbol name);
   void set_selection(int index) override { select_page(index); }
-  void owner_destroyed() override;  // destroys the page windows
+  void owner_destroyed() override;           // destroys the page windows
   bool handle_key(const Event& e) override;  // Ctrl+Tab / Ctrl+Shift+Tab move between pages
 
  private:
@@ -139,12 +139,12 @@ class ProgressBar : public Control {
 // ---- The grid -------------------------------------------------------------
 
 struct GridColumn {
-  std::string caption;   // may hold CR LF for a two-line caption
-  rt::Symbol field;      // the field or access the column shows
-  int width = 0;         // pixels
-  int alignment = 0;     // 0 left, 1 right, 2 centre
-  bool visible = true;   // open (shown) or only defined
-  rt::Usual tag;         // whatever the owner keeps with the column
+  std::string caption;  // may hold CR LF for a two-line caption
+  rt::Symbol field;     // the field or access the column shows
+  int width = 0;        // pixels
+  int alignment = 0;    // 0 left, 1 right, 2 centre
+  bool visible = true;  // open (shown) or only defined
+  rt::Usual tag;        // whatever the owner keeps with the column
 };
 
 // Where a grid's rows come from: a cursor over an ordered set of rows (a

@@ -17,7 +17,8 @@ std::string Driver::shown(const Usual& v) {
 
 Control& Driver::control(std::string_view name) const {
   Control* c = w_->control(Symbol(name));
-  if (!c) throw std::out_of_range("no control named " + std::string(name) + " on window \"" + w_->caption() + "\"");
+  if (!c)
+    throw std::out_of_range("no control named " + std::string(name) + " on window \"" + w_->caption() + "\"");
   return *c;
 }
 
@@ -151,13 +152,17 @@ std::vector<std::vector<std::string>> Driver::grid_rows(std::string_view name) c
 
 bool Driver::menu_enabled(std::string_view command) const {
   MenuItem* it = find_item(command, nullptr);
-  if (!it) throw std::out_of_range("no menu of window \"" + w_->caption() + "\" has the command " + std::string(command));
+  if (!it)
+    throw std::out_of_range("no menu of window \"" + w_->caption() + "\" has the command " +
+                            std::string(command));
   return it->enabled;
 }
 
 bool Driver::menu_checked(std::string_view command) const {
   MenuItem* it = find_item(command, nullptr);
-  if (!it) throw std::out_of_range("no menu of window \"" + w_->caption() + "\" has the command " + std::string(command));
+  if (!it)
+    throw std::out_of_range("no menu of window \"" + w_->caption() + "\" has the command " +
+                            std::string(command));
   return it->checked;
 }
 

@@ -37,8 +37,8 @@ inline constexpr int DOWN = 0x28;
 inline constexpr int SNAPSHOT = 0x2C;
 inline constexpr int INSERT = 0x2D;
 inline constexpr int DELETE_ = 0x2E;
-inline constexpr int KEY_0 = 0x30;  // '0'..'9' follow in order
-inline constexpr int KEY_A = 0x41;  // 'A'..'Z' follow in order
+inline constexpr int KEY_0 = 0x30;    // '0'..'9' follow in order
+inline constexpr int KEY_A = 0x41;    // 'A'..'Z' follow in order
 inline constexpr int NUMPAD0 = 0x60;  // NUMPAD1..NUMPAD9 follow in order
 inline constexpr int NUMPAD1 = 0x61;
 inline constexpr int NUMPAD9 = 0x69;
@@ -63,7 +63,9 @@ inline constexpr int F12 = 0x7B;
 inline constexpr int NUMLOCK = 0x90;
 inline constexpr int SCROLL = 0x91;
 // The key of a letter or digit character ('a' and 'A' are both KEY_A).
-constexpr int of_char(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : static_cast<unsigned char>(c); }
+constexpr int of_char(char c) {
+  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : static_cast<unsigned char>(c);
+}
 }  // namespace vk
 
 // Modifier keys held when the event happened.
@@ -80,17 +82,17 @@ enum class EventKind {
   EditChange,
   Close,
   KeyUp,
-  Char,              // a typed character: `key` holds its byte
+  Char,  // a typed character: `key` holds its byte
   MouseDown,
   MouseDoubleClick,
-  SelectionChange,   // list, combo, tab, tree or list-view selection: `index`
-  CellClick,         // grid: `row` (1 = top visible row), `column` (1-based open column)
+  SelectionChange,  // list, combo, tab, tree or list-view selection: `index`
+  CellClick,        // grid: `row` (1 = top visible row), `column` (1-based open column)
   CellDoubleClick,
   Activate,
   Deactivate,
-  Resize,            // `size` is the new size
-  MenuCommand,       // `command` and `id` of the chosen item
-  Timer,             // `id` of the timer
+  Resize,       // `size` is the new size
+  MenuCommand,  // `command` and `id` of the chosen item
+  Timer,        // `id` of the timer
 };
 
 struct Event {
@@ -110,8 +112,8 @@ struct Event {
   int column = 0;
   int width = 0;  // resize events
   int height = 0;
-  int id = 0;             // menu item or timer id
-  rt::Symbol command;     // menu and toolbar commands
+  int id = 0;          // menu item or timer id
+  rt::Symbol command;  // menu and toolbar commands
 };
 
 }  // namespace quim::gui

@@ -23,12 +23,18 @@ Host* set_host(Host* h) { return std::exchange(current(), h); }
 
 const char* dialog_kind_name(DialogKind k) {
   switch (k) {
-    case DialogKind::FileOpen: return "file open";
-    case DialogKind::FileSave: return "file save";
-    case DialogKind::Folder: return "folder";
-    case DialogKind::Font: return "font";
-    case DialogKind::Print: return "print";
-    case DialogKind::PrinterSetup: return "printer set-up";
+    case DialogKind::FileOpen:
+      return "file open";
+    case DialogKind::FileSave:
+      return "file save";
+    case DialogKind::Folder:
+      return "folder";
+    case DialogKind::Font:
+      return "font";
+    case DialogKind::Print:
+      return "print";
+    case DialogKind::PrinterSetup:
+      return "printer set-up";
   }
   return "standard";
 }
@@ -93,8 +99,8 @@ ScriptedHost::DialogAnswer ScriptedHost::next_dialog(DialogKind k, std::string_v
   const std::string what = std::string(dialog_kind_name(k)) + " dialog \"" + std::string(title) + "\"";
   if (dialog_script_.empty()) throw UnscriptedModal("unscripted " + what);
   if (dialog_script_.front().kind != k)
-    throw UnscriptedModal(what + " where the script expects a " + dialog_kind_name(dialog_script_.front().kind) +
-                          " dialog");
+    throw UnscriptedModal(what + " where the script expects a " +
+                          dialog_kind_name(dialog_script_.front().kind) + " dialog");
   DialogAnswer a = std::move(dialog_script_.front());
   dialog_script_.pop_front();
   return a;
@@ -162,7 +168,8 @@ int ScriptedHost::advance(std::chrono::milliseconds d) {
   const Clock::time_point end = now_ + d;
   int fired = 0;
   for (;;) {
-    auto next = std::min_element(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.next < b.next; });
+    auto next = std::min_element(due_.begin(), due_.end(),
+                                 [](const Due& a, const Due& b) { return a.next < b.next; });
     if (next == due_.end() || next->next > end) break;
     now_ = next->next;
     const int id = next->id;

@@ -93,8 +93,7 @@ class Host {
 
   // Shows a message box owned by `owner` (may be null) and returns the
   // answer (id::...).
-  virtual int message_box(Window* owner, std::string_view text, std::string_view caption,
-                          int style) = 0;
+  virtual int message_box(Window* owner, std::string_view text, std::string_view caption, int style) = 0;
   // Runs `w` modally until it closes; returns its result.
   virtual rt::Usual run_modal(Window& w) = 0;
   virtual void status_text(std::string_view text) = 0;
@@ -179,8 +178,7 @@ class ScriptedHost : public Host {
   ScriptedHost& answer_print(std::optional<PrintChoice> choice);
   ScriptedHost& answer_printer_setup(std::optional<PrinterSetup> setup);
 
-  int message_box(Window* owner, std::string_view text, std::string_view caption,
-                  int style) override;
+  int message_box(Window* owner, std::string_view text, std::string_view caption, int style) override;
   rt::Usual run_modal(Window& w) override;
   void status_text(std::string_view text) override;
   Clock::time_point now() const override { return now_; }
@@ -216,9 +214,7 @@ class ScriptedHost : public Host {
   const std::vector<std::string>& status_texts() const { return status_; }
   std::string current_status() const { return status_.empty() ? std::string() : status_.back(); }
   // Script entries not yet used.
-  std::size_t pending() const {
-    return box_script_.size() + modal_script_.size() + dialog_script_.size();
-  }
+  std::size_t pending() const { return box_script_.size() + modal_script_.size() + dialog_script_.size(); }
 
   // Standard dialogs asked so far: kind and title.
   struct DialogAsked {

@@ -57,21 +57,26 @@ const rt::ClassInfo& Menu::klass() {
   static const rt::ClassInfo c =
       rt::ClassInfo("MENU")
           .factory([] { return Ref<rt::Object>(rt::make_ref<Menu>()); })
-          .method("ENABLEITEM", [](rt::Object& o, std::span<const Usual> a) {
-            return Usual(as_menu(o).enable_item(int_arg(a, 0)));
-          })
-          .method("DISABLEITEM", [](rt::Object& o, std::span<const Usual> a) {
-            return Usual(as_menu(o).disable_item(int_arg(a, 0)));
-          })
-          .method("CHECKITEM", [](rt::Object& o, std::span<const Usual> a) {
-            return Usual(as_menu(o).check_item(int_arg(a, 0)));
-          })
-          .method("UNCHECKITEM", [](rt::Object& o, std::span<const Usual> a) {
-            return Usual(as_menu(o).uncheck_item(int_arg(a, 0)));
-          })
-          .method("DELETEITEM", [](rt::Object& o, std::span<const Usual> a) {
-            return Usual(as_menu(o).delete_item(int_arg(a, 0)));
-          })
+          .method("ENABLEITEM",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    return Usual(as_menu(o).enable_item(int_arg(a, 0)));
+                  })
+          .method("DISABLEITEM",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    return Usual(as_menu(o).disable_item(int_arg(a, 0)));
+                  })
+          .method("CHECKITEM",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    return Usual(as_menu(o).check_item(int_arg(a, 0)));
+                  })
+          .method("UNCHECKITEM",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    return Usual(as_menu(o).uncheck_item(int_arg(a, 0)));
+                  })
+          .method("DELETEITEM",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    return Usual(as_menu(o).delete_item(int_arg(a, 0)));
+                  })
           .method("GETITEMSTATE",
                   [](rt::Object& o, std::span<const Usual> a) {
                     // -1 when there is no such item, as the platform answers.
@@ -124,7 +129,8 @@ MenuItem& Menu::insert(std::size_t pos, MenuItem item) {
     item.submenu->parent_ = this;
   }
   pos = std::min(pos, items_.size());
-  auto it = items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), std::make_unique<MenuItem>(std::move(item)));
+  auto it = items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos),
+                          std::make_unique<MenuItem>(std::move(item)));
   changed();
   return **it;
 }
@@ -286,18 +292,19 @@ bool Menu::choose_item(MenuItem& it) {
 // ---- Toolbar ----------------------------------------------------------------
 
 const rt::ClassInfo& Toolbar::klass() {
-  static const rt::ClassInfo c =
-      rt::ClassInfo("TOOLBAR")
-          .factory([] { return Ref<rt::Object>(rt::make_ref<Toolbar>()); })
-          .method("ENABLEITEM", [](rt::Object& o, std::span<const Usual> a) {
-            return Usual(as_toolbar(o).enable(sym_arg(a, 0)));
-          })
-          .method("DISABLEITEM", [](rt::Object& o, std::span<const Usual> a) {
-            return Usual(as_toolbar(o).disable(sym_arg(a, 0)));
-          })
-          .method("ISENABLED", [](rt::Object& o, std::span<const Usual> a) {
-            return Usual(as_toolbar(o).is_enabled(sym_arg(a, 0)));
-          });
+  static const rt::ClassInfo c = rt::ClassInfo("TOOLBAR")
+                                     .factory([] { return Ref<rt::Object>(rt::make_ref<Toolbar>()); })
+                                     .method("ENABLEITEM",
+                                             [](rt::Object& o, std::span<const Usual> a) {
+                                               return Usual(as_toolbar(o).enable(sym_arg(a, 0)));
+                                             })
+                                     .method("DISABLEITEM",
+                                             [](rt::Object& o, std::span<const Usual> a) {
+                                               return Usual(as_toolbar(o).disable(sym_arg(a, 0)));
+                                             })
+                                     .method("ISENABLED", [](rt::Object& o, std::span<const Usual> a) {
+                                       return Usual(as_toolbar(o).is_enabled(sym_arg(a, 0)));
+                                     });
   return c;
 }
 

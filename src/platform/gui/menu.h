@@ -25,9 +25,9 @@ namespace quim::gui {
 
 struct MenuItem {
   int id = 0;
-  rt::Symbol name;           // the command sent when the item is chosen
-  std::string caption;       // with "&" before the mnemonic letter
-  std::string description;   // status-bar text while highlighted
+  rt::Symbol name;          // the command sent when the item is chosen
+  std::string caption;      // with "&" before the mnemonic letter
+  std::string description;  // status-bar text while highlighted
   bool enabled = true;
   bool checked = false;
   bool separator = false;
@@ -111,9 +111,9 @@ class Menu : public rt::Object {
 
 struct ToolbarButton {
   int id = 0;
-  rt::Symbol name;        // the command sent when pressed
+  rt::Symbol name;  // the command sent when pressed
   std::string caption;
-  std::string bitmap;     // name of the picture shown; empty: the caption only
+  std::string bitmap;  // name of the picture shown; empty: the caption only
   std::string tooltip;
   bool enabled = true;
   bool separator = false;

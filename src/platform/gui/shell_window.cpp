@@ -18,12 +18,11 @@ ShellWindow& as_shell(rt::Object& o) { return static_cast<ShellWindow&>(o); }
 ShellWindow::ShellWindow() { set_window_kind(WindowKind::Shell); }
 
 const rt::ClassInfo& ShellWindow::klass() {
-  static const rt::ClassInfo c =
-      rt::ClassInfo("SHELLWINDOW", &Window::klass())
-          .factory([] { return Ref<rt::Object>(rt::make_ref<ShellWindow>()); })
-          .method("CLOSEALLCHILDREN", [](rt::Object& o, std::span<const Usual>) {
-            return Usual(as_shell(o).close_all_children());
-          });
+  static const rt::ClassInfo c = rt::ClassInfo("SHELLWINDOW", &Window::klass())
+                                     .factory([] { return Ref<rt::Object>(rt::make_ref<ShellWindow>()); })
+                                     .method("CLOSEALLCHILDREN", [](rt::Object& o, std::span<const Usual>) {
+                                       return Usual(as_shell(o).close_all_children());
+                                     });
   return c;
 }
 

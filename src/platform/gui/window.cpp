@@ -134,20 +134,24 @@ const rt::ClassInfo& Control::klass() {
       rt::ClassInfo("CONTROL")
           .access("NAME", [](rt::Object& o) { return Usual(as_control(o).name().name()); })
           .access("NAMESYM", [](rt::Object& o) { return Usual(as_control(o).name()); })
-          .ivar("VALUE", [](rt::Object& o) { return as_control(o).value(); },
-                [](rt::Object& o, const Usual& v) { as_control(o).set_value(v); })
-          .ivar("CAPTION", [](rt::Object& o) { return Usual(as_control(o).caption()); },
-                [](rt::Object& o, const Usual& v) { as_control(o).set_caption(v.as_string()); })
+          .ivar(
+              "VALUE", [](rt::Object& o) { return as_control(o).value(); },
+              [](rt::Object& o, const Usual& v) { as_control(o).set_value(v); })
+          .ivar(
+              "CAPTION", [](rt::Object& o) { return Usual(as_control(o).caption()); },
+              [](rt::Object& o, const Usual& v) { as_control(o).set_caption(v.as_string()); })
           .access("STATUS", [](rt::Object& o) { return Usual(as_control(o).status()); })
           .access("ISENABLED", [](rt::Object& o) { return Usual(as_control(o).enabled()); })
-          .method("ENABLE", [](rt::Object& o, std::span<const Usual>) {
-            as_control(o).set_enabled(true);
-            return Usual(true);
-          })
-          .method("DISABLE", [](rt::Object& o, std::span<const Usual>) {
-            as_control(o).set_enabled(false);
-            return Usual(true);
-          })
+          .method("ENABLE",
+                  [](rt::Object& o, std::span<const Usual>) {
+                    as_control(o).set_enabled(true);
+                    return Usual(true);
+                  })
+          .method("DISABLE",
+                  [](rt::Object& o, std::span<const Usual>) {
+                    as_control(o).set_enabled(false);
+                    return Usual(true);
+                  })
           .method("SETFOCUS", [](rt::Object& o, std::span<const Usual>) {
             Control& c = as_control(o);
             if (c.owner()) c.owner()->set_focus(&c);
@@ -160,52 +164,57 @@ const rt::ClassInfo& Window::klass() {
   static const rt::ClassInfo c =
       rt::ClassInfo("WINDOW")
           .factory([] { return Ref<rt::Object>(rt::make_ref<Window>()); })
-          .method("SHOW", [](rt::Object& o, std::span<const Usual>) {
-            as_window(o).SHOW();
-            return Usual();
-          })
-          .method("HIDE", [](rt::Object& o, std::span<const Usual>) {
-            as_window(o).HIDE();
-            return Usual();
-          })
-          .method("CLOSE", [](rt::Object& o, std::span<const Usual>) {
-            return Usual(as_window(o).CLOSE());
-          })
-          .method("EXPOSE", [](rt::Object& o, std::span<const Usual>) {
-            as_window(o).EXPOSE();
-            return Usual();
-          })
-          .method("QUERYCLOSE", [](rt::Object& o, std::span<const Usual>) {
-            return Usual(as_window(o).QUERYCLOSE());
-          })
+          .method("SHOW",
+                  [](rt::Object& o, std::span<const Usual>) {
+                    as_window(o).SHOW();
+                    return Usual();
+                  })
+          .method("HIDE",
+                  [](rt::Object& o, std::span<const Usual>) {
+                    as_window(o).HIDE();
+                    return Usual();
+                  })
+          .method("CLOSE", [](rt::Object& o, std::span<const Usual>) { return Usual(as_window(o).CLOSE()); })
+          .method("EXPOSE",
+                  [](rt::Object& o, std::span<const Usual>) {
+                    as_window(o).EXPOSE();
+                    return Usual();
+                  })
+          .method("QUERYCLOSE",
+                  [](rt::Object& o, std::span<const Usual>) { return Usual(as_window(o).QUERYCLOSE()); })
           .access("LASTFOCUS",
                   [](rt::Object& o) {
                     Control* c = as_window(o).last_focus();
                     return c ? Usual(Ref<rt::Object>(c)) : Usual();
                   })
-          .method("DESTROY", [](rt::Object& o, std::span<const Usual>) {
-            as_window(o).DESTROY();
-            return Usual();
-          })
-          .method("ENDDIALOG", [](rt::Object& o, std::span<const Usual> a) {
-            as_window(o).end_dialog(a.empty() ? Usual() : a[0]);
-            return Usual();
-          })
+          .method("DESTROY",
+                  [](rt::Object& o, std::span<const Usual>) {
+                    as_window(o).DESTROY();
+                    return Usual();
+                  })
+          .method("ENDDIALOG",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    as_window(o).end_dialog(a.empty() ? Usual() : a[0]);
+                    return Usual();
+                  })
           .access("RESULT", [](rt::Object& o) { return as_window(o).result(); })
-          .method("STOPEDITCHANGE", [](rt::Object& o, std::span<const Usual>) {
-            as_window(o).stop_edit_change();
-            return Usual(Ref<rt::Object>(&o));
-          })
-          .method("STARTEDITCHANGE", [](rt::Object& o, std::span<const Usual>) {
-            as_window(o).start_edit_change();
-            return Usual(Ref<rt::Object>(&o));
-          })
+          .method("STOPEDITCHANGE",
+                  [](rt::Object& o, std::span<const Usual>) {
+                    as_window(o).stop_edit_change();
+                    return Usual(Ref<rt::Object>(&o));
+                  })
+          .method("STARTEDITCHANGE",
+                  [](rt::Object& o, std::span<const Usual>) {
+                    as_window(o).start_edit_change();
+                    return Usual(Ref<rt::Object>(&o));
+                  })
           .access("EDITCHANGEISDISABLE",
                   [](rt::Object& o) { return Usual(as_window(o).edit_change_disabled()); })
           .access("EDITFOCUSCHANGEISDISABLE",
                   [](rt::Object& o) { return Usual(as_window(o).edit_change_disabled()); })
-          .ivar("CAPTION", [](rt::Object& o) { return Usual(as_window(o).caption()); },
-                [](rt::Object& o, const Usual& v) { as_window(o).set_caption(v.as_string()); })
+          .ivar(
+              "CAPTION", [](rt::Object& o) { return Usual(as_window(o).caption()); },
+              [](rt::Object& o, const Usual& v) { as_window(o).set_caption(v.as_string()); })
           .access("LASTCONTROLOK", [](rt::Object& o) { return Usual(as_window(o).last_control_ok()); })
           .assign("LASTCONTROLOK",
                   [](rt::Object& o, const Usual& v) { as_window(o).set_last_control_ok(v.as_logic()); })
@@ -225,21 +234,25 @@ const rt::ClassInfo& Window::klass() {
                     Usual a[1] = {v};
                     as_window(o).set_next_control(control_arg(a));
                   })
-          .method("ADDCHECKINGCONTROL", [](rt::Object& o, std::span<const Usual> a) {
-            Control* c = control_arg(a);
-            if (!c) throw std::invalid_argument("ADDCHECKINGCONTROL needs a control");
-            as_window(o).add_checking_control(*c);
-            return Usual(true);
-          })
-          .method("ENABLECHECKINGCONTROLS", [](rt::Object& o, std::span<const Usual> a) {
-            Window& w = as_window(o);
-            rt::Object* v = (!a.empty() && a[0].is_object()) ? a[0].as_object().get() : &w.validator();
-            w.enable_checking_controls(*v);
-            return Usual(true);
-          })
+          .method("ADDCHECKINGCONTROL",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    Control* c = control_arg(a);
+                    if (!c) throw std::invalid_argument("ADDCHECKINGCONTROL needs a control");
+                    as_window(o).add_checking_control(*c);
+                    return Usual(true);
+                  })
+          .method("ENABLECHECKINGCONTROLS",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    Window& w = as_window(o);
+                    rt::Object* v =
+                        (!a.empty() && a[0].is_object()) ? a[0].as_object().get() : &w.validator();
+                    w.enable_checking_controls(*v);
+                    return Usual(true);
+                  })
           .method("STATUSMESSAGE", [](rt::Object& o, std::span<const Usual> a) {
             std::string text;
-            if (!a.empty()) text = a[0].is_string() ? a[0].str() : a[0].is_number() ? rt::str_number(a[0]) : std::string();
+            if (!a.empty())
+              text = a[0].is_string() ? a[0].str() : a[0].is_number() ? rt::str_number(a[0]) : std::string();
             as_window(o).status_message(text);
             return Usual();
           });
@@ -444,7 +457,8 @@ void Window::notify(ChangeKind k, Control* c) {
   // An observer may remove itself (or another) while being told.
   const std::vector<WindowObserver*> now = observers_;
   for (WindowObserver* o : now)
-    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->model_changed({k, this, c});
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
+      o->model_changed({k, this, c});
 }
 
 Control& Window::add_control(Ref<Control> c) {
@@ -459,7 +473,8 @@ Control& Window::add_control(Ref<Control> c) {
 }
 
 bool Window::remove_control(Control& c) {
-  auto it = std::find_if(controls_.begin(), controls_.end(), [&](const Ref<Control>& r) { return r.get() == &c; });
+  auto it =
+      std::find_if(controls_.begin(), controls_.end(), [&](const Ref<Control>& r) { return r.get() == &c; });
   if (it == controls_.end()) return false;
   Ref<Control> keep = *it;
   if (focus_ == &c) focus_ = nullptr;

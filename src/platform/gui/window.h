@@ -43,8 +43,8 @@ enum class ChangeKind {
   Visible,
   Geometry,
   Focus,
-  Items,      // list items, tab pages, tree nodes, grid columns or rows, progress
-  Menu,       // the window's menu bar, a menu item's state or caption
+  Items,  // list items, tab pages, tree nodes, grid columns or rows, progress
+  Menu,   // the window's menu bar, a menu item's state or caption
   Toolbar,
   WindowCaption,
   WindowGeometry,

@@ -172,8 +172,8 @@ TEST(Keys, PayloadCarriesKeyAndModifiersAtEventTime) {
   Driver d(*w);
   d.key(vk::F1, ModAlt).key(vk::of_char('w'), ModControl).chars("a1");
   d.right_click("NAME");
-  EXPECT_EQ(w->log, (std::vector<std::string>{"down 112 mods 4", "up 112 mods 4", "down 87 mods 2", "up 87 mods 2",
-                                              "char a", "char 1", "mouse right 1,1"}));
+  EXPECT_EQ(w->log, (std::vector<std::string>{"down 112 mods 4", "up 112 mods 4", "down 87 mods 2",
+                                              "up 87 mods 2", "char a", "char 1", "mouse right 1,1"}));
   EXPECT_EQ(vk::of_char('7'), 0x37);
   EXPECT_EQ(vk::F12, vk::F1 + 11);
   EXPECT_EQ(vk::NUMPAD1 - vk::NUMPAD0, 1);

@@ -19,14 +19,16 @@ class CommandWindow : public Window {
   static const quim::rt::ClassInfo& klass() {
     static const quim::rt::ClassInfo c =
         quim::rt::ClassInfo("COMMANDWINDOW", &Window::klass())
-            .method("TBADD", [](quim::rt::Object& o, std::span<const Usual>) {
-              static_cast<CommandWindow&>(o).ran.push_back("TBADD");
-              return Usual();
-            })
-            .method("TBPRINT", [](quim::rt::Object& o, std::span<const Usual>) {
-              static_cast<CommandWindow&>(o).ran.push_back("TBPRINT");
-              return Usual();
-            })
+            .method("TBADD",
+                    [](quim::rt::Object& o, std::span<const Usual>) {
+                      static_cast<CommandWindow&>(o).ran.push_back("TBADD");
+                      return Usual();
+                    })
+            .method("TBPRINT",
+                    [](quim::rt::Object& o, std::span<const Usual>) {
+                      static_cast<CommandWindow&>(o).ran.push_back("TBPRINT");
+                      return Usual();
+                    })
             .method("TBEXIT", [](quim::rt::Object& o, std::span<const Usual>) {
               auto& w = static_cast<CommandWindow&>(o);
               w.ran.push_back("TBEXIT");
@@ -66,9 +68,12 @@ TEST(Menu, MnemonicsAndShownCaptions) {
     char letter;
     const char* shown;
   } cases[] = {
-      {"&Ok", 'O', "Ok"},          {"Print(&Default)", 'D', "Print(Default)"},
+      {"&Ok", 'O', "Ok"},
+      {"Print(&Default)", 'D', "Print(Default)"},
       {"Tile  &Vertically", 'V', "Tile  Vertically"},
-      {"Salt && &Pepper", 'P', "Salt & Pepper"}, {"Detail", 0, "Detail"}, {"Trailing&", 0, "Trailing"},
+      {"Salt && &Pepper", 'P', "Salt & Pepper"},
+      {"Detail", 0, "Detail"},
+      {"Trailing&", 0, "Trailing"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.caption);

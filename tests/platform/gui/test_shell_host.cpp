@@ -69,7 +69,8 @@ TEST_F(ShellTest, ChildrenActivateInTurnAndGetTheirFocusBack) {
   shell->activate_child(*b);
   EXPECT_EQ(h.current(), b.get());
   shell->activate_child(*a);
-  EXPECT_EQ(log, (std::vector<std::string>{"A activate", "A deactivate", "B activate", "B deactivate", "A activate"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"A activate", "A deactivate", "B activate", "B deactivate",
+                                           "A activate"}));
   EXPECT_EQ(a->focused()->name(), Symbol("NAME"));
   EXPECT_TRUE(a->active());
   EXPECT_FALSE(b->active());
@@ -138,7 +139,8 @@ TEST(Timers, FireOnTheScriptedClockAndStopWithTheirWindow) {
   Window::construct(*w, nullptr);
   int ticks = 0, once = 0;
   const int rep = start_timer(*w, 4s, [&](Window&) { ++ticks; });
-  start_timer(*w, 1s, [&](Window&) { ++once; }, false);
+  start_timer(
+      *w, 1s, [&](Window&) { ++once; }, false);
   EXPECT_EQ(h.advance(10s), 3);  // the one-shot at 1 s, the repeating one at 4 s and 8 s
   EXPECT_EQ(ticks, 2);
   EXPECT_EQ(once, 1);
@@ -294,11 +296,19 @@ TEST(Observer, EveryModelChangeIsReported) {
   w->set_caption("Party");
   w->remove_control(*code);
   using K = ChangeKind;
-  const std::vector<std::pair<K, std::string>> want = {
-      {K::ControlAdded, "CODE"}, {K::ControlAdded, "NAME"}, {K::WindowVisible, ""}, {K::Focus, "CODE"},
-      {K::Value, "CODE"},        {K::Caption, "CODE"},      {K::Enabled, "CODE"},   {K::Geometry, "CODE"},
-      {K::Focus, "NAME"},        {K::Menu, ""},             {K::Menu, ""},          {K::WindowCaption, ""},
-      {K::ControlRemoved, "CODE"}};
+  const std::vector<std::pair<K, std::string>> want = {{K::ControlAdded, "CODE"},
+                                                       {K::ControlAdded, "NAME"},
+                                                       {K::WindowVisible, ""},
+                                                       {K::Focus, "CODE"},
+                                                       {K::Value, "CODE"},
+                                                       {K::Caption, "CODE"},
+                                                       {K::Enabled, "CODE"},
+                                                       {K::Geometry, "CODE"},
+                                                       {K::Focus, "NAME"},
+                                                       {K::Menu, ""},
+                                                       {K::Menu, ""},
+                                                       {K::WindowCaption, ""},
+                                                       {K::ControlRemoved, "CODE"}};
   EXPECT_EQ(r.seen, want);
   EXPECT_EQ(code->owner(), nullptr);
   w->remove_observer(&r);

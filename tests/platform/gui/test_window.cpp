@@ -255,8 +255,8 @@ TEST(WindowLifeCycle, RunsInOrderAndByName) {
   Window::construct(*t, nullptr);
   EXPECT_TRUE(t->hidden());
   for (const char* m : {"SHOW", "EXPOSE", "CLOSE"}) t->send(Symbol(m));
-  EXPECT_EQ(t->steps, (std::vector<std::string>{"PREINIT", "INIT", "POSTINIT", "SHOW", "EXPOSE",
-                                                "QUERYCLOSE", "DESTROY"}));
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"PREINIT", "INIT", "POSTINIT", "SHOW", "EXPOSE", "QUERYCLOSE",
+                                                "DESTROY"}));
   EXPECT_TRUE(t->closing());
 }
 
