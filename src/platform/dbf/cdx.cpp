@@ -388,11 +388,12 @@ struct CdxFile::Impl {
         write_header(0, cdx::kPage);
         counter = fh.counter;
       }
-      std::vector<std::uint32_t> order(dirty_nodes.begin(), dirty_nodes.end());
+      std::vector<std::uint32_t>& order = dirty_nodes;
       std::sort(order.begin(), order.end());
       order.erase(std::unique(order.begin(), order.end()), order.end());
       // Neighbouring pages go out in one write.
-      std::vector<std::uint8_t> run;
+      std::vector<std::uint8_t>& run = run_buffer;
+      run.clear();
       std::uint32_t run_start = 0;
       auto put_run = [&] {
         if (run.empty()) return;
@@ -447,7 +448,12 @@ struct CdxFile::Impl {
     freed.clear();
     changed = false;
     structural = false;
+    if (run_buffer.capacity() > kKeptRunBytes) std::vector<std::uint8_t>().swap(run_buffer);
   }
+  // Pages on their way to the file (kept between flushes for its capacity,
+  // unless a bulk change made it large).
+  std::vector<std::uint8_t> run_buffer;
+  static constexpr std::size_t kKeptRunBytes = 64 * cdx::kPage;
 
   // The file's size, asked of the system once per lock when needed.
   void ensure_size() {
@@ -605,7 +611,8 @@ class CdxTree {
       Pos p = lower([&](const std::uint8_t* k, std::uint32_t) { return std::memcmp(k, key, kl_) >= 0; });
       if (p.valid() && std::memcmp(key_at(get(p.page), p.idx), key, kl_) == 0) return false;
     }
-    std::vector<Step> path;
+    std::vector<Step>& path = path_;
+    path.clear();
     Pos p = lower(entry_ge(key, recno), &path, true);
     Node& leaf = get(p.page);
     if (p.idx < leaf.size() && leaf.recnos[p.idx] == recno && std::memcmp(key_at(leaf, p.idx), key, kl_) == 0)
@@ -637,7 +644,8 @@ class CdxTree {
 
   bool remove(const std::uint8_t* key, std::uint32_t recno) {
     f_->begin_op();
-    std::vector<Step> path;
+    std::vector<Step>& path = path_;
+    path.clear();
     Pos p = lower(entry_ge(key, recno), &path, true);
     Node& leaf = get(p.page);
     if (p.idx >= leaf.size() || leaf.recnos[p.idx] != recno ||
@@ -866,6 +874,7 @@ class CdxTree {
   std::uint32_t header_;
   std::uint16_t kl_;
   std::uint8_t pad_;
+  std::vector<Step> path_;  // the walk of the change under way (kept for its capacity)
 };
 
 // ---------------------------------------------------------------------------
@@ -1487,19 +1496,28 @@ void CdxFile::lock() {
   lock_depth_ = 1;
   m.ahead.clear();
   try {
-    std::uint8_t buf[cdx::kHeaderSize];
-    if (m.map)
-      std::memcpy(buf, m.map, sizeof buf);
-    else if (!pread_all(m.fd, buf, sizeof buf, 0))
-      cdx::fail(path_, rt::EG_READ, "Cannot read index file", errno);
-    TagHeader h = cdx::decode_header(buf, path_, 0);
-    if (h.busy) cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
     m.size_known = false;
-    if (h.counter != m.counter) {
-      m.drop_cache();
-      m.counter = h.counter;
+    // Every change moves the counter, so while it has not moved the file
+    // header decoded before is what the file holds: only the mark is read.
+    auto cached = m.headers.find(0);
+    if (m.map && cached != m.headers.end() && cdx::get_le32(m.map + 8) == m.counter &&
+        cached->second.counter == m.counter) {
+      if (m.map[cdx::kBusyMarkOffset] != 0)
+        cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
+    } else {
+      std::uint8_t buf[cdx::kHeaderSize];
+      if (m.map)
+        std::memcpy(buf, m.map, sizeof buf);
+      else if (!pread_all(m.fd, buf, sizeof buf, 0))
+        cdx::fail(path_, rt::EG_READ, "Cannot read index file", errno);
+      TagHeader h = cdx::decode_header(buf, path_, 0);
+      if (h.busy) cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
+      if (h.counter != m.counter) {
+        m.drop_cache();
+        m.counter = h.counter;
+      }
+      m.headers[0] = h;
     }
-    m.headers[0] = h;
     if (m.tags_epoch != m.epoch) load_tags();
   } catch (...) {
     lock_depth_ = 0;

@@ -20,14 +20,42 @@ std::string page_text(std::uint32_t page) {
 std::uint64_t shr(std::uint64_t v, unsigned n) { return n >= 64 ? 0 : v >> n; }
 std::uint64_t mask_of(unsigned bits) { return bits >= 64 ? ~0ull : (1ull << bits) - 1; }
 
+// Both count bytes eight at a time: every change of a leaf encodes the whole
+// page again, so these run for each key of each page written.
+std::uint64_t load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
 unsigned trail_of(const std::uint8_t* key, std::uint16_t key_length, std::uint8_t pad) {
+  const std::uint64_t pads = 0x0101010101010101ull * pad;
   unsigned t = 0;
+  while (t + 8 <= key_length) {
+    const std::uint64_t diff = load64(key + key_length - t - 8) ^ pads;
+    if (diff != 0) {
+      // The highest differing byte is the last one that is not pad.
+      const unsigned top = std::endian::native == std::endian::little ? unsigned(std::countl_zero(diff))
+                                                                      : unsigned(std::countr_zero(diff));
+      return t + top / 8;
+    }
+    t += 8;
+  }
   while (t < key_length && key[key_length - 1 - t] == pad) ++t;
   return t;
 }
 
 unsigned common_of(const std::uint8_t* a, const std::uint8_t* b, unsigned n) {
   unsigned i = 0;
+  while (i + 8 <= n) {
+    const std::uint64_t diff = load64(a + i) ^ load64(b + i);
+    if (diff != 0) {
+      const unsigned low = std::endian::native == std::endian::little ? unsigned(std::countr_zero(diff))
+                                                                      : unsigned(std::countl_zero(diff));
+      return i + low / 8;
+    }
+    i += 8;
+  }
   while (i < n && a[i] == b[i]) ++i;
   return i;
 }
@@ -227,7 +255,11 @@ bool encode_node(const Node& n, std::uint16_t kl, std::uint8_t pad, std::uint8_t
     std::memcpy(out + pos, k + dup, stored);
     std::uint64_t v = std::uint64_t(n.recnos[i]) | std::uint64_t(dup) << rb |
                       std::uint64_t(trail) << (rb + db);
-    for (unsigned b = 0; b < nb; ++b) out[kLeafData + i * nb + b] = std::uint8_t(v >> (8 * b));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out + kLeafData + i * nb, &v, nb);
+    } else {
+      for (unsigned b = 0; b < nb; ++b) out[kLeafData + i * nb + b] = std::uint8_t(v >> (8 * b));
+    }
     prev = k;
   }
   put_le16(out + 12, std::uint16_t(pos - floor));

@@ -141,6 +141,61 @@ TEST(CdxFormat, LeafCompressionRoundTrips) {
   EXPECT_EQ(back.recnos, big.recnos);
 }
 
+// The shared-prefix and trailing-pad counts are taken several bytes at a
+// time; they must agree with a byte-by-byte count for every key length and
+// wherever the first difference or the last non-pad byte falls (inside or at
+// the edge of an eight-byte step), and pages of such keys must round-trip.
+TEST(CdxFormat, CompressionCountsAgreeWithAByteByByteCount) {
+  auto plain = [](const std::string* prev, const std::string& key, char pad) {
+    unsigned trail = 0;
+    while (trail < key.size() && key[key.size() - 1 - trail] == pad) ++trail;
+    unsigned dup = 0;
+    if (prev)
+      while (dup < key.size() - trail && (*prev)[dup] == key[dup]) ++dup;
+    return unsigned(key.size()) - dup - trail;
+  };
+  std::mt19937 rng(11);
+  for (char pad : {' ', '\0'}) {
+    for (std::uint16_t kl : {1, 5, 7, 8, 9, 15, 16, 17, 38, 64, 240}) {
+      SCOPED_TRACE("key length " + std::to_string(kl) + (pad ? ", blank pad" : ", zero pad"));
+      std::vector<std::string> keys;
+      for (int i = 0; i < 400; ++i) {
+        // A key that shares a random prefix with the previous one, then has
+        // random bytes (pad bytes among them) and a random run of pad bytes.
+        std::string k(kl, pad);
+        const std::size_t shared = keys.empty() ? 0 : rng() % (kl + 1u);
+        const std::size_t body = shared + rng() % (kl + 1u - shared);
+        for (std::size_t j = 0; j < body; ++j)
+          k[j] = j < shared ? keys.back()[j] : (rng() % 4 == 0 ? pad : char('A' + rng() % 3));
+        keys.push_back(k);
+      }
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string* prev = i ? &keys[i - 1] : nullptr;
+        ASSERT_EQ(cx::stored_key_bytes(prev ? at(*prev, 0) : nullptr, at(keys[i], 0), kl, std::uint8_t(pad)),
+                  plain(prev, keys[i], pad))
+            << "key " << i;
+      }
+      // Sorted keys as a page holds them, as many as fit.
+      std::sort(keys.begin(), keys.end());
+      std::vector<std::string> page_keys;
+      for (const auto& k : keys) {
+        page_keys.push_back(k);
+        if (cx::leaf_bytes(make_leaf(page_keys), kl, std::uint8_t(pad)) > cx::kLeafSpace) {
+          page_keys.pop_back();
+          break;
+        }
+      }
+      cx::Node n = make_leaf(page_keys);
+      std::uint8_t page[cx::kPage];
+      ASSERT_TRUE(cx::encode_node(n, kl, std::uint8_t(pad), page));
+      cx::Node back;
+      cx::decode_node(page, 4096, kl, std::uint8_t(pad), back, "X.CDX");
+      EXPECT_EQ(back.keys, n.keys);
+      EXPECT_EQ(back.recnos, n.recnos);
+    }
+  }
+}
+
 TEST(CdxFormat, MalformedPagesAreRefusedNamingTheFileAndPage) {
   std::uint8_t good[cx::kPage];
   ASSERT_TRUE(cx::encode_node(make_leaf({"AAAA", "AAAB", "ZZZZ"}), 4, ' ', good));

@@ -734,6 +734,34 @@ TEST(CdxShared, AnotherProcessSeesChangesAfterTheyAreWritten) {
   EXPECT_EQ(walk(*f->tag("NEWTAG")), (Walk{{"XY", 9}}));
 }
 
+// A writer whose own change was the last one keeps its file header between
+// locks; once another process changed the file it must take up the new one:
+// here the pages the other process freed, which splits use before the file
+// grows.
+TEST(CdxShared, AWriterTakesUpTheFileHeaderAnotherProcessChanged) {
+  TempDir dir;
+  std::string path = dir.file("H.CDX");
+  {
+    auto f = CdxFile::create(path);
+    std::vector<CdxEntry> e;
+    for (std::uint32_t r = 1; r <= 3000; ++r) e.push_back({"K" + std::to_string(r * 7 % 3001), r});
+    f->add_tag({"T", "K", "", 6}, e);
+    f->add_tag({"U", "K", "", 6}, e);
+  }
+  auto f = CdxFile::open(path);
+  CdxTag& t = *f->tag("T");
+  ASSERT_TRUE(t.insert("A0", 9000));
+  ASSERT_TRUE(t.insert("A1", 9001));
+  ASSERT_EQ(in_child([&] { return CdxFile::open(path)->delete_tag("U"); }), 0);
+  const auto size = fs::file_size(path);
+  for (std::uint32_t r = 10000; r < 10600; ++r) ASSERT_TRUE(t.insert("B" + std::to_string(r), r));
+  EXPECT_EQ(fs::file_size(path), size);
+  EXPECT_EQ(f->tag("U"), nullptr);
+  auto again = CdxFile::open(path, true);
+  EXPECT_EQ(again->tag("U"), nullptr);
+  EXPECT_EQ(walk(*again->tag("T")).size(), 3000u + 2 + 600);
+}
+
 // A reader that has read pages ahead of its walk (but not yet used them)
 // must not use them once another process changed the file.
 TEST(CdxShared, PagesReadAheadAreDroppedWhenAnotherProcessChangesThem) {
