@@ -19,6 +19,14 @@ namespace {
 Control& as_control(rt::Object& o) { return static_cast<Control&>(o); }
 Window& as_window(rt::Object& o) { return static_cast<Window&>(o); }
 
+// A menu given by late binding: a menu object, or nil for none.
+Ref<Menu> menu_arg(const Usual& v) {
+  if (v.is_nil()) return nullptr;
+  Ref<Menu> m = v.is_object() ? rt::ref_cast<Menu>(v.as_object()) : nullptr;
+  if (!m) throw std::invalid_argument("a window's menu must be a menu object");
+  return m;
+}
+
 Control* control_arg(std::span<const Usual> a) {
   if (a.empty() || !a[0].is_object()) return nullptr;
   return dynamic_cast<Control*>(a[0].as_object().get());
@@ -198,6 +206,14 @@ const rt::ClassInfo& Window::klass() {
                     return Usual();
                   })
           .access("RESULT", [](rt::Object& o) { return as_window(o).result(); })
+          .access("MENU",
+                  [](rt::Object& o) {
+                    const Ref<Menu>& m = as_window(o).menu();
+                    return m ? Usual(Ref<rt::Object>(m.get())) : Usual();
+                  })
+          .assign("MENU", [](rt::Object& o, const Usual& v) { as_window(o).set_menu(menu_arg(v)); })
+          .assign("CONTEXTMENU",
+                  [](rt::Object& o, const Usual& v) { as_window(o).set_context_menu(menu_arg(v)); })
           .method("STOPEDITCHANGE",
                   [](rt::Object& o, std::span<const Usual>) {
                     as_window(o).stop_edit_change();

@@ -150,6 +150,17 @@ TEST_F(Routing, ChoosingAnItemRunsTheWindowsMethodOfThatName) {
   EXPECT_EQ(w->ran.size(), 2u);
 }
 
+TEST_F(Routing, AMenuInstalledByNameRoutesLikeOneInstalledInCode) {
+  Ref<Menu> bar = entry_menu();
+  w->set(Symbol("MENU"), Usual(Ref<quim::rt::Object>(bar)));
+  EXPECT_EQ(w->menu(), bar);
+  EXPECT_TRUE(bar->choose(3212));
+  EXPECT_EQ(w->ran, (std::vector<std::string>{"TBADD"}));
+  EXPECT_THROW(w->set(Symbol("MENU"), Usual("TBOK")), std::invalid_argument);
+  w->set(Symbol("MENU"), Usual());
+  EXPECT_EQ(w->menu(), nullptr);
+}
+
 TEST_F(Routing, ContextMenuOfAControlSendsToTheControlsWindow) {
   auto ctx = make_ref<Menu>();
   ctx->append(3212, Symbol("TBADD"), "&Add");
