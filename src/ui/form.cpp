@@ -110,8 +110,8 @@ Usual TBFORM::PREINIT(Ref<Window> owner, const Usual&, const Ref<data::DBFSERVER
 bool TBFORM::POSTINIT(Ref<Window>, const Usual&, const Ref<data::DBFSERVER>&, const Usual& extra) {
   TBDATAWINDOW::POSTINIT();
   // The platform's own key navigation stays off: the form handles its keys.
-  OOKMENU = rt::create_object(Symbol("TBOK"));
-  ODELMENU = rt::create_object(Symbol("TBDEL"));
+  OOKMENU = rt::ref_cast<gui::Menu>(rt::create_object(Symbol("TBOK")));
+  ODELMENU = rt::ref_cast<gui::Menu>(rt::create_object(Symbol("TBDEL")));
   UPDATEISMASTER(extra);
   // The form positions its server itself; it is not a client of the
   // server's notifications (our servers keep no client list).
@@ -199,16 +199,16 @@ void TBFORM::TBDISPLAY(bool append, bool del, std::int64_t recno, bool view) {
   SETSCOPE(true);
 
   if (del) {
-    set_form_menu(ODELMENU);
+    set_context_menu(ODELMENU);
     set_detail_menu(nullptr);
   } else if (view) {
-    set_form_menu(nullptr);
+    set_context_menu(nullptr);
     set_detail_menu(nullptr);
   } else {
-    set_form_menu(OOKMENU);
+    set_context_menu(OOKMENU);
     if (ISDETAIL && TBDETAILBROWSER) {
       send_if(Symbol("ENABLECANCELBUTTON"));
-      set_detail_menu(rt::create_object(Symbol("TBDETAIL")));
+      set_detail_menu(rt::ref_cast<gui::Menu>(rt::create_object(Symbol("TBDETAIL"))));
     }
   }
 
@@ -320,6 +320,7 @@ void TBFORM::DESTROY() {
   }
   // A detail window does not outlive its master.
   if (TBDETAILWINDOW && !TBDETAILWINDOW->destroyed()) TBDETAILWINDOW->DESTROY();
+  set_context_menu(nullptr);
   TBDATAWINDOW::DESTROY();
   // Break the references between master, detail, menus and browse table.
   TBDETAILWINDOW = nullptr;
@@ -329,7 +330,6 @@ void TBFORM::DESTROY() {
   OOKMENU = nullptr;
   ODELMENU = nullptr;
   OGLOBALNOCTRL = nullptr;
-  context_menu_ = nullptr;
   AF2EDITABLECONTROLS.clear();
   AVIEWLOCKCONTROLS.clear();
 }
@@ -385,9 +385,9 @@ bool TBFORM::place_from_window_pos() {
   return true;
 }
 
-void TBFORM::set_form_menu(const Ref<rt::Object>& menu) { context_menu_ = menu; }
-
-void TBFORM::set_detail_menu(const Ref<rt::Object>& menu) { detail_menu_ = menu; }
+void TBFORM::set_detail_menu(Ref<gui::Menu> menu) {
+  if (TBDETAILBROWSER) TBDETAILBROWSER->set_context_menu(std::move(menu));
+}
 
 void TBFORM::go_to_blank_record() {
   if (!server_ || !server_->USED()) return;

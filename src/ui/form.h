@@ -42,6 +42,7 @@
 #include "data/dbfserver.h"
 #include "data/fieldspec.h"
 #include "data/trnlog.h"
+#include "platform/gui/menu.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
@@ -113,8 +114,6 @@ class TBFORM : public TBDATAWINDOW {
   // The window's status: the hyperlabel of the last failed check (its
   // description is the message); empty when none.
   const rt::Ref<data::HyperLabel>& STATUS() const { return status_; }
-  // The context menu of the current display (OOKMENU, ODELMENU or none).
-  const rt::Ref<rt::Object>& form_context_menu() const { return context_menu_; }
 
   // ---- hooks of derived forms --------------------------------------------
   virtual void TBINIT() {}
@@ -200,8 +199,8 @@ class TBFORM : public TBDATAWINDOW {
 
   // ---- instance variables ------------------------------------------------
   std::int64_t NCURRENTREC = 0;
-  rt::Ref<rt::Object> OOKMENU;   // internal: the TBOK context menu
-  rt::Ref<rt::Object> ODELMENU;  // internal: the TBDEL context menu
+  rt::Ref<gui::Menu> OOKMENU;   // internal: the TBOK context menu
+  rt::Ref<gui::Menu> ODELMENU;  // internal: the TBDEL context menu
   rt::Ref<rt::Object> TBMASTERBROWSER;
   rt::Ref<TBFORM> TBMASTERWINDOW;
   rt::Ref<TBFORM> TBDETAILWINDOW;
@@ -234,17 +233,87 @@ class TBFORM : public TBDATAWINDOW {
   bool LSETRESOLUTION = true;
 
   // ---- Detail grid and detail window -------------------------------------
-  // (declarations of the detail-grid operations; their bodies are in
-  // form_detail.cpp). The form's own code reaches TBDETAILDISPLAY,
-  // TBDETAILVISIBLE, TABONDTLCANCEL, TBWINDOWPOS (answering {x, y} or nil)
-  // and CHANGETBHEIGHTTOZERO by name: register them in detail_methods.
-  static rt::ClassInfo&& detail_methods(rt::ClassInfo&& c) { return std::move(c); }
+  // (bodies in form_detail.cpp). The operations that other code reaches by
+  // name are registered in detail_methods.
+  static rt::ClassInfo&& detail_methods(rt::ClassInfo&& c);
+  // Creates the detail window on first use and shows it for the grid's
+  // current line; the master is disabled meanwhile. The third argument is
+  // not used: the line is always the grid's current one.
+  void TBDETAILDISPLAY(bool append = false, bool del = false, const rt::Usual& unused = rt::Usual(),
+                       bool view = false);
+  bool TBDETAILVISIBLE() const;
+  // Destroys the detail window, nested detail windows first.
+  rt::Usual TBDETAILDESTROY();
+  // The number of detail lines, never below 0.
+  long DETAILCOUNT();
+  long DETAILCOUNT(long n);
+  // The Find command for detail lines.
+  bool TBSEARCH();
+  // The grid moved: TBSHOW when it stands on another record than before.
+  bool CELLSELECT(Control* grid);
+  // A detail window's master grid, else the browse table.
+  rt::Ref<rt::Object> OWNERBROWSER() const;
+  bool OWNERBROWSERREFRESH();
+  // Keeps a visible detail window in front of its master.
+  void ACTIVATE() override;
+  // The first focus entry into an empty grid after a display opens the
+  // detail window for the first line.
+  void detail_focus_gained(Control& c);
+  // Moves the focus on from the detail grid as a Tab key would.
+  bool TABONDTLCANCEL();
+  // Where the form opens; may widen the form or its owner. Nothing when the
+  // form is centred instead.
+  std::optional<Point> TBWINDOWPOS();
+  bool CHANGETBHEIGHTTOZERO() const;
+  // Hooks of a master form: its detail windows open compact, over the grid row.
+  virtual bool TBDETAILWINDOWATTOP() const { return false; }
+  virtual bool TBDETAILWINDOWATTOPONGRID() const { return false; }
+  Point TBDETAILWINDOWORIGIN() const { return origin(); }
+  // A selection window for a lookup field; empty when the class is unknown.
+  rt::Ref<rt::Object> CREATESLETABLE(rt::Symbol class_name, const rt::Usual& second, const rt::Usual& third,
+                                     const rt::Usual& lookup = rt::Usual());
+  // The record number of the detail grid last reported to CELLSELECT, for
+  // grids that keep none themselves.
+  std::int64_t detail_prev_recno = 0;
 
   // ---- Keys, toolbar and focus -------------------------------------------
-  // (bodies in form_keys.cpp). Reached by name from the form's own code:
-  // ADDTOOLBAR, F2EDIT, KEYESCPRESSED and the ENABLE/DISABLE OK and CANCEL
-  // button operations: register them in key_methods.
-  static rt::ClassInfo&& key_methods(rt::ClassInfo&& c) { return std::move(c); }
+  // (bodies in form_keys.cpp). The operations that other code reaches by
+  // name are registered in key_methods.
+  static rt::ClassInfo&& key_methods(rt::ClassInfo&& c);
+  // Builds the toolbar row for the form's mode.
+  void ADDTOOLBAR(bool cancel_entry = false, bool rebuild = true);
+  virtual bool DISPLAYTOOLBAR() { return true; }
+  // Key handling; true when the key was handled (and not passed on).
+  bool KEYDOWN(const gui::Event& e);
+  bool KEYUP(const gui::Event& e);
+  // Esc: saves or cancels, asking where the entry calls for it; true when
+  // the form was saved or cancelled.
+  bool KEYESCPRESSED();
+  bool ESCPRESSED() const { return LESCPRESSED; }
+  // F2 for a super user: opens the form's protected fields, or closes them.
+  bool F2EDIT(bool on);
+  virtual std::vector<rt::Ref<Control>> F2EDITABLECONTROLS() { return {}; }
+  // Focus loss of a field: the data window's handling, then its validation.
+  void EDITFOCUSCHANGE(Control* lost);
+  bool DISABLECANCELBUTTON();
+  bool ENABLECANCELBUTTON();
+  bool DISABLEOKBUTTON();
+  bool ENABLEOKBUTTON();
+  bool DISABLEADDBUTTON();
+  bool ENABLEADDBUTTON();
+  bool DISABLEMODIFYBUTTON();
+  bool ENABLEMODIFYBUTTON();
+  bool DISABLEREMOVEBUTTON();
+  bool ENABLEREMOVEBUTTON();
+  // The letter a key stands for in Alt combinations: its code as a
+  // character, upper-cased (keypad 1 gives "A", F1 "P").
+  static char key_letter(int key);
+
+ protected:
+  void on_key_down(const gui::Event& e) override;
+  void on_key_up(const gui::Event& e) override;
+  void on_focus_gained(Control& c) override;
+  void on_cell_event(const gui::Event& e) override;
 
  private:
   // Copies the data-lock settings of the global constants.
@@ -253,8 +322,8 @@ class TBFORM : public TBDATAWINDOW {
   // an Esc answer counts as Yes) and an error box titled "Error".
   bool yes_no(std::string_view text, std::string_view title, bool esc_is_yes = false);
   void error(std::string_view text);
-  void set_form_menu(const rt::Ref<rt::Object>& menu);
-  void set_detail_menu(const rt::Ref<rt::Object>& menu);
+  // The detail grid's context menu.
+  void set_detail_menu(rt::Ref<gui::Menu> menu);
   // Puts the server on the blank record after the last one (a new entry).
   void go_to_blank_record();
   // Throws away what the record buffer holds and releases this station's
@@ -270,8 +339,6 @@ class TBFORM : public TBDATAWINDOW {
 
   rt::Ref<data::DBFSERVER> server_;
   rt::Ref<data::HyperLabel> status_;
-  rt::Ref<rt::Object> context_menu_;
-  rt::Ref<rt::Object> detail_menu_;
   std::size_t lines_not_deleted_ = 0;
 };
 

@@ -1,0 +1,612 @@
+// The entry form over a small table made in a temporary folder: a code whose
+// validator refuses "XX", a name and an entry date. Driven through the
+// scripted host.
+#include "ui/form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/dbfcreate.h"
+#include "data/fieldspecs.h"
+#include "data/nodetable.h"
+#include "data/trnlog.h"
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "util/messages.h"
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace quim;
+using gui::Control;
+using gui::ScriptedHost;
+using rt::Array;
+using rt::Date;
+using rt::make_ref;
+using rt::Ref;
+using rt::Symbol;
+using rt::Usual;
+using ui::TBFORM;
+
+Date ymd(int y, int m, int d) { return Date::from_ymd(y, m, d); }
+
+// The operator and the company's dates, as the global constants hold them.
+class GlobalConst final : public rt::Object {
+ public:
+  Date lock = ymd(2024, 6, 30);
+  Date start = ymd(2024, 4, 1);
+  Date end = ymd(2025, 3, 31);
+  bool super = false;
+  bool allow_all = false;
+  std::string user = "OPER";
+
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo("GLOBALCONSTCLASS")
+            .access("LOCKDATE", [](rt::Object& o) { return Usual(self(o).lock); })
+            .access("STARTFY", [](rt::Object& o) { return Usual(self(o).start); })
+            .access("ENDFY", [](rt::Object& o) { return Usual(self(o).end); })
+            .access("SUPERUSER", [](rt::Object& o) { return Usual(self(o).super); })
+            .access("ALLOWALL", [](rt::Object& o) { return Usual(self(o).allow_all); })
+            .access("CUSERCODE", [](rt::Object& o) { return Usual(self(o).user); })
+            .access("CURRENTDATE", [](rt::Object&) { return Usual(ymd(2024, 7, 15)); });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+ private:
+  static GlobalConst& self(rt::Object& o) { return static_cast<GlobalConst&>(o); }
+};
+
+Usual spec(Ref<data::FIELDSPEC> s) { return Usual(Ref<rt::Object>(std::move(s))); }
+
+class FORMTEST final : public data::DBFSERVER {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = data::table_class<FORMTEST>("FORMTEST");
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  Array FIELDDESC() const override {
+    return Array{Usual(Array{Symbol("CODE"), "CODE", spec(make_ref<data::CHARACTER6>()), "Code"}),
+                 Usual(Array{Symbol("NAME"), "NAME", spec(make_ref<data::CHARACTER20>()), "Name"}),
+                 Usual(Array{Symbol("EDATE"), "EDATE", spec(make_ref<data::DATEFS>()), "Date"})};
+  }
+  Array INDEXLIST() const override {
+    Array tag{"FT_CD", true, true, "CODE", "", data::key_block("CODE")};
+    return Array{Usual(Array{"FORMTEST.CDX", "", Usual(Array{Usual(tag)})})};
+  }
+};
+
+// A single-line edit that carries a field spec.
+class FieldEdit final : public Control {
+ public:
+  FieldEdit(std::string_view name, Ref<data::FIELDSPEC> s, std::string_view caption = {})
+      : Control(gui::ControlKind::Edit, name, caption), spec_(std::move(s)) {}
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("TESTFIELDEDIT", &Control::klass())
+                                       .ivar(
+                                           "FIELDSPEC",
+                                           [](rt::Object& o) {
+                                             auto& e = static_cast<FieldEdit&>(o);
+                                             return e.spec_ ? Usual(Ref<rt::Object>(e.spec_)) : Usual();
+                                           },
+                                           [](rt::Object& o, const Usual& v) {
+                                             static_cast<FieldEdit&>(o).spec_ =
+                                                 v.is_object() ? rt::ref_cast<data::FIELDSPEC>(v.as_object())
+                                                               : Ref<data::FIELDSPEC>();
+                                           });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  Ref<data::FIELDSPEC> spec_;
+};
+
+// The browse table that owns the form, as far as the form asks it.
+class FakeBrowser final : public rt::Object {
+ public:
+  Usual foreign_sle;
+  int displays = 0;
+  int exits = 0;
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TESTBROWSER")
+            .access("FOREIGNSLE", [](rt::Object& o) { return self(o).foreign_sle; })
+            .access("DBLIBSTYLE", [](rt::Object&) { return Usual(false); })
+            .method("TBDISPLAY", [](rt::Object& o, std::span<const Usual>) { ++self(o).displays; return Usual(); })
+            .method("TBEXIT", [](rt::Object& o, std::span<const Usual>) { ++self(o).exits; return Usual(true); });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+ private:
+  static FakeBrowser& self(rt::Object& o) { return static_cast<FakeBrowser&>(o); }
+};
+
+class TESTFORM : public TBFORM {
+ public:
+  int saved_unloads = 0;
+  int cancel_unloads = 0;
+  bool with_date = true;
+
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TESTFORM", &TBFORM::klass())
+            .factory([] { return Ref<rt::Object>(make_ref<TESTFORM>()); })
+            .method("TBVALID_CODE", [](rt::Object& o, std::span<const Usual> a) {
+              if (!a.empty() && a[0].is_string() && a[0].as_string().starts_with("XX")) {
+                gui::host().message_box(static_cast<TESTFORM*>(&o), "Invalid Code", "Error", gui::mb::OK);
+                return Usual(false);
+              }
+              return Usual(true);
+            });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  void INIT() override {
+    add_control(make_ref<FieldEdit>("CODE", make_ref<data::CHARACTER6>(), "Code"));
+    add_control(make_ref<FieldEdit>("NAME", make_ref<data::CHARACTER20>(), "Name"));
+    if (with_date) add_control(make_ref<FieldEdit>("EDATE", make_ref<data::DATEFS>(), "Date"));
+  }
+  bool POSTINIT(Ref<gui::Window> owner, const Usual& id, const Ref<data::DBFSERVER>& server,
+                const Usual& extra) override {
+    TBFORM::POSTINIT(std::move(owner), id, server, extra);
+    CREATELOGENTRY = true;
+    return true;
+  }
+  void TBINIT() override {
+    value("CODE", Usual(""));
+    value("NAME", Usual(""));
+    if (with_date) value("EDATE", Usual(Date()));
+  }
+  void TBREAD() override {
+    for (const char* f : {"CODE", "NAME", "EDATE"})
+      if (with_date || std::string(f) != "EDATE") value(f, SERVER()->FIELDGET(Usual(f)));
+  }
+  void TBUPDATE(bool commit) override {
+    for (const char* f : {"CODE", "NAME", "EDATE"})
+      if (with_date || std::string(f) != "EDATE") SERVER()->FIELDPUT(Usual(f), control(Symbol(f))->value());
+    TBFORM::TBUPDATE(commit);
+  }
+  bool TBFORMUNLOAD(bool saved) override {
+    ++(saved ? saved_unloads : cancel_unloads);
+    return true;
+  }
+  bool UPDATELOG(const Usual&, const Usual&, const Usual& items, const Usual& quantity,
+                 const Usual& amount) override {
+    return TBFORM::UPDATELOG(Usual("FORMTEST"), control(Symbol("CODE"))->value(), items, quantity, amount);
+  }
+
+  void value(const char* name, Usual v) { control(Symbol(name))->set_value(std::move(v)); }
+  std::string text(const char* name) const {
+    const Usual v = control(Symbol(name))->value();
+    return v.is_string() ? std::string(v.as_string()) : std::string();
+  }
+};
+
+std::string trimmed(const Usual& v) {
+  std::string s = v.is_string() ? v.str() : std::string();
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+class FormTest : public ::testing::Test {
+ protected:
+  FormTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
+    data::server_services().lock_pause = [] {};
+    g_ = make_ref<GlobalConst>();
+    settings::set_globalconst(Ref<rt::Object>(g_));
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<FORMTEST>(closed);
+    EXPECT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
+    auto log = data::open_table<data::TRNLOG>(closed);
+    EXPECT_TRUE(data::DBFCREATE(*log) && data::CREATEALLINDEX(*log));
+    owner_ = make_ref<gui::Window>();
+    owner_->set_geometry({0, 0}, {800, 600});
+  }
+  ~FormTest() override {
+    for (auto& f : forms_) f->DESTROY();
+    forms_.clear();
+    data::server_services().lock_pause = nullptr;
+    settings::set_globalconst({});
+  }
+
+  Ref<TESTFORM> open_form(bool with_date = true) {
+    server_ = data::open_table<FORMTEST>();
+    auto f = make_ref<TESTFORM>();
+    f->with_date = with_date;
+    f->set_geometry({0, 0}, {300, 200});
+    TBFORM::construct(*f, owner_, Usual(), server_, Usual(Ref<rt::Object>(browser_)));
+    forms_.push_back(f);
+    return f;
+  }
+
+  // Adds a record through a cursor of its own; returns its number.
+  std::int64_t add_record(const char* code, const char* name, Date date) {
+    auto t = data::open_table<FORMTEST>();
+    EXPECT_TRUE(t->APPEND());
+    t->FIELDPUT(Usual("CODE"), Usual(code));
+    t->FIELDPUT(Usual("NAME"), Usual(name));
+    t->FIELDPUT(Usual("EDATE"), Usual(date));
+    t->COMMITANDUNLOCK();
+    return t->RECNO();
+  }
+
+  // The fields of a record as the file holds them, read by a new cursor.
+  std::string stored_name(std::int64_t rec) {
+    auto t = data::open_table<FORMTEST>();
+    t->GOTO(rec);
+    return trimmed(t->FIELDGET(Usual("NAME")));
+  }
+  std::vector<std::string> stored_codes() {
+    auto t = data::open_table<FORMTEST>();
+    t->SETORDER(Usual(0));
+    std::vector<std::string> out;
+    for (t->GOTOP(); !t->EOF_(); t->SKIP()) out.push_back(trimmed(t->FIELDGET(Usual("CODE"))));
+    return out;
+  }
+  // Log entries {document, action} in log order.
+  std::vector<std::pair<std::string, std::string>> log_entries() {
+    auto log = data::open_table<data::TRNLOG>();
+    std::vector<std::pair<std::string, std::string>> out;
+    log->SETORDER(Usual(0));
+    for (log->GOTOP(); !log->EOF_(); log->SKIP()) {
+      std::string doc = log->FIELDGET(Usual("TLSEQNO")).str();
+      doc.erase(0, doc.find_first_not_of(' '));
+      out.emplace_back(trimmed(Usual(doc)), log->FIELDGET(Usual("TLFLAG")).str());
+    }
+    return out;
+  }
+  std::vector<std::string> box_texts() const {
+    std::vector<std::string> out;
+    for (const auto& b : host_.boxes()) out.push_back(b.text);
+    return out;
+  }
+
+  quim::test::TempDir dir_{"formtest"};
+  rt::SettingGuard<std::string> dir_guard_;
+  ScriptedHost host_;
+  gui::HostGuard host_guard_{host_};
+  Ref<GlobalConst> g_;
+  Ref<gui::Window> owner_;
+  Ref<FakeBrowser> browser_ = make_ref<FakeBrowser>();
+  Ref<FORMTEST> server_;
+  std::vector<Ref<TESTFORM>> forms_;
+};
+
+// ---------------------------------------------------------------- modes
+
+TEST_F(FormTest, AddModeSavesAndContinuesWithTheNextBlankEntry) {
+  auto f = open_form();
+  f->TBDISPLAY(true, false, 0, false);
+  ASSERT_TRUE(f->visible());
+  EXPECT_TRUE(f->ISAPPENDMODE());
+  EXPECT_TRUE(f->APPENDRECORD);
+  EXPECT_TRUE(f->CONTINUE);
+  // A date left empty by TBINIT starts on the day after the lock date.
+  EXPECT_EQ(f->control(Symbol("EDATE"))->value().as_date(), ymd(2024, 7, 1));
+  EXPECT_EQ(f->context_menu().get(), f->OOKMENU.get());
+
+  f->value("CODE", Usual("A1"));
+  f->value("NAME", Usual("First"));
+  EXPECT_TRUE(f->TBOK());
+  EXPECT_EQ(stored_codes(), std::vector<std::string>{"A1"});
+  EXPECT_EQ(f->saved_unloads, 1);
+  // Still open, on a new blank entry.
+  EXPECT_TRUE(f->visible());
+  EXPECT_TRUE(f->APPENDRECORD);
+  EXPECT_EQ(f->text("CODE"), "");
+  EXPECT_EQ(f->SERVER()->RECNO(), f->SERVER()->LASTREC() + 1);
+
+  f->value("CODE", Usual("A2"));
+  f->value("NAME", Usual("Second"));
+  EXPECT_TRUE(f->TBOK());
+  EXPECT_EQ(stored_codes(), (std::vector<std::string>{"A1", "A2"}));
+  EXPECT_TRUE(host_.boxes().empty());
+}
+
+TEST_F(FormTest, AFormOpenedForALookupFieldClosesAfterTheFirstSave) {
+  browser_->foreign_sle = Usual(Ref<rt::Object>(make_ref<gui::Window>()));
+  auto f = open_form();
+  f->TBDISPLAY(true, false, 0, false);
+  EXPECT_FALSE(f->CONTINUE);
+  f->value("CODE", Usual("L1"));
+  EXPECT_TRUE(f->TBOK());
+  EXPECT_FALSE(f->visible());
+  EXPECT_EQ(browser_->displays, 1);
+  EXPECT_EQ(stored_codes(), std::vector<std::string>{"L1"});
+}
+
+TEST_F(FormTest, ModifyModeWritesTheChangeAndLogsBothStates) {
+  const auto rec = add_record("M1", "Before", ymd(2024, 8, 1));
+  auto f = open_form();
+  f->TBDISPLAY(false, false, rec, false);
+  EXPECT_EQ(f->text("NAME").substr(0, 6), "Before");
+  // The state shown is logged when the display opens.
+  EXPECT_EQ(log_entries(), (std::vector<std::pair<std::string, std::string>>{{"M1", "M"}}));
+
+  f->value("NAME", Usual("After"));
+  EXPECT_TRUE(f->TBOK());
+  EXPECT_FALSE(f->visible());
+  EXPECT_EQ(stored_name(rec), "After");
+  EXPECT_EQ(f->NCURRENTREC, rec);
+  EXPECT_EQ(browser_->displays, 1);
+  EXPECT_EQ(log_entries(), (std::vector<std::pair<std::string, std::string>>{{"M1", "M"}, {"M1", "M"}}));
+}
+
+TEST_F(FormTest, ViewModeDisablesOnlyWhatItFoundEnabled) {
+  const auto rec = add_record("V1", "Viewed", ymd(2024, 8, 1));
+  auto f = open_form();
+  Control* name = f->control(Symbol("NAME"));
+  name->set_enabled(false);
+  f->TBDISPLAY(false, false, rec, true);
+  EXPECT_FALSE(f->control(Symbol("CODE"))->enabled());
+  EXPECT_FALSE(f->control(Symbol("EDATE"))->enabled());
+  EXPECT_EQ(f->context_menu().get(), nullptr);
+  // Viewing writes no log entry.
+  EXPECT_TRUE(log_entries().empty());
+
+  EXPECT_TRUE(f->TBCANCEL());
+  EXPECT_TRUE(f->control(Symbol("CODE"))->enabled());
+  EXPECT_TRUE(f->control(Symbol("EDATE"))->enabled());
+  EXPECT_FALSE(name->enabled());
+  EXPECT_EQ(f->cancel_unloads, 1);
+}
+
+TEST_F(FormTest, DeleteModeDeletesTheEntryAndLogsIt) {
+  add_record("D0", "Keep", ymd(2024, 8, 1));
+  const auto rec = add_record("D1", "Gone", ymd(2024, 8, 2));
+  auto f = open_form();
+  f->TBDISPLAY(false, true, rec, false);
+  EXPECT_TRUE(f->ISDELETEMODE());
+  EXPECT_EQ(f->context_menu().get(), f->ODELMENU.get());
+  f->TBDEL();
+  EXPECT_FALSE(f->visible());
+  EXPECT_EQ(stored_codes(), std::vector<std::string>{"D0"});
+  EXPECT_EQ(log_entries(), (std::vector<std::pair<std::string, std::string>>{{"D1", "R"}}));
+}
+
+// ---------------------------------------------------------------- validation
+
+TEST_F(FormTest, ARefusedFieldKeepsTheFocusAndOkWritesNothing) {
+  auto f = open_form();
+  f->TBDISPLAY(true, false, 0, false);
+  gui::Driver d(*f);
+  host_.answer_box(gui::id::OK, "Invalid Code");
+  d.type("CODE", "XX");
+  d.key(gui::vk::TAB);
+  EXPECT_EQ(d.focus(), "CODE");
+  EXPECT_FALSE(f->LASTCONTROLOK());
+
+  // OK checks the field again, which refuses again; nothing is written.
+  host_.answer_box(gui::id::OK, "Invalid Code");
+  f->TBOK();
+  EXPECT_EQ(d.focus(), "CODE");
+  EXPECT_TRUE(stored_codes().empty());
+  EXPECT_TRUE(f->visible());
+  EXPECT_EQ(f->saved_unloads, 0);
+  EXPECT_EQ(host_.pending(), 0u);
+}
+
+TEST_F(FormTest, TheRecordCheckRefusesWithItsTextOrSilently) {
+  struct Case {
+    std::string text;
+    bool box;
+  };
+  for (const Case& c : {Case{"Name is required", true}, Case{"INVALID_NOMESSAGE", false}}) {
+    SCOPED_TRACE(c.text);
+    struct Refusing : TESTFORM {
+      std::string why;
+      std::string TBVALIDATERECORD(bool) override { return why; }
+    };
+    auto f = make_ref<Refusing>();
+    f->why = c.text;
+    TBFORM::construct(*f, owner_, Usual(), data::open_table<FORMTEST>(), Usual(Ref<rt::Object>(browser_)));
+    f->TBDISPLAY(true, false, 0, false);
+    f->value("CODE", Usual("R1"));
+    const std::size_t before = host_.boxes().size();
+    if (c.box) host_.answer_box(gui::id::OK, c.text);
+    f->TBOK();
+    EXPECT_EQ(host_.boxes().size(), before + (c.box ? 1 : 0));
+    if (c.box) EXPECT_EQ(host_.boxes().back().caption, "Error");
+    EXPECT_TRUE(f->visible());
+    EXPECT_TRUE(stored_codes().empty());
+    f->DESTROY();
+  }
+}
+
+// ---------------------------------------------------------------- lock date and financial year
+
+TEST_F(FormTest, TheFirstDateIsCheckedAgainstTheLockDateAndTheYear) {
+  struct Case {
+    Date date;
+    const char* message;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {ymd(2024, 6, 30), "Invalid Date.  Date <= Data Lock Date."},  // the lock date itself is locked
+      {ymd(2024, 7, 1), nullptr},
+      {ymd(2025, 4, 1), "Invalid Date. Date out of financial year."},
+      {Date(), "Empty Date Not Allowed."},
+  };
+  auto f = open_form();
+  f->TBDISPLAY(true, false, 0, false);
+  Control* date = f->control(Symbol("EDATE"));
+  ASSERT_EQ(f->OFIRSTDATECONTROL(), date);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message ? c.message : "accepted");
+    if (c.message) host_.answer_box(gui::id::OK, c.message);
+    EXPECT_EQ(f->FIRSTDATEVALIDATION(Usual(c.date), date, Usual(), true), c.message == nullptr);
+  }
+  EXPECT_EQ(host_.pending(), 0u);
+  // While the Esc handling runs the same refusal is silent.
+  f->LESCPRESSED = true;
+  EXPECT_FALSE(f->FIRSTDATEVALIDATION(Usual(ymd(2024, 6, 1)), date, Usual(), true));
+  EXPECT_EQ(host_.boxes().size(), 3u);
+}
+
+TEST_F(FormTest, AnEntryOnOrBeforeTheLockDateCannotBeChangedOrDeleted) {
+  const auto rec = add_record("K1", "Closed", ymd(2024, 6, 30));
+  auto f = open_form();
+  f->TBDISPLAY(false, false, rec, false);
+  EXPECT_FALSE(f->LLOCKDATEOK);
+  EXPECT_FALSE(f->control(Symbol("EDATE"))->enabled());
+  f->value("NAME", Usual("Changed"));
+  f->TBOK();
+  EXPECT_EQ(stored_name(rec), "Closed");
+  EXPECT_TRUE(f->visible());
+  f->TBCANCEL();
+
+  host_.answer_box(gui::id::OK, "Security Check Failed,Can't Delete");
+  f->TBDISPLAY(false, true, rec, false);
+  EXPECT_FALSE(f->visible());
+  EXPECT_EQ(host_.boxes().back().caption, f->caption());
+  EXPECT_EQ(stored_codes(), std::vector<std::string>{"K1"});
+}
+
+TEST_F(FormTest, TheSuperUserWithoutAUserCodeIsNotHeldByTheLockDate) {
+  const auto rec = add_record("S1", "Closed", ymd(2024, 6, 1));
+  g_->super = true;
+  g_->user = "";
+  auto f = open_form();
+  f->TBDISPLAY(false, false, rec, false);
+  EXPECT_TRUE(f->LLOCKDATEOK);
+  f->value("NAME", Usual("Reopened"));
+  EXPECT_TRUE(f->TBOK());
+  EXPECT_EQ(stored_name(rec), "Reopened");
+
+  // The same super user logged in with a code is held.
+  g_->user = "ADMIN";
+  f->TBDISPLAY(false, false, rec, false);
+  EXPECT_FALSE(f->LLOCKDATEOK);
+}
+
+TEST_F(FormTest, AFormWithoutADateFieldOpensForEditingOnlyWithAllowAll) {
+  const auto rec = add_record("N1", "Plain", ymd(2024, 8, 1));
+  auto f = open_form(false);
+  ASSERT_EQ(f->OFIRSTDATECONTROL(), nullptr);
+  host_.answer_box(gui::id::OK, "Security Check Failed,Can't Edit");
+  f->TBDISPLAY(false, false, rec, false);
+  EXPECT_FALSE(f->visible());
+  // Viewing stays possible.
+  f->TBDISPLAY(false, false, rec, true);
+  EXPECT_TRUE(f->visible());
+  f->TBCANCEL();
+
+  g_->super = true;
+  g_->allow_all = true;
+  auto g = open_form(false);
+  g->TBDISPLAY(false, false, rec, false);
+  EXPECT_TRUE(g->visible());
+  EXPECT_EQ(host_.pending(), 0u);
+}
+
+TEST_F(FormTest, OnlyTheFirstFiveSingleLineEditsAreSearchedForTheDate) {
+  for (int before : {4, 5}) {
+    SCOPED_TRACE(before);
+    struct Wide : TBFORM {
+      int n = 0;
+      void INIT() override {
+        for (int i = 0; i < n; ++i)
+          add_control(make_ref<FieldEdit>("T" + std::to_string(i), make_ref<data::CHARACTER6>()));
+        add_control(make_ref<FieldEdit>("WHEN", make_ref<data::DATEFS>()));
+      }
+    };
+    auto f = make_ref<Wide>();
+    f->n = before;
+    TBFORM::construct(*f, owner_, Usual(), data::open_table<FORMTEST>(), Usual(Ref<rt::Object>(browser_)));
+    EXPECT_EQ(f->OFIRSTDATECONTROL() != nullptr, before < 5);
+    f->DESTROY();
+  }
+}
+
+// ---------------------------------------------------------------- locks
+
+TEST_F(FormTest, OkOnARecordLockedElsewhereWritesNothingAndKeepsTheForm) {
+  const auto rec = add_record("L1", "Original", ymd(2024, 8, 1));
+  auto f = open_form();
+  f->TBDISPLAY(false, false, rec, false);
+  f->value("NAME", Usual("Mine"));
+
+  auto other = data::open_table<FORMTEST>();
+  other->GOTO(rec);
+  ASSERT_TRUE(other->RLOCK());
+  util::BoxRecorder boxes;
+  EXPECT_FALSE(f->TBOK());
+  EXPECT_EQ(boxes.boxes().size(), 1u);  // the lock's own report
+  EXPECT_TRUE(f->visible());
+  EXPECT_EQ(f->text("NAME"), "Mine");
+  EXPECT_EQ(f->saved_unloads, 0);
+  EXPECT_EQ(stored_name(rec), "Original");
+  EXPECT_TRUE(f->TBTOOLBARISACTIVE(Symbol("TBOK")) || f->TBTOOLBARCONTROL(Symbol("TBOK")) == nullptr);
+
+  // Once the other station lets go, OK goes through.
+  other->UNLOCK();
+  EXPECT_TRUE(f->TBOK());
+  EXPECT_EQ(stored_name(rec), "Mine");
+}
+
+TEST_F(FormTest, CancelDiscardsTheBufferAndReleasesOnlyItsOwnLocks) {
+  const auto rec = add_record("C1", "Original", ymd(2024, 8, 1));
+  auto f = open_form();
+  f->TBDISPLAY(false, false, rec, false);
+  // A change in the record buffer (what TBUPDATE without commit leaves).
+  ASSERT_TRUE(f->SERVER()->RECLOCK());
+  f->SERVER()->FIELDPUT(Usual("NAME"), Usual("Half done"));
+  EXPECT_TRUE(f->TBCANCEL());
+  EXPECT_EQ(stored_name(rec), "Original");
+  EXPECT_FALSE(f->visible());
+  EXPECT_EQ(browser_->displays, 1);
+
+  // The form's lock is gone: another cursor gets the record.
+  auto other = data::open_table<FORMTEST>();
+  other->GOTO(rec);
+  EXPECT_TRUE(other->RLOCK());
+
+  // Cancel while another station holds the record neither waits nor writes.
+  f->TBDISPLAY(false, false, rec, false);
+  util::BoxRecorder boxes;
+  const int attempts = f->SERVER()->last_lock_attempts();
+  EXPECT_TRUE(f->TBCANCEL());
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(f->SERVER()->last_lock_attempts(), attempts);
+  EXPECT_TRUE(other->table().is_locked(rec));
+}
+
+TEST_F(FormTest, DeleteOfARecordLockedElsewhereDeletesNothing) {
+  const auto rec = add_record("X1", "Held", ymd(2024, 8, 1));
+  auto f = open_form();
+  f->TBDISPLAY(false, true, rec, false);
+  auto other = data::open_table<FORMTEST>();
+  other->GOTO(rec);
+  ASSERT_TRUE(other->RLOCK());
+  util::BoxRecorder boxes;
+  f->TBDEL();
+  EXPECT_EQ(stored_codes(), std::vector<std::string>{"X1"});
+  EXPECT_TRUE(log_entries().empty());
+  EXPECT_FALSE(f->visible());
+}
+
+// ---------------------------------------------------------------- in-use marks
+
+TEST_F(FormTest, EachOpenFormHasItsOwnInUseMark) {
+  ASSERT_TRUE(data::GLOBALOPEN(Usual(true)));
+  auto a = open_form();
+  auto b = open_form();
+  EXPECT_EQ(a->MACHINEIDCLASSNAME(), "TESTFORM");
+  EXPECT_FALSE(a->MACHINEID.empty());
+  EXPECT_NE(a->MACHINEID, b->MACHINEID);
+  a->DESTROY();
+  // b's mark stays: a third form does not get b's id.
+  auto c = open_form();
+  EXPECT_NE(c->MACHINEID, b->MACHINEID);
+  data::GLOBALCLOSE();
+}
+
+}  // namespace
