@@ -8,6 +8,7 @@
 #include "util/paths.h"
 #include "util/scramble.h"
 #include "util/strings.h"
+#include "util/tablestate.h"
 
 namespace quim::company {
 
@@ -56,6 +57,13 @@ std::string program_folder() {
     if (v.is_string() && !util::trim(v.as_string()).empty()) return v.str();
   }
   return util::program_dir();
+}
+
+void install_company_services() {
+  util::services().open_company_table = [] {
+    return rt::Ref<util::TableServer>(data::open_table<COMPANY>());
+  };
+  util::services().program_folder = [] { return program_folder(); };
 }
 
 // ============================================================ the table

@@ -55,6 +55,10 @@ bool filter_company();
 // utility library's program folder.
 std::string program_folder();
 
+// Lets the utility library's company functions open this table and find
+// the program folder (util::services().open_company_table, program_folder).
+void install_company_services();
+
 // ---- passwords ------------------------------------------------------------------
 
 // The stored form of a typed password: trimmed, upper case, cut or padded
