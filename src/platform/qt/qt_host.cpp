@@ -91,6 +91,7 @@ QtHost::~QtHost() {
   // Timers and wait pointers end with the host.
   timers_.clear();
   retired_.clear();
+  shown_.clear();
   for (auto& [w, n] : waits_)
     while (n-- > 0) set_wait_cursor(false);
 }
@@ -122,9 +123,11 @@ rt::Usual QtHost::run_modal(gui::Window& w) {
   rt::Ref<gui::Window> keep(&w);
   w.SHOW();
   if (w.destroyed()) return {};
+  // A window already drawn modeless is taken over by the modal run.
+  shown_.erase(&w);
   WindowView view(keep, nullptr);
   QWidget* top = view.widget();
-  top->setWindowFlag(Qt::Dialog);
+  if (!(top->windowFlags() & Qt::FramelessWindowHint)) top->setWindowFlags(Qt::Dialog);
   top->setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   view.set_on_closed([&loop] { loop.quit(); });
@@ -134,7 +137,33 @@ rt::Usual QtHost::run_modal(gui::Window& w) {
   // The loop also ends when the program quits: no window is left up
   // without its widgets.
   if (!w.destroyed()) w.DESTROY();
-  return {};
+  return w.result();
+}
+
+void QtHost::show_window(gui::Window& w) {
+  if (w.destroyed()) return;
+  if (shell_view_ && w.window_kind() == gui::WindowKind::Child && w.owner().get() == &shell_view_->model()) {
+    shell_view_->show_child(w);
+    return;
+  }
+  if (w.window_kind() == gui::WindowKind::Shell) return;
+  auto it = shown_.find(&w);
+  if (it == shown_.end()) {
+    auto view = std::make_unique<WindowView>(rt::Ref<gui::Window>(&w), nullptr);
+    const gui::Window* key = &w;
+    // The view goes once the model is destroyed, after the event that did it.
+    view->set_on_closed([this, key, alive = std::weak_ptr<bool>(alive_)] {
+      QTimer::singleShot(0, [this, key, alive] {
+        if (!alive.expired()) shown_.erase(key);
+      });
+    });
+    it = shown_.emplace(&w, std::move(view)).first;
+  }
+  it->second->sync();
+  if (w.visible()) {
+    it->second->widget()->show();
+    it->second->widget()->raise();
+  }
 }
 
 void QtHost::status_text(std::string_view text) {
@@ -194,7 +223,10 @@ void QtHost::wait_pointer(gui::Window* w, bool on) {
 }
 
 void QtHost::current_window(gui::Window* w) {
-  if (w && shell_view_) shell_view_->show_child(*w);
+  if (!shell_view_) return;
+  if (w) shell_view_->show_child(*w);
+  // A child that left the shell (closed while current) loses its frame.
+  shell_view_->sync_children();
 }
 
 void QtHost::timer_started(int id, std::chrono::milliseconds interval) {

@@ -20,6 +20,7 @@ class QWidget;
 namespace quim::qt {
 
 class ShellView;
+class WindowView;
 
 class QtHost : public gui::Host {
  public:
@@ -67,6 +68,16 @@ class QtHost : public gui::Host {
   void timer_stopped(int id) override;
   std::size_t running_timers() const { return timers_.size(); }
 
+  // Draws a window shown without a modal run: a child of the shell in the
+  // shell's client area, any other as a window of its own (a modeless
+  // dialog, a pop-up) kept until the model destroys it.
+  void show_window(gui::Window& w);
+  // The view drawing a window shown by show_window; null when none.
+  WindowView* window_view(const gui::Window& w) const {
+    auto it = shown_.find(&w);
+    return it == shown_.end() ? nullptr : it->second.get();
+  }
+
   // The shell view that draws the shell model's children; may be null.
   void set_shell_view(ShellView* v) { shell_view_ = v; }
   ShellView* shell_view() const { return shell_view_; }
@@ -80,9 +91,12 @@ class QtHost : public gui::Host {
   ShellView* shell_view_ = nullptr;
   std::string status_;
   std::function<bool()> calculator_;
+  std::map<const gui::Window*, std::unique_ptr<WindowView>> shown_;
   std::map<int, std::unique_ptr<QTimer>> timers_;
   std::vector<std::unique_ptr<QTimer>> retired_;
   int firing_ = 0;
+  // Gone with the host, so work queued for later sees that it is.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // Windows with the wait pointer on, for the nesting of calls per window.
   std::map<const gui::Window*, int> waits_;
 };

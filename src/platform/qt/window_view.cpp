@@ -7,6 +7,8 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
@@ -229,6 +231,22 @@ WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std
     widget_ = owned_.get();
   }
   widget_->setObjectName(to_q(model_->class_info().name().name()));
+  if (!parent) {
+    // A window of its own: the frame follows the model's kind.
+    switch (model_->window_kind()) {
+      case gui::WindowKind::Dialog:
+      case gui::WindowKind::Popup:
+        widget_->setWindowFlags(Qt::Dialog);
+        break;
+      case gui::WindowKind::BorderlessPopup:
+        widget_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        break;
+      case gui::WindowKind::Child:
+      case gui::WindowKind::Shell:
+        widget_->setWindowFlags(Qt::Window);
+        break;
+    }
+  }
   filter_ = std::make_unique<Filter>(*this);
   syncing_ = true;
   widget_->installEventFilter(filter_.get());
@@ -740,6 +758,14 @@ void WindowView::sync_window() {
   if (QWidget* p = widget_->parentWidget(); p && !frame_ && !widget_->isWindow()) {
     const gui::Point o = model_->origin();
     widget_->move(o.x, flip_y(o.y, s.height, p->height()));
+  } else if (widget_->isWindow() && (!placed_ || *placed_ != model_->origin())) {
+    // A window of its own sits on the screen, whose lower-left corner is
+    // the origin. Moved only when the model moves it, so a window the user
+    // dragged stays where it was put.
+    placed_ = model_->origin();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screen_h = screen ? screen->geometry().height() : 600;
+    widget_->move(placed_->x, flip_y(placed_->y, s.height, screen_h));
   }
   place_all();
   QWidget* shown = frame_ ? frame_ : widget_;

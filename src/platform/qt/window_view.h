@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -88,6 +89,7 @@ class WindowView : public gui::WindowObserver {
   std::unique_ptr<QWidget> owned_;  // the top-level widget, when not parented
   QWidget* widget_ = nullptr;
   QWidget* frame_ = nullptr;
+  std::optional<gui::Point> placed_;  // where a top-level window was put
   std::unique_ptr<Filter> filter_;
   std::vector<std::unique_ptr<Item>> items_;
   std::function<void()> on_closed_;

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -463,6 +466,57 @@ TEST_F(QtShellTest, ModelTimersRunOnQtTimers) {
   EXPECT_NE(id, 0);
   child_->DESTROY();
   EXPECT_EQ(host_->running_timers(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtShellTest, ModelessAndModalWindowsOfTheirOwn) {
+  struct Case {
+    WindowKind kind;
+    Qt::WindowType flag;
+  };
+  for (const Case& c : {Case{WindowKind::Dialog, Qt::Dialog}, Case{WindowKind::BorderlessPopup, Qt::FramelessWindowHint}}) {
+    auto w = make_ref<Window>();
+    w->set_window_kind(c.kind);
+    Window::construct(*w, {});
+    w->set_caption("Find");
+    w->set_geometry({100, 100}, {200, 100});
+    w->SHOW();
+    host_->show_window(*w);
+    WindowView* v = host_->window_view(*w);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->widget()->isWindow());
+    EXPECT_TRUE(v->widget()->windowFlags().testFlag(c.flag));
+    EXPECT_TRUE(v->widget()->isVisible());
+    EXPECT_EQ(v->widget()->windowTitle(), "Find");
+    // Placed from the screen's lower-left corner.
+    const int screen_h = QGuiApplication::primaryScreen()->geometry().height();
+    EXPECT_EQ(v->widget()->frameGeometry().topLeft(), QPoint(100, screen_h - 100 - 100));
+    EXPECT_EQ(v->widget()->size(), QSize(200, 100));
+    w->DESTROY();
+    QApplication::processEvents();
+    EXPECT_EQ(host_->window_view(*w), nullptr);
+  }
+
+  // A child of the shell shown this way goes into the client area.
+  auto second = make_ref<ChildWindow>();
+  Window::construct(*second, Ref<Window>(shell_.get()));
+  second->SHOW();
+  host_->show_window(*second);
+  EXPECT_EQ(view_->client_area()->subWindowList().size(), 2);
+
+  // A modal run answers the result the dialog ended with.
+  auto dialog = make_ref<Window>();
+  dialog->set_window_kind(WindowKind::Dialog);
+  Window::construct(*dialog, {});
+  dialog->set_geometry({0, 0}, {100, 50});
+  QTimer::singleShot(0, [&] {
+    EXPECT_NE(QApplication::activeModalWidget(), nullptr);
+    dialog->end_dialog(Usual(7LL));
+  });
+  EXPECT_EQ(dialog->show_modal().as_long(), 7);
 }
 
 }  // namespace
