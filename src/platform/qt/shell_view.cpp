@@ -154,6 +154,9 @@ void ShellView::sync_children() {
   }
 }
 
+void ShellView::cascade() { mdi_->cascadeSubWindows(); }
+void ShellView::tile() { mdi_->tileSubWindows(); }
+
 void ShellView::rebuild_menu() {
   menu_pending_ = false;
   QMenuBar* bar = main_->menuBar();

@@ -40,6 +40,11 @@ class ShellView : public gui::WindowObserver {
   WindowView* child_view(const gui::Window& child) const;
   QMdiSubWindow* sub_window(const gui::Window& child) const;
 
+  // Arranges the children's frames in the client area: overlapping, or
+  // side by side.
+  void cascade();
+  void tile();
+
   void model_changed(const gui::Change& c) override;
 
  private:

@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
@@ -372,6 +374,18 @@ QWidget* WindowView::make_widget(Control& c) {
       QObject::connect(e, &QLineEdit::textEdited, e, [this, ref](const QString& t) {
         from_user([&] { model_->type_text(*ref, from_q(t)); });
       });
+      if (c.kind() == ControlKind::ButtonEdit) {
+        // The picker button inside the field's frame does what F4 does:
+        // the field takes the focus, then the model gets the key.
+        QAction* pick = e->addAction(e->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        pick->setObjectName("picker");
+        QObject::connect(pick, &QAction::triggered, e, [this, ref] {
+          from_user([&] {
+            model_->set_focus(ref.get());
+            if (model_->focused() == ref.get()) model_->key_down(gui::vk::F4);
+          });
+        });
+      }
       return e;
     }
     case ControlKind::MultiLineEdit: {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,6 +28,7 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/shell_window.h"
 #include "platform/gui/timer.h"
+#include "platform/os/process.h"
 #include "platform/qt/grid_view.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/shell_view.h"
@@ -78,7 +80,11 @@ class CountingSource : public RowSource {
 class ChildWindow : public Window {
  public:
   static const quim::rt::ClassInfo& klass() {
-    static const quim::rt::ClassInfo c = quim::rt::ClassInfo("QTCHILDWINDOW", &Window::klass());
+    static const quim::rt::ClassInfo c =
+        quim::rt::ClassInfo("QTCHILDWINDOW", &Window::klass()).method("CUT", [](quim::rt::Object& o, std::span<const Usual>) {
+          ++static_cast<ChildWindow&>(o).cuts;
+          return Usual();
+        });
     return c;
   }
   const quim::rt::ClassInfo& class_info() const override { return klass(); }
@@ -92,7 +98,12 @@ class ChildWindow : public Window {
       return r;
     };
     add(make_ref<Control>(ControlKind::FixedText, "LBL", "&Name"), {10, 270}, {60, 20});
-    add(make_ref<Control>(ControlKind::Edit, "NAME"), {80, 270}, {150, 20}).set_value(Usual("Ravi"));
+    Control& name = add(make_ref<Control>(ControlKind::Edit, "NAME"), {80, 270}, {150, 20});
+    name.set_value(Usual("Ravi"));
+    auto menu = make_ref<Menu>();
+    menu->append(14462, Symbol("CUT"), "Cu&t");
+    name.set_context_menu(menu);
+    add(make_ref<Control>(ControlKind::ButtonEdit, "FOLDER"), {240, 240}, {150, 20});
     Control& chk = add(make_ref<Control>(ControlKind::CheckBox, "ACTIVE", "Active"), {240, 270}, {80, 20});
     chk.set_value(Usual(true));
     chk.set_enabled(false);
@@ -128,7 +139,7 @@ class ChildWindow : public Window {
   };
   std::vector<Key> keys;
   std::vector<std::pair<long, int>> cells;
-  int resizes = 0;
+  int cuts = 0;
 
  protected:
   void on_key_down(const Event& e) override {
@@ -517,6 +528,55 @@ TEST_F(QtShellTest, ModelessAndModalWindowsOfTheirOwn) {
     dialog->end_dialog(Usual(7LL));
   });
   EXPECT_EQ(dialog->show_modal().as_long(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtShellTest, ContextMenuAndPickerButtonAskTheModel) {
+  QLineEdit* name = widget<QLineEdit>("NAME");
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->actions().size(), 1);
+    shown = popup->actions()[0]->text();
+    popup->actions()[0]->trigger();
+    popup->close();
+  });
+  QContextMenuEvent menu_event(QContextMenuEvent::Mouse, QPoint(5, 5), name->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(name, &menu_event);
+  EXPECT_EQ(shown, "Cu&t");
+  EXPECT_EQ(child_->cuts, 1);
+
+  // The picker button of a button edit is F4 on that field.
+  child_->keys.clear();
+  QLineEdit* folder = widget<QLineEdit>("FOLDER");
+  auto* pick = folder->findChild<QAction*>("picker");
+  ASSERT_NE(pick, nullptr);
+  pick->trigger();
+  EXPECT_EQ(child_->focused(), &child_->control_or_throw(Symbol("FOLDER")));
+  ASSERT_EQ(child_->keys.size(), 1u);
+  EXPECT_EQ(child_->keys[0].key, vk::F4);
+}
+
+TEST_F(QtShellTest, CalculatorStartsTheConfiguredCommand) {
+  auto& calc = quim::os::outside_commands().calculator;
+  const auto saved = calc;
+  struct Case {
+    std::vector<std::string> argv;
+    bool started;
+  };
+  for (const Case& c : {Case{{"true"}, true}, Case{{"/nonexistent/calculator"}, false}, Case{{}, false}}) {
+    calc = c.argv;
+    EXPECT_EQ(host_->start_calculator(), c.started) << (c.argv.empty() ? "none" : c.argv[0]);
+  }
+  calc = saved;
+  int launched = 0;
+  host_->set_calculator_launcher([&] { return ++launched, true; });
+  EXPECT_TRUE(host_->start_calculator());
+  EXPECT_EQ(launched, 1);
 }
 
 }  // namespace
