@@ -6,6 +6,7 @@
 #include "data/nodetable.h"
 #include "platform/gui/host.h"
 #include "settings/constants.h"
+#include "ui/menus.h"
 #include "util/messages.h"
 
 namespace quim::ui {
@@ -110,8 +111,8 @@ Usual TBFORM::PREINIT(Ref<Window> owner, const Usual&, const Ref<data::DBFSERVER
 bool TBFORM::POSTINIT(Ref<Window>, const Usual&, const Ref<data::DBFSERVER>&, const Usual& extra) {
   TBDATAWINDOW::POSTINIT();
   // The platform's own key navigation stays off: the form handles its keys.
-  OOKMENU = rt::ref_cast<gui::Menu>(rt::create_object(Symbol("TBOK")));
-  ODELMENU = rt::ref_cast<gui::Menu>(rt::create_object(Symbol("TBDEL")));
+  OOKMENU = rt::make_ref<ui::TBOK>();
+  ODELMENU = rt::make_ref<ui::TBDEL>();
   UPDATEISMASTER(extra);
   // The form positions its server itself; it is not a client of the
   // server's notifications (our servers keep no client list).
@@ -208,7 +209,7 @@ void TBFORM::TBDISPLAY(bool append, bool del, std::int64_t recno, bool view) {
     set_context_menu(OOKMENU);
     if (ISDETAIL && TBDETAILBROWSER) {
       send_if(Symbol("ENABLECANCELBUTTON"));
-      set_detail_menu(rt::ref_cast<gui::Menu>(rt::create_object(Symbol("TBDETAIL"))));
+      set_detail_menu(rt::make_ref<ui::TBDETAIL>());
     }
   }
 

@@ -302,23 +302,42 @@ void TBFORM::TBDEL() {
     TBCANCEL();
     return;
   }
-  UPDATELOG(Usual(kBlankId));
 
   if (own_lines) {
     if (!TBDETAILWINDOW && !TBDETAILWINDOWSYM.empty() && TBDETAILBROWSER)
       TBDETAILWINDOW = create(TBDETAILWINDOWSYM, owner(), Usual(), Ref<data::DBFSERVER>(detail_server()),
                               Usual(Ref<rt::Object>(TBDETAILBROWSER)));
+    if (data::DBFSERVER* d = detail_server(); d && d->USED()) {
+      // Every line is locked before the first goes, so the entry loses all
+      // its lines or none.
+      std::size_t busy = 0;
+      const std::int64_t at = d->RECNO();
+      d->SUSPENDNOTIFICATION();
+      for (d->GOTOP(); !d->EOF_(); d->SKIP())
+        if (!d->RLOCK(d->RECNO())) ++busy;
+      d->GOTO(at);
+      d->RESETNOTIFICATION();
+      if (busy > 0) {
+        d->UNLOCK();
+        error(std::to_string(busy) + (busy == 1 ? " detail line is" : " detail lines are") +
+              " in use by another user. Nothing was deleted.");
+        TBCANCEL();
+        return;
+      }
+    }
     if (TBDETAILWINDOW) {
       TBDETAILWINDOW->TBDELETEALL(false);
       if (const std::size_t left = TBDETAILWINDOW->lines_not_deleted(); left > 0) {
         error(std::to_string(left) + (left == 1 ? " detail line" : " detail lines") +
-              " could not be deleted (locked by another user). The entry was not deleted.");
+              " could not be deleted. The entry was kept.");
         TBCANCEL();
         return;
       }
     }
   }
 
+  // The state before deletion is logged once the deletion can go ahead.
+  UPDATELOG(Usual(kBlankId));
   TBDELETE(true);
   s->COMMITANDUNLOCK();
   if (ISMASTER && TBMASTERWINDOW) {

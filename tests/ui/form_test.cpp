@@ -593,6 +593,230 @@ TEST_F(FormTest, DeleteOfARecordLockedElsewhereDeletesNothing) {
   EXPECT_FALSE(f->visible());
 }
 
+// ---------------------------------------------------------------- master and detail
+
+// The detail lines: one row per item of an entry, in entry-code order.
+class FORMLINE final : public data::DBFSERVER {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = data::table_class<FORMLINE>("FORMLINE");
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  Array FIELDDESC() const override {
+    return Array{Usual(Array{Symbol("CODE"), "CODE", spec(make_ref<data::CHARACTER6>()), "Code"}),
+                 Usual(Array{Symbol("ITEM"), "ITEM", spec(make_ref<data::CHARACTER20>()), "Item"})};
+  }
+  Array INDEXLIST() const override {
+    Array tag{"FL_CD", true, true, "CODE", "", data::key_block("CODE")};
+    return Array{Usual(Array{"FORMLINE.CDX", "", Usual(Array{Usual(tag)})})};
+  }
+};
+
+// The detail grid as the form sees it: a control that answers its server.
+class LineGrid final : public Control {
+ public:
+  explicit LineGrid(Ref<data::DBFSERVER> s) : Control(gui::ControlKind::Grid, "LINES"), server(std::move(s)) {}
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TESTLINEGRID", &Control::klass()).access("SERVER", [](rt::Object& o) {
+          return Usual(Ref<rt::Object>(static_cast<LineGrid&>(o).server));
+        });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  Ref<data::DBFSERVER> server;
+};
+
+// A line of an entry; its code comes from the master form.
+class TESTLINEFORM final : public TBFORM {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("TESTLINEFORM", &TBFORM::klass()).factory([] {
+      return Ref<rt::Object>(make_ref<TESTLINEFORM>());
+    });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  void INIT() override { add_control(make_ref<FieldEdit>("ITEM", make_ref<data::CHARACTER20>(), "Item")); }
+  void TBINIT() override { control(Symbol("ITEM"))->set_value(Usual("")); }
+  void TBREAD() override { control(Symbol("ITEM"))->set_value(SERVER()->FIELDGET(Usual("ITEM"))); }
+  void TBUPDATE(bool commit) override {
+    SERVER()->FIELDPUT(Usual("CODE"), TBMASTERWINDOW->control(Symbol("CODE"))->value());
+    SERVER()->FIELDPUT(Usual("ITEM"), control(Symbol("ITEM"))->value());
+    TBFORM::TBUPDATE(commit);
+  }
+};
+
+// An entry with lines: the grid shows the lines of the entry's code.
+class TESTMASTERFORM final : public TESTFORM {
+ public:
+  Ref<data::DBFSERVER> lines;
+  void INIT() override {
+    TESTFORM::INIT();
+    lines = data::open_table<FORMLINE>();
+    auto grid = make_ref<LineGrid>(lines);
+    add_control(grid);
+    TBDETAILBROWSER = grid;
+    TBDETAILWINDOWSYM = Symbol("TESTLINEFORM");
+    ISDETAIL = true;
+  }
+  bool SETSCOPE(bool) override {
+    lines->set_scope(Usual(text("CODE")));
+    return true;
+  }
+};
+
+class MasterDetailTest : public FormTest {
+ protected:
+  MasterDetailTest() {
+    rt::register_class(TESTLINEFORM::klass());
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<FORMLINE>(closed);
+    EXPECT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
+  }
+  Ref<TESTMASTERFORM> open_master() {
+    server_ = data::open_table<FORMTEST>();
+    auto f = make_ref<TESTMASTERFORM>();
+    f->set_geometry({0, 0}, {400, 300});
+    TBFORM::construct(*f, owner_, Usual(), server_, Usual(Ref<rt::Object>(browser_)));
+    forms_.push_back(f);
+    return f;
+  }
+  void add_line(const char* code, const char* item) {
+    auto t = data::open_table<FORMLINE>();
+    EXPECT_TRUE(t->APPEND());
+    t->FIELDPUT(Usual("CODE"), Usual(code));
+    t->FIELDPUT(Usual("ITEM"), Usual(item));
+    t->COMMITANDUNLOCK();
+  }
+  std::vector<std::string> stored_items() {
+    auto t = data::open_table<FORMLINE>();
+    t->SETORDER(Usual(0));
+    std::vector<std::string> out;
+    for (t->GOTOP(); !t->EOF_(); t->SKIP())
+      out.push_back(trimmed(t->FIELDGET(Usual("CODE"))) + ":" + trimmed(t->FIELDGET(Usual("ITEM"))));
+    return out;
+  }
+};
+
+TEST_F(MasterDetailTest, TheFirstLineOfANewEntryWritesTheEntryFirst) {
+  auto m = open_master();
+  m->TBDISPLAY(true, false, 0, false);
+  EXPECT_EQ(m->NDETAILCOUNT, 0);
+  m->value("CODE", Usual("P1"));
+  m->value("NAME", Usual("Entry"));
+
+  auto line = TBFORM::create(Symbol("TESTLINEFORM"), owner_, Usual(), m->lines,
+                             Usual(Ref<rt::Object>(m->TBDETAILBROWSER)));
+  ASSERT_TRUE(line);
+  m->TBDETAILWINDOW = line;
+  EXPECT_TRUE(line->ISMASTER);
+  EXPECT_EQ(line->TBMASTERWINDOW.get(), m.get());
+  line->TBDISPLAY(true, false, 0, false);
+  line->control(Symbol("ITEM"))->set_value(Usual("Tablets"));
+  EXPECT_TRUE(line->TBOK());
+
+  EXPECT_EQ(stored_codes(), std::vector<std::string>{"P1"});
+  EXPECT_EQ(stored_items(), std::vector<std::string>{"P1:Tablets"});
+  EXPECT_FALSE(m->APPENDRECORD);
+  EXPECT_EQ(m->NDETAILCOUNT, 1);
+  // The line form goes on with the next line of the same entry.
+  EXPECT_TRUE(line->visible());
+  EXPECT_TRUE(line->APPENDRECORD);
+
+  // Cancel on the master while its line form shows changes nothing.
+  EXPECT_FALSE(m->TBCANCEL());
+  EXPECT_TRUE(m->visible());
+}
+
+TEST_F(MasterDetailTest, OkWithoutLinesOnAWrittenEntryOffersToDeleteIt) {
+  const auto rec = add_record("E1", "Empty", ymd(2024, 8, 1));
+  auto m = open_master();
+  m->TBDISPLAY(false, false, rec, false);
+  ASSERT_EQ(m->NDETAILCOUNT, 0);
+
+  host_.answer_box(gui::id::OK, "No Detail Record Exist");
+  host_.answer_box(gui::id::NO, "Delete this Entry");
+  EXPECT_FALSE(m->TBOK());
+  EXPECT_TRUE(m->visible());
+  EXPECT_EQ(host_.boxes().back().caption, "No detail records!");
+  EXPECT_EQ(stored_codes(), std::vector<std::string>{"E1"});
+
+  host_.answer_box(gui::id::OK, "No Detail Record Exist");
+  host_.answer_box(gui::id::YES, "Delete this Entry");
+  EXPECT_TRUE(m->TBOK());
+  EXPECT_TRUE(stored_codes().empty());
+  EXPECT_FALSE(m->visible());
+}
+
+TEST_F(MasterDetailTest, DeleteTakesTheEntryWithAllItsLinesOrNothing) {
+  const auto keep = add_record("A0", "Other", ymd(2024, 8, 1));
+  const auto rec = add_record("B1", "Lines", ymd(2024, 8, 2));
+  add_line("A0", "Kept");
+  add_line("B1", "One");
+  add_line("B1", "Two");
+  (void)keep;
+
+  // One line is held by another station: nothing goes.
+  rt::SettingGuard<int> quick(&rt::RunSettings::lock_tries, 1);
+  auto other = data::open_table<FORMLINE>();
+  other->GOTO(3);
+  ASSERT_TRUE(other->RLOCK());
+  auto m = open_master();
+  m->TBDISPLAY(false, true, rec, false);
+  EXPECT_EQ(m->NDETAILCOUNT, 2);
+  host_.answer_box(gui::id::OK, "in use by another user");
+  m->TBDEL();
+  EXPECT_EQ(stored_codes(), (std::vector<std::string>{"A0", "B1"}));
+  EXPECT_EQ(stored_items(), (std::vector<std::string>{"A0:Kept", "B1:One", "B1:Two"}));
+  EXPECT_TRUE(log_entries().empty());
+
+  // Once it is free the entry goes with both its lines, and only them.
+  other->UNLOCK();
+  m->TBDISPLAY(false, true, rec, false);
+  m->TBDEL();
+  EXPECT_EQ(stored_codes(), std::vector<std::string>{"A0"});
+  EXPECT_EQ(stored_items(), std::vector<std::string>{"A0:Kept"});
+  EXPECT_EQ(host_.pending(), 0u);
+}
+
+// ---------------------------------------------------------------- entry numbers
+
+TEST_F(FormTest, AGeneratedNumberMustBeSetAndUnusedWhileAdding) {
+  add_record("7", "Taken", ymd(2024, 8, 1));
+  auto f = open_form();
+  Control* code = f->control(Symbol("CODE"));
+  f->GLOBALNOCTRL(code);
+  // The display checks the number once the form shows: TBINIT left it
+  // empty, which is refused; the number becomes 0 and takes the focus.
+  host_.answer_box(gui::id::OK, "Code Not Genereted Properly");
+  f->TBDISPLAY(true, false, 0, false);
+  EXPECT_EQ(host_.boxes().back().caption, "Generate No");
+  EXPECT_TRUE(code->value().is_number());
+  EXPECT_EQ(code->value().as_long(), 0);
+  EXPECT_EQ(f->focused(), code);
+  // Zero is refused by OK's check as well, with the "Empty" message when asked.
+  host_.answer_box(gui::id::OK, "Empty Code Not Allowed");
+  EXPECT_FALSE(f->GLOBALUNIQUECHECK(code->value(), code, true));
+
+  // A number another record holds is refused too; a free one passes.
+  code->set_value(Usual("7"));
+  host_.answer_box(gui::id::OK, "Code Not Genereted Properly");
+  EXPECT_FALSE(f->CHECKGLOBALNOCTRL());
+  code->set_value(Usual("8"));
+  EXPECT_TRUE(f->CHECKGLOBALNOCTRL());
+
+  // In modify mode the number is never questioned.
+  f->TBCANCEL();
+  const auto rec = add_record("9", "Some", ymd(2024, 8, 1));
+  f->TBDISPLAY(false, false, rec, false);
+  code->set_value(Usual(0));
+  EXPECT_TRUE(f->CHECKGLOBALNOCTRL());
+  EXPECT_EQ(host_.pending(), 0u);
+}
+
 // ---------------------------------------------------------------- in-use marks
 
 TEST_F(FormTest, EachOpenFormHasItsOwnInUseMark) {
