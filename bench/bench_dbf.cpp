@@ -125,6 +125,15 @@ std::string make_table(const fs::path& dir, const char* name) {
 void bench_books(const fs::path& dir, const Source& s) {
   // Appends one by one through a shared cursor: the header lock, the new
   // record's lock, the record and both tags, as a data-entry station does.
+  // Each append and its commit take some 22 system calls that other stations
+  // rely on (8 lock calls, one count read, 12-14 writes), which alone cost
+  // 15-20 us on a local disk, so this figure stays far above the bulk one:
+  //   append  index lock, update mark, header lock, count read, new record's
+  //           lock, record and end-of-file byte, count, header unlock, one key
+  //           page per tag (the blank record's keys), mark cleared, index unlock
+  //   commit  index lock, update mark, record, key pages (the blank keys out,
+  //           the new ones in: one or two per tag), mark cleared, index
+  //           unlock, record unlock
   {
     const std::string path = make_table(dir, "STOCK.DBF");
     Table t;

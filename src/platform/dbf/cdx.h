@@ -22,9 +22,11 @@
 //     (`kIndexLock`, far beyond any real file size, the same offset for
 //     every process). `CdxFile::lock()` takes it (waiting), nests, and
 //     `unlock()` writes and releases it.
-//  2. Under the lock a writer first re-reads the file header; when its change
-//     counter (bytes 8-11) differs from the one the cached pages were read
-//     under, the whole page cache is dropped.
+//  2. Under the lock a writer first re-reads the file header's change counter
+//     (bytes 8-11) and update mark; when the counter differs from the one the
+//     cached pages were read under, the whole page cache is dropped and the
+//     header decoded afresh. (Every change moves the counter, so a header
+//     decoded under the same counter is still what the file holds.)
 //  3. A writer writes in this order (unless it marked the file, see
 //     mark_update()): the file header with the counter
 //     incremented (and the "update in progress" mark set when some single
