@@ -112,7 +112,7 @@ void ShellView::show_child(gui::Window& child) {
     c.sub->setWindowTitle(to_q(child.caption()));
     QObject::connect(c.view->widget(), &QWidget::windowTitleChanged, c.sub,
                      [sub = c.sub](const QString& t) { sub->setWindowTitle(t); });
-    c.view->set_on_closed([this] { QTimer::singleShot(0, mdi_, [this] { sync_children(); }); });
+    c.view->set_on_closed([this] { sync_children(); });
     c.view->set_frame(c.sub);
     it = children_.emplace(&child, std::move(c)).first;
   }
@@ -128,6 +128,39 @@ void ShellView::show_child(gui::Window& child) {
 
 void ShellView::sync_children() {
   const std::vector<gui::Window*> live = model_->children();
+  bool dead = false;
+  for (auto& [w, c] : children_) {
+    const bool alive = std::find(live.begin(), live.end(), w) != live.end() && !w->destroyed();
+    if (alive) continue;
+    // The view may be the one reporting the change: its frame is hidden
+    // now and deleted once the event is over.
+    dead = true;
+    if (c.sub && c.sub->isVisible()) {
+      building_ = true;
+      c.sub->hide();
+      building_ = false;
+    }
+  }
+  if (dead && !purge_pending_) {
+    purge_pending_ = true;
+    QTimer::singleShot(0, mdi_, [this] { purge(); });
+  }
+  // Children shown by the program before this view knew them.
+  for (gui::Window* w : live)
+    if (!children_.count(w) && w->visible() && !w->destroyed()) show_child(*w);
+  if (gui::Window* a = model_->active_child()) {
+    auto it = children_.find(a);
+    if (it != children_.end() && mdi_->activeSubWindow() != it->second.sub) {
+      building_ = true;
+      mdi_->setActiveSubWindow(it->second.sub);
+      building_ = false;
+    }
+  }
+}
+
+void ShellView::purge() {
+  purge_pending_ = false;
+  const std::vector<gui::Window*> live = model_->children();
   for (auto it = children_.begin(); it != children_.end();) {
     const bool alive = std::find(live.begin(), live.end(), it->first) != live.end() && !it->first->destroyed();
     if (alive) {
@@ -140,17 +173,6 @@ void ShellView::sync_children() {
     delete it->second.sub;
     building_ = false;
     it = children_.erase(it);
-  }
-  // Children shown by the program before this view knew them.
-  for (gui::Window* w : live)
-    if (!children_.count(w) && w->visible()) show_child(*w);
-  if (gui::Window* a = model_->active_child()) {
-    auto it = children_.find(a);
-    if (it != children_.end() && mdi_->activeSubWindow() != it->second.sub) {
-      building_ = true;
-      mdi_->setActiveSubWindow(it->second.sub);
-      building_ = false;
-    }
   }
 }
 

@@ -52,6 +52,8 @@ class ShellView : public gui::WindowObserver {
   void rebuild_toolbar();
   void sync_status();
   void sync_frame();
+  // Deletes the frames and views of children that are gone.
+  void purge();
 
   rt::Ref<gui::ShellWindow> model_;
   std::unique_ptr<QMainWindow> main_;
@@ -66,6 +68,7 @@ class ShellView : public gui::WindowObserver {
   bool observing_ = false;
   bool building_ = false;
   bool menu_pending_ = false;
+  bool purge_pending_ = false;
 };
 
 }  // namespace quim::qt

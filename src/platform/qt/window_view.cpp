@@ -266,6 +266,7 @@ WindowView::~WindowView() {
   // The widgets go before the filter they report to.
   syncing_ = true;
   for (auto& it : items_) it->pages.clear();
+  purge_retired();
   widget_->removeEventFilter(filter_.get());
   for (auto& it : items_)
     for (QWidget* w : it->widget->findChildren<QWidget*>()) w->removeEventFilter(filter_.get());
@@ -342,8 +343,14 @@ void WindowView::add_item(Control& c) {
 void WindowView::remove_item(const Control& c) {
   for (auto i = items_.begin(); i != items_.end(); ++i) {
     if ((*i)->control.get() != &c) continue;
-    (*i)->pages.clear();
-    delete (*i)->widget;
+    // The widget may be the one whose signal is running (a button removing
+    // itself): it is hidden now and deleted by Qt once the event is over.
+    retire_pages(**i);
+    QWidget* w = (*i)->widget;
+    for (QWidget* inner : w->findChildren<QWidget*>()) inner->removeEventFilter(filter_.get());
+    w->removeEventFilter(filter_.get());
+    w->hide();
+    w->deleteLater();
     items_.erase(i);
     return;
   }
@@ -627,12 +634,7 @@ void WindowView::sync_items(Item& it) {
     cb->setEditText(edit);
   } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
     auto* tab = static_cast<gui::TabControl*>(&c);
-    it.pages.clear();
-    while (t->count() > 0) {
-      QWidget* p = t->widget(0);
-      t->removeTab(0);
-      delete p;
-    }
+    retire_pages(it);
     for (const gui::TabControl::Page& page : tab->pages()) {
       auto* holder = new QWidget;
       holder->setProperty("quim_page", true);
@@ -786,6 +788,30 @@ void WindowView::sync_window() {
   if (shown->isHidden() == model_->visible()) shown->setVisible(model_->visible());
   if (frame_ && widget_->isHidden()) widget_->show();
   syncing_ = was;
+}
+
+void WindowView::retire_pages(Item& it) {
+  // The pages' windows may be the ones reporting the change: they are taken
+  // off the control now and deleted once the event is over.
+  for (auto& v : it.pages) retired_views_.push_back(std::move(v));
+  it.pages.clear();
+  if (auto* t = qobject_cast<QTabWidget*>(it.widget)) {
+    while (t->count() > 0) {
+      QWidget* p = t->widget(0);
+      t->removeTab(0);
+      p->hide();
+      p->setParent(nullptr);
+      retired_holders_.push_back(p);
+    }
+  }
+  if (!retired_holders_.empty() || !retired_views_.empty())
+    QTimer::singleShot(0, widget_, [this] { purge_retired(); });
+}
+
+void WindowView::purge_retired() {
+  retired_views_.clear();
+  for (QWidget* w : retired_holders_) delete w;
+  retired_holders_.clear();
 }
 
 void WindowView::set_frame(QWidget* frame) {

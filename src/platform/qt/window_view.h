@@ -84,6 +84,8 @@ class WindowView : public gui::WindowObserver {
               bool autorepeat);
   bool on_close_request();
   void on_context_menu(const Item* item, QWidget* at, int x, int y);
+  void retire_pages(Item& it);
+  void purge_retired();
 
   rt::Ref<gui::Window> model_;
   std::unique_ptr<QWidget> owned_;  // the top-level widget, when not parented
@@ -92,6 +94,9 @@ class WindowView : public gui::WindowObserver {
   std::optional<gui::Point> placed_;  // where a top-level window was put
   std::unique_ptr<Filter> filter_;
   std::vector<std::unique_ptr<Item>> items_;
+  // Tab pages taken off their control, deleted after the current event.
+  std::vector<std::unique_ptr<WindowView>> retired_views_;
+  std::vector<QWidget*> retired_holders_;
   std::function<void()> on_closed_;
   bool syncing_ = false;
   bool closed_ = false;

@@ -17,7 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -140,6 +142,8 @@ class ChildWindow : public Window {
   std::vector<Key> keys;
   std::vector<std::pair<long, int>> cells;
   int cuts = 0;
+  bool refuse_close = false;
+  bool QUERYCLOSE() override { return !refuse_close; }
 
  protected:
   void on_key_down(const Event& e) override {
@@ -149,6 +153,13 @@ class ChildWindow : public Window {
   void on_key_up(const Event& e) override { keys.push_back({e.kind, e.key, e.modifiers}); }
   void on_char(const Event& e) override { keys.push_back({e.kind, e.key, e.modifiers}); }
   void on_cell_event(const Event& e) override { cells.emplace_back(e.row, e.column); }
+  void on_button_click(Control& c) override {
+    // A button that takes itself off the window.
+    if (c.name() == Symbol("ONCE"))
+      remove_control(c);
+    else
+      Window::on_button_click(c);
+  }
 };
 
 // The shell: a menu bar with a File pull-down, a toolbar and a status item.
@@ -577,6 +588,67 @@ TEST_F(QtShellTest, CalculatorStartsTheConfiguredCommand) {
   host_->set_calculator_launcher([&] { return ++launched, true; });
   EXPECT_TRUE(host_->start_calculator());
   EXPECT_EQ(launched, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtShellTest, ClosingAChildFrameAsksTheModel) {
+  QMdiSubWindow* sub = view_->sub_window(*child_);
+  ASSERT_NE(sub, nullptr);
+  child_->refuse_close = true;
+  EXPECT_FALSE(sub->close());
+  EXPECT_FALSE(child_->destroyed());
+  EXPECT_TRUE(sub->isVisible());
+  child_->refuse_close = false;
+  sub->close();
+  EXPECT_TRUE(child_->destroyed());
+  QApplication::processEvents();
+  EXPECT_TRUE(view_->client_area()->subWindowList().isEmpty());
+  EXPECT_TRUE(shell_->children().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtShellTest, TabPageWindowsAndAButtonRemovingItself) {
+  auto page = make_ref<Window>();
+  page->set_window_kind(WindowKind::Dialog);
+  Window::construct(*page, {});
+  page->set_geometry({0, 0}, {170, 30});
+  page->add_control(make_ref<Control>(ControlKind::Edit, "PORT")).set_geometry({5, 5}, {100, 20});
+  auto& tabs = static_cast<TabControl&>(child_->control_or_throw(Symbol("TABS")));
+  tabs.append_page(Symbol("OTHERS"), "Others", page);
+  tabs.select_page(2);
+  QTabWidget* qtabs = widget<QTabWidget>("TABS");
+  ASSERT_EQ(qtabs->count(), 3);
+  EXPECT_EQ(qtabs->currentIndex(), 2);
+  WindowView* pv = child_view().page_view(*page);
+  ASSERT_NE(pv, nullptr);
+  auto* port = qobject_cast<QLineEdit*>(pv->widget_for(page->control_or_throw(Symbol("PORT"))));
+  ASSERT_NE(port, nullptr);
+  EXPECT_TRUE(qtabs->isAncestorOf(port));
+  port->setText("LPT1");
+  emit port->textEdited("LPT1");
+  EXPECT_EQ(page->control_or_throw(Symbol("PORT")).value().as_string(), "LPT1");
+  // Pages removed by the model leave the tab control.
+  tabs.remove_page(Symbol("OTHERS"));
+  EXPECT_EQ(qtabs->count(), 2);
+  QApplication::processEvents();
+  EXPECT_EQ(child_view().page_view(*page), nullptr);
+
+  Control& once = child_->add_control(make_ref<Control>(ControlKind::PushButton, "ONCE", "Once"));
+  once.set_geometry({300, 10}, {80, 25});
+  auto* button = widget<QPushButton>("ONCE");
+  ASSERT_NE(button, nullptr);
+  QPointer<QPushButton> watch(button);
+  button->click();
+  EXPECT_EQ(child_->control(Symbol("ONCE")), nullptr);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());
 }
 
 }  // namespace
