@@ -101,19 +101,11 @@ void GridView::paintEvent(QPaintEvent*) {
 
 void GridView::cell_event(QMouseEvent* e, bool twice) {
   const auto [row, col] = cell_at(e->position().toPoint());
-  if (row == 0 || e->button() != Qt::LeftButton) return;
+  if (row == 0 || col == 0 || e->button() != Qt::LeftButton) return;
   rt::Ref<gui::Grid> g = grid_;
-  view_.from_user([&] {
-    gui::Window& w = view_.model();
-    if (w.focused() != g.get()) w.set_focus(g.get());
-    if (w.focused() != g.get()) return;  // the field left was refused
-    g->set_current_row(row);
-    if (col > 0) g->set_current_column(col);
-    gui::Event ev{twice ? gui::EventKind::CellDoubleClick : gui::EventKind::CellClick, g.get()};
-    ev.row = row;
-    ev.column = col;
-    w.dispatch(ev);
-  });
+  // The model moves the focus (checking the field left), the current cell
+  // and tells the window.
+  view_.from_user([&] { g->click_cell(row, col, twice); });
   update();
 }
 
