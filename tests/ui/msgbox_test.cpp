@@ -1,0 +1,284 @@
+// Message boxes through the scripted host: layout by the text, placement by
+// the owner, the answers of buttons and Escape, the error log, and the
+// utility library's boxes routed through them.
+#include "ui/msgbox.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "data/fieldspec.h"
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
+#include "platform/gui/shell_window.h"
+#include "platform/runtime/settings.h"
+#include "ui/datawindow.h"
+#include "util/messages.h"
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace quim;
+using gui::Driver;
+using gui::HostGuard;
+using gui::ScriptedHost;
+using gui::Window;
+using rt::make_ref;
+using rt::Ref;
+using rt::Usual;
+using ui::DLGTEXTBOX;
+namespace vk = gui::vk;
+
+// A modal script that presses a key in the box and reads nothing else.
+ScriptedHost::ModalScript press(int key, unsigned mods = gui::ModNone) {
+  return [key, mods](Window& w) {
+    Driver(w).key(key, mods);
+    return Usual();
+  };
+}
+ScriptedHost::ModalScript click(const char* button) {
+  return [button](Window& w) {
+    Driver(w).click(button);
+    return Usual();
+  };
+}
+
+TEST(MessageBoxes, LayoutFollowsTheTextAndTheCaption) {
+  ScriptedHost host;
+  HostGuard g{host};
+  struct Case {
+    const char* caption;
+    std::string text;
+    int width, height;
+  };
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += (i ? "\r\n" : "") + std::string("line");
+  const Case cases[] = {
+      // One line reserves three: 13 x 3 + 5 = 44, plus 22, the button 21 and 20.
+      {"Error", "Hello", 95, 107},
+      // A caption of 40 characters: 240 less the icon's 32, plus icon and 20.
+      {"A caption of exactly forty characters...", "Hi", 260, 107},
+      // Twenty lines reserve twenty-one: 13 x 21 + 5 + 63.
+      {"Error", twenty, 95, 341},
+  };
+  for (const Case& c : cases) {
+    auto b = ui::TBINFOBOX::make(nullptr, Usual(c.caption), Usual(c.text));
+    host.answer_modal([&](Window& w) {
+      EXPECT_EQ(w.size(), (gui::Dimension{c.width, c.height})) << c.caption;
+      Driver d(w);
+      EXPECT_FALSE(d.visible("PBNO"));
+      EXPECT_EQ(d.caption("PBYES"), "&Ok");
+      EXPECT_EQ(d.origin("PBYES").x, (c.width - 75) / 2 - 1);
+      EXPECT_EQ(d.text("CTEXT"), "\r\n" + c.text);
+      EXPECT_EQ(d.focus(), "PBYES");
+      d.click("PBYES");
+      return Usual();
+    });
+    EXPECT_TRUE(b->SHOWMODAL());
+  }
+}
+
+TEST(MessageBoxes, EscapeAnswersByTheKind) {
+  ScriptedHost host;
+  HostGuard g{host};
+  struct Case {
+    const char* what;
+    Ref<DLGTEXTBOX> box;
+    unsigned mods;
+    bool answer;
+  };
+  const Case cases[] = {
+      {"yes/no with the flag", ui::TBYESNOBOX::make(nullptr, Usual("Q"), Usual("Sure?"), true), gui::ModNone, true},
+      {"yes/no", ui::TBYESNOBOX::make(nullptr, Usual("Q"), Usual("Sure?")), gui::ModNone, false},
+      {"ok/cancel with the flag", ui::TBOKCANCELBOX::make(nullptr, Usual("Q"), Usual("Go?"), true), gui::ModNone,
+       true},
+      {"error", ui::TBERRORBOX::make(nullptr, Usual("Bad")), gui::ModNone, false},
+      {"kind 14 directly", DLGTEXTBOX::make(nullptr, Usual("W"), Usual("Note"), Usual(14)), gui::ModNone, true},
+      {"Esc with Shift", ui::TBYESNOBOX::make(nullptr, Usual("Q"), Usual("Sure?"), true), gui::ModShift, true},
+  };
+  for (const Case& c : cases) {
+    host.answer_modal(press(vk::ESCAPE, c.mods));
+    EXPECT_EQ(c.box->SHOWMODAL(), c.answer) << c.what;
+    EXPECT_TRUE(c.box->destroyed()) << c.what;
+  }
+  // Esc with Ctrl is not the box's: it stays until a button answers.
+  auto b = ui::TBYESNOBOX::make(nullptr, Usual("Q"), Usual("Sure?"), true);
+  host.answer_modal([](Window& w) {
+    Driver d(w);
+    d.key(vk::ESCAPE, gui::ModControl);
+    EXPECT_FALSE(w.destroyed());
+    d.click("PBNO");
+    return Usual();
+  });
+  EXPECT_FALSE(b->SHOWMODAL());
+}
+
+TEST(MessageBoxes, KindsGiveButtonsAndIcons) {
+  ScriptedHost host;
+  HostGuard g{host};
+  struct Case {
+    Usual kind;
+    int box_type;
+    const char* first;
+    const char* second;
+    int icon;
+  };
+  const Case cases[] = {
+      {Usual(true), 1, "&Yes", "&No", ui::kIconQuestion},
+      {Usual(false), 2, "&Ok", "&Cancel", ui::kIconQuestion},
+      {Usual(3), 3, "&Retry", "&Cancel", ui::kIconWarning},
+      {Usual(7), 1, "&Yes", "&No", ui::kIconQuestion},
+      {Usual(), 1, "&Yes", "&No", ui::kIconQuestion},
+      {Usual(16), 16, "&Ok", "&No", ui::kIconError},
+  };
+  for (const Case& c : cases) {
+    auto b = DLGTEXTBOX::make(nullptr, Usual("K"), Usual("t"), c.kind);
+    EXPECT_EQ(b->BOXTYPE, c.box_type);
+    host.answer_modal([&](Window& w) {
+      Driver d(w);
+      EXPECT_EQ(d.caption("PBYES"), c.first);
+      EXPECT_EQ(d.caption("PBNO"), c.second);
+      EXPECT_EQ(static_cast<ui::DLGTEXTBOX&>(w).ICON->resource(), c.icon);
+      d.click("PBNO");
+      return Usual();
+    });
+    b->SHOWMODAL();
+  }
+}
+
+TEST(MessageBoxes, CaptionsAndTextFromLabels) {
+  ScriptedHost host;
+  HostGuard g{host};
+  auto label = data::make_label(rt::Symbol("BADCODE"), "Code", "Code must not be empty");
+  auto b = ui::TBERRORBOX::make(nullptr, Usual(label));
+  EXPECT_EQ(b->caption(), "Error");
+  EXPECT_EQ(b->MESSAGE(), "Code must not be empty");
+  auto both = DLGTEXTBOX::make(nullptr, Usual(label), Usual());
+  EXPECT_EQ(both->caption(), "Code");
+  EXPECT_EQ(both->MESSAGE(), "Code must not be empty");
+  auto junk = DLGTEXTBOX::make(nullptr, Usual(42), Usual(42));
+  EXPECT_EQ(junk->caption(), "");
+  EXPECT_EQ(junk->MESSAGE(), "");
+  for (DLGTEXTBOX* x : {static_cast<DLGTEXTBOX*>(b.get()), both.get(), junk.get()}) x->DESTROY();
+}
+
+TEST(MessageBoxes, YesNoCaptionsOnButtonsOfTheTemplateSize) {
+  ScriptedHost host;
+  HostGuard g{host};
+  auto b = ui::TBYESNOBOX::make(nullptr, Usual("Error"), Usual("Send an error report?"), false, "Send",
+                                "Don't Send");
+  host.answer_modal([](Window& w) {
+    Driver d(w);
+    EXPECT_EQ(d.caption("PBYES"), "Send");
+    EXPECT_EQ(d.caption("PBNO"), "Don't Send");
+    EXPECT_EQ(d.size("PBYES"), (gui::Dimension{75, 21}));
+    EXPECT_EQ(d.size("PBNO"), (gui::Dimension{74, 21}));
+    d.click("PBYES");
+    return Usual();
+  });
+  EXPECT_TRUE(b->SHOWMODAL());
+}
+
+TEST(MessageBoxes, PlacementByOwner) {
+  ScriptedHost host;
+  host.set_screen_size(800, 600);
+  HostGuard g{host};
+  ui::framework_services().screen_size = [] { return gui::Dimension{800, 600}; };
+  // A child window: the owner's lower right.
+  auto child = make_ref<Window>();
+  Window::construct(*child, nullptr);
+  child->set_geometry({10, -30}, {500, 300});
+  auto b = ui::TBERRORBOX::make(child, Usual("Bad"));
+  host.answer_modal([](Window& w) {
+    EXPECT_EQ(w.origin(), (gui::Point{500 - 95 - 6, -2 + 30}));
+    Driver(w).click("PBYES");
+    return Usual();
+  });
+  b->SHOWMODAL();
+  // The shell window: centred on the screen, less the shell's own origin.
+  auto shell = make_ref<gui::ShellWindow>();
+  Window::construct(*shell, nullptr);
+  shell->set_geometry({4, 8}, {800, 600});
+  ui::framework_services().main_window = [shell] { return static_cast<rt::Object*>(shell.get()); };
+  auto c = ui::TBERRORBOX::make(shell, Usual("Bad"));
+  host.answer_modal([](Window& w) {
+    EXPECT_EQ(w.origin(), (gui::Point{(800 - 95) / 2 - 4, (600 - 107) / 2 - 8}));
+    Driver(w).click("PBYES");
+    return Usual();
+  });
+  c->SHOWMODAL();
+  ui::framework_services() = {};
+  child->DESTROY();
+  shell->DESTROY();
+}
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(MessageBoxes, LogErrorBoxWritesOnlyAnExistingLogWhileLoggingIsOn) {
+  ScriptedHost host;
+  HostGuard g{host};
+  test::TempDir dir;
+  rt::SettingGuard folder(&rt::RunSettings::default_dir, dir.path());
+  const char* text = "Transaction not Saved properly.Please Check the transaction ";
+  // No log in the folder: nothing is created, the box still shows.
+  host.answer_modal(click("PBYES"));
+  auto b = ui::TBLOGERRORBOX::make(nullptr, Usual(text));
+  EXPECT_EQ(b->caption(), "Quim Log Error");
+  b->SHOWMODAL();
+  EXPECT_FALSE(std::filesystem::exists(dir / "QUIMERR.LOG"));
+  { std::ofstream(dir / "QUIMERR.LOG") << "earlier\r\n"; }
+  {
+    rt::SettingGuard off(&rt::RunSettings::error_log, false);
+    ui::TBLOGERRORBOX::make(nullptr, Usual(text))->DESTROY();
+    EXPECT_EQ(read_all(dir / "QUIMERR.LOG"), "earlier\r\n");
+  }
+  ui::TBLOGERRORBOX::make(nullptr, Usual(text))->DESTROY();
+  const std::string log = read_all(dir / "QUIMERR.LOG");
+  EXPECT_TRUE(std::regex_match(log, std::regex("earlier\r\nTransaction not Saved properly\\.Please Check the "
+                                               "transaction  [0-9/]{8} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n")))
+      << log;
+}
+
+TEST(MessageBoxes, QuestionBoxAsksTheHost) {
+  ScriptedHost host;
+  HostGuard g{host};
+  host.answer_box(gui::id::OK, "Insert Disk").answer_box(gui::id::CANCEL).answer_box(gui::id::RETRY);
+  EXPECT_TRUE(ui::QUESTIONBOX(nullptr, "ALERT", "Insert Disk in drive, and then try again.", false, true).SHOW());
+  EXPECT_FALSE(ui::QUESTIONBOX(nullptr, "ALERT", "Go?", true).SHOW());
+  ui::QUESTIONBOX retry(nullptr, "ALERT", "Insert Disk in drive, and then try again.", false, false);
+  EXPECT_EQ(retry.style(), gui::mb::RETRYCANCEL | gui::mb::ICONEXCLAMATION);
+  EXPECT_TRUE(retry.SHOW());
+  EXPECT_EQ(host.boxes()[0].style, gui::mb::OKCANCEL | gui::mb::ICONQUESTION);
+}
+
+TEST(MessageBoxes, UtilityBoxesReachTheProgramsBoxes) {
+  ScriptedHost host;
+  HostGuard g{host};
+  util::BoxHandler old = ui::install_message_boxes();
+  std::vector<std::string> seen;
+  auto record = [&](bool yes) {
+    return [&seen, yes](Window& w) {
+      seen.push_back(w.class_name().name() + ":" + w.caption());
+      Driver(w).click(yes ? "PBYES" : "PBNO");
+      return Usual();
+    };
+  };
+  host.answer_modal(record(true)).answer_modal(record(false)).answer_modal(record(true));
+  util::info_box("Information", "Completed");
+  EXPECT_FALSE(util::yes_no_box("Update Information", "Update?"));
+  util::error_box("Bad");
+  EXPECT_EQ(seen, (std::vector<std::string>{"TBINFOBOX:Information", "TBYESNOBOX:Update Information",
+                                            "TBERRORBOX:Error"}));
+  util::set_box_handler(std::move(old));
+}
+
+}  // namespace
