@@ -1,6 +1,7 @@
 #include "platform/qt/shell_view.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -19,12 +20,21 @@ namespace {
 
 QString to_q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The main window asks the shell model before it closes.
+// The main window asks the shell model before it closes, and tells it of
+// its new size.
 class MainWindow : public QMainWindow {
  public:
   explicit MainWindow(gui::ShellWindow& m) : model_(&m) {}
 
  protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QMainWindow::resizeEvent(e);
+    const gui::Dimension d{e->size().width(), e->size().height()};
+    if (!model_->destroyed() && model_->size() != d) {
+      rt::Ref<gui::ShellWindow> keep = model_;
+      model_->resize(d);
+    }
+  }
   void closeEvent(QCloseEvent* e) override {
     rt::Ref<gui::ShellWindow> keep = model_;
     if (!model_->destroyed()) model_->dispatch(gui::Event{gui::EventKind::Close});
@@ -40,6 +50,20 @@ class MainWindow : public QMainWindow {
 
 }  // namespace
 
+class ShellView::AreaFilter : public QObject {
+ public:
+  explicit AreaFilter(ShellView& v) : view_(v) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize)
+      for (auto& [w, c] : view_.children_)
+        if (c.view && !c.view->closed()) c.view->sync();
+    return false;
+  }
+
+ private:
+  ShellView& view_;
+};
+
 ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model)) {
   if (!model_) throw std::invalid_argument("ShellView: no shell window");
   main_ = std::make_unique<MainWindow>(*model_);
@@ -47,6 +71,9 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
   mdi_ = new QMdiArea(main_.get());
   mdi_->setObjectName("client");
   main_->setCentralWidget(mdi_);
+  // Children keep their distance from the lower edge of the client area.
+  area_filter_ = std::make_unique<AreaFilter>(*this);
+  mdi_->viewport()->installEventFilter(area_filter_.get());
   toolbar_ = main_->addToolBar(QStringLiteral("Toolbar"));
   toolbar_->setObjectName("toolbar");
   toolbar_->setMovable(false);
@@ -76,6 +103,7 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
 
 ShellView::~ShellView() {
   if (observing_) model_->remove_observer(this);
+  mdi_->viewport()->removeEventFilter(area_filter_.get());
   // The children's views own their widgets: they go before the frames
   // around them and the main window.
   for (auto& [w, c] : children_) {

@@ -55,8 +55,10 @@ class ShellView : public gui::WindowObserver {
   // Deletes the frames and views of children that are gone.
   void purge();
 
+  class AreaFilter;
   rt::Ref<gui::ShellWindow> model_;
   std::unique_ptr<QMainWindow> main_;
+  std::unique_ptr<AreaFilter> area_filter_;
   QMdiArea* mdi_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   struct Child {

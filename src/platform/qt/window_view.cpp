@@ -147,6 +147,8 @@ class WindowView::Filter : public QObject {
       case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
         const Item* item = view_.item_for(o);
+        // The frame around the window sees only keys the window left.
+        if (!item && o != view_.widget_) return false;
         const Seen seen{k, e->type(), k->key(), k->timestamp()};
         if (item) {
           // A key a control's widget leaves unused goes on to the window's
@@ -196,6 +198,16 @@ class WindowView::Filter : public QObject {
       case QEvent::WindowDeactivate:
         if (o == view_.widget_ && view_.widget_->isWindow())
           view_.from_user([v = &view_] { v->model_->deactivate(); });
+        return false;
+      case QEvent::Move:
+        if (o == view_.frame_ && !view_.syncing_ && view_.frame_->parentWidget()) {
+          // The user dragged the frame: the model hears of its new place,
+          // measured from the lower-left corner of the area holding it.
+          const QRect r = view_.frame_->geometry();
+          const gui::Point at{r.x(), view_.frame_->parentWidget()->height() - r.y() - r.height()};
+          if (view_.model_->origin() != at)
+            view_.from_user([&] { view_.model_->set_geometry(at, view_.model_->size()); });
+        }
         return false;
       case QEvent::Resize:
         if (o == view_.widget_) {
@@ -267,6 +279,7 @@ WindowView::~WindowView() {
   syncing_ = true;
   for (auto& it : items_) it->pages.clear();
   purge_retired();
+  if (frame_) frame_->removeEventFilter(filter_.get());
   widget_->removeEventFilter(filter_.get());
   for (auto& it : items_)
     for (QWidget* w : it->widget->findChildren<QWidget*>()) w->removeEventFilter(filter_.get());
@@ -815,7 +828,9 @@ void WindowView::purge_retired() {
 }
 
 void WindowView::set_frame(QWidget* frame) {
+  if (frame_) frame_->removeEventFilter(filter_.get());
   frame_ = frame;
+  if (frame_) frame_->installEventFilter(filter_.get());
   sync_window();
 }
 

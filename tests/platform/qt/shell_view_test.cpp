@@ -652,3 +652,23 @@ TEST_F(QtShellTest, TabPageWindowsAndAButtonRemovingItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QtShellTest, FramesAreMeasuredFromTheLowerEdgeOfTheClientArea) {
+  QMdiSubWindow* sub = view_->sub_window(*child_);
+  QMdiArea* area = view_->client_area();
+  // The user drags the frame: the model hears of its new place.
+  sub->move(50, 30);
+  EXPECT_EQ(child_->origin(), (Point{50, area->viewport()->height() - 30 - sub->height()}));
+  const int gap = area->viewport()->height() - sub->geometry().bottom();
+  // The shell grows: the model has its size, and the child keeps its
+  // distance from the lower edge.
+  view_->main_window()->resize(900, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(shell_->size(), (Dimension{900, 700}));
+  EXPECT_EQ(area->viewport()->height() - sub->geometry().bottom(), gap);
+  EXPECT_EQ(sub->x(), 50);
+}
+
+}  // namespace
