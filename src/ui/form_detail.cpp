@@ -271,14 +271,10 @@ bool TBFORM::TABONDTLCANCEL() {
   }
   if (next && next->kind() != gui::ControlKind::PushButton) {
     Ref<Control> grid = TBDETAILBROWSER;
-    Ref<TBFORM> keep(this);
-    // The Tab key's effect on the grid, after the current event: the focus
-    // moves to the next control in the tab order.
-    post([keep, grid] {
-      if (keep->destroyed() || grid->owner() != keep.get()) return;
-      if (keep->focused() != grid.get()) keep->set_focus(grid.get());
-      if (keep->focused() == grid.get()) keep->focus_next();
-    });
+    // The Tab key's effect on the grid: the focus moves on to the next
+    // control in the tab order.
+    if (focused() != grid.get()) set_focus(grid.get());
+    if (focused() == grid.get()) focus_next();
   }
   return true;
 }
