@@ -53,6 +53,15 @@ Control::Control(ControlKind kind, std::string_view name, std::string_view capti
 
 Control::~Control() = default;
 
+void Control::take_typed_text(std::string_view text) { set_value(Usual(std::string(text))); }
+
+namespace {
+ControlRules* g_rules = nullptr;
+}
+
+ControlRules* set_control_rules(ControlRules* r) { return std::exchange(g_rules, r); }
+ControlRules* control_rules() { return g_rules; }
+
 bool Control::can_take_focus() const {
   return kind_ != ControlKind::FixedText && kind_ != ControlKind::GroupBox &&
          kind_ != ControlKind::ProgressBar && tab_stop_;
@@ -519,11 +528,32 @@ Control& Window::control_or_throw(Symbol name) const {
 void Window::set_focus(Control* c) {
   if (destroyed_ || c == focus_) return;
   if (c && c->owner() != this) throw std::invalid_argument("set_focus: the control is not on this window");
-  Control* old = focus_;
+  Ref<Control> old(focus_);
+  Ref<Control> now(c);
   focus_ = c;
   notify(ChangeKind::Focus, c);
-  if (old) dispatch_now(Event{EventKind::FocusLost, old});
-  if (c && focus_ == c) dispatch_now(Event{EventKind::FocusGained, c});
+  if (old) {
+    dispatch_now(Event{EventKind::FocusLost, old.get()});
+    if (g_rules && !destroyed_ && old->owner() == this) g_rules->focus_changed(*this, *old, false);
+  }
+  if (c && focus_ == c) {
+    dispatch_now(Event{EventKind::FocusGained, c});
+    if (g_rules && !destroyed_ && focus_ == c) g_rules->focus_changed(*this, *c, true);
+  }
+}
+
+bool Window::move_control_after(Control& c, Control* after) {
+  auto find = [&](const Control* x) {
+    return std::find_if(controls_.begin(), controls_.end(), [&](const Ref<Control>& r) { return r.get() == x; });
+  };
+  auto it = find(&c);
+  if (it == controls_.end() || (after && find(after) == controls_.end()) || after == &c) return false;
+  Ref<Control> keep = *it;
+  controls_.erase(it);
+  auto pos = after ? find(after) + 1 : controls_.begin();
+  controls_.insert(pos, keep);
+  notify(ChangeKind::Items, &c);
+  return true;
 }
 
 Control* Window::step_focus(int dir) const {
@@ -629,7 +659,13 @@ void Window::mouse_down(Control* c, int x, int y, MouseButton b, unsigned modifi
   e.x = x;
   e.y = y;
   e.button = b;
+  Ref<Window> keep(this);
+  Ref<Control> held(c);
   dispatch(e);
+  if (g_rules && c && !destroyed_ && c->owner() == this) {
+    g_rules->mouse_down(*this, *c, e);
+    drain_posted();
+  }
 }
 
 void Window::select(Control& c, int index) {
@@ -657,7 +693,7 @@ void Window::type_text(Control& c, std::string_view text) {
   Ref<Window> keep(this);
   set_focus(&c);
   if (focus_ == &c) {
-    c.set_value(Usual(text));
+    c.take_typed_text(text);
     dispatch_now(Event{EventKind::EditChange, &c});
   }
   drain_posted();
@@ -666,6 +702,7 @@ void Window::type_text(Control& c, std::string_view text) {
 void Window::click(Control& c) {
   Ref<Window> keep(this);
   if (!c.enabled() || !c.visible()) return;
+  if (c.consume_click()) return;
   set_focus(&c);
   dispatch_now(Event{EventKind::ButtonClick, &c});
   drain_posted();
@@ -673,11 +710,22 @@ void Window::click(Control& c) {
 
 void Window::on_key_down(const Event& e) {
   if (e.control && e.control->handle_key(e)) return;
+  if (g_rules && e.control && e.control->owner() == this) {
+    Ref<Control> held(e.control);
+    if (g_rules->key_down(*this, *e.control, e)) return;
+  }
   if (e.key == vk::TAB) {
     if (e.modifiers & ModShift)
       focus_previous();
     else
       focus_next();
+  }
+}
+
+void Window::on_key_up(const Event& e) {
+  if (g_rules && e.control && e.control->owner() == this) {
+    Ref<Control> held(e.control);
+    g_rules->key_up(*this, *e.control, e);
   }
 }
 

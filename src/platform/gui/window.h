@@ -158,6 +158,12 @@ class Control : public rt::Object {
   // The window holding the control is being destroyed; controls that own
   // windows of their own (tab pages) destroy them here.
   virtual void owner_destroyed() {}
+  // Text the user typed into the control: edits with a field spec turn it
+  // into a value of their type; the default stores the text itself.
+  virtual void take_typed_text(std::string_view text);
+  // True (once) when the control has already acted on the mouse press that
+  // this click ends: the click then neither moves the focus nor runs again.
+  virtual bool consume_click() { return false; }
 
  protected:
   // Tells the owning window's observers of a change to this control.
@@ -199,6 +205,24 @@ class WeakWindow {
  private:
   std::weak_ptr<Window*> life_;
 };
+
+// Rules the program lays over every control of every window: Enter moving
+// on as Tab does, arrow keys between fields, fields skipped going forward,
+// focus marks and mouse rules. A window asks them after its own handling of
+// a key (and after the control's handle_key), after each focus move and
+// after each mouse press. None is installed unless the program installs one.
+class ControlRules {
+ public:
+  virtual ~ControlRules() = default;
+  // True when the rule took the key: the window's own Tab move is skipped.
+  virtual bool key_down(Window& w, Control& c, const Event& e) = 0;
+  virtual void key_up(Window& w, Control& c, const Event& e) = 0;
+  virtual void focus_changed(Window& w, Control& c, bool gained) = 0;
+  virtual void mouse_down(Window& w, Control& c, const Event& e) = 0;
+};
+// Installs `r` (may be null; not owned); returns the one it replaces.
+ControlRules* set_control_rules(ControlRules* r);
+ControlRules* control_rules();
 
 class Window : public rt::Object {
  public:
@@ -270,6 +294,9 @@ class Window : public rt::Object {
   // Takes a control off the window; false when it is not there.
   bool remove_control(Control& c);
   const std::vector<rt::Ref<Control>>& controls() const { return controls_; }
+  // Moves `c` in the tab order to directly after `after` (to the front when
+  // null); false when either is not on the window.
+  bool move_control_after(Control& c, Control* after);
   Control* control(rt::Symbol name) const;
   Control& control_or_throw(rt::Symbol name) const;
 
@@ -363,7 +390,7 @@ class Window : public rt::Object {
   virtual void on_edit_change(Control&) {}
   // Runs the window's method named like the button, when it has one.
   virtual void on_button_click(Control& c);
-  virtual void on_key_up(const Event&) {}
+  virtual void on_key_up(const Event& e);
   virtual void on_char(const Event&) {}
   virtual void on_mouse_down(const Event&) {}
   virtual void on_selection_change(const Event&) {}
