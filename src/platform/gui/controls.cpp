@@ -298,6 +298,18 @@ bool Grid::move_column(std::size_t from, std::size_t to) {
   return true;
 }
 
+bool Grid::resize_column(std::size_t pos, int width) {
+  if (pos >= columns_.size()) return false;
+  columns_[pos].width = std::max(1, width);
+  rows_changed();
+  return true;
+}
+
+void Grid::set_frozen_columns(int n) {
+  frozen_ = std::max(0, n);
+  rows_changed();
+}
+
 std::vector<const GridColumn*> Grid::open_columns() const {
   std::vector<const GridColumn*> out;
   for (auto& c : columns_)

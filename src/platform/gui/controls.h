@@ -182,7 +182,14 @@ class Grid : public Control {
   const std::vector<GridColumn>& columns() const { return columns_; }
   GridColumn& column(std::size_t pos) { return columns_.at(pos); }
   // Moves a column from one position to another (the user dragging it).
-  bool move_column(std::size_t from, std::size_t to);
+  // Subclasses that remember layouts override it and call the base.
+  virtual bool move_column(std::size_t from, std::size_t to);
+  // The user dragged a column's edge: its width in pixels (at least 1).
+  // False when there is no such column. Subclasses override as above.
+  virtual bool resize_column(std::size_t pos, int width);
+  // The leftmost open columns that do not scroll sideways; 0 when none.
+  int frozen_columns() const { return frozen_; }
+  void set_frozen_columns(int n);
   // The open (visible) columns, in order; `current_column` counts these.
   std::vector<const GridColumn*> open_columns() const;
 
@@ -241,6 +248,19 @@ class Grid : public Control {
   // becomes current and the window gets a CellClick or CellDoubleClick
   // event. False when the cell is not shown.
   bool click_cell(int row, int column, bool double_click = false);
+  // The vertical scroll bar. The grid never counts its rows, so a grid
+  // over a large source maps the bar through a scale: `range` thumb
+  // positions (0 when the grid offers no bar), the top row at `position`,
+  // each step standing for `scale` rows. The base grid offers none; grids
+  // that know their source override both.
+  struct ScrollBar {
+    long range = 0;
+    long position = 0;
+    long scale = 1;
+  };
+  virtual ScrollBar scroll_bar() { return {}; }
+  // The user dragged the thumb to `position`; false when nothing moved.
+  virtual bool scroll_to(long /*position*/) { return false; }
   // The info text shown in place of rows when there are none.
   const std::string& empty_text() const { return empty_text_; }
   void set_empty_text(std::string_view t) { empty_text_ = t; }
@@ -249,7 +269,14 @@ class Grid : public Control {
   // Reads up to page_rows() rows from the source's current position down.
   void fill_from_current();
   void read_row(Row& r);
-  void rows_changed();
+
+ protected:
+  // The shown rows, the current cell or the columns changed; tells the
+  // window's observers. Subclasses that keep their source on the current
+  // row override it and call the base.
+  virtual void rows_changed();
+
+ private:
 
   std::vector<GridColumn> columns_;
   RowSource* source_ = nullptr;
@@ -259,6 +286,7 @@ class Grid : public Control {
   int current_row_ = 0;
   int current_column_ = 1;
   std::string empty_text_;
+  int frozen_ = 0;
 };
 
 }  // namespace quim::gui

@@ -282,11 +282,15 @@ bool Menu::choose_item(MenuItem& it) {
   const Menu* top = this;
   while (top->parent_) top = top->parent_;
   if (!reachable(*top, it)) return false;
-  Window* w = owner();
-  if (!w) return false;
+  if (!owner()) return false;
   const Symbol name = it.name;  // the item may go while the command runs
   const int id = it.id;
-  return w->command(name, id);
+  return const_cast<Menu*>(top)->deliver(name, id);
+}
+
+bool Menu::deliver(Symbol name, int id) {
+  Window* w = owner();
+  return w && w->command(name, id);
 }
 
 // ---- Toolbar ----------------------------------------------------------------

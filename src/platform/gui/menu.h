@@ -97,6 +97,12 @@ class Menu : public rt::Object {
   bool choose(int id);
   bool choose(rt::Symbol name);
 
+ protected:
+  // Sends a chosen item's command on: to the owner window by default. A
+  // menu that belongs to one control (a grid's own menu) may hand its
+  // commands to that control instead. Returns whether a handler took it.
+  virtual bool deliver(rt::Symbol name, int id);
+
  private:
   friend class Window;
   void changed();
