@@ -1,0 +1,197 @@
+#include "ui/passworddlg.h"
+
+#include <algorithm>
+
+#include "platform/gui/units.h"
+#include "ui/param_boxes.h"
+#include "util/strings.h"
+#include "util/tablestate.h"
+
+namespace quim::ui {
+
+using rt::Ref;
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+constexpr int kTemplateHeightDu = 43;
+const Symbol kField("MPASSWORD");
+
+Ref<Control> from_du(gui::ControlKind kind, const char* name, std::string_view caption, gui::TopLeftRect du) {
+  Ref<Control> c = rt::make_ref<Control>(kind, name, caption);
+  auto [o, s] = gui::from_template(du, gui::du_to_px_y(kTemplateHeightDu));
+  c->set_geometry(o, s);
+  return c;
+}
+
+void wipe(std::string& s) {
+  std::fill(s.begin(), s.end(), '\0');
+  s.clear();
+}
+
+// The clear form: trimmed and in upper case.
+std::string plain_form(std::string_view typed) { return rt::upper_ascii(util::trim(typed)); }
+
+}  // namespace
+
+bool same_secret(std::string_view a, std::string_view b) {
+  const std::size_t n = std::max(a.size(), b.size());
+  unsigned diff = static_cast<unsigned>(a.size() ^ b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+    const unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+    diff |= static_cast<unsigned>(x ^ y);
+  }
+  return diff == 0;
+}
+
+PASSWORDDIALOG::PASSWORDDIALOG() { register_password_classes(); }
+
+PASSWORDDIALOG::~PASSWORDDIALOG() { forget(); }
+
+void PASSWORDDIALOG::INIT() {
+  TBDIALOGWINDOW::INIT();
+  set_caption("Enter PassWord");
+  set_geometry(origin(), {gui::du_to_px_x(86), gui::du_to_px_y(kTemplateHeightDu)});
+  add_control(from_du(gui::ControlKind::Edit, "MPASSWORD", "", {13, 6, 57, 13}));
+  Ref<Control> ok = from_du(gui::ControlKind::PushButton, "OK", "&OK", {12, 25, 29, 13});
+  ok->set_description("ok");
+  add_control(ok);
+  Ref<Control> quit = from_du(gui::ControlKind::PushButton, "QUIT", "&Quit", {44, 25, 28, 13});
+  quit->set_description("Exit");
+  add_control(quit);
+}
+
+void PASSWORDDIALOG::set_passwords(std::string first, std::string second, StoredForm form) {
+  forget();
+  form_ = std::move(form);
+  if (form_) {
+    first_ = std::move(first);
+    second_ = std::move(second);
+  } else {
+    first_ = plain_form(first);
+    second_ = plain_form(second);
+    wipe(first);
+    wipe(second);
+  }
+  limit_ = std::max<std::size_t>({10, first_.size(), second_.size()});
+}
+
+void PASSWORDDIALOG::forget() {
+  wipe(first_);
+  wipe(second_);
+  if (Control* f = control(kField)) f->set_value(Usual(""));
+}
+
+bool PASSWORDDIALOG::SHOW(const Usual&) {
+  Ref<gui::Window> keep(this);
+  PASSWORD1OK = PASSWORD2OK = false;
+  if (destroyed()) return false;
+  set_focus(control(kField));
+  show_modal();
+  return level() != 0;
+}
+
+bool PASSWORDDIALOG::OK() {
+  Ref<gui::Window> keep(this);
+  if (destroyed()) return true;
+  Control& field = control_or_throw(kField);
+  if (field.value().is_string()) {
+    std::string entry = form_ ? form_(field.value().as_string()) : plain_form(field.value().as_string());
+    // Both are compared whatever the first gives, so the time tells nothing.
+    const bool one = same_secret(entry, first_);
+    const bool two = same_secret(entry, second_);
+    wipe(entry);
+    if (one || two) {
+      PASSWORD1OK = one;
+      PASSWORD2OK = !one;
+      ENDDIALOG(Usual(true));
+      return true;
+    }
+  }
+  if (boxes::retry_cancel(this, "Warning", "Invalid PassWord")) {
+    if (!destroyed()) set_focus(&field);
+    return true;
+  }
+  PASSWORD1OK = PASSWORD2OK = false;
+  ENDDIALOG(Usual(false));
+  return true;
+}
+
+bool PASSWORDDIALOG::QUIT() {
+  PASSWORD1OK = PASSWORD2OK = false;
+  ENDDIALOG(Usual(false));
+  return true;
+}
+
+void PASSWORDDIALOG::DESTROY() {
+  forget();
+  TBDIALOGWINDOW::DESTROY();
+}
+
+void PASSWORDDIALOG::on_button_click(Control& c) {
+  Ref<gui::Window> keep(this);
+  if (c.name() == Symbol("OK")) {
+    OK();
+    return;
+  }
+  if (c.name() == Symbol("QUIT")) {
+    QUIT();
+    return;
+  }
+  TBDIALOGWINDOW::on_button_click(c);
+}
+
+void PASSWORDDIALOG::on_char(const gui::Event& e) {
+  Control* f = control(kField);
+  if (e.control != f || !f) return;
+  const char ch = static_cast<char>(e.key);
+  if (static_cast<unsigned char>(ch) < 32) return;
+  std::string v = f->value().is_string() ? f->value().str() : std::string();
+  if (v.size() < limit_) f->set_value(Usual(v + ch));
+  wipe(v);
+}
+
+void PASSWORDDIALOG::on_edit_change(Control& c) {
+  TBDIALOGWINDOW::on_edit_change(c);
+  if (c.name() == kField && c.value().is_string() && c.value().as_string().size() > limit_)
+    c.set_value(Usual(c.value().as_string().substr(0, limit_)));
+}
+
+const rt::ClassInfo& PASSWORDDIALOG::klass() {
+  using Args = std::span<const Usual>;
+  auto self = [](rt::Object& o) -> PASSWORDDIALOG& { return static_cast<PASSWORDDIALOG&>(o); };
+  static const rt::ClassInfo c =
+      rt::ClassInfo("PASSWORDDIALOG", &TBDIALOGWINDOW::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<PASSWORDDIALOG>()); })
+          .method("OK", [self](rt::Object& o, Args) { return Usual(self(o).OK()); })
+          .method("QUIT", [self](rt::Object& o, Args) { return Usual(self(o).QUIT()); })
+          .access("PASSWORD1OK", [self](rt::Object& o) { return Usual(self(o).PASSWORD1OK); })
+          .access("PASSWORD2OK", [self](rt::Object& o) { return Usual(self(o).PASSWORD2OK); });
+  return c;
+}
+
+void install_password_dialog() {
+  util::services().password_dialog = [](std::string_view first, std::string_view second, const Usual& owner,
+                                        std::string_view caption) -> int {
+    Ref<gui::Window> o;
+    if (owner.is_object()) o = rt::ref_cast<gui::Window>(owner.as_object());
+    Ref<PASSWORDDIALOG> d = rt::make_ref<PASSWORDDIALOG>();
+    gui::Window::construct(*d, o);
+    d->set_passwords(std::string(first), std::string(second));
+    if (!caption.empty()) d->set_caption(caption);
+    d->SHOW(Usual());
+    return d->level();
+  };
+}
+
+void register_password_classes() {
+  static const bool once = [] {
+    rt::register_class(PASSWORDDIALOG::klass());
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace quim::ui
