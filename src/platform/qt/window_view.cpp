@@ -56,6 +56,9 @@ bool is_clicked_kind(ControlKind k) {
   return k == ControlKind::PushButton || k == ControlKind::CheckBox || k == ControlKind::RadioButton;
 }
 
+// How far in from a field's right edge a press on its picker button lands.
+constexpr int kPickerInset = 8;
+
 // Qt's tree and list widgets tell items apart by this role.
 constexpr int kIdRole = Qt::UserRole + 1;
 
@@ -395,14 +398,15 @@ QWidget* WindowView::make_widget(Control& c) {
         from_user([&] { model_->type_text(*ref, from_q(t)); });
       });
       if (c.kind() == ControlKind::ButtonEdit) {
-        // The picker button inside the field's frame does what F4 does:
-        // the field takes the focus, then the model gets the key.
+        // The picker button sits inside the field's frame at its right end,
+        // where the model's field keeps its button area: a press on it is a
+        // press on the field there, and the model opens the picker.
         QAction* pick = e->addAction(e->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
         pick->setObjectName("picker");
         QObject::connect(pick, &QAction::triggered, e, [this, ref] {
           from_user([&] {
-            model_->set_focus(ref.get());
-            if (model_->focused() == ref.get()) model_->key_down(gui::vk::F4);
+            const gui::Dimension s = ref->size();
+            model_->mouse_down(ref.get(), s.width - kPickerInset, s.height / 2, gui::MouseButton::Left);
           });
         });
       }

@@ -142,6 +142,7 @@ class ChildWindow : public Window {
   std::vector<Key> keys;
   std::vector<std::pair<long, int>> cells;
   int cuts = 0;
+  std::vector<Event> presses;
   bool refuse_close = false;
   bool QUERYCLOSE() override { return !refuse_close; }
 
@@ -153,6 +154,7 @@ class ChildWindow : public Window {
   void on_key_up(const Event& e) override { keys.push_back({e.kind, e.key, e.modifiers}); }
   void on_char(const Event& e) override { keys.push_back({e.kind, e.key, e.modifiers}); }
   void on_cell_event(const Event& e) override { cells.emplace_back(e.row, e.column); }
+  void on_mouse_down(const Event& e) override { presses.push_back(e); }
   void on_button_click(Control& c) override {
     // A button that takes itself off the window.
     if (c.name() == Symbol("ONCE"))
@@ -561,15 +563,29 @@ TEST_F(QtShellTest, ContextMenuAndPickerButtonAskTheModel) {
   EXPECT_EQ(shown, "Cu&t");
   EXPECT_EQ(child_->cuts, 1);
 
-  // The picker button of a button edit is F4 on that field.
-  child_->keys.clear();
+  // The picker button of a button edit is a press at the field's right end,
+  // where the model keeps the button (150 x 20 field).
+  child_->presses.clear();
   QLineEdit* folder = widget<QLineEdit>("FOLDER");
   auto* pick = folder->findChild<QAction*>("picker");
   ASSERT_NE(pick, nullptr);
   pick->trigger();
-  EXPECT_EQ(child_->focused(), &child_->control_or_throw(Symbol("FOLDER")));
-  ASSERT_EQ(child_->keys.size(), 1u);
-  EXPECT_EQ(child_->keys[0].key, vk::F4);
+  ASSERT_EQ(child_->presses.size(), 1u);
+  const Event& press = child_->presses[0];
+  EXPECT_EQ(press.control, &child_->control_or_throw(Symbol("FOLDER")));
+  EXPECT_EQ(press.button, MouseButton::Left);
+  EXPECT_EQ(press.x, 142);
+  EXPECT_EQ(press.y, 10);
+
+  // A press on a field reaches the model in the field's own pixels, y up.
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(4, 3), folder->mapToGlobal(QPointF(4, 3)), Qt::RightButton,
+                   Qt::RightButton, Qt::ShiftModifier);
+  QApplication::sendEvent(folder, &down);
+  ASSERT_EQ(child_->presses.size(), 2u);
+  EXPECT_EQ(child_->presses[1].x, 4);
+  EXPECT_EQ(child_->presses[1].y, 16);
+  EXPECT_EQ(child_->presses[1].button, MouseButton::Right);
+  EXPECT_EQ(child_->presses[1].modifiers, ModShift);
 }
 
 TEST_F(QtShellTest, CalculatorStartsTheConfiguredCommand) {
