@@ -1,0 +1,84 @@
+// The list field: an edit with a drop-down button that offers a fixed list
+// of choices. The button, F4 or typing in the field opens TBLISTWINDOW, a
+// caption-less list hanging under the field; picking a line writes it into
+// the field and moves the focus on. The field shows its first choices as its
+// tooltip.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/gui/window.h"
+#include "ui/dialogwindow.h"
+
+namespace quim::ui {
+
+class TBLISTSLE : public Control {
+ public:
+  explicit TBLISTSLE(std::string_view name);
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // Stores the choices (strings, or arrays whose first element is the text
+  // shown), takes the drop-down button and rebuilds the tooltip.
+  const rt::Array& FILLUSING(const rt::Array& choices);
+  bool CREATETABLE(const rt::Array& choices, std::optional<gui::Dimension> size);
+  bool SETTOOLTIP();
+  // F4 opens the list; a character key, Delete or Backspace opens it after
+  // the key has been handled.
+  bool handle_key(const gui::Event& e) override;
+  void OPENINDIRECT();
+  bool OPENWINDOW();
+
+  rt::Array ACHOICES;
+  std::optional<gui::Dimension> LISTSIZE;
+  // The button's look: SCROLLDOWN (a drop-down arrow) or PUSHBUTTON.
+  rt::Symbol button_style{"PUSHBUTTON"};
+  // Disarmed while the list is open: the field's check on leaving is skipped.
+  bool validation_armed = true;
+};
+
+// The text a choice shows.
+std::string choice_text(const rt::Usual& choice);
+// The width of the tooltip list: the batch-number width of the global
+// constants (10 when none is installed).
+int tooltip_lines_limit();
+
+class TBLISTWINDOW : public TBDIALOGWINDOW {
+ public:
+  TBLISTWINDOW();
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  static rt::Ref<TBLISTWINDOW> make(rt::Ref<Window> owner);
+
+  void INIT() override;
+  // Lays the list out under the field, shows it modally; TRUE when a line
+  // was picked.
+  bool SHOWMODAL(const rt::Array& choices, std::optional<gui::Dimension> size, Control& field);
+  int KEYUP(int key, unsigned modifiers) override;
+  // A click on a line picks it.
+  void pick_line();
+  // The value of the line picked.
+  rt::Usual value() const;
+
+  Control* ODCCHOICELIST = nullptr;
+  bool RTNVAL = false;
+
+ protected:
+  void on_button_click(Control& c) override;
+  void on_mouse_down(const gui::Event& e) override;
+};
+
+// The list window's size and origin for a field (pixels, owner canvas).
+struct ListWindowPlacement {
+  double width = 0;
+  double height = 0;
+  int x = 0;
+  int y = 0;
+};
+ListWindowPlacement list_window_placement(const rt::Array& choices, std::optional<gui::Dimension> size,
+                                          gui::Point field_origin, gui::Dimension field_size, int screen_width);
+
+void register_list_picker_classes();
+
+}  // namespace quim::ui

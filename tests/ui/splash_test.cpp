@@ -1,0 +1,79 @@
+// The splash screen and the remark window.
+#include "ui/splash.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
+#include "platform/gui/timer.h"
+
+namespace {
+
+using namespace quim;
+using gui::Driver;
+using gui::HostGuard;
+using gui::ScriptedHost;
+using gui::Window;
+using rt::Ref;
+using rt::Usual;
+
+class Identity final : public rt::Object {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TESTIDENTITY")
+            .access("CAPPNAME", [](rt::Object&) { return Usual("Velmorix"); })
+            .access("CVERINFO", [](rt::Object&) { return Usual("Version 1.1.1 July 2001"); });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+
+TEST(Splash, ShowsNameAndVersionOnTopAndClosesAfterASecond) {
+  ScriptedHost host;
+  HostGuard g{host};
+  std::chrono::milliseconds waited{0};
+  ui::SplashWait old = ui::set_splash_wait([&](std::chrono::milliseconds d) { waited += d; });
+  auto s = ui::SPLASHSCREEN::make(nullptr);
+  const int pumps = host.events_processed();
+  EXPECT_TRUE(s->SHOWSPLASH(Usual(rt::make_ref<Identity>())));
+  EXPECT_EQ(Driver(*s).text("SPLASHTEXT"), "Velmorix\r\nVersion 1.1.1 July 2001");
+  EXPECT_EQ(s->window_kind(), gui::WindowKind::BorderlessPopup);
+  EXPECT_TRUE(s->topmost);
+  EXPECT_EQ(host.events_processed(), pumps + 1);
+  EXPECT_EQ(waited, std::chrono::milliseconds(1000));
+  EXPECT_FALSE(s->destroyed());
+  host.advance(std::chrono::milliseconds(999));
+  EXPECT_FALSE(s->destroyed());
+  host.advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(s->destroyed());
+  ui::set_splash_wait(std::move(old));
+}
+
+TEST(RemarkWindow, OkAndPlainEscapeClose) {
+  ScriptedHost host;
+  HostGuard g{host};
+  struct Case {
+    unsigned mods;
+    bool closes;
+  };
+  for (const Case& c : {Case{gui::ModNone, true}, Case{gui::ModShift, false}, Case{gui::ModControl, false},
+                        Case{gui::ModAlt, false}}) {
+    auto w = ui::REMARKWINDOW::make(nullptr);
+    w->SHOW();
+    Driver(*w).key(gui::vk::ESCAPE, c.mods);
+    EXPECT_EQ(w->destroyed(), c.closes) << c.mods;
+    w->DESTROY();
+  }
+  auto w = ui::REMARKWINDOW::make(nullptr);
+  EXPECT_EQ(w->caption(), "Enter Remark ");
+  host.answer_modal([](Window& win) {
+    Driver(win).type("MREMARKS", "Goods received damaged").click("PBOK");
+    return Usual();
+  });
+  w->show_modal();
+  EXPECT_TRUE(w->destroyed());
+  EXPECT_EQ(w->remark(), "Goods received damaged");
+}
+
+}  // namespace
