@@ -95,7 +95,53 @@ Usual control_usual(Control* c) { return c ? Usual(Ref<rt::Object>(c)) : Usual()
 
 }  // namespace
 
+// Helpers of the late-bound tables of the framework's windows.
+namespace late {
+Usual object_usual(rt::Object* o) { return o ? Usual(Ref<rt::Object>(o)) : Usual(); }
+
+Ref<rt::Object> object_arg(const Usual& v) { return v.is_object() ? v.as_object() : Ref<rt::Object>(); }
+
+// A logic argument that defaults to TRUE when left out.
+bool logic_arg(const Usual& v) { return v.is_nil() ? true : v.is_logic() && v.as_logic(); }
+
+unsigned modifiers_arg(const Usual& v) { return v.is_number() ? static_cast<unsigned>(v.as_long()) : gui::ModNone; }
+
+Ref<data::HyperLabel> label_arg(const Usual& v) {
+  if (v.is_nil()) return nullptr;
+  Ref<data::HyperLabel> h = v.is_object() ? rt::ref_cast<data::HyperLabel>(v.as_object()) : nullptr;
+  if (!h) throw std::invalid_argument("a window's HYPERLABEL must be a hyperlabel");
+  return h;
+}
+}  // namespace late
+
+namespace {
+using namespace late;
+
+}  // namespace
+
 Window* application_dialog_window() { return dialog_window(); }
+
+bool run_button_by_name(Window& w, Symbol name) {
+  if (name.empty() || w.destroyed()) return false;
+  Ref<Window> keep(&w);
+  if (w.has_method(name)) {
+    w.send(name);
+    return true;
+  }
+  for (Ref<Window> o = w.owner(); o; o = o->owner())
+    if (!o->destroyed() && o->has_method(name)) {
+      o->send(name);
+      return true;
+    }
+  // The last resort of the command rule: a window class of that name, built
+  // under this window and shown. Classes that are no windows are left alone.
+  const rt::ClassInfo* ci = rt::find_class(name);
+  if (!ci || !ci->is_a(Symbol("WINDOW"))) return false;
+  Ref<Window> made = Window::create(name, Ref<Window>(&w));
+  if (!made) return false;
+  if (!made->destroyed()) made->SHOW();
+  return true;
+}
 
 TBDATAWINDOW::TBDATAWINDOW() { live_windows().push_back(this); }
 
@@ -149,6 +195,8 @@ TBDATAWINDOW& TBDATAWINDOW::SHOWDIALOG() {
   }
   Ref<Window> keep(this);
   if (hidden()) CHANGEPOINTER(false, owner().get());
+  // A server given before the first show is attached now.
+  if (extras_.pending_server) extras_.server = std::exchange(extras_.pending_server, nullptr);
   set_geometry(ORIGINASDIALOG(), size());
   show_state_ = is_instance_of(Symbol("TBFORM")) ? 3 : 0;
   if (!gui::has_host()) {
@@ -208,6 +256,7 @@ void TBDATAWINDOW::DESTROY() {
   Window::DESTROY();
   first_date_control_ = nullptr;
   last_focus_override_ = nullptr;
+  extras_.pending_server = nullptr;
 }
 
 void TBDATAWINDOW::EXPOSE() {
@@ -336,7 +385,7 @@ void TBDATAWINDOW::on_focus_lost(Control& c) {
 void TBDATAWINDOW::on_button_click(Control& c) {
   if (auto* b = dynamic_cast<ToolbarButton*>(&c); b && std::exchange(b->ran_on_press_, false)) return;
   LASTFOCUS(&c);
-  Window::on_button_click(c);
+  run_button_by_name(*this, c.name());
 }
 
 void TBDATAWINDOW::on_mouse_down(const gui::Event& e) {
@@ -349,7 +398,83 @@ void TBDATAWINDOW::on_mouse_down(const gui::Event& e) {
   Ref<Control> keep(b);
   LASTFOCUS(b);
   b->ran_on_press_ = true;
-  Window::on_button_click(*b);
+  run_button_by_name(*this, b->name());
+}
+
+// ---- events -----------------------------------------------------------------------
+
+int TBDATAWINDOW::KEYDOWN(int key, unsigned modifiers) {
+  if (destroyed()) return 0;
+  Ref<Window> keep(this);
+  Window::on_key_down(gui::Event{gui::EventKind::KeyDown, focused(), key, modifiers});
+  return 0;
+}
+
+int TBDATAWINDOW::KEYUP(int key, unsigned modifiers) {
+  if (destroyed()) return 0;
+  Ref<Window> keep(this);
+  Window::on_key_up(gui::Event{gui::EventKind::KeyUp, focused(), key, modifiers});
+  return 0;
+}
+
+void TBDATAWINDOW::on_key_down(const gui::Event& e) {
+  if (e.control && e.control != focused()) {
+    // A key aimed at a control that has lost the focus meanwhile goes to
+    // that control, as the model would have sent it.
+    Window::on_key_down(e);
+    return;
+  }
+  KEYDOWN(e.key, e.modifiers);
+}
+
+void TBDATAWINDOW::on_key_up(const gui::Event& e) {
+  if (e.control && e.control != focused()) {
+    Window::on_key_up(e);
+    return;
+  }
+  KEYUP(e.key, e.modifiers);
+}
+
+void TBDATAWINDOW::on_selection_change(const gui::Event& e) {
+  Window::on_selection_change(e);
+  if (!destroyed() && e.control &&
+      (e.control->kind() == gui::ControlKind::ListBox || e.control->kind() == gui::ControlKind::ComboBox))
+    LISTBOXSELECT(e);
+}
+
+// ---- platform services -------------------------------------------------------------
+
+bool TBDATAWINDOW::USE(Ref<rt::Object> server) {
+  if (!server || destroyed()) return false;
+  if (as_dialog_ && hidden() && !modal())
+    extras_.pending_server = std::move(server);
+  else
+    extras_.server = std::move(server);
+  return true;
+}
+
+bool TBDATAWINDOW::ENABLEMAXBOX(bool on) {
+  max_box_ = on;
+  notify(gui::ChangeKind::WindowGeometry);  // the frame is drawn again
+  return on;
+}
+
+void TBDATAWINDOW::ENABLESYSTEMMENU(bool on) {
+  extras_.system_menu = on;
+  if (!on) max_box_ = false;
+  notify(gui::ChangeKind::WindowGeometry);
+}
+
+bool TBDATAWINDOW::VIEWAS(Symbol view) { return view == Symbol("FORMVIEW"); }
+
+Usual TBDATAWINDOW::no_ivar_get(Symbol name) {
+  if (Control* c = control(name)) return c->value();
+  return Window::no_ivar_get(name);
+}
+
+void TBDATAWINDOW::no_ivar_put(Symbol name, const Usual& value) {
+  if (Control* c = control(name)) return c->set_value(value);
+  Window::no_ivar_put(name, value);
 }
 
 // ---- window services ------------------------------------------------------------------
@@ -518,7 +643,25 @@ const rt::ClassInfo& TBDATAWINDOW::klass() {
           .ivar("TBTBGAPSIZE", [](rt::Object& o) { return Usual(static_cast<long>(self(o).TBTBGAPSIZE)); },
                 [](rt::Object& o, const Usual& v) { self(o).TBTBGAPSIZE = static_cast<std::uint32_t>(v.as_long()); })
           .access("LWINDOWHIDDEN", [](rt::Object& o) { return Usual(self(o).LWINDOWHIDDEN()); })
-          .access("LCLOSING", [](rt::Object& o) { return Usual(self(o).LCLOSING()); });
+          .access("LCLOSING", [](rt::Object& o) { return Usual(self(o).LCLOSING()); })
+          .method("KEYDOWN", [](rt::Object& o, Args a) {
+            return Usual(static_cast<long>(self(o).KEYDOWN(static_cast<int>(arg(a, 0).as_long()), modifiers_arg(arg(a, 1)))));
+          })
+          .method("KEYUP", [](rt::Object& o, Args a) {
+            return Usual(static_cast<long>(self(o).KEYUP(static_cast<int>(arg(a, 0).as_long()), modifiers_arg(arg(a, 1)))));
+          })
+          .method("USE", [](rt::Object& o, Args a) { return Usual(self(o).USE(object_arg(arg(a, 0)))); })
+          .access("SERVER", [](rt::Object& o) { return object_usual(self(o).SERVER()); })
+          .access("OWNER", [](rt::Object& o) { return object_usual(self(o).owner().get()); })
+          .ivar("HYPERLABEL", [](rt::Object& o) { return object_usual(self(o).HYPERLABEL().get()); },
+                [](rt::Object& o, const Usual& v) { self(o).HYPERLABEL(label_arg(v)); })
+          .method("ENABLEMAXBOX", [](rt::Object& o, Args a) { return Usual(self(o).ENABLEMAXBOX(logic_arg(arg(a, 0)))); })
+          .method("ENABLESYSTEMMENU", [](rt::Object& o, Args a) {
+            self(o).ENABLESYSTEMMENU(logic_arg(arg(a, 0)));
+            return Usual();
+          })
+          .method("VIEWAS", [](rt::Object& o, Args a) { return Usual(self(o).VIEWAS(symbol_of(arg(a, 0)))); })
+          .method("ISVISIBLE", [](rt::Object& o, Args) { return Usual(self(o).ISVISIBLE()); });
   return c;
 }
 

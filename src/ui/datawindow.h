@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/fieldspec.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
@@ -63,6 +64,34 @@ inline constexpr int kToolbarButtonId = 6000;
 // The data window running in dialog mode that is active, whose keys get the
 // dialog's keyboard navigation; null when none.
 Window* application_dialog_window();
+
+// A push button of a data window or data dialog was clicked: the method
+// named like the button runs on the window, else on the nearest owner that
+// has it; else, when a window class has that name, a window of it is built
+// with `w` as owner and shown. A name that none of them knows does nothing.
+// Answers whether anything ran.
+bool run_button_by_name(Window& w, rt::Symbol name);
+
+// Argument helpers of the framework's late-bound class tables.
+namespace late {
+rt::Usual object_usual(rt::Object* o);
+rt::Ref<rt::Object> object_arg(const rt::Usual& v);
+bool logic_arg(const rt::Usual& v);  // nil counts as TRUE
+unsigned modifiers_arg(const rt::Usual& v);
+rt::Ref<data::HyperLabel> label_arg(const rt::Usual& v);
+}  // namespace late
+
+// The services every framework window offers by name besides the model's:
+// OWNER, ISVISIBLE, the value of a control read or written by the
+// control's name, the hyperlabel, the frame switches. The three bases keep
+// one of these each.
+struct WindowExtras {
+  rt::Ref<data::HyperLabel> hyperlabel;
+  rt::Ref<rt::Object> server;          // attached by USE
+  rt::Ref<rt::Object> pending_server;  // USE before the first show in dialog mode
+  bool system_menu = true;
+  rt::Symbol view = rt::Symbol("FORMVIEW");
+};
 
 // A push button of the toolbar row. Its class is one of the push-button kinds
 // the row may be asked for (TBPUSHBUTTON, TBPUSHBUTTONNOVALIDATION or a
@@ -117,6 +146,41 @@ class TBDATAWINDOW : public Window {
   void DESTROY() override;
   // Repaint: the line above the toolbar row.
   void EXPOSE() override;
+
+  // ---- events ------------------------------------------------------------
+  // The model's own handling of a key (the focused control's, the program's
+  // control rules, Tab between the fields). Subclasses that handle keys
+  // call these for the keys they leave; a subclass's key-up handling may
+  // hand a key to KEYDOWN as well. Answer 0.
+  int KEYDOWN(int key, unsigned modifiers);
+  int KEYUP(int key, unsigned modifiers);
+  // The selection of a list or combo box changed (the event names the
+  // control). Nothing happens in the base; subclasses extend it.
+  virtual void LISTBOXSELECT(const gui::Event& e) {}
+
+  // ---- platform services -------------------------------------------------
+  // Attaches a data server. In dialog mode before the first show the server
+  // waits and is attached when the window is shown. False for no server.
+  bool USE(rt::Ref<rt::Object> server);
+  rt::Object* SERVER() const { return extras_.server.get(); }
+  // The label whose description stands for the window.
+  const rt::Ref<data::HyperLabel>& HYPERLABEL() const { return extras_.hyperlabel; }
+  void HYPERLABEL(rt::Ref<data::HyperLabel> label) { extras_.hyperlabel = std::move(label); }
+  Point ORIGIN() const { return origin(); }
+  void ORIGIN(Point p) { set_geometry(p, size()); }
+  Dimension SIZE() const { return size(); }
+  void SIZE(Dimension d) { set_geometry(origin(), d); }
+  bool ENABLEMAXBOX(bool on);
+  void ENABLESYSTEMMENU(bool on);
+  bool system_menu() const { return extras_.system_menu; }
+  // Only the form view exists: FORMVIEW answers TRUE, any other view FALSE
+  // and the window stays a form.
+  bool VIEWAS(rt::Symbol view);
+  bool ISVISIBLE() const { return visible(); }
+  // A control's value by the control's name, for late-bound reads and
+  // writes of names the class does not declare.
+  rt::Usual no_ivar_get(rt::Symbol name) override;
+  void no_ivar_put(rt::Symbol name, const rt::Usual& value) override;
 
   // ---- controls ----------------------------------------------------------
   // Adds a control and files it as a data or non-data control by kind.
@@ -248,8 +312,12 @@ class TBDATAWINDOW : public Window {
   void on_button_click(Control& c) override;
   void on_mouse_down(const gui::Event& e) override;
   void on_activate(const gui::Event& e) override;
+  void on_key_down(const gui::Event& e) override;
+  void on_key_up(const gui::Event& e) override;
+  void on_selection_change(const gui::Event& e) override;
 
  private:
+  WindowExtras extras_;
   rt::Ref<Window> dialog_owner_;
   rt::Ref<Control> first_date_control_;
   rt::Ref<Control> last_focus_override_;

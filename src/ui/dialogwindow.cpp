@@ -85,7 +85,27 @@ void start_calculator() {
 
 // ---- TBDIALOGWINDOW ------------------------------------------------------------
 
-TBDIALOGWINDOW::TBDIALOGWINDOW() { set_window_kind(gui::WindowKind::Dialog); }
+using namespace late;
+
+namespace {
+
+bool is_list_kind(const Control* c) {
+  return c && (c->kind() == gui::ControlKind::ListBox || c->kind() == gui::ControlKind::ComboBox);
+}
+
+Usual control_value(Window& w, Symbol name, bool& found) {
+  Control* c = w.control(name);
+  found = c != nullptr;
+  return c ? c->value() : Usual();
+}
+
+gui::Point centred_in(const gui::Dimension& area, const gui::Dimension& me) {
+  return gui::Point{std::max(area.width - me.width, 1) / 2, std::max(area.height - me.height, 1) / 2};
+}
+
+}  // namespace
+
+TBDIALOGWINDOW::TBDIALOGWINDOW(bool modal) : modal_dialog_(modal) { set_window_kind(gui::WindowKind::Dialog); }
 
 void TBDIALOGWINDOW::PREINIT(Ref<Window> owner) {
   LCLOSINGDOWN = false;
@@ -133,20 +153,53 @@ void TBDIALOGWINDOW::DEACTIVATE(rt::Object* activated) {
 }
 
 void TBDIALOGWINDOW::SHOW() {
-  if (!LCLOSINGDOWN) Window::SHOW();
+  if (LCLOSINGDOWN || destroyed()) return;
+  if (modal_dialog_ && !modal() && gui::has_host()) {
+    Ref<Window> keep(this);
+    show_modal();
+    return;
+  }
+  Window::SHOW();
 }
 
 bool TBDIALOGWINDOW::SHOWINCENTER() {
   // The dialog's owner's canvas, or the screen; no height test here.
   const gui::Dimension area = owner() ? owner()->size() : screen_area();
-  const gui::Dimension me = size();
-  set_geometry(gui::Point{std::max(area.width - me.width, 1) / 2, std::max(area.height - me.height, 1) / 2}, me);
+  set_geometry(centred_in(area, size()), size());
   return true;
 }
 
 bool TBDIALOGWINDOW::ENABLE() {
   set_enabled(true);
   return true;
+}
+
+bool TBDIALOGWINDOW::DISABLE() {
+  set_enabled(false);
+  return true;
+}
+
+void TBDIALOGWINDOW::on_selection_change(const gui::Event& e) {
+  Window::on_selection_change(e);
+  if (!destroyed() && is_list_kind(e.control)) LISTBOXSELECT(e);
+}
+
+void TBDIALOGWINDOW::on_mouse_down(const gui::Event& e) {
+  Window::on_mouse_down(e);
+  if (!destroyed() && e.control && e.control->kind() == gui::ControlKind::ListBox &&
+      e.button == gui::MouseButton::Left)
+    LISTBOXCLICK(e);
+}
+
+Usual TBDIALOGWINDOW::no_ivar_get(Symbol name) {
+  bool found = false;
+  Usual v = control_value(*this, name, found);
+  return found ? v : Window::no_ivar_get(name);
+}
+
+void TBDIALOGWINDOW::no_ivar_put(Symbol name, const Usual& value) {
+  if (Control* c = control(name)) return c->set_value(value);
+  Window::no_ivar_put(name, value);
 }
 
 void TBDIALOGWINDOW::KEYDOWN(int key, unsigned modifiers) {
@@ -230,13 +283,25 @@ const rt::ClassInfo& TBDIALOGWINDOW::klass() {
                   dlg(o).SYMESCKEYMETHOD = v.is_symbol() ? v.as_symbol() : v.is_string() ? Symbol(v.as_string()) : Symbol();
                 })
           .ivar("LCLOSINGDOWN", [](rt::Object& o) { return Usual(dlg(o).LCLOSINGDOWN); },
-                [](rt::Object& o, const Usual& v) { dlg(o).LCLOSINGDOWN = v.as_logic(); });
+                [](rt::Object& o, const Usual& v) { dlg(o).LCLOSINGDOWN = v.as_logic(); })
+          .method("DISABLE", [](rt::Object& o, Args) { return Usual(dlg(o).DISABLE()); })
+          .access("OWNER", [](rt::Object& o) { return object_usual(dlg(o).owner().get()); })
+          .ivar("HYPERLABEL", [](rt::Object& o) { return object_usual(dlg(o).HYPERLABEL().get()); },
+                [](rt::Object& o, const Usual& v) { dlg(o).HYPERLABEL(label_arg(v)); })
+          .method("ISVISIBLE", [](rt::Object& o, Args) { return Usual(dlg(o).visible()); })
+          .method("KEYDOWN", [](rt::Object& o, Args a) {
+            dlg(o).KEYDOWN(static_cast<int>(arg(a, 0).as_long()), modifiers_arg(arg(a, 1)));
+            return Usual();
+          })
+          .method("KEYUP", [](rt::Object& o, Args a) {
+            return Usual(static_cast<long>(dlg(o).KEYUP(static_cast<int>(arg(a, 0).as_long()), modifiers_arg(arg(a, 1)))));
+          });
   return c;
 }
 
 // ---- TBDATADIALOG ------------------------------------------------------------------
 
-TBDATADIALOG::TBDATADIALOG() { set_window_kind(gui::WindowKind::Dialog); }
+TBDATADIALOG::TBDATADIALOG(bool modal) : modal_dialog_(modal) { set_window_kind(gui::WindowKind::Dialog); }
 
 void TBDATADIALOG::PREINIT(Ref<Window> owner) {
   tell_main_window_current(*this);
@@ -260,6 +325,65 @@ void TBDATADIALOG::on_activate(const gui::Event& e) {
 bool TBDATADIALOG::ENABLE() {
   set_enabled(true);
   return true;
+}
+
+bool TBDATADIALOG::DISABLE() {
+  set_enabled(false);
+  return true;
+}
+
+void TBDATADIALOG::SHOW(int show_state) {
+  if (closing() || destroyed()) return;
+  if (show_state == 3 && !modal()) SHOWINCENTER();
+  if (modal_dialog_ && !modal() && gui::has_host()) {
+    Ref<Window> keep(this);
+    show_modal();
+    return;
+  }
+  Window::SHOW();
+}
+
+bool TBDATADIALOG::SHOWINCENTER() {
+  const gui::Dimension area = owner() ? owner()->size() : screen_area();
+  set_geometry(centred_in(area, size()), size());
+  return true;
+}
+
+bool TBDATADIALOG::USE(Ref<rt::Object> server) {
+  if (!server || destroyed()) return false;
+  server_ = std::move(server);
+  return true;
+}
+
+void TBDATADIALOG::ENABLESYSTEMMENU(bool on) {
+  system_menu_ = on;
+  if (!on) max_box_ = false;
+  notify(gui::ChangeKind::WindowGeometry);  // the frame is drawn again
+}
+
+void TBDATADIALOG::on_button_click(Control& c) { run_button_by_name(*this, c.name()); }
+
+void TBDATADIALOG::on_selection_change(const gui::Event& e) {
+  Window::on_selection_change(e);
+  if (!destroyed() && is_list_kind(e.control)) LISTBOXSELECT(e);
+}
+
+void TBDATADIALOG::on_mouse_down(const gui::Event& e) {
+  Window::on_mouse_down(e);
+  if (!destroyed() && e.control && e.control->kind() == gui::ControlKind::ListBox &&
+      e.button == gui::MouseButton::Left)
+    LISTBOXCLICK(e);
+}
+
+Usual TBDATADIALOG::no_ivar_get(Symbol name) {
+  bool found = false;
+  Usual v = control_value(*this, name, found);
+  return found ? v : Window::no_ivar_get(name);
+}
+
+void TBDATADIALOG::no_ivar_put(Symbol name, const Usual& value) {
+  if (Control* c = control(name)) return c->set_value(value);
+  Window::no_ivar_put(name, value);
 }
 
 void TBDATADIALOG::KEYDOWN(int key, unsigned modifiers) {
@@ -300,6 +424,35 @@ const rt::ClassInfo& TBDATADIALOG::klass() {
       rt::ClassInfo("TBDATADIALOG", &Window::klass())
           .factory([] { return Ref<rt::Object>(rt::make_ref<TBDATADIALOG>()); })
           .method("ENABLE", [](rt::Object& o, Args) { return Usual(ddlg(o).ENABLE()); })
+          .method("DISABLE", [](rt::Object& o, Args) { return Usual(ddlg(o).DISABLE()); })
+          .method("SHOW", [](rt::Object& o, Args a) {
+            const Usual s = arg(a, 0);
+            ddlg(o).SHOW(s.is_number() ? static_cast<int>(s.as_long()) : 0);
+            return Usual();
+          })
+          .method("SHOWINCENTER", [](rt::Object& o, Args) { return Usual(ddlg(o).SHOWINCENTER()); })
+          .method("USE", [](rt::Object& o, Args a) { return Usual(ddlg(o).USE(object_arg(arg(a, 0)))); })
+          .access("SERVER", [](rt::Object& o) { return object_usual(ddlg(o).SERVER()); })
+          .access("OWNER", [](rt::Object& o) { return object_usual(ddlg(o).owner().get()); })
+          .ivar("HYPERLABEL", [](rt::Object& o) { return object_usual(ddlg(o).HYPERLABEL().get()); },
+                [](rt::Object& o, const Usual& v) { ddlg(o).HYPERLABEL(label_arg(v)); })
+          .method("ENABLESYSTEMMENU", [](rt::Object& o, Args a) {
+            ddlg(o).ENABLESYSTEMMENU(logic_arg(arg(a, 0)));
+            return Usual();
+          })
+          .method("VIEWAS", [](rt::Object& o, Args a) {
+            const Usual v = arg(a, 0);
+            return Usual(ddlg(o).VIEWAS(v.is_symbol() ? v.as_symbol() : Symbol()));
+          })
+          .method("ISVISIBLE", [](rt::Object& o, Args) { return Usual(ddlg(o).visible()); })
+          .method("KEYDOWN", [](rt::Object& o, Args a) {
+            ddlg(o).KEYDOWN(static_cast<int>(arg(a, 0).as_long()), modifiers_arg(arg(a, 1)));
+            return Usual();
+          })
+          .method("KEYUP", [](rt::Object& o, Args a) {
+            ddlg(o).KEYUP(static_cast<int>(arg(a, 0).as_long()), modifiers_arg(arg(a, 1)));
+            return Usual();
+          })
           .access("ALLCONTROLS", [](rt::Object& o) {
             rt::Array a;
             for (auto& c : ddlg(o).ALLCONTROLS()) a.add(Usual(Ref<rt::Object>(c.get())));

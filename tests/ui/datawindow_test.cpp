@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "ui/dialogwindow.h"
 
@@ -285,6 +286,228 @@ TEST(DataWindowDialogMode, BorderZeroDropsTheCaptionOnlyInDialogMode) {
   EXPECT_FALSE(w->caption_style());
   EXPECT_TRUE(w->modal_frame());
   w->DESTROY();
+  dialog->DESTROY();
+}
+
+// ---- services the rest of the program asks of every data window ------------------
+
+// The owner of a command window: it answers one command of its own.
+class CommandOwner : public Window {
+ public:
+  static const ClassInfo& klass() {
+    static const ClassInfo c = ClassInfo("COMMANDOWNER", &Window::klass()).method("REFRESHALL", [](Object& o, Args) {
+      ++static_cast<CommandOwner&>(o).refreshes;
+      return Usual();
+    });
+    return c;
+  }
+  const ClassInfo& class_info() const override { return klass(); }
+  int refreshes = 0;
+};
+
+// A window class a button may be named after.
+class ProbeWindow : public TBDATAWINDOW {
+ public:
+  static const ClassInfo& klass() {
+    static const ClassInfo c = ClassInfo("PROBEWINDOW", &TBDATAWINDOW::klass()).factory([] {
+      auto w = make_ref<ProbeWindow>();
+      made().push_back(w);
+      return Ref<Object>(w);
+    });
+    return c;
+  }
+  const ClassInfo& class_info() const override { return klass(); }
+  static std::vector<Ref<ProbeWindow>>& made() {
+    static std::vector<Ref<ProbeWindow>> v;
+    return v;
+  }
+};
+
+// A class that is not a window, named like a button.
+class NotAWindow : public Object {
+ public:
+  static const ClassInfo& klass() {
+    static const ClassInfo c = ClassInfo("NOTAWINDOW").factory([] {
+      ++created;
+      return Ref<Object>(make_ref<NotAWindow>());
+    });
+    return c;
+  }
+  const ClassInfo& class_info() const override { return klass(); }
+  static inline int created = 0;
+};
+
+// A window that keeps F5 and hands every other key to the base; it notes
+// the list selections it is told of.
+class CommandWindow : public TBDATAWINDOW {
+ public:
+  static const ClassInfo& klass() {
+    static const ClassInfo c = ClassInfo("COMMANDWINDOW", &TBDATAWINDOW::klass()).method("PBSAVE", [](Object& o, Args) {
+      ++static_cast<CommandWindow&>(o).saves;
+      return Usual();
+    });
+    return c;
+  }
+  const ClassInfo& class_info() const override { return klass(); }
+  void INIT() override {
+    add_control(make_ref<Control>(ControlKind::Edit, "CODE"));
+    add_control(make_ref<Control>(ControlKind::Edit, "NAME"));
+    auto list = make_ref<Control>(ControlKind::ListBox, "KINDS");
+    list->add_item("Cash");
+    list->add_item("Credit");
+    add_control(list);
+    for (const char* b : {"PBSAVE", "REFRESHALL", "PROBEWINDOW", "NOTAWINDOW", "NOSUCHCOMMAND", "DESTROY"})
+      add_control(make_ref<Control>(ControlKind::PushButton, b));
+  }
+  void LISTBOXSELECT(const quim::gui::Event& e) override { selections.push_back(e.control->name().name()); }
+  int saves = 0;
+  int f5 = 0;
+  std::vector<std::string> selections;
+
+ protected:
+  void on_key_down(const quim::gui::Event& e) override {
+    if (e.key == quim::gui::vk::F5) {
+      ++f5;
+      return;
+    }
+    KEYDOWN(e.key, e.modifiers);
+  }
+};
+
+struct DataWindowServicesTest : ::testing::Test {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Ref<CommandOwner> shell = make_ref<CommandOwner>();
+  Ref<CommandWindow> w = make_ref<CommandWindow>();
+
+  void SetUp() override {
+    quim::rt::register_class(ProbeWindow::klass());
+    quim::rt::register_class(NotAWindow::klass());
+    shell->set_geometry({0, 0}, {640, 480});
+    Window::construct(*w, shell);
+    w->SHOW();
+  }
+  void TearDown() override {
+    for (auto& p : ProbeWindow::made()) p->DESTROY();
+    ProbeWindow::made().clear();
+    if (!w->destroyed()) w->DESTROY();
+  }
+};
+
+TEST_F(DataWindowServicesTest, ButtonsRunTheirCommandOnTheWindowItsOwnersOrAWindowClass) {
+  quim::gui::Driver d(*w);
+  d.click("PBSAVE");
+  EXPECT_EQ(w->saves, 1);
+  EXPECT_EQ(w->LASTFOCUS(), &d.control("PBSAVE"));
+
+  d.click("REFRESHALL");  // not the window's: its owner's
+  EXPECT_EQ(shell->refreshes, 1);
+
+  d.click("PROBEWINDOW");  // a window class of that name, built under the window and shown
+  ASSERT_EQ(ProbeWindow::made().size(), 1u);
+  EXPECT_EQ(ProbeWindow::made()[0]->owner().get(), w.get());
+  EXPECT_TRUE(ProbeWindow::made()[0]->visible());
+
+  const int before = NotAWindow::created;
+  d.click("NOTAWINDOW");  // a class, but no window: nothing is made
+  d.click("NOSUCHCOMMAND");
+  EXPECT_EQ(NotAWindow::created, before);
+  EXPECT_EQ(w->saves, 1);
+  EXPECT_FALSE(w->destroyed());
+
+  d.click("DESTROY");
+  EXPECT_TRUE(w->destroyed());
+}
+
+TEST_F(DataWindowServicesTest, KeysLeftByASubclassGetTheModelsHandling) {
+  quim::gui::Driver d(*w);
+  d.focus("CODE").key(quim::gui::vk::F5);
+  EXPECT_EQ(w->f5, 1);
+  EXPECT_EQ(d.focus(), "CODE");
+  d.key(quim::gui::vk::TAB);
+  EXPECT_EQ(d.focus(), "NAME");
+  d.key(quim::gui::vk::TAB, quim::gui::ModShift);
+  EXPECT_EQ(d.focus(), "CODE");
+  // Called by name, as a subclass's key-up handling may pass a key on.
+  EXPECT_EQ(w->send(Symbol("KEYDOWN"), {Usual(long(quim::gui::vk::TAB))}).as_long(), 0);
+  EXPECT_EQ(d.focus(), "NAME");
+  EXPECT_EQ(w->KEYUP(quim::gui::vk::ESCAPE, 0), 0);
+  EXPECT_FALSE(w->destroyed());  // the base window does nothing with Esc
+}
+
+TEST_F(DataWindowServicesTest, ListSelectionsAndControlValuesByName) {
+  quim::gui::Driver d(*w);
+  d.select("KINDS", 1);
+  EXPECT_EQ(w->selections, (std::vector<std::string>{"KINDS"}));
+  EXPECT_EQ(w->get(Symbol("KINDS")).as_string(), "Credit");
+
+  w->set(Symbol("CODE"), Usual("A1"));
+  EXPECT_EQ(d.text("CODE"), "A1");
+  EXPECT_EQ(w->get(Symbol("CODE")).as_string(), "A1");
+  // A name that is neither declared nor a control stays an error.
+  EXPECT_ANY_THROW(w->get(Symbol("NOSUCHFIELD")));
+  EXPECT_ANY_THROW(w->set(Symbol("NOSUCHFIELD"), Usual(1L)));
+}
+
+TEST_F(DataWindowServicesTest, PlatformServicesByName) {
+  EXPECT_EQ(w->get(Symbol("OWNER")).as_object().get(), shell.get());
+  EXPECT_TRUE(w->send(Symbol("ISVISIBLE")).as_logic());
+  w->set(Symbol("CAPTION"), Usual("Party Master"));
+  EXPECT_EQ(w->caption(), "Party Master");
+  auto label = quim::data::make_label(Symbol("PARTY"), "Party Master", "Parties and their accounts");
+  w->set(Symbol("HYPERLABEL"), Usual(Ref<Object>(label)));
+  EXPECT_EQ(w->HYPERLABEL()->description(), "Parties and their accounts");
+
+  EXPECT_TRUE(w->send(Symbol("VIEWAS"), {Usual(Symbol("FORMVIEW"))}).as_logic());
+  EXPECT_FALSE(w->send(Symbol("VIEWAS"), {Usual(Symbol("BROWSEVIEW"))}).as_logic());
+
+  EXPECT_FALSE(w->max_box());  // switched off when built
+  w->send(Symbol("ENABLEMAXBOX"), {Usual(true)});
+  EXPECT_TRUE(w->max_box());
+  w->send(Symbol("ENABLESYSTEMMENU"), {Usual(false)});
+  EXPECT_FALSE(w->system_menu());
+  EXPECT_FALSE(w->max_box());
+
+  w->ORIGIN({10, 20});
+  w->SIZE({300, 200});
+  EXPECT_EQ(w->origin(), (quim::gui::Point{10, 20}));
+  EXPECT_EQ(w->size(), (quim::gui::Dimension{300, 200}));
+
+  // The base lets every window close.
+  EXPECT_TRUE(w->send(Symbol("QUERYCLOSE")).as_logic());
+  EXPECT_TRUE(w->CLOSE());
+  EXPECT_TRUE(w->destroyed());
+}
+
+TEST(DataWindowServer, UseInDialogModeWaitsForTheFirstShow) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Ref<Object> server = make_ref<Window>();  // any object serves as a server here
+
+  auto plain = make_ref<TBDATAWINDOW>();
+  Window::construct(*plain, nullptr);
+  EXPECT_FALSE(plain->USE(nullptr));
+  EXPECT_TRUE(plain->USE(server));
+  EXPECT_EQ(plain->SERVER(), server.get());
+  plain->DESTROY();
+
+  auto shell = make_ref<Window>();
+  auto dialog = make_ref<TBDIALOGWINDOW>();
+  Window::construct(*dialog, shell);
+  auto w = make_ref<TBDATAWINDOW>();
+  Window::construct(*w, dialog);
+  ASSERT_TRUE(w->ASDIALOG());
+  EXPECT_TRUE(w->send(Symbol("USE"), {Usual(server)}).as_logic());
+  EXPECT_EQ(w->SERVER(), nullptr);
+  Object* seen = nullptr;
+  host.answer_modal([&](Window&) {
+    seen = w->SERVER();
+    w->DESTROY();
+    return Usual();
+  });
+  w->SHOW();
+  EXPECT_EQ(seen, server.get());
+  EXPECT_EQ(host.pending(), 0u);
   dialog->DESTROY();
 }
 

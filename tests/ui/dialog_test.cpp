@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+#include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "ui/datawindow.h"
 #include "ui/dialogwindow.h"
@@ -42,9 +45,12 @@ class EscDialog : public TBDIALOGWINDOW {
   bool may_close = true;
 };
 
+// Builds and shows a dialog that stays open beside the test (data dialogs
+// are modal unless built otherwise).
 template <class D>
 Ref<D> build(Ref<Window> owner = nullptr) {
   auto d = make_ref<D>();
+  if constexpr (std::is_base_of_v<TBDATADIALOG, D>) d->set_modal_dialog(false);
   Window::construct(*d, owner);
   d->SHOW();
   return d;
@@ -256,6 +262,161 @@ TEST(Dialogs, DataDialogAllControlsIsANewListEachTime) {
   EXPECT_FALSE(d->max_box());
   EXPECT_EQ(d->icon(), kProgramIcon);
   d->DESTROY();
+}
+
+// ---- showing, list events and services by name ---------------------------------
+
+// A dialog with a list, a combo box, a tab control and a button that ends it.
+template <class Base>
+class ListDialog : public Base {
+ public:
+  explicit ListDialog(bool modal) : Base(modal) {}
+  void INIT() override {
+    auto list = make_ref<Control>(ControlKind::ListBox, "NAMES");
+    list->add_item("Ajit");
+    list->add_item("Bela");
+    this->add_control(list);
+    auto combo = make_ref<Control>(ControlKind::ComboBox, "KIND");
+    combo->add_item("Cash");
+    this->add_control(combo);
+    this->add_control(make_ref<Control>(ControlKind::Edit, "AMOUNT"));
+    this->add_control(make_ref<Control>(ControlKind::PushButton, "ENDDIALOG", "&Close"));
+  }
+  void LISTBOXSELECT(const quim::gui::Event& e) override { log += "select " + e.control->name().name() + " "; }
+  void LISTBOXCLICK(const quim::gui::Event& e) override { log += "click " + e.control->name().name() + " "; }
+  std::string log;
+};
+
+TEST(DialogShow, TheModalFlagDecidesWhetherShowWaitsForTheDialogToGo) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto modal = make_ref<ListDialog<TBDIALOGWINDOW>>(true);
+  Window::construct(*modal, nullptr);
+  bool shown_inside = false;
+  host.answer_modal([&](Window& w) {
+    shown_inside = w.visible();
+    quim::gui::Driver(w).click("ENDDIALOG");  // the button named ENDDIALOG ends the dialog
+    return Usual();
+  });
+  modal->SHOW();
+  EXPECT_TRUE(shown_inside);
+  EXPECT_TRUE(modal->destroyed());
+  EXPECT_TRUE(modal->LCLOSINGDOWN);
+  EXPECT_TRUE(modal->result().is_nil());
+  EXPECT_EQ(host.pending(), 0u);
+
+  // Modeless: shown, and SHOW returns with the dialog open (no modal run,
+  // which the scripted host would refuse).
+  auto modeless = make_ref<ListDialog<TBDIALOGWINDOW>>(false);
+  Window::construct(*modeless, nullptr);
+  modeless->SHOW();
+  EXPECT_TRUE(modeless->visible());
+  modeless->DESTROY();
+
+  // A modal dialog that has begun to close shows nothing and runs no loop.
+  auto closing = make_ref<TBDIALOGWINDOW>(true);
+  Window::construct(*closing, nullptr);
+  closing->CLOSE();
+  closing->SHOW();
+  EXPECT_FALSE(closing->visible());
+}
+
+TEST(DialogShow, DataDialogsAreModalUnlessBuiltModelessAndStateThreeCentres) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto owner = make_ref<Window>();
+  owner->set_geometry({0, 0}, {640, 480});
+
+  auto d = make_ref<ListDialog<TBDATADIALOG>>(true);
+  Window::construct(*d, owner);
+  d->set_geometry({5, 5}, {200, 100});
+  quim::gui::Point where;
+  host.answer_modal([&](Window& w) {
+    where = w.origin();
+    w.key_up(vk::ESCAPE);  // Esc closes a data dialog
+    return Usual();
+  });
+  d->send(Symbol("SHOW"), {Usual(3L)});
+  EXPECT_EQ(where, (quim::gui::Point{220, 190}));
+  EXPECT_TRUE(d->destroyed());
+
+  auto plain = make_ref<ListDialog<TBDATADIALOG>>(true);
+  Window::construct(*plain, owner);
+  plain->set_geometry({5, 5}, {200, 100});
+  host.answer_modal([&](Window& w) {
+    where = w.origin();
+    quim::gui::Driver(w).click("ENDDIALOG");
+    return Usual();
+  });
+  plain->SHOW(0);
+  EXPECT_EQ(where, (quim::gui::Point{5, 5}));
+  EXPECT_TRUE(plain->destroyed());
+  EXPECT_EQ(host.pending(), 0u);
+
+  auto modeless = make_ref<ListDialog<TBDATADIALOG>>(false);
+  Window::construct(*modeless, owner);
+  modeless->SHOW();
+  EXPECT_TRUE(modeless->visible());
+  modeless->DESTROY();
+  modeless->SHOW();  // a closed dialog stays closed
+  EXPECT_FALSE(modeless->visible());
+}
+
+TEST(DialogEvents, ListSelectionsAndClicksReachTheirHooks) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto dw = make_ref<ListDialog<TBDIALOGWINDOW>>(false);
+  auto dd = make_ref<ListDialog<TBDATADIALOG>>(false);
+  Window::construct(*dw, nullptr);
+  Window::construct(*dd, nullptr);
+  for (Window* w : {static_cast<Window*>(dw.get()), static_cast<Window*>(dd.get())}) {
+    w->SHOW();
+    quim::gui::Driver d(*w);
+    d.select("NAMES", 1).select("KIND", 0);
+    w->mouse_down(&d.control("NAMES"), 3, 3);
+    w->mouse_down(&d.control("NAMES"), 3, 3, quim::gui::MouseButton::Right);  // no click of a list
+    w->mouse_down(&d.control("AMOUNT"), 3, 3);
+  }
+  EXPECT_EQ(dw->log, "select NAMES select KIND click NAMES ");
+  EXPECT_EQ(dd->log, dw->log);
+  dw->DESTROY();
+  dd->DESTROY();
+}
+
+TEST(DialogServices, ByNameServerLabelFrameAndControlValues) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto owner = make_ref<Window>();
+  auto dd = make_ref<ListDialog<TBDATADIALOG>>(false);
+  Window::construct(*dd, owner);
+  Ref<Object> server = make_ref<Window>();  // any object serves as a server here
+  EXPECT_TRUE(dd->send(Symbol("USE"), {Usual(server)}).as_logic());
+  EXPECT_EQ(dd->get(Symbol("SERVER")).as_object().get(), server.get());
+  EXPECT_EQ(dd->get(Symbol("OWNER")).as_object().get(), owner.get());
+  dd->set(Symbol("CAPTION"), Usual("New Batch"));
+  EXPECT_EQ(dd->caption(), "New Batch");
+  dd->set(Symbol("HYPERLABEL"), Usual(Ref<Object>(quim::data::make_label(Symbol("NB"), "New Batch", "A new batch"))));
+  EXPECT_EQ(dd->HYPERLABEL()->caption(), "New Batch");
+  EXPECT_THROW(dd->set(Symbol("HYPERLABEL"), Usual("text")), std::invalid_argument);
+  dd->send(Symbol("ENABLESYSTEMMENU"), {Usual(false)});
+  EXPECT_FALSE(dd->system_menu());
+  EXPECT_TRUE(dd->send(Symbol("VIEWAS"), {Usual(Symbol("FORMVIEW"))}).as_logic());
+  EXPECT_TRUE(dd->send(Symbol("DISABLE")).as_logic());
+  EXPECT_FALSE(dd->enabled());
+  dd->ENABLE();
+
+  // Control values by the control's name, in both dialog bases.
+  auto dw = make_ref<ListDialog<TBDIALOGWINDOW>>(false);
+  Window::construct(*dw, nullptr);
+  for (Window* w : {static_cast<Window*>(dw.get()), static_cast<Window*>(dd.get())}) {
+    w->set(Symbol("AMOUNT"), Usual(1250L));
+    EXPECT_EQ(w->control(Symbol("AMOUNT"))->value().as_long(), 1250);
+    EXPECT_EQ(w->get(Symbol("AMOUNT")).as_long(), 1250);
+    EXPECT_ANY_THROW(w->get(Symbol("NOSUCHFIELD")));
+  }
+  EXPECT_FALSE(dw->send(Symbol("ISVISIBLE")).as_logic());
+  dw->DESTROY();
+  dd->DESTROY();
 }
 
 }  // namespace
