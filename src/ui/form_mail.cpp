@@ -6,6 +6,7 @@
 
 #include "settings/constants.h"
 #include "ui/form.h"
+#include "ui/selectwin.h"
 #include "util/strings.h"
 
 namespace quim::ui {
@@ -108,10 +109,9 @@ bool TBFORM::PBLISTARRAY(const Usual& kind, Usual& display_rows, Usual& data_row
   if (!display.empty()) {
     // The selection window works on the arrays themselves; its answer is not
     // needed.
-    Ref<Window> list = Window::create(Symbol("SELECTIONWINDOW"), Ref<Window>(this));
-    if (list && list->has_method(Symbol("SHOW")))
-      list->send(Symbol("SHOW"), {Usual(), Usual(display), Usual(data), Usual(title_of(code)),
-                                  Usual(Array{Usual(0), Usual(0)})});
+    auto list = rt::make_ref<SELECTIONWINDOW>();
+    Window::construct(*list, Ref<Window>(this));
+    list->SHOW(Usual(), Usual(display), Usual(data), Usual(title_of(code)), Usual(Array{Usual(0), Usual(0)}));
   }
   display_rows = Usual(display);
   data_rows = Usual(data);

@@ -11,6 +11,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "ui/form.h"
+#include "ui/selectwin.h"
 
 #include "support/temp_dir.h"
 
@@ -44,37 +45,6 @@ class CUSTOMERS final : public data::DBFSERVER {
   }
 };
 
-// The selection window: records what it was shown and un-ticks the first
-// row, as a user clearing a choice would.
-struct Shown {
-  int times = 0;
-  std::string title;
-  std::size_t rows = 0;
-};
-Shown& shown() {
-  static Shown s;
-  return s;
-}
-
-class SELECTIONWINDOW final : public gui::Window {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("SELECTIONWINDOW", &gui::Window::klass())
-                                       .factory([] { return Ref<rt::Object>(make_ref<SELECTIONWINDOW>()); })
-                                       .method("SHOW", [](rt::Object&, std::span<const Usual> a) {
-                                         ++shown().times;
-                                         shown().title = a[3].str();
-                                         shown().rows = a[1].as_array().size();
-                                         Array data = a[2].as_array();
-                                         Array first = data[1].as_array();
-                                         first[2] = Usual(false);
-                                         return Usual(true);
-                                       });
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-};
-
 std::vector<std::string> captions(const Usual& list) {
   std::vector<std::string> out;
   for (const Usual& row : list.as_array().items()) out.push_back(row.as_array()[1].str());
@@ -89,8 +59,6 @@ std::vector<std::string> codes(const Usual& list) {
 class FormMailTest : public ::testing::Test {
  protected:
   FormMailTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
-    rt::register_class(SELECTIONWINDOW::klass());
-    shown() = Shown{};
     k_ = make_ref<settings::SYSCONSTCLASS>();
     k_->MSRPRMPT = "Rep   ";
     k_->DMPRMPT = " Manager ";
@@ -155,7 +123,6 @@ TEST_F(FormMailTest, TheRecipientPickListWalksTheTableInNameOrder) {
   EXPECT_TRUE(form_->PBLISTARRAY(Usual("CU"), display, data));
   EXPECT_EQ(display.as_array().size(), 0u);
   EXPECT_EQ(data.as_array().size(), 0u);
-  EXPECT_EQ(shown().times, 0);
 
   auto w = data::open_table<CUSTOMERS>();
   for (auto [code, name] : {std::pair{"C2", "Zenith"}, std::pair{"C1", "Alpha"}}) {
@@ -164,10 +131,18 @@ TEST_F(FormMailTest, TheRecipientPickListWalksTheTableInNameOrder) {
     w->FIELDPUT(Usual("CUNAME"), Usual(name));
     w->COMMITANDUNLOCK();
   }
+  // The user clears every mark and confirms.
+  std::string title;
+  host_.answer_modal([&title](gui::Window& w) {
+    title = w.caption();
+    auto& list = dynamic_cast<ui::SELECTIONWINDOW&>(w);
+    list.PBDESELECTALL();
+    list.PBOK();
+    return Usual(true);
+  });
   EXPECT_TRUE(form_->PBLISTARRAY(Usual("CU"), display, data));
-  EXPECT_EQ(shown().times, 1);
-  EXPECT_EQ(shown().title, "Customer List");
-  EXPECT_EQ(shown().rows, 2u);
+  EXPECT_EQ(host_.pending(), 0u);
+  EXPECT_EQ(title, "Customer List");
   const Array d = display.as_array();
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[1].as_array()[1].str(), std::string("Alpha") + std::string(15, ' ') + " C1    ");
@@ -175,13 +150,12 @@ TEST_F(FormMailTest, TheRecipientPickListWalksTheTableInNameOrder) {
   EXPECT_EQ(rows[1].as_array()[1].str(), "C1    ");
   // The rows come back as the selection window left them.
   EXPECT_FALSE(rows[1].as_array()[2].as_logic());
-  EXPECT_TRUE(rows[2].as_array()[2].as_logic());
+  EXPECT_FALSE(rows[2].as_array()[2].as_logic());
   EXPECT_EQ(rows[2].as_array()[3].str().substr(0, 6), "Zenith");
 
   // A kind the list does not know adds nothing.
   EXPECT_TRUE(form_->PBLISTARRAY(Usual("XX"), display, data));
   EXPECT_EQ(display.as_array().size(), 0u);
-  EXPECT_EQ(shown().times, 1);
 }
 
 }  // namespace

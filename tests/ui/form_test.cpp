@@ -373,6 +373,91 @@ TEST_F(FormTest, DeleteModeDeletesTheEntryAndLogsIt) {
   EXPECT_EQ(log_entries(), (std::vector<std::pair<std::string, std::string>>{{"D1", "R"}}));
 }
 
+TEST_F(FormTest, AFormThatWillNotLoadIsCancelledAndThePointerIsNormalAgain) {
+  struct NoLoad : TESTFORM {
+    bool TBFORMLOAD() override { return false; }
+  };
+  auto f = make_ref<NoLoad>();
+  TBFORM::construct(*f, owner_, Usual(), data::open_table<FORMTEST>(), Usual(Ref<rt::Object>(browser_)));
+  forms_.push_back(f);
+  f->TBDISPLAY(true, false, 0, false);
+  EXPECT_FALSE(f->visible());
+  EXPECT_EQ(f->cancel_unloads, 1);
+  EXPECT_EQ(browser_->displays, 1);
+  EXPECT_FALSE(host_.wait_pointer_on(owner_.get()));
+
+  // The same after a refusal by the lock date.
+  const auto rec = add_record("P1", "Closed", ymd(2024, 6, 1));
+  auto g = open_form();
+  host_.answer_box(gui::id::OK, "Security Check Failed,Can't Delete");
+  g->TBDISPLAY(false, true, rec, false);
+  EXPECT_FALSE(host_.wait_pointer_on(owner_.get()));
+}
+
+TEST_F(FormTest, TheCloseBoxNeverDestroysTheForm) {
+  const auto rec = add_record("Q1", "Shown", ymd(2024, 8, 1));
+  auto f = open_form();
+  f->TBDISPLAY(false, false, rec, true);
+  EXPECT_FALSE(f->CLOSE());
+  EXPECT_FALSE(f->destroyed());
+}
+
+TEST_F(FormTest, CancelClosesTheBrowseTableOnlyForASecondFormOfTheClass) {
+  const auto rec = add_record("T1", "Twice", ymd(2024, 8, 1));
+  auto f = open_form();
+  f->TBDISPLAY(false, false, rec, false);
+  f->TBCANCEL();
+  EXPECT_EQ(browser_->exits, 0);
+
+  auto g = open_form();
+  EXPECT_TRUE(f->ISSECONDFORM());
+  g->TBDISPLAY(false, false, rec, false);
+  g->TBCANCEL();
+  EXPECT_EQ(browser_->exits, 1);
+  // Close always closes the browse table.
+  g->TBDISPLAY(false, false, rec, false);
+  EXPECT_TRUE(g->TBCLOSE());
+  EXPECT_EQ(browser_->exits, 2);
+}
+
+TEST_F(FormTest, DeletingTheLastRecordLeavesTheServerOnTheOneBefore) {
+  const auto first = add_record("F1", "First", ymd(2024, 8, 1));
+  const auto last = add_record("F2", "Last", ymd(2024, 8, 2));
+  auto f = open_form();
+  f->SERVER()->SETORDER(Usual(0));
+  f->SERVER()->GOTO(last);
+  f->TBDELETE(true);
+  EXPECT_EQ(f->SERVER()->RECNO(), first);
+  EXPECT_EQ(stored_codes(), std::vector<std::string>{"F1"});
+}
+
+TEST_F(FormTest, TheLogIsWrittenOnlyWithAnIdOutsideViewModeWhenAsked) {
+  const auto rec = add_record("G1", "Logged", ymd(2024, 8, 1));
+  struct Case {
+    const char* id;
+    bool view;
+    bool create;
+    std::size_t entries;
+  };
+  const Case cases[] = {
+      {"          ", false, true, 0},
+      {"FORMTEST", true, true, 0},
+      {"FORMTEST", false, false, 0},
+      {"FORMTEST", false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + (c.view ? " view" : "") + (c.create ? "" : " not asked"));
+    auto f = make_ref<TBFORM>();
+    TBFORM::construct(*f, owner_, Usual(), data::open_table<FORMTEST>(), Usual(Ref<rt::Object>(browser_)));
+    f->CREATELOGENTRY = c.create;
+    f->LVIEWMODE = c.view;
+    f->SERVER()->GOTO(rec);
+    EXPECT_TRUE(f->UPDATELOG(Usual(c.id), Usual("G1")));
+    EXPECT_EQ(log_entries().size(), c.entries);
+    f->DESTROY();
+  }
+}
+
 // ---------------------------------------------------------------- validation
 
 TEST_F(FormTest, ARefusedFieldKeepsTheFocusAndOkWritesNothing) {
