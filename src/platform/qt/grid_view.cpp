@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "platform/qt/window_view.h"
@@ -19,11 +20,21 @@ Qt::Alignment align_of(int a) {
     default: return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
+
+// How near a caption edge the mouse must be to drag it.
+constexpr int kEdgeGrip = 3;
 }  // namespace
 
 GridView::GridView(gui::Grid& grid, WindowView& view, QWidget* parent)
     : QWidget(parent), grid_(&grid), view_(view) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  bar_ = new QScrollBar(Qt::Vertical, this);
+  bar_->setObjectName("rows");
+  bar_->setFocusPolicy(Qt::NoFocus);
+  bar_->hide();
+  QObject::connect(bar_, &QScrollBar::actionTriggered, this, [this](int a) { bar_action(a); });
+  QObject::connect(bar_, &QScrollBar::sliderReleased, this, [this] { bar_action(QAbstractSlider::SliderMove); });
 }
 
 QString GridView::cell_text(const rt::Usual& v) {
@@ -34,17 +45,96 @@ QString GridView::cell_text(const rt::Usual& v) {
   return {};
 }
 
+int GridView::rows_width() const { return bar_->isHidden() ? width() : width() - bar_->width(); }
+
+std::vector<GridView::Drawn> GridView::layout() const {
+  std::vector<Drawn> out;
+  const auto& cols = grid_->columns();
+  const int frozen = grid_->frozen_columns();
+  int open = 0, x = 0;
+  for (std::size_t pos = 0; pos < cols.size(); ++pos) {
+    if (!cols[pos].visible) continue;
+    // Columns between the frozen ones and the first scrolled one are off
+    // to the left.
+    if (open >= frozen && open < frozen + first_scrolled_) {
+      ++open;
+      continue;
+    }
+    out.push_back({open, pos, x, cols[pos].width});
+    x += cols[pos].width;
+    ++open;
+  }
+  return out;
+}
+
+void GridView::keep_current_in_view() {
+  const int frozen = grid_->frozen_columns();
+  const int cur = grid_->current_column() - 1;
+  const int open_count = static_cast<int>(grid_->open_columns().size());
+  first_scrolled_ = std::clamp(first_scrolled_, 0, std::max(0, open_count - frozen - 1));
+  if (cur < frozen) return;
+  if (cur < frozen + first_scrolled_) {
+    first_scrolled_ = cur - frozen;
+    return;
+  }
+  // Scroll on until the current column's right edge is in view (or it is
+  // the only scrolled column shown).
+  for (;;) {
+    int right = -1;
+    for (const Drawn& d : layout())
+      if (d.open == cur) right = d.x + d.width;
+    if (right >= 0 && (right <= rows_width() || first_scrolled_ >= cur - frozen)) return;
+    if (right < 0 && first_scrolled_ >= cur - frozen) return;
+    ++first_scrolled_;
+  }
+}
+
+void GridView::refresh() {
+  const gui::Grid::ScrollBar sb = grid_->scroll_bar();
+  bar_syncing_ = true;
+  if (sb.range > 0) {
+    bar_->setGeometry(width() - bar_->sizeHint().width(), 0, bar_->sizeHint().width(), height());
+    const int top = static_cast<int>(std::min<long>(sb.range - 1, INT32_MAX));
+    bar_->setRange(0, top);
+    bar_->setPageStep(std::max(1, grid_->page_rows()));
+    bar_->setValue(static_cast<int>(std::clamp<long>(sb.position, 0, top)));
+    bar_->show();
+  } else {
+    bar_->hide();
+  }
+  bar_syncing_ = false;
+  keep_current_in_view();
+  update();
+}
+
+void GridView::bar_action(int action) {
+  if (bar_syncing_) return;
+  rt::Ref<gui::Grid> g = grid_;
+  const int target = bar_->sliderPosition();
+  view_.from_user([&] {
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepAdd: g->down(); break;
+      case QAbstractSlider::SliderSingleStepSub: g->up(); break;
+      case QAbstractSlider::SliderPageStepAdd: g->page_down(); break;
+      case QAbstractSlider::SliderPageStepSub: g->page_up(); break;
+      case QAbstractSlider::SliderToMinimum: g->go_top(); break;
+      case QAbstractSlider::SliderToMaximum: g->go_bottom(); break;
+      case QAbstractSlider::SliderMove: g->scroll_to(target); break;
+      default: break;
+    }
+  });
+  refresh();
+}
+
 std::pair<int, int> GridView::cell_at(QPoint p) const {
   const int top = grid_->caption_height();
-  if (p.y() < top || grid_->row_height() <= 0) return {0, 0};
-  const int row = (p.y() - top) / grid_->row_height() + 1;
-  if (row > static_cast<int>(grid_->rows().size())) return {0, 0};
-  int x = 0, col = 0;
-  for (const gui::GridColumn* c : grid_->open_columns()) {
-    ++col;
-    if (p.x() >= x && p.x() < x + c->width) return {row, col};
-    x += c->width;
+  int row = 0;
+  if (p.y() >= top && grid_->row_height() > 0) {
+    row = (p.y() - top) / grid_->row_height() + 1;
+    if (row > static_cast<int>(grid_->rows().size())) return {0, 0};
   }
+  for (const Drawn& d : layout())
+    if (p.x() >= d.x && p.x() < d.x + d.width && p.x() < rows_width()) return {row, d.open + 1};
   return {row, 0};
 }
 
@@ -52,48 +142,47 @@ void GridView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette& pal = palette();
   p.fillRect(rect(), pal.base());
-  const auto cols = grid_->open_columns();
+  p.setClipRect(0, 0, rows_width(), height());
+  const std::vector<Drawn> cols = layout();
+  const auto& all = grid_->columns();
   const int cap_h = grid_->caption_height();
   const int row_h = grid_->row_height();
   // Caption row.
-  int x = 0;
   p.setPen(pal.color(QPalette::ButtonText));
-  for (const gui::GridColumn* c : cols) {
-    const QRect r(x, 0, c->width, cap_h);
+  for (const Drawn& d : cols) {
+    const QRect r(d.x, 0, d.width, cap_h);
     p.fillRect(r, pal.button());
     p.drawRect(r.adjusted(0, 0, -1, -1));
-    QString caption = to_q(c->caption);
+    QString caption = to_q(all[d.pos].caption);
     caption.replace("\r\n", "\n");
     p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, caption);
-    x += c->width;
   }
   // Rows: only those the model read.
   const auto& rows = grid_->rows();
   painted_rows_ = 0;
   if (rows.empty()) {
     p.setPen(pal.color(QPalette::Text));
-    p.drawText(QRect(0, cap_h, width(), height() - cap_h), Qt::AlignCenter, to_q(grid_->empty_text()));
+    p.drawText(QRect(0, cap_h, rows_width(), height() - cap_h), Qt::AlignCenter, to_q(grid_->empty_text()));
     return;
   }
   const bool focused = view_.model().focused() == grid_.get();
   int y = cap_h;
   for (std::size_t r = 0; r < rows.size() && y < height(); ++r, y += row_h) {
     const bool current = static_cast<int>(r) + 1 == grid_->current_row();
-    x = 0;
-    for (std::size_t ci = 0; ci < cols.size(); ++ci) {
-      const QRect cell(x, y, cols[ci]->width, row_h);
-      const bool current_cell = current && static_cast<int>(ci) + 1 == grid_->current_column();
+    for (const Drawn& d : cols) {
+      const QRect cell(d.x, y, d.width, row_h);
+      const bool current_cell = current && d.open + 1 == grid_->current_column();
       if (current) {
         p.fillRect(cell, current_cell && focused ? pal.highlight() : pal.alternateBase());
         p.setPen(current_cell && focused ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
       } else {
         p.setPen(pal.color(QPalette::Text));
       }
+      const auto ci = static_cast<std::size_t>(d.open);
       const QString text = ci < rows[r].cells.size() ? cell_text(rows[r].cells[ci]) : QString();
-      p.drawText(cell.adjusted(2, 0, -2, 0), align_of(cols[ci]->alignment), text);
+      p.drawText(cell.adjusted(2, 0, -2, 0), align_of(all[d.pos].alignment), text);
       p.setPen(pal.color(QPalette::Mid));
       p.drawLine(cell.topRight(), cell.bottomRight());
-      x += cols[ci]->width;
     }
     ++painted_rows_;
   }
@@ -106,11 +195,64 @@ void GridView::cell_event(QMouseEvent* e, bool twice) {
   // The model moves the focus (checking the field left), the current cell
   // and tells the window.
   view_.from_user([&] { g->click_cell(row, col, twice); });
-  update();
+  refresh();
 }
 
-void GridView::mousePressEvent(QMouseEvent* e) { cell_event(e, false); }
-void GridView::mouseDoubleClickEvent(QMouseEvent* e) { cell_event(e, true); }
+void GridView::mousePressEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  if (e->button() == Qt::LeftButton && at.y() < grid_->caption_height()) {
+    for (const Drawn& d : layout()) {
+      if (std::abs(at.x() - (d.x + d.width)) <= kEdgeGrip) {
+        drag_ = Drag::Edge;
+        dragged_ = d;
+        drag_from_x_ = at.x();
+        return;
+      }
+      if (at.x() >= d.x && at.x() < d.x + d.width) {
+        drag_ = Drag::Column;
+        dragged_ = d;
+        drag_from_x_ = at.x();
+        return;
+      }
+    }
+    return;
+  }
+  cell_event(e, false);
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  if (drag_ == Drag::None) {
+    bool edge = false;
+    if (at.y() < grid_->caption_height())
+      for (const Drawn& d : layout()) edge = edge || std::abs(at.x() - (d.x + d.width)) <= kEdgeGrip;
+    setCursor(edge ? Qt::SplitHCursor : Qt::ArrowCursor);
+  }
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* e) {
+  const Drag drag = std::exchange(drag_, Drag::None);
+  if (drag == Drag::None || e->button() != Qt::LeftButton) return;
+  const QPoint at = e->position().toPoint();
+  rt::Ref<gui::Grid> g = grid_;
+  if (drag == Drag::Edge) {
+    const int width = dragged_.width + (at.x() - drag_from_x_);
+    if (width != dragged_.width) view_.from_user([&] { g->resize_column(dragged_.pos, std::max(1, width)); });
+  } else if (std::abs(at.x() - drag_from_x_) > kEdgeGrip) {
+    // Dropped on another column: it takes that column's place.
+    for (const Drawn& d : layout())
+      if (at.x() >= d.x && at.x() < d.x + d.width && d.pos != dragged_.pos) {
+        view_.from_user([&] { g->move_column(dragged_.pos, d.pos); });
+        break;
+      }
+  }
+  refresh();
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->position().y() < grid_->caption_height()) return;
+  cell_event(e, true);
+}
 
 void GridView::wheelEvent(QWheelEvent* e) {
   const int steps = e->angleDelta().y() / 120;
@@ -120,7 +262,9 @@ void GridView::wheelEvent(QWheelEvent* e) {
     for (int i = 0; i < 3 * std::abs(steps); ++i)
       if (!(steps > 0 ? g->up() : g->down())) break;
   });
-  update();
+  refresh();
 }
+
+void GridView::resizeEvent(QResizeEvent*) { refresh(); }
 
 }  // namespace quim::qt

@@ -1,12 +1,18 @@
 // The grid drawn with Qt: a plain widget that paints the caption row and
 // the rows the model's grid holds, which are only the rows that fit on the
 // screen as read from its row source. No Qt item model stands behind it,
-// so nothing ever asks how many rows the source has.
+// so nothing ever asks how many rows the source has. The vertical scroll
+// bar is the grid's own scale, when it offers one; frozen columns stay at
+// the left while the others scroll sideways to keep the current column in
+// view; caption edges and captions dragged with the mouse resize and move
+// columns through the model.
 #pragma once
 
 #include <QWidget>
 
 #include "platform/gui/controls.h"
+
+class QScrollBar;
 
 namespace quim::qt {
 
@@ -17,10 +23,14 @@ class GridView : public QWidget {
   GridView(gui::Grid& grid, WindowView& view, QWidget* parent);
 
   gui::Grid& grid() const { return *grid_; }
+  // Brings the scroll bar and sideways position in line with the model
+  // and repaints.
+  void refresh();
+  QScrollBar* scroll_bar() const { return bar_; }
   // The rows drawn by the last paint (for checks of what is on screen).
   int painted_rows() const { return painted_rows_; }
-  // The 1-based row and open column under a point of the widget; 0 when
-  // the point is over the caption or past the last row or column.
+  // The 1-based row and open column under a point of the widget; row 0
+  // over the caption, column 0 past the last column.
   std::pair<int, int> cell_at(QPoint p) const;
   // The text a cell shows for a value.
   static QString cell_text(const rt::Usual& v);
@@ -28,15 +38,37 @@ class GridView : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // An open column as drawn: its index among the open columns (0-based),
+  // its position in the grid's column list, and where it is drawn.
+  struct Drawn {
+    int open;
+    std::size_t pos;
+    int x;
+    int width;
+  };
+  std::vector<Drawn> layout() const;
+  int rows_width() const;
   void cell_event(QMouseEvent* e, bool twice);
+  void keep_current_in_view();
+  void bar_action(int action);
 
   rt::Ref<gui::Grid> grid_;
   WindowView& view_;
+  QScrollBar* bar_ = nullptr;
   int painted_rows_ = 0;
+  int first_scrolled_ = 0;  // first non-frozen open column shown
+  bool bar_syncing_ = false;
+  // A caption edge or caption being dragged.
+  enum class Drag { None, Edge, Column } drag_ = Drag::None;
+  Drawn dragged_{};
+  int drag_from_x_ = 0;
 };
 
 }  // namespace quim::qt

@@ -697,7 +697,7 @@ void WindowView::sync_items(Item& it) {
     p->setRange(0, static_cast<int>(span / scale));
     p->setValue(static_cast<int>((bar->position() - bar->low()) / scale));
   } else if (auto* g = dynamic_cast<GridView*>(w)) {
-    g->update();
+    g->refresh();
   }
   syncing_ = was;
 }
@@ -765,7 +765,7 @@ void WindowView::sync_control(Item& it) {
     sync_items(it);
     syncing_ = true;
   } else if (auto* g = dynamic_cast<GridView*>(w)) {
-    g->update();
+    g->refresh();
   }
   syncing_ = was;
 }

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -685,6 +686,79 @@ TEST_F(QtShellTest, FramesAreMeasuredFromTheLowerEdgeOfTheClientArea) {
   EXPECT_EQ(shell_->size(), (Dimension{900, 700}));
   EXPECT_EQ(area->viewport()->height() - sub->geometry().bottom(), gap);
   EXPECT_EQ(sub->x(), 50);
+}
+
+}  // namespace
+
+namespace {
+
+// A grid that knows its source's size, and so offers a scroll bar of one
+// step per row.
+class ScaledGrid : public Grid {
+ public:
+  explicit ScaledGrid(long rows) : Grid("SCALED"), rows_(rows) {}
+  ScrollBar scroll_bar() override {
+    if (rows().empty()) return {};
+    return {rows_, rows().front().position.as_long() - 1, 1};
+  }
+  bool scroll_to(long position) override { return go_to(Usual(static_cast<long long>(position + 1))); }
+
+ private:
+  long rows_;
+};
+
+TEST_F(QtShellTest, GridScrollBarFrozenColumnsAndColumnDrags) {
+  CountingSource source(500);
+  auto scaled = make_ref<ScaledGrid>(500);
+  // Five columns of 60 in a 200-wide grid: only some fit.
+  for (const char* name : {"CODE", "A1", "A2", "A3", "A4"}) scaled->add_column({name, Symbol(name), 60});
+  scaled->set_frozen_columns(1);
+  Control& c = child_->add_control(scaled);
+  c.set_geometry({200, 2}, {200, 18 + 16 * 6});
+  scaled->set_source(&source);
+  auto* g = widget<GridView>("SCALED");
+  ASSERT_NE(g, nullptr);
+
+  // The bar is the grid's own scale; paging through it moves the rows.
+  ASSERT_FALSE(g->scroll_bar()->isHidden());
+  EXPECT_EQ(g->scroll_bar()->maximum(), 499);
+  EXPECT_EQ(g->scroll_bar()->value(), 0);
+  g->scroll_bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  const long top = scaled->rows().front().position.as_long();
+  EXPECT_GT(top, 1);
+  EXPECT_EQ(g->scroll_bar()->value(), top - 1);
+  g->scroll_bar()->setSliderPosition(250);
+  g->scroll_bar()->triggerAction(QAbstractSlider::SliderMove);
+  EXPECT_EQ(scaled->rows().front().position.as_long(), 251);
+
+  // The current column moved to the last: the frozen code column stays at
+  // the left, the ones between scroll away.
+  child_->set_focus(scaled.get());
+  scaled->set_current_column(5);
+  EXPECT_EQ(g->cell_at(QPoint(5, 30)).second, 1);
+  EXPECT_NE(g->cell_at(QPoint(65, 30)).second, 2);
+  bool last_shown = false;
+  for (int x = 0; x < 200; x += 10) last_shown = last_shown || g->cell_at(QPoint(x, 30)).second == 5;
+  EXPECT_TRUE(last_shown);
+  // Back on the first scrolled column, the view scrolls back to it.
+  scaled->set_current_column(2);
+  EXPECT_EQ(g->cell_at(QPoint(65, 30)).second, 2);
+
+  // Dragging the first caption's right edge widens the column in the model;
+  // dragging a caption onto another moves it there.
+  auto drag = [&](QPoint from, QPoint to) {
+    QMouseEvent press(QEvent::MouseButtonPress, from, g->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(g, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, g->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(g, &release);
+  };
+  drag(QPoint(60, 5), QPoint(80, 5));
+  EXPECT_EQ(scaled->columns()[0].width, 80);
+  drag(QPoint(100, 5), QPoint(150, 5));
+  EXPECT_EQ(scaled->columns()[1].caption, "A2");
+  EXPECT_EQ(scaled->columns()[2].caption, "A1");
 }
 
 }  // namespace
