@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
+#include "platform/runtime/codeblock.h"
+#include "ui/edits.h"
+
+namespace {
+
+using namespace quim::ui;
+using quim::gui::Driver;
+using quim::gui::HostGuard;
+using quim::gui::ScriptedHost;
+using quim::rt::ClassInfo;
+using quim::rt::make_ref;
+using quim::rt::Object;
+using quim::rt::Ref;
+using quim::rt::Symbol;
+using quim::rt::Usual;
+using Args = std::span<const Usual>;
+namespace vk = quim::gui::vk;
+
+struct Rules {
+  quim::gui::ControlRules* prev = quim::gui::control_rules();
+  Rules() { install_control_rules(); }
+  ~Rules() { quim::gui::set_control_rules(prev); }
+};
+
+// A window that counts calls of its methods by name.
+class Owner : public Window {
+ public:
+  static const ClassInfo& klass() {
+    static const ClassInfo c =
+        ClassInfo("EDITSTESTOWNER", &Window::klass())
+            .method("TBVALID_QTYKEYPRESS",
+                    [](Object& o, Args a) {
+                      static_cast<Owner&>(o).typed.push_back(a[0]);
+                      return Usual(true);
+                    })
+            .method("ACTION",
+                    [](Object& o, Args) {
+                      ++static_cast<Owner&>(o).actions;
+                      return Usual();
+                    })
+            .method("TBVALID_NAME", [](Object& o, Args) {
+              ++static_cast<Owner&>(o).validations;
+              return Usual(true);
+            });
+    return c;
+  }
+  const ClassInfo& class_info() const override { return klass(); }
+  std::vector<Usual> typed;
+  int actions = 0;
+  int validations = 0;
+};
+
+struct Form {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Rules rules;
+  Ref<Owner> w = make_ref<Owner>();
+  Form() { w->set_geometry({0, 0}, {400, 300}); }
+  ~Form() { w->DESTROY(); }
+  template <class C, class... A>
+  C& add(A&&... a) {
+    auto c = make_ref<C>(std::forward<A>(a)...);
+    w->add_control(c);
+    return *c;
+  }
+  Driver drive() {
+    w->SHOW();
+    return Driver(*w);
+  }
+};
+
+TEST(Edits, TemplatePicturesByTypeAndWidth) {
+  struct Case {
+    const char* type;
+    long width, decimals;
+    const char* picture;
+  };
+  for (const Case& c : {Case{"C", 5, 0, "XXXXX"}, Case{"N", 8, 2, "#####.##"}, Case{"N", 4, 0, "####"},
+                        Case{"D", 8, 0, "@D"}, Case{"L", 1, 0, "L"}, Case{"M", 10, 0, ""}})
+    EXPECT_EQ(TBSINGLELINEEDIT::template_picture(c.type, c.width, c.decimals), c.picture) << c.type;
+  EXPECT_EQ(TBSINGLELINEEDIT::template_picture("C", 9000, 0).size(), 4096u);
+  TBSINGLELINEEDIT e("AMOUNT");
+  e.BADFIELDSPEC(make_ref<quim::data::FIELDSPEC>(Ref<quim::data::HyperLabel>(), "N", 10, 2));
+  EXPECT_EQ(e.PICTURE(), "#######.##");
+  EXPECT_TRUE(e.value().is_float());
+  EXPECT_FALSE(e.MODIFIED());
+}
+
+TEST(Edits, TypingIntoAFieldWithASpecGivesAValueOfItsType) {
+  Form f;
+  auto& qty = f.add<TBSINGLELINEEDIT>("QTY");
+  qty.FIELDSPEC(make_ref<quim::data::FIELDSPEC>(Ref<quim::data::HyperLabel>(), "N", 6, 0));
+  auto& when = f.add<TBDATESLE>("WHEN");
+  Driver d = f.drive();
+  d.type("QTY", " 42 ").type("WHEN", "17/08/2013");
+  EXPECT_EQ(qty.value().as_long(), 42);
+  EXPECT_TRUE(qty.MODIFIED());
+  EXPECT_EQ(when.value().as_date(), quim::rt::Date::from_ymd(2013, 8, 17));
+}
+
+TEST(Edits, ClicksIntoEmptyAndNumberFields) {
+  Form f;
+  auto& name = f.add<TBSINGLELINEEDIT>("NAME");
+  auto& qty = f.add<TBSINGLELINEEDIT>("QTY");
+  qty.FIELDSPEC(make_ref<quim::data::FIELDSPEC>(Ref<quim::data::HyperLabel>(), "N", 6, 0));
+  qty.VALUE(Usual(1234L));
+  Driver d = f.drive();
+  d.focus("QTY");
+  f.w->mouse_down(&name, 50, 5);  // empty and not focused: typing starts at 0
+  EXPECT_EQ(name.selection_range(), (std::pair{0, 0}));
+  f.w->mouse_down(&qty, 30, 5);  // the whole number as shown
+  EXPECT_EQ(qty.TEXTVALUE(), "  1234");
+  EXPECT_EQ(qty.selection_range(), (std::pair{0, 6}));
+}
+
+TEST(Edits, KeyPressFieldTellsTheOwnerTheNumberTypedSoFar) {
+  Form f;
+  auto& qty = f.add<TBSINGLELINEEDITKEYPRESS>("QTY");
+  qty.FIELDSPEC(make_ref<quim::data::CFIELDSPEC>(Ref<quim::data::HyperLabel>(), "N", 6, 0));
+  Driver d = f.drive();
+  d.focus("QTY").key(vk::KEY_0 + 1);
+  qty.store_value(Usual("12"));
+  d.key(vk::KEY_0 + 2);
+  qty.store_value(Usual("ab"));
+  d.key(vk::KEY_A);
+  ASSERT_EQ(f.w->typed.size(), 3u);
+  EXPECT_EQ(f.w->typed[0].as_long(), 0);  // empty
+  EXPECT_EQ(f.w->typed[1].as_long(), 12);
+  EXPECT_EQ(f.w->typed[2].as_long(), 0);  // not a number
+}
+
+TEST(Edits, MultiLineFocusSelection) {
+  Form f;
+  auto& memo = f.add<TBMULTILINEEDIT>("MEMO");
+  f.add<TBSINGLELINEEDIT>("OTHER");
+  EXPECT_EQ(memo.FOCUSSELECT(7), 1u);
+  EXPECT_EQ(memo.FOCUSSELECT(-1), 1u);
+  Driver d = f.drive();
+  memo.store_value(Usual("hello   "));
+  struct Case {
+    long mode;
+    std::pair<int, int> sel;
+  };
+  for (const Case& c : {Case{1, {0, 5}}, Case{2, {0, 0}}, Case{3, {8, 8}}, Case{4, {5, 5}}}) {
+    memo.FOCUSSELECT(c.mode);
+    d.focus("OTHER").focus("MEMO");
+    EXPECT_EQ(memo.selection_range(), c.sel) << c.mode;
+  }
+}
+
+TEST(Edits, GroupBoxCarriesTheControlsStrictlyInsideIt) {
+  Form f;
+  auto& box = f.add<TBGROUPBOX>("BOX", "Options");
+  box.set_geometry({100, 100}, {200, 100});
+  auto& in = f.add<TBSINGLELINEEDIT>("INSIDE");
+  in.set_geometry({150, 150}, {40, 20});
+  auto& edge = f.add<TBSINGLELINEEDIT>("EDGE");
+  edge.set_geometry({100, 150}, {40, 20});  // on the border
+  auto& skip = f.add<TBSINGLELINEEDIT>("SKIPPED");
+  skip.set_geometry({160, 160}, {40, 20});
+  TBGROUPBOX::Extras extra{Ref<Control>(&in), Ref<Control>(&edge), Ref<Control>(&skip)};
+  box.HIDE({" skipped "}, {}, extra);
+  EXPECT_FALSE(in.visible());
+  EXPECT_TRUE(edge.visible());
+  EXPECT_TRUE(skip.visible());  // excluded by its name in another case
+  EXPECT_FALSE(box.visible());
+  box.MOVETO({110, 120}, {}, {}, extra);
+  EXPECT_EQ(in.origin(), (quim::gui::Point{160, 170}));
+  EXPECT_EQ(skip.origin(), (quim::gui::Point{170, 180}));
+  EXPECT_EQ(edge.origin(), (quim::gui::Point{100, 150}));
+  EXPECT_EQ(box.origin(), (quim::gui::Point{110, 120}));
+  box.DISABLE({}, {"INSIDE"}, extra);
+  EXPECT_FALSE(in.enabled());
+  EXPECT_TRUE(skip.enabled());
+}
+
+// A table server over rows of (code, name); record LASTREC + 1 is the
+// empty record.
+class RowsServer : public Object {
+ public:
+  explicit RowsServer(std::vector<std::pair<std::string, std::string>> rows) : rows_(std::move(rows)) {}
+  static const ClassInfo& klass() {
+    static const ClassInfo c =
+        ClassInfo("EDITSTESTSERVER")
+            .access("LASTREC", [](Object& o) { return Usual(static_cast<long>(self(o).rows_.size())); })
+            .access("EOF", [](Object& o) { return Usual(self(o).rec_ > static_cast<long>(self(o).rows_.size())); })
+            .method("GOTO", [](Object& o, Args a) { self(o).rec_ = static_cast<long>(a[0].as_long()); return Usual(true); })
+            .method("GOTOP", [](Object& o, Args) { self(o).rec_ = 1; return Usual(true); })
+            .method("SKIP", [](Object& o, Args) { ++self(o).rec_; return Usual(true); })
+            .method("SEEK",
+                    [](Object& o, Args a) {
+                      auto& s = self(o);
+                      s.rec_ = 1;
+                      while (s.rec_ <= static_cast<long>(s.rows_.size()) && s.rows_[s.rec_ - 1].first < a[0].str()) ++s.rec_;
+                      return Usual(true);
+                    })
+            .method("FIELDGET", [](Object& o, Args a) {
+              auto& s = self(o);
+              const bool phantom = s.rec_ > static_cast<long>(s.rows_.size());
+              const bool code = a[0].is_string() ? a[0].str() == "CODE" : a[0].as_long() == 1;
+              if (phantom) return Usual(code ? "  " : "    ");
+              return Usual(code ? s.rows_[s.rec_ - 1].first : s.rows_[s.rec_ - 1].second);
+            });
+    return c;
+  }
+  const ClassInfo& class_info() const override { return klass(); }
+  static RowsServer& self(Object& o) { return static_cast<RowsServer&>(o); }
+  std::vector<std::pair<std::string, std::string>> rows_;
+  long rec_ = 1;
+};
+
+TEST(Edits, ComboBoxFillsFromATableWithABlankItem) {
+  Form f;
+  auto& box = f.add<TBCOMBOBOX>("SCHEME");
+  auto server = make_ref<RowsServer>(std::vector<std::pair<std::string, std::string>>{{"A1", "Alpha"}, {"B2", "Beta"}});
+  EXPECT_TRUE(box.FILLUSINGBLANK(*server, Usual(Symbol("NAME")), Usual(Symbol("CODE")), true, Usual("(none)")));
+  ASSERT_EQ(box.items().size(), 3u);
+  EXPECT_EQ(box.items()[0].text, "(none)");
+  EXPECT_EQ(box.items()[2].value.str(), "B2");
+  EXPECT_EQ(box.selection(), 0);
+  box.FILLUSINGBLANK(*server, Usual(Symbol("NAME")), Usual(Symbol("CODE")), false, Usual("(none)"));
+  EXPECT_EQ(box.items().back().text, "    ");  // the empty record's text, not the blank text
+  EXPECT_EQ(server->rec_, 3);                   // left on the empty record
+
+  auto empty = make_ref<RowsServer>(std::vector<std::pair<std::string, std::string>>{});
+  auto& other = f.add<TBCOMBOBOX>("OTHER");
+  EXPECT_TRUE(other.FILLCONDITIONALY(*empty, {}, {}, {}, {}, {}, {}, {}).empty());
+
+  // Soft seek to the first key not less than "B", and stop where the while
+  // block says.
+  auto more = make_ref<RowsServer>(std::vector<std::pair<std::string, std::string>>{
+      {"A1", "Alpha"}, {"B1", "Beta"}, {"B2", "Bravo"}, {"C1", "Charlie"}});
+  auto seek = quim::rt::make_block([](Args) { return Usual("B"); });
+  auto while_b = quim::rt::make_block([](Args a) {
+    return Usual(a[0].as_object()->send(Symbol("FIELDGET"), {Usual(1L)}).str()[0] == 'B');
+  });
+  auto text = quim::rt::make_block([](Args a) { return a[0].as_object()->send(Symbol("FIELDGET"), {Usual("NAME")}); });
+  quim::rt::Array got = other.FILLCONDITIONALY(*more, Usual(seek), Usual(while_b), {}, Usual(text), {}, {}, {});
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].as_array()[1].str(), "Beta");
+  EXPECT_EQ(got[2].as_array()[1].str(), "Bravo");
+}
+
+TEST(Edits, ComboBoxWidthAndAskingForTheListMovesOn) {
+  Form f;
+  auto& box = f.add<TBCOMBOBOX>("BOX");
+  f.add<TBSINGLELINEEDIT>("NEXT");
+  EXPECT_TRUE(box.SETDROPPEDWIDTH(25));
+  EXPECT_EQ(box.dropped_width(), 200);
+  Driver d = f.drive();
+  d.focus("BOX");
+  EXPECT_FALSE(box.ISDROPPED());
+  f.w->drain_posted();
+  EXPECT_EQ(d.focus(), "NEXT");
+  d.focus("BOX").key(vk::F4);
+  EXPECT_TRUE(box.dropped());
+  d.key(vk::RETURN);  // Enter moves on with the list open
+  EXPECT_EQ(d.focus(), "NEXT");
+}
+
+TEST(Edits, ButtonWithoutValidationActsOnThePressAndLeavesTheFieldAlone) {
+  Form f;
+  f.add<TBSINGLELINEEDIT>("NAME");
+  auto& b = f.add<TBPUSHBUTTONNOVALIDATION>("ACTION", "Go");
+  Driver d = f.drive();
+  d.type("NAME", "x");
+  f.w->mouse_down(&b, 2, 2);
+  d.click("ACTION");  // the release that ends the press
+  EXPECT_EQ(f.w->actions, 1);
+  EXPECT_EQ(d.focus(), "NAME");
+  EXPECT_EQ(f.w->validations, 0);
+}
+
+TEST(Edits, ButtonOnFocusActsOnceAndGivesTheFocusBack) {
+  Form f;
+  f.add<TBSINGLELINEEDIT>("CODE");
+  f.add<TBPUSHBUTTONONFOCUS>("ACTION", "Lookup");
+  f.add<TBSINGLELINEEDIT>("LAST");
+  Driver d = f.drive();
+  d.focus("CODE").key(vk::TAB);
+  EXPECT_EQ(f.w->actions, 1);
+  EXPECT_EQ(d.focus(), "CODE");
+}
+
+}  // namespace
