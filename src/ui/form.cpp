@@ -118,8 +118,11 @@ bool TBFORM::POSTINIT(Ref<Window>, const Usual&, const Ref<data::DBFSERVER>&, co
   // server's notifications (our servers keep no client list).
   const Dimension sz = size();
   if (send_if(Symbol("CHANGETBHEIGHTTOZERO"), {}, Usual(false)).as_logic()) {
-    // The form sits over its grid window: no frame, no caption, no toolbar row.
+    // The form sits over its grid window: no frame, no caption, no system
+    // menu, no minimise and maximise boxes, no toolbar row.
+    ENABLESYSTEMMENU(false);
     ENABLEBORDER(0);
+    ENABLEMAXBOX(false);
     TBTBHEIGHT = 0;
     set_geometry(origin(), Dimension{sz.width, std::max(sz.height - kCaptionHeight - 4, 0)});
   } else {
@@ -135,7 +138,17 @@ bool TBFORM::POSTINIT(Ref<Window>, const Usual&, const Ref<data::DBFSERVER>&, co
 
 bool TBFORM::USE(Ref<data::DBFSERVER> server) {
   server_ = std::move(server);
+  if (server_) TBDATAWINDOW::USE(Ref<rt::Object>(server_));
   return true;
+}
+
+Usual TBFORM::MENU(const Usual&) {
+  Usual main_menu;
+  if (auto& f = framework_services().main_window) {
+    rt::Object* m = f();
+    if (m && m->has_access(Symbol("MENU"))) main_menu = m->get(Symbol("MENU"));
+  }
+  return TBDATAWINDOW::MENU(main_menu);
 }
 
 bool TBFORM::UPDATEISMASTER(const Usual& extra) {

@@ -81,12 +81,16 @@ class TBFORM : public TBDATAWINDOW {
   // The server of the form's own table, opened when the form is built
   // without one. None in the base.
   virtual rt::Ref<data::DBFSERVER> open_own_server() { return {}; }
-  // Attaches the table server the form edits.
+  // Attaches the table server the form edits (also as the data window's
+  // server).
   bool USE(rt::Ref<data::DBFSERVER> server);
   data::DBFSERVER* SERVER() const { return server_.get(); }
   const rt::Ref<data::DBFSERVER>& server_ref() const { return server_; }
 
   bool UPDATEISMASTER(const rt::Usual& extra);
+  // Every entry form shows the main window's menu, whatever is assigned.
+  rt::Usual MENU(const rt::Usual& menu) override;
+  using TBDATAWINDOW::MENU;
 
   // ---- display -----------------------------------------------------------
   // Shows the form for the record (ignored in add mode) in the mode of the
