@@ -741,11 +741,14 @@ void Window::post(std::function<void()> work) {
 
 void Window::drain_posted() {
   // Work posted while draining runs in the same pass, after what was queued.
-  for (std::size_t i = 0; i < posted_.size() && !destroyed_; ++i) {
-    auto work = std::move(posted_[i]);
+  // Each entry leaves the queue before it runs, so work that dispatches an
+  // event (and drains again from inside) never meets a used entry.
+  while (!posted_.empty() && !destroyed_) {
+    auto work = std::move(posted_.front());
+    posted_.erase(posted_.begin());
     work();
   }
-  posted_.clear();
+  if (destroyed_) posted_.clear();
 }
 
 void Window::set_last_control_ok(bool ok) {

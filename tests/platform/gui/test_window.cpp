@@ -211,6 +211,20 @@ TEST_F(WindowTest, PostedWorkRunsAfterTheEventAndDiesWithTheWindow) {
   EXPECT_EQ(w->posted_count(), 0u);
 }
 
+TEST_F(WindowTest, PostedWorkThatDispatchesAnEventRunsEveryEntryOnce) {
+  // Work that sends a key drains the queue from inside the outer drain.
+  std::vector<int> order;
+  w->post([&] {
+    order.push_back(1);
+    w->post([&] { order.push_back(3); });
+    w->key_down(vk::TAB);
+  });
+  w->post([&] { order.push_back(2); });
+  w->key_down(vk::TAB);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(w->posted_count(), 0u);
+}
+
 TEST_F(WindowTest, QueryCloseCanRefuse) {
   struct Stubborn : Window {
     bool QUERYCLOSE() override { return allow; }
