@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -153,14 +154,14 @@ class WindowView::Filter : public QObject {
         // The frame around the window sees only keys the window left.
         if (!item && o != view_.widget_) return false;
         const Seen seen{k, e->type(), k->key(), k->timestamp()};
-        if (item) {
-          // A key a control's widget leaves unused goes on to the window's
-          // canvas: the model has had it already.
-          last_key_ = seen;
-        } else if (seen == last_key_) {
-          last_key_ = {};
+        // A key a widget leaves unused goes on to its parents (a combo
+        // box's edit to the combo box, a control to the window's canvas):
+        // the model has had it already.
+        if (seen == last_key_ && last_receiver_ && o != last_receiver_ && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isAncestorOf(last_receiver_))
           return false;
-        }
+        last_key_ = seen;
+        last_receiver_ = qobject_cast<QWidget*>(o);
         return view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
                             e->type() == QEvent::KeyRelease, k->isAutoRepeat());
       }
@@ -237,6 +238,7 @@ class WindowView::Filter : public QObject {
   };
   WindowView& view_;
   Seen last_key_;
+  QPointer<QWidget> last_receiver_;
 };
 
 WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std::move(model)) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -107,6 +108,9 @@ class ChildWindow : public Window {
     menu->append(14462, Symbol("CUT"), "Cu&t");
     name.set_context_menu(menu);
     add(make_ref<Control>(ControlKind::ButtonEdit, "FOLDER"), {240, 240}, {150, 20});
+    Control& kind = add(make_ref<Control>(ControlKind::ComboBox, "KIND"), {330, 270}, {60, 20});
+    kind.add_item("Debit");
+    kind.add_item("Credit");
     Control& chk = add(make_ref<Control>(ControlKind::CheckBox, "ACTIVE", "Active"), {240, 270}, {80, 20});
     chk.set_value(Usual(true));
     chk.set_enabled(false);
@@ -407,6 +411,17 @@ TEST_F(QtShellTest, KeysReachTheModelWithVirtualKeysAndModifiers) {
   }
   EXPECT_EQ(name->text(), "RaviA1");
   EXPECT_EQ(child_->control_or_throw(Symbol("NAME")).value().as_string(), "RaviA1");
+
+  // A key the inner edit of a combo box leaves unused reaches the model once.
+  auto* kind = widget<QComboBox>("KIND");
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->count(), 2);
+  child_->keys.clear();
+  key(kind->lineEdit(), Qt::Key_F9, Qt::ControlModifier);
+  ASSERT_EQ(child_->keys.size(), 2u);
+  EXPECT_EQ(child_->keys[0].key, vk::F9);
+  EXPECT_EQ(child_->keys[0].mods, ModControl);
+  EXPECT_EQ(child_->focused(), &child_->control_or_throw(Symbol("KIND")));
 }
 
 TEST_F(QtShellTest, ModelChangesReachTheWidgetsWithoutASync) {
