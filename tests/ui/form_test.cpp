@@ -637,6 +637,26 @@ TEST_F(FormTest, OkOnARecordLockedElsewhereWritesNothingAndKeepsTheForm) {
   EXPECT_EQ(stored_name(rec), "Mine");
 }
 
+TEST_F(FormTest, OkOnANewEntryWhileTheTableIsLockedElsewhereWritesNothing) {
+  auto f = open_form();
+  f->TBDISPLAY(true, false, 0, false);
+  f->value("CODE", Usual("N1"));
+  f->value("NAME", Usual("New"));
+  auto other = data::open_table<FORMTEST>();
+  ASSERT_TRUE(other->FLOCK());
+  rt::SettingGuard<int> quick(&rt::RunSettings::lock_tries, 1);
+  host_.answer_box(gui::id::OK, "could not be added");
+  EXPECT_FALSE(f->TBOK());
+  EXPECT_TRUE(f->visible());
+  EXPECT_TRUE(f->APPENDRECORD);
+  EXPECT_EQ(f->text("CODE"), "N1");
+  EXPECT_EQ(f->saved_unloads, 0);
+
+  other->UNLOCK();
+  EXPECT_TRUE(f->TBOK());
+  EXPECT_EQ(stored_codes(), std::vector<std::string>{"N1"});
+}
+
 TEST_F(FormTest, CancelDiscardsTheBufferAndReleasesOnlyItsOwnLocks) {
   const auto rec = add_record("C1", "Original", ymd(2024, 8, 1));
   auto f = open_form();
