@@ -1,0 +1,382 @@
+// The settings dialog over stand-in pages: the checks before saving, the
+// password, the order the pages save in, the follow-up conversions, a first
+// set-up, and the Others page's options. Also the comparison with the old
+// constants file.
+#include "ui/settingsdlg.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
+#include "platform/runtime/memvar.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "ui/msgbox.h"
+#include "ui/oldconst.h"
+#include "util/memfile.h"
+#include "util/tablestate.h"
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace quim;
+using gui::Control;
+using gui::Driver;
+using gui::HostGuard;
+using gui::ScriptedHost;
+using gui::Window;
+using rt::make_ref;
+using rt::Ref;
+using rt::Symbol;
+using rt::Usual;
+using ui::DEFVXCONST;
+
+std::vector<std::string>& saved_pages() {
+  static std::vector<std::string> v;
+  return v;
+}
+
+// A stand-in page: the controls the dialog reads, and SCSAVETAB recorded.
+class Page final : public Window {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("TESTSETTINGSPAGE", &Window::klass())
+                                       .method("SCSAVETAB", [](rt::Object& o, std::span<const Usual>) {
+                                         saved_pages().push_back(static_cast<Page&>(o).name);
+                                         return Usual(true);
+                                       });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  std::string name;
+};
+
+struct Fixture {
+  ScriptedHost host;
+  HostGuard guard{host};
+  test::TempDir dir;
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path()};
+  std::map<std::string, std::map<std::string, Usual>> values = {
+      {"SYSCONSTSYSTEMTAB", {{"MSTOCKBYBATCH", Usual(true)}, {"MSTOCKBASIS", Usual("2")}, {"MMENUITEMS", Usual("B")}}},
+      {"SYSCONSTDEFAULTTAB", {{"MDEFAULTBATCH", Usual("")}}},
+      {"SYSCONSTPOSTINGTAB", {{"MROUND_AC", Usual("ROA    ")}, {"MCASHDISCAC", Usual("REBATE ")}}},
+      {"SYSCONSTEDITCONTROLTAB", {{"MROUNDIT", Usual(true)}}},
+      {"SYSCONSTPROMPTTAB", {{"MDISTPRMPT", Usual("Distribution")}, {"MPKINVNAME", Usual("               ")}}},
+      {"SYSCONSTPRAXTAB", {{"CLSTKSNO", Usual("12")}}},
+      {"SYSCONSTOTHERSTAB", {{"MSINVTYPE", Usual()}, {"MPKINVTYPE", Usual()}}},
+  };
+  int saves = 0, quits = 0, checks = 0, reindexes = 0, batches = 0, godowns = 0, renumbers = 0;
+  bool password_right = true;
+
+  Fixture() {
+    saved_pages().clear();
+    settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+    settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+    std::ofstream(dir / "WVCONST.DBF") << "x";
+    auto& s = ui::settings_dialog_services();
+    s = {};
+    s.constants_password = [] { return std::string("ABCD"); };
+    s.make_page = [this](Symbol cls, Ref<Window> dialog) {
+      auto p = make_ref<Page>();
+      p->name = cls.name();
+      Window::construct(*p, dialog);
+      for (auto& [name, v] : values[cls.name()]) {
+        auto c = make_ref<Control>(gui::ControlKind::Edit, name);
+        c->set_value(v);
+        p->add_control(c);
+      }
+      return Ref<Window>(p);
+    };
+    s.save_constants = [this] { return ++saves > 0; };
+    s.quit = [this] { ++quits; };
+    s.check_data = [this] { ++checks; };
+    s.reindex = [this] { ++reindexes; };
+    s.rebuild_batch = [this](const std::string&) { ++batches; };
+    s.rebuild_godown_stock = [this] { ++godowns; };
+    s.renumber_vat_invoices = [this] { ++renumbers; };
+    util::services().password_dialog = [this](std::string_view first, std::string_view, const Usual&,
+                                              std::string_view) { return password_right && first == "ABCD" ? 1 : 0; };
+  }
+  ~Fixture() {
+    ui::settings_dialog_services() = {};
+    util::services().password_dialog = nullptr;
+  }
+  std::vector<std::string> boxes;
+  // Answers a box that the next run shows by its first button, checking its text.
+  void expect_box(std::string text) { boxes.push_back(std::move(text)); }
+  void queue_box(std::string text) {
+    host.answer_modal([text](Window& w) {
+      EXPECT_EQ(static_cast<ui::DLGTEXTBOX&>(w).MESSAGE(), "\r\n" + text);
+      Driver(w).click("PBYES");
+      return Usual();
+    });
+  }
+  bool run(std::function<void(DEFVXCONST&)> user, bool first_time = false) {
+    auto d = DEFVXCONST::make();
+    host.answer_modal([user](Window& w) {
+      user(static_cast<DEFVXCONST&>(w));
+      return Usual();
+    });
+    for (auto& b : boxes) queue_box(b);
+    boxes.clear();
+    return d->SHOWMODAL(first_time);
+  }
+};
+
+TEST(SettingsDialog, FrameOfNinePages) {
+  Fixture f;
+  auto d = DEFVXCONST::make();
+  EXPECT_EQ(d->caption(), "System Parameters ");
+  ASSERT_EQ(d->ODCSYSCONSTTAB->pages().size(), 9u);
+  EXPECT_EQ(d->ODCSYSCONSTTAB->pages()[5].caption, "Account");
+  EXPECT_EQ(d->ODCSYSCONSTTAB->current()->caption, "System");
+  EXPECT_FALSE(Driver(*d).visible("COMPAREVXCONST"));
+  EXPECT_TRUE(d->has_system_menu());
+  d->DESTROY();
+}
+
+TEST(SettingsDialog, MissingValuesAreRefusedBeforeAnythingIsStored) {
+  struct Case {
+    const char* page;
+    const char* control;
+    Usual value;
+    const char* message;
+    const char* front;  // the page in front afterwards
+  };
+  const Case cases[] = {
+      {"SYSCONSTPOSTINGTAB", "MROUND_AC", Usual("  "), "Please Enter The Posting A/c Of Round Off Amt.",
+       "SYSCONSTPOSTINGTAB"},
+      {"SYSCONSTPOSTINGTAB", "MCASHDISCAC", Usual(""), "Please Enter The Posting A/c Of Cash Discount Amt.",
+       "SYSCONSTPOSTINGTAB"},
+      {"SYSCONSTPRAXTAB", "CLSTKSNO", Usual(""), "Please Enter Schedule No. of Closing Stock ", "SYSCONSTSYSTEMTAB"},
+      {"SYSCONSTSYSTEMTAB", "MSTOCKBYBATCH", Usual(false), "Please Enter Default Batch Name", "SYSCONSTSYSTEMTAB"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.values[c.page][c.control] = c.value;
+    f.expect_box(c.message);
+    const bool result = f.run([&](DEFVXCONST& d) {
+      EXPECT_FALSE(d.UPDATEVXCONST()) << c.message;
+      EXPECT_EQ(d.ODCSYSCONSTTAB->current()->name, Symbol(c.front)) << c.message;
+      EXPECT_FALSE(d.destroyed());
+      d.CANCELVXCONST();
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(f.saves, 0) << c.message;
+    EXPECT_TRUE(saved_pages().empty());
+  }
+}
+
+TEST(SettingsDialog, AWrongPasswordStoresNothingAndOkStillCloses) {
+  Fixture f;
+  f.password_right = false;
+  f.expect_box("Sorry You Can not change the System Constant");
+  const bool result = f.run([](DEFVXCONST& d) { Driver(d).click("SYSTEMPARAMOK"); });
+  EXPECT_TRUE(result);
+  EXPECT_EQ(f.saves, 0);
+  EXPECT_TRUE(saved_pages().empty());
+  EXPECT_EQ(f.checks + f.reindexes + f.batches + f.godowns, 0);
+}
+
+TEST(SettingsDialog, OkSavesEveryPageInOrderThenConverts) {
+  Fixture f;
+  const bool result = f.run([&](DEFVXCONST& d) {
+    settings::sysconst().STQTYWIDTH = 6;  // what the System page would write
+    Driver(d).click("SYSTEMPARAMOK");
+  });
+  EXPECT_TRUE(result);
+  EXPECT_EQ(f.saves, 1);
+  EXPECT_EQ(saved_pages(), (std::vector<std::string>{"SYSCONSTSYSTEMTAB", "SYSCONSTDEFAULTTAB",
+                                                     "SYSCONSTEDITCONTROLTAB", "SYSCONSTOTHERSTAB", "SYSCONSTPRAXTAB",
+                                                     "SYSCONSTPOSTINGTAB", "SYSCONSTCOLORTAB", "SYSCONSTPRINTERTAB",
+                                                     "SYSCONSTPROMPTTAB"}));
+  EXPECT_EQ(f.checks, 1);
+  EXPECT_EQ(f.reindexes, 0);  // the batch-number width did not change
+  // The same change on a first set-up: no data check.
+  Fixture g;
+  g.run([](DEFVXCONST& d) {
+    settings::sysconst().STQTYWIDTH = 6;
+    d.SYSTEMPARAMOK();
+  }, true);
+  EXPECT_EQ(g.checks, 0);
+  // Only colours changed: nothing follows.
+  Fixture h;
+  h.run([](DEFVXCONST& d) { d.SYSTEMPARAMOK(); });
+  EXPECT_EQ(h.saves, 1);
+  EXPECT_EQ(h.checks + h.reindexes + h.batches + h.godowns + h.renumbers, 0);
+}
+
+TEST(SettingsDialog, ApplyStaysOpenAndOkLaterActsOnEverything) {
+  Fixture f;
+  f.run([&](DEFVXCONST& d) {
+    settings::sysconst().CMNOWIDTH = 7;
+    Driver(d).click("UPDATEVXCONST");
+    EXPECT_FALSE(d.destroyed());
+    EXPECT_EQ(f.saves, 1);
+    EXPECT_EQ(f.checks, 0);
+    d.SYSTEMPARAMOK();
+  });
+  EXPECT_EQ(f.saves, 2);
+  EXPECT_EQ(f.checks, 1);
+}
+
+TEST(SettingsDialog, StockBasisRebuildsTheBatchTableOnlyWhenItExists) {
+  Fixture f;
+  f.values["SYSCONSTSYSTEMTAB"]["MSTOCKBASIS"] = Usual("1");
+  f.run([](DEFVXCONST& d) { d.SYSTEMPARAMOK(); });
+  EXPECT_EQ(f.batches, 0);
+  Fixture g;
+  std::ofstream(g.dir / "BATCH.DBF") << "x";
+  g.values["SYSCONSTSYSTEMTAB"]["MSTOCKBASIS"] = Usual("1");
+  g.run([](DEFVXCONST& d) { d.SYSTEMPARAMOK(); });
+  EXPECT_EQ(g.batches, 1);
+}
+
+TEST(SettingsDialog, GodownsAndVatNumbering) {
+  Fixture f;
+  std::ofstream(f.dir / "ACCOUNT.DBF") << "x";
+  settings::vxconst().DBLINVOPT = true;
+  f.run([&](DEFVXCONST& d) {
+    f.host.answer_modal([](Window& w) {
+      EXPECT_EQ(w.caption(), "Update Information");
+      Driver(w).click("PBNO");
+      return Usual();
+    });
+    settings::sysconst().MULTIGODOWN = true;
+    settings::sysconst().VATINVTXSEQNO = "V1";
+    d.SYSTEMPARAMOK();
+  });
+  EXPECT_EQ(f.godowns, 1);
+  EXPECT_EQ(f.renumbers, 0);
+}
+
+TEST(SettingsDialog, FirstSetUpHasNoCloseBoxAndCancelEndsTheProgram) {
+  Fixture f;
+  std::filesystem::remove(f.dir / "WVCONST.DBF");
+  auto d = DEFVXCONST::make();
+  EXPECT_FALSE(d->has_system_menu());
+  d->DESTROY();
+  EXPECT_FALSE(f.run([](DEFVXCONST& d) { Driver(d).key(gui::vk::ESCAPE); }));
+  EXPECT_EQ(f.quits, 1);
+}
+
+TEST(SettingsDialog, OthersPageOptionsFollowTheOtherPages) {
+  Fixture f;
+  f.values["SYSCONSTSYSTEMTAB"]["MMENUITEMS"] = Usual("W");
+  auto d = DEFVXCONST::make();
+  d->SHOW();
+  Driver(*d).select("SYSCONSTTAB", 8);
+  Control* dist = d->page_control("SYSCONSTOTHERSTAB", "ODCMSINVTYPE");
+  Control* pk = d->page_control("SYSCONSTOTHERSTAB", "ODCMPKINVTYPE");
+  EXPECT_EQ(dist->caption(), "Distribution");
+  EXPECT_FALSE(dist->enabled());
+  EXPECT_FALSE(pk->enabled());
+  d->page_control("SYSCONSTSYSTEMTAB", "ODCMMENUITEMS")->set_value(Usual("D"));
+  d->page_control("SYSCONSTPROMPTTAB", "ODCMPKINVNAME")->set_value(Usual("Pack           "));
+  Driver(*d).select("SYSCONSTTAB", 0).select("SYSCONSTTAB", 8);
+  EXPECT_TRUE(dist->enabled());
+  EXPECT_TRUE(pk->enabled());
+  EXPECT_EQ(pk->caption(), "Pack Invoice");
+  d->DESTROY();
+}
+
+// ---- the old constants file ----------------------------------------------------
+
+TEST(OldConstants, DifferencesByTheRulesOfEachRow) {
+  settings::SYSCONSTCLASS s;
+  std::map<int, Usual> old;
+  // Start from an old file equal to the settings where a row can be equal.
+  auto lookup = [&](int n) -> std::optional<Usual> {
+    auto it = old.find(n);
+    if (it == old.end()) return std::nullopt;
+    return it->second;
+  };
+  auto names = [](const std::vector<ui::ConstantDifference>& d) {
+    std::vector<std::string> v;
+    for (auto& x : d) v.push_back(x.caption);
+    return v;
+  };
+  // Missing MCONST30 counts as TRUE: no row while Edit Free Qty is on.
+  s.EDTFREEQTY = true;
+  auto d = ui::old_constant_differences(s, lookup);
+  const std::vector<std::string> captions = names(d);
+  EXPECT_EQ(std::count(captions.begin(), captions.end(), "Edit Free Qty"), 0);
+  s.EDTFREEQTY = false;
+  d = ui::old_constant_differences(s, lookup);
+  EXPECT_NE(std::find(d.begin(), d.end(), ui::ConstantDifference{"Edit Free Qty", "F", "T"}), d.end());
+
+  struct Case {
+    int var;
+    Usual value;
+    std::function<void(settings::SYSCONSTCLASS&)> set;
+    const char* caption;
+    std::optional<ui::ConstantDifference> row;
+  };
+  const Case cases[] = {
+      {6, Usual("ABCDEF"), [](auto& x) { x.INVREMPROMPT = "Batch to Print "; }, "Remark Field Name", std::nullopt},
+      {23, Usual(0), [](auto& x) { x.STOCKBASIS = 1; }, "Stock Basis", std::nullopt},
+      {52, Usual(true), [](auto& x) { x.OVERDUEWARN = 1; }, "Over Due Billing Warning Level", std::nullopt},
+      {52, Usual(true), [](auto& x) { x.OVERDUEWARN = 0; }, "Over Due Billing Warning Level",
+       ui::ConstantDifference{"Over Due Billing Warning Level", "Without Warning", "With Warning"}},
+      {43, Usual("Pack"), [](auto& x) { x.PKINVNAME = "Pack Invoice   "; }, "Third Invoice Name", std::nullopt},
+      {15, Usual("DISC"), [](auto& x) { x.DISC_AC = "DISC   "; }, "Discount A/c", std::nullopt},
+      {15, Usual("DISCOUNT"), [](auto& x) { x.DISC_AC = "DISCOUN"; }, "Discount A/c", std::nullopt},
+      {3, Usual(false), [](auto& x) { x.STOCKBYBATCH = true; }, "Use Batch No.",
+       ui::ConstantDifference{"Use Batch No.", "T", "F"}},
+  };
+  for (const Case& c : cases) {
+    settings::SYSCONSTCLASS x;
+    c.set(x);
+    old = {{c.var, c.value}};
+    const auto diffs = ui::old_constant_differences(x, lookup);
+    auto it = std::find_if(diffs.begin(), diffs.end(), [&](auto& r) { return r.caption == c.caption; });
+    if (c.row) {
+      ASSERT_NE(it, diffs.end()) << c.caption;
+      EXPECT_EQ(*it, *c.row);
+    } else {
+      EXPECT_EQ(it, diffs.end()) << c.caption << " var " << c.var;
+    }
+  }
+}
+
+TEST(OldConstants, FileByPrincipalAndTheWindowOrTheBox) {
+  Fixture f;
+  {
+    auto d = DEFVXCONST::make();
+    EXPECT_FALSE(ui::compare_old_constants(*d));  // no file: nothing shown
+    d->DESTROY();
+  }
+  settings::sysconst().MULTIPCOMP = true;
+  EXPECT_EQ(ui::old_constants_file(), f.dir / "1VXCONST.DBF");
+  settings::sysconst().MULTIPCOMP = false;
+  EXPECT_EQ(ui::old_constants_file(), f.dir / "VXCONST.DBF");
+  // An old file of one differing variable; the caller's variable of that
+  // name keeps its value.
+  rt::memvar::declare_public(Symbol("MCONST3"), Usual("mine"));
+  {
+    rt::memvar::PrivateFrame frame;
+    rt::memvar::declare_private(Symbol("MCONST3"), Usual(false));
+    util::_MEMSAVE(f.dir / "VXCONST.DBF", "MCONST3", true);
+  }
+  auto d = DEFVXCONST::make();
+  EXPECT_TRUE(d->COMPAREVXCONST());
+  EXPECT_EQ(rt::memvar::get(Symbol("MCONST3")).str(), "mine");
+  rt::memvar::release_all();
+  d->DESTROY();
+  // Forty differences: 42 rows and a window no taller than 500.
+  std::vector<ui::ConstantDifference> forty(40, {"Consider batches having negative charged qty", "T", "F"});
+  Ref<Window> w = ui::make_difference_window(nullptr, forty);
+  EXPECT_EQ(w->size().height, 500);
+  EXPECT_EQ(w->caption(), "Comparision With Dos System Parameters");
+  Driver dw(*w);
+  EXPECT_EQ(dw.text("Diff11"), "Consider batches having negative charged");
+  EXPECT_EQ(dw.text("HEADING2"), "In Windows");
+  dw.click("DESTROY");
+  EXPECT_TRUE(w->destroyed());
+}
+
+}  // namespace
