@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
+#include "ui/choicewin.h"
+#include "ui/selectwin.h"
+#include "ui/twolist.h"
+
+namespace {
+
+using namespace quim::ui;
+using quim::gui::Driver;
+using quim::gui::HostGuard;
+using quim::gui::ScriptedHost;
+using quim::gui::Window;
+using quim::rt::Array;
+using quim::rt::make_ref;
+using quim::rt::Ref;
+using quim::rt::Usual;
+namespace vk = quim::gui::vk;
+
+struct Lists {
+  Array display;
+  Array marks;
+};
+
+Lists items(std::initializer_list<const char*> texts, std::initializer_list<int> marked = {}) {
+  Lists l;
+  int i = 0;
+  for (const char* t : texts) {
+    ++i;
+    l.display.add(Usual(Array{t}));
+    bool on = false;
+    for (int m : marked) on = on || m == i;
+    l.marks.add(Usual(Array{Usual(static_cast<long>(i)), Usual(on), Usual(t)}));
+  }
+  return l;
+}
+
+bool mark(const Lists& l, std::size_t i) { return l.marks[i].as_array()[2].as_logic(); }
+
+Ref<SELECTIONWINDOW> selection() {
+  auto w = make_ref<SELECTIONWINDOW>();
+  Window::construct(*w, nullptr);
+  return w;
+}
+
+TEST(SelectionWindow, HeightFollowsTheRowRules) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  host.set_screen_size(1024, 768);
+  struct Case {
+    int count;
+    Usual rows;
+    int shown;
+  };
+  const Case cases[] = {{12, 12, 13}, {13, 12, 12}, {5, 20, 12}, {30, Usual(), 12}, {30, 20, 20}};
+  for (const Case& c : cases) {
+    Lists l;
+    for (int i = 0; i < c.count; ++i) {
+      l.display.add(Usual(Array{"item"}));
+      l.marks.add(Usual(Array{i, false}));
+    }
+    auto w = selection();
+    host.answer_modal([&](Window& win) {
+      EXPECT_EQ(win.size().height, static_cast<int>(c.shown * 17.33) + 101) << c.count;
+      return Usual();
+    });
+    w->SHOW({}, Usual(l.display), Usual(l.marks), "Pick", {}, c.rows, 20);
+    // Width 20 is treated as 30.
+    EXPECT_EQ(w->size().width, static_cast<int>(33 * 7.5 + 20));
+  }
+}
+
+TEST(SelectionWindow, EmptyListIsReportedAndNotShown) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  host.answer_box(quim::gui::id::OK, "No Item Exist");
+  auto w = selection();
+  EXPECT_FALSE(w->SHOW({}, Usual(Array()), Usual(Array())));
+  EXPECT_EQ(host.boxes().at(0).caption, "Selection");
+}
+
+TEST(SelectionWindow, MarkingWalksDownAndActsOnAllRows) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Lists l = items({"Alpha", "Beta", "Gamma"}, {2});
+  auto w = selection();
+  host.answer_modal([&](Window& win) {
+    Driver d(win);
+    d.click("PBSELECT");  // Alpha on, move to Beta
+    EXPECT_TRUE(mark(l, 1));
+    EXPECT_EQ(w->list().recno(), 2);
+    d.click("PBSELECT").click("PBSELECT");  // Beta off, Gamma on; stays on the last row
+    EXPECT_EQ(w->list().recno(), 3);
+    EXPECT_FALSE(mark(l, 2));
+    EXPECT_TRUE(mark(l, 3));
+    d.click("PBINVERTALL");  // swaps exactly the marks
+    EXPECT_FALSE(mark(l, 1));
+    EXPECT_TRUE(mark(l, 2));
+    EXPECT_FALSE(mark(l, 3));
+    EXPECT_EQ(d.grid_rows("SELECTIONLIST").at(1).at(0), "T");
+    // A double click toggles and moves down.
+    auto& g = w->list();
+    g.go_top();
+    g.click_cell(1, 2, true);
+    EXPECT_TRUE(mark(l, 1));
+    d.click("PBEXIT");  // Cancel keeps the marks as they are
+    return Usual();
+  });
+  EXPECT_FALSE(w->SHOW({}, Usual(l.display), Usual(l.marks), "Pick"));
+  EXPECT_TRUE(mark(l, 1));
+}
+
+TEST(SelectionWindow, TypedSearchFindsNextAndWrapsAfterAMiss) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Lists l = items({"apple", "Banana", "Avocado", "cherry"});
+  auto w = selection();
+  host.answer_box(quim::gui::id::OK, "No Search String Found");
+  host.answer_modal([&](Window& win) {
+    Driver d(win);
+    d.chars("a");  // typed in the list: the search line opens with "a"
+    EXPECT_TRUE(d.visible("SEARCHFIELD"));
+    EXPECT_FALSE(d.visible("PBOK"));
+    EXPECT_EQ(d.text("SEARCHFIELD"), "a");
+    EXPECT_EQ(d.focus(), "SEARCHFIELD");
+    d.key(vk::RETURN);
+    EXPECT_EQ(w->list().recno(), 1);
+    d.key(vk::RETURN);
+    EXPECT_EQ(w->list().recno(), 3);
+    d.key(vk::RETURN);  // no more: reported, back on the last match
+    EXPECT_EQ(w->list().recno(), 3);
+    d.key(vk::RETURN);  // from the top again
+    EXPECT_EQ(w->list().recno(), 1);
+    d.click("PBEXIT");  // Cancel with the line open only closes the line
+    EXPECT_FALSE(win.destroyed());
+    EXPECT_TRUE(d.visible("PBOK"));
+    d.key(vk::ESCAPE);  // Esc confirms
+    return Usual();
+  });
+  EXPECT_TRUE(w->SHOW({}, Usual(l.display), Usual(l.marks), "Pick"));
+  EXPECT_EQ(host.boxes().size(), 1u);
+}
+
+TEST(SelectionWindow, NumericFirstFieldIsSearchedByItsDigits) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Array display{Usual(Array{7L, "x"}), Usual(Array{125L, "y"})};
+  Array marks{Usual(Array{1, false}), Usual(Array{2, false})};
+  Array fields{Usual(Array{"CODE", "N", 5, 0}), Usual(Array{"NAME", "C", 10, 0})};
+  Array cols{Usual(Array{"Code", "CODE", 5}), Usual(Array{"Name", "NAME", 10})};
+  auto w = selection();
+  host.answer_modal([&](Window& win) {
+    Driver d(win);
+    d.click("PBFIND");
+    EXPECT_TRUE(d.visible("SEARCHFIELD"));
+    d.type("SEARCHFIELD", "12").key(vk::RETURN);
+    EXPECT_EQ(w->list().recno(), 2);
+    d.key(vk::ESCAPE);  // confirms while the search line is open
+    return Usual();
+  });
+  EXPECT_TRUE(w->SHOW({}, Usual(display), Usual(marks), "Codes", {}, {}, {}, Usual(fields), Usual(cols)));
+}
+
+TEST(SelectionWindow, StaysOnTheScreen) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  host.set_screen_size(800, 600);
+  Lists l = items({"a"});
+  auto w = selection();
+  host.answer_modal([](Window&) { return Usual(); });
+  w->SHOW({}, Usual(l.display), Usual(l.marks), "Pick", Usual(Array{700, 10}));
+  EXPECT_EQ(w->origin().x, 800 - w->size().width - 5);
+}
+
+TEST(ChoiceWindow, DoubleClickChoosesEscLeaves) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Array rows;
+  for (const char* t : {"one", "two", "three", "four", "five"}) rows.add(Usual(Array{t}));
+  for (int pick : {5, 0}) {
+    auto w = make_ref<CHOICEWINDOW>();
+    Window::construct(*w, nullptr);
+    ASSERT_TRUE(w->USEARRAY(Usual(rows), "Choose", {}, {}, 10));
+    EXPECT_EQ(w->size().width, static_cast<int>(13 * 7.5 + 20));  // the caller's width
+    EXPECT_EQ(w->size().height, static_cast<int>(12 * 17.33) + 41);
+    EXPECT_EQ(w->list().CURRENTDISPLAY().str(), "one");
+    host.answer_modal([&](Window& win) {
+      if (pick)
+        w->list().click_cell(pick, 1, true);
+      else
+        Driver(win).key(vk::ESCAPE);
+      return Usual();
+    });
+    EXPECT_EQ(w->SHOW({}), pick);
+  }
+  // Three items sized for 4 rows when asked for 3.
+  Array three{Usual(Array{"a", 1}), Usual(Array{"b", 2}), Usual(Array{"c", 3})};
+  auto w = make_ref<CHOICEWINDOW>();
+  Window::construct(*w, nullptr);
+  ASSERT_TRUE(w->USEARRAY(Usual(three), "x", {}, 3));
+  EXPECT_EQ(w->size().height, static_cast<int>(4 * 17.33) + 41);
+  EXPECT_TRUE(w->list().multi_column());
+  EXPECT_TRUE(w->list().CURRENTDISPLAY().is_array());
+  w->DESTROY();
+}
+
+TEST(TwoListWindow, ItemsMoveBetweenTheLists) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Lists l = items({"A", "B", "C", "D", "E"}, {5});
+  auto w = make_ref<SELECTIONWITHSELECTEDWINDOW>();
+  Window::construct(*w, nullptr);
+  host.answer_modal([&](Window& win) {
+    Driver d(win);
+    auto texts = [&](const char* list) {
+      std::string s;
+      for (auto& r : d.grid_rows(list)) s += r.at(0);
+      return s;
+    };
+    EXPECT_EQ(texts("SELECTIONLIST"), "ABCD");
+    EXPECT_EQ(texts("SELECTEDLIST"), "E");
+    d.click("PBSELECT");  // A across, current on the right
+    EXPECT_EQ(texts("SELECTIONLIST"), "BCD");
+    EXPECT_EQ(texts("SELECTEDLIST"), "AE");
+    EXPECT_EQ(w->selected_list().recno(), 1);
+    EXPECT_EQ(w->selection_list().recno(), 2);
+    // A double click in the right list moves the row back.
+    w->selected_list().click_cell(2, 1, true);
+    EXPECT_EQ(texts("SELECTEDLIST"), "A");
+    EXPECT_EQ(texts("SELECTIONLIST"), "BCDE");
+    // Invert with the focus in the right list still swaps every mark.
+    d.click("PBINVERTALL");
+    EXPECT_EQ(texts("SELECTIONLIST"), "A");
+    EXPECT_EQ(texts("SELECTEDLIST"), "BCDE");
+    d.focus("SELECTEDLIST").click("PBDESELECTALL");
+    EXPECT_EQ(texts("SELECTEDLIST"), "");
+    d.key(vk::ESCAPE);
+    return Usual();
+  });
+  EXPECT_TRUE(w->SHOW({}, Usual(l.display), Usual(l.marks), "Columns", {}, 5, 2));
+  for (std::size_t i = 1; i <= 5; ++i) EXPECT_FALSE(mark(l, i));
+  // Width 2 counts as 15; five rows give six, but never below the arrows.
+  const int U = static_cast<int>(18 * 7.5 + 1);
+  EXPECT_EQ(w->selection_list().size().width, U);
+  EXPECT_EQ(w->selection_list().size().height, std::max(static_cast<int>(6 * 17.33) + 1, (20 + 5) * 5));
+}
+
+TEST(TwoListWindow, LastItemLeavesTheLeftListEmpty) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Lists l = items({"Only"});
+  auto w = make_ref<SELECTIONWITHSELECTEDWINDOW>();
+  Window::construct(*w, nullptr);
+  host.answer_modal([&](Window& win) {
+    Driver d(win);
+    d.click("PBSELECT");
+    EXPECT_TRUE(d.grid_rows("SELECTIONLIST").empty());
+    EXPECT_EQ(w->selected_list().recno(), 1);
+    d.click("PBEXIT");
+    return Usual();
+  });
+  EXPECT_FALSE(w->SHOW({}, Usual(l.display), Usual(l.marks)));
+  EXPECT_TRUE(mark(l, 1));
+}
+
+}  // namespace
