@@ -931,9 +931,11 @@ TEST_F(FormTest, EachOpenFormHasItsOwnInUseMark) {
   EXPECT_EQ(a->MACHINEIDCLASSNAME(), "TESTFORM");
   EXPECT_FALSE(a->MACHINEID.empty());
   EXPECT_NE(a->MACHINEID, b->MACHINEID);
+  const std::string a_id = a->MACHINEID;
   a->DESTROY();
-  // b's mark stays: a third form does not get b's id.
+  // Only a's mark went: a third form gets a's id back, never b's.
   auto c = open_form();
+  EXPECT_EQ(c->MACHINEID, a_id);
   EXPECT_NE(c->MACHINEID, b->MACHINEID);
   data::GLOBALCLOSE();
 }
