@@ -85,6 +85,7 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
       if (!child->destroyed() && model_->active_child() != child) {
         rt::Ref<gui::Window> keep(child);
         c.view->from_user([&] { model_->activate_child(*child); });
+        schedule_menu();
       }
       return;
     }
@@ -107,6 +108,7 @@ ShellView::~ShellView() {
   // The children's views own their widgets: they go before the frames
   // around them and the main window.
   for (auto& [w, c] : children_) {
+    const_cast<gui::Window*>(w)->remove_observer(this);
     c.view.reset();
     delete c.sub;
   }
@@ -142,8 +144,12 @@ void ShellView::show_child(gui::Window& child) {
                      [sub = c.sub](const QString& t) { sub->setWindowTitle(t); });
     c.view->set_on_closed([this] { sync_children(); });
     c.view->set_frame(c.sub);
+    // A child with a menu bar of its own shows it in the frame while it
+    // is the active one.
+    child.add_observer(this);
     it = children_.emplace(&child, std::move(c)).first;
   }
+  if (model_->active_child() == &child) schedule_menu();
   if (child.visible()) {
     it->second.sub->show();
     // The frame's margins are known once it is shown.
@@ -196,6 +202,7 @@ void ShellView::purge() {
       continue;
     }
     building_ = true;
+    const_cast<gui::Window*>(it->first)->remove_observer(this);
     it->second.view.reset();
     mdi_->removeSubWindow(it->second.sub);
     delete it->second.sub;
@@ -210,10 +217,22 @@ void ShellView::tile() { mdi_->tileSubWindows(); }
 void ShellView::rebuild_menu() {
   menu_pending_ = false;
   QMenuBar* bar = main_->menuBar();
-  if (const auto& m = model_->menu())
+  gui::Menu* m = model_->menu().get();
+  if (gui::Window* active = model_->active_child(); active && active->menu()) m = active->menu().get();
+  if (m)
     fill_menu_bar(*bar, *m);
   else
     bar->clear();
+}
+
+void ShellView::schedule_menu() {
+  // A command chosen from the menu may change the menu: Qt's menus are
+  // drawn again once the choice is over, never under its feet.
+  if (menu_pending_) return;
+  menu_pending_ = true;
+  QTimer::singleShot(0, main_.get(), [this] {
+    if (menu_pending_) rebuild_menu();
+  });
 }
 
 void ShellView::rebuild_toolbar() {
@@ -251,16 +270,15 @@ void ShellView::sync_frame() {
 
 void ShellView::model_changed(const gui::Change& c) {
   using K = gui::ChangeKind;
+  if (c.window && c.window != model_.get()) {
+    // A child's change: its menu bar, or its leaving.
+    if (c.kind == K::Menu && c.window == model_->active_child()) schedule_menu();
+    if (c.kind == K::Destroyed) schedule_menu();
+    return;
+  }
   switch (c.kind) {
     case K::Menu:
-      // A command chosen from the menu may change the menu: Qt's menus are
-      // then drawn again once the choice is over, never under its feet.
-      if (!menu_pending_) {
-        menu_pending_ = true;
-        QTimer::singleShot(0, main_.get(), [this] {
-          if (menu_pending_) rebuild_menu();
-        });
-      }
+      schedule_menu();
       break;
     case K::Toolbar:
       QTimer::singleShot(0, main_.get(), [this] { rebuild_toolbar(); });

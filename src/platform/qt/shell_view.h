@@ -49,6 +49,7 @@ class ShellView : public gui::WindowObserver {
 
  private:
   void rebuild_menu();
+  void schedule_menu();
   void rebuild_toolbar();
   void sync_status();
   void sync_frame();

@@ -777,3 +777,27 @@ TEST_F(QtShellTest, GridScrollBarFrozenColumnsAndColumnDrags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QtShellTest, AnActiveChildWithItsOwnMenuShowsItInTheFrame) {
+  auto menu = make_ref<Menu>();
+  auto tools = make_ref<Menu>();
+  tools->append(14462, Symbol("CUT"), "Cu&t");
+  menu->append_submenu(tools, "&Tools");
+  child_->set_menu(menu);
+  QApplication::processEvents();
+  QMenuBar* bar = view_->main_window()->menuBar();
+  ASSERT_EQ(bar->actions().size(), 1);
+  EXPECT_EQ(bar->actions()[0]->text(), "&Tools");
+  // Its commands go to the child.
+  action(bar->actions()[0]->menu(), "Cu&t")->trigger();
+  EXPECT_EQ(child_->cuts, 1);
+  // Without the child the shell's own menu is back.
+  child_->DESTROY();
+  QApplication::processEvents();
+  ASSERT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(bar->actions()[0]->text(), "&File");
+}
+
+}  // namespace
