@@ -291,6 +291,13 @@ TEST_F(FormKeysTest, EscAsksBeforeQuittingAndEscInTheBoxSaysYes) {
   EXPECT_FALSE(f.visible());
   EXPECT_EQ(host_.boxes().size(), 2u);
   EXPECT_EQ(host_.pending(), 0u);
+  // In view mode Esc leaves at once.
+  browser_->dblib = false;
+  const std::int64_t rec = add_record("V1");
+  f.TBDISPLAY(false, false, rec, true);
+  f.key_up(vk::ESCAPE);
+  EXPECT_FALSE(f.visible());
+  EXPECT_EQ(host_.boxes().size(), 2u);
 }
 
 TEST_F(FormKeysTest, F2OpensProtectedFieldsForASuperUserOnly) {
