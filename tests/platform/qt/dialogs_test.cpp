@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QTimer>
 
 #include <fstream>
@@ -124,6 +125,37 @@ TEST_F(QtDialogs, ScreenMetricsAndWaitPointerNest) {
   QTimer::singleShot(0, [&] { ran = true; });
   pump_events();
   EXPECT_TRUE(ran);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtDialogs, FontAndPrinterDialogsAnswerOrCancel) {
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    QFont f = d->currentFont();
+    f.setPointSize(12);
+    d->setCurrentFont(f);
+    d->accept();
+  });
+  const auto font = font_dialog(nullptr, {"Courier New", 10, false, false, false});
+  ASSERT_TRUE(font.has_value());
+  EXPECT_FALSE(font->family.empty());
+  EXPECT_EQ(font->point_size, 12);
+
+  for (bool setup : {false, true}) {
+    QTimer::singleShot(0, [] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      d->reject();
+    });
+    if (setup)
+      EXPECT_FALSE(printer_setup_dialog(nullptr, {"", "A4", true}).has_value());
+    else
+      EXPECT_FALSE(print_dialog(nullptr, {}).has_value());
+  }
 }
 
 }  // namespace
