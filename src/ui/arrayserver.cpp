@@ -174,7 +174,7 @@ Usual BARRAYSERVER::eval_on_row(rt::CodeBlock& block, std::size_t row) {
     ~Restore() { s->looking_at_ = v; }
   } restore{this, saved};
   rt::RecordScope scope(this);
-  Usual self(Ref<rt::Object>(this));
+  Usual self{Ref<rt::Object>(this)};
   return block.eval(std::span<const Usual>(&self, 1));
 }
 
@@ -498,7 +498,7 @@ bool TBARRAYSERVER::FILL(const Usual& seek_value, const Usual& while_block, cons
   USE();
   std::vector<Usual> a(6);
   for (std::size_t i = 0; i < extra.size() && i < 6; ++i) a[i] = extra[i];
-  Usual self_server(Ref<rt::Object>(attached_));
+  Usual self_server{Ref<rt::Object>(attached_)};
   if (seek_value.is_nil())
     attached_->GOTOP();
   else

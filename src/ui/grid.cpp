@@ -163,6 +163,7 @@ const rt::ClassInfo& TBDATACOLUMN::klass() {
 }
 
 Symbol TBDATACOLUMN::NAMESYM() const {
+  if (mode_ != FieldMode::Expression && !field_.empty()) return field_;
   if (hyperlabel_ && !hyperlabel_->name().empty()) return hyperlabel_->name();
   return field_;
 }

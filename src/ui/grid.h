@@ -67,9 +67,22 @@ enum class FieldMode { Field, Access, AccessAssign, Expression };
 // FIELD, ACCESS, ACCESSASSIGN or EXPRESSION.
 rt::Symbol field_mode_symbol(FieldMode m);
 
+// One column offered in the "Select Columns" window: shown and frozen marks
+// the user may change.
+struct ColumnChoice {
+  rt::Symbol name;
+  bool shown = false;
+  bool frozen = false;
+};
+
 // Settings the grid needs from the layers above it; each says what happens
 // while unset.
 struct GridServices {
+  // The "Select Columns" selection window (caption "Select Columns", 12
+  // rows, 20 characters wide) over the display rows; the user's ticks come
+  // back in `entries`. True on OK. Unset: "Set Columns" changes nothing.
+  std::function<bool(TBBROWSER& grid, const std::vector<std::string>& display, std::vector<ColumnChoice>& entries)>
+      select_columns;
   // The settings file (an object answering GETSTRING(section, key, default)
   // and WRITESTRING(section, key, value) by name, as INIFILESPEC does).
   // Unset: layouts are neither read nor written.
@@ -95,7 +108,8 @@ class TBDATACOLUMN : public rt::Object {
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
-  // The column's name: its hyperlabel's name, else the field symbol.
+  // The column's name: the field or access symbol; for an expression
+  // column its hyperlabel's name.
   rt::Symbol NAMESYM() const;
   rt::Symbol field() const { return field_; }
   const std::string& CAPTION() const { return caption_; }
