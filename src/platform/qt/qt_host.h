@@ -78,6 +78,9 @@ class QtHost : public gui::Host {
     return it == shown_.end() ? nullptr : it->second.get();
   }
 
+  // The frame whose status bar shows the status texts; may be null.
+  void set_shell(QMainWindow* shell) { shell_ = shell; }
+
   // The shell view that draws the shell model's children; may be null.
   void set_shell_view(ShellView* v) { shell_view_ = v; }
   ShellView* shell_view() const { return shell_view_; }

@@ -18,16 +18,18 @@ std::unique_ptr<QMainWindow> make_shell(const std::string& caption) {
   return shell;
 }
 
-int run_shell(int argc, char** argv, rt::Ref<gui::ShellWindow> shell,
+int run_shell(int argc, char** argv, const std::function<rt::Ref<gui::ShellWindow>()>& make,
               const std::function<void(QtHost&, ShellView&)>& on_start) {
-  if (!shell) throw std::invalid_argument("run_shell: no shell window");
   QApplication app(argc, argv);
   int rc = 0;
+  QtHost host;
+  gui::HostGuard guard(host);
+  rt::Ref<gui::ShellWindow> shell = make ? make() : rt::Ref<gui::ShellWindow>();
+  if (!shell) return 1;
   {
     ShellView view(shell);
-    QtHost host(view.main_window());
+    host.set_shell(view.main_window());
     host.set_shell_view(&view);
-    gui::HostGuard guard(host);
     if (on_start) on_start(host, view);
     if (!shell->destroyed()) {
       shell->SHOW();
@@ -36,8 +38,17 @@ int run_shell(int argc, char** argv, rt::Ref<gui::ShellWindow> shell,
     }
     // Children and the shell go while the host that draws them is still in.
     if (!shell->destroyed()) shell->DESTROY();
+    host.set_shell_view(nullptr);
+    host.set_shell(nullptr);
   }
   return rc;
+}
+
+int run_shell(int argc, char** argv, rt::Ref<gui::ShellWindow> shell,
+              const std::function<void(QtHost&, ShellView&)>& on_start) {
+  if (!shell) throw std::invalid_argument("run_shell: no shell window");
+  return run_shell(
+      argc, argv, std::function<rt::Ref<gui::ShellWindow>()>([&] { return shell; }), on_start);
 }
 
 int run_shell(int argc, char** argv, const std::string& caption, const std::function<void(QtHost&)>& on_start) {

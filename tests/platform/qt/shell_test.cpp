@@ -8,6 +8,7 @@
 #include "platform/gui/host.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/shell.h"
+#include "platform/qt/shell_view.h"
 
 TEST(Shell, OpensWithCaptionAndQuitsWhenClosed) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -51,5 +52,40 @@ TEST(Shell, RunInstallsTheHostDrawingOnTheShell) {
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(installed);
   EXPECT_EQ(status, "Opening the books");
+  EXPECT_FALSE(quim::gui::has_host());
+}
+
+TEST(Shell, RunBuildsTheShellModelWithTheHostInAndClosesWhenTheModelAgrees) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  char name[] = "quim";
+  char* argv[] = {name, nullptr};
+  int screen_width = 0;
+  QString title, status;
+  quim::rt::Ref<quim::gui::ShellWindow> built;
+  const int rc = quim::qt::run_shell(
+      1, argv,
+      [&] {
+        // The shell's start-up may already ask the host.
+        screen_width = quim::gui::host().screen_width();
+        built = quim::rt::make_ref<quim::gui::ShellWindow>();
+        quim::gui::Window::construct(*built, {});
+        built->set_caption("Application : Quim");
+        built->set_geometry({0, 0}, {640, 480});
+        return built;
+      },
+      [&](quim::qt::QtHost& host, quim::qt::ShellView& view) {
+        host.status_text("Opening the books");
+        QTimer::singleShot(0, [&] {
+          title = view.main_window()->windowTitle();
+          status = view.main_window()->statusBar()->currentMessage();
+          view.main_window()->close();
+        });
+      });
+  EXPECT_EQ(rc, 0);
+  EXPECT_GT(screen_width, 0);
+  EXPECT_EQ(title, "Application : Quim");
+  EXPECT_EQ(status, "Opening the books");
+  ASSERT_TRUE(built);
+  EXPECT_TRUE(built->destroyed());
   EXPECT_FALSE(quim::gui::has_host());
 }
