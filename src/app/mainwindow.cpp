@@ -1,0 +1,393 @@
+#include "app/mainwindow.h"
+
+#include <algorithm>
+
+#include "app/appid.h"
+#include "app/curcompany.h"
+#include "app/errorhandler.h"
+#include "app/globalconst.h"
+#include "data/catalog.h"
+#include "data/nodetable.h"
+#include "data/verinfo.h"
+#include "platform/gui/host.h"
+#include "platform/runtime/memvar.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "ui/datawindow.h"
+#include "ui/form.h"
+#include "util/dates.h"
+#include "util/paths.h"
+#include "util/strings.h"
+#include "util/tablestate.h"
+
+namespace quim::app {
+
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+rt::Ref<MAINWINDOW>& shell_slot() {
+  static rt::Ref<MAINWINDOW> s;
+  return s;
+}
+
+APPLICATIONID* identity() {
+  GLOBALCONSTCLASS* g = global_constants();
+  return g ? &g->APPID() : nullptr;
+}
+
+Usual global_get(const char* name) {
+  GLOBALCONSTCLASS* g = global_constants();
+  return g ? g->get(Symbol(name)) : Usual();
+}
+
+Rgb colour_of(const Usual& v) {
+  if (v.is_object()) {
+    if (auto* c = dynamic_cast<COLOR*>(v.as_object().get())) return rgb(c->RED, c->GREEN, c->BLUE);
+  }
+  if (v.is_number()) return static_cast<Rgb>(v.as_long());
+  return 0;
+}
+
+Rgb global_colour(const char* name) { return colour_of(global_get(name)); }
+
+std::string centred(std::string_view text, std::size_t width) {
+  std::string t(text.substr(0, width));
+  const std::size_t left = (width - t.size()) / 2;
+  return std::string(left, ' ') + t + std::string(width - t.size() - left, ' ');
+}
+
+constexpr int kIndices[15] = {12, 15, 8, 2, 9, 3, 19, 4, 7, 18, 17, 13, 14, 22, 24};
+constexpr const char* kColourFields[15] = {"APPBKGND",   "WINBKGND",      "WINTEXT",      "ACTIVEBKGND",
+                                           "ACTIVETEXT", "INACTIVEBKGND", "INACTIVETEXT", "MENUBKGND",
+                                           "MENUTEXT",   "BUTTONTEXT",    "DISABLETEXT",  "HLGHTBKGND",
+                                           "HLGHTTEXT",  "WINBKGND",      nullptr};
+
+const char kNoMethod[] = "NOMETHOD\x80";
+
+}  // namespace
+
+DesktopColors& desktop_colors() {
+  static DesktopColors d;
+  return d;
+}
+
+ShellServices& shell_services() {
+  static ShellServices s;
+  return s;
+}
+
+MAINWINDOW* main_window() { return shell_slot().get(); }
+
+void set_main_window(rt::Ref<MAINWINDOW> w) {
+  shell_slot() = std::move(w);
+  ui::framework_services().main_window = [] { return static_cast<rt::Object*>(shell_slot().get()); };
+}
+
+std::string company_heading(std::string_view name) {
+  const Usual cur = global_get("CURRENTDATE");
+  const Usual sdate = global_get("SDATE");
+  return util::trim(kMakerName) + "  " + centred(util::trim(name), 45) + "  DATE : " +
+         (cur.is_date() ? cur.as_date().dtoc() : std::string()) + " * " +
+         util::SESSION(sdate.is_date() ? sdate.as_date() : rt::Date());
+}
+
+std::string status_date_text(rt::Date d) {
+  static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  const int dow = d.dow();
+  return std::string(dow >= 1 && dow <= 7 ? kDays[dow - 1] : "") + ", " + util::DTWORDS(d);
+}
+
+// ============================================================ the window
+
+MAINWINDOW::MAINWINDOW() { set_window_kind(gui::WindowKind::Shell); }
+
+MAINWINDOW::~MAINWINDOW() = default;
+
+void MAINWINDOW::POSTINIT() {
+  CAPTION("Application Name");
+  const int w = gui::has_host() ? gui::host().screen_width() : 800;
+  const int h = gui::has_host() ? gui::host().screen_height() : 600;
+  set_geometry({0, 0}, {w, h});
+  INITIALIZECOLORARRAYS(false);
+  shell_hooks().set_caption = [this](const std::string& c) { CAPTION(c); };
+  shell_hooks().update_status_bar = [this] { UPDATESTATUSBAR(false); };
+  shell_hooks().repaint = [this] { notify(gui::ChangeKind::WindowGeometry); };
+  error_handler_services().close_current_window = [this] { CLOSECURRENTWINDOW(); };
+  UPDATESTATUSBAR(true);
+}
+
+void MAINWINDOW::CAPTION(std::string_view text) {
+  APPLICATIONID* id = identity();
+  set_caption((id ? id->CAPPNAME : std::string("Application")) + " : " + std::string(text));
+}
+
+bool MAINWINDOW::UPDATESTATUSBAR(bool create) {
+  const Usual cur = global_get("CURRENTDATE");
+  const std::string date_text = status_date_text(cur.is_date() ? cur.as_date() : rt::Date());
+  if (create && status_items().empty()) {
+    add_status_item(Symbol("SBTXTITEM"), 800);
+    add_status_item(Symbol("SBVERSION"), 64);
+    add_status_item(Symbol("SBUSER"), 64);
+    add_status_item(Symbol("SBDATEITEM"), 96);
+  }
+  const Usual user = global_get("CUSERCODE");
+  APPLICATIONID* id = identity();
+  set_status_item(Symbol("SBUSER"), user.is_string() ? user.str() : std::string());
+  set_status_item(Symbol("SBVERSION"), id ? id->CVERSION : std::string());
+  set_status_item(Symbol("SBDATEITEM"), date_text);
+  return true;
+}
+
+void MAINWINDOW::STATUSMESSAGE(std::string_view text, int) { set_status_message_text(text); }
+
+bool MAINWINDOW::INITIALIZECOLORARRAYS(bool reload) {
+  // Reloading the colour settings belongs to the colour page; the global
+  // constants already hold what it read.
+  for (int i = 0; i < 15; ++i) {
+    INDEXARRAY[i] = kIndices[i];
+    COLORARRAY[i] = kColourFields[i] ? global_colour(kColourFields[i]) : rgb(255, 255, 255);
+  }
+  if (!reload) {
+    for (int i = 0; i < 15; ++i)
+      ORIGINALCOLOR[i] = desktop_colors().get ? desktop_colors().get(INDEXARRAY[i]) : Rgb(0);
+    PCOLORARRAY = ORIGINALCOLOR;
+  }
+  return true;
+}
+
+bool MAINWINDOW::SETAPPCOLOR(bool force) {
+  if (PCOLORARRAY[0] == COLORARRAY[0] && !force) return true;
+  PCOLORARRAY = COLORARRAY;
+  if (desktop_colors().set)
+    desktop_colors().set(std::vector<int>(INDEXARRAY.begin(), INDEXARRAY.end()),
+                         std::vector<Rgb>(COLORARRAY.begin(), COLORARRAY.end()));
+  return true;
+}
+
+bool MAINWINDOW::RESTORESYSTEMCOLOR() {
+  if (PCOLORARRAY[0] == ORIGINALCOLOR[0]) return true;
+  PCOLORARRAY = ORIGINALCOLOR;
+  if (desktop_colors().set)
+    desktop_colors().set(std::vector<int>(INDEXARRAY.begin(), INDEXARRAY.end()),
+                         std::vector<Rgb>(ORIGINALCOLOR.begin(), ORIGINALCOLOR.end()));
+  return true;
+}
+
+void MAINWINDOW::ACTIVATE_(bool minimised) {
+  minimised_ = minimised;
+  if (minimised)
+    RESTORESYSTEMCOLOR();
+  else
+    SETAPPCOLOR(false);
+}
+
+void MAINWINDOW::DEACTIVATE_(rt::Object* next) {
+  if (!next) return;
+  auto* w = dynamic_cast<gui::Window*>(next);
+  const gui::Window* owner = w ? w->owner().get() : nullptr;
+  bool ours = next->is_instance_of(Symbol("USERACCESSWINDOW"));
+  if (!ours && owner) {
+    ours = next->is_instance_of(Symbol("APP")) || owner->is_instance_of(Symbol("APP")) ||
+           owner->is_instance_of(Symbol("MAINWINDOW")) || owner->is_instance_of(Symbol("TBDATAWINDOW")) ||
+           owner->is_instance_of(Symbol("DATAWINDOW")) || owner->is_instance_of(Symbol("DATADIALOG")) ||
+           owner->is_instance_of(Symbol("TBDIALOGWINDOW")) || owner->is_instance_of(Symbol("DIALOGWINDOW")) ||
+           owner->is_dialog();
+  }
+  if (ours)
+    SETAPPCOLOR(false);
+  else
+    RESTORESYSTEMCOLOR();
+}
+
+bool MAINWINDOW::QUERYCLOSE() {
+  if (minimised_) minimised_ = false;
+  UPDATELOG(true);
+  bool may_close = true;
+  if (shell_services().end_application) may_close = shell_services().end_application();
+  if (may_close) CLOSEALLWINDOW();
+  return may_close;
+}
+
+bool MAINWINDOW::SENDNOMETHODEVENT(Symbol name) {
+  const std::string text(name.name());
+  if (rt::upper_ascii(text.substr(0, 9)) != kNoMethod) return false;
+  const std::string rest = text.substr(std::min<std::size_t>(9, text.size()));
+  std::string method = rest, arg;
+  if (auto at = rest.find('\x80'); at != std::string::npos) {
+    method = rest.substr(0, at);
+    arg = rest.substr(at + 1);
+  }
+  if (method.empty() || !has_method(Symbol(method))) return false;
+  send(Symbol(method), {Usual(arg)});
+  return true;
+}
+
+bool MAINWINDOW::on_menu_command(const gui::Event& e) {
+  if (!e.command.empty() && SENDNOMETHODEVENT(e.command)) return true;
+  if (gui::ShellWindow::on_menu_command(e)) return true;
+  // A window class of the command's name opens with the shell as owner.
+  if (!e.command.empty() && rt::find_class(e.command)) {
+    rt::Ref<gui::Window> w = gui::Window::create(e.command, rt::Ref<gui::Window>(this));
+    if (w) {
+      w->SHOW();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MAINWINDOW::CLOSECURRENTWINDOW() {
+  while (CURRENTWINDOW) {
+    rt::Ref<rt::Object> cur = CURRENTWINDOW;
+    if (auto* form = dynamic_cast<ui::TBFORM*>(cur.get())) {
+      CURRENTWINDOW = form->ISMASTER ? rt::Ref<rt::Object>(form->TBMASTERWINDOW) : form->TBMASTERBROWSER;
+      form->DESTROY();
+      continue;
+    }
+    if (auto* w = dynamic_cast<gui::Window*>(cur.get())) w->DESTROY();
+    break;
+  }
+  return true;
+}
+
+bool MAINWINDOW::COMPANYTBSELECT(bool flag) {
+  settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
+  if (GLOBALCONSTCLASS* g = global_constants(); g && g->class_info().find_access(Symbol("LCOMPANYTBSELECT")))
+    g->set(Symbol("LCOMPANYTBSELECT"), Usual(flag));
+  if (APPLICATIONID* id = identity()) {
+    id->CBHEADING = Usual(rt::make_block([](std::span<const Usual>) {
+      const bool cnf = settings::has_vxconst() && settings::vxconst().CNFFLAG;
+      std::string name;
+      if (cnf) {
+        name = shell_services().agent_firm_name;
+      } else if (has_current_company()) {
+        name = current_company().NAME;
+      }
+      return Usual(company_heading(name));
+    }));
+  }
+  return true;
+}
+
+bool MAINWINDOW::CHANGECOMPANYCANCLED() {
+  const bool cnf = settings::has_vxconst() && settings::vxconst().CNFFLAG;
+  const bool hide = settings::has_sysconst() && settings::sysconst().HIDEMENUWINDOW;
+  if (!cnf && !hide && shell_services().main_option_window) shell_services().main_option_window();
+  return true;
+}
+
+bool MAINWINDOW::CHANGEPRINCIPLE() {
+  CLOSEALLWINDOW();
+  UPDATELOG(true, settings::has_vxconst() ? settings::vxconst().PCOMP : std::string("1"));
+  return shell_services().principal_browser ? shell_services().principal_browser() : false;
+}
+
+bool MAINWINDOW::DEFINEVXMENU(bool flag) {
+  if (shell_services().define_vx_menu) return shell_services().define_vx_menu(flag);
+  rt::Ref<rt::Object> m = util::GETMAINMENU();
+  if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
+  return true;
+}
+
+bool MAINWINDOW::DEFINEVENDRAMENU(bool) { return CHECKVENDRADATASECURITY(); }
+
+bool MAINWINDOW::CHECKVENDRADATASECURITY() {
+  rt::Ref<rt::Object> m = util::GETMAINMENU();
+  if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
+  if (m && m->has_method(Symbol("SYSTEMCONTROL"))) m->send(Symbol("SYSTEMCONTROL"));
+  data::GLOBALCLOSE();
+  data::GLOBALOPEN();
+  const rt::Array list{Usual(rt::Array{Usual("ATest")})};
+  data::TBFILESYSTEM(Usual(list)).SHOW(Usual("D"), Usual(true), Usual(false));
+  data::TBFILESYSTEM(Usual(list)).SHOW(Usual("I"), Usual(true), Usual(false));
+  if (APPLICATIONID* id = identity())
+    data::UPDATEVERINFO(id->CVERINFO, id->CVERSION, id->DVERDELDATE, util::in_default_dir("ATest.dbf"), "", "",
+                        id->DVERINSTDATE);
+  return true;
+}
+
+bool MAINWINDOW::CLOSEALLWINDOW() {
+  destroy_all_children();
+  return true;
+}
+
+bool MAINWINDOW::TBQUIT() {
+  RESTORESYSTEMCOLOR();
+  quit_ = true;
+  if (!destroyed()) DESTROY();
+  return true;
+}
+
+Background MAINWINDOW::background(int W, int B) const {
+  Background bg;
+  bg.fill = global_colour("APPBKGND");
+  APPLICATIONID* id = identity();
+  bg.info_screen = global_constants() && id && id->DISPLAYQUIMSCREEN;
+  const int cw = size().width, ch = size().height;
+  if (!bg.info_screen) {
+    bg.logo = "QUIMBMP2";
+    bg.logo_x = cw / 4, bg.logo_y = ch / 4, bg.logo_w = cw / 2, bg.logo_h = ch / 2;
+    return bg;
+  }
+  const int half = W / 2;
+  auto line = [&](std::string t, int size, bool bold, int top, int bottom, int left) {
+    bg.lines.push_back(InfoLine{std::move(t), size, bold, B - top, B - bottom, left, W});
+  };
+  line(std::string(kMakerName), 17, true, 115, 92, half);
+  line("Quillmere House, 14 Park Street, Kolkata 700016", 8, false, 92, 79, half);
+  line("Customer Care: 033-2229 0000 / 2229 0001", 8, false, 79, 66, half);
+  line("Customer Care (Mobile): 98300 00000 / 98300 00001", 8, false, 66, 53, half);
+  line("Marketing: 033-2229 0002  Fax: 033-2229 0003", 10, true, 53, 40, half);
+  line("support@quillmere.example  www.quillmere.example", 8, false, 40, 27, half);
+  line(util::NPROPER(id->CVERINFO), 10, true, 296, 276, 0);
+  bg.hline_y = B - 256;
+  bg.vline_x = half + 10;
+  bg.logo = "QUIMBMPONLY";
+  bg.logo_x = half + (half - 100) / 2 - 10, bg.logo_y = B - 245, bg.logo_w = 132, bg.logo_h = 127;
+  return bg;
+}
+
+// ============================================================ by name
+
+const rt::ClassInfo& MAINWINDOW::klass() {
+  using Args = std::span<const Usual>;
+  auto self = [](rt::Object& o) -> MAINWINDOW& { return static_cast<MAINWINDOW&>(o); };
+  auto flag = [](Args a, std::size_t i) { return a.size() > i && a[i].is_logic() && a[i].as_logic(); };
+  static const rt::ClassInfo c =
+      rt::ClassInfo("MAINWINDOW", &gui::ShellWindow::klass())
+          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<MAINWINDOW>()); })
+          .assign("CAPTION", [self](rt::Object& o, const Usual& v) { self(o).CAPTION(v.is_string() ? v.str() : ""); })
+          .method("UPDATESTATUSBAR", [self, flag](rt::Object& o, Args a) { return Usual(self(o).UPDATESTATUSBAR(flag(a, 0))); })
+          .method("STATUSMESSAGE",
+                  [self](rt::Object& o, Args a) {
+                    self(o).STATUSMESSAGE(!a.empty() && a[0].is_string() ? a[0].str() : "");
+                    return Usual();
+                  })
+          .method("INITIALIZECOLORARRAYS",
+                  [self, flag](rt::Object& o, Args a) { return Usual(self(o).INITIALIZECOLORARRAYS(flag(a, 0))); })
+          .method("SETAPPCOLOR", [self, flag](rt::Object& o, Args a) { return Usual(self(o).SETAPPCOLOR(flag(a, 0))); })
+          .method("RESTORESYSTEMCOLOR", [self](rt::Object& o, Args) { return Usual(self(o).RESTORESYSTEMCOLOR()); })
+          .method("CLOSECURRENTWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).CLOSECURRENTWINDOW()); })
+          .method("SENDNOMETHODEVENT",
+                  [self](rt::Object& o, Args a) {
+                    return Usual(!a.empty() && a[0].is_symbol() && self(o).SENDNOMETHODEVENT(a[0].as_symbol()));
+                  })
+          .method("COMPANYTBSELECT", [self, flag](rt::Object& o, Args a) { return Usual(self(o).COMPANYTBSELECT(flag(a, 0))); })
+          .method("CHANGECOMPANYCANCLED", [self](rt::Object& o, Args) { return Usual(self(o).CHANGECOMPANYCANCLED()); })
+          .method("CHANGEPRINCIPLE", [self](rt::Object& o, Args) { return Usual(self(o).CHANGEPRINCIPLE()); })
+          .method("DEFINEVXMENU", [self, flag](rt::Object& o, Args a) { return Usual(self(o).DEFINEVXMENU(flag(a, 0))); })
+          .method("DEFINEVENDRAMENU", [self, flag](rt::Object& o, Args a) { return Usual(self(o).DEFINEVENDRAMENU(flag(a, 0))); })
+          .method("CHECKVENDRADATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVENDRADATASECURITY()); })
+          .method("CLOSEALLWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).CLOSEALLWINDOW()); })
+          .method("TBQUIT", [self](rt::Object& o, Args) { return Usual(self(o).TBQUIT()); })
+          .ivar(
+              "CURRENTWINDOW", [self](rt::Object& o) { return ui::late::object_usual(self(o).CURRENTWINDOW.get()); },
+              [self](rt::Object& o, const Usual& v) { self(o).CURRENTWINDOW = ui::late::object_arg(v); });
+  return c;
+}
+
+void register_main_window_class() { (void)MAINWINDOW::klass(); }
+
+}  // namespace quim::app

@@ -1,0 +1,169 @@
+// The program's shell window `MAINWINDOW`: the frame that holds every other
+// window of the run, carries the menu of the data source, shows the company
+// heading as its caption and the version, user and working date in its
+// status bar.
+//
+// Besides being the target of the menu it
+//  - keeps the program's colour scheme and the user's own colours (the
+//    desktop colours are reached through desktop_colors(); on a desktop
+//    that offers no way to set them they are only recorded);
+//  - offers menu commands named "NOMETHOD", character 128, a method name
+//    and optionally character 128 and one text argument, to its own methods
+//    before the standard dispatch;
+//  - closes the current window chain when the error handler asks;
+//  - writes the clean-end mark and runs the end-of-run steps when closed.
+//
+// The client area is painted by the renderer from background(): the
+// workspace colour with the logo stretched over the middle, or the
+// information screen while the identity's DISPLAYQUIMSCREEN is set.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/shell_window.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/object.h"
+#include "platform/runtime/usual.h"
+
+namespace quim::app {
+
+// An RGB colour as the desktop keeps it: red in the low byte.
+using Rgb = std::uint32_t;
+inline constexpr Rgb rgb(int r, int g, int b) {
+  return static_cast<Rgb>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
+// The desktop's system colours. Unset members: the colours are not read
+// (all black) and setting them does nothing.
+struct DesktopColors {
+  std::function<Rgb(int index)> get;
+  std::function<void(const std::vector<int>& indices, const std::vector<Rgb>& colors)> set;
+};
+DesktopColors& desktop_colors();
+
+// What the later subsystems add to the shell: each unset entry takes the
+// least the shell needs (noted per entry).
+struct ShellServices {
+  // The end-of-run steps; unset: none, the shell may close.
+  std::function<bool()> end_application;
+  // The company's menu set-up after its settings were restored (the last
+  // step of the DBF restore block). Unset: the main menu class of the
+  // identity is installed.
+  std::function<bool(bool)> define_vx_menu;
+  // The start-up option panel shown again when the company list is left
+  // without a choice. Unset: nothing is shown.
+  std::function<void()> main_option_window;
+  // The principal company list shown by the change of principal. Unset:
+  // nothing is shown and the answer is false.
+  std::function<bool()> principal_browser;
+  // The name of the agent firm that runs the program for a C&F agent's
+  // companies (an installation setting); shown in place of the company.
+  std::string agent_firm_name;
+};
+ShellServices& shell_services();
+
+// One line of the information screen, in pixels of the client area.
+struct InfoLine {
+  std::string text;
+  int point_size = 8;
+  bool bold = false;
+  int top = 0, bottom = 0, left = 0, right = 0;  // centred between left and right
+};
+// What the client area shows; the renderer draws it.
+struct Background {
+  Rgb fill = 0;              // the workspace colour
+  bool info_screen = false;  // the information screen instead of the logo
+  // The logo's rectangle (left, top, width, height); for the information
+  // screen the small logo beside the lines.
+  int logo_x = 0, logo_y = 0, logo_w = 0, logo_h = 0;
+  std::string logo;  // picture resource
+  std::vector<InfoLine> lines;
+  Rgb text_color = rgb(64, 42, 123);
+  // The separators of the information screen: a horizontal line at y from 0
+  // to screen width, and a vertical one at x from y down to screen height.
+  int hline_y = 0, vline_x = 0;
+};
+
+class MAINWINDOW : public gui::ShellWindow {
+ public:
+  MAINWINDOW();
+  ~MAINWINDOW() override;
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // INIT and POSTINIT: caption "Application Name", placement over the whole
+  // screen, the colour arrays, the status bar. Installs the window in the
+  // framework's and the current company's hooks.
+  void POSTINIT() override;
+
+  // The caption is the identity's short name, " : " and the text.
+  void CAPTION(std::string_view text);
+  bool UPDATESTATUSBAR(bool create = false);
+  void STATUSMESSAGE(std::string_view text, int kind = 0);
+
+  bool INITIALIZECOLORARRAYS(bool reload = false);
+  bool SETAPPCOLOR(bool force = false);
+  bool RESTORESYSTEMCOLOR();
+  // Activation changes of the shell: `minimised` is the shell's state; the
+  // deactivation names the program window that takes over (null: a window
+  // of another program).
+  void ACTIVATE_(bool minimised);
+  void DEACTIVATE_(rt::Object* next);
+
+  bool QUERYCLOSE() override;
+  bool minimised() const { return minimised_; }
+  void set_minimised(bool on) { minimised_ = on; }
+
+  // The name-dispatch rule; true when a method of the shell took it.
+  bool SENDNOMETHODEVENT(rt::Symbol name);
+  bool CLOSECURRENTWINDOW();
+
+  // ---- commands of the company and menu layer ---------------------------
+  // Settings of a newly current company: fresh company constants and the
+  // company heading.
+  bool COMPANYTBSELECT(bool flag = false);
+  bool CHANGECOMPANYCANCLED();
+  bool CHANGEPRINCIPLE();
+  bool DEFINEVXMENU(bool flag);
+  bool DEFINEVENDRAMENU(bool flag);
+  bool CHECKVENDRADATASECURITY();
+  bool CLOSEALLWINDOW();
+  // Gives the user's colours back and ends the event loop.
+  bool TBQUIT();
+  bool quit_requested() const { return quit_; }
+
+  Background background(int screen_width, int client_bottom) const;
+
+  // ---- fields --------------------------------------------------------------
+  std::array<Rgb, 15> ORIGINALCOLOR{};
+  std::array<Rgb, 15> COLORARRAY{};
+  std::array<Rgb, 15> PCOLORARRAY{};
+  std::array<int, 15> INDEXARRAY{};
+  rt::Ref<rt::Object> CURRENTWINDOW;
+
+ protected:
+  bool on_menu_command(const gui::Event& e) override;
+
+ private:
+  bool minimised_ = false;
+  bool quit_ = false;
+};
+
+// The program-wide shell window; null while there is none.
+MAINWINDOW* main_window();
+void set_main_window(rt::Ref<MAINWINDOW> w);
+
+// The heading of the company (or of a C&F agent, the owner firm's name):
+// the maker's name, the name centred in 45 characters, the working date and
+// the financial year.
+std::string company_heading(std::string_view name);
+// The first three letters of the weekday, ", " and the date in words.
+std::string status_date_text(rt::Date d);
+
+void register_main_window_class();
+
+}  // namespace quim::app

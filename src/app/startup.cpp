@@ -1,0 +1,349 @@
+#include "app/startup.h"
+
+#include "app/curpcompany.h"
+#include "app/datecheck.h"
+#include "app/errorhandler.h"
+#include "app/globalconst.h"
+#include "company/company.h"
+#include "company/companylist.h"
+#include "data/fieldspecs.h"
+#include "data/nodetable.h"
+#include "data/settings_store.h"
+#include "platform/gui/controls.h"
+#include "platform/os/files.h"
+#include "platform/runtime/memvar.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "ui/inputbox.h"
+#include "ui/menus.h"
+#include "util/memfile.h"
+#include "util/messages.h"
+#include "util/paths.h"
+#include "util/tablestate.h"
+
+namespace quim::app {
+
+using rt::Array;
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+rt::Ref<INIFILESPEC>& ini_slot() {
+  static rt::Ref<INIFILESPEC> s;
+  return s;
+}
+
+std::string native(std::string_view stored) { return os::native_path(stored); }
+
+// ============================================================ the package dialog
+
+constexpr const char* kOptions[3][2] = {{"RBVX", "VX"}, {"RBZN", "ZN"}, {"RBVENDRA", "Vendra"}};
+
+}  // namespace
+
+ORXFIRSTWIN::ORXFIRSTWIN() { set_window_kind(gui::WindowKind::Dialog); }
+
+void ORXFIRSTWIN::INIT() {
+  set_caption("Select Package");
+  int y = 10;
+  for (const auto& o : kOptions) {
+    auto rb = rt::make_ref<gui::Control>(gui::ControlKind::RadioButton, o[0], o[1]);
+    rb->set_geometry({20, y}, {160, 20});
+    rb->set_value(Usual(std::string(o[0]) == "RBVX"));
+    add_control(rb);
+    y += 26;
+  }
+  auto sel = rt::make_ref<gui::Control>(gui::ControlKind::PushButton, "PBSELECT", "Select");
+  sel->set_geometry({20, y + 6}, {70, 24});
+  add_control(sel);
+  auto ex = rt::make_ref<gui::Control>(gui::ControlKind::PushButton, "PBEXIT", "Exit");
+  ex->set_geometry({110, y + 6}, {70, 24});
+  add_control(ex);
+  set_geometry({0, 0}, {200, y + 44});
+}
+
+std::string ORXFIRSTWIN::chosen() const {
+  auto on = [this](const char* name) {
+    gui::Control* c = control(Symbol(name));
+    return c && c->value().is_logic() && c->value().as_logic();
+  };
+  if (on("RBZN")) return "C";
+  if (on("RBVX")) return "U";
+  if (on("RBVENDRA")) return "R";
+  return "E";
+}
+
+void ORXFIRSTWIN::SHOW() {
+  if (showing_) {
+    gui::Window::SHOW();
+    return;
+  }
+  showing_ = true;
+  NOPTION = "E";
+  show_modal();
+  showing_ = false;
+}
+
+bool ORXFIRSTWIN::QUERYCLOSE() {
+  NOPTION = chosen();
+  return true;
+}
+
+void ORXFIRSTWIN::PBSELECT() {
+  NOPTION = chosen();
+  end_dialog(Usual(NOPTION));
+}
+
+void ORXFIRSTWIN::PBEXIT() {
+  NOPTION = "E";
+  end_dialog(Usual(NOPTION));
+}
+
+void ORXFIRSTWIN::on_button_click(gui::Control& c) {
+  if (c.kind() == gui::ControlKind::RadioButton) {
+    for (const auto& o : kOptions)
+      if (gui::Control* r = control(Symbol(o[0]))) r->set_value(Usual(r == &c));
+    return;
+  }
+  if (c.name() == Symbol("PBSELECT")) PBSELECT();
+  if (c.name() == Symbol("PBEXIT")) PBEXIT();
+}
+
+const rt::ClassInfo& ORXFIRSTWIN::klass() {
+  static const rt::ClassInfo c =
+      rt::ClassInfo("ORXFIRSTWIN", &gui::Window::klass())
+          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<ORXFIRSTWIN>()); })
+          .ivar(
+              "NOPTION", [](rt::Object& o) { return Usual(static_cast<ORXFIRSTWIN&>(o).NOPTION); },
+              [](rt::Object& o, const Usual& v) { static_cast<ORXFIRSTWIN&>(o).NOPTION = v.is_string() ? v.str() : "E"; });
+  return c;
+}
+
+// ============================================================ the test table
+
+const rt::ClassInfo& ATEST::klass() {
+  static const rt::ClassInfo c = data::table_class<ATEST>("ATEST");
+  return c;
+}
+
+Array ATEST::FIELDDESC() const {
+  auto spec = rt::Ref<rt::Object>(rt::make_ref<data::NUMERIC12_2>());
+  return Array{Usual(Array{Symbol("ENTRYNO"), "ENTRYNO", Usual(spec), "EntryNo"})};
+}
+
+Array ATEST::INDEXLIST() const {
+  Array tag{"E_No", true, true, "EntryNo", "", data::key_block("ENTRYNO")};
+  return Array{Usual(Array{"ATest.CDX", "", Usual(Array{Usual(tag)})})};
+}
+
+// ============================================================ the steps
+
+RestoreServices& restore_services() {
+  static RestoreServices s;
+  return s;
+}
+
+INIFILESPEC* settings_file() { return ini_slot().get(); }
+
+void _INITPROC1() {
+  rt::RunSettings& s = rt::settings();
+  s.deleted = true;
+  s.exact = true;
+  s.date_format = "DD/MM/YY";
+  s.lock_tries = 5;
+  s.epoch = 1950;
+  s.error_log = true;
+}
+
+rt::Date vendra_year_end(rt::Date start) {
+  rt::Date end = start + 364;
+  if ((end + 1).day() != start.day()) end = end + 1;
+  return end;
+}
+
+rt::Ref<CURCOMPANYCLASS> CURVENDRACOMPANY(APPLICATIONID& identity, rt::Date today) {
+  rt::memvar::PrivateFrame frame;
+  rt::memvar::declare_private(Symbol("MCONST12"));
+  const std::string folder = identity.ADDEXECPATH("Vendra");
+  auto company = rt::make_ref<CURCOMPANYCLASS>();
+  company->ISNO = "Vendra";
+  company->NAME = "Vendra-Graph";
+  company->DIR = "Vendra";
+  rt::Date start = rt::Date::from_ymd(today.year(), 4, 1);
+  const std::string prax = util::DEFAULTDIR("WINPRAX.DBF", folder);
+  if (util::ISDIREXIST(prax)) {
+    try {
+      util::_MEMRESTORE(prax, true);
+      Usual v = rt::memvar::get(Symbol("MCONST12"));
+      if (v.is_date() && !v.as_date().empty()) start = v.as_date();
+    } catch (const std::exception&) {
+      // A damaged settings file leaves the year at its default.
+    }
+  }
+  company->STARTDT = start;
+  company->ENDDT = vendra_year_end(start);
+  if (!util::ISDIREXIST(folder)) os::make_directory(native(folder));
+  return company;
+}
+
+Usual dbf_restore_block() {
+  return Usual(rt::make_block([](std::span<const Usual> a) {
+    auto* shell = !a.empty() && a[0].is_object() ? dynamic_cast<MAINWINDOW*>(a[0].as_object().get()) : nullptr;
+    if (!shell) shell = main_window();
+    if (shell) shell->COMPANYTBSELECT(true);
+    data::RESVXCONST();
+    if (restore_services().restore_accounting_constants) restore_services().restore_accounting_constants();
+    if (restore_services().restore_printer_constants) restore_services().restore_printer_constants();
+    return Usual(shell ? shell->DEFINEVXMENU(true) : true);
+  }));
+}
+
+Usual vendra_restore_block() {
+  return Usual(rt::make_block([](std::span<const Usual> a) {
+    auto* shell = !a.empty() && a[0].is_object() ? dynamic_cast<MAINWINDOW*>(a[0].as_object().get()) : nullptr;
+    if (!shell) shell = main_window();
+    if (!shell) return Usual(true);
+    shell->COMPANYTBSELECT(false);
+    return Usual(shell->DEFINEVENDRAMENU(true));
+  }));
+}
+
+void set_identity_for_source(APPLICATIONID& id, std::string_view source, rt::Date today) {
+  id.CVERINFO = "#Release 13.1# Oct 2013";
+  id.CVERSION = "ORX 13.1";
+  id.DVERDELDATE = rt::Date::from_ymd(2013, 10, 7);
+  id.DVERINSTDATE = today;
+  id.CAPPNAME = "O.R.X.";
+  id.CRDDNAME = "DBFCDX";
+  if (source == "R") {
+    id.CBRESCONSTFUN = vendra_restore_block();
+    id.INITFORVENDRA();
+  } else {
+    id.CBRESCONSTFUN = dbf_restore_block();
+    id.SYMMAINMENU = Usual(Symbol(source == "C" ? "ORXEMPTYMENUZORIN" : "ORXEMPTYMENU"));
+  }
+}
+
+namespace {
+
+// APP:MAINSETUP; false when the user gave up on the program folder.
+bool main_setup(rt::Ref<APPLICATIONID> id, rt::Ref<CURCOMPANYCLASS> company) {
+  _INITPROC1();
+  auto g = rt::make_ref<GLOBALCONSTCLASS>(id);
+  settings::set_globalconst(g);
+  ini_slot() = rt::make_ref<INIFILESPEC>(settings_folder() + "/QUIMAPP.INI");
+  set_current_company(company ? company : rt::make_ref<CURCOMPANYCLASS>());
+  id->CHELPFILENAME = util::DEFAULTDIR(id->CHELPFILENAME, "C:\\Window", "");
+
+  const std::string prog = id->EXECUTABLEDIR();
+  if (!util::ISDIREXIST(prog)) {
+    const int rc = util::MAKEDIR(prog);
+    if (rc != 0 || !util::ISDIREXIST(prog)) {
+      if (!util::ok_cancel_box("Fail to Create Execulable Directory",
+                               "Please Create " + prog + " manually and select ok if ready"))
+        return false;
+    }
+  }
+  for (const char* name : {"QUIMTEMP", "PADATA"}) {
+    const std::string f = id->ADDEXECPATH(name);
+    if (!util::ISDIREXIST(f)) util::MAKEDIR(f);
+  }
+  rt::settings().default_dir = native(prog);
+  if (g->get(Symbol("DESKJET")).is_logic() && g->get(Symbol("DESKJET")).as_logic())
+    g->set(Symbol("PGMARGIN"), Usual(16));
+  return true;
+}
+
+// The answer of the date prompt at start.
+DatePrompt date_prompt() {
+  return [](std::string_view caption, rt::Date start) -> std::optional<rt::Date> {
+    auto box = ui::INPUTBOX::make(rt::Ref<gui::Window>(main_window()));
+    Usual v = box->SHOWMODAL(caption, rt::make_ref<data::DATEFS>(), Usual(start));
+    if (v.is_date() && !v.as_date().empty()) return v.as_date();
+    return std::nullopt;
+  };
+}
+
+}  // namespace
+
+int run_program(gui::Host& host, const std::vector<std::string>& args, const StartOptions& options) {
+  gui::HostGuard guard(host);
+  register_startup_classes();
+  company::install_company_services();
+  company::company_services().current_company = [] { return rt::Ref<rt::Object>(&current_company()); };
+  set_command_arguments(args);
+  const rt::Date today = options.clock.empty() ? rt::Date::today() : options.clock;
+
+  // 1. The program-wide settings objects.
+  settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
+  settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
+  set_current_principal(rt::make_ref<CURPCOMPANYCLASS>());
+  settings::vxconst().set(Symbol("ORXSALETRANSFER"), Usual(true));
+
+  // 2. The package.
+  auto first = rt::make_ref<ORXFIRSTWIN>();
+  gui::Window::construct(*first, {});
+  first->SHOW();
+  const std::string source = first->NOPTION;
+  if (source != "U" && source != "C" && source != "R") return 0;
+
+  // 3. The identity.
+  auto id = rt::make_ref<APPLICATIONID>(source == "R" ? "C:\\Vendra" : source == "C" ? "C:\\ZN" : "C:\\VX");
+  if (!options.program_folder.empty()) id->EXECUTABLEDIR(options.program_folder);
+  rt::Ref<CURCOMPANYCLASS> vendra;
+  if (source == "R") vendra = CURVENDRACOMPANY(*id, today);
+  set_identity_for_source(*id, source, today);
+
+  // 4-5. The set-up and the working date.
+  if (!main_setup(id, vendra)) return 0;
+  const bool clock_ok = year_usable(today);
+  rt::Ref<MAINWINDOW> shell = rt::make_ref<MAINWINDOW>();
+  set_main_window(shell);
+  if (!clock_ok) {
+    CHECKCURRENTDATE(date_prompt(), today);
+  } else {
+    CHECKCURRENTDATE({}, today);
+  }
+
+  // 6. The shell and the company.
+  gui::Window::construct(*shell, {});
+  bool loop = true;
+  if (!vendra) {
+    shell->set_menu(rt::make_ref<ui::EMPTYENTRYMENU>());
+    shell->CAPTION(kMakerName);
+  }
+  shell->gui::Window::SHOW();
+  if (!vendra) {
+    auto list = company::COMPANYBROWSER::open(shell);
+    if (id->CODIR.empty())
+      list->SHOW();
+    else
+      list->SELECTBYDIR(id->CODIR);
+  } else {
+    loop = current_company().SETASCURRENT(Usual(rt::Ref<rt::Object>(shell)), id->CBRESCONSTFUN, true);
+  }
+
+  // 7. The event loop.
+  if (loop && !shell->destroyed()) {
+    exec_without_error([&]() -> Usual {
+      if (shell->destroyed()) return Usual();
+      return options.event_loop ? options.event_loop(*shell) : host.run_modal(*shell);
+    });
+  }
+  if (!shell->destroyed()) shell->DESTROY();
+  set_main_window({});
+  shell_hooks() = ShellHooks{};
+  error_handler_services().close_current_window = nullptr;
+  return 0;
+}
+
+void register_startup_classes() {
+  (void)ORXFIRSTWIN::klass();
+  (void)ATEST::klass();
+  register_main_window_class();
+  (void)CURPCOMPANYCLASS::klass();
+  company::register_company_list_classes();
+}
+
+}  // namespace quim::app

@@ -1,0 +1,347 @@
+#include "company/companyform.h"
+
+#include <filesystem>
+
+#include "company/company.h"
+#include "company/companylist.h"
+#include "data/fieldspecs.h"
+#include "platform/os/files.h"
+#include "settings/constants.h"
+#include "util/messages.h"
+#include "util/paths.h"
+#include "util/scramble.h"
+#include "util/seqno.h"
+#include "util/strings.h"
+
+namespace quim::company {
+
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+struct Field {
+  const char* control;
+  const char* label;
+  const char* field;  // nullptr: the confirmations
+  int kind;           // 0 text, 1 date, 2 password
+  int width;
+};
+
+const Field kFields[] = {
+    {"MCONAME", "Company:", "CONAME", 0, 40},          {"MCOISNO", "Alias:", "COISNO", 0, 5},
+    {"MCOADDRESS", "Address For Report:", "COADDRESS", 0, 80},
+    {"MCOSUPERPWD", "Supervisor Password:", "COSUPERPWD", 2, 8},
+    {"MCOSUPERPWDCONFIRM", "Confirm Password:", nullptr, 2, 8},
+    {"MCOPASSWORD", "Operator Password:", "COPASSWORD", 2, 8},
+    {"MCOPASSWORDCONFIRM", "Confirm Password:", nullptr, 2, 8},
+    {"MCOSTARTDT", "Books From:", "COSTARTDT", 1, 0},  {"MCOENDDT", "Books UpTo:", "COENDDT", 1, 0},
+    {"MCODIR", "Data Dir:", "CODIR", 0, 10},           {"MCOSIGNAUTH", "Sign. Authority:", "COSIGNAUTH", 0, 20},
+    {"MCOADDRESS1", "Address1:", "COADDRESS1", 0, 136}, {"MCOADDRESS2", "Address2:", "COADDRESS2", 0, 136},
+    {"MCOSTATION", "Station:", "COSTATION", 0, 20},    {"MCOPIN", "Pin Code:", "COPIN", 0, 10},
+    {"MCOSTATE", "State:", "COSTATE", 0, 20},          {"MCOCOUNTRY", "Country:", "COCOUNTRY", 0, 20},
+    {"MCOPHONE1", "Phone1:", "COPHONE1", 0, 20},       {"MCOPHONE2", "Phone2:", "COPHONE2", 0, 20},
+    {"MCORESPHONE", "Phone (R):", "CORESPHONE", 0, 20}, {"MCOTELEX", "Telex:", "COTELEX", 0, 20},
+    {"MCOFAX", "Fax:", "COFAX", 0, 20},                {"MCOMOBILE", "Mobile No.", "COMOBILE", 0, 20},
+    {"MCOEMAIL", "E-Mail :", "COEMAIL", 0, 50},        {"MCORSTNO", "TIN:", "CORSTNO", 0, 20},
+    {"MCORSTDATE", "TIN Date:", "CORSTDATE", 1, 0},    {"MCOCSTNO", "CST No.:", "COCSTNO", 0, 20},
+    {"MCOCSTDATE", "CST Date:", "COCSTDATE", 1, 0},    {"MCOLICNO", "Lic.No  (1):", "COLICNO", 0, 20},
+    {"MCOLICNO2", "           (2):", "COLICNO2", 0, 20}, {"MCOLICDATE", "Lic Date:", "COLICDATE", 1, 0},
+    {"MCOPANNO", "PAN No.:", "COPANNO", 0, 10},        {"MCOTDSACNO", "TDS A/c No.:", "COTDSACNO", 0, 10},
+    {"MCOSTREGNO", "Service Tax Reg.No", "COSTREGNO", 0, 30}, {"MCOFOODLIC", "Food Lic. No :", "COFOODLIC", 0, 50}};
+
+rt::Ref<data::FIELDSPEC> spec_for(int width) {
+  switch (width) {
+    case 5: return rt::make_ref<data::CHARACTER5>();
+    case 10: return rt::make_ref<data::CHARACTER10>();
+    case 20: return rt::make_ref<data::CHARACTER20>();
+    case 30: return rt::make_ref<data::CHARACTER30>();
+    case 40: return rt::make_ref<data::CHARACTER40>();
+    case 50: return rt::make_ref<data::CHARACTER50>();
+    case 80: return rt::make_ref<data::CHARACTER80>();
+    default: return rt::make_ref<data::CHARACTER136>();
+  }
+}
+
+std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
+std::string pad(std::string s, std::size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+
+std::string program_dir_of() { return program_folder(); }
+
+// The stored form of a company folder text as a path below the program folder.
+std::string data_folder(std::string_view dir) {
+  std::string d = util::trim(dir);
+  if ((!d.empty() && (d[0] == '\\' || d[0] == '/')) || d.find(':') != std::string::npos) return os::native_path(d);
+  return os::native_path(program_dir_of() + "\\" + d);
+}
+
+// The uniqueness check's view of one of the form's edits.
+class Entry final : public util::EntryControl {
+ public:
+  Entry(COMPANYWINDOW& f, const char* name, std::string caption) : f_(f), name_(name), caption_(std::move(caption)) {}
+  std::string caption() const override { return caption_; }
+  Usual value() const override { return f_.value(name_); }
+  void set_value(const Usual& v) override { f_.value(name_, v); }
+  bool owner_appending() const override { return f_.ISAPPENDMODE() && f_.APPENDRECORD; }
+
+ private:
+  COMPANYWINDOW& f_;
+  const char* name_;
+  std::string caption_;
+};
+
+}  // namespace
+
+rt::Date financial_year_start(rt::Date d) {
+  return rt::Date::from_ymd(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1);
+}
+
+// ============================================================ password edit
+
+PasswordEdit::PasswordEdit(std::string_view name) : ui::TBSINGLELINEEDIT(name) {}
+
+void PasswordEdit::take_typed_text(std::string_view text) {
+  ui::TBSINGLELINEEDIT::take_typed_text(rt::upper_ascii(text.substr(0, 8)));
+}
+
+const rt::ClassInfo& PasswordEdit::klass() {
+  static const rt::ClassInfo c = rt::ClassInfo("COMPANYPASSWORDEDIT", &ui::TBSINGLELINEEDIT::klass());
+  return c;
+}
+
+// ============================================================ the form
+
+void COMPANYWINDOW::INIT() {
+  set_caption("Company Information");
+  for (const Field& f : kFields) {
+    rt::Ref<ui::TBSINGLELINEEDIT> e;
+    if (f.kind == 2) {
+      e = rt::make_ref<PasswordEdit>(f.control);
+    } else if (f.kind == 1) {
+      e = rt::make_ref<ui::TBDATESLE>(f.control);
+      e->FIELDSPEC(rt::make_ref<data::DATEFS>());
+    } else {
+      e = rt::make_ref<ui::TBSINGLELINEEDIT>(f.control);
+      e->FIELDSPEC(spec_for(f.width));
+      const std::string n = f.control;
+      if (n == "MCOADDRESS" || n == "MCOADDRESS1" || n == "MCOADDRESS2") e->set_focus_select(2);
+    }
+    e->set_caption(f.label);
+    add_control(e);
+  }
+}
+
+bool COMPANYWINDOW::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<data::DBFSERVER>& server,
+                             const Usual& extra) {
+  LALLOWALL = true;  // the data-lock date does not hold companies
+  return ui::TBFORM::POSTINIT(std::move(owner), id, server, extra);
+}
+
+rt::Ref<data::DBFSERVER> COMPANYWINDOW::open_own_server() { return data::open_table<COMPANY>(); }
+
+Usual COMPANYWINDOW::value(const char* name) const {
+  gui::Control* c = control(Symbol(name));
+  return c ? c->value() : Usual();
+}
+
+void COMPANYWINDOW::value(const char* name, const Usual& v) {
+  if (gui::Control* c = control(Symbol(name))) c->set_value(v);
+}
+
+std::string COMPANYWINDOW::text(const char* name) const { return str(value(name)); }
+
+void COMPANYWINDOW::TBINIT() {
+  control(Symbol("MCOISNO"))->set_enabled(true);
+  CONTINUE = false;
+  for (const Field& f : kFields) {
+    if (f.kind == 1)
+      value(f.control, Usual(rt::Date()));
+    else
+      value(f.control, Usual(std::string(f.width, ' ')));
+  }
+  std::string preset;
+  if (auto* list = dynamic_cast<COMPANYBROWSER*>(TBMASTERBROWSER.get())) preset = list->DEFAULTDATADIR;
+  value("MCODIR", Usual(pad(preset, 10)));
+  control(Symbol("MCODIR"))->set_enabled(util::trim(preset).empty());
+  rt::Date today = rt::Date::today();
+  if (settings::has_globalconst()) {
+    Usual cur = settings::globalconst().get(Symbol("CURRENTDATE"));
+    if (cur.is_date() && !cur.as_date().empty()) today = cur.as_date();
+  }
+  const rt::Date start = financial_year_start(today);
+  value("MCOSTARTDT", Usual(start));
+  value("MCOENDDT", Usual(rt::Date::from_ymd(start.year() + 1, 3, 31)));
+  set_focus(control(Symbol("MCONAME")));
+}
+
+void COMPANYWINDOW::TBREAD() {
+  data::DBFSERVER* s = SERVER();
+  for (const Field& f : kFields) {
+    if (!f.field) continue;
+    Usual v = s->FIELDGET(Usual(f.field));
+    if (f.kind == 2) v = Usual(plain_password(str(v)));
+    value(f.control, v);
+  }
+  control(Symbol("MCOISNO"))->set_enabled(false);
+  control(Symbol("MCODIR"))->set_enabled(false);
+  set_focus(control(Symbol("MCONAME")));
+}
+
+void COMPANYWINDOW::TBFORMAT() {
+  const std::string super = util::trim(text("MCOSUPERPWD"));
+  const std::string oper = util::trim(text("MCOPASSWORD"));
+  value("MCOSUPERPWD", Usual(super));
+  value("MCOSUPERPWDCONFIRM", Usual(super));
+  value("MCOPASSWORD", Usual(oper));
+  value("MCOPASSWORDCONFIRM", Usual(oper));
+  ui::TBFORM::TBFORMAT();
+}
+
+std::string COMPANYWINDOW::GETDATADIR(std::string_view name, rt::Date start) {
+  data::DBFSERVER* s = SERVER();
+  const std::string first = rt::upper_ascii(util::trim(name).substr(0, 1));
+  const std::string year = start.empty() ? std::string("  ") : std::to_string(start.year()).substr(2, 2);
+  if (!s || first.empty()) return std::string(5, ' ');
+  const int order = s->order_number();
+  const std::int64_t rec = s->recno();
+  s->SETORDER(Usual("CO_SR"));
+  std::string found(5, ' ');
+  for (int n = 1; n <= 99; ++n) {
+    std::string cand = first + (n < 10 ? "0" : "") + std::to_string(n) + year;
+    if (!s->SEEK(Usual(cand))) {
+      found = cand;
+      break;
+    }
+  }
+  s->set_order(Usual(static_cast<std::int64_t>(order)));
+  s->go_to(rec);
+  return found;
+}
+
+bool COMPANYWINDOW::TBVALID_MCONAME(const Usual& v) {
+  Entry e(*this, "MCONAME", "Company:");
+  if (!util::UNIQUECHECKNEW(Usual(rt::upper_ascii(str(v))), e, *SERVER(), Usual("CO_NM"), true)) return false;
+  if (util::trim(text("MCOISNO")).empty()) {
+    Usual start = value("MCOSTARTDT");
+    value("MCOISNO", Usual(GETDATADIR(str(v), start.is_date() ? start.as_date() : rt::Date())));
+  }
+  if (util::trim(text("MCODIR")).empty()) value("MCODIR", Usual(pad(text("MCOISNO"), 10)));
+  return true;
+}
+
+bool COMPANYWINDOW::TBVALID_MCOISNO(const Usual& v) {
+  Entry e(*this, "MCOISNO", "Alias:");
+  if (!util::UNIQUECHECKNEW(v, e, *SERVER(), Usual("CO_SR"), true)) return false;
+  if (util::trim(text("MCODIR")).empty()) value("MCODIR", Usual(pad(str(v), 10)));
+  return true;
+}
+
+bool COMPANYWINDOW::TBVALID_MCODIR(const Usual& v) { return util::CHECKDIR(util::trim(str(v)), true); }
+
+bool COMPANYWINDOW::TBVALID_MCOPASSWORDCONFIRM(const Usual& v) {
+  const std::string c = util::trim(str(v));
+  if (!c.empty() && c != util::trim(text("MCOPASSWORD"))) {
+    util::error_box("Operator Password Mismatch");
+    return false;
+  }
+  return true;
+}
+
+bool COMPANYWINDOW::TBVALID_MCOSUPERPWDCONFIRM(const Usual& v) {
+  const std::string c = util::trim(str(v));
+  if (!c.empty() && c != util::trim(text("MCOSUPERPWD"))) {
+    util::error_box("Supervisor Password Mismatch");
+    return false;
+  }
+  return true;
+}
+
+std::string COMPANYWINDOW::TBVALIDATERECORD(bool) {
+  auto blank = [this](const char* c) {
+    Usual v = value(c);
+    return v.is_date() ? v.as_date().empty() : util::trim(str(v)).empty();
+  };
+  auto fail = [this](const char* focus, const char* msg) {
+    if (focus) set_focus(control(Symbol(focus)));
+    return std::string(msg);
+  };
+  if (blank("MCONAME")) return fail("MCONAME", "Blank Company Name");
+  if (blank("MCOISNO")) return fail("MCOISNO", "Blank Alias Name");
+  if (blank("MCOADDRESS")) return fail("MCOADDRESS", "Blank Company Address");
+  if (blank("MCOSTARTDT")) return fail("MCOSTARTDT", "Blank Start Date");
+  if (blank("MCOENDDT")) return fail("MCOENDDT", "Blank End Date ");
+  if (blank("MCODIR")) return fail("MCODIR", "Blank Data Dir");
+  const std::string dir = util::trim(text("MCODIR"));
+  if (ISAPPENDMODE()) {
+    if (!util::CHECKDIR(dir, false)) return fail(nullptr, "Directory Already Exist");
+    if (dir.find(':') != std::string::npos && (dir.size() < 3 || dir[2] != '\\'))
+      return fail("MCODIR", "Please Enter as C:\\A0102");
+  }
+  if (util::trim(text("MCOSUPERPWDCONFIRM")) != util::trim(text("MCOSUPERPWD")))
+    return fail("MCOSUPERPWD", "Supervisor Password Mismatch");
+  if (util::trim(text("MCOPASSWORDCONFIRM")) != util::trim(text("MCOPASSWORD")))
+    return fail("MCOPASSWORD", "Operator Password Mismatch");
+  return {};
+}
+
+void COMPANYWINDOW::TBUPDATE(bool commit) {
+  data::DBFSERVER* s = SERVER();
+  for (const Field& f : kFields) {
+    if (!f.field) continue;
+    Usual v = value(f.control);
+    if (f.kind == 2) {
+      std::string plain = str(v);
+      v = Usual(stored_password(plain));
+      wipe(plain);
+    }
+    s->FIELDPUT(Usual(f.field), v);
+  }
+  if (ISAPPENDMODE()) os::make_directory(data_folder(text("MCODIR")));
+  ui::TBFORM::TBUPDATE(commit);
+}
+
+void COMPANYWINDOW::TBDELETE(bool move) {
+  deleted_ = false;
+  const std::string folder = data_folder(str(SERVER()->FIELDGET(Usual("CODIR"))));
+  if (os::is_directory(folder)) {
+    if (!os::list_directory(folder).empty()) {
+      util::error_box("Company data exists. It will not be deleted.");
+      return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::remove(folder, ec) || ec) return;  // a sub-folder in it: the row stays
+  }
+  ui::TBFORM::TBDELETE(move);
+  deleted_ = true;
+}
+
+const rt::ClassInfo& COMPANYWINDOW::klass() {
+  using Args = std::span<const Usual>;
+  auto self = [](rt::Object& o) -> COMPANYWINDOW& { return static_cast<COMPANYWINDOW&>(o); };
+  auto arg = [](Args a) { return a.empty() ? Usual() : a[0]; };
+  static const rt::ClassInfo c =
+      rt::ClassInfo("COMPANYWINDOW", &ui::TBFORM::klass())
+          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<COMPANYWINDOW>()); })
+          .method("TBVALID_MCONAME", [self, arg](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MCONAME(arg(a))); })
+          .method("TBVALID_MCOISNO", [self, arg](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MCOISNO(arg(a))); })
+          .method("TBVALID_MCODIR", [self, arg](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MCODIR(arg(a))); })
+          .method("TBVALID_MCOPASSWORDCONFIRM",
+                  [self, arg](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MCOPASSWORDCONFIRM(arg(a))); })
+          .method("TBVALID_MCOSUPERPWDCONFIRM",
+                  [self, arg](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MCOSUPERPWDCONFIRM(arg(a))); })
+          .method("GETDATADIR", [self](rt::Object& o, Args a) {
+            return Usual(self(o).GETDATADIR(a.size() > 0 && a[0].is_string() ? a[0].str() : "",
+                                            a.size() > 1 && a[1].is_date() ? a[1].as_date() : rt::Date()));
+          });
+  return c;
+}
+
+void register_company_form_class() {
+  (void)COMPANYWINDOW::klass();
+  (void)PasswordEdit::klass();
+}
+
+}  // namespace quim::company
