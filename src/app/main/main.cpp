@@ -5,6 +5,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/shell.h"
 #include "settings/constants.h"
+#include "ui/setup.h"
 #include "util/expr_util.h"
 #include "util/messages.h"
 
@@ -17,6 +18,7 @@ void register_vocabulary() {
   quim::data::register_server_classes();
   quim::data::register_table_check();
   quim::settings::register_settings_classes();
+  quim::ui::register_ui();
 }
 
 // Shows a box of the utility library through the window host; true for the
