@@ -8,10 +8,12 @@
 #include "data/settings_vatinv.h"
 #include "platform/gui/host.h"
 #include "platform/gui/units.h"
+#include "platform/os/secrets.h"
 #include "settings/constants.h"
 #include "ui/datawindow.h"
 #include "ui/msgbox.h"
 #include "ui/oldconst.h"
+#include "ui/passworddlg.h"
 #include "util/paths.h"
 #include "util/tablestate.h"
 
@@ -71,6 +73,32 @@ std::string batch_prefix() {
 DEFVXCONST& self(rt::Object& o) { return static_cast<DEFVXCONST&>(o); }
 
 }  // namespace
+
+int ask_installation_password(Ref<Window> owner, std::string_view first, std::string_view second,
+                              std::string_view caption) {
+  const std::string one_name(first), two_name(second);
+  const bool has_one = os::password_configured(one_name);
+  const bool has_two = !two_name.empty() && os::password_configured(two_name);
+  if (!has_one && !has_two) return 0;
+  // The dialog compares entries in a stored form; here that form is the
+  // level the entry matches, found by checking it against each hash. The
+  // level marks are as long as the longest password, so the dialog's entry
+  // takes every password that can be set.
+  const std::string one(os::kMaxPasswordLength, '1'), two(os::kMaxPasswordLength, '2');
+  auto level_of = [=](std::string_view typed) {
+    const bool a = has_one && os::verify_password(one_name, typed);
+    const bool b = has_two && os::verify_password(two_name, typed);
+    return a ? one : b ? two : std::string();
+  };
+  Ref<PASSWORDDIALOG> d = rt::make_ref<PASSWORDDIALOG>();
+  gui::Window::construct(*d, std::move(owner));
+  d->set_passwords(one, two, level_of);
+  if (!caption.empty()) d->set_caption(caption);
+  d->SHOW(Usual());
+  const int level = d->level();
+  if (!d->destroyed()) d->DESTROY();
+  return level;
+}
 
 SettingsDialogServices& settings_dialog_services() {
   static SettingsDialogServices s;
@@ -217,9 +245,9 @@ bool DEFVXCONST::UPDATEVXCONST() {
   }
   // The password, asked in the password dialog only.
   auto& svc = settings_dialog_services();
-  const std::string password = svc.constants_password ? svc.constants_password() : kDefaultConstantsPassword;
-  const std::string given = util::GETPWD(password, password, Usual(Ref<rt::Object>(this)));
-  if (trim(given) != trim(password)) {
+  const bool allowed = svc.ask_password ? svc.ask_password(*this)
+                                        : ask_installation_password(Ref<Window>(this), kConstantsPassword) != 0;
+  if (!allowed) {
     TBINFOBOX::make(Ref<Window>(this), Usual("Information"), Usual("Sorry You Can not change the System Constant"))
         ->SHOWMODAL();
     return true;

@@ -4,12 +4,15 @@
 // password, has every page write its values back, stores the constants,
 // and after OK runs the conversions that changed settings require.
 //
-// The password is a setting of the installation (settings_dialog_services),
-// compared only inside the password dialog; it is never shown or logged.
+// The password is one of the installation's passwords (kept as a salted
+// hash in its secrets file, see quim::os::set_password), checked only
+// inside the password dialog; it is never shown or logged. While none is
+// set, every attempt to store is refused.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/gui/controls.h"
 #include "platform/gui/window.h"
@@ -22,8 +25,10 @@ using gui::Window;
 // What the dialog needs from the program; every unset entry has the
 // default named.
 struct SettingsDialogServices {
-  // The system-constants password. Unset: kDefaultConstantsPassword.
-  std::function<std::string()> constants_password;
+  // Asks for the system-constants password over the dialog; true when the
+  // right one was typed. Unset: ask_installation_password with
+  // kConstantsPassword.
+  std::function<bool(Window& owner)> ask_password;
   // Stores the constants. Unset: the settings store's SAVEVXCONST.
   std::function<bool()> save_constants;
   // Ends the program. Unset: the shell window's TBQUIT when it has one.
@@ -46,8 +51,17 @@ struct SettingsDialogServices {
 };
 SettingsDialogServices& settings_dialog_services();
 
-// The password of a new installation, used while no setting gives one.
-inline constexpr const char* kDefaultConstantsPassword = "QUIM";
+// The name under which the installation keeps the system-constants
+// password (set with the program's /SETPWD switch).
+inline constexpr const char* kConstantsPassword = "SYSCONST";
+
+// Asks in the password dialog over the owner for one of the installation's
+// named passwords (the second may be empty): 1 when the entry was the first,
+// 2 the second, 0 when the user quit. When neither is set, 0 at once without
+// asking: nothing can be typed that matches. The entry is checked against
+// the stored hashes and wiped; no password is ever held in the clear.
+int ask_installation_password(rt::Ref<Window> owner, std::string_view first, std::string_view second = {},
+                              std::string_view caption = {});
 
 class DEFVXCONST : public Window {
  public:

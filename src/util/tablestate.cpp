@@ -1,12 +1,15 @@
 #include "util/tablestate.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/settings.h"
 #include "platform/os/files.h"
+#include "platform/os/secrets.h"
 #include "util/messages.h"
 
 namespace quim::util {
@@ -223,25 +226,34 @@ Ref<rt::Object> GETMAINMENU() {
   return rt::create_object(services().main_menu_class());
 }
 
+std::string date_lock_code(std::string_view key, rt::Date day) {
+  const std::string mac = os::hmac_sha256(key, day.dtos());
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | static_cast<unsigned char>(mac[static_cast<std::size_t>(i)]);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%c%04u", static_cast<char>('A' + v % 26), static_cast<unsigned>((v / 26) % 10000));
+  return buf;
+}
+
 std::string DATELOCKPASSWORD() { return DATELOCKPASSWORD(rt::Date::today()); }
 
 std::string DATELOCKPASSWORD(rt::Date day) {
-  // FNV-1a over the installation's key and the day; the code cannot be told
-  // from the date alone.
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](std::string_view s) {
-    for (unsigned char c : s) {
-      h ^= c;
-      h *= 1099511628211ull;
-    }
-  };
-  mix(services().date_lock_key);
-  mix("|");
-  mix(day.dtos());
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%c%04u", static_cast<char>('A' + h % 26),
-                static_cast<unsigned>((h / 26) % 10000));
-  return buf;
+  std::string error;
+  if (auto key = os::maintenance_key(&error)) {
+    std::string code = date_lock_code(*key, day);
+    std::fill(key->begin(), key->end(), '\0');
+    return code;
+  }
+  // No installation key: a key of this run that nobody knows, so no code
+  // typed in can open the maintenance lock.
+  static const std::string run_key = [] {
+    std::string k(32, '\0');
+    std::random_device rd;
+    for (char& c : k) c = static_cast<char>(rd());
+    return k;
+  }();
+  error_box("The maintenance key of this installation is not available: " + error);
+  return date_lock_code(run_key, day);
 }
 
 namespace {

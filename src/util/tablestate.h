@@ -109,9 +109,6 @@ struct Services {
   // Opens the user-parameter table "URFILE.DBF" in the order UR_CN (the
   // shell's GETURFILETABLE).
   std::function<rt::Ref<TableServer>()> open_user_param_table;
-  // The secret mixed into the access code of the day. It belongs in the
-  // installation's settings; the value here is the default of a new one.
-  std::string date_lock_key = "QUIM-MAINT";
 };
 
 Services& services();
@@ -158,9 +155,16 @@ std::string menu_lock_id(std::int64_t menu_item);
 // GETMAINMENU: a new object of the identity's main-menu class (null when none).
 rt::Ref<rt::Object> GETMAINMENU();
 
-// DATELOCKPASSWORD: one capital letter and four digits, fixed for a day.
+// DATELOCKPASSWORD: one capital letter and four digits, fixed for a day:
+// the keyed hash (HMAC-SHA256) of DTOS(day) under the installation's
+// maintenance key (quim::os::maintenance_key, made on first need), so the
+// code cannot be worked out from the date. When the key can be neither read
+// nor made, an error box says why and the code is keyed with a random key
+// of this run only, which no one can know: the utilities stay locked.
 std::string DATELOCKPASSWORD();
 std::string DATELOCKPASSWORD(rt::Date day);
+// The code of a day under a given key (raw bytes).
+std::string date_lock_code(std::string_view key, rt::Date day);
 
 void register_tablestate_functions();
 

@@ -11,6 +11,7 @@
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "platform/os/secrets.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
@@ -79,7 +80,7 @@ struct Fixture {
     std::ofstream(dir / "WVCONST.DBF") << "x";
     auto& s = ui::settings_dialog_services();
     s = {};
-    s.constants_password = [] { return std::string("ABCD"); };
+    s.ask_password = [this](Window&) { return password_right; };
     s.make_page = [this](Symbol cls, Ref<Window> dialog) {
       auto p = make_ref<Page>();
       p->name = cls.name();
@@ -98,13 +99,8 @@ struct Fixture {
     s.rebuild_batch = [this](const std::string&) { ++batches; };
     s.rebuild_godown_stock = [this] { ++godowns; };
     s.renumber_vat_invoices = [this] { ++renumbers; };
-    util::services().password_dialog = [this](std::string_view first, std::string_view, const Usual&,
-                                              std::string_view) { return password_right && first == "ABCD" ? 1 : 0; };
   }
-  ~Fixture() {
-    ui::settings_dialog_services() = {};
-    util::services().password_dialog = nullptr;
-  }
+  ~Fixture() { ui::settings_dialog_services() = {}; }
   std::vector<std::string> boxes;
   // Answers a box that the next run shows by its first button, checking its text.
   void expect_box(std::string text) { boxes.push_back(std::move(text)); }
@@ -180,6 +176,76 @@ TEST(SettingsDialog, AWrongPasswordStoresNothingAndOkStillCloses) {
   EXPECT_EQ(f.saves, 0);
   EXPECT_TRUE(saved_pages().empty());
   EXPECT_EQ(f.checks + f.reindexes + f.batches + f.godowns, 0);
+}
+
+// The installation's own password, asked in the password dialog and
+// checked against the hash in its secrets file.
+struct InstalledPassword {
+  test::TempDir dir{"quim_secrets"};
+  InstalledPassword() { os::set_secrets_file(dir / "SECRETS"); }
+  ~InstalledPassword() { os::set_secrets_file(""); }
+};
+
+TEST(SettingsDialog, ThePasswordIsTheInstallationsOwn) {
+  InstalledPassword inst;
+  struct Case {
+    const char* typed;  // nullptr: no password is set, nothing is asked
+    bool stored;
+  };
+  for (const Case& c : {Case{nullptr, false}, Case{"WXYZ", false}, Case{"QUIM", false}, Case{" rstu ", true}}) {
+    if (c.typed) ASSERT_TRUE(os::set_password(ui::kConstantsPassword, "RSTU", nullptr, 1000));
+    Fixture f;
+    ui::settings_dialog_services().ask_password = nullptr;
+    std::string seen_caption;
+    f.host.answer_modal([](Window& w) {
+      Driver(w).click("SYSTEMPARAMOK");
+      return Usual();
+    });
+    if (c.typed) {
+      f.host.answer_modal([&](Window& w) {
+        seen_caption = w.caption();
+        Driver(w).type("MPASSWORD", c.typed).click("OK");  // a wrong entry: retry or cancel
+        return Usual();
+      });
+      if (!c.stored) f.host.answer_box(gui::id::CANCEL, "Invalid PassWord");
+    }
+    if (!c.stored) f.queue_box("Sorry You Can not change the System Constant");
+    EXPECT_TRUE(DEFVXCONST::make()->SHOWMODAL());
+    EXPECT_EQ(f.saves, c.stored ? 1 : 0) << (c.typed ? c.typed : "(none set)");
+    EXPECT_EQ(saved_pages().size(), c.stored ? 9u : 0u);
+    if (c.typed) EXPECT_EQ(seen_caption, "Enter PassWord");
+    // Nothing typed is shown in any box.
+    for (const auto& b : f.host.boxes()) EXPECT_EQ(b.text.find("RSTU"), std::string::npos);
+  }
+}
+
+TEST(SettingsDialog, EitherOfTwoInstallationPasswords) {
+  InstalledPassword inst;
+  ScriptedHost host;
+  HostGuard guard{host};
+  ASSERT_TRUE(os::set_password("FIRSTPW", "ABCD", nullptr, 1000));
+  ASSERT_TRUE(os::set_password("SECONDPW", "EFGH", nullptr, 1000));
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* typed;
+    int level;
+  };
+  for (const Case& c : {Case{"FIRSTPW", "SECONDPW", "abcd", 1}, Case{"FIRSTPW", "SECONDPW", "EFGH", 2},
+                        Case{"NOTSET", "SECONDPW", "EFGH", 2}, Case{"FIRSTPW", "", "EFGH", 0},
+                        Case{"NOTSET", "", "ABCD", 0}}) {
+    const bool asked = std::string_view(c.first) != "NOTSET" || *c.second;
+    if (asked) {
+      host.answer_modal([&](Window& w) {
+        EXPECT_EQ(w.caption(), "Constants");
+        Driver(w).type("MPASSWORD", c.typed).click("OK");
+        return Usual();
+      });
+      if (c.level == 0) host.answer_box(gui::id::CANCEL, "Invalid PassWord");
+    }
+    EXPECT_EQ(ui::ask_installation_password(nullptr, c.first, c.second, "Constants"), c.level)
+        << c.first << " " << c.second << " " << c.typed;
+  }
 }
 
 TEST(SettingsDialog, OkSavesEveryPageInOrderThenConverts) {

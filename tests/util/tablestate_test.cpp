@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/functions.h"
+#include "platform/os/secrets.h"
 #include "platform/runtime/settings.h"
+#include "support/temp_dir.h"
 #include "tablestate_fake.h"
 #include "util/formats.h"
 #include "util/messages.h"
@@ -183,18 +188,65 @@ TEST(Access, PasswordsMenuLocksAndTheDayCode) {
   util::services().locked_menu_ids = nullptr;
   util::services().user_code = nullptr;
 
-  rt::Date d = rt::Date::from_ymd(2024, 5, 17);
-  std::string code = util::DATELOCKPASSWORD(d);
-  ASSERT_EQ(code.size(), 5u);
-  EXPECT_TRUE(code[0] >= 'A' && code[0] <= 'Z');
-  EXPECT_EQ(code.find_first_not_of("0123456789", 1), std::string::npos);
-  EXPECT_EQ(util::DATELOCKPASSWORD(d), code);
-  EXPECT_EQ(util::DATELOCKPASSWORD(), util::DATELOCKPASSWORD());
-  int differ = 0;
-  for (int i = 1; i <= 20; ++i) differ += util::DATELOCKPASSWORD(d + i) != code;
-  EXPECT_GE(differ, 19);
-
   EXPECT_FALSE(util::GETMAINMENU());
+}
+
+// Points the installation's secrets file into a folder of the test.
+struct Installation {
+  test::TempDir dir{"quim_install"};
+  Installation() { os::set_secrets_file(dir / "SECRETS"); }
+  ~Installation() { os::set_secrets_file(""); }
+};
+
+TEST(Access, TheDayCodeIsKeyedByTheInstallation) {
+  const rt::Date d = rt::Date::from_ymd(2024, 5, 17);
+  std::string code;
+  {
+    Installation one;
+    code = util::DATELOCKPASSWORD(d);
+    ASSERT_EQ(code.size(), 5u);
+    EXPECT_TRUE(code[0] >= 'A' && code[0] <= 'Z');
+    EXPECT_EQ(code.find_first_not_of("0123456789", 1), std::string::npos);
+    EXPECT_EQ(util::DATELOCKPASSWORD(d), code);
+    EXPECT_EQ(util::DATELOCKPASSWORD(), util::DATELOCKPASSWORD());
+    int differ = 0;
+    for (int i = 1; i <= 20; ++i) differ += util::DATELOCKPASSWORD(d + i) != code;
+    EXPECT_GE(differ, 19);
+    // The code is the keyed hash of DTOS under the key the file keeps.
+    auto key = os::maintenance_key();
+    ASSERT_TRUE(key);
+    const std::string mac = os::hmac_sha256(*key, "20240517");
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | static_cast<unsigned char>(mac[static_cast<std::size_t>(i)]);
+    char expect[8];
+    std::snprintf(expect, sizeof expect, "%c%04u", static_cast<char>('A' + v % 26),
+                  static_cast<unsigned>((v / 26) % 10000));
+    EXPECT_EQ(code, expect);
+  }
+  // Other installations, other codes for the same day.
+  int differ = 0;
+  for (int i = 0; i < 5; ++i) {
+    Installation other;
+    differ += util::DATELOCKPASSWORD(d) != code;
+  }
+  EXPECT_GE(differ, 4);
+  // A key of one's own gives its own code, stable for the day.
+  EXPECT_EQ(util::date_lock_code("test key", d), util::date_lock_code("test key", d));
+  EXPECT_NE(util::date_lock_code("test key", d), util::date_lock_code("test key 2", d));
+}
+
+TEST(Access, NoInstallationKeyLocksTheUtilities) {
+  Installation inst;
+  { std::ofstream(inst.dir / "SECRETS") << "MAINTKEY=damaged\n"; }
+  util::BoxRecorder boxes;
+  const rt::Date d = rt::Date::from_ymd(2024, 5, 17);
+  const std::string code = util::DATELOCKPASSWORD(d);
+  EXPECT_EQ(code.size(), 5u);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("damaged"), std::string::npos) << boxes.boxes()[0].text;
+  // Not the code of any key a reader of the program could know.
+  EXPECT_NE(code, util::date_lock_code("", d));
+  EXPECT_NE(code, util::date_lock_code("QUIM-MAINT", d));
 }
 
 TEST(Vocabulary, RegisteredNamesAndTrust) {
