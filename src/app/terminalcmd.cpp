@@ -1,0 +1,33 @@
+#include "app/terminalcmd.h"
+
+#include "platform/os/secrets.h"
+#include "platform/runtime/symbol.h"
+#include "ui/settingsdlg.h"
+#include "util/tablestate.h"
+
+namespace quim::app {
+
+std::optional<int> run_terminal_command(const std::vector<std::string>& args, int in_fd, std::FILE* out,
+                                        std::FILE* err) {
+  for (const std::string& a : args) {
+    if (rt::iequals(a, "/SETPWD")) {
+      if (os::secrets_file().empty()) {
+        std::fprintf(err, "There is no settings folder for this user; the password cannot be kept.\n");
+        return 1;
+      }
+      return os::set_password_interactively(ui::kConstantsPassword, in_fd, err) ? 0 : 1;
+    }
+    if (rt::iequals(a, "/DAYCODE")) {
+      std::string error;
+      if (!os::maintenance_key(&error)) {
+        std::fprintf(err, "The maintenance key of this installation is not available: %s\n", error.c_str());
+        return 1;
+      }
+      std::fprintf(out, "%s\n", util::DATELOCKPASSWORD().c_str());
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace quim::app
