@@ -449,7 +449,20 @@ const rt::ClassInfo& TBBROWSER::klass() {
                     Usual c = arg(a, 0), f = arg(a, 1);
                     return Usual(grid(o).COLUMNPOSWIDTHSAVE(c.is_logic() && c.as_logic(),
                                                             f.is_number() ? static_cast<int>(f.as_long()) : 0));
-                  });
+                  })
+          // For renderers that know only the window model: the six colours
+          // of a shown cell (row, open column; 1-based) in CellColours order,
+          // or nil when no colour condition gives any.
+          .method("CELLCOLOURS", [](rt::Object& o, std::span<const Usual> a) {
+            const Usual r = arg(a, 0), c = arg(a, 1);
+            if (!r.is_number() || !c.is_number() || r.as_long() < 1 || c.as_long() < 1) return Usual();
+            const CellColours colours =
+                grid(o).cell_colours(static_cast<std::size_t>(r.as_long()), static_cast<std::size_t>(c.as_long()));
+            if (!colours.any()) return Usual();
+            rt::Array out;
+            for (const Usual& v : colours.colour) out.add(v);
+            return Usual(out);
+          });
   return c;
 }
 

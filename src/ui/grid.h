@@ -54,6 +54,7 @@
 #include "platform/gui/window.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
+#include "ui/gridcolour.h"
 #include "util/tablestate.h"
 
 namespace quim::ui {
@@ -80,7 +81,7 @@ struct ColumnChoice {
 struct GridServices {
   // The "Select Columns" selection window (caption "Select Columns", 12
   // rows, 20 characters wide) over the display rows; the user's ticks come
-  // back in `entries`. True on OK. Unset: "Set Columns" changes nothing.
+  // back in `entries`. True on OK. Unset: the program's SELECTIONWINDOW.
   std::function<bool(TBBROWSER& grid, const std::vector<std::string>& display, std::vector<ColumnChoice>& entries)>
       select_columns;
   // The settings file (an object answering GETSTRING(section, key, default)
@@ -371,6 +372,18 @@ class TBBROWSER : public gui::Grid {
   bool TBORDER();
   rt::Usual TBSEARCH();
 
+  // ---- colour conditions (gridcolour.cpp) ---------------------------------------------
+  // A condition of one column's cells, or with no column of every cell of
+  // the row. True.
+  bool add_colour_condition(rt::Ref<BCOLORCONDITION> condition, TBDATACOLUMN* column = nullptr);
+  void clear_colour_conditions() { colour_conditions_.clear(); }
+  // The colours of a shown cell (row among rows(), column among the open
+  // columns; both 1-based): for each colour, that of the first condition
+  // that holds for the row and gives one, the column's conditions before
+  // the grid's; nil where none does. The server is back on its record
+  // afterwards.
+  CellColours cell_colours(std::size_t row, std::size_t column);
+
  protected:
   void rows_changed() override;
 
@@ -392,6 +405,7 @@ class TBBROWSER : public gui::Grid {
   std::vector<rt::Ref<TBDATACOLUMN>> all_;
   rt::Ref<BROWSERCAPTIONMENU> menu_;
   std::map<std::pair<const TBDATACOLUMN*, int>, ViewStyle> styles_;
+  std::vector<std::pair<const TBDATACOLUMN*, rt::Ref<BCOLORCONDITION>>> colour_conditions_;
   rt::Usual event_return_;
   long scroll_scale_ = 1;
   bool following_ = true;  // the server follows the current row

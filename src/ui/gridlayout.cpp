@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "ui/grid.h"
+#include "ui/selectwin.h"
 
 namespace quim::ui {
 
@@ -144,10 +145,37 @@ bool TBBROWSER::COLUMNPOSWIDTHRESTORE(int* frozen) {
   return true;
 }
 
+namespace {
+
+// The "Select Columns" selection window over the display rows: one row per
+// column, its entry {name, shown, frozen}; the ticks come back as shown.
+bool select_columns_window(TBBROWSER& grid, const std::vector<std::string>& display,
+                           std::vector<ColumnChoice>& entries) {
+  rt::Array rows;
+  rt::Array marks;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    rows.add(Usual(rt::Array{Usual(i < display.size() ? display[i] : std::string())}));
+    marks.add(Usual(rt::Array{Usual(entries[i].name), Usual(entries[i].shown), Usual(entries[i].frozen)}));
+  }
+  auto w = rt::make_ref<SELECTIONWINDOW>();
+  Window::construct(*w, rt::Ref<Window>(grid.owner()));
+  const bool ok = w->SHOW(Usual(), Usual(rows), Usual(marks), Usual("Select Columns"),
+                          Usual(rt::Array{Usual(0L), Usual(0L)}), Usual(12L), Usual(20L));
+  if (!ok) return false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const rt::Array m = marks[i + 1].as_array();
+    entries[i].shown = m[2].is_logic() && m[2].as_logic();
+    entries[i].frozen = m[3].is_logic() && m[3].as_logic();
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TBBROWSER::COLUMNPOSWIDTHSELECT() {
-  // The selection window that lets the user tick columns is built by the
-  // dialogs of this program; without it there is nothing to ask.
-  if (!grid_services().select_columns) return true;
+  // The dialogs layer may put its own window in place of the selection
+  // window (grid_services().select_columns).
+  if (!owner()) return true;
   const std::string section = CSECTIONNAME();
   std::vector<std::string> display;
   std::vector<ColumnChoice> entries;
@@ -168,7 +196,9 @@ bool TBBROWSER::COLUMNPOSWIDTHSELECT() {
       entries.push_back({c->NAMESYM(), open_position(*c) != 0, n <= static_cast<std::size_t>(frozen_columns())});
     }
   }
-  if (!grid_services().select_columns(*this, display, entries)) return true;
+  const bool ok = grid_services().select_columns ? grid_services().select_columns(*this, display, entries)
+                                                 : select_columns_window(*this, display, entries);
+  if (!ok) return true;
   std::vector<TBDATACOLUMN*> chosen;
   for (auto& e : entries)
     if (e.shown || e.frozen)

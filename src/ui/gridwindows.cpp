@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "data/dbfserver.h"
+#include "data/fieldspecs.h"
 #include "platform/runtime/date.h"
 #include "ui/arrayserver.h"
 #include "util/messages.h"
@@ -31,29 +32,28 @@ std::string trim(std::string s) {
   return s;
 }
 
-Ref<Control> make_control(gui::ControlKind kind, std::string_view name, std::string_view caption, int col, int row,
-                          int width_chars) {
-  auto c = rt::make_ref<Control>(kind, name, caption);
-  // Parameter-row units: 7.5 pixels a character, rows of 20 pixels from the top.
-  c->set_geometry({static_cast<int>(col * 7.5), 100 - row * 20}, {static_cast<int>(width_chars * 7.5), 18});
-  return c;
+bool checked(const ParamWindowBase& w, const char* name) {
+  const Usual v = w.GETPARAMVALUE(Symbol(name));
+  return v.is_logic() && v.as_logic();
 }
 
-void add_buttons(Window& w) {
-  w.add_control(make_control(gui::ControlKind::PushButton, "PUSHOKBUTTON", "&OK", 2, 5, 10));
-  w.add_control(make_control(gui::ControlKind::PushButton, "PUSHEXITBUTTON", "E&xit", 14, 5, 10));
-}
+Usual logic_spec() { return Usual(Ref<rt::Object>(rt::make_ref<data::LOGICALFS>())); }
 
-bool checked(Window& w, const char* name) {
-  Control* c = w.control(Symbol(name));
-  return c && c->value().is_logic() && c->value().as_logic();
+// Alt+O runs the window's own OK (the late-bound one), not the plain
+// parameter window's.
+bool own_ok_key(Window& w, const gui::Event& e) {
+  if (!(e.modifiers & gui::ModAlt) || (e.modifiers & (gui::ModShift | gui::ModControl))) return false;
+  if (e.key != gui::vk::of_char('O')) return false;
+  Ref<Window> keep(&w);
+  w.send(Symbol("PUSHOKBUTTON"));
+  return true;
 }
 
 // A typed value as a value of the column's type; nil when it cannot be one.
 Usual typed_value(const Usual& v, const std::string& type) {
   if (!v.is_string()) return v;
   const std::string t = trim(v.str());
-  if (type == "N") return t.empty() ? Usual(0L) : Usual(std::strtod(t.c_str(), nullptr));
+  if (type == "N" || type == "F") return t.empty() ? Usual(0L) : Usual(std::strtod(t.c_str(), nullptr));
   if (type == "D") return Usual(rt::Date::ctod(t));
   if (type == "L") {
     std::string u = upper(t);
@@ -101,7 +101,8 @@ std::string PREPCONDITION(std::string_view name, const Usual& value, bool case_s
     if (case_sensitive) return text_literal(trim(v)) + " $ " + f;
     return text_literal(upper(trim(v))) + " $ Upper(" + f + ")";
   }
-  if (type == "N") return f + std::string(op) + number_text(value.is_number() ? value.as_double() : 0);
+  // Numbers of either kind (a wide or decimal spec answers "F").
+  if (type == "N" || type == "F") return f + std::string(op) + number_text(value.is_number() ? value.as_double() : 0);
   if (type == "D") return f + std::string(op) + "STOD('" + (value.is_date() ? value.as_date().dtos() : std::string()) + "')";
   if (type == "L") return f + std::string(op) + (value.is_logic() && value.as_logic() ? ".t." : ".f.");
   return {};
@@ -111,14 +112,18 @@ std::string PREPCONDITION(std::string_view name, const Usual& value, bool case_s
 
 const rt::ClassInfo& BROWSERSEARCHWINDOW::klass() {
   static const rt::ClassInfo c =
-      rt::ClassInfo("BROWSERSEARCHWINDOW", &TBDIALOGWINDOW::klass())
+      rt::ClassInfo("BROWSERSEARCHWINDOW", &PARAMETERWINDOW::klass())
           .method("PUSHOKBUTTON",
                   [](rt::Object& o, std::span<const Usual>) {
                     return Usual(static_cast<BROWSERSEARCHWINDOW&>(o).PUSHOKBUTTON());
                   })
-          .method("PUSHEXITBUTTON", [](rt::Object& o, std::span<const Usual>) {
-            static_cast<BROWSERSEARCHWINDOW&>(o).end_dialog(Usual(false));
-            return Usual(true);
+          .method("UPDATEPARAM",
+                  [](rt::Object& o, std::span<const Usual>) {
+                    return Usual(static_cast<BROWSERSEARCHWINDOW&>(o).UPDATEPARAM());
+                  })
+          .method("SETVALUE", [](rt::Object& o, std::span<const Usual> a) {
+            auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Usual(); };
+            return Usual(static_cast<BROWSERSEARCHWINDOW&>(o).SETVALUE(at(0), at(1), at(2), at(3)));
           });
   return c;
 }
@@ -131,47 +136,56 @@ Ref<BROWSERSEARCHWINDOW> BROWSERSEARCHWINDOW::open(Window& owner, TBBROWSER& gri
   TBDATACOLUMN* col = grid.current_data_column();
   auto fs = grid.FIELDSPECOFTHECOLUMN();
   const std::string caption = col ? col->CAPTIONASTEXT() : std::string();
-  const int len = fs ? static_cast<int>(std::min<long>(fs->LENGTH(), 70)) : 20;
-  const double width = std::max(48.0, static_cast<double>(caption.size()) + len);
-  w->set_caption("Search");
-  w->add_control(make_control(gui::ControlKind::FixedText, "UVALUE_LABEL", caption, 2, 1, static_cast<int>(caption.size())));
-  w->add_control(make_control(gui::ControlKind::Edit, "UVALUE", "", 2 + static_cast<int>(caption.size()), 1, len + 1));
-  auto cs = make_control(gui::ControlKind::CheckBox, "LSENSITIVE", "Case Sensitive ", 2, 2, 12);
-  cs->set_value(Usual(false));
-  w->add_control(cs);
-  auto ex = make_control(gui::ControlKind::CheckBox, "LEXACT", "Exact Search   ", 2 + static_cast<int>(width / 3), 2, 12);
-  ex->set_value(Usual(true));
-  w->add_control(ex);
-  auto top = make_control(gui::ControlKind::CheckBox, "LGOTOP", "Search from First", 2 + static_cast<int>(2 * width / 3), 2, 12);
-  top->set_value(Usual(true));
-  w->add_control(top);
-  auto text = make_control(gui::ControlKind::FixedText, "CTEXT", "", 2, 3, static_cast<int>(width));
-  text->set_visible(false);
-  w->add_control(text);
-  add_buttons(*w);
-  w->set_geometry({0, 0}, {static_cast<int>((width + 4) * 7.5), 130});
+  const long len = fs ? fs->LENGTH() : 20;
+  const double width = std::max(48.0, static_cast<double>(caption.size()) + static_cast<double>(std::min(len, 70L)));
+  const Usual spec = fs ? Usual(Ref<rt::Object>(fs)) : Usual();
+  w->ADDPARAM(1, 2, Usual(caption), static_cast<long>(caption.size()), Symbol("UVALUE"), std::min(len + 1, 70L), {},
+              spec, Symbol("TBSINGLELINEEDIT"), Usual(false));
+  w->ADDPARAM(2, 2, "Case Sensitive ", 12, Symbol("LSENSITIVE"), 1, Usual(false), logic_spec(), Symbol("TBCHECKBOX"));
+  w->ADDPARAM(2, 2 + width / 3, "Exact Search   ", 12, Symbol("LEXACT"), 1, Usual(true), logic_spec(),
+              Symbol("TBCHECKBOX"));
+  w->ADDPARAM(2, 2 + 2 * width / 3, "Search from First", 12, Symbol("LGOTOP"), 1, Usual(true), logic_spec(),
+              Symbol("TBCHECKBOX"));
+  w->ADDPARAM(3, 2, "", width, Symbol("CTEXT"), 1, "", {}, Symbol("TBFIXEDTEXT"));
+  w->DRAWPARAM("Search", Usual(Array{Usual(0L), Usual(0L)}), {}, Usual(true), {}, {}, Usual(true));
+  if (Control* text = w->GETCONTROL(Symbol("CTEXT"))) {
+    text->set_caption("");
+    text->set_visible(false);
+  }
   return w;
 }
 
+void BROWSERSEARCHWINDOW::on_key_down(const gui::Event& e) {
+  if (own_ok_key(*this, e)) return;
+  PARAMETERWINDOW::on_key_down(e);
+}
+
 Usual BROWSERSEARCHWINDOW::RUN() {
-  show_modal();
-  return LRETURNVAL;
+  Ref<Window> keep(this);
+  PARAMETERWINDOW::SHOW(Usual());
+  return Usual(LRETURNVAL);
 }
 
 bool BROWSERSEARCHWINDOW::SETVALUE(const Usual& value, const Usual& case_sensitive, const Usual& exact,
                                    const Usual& from_first) {
-  control_or_throw(Symbol("UVALUE")).set_value(value);
-  if (!case_sensitive.is_nil()) control_or_throw(Symbol("LSENSITIVE")).set_value(case_sensitive);
-  if (!exact.is_nil()) control_or_throw(Symbol("LEXACT")).set_value(exact);
-  if (!from_first.is_nil()) control_or_throw(Symbol("LGOTOP")).set_value(from_first);
-  control_or_throw(Symbol("CTEXT")).set_caption("");
+  auto put = [&](const char* name, const Usual& v) {
+    if (Control* c = GETCONTROL(Symbol(name))) c->set_value(v);
+  };
+  put("UVALUE", value);
+  if (!case_sensitive.is_nil()) put("LSENSITIVE", case_sensitive);
+  if (!exact.is_nil()) put("LEXACT", exact);
+  if (!from_first.is_nil()) put("LGOTOP", from_first);
+  if (Control* c = GETCONTROL(Symbol("CTEXT"))) c->set_caption("");
   return true;
 }
 
 bool BROWSERSEARCHWINDOW::UPDATEPARAM() {
+  if (!OTBBROWSER || !OTBBROWSER->SERVER()) return true;
   TBBROWSER& g = *OTBBROWSER;
   util::TableServer& s = *g.SERVER();
-  Usual value = control_or_throw(Symbol("UVALUE")).value();
+  Control* status = GETCONTROL(Symbol("CTEXT"));
+  if (!status) return true;
+  Usual value = GETPARAMVALUE(Symbol("UVALUE"));
   TBDATACOLUMN* col = g.current_data_column();
   if (col) value = typed_value(value, col->VALTYPE());
   // The edit holds text as wide as the column, as its field spec does.
@@ -182,32 +196,33 @@ bool BROWSERSEARCHWINDOW::UPDATEPARAM() {
   }
   bool numbers = false;
   if (value.is_string()) {
-    std::string t = trim(value.str());
+    std::string t = value.str();
+    while (!t.empty() && t.back() == ' ') t.pop_back();
     numbers = !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
   }
   if (value.empty()) return false;
-  Control& status = control_or_throw(Symbol("CTEXT"));
-  const std::string said = status.caption();
+  const std::string said = status->caption();
   const std::int64_t saved = s.recno();
   if (!said.empty() && said != "Search Next Value") return true;
   const bool first = said.empty();
   if (first) {
     if (checked(*this, "LGOTOP")) s.go_top();
-    for (const char* n : {"UVALUE", "LSENSITIVE", "LEXACT", "LGOTOP"}) control_or_throw(Symbol(n)).set_enabled(false);
-    status.set_visible(true);
+    for (const char* n : {"UVALUE", "LSENSITIVE", "LEXACT", "LGOTOP"})
+      if (Control* c = GETCONTROL(Symbol(n))) c->set_enabled(false);
+    status->set_visible(true);
   } else {
     s.skip(1);
   }
   const bool found = g.SEEKCOLVALUE(value, {}, Usual(true), Usual(checked(*this, "LSENSITIVE")),
                                     Usual(checked(*this, "LEXACT")), Usual(numbers));
   if (found) {
-    status.set_caption("Search Next Value");
+    status->set_caption("Search Next Value");
   } else if (first) {
-    status.set_caption("Search Value Not found");
+    status->set_caption("Search Value Not found");
     s.go_to(saved);
     g.FOLLOWSERVER();
   } else {
-    status.set_caption("No More Search Value found");
+    status->set_caption("No More Search Value found");
     s.skip(-1);
     g.FOLLOWSERVER();
   }
@@ -215,24 +230,16 @@ bool BROWSERSEARCHWINDOW::UPDATEPARAM() {
 }
 
 bool BROWSERSEARCHWINDOW::PUSHOKBUTTON() {
-  LRETURNVAL = Usual(UPDATEPARAM());
-  if (LRETURNVAL.as_logic()) end_dialog(LRETURNVAL);
+  Ref<Window> keep(this);
+  LRETURNVAL = UPDATEPARAM();
+  if (LRETURNVAL) DESTROY();
   return true;
 }
 
 // ---- order ------------------------------------------------------------------------------
 
 const rt::ClassInfo& BROWSERORDERWINDOW::klass() {
-  static const rt::ClassInfo c =
-      rt::ClassInfo("BROWSERORDERWINDOW", &TBDIALOGWINDOW::klass())
-          .method("PUSHOKBUTTON",
-                  [](rt::Object& o, std::span<const Usual>) {
-                    return Usual(static_cast<BROWSERORDERWINDOW&>(o).PUSHOKBUTTON());
-                  })
-          .method("PUSHEXITBUTTON", [](rt::Object& o, std::span<const Usual>) {
-            static_cast<BROWSERORDERWINDOW&>(o).end_dialog(Usual(false));
-            return Usual(true);
-          });
+  static const rt::ClassInfo c = rt::ClassInfo("BROWSERORDERWINDOW", &PARAMETERWINDOW::klass());
   return c;
 }
 
@@ -242,12 +249,8 @@ Ref<BROWSERORDERWINDOW> BROWSERORDERWINDOW::open(Window& owner) {
   return w;
 }
 
-bool BROWSERORDERWINDOW::PUSHOKBUTTON() {
-  end_dialog(Usual(true));
-  return true;
-}
-
 bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text, TBBROWSER* grid) {
+  Ref<Window> keep(this);
   auto* table = dynamic_cast<data::DBFSERVER*>(&server);
   auto* array = dynamic_cast<BARRAYSERVER*>(&server);
   // The server's orders: {tag, description}.
@@ -290,7 +293,7 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
     return false;
   }
   std::string dflt;
-  auto combo = make_control(gui::ControlKind::ComboBox, "NEWORDER", "New Order", 12, 1, 15);
+  Array items;
   std::size_t longest = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     std::string item = list[i].first + " => " + list[i].second;
@@ -307,23 +310,20 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
       item += " (DEFAULT ORDER)";
     }
     longest = std::max(longest, item.size());
-    combo->add_item(item, Usual(list[i].first));
+    items.add(Usual(Array{Usual(item), Usual(list[i].first)}));
   }
-  combo->set_geometry(combo->origin(), {static_cast<int>(static_cast<double>(std::min<std::size_t>(longest, 80)) * 7.5), 18});
-  for (std::size_t i = 0; i < combo->items().size(); ++i)
-    if (trim(combo->items()[i].value.str()) == dflt) combo->set_selection(static_cast<int>(i));
   std::string padded = dflt;
   padded.resize(std::max<std::size_t>(15, padded.size()), ' ');
-  combo->set_value(Usual(padded));
-  set_caption("Select Order");
-  add_control(make_control(gui::ControlKind::FixedText, "NEWORDER_LABEL", "New Order", 2, 1, 10));
-  add_control(combo);
-  add_buttons(*this);
-  set_geometry({0, 0}, {static_cast<int>((std::min<std::size_t>(longest, 80) + 16) * 7.5), 100});
+  ADDPARAM(1, 2, "New Order", 10, Symbol("NEWORDER"), static_cast<long>(std::min<std::size_t>(longest, 80)),
+           Usual(padded), Usual(Ref<rt::Object>(rt::make_ref<data::CHARACTERFS>(15))), Symbol("TBCOMBOBOX"),
+           Usual(items));
+  DRAWPARAM("Select Order", Usual(Array{Usual(0L), Usual(0L)}), {}, {}, {}, {}, Usual(true));
+  Control* combo = GETCONTROL(Symbol("NEWORDER"));
+  if (combo)
+    for (std::size_t i = 0; i < combo->items().size(); ++i)
+      if (trim(combo->items()[i].value.str()) == dflt) combo->set_selection(static_cast<int>(i));
 
-  Ref<Window> keep(this);
-  Usual r = show_modal();
-  if (!(r.is_logic() && r.as_logic())) {
+  if (!PARAMETERWINDOW::SHOW(Usual()) || !combo) {
     if (order_text == dflt) order_text.clear();
     return false;
   }
@@ -380,14 +380,9 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
 
 const rt::ClassInfo& BROWSERFILTERWINDOW::klass() {
   static const rt::ClassInfo c =
-      rt::ClassInfo("BROWSERFILTERWINDOW", &TBDIALOGWINDOW::klass())
-          .method("PUSHOKBUTTON",
-                  [](rt::Object& o, std::span<const Usual>) {
-                    return Usual(static_cast<BROWSERFILTERWINDOW&>(o).PUSHOKBUTTON());
-                  })
-          .method("PUSHEXITBUTTON", [](rt::Object& o, std::span<const Usual>) {
-            static_cast<BROWSERFILTERWINDOW&>(o).end_dialog(Usual(false));
-            return Usual(true);
+      rt::ClassInfo("BROWSERFILTERWINDOW", &PARAMETERWINDOW::klass())
+          .method("PUSHOKBUTTON", [](rt::Object& o, std::span<const Usual>) {
+            return Usual(static_cast<BROWSERFILTERWINDOW&>(o).PUSHOKBUTTON());
           });
   return c;
 }
@@ -403,39 +398,47 @@ Ref<BROWSERFILTERWINDOW> BROWSERFILTERWINDOW::open(Window& owner, TBBROWSER& gri
   Window::construct(*w, Ref<Window>(&owner));
   auto fs = grid.FIELDSPECOFTHECOLUMN();
   const std::string caption = col->CAPTIONASTEXT();
-  const int len = fs ? static_cast<int>(std::min<long>(fs->LENGTH(), 70)) : 20;
-  const double width = std::max(32.0, static_cast<double>(caption.size()) + 3 + len);
-  const int cw = static_cast<int>(caption.size()) + 3;
-  w->set_caption("Filter");
-  w->add_control(make_control(gui::ControlKind::FixedText, "UVALUE1_LABEL", caption + " >=", 2, 1, cw));
-  w->add_control(make_control(gui::ControlKind::Edit, "UVALUE1", "", 2 + cw, 1, len + 1));
-  w->add_control(make_control(gui::ControlKind::FixedText, "UVALUE2_LABEL", caption + " <=", 2, 2, cw));
-  w->add_control(make_control(gui::ControlKind::Edit, "UVALUE2", "", 2 + cw, 2, len + 1));
-  auto cs = make_control(gui::ControlKind::CheckBox, "LSENSITIVE", "Case Sensitive ", 2, 3, 12);
-  cs->set_value(Usual(false));
-  w->add_control(cs);
-  auto ex = make_control(gui::ControlKind::CheckBox, "LEXACT", "Exact", 2 + static_cast<int>(width / 2), 3, 12);
-  ex->set_value(Usual(true));
-  w->add_control(ex);
-  add_buttons(*w);
-  w->set_geometry({0, 0}, {static_cast<int>((width + 4) * 7.5), 130});
+  const long len = fs ? fs->LENGTH() : 20;
+  const double width = std::max(32.0, static_cast<double>(caption.size()) + 3 + static_cast<double>(std::min(len, 70L)));
+  const long cw = static_cast<long>(caption.size()) + 3;
+  const Usual spec = fs ? Usual(Ref<rt::Object>(fs)) : Usual();
+  w->ADDPARAM(1, 2, Usual(caption + " >="), cw, Symbol("UVALUE1"), std::min(len + 1, 70L), {}, spec,
+              Symbol("TBSINGLELINEEDIT"), Usual(false));
+  w->ADDPARAM(2, 2, Usual(caption + " <="), cw, Symbol("UVALUE2"), std::min(len + 1, 70L), {}, spec,
+              Symbol("TBSINGLELINEEDIT"), Usual(false));
+  w->ADDPARAM(3, 2, "Case Sensitive ", 12, Symbol("LSENSITIVE"), 1, Usual(false), logic_spec(), Symbol("TBCHECKBOX"));
+  w->ADDPARAM(3, 2 + width / 2, "Exact", 12, Symbol("LEXACT"), 1, Usual(true), logic_spec(), Symbol("TBCHECKBOX"));
+  w->DRAWPARAM("Filter", Usual(Array{Usual(0L), Usual(0L)}), {}, Usual(true), {}, {}, Usual(true));
   return w;
 }
 
-Usual BROWSERFILTERWINDOW::RUN() { return show_modal(); }
+void BROWSERFILTERWINDOW::on_key_down(const gui::Event& e) {
+  if (own_ok_key(*this, e)) return;
+  PARAMETERWINDOW::on_key_down(e);
+}
+
+Usual BROWSERFILTERWINDOW::RUN() {
+  Ref<Window> keep(this);
+  return Usual(PARAMETERWINDOW::SHOW(Usual()));
+}
 
 bool BROWSERFILTERWINDOW::PUSHOKBUTTON() {
+  Ref<Window> keep(this);
+  if (!OTBBROWSER || !OTBBROWSER->SERVER()) {
+    DESTROY();
+    return true;
+  }
   TBBROWSER& g = *OTBBROWSER;
   util::TableServer& s = *g.SERVER();
   TBDATACOLUMN* col = g.current_data_column();
   const bool array = dynamic_cast<BARRAYSERVER*>(&s) != nullptr;
   auto fs = g.FIELDSPECOFTHECOLUMN();
-  const std::string type = fs ? fs->VALTYPE() : col->VALTYPE();
-  const Usual from = typed_value(control_or_throw(Symbol("UVALUE1")).value(), type);
-  const Usual to = typed_value(control_or_throw(Symbol("UVALUE2")).value(), type);
+  const std::string type = fs ? fs->VALTYPE() : (col ? col->VALTYPE() : std::string());
+  const Usual from = typed_value(GETPARAMVALUE(Symbol("UVALUE1")), type);
+  const Usual to = typed_value(GETPARAMVALUE(Symbol("UVALUE2")), type);
   const bool cs = checked(*this, "LSENSITIVE");
   const bool exact = checked(*this, "LEXACT") || !to.empty();
-  const std::string name = upper(trim(col->NAMESYM().name()));
+  const std::string name = col ? upper(trim(col->NAMESYM().name())) : std::string();
   std::string cond;
   if (!from.empty() && !to.empty() && rt::same_value(from, to)) {
     cond = PREPCONDITION(name, from, cs, exact, type, "==", array);
@@ -444,18 +447,27 @@ bool BROWSERFILTERWINDOW::PUSHOKBUTTON() {
     std::string second = to.empty() ? std::string() : PREPCONDITION(name, to, cs, exact, type, "<=", array);
     cond = first + (!first.empty() && !second.empty() ? " .and. " : "") + second;
   }
-  if (cond.empty()) {
-    if (auto* d = dynamic_cast<data::DBFSERVER*>(&s))
-      d->CLEARFILTER();
-    else if (auto* a = dynamic_cast<BARRAYSERVER*>(&s))
-      a->CLEARFILTER();
-  } else {
-    s.set_filter(cond);
-    s.go_top();
-    s.skip(0);
+  try {
+    if (cond.empty()) {
+      if (auto* d = dynamic_cast<data::DBFSERVER*>(&s))
+        d->CLEARFILTER();
+      else if (auto* a = dynamic_cast<BARRAYSERVER*>(&s))
+        a->CLEARFILTER();
+      else
+        s.set_filter("");
+    } else {
+      s.set_filter(cond);
+      s.go_top();
+      s.skip(0);
+    }
+  } catch (const std::exception& e) {
+    // The server keeps the filter it had; the window stays for another try.
+    util::error_box(std::string("The filter could not be set: ") + e.what());
+    return true;
   }
   g.go_top();
-  end_dialog(Usual(true));
+  LRETURNVAL = true;
+  DESTROY();
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The grid's search, order and filter windows, opened from its context menu.
 //
-// Each is a small modal dialog that acts on the grid and its server:
+// Each is a parameter window (PARAMETERWINDOW) laid out from its rows and
+// acting on the grid and its server:
 //   BROWSERSEARCHWINDOW  finds a value in the current column: OK searches,
 //                        then searches on for the next match while values are
 //                        found, and closes once a not-found message stands.
@@ -13,10 +14,9 @@
 //   BROWSERFILTERWINDOW  filters the server on the current field column
 //                        between two bounds.
 //
-// Controls are named as the program's parameter rows name them: UVALUE,
-// LSENSITIVE, LEXACT, LGOTOP, CTEXT (search); NEWORDER (order); UVALUE1,
-// UVALUE2, LSENSITIVE, LEXACT (filter); and the buttons PUSHOKBUTTON and
-// PUSHEXITBUTTON.
+// Rows and controls: UVALUE, LSENSITIVE, LEXACT, LGOTOP, CTEXT (search);
+// NEWORDER (order); UVALUE1, UVALUE2, LSENSITIVE, LEXACT (filter); and the
+// parameter window's PUSHOKBUTTON and PUSHEXITBUTTON.
 //
 // Filter conditions are expression text. A typed value always becomes one
 // literal of the language whatever characters it holds (a value holding both
@@ -29,8 +29,8 @@
 
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
-#include "ui/dialogwindow.h"
 #include "ui/grid.h"
+#include "ui/paramwindow.h"
 
 namespace quim::ui {
 
@@ -43,11 +43,12 @@ std::string text_literal(std::string_view text);
 std::string PREPCONDITION(std::string_view name, const rt::Usual& value, bool case_sensitive, bool exact,
                           std::string_view type, std::string_view op, bool array_server);
 
-class BROWSERSEARCHWINDOW : public TBDIALOGWINDOW {
+class BROWSERSEARCHWINDOW : public PARAMETERWINDOW {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
-  // Builds the window for the grid; null when the grid shows no column.
+  // Builds and lays out the window for the grid; null (nothing built) when
+  // the grid shows no column.
   static rt::Ref<BROWSERSEARCHWINDOW> open(Window& owner, TBBROWSER& grid);
   // Runs the window modally; its result.
   rt::Usual RUN();
@@ -57,22 +58,26 @@ class BROWSERSEARCHWINDOW : public TBDIALOGWINDOW {
   bool SETVALUE(const rt::Usual& value, const rt::Usual& case_sensitive = {}, const rt::Usual& exact = {},
                 const rt::Usual& from_first = {});
   TBBROWSER* OTBBROWSER = nullptr;
-  rt::Usual LRETURNVAL;
+  // How the status text CTEXT is drawn: centred, in its own font.
+  static constexpr int kStatusAlignment = 2;  // 0 left, 1 right, 2 centre
+  gui::FontChoice STATUSFONT{"MS Sans Serif", 10, true};
+
+ protected:
+  void on_key_down(const gui::Event& e) override;
 };
 
-class BROWSERORDERWINDOW : public TBDIALOGWINDOW {
+class BROWSERORDERWINDOW : public PARAMETERWINDOW {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
   static rt::Ref<BROWSERORDERWINDOW> open(Window& owner);
-  using TBDIALOGWINDOW::SHOW;
+  using PARAMETERWINDOW::SHOW;
   // Offers the orders, runs the window and applies the choice; true when
   // the user confirmed. `order_text` is the grid's TBORDERINDEXORDER.
   bool SHOW(util::TableServer& server, std::string& order_text, TBBROWSER* grid);
-  bool PUSHOKBUTTON();
 };
 
-class BROWSERFILTERWINDOW : public TBDIALOGWINDOW {
+class BROWSERFILTERWINDOW : public PARAMETERWINDOW {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
@@ -83,6 +88,9 @@ class BROWSERFILTERWINDOW : public TBDIALOGWINDOW {
   // Builds the condition from the fields and sets or clears the filter.
   bool PUSHOKBUTTON();
   TBBROWSER* OTBBROWSER = nullptr;
+
+ protected:
+  void on_key_down(const gui::Event& e) override;
 };
 
 }  // namespace quim::ui
