@@ -3,6 +3,10 @@
 #include "app/curpcompany.h"
 #include "app/datecheck.h"
 #include "app/errorhandler.h"
+#include "app/filedialogs.h"
+#include "app/formtools.h"
+#include "app/prompts.h"
+#include "app/selectionlist.h"
 #include "app/globalconst.h"
 #include "company/company.h"
 #include "company/companylist.h"
@@ -313,6 +317,7 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
     shell->set_menu(rt::make_ref<ui::EMPTYENTRYMENU>());
     shell->CAPTION(kMakerName);
   }
+  if (options.shell_built) options.shell_built(*shell);
   shell->gui::Window::SHOW();
   if (!vendra) {
     auto list = company::COMPANYBROWSER::open(shell);
@@ -332,6 +337,7 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
     });
   }
   if (!shell->destroyed()) shell->DESTROY();
+  if (options.shell_closing) options.shell_closing(*shell);
   set_main_window({});
   shell_hooks() = ShellHooks{};
   error_handler_services().close_current_window = nullptr;
@@ -344,6 +350,10 @@ void register_startup_classes() {
   register_main_window_class();
   (void)CURPCOMPANYCLASS::klass();
   company::register_company_list_classes();
+  register_prompt_classes();
+  register_selection_list_class();
+  register_file_dialog_classes();
+  register_form_tool_classes();
 }
 
 }  // namespace quim::app

@@ -71,9 +71,16 @@ struct StartOptions {
   std::string program_folder;
   // The clock's date; empty: today.
   rt::Date clock;
+  // Called once the shell is built, before it is shown and before the
+  // company list opens in it (a renderer draws the frame here, so that the
+  // windows opened next appear inside it).
+  std::function<void(MAINWINDOW&)> shell_built;
   // Runs the event loop over the shell until it closes. Unset: the host
   // runs the shell modally.
   std::function<rt::Usual(MAINWINDOW&)> event_loop;
+  // Called at the end of the run while the shell still exists (destroyed or
+  // not), so a renderer can let go of it.
+  std::function<void(MAINWINDOW&)> shell_closing;
 };
 
 // The whole run; the exit code (0 for a normal end).

@@ -1,6 +1,7 @@
 #include "company/companylist.h"
 
 #include "company/companyform.h"
+#include "company/companylookup.h"
 #include "data/catalog.h"
 #include "platform/gui/event.h"
 #include "platform/os/files.h"
@@ -328,8 +329,12 @@ const rt::ClassInfo& COMPANYBROWSER::klass() {
 }
 
 void register_company_list_classes() {
+  // The table class first: the catalogue run that creates a missing
+  // "COMPANY.DBF" finds it by name.
+  (void)COMPANY::klass();
   (void)COMPANYBROWSER::klass();
   register_company_form_class();
+  register_company_lookup_classes();
 }
 
 }  // namespace quim::company

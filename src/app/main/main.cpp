@@ -1,10 +1,24 @@
-// The desktop program.
+// The desktop program: the Qt window host, the program's message boxes and
+// the whole start (package choice, program folder, working date, shell and
+// company list) followed by Qt's event loop until the shell closes.
+#include <QApplication>
+#include <QMainWindow>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/mainwindow.h"
+#include "app/startup.h"
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
 #include "platform/qt/qt_host.h"
-#include "platform/qt/shell.h"
+#include "platform/qt/shell_view.h"
 #include "settings/constants.h"
+#include "ui/msgbox.h"
 #include "ui/setup.h"
 #include "util/expr_util.h"
 #include "util/messages.h"
@@ -21,40 +35,53 @@ void register_vocabulary() {
   quim::ui::register_ui();
 }
 
-// Shows a box of the utility library through the window host; true for the
-// first button of a question, and for a plain box once it is closed.
-bool show_util_box(quim::qt::QtHost& host, const quim::util::Box& b) {
-  using quim::util::BoxKind;
-  namespace mb = quim::gui::mb;
-  namespace id = quim::gui::id;
-  int style = mb::OK;
-  std::string first, second;
-  switch (b.kind) {
-    case BoxKind::Error: style = mb::OK | mb::ICONSTOP; break;
-    case BoxKind::Info: style = mb::OK | mb::ICONINFORMATION; break;
-    case BoxKind::Warning: style = mb::OK | mb::ICONEXCLAMATION; break;
-    case BoxKind::YesNo:
-      style = mb::YESNO | mb::ICONQUESTION;
-      first = b.yes_label;
-      second = b.no_label;
-      break;
-    case BoxKind::OkCancel: style = mb::OKCANCEL | mb::ICONQUESTION; break;
-    case BoxKind::RetryCancel: style = mb::RETRYCANCEL | mb::ICONEXCLAMATION; break;
-  }
-  const int answer = host.message_box(nullptr, b.text, b.caption, style, first, second);
-  return answer == id::OK || answer == id::YES || answer == id::RETRY;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   register_vocabulary();
-  // The shell's caption is the application's short name, " : " and its text.
-  quim::util::BoxHandler previous;
-  const int rc = quim::qt::run_shell(argc, argv, "Application : Application Name", [&](quim::qt::QtHost& host) {
-    previous = quim::util::set_box_handler([&host](const quim::util::Box& b) { return show_util_box(host, b); });
-  });
-  // The host is gone with the shell: boxes go back to the standard error stream.
-  quim::util::set_box_handler(std::move(previous));
+  QApplication qapp(argc, argv);
+  // The shell's frame closing must not end the loop before the model agrees;
+  // the loop ends when the shell model is gone.
+  int rc = 0;
+  {
+    quim::qt::QtHost host;
+    quim::gui::HostGuard guard(host);
+    // The host is up: the utility library's boxes go through the program's
+    // own box windows.
+    quim::util::BoxHandler previous = quim::ui::install_message_boxes();
+
+    std::unique_ptr<quim::qt::ShellView> view;
+    auto release_view = [&] {
+      host.set_shell_view(nullptr);
+      host.set_shell(nullptr);
+      view.reset();
+    };
+
+    quim::app::StartOptions options;
+    options.shell_built = [&](quim::app::MAINWINDOW& shell) {
+      view = std::make_unique<quim::qt::ShellView>(quim::rt::Ref<quim::gui::ShellWindow>(&shell));
+      host.set_shell(view->main_window());
+      host.set_shell_view(view.get());
+      view->main_window()->show();
+    };
+    options.event_loop = [&](quim::app::MAINWINDOW& shell) {
+      if (shell.destroyed()) return quim::rt::Usual();
+      return quim::rt::Usual(static_cast<std::int64_t>(qapp.exec()));
+    };
+    options.shell_closing = [&](quim::app::MAINWINDOW&) { release_view(); };
+
+    // The command line after the program's name ("/D folder", "/S word").
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    try {
+      rc = quim::app::run_program(host, args, options);
+    } catch (const std::exception& e) {
+      std::cerr << "quim: " << e.what() << '\n';
+      rc = 1;
+    }
+    release_view();
+    // The host goes next: boxes go back to the standard error stream.
+    quim::util::set_box_handler(std::move(previous));
+  }
   return rc;
 }
