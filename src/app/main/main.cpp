@@ -12,6 +12,7 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "app/terminalcmd.h"
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
@@ -38,6 +39,11 @@ void register_vocabulary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The switches that work on the terminal come before any window.
+  {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto rc = quim::app::run_terminal_command(args)) return *rc;
+  }
   register_vocabulary();
   QApplication qapp(argc, argv);
   // The shell's frame closing must not end the loop before the model agrees;
