@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "settings/constants.h"
+#include "ui/grid.h"
 #include "ui/msgbox.h"
+#include "ui/table.h"
 
 namespace quim::ui {
 
@@ -22,6 +24,8 @@ bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 
 Ref<gui::Window> make_browser(Symbol cls, Ref<gui::Window> owner, const Usual& options) {
   if (maker()) return maker()(cls, std::move(owner), options);
+  // A browse table is built with the options as its extra settings.
+  if (Ref<TBTABLE> t = TBTABLE::create(cls, owner, Usual(), {}, options)) return Ref<gui::Window>(t.get());
   Ref<gui::Window> w = gui::Window::create(cls, std::move(owner));
   if (w && !options.is_nil() && w->has_assign(Symbol("OPTIONS"))) w->set(Symbol("OPTIONS"), options);
   return w;
@@ -93,9 +97,14 @@ bool OPENVXBROWSER(Ref<gui::Window> owner, std::string_view code, const Usual& n
   const bool yiz = settings::has_vxconst() && settings::vxconst().YIZFLAG;
   if (!yiz) {
     if (!search_value.is_nil() && w->has_assign(Symbol("ODTLSEARCHCOLUMN"))) {
-      Ref<rt::Object> col = rt::create_object(Symbol("SEARCHCOLUMN"));
-      if (col && col->has_method(Symbol("INIT"))) col->send(Symbol("INIT"), {search_value, search2, search3});
-      if (col) w->set(Symbol("ODTLSEARCHCOLUMN"), Usual(col));
+      // The detail row to show: column, value and exact flag (exact unless
+      // told otherwise); the list opens its view form on it at once.
+      const Symbol column = search_value.is_symbol() ? search_value.as_symbol()
+                            : search_value.is_string() ? Symbol(search_value.str())
+                                                       : Symbol();
+      const bool exact = !search3.is_logic() || search3.as_logic();
+      auto col = rt::make_ref<SEARCHCOLUMN>(column, search2, exact, column, search2);
+      w->set(Symbol("ODTLSEARCHCOLUMN"), Usual(Ref<rt::Object>(col.get())));
     }
     if (caller) {
       const gui::Dimension c = caller->size(), me = w->size();

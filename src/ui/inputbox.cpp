@@ -6,6 +6,7 @@
 #include "platform/gui/host.h"
 #include "platform/gui/units.h"
 #include "platform/runtime/date.h"
+#include "ui/edits.h"
 #include "ui/msgbox.h"
 
 namespace quim::ui {
@@ -114,7 +115,9 @@ void INPUTBOX::INIT() {
   set_caption("Input Box");
   const int h = gui::du_to_px_y(34);
   set_geometry({}, {gui::du_to_px_x(71), h});
-  auto edit = rt::make_ref<Control>(gui::ControlKind::Edit, "CONTROL");
+  // The program's own edit: the field spec gives it its type, picture and
+  // checks.
+  auto edit = rt::make_ref<TBSINGLELINEEDIT>("CONTROL");
   place(*edit, 8, 3, 53, 13, h);
   ODCCONTROL = &add_control(edit);
   auto ok = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBOK", "&Ok");
@@ -133,7 +136,14 @@ Usual INPUTBOX::SHOWMODAL(std::string_view caption, Ref<data::FIELDSPEC> spec, c
   spec_ = std::move(spec);
   set_caption(caption);
   const long length = spec_ ? spec_->LENGTH() : 10;
-  if (!default_value.is_nil()) ODCCONTROL->set_value(default_value);
+  auto* edit = dynamic_cast<TBSINGLELINEEDIT*>(ODCCONTROL);
+  if (edit && spec_) edit->FIELDSPEC(spec_);
+  if (!default_value.is_nil()) {
+    if (edit)
+      edit->VALUE(default_value);
+    else
+      ODCCONTROL->set_value(default_value);
+  }
   const InputBoxLayout l =
       input_box_layout(caption.size(), length, with_exit, OCCPBOK->size().width, OCCPBEXIT->size().width);
   set_geometry(origin(), {static_cast<int>(l.box_width), size().height});
@@ -147,15 +157,20 @@ Usual INPUTBOX::SHOWMODAL(std::string_view caption, Ref<data::FIELDSPEC> spec, c
   const Ref<data::FIELDSPEC> keep_spec = spec_;
   Ref<Window> keep(this);
   show_modal();
-  if (!keep_spec) return OKPRESSED ? ODCCONTROL->value() : Usual();
+  if (!keep_spec) return OKPRESSED ? entered() : Usual();
   if (!OKPRESSED) return empty_value_of(keep_spec->VALTYPE());
-  return value_of_type(ODCCONTROL->value(), *keep_spec);
+  return value_of_type(entered(), *keep_spec);
+}
+
+Usual INPUTBOX::entered() {
+  if (auto* edit = dynamic_cast<TBSINGLELINEEDIT*>(ODCCONTROL)) return edit->VALUE();
+  return ODCCONTROL->value();
 }
 
 void INPUTBOX::PBOK() {
   // The entry must pass its field spec before it is taken.
   if (spec_) {
-    const Usual v = value_of_type(ODCCONTROL->value(), *spec_);
+    const Usual v = value_of_type(entered(), *spec_);
     if (!spec_->PERFORMVALIDATIONS(v)) {
       TBERRORBOX::make(Ref<Window>(this), spec_->STATUS())->SHOWMODAL();
       set_focus(ODCCONTROL);

@@ -50,12 +50,14 @@ class INPUTBOX : public TBDIALOGWINDOW {
   void PBEXIT();
   const rt::Ref<data::FIELDSPEC>& spec() const { return spec_; }
 
-  Control* ODCCONTROL = nullptr;
+  Control* ODCCONTROL = nullptr;  // a TBSINGLELINEEDIT
   Control* OCCPBOK = nullptr;
   Control* OCCPBEXIT = nullptr;
   bool OKPRESSED = false;
 
  private:
+  // The edit's value as its field spec reads it.
+  rt::Usual entered();
   rt::Ref<data::FIELDSPEC> spec_;
 };
 

@@ -53,11 +53,12 @@ int tooltip_lines_limit() {
 
 // ---- TBLISTSLE -------------------------------------------------------------------
 
-TBLISTSLE::TBLISTSLE(std::string_view name) : Control(gui::ControlKind::ButtonEdit, name) {}
+TBLISTSLE::TBLISTSLE(std::string_view name) : TBBUTTONSLE(name) {}
 
 const rt::Array& TBLISTSLE::FILLUSING(const rt::Array& choices) {
   ACHOICES = choices;
-  button_style = Symbol("SCROLLDOWN");
+  SYMBUTTONSTYLE = Symbol("SCROLLDOWN");
+  DRAWBUTTON();
   SETTOOLTIP();
   return ACHOICES;
 }
@@ -79,31 +80,11 @@ bool TBLISTSLE::SETTOOLTIP() {
   return true;
 }
 
-bool TBLISTSLE::handle_key(const gui::Event& e) {
-  if (e.kind != gui::EventKind::KeyDown) return false;
-  if (e.key == gui::vk::F4 && !(e.modifiers & (gui::ModAlt | gui::ModControl | gui::ModShift))) {
-    OPENWINDOW();
-    return true;
-  }
+bool TBLISTSLE::rule_key_down(const gui::Event& e) {
   if (!(e.modifiers & (gui::ModAlt | gui::ModControl)) &&
       (is_character_key(e.key) || e.key == gui::vk::DELETE_ || e.key == gui::vk::BACK))
     OPENINDIRECT();
-  return false;
-}
-
-void TBLISTSLE::OPENINDIRECT() {
-  Window* w = owner();
-  if (!w) return;
-  Ref<Control> self(this);
-  gui::WeakWindow weak = w->weak();
-  w->post([self, weak] {
-    Window* win = weak.lock();
-    if (!win || self->owner() != win) return;
-    // The F4 of the field, run directly: a nested dispatch would drain the
-    // queue this work is running from.
-    win->set_focus(self.get());
-    if (win->focused() == self.get()) static_cast<TBLISTSLE&>(*self).OPENWINDOW();
-  });
+  return TBBUTTONSLE::rule_key_down(e);
 }
 
 bool TBLISTSLE::OPENWINDOW() {
@@ -111,12 +92,11 @@ bool TBLISTSLE::OPENWINDOW() {
   if (!w) return true;
   Ref<Control> self(this);
   Ref<Window> owner_ref(w);
-  validation_armed = false;
+  LVALIDATEPENDING = false;
   Ref<TBLISTWINDOW> list = TBLISTWINDOW::make(owner_ref);
   const bool picked = list->SHOWMODAL(ACHOICES, LISTSIZE, *this);
-  if (picked) set_value(list->value());
-  if (!owner_ref->destroyed()) owner_ref->set_focus(this);
-  validation_armed = true;
+  if (picked) VALUE(list->value());
+  picker_done();
   if (picked && !owner_ref->destroyed()) {
     gui::WeakWindow weak = owner_ref->weak();
     owner_ref->post([self, weak] {
@@ -130,10 +110,23 @@ bool TBLISTSLE::OPENWINDOW() {
 const rt::ClassInfo& TBLISTSLE::klass() {
   auto self = [](rt::Object& o) -> TBLISTSLE& { return static_cast<TBLISTSLE&>(o); };
   static const rt::ClassInfo c =
-      rt::ClassInfo("TBLISTSLE", &Control::klass())
+      rt::ClassInfo("TBLISTSLE", &TBBUTTONSLE::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<TBLISTSLE>("TBLISTSLE")); })
           .method("FILLUSING",
                   [self](rt::Object& o, Args a) {
                     return Usual(self(o).FILLUSING(!a.empty() && a[0].is_array() ? a[0].as_array() : rt::Array()));
+                  })
+          .method("CREATETABLE",
+                  [self](rt::Object& o, Args a) {
+                    // The size as {width, height} in pixels; anything else sizes
+                    // the list to its choices.
+                    std::optional<gui::Dimension> size;
+                    if (a.size() > 1 && a[1].is_array() && a[1].as_array().size() >= 2 &&
+                        a[1].as_array()[1].is_number() && a[1].as_array()[2].is_number())
+                      size = gui::Dimension{static_cast<int>(a[1].as_array()[1].as_long()),
+                                            static_cast<int>(a[1].as_array()[2].as_long())};
+                    return Usual(
+                        self(o).CREATETABLE(!a.empty() && a[0].is_array() ? a[0].as_array() : rt::Array(), size));
                   })
           .method("OPENWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).OPENWINDOW()); })
           .method("SETTOOLTIP", [self](rt::Object& o, Args) { return Usual(self(o).SETTOOLTIP()); })
@@ -246,6 +239,9 @@ const rt::ClassInfo& TBLISTWINDOW::klass() {
   return c;
 }
 
-void register_list_picker_classes() { rt::register_class(TBLISTWINDOW::klass()); }
+void register_list_picker_classes() {
+  rt::register_class(TBLISTSLE::klass());
+  rt::register_class(TBLISTWINDOW::klass());
+}
 
 }  // namespace quim::ui

@@ -1,8 +1,8 @@
-// The list field: an edit with a drop-down button that offers a fixed list
-// of choices. The button, F4 or typing in the field opens TBLISTWINDOW, a
-// caption-less list hanging under the field; picking a line writes it into
-// the field and moves the focus on. The field shows its first choices as its
-// tooltip.
+// The list field: the list member of the button edits (TBBUTTONSLE), an
+// edit with a drop-down button that offers a fixed list of choices. The
+// button, F4 or typing in the field opens TBLISTWINDOW, a caption-less list
+// hanging under the field; picking a line writes it into the field and moves
+// the focus on. The field shows its first choices as its tooltip.
 #pragma once
 
 #include <optional>
@@ -10,32 +10,31 @@
 
 #include "platform/gui/window.h"
 #include "ui/dialogwindow.h"
+#include "ui/pickedits.h"
 
 namespace quim::ui {
 
-class TBLISTSLE : public Control {
+class TBLISTSLE : public TBBUTTONSLE {
  public:
   explicit TBLISTSLE(std::string_view name);
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
   // Stores the choices (strings, or arrays whose first element is the text
-  // shown), takes the drop-down button and rebuilds the tooltip.
+  // shown), sets the drop-down arrow as the button (SYMBUTTONSTYLE
+  // SCROLLDOWN) and rebuilds the tooltip.
   const rt::Array& FILLUSING(const rt::Array& choices);
   bool CREATETABLE(const rt::Array& choices, std::optional<gui::Dimension> size);
   bool SETTOOLTIP();
-  // F4 opens the list; a character key, Delete or Backspace opens it after
-  // the key has been handled.
-  bool handle_key(const gui::Event& e) override;
-  void OPENINDIRECT();
-  bool OPENWINDOW();
+  // A character key, Delete or Backspace opens the list after the key has
+  // been handled (the base's OPENINDIRECT); F4 and the button open it as
+  // the base does.
+  bool rule_key_down(const gui::Event& e) override;
+  // The list, with the field's check on leaving disarmed while it is open.
+  bool OPENWINDOW() override;
 
   rt::Array ACHOICES;
   std::optional<gui::Dimension> LISTSIZE;
-  // The button's look: SCROLLDOWN (a drop-down arrow) or PUSHBUTTON.
-  rt::Symbol button_style{"PUSHBUTTON"};
-  // Disarmed while the list is open: the field's check on leaving is skipped.
-  bool validation_armed = true;
 };
 
 // The text a choice shows.

@@ -6,6 +6,7 @@
 #include "platform/gui/driver.h"
 #include "platform/runtime/settings.h"
 #include "ui/dialogwindow.h"
+#include "ui/msgbox.h"
 #include "ui/table.h"
 #include "util/messages.h"
 
@@ -126,7 +127,7 @@ bool TBTABLESLE::CREATETABLE(Ref<Window> list, Ref<rt::Object> server, bool open
   }
   if (!TBSERVER && server) TBSERVER = server;
   PERFORMVALIDATION = true;
-  if (!FIELDSPEC()) util::error_box("FieldSpec Required");
+  if (!FIELDSPEC()) TBERRORBOX::make(Ref<Window>(owner()), Usual("FieldSpec Required"))->SHOWMODAL();
   POSTCREATETABLE();
   return true;
 }
@@ -484,8 +485,10 @@ void TBTABLESLE::take_typed_text(std::string_view typed) {
   const std::string before = rtrim(TEXTVALUE());
   TBSINGLELINEEDIT::take_typed_text(typed);
   const std::string after = rtrim(std::string(typed));
-  // Backspace, Delete or a full stop: checked on leaving, no list.
-  if (after.size() <= before.size() || after.back() == '.') {
+  // A shorter or unchanged text is Backspace or Delete; a text as long as
+  // before but different had its last character typed over. Backspace,
+  // Delete or a full stop: checked on leaving, no list.
+  if (after.size() < before.size() || after == before || after.back() == '.') {
     PERFORMVALIDATION = true;
     return;
   }

@@ -58,6 +58,8 @@ class TBTABLESLE : public TBSINGLELINEEDIT {
   virtual void PREINIT();
   virtual void POSTINIT() {}
   void DESTROY();
+  // The owner went: the list window goes with the field.
+  void owner_destroyed() override { DESTROY(); }
 
   // Creates the list window (or adopts `list`); "FieldSpec Required" when
   // the field has no field spec. True.

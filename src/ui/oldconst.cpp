@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/fieldspecs.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/memvar.h"
 #include "settings/constants.h"
 #include "ui/msgbox.h"
+#include "ui/paramwindow.h"
 #include "util/memfile.h"
 #include "util/paths.h"
 #include "util/tablestate.h"
@@ -276,35 +278,33 @@ std::string old_constants_file() {
 }
 
 Ref<gui::Window> make_difference_window(Ref<gui::Window> owner, const std::vector<ConstantDifference>& diffs) {
-  auto w = rt::make_ref<gui::Window>();
-  w->set_window_kind(gui::WindowKind::Dialog);
+  auto w = rt::make_ref<PARAMETERDATAWINDOW>();
   gui::Window::construct(*w, owner);
-  w->set_caption("Comparision With Dos System Parameters");
-  const int line = 15, cw = 6;
-  const int rows_total = static_cast<int>(diffs.size()) + 2;
-  const int height = std::min(rows_total * line + 10, 500);
-  const int width = (62 + 15 + 2) * cw;
-  auto add = [&](int row, int col, int chars, const std::string& name, const std::string& text,
-                 gui::ControlKind kind = gui::ControlKind::FixedText) {
-    auto c = rt::make_ref<gui::Control>(kind, name, text);
-    c->set_value(Usual(text.empty() ? std::string(" ") : text));
-    c->set_geometry({col * cw, height - row * line}, {chars * cw, line});
-    w->add_control(c);
+  w->LINEHEIGHT = 15;
+  const Usual text_kind(Symbol("TBFIXEDTEXT"));
+  auto add = [&](long row, long col, long chars, const std::string& name, const std::string& text) {
+    w->ADDPARAM(Usual(row), Usual(col), Usual(text.empty() ? std::string(" ") : text), Usual(chars), Usual(Symbol(name)),
+                Usual(0L), Usual(), Usual(), text_kind);
   };
   add(1, 2, 40, "HEADING1", "Difference Prompt");
   add(1, 42, 18, "HEADING2", "In Windows");
   add(1, 62, 15, "HEADING3", "In Dos");
   for (std::size_t k = 0; k < diffs.size(); ++k) {
-    const int row = static_cast<int>(k) + 2;
+    const long row = static_cast<long>(k) + 2;
     const std::string base = "Diff" + std::to_string(k + 1);
     add(row, 2, 40, base + "1", fit(diffs[k].caption, 40));
     add(row, 42, 18, base + "2", fit(diffs[k].windows, 18));
     add(row, 62, 15, base + "3", fit(diffs[k].dos, 15));
   }
-  add(rows_total, 32, 7, "DESTROY", "E&xit", gui::ControlKind::PushButton);
+  // The window's own Exit: a button named after the window's DESTROY.
+  w->ADDPARAM(Usual(static_cast<long>(diffs.size()) + 2), Usual(32L), Usual("E&xit"), Usual(7L), Usual(Symbol("DESTROY")),
+              Usual(0L), Usual(true), Usual(Ref<rt::Object>(rt::make_ref<data::LOGICALFS>())),
+              Usual(Symbol("TBPUSHBUTTON")));
   const gui::Point at = owner ? owner->origin() : gui::Point{};
-  w->set_geometry(at, {width, height});
-  return w;
+  w->DRAWPARAM(Usual("Comparision With Dos System Parameters"), Usual(rt::Array{Usual(long{at.x}), Usual(long{at.y})}),
+               Usual(), Usual(false));
+  w->set_geometry(w->origin(), {w->size().width, std::min(w->size().height + 10, 500)});
+  return Ref<gui::Window>(w.get());
 }
 
 bool compare_old_constants(gui::Window& dialog) {

@@ -7,6 +7,8 @@
 #include "platform/gui/host.h"
 #include "settings/constants.h"
 #include "ui/datawindow.h"
+#include "ui/grid.h"
+#include "ui/table.h"
 
 namespace {
 
@@ -106,6 +108,54 @@ TEST(DocumentWindow, ListUnderTheCallerOrViewFromTheShell) {
   for (auto& m : made) m->DESTROY();
   caller->DESTROY();
   shell->DESTROY();
+}
+
+// A browse table standing for a master list: it keeps the extra settings
+// it was built with and offers no record commands (so showing it opens no
+// view form).
+class MasterList final : public ui::TBTABLE {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("CUSTOMERBROWSER", &ui::TBTABLE::klass()).factory([] {
+      return Ref<rt::Object>(make_ref<MasterList>());
+    });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  bool POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::TableServer>& server, const Usual& extra,
+                ui::ListOptions o) override {
+    got = extra;
+    last = Ref<MasterList>(this);  // held as the program's host holds a shown window
+    o.add = o.modify = o.remove = false;
+    return ui::TBTABLE::POSTINIT(owner, id, server, Usual(), o);
+  }
+  Usual got;
+  static inline Ref<MasterList> last;
+};
+
+TEST(DocumentWindow, ABrowseTableGetsItsOptionsAndTheDetailRow) {
+  ScriptedHost host;
+  HostGuard g{host};
+  settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+  settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+  rt::register_class(MasterList::klass());
+  auto caller = make_ref<Window>();
+  Window::construct(*caller, nullptr);
+  caller->set_geometry({20, 30}, {615, 400});
+  EXPECT_TRUE(ui::OPENVXBROWSER(caller, "CU", Usual("C000123"), caller, Usual("NAME"), Usual("RAMA"), Usual(false)));
+  Ref<MasterList> list = std::move(MasterList::last);
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(list->got.is_array());
+  EXPECT_EQ(list->got.as_array()[4].str(), "CU_CD");
+  ASSERT_TRUE(list->ODTLSEARCHCOLUMN);
+  EXPECT_EQ(list->ODTLSEARCHCOLUMN->SYMCOLUMN, Symbol("NAME"));
+  EXPECT_EQ(list->ODTLSEARCHCOLUMN->UVALUE.str(), "RAMA");
+  EXPECT_FALSE(list->ODTLSEARCHCOLUMN->LEXACT);
+  EXPECT_TRUE(list->visible());
+  list->DESTROY();
+  caller->DESTROY();
+  settings::set_sysconst({});
+  settings::set_vxconst({});
 }
 
 }  // namespace

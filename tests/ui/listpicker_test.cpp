@@ -5,6 +5,7 @@
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "ui/navigation.h"
 
 namespace {
 
@@ -21,7 +22,15 @@ namespace vk = gui::vk;
 
 rt::Array five() { return rt::Array{"INVOICE", "VAT INVOICE", rt::Array{"MRP INVOICE", 3}, "CHALLAN", "NOTE"}; }
 
+// The program's control rules, which route keys to the fields.
+struct Rules {
+  gui::ControlRules* prev = gui::control_rules();
+  Rules() { ui::install_control_rules(); }
+  ~Rules() { gui::set_control_rules(prev); }
+};
+
 struct Form {
+  Rules rules;
   Ref<Window> w = make_ref<Window>();
   TBLISTSLE* field = nullptr;
   Form() {
@@ -66,7 +75,7 @@ TEST(ListPicker, EnterPicksAndTheFocusMovesOn) {
   });
   Driver(*f.w).key(vk::F4);
   EXPECT_EQ(f.field->value().str(), "VAT INVOICE");
-  EXPECT_TRUE(f.field->validation_armed);
+  EXPECT_TRUE(f.field->LVALIDATEPENDING);
   EXPECT_EQ(Driver(*f.w).focus(), "NEXT");
 }
 
@@ -112,7 +121,7 @@ TEST(ListPicker, TypingOpensTheListFunctionKeysDoNot) {
 TEST(ListPicker, TooltipShowsAtMostTheBatchNumberWidthOfChoices) {
   Form f;
   EXPECT_EQ(f.field->tooltip(), "INVOICE\r\nVAT INVOICE\r\nMRP INVOICE\r\nCHALLAN\r\nNOTE");
-  EXPECT_EQ(f.field->button_style, rt::Symbol("SCROLLDOWN"));
+  EXPECT_EQ(f.field->SYMBUTTONSTYLE, rt::Symbol("SCROLLDOWN"));
   rt::Array thirty;
   for (int i = 1; i <= 30; ++i) thirty.add(Usual("C" + std::to_string(i)));
   f.field->FILLUSING(thirty);

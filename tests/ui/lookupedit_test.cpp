@@ -59,6 +59,9 @@ class LookupEdit : public GridFixture {
     list_ = make_ref<FakeList>();
     list_->grid = make_grid("LISTGRID");
     server_ = open_items();
+    // A table opens in its first order; the fields search other orders, so
+    // the record order shows whether each look-up puts the order back.
+    server_->SETORDER(Usual(0L));
     list_->grid->USEWITHFS(server_);
     owner_ = make_ref<Owner>();
     owner_->set_geometry({0, 0}, {400, 300});
@@ -188,9 +191,17 @@ TEST_F(LookupEdit, ValueConversionsMatchWholeKeysOnly) {
 
 TEST_F(LookupEdit, NoFieldSpecIsReported) {
   auto f = make_ref<TBTABLESLE>("BARE");
-  host_.answer_box(gui::id::OK, "FieldSpec Required");
+  std::string shown;
+  host_.answer_modal([&](gui::Window& w) {
+    EXPECT_EQ(w.caption(), "Error");
+    EXPECT_EQ(w.owner().get(), static_cast<gui::Window*>(owner_.get()));
+    shown = gui::Driver(w).text("CTEXT");
+    gui::Driver(w).click("PBYES");
+    return Usual();
+  });
   TBTABLESLE::construct(*f, *owner_);
   EXPECT_EQ(host_.pending(), 0u);
+  EXPECT_NE(shown.find("FieldSpec Required"), std::string::npos);
 }
 
 }  // namespace

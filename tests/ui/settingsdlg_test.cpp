@@ -439,8 +439,10 @@ TEST(OldConstants, FileByPrincipalAndTheWindowOrTheBox) {
   EXPECT_EQ(w->size().height, 500);
   EXPECT_EQ(w->caption(), "Comparision With Dos System Parameters");
   Driver dw(*w);
-  EXPECT_EQ(dw.text("Diff11"), "Consider batches having negative charged");
-  EXPECT_EQ(dw.text("HEADING2"), "In Windows");
+  // The rows are the window's fixed texts: their captions carry the text.
+  EXPECT_EQ(dw.caption("Diff11"), "Consider batches having negative charged");
+  EXPECT_EQ(dw.caption("HEADING2"), "In Windows");
+  EXPECT_EQ(dw.caption("Diff402"), "T                 ");  // padded to 18
   dw.click("DESTROY");
   EXPECT_TRUE(w->destroyed());
 }
