@@ -3,6 +3,8 @@
 // the size and colour depth its users expect.
 #include "ui/bitmaps.h"
 
+#include "platform/gui/bitmap.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -456,6 +458,12 @@ Ref<BITMAP> make_bitmap(Symbol class_name) {
 
 void register_bitmap_classes() {
   for (auto& [name, info] : class_table()) rt::register_class(*info);
+  // Renderers draw toolbar pictures and check marks by class or resource name.
+  gui::set_bitmap_provider([](std::string_view n) -> gui::BitmapBytes {
+    Ref<BITMAP> b = make_bitmap(Symbol(n));
+    const BitmapResource* r = b && b->picture() ? b->picture() : find_bitmap_resource(n);
+    return r ? gui::BitmapBytes(r->dib) : gui::BitmapBytes();
+  });
 }
 
 }  // namespace quim::ui

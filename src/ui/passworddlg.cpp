@@ -54,7 +54,7 @@ void PASSWORDDIALOG::INIT() {
   TBDIALOGWINDOW::INIT();
   set_caption("Enter PassWord");
   set_geometry(origin(), {gui::du_to_px_x(86), gui::du_to_px_y(kTemplateHeightDu)});
-  add_control(from_du(gui::ControlKind::Edit, "MPASSWORD", "", {13, 6, 57, 13}));
+  add_control(from_du(gui::ControlKind::Edit, "MPASSWORD", "", {13, 6, 57, 13})).set_password(true);
   Ref<Control> ok = from_du(gui::ControlKind::PushButton, "OK", "&OK", {12, 25, 29, 13});
   ok->set_description("ok");
   add_control(ok);

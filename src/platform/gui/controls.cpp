@@ -25,6 +25,7 @@ const rt::ClassInfo& TabControl::klass() {
 
 void TabControl::append_page(Symbol name, std::string_view caption, Ref<Window> window) {
   if (page(name)) throw std::invalid_argument("the tab control has a page named " + name.name() + " already");
+  if (window) window->set_embedded(true);
   pages_.push_back({name, std::string(caption), std::move(window)});
   changed(ChangeKind::Items);
   if (current_ < 0) {

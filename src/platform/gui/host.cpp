@@ -205,4 +205,8 @@ rt::Usual ScriptedHost::run_modal(Window& w) {
 
 void ScriptedHost::status_text(std::string_view text) { status_.emplace_back(text); }
 
+void ScriptedHost::show_window(Window& w) { shown_.push_back(w.weak()); }
+
+void ScriptedHost::arrange_children(ShellWindow&, Arrangement how) { arrangements_.push_back(how); }
+
 }  // namespace quim::gui

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gui/shell_window.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/usual.h"
 
@@ -125,6 +126,11 @@ class Host {
   // each interval. The defaults schedule nothing.
   virtual void timer_started(int id, std::chrono::milliseconds interval) {}
   virtual void timer_stopped(int id) {}
+  // A window not run modally was shown (a child of the shell, a modeless
+  // dialog, a pop-up): the host draws it until the model destroys it.
+  virtual void show_window(Window& w) {}
+  // The shell's children are to be arranged in its client area.
+  virtual void arrange_children(ShellWindow& shell, Arrangement how) {}
 };
 
 // The installed host. Throws std::logic_error when none is installed.
@@ -196,6 +202,8 @@ class ScriptedHost : public Host {
   void current_window(Window* w) override;
   void timer_started(int id, std::chrono::milliseconds interval) override;
   void timer_stopped(int id) override;
+  void show_window(Window& w) override;
+  void arrange_children(ShellWindow& shell, Arrangement how) override;
 
   // Settings of the scripted screen and calculator.
   void set_screen_size(int w, int h) { screen_w_ = w, screen_h_ = h; }
@@ -228,6 +236,11 @@ class ScriptedHost : public Host {
   // Whether the wait pointer is on over `w` (null: the whole program).
   bool wait_pointer_on(const Window* w) const;
   Window* current() const { return current_.lock(); }
+  // Windows shown without a modal run, in the order shown (a window shown
+  // again after hiding appears again).
+  const std::vector<WeakWindow>& windows_shown() const { return shown_; }
+  // Arrangements asked of the shell's children, in order.
+  const std::vector<Arrangement>& arrangements() const { return arrangements_; }
 
  private:
   struct DialogAnswer {
@@ -239,6 +252,8 @@ class ScriptedHost : public Host {
   };
   DialogAnswer next_dialog(DialogKind k, std::string_view title, const FileDialogRequest* file);
   std::deque<DialogAnswer> dialog_script_;
+  std::vector<WeakWindow> shown_;
+  std::vector<Arrangement> arrangements_;
   std::vector<DialogAsked> dialogs_;
   std::deque<std::function<void()>> pump_work_;
   int pumps_ = 0;

@@ -22,6 +22,18 @@ const rt::ClassInfo& ShellWindow::klass() {
                                      .factory([] { return Ref<rt::Object>(rt::make_ref<ShellWindow>()); })
                                      .method("CLOSEALLCHILDREN", [](rt::Object& o, std::span<const Usual>) {
                                        return Usual(as_shell(o).close_all_children());
+                                     })
+                                     .method("WINDOWCASCADE", [](rt::Object& o, std::span<const Usual>) {
+                                       as_shell(o).arrange_children(Arrangement::Cascade);
+                                       return Usual();
+                                     })
+                                     .method("WINDOWTILEHORIZONTAL", [](rt::Object& o, std::span<const Usual>) {
+                                       as_shell(o).arrange_children(Arrangement::TileHorizontal);
+                                       return Usual();
+                                     })
+                                     .method("WINDOWTILEVERTICAL", [](rt::Object& o, std::span<const Usual>) {
+                                       as_shell(o).arrange_children(Arrangement::TileVertical);
+                                       return Usual();
                                      });
   return c;
 }
@@ -40,6 +52,7 @@ void ShellWindow::add_child(Window& w) {
     if (c.peek() == &w) return;
   children_.push_back(w.weak());
   refresh_window_list();
+  notify(ChangeKind::Children);
 }
 
 void ShellWindow::remove_child(Window& w) {
@@ -49,6 +62,11 @@ void ShellWindow::remove_child(Window& w) {
     if (has_host() && !destroyed()) host().current_window(this);
   }
   refresh_window_list();
+  notify(ChangeKind::Children);
+}
+
+void ShellWindow::arrange_children(Arrangement how) {
+  if (!destroyed() && has_host()) host().arrange_children(*this, how);
 }
 
 void ShellWindow::set_window_list_menu(Ref<Menu> popup) {

@@ -10,6 +10,10 @@
 
 namespace quim::gui {
 
+// How the shell's children are laid out in its client area, numbered by the
+// arrangement codes the program passes.
+enum class Arrangement { Cascade = 1, TileVertical = 2, TileHorizontal = 3 };
+
 struct StatusItem {
   rt::Symbol name;
   int width = 0;  // pixels
@@ -33,6 +37,9 @@ class ShellWindow : public Window {
   bool close_all_children();
   // Destroys every child without asking.
   void destroy_all_children();
+  // Lays the children out through the host (the WINDOWCASCADE,
+  // WINDOWTILEHORIZONTAL and WINDOWTILEVERTICAL commands).
+  void arrange_children(Arrangement how);
 
   // The pull-down that lists the open child windows below its own items
   // ("&1 caption", ...; the active one checked). Choosing an entry activates

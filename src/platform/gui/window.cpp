@@ -77,6 +77,18 @@ void Control::set_caption(std::string_view c) {
   changed(ChangeKind::Caption);
 }
 
+void Control::set_password(bool on) {
+  if (password_ == on) return;
+  password_ = on;
+  changed(ChangeKind::Value);
+}
+
+void Control::set_bitmap(std::string_view name) {
+  if (bitmap_ == name) return;
+  bitmap_ = name;
+  changed(ChangeKind::Caption);
+}
+
 void Control::set_value(rt::Usual v) {
   value_ = std::move(v);
   changed(ChangeKind::Value);
@@ -326,6 +338,9 @@ void Window::SHOW() {
         break;
       }
   }
+  // Windows run modally are drawn by the modal run; tab pages by their
+  // control.
+  if (was_hidden && !modal_ && !embedded_ && has_host()) host().show_window(*this);
 }
 
 void Window::HIDE() {
@@ -642,8 +657,15 @@ void Window::dispatch(const Event& e) {
   drain_posted();
 }
 
-void Window::key_down(int key, unsigned modifiers) {
+bool Window::key_down(int key, unsigned modifiers) {
+  Ref<Window> keep(this);
+  Ref<Control> before(focus_);
+  const bool outer = key_used_;
+  key_used_ = false;
   dispatch(Event{EventKind::KeyDown, focus_, key, modifiers});
+  const bool used = key_used_ || destroyed_ || window_hidden_ || focus_ != before.get();
+  key_used_ = outer;
+  return used;
 }
 
 void Window::key_up(int key, unsigned modifiers) {
@@ -709,12 +731,13 @@ void Window::click(Control& c) {
 }
 
 void Window::on_key_down(const Event& e) {
-  if (e.control && e.control->handle_key(e)) return;
+  if (e.control && e.control->handle_key(e)) return use_key();
   if (g_rules && e.control && e.control->owner() == this) {
     Ref<Control> held(e.control);
-    if (g_rules->key_down(*this, *e.control, e)) return;
+    if (g_rules->key_down(*this, *e.control, e)) return use_key();
   }
   if (e.key == vk::TAB) {
+    use_key();
     if (e.modifiers & ModShift)
       focus_previous();
     else

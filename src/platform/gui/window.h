@@ -51,6 +51,7 @@ enum class ChangeKind {
   WindowVisible,
   WindowEnabled,
   Destroyed,
+  Children,  // a child window joined or left a shell
 };
 
 struct Change {
@@ -130,6 +131,13 @@ class Control : public rt::Object {
   // Whether Tab stops at the control (push buttons of a toolbar row may not).
   bool tab_stop() const { return tab_stop_; }
   void set_tab_stop(bool on) { tab_stop_ = on; }
+  // A masked entry: the text typed is shown as placeholder marks.
+  bool password() const { return password_; }
+  void set_password(bool on);
+  // The name of the picture a push button shows (see bitmap_provider);
+  // empty: its caption only.
+  const std::string& bitmap() const { return bitmap_; }
+  void set_bitmap(std::string_view name);
 
   // Items of a list box or combo box, and the selected one (0-based, -1 none).
   const std::vector<ListItem>& items() const { return items_; }
@@ -184,6 +192,8 @@ class Control : public rt::Object {
   std::string tooltip_;
   std::string description_;
   bool tab_stop_ = true;
+  bool password_ = false;
+  std::string bitmap_;
   std::vector<ListItem> items_;
   int selection_ = -1;
   rt::Ref<Menu> context_menu_;
@@ -265,6 +275,10 @@ class Window : public rt::Object {
   WindowKind window_kind() const { return kind_; }
   void set_window_kind(WindowKind k) { kind_ = k; }
   bool is_dialog() const { return kind_ == WindowKind::Dialog; }
+  // A window drawn inside a control of another (a tab page): hosts never
+  // show it as a window of its own.
+  bool embedded() const { return embedded_; }
+  void set_embedded(bool on) { embedded_ = on; }
   WeakWindow weak() const { return WeakWindow(this); }
 
   // Activation: the window became (or stopped being) the active one. The
@@ -327,7 +341,13 @@ class Window : public rt::Object {
 
   // Events. Each dispatch drains the posted work afterwards.
   void dispatch(const Event& e);
-  void key_down(int key, unsigned modifiers = ModNone);
+  // Answers whether the model used the key (a handler took it or it moved
+  // the focus or closed the window); a renderer passes on only keys it did
+  // not use.
+  bool key_down(int key, unsigned modifiers = ModNone);
+  // Marks the key being handled as used; key handlers that act on a key
+  // call it.
+  void use_key() { key_used_ = true; }
   void key_up(int key, unsigned modifiers = ModNone);
   // A typed character, as a Char event to the focused control.
   void key_char(char c, unsigned modifiers = ModNone);
@@ -412,6 +432,8 @@ class Window : public rt::Object {
   bool active_ = false;
   bool modal_ = false;
   bool command_taken_ = false;
+  bool key_used_ = false;
+  bool embedded_ = false;
   rt::Usual result_;
   rt::Ref<Menu> menu_;
   rt::Ref<Menu> context_menu_;

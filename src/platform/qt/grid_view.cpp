@@ -90,7 +90,19 @@ void GridView::keep_current_in_view() {
 }
 
 void GridView::refresh() {
-  const gui::Grid::ScrollBar sb = grid_->scroll_bar();
+  // Asking the model for its scroll bar may report the rows again (a table
+  // grid puts its server back on the current record); that report arrives
+  // here while this refresh is still running and is already covered by it.
+  if (refreshing_) return;
+  gui::Grid::ScrollBar sb;
+  {
+    refreshing_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{refreshing_};
+    sb = grid_->scroll_bar();
+  }
   bar_syncing_ = true;
   if (sb.range > 0) {
     bar_->setGeometry(width() - bar_->sizeHint().width(), 0, bar_->sizeHint().width(), height());

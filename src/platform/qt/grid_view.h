@@ -65,6 +65,7 @@ class GridView : public QWidget {
   int painted_rows_ = 0;
   int first_scrolled_ = 0;  // first non-frozen open column shown
   bool bar_syncing_ = false;
+  bool refreshing_ = false;
   // A caption edge or caption being dragged.
   enum class Drag { None, Edge, Column } drag_ = Drag::None;
   Drawn dragged_{};

@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "platform/qt/pictures.h"
+
 namespace quim::qt {
 
 namespace {
@@ -17,6 +19,15 @@ QAction* make_action(QObject* parent, gui::Menu& top, const gui::MenuItem& it) {
   a->setStatusTip(to_q(it.description));
   a->setCheckable(it.checked);
   a->setChecked(it.checked);
+  if (it.checked && !it.check_bitmap.empty()) {
+    // The item's own picture stands in place of the standard check mark.
+    const QPixmap mark = picture(it.check_bitmap);
+    if (!mark.isNull()) {
+      a->setCheckable(false);
+      a->setIcon(QIcon(mark));
+      a->setIconVisibleInMenu(true);
+    }
+  }
   a->setProperty("menu_id", it.id);
   a->setProperty("command", to_q(it.name.name()));
   rt::Ref<gui::Menu> keep(&top);
@@ -81,6 +92,7 @@ void fill_toolbar(QToolBar& bar, gui::Toolbar& t) {
       continue;
     }
     QAction* a = bar.addAction(to_q(b.caption));
+    if (const QPixmap p = picture(b.bitmap); !p.isNull()) a->setIcon(QIcon(p));
     a->setEnabled(b.enabled);
     a->setToolTip(to_q(b.tooltip.empty() ? b.caption : b.tooltip));
     a->setProperty("command", to_q(b.name.name()));

@@ -140,8 +140,12 @@ rt::Usual QtHost::run_modal(gui::Window& w) {
   return w.result();
 }
 
+void QtHost::arrange_children(gui::ShellWindow& shell, gui::Arrangement how) {
+  if (shell_view_ && &shell_view_->model() == &shell) shell_view_->arrange(how);
+}
+
 void QtHost::show_window(gui::Window& w) {
-  if (w.destroyed()) return;
+  if (w.destroyed() || w.embedded()) return;
   if (shell_view_ && w.window_kind() == gui::WindowKind::Child && w.owner().get() == &shell_view_->model()) {
     shell_view_->show_child(w);
     return;

@@ -71,7 +71,9 @@ class QtHost : public gui::Host {
   // Draws a window shown without a modal run: a child of the shell in the
   // shell's client area, any other as a window of its own (a modeless
   // dialog, a pop-up) kept until the model destroys it.
-  void show_window(gui::Window& w);
+  void show_window(gui::Window& w) override;
+  // Arranges the shell view's children; nothing without a shell view.
+  void arrange_children(gui::ShellWindow& shell, gui::Arrangement how) override;
   // The view drawing a window shown by show_window; null when none.
   WindowView* window_view(const gui::Window& w) const {
     auto it = shown_.find(&w);

@@ -214,6 +214,28 @@ void ShellView::purge() {
 void ShellView::cascade() { mdi_->cascadeSubWindows(); }
 void ShellView::tile() { mdi_->tileSubWindows(); }
 
+void ShellView::arrange(gui::Arrangement how) {
+  if (how == gui::Arrangement::Cascade) return cascade();
+  std::vector<QMdiSubWindow*> subs;
+  for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder))
+    if (s->isVisible() && !s->isMinimized()) subs.push_back(s);
+  if (subs.empty()) return;
+  const QRect area = mdi_->viewport()->rect();
+  const int n = static_cast<int>(subs.size());
+  building_ = true;
+  for (int i = 0; i < n; ++i) {
+    if (subs[i]->isMaximized()) subs[i]->showNormal();
+    if (how == gui::Arrangement::TileVertical) {
+      const int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
+      subs[i]->setGeometry(x0, 0, x1 - x0, area.height());
+    } else {
+      const int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
+      subs[i]->setGeometry(0, y0, area.width(), y1 - y0);
+    }
+  }
+  building_ = false;
+}
+
 void ShellView::rebuild_menu() {
   menu_pending_ = false;
   QMenuBar* bar = main_->menuBar();
@@ -285,6 +307,9 @@ void ShellView::model_changed(const gui::Change& c) {
       break;
     case K::Items:
       sync_status();
+      sync_children();
+      break;
+    case K::Children:
       sync_children();
       break;
     case K::WindowCaption:

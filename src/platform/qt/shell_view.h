@@ -44,6 +44,10 @@ class ShellView : public gui::WindowObserver {
   // side by side.
   void cascade();
   void tile();
+  // As the model asks: cascaded, side by side (vertical tiling) or one
+  // above the other (horizontal tiling), each filling the client area's
+  // width or height.
+  void arrange(gui::Arrangement how);
 
   void model_changed(const gui::Change& c) override;
 

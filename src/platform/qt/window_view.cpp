@@ -1,5 +1,7 @@
 #include "platform/qt/window_view.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,6 +37,7 @@
 #include "platform/gui/menu.h"
 #include "platform/qt/grid_view.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/pictures.h"
 
 namespace quim::qt {
 
@@ -204,17 +207,23 @@ class WindowView::Filter : public QObject {
           view_.from_user([v = &view_] { v->model_->deactivate(); });
         return false;
       case QEvent::Move:
-        if (o == view_.frame_ && !view_.syncing_ && view_.frame_->parentWidget()) {
-          // The user dragged the frame: the model hears of its new place,
-          // measured from the lower-left corner of the area holding it.
-          const QRect r = view_.frame_->geometry();
-          const gui::Point at{r.x(), view_.frame_->parentWidget()->height() - r.y() - r.height()};
-          if (view_.model_->origin() != at)
-            view_.from_user([&] { view_.model_->set_geometry(at, view_.model_->size()); });
-        }
-        return false;
       case QEvent::Resize:
-        if (o == view_.widget_) {
+        if (o == view_.frame_ && !view_.syncing_ && view_.frame_->parentWidget()) {
+          // The user (or the area arranging its children) moved or sized
+          // the frame: the model hears of its new place, measured from the
+          // lower-left corner of the area holding it, and of the size
+          // inside the frame. Both come from the frame as it is now: the
+          // move arrives before the resize that goes with it, and placing
+          // the frame by the model's old size would undo the new one.
+          const QRect r = view_.frame_->geometry();
+          const QMargins m = view_.frame_margins();
+          const gui::Point at{r.x(), view_.frame_->parentWidget()->height() - r.y() - r.height()};
+          const gui::Dimension d{std::max(0, r.width() - m.left() - m.right()),
+                                 std::max(0, r.height() - m.top() - m.bottom())};
+          if (view_.model_->origin() != at || view_.model_->size() != d)
+            view_.from_user([&] { view_.model_->set_geometry(at, d); });
+        }
+        if (e->type() == QEvent::Resize && o == view_.widget_) {
           const QSize s = static_cast<QResizeEvent*>(e)->size();
           const gui::Dimension d{s.width(), s.height()};
           if (!view_.syncing_ && view_.model_->size() != d)
@@ -553,6 +562,7 @@ bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers, con
   const int vk = virtual_key(qt_key, keypad);
   unsigned mods = modifiers_of(qt_modifiers);
   if (qt_key == Qt::Key_Backtab) mods |= gui::ModShift;
+  bool used = false;
   // The model gets the key on the control that has its focus; a key
   // pressed on a widget the model has not focused moves the focus there
   // first. A release only reports the key: it may arrive at the control
@@ -563,7 +573,7 @@ bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers, con
       return;
     }
     if (item && model_->focused() != item->control.get()) model_->set_focus(item->control.get());
-    if (vk != 0) model_->key_down(vk, mods);
+    if (vk != 0) used = model_->key_down(vk, mods);
     // A printable character also arrives as a character, in the program's
     // single-byte text.
     if (!model_->destroyed() && text.size() == 1 && !(mods & (gui::ModControl | gui::ModAlt))) {
@@ -572,8 +582,9 @@ bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers, con
         model_->key_char(static_cast<char>(ch.unicode()), mods);
     }
   });
-  // Tab moves are the model's; every other key also reaches the widget.
-  return vk == gui::vk::TAB || closed_;
+  // A key the model used (Tab moves, a key that moved the focus or that a
+  // handler took) stops here; every other key also reaches the widget.
+  return used || vk == gui::vk::TAB || closed_;
 }
 
 bool WindowView::on_close_request() {
@@ -721,6 +732,8 @@ void WindowView::sync_control(Item& it) {
     const QString t = c.value().is_nil() ? caption : value_text(c.value());
     if (l->text() != t) l->setText(t);
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    const auto echo = c.password() ? QLineEdit::Password : QLineEdit::Normal;
+    if (e->echoMode() != echo) e->setEchoMode(echo);
     const QString t = value_text(c.value());
     if (e->text() != t) e->setText(t);
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
@@ -736,6 +749,14 @@ void WindowView::sync_control(Item& it) {
     if (l->currentRow() != c.selection()) l->setCurrentRow(c.selection());
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     if (b->text() != caption) b->setText(caption);
+    if (b->property("bitmap").toString() != to_q(c.bitmap())) {
+      // A button with a picture shows it beside (or, captionless, instead
+      // of) its caption.
+      b->setProperty("bitmap", to_q(c.bitmap()));
+      const QPixmap p = picture(c.bitmap());
+      b->setIcon(p.isNull() ? QIcon() : QIcon(p));
+      if (!p.isNull()) b->setIconSize(p.size());
+    }
     if (b->isCheckable()) b->setChecked(c.value().is_logic() && c.value().as_logic());
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
     if (g->title() != caption) g->setTitle(caption);
@@ -780,8 +801,7 @@ void WindowView::sync_window() {
   if (widget_->isEnabled() != model_->enabled()) widget_->setEnabled(model_->enabled());
   const gui::Dimension s = model_->size();
   if (frame_) {
-    QMargins m;
-    if (frame_->layout()) m = frame_->layout()->contentsMargins();
+    const QMargins m = frame_margins();
     const int h = s.height + m.top() + m.bottom();
     const int y = frame_->parentWidget() ? flip_y(model_->origin().y, h, frame_->parentWidget()->height()) : 0;
     const QRect r(model_->origin().x, y, s.width + m.left() + m.right(), h);
@@ -831,6 +851,15 @@ void WindowView::purge_retired() {
   retired_views_.clear();
   for (QWidget* w : retired_holders_) delete w;
   retired_holders_.clear();
+}
+
+QMargins WindowView::frame_margins() const {
+  // A sub-window keeps its title bar and border in its own contents
+  // margins; a frame with a layout may add the layout's.
+  if (!frame_) return {};
+  QMargins m = frame_->contentsMargins();
+  if (frame_->layout()) m += frame_->layout()->contentsMargins();
+  return m;
 }
 
 void WindowView::set_frame(QWidget* frame) {

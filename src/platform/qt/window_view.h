@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include <QMargins>
 #include <QString>
 
 #include "platform/gui/window.h"
@@ -44,6 +45,8 @@ class WindowView : public gui::WindowObserver {
   // shell's client area): the model's position and size then place the
   // frame, whose margins are added to the size, inside the frame's parent.
   void set_frame(QWidget* frame);
+  // What the frame adds around the window on each side (none without one).
+  QMargins frame_margins() const;
   bool closed() const { return closed_; }
 
   void model_changed(const gui::Change& c) override;

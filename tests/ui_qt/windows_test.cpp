@@ -1,0 +1,380 @@
+// The framework's windows drawn with Qt under the offscreen platform: each
+// window kind is built through the framework as the program builds it, and
+// the widget tree must match the model: one widget of the right kind per
+// control, captions and values, geometry flipped from the model's lower-left
+// origin, enabled and visible state, masked entries, grid rows drawn.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
+#include "platform/qt/grid_view.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/window_view.h"
+#include "ui/calendar.h"
+#include "ui/choicewin.h"
+#include "ui/datawindow.h"
+#include "ui/inputbox.h"
+#include "ui/msgbox.h"
+#include "ui/paramwindow.h"
+#include "ui/passworddlg.h"
+#include "ui/progresswin.h"
+#include "ui/selectwin.h"
+#include "ui/waitwin.h"
+#include "ui/grid_test_support.h"
+
+namespace {
+
+using namespace quim;
+using gui::Control;
+using gui::ControlKind;
+using gui::Driver;
+using gui::HostGuard;
+using gui::ScriptedHost;
+using gui::Window;
+using qt::QtHost;
+using qt::WindowView;
+using rt::Array;
+using rt::make_ref;
+using rt::Ref;
+using rt::Symbol;
+using rt::Usual;
+
+const char* qt_class_of(ControlKind k) {
+  switch (k) {
+    case ControlKind::FixedText: return "QLabel";
+    case ControlKind::Edit:
+    case ControlKind::ButtonEdit: return "QLineEdit";
+    case ControlKind::MultiLineEdit: return "QPlainTextEdit";
+    case ControlKind::RichEdit: return "QTextEdit";
+    case ControlKind::ComboBox: return "QComboBox";
+    case ControlKind::ListBox: return "QListWidget";
+    case ControlKind::CheckBox: return "QCheckBox";
+    case ControlKind::RadioButton: return "QRadioButton";
+    case ControlKind::PushButton: return "QPushButton";
+    case ControlKind::RadioGroup:
+    case ControlKind::GroupBox: return "QGroupBox";
+    case ControlKind::TabControl: return "QTabWidget";
+    case ControlKind::TreeView:
+    case ControlKind::ListView: return "QTreeWidget";
+    case ControlKind::ProgressBar: return "QProgressBar";
+    case ControlKind::Grid: return "QWidget";
+  }
+  return "";
+}
+
+QString q(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Checks every control of `w` against the widget `v` draws for it; returns
+// how many controls were checked.
+int expect_matches(WindowView& v, Window& w) {
+  v.sync();
+  EXPECT_EQ(v.widget()->windowTitle(), q(w.caption()));
+  EXPECT_EQ(v.widget()->size(), QSize(w.size().width, w.size().height));
+  const int canvas = w.size().height;
+  int n = 0;
+  for (const Ref<Control>& c : w.controls()) {
+    SCOPED_TRACE(c->name().name());
+    QWidget* widget = v.widget_for(*c);
+    if (widget == nullptr) {
+      ADD_FAILURE() << "no widget";
+      continue;
+    }
+    ++n;
+    // The grid's widget is a plain QWidget to Qt's type system.
+    if (c->kind() == ControlKind::Grid)
+      EXPECT_NE(dynamic_cast<qt::GridView*>(widget), nullptr);
+    else
+      EXPECT_TRUE(widget->inherits(qt_class_of(c->kind()))) << widget->metaObject()->className();
+    const gui::Point o = c->origin();
+    const gui::Dimension s = c->size();
+    EXPECT_EQ(widget->geometry(), QRect(o.x, canvas - o.y - s.height, s.width, s.height));
+    EXPECT_EQ(!widget->testAttribute(Qt::WA_Disabled), c->enabled());
+    EXPECT_EQ(!widget->isHidden(), c->visible());
+    const std::string shown = Driver::shown(c->value());
+    if (auto* l = qobject_cast<QLabel*>(widget)) {
+      EXPECT_EQ(l->text(), q(c->value().is_nil() ? c->caption() : shown));
+    } else if (auto* e = qobject_cast<QLineEdit*>(widget)) {
+      EXPECT_EQ(e->text(), q(shown));
+      EXPECT_EQ(e->echoMode() == QLineEdit::Password, c->password());
+    } else if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
+      EXPECT_EQ(b->text(), q(c->caption()));
+    } else if (auto* g = qobject_cast<QGroupBox*>(widget)) {
+      EXPECT_EQ(g->title(), q(c->caption()));
+    } else if (auto* l = qobject_cast<QListWidget*>(widget)) {
+      EXPECT_EQ(l->count(), static_cast<int>(c->items().size()));
+      EXPECT_EQ(l->currentRow(), c->selection());
+    } else if (auto* grid = dynamic_cast<qt::GridView*>(widget)) {
+      grid->grab();  // paints
+      EXPECT_EQ(grid->painted_rows(), static_cast<int>(grid->grid().rows().size()));
+    }
+  }
+  return n;
+}
+
+class UiQtTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The framework's classes and its pictures, as the program sets them up.
+    ui::register_framework_classes();
+  }
+  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+
+  // Answers the next modal window by drawing it and checking the widgets;
+  // `then` works it to its end (nothing: it is left to close on its own).
+  void check_next_modal(ScriptedHost& host, int* checked, std::function<void(Window&)> then = {}) {
+    host.answer_modal([checked, then](Window& w) {
+      {
+        WindowView view{Ref<Window>(&w)};
+        *checked = expect_matches(view, w);
+      }
+      if (then) then(w);
+      return Usual();
+    });
+  }
+
+  int argc_ = 1;
+  char name_[5] = "quim";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+TEST_F(UiQtTest, DataWindowWithToolbarIsDrawnByTheHostWhenShown) {
+  QtHost host;
+  HostGuard guard{host};
+  auto owner = make_ref<Window>();
+  owner->set_geometry({0, 0}, {640, 480});
+  auto w = make_ref<ui::TBDATAWINDOW>();
+  Window::construct(*w, owner);
+  w->set_caption("Items");
+  w->set_geometry({10, 10}, {401, 300});
+  w->add_control(make_ref<Control>(ControlKind::Edit, "CODE")).set_geometry({10, 250}, {80, 20});
+  w->TBTOOLBARADD("&Ok", Symbol("TBOK"));
+  w->TBTOOLBARADD("&Cancel", Symbol("TBCANCEL"));
+  w->TBTOOLBARADDGAP();
+  w->TBTOOLBARADD("&Find", Symbol("TBSEARCH"));
+  w->TBTOOLBARSHOW();
+  w->SHOW();
+  // The model's show reached the host, which drew the window on its own.
+  WindowView* view = host.window_view(*w);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->widget()->isVisible());
+  EXPECT_EQ(expect_matches(*view, *w), static_cast<int>(w->controls().size()));
+  // The row along the bottom: (119, 2) in the model is 300 - 2 - 20 from the top.
+  EXPECT_EQ(view->widget_for(*w->TBTOOLBARCONTROL(Symbol("TBOK")))->geometry(), QRect(119, 278, 45, 20));
+  // A change later reaches the widgets.
+  w->TBTOOLBARCONTROL(Symbol("TBSEARCH"))->set_enabled(false);
+  EXPECT_FALSE(view->widget_for(*w->TBTOOLBARCONTROL(Symbol("TBSEARCH")))->isEnabled());
+  w->DESTROY();
+  owner->DESTROY();
+}
+
+TEST_F(UiQtTest, DataWindowWithoutARowShowsCancelAsAPicture) {
+  QtHost host;
+  HostGuard guard{host};
+  auto w = make_ref<ui::TBDATAWINDOW>();
+  Window::construct(*w, make_ref<Window>());
+  w->set_geometry({0, 0}, {401, 300});
+  w->TBTBHEIGHT = 0;
+  w->TBTOOLBARADD("&Cancel", Symbol("TBCANCEL"));
+  w->TBTOOLBARSHOW();
+  // The close mark is the framework's picture; the button draws it.
+  w->TBTOOLBARCONTROL(Symbol("TBCANCEL"))->set_bitmap("BMPTBZORIN");
+  w->SHOW();
+  WindowView* view = host.window_view(*w);
+  ASSERT_NE(view, nullptr);
+  expect_matches(*view, *w);
+  auto* b = qobject_cast<QAbstractButton*>(view->widget_for(*w->TBTOOLBARCONTROL(Symbol("TBCANCEL"))));
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(b->icon().isNull());
+  w->DESTROY();
+}
+
+TEST_F(UiQtTest, ParameterWindow) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto w = make_ref<ui::PARAMETERWINDOW>();
+  Window::construct(*w, nullptr);
+  w->ADDPARAM(1, 2, "From Date", 15, Symbol("IDATE"), 10, "01/04/2015");
+  w->ADDPARAM(2, 2, "To Date", 15, Symbol("LDATE"), 10, "31/03/2016");
+  ASSERT_TRUE(w->DRAWPARAM("Period"));
+  int checked = 0;
+  check_next_modal(host, &checked, [](Window& win) { win.end_dialog(); });
+  w->SHOW({});
+  EXPECT_GE(checked, 5);  // two captions, two fields, the buttons
+}
+
+void selection_rows(Array& display, Array& marks) {
+  for (const char* t : {"Mumbai", "Pune", "Nagpur"}) {
+    display.add(Usual(Array{t}));
+    marks.add(Usual(Array{Usual(static_cast<long>(marks.size() + 1)), Usual(false), Usual(t)}));
+  }
+}
+
+TEST_F(UiQtTest, SelectionWindow) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Array display, marks;
+  selection_rows(display, marks);
+  auto w = make_ref<ui::SELECTIONWINDOW>();
+  Window::construct(*w, nullptr);
+  int checked = 0;
+  check_next_modal(host, &checked, [](Window& win) { win.end_dialog(); });
+  w->SHOW({}, Usual(display), Usual(marks), "Pick");
+  EXPECT_GT(checked, 0);
+}
+
+TEST_F(UiQtTest, ChoiceWindow) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Array rows;
+  for (const char* t : {"one", "two", "three"}) rows.add(Usual(Array{t}));
+  auto w = make_ref<ui::CHOICEWINDOW>();
+  Window::construct(*w, nullptr);
+  ASSERT_TRUE(w->USEARRAY(Usual(rows), "Choose", {}, {}, 10));
+  int checked = 0;
+  check_next_modal(host, &checked, [](Window& win) { win.end_dialog(); });
+  w->SHOW({});
+  EXPECT_GT(checked, 0);
+}
+
+TEST_F(UiQtTest, ProgressWindowIsDrawnModelessAndFollowsTheRun) {
+  QtHost host;
+  HostGuard guard{host};
+  auto owner = make_ref<ui::TBDATAWINDOW>();
+  Window::construct(*owner, nullptr);
+  auto w = make_ref<ui::SCROLLBARPROCESS>();
+  Window::construct(*w, owner);
+  w->CAPTION("Exporting");
+  w->SHOW({}, {});
+  WindowView* view = host.window_view(*w);
+  ASSERT_NE(view, nullptr);
+  expect_matches(*view, *w);
+  // OK stays disabled until the caller says the run is finished.
+  Control& ok = w->control_or_throw(Symbol("OK"));
+  EXPECT_EQ(view->widget_for(ok)->isEnabled(), ok.enabled());
+  w->DESTROY();
+  owner->DESTROY();
+}
+
+TEST_F(UiQtTest, WaitWindowIsDrawnModeless) {
+  QtHost host;
+  HostGuard guard{host};
+  auto w = make_ref<ui::WAITWINDOW>();
+  Window::construct(*w, nullptr);
+  w->SHOW();
+  WindowView* view = host.window_view(*w);
+  ASSERT_NE(view, nullptr);
+  expect_matches(*view, *w);
+  w->MESSAGE1("Generating records");
+  expect_matches(*view, *w);
+  w->DESTROY();
+}
+
+TEST_F(UiQtTest, PasswordDialogMasksTheEntry) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto d = make_ref<ui::PASSWORDDIALOG>();
+  Window::construct(*d, nullptr);
+  d->set_passwords("secret", "other");
+  host.answer_modal([](Window& win) {
+    WindowView view{Ref<Window>(&win)};
+    expect_matches(view, win);
+    Driver(win).type("MPASSWORD", "secret");
+    view.sync();
+    auto* e = qobject_cast<QLineEdit*>(view.widget_for(win.control_or_throw(Symbol("MPASSWORD"))));
+    EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(e->displayText(), QString(6, QChar(static_cast<char16_t>(e->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter)))));
+    Driver(win).click("OK");
+    return Usual();
+  });
+  EXPECT_TRUE(d->SHOW(Usual()));
+}
+
+TEST_F(UiQtTest, MessageBox) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto b = ui::TBINFOBOX::make(nullptr, Usual("Error"), Usual("Hello"));
+  int checked = 0;
+  check_next_modal(host, &checked, [](Window& win) { Driver(win).click("PBYES"); });
+  EXPECT_TRUE(b->SHOWMODAL());
+  EXPECT_GT(checked, 0);
+}
+
+TEST_F(UiQtTest, InputBox) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto box = ui::INPUTBOX::make(nullptr);
+  int checked = 0;
+  check_next_modal(host, &checked, [](Window& win) { Driver(win).type("CONTROL", "12").click("PBOK"); });
+  const Usual v =
+      box->SHOWMODAL("Page No", make_ref<data::FIELDSPEC>(data::make_label(Symbol("VALUE"), "Value"), "N", 5, 0));
+  EXPECT_EQ(v.as_long(), 12);
+  EXPECT_GT(checked, 0);
+}
+
+TEST_F(UiQtTest, CalendarWindowIsDrawnModeless) {
+  QtHost host;
+  HostGuard guard{host};
+  auto owner = make_ref<Window>();
+  owner->set_geometry({0, 0}, {640, 480});
+  ui::register_calendar_classes();
+  Ref<ui::CALENDARWINDOW> w = ui::CALENDARWINDOW::open(owner);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(host.window_view(*w), nullptr);  // nothing drawn before it is shown
+  w->SHOW();
+  WindowView* view = host.window_view(*w);
+  ASSERT_NE(view, nullptr);
+  expect_matches(*view, *w);
+  w->DESTROY();
+  owner->DESTROY();
+}
+
+class UiQtGridTest : public ui::testing::GridFixture {
+ protected:
+  static void SetUpTestSuite() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+  int argc_ = 1;
+  char name_[5] = "quim";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+TEST_F(UiQtGridTest, GridBrowserDrawsOnlyTheRowsTheModelHolds) {
+  fill_items(60);
+  auto t = open_items();
+  auto g = make_grid();
+  g->USEWITHFS(t, {}, {}, {},
+               Array{Usual(Array{"Code", Symbol("CODE"), 10}), Usual(Array{"Name", Symbol("NAME"), 20})});
+  window_->SHOW();
+  WindowView view{Ref<Window>(window_.get())};
+  expect_matches(view, *window_);
+  auto* drawn = dynamic_cast<qt::GridView*>(view.widget_for(*g));
+  ASSERT_NE(drawn, nullptr);
+  const auto rows = g->rows().size();
+  EXPECT_GT(rows, 0u);
+  EXPECT_LT(rows, 60u);  // a page, never the table
+  EXPECT_EQ(drawn->painted_rows(), static_cast<int>(rows));
+  g->page_down();
+  view.sync();
+  drawn->grab();
+  EXPECT_EQ(drawn->painted_rows(), static_cast<int>(g->rows().size()));
+  g->USEWITHFS(nullptr);
+}
+
+}  // namespace
