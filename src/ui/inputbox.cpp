@@ -137,7 +137,15 @@ Usual INPUTBOX::SHOWMODAL(std::string_view caption, Ref<data::FIELDSPEC> spec, c
   set_caption(caption);
   const long length = spec_ ? spec_->LENGTH() : 10;
   auto* edit = dynamic_cast<TBSINGLELINEEDIT*>(ODCCONTROL);
-  if (edit && spec_) edit->FIELDSPEC(spec_);
+  if (edit && spec_) {
+    edit->FIELDSPEC(spec_);
+    // A date is entered over its picture: the whole text is taken on entry
+    // and the text never scrolls.
+    if (spec_->VALTYPE() == "D") {
+      edit->set_focus_select(2);
+      edit->set_scroll_mode(1);
+    }
+  }
   if (!default_value.is_nil()) {
     if (edit)
       edit->VALUE(default_value);

@@ -7,6 +7,7 @@
 #include "data/fieldspec.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "ui/edits.h"
 
 namespace {
 
@@ -117,6 +118,32 @@ TEST(InputBox, LeavingWithoutOkGivesTheEmptyValueOfTheType) {
   });
   const Usual date = ok->SHOWMODAL("Enter Current Date", spec("D", 8), Usual(rt::Date::from_ymd(2015, 2, 1)), true);
   EXPECT_EQ(date.as_date(), rt::Date::from_ymd(2015, 2, 1));
+}
+
+TEST(InputBox, TheEditIsTheProgramsFieldWithTheFieldSpec) {
+  ScriptedHost host;
+  HostGuard g{host};
+  struct Case {
+    const char* type;
+    long width;
+    int focus_select, scroll_mode;
+  } cases[] = {{"D", 8, 2, 1}, {"C", 8, 1, 0}};
+  for (const Case& c : cases) {
+    auto box = ui::INPUTBOX::make(nullptr);
+    auto s = spec(c.type, c.width);
+    host.answer_modal([&](Window& w) {
+      auto* edit = dynamic_cast<ui::TBSINGLELINEEDIT*>(&Driver(w).control("CONTROL"));
+      EXPECT_TRUE(edit) << c.type;
+      if (edit) {
+        EXPECT_EQ(edit->FIELDSPEC().get(), s.get()) << c.type;
+        EXPECT_EQ(edit->focus_select(), c.focus_select) << c.type;
+        EXPECT_EQ(edit->scroll_mode(), c.scroll_mode) << c.type;
+      }
+      Driver(w).key(gui::vk::ESCAPE);
+      return Usual();
+    });
+    box->SHOWMODAL("Enter Current Date", s, Usual(), true);
+  }
 }
 
 TEST(InputBox, AnEntryTheFieldSpecRefusesKeepsTheBoxOpen) {
