@@ -27,11 +27,13 @@
 #include "ui/choicewin.h"
 #include "ui/datawindow.h"
 #include "ui/inputbox.h"
+#include "ui/listpicker.h"
 #include "ui/msgbox.h"
 #include "ui/paramwindow.h"
 #include "ui/passworddlg.h"
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
+#include "ui/table.h"
 #include "ui/waitwin.h"
 #include "ui/grid_test_support.h"
 
@@ -327,6 +329,30 @@ TEST_F(UiQtTest, InputBox) {
   EXPECT_GT(checked, 0);
 }
 
+TEST_F(UiQtTest, ListPickerWindow) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto owner = make_ref<Window>();
+  Window::construct(*owner, nullptr);
+  owner->set_geometry({0, 0}, {600, 400});
+  Control& field = owner->add_control(make_ref<Control>(ControlKind::Edit, "MTYPE"));
+  field.set_geometry({100, 200}, {120, 21});
+  field.set_value(Usual("CHALLAN"));
+  auto w = ui::TBLISTWINDOW::make(owner);
+  int checked = 0;
+  int shown_lines = 0;
+  check_next_modal(host, &checked, [&shown_lines](Window& win) {
+    WindowView view{Ref<Window>(&win)};
+    auto* list = qobject_cast<QListWidget*>(view.widget_for(win.control_or_throw(Symbol("CHOICELIST"))));
+    if (list) shown_lines = list->count();
+    win.end_dialog();
+  });
+  w->SHOWMODAL(Array{"INVOICE", "CHALLAN", "VAT INVOICE"}, std::nullopt, field);
+  EXPECT_GT(checked, 0);
+  EXPECT_EQ(shown_lines, 3);
+  owner->DESTROY();
+}
+
 TEST_F(UiQtTest, CalendarWindowIsDrawnModeless) {
   QtHost host;
   HostGuard guard{host};
@@ -346,7 +372,10 @@ TEST_F(UiQtTest, CalendarWindowIsDrawnModeless) {
 
 class UiQtGridTest : public ui::testing::GridFixture {
  protected:
-  static void SetUpTestSuite() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+  static void SetUpTestSuite() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ui::register_framework_classes();
+  }
   void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
   void TearDown() override { app_.reset(); }
   int argc_ = 1;
@@ -354,6 +383,43 @@ class UiQtGridTest : public ui::testing::GridFixture {
   char* argv_[2] = {name_, nullptr};
   std::unique_ptr<QApplication> app_;
 };
+
+// A browse table over the fixture's item table.
+class ItemList : public ui::TBTABLE {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("QTITEMLIST", &TBTABLE::klass());
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  bool POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::TableServer>& server, const Usual& extra,
+                ui::ListOptions o) override {
+    set_caption("Items");
+    items = data::open_table<ui::testing::GRIDITEM>();
+    Ref<util::TableServer> s(items.get());
+    ODCBROWSER->USEWITHFS(s, {}, {}, {},
+                          Array{Usual(Array{"Code", Symbol("CODE"), 10L}), Usual(Array{"Name", Symbol("NAME"), 20L})});
+    return TBTABLE::POSTINIT(owner, id, s, extra, o);
+  }
+  Ref<ui::testing::GRIDITEM> items;
+};
+
+TEST_F(UiQtGridTest, BrowseTable) {
+  fill_items(40);
+  auto l = make_ref<ItemList>();
+  ui::TBTABLE::construct(*l, window_, Usual(), {}, Usual());
+  l->SHOW();
+  {
+    WindowView view{Ref<Window>(l.get())};
+    EXPECT_EQ(expect_matches(view, *l), static_cast<int>(l->controls().size()));
+    auto* drawn = dynamic_cast<qt::GridView*>(view.widget_for(*l->ODCBROWSER));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_GT(drawn->painted_rows(), 0);
+    EXPECT_LT(drawn->painted_rows(), 40);
+  }
+  l->ODCBROWSER->USEWITHFS(nullptr);
+  l->DESTROY();
+}
 
 TEST_F(UiQtGridTest, GridBrowserDrawsOnlyTheRowsTheModelHolds) {
   fill_items(60);
