@@ -120,6 +120,44 @@ TEST_F(GridWindowsTest, FilterWindowRowsAndNumbersOfEitherKind) {
   EXPECT_EQ(PREPCONDITION("RATE", Usual(2.5), true, true, "F", "<=", false), "_FIELD->RATE<=2.5");
 }
 
+TEST_F(GridWindowsTest, DateAndLogicalBoundsFilterTheTable) {
+  fill_items(10);  // DT of item i: 2015-02-(1 + i); OK: odd items
+  auto t = open_items();
+  auto g = item_grid(t);
+  auto run_filter = [&](int column, const std::string& from) {
+    g->set_current_column(column);
+    host_.answer_modal([=](gui::Window& w) {
+      Driver d(w);
+      d.type("UVALUE1", from);
+      d.click("PUSHOKBUTTON");
+      return Usual();
+    });
+    Driver(*window_).choose("TBBROWSERFILTER");
+  };
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (auto& r : g->rows()) out.push_back(trimmed(r.cells[0].str()));
+    return out;
+  };
+  // The date is written in a form that does not depend on the date format.
+  run_filter(4, "10/02/2015");
+  EXPECT_EQ(t->FILTER(), "_FIELD->DT>=STOD('20150210')");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"C00009", "C00010"}));
+  {
+    rt::SettingGuard<std::string> fmt(&rt::RunSettings::date_format, "MM/DD/YYYY");
+    t->GOTOP();
+    g->go_top();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"C00009", "C00010"}));
+  }
+  run_filter(5, "T");
+  EXPECT_EQ(t->FILTER(), "_FIELD->OK>=.t.");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"C00001", "C00003", "C00005", "C00007", "C00009"}));
+  // False is an empty bound: no condition, the filter is cleared.
+  run_filter(5, "F");
+  EXPECT_EQ(t->FILTER(), "");
+  EXPECT_EQ(shown().size(), 10u);
+}
+
 TEST_F(GridWindowsTest, ColourConditionsColourTheRowsTheyHoldFor) {
   fill_items(8);
   auto t = open_items();
