@@ -66,6 +66,7 @@ bool TBDATAWINDOW::TBTOOLBARADD(std::string_view caption, Symbol name, const Usu
     b->set_caption("");
     Ref<BITMAP> mark = make_bitmap(Symbol("BMPTBZORIN"));
     if (mark) b->image_ = Usual(Ref<rt::Object>(mark.get()));
+    b->set_bitmap("BMPTBZORIN");  // what a renderer draws
   }
   b->set_tooltip(tip);
   b->help_context_ = tip;

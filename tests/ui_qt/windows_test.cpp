@@ -194,8 +194,6 @@ TEST_F(UiQtTest, DataWindowWithoutARowShowsCancelAsAPicture) {
   w->TBTBHEIGHT = 0;
   w->TBTOOLBARADD("&Cancel", Symbol("TBCANCEL"));
   w->TBTOOLBARSHOW();
-  // The close mark is the framework's picture; the button draws it.
-  w->TBTOOLBARCONTROL(Symbol("TBCANCEL"))->set_bitmap("BMPTBZORIN");
   w->SHOW();
   WindowView* view = host.window_view(*w);
   ASSERT_NE(view, nullptr);
