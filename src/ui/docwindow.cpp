@@ -25,7 +25,9 @@ bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 Ref<gui::Window> make_browser(Symbol cls, Ref<gui::Window> owner, const Usual& options) {
   if (maker()) return maker()(cls, std::move(owner), options);
   // A browse table is built with the options as its extra settings.
-  if (Ref<TBTABLE> t = TBTABLE::create(cls, owner, Usual(), {}, options)) return Ref<gui::Window>(t.get());
+  const rt::ClassInfo* info = rt::find_class(cls);
+  if (info && info->is_a(Symbol("TBTABLE")))
+    return Ref<gui::Window>(TBTABLE::create(cls, std::move(owner), Usual(), {}, options).get());
   Ref<gui::Window> w = gui::Window::create(cls, std::move(owner));
   if (w && !options.is_nil() && w->has_assign(Symbol("OPTIONS"))) w->set(Symbol("OPTIONS"), options);
   return w;
