@@ -129,8 +129,8 @@ const rt::ClassInfo& FILESAVEDIALOG::klass() {
 }
 
 void register_file_dialog_classes() {
-  (void)FILEOPENDIALOG::klass();
-  (void)FILESAVEDIALOG::klass();
+  rt::register_class(FILEOPENDIALOG::klass());
+  rt::register_class(FILESAVEDIALOG::klass());
 }
 
 }  // namespace quim::app

@@ -210,8 +210,8 @@ bool CLEARALL(ui::TBDATAWINDOW& window) {
 }
 
 void register_form_tool_classes() {
-  (void)TIMECHECKER::klass();
-  (void)TBCOMBOBOXCOMPARISON::klass();
+  rt::register_class(TIMECHECKER::klass());
+  rt::register_class(TBCOMBOBOXCOMPARISON::klass());
 }
 
 }  // namespace quim::app

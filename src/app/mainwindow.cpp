@@ -308,6 +308,12 @@ bool MAINWINDOW::CHECKVENDRADATASECURITY() {
   return true;
 }
 
+void MAINWINDOW::DESTROY() {
+  if (destroyed()) return;
+  gui::ShellWindow::DESTROY();
+  CURRENTWINDOW = nullptr;
+}
+
 bool MAINWINDOW::CLOSEALLWINDOW() {
   destroy_all_children();
   return true;
@@ -388,6 +394,6 @@ const rt::ClassInfo& MAINWINDOW::klass() {
   return c;
 }
 
-void register_main_window_class() { (void)MAINWINDOW::klass(); }
+void register_main_window_class() { rt::register_class(MAINWINDOW::klass()); }
 
 }  // namespace quim::app

@@ -115,6 +115,9 @@ class MAINWINDOW : public gui::ShellWindow {
   void DEACTIVATE_(rt::Object* next);
 
   bool QUERYCLOSE() override;
+  // Closes the children and lets go of the window last made current, which
+  // holds the shell as its owner.
+  void DESTROY() override;
   bool minimised() const { return minimised_; }
   void set_minimised(bool on) { minimised_ = on; }
 

@@ -209,8 +209,8 @@ const rt::ClassInfo& DATERANGEWINDOW::klass() {
 }
 
 void register_prompt_classes() {
-  (void)SELECTCOMPANY::klass();
-  (void)DATERANGEWINDOW::klass();
+  rt::register_class(SELECTCOMPANY::klass());
+  rt::register_class(DATERANGEWINDOW::klass());
 }
 
 }  // namespace quim::app

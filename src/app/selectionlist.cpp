@@ -171,6 +171,6 @@ const rt::ClassInfo& SELECTIONLISTBOX::klass() {
   return c;
 }
 
-void register_selection_list_class() { (void)SELECTIONLISTBOX::klass(); }
+void register_selection_list_class() { rt::register_class(SELECTIONLISTBOX::klass()); }
 
 }  // namespace quim::app

@@ -345,10 +345,10 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
 }
 
 void register_startup_classes() {
-  (void)ORXFIRSTWIN::klass();
-  (void)ATEST::klass();
+  rt::register_class(ORXFIRSTWIN::klass());
+  rt::register_class(ATEST::klass());
   register_main_window_class();
-  (void)CURPCOMPANYCLASS::klass();
+  rt::register_class(CURPCOMPANYCLASS::klass());
   company::register_company_list_classes();
   register_prompt_classes();
   register_selection_list_class();

@@ -340,8 +340,8 @@ const rt::ClassInfo& COMPANYWINDOW::klass() {
 }
 
 void register_company_form_class() {
-  (void)COMPANYWINDOW::klass();
-  (void)PasswordEdit::klass();
+  rt::register_class(COMPANYWINDOW::klass());
+  rt::register_class(PasswordEdit::klass());
 }
 
 }  // namespace quim::company

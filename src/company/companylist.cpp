@@ -331,8 +331,8 @@ const rt::ClassInfo& COMPANYBROWSER::klass() {
 void register_company_list_classes() {
   // The table class first: the catalogue run that creates a missing
   // "COMPANY.DBF" finds it by name.
-  (void)COMPANY::klass();
-  (void)COMPANYBROWSER::klass();
+  rt::register_class(COMPANY::klass());
+  rt::register_class(COMPANYBROWSER::klass());
   register_company_form_class();
   register_company_lookup_classes();
 }

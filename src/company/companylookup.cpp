@@ -79,10 +79,10 @@ const rt::ClassInfo& COMPANYSLEBROWSER::klass() {
 }
 
 void register_company_lookup_classes() {
-  (void)COMPANY::klass();
-  (void)COMPANYSLEBROWSER::klass();
-  (void)ECOMPANYCODESLE::klass();
-  (void)ECOMPANYNAMESLE::klass();
+  rt::register_class(COMPANY::klass());
+  rt::register_class(COMPANYSLEBROWSER::klass());
+  rt::register_class(ECOMPANYCODESLE::klass());
+  rt::register_class(ECOMPANYNAMESLE::klass());
 }
 
 }  // namespace quim::company
