@@ -146,6 +146,9 @@ const rt::ClassInfo& GLOBALTABLE::klass() {
   static const rt::ClassInfo c =
       table_class<GLOBALTABLE>("GLOBALTABLE")
           .access("GLOBALMIDSR", [](rt::Object&) { return Usual(GLOBALMIDSR()); })
+          .access("TRNIDDESC", [](rt::Object& o) { return Usual(static_cast<GLOBALTABLE&>(o).TRNIDDESC()); })
+          .access("USERIDDESC", [](rt::Object& o) { return Usual(static_cast<GLOBALTABLE&>(o).USERIDDESC()); })
+          .access("NUMBERVALUE", [](rt::Object& o) { return Usual(static_cast<GLOBALTABLE&>(o).NUMBERVALUE()); })
           .method("REFRESHDATA",
                   [](rt::Object& o, std::span<const Usual>) { return Usual(static_cast<GLOBALTABLE&>(o).REFRESHDATA()); })
           .method("GENMACHINEID",
@@ -496,6 +499,38 @@ std::string GLOBALTABLE::GENMACHINEID(const Usual& class_name) {
 
 bool GLOBALTABLE::DELMACHINEID(const Usual& class_name, const Usual& form_id) {
   return DELREC(form_id, Usual(true), Usual(GLOBALMIDSR()), class_name, Usual(true), Usual("T"));
+}
+
+// ============================================================ display accesses
+
+std::string GLOBALTABLE::TRNIDDESC() {
+  const std::string kind = USED() ? text("TRNID") : std::string();
+  const char* word = kind == "A"   ? "Appending"
+                     : kind == "M" ? "Editing"
+                     : kind == "C" ? "Canceled"
+                     : kind == "P" ? "Pending"
+                                   : "";
+  return pad_right(word, 10);
+}
+
+std::string GLOBALTABLE::USERIDDESC() {
+  const std::string id = USED() ? text("USERID") : std::string();
+  std::string out = pad_right(id.substr(0, std::min<std::size_t>(id.size(), 13)), 13);
+  const unsigned char last = id.empty() ? 0 : static_cast<unsigned char>(id.back());
+  if (last > 128) {
+    char counter[8];
+    std::snprintf(counter, sizeof counter, "%2d", last - 128);
+    out += counter;
+  } else {
+    out += "  ";
+  }
+  return out;
+}
+
+std::string GLOBALTABLE::NUMBERVALUE() {
+  std::string no = USED() ? text("NO") : std::string();
+  no.erase(0, no.find_first_not_of('0') == std::string::npos ? no.size() : no.find_first_not_of('0'));
+  return pad_right(no, 40);
 }
 
 // ============================================================ program-wide instance

@@ -83,6 +83,17 @@ class GLOBALTABLE final : public DBFSERVER {
   std::string GENMACHINEID(const rt::Usual& class_name);
   bool DELMACHINEID(const rt::Usual& class_name, const rt::Usual& form_id);
 
+  // ---- how the current row reads in the node-table viewer -------------------
+  // The kind in words, 10 characters: "Appending", "Editing", "Canceled",
+  // "Pending", or blanks for any other kind.
+  std::string TRNIDDESC();
+  // The holder's first 13 characters and, for a form identity (last
+  // character above code 128), the form counter right-aligned in two places;
+  // else two blanks.
+  std::string USERIDDESC();
+  // The number without its leading "0" characters, 40 characters.
+  std::string NUMBERVALUE();
+
  private:
   class TakeLock;
   std::string holder_of(const rt::Usual& holder) const;
