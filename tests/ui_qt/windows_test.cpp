@@ -26,6 +26,7 @@
 #include "ui/calendar.h"
 #include "ui/choicewin.h"
 #include "ui/datawindow.h"
+#include "ui/gridcolour.h"
 #include "ui/inputbox.h"
 #include "ui/listpicker.h"
 #include "ui/msgbox.h"
@@ -438,6 +439,35 @@ TEST_F(UiQtGridTest, GridBrowserDrawsOnlyTheRowsTheModelHolds) {
   view.sync();
   drawn->grab();
   EXPECT_EQ(drawn->painted_rows(), static_cast<int>(g->rows().size()));
+  g->USEWITHFS(nullptr);
+}
+
+TEST_F(UiQtGridTest, ColourConditionsPaintTheirCells) {
+  struct Case {
+    Usual given;
+    QColor drawn;
+  } cases[] = {{Usual(0x0000FFL), QColor(255, 0, 0)}, {Usual(0xFF0000L), QColor(0, 0, 255)},
+               {Usual("green"), QColor(0, 128, 0)}, {Usual(), QColor()}, {Usual(true), QColor()}};
+  for (const Case& c : cases) EXPECT_EQ(qt::GridView::colour_of(c.given), c.drawn) << c.given.str();
+
+  fill_items(10);
+  auto t = open_items();
+  auto g = make_grid();
+  g->USEWITHFS(t, {}, {}, {},
+               Array{Usual(Array{"Code", Symbol("CODE"), 10}), Usual(Array{"Name", Symbol("NAME"), 20})});
+  // Quantity 2 is the second row: a blue background (colour number 0x00BBGGRR).
+  g->add_colour_condition(
+      make_ref<ui::BCOLORCONDITION>(Usual("QTY == 2"), Ref<rt::Object>(), Usual(), Usual(0xFF0000L)));
+  g->go_top();
+  window_->SHOW();
+  WindowView view{Ref<Window>(window_.get())};
+  auto* drawn = dynamic_cast<qt::GridView*>(view.widget_for(*g));
+  ASSERT_NE(drawn, nullptr);
+  const QImage image = drawn->grab().toImage();
+  const int x = 3, row_h = g->row_height(), top = g->caption_height();
+  // Just inside each row's top edge, clear of the text.
+  EXPECT_EQ(image.pixelColor(x, top + row_h + 1), QColor(0, 0, 255));
+  EXPECT_NE(image.pixelColor(x, top + 2 * row_h + 1), QColor(0, 0, 255));
   g->USEWITHFS(nullptr);
 }
 

@@ -150,6 +150,15 @@ std::pair<int, int> GridView::cell_at(QPoint p) const {
   return {row, 0};
 }
 
+QColor GridView::colour_of(const rt::Usual& v) {
+  if (v.is_number()) {
+    const auto n = static_cast<std::uint32_t>(v.as_long());
+    return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF));
+  }
+  if (v.is_string()) return QColor::fromString(QString::fromStdString(std::string(v.as_string())));
+  return QColor();
+}
+
 void GridView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette& pal = palette();
@@ -178,17 +187,33 @@ void GridView::paintEvent(QPaintEvent*) {
     return;
   }
   const bool focused = view_.model().focused() == grid_.get();
+  const bool coloured = grid_->has_method(rt::Symbol("CELLCOLOURS"));
   int y = cap_h;
   for (std::size_t r = 0; r < rows.size() && y < height(); ++r, y += row_h) {
     const bool current = static_cast<int>(r) + 1 == grid_->current_row();
     for (const Drawn& d : cols) {
       const QRect cell(d.x, y, d.width, row_h);
       const bool current_cell = current && d.open + 1 == grid_->current_column();
+      // The colours the grid's colour conditions give this cell (nil: none
+      // apply): background, text, then the inactive and active selection's.
+      const rt::Usual given = !coloured ? rt::Usual() : grid_->send(rt::Symbol("CELLCOLOURS"), {rt::Usual(static_cast<std::int64_t>(r) + 1),
+                                                                       rt::Usual(static_cast<std::int64_t>(d.open) + 1)});
+      const rt::Array colours = given.is_array() ? given.as_array() : rt::Array();
+      auto colour = [&](std::size_t i, const QColor& otherwise) {  // i: 0-based kind
+        if (i < colours.size()) {
+          const QColor c = colour_of(colours[i + 1]);
+          if (c.isValid()) return c;
+        }
+        return otherwise;
+      };
       if (current) {
-        p.fillRect(cell, current_cell && focused ? pal.highlight() : pal.alternateBase());
-        p.setPen(current_cell && focused ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
+        const bool selected = current_cell && focused;
+        p.fillRect(cell, colour(selected ? 4 : 2, selected ? pal.highlight().color() : pal.alternateBase().color()));
+        p.setPen(colour(selected ? 5 : 3, selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text)));
       } else {
-        p.setPen(pal.color(QPalette::Text));
+        const QColor back = colour(0, QColor());
+        if (back.isValid()) p.fillRect(cell, back);
+        p.setPen(colour(1, pal.color(QPalette::Text)));
       }
       const auto ci = static_cast<std::size_t>(d.open);
       const QString text = ci < rows[r].cells.size() ? cell_text(rows[r].cells[ci]) : QString();

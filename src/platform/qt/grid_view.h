@@ -8,6 +8,7 @@
 // columns through the model.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include "platform/gui/controls.h"
@@ -34,6 +35,9 @@ class GridView : public QWidget {
   std::pair<int, int> cell_at(QPoint p) const;
   // The text a cell shows for a value.
   static QString cell_text(const rt::Usual& v);
+  // A colour the grid's model gives for a cell: a colour number
+  // (0x00BBGGRR) or a colour name; invalid for nil or anything else.
+  static QColor colour_of(const rt::Usual& v);
 
  protected:
   void paintEvent(QPaintEvent*) override;
