@@ -9,6 +9,7 @@
 #include "data/fieldspec.h"
 #include "platform/gui/controls.h"
 #include "platform/runtime/date.h"
+#include "ui/navigation.h"
 #include "ui/param_boxes.h"
 #include "util/strings.h"
 
@@ -255,6 +256,9 @@ bool PARAMETERCONTROL::SINGLELINEEDIT(int id) {
   const int y = base_line();
   Ref<Control> e = make(SYMACTUALCLASS, gui::ControlKind::Edit, SYMFIELD, CAPTION);
   e->set_geometry({COL + CAPTIONWIDTH + kCaptionGap, y - NEXTRALINES}, {SYMFIELDWIDTH, LINEHEIGHT + NEXTRALINES});
+  // The edit checks and converts its input through the row's field spec.
+  if (auto* t = dynamic_cast<TEXTCONTROL*>(e.get()); t && FIELDSPEC.is_object())
+    if (auto spec = rt::ref_cast<data::FIELDSPEC>(FIELDSPEC.as_object())) t->FIELDSPEC(spec);
   e->set_value(DEFAULTVAL.is_nil() ? Usual("") : DEFAULTVAL);
   put(e, true);
   return true;

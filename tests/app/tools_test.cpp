@@ -288,8 +288,7 @@ TEST_F(DateRange, ExitLeavesTheCallersDatesAlone) {
   EXPECT_EQ(upto, ymd(2013, 6, 30));
 }
 
-// Disabled: the parameter window does not yet pass this focus loss on to the call-back object.
-TEST_F(DateRange, DISABLED_ADateBeforeTheReportsLeavingItsFieldIsReportedAndKeepsTheFocus) {
+TEST_F(DateRange, ADateBeforeTheReportsLeavingItsFieldIsReportedAndKeepsTheFocus) {
   util::BoxRecorder boxes;
   host_.answer_modal([](gui::Window& w) {
     auto& p = dynamic_cast<ui::PARAMETERWINDOW&>(w);
