@@ -112,8 +112,14 @@ bool SELECTCOMPANY::UPDATEPARAM() {
 
 bool SELECTCOMPANY::SHOW() {
   rt::Ref<rt::Object> keep(this);
-  if (!OPARAMWINDOW || OPARAMWINDOW->destroyed()) return false;
-  if (!OPARAMWINDOW->SHOW(Usual())) return false;
+  // The window holds this prompt as its call-back object: it is let go once
+  // it has been shown, so that neither keeps the other alive.
+  rt::Ref<ui::PARAMETERWINDOW> w = OPARAMWINDOW;
+  if (!w || w->destroyed()) return false;
+  const bool ok = w->SHOW(Usual());
+  OPARAMWINDOW = nullptr;
+  if (!w->destroyed()) w->DESTROY();
+  if (!ok) return false;
   if (OCOMPANY && OCOMPANY->USED()) {
     OCOMPANY->SETORDER(Usual("CO_SR"));
     OCOMPANY->SEEK(Usual(MCOISNO));

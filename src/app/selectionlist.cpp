@@ -159,6 +159,12 @@ const rt::ClassInfo& SELECTIONLISTBOX::klass() {
                     self(o).DESELECTITEM(num(a, 0));
                     return Usual(true);
                   })
+          .method("CHANGESELECTED",
+                  [self](rt::Object& o, Args a) {
+                    const Usual range = a.empty() ? Usual() : a[0];
+                    self(o).CHANGESELECTED(range, a.size() > 1 && a[1].is_logic() && a[1].as_logic());
+                    return Usual(true);
+                  })
           .ivar(
               "CURRENTITEMNO", [self](rt::Object& o) { return Usual(static_cast<std::int64_t>(self(o).CURRENTITEMNO())); },
               [self](rt::Object& o, const Usual& v) {

@@ -229,6 +229,78 @@ TEST(SelectionList, AnOwnerWithoutCallBacksStillGetsMarks) {
   owner->DESTROY();
 }
 
+// An owner that hears of every change, with what it is given.
+class ListeningOwner : public gui::Window {
+ public:
+  static const rt::ClassInfo& klass() {
+    auto note = [](const char* what) {
+      return [what](rt::Object& o, std::span<const Usual> a) {
+        auto& self = static_cast<ListeningOwner&>(o);
+        std::string line = what;
+        for (const Usual& v : a) {
+          if (v.is_array()) {
+            line += " [";
+            for (const Usual& e : v.as_array().items()) line += e.to_text() + ",";
+            line += "]";
+          } else if (v.is_object()) {
+            line += v.as_object()->class_info().name() == "SELECTIONLISTBOX" ? " box" : " object";
+          } else {
+            line += " " + std::string(v.is_logic() ? (v.as_logic() ? "T" : "F") : v.to_text());
+          }
+        }
+        self.heard.push_back(line);
+        return Usual();
+      };
+    };
+    static const rt::ClassInfo c = rt::ClassInfo("SELECTIONLISTENINGOWNER", &gui::Window::klass())
+                                       .method("SELECTITEM", note("select"))
+                                       .method("DESELECTITEM", note("deselect"))
+                                       .method("CHANGESELECTED", note("change"));
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  std::vector<std::string> heard;
+};
+
+TEST(SelectionList, ChangeSelectedIsPassedOnWithoutTouchingTheMarks) {
+  auto owner = rt::make_ref<ListeningOwner>();
+  gui::Window::construct(*owner, {});
+  auto box = app::SELECTIONLISTBOX::make(*owner, "LBITEMS");
+  EXPECT_TRUE(box->LSENDCHANGESELECTED);
+  box->ADDITEM("One");
+  box->ADDITEM("Two");
+  box->SELECTITEM(2);
+  box->DESELECTITEM(2);
+  owner->heard.clear();
+
+  // Called directly and by name from stored code: the owner gets the range
+  // and the flag as they came; no item changes its mark.
+  box->CHANGESELECTED(Usual(rt::Array{Usual(1L), Usual(2L)}), true);
+  box->send(rt::Symbol("CHANGESELECTED"), {Usual(rt::Array{Usual(2L), Usual(2L)}), Usual(false)});
+  EXPECT_EQ(owner->heard, (std::vector<std::string>{"change [1,2,] T", "change [2,2,] F"}));
+  EXPECT_FALSE(box->ISSELECTEDCHR(1));
+  EXPECT_FALSE(box->ISSELECTEDCHR(2));
+
+  // The item number and the list box reach the owner with each toggle.
+  owner->heard.clear();
+  box->CURRENTITEMNO(1);
+  box->KEYUP(13);
+  box->KEYUP(13);
+  EXPECT_EQ(owner->heard, (std::vector<std::string>{"select 1 box", "deselect 1 box"}));
+  owner->DESTROY();
+}
+
+TEST(SelectionList, AnOwnerWithoutChangeSelectedHearsNothing) {
+  auto owner = rt::make_ref<gui::Window>();
+  gui::Window::construct(*owner, {});
+  auto box = app::SELECTIONLISTBOX::make(*owner, "LBITEMS");
+  EXPECT_FALSE(box->LSENDCHANGESELECTED);
+  box->ADDITEM("One");
+  box->CHANGESELECTED(Usual(rt::Array{Usual(1L), Usual(1L)}), true);  // no error, no mark
+  EXPECT_FALSE(box->ISSELECTEDCHR(1));
+  owner->DESTROY();
+}
+
 // ------------------------------------------------------------ date-range prompt
 
 class DateRange : public ::testing::Test {
