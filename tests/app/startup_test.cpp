@@ -18,6 +18,7 @@
 #include "platform/gui/driver.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/datawindow.h"
 #include "ui/inputbox.h"
 #include "util/messages.h"
 #include "util/paths.h"
@@ -182,6 +183,24 @@ TEST(SourceIdentity, EverySourceNamesTheSameReleaseAndTheDbfSourcesTheirMenus) {
 TEST(CompanyForm, FinancialYearOfTheWorkingDate) {
   EXPECT_EQ(company::financial_year_start(ymd(2008, 3, 10)), ymd(2007, 4, 1));
   EXPECT_EQ(company::financial_year_start(ymd(2008, 4, 1)), ymd(2008, 4, 1));
+}
+
+TEST(Shell, ClosingLetsGoOfTheWindowLastMadeCurrent) {
+  // A data window made current is held by the shell and holds the shell as
+  // its owner: closing the shell must free both.
+  gui::ScriptedHost host;
+  gui::HostGuard guard(host);
+  auto shell = rt::make_ref<app::MAINWINDOW>();
+  gui::Window::construct(*shell, {});
+  auto form = rt::make_ref<ui::TBDATAWINDOW>();
+  gui::Window::construct(*form, shell);
+  shell->set(rt::Symbol("CURRENTWINDOW"), Usual(rt::Ref<rt::Object>(form)));
+  EXPECT_EQ(shell->CURRENTWINDOW.get(), static_cast<rt::Object*>(form.get()));
+  const int held = form->ref_count();
+  shell->DESTROY();
+  EXPECT_TRUE(form->destroyed());
+  EXPECT_EQ(shell->CURRENTWINDOW, nullptr);
+  EXPECT_EQ(form->ref_count(), held - 1);
 }
 
 TEST(Shell, NameDispatchAndStatusDate) {
