@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,11 @@ class TESTLIST : public TBTABLE {
     set_caption("Test List");
     Ref<util::TableServer> s = server;
     if (!s) {
-      own = data::open_table<TBLTEST>();
+      // A lookup list's table is opened read-only.
+      data::InitArgs a;
+      if (READONLY) a.read_only = Usual(true);
+      a.order = Usual("TT_CD");
+      own = data::open_table<TBLTEST>(a);
       s = Ref<util::TableServer>(own.get());
     }
     ODCBROWSER->USEWITHFS(s, {}, {}, {},
@@ -647,6 +652,182 @@ TEST_F(TableTest, ACellEditOnARecordLockedElsewhereWritesNothing) {
   auto t = data::open_table<TBLTEST>();
   t->GOTOP();
   EXPECT_EQ(trimmed(t->FIELDGET(Usual("NAME"))), "Alpha");
+}
+
+// ---------------------------------------------------------------- lookup lists
+
+// The lookup field a list is opened for: it answers the names the list asks
+// of it and counts what the list does to it.
+class TestLookup final : public ui::TBSINGLELINEEDIT {
+ public:
+  TBTABLE* list = nullptr;
+  std::string search;
+  bool allow_new = false;
+  int closes = 0;
+  int double_clicks = 0;
+  TestLookup() : TBSINGLELINEEDIT("LOOKUP") { FIELDSPEC(make_ref<data::CHARACTER5>()); }
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TESTLOOKUP", &ui::TBSINGLELINEEDIT::klass())
+            .ivar("USEARCHVALUE", [](rt::Object& o) { return Usual(me(o).search); },
+                  [](rt::Object& o, const Usual& v) { me(o).search = v.is_string() ? v.str() : std::string(); })
+            .access("TAG", [](rt::Object&) { return Usual(""); })
+            .access("ALLOWNEW", [](rt::Object& o) { return Usual(me(o).allow_new); })
+            .access("KEYDOWNONSELECTION", [](rt::Object&) { return Usual(true); })
+            .access("LOSTFOCUSONDOUBLECLICK", [](rt::Object&) { return Usual(true); })
+            .access("ORDERKEYVAL",
+                    [](rt::Object& o) {
+                      auto* d = dynamic_cast<data::DBFSERVER*>(me(o).list->server());
+                      return d && !d->EOF_() ? d->ORDERKEYVAL() : Usual();
+                    })
+            .method("SERVERSEEK",
+                    [](rt::Object& o, std::span<const Usual> a) {
+                      auto* d = dynamic_cast<data::DBFSERVER*>(me(o).list->server());
+                      return Usual(d->SEEK(a[0], a.size() > 1 ? a[1] : Usual()));
+                    })
+            .method("CLOSETABLE", [](rt::Object& o, std::span<const Usual>) { ++me(o).closes; return Usual(true); })
+            .method("CELLDOUBLECLICK", [](rt::Object& o, std::span<const Usual>) {
+              ++me(o).double_clicks;
+              return Usual(true);
+            });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+ private:
+  static TestLookup& me(rt::Object& o) { return static_cast<TestLookup&>(o); }
+};
+
+// The window holding the lookup field; counts the Enter keys it receives.
+class FieldWindow final : public gui::Window {
+ public:
+  int enters = 0;
+
+ protected:
+  void on_key_down(const gui::Event& e) override {
+    if (e.key == vk::RETURN) ++enters;
+    gui::Window::on_key_down(e);
+  }
+};
+
+class LookupList : public TableTest {
+ protected:
+  LookupList() {
+    for (const char* c : {"A1", "B1", "B2", "C1"}) add(c);
+    window_ = make_ref<FieldWindow>();
+    gui::Window::construct(*window_, owner_);
+    window_->set_geometry({10, 300}, {300, 100});
+    field_ = make_ref<TestLookup>();
+    window_->add_control(Ref<Control>(field_.get()));
+    field_->set_geometry({20, 40}, {60, 20});
+    window_->SHOW();
+    list_ = open_list(Usual(Array{true, true, Usual(Ref<rt::Object>(field_.get())), "TT_CD"}));
+    field_->list = list_.get();
+  }
+  ~LookupList() override {
+    field_->list = nullptr;
+    window_->DESTROY();
+  }
+  // Shows the list for the text in the field, as the field does.
+  void look_up(const char* text) {
+    field_->set_value(Usual(text));
+    list_->SHOW();
+  }
+  std::string field_text() const { return trimmed(field_->value()); }
+
+  Ref<FieldWindow> window_;
+  Ref<TestLookup> field_;
+  Ref<TESTLIST> list_;
+};
+
+TEST_F(LookupList, APickHandsTheKeyToTheFieldAndPostsOneEnter) {
+  EXPECT_TRUE(list_->READONLY);
+  EXPECT_TRUE(srv(*list_).READONLY());
+  look_up("B");
+  EXPECT_TRUE(list_->visible());
+  EXPECT_EQ(code_at(*list_), "B1");
+  EXPECT_EQ(field_text(), "B_");
+  gui::Driver(*list_).key(vk::DOWN);
+  EXPECT_EQ(code_at(*list_), "B2");
+  gui::Driver(*list_).key(vk::of_char('S'), gui::ModAlt);
+  window_->drain_posted();
+  // Hidden, not destroyed: kept for the next look-up.
+  EXPECT_FALSE(list_->visible());
+  EXPECT_FALSE(list_->destroyed());
+  EXPECT_EQ(field_text(), "B2");
+  EXPECT_EQ(field_->double_clicks, 1);
+  EXPECT_EQ(field_->closes, 1);
+  EXPECT_EQ(window_->enters, 1);
+  EXPECT_FALSE(list_->LPICKED);
+
+  // Closing by Escape on a matching key hands the key back with no Enter.
+  look_up("C1");
+  EXPECT_EQ(field_text(), "C1_");
+  gui::Driver(*list_).key(vk::ESCAPE);
+  window_->drain_posted();
+  EXPECT_FALSE(list_->visible());
+  EXPECT_EQ(field_text(), "C1");
+  EXPECT_EQ(field_->closes, 2);
+  EXPECT_EQ(window_->enters, 1);
+}
+
+TEST_F(LookupList, ATextMatchingNoKeyGoesBackWithTheCaretAfterIt) {
+  look_up("B");  // two keys begin with B: the text stays as typed
+  gui::Driver(*list_).key(vk::ESCAPE);
+  window_->drain_posted();
+  EXPECT_EQ(field_text(), "B");
+  EXPECT_EQ(field_->closes, 1);
+  EXPECT_EQ(window_->enters, 0);
+  EXPECT_EQ(field_->selection_range(), (std::pair<int, int>{1, 1}));
+}
+
+TEST_F(LookupList, AnAddThroughTheFormEndsOnTheNewRecordAndTheFieldGetsItsKey) {
+  look_up("A");
+  list_->TBADD();
+  Ref<TBLTESTFORM> f(form(*list_));
+  ASSERT_TRUE(f);
+  // The form works on a writable server of its own; the list's stays read-only.
+  EXPECT_NE(f->SERVER(), &srv(*list_));
+  EXPECT_FALSE(f->SERVER()->READONLY());
+  f->set("CODE", "BB9");
+  f->set("NAME", "New");
+  EXPECT_TRUE(f->TBOK());
+  if (f->visible()) EXPECT_TRUE(f->TBCANCEL());
+  // The list is back, on the new record, searching for its key.
+  EXPECT_TRUE(list_->visible());
+  EXPECT_EQ(code_at(*list_), "BB9");
+  EXPECT_EQ(field_->search, "BB9");
+  EXPECT_TRUE(srv(*list_).READONLY());
+  gui::Driver(*list_).key(vk::ESCAPE);
+  EXPECT_EQ(field_text(), "BB9");
+  EXPECT_EQ(stored_codes(), (std::vector<std::string>{"A1", "B1", "B2", "C1", "BB9"}));
+  // Closing the list closes the form's server with the form.
+  Ref<data::DBFSERVER> form_server(f->SERVER());
+  list_->FOREIGNSLE = nullptr;
+  EXPECT_TRUE(list_->TBEXIT());
+  EXPECT_FALSE(form_server->USED());
+}
+
+TEST_F(TableTest, AMasterListThatPicksClosesOnSelect) {
+  add("A1");
+  struct Way {
+    const char* name;
+    std::function<void(TBTABLE&)> pick;
+  };
+  const Way ways[] = {
+      {"Alt+S", [](TBTABLE& l) { gui::Driver(l).key(vk::of_char('S'), gui::ModAlt); }},
+      {"Select button", [](TBTABLE& l) { gui::Driver(l).click("TBSELECT"); }},
+      {"double click", [](TBTABLE& l) { l.CELLDOUBLECLICK(); }},
+  };
+  for (const Way& w : ways) {
+    auto l = shown_list(Usual(Array{false, true}));
+    w.pick(*l);
+    EXPECT_TRUE(l->destroyed()) << w.name;
+  }
+  // Without pick-by-Enter, Select does nothing.
+  auto l = shown_list(Usual(Array{false, false}));
+  l->TBSELECT();
+  EXPECT_FALSE(l->destroyed());
 }
 
 }  // namespace
