@@ -212,6 +212,10 @@ bool CLEARALL(ui::TBDATAWINDOW& window) {
 void register_form_tool_classes() {
   rt::register_class(TIMECHECKER::klass());
   rt::register_class(TBCOMBOBOXCOMPARISON::klass());
+  // Every data window answers CLEARALL by name.
+  ui::TBDATAWINDOW::klass().add_method("CLEARALL", [](rt::Object& o, std::span<const Usual>) {
+    return Usual(CLEARALL(static_cast<ui::TBDATAWINDOW&>(o)));
+  });
 }
 
 }  // namespace quim::app

@@ -395,7 +395,8 @@ TEST(ClearAll, EmptiesEditsAndCombosByTypeAndLeavesOtherControls) {
   auto num = add(rt::make_ref<ui::TBSINGLELINEEDIT>("N"), Usual(12.5));
   auto text = add(rt::make_ref<ui::TBCOMBOBOX>("C"), Usual("abc"));
   auto check = add(rt::make_ref<gui::Control>(gui::ControlKind::CheckBox, "K"), Usual(true));
-  EXPECT_TRUE(app::CLEARALL(*w));
+  app::register_form_tool_classes();
+  EXPECT_TRUE(w->send(rt::Symbol("ClearAll")).as_logic());  // by name, as forms call it
   EXPECT_TRUE(date->value().is_date() && date->value().as_date().empty());
   EXPECT_EQ(num->value().as_double(), 0.0);
   EXPECT_EQ(text->value().str(), "");

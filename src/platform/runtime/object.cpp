@@ -21,6 +21,7 @@ ClassInfo&& ClassInfo::method(std::string_view name, Method m) && {
   methods_[Symbol(name)] = std::move(m);
   return std::move(*this);
 }
+void ClassInfo::add_method(std::string_view name, Method m) const { methods_.try_emplace(Symbol(name), std::move(m)); }
 ClassInfo&& ClassInfo::access(std::string_view name, Access a) && {
   accesses_[Symbol(name)] = std::move(a);
   return std::move(*this);

@@ -50,6 +50,10 @@ class ClassInfo {
   ClassInfo&& assign(std::string_view name, Assign a) &&;
   // An instance variable: an access and an assign of one name, listed in order.
   ClassInfo&& ivar(std::string_view name, Access get, Assign set) &&;
+  // A method added to a finished class by a layer above it (its objects
+  // answer it by name from then on); a method of that name already on the
+  // class itself is kept.
+  void add_method(std::string_view name, Method m) const;
 
   Symbol name() const { return name_; }
   const ClassInfo* super() const { return super_; }
@@ -66,7 +70,7 @@ class ClassInfo {
   Symbol name_;
   const ClassInfo* super_;
   Factory factory_;
-  std::unordered_map<Symbol, Method> methods_;
+  mutable std::unordered_map<Symbol, Method> methods_;  // add_method extends it
   std::unordered_map<Symbol, Access> accesses_;
   std::unordered_map<Symbol, Assign> assigns_;
   std::vector<Symbol> ivars_;
@@ -104,9 +108,9 @@ Ref<Object> create_object(Symbol class_name);
 bool class_exists(Symbol class_name);
 const ClassInfo* find_class(Symbol class_name);
 
-// Registration happens when a ClassInfo with a factory is built; classes
-// that must be creatable by name before first use call this from an
-// initialiser of their library.
+// Makes a class creatable and findable by name. Nothing registers itself:
+// each library's register function calls this for its classes, and the
+// program calls those functions at start.
 void register_class(const ClassInfo& c);
 
 }  // namespace quim::rt

@@ -64,4 +64,13 @@ TEST(Object, CreateByNameSendAndIvars) {
   EXPECT_EQ(p->class_info().ivars().size(), 2u);
   EXPECT_THROW(p->send("NOPE"), RuntimeError);
   EXPECT_FALSE(create_object("NOCLASS"));
+
+  // A layer above adds a method to the finished class; the class's own
+  // method of a name is kept.
+  Point::klass().add_method("DOUBLEX", [](Object& o, std::span<const Usual>) {
+    return Usual(static_cast<Point&>(o).x * 2);
+  });
+  Point::klass().add_method("SUM", [](Object&, std::span<const Usual>) { return Usual(-1); });
+  EXPECT_EQ(p->send("doublex").as_long(), 4);
+  EXPECT_EQ(p->send("SUM").as_long(), 7);
 }
