@@ -233,9 +233,12 @@ bool TRNLOGBROWSER::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util:
   if (!MSEQNO.empty()) caption += " NO. " + util::trim(MSEQNO);
   set_caption(caption);
 
-  ODCBROWSER->USEWITHFS(Ref<util::TableServer>(log_.get()), {}, {}, {},
-                        Usual(GETBROWSERCOL(log_->LOGFIELDDESCSTRU())));
+  // A log that could not be opened (held exclusively elsewhere) is not
+  // bound: the list stays empty.
+  Ref<util::TableServer> shown;
   if (log_->USED()) {
+    shown = Ref<util::TableServer>(log_.get());
+    ODCBROWSER->USEWITHFS(shown, {}, {}, {}, Usual(GETBROWSERCOL(log_->LOGFIELDDESCSTRU())));
     const Usual key(CTRNID + MSEQNO);
     log_->ORDERSCOPE(0, key);
     log_->ORDERSCOPE(1, key);
@@ -249,8 +252,7 @@ bool TRNLOGBROWSER::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util:
   options.modify = false;
   options.remove = true;
   options.print = true;
-  const bool ok =
-      TBTABLE::POSTINIT(std::move(owner), id, Ref<util::TableServer>(log_.get()), list_options, options);
+  const bool ok = TBTABLE::POSTINIT(std::move(owner), id, shown, list_options, options);
   LSENDTRNLOGSELECT = has_method(Symbol("TRNLOGSELECT"));
   return ok;
 }

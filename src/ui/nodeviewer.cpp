@@ -61,7 +61,12 @@ bool VIEWGLOBAL::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::Ta
   AUTOCLOSESERVER_ = false;
   TBWINDOWSYM = kNoForm;
   set_caption("View Global Table (Machine Id : " + util::trim(data::machine_id()) + ")");
-  ODCBROWSER->USEWITHFS(Ref<util::TableServer>(table_.get()), {}, {}, {}, Usual(GETCOLS()));
+  // A table held exclusively elsewhere is not bound: the list stays empty.
+  Ref<util::TableServer> shown;
+  if (table_->USED()) {
+    shown = Ref<util::TableServer>(table_.get());
+    ODCBROWSER->USEWITHFS(shown, {}, {}, {}, Usual(GETCOLS()));
+  }
   timer_id_ = gui::start_timer(*this, std::chrono::seconds(1), [](Window& w) {
     if (auto* v = dynamic_cast<VIEWGLOBAL*>(&w)) v->TIMER();
   });
@@ -71,7 +76,7 @@ bool VIEWGLOBAL::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::Ta
   options.modify = false;
   options.remove = false;
   options.print = false;
-  return TBTABLE::POSTINIT(std::move(owner), id, Ref<util::TableServer>(table_.get()), extra, options);
+  return TBTABLE::POSTINIT(std::move(owner), id, shown, extra, options);
 }
 
 bool VIEWGLOBAL::ADDTOOLBAR() {

@@ -383,6 +383,23 @@ TEST_F(LogBrowserTest, RemovingTheWholeLog) {
   EXPECT_EQ(log->LASTREC(), 0);
 }
 
+TEST_F(LogBrowserTest, ALogHeldExclusivelyElsewhereLeavesTheListEmpty) {
+  add({"LOGTESTHDR", "SI0042", false});
+  data::InitArgs exclusive;
+  exclusive.shared = Usual(false);
+  auto holder = data::open_table<data::TRNLOG>(exclusive);
+  ASSERT_TRUE(holder->USED());
+  auto b = open(kDist);
+  EXPECT_FALSE(b->log()->USED());
+  EXPECT_TRUE(shown(*b).empty());
+  EXPECT_TRUE(b->TBSELECT());
+  answer(host_, "Verify Log", "PBYES");
+  EXPECT_TRUE(b->UPDATEVERIFIED());
+  b->DESTROY();
+  holder->CLOSE();
+  EXPECT_EQ(stored(), std::vector<std::string>{"LOGTESTHDR/SI0042"});
+}
+
 TEST_F(LogBrowserTest, MarkingAnEntryVerified) {
   add({"LOGTESTHDR", "SI0042", false});
   auto b = open(kDist);

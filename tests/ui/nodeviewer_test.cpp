@@ -199,4 +199,22 @@ TEST_F(NodeViewerTest, ARowLockedByAStationIsLeftAsItIs) {
   EXPECT_EQ(kind_of(1), "M");
 }
 
+TEST_F(NodeViewerTest, ATableHeldExclusivelyElsewhereLeavesTheListEmpty) {
+  other_->CLOSE();
+  data::InitArgs a;
+  a.shared = Usual(false);
+  auto holder = data::open_table<GLOBALTABLE>(a);
+  ASSERT_TRUE(holder->USED());
+  // No box is scripted: the viewer reports nothing itself.
+  auto v = open_viewer();
+  EXPECT_FALSE(v->node_table()->USED());
+  EXPECT_TRUE(shown().empty());
+  gui::fire_timer(v->timer_id());
+  EXPECT_TRUE(shown().empty());
+  answer(host_, "View Global", "PBYES");
+  EXPECT_FALSE(v->MARKCANCEL());
+  v->DESTROY();
+  holder->CLOSE();
+}
+
 }  // namespace
