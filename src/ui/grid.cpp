@@ -891,10 +891,13 @@ gui::Grid::ScrollBar TBBROWSER::scroll_bar() {
   b.scale = scroll_scale_;
   b.range = n / scroll_scale_;
   if (rows().empty()) return b;
+  // Only a question: the server goes back to its record and nothing is
+  // reported, so a renderer asking while it redraws is not asked to redraw.
+  const std::int64_t here = server_->recno();
   following_ = false;
   if (rows_source_->go_to(top_position())) b.position = rows_source_->ordinal() / scroll_scale_;
   following_ = true;
-  rows_changed();
+  if (server_->recno() != here) server_->go_to(here);
   return b;
 }
 

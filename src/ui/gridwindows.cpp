@@ -149,6 +149,8 @@ Ref<BROWSERSEARCHWINDOW> BROWSERSEARCHWINDOW::open(Window& owner, TBBROWSER& gri
   w->ADDPARAM(3, 2, "", width, Symbol("CTEXT"), 1, "", {}, Symbol("TBFIXEDTEXT"));
   w->DRAWPARAM("Search", Usual(Array{Usual(0L), Usual(0L)}), {}, Usual(true), {}, {}, Usual(true));
   if (Control* text = w->GETCONTROL(Symbol("CTEXT"))) {
+    text->set_alignment(gui::TextAlignment::Centre);
+    text->set_font(kStatusFont);
     text->set_caption("");
     text->set_visible(false);
   }

@@ -58,9 +58,8 @@ class BROWSERSEARCHWINDOW : public PARAMETERWINDOW {
   bool SETVALUE(const rt::Usual& value, const rt::Usual& case_sensitive = {}, const rt::Usual& exact = {},
                 const rt::Usual& from_first = {});
   TBBROWSER* OTBBROWSER = nullptr;
-  // How the status text CTEXT is drawn: centred, in its own font.
-  static constexpr int kStatusAlignment = 2;  // 0 left, 1 right, 2 centre
-  gui::FontChoice STATUSFONT{"MS Sans Serif", 10, true};
+  // The font of the status text CTEXT, which is drawn centred.
+  static inline const gui::Font kStatusFont{"MS Sans Serif", 10, true};
 
  protected:
   void on_key_down(const gui::Event& e) override;

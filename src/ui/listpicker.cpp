@@ -153,6 +153,15 @@ ListWindowPlacement list_window_placement(const rt::Array& choices, std::optiona
   return p;
 }
 
+TBLISTLISTBOX::TBLISTLISTBOX(std::string_view name) : Control(gui::ControlKind::ListBox, name) {}
+
+const rt::ClassInfo& TBLISTLISTBOX::klass() {
+  static const rt::ClassInfo c = rt::ClassInfo("TBLISTLISTBOX", &Control::klass()).factory([] {
+    return Ref<rt::Object>(rt::make_ref<TBLISTLISTBOX>());
+  });
+  return c;
+}
+
 TBLISTWINDOW::TBLISTWINDOW() { set_window_kind(gui::WindowKind::BorderlessPopup); }
 
 Ref<TBLISTWINDOW> TBLISTWINDOW::make(Ref<Window> owner) {
@@ -164,7 +173,7 @@ Ref<TBLISTWINDOW> TBLISTWINDOW::make(Ref<Window> owner) {
 void TBLISTWINDOW::INIT() {
   set_caption("List");
   set_geometry({}, {gui::du_to_px_x(25), gui::du_to_px_y(17)});
-  auto list = rt::make_ref<Control>(gui::ControlKind::ListBox, "CHOICELIST");
+  auto list = rt::make_ref<TBLISTLISTBOX>("CHOICELIST");
   list->set_geometry({}, size());
   ODCCHOICELIST = &add_control(list);
 }
@@ -242,6 +251,7 @@ const rt::ClassInfo& TBLISTWINDOW::klass() {
 void register_list_picker_classes() {
   rt::register_class(TBLISTSLE::klass());
   rt::register_class(TBLISTWINDOW::klass());
+  rt::register_class(TBLISTLISTBOX::klass());
 }
 
 }  // namespace quim::ui

@@ -43,6 +43,16 @@ std::string choice_text(const rt::Usual& choice);
 // constants (10 when none is installed).
 int tooltip_lines_limit();
 
+// The list of TBLISTWINDOW: a list box that never takes the focus colour
+// the program's edits and lists show while they have the focus, so the
+// picked line stands out on its own. Everything else is the plain list box.
+class TBLISTLISTBOX : public Control {
+ public:
+  explicit TBLISTLISTBOX(std::string_view name = "CHOICELIST");
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+
 class TBLISTWINDOW : public TBDIALOGWINDOW {
  public:
   TBLISTWINDOW();

@@ -304,6 +304,15 @@ Ref<gui::Window> make_difference_window(Ref<gui::Window> owner, const std::vecto
   w->DRAWPARAM(Usual("Comparision With Dos System Parameters"), Usual(rt::Array{Usual(long{at.x}), Usual(long{at.y})}),
                Usual(), Usual(false));
   w->set_geometry(w->origin(), {w->size().width, std::min(w->size().height + 10, 500)});
+  // Headings bold and underlined; the differences in a fixed-pitch face so
+  // their padded columns line up.
+  const gui::Font heading{"MS SANS SERIF", 8, true, false, true};
+  const gui::Font row{"Courier New", 8};
+  for (const char* name : {"HEADING1", "HEADING2", "HEADING3"})
+    if (gui::Control* c = w->control(Symbol(name))) c->set_font(heading);
+  for (std::size_t k = 0; k < diffs.size(); ++k)
+    for (const char* col : {"1", "2", "3"})
+      if (gui::Control* c = w->control(Symbol("Diff" + std::to_string(k + 1) + col))) c->set_font(row);
   return Ref<gui::Window>(w.get());
 }
 

@@ -76,6 +76,11 @@ TEST_F(GridWindowsTest, SearchWindowIsLaidOutFromItsRowsAndAltOSearches) {
   EXPECT_TRUE((d.value("LGOTOP")).as_logic());
   EXPECT_FALSE(d.visible("CTEXT"));
   EXPECT_EQ(d.caption("CTEXT"), "");
+  // The status text is centred, in bold 10-point type of its own.
+  const gui::Control& status = *w->control(Symbol("CTEXT"));
+  EXPECT_EQ(status.alignment(), gui::TextAlignment::Centre);
+  ASSERT_TRUE(status.font());
+  EXPECT_EQ(*status.font(), (gui::Font{"MS Sans Serif", 10, true}));
   EXPECT_EQ(d.caption("PUSHOKBUTTON"), "&Ok");
   w->SETVALUE(Usual("item 1"), {}, Usual(false));
   host_.answer_modal([&](gui::Window& win) {
@@ -92,6 +97,39 @@ TEST_F(GridWindowsTest, SearchWindowIsLaidOutFromItsRowsAndAltOSearches) {
   });
   EXPECT_FALSE((w->RUN()).as_logic());
   EXPECT_EQ(t->RECNO(), 10);
+}
+
+// Counts the changes a window reports, as a renderer would see them.
+struct ChangeCounter : gui::WindowObserver {
+  int changes = 0;
+  void model_changed(const gui::Change&) override { ++changes; }
+};
+
+TEST_F(GridWindowsTest, AskingForTheScrollBarMovesAndReportsNothing) {
+  fill_items(40);
+  auto t = open_items();
+  t->GOTO(1);
+  auto g = item_grid(t);
+  g->page_down();
+  g->down();
+  const Usual current = g->current_position();
+  ASSERT_TRUE(current.is_number());
+  // The server stands elsewhere (a lookup of the owner's); a question about
+  // the bar leaves it there and tells the window nothing.
+  t->GOTO(3);
+  ChangeCounter seen;
+  window_->add_observer(&seen);
+  const gui::Grid::ScrollBar bar = g->scroll_bar();
+  window_->remove_observer(&seen);
+  EXPECT_EQ(seen.changes, 0);
+  EXPECT_EQ(t->RECNO(), 3);
+  EXPECT_EQ(g->current_position().as_long(), current.as_long());
+  EXPECT_EQ(bar.range, 40);
+  EXPECT_GT(bar.position, 0);  // the top row is no longer the first
+  // Dragging the thumb still moves the rows and the server with them.
+  EXPECT_TRUE(g->scroll_to(0));
+  EXPECT_EQ(g->top_position().as_long(), 1);
+  EXPECT_EQ(t->RECNO(), g->current_position().as_long());
 }
 
 TEST_F(GridWindowsTest, FilterWindowRowsAndNumbersOfEitherKind) {

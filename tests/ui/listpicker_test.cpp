@@ -59,6 +59,24 @@ TEST(ListPicker, PlacementUnderTheField) {
   EXPECT_DOUBLE_EQ(none.height, 21);
 }
 
+TEST(ListPicker, TheListIsItsOwnClassWithoutTheFocusColour) {
+  ui::register_list_picker_classes();
+  Ref<rt::Object> made = rt::create_object(rt::Symbol("TBLISTLISTBOX"));
+  auto* list = dynamic_cast<gui::Control*>(made.get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->kind(), gui::ControlKind::ListBox);
+  // Not one of the program's text controls, which take the focus colour.
+  EXPECT_EQ(dynamic_cast<ui::TEXTCONTROL*>(list), nullptr);
+  ScriptedHost host;
+  HostGuard g{host};
+  Form f;
+  host.answer_modal([](Window& w) {
+    EXPECT_TRUE(Driver(w).control("CHOICELIST").is_instance_of(rt::Symbol("TBLISTLISTBOX")));
+    return Usual();
+  });
+  Driver(*f.w).key(vk::F4);
+}
+
 TEST(ListPicker, EnterPicksAndTheFocusMovesOn) {
   ScriptedHost host;
   HostGuard g{host};

@@ -443,6 +443,19 @@ TEST(OldConstants, FileByPrincipalAndTheWindowOrTheBox) {
   EXPECT_EQ(dw.caption("Diff11"), "Consider batches having negative charged");
   EXPECT_EQ(dw.caption("HEADING2"), "In Windows");
   EXPECT_EQ(dw.caption("Diff402"), "T                 ");  // padded to 18
+  // Headings bold and underlined, the differences in a fixed-pitch face,
+  // the Exit button in the window's own font.
+  const gui::Font heading{"MS SANS SERIF", 8, true, false, true};
+  const gui::Font row{"Courier New", 8};
+  for (const char* name : {"HEADING1", "HEADING2", "HEADING3"}) {
+    ASSERT_TRUE(w->control(Symbol(name))->font()) << name;
+    EXPECT_EQ(*w->control(Symbol(name))->font(), heading) << name;
+  }
+  for (const char* name : {"Diff11", "Diff12", "Diff13", "Diff401", "Diff403"}) {
+    ASSERT_TRUE(w->control(Symbol(name))->font()) << name;
+    EXPECT_EQ(*w->control(Symbol(name))->font(), row) << name;
+  }
+  EXPECT_FALSE(w->control(Symbol("DESTROY"))->font());
   dw.click("DESTROY");
   EXPECT_TRUE(w->destroyed());
 }

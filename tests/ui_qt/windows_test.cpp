@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "data/dbfcreate.h"
+#include "data/fieldspecs.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/qt/grid_view.h"
@@ -26,10 +29,13 @@
 #include "ui/calendar.h"
 #include "ui/choicewin.h"
 #include "ui/datawindow.h"
+#include "ui/edits.h"
+#include "ui/form.h"
 #include "ui/gridcolour.h"
 #include "ui/inputbox.h"
 #include "ui/listpicker.h"
 #include "ui/msgbox.h"
+#include "ui/oldconst.h"
 #include "ui/paramwindow.h"
 #include "ui/passworddlg.h"
 #include "ui/progresswin.h"
@@ -37,6 +43,7 @@
 #include "ui/table.h"
 #include "ui/waitwin.h"
 #include "ui/grid_test_support.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -122,6 +129,14 @@ int expect_matches(WindowView& v, Window& w) {
     } else if (auto* grid = dynamic_cast<qt::GridView*>(widget)) {
       grid->grab();  // paints
       EXPECT_EQ(grid->painted_rows(), static_cast<int>(grid->grid().rows().size()));
+    }
+    // A control with a font of its own is drawn in that style and size.
+    if (const auto& f = c->font()) {
+      const QFont got = widget->font();
+      EXPECT_EQ(got.bold(), f->bold);
+      EXPECT_EQ(got.italic(), f->italic);
+      EXPECT_EQ(got.underline(), f->underline);
+      if (f->point_size > 0) EXPECT_EQ(got.pointSize(), f->point_size);
     }
   }
   return n;
@@ -350,6 +365,163 @@ TEST_F(UiQtTest, ListPickerWindow) {
   EXPECT_GT(checked, 0);
   EXPECT_EQ(shown_lines, 3);
   owner->DESTROY();
+}
+
+TEST_F(UiQtTest, FixedTextsDrawTheirOwnFontAndAlignment) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  // The old-constants difference window: bold underlined headings, rows in
+  // a fixed-pitch face (none of those Windows faces is on this machine).
+  Ref<Window> w = ui::make_difference_window(nullptr, {{"Use Batch No.", "T", "F"}});
+  WindowView view{w};
+  EXPECT_EQ(expect_matches(view, *w), static_cast<int>(w->controls().size()));
+  auto* heading = qobject_cast<QLabel*>(view.widget_for(w->control_or_throw(Symbol("HEADING1"))));
+  auto* row = qobject_cast<QLabel*>(view.widget_for(w->control_or_throw(Symbol("Diff11"))));
+  ASSERT_TRUE(heading && row);
+  EXPECT_TRUE(heading->font().bold());
+  EXPECT_TRUE(heading->font().underline());
+  EXPECT_FALSE(QFontInfo(heading->font()).fixedPitch());
+  EXPECT_FALSE(row->font().bold());
+  EXPECT_TRUE(QFontInfo(row->font()).fixedPitch());
+  // Centred and back; a font taken away gives the window's own again.
+  Control& text = w->control_or_throw(Symbol("Diff12"));
+  auto* label = qobject_cast<QLabel*>(view.widget_for(text));
+  text.set_alignment(gui::TextAlignment::Centre);
+  EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+  text.set_alignment(gui::TextAlignment::Right);
+  EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+  w->control_or_throw(Symbol("HEADING1")).set_font(std::nullopt);
+  EXPECT_FALSE(heading->font().bold());
+  EXPECT_FALSE(heading->font().underline());
+  EXPECT_EQ(heading->font(), view.widget()->font());
+  w->DESTROY();
+}
+
+// ---- the entry form over a small table ------------------------------------
+
+rt::Date ymd(int y, int m, int d) { return rt::Date::from_ymd(y, m, d); }
+
+// The company's dates, as far as the form asks them.
+class FormGlobals final : public rt::Object {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo("FORMGLOBALS")
+            .access("LOCKDATE", [](rt::Object&) { return Usual(ymd(2024, 6, 30)); })
+            .access("STARTFY", [](rt::Object&) { return Usual(ymd(2024, 4, 1)); })
+            .access("ENDFY", [](rt::Object&) { return Usual(ymd(2025, 3, 31)); })
+            .access("SUPERUSER", [](rt::Object&) { return Usual(false); })
+            .access("ALLOWALL", [](rt::Object&) { return Usual(false); })
+            .access("CUSERCODE", [](rt::Object&) { return Usual("OPER"); })
+            .access("CURRENTDATE", [](rt::Object&) { return Usual(ymd(2024, 7, 15)); });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+
+Usual spec(Ref<data::FIELDSPEC> s) { return Usual(Ref<rt::Object>(std::move(s))); }
+
+class QTFORMTABLE final : public data::DBFSERVER {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = data::table_class<QTFORMTABLE>("QTFORMTABLE");
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  Array FIELDDESC() const override {
+    return Array{Usual(Array{Symbol("CODE"), "CODE", spec(make_ref<data::CHARACTER6>()), "Code"}),
+                 Usual(Array{Symbol("NAME"), "NAME", spec(make_ref<data::CHARACTER20>()), "Name"}),
+                 Usual(Array{Symbol("EDATE"), "EDATE", spec(make_ref<data::DATEFS>()), "Date"})};
+  }
+  Array INDEXLIST() const override {
+    Array tag{"QF_CD", true, true, "CODE", "", data::key_block("CODE")};
+    return Array{Usual(Array{"QTFORMTABLE.CDX", "", Usual(Array{Usual(tag)})})};
+  }
+};
+
+// A form of a caption, three fields and a button, laid out as a template
+// would place them.
+class QTFORM final : public ui::TBFORM {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("QTFORM", &ui::TBFORM::klass());
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  void INIT() override {
+    auto put = [&](Ref<Control> c, gui::Point at, gui::Dimension size) {
+      c->set_geometry(at, size);
+      add_control(std::move(c));
+    };
+    put(make_ref<Control>(ControlKind::FixedText, "SC_CODE", "Code"), {8, 160}, {60, 18});
+    auto edit = [](const char* name, Ref<data::FIELDSPEC> s) {
+      auto e = make_ref<ui::TBSINGLELINEEDIT>(name);
+      e->FIELDSPEC(std::move(s));
+      return Ref<Control>(e.get());
+    };
+    put(edit("CODE", make_ref<data::CHARACTER6>()), {80, 160}, {60, 20});
+    put(edit("NAME", make_ref<data::CHARACTER20>()), {80, 130}, {160, 20});
+    put(edit("EDATE", make_ref<data::DATEFS>()), {80, 100}, {80, 20});
+    put(make_ref<Control>(ControlKind::PushButton, "TBOK", "&Ok"), {80, 10}, {60, 24});
+  }
+  void TBINIT() override {
+    for (const char* f : {"CODE", "NAME"}) control(Symbol(f))->set_value(Usual(""));
+    control(Symbol("EDATE"))->set_value(Usual(rt::Date()));
+  }
+  void TBREAD() override {
+    for (const char* f : {"CODE", "NAME", "EDATE"}) control(Symbol(f))->set_value(SERVER()->FIELDGET(Usual(f)));
+  }
+};
+
+TEST_F(UiQtTest, EntryFormIsDrawnAsItsModelAndFollowsIt) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  quim::test::TempDir dir{"qtform"};
+  rt::SettingGuard<std::string> dir_guard(&rt::RunSettings::default_dir, dir.path() + "/");
+  data::server_services().lock_pause = [] {};
+  settings::set_globalconst(Ref<rt::Object>(make_ref<FormGlobals>()));
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<QTFORMTABLE>(closed);
+    ASSERT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
+  }
+  std::int64_t rec = 0;
+  {
+    auto t = data::open_table<QTFORMTABLE>();
+    ASSERT_TRUE(t->APPEND());
+    t->FIELDPUT(Usual("CODE"), Usual("M1"));
+    t->FIELDPUT(Usual("NAME"), Usual("Paracetamol"));
+    t->FIELDPUT(Usual("EDATE"), Usual(ymd(2024, 8, 1)));
+    t->COMMITANDUNLOCK();
+    rec = t->RECNO();
+  }
+  auto owner = make_ref<Window>();
+  owner->set_geometry({0, 0}, {800, 600});
+  auto server = data::open_table<QTFORMTABLE>();
+  auto form = make_ref<QTFORM>();
+  form->set_geometry({0, 0}, {300, 200});
+  ui::TBFORM::construct(*form, owner, Usual(), server, Usual());
+  form->TBDISPLAY(false, false, rec, false);  // modify the record
+  {
+    WindowView view{Ref<Window>(form.get())};
+    EXPECT_EQ(expect_matches(view, *form), static_cast<int>(form->controls().size()));
+    auto* name = qobject_cast<QLineEdit*>(view.widget_for(*form->control(Symbol("NAME"))));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().trimmed(), "Paracetamol");
+    // The view follows the model, and typing reaches the model.
+    form->control(Symbol("CODE"))->set_enabled(false);
+    form->control(Symbol("NAME"))->set_value(Usual("Aspirin"));
+    name->setFocus();
+    name->selectAll();
+    name->insert("Ibuprofen");
+    EXPECT_EQ(form->control(Symbol("NAME"))->value().str(), "Ibuprofen");
+    expect_matches(view, *form);
+  }
+  form->DESTROY();
+  server->CLOSE();
+  settings::set_globalconst({});
+  data::server_services().lock_pause = nullptr;
 }
 
 TEST_F(UiQtTest, CalendarWindowIsDrawnModeless) {

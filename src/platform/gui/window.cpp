@@ -89,6 +89,18 @@ void Control::set_bitmap(std::string_view name) {
   changed(ChangeKind::Caption);
 }
 
+void Control::set_font(std::optional<Font> f) {
+  if (font_ == f) return;
+  font_ = std::move(f);
+  changed(ChangeKind::Caption);
+}
+
+void Control::set_alignment(TextAlignment a) {
+  if (alignment_ == a) return;
+  alignment_ = a;
+  changed(ChangeKind::Caption);
+}
+
 void Control::set_value(rt::Usual v) {
   value_ = std::move(v);
   changed(ChangeKind::Value);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,23 @@ enum class ControlKind {
 // with a caption, or a borderless pop-up (drop-down lists, splash panels).
 enum class WindowKind { Child, Shell, Dialog, Popup, BorderlessPopup };
 
+// The font a control asks to be drawn in: face name, point size and style.
+// An empty face or a size of 0 keeps the renderer's default for that part;
+// a face the machine lacks is replaced by the renderer's nearest one (a
+// fixed-pitch face by a fixed-pitch one).
+struct Font {
+  std::string face;
+  int point_size = 0;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+// How a control places its text across its width. Default leaves it to
+// the kind of control (edits and fixed texts left, buttons centred).
+enum class TextAlignment { Default, Left, Right, Centre };
+
 // One entry of a list box or combo box: its text and the value it stands for.
 struct ListItem {
   std::string text;
@@ -138,6 +156,12 @@ class Control : public rt::Object {
   // empty: its caption only.
   const std::string& bitmap() const { return bitmap_; }
   void set_bitmap(std::string_view name);
+  // The font the control's text is drawn in; none: the window's own.
+  // Changes are reported as caption changes (the text looks different).
+  const std::optional<Font>& font() const { return font_; }
+  void set_font(std::optional<Font> f);
+  TextAlignment alignment() const { return alignment_; }
+  void set_alignment(TextAlignment a);
 
   // Items of a list box or combo box, and the selected one (0-based, -1 none).
   const std::vector<ListItem>& items() const { return items_; }
@@ -194,6 +218,8 @@ class Control : public rt::Object {
   bool tab_stop_ = true;
   bool password_ = false;
   std::string bitmap_;
+  std::optional<Font> font_;
+  TextAlignment alignment_ = TextAlignment::Default;
   std::vector<ListItem> items_;
   int selection_ = -1;
   rt::Ref<Menu> context_menu_;

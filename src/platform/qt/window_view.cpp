@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -113,6 +114,27 @@ int virtual_key(int k, bool keypad) {
   // Letters and digits carry their upper-case character code.
   if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
   return 0;
+}
+
+QFont font_for(const gui::Font& f, const QFont& base) {
+  QFont q = base;
+  if (!f.face.empty()) {
+    const QString face = QString::fromLatin1(f.face.data(), static_cast<qsizetype>(f.face.size()));
+    const QString lower = face.toLower();
+    const bool fixed = lower.contains("courier") || lower.contains("mono") || lower.contains("console") ||
+                       lower.contains("fixedsys") || lower.contains("terminal");
+    const QFont kind = QFontDatabase::systemFont(fixed ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+    QStringList families{face};
+    if (!kind.family().isEmpty() && kind.family() != face) families << kind.family();
+    q.setFamilies(families);
+    q.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
+    q.setFixedPitch(fixed);
+  }
+  if (f.point_size > 0) q.setPointSize(f.point_size);
+  q.setBold(f.bold);
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  return q;
 }
 
 unsigned modifiers_of(unsigned m) {
@@ -726,6 +748,7 @@ void WindowView::sync_control(Item& it) {
   if (w->toolTip() != tip) w->setToolTip(tip);
   w->setStatusTip(to_q(c.description()));
   place(it);
+  sync_look(it);
   const QString caption = to_q(c.caption());
   if (auto* l = qobject_cast<QLabel*>(w)) {
     // A fixed text shows its value once one is set, else its caption.
@@ -791,6 +814,26 @@ void WindowView::sync_control(Item& it) {
     g->refresh();
   }
   syncing_ = was;
+}
+
+void WindowView::sync_look(Item& it) {
+  const Control& c = *it.control;
+  QWidget* w = it.widget;
+  if (c.font() != it.font) {
+    it.font = c.font();
+    // Without a font of its own the widget takes its parent's again.
+    w->setFont(it.font ? font_for(*it.font, QApplication::font(w)) : QFont());
+  }
+  if (c.alignment() != it.alignment) {
+    it.alignment = c.alignment();
+    Qt::Alignment across = Qt::AlignLeft;
+    if (it.alignment == gui::TextAlignment::Right) across = Qt::AlignRight;
+    if (it.alignment == gui::TextAlignment::Centre) across = Qt::AlignHCenter;
+    if (auto* l = qobject_cast<QLabel*>(w))
+      l->setAlignment(across | Qt::AlignVCenter);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+      e->setAlignment(across | Qt::AlignVCenter);
+  }
 }
 
 void WindowView::sync_window() {
@@ -947,6 +990,7 @@ void WindowView::model_changed(const gui::Change& c) {
       return;
     case K::Menu:
     case K::Toolbar:
+    case K::Children:
       // Drawn by the shell view for the shell; other windows show their
       // commands through their own controls and context menus.
       return;

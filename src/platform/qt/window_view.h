@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include <QFont>
 #include <QMargins>
 #include <QString>
 
@@ -70,6 +71,9 @@ class WindowView : public gui::WindowObserver {
     // the user's click.
     QString shape;
     bool filled = false;
+    // The font and alignment the widget was last given.
+    std::optional<gui::Font> font;
+    gui::TextAlignment alignment = gui::TextAlignment::Default;
   };
   void add_item(gui::Control& c);
   void remove_item(const gui::Control& c);
@@ -78,6 +82,7 @@ class WindowView : public gui::WindowObserver {
   void place_all();
   void sync_control(Item& item);
   void sync_items(Item& item);
+  void sync_look(Item& item);
   void sync_window();
   void sync_focus();
   Item* item_of(const gui::Control* c);
@@ -105,6 +110,12 @@ class WindowView : public gui::WindowObserver {
   bool closed_ = false;
   bool observing_ = false;
 };
+
+// The Qt font for a model font, built on `base` (the widget's default):
+// the face asked for first, then the machine's own fixed-pitch or
+// proportional face of the same kind, so a missing Windows face such as
+// "Courier New" or "MS Sans Serif" still draws in the right kind of type.
+QFont font_for(const gui::Font& f, const QFont& base);
 
 // The model's virtual-key code for a Qt key; 0 when the model has none.
 // `keypad` tells the number-pad digits, which have codes of their own.

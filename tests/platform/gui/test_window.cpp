@@ -241,6 +241,34 @@ TEST_F(WindowTest, QueryCloseCanRefuse) {
   EXPECT_TRUE(s->destroyed());
 }
 
+struct Recorder : WindowObserver {
+  std::vector<std::pair<ChangeKind, Control*>> seen;
+  void model_changed(const Change& c) override { seen.emplace_back(c.kind, c.control); }
+};
+
+TEST_F(WindowTest, FontAndAlignmentAreToldToTheRendererOnlyWhenTheyChange) {
+  Control& label = ctl("LBL");
+  EXPECT_FALSE(label.font());
+  EXPECT_EQ(label.alignment(), TextAlignment::Default);
+  Recorder r;
+  w->add_observer(&r);
+  const Font courier{"Courier New", 8};
+  label.set_font(courier);
+  label.set_font(courier);  // the same again: nothing to redraw
+  label.set_alignment(TextAlignment::Centre);
+  label.set_alignment(TextAlignment::Centre);
+  label.set_font(Font{"Courier New", 8, true});
+  label.set_font(std::nullopt);  // back to the window's own font
+  w->remove_observer(&r);
+  ASSERT_EQ(r.seen.size(), 4u);
+  for (auto& [kind, control] : r.seen) {
+    EXPECT_EQ(kind, ChangeKind::Caption);
+    EXPECT_EQ(control, &label);
+  }
+  EXPECT_FALSE(label.font());
+  EXPECT_EQ(label.alignment(), TextAlignment::Centre);
+}
+
 TEST(WindowLifeCycle, RunsInOrderAndByName) {
   struct Traced : Window {
     void PREINIT(Ref<Window> owner) override {
