@@ -808,6 +808,31 @@ TEST_F(LookupList, AnAddThroughTheFormEndsOnTheNewRecordAndTheFieldGetsItsKey) {
   EXPECT_FALSE(form_server->USED());
 }
 
+TEST_F(LookupList, TheListStandsBelowItsFieldOrAboveItWhenThereIsNoRoom) {
+  struct Case {
+    const char* where;
+    long screen_h;
+    int window_y;  // the field's lower edge is 40 above the window's
+    int x, y, height;
+  };
+  // Room below (the list's upper edge 4 above the field's lower edge), room
+  // only above (its lower edge 6 above the field's upper edge), and room on
+  // neither side (cut to the larger room, then 25 lower still).
+  const Case cases[] = {
+      {"below", 600, 300, 34, 340 + 4 - 200, 200},
+      {"above", 600, 0, 34, 60 + 6, 200},
+      {"neither", 300, 60, 34, 100 + 4 - 104 + 25, 104 - 25},
+  };
+  for (const Case& c : cases) {
+    g_->screen_h = c.screen_h;
+    window_->set_geometry({10, c.window_y}, {300, 100});
+    ASSERT_EQ(list_->ODESIGNSIZE->height, 200);
+    list_->REPOSITIONFORSLE(*field_);
+    EXPECT_EQ(list_->origin(), (gui::Point{c.x, c.y})) << c.where;
+    EXPECT_EQ(list_->size().height, c.height) << c.where;
+  }
+}
+
 TEST_F(TableTest, AMasterListThatPicksClosesOnSelect) {
   add("A1");
   struct Way {
