@@ -58,7 +58,8 @@ bool CHOICEBROWSER::USEARRAY(Array items, int width, const Usual& field_desc, co
   // A plain array server: the same rows with no marks.
   server_ = rt::make_ref<MULTISELECTIONSERVER>(fields, ACHOICEITEMS, Array());
   set_source(server_.get());
-  data_font = LMULTICOLUMN ? std::string() : std::string("Courier New");
+  // Single texts line up in a fixed-pitch face; whole rows keep the grid's.
+  if (!LMULTICOLUMN) set_column_font(0, MULTISELECTIONBROWSER::list_font());
   set_caption_height(0);
   return true;
 }

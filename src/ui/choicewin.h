@@ -24,7 +24,6 @@ class CHOICEBROWSER : public gui::Grid {
   rt::Usual CURRENTDISPLAY(const rt::Usual& v);
   void CELLDOUBLECLICK();
   bool multi_column() const { return LMULTICOLUMN; }
-  std::string data_font;
 
  private:
   rt::Array ACHOICEITEMS;

@@ -128,6 +128,9 @@ void INPUTBOX::INIT() {
   exit->set_description("Exit");
   place(*exit, 35, 20, 27, 12, h);
   OCCPBEXIT = &add_control(exit);
+  // Both buttons in the bold dialog face; the edit keeps the window's.
+  OCCPBOK->set_font(gui::Font{"Microsoft Sans Serif", 8, true});
+  OCCPBEXIT->set_font(gui::Font{"Microsoft Sans Serif", 8, true});
 }
 
 Usual INPUTBOX::SHOWMODAL(std::string_view caption, Ref<data::FIELDSPEC> spec, const Usual& default_value,
@@ -242,6 +245,8 @@ void INPUTBOXCOMBO::INIT() {
   ok->set_description("ok");
   place(*ok, 8, 20, 26, 12, h);
   PBOK_ = &add_control(ok);
+  // The label and both buttons in the bold dialog face; the list keeps the window's.
+  for (Control* c : {CTEXT, PBEXIT_, PBOK_}) c->set_font(gui::Font{"Microsoft Sans Serif", 8, true});
 }
 
 Usual INPUTBOXCOMBO::SHOWMODAL(std::string_view caption, Ref<data::FIELDSPEC>, const Usual& default_value,

@@ -152,6 +152,8 @@ void DLGTEXTBOX::INIT() {
   auto text = rt::make_ref<Control>(gui::ControlKind::FixedText, "CTEXT", "text");
   text->set_value(Usual(text_));
   text->set_geometry({}, du(89, 24));
+  text->set_font(gui::Font{"Microsoft Sans Serif", 8, true});
+  text->set_alignment(gui::TextAlignment::Left);
   CTEXT = &add_control(text);
   auto yes = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBYES", "&Yes");
   yes->set_geometry({}, du(50, 13));

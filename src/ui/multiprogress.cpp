@@ -75,6 +75,14 @@ void MULTISCROLLBARWINDOW::INIT() {
   auto quit = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBABORT", "Quit");
   PBABORT_ = &place(add_control(quit), 132, 93, 53, 12, h);
   PBABORT_->set_visible(false);
+  // Every line centred and, with both buttons, in the bold dialog face.
+  const gui::Font bold{"MS Sans Serif", 8, true};
+  for (Control* c : {MAINTITLE, MAINPERCENTAGETITLE, SUBTITLE, EXTRATITLE, PERCENTAGETITLE}) {
+    c->set_font(bold);
+    c->set_alignment(gui::TextAlignment::Centre);
+  }
+  OK_->set_font(bold);
+  PBABORT_->set_font(bold);
 }
 
 void MULTISCROLLBARWINDOW::pump() {

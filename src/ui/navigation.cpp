@@ -411,6 +411,11 @@ void TEXTCONTROL::READONLY(bool on) {
 
 void TEXTCONTROL::FONT(Ref<ui::FONT> f) {
   font_ = std::move(f);
+  // The renderer draws the model's font; none gives the window's again.
+  if (font_)
+    set_font(gui::Font{font_->NAME(), font_->SIZE(), font_->bold()});
+  else
+    set_font(std::nullopt);
   changed(gui::ChangeKind::Caption);
 }
 

@@ -140,6 +140,8 @@ bool ParamWindowBase::DRAWPARAM(const Usual& title, const Usual& origin, const U
     if (FONT) {
       fonted_.push_back(OOKBUTTON);
       fonted_.push_back(OEXITBUTTON);
+      OOKBUTTON->set_font(gui::Font{FONT->family, FONT->point_size, FONT->bold});
+      OEXITBUTTON->set_font(gui::Font{FONT->family, FONT->point_size, FONT->bold});
     }
   }
 
@@ -153,7 +155,10 @@ bool ParamWindowBase::DRAWPARAM(const Usual& title, const Usual& origin, const U
         case gui::ControlKind::RadioButton:
         case gui::ControlKind::RadioGroup:
         case gui::ControlKind::GroupBox:
-          if (!param_control_maker(c->class_name())) fonted_.push_back(c);
+          if (!param_control_maker(c->class_name())) {
+            fonted_.push_back(c);
+            c->set_font(gui::Font{FONT->family, FONT->point_size, FONT->bold});
+          }
           break;
         default:
           break;

@@ -55,11 +55,15 @@ void PASSWORDDIALOG::INIT() {
   set_caption("Enter PassWord");
   set_geometry(origin(), {gui::du_to_px_x(86), gui::du_to_px_y(kTemplateHeightDu)});
   add_control(from_du(gui::ControlKind::Edit, "MPASSWORD", "", {13, 6, 57, 13})).set_password(true);
+  // The buttons in the bold dialog face; the field keeps the window's.
+  const gui::Font bold{"Microsoft Sans Serif", 8, true};
   Ref<Control> ok = from_du(gui::ControlKind::PushButton, "OK", "&OK", {12, 25, 29, 13});
   ok->set_description("ok");
+  ok->set_font(bold);
   add_control(ok);
   Ref<Control> quit = from_du(gui::ControlKind::PushButton, "QUIT", "&Quit", {44, 25, 28, 13});
   quit->set_description("Exit");
+  quit->set_font(bold);
   add_control(quit);
 }
 

@@ -64,6 +64,13 @@ void SCROLLBARPROCESS::INIT() {
   Ref<Control> quit = from_du(K::PushButton, "PBABORT", "Quit", {132, 60, 53, 13});
   quit->set_visible(false);
   add_control(quit);
+  // The three lines and both buttons in the bold dialog face; the lines centred.
+  const gui::Font bold{"MS Sans Serif", 8, true};
+  for (const char* n : {"SUBTITLE", "EXTRATITLE", "PERCENTAGETITLE"}) {
+    ctl(n).set_font(bold);
+    ctl(n).set_alignment(gui::TextAlignment::Centre);
+  }
+  for (const char* n : {"OK", "PBABORT"}) ctl(n).set_font(bold);
 }
 
 void SCROLLBARPROCESS::pump() {

@@ -211,10 +211,9 @@ bool MULTISELECTIONBROWSER::USEARRAY(Array display, Array returns, int width, co
   server_ = rt::make_ref<MULTISELECTIONSERVER>(fields, ADISPLAY, ARETURN);
   set_source(server_.get());
   if (columns().size() == 2) {
-    data_font = "Courier New";
+    set_column_font(1, list_font());
     set_caption_height(0);
   } else {
-    data_font.clear();
     set_caption_height(20);
   }
   set_frozen_columns(1);
@@ -229,7 +228,7 @@ bool MULTISELECTIONBROWSER::use_single_column(Array display, Array returns, int 
   NTOTALREC = static_cast<long>(ARETURN.size());
   server_ = rt::make_ref<MULTISELECTIONSERVER>(default_fields(), ADISPLAY, ARETURN);
   set_source(server_.get());
-  data_font = "Courier New";
+  set_column_font(0, list_font());
   set_frozen_columns(1);
   return true;
 }
@@ -447,6 +446,11 @@ void SELECTIONWINDOW::INIT() {
   Ref<Control> cap = template_control(K::FixedText, "SEARCHCAPTION", "Search for:", {4, 105, 36, 8}, h);
   cap->set_visible(false);
   add_control(cap);
+  // Every button and the search caption in the bold dialog face; the list
+  // and the search field keep the window's.
+  for (const char* n : {"PBSELECTALL", "PBINVERTALL", "PBDESELECTALL", "PBSELECT", "PBFIND", "PBOK", "PBEXIT", "SEARCH",
+                        "SEARCHCAPTION"})
+    ctl(n).set_font(gui::Font{"Microsoft Sans Serif", 8, true});
 }
 
 bool SELECTIONWINDOW::SHOW(const Usual&, const Usual& data, const Usual& returns, const Usual& caption,

@@ -108,8 +108,8 @@ class MULTISELECTIONBROWSER : public gui::Grid {
   rt::Array ARETURN;
   long NTOTALREC = 0;
   bool LFIRECELLDOUBLECLICK = false;
-  // The font of the single data column ("Courier New" 8), when set.
-  std::string data_font;
+  // The fixed-pitch face a single data column is drawn in.
+  static gui::Font list_font() { return gui::Font{"Courier New", 8}; }
 
  private:
   rt::Ref<MULTISELECTIONSERVER> server_;

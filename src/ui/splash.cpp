@@ -59,6 +59,8 @@ void SPLASHSCREEN::INIT() {
   PICTURE = &place(add_control(pic), 0, 0, 235, 159, h);
   auto text = rt::make_ref<Control>(gui::ControlKind::FixedText, "SPLASHTEXT", "VELMORIX APPLICATION");
   text->set_value(Usual("VELMORIX APPLICATION"));
+  text->set_font(gui::Font{"MS Sans Serif", 10, true});
+  text->set_alignment(gui::TextAlignment::Centre);
   SPLASHTEXT = &place(add_control(text), 0, 160, 235, 22, h);
 }
 

@@ -74,6 +74,12 @@ void SELECTIONWITHSELECTEDWINDOW::INIT() {
   Ref<Control> cap = template_control(K::FixedText, "SEARCHCAPTION", "Search for:", {2, 88, 36, 9}, h);
   cap->set_visible(false);
   add_control(cap);
+  // The arrows large, the other buttons and the search caption in the bold
+  // dialog face; the lists and the search field keep the window's.
+  for (const char* n : {"PBSELECTALL", "PBDESELECTALL", "PBINVERTALL", "PBSELECT", "PBDESELECT"})
+    ctl(n).set_font(gui::Font{"MS Sans Serif", 10, true});
+  for (const char* n : {"PBFIND", "PBOK", "PBEXIT", "SEARCH", "SEARCHCAPTION"})
+    ctl(n).set_font(gui::Font{"MS Sans Serif", 8, true});
 }
 
 bool SELECTIONWITHSELECTEDWINDOW::USEARRAY(MULTISELECTIONBROWSER& list, Array display, Array returns, int width,

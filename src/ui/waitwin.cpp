@@ -33,6 +33,12 @@ void WAITWINDOW::INIT() {
   add_control(from_du(K::FixedText, "MESSAGE2", "Second Line of the message", {1, 23, 273, 12}));
   add_control(from_du(K::FixedText, "MESSAGE3", "Third Line of the message", {2, 35, 272, 12}));
   add_control(from_du(K::PushButton, "WAITQUIT", "Quit", {110, 48, 54, 12}));
+  // The four lines centred in the bold dialog face; the button keeps the window's.
+  for (const char* n : {"WAITMESSAGE", "MESSAGE1", "MESSAGE2", "MESSAGE3"}) {
+    Control& line = control_or_throw(Symbol(n));
+    line.set_font(gui::Font{"MS Sans Serif", 8, true});
+    line.set_alignment(gui::TextAlignment::Centre);
+  }
 }
 
 void WAITWINDOW::POSTINIT() {

@@ -306,6 +306,14 @@ bool Grid::resize_column(std::size_t pos, int width) {
   return true;
 }
 
+bool Grid::set_column_font(std::size_t pos, std::optional<Font> f) {
+  if (pos >= columns_.size()) return false;
+  if (columns_[pos].font == f) return true;
+  columns_[pos].font = std::move(f);
+  rows_changed();
+  return true;
+}
+
 void Grid::set_frozen_columns(int n) {
   frozen_ = std::max(0, n);
   rows_changed();

@@ -145,6 +145,8 @@ struct GridColumn {
   int alignment = 0;    // 0 left, 1 right, 2 centre
   bool visible = true;  // open (shown) or only defined
   rt::Usual tag;        // whatever the owner keeps with the column
+  // The font the column's cells are drawn in; none: the grid's own.
+  std::optional<Font> font;
 };
 
 // Where a grid's rows come from: a cursor over an ordered set of rows (a
@@ -187,6 +189,9 @@ class Grid : public Control {
   // The user dragged a column's edge: its width in pixels (at least 1).
   // False when there is no such column. Subclasses override as above.
   virtual bool resize_column(std::size_t pos, int width);
+  // Gives a column the font its cells are drawn in (none: the grid's own);
+  // false when there is no such column.
+  bool set_column_font(std::size_t pos, std::optional<Font> f);
   // The leftmost open columns that do not scroll sideways; 0 when none.
   int frozen_columns() const { return frozen_; }
   void set_frozen_columns(int n);

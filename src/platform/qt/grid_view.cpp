@@ -90,19 +90,7 @@ void GridView::keep_current_in_view() {
 }
 
 void GridView::refresh() {
-  // Asking the model for its scroll bar may report the rows again (a table
-  // grid puts its server back on the current record); that report arrives
-  // here while this refresh is still running and is already covered by it.
-  if (refreshing_) return;
-  gui::Grid::ScrollBar sb;
-  {
-    refreshing_ = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{refreshing_};
-    sb = grid_->scroll_bar();
-  }
+  const gui::Grid::ScrollBar sb = grid_->scroll_bar();
   bar_syncing_ = true;
   if (sb.range > 0) {
     bar_->setGeometry(width() - bar_->sizeHint().width(), 0, bar_->sizeHint().width(), height());
@@ -181,6 +169,10 @@ void GridView::paintEvent(QPaintEvent*) {
   // Rows: only those the model read.
   const auto& rows = grid_->rows();
   painted_rows_ = 0;
+  // Each column's cells in its own font, when it has one.
+  painted_fonts_.clear();
+  for (const Drawn& d : cols)
+    painted_fonts_.emplace_back(d.open, all[d.pos].font ? font_for(*all[d.pos].font, font()) : font());
   if (rows.empty()) {
     p.setPen(pal.color(QPalette::Text));
     p.drawText(QRect(0, cap_h, rows_width(), height() - cap_h), Qt::AlignCenter, to_q(grid_->empty_text()));
@@ -191,7 +183,8 @@ void GridView::paintEvent(QPaintEvent*) {
   int y = cap_h;
   for (std::size_t r = 0; r < rows.size() && y < height(); ++r, y += row_h) {
     const bool current = static_cast<int>(r) + 1 == grid_->current_row();
-    for (const Drawn& d : cols) {
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+      const Drawn& d = cols[i];
       const QRect cell(d.x, y, d.width, row_h);
       const bool current_cell = current && d.open + 1 == grid_->current_column();
       // The colours the grid's colour conditions give this cell (nil: none
@@ -217,12 +210,19 @@ void GridView::paintEvent(QPaintEvent*) {
       }
       const auto ci = static_cast<std::size_t>(d.open);
       const QString text = ci < rows[r].cells.size() ? cell_text(rows[r].cells[ci]) : QString();
+      p.setFont(painted_fonts_[i].second);
       p.drawText(cell.adjusted(2, 0, -2, 0), align_of(all[d.pos].alignment), text);
       p.setPen(pal.color(QPalette::Mid));
       p.drawLine(cell.topRight(), cell.bottomRight());
     }
     ++painted_rows_;
   }
+}
+
+QFont GridView::painted_font(int open_column) const {
+  for (const auto& [open, f] : painted_fonts_)
+    if (open + 1 == open_column) return f;
+  return font();
 }
 
 void GridView::cell_event(QMouseEvent* e, bool twice) {

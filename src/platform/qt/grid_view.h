@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 #include "platform/gui/controls.h"
@@ -30,6 +31,9 @@ class GridView : public QWidget {
   QScrollBar* scroll_bar() const { return bar_; }
   // The rows drawn by the last paint (for checks of what is on screen).
   int painted_rows() const { return painted_rows_; }
+  // The font the last paint drew the cells of an open column in (1-based,
+  // as the grid counts them); the widget's font for a column not drawn.
+  QFont painted_font(int open_column) const;
   // The 1-based row and open column under a point of the widget; row 0
   // over the caption, column 0 past the last column.
   std::pair<int, int> cell_at(QPoint p) const;
@@ -67,9 +71,9 @@ class GridView : public QWidget {
   WindowView& view_;
   QScrollBar* bar_ = nullptr;
   int painted_rows_ = 0;
+  std::vector<std::pair<int, QFont>> painted_fonts_;  // open column (0-based), font
   int first_scrolled_ = 0;  // first non-frozen open column shown
   bool bar_syncing_ = false;
-  bool refreshing_ = false;
   // A caption edge or caption being dragged.
   enum class Drag { None, Edge, Column } drag_ = Drag::None;
   Drawn dragged_{};
