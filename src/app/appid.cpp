@@ -202,6 +202,11 @@ std::string APPLICATIONID::lock_name(std::string_view folder) const {
   return name;
 }
 
+void APPLICATIONID::release_folder_lock() {
+  lock_.reset();
+  held_name_.clear();
+}
+
 std::string APPLICATIONID::held_lock() const { return lock_ && lock_->held() ? held_name_ : std::string(); }
 
 bool APPLICATIONID::ALREADYRUNNINGINDIRECTORY(bool show_message, std::string_view folder) {

@@ -111,6 +111,8 @@ class APPLICATIONID : public rt::Object {
   // one held before is released) and the answer is false.
   bool ALREADYRUNNINGINDIRECTORY(bool show_message = true, std::string_view folder = {});
   bool INITFORVENDRA();
+  // Lets go of the folder lock held now, if any (the run is over).
+  void release_folder_lock();
 
   // The lock name of a folder: CAPPNAME, "_", the folder, with "\" as "_".
   std::string lock_name(std::string_view folder) const;

@@ -341,6 +341,9 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
   set_main_window({});
   shell_hooks() = ShellHooks{};
   error_handler_services().close_current_window = nullptr;
+  // The run is over: the company folder is free for another copy, even
+  // while this process still has work to do before it exits.
+  id->release_folder_lock();
   return 0;
 }
 

@@ -600,8 +600,15 @@ bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers, con
     // single-byte text.
     if (!model_->destroyed() && text.size() == 1 && !(mods & (gui::ModControl | gui::ModAlt))) {
       const QChar ch = text.front();
-      if (ch.unicode() >= 0x20 && ch.unicode() < 0x100 && ch.unicode() != 0x7F)
+      if (ch.unicode() >= 0x20 && ch.unicode() < 0x100 && ch.unicode() != 0x7F) {
+        rt::Ref<Control> field(model_->focused());
+        const rt::Usual before = field ? field->value() : rt::Usual();
         model_->key_char(static_cast<char>(ch.unicode()), mods);
+        // A window that types characters into its field itself (a password
+        // or search field) has put this one there: the widget must not
+        // insert it a second time.
+        if (field && field.get() == model_->focused() && !rt::same_value(before, field->value())) used = true;
+      }
     }
   });
   // A key the model used (Tab moves, a key that moved the focus or that a

@@ -1,0 +1,76 @@
+#include "app/main/qt_main.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "data/dbfcheck.h"
+#include "data/dbfserver.h"
+#include "data/fieldspecs.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/shell_view.h"
+#include "settings/constants.h"
+#include "ui/msgbox.h"
+#include "ui/setup.h"
+#include "util/expr_util.h"
+#include "util/messages.h"
+
+namespace quim::app {
+
+void register_program_vocabulary() {
+  util::_WINSYSEXTERNALS();
+  data::register_field_specs();
+  data::register_server_classes();
+  data::register_table_check();
+  settings::register_settings_classes();
+  ui::register_ui();
+}
+
+int run_qt_program(const std::vector<std::string>& args, StartOptions base) {
+  register_program_vocabulary();
+  int rc = 0;
+  qt::QtHost host;
+  gui::HostGuard guard(host);
+  // The host is up: the utility library's boxes go through the program's
+  // own box windows.
+  util::BoxHandler previous = ui::install_message_boxes();
+
+  std::unique_ptr<qt::ShellView> view;
+  auto release_view = [&] {
+    host.set_shell_view(nullptr);
+    host.set_shell(nullptr);
+    view.reset();
+  };
+
+  StartOptions options = std::move(base);
+  options.shell_built = [&](MAINWINDOW& shell) {
+    view = std::make_unique<qt::ShellView>(rt::Ref<gui::ShellWindow>(&shell));
+    host.set_shell(view->main_window());
+    host.set_shell_view(view.get());
+    view->main_window()->show();
+  };
+  // The shell's frame closing must not end the loop before the model
+  // agrees; the loop ends when the shell model is gone.
+  options.event_loop = [&](MAINWINDOW& shell) {
+    if (shell.destroyed()) return rt::Usual();
+    return rt::Usual(static_cast<std::int64_t>(QApplication::exec()));
+  };
+  options.shell_closing = [&](MAINWINDOW&) { release_view(); };
+
+  try {
+    rc = run_program(host, args, options);
+  } catch (const std::exception& e) {
+    std::cerr << "quim: " << e.what() << '\n';
+    rc = 1;
+  }
+  release_view();
+  // The host goes next: boxes go back to the standard error stream.
+  util::set_box_handler(std::move(previous));
+  return rc;
+}
+
+}  // namespace quim::app
