@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/gui/controls.h"
+#include "ui/navigation.h"
 #include "ui/param_boxes.h"
 #include "util/strings.h"
 
@@ -71,9 +72,14 @@ bool ParamWindowBase::DRAWPARAM(const Usual& title, const Usual& origin, const U
   } else if (font.is_object()) {
     Ref<rt::Object> f = font.as_object();
     gui::FontChoice fc{"MS Sans Serif", 8, false};
-    if (f->has_access(Symbol("FACENAME"))) fc.family = f->get(Symbol("FACENAME")).str();
-    if (f->has_access(Symbol("POINTSIZE"))) fc.point_size = static_cast<int>(f->get(Symbol("POINTSIZE")).as_long());
-    if (f->has_access(Symbol("BOLD"))) fc.bold = f->get(Symbol("BOLD")).as_logic();
+    if (Ref<ui::FONT> own = rt::ref_cast<ui::FONT>(f)) {
+      // The program's own font object: its face, size and weight.
+      fc = {own->NAME(), own->SIZE(), own->bold()};
+    } else {
+      if (f->has_access(Symbol("FACENAME"))) fc.family = f->get(Symbol("FACENAME")).str();
+      if (f->has_access(Symbol("POINTSIZE"))) fc.point_size = static_cast<int>(f->get(Symbol("POINTSIZE")).as_long());
+      if (f->has_access(Symbol("BOLD"))) fc.bold = f->get(Symbol("BOLD")).as_logic();
+    }
     FONT = fc;
   }
   // 2. Defaults and the automatic action.
@@ -140,8 +146,8 @@ bool ParamWindowBase::DRAWPARAM(const Usual& title, const Usual& origin, const U
     if (FONT) {
       fonted_.push_back(OOKBUTTON);
       fonted_.push_back(OEXITBUTTON);
-      OOKBUTTON->set_font(gui::Font{FONT->family, FONT->point_size, FONT->bold});
-      OEXITBUTTON->set_font(gui::Font{FONT->family, FONT->point_size, FONT->bold});
+      OOKBUTTON->set_font(drawn_font());
+      OEXITBUTTON->set_font(drawn_font());
     }
   }
 
@@ -157,7 +163,7 @@ bool ParamWindowBase::DRAWPARAM(const Usual& title, const Usual& origin, const U
         case gui::ControlKind::GroupBox:
           if (!param_control_maker(c->class_name())) {
             fonted_.push_back(c);
-            c->set_font(gui::Font{FONT->family, FONT->point_size, FONT->bold});
+            c->set_font(drawn_font());
           }
           break;
         default:
@@ -184,6 +190,11 @@ bool ParamWindowBase::DRAWPARAM(const Usual& title, const Usual& origin, const U
   // 14. "PostInit".
   if (has_callback(PostInit)) call_back(PostInit, {self_usual()});
   return true;
+}
+
+gui::Font ParamWindowBase::drawn_font() const {
+  if (!FONT) return {};
+  return gui::Font{FONT->family, FONT->point_size, FONT->bold, FONT->italic, FONT->underline};
 }
 
 bool ParamWindowBase::uses_font(const Control& c) const {

@@ -78,6 +78,8 @@ class ParamWindowBase : public ParamHost {
   // draws uses_font() controls in it. None: the template's font.
   std::optional<gui::FontChoice> FONT;
   bool uses_font(const Control& c) const;
+  // FONT as the renderer draws it.
+  gui::Font drawn_font() const;
 
   // The call-backs, by kind.
   enum Callback { EditFocusChange, ButtonClick, ListBoxSelect, CellDoubleClick, PostInit, UpdateParam, Destroy };

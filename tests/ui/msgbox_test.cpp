@@ -16,6 +16,9 @@
 #include "platform/gui/shell_window.h"
 #include "platform/runtime/settings.h"
 #include "ui/datawindow.h"
+#include "ui/inputbox.h"
+#include "ui/multiprogress.h"
+#include "ui/splash.h"
 #include "util/messages.h"
 
 #include "support/temp_dir.h"
@@ -279,6 +282,57 @@ TEST(MessageBoxes, UtilityBoxesReachTheProgramsBoxes) {
   EXPECT_EQ(seen, (std::vector<std::string>{"TBINFOBOX:Information", "TBYESNOBOX:Update Information",
                                             "TBERRORBOX:Error"}));
   util::set_box_handler(std::move(old));
+}
+
+// The fonts and alignments the boxes and small dialogs give their controls;
+// none keeps the window's own font.
+TEST(CommonDialogs, TextsAndButtonsInTheirOwnFonts) {
+  ScriptedHost host;
+  HostGuard g{host};
+  using gui::Font;
+  using A = gui::TextAlignment;
+  const Font microsoft{"Microsoft Sans Serif", 8, true};
+  const Font sans{"MS Sans Serif", 8, true};
+  const Ref<Window> windows[] = {
+      DLGTEXTBOX::make(nullptr, Usual("Note"), Usual("Saved")), ui::INPUTBOX::make(nullptr),
+      ui::INPUTBOXCOMBO::make(nullptr),                          ui::MULTISCROLLBARWINDOW::make(nullptr),
+      ui::SPLASHSCREEN::make(nullptr),                           ui::REMARKWINDOW::make(nullptr)};
+  struct Case {
+    std::size_t window;  // in `windows`
+    const char* control;
+    std::optional<Font> font;
+    A alignment;
+  };
+  const Case cases[] = {
+      {0, "CTEXT", microsoft, A::Left},
+      {0, "PBYES", {}, A::Default},
+      {0, "PBNO", {}, A::Default},
+      {1, "CONTROL", {}, A::Default},
+      {1, "PBOK", microsoft, A::Default},
+      {1, "PBEXIT", microsoft, A::Default},
+      {2, "CTEXT", microsoft, A::Default},
+      {2, "CONTROL", {}, A::Default},
+      {2, "PBOK", microsoft, A::Default},
+      {2, "PBEXIT", microsoft, A::Default},
+      {3, "MAINTITLE", sans, A::Centre},
+      {3, "MAINPERCENTAGETITLE", sans, A::Centre},
+      {3, "SUBTITLE", sans, A::Centre},
+      {3, "EXTRATITLE", sans, A::Centre},
+      {3, "PERCENTAGETITLE", sans, A::Centre},
+      {3, "MAINPROCESSBAR", {}, A::Default},
+      {3, "OK", sans, A::Default},
+      {3, "PBABORT", sans, A::Default},
+      {4, "SPLASHTEXT", Font{"MS Sans Serif", 10, true}, A::Centre},
+      {5, "MREMARKS", {}, A::Default},
+      {5, "PBOK", {}, A::Default},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(windows[c.window]->class_name().name()) + " " + c.control);
+    const gui::Control& ctl = windows[c.window]->control_or_throw(rt::Symbol(c.control));
+    EXPECT_EQ(ctl.font(), c.font);
+    EXPECT_EQ(ctl.alignment(), c.alignment);
+  }
+  for (const Ref<Window>& w : windows) w->DESTROY();
 }
 
 }  // namespace

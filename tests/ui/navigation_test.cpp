@@ -202,6 +202,19 @@ TEST(Navigation, ValueAssignmentNotesAChangeOfTheShownText) {
   EXPECT_TRUE(e.get(Symbol("VALUECHANGED")).as_logic());
 }
 
+TEST(Navigation, AFontGivenToAFieldIsTheOneItIsDrawnIn) {
+  TBSINGLELINEEDIT e("A");
+  EXPECT_FALSE(e.font().has_value());
+  e.FONT(make_ref<quim::ui::FONT>("Courier New", 9, true));
+  EXPECT_EQ(e.font(), (quim::gui::Font{"Courier New", 9, true}));
+  // Late-bound callers assign it too; nil gives the window's font back.
+  e.set(Symbol("FONT"), Usual(Ref<quim::rt::Object>(make_ref<quim::ui::FONT>())));
+  EXPECT_EQ(e.font(), (quim::gui::Font{"MS Sans Serif", 8, false}));
+  e.set(Symbol("FONT"), Usual());
+  EXPECT_FALSE(e.font().has_value());
+  EXPECT_EQ(e.FONT(), nullptr);
+}
+
 TEST(Navigation, TabOrderOperationsAndGeometryHelpers) {
   Form f;
   auto& a = f.add<TBSINGLELINEEDIT>("A");

@@ -3,6 +3,7 @@
 #include "data/fieldspec.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "ui/navigation.h"
 #include "ui/paramwindow.h"
 
 namespace {
@@ -391,6 +392,49 @@ TEST(ParameterDataWindow, LookupValidationGoesToTheCallBackObject) {
   EXPECT_TRUE(v->TBSLECELLDOUBLECLICK("x", *v->GETCONTROL(Symbol("MFMTDESC"))).as_logic());
   w->DESTROY();
   v->DESTROY();
+}
+
+// The font argument reaches the texts, check boxes and both buttons as the
+// renderer draws them; edit fields and combo boxes keep the window's font.
+TEST(ParameterWindow, FontArgumentReachesTextsAndButtonsOnly) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  using quim::gui::ControlKind;
+  using quim::gui::Font;
+  struct Case {
+    const char* what;
+    Usual font;
+    std::optional<Font> drawn;
+  };
+  const Case cases[] = {
+      {"none", Usual(), std::nullopt},
+      {"false", Usual(false), std::nullopt},
+      {"true", Usual(true), Font{"Microsoft Sans Serif", 8, true}},
+      {"font object", Usual(Ref<Object>(make_ref<FONT>("Arial", 10, false))), Font{"Arial", 10, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = make_ref<PARAMETERWINDOW>();
+    quim::gui::Window::construct(*w, nullptr);
+    w->ADDPARAM(1, 2, "Heading");
+    w->ADDPARAM(2, 2, "Name", 10, Symbol("MNAME"), 10);
+    w->ADDPARAM(3, 2, "Print", 10, Symbol("MPRT"), 20, true, {}, Symbol("TBCHECKBOX"));
+    w->ADDPARAM(4, 2, "Answer", 10, Symbol("MYN"), 5, "N", {}, Symbol("TBCOMBOBOX"));
+    ASSERT_TRUE(w->DRAWPARAM("Fonts", {}, {}, {}, {}, {}, c.font));
+    int texts = 0, fields = 0;
+    for (const auto& ctl : w->MYCONTROLS) {
+      SCOPED_TRACE(ctl->name().name());
+      const bool takes = ctl->kind() == ControlKind::FixedText || ctl->kind() == ControlKind::CheckBox;
+      (takes ? texts : fields)++;
+      EXPECT_EQ(ctl->font(), takes ? c.drawn : std::nullopt);
+      EXPECT_EQ(w->uses_font(*ctl), takes && c.drawn.has_value());
+    }
+    EXPECT_GE(texts, 4);  // three captions, the heading, the check box
+    EXPECT_GE(fields, 2);
+    EXPECT_EQ(w->OOKBUTTON->font(), c.drawn);
+    EXPECT_EQ(w->OEXITBUTTON->font(), c.drawn);
+    w->DESTROY();
+  }
 }
 
 }  // namespace

@@ -29,6 +29,55 @@ Ref<SCROLLBARPROCESS> progress(Ref<Window> owner) {
   return w;
 }
 
+// Each control's font and alignment as the window builds it: none keeps
+// the window's own font.
+struct Look {
+  const char* control;
+  std::optional<quim::gui::Font> font;
+  quim::gui::TextAlignment alignment = quim::gui::TextAlignment::Default;
+};
+
+void expect_looks(Window& w, std::initializer_list<Look> looks) {
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.control);
+    const auto& c = w.control_or_throw(quim::rt::Symbol(l.control));
+    EXPECT_EQ(c.font(), l.font);
+    EXPECT_EQ(c.alignment(), l.alignment);
+  }
+}
+
+TEST(ProgressWaitAndPasswordWindows, DrawTheirLinesAndButtonsInTheirOwnFonts) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  using quim::gui::Font;
+  constexpr auto centre = quim::gui::TextAlignment::Centre;
+  const Font sans{"MS Sans Serif", 8, true};
+  const Font microsoft{"Microsoft Sans Serif", 8, true};
+  auto owner = make_ref<TBDATAWINDOW>();
+  Window::construct(*owner, nullptr);
+  auto p = progress(owner);
+  expect_looks(*p, {{"SUBTITLE", sans, centre},
+                    {"EXTRATITLE", sans, centre},
+                    {"PERCENTAGETITLE", sans, centre},
+                    {"PROCESSBAR", std::nullopt},
+                    {"OK", sans},
+                    {"PBABORT", sans}});
+  auto w = make_ref<WAITWINDOW>();
+  Window::construct(*w, nullptr);
+  expect_looks(*w, {{"WAITMESSAGE", sans, centre},
+                    {"MESSAGE1", sans, centre},
+                    {"MESSAGE2", sans, centre},
+                    {"MESSAGE3", sans, centre},
+                    {"WAITQUIT", std::nullopt}});
+  auto d = make_ref<PASSWORDDIALOG>();
+  Window::construct(*d, nullptr);
+  expect_looks(*d, {{"MPASSWORD", std::nullopt}, {"OK", microsoft}, {"QUIT", microsoft}});
+  p->DESTROY();
+  w->DESTROY();
+  d->DESTROY();
+  owner->DESTROY();
+}
+
 TEST(ProgressWindow, CallerDrivenUpdatesAndFinish) {
   ScriptedHost host;
   HostGuard guard{host};

@@ -265,4 +265,78 @@ TEST(TwoListWindow, LastItemLeavesTheLeftListEmpty) {
   EXPECT_TRUE(mark(l, 1));
 }
 
+TEST(SelectionWindows, ButtonsAndCaptionsInTheirOwnFonts) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  using quim::gui::Font;
+  const Font bold8{"Microsoft Sans Serif", 8, true};
+  const Font sans8{"MS Sans Serif", 8, true};
+  const Font arrows{"MS Sans Serif", 10, true};
+  auto one = selection();
+  auto two = make_ref<SELECTIONWITHSELECTEDWINDOW>();
+  Window::construct(*two, nullptr);
+  struct Case {
+    Window* window;
+    const char* control;
+    std::optional<Font> font;  // none: the window's own
+  };
+  const Case cases[] = {
+      {one.get(), "PBSELECTALL", bold8},  {one.get(), "PBEXIT", bold8},
+      {one.get(), "SEARCH", bold8},       {one.get(), "SEARCHCAPTION", bold8},
+      {one.get(), "SEARCHFIELD", {}},     {one.get(), "COMMANDGROUP", {}},
+      {one.get(), "SELECTIONLIST", {}},   {two.get(), "PBSELECTALL", arrows},
+      {two.get(), "PBDESELECT", arrows},  {two.get(), "PBFIND", sans8},
+      {two.get(), "PBEXIT", sans8},       {two.get(), "SEARCH", sans8},
+      {two.get(), "SEARCHCAPTION", sans8}, {two.get(), "SEARCHFIELD", {}},
+      {two.get(), "SELECTEDLIST", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window == one.get() ? "selection " : "two lists ") + c.control);
+    EXPECT_EQ(c.window->control_or_throw(quim::rt::Symbol(c.control)).font(), c.font);
+  }
+  one->DESTROY();
+  two->DESTROY();
+}
+
+// Which columns of a list are drawn in the fixed-pitch face: a single text
+// column lines up, whole rows of several columns keep the grid's font.
+TEST(SelectionWindows, ASingleTextColumnIsFixedPitch) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  const std::optional<quim::gui::Font> courier = quim::gui::Font{"Courier New", 8};
+  auto fonts = [](const quim::gui::Grid& g) {
+    std::vector<std::optional<quim::gui::Font>> out;
+    for (const auto& c : g.columns()) out.push_back(c.font);
+    return out;
+  };
+  using Fonts = std::vector<std::optional<quim::gui::Font>>;
+  // Selection list: the mark column, then one data column or the caller's.
+  Lists l = items({"A", "B"});
+  auto list = make_ref<MULTISELECTIONBROWSER>("L");
+  list->USEARRAY(l.display, l.marks, 10);
+  EXPECT_EQ(fonts(*list), (Fonts{std::nullopt, courier}));
+  EXPECT_EQ(list->caption_height(), 0);
+  const Array two_columns{Usual(Array{"Name", quim::rt::Symbol("DISPITEM"), 10}),
+                          Usual(Array{"Code", quim::rt::Symbol("DISPITEM"), 5})};
+  list->USEARRAY(l.display, l.marks, 10, {}, Usual(two_columns));
+  EXPECT_EQ(fonts(*list), (Fonts{std::nullopt, std::nullopt, std::nullopt}));
+  EXPECT_EQ(list->caption_height(), 20);
+  // Choice list: single texts fixed-pitch, rows of several values not.
+  auto choice = make_ref<CHOICEBROWSER>("C");
+  choice->USEARRAY(Array{Usual(Array{"one"}), Usual(Array{"two"})});
+  EXPECT_EQ(fonts(*choice), (Fonts{courier}));
+  choice->USEARRAY(Array{Usual(Array{"one", 1}), Usual(Array{"two", 2})});
+  EXPECT_EQ(fonts(*choice), (Fonts{std::nullopt}));
+  // Both lists of the two-list window.
+  auto w = make_ref<SELECTIONWITHSELECTEDWINDOW>();
+  Window::construct(*w, nullptr);
+  host.answer_modal([&](Window& win) {
+    EXPECT_EQ(fonts(w->selection_list()), (Fonts{courier}));
+    EXPECT_EQ(fonts(w->selected_list()), (Fonts{courier}));
+    Driver(win).key(vk::ESCAPE);
+    return Usual();
+  });
+  w->SHOW({}, Usual(l.display), Usual(l.marks), "Columns");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,11 +36,13 @@
 #include "ui/inputbox.h"
 #include "ui/listpicker.h"
 #include "ui/msgbox.h"
+#include "ui/multiprogress.h"
 #include "ui/oldconst.h"
 #include "ui/paramwindow.h"
 #include "ui/passworddlg.h"
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
+#include "ui/splash.h"
 #include "ui/table.h"
 #include "ui/waitwin.h"
 #include "ui/grid_test_support.h"
@@ -138,6 +141,16 @@ int expect_matches(WindowView& v, Window& w) {
       EXPECT_EQ(got.underline(), f->underline);
       if (f->point_size > 0) EXPECT_EQ(got.pointSize(), f->point_size);
     }
+    // A text placed across its width by the model is placed so on screen.
+    if (c->alignment() != gui::TextAlignment::Default) {
+      Qt::Alignment across = Qt::AlignLeft;
+      if (c->alignment() == gui::TextAlignment::Right) across = Qt::AlignRight;
+      if (c->alignment() == gui::TextAlignment::Centre) across = Qt::AlignHCenter;
+      if (auto* l = qobject_cast<QLabel*>(widget))
+        EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, across);
+      else if (auto* e = qobject_cast<QLineEdit*>(widget))
+        EXPECT_EQ(e->alignment() & Qt::AlignHorizontal_Mask, across);
+    }
   }
   return n;
 }
@@ -227,7 +240,8 @@ TEST_F(UiQtTest, ParameterWindow) {
   Window::construct(*w, nullptr);
   w->ADDPARAM(1, 2, "From Date", 15, Symbol("IDATE"), 10, "01/04/2015");
   w->ADDPARAM(2, 2, "To Date", 15, Symbol("LDATE"), 10, "31/03/2016");
-  ASSERT_TRUE(w->DRAWPARAM("Period"));
+  // The bold dialog font on the captions and buttons.
+  ASSERT_TRUE(w->DRAWPARAM("Period", {}, {}, {}, {}, {}, Usual(true)));
   int checked = 0;
   check_next_modal(host, &checked, [](Window& win) { win.end_dialog(); });
   w->SHOW({});
@@ -268,6 +282,39 @@ TEST_F(UiQtTest, ChoiceWindow) {
   EXPECT_GT(checked, 0);
 }
 
+// A list of single texts paints them in a fixed-pitch face so that they
+// line up; a list of whole rows keeps the grid's font.
+TEST_F(UiQtTest, ChoiceListOfSingleTextsPaintsFixedPitch) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  const Array texts{Usual(Array{"iiii"}), Usual(Array{"MMMM"})};
+  const Array rows{Usual(Array{"iiii", 1}), Usual(Array{"MMMM", 2})};
+  for (const Array* items : {&texts, &rows}) {
+    const bool single = items == &texts;
+    SCOPED_TRACE(single ? "single texts" : "whole rows");
+    auto w = make_ref<ui::CHOICEWINDOW>();
+    Window::construct(*w, nullptr);
+    ASSERT_TRUE(w->USEARRAY(Usual(*items), "Choose", {}, {}, 10));
+    QFont painted;
+    host.answer_modal([&](Window& win) {
+      WindowView view{Ref<Window>(&win)};
+      expect_matches(view, win);
+      auto* drawn = dynamic_cast<qt::GridView*>(view.widget_for(w->list()));
+      if (drawn) {
+        drawn->grab();
+        painted = drawn->painted_font(1);
+      }
+      win.end_dialog();
+      return Usual();
+    });
+    w->SHOW({});
+    const QFontMetrics m(painted);
+    EXPECT_EQ(QFontInfo(painted).fixedPitch(), single);
+    EXPECT_EQ(m.horizontalAdvance("iiii") == m.horizontalAdvance("MMMM"), single);
+    if (single) EXPECT_EQ(painted.pointSize(), 8);
+  }
+}
+
 TEST_F(UiQtTest, ProgressWindowIsDrawnModelessAndFollowsTheRun) {
   QtHost host;
   HostGuard guard{host};
@@ -299,6 +346,18 @@ TEST_F(UiQtTest, WaitWindowIsDrawnModeless) {
   w->MESSAGE1("Generating records");
   expect_matches(*view, *w);
   w->DESTROY();
+}
+
+TEST_F(UiQtTest, MultiBarProgressAndSplashDrawTheirCentredLines) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  const Ref<Window> windows[] = {ui::MULTISCROLLBARWINDOW::make(nullptr), ui::SPLASHSCREEN::make(nullptr)};
+  for (const Ref<Window>& w : windows) {
+    SCOPED_TRACE(w->class_name().name());
+    WindowView view{w};
+    EXPECT_EQ(expect_matches(view, *w), static_cast<int>(w->controls().size()));
+    w->DESTROY();
+  }
 }
 
 TEST_F(UiQtTest, PasswordDialogMasksTheEntry) {
