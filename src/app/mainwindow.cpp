@@ -310,6 +310,18 @@ bool MAINWINDOW::CHECKVENDRADATASECURITY() {
 
 void MAINWINDOW::DESTROY() {
   if (destroyed()) return;
+  // However the run ends (the frame closed, the menu's Exit, the quit
+  // command), it leaves the company cleanly: the start mark goes, so the
+  // next start reports no abnormal end. After the frame's close query the
+  // mark is gone already and nothing is found.
+  if (has_current_company() && !util::trim(current_company().ISNO).empty()) {
+    try {
+      UPDATELOG(true);
+    } catch (const std::exception&) {
+      // A log that cannot be read must not keep the program from ending;
+      // the next start reports the mark it finds.
+    }
+  }
   gui::ShellWindow::DESTROY();
   CURRENTWINDOW = nullptr;
 }

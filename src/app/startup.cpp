@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <algorithm>
+
 #include "app/curpcompany.h"
 #include "app/datecheck.h"
 #include "app/errorhandler.h"
@@ -64,7 +66,14 @@ void ORXFIRSTWIN::INIT() {
   auto ex = rt::make_ref<gui::Control>(gui::ControlKind::PushButton, "PBEXIT", "Exit");
   ex->set_geometry({110, y + 6}, {70, 24});
   add_control(ex);
-  set_geometry({0, 0}, {200, y + 44});
+  // In the middle of the screen: nothing else is up yet.
+  const gui::Dimension size{200, y + 44};
+  gui::Point at{0, 0};
+  if (gui::has_host()) {
+    at.x = std::max(0, (gui::host().screen_width() - size.width) / 2);
+    at.y = std::max(0, (gui::host().screen_height() - size.height) / 2);
+  }
+  set_geometry(at, size);
 }
 
 std::string ORXFIRSTWIN::chosen() const {

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +33,9 @@
 #include "app/globalconst.h"
 #include "app/main/qt_main.h"
 #include "company/companyform.h"
+#include "data/dbfcreate.h"
 #include "data/nodetable.h"
+#include "data/trnlog.h"
 #include "platform/dbf/table.h"
 #include "platform/os/secrets.h"
 #include "platform/runtime/date.h"
@@ -74,7 +79,8 @@ class Script {
   };
   void tick() {
     if (finished()) {
-      timer_.stop();
+      // The last step ends the run; a run that goes on is stuck too.
+      if (Clock::now() - since_ > std::chrono::seconds(20)) stuck("the end of the run");
       return;
     }
     Step& s = steps_[next_];
@@ -224,52 +230,75 @@ TEST_F(Program, ExitInThePackageChoiceEndsWithoutCreatingAnything) {
   EXPECT_EQ(visible_windows(), 0);
 }
 
-TEST_F(Program, ChoosesVxCreatesTheFirstCompanyOpensItAndQuits) {
-  const rt::Date today = rt::Date::today();
-  const std::string yy = std::to_string(company::financial_year_start(today).year()).substr(2);
-  const std::string alias = "A01" + yy;
-
+// What the user saw on the way to the first company.
+struct FirstStart {
   QString package_title, start_caption, form_title, list_title, settings_title, open_caption, open_status;
   bool folders_made = false;
+  bool package_centred = false;
   int locks_while_open = -1;
+};
 
+// The alias the form proposes for "Alpha Traders" in this financial year.
+std::string first_alias() {
+  const std::string yy = std::to_string(company::financial_year_start(rt::Date::today()).year()).substr(2);
+  return "A01" + yy;
+}
+
+bool is_open(const char* company) {
+  return shell() && shell()->windowTitle().contains(QLatin1String(company)) && !shown("COMPANYBROWSER");
+}
+
+// The menu entry of the shell's menu bar that runs `command`.
+QAction* menu_command(QMainWindow* w, const char* command) {
+  if (!w) return nullptr;
+  for (QAction* a : w->menuBar()->findChildren<QAction*>())
+    if (a->property("command").toString() == QLatin1String(command)) return a;
+  return nullptr;
+}
+
+// A start in an empty program folder: VX, the first company typed into its
+// form, saved, picked from the list, its system parameters saved, open.
+// `leave` ends the run from the open shell.
+void first_start(Script& script, FirstStart& seen, const std::string& prog, std::function<void()> leave) {
   // The package: VX (preselected; clicked all the same), then Select.
-  script_.then("Select Package", [] { return shown("ORXFIRSTWIN"); }, [&] {
+  script.then("Select Package", [] { return shown("ORXFIRSTWIN"); }, [&seen] {
     QWidget* w = shown("ORXFIRSTWIN");
-    package_title = w->windowTitle();
+    seen.package_title = w->windowTitle();
+    const QPoint middle = w->screen()->geometry().center();
+    seen.package_centred = (w->geometry().center() - middle).manhattanLength() < 40;
     click(part(w, "RBVX"));
     click(part(w, "PBSELECT"));
   });
   // An empty company list opens the form for the first company at once.
-  script_.then("the new-company form", [] { return shell() && shown("COMPANYWINDOW"); }, [&] {
-    start_caption = shell()->windowTitle();
-    folders_made = exists("QUIMTEMP") && exists("PADATA");
+  script.then("the new-company form", [] { return shell() && shown("COMPANYWINDOW"); }, [&seen, prog] {
+    seen.start_caption = shell()->windowTitle();
+    seen.folders_made = fs::is_directory(prog + "/QUIMTEMP") && fs::is_directory(prog + "/PADATA");
     QWidget* form = shown("COMPANYWINDOW");
-    form_title = form->windowTitle();
+    seen.form_title = form->windowTitle();
     type_into(form, "MCONAME", "Alpha Traders");
   });
   // Leaving the name proposes the alias and the data folder.
-  script_.then("the alias proposed", [] { return !text_of(shown("COMPANYWINDOW"), "MCOISNO").trimmed().isEmpty(); },
-               [&] {
-                 QWidget* form = shown("COMPANYWINDOW");
-                 EXPECT_EQ(text_of(form, "MCOISNO").trimmed().toStdString(), alias);
-                 EXPECT_EQ(text_of(form, "MCODIR").trimmed().toStdString(), alias);
-                 type_into(form, "MCOADDRESS", "12 Market Road, Pune");
-                 click(part(form, "TBOK"));
-               });
+  script.then("the alias proposed", [] { return !text_of(shown("COMPANYWINDOW"), "MCOISNO").trimmed().isEmpty(); },
+              [] {
+                QWidget* form = shown("COMPANYWINDOW");
+                EXPECT_EQ(text_of(form, "MCOISNO").trimmed().toStdString(), first_alias());
+                EXPECT_EQ(text_of(form, "MCODIR").trimmed().toStdString(), first_alias());
+                type_into(form, "MCOADDRESS", "12 Market Road, Pune");
+                click(part(form, "TBOK"));
+              });
   // Saved: the form is gone and the list shows the company.
-  script_.then("the company list", [] { return !shown("COMPANYWINDOW") && shown("COMPANYBROWSER"); }, [&] {
+  script.then("the company list", [] { return !shown("COMPANYWINDOW") && shown("COMPANYBROWSER"); }, [&seen] {
     QWidget* list = shown("COMPANYBROWSER");
-    list_title = list->windowTitle();
+    seen.list_title = list->windowTitle();
     click(part(list, "TBSELECT"));
   });
   // A company without settings: the system parameters, saved under the
   // installation's constants password.
-  script_.then("System Parameters", [] { return shown("DEFVXCONST"); }, [&] {
-    settings_title = shown("DEFVXCONST")->windowTitle();
+  script.then("System Parameters", [] { return shown("DEFVXCONST"); }, [&seen] {
+    seen.settings_title = shown("DEFVXCONST")->windowTitle();
     click(part(shown("DEFVXCONST"), "SYSTEMPARAMOK"));
   });
-  script_.then("the password prompt", [] { return shown("PASSWORDDIALOG"); }, [&] {
+  script.then("the password prompt", [] { return shown("PASSWORDDIALOG"); }, [] {
     QWidget* d = shown("PASSWORDDIALOG");
     auto* e = qobject_cast<QLineEdit*>(part(d, "MPASSWORD"));
     ASSERT_NE(e, nullptr);
@@ -278,27 +307,30 @@ TEST_F(Program, ChoosesVxCreatesTheFirstCompanyOpensItAndQuits) {
     click(part(d, "OK"));
   });
   // Open: the shell's caption names the company.
-  script_.then("the company open in the shell",
-               [] { return shell() && shell()->windowTitle().contains("Alpha Traders") && !shown("COMPANYBROWSER"); },
-               [&] {
-                 open_caption = shell()->windowTitle();
-                 open_status = status_texts(shell());
-                 locks_while_open = held_locks(locks());
-                 shell()->close();
-               });
+  script.then("the company open in the shell", [] { return is_open("Alpha Traders"); }, [&seen, leave] {
+    seen.open_caption = shell()->windowTitle();
+    seen.open_status = status_texts(shell());
+    seen.locks_while_open = held_locks(app::lock_folder());
+    leave();
+  });
+}
 
+TEST_F(Program, ChoosesVxCreatesTheFirstCompanyOpensItAndQuits) {
+  FirstStart seen;
+  first_start(script_, seen, prog_.path(), [] { shell()->close(); });
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
 
-  EXPECT_EQ(package_title, "Select Package");
-  EXPECT_TRUE(folders_made);
-  EXPECT_EQ(start_caption, "O.R.X. : Quillmere (India) Pvt. Ltd.");
-  EXPECT_EQ(form_title, "Company Information");
-  EXPECT_EQ(list_title, "Company List");
-  EXPECT_EQ(settings_title, "System Parameters ");
-  EXPECT_TRUE(open_caption.startsWith("O.R.X. : ")) << open_caption.toStdString();
-  EXPECT_TRUE(open_status.contains("ORX 13.1")) << open_status.toStdString();
-  EXPECT_EQ(locks_while_open, 1);
+  EXPECT_EQ(seen.package_title, "Select Package");
+  EXPECT_TRUE(seen.package_centred);
+  EXPECT_TRUE(seen.folders_made);
+  EXPECT_EQ(seen.start_caption, "O.R.X. : Quillmere (India) Pvt. Ltd.");
+  EXPECT_EQ(seen.form_title, "Company Information");
+  EXPECT_EQ(seen.list_title, "Company List");
+  EXPECT_EQ(seen.settings_title, "System Parameters ");
+  EXPECT_TRUE(seen.open_caption.startsWith("O.R.X. : ")) << seen.open_caption.toStdString();
+  EXPECT_TRUE(seen.open_status.contains("ORX 13.1")) << seen.open_status.toStdString();
+  EXPECT_EQ(seen.locks_while_open, 1);
 
   // The company list holds the new company, its folder exists.
   dbf::Table t;
@@ -306,17 +338,91 @@ TEST_F(Program, ChoosesVxCreatesTheFirstCompanyOpensItAndQuits) {
   t.go_top();
   ASSERT_FALSE(t.eof());
   EXPECT_EQ(util::trim(t.field_get("CONAME").str()), "Alpha Traders");
-  EXPECT_EQ(util::trim(t.field_get("COISNO").str()), alias);
-  EXPECT_EQ(util::trim(t.field_get("CODIR").str()), alias);
-  EXPECT_EQ(t.field_get("COSTARTDT").as_date(), company::financial_year_start(today));
+  EXPECT_EQ(util::trim(t.field_get("COISNO").str()), first_alias());
+  EXPECT_EQ(util::trim(t.field_get("CODIR").str()), first_alias());
+  EXPECT_EQ(t.field_get("COSTARTDT").as_date(), company::financial_year_start(rt::Date::today()));
   t.skip();
   EXPECT_TRUE(t.eof());
   t.close();
-  EXPECT_TRUE(fs::is_directory(prog_ / alias));
+  EXPECT_TRUE(fs::is_directory(prog_ / first_alias()));
 
   // The program has ended: no window is left and the folder is free again.
   EXPECT_EQ(visible_windows(), 0);
   EXPECT_EQ(held_locks(locks()), 0);
+}
+
+// A later start: VX, the company picked from the list with Enter, open;
+// `leave` ends the run. Boxes that come up on the way are noted in
+// `boxes` and answered.
+void later_start(Script& script, QStringList& boxes, std::function<void()> leave) {
+  script.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
+              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    EXPECT_EQ(shown("COMPANYWINDOW"), nullptr);
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  script.then("the company open in the shell", [&boxes] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        boxes << box->windowTitle();
+        box->accept();
+      } else if (w->objectName() == "TBINFOBOX") {
+        boxes << w->windowTitle();
+        w->close();
+      }
+    }
+    return is_open("Alpha Traders");
+  }, std::move(leave));
+}
+
+TEST_F(Program, QuitThroughTheMenuEndsTheRunCleanly) {
+  FirstStart seen;
+  first_start(script_, seen, prog_.path(), [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+
+  // The company's transaction log, which keeps the mark of a run in it.
+  {
+    const std::string saved = rt::settings().default_dir;
+    rt::settings().default_dir = prog_ / first_alias();
+    data::InitArgs closed;
+    closed.open_mode = rt::Usual(false);
+    auto log = data::open_table<data::TRNLOG>(closed);
+    ASSERT_TRUE(data::DBFCREATE(*log));
+    ASSERT_TRUE(data::CREATEALLINDEX(*log));
+    rt::settings().default_dir = saved;
+  }
+
+  // The second start ends through the shell's menu: Exit, Yes.
+  Script second;
+  QStringList boxes;
+  bool quit_offered = false;
+  later_start(second, boxes, [&quit_offered] {
+    QAction* yes = menu_command(shell(), "DESTROY");
+    quit_offered = yes != nullptr;
+    if (yes)
+      yes->trigger();
+    else
+      shell()->close();
+  });
+  second.start();
+  EXPECT_EQ(app::run_qt_program({}), 0);
+  ASSERT_TRUE(second.finished()) << "steps done: " << second.done();
+  EXPECT_TRUE(quit_offered);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(", ").toStdString();
+  EXPECT_EQ(visible_windows(), 0);
+  EXPECT_EQ(held_locks(locks()), 0);
+
+  // The third start finds no sign of an abnormal end.
+  Script third;
+  later_start(third, boxes, [] { shell()->close(); });
+  third.start();
+  EXPECT_EQ(app::run_qt_program({}), 0);
+  ASSERT_TRUE(third.finished()) << "steps done: " << third.done();
+  EXPECT_FALSE(boxes.contains("Abnormal Shut Down")) << boxes.join(", ").toStdString();
 }
 
 }  // namespace

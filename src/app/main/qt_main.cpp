@@ -1,6 +1,7 @@
 #include "app/main/qt_main.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMainWindow>
 
 #include <exception>
@@ -21,6 +22,28 @@
 
 namespace quim::app {
 
+namespace {
+
+// Ends Qt's event loops once the shell model is gone, however it went: its
+// frame closed by the user, the menu's Exit, the quit command, or the error
+// handler ending the run. Hiding the frame alone would leave the program
+// running with no window.
+class LoopEnd : public gui::WindowObserver {
+ public:
+  explicit LoopEnd(gui::Window& shell) : shell_(&shell) { shell.add_observer(this); }
+  ~LoopEnd() override { shell_->remove_observer(this); }
+  LoopEnd(const LoopEnd&) = delete;
+  LoopEnd& operator=(const LoopEnd&) = delete;
+  void model_changed(const gui::Change& c) override {
+    if (c.kind == gui::ChangeKind::Destroyed && (!c.window || c.window == shell_.get())) QCoreApplication::exit(0);
+  }
+
+ private:
+  rt::Ref<gui::Window> shell_;
+};
+
+}  // namespace
+
 void register_program_vocabulary() {
   util::_WINSYSEXTERNALS();
   data::register_field_specs();
@@ -40,7 +63,9 @@ int run_qt_program(const std::vector<std::string>& args, StartOptions base) {
   util::BoxHandler previous = ui::install_message_boxes();
 
   std::unique_ptr<qt::ShellView> view;
+  std::unique_ptr<LoopEnd> loop_end;
   auto release_view = [&] {
+    loop_end.reset();
     host.set_shell_view(nullptr);
     host.set_shell(nullptr);
     view.reset();
@@ -51,6 +76,7 @@ int run_qt_program(const std::vector<std::string>& args, StartOptions base) {
     view = std::make_unique<qt::ShellView>(rt::Ref<gui::ShellWindow>(&shell));
     host.set_shell(view->main_window());
     host.set_shell_view(view.get());
+    loop_end = std::make_unique<LoopEnd>(shell);
     view->main_window()->show();
   };
   // The shell's frame closing must not end the loop before the model
