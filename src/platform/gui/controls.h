@@ -146,7 +146,7 @@ struct GridColumn {
   bool visible = true;  // open (shown) or only defined
   rt::Usual tag;        // whatever the owner keeps with the column
   // The font the column's cells are drawn in; none: the grid's own.
-  std::optional<Font> font;
+  std::optional<Font> font{};
 };
 
 // Where a grid's rows come from: a cursor over an ordered set of rows (a
