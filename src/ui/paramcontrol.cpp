@@ -9,8 +9,10 @@
 #include "data/fieldspec.h"
 #include "platform/gui/controls.h"
 #include "platform/runtime/date.h"
+#include "ui/edits.h"
 #include "ui/navigation.h"
 #include "ui/param_boxes.h"
+#include "ui/smallcontrols.h"
 #include "util/strings.h"
 
 namespace quim::ui {
@@ -212,6 +214,18 @@ Ref<Control> PARAMETERCONTROL::make(Symbol cls, gui::ControlKind kind, Symbol na
       if (c->name() != name) throw std::logic_error("the control class " + cls.name() + " named its control wrongly");
       c->set_caption(caption);
       return c;
+    }
+  }
+  // The program's own edit fields, so a row's field spec checks and
+  // converts what is typed.
+  if (kind == gui::ControlKind::Edit) {
+    Ref<Control> e;
+    if (cls == kEdit) e = rt::make_ref<TBSINGLELINEEDIT>(name.name());
+    else if (cls == Symbol("TBDATESLE")) e = rt::make_ref<TBDATESLE>(name.name());
+    else if (cls == Symbol("TBEXPIRYSLE")) e = rt::make_ref<TBEXPIRYSLE>(name.name());
+    if (e) {
+      e->set_caption(caption);
+      return e;
     }
   }
   if (kind == gui::ControlKind::Grid) {

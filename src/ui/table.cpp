@@ -534,11 +534,7 @@ bool TBTABLE::ADDTOOLBAR() {
   const Usual tab(!FOREIGNSLE);
   bool scoped = false;
   if (auto* d = as_dbf(server()); d && d->USED()) {
-    const Usual top = d->ORDERSCOPE(0);
-    d->ORDERSCOPE(0, top);
-    const Usual bottom = d->ORDERSCOPE(1);
-    d->ORDERSCOPE(1, bottom);
-    scoped = !top.is_nil() || !bottom.is_nil();
+    scoped = !d->table().scope_top().is_nil() || !d->table().scope_bottom().is_nil();
   }
   auto add = [&](const char* caption, const char* command, const char* hint, const char* bitmap) {
     TBTOOLBARADD(caption, Symbol(command), Usual(hint), picture(bitmap), tab, Usual(false));

@@ -4,6 +4,7 @@
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "ui/navigation.h"
+#include "ui/edits.h"
 #include "ui/paramwindow.h"
 
 namespace {
@@ -206,6 +207,11 @@ TEST(ParameterWindow, UpdateParamReadsTheTypedValue) {
   auto spec = make_ref<quim::data::DATEFS>();
   w->ADDPARAM(1, 2, "From Date", 15, Symbol("IDATE"), 10, quim::rt::Date::from_ymd(2015, 4, 1), Usual(spec));
   w->DRAWPARAM("Period", {}, Usual(Ref<Object>(caller)));
+  // A row of the default edit class is the program's own edit, checking
+  // and converting through the row's field spec.
+  auto* edit = dynamic_cast<quim::ui::TBSINGLELINEEDIT*>(w->control(Symbol("IDATE")));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->FIELDSPEC().get(), spec.get());
   host.answer_modal([](quim::gui::Window& win) {
     Driver(win).type("IDATE", "15/05/2015").click("PUSHOKBUTTON");
     return Usual();
