@@ -332,8 +332,28 @@ class TBBROWSER::ServerRows : public gui::RowSource {
   bool go_to(const Usual& pos) override {
     if (!pos.is_number()) return false;
     s().go_to(pos.as_long());
+    return note_place();
+  }
+  bool go_to_shown(const Usual& pos) override {
+    if (!pos.is_number()) return false;
+    s().go_to(pos.as_long());
     if (s().eof()) return false;
-    auto it = seen_.find(pos.as_long());
+    // The record may be hidden by now (deleted, filtered out, out of the
+    // scope): a step back and forth settles on it when it is still shown,
+    // else on the first shown record after it, else on the last one.
+    s().skip(-1);
+    if (s().bof())
+      s().go_top();
+    else
+      s().skip(1);
+    if (s().eof()) s().go_bottom();
+    return note_place();
+  }
+  // After a jump: whether the server stands on a record, and its place
+  // when the rows read so far know it.
+  bool note_place() {
+    if (s().eof()) return false;
+    auto it = seen_.find(s().recno());
     if (it != seen_.end()) {
       ordinal_ = it->second;
       known_ = true;

@@ -416,3 +416,28 @@ TEST_F(GridOpsTest, RecordNumberAndCopyArraysKeepTheTableOnTheirRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refresh goes back to the first row shown; when that record has since
+// been filtered out or deleted, the rows start at the next one still shown
+// (or the last one), never on the hidden record.
+TEST_F(GridOpsTest, RefreshNeverShowsARecordHiddenSinceTheLastRead) {
+  fill_items(6);
+  auto t = open_items();
+  auto g = item_grid(t);
+  g->go_top();
+  ASSERT_EQ(shown_codes().front(), "C00001");
+  t->SETFILTER(Usual("QTY > 2"));
+  g->refresh();
+  EXPECT_EQ(shown_codes().front(), "C00003");
+  t->SETFILTER(Usual("QTY > 5"));
+  g->refresh();
+  EXPECT_EQ(shown_codes(), (std::vector<std::string>{"C00006"}));
+  t->SETFILTER(Usual("QTY > 9"));
+  g->refresh();
+  EXPECT_TRUE(shown_codes().empty());
+  g->USEWITHFS(nullptr);
+}
+
+}  // namespace

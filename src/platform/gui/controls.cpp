@@ -498,7 +498,7 @@ void Grid::refresh() {
     rows_changed();
     return;
   }
-  if (rows_.empty() || !source_->go_to(rows_.front().position)) {
+  if (rows_.empty() || !source_->go_to_shown(rows_.front().position)) {
     const int keep = current_row_;
     go_top();
     if (keep > 0) current_row_ = std::clamp(keep, 1, std::max(1, static_cast<int>(rows_.size())));

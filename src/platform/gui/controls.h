@@ -166,6 +166,10 @@ class RowSource {
   virtual rt::Usual position() = 0;
   // Returns to a row given by position(); false when it is gone.
   virtual bool go_to(const rt::Usual& pos) = 0;
+  // Goes back to a row for a refresh: like go_to(), but a source whose
+  // rows can disappear (deleted, filtered out) settles on the nearest row
+  // still shown instead.
+  virtual bool go_to_shown(const rt::Usual& pos) { return go_to(pos); }
   // The value of a column at the current row.
   virtual rt::Usual cell(const GridColumn& column) = 0;
 };
