@@ -344,10 +344,54 @@ TBRADIOBUTTONGROUP::TBRADIOBUTTONGROUP(std::string_view name, std::string_view c
     : TEXTCONTROL(ControlKind::RadioGroup, name, caption) {}
 
 const rt::ClassInfo& TBRADIOBUTTONGROUP::klass() {
-  static const rt::ClassInfo c = rt::ClassInfo("TBRADIOBUTTONGROUP", &TEXTCONTROL::klass()).factory([] {
-    return Ref<rt::Object>(rt::make_ref<TBRADIOBUTTONGROUP>("TBRADIOBUTTONGROUP"));
-  });
+  static const rt::ClassInfo c =
+      rt::ClassInfo("TBRADIOBUTTONGROUP", &TEXTCONTROL::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<TBRADIOBUTTONGROUP>("TBRADIOBUTTONGROUP")); })
+          .method("FILLUSING",
+                  [](rt::Object& o, Args a) { return Usual(static_cast<TBRADIOBUTTONGROUP&>(o).FILLUSING(arg(a, 0))); });
   return c;
+}
+
+bool TBRADIOBUTTONGROUP::FILLUSING(const Usual& pairs) {
+  std::vector<Binding> found;
+  if (pairs.is_array()) {
+    for (const Usual& e : pairs.as_array().items()) {
+      if (!e.is_array() || e.as_array().size() < 2) return false;
+      const rt::Array& p = e.as_array();
+      Ref<Control> button;
+      if (p[1].is_object()) {
+        if (auto* c = dynamic_cast<Control*>(p[1].as_object().get())) button = Ref<Control>(c);
+      } else if ((p[1].is_symbol() || p[1].is_string()) && owner()) {
+        const Symbol name = p[1].is_symbol() ? p[1].as_symbol() : Symbol(p[1].str());
+        if (Control* c = owner()->control(name)) button = Ref<Control>(c);
+      }
+      if (!button || button->kind() != ControlKind::RadioButton) return false;
+      found.push_back({button, p[2]});
+    }
+  }
+  bindings_ = std::move(found);
+  clear_items();
+  for (const Binding& b : bindings_) add_item(b.button->caption(), b.value);
+  return true;
+}
+
+Usual TBRADIOBUTTONGROUP::VALUE() {
+  if (bindings_.empty()) return TEXTCONTROL::VALUE();
+  for (const Binding& b : bindings_)
+    if (b.button->value().is_logic() && b.button->value().as_logic()) return b.value;
+  return Usual();
+}
+
+void TBRADIOBUTTONGROUP::VALUE(const Usual& v) {
+  if (!bindings_.empty()) {
+    bool checked = false;
+    for (const Binding& b : bindings_) {
+      const bool on = !checked && !v.is_nil() && rt::same_value(b.value, v);
+      if (on) checked = true;
+      b.button->set_value(Usual(on));
+    }
+  }
+  TEXTCONTROL::VALUE(v);
 }
 
 // ---- TBCOMBOBOX ---------------------------------------------------------------------------

@@ -122,6 +122,24 @@ class TBRADIOBUTTONGROUP : public TEXTCONTROL {
   explicit TBRADIOBUTTONGROUP(std::string_view name, std::string_view caption = {});
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // Binds the group's radio buttons: {button, value} pairs, a button given
+  // as the control or by its name on the group's window. The group's value
+  // is then the value of the checked button (nil when none is checked), and
+  // assigning a value checks the button of that value and no other. False
+  // (nothing bound) when a pair names no radio button.
+  bool FILLUSING(const rt::Usual& pairs);
+  using TEXTCONTROL::VALUE;
+  rt::Usual VALUE() override;
+  void VALUE(const rt::Usual& v) override;
+  struct Binding {
+    rt::Ref<Control> button;
+    rt::Usual value;
+  };
+  const std::vector<Binding>& bindings() const { return bindings_; }
+
+ private:
+  std::vector<Binding> bindings_;
 };
 
 class TBCOMBOBOX : public TEXTCONTROL {

@@ -3,6 +3,7 @@
 #include "platform/runtime/object.h"
 #include "ui/calendar.h"
 #include "ui/choicewin.h"
+#include "ui/control_services.h"
 #include "ui/datawindow.h"
 #include "ui/edits.h"
 #include "ui/form.h"
@@ -58,6 +59,7 @@ void register_ui() {
   register_lookup_classes();
   register_node_viewer_classes();
   register_log_browser_classes();
+  register_control_services();
   install_control_rules();
   install_password_dialog();
   install_settings_dialog();
