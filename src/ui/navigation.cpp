@@ -445,9 +445,33 @@ Control& TEXTCONTROL::UPDATEDSELF() {
   return *this;
 }
 
+namespace {
+
+// The model colour of a colour object (RED, GREEN, BLUE) or of a number
+// holding red in its low byte; none for anything else.
+std::optional<gui::Colour> model_colour(const Usual& v) {
+  auto part = [](std::int64_t n) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(n, 0, 255)); };
+  if (v.is_number()) {
+    const std::int64_t n = v.as_long();
+    return gui::Colour{part(n & 0xFF), part((n >> 8) & 0xFF), part((n >> 16) & 0xFF)};
+  }
+  if (!v.is_object() || !v.as_object()) return std::nullopt;
+  rt::Object& o = *v.as_object();
+  const Symbol r("RED"), g("GREEN"), b("BLUE");
+  if (!o.has_access(r) || !o.has_access(g) || !o.has_access(b)) return std::nullopt;
+  const Usual rv = o.get(r), gv = o.get(g), bv = o.get(b);
+  if (!rv.is_number() || !gv.is_number() || !bv.is_number()) return std::nullopt;
+  return gui::Colour{part(rv.as_long()), part(gv.as_long()), part(bv.as_long())};
+}
+
+}  // namespace
+
 void TEXTCONTROL::focus_marks(bool gained) {
   const bool constants = settings::has_globalconst();
   if (!gained) {
+    // The focus colour goes; a colour set on the control meanwhile stays.
+    if (const auto focus = model_colour(background_); focus && background_colour() == focus)
+      set_background_colour(std::nullopt);
     background_ = Usual();
     balloon_.clear();
     changed(gui::ChangeKind::Focus);
@@ -456,6 +480,7 @@ void TEXTCONTROL::focus_marks(bool gained) {
   if (!constants) return;
   rt::Object& g = settings::globalconst();
   background_ = g.has_access(Symbol("CURCTRLBKGND")) ? g.get(Symbol("CURCTRLBKGND")) : Usual();
+  if (const auto focus = model_colour(background_)) set_background_colour(focus);
   if (auto* dw = dynamic_cast<TBDATAWINDOW*>(owner())) dw->LASTFOCUS(&UPDATEDSELF());
   if (hyperlabel_ && !hyperlabel_->description().empty()) {
     balloon_ = hyperlabel_->description();

@@ -61,6 +61,8 @@ void SPLASHSCREEN::INIT() {
   text->set_value(Usual("VELMORIX APPLICATION"));
   text->set_font(gui::Font{"MS Sans Serif", 10, true});
   text->set_alignment(gui::TextAlignment::Centre);
+  text->set_background_colour(gui::Colour{0, 255, 255});
+  text->set_text_colour(gui::Colour{64, 0, 64});
   SPLASHTEXT = &place(add_control(text), 0, 160, 235, 22, h);
 }
 

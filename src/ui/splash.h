@@ -32,11 +32,10 @@ class SPLASHSCREEN : public Window {
 
   Control* SPLASHTEXT = nullptr;
   Control* PICTURE = nullptr;
-  // What the renderer draws: the bitmap resource, the text's colours (red,
-  // green, blue) and that the window stays above all others.
+  // What the renderer draws besides the controls (whose colours and fonts
+  // the model holds): the bitmap resource and that the window stays above
+  // all others.
   std::string bitmap = "MAINSPLASHBMP";
-  int background[3] = {0, 255, 255};
-  int foreground[3] = {64, 0, 64};
   bool topmost = false;
   int timer_id = 0;
 };

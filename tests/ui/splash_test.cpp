@@ -35,6 +35,13 @@ TEST(Splash, ShowsNameAndVersionOnTopAndClosesAfterASecond) {
   std::chrono::milliseconds waited{0};
   ui::SplashWait old = ui::set_splash_wait([&](std::chrono::milliseconds d) { waited += d; });
   auto s = ui::SPLASHSCREEN::make(nullptr);
+  // Dark purple bold text, centred on a cyan band under the picture.
+  const gui::Control& text = *s->SPLASHTEXT;
+  EXPECT_EQ(text.background_colour(), (gui::Colour{0, 255, 255}));
+  EXPECT_EQ(text.text_colour(), (gui::Colour{64, 0, 64}));
+  EXPECT_EQ(text.font(), (gui::Font{"MS Sans Serif", 10, true}));
+  EXPECT_EQ(text.alignment(), gui::TextAlignment::Centre);
+  EXPECT_FALSE(s->PICTURE->background_colour());
   const int pumps = host.events_processed();
   EXPECT_TRUE(s->SHOWSPLASH(Usual(rt::make_ref<Identity>())));
   EXPECT_EQ(Driver(*s).text("SPLASHTEXT"), "Velmorix\r\nVersion 1.1.1 July 2001");

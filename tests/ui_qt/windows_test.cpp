@@ -7,13 +7,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -140,6 +143,14 @@ int expect_matches(WindowView& v, Window& w) {
       EXPECT_EQ(got.italic(), f->italic);
       EXPECT_EQ(got.underline(), f->underline);
       if (f->point_size > 0) EXPECT_EQ(got.pointSize(), f->point_size);
+    }
+    // A control with colours of its own is given them.
+    if (const auto& b = c->background_colour()) {
+      EXPECT_EQ(widget->palette().color(QPalette::Window), QColor(b->red, b->green, b->blue));
+      EXPECT_EQ(widget->palette().color(QPalette::Base), QColor(b->red, b->green, b->blue));
+    }
+    if (const auto& t = c->text_colour()) {
+      EXPECT_EQ(widget->palette().color(QPalette::WindowText), QColor(t->red, t->green, t->blue));
     }
     // A text placed across its width by the model is placed so on screen.
     if (c->alignment() != gui::TextAlignment::Default) {
@@ -424,6 +435,40 @@ TEST_F(UiQtTest, ListPickerWindow) {
   EXPECT_GT(checked, 0);
   EXPECT_EQ(shown_lines, 3);
   owner->DESTROY();
+}
+
+TEST_F(UiQtTest, ControlsPaintTheirOwnColoursUntilTheyAreTakenAway) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Ref<ui::SPLASHSCREEN> w = ui::SPLASHSCREEN::make(nullptr);
+  auto edit = make_ref<Control>(ControlKind::Edit, "EDIT");
+  edit->set_geometry({10, 10}, {120, 24});
+  w->add_control(edit);
+  WindowView view{w};
+  auto* text = qobject_cast<QLabel*>(view.widget_for(*w->SPLASHTEXT));
+  auto* line = qobject_cast<QLineEdit*>(view.widget_for(*edit));
+  ASSERT_TRUE(text && line);
+  const QColor cyan(0, 255, 255);
+  // A corner of the band under the picture, clear of the centred text, as
+  // the whole window paints it.
+  const QPoint corner = text->geometry().topLeft() + QPoint(2, 2);
+  EXPECT_EQ(view.widget()->grab().toImage().pixelColor(corner), cyan);
+  EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(64, 0, 64));
+  // An edit fills its entry area (the focus colour, for one).
+  const QColor grey(214, 214, 214);
+  const QPoint inside(line->width() / 2, line->height() / 2);
+  EXPECT_NE(line->grab().toImage().pixelColor(inside), grey);
+  edit->set_background_colour(gui::Colour{214, 214, 214});
+  EXPECT_EQ(line->grab().toImage().pixelColor(inside), grey);
+  edit->set_background_colour(std::nullopt);
+  EXPECT_NE(line->grab().toImage().pixelColor(inside), grey);
+  // Taken away, the text draws as the window around it does again.
+  w->SPLASHTEXT->set_background_colour(std::nullopt);
+  w->SPLASHTEXT->set_text_colour(std::nullopt);
+  EXPECT_NE(view.widget()->grab().toImage().pixelColor(corner), cyan);
+  EXPECT_EQ(text->palette().color(QPalette::WindowText), view.widget()->palette().color(QPalette::WindowText));
+  EXPECT_FALSE(text->autoFillBackground());
+  w->DESTROY();
 }
 
 TEST_F(UiQtTest, FixedTextsDrawTheirOwnFontAndAlignment) {

@@ -101,6 +101,18 @@ void Control::set_alignment(TextAlignment a) {
   changed(ChangeKind::Caption);
 }
 
+void Control::set_background_colour(std::optional<Colour> c) {
+  if (background_colour_ == c) return;
+  background_colour_ = c;
+  changed(ChangeKind::Caption);
+}
+
+void Control::set_text_colour(std::optional<Colour> c) {
+  if (text_colour_ == c) return;
+  text_colour_ = c;
+  changed(ChangeKind::Caption);
+}
+
 void Control::set_value(rt::Usual v) {
   value_ = std::move(v);
   changed(ChangeKind::Value);

@@ -7,6 +7,7 @@
 // lower-left corner, y growing upward.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,6 +112,14 @@ struct Font {
 // the kind of control (edits and fixed texts left, buttons centred).
 enum class TextAlignment { Default, Left, Right, Centre };
 
+// A colour as red, green and blue.
+struct Colour {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+
 // One entry of a list box or combo box: its text and the value it stands for.
 struct ListItem {
   std::string text;
@@ -162,6 +171,13 @@ class Control : public rt::Object {
   void set_font(std::optional<Font> f);
   TextAlignment alignment() const { return alignment_; }
   void set_alignment(TextAlignment a);
+  // The colour the control's area is filled with and the colour of its
+  // text; none: the look of the window it sits in. Reported as caption
+  // changes, like the font.
+  const std::optional<Colour>& background_colour() const { return background_colour_; }
+  void set_background_colour(std::optional<Colour> c);
+  const std::optional<Colour>& text_colour() const { return text_colour_; }
+  void set_text_colour(std::optional<Colour> c);
 
   // Items of a list box or combo box, and the selected one (0-based, -1 none).
   const std::vector<ListItem>& items() const { return items_; }
@@ -220,6 +236,8 @@ class Control : public rt::Object {
   std::string bitmap_;
   std::optional<Font> font_;
   TextAlignment alignment_ = TextAlignment::Default;
+  std::optional<Colour> background_colour_;
+  std::optional<Colour> text_colour_;
   std::vector<ListItem> items_;
   int selection_ = -1;
   rt::Ref<Menu> context_menu_;

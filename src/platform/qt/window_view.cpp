@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -840,6 +842,26 @@ void WindowView::sync_look(Item& it) {
       l->setAlignment(across | Qt::AlignVCenter);
     else if (auto* e = qobject_cast<QLineEdit*>(w))
       e->setAlignment(across | Qt::AlignVCenter);
+  }
+  if (c.background_colour() != it.background || c.text_colour() != it.text_colour) {
+    if (c.background_colour() && !it.background) it.own_fill = w->autoFillBackground();
+    it.background = c.background_colour();
+    it.text_colour = c.text_colour();
+    // Only the roles a colour was given for are set; the others, and all
+    // of them once both colours are gone, come from the parent again.
+    QPalette p;
+    if (it.background) {
+      const QColor b(it.background->red, it.background->green, it.background->blue);
+      for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, b);
+    }
+    if (it.text_colour) {
+      const QColor t(it.text_colour->red, it.text_colour->green, it.text_colour->blue);
+      for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, t);
+    }
+    w->setPalette(p);
+    // Fixed texts, group boxes and check boxes draw on the window's colour
+    // and only fill their area when told to.
+    w->setAutoFillBackground(it.background ? true : it.own_fill);
   }
 }
 

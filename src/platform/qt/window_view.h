@@ -71,9 +71,14 @@ class WindowView : public gui::WindowObserver {
     // the user's click.
     QString shape;
     bool filled = false;
-    // The font and alignment the widget was last given.
+    // The font, alignment and colours the widget was last given.
     std::optional<gui::Font> font;
     gui::TextAlignment alignment = gui::TextAlignment::Default;
+    std::optional<gui::Colour> background;
+    std::optional<gui::Colour> text_colour;
+    // Whether the widget filled its own background before it was given a
+    // colour, so removing the colour gives it back its own look.
+    bool own_fill = false;
   };
   void add_item(gui::Control& c);
   void remove_item(const gui::Control& c);

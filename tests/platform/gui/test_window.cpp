@@ -269,6 +269,30 @@ TEST_F(WindowTest, FontAndAlignmentAreToldToTheRendererOnlyWhenTheyChange) {
   EXPECT_EQ(label.alignment(), TextAlignment::Centre);
 }
 
+TEST_F(WindowTest, ColoursAreToldToTheRendererOnlyWhenTheyChange) {
+  Control& label = ctl("LBL");
+  EXPECT_FALSE(label.background_colour());
+  EXPECT_FALSE(label.text_colour());
+  Recorder r;
+  w->add_observer(&r);
+  const Colour cyan{0, 255, 255};
+  label.set_background_colour(cyan);
+  label.set_background_colour(cyan);  // the same again: nothing to redraw
+  label.set_text_colour(Colour{64, 0, 64});
+  label.set_text_colour(Colour{64, 0, 64});
+  label.set_text_colour(Colour{64, 0, 65});
+  label.set_background_colour(std::nullopt);  // back to the window's look
+  label.set_background_colour(std::nullopt);
+  w->remove_observer(&r);
+  ASSERT_EQ(r.seen.size(), 4u);
+  for (auto& [kind, control] : r.seen) {
+    EXPECT_EQ(kind, ChangeKind::Caption);
+    EXPECT_EQ(control, &label);
+  }
+  EXPECT_FALSE(label.background_colour());
+  EXPECT_EQ(label.text_colour(), (Colour{64, 0, 65}));
+}
+
 TEST(WindowLifeCycle, RunsInOrderAndByName) {
   struct Traced : Window {
     void PREINIT(Ref<Window> owner) override {
