@@ -445,10 +445,6 @@ Control& TEXTCONTROL::UPDATEDSELF() {
   return *this;
 }
 
-namespace {
-
-// The model colour of a colour object (RED, GREEN, BLUE) or of a number
-// holding red in its low byte; none for anything else.
 std::optional<gui::Colour> model_colour(const Usual& v) {
   auto part = [](std::int64_t n) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(n, 0, 255)); };
   if (v.is_number()) {
@@ -463,8 +459,6 @@ std::optional<gui::Colour> model_colour(const Usual& v) {
   if (!rv.is_number() || !gv.is_number() || !bv.is_number()) return std::nullopt;
   return gui::Colour{part(rv.as_long()), part(gv.as_long()), part(bv.as_long())};
 }
-
-}  // namespace
 
 void TEXTCONTROL::focus_marks(bool gained) {
   const bool constants = settings::has_globalconst();

@@ -70,6 +70,10 @@ class FONT : public rt::Object {
   int generation_ = 0;
 };
 
+// The model colour of a colour object (RED, GREEN, BLUE) or of a number
+// holding red in its low byte; none for anything else.
+std::optional<gui::Colour> model_colour(const rt::Usual& v);
+
 class TEXTCONTROL : public Control {
  public:
   TEXTCONTROL(gui::ControlKind kind, std::string_view name, std::string_view caption = {});

@@ -120,7 +120,10 @@ class TBRICHEDIT : public TEXTCONTROL {
   bool PRINTWITHMARGIN(const std::string& printer = {}, std::optional<std::pair<long, long>> range = {});
   bool __PRINTPAGENO(RichPrintDevice& dev, int page);
   // Nil: the system window colour.
-  void BACKGROUNDCOLOR(const rt::Usual& colour) { background_colour_ = colour; }
+  void BACKGROUNDCOLOR(const rt::Usual& colour) {
+    background_colour_ = colour;
+    set_background_colour(model_colour(colour));  // what a renderer fills with
+  }
   const rt::Usual& BACKGROUNDCOLOR() const { return background_colour_; }
 
  private:

@@ -89,4 +89,13 @@ TEST(RichEdit, UndoRedoAndLinkDetection) {
   EXPECT_FALSE(r.ISAUTOURL());
 }
 
+TEST(RichEdit, BackgroundColourReachesTheModel) {
+  TBRICHEDIT r("NOTE");
+  r.BACKGROUNDCOLOR(Usual(0x00FF8040L));  // red in the low byte
+  ASSERT_TRUE(r.background_colour());
+  EXPECT_EQ(*r.background_colour(), (quim::gui::Colour{0x40, 0x80, 0xFF}));
+  r.BACKGROUNDCOLOR(Usual("not a colour"));
+  EXPECT_FALSE(r.background_colour());
+}
+
 }  // namespace
