@@ -3,7 +3,9 @@
 #include "ui/grid.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "data/dbfserver.h"
@@ -1007,5 +1009,149 @@ bool TBBROWSER::resize_column(std::size_t pos, int width) {
 }
 
 void TBBROWSER::save_after_user_change() { COLUMNPOSWIDTHSAVE(false, static_cast<int>(NFCOLS)); }
+
+// ---- editing a cell in place ------------------------------------------------------
+
+namespace {
+
+std::string_view trim_blanks(std::string_view t) {
+  const std::size_t b = t.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return t.substr(b, t.find_last_not_of(' ') - b + 1);
+}
+
+// The reason a field spec gave for refusing a value.
+std::string spec_message(const data::FIELDSPEC& spec) {
+  const Usual& st = spec.STATUS();
+  if (st.is_object())
+    if (auto h = rt::ref_cast<data::HyperLabel>(st.as_object()))
+      return h->description().empty() ? h->caption() : h->description();
+  return "Invalid value";
+}
+
+}  // namespace
+
+std::string TBBROWSER::cell_text_of_value(const data::FIELDSPEC& spec, const Usual& value) {
+  const std::string& t = spec.VALTYPE();
+  if (value.is_nil()) return {};
+  if (value.is_number()) {
+    std::string s = rt::str_number(value.as_double(), -1, static_cast<int>(std::max(0L, spec.DECIMALS())));
+    return std::string(trim_blanks(s));
+  }
+  if (value.is_date()) return value.as_date().empty() ? std::string() : value.as_date().dtoc();
+  if (value.is_logic()) return value.as_logic() ? "T" : "F";
+  if (value.is_string()) {
+    std::string s = value.str();
+    if (t != "M")
+      while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  return value.to_text();
+}
+
+std::optional<Usual> TBBROWSER::value_of_cell_text(data::FIELDSPEC& spec, std::string_view text,
+                                                   std::string* message) {
+  auto refuse = [&](std::string why) -> std::optional<Usual> {
+    if (message) *message = std::move(why);
+    return std::nullopt;
+  };
+  const std::string& t = spec.VALTYPE();
+  const std::string_view bare = trim_blanks(text);
+  Usual value;
+  if (t == "N" || t == "F") {
+    const std::string s(bare);
+    double d = 0;
+    if (!s.empty()) {
+      char* end = nullptr;
+      d = std::strtod(s.c_str(), &end);
+      // Only a plain number, wholly: no hexadecimal, exponent or infinity.
+      const bool plain = s.find_first_not_of("+-.0123456789") == std::string::npos;
+      if (!plain || end != s.c_str() + s.size() || !std::isfinite(d)) {
+        spec.PERFORMVALIDATIONS(Usual(s));  // says a number is required
+        return refuse(spec_message(spec));
+      }
+    }
+    const long dec = std::max(0L, spec.DECIMALS());
+    if (dec > 0)
+      value = Usual::number(d, static_cast<int>(spec.width()), static_cast<int>(dec));
+    else if (d == std::floor(d) && std::fabs(d) < 9.0e15)
+      value = Usual(static_cast<std::int64_t>(d));
+    else
+      value = Usual(d);
+  } else if (t == "D") {
+    rt::Date date;
+    if (!bare.empty()) {
+      date = rt::Date::ctod(bare);
+      if (date.empty()) return refuse("Invalid date");
+    }
+    value = Usual(date);
+  } else if (t == "L") {
+    if (bare.size() > 1) return refuse("Type T or F");
+    const char c = bare.empty() ? 'F' : static_cast<char>(std::toupper(static_cast<unsigned char>(bare[0])));
+    if (c == 'T' || c == 'Y')
+      value = Usual(true);
+    else if (c == 'F' || c == 'N')
+      value = Usual(false);
+    else
+      return refuse("Type T or F");
+  } else {
+    // A text is stored as typed; one longer than the field would lose its end.
+    if (t != "M" && spec.width() > 0 && static_cast<long>(text.size()) > spec.width())
+      return refuse("The text is longer than the field (" + std::to_string(spec.width()) + " characters)");
+    value = Usual(std::string(text));
+  }
+  if (!spec.PERFORMVALIDATIONS(value)) return refuse(spec_message(spec));
+  return value;
+}
+
+bool TBBROWSER::begin_cell_edit(int column) {
+  TBDATACOLUMN* c = GETOPENCOLUMN(static_cast<std::size_t>(column));
+  if (!c || current_row() < 1) return false;
+  Ref<data::FIELDSPEC> spec = c->FIELDSPEC() ? c->FIELDSPEC() : c->FIELDSPECEXPLICIT();
+  if (!spec) return false;
+  CellEditor e;
+  e.row = current_row();
+  e.column = column;
+  e.text = cell_text_of_value(*spec, c->VALUE());
+  const std::string& t = spec->VALTYPE();
+  e.type = t.empty() ? 'C' : (t == "F" ? 'N' : (t == "M" ? 'C' : t[0]));
+  e.decimals = static_cast<int>(std::max(0L, spec->DECIMALS()));
+  if (e.type == 'D')
+    e.length = static_cast<int>(rt::Date::from_ymd(2000, 12, 31).dtoc().size());
+  else if (e.type == 'L')
+    e.length = 1;
+  else if (t != "M")
+    e.length = static_cast<int>(std::max(0L, spec->width()));
+  e.picture = spec->PICTURE();
+  e.alignment = c->ALIGNMENT();
+  return open_cell_editor(std::move(e));
+}
+
+bool TBBROWSER::finish_cell_edit(std::string_view text, bool accept) {
+  if (!cell_editor().active) return false;
+  Ref<TBBROWSER> keep(this);
+  if (!accept) {
+    if (cell_edit_end) cell_edit_end(Usual(), false);
+    close_cell_editor();
+    return false;
+  }
+  TBDATACOLUMN* c = GETOPENCOLUMN(static_cast<std::size_t>(cell_editor().column));
+  Ref<data::FIELDSPEC> spec = c ? (c->FIELDSPEC() ? c->FIELDSPEC() : c->FIELDSPECEXPLICIT()) : Ref<data::FIELDSPEC>();
+  if (!spec || !cell_edit_end) {
+    close_cell_editor();
+    return false;
+  }
+  std::string why;
+  const std::optional<Usual> value = value_of_cell_text(*spec, text, &why);
+  if (!value) {
+    refuse_cell_text(why);
+    return false;
+  }
+  if (cell_edit_end(*value, true)) return true;
+  // Not stored (the record locked elsewhere, say, which has been reported):
+  // the editor stays open with what was typed.
+  refuse_cell_text("The value could not be saved");
+  return false;
+}
 
 }  // namespace quim::ui

@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -333,6 +334,33 @@ class TBBROWSER : public gui::Grid {
   std::int64_t TBITOPRECNO() const;
   std::int64_t TBIBOTTOMRECNO() const;
   std::int64_t TBIEOFRECNO() const;
+
+  // ---- editing a cell in place (F2) ----------------------------------------------
+  // Opens the cell editor over the current row's cell of an open column
+  // (1-based): its text is the cell's value as the column's field spec
+  // shows it for typing, its width, decimals, kind and picture come from
+  // that spec. False when there is no such column or no current row.
+  bool begin_cell_edit(int column);
+  // The value typed text stands for under a field spec: texts as typed,
+  // numbers (blank: 0), dates in the run's date format (blank: the empty
+  // date), logicals T/Y or F/N (blank: false). A text the spec refuses
+  // (not a number, no such date, too long, too large, out of range) gives
+  // nothing, and `message` says why.
+  static std::optional<rt::Usual> value_of_cell_text(data::FIELDSPEC& spec, std::string_view text,
+                                                     std::string* message = nullptr);
+  // The text a value is edited as under a field spec (trailing blanks of
+  // a text dropped, numbers without padding, T or F).
+  static std::string cell_text_of_value(const data::FIELDSPEC& spec, const rt::Usual& value);
+  // Converts an accepted text through the edited column's field spec and
+  // hands the value to `cell_edit_end`; a refused text keeps the editor
+  // open with the spec's message and writes nothing. Abandoning the edit
+  // tells `cell_edit_end` with accept false. True when a value was stored.
+  bool finish_cell_edit(std::string_view text, bool accept) override;
+  // Stores the value of an accepted edit and ends the edit, or (accept
+  // false) only ends it; set by the window running the edit. It answers
+  // whether the value was stored; a value not stored keeps the editor
+  // open. Unset: nothing is stored and the editor closes.
+  std::function<bool(const rt::Usual& value, bool accept)> cell_edit_end;
 
   // ---- user changes to the columns ----------------------------------------------
   bool move_column(std::size_t from, std::size_t to) override;

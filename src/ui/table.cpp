@@ -689,6 +689,8 @@ bool TBTABLE::ABNORMALDESTROY() { return TBEXIT(); }
 void TBTABLE::DESTROY() {
   if (destroyed() || in_destroy_) return;
   Ref<TBTABLE> keep(this);
+  // A cell edit still open is abandoned: its editor goes with the list.
+  if (cell_edit_.active) end_cell_edit(Usual(), false);
   if (FOREIGNSLE) {
     lookup_hand_back();
     return;

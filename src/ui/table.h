@@ -214,8 +214,11 @@ class TBTABLE : public TBDATAWINDOW {
   rt::Usual CELLEDIT(int mode, int row = 0, int column = 0);
   bool TBF2EDIT();
   // Ends the cell edit in progress as the grid would: an accepted value is
-  // written to the current record under its lock; a record locked elsewhere
-  // is reported and nothing is written. False when nothing was written.
+  // written to the edited record under its lock; a record locked elsewhere
+  // is reported, nothing is written and the edit stays open (to try again
+  // or abandon). False when nothing was written. While an edit is open the
+  // grid shows its cell editor (TBBROWSER::begin_cell_edit), whose text
+  // comes back here through the column's field spec; Escape abandons it.
   bool end_cell_edit(const rt::Usual& value, bool accept);
   const CellEdit& cell_edit() const { return cell_edit_; }
   // The grid takes typed values (during an F2 edit).
@@ -322,6 +325,7 @@ class TBTABLE : public TBDATAWINDOW {
   bool grid_editable_ = false;
   bool in_destroy_ = false;
   bool in_key_ = false;
+  bool escape_ended_edit_ = false;  // the Escape pressed abandoned a cell edit
   std::string search_status_;
 };
 

@@ -2,6 +2,7 @@
 // typed search with completion, F2 cell editing and the placement of a
 // lookup list next to its field.
 #include <algorithm>
+#include <utility>
 
 #include "platform/gui/host.h"
 #include "ui/form.h"
@@ -72,6 +73,14 @@ int TBTABLE::key_down(int key, unsigned modifiers, bool from_grid) {
   const char letter = TBFORM::key_letter(key);
   auto active = [&](const char* c) { return TBTOOLBARISACTIVE(Symbol(c)); };
 
+  escape_ended_edit_ = false;
+  // Escape abandons a cell edit (a renderer's editor usually takes it
+  // first); its release must not close the list then.
+  if (cell_edit_.active && key == gui::vk::ESCAPE && !alt && !ctrl) {
+    end_cell_edit(Usual(), false);
+    escape_ended_edit_ = true;
+    return 0;
+  }
   if (FOREIGNSLE && key == gui::vk::F4)
     field_send(FOREIGNSLE, "KEYF4", {Usual(alt), Usual(shift), Usual(ctrl)});
 
@@ -151,6 +160,13 @@ int TBTABLE::KEYUP(int key, unsigned modifiers) {
   const bool alt = modifiers & gui::ModAlt;
   const bool ctrl = modifiers & gui::ModControl;
   if (!alt && !ctrl && key == gui::vk::ESCAPE) {
+    // The release of the Escape that abandoned a cell edit leaves the
+    // list open; a cell edit still open is abandoned, not the list.
+    if (std::exchange(escape_ended_edit_, false)) return 0;
+    if (cell_edit_.active) {
+      end_cell_edit(Usual(), false);
+      return 0;
+    }
     TBEXIT();
     return 0;
   }
@@ -352,6 +368,8 @@ Usual TBTABLE::CELLEDIT(int mode, int, int column) {
     ODCBROWSER->CURRENTMODE = SYMCURRENTMODE;
     grid_editable_ = false;
     cell_edit_ = {};
+    ODCBROWSER->cell_edit_end = nullptr;
+    ODCBROWSER->close_cell_editor();
     return Usual(true);
   }
   return {};
@@ -360,6 +378,7 @@ Usual TBTABLE::CELLEDIT(int mode, int, int column) {
 bool TBTABLE::TBF2EDIT() {
   Ref<TBTABLE> keep(this);
   if (!LF2EDITENABLED || reports_only() || !ODCBROWSER) return true;
+  if (cell_edit_.active) return true;  // already editing
   const int column = ODCBROWSER->current_column();
   TBDATACOLUMN* c = ODCBROWSER->GETOPENCOLUMN(static_cast<std::size_t>(column));
   // A column is editable when it shows a field of the server (not an
@@ -377,6 +396,14 @@ bool TBTABLE::TBF2EDIT() {
     cell_edit_.row = ODCBROWSER->current_row();
     cell_edit_.column = column;
     cell_edit_.recno = server() ? server()->recno() : 0;
+    // The grid's editor: what the user types there comes back through the
+    // column's field spec to end_cell_edit. The list may be gone by then.
+    gui::WeakWindow list(this);
+    ODCBROWSER->cell_edit_end = [list](const Usual& value, bool accept) {
+      auto* t = dynamic_cast<TBTABLE*>(list.lock());
+      return t ? t->end_cell_edit(value, accept) : false;
+    };
+    if (!ODCBROWSER->begin_cell_edit(column)) CELLEDIT(kCellEditCancelled, cell_edit_.row, column);
   } else {
     grid_editable_ = false;
   }
@@ -400,6 +427,10 @@ bool TBTABLE::end_cell_edit(const Usual& value, bool accept) {
         if (auto* d = as_dbf(s)) d->COMMITANDUNLOCK();
       }
     }
+    // A value that could not be written (reported already) keeps the edit
+    // open, so what was typed is not lost; the user may try again or
+    // abandon it.
+    if (!written && c && s) return false;
   }
   CELLEDIT(accept ? kCellEditAccepted : kCellEditCancelled, edit.row, edit.column);
   ODCBROWSER->refresh();

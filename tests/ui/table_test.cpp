@@ -75,7 +75,9 @@ class TBLTEST final : public data::DBFSERVER {
   const rt::ClassInfo& class_info() const override { return klass(); }
   Array FIELDDESC() const override {
     return Array{Usual(Array{Symbol("CODE"), "CODE", spec(make_ref<data::CHARACTER5>()), "Code"}),
-                 Usual(Array{Symbol("NAME"), "NAME", spec(make_ref<data::CHARACTER20>()), "Name"})};
+                 Usual(Array{Symbol("NAME"), "NAME", spec(make_ref<data::CHARACTER20>()), "Name"}),
+                 Usual(Array{Symbol("QTY"), "QTY", spec(make_ref<data::NUMERIC5>()), "Qty"}),
+                 Usual(Array{Symbol("DT"), "DT", spec(make_ref<data::DATEFS>()), "Date"})};
   }
   Array INDEXLIST() const override {
     Array tag{"TT_CD", true, true, "CODE", "", data::key_block("CODE")};
@@ -123,6 +125,7 @@ class TESTLIST : public TBTABLE {
   bool f2 = false;
   bool spreadsheet = false;
   bool with_form = true;
+  bool qty_and_date = false;  // two more columns editable after F2
   Ref<TBLTEST> own;
   static const rt::ClassInfo& klass() {
     static const rt::ClassInfo c = rt::ClassInfo("TESTLIST", &TBTABLE::klass());
@@ -142,9 +145,13 @@ class TESTLIST : public TBTABLE {
       own = data::open_table<TBLTEST>(a);
       s = Ref<util::TableServer>(own.get());
     }
-    ODCBROWSER->USEWITHFS(s, {}, {}, {},
-                          Array{Usual(Array{"Code", Symbol("CODE"), 10L}),
-                                Usual(Array{"Name", Symbol("NAME"), 20L, Usual(), Usual(), Usual(), Usual(), Usual(), true})});
+    Array columns{Usual(Array{"Code", Symbol("CODE"), 10L}),
+                  Usual(Array{"Name", Symbol("NAME"), 20L, Usual(), Usual(), Usual(), Usual(), Usual(), true})};
+    if (qty_and_date) {
+      columns.add(Usual(Array{"Qty", Symbol("QTY"), 6L, Usual(), Usual(), Usual(), Usual(), Usual(), true}));
+      columns.add(Usual(Array{"Date", Symbol("DT"), 10L, Usual(), Usual(), Usual(), Usual(), Usual(), true}));
+    }
+    ODCBROWSER->USEWITHFS(s, {}, {}, {}, columns);
     LF2EDITENABLED = f2;
     DBLIBSTYLE = spreadsheet;
     return TBTABLE::POSTINIT(owner, id, s, extra, o);
@@ -648,10 +655,159 @@ TEST_F(TableTest, ACellEditOnARecordLockedElsewhereWritesNothing) {
   other->GOTOP();
   ASSERT_TRUE(other->RLOCK());
   EXPECT_FALSE(l->end_cell_edit(Usual("Changed"), true));
+  {
+    auto t = data::open_table<TBLTEST>();
+    t->GOTOP();
+    EXPECT_EQ(trimmed(t->FIELDGET(Usual("NAME"))), "Alpha");
+  }
+  // The edit stays open with what was typed; once the other station lets
+  // go, the same text is written.
+  EXPECT_TRUE(l->cell_edit().active);
+  EXPECT_FALSE(l->ODCBROWSER->finish_cell_edit("Changed", true));
+  EXPECT_EQ(l->ODCBROWSER->cell_editor().message, "The value could not be saved");
   other->UNLOCK();
+  EXPECT_TRUE(l->ODCBROWSER->finish_cell_edit("Changed", true));
+  EXPECT_FALSE(l->cell_edit().active);
   auto t = data::open_table<TBLTEST>();
   t->GOTOP();
-  EXPECT_EQ(trimmed(t->FIELDGET(Usual("NAME"))), "Alpha");
+  EXPECT_EQ(trimmed(t->FIELDGET(Usual("NAME"))), "Changed");
+}
+
+// The grid's cell editor: what a renderer shows, and the typed text coming
+// back through the column's field spec.
+class CellEditing : public TableTest {
+ protected:
+  Ref<TESTLIST> editing_list() {
+    add("A1", "Alpha");
+    auto t = data::open_table<TBLTEST>();
+    t->GOTOP();
+    t->FIELDPUT(Usual("QTY"), Usual(7L));
+    t->FIELDPUT(Usual("DT"), Usual(ymd(2024, 7, 15)));
+    t->COMMITANDUNLOCK();
+    auto l = make_ref<TESTLIST>();
+    l->f2 = true;
+    l->qty_and_date = true;
+    TBTABLE::construct(*l, owner_, Usual(), {}, Usual());
+    lists_.push_back(l);
+    l->SHOW();
+    return l;
+  }
+  // Opens the editor on an open column by F2.
+  static const gui::Grid::CellEditor& edit(TESTLIST& l, int column) {
+    l.ODCBROWSER->set_current_column(column);
+    gui::Driver(l).key(vk::F2);
+    return l.ODCBROWSER->cell_editor();
+  }
+  Usual stored(const char* field) {
+    auto t = data::open_table<TBLTEST>();
+    t->GOTOP();
+    return t->FIELDGET(Usual(field));
+  }
+};
+
+TEST_F(CellEditing, F2DescribesTheEditorFromTheColumnsFieldSpec) {
+  auto l = editing_list();
+  const auto& g = *l->ODCBROWSER;
+  struct Case {
+    int column;
+    std::string text;
+    char type;
+    int length;
+  } cases[] = {{2, "Alpha", 'C', 20}, {3, "7", 'N', 5}, {4, ymd(2024, 7, 15).dtoc(), 'D', static_cast<int>(ymd(2024, 7, 15).dtoc().size())}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    const auto& e = edit(*l, c.column);
+    ASSERT_TRUE(e.active);
+    EXPECT_TRUE(l->cell_edit().active);
+    EXPECT_EQ(e.row, g.current_row());
+    EXPECT_EQ(e.column, c.column);
+    EXPECT_EQ(e.text, c.text);  // a text without its trailing blanks
+    EXPECT_EQ(e.type, c.type);
+    EXPECT_EQ(e.length, c.length);
+    EXPECT_TRUE(e.message.empty());
+    // A second F2 while editing changes nothing.
+    gui::Driver(*l).key(vk::F2);
+    EXPECT_EQ(g.cell_editor().column, c.column);
+    l->ODCBROWSER->finish_cell_edit("", false);
+    EXPECT_FALSE(g.cell_editor().active);
+    EXPECT_FALSE(l->cell_edit().active);
+  }
+  // A column not marked for F2 opens no editor.
+  host_.answer_box(gui::id::OK, "This Column is Not Editable");
+  EXPECT_FALSE(edit(*l, 1).active);
+}
+
+TEST_F(CellEditing, ATextTheFieldSpecRefusesWritesNothingAndKeepsEditing) {
+  auto l = editing_list();
+  auto& g = *l->ODCBROWSER;
+  std::string impossible = ymd(2024, 2, 28).dtoc();
+  impossible.replace(impossible.find("28"), 2, "31");
+  struct Case {
+    int column;
+    const char* field;
+    std::string typed;
+    Usual stored;         // nil: refused
+    std::string message;  // why it was refused
+  } cases[] = {
+      {2, "NAME", "Changed", Usual("Changed"), ""},
+      {2, "NAME", std::string(21, 'x'), Usual(), "The text is longer than the field (20 characters)"},
+      {3, "QTY", " 42 ", Usual(42L), ""},
+      {3, "QTY", "", Usual(0L), ""},
+      {3, "QTY", "4x2", Usual(), "A number is required"},
+      {3, "QTY", "0x10", Usual(), "A number is required"},
+      {3, "QTY", "123456", Usual(), "Value too large for the field"},
+      {4, "DT", ymd(2025, 1, 31).dtoc(), Usual(ymd(2025, 1, 31)), ""},
+      {4, "DT", impossible, Usual(), "Invalid date"},
+      {4, "DT", "", Usual(Date()), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Usual before = stored(c.field);
+    ASSERT_TRUE(edit(*l, c.column).active);
+    const bool written = g.finish_cell_edit(c.typed, true);
+    if (c.stored.is_nil()) {
+      EXPECT_FALSE(written);
+      EXPECT_TRUE(g.cell_editor().active);
+      EXPECT_TRUE(l->cell_edit().active);
+      EXPECT_EQ(g.cell_editor().message, c.message);
+      EXPECT_TRUE(rt::same_value(stored(c.field), before)) << stored(c.field).str();
+      // Escape abandons it; the list stays open.
+      gui::Driver(*l).key(vk::ESCAPE);
+      EXPECT_FALSE(l->destroyed());
+    } else {
+      EXPECT_TRUE(written);
+      const Usual now = stored(c.field);
+      if (c.stored.is_string())
+        EXPECT_EQ(trimmed(now), c.stored.str());
+      else
+        EXPECT_TRUE(rt::same_value(now, c.stored)) << now.str();
+      // The grid shows the stored value.
+      EXPECT_TRUE(rt::same_value(g.rows()[0].cells[static_cast<std::size_t>(c.column - 1)], now));
+    }
+    EXPECT_FALSE(g.cell_editor().active);
+    EXPECT_FALSE(l->cell_edit().active);
+  }
+}
+
+TEST_F(CellEditing, EscapeAbandonsTheEditAndOnlyASecondEscapeClosesTheList) {
+  auto l = editing_list();
+  auto& g = *l->ODCBROWSER;
+  add("B2", "Beta");
+  g.refresh();
+  ASSERT_TRUE(edit(*l, 2).active);
+  const int row = g.current_row();
+  // The grid stays on the edited cell while the editor is open.
+  gui::Driver d(*l);
+  d.key(vk::DOWN).key(vk::RIGHT);
+  EXPECT_EQ(g.current_row(), row);
+  EXPECT_EQ(g.current_column(), 2);
+  d.key(vk::ESCAPE);
+  EXPECT_FALSE(g.cell_editor().active);
+  EXPECT_FALSE(l->cell_edit().active);
+  EXPECT_FALSE(l->destroyed());
+  EXPECT_EQ(trimmed(stored("NAME")), "Alpha");
+  d.key(vk::ESCAPE);
+  EXPECT_TRUE(l->destroyed());
 }
 
 // ---------------------------------------------------------------- lookup lists

@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -691,6 +692,94 @@ TEST_F(UiQtGridTest, BrowseTable) {
     ASSERT_NE(drawn, nullptr);
     EXPECT_GT(drawn->painted_rows(), 0);
     EXPECT_LT(drawn->painted_rows(), 40);
+  }
+  l->ODCBROWSER->USEWITHFS(nullptr);
+  l->DESTROY();
+}
+
+// The item list with its name editable after F2.
+class EditableItemList : public ui::TBTABLE {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("QTEDITABLEITEMLIST", &TBTABLE::klass());
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  bool POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::TableServer>& server, const Usual& extra,
+                ui::ListOptions o) override {
+    set_caption("Items");
+    items = data::open_table<ui::testing::GRIDITEM>();
+    Ref<util::TableServer> s(items.get());
+    ODCBROWSER->USEWITHFS(s, {}, {}, {},
+                          Array{Usual(Array{"Code", Symbol("CODE"), 10L}),
+                                Usual(Array{"Name", Symbol("NAME"), 20L, Usual(), Usual(), Usual(), Usual(), Usual(), true})});
+    LF2EDITENABLED = true;
+    return TBTABLE::POSTINIT(owner, id, s, extra, o);
+  }
+  Ref<ui::testing::GRIDITEM> items;
+};
+
+TEST_F(UiQtGridTest, F2OpensALineEditOverTheCellAndEnterWritesTheRecord) {
+  fill_items(5);
+  auto l = make_ref<EditableItemList>();
+  ui::TBTABLE::construct(*l, window_, Usual(), {}, Usual());
+  l->SHOW();
+  auto stored_name = [&] {
+    auto t = open_items();
+    t->GOTOP();
+    return ui::testing::trimmed(t->FIELDGET(Usual("NAME")).str());
+  };
+  {
+    WindowView view{Ref<Window>(l.get())};
+    auto* drawn = dynamic_cast<qt::GridView*>(view.widget_for(*l->ODCBROWSER));
+    ASSERT_NE(drawn, nullptr);
+    drawn->resize(drawn->size());
+    auto press = [](QWidget* to, int key, const QString& text = {}, bool release_too = true) {
+      QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+      QApplication::sendEvent(to, &down);
+      if (!release_too) return;
+      QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+      QApplication::sendEvent(to, &up);
+    };
+    l->ODCBROWSER->go_top();
+    l->ODCBROWSER->set_current_column(2);
+    EXPECT_TRUE(drawn->cell_editor() == nullptr || drawn->cell_editor()->isHidden());
+
+    press(drawn, Qt::Key_F2);
+    QLineEdit* editor = drawn->cell_editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->isHidden());
+    EXPECT_TRUE(l->cell_edit().active);
+    EXPECT_EQ(editor->text(), QString("ITEM 1"));
+    EXPECT_EQ(editor->maxLength(), 20);
+    // Over the current row's name cell.
+    const auto [row, col] = drawn->cell_at(editor->geometry().center());
+    EXPECT_EQ(row, l->ODCBROWSER->current_row());
+    EXPECT_EQ(col, 2);
+
+    // Typing goes to the editor, not to the list's typed search.
+    editor->selectAll();
+    for (QChar ch : QString("Renamed")) press(editor, ch.toUpper().unicode(), QString(ch));
+    EXPECT_EQ(editor->text(), QString("Renamed"));
+    EXPECT_EQ(stored_name(), "ITEM 1");
+    press(editor, Qt::Key_Return, "\r", false);
+    press(drawn, Qt::Key_Return, "\r", false);  // the release reaches the grid
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_FALSE(l->cell_edit().active);
+    EXPECT_EQ(stored_name(), "Renamed");
+
+    // Escape abandons an edit; its release does not close the list.
+    press(drawn, Qt::Key_F2);
+    ASSERT_FALSE(editor->isHidden());
+    press(editor, Qt::Key_X, "x");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor, &esc);
+    QKeyEvent esc_up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(drawn, &esc_up);
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_FALSE(l->cell_edit().active);
+    EXPECT_FALSE(l->destroyed());
+    EXPECT_EQ(stored_name(), "Renamed");
   }
   l->ODCBROWSER->USEWITHFS(nullptr);
   l->DESTROY();

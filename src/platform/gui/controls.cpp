@@ -524,6 +524,23 @@ bool Grid::go_to(const Usual& pos) {
 
 bool Grid::handle_key(const Event& e) {
   const bool ctrl = e.modifiers & ModControl;
+  // While a cell is being edited the current cell stays where the editor
+  // is; the keys that would move it are taken and do nothing.
+  if (editor_.active) {
+    switch (e.key) {
+      case vk::DOWN:
+      case vk::UP:
+      case vk::NEXT:
+      case vk::PRIOR:
+      case vk::HOME:
+      case vk::END:
+      case vk::LEFT:
+      case vk::RIGHT:
+        return true;
+      default:
+        return false;
+    }
+  }
   switch (e.key) {
     case vk::DOWN:
       down();
@@ -579,6 +596,36 @@ bool Grid::click_cell(int row, int column, bool double_click) {
   e.column = column;
   w->dispatch(e);
   return true;
+}
+
+// ---- Cell editor ------------------------------------------------------------
+
+bool Grid::open_cell_editor(CellEditor e) {
+  if (e.row < 1 || e.row > static_cast<int>(rows_.size())) return false;
+  if (e.column < 1 || e.column > static_cast<int>(open_columns().size())) return false;
+  if (e.position.is_nil()) e.position = rows_[static_cast<std::size_t>(e.row - 1)].position;
+  e.active = true;
+  e.message.clear();
+  editor_ = std::move(e);
+  rows_changed();
+  return true;
+}
+
+void Grid::close_cell_editor() {
+  if (!editor_.active) return;
+  editor_ = {};
+  rows_changed();
+}
+
+void Grid::refuse_cell_text(std::string_view message) {
+  if (!editor_.active) return;
+  editor_.message = message.empty() ? std::string("Invalid value") : std::string(message);
+  rows_changed();
+}
+
+bool Grid::finish_cell_edit(std::string_view, bool) {
+  close_cell_editor();
+  return false;
 }
 
 }  // namespace quim::gui

@@ -274,6 +274,39 @@ class Grid : public Control {
   const std::string& empty_text() const { return empty_text_; }
   void set_empty_text(std::string_view t) { empty_text_ = t; }
 
+  // ---- editing a cell in place ----------------------------------------------
+  // A cell being edited: what a renderer needs to put an editor over it.
+  // The grid's owner opens it (F2 in a browse table); the renderer shows a
+  // one-line editor with `text`, at most `length` characters long, over
+  // the cell at `row` and `column` while `active`, and hands what the user
+  // typed to finish_cell_edit().
+  struct CellEditor {
+    bool active = false;
+    int row = 0;          // 1-based among the rows shown when it opened
+    int column = 0;       // 1-based open column
+    rt::Usual position;   // the source position of the row being edited
+    std::string text;     // the text the editor starts with
+    char type = 'C';      // the value's kind: C text, N number, D date, L logical
+    int length = 0;       // characters the value holds; 0: no limit
+    int decimals = 0;     // digits after the point of a number
+    std::string picture;  // the column's display picture; may be empty
+    int alignment = 0;    // as the column's: 0 left, 1 right, 2 centre
+    // Why the text last offered was refused; empty when none was.
+    std::string message;
+  };
+  const CellEditor& cell_editor() const { return editor_; }
+  // Opens the editor (the row and column are those given) and tells the
+  // window's observers; false when the cell is not shown.
+  bool open_cell_editor(CellEditor e);
+  // Closes the editor, if open, and tells the observers.
+  void close_cell_editor();
+  // The user is done with the editor: `accept` offers the typed text,
+  // otherwise the edit is abandoned. Grids that store values override it;
+  // a text they refuse leaves the editor open with its `message`. The
+  // base grid stores nothing and closes the editor. True when a value was
+  // stored.
+  virtual bool finish_cell_edit(std::string_view text, bool accept);
+
  private:
   // Reads up to page_rows() rows from the source's current position down.
   void fill_from_current();
@@ -284,6 +317,9 @@ class Grid : public Control {
   // window's observers. Subclasses that keep their source on the current
   // row override it and call the base.
   virtual void rows_changed();
+  // Records why a typed text was refused; the editor stays open and the
+  // observers are told.
+  void refuse_cell_text(std::string_view message);
 
  private:
 
@@ -296,6 +332,7 @@ class Grid : public Control {
   int current_column_ = 1;
   std::string empty_text_;
   int frozen_ = 0;
+  CellEditor editor_;
 };
 
 }  // namespace quim::gui

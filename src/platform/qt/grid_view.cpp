@@ -1,8 +1,15 @@
 #include "platform/qt/grid_view.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "platform/qt/window_view.h"
@@ -23,7 +30,93 @@ Qt::Alignment align_of(int a) {
 
 // How near a caption edge the mouse must be to drag it.
 constexpr int kEdgeGrip = 3;
+
+std::string from_q(const QString& s) { return s.toLatin1().toStdString(); }
+
+bool is_enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+// Keys that end an edit and then go on to the grid as keys.
+bool is_leaving(int key) {
+  return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down;
+}
 }  // namespace
+
+// The line edit over the cell being edited. It keeps every key it gets
+// from the window and the grid: the keys that end the edit are handled
+// here, the others edit the text.
+class GridView::CellLineEdit : public QLineEdit {
+ public:
+  explicit CellLineEdit(GridView& grid) : QLineEdit(&grid), grid_(grid) {
+    setObjectName("cell editor");
+    setFrame(false);
+    hide();
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      // The ending keys belong to the editor, not to a shortcut of the window.
+      const int k = static_cast<QKeyEvent*>(e)->key();
+      if (is_enter(k) || k == Qt::Key_Escape || is_leaving(k)) {
+        e->accept();
+        return true;
+      }
+    }
+    // Tab would move Qt's focus before reaching keyPressEvent.
+    if (e->type() == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(e)->key();
+      if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+        keyPressEvent(static_cast<QKeyEvent*>(e));
+        return true;
+      }
+    }
+    return QLineEdit::event(e);
+  }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    const int k = e->key();
+    e->accept();
+    if (is_enter(k) || k == Qt::Key_Escape) {
+      QPointer<GridView> g(&grid_);
+      if (grid_.finish_editor(!(k == Qt::Key_Escape)) && g) g->eat_release_ = k;
+      return;
+    }
+    if (is_leaving(k)) {
+      QPointer<GridView> g(&grid_);
+      if (!grid_.finish_editor(true) || !g) return;
+      // Accepted: the key goes on as it would without an editor.
+      unsigned mods = gui::ModNone;
+      if (k == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier)) mods |= gui::ModShift;
+      if (e->modifiers() & Qt::ControlModifier) mods |= gui::ModControl;
+      const int vk = k == Qt::Key_Backtab ? gui::vk::TAB : virtual_key(k);
+      rt::Ref<gui::Window> w(&g->view_.model());
+      g->view_.from_user([&] { w->key_down(vk, mods); });
+      if (g) g->refresh();
+      return;
+    }
+    QLineEdit::keyPressEvent(e);
+    e->accept();  // nothing reaches the grid while it is being edited
+  }
+
+  void keyReleaseEvent(QKeyEvent* e) override {
+    QLineEdit::keyReleaseEvent(e);
+    e->accept();
+  }
+
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    // Another window coming up (a box, a menu) leaves the edit open; the
+    // focus going elsewhere in the window offers what was typed, once the
+    // focus has settled.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (isHidden()) return;
+    QTimer::singleShot(0, this, [this] {
+      if (!isHidden() && !hasFocus() && grid_.editing_) grid_.finish_editor(true);
+    });
+  }
+
+ private:
+  GridView& grid_;
+};
 
 GridView::GridView(gui::Grid& grid, WindowView& view, QWidget* parent)
     : QWidget(parent), grid_(&grid), view_(view) {
@@ -89,6 +182,99 @@ void GridView::keep_current_in_view() {
   }
 }
 
+QLineEdit* GridView::cell_editor() const { return editor_; }
+
+void GridView::sync_editor() {
+  const gui::Grid::CellEditor& ed = grid_->cell_editor();
+  if (!ed.active) {
+    if (editor_ && !editor_->isHidden()) {
+      // The grid keeps the focus the editor had.
+      editing_ = false;
+      if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
+      editor_->hide();
+    }
+    editing_ = false;
+    return;
+  }
+  if (!editor_) editor_ = new CellLineEdit(*this);
+  const bool opening = !editing_;
+  if (opening) {
+    editing_ = true;
+    editor_->setMaxLength(ed.length > 0 ? ed.length : 32767);
+    editor_->setAlignment(align_of(ed.alignment));
+    // Only what the field can hold can be typed; the model checks again.
+    QString pattern;
+    if (ed.type == 'N')
+      pattern = ed.decimals > 0 ? QStringLiteral(" *[-+]?[0-9]*(\\.[0-9]{0,%1})? *").arg(ed.decimals)
+                                : QStringLiteral(" *[-+]?[0-9]* *");
+    else if (ed.type == 'L')
+      pattern = QStringLiteral("[TtFfYyNn ]?");
+    delete editor_->validator();
+    editor_->setValidator(pattern.isEmpty() ? nullptr
+                                            : new QRegularExpressionValidator(QRegularExpression(pattern), editor_));
+    editor_->setText(to_q(ed.text));
+    editor_->selectAll();
+    // The release of the key that ends the edit must not reach the
+    // window's own key handling: this filter is asked before it.
+    installEventFilter(this);
+  }
+  // Over the row being edited, found by its place in the source.
+  int row = 0;
+  const auto& rows = grid_->rows();
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    if (rt::same_value(rows[r].position, ed.position)) row = static_cast<int>(r) + 1;
+  QRect cell;
+  if (row > 0)
+    for (const Drawn& d : layout())
+      if (d.open + 1 == ed.column)
+        cell = QRect(d.x, grid_->caption_height() + (row - 1) * grid_->row_height(), d.width, grid_->row_height());
+  cell = cell.intersected(QRect(0, 0, rows_width(), height()));
+  if (cell.isEmpty()) {
+    editor_->hide();  // scrolled out of sight; the edit stays open
+    return;
+  }
+  editor_->setGeometry(cell);
+  const QString why = to_q(ed.message);
+  editor_->setToolTip(why);
+  editor_->setStatusTip(why);
+  if (editor_->isHidden()) editor_->show();
+  editor_->raise();
+  if (opening) editor_->setFocus(Qt::OtherFocusReason);
+  if (!why.isEmpty()) QToolTip::showText(editor_->mapToGlobal(QPoint(0, editor_->height())), why, editor_);
+}
+
+bool GridView::finish_editor(bool accept) {
+  if (!grid_->cell_editor().active) return true;
+  rt::Ref<gui::Grid> g = grid_;
+  QPointer<GridView> self(this);
+  const std::string text = editor_ ? from_q(editor_->text()) : g->cell_editor().text;
+  view_.from_user([&] { g->finish_cell_edit(text, accept); });
+  if (self) refresh();
+  return !g->cell_editor().active;
+}
+
+bool GridView::editor_settled() {
+  if (!grid_->cell_editor().active) return true;
+  if (finish_editor(true)) return true;
+  if (editor_ && !editor_->isHidden()) editor_->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
+bool GridView::eventFilter(QObject* o, QEvent* e) {
+  if (o == this && eat_release_ != 0) {
+    if (e->type() == QEvent::KeyRelease) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (!k->isAutoRepeat() && k->key() == eat_release_) {
+        eat_release_ = 0;
+        return true;
+      }
+    } else if (e->type() == QEvent::KeyPress) {
+      eat_release_ = 0;
+    }
+  }
+  return QWidget::eventFilter(o, e);
+}
+
 void GridView::refresh() {
   const gui::Grid::ScrollBar sb = grid_->scroll_bar();
   bar_syncing_ = true;
@@ -104,11 +290,16 @@ void GridView::refresh() {
   }
   bar_syncing_ = false;
   keep_current_in_view();
+  sync_editor();
   update();
 }
 
 void GridView::bar_action(int action) {
   if (bar_syncing_) return;
+  if (!editor_settled()) {
+    refresh();  // the bar goes back to the rows shown
+    return;
+  }
   rt::Ref<gui::Grid> g = grid_;
   const int target = bar_->sliderPosition();
   view_.from_user([&] {
@@ -228,6 +419,7 @@ QFont GridView::painted_font(int open_column) const {
 void GridView::cell_event(QMouseEvent* e, bool twice) {
   const auto [row, col] = cell_at(e->position().toPoint());
   if (row == 0 || col == 0 || e->button() != Qt::LeftButton) return;
+  if (!editor_settled()) return;
   rt::Ref<gui::Grid> g = grid_;
   // The model moves the focus (checking the field left), the current cell
   // and tells the window.
@@ -293,7 +485,7 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void GridView::wheelEvent(QWheelEvent* e) {
   const int steps = e->angleDelta().y() / 120;
-  if (steps == 0) return;
+  if (steps == 0 || !editor_settled()) return;
   rt::Ref<gui::Grid> g = grid_;
   view_.from_user([&] {
     for (int i = 0; i < 3 * std::abs(steps); ++i)

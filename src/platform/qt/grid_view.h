@@ -5,7 +5,12 @@
 // bar is the grid's own scale, when it offers one; frozen columns stay at
 // the left while the others scroll sideways to keep the current column in
 // view; caption edges and captions dragged with the mouse resize and move
-// columns through the model.
+// columns through the model. While the model's grid edits a cell (F2 in a
+// browse table) a line edit lies over that cell: Enter offers what was
+// typed to the model, Escape abandons the edit, Tab, Up and Down offer it
+// and then go on to the grid as keys, and the focus leaving the editor
+// offers it too. A text the model refuses keeps the editor open with the
+// model's reason as its tool tip; the model closing the edit removes it.
 #pragma once
 
 #include <QColor>
@@ -14,6 +19,7 @@
 
 #include "platform/gui/controls.h"
 
+class QLineEdit;
 class QScrollBar;
 
 namespace quim::qt {
@@ -42,6 +48,9 @@ class GridView : public QWidget {
   // A colour the grid's model gives for a cell: a colour number
   // (0x00BBGGRR) or a colour name; invalid for nil or anything else.
   static QColor colour_of(const rt::Usual& v);
+  // The line edit over the cell being edited; null or hidden when no cell
+  // is being edited.
+  QLineEdit* cell_editor() const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -51,6 +60,7 @@ class GridView : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   // An open column as drawn: its index among the open columns (0-based),
@@ -66,6 +76,17 @@ class GridView : public QWidget {
   void cell_event(QMouseEvent* e, bool twice);
   void keep_current_in_view();
   void bar_action(int action);
+  // The cell editor follows the model's: shown, placed, filled, hidden.
+  void sync_editor();
+  // Offers the editor's text to the model (accept) or abandons the edit;
+  // true when no edit is open afterwards.
+  bool finish_editor(bool accept);
+  // True when the grid may move: no edit is open, or the open one was
+  // accepted.
+  bool editor_settled();
+
+  class CellLineEdit;
+  friend class CellLineEdit;
 
   rt::Ref<gui::Grid> grid_;
   WindowView& view_;
@@ -78,6 +99,9 @@ class GridView : public QWidget {
   enum class Drag { None, Edge, Column } drag_ = Drag::None;
   Drawn dragged_{};
   int drag_from_x_ = 0;
+  CellLineEdit* editor_ = nullptr;  // made at the first edit
+  bool editing_ = false;            // the editor is showing an edit
+  int eat_release_ = 0;             // Qt key whose release the editor took
 };
 
 }  // namespace quim::qt
