@@ -780,6 +780,18 @@ TEST_F(UiQtGridTest, F2OpensALineEditOverTheCellAndEnterWritesTheRecord) {
     EXPECT_FALSE(l->cell_edit().active);
     EXPECT_FALSE(l->destroyed());
     EXPECT_EQ(stored_name(), "Renamed");
+
+    // Down offers the text and then moves to the next row as it would
+    // without an editor.
+    const int first = l->ODCBROWSER->current_row();
+    press(drawn, Qt::Key_F2);
+    ASSERT_FALSE(editor->isHidden());
+    editor->selectAll();
+    press(editor, Qt::Key_Z, "Z");
+    press(editor, Qt::Key_Down);
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_EQ(stored_name(), "Z");
+    EXPECT_EQ(l->ODCBROWSER->current_row(), first + 1);
   }
   l->ODCBROWSER->USEWITHFS(nullptr);
   l->DESTROY();
