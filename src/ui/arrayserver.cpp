@@ -117,6 +117,16 @@ const rt::ClassInfo& BARRAYSERVER::klass() {
           .method("INDEXLISTARRAY", [](rt::Object& o, std::span<const Usual>) { return Usual(arr(o).INDEXLISTARRAY()); })
           .method("COUNT", [](rt::Object& o, std::span<const Usual>) { return Usual(static_cast<long long>(arr(o).COUNT())); })
           .method("CLOSE", [](rt::Object& o, std::span<const Usual>) { return Usual(arr(o).CLOSE()); })
+          .method("APPEND", [](rt::Object& o, std::span<const Usual>) { return Usual(arr(o).APPEND()); })
+          .method("DELETE", [](rt::Object& o, std::span<const Usual> a) { return Usual(arr(o).DELETE_(arg(a, 0))); })
+          .method("COMMIT", [](rt::Object& o, std::span<const Usual>) { return Usual(arr(o).COMMIT()); })
+          .method("COMMITANDUNLOCK", [](rt::Object& o, std::span<const Usual>) { return Usual(arr(o).COMMITANDUNLOCK()); })
+          .method("SUSPENDNOTIFICATION",
+                  [](rt::Object& o, std::span<const Usual>) { return Usual(arr(o).SUSPENDNOTIFICATION()); })
+          .method("RESETNOTIFICATION",
+                  [](rt::Object& o, std::span<const Usual>) { return Usual(arr(o).RESETNOTIFICATION()); })
+          .assign("RECNO", [](rt::Object& o, const Usual& v) { arr(o).GOTO(v.is_number() ? v.as_long() : 0); })
+          .assign("FILTER", [](rt::Object& o, const Usual& v) { arr(o).SETFILTER(v); })
           .access("EOF", [](rt::Object& o) { return Usual(arr(o).EOF_()); })
           .access("BOF", [](rt::Object& o) { return Usual(arr(o).BOF()); })
           .access("RECNO", [](rt::Object& o) { return Usual(static_cast<long long>(arr(o).RECNO())); })
@@ -143,18 +153,13 @@ Usual BARRAYSERVER::blank(std::size_t col) const {
   return rt::empty_of(c.type[0]);
 }
 
-std::vector<Usual> BARRAYSERVER::fitted(const Usual& row) const {
-  std::vector<Usual> out(columns_.size());
-  if (row.is_array()) {
-    Array r = row.as_array();
-    for (std::size_t i = 0; i < out.size() && i < r.size(); ++i) out[i] = r[i + 1];
-  }
-  return out;
-}
+Array BARRAYSERVER::row_at(std::size_t i) const { return rows_.at0(i).as_array(); }
 
 bool BARRAYSERVER::USE(const Array& rows) {
-  rows_.clear();
-  for (std::size_t i = 1; i <= rows.size(); ++i) rows_.push_back(fitted(rows[i]));
+  rows_ = rows.empty() ? Array() : rows;
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (!rows_.at0(i).is_array()) rows_.at0(i) = Usual(Array(columns_.size()));
+  between_ = transient_ = dirty_ = false;
   rebuild_view();
   return GOTOP();
 }
@@ -178,13 +183,12 @@ Usual BARRAYSERVER::eval_on_row(rt::CodeBlock& block, std::size_t row) {
   return block.eval(std::span<const Usual>(&self, 1));
 }
 
-void BARRAYSERVER::rebuild_view() {
+void BARRAYSERVER::rebuild_view(std::optional<std::size_t> also) {
   std::vector<std::size_t> v;
   v.reserve(rows_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (filter_) {
-      Usual ok = eval_on_row(*filter_, i);
-      if (!(ok.is_logic() && ok.as_logic())) continue;
+    if (filter_ && i != also) {
+      if (!passes(i)) continue;
     }
     v.push_back(i);
   }
@@ -201,7 +205,9 @@ void BARRAYSERVER::rebuild_view() {
 }
 
 bool BARRAYSERVER::REFRESH() {
-  auto cur = current_index();
+  std::optional<std::size_t> cur = current_index();
+  if (between_ && pos_ < view_.size()) cur = view_[pos_];
+  between_ = transient_ = dirty_ = false;
   rebuild_view();
   pos_ = view_.size();
   if (cur)
@@ -211,25 +217,93 @@ bool BARRAYSERVER::REFRESH() {
   return true;
 }
 
+void BARRAYSERVER::rebuild_keeping(std::optional<std::size_t> keep) {
+  between_ = transient_ = dirty_ = false;
+  // A row the filter hides is still placed, in its order, while current.
+  transient_ = keep && filter_ && !passes(*keep);
+  rebuild_view(keep);
+  bof_ = false;
+  pos_ = view_.size();
+  if (!keep) return;
+  auto it = std::find(view_.begin(), view_.end(), *keep);
+  if (it != view_.end()) pos_ = static_cast<std::size_t>(it - view_.begin());
+}
+
+bool BARRAYSERVER::passes(std::size_t row) {
+  if (!filter_) return true;
+  Usual ok = eval_on_row(*filter_, row);
+  return ok.is_logic() && ok.as_logic();
+}
+
+bool BARRAYSERVER::settle() {
+  // A changed row takes its place when the server moves off it.
+  if (dirty_) {
+    dirty_ = false;
+    if (!between_) rebuild_keeping(current_index());
+  }
+  if (transient_) {
+    // The hidden row leaves the view; the place stays between its neighbours.
+    if (pos_ < view_.size()) view_.erase(view_.begin() + static_cast<std::ptrdiff_t>(pos_));
+    transient_ = false;
+    between_ = true;
+  }
+  const bool was = between_;
+  between_ = false;
+  return was;
+}
+
+bool BARRAYSERVER::APPEND() {
+  settle();
+  Array row(columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) row.at0(i) = blank(i);
+  rows_.add(Usual(row));
+  rebuild_keeping(rows_.size() - 1);
+  return true;
+}
+
+bool BARRAYSERVER::DELETE_(const Usual&) {
+  auto cur = current_index();
+  if (!cur || looking_at_) return false;
+  const std::size_t gone = *cur;
+  rows_.erase(gone + 1);
+  view_.erase(view_.begin() + static_cast<std::ptrdiff_t>(pos_));
+  for (auto& i : view_)
+    if (i > gone) --i;
+  transient_ = dirty_ = false;
+  between_ = true;  // pos_ now names the row that followed
+  bof_ = false;
+  return true;
+}
+
+bool BARRAYSERVER::COMMIT() {
+  dirty_ = false;
+  if (between_ || looking_at_) return true;
+  rebuild_keeping(current_index());
+  return true;
+}
+
 std::optional<std::size_t> BARRAYSERVER::current_index() const {
   if (looking_at_) return looking_at_;
-  if (pos_ >= view_.size()) return std::nullopt;
+  if (between_ || pos_ >= view_.size()) return std::nullopt;
   return view_[pos_];
 }
 
 bool BARRAYSERVER::GOTOP() {
+  settle();
   pos_ = 0;
   bof_ = view_.empty();
   return true;
 }
 
 bool BARRAYSERVER::GOBOTTOM() {
+  settle();
   pos_ = view_.empty() ? 0 : view_.size() - 1;
   bof_ = view_.empty();
   return true;
 }
 
 bool BARRAYSERVER::GOTO(std::int64_t row) {
+  settle();
   bof_ = false;
   pos_ = view_.size();
   if (row >= 1)
@@ -239,13 +313,15 @@ bool BARRAYSERVER::GOTO(std::int64_t row) {
 }
 
 bool BARRAYSERVER::SKIP(std::int64_t n) {
+  const bool between = settle();
   bof_ = false;
   if (view_.empty()) {
     bof_ = n < 0;
     return true;
   }
   const auto size = static_cast<std::int64_t>(view_.size());
-  std::int64_t p = static_cast<std::int64_t>(pos_) + n;
+  // Between rows the place counts as the first step forward.
+  std::int64_t p = static_cast<std::int64_t>(pos_) + (between && n > 0 ? n - 1 : n);
   if (p < 0) {
     p = 0;
     bof_ = true;
@@ -290,7 +366,8 @@ Array BARRAYSERVER::current_row() const {
   Array out;
   auto i = current_index();
   if (!i) return out;
-  for (auto& v : rows_[*i]) out.add(v);
+  Array r = row_at(*i);
+  for (std::size_t c = 1; c <= columns_.size(); ++c) out.add(c <= r.size() ? r[c] : Usual());
   return out;
 }
 
@@ -305,13 +382,17 @@ Usual BARRAYSERVER::field_get(int pos) {
   if (pos < 1 || pos > static_cast<int>(columns_.size())) return {};
   auto i = current_index();
   if (!i) return blank(static_cast<std::size_t>(pos - 1));
-  return rows_[*i][static_cast<std::size_t>(pos - 1)];
+  Array r = row_at(*i);
+  return static_cast<std::size_t>(pos) <= r.size() ? r[static_cast<std::size_t>(pos)] : Usual();
 }
 
 void BARRAYSERVER::field_put(int pos, const Usual& value) {
   auto i = current_index();
   if (pos < 1 || pos > static_cast<int>(columns_.size()) || !i) return;
-  rows_[*i][static_cast<std::size_t>(pos - 1)] = value;
+  Array r = row_at(*i);
+  if (r.size() < static_cast<std::size_t>(pos)) r.resize(static_cast<std::size_t>(pos));
+  r[static_cast<std::size_t>(pos)] = value;
+  if (!looking_at_) dirty_ = true;
 }
 
 bool BARRAYSERVER::field_put(Symbol field, const Usual& value) {
@@ -321,16 +402,8 @@ bool BARRAYSERVER::field_put(Symbol field, const Usual& value) {
   return true;
 }
 
-bool BARRAYSERVER::append() {
-  std::vector<Usual> row(columns_.size());
-  for (std::size_t i = 0; i < row.size(); ++i) row[i] = blank(i);
-  rows_.push_back(std::move(row));
-  rebuild_view();
-  GOTO(static_cast<std::int64_t>(rows_.size()));
-  return true;
-}
-
 bool BARRAYSERVER::seek(const Usual& key, bool soft) {
+  settle();
   if (order_ < 1 || order_ > static_cast<int>(orders_.size())) return false;
   Order& o = orders_[static_cast<std::size_t>(order_ - 1)];
   for (std::size_t i = 0; i < view_.size(); ++i) {
@@ -353,9 +426,13 @@ bool BARRAYSERVER::seek(const Usual& key, bool soft) {
 
 int BARRAYSERVER::CREATEORDER(const Usual& key_text, const Usual&, const Usual&, const Usual& descending) {
   Order o;
-  o.key_text = text_of(key_text);
   o.descending = descending.is_logic() && descending.as_logic();
-  o.key = compile_block(o.key_text);
+  if (key_text.is_block()) {
+    o.key = key_text.as_block();
+  } else {
+    o.key_text = text_of(key_text);
+    o.key = compile_block(o.key_text);
+  }
   orders_.push_back(std::move(o));
   order_ = static_cast<int>(orders_.size());
   REFRESH();
@@ -422,14 +499,20 @@ std::string BARRAYSERVER::Order3(int n) {
   return buf;
 }
 
-bool BARRAYSERVER::SETFILTER(const Usual& text) {
-  std::string t = text_of(text);
-  std::string trimmed = t;
-  trimmed.erase(0, trimmed.find_first_not_of(' '));
-  if (trimmed.empty()) return CLEARFILTER();
-  auto block = compile_block(t);  // raises on bad text; the old filter stays
-  filter_ = block;
-  filter_text_ = t;
+bool BARRAYSERVER::SETFILTER(const Usual& condition) {
+  if (condition.is_block()) {
+    filter_ = condition.as_block();
+    filter_text_.clear();
+  } else {
+    std::string t = text_of(condition);
+    std::string trimmed = t;
+    trimmed.erase(0, trimmed.find_first_not_of(' '));
+    if (trimmed.empty()) return CLEARFILTER();
+    filter_ = compile_block(t);  // raises on bad text; the old filter stays
+    filter_text_ = t;
+  }
+  filter_given_ = condition;
+  between_ = transient_ = dirty_ = false;
   rebuild_view();
   return GOTOP();
 }
@@ -437,12 +520,14 @@ bool BARRAYSERVER::SETFILTER(const Usual& text) {
 bool BARRAYSERVER::CLEARFILTER() {
   filter_ = {};
   filter_text_.clear();
+  filter_given_ = {};
   REFRESH();
   return true;
 }
 
 bool BARRAYSERVER::CLOSE() {
-  rows_.clear();
+  rows_ = Array();
+  between_ = transient_ = dirty_ = false;
   view_.clear();
   pos_ = 0;
   return true;

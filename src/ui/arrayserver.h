@@ -61,10 +61,14 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   // The structure as {name, type, length, decimals} entries.
   rt::Array DBSTRUCT() const;
 
-  // Loads rows (an array of row arrays, each padded or cut to the
-  // structure) and goes to the first row; with no rows, empties the server.
-  // The orders stay and are rebuilt over the new rows.
+  // Works on the given array of row arrays from now on (the same array, not
+  // a copy: rows the server writes, adds or removes are changed in it) and
+  // goes to the first row; with no rows, starts an empty array of its own.
+  // Columns a row lacks read as nil; a value that is not a row is replaced
+  // by an empty row. The orders stay and are rebuilt over the new rows.
   virtual bool USE(const rt::Array& rows = {});
+  // The array the server works on.
+  const rt::Array& data() const { return rows_; }
 
   // ---- moves ----------------------------------------------------------------
   virtual bool GOTOP();
@@ -78,10 +82,26 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   std::int64_t RECNO() const;
   std::int64_t LASTREC() const { return static_cast<std::int64_t>(rows_.size()); }
   // The rows in view (those that pass the filter).
-  std::int64_t RECCOUNT() const { return static_cast<std::int64_t>(view_.size()); }
+  std::int64_t RECCOUNT() const { return static_cast<std::int64_t>(view_.size()) - (transient_ ? 1 : 0); }
   // Shows the rows again in the controlling order under the filter, staying
   // on the current row when it is still in view.
   bool REFRESH();
+
+  // ---- adding and removing rows ------------------------------------------------
+  // Adds a row of blank values at the end of the array and stands on it; the
+  // new row stays current until the next move even when the filter would
+  // hide it, and takes its place in the order once it is committed.
+  bool APPEND();
+  // Removes the current row from the array (the argument, the xBase
+  // "delete" flag, is accepted and ignored). The position stays between the
+  // rows around it, as on a deleted record: SKIP(1) then goes to the row
+  // that followed, SKIP(-1) to the one before. False at the end position.
+  bool DELETE_(const rt::Usual& unused = {});
+  // Puts the current row in its place under the controlling order and the
+  // filter (a move off a written row does so too) (the row stays current until the next move even when the filter
+  // no longer holds for it). The rows live in memory, so nothing is written.
+  bool COMMIT();
+  bool COMMITANDUNLOCK() { return COMMIT(); }
 
   // ---- fields ----------------------------------------------------------------
   // By name (text or symbol) or position; 0 when there is none.
@@ -114,14 +134,18 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   std::int64_t COUNT() const { return RECCOUNT(); }
 
   // ---- filter ------------------------------------------------------------------
-  // A condition text ("" or nil clears); the server goes to its first row.
-  // A text that does not compile raises the run time's error and leaves the
-  // filter as it was.
-  bool SETFILTER(const rt::Usual& text);
+  // A condition text or a code block called with the server ("" or nil
+  // clears); the server goes to its first row. A text that does not compile
+  // raises the run time's error and leaves the filter as it was.
+  bool SETFILTER(const rt::Usual& condition);
   bool CLEARFILTER();
   const std::string& FILTER() const { return filter_text_; }
-  rt::Usual FILTERUSUAL() const { return filter_text_.empty() ? rt::Usual() : rt::Usual(filter_text_); }
+  // The filter as it was given: its text, its code block, or nil.
+  rt::Usual FILTERUSUAL() const { return filter_given_; }
 
+  // Grids bound to the server do not follow it while notification is
+  // suspended; RESETNOTIFICATION resumes (calls nest).
+  bool notification_suspended() const { return suspended_ > 0; }
   bool SUSPENDNOTIFICATION() {
     ++suspended_;
     return true;
@@ -149,8 +173,8 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   bool bof() const override { return BOF(); }
   rt::Usual field_get(rt::Symbol field) override { return FIELDGET(rt::Usual(field)); }
   bool field_put(rt::Symbol field, const rt::Usual& value) override;
-  bool append() override;
-  bool delete_record() override { return false; }
+  bool append() override { return APPEND(); }
+  bool delete_record() override { return DELETE_(); }
   void close() override { CLOSE(); }
   rt::RecordSource* record_source() override { return this; }
 
@@ -166,7 +190,7 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   // The row index (into the loaded rows) at the current position; none at
   // the end position.
   std::optional<std::size_t> current_index() const;
-  std::vector<std::vector<rt::Usual>>& rows() { return rows_; }
+  rt::Array& rows() { return rows_; }
   void set_structure(const rt::Array& structure);
 
  private:
@@ -178,15 +202,29 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   static std::string Order3(int n);  // "001", "002" ...
   rt::Ref<rt::CodeBlock> compile_block(std::string_view text) const;
   rt::Usual eval_on_row(rt::CodeBlock& block, std::size_t row);
-  void rebuild_view();
+  // The rows in view in the controlling order; `also` is shown even when the
+  // filter hides it.
+  void rebuild_view(std::optional<std::size_t> also = std::nullopt);
+  bool passes(std::size_t row);
   rt::Usual blank(std::size_t col) const;
-  std::vector<rt::Usual> fitted(const rt::Usual& row) const;
+  rt::Array row_at(std::size_t i) const;
+  // Before a move: drops a row kept in view only because it was current,
+  // and leaves a place between rows (after DELETE) for the row that follows.
+  // Answers whether the position stood between rows.
+  bool settle();
+  // Rebuilds the view and stands on row `keep` (kept in view even when the
+  // filter hides it), or on the end position when there is none.
+  void rebuild_keeping(std::optional<std::size_t> keep);
 
   std::vector<Column> columns_;
-  std::vector<std::vector<rt::Usual>> rows_;
+  rt::Array rows_;                 // the array of row arrays worked on
   std::vector<std::size_t> view_;  // row indexes in view, in order
   std::size_t pos_ = 0;            // into view_; view_.size() is the end
   bool bof_ = false;
+  bool between_ = false;           // the current row was removed: pos_ is the next one
+  bool transient_ = false;         // view_[pos_] is current but hidden by the filter
+  bool dirty_ = false;             // the current row was written since it was placed
+  rt::Usual filter_given_;
   std::vector<Order> orders_;
   int order_ = 0;
   std::string filter_text_;
