@@ -1,5 +1,7 @@
 #include "ui/control_services.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -8,8 +10,10 @@
 #include "platform/gui/menu.h"
 #include "platform/runtime/object.h"
 #include "ui/arrayserver.h"
+#include "ui/edits.h"
 #include "ui/grid.h"
 #include "ui/msgbox.h"
+#include "ui/navigation.h"
 
 namespace quim::ui {
 
@@ -45,7 +49,95 @@ void need_items(const Control& c, const char* what) {
 
 Control& control(rt::Object& o) { return static_cast<Control&>(o); }
 
+int int_of(const Usual& v, const char* what) {
+  if (!v.is_number()) throw std::invalid_argument(std::string(what) + " needs a number");
+  return static_cast<int>(v.as_long());
+}
+
+// Two numbers of an {a, b} array.
+std::pair<int, int> pair_of(const Usual& v, const char* what) {
+  if (v.is_array() && v.as_array().size() >= 2)
+    return {int_of(v.as_array()[1], what), int_of(v.as_array()[2], what)};
+  throw std::invalid_argument(std::string(what) + " needs two numbers");
+}
+
+Usual colour_usual(const std::optional<gui::Colour>& c) {
+  if (!c) return {};
+  return Usual(static_cast<long>(c->red) | static_cast<long>(c->green) << 8 | static_cast<long>(c->blue) << 16);
+}
+
+std::optional<gui::Colour> colour_arg(const Usual& v, const char* what) {
+  if (v.is_nil()) return std::nullopt;
+  if (auto c = model_colour(v)) return c;
+  // A brush made from a colour carries it.
+  if (v.is_object() && v.as_object() && v.as_object()->has_access(Symbol("COLOR")))
+    if (auto c = model_colour(v.as_object()->get(Symbol("COLOR")))) return c;
+  throw std::invalid_argument(std::string(what) + " needs a colour");
+}
+
 }  // namespace
+
+const rt::ClassInfo& POINT::klass() {
+  static const rt::ClassInfo c =
+      rt::ClassInfo("POINT")
+          .factory([] { return Ref<rt::Object>(rt::make_ref<POINT>()); })
+          .ivar(
+              "X", [](rt::Object& o) { return Usual(static_cast<POINT&>(o).point().x); },
+              [](rt::Object& o, const Usual& v) {
+                auto& p = static_cast<POINT&>(o);
+                p.set_point({int_of(v, "POINT:X"), p.point().y});
+              })
+          .ivar(
+              "Y", [](rt::Object& o) { return Usual(static_cast<POINT&>(o).point().y); },
+              [](rt::Object& o, const Usual& v) {
+                auto& p = static_cast<POINT&>(o);
+                p.set_point({p.point().x, int_of(v, "POINT:Y")});
+              });
+  return c;
+}
+
+const rt::ClassInfo& DIMENSION::klass() {
+  static const rt::ClassInfo c =
+      rt::ClassInfo("DIMENSION")
+          .factory([] { return Ref<rt::Object>(rt::make_ref<DIMENSION>()); })
+          .ivar(
+              "WIDTH", [](rt::Object& o) { return Usual(static_cast<DIMENSION&>(o).dimension().width); },
+              [](rt::Object& o, const Usual& v) {
+                auto& d = static_cast<DIMENSION&>(o);
+                d.set_dimension({int_of(v, "DIMENSION:WIDTH"), d.dimension().height});
+              })
+          .ivar(
+              "HEIGHT", [](rt::Object& o) { return Usual(static_cast<DIMENSION&>(o).dimension().height); },
+              [](rt::Object& o, const Usual& v) {
+                auto& d = static_cast<DIMENSION&>(o);
+                d.set_dimension({d.dimension().width, int_of(v, "DIMENSION:HEIGHT")});
+              });
+  return c;
+}
+
+gui::Point point_of(const Usual& v, const char* what) {
+  if (v.is_object())
+    if (auto* p = dynamic_cast<POINT*>(v.as_object().get())) return p->point();
+  auto [x, y] = pair_of(v, what);
+  return {x, y};
+}
+
+gui::Dimension dimension_of(const Usual& v, const char* what) {
+  if (v.is_object())
+    if (auto* d = dynamic_cast<DIMENSION*>(v.as_object().get())) return d->dimension();
+  auto [w, h] = pair_of(v, what);
+  if (w < 0 || h < 0) throw std::invalid_argument(std::string(what) + " needs a size of at least zero");
+  return {w, h};
+}
+
+Usual control_origin(const Control& c) { return Usual(Ref<rt::Object>(rt::make_ref<POINT>(c.origin()))); }
+void set_control_origin(Control& c, const Usual& v) { c.set_geometry(point_of(v, "ORIGIN"), c.size()); }
+Usual control_size(const Control& c) { return Usual(Ref<rt::Object>(rt::make_ref<DIMENSION>(c.size()))); }
+void set_control_size(Control& c, const Usual& v) { c.set_geometry(c.origin(), dimension_of(v, "SIZE")); }
+Usual control_text_colour(const Control& c) { return colour_usual(c.text_colour()); }
+void set_control_text_colour(Control& c, const Usual& v) { c.set_text_colour(colour_arg(v, "TEXTCOLOR")); }
+Usual control_background(const Control& c) { return colour_usual(c.background_colour()); }
+void set_control_background(Control& c, const Usual& v) { c.set_background_colour(colour_arg(v, "BACKGROUND")); }
 
 bool fill_using(Control& c, const Usual& source, const Usual& text_field, const Usual& value_field) {
   need_items(c, "FILLUSING");
@@ -147,6 +239,49 @@ void register_control_services() {
     return Usual();
   });
   k.add_method("ISVISIBLE", [](rt::Object& o, Args) { return Usual(control(o).visible()); });
+  // Read without an argument; with one, set and answer the new reading.
+  k.add_method("ORIGIN", [](rt::Object& o, Args a) {
+    if (!a.empty()) set_control_origin(control(o), a[0]);
+    return control_origin(control(o));
+  });
+  k.add_method("SIZE", [](rt::Object& o, Args a) {
+    if (!a.empty()) set_control_size(control(o), a[0]);
+    return control_size(control(o));
+  });
+  k.add_method("TEXTCOLOR", [](rt::Object& o, Args a) {
+    if (!a.empty()) set_control_text_colour(control(o), a[0]);
+    return control_text_colour(control(o));
+  });
+  k.add_method("BACKGROUND", [](rt::Object& o, Args a) {
+    if (!a.empty()) set_control_background(control(o), a[0]);
+    return control_background(control(o));
+  });
+  k.add_method("TEXTLIMIT", [](rt::Object& o, Args a) {
+    Control& c = control(o);
+    auto* edit = dynamic_cast<TBSINGLELINEEDIT*>(&c);
+    auto* combo = dynamic_cast<TBCOMBOBOX*>(&c);
+    if (!edit && !combo)
+      throw std::invalid_argument("TEXTLIMIT needs an edit or combo box, not " + c.name().name());
+    if (!a.empty()) {
+      const int n = std::max(0, int_of(a[0], "TEXTLIMIT"));
+      if (edit) edit->TEXTLIMIT(n);
+      else combo->TEXTLIMIT(n);
+    }
+    return Usual(edit ? edit->TEXTLIMIT() : combo->TEXTLIMIT());
+  });
+
+  // Windows (parameter windows and the rest) answer ORIGIN and SIZE too.
+  const rt::ClassInfo& w = gui::Window::klass();
+  w.add_method("ORIGIN", [](rt::Object& o, Args a) {
+    auto& win = static_cast<gui::Window&>(o);
+    if (!a.empty()) win.set_geometry(point_of(a[0], "ORIGIN"), win.size());
+    return Usual(Ref<rt::Object>(rt::make_ref<POINT>(win.origin())));
+  });
+  w.add_method("SIZE", [](rt::Object& o, Args a) {
+    auto& win = static_cast<gui::Window&>(o);
+    if (!a.empty()) win.set_geometry(win.origin(), dimension_of(a[0], "SIZE"));
+    return Usual(Ref<rt::Object>(rt::make_ref<DIMENSION>(win.size())));
+  });
 
   gui::Menu::klass().add_method("ISVISIBLE", [](rt::Object& o, Args a) {
     const Usual id = arg(a, 0);
@@ -156,7 +291,8 @@ void register_control_services() {
 
   // Classes built in C++ by their users that stored text and type checks
   // still find by name.
-  for (const rt::ClassInfo* c : {&TBBROWSER::klass(), &BARRAYSERVER::klass(), &QUESTIONBOX::klass()})
+  for (const rt::ClassInfo* c : {&TBBROWSER::klass(), &BARRAYSERVER::klass(), &QUESTIONBOX::klass(),
+                                 &POINT::klass(), &DIMENSION::klass()})
     rt::register_class(*c);
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/codeblock.h"
+#include "ui/control_services.h"
 
 namespace quim::ui {
 
@@ -77,10 +78,52 @@ const rt::ClassInfo& KEYEVENT::klass() {
 
 TBSINGLELINEEDIT::TBSINGLELINEEDIT(std::string_view name, ControlKind kind) : TEXTCONTROL(kind, name) {}
 
+namespace {
+
+// The place, size and colours of a control as properties by name.
+rt::ClassInfo&& with_geometry_and_colours(rt::ClassInfo&& c) {
+  return std::move(c)
+      .ivar(
+          "ORIGIN", [](rt::Object& o) { return control_origin(static_cast<gui::Control&>(o)); },
+          [](rt::Object& o, const Usual& v) { set_control_origin(static_cast<gui::Control&>(o), v); })
+      .ivar(
+          "SIZE", [](rt::Object& o) { return control_size(static_cast<gui::Control&>(o)); },
+          [](rt::Object& o, const Usual& v) { set_control_size(static_cast<gui::Control&>(o), v); })
+      .ivar(
+          "TEXTCOLOR", [](rt::Object& o) { return control_text_colour(static_cast<gui::Control&>(o)); },
+          [](rt::Object& o, const Usual& v) { set_control_text_colour(static_cast<gui::Control&>(o), v); })
+      .ivar(
+          "BACKGROUND", [](rt::Object& o) { return control_background(static_cast<gui::Control&>(o)); },
+          [](rt::Object& o, const Usual& v) { set_control_background(static_cast<gui::Control&>(o), v); });
+}
+
+int limit_of(const Usual& v) {
+  if (!v.is_number()) throw std::invalid_argument("TEXTLIMIT needs a number");
+  return static_cast<int>(std::max<std::int64_t>(0, v.as_long()));
+}
+
+// The text cut to n characters (0: uncut), never inside a character of
+// more than one byte.
+std::string_view limited(std::string_view text, int n) {
+  if (n <= 0) return text;
+  std::size_t i = 0;
+  for (int chars = 0; i < text.size(); ++chars) {
+    if (chars == n) return text.substr(0, i);
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  }
+  return text;
+}
+
+}  // namespace
+
 const rt::ClassInfo& TBSINGLELINEEDIT::klass() {
   static const rt::ClassInfo c =
-      rt::ClassInfo("TBSINGLELINEEDIT", &TEXTCONTROL::klass())
+      with_geometry_and_colours(rt::ClassInfo("TBSINGLELINEEDIT", &TEXTCONTROL::klass()))
           .factory([] { return Ref<rt::Object>(rt::make_ref<TBSINGLELINEEDIT>("TBSINGLELINEEDIT")); })
+          .ivar(
+              "TEXTLIMIT", [](rt::Object& o) { return Usual(static_cast<TBSINGLELINEEDIT&>(o).TEXTLIMIT()); },
+              [](rt::Object& o, const Usual& v) { static_cast<TBSINGLELINEEDIT&>(o).TEXTLIMIT(limit_of(v)); })
           .method("MOUSEBUTTONUP",
                   [](rt::Object& o, Args) {
                     static_cast<TBSINGLELINEEDIT&>(o).MOUSEBUTTONUP();
@@ -92,6 +135,15 @@ const rt::ClassInfo& TBSINGLELINEEDIT::klass() {
             static_cast<TBSINGLELINEEDIT&>(o).BADFIELDSPEC(s);
           });
   return c;
+}
+
+void TBSINGLELINEEDIT::TEXTLIMIT(int n) {
+  text_limit_ = std::max(0, n);
+  changed(gui::ChangeKind::Value);
+}
+
+void TBSINGLELINEEDIT::take_typed_text(std::string_view text) {
+  TEXTCONTROL::take_typed_text(limited(text, text_limit_));
 }
 
 void TBSINGLELINEEDIT::MOUSEBUTTONUP() {
@@ -400,11 +452,11 @@ TBCOMBOBOX::TBCOMBOBOX(std::string_view name) : TEXTCONTROL(ControlKind::ComboBo
 
 const rt::ClassInfo& TBCOMBOBOX::klass() {
   static const rt::ClassInfo c =
-      rt::ClassInfo("TBCOMBOBOX", &TEXTCONTROL::klass())
+      with_geometry_and_colours(rt::ClassInfo("TBCOMBOBOX", &TEXTCONTROL::klass()))
           .factory([] { return Ref<rt::Object>(rt::make_ref<TBCOMBOBOX>("TBCOMBOBOX")); })
           .ivar(
               "TEXTLIMIT", [](rt::Object& o) { return Usual(static_cast<TBCOMBOBOX&>(o).TEXTLIMIT()); },
-              [](rt::Object& o, const Usual& v) { static_cast<TBCOMBOBOX&>(o).TEXTLIMIT(static_cast<int>(v.as_long())); })
+              [](rt::Object& o, const Usual& v) { static_cast<TBCOMBOBOX&>(o).TEXTLIMIT(limit_of(v)); })
           .method("SETDROPPEDWIDTH",
                   [](rt::Object& o, Args a) {
                     return Usual(static_cast<TBCOMBOBOX&>(o).SETDROPPEDWIDTH(static_cast<int>(arg(a, 0).as_long())));
@@ -427,6 +479,44 @@ const rt::ClassInfo& TBCOMBOBOX::klass() {
                                                                       arg(a, 7)));
           });
   return c;
+}
+
+void TBCOMBOBOX::TEXTLIMIT(int n) {
+  text_limit_ = std::max(0, n);
+  changed(gui::ChangeKind::Value);
+}
+
+void TBCOMBOBOX::take_typed_text(std::string_view text) {
+  TEXTCONTROL::take_typed_text(limited(text, text_limit_));
+}
+
+void TBCOMBOBOX::VALUE(const Usual& v) {
+  auto rtrim = [](std::string_view t) {
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  };
+  const auto& list = items();
+  int found = -1;
+  for (std::size_t i = 0; i < list.size() && found < 0; ++i) {
+    const Usual carried = list[i].value.is_nil() ? Usual(list[i].text) : list[i].value;
+    if (rt::same_value(carried, v)) found = static_cast<int>(i);
+  }
+  if (found < 0 && v.is_string())
+    for (std::size_t i = 0; i < list.size() && found < 0; ++i) {
+      const Usual& val = list[i].value;
+      if ((val.is_string() && rtrim(val.str()) == rtrim(v.str())) || (val.is_nil() && rtrim(list[i].text) == rtrim(v.str())))
+        found = static_cast<int>(i);
+    }
+  if (selection() != found) {
+    store_selection(found);
+    changed(gui::ChangeKind::Items);
+  }
+  if (found >= 0) {
+    const gui::ListItem& it = list[static_cast<std::size_t>(found)];
+    TEXTCONTROL::VALUE(it.value.is_nil() ? Usual(it.text) : it.value);
+  } else {
+    TEXTCONTROL::VALUE(v);
+  }
 }
 
 bool TBCOMBOBOX::SETDROPPEDWIDTH(int n) {

@@ -61,9 +61,16 @@ class TBSINGLELINEEDIT : public TEXTCONTROL {
 
   void rule_mouse_down(const gui::Event& e) override;
 
+  // The most characters the user may type (0: no limit); values the
+  // program assigns are not cut.
+  int TEXTLIMIT() const { return text_limit_; }
+  void TEXTLIMIT(int n);
+  void take_typed_text(std::string_view text) override;
+
  private:
   int focus_select_ = 1;
   int scroll_mode_ = 0;
+  int text_limit_ = 0;
 };
 
 class TBDATESLE : public TBSINGLELINEEDIT {
@@ -148,8 +155,15 @@ class TBCOMBOBOX : public TEXTCONTROL {
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
+  // The most characters the user may type into the edit part (0: none).
   int TEXTLIMIT() const { return text_limit_; }
-  void TEXTLIMIT(int n) { text_limit_ = n; }
+  void TEXTLIMIT(int n);
+  void take_typed_text(std::string_view text) override;
+  // Assigning a value chooses the item that carries it (a text value also
+  // matches an item's value or text that differs only by trailing blanks);
+  // a value no item carries chooses none and stays as the box's text.
+  using TEXTCONTROL::VALUE;
+  void VALUE(const rt::Usual& v) override;
   // The dropped list's width: n characters of 8 pixels.
   bool SETDROPPEDWIDTH(int n);
   int dropped_width() const { return dropped_width_; }

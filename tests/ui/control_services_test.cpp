@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/gui/menu.h"
 #include "ui/arrayserver.h"
@@ -184,8 +185,113 @@ TEST_F(ControlServices, MenuIsVisibleAnswersWhetherItHoldsTheCommand) {
 }
 
 TEST_F(ControlServices, ClassesBuiltInCodeAreFoundByName) {
-  for (const char* name : {"TBBROWSER", "BARRAYSERVER", "QUESTIONBOX"})
+  for (const char* name : {"TBBROWSER", "BARRAYSERVER", "QUESTIONBOX", "POINT", "DIMENSION"})
     EXPECT_TRUE(quim::rt::class_exists(Symbol(name))) << name;
+}
+
+// Place, size and colours by name: as methods on every control (a plain
+// parameter-row combo included) and as properties on the program's edits.
+TEST_F(ControlServices, OriginSizeAndColoursAreReadAndSetByName) {
+  Ref<Window> w = make_ref<Window>();
+  Ref<Control> controls[] = {make_ref<TBSINGLELINEEDIT>("EDIT"), make_ref<TBCOMBOBOX>("BOX"),
+                             make_ref<Control>(ControlKind::ComboBox, "ROWCOMBO")};
+  for (auto& c : controls) {
+    SCOPED_TRACE(c->name().name());
+    w->add_control(c);
+    send(*c, "ORIGIN", {Usual(Array{10L, 20L})});
+    Ref<Object> dim = quim::rt::create_object(Symbol("DIMENSION"));
+    dim->set(Symbol("WIDTH"), Usual(120L));
+    dim->set(Symbol("HEIGHT"), Usual(22L));
+    send(*c, "SIZE", {Usual(dim)});
+    EXPECT_EQ(c->origin().x, 10);
+    EXPECT_EQ(c->origin().y, 20);
+    EXPECT_EQ(c->size().width, 120);
+    Usual size = send(*c, "SIZE");
+    ASSERT_TRUE(size.is_object());
+    EXPECT_EQ(size.as_object()->get(Symbol("WIDTH")).as_long(), 120);
+    EXPECT_EQ(send(*c, "ORIGIN").as_object()->get(Symbol("Y")).as_long(), 20);
+    // The size read back is a copy: changing it leaves the control alone.
+    size.as_object()->set(Symbol("WIDTH"), Usual(5L));
+    EXPECT_EQ(c->size().width, 120);
+
+    send(*c, "TEXTCOLOR", {Usual(0x0000FFL)});  // red in the low byte
+    ASSERT_TRUE(c->text_colour().has_value());
+    EXPECT_EQ(*c->text_colour(), (quim::gui::Colour{255, 0, 0}));
+    EXPECT_EQ(send(*c, "TEXTCOLOR").as_long(), 0xFF);
+    send(*c, "BACKGROUND", {Usual(0xFF0000L)});
+    EXPECT_EQ(*c->background_colour(), (quim::gui::Colour{0, 0, 255}));
+    send(*c, "BACKGROUND", {Usual()});  // back to the usual colour
+    EXPECT_FALSE(c->background_colour().has_value());
+
+    // Wrong arguments are refused and change nothing.
+    EXPECT_THROW(send(*c, "SIZE", {Usual("wide")}), std::invalid_argument);
+    EXPECT_THROW(send(*c, "SIZE", {Usual(Array{-1L, 5L})}), std::invalid_argument);
+    EXPECT_THROW(send(*c, "TEXTCOLOR", {Usual("red")}), std::invalid_argument);
+    EXPECT_EQ(c->size().width, 120);
+    EXPECT_TRUE(c->text_colour().has_value());
+  }
+  // Property form on the program's edit.
+  Control& edit = *controls[0];
+  edit.set(Symbol("ORIGIN"), Usual(Array{3L, 4L}));
+  EXPECT_EQ(edit.origin().x, 3);
+  EXPECT_EQ(edit.get(Symbol("SIZE")).as_object()->get(Symbol("HEIGHT")).as_long(), 22);
+}
+
+TEST_F(ControlServices, ParameterWindowSizeIsReadAndSetByName) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto w = make_ref<PARAMETERWINDOW>();
+  Window::construct(*w, nullptr);
+  w->ADDPARAM(1, 2, "Branch", 10, Symbol("MBRANCH"), 10, {}, {}, Symbol("TBSINGLELINEEDIT"));
+  ASSERT_TRUE(w->DRAWPARAM("Branches"));
+  Usual size = send(*w, "SIZE");
+  ASSERT_TRUE(size.is_object());
+  EXPECT_EQ(size.as_object()->get(Symbol("WIDTH")).as_long(), w->size().width);
+  EXPECT_GT(w->size().width, 0);
+  // Widening the window by name, as a caller placing a list beside it does.
+  send(*w, "SIZE", {Usual(Array{Usual(static_cast<long>(w->size().width) + 100), Usual(static_cast<long>(w->size().height))})});
+  EXPECT_EQ(send(*w, "SIZE").as_object()->get(Symbol("WIDTH")).as_long(), size.as_object()->get(Symbol("WIDTH")).as_long() + 100);
+  w->DESTROY();
+}
+
+TEST_F(ControlServices, TextLimitCutsWhatTheUserTypes) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Ref<Window> w = make_ref<Window>();
+  w->set_geometry({0, 0}, {300, 200});
+  auto e = make_ref<TBSINGLELINEEDIT>("CODE");
+  auto b = make_ref<TBCOMBOBOX>("BOX");
+  auto plain = make_ref<Control>(ControlKind::Edit, "PLAIN");
+  w->add_control(e);
+  w->add_control(b);
+  w->add_control(plain);
+  w->SHOW();
+  quim::gui::Driver d(*w);
+  struct Case {
+    long limit;
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {5, "ABCDEFG", "ABCDE"}, {5, "ABC", "ABC"}, {0, "ABCDEFG", "ABCDEFG"},
+      {2, "\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"},  // never inside a character
+      {-3, "ABCDEFG", "ABCDEFG"},                          // below zero: no limit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const char* name : {"CODE", "BOX"}) {
+      Object& ctl = name[0] == 'C' ? static_cast<Object&>(*e) : static_cast<Object&>(*b);
+      send(ctl, "TEXTLIMIT", {Usual(c.limit)});
+      d.type(name, c.typed);
+      EXPECT_EQ(d.value(name).str(), c.kept) << name;
+    }
+  }
+  e->set(Symbol("TEXTLIMIT"), Usual(3L));
+  EXPECT_EQ(e->get(Symbol("TEXTLIMIT")).as_long(), 3);
+  e->VALUE(Usual("LONGER"));  // the program's own value is not cut
+  EXPECT_EQ(e->VALUE().str(), "LONGER");
+  EXPECT_THROW(send(*plain, "TEXTLIMIT", {Usual(3L)}), std::invalid_argument);
+  w->DESTROY();
 }
 
 }  // namespace

@@ -286,4 +286,32 @@ TEST(Edits, ButtonOnFocusActsOnceAndGivesTheFocusBack) {
   EXPECT_EQ(d.focus(), "CODE");
 }
 
+// Assigning a value chooses the item that carries it; a value no item
+// carries leaves nothing chosen and stays as the box's text.
+TEST(Edits, AssigningAComboBoxValueChoosesItsItem) {
+  Form f;
+  auto& box = f.add<TBCOMBOBOX>("BOX");
+  box.fill({{"Main", Usual("M")}, {"Depot", Usual("D  ")}, {"Five", Usual(5L)}, {"Plain", Usual()}});
+  struct Case {
+    Usual value;
+    int item;  // -1: none
+    Usual kept;
+  };
+  const Case cases[] = {
+      {Usual("M"), 0, Usual("M")},        {Usual("D"), 1, Usual("D  ")},  // as stored, padded
+      {Usual(5L), 2, Usual(5L)},          {Usual("Plain"), 3, Usual("Plain")},
+      {Usual("X"), -1, Usual("X")},       {Usual(), -1, Usual()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.to_text());
+    box.set(Symbol("VALUE"), c.value);  // by name, as stored call-backs do
+    EXPECT_EQ(box.selection(), c.item);
+    EXPECT_TRUE(quim::rt::same_value(box.VALUE(), c.kept)) << box.VALUE().to_text();
+  }
+  box.VALUE(Usual("M"));
+  EXPECT_TRUE(box.VALUECHANGED());
+  box.VALUE(Usual("M"));
+  EXPECT_FALSE(box.VALUECHANGED());
+}
+
 }  // namespace
