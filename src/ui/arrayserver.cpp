@@ -153,7 +153,12 @@ Usual BARRAYSERVER::blank(std::size_t col) const {
   return rt::empty_of(c.type[0]);
 }
 
-Array BARRAYSERVER::row_at(std::size_t i) const { return rows_.at0(i).as_array(); }
+// The caller may change the array behind the server's back: a row that is
+// gone or no longer an array reads as empty until the next refresh.
+Array BARRAYSERVER::row_at(std::size_t i) const {
+  if (i >= rows_.size() || !rows_.at0(i).is_array()) return Array(columns_.size());
+  return rows_.at0(i).as_array();
+}
 
 bool BARRAYSERVER::USE(const Array& rows) {
   rows_ = rows.empty() ? Array() : rows;
@@ -284,7 +289,7 @@ bool BARRAYSERVER::COMMIT() {
 
 std::optional<std::size_t> BARRAYSERVER::current_index() const {
   if (looking_at_) return looking_at_;
-  if (between_ || pos_ >= view_.size()) return std::nullopt;
+  if (between_ || pos_ >= view_.size() || view_[pos_] >= rows_.size()) return std::nullopt;
   return view_[pos_];
 }
 

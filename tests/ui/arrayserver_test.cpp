@@ -201,4 +201,21 @@ TEST_F(ArrayServerTest, AGridOverTheServerShowsAddedAndRemovedRowsAfterARefresh)
   EXPECT_EQ(g->TBIEOFRECNO(), 3);
 }
 
+TEST_F(ArrayServerTest, RowsTheCallerRemovesBehindTheServerReadAsBlankUntilARefresh) {
+  auto a = lines();
+  Array data{Usual(row("a", 1)), Usual(row("b", 2)), Usual(row("c", 3))};
+  a->USE(data);
+  a->GOBOTTOM();
+  data.erase(3);
+  data[2] = Usual("not a row");
+  EXPECT_EQ(a->FIELDGET(Usual("K")).str(), "   ");
+  a->FIELDPUT(Usual("K"), Usual("z"));  // nowhere to go, and no crash
+  a->SKIP(-1);
+  EXPECT_TRUE(a->FIELDGET(Usual("K")).is_nil());
+  a->REFRESH();
+  EXPECT_EQ(a->RECCOUNT(), 2);
+  a->GOTOP();
+  EXPECT_EQ(a->FIELDGET(Usual("K")).str(), "a");
+}
+
 }  // namespace
