@@ -18,7 +18,7 @@
 //   └─ DATEFS            dates shown in the run's date format
 //
 // Promises:
-//  - after construction nothing changes a spec's type, width, decimals,
+//  - after construction nothing changes a field spec's type, width, decimals,
 //    picture or range; only the validation status moves;
 //  - PERFORMVALIDATIONS never throws on a value of the wrong kind: it fails
 //    and says why in the status;
@@ -38,7 +38,7 @@
 
 namespace quim::data {
 
-// Name symbol, caption, description and help context of a spec, a range or
+// Name symbol, caption, description and help context of a field spec, a range or
 // a validation failure.
 class HyperLabel final : public rt::Object {
  public:

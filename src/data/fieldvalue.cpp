@@ -27,7 +27,7 @@ FitResult wrong_kind(const FIELDSPEC& spec, const Usual& value) {
   return refuse(value, "The field takes " + kind_text(spec) + ", not " + rt::type_name(value.type()));
 }
 
-// The failure a spec recorded, then forgotten so that it does not stay on
+// The failure a field spec recorded, then forgotten so that it does not stay on
 // the field spec.
 std::string take_status(FIELDSPEC& spec) {
   std::string why = "Invalid value";

@@ -10,7 +10,7 @@
 //   "N"  the value is rounded half away from zero to the field spec's decimals (a
 //        whole number comes back as a whole number), then the field spec's
 //        validations run on it: it must fit the width, and its range. 12.6
-//        into a spec of width 3 without decimals writes 13.
+//        into a field spec of width 3 without decimals writes 13.
 //   "F"  the value is written as given (the column holds it rounded to its
 //        decimals); one that does not fit the width and decimals is refused.
 //   "C"  text cut or padded with blanks to the width.
@@ -18,7 +18,7 @@
 //   "D"  a date (the empty date included).
 //   "L"  a logical.
 // A value of another kind than the field's (a text into a number, nil into
-// anything), a number that is not finite, or a spec of an unknown type code
+// anything), a number that is not finite, or a field spec of an unknown type code
 // is refused; nothing is ever cut or rounded into a different number.
 #pragma once
 

@@ -339,11 +339,11 @@ class TBBROWSER : public gui::Grid {
   // Opens the cell editor over the current row's cell of an open column
   // (1-based): its text is the cell's value as the column's field spec
   // shows it for typing, its width, decimals, kind and picture come from
-  // that spec. False when there is no such column or no current row.
+  // that field spec. False when there is no such column or no current row.
   bool begin_cell_edit(int column);
   // The value typed text stands for under a field spec: texts as typed,
   // numbers (blank: 0), dates in the run's date format (blank: the empty
-  // date), logicals T/Y or F/N (blank: false). A text the spec refuses
+  // date), logicals T/Y or F/N (blank: false). A text the field spec refuses
   // (not a number, no such date, too long, too large, out of range) gives
   // nothing, and `message` says why.
   static std::optional<rt::Usual> value_of_cell_text(data::FIELDSPEC& spec, std::string_view text,
@@ -353,7 +353,7 @@ class TBBROWSER : public gui::Grid {
   static std::string cell_text_of_value(const data::FIELDSPEC& spec, const rt::Usual& value);
   // Converts an accepted text through the edited column's field spec and
   // hands the value to `cell_edit_end`; a refused text keeps the editor
-  // open with the spec's message and writes nothing. Abandoning the edit
+  // open with the field spec's message and writes nothing. Abandoning the edit
   // tells `cell_edit_end` with accept false. True when a value was stored.
   bool finish_cell_edit(std::string_view text, bool accept) override;
   // Stores the value of an accepted edit and ends the edit, or (accept

@@ -101,7 +101,7 @@ std::string PREPCONDITION(std::string_view name, const Usual& value, bool case_s
     if (case_sensitive) return text_literal(trim(v)) + " $ " + f;
     return text_literal(upper(trim(v))) + " $ Upper(" + f + ")";
   }
-  // Numbers of either kind (a wide or decimal spec answers "F").
+  // Numbers of either kind (a wide or decimal field spec answers "F").
   if (type == "N" || type == "F") return f + std::string(op) + number_text(value.is_number() ? value.as_double() : 0);
   if (type == "D") return f + std::string(op) + "STOD('" + (value.is_date() ? value.as_date().dtos() : std::string()) + "')";
   if (type == "L") return f + std::string(op) + (value.is_logic() && value.as_logic() ? ".t." : ".f.");

@@ -130,7 +130,7 @@ bool is_param_kind(rt::Symbol kind);
 gui::ControlKind param_control_kind(rt::Symbol kind);
 
 // The value a control holds as its row's field spec reads it: an edit of a
-// date spec answers a date, of a numeric spec a number; radio-button groups
+// date field spec answers a date, of a numeric field spec a number; radio-button groups
 // the value of the checked button; other controls their value.
 rt::Usual param_control_value(const Control& c, const PARAMETERCONTROL* row);
 

@@ -153,7 +153,7 @@ TEST_F(GridWindowsTest, FilterWindowRowsAndNumbersOfEitherKind) {
   });
   EXPECT_TRUE((w->RUN()).as_logic());
   EXPECT_EQ(t->FILTER(), "_FIELD->QTY>=18");
-  // A numeric spec of width 12 or more, or with decimals, answers "F": it is
+  // A numeric field spec of width 12 or more, or with decimals, answers "F": it is
   // compared as a number, not dropped.
   EXPECT_EQ(PREPCONDITION("RATE", Usual(2.5), true, true, "F", "<=", false), "_FIELD->RATE<=2.5");
 }
