@@ -7,6 +7,7 @@
 
 #include "platform/runtime/codeblock.h"
 #include "ui/control_services.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -21,15 +22,8 @@ namespace {
 using Args = std::span<const Usual>;
 Usual arg(Args a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-std::string trim(std::string s) {
-  s = rtrim(std::move(s));
-  std::size_t b = s.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b);
-}
+using util::rtrim;
+using util::trim;
 std::string upper(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return s;

@@ -14,6 +14,7 @@
 #include "settings/constants.h"
 #include "ui/arrayserver.h"
 #include "ui/datawindow.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -45,12 +46,7 @@ namespace {
 
 Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
 
-std::string trim(std::string_view s) {
-  std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  std::size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
+using util::trim;
 
 // A field of the global constants object; nil when there is none.
 Usual global_field(const char* name) {

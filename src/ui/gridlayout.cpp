@@ -9,6 +9,7 @@
 
 #include "ui/grid.h"
 #include "ui/selectwin.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -19,11 +20,7 @@ namespace {
 
 constexpr int kEntries = 200;
 
-std::string trim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-  return s;
-}
+using util::trim;
 
 std::string upper(std::string s) {
   for (char& c : s)

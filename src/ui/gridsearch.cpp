@@ -5,6 +5,7 @@
 #include "ui/arrayserver.h"
 #include "ui/grid.h"
 #include "ui/gridwindows.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -19,10 +20,7 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using util::rtrim;
 
 // Digits and points only, once trailing blanks are gone (and not empty).
 bool digits_and_points(const std::string& s) {

@@ -10,6 +10,7 @@
 #include "platform/runtime/date.h"
 #include "ui/arrayserver.h"
 #include "util/messages.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -26,11 +27,7 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::string trim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-  return s;
-}
+using util::trim;
 
 bool checked(const ParamWindowBase& w, const char* name) {
   const Usual v = w.GETPARAMVALUE(Symbol(name));

@@ -8,6 +8,7 @@
 #include "platform/runtime/date.h"
 #include "ui/edits.h"
 #include "ui/msgbox.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -24,14 +25,9 @@ void place(Control& c, int left, int top, int w, int h, int canvas_h_px) {
   c.set_geometry(o, s);
 }
 
-std::string trimmed(std::string_view s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
 
 bool same_choice(const Usual& a, const Usual& b) {
-  if (a.is_string() && b.is_string()) return trimmed(a.as_string()) == trimmed(b.as_string());
+  if (a.is_string() && b.is_string()) return util::trim(a.as_string()) == util::trim(b.as_string());
   if (a.is_number() && b.is_number()) return a.as_double() == b.as_double();
   if (a.is_date() && b.is_date()) return a.as_date() == b.as_date();
   if (a.is_logic() && b.is_logic()) return a.as_logic() == b.as_logic();
@@ -85,7 +81,7 @@ Usual value_of_type(const Usual& typed, const data::FIELDSPEC& spec) {
   if (!typed.is_string()) return typed.is_nil() ? empty_value_of(t) : typed;
   const std::string text = typed.str();
   if (t == "N" || t == "F") {
-    const std::string s = trimmed(text);
+    const std::string s = util::trim(text);
     if (s.empty()) return Usual(0);
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
@@ -93,9 +89,9 @@ Usual value_of_type(const Usual& typed, const data::FIELDSPEC& spec) {
       return Usual(static_cast<long long>(v));
     return Usual::number(v, static_cast<int>(spec.LENGTH()), static_cast<int>(spec.DECIMALS()));
   }
-  if (t == "D") return Usual(rt::Date::ctod(trimmed(text)));
+  if (t == "D") return Usual(rt::Date::ctod(util::trim(text)));
   if (t == "L") {
-    const std::string s = trimmed(text);
+    const std::string s = util::trim(text);
     return Usual(!s.empty() && (s[0] == 'T' || s[0] == 't' || s[0] == 'Y' || s[0] == 'y'));
   }
   return typed;

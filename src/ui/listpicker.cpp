@@ -7,6 +7,7 @@
 #include "platform/gui/units.h"
 #include "settings/constants.h"
 #include "ui/datawindow.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -17,10 +18,7 @@ using Args = std::span<const Usual>;
 
 namespace {
 
-std::string rtrim(std::string_view s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
+using util::rtrim;
 
 // Keys that type a character into the field.
 bool is_character_key(int k) {

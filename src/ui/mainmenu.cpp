@@ -7,6 +7,7 @@
 #include "settings/constants.h"
 #include "ui/datawindow.h"
 #include "util/messages.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -32,19 +33,13 @@ bool global_flag(const char* name) {
   return v.is_logic() && v.as_logic();
 }
 
-std::string trimmed(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 // The numeric value of a stored item id ("03212" -> 3212); 0 when the text
 // holds no leading digits.
 long id_value(const Usual& v) {
   if (v.is_number()) return static_cast<long>(v.as_long());
   if (!v.is_string()) return 0;
-  std::string s = trimmed(v.as_string());
+  std::string s = util::trim(v.as_string());
   long n = 0;
   std::size_t i = 0;
   for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
@@ -305,7 +300,7 @@ bool TBMAINMENU::USERCONTROL() {
   } else {
     // Without the rights table the user's denied items are unknown: say so
     // rather than let the menu look checked.
-    util::error_box("The menu rights of user " + trimmed(code.as_string()) +
+    util::error_box("The menu rights of user " + util::trim(code.as_string()) +
                     " could not be read from URMENU.DBF; the menu is not restricted.");
   }
   close_server(rights);
@@ -315,7 +310,7 @@ bool TBMAINMENU::USERCONTROL() {
   if (usable(users)) {
     if (sends(*users, "SEEK") && users->send(Symbol("SEEK"), {code}).as_logic()) {
       Usual n = users->send(Symbol("FIELDGET"), {Usual("URNAME")});
-      if (n.is_string()) name = trimmed(n.as_string());
+      if (n.is_string()) name = util::trim(n.as_string());
       Usual h = users->send(Symbol("FIELDGET"), {Usual("URMENUHIDE")});
       user_hides = h.is_logic() && h.as_logic();
     }

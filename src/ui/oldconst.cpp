@@ -12,6 +12,7 @@
 #include "util/memfile.h"
 #include "util/paths.h"
 #include "util/tablestate.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -21,14 +22,8 @@ using rt::Usual;
 
 namespace {
 
-std::string rtrim(std::string_view s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-std::string trim(std::string_view s) {
-  const auto b = s.find_first_not_of(' ');
-  return b == std::string_view::npos ? std::string() : rtrim(s.substr(b));
-}
+using util::rtrim;
+using util::trim;
 std::string fit(std::string_view s, std::size_t n) {
   std::string r(s.substr(0, std::min(s.size(), n)));
   r.resize(n, ' ');

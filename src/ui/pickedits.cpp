@@ -7,6 +7,7 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "util/messages.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -19,11 +20,7 @@ namespace {
 using Args = std::span<const Usual>;
 TBBUTTONSLE& sle(rt::Object& o) { return static_cast<TBBUTTONSLE&>(o); }
 
-std::string trim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  std::size_t b = s.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b);
-}
+using util::trim;
 
 // The folder dialogs start in: the run's default folder, else the process's.
 std::string default_folder() {

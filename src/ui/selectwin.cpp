@@ -31,11 +31,7 @@ std::string number_text(const Usual& v) { return util::trim(rt::str_number(v)); 
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-std::string rtrim(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
-}
+using util::rtrim;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "ui/passworddlg.h"
 #include "util/paths.h"
 #include "util/tablestate.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -26,11 +27,7 @@ using Args = std::span<const Usual>;
 
 namespace {
 
-std::string trim(std::string_view s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
+using util::trim;
 
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 

@@ -2,6 +2,7 @@
 
 #include "data/fieldspecs.h"
 #include "settings/constants.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -10,11 +11,7 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-std::string trim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  std::size_t b = s.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b);
-}
+using util::trim;
 const char* const kEmptyMonth = "  /    ";
 }  // namespace
 

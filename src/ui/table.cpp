@@ -13,6 +13,7 @@
 #include "ui/bitmaps.h"
 #include "ui/table_internal.h"
 #include "util/winsize.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -77,11 +78,6 @@ std::string text_of(const Usual& v) {
   if (v.is_string()) return std::string(v.as_string());
   if (v.is_nil()) return {};
   return v.str();
-}
-
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 std::string upper(std::string s) {

@@ -8,6 +8,7 @@
 #include "platform/gui/controls.h"
 #include "platform/runtime/usual.h"
 #include "util/tablestate.h"
+#include "util/strings.h"
 
 namespace quim::ui::table_detail {
 
@@ -22,7 +23,7 @@ rt::Usual field_get(const rt::Ref<gui::Control>& field, const char* name);
 rt::Usual field_send(const rt::Ref<gui::Control>& field, const char* name, std::initializer_list<rt::Usual> args);
 bool truth(const rt::Usual& v);
 std::string text_of(const rt::Usual& v);
-std::string rtrim(std::string s);
+using util::rtrim;
 std::string upper(std::string s);
 data::DBFSERVER* as_dbf(util::TableServer* s);
 

@@ -14,11 +14,6 @@ bool contained(std::string_view needle, std::string_view hay) {
   return hay.find(needle) != std::string_view::npos;
 }
 
-std::string rtrim(std::string_view s) {
-  std::size_t e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 // Puts the tables of a walk back as they were, on every path out.
 class WalkRestore {
  public:

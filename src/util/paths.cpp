@@ -15,19 +15,13 @@
 #include "platform/runtime/object.h"
 #include "platform/runtime/settings.h"
 #include "util/messages.h"
+#include "util/strings.h"
 
 namespace quim::util {
 
 using rt::Usual;
 
 namespace {
-
-std::string trim(std::string_view s) {
-  std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  std::size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
 
 bool has_separator(std::string_view s) { return s.find_first_of("\\/") != std::string_view::npos; }
 

@@ -22,11 +22,6 @@ std::string upper(std::string_view s) {
   return r;
 }
 
-std::string rtrim(std::string_view s) {
-  std::size_t e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 // PADR that cuts: the text cut or padded on the right to the width.
 std::string pad_right_cut(std::string_view s, std::size_t width) {
   std::string r(s.substr(0, std::min(s.size(), width)));
@@ -66,6 +61,11 @@ std::string call_standard(std::string_view name, std::initializer_list<rt::Usual
 }
 
 }  // namespace
+
+std::string rtrim(std::string_view s) {
+  std::size_t e = s.find_last_not_of(' ');
+  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
+}
 
 // ---- helpers ------------------------------------------------------------
 

@@ -100,7 +100,8 @@ bool INCHRSTR(std::string_view chars, std::string_view text);
 // Helpers shared by this library.
 // VAL(): the number at the start of the text (leading blanks skipped); 0 when none.
 double read_number(std::string_view text);
-std::string trim(std::string_view text);  // ALLTRIM (blanks only)
+std::string trim(std::string_view text);   // ALLTRIM (blanks only)
+std::string rtrim(std::string_view text);  // TRIM (blanks only)
 std::string pad_left(std::string_view text, std::size_t width, char fill = ' ');  // never cuts
 
 // Registers the functions of this file that stored text may call.
