@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/symbol.h"
 
 namespace quim::ui {
 
@@ -25,11 +26,6 @@ std::string text_of(const Usual& v) {
   return v.to_text();
 }
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // Order of two key values of one order: texts by bytes, numbers, dates and
 // logicals by value; nil first.
@@ -70,7 +66,7 @@ void BARRAYSERVER::set_structure(const Array& structure) {
     Array e = structure[i].as_array();
     Column c;
     c.name = Symbol(text_of(e.size() >= 1 ? e[1] : Usual()));
-    c.type = e.size() >= 2 ? upper(text_of(e[2])) : "C";
+    c.type = e.size() >= 2 ? rt::upper_ascii(text_of(e[2])) : "C";
     c.length = e.size() >= 3 && e[3].is_number() ? static_cast<int>(e[3].as_long()) : 0;
     c.decimals = e.size() >= 4 && e[4].is_number() ? static_cast<int>(e[4].as_long()) : 0;
     columns_.push_back(c);

@@ -8,6 +8,7 @@
 #include "platform/runtime/codeblock.h"
 #include "ui/control_services.h"
 #include "util/strings.h"
+#include "platform/runtime/symbol.h"
 
 namespace quim::ui {
 
@@ -24,10 +25,6 @@ Usual arg(Args a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
 
 using util::rtrim;
 using util::trim;
-std::string upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 TBGROUPBOX::Names names_of(const Usual& v) {
   TBGROUPBOX::Names out;
@@ -307,7 +304,7 @@ bool TBGROUPBOX::holds(const Control& c) const {
 
 bool TBGROUPBOX::CONTROLALL(bool on, const Names& exclude, const Names& include, const Extras& extra,
                             bool enable_mode, std::optional<gui::Point> new_origin) {
-  auto norm = [](const std::string& s) { return upper(trim(s)); };
+  auto norm = [](const std::string& s) { return rt::upper_ascii(trim(s)); };
   auto listed = [&](const Names& names, const Control& c) {
     const std::string me = norm(c.name().name());
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return norm(n) == me; });

@@ -10,6 +10,7 @@
 #include "ui/grid.h"
 #include "ui/selectwin.h"
 #include "util/strings.h"
+#include "platform/runtime/symbol.h"
 
 namespace quim::ui {
 
@@ -22,11 +23,6 @@ constexpr int kEntries = 200;
 
 using util::trim;
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 std::string key_of(int n) {
   char buf[16];
@@ -64,7 +60,7 @@ bool ini_put(const std::string& section, const std::string& key, const std::stri
 
 // The text before the first "AS ON" / "FROM", searched without regard to case.
 std::string cut_at(std::string s, const char* word) {
-  std::size_t at = upper(s).find(word);
+  std::size_t at = rt::upper_ascii(s).find(word);
   return at == std::string::npos ? s : s.substr(0, at);
 }
 

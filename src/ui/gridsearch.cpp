@@ -6,6 +6,7 @@
 #include "ui/grid.h"
 #include "ui/gridwindows.h"
 #include "util/strings.h"
+#include "platform/runtime/symbol.h"
 
 namespace quim::ui {
 
@@ -14,11 +15,6 @@ using rt::Usual;
 
 namespace {
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 using util::rtrim;
 
@@ -40,8 +36,8 @@ bool TBBROWSER::seek_matches(const Usual& sought, const Usual& value, bool case_
   if (sought.is_string() && value.is_string()) {
     std::string s = sought.str(), v = value.str();
     if (!case_sensitive) {
-      s = upper(s);
-      v = upper(v);
+      s = rt::upper_ascii(s);
+      v = rt::upper_ascii(v);
     }
     if (exact) return s == v;
     return v.compare(0, s.size(), s) == 0 && v.size() >= s.size();

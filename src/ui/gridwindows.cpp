@@ -11,6 +11,7 @@
 #include "ui/arrayserver.h"
 #include "util/messages.h"
 #include "util/strings.h"
+#include "platform/runtime/symbol.h"
 
 namespace quim::ui {
 
@@ -21,11 +22,6 @@ using rt::Usual;
 
 namespace {
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 using util::trim;
 
@@ -53,7 +49,7 @@ Usual typed_value(const Usual& v, const std::string& type) {
   if (type == "N" || type == "F") return t.empty() ? Usual(0L) : Usual(std::strtod(t.c_str(), nullptr));
   if (type == "D") return Usual(rt::Date::ctod(t));
   if (type == "L") {
-    std::string u = upper(t);
+    std::string u = rt::upper_ascii(t);
     return Usual(u == "T" || u == "Y" || u == ".T." || u == ".Y.");
   }
   return v;
@@ -94,9 +90,9 @@ std::string PREPCONDITION(std::string_view name, const Usual& value, bool case_s
   if (type == "C") {
     std::string v = value.is_string() ? value.str() : value.to_text();
     if (exact && case_sensitive) return f + std::string(op) + text_literal(v);
-    if (exact) return "Upper(" + f + ")" + std::string(op) + text_literal(upper(v));
+    if (exact) return "Upper(" + f + ")" + std::string(op) + text_literal(rt::upper_ascii(v));
     if (case_sensitive) return text_literal(trim(v)) + " $ " + f;
-    return text_literal(upper(trim(v))) + " $ Upper(" + f + ")";
+    return text_literal(rt::upper_ascii(trim(v))) + " $ Upper(" + f + ")";
   }
   // Numbers of either kind (a wide or decimal field spec answers "F").
   if (type == "N" || type == "F") return f + std::string(op) + number_text(value.is_number() ? value.as_double() : 0);
@@ -269,8 +265,8 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
   bool columns_offered = false;
   std::string name;
   if (TBDATACOLUMN* col = grid ? grid->current_data_column() : nullptr; col && col->is_field_column()) {
-    name = upper(trim(col->NAMESYM().name()));
-    const bool taken = std::any_of(list.begin(), list.end(), [&](auto& e) { return upper(trim(e.first)) == name; });
+    name = rt::upper_ascii(trim(col->NAMESYM().name()));
+    const bool taken = std::any_of(list.begin(), list.end(), [&](auto& e) { return rt::upper_ascii(trim(e.first)) == name; });
     if (!taken) {
       list.emplace_back(name + "1", col->CAPTIONASTEXT() + " Ascending");
       list.emplace_back(name + "2", col->CAPTIONASTEXT() + " Descending");
@@ -278,14 +274,14 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
     }
   }
   std::size_t cur = static_cast<std::size_t>(std::max(0, server.order_number()));
-  if (cur > n || (table && table->USED() && cur > 0 && upper(trim(list[cur - 1].first)) != upper(trim(table->table().order_name(0))))) {
-    std::string current = table && table->USED() ? upper(trim(table->table().order_name(0))) : std::string();
+  if (cur > n || (table && table->USED() && cur > 0 && rt::upper_ascii(trim(list[cur - 1].first)) != rt::upper_ascii(trim(table->table().order_name(0))))) {
+    std::string current = table && table->USED() ? rt::upper_ascii(trim(table->table().order_name(0))) : std::string();
     cur = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
-      if (!current.empty() && upper(trim(list[i].first)) == current) cur = i + 1;
+      if (!current.empty() && rt::upper_ascii(trim(list[i].first)) == current) cur = i + 1;
     if (cur == 0 && !order_text.empty())
       for (std::size_t i = 0; i < list.size(); ++i)
-        if (upper(trim(list[i].first)) == upper(trim(order_text))) cur = i + 1;
+        if (rt::upper_ascii(trim(list[i].first)) == rt::upper_ascii(trim(order_text))) cur = i + 1;
   }
   if (list.empty()) {
     DESTROY();
@@ -336,10 +332,10 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
       int number = 0;
       if (column_entry) {
         const std::string key = "Server:FieldGet('" + name + "')";
-        const std::string want = upper(key) + (descending ? "DESCENDING" : "ASCENDING");
+        const std::string want = rt::upper_ascii(key) + (descending ? "DESCENDING" : "ASCENDING");
         Array l = array->INDEXLISTARRAY();
         for (std::size_t i = 1; i <= l.size(); ++i)
-          if (upper(l[i].as_array()[2].str()) == want) number = static_cast<int>(i);
+          if (rt::upper_ascii(l[i].as_array()[2].str()) == want) number = static_cast<int>(i);
         if (number == 0) number = array->CREATEORDER(Usual(key), {}, {}, Usual(descending));
       } else {
         number = std::atoi(next.c_str());
@@ -437,7 +433,7 @@ bool BROWSERFILTERWINDOW::PUSHOKBUTTON() {
   const Usual to = typed_value(GETPARAMVALUE(Symbol("UVALUE2")), type);
   const bool cs = checked(*this, "LSENSITIVE");
   const bool exact = checked(*this, "LEXACT") || !to.empty();
-  const std::string name = col ? upper(trim(col->NAMESYM().name())) : std::string();
+  const std::string name = col ? rt::upper_ascii(trim(col->NAMESYM().name())) : std::string();
   std::string cond;
   if (!from.empty() && !to.empty() && rt::same_value(from, to)) {
     cond = PREPCONDITION(name, from, cs, exact, type, "==", array);

@@ -10,6 +10,7 @@
 #include "ui/msgbox.h"
 #include "util/messages.h"
 #include "util/strings.h"
+#include "platform/runtime/symbol.h"
 
 namespace quim::ui {
 
@@ -42,11 +43,6 @@ std::string pad_left(std::string s, std::size_t width) {
   return s;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -229,7 +225,7 @@ bool TRNLOGBROWSER::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util:
   }
 
   TBWINDOWSYM = kNoForm;
-  std::string caption = "LOG INFORMATION OF " + upper(util::trim(CPROMPT));
+  std::string caption = "LOG INFORMATION OF " + rt::upper_ascii(util::trim(CPROMPT));
   if (!MSEQNO.empty()) caption += " NO. " + util::trim(MSEQNO);
   set_caption(caption);
 
@@ -263,7 +259,7 @@ bool TRNLOGBROWSER::TBSELECT() {
 }
 
 LoggedDocument logged_document(std::string_view trn_id_text, std::string_view doc_no_text, std::string_view prefix) {
-  const std::string id = upper(util::trim(trn_id_text));
+  const std::string id = rt::upper_ascii(util::trim(trn_id_text));
   const std::string doc = util::trim(doc_no_text);
   const std::string p(prefix);
   const std::string last6 = util::trim(doc.size() > 6 ? doc.substr(doc.size() - 6) : doc);

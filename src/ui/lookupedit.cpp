@@ -9,6 +9,7 @@
 #include "ui/msgbox.h"
 #include "ui/table.h"
 #include "util/messages.h"
+#include "platform/runtime/symbol.h"
 
 namespace quim::ui {
 
@@ -30,10 +31,6 @@ std::string trim(std::string s) {
   s = rtrim(std::move(s));
   const std::size_t b = s.find_first_not_of(' ');
   return b == std::string::npos ? std::string() : s.substr(b);
-}
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 std::string text_of(const Usual& v) {
   if (v.is_string()) return v.str();
@@ -153,7 +150,7 @@ bool TBTABLESLE::server_eof() const {
 }
 
 bool TBTABLESLE::matches(const Usual& key) const {
-  return upper(rtrim(const_cast<TBTABLESLE*>(this)->text_of_value())) == upper(rtrim(text_of(key)));
+  return rt::upper_ascii(rtrim(const_cast<TBTABLESLE*>(this)->text_of_value())) == rt::upper_ascii(rtrim(text_of(key)));
 }
 
 std::string TBTABLESLE::text_of_value() { return text_of(VALUE()); }
@@ -214,7 +211,7 @@ bool TBTABLESLE::TBSEEK() {
   }
   bool ok = true;
   if (server_eof() || !matches(ORDERKEYVAL())) {
-    SERVERSEEK(Usual(upper(TAG + text)), Usual(false));
+    SERVERSEEK(Usual(rt::upper_ascii(TAG + text)), Usual(false));
     if (!ALLOWNEW) ok = !server_eof() && matches(ORDERKEYVAL());
   }
   return ok;
@@ -236,7 +233,7 @@ bool TBTABLESLE::SLEVALIDATION() {
     ok = false;
   } else if (LHASVALIDMETHOD) {
     PERFORMVALIDATION = false;
-    ok = logic(w->send(SYMVALIDMETHOD, {Usual(upper(text_of_value())), Usual(Ref<rt::Object>(this)), Usual(false)}));
+    ok = logic(w->send(SYMVALIDMETHOD, {Usual(rt::upper_ascii(text_of_value())), Usual(Ref<rt::Object>(this)), Usual(false)}));
     if (!ok) PERFORMVALIDATION = true;
   } else {
     PERFORMVALIDATION = false;
@@ -331,7 +328,7 @@ bool TBTABLESLE::CELLDOUBLECLICK() {
   RECNO_ = r.is_number() ? r.as_long() : 0;
   if (LHASCELLDOUBLECLICKMETHOD)
     if (Window* w = owner())
-      w->send(SYMCELLDOUBLECLICKMETHOD, {Usual(upper(text_of_value())), Usual(Ref<rt::Object>(this))});
+      w->send(SYMCELLDOUBLECLICKMETHOD, {Usual(rt::upper_ascii(text_of_value())), Usual(Ref<rt::Object>(this))});
   return true;
 }
 
@@ -360,9 +357,9 @@ void TBTABLESLE::RECNO(std::int64_t recno) {
 Usual TBTABLESLE::RETURNVALUE() {
   if (!TBSERVER) return Usual(std::string());
   LookupScope scope(*this, TBINDEXORD_, false, false);
-  const std::string text = upper(rtrim(text_of_value()));
+  const std::string text = rt::upper_ascii(rtrim(text_of_value()));
   SERVERSEEK(Usual(text));
-  if (server_eof() || upper(rtrim(text_of(ORDERKEYVAL()))) != text) return Usual(std::string());
+  if (server_eof() || rt::upper_ascii(rtrim(text_of(ORDERKEYVAL()))) != text) return Usual(std::string());
   SETORDER(TBINDEXORDFORRETURNVAL);
   return ORDERKEYVAL();
 }
@@ -374,7 +371,7 @@ Usual TBTABLESLE::RETURNVALUE(const Usual& key) {
     LookupScope scope(*this, TBINDEXORDFORRETURNVAL, false, false);
     const std::string k = rtrim(text_of(key));
     SERVERSEEK(Usual(k));
-    if (!server_eof() && upper(rtrim(text_of(ORDERKEYVAL()))) == upper(k)) {
+    if (!server_eof() && rt::upper_ascii(rtrim(text_of(ORDERKEYVAL()))) == rt::upper_ascii(k)) {
       SETORDER(TBINDEXORD_);
       shown = text_of(ORDERKEYVAL());
     }
@@ -388,9 +385,9 @@ Usual TBTABLESLE::DISPLAYVALUE(const Usual& text) {
   std::string shown;
   {
     LookupScope scope(*this, TBINDEXORD_, false, false);
-    const std::string t = upper(rtrim(text_of(text)));
+    const std::string t = rt::upper_ascii(rtrim(text_of(text)));
     SERVERSEEK(Usual(t));
-    if (!server_eof() && upper(rtrim(text_of(ORDERKEYVAL()))) == t) shown = text_of(ORDERKEYVAL());
+    if (!server_eof() && rt::upper_ascii(rtrim(text_of(ORDERKEYVAL()))) == t) shown = text_of(ORDERKEYVAL());
   }
   VALUE(Usual(shown));
   return Usual(shown);

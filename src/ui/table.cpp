@@ -14,6 +14,7 @@
 #include "ui/table_internal.h"
 #include "util/winsize.h"
 #include "util/strings.h"
+#include "platform/runtime/symbol.h"
 
 namespace quim::ui {
 
@@ -80,11 +81,6 @@ std::string text_of(const Usual& v) {
   return v.str();
 }
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 data::DBFSERVER* as_dbf(util::TableServer* s) { return dynamic_cast<data::DBFSERVER*>(s); }
 
@@ -511,7 +507,7 @@ void TBTABLE::show_lookup() {
   std::string text = rtrim(text_of(field->value()));
   if (!text.empty() && text.back() == '_') text.pop_back();
   SEARCHVALUE(text);
-  const std::string key = upper(TAG() + SEARCHVALUE());
+  const std::string key = rt::upper_ascii(TAG() + SEARCHVALUE());
   util::TableServer* s = server();
   if (field->has_method(Symbol("SERVERSEEK")))
     field->send(Symbol("SERVERSEEK"), {Usual(key), Usual(true)});

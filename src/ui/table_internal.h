@@ -24,7 +24,6 @@ rt::Usual field_send(const rt::Ref<gui::Control>& field, const char* name, std::
 bool truth(const rt::Usual& v);
 std::string text_of(const rt::Usual& v);
 using util::rtrim;
-std::string upper(std::string s);
 data::DBFSERVER* as_dbf(util::TableServer* s);
 
 }  // namespace quim::ui::table_detail

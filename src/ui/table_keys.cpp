@@ -9,6 +9,7 @@
 #include "ui/msgbox.h"
 #include "ui/table.h"
 #include "ui/table_internal.h"
+#include "platform/runtime/symbol.h"
 
 namespace quim::ui {
 
@@ -28,7 +29,7 @@ bool ctrl_only(unsigned m) { return (m & gui::ModControl) && !(m & gui::ModAlt) 
 
 // The first n characters of a key, upper-cased; padded with blanks.
 std::string head(const std::string& s, std::size_t n) {
-  std::string h = upper(s.substr(0, std::min(n, s.size())));
+  std::string h = rt::upper_ascii(s.substr(0, std::min(n, s.size())));
   h.resize(n, ' ');
   return h;
 }
@@ -190,7 +191,7 @@ void TBTABLE::set_status(std::string_view text) {
 }
 
 void TBTABLE::seek_text(std::string_view text) {
-  if (util::TableServer* s = server()) s->seek(Usual(upper(TAG() + std::string(text))), true);
+  if (util::TableServer* s = server()) s->seek(Usual(rt::upper_ascii(TAG() + std::string(text))), true);
 }
 
 bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
@@ -211,7 +212,7 @@ bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
     std::int64_t record = s->recno();
     seek_text(text);
     const std::string found = s->eof() ? std::string(len, ' ') : text_of(ORDERKEYVAL());
-    if (s->eof() || upper(text) != head(found, text.size())) {
+    if (s->eof() || rt::upper_ascii(text) != head(found, text.size())) {
       if (ALLOWNEW()) {
         std::int64_t past = s->recno();
         if (auto* d = as_dbf(s)) past = d->LASTREC() + 1;
@@ -291,7 +292,7 @@ bool TBTABLE::complete_by_tab() {
   const auto len = static_cast<std::size_t>(search_length());
   for (std::size_t pos = text.size() + 1; pos <= len; ++pos) {
     if (pos > current.size() || pos > next.size()) break;
-    if (upper(current.substr(pos - 1, 1)) != upper(next.substr(pos - 1, 1))) break;
+    if (rt::upper_ascii(current.substr(pos - 1, 1)) != rt::upper_ascii(next.substr(pos - 1, 1))) break;
     text = current.substr(0, pos);
   }
   SEARCHVALUE(text);

@@ -1,4 +1,5 @@
 #include "ui/valuetypeedit.h"
+#include "platform/runtime/symbol.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,10 +19,6 @@ std::string type_item_name(long n) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "Type%03ld", n);
   return buf;
-}
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 int width_arg(const Usual& v) { return v.is_number() ? static_cast<int>(v.as_long()) : 0; }
 }  // namespace
@@ -191,7 +188,7 @@ bool TBSLEWITHTYPE::SHOWTYPEMENU() {
 
 TBSLEWITHTYPE& TBSLEWITHTYPE::__PREMENUCOMMAND(Symbol name, int id) {
   const long n = id - (kTypeMenuPopupId + 1) + 1;
-  if (upper(name.name()) == upper(type_item_name(n))) VALUETYPENO(n);
+  if (rt::upper_ascii(name.name()) == rt::upper_ascii(type_item_name(n))) VALUETYPENO(n);
   return *this;
 }
 
