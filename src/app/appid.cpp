@@ -253,7 +253,7 @@ namespace {
 
 APPLICATIONID& self(rt::Object& o) { return static_cast<APPLICATIONID&>(o); }
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 

@@ -17,7 +17,7 @@ using rt::Usual;
 namespace {
 
 using Args = std::span<const Usual>;
-Usual arg(Args a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 bool empty_value(const Usual& v) {
   if (v.is_nil()) return true;

@@ -217,7 +217,7 @@ const CodeField kCodes[] = {
 
 std::string text_or(const Usual& v, const char* d) { return v.is_string() ? v.str() : std::string(d); }
 bool logic_or(const Usual& v, bool d) { return v.is_logic() ? v.as_logic() : d; }
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 }  // namespace
 

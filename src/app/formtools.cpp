@@ -23,7 +23,7 @@ using rt::Usual;
 namespace {
 
 using Args = std::span<const Usual>;
-Usual arg(Args a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 std::string time_of_day() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

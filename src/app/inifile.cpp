@@ -353,7 +353,7 @@ bool REGSETUP::SETINT(std::string_view name, unsigned long number) {
 
 namespace {
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : v.is_nil() ? std::string() : v.to_text(); }
 INIFILESPEC& ini(rt::Object& o) { return static_cast<INIFILESPEC&>(o); }
 REGSETUP& reg(rt::Object& o) { return static_cast<REGSETUP&>(o); }

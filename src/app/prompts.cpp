@@ -23,7 +23,7 @@ namespace {
 
 using Args = std::span<const Usual>;
 
-Usual arg(Args a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 std::string trimmed(const Usual& v) { return v.is_string() ? util::trim(v.str()) : std::string(); }
 

@@ -67,10 +67,7 @@ std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::stri
 
 bool logic_of(const Usual& v, bool fallback) { return v.is_logic() ? v.as_logic() : fallback; }
 
-const Usual& arg(std::span<const Usual> a, std::size_t i) {
-  static const Usual nil;
-  return i < a.size() ? a[i] : nil;
-}
+using rt::arg;
 
 TBFILESYSTEM& self(rt::Object& o) { return static_cast<TBFILESYSTEM&>(o); }
 

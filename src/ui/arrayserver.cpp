@@ -17,7 +17,7 @@ using rt::Usual;
 
 namespace {
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 std::string text_of(const Usual& v) {
   if (v.is_string()) return v.str();

@@ -14,7 +14,7 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 int whole(double v) { return static_cast<int>(std::floor(v + 1e-9)); }
 constexpr int kTemplateHeightDu = 119;
 }  // namespace

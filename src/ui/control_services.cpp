@@ -27,7 +27,7 @@ using rt::Usual;
 namespace {
 
 using Args = std::span<const Usual>;
-Usual arg(Args a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 std::string item_text(const Usual& v) {
   if (v.is_string()) return v.str();

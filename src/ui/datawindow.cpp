@@ -83,7 +83,7 @@ Control* control_of(const Usual& v) {
   return dynamic_cast<Control*>(v.as_object().get());
 }
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 Symbol symbol_of(const Usual& v) {
   if (v.is_symbol()) return v.as_symbol();

@@ -64,7 +64,7 @@ bool is_program_screen_owner(rt::Object* owner) {
 
 TBDIALOGWINDOW& dlg(rt::Object& o) { return static_cast<TBDIALOGWINDOW&>(o); }
 TBDATADIALOG& ddlg(rt::Object& o) { return static_cast<TBDATADIALOG&>(o); }
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 }  // namespace
 

@@ -21,7 +21,7 @@ using rt::Usual;
 namespace {
 
 using Args = std::span<const Usual>;
-Usual arg(Args a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 using util::rtrim;
 using util::trim;

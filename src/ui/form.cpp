@@ -29,7 +29,7 @@ constexpr int kCaptionHeight = 19;
 
 TBFORM& self(rt::Object& o) { return static_cast<TBFORM&>(o); }
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 bool logic_arg(std::span<const Usual> a, std::size_t i, bool otherwise) {
   const Usual v = arg(a, i);

@@ -44,7 +44,7 @@ Symbol field_mode_symbol(FieldMode m) {
 
 namespace {
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 using util::trim;
 

@@ -23,7 +23,7 @@ constexpr std::string_view kSuffix[CellColours::Count] = {
     "SelectedBackGround", "SelectedForeGround",
 };
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 template <CellColours::Kind K>
 Usual colour_of(rt::Object& o) {

@@ -24,7 +24,7 @@ Control& place(Control& c, int left, int top, int w, int h, int canvas_h) {
 }
 
 MULTISCROLLBARWINDOW& self(rt::Object& o) { return static_cast<MULTISCROLLBARWINDOW&>(o); }
-Usual arg(Args a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 std::string text_arg(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 bool logic_arg(const Usual& v) { return v.is_logic() && v.as_logic(); }
 

@@ -71,7 +71,7 @@ Control* ctl(const Usual& v) {
 }
 Usual obj(Control* c) { return c ? Usual(Ref<rt::Object>(c)) : Usual(); }
 TEXTCONTROL& tc(rt::Object& o) { return static_cast<TEXTCONTROL&>(o); }
-Usual arg(Args a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 rt::Object* main_window() {
   auto& f = framework_services().main_window;

@@ -46,7 +46,7 @@ Symbol symbol_of(const Usual& v) {
   return {};
 }
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 std::string pad_left5(long n) {
   std::string s = std::to_string(n);

@@ -11,7 +11,7 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 }  // namespace
 
 PARAMETERDATAWINDOW::PARAMETERDATAWINDOW() { register_param_window_classes(); }

@@ -23,7 +23,7 @@ const char* const kSuffix[] = {"EditFocusChange", "ButtonClick", "ListBoxSelect"
 const Symbol kOkName("PUSHOKBUTTON");
 const Symbol kExitName("PUSHEXITBUTTON");
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 // Parameter windows registered for creation by name on first use of either.
 struct Registrar {

@@ -20,7 +20,7 @@ namespace {
 constexpr int kTemplateWidthDu = 244;
 constexpr int kTemplateHeightDu = 74;
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 Ref<Control> from_du(gui::ControlKind kind, const char* name, std::string_view caption, gui::TopLeftRect du) {
   Ref<Control> c = rt::make_ref<Control>(kind, name, caption);

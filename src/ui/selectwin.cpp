@@ -20,7 +20,7 @@ namespace {
 const Symbol kDispItem("DISPITEM");
 const Symbol kSelectionFlag("SELECTIONFLAG");
 
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 int whole(double v) { return static_cast<int>(std::floor(v + 1e-9)); }
 

@@ -107,7 +107,7 @@ std::optional<bool> opt_bool(const Usual& v) {
 }
 
 TBTABLE& self(rt::Object& o) { return static_cast<TBTABLE&>(o); }
-Usual arg(std::span<const Usual> a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 Usual obj(rt::Object* o) { return o ? Usual(Ref<rt::Object>(o)) : Usual(); }
 
 ListOptions options_from(std::span<const Usual> a) {

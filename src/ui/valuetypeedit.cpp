@@ -13,7 +13,7 @@ using rt::Usual;
 
 namespace {
 using Args = std::span<const Usual>;
-Usual arg(Args a, std::size_t i) { return i < a.size() ? a[i] : Usual(); }
+using rt::arg;
 
 std::string type_item_name(long n) {
   char buf[16];

@@ -32,6 +32,8 @@ namespace quim::rt {
 class Object;
 
 using Method = std::function<Usual(Object& self, std::span<const Usual> args)>;
+// The i-th argument of a late-bound call (0-based); nil when it was not given.
+inline Usual arg(std::span<const Usual> args, std::size_t i) { return i < args.size() ? args[i] : Usual(); }
 using Access = std::function<Usual(Object& self)>;
 using Assign = std::function<void(Object& self, const Usual& value)>;
 using Factory = std::function<Ref<Object>()>;
