@@ -203,6 +203,16 @@ class GridFixture : public ::testing::Test {
     return g;
   }
 
+  // A grid over the item table showing all five fields.
+  Ref<TBBROWSER> item_grid(Ref<GRIDITEM> t) {
+    auto g = make_grid();
+    g->USEWITHFS(t, {}, {}, {},
+                 rt::Array{Usual(rt::Array{"Code", rt::Symbol("CODE"), 6}), Usual(rt::Array{"Name", rt::Symbol("NAME"), 20}),
+                           Usual(rt::Array{"Qty", rt::Symbol("QTY"), 5}), Usual(rt::Array{"Date", rt::Symbol("DT"), 8}),
+                           Usual(rt::Array{"Ok", rt::Symbol("OK"), 2})});
+    return g;
+  }
+
   gui::ScriptedHost host_;
   gui::HostGuard host_guard_{host_};
   quim::test::TempDir dir_;

@@ -29,14 +29,6 @@ using ui::TBBROWSER;
 
 class GridOpsTest : public GridFixture {
  protected:
-  Ref<TBBROWSER> item_grid(Ref<GRIDITEM> t) {
-    auto g = make_grid();
-    g->USEWITHFS(t, {}, {}, {},
-                 Array{Usual(Array{"Code", Symbol("CODE"), 6}), Usual(Array{"Name", Symbol("NAME"), 20}),
-                       Usual(Array{"Qty", Symbol("QTY"), 5}), Usual(Array{"Date", Symbol("DT"), 8}),
-                       Usual(Array{"Ok", Symbol("OK"), 2})});
-    return g;
-  }
   std::vector<std::string> shown_codes() {
     std::vector<std::string> out;
     for (auto& r : Driver(*window_).grid_rows("BROWSER")) out.push_back(trimmed(r[0]));

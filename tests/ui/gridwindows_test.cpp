@@ -18,14 +18,6 @@ using gui::Driver;
 
 class GridWindowsTest : public GridFixture {
  protected:
-  Ref<TBBROWSER> item_grid(Ref<GRIDITEM> t) {
-    auto g = make_grid();
-    g->USEWITHFS(t, {}, {}, {},
-                 Array{Usual(Array{"Code", Symbol("CODE"), 6}), Usual(Array{"Name", Symbol("NAME"), 20}),
-                       Usual(Array{"Qty", Symbol("QTY"), 5}), Usual(Array{"Date", Symbol("DT"), 8}),
-                       Usual(Array{"Ok", Symbol("OK"), 2})});
-    return g;
-  }
   std::vector<std::string> open_names(TBBROWSER& g) {
     std::vector<std::string> out;
     for (auto* c : g.COLUMNOPENLIST()) out.push_back(c->NAMESYM().name());
