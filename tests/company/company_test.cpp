@@ -14,6 +14,7 @@
 #include "util/scramble.h"
 
 #include "support/temp_dir.h"
+#include "company/company_test_support.h"
 
 namespace {
 
@@ -24,41 +25,10 @@ using rt::Usual;
 
 bool os_exists(const std::string& p) { return std::filesystem::exists(p); }
 
-// Stand-in for the global constants object holding an application identity
-// with the two values the company table reads.
-class FakeIdentity final : public rt::Object {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c =
-        rt::ClassInfo("FAKEAPPID")
-            .ivar("EXECUTABLEDIR", [](rt::Object& o) { return Usual(self(o).dir); },
-                  [](rt::Object& o, const Usual& v) { self(o).dir = v.str(); })
-            .ivar("FILTERCOMPANY", [](rt::Object& o) { return Usual(self(o).filter); },
-                  [](rt::Object& o, const Usual& v) { self(o).filter = v.as_logic(); });
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  static FakeIdentity& self(rt::Object& o) { return static_cast<FakeIdentity&>(o); }
-  std::string dir;
-  bool filter = true;
-};
-
-class FakeGlobal final : public rt::Object {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("FAKEGLOBAL").ivar(
-        "APPID", [](rt::Object& o) { return Usual(static_cast<FakeGlobal&>(o).id); },
-        [](rt::Object&, const Usual&) {});
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Ref<FakeIdentity> id = rt::make_ref<FakeIdentity>();
-};
-
 class CompanyTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    global_ = rt::make_ref<FakeGlobal>();
+    global_ = rt::make_ref<test::FakeGlobal>();
     global_->id->dir = program_.path();
     settings::set_globalconst(global_);
     old_default_ = rt::settings().default_dir;
@@ -97,7 +67,7 @@ class CompanyTable : public ::testing::Test {
 
   test::TempDir program_{"companyprog"};
   test::TempDir company_{"companydata"};
-  rt::Ref<FakeGlobal> global_;
+  rt::Ref<test::FakeGlobal> global_;
   std::string old_default_;
 };
 

@@ -15,6 +15,7 @@
 #include "util/strings.h"
 
 #include "support/temp_dir.h"
+#include "company/company_test_support.h"
 
 namespace {
 
@@ -23,45 +24,13 @@ using company::COMPANY;
 using rt::Symbol;
 using rt::Usual;
 
-// The application identity as the company table reads it: the program
-// folder and whether hidden companies are filtered out.
-class LookupIdentity final : public rt::Object {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c =
-        rt::ClassInfo("LOOKUPTESTAPPID")
-            .ivar("EXECUTABLEDIR", [](rt::Object& o) { return Usual(self(o).dir); },
-                  [](rt::Object& o, const Usual& v) { self(o).dir = v.str(); })
-            .ivar("FILTERCOMPANY", [](rt::Object& o) { return Usual(self(o).filter); },
-                  [](rt::Object& o, const Usual& v) { self(o).filter = v.as_logic(); });
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  static LookupIdentity& self(rt::Object& o) { return static_cast<LookupIdentity&>(o); }
-  std::string dir;
-  bool filter = true;
-};
-
-class LookupGlobal final : public rt::Object {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("LOOKUPTESTGLOBAL")
-                                       .ivar(
-                                           "APPID", [](rt::Object& o) { return Usual(static_cast<LookupGlobal&>(o).id); },
-                                           [](rt::Object&, const Usual&) {});
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Ref<LookupIdentity> id = rt::make_ref<LookupIdentity>();
-};
-
 std::string trimmed(const Usual& v) { return v.is_string() ? util::trim(v.str()) : std::string(); }
 
 class CompanyLookup : public ::testing::Test {
  protected:
   void SetUp() override {
     company::register_company_lookup_classes();
-    global_ = rt::make_ref<LookupGlobal>();
+    global_ = rt::make_ref<test::FakeGlobal>();
     global_->id->dir = program_.path();
     settings::set_globalconst(global_);
     old_default_ = rt::settings().default_dir;
@@ -106,7 +75,7 @@ class CompanyLookup : public ::testing::Test {
   gui::ScriptedHost host_;
   gui::HostGuard guard_{host_};
   test::TempDir program_{"lookupprog"};
-  rt::Ref<LookupGlobal> global_;
+  rt::Ref<test::FakeGlobal> global_;
   rt::Ref<gui::Window> owner_;
   std::string old_default_;
 };
