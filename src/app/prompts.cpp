@@ -47,16 +47,6 @@ T* object_arg(Args a, std::size_t i) {
   return v.is_object() ? dynamic_cast<T*>(v.as_object().get()) : nullptr;
 }
 
-// The date rows of the prompts are date entry fields; the parameter window
-// makes them through the maker of that class (kept when one is registered).
-void ensure_date_edit_maker() {
-  static const rt::Symbol kDateEdit("TBDATESLE");
-  if (ui::param_control_maker(kDateEdit)) return;
-  ui::register_param_control(kDateEdit, [](rt::Symbol name) {
-    return rt::Ref<gui::Control>(rt::make_ref<ui::TBDATESLE>(name.name()));
-  });
-}
-
 }  // namespace
 
 // ============================================================ SELECTCOMPANY
@@ -153,7 +143,6 @@ const rt::ClassInfo& SELECTCOMPANY::klass() {
 bool DATERANGEWINDOW::SHOW(rt::Date& from, rt::Date& upto, const Usual& position, std::string_view caption,
                            bool no_owner) {
   rt::Ref<rt::Object> keep(this);
-  ensure_date_edit_maker();
   const DateRange d = date_range_defaults(from, upto, caption);
   const Usual where = position.is_nil() ? Usual(Array{Usual(static_cast<std::int64_t>(d.x)),
                                                       Usual(static_cast<std::int64_t>(d.y))})
@@ -228,7 +217,6 @@ const rt::ClassInfo& DATERANGEWINDOW::klass() {
 }
 
 void register_prompt_classes() {
-  ensure_date_edit_maker();
   rt::register_class(SELECTCOMPANY::klass());
   rt::register_class(DATERANGEWINDOW::klass());
 }
