@@ -1,12 +1,15 @@
 #include "company/companyform.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "company/company.h"
 #include "company/companylist.h"
 #include "data/fieldspecs.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/os/files.h"
 #include "settings/constants.h"
+#include "ui/dlgtemplate.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/scramble.h"
@@ -26,29 +29,79 @@ struct Field {
   const char* field;  // nullptr: the confirmations
   int kind;           // 0 text, 1 date, 2 password
   int width;
+  gui::TopLeftRect rect;     // the edit, in dialog units
+  const char* label_name;    // the label's name
+  const char* description;   // the hyperlabel's caption; nullptr: the label text
 };
 
+// The form's template: every edit at its place, its label left of it.
 const Field kFields[] = {
-    {"MCONAME", "Company:", "CONAME", 0, 40},          {"MCOISNO", "Alias:", "COISNO", 0, 5},
-    {"MCOADDRESS", "Address For Report:", "COADDRESS", 0, 80},
-    {"MCOSUPERPWD", "Supervisor Password:", "COSUPERPWD", 2, 8},
-    {"MCOSUPERPWDCONFIRM", "Confirm Password:", nullptr, 2, 8},
-    {"MCOPASSWORD", "Operator Password:", "COPASSWORD", 2, 8},
-    {"MCOPASSWORDCONFIRM", "Confirm Password:", nullptr, 2, 8},
-    {"MCOSTARTDT", "Books From:", "COSTARTDT", 1, 0},  {"MCOENDDT", "Books UpTo:", "COENDDT", 1, 0},
-    {"MCODIR", "Data Dir:", "CODIR", 0, 10},           {"MCOSIGNAUTH", "Sign. Authority:", "COSIGNAUTH", 0, 20},
-    {"MCOADDRESS1", "Address1:", "COADDRESS1", 0, 136}, {"MCOADDRESS2", "Address2:", "COADDRESS2", 0, 136},
-    {"MCOSTATION", "Station:", "COSTATION", 0, 20},    {"MCOPIN", "Pin Code:", "COPIN", 0, 10},
-    {"MCOSTATE", "State:", "COSTATE", 0, 20},          {"MCOCOUNTRY", "Country:", "COCOUNTRY", 0, 20},
-    {"MCOPHONE1", "Phone1:", "COPHONE1", 0, 20},       {"MCOPHONE2", "Phone2:", "COPHONE2", 0, 20},
-    {"MCORESPHONE", "Phone (R):", "CORESPHONE", 0, 20}, {"MCOTELEX", "Telex:", "COTELEX", 0, 20},
-    {"MCOFAX", "Fax:", "COFAX", 0, 20},                {"MCOMOBILE", "Mobile No.", "COMOBILE", 0, 20},
-    {"MCOEMAIL", "E-Mail :", "COEMAIL", 0, 50},        {"MCORSTNO", "TIN:", "CORSTNO", 0, 20},
-    {"MCORSTDATE", "TIN Date:", "CORSTDATE", 1, 0},    {"MCOCSTNO", "CST No.:", "COCSTNO", 0, 20},
-    {"MCOCSTDATE", "CST Date:", "COCSTDATE", 1, 0},    {"MCOLICNO", "Lic.No  (1):", "COLICNO", 0, 20},
-    {"MCOLICNO2", "           (2):", "COLICNO2", 0, 20}, {"MCOLICDATE", "Lic Date:", "COLICDATE", 1, 0},
-    {"MCOPANNO", "PAN No.:", "COPANNO", 0, 10},        {"MCOTDSACNO", "TDS A/c No.:", "COTDSACNO", 0, 10},
-    {"MCOSTREGNO", "Service Tax Reg.No", "COSTREGNO", 0, 30}, {"MCOFOODLIC", "Food Lic. No :", "COFOODLIC", 0, 50}};
+    {"MCONAME", "Company:", "CONAME", 0, 40, {88, 0, 194, 12}, "SC_CONAME", nullptr},
+    {"MCOISNO", "Alias:", "COISNO", 0, 5, {336, 0, 31, 12}, "SC_COISNO", nullptr},
+    {"MCOADDRESS", "Address For Report:", "COADDRESS", 0, 80, {88, 14, 278, 13}, "SC_COADDRESS", nullptr},
+    {"MCOSUPERPWD", "Supervisor Password:", "COSUPERPWD", 2, 8, {88, 29, 53, 12}, "SC_COSUPERPWD", nullptr},
+    {"MCOSUPERPWDCONFIRM", "Confirm Password:", nullptr, 2, 8, {212, 29, 54, 12}, "SC_COSUPERPWDCONFIRM",
+     "Supervisor Password:"},
+    {"MCOPASSWORD", "Operator Password:", "COPASSWORD", 2, 8, {88, 44, 53, 12}, "SC_COPASSWORD", nullptr},
+    {"MCOPASSWORDCONFIRM", "Confirm Password:", nullptr, 2, 8, {212, 44, 54, 12}, "SC_COPASSWORDCONFIRM",
+     "Operator Password:"},
+    {"MCOSTARTDT", "Books From:", "COSTARTDT", 1, 0, {321, 28, 45, 12}, "SC_COSTARTDT", nullptr},
+    {"MCOENDDT", "Books UpTo:", "COENDDT", 1, 0, {321, 43, 45, 12}, "SC_COENDDT", nullptr},
+    {"MCODIR", "Data Dir:", "CODIR", 0, 10, {88, 59, 53, 12}, "SC_CODIR", nullptr},
+    {"MCOSIGNAUTH", "Sign. Authority:", "COSIGNAUTH", 0, 20, {212, 59, 112, 12}, "SC_COSIGNAUTH", nullptr},
+    {"MCOADDRESS1", "Address1:", "COADDRESS1", 0, 136, {88, 73, 276, 13}, "SC_COADDRESS1", nullptr},
+    {"MCOADDRESS2", "Address2:", "COADDRESS2", 0, 136, {88, 88, 275, 12}, "SC_COADDRESS2", nullptr},
+    {"MCOSTATION", "Station:", "COSTATION", 0, 20, {88, 103, 101, 12}, "SC_COSTATION", nullptr},
+    {"MCOPIN", "Pin Code:", "COPIN", 0, 10, {250, 103, 55, 12}, "SC_COPIN", nullptr},
+    {"MCOSTATE", "State:", "COSTATE", 0, 20, {88, 118, 101, 12}, "SC_COSTATE", nullptr},
+    {"MCOCOUNTRY", "Country:", "COCOUNTRY", 0, 20, {250, 117, 116, 12}, "SC_COCOUNTRY", nullptr},
+    {"MCOPHONE1", "Phone1:", "COPHONE1", 0, 20, {88, 132, 101, 13}, "SC_COPHONE1", nullptr},
+    {"MCOPHONE2", "Phone2:", "COPHONE2", 0, 20, {88, 147, 101, 13}, "SC_COPHONE2", nullptr},
+    {"MCORESPHONE", "Phone (R):", "CORESPHONE", 0, 20, {88, 162, 101, 12}, "SC_CORESPHONE", nullptr},
+    {"MCOTELEX", "Telex:", "COTELEX", 0, 20, {250, 132, 116, 13}, "SC_COTELEX", nullptr},
+    {"MCOFAX", "Fax:", "COFAX", 0, 20, {250, 147, 116, 13}, "SC_COFAX", nullptr},
+    {"MCOMOBILE", "Mobile No.", "COMOBILE", 0, 20, {250, 162, 116, 12}, "SC_COMOBILE", nullptr},
+    {"MCOEMAIL", "E-Mail :", "COEMAIL", 0, 50, {88, 176, 276, 12}, "SC_COEMAIL", "EMail"},
+    {"MCORSTNO", "TIN:", "CORSTNO", 0, 20, {88, 190, 101, 12}, "SC_CORSTNO", "S.T.No:"},
+    {"MCORSTDATE", "TIN Date:", "CORSTDATE", 1, 0, {250, 190, 46, 12}, "SC_CORSTDATE", "S.T.Date:"},
+    {"MCOCSTNO", "CST No.:", "COCSTNO", 0, 20, {88, 204, 101, 12}, "SC_COCSTNO", nullptr},
+    {"MCOCSTDATE", "CST Date:", "COCSTDATE", 1, 0, {250, 204, 46, 12}, "SC_COCSTDATE", nullptr},
+    {"MCOLICNO", "Lic.No  (1):", "COLICNO", 0, 20, {88, 218, 101, 12}, "SC_COLICNO", "Lic.No:"},
+    {"MCOLICNO2", "           (2):", "COLICNO2", 0, 20, {88, 232, 101, 12}, "SC_COLICNO2", "Lic.No:"},
+    {"MCOLICDATE", "Lic Date:", "COLICDATE", 1, 0, {250, 219, 46, 12}, "SC_COLICDATE", nullptr},
+    {"MCOPANNO", "PAN No.:", "COPANNO", 0, 10, {88, 246, 101, 12}, "SC_COPANNO", "PAN No"},
+    {"MCOTDSACNO", "TDS A/c No.:", "COTDSACNO", 0, 10, {253, 243, 116, 13}, "SC_COTDSACNO", "TDS A/c No"},
+    {"MCOSTREGNO", "Service Tax Reg.No", "COSTREGNO", 0, 30, {88, 259, 101, 13}, "SC_COSTREGNO",
+     "Service Tax No."},
+    {"MCOFOODLIC", "Food Lic. No :", "COFOODLIC", 0, 50, {252, 258, 116, 12}, "SC_CUDLNO1", "Cudlno:"}};
+
+// The dialog template, built once from the field table.
+const gui::DialogTemplate& company_template() {
+  static const std::vector<gui::ControlTemplate> controls = [] {
+    std::vector<gui::ControlTemplate> v;
+    for (const Field& f : kFields) {
+      gui::ControlTemplate t;
+      t.klass = f.kind == 1 ? "TBDATESLE" : "TBSINGLELINEEDIT";
+      t.name = f.control;
+      t.rect = f.rect;
+      t.label = f.label;
+      t.label_name = f.label_name;
+      t.label_font = &ui::bold_label_font();
+      t.description = f.description ? f.description : f.label;
+      if (f.kind == 2) {
+        t.styles = gui::tpl::Masked | gui::tpl::UpperCase;
+        t.text_limit = 8;
+      }
+      const std::string_view n = f.control;
+      if (n == "MCOISNO" || n == "MCODIR") t.styles |= gui::tpl::UpperCase;
+      if (n == "MCOADDRESS" || n == "MCOADDRESS1" || n == "MCOADDRESS2") t.focus_select = 2;
+      v.push_back(t);
+    }
+    return v;
+  }();
+  static const gui::DialogTemplate t{"CompanyWindow", 369, 272, ui::dialog_font(), "Company Information", controls};
+  return t;
+}
 
 rt::Ref<data::FIELDSPEC> spec_for(int width) {
   switch (width) {
@@ -115,23 +168,27 @@ const rt::ClassInfo& PasswordEdit::klass() {
 // ============================================================ the form
 
 void COMPANYWINDOW::INIT() {
-  set_caption("Company Information");
-  for (const Field& f : kFields) {
+  ui::build_template(*this, company_template(), [](const gui::ControlTemplate& t) -> rt::Ref<gui::Control> {
+    const Field* f = nullptr;
+    for (const Field& x : kFields)
+      if (t.name == x.control) f = &x;
+    if (!f) return {};
     rt::Ref<ui::TBSINGLELINEEDIT> e;
-    if (f.kind == 2) {
-      e = rt::make_ref<PasswordEdit>(f.control);
-    } else if (f.kind == 1) {
-      e = rt::make_ref<ui::TBDATESLE>(f.control);
+    if (f->kind == 2) {
+      e = rt::make_ref<PasswordEdit>(f->control);
+      e->TEXTLIMIT(8);
+    } else if (f->kind == 1) {
+      e = rt::make_ref<ui::TBDATESLE>(f->control);
       e->FIELDSPEC(rt::make_ref<data::DATEFS>());
     } else {
-      e = rt::make_ref<ui::TBSINGLELINEEDIT>(f.control);
-      e->FIELDSPEC(spec_for(f.width));
-      const std::string n = f.control;
-      if (n == "MCOADDRESS" || n == "MCOADDRESS1" || n == "MCOADDRESS2") e->set_focus_select(2);
+      e = rt::make_ref<ui::TBSINGLELINEEDIT>(f->control);
+      e->FIELDSPEC(spec_for(f->width));
+      if (t.focus_select >= 0) e->set_focus_select(t.focus_select);
     }
-    e->set_caption(f.label);
-    add_control(e);
-  }
+    // The caption names the field in the uniqueness messages.
+    e->set_caption(t.description);
+    return e;
+  });
 }
 
 bool COMPANYWINDOW::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<data::DBFSERVER>& server,

@@ -631,7 +631,10 @@ TEST_F(DetailFormTest, CompactDetailWindowsWidthAndPlace) {
   EXPECT_EQ(d.size().width, 490);
   // Above the grid: 5 in from the master's left, 2 above the grid's top.
   const gui::Point mo = m.origin();  // the master was centred in its owner
-  EXPECT_EQ(d.origin(), (gui::Point{mo.x + 5, mo.y + 40 + 120 + 2}));
+  // The grid's top edge in the master, from the master's lower-left corner.
+  const int grid_top = m.grid().origin().y + m.grid().size().height;
+  EXPECT_EQ(m.grid().size().height, 120);
+  EXPECT_EQ(d.origin(), (gui::Point{mo.x + 5, mo.y + grid_top + 2}));
   // Only the small close button shows; OK runs when tabbed onto.
   EXPECT_EQ(d.TBTOOLBARCONTROL(Symbol("TBOK"))->button_class(), Symbol("TBPUSHBUTTONONFOCUS"));
   EXPECT_EQ(d.TBTOOLBARCONTROL(Symbol("TBOK"))->size(), (gui::Dimension{0, 0}));
@@ -642,10 +645,10 @@ TEST_F(DetailFormTest, CompactDetailWindowsWidthAndPlace) {
   // when adding. Rows are 20 high under a 20-pixel caption.
   m.lines_on_grid = true;
   m.TBMODIFY();
-  EXPECT_EQ(d.origin(), (gui::Point{mo.x + 10, mo.y + 40 + 120 - 60}));
+  EXPECT_EQ(d.origin(), (gui::Point{mo.x + 10, mo.y + grid_top - 60}));
   d.TBCANCEL();
   m.TBADD();
-  EXPECT_EQ(d.origin(), (gui::Point{mo.x + 10, mo.y + 40 + 120 - 80}));
+  EXPECT_EQ(d.origin(), (gui::Point{mo.x + 10, mo.y + grid_top - 80}));
   d.TBCANCEL();
 
   // A detail window wider than the master widens the master instead.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gui/timer.h"
+#include "platform/gui/units.h"
 #include "platform/gui/window.h"
 
 namespace quim::gui {
@@ -37,6 +38,16 @@ const char* dialog_kind_name(DialogKind k) {
       return "printer set-up";
   }
   return "standard";
+}
+
+Dimension Host::fixed_base_units(const Font& f) {
+  const int points = f.point_size > 0 ? f.point_size : 8;
+  return Dimension{(kDialogBaseX * points + 4) / 8 + (f.bold ? 1 : 0), (kDialogBaseY * points + 4) / 8};
+}
+
+Dimension Host::fixed_text_extent(const Font& f, std::string_view text) {
+  const Dimension base = fixed_base_units(f);
+  return Dimension{static_cast<int>(text.size()) * base.width, base.height};
 }
 
 std::optional<std::string> Host::file_open_dialog(Window*, const FileDialogRequest&) { return std::nullopt; }

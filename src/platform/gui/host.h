@@ -112,6 +112,18 @@ class Host {
   // program's layouts were designed for.
   virtual int screen_width() const { return 800; }
   virtual int screen_height() const { return 600; }
+  // The average character width and the height in pixels of `f`: what a
+  // dialog unit of a template in that font is measured from. The default
+  // is fixed_base_units.
+  virtual Dimension font_base_units(const Font& f) const { return fixed_base_units(f); }
+  // The width and height in pixels of one line of `text` drawn in `f`; the
+  // default is fixed_text_extent.
+  virtual Dimension text_extent(const Font& f, std::string_view text) const { return fixed_text_extent(f, text); }
+  // Metrics that depend on no installed font: the 8-point dialog font's 6
+  // by 13 pixels a character, scaled to the font's point size (8 when it
+  // names none); a bold character is a pixel wider.
+  static Dimension fixed_base_units(const Font& f);
+  static Dimension fixed_text_extent(const Font& f, std::string_view text);
   // Handles the window events waiting, so long runs repaint and their Quit
   // buttons work. The default has none to handle.
   virtual void process_events() {}

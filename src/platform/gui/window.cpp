@@ -425,10 +425,26 @@ void Window::set_caption(std::string_view c) {
   if (auto* shell = dynamic_cast<ShellWindow*>(owner_.get())) shell->refresh_window_list();
 }
 
+void Window::set_font(std::optional<Font> f) {
+  if (font_ == f) return;
+  font_ = std::move(f);
+  notify(ChangeKind::WindowCaption);
+}
+
 void Window::set_geometry(Point o, Dimension s) {
   if (origin_ == o && size_ == s) return;
+  keep_controls_at_top(s.height);
   origin_ = o, size_ = s;
   notify(ChangeKind::WindowGeometry);
+}
+
+void Window::keep_controls_at_top(int new_height) {
+  // Controls stay where they are seen when the window's height changes:
+  // measured from the top edge, as on the screen. Their origins, counted
+  // from the lower edge, move by the change.
+  const int dy = new_height - size_.height;
+  if (dy == 0 || size_.height == 0) return;
+  for (const auto& c : controls_) c->set_geometry(Point{c->origin().x, c->origin().y + dy}, c->size());
 }
 
 void Window::set_enabled(bool on) {
@@ -463,6 +479,7 @@ void Window::deactivate() {
 void Window::resize(Dimension s) {
   if (destroyed_) return;
   const bool same = size_ == s;
+  keep_controls_at_top(s.height);
   size_ = s;
   if (!same) notify(ChangeKind::WindowGeometry);
   Event e{EventKind::Resize};
@@ -739,7 +756,7 @@ void Window::type_text(Control& c, std::string_view text) {
   Ref<Window> keep(this);
   set_focus(&c);
   if (focus_ == &c) {
-    c.take_typed_text(text);
+    c.take_typed_text(c.upper_case() ? rt::upper_ascii(text) : std::string(text));
     dispatch_now(Event{EventKind::EditChange, &c});
   }
   drain_posted();

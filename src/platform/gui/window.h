@@ -161,6 +161,9 @@ class Control : public rt::Object {
   // A masked entry: the text typed is shown as placeholder marks.
   bool password() const { return password_; }
   void set_password(bool on);
+  // Letters typed into the control become capitals.
+  bool upper_case() const { return upper_case_; }
+  void set_upper_case(bool on) { upper_case_ = on; }
   // The name of the picture a push button shows (see bitmap_provider);
   // empty: its caption only.
   const std::string& bitmap() const { return bitmap_; }
@@ -233,6 +236,7 @@ class Control : public rt::Object {
   std::string description_;
   bool tab_stop_ = true;
   bool password_ = false;
+  bool upper_case_ = false;
   std::string bitmap_;
   std::optional<Font> font_;
   TextAlignment alignment_ = TextAlignment::Default;
@@ -342,6 +346,10 @@ class Window : public rt::Object {
   void set_geometry(Point o, Dimension s);
   bool enabled() const { return enabled_; }
   void set_enabled(bool on);
+  // The font the window's controls are drawn in unless they have their own
+  // (a template's font); none: the renderer's default.
+  const std::optional<Font>& font() const { return font_; }
+  void set_font(std::optional<Font> f);
   bool visible() const { return !window_hidden_ && !destroyed_; }
   bool hidden() const { return window_hidden_; }
   bool closing() const { return closing_; }
@@ -469,6 +477,7 @@ class Window : public rt::Object {
 
  private:
   Control* step_focus(int dir) const;
+  void keep_controls_at_top(int new_height);
   void dispatch_now(const Event& e);
 
   rt::Ref<Window> owner_;
@@ -488,6 +497,7 @@ class Window : public rt::Object {
   Point origin_;
   Dimension size_;
   bool enabled_ = true;
+  std::optional<Font> font_;
   bool window_hidden_ = true;
   bool closing_ = false;
   bool destroyed_ = false;

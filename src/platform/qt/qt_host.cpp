@@ -1,8 +1,11 @@
 #include "platform/qt/qt_host.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -198,6 +201,20 @@ std::optional<gui::PrintChoice> QtHost::print_dialog(gui::Window* owner, const g
 std::optional<gui::PrinterSetup> QtHost::printer_setup_dialog(gui::Window* owner,
                                                               const gui::PrinterSetup& initial) {
   return qt::printer_setup_dialog(parent_for(owner), initial);
+}
+
+gui::Dimension QtHost::font_base_units(const gui::Font& f) const {
+  const QFontMetrics m(font_for(f, QApplication::font()));
+  // The average width of the letters, as dialog units were always taken.
+  static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const int width = (m.horizontalAdvance(letters) / 26 + 1) / 2;
+  return gui::Dimension{std::max(1, width), std::max(1, m.height())};
+}
+
+gui::Dimension QtHost::text_extent(const gui::Font& f, std::string_view text) const {
+  const QFontMetrics m(font_for(f, QApplication::font()));
+  const QString t = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  return gui::Dimension{m.horizontalAdvance(t), m.height()};
 }
 
 int QtHost::screen_width() const { return screen_size().width; }

@@ -52,6 +52,9 @@ class QtHost : public gui::Host {
   std::optional<gui::PrinterSetup> printer_setup_dialog(gui::Window* owner,
                                                         const gui::PrinterSetup& initial) override;
   // The primary screen's size.
+  // Measured with the face that draws the font on this machine.
+  gui::Dimension font_base_units(const gui::Font& f) const override;
+  gui::Dimension text_extent(const gui::Font& f, std::string_view text) const override;
   int screen_width() const override;
   int screen_height() const override;
   void process_events() override;

@@ -127,6 +127,13 @@ QFont font_for(const gui::Font& f, const QFont& base) {
                        lower.contains("fixedsys") || lower.contains("terminal");
     const QFont kind = QFontDatabase::systemFont(fixed ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
     QStringList families{face};
+    // The Windows faces the program's windows name are drawn in the free
+    // faces made to the same widths, where the machine has them, so that
+    // texts fit where their windows were laid out for them.
+    if (fixed)
+      families << QStringLiteral("Liberation Mono");
+    else if (lower.contains("sans serif") || lower.contains("shell dlg") || lower == "arial" || lower == "tahoma")
+      families << QStringLiteral("Liberation Sans") << QStringLiteral("Nimbus Sans");
     if (!kind.family().isEmpty() && kind.family() != face) families << kind.family();
     q.setFamilies(families);
     q.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
@@ -831,7 +838,7 @@ void WindowView::sync_look(Item& it) {
   if (c.font() != it.font) {
     it.font = c.font();
     // Without a font of its own the widget takes its parent's again.
-    w->setFont(it.font ? font_for(*it.font, QApplication::font(w)) : QFont());
+    w->setFont(it.font ? font_for(*it.font, widget_->font()) : QFont());
   }
   if (c.alignment() != it.alignment) {
     it.alignment = c.alignment();
@@ -871,6 +878,12 @@ void WindowView::sync_window() {
   const QString title = to_q(model_->caption());
   if (widget_->windowTitle() != title) widget_->setWindowTitle(title);
   if (widget_->isEnabled() != model_->enabled()) widget_->setEnabled(model_->enabled());
+  if (model_->font() != window_font_) {
+    // The window's font is what its controls are drawn in unless they have
+    // their own; Qt passes it on to the children.
+    window_font_ = model_->font();
+    widget_->setFont(window_font_ ? font_for(*window_font_, QApplication::font()) : QFont());
+  }
   const gui::Dimension s = model_->size();
   if (frame_) {
     const QMargins m = frame_margins();

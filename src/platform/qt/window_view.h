@@ -105,6 +105,7 @@ class WindowView : public gui::WindowObserver {
   QWidget* widget_ = nullptr;
   QWidget* frame_ = nullptr;
   std::optional<gui::Point> placed_;  // where a top-level window was put
+  std::optional<gui::Font> window_font_;  // the model's window font last given
   std::unique_ptr<Filter> filter_;
   std::vector<std::unique_ptr<Item>> items_;
   // Tab pages taken off their control, deleted after the current event.
