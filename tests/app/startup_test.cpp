@@ -101,7 +101,7 @@ TEST_F(Startup, CloseBoxOfThePackageDialogTakesThePreselectedSource) {
 }
 
 TEST_F(Startup, VxInAnEmptyFolderMakesItsFoldersShowsTheShellAndTheNewCompanyForm) {
-  choose("RBVX");
+  choose("MVELMORIX");
   std::string caption;
   bool form_open = false;
   host_.answer_modal([&](gui::Window& shell) {
@@ -123,7 +123,7 @@ TEST_F(Startup, VxInAnEmptyFolderMakesItsFoldersShowsTheShellAndTheNewCompanyFor
 }
 
 TEST_F(Startup, AClockOutsideTheWorkingYearsAsksUntilAUsableDateIsGiven) {
-  choose("RBVX");
+  choose("MVELMORIX");
   host_.answer_modal([](gui::Window& w) {
     auto& box = dynamic_cast<ui::INPUTBOX&>(w);
     box.ODCCONTROL->set_value(Usual(ymd(2080, 1, 1)));

@@ -179,7 +179,8 @@ TEST(MessageBoxes, YesNoCaptionsOnButtonsOfTheTemplateSize) {
     EXPECT_EQ(d.caption("PBYES"), "Send");
     EXPECT_EQ(d.caption("PBNO"), "Don't Send");
     EXPECT_EQ(d.size("PBYES"), (gui::Dimension{75, 21}));
-    EXPECT_EQ(d.size("PBNO"), (gui::Dimension{74, 21}));
+    // 49 units from 69: its edges fall on 104 and 177 pixels.
+    EXPECT_EQ(d.size("PBNO"), (gui::Dimension{73, 21}));
     d.click("PBYES");
     return Usual();
   });
