@@ -81,6 +81,18 @@ const gui::DialogTemplate& text_box_template() {
   return t;
 }
 
+// Where a window's lower-left corner is on the screen: a child window's
+// origin counts from its owner's.
+gui::Point screen_origin(const Window& w) {
+  gui::Point p = w.origin();
+  for (const Window* o = &w; o->window_kind() == gui::WindowKind::Child && o->owner();) {
+    o = o->owner().get();
+    p.x += o->origin().x;
+    p.y += o->origin().y;
+  }
+  return p;
+}
+
 DLGTEXTBOX& box(rt::Object& o) { return static_cast<DLGTEXTBOX&>(o); }
 
 std::string two_digits(int v) {
@@ -223,18 +235,18 @@ bool DLGTEXTBOX::SHOWINCENTER() {
   const Ref<Window> shell = main_window_owner();
   const bool is_shell = own && (own == shell.get() || dynamic_cast<gui::ShellWindow*>(own));
   const bool is_app = own && own->is_instance_of(Symbol("APP"));
+  const gui::Dimension screen = screen_area();
+  // The box is a window of its own, placed on the screen: the middle of
+  // the screen, or the owner's lower right corner worked out from the
+  // owner's size and then moved to where the owner is.
   if (!own || is_shell || is_app) {
-    const gui::Dimension screen = screen_area();
-    int x = std::max(screen.width - me.width, 1) / 2;
-    int y = std::max(screen.height - me.height, 1) / 2;
-    if (is_shell) x -= own->origin().x, y -= own->origin().y;
-    set_geometry({x, y}, me);
+    set_geometry({std::max(screen.width - me.width, 1) / 2, std::max(screen.height - me.height, 1) / 2}, me);
     return true;
   }
-  const gui::Dimension screen = screen_area();
+  const gui::Point at = screen_origin(*own);
   const int x = std::max(std::min(own->size().width - me.width - 6, screen.width), 2);
-  const int y = -2 + std::max(0, -own->origin().y);
-  set_geometry({x, y}, me);
+  const int y = -2 + std::max(0, -at.y);
+  set_geometry({at.x + x, at.y + y}, me);
   return true;
 }
 
