@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gui/dialog_template.h"
+#include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "ui/param_boxes.h"
 #include "util/strings.h"
@@ -90,9 +91,25 @@ bool PASSWORDDIALOG::SHOW(const Usual&) {
   Ref<gui::Window> keep(this);
   PASSWORD1OK = PASSWORD2OK = false;
   if (destroyed()) return false;
+  place_in_middle();
   set_focus(control(kField));
   show_modal();
   return level() != 0;
+}
+
+void PASSWORDDIALOG::place_in_middle() {
+  // Over the middle of the window that asks, when that is a window of its
+  // own on the screen; else in the middle of the screen.
+  const gui::Dimension me = size();
+  const Window* own = owner().get();
+  if (own && own->window_kind() != gui::WindowKind::Child) {
+    const gui::Point o = own->origin();
+    const gui::Dimension s = own->size();
+    set_geometry({o.x + (s.width - me.width) / 2, o.y + (s.height - me.height) / 2}, me);
+    return;
+  }
+  const gui::Dimension screen = screen_area();
+  set_geometry({std::max(screen.width - me.width, 0) / 2, std::max(screen.height - me.height, 0) / 2}, me);
 }
 
 bool PASSWORDDIALOG::OK() {

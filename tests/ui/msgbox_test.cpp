@@ -370,6 +370,24 @@ TEST(CommonDialogs, BuiltAtTheirTemplatePlaces) {
     d->DESTROY();
   }
   {
+    // Asked for by a dialog: over the middle of that dialog.
+    auto owner = make_ref<Window>();
+    owner->set_window_kind(gui::WindowKind::Dialog);
+    Window::construct(*owner, nullptr);
+    owner->set_geometry({300, 200}, {600, 400});
+    auto d = make_ref<ui::PASSWORDDIALOG>();
+    Window::construct(*d, owner);
+    gui::Point at;
+    host.answer_modal([&at](Window& w) {
+      at = w.origin();
+      Driver(w).click("QUIT");
+      return Usual();
+    });
+    d->SHOW(Usual());
+    EXPECT_EQ(at, (gui::Point{300 + (600 - d->size().width) / 2, 200 + (400 - d->size().height) / 2}));
+    owner->DESTROY();
+  }
+  {
     auto b = ui::INPUTBOX::make(nullptr);
     SCOPED_TRACE("INPUTBOX");
     test::expect_template_places(*b, ui::dialog_font(), 71, 34,
