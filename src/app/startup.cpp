@@ -16,10 +16,13 @@
 #include "data/nodetable.h"
 #include "data/settings_store.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/os/files.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/dlgtemplate.h"
+#include "ui/edits.h"
 #include "ui/inputbox.h"
 #include "ui/menus.h"
 #include "util/memfile.h"
@@ -44,46 +47,59 @@ std::string native(std::string_view stored) { return os::native_path(stored); }
 
 // ============================================================ the package dialog
 
-constexpr const char* kOptions[3][2] = {{"RBVX", "VX"}, {"RBZN", "ZN"}, {"RBVENDRA", "Vendra"}};
+// The choices of the package dialog: each button with the package code it
+// stands for, in the group's order.
+struct PackageChoice {
+  const char* button;
+  const char* code;
+};
+constexpr PackageChoice kChoices[] = {{"MVELMORIX", "U"}, {"MZORIN", "C"}, {"MVENDRAGRAPH", "R"}};
+
+const gui::DialogTemplate& first_win_template() {
+  static const gui::ControlTemplate controls[] = {
+      {"TBRADIOBUTTONGROUP", "MOPTION", "Select Package", {11, 3, 89, 78}},
+      {"TBRADIOBUTTON", "MVELMORIX", "VELMORIX", {14, 14, 59, 9}, 0, 0, -1, &ui::bold_label_font()},
+      {"TBRADIOBUTTON", "MZORIN", "ZORIN", {14, 33, 45, 9}, 0, 0, -1, &ui::bold_label_font()},
+      {"TBRADIOBUTTON", "MVENDRAGRAPH", "VENDRA GRAPH", {14, 51, 78, 9}, 0, 0, -1, &ui::bold_label_font()},
+      {"TBPUSHBUTTON", "PBSELECT", "Select", {13, 85, 40, 12}},
+      {"TBPUSHBUTTON", "PBEXIT", "Exit", {60, 85, 40, 12}},
+  };
+  static const gui::DialogTemplate t{"ORXFirstWin", 114, 109, ui::dialog_font(), "", controls};
+  return t;
+}
 
 }  // namespace
 
 ORXFIRSTWIN::ORXFIRSTWIN() { set_window_kind(gui::WindowKind::Dialog); }
 
 void ORXFIRSTWIN::INIT() {
-  set_caption("Select Package");
-  int y = 10;
-  for (const auto& o : kOptions) {
-    auto rb = rt::make_ref<gui::Control>(gui::ControlKind::RadioButton, o[0], o[1]);
-    rb->set_geometry({20, y}, {160, 20});
-    rb->set_value(Usual(std::string(o[0]) == "RBVX"));
-    add_control(rb);
-    y += 26;
+  ui::build_template(*this, first_win_template());
+  if (auto* group = dynamic_cast<ui::TBRADIOBUTTONGROUP*>(control(Symbol("MOPTION")))) {
+    auto pair = [](const PackageChoice& c) { return Usual(Array{Usual(Symbol(c.button)), Usual(c.code)}); };
+    group->FILLUSING(Usual(Array{pair(kChoices[0]), pair(kChoices[1]), pair(kChoices[2])}));
   }
-  auto sel = rt::make_ref<gui::Control>(gui::ControlKind::PushButton, "PBSELECT", "Select");
-  sel->set_geometry({20, y + 6}, {70, 24});
-  add_control(sel);
-  auto ex = rt::make_ref<gui::Control>(gui::ControlKind::PushButton, "PBEXIT", "Exit");
-  ex->set_geometry({110, y + 6}, {70, 24});
-  add_control(ex);
+  set_caption("Select Package");
+  // The VX data is offered first.
+  if (gui::Control* vx = control(Symbol("MVELMORIX"))) vx->set_value(Usual(true));
   // In the middle of the screen: nothing else is up yet.
-  const gui::Dimension size{200, y + 44};
+  const gui::Dimension me = size();
   gui::Point at{0, 0};
   if (gui::has_host()) {
-    at.x = std::max(0, (gui::host().screen_width() - size.width) / 2);
-    at.y = std::max(0, (gui::host().screen_height() - size.height) / 2);
+    at.x = std::max(0, (gui::host().screen_width() - me.width) / 2);
+    at.y = std::max(0, (gui::host().screen_height() - me.height) / 2);
   }
-  set_geometry(at, size);
+  set_geometry(at, me);
 }
 
 std::string ORXFIRSTWIN::chosen() const {
+  if (LEXIT) return "E";
   auto on = [this](const char* name) {
     gui::Control* c = control(Symbol(name));
     return c && c->value().is_logic() && c->value().as_logic();
   };
-  if (on("RBZN")) return "C";
-  if (on("RBVX")) return "U";
-  if (on("RBVENDRA")) return "R";
+  if (on("MZORIN")) return "C";
+  if (on("MVELMORIX")) return "U";
+  if (on("MVENDRAGRAPH")) return "R";
   return "E";
 }
 
@@ -109,14 +125,15 @@ void ORXFIRSTWIN::PBSELECT() {
 }
 
 void ORXFIRSTWIN::PBEXIT() {
-  NOPTION = "E";
+  LEXIT = true;
+  NOPTION = chosen();
   end_dialog(Usual(NOPTION));
 }
 
 void ORXFIRSTWIN::on_button_click(gui::Control& c) {
   if (c.kind() == gui::ControlKind::RadioButton) {
-    for (const auto& o : kOptions)
-      if (gui::Control* r = control(Symbol(o[0]))) r->set_value(Usual(r == &c));
+    for (const PackageChoice& o : kChoices)
+      if (gui::Control* r = control(Symbol(o.button))) r->set_value(Usual(r == &c));
     return;
   }
   if (c.name() == Symbol("PBSELECT")) PBSELECT();

@@ -33,8 +33,9 @@
 
 namespace quim::app {
 
-// The package dialog: three options (VX preselected), "Select" and "Exit".
-// NOPTION holds "U" (VX), "C" (ZN), "R" (Vendra) or "E" (Exit, or no option).
+// The package dialog: the group MOPTION of three choices (MVELMORIX, the VX
+// data, preselected; MZORIN; MVENDRAGRAPH), "Select" and "Exit". NOPTION
+// holds "U" (VX), "C" (ZN), "R" (Vendra) or "E" (Exit, or no choice).
 class ORXFIRSTWIN : public gui::Window {
  public:
   ORXFIRSTWIN();
@@ -48,6 +49,7 @@ class ORXFIRSTWIN : public gui::Window {
   void PBSELECT();
   void PBEXIT();
   std::string NOPTION = "E";
+  bool LEXIT = false;  // Exit was pressed
 
  protected:
   void on_button_click(gui::Control& c) override;

@@ -4,8 +4,9 @@
 #include <cstdlib>
 
 #include "platform/gui/host.h"
-#include "platform/gui/units.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/runtime/date.h"
+#include "ui/dlgtemplate.h"
 #include "ui/edits.h"
 #include "ui/msgbox.h"
 #include "util/strings.h"
@@ -19,12 +20,33 @@ using Args = std::span<const Usual>;
 
 namespace {
 
-// A template rectangle of a dialog `canvas_du` high, in model pixels.
-void place(Control& c, int left, int top, int w, int h, int canvas_h_px) {
-  auto [o, s] = gui::from_template({left, top, w, h}, canvas_h_px);
-  c.set_geometry(o, s);
+const gui::DialogTemplate& input_box_template() {
+  static const gui::ControlTemplate controls[] = {
+      {"TBSINGLELINEEDIT", "CONTROL", "", {8, 3, 53, 13}},
+      {"TBPUSHBUTTON", "PBOK", "&Ok", {8, 20, 26, 12}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "ok"},
+      {"TBPUSHBUTTON", "PBEXIT", "E&xit", {35, 20, 27, 12}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "Exit"},
+  };
+  static const gui::DialogTemplate t{"InputBox", 71, 34, dialog_font(), "Input Box", controls};
+  return t;
 }
 
+const gui::DialogTemplate& input_box_combo_template() {
+  static const gui::ControlTemplate controls[] = {
+      {"TBFIXEDTEXT", "CTEXT", "cText", {2, 4, 36, 12}, 0, 0, -1, &bold_label_font()},
+      {"TBCOMBOBOX", "CONTROL", "", {39, 3, 25, 19}},
+      {"TBPUSHBUTTON", "PBEXIT", "E&xit", {35, 20, 27, 12}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "Exit"},
+      {"TBPUSHBUTTON", "PBOK", "&Ok", {8, 20, 26, 12}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "ok"},
+  };
+  static const gui::DialogTemplate t{"InputBoxCombo", 72, 35, dialog_font(), "Input Box", controls};
+  return t;
+}
+
+// The list of the combo box is the window's plain list: its rows are
+// filled and read here.
+Ref<Control> plain_list(const gui::ControlTemplate& t) {
+  if (t.klass != "TBCOMBOBOX") return {};
+  return rt::make_ref<Control>(gui::ControlKind::ComboBox, t.name);
+}
 
 bool same_choice(const Usual& a, const Usual& b) {
   if (a.is_string() && b.is_string()) return util::trim(a.as_string()) == util::trim(b.as_string());
@@ -108,25 +130,12 @@ Ref<INPUTBOX> INPUTBOX::make(Ref<Window> owner) {
 }
 
 void INPUTBOX::INIT() {
-  set_caption("Input Box");
-  const int h = gui::du_to_px_y(34);
-  set_geometry({}, {gui::du_to_px_x(71), h});
-  // The program's own edit: the field spec gives it its type, picture and
-  // checks.
-  auto edit = rt::make_ref<TBSINGLELINEEDIT>("CONTROL");
-  place(*edit, 8, 3, 53, 13, h);
-  ODCCONTROL = &add_control(edit);
-  auto ok = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBOK", "&Ok");
-  ok->set_description("ok");
-  place(*ok, 8, 20, 26, 12, h);
-  OCCPBOK = &add_control(ok);
-  auto exit = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBEXIT", "E&xit");
-  exit->set_description("Exit");
-  place(*exit, 35, 20, 27, 12, h);
-  OCCPBEXIT = &add_control(exit);
-  // Both buttons in the bold dialog face; the edit keeps the window's.
-  OCCPBOK->set_font(gui::Font{"Microsoft Sans Serif", 8, true});
-  OCCPBEXIT->set_font(gui::Font{"Microsoft Sans Serif", 8, true});
+  // The program's own edit: the field spec given at show time sets its
+  // type, picture and checks.
+  build_template(*this, input_box_template());
+  ODCCONTROL = control(Symbol("CONTROL"));
+  OCCPBOK = control(Symbol("PBOK"));
+  OCCPBEXIT = control(Symbol("PBEXIT"));
 }
 
 Usual INPUTBOX::SHOWMODAL(std::string_view caption, Ref<data::FIELDSPEC> spec, const Usual& default_value,
@@ -224,25 +233,11 @@ Ref<INPUTBOXCOMBO> INPUTBOXCOMBO::make(Ref<Window> owner) {
 }
 
 void INPUTBOXCOMBO::INIT() {
-  set_caption("Input Box");
-  const int h = gui::du_to_px_y(35);
-  set_geometry({}, {gui::du_to_px_x(72), h});
-  auto text = rt::make_ref<Control>(gui::ControlKind::FixedText, "CTEXT", "cText");
-  place(*text, 2, 4, 36, 12, h);
-  CTEXT = &add_control(text);
-  auto list = rt::make_ref<Control>(gui::ControlKind::ComboBox, "CONTROL");
-  place(*list, 39, 3, 25, 19, h);
-  CONTROL = &add_control(list);
-  auto exit = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBEXIT", "E&xit");
-  exit->set_description("Exit");
-  place(*exit, 35, 20, 27, 12, h);
-  PBEXIT_ = &add_control(exit);
-  auto ok = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBOK", "&Ok");
-  ok->set_description("ok");
-  place(*ok, 8, 20, 26, 12, h);
-  PBOK_ = &add_control(ok);
-  // The label and both buttons in the bold dialog face; the list keeps the window's.
-  for (Control* c : {CTEXT, PBEXIT_, PBOK_}) c->set_font(gui::Font{"Microsoft Sans Serif", 8, true});
+  build_template(*this, input_box_combo_template(), plain_list);
+  CTEXT = control(Symbol("CTEXT"));
+  CONTROL = control(Symbol("CONTROL"));
+  PBEXIT_ = control(Symbol("PBEXIT"));
+  PBOK_ = control(Symbol("PBOK"));
 }
 
 Usual INPUTBOXCOMBO::SHOWMODAL(std::string_view caption, Ref<data::FIELDSPEC>, const Usual& default_value,

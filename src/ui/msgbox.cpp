@@ -10,10 +10,11 @@
 #include "platform/gui/host.h"
 #include "platform/gui/shell_window.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/units.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/settings.h"
 #include "ui/datawindow.h"
+#include "ui/dlgtemplate.h"
 #include "util/paths.h"
 #include "util/tablestate.h"
 
@@ -25,17 +26,6 @@ using rt::Usual;
 using Args = std::span<const Usual>;
 
 namespace {
-
-TextMeasure& measure_slot() {
-  static TextMeasure m{[](std::string_view s) { return static_cast<int>(s.size()) * gui::kDialogBaseX; },
-                       gui::kDialogBaseY};
-  return m;
-}
-
-int text_width(std::string_view s) {
-  const TextMeasure& m = measure_slot();
-  return m.width ? m.width(s) : static_cast<int>(s.size()) * gui::kDialogBaseX;
-}
 
 std::vector<std::string> split_crlf(std::string_view text) {
   std::vector<std::string> lines;
@@ -77,9 +67,31 @@ int icon_of_kind(int kind) {
 
 bool single_button(int kind) { return (kind % 10) >= 4; }
 
-// The template in pixels: box 128 x 50 du, text 89 x 24, buttons 50 x 13
-// and 49 x 13, icon 21 x 20.
-gui::Dimension du(int w, int h) { return {gui::du_to_px_x(w), gui::du_to_px_y(h)}; }
+// The box as its template lays it out; every place but the sizes of the
+// buttons and the icon is worked out again when the box is shown.
+const gui::DialogTemplate& text_box_template() {
+  static const gui::Font dialog{"MS Sans Serif", 8};
+  static const gui::ControlTemplate controls[] = {
+      {"TBFIXEDTEXT", "CTEXT", "text", {35, 3, 89, 24}, 0, 0, -1, &bold_label_font()},
+      {"TBPUSHBUTTON", "PBYES", "&Yes", {16, 32, 50, 13}},
+      {"TBPUSHBUTTON", "PBNO", "&No", {69, 32, 49, 13}},
+      {"TBFIXEDICON", "ICON", "", {4, 5, 21, 20}},
+  };
+  static const gui::DialogTemplate t{"dlgTextBox", 128, 50, dialog, ".", controls};
+  return t;
+}
+
+// Where a window's lower-left corner is on the screen: a child window's
+// origin counts from its owner's.
+gui::Point screen_origin(const Window& w) {
+  gui::Point p = w.origin();
+  for (const Window* o = &w; o->window_kind() == gui::WindowKind::Child && o->owner();) {
+    o = o->owner().get();
+    p.x += o->origin().x;
+    p.y += o->origin().y;
+  }
+  return p;
+}
 
 DLGTEXTBOX& box(rt::Object& o) { return static_cast<DLGTEXTBOX&>(o); }
 
@@ -90,14 +102,6 @@ std::string two_digits(int v) {
 }
 
 }  // namespace
-
-const TextMeasure& text_measure() { return measure_slot(); }
-
-TextMeasure set_text_measure(TextMeasure m) {
-  TextMeasure old = std::move(measure_slot());
-  measure_slot() = std::move(m);
-  return old;
-}
 
 // ---- FixedIcon ----------------------------------------------------------------
 
@@ -147,23 +151,18 @@ Ref<DLGTEXTBOX> DLGTEXTBOX::make(Ref<Window> owner, const Usual& caption, const 
 }
 
 void DLGTEXTBOX::INIT() {
+  const int kind = BOXTYPE;
+  build_template(*this, text_box_template(), [kind](const gui::ControlTemplate& t) -> Ref<Control> {
+    if (t.klass == "TBFIXEDICON") return rt::make_ref<FixedIcon>(t.name, icon_of_kind(kind));
+    return {};
+  });
   set_caption(caption_arg_);
-  set_geometry({}, du(128, 50));
-  auto text = rt::make_ref<Control>(gui::ControlKind::FixedText, "CTEXT", "text");
-  text->set_value(Usual(text_));
-  text->set_geometry({}, du(89, 24));
-  text->set_font(gui::Font{"Microsoft Sans Serif", 8, true});
-  text->set_alignment(gui::TextAlignment::Left);
-  CTEXT = &add_control(text);
-  auto yes = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBYES", "&Yes");
-  yes->set_geometry({}, du(50, 13));
-  PBYES_ = &add_control(yes);
-  auto no = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBNO", "&No");
-  no->set_geometry({}, du(49, 13));
-  PBNO_ = &add_control(no);
-  auto icon = rt::make_ref<FixedIcon>("ICON", icon_of_kind(BOXTYPE));
-  icon->set_geometry({}, du(21, 20));
-  ICON = static_cast<FixedIcon*>(&add_control(icon));
+  CTEXT = control(Symbol("CTEXT"));
+  CTEXT->set_value(Usual(text_));
+  CTEXT->set_alignment(gui::TextAlignment::Left);
+  PBYES_ = control(Symbol("PBYES"));
+  PBNO_ = control(Symbol("PBNO"));
+  ICON = static_cast<FixedIcon*>(control(Symbol("ICON")));
 }
 
 std::string DLGTEXTBOX::MESSAGE() const {
@@ -200,12 +199,15 @@ void DLGTEXTBOX::CHANGESIZE() {
   set_focus(PBYES_);
   ICON->set_resource(icon_of_kind(BOXTYPE));
   // 4, 5. Lines and the text width, at least the caption's less the icon's.
+  // The text is measured in the face it is drawn in, the caption in the
+  // dialog's, so that neither is cut.
   const std::vector<std::string> lines = split_crlf(text);
   const gui::Dimension icon = ICON->size();
-  int tw = std::max(text_width(caption()) - icon.width, 0);
-  for (const std::string& l : lines) tw = std::max(tw, text_width(l));
+  const gui::Font text_font = CTEXT->font() ? *CTEXT->font() : text_box_template().font;
+  int tw = std::max(gui::text_extent(text_box_template().font, caption()).width - icon.width, 0);
+  for (const std::string& l : lines) tw = std::max(tw, gui::text_extent(text_font, l).width);
   // 6. Heights: at least three lines are reserved.
-  const int lh = text_measure().line_height;
+  const int lh = gui::text_extent(text_font, lines.front()).height;
   const int n = static_cast<int>(lines.size());
   const int th = lh * n + 5;
   const int reserved = lh * std::max(n, 3) + 5;
@@ -233,18 +235,18 @@ bool DLGTEXTBOX::SHOWINCENTER() {
   const Ref<Window> shell = main_window_owner();
   const bool is_shell = own && (own == shell.get() || dynamic_cast<gui::ShellWindow*>(own));
   const bool is_app = own && own->is_instance_of(Symbol("APP"));
+  const gui::Dimension screen = screen_area();
+  // The box is a window of its own, placed on the screen: the middle of
+  // the screen, or the owner's lower right corner worked out from the
+  // owner's size and then moved to where the owner is.
   if (!own || is_shell || is_app) {
-    const gui::Dimension screen = screen_area();
-    int x = std::max(screen.width - me.width, 1) / 2;
-    int y = std::max(screen.height - me.height, 1) / 2;
-    if (is_shell) x -= own->origin().x, y -= own->origin().y;
-    set_geometry({x, y}, me);
+    set_geometry({std::max(screen.width - me.width, 1) / 2, std::max(screen.height - me.height, 1) / 2}, me);
     return true;
   }
-  const gui::Dimension screen = screen_area();
+  const gui::Point at = screen_origin(*own);
   const int x = std::max(std::min(own->size().width - me.width - 6, screen.width), 2);
-  const int y = -2 + std::max(0, -own->origin().y);
-  set_geometry({x, y}, me);
+  const int y = -2 + std::max(0, -at.y);
+  set_geometry({at.x + x, at.y + y}, me);
   return true;
 }
 

@@ -5,10 +5,10 @@
 //
 //   if (TBYESNOBOX::make(owner, "Delete", "Delete this Entry")->SHOWMODAL()) ...
 //
-// Layout works in the pixels of the model (origin at the lower-left corner,
-// y upward). Text is measured with the dialog's font through a replaceable
-// measure, so the renderer may install the real font's metrics; the default
-// is the fixed 6 x 13 pixel cell of the dialog units.
+// The box is built from its dialog template; the layout at show time works
+// in the pixels of the model (origin at the lower-left corner, y upward) on
+// the sizes the template gave, with the text measured in its own font as
+// the host measures it.
 //
 // install_message_boxes() routes the utility library's boxes (util/messages.h)
 // through these classes; the program calls it once its window host is up.
@@ -24,15 +24,6 @@
 #include "util/messages.h"
 
 namespace quim::ui {
-
-// Widths of texts and the height of a line in the dialog's font, in pixels.
-struct TextMeasure {
-  std::function<int(std::string_view)> width;
-  int line_height = 13;
-};
-// The measure in force; set_text_measure installs another and returns the old.
-const TextMeasure& text_measure();
-TextMeasure set_text_measure(TextMeasure m);
 
 // A fixed icon control showing a program icon resource.
 class FixedIcon : public Control {

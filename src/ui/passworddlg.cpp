@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/gui/units.h"
+#include "platform/gui/dialog_template.h"
+#include "ui/datawindow.h"
+#include "ui/dlgtemplate.h"
 #include "ui/param_boxes.h"
 #include "util/strings.h"
 #include "util/tablestate.h"
@@ -15,14 +17,23 @@ using rt::Usual;
 
 namespace {
 
-constexpr int kTemplateHeightDu = 43;
 const Symbol kField("MPASSWORD");
 
-Ref<Control> from_du(gui::ControlKind kind, const char* name, std::string_view caption, gui::TopLeftRect du) {
-  Ref<Control> c = rt::make_ref<Control>(kind, name, caption);
-  auto [o, s] = gui::from_template(du, gui::du_to_px_y(kTemplateHeightDu));
-  c->set_geometry(o, s);
-  return c;
+const gui::DialogTemplate& password_template() {
+  static const gui::ControlTemplate controls[] = {
+      {"TBSINGLELINEEDIT", "MPASSWORD", "", {13, 6, 57, 13}, gui::tpl::Masked},
+      {"TBPUSHBUTTON", "OK", "&OK", {12, 25, 29, 13}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "ok"},
+      {"TBPUSHBUTTON", "QUIT", "&Quit", {44, 25, 28, 13}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "Exit"},
+  };
+  static const gui::DialogTemplate t{"PasswordDialog", 86, 43, dialog_font(), "Enter PassWord", controls};
+  return t;
+}
+
+// The field is a plain edit: the dialog itself keeps what is typed, up to
+// its limit, and compares it in its own form.
+rt::Ref<Control> plain_field(const gui::ControlTemplate& t) {
+  if (t.name != "MPASSWORD") return {};
+  return rt::make_ref<Control>(gui::ControlKind::Edit, t.name);
 }
 
 void wipe(std::string& s) {
@@ -52,19 +63,7 @@ PASSWORDDIALOG::~PASSWORDDIALOG() { forget(); }
 
 void PASSWORDDIALOG::INIT() {
   TBDIALOGWINDOW::INIT();
-  set_caption("Enter PassWord");
-  set_geometry(origin(), {gui::du_to_px_x(86), gui::du_to_px_y(kTemplateHeightDu)});
-  add_control(from_du(gui::ControlKind::Edit, "MPASSWORD", "", {13, 6, 57, 13})).set_password(true);
-  // The buttons in the bold dialog face; the field keeps the window's.
-  const gui::Font bold{"Microsoft Sans Serif", 8, true};
-  Ref<Control> ok = from_du(gui::ControlKind::PushButton, "OK", "&OK", {12, 25, 29, 13});
-  ok->set_description("ok");
-  ok->set_font(bold);
-  add_control(ok);
-  Ref<Control> quit = from_du(gui::ControlKind::PushButton, "QUIT", "&Quit", {44, 25, 28, 13});
-  quit->set_description("Exit");
-  quit->set_font(bold);
-  add_control(quit);
+  build_template(*this, password_template(), plain_field);
 }
 
 void PASSWORDDIALOG::set_passwords(std::string first, std::string second, StoredForm form) {
@@ -92,9 +91,25 @@ bool PASSWORDDIALOG::SHOW(const Usual&) {
   Ref<gui::Window> keep(this);
   PASSWORD1OK = PASSWORD2OK = false;
   if (destroyed()) return false;
+  place_in_middle();
   set_focus(control(kField));
   show_modal();
   return level() != 0;
+}
+
+void PASSWORDDIALOG::place_in_middle() {
+  // Over the middle of the window that asks, when that is a window of its
+  // own on the screen; else in the middle of the screen.
+  const gui::Dimension me = size();
+  const Window* own = owner().get();
+  if (own && own->window_kind() != gui::WindowKind::Child) {
+    const gui::Point o = own->origin();
+    const gui::Dimension s = own->size();
+    set_geometry({o.x + (s.width - me.width) / 2, o.y + (s.height - me.height) / 2}, me);
+    return;
+  }
+  const gui::Dimension screen = screen_area();
+  set_geometry({std::max(screen.width - me.width, 0) / 2, std::max(screen.height - me.height, 0) / 2}, me);
 }
 
 bool PASSWORDDIALOG::OK() {

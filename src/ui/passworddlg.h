@@ -54,6 +54,7 @@ class PASSWORDDIALOG : public TBDIALOGWINDOW {
   void on_edit_change(Control& c) override;
 
  private:
+  void place_in_middle();
   void forget();
   std::string first_;
   std::string second_;

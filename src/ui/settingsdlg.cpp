@@ -7,10 +7,11 @@
 #include "data/settings_store.h"
 #include "data/settings_vatinv.h"
 #include "platform/gui/host.h"
-#include "platform/gui/units.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/os/secrets.h"
 #include "settings/constants.h"
 #include "ui/datawindow.h"
+#include "ui/dlgtemplate.h"
 #include "ui/msgbox.h"
 #include "ui/oldconst.h"
 #include "ui/passworddlg.h"
@@ -69,6 +70,19 @@ std::string batch_prefix() {
 
 DEFVXCONST& self(rt::Object& o) { return static_cast<DEFVXCONST&>(o); }
 
+const gui::DialogTemplate& settings_template() {
+  const gui::Font* bold = &bold_label_font();
+  static const gui::ControlTemplate controls[] = {
+      {"TABCONTROL", "SYSCONSTTAB", "", {4, 0, 385, 281}, 0, 0, -1, bold},
+      {"TBPUSHBUTTON", "COMPAREVXCONST", "Co&mpare With Dos", {95, 282, 77, 13}, gui::tpl::Hidden, 0, -1, bold},
+      {"TBPUSHBUTTON", "SYSTEMPARAMOK", "&OK", {177, 282, 59, 13}, 0, 0, -1, bold},
+      {"TBPUSHBUTTON", "CANCELVXCONST", "&Cancel", {244, 283, 57, 12}, 0, 0, -1, bold},
+      {"TBPUSHBUTTON", "UPDATEVXCONST", "&Apply", {306, 283, 56, 12}, 0, 0, -1, bold},
+  };
+  static const gui::DialogTemplate t{"DefVxConst", 398, 298, dialog_font(), "System Parameters ", controls};
+  return t;
+}
+
 }  // namespace
 
 int ask_installation_password(Ref<Window> owner, std::string_view first, std::string_view second,
@@ -122,23 +136,15 @@ Ref<DEFVXCONST> DEFVXCONST::make(Ref<Window> owner) {
 }
 
 void DEFVXCONST::INIT() {
-  const int h = gui::du_to_px_y(298);
-  set_geometry({}, {gui::du_to_px_x(398), h});
-  auto place = [h](Control& c, int l, int t, int w, int hh) {
-    auto [o, s] = gui::from_template({l, t, w, hh}, h);
-    c.set_geometry(o, s);
-    return &c;
-  };
-  ODCSYSCONSTTAB = static_cast<gui::TabControl*>(
-      place(add_control(rt::make_ref<gui::TabControl>("SYSCONSTTAB")), 4, 0, 385, 281));
-  auto button = [&](const char* name, const char* caption, int l, int t, int w, int hh) {
-    return place(add_control(rt::make_ref<Control>(gui::ControlKind::PushButton, name, caption)), l, t, w, hh);
-  };
-  OCCCOMPAREVXCONST = button("COMPAREVXCONST", "Co&mpare With Dos", 95, 282, 77, 13);
-  OCCCOMPAREVXCONST->set_visible(false);  // the comparison is not offered here
-  OCCSYSTEMPARAMOK = button("SYSTEMPARAMOK", "&OK", 177, 282, 59, 13);
-  OCCCANCELVXCONST = button("CANCELVXCONST", "&Cancel", 244, 283, 57, 12);
-  OCCUPDATEVXCONST = button("UPDATEVXCONST", "&Apply", 306, 283, 56, 12);
+  build_template(*this, settings_template(), [](const gui::ControlTemplate& t) -> Ref<Control> {
+    if (t.klass == "TABCONTROL") return rt::make_ref<gui::TabControl>(t.name);
+    return {};
+  });
+  ODCSYSCONSTTAB = static_cast<gui::TabControl*>(control(Symbol("SYSCONSTTAB")));
+  OCCCOMPAREVXCONST = control(Symbol("COMPAREVXCONST"));  // the comparison is not offered here
+  OCCSYSTEMPARAMOK = control(Symbol("SYSTEMPARAMOK"));
+  OCCCANCELVXCONST = control(Symbol("CANCELVXCONST"));
+  OCCUPDATEVXCONST = control(Symbol("UPDATEVXCONST"));
   set_caption("System Parameters ");
   for (const SettingsPage& p : settings_pages()) {
     auto& make_page = settings_dialog_services().make_page;
@@ -197,6 +203,10 @@ bool DEFVXCONST::SHOWMODAL(bool first_time) {
   if (destroyed()) return RTNVAL;
   LFIRSTTIME = first_time;
   set_focus(OCCSYSTEMPARAMOK);
+  // In the middle of the screen, whatever opened it.
+  const gui::Dimension area = screen_area();
+  const gui::Dimension me = size();
+  set_geometry({std::max(area.width - me.width, 0) / 2, std::max(area.height - me.height, 0) / 2}, me);
   Ref<Window> keep(this);
   show_modal();
   return RTNVAL;

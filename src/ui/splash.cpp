@@ -4,7 +4,8 @@
 
 #include "platform/gui/host.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/units.h"
+#include "platform/gui/dialog_template.h"
+#include "ui/dlgtemplate.h"
 
 namespace quim::ui {
 
@@ -20,10 +21,29 @@ SplashWait& wait_slot() {
   return w;
 }
 
-Control& place(Control& c, int left, int top, int w, int h, int canvas_h) {
-  auto [o, s] = gui::from_template({left, top, w, h}, canvas_h);
-  c.set_geometry(o, s);
-  return c;
+const gui::DialogTemplate& splash_template() {
+  static const gui::Font text_font{"MS Sans Serif", 10, true};
+  static const gui::ControlTemplate controls[] = {
+      {"TBFIXEDTEXT", "PICTURE", "", {0, 0, 235, 159}},
+      {"TBFIXEDTEXT", "SPLASHTEXT", "VELMORIX APPLICATION", {0, 160, 235, 22}, 0, 0, -1, &text_font},
+  };
+  static const gui::DialogTemplate t{"SplashScreen", 236, 183, dialog_font(), "Velmorix ", controls};
+  return t;
+}
+
+const gui::DialogTemplate& remark_template() {
+  static const gui::ControlTemplate controls[] = {
+      {"TBSINGLELINEEDIT", "MREMARKS", "", {5, 11, 309, 12}},
+      {"TBPUSHBUTTON", "PBOK", "&Ok", {132, 27, 53, 13}},
+  };
+  static const gui::DialogTemplate t{"RemarkWindow", 323, 45, dialog_font(), "Enter Remark ", controls};
+  return t;
+}
+
+// The remark is a plain line of text held by the window.
+Ref<Control> plain_edit(const gui::ControlTemplate& t) {
+  if (t.klass != "TBSINGLELINEEDIT") return {};
+  return rt::make_ref<Control>(gui::ControlKind::Edit, t.name);
 }
 
 std::string text_of(rt::Object& o, const char* name) {
@@ -52,18 +72,13 @@ Ref<SPLASHSCREEN> SPLASHSCREEN::make(Ref<Window> owner) {
 }
 
 void SPLASHSCREEN::INIT() {
-  set_caption("Velmorix ");
-  const int h = gui::du_to_px_y(183);
-  set_geometry({}, {gui::du_to_px_x(236), h});
-  auto pic = rt::make_ref<Control>(gui::ControlKind::FixedText, "PICTURE");
-  PICTURE = &place(add_control(pic), 0, 0, 235, 159, h);
-  auto text = rt::make_ref<Control>(gui::ControlKind::FixedText, "SPLASHTEXT", "VELMORIX APPLICATION");
-  text->set_value(Usual("VELMORIX APPLICATION"));
-  text->set_font(gui::Font{"MS Sans Serif", 10, true});
-  text->set_alignment(gui::TextAlignment::Centre);
-  text->set_background_colour(gui::Colour{0, 255, 255});
-  text->set_text_colour(gui::Colour{64, 0, 64});
-  SPLASHTEXT = &place(add_control(text), 0, 160, 235, 22, h);
+  build_template(*this, splash_template());
+  PICTURE = control(Symbol("PICTURE"));
+  SPLASHTEXT = control(Symbol("SPLASHTEXT"));
+  SPLASHTEXT->set_value(Usual("VELMORIX APPLICATION"));
+  SPLASHTEXT->set_alignment(gui::TextAlignment::Centre);
+  SPLASHTEXT->set_background_colour(gui::Colour{0, 255, 255});
+  SPLASHTEXT->set_text_colour(gui::Colour{64, 0, 64});
 }
 
 bool SPLASHSCREEN::SHOWSPLASH(const Usual& app_id) {
@@ -112,14 +127,10 @@ Ref<REMARKWINDOW> REMARKWINDOW::make(Ref<Window> owner) {
 }
 
 void REMARKWINDOW::INIT() {
-  set_caption("Enter Remark ");
-  const int h = gui::du_to_px_y(45);
-  set_geometry({}, {gui::du_to_px_x(323), h});
-  auto edit = rt::make_ref<Control>(gui::ControlKind::Edit, "MREMARKS");
-  edit->set_value(Usual(std::string(80, ' ')));
-  ODCMREMARKS = &place(add_control(edit), 5, 11, 309, 12, h);
-  auto ok = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBOK", "&Ok");
-  OCCPBOK = &place(add_control(ok), 132, 27, 53, 13, h);
+  build_template(*this, remark_template(), plain_edit);
+  ODCMREMARKS = control(Symbol("MREMARKS"));
+  ODCMREMARKS->set_value(Usual(std::string(80, ' ')));
+  OCCPBOK = control(Symbol("PBOK"));
   set_focus(ODCMREMARKS);
 }
 

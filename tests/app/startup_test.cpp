@@ -19,10 +19,13 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "ui/datawindow.h"
+#include "ui/dlgtemplate.h"
+#include "ui/edits.h"
 #include "ui/inputbox.h"
 #include "util/messages.h"
 #include "util/paths.h"
 
+#include "support/template_places.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -100,8 +103,66 @@ TEST_F(Startup, CloseBoxOfThePackageDialogTakesThePreselectedSource) {
   EXPECT_EQ(w.NOPTION, "U");
 }
 
+TEST_F(Startup, PackageDialogFollowsItsTemplateInTheMiddleOfTheScreen) {
+  host_.set_screen_size(1280, 800);
+  gui::HostGuard guard{host_};
+  auto made = rt::make_ref<app::ORXFIRSTWIN>();
+  app::ORXFIRSTWIN& w = *made;
+  gui::Window::construct(w, {});
+  test::expect_template_places(w, ui::dialog_font(), 114, 109,
+                               {{"MOPTION", {11, 3, 89, 78}},
+                                {"MVELMORIX", {14, 14, 59, 9}},
+                                {"MZORIN", {14, 33, 45, 9}},
+                                {"MVENDRAGRAPH", {14, 51, 78, 9}},
+                                {"PBSELECT", {13, 85, 40, 12}},
+                                {"PBEXIT", {60, 85, 40, 12}}});
+  gui::Driver d(w);
+  EXPECT_EQ(w.caption(), "Select Package");
+  EXPECT_EQ(d.caption("MOPTION"), "Select Package");
+  EXPECT_EQ(d.caption("MVELMORIX"), "VELMORIX");
+  EXPECT_EQ(d.caption("MZORIN"), "ZORIN");
+  EXPECT_EQ(d.caption("MVENDRAGRAPH"), "VENDRA GRAPH");
+  EXPECT_EQ(w.control(rt::Symbol("MZORIN"))->font(), ui::bold_label_font());
+  EXPECT_FALSE(w.control(rt::Symbol("PBSELECT"))->font().has_value());
+  // The choices from the top down, the buttons below them.
+  EXPECT_GT(d.origin("MVELMORIX").y, d.origin("MZORIN").y);
+  EXPECT_GT(d.origin("MZORIN").y, d.origin("MVENDRAGRAPH").y);
+  EXPECT_GT(d.origin("MVENDRAGRAPH").y, d.origin("PBSELECT").y);
+  EXPECT_EQ(w.origin(), (gui::Point{(1280 - w.size().width) / 2, (800 - w.size().height) / 2}));
+  w.DESTROY();
+}
+
+TEST_F(Startup, EachPackageChoiceGivesItsCodeAndExitGivesE) {
+  struct Case {
+    const char* choice;
+    const char* group;  // the group's value once chosen
+    const char* button;
+    const char* code;
+  };
+  const Case cases[] = {
+      {nullptr, "U", "PBSELECT", "U"},  // the VX data is chosen when the dialog opens
+      {"MVELMORIX", "U", "PBSELECT", "U"},
+      {"MZORIN", "C", "PBSELECT", "C"},
+      {"MVENDRAGRAPH", "R", "PBSELECT", "R"},
+      {"MZORIN", "C", "PBEXIT", "E"},
+      {"MVENDRAGRAPH", "R", "PBEXIT", "E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.choice ? c.choice : "-") + " " + c.button);
+    auto w = rt::make_ref<app::ORXFIRSTWIN>();
+    gui::Window::construct(*w, {});
+    gui::Driver d(*w);
+    if (c.choice) d.click(c.choice);
+    auto& group = dynamic_cast<ui::TBRADIOBUTTONGROUP&>(*w->control(rt::Symbol("MOPTION")));
+    EXPECT_EQ(group.VALUE().str(), c.group);
+    d.click(c.button);
+    EXPECT_EQ(w->NOPTION, c.code);
+    if (!w->destroyed()) w->DESTROY();
+  }
+}
+
 TEST_F(Startup, VxInAnEmptyFolderMakesItsFoldersShowsTheShellAndTheNewCompanyForm) {
-  choose("RBVX");
+  choose("MVELMORIX");
   std::string caption;
   bool form_open = false;
   host_.answer_modal([&](gui::Window& shell) {
@@ -123,7 +184,7 @@ TEST_F(Startup, VxInAnEmptyFolderMakesItsFoldersShowsTheShellAndTheNewCompanyFor
 }
 
 TEST_F(Startup, AClockOutsideTheWorkingYearsAsksUntilAUsableDateIsGiven) {
-  choose("RBVX");
+  choose("MVELMORIX");
   host_.answer_modal([](gui::Window& w) {
     auto& box = dynamic_cast<ui::INPUTBOX&>(w);
     box.ODCCONTROL->set_value(Usual(ymd(2080, 1, 1)));

@@ -266,7 +266,7 @@ void first_start(Script& script, FirstStart& seen, const std::string& prog, std:
     seen.package_title = w->windowTitle();
     const QPoint middle = w->screen()->geometry().center();
     seen.package_centred = (w->geometry().center() - middle).manhattanLength() < 40;
-    click(part(w, "RBVX"));
+    click(part(w, "MVELMORIX"));
     click(part(w, "PBSELECT"));
   });
   // An empty company list opens the form for the first company at once.

@@ -17,10 +17,13 @@
 #include "platform/runtime/settings.h"
 #include "ui/datawindow.h"
 #include "ui/inputbox.h"
+#include "ui/dlgtemplate.h"
 #include "ui/multiprogress.h"
+#include "ui/passworddlg.h"
 #include "ui/splash.h"
 #include "util/messages.h"
 
+#include "support/template_places.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -179,7 +182,8 @@ TEST(MessageBoxes, YesNoCaptionsOnButtonsOfTheTemplateSize) {
     EXPECT_EQ(d.caption("PBYES"), "Send");
     EXPECT_EQ(d.caption("PBNO"), "Don't Send");
     EXPECT_EQ(d.size("PBYES"), (gui::Dimension{75, 21}));
-    EXPECT_EQ(d.size("PBNO"), (gui::Dimension{74, 21}));
+    // 49 units from 69: its edges fall on 104 and 177 pixels.
+    EXPECT_EQ(d.size("PBNO"), (gui::Dimension{73, 21}));
     d.click("PBYES");
     return Usual();
   });
@@ -191,29 +195,43 @@ TEST(MessageBoxes, PlacementByOwner) {
   host.set_screen_size(800, 600);
   HostGuard g{host};
   ui::framework_services().screen_size = [] { return gui::Dimension{800, 600}; };
-  // A child window: the owner's lower right.
+  // A child window: the owner's lower right, on the screen where the owner
+  // is, raised to the screen's bottom edge.
   auto child = make_ref<Window>();
   Window::construct(*child, nullptr);
   child->set_geometry({10, -30}, {500, 300});
   auto b = ui::TBERRORBOX::make(child, Usual("Bad"));
   host.answer_modal([](Window& w) {
-    EXPECT_EQ(w.origin(), (gui::Point{500 - 95 - 6, -2 + 30}));
+    EXPECT_EQ(w.origin(), (gui::Point{10 + 500 - 95 - 6, -30 - 2 + 30}));
     Driver(w).click("PBYES");
     return Usual();
   });
   b->SHOWMODAL();
-  // The shell window: centred on the screen, less the shell's own origin.
+  // The shell window: centred on the screen, wherever the shell is.
   auto shell = make_ref<gui::ShellWindow>();
   Window::construct(*shell, nullptr);
   shell->set_geometry({4, 8}, {800, 600});
   ui::framework_services().main_window = [shell] { return static_cast<rt::Object*>(shell.get()); };
   auto c = ui::TBERRORBOX::make(shell, Usual("Bad"));
   host.answer_modal([](Window& w) {
-    EXPECT_EQ(w.origin(), (gui::Point{(800 - 95) / 2 - 4, (600 - 107) / 2 - 8}));
+    EXPECT_EQ(w.origin(), (gui::Point{(800 - 95) / 2, (600 - 107) / 2}));
     Driver(w).click("PBYES");
     return Usual();
   });
   c->SHOWMODAL();
+  // A dialog of its own on the screen: the box over its lower right corner.
+  auto dialog = make_ref<Window>();
+  dialog->set_window_kind(gui::WindowKind::Dialog);
+  Window::construct(*dialog, shell);
+  dialog->set_geometry({150, 100}, {400, 300});
+  auto e = ui::TBERRORBOX::make(dialog, Usual("Bad"));
+  host.answer_modal([](Window& w) {
+    EXPECT_EQ(w.origin(), (gui::Point{150 + 400 - 95 - 6, 100 - 2}));
+    Driver(w).click("PBYES");
+    return Usual();
+  });
+  e->SHOWMODAL();
+  dialog->DESTROY();
   ui::framework_services() = {};
   child->DESTROY();
   shell->DESTROY();
@@ -333,6 +351,102 @@ TEST(CommonDialogs, TextsAndButtonsInTheirOwnFonts) {
     EXPECT_EQ(ctl.alignment(), c.alignment);
   }
   for (const Ref<Window>& w : windows) w->DESTROY();
+}
+
+// Each small dialog at its template's size with its controls at their
+// places, before anything is worked out at show time.
+TEST(CommonDialogs, BuiltAtTheirTemplatePlaces) {
+  ScriptedHost host;
+  HostGuard g{host};
+  {
+    auto d = make_ref<ui::PASSWORDDIALOG>();
+    Window::construct(*d, nullptr);
+    SCOPED_TRACE("PASSWORDDIALOG");
+    test::expect_template_places(*d, ui::dialog_font(), 86, 43,
+                                 {{"MPASSWORD", {13, 6, 57, 13}}, {"OK", {12, 25, 29, 13}}, {"QUIT", {44, 25, 28, 13}}});
+    EXPECT_EQ(d->caption(), "Enter PassWord");
+    EXPECT_TRUE(d->control_or_throw(rt::Symbol("MPASSWORD")).password());
+    EXPECT_EQ(d->control_or_throw(rt::Symbol("OK")).font(), ui::bold_label_font());
+    d->DESTROY();
+  }
+  {
+    // Asked for by a dialog: over the middle of that dialog.
+    auto owner = make_ref<Window>();
+    owner->set_window_kind(gui::WindowKind::Dialog);
+    Window::construct(*owner, nullptr);
+    owner->set_geometry({300, 200}, {600, 400});
+    auto d = make_ref<ui::PASSWORDDIALOG>();
+    Window::construct(*d, owner);
+    gui::Point at;
+    host.answer_modal([&at](Window& w) {
+      at = w.origin();
+      Driver(w).click("QUIT");
+      return Usual();
+    });
+    d->SHOW(Usual());
+    EXPECT_EQ(at, (gui::Point{300 + (600 - d->size().width) / 2, 200 + (400 - d->size().height) / 2}));
+    owner->DESTROY();
+  }
+  {
+    auto b = ui::INPUTBOX::make(nullptr);
+    SCOPED_TRACE("INPUTBOX");
+    test::expect_template_places(*b, ui::dialog_font(), 71, 34,
+                                 {{"CONTROL", {8, 3, 53, 13}}, {"PBOK", {8, 20, 26, 12}}, {"PBEXIT", {35, 20, 27, 12}}});
+    EXPECT_EQ(b->caption(), "Input Box");
+    b->DESTROY();
+  }
+  {
+    auto b = ui::INPUTBOXCOMBO::make(nullptr);
+    SCOPED_TRACE("INPUTBOXCOMBO");
+    test::expect_template_places(*b, ui::dialog_font(), 72, 35,
+                                 {{"CTEXT", {2, 4, 36, 12}}, {"CONTROL", {39, 3, 25, 19}}, {"PBOK", {8, 20, 26, 12}}});
+    b->DESTROY();
+  }
+  {
+    auto b = DLGTEXTBOX::make(nullptr, Usual("Note"), Usual("Saved"));
+    SCOPED_TRACE("DLGTEXTBOX");
+    test::expect_template_places(*b, gui::Font{"MS Sans Serif", 8}, 128, 50,
+                                 {{"CTEXT", {35, 3, 89, 24}}, {"PBYES", {16, 32, 50, 13}}, {"ICON", {4, 5, 21, 20}}});
+    b->DESTROY();
+  }
+  {
+    auto w = ui::SPLASHSCREEN::make(nullptr);
+    SCOPED_TRACE("SPLASHSCREEN");
+    test::expect_template_places(*w, ui::dialog_font(), 236, 183,
+                                 {{"PICTURE", {0, 0, 235, 159}}, {"SPLASHTEXT", {0, 160, 235, 22}}});
+    EXPECT_EQ(w->caption(), "Velmorix ");
+    w->DESTROY();
+  }
+  {
+    auto w = ui::REMARKWINDOW::make(nullptr);
+    SCOPED_TRACE("REMARKWINDOW");
+    test::expect_template_places(*w, ui::dialog_font(), 323, 45,
+                                 {{"MREMARKS", {5, 11, 309, 12}}, {"PBOK", {132, 27, 53, 13}}});
+    EXPECT_EQ(w->caption(), "Enter Remark ");
+    w->DESTROY();
+  }
+}
+
+// The message is drawn in bold: it is measured so, and no line is cut.
+TEST(MessageBoxes, TheTextIsAsWideAsItsLongestLineInItsOwnFace) {
+  ScriptedHost host;
+  HostGuard g{host};
+  const std::string longest = "Please Enter The Posting A/c Of Cash Discount Amt.";
+  auto b = ui::TBERRORBOX::make(nullptr, Usual("Short\r\n" + longest + "\r\nEnd"));
+  host.answer_modal([&](Window& w) {
+    const gui::Control& text = w.control_or_throw(rt::Symbol("CTEXT"));
+    const gui::Dimension line = gui::text_extent(ui::bold_label_font(), longest);
+    EXPECT_GE(text.size().width, line.width);
+    EXPECT_GE(text.size().height, 4 * line.height);
+    // Inside the box, right of the icon.
+    const gui::Control& icon = w.control_or_throw(rt::Symbol("ICON"));
+    EXPECT_GE(text.origin().x, icon.origin().x + icon.size().width);
+    EXPECT_LE(text.origin().x + text.size().width, w.size().width);
+    EXPECT_LE(text.origin().y + text.size().height, w.size().height);
+    Driver(w).click("PBYES");
+    return Usual();
+  });
+  b->SHOWMODAL();
 }
 
 }  // namespace

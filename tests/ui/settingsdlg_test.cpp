@@ -15,11 +15,13 @@
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/dlgtemplate.h"
 #include "ui/msgbox.h"
 #include "ui/oldconst.h"
 #include "util/memfile.h"
 #include "util/tablestate.h"
 
+#include "support/template_places.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -133,6 +135,26 @@ TEST(SettingsDialog, FrameOfNinePages) {
   EXPECT_FALSE(Driver(*d).visible("COMPAREVXCONST"));
   EXPECT_TRUE(d->has_system_menu());
   d->DESTROY();
+}
+
+TEST(SettingsDialog, FrameAtItsTemplatePlacesOpensInTheMiddleOfTheScreen) {
+  Fixture f;
+  f.host.set_screen_size(1280, 800);
+  auto d = DEFVXCONST::make();
+  test::expect_template_places(*d, ui::dialog_font(), 398, 298,
+                               {{"SYSCONSTTAB", {4, 0, 385, 281}},
+                                {"SYSTEMPARAMOK", {177, 282, 59, 13}},
+                                {"CANCELVXCONST", {244, 283, 57, 12}},
+                                {"UPDATEVXCONST", {306, 283, 56, 12}}});
+  EXPECT_EQ(d->control_or_throw(Symbol("UPDATEVXCONST")).font(), ui::bold_label_font());
+  gui::Point at;
+  f.host.answer_modal([&at](Window& w) {
+    at = w.origin();
+    Driver(w).click("CANCELVXCONST");
+    return Usual();
+  });
+  d->SHOWMODAL(false);
+  EXPECT_EQ(at, (gui::Point{(1280 - d->size().width) / 2, (800 - d->size().height) / 2}));
 }
 
 TEST(SettingsDialog, MissingValuesAreRefusedBeforeAnythingIsStored) {
