@@ -1,0 +1,618 @@
+// The screen audit: every window of the program that opens with stand-in
+// data, drawn by the real Qt renderer under the offscreen platform, checked
+// as a user would see it (sizes, places, overlaps, labels, cut-off texts,
+// masked passwords, the screen it must fit), and photographed into
+// screens/NAME.png in the build folder.
+//
+// A new window joins the audit with one line in kWindows. A window that
+// fails a check today is listed, with the check and why, in kKnownFaults;
+// the entry goes once the window is mended.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/appid.h"
+#include "app/curcompany.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "company/companyform.h"
+#include "company/companylist.h"
+#include "data/fieldspecs.h"
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/shell_view.h"
+#include "platform/qt/window_view.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "ui/calendar.h"
+#include "ui/choicewin.h"
+#include "ui/datawindow.h"
+#include "ui/gridwindows.h"
+#include "ui/inputbox.h"
+#include "ui/listpicker.h"
+#include "ui/msgbox.h"
+#include "ui/multiprogress.h"
+#include "ui/oldconst.h"
+#include "ui/paramwindow.h"
+#include "ui/passworddlg.h"
+#include "ui/progresswin.h"
+#include "ui/selectwin.h"
+#include "ui/settingsdlg.h"
+#include "ui/splash.h"
+#include "ui/table.h"
+#include "ui/twolist.h"
+#include "ui/waitwin.h"
+#include "util/messages.h"
+#include "util/paths.h"
+
+#include "screens/audit.h"
+#include "support/temp_dir.h"
+#include "ui/grid_test_support.h"
+
+namespace {
+
+using namespace quim;
+using gui::Window;
+using rt::Array;
+using rt::make_ref;
+using rt::Ref;
+using rt::Symbol;
+using rt::Usual;
+using screens::Fault;
+namespace check = screens::check;
+
+// ---------------------------------------------------------------- known faults
+
+// Windows that fail a check today, and why. The audit passes over these
+// (window, check) pairs and says when one no longer fires, so the entry
+// can go.
+struct KnownFault {
+  const char* window;
+  const char* check;
+  const char* reason;
+};
+const KnownFault kKnownFaults[] = {
+    {"MAINWINDOW", check::Clipped, "the status bar's date panel is narrower than the date (\"Mon, Oct  7,2013\")"},
+    {"COMPANYBROWSER", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
+    {"COMPANYWINDOW", check::Clipped, "the bold \"Confirm Password:\" labels are 2 px wider than their place"},
+    {"TBINFOBOX", check::Clipped, "the message text is 1 px wider than its fixed text"},
+    {"INPUTBOXCOMBO", check::Overlap, "the combo box reaches 3 px over the Ok and Exit buttons"},
+    {"SELECTIONWITHSELECTEDWINDOW", check::Clipped, "the >> << >< buttons leave no margin beside their captions"},
+    {"CALENDARWINDOW", check::Inside, "the calendar is 3 px wider and higher than its window"},
+    {"TBTABLE", check::Inside, "the grid is wider than its window and starts above it"},
+    {"TBTABLE", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
+    {"BROWSERORDERWINDOW", check::Inside, "the order combo box is drawn at its dropped-down height, below the window"},
+    {"BROWSERORDERWINDOW", check::Overlap, "the order combo box, at its dropped-down height, covers Ok and Exit"},
+};
+
+bool known(const Fault& f) {
+  for (const KnownFault& k : kKnownFaults)
+    if (f.window == k.window && f.check == k.check) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- the host
+
+// The scripted host of the window tests, measuring fonts as Qt draws them,
+// so that windows built from templates get their real sizes; the screen is
+// the smallest one the audit asks windows to fit.
+class AuditHost : public gui::ScriptedHost {
+ public:
+  AuditHost() { set_screen_size(screens::kScreenWidth, screens::kScreenHeight); }
+  gui::Dimension font_base_units(const gui::Font& f) const override { return qt_.font_base_units(f); }
+  gui::Dimension text_extent(const gui::Font& f, std::string_view t) const override {
+    return qt_.text_extent(f, t);
+  }
+
+ private:
+  qt::QtHost qt_;
+};
+
+// ---------------------------------------------------------------- one audit
+
+// What an opener has to hand: the host, and the eye that looks at a window
+// once it is up.
+class Screen {
+ public:
+  explicit Screen(std::string name) : name_(std::move(name)) {}
+
+  AuditHost& host() { return host_; }
+  const std::string& name() const { return name_; }
+
+  // Draws `w`, checks it and keeps its picture.
+  void look(Window& w) {
+    qt::WindowView view{Ref<Window>(&w)};
+    view.widget()->show();
+    screens::audit_window(view, name_, faults_);
+    save(view.widget()->grab());
+    ++looked_;
+  }
+  // Draws the shell with its children in its client area.
+  void look_shell(gui::ShellWindow& shell) {
+    qt::ShellView view{Ref<gui::ShellWindow>(&shell)};
+    QMainWindow* main = view.main_window();
+    main->resize(std::max(shell.size().width, 200), std::max(shell.size().height, 150));
+    main->show();
+    for (Window* child : shell.children()) view.show_child(*child);
+    screens::audit_shell(*main, name_, faults_);
+    save(main->grab());
+    ++looked_;
+  }
+  // A modal script that looks at the window and then works it (by
+  // default, ends it).
+  gui::ScriptedHost::ModalScript modal(std::function<void(Window&)> then = {}) {
+    return [this, then](Window& w) {
+      look(w);
+      if (then) then(w);
+      else if (!w.destroyed()) w.end_dialog();
+      return Usual();
+    };
+  }
+  // As modal, for one of several modal windows in a run: only the one of
+  // this audit's class is looked at.
+  gui::ScriptedHost::ModalScript modal_if_named(std::function<void(Window&)> then) {
+    return [this, then](Window& w) {
+      if (w.class_name().name() == name_) look(w);
+      if (then) then(w);
+      else if (!w.destroyed()) w.end_dialog();
+      return Usual();
+    };
+  }
+
+  int looked() const { return looked_; }
+  const std::vector<Fault>& faults() const { return faults_; }
+
+ private:
+  void save(const QPixmap& p) {
+    QDir().mkpath(QUIM_SCREENS_DIR);
+    p.save(QString(QUIM_SCREENS_DIR) + "/" + QString::fromStdString(name_) + ".png");
+  }
+
+  std::string name_;
+  AuditHost host_;
+  gui::HostGuard guard_{host_};
+  std::vector<Fault> faults_;
+  int looked_ = 0;
+};
+
+// ---------------------------------------------------------------- stand-ins
+
+// The item table and grid of the grid tests, for the browse windows.
+struct GridStandIn : ui::testing::GridFixture {
+  void TestBody() override {}
+  using GridFixture::fill_items;
+  using GridFixture::item_grid;
+  using GridFixture::open_items;
+  using GridFixture::window_;
+};
+
+// A browse table over the stand-in items.
+class ItemList : public ui::TBTABLE {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("AUDITITEMLIST", &TBTABLE::klass());
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  bool POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::TableServer>& server, const Usual& extra,
+                ui::ListOptions o) override {
+    set_caption("Item List");
+    items = data::open_table<ui::testing::GRIDITEM>();
+    Ref<util::TableServer> s(items.get());
+    ODCBROWSER->USEWITHFS(s, {}, {}, {},
+                          Array{Usual(Array{"Code", Symbol("CODE"), 10L}), Usual(Array{"Name", Symbol("NAME"), 20L})});
+    return TBTABLE::POSTINIT(owner, id, s, extra, o);
+  }
+  Ref<ui::testing::GRIDITEM> items;
+};
+
+Usual spec(Ref<data::FIELDSPEC> s) { return Usual(Ref<rt::Object>(std::move(s))); }
+
+// The program started in an empty folder as a new user starts it: the
+// package choice, the shell, the company list and the new company's form,
+// each looked at when it is this audit's window.
+void start_program(Screen& s) {
+  test::TempDir prog{"audit_prog"}, config{"audit_cfg"}, locks{"audit_locks"};
+  const std::string old_dir = rt::settings().default_dir, old_prog = util::program_dir();
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  app::set_lock_folder(locks.path());
+  util::BoxHandler previous = util::set_box_handler([&s](const util::Box& b) {
+    const int answer = s.host().message_box(nullptr, b.text, b.caption, gui::mb::OK);
+    return answer == gui::id::OK || answer == gui::id::YES;
+  });
+  s.host().answer_modal(s.modal_if_named([](Window& w) {
+    gui::Driver d(w);
+    d.click("RBVX");
+    d.click("PBSELECT");
+  }));
+  s.host().answer_modal([&s](Window& shell) {
+    auto& main = dynamic_cast<app::MAINWINDOW&>(shell);
+    if (s.name() == "MAINWINDOW") s.look_shell(main);
+    for (Window* child : main.children()) {
+      auto* list = dynamic_cast<company::COMPANYBROWSER*>(child);
+      if (!list) continue;
+      if (s.name() == "COMPANYBROWSER") s.look(*list);
+      if (auto* form = dynamic_cast<Window*>(list->TBWINDOW.get()); form && s.name() == "COMPANYWINDOW") s.look(*form);
+    }
+    return Usual();
+  });
+  app::StartOptions o;
+  o.program_folder = prog.path();
+  o.clock = rt::Date::from_ymd(2013, 10, 7);
+  app::run_program(s.host(), {}, o);
+  util::set_box_handler(std::move(previous));
+  data::GLOBALCLOSE();
+  app::set_current_company({});
+  settings::set_globalconst({});
+  rt::settings().default_dir = old_dir;
+  util::set_program_dir(old_prog);
+  app::set_lock_folder("");
+}
+
+// A message box of each kind, with a text of a usual length.
+template <class Box>
+void message_box(Screen& s, Ref<Box> b) {
+  s.host().answer_modal(s.modal());
+  b->SHOWMODAL();
+}
+
+void parameter_rows(ui::ParamWindowBase& w) {
+  w.ADDPARAM(1, 2, "From Date", 15, Symbol("IDATE"), 10, "01/04/2015");
+  w.ADDPARAM(2, 2, "To Date", 15, Symbol("LDATE"), 10, "31/03/2016");
+  w.ADDPARAM(3, 2, "Party Code", 15, Symbol("MCODE"), 10, "");
+}
+
+Array selection_display(Array& marks) {
+  Array display;
+  for (const char* t : {"Mumbai", "Pune", "Nagpur", "Nashik"}) {
+    display.add(Usual(Array{t}));
+    marks.add(Usual(Array{Usual(static_cast<long>(marks.size() + 1)), Usual(false), Usual(t)}));
+  }
+  return display;
+}
+
+// ---------------------------------------------------------------- the windows
+
+struct Entry {
+  const char* name;  // the window's class
+  void (*open)(Screen&);
+};
+
+const Entry kWindows[] = {
+    // The program's start, as a new user meets it.
+    {"ORXFIRSTWIN", start_program},
+    {"MAINWINDOW", start_program},
+    {"COMPANYBROWSER", start_program},
+    {"COMPANYWINDOW", start_program},
+    // Message boxes.
+    {"TBERRORBOX", [](Screen& s) { message_box(s, ui::TBERRORBOX::make(nullptr, Usual("Company folder not found"))); }},
+    {"TBINFOBOX",
+     [](Screen& s) { message_box(s, ui::TBINFOBOX::make(nullptr, Usual("Information"), Usual("Records Saved"))); }},
+    {"TBWARNINGBOX",
+     [](Screen& s) { message_box(s, ui::TBWARNINGBOX::make(nullptr, Usual("Warning"), Usual("Stock is below the minimum"))); }},
+    {"TBYESNOBOX",
+     [](Screen& s) { message_box(s, ui::TBYESNOBOX::make(nullptr, Usual("Delete"), Usual("Delete this Entry"))); }},
+    {"TBOKCANCELBOX",
+     [](Screen& s) { message_box(s, ui::TBOKCANCELBOX::make(nullptr, Usual("Print"), Usual("Printer ready?"))); }},
+    {"TBRETRYCANCELBOX",
+     [](Screen& s) { message_box(s, ui::TBRETRYCANCELBOX::make(nullptr, Usual("Locked"), Usual("Record is in use"))); }},
+    {"TBLOGERRORBOX",
+     [](Screen& s) { message_box(s, ui::TBLOGERRORBOX::make(nullptr, Usual("Index file damaged: rebuild it"))); }},
+    {"TBMESSAGEBOX",
+     [](Screen& s) { message_box(s, ui::TBMESSAGEBOX::make(nullptr, Usual("Message"), Usual("Transfer finished"))); }},
+    // Prompts.
+    {"INPUTBOX",
+     [](Screen& s) {
+       s.host().answer_modal(s.modal());
+       ui::INPUTBOX::make(nullptr)->SHOWMODAL(
+           "Page No", make_ref<data::FIELDSPEC>(data::make_label(Symbol("VALUE"), "Value"), "N", 5, 0));
+     }},
+    {"INPUTBOXCOMBO",
+     [](Screen& s) {
+       s.host().answer_modal(s.modal());
+       const Array items{Array{"INVOICE", "I"}, Array{"VAT INVOICE", "V"}, Array{"MRP INVOICE", "M"}};
+       ui::INPUTBOXCOMBO::make(nullptr)->SHOWMODAL(
+           "Invoice Type", make_ref<data::FIELDSPEC>(data::make_label(Symbol("VALUE"), "Value"), "C", 1, 0),
+           Usual("V"), items, true, {200, 22}, "Invoice Type");
+     }},
+    {"PASSWORDDIALOG",
+     [](Screen& s) {
+       auto d = make_ref<ui::PASSWORDDIALOG>();
+       Window::construct(*d, nullptr);
+       d->set_passwords("secret", "other");
+       s.host().answer_modal(s.modal([](Window& w) {
+         gui::Driver(w).type("MPASSWORD", "secret");
+         w.end_dialog();
+       }));
+       d->SHOW(Usual());
+     }},
+    {"PARAMETERWINDOW",
+     [](Screen& s) {
+       auto w = make_ref<ui::PARAMETERWINDOW>();
+       Window::construct(*w, nullptr);
+       parameter_rows(*w);
+       w->DRAWPARAM("Period", {}, {}, {}, {}, {}, Usual(true));
+       s.host().answer_modal(s.modal());
+       w->SHOW({});
+     }},
+    {"PARAMETERDATAWINDOW",
+     [](Screen& s) {
+       auto w = make_ref<ui::PARAMETERDATAWINDOW>();
+       Window::construct(*w, nullptr);
+       parameter_rows(*w);
+       w->DRAWPARAM("Export");
+       w->SHOW();
+       s.look(*w);
+       w->DESTROY();
+     }},
+    {"DEFVXCONST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_const"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path()};
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->SHOWMODAL();
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
+    {"CONSTANTSDIFFERENCE",
+     [](Screen& s) {
+       Ref<Window> w = ui::make_difference_window(nullptr, {{"Use Batch No.", "T", "F"}, {"Round Off", "Y", "N"}});
+       s.look(*w);
+       w->DESTROY();
+     }},
+    // Lists to pick from.
+    {"SELECTIONWINDOW",
+     [](Screen& s) {
+       Array marks;
+       const Array display = selection_display(marks);
+       auto w = make_ref<ui::SELECTIONWINDOW>();
+       Window::construct(*w, nullptr);
+       s.host().answer_modal(s.modal());
+       w->SHOW({}, Usual(display), Usual(marks), "Select Cities");
+     }},
+    {"CHOICEWINDOW",
+     [](Screen& s) {
+       Array rows;
+       for (const char* t : {"INVOICE", "CHALLAN", "VAT INVOICE"}) rows.add(Usual(Array{t}));
+       auto w = make_ref<ui::CHOICEWINDOW>();
+       Window::construct(*w, nullptr);
+       w->USEARRAY(Usual(rows), "Choose", {}, {}, 10);
+       s.host().answer_modal(s.modal());
+       w->SHOW({});
+     }},
+    {"SELECTIONWITHSELECTEDWINDOW",
+     [](Screen& s) {
+       Array marks;
+       const Array display = selection_display(marks);
+       auto w = make_ref<ui::SELECTIONWITHSELECTEDWINDOW>();
+       Window::construct(*w, nullptr);
+       s.host().answer_modal(s.modal());
+       w->SHOW({}, Usual(display), Usual(marks), "Columns", {}, 5, 2);
+     }},
+    {"TBLISTWINDOW",
+     [](Screen& s) {
+       auto owner = make_ref<Window>();
+       Window::construct(*owner, nullptr);
+       owner->set_geometry({0, 0}, {600, 400});
+       gui::Control& field = owner->add_control(make_ref<gui::Control>(gui::ControlKind::Edit, "MTYPE"));
+       field.set_geometry({100, 200}, {120, 21});
+       field.set_value(Usual("CHALLAN"));
+       s.host().answer_modal(s.modal());
+       ui::TBLISTWINDOW::make(owner)->SHOWMODAL(Array{"INVOICE", "CHALLAN", "VAT INVOICE"}, std::nullopt, field);
+       owner->DESTROY();
+     }},
+    {"CALENDARWINDOW",
+     [](Screen& s) {
+       auto owner = make_ref<Window>();
+       owner->set_geometry({0, 0}, {640, 480});
+       ui::register_calendar_classes();
+       Ref<ui::CALENDARWINDOW> w = ui::CALENDARWINDOW::open(owner);
+       w->SHOW();
+       s.look(*w);
+       w->DESTROY();
+       owner->DESTROY();
+     }},
+    // Progress and waiting.
+    {"SCROLLBARPROCESS",
+     [](Screen& s) {
+       auto owner = make_ref<ui::TBDATAWINDOW>();
+       Window::construct(*owner, nullptr);
+       auto w = make_ref<ui::SCROLLBARPROCESS>();
+       Window::construct(*w, owner);
+       w->CAPTION("Exporting Sales");
+       w->SHOW({}, {});
+       s.look(*w);
+       w->DESTROY();
+       owner->DESTROY();
+     }},
+    {"WAITWINDOW",
+     [](Screen& s) {
+       auto w = make_ref<ui::WAITWINDOW>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       w->MESSAGE1("Generating records");
+       s.look(*w);
+       w->DESTROY();
+     }},
+    {"MULTISCROLLBARWINDOW",
+     [](Screen& s) {
+       Ref<Window> w = ui::MULTISCROLLBARWINDOW::make(nullptr);
+       s.look(*w);
+       w->DESTROY();
+     }},
+    {"SPLASHSCREEN",
+     [](Screen& s) {
+       Ref<Window> w = ui::SPLASHSCREEN::make(nullptr);
+       s.look(*w);
+       w->DESTROY();
+     }},
+    {"REMARKWINDOW",
+     [](Screen& s) {
+       Ref<Window> w = ui::REMARKWINDOW::make(nullptr);
+       w->SHOW();
+       s.look(*w);
+       w->DESTROY();
+     }},
+    // Browse tables and their search, order and filter windows.
+    {"TBTABLE",
+     [](Screen& s) {
+       GridStandIn g;
+       gui::HostGuard mine{s.host()};
+       g.fill_items(40);
+       auto l = make_ref<ItemList>();
+       ui::TBTABLE::construct(*l, g.window_, Usual(), {}, Usual());
+       l->SHOW();
+       s.look(*l);
+       l->ODCBROWSER->USEWITHFS(nullptr);
+       l->DESTROY();
+     }},
+    {"BROWSERSEARCHWINDOW",
+     [](Screen& s) {
+       GridStandIn g;
+       gui::HostGuard mine{s.host()};
+       g.fill_items(12);
+       auto t = g.open_items();
+       auto grid = g.item_grid(t);
+       grid->set_current_column(2);
+       auto w = ui::BROWSERSEARCHWINDOW::open(*g.window_, *grid);
+       s.look(*w);
+       w->DESTROY();
+     }},
+    {"BROWSERFILTERWINDOW",
+     [](Screen& s) {
+       GridStandIn g;
+       gui::HostGuard mine{s.host()};
+       g.fill_items(12);
+       auto t = g.open_items();
+       auto grid = g.item_grid(t);
+       auto w = ui::BROWSERFILTERWINDOW::open(*g.window_, *grid);
+       s.look(*w);
+       w->DESTROY();
+     }},
+    {"BROWSERORDERWINDOW",
+     [](Screen& s) {
+       GridStandIn g;
+       gui::HostGuard mine{s.host()};
+       g.fill_items(12);
+       auto t = g.open_items();
+       auto grid = g.item_grid(t);
+       auto w = ui::BROWSERORDERWINDOW::open(*g.window_);
+       std::string order;
+       s.host().answer_modal(s.modal());
+       w->SHOW(*t, order, grid.get());
+     }},
+};
+
+// ---------------------------------------------------------------- the test
+
+class ScreenAudit : public ::testing::TestWithParam<Entry> {
+ protected:
+  static void SetUpTestSuite() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ui::register_framework_classes();
+  }
+  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+  int argc_ = 1;
+  char name_[5] = "quim";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+TEST_P(ScreenAudit, WindowAsTheUserSeesIt) {
+  const Entry& e = GetParam();
+  Screen s{e.name};
+  e.open(s);
+  std::vector<Fault> faults = s.faults();
+  if (s.looked() == 0) faults.push_back({e.name, "", check::Opened, "the window never came up"});
+  std::set<std::string> fired;
+  for (const Fault& f : faults) {
+    fired.insert(f.check);
+    const std::string where = f.window + " " + (f.control.empty() ? "(window)" : f.control) + ": " + f.check;
+    if (known(f))
+      std::printf("known fault  %s  (%s)\n", where.c_str(), f.detail.c_str());
+    else
+      ADD_FAILURE() << where << " -- " << f.detail;
+  }
+  for (const KnownFault& k : kKnownFaults)
+    if (e.name == std::string(k.window) && !fired.count(k.check))
+      std::printf("no longer fires: {\"%s\", \"%s\"} can leave the table of known faults\n", k.window, k.check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenAudit, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<Entry>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The checks themselves, on a window built to fail each of them once.
+class AuditChecks : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+  int argc_ = 1;
+  char name_[5] = "quim";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
+  AuditHost host;
+  gui::HostGuard guard{host};
+  auto w = make_ref<Window>();
+  Window::construct(*w, nullptr);
+  w->set_geometry({0, 0}, {1100, 200});  // wider than the screen
+  using K = gui::ControlKind;
+  auto put = [&](K kind, const char* name, const char* caption, gui::Point at, gui::Dimension size) {
+    auto c = make_ref<gui::Control>(kind, name, caption);
+    c->set_geometry(at, size);
+    w->add_control(c);
+    return c;
+  };
+  // Model coordinates: from the lower-left corner, y upward.
+  put(K::Edit, "EMPTY", "", {10, 150}, {0, 0});
+  put(K::FixedText, "SC_NAME", "Name", {200, 150}, {60, 18});  // right of its field
+  put(K::Edit, "MNAME", "", {100, 150}, {80, 20});
+  put(K::Edit, "MCODE", "", {100, 120}, {80, 20});
+  put(K::Edit, "MCITY", "", {150, 125}, {80, 20});  // over MCODE
+  put(K::PushButton, "PBREMOVE", "&Remove", {300, 10}, {20, 24});
+  put(K::FixedText, "SC_PASS", "Password", {10, 60}, {80, 18});
+  put(K::Edit, "MSECRET", "", {100, 60}, {80, 20});  // not masked
+  put(K::Edit, "MOUT", "", {1090, 10}, {40, 20});    // past the right edge
+  put(K::FixedText, "SC_OK", "Fine", {10, 90}, {60, 18});
+  put(K::Edit, "MFINE", "", {100, 90}, {80, 20});
+  std::vector<Fault> faults;
+  {
+    qt::WindowView view{w};
+    screens::audit_window(view, "BAD", faults);
+  }
+  std::set<std::pair<std::string, std::string>> got;
+  for (const Fault& f : faults) got.insert({f.control, f.check});
+  const std::set<std::pair<std::string, std::string>> want = {
+      {"", check::Screen},           {"EMPTY", check::Size},      {"SC_NAME", check::Label},
+      {"MCODE", check::Overlap},     {"PBREMOVE", check::Clipped}, {"MSECRET", check::Masked},
+      {"MOUT", check::Inside},
+  };
+  EXPECT_EQ(got, want);
+  w->DESTROY();
+}
+
+}  // namespace
