@@ -3,6 +3,7 @@
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "ui/choicewin.h"
+#include "ui/dlgtemplate.h"
 #include "ui/selectwin.h"
 #include "ui/twolist.h"
 
@@ -242,9 +243,13 @@ TEST(TwoListWindow, ItemsMoveBetweenTheLists) {
   EXPECT_TRUE(w->SHOW({}, Usual(l.display), Usual(l.marks), "Columns", {}, 5, 2));
   for (std::size_t i = 1; i <= 5; ++i) EXPECT_FALSE(mark(l, i));
   // Width 2 counts as 15; five rows give six, but never below the arrows.
+  // The arrows are as high as the template makes "&Select": 12 units from
+  // its top at 52.
   const int U = static_cast<int>(18 * 7.5 + 1);
+  const quim::gui::DialogUnits du = quim::gui::dialog_units(dialog_font());
+  const int O = du.y(52 + 12) - du.y(52);
   EXPECT_EQ(w->selection_list().size().width, U);
-  EXPECT_EQ(w->selection_list().size().height, std::max(static_cast<int>(6 * 17.33) + 1, (20 + 5) * 5));
+  EXPECT_EQ(w->selection_list().size().height, std::max(static_cast<int>(6 * 17.33) + 1, (O + 5) * 5));
 }
 
 TEST(TwoListWindow, LastItemLeavesTheLeftListEmpty) {
