@@ -617,9 +617,16 @@ bool TBTABLE::RESIZEBROWSER() {
   if (!ODCBROWSER) return false;
   const int bar = static_cast<int>(TBTBHEIGHT);
   const gui::Point at{1, bar + 7 + BROWSERPOS_};
-  int w = std::max(NBROWSERMINWIDTH, size().width - NMARGINWIDTH) + 8;
-  if (ASDIALOG()) w -= 5;
-  const int h = std::max(NBROWSERMINHEIGHT, size().height - NMARGINHEIGHT) - (bar + 5) - BROWSERPOS_;
+  // The margins are the window's own pixels, so the grid keeps them: no
+  // allowance for an outer frame (the window's size is its drawing area),
+  // and its right edge and scroll bar stay inside the window.
+  const int w = std::max(NBROWSERMINWIDTH, size().width - NMARGINWIDTH);
+  const int smallest = NBROWSERMINHEIGHT - (bar + 5) - BROWSERPOS_;
+  int h = std::max(NBROWSERMINHEIGHT, size().height - NMARGINHEIGHT) - (bar + 5) - BROWSERPOS_;
+  // The margins leave the grid's top two pixels past the window's top edge
+  // (under the frame of a window whose size counts its frame); here it ends
+  // at the edge, unless the window is smaller than the grid's smallest size.
+  h = std::min(h, std::max(smallest, size().height - at.y));
   const bool resized = ODCBROWSER->size() != gui::Dimension{w, h};
   ODCBROWSER->set_geometry(at, gui::Dimension{w, h});
   if (resized) {
