@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/gui/dialog_template.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "ui/choicewin.h"
@@ -111,6 +112,31 @@ TEST(SelectionWindow, MarkingWalksDownAndActsOnAllRows) {
   });
   EXPECT_FALSE(w->SHOW({}, Usual(l.display), Usual(l.marks), "Pick"));
   EXPECT_TRUE(mark(l, 1));
+}
+
+// The search line takes the place of the upper button row: its caption
+// left of the field, wide enough for its text, the field after it and
+// inside the window.
+TEST(SelectionWindow, TheSearchLineFitsItsCaptionAndStaysInsideTheWindow) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Lists l = items({"apple", "Banana"});
+  auto w = selection();
+  host.answer_modal([&](Window& win) {
+    Driver d(win);
+    d.click("PBFIND");
+    const quim::gui::Control& cap = win.control_or_throw(quim::rt::Symbol("SEARCHCAPTION"));
+    const quim::gui::Control& field = win.control_or_throw(quim::rt::Symbol("SEARCHFIELD"));
+    const quim::gui::Control& all = win.control_or_throw(quim::rt::Symbol("PBSELECTALL"));
+    EXPECT_TRUE(cap.visible() && field.visible());
+    EXPECT_GE(cap.size().width, quim::gui::text_extent(*cap.font(), cap.caption()).width);
+    EXPECT_EQ(cap.origin().x, all.origin().x);
+    EXPECT_LE(cap.origin().x + cap.size().width, field.origin().x);
+    EXPECT_LE(field.origin().x + field.size().width, win.size().width);
+    d.key(vk::ESCAPE);
+    return Usual();
+  });
+  EXPECT_TRUE(w->SHOW({}, Usual(l.display), Usual(l.marks), "Pick"));
 }
 
 TEST(SelectionWindow, TypedSearchFindsNextAndWrapsAfterAMiss) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -263,6 +264,15 @@ TEST_F(TableTest, AMasterListIsSizedFromItsColumnsAndOffersTheFullRow) {
   // The grid fills the window above the command row, up to its top edge.
   EXPECT_EQ(l->ODCBROWSER->origin(), (gui::Point{1, 27}));
   EXPECT_EQ(l->ODCBROWSER->size().height, 450 - 27);
+}
+
+// The template's selection edit is one of the list's data controls, as a
+// control added by hand would be.
+TEST_F(TableTest, TheTemplatesEditIsFiledAsADataControl) {
+  auto l = open_list();
+  const auto all = l->ALLCONTROLS();
+  const auto is_edit = [&](const Ref<Control>& c) { return c.get() == l->ODCSELECTIONSLE.get(); };
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), is_edit), 1);
 }
 
 // The margins come from the template's pixels: a grid 60 units wide and 21
