@@ -106,4 +106,64 @@ TEST_F(TemplateWindowsQtTest, EveryCaptionFitsItsControlAndTheWindowIsItsTemplat
   }
 }
 
+// After SHOW lays the pick lists out for their rows, with the search line
+// open: every caption still fits and every visible control lies inside the
+// window.
+TEST_F(TemplateWindowsQtTest, PickListsLaidOutForTheirRowsKeepEveryCaptionWhole) {
+  gui::ScriptedHost host;
+  gui::HostGuard guard{host};
+  rt::Array display, marks;
+  for (const char* t : {"ANTACIDS", "BANDAGES", "CAPSULES"}) {
+    display.add(rt::Usual(rt::Array{t}));
+    marks.add(rt::Usual(rt::Array{rt::Usual(t), rt::Usual(false)}));
+  }
+  const char* shots = std::getenv("QUIM_SCREEN_DIR");
+  int checked = 0;
+  auto check = [&](Window& w, const char* name) {
+    qt::WindowView view{Ref<Window>(&w)};
+    view.sync();
+    for (const Ref<gui::Control>& ctl : w.controls()) {
+      if (!ctl->visible()) continue;
+      SCOPED_TRACE(ctl->name().name());
+      QWidget* widget = view.widget_for(*ctl);
+      ASSERT_NE(widget, nullptr);
+      const QFontMetrics m(widget->font());
+      if (qobject_cast<QAbstractButton*>(widget) != nullptr && !ctl->caption().empty())
+        EXPECT_LE(m.horizontalAdvance(shown_text(ctl->caption())) + 4, widget->width());
+      if (auto* l = qobject_cast<QLabel*>(widget)) EXPECT_LE(m.horizontalAdvance(l->text()), widget->width());
+      EXPECT_GE(ctl->origin().x, 0);
+      EXPECT_GE(ctl->origin().y, 0);
+      EXPECT_LE(ctl->origin().x + ctl->size().width, w.size().width);
+      EXPECT_LE(ctl->origin().y + ctl->size().height, w.size().height);
+      ++checked;
+    }
+    if (shots) view.widget()->grab().save(QString::fromUtf8(shots) + "/" + name + ".png");
+  };
+  {
+    auto w = make_ref<ui::SELECTIONWINDOW>();
+    Window::construct(*w, nullptr);
+    host.answer_modal([&](Window& win) {
+      check(win, "SELECTIONWINDOW-shown");
+      w->PBFIND();
+      check(win, "SELECTIONWINDOW-search");
+      win.end_dialog();
+      return rt::Usual();
+    });
+    w->SHOW({}, rt::Usual(display), rt::Usual(marks), "Groups");
+  }
+  {
+    auto w = make_ref<ui::SELECTIONWITHSELECTEDWINDOW>();
+    Window::construct(*w, nullptr);
+    host.answer_modal([&](Window& win) {
+      check(win, "SELECTIONWITHSELECTEDWINDOW-shown");
+      w->PBFIND();
+      check(win, "SELECTIONWITHSELECTEDWINDOW-search");
+      win.end_dialog();
+      return rt::Usual();
+    });
+    w->SHOW({}, rt::Usual(display), rt::Usual(marks), "Groups");
+  }
+  EXPECT_GT(checked, 20);
+}
+
 }  // namespace
