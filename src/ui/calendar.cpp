@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/gui/units.h"
+#include "ui/dlgtemplate.h"
 #include "platform/runtime/functions.h"
 
 namespace quim::ui {
@@ -99,7 +99,7 @@ CALENDARCONTROL& CALENDARCONTROL::INIT(Window& owner, gui::Point origin, gui::Di
   // The title shows a four-digit year by its own formatting: the run-wide
   // century switch stays as it is.
   set_geometry(origin, size);
-  owner.add_control(Ref<Control>(this));
+  if (owner.control(name()) != this) owner.add_control(Ref<Control>(this));
   NCTLLEFT = 0;
   NCTLTOP = 0;
   NCTLRIGHT = size.width;
@@ -443,6 +443,22 @@ const rt::ClassInfo& CALENDARWINDOW::klass() {
   return c;
 }
 
+namespace {
+
+// The dialog: the calendar fills it from the top-left corner (its template
+// gives it two units more each way than the window, as the dialog had).
+const gui::ControlTemplate kCalendarControls[] = {
+    {"CALENDARCONTROL", "CALENDAR", "", {0, 0, 166, 111}},
+};
+
+const gui::DialogTemplate& calendar_template() {
+  static const gui::DialogTemplate t{"CalendarWindow", 164, 109, gui::Font{"MS Sans Serif", 8}, "Month Calendar ",
+                                     kCalendarControls};
+  return t;
+}
+
+}  // namespace
+
 Ref<CALENDARWINDOW> CALENDARWINDOW::open(Ref<Window> owner) {
   auto w = rt::make_ref<CALENDARWINDOW>();
   Window::construct(*w, std::move(owner));
@@ -450,14 +466,13 @@ Ref<CALENDARWINDOW> CALENDARWINDOW::open(Ref<Window> owner) {
 }
 
 void CALENDARWINDOW::INIT() {
-  // The dialog: 164 x 109 dialog units; the calendar fills it from the
-  // top-left corner (its template gives it 166 x 111 units).
-  const gui::Dimension size{gui::du_to_px_x(164), gui::du_to_px_y(109)};
-  set_geometry(origin(), size);
-  set_caption("Month Calendar ");
-  auto [at, cal_size] = gui::from_template({0, 0, 166, 111}, size.height);
-  OCALENDAR = rt::make_ref<CALENDARCONTROL>("CALENDAR");
-  OCALENDAR->INIT(*this, at, cal_size);
+  build_template(*this, calendar_template(), [this](const gui::ControlTemplate& t) -> Ref<gui::Control> {
+    if (t.klass != "CALENDARCONTROL") return {};
+    OCALENDAR = rt::make_ref<CALENDARCONTROL>(t.name);
+    return OCALENDAR;
+  });
+  // The title strip and the day grid over the template's rectangle.
+  OCALENDAR->INIT(*this, OCALENDAR->origin(), OCALENDAR->size());
 }
 
 void CALENDARWINDOW::SHOW() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/datawindow.h"
+#include "ui/dlgtemplate.h"
 #include "ui/param_boxes.h"
 
 namespace quim::ui {
@@ -16,7 +17,16 @@ using rt::Usual;
 namespace {
 using rt::arg;
 int whole(double v) { return static_cast<int>(std::floor(v + 1e-9)); }
-constexpr int kTemplateHeightDu = 119;
+
+// The window's template: the grid alone; USEARRAY sizes both to the items.
+const gui::ControlTemplate kChoiceControls[] = {
+    {"CHOICEBROWSER", "SELECTIONLIST", "", {2, 1, 148, 117}},
+};
+
+const gui::DialogTemplate& choice_template() {
+  static const gui::DialogTemplate t{"ChoiceWindow", 154, 119, dialog_font(), "Choice Window", kChoiceControls};
+  return t;
+}
 }  // namespace
 
 // ---- CHOICEBROWSER -----------------------------------------------------------------
@@ -105,13 +115,11 @@ CHOICEWINDOW::CHOICEWINDOW() { register_choice_classes(); }
 
 void CHOICEWINDOW::INIT() {
   TBDIALOGWINDOW::INIT();
-  const int h = gui::du_to_px_y(kTemplateHeightDu);
-  set_geometry({gui::du_to_px_x(14), 0}, {gui::du_to_px_x(154), h});
-  ODCSELECTIONLIST = rt::make_ref<CHOICEBROWSER>("SELECTIONLIST");
-  auto [o, s] = gui::from_template({2, 1, 148, 117}, h);
-  ODCSELECTIONLIST->set_geometry(o, s);
-  add_control(ODCSELECTIONLIST);
-  set_caption("Choice Window");
+  build_template(*this, choice_template(), [this](const gui::ControlTemplate& t) -> Ref<Control> {
+    if (t.klass != "CHOICEBROWSER") return {};
+    ODCSELECTIONLIST = rt::make_ref<CHOICEBROWSER>(t.name);
+    return ODCSELECTIONLIST;
+  });
 }
 
 bool CHOICEWINDOW::USEARRAY(const Usual& items, const Usual& caption, const Usual& origin, const Usual& rows,

@@ -277,11 +277,15 @@ void TBDATAWINDOW::EXPOSE() {
 
 Control& TBDATAWINDOW::add_control(Ref<Control> c) {
   Control& added = Window::add_control(std::move(c));
-  if (is_data_kind(added.kind()))
-    setup_data_control(added);
-  else
-    setup_non_data_control(added);
+  file_control(added);
   return added;
+}
+
+void TBDATAWINDOW::file_control(Control& c) {
+  if (is_data_kind(c.kind()))
+    setup_data_control(c);
+  else
+    setup_non_data_control(c);
 }
 
 TBDATAWINDOW& TBDATAWINDOW::setup_data_control(Control& c) {

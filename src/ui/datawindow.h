@@ -185,6 +185,9 @@ class TBDATAWINDOW : public Window {
   // ---- controls ----------------------------------------------------------
   // Adds a control and files it as a data or non-data control by kind.
   Control& add_control(rt::Ref<Control> c);
+  // Files a control already on the window (one a template put there) as a
+  // data or non-data control by kind.
+  void file_control(Control& c);
   // Called for each control put on the window; return the window.
   TBDATAWINDOW& setup_data_control(Control& c);
   TBDATAWINDOW& setup_non_data_control(Control& c);

@@ -1,6 +1,7 @@
 #include "ui/dlgtemplate.h"
 
 #include "platform/gui/controls.h"
+#include "ui/datawindow.h"
 #include "ui/edits.h"
 
 namespace quim::ui {
@@ -60,10 +61,19 @@ rt::Ref<Control> make_template_control(const ControlTemplate& t) {
 }
 
 gui::DialogUnits build_template(gui::Window& w, const gui::DialogTemplate& t, const gui::ControlMaker& special) {
-  return gui::build_from_template(w, t, [&special](const ControlTemplate& ct) {
+  const std::size_t before = w.controls().size();
+  const gui::DialogUnits u = gui::build_from_template(w, t, [&special](const ControlTemplate& ct) {
     rt::Ref<Control> c = special ? special(ct) : rt::Ref<Control>();
     return c ? c : make_template_control(ct);
   });
+  // A data window files what the template put on it as data and non-data
+  // controls, as its own add_control does.
+  if (auto* dw = dynamic_cast<TBDATAWINDOW*>(&w)) {
+    const std::vector<rt::Ref<Control>> added(w.controls().begin() + static_cast<std::ptrdiff_t>(before),
+                                              w.controls().end());
+    for (const rt::Ref<Control>& c : added) dw->file_control(*c);
+  }
+  return u;
 }
 
 }  // namespace quim::ui

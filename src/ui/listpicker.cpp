@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/gui/host.h"
-#include "platform/gui/units.h"
+#include "ui/dlgtemplate.h"
 #include "settings/constants.h"
 #include "ui/datawindow.h"
 #include "util/strings.h"
@@ -168,12 +168,28 @@ Ref<TBLISTWINDOW> TBLISTWINDOW::make(Ref<Window> owner) {
   return w;
 }
 
+namespace {
+
+// The list fills the window (a unit wider than it, as the dialog had); SHOW
+// sizes both to the choices.
+const gui::ControlTemplate kListControls[] = {
+    {"TBLISTLISTBOX", "CHOICELIST", "", {0, 0, 26, 16}},
+};
+
+const gui::DialogTemplate& list_template() {
+  static const gui::DialogTemplate t{"TbListWindow", 25, 17, dialog_font(), "List", kListControls};
+  return t;
+}
+
+}  // namespace
+
 void TBLISTWINDOW::INIT() {
-  set_caption("List");
-  set_geometry({}, {gui::du_to_px_x(25), gui::du_to_px_y(17)});
-  auto list = rt::make_ref<TBLISTLISTBOX>("CHOICELIST");
-  list->set_geometry({}, size());
-  ODCCHOICELIST = &add_control(list);
+  build_template(*this, list_template(), [this](const gui::ControlTemplate& t) -> Ref<Control> {
+    if (t.klass != "TBLISTLISTBOX") return {};
+    auto list = rt::make_ref<TBLISTLISTBOX>(t.name);
+    ODCCHOICELIST = list.get();
+    return list;
+  });
 }
 
 bool TBLISTWINDOW::SHOWMODAL(const rt::Array& choices, std::optional<gui::Dimension> size, Control& field) {

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "platform/gui/host.h"
-#include "platform/gui/units.h"
 #include "platform/runtime/codeblock.h"
 #include "ui/datawindow.h"
+#include "ui/dlgtemplate.h"
 #include "ui/msgbox.h"
 
 namespace quim::ui {
@@ -17,10 +17,27 @@ using Args = std::span<const Usual>;
 
 namespace {
 
-Control& place(Control& c, int left, int top, int w, int h, int canvas_h) {
-  auto [o, s] = gui::from_template({left, top, w, h}, canvas_h);
-  c.set_geometry(o, s);
-  return c;
+namespace tpl = gui::tpl;
+
+// Every line and both buttons in the bold dialog face.
+const gui::Font kBold{"MS Sans Serif", 8, true};
+
+const gui::ControlTemplate kMultiProgressControls[] = {
+    {"TBFIXEDTEXT", "MAINTITLE", "Waiting For OK", {2, 5, 234, 11}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "MAINPERCENTAGETITLE", "0%", {2, 16, 234, 11}, 0, 0, -1, &kBold},
+    {"PROGRESSBAR", "MAINPROCESSBAR", "", {3, 28, 234, 13}},
+    {"TBFIXEDTEXT", "SUBTITLE", "Waiting For OK", {2, 44, 234, 10}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "EXTRATITLE", "Waiting For OK", {2, 53, 234, 11}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "PERCENTAGETITLE", "0%", {2, 64, 234, 11}, 0, 0, -1, &kBold},
+    {"PROGRESSBAR", "PROCESSBAR", "", {3, 78, 234, 12}},
+    {"TBPUSHBUTTON", "OK", "OK", {60, 93, 46, 12}, tpl::Hidden, 0, -1, &kBold},
+    {"TBPUSHBUTTON", "PBABORT", "Quit", {132, 93, 53, 12}, tpl::Hidden, 0, -1, &kBold},
+};
+
+const gui::DialogTemplate& multi_progress_template() {
+  static const gui::DialogTemplate t{"MultiScrollBarWindow", 245, 110, dialog_font(), "Dialog Caption",
+                                     kMultiProgressControls};
+  return t;
 }
 
 MULTISCROLLBARWINDOW& self(rt::Object& o) { return static_cast<MULTISCROLLBARWINDOW&>(o); }
@@ -49,40 +66,27 @@ Ref<MULTISCROLLBARWINDOW> MULTISCROLLBARWINDOW::make(Ref<Window> owner) {
 }
 
 void MULTISCROLLBARWINDOW::INIT() {
-  set_caption("Dialog Caption");
-  const int h = gui::du_to_px_y(110);
-  set_geometry({}, {gui::du_to_px_x(245), h});
-  auto text = [&](const char* name, const char* caption, int top, int height) {
-    auto c = rt::make_ref<Control>(gui::ControlKind::FixedText, name, caption);
-    c->set_value(Usual(caption));
-    return &place(add_control(c), 2, top, 234, height, h);
-  };
-  auto bar = [&](const char* name, int top, int height) {
-    auto b = rt::make_ref<gui::ProgressBar>(name);
+  build_template(*this, multi_progress_template());
+  auto ctl = [this](const char* n) { return &control_or_throw(rt::Symbol(n)); };
+  auto bar = [&](const char* n) {
+    auto* b = &dynamic_cast<gui::ProgressBar&>(*ctl(n));
     b->set_range(0, 1000);
-    return static_cast<gui::ProgressBar*>(&place(add_control(b), 3, top, 234, height, h));
+    return b;
   };
-  MAINTITLE = text("MAINTITLE", "Waiting For OK", 5, 11);
-  MAINPERCENTAGETITLE = text("MAINPERCENTAGETITLE", "0%", 16, 11);
-  MAINPROCESSBAR = bar("MAINPROCESSBAR", 28, 13);
-  SUBTITLE = text("SUBTITLE", "Waiting For OK", 44, 10);
-  EXTRATITLE = text("EXTRATITLE", "Waiting For OK", 53, 11);
-  PERCENTAGETITLE = text("PERCENTAGETITLE", "0%", 64, 11);
-  PROCESSBAR = bar("PROCESSBAR", 78, 12);
-  auto ok = rt::make_ref<Control>(gui::ControlKind::PushButton, "OK", "OK");
-  OK_ = &place(add_control(ok), 60, 93, 46, 12, h);
-  OK_->set_visible(false);
-  auto quit = rt::make_ref<Control>(gui::ControlKind::PushButton, "PBABORT", "Quit");
-  PBABORT_ = &place(add_control(quit), 132, 93, 53, 12, h);
-  PBABORT_->set_visible(false);
-  // Every line centred and, with both buttons, in the bold dialog face.
-  const gui::Font bold{"MS Sans Serif", 8, true};
+  MAINTITLE = ctl("MAINTITLE");
+  MAINPERCENTAGETITLE = ctl("MAINPERCENTAGETITLE");
+  MAINPROCESSBAR = bar("MAINPROCESSBAR");
+  SUBTITLE = ctl("SUBTITLE");
+  EXTRATITLE = ctl("EXTRATITLE");
+  PERCENTAGETITLE = ctl("PERCENTAGETITLE");
+  PROCESSBAR = bar("PROCESSBAR");
+  OK_ = ctl("OK");
+  PBABORT_ = ctl("PBABORT");
+  // Every line centred, showing its template text until written.
   for (Control* c : {MAINTITLE, MAINPERCENTAGETITLE, SUBTITLE, EXTRATITLE, PERCENTAGETITLE}) {
-    c->set_font(bold);
     c->set_alignment(gui::TextAlignment::Centre);
+    c->set_value(Usual(c->caption()));
   }
-  OK_->set_font(bold);
-  PBABORT_->set_font(bold);
 }
 
 void MULTISCROLLBARWINDOW::pump() {

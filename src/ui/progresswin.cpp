@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/gui/host.h"
-#include "platform/gui/units.h"
 #include "ui/datawindow.h"
+#include "ui/dlgtemplate.h"
 #include "ui/multiprogress.h"
 #include "ui/param_boxes.h"
 #include "util/strings.h"
@@ -17,16 +17,25 @@ using rt::Usual;
 
 namespace {
 
-constexpr int kTemplateWidthDu = 244;
-constexpr int kTemplateHeightDu = 74;
-
 using rt::arg;
+namespace tpl = gui::tpl;
 
-Ref<Control> from_du(gui::ControlKind kind, const char* name, std::string_view caption, gui::TopLeftRect du) {
-  Ref<Control> c = rt::make_ref<Control>(kind, name, caption);
-  auto [o, s] = gui::from_template(du, gui::du_to_px_y(kTemplateHeightDu));
-  c->set_geometry(o, s);
-  return c;
+// The three lines and both buttons in the bold dialog face.
+const gui::Font kBold{"MS Sans Serif", 8, true};
+
+const gui::ControlTemplate kProgressControls[] = {
+    {"TBFIXEDTEXT", "SUBTITLE", "Waiting For OK", {2, 7, 234, 10}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "EXTRATITLE", "Waiting For OK", {2, 17, 234, 10}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "PERCENTAGETITLE", "0%", {2, 27, 234, 10}, 0, 0, -1, &kBold},
+    {"PROGRESSBAR", "PROCESSBAR", "", {3, 40, 234, 12}},
+    {"TBPUSHBUTTON", "OK", "OK", {60, 60, 46, 13}, tpl::Hidden, 0, -1, &kBold},
+    {"TBPUSHBUTTON", "PBABORT", "Quit", {132, 60, 53, 13}, tpl::Hidden, 0, -1, &kBold},
+};
+
+const gui::DialogTemplate& progress_template() {
+  static const gui::DialogTemplate t{"ScrollBarProcess", 244, 74, dialog_font(), "Progress Indicator...",
+                                     kProgressControls};
+  return t;
 }
 
 }  // namespace
@@ -39,38 +48,14 @@ gui::ProgressBar& SCROLLBARPROCESS::bar() const { return dynamic_cast<gui::Progr
 
 void SCROLLBARPROCESS::INIT() {
   TBDIALOGWINDOW::INIT();
-  set_caption("Progress Indicator...");
-  set_geometry({0, 0}, {gui::du_to_px_x(kTemplateWidthDu), gui::du_to_px_y(kTemplateHeightDu)});
-  using K = gui::ControlKind;
-  Ref<Control> sub = from_du(K::FixedText, "SUBTITLE", "", {2, 7, 234, 10});
-  sub->set_value(Usual("Waiting For OK"));
-  add_control(sub);
-  Ref<Control> extra = from_du(K::FixedText, "EXTRATITLE", "", {2, 17, 234, 10});
-  extra->set_value(Usual("Waiting For OK"));
-  add_control(extra);
-  Ref<Control> pct = from_du(K::FixedText, "PERCENTAGETITLE", "", {2, 27, 234, 10});
-  pct->set_value(Usual("0%"));
-  add_control(pct);
-  Ref<gui::ProgressBar> pb = rt::make_ref<gui::ProgressBar>("PROCESSBAR");
-  {
-    auto [o, s] = gui::from_template({3, 40, 234, 12}, gui::du_to_px_y(kTemplateHeightDu));
-    pb->set_geometry(o, s);
-  }
-  pb->set_range(0, 1000);
-  add_control(pb);
-  Ref<Control> ok = from_du(K::PushButton, "OK", "OK", {60, 60, 46, 13});
-  ok->set_visible(false);
-  add_control(ok);
-  Ref<Control> quit = from_du(K::PushButton, "PBABORT", "Quit", {132, 60, 53, 13});
-  quit->set_visible(false);
-  add_control(quit);
-  // The three lines and both buttons in the bold dialog face; the lines centred.
-  const gui::Font bold{"MS Sans Serif", 8, true};
+  build_template(*this, progress_template());
+  // The lines centred, each showing its template text until written.
   for (const char* n : {"SUBTITLE", "EXTRATITLE", "PERCENTAGETITLE"}) {
-    ctl(n).set_font(bold);
-    ctl(n).set_alignment(gui::TextAlignment::Centre);
+    Control& line = ctl(n);
+    line.set_alignment(gui::TextAlignment::Centre);
+    line.set_value(Usual(line.caption()));
   }
-  for (const char* n : {"OK", "PBABORT"}) ctl(n).set_font(bold);
+  bar().set_range(0, 1000);
 }
 
 void SCROLLBARPROCESS::pump() {

@@ -5,6 +5,7 @@
 
 #include "platform/gui/host.h"
 #include "ui/datawindow.h"
+#include "ui/dlgtemplate.h"
 #include "ui/param_boxes.h"
 #include "util/strings.h"
 
@@ -391,19 +392,42 @@ gui::Point selection_origin(const gui::Window& w, const Usual& origin, bool& giv
   return p;
 }
 
-Ref<Control> template_control(gui::ControlKind kind, std::string_view name, std::string_view caption,
-                              gui::TopLeftRect du, int height) {
-  Ref<Control> c = rt::make_ref<Control>(kind, name, caption);
-  auto [o, s] = gui::from_template(du, height);
-  c->set_geometry(o, s);
-  return c;
+void fit_caption(const gui::Window& w, Control& text) {
+  const std::optional<gui::Font>& f = text.font() ? text.font() : w.font();
+  const int need = gui::text_extent(f ? *f : dialog_font(), text.caption()).width;
+  if (need > text.size().width) text.set_geometry(text.origin(), {need, text.size().height});
 }
 
 // ---- SELECTIONWINDOW -------------------------------------------------------------
 
 namespace {
-constexpr int kTemplateHeightDu = 158;
+
+using gui::ControlTemplate;
+namespace tpl = gui::tpl;
+
+// The window's template; SHOW moves most controls, their sizes stay.
+const ControlTemplate kSelectionControls[] = {
+    {"MULTISELECTIONBROWSER", "SELECTIONLIST", "", {2, 1, 148, 77}},
+    {"TBPUSHBUTTON", "PBSELECTALL", "Select &All", {5, 127, 45, 15}, 0, 0, -1, &bold_label_font()},
+    {"TBPUSHBUTTON", "PBINVERTALL", "&Invert All", {51, 127, 43, 15}, 0, 0, -1, &bold_label_font()},
+    {"TBPUSHBUTTON", "PBDESELECTALL", "&Deselect All", {95, 127, 50, 15}, 0, 0, -1, &bold_label_font()},
+    {"TBPUSHBUTTON", "PBSELECT", "&Select", {5, 143, 35, 15}, 0, 0, -1, &bold_label_font()},
+    {"TBPUSHBUTTON", "PBFIND", "&Find", {40, 143, 35, 15}, 0, 0, -1, &bold_label_font()},
+    {"TBPUSHBUTTON", "PBOK", "&Ok", {76, 143, 34, 15}, 0, 0, -1, &bold_label_font()},
+    {"TBPUSHBUTTON", "PBEXIT", "&Cancel", {110, 143, 35, 15}, 0, 0, -1, &bold_label_font()},
+    {"TBGROUPBOX", "COMMANDGROUP", "", {1, 120, 149, 40}, tpl::NoTabStop},
+    {"TBPUSHBUTTON", "SEARCH", "Search", {40, 87, 70, 15}, tpl::Hidden | tpl::Disabled, 0, -1, &bold_label_font()},
+    {"TBSINGLELINEEDIT", "SEARCHFIELD", "", {41, 102, 105, 13}, tpl::Hidden, 0, 4},
+    {"TBFIXEDTEXT", "SEARCHCAPTION", "Search for:", {4, 105, 36, 8}, tpl::Hidden, 0, -1, &bold_label_font()},
+};
+
+const gui::DialogTemplate& selection_template() {
+  static const gui::DialogTemplate t{"SelectionWindow", 152, 158, dialog_font(), "Selection Window",
+                                     kSelectionControls};
+  return t;
 }
+
+}  // namespace
 
 SELECTIONWINDOW::SELECTIONWINDOW() { register_selection_classes(); }
 
@@ -411,42 +435,13 @@ Control& SELECTIONWINDOW::ctl(const char* name) const { return control_or_throw(
 
 void SELECTIONWINDOW::INIT() {
   TBDIALOGWINDOW::INIT();
-  set_caption("Selection Window");
-  const int h = gui::du_to_px_y(kTemplateHeightDu);
-  set_geometry({gui::du_to_px_x(68), 0}, {gui::du_to_px_x(152), h});
-  list_ = rt::make_ref<MULTISELECTIONBROWSER>("SELECTIONLIST");
-  {
-    auto [o, s] = gui::from_template({2, 1, 148, 77}, h);
-    list_->set_geometry(o, s);
-  }
-  add_control(list_);
+  build_template(*this, selection_template(), [this](const ControlTemplate& t) -> Ref<Control> {
+    if (t.klass != "MULTISELECTIONBROWSER") return {};
+    list_ = rt::make_ref<MULTISELECTIONBROWSER>(t.name);
+    return list_;
+  });
   list_->INIT(*this);
-  using K = gui::ControlKind;
-  add_control(template_control(K::PushButton, "PBSELECTALL", "Select &All", {5, 127, 45, 15}, h));
-  add_control(template_control(K::PushButton, "PBINVERTALL", "&Invert All", {51, 127, 43, 15}, h));
-  add_control(template_control(K::PushButton, "PBDESELECTALL", "&Deselect All", {95, 127, 50, 15}, h));
-  add_control(template_control(K::PushButton, "PBSELECT", "&Select", {5, 143, 35, 15}, h));
-  add_control(template_control(K::PushButton, "PBFIND", "&Find", {40, 143, 35, 15}, h));
-  add_control(template_control(K::PushButton, "PBOK", "&Ok", {76, 143, 34, 15}, h));
-  add_control(template_control(K::PushButton, "PBEXIT", "&Cancel", {110, 143, 35, 15}, h));
-  Ref<Control> group = template_control(K::GroupBox, "COMMANDGROUP", "", {1, 120, 149, 40}, h);
-  group->set_tab_stop(false);
-  add_control(group);
-  Ref<Control> search = template_control(K::PushButton, "SEARCH", "Search", {40, 87, 70, 15}, h);
-  search->set_visible(false);
-  search->set_enabled(false);
-  add_control(search);
-  Ref<Control> field = template_control(K::Edit, "SEARCHFIELD", "", {41, 102, 105, 13}, h);
-  field->set_visible(false);
-  add_control(field);
-  Ref<Control> cap = template_control(K::FixedText, "SEARCHCAPTION", "Search for:", {4, 105, 36, 8}, h);
-  cap->set_visible(false);
-  add_control(cap);
-  // Every button and the search caption in the bold dialog face; the list
-  // and the search field keep the window's.
-  for (const char* n : {"PBSELECTALL", "PBINVERTALL", "PBDESELECTALL", "PBSELECT", "PBFIND", "PBOK", "PBEXIT", "SEARCH",
-                        "SEARCHCAPTION"})
-    ctl(n).set_font(gui::Font{"Microsoft Sans Serif", 8, true});
+  fit_caption(*this, ctl("SEARCHCAPTION"));
 }
 
 bool SELECTIONWINDOW::SHOW(const Usual&, const Usual& data, const Usual& returns, const Usual& caption,
@@ -510,7 +505,8 @@ bool SELECTIONWINDOW::SHOW(const Usual&, const Usual& data, const Usual& returns
   place("PBINVERTALL", a + 76, 32);
   place("PBDESELECTALL", a + 149, 32);
   place("SEARCHCAPTION", a + 4, 34);
-  place("SEARCHFIELD", a + 58, 32);
+  // The field follows the caption (at a + 58 with the template's sizes).
+  place("SEARCHFIELD", std::max(a + 58, a + 4 + ctl("SEARCHCAPTION").size().width), 32);
   place("PBSELECT", a + 4, 6);
   place("PBFIND", a + 58, 6);
   place("PBOK", a + 112, 6);

@@ -18,7 +18,6 @@
 #include <string>
 
 #include "platform/gui/controls.h"
-#include "platform/gui/units.h"
 #include "platform/runtime/object.h"
 #include "ui/dialogwindow.h"
 
@@ -174,11 +173,9 @@ class SELECTIONWINDOW : public TBDIALOGWINDOW {
 // Placement of a selection window: the origin given, moved 2 right and 50
 // up when the window has no owner window.
 gui::Point selection_origin(const gui::Window& w, const rt::Usual& origin, bool& given);
-// A plain push button, text or edit from a template rectangle (dialog
-// units, from the top left of a canvas `height` pixels high).
-rt::Ref<Control> template_control(gui::ControlKind kind, std::string_view name, std::string_view caption,
-                                  gui::TopLeftRect du, int height);
-
+// Widens a fixed text whose caption, as the host measures its font, is
+// wider than the template made it; its place stays.
+void fit_caption(const gui::Window& w, Control& text);
 void register_selection_classes();
 
 }  // namespace quim::ui

@@ -8,7 +8,7 @@
 
 #include "data/dbfserver.h"
 #include "platform/gui/host.h"
-#include "platform/gui/units.h"
+#include "ui/dlgtemplate.h"
 #include "settings/constants.h"
 #include "ui/bitmaps.h"
 #include "ui/table_internal.h"
@@ -90,11 +90,17 @@ using namespace table_detail;
 
 namespace {
 
-// The template "TBTable": 61 x 32 dialog units; the grid (100) at 0, 11,
-// 60 x 21 and the selection edit (101) at 0, 0, 60 x 12.
-constexpr gui::TopLeftRect kWindowDu{0, 0, 61, 32};
-constexpr gui::TopLeftRect kGridDu{0, 11, 60, 21};
-constexpr gui::TopLeftRect kEditDu{0, 0, 60, 12};
+// The list's template: the grid, and above it the selection edit, hidden
+// until a selectable list shows it. The grid is the list's first stop.
+const gui::ControlTemplate kTableControls[] = {
+    {"TBBROWSER", "BROWSER", "", {0, 11, 60, 21}, 0, 0, -1, nullptr, {}, {}, nullptr, "bBrowser"},
+    {"TBSINGLELINEEDIT", "SELECTIONSLE", "", {0, 0, 60, 12}, gui::tpl::Hidden | gui::tpl::Disabled},
+};
+
+const gui::DialogTemplate& table_template() {
+  static const gui::DialogTemplate t{"TBTable", 61, 32, dialog_font(), "Data List", kTableControls};
+  return t;
+}
 
 int as_int(const Usual& v, int otherwise) { return v.is_number() ? static_cast<int>(v.as_long()) : otherwise; }
 std::optional<int> opt_int(const Usual& v) {
@@ -330,22 +336,19 @@ void TBTABLE::PREINIT(Ref<Window> owner, const Usual&, const Ref<util::TableServ
 }
 
 void TBTABLE::build_template() {
-  const int h = gui::du_to_px_y(kWindowDu.height);
-  set_geometry(origin(), gui::Dimension{gui::du_to_px_x(kWindowDu.width), h});
-  ODCBROWSER = make_ref<TBBROWSER>("BROWSER");
-  const auto [gpos, gsize] = gui::from_template(kGridDu, h);
-  ODCBROWSER->INIT(*this, gpos, gsize);
+  ui::build_template(*this, table_template(), [this](const gui::ControlTemplate& t) -> Ref<Control> {
+    if (t.klass == "TBBROWSER") {
+      ODCBROWSER = make_ref<TBBROWSER>(t.name);
+      return ODCBROWSER;
+    }
+    if (t.klass == "TBSINGLELINEEDIT") {
+      ODCSELECTIONSLE = make_ref<TBSINGLELINEEDIT>(t.name);
+      return ODCSELECTIONSLE;
+    }
+    return {};
+  });
+  ODCBROWSER->INIT(*this, ODCBROWSER->origin(), ODCBROWSER->size());
   ODCBROWSER->VIEWLOGICAS = Symbol("CHECKBOX");
-  ODCSELECTIONSLE = make_ref<TBSINGLELINEEDIT>("SELECTIONSLE");
-  const auto [epos, esize] = gui::from_template(kEditDu, h);
-  add_control(Ref<Control>(ODCSELECTIONSLE.get()));
-  ODCSELECTIONSLE->set_geometry(epos, esize);
-  ODCSELECTIONSLE->set_visible(false);
-  ODCSELECTIONSLE->set_enabled(false);
-  // Edits come before the grid in the template's order; the grid is the
-  // list's first stop.
-  move_control_after(*ODCSELECTIONSLE, ODCBROWSER.get());
-  set_caption("Data List");
   HYPERLABEL(data::make_label(Symbol("TBTABLE"), "Data List", {}, "HelpContext"));
 }
 
@@ -614,9 +617,16 @@ bool TBTABLE::RESIZEBROWSER() {
   if (!ODCBROWSER) return false;
   const int bar = static_cast<int>(TBTBHEIGHT);
   const gui::Point at{1, bar + 7 + BROWSERPOS_};
-  int w = std::max(NBROWSERMINWIDTH, size().width - NMARGINWIDTH) + 8;
-  if (ASDIALOG()) w -= 5;
-  const int h = std::max(NBROWSERMINHEIGHT, size().height - NMARGINHEIGHT) - (bar + 5) - BROWSERPOS_;
+  // The margins are the window's own pixels, so the grid keeps them: no
+  // allowance for an outer frame (the window's size is its drawing area),
+  // and its right edge and scroll bar stay inside the window.
+  const int w = std::max(NBROWSERMINWIDTH, size().width - NMARGINWIDTH);
+  const int smallest = NBROWSERMINHEIGHT - (bar + 5) - BROWSERPOS_;
+  int h = std::max(NBROWSERMINHEIGHT, size().height - NMARGINHEIGHT) - (bar + 5) - BROWSERPOS_;
+  // The margins leave the grid's top two pixels past the window's top edge
+  // (under the frame of a window whose size counts its frame); here it ends
+  // at the edge, unless the window is smaller than the grid's smallest size.
+  h = std::min(h, std::max(smallest, size().height - at.y));
   const bool resized = ODCBROWSER->size() != gui::Dimension{w, h};
   ODCBROWSER->set_geometry(at, gui::Dimension{w, h});
   if (resized) {

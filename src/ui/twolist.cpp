@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/datawindow.h"
+#include "ui/dlgtemplate.h"
 #include "ui/param_boxes.h"
 
 namespace quim::ui {
@@ -17,7 +18,38 @@ namespace {
 
 using rt::arg;
 int whole(double v) { return static_cast<int>(std::floor(v + 1e-9)); }
-constexpr int kTemplateHeightDu = 117;
+
+using gui::ControlTemplate;
+namespace tpl = gui::tpl;
+
+// The arrows in a large bold face, the other buttons and the search caption
+// in the bold dialog face.
+const gui::Font kArrowFont{"MS Sans Serif", 10, true};
+const gui::Font kButtonFont{"MS Sans Serif", 8, true};
+
+// The window's template; SHOW moves the controls, their sizes stay.
+const ControlTemplate kTwoListControls[] = {
+    {"MULTISELECTIONBROWSER", "SELECTIONLIST", "Selection List", {0, 1, 72, 84}},
+    {"MULTISELECTIONBROWSER", "SELECTEDLIST", "Selected List", {90, 1, 74, 84}},
+    {"TBPUSHBUTTON", "PBSELECTALL", ">>", {74, 3, 14, 13}, 0, 0, -1, &kArrowFont, {}, {}, nullptr, "Select All"},
+    {"TBPUSHBUTTON", "PBDESELECTALL", "<<", {75, 20, 13, 12}, 0, 0, -1, &kArrowFont, {}, {}, nullptr,
+     "Deselect All"},
+    {"TBPUSHBUTTON", "PBINVERTALL", "><", {74, 36, 14, 12}, 0, 0, -1, &kArrowFont, {}, {}, nullptr, "Invert All"},
+    {"TBPUSHBUTTON", "PBSELECT", ">", {74, 52, 14, 12}, 0, 0, -1, &kArrowFont, {}, {}, nullptr, "Select"},
+    {"TBPUSHBUTTON", "PBDESELECT", "<", {74, 68, 14, 12}, 0, 0, -1, &kArrowFont, {}, {}, nullptr, "DeSelect"},
+    {"TBPUSHBUTTON", "PBFIND", "&Find", {40, 101, 35, 15}, 0, 0, -1, &kButtonFont},
+    {"TBPUSHBUTTON", "PBOK", "&Ok", {80, 101, 35, 15}, 0, 0, -1, &kButtonFont},
+    {"TBPUSHBUTTON", "PBEXIT", "E&xit", {118, 101, 34, 15}, 0, 0, -1, &kButtonFont},
+    {"TBPUSHBUTTON", "SEARCH", "&Search", {1, 101, 35, 15}, tpl::Hidden | tpl::Disabled, 0, -1, &kButtonFont},
+    {"TBSINGLELINEEDIT", "SEARCHFIELD", "", {38, 87, 86, 12}, tpl::Hidden, 0, 4},
+    {"TBFIXEDTEXT", "SEARCHCAPTION", "Search for:", {2, 88, 36, 9}, tpl::Hidden, 0, -1, &kButtonFont},
+};
+
+const gui::DialogTemplate& two_list_template() {
+  static const gui::DialogTemplate t{"SelectionWithSelectedWindow", 169, 117, dialog_font(), "Selection Window",
+                                     kTwoListControls};
+  return t;
+}
 
 void toggle_mark(Array& returns, long n) {
   if (n < 1 || n > static_cast<long>(returns.size())) return;
@@ -35,51 +67,17 @@ Control& SELECTIONWITHSELECTEDWINDOW::ctl(const char* name) const { return contr
 
 void SELECTIONWITHSELECTEDWINDOW::INIT() {
   TBDIALOGWINDOW::INIT();
-  set_caption("Selection Window");
-  const int h = gui::du_to_px_y(kTemplateHeightDu);
-  set_geometry({gui::du_to_px_x(87), 0}, {gui::du_to_px_x(169), h});
-  auto grid = [&](const char* name, const char* caption, gui::TopLeftRect du) {
-    Ref<MULTISELECTIONBROWSER> g = rt::make_ref<MULTISELECTIONBROWSER>(name);
-    auto [o, s] = gui::from_template(du, h);
-    g->set_geometry(o, s);
-    g->set_caption(caption);
-    add_control(g);
+  build_template(*this, two_list_template(), [this](const ControlTemplate& t) -> Ref<Control> {
+    if (t.klass != "MULTISELECTIONBROWSER") return {};
+    Ref<MULTISELECTIONBROWSER> g = rt::make_ref<MULTISELECTIONBROWSER>(t.name);
+    (t.name == "SELECTEDLIST" ? right_ : left_) = g;
+    return g;
+  });
+  for (MULTISELECTIONBROWSER* g : {left_.get(), right_.get()}) {
     g->INIT(*this);
     g->set_caption_height(20);
-    return g;
-  };
-  left_ = grid("SELECTIONLIST", "Selection List", {0, 1, 72, 84});
-  right_ = grid("SELECTEDLIST", "Selected List", {90, 1, 74, 84});
-  using K = gui::ControlKind;
-  auto button = [&](const char* name, const char* caption, const char* description, gui::TopLeftRect du) {
-    Ref<Control> b = template_control(K::PushButton, name, caption, du, h);
-    b->set_description(description);
-    add_control(b);
-    return b;
-  };
-  button("PBSELECTALL", ">>", "Select All", {74, 3, 14, 13});
-  button("PBDESELECTALL", "<<", "Deselect All", {75, 20, 13, 12});
-  button("PBINVERTALL", "><", "Invert All", {74, 36, 14, 12});
-  button("PBSELECT", ">", "Select", {74, 52, 14, 12});
-  button("PBDESELECT", "<", "DeSelect", {74, 68, 14, 12});
-  button("PBFIND", "&Find", "", {40, 101, 35, 15});
-  button("PBOK", "&Ok", "", {80, 101, 35, 15});
-  button("PBEXIT", "E&xit", "", {118, 101, 34, 15});
-  Ref<Control> search = button("SEARCH", "&Search", "", {1, 101, 35, 15});
-  search->set_visible(false);
-  search->set_enabled(false);
-  Ref<Control> field = template_control(K::Edit, "SEARCHFIELD", "", {38, 87, 86, 12}, h);
-  field->set_visible(false);
-  add_control(field);
-  Ref<Control> cap = template_control(K::FixedText, "SEARCHCAPTION", "Search for:", {2, 88, 36, 9}, h);
-  cap->set_visible(false);
-  add_control(cap);
-  // The arrows large, the other buttons and the search caption in the bold
-  // dialog face; the lists and the search field keep the window's.
-  for (const char* n : {"PBSELECTALL", "PBDESELECTALL", "PBINVERTALL", "PBSELECT", "PBDESELECT"})
-    ctl(n).set_font(gui::Font{"MS Sans Serif", 10, true});
-  for (const char* n : {"PBFIND", "PBOK", "PBEXIT", "SEARCH", "SEARCHCAPTION"})
-    ctl(n).set_font(gui::Font{"MS Sans Serif", 8, true});
+  }
+  fit_caption(*this, ctl("SEARCHCAPTION"));
 }
 
 bool SELECTIONWITHSELECTEDWINDOW::USEARRAY(MULTISELECTIONBROWSER& list, Array display, Array returns, int width,

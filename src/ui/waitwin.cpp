@@ -1,6 +1,6 @@
 #include "ui/waitwin.h"
 
-#include "platform/gui/units.h"
+#include "ui/dlgtemplate.h"
 
 namespace quim::ui {
 
@@ -10,13 +10,21 @@ using rt::Usual;
 
 namespace {
 
-constexpr int kTemplateHeightDu = 64;
+// The four lines in the bold dialog face; the button keeps the window's.
+const gui::Font kBold{"MS Sans Serif", 8, true};
 
-Ref<Control> from_du(gui::ControlKind kind, const char* name, std::string_view caption, gui::TopLeftRect du) {
-  Ref<Control> c = rt::make_ref<Control>(kind, name, caption);
-  auto [o, s] = gui::from_template(du, gui::du_to_px_y(kTemplateHeightDu));
-  c->set_geometry(o, s);
-  return c;
+const gui::ControlTemplate kWaitControls[] = {
+    {"TBFIXEDTEXT", "WAITMESSAGE", "Please Wait...", {2, 1, 273, 12}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "MESSAGE1", "First Line of the message", {2, 12, 272, 12}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "MESSAGE2", "Second Line of the message", {1, 23, 273, 12}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "MESSAGE3", "Third Line of the message", {2, 35, 272, 12}, 0, 0, -1, &kBold},
+    {"TBPUSHBUTTON", "WAITQUIT", "Quit", {110, 48, 54, 12}},
+};
+
+const gui::DialogTemplate& wait_template() {
+  static const gui::DialogTemplate t{"WaitWindow", 279, 64, dialog_font(), "Processing is going on ......",
+                                     kWaitControls};
+  return t;
 }
 
 }  // namespace
@@ -25,20 +33,9 @@ WAITWINDOW::WAITWINDOW() { register_wait_classes(); }
 
 void WAITWINDOW::INIT() {
   TBDATAWINDOW::INIT();
-  set_caption("Processing is going on ......");
-  set_geometry(origin(), {gui::du_to_px_x(279), gui::du_to_px_y(kTemplateHeightDu)});
-  using K = gui::ControlKind;
-  add_control(from_du(K::FixedText, "WAITMESSAGE", "Please Wait...", {2, 1, 273, 12}));
-  add_control(from_du(K::FixedText, "MESSAGE1", "First Line of the message", {2, 12, 272, 12}));
-  add_control(from_du(K::FixedText, "MESSAGE2", "Second Line of the message", {1, 23, 273, 12}));
-  add_control(from_du(K::FixedText, "MESSAGE3", "Third Line of the message", {2, 35, 272, 12}));
-  add_control(from_du(K::PushButton, "WAITQUIT", "Quit", {110, 48, 54, 12}));
-  // The four lines centred in the bold dialog face; the button keeps the window's.
-  for (const char* n : {"WAITMESSAGE", "MESSAGE1", "MESSAGE2", "MESSAGE3"}) {
-    Control& line = control_or_throw(Symbol(n));
-    line.set_font(gui::Font{"MS Sans Serif", 8, true});
-    line.set_alignment(gui::TextAlignment::Centre);
-  }
+  build_template(*this, wait_template());
+  for (const char* n : {"WAITMESSAGE", "MESSAGE1", "MESSAGE2", "MESSAGE3"})
+    control_or_throw(Symbol(n)).set_alignment(gui::TextAlignment::Centre);
 }
 
 void WAITWINDOW::POSTINIT() {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/gui/dialog_template.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "ui/choicewin.h"
+#include "ui/dlgtemplate.h"
 #include "ui/selectwin.h"
 #include "ui/twolist.h"
 
@@ -110,6 +112,31 @@ TEST(SelectionWindow, MarkingWalksDownAndActsOnAllRows) {
   });
   EXPECT_FALSE(w->SHOW({}, Usual(l.display), Usual(l.marks), "Pick"));
   EXPECT_TRUE(mark(l, 1));
+}
+
+// The search line takes the place of the upper button row: its caption
+// left of the field, wide enough for its text, the field after it and
+// inside the window.
+TEST(SelectionWindow, TheSearchLineFitsItsCaptionAndStaysInsideTheWindow) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  Lists l = items({"apple", "Banana"});
+  auto w = selection();
+  host.answer_modal([&](Window& win) {
+    Driver d(win);
+    d.click("PBFIND");
+    const quim::gui::Control& cap = win.control_or_throw(quim::rt::Symbol("SEARCHCAPTION"));
+    const quim::gui::Control& field = win.control_or_throw(quim::rt::Symbol("SEARCHFIELD"));
+    const quim::gui::Control& all = win.control_or_throw(quim::rt::Symbol("PBSELECTALL"));
+    EXPECT_TRUE(cap.visible() && field.visible());
+    EXPECT_GE(cap.size().width, quim::gui::text_extent(*cap.font(), cap.caption()).width);
+    EXPECT_EQ(cap.origin().x, all.origin().x);
+    EXPECT_LE(cap.origin().x + cap.size().width, field.origin().x);
+    EXPECT_LE(field.origin().x + field.size().width, win.size().width);
+    d.key(vk::ESCAPE);
+    return Usual();
+  });
+  EXPECT_TRUE(w->SHOW({}, Usual(l.display), Usual(l.marks), "Pick"));
 }
 
 TEST(SelectionWindow, TypedSearchFindsNextAndWrapsAfterAMiss) {
@@ -242,9 +269,13 @@ TEST(TwoListWindow, ItemsMoveBetweenTheLists) {
   EXPECT_TRUE(w->SHOW({}, Usual(l.display), Usual(l.marks), "Columns", {}, 5, 2));
   for (std::size_t i = 1; i <= 5; ++i) EXPECT_FALSE(mark(l, i));
   // Width 2 counts as 15; five rows give six, but never below the arrows.
+  // The arrows are as high as the template makes "&Select": 12 units from
+  // its top at 52.
   const int U = static_cast<int>(18 * 7.5 + 1);
+  const quim::gui::DialogUnits du = quim::gui::dialog_units(dialog_font());
+  const int O = du.y(52 + 12) - du.y(52);
   EXPECT_EQ(w->selection_list().size().width, U);
-  EXPECT_EQ(w->selection_list().size().height, std::max(static_cast<int>(6 * 17.33) + 1, (20 + 5) * 5));
+  EXPECT_EQ(w->selection_list().size().height, std::max(static_cast<int>(6 * 17.33) + 1, (O + 5) * 5));
 }
 
 TEST(TwoListWindow, LastItemLeavesTheLeftListEmpty) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/dlgtemplate.h"
 #include "ui/form.h"
 
 #include "support/temp_dir.h"
@@ -259,9 +261,44 @@ TEST_F(TableTest, AMasterListIsSizedFromItsColumnsAndOffersTheFullRow) {
   EXPECT_EQ(l->ODCBROWSER->empty_text(), "No Records! Click <Add> for New Record");
   EXPECT_TRUE(l->visible());
   EXPECT_EQ(l->focused(), l->ODCBROWSER.get());
-  // The grid fills the window above the command row.
+  // The grid fills the window above the command row, up to its top edge.
   EXPECT_EQ(l->ODCBROWSER->origin(), (gui::Point{1, 27}));
-  EXPECT_EQ(l->ODCBROWSER->size().height, 450 - l->NMARGINHEIGHT - 25);
+  EXPECT_EQ(l->ODCBROWSER->size().height, 450 - 27);
+}
+
+// The template's selection edit is one of the list's data controls, as a
+// control added by hand would be.
+TEST_F(TableTest, TheTemplatesEditIsFiledAsADataControl) {
+  auto l = open_list();
+  const auto all = l->ALLCONTROLS();
+  const auto is_edit = [&](const Ref<Control>& c) { return c.get() == l->ODCSELECTIONSLE.get(); };
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), is_edit), 1);
+}
+
+// The margins come from the template's pixels: a grid 60 units wide and 21
+// high (from 11 down) in a window 61 by 32 units; the grid then fills the
+// window less those margins and stays inside it.
+TEST_F(TableTest, MarginsComeFromTheTemplatesPixelsAndTheGridStaysInsideTheWindow) {
+  const gui::DialogUnits du = gui::dialog_units(ui::dialog_font());
+  struct Case {
+    const char* what;
+    Usual extra;
+    int extra_margin;  // beyond the template's: the selection edit's
+  };
+  const Case cases[] = {{"a plain list", Usual(), 0},
+                        {"a selectable master list", Usual(Array{Usual(true)}), du.y(12) + 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto l = shown_list(c.extra);
+    EXPECT_EQ(l->NBROWSERMINWIDTH, du.x(60));
+    EXPECT_EQ(l->NBROWSERMINHEIGHT, du.y(32) - du.y(11) + static_cast<int>(l->TBTBHEIGHT) + 5);
+    EXPECT_EQ(l->NMARGINWIDTH, du.x(61) - du.x(60));
+    EXPECT_EQ(l->NMARGINHEIGHT, du.y(32) - l->NBROWSERMINHEIGHT + 7 + c.extra_margin);
+    const gui::Control& g = *l->ODCBROWSER;
+    EXPECT_EQ(g.size().width, l->size().width - l->NMARGINWIDTH);
+    EXPECT_LE(g.origin().x + g.size().width, l->size().width);
+    EXPECT_LE(g.origin().y + g.size().height, l->size().height);
+  }
 }
 
 TEST_F(TableTest, WidthHeightAndButtonsFollowTheModeAndTheSettings) {
@@ -304,7 +341,7 @@ TEST_F(TableTest, WidthHeightAndButtonsFollowTheModeAndTheSettings) {
     EXPECT_EQ(b->ODCBROWSER->size().height, a->ODCBROWSER->size().height - 10);
     // Smaller than its set-up size, the grid keeps its smallest size.
     a->resize({50, 40});
-    EXPECT_EQ(a->ODCBROWSER->size().width, a->NBROWSERMINWIDTH + 8);
+    EXPECT_EQ(a->ODCBROWSER->size().width, a->NBROWSERMINWIDTH);
   }
 }
 

@@ -1,0 +1,169 @@
+// The pick lists, progress and wait windows, the list picker, the calendar
+// and the browse table drawn by Qt as their templates build them: every
+// caption fits its control in the face Qt draws it in, and the window is
+// its template's size in that face's dialog units.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include <cstdlib>
+#include <functional>
+
+#include "platform/gui/dialog_template.h"
+#include "platform/gui/host.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/window_view.h"
+#include "ui/calendar.h"
+#include "ui/choicewin.h"
+#include "ui/dlgtemplate.h"
+#include "ui/listpicker.h"
+#include "ui/multiprogress.h"
+#include "ui/datawindow.h"
+#include "ui/progresswin.h"
+#include "ui/selectwin.h"
+#include "ui/twolist.h"
+#include "ui/waitwin.h"
+
+namespace {
+
+using namespace quim;
+using gui::Window;
+using rt::make_ref;
+using rt::Ref;
+
+template <class W>
+Ref<Window> built() {
+  auto w = make_ref<W>();
+  Window::construct(*w, nullptr);
+  return w;
+}
+
+QString shown_text(const std::string& s) {
+  QString t = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+  return t.remove('&');
+}
+
+class TemplateWindowsQtTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ui::register_framework_classes();
+  }
+  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+
+  int argc_ = 1;
+  char name_[5] = "quim";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+TEST_F(TemplateWindowsQtTest, EveryCaptionFitsItsControlAndTheWindowIsItsTemplatesSize) {
+  qt::QtHost host;
+  gui::HostGuard guard{host};
+  struct Case {
+    const char* window;
+    std::function<Ref<Window>()> make;
+    int width_du, height_du;
+  };
+  const Case cases[] = {
+      {"SELECTIONWINDOW", built<ui::SELECTIONWINDOW>, 152, 158},
+      {"CHOICEWINDOW", built<ui::CHOICEWINDOW>, 154, 119},
+      {"SELECTIONWITHSELECTEDWINDOW", built<ui::SELECTIONWITHSELECTEDWINDOW>, 169, 117},
+      {"SCROLLBARPROCESS", built<ui::SCROLLBARPROCESS>, 244, 74},
+      {"WAITWINDOW", built<ui::WAITWINDOW>, 279, 64},
+      {"MULTISCROLLBARWINDOW", [] { return Ref<Window>(ui::MULTISCROLLBARWINDOW::make(nullptr)); }, 245, 110},
+      {"TBLISTWINDOW", [] { return Ref<Window>(ui::TBLISTWINDOW::make(nullptr)); }, 25, 17},
+      {"CALENDARWINDOW", [] { return Ref<Window>(ui::CALENDARWINDOW::open(nullptr)); }, 164, 109},
+  };
+  const char* shots = std::getenv("QUIM_SCREEN_DIR");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    Ref<Window> w = c.make();
+    ASSERT_TRUE(w->font().has_value());
+    EXPECT_EQ(w->size(), gui::dialog_units(*w->font()).size(c.width_du, c.height_du));
+    qt::WindowView view{w};
+    view.sync();
+    EXPECT_EQ(view.widget()->size(), QSize(w->size().width, w->size().height));
+    for (const Ref<gui::Control>& ctl : w->controls()) {
+      SCOPED_TRACE(ctl->name().name());
+      QWidget* widget = view.widget_for(*ctl);
+      ASSERT_NE(widget, nullptr);
+      const QFontMetrics m(widget->font());
+      // Buttons keep a few pixels of frame either side of their text.
+      if (qobject_cast<QAbstractButton*>(widget) != nullptr && !ctl->caption().empty())
+        EXPECT_LE(m.horizontalAdvance(shown_text(ctl->caption())) + 4, widget->width());
+      if (auto* l = qobject_cast<QLabel*>(widget)) {
+        EXPECT_LE(m.horizontalAdvance(l->text()), widget->width());
+        EXPECT_LE(m.height(), widget->height() + 2);
+      }
+    }
+    if (shots) view.widget()->grab().save(QString::fromUtf8(shots) + "/" + c.window + ".png");
+    w->DESTROY();
+  }
+}
+
+// After SHOW lays the pick lists out for their rows, with the search line
+// open: every caption still fits and every visible control lies inside the
+// window.
+TEST_F(TemplateWindowsQtTest, PickListsLaidOutForTheirRowsKeepEveryCaptionWhole) {
+  gui::ScriptedHost host;
+  gui::HostGuard guard{host};
+  rt::Array display, marks;
+  for (const char* t : {"ANTACIDS", "BANDAGES", "CAPSULES"}) {
+    display.add(rt::Usual(rt::Array{t}));
+    marks.add(rt::Usual(rt::Array{rt::Usual(t), rt::Usual(false)}));
+  }
+  const char* shots = std::getenv("QUIM_SCREEN_DIR");
+  int checked = 0;
+  auto check = [&](Window& w, const char* name) {
+    qt::WindowView view{Ref<Window>(&w)};
+    view.sync();
+    for (const Ref<gui::Control>& ctl : w.controls()) {
+      if (!ctl->visible()) continue;
+      SCOPED_TRACE(ctl->name().name());
+      QWidget* widget = view.widget_for(*ctl);
+      ASSERT_NE(widget, nullptr);
+      const QFontMetrics m(widget->font());
+      if (qobject_cast<QAbstractButton*>(widget) != nullptr && !ctl->caption().empty())
+        EXPECT_LE(m.horizontalAdvance(shown_text(ctl->caption())) + 4, widget->width());
+      if (auto* l = qobject_cast<QLabel*>(widget)) EXPECT_LE(m.horizontalAdvance(l->text()), widget->width());
+      EXPECT_GE(ctl->origin().x, 0);
+      EXPECT_GE(ctl->origin().y, 0);
+      EXPECT_LE(ctl->origin().x + ctl->size().width, w.size().width);
+      EXPECT_LE(ctl->origin().y + ctl->size().height, w.size().height);
+      ++checked;
+    }
+    if (shots) view.widget()->grab().save(QString::fromUtf8(shots) + "/" + name + ".png");
+  };
+  {
+    auto w = make_ref<ui::SELECTIONWINDOW>();
+    Window::construct(*w, nullptr);
+    host.answer_modal([&](Window& win) {
+      check(win, "SELECTIONWINDOW-shown");
+      w->PBFIND();
+      check(win, "SELECTIONWINDOW-search");
+      win.end_dialog();
+      return rt::Usual();
+    });
+    w->SHOW({}, rt::Usual(display), rt::Usual(marks), "Groups");
+  }
+  {
+    auto w = make_ref<ui::SELECTIONWITHSELECTEDWINDOW>();
+    Window::construct(*w, nullptr);
+    host.answer_modal([&](Window& win) {
+      check(win, "SELECTIONWITHSELECTEDWINDOW-shown");
+      w->PBFIND();
+      check(win, "SELECTIONWITHSELECTEDWINDOW-search");
+      win.end_dialog();
+      return rt::Usual();
+    });
+    w->SHOW({}, rt::Usual(display), rt::Usual(marks), "Groups");
+  }
+  EXPECT_GT(checked, 20);
+}
+
+}  // namespace
