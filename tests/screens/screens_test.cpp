@@ -235,7 +235,7 @@ void start_program(Screen& s) {
   });
   s.host().answer_modal(s.modal_if_named([](Window& w) {
     gui::Driver d(w);
-    d.click("RBVX");
+    d.click("MVELMORIX");
     d.click("PBSELECT");
   }));
   s.host().answer_modal([&s](Window& shell) {
