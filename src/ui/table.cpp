@@ -614,9 +614,16 @@ bool TBTABLE::RESIZEBROWSER() {
   if (!ODCBROWSER) return false;
   const int bar = static_cast<int>(TBTBHEIGHT);
   const gui::Point at{1, bar + 7 + BROWSERPOS_};
-  int w = std::max(NBROWSERMINWIDTH, size().width - NMARGINWIDTH) + 8;
-  if (ASDIALOG()) w -= 5;
-  const int h = std::max(NBROWSERMINHEIGHT, size().height - NMARGINHEIGHT) - (bar + 5) - BROWSERPOS_;
+  // The window's size is its client area (the frame lies outside it), so
+  // the grid takes the margins measured at set-up and no allowance for a
+  // frame: it and its scroll bar end inside the window. Its top edge stays
+  // below the window's; a window made smaller than its set-up size keeps
+  // the grid at its smallest.
+  const int w = std::max(NBROWSERMINWIDTH, size().width - NMARGINWIDTH);
+  const int least = NBROWSERMINHEIGHT - (bar + 5) - BROWSERPOS_;
+  const int room = size().height - 1 - at.y;
+  const int wanted = std::max(NBROWSERMINHEIGHT, size().height - NMARGINHEIGHT) - (bar + 5) - BROWSERPOS_;
+  const int h = std::max(std::min(wanted, room), least);
   const bool resized = ODCBROWSER->size() != gui::Dimension{w, h};
   ODCBROWSER->set_geometry(at, gui::Dimension{w, h});
   if (resized) {

@@ -261,7 +261,9 @@ TEST_F(TableTest, AMasterListIsSizedFromItsColumnsAndOffersTheFullRow) {
   EXPECT_EQ(l->focused(), l->ODCBROWSER.get());
   // The grid fills the window above the command row.
   EXPECT_EQ(l->ODCBROWSER->origin(), (gui::Point{1, 27}));
-  EXPECT_EQ(l->ODCBROWSER->size().height, 450 - l->NMARGINHEIGHT - 25);
+  // Its top and right edges stay inside the window's client area.
+  EXPECT_EQ(l->ODCBROWSER->origin().y + l->ODCBROWSER->size().height, 450 - 1);
+  EXPECT_LE(l->ODCBROWSER->origin().x + l->ODCBROWSER->size().width, 465 - 1);
 }
 
 TEST_F(TableTest, WidthHeightAndButtonsFollowTheModeAndTheSettings) {
@@ -304,7 +306,7 @@ TEST_F(TableTest, WidthHeightAndButtonsFollowTheModeAndTheSettings) {
     EXPECT_EQ(b->ODCBROWSER->size().height, a->ODCBROWSER->size().height - 10);
     // Smaller than its set-up size, the grid keeps its smallest size.
     a->resize({50, 40});
-    EXPECT_EQ(a->ODCBROWSER->size().width, a->NBROWSERMINWIDTH + 8);
+    EXPECT_EQ(a->ODCBROWSER->size().width, a->NBROWSERMINWIDTH);
   }
 }
 

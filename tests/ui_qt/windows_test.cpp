@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -20,6 +19,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -320,8 +320,9 @@ TEST_F(UiQtTest, ChoiceListOfSingleTextsPaintsFixedPitch) {
       return Usual();
     });
     w->SHOW({});
+    // Fixed pitch is told by equal advances: a monospaced face need not
+    // call itself fixed-pitch.
     const QFontMetrics m(painted);
-    EXPECT_EQ(QFontInfo(painted).fixedPitch(), single);
     EXPECT_EQ(m.horizontalAdvance("iiii") == m.horizontalAdvance("MMMM"), single);
     if (single) EXPECT_EQ(painted.pointSize(), 8);
   }
@@ -485,9 +486,13 @@ TEST_F(UiQtTest, FixedTextsDrawTheirOwnFontAndAlignment) {
   ASSERT_TRUE(heading && row);
   EXPECT_TRUE(heading->font().bold());
   EXPECT_TRUE(heading->font().underline());
-  EXPECT_FALSE(QFontInfo(heading->font()).fixedPitch());
+  const auto monospaced = [](const QFont& f) {
+    const QFontMetrics m(f);
+    return m.horizontalAdvance("iiii") == m.horizontalAdvance("MMMM");
+  };
+  EXPECT_FALSE(monospaced(heading->font()));
   EXPECT_FALSE(row->font().bold());
-  EXPECT_TRUE(QFontInfo(row->font()).fixedPitch());
+  EXPECT_TRUE(monospaced(row->font()));
   // Centred and back; a font taken away gives the window's own again.
   Control& text = w->control_or_throw(Symbol("Diff12"));
   auto* label = qobject_cast<QLabel*>(view.widget_for(text));
@@ -692,6 +697,23 @@ TEST_F(UiQtGridTest, BrowseTable) {
     ASSERT_NE(drawn, nullptr);
     EXPECT_GT(drawn->painted_rows(), 0);
     EXPECT_LT(drawn->painted_rows(), 40);
+    // The grid and its vertical scroll bar lie inside the window's client
+    // area, as set up and after the user widens and heightens the window.
+    for (const QSize grown : {QSize(0, 0), QSize(120, 80)}) {
+      SCOPED_TRACE(grown.width());
+      if (!grown.isEmpty()) {
+        l->resize({l->size().width + grown.width(), l->size().height + grown.height()});
+        view.sync();
+      }
+      const QRect client = view.widget()->rect();
+      EXPECT_TRUE(client.contains(drawn->geometry())) << drawn->geometry().x() << "," << drawn->geometry().y() << " "
+                                                      << drawn->width() << "x" << drawn->height() << " in "
+                                                      << client.width() << "x" << client.height();
+      ASSERT_NE(drawn->scroll_bar(), nullptr);
+      EXPECT_TRUE(drawn->scroll_bar()->isVisible());
+      const QRect bar(drawn->scroll_bar()->mapTo(view.widget(), QPoint(0, 0)), drawn->scroll_bar()->size());
+      EXPECT_TRUE(client.contains(bar));
+    }
   }
   l->ODCBROWSER->USEWITHFS(nullptr);
   l->DESTROY();

@@ -126,10 +126,14 @@ QFont font_for(const gui::Font& f, const QFont& base) {
     const bool fixed = lower.contains("courier") || lower.contains("mono") || lower.contains("console") ||
                        lower.contains("fixedsys") || lower.contains("terminal");
     const QFont kind = QFontDatabase::systemFont(fixed ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+    // A fixed-pitch face missing here falls back on the desktop's own
+    // monospace face (fontconfig's "monospace"), which is monospaced even
+    // where it does not call itself fixed-pitch, so columns still line up.
     QStringList families{face};
-    if (!kind.family().isEmpty() && kind.family() != face) families << kind.family();
+    if (fixed) families << QStringLiteral("monospace");
+    if (!kind.family().isEmpty() && !families.contains(kind.family())) families << kind.family();
     q.setFamilies(families);
-    q.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
+    q.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
     q.setFixedPitch(fixed);
   }
   if (f.point_size > 0) q.setPointSize(f.point_size);
