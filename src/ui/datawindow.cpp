@@ -173,6 +173,7 @@ void TBDATAWINDOW::PREINIT(Ref<Window> owner) {
 void TBDATAWINDOW::POSTINIT() {
   Window::POSTINIT();
   max_box_ = false;
+  show_frame();
   icon_ = kProgramIcon;
   if (help_display_.is_nil() && framework_services().help_display) help_display_ = framework_services().help_display();
   if (as_dialog_) allow_scroll_ = true;
@@ -455,14 +456,25 @@ bool TBDATAWINDOW::USE(Ref<rt::Object> server) {
 
 bool TBDATAWINDOW::ENABLEMAXBOX(bool on) {
   max_box_ = on;
-  notify(gui::ChangeKind::WindowGeometry);  // the frame is drawn again
+  show_frame();
   return on;
 }
 
 void TBDATAWINDOW::ENABLESYSTEMMENU(bool on) {
   extras_.system_menu = on;
   if (!on) max_box_ = false;
-  notify(gui::ChangeKind::WindowGeometry);
+  show_frame();
+}
+
+void TBDATAWINDOW::show_frame() {
+  // A window without border has no caption bar either.
+  gui::FrameStyle f = frame_style();
+  f.border = border_kind_ != 0;
+  f.caption = f.border && caption_style_;
+  f.system_menu = extras_.system_menu;
+  f.max_box = max_box_;
+  set_frame_style(f);
+  notify(gui::ChangeKind::WindowGeometry);  // the frame is drawn again
 }
 
 bool TBDATAWINDOW::VIEWAS(Symbol view) { return view == Symbol("FORMVIEW"); }
@@ -510,6 +522,7 @@ TBDATAWINDOW& TBDATAWINDOW::SETRESIZEABLE(const Usual& resizable) {
   if (resizable.is_logic()) {
     border_kind_ = resizable.as_logic() ? 1 : 2;
     max_box_ = resizable.as_logic();
+    show_frame();
   }
   return *this;
 }
@@ -520,6 +533,7 @@ void TBDATAWINDOW::ENABLEBORDER(int kind) {
     caption_style_ = false;
     modal_frame_ = true;
   }
+  show_frame();
 }
 
 bool TBDATAWINDOW::SHOWINCENTER() {

@@ -327,6 +327,8 @@ class TBDATAWINDOW : public Window {
   rt::Usual menu_;
   rt::Usual help_display_;
   bool as_dialog_ = false;
+  // Tells the model's frame what the switches above say.
+  void show_frame();
   int border_kind_ = 1;
   bool max_box_ = true;
   bool caption_style_ = true;

@@ -83,6 +83,12 @@ void Control::set_password(bool on) {
   changed(ChangeKind::Value);
 }
 
+void Control::set_editable(bool on) {
+  if (editable_ == on) return;
+  editable_ = on;
+  changed(ChangeKind::Value);
+}
+
 void Control::set_bitmap(std::string_view name) {
   if (bitmap_ == name) return;
   bitmap_ = name;
@@ -428,6 +434,13 @@ void Window::set_caption(std::string_view c) {
 void Window::set_geometry(Point o, Dimension s) {
   if (origin_ == o && size_ == s) return;
   origin_ = o, size_ = s;
+  notify(ChangeKind::WindowGeometry);
+}
+
+void Window::set_frame_style(const FrameStyle& f) {
+  if (frame_style_ == f) return;
+  frame_style_ = f;
+  // The frame is drawn again.
   notify(ChangeKind::WindowGeometry);
 }
 

@@ -95,6 +95,19 @@ enum class ControlKind {
 // with a caption, or a borderless pop-up (drop-down lists, splash panels).
 enum class WindowKind { Child, Shell, Dialog, Popup, BorderlessPopup };
 
+// What a window's frame shows, as the program switches it: a caption bar,
+// a border, the system menu with the close box, and the minimise and
+// maximise boxes (ordinary windows only). Every part shows unless
+// switched off; a window without border has no caption bar either.
+struct FrameStyle {
+  bool caption = true;
+  bool border = true;
+  bool system_menu = true;
+  bool min_box = true;
+  bool max_box = true;
+  friend bool operator==(const FrameStyle&, const FrameStyle&) = default;
+};
+
 // The font a control asks to be drawn in: face name, point size and style.
 // An empty face or a size of 0 keeps the renderer's default for that part;
 // a face the machine lacks is replaced by the renderer's nearest one (a
@@ -161,6 +174,11 @@ class Control : public rt::Object {
   // A masked entry: the text typed is shown as placeholder marks.
   bool password() const { return password_; }
   void set_password(bool on);
+  // A combo box is a drop-down list unless made editable: the user picks
+  // one of its items and types nothing, and the box shows the picked
+  // item's text while its value is the item's value.
+  bool editable() const { return editable_; }
+  void set_editable(bool on);
   // The name of the picture a push button shows (see bitmap_provider);
   // empty: its caption only.
   const std::string& bitmap() const { return bitmap_; }
@@ -233,6 +251,7 @@ class Control : public rt::Object {
   std::string description_;
   bool tab_stop_ = true;
   bool password_ = false;
+  bool editable_ = false;
   std::string bitmap_;
   std::optional<Font> font_;
   TextAlignment alignment_ = TextAlignment::Default;
@@ -322,6 +341,8 @@ class Window : public rt::Object {
   // A window drawn inside a control of another (a tab page): hosts never
   // show it as a window of its own.
   bool embedded() const { return embedded_; }
+  const FrameStyle& frame_style() const { return frame_style_; }
+  void set_frame_style(const FrameStyle& f);
   void set_embedded(bool on) { embedded_ = on; }
   WeakWindow weak() const { return WeakWindow(this); }
 
@@ -478,6 +499,7 @@ class Window : public rt::Object {
   bool command_taken_ = false;
   bool key_used_ = false;
   bool embedded_ = false;
+  FrameStyle frame_style_;
   rt::Usual result_;
   rt::Ref<Menu> menu_;
   rt::Ref<Menu> context_menu_;

@@ -143,6 +143,36 @@ QFont font_for(const gui::Font& f, const QFont& base) {
   return q;
 }
 
+Qt::WindowFlags frame_flags(const gui::Window& w, bool sub, bool modal) {
+  Qt::WindowFlags base;
+  bool boxes = false;
+  if (sub) {
+    base = Qt::SubWindow;
+    boxes = true;
+  } else {
+    switch (w.window_kind()) {
+      case gui::WindowKind::BorderlessPopup: return Qt::Tool | Qt::FramelessWindowHint;
+      case gui::WindowKind::Dialog:
+      case gui::WindowKind::Popup: base = Qt::Dialog; break;
+      case gui::WindowKind::Child:
+      case gui::WindowKind::Shell:
+        // A window run modally is drawn as a dialog.
+        base = modal ? Qt::Dialog : Qt::Window;
+        boxes = !modal;
+        break;
+    }
+  }
+  const gui::FrameStyle& s = w.frame_style();
+  if (!s.border || !s.caption) return base | Qt::FramelessWindowHint;
+  if (s.system_menu && (!boxes || (s.min_box && s.max_box))) return base;
+  // Only the parts the model leaves on are asked for.
+  Qt::WindowFlags f = base | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (s.system_menu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (boxes && s.min_box) f |= Qt::WindowMinimizeButtonHint;
+  if (boxes && s.max_box) f |= Qt::WindowMaximizeButtonHint;
+  return f;
+}
+
 unsigned modifiers_of(unsigned m) {
   unsigned r = gui::ModNone;
   if (m & Qt::ShiftModifier) r |= gui::ModShift;
@@ -287,22 +317,8 @@ WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std
     widget_ = owned_.get();
   }
   widget_->setObjectName(to_q(model_->class_info().name().name()));
-  if (!parent) {
-    // A window of its own: the frame follows the model's kind.
-    switch (model_->window_kind()) {
-      case gui::WindowKind::Dialog:
-      case gui::WindowKind::Popup:
-        widget_->setWindowFlags(Qt::Dialog);
-        break;
-      case gui::WindowKind::BorderlessPopup:
-        widget_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-        break;
-      case gui::WindowKind::Child:
-      case gui::WindowKind::Shell:
-        widget_->setWindowFlags(Qt::Window);
-        break;
-    }
-  }
+  // A window of its own: the frame follows the model's kind and style.
+  if (!parent) widget_->setWindowFlags(frame_flags(*model_, false, false));
   filter_ = std::make_unique<Filter>(*this);
   syncing_ = true;
   widget_->installEventFilter(filter_.get());
@@ -469,10 +485,12 @@ QWidget* WindowView::make_widget(Control& c) {
     }
     case ControlKind::ComboBox: {
       auto* e = new QComboBox(widget_);
-      e->setEditable(true);
+      // A drop-down list offers its items only; an editable box takes
+      // typing too.
+      e->setEditable(c.editable());
       e->setMaxVisibleItems(15);
-      QObject::connect(e, &QComboBox::editTextChanged, e, [this, ref](const QString& t) {
-        from_user([&] { model_->type_text(*ref, from_q(t)); });
+      QObject::connect(e, &QComboBox::editTextChanged, e, [this, ref, e](const QString& t) {
+        if (e->isEditable()) from_user([&] { model_->type_text(*ref, from_q(t)); });
       });
       QObject::connect(e, qOverload<int>(&QComboBox::activated), e, [this, ref](int i) {
         from_user([&] { model_->select(*ref, i); });
@@ -640,6 +658,25 @@ void WindowView::on_context_menu(const Item* item, QWidget* at, int x, int y) {
 
 namespace {
 
+// The item of a list or combo box that carries the control's value: the
+// selected one when it does, else the first that does; -1 for none.
+int shown_item(const Control& c) {
+  const std::vector<gui::ListItem>& items = c.items();
+  // Texts match also when only trailing blanks differ (a padded field).
+  auto trimmed = [](std::string_view t) { return t.substr(0, t.find_last_not_of(' ') + 1); };
+  auto carries = [&](int i) {
+    const gui::ListItem& it = items[static_cast<std::size_t>(i)];
+    const rt::Usual v = it.value.is_nil() ? rt::Usual(it.text) : it.value;
+    if (v.is_string() && c.value().is_string()) return trimmed(v.as_string()) == trimmed(c.value().as_string());
+    return rt::same_value(v, c.value());
+  };
+  const int n = static_cast<int>(items.size());
+  if (c.selection() >= 0 && c.selection() < n && carries(c.selection())) return c.selection();
+  for (int i = 0; i < n; ++i)
+    if (carries(i)) return i;
+  return -1;
+}
+
 // A text that changes whenever the items a widget shows change.
 QString shape_of(Control& c) {
   QString s;
@@ -693,10 +730,9 @@ void WindowView::sync_items(Item& it) {
     l->clear();
     for (const gui::ListItem& i : c.items()) l->addItem(to_q(i.text));
   } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
-    const QString edit = cb->currentText();
+    // The item shown is chosen again from the model's value afterwards.
     cb->clear();
     for (const gui::ListItem& i : c.items()) cb->addItem(to_q(i.text));
-    cb->setEditText(edit);
   } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
     auto* tab = static_cast<gui::TabControl*>(&c);
     retire_pages(it);
@@ -779,8 +815,22 @@ void WindowView::sync_control(Item& it) {
     const QString t = value_text(c.value());
     if (e->toPlainText() != t) e->setPlainText(t);
   } else if (auto* e = qobject_cast<QComboBox*>(w)) {
-    const QString t = value_text(c.value());
-    if (e->currentText() != t) e->setEditText(t);
+    if (e->isEditable() != c.editable()) {
+      e->setEditable(c.editable());
+      if (QLineEdit* edit = e->lineEdit()) {
+        edit->setFocusPolicy(w->focusPolicy());
+        edit->installEventFilter(filter_.get());
+      }
+    }
+    // The box shows the text of the item carrying the model's value, never
+    // the value itself (a code); an editable box shows a value no item
+    // carries as typed.
+    const int shown = shown_item(c);
+    if (e->currentIndex() != shown) e->setCurrentIndex(shown);
+    if (e->isEditable()) {
+      const QString t = shown >= 0 ? e->itemText(shown) : value_text(c.value());
+      if (e->currentText() != t) e->setEditText(t);
+    }
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
     if (l->currentRow() != c.selection()) l->setCurrentRow(c.selection());
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -876,6 +926,12 @@ void WindowView::sync_window() {
   if (widget_->windowTitle() != title) widget_->setWindowTitle(title);
   if (widget_->isEnabled() != model_->enabled()) widget_->setEnabled(model_->enabled());
   const gui::Dimension s = model_->size();
+  // The frame drawn as the model asks: changing the flags hides a window,
+  // which is shown again below.
+  if (QWidget* top = frame_ ? frame_ : (widget_->isWindow() ? widget_ : nullptr)) {
+    const Qt::WindowFlags flags = frame_flags(*model_, frame_ != nullptr, widget_->windowModality() != Qt::NonModal);
+    if (top->windowFlags() != flags) top->setWindowFlags(flags);
+  }
   if (frame_) {
     const QMargins m = frame_margins();
     const int h = s.height + m.top() + m.bottom();
