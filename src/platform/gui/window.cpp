@@ -714,7 +714,15 @@ void Window::key_char(char ch, unsigned modifiers) {
 }
 
 void Window::mouse_down(Control* c, int x, int y, MouseButton b, unsigned modifiers) {
-  Event e{EventKind::MouseDown, c, 0, modifiers};
+  mouse_event(EventKind::MouseDown, c, x, y, b, modifiers);
+}
+
+void Window::mouse_double_click(Control* c, int x, int y, MouseButton b, unsigned modifiers) {
+  mouse_event(EventKind::MouseDoubleClick, c, x, y, b, modifiers);
+}
+
+void Window::mouse_event(EventKind kind, Control* c, int x, int y, MouseButton b, unsigned modifiers) {
+  Event e{kind, c, 0, modifiers};
   e.x = x;
   e.y = y;
   e.button = b;

@@ -291,6 +291,7 @@ class ControlRules {
   virtual bool key_down(Window& w, Control& c, const Event& e) = 0;
   virtual void key_up(Window& w, Control& c, const Event& e) = 0;
   virtual void focus_changed(Window& w, Control& c, bool gained) = 0;
+  // A press, or the second press of a double click (e.kind tells which).
   virtual void mouse_down(Window& w, Control& c, const Event& e) = 0;
 };
 // Installs `r` (may be null; not owned); returns the one it replaces.
@@ -417,6 +418,9 @@ class Window : public rt::Object {
   // A typed character, as a Char event to the focused control.
   void key_char(char c, unsigned modifiers = ModNone);
   void mouse_down(Control* c, int x, int y, MouseButton b = MouseButton::Left, unsigned modifiers = ModNone);
+  // The second press of a double click: a MouseDoubleClick event, which
+  // the control rules hear of as they hear of a press.
+  void mouse_double_click(Control* c, int x, int y, MouseButton b = MouseButton::Left, unsigned modifiers = ModNone);
   // Selects item `index` of a list, combo, tab control, tree or list view
   // as the user would, with a SelectionChange event.
   void select(Control& c, int index);
@@ -490,6 +494,7 @@ class Window : public rt::Object {
 
  private:
   Control* step_focus(int dir) const;
+  void mouse_event(EventKind kind, Control* c, int x, int y, MouseButton b, unsigned modifiers);
   void dispatch_now(const Event& e);
 
   rt::Ref<Window> owner_;

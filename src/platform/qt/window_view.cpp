@@ -69,6 +69,19 @@ constexpr int kPickerInset = 8;
 // Qt's tree and list widgets tell items apart by this role.
 constexpr int kIdRole = Qt::UserRole + 1;
 
+// Qt's item views search their items for typed text, Space included, and
+// move the current item before the model hears of the key: a tick list
+// would then tick the item after the one the user meant. Blanks search
+// nothing; letters and digits still find an item as a list box does.
+template <class View>
+class ItemView : public View {
+ public:
+  using View::View;
+  void keyboardSearch(const QString& search) override {
+    if (!search.trimmed().isEmpty()) View::keyboardSearch(search);
+  }
+};
+
 }  // namespace
 
 int virtual_key(int k, bool keypad) {
@@ -226,22 +239,11 @@ class WindowView::Filter : public QObject {
         return view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
                             e->type() == QEvent::KeyRelease, k->isAutoRepeat());
       }
-      case QEvent::MouseButtonPress: {
-        const Item* item = view_.item_for(o);
-        auto* m = static_cast<QMouseEvent*>(e);
-        if (item && !view_.syncing_ && o == item->widget) {
-          const QWidget* w = item->widget;
-          const int x = static_cast<int>(m->position().x());
-          const int y = w->height() - 1 - static_cast<int>(m->position().y());
-          const gui::MouseButton b = m->button() == Qt::RightButton  ? gui::MouseButton::Right
-                                     : m->button() == Qt::MiddleButton ? gui::MouseButton::Middle
-                                                                     : gui::MouseButton::Left;
-          rt::Ref<Control> c = item->control;
-          const unsigned mods = modifiers_of(static_cast<unsigned>(m->modifiers()));
-          view_.from_user([&] { view_.model_->mouse_down(c.get(), x, y, b, mods); });
-        }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        on_mouse(o, static_cast<QMouseEvent*>(e));
         return false;
-      }
       case QEvent::ContextMenu: {
         auto* c = static_cast<QContextMenuEvent*>(e);
         const Item* item = view_.item_for(o);
@@ -296,6 +298,57 @@ class WindowView::Filter : public QObject {
   }
 
  private:
+  // Hands a click to the model once, from the widget Qt delivers it to:
+  // the control's own widget, a list's viewport or a combo box's edit.
+  // Item views (list boxes, tree and list views) select the row under the
+  // press themselves, so the model hears of their click at the release,
+  // once the row is current; every other control at the press. The second
+  // press of a double click is a double click; the grid reports its own.
+  void on_mouse(QObject* o, QMouseEvent* m) {
+    const Item* item = view_.item_for(o);
+    if (!item || view_.syncing_ || !delivers_mouse(*item, o)) return;
+    const bool item_view = qobject_cast<QAbstractItemView*>(item->widget) != nullptr;
+    bool twice = false;
+    switch (m->type()) {
+      case QEvent::MouseButtonPress:
+        after_double_ = false;
+        if (item_view) return;
+        break;
+      case QEvent::MouseButtonRelease:
+        // The release ending a double click was reported with it.
+        if (!item_view || std::exchange(after_double_, false)) return;
+        break;
+      default:
+        if (dynamic_cast<GridView*>(item->widget)) return;
+        after_double_ = item_view;
+        twice = true;
+        break;
+    }
+    QWidget* w = item->widget;
+    QPoint at = m->position().toPoint();
+    if (o != w) at = static_cast<QWidget*>(o)->mapTo(w, at);
+    const int x = at.x();
+    const int y = w->height() - 1 - at.y();
+    const gui::MouseButton b = m->button() == Qt::RightButton    ? gui::MouseButton::Right
+                               : m->button() == Qt::MiddleButton ? gui::MouseButton::Middle
+                                                                 : gui::MouseButton::Left;
+    rt::Ref<Control> c = item->control;
+    const unsigned mods = modifiers_of(static_cast<unsigned>(m->modifiers()));
+    view_.from_user([&] {
+      if (twice)
+        view_.model_->mouse_double_click(c.get(), x, y, b, mods);
+      else
+        view_.model_->mouse_down(c.get(), x, y, b, mods);
+    });
+  }
+  static bool delivers_mouse(const Item& item, const QObject* o) {
+    if (o == item.widget) return true;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(item.widget)) return o == area->viewport();
+    if (auto* combo = qobject_cast<QComboBox*>(item.widget)) return combo->lineEdit() && o == combo->lineEdit();
+    return false;
+  }
+  bool after_double_ = false;
+
   struct Seen {
     const QKeyEvent* event = nullptr;
     QEvent::Type type = QEvent::None;
@@ -498,7 +551,7 @@ QWidget* WindowView::make_widget(Control& c) {
       return e;
     }
     case ControlKind::ListBox: {
-      auto* e = new QListWidget(widget_);
+      auto* e = new ItemView<QListWidget>(widget_);
       QObject::connect(e, &QListWidget::currentRowChanged, e, [this, ref](int i) {
         from_user([&] { model_->select(*ref, i); });
       });
@@ -539,7 +592,7 @@ QWidget* WindowView::make_widget(Control& c) {
       return t;
     }
     case ControlKind::TreeView: {
-      auto* t = new QTreeWidget(widget_);
+      auto* t = new ItemView<QTreeWidget>(widget_);
       t->setHeaderHidden(true);
       t->setRootIsDecorated(true);
       QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this, ref](QTreeWidgetItem* cur, QTreeWidgetItem*) {
@@ -552,17 +605,10 @@ QWidget* WindowView::make_widget(Control& c) {
       };
       QObject::connect(t, &QTreeWidget::itemExpanded, t, [expand](QTreeWidgetItem* i) { expand(i, true); });
       QObject::connect(t, &QTreeWidget::itemCollapsed, t, [expand](QTreeWidgetItem* i) { expand(i, false); });
-      QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this, ref](QTreeWidgetItem* i, int) {
-        from_user([&] {
-          gui::Event e{gui::EventKind::MouseDoubleClick, ref.get()};
-          e.index = i->data(0, kIdRole).toInt();
-          model_->dispatch(e);
-        });
-      });
       return t;
     }
     case ControlKind::ListView: {
-      auto* t = new QTreeWidget(widget_);
+      auto* t = new ItemView<QTreeWidget>(widget_);
       t->setRootIsDecorated(false);
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
       t->setAllColumnsShowFocus(true);
@@ -570,13 +616,6 @@ QWidget* WindowView::make_widget(Control& c) {
         if (!cur) return;
         const int row = t->indexOfTopLevelItem(cur);
         if (ref->selection() != row) from_user([&] { model_->select(*ref, row); });
-      });
-      QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this, ref, t](QTreeWidgetItem* i, int) {
-        from_user([&] {
-          gui::Event e{gui::EventKind::MouseDoubleClick, ref.get()};
-          e.index = t->indexOfTopLevelItem(i);
-          model_->dispatch(e);
-        });
       });
       return t;
     }
