@@ -6,6 +6,7 @@
 
 #include "platform/gui/host.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/shell_window.h"
 #include "ui/bitmaps.h"
 #include "ui/dialogwindow.h"
 #include "ui/menus.h"
@@ -27,6 +28,16 @@ Dimension screen_area() {
   if (gui::has_host()) return Dimension{gui::host().screen_width(), gui::host().screen_height()};
   const util::Dimension d = util::FULLWINSIZE();
   return Dimension{static_cast<int>(d.width), static_cast<int>(d.height)};
+}
+
+Point on_screen(const Window& w, Point p) {
+  for (const Window* x = &w; x; x = x->owner().get()) {
+    p = Point{p.x + x->origin().x, p.y + x->origin().y};
+    const bool inside = x->embedded() || (x->window_kind() == gui::WindowKind::Child &&
+                                          dynamic_cast<const gui::ShellWindow*>(x->owner().get()));
+    if (!inside) break;
+  }
+  return p;
 }
 
 void register_framework_classes() {

@@ -34,6 +34,7 @@
 #include "ui/calendar.h"
 #include "ui/choicewin.h"
 #include "ui/datawindow.h"
+#include "ui/dialogwindow.h"
 #include "ui/edits.h"
 #include "ui/form.h"
 #include "ui/gridcolour.h"
@@ -41,6 +42,7 @@
 #include "ui/listpicker.h"
 #include "ui/msgbox.h"
 #include "ui/multiprogress.h"
+#include "ui/navigation.h"
 #include "ui/oldconst.h"
 #include "ui/paramwindow.h"
 #include "ui/passworddlg.h"
@@ -224,6 +226,69 @@ TEST_F(UiQtTest, DataWindowWithToolbarIsDrawnByTheHostWhenShown) {
   EXPECT_FALSE(view->widget_for(*w->TBTOOLBARCONTROL(Symbol("TBSEARCH")))->isEnabled());
   w->DESTROY();
   owner->DESTROY();
+}
+
+// What the program switches off on a window's frame is drawn so: no
+// border and caption (a compact form over its list), no close box (the
+// settings dialog on first set-up), run modally as a dialog.
+TEST_F(UiQtTest, FramesDropWhatTheModelSwitchesOff) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  struct Case {
+    const char* what;
+    std::function<Ref<Window>()> make;
+    bool frameless, close_box;
+  };
+  auto data_window = [] {
+    auto w = make_ref<ui::TBDATAWINDOW>();
+    Window::construct(*w, make_ref<Window>());
+    return w;
+  };
+  auto dialog = [] {
+    auto w = make_ref<ui::TBDIALOGWINDOW>();
+    Window::construct(*w, nullptr);
+    return w;
+  };
+  const std::vector<Case> cases = {
+      {"an ordinary window", [&] { return Ref<Window>(data_window()); }, false, true},
+      {"a window without system menu", [&] {
+         auto w = data_window();
+         w->ENABLESYSTEMMENU(false);
+         return Ref<Window>(w);
+       }, false, false},
+      {"a window without border", [&] {
+         auto w = data_window();
+         w->ENABLESYSTEMMENU(false);
+         w->ENABLEBORDER(0);
+         return Ref<Window>(w);
+       }, true, false},
+      {"a dialog", [&] { return Ref<Window>(dialog()); }, false, true},
+      {"a dialog without system menu", [&] {
+         auto w = dialog();
+         ui::ENABLESYSTEMMENU(*w, false);
+         return Ref<Window>(w);
+       }, false, false},
+      {"a dialog without border", [&] {
+         auto w = dialog();
+         ui::ENABLEBORDER(*w, 0);
+         return Ref<Window>(w);
+       }, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ref<Window> w = c.make();
+    WindowView view{w};
+    const Qt::WindowFlags f = view.widget()->windowFlags();
+    EXPECT_EQ(f.testFlag(Qt::FramelessWindowHint), c.frameless);
+    if (!c.frameless) {
+      const bool customised = f.testFlag(Qt::CustomizeWindowHint);
+      EXPECT_EQ(!customised || f.testFlag(Qt::WindowCloseButtonHint), c.close_box);
+    }
+    // A switch after the window is drawn reaches it too.
+    w->set_frame_style(gui::FrameStyle{false, false});
+    EXPECT_TRUE(view.widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    w->DESTROY();
+  }
 }
 
 TEST_F(UiQtTest, DataWindowWithoutARowShowsCancelAsAPicture) {
