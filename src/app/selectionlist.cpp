@@ -121,11 +121,12 @@ void SELECTIONLISTBOX::MOUSEBUTTONDOUBLECLICK(gui::MouseButton b) {
 void SELECTIONLISTBOX::rule_key_up(const gui::Event& e) { KEYUP(e.key); }
 
 void SELECTIONLISTBOX::rule_mouse_down(const gui::Event& e) {
-  // The press ends in the release at once in the model: the click toggles.
-  if (e.kind == gui::EventKind::MouseDoubleClick)
-    MOUSEBUTTONDOUBLECLICK(e.button);
-  else
-    MOUSEBUTTONUP(e.button);
+  // A press ends in its release at once in the model: the click toggles.
+  // The second press of a double click toggles as a double click and then
+  // ends in a release of its own, so a double click, like a click, leaves
+  // the item toggled.
+  if (e.kind == gui::EventKind::MouseDoubleClick) MOUSEBUTTONDOUBLECLICK(e.button);
+  MOUSEBUTTONUP(e.button);
 }
 
 const rt::ClassInfo& SELECTIONLISTBOX::klass() {

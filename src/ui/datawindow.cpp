@@ -6,6 +6,7 @@
 
 #include "platform/gui/host.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/shell_window.h"
 #include "ui/bitmaps.h"
 #include "ui/dialogwindow.h"
 #include "ui/menus.h"
@@ -27,6 +28,16 @@ Dimension screen_area() {
   if (gui::has_host()) return Dimension{gui::host().screen_width(), gui::host().screen_height()};
   const util::Dimension d = util::FULLWINSIZE();
   return Dimension{static_cast<int>(d.width), static_cast<int>(d.height)};
+}
+
+Point on_screen(const Window& w, Point p) {
+  for (const Window* x = &w; x; x = x->owner().get()) {
+    p = Point{p.x + x->origin().x, p.y + x->origin().y};
+    const bool inside = x->embedded() || (x->window_kind() == gui::WindowKind::Child &&
+                                          dynamic_cast<const gui::ShellWindow*>(x->owner().get()));
+    if (!inside) break;
+  }
+  return p;
 }
 
 void register_framework_classes() {
@@ -173,6 +184,7 @@ void TBDATAWINDOW::PREINIT(Ref<Window> owner) {
 void TBDATAWINDOW::POSTINIT() {
   Window::POSTINIT();
   max_box_ = false;
+  show_frame();
   icon_ = kProgramIcon;
   if (help_display_.is_nil() && framework_services().help_display) help_display_ = framework_services().help_display();
   if (as_dialog_) allow_scroll_ = true;
@@ -459,14 +471,25 @@ bool TBDATAWINDOW::USE(Ref<rt::Object> server) {
 
 bool TBDATAWINDOW::ENABLEMAXBOX(bool on) {
   max_box_ = on;
-  notify(gui::ChangeKind::WindowGeometry);  // the frame is drawn again
+  show_frame();
   return on;
 }
 
 void TBDATAWINDOW::ENABLESYSTEMMENU(bool on) {
   extras_.system_menu = on;
   if (!on) max_box_ = false;
-  notify(gui::ChangeKind::WindowGeometry);
+  show_frame();
+}
+
+void TBDATAWINDOW::show_frame() {
+  // A window without border has no caption bar either.
+  gui::FrameStyle f = frame_style();
+  f.border = border_kind_ != 0;
+  f.caption = f.border && caption_style_;
+  f.system_menu = extras_.system_menu;
+  f.max_box = max_box_;
+  set_frame_style(f);
+  notify(gui::ChangeKind::WindowGeometry);  // the frame is drawn again
 }
 
 bool TBDATAWINDOW::VIEWAS(Symbol view) { return view == Symbol("FORMVIEW"); }
@@ -514,6 +537,7 @@ TBDATAWINDOW& TBDATAWINDOW::SETRESIZEABLE(const Usual& resizable) {
   if (resizable.is_logic()) {
     border_kind_ = resizable.as_logic() ? 1 : 2;
     max_box_ = resizable.as_logic();
+    show_frame();
   }
   return *this;
 }
@@ -524,6 +548,7 @@ void TBDATAWINDOW::ENABLEBORDER(int kind) {
     caption_style_ = false;
     modal_frame_ = true;
   }
+  show_frame();
 }
 
 bool TBDATAWINDOW::SHOWINCENTER() {

@@ -52,6 +52,11 @@ FrameworkServices& framework_services();
 // The screen area that windows without owner are centred on: the service's,
 // else the host's screen, else the utility library's.
 Dimension screen_area();
+// A point of `w`'s canvas on the screen (both with the origin at the
+// lower-left): a window of its own stands on the screen at its origin; a
+// child window of the shell, and a tab page, lie inside the window that
+// holds them.
+Point on_screen(const Window& w, Point p);
 // Registers the framework's window, menu and picture classes for creation
 // by name.
 void register_framework_classes();
@@ -330,6 +335,8 @@ class TBDATAWINDOW : public Window {
   rt::Usual menu_;
   rt::Usual help_display_;
   bool as_dialog_ = false;
+  // Tells the model's frame what the switches above say.
+  void show_frame();
   int border_kind_ = 1;
   bool max_box_ = true;
   bool caption_style_ = true;

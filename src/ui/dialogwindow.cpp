@@ -311,6 +311,9 @@ void TBDATADIALOG::PREINIT(Ref<Window> owner) {
 void TBDATADIALOG::POSTINIT() {
   Window::POSTINIT();
   max_box_ = false;
+  gui::FrameStyle f = frame_style();
+  f.max_box = false;
+  set_frame_style(f);
   icon_ = kProgramIcon;
   if (help_display_.is_nil()) help_display_ = help_of_application();
 }
@@ -358,6 +361,10 @@ bool TBDATADIALOG::USE(Ref<rt::Object> server) {
 void TBDATADIALOG::ENABLESYSTEMMENU(bool on) {
   system_menu_ = on;
   if (!on) max_box_ = false;
+  gui::FrameStyle f = frame_style();
+  f.system_menu = on;
+  f.max_box = max_box_;
+  set_frame_style(f);
   notify(gui::ChangeKind::WindowGeometry);  // the frame is drawn again
 }
 

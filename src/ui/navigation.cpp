@@ -586,6 +586,14 @@ namespace {
 void set_style(Window& w, std::uint32_t bits, bool on) {
   WindowState& s = state_of(w);
   s.style = on ? (s.style | bits) : (s.style & ~bits);
+  // The model's frame follows the style: no border, no caption bar.
+  gui::FrameStyle f;
+  f.border = (s.style & (ws::BORDER | ws::THICKFRAME)) != 0;
+  f.caption = (s.style & ws::CAPTION) == ws::CAPTION;
+  f.system_menu = (s.style & ws::SYSMENU) != 0;
+  f.min_box = (s.style & ws::MINIMIZEBOX) != 0;
+  f.max_box = (s.style & ws::MAXIMIZEBOX) != 0;
+  w.set_frame_style(f);
 }
 void redraw_frame(Window& w) {
   if (!w.destroyed()) {

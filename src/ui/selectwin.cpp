@@ -512,8 +512,10 @@ bool SELECTIONWINDOW::SHOW(const Usual&, const Usual& data, const Usual& returns
   place("PBOK", a + 112, 6);
   place("PBEXIT", a + 165, 6);
   place("SEARCH", a + 58, 6);
-  // 10. Not past the right edge of the screen.
-  if (at.x >= screen.width - W) set_geometry({screen.width - W - 5, at.y}, size());
+  // 10. Not past the right edge of the screen, nor past its top or bottom.
+  if (at.x >= screen.width - W) at.x = screen.width - W - 5;
+  at.y = std::max(0, std::min(at.y, screen.height - H));
+  set_geometry(at, size());
   // 11. Modal run.
   set_focus(list_.get());
   show_modal();

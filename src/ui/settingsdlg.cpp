@@ -161,6 +161,10 @@ void DEFVXCONST::POSTINIT() {
   const settings::SYSCONSTCLASS& s = settings::sysconst();
   PVATINVTXSEQNO = s.VATINVTXSEQNO;
   system_menu_ = constants_file_exists();
+  // On first set-up the dialog has no close box: it is left by its buttons.
+  gui::FrameStyle frame = frame_style();
+  frame.system_menu = system_menu_;
+  set_frame_style(frame);
   INVRWIDTH = s.INVREMWIDTH;
   INVRPRMPT = s.INVREMPROMPT;
   INVRSELECT = s.INVREMSELECT;

@@ -2,6 +2,7 @@
 
 #include "data/fieldspecs.h"
 #include "settings/constants.h"
+#include "ui/datawindow.h"
 #include "util/strings.h"
 
 namespace quim::ui {
@@ -130,7 +131,13 @@ bool TBSELECTIONPUSHBUTTON1::GETSELECTION() {
   Ref<Window> win = w ? Window::create(Symbol("SELECTIONWINDOW"), Ref<Window>(w)) : nullptr;
   if (!win) return false;
   Ref<Window> keep(w);
-  const Usual origin(rt::Array{Usual(ORIGINSELWIN.x), Usual(ORIGINSELWIN.y)});
+  // A button nobody placed the window for places it itself, at its
+  // owner's right edge as the owner stands now. The window stands on the
+  // screen: the point is taken there from the owner's canvas, and the
+  // window keeps itself inside the screen.
+  if (ORIGINSELWIN == gui::Point{}) place_selection_window();
+  const gui::Point at = on_screen(*w, ORIGINSELWIN);
+  const Usual origin(rt::Array{Usual(at.x), Usual(at.y)});
   const bool ok = win->send(Symbol("SHOW"), {Usual(), Usual(list), Usual(work), Usual(caption()), origin,
                                               Usual(NROWS), Usual(NCOLS)})
                       .as_logic();

@@ -41,8 +41,8 @@ class TBSELECTIONPUSHBUTTON1 : public TBPUSHBUTTON {
   std::string CAPTIONSELWIN;
   bool CLEARSELECTION = false;
 
-  // Places the selection window at the owner's right edge; call once the
-  // button is on its window.
+  // Places the selection window at the owner's right edge (in the owner's
+  // canvas); the first opening does it when nobody did.
   void place_selection_window();
   // The button's hyperlabel is named "TbSelection" + the given name: the
   // owner's method of that name handles the click.

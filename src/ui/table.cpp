@@ -617,16 +617,17 @@ bool TBTABLE::RESIZEBROWSER() {
   if (!ODCBROWSER) return false;
   const int bar = static_cast<int>(TBTBHEIGHT);
   const gui::Point at{1, bar + 7 + BROWSERPOS_};
-  // The margins are the window's own pixels, so the grid keeps them: no
-  // allowance for an outer frame (the window's size is its drawing area),
-  // and its right edge and scroll bar stay inside the window.
+  // The window's size is its client area (the frame lies outside it), so
+  // the grid takes the margins measured at set-up and no allowance for a
+  // frame: it and its scroll bar end inside the window. Its top edge, and
+  // the selection edit above it, stay below the window's; a window made
+  // smaller than its set-up size keeps the grid at its smallest.
   const int w = std::max(NBROWSERMINWIDTH, size().width - NMARGINWIDTH);
-  const int smallest = NBROWSERMINHEIGHT - (bar + 5) - BROWSERPOS_;
-  int h = std::max(NBROWSERMINHEIGHT, size().height - NMARGINHEIGHT) - (bar + 5) - BROWSERPOS_;
-  // The margins leave the grid's top two pixels past the window's top edge
-  // (under the frame of a window whose size counts its frame); here it ends
-  // at the edge, unless the window is smaller than the grid's smallest size.
-  h = std::min(h, std::max(smallest, size().height - at.y));
+  const int least = NBROWSERMINHEIGHT - (bar + 5) - BROWSERPOS_;
+  const int above = ODCSELECTIONSLE && ODCSELECTIONSLE->visible() ? ODCSELECTIONSLE->size().height + 2 : 0;
+  const int room = size().height - 1 - at.y - above;
+  const int wanted = std::max(NBROWSERMINHEIGHT, size().height - NMARGINHEIGHT) - (bar + 5) - BROWSERPOS_;
+  const int h = std::max(std::min(wanted, room), least);
   const bool resized = ODCBROWSER->size() != gui::Dimension{w, h};
   ODCBROWSER->set_geometry(at, gui::Dimension{w, h});
   if (resized) {

@@ -3,6 +3,8 @@
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "settings/constants.h"
+#include "ui/datawindow.h"
+#include "ui/selectwin.h"
 #include "ui/smallcontrols.h"
 
 namespace {
@@ -87,6 +89,57 @@ TEST(SmallControls, SelectionButtonOpensAtTheOwnersRightEdge) {
   b->HYPERLABEL(quim::data::make_label(quim::rt::Symbol("GROUPS"), "Groups"));
   EXPECT_EQ(b->HYPERLABEL()->name(), quim::rt::Symbol("TbSelectionGROUPS"));
   w->DESTROY();
+}
+
+// A button over three groups.
+class GroupsButton : public TBSELECTIONPUSHBUTTON1 {
+ public:
+  using TBSELECTIONPUSHBUTTON1::TBSELECTIONPUSHBUTTON1;
+  bool CREATEARRAY(quim::rt::Array& list, quim::rt::Array& preselection) override {
+    list = quim::rt::Array{Usual(quim::rt::Array{"Tablets"}), Usual(quim::rt::Array{"Syrups"}),
+                           Usual(quim::rt::Array{"Drops"})};
+    preselection = quim::rt::Array{Usual(quim::rt::Array{Usual(1L), Usual(false)})};
+    return true;
+  }
+};
+
+TEST(SmallControls, SelectionButtonPlacesItsWindowBesideItsOwnerOnTheScreen) {
+  quim::gui::ScriptedHost host;
+  quim::gui::HostGuard guard{host};
+  register_framework_classes();
+  register_selection_classes();
+  struct Case {
+    const char* what;
+    quim::gui::Point owner_at;
+    quim::gui::Point want;  // where the selection window opens
+  };
+  // The screen is 1024 x 768; the window is 267 wide and 308 high.
+  const Case cases[] = {
+      {"beside the owner", {100, 200}, {520, 200}},
+      {"kept off the right edge", {500, 200}, {1024 - 267 - 5, 200}},
+      {"kept off the top edge", {100, 600}, {520, 768 - 308}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ref<Window> w = make_ref<Window>();
+    w->set_window_kind(quim::gui::WindowKind::Dialog);
+    Window::construct(*w, nullptr);
+    w->set_geometry(c.owner_at, {420, 300});
+    auto b = make_ref<GroupsButton>("GROUPS", "Groups");
+    w->add_control(b);
+    quim::gui::Point opened{-1, -1};
+    quim::gui::Dimension size;
+    host.answer_modal([&](Window& sel) {
+      opened = sel.origin();
+      size = sel.size();
+      return Usual();
+    });
+    b->GETSELECTION();  // nobody placed the window: the button does
+    EXPECT_EQ(b->ORIGINSELWIN, (quim::gui::Point{420, 0}));
+    EXPECT_EQ(size, (quim::gui::Dimension{267, 308}));
+    EXPECT_EQ(opened, c.want);
+    w->DESTROY();
+  }
 }
 
 }  // namespace

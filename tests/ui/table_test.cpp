@@ -263,7 +263,9 @@ TEST_F(TableTest, AMasterListIsSizedFromItsColumnsAndOffersTheFullRow) {
   EXPECT_EQ(l->focused(), l->ODCBROWSER.get());
   // The grid fills the window above the command row, up to its top edge.
   EXPECT_EQ(l->ODCBROWSER->origin(), (gui::Point{1, 27}));
-  EXPECT_EQ(l->ODCBROWSER->size().height, 450 - 27);
+  // Its top and right edges stay inside the window's client area.
+  EXPECT_EQ(l->ODCBROWSER->origin().y + l->ODCBROWSER->size().height, 450 - 1);
+  EXPECT_LE(l->ODCBROWSER->origin().x + l->ODCBROWSER->size().width, 465 - 1);
 }
 
 // The template's selection edit is one of the list's data controls, as a

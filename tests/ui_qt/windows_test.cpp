@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -20,6 +19,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -34,6 +34,7 @@
 #include "ui/calendar.h"
 #include "ui/choicewin.h"
 #include "ui/datawindow.h"
+#include "ui/dialogwindow.h"
 #include "ui/edits.h"
 #include "ui/form.h"
 #include "ui/gridcolour.h"
@@ -41,6 +42,7 @@
 #include "ui/listpicker.h"
 #include "ui/msgbox.h"
 #include "ui/multiprogress.h"
+#include "ui/navigation.h"
 #include "ui/oldconst.h"
 #include "ui/paramwindow.h"
 #include "ui/passworddlg.h"
@@ -226,6 +228,69 @@ TEST_F(UiQtTest, DataWindowWithToolbarIsDrawnByTheHostWhenShown) {
   owner->DESTROY();
 }
 
+// What the program switches off on a window's frame is drawn so: no
+// border and caption (a compact form over its list), no close box (the
+// settings dialog on first set-up), run modally as a dialog.
+TEST_F(UiQtTest, FramesDropWhatTheModelSwitchesOff) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  struct Case {
+    const char* what;
+    std::function<Ref<Window>()> make;
+    bool frameless, close_box;
+  };
+  auto data_window = [] {
+    auto w = make_ref<ui::TBDATAWINDOW>();
+    Window::construct(*w, make_ref<Window>());
+    return w;
+  };
+  auto dialog = [] {
+    auto w = make_ref<ui::TBDIALOGWINDOW>();
+    Window::construct(*w, nullptr);
+    return w;
+  };
+  const std::vector<Case> cases = {
+      {"an ordinary window", [&] { return Ref<Window>(data_window()); }, false, true},
+      {"a window without system menu", [&] {
+         auto w = data_window();
+         w->ENABLESYSTEMMENU(false);
+         return Ref<Window>(w);
+       }, false, false},
+      {"a window without border", [&] {
+         auto w = data_window();
+         w->ENABLESYSTEMMENU(false);
+         w->ENABLEBORDER(0);
+         return Ref<Window>(w);
+       }, true, false},
+      {"a dialog", [&] { return Ref<Window>(dialog()); }, false, true},
+      {"a dialog without system menu", [&] {
+         auto w = dialog();
+         ui::ENABLESYSTEMMENU(*w, false);
+         return Ref<Window>(w);
+       }, false, false},
+      {"a dialog without border", [&] {
+         auto w = dialog();
+         ui::ENABLEBORDER(*w, 0);
+         return Ref<Window>(w);
+       }, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ref<Window> w = c.make();
+    WindowView view{w};
+    const Qt::WindowFlags f = view.widget()->windowFlags();
+    EXPECT_EQ(f.testFlag(Qt::FramelessWindowHint), c.frameless);
+    if (!c.frameless) {
+      const bool customised = f.testFlag(Qt::CustomizeWindowHint);
+      EXPECT_EQ(!customised || f.testFlag(Qt::WindowCloseButtonHint), c.close_box);
+    }
+    // A switch after the window is drawn reaches it too.
+    w->set_frame_style(gui::FrameStyle{false, false});
+    EXPECT_TRUE(view.widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    w->DESTROY();
+  }
+}
+
 TEST_F(UiQtTest, DataWindowWithoutARowShowsCancelAsAPicture) {
   QtHost host;
   HostGuard guard{host};
@@ -320,8 +385,9 @@ TEST_F(UiQtTest, ChoiceListOfSingleTextsPaintsFixedPitch) {
       return Usual();
     });
     w->SHOW({});
+    // Fixed pitch is told by equal advances: a monospaced face need not
+    // call itself fixed-pitch.
     const QFontMetrics m(painted);
-    EXPECT_EQ(QFontInfo(painted).fixedPitch(), single);
     EXPECT_EQ(m.horizontalAdvance("iiii") == m.horizontalAdvance("MMMM"), single);
     if (single) EXPECT_EQ(painted.pointSize(), 8);
   }
@@ -485,9 +551,13 @@ TEST_F(UiQtTest, FixedTextsDrawTheirOwnFontAndAlignment) {
   ASSERT_TRUE(heading && row);
   EXPECT_TRUE(heading->font().bold());
   EXPECT_TRUE(heading->font().underline());
-  EXPECT_FALSE(QFontInfo(heading->font()).fixedPitch());
+  const auto monospaced = [](const QFont& f) {
+    const QFontMetrics m(f);
+    return m.horizontalAdvance("iiii") == m.horizontalAdvance("MMMM");
+  };
+  EXPECT_FALSE(monospaced(heading->font()));
   EXPECT_FALSE(row->font().bold());
-  EXPECT_TRUE(QFontInfo(row->font()).fixedPitch());
+  EXPECT_TRUE(monospaced(row->font()));
   // Centred and back; a font taken away gives the window's own again.
   Control& text = w->control_or_throw(Symbol("Diff12"));
   auto* label = qobject_cast<QLabel*>(view.widget_for(text));
@@ -692,6 +762,23 @@ TEST_F(UiQtGridTest, BrowseTable) {
     ASSERT_NE(drawn, nullptr);
     EXPECT_GT(drawn->painted_rows(), 0);
     EXPECT_LT(drawn->painted_rows(), 40);
+    // The grid and its vertical scroll bar lie inside the window's client
+    // area, as set up and after the user widens and heightens the window.
+    for (const QSize grown : {QSize(0, 0), QSize(120, 80)}) {
+      SCOPED_TRACE(grown.width());
+      if (!grown.isEmpty()) {
+        l->resize({l->size().width + grown.width(), l->size().height + grown.height()});
+        view.sync();
+      }
+      const QRect client = view.widget()->rect();
+      EXPECT_TRUE(client.contains(drawn->geometry())) << drawn->geometry().x() << "," << drawn->geometry().y() << " "
+                                                      << drawn->width() << "x" << drawn->height() << " in "
+                                                      << client.width() << "x" << client.height();
+      ASSERT_NE(drawn->scroll_bar(), nullptr);
+      EXPECT_TRUE(drawn->scroll_bar()->isVisible());
+      const QRect bar(drawn->scroll_bar()->mapTo(view.widget(), QPoint(0, 0)), drawn->scroll_bar()->size());
+      EXPECT_TRUE(client.contains(bar));
+    }
   }
   l->ODCBROWSER->USEWITHFS(nullptr);
   l->DESTROY();

@@ -83,6 +83,12 @@ void Control::set_password(bool on) {
   changed(ChangeKind::Value);
 }
 
+void Control::set_editable(bool on) {
+  if (editable_ == on) return;
+  editable_ = on;
+  changed(ChangeKind::Value);
+}
+
 void Control::set_bitmap(std::string_view name) {
   if (bitmap_ == name) return;
   bitmap_ = name;
@@ -445,6 +451,11 @@ void Window::keep_controls_at_top(int new_height) {
   const int dy = new_height - size_.height;
   if (dy == 0 || size_.height == 0) return;
   for (const auto& c : controls_) c->set_geometry(Point{c->origin().x, c->origin().y + dy}, c->size());
+void Window::set_frame_style(const FrameStyle& f) {
+  if (frame_style_ == f) return;
+  frame_style_ = f;
+  // The frame is drawn again.
+  notify(ChangeKind::WindowGeometry);
 }
 
 void Window::set_enabled(bool on) {
@@ -718,7 +729,15 @@ void Window::key_char(char ch, unsigned modifiers) {
 }
 
 void Window::mouse_down(Control* c, int x, int y, MouseButton b, unsigned modifiers) {
-  Event e{EventKind::MouseDown, c, 0, modifiers};
+  mouse_event(EventKind::MouseDown, c, x, y, b, modifiers);
+}
+
+void Window::mouse_double_click(Control* c, int x, int y, MouseButton b, unsigned modifiers) {
+  mouse_event(EventKind::MouseDoubleClick, c, x, y, b, modifiers);
+}
+
+void Window::mouse_event(EventKind kind, Control* c, int x, int y, MouseButton b, unsigned modifiers) {
+  Event e{kind, c, 0, modifiers};
   e.x = x;
   e.y = y;
   e.button = b;

@@ -95,6 +95,19 @@ enum class ControlKind {
 // with a caption, or a borderless pop-up (drop-down lists, splash panels).
 enum class WindowKind { Child, Shell, Dialog, Popup, BorderlessPopup };
 
+// What a window's frame shows, as the program switches it: a caption bar,
+// a border, the system menu with the close box, and the minimise and
+// maximise boxes (ordinary windows only). Every part shows unless
+// switched off; a window without border has no caption bar either.
+struct FrameStyle {
+  bool caption = true;
+  bool border = true;
+  bool system_menu = true;
+  bool min_box = true;
+  bool max_box = true;
+  friend bool operator==(const FrameStyle&, const FrameStyle&) = default;
+};
+
 // The font a control asks to be drawn in: face name, point size and style.
 // An empty face or a size of 0 keeps the renderer's default for that part;
 // a face the machine lacks is replaced by the renderer's nearest one (a
@@ -164,6 +177,11 @@ class Control : public rt::Object {
   // Letters typed into the control become capitals.
   bool upper_case() const { return upper_case_; }
   void set_upper_case(bool on) { upper_case_ = on; }
+  // A combo box is a drop-down list unless made editable: the user picks
+  // one of its items and types nothing, and the box shows the picked
+  // item's text while its value is the item's value.
+  bool editable() const { return editable_; }
+  void set_editable(bool on);
   // The name of the picture a push button shows (see bitmap_provider);
   // empty: its caption only.
   const std::string& bitmap() const { return bitmap_; }
@@ -237,6 +255,7 @@ class Control : public rt::Object {
   bool tab_stop_ = true;
   bool password_ = false;
   bool upper_case_ = false;
+  bool editable_ = false;
   std::string bitmap_;
   std::optional<Font> font_;
   TextAlignment alignment_ = TextAlignment::Default;
@@ -276,6 +295,7 @@ class ControlRules {
   virtual bool key_down(Window& w, Control& c, const Event& e) = 0;
   virtual void key_up(Window& w, Control& c, const Event& e) = 0;
   virtual void focus_changed(Window& w, Control& c, bool gained) = 0;
+  // A press, or the second press of a double click (e.kind tells which).
   virtual void mouse_down(Window& w, Control& c, const Event& e) = 0;
 };
 // Installs `r` (may be null; not owned); returns the one it replaces.
@@ -326,6 +346,8 @@ class Window : public rt::Object {
   // A window drawn inside a control of another (a tab page): hosts never
   // show it as a window of its own.
   bool embedded() const { return embedded_; }
+  const FrameStyle& frame_style() const { return frame_style_; }
+  void set_frame_style(const FrameStyle& f);
   void set_embedded(bool on) { embedded_ = on; }
   WeakWindow weak() const { return WeakWindow(this); }
 
@@ -404,6 +426,9 @@ class Window : public rt::Object {
   // A typed character, as a Char event to the focused control.
   void key_char(char c, unsigned modifiers = ModNone);
   void mouse_down(Control* c, int x, int y, MouseButton b = MouseButton::Left, unsigned modifiers = ModNone);
+  // The second press of a double click: a MouseDoubleClick event, which
+  // the control rules hear of as they hear of a press.
+  void mouse_double_click(Control* c, int x, int y, MouseButton b = MouseButton::Left, unsigned modifiers = ModNone);
   // Selects item `index` of a list, combo, tab control, tree or list view
   // as the user would, with a SelectionChange event.
   void select(Control& c, int index);
@@ -478,6 +503,7 @@ class Window : public rt::Object {
  private:
   Control* step_focus(int dir) const;
   void keep_controls_at_top(int new_height);
+  void mouse_event(EventKind kind, Control* c, int x, int y, MouseButton b, unsigned modifiers);
   void dispatch_now(const Event& e);
 
   rt::Ref<Window> owner_;
@@ -487,6 +513,7 @@ class Window : public rt::Object {
   bool command_taken_ = false;
   bool key_used_ = false;
   bool embedded_ = false;
+  FrameStyle frame_style_;
   rt::Usual result_;
   rt::Ref<Menu> menu_;
   rt::Ref<Menu> context_menu_;

@@ -130,12 +130,13 @@ rt::Usual QtHost::run_modal(gui::Window& w) {
   shown_.erase(&w);
   WindowView view(keep, nullptr);
   QWidget* top = view.widget();
-  if (!(top->windowFlags() & Qt::FramelessWindowHint)) top->setWindowFlags(Qt::Dialog);
+  // Run modally, the window is drawn as a dialog (the view takes its
+  // frame from the modality).
   top->setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   view.set_on_closed([&loop] { loop.quit(); });
-  top->show();
   view.sync();
+  top->show();
   if (!w.destroyed()) loop.exec();
   // The loop also ends when the program quits: no window is left up
   // without its widgets.

@@ -69,6 +69,19 @@ constexpr int kPickerInset = 8;
 // Qt's tree and list widgets tell items apart by this role.
 constexpr int kIdRole = Qt::UserRole + 1;
 
+// Qt's item views search their items for typed text, Space included, and
+// move the current item before the model hears of the key: a tick list
+// would then tick the item after the one the user meant. Blanks search
+// nothing; letters and digits still find an item as a list box does.
+template <class View>
+class ItemView : public View {
+ public:
+  using View::View;
+  void keyboardSearch(const QString& search) override {
+    if (!search.trimmed().isEmpty()) View::keyboardSearch(search);
+  }
+};
+
 }  // namespace
 
 int virtual_key(int k, bool keypad) {
@@ -126,17 +139,20 @@ QFont font_for(const gui::Font& f, const QFont& base) {
     const bool fixed = lower.contains("courier") || lower.contains("mono") || lower.contains("console") ||
                        lower.contains("fixedsys") || lower.contains("terminal");
     const QFont kind = QFontDatabase::systemFont(fixed ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+    // A fixed-pitch face missing here falls back on the desktop's own
+    // monospace face (fontconfig's "monospace"), which is monospaced even
+    // where it does not call itself fixed-pitch, so columns still line up.
     QStringList families{face};
     // The Windows faces the program's windows name are drawn in the free
     // faces made to the same widths, where the machine has them, so that
     // texts fit where their windows were laid out for them.
     if (fixed)
-      families << QStringLiteral("Liberation Mono");
+      families << QStringLiteral("Liberation Mono") << QStringLiteral("monospace");
     else if (lower.contains("sans serif") || lower.contains("shell dlg") || lower == "arial" || lower == "tahoma")
       families << QStringLiteral("Liberation Sans") << QStringLiteral("Nimbus Sans");
-    if (!kind.family().isEmpty() && kind.family() != face) families << kind.family();
+    if (!kind.family().isEmpty() && !families.contains(kind.family())) families << kind.family();
     q.setFamilies(families);
-    q.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
+    q.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
     q.setFixedPitch(fixed);
   }
   if (f.point_size > 0) q.setPointSize(f.point_size);
@@ -144,6 +160,36 @@ QFont font_for(const gui::Font& f, const QFont& base) {
   q.setItalic(f.italic);
   q.setUnderline(f.underline);
   return q;
+}
+
+Qt::WindowFlags frame_flags(const gui::Window& w, bool sub, bool modal) {
+  Qt::WindowFlags base;
+  bool boxes = false;
+  if (sub) {
+    base = Qt::SubWindow;
+    boxes = true;
+  } else {
+    switch (w.window_kind()) {
+      case gui::WindowKind::BorderlessPopup: return Qt::Tool | Qt::FramelessWindowHint;
+      case gui::WindowKind::Dialog:
+      case gui::WindowKind::Popup: base = Qt::Dialog; break;
+      case gui::WindowKind::Child:
+      case gui::WindowKind::Shell:
+        // A window run modally is drawn as a dialog.
+        base = modal ? Qt::Dialog : Qt::Window;
+        boxes = !modal;
+        break;
+    }
+  }
+  const gui::FrameStyle& s = w.frame_style();
+  if (!s.border || !s.caption) return base | Qt::FramelessWindowHint;
+  if (s.system_menu && (!boxes || (s.min_box && s.max_box))) return base;
+  // Only the parts the model leaves on are asked for.
+  Qt::WindowFlags f = base | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (s.system_menu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (boxes && s.min_box) f |= Qt::WindowMinimizeButtonHint;
+  if (boxes && s.max_box) f |= Qt::WindowMaximizeButtonHint;
+  return f;
 }
 
 unsigned modifiers_of(unsigned m) {
@@ -199,22 +245,11 @@ class WindowView::Filter : public QObject {
         return view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
                             e->type() == QEvent::KeyRelease, k->isAutoRepeat());
       }
-      case QEvent::MouseButtonPress: {
-        const Item* item = view_.item_for(o);
-        auto* m = static_cast<QMouseEvent*>(e);
-        if (item && !view_.syncing_ && o == item->widget) {
-          const QWidget* w = item->widget;
-          const int x = static_cast<int>(m->position().x());
-          const int y = w->height() - 1 - static_cast<int>(m->position().y());
-          const gui::MouseButton b = m->button() == Qt::RightButton  ? gui::MouseButton::Right
-                                     : m->button() == Qt::MiddleButton ? gui::MouseButton::Middle
-                                                                     : gui::MouseButton::Left;
-          rt::Ref<Control> c = item->control;
-          const unsigned mods = modifiers_of(static_cast<unsigned>(m->modifiers()));
-          view_.from_user([&] { view_.model_->mouse_down(c.get(), x, y, b, mods); });
-        }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        on_mouse(o, static_cast<QMouseEvent*>(e));
         return false;
-      }
       case QEvent::ContextMenu: {
         auto* c = static_cast<QContextMenuEvent*>(e);
         const Item* item = view_.item_for(o);
@@ -269,6 +304,57 @@ class WindowView::Filter : public QObject {
   }
 
  private:
+  // Hands a click to the model once, from the widget Qt delivers it to:
+  // the control's own widget, a list's viewport or a combo box's edit.
+  // Item views (list boxes, tree and list views) select the row under the
+  // press themselves, so the model hears of their click at the release,
+  // once the row is current; every other control at the press. The second
+  // press of a double click is a double click; the grid reports its own.
+  void on_mouse(QObject* o, QMouseEvent* m) {
+    const Item* item = view_.item_for(o);
+    if (!item || view_.syncing_ || !delivers_mouse(*item, o)) return;
+    const bool item_view = qobject_cast<QAbstractItemView*>(item->widget) != nullptr;
+    bool twice = false;
+    switch (m->type()) {
+      case QEvent::MouseButtonPress:
+        after_double_ = false;
+        if (item_view) return;
+        break;
+      case QEvent::MouseButtonRelease:
+        // The release ending a double click was reported with it.
+        if (!item_view || std::exchange(after_double_, false)) return;
+        break;
+      default:
+        if (dynamic_cast<GridView*>(item->widget)) return;
+        after_double_ = item_view;
+        twice = true;
+        break;
+    }
+    QWidget* w = item->widget;
+    QPoint at = m->position().toPoint();
+    if (o != w) at = static_cast<QWidget*>(o)->mapTo(w, at);
+    const int x = at.x();
+    const int y = w->height() - 1 - at.y();
+    const gui::MouseButton b = m->button() == Qt::RightButton    ? gui::MouseButton::Right
+                               : m->button() == Qt::MiddleButton ? gui::MouseButton::Middle
+                                                                 : gui::MouseButton::Left;
+    rt::Ref<Control> c = item->control;
+    const unsigned mods = modifiers_of(static_cast<unsigned>(m->modifiers()));
+    view_.from_user([&] {
+      if (twice)
+        view_.model_->mouse_double_click(c.get(), x, y, b, mods);
+      else
+        view_.model_->mouse_down(c.get(), x, y, b, mods);
+    });
+  }
+  static bool delivers_mouse(const Item& item, const QObject* o) {
+    if (o == item.widget) return true;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(item.widget)) return o == area->viewport();
+    if (auto* combo = qobject_cast<QComboBox*>(item.widget)) return combo->lineEdit() && o == combo->lineEdit();
+    return false;
+  }
+  bool after_double_ = false;
+
   struct Seen {
     const QKeyEvent* event = nullptr;
     QEvent::Type type = QEvent::None;
@@ -290,22 +376,8 @@ WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std
     widget_ = owned_.get();
   }
   widget_->setObjectName(to_q(model_->class_info().name().name()));
-  if (!parent) {
-    // A window of its own: the frame follows the model's kind.
-    switch (model_->window_kind()) {
-      case gui::WindowKind::Dialog:
-      case gui::WindowKind::Popup:
-        widget_->setWindowFlags(Qt::Dialog);
-        break;
-      case gui::WindowKind::BorderlessPopup:
-        widget_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-        break;
-      case gui::WindowKind::Child:
-      case gui::WindowKind::Shell:
-        widget_->setWindowFlags(Qt::Window);
-        break;
-    }
-  }
+  // A window of its own: the frame follows the model's kind and style.
+  if (!parent) widget_->setWindowFlags(frame_flags(*model_, false, false));
   filter_ = std::make_unique<Filter>(*this);
   syncing_ = true;
   widget_->installEventFilter(filter_.get());
@@ -472,10 +544,12 @@ QWidget* WindowView::make_widget(Control& c) {
     }
     case ControlKind::ComboBox: {
       auto* e = new QComboBox(widget_);
-      e->setEditable(true);
+      // A drop-down list offers its items only; an editable box takes
+      // typing too.
+      e->setEditable(c.editable());
       e->setMaxVisibleItems(15);
-      QObject::connect(e, &QComboBox::editTextChanged, e, [this, ref](const QString& t) {
-        from_user([&] { model_->type_text(*ref, from_q(t)); });
+      QObject::connect(e, &QComboBox::editTextChanged, e, [this, ref, e](const QString& t) {
+        if (e->isEditable()) from_user([&] { model_->type_text(*ref, from_q(t)); });
       });
       QObject::connect(e, qOverload<int>(&QComboBox::activated), e, [this, ref](int i) {
         from_user([&] { model_->select(*ref, i); });
@@ -483,7 +557,7 @@ QWidget* WindowView::make_widget(Control& c) {
       return e;
     }
     case ControlKind::ListBox: {
-      auto* e = new QListWidget(widget_);
+      auto* e = new ItemView<QListWidget>(widget_);
       QObject::connect(e, &QListWidget::currentRowChanged, e, [this, ref](int i) {
         from_user([&] { model_->select(*ref, i); });
       });
@@ -524,7 +598,7 @@ QWidget* WindowView::make_widget(Control& c) {
       return t;
     }
     case ControlKind::TreeView: {
-      auto* t = new QTreeWidget(widget_);
+      auto* t = new ItemView<QTreeWidget>(widget_);
       t->setHeaderHidden(true);
       t->setRootIsDecorated(true);
       QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this, ref](QTreeWidgetItem* cur, QTreeWidgetItem*) {
@@ -537,17 +611,10 @@ QWidget* WindowView::make_widget(Control& c) {
       };
       QObject::connect(t, &QTreeWidget::itemExpanded, t, [expand](QTreeWidgetItem* i) { expand(i, true); });
       QObject::connect(t, &QTreeWidget::itemCollapsed, t, [expand](QTreeWidgetItem* i) { expand(i, false); });
-      QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this, ref](QTreeWidgetItem* i, int) {
-        from_user([&] {
-          gui::Event e{gui::EventKind::MouseDoubleClick, ref.get()};
-          e.index = i->data(0, kIdRole).toInt();
-          model_->dispatch(e);
-        });
-      });
       return t;
     }
     case ControlKind::ListView: {
-      auto* t = new QTreeWidget(widget_);
+      auto* t = new ItemView<QTreeWidget>(widget_);
       t->setRootIsDecorated(false);
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
       t->setAllColumnsShowFocus(true);
@@ -555,13 +622,6 @@ QWidget* WindowView::make_widget(Control& c) {
         if (!cur) return;
         const int row = t->indexOfTopLevelItem(cur);
         if (ref->selection() != row) from_user([&] { model_->select(*ref, row); });
-      });
-      QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this, ref, t](QTreeWidgetItem* i, int) {
-        from_user([&] {
-          gui::Event e{gui::EventKind::MouseDoubleClick, ref.get()};
-          e.index = t->indexOfTopLevelItem(i);
-          model_->dispatch(e);
-        });
       });
       return t;
     }
@@ -643,6 +703,25 @@ void WindowView::on_context_menu(const Item* item, QWidget* at, int x, int y) {
 
 namespace {
 
+// The item of a list or combo box that carries the control's value: the
+// selected one when it does, else the first that does; -1 for none.
+int shown_item(const Control& c) {
+  const std::vector<gui::ListItem>& items = c.items();
+  // Texts match also when only trailing blanks differ (a padded field).
+  auto trimmed = [](std::string_view t) { return t.substr(0, t.find_last_not_of(' ') + 1); };
+  auto carries = [&](int i) {
+    const gui::ListItem& it = items[static_cast<std::size_t>(i)];
+    const rt::Usual v = it.value.is_nil() ? rt::Usual(it.text) : it.value;
+    if (v.is_string() && c.value().is_string()) return trimmed(v.as_string()) == trimmed(c.value().as_string());
+    return rt::same_value(v, c.value());
+  };
+  const int n = static_cast<int>(items.size());
+  if (c.selection() >= 0 && c.selection() < n && carries(c.selection())) return c.selection();
+  for (int i = 0; i < n; ++i)
+    if (carries(i)) return i;
+  return -1;
+}
+
 // A text that changes whenever the items a widget shows change.
 QString shape_of(Control& c) {
   QString s;
@@ -696,10 +775,9 @@ void WindowView::sync_items(Item& it) {
     l->clear();
     for (const gui::ListItem& i : c.items()) l->addItem(to_q(i.text));
   } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
-    const QString edit = cb->currentText();
+    // The item shown is chosen again from the model's value afterwards.
     cb->clear();
     for (const gui::ListItem& i : c.items()) cb->addItem(to_q(i.text));
-    cb->setEditText(edit);
   } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
     auto* tab = static_cast<gui::TabControl*>(&c);
     retire_pages(it);
@@ -782,8 +860,22 @@ void WindowView::sync_control(Item& it) {
     const QString t = value_text(c.value());
     if (e->toPlainText() != t) e->setPlainText(t);
   } else if (auto* e = qobject_cast<QComboBox*>(w)) {
-    const QString t = value_text(c.value());
-    if (e->currentText() != t) e->setEditText(t);
+    if (e->isEditable() != c.editable()) {
+      e->setEditable(c.editable());
+      if (QLineEdit* edit = e->lineEdit()) {
+        edit->setFocusPolicy(w->focusPolicy());
+        edit->installEventFilter(filter_.get());
+      }
+    }
+    // The box shows the text of the item carrying the model's value, never
+    // the value itself (a code); an editable box shows a value no item
+    // carries as typed.
+    const int shown = shown_item(c);
+    if (e->currentIndex() != shown) e->setCurrentIndex(shown);
+    if (e->isEditable()) {
+      const QString t = shown >= 0 ? e->itemText(shown) : value_text(c.value());
+      if (e->currentText() != t) e->setEditText(t);
+    }
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
     if (l->currentRow() != c.selection()) l->setCurrentRow(c.selection());
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -885,6 +977,12 @@ void WindowView::sync_window() {
     widget_->setFont(window_font_ ? font_for(*window_font_, QApplication::font()) : QFont());
   }
   const gui::Dimension s = model_->size();
+  // The frame drawn as the model asks: changing the flags hides a window,
+  // which is shown again below.
+  if (QWidget* top = frame_ ? frame_ : (widget_->isWindow() ? widget_ : nullptr)) {
+    const Qt::WindowFlags flags = frame_flags(*model_, frame_ != nullptr, widget_->windowModality() != Qt::NonModal);
+    if (top->windowFlags() != flags) top->setWindowFlags(flags);
+  }
   if (frame_) {
     const QMargins m = frame_margins();
     const int h = s.height + m.top() + m.bottom();

@@ -123,6 +123,12 @@ class WindowView : public gui::WindowObserver {
 // "Courier New" or "MS Sans Serif" still draws in the right kind of type.
 QFont font_for(const gui::Font& f, const QFont& base);
 
+// The Qt window flags of a window drawn as a window of its own, or as a
+// sub-window of the shell's area when `sub`: the window's kind gives the
+// frame (a dialog's when it runs `modal`), and the model's frame style
+// takes off the caption bar, the border, the close box and the boxes.
+Qt::WindowFlags frame_flags(const gui::Window& w, bool sub, bool modal);
+
 // The model's virtual-key code for a Qt key; 0 when the model has none.
 // `keypad` tells the number-pad digits, which have codes of their own.
 int virtual_key(int qt_key, bool keypad = false);

@@ -109,6 +109,7 @@ class ChildWindow : public Window {
     name.set_context_menu(menu);
     add(make_ref<Control>(ControlKind::ButtonEdit, "FOLDER"), {240, 240}, {150, 20});
     Control& kind = add(make_ref<Control>(ControlKind::ComboBox, "KIND"), {330, 270}, {60, 20});
+    kind.set_editable(true);  // a drop-down combo: its edit takes typing
     kind.add_item("Debit");
     kind.add_item("Credit");
     Control& chk = add(make_ref<Control>(ControlKind::CheckBox, "ACTIVE", "Active"), {240, 270}, {80, 20});
