@@ -451,6 +451,8 @@ void Window::keep_controls_at_top(int new_height) {
   const int dy = new_height - size_.height;
   if (dy == 0 || size_.height == 0) return;
   for (const auto& c : controls_) c->set_geometry(Point{c->origin().x, c->origin().y + dy}, c->size());
+}
+
 void Window::set_frame_style(const FrameStyle& f) {
   if (frame_style_ == f) return;
   frame_style_ = f;
