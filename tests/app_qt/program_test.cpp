@@ -100,6 +100,10 @@ class Script {
       if (w->isVisible())
         std::fprintf(stderr, "  %s \"%s\" %s\n", qPrintable(w->objectName()), qPrintable(w->windowTitle()),
                      qobject_cast<QMessageBox*>(w) ? qPrintable(qobject_cast<QMessageBox*>(w)->text()) : "");
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !qobject_cast<QMainWindow*>(w))
+        for (QLabel* l : w->findChildren<QLabel*>())
+          if (l->isVisible()) std::fprintf(stderr, "    says \"%s\"\n", qPrintable(l->text()));
     std::fflush(stderr);
     std::_Exit(2);
   }
