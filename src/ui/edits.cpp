@@ -134,7 +134,18 @@ void TBSINGLELINEEDIT::TEXTLIMIT(int n) {
 }
 
 void TBSINGLELINEEDIT::take_typed_text(std::string_view text) {
-  TEXTCONTROL::take_typed_text(limited(text, text_limit_));
+  if (text_limit_ > 0) return TEXTCONTROL::take_typed_text(limited(text, text_limit_));
+  const long width = FIELDSPEC() && value_type() == "C" ? FIELDSPEC()->LENGTH() : 0;
+  if (width <= 0 || limited(text, static_cast<int>(width)).size() == text.size())
+    return TEXTCONTROL::take_typed_text(text);
+  // Too long for the field: the padding blanks at the end go first.
+  std::string_view kept = text;
+  while (limited(kept, static_cast<int>(width)).size() < kept.size() && !kept.empty() && kept.back() == ' ')
+    kept.remove_suffix(1);
+  if (limited(kept, static_cast<int>(width)).size() == kept.size()) return TEXTCONTROL::take_typed_text(kept);
+  // Still too long: nothing typed is lost silently in a cut; the field
+  // keeps its value and shows it again.
+  changed(gui::ChangeKind::Value);
 }
 
 void TBSINGLELINEEDIT::MOUSEBUTTONUP() {
@@ -144,12 +155,27 @@ void TBSINGLELINEEDIT::MOUSEBUTTONUP() {
 void TBSINGLELINEEDIT::rule_mouse_down(const Event& e) {
   if (e.button != gui::MouseButton::Left) return;
   const bool focused = owner() && owner()->focused() == this;
+  // A text of blanks only (a new entry's padded field) is as empty as none.
   if (FIELDSPEC() && value_type() == "D" && value().empty())
     set_selection_range(0, 0);
-  else if (!focused && TEXTVALUE().empty())
+  else if (!focused && rtrim(TEXTVALUE()).empty())
     set_selection_range(0, 0);
   // The model has no separate release: the press is the whole click.
   MOUSEBUTTONUP();
+}
+
+void TBSINGLELINEEDIT::rule_focus(bool gained) {
+  if (!gained) return;
+  const std::string text = TEXTVALUE();
+  const int n = static_cast<int>(text.size());
+  const int m = static_cast<int>(rtrim(text).size());
+  switch (focus_select_) {
+    case 1: set_selection_range(0, m); break;
+    case 2: set_selection_range(0, 0); break;
+    case 3: set_selection_range(n, n); break;
+    case 4: set_selection_range(m, m); break;
+    default: break;
+  }
 }
 
 std::string TBSINGLELINEEDIT::template_picture(std::string_view type, long width, long decimals) {

@@ -60,9 +60,18 @@ class TBSINGLELINEEDIT : public TEXTCONTROL {
   void set_scroll_mode(int m) { scroll_mode_ = m; }
 
   void rule_mouse_down(const gui::Event& e) override;
+  // On gaining the focus, the caret or selection of focus_select(): 0
+  // nothing, 1 the text up to its last non-blank, 2 the caret at the start,
+  // 3 at the end, 4 after the last non-blank. The renderer shows it when
+  // the focus came from the keyboard or the program; a click puts the caret
+  // where it lands.
+  void rule_focus(bool gained) override;
 
   // The most characters the user may type (0: no limit); values the
-  // program assigns are not cut.
+  // program assigns are not cut. Typed text longer than that is cut; in a
+  // text field without a limit of its own the field spec's width limits
+  // what is typed: blanks that pad the text beyond the width go, and a
+  // change that would still not fit is refused and the value shown again.
   int TEXTLIMIT() const { return text_limit_; }
   void TEXTLIMIT(int n);
   void take_typed_text(std::string_view text) override;

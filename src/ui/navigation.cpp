@@ -422,7 +422,8 @@ void TEXTCONTROL::FONT(Ref<ui::FONT> f) {
 void TEXTCONTROL::set_selection_range(int start, int end) {
   sel_start_ = start;
   sel_end_ = end;
-  changed(gui::ChangeKind::Value);
+  // The renderer puts the caret there after its own handling of the event.
+  request_selection(start, end);
 }
 
 bool TEXTCONTROL::DISABLE() {

@@ -117,6 +117,59 @@ TEST(Edits, ClicksIntoEmptyAndNumberFields) {
   EXPECT_EQ(qty.selection_range(), (std::pair{0, 6}));
 }
 
+// A text field takes no more than its width: the blanks that pad a new
+// entry give way to what is typed, and a change that would still not fit
+// leaves the value as it was.
+TEST(Edits, TypedTextNeverGrowsPastTheFieldWidth) {
+  Form f;
+  auto& code = f.add<TBSINGLELINEEDIT>("CODE");
+  code.FIELDSPEC(make_ref<quim::data::FIELDSPEC>(Ref<quim::data::HyperLabel>(), "C", 5, 0));
+  struct Case {
+    const char* before;
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"     ", "AB     ", "AB   "},   // typed before the padding
+      {"     ", "  AB   ", "  AB "},   // typed inside it
+      {"     ", "      A", "     "},   // after it: nothing fits, nothing changes
+      {"ABCDE", "ABCDEF", "ABCDE"},    // a full field refuses more
+      {"AB   ", "ABC  ", "ABC  "},     // a fitting text as typed
+  };
+  Driver d = f.drive();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    code.VALUE(Usual(c.before));
+    d.type("CODE", c.typed);
+    EXPECT_EQ(code.value().str(), c.kept);
+  }
+}
+
+// Gaining the focus asks the renderer for the caret or selection of the
+// field's focus-select mode.
+TEST(Edits, FocusSelectModesAskForTheirCaret) {
+  Form f;
+  auto& other = f.add<TBSINGLELINEEDIT>("OTHER");
+  auto& name = f.add<TBSINGLELINEEDIT>("NAME");
+  name.VALUE(Usual("Alpha   "));
+  Driver d = f.drive();
+  const std::pair<int, int> expected[] = {{-1, -1}, {0, 5}, {0, 0}, {8, 8}, {5, 5}};
+  for (int mode = 0; mode <= 4; ++mode) {
+    SCOPED_TRACE(mode);
+    name.set_focus_select(mode);
+    d.focus("OTHER");
+    const unsigned before = name.selection_request().serial;
+    d.focus("NAME");
+    if (mode == 0) {
+      EXPECT_EQ(name.selection_request().serial, before);
+      continue;
+    }
+    EXPECT_EQ(name.selection_request().serial, before + 1);
+    EXPECT_EQ((std::pair{name.selection_request().start, name.selection_request().end}), expected[mode]);
+  }
+  (void)other;
+}
+
 TEST(Edits, KeyPressFieldTellsTheOwnerTheNumberTypedSoFar) {
   Form f;
   auto& qty = f.add<TBSINGLELINEEDITKEYPRESS>("QTY");

@@ -124,6 +124,11 @@ void Control::set_value(rt::Usual v) {
   changed(ChangeKind::Value);
 }
 
+void Control::request_selection(int start, int end) {
+  selection_request_ = SelectionRequest{std::max(0, start), std::max(0, end), selection_request_.serial + 1};
+  changed(ChangeKind::Value);
+}
+
 void Control::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

@@ -200,6 +200,18 @@ class Control : public rt::Object {
   const std::optional<Colour>& text_colour() const { return text_colour_; }
   void set_text_colour(std::optional<Colour> c);
 
+  // The caret or text selection the program asks an edit to show: from
+  // `start` to `end` in characters (equal: the caret alone, there). Each
+  // request counts up `serial`, so a renderer applies every request once,
+  // after its own handling of the event that led to it; 0: none yet.
+  struct SelectionRequest {
+    int start = 0;
+    int end = 0;
+    unsigned serial = 0;
+  };
+  const SelectionRequest& selection_request() const { return selection_request_; }
+  void request_selection(int start, int end);
+
   // Items of a list box or combo box, and the selected one (0-based, -1 none).
   const std::vector<ListItem>& items() const { return items_; }
   void add_item(std::string_view text, rt::Usual value = {});
@@ -263,6 +275,7 @@ class Control : public rt::Object {
   std::optional<Colour> text_colour_;
   std::vector<ListItem> items_;
   int selection_ = -1;
+  SelectionRequest selection_request_;
   rt::Ref<Menu> context_menu_;
   Window* owner_ = nullptr;  // cleared when the window is destroyed
 };

@@ -63,6 +63,26 @@ bool is_clicked_kind(ControlKind k) {
   return k == ControlKind::PushButton || k == ControlKind::CheckBox || k == ControlKind::RadioButton;
 }
 
+bool is_line_edit_kind(ControlKind k) { return k == ControlKind::Edit || k == ControlKind::ButtonEdit; }
+
+// The caret or selection from `start` to `end`, inside the text.
+void select_in(QLineEdit& e, int start, int end) {
+  const int n = static_cast<int>(e.text().size());
+  start = std::clamp(start, 0, n);
+  end = std::clamp(end, 0, n);
+  if (start == end)
+    e.setCursorPosition(start);
+  else
+    e.setSelection(start, end - start);
+}
+
+// The length of a text without the blanks that pad it.
+int trimmed_length(const QString& t) {
+  int n = static_cast<int>(t.size());
+  while (n > 0 && t[n - 1] == QLatin1Char(' ')) --n;
+  return n;
+}
+
 // How far in from a field's right edge a press on its picker button lands.
 constexpr int kPickerInset = 8;
 
@@ -209,12 +229,14 @@ class WindowView::Filter : public QObject {
     switch (e->type()) {
       case QEvent::FocusIn: {
         const Item* item = view_.item_for(o);
-        if (item && !view_.syncing_ && is_clicked_kind(item->control->kind()) &&
+        if (item && !view_.syncing_ &&
+            (is_clicked_kind(item->control->kind()) || is_line_edit_kind(item->control->kind())) &&
             static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
           // A mouse press on a button: the click that follows moves the
           // model's focus itself; moving it here too would check the field
-          // being left twice. Without a click the widgets go back to the
-          // model's focus.
+          // being left twice. A press on a line edit moves it once the
+          // model has seen the press on a field it has not yet focused.
+          // Without a click the widgets go back to the model's focus.
           QTimer::singleShot(0, view_.widget_, [v = &view_] { v->sync_focus(); });
           return false;
         }
@@ -248,8 +270,7 @@ class WindowView::Filter : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
-        on_mouse(o, static_cast<QMouseEvent*>(e));
-        return false;
+        return on_mouse(o, static_cast<QMouseEvent*>(e));
       case QEvent::ContextMenu: {
         auto* c = static_cast<QContextMenuEvent*>(e);
         const Item* item = view_.item_for(o);
@@ -310,22 +331,24 @@ class WindowView::Filter : public QObject {
   // press themselves, so the model hears of their click at the release,
   // once the row is current; every other control at the press. The second
   // press of a double click is a double click; the grid reports its own.
-  void on_mouse(QObject* o, QMouseEvent* m) {
+  // Hands a mouse event to the model; true when the event is done with
+  // (a press into a line edit, which the view lets Qt handle itself first).
+  bool on_mouse(QObject* o, QMouseEvent* m) {
     const Item* item = view_.item_for(o);
-    if (!item || view_.syncing_ || !delivers_mouse(*item, o)) return;
+    if (!item || view_.syncing_ || !delivers_mouse(*item, o)) return false;
     const bool item_view = qobject_cast<QAbstractItemView*>(item->widget) != nullptr;
     bool twice = false;
     switch (m->type()) {
       case QEvent::MouseButtonPress:
         after_double_ = false;
-        if (item_view) return;
+        if (item_view) return false;
         break;
       case QEvent::MouseButtonRelease:
         // The release ending a double click was reported with it.
-        if (!item_view || std::exchange(after_double_, false)) return;
+        if (!item_view || std::exchange(after_double_, false)) return false;
         break;
       default:
-        if (dynamic_cast<GridView*>(item->widget)) return;
+        if (dynamic_cast<GridView*>(item->widget)) return false;
         after_double_ = item_view;
         twice = true;
         break;
@@ -340,12 +363,15 @@ class WindowView::Filter : public QObject {
                                                                  : gui::MouseButton::Left;
     rt::Ref<Control> c = item->control;
     const unsigned mods = modifiers_of(static_cast<unsigned>(m->modifiers()));
+    if (!twice && b == gui::MouseButton::Left && o == w && qobject_cast<QLineEdit*>(w))
+      return view_.on_edit_press(*item, *m, x, y, mods);
     view_.from_user([&] {
       if (twice)
         view_.model_->mouse_double_click(c.get(), x, y, b, mods);
       else
         view_.model_->mouse_down(c.get(), x, y, b, mods);
     });
+    return false;
   }
   static bool delivers_mouse(const Item& item, const QObject* o) {
     if (o == item.widget) return true;
@@ -852,7 +878,14 @@ void WindowView::sync_control(Item& it) {
     const auto echo = c.password() ? QLineEdit::Password : QLineEdit::Normal;
     if (e->echoMode() != echo) e->setEchoMode(echo);
     const QString t = value_text(c.value());
-    if (e->text() != t) e->setText(t);
+    if (e->text() != t) {
+      // The model's own change of what was typed (capitals, a cut, a
+      // refusal) leaves the caret where the user was typing.
+      const int at = e->cursorPosition();
+      e->setText(t);
+      if (e->window()->focusWidget() == e) e->setCursorPosition(std::min(at, static_cast<int>(t.size())));
+    }
+    show_selection(it);
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
     const QString t = value_text(c.value());
     if (e->toPlainText() != t) e->setPlainText(t);
@@ -922,6 +955,44 @@ void WindowView::sync_control(Item& it) {
     g->refresh();
   }
   syncing_ = was;
+}
+
+void WindowView::show_selection(Item& it) {
+  const Control::SelectionRequest& r = it.control->selection_request();
+  if (r.serial == it.selection_shown) return;
+  it.selection_shown = r.serial;
+  if (auto* e = qobject_cast<QLineEdit*>(it.widget)) select_in(*e, r.start, r.end);
+}
+
+bool WindowView::on_edit_press(const Item& item, QMouseEvent& press, int x, int y, unsigned modifiers) {
+  rt::Ref<Control> c = item.control;
+  QPointer<QLineEdit> edit = qobject_cast<QLineEdit*>(item.widget);
+  const unsigned before = c->selection_request().serial;
+  std::optional<Control::SelectionRequest> asked;
+  from_user([&] {
+    model_->mouse_down(c.get(), x, y, gui::MouseButton::Left, modifiers);
+    if (c->selection_request().serial != before) asked = c->selection_request();
+    if (!model_->destroyed() && c->owner() == model_.get() && model_->focused() != c.get()) {
+      model_->set_focus(c.get());
+      model_->drain_posted();
+    }
+    // What gaining the focus asked for gives way to the click.
+    if (Item* live = item_of(c.get())) live->selection_shown = c->selection_request().serial;
+  });
+  // A field the model did not let have the focus takes no press.
+  if (!edit || closed_ || model_->destroyed() || model_->focused() != c.get()) return true;
+  // Qt's own handling of the press puts the caret where it landed; what the
+  // model asked for follows it, or else the caret goes no further than the
+  // end of the text: the blanks that pad a field are no place to type.
+  static_cast<QObject*>(edit.data())->event(&press);
+  if (!edit) return true;
+  if (asked) {
+    select_in(*edit, asked->start, asked->end);
+  } else if (!edit->hasSelectedText()) {
+    const int end = trimmed_length(edit->text());
+    if (edit->cursorPosition() > end) edit->setCursorPosition(end);
+  }
+  return true;
 }
 
 void WindowView::sync_look(Item& it) {

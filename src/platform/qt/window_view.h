@@ -16,6 +16,7 @@
 
 #include "platform/gui/window.h"
 
+class QMouseEvent;
 class QObject;
 class QWidget;
 
@@ -79,6 +80,8 @@ class WindowView : public gui::WindowObserver {
     // Whether the widget filled its own background before it was given a
     // colour, so removing the colour gives it back its own look.
     bool own_fill = false;
+    // The serial of the model's last caret or selection request shown.
+    unsigned selection_shown = 0;
   };
   void add_item(gui::Control& c);
   void remove_item(const gui::Control& c);
@@ -88,6 +91,13 @@ class WindowView : public gui::WindowObserver {
   void sync_control(Item& item);
   void sync_items(Item& item);
   void sync_look(Item& item);
+  // Shows the control's caret or selection request once (line edits).
+  void show_selection(Item& item);
+  // A press on a line edit: the model hears of it before the field takes
+  // the focus; the caret the model asks for is put after Qt's own handling
+  // of the press.
+  // True: the press was handled (Qt's own handling included).
+  bool on_edit_press(const Item& item, QMouseEvent& press, int x, int y, unsigned modifiers);
   void sync_window();
   void sync_focus();
   Item* item_of(const gui::Control* c);

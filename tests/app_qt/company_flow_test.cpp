@@ -1,0 +1,176 @@
+// A company as a user meets it on screen: typed into its form field by
+// field, found by the labels beside the fields, saved, changed through the
+// list and deleted, each step checked in the stored table.
+#include "program_support.h"
+
+namespace {
+
+using namespace quim::apptest;
+
+// The line edit a label names: the nearest one right of the label's text
+// on its row, as a user finds a field by reading its label.
+QLineEdit* field(QWidget* window, const char* label) {
+  if (!window) return nullptr;
+  const QLabel* l = nullptr;
+  for (QLabel* c : window->findChildren<QLabel*>())
+    if (c->isVisible() && c->text() == QLatin1String(label)) l = c;
+  if (!l) return nullptr;
+  const QRect lr = l->geometry();
+  QLineEdit* best = nullptr;
+  for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+    if (!e->isVisible() || e->parentWidget() != l->parentWidget()) continue;
+    const QRect er = e->geometry();
+    const bool same_row = er.top() < lr.bottom() && lr.top() < er.bottom();
+    if (!same_row || er.left() < lr.right() - 1) continue;
+    if (!best || er.left() < best->geometry().left()) best = e;
+  }
+  return best;
+}
+
+// Clicks into the field a label names, types and leaves it with Tab.
+void type_at(QWidget* window, const char* label, const QString& text) {
+  QLineEdit* e = field(window, label);
+  ASSERT_NE(e, nullptr) << label;
+  click(e);
+  QTest::keyClicks(e, text);
+  QTest::keyClick(e, Qt::Key_Tab);
+}
+
+QString shown_at(QWidget* window, const char* label) {
+  QLineEdit* e = field(window, label);
+  return e ? e->text() : QString("<no field " + QString(label) + ">");
+}
+
+// The visible box of class `name` ("TBERRORBOX"), and what it says.
+QWidget* box(const char* name) { return shown(name); }
+QString box_text(QWidget* w) {
+  QString all;
+  if (w)
+    for (QLabel* l : w->findChildren<QLabel*>()) all += l->text();
+  return all.simplified();
+}
+
+struct Row {
+  std::string name, alias, address, dir;
+  rt::Date from, upto;
+};
+
+// The rows of COMPANY.DBF that are not deleted.
+std::vector<Row> stored_rows(const fs::path& prog) {
+  std::vector<Row> rows;
+  dbf::Table t;
+  if (!t.open((prog / "COMPANY.DBF").string(), {.shared = true, .read_only = true})) return rows;
+  for (t.go_top(); !t.eof(); t.skip()) {
+    if (t.deleted()) continue;
+    rows.push_back(Row{util::trim(t.field_get("CONAME").str()), util::trim(t.field_get("COISNO").str()),
+                       util::trim(t.field_get("COADDRESS").str()), util::trim(t.field_get("CODIR").str()),
+                       t.field_get("COSTARTDT").as_date(), t.field_get("COENDDT").as_date()});
+  }
+  return rows;
+}
+
+TEST_F(Program, ACompanyIsCreatedChangedAndDeletedThroughItsFormAndList) {
+  const fs::path prog = prog_.path();
+  const rt::Date from = company::financial_year_start(rt::Date::today());
+  const rt::Date upto = rt::Date::from_ymd(from.year() + 1, 3, 31);
+  std::vector<Row> after_blank, after_add, after_change, after_delete;
+  QString name_shown, error_said, dates_shown, modify_name, modify_address;
+  bool folder_after_add = false, folder_after_delete = true;
+
+  script_.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
+               [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  // Ok on the empty form: the name is missing, nothing is stored.
+  script_.then("the new-company form", [] { return shown("COMPANYWINDOW"); },
+               [] { click(part(shown("COMPANYWINDOW"), "TBOK")); });
+  script_.then("the blank name refused", [] { return box("TBERRORBOX"); }, [&] {
+    after_blank = stored_rows(prog);
+  });
+  // Typed field by field, found by their labels.
+  script_.then("the form again", [&] {
+    // Each box that comes up on the way is read and closed.
+    if (QWidget* b = box("TBERRORBOX")) {
+      error_said += box_text(b) + " | ";
+      b->close();
+      return false;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+        error_said += b->text() + " | ";
+        b->accept();
+        return false;
+      }
+    return shown("COMPANYWINDOW") != nullptr;
+  }, [&] {
+    QWidget* form = shown("COMPANYWINDOW");
+    type_at(form, "Company:", "Alpha Traders");
+    type_at(form, "Address For Report:", "12 Market Road, Pune");
+    name_shown = shown_at(form, "Company:");
+    dates_shown = shown_at(form, "Books From:") + "-" + shown_at(form, "Books UpTo:");
+    click(part(form, "TBOK"));
+  });
+  // Saved: the list shows it; Modify opens it with what was typed.
+  script_.then("the company list", [] { return !shown("COMPANYWINDOW") && shown("COMPANYBROWSER"); }, [&] {
+    after_add = stored_rows(prog);
+    folder_after_add = fs::is_directory(prog / first_alias());
+    click(part(shown("COMPANYBROWSER"), "TBMODIFY"));
+  });
+  script_.then("the company to change", [] { return shown("COMPANYWINDOW"); }, [&] {
+    QWidget* form = shown("COMPANYWINDOW");
+    modify_name = shown_at(form, "Company:");
+    modify_address = shown_at(form, "Address For Report:");
+    QLineEdit* address = field(form, "Address For Report:");
+    ASSERT_NE(address, nullptr);
+    click(address);
+    address->selectAll();
+    QTest::keyClicks(address, "14 Hill Road, Nashik");
+    QTest::keyClick(address, Qt::Key_Tab);
+    click(part(form, "TBOK"));
+  });
+  // Remove: the form in delete mode, Delete; the empty folder goes with the row.
+  script_.then("the list after the change", [] { return !shown("COMPANYWINDOW") && shown("COMPANYBROWSER"); },
+               [&] {
+                 after_change = stored_rows(prog);
+                 click(part(shown("COMPANYBROWSER"), "TBREMOVE"));
+               });
+  script_.then("the company to delete", [] { return shown("COMPANYWINDOW"); },
+               [] { click(part(shown("COMPANYWINDOW"), "TBDEL")); });
+  script_.then("the list after the delete", [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) b->accept();
+    if (QWidget* yes = shown("PBYES")) click(yes);
+    return !shown("COMPANYWINDOW") && shown("COMPANYBROWSER");
+  }, [&] {
+    after_delete = stored_rows(prog);
+    folder_after_delete = fs::is_directory(prog / first_alias());
+    shell()->close();
+  });
+  run();
+
+  // The empty name is refused as the field is left, and again by the
+  // record's own check.
+  EXPECT_TRUE(error_said.startsWith("Empty Company: Not Allowed | ")) << error_said.toStdString();
+  EXPECT_TRUE(error_said.endsWith("Blank Company Name | ")) << error_said.toStdString();
+  EXPECT_TRUE(after_blank.empty());
+
+  EXPECT_TRUE(name_shown.startsWith("Alpha Traders")) << name_shown.toStdString();  // left-aligned
+  EXPECT_EQ(dates_shown.toStdString(), from.dtoc() + "-" + upto.dtoc());
+  ASSERT_EQ(after_add.size(), 1u);
+  EXPECT_EQ(after_add[0].name, "Alpha Traders");
+  EXPECT_EQ(after_add[0].address, "12 Market Road, Pune");
+  EXPECT_EQ(after_add[0].alias, first_alias());
+  EXPECT_EQ(after_add[0].dir, first_alias());
+  EXPECT_EQ(after_add[0].from, from);
+  EXPECT_EQ(after_add[0].upto, upto);
+  EXPECT_TRUE(folder_after_add);
+
+  EXPECT_EQ(modify_name.trimmed(), "Alpha Traders");
+  EXPECT_EQ(modify_address.trimmed(), "12 Market Road, Pune");
+  ASSERT_EQ(after_change.size(), 1u);
+  EXPECT_EQ(after_change[0].address, "14 Hill Road, Nashik");
+  EXPECT_EQ(after_change[0].name, "Alpha Traders");
+
+  EXPECT_TRUE(after_delete.empty());
+  EXPECT_FALSE(folder_after_delete);
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// Shared by the tests that drive the whole program through Qt under the
+// offscreen platform: the same function the executable runs, driven through
+// the widgets it draws with mouse clicks and typed keys, as a user would. A
+// script of steps waits for each window to appear before it acts; a step
+// that waits too long stops the run with the list of windows that were up.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appid.h"
+#include "app/curcompany.h"
+#include "app/globalconst.h"
+#include "app/main/qt_main.h"
+#include "company/companyform.h"
+#include "data/dbfcreate.h"
+#include "data/nodetable.h"
+#include "data/trnlog.h"
+#include "platform/dbf/table.h"
+#include "platform/os/secrets.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "ui/settingsdlg.h"
+#include "util/paths.h"
+#include "util/strings.h"
+
+#include "support/temp_dir.h"
+
+namespace quim::apptest {
+
+using namespace quim;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------- the script
+
+// Steps run in order from a polling timer; each waits until it is ready,
+// then acts once, from a fresh event, so that a modal window the action
+// opens runs its own loop while the script goes on polling.
+class Script {
+ public:
+  void then(std::string what, std::function<bool()> ready, std::function<void()> act = {}) {
+    steps_.push_back({std::move(what), std::move(ready), std::move(act)});
+  }
+  void start() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start(20);
+    since_ = Clock::now();
+  }
+  bool finished() const { return next_ == steps_.size(); }
+  std::size_t done() const { return next_; }
+
+ private:
+  struct Step {
+    std::string what;
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  void tick() {
+    if (finished()) {
+      // The last step ends the run; a run that goes on is stuck too.
+      if (Clock::now() - since_ > std::chrono::seconds(20)) stuck("the end of the run");
+      return;
+    }
+    Step& s = steps_[next_];
+    if (!s.ready()) {
+      if (Clock::now() - since_ > std::chrono::seconds(20)) stuck(s.what);
+      return;
+    }
+    ++next_;
+    since_ = Clock::now();
+    if (s.act) QTimer::singleShot(0, [act = s.act] { act(); });
+  }
+  // A window that never came would leave the program waiting for a user:
+  // say what was up and end the test process.
+  [[noreturn]] static void stuck(const std::string& what) {
+    std::fprintf(stderr, "the program did not get to: %s\nwindows up:\n", what.c_str());
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible())
+        std::fprintf(stderr, "  %s \"%s\" %s\n", qPrintable(w->objectName()), qPrintable(w->windowTitle()),
+                     qobject_cast<QMessageBox*>(w) ? qPrintable(qobject_cast<QMessageBox*>(w)->text()) : "");
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !qobject_cast<QMainWindow*>(w))
+        for (QLabel* l : w->findChildren<QLabel*>())
+          if (l->isVisible()) std::fprintf(stderr, "    says \"%s\"\n", qPrintable(l->text()));
+    std::fflush(stderr);
+    std::_Exit(2);
+  }
+
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  QTimer timer_;
+  Clock::time_point since_;
+};
+
+// ---------------------------------------------------------------- widgets
+
+// The shown widget whose object name is `name` (the views name a window's
+// widget after its class and a control's after the control).
+inline QWidget* shown(const char* name) {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+  return nullptr;
+}
+
+inline QWidget* part(QWidget* window, const char* name) {
+  return window ? window->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+}
+
+inline QMainWindow* shell() { return qobject_cast<QMainWindow*>(shown("MAINWINDOW")); }
+
+inline void click(QWidget* w) {
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Clicks into an entry field, types the text and leaves the field with Tab.
+inline void type_into(QWidget* window, const char* field, const QString& text) {
+  auto* e = qobject_cast<QLineEdit*>(part(window, field));
+  ASSERT_NE(e, nullptr) << field;
+  click(e);
+  QTest::keyClicks(e, text);
+  QTest::keyClick(e, Qt::Key_Tab);
+}
+
+inline QString text_of(QWidget* window, const char* field) {
+  auto* e = qobject_cast<QLineEdit*>(part(window, field));
+  return e ? e->text() : QString();
+}
+
+inline QString status_texts(QMainWindow* w) {
+  QString all;
+  for (QLabel* l : w->statusBar()->findChildren<QLabel*>()) all += l->text() + "|";
+  return all;
+}
+
+// ---------------------------------------------------------------- locks
+
+// Lock files in `folder` that another open could not take now.
+inline int held_locks(const std::string& folder) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    if (e.path().extension() != ".lock") continue;
+    app::FolderLock probe(e.path().string());
+    if (probe.taken_by_other()) ++n;
+  }
+  return n;
+}
+
+// ---------------------------------------------------------------- fixture
+
+class Program : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+    old_cwd_ = fs::current_path();
+    old_dir_ = rt::settings().default_dir;
+    old_prog_ = util::program_dir();
+    // The program folder is the working folder at start.
+    fs::current_path(prog_.path());
+    // The installation's constants password, as /SETPWD keeps it.
+    ASSERT_TRUE(os::set_password(ui::kConstantsPassword, "SECRET7", nullptr, 1000));
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override {
+    app_.reset();
+    data::GLOBALCLOSE();
+    app::set_current_company({});
+    settings::set_globalconst({});
+    rt::settings().default_dir = old_dir_;
+    util::set_program_dir(old_prog_);
+    fs::current_path(old_cwd_);
+  }
+  int run(std::vector<std::string> args = {}) {
+    script_.start();
+    return app::run_qt_program(args);
+  }
+  bool exists(const std::string& name) const { return fs::exists(prog_ / name); }
+  std::string locks() const { return app::lock_folder(); }
+  int visible_windows() const {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += w->isVisible() ? 1 : 0;
+    return n;
+  }
+
+  test::TempDir prog_{"quim_e2e_prog"};
+  test::TempDir config_{"quim_e2e_cfg"};
+  test::TempDir runtime_{"quim_e2e_run"};
+  Script script_;
+  fs::path old_cwd_;
+  std::string old_dir_, old_prog_;
+  int argc_ = 1;
+  char name_[5] = "quim";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+// What the user saw on the way to the first company.
+struct FirstStart {
+  QString package_title, start_caption, form_title, list_title, settings_title, open_caption, open_status;
+  bool folders_made = false;
+  bool package_centred = false;
+  int locks_while_open = -1;
+};
+
+// The alias the form proposes for "Alpha Traders" in this financial year.
+inline std::string first_alias() {
+  const std::string yy = std::to_string(company::financial_year_start(rt::Date::today()).year()).substr(2);
+  return "A01" + yy;
+}
+
+inline bool is_open(const char* company) {
+  return shell() && shell()->windowTitle().contains(QLatin1String(company)) && !shown("COMPANYBROWSER");
+}
+
+// The menu entry of the shell's menu bar that runs `command`.
+inline QAction* menu_command(QMainWindow* w, const char* command) {
+  if (!w) return nullptr;
+  for (QAction* a : w->menuBar()->findChildren<QAction*>())
+    if (a->property("command").toString() == QLatin1String(command)) return a;
+  return nullptr;
+}
+
+// A start in an empty program folder: VX, the first company typed into its
+// form, saved, picked from the list, its system parameters saved, open.
+// `leave` ends the run from the open shell.
+inline void first_start(Script& script, FirstStart& seen, const std::string& prog, std::function<void()> leave) {
+  // The package: VX (preselected; clicked all the same), then Select.
+  script.then("Select Package", [] { return shown("ORXFIRSTWIN"); }, [&seen] {
+    QWidget* w = shown("ORXFIRSTWIN");
+    seen.package_title = w->windowTitle();
+    const QPoint middle = w->screen()->geometry().center();
+    seen.package_centred = (w->geometry().center() - middle).manhattanLength() < 40;
+    click(part(w, "MVELMORIX"));
+    click(part(w, "PBSELECT"));
+  });
+  // An empty company list opens the form for the first company at once.
+  script.then("the new-company form", [] { return shell() && shown("COMPANYWINDOW"); }, [&seen, prog] {
+    seen.start_caption = shell()->windowTitle();
+    seen.folders_made = fs::is_directory(prog + "/QUIMTEMP") && fs::is_directory(prog + "/PADATA");
+    QWidget* form = shown("COMPANYWINDOW");
+    seen.form_title = form->windowTitle();
+    type_into(form, "MCONAME", "Alpha Traders");
+  });
+  // Leaving the name proposes the alias and the data folder.
+  script.then("the alias proposed", [] { return !text_of(shown("COMPANYWINDOW"), "MCOISNO").trimmed().isEmpty(); },
+              [] {
+                QWidget* form = shown("COMPANYWINDOW");
+                EXPECT_EQ(text_of(form, "MCOISNO").trimmed().toStdString(), first_alias());
+                EXPECT_EQ(text_of(form, "MCODIR").trimmed().toStdString(), first_alias());
+                type_into(form, "MCOADDRESS", "12 Market Road, Pune");
+                click(part(form, "TBOK"));
+              });
+  // Saved: the form is gone and the list shows the company.
+  script.then("the company list", [] { return !shown("COMPANYWINDOW") && shown("COMPANYBROWSER"); }, [&seen] {
+    QWidget* list = shown("COMPANYBROWSER");
+    seen.list_title = list->windowTitle();
+    click(part(list, "TBSELECT"));
+  });
+  // A company without settings: the system parameters, saved under the
+  // installation's constants password.
+  script.then("System Parameters", [] { return shown("DEFVXCONST"); }, [&seen] {
+    seen.settings_title = shown("DEFVXCONST")->windowTitle();
+    click(part(shown("DEFVXCONST"), "SYSTEMPARAMOK"));
+  });
+  script.then("the password prompt", [] { return shown("PASSWORDDIALOG"); }, [] {
+    QWidget* d = shown("PASSWORDDIALOG");
+    auto* e = qobject_cast<QLineEdit*>(part(d, "MPASSWORD"));
+    ASSERT_NE(e, nullptr);
+    click(e);
+    QTest::keyClicks(e, "SECRET7");
+    click(part(d, "OK"));
+  });
+  // Open: the shell's caption names the company.
+  script.then("the company open in the shell", [] { return is_open("Alpha Traders"); }, [&seen, leave] {
+    seen.open_caption = shell()->windowTitle();
+    seen.open_status = status_texts(shell());
+    seen.locks_while_open = held_locks(app::lock_folder());
+    leave();
+  });
+}
+
+// A later start: VX, the company picked from the list with Enter, open;
+// `leave` ends the run. Boxes that come up on the way are noted in
+// `boxes` and answered.
+inline void later_start(Script& script, QStringList& boxes, std::function<void()> leave) {
+  script.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
+              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    EXPECT_EQ(shown("COMPANYWINDOW"), nullptr);
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  script.then("the company open in the shell", [&boxes] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        boxes << box->windowTitle();
+        box->accept();
+      } else if (w->objectName() == "TBINFOBOX") {
+        boxes << w->windowTitle();
+        w->close();
+      }
+    }
+    return is_open("Alpha Traders");
+  }, std::move(leave));
+}
+
+}  // namespace quim::apptest
