@@ -1,6 +1,9 @@
 #include "platform/qt/shell_view.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -279,8 +282,15 @@ void ShellView::sync_status() {
       l->setFrameShadow(QFrame::Sunken);
       sb->addPermanentWidget(l);
     }
-    if (l->width() != i.width) l->setFixedWidth(i.width);
     if (l->text() != to_q(i.text)) l->setText(to_q(i.text));
+    // The panel's own width, or more where its text needs it: a date or a
+    // user name is never cut.
+    const QFontMetrics m = l->fontMetrics();
+    const int frame = l->width() - l->contentsRect().width();
+    const int indent = l->indent() >= 0 ? l->indent() : (l->frameWidth() > 0 ? m.horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+    const int need = m.horizontalAdvance(l->text()) + frame + indent + 2;
+    const int width = std::max(i.width, need);
+    if (l->width() != width || l->minimumWidth() != width) l->setFixedWidth(width);
   }
 }
 

@@ -300,6 +300,14 @@ TEST_F(QtShellTest, ShellAndChildWidgetsMatchTheModel) {
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->text(), "ADMIN");
   EXPECT_EQ(user->width(), 64);
+  // A panel grows to its text where its own width would cut it, and keeps
+  // the larger width it was given otherwise.
+  shell_->set_status_item(Symbol("SBUSER"), "Thu, Dec 17, 2026 and a long user name");
+  QApplication::processEvents();
+  EXPECT_GE(user->contentsRect().width(), user->fontMetrics().horizontalAdvance(user->text()));
+  shell_->set_status_item(Symbol("SBUSER"), "ADMIN");
+  QApplication::processEvents();
+  EXPECT_EQ(user->width(), 64);
 
   // The child is a sub-window of the client area, placed from the lower
   // left of the area.
