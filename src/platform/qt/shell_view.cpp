@@ -16,6 +16,7 @@
 
 #include "platform/gui/menu.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/placement.h"
 
 namespace quim::qt {
 
@@ -74,6 +75,8 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
   mdi_ = new QMdiArea(main_.get());
   mdi_->setObjectName("client");
   main_->setCentralWidget(mdi_);
+  // Windows the shell owns are placed in its client area.
+  set_canvas(*model_, mdi_);
   // Children keep their distance from the lower edge of the client area.
   area_filter_ = std::make_unique<AreaFilter>(*this);
   mdi_->viewport()->installEventFilter(area_filter_.get());
@@ -106,6 +109,7 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
 }
 
 ShellView::~ShellView() {
+  forget_canvas(*model_, mdi_);
   if (observing_) model_->remove_observer(this);
   mdi_->viewport()->removeEventFilter(area_filter_.get());
   // The children's views own their widgets: they go before the frames
