@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/text_fit.h"
 #include "ui/navigation.h"
 #include "ui/param_boxes.h"
 #include "util/strings.h"
@@ -19,6 +20,9 @@ namespace {
 
 const char* const kSuffix[] = {"EditFocusChange", "ButtonClick", "ListBoxSelect", "CellDoubleClick",
                                "PostInit",        "UpdateParam", "Destroy"};
+
+constexpr int kButtonWidth = 50;   // the OK and Exit buttons' usual width
+constexpr int kButtonMargin = 8;   // the least room beside the buttons
 
 const Symbol kOkName("PUSHOKBUTTON");
 const Symbol kExitName("PUSHEXITBUTTON");
@@ -131,16 +135,13 @@ bool ParamWindowBase::DRAWPARAM(const Usual& title, const Usual& origin, const U
     id += 2;
   }
 
-  // 8. The buttons, centred at the bottom.
+  // 8. The buttons, centred at the bottom (placed once the rows have
+  // their room, below).
   if (show_buttons) {
-    const double centre = (MAXCOL + 15) / 2.0;
-    // A half pixel of an odd width goes to the left.
-    const int ok_x = static_cast<int>(std::floor(centre - 52));
-    const int exit_x = static_cast<int>(std::floor(centre + 2));
     OOKBUTTON = rt::make_ref<Control>(gui::ControlKind::PushButton, kOkName.name(), "&Ok");
-    OOKBUTTON->set_geometry({ok_x, 3}, {50, LINEHEIGHT});
+    OOKBUTTON->set_geometry({0, 3}, {kButtonWidth, LINEHEIGHT});
     OEXITBUTTON = rt::make_ref<Control>(gui::ControlKind::PushButton, kExitName.name(), "E&xit");
-    OEXITBUTTON->set_geometry({exit_x, 3}, {50, LINEHEIGHT});
+    OEXITBUTTON->set_geometry({0, 3}, {kButtonWidth, LINEHEIGHT});
     put_control(OOKBUTTON);
     put_control(OEXITBUTTON);
     if (FONT) {
@@ -172,6 +173,12 @@ bool ParamWindowBase::DRAWPARAM(const Usual& title, const Usual& origin, const U
     }
     c->set_visible(true);
   }
+
+  // The rows' texts in the fonts they are drawn in: a label, check box or
+  // button whose text would be cut is widened, and what stands right of it
+  // moves over; then the buttons are centred on the window's width.
+  gui::widen_to_texts(w);
+  place_buttons();
 
   // 10. Focus.
   if (!ALLEDITCONTROL.empty() && ALLEDITCONTROL.front()->kind() != gui::ControlKind::RadioButton)
@@ -265,11 +272,29 @@ Usual ParamWindowBase::GLOBALUNIQUECHECK(const Usual& number, const Usual& contr
 void ParamWindowBase::OKBUTTONCAPTION(std::string_view caption) {
   if (!OOKBUTTON) throw std::logic_error("OKBUTTONCAPTION: the window has no OK button (laid out yet?)");
   OOKBUTTON->set_caption(caption);
+  place_buttons();
 }
 
 void ParamWindowBase::EXITBUTTONCAPTION(std::string_view caption) {
   if (!OEXITBUTTON) throw std::logic_error("EXITBUTTONCAPTION: the window has no Exit button (laid out yet?)");
   OEXITBUTTON->set_caption(caption);
+  place_buttons();
+}
+
+void ParamWindowBase::place_buttons() {
+  if (!OOKBUTTON || !OEXITBUTTON) return;
+  Window& w = param_window();
+  // Both buttons as wide as the wider caption needs, never narrower than
+  // the usual 50 pixels; the window widens when they do not fit.
+  const int width = std::max({kButtonWidth, gui::text_room(w, *OOKBUTTON), gui::text_room(w, *OEXITBUTTON)});
+  const int least = 2 * width + 4 + 2 * kButtonMargin;
+  if (w.size().width < least) w.set_geometry(w.origin(), {least, w.size().height});
+  const double centre = w.size().width / 2.0;
+  // A half pixel of an odd width goes to the left.
+  const int ok_x = static_cast<int>(std::floor(centre - 2 - width));
+  const int exit_x = static_cast<int>(std::floor(centre + 2));
+  OOKBUTTON->set_geometry({ok_x, OOKBUTTON->origin().y}, {width, OOKBUTTON->size().height});
+  OEXITBUTTON->set_geometry({exit_x, OEXITBUTTON->origin().y}, {width, OEXITBUTTON->size().height});
 }
 
 void ParamWindowBase::check_radio(Control& button) {

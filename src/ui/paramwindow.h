@@ -102,6 +102,9 @@ class ParamWindowBase : public ParamHost {
   void run_destroy_callback();
   // The automatic action at the first exposure.
   void auto_action();
+  // Centres the OK and Exit buttons on the window's width, as wide as
+  // their captions need.
+  void place_buttons();
 
  private:
   struct CallbackSlot {

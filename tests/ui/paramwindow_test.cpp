@@ -3,6 +3,7 @@
 #include "data/fieldspec.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "platform/gui/text_fit.h"
 #include "ui/navigation.h"
 #include "ui/edits.h"
 #include "ui/paramwindow.h"
@@ -441,6 +442,84 @@ TEST(ParameterWindow, FontArgumentReachesTextsAndButtonsOnly) {
     EXPECT_EQ(w->OEXITBUTTON->font(), c.drawn);
     w->DESTROY();
   }
+}
+
+// Every control has a size, every caption its room, nothing reaches past
+// the window's right edge and no two input controls overlap.
+void expect_laid_out(const quim::gui::Window& w) {
+  using quim::gui::ControlKind;
+  auto input = [](const quim::gui::Control& c) {
+    return c.kind() != ControlKind::FixedText && c.kind() != ControlKind::GroupBox && c.kind() != ControlKind::RadioGroup;
+  };
+  for (const auto& c : w.controls()) {
+    SCOPED_TRACE(c->name().name());
+    EXPECT_GT(c->size().width, 0);
+    EXPECT_GT(c->size().height, 0);
+    EXPECT_GE(c->size().width, quim::gui::text_room(w, *c));
+    EXPECT_LE(c->origin().x + c->size().width, w.size().width);
+    for (const auto& o : w.controls()) {
+      if (o == c || !input(*c) || !input(*o)) continue;
+      const bool apart = c->origin().x + c->size().width <= o->origin().x ||
+                         o->origin().x + o->size().width <= c->origin().x ||
+                         c->origin().y + c->size().height <= o->origin().y ||
+                         o->origin().y + o->size().height <= c->origin().y;
+      EXPECT_TRUE(apart) << "overlaps " << o->name().name();
+    }
+  }
+}
+
+TEST(ParameterWindow, TextsThatWouldBeCutGetTheirRoomAndColumnsStayLinedUp) {
+  ScriptedHost host;  // fixed metrics: 6 pixels a character
+  HostGuard guard{host};
+  auto w = make_ref<PARAMETERWINDOW>();
+  quim::gui::Window::construct(*w, nullptr);
+  // Caption widths far short of their texts, a field beside the first
+  // row's, a check box and a field with no width at all.
+  w->ADDPARAM(1, 2, "Name of the account holder", 5, Symbol("MNAME"), 10);
+  w->ADDPARAM(1, 30, "B", 3, Symbol("MB"), 5);
+  w->ADDPARAM(2, 2, "To", 5, Symbol("MTO"), 10);
+  w->ADDPARAM(3, 2, "Include the accounts closed this year", 4, Symbol("MALL"), 0, false, {}, Symbol("TBCHECKBOX"));
+  w->ADDPARAM(4, 2, "", 0, Symbol("MNONE"), 0);
+  ASSERT_TRUE(w->DRAWPARAM("Accounts"));
+  Driver d(*w);
+  expect_laid_out(*w);
+  // The long label holds its text; both fields of the column moved with it.
+  EXPECT_GE(d.size("TXT05000").width, 26 * 6);
+  EXPECT_EQ(d.origin("TXT05000").x, 15);
+  EXPECT_EQ(d.origin("MNAME").x, d.origin("TXT05000").x + d.size("TXT05000").width + 10);
+  EXPECT_EQ(d.origin("MTO").x, d.origin("MNAME").x);
+  EXPECT_EQ(d.size("MNAME").width, 75);
+  EXPECT_GT(d.origin("MB").x, d.origin("MNAME").x + d.size("MNAME").width);
+  // The rows keep their lines.
+  EXPECT_EQ(d.origin("MNAME").y, w->size().height - 24 - 35);
+  // The buttons are centred on the wider window.
+  const int ok = d.origin("PUSHOKBUTTON").x, exit = d.origin("PUSHEXITBUTTON").x;
+  EXPECT_EQ(d.size("PUSHOKBUTTON").width, 50);
+  EXPECT_LE(std::abs((ok + exit + 50) - w->size().width), 1);
+
+  // A longer button caption later widens both buttons, still centred.
+  w->OKBUTTONCAPTION("&Search for the account");
+  EXPECT_EQ(d.size("PUSHOKBUTTON").width, d.size("PUSHEXITBUTTON").width);
+  expect_laid_out(*w);
+  w->DESTROY();
+}
+
+TEST(ParameterWindow, SearchWindowsOfTheBrowserHaveRoomForTheirTexts) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  // Side-by-side check boxes whose captions are longer than the width the
+  // caller gives them.
+  auto w = make_ref<PARAMETERWINDOW>();
+  quim::gui::Window::construct(*w, nullptr);
+  w->ADDPARAM(1, 2, "Party Name", 10, Symbol("UVALUE"), 41);
+  w->ADDPARAM(2, 2, "Case Sensitive ", 12, Symbol("LSENSITIVE"), 1, Usual(false), {}, Symbol("TBCHECKBOX"));
+  w->ADDPARAM(2, 2 + 48 / 3.0, "Exact Search   ", 12, Symbol("LEXACT"), 1, Usual(true), {}, Symbol("TBCHECKBOX"));
+  w->ADDPARAM(2, 2 + 2 * 48 / 3.0, "Search from the First", 12, Symbol("LGOTOP"), 1, Usual(true), {},
+              Symbol("TBCHECKBOX"));
+  w->ADDPARAM(3, 2, "", 48, Symbol("CTEXT"), 1, "", {}, Symbol("TBFIXEDTEXT"));
+  ASSERT_TRUE(w->DRAWPARAM("Search", {}, {}, Usual(true), {}, {}, Usual(true)));
+  expect_laid_out(*w);
+  w->DESTROY();
 }
 
 }  // namespace

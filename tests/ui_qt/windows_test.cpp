@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -323,6 +325,42 @@ TEST_F(UiQtTest, ParameterWindow) {
   check_next_modal(host, &checked, [](Window& win) { win.end_dialog(); });
   w->SHOW({});
   EXPECT_GE(checked, 5);  // two captions, two fields, the buttons
+}
+
+// Measured in the real fonts: captions given too few columns, in the bold
+// dialog font, are drawn whole.
+TEST_F(UiQtTest, ParameterWindowCaptionsAreNeverCut) {
+  QtHost host;
+  HostGuard guard{host};
+  auto w = make_ref<ui::PARAMETERWINDOW>();
+  Window::construct(*w, nullptr);
+  w->ADDPARAM(1, 2, "Name of the account holder", 8, Symbol("MNAME"), 10);
+  w->ADDPARAM(2, 2, "Case Sensitive ", 12, Symbol("LSENSITIVE"), 1, Usual(false), {}, Symbol("TBCHECKBOX"));
+  w->ADDPARAM(2, 18, "Search from the First", 12, Symbol("LGOTOP"), 1, Usual(true), {}, Symbol("TBCHECKBOX"));
+  ASSERT_TRUE(w->DRAWPARAM("Search", {}, {}, {}, {}, {}, Usual(true)));
+  WindowView v(w);
+  expect_matches(v, *w);
+  QStyle* style = v.widget()->style();
+  const int box = style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+  int texts = 0;
+  for (const Ref<Control>& c : w->controls()) {
+    SCOPED_TRACE(c->name().name());
+    QWidget* widget = v.widget_for(*c);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_GT(widget->width(), 0);
+    EXPECT_GT(widget->height(), 0);
+    EXPECT_LE(widget->geometry().right(), v.widget()->width());
+    const QFontMetrics m(widget->font());
+    if (auto* l = qobject_cast<QLabel*>(widget)) {
+      EXPECT_GE(l->width(), m.horizontalAdvance(l->text()));
+      ++texts;
+    } else if (auto* b = qobject_cast<QCheckBox*>(widget)) {
+      EXPECT_GE(b->width(), m.horizontalAdvance(b->text().trimmed()) + box);
+      ++texts;
+    }
+  }
+  EXPECT_EQ(texts, 3);
+  w->DESTROY();
 }
 
 void selection_rows(Array& display, Array& marks) {

@@ -445,6 +445,7 @@ void Window::set_font(std::optional<Font> f) {
 void Window::set_geometry(Point o, Dimension s) {
   if (origin_ == o && size_ == s) return;
   keep_controls_at_top(s.height);
+  if (origin_ != o) placed_ = true;
   origin_ = o, size_ = s;
   notify(ChangeKind::WindowGeometry);
 }

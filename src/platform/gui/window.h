@@ -379,6 +379,10 @@ class Window : public rt::Object {
   Point origin() const { return origin_; }
   Dimension size() const { return size_; }
   void set_geometry(Point o, Dimension s);
+  // True once the window was put somewhere: its origin set to another
+  // place than the one it had. A dialog never placed opens centred on its
+  // owner (or the screen); one placed stays where it was put.
+  bool placed() const { return placed_; }
   bool enabled() const { return enabled_; }
   void set_enabled(bool on);
   // The font the window's controls are drawn in unless they have their own
@@ -537,6 +541,7 @@ class Window : public rt::Object {
   Point origin_;
   Dimension size_;
   bool enabled_ = true;
+  bool placed_ = false;
   std::optional<Font> font_;
   bool window_hidden_ = true;
   bool closing_ = false;

@@ -1,6 +1,9 @@
 #include "platform/qt/shell_view.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -13,6 +16,7 @@
 
 #include "platform/gui/menu.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/placement.h"
 
 namespace quim::qt {
 
@@ -71,6 +75,8 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
   mdi_ = new QMdiArea(main_.get());
   mdi_->setObjectName("client");
   main_->setCentralWidget(mdi_);
+  // Windows the shell owns are placed in its client area.
+  set_canvas(*model_, mdi_);
   // Children keep their distance from the lower edge of the client area.
   area_filter_ = std::make_unique<AreaFilter>(*this);
   mdi_->viewport()->installEventFilter(area_filter_.get());
@@ -103,6 +109,7 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
 }
 
 ShellView::~ShellView() {
+  forget_canvas(*model_, mdi_);
   if (observing_) model_->remove_observer(this);
   mdi_->viewport()->removeEventFilter(area_filter_.get());
   // The children's views own their widgets: they go before the frames
@@ -279,8 +286,15 @@ void ShellView::sync_status() {
       l->setFrameShadow(QFrame::Sunken);
       sb->addPermanentWidget(l);
     }
-    if (l->width() != i.width) l->setFixedWidth(i.width);
     if (l->text() != to_q(i.text)) l->setText(to_q(i.text));
+    // The panel's own width, or more where its text needs it: a date or a
+    // user name is never cut.
+    const QFontMetrics m = l->fontMetrics();
+    const int frame = l->width() - l->contentsRect().width();
+    const int indent = l->indent() >= 0 ? l->indent() : (l->frameWidth() > 0 ? m.horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+    const int need = m.horizontalAdvance(l->text()) + frame + indent + 2;
+    const int width = std::max(i.width, need);
+    if (l->width() != width || l->minimumWidth() != width) l->setFixedWidth(width);
   }
 }
 

@@ -41,6 +41,7 @@
 #include "platform/qt/grid_view.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/pictures.h"
+#include "platform/qt/placement.h"
 
 namespace quim::qt {
 
@@ -402,6 +403,7 @@ WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std
     widget_ = owned_.get();
   }
   widget_->setObjectName(to_q(model_->class_info().name().name()));
+  set_canvas(*model_, widget_);
   // A window of its own: the frame follows the model's kind and style.
   if (!parent) widget_->setWindowFlags(frame_flags(*model_, false, false));
   filter_ = std::make_unique<Filter>(*this);
@@ -417,6 +419,7 @@ WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std
 }
 
 WindowView::~WindowView() {
+  forget_canvas(*model_, widget_);
   if (observing_) model_->remove_observer(this);
   // The widgets go before the filter they report to.
   syncing_ = true;
@@ -1058,7 +1061,10 @@ void WindowView::sync_window() {
     const QMargins m = frame_margins();
     const int h = s.height + m.top() + m.bottom();
     const int y = frame_->parentWidget() ? flip_y(model_->origin().y, h, frame_->parentWidget()->height()) : 0;
-    const QRect r(model_->origin().x, y, s.width + m.left() + m.right(), h);
+    QRect r(model_->origin().x, y, s.width + m.left() + m.right(), h);
+    // A child is drawn inside the area holding it, whatever its origin: it
+    // goes back to the model's place when the area grows again.
+    if (QWidget* area = frame_->parentWidget()) r = inside(r, area->size());
     if (frame_->geometry() != r) frame_->setGeometry(r);
     if (widget_->size() != QSize(s.width, s.height)) widget_->resize(s.width, s.height);
   } else if (widget_->size() != QSize(s.width, s.height)) {
@@ -1068,13 +1074,14 @@ void WindowView::sync_window() {
     const gui::Point o = model_->origin();
     widget_->move(o.x, flip_y(o.y, s.height, p->height()));
   } else if (widget_->isWindow() && (!placed_ || *placed_ != model_->origin())) {
-    // A window of its own sits on the screen, whose lower-left corner is
-    // the origin. Moved only when the model moves it, so a window the user
-    // dragged stays where it was put.
+    // A window of its own: centred on its owner until the program places
+    // it, then from the lower-left corner of its owner's client area (or
+    // of the screen), kept on the screen. Moved only when the model moves
+    // it, so a window the user dragged stays where it was put.
     placed_ = model_->origin();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screen_h = screen ? screen->geometry().height() : 600;
-    widget_->move(placed_->x, flip_y(placed_->y, s.height, screen_h));
+    const bool framed = widget_->frameGeometry().size() != widget_->size();
+    const bool frameless = widget_->windowFlags().testFlag(Qt::FramelessWindowHint);
+    widget_->move(top_level_place(*model_, widget_->frameGeometry().size(), frameless || framed));
   }
   place_all();
   QWidget* shown = frame_ ? frame_ : widget_;

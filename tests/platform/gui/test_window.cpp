@@ -378,3 +378,21 @@ TEST(ScriptedHost, StatusMessagesNeedAnOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window is placed once the program puts it somewhere; giving it a size
+// (a template, a layout) leaves it to be centred.
+TEST(WindowPlacement, OnlyAMovedOriginPlacesTheWindow) {
+  auto w = make_ref<Window>();
+  Window::construct(*w, {});
+  EXPECT_FALSE(w->placed());
+  w->set_geometry(w->origin(), {300, 200});
+  EXPECT_FALSE(w->placed());
+  w->set_geometry({40, 60}, w->size());
+  EXPECT_TRUE(w->placed());
+  w->set_geometry({0, 0}, w->size());  // the corner, put there on purpose
+  EXPECT_TRUE(w->placed());
+}
+
+}  // namespace

@@ -301,6 +301,14 @@ TEST_F(QtShellTest, ShellAndChildWidgetsMatchTheModel) {
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->text(), "ADMIN");
   EXPECT_EQ(user->width(), 64);
+  // A panel grows to its text where its own width would cut it, and keeps
+  // the larger width it was given otherwise.
+  shell_->set_status_item(Symbol("SBUSER"), "Thu, Dec 17, 2026 and a long user name");
+  QApplication::processEvents();
+  EXPECT_GE(user->contentsRect().width(), user->fontMetrics().horizontalAdvance(user->text()));
+  shell_->set_status_item(Symbol("SBUSER"), "ADMIN");
+  QApplication::processEvents();
+  EXPECT_EQ(user->width(), 64);
 
   // The child is a sub-window of the client area, placed from the lower
   // left of the area.
@@ -799,6 +807,58 @@ TEST_F(QtShellTest, AnActiveChildWithItsOwnMenuShowsItInTheFrame) {
   QApplication::processEvents();
   ASSERT_EQ(bar->actions().size(), 2);
   EXPECT_EQ(bar->actions()[0]->text(), "&File");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtShellTest, DialogsOpenCentredOnTheirOwnerAndStayOnTheScreen) {
+  QWidget* area = view_->client_area();
+  const QRect usable = QGuiApplication::primaryScreen()->availableGeometry();
+  auto open = [&](Ref<Window> owner, Point at, bool place) {
+    auto w = make_ref<Window>();
+    w->set_window_kind(WindowKind::Dialog);
+    Window::construct(*w, owner);
+    w->set_geometry(place ? at : w->origin(), {200, 100});
+    w->SHOW();
+    host_->show_window(*w);
+    return w;
+  };
+  // The frame's margins are the window system's and known only once it is
+  // shown: centres are compared within them.
+  auto frame = [&](Window& w) { return host_->window_view(w)->widget()->frameGeometry(); };
+  auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 6; };
+
+  // Never placed: the middle of the owner's client area, or of the screen.
+  Ref<Window> owned = open(Ref<Window>(shell_.get()), {}, false);
+  EXPECT_FALSE(owned->placed());
+  EXPECT_TRUE(near(frame(*owned).center(), QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).center()));
+  Ref<Window> alone = open({}, {}, false);
+  EXPECT_TRUE(near(frame(*alone).center(), usable.center()));
+
+  // Placed by the program: from the lower-left corner of the owner's area.
+  Ref<Window> placed = open(Ref<Window>(shell_.get()), {10, 20}, true);
+  EXPECT_TRUE(placed->placed());
+  EXPECT_EQ(frame(*placed).topLeft(), area->mapToGlobal(QPoint(10, area->height() - 20 - 100)));
+
+  // Placed off the screen: moved back onto it, whole.
+  Ref<Window> far = open({}, {5000, -3000}, true);
+  EXPECT_TRUE(usable.contains(frame(*far)));
+
+  for (Window* w : {owned.get(), alone.get(), placed.get(), far.get()}) w->DESTROY();
+  QApplication::processEvents();
+}
+
+TEST_F(QtShellTest, ChildrenAreDrawnInsideTheClientArea) {
+  QMdiArea* area = view_->client_area();
+  QMdiSubWindow* sub = view_->sub_window(*child_);
+  // Beyond the right and the lower edge: drawn inside, the model's place
+  // kept for when the area grows.
+  child_->set_geometry({5000, -400}, child_->size());
+  QApplication::processEvents();
+  EXPECT_TRUE(QRect(QPoint(0, 0), area->size()).contains(sub->geometry()));
+  EXPECT_EQ(child_->origin(), (Point{5000, -400}));
 }
 
 }  // namespace
