@@ -345,6 +345,7 @@ void TEXTCONTROL::VALUE(const Usual& v) {
 }
 
 std::string TEXTCONTROL::TEXTVALUE() const {
+  if (typed_text()) return *typed_text();
   if (field_spec_ && !value().is_string()) return field_spec_->TRANSFORM(value());
   return text_of(value());
 }
@@ -389,7 +390,9 @@ Usual TEXTCONTROL::value_of_text(std::string_view text) const {
 
 void TEXTCONTROL::take_typed_text(std::string_view text) {
   const std::string before = TEXTVALUE();
-  set_value(value_of_text(text));
+  // The text stays as typed while the user types (a date or a number half
+  // entered); the value is what it stands for so far.
+  store_typed(text, value_of_text(text));
   modified_ = true;
   if (std::string(text) != before) value_changed_ = true;
 }
