@@ -474,8 +474,10 @@ void Window::activate() {
   active_ = true;
   if (has_host()) host().current_window(this);
   dispatch_now(Event{EventKind::Activate});
-  // The control left last gets the focus back.
-  if (!destroyed_ && last_focus_ && last_focus_->owner() == this && last_focus_->visible() &&
+  // The control left last gets the focus back, once the window has been
+  // left: a window activated for the first time keeps the focus it has
+  // (a focus the program moved before the activation arrived included).
+  if (!destroyed_ && was_left_ && last_focus_ && last_focus_->owner() == this && last_focus_->visible() &&
       last_focus_->enabled() && focus_ != last_focus_.get()) {
     Ref<Control> back = last_focus_;
     set_focus(back.get());
@@ -486,6 +488,7 @@ void Window::activate() {
 void Window::deactivate() {
   if (destroyed_ || !active_) return;
   active_ = false;
+  was_left_ = true;
   // The focused control is the one to get the focus back on activation.
   if (focus_) last_focus_ = Ref<Control>(focus_);
   dispatch(Event{EventKind::Deactivate});

@@ -508,6 +508,7 @@ class Window : public rt::Object {
   rt::Ref<Window> owner_;
   WindowKind kind_ = WindowKind::Child;
   bool active_ = false;
+  bool was_left_ = false;  // deactivated at least once
   bool modal_ = false;
   bool command_taken_ = false;
   bool key_used_ = false;
