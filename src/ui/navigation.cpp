@@ -529,14 +529,10 @@ int index_in(const Window& w, const Control& c) {
 Control* tab_step(const Control& c, int dir) {
   Window* w = c.owner();
   if (!w) return nullptr;
-  const int at = index_in(*w, c);
-  const int n = static_cast<int>(w->controls().size());
-  if (at < 0) return nullptr;
-  for (int k = 1; k < n; ++k) {
-    Control* x = w->controls()[static_cast<std::size_t>(((at + dir * k) % n + n) % n)].get();
-    if (can_stop(*x)) return x;
-  }
-  return const_cast<Control*>(&c);
+  if (index_in(*w, c) < 0) return nullptr;
+  // The window's own Tab rule (radio groups are one stop).
+  Control* x = w->tab_target(&c, dir);
+  return x && x != &c ? x : const_cast<Control*>(&c);
 }
 Control* sibling(const Control& c, int dir) {
   Window* w = c.owner();

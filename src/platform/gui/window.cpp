@@ -645,16 +645,18 @@ std::pair<int, int> Window::radio_run(int i) const {
   return {first, last};
 }
 
-Control* Window::step_focus(int dir) const {
+Control* Window::step_focus(int dir) const { return tab_target(focus_, dir); }
+
+Control* Window::tab_target(const Control* from, int dir) const {
   const auto n = static_cast<int>(controls_.size());
   if (n == 0) return nullptr;
   int start = -1;
   for (int i = 0; i < n; ++i)
-    if (controls_[static_cast<size_t>(i)].get() == focus_) start = i;
+    if (controls_[static_cast<size_t>(i)].get() == from) start = i;
   // Radio buttons side by side in the tab order are one group and one Tab
   // stop: the group is left as a whole, and entered at its checked button.
   std::pair<int, int> own{-1, -1};
-  if (start >= 0 && is_radio(focus_)) own = radio_run(start);
+  if (start >= 0 && is_radio(from)) own = radio_run(start);
   if (start < 0) start = dir > 0 ? n - 1 : 0;
   for (int k = 1; k <= n; ++k) {
     int i = ((start + dir * k) % n + n) % n;

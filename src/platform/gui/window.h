@@ -388,6 +388,11 @@ class Window : public rt::Object {
   void set_focus(Control* c);
   void focus_next();
   void focus_previous();
+  // The control Tab (dir +1) or Shift+Tab (-1) reaches from `from` (null:
+  // from before the first control): visible, enabled, a tab stop, a radio
+  // group entered at its checked button and left as a whole; wrapping
+  // round. Null when no control qualifies but `from` itself.
+  Control* tab_target(const Control* from, int dir) const;
 
   // Menus. The menu bar and the window's context menu send their commands
   // to this window.
