@@ -661,7 +661,8 @@ Control* Window::tab_target(const Control* from, int dir) const {
   for (int k = 1; k <= n; ++k) {
     int i = ((start + dir * k) % n + n) % n;
     Control* c = controls_[static_cast<size_t>(i)].get();
-    if (!can_focus_now(*c)) continue;
+    // The frame of a radio group is no stop: its buttons are.
+    if (!can_focus_now(*c) || c->kind() == ControlKind::RadioGroup) continue;
     if (!is_radio(c)) return c;
     const auto run = radio_run(i);
     if (run == own) continue;

@@ -245,12 +245,13 @@ TEST_F(WindowTest, AltAndTheMarkedLetterPressesTheButtonOrLeadsPastTheLabel) {
   EXPECT_EQ(w->ok_clicks, 1);
 }
 
-// A name edit, three radio buttons side by side (the second checked), and
-// a button; clicking a radio button checks it and no other.
+// A name edit, a radio group's frame holding three radio buttons side by
+// side (the second checked), and a button; clicking a radio button checks it and no other.
 class RadioWindow : public Window {
  public:
   void INIT() override {
     add_control(make_ref<Control>(ControlKind::Edit, "NAME"));
+    add_control(make_ref<Control>(ControlKind::RadioGroup, "GROUP", "Pay by"));  // its frame: no stop
     for (const char* n : {"R1", "R2", "R3"}) add_control(make_ref<Control>(ControlKind::RadioButton, n, n));
     add_control(make_ref<Control>(ControlKind::PushButton, "OK", "Ok"));
     control(Symbol("R2"))->set_value(Usual(true));
