@@ -345,6 +345,7 @@ void TEXTCONTROL::VALUE(const Usual& v) {
 }
 
 std::string TEXTCONTROL::TEXTVALUE() const {
+  if (typed_text()) return *typed_text();
   if (field_spec_ && !value().is_string()) return field_spec_->TRANSFORM(value());
   return text_of(value());
 }
@@ -389,7 +390,9 @@ Usual TEXTCONTROL::value_of_text(std::string_view text) const {
 
 void TEXTCONTROL::take_typed_text(std::string_view text) {
   const std::string before = TEXTVALUE();
-  set_value(value_of_text(text));
+  // The text stays as typed while the user types (a date or a number half
+  // entered); the value is what it stands for so far.
+  store_typed(text, value_of_text(text));
   modified_ = true;
   if (std::string(text) != before) value_changed_ = true;
 }
@@ -527,14 +530,10 @@ int index_in(const Window& w, const Control& c) {
 Control* tab_step(const Control& c, int dir) {
   Window* w = c.owner();
   if (!w) return nullptr;
-  const int at = index_in(*w, c);
-  const int n = static_cast<int>(w->controls().size());
-  if (at < 0) return nullptr;
-  for (int k = 1; k < n; ++k) {
-    Control* x = w->controls()[static_cast<std::size_t>(((at + dir * k) % n + n) % n)].get();
-    if (can_stop(*x)) return x;
-  }
-  return const_cast<Control*>(&c);
+  if (index_in(*w, c) < 0) return nullptr;
+  // The window's own Tab rule (radio groups are one stop).
+  Control* x = w->tab_target(&c, dir);
+  return x && x != &c ? x : const_cast<Control*>(&c);
 }
 Control* sibling(const Control& c, int dir) {
   Window* w = c.owner();

@@ -107,7 +107,7 @@ class TEXTCONTROL : public Control {
   // Stores a value without touching the marks, as the platform's inner
   // setter does; the text shown follows.
   void store_value(const rt::Usual& v) { set_value(v); }
-  // The value as the field shows it.
+  // The value as the field shows it: while the user types, the text typed.
   std::string TEXTVALUE() const;
   bool MODIFIED() const { return modified_; }
   void MODIFIED(bool on) { modified_ = on; }

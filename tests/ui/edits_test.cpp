@@ -102,6 +102,29 @@ TEST(Edits, TypingIntoAFieldWithASpecGivesAValueOfItsType) {
   EXPECT_EQ(when.value().as_date(), quim::rt::Date::from_ymd(2013, 8, 17));
 }
 
+TEST(Edits, ADateTypedKeyByKeyStaysAsTypedAndIsTheDateOnceLeft) {
+  Form f;
+  auto& when = f.add<TBDATESLE>("WHEN");
+  auto& amount = f.add<TBSINGLELINEEDIT>("AMOUNT");
+  amount.FIELDSPEC(make_ref<quim::data::FIELDSPEC>(Ref<quim::data::HyperLabel>(), "N", 8, 2));
+  f.add<TBSINGLELINEEDIT>("NAME");
+  Driver d = f.drive();
+  const std::string typed = "01/04/2026";
+  for (std::size_t n = 1; n <= typed.size(); ++n) {
+    f.w->type_text(when, typed.substr(0, n));
+    EXPECT_EQ(when.TEXTVALUE(), typed.substr(0, n));  // never rewritten under the user
+  }
+  // A half-typed amount keeps its point while it is typed.
+  f.w->type_text(amount, "12.");
+  EXPECT_EQ(amount.TEXTVALUE(), "12.");
+  f.w->type_text(amount, "12.5");
+  d.focus("NAME");
+  EXPECT_EQ(when.value().as_date(), quim::rt::Date::from_ymd(2026, 4, 1));
+  EXPECT_FALSE(when.typed_text());  // shown again in the date format
+  EXPECT_DOUBLE_EQ(amount.value().as_double(), 12.5);
+  EXPECT_EQ(amount.TEXTVALUE(), "   12.50");
+}
+
 TEST(Edits, ClicksIntoEmptyAndNumberFields) {
   Form f;
   auto& name = f.add<TBSINGLELINEEDIT>("NAME");

@@ -25,6 +25,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
@@ -731,6 +734,67 @@ TEST_F(UiQtTest, EntryFormIsDrawnAsItsModelAndFollowsIt) {
     EXPECT_EQ(form->control(Symbol("NAME"))->value().str(), "Ibuprofen");
     expect_matches(view, *form);
   }
+  form->DESTROY();
+  server->CLOSE();
+  settings::set_globalconst({});
+  data::server_services().lock_pause = nullptr;
+}
+
+TEST_F(UiQtTest, EscOnTheEntryFormAsksQuitOnceAndEscInTheBoxQuits) {
+  QtHost host;
+  HostGuard guard{host};
+  quim::test::TempDir dir{"qtquit"};
+  rt::SettingGuard<std::string> dir_guard(&rt::RunSettings::default_dir, dir.path() + "/");
+  data::server_services().lock_pause = [] {};
+  settings::set_globalconst(Ref<rt::Object>(make_ref<FormGlobals>()));
+  std::int64_t rec = 0;
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<QTFORMTABLE>(closed);
+    ASSERT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
+  }
+  {
+    auto t = data::open_table<QTFORMTABLE>();
+    ASSERT_TRUE(t->APPEND());
+    t->FIELDPUT(Usual("CODE"), Usual("M1"));
+    t->COMMITANDUNLOCK();
+    rec = t->RECNO();
+  }
+  auto owner = make_ref<Window>();
+  owner->set_geometry({0, 0}, {800, 600});
+  auto server = data::open_table<QTFORMTABLE>();
+  auto form = make_ref<QTFORM>();
+  form->set_geometry({0, 0}, {300, 200});
+  ui::TBFORM::construct(*form, owner, Usual(), server, Usual());
+  form->TBDISPLAY(false, false, rec, false);  // modify the record
+  WindowView* view = host.window_view(*form);
+  ASSERT_NE(view, nullptr);
+  QWidget* name = view->widget_for(*form->control(Symbol("NAME")));
+  form->set_focus(form->control(Symbol("NAME")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 2000));
+  // Each box that comes up is answered with Esc, pressed in the box and
+  // released wherever the keyboard is once the box has gone.
+  QStringList asked;
+  QTimer boxes;
+  QObject::connect(&boxes, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    asked << box->text();
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Escape);
+    QTimer::singleShot(0, [] {
+      if (QWidget* now = QApplication::focusWidget()) QTest::keyRelease(now, Qt::Key_Escape);
+    });
+  });
+  boxes.start(5);
+  QTest::keyPress(name, Qt::Key_Escape);
+  QTest::keyRelease(name, Qt::Key_Escape);
+  QTest::qWait(150);
+  boxes.stop();
+  // Asked once; Esc in the box answers Yes, so the entry is given up.
+  EXPECT_EQ(asked, QStringList{"Quit"});
+  EXPECT_FALSE(form->visible());
   form->DESTROY();
   server->CLOSE();
   settings::set_globalconst({});

@@ -93,7 +93,9 @@ class Host {
   virtual ~Host() = default;
 
   // Shows a message box owned by `owner` (may be null) and returns the
-  // answer (id::...).
+  // answer (id::...). Esc answers the Cancel button, or OK on a box with
+  // OK alone; on a box without either (Yes and No) it answers id::CANCEL,
+  // and the caller decides what that means.
   virtual int message_box(Window* owner, std::string_view text, std::string_view caption, int style) = 0;
   // Runs `w` modally until it closes; returns its result.
   virtual rt::Usual run_modal(Window& w) = 0;

@@ -1,6 +1,7 @@
 #include "platform/gui/window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "platform/gui/controls.h"
@@ -53,7 +54,32 @@ Control::Control(ControlKind kind, std::string_view name, std::string_view capti
 
 Control::~Control() = default;
 
-void Control::take_typed_text(std::string_view text) { set_value(Usual(std::string(text))); }
+void Control::take_typed_text(std::string_view text) { store_typed(text, Usual(std::string(text))); }
+
+void Control::store_typed(std::string_view text, rt::Usual value) {
+  typed_ = std::string(text);
+  value_ = std::move(value);
+  changed(ChangeKind::Value);
+}
+
+void Control::end_typing() {
+  if (!typed_) return;
+  typed_.reset();
+  changed(ChangeKind::Value);
+}
+
+char Control::mnemonic() const {
+  for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
+    if (caption_[i] != '&') continue;
+    if (caption_[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(caption_[i + 1]);
+    return std::isalnum(c) ? static_cast<char>(std::toupper(c)) : 0;
+  }
+  return 0;
+}
 
 namespace {
 ControlRules* g_rules = nullptr;
@@ -121,6 +147,7 @@ void Control::set_text_colour(std::optional<Colour> c) {
 
 void Control::set_value(rt::Usual v) {
   value_ = std::move(v);
+  typed_.reset();
   changed(ChangeKind::Value);
 }
 
@@ -365,17 +392,21 @@ void Window::SHOW() {
   window_hidden_ = false;
   if (was_hidden) notify(ChangeKind::WindowVisible);
   if (!focus_) {
-    // First show: the focus goes to the first control that can take it.
-    for (auto& c : controls_)
-      if (c->can_take_focus() && c->enabled() && c->visible()) {
-        focus_ = c.get();
-        notify(ChangeKind::Focus, focus_);
-        break;
-      }
+    // First show: the focus goes to the first control that can take it
+    // (the checked button of a radio group that comes first).
+    if (Control* first = step_focus(+1)) {
+      focus_ = first;
+      notify(ChangeKind::Focus, focus_);
+    }
   }
   // Windows run modally are drawn by the modal run; tab pages by their
   // control.
   if (was_hidden && !modal_ && !embedded_ && has_host()) host().show_window(*this);
+  // A child window that appears becomes the shell's active one, so that
+  // what is typed next goes to it and not to the window behind it.
+  if (was_hidden && !destroyed_ && !window_hidden_ && !embedded_ && kind_ == WindowKind::Child)
+    if (auto* shell = dynamic_cast<ShellWindow*>(owner_.get()); shell && !shell->destroyed())
+      shell->activate_child(*this);
 }
 
 void Window::HIDE() {
@@ -478,8 +509,10 @@ void Window::activate() {
   active_ = true;
   if (has_host()) host().current_window(this);
   dispatch_now(Event{EventKind::Activate});
-  // The control left last gets the focus back.
-  if (!destroyed_ && last_focus_ && last_focus_->owner() == this && last_focus_->visible() &&
+  // The control left last gets the focus back, once the window has been
+  // left: a window activated for the first time keeps the focus it has
+  // (a focus the program moved before the activation arrived included).
+  if (!destroyed_ && was_left_ && last_focus_ && last_focus_->owner() == this && last_focus_->visible() &&
       last_focus_->enabled() && focus_ != last_focus_.get()) {
     Ref<Control> back = last_focus_;
     set_focus(back.get());
@@ -490,6 +523,7 @@ void Window::activate() {
 void Window::deactivate() {
   if (destroyed_ || !active_) return;
   active_ = false;
+  was_left_ = true;
   // The focused control is the one to get the focus back on activation.
   if (focus_) last_focus_ = Ref<Control>(focus_);
   dispatch(Event{EventKind::Deactivate});
@@ -607,6 +641,9 @@ void Window::set_focus(Control* c) {
   Ref<Control> now(c);
   focus_ = c;
   notify(ChangeKind::Focus, c);
+  // What was typed into the control being left is taken as it stands: the
+  // field shows its value's own text from now on.
+  if (old) old->end_typing();
   if (old) {
     dispatch_now(Event{EventKind::FocusLost, old.get()});
     if (g_rules && !destroyed_ && old->owner() == this) g_rules->focus_changed(*this, *old, false);
@@ -631,17 +668,45 @@ bool Window::move_control_after(Control& c, Control* after) {
   return true;
 }
 
-Control* Window::step_focus(int dir) const {
+namespace {
+bool can_focus_now(const Control& c) { return c.can_take_focus() && c.enabled() && c.visible(); }
+bool is_radio(const Control* c) { return c && c->kind() == ControlKind::RadioButton; }
+}  // namespace
+
+std::pair<int, int> Window::radio_run(int i) const {
+  const auto n = static_cast<int>(controls_.size());
+  int first = i, last = i;
+  while (first > 0 && is_radio(controls_[static_cast<size_t>(first - 1)].get())) --first;
+  while (last + 1 < n && is_radio(controls_[static_cast<size_t>(last + 1)].get())) ++last;
+  return {first, last};
+}
+
+Control* Window::step_focus(int dir) const { return tab_target(focus_, dir); }
+
+Control* Window::tab_target(const Control* from, int dir) const {
   const auto n = static_cast<int>(controls_.size());
   if (n == 0) return nullptr;
   int start = -1;
   for (int i = 0; i < n; ++i)
-    if (controls_[static_cast<size_t>(i)].get() == focus_) start = i;
+    if (controls_[static_cast<size_t>(i)].get() == from) start = i;
+  // Radio buttons side by side in the tab order are one group and one Tab
+  // stop: the group is left as a whole, and entered at its checked button.
+  std::pair<int, int> own{-1, -1};
+  if (start >= 0 && is_radio(from)) own = radio_run(start);
   if (start < 0) start = dir > 0 ? n - 1 : 0;
   for (int k = 1; k <= n; ++k) {
     int i = ((start + dir * k) % n + n) % n;
     Control* c = controls_[static_cast<size_t>(i)].get();
-    if (c->can_take_focus() && c->enabled() && c->visible()) return c;
+    // The frame of a radio group is no stop: its buttons are.
+    if (!can_focus_now(*c) || c->kind() == ControlKind::RadioGroup) continue;
+    if (!is_radio(c)) return c;
+    const auto run = radio_run(i);
+    if (run == own) continue;
+    for (int j = run.first; j <= run.second; ++j) {
+      Control* r = controls_[static_cast<size_t>(j)].get();
+      if (can_focus_now(*r) && r->value().is_logic() && r->value().as_logic()) return r;
+    }
+    return c;
   }
   return nullptr;
 }
@@ -804,19 +869,109 @@ void Window::on_key_down(const Event& e) {
     Ref<Control> held(e.control);
     if (g_rules->key_down(*this, *e.control, e)) return use_key();
   }
+  if (destroyed_) return;
   if (e.key == vk::TAB) {
     use_key();
     if (e.modifiers & ModShift)
       focus_previous();
     else
       focus_next();
+    return;
   }
+  if (e.key == vk::RETURN && e.modifiers == ModNone && press_default_button(e.control)) return use_key();
+  if (is_radio(e.control) && e.control->owner() == this && e.modifiers == ModNone &&
+      (e.key == vk::UP || e.key == vk::DOWN || e.key == vk::LEFT || e.key == vk::RIGHT)) {
+    use_key();
+    return move_in_radio_group(*e.control, e.key == vk::DOWN || e.key == vk::RIGHT ? 1 : -1);
+  }
+  if (e.modifiers == ModAlt && press_mnemonic(e.key)) return use_key();
+}
+
+bool Window::press_default_button(Control* focused) {
+  // Controls that take Enter themselves keep it.
+  if (focused && (focused->kind() == ControlKind::MultiLineEdit || focused->kind() == ControlKind::RichEdit ||
+                  focused->kind() == ControlKind::Grid))
+    return false;
+  Control* button = nullptr;
+  if (focused && focused->kind() == ControlKind::PushButton && focused->owner() == this) {
+    button = focused;
+  } else {
+    for (auto& c : controls_)
+      if (c->default_button() && c->kind() == ControlKind::PushButton && c->enabled() && c->visible()) {
+        button = c.get();
+        break;
+      }
+  }
+  if (!button || !button->enabled() || !button->visible()) return false;
+  Ref<Control> keep(button);
+  click(*button);
+  return true;
+}
+
+void Window::move_in_radio_group(Control& from, int dir) {
+  int at = -1;
+  for (int i = 0; i < static_cast<int>(controls_.size()); ++i)
+    if (controls_[static_cast<size_t>(i)].get() == &from) at = i;
+  if (at < 0) return;
+  const auto [first, last] = radio_run(at);
+  const int n = last - first + 1;
+  for (int k = 1; k < n; ++k) {
+    Control* c = controls_[static_cast<size_t>(first + ((at - first + dir * k) % n + n) % n)].get();
+    if (!c->enabled() || !c->visible()) continue;
+    // The arrow moves the choice with the focus, as a click would.
+    Ref<Control> keep(c);
+    click(*c);
+    return;
+  }
+}
+
+bool Window::press_mnemonic(int key) {
+  if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
+  const auto n = static_cast<int>(controls_.size());
+  for (int i = 0; i < n; ++i) {
+    Ref<Control> c = controls_[static_cast<size_t>(i)];
+    if (c->mnemonic() != static_cast<char>(key) || !c->visible() || !c->enabled()) continue;
+    switch (c->kind()) {
+      case ControlKind::PushButton:
+      case ControlKind::CheckBox:
+      case ControlKind::RadioButton:
+        click(*c);
+        return true;
+      case ControlKind::FixedText:
+      case ControlKind::GroupBox:
+      case ControlKind::RadioGroup:
+        // A label's letter leads to the field after it.
+        for (int k = i + 1; k < n; ++k) {
+          Control* next = controls_[static_cast<size_t>(k)].get();
+          if (can_focus_now(*next)) {
+            set_focus(next);
+            return true;
+          }
+        }
+        return false;
+      default:
+        if (!can_focus_now(*c)) continue;
+        set_focus(c.get());
+        return true;
+    }
+  }
+  return false;
 }
 
 void Window::on_key_up(const Event& e) {
   if (g_rules && e.control && e.control->owner() == this) {
     Ref<Control> held(e.control);
     g_rules->key_up(*this, *e.control, e);
+  }
+  // Esc presses the window's cancel button, where the window's own key
+  // handling has not given Esc a meaning of its own.
+  if (e.key == vk::ESCAPE && !(e.modifiers & (ModAlt | ModControl)) && !destroyed_) {
+    for (auto& c : controls_)
+      if (c->cancel_button() && c->kind() == ControlKind::PushButton && c->enabled() && c->visible()) {
+        Ref<Control> keep = c;
+        click(*keep);
+        return;
+      }
   }
 }
 

@@ -151,7 +151,15 @@ class Control : public rt::Object {
   const std::string& caption() const { return caption_; }
   void set_caption(std::string_view c);
   const rt::Usual& value() const { return value_; }
+  // Stores a value the program assigns; text the user was typing gives way
+  // to the value's own text.
   void set_value(rt::Usual v);
+  // The text the user is typing into the control, shown as typed (a date
+  // or number half entered) until the focus leaves the control or the
+  // program assigns a value; none while the value's own text is shown.
+  const std::optional<std::string>& typed_text() const { return typed_; }
+  // Ends the typing: the value's own text is shown again.
+  void end_typing();
   bool enabled() const { return enabled_; }
   void set_enabled(bool on);
   bool visible() const { return visible_; }
@@ -171,6 +179,15 @@ class Control : public rt::Object {
   // Whether Tab stops at the control (push buttons of a toolbar row may not).
   bool tab_stop() const { return tab_stop_; }
   void set_tab_stop(bool on) { tab_stop_ = on; }
+  // The push button that Enter presses when the control with the focus
+  // leaves the key, and the one that Esc presses.
+  bool default_button() const { return default_button_; }
+  void set_default_button(bool on) { default_button_ = on; }
+  bool cancel_button() const { return cancel_button_; }
+  void set_cancel_button(bool on) { cancel_button_ = on; }
+  // The letter marked with "&" in the caption, upper-cased ("E&xit" gives
+  // 'X'; "&&" is a plain ampersand); 0 when there is none.
+  char mnemonic() const;
   // A masked entry: the text typed is shown as placeholder marks.
   bool password() const { return password_; }
   void set_password(bool on);
@@ -250,6 +267,9 @@ class Control : public rt::Object {
   // Tells the owning window's observers of a change to this control.
   void changed(ChangeKind k);
   void store_selection(int index) { selection_ = index; }
+  // Stores what the user typed: the text as typed, shown until the typing
+  // ends, and the value it stands for.
+  void store_typed(std::string_view text, rt::Usual value);
 
  private:
   friend class Window;
@@ -257,6 +277,7 @@ class Control : public rt::Object {
   rt::Symbol name_;
   std::string caption_;
   rt::Usual value_;
+  std::optional<std::string> typed_;
   bool enabled_ = true;
   bool visible_ = true;
   std::string status_;
@@ -265,6 +286,8 @@ class Control : public rt::Object {
   std::string tooltip_;
   std::string description_;
   bool tab_stop_ = true;
+  bool default_button_ = false;
+  bool cancel_button_ = false;
   bool password_ = false;
   bool upper_case_ = false;
   bool editable_ = false;
@@ -412,6 +435,11 @@ class Window : public rt::Object {
   void set_focus(Control* c);
   void focus_next();
   void focus_previous();
+  // The control Tab (dir +1) or Shift+Tab (-1) reaches from `from` (null:
+  // from before the first control): visible, enabled, a tab stop, a radio
+  // group entered at its checked button and left as a whole; wrapping
+  // round. Null when no control qualifies but `from` itself.
+  Control* tab_target(const Control* from, int dir) const;
 
   // Menus. The menu bar and the window's context menu send their commands
   // to this window.
@@ -521,11 +549,23 @@ class Window : public rt::Object {
   Control* step_focus(int dir) const;
   void keep_controls_at_top(int new_height);
   void mouse_event(EventKind kind, Control* c, int x, int y, MouseButton b, unsigned modifiers);
+  // The run of radio buttons side by side in the tab order that holds the
+  // control at index `i`: the indexes of its first and last button.
+  std::pair<int, int> radio_run(int i) const;
+  // Enter: the focused push button, else the default button, is pressed.
+  bool press_default_button(Control* focused);
+  // An arrow key on a radio button: the next button of its group takes
+  // the focus and the choice.
+  void move_in_radio_group(Control& from, int dir);
+  // Alt and a letter: the button marked with it is pressed, the field
+  // after a label marked with it takes the focus.
+  bool press_mnemonic(int key);
   void dispatch_now(const Event& e);
 
   rt::Ref<Window> owner_;
   WindowKind kind_ = WindowKind::Child;
   bool active_ = false;
+  bool was_left_ = false;  // deactivated at least once
   bool modal_ = false;
   bool command_taken_ = false;
   bool key_used_ = false;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -55,6 +56,24 @@ QMessageBox::Icon icon_of(int style) {
   }
 }
 
+// Esc in a box without a Cancel button (Yes and No) closes it with the
+// answer Cancel, so the caller decides what Esc means there; Qt would
+// press No.
+class EscapeAnswersCancel : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    auto* box = qobject_cast<QMessageBox*>(o);
+    if (!box || k->key() != Qt::Key_Escape || (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+      return false;
+    box->setProperty("escaped", true);
+    box->done(QDialog::Rejected);
+    return true;
+  }
+};
+
 }  // namespace
 
 QMessageBox* make_message_box(QWidget* parent, std::string_view text, std::string_view caption, int style) {
@@ -69,12 +88,18 @@ QMessageBox* make_message_box(QWidget* parent, std::string_view text, std::strin
     qb->setProperty("answer", b.answer);
   }
   box->setDefaultButton(static_cast<QPushButton*>(box->button(buttons.front().qt)));
+  bool escape = false;
   for (const Button& b : buttons)
-    if (b.answer == gui::id::CANCEL || buttons.size() == 1) box->setEscapeButton(box->button(b.qt));
+    if (b.answer == gui::id::CANCEL || buttons.size() == 1) {
+      box->setEscapeButton(box->button(b.qt));
+      escape = true;
+    }
+  if (!escape) box->installEventFilter(new EscapeAnswersCancel(box));
   return box;
 }
 
 int answer_of(const QMessageBox& box) {
+  if (box.property("escaped").toBool()) return gui::id::CANCEL;
   if (QAbstractButton* b = box.clickedButton()) {
     const QVariant v = b->property("answer");
     if (v.isValid()) return v.toInt();
@@ -137,6 +162,9 @@ rt::Usual QtHost::run_modal(gui::Window& w) {
   view.set_on_closed([&loop] { loop.quit(); });
   view.sync();
   top->show();
+  // The dialog takes the keyboard: what is typed goes to its focused
+  // control, not to the window behind it.
+  top->activateWindow();
   if (!w.destroyed()) loop.exec();
   // The loop also ends when the program quits: no window is left up
   // without its widgets.
@@ -171,6 +199,11 @@ void QtHost::show_window(gui::Window& w) {
   if (w.visible()) {
     it->second->widget()->show();
     it->second->widget()->raise();
+    // A window that appears takes the keyboard, unless it never takes the
+    // focus (a progress or wait window showing how a run goes on).
+    const auto& cs = w.controls();
+    if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->can_take_focus(); }))
+      it->second->widget()->activateWindow();
   }
 }
 

@@ -250,6 +250,29 @@ class WindowView::Filter : public QObject {
         }
         return false;
       }
+      case QEvent::ShortcutOverride: {
+        // Alt and a letter goes to the model before Qt's own shortcuts (the
+        // buttons' and labels' marked letters, the menu bar's): the window
+        // may give it a meaning of its own. What the model leaves goes on
+        // to Qt's shortcuts.
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Item* item = view_.item_for(o);
+        if ((!item && o != view_.widget_) || view_.syncing_) return false;
+        const auto mods = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+        if (mods != Qt::AltModifier || virtual_key(k->key()) == 0) return false;
+        const Seen seen{k, e->type(), k->key(), k->timestamp()};
+        // Left unaccepted, the event goes on to the parents: offered once.
+        if (seen == offered_ && offered_receiver_ && o != offered_receiver_ && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isAncestorOf(offered_receiver_))
+          return offered_used_;
+        offered_ = seen;
+        offered_receiver_ = qobject_cast<QWidget*>(o);
+        offered_pending_ = true;
+        offered_used_ = view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(), false,
+                                     k->isAutoRepeat());
+        if (offered_used_) e->accept();
+        return offered_used_;
+      }
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -265,6 +288,12 @@ class WindowView::Filter : public QObject {
           return false;
         last_key_ = seen;
         last_receiver_ = qobject_cast<QWidget*>(o);
+        // The press that follows an Alt key the model has had already.
+        if (e->type() == QEvent::KeyPress && offered_pending_ && k->key() == offered_.key &&
+            k->timestamp() == offered_.time) {
+          offered_pending_ = false;
+          return offered_used_;
+        }
         return view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
                             e->type() == QEvent::KeyRelease, k->isAutoRepeat());
       }
@@ -392,6 +421,12 @@ class WindowView::Filter : public QObject {
   WindowView& view_;
   Seen last_key_;
   QPointer<QWidget> last_receiver_;
+  // The last Alt key offered to the model before Qt's shortcuts, whether
+  // the model used it, and whether its press is still to come.
+  Seen offered_;
+  QPointer<QWidget> offered_receiver_;
+  bool offered_used_ = false;
+  bool offered_pending_ = false;
 };
 
 WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std::move(model)) {
@@ -497,6 +532,15 @@ void WindowView::add_item(Control& c) {
   it.widget->show();
   // Frames sit behind the controls they enclose.
   if (qobject_cast<QGroupBox*>(it.widget)) it.widget->lower();
+}
+
+QWidget* WindowView::field_after(const Control& label) const {
+  const auto& all = model_->controls();
+  auto at = std::find_if(all.begin(), all.end(), [&](const rt::Ref<Control>& r) { return r.get() == &label; });
+  if (at == all.end()) return nullptr;
+  for (++at; at != all.end(); ++at)
+    if ((*at)->can_take_focus()) return widget_for(**at);
+  return nullptr;
 }
 
 void WindowView::remove_item(const Control& c) {
@@ -682,6 +726,16 @@ bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers, con
   const int vk = virtual_key(qt_key, keypad);
   unsigned mods = modifiers_of(qt_modifiers);
   if (qt_key == Qt::Key_Backtab) mods |= gui::ModShift;
+  // A release whose press this window did not see (the press closed a
+  // message box or another window, or opened this one) is not the
+  // window's: passing it on would act on a key the user meant elsewhere.
+  if (vk != 0 && release) {
+    auto seen = std::find(pressed_.begin(), pressed_.end(), vk);
+    if (seen == pressed_.end()) return false;
+    pressed_.erase(seen);
+  } else if (vk != 0 && std::find(pressed_.begin(), pressed_.end(), vk) == pressed_.end()) {
+    pressed_.push_back(vk);
+  }
   bool used = false;
   // The model gets the key on the control that has its focus; a key
   // pressed on a widget the model has not focused moves the focus there
@@ -877,10 +931,16 @@ void WindowView::sync_control(Item& it) {
     // A fixed text shows its value once one is set, else its caption.
     const QString t = c.value().is_nil() ? caption : value_text(c.value());
     if (l->text() != t) l->setText(t);
+    // A caption with a marked letter shows it underlined: Qt draws the
+    // mark on a label that leads to a field (the model moves the focus).
+    QWidget* buddy = c.value().is_nil() && c.mnemonic() ? field_after(c) : nullptr;
+    if (l->buddy() != buddy) l->setBuddy(buddy);
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
     const auto echo = c.password() ? QLineEdit::Password : QLineEdit::Normal;
     if (e->echoMode() != echo) e->setEchoMode(echo);
-    const QString t = value_text(c.value());
+    // While the user types, the field shows what was typed (a half-typed
+    // date is no date yet); once it is left, the value's own text.
+    const QString t = c.typed_text() ? to_q(*c.typed_text()) : value_text(c.value());
     if (e->text() != t) {
       // The model's own change of what was typed (capitals, a cut, a
       // refusal) leaves the caret where the user was typing.
@@ -905,11 +965,13 @@ void WindowView::sync_control(Item& it) {
     }
     // The box shows the text of the item carrying the model's value, never
     // the value itself (a code); an editable box shows a value no item
-    // carries as typed.
+    // carries as typed (while typing, what was typed).
     const int shown = shown_item(c);
     if (e->currentIndex() != shown) e->setCurrentIndex(shown);
     if (e->isEditable()) {
-      const QString t = shown >= 0 ? e->itemText(shown) : value_text(c.value());
+      const QString t = c.typed_text() ? to_q(*c.typed_text())
+                        : shown >= 0   ? e->itemText(shown)
+                                       : value_text(c.value());
       if (e->currentText() != t) e->setEditText(t);
     }
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {

@@ -106,6 +106,8 @@ class WindowView : public gui::WindowObserver {
   bool on_key(const Item* item, int qt_key, unsigned qt_modifiers, const QString& text, bool release,
               bool autorepeat);
   bool on_close_request();
+  // The widget of the first control after `label` that takes the focus.
+  QWidget* field_after(const gui::Control& label) const;
   void on_context_menu(const Item* item, QWidget* at, int x, int y);
   void retire_pages(Item& it);
   void purge_retired();
@@ -122,6 +124,8 @@ class WindowView : public gui::WindowObserver {
   std::vector<std::unique_ptr<WindowView>> retired_views_;
   std::vector<QWidget*> retired_holders_;
   std::function<void()> on_closed_;
+  // Keys pressed in this window and not yet released (virtual-key codes).
+  std::vector<int> pressed_;
   bool syncing_ = false;
   bool closed_ = false;
   bool observing_ = false;

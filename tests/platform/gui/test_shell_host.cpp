@@ -63,14 +63,18 @@ TEST_F(ShellTest, ChildrenActivateInTurnAndGetTheirFocusBack) {
   auto b = child("B");
   EXPECT_EQ(shell->children(), (std::vector<Window*>{a.get(), b.get()}));
   EXPECT_EQ(shell->window_kind(), WindowKind::Shell);
+  // A child that appears is the active one: what is typed goes to it.
+  EXPECT_EQ(log, (std::vector<std::string>{"A activate", "A deactivate", "B activate"}));
+  EXPECT_EQ(shell->active_child(), b.get());
+  log.clear();
 
   shell->activate_child(*a);
   a->set_focus(a->control(Symbol("NAME")));
   shell->activate_child(*b);
   EXPECT_EQ(h.current(), b.get());
   shell->activate_child(*a);
-  EXPECT_EQ(log, (std::vector<std::string>{"A activate", "A deactivate", "B activate", "B deactivate",
-                                           "A activate"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"B deactivate", "A activate", "A deactivate", "B activate",
+                                           "B deactivate", "A activate"}));
   EXPECT_EQ(a->focused()->name(), Symbol("NAME"));
   EXPECT_TRUE(a->active());
   EXPECT_FALSE(b->active());

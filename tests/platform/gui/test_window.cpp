@@ -195,6 +195,123 @@ TEST_F(WindowTest, ButtonClickRunsTheMethodNamedLikeTheButton) {
   EXPECT_EQ(w->ok_clicks, 1);
 }
 
+TEST_F(WindowTest, EnterPressesTheFocusedButtonElseTheDefaultOne) {
+  // Without the program's control rules Enter in an edit is the dialog's:
+  // it presses the default button, and only when there is one.
+  EXPECT_FALSE(w->key_down(vk::RETURN));
+  EXPECT_EQ(w->ok_clicks, 0);
+  ctl("OK").set_default_button(true);
+  EXPECT_TRUE(w->key_down(vk::RETURN));
+  EXPECT_EQ(w->ok_clicks, 1);
+  EXPECT_EQ(focus(), "OK");
+  // On a focused button Enter presses that button; a disabled default
+  // button is not pressed.
+  ctl("OK").set_default_button(false);
+  EXPECT_TRUE(w->key_down(vk::RETURN));
+  EXPECT_EQ(w->ok_clicks, 2);
+  w->set_focus(&ctl("NAME"));
+  ctl("OK").set_default_button(true);
+  ctl("OK").set_enabled(false);
+  EXPECT_FALSE(w->key_down(vk::RETURN));
+  EXPECT_EQ(w->ok_clicks, 2);
+}
+
+TEST_F(WindowTest, EscPressesTheCancelButton) {
+  auto& cancel = w->add_control(make_ref<Control>(ControlKind::PushButton, "OK2", "Cancel"));
+  w->key_up(vk::ESCAPE);
+  EXPECT_EQ(w->ok_clicks, 0);
+  cancel.set_cancel_button(true);
+  ctl("OK").set_cancel_button(true);
+  w->key_up(vk::ESCAPE, ModAlt);
+  EXPECT_EQ(w->ok_clicks, 0);
+  w->key_up(vk::ESCAPE);
+  EXPECT_EQ(w->ok_clicks, 1);
+}
+
+TEST_F(WindowTest, AltAndTheMarkedLetterPressesTheButtonOrLeadsPastTheLabel) {
+  ctl("LBL").set_caption("&Code");
+  EXPECT_EQ(ctl("LBL").mnemonic(), 'C');
+  EXPECT_EQ(ctl("OK").mnemonic(), 'O');
+  EXPECT_EQ(make_ref<Control>(ControlKind::PushButton, "X", "Fish && &chips")->mnemonic(), 'C');
+  EXPECT_EQ(make_ref<Control>(ControlKind::PushButton, "X", "Fish && chips")->mnemonic(), 0);
+  w->set_focus(&ctl("CITY"));
+  EXPECT_TRUE(w->key_down(vk::of_char('C'), ModAlt));
+  EXPECT_EQ(focus(), "CODE");
+  EXPECT_TRUE(w->key_down(vk::of_char('O'), ModAlt));
+  EXPECT_EQ(w->ok_clicks, 1);
+  // Another modifier with Alt, or a letter no caption marks, does nothing.
+  EXPECT_FALSE(w->key_down(vk::of_char('O'), ModAlt | ModShift));
+  EXPECT_FALSE(w->key_down(vk::of_char('Q'), ModAlt));
+  EXPECT_EQ(w->ok_clicks, 1);
+}
+
+// A name edit, a radio group's frame holding three radio buttons side by
+// side (the second checked), and a button; clicking a radio button checks it and no other.
+class RadioWindow : public Window {
+ public:
+  void INIT() override {
+    add_control(make_ref<Control>(ControlKind::Edit, "NAME"));
+    add_control(make_ref<Control>(ControlKind::RadioGroup, "GROUP", "Pay by"));  // its frame: no stop
+    for (const char* n : {"R1", "R2", "R3"}) add_control(make_ref<Control>(ControlKind::RadioButton, n, n));
+    add_control(make_ref<Control>(ControlKind::PushButton, "OK", "Ok"));
+    control(Symbol("R2"))->set_value(Usual(true));
+  }
+  std::string checked() const {
+    std::string s;
+    for (const char* n : {"R1", "R2", "R3"})
+      if (control(Symbol(n))->value().is_logic() && control(Symbol(n))->value().as_logic()) s += n;
+    return s;
+  }
+
+ protected:
+  void on_button_click(Control& c) override {
+    if (c.kind() != ControlKind::RadioButton) return;
+    for (const char* n : {"R1", "R2", "R3"}) control(Symbol(n))->set_value(Usual(control(Symbol(n)) == &c));
+  }
+};
+
+TEST(RadioGroup, IsOneTabStopAndTheArrowsMoveTheChoice) {
+  auto w = make_ref<RadioWindow>();
+  Window::construct(*w, nullptr);
+  w->SHOW();
+  auto focus = [&] { return w->focused()->name().name(); };
+  w->key_down(vk::TAB);
+  EXPECT_EQ(focus(), "R2");  // the group is entered at its checked button
+  w->key_down(vk::TAB);
+  EXPECT_EQ(focus(), "OK");  // and left as a whole
+  w->key_down(vk::TAB, ModShift);
+  EXPECT_EQ(focus(), "R2");
+  w->key_down(vk::TAB, ModShift);
+  EXPECT_EQ(focus(), "NAME");
+  w->key_down(vk::TAB);
+  EXPECT_TRUE(w->key_down(vk::DOWN));
+  EXPECT_EQ(focus(), "R3");
+  EXPECT_EQ(w->checked(), "R3");
+  w->key_down(vk::RIGHT);  // wraps round inside the group
+  EXPECT_EQ(w->checked(), "R1");
+  w->key_down(vk::UP);
+  EXPECT_EQ(focus(), "R3");
+  EXPECT_EQ(w->checked(), "R3");
+  // A disabled button is passed over.
+  w->control(Symbol("R1"))->set_enabled(false);
+  w->key_down(vk::DOWN);
+  EXPECT_EQ(w->checked(), "R2");
+  w->DESTROY();
+}
+
+TEST_F(WindowTest, TypedTextIsShownAsTypedUntilTheFieldIsLeft) {
+  w->type_text(ctl("NAME"), "Al");
+  ASSERT_TRUE(ctl("NAME").typed_text());
+  EXPECT_EQ(*ctl("NAME").typed_text(), "Al");
+  w->key_down(vk::TAB);
+  EXPECT_FALSE(ctl("NAME").typed_text());
+  EXPECT_EQ(ctl("NAME").value().as_string(), "Al");
+  // A value the program assigns replaces what was being typed.
+  w->type_text(ctl("CITY"), "Pu");
+  ctl("CITY").set_value(Usual("PUNE"));
+  EXPECT_FALSE(ctl("CITY").typed_text());
+}
+
 TEST_F(WindowTest, PostedWorkRunsAfterTheEventAndDiesWithTheWindow) {
   std::vector<int> order;
   w->post([&] {

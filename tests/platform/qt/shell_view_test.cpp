@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -27,6 +28,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 #include "platform/gui/controls.h"
 #include "platform/gui/menu.h"
@@ -807,6 +810,65 @@ TEST_F(QtShellTest, AnActiveChildWithItsOwnMenuShowsItInTheFrame) {
   QApplication::processEvents();
   ASSERT_EQ(bar->actions().size(), 2);
   EXPECT_EQ(bar->actions()[0]->text(), "&File");
+}
+
+// A view window: a field, an "E&xit" button and an "E&xit" menu item, both
+// running the window's own DESTROY.
+class ViewWindow : public Window {
+ public:
+  void INIT() override {
+    set_caption("View");
+    set_geometry({20, 20}, {300, 120});
+    add_control(make_ref<Control>(ControlKind::Edit, "CODE")).set_geometry({10, 80}, {100, 20});
+    add_control(make_ref<Control>(ControlKind::PushButton, "DESTROY", "E&xit")).set_geometry({10, 10}, {60, 24});
+    auto file = make_ref<Menu>();
+    file->append(24184, Symbol("DESTROY"), "E&xit");
+    auto bar = make_ref<Menu>();
+    bar->append_submenu(file, "&File");
+    set_menu(bar);
+  }
+};
+
+bool wait_for(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+TEST_F(QtShellTest, AViewWindowTakesTheKeyboardAndItsExitClosesItNotTheProgram) {
+  for (const char* how : {"menu", "button", "alt"}) {
+    SCOPED_TRACE(how);
+    // The frame is the active window, as the desktop keeps it.
+    view_->main_window()->activateWindow();
+    ASSERT_TRUE(wait_for([&] { return QApplication::activeWindow() == view_->main_window(); }));
+    auto v = make_ref<ViewWindow>();
+    Window::construct(*v, Ref<Window>(shell_.get()));
+    v->SHOW();
+    // Shown, it is the active child and its first field has the keyboard.
+    EXPECT_EQ(shell_->active_child(), v.get());
+    WindowView* view = view_->child_view(*v);
+    ASSERT_NE(view, nullptr);
+    QWidget* code = view->widget_for(v->control_or_throw(Symbol("CODE")));
+    EXPECT_TRUE(wait_for([&] { return QApplication::focusWidget() == code; }));
+    const std::string h = how;
+    if (h == "menu") {
+      QApplication::processEvents();
+      QMenuBar* bar = view_->main_window()->menuBar();
+      ASSERT_FALSE(bar->actions().isEmpty());
+      QAction* exit = action(bar->actions()[0]->menu(), "E&xit");
+      ASSERT_NE(exit, nullptr);
+      exit->trigger();
+    } else if (h == "button") {
+      qobject_cast<QPushButton*>(view->widget_for(v->control_or_throw(Symbol("DESTROY"))))->click();
+    } else {
+      key(code, Qt::Key_X, Qt::AltModifier, "x");
+    }
+    EXPECT_TRUE(v->destroyed());
+    EXPECT_FALSE(shell_->destroyed());
+    EXPECT_FALSE(child_->destroyed());
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace
