@@ -23,7 +23,7 @@ namespace {
 const gui::DialogTemplate& input_box_template() {
   static const gui::ControlTemplate controls[] = {
       {"TBSINGLELINEEDIT", "CONTROL", "", {8, 3, 53, 13}},
-      {"TBPUSHBUTTON", "PBOK", "&Ok", {8, 20, 26, 12}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "ok"},
+      {"TBPUSHBUTTON", "PBOK", "&Ok", {8, 20, 26, 12}, gui::tpl::DefaultButton, 0, -1, &bold_label_font(), {}, {}, nullptr, "ok"},
       {"TBPUSHBUTTON", "PBEXIT", "E&xit", {35, 20, 27, 12}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "Exit"},
   };
   static const gui::DialogTemplate t{"InputBox", 71, 34, dialog_font(), "Input Box", controls};
@@ -35,7 +35,7 @@ const gui::DialogTemplate& input_box_combo_template() {
       {"TBFIXEDTEXT", "CTEXT", "cText", {2, 4, 36, 12}, 0, 0, -1, &bold_label_font()},
       {"TBCOMBOBOX", "CONTROL", "", {39, 3, 25, 19}},
       {"TBPUSHBUTTON", "PBEXIT", "E&xit", {35, 20, 27, 12}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "Exit"},
-      {"TBPUSHBUTTON", "PBOK", "&Ok", {8, 20, 26, 12}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "ok"},
+      {"TBPUSHBUTTON", "PBOK", "&Ok", {8, 20, 26, 12}, gui::tpl::DefaultButton, 0, -1, &bold_label_font(), {}, {}, nullptr, "ok"},
   };
   static const gui::DialogTemplate t{"InputBoxCombo", 72, 35, dialog_font(), "Input Box", controls};
   return t;

@@ -22,7 +22,7 @@ const Symbol kField("MPASSWORD");
 const gui::DialogTemplate& password_template() {
   static const gui::ControlTemplate controls[] = {
       {"TBSINGLELINEEDIT", "MPASSWORD", "", {13, 6, 57, 13}, gui::tpl::Masked},
-      {"TBPUSHBUTTON", "OK", "&OK", {12, 25, 29, 13}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "ok"},
+      {"TBPUSHBUTTON", "OK", "&OK", {12, 25, 29, 13}, gui::tpl::DefaultButton, 0, -1, &bold_label_font(), {}, {}, nullptr, "ok"},
       {"TBPUSHBUTTON", "QUIT", "&Quit", {44, 25, 28, 13}, 0, 0, -1, &bold_label_font(), {}, {}, nullptr, "Exit"},
   };
   static const gui::DialogTemplate t{"PasswordDialog", 86, 43, dialog_font(), "Enter PassWord", controls};

@@ -552,14 +552,14 @@ void SELECTIONWINDOW::SEARCHOPEN() {
   field.set_value(Usual(""));
   for (const char* n : {"SEARCHFIELD", "SEARCHCAPTION", "SEARCH"}) ctl(n).set_visible(true);
   for (const char* n : {"PBSELECTALL", "PBINVERTALL", "PBDESELECTALL", "PBFIND", "PBOK"}) ctl(n).set_visible(false);
-  default_button_ = Symbol("SEARCH");
+  ctl("SEARCH").set_default_button(true);
   set_focus(&field);
 }
 
 void SELECTIONWINDOW::SEARCHCLOSE() {
   for (const char* n : {"SEARCHCAPTION", "SEARCHFIELD", "SEARCH"}) ctl(n).set_visible(false);
   for (const char* n : {"PBSELECTALL", "PBINVERTALL", "PBDESELECTALL", "PBFIND", "PBOK"}) ctl(n).set_visible(true);
-  default_button_ = Symbol();
+  ctl("SEARCH").set_default_button(false);
 }
 
 void SELECTIONWINDOW::SEARCH() {

@@ -149,8 +149,6 @@ class SELECTIONWINDOW : public TBDIALOGWINDOW {
   void SEARCH();
 
   MULTISELECTIONBROWSER& list() const { return *list_; }
-  // The dialog's default push button (empty: none).
-  rt::Symbol default_button() const { return default_button_; }
   bool ok_pressed() const { return LOKPRESSED; }
 
   bool LCEDIT = false;
@@ -165,7 +163,6 @@ class SELECTIONWINDOW : public TBDIALOGWINDOW {
  private:
   Control& ctl(const char* name) const;
   rt::Ref<MULTISELECTIONBROWSER> list_;
-  rt::Symbol default_button_;
   bool LOKPRESSED = false;
   bool LSEARCHFROMTOP = true;
 };

@@ -247,7 +247,7 @@ void SELECTIONWITHSELECTEDWINDOW::SEARCHOPEN() {
   Control& field = ctl("SEARCHFIELD");
   field.set_value(Usual(""));
   for (const char* n : {"SEARCHFIELD", "SEARCHCAPTION", "SEARCH"}) ctl(n).set_visible(true);
-  default_button_ = Symbol("SEARCH");
+  ctl("SEARCH").set_default_button(true);
   const bool focus_right = LSELECTEDLISTFOCUS;
   set_focus(&field);
   LSELECTEDLISTFOCUS = focus_right;
@@ -258,7 +258,7 @@ void SELECTIONWITHSELECTEDWINDOW::SEARCHCLOSE() {
   for (const char* n : {"SEARCHCAPTION", "SEARCHFIELD", "SEARCH"}) ctl(n).set_visible(false);
   for (const char* n : {"PBSELECTALL", "PBINVERTALL", "PBDESELECTALL", "PBSELECT", "PBDESELECT", "PBFIND", "PBOK"})
     ctl(n).set_visible(true);
-  default_button_ = Symbol();
+  ctl("SEARCH").set_default_button(false);
   Control& exit = ctl("PBEXIT");
   exit.set_geometry({size().width - exit.size().width - 6, 2}, exit.size());
 }

@@ -41,7 +41,6 @@ class SELECTIONWITHSELECTEDWINDOW : public TBDIALOGWINDOW {
   MULTISELECTIONBROWSER& selection_list() const { return *left_; }
   MULTISELECTIONBROWSER& selected_list() const { return *right_; }
   bool selected_list_focus() const { return LSELECTEDLISTFOCUS; }
-  rt::Symbol default_button() const { return default_button_; }
 
  protected:
   void on_button_click(Control& c) override;
@@ -58,7 +57,6 @@ class SELECTIONWITHSELECTEDWINDOW : public TBDIALOGWINDOW {
   void reload(MULTISELECTIONBROWSER& list);
   rt::Ref<MULTISELECTIONBROWSER> left_;
   rt::Ref<MULTISELECTIONBROWSER> right_;
-  rt::Symbol default_button_;
   bool LOKPRESSED = false;
   bool LSEARCHFROMTOP = true;
   bool LSELECTEDLISTFOCUS = false;

@@ -782,7 +782,9 @@ TEST_F(UiQtTest, EscOnTheEntryFormAsksQuitOnceAndEscInTheBoxQuits) {
     if (!box || !box->isVisible() || box->property("answered").toBool()) return;
     box->setProperty("answered", true);
     asked << box->text();
-    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Escape);
+    // Pressed in the box itself: under load the keyboard may not have
+    // reached it yet, and a press elsewhere would leave it up for good.
+    QTest::keyPress(box->focusWidget() ? box->focusWidget() : static_cast<QWidget*>(box), Qt::Key_Escape);
     QTimer::singleShot(0, [] {
       if (QWidget* now = QApplication::focusWidget()) QTest::keyRelease(now, Qt::Key_Escape);
     });
@@ -790,6 +792,7 @@ TEST_F(UiQtTest, EscOnTheEntryFormAsksQuitOnceAndEscInTheBoxQuits) {
   boxes.start(5);
   QTest::keyPress(name, Qt::Key_Escape);
   QTest::keyRelease(name, Qt::Key_Escape);
+  QTest::qWaitFor([&] { return !form->visible(); }, 5000);
   QTest::qWait(150);
   boxes.stop();
   // Asked once; Esc in the box answers Yes, so the entry is given up.

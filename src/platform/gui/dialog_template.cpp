@@ -24,9 +24,9 @@ bool same_row(const TopLeftRect& a, const TopLeftRect& b) {
 
 // The height of one line of label text, in dialog units.
 constexpr int kLabelHeight = 8;
-constexpr int kLabelGap = 2;     // between a label and its control
+constexpr int kLabelGap = 1;     // between a label and its control
 constexpr int kLeftMargin = 4;   // a row's first label from the window's edge
-constexpr int kAfterControl = 3; // a label from the control before it
+constexpr int kAfterControl = 2; // a label from the control before it
 
 }  // namespace
 
@@ -94,6 +94,7 @@ DialogUnits build_from_template(Window& w, const DialogTemplate& t, const Contro
     if (ct.styles & tpl::Hidden) c->set_visible(false);
     if (ct.styles & tpl::Disabled) c->set_enabled(false);
     if (ct.styles & tpl::NoTabStop) c->set_tab_stop(false);
+    if (ct.styles & tpl::DefaultButton) c->set_default_button(true);
     const std::string_view description =
         !ct.description.empty() ? ct.description : !ct.label.empty() ? ct.label : ct.caption;
     if (c->description().empty()) c->set_description(description);

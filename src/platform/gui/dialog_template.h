@@ -29,6 +29,7 @@ inline constexpr unsigned ReadOnly = 1u << 2;      // shown, not typed into
 inline constexpr unsigned Hidden = 1u << 3;        // not visible until the program shows it
 inline constexpr unsigned Disabled = 1u << 4;      // visible, greyed
 inline constexpr unsigned NoTabStop = 1u << 5;     // Tab passes it by
+inline constexpr unsigned DefaultButton = 1u << 6; // a default push button: Enter presses it
 }  // namespace tpl
 
 // One control of a template.
@@ -98,10 +99,10 @@ using ControlMaker = std::function<rt::Ref<Control>(const ControlTemplate&)>;
 // conversion used, for the window's own later arithmetic.
 DialogUnits build_from_template(Window& w, const DialogTemplate& t, const ControlMaker& make);
 
-// Where a label left of a control goes, in dialog units: from the right
-// edge of the nearest control to its left on the same row (or 4 units from
-// the window's left edge) to 2 units before the control, on the control's
-// row.
+// Where a label left of a control goes, in dialog units: from 2 units
+// after the right edge of the nearest control to its left on the same row
+// (or 4 units from the window's left edge) to 1 unit before the control, on
+// the control's row.
 TopLeftRect label_rect(const DialogTemplate& t, const ControlTemplate& c);
 
 }  // namespace quim::gui

@@ -887,21 +887,20 @@ void Window::on_key_down(const Event& e) {
   if (e.modifiers == ModAlt && press_mnemonic(e.key)) return use_key();
 }
 
+Control* Window::default_button() const {
+  for (auto& c : controls_)
+    if (c->default_button() && c->kind() == ControlKind::PushButton && c->enabled() && c->visible()) return c.get();
+  return nullptr;
+}
+
 bool Window::press_default_button(Control* focused) {
   // Controls that take Enter themselves keep it.
   if (focused && (focused->kind() == ControlKind::MultiLineEdit || focused->kind() == ControlKind::RichEdit ||
                   focused->kind() == ControlKind::Grid))
     return false;
-  Control* button = nullptr;
-  if (focused && focused->kind() == ControlKind::PushButton && focused->owner() == this) {
-    button = focused;
-  } else {
-    for (auto& c : controls_)
-      if (c->default_button() && c->kind() == ControlKind::PushButton && c->enabled() && c->visible()) {
-        button = c.get();
-        break;
-      }
-  }
+  Control* button = focused && focused->kind() == ControlKind::PushButton && focused->owner() == this
+                        ? focused
+                        : default_button();
   if (!button || !button->enabled() || !button->visible()) return false;
   Ref<Control> keep(button);
   click(*button);

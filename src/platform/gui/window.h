@@ -430,6 +430,9 @@ class Window : public rt::Object {
 
   // Focus.
   Control* focused() const { return focus_; }
+  // The push button Enter presses when no button has the focus: the one
+  // marked default, shown and enabled; null when there is none.
+  Control* default_button() const;
   // Moves the focus; the control losing it gets FocusLost, then (unless the
   // focus was moved elsewhere meanwhile) the new one gets FocusGained.
   void set_focus(Control* c);

@@ -564,7 +564,10 @@ void WindowView::place(const Item& it) {
   const gui::Dimension s = it.control->size();
   // The model's canvas height: the window's own until the user resizes
   // it, when the model hears of the new size first.
-  const QRect r(o.x, flip_y(o.y, s.height, model_->size().height), s.width, s.height);
+  QRect r(o.x, flip_y(o.y, s.height, model_->size().height), s.width, s.height);
+  // A combo box's height is that of its dropped-down list, as templates
+  // give it; closed, it is one line high at the top of that space.
+  if (qobject_cast<QComboBox*>(it.widget)) r.setHeight(std::min(r.height(), it.widget->sizeHint().height()));
   if (it.widget->geometry() != r) it.widget->setGeometry(r);
 }
 
@@ -924,8 +927,9 @@ void WindowView::sync_control(Item& it) {
   const QString tip = to_q(c.tooltip());
   if (w->toolTip() != tip) w->setToolTip(tip);
   w->setStatusTip(to_q(c.description()));
-  place(it);
+  // The look first: a combo box's height follows its font.
   sync_look(it);
+  place(it);
   const QString caption = to_q(c.caption());
   if (auto* l = qobject_cast<QLabel*>(w)) {
     // A fixed text shows its value once one is set, else its caption.

@@ -33,7 +33,7 @@ const ControlTemplate kControls[] = {
     {"EDIT", "NAME", "", {88, 0, 194, 12}, 0, 0, -1, nullptr, "Company:", "SC_NAME", &kBold},
     {"EDIT", "ALIAS", "", {336, 0, 31, 12}, tpl::UpperCase, 0, -1, nullptr, "Alias:", "SC_ALIAS", &kBold, "Alias"},
     {"EDIT", "PWD", "", {88, 29, 53, 12}, tpl::Masked | tpl::UpperCase, 8, -1, nullptr, "Password:", "SC_PWD"},
-    {"BUTTON", "OK", "&Ok", {13, 85, 40, 12}},
+    {"BUTTON", "OK", "&Ok", {13, 85, 40, 12}, tpl::DefaultButton},
     {"BUTTON", "EXIT", "Exit", {60, 85, 40, 12}, tpl::Hidden | tpl::NoTabStop}};
 const DialogTemplate kTemplate{"TestWindow", 369, 100, kDialogFont, "Test Window", kControls};
 
@@ -70,9 +70,9 @@ TEST(DialogTemplate, LabelsSitLeftOfTheirFieldsBetweenTheirNeighbours) {
     TopLeftRect label;
   };
   const Case cases[] = {
-      {0, {4, 2, 82, 8}},     // first on its row: from the left margin to 2 before the field
-      {1, {285, 2, 49, 8}},   // after NAME (ends at 282) + 3, to 2 before 336
-      {2, {4, 31, 82, 8}},    // a row of its own
+      {0, {4, 2, 83, 8}},     // first on its row: from the left margin to 1 before the field
+      {1, {284, 2, 51, 8}},   // after NAME (ends at 282) + 2, to 1 before 336
+      {2, {4, 31, 83, 8}},    // a row of its own
   };
   for (const Case& c : cases) {
     const TopLeftRect r = label_rect(kTemplate, kControls[c.control]);
@@ -117,6 +117,7 @@ TEST(DialogTemplate, BuildsTheWindowAndItsControlsInTemplateOrder) {
   EXPECT_FALSE(name.upper_case());
   Control& ok = w.control_or_throw("OK");
   EXPECT_EQ(ok.caption(), "&Ok");
+  EXPECT_EQ(w.default_button(), &ok);
   Control& exit = w.control_or_throw("EXIT");
   EXPECT_FALSE(exit.visible());
   EXPECT_FALSE(exit.tab_stop());
