@@ -317,6 +317,7 @@ class TBFORM : public TBDATAWINDOW {
   void on_key_down(const gui::Event& e) override;
   void on_key_up(const gui::Event& e) override;
   void on_focus_gained(Control& c) override;
+  void on_focus_lost(Control& c) override;
   void on_cell_event(const gui::Event& e) override;
 
  private:
@@ -341,9 +342,20 @@ class TBFORM : public TBDATAWINDOW {
   // Places the form where TBWINDOWPOS says; false when it gives no point.
   bool place_from_window_pos();
 
+  // A field refused as the focus moved to the OK button, with the value it
+  // was refused for: the OK that follows does not check it a second time.
+  struct RefusedOnOk {
+    rt::Ref<Control> control;
+    rt::Usual value;
+  };
+  // The field OK should leave (and so check) before it checks the entry:
+  // the focused one, unless pressing OK has just refused it as it stands.
+  bool ok_must_leave_field();
+
   rt::Ref<data::DBFSERVER> server_;
   rt::Ref<data::HyperLabel> status_;
   std::size_t lines_not_deleted_ = 0;
+  RefusedOnOk refused_on_ok_;
 };
 
 }  // namespace quim::ui

@@ -64,8 +64,9 @@ bool TBFORM::TBOK() {
   const bool cancel_active = TBTOOLBARISACTIVE(Symbol("TBCANCEL"));
   if (cancel_active) set_button("CANCEL", false);
   set_button("OK", false);
-  // Leaving the current field runs its validation.
-  set_focus(nullptr);
+  // Leaving the current field runs its validation; a field that the press
+  // of OK has just refused keeps the focus and is not checked again.
+  if (ok_must_leave_field()) set_focus(nullptr);
 
   const bool accepted = LLOCKDATEOK && TBVALID(true, CDEFMSGSTRING()) && LASTCONTROLOK();
   if (!accepted) {
