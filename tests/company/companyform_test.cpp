@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,39 @@ TEST_F(CompanyForm, OkOnAnEmptyCompanyShowsEachRefusalOnce) {
   EXPECT_EQ(shown[1], "Blank Company Name");
   EXPECT_TRUE(f.visible());
   EXPECT_EQ(d.focus(), "MCONAME");
+}
+
+}  // namespace
+
+namespace {
+
+// A text longer than its field is not cut short in the stored row: the new
+// company is not stored at all, gets no folder, and the box names the
+// field as the form labels it.
+TEST_F(CompanyForm, ANameTooLongForItsFieldStoresNothing) {
+  COMPANYWINDOW& f = open_new();
+  gui::Driver d(f);
+  f.value("MCONAME", Usual(std::string(41, 'N')));
+  f.value("MCOISNO", Usual("N0107"));
+  f.value("MCOADDRESS", Usual("12 Market Road"));
+  f.value("MCODIR", Usual("N0107"));
+  host_.answer_box(gui::id::OK, "Invalid Value in Company Field");
+  EXPECT_FALSE(f.TBOK());
+  ASSERT_EQ(host_.boxes().size(), 1u);
+  EXPECT_NE(host_.boxes()[0].text.find("at most 40 characters"), std::string::npos) << host_.boxes()[0].text;
+  EXPECT_TRUE(f.visible());
+  EXPECT_EQ(d.focus(), "MCONAME");
+  EXPECT_EQ(f.text("MCONAME"), std::string(41, 'N'));
+  EXPECT_FALSE(std::filesystem::exists(program_.path() + "/N0107"));
+  auto t = data::open_table<COMPANY>();
+  t->GOTOP();
+  EXPECT_TRUE(t->EOF_());  // the row appended for it is deleted again
+
+  f.value("MCONAME", Usual("North Traders"));
+  EXPECT_TRUE(f.TBOK());
+  t->GOTOP();
+  EXPECT_EQ(util::trim(t->FIELDGET(Usual("CONAME")).str()), "North Traders");
+  EXPECT_TRUE(std::filesystem::is_directory(program_.path() + "/N0107"));
 }
 
 }  // namespace
