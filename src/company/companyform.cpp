@@ -148,12 +148,6 @@ class Entry final : public util::EntryControl {
 
 }  // namespace
 
-std::string overlong(std::string_view label, std::string_view text, int width) {
-  const std::string kept = util::rtrim(text);
-  if (width <= 0 || kept.size() <= static_cast<std::size_t>(width)) return {};
-  return util::trim(label) + " is too long: at most " + std::to_string(width) + " characters";
-}
-
 rt::Date financial_year_start(rt::Date d) {
   return rt::Date::from_ymd(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1);
 }
@@ -347,15 +341,8 @@ std::string COMPANYWINDOW::TBVALIDATERECORD(bool) {
     return fail("MCOSUPERPWD", "Supervisor Password Mismatch");
   if (util::trim(text("MCOPASSWORDCONFIRM")) != util::trim(text("MCOPASSWORD")))
     return fail("MCOPASSWORD", "Operator Password Mismatch");
-  // A text its field cannot hold is refused before anything is written,
-  // never cut short in the stored row.
-  for (const Field& f : kFields) {
-    if (!f.field || f.kind != 0) continue;
-    if (const std::string why = overlong(f.label, text(f.control), f.width); !why.empty()) {
-      set_focus(control(Symbol(f.control)));
-      return why;
-    }
-  }
+  // A text its field cannot hold is refused by the form's save as a whole:
+  // nothing is stored, never a name cut short.
   return {};
 }
 
@@ -371,7 +358,8 @@ void COMPANYWINDOW::TBUPDATE(bool commit) {
     }
     s->FIELDPUT(Usual(f.field), v);
   }
-  if (ISAPPENDMODE()) os::make_directory(data_folder(text("MCODIR")));
+  // A row that will not be stored gets no folder.
+  if (ISAPPENDMODE() && !s->kept_refusal()) os::make_directory(data_folder(text("MCODIR")));
   ui::TBFORM::TBUPDATE(commit);
 }
 

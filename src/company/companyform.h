@@ -66,11 +66,6 @@ class COMPANYWINDOW : public ui::TBFORM {
 // The first day of the financial year that holds `d` (1 April).
 rt::Date financial_year_start(rt::Date d);
 
-// Why a text may not be stored in a field `width` characters wide (its
-// trailing blanks aside): "Company: is too long: at most 40 characters";
-// empty when it fits.
-std::string overlong(std::string_view label, std::string_view text, int width);
-
 void register_company_form_class();
 
 }  // namespace quim::company

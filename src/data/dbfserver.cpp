@@ -581,11 +581,22 @@ Usual DBFSERVER::FIELDPUT(const Usual& field, const Usual& value) {
   Usual v = value;
   if (b && b->spec) {
     FitResult r = fit_value(*b->spec, value);
-    if (!r.written) {
+    const bool refused = !r.written || (watched_ && r.cut);
+    if (refused) {
       std::string name = b->has_remark ? b->remark : b->symbol.name();
-      util::error_box(invalid_value_text(name));
       b->spec->CLEARSTATUS();
-      return r.value;
+      if (!watched_) {
+        util::error_box(invalid_value_text(name));
+        return r.value;
+      }
+      // The writer of the entry reports the first refusal, once.
+      if (!refusal_) {
+        std::string why = r.written ? "The field holds at most " + std::to_string(b->spec->width()) + " characters"
+                                    : r.reason;
+        if (!why.empty() && why.back() != '.') why += '.';
+        refusal_ = FieldRefusal{b->symbol, std::move(name), std::move(why)};
+      }
+      return r.written ? value : r.value;
     }
     v = r.value;
   }
@@ -648,7 +659,7 @@ bool DBFSERVER::RECALL(const Usual& for_, const Usual& while_, const Usual& scop
 }
 
 bool DBFSERVER::COMMIT() {
-  if (!USED()) return false;
+  if (!USED() || refusal_) return false;
   table_.commit();
   return true;
 }
@@ -712,7 +723,8 @@ bool DBFSERVER::RECLOCK(const Usual& tries) {
 }
 
 bool DBFSERVER::COMMITANDUNLOCK() {
-  if (!USED()) return false;
+  // A watched entry with a refused field is not written, in part or whole.
+  if (!USED() || refusal_) return false;
   try {
     table_.commit();
   } catch (const rt::RuntimeError&) {
@@ -1051,6 +1063,19 @@ bool DBFSERVER::SUSPENDNOTIFICATION() {
 bool DBFSERVER::RESETNOTIFICATION() {
   if (suspended_ > 0) --suspended_;
   return true;
+}
+
+// ============================================================ refusal watch
+
+RefusalWatch::RefusalWatch(DBFSERVER& server)
+    : server_(server), outer_watched_(server.watched_), outer_refusal_(std::move(server.refusal_)) {
+  server_.watched_ = true;
+  server_.refusal_.reset();
+}
+
+RefusalWatch::~RefusalWatch() {
+  server_.watched_ = outer_watched_;
+  server_.refusal_ = std::move(outer_refusal_);
 }
 
 // ============================================================ util::TableServer writes

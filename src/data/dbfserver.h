@@ -36,6 +36,9 @@
 //    when the lock cannot be had nothing is written.
 //  - Writes go to the current record's buffer; COMMIT, COMMITANDUNLOCK, a
 //    move or CLOSE write it to the file with every index tag.
+//  - While a RefusalWatch is open (an entry form saving its record), a
+//    refused value is kept for the writer instead of shown, a text that
+//    would be cut counts as refused, and the record is not committed.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +105,13 @@ struct BoundField {
   rt::Ref<FIELDSPEC> spec;  // the declared spec; empty for undeclared fields
   std::string remark;       // element 4 of the declaration, or empty
   bool has_remark = false;
+};
+
+// A field write refused while its server was watched (see RefusalWatch).
+struct FieldRefusal {
+  rt::Symbol field;    // the field's declared symbol
+  std::string name;    // the table's name for it: the declared remark, else the symbol
+  std::string reason;  // why, as a sentence: "The field holds at most 40 characters."
 };
 
 class DBFSERVER : public util::TableServer {
@@ -226,6 +236,8 @@ class DBFSERVER : public util::TableServer {
   // Locks the current record, retrying `tries` times a second apart.
   bool RECLOCK(const rt::Usual& tries = {});
   bool COMMITANDUNLOCK();
+  // The refusal kept by the innermost RefusalWatch; null when there is none.
+  const FieldRefusal* kept_refusal() const { return refusal_ ? &*refusal_ : nullptr; }
   // Attempts made by the last RECLOCK (for the waiting-lock tests).
   int last_lock_attempts() const { return lock_attempts_; }
 
@@ -329,6 +341,7 @@ class DBFSERVER : public util::TableServer {
                    const std::function<void()>& f);
   void report_invalid_order(const rt::Usual& order, const rt::Usual& file);
   std::string resolve_file(const rt::Usual& file) const;
+  friend class RefusalWatch;
 
   dbf::Table table_;
   std::vector<BoundField> fields_;
@@ -336,12 +349,36 @@ class DBFSERVER : public util::TableServer {
   int workarea_ = 0;
   int suspended_ = 0;
   int lock_attempts_ = 0;
+  bool watched_ = false;
+  std::optional<FieldRefusal> refusal_;
   struct Child {
     rt::Ref<DBFSERVER> server;
     rt::Usual key;
     bool selective = false;
   };
   std::vector<Child> children_;
+};
+
+// Watches a server while one entry is written into its current record, so
+// that the entry is stored whole or not at all. Meanwhile FIELDPUT shows no
+// box: it keeps the first value it refuses, and counts a text longer than
+// its field (trailing blanks aside) as refused instead of cutting it; once
+// a refusal is kept, COMMIT and COMMITANDUNLOCK write nothing and answer
+// false. The writer then throws the record buffer away and shows the one
+// message. A watch opened inside another sees only its own refusals; the
+// outer one's come back when it ends.
+class RefusalWatch {
+ public:
+  explicit RefusalWatch(DBFSERVER& server);
+  ~RefusalWatch();
+  RefusalWatch(const RefusalWatch&) = delete;
+  RefusalWatch& operator=(const RefusalWatch&) = delete;
+  const std::optional<FieldRefusal>& refusal() const { return server_.refusal_; }
+
+ private:
+  DBFSERVER& server_;
+  bool outer_watched_;
+  std::optional<FieldRefusal> outer_refusal_;
 };
 
 // Tables kept once per principal company.

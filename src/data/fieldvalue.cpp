@@ -74,8 +74,11 @@ FitResult fit_value(FIELDSPEC& spec, const Usual& value) {
     if (!value.is_string()) return wrong_kind(spec, value);
     std::string text = value.str();
     std::size_t width = spec.width() > 0 ? static_cast<std::size_t>(spec.width()) : 0;
+    const bool cut = util::rtrim(text).size() > width;
     text.resize(width, ' ');
-    return write(Usual(text));
+    FitResult r = write(Usual(text));
+    r.cut = cut;
+    return r;
   }
   if (type == "M") return value.is_string() ? write(value) : wrong_kind(spec, value);
   if (type == "D") return value.is_date() ? write(value) : wrong_kind(spec, value);

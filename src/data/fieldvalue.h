@@ -13,7 +13,8 @@
 //        into a field spec of width 3 without decimals writes 13.
 //   "F"  the value is written as given (the column holds it rounded to its
 //        decimals); one that does not fit the width and decimals is refused.
-//   "C"  text cut or padded with blanks to the width.
+//   "C"  text cut or padded with blanks to the width (`cut` tells that more
+//        than trailing blanks went).
 //   "M"  text as it is.
 //   "D"  a date (the empty date included).
 //   "L"  a logical.
@@ -33,6 +34,7 @@ struct FitResult {
   bool written = false;  // true: write `value`
   rt::Usual value;       // what to write; when refused, what FIELDPUT hands back
   std::string reason;    // when refused: why, for the log or a caller that explains
+  bool cut = false;      // a text lost characters other than trailing blanks to the width
 };
 
 FitResult fit_value(FIELDSPEC& spec, const rt::Usual& value);

@@ -144,8 +144,14 @@ class TBFORM : public TBDATAWINDOW {
   bool TBVALIDCHECK();
   bool TBAPPEND();
   bool SERVERAPPEND();
-  // Write hook: the base commits and unlocks when `commit` is true.
+  // Write hook: the base commits and unlocks when `commit` is true. The
+  // form runs it with a watch on its server: when a field refuses its value
+  // nothing of the entry is stored (see store_entry).
   virtual void TBUPDATE(bool commit = true);
+  // The control that shows a field of the form's server: the one named
+  // after the field, else after it with the "M" of a memory variable in
+  // front (MCONAME shows CONAME). Null when there is none.
+  virtual Control* control_for_field(rt::Symbol field) const;
   // Delete hook: the base deletes the current record under its lock and,
   // with `move`, steps to the next record (back one at the end).
   virtual void TBDELETE(bool move = true);
@@ -317,6 +323,7 @@ class TBFORM : public TBDATAWINDOW {
   void on_key_down(const gui::Event& e) override;
   void on_key_up(const gui::Event& e) override;
   void on_focus_gained(Control& c) override;
+  void on_focus_lost(Control& c) override;
   void on_cell_event(const gui::Event& e) override;
 
  private:
@@ -330,6 +337,11 @@ class TBFORM : public TBDATAWINDOW {
   void set_detail_menu(rt::Ref<gui::Menu> menu);
   // Puts the server on the blank record after the last one (a new entry).
   void go_to_blank_record();
+  // TBUPDATE under a watch on the server. When a field refuses its value,
+  // nothing of the entry stays: the record buffer is thrown away, a record
+  // this save appended (`appended`) is deleted again and APPENDRECORD set,
+  // one error box names the field and the focus goes to it; false.
+  bool store_entry(bool commit, bool appended);
   // Throws away what the record buffer holds and releases this station's
   // locks on the server; nothing is committed.
   void discard_and_unlock();
@@ -341,9 +353,20 @@ class TBFORM : public TBDATAWINDOW {
   // Places the form where TBWINDOWPOS says; false when it gives no point.
   bool place_from_window_pos();
 
+  // A field refused as the focus moved to the OK button, with the value it
+  // was refused for: the OK that follows does not check it a second time.
+  struct RefusedOnOk {
+    rt::Ref<Control> control;
+    rt::Usual value;
+  };
+  // The field OK should leave (and so check) before it checks the entry:
+  // the focused one, unless pressing OK has just refused it as it stands.
+  bool ok_must_leave_field();
+
   rt::Ref<data::DBFSERVER> server_;
   rt::Ref<data::HyperLabel> status_;
   std::size_t lines_not_deleted_ = 0;
+  RefusedOnOk refused_on_ok_;
 };
 
 }  // namespace quim::ui

@@ -7,6 +7,7 @@
 // A key never runs a command whose toolbar button is disabled or missing:
 // every command key asks TBTOOLBARISACTIVE first.
 #include <cctype>
+#include <utility>
 
 #include "platform/gui/controls.h"
 #include "platform/gui/host.h"
@@ -270,6 +271,22 @@ void TBFORM::EDITFOCUSCHANGE(Control* lost) {
   Ref<Control> keep(lost);
   CONTROLFOCUSCHANGE(*lost);
   LASTCONTROLVALIDATION(*lost, false, validator());
+}
+
+void TBFORM::on_focus_lost(Control& c) {
+  // Where the focus is going, before the field's check can send it back.
+  Control* going_to = focused();
+  refused_on_ok_ = {};
+  TBDATAWINDOW::on_focus_lost(c);
+  const bool refused = !LASTCONTROLOK() && LASTINVALIDCONTROL() == c.name() && focused() == &c;
+  if (refused && going_to && going_to->name() == kOk && going_to->owner() == this)
+    refused_on_ok_ = {Ref<Control>(&c), c.value()};
+}
+
+bool TBFORM::ok_must_leave_field() {
+  const RefusedOnOk refused = std::exchange(refused_on_ok_, {});
+  Control* at = focused();
+  return !(refused.control && at == refused.control.get() && rt::same_value(at->value(), refused.value));
 }
 
 void TBFORM::on_focus_gained(Control& c) {

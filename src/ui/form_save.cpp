@@ -2,9 +2,12 @@
 // Delete), the validation of a whole entry, the record operations derived
 // forms extend, the detail-line commands and the transaction-log entry.
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "data/fieldvalue.h"
 #include "ui/form.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -64,8 +67,9 @@ bool TBFORM::TBOK() {
   const bool cancel_active = TBTOOLBARISACTIVE(Symbol("TBCANCEL"));
   if (cancel_active) set_button("CANCEL", false);
   set_button("OK", false);
-  // Leaving the current field runs its validation.
-  set_focus(nullptr);
+  // Leaving the current field runs its validation; a field that the press
+  // of OK has just refused keeps the focus and is not checked again.
+  if (ok_must_leave_field()) set_focus(nullptr);
 
   const bool accepted = LLOCKDATEOK && TBVALID(true, CDEFMSGSTRING()) && LASTCONTROLOK();
   if (!accepted) {
@@ -87,6 +91,8 @@ bool TBFORM::TBOK() {
   bool written = true;
   if (open) {
     bool ready = true;
+    const bool appended = APPENDRECORD;
+    const std::int64_t current_before = NCURRENTREC;
     if (APPENDRECORD) {
       ready = SERVERAPPEND();
       if (ready) {
@@ -101,7 +107,11 @@ bool TBFORM::TBOK() {
     // RECLOCK reports a lock it cannot get.
     if (ready) ready = s->RECLOCK();
     if (ready) {
-      TBUPDATE(true);
+      ready = store_entry(true, appended);
+      // A new record that was deleted again is not the one to come back to.
+      if (!ready && appended) NCURRENTREC = current_before;
+    }
+    if (ready) {
       // Forms whose TBUPDATE leaves the commit to the base still get it here.
       s->COMMITANDUNLOCK();
       UPDATELOG(Usual(kBlankId));
@@ -113,7 +123,7 @@ bool TBFORM::TBOK() {
   if (!written) {
     // Nothing was written: the form stays open with the user's values, and
     // the entry is not reported as saved.
-    s->RESETNOTIFICATION();
+    if (open) s->RESETNOTIFICATION();
     if (was_running) STARTEDITCHANGE();
     enable_after_ok(cancel_active);
     return false;
@@ -388,6 +398,47 @@ void TBFORM::TBUPDATE(bool commit) {
   if (commit && server_ && server_->USED()) server_->COMMITANDUNLOCK();
 }
 
+Control* TBFORM::control_for_field(Symbol field) const {
+  if (Control* c = control(field)) return c;
+  return control(Symbol("M" + field.name()));
+}
+
+bool TBFORM::store_entry(bool commit, bool appended) {
+  data::DBFSERVER& s = *server_;
+  std::optional<data::FieldRefusal> refused;
+  {
+    data::RefusalWatch watch(s);
+    TBUPDATE(commit);
+    refused = watch.refusal();
+  }
+  if (!refused) return true;
+
+  // Nothing of the entry stays: a changed record keeps what the file holds,
+  // a new one is deleted again and the next OK appends afresh.
+  s.table().refresh();
+  if (appended) {
+    s.DELETE_();
+    APPENDRECORD = true;
+  }
+  s.COMMITANDUNLOCK();
+  if (appended) go_to_blank_record();
+
+  Control* at = control_for_field(refused->field);
+  std::string name = at ? util::trim(at->caption()) : refused->name;
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  if (name.empty()) name = refused->name;
+  error(data::invalid_value_text(name) + "\r\n" + refused->reason + " The entry was not saved.");
+  if (at && at->enabled() && !destroyed()) {
+    // The field takes the focus as it is; leaving the field that had it
+    // checks nothing on the way.
+    const bool was_running = !EDITCHANGEISDISABLE();
+    STOPEDITCHANGE();
+    set_focus(at);
+    if (was_running) STARTEDITCHANGE();
+  }
+  return false;
+}
+
 bool TBFORM::TBAPPEND() {
   Ref<TBFORM> keep(this);
   if (!TBVALID(false, "")) return false;
@@ -400,7 +451,10 @@ bool TBFORM::TBAPPEND() {
     error("The entry was not saved: a new record could not be added. Please try again.");
     return false;
   }
-  TBUPDATE(false);
+  if (!store_entry(false, true)) {
+    s->RESETNOTIFICATION();
+    return false;
+  }
   SETSCOPE(true);
   APPENDRECORD = false;
   s->RESETNOTIFICATION();

@@ -147,9 +147,8 @@ TEST_F(Program, ACompanyIsCreatedChangedAndDeletedThroughItsFormAndList) {
   run();
 
   // The empty name is refused as the field is left, and again by the
-  // record's own check.
-  EXPECT_TRUE(error_said.startsWith("Empty Company: Not Allowed | ")) << error_said.toStdString();
-  EXPECT_TRUE(error_said.endsWith("Blank Company Name | ")) << error_said.toStdString();
+  // record's own check: each message once.
+  EXPECT_EQ(error_said.toStdString(), "Empty Company: Not Allowed | Blank Company Name | ");
   EXPECT_TRUE(after_blank.empty());
 
   EXPECT_TRUE(name_shown.startsWith("Alpha Traders")) << name_shown.toStdString();  // left-aligned

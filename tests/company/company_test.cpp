@@ -1,5 +1,4 @@
 #include "company/company.h"
-#include "company/companyform.h"
 
 #include <gtest/gtest.h>
 
@@ -152,21 +151,6 @@ TEST(CompanyPassword, StoredFormAndComparison) {
   EXPECT_FALSE(company::constant_time_equal("abc", "abcd"));
   EXPECT_FALSE(company::constant_time_equal("abd", "abc"));
   EXPECT_TRUE(company::constant_time_equal("", ""));
-}
-
-}  // namespace
-
-namespace {
-
-// A form's text either fits its field, trailing blanks aside, or is refused
-// with the field named: never cut short in the stored row.
-TEST(CompanyFormText, TooLongForItsFieldIsRefusedByName) {
-  using quim::company::overlong;
-  EXPECT_EQ(overlong("Company:", "Alpha Traders", 40), "");
-  EXPECT_EQ(overlong("Company:", "Alpha Traders" + std::string(40, ' '), 40), "");
-  EXPECT_EQ(overlong("Alias:", "A0126", 5), "");
-  EXPECT_EQ(overlong("Alias:", "A01267", 5), "Alias: is too long: at most 5 characters");
-  EXPECT_EQ(overlong(" Company:", std::string(41, 'x'), 40), "Company: is too long: at most 40 characters");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/runtime/date.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
 
@@ -30,13 +31,16 @@ class FakeIdentity final : public rt::Object {
 class FakeGlobal final : public rt::Object {
  public:
   static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("FAKEGLOBAL").ivar(
-        "APPID", [](rt::Object& o) { return rt::Usual(static_cast<FakeGlobal&>(o).id); },
-        [](rt::Object&, const rt::Usual&) {});
+    static const rt::ClassInfo c =
+        rt::ClassInfo("FAKEGLOBAL")
+            .ivar("APPID", [](rt::Object& o) { return rt::Usual(static_cast<FakeGlobal&>(o).id); },
+                  [](rt::Object&, const rt::Usual&) {})
+            .access("CURRENTDATE", [](rt::Object& o) { return rt::Usual(static_cast<FakeGlobal&>(o).today); });
     return c;
   }
   const rt::ClassInfo& class_info() const override { return klass(); }
   rt::Ref<FakeIdentity> id = rt::make_ref<FakeIdentity>();
+  rt::Date today = rt::Date::from_ymd(2008, 3, 10);
 };
 
 }  // namespace quim::test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -941,3 +942,190 @@ TEST_F(FormTest, EachOpenFormHasItsOwnInUseMark) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- values a field refuses
+
+// A table whose fields refuse some values: a quantity of three digits and a
+// note of ten characters.
+class FORMQTY final : public data::DBFSERVER {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = data::table_class<FORMQTY>("FORMQTY");
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  Array FIELDDESC() const override {
+    return Array{Usual(Array{Symbol("CODE"), "CODE", spec(make_ref<data::CHARACTER6>()), "Code"}),
+                 Usual(Array{Symbol("QTY"), "QTY", spec(make_ref<data::NUMERIC3>()), "Qty"}),
+                 Usual(Array{Symbol("NOTE"), "NOTE", spec(make_ref<data::CHARACTER10>())})};
+  }
+  Array INDEXLIST() const override {
+    Array tag{"FQ_CD", true, true, "CODE", "", data::key_block("CODE")};
+    return Array{Usual(Array{"FORMQTY.CDX", "", Usual(Array{Usual(tag)})})};
+  }
+};
+
+// The note's edit is named as a memory variable (MNOTE for NOTE), as most
+// forms name theirs.
+class TESTQTYFORM final : public TBFORM {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("TESTQTYFORM", &TBFORM::klass()).factory([] {
+      return Ref<rt::Object>(make_ref<TESTQTYFORM>());
+    });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  void INIT() override {
+    add_control(make_ref<FieldEdit>("CODE", make_ref<data::CHARACTER6>(), "Code"));
+    add_control(make_ref<FieldEdit>("QTY", make_ref<data::NUMERIC3>(), "Quantity:"));
+    add_control(make_ref<FieldEdit>("MNOTE", make_ref<data::CHARACTER10>(), "Note:"));
+  }
+  bool POSTINIT(Ref<gui::Window> owner, const Usual& id, const Ref<data::DBFSERVER>& server,
+                const Usual& extra) override {
+    LALLOWALL = true;  // no date field to hold against the lock date
+    return TBFORM::POSTINIT(std::move(owner), id, server, extra);
+  }
+  void TBINIT() override {
+    value("CODE", Usual(""));
+    value("QTY", Usual(0));
+    value("MNOTE", Usual(""));
+  }
+  void TBREAD() override {
+    value("CODE", SERVER()->FIELDGET(Usual("CODE")));
+    value("QTY", SERVER()->FIELDGET(Usual("QTY")));
+    value("MNOTE", SERVER()->FIELDGET(Usual("NOTE")));
+  }
+  void TBUPDATE(bool commit) override {
+    SERVER()->FIELDPUT(Usual("CODE"), control(Symbol("CODE"))->value());
+    SERVER()->FIELDPUT(Usual("QTY"), control(Symbol("QTY"))->value());
+    SERVER()->FIELDPUT(Usual("NOTE"), control(Symbol("MNOTE"))->value());
+    TBFORM::TBUPDATE(commit);
+  }
+  bool TBFORMUNLOAD(bool saved) override {
+    if (saved) ++saved_unloads;
+    return true;
+  }
+  void value(const char* name, Usual v) { control(Symbol(name))->set_value(std::move(v)); }
+  int saved_unloads = 0;
+};
+
+class RefusedValueTest : public FormTest {
+ protected:
+  RefusedValueTest() {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<FORMQTY>(closed);
+    EXPECT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
+  }
+  Ref<TESTQTYFORM> open_qty_form() {
+    auto f = make_ref<TESTQTYFORM>();
+    f->set_geometry({0, 0}, {300, 200});
+    TBFORM::construct(*f, owner_, Usual(), data::open_table<FORMQTY>(), Usual(Ref<rt::Object>(browser_)));
+    forms_qty_.push_back(f);
+    return f;
+  }
+  std::int64_t add_qty(const char* code, long qty, const char* note) {
+    auto t = data::open_table<FORMQTY>();
+    EXPECT_TRUE(t->APPEND());
+    t->FIELDPUT(Usual("CODE"), Usual(code));
+    t->FIELDPUT(Usual("QTY"), Usual(static_cast<std::int64_t>(qty)));
+    t->FIELDPUT(Usual("NOTE"), Usual(note));
+    t->COMMITANDUNLOCK();
+    return t->RECNO();
+  }
+  // Every row the file holds, deleted ones marked "*": code/qty/note.
+  std::vector<std::string> rows() {
+    auto t = data::open_table<FORMQTY>();
+    rt::SettingGuard<bool> all(&rt::RunSettings::deleted, false);
+    t->SETORDER(Usual(0));
+    std::vector<std::string> out;
+    for (t->GOTOP(); !t->EOF_(); t->SKIP())
+      out.push_back(std::string(t->DELETED() ? "*" : "") + trimmed(t->FIELDGET(Usual("CODE"))) + "/" +
+                    std::to_string(t->FIELDGET(Usual("QTY")).as_long()) + "/" + trimmed(t->FIELDGET(Usual("NOTE"))));
+    return out;
+  }
+  ~RefusedValueTest() override {
+    for (auto& f : forms_qty_) f->DESTROY();
+  }
+  std::vector<Ref<TESTQTYFORM>> forms_qty_;
+};
+
+// A value a field refuses while the entry is saved: nothing of the entry is
+// stored, the form stays open with what was typed, the focus is on the
+// field and one box names it as the form labels it.
+TEST_F(RefusedValueTest, NothingOfTheEntryIsStoredAndTheFieldIsNamedOnce) {
+  struct Case {
+    const char* what;
+    Usual qty;
+    const char* note;
+    const char* field;    // the control that takes the focus
+    const char* message;  // the box's first line
+  };
+  const Case cases[] = {
+      {"a number too wide", Usual(static_cast<std::int64_t>(1234)), "fine", "QTY", "Invalid Value in Quantity Field"},
+      {"a text too long", Usual(static_cast<std::int64_t>(7)), "eleven char", "MNOTE", "Invalid Value in Note Field"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    for (const bool adding : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (adding ? ", new entry" : ", changed entry"));
+      const std::string code = std::string(adding ? "N" : "K") + std::to_string(++n);
+      std::int64_t rec = 0;
+      auto f = open_qty_form();
+      if (adding) {
+        f->TBDISPLAY(true, false, 0, false);
+        f->value("CODE", Usual(code));
+      } else {
+        rec = add_qty(code.c_str(), 5, "old");
+        f->TBDISPLAY(false, false, rec, false);
+      }
+      const auto shown = rows();
+      f->value("QTY", c.qty);
+      f->value("MNOTE", Usual(c.note));
+      const std::size_t boxes = host_.boxes().size();
+      host_.answer_box(gui::id::OK, c.message);
+      EXPECT_FALSE(f->TBOK());
+
+      ASSERT_EQ(host_.boxes().size(), boxes + 1);
+      EXPECT_EQ(host_.boxes().back().caption, "Error");
+      EXPECT_NE(host_.boxes().back().text.find("not saved"), std::string::npos) << host_.boxes().back().text;
+      EXPECT_TRUE(f->visible());
+      EXPECT_EQ(f->saved_unloads, 0);
+      gui::Driver d(*f);
+      EXPECT_EQ(d.focus(), c.field);
+      EXPECT_TRUE(d.text("MNOTE").starts_with(c.note)) << d.text("MNOTE");
+      if (adding) {
+        // No row holds the entry: the one appended is deleted again.
+        for (const std::string& r : rows()) EXPECT_FALSE(r.starts_with(code)) << r;
+        EXPECT_TRUE(f->APPENDRECORD);
+      } else {
+        EXPECT_EQ(rows(), shown);  // the old values, as they were
+      }
+      EXPECT_TRUE(f->TBTOOLBARISACTIVE(Symbol("TBOK")) || f->TBTOOLBARCONTROL(Symbol("TBOK")) == nullptr);
+
+      // Put right, the same OK stores the entry once.
+      f->value("QTY", Usual(static_cast<std::int64_t>(12)));
+      f->value("MNOTE", Usual("fixed"));
+      EXPECT_TRUE(f->TBOK());
+      const auto after = rows();
+      EXPECT_EQ(std::count(after.begin(), after.end(), code + "/12/fixed"), 1) << ::testing::PrintToString(after);
+      if (!adding) EXPECT_EQ(after.size(), shown.size());
+    }
+  }
+}
+
+// Outside a form's save the table server writes as before: a number that
+// does not fit is reported and not written, a long text is cut.
+TEST_F(RefusedValueTest, AWriteOutsideAFormSaveReportsOrCutsAsBefore) {
+  util::BoxRecorder boxes;
+  const auto rec = add_qty("W1", 5, "a note that is long");
+  auto t = data::open_table<FORMQTY>();
+  t->GOTO(rec);
+  ASSERT_TRUE(t->RECLOCK());
+  t->FIELDPUT(Usual("QTY"), Usual(static_cast<std::int64_t>(1234)));
+  EXPECT_TRUE(t->COMMITANDUNLOCK());
+  EXPECT_EQ(rows(), std::vector<std::string>{"W1/5/a note tha"});
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Invalid Value in Qty Field");
+}
