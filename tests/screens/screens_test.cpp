@@ -85,14 +85,12 @@ struct KnownFault {
   const char* reason;
 };
 const KnownFault kKnownFaults[] = {
-    {"MAINWINDOW", check::Clipped, "the status bar's date panel is narrower than the date (\"Mon, Oct  7,2013\")"},
+    {"ORXFIRSTWIN", check::Clipped, "radio buttons 9 dialog units high are 13 px, the style's circle needs 14"},
     {"COMPANYBROWSER", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
     {"COMPANYWINDOW", check::Clipped, "the bold \"Confirm Password:\" labels are 2 px wider than their place"},
-    {"TBINFOBOX", check::Clipped, "the message text is 1 px wider than its fixed text"},
     {"INPUTBOXCOMBO", check::Overlap, "the combo box reaches 3 px over the Ok and Exit buttons"},
     {"SELECTIONWITHSELECTEDWINDOW", check::Clipped, "the >> << >< buttons leave no margin beside their captions"},
     {"CALENDARWINDOW", check::Inside, "the calendar is 3 px wider and higher than its window"},
-    {"TBTABLE", check::Inside, "the grid is wider than its window and starts above it"},
     {"TBTABLE", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
     {"BROWSERORDERWINDOW", check::Inside, "the order combo box is drawn at its dropped-down height, below the window"},
     {"BROWSERORDERWINDOW", check::Overlap, "the order combo box, at its dropped-down height, covers Ok and Exit"},
@@ -589,7 +587,7 @@ TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
   };
   // Model coordinates: from the lower-left corner, y upward.
   put(K::Edit, "EMPTY", "", {10, 150}, {0, 0});
-  put(K::FixedText, "SC_NAME", "Name", {200, 150}, {60, 18});  // right of its field
+  put(K::FixedText, "SC_NAME", "Name", {240, 150}, {50, 18});  // right of its field
   put(K::Edit, "MNAME", "", {100, 150}, {80, 20});
   put(K::Edit, "MCODE", "", {100, 120}, {80, 20});
   put(K::Edit, "MCITY", "", {150, 125}, {80, 20});  // over MCODE
@@ -599,6 +597,16 @@ TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
   put(K::Edit, "MOUT", "", {1090, 10}, {40, 20});    // past the right edge
   put(K::FixedText, "SC_OK", "Fine", {10, 90}, {60, 18});
   put(K::Edit, "MFINE", "", {100, 90}, {80, 20});
+  put(K::FixedText, "SC_ABOVE", "Above", {400, 120}, {60, 18});  // above its field: fine
+  put(K::Edit, "MBELOW", "", {400, 95}, {80, 20});
+  put(K::FixedText, "SC_LONG", "Long label", {400, 150}, {90, 18});  // runs into its field
+  put(K::Edit, "MLONG", "", {470, 150}, {80, 20});
+  put(K::FixedText, "SC_OVER", "Over", {600, 150}, {60, 18});  // over a button
+  put(K::Edit, "MOVER", "", {680, 150}, {80, 20});
+  put(K::PushButton, "PBUNDER", "", {640, 140}, {30, 40});
+  put(K::RadioButton, "RBLOW", "", {600, 60}, {60, 8});  // the circle cut
+  // Padding blanks after a check box's caption are not drawn.
+  put(K::CheckBox, "CBPADDED", "Stock by Batch                    ", {700, 60}, {130, 20});
   std::vector<Fault> faults;
   {
     qt::WindowView view{w};
@@ -609,7 +617,8 @@ TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
   const std::set<std::pair<std::string, std::string>> want = {
       {"", check::Screen},           {"EMPTY", check::Size},      {"SC_NAME", check::Label},
       {"MCODE", check::Overlap},     {"PBREMOVE", check::Clipped}, {"MSECRET", check::Masked},
-      {"MOUT", check::Inside},
+      {"MOUT", check::Inside},       {"SC_LONG", check::Label},   {"SC_OVER", check::Label},
+      {"RBLOW", check::Clipped},
   };
   EXPECT_EQ(got, want);
   w->DESTROY();
