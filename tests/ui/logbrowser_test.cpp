@@ -19,6 +19,7 @@
 #include "ui/datawindow.h"
 #include "ui/docwindow.h"
 
+#include "support/global_standin.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -68,22 +69,6 @@ class LOGWIDEHDR final : public data::DBFSERVER {
   }
 };
 
-class Supervisor final : public rt::Object {
- public:
-  bool super = true;
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c =
-        rt::ClassInfo("GLOBALCONSTCLASS")
-            .access("SUPERUSER", [](rt::Object& o) { return Usual(static_cast<Supervisor&>(o).super); })
-            .access("USERSUPER", [](rt::Object&) { return Usual(true); })
-            .access("SCREENWIDTH", [](rt::Object&) { return Usual(1024L); })
-            .access("SCREENHEIGHT", [](rt::Object&) { return Usual(768L); })
-            .access("LSETRESOLUTION", [](rt::Object&) { return Usual(false); });
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-};
-
 // Holds each window shown without a modal run, as the program's own host
 // does while it draws it; the window lives until the model destroys it.
 class HoldingHost final : public ScriptedHost {
@@ -126,7 +111,7 @@ class LogBrowserTest : public ::testing::Test {
     ui::register_log_browser_classes();
     LOGTESTHDR::klass();
     LOGWIDEHDR::klass();
-    g_ = make_ref<Supervisor>();
+    g_ = make_ref<test::StandInGlobals>();
     settings::set_globalconst(Ref<rt::Object>(g_));
     settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
     data::InitArgs closed;
@@ -202,7 +187,7 @@ class LogBrowserTest : public ::testing::Test {
   rt::SettingGuard<std::string> dir_guard_;
   HoldingHost host_;
   gui::HostGuard host_guard_{host_};
-  Ref<Supervisor> g_;
+  Ref<test::StandInGlobals> g_;
   Ref<gui::Window> owner_;
   std::vector<Ref<TRNLOGBROWSER>> browsers_;
 };
