@@ -20,6 +20,7 @@
 #include "ui/docwindow.h"
 
 #include "support/global_standin.h"
+#include "support/log_standin.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -33,23 +34,9 @@ using rt::Symbol;
 using rt::Usual;
 using ui::TBTABLE;
 using ui::TRNLOGBROWSER;
+using test::LOGTESTHDR;
 
 Usual spec(Ref<data::FIELDSPEC> s) { return Usual(Ref<rt::Object>(std::move(s))); }
-
-// A document header: bill number, date and amount.
-class LOGTESTHDR final : public data::DBFSERVER {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = data::table_class<LOGTESTHDR>("LOGTESTHDR");
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  Array FIELDDESC() const override {
-    return Array{Usual(Array{Symbol("BILLNO"), "BILLNO", spec(make_ref<data::CHARACTER6>()), "Bill No"}),
-                 Usual(Array{Symbol("BILLDATE"), "BILLDATE", spec(make_ref<data::DATEFS>()), "Bill Date"}),
-                 Usual(Array{Symbol("AMOUNT"), "AMOUNT", spec(make_ref<data::NUMERIC12_2>()), "Amount"})};
-  }
-};
 
 // A header of 60 fields.
 class LOGWIDEHDR final : public data::DBFSERVER {
