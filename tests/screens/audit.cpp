@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -175,6 +177,14 @@ struct Audit {
       const QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
       if (label.right() >= g->width() || label.left() < 0)
         fault(name, check::Clipped, "title \"" + str(t) + "\" at " + str(label) + " in " + str(g->size()));
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      // Tabs wider together than their control hide the last ones behind
+      // scroll arrows.
+      int need = 0;
+      for (int i = 0; i < tabs->count(); ++i) need += tabs->tabBar()->tabRect(i).width();
+      if (need > tabs->width())
+        fault(name, check::Clipped,
+              "the tabs need " + std::to_string(need) + " px, have " + std::to_string(tabs->width()));
     } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
       // An entry line lower than its font's line cuts what is typed.
       const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);

@@ -106,6 +106,7 @@ const KnownFault kKnownFaults[] = {
     {"SELECTIONWITHSELECTEDWINDOW", check::Clipped, "the >> << >< buttons leave no margin beside their captions"},
     {"CALENDARWINDOW", check::Inside, "the calendar is 3 px wider and higher than its window"},
     {"TBTABLE", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
+    {"DEFVXCONST", check::Clipped, "the nine page tabs need 652 px in a 578 px tab control: Printer and Others hide behind arrows"},
     {"SELECTCOMPANY", check::Inside, "the company combo box is drawn at its dropped-down height, below the window"},
     {"SELECTCOMPANY", check::Overlap, "the company combo box, at its dropped-down height, covers Ok and Exit"},
     {"TBMONTHCALENDARSLE", check::Inside, "the calendar the field opens is 3 px wider and higher than its window"},
