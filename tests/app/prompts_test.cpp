@@ -20,6 +20,7 @@
 #include "util/strings.h"
 #include "util/tablestate.h"
 
+#include "company/company_test_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -44,33 +45,15 @@ class SelectCompany : public ::testing::Test {
     rt::settings().default_dir = data_.path();
     {
       rt::SettingGuard in_program(&rt::RunSettings::default_dir, program_.path());
-      data::InitArgs closed;
-      closed.open_mode = Usual(false);
-      auto t = data::open_table<company::COMPANY>(closed);
-      ASSERT_TRUE(data::DBFCREATE(*t));
-      ASSERT_TRUE(data::CREATEALLINDEX(*t));
-      add(*t, "AB1", "beta traders", ymd(2013, 4, 1));
-      add(*t, "AB2", "Alpha Pharma", ymd(2012, 4, 1));
-      add(*t, "HID", "###Hidden Co", ymd(2012, 4, 1));
+      test::create_company_table();
+      test::add_company("AB1", "beta traders", ymd(2013, 4, 1));
+      test::add_company("AB2", "Alpha Pharma", ymd(2012, 4, 1));
+      test::add_company("HID", "###Hidden Co", ymd(2012, 4, 1));
     }
   }
   void TearDown() override {
     settings::set_globalconst({});
     rt::settings().default_dir = old_default_;
-  }
-  void add(company::COMPANY&, const char* no, const char* name, Date start) {
-    auto t = data::open_table<company::COMPANY>();
-    ASSERT_TRUE(t->USED());
-    ASSERT_TRUE(t->APPEND());
-    t->FIELDPUT(Usual("COISNO"), Usual(no));
-    t->FIELDPUT(Usual("CONAME"), Usual(name));
-    t->FIELDPUT(Usual("CODIR"), Usual(no));
-    t->FIELDPUT(Usual("COSTARTDT"), Usual(start));
-    t->FIELDPUT(Usual("COENDDT"), Usual(ymd(start.year() + 1, 3, 31)));
-    t->FIELDPUT(Usual("COPASSWORD"), Usual(company::stored_password("")));
-    t->FIELDPUT(Usual("COSUPERPWD"), Usual(company::stored_password("")));
-    ASSERT_TRUE(t->COMMITANDUNLOCK());
-    t->CLOSE();
   }
   // Answers the prompt: notes its entries and the preselected value, then
   // picks the entry of `pick` (none: leaves the choice) and presses OK, or

@@ -3,11 +3,17 @@
 // and whether hidden companies are filtered out.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <string>
 
+#include "company/company.h"
+#include "data/dbfcreate.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
+#include "util/scramble.h"
 
 namespace quim::test {
 
@@ -42,5 +48,33 @@ class FakeGlobal final : public rt::Object {
   rt::Ref<FakeIdentity> id = rt::make_ref<FakeIdentity>();
   rt::Date today = rt::Date::from_ymd(2008, 3, 10);
 };
+
+// Creates the company table, empty, in the default folder.
+inline void create_company_table() {
+  data::InitArgs closed;
+  closed.open_mode = rt::Usual(false);
+  auto t = data::open_table<company::COMPANY>(closed);
+  ASSERT_TRUE(data::DBFCREATE(*t));
+  ASSERT_TRUE(data::CREATEALLINDEX(*t));
+}
+
+// Adds a company of that alias (its folder too) and name, with blank
+// passwords; with a start the books run from it to 31 March a year on.
+inline void add_company(const char* no, const char* name, std::optional<rt::Date> start = {}) {
+  auto t = data::open_table<company::COMPANY>();
+  ASSERT_TRUE(t->USED());
+  ASSERT_TRUE(t->APPEND());
+  t->FIELDPUT(rt::Usual("COISNO"), rt::Usual(no));
+  t->FIELDPUT(rt::Usual("CONAME"), rt::Usual(name));
+  t->FIELDPUT(rt::Usual("CODIR"), rt::Usual(no));
+  if (start) {
+    t->FIELDPUT(rt::Usual("COSTARTDT"), rt::Usual(*start));
+    t->FIELDPUT(rt::Usual("COENDDT"), rt::Usual(rt::Date::from_ymd(start->year() + 1, 3, 31)));
+  }
+  t->FIELDPUT(rt::Usual("COPASSWORD"), rt::Usual(company::stored_password("")));
+  t->FIELDPUT(rt::Usual("COSUPERPWD"), rt::Usual(company::stored_password("")));
+  ASSERT_TRUE(t->COMMITANDUNLOCK());
+  t->CLOSE();
+}
 
 }  // namespace quim::test

@@ -35,14 +35,10 @@ class CompanyLookup : public ::testing::Test {
     settings::set_globalconst(global_);
     old_default_ = rt::settings().default_dir;
     rt::settings().default_dir = program_.path();
-    data::InitArgs closed;
-    closed.open_mode = Usual(false);
-    auto t = data::open_table<COMPANY>(closed);
-    ASSERT_TRUE(data::DBFCREATE(*t));
-    ASSERT_TRUE(data::CREATEALLINDEX(*t));
-    add("AB1", "beta traders");
-    add("AB2", "Alpha Pharma");
-    add("HID", "###Hidden Co");
+    test::create_company_table();
+    test::add_company("AB1", "beta traders");
+    test::add_company("AB2", "Alpha Pharma");
+    test::add_company("HID", "###Hidden Co");
     owner_ = rt::make_ref<gui::Window>();
     gui::Window::construct(*owner_, {});
     owner_->set_geometry({0, 0}, {400, 300});
@@ -51,18 +47,6 @@ class CompanyLookup : public ::testing::Test {
     owner_->DESTROY();
     settings::set_globalconst({});
     rt::settings().default_dir = old_default_;
-  }
-  void add(const char* no, const char* name) {
-    auto t = data::open_table<COMPANY>();
-    ASSERT_TRUE(t->USED());
-    ASSERT_TRUE(t->APPEND());
-    t->FIELDPUT(Usual("COISNO"), Usual(no));
-    t->FIELDPUT(Usual("CONAME"), Usual(name));
-    t->FIELDPUT(Usual("CODIR"), Usual(no));
-    t->FIELDPUT(Usual("COPASSWORD"), Usual(company::stored_password("")));
-    t->FIELDPUT(Usual("COSUPERPWD"), Usual(company::stored_password("")));
-    ASSERT_TRUE(t->COMMITANDUNLOCK());
-    t->CLOSE();
   }
   template <class Field>
   rt::Ref<Field> field(const char* name) {

@@ -11,14 +11,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/text_fit.h"
 #include "platform/gui/window.h"
 #include "platform/qt/window_view.h"
 
@@ -67,16 +72,9 @@ std::string str(const QRect& r) {
 }
 std::string str(const QSize& s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
 
-// A button caption as drawn: "&" marks the mnemonic, "&&" is one ampersand.
-QString without_mnemonic(const QString& t) {
-  QString out;
-  for (qsizetype i = 0; i < t.size(); ++i) {
-    if (t[i] == '&' && i + 1 < t.size()) ++i;
-    else if (t[i] == '&') continue;
-    out += t[i];
-  }
-  return out;
-}
+// A caption as drawn: the mnemonic marks and the padding blanks at its end
+// dropped, as the layout measures it.
+QString shown(const QString& t) { return QString::fromStdString(gui::shown_text(t.toStdString())); }
 
 // The extent of a text drawn line by line in `fm`.
 QSize text_size(const QFontMetrics& fm, QString text) {
@@ -90,6 +88,21 @@ QSize text_size(const QFontMetrics& fm, QString text) {
     w = std::max(w, fm.horizontalAdvance(l.left(n)));
   }
   return {w, fm.height() + static_cast<int>(lines.size() - 1) * fm.lineSpacing()};
+}
+
+// A control as drawn: its model, its widget and the name faults give it.
+struct Shown {
+  const Control* control;
+  QWidget* widget;
+  std::string name;
+};
+
+bool rows_meet(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
+bool columns_meet(const QRect& a, const QRect& b) { return a.left() <= b.right() && b.left() <= a.right(); }
+
+// Controls that hold others and may lie under a label.
+bool is_frame(ControlKind k) {
+  return k == ControlKind::GroupBox || k == ControlKind::RadioGroup || k == ControlKind::TabControl;
 }
 
 struct Audit {
@@ -120,7 +133,18 @@ struct Audit {
         fits(name, t, text_size(fm, t), area.size());
       }
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      const QString t = without_mnemonic(b->text());
+      // A check box's square or a radio button's circle lower than the
+      // style draws it is cut at the button's edges.
+      const bool radio = qobject_cast<QRadioButton*>(b) != nullptr;
+      if (radio || qobject_cast<QCheckBox*>(b)) {
+        const int mark =
+            style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, nullptr, b);
+        if (mark > b->height())
+          fault(name, check::Clipped,
+                std::string(radio ? "the circle" : "the box") + " needs " + std::to_string(mark) + " px, has " +
+                    std::to_string(b->height()));
+      }
+      const QString t = shown(b->text());
       if (t.isEmpty()) return;
       QStyleOptionButton opt;
       opt.initFrom(b);
@@ -142,7 +166,7 @@ struct Audit {
       // down, Qt cuts it only at the button's edges.
       fits(name, t, need, {style->subElementRect(area, &opt, b).width(), b->height()});
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-      const QString t = without_mnemonic(g->title());
+      const QString t = shown(g->title());
       if (t.isEmpty()) return;
       QStyleOptionGroupBox opt;
       opt.initFrom(g);
@@ -153,6 +177,14 @@ struct Audit {
       const QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
       if (label.right() >= g->width() || label.left() < 0)
         fault(name, check::Clipped, "title \"" + str(t) + "\" at " + str(label) + " in " + str(g->size()));
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      // Tabs wider together than their control hide the last ones behind
+      // scroll arrows.
+      int need = 0;
+      for (int i = 0; i < tabs->count(); ++i) need += tabs->tabBar()->tabRect(i).width();
+      if (need > tabs->width())
+        fault(name, check::Clipped,
+              "the tabs need " + std::to_string(need) + " px, have " + std::to_string(tabs->width()));
     } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
       // An entry line lower than its font's line cuts what is typed.
       const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
@@ -163,21 +195,92 @@ struct Audit {
     }
   }
 
+  // Finds each field's label by where it stands: the nearest fixed text on
+  // the field's row that starts left of it, else the nearest one just above
+  // it (no more than a line's height between them). A label must end left
+  // of its field (or above it) and lie over no other control; a field with
+  // no label there but a fixed text of no other field's right of it on its
+  // row has its label on the wrong side. Returns field -> label, by index.
+  std::map<std::size_t, std::size_t> labels(const std::vector<Shown>& shown) {
+    std::map<std::size_t, std::size_t> found;
+    std::vector<bool> taken(shown.size(), false);
+    auto text_of = [&](std::size_t i) -> QLabel* {
+      if (shown[i].control->kind() != ControlKind::FixedText) return nullptr;
+      auto* l = qobject_cast<QLabel*>(shown[i].widget);
+      return l && !l->text().trimmed().isEmpty() && l->pixmap().isNull() ? l : nullptr;
+    };
+    // Whether another field stands on the row of `field` starting between
+    // x = from and x = to: a text on the far side of it is not this field's.
+    auto field_between = [&](std::size_t f, int from, int to) {
+      const QRect field = shown[f].widget->geometry();
+      for (std::size_t g = 0; g < shown.size(); ++g) {
+        if (g == f || !is_field(shown[g].control->kind())) continue;
+        const QRect r = shown[g].widget->geometry();
+        if (rows_meet(r, field) && r.left() > std::min(from, to) && r.left() < std::max(from, to)) return true;
+      }
+      return false;
+    };
+    for (std::size_t f = 0; f < shown.size(); ++f) {
+      if (!is_field(shown[f].control->kind())) continue;
+      const QRect field = shown[f].widget->geometry();
+      std::optional<std::size_t> beside, above;
+      for (std::size_t l = 0; l < shown.size(); ++l) {
+        QLabel* label = text_of(l);
+        if (!label) continue;
+        const QRect r = label->geometry();
+        if (rows_meet(r, field) && r.left() < field.left() && !field_between(f, r.left(), field.left())) {
+          if (!beside || r.right() > shown[*beside].widget->geometry().right()) beside = l;
+        } else if (columns_meet(r, field) && r.top() < field.top() &&
+                   field.top() - r.bottom() <= QFontMetrics(label->font()).height() + 1) {
+          if (!above || r.bottom() > shown[*above].widget->geometry().bottom()) above = l;
+        }
+      }
+      const std::optional<std::size_t> label = beside ? beside : above;
+      if (!label) continue;
+      found[f] = *label;
+      taken[*label] = true;
+      const QRect r = shown[*label].widget->geometry();
+      if (beside ? r.right() >= field.left() : r.bottom() >= field.top())
+        fault(shown[*label].name, check::Label,
+              "label " + str(r) + " runs into its field " + shown[f].name + " " + str(field));
+      for (std::size_t o = 0; o < shown.size(); ++o) {
+        if (o == *label || o == f || is_frame(shown[o].control->kind())) continue;
+        const QRect both = r.intersected(shown[o].widget->geometry());
+        if (both.width() > 0 && both.height() > 0)
+          fault(shown[*label].name, check::Label,
+                "label of " + shown[f].name + " lies over " + shown[o].name + " by " + str(both));
+      }
+    }
+    for (std::size_t f = 0; f < shown.size(); ++f) {
+      if (!is_field(shown[f].control->kind()) || found.count(f)) continue;
+      const QRect field = shown[f].widget->geometry();
+      std::optional<std::size_t> right;
+      for (std::size_t l = 0; l < shown.size(); ++l) {
+        if (taken[l] || !text_of(l)) continue;
+        const QRect r = shown[l].widget->geometry();
+        if (rows_meet(r, field) && r.left() > field.left() && !field_between(f, field.left(), r.left()) &&
+            (!right || r.left() < shown[*right].widget->geometry().left()))
+          right = l;
+      }
+      if (right)
+        fault(shown[*right].name, check::Label,
+              "label " + str(shown[*right].widget->geometry()) + " right of its field " + shown[f].name + " " +
+                  str(field));
+    }
+    return found;
+  }
+
   void controls(qt::WindowView& view, const std::string& prefix) {
     gui::Window& w = view.model();
     QWidget* top = view.widget();
     const QRect client = top->rect();
-    struct Shown {
-      const Control* control;
-      QWidget* widget;
-      std::string name;
-    };
     std::vector<Shown> shown;
     for (const rt::Ref<Control>& c : w.controls()) {
       QWidget* widget = view.widget_for(*c);
       if (!widget || widget->isHidden()) continue;
       shown.push_back({c.get(), widget, prefix + c->name().name()});
     }
+    const std::map<std::size_t, std::size_t> label_of = labels(shown);
     for (std::size_t i = 0; i < shown.size(); ++i) {
       const Shown& s = shown[i];
       const QRect r = s.widget->geometry();
@@ -191,22 +294,10 @@ struct Audit {
         std::string upper = s.control->name().name();
         std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
         bool secret = upper.find("PASSWORD") != std::string::npos || upper.find("PWD") != std::string::npos;
-        if (i > 0 && shown[i - 1].control->kind() == ControlKind::FixedText)
-          if (auto* l = qobject_cast<QLabel*>(shown[i - 1].widget))
+        if (const auto at = label_of.find(i); at != label_of.end())
+          if (auto* l = qobject_cast<QLabel*>(shown[at->second].widget))
             secret = secret || l->text().contains("password", Qt::CaseInsensitive);
         if (secret && e->echoMode() != QLineEdit::Password) fault(s.name, check::Masked, "shows what is typed");
-      }
-      // A fixed text just before a field (in the order the user tabs) is
-      // its label: left of it on its row, or above it.
-      if (i + 1 < shown.size() && s.control->kind() == ControlKind::FixedText &&
-          is_field(shown[i + 1].control->kind())) {
-        const QRect f = shown[i + 1].widget->geometry();
-        const bool rows_meet = r.top() < f.bottom() && f.top() < r.bottom();
-        const bool columns_meet = r.left() < f.right() && f.left() < r.right();
-        const bool left = r.x() + r.width() <= f.x() + 1 && rows_meet;
-        const bool above = r.y() + r.height() <= f.y() + 1 && columns_meet;
-        if (!left && !above)
-          fault(s.name, check::Label, "label " + str(r) + " of " + shown[i + 1].name + " " + str(f));
       }
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {

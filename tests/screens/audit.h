@@ -21,7 +21,7 @@ inline constexpr const char* Size = "size";        // a visible control of zero 
 inline constexpr const char* Inside = "inside";    // a control reaching outside its window's client area
 inline constexpr const char* Overlap = "overlap";  // two input controls over each other
 inline constexpr const char* Label = "label";      // a field's label right of or below it
-inline constexpr const char* Clipped = "clipped";  // a caption, label or button text cut off
+inline constexpr const char* Clipped = "clipped";  // a caption, label, button text, tab or check mark cut off
 inline constexpr const char* Masked = "masked";    // a password entry that shows what is typed
 inline constexpr const char* Screen = "screen";    // a window larger than a 1024 x 768 screen
 }  // namespace check

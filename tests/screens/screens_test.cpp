@@ -25,10 +25,16 @@
 
 #include "app/appid.h"
 #include "app/curcompany.h"
+#include "app/globalconst.h"
 #include "app/mainwindow.h"
+#include "app/prompts.h"
 #include "app/startup.h"
 #include "company/companyform.h"
 #include "company/companylist.h"
+#include "company/companylookup.h"
+#include "data/dbfcreate.h"
+#include "data/nodetable.h"
+#include "data/trnlog.h"
 #include "data/fieldspecs.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
@@ -39,15 +45,20 @@
 #include "settings/constants.h"
 #include "ui/calendar.h"
 #include "ui/choicewin.h"
+#include "ui/arrayserver.h"
 #include "ui/datawindow.h"
+#include "ui/filterbrowser.h"
 #include "ui/gridwindows.h"
 #include "ui/inputbox.h"
 #include "ui/listpicker.h"
+#include "ui/logbrowser.h"
 #include "ui/msgbox.h"
 #include "ui/multiprogress.h"
+#include "ui/nodeviewer.h"
 #include "ui/oldconst.h"
 #include "ui/paramwindow.h"
 #include "ui/passworddlg.h"
+#include "ui/pickedits.h"
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
 #include "ui/settingsdlg.h"
@@ -59,6 +70,9 @@
 #include "util/paths.h"
 
 #include "screens/audit.h"
+#include "company/company_test_support.h"
+#include "support/global_standin.h"
+#include "support/log_standin.h"
 #include "support/temp_dir.h"
 #include "ui/grid_test_support.h"
 
@@ -85,15 +99,18 @@ struct KnownFault {
   const char* reason;
 };
 const KnownFault kKnownFaults[] = {
-    {"MAINWINDOW", check::Clipped, "the status bar's date panel is narrower than the date (\"Mon, Oct  7,2013\")"},
+    {"ORXFIRSTWIN", check::Clipped, "radio buttons 9 dialog units high are 13 px, the style's circle needs 14"},
     {"COMPANYBROWSER", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
     {"COMPANYWINDOW", check::Clipped, "the bold \"Confirm Password:\" labels are 2 px wider than their place"},
-    {"TBINFOBOX", check::Clipped, "the message text is 1 px wider than its fixed text"},
     {"INPUTBOXCOMBO", check::Overlap, "the combo box reaches 3 px over the Ok and Exit buttons"},
     {"SELECTIONWITHSELECTEDWINDOW", check::Clipped, "the >> << >< buttons leave no margin beside their captions"},
     {"CALENDARWINDOW", check::Inside, "the calendar is 3 px wider and higher than its window"},
-    {"TBTABLE", check::Inside, "the grid is wider than its window and starts above it"},
     {"TBTABLE", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
+    {"DEFVXCONST", check::Clipped, "the nine page tabs need 652 px in a 578 px tab control: Printer and Others hide behind arrows"},
+    {"SELECTCOMPANY", check::Inside, "the company combo box is drawn at its dropped-down height, below the window"},
+    {"SELECTCOMPANY", check::Overlap, "the company combo box, at its dropped-down height, covers Ok and Exit"},
+    {"TBMONTHCALENDARSLE", check::Inside, "the calendar the field opens is 3 px wider and higher than its window"},
+    {"TRNLOGBROWSER", check::Clipped, "the list's Remove button is narrower than its caption"},
     {"BROWSERORDERWINDOW", check::Inside, "the order combo box is drawn at its dropped-down height, below the window"},
     {"BROWSERORDERWINDOW", check::Overlap, "the order combo box, at its dropped-down height, covers Ok and Exit"},
 };
@@ -284,6 +301,82 @@ Array selection_display(Array& marks) {
   return display;
 }
 
+// A company folder of the program with two companies, the global constants
+// naming it: what the company prompt and the company lookup list read.
+struct Companies {
+  Companies() {
+    auto id = make_ref<app::APPLICATIONID>();
+    id->EXECUTABLEDIR(program.path());
+    settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>(id));
+    company::install_company_services();
+    test::create_company_table();
+    test::add_company("AB1", "Beta Traders", rt::Date::from_ymd(2013, 4, 1));
+    test::add_company("AB2", "Alpha Pharma", rt::Date::from_ymd(2012, 4, 1));
+  }
+  ~Companies() {
+    data::GLOBALCLOSE();
+    settings::set_globalconst({});
+  }
+  test::TempDir program{"audit_companies"};
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, program.path() + "/"};
+};
+
+// A transaction log with two entries of the stand-in bill header, in a
+// folder of its own, the user a supervisor.
+struct TransactionLog {
+  TransactionLog() {
+    data::server_services().lock_pause = [] {};
+    ui::register_log_browser_classes();
+    test::LOGTESTHDR::klass();
+    settings::set_globalconst(make_ref<test::StandInGlobals>());
+    settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto log = data::open_table<data::TRNLOG>(closed);
+    data::DBFCREATE(*log);
+    data::CREATEALLINDEX(*log);
+    log->CLOSE();
+    add("SI0042", true);
+    add("SI0043", false);
+    owner = make_ref<Window>();
+    Window::construct(*owner, nullptr);
+    owner->set_geometry({0, 0}, {1000, 700});
+  }
+  ~TransactionLog() {
+    owner->DESTROY();
+    data::GLOBALCLOSE();
+    data::server_services().lock_pause = nullptr;
+    settings::set_globalconst({});
+    settings::set_sysconst({});
+  }
+  void add(const std::string& bill, bool verified) {
+    auto log = data::open_table<data::TRNLOG>();
+    if (!log->APPEND()) return;
+    std::string snap = bill + " 15/07/2024     1234.50";
+    snap.resize(data::TRNLOG::kSnapshotWidth, ' ');
+    const std::pair<const char*, Usual> values[] = {
+        {"TLTRNID", Usual("LOGTESTHDR")}, {"TLSEQNO", Usual(std::string(14, ' ') + bill)},
+        {"TLISEQNO", Usual(" 1")},        {"TLDESC1", Usual(snap.substr(0, 250))},
+        {"TLURCODE", Usual("ADMIN")},     {"TLDATE", Usual(rt::Date::from_ymd(2024, 7, 15))},
+        {"TLTIME", Usual("10:30")},       {"TLVERIFIED", Usual(verified)},
+        {"TLFLAG", Usual("M")},
+    };
+    for (const auto& [f, v] : values) log->FIELDPUT(Usual(Symbol(f)), v);
+    log->COMMITANDUNLOCK();
+    log->CLOSE();
+  }
+  Ref<ui::TRNLOGBROWSER> open() {
+    auto b = make_ref<ui::TRNLOGBROWSER>();
+    ui::TBTABLE::construct(*b, owner, Usual(), {},
+                           Usual(Array{Usual("Distribution"), Usual("LOGTESTHDR"), Usual(""), Usual("S")}));
+    b->SHOW();
+    return b;
+  }
+  test::TempDir dir{"audit_log"};
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+  Ref<Window> owner;
+};
+
 // ---------------------------------------------------------------- the windows
 
 struct Entry {
@@ -370,6 +463,18 @@ const Entry kWindows[] = {
        settings::set_sysconst({});
        settings::set_vxconst({});
      }},
+    {"DATERANGEWINDOW",
+     [](Screen& s) {
+       s.host().answer_modal(s.modal());
+       rt::Date from = rt::Date::from_ymd(2015, 4, 1), upto = rt::Date::from_ymd(2016, 3, 31);
+       make_ref<app::DATERANGEWINDOW>()->SHOW(from, upto, Usual(), {}, true);
+     }},
+    {"SELECTCOMPANY",
+     [](Screen& s) {
+       Companies c;
+       s.host().answer_modal(s.modal());
+       make_ref<app::SELECTCOMPANY>(nullptr, Usual(), "Select Company", "AB2")->SHOW();
+     }},
     {"CONSTANTSDIFFERENCE",
      [](Screen& s) {
        Ref<Window> w = ui::make_difference_window(nullptr, {{"Use Batch No.", "T", "F"}, {"Round Off", "Y", "N"}});
@@ -426,6 +531,20 @@ const Entry kWindows[] = {
        w->SHOW();
        s.look(*w);
        w->DESTROY();
+       owner->DESTROY();
+     }},
+    {"TBMONTHCALENDARSLE",
+     [](Screen& s) {
+       ui::register_calendar_classes();
+       auto owner = make_ref<Window>();
+       Window::construct(*owner, nullptr);
+       owner->set_geometry({0, 0}, {640, 480});
+       auto field = make_ref<ui::TBMONTHCALENDARSLE>("WHEN");
+       field->set_geometry({10, 300}, {120, 21});
+       owner->add_control(field);
+       owner->SHOW();
+       s.host().answer_modal(s.modal());
+       field->OPENWINDOW();
        owner->DESTROY();
      }},
     // Progress and waiting.
@@ -517,6 +636,98 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        w->SHOW(*t, order, grid.get());
      }},
+    {"FILTERARRAYBROWSER",
+     [](Screen& s) {
+       GridStandIn g;
+       gui::HostGuard mine{s.host()};
+       g.fill_items(12);
+       auto t = g.open_items();
+       auto copies = make_ref<ui::FILTERARRAYSERVER>(t);
+       for (long r : {2L, 5L, 9L}) {
+         t->GOTO(r);
+         copies->ADDREC();
+       }
+       copies->USEREC();
+       auto w = make_ref<ui::FILTERARRAYBROWSER>();
+       w->ODBFSERVER = t;
+       w->OARRAYSERVER = copies;
+       w->ABROWSERCOL = Array{Usual(Array{"Code", Symbol("CODE"), 6}), Usual(Array{"Name", Symbol("NAME"), 20})};
+       ui::TBTABLE::construct(*w, g.window_, Usual(), {}, Usual());
+       w->SHOW();
+       s.look(*w);
+       w->DESTROY();
+     }},
+    // The lookup fields' list: the company list a company field opens.
+    {"COMPANYSLEBROWSER",
+     [](Screen& s) {
+       Companies c;
+       company::register_company_lookup_classes();
+       auto owner = make_ref<Window>();
+       Window::construct(*owner, nullptr);
+       owner->set_geometry({0, 0}, {640, 480});
+       auto field = make_ref<company::ECOMPANYCODESLE>("COMPANY");
+       ui::TBTABLESLE::construct(*field, *owner, {10, 300}, {120, 21});
+       field->CREATETABLE();
+       owner->SHOW();
+       // As F4 opens it: modal when the list is a dialog, else shown and
+       // looked at.
+       s.host().answer_modal(s.modal());
+       field->OPENTABLE(true);
+       if (s.looked() == 0 && field->TBTABLE) s.look(*field->TBTABLE);
+       field->DESTROY();
+       owner->DESTROY();
+     }},
+    // The transaction log and the node table.
+    {"TRNLOGBROWSER",
+     [](Screen& s) {
+       TransactionLog log;
+       auto b = log.open();
+       s.look(*b);
+       b->DESTROY();
+     }},
+    {"TRNLOGREMOVEWINDOW",
+     [](Screen& s) {
+       TransactionLog log;
+       auto b = log.open();
+       s.host().answer_modal(s.modal_if_named({}));
+       s.host().answer_modal(s.modal_if_named({}));
+       b->TBREMOVE();
+       b->DESTROY();
+     }},
+    {"VIEWGLOBAL",
+     [](Screen& s) {
+       test::TempDir dir{"audit_nodes"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       data::server_services().lock_pause = [] {};
+       settings::set_globalconst(make_ref<test::StandInGlobals>());
+       ui::register_node_viewer_classes();
+       {
+         data::InitArgs shared;
+         shared.shared = Usual(true);
+         auto other = data::open_table<data::GLOBALTABLE>(shared);
+         for (const char* kind : {"P", "C"}) {
+           other->APPEND();
+           other->FIELDPUT(Usual("TRNID"), Usual(kind));
+           other->FIELDPUT(Usual("USERID"), Usual("WDESK07"));
+           other->FIELDPUT(Usual("SR"), Usual("SI"));
+           other->COMMITANDUNLOCK();
+         }
+         auto owner = make_ref<Window>();
+         Window::construct(*owner, nullptr);
+         owner->set_geometry({0, 0}, {1000, 700});
+         Ref<ui::TBTABLE> v = ui::TBTABLE::create(Symbol("VIEWGLOBAL"), owner);
+         if (v) {
+           v->SHOW();
+           s.look(*v);
+           v->DESTROY();
+         }
+         owner->DESTROY();
+         other->CLOSE();
+       }
+       data::GLOBALCLOSE();
+       data::server_services().lock_pause = nullptr;
+       settings::set_globalconst({});
+     }},
 };
 
 // ---------------------------------------------------------------- the test
@@ -589,7 +800,7 @@ TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
   };
   // Model coordinates: from the lower-left corner, y upward.
   put(K::Edit, "EMPTY", "", {10, 150}, {0, 0});
-  put(K::FixedText, "SC_NAME", "Name", {200, 150}, {60, 18});  // right of its field
+  put(K::FixedText, "SC_NAME", "Name", {240, 150}, {50, 18});  // right of its field
   put(K::Edit, "MNAME", "", {100, 150}, {80, 20});
   put(K::Edit, "MCODE", "", {100, 120}, {80, 20});
   put(K::Edit, "MCITY", "", {150, 125}, {80, 20});  // over MCODE
@@ -599,6 +810,16 @@ TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
   put(K::Edit, "MOUT", "", {1090, 10}, {40, 20});    // past the right edge
   put(K::FixedText, "SC_OK", "Fine", {10, 90}, {60, 18});
   put(K::Edit, "MFINE", "", {100, 90}, {80, 20});
+  put(K::FixedText, "SC_ABOVE", "Above", {400, 120}, {60, 18});  // above its field: fine
+  put(K::Edit, "MBELOW", "", {400, 95}, {80, 20});
+  put(K::FixedText, "SC_LONG", "Long label", {400, 150}, {90, 18});  // runs into its field
+  put(K::Edit, "MLONG", "", {470, 150}, {80, 20});
+  put(K::FixedText, "SC_OVER", "Over", {600, 150}, {60, 18});  // over a button
+  put(K::Edit, "MOVER", "", {680, 150}, {80, 20});
+  put(K::PushButton, "PBUNDER", "", {640, 140}, {30, 40});
+  put(K::RadioButton, "RBLOW", "", {600, 60}, {60, 8});  // the circle cut
+  // Padding blanks after a check box's caption are not drawn.
+  put(K::CheckBox, "CBPADDED", "Stock by Batch                    ", {700, 60}, {130, 20});
   std::vector<Fault> faults;
   {
     qt::WindowView view{w};
@@ -609,7 +830,8 @@ TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
   const std::set<std::pair<std::string, std::string>> want = {
       {"", check::Screen},           {"EMPTY", check::Size},      {"SC_NAME", check::Label},
       {"MCODE", check::Overlap},     {"PBREMOVE", check::Clipped}, {"MSECRET", check::Masked},
-      {"MOUT", check::Inside},
+      {"MOUT", check::Inside},       {"SC_LONG", check::Label},   {"SC_OVER", check::Label},
+      {"RBLOW", check::Clipped},
   };
   EXPECT_EQ(got, want);
   w->DESTROY();

@@ -19,6 +19,8 @@
 #include "ui/datawindow.h"
 #include "ui/docwindow.h"
 
+#include "support/global_standin.h"
+#include "support/log_standin.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -32,23 +34,9 @@ using rt::Symbol;
 using rt::Usual;
 using ui::TBTABLE;
 using ui::TRNLOGBROWSER;
+using test::LOGTESTHDR;
 
 Usual spec(Ref<data::FIELDSPEC> s) { return Usual(Ref<rt::Object>(std::move(s))); }
-
-// A document header: bill number, date and amount.
-class LOGTESTHDR final : public data::DBFSERVER {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = data::table_class<LOGTESTHDR>("LOGTESTHDR");
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  Array FIELDDESC() const override {
-    return Array{Usual(Array{Symbol("BILLNO"), "BILLNO", spec(make_ref<data::CHARACTER6>()), "Bill No"}),
-                 Usual(Array{Symbol("BILLDATE"), "BILLDATE", spec(make_ref<data::DATEFS>()), "Bill Date"}),
-                 Usual(Array{Symbol("AMOUNT"), "AMOUNT", spec(make_ref<data::NUMERIC12_2>()), "Amount"})};
-  }
-};
 
 // A header of 60 fields.
 class LOGWIDEHDR final : public data::DBFSERVER {
@@ -66,22 +54,6 @@ class LOGWIDEHDR final : public data::DBFSERVER {
     }
     return out;
   }
-};
-
-class Supervisor final : public rt::Object {
- public:
-  bool super = true;
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c =
-        rt::ClassInfo("GLOBALCONSTCLASS")
-            .access("SUPERUSER", [](rt::Object& o) { return Usual(static_cast<Supervisor&>(o).super); })
-            .access("USERSUPER", [](rt::Object&) { return Usual(true); })
-            .access("SCREENWIDTH", [](rt::Object&) { return Usual(1024L); })
-            .access("SCREENHEIGHT", [](rt::Object&) { return Usual(768L); })
-            .access("LSETRESOLUTION", [](rt::Object&) { return Usual(false); });
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
 };
 
 // Holds each window shown without a modal run, as the program's own host
@@ -126,7 +98,7 @@ class LogBrowserTest : public ::testing::Test {
     ui::register_log_browser_classes();
     LOGTESTHDR::klass();
     LOGWIDEHDR::klass();
-    g_ = make_ref<Supervisor>();
+    g_ = make_ref<test::StandInGlobals>();
     settings::set_globalconst(Ref<rt::Object>(g_));
     settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
     data::InitArgs closed;
@@ -202,7 +174,7 @@ class LogBrowserTest : public ::testing::Test {
   rt::SettingGuard<std::string> dir_guard_;
   HoldingHost host_;
   gui::HostGuard host_guard_{host_};
-  Ref<Supervisor> g_;
+  Ref<test::StandInGlobals> g_;
   Ref<gui::Window> owner_;
   std::vector<Ref<TRNLOGBROWSER>> browsers_;
 };

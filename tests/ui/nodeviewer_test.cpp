@@ -14,6 +14,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 
+#include "support/global_standin.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,19 +28,6 @@ using rt::Symbol;
 using rt::Usual;
 using ui::TBTABLE;
 using ui::VIEWGLOBAL;
-
-class StationConst final : public rt::Object {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("GLOBALCONSTCLASS")
-                                       .access("MACHINEID", [](rt::Object&) { return Usual("WDESK07        "); })
-                                       .access("SCREENWIDTH", [](rt::Object&) { return Usual(1024L); })
-                                       .access("SCREENHEIGHT", [](rt::Object&) { return Usual(768L); })
-                                       .access("LSETRESOLUTION", [](rt::Object&) { return Usual(false); });
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-};
 
 // Answers the next message box by its button.
 void answer(ScriptedHost& host, std::string caption, const char* button) {
@@ -56,7 +44,7 @@ class NodeViewerTest : public ::testing::Test {
  protected:
   NodeViewerTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
     data::server_services().lock_pause = [] {};
-    settings::set_globalconst(Ref<rt::Object>(make_ref<StationConst>()));
+    settings::set_globalconst(Ref<rt::Object>(make_ref<test::StandInGlobals>()));
     ui::register_node_viewer_classes();
     // Another station has the company open: the viewer's open cleans
     // nothing up.
