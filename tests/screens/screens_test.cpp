@@ -99,20 +99,15 @@ struct KnownFault {
   const char* reason;
 };
 const KnownFault kKnownFaults[] = {
-    {"ORXFIRSTWIN", check::Clipped, "radio buttons 9 dialog units high are 13 px, the style's circle needs 14"},
     {"COMPANYBROWSER", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
-    {"COMPANYWINDOW", check::Clipped, "the bold \"Confirm Password:\" labels are 2 px wider than their place"},
     {"INPUTBOXCOMBO", check::Overlap, "the combo box reaches 3 px over the Ok and Exit buttons"},
     {"SELECTIONWITHSELECTEDWINDOW", check::Clipped, "the >> << >< buttons leave no margin beside their captions"},
-    {"CALENDARWINDOW", check::Inside, "the calendar is 3 px wider and higher than its window"},
+    {"CALENDARWINDOW", check::Inside,
+     "the template gives the calendar two units more each way than its window, which cuts them off; the days lie inside"},
     {"TBTABLE", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
-    {"DEFVXCONST", check::Clipped, "the nine page tabs need 652 px in a 578 px tab control: Printer and Others hide behind arrows"},
-    {"SELECTCOMPANY", check::Inside, "the company combo box is drawn at its dropped-down height, below the window"},
-    {"SELECTCOMPANY", check::Overlap, "the company combo box, at its dropped-down height, covers Ok and Exit"},
-    {"TBMONTHCALENDARSLE", check::Inside, "the calendar the field opens is 3 px wider and higher than its window"},
+    {"TBMONTHCALENDARSLE", check::Inside,
+     "the calendar window's template gives the calendar two units more each way than the window, which cuts them off"},
     {"TRNLOGBROWSER", check::Clipped, "the list's Remove button is narrower than its caption"},
-    {"BROWSERORDERWINDOW", check::Inside, "the order combo box is drawn at its dropped-down height, below the window"},
-    {"BROWSERORDERWINDOW", check::Overlap, "the order combo box, at its dropped-down height, covers Ok and Exit"},
 };
 
 bool known(const Fault& f) {
@@ -817,7 +812,9 @@ TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
   put(K::FixedText, "SC_OVER", "Over", {600, 150}, {60, 18});  // over a button
   put(K::Edit, "MOVER", "", {680, 150}, {80, 20});
   put(K::PushButton, "PBUNDER", "", {640, 140}, {30, 40});
-  put(K::RadioButton, "RBLOW", "", {600, 60}, {60, 8});  // the circle cut
+  // A radio button lower than its circle: the view draws it at the
+  // circle's height, so nothing is cut.
+  put(K::RadioButton, "RBLOW", "", {600, 60}, {60, 8});
   // Padding blanks after a check box's caption are not drawn.
   put(K::CheckBox, "CBPADDED", "Stock by Batch                    ", {700, 60}, {130, 20});
   std::vector<Fault> faults;
@@ -831,7 +828,6 @@ TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
       {"", check::Screen},           {"EMPTY", check::Size},      {"SC_NAME", check::Label},
       {"MCODE", check::Overlap},     {"PBREMOVE", check::Clipped}, {"MSECRET", check::Masked},
       {"MOUT", check::Inside},       {"SC_LONG", check::Label},   {"SC_OVER", check::Label},
-      {"RBLOW", check::Clipped},
   };
   EXPECT_EQ(got, want);
   w->DESTROY();

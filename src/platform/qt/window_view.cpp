@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -568,6 +569,12 @@ void WindowView::place(const Item& it) {
   // A combo box's height is that of its dropped-down list, as templates
   // give it; closed, it is one line high at the top of that space.
   if (qobject_cast<QComboBox*>(it.widget)) r.setHeight(std::min(r.height(), it.widget->sizeHint().height()));
+  // A check box or radio button never cuts its own box or circle: one
+  // lower than the style draws them grows about its middle.
+  if (qobject_cast<QCheckBox*>(it.widget) || qobject_cast<QRadioButton*>(it.widget)) {
+    const int need = it.widget->sizeHint().height();
+    if (r.height() < need) r.adjust(0, -(need - r.height()) / 2, 0, need - r.height() - (need - r.height()) / 2);
+  }
   if (it.widget->geometry() != r) it.widget->setGeometry(r);
 }
 
@@ -667,6 +674,9 @@ QWidget* WindowView::make_widget(Control& c) {
       return new QGroupBox(widget_);
     case ControlKind::TabControl: {
       auto* t = new QTabWidget(widget_);
+      // Tabs as narrow as their captions allow, as the program's tab rows
+      // were laid out for: a row of many pages then shows every caption.
+      t->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
       QObject::connect(t, &QTabWidget::currentChanged, t, [this, ref](int i) {
         auto* tab = static_cast<gui::TabControl*>(ref.get());
         if (i >= 0 && tab->current_page() != i) from_user([&] { model_->select(*ref, i); });
