@@ -100,7 +100,9 @@ struct KnownFault {
 };
 const KnownFault kKnownFaults[] = {
     {"COMPANYBROWSER", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
-    {"INPUTBOXCOMBO", check::Overlap, "the combo box reaches 3 px over the Ok and Exit buttons"},
+    {"INPUTBOXCOMBO", check::Overlap,
+     "the box's own layout keeps the list's lower edge where the template has it and gives it the caller's 22 px, "
+     "so the closed list stands 1 px over the Ok and Exit buttons"},
     {"SELECTIONWITHSELECTEDWINDOW", check::Clipped, "the >> << >< buttons leave no margin beside their captions"},
     {"CALENDARWINDOW", check::Inside,
      "the template gives the calendar two units more each way than its window, which cuts them off; the days lie inside"},

@@ -567,8 +567,12 @@ void WindowView::place(const Item& it) {
   // it, when the model hears of the new size first.
   QRect r(o.x, flip_y(o.y, s.height, model_->size().height), s.width, s.height);
   // A combo box's height is that of its dropped-down list, as templates
-  // give it; closed, it is one line high at the top of that space.
-  if (qobject_cast<QComboBox*>(it.widget)) r.setHeight(std::min(r.height(), it.widget->sizeHint().height()));
+  // give it; closed, it is one entry line of its font high (at most what
+  // the style asks) at the top of that space.
+  if (qobject_cast<QComboBox*>(it.widget)) {
+    const int line = it.widget->fontMetrics().height() + 8;
+    r.setHeight(std::min({r.height(), it.widget->sizeHint().height(), line}));
+  }
   // A check box or radio button never cuts its own box or circle: one
   // lower than the style draws them grows about its middle.
   if (qobject_cast<QCheckBox*>(it.widget) || qobject_cast<QRadioButton*>(it.widget)) {
