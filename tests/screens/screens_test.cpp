@@ -86,14 +86,12 @@ struct KnownFault {
 };
 const KnownFault kKnownFaults[] = {
     {"MAINWINDOW", check::Clipped, "the status bar's date panel is narrower than the date (\"Mon, Oct  7,2013\")"},
-    {"COMPANYBROWSER", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
     {"COMPANYWINDOW", check::Clipped, "the bold \"Confirm Password:\" labels are 2 px wider than their place"},
     {"TBINFOBOX", check::Clipped, "the message text is 1 px wider than its fixed text"},
     {"INPUTBOXCOMBO", check::Overlap, "the combo box reaches 3 px over the Ok and Exit buttons"},
     {"SELECTIONWITHSELECTEDWINDOW", check::Clipped, "the >> << >< buttons leave no margin beside their captions"},
     {"CALENDARWINDOW", check::Inside, "the calendar is 3 px wider and higher than its window"},
     {"TBTABLE", check::Inside, "the grid is wider than its window and starts above it"},
-    {"TBTABLE", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
     {"BROWSERORDERWINDOW", check::Inside, "the order combo box is drawn at its dropped-down height, below the window"},
     {"BROWSERORDERWINDOW", check::Overlap, "the order combo box, at its dropped-down height, covers Ok and Exit"},
 };
