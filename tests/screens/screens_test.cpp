@@ -89,7 +89,6 @@ const KnownFault kKnownFaults[] = {
     {"COMPANYWINDOW", check::Clipped, "the bold \"Confirm Password:\" labels are 2 px wider than their place"},
     {"TBINFOBOX", check::Clipped, "the message text is 1 px wider than its fixed text"},
     {"INPUTBOXCOMBO", check::Overlap, "the combo box reaches 3 px over the Ok and Exit buttons"},
-    {"SELECTIONWITHSELECTEDWINDOW", check::Clipped, "the >> << >< buttons leave no margin beside their captions"},
     {"CALENDARWINDOW", check::Inside, "the calendar is 3 px wider and higher than its window"},
     {"TBTABLE", check::Inside, "the grid is wider than its window and starts above it"},
     {"BROWSERORDERWINDOW", check::Inside, "the order combo box is drawn at its dropped-down height, below the window"},
