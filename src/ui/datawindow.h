@@ -277,6 +277,9 @@ class TBDATAWINDOW : public Window {
                     const rt::Usual& tab_stop = rt::Usual(), const rt::Usual& kind = rt::Usual());
   bool TBTOOLBARADDGAP();
   bool TBTOOLBARSHOW();
+  // The width the laid-out row needs: its buttons, each as wide as the row's
+  // width or its caption, its gaps and the margin either side.
+  int toolbar_row_width() const;
   bool TBTOOLBARDESTROY();
   bool TBTOOLBARENABLE(rt::Symbol name);
   bool TBTOOLBARDISABLE(rt::Symbol name);
@@ -325,6 +328,9 @@ class TBDATAWINDOW : public Window {
   void on_selection_change(const gui::Event& e) override;
 
  private:
+  // A row button's width: `width`, or what its caption needs when more.
+  int button_width(const ToolbarButton& b, int width) const;
+
   WindowExtras extras_;
   rt::Ref<Window> dialog_owner_;
   rt::Ref<Control> first_date_control_;

@@ -446,9 +446,7 @@ void TBTABLE::EDITFOCUSCHANGE(Control* lost, bool got_focus) {
 // ============================================================ lookup placement
 
 bool TBTABLE::REPOSITIONFORSLE(Control& field) {
-  const int buttons = static_cast<int>(NTBBUTTONS);
-  const int gaps = static_cast<int>(NTBGAPS);
-  const int min_width = buttons * static_cast<int>(TBTBWIDTH) + 60 + gaps * static_cast<int>(TBTBGAPSIZE);
+  const int min_width = toolbar_row_width();
   const gui::Dimension design = ODESIGNSIZE.value_or(size());
   int W = std::max(design.width, min_width);
   int H = design.height;

@@ -2,6 +2,7 @@
 // edge, named by symbol, each running the window's method of its name.
 #include <algorithm>
 
+#include "platform/gui/text_fit.h"
 #include "ui/bitmaps.h"
 #include "ui/datawindow.h"
 
@@ -89,6 +90,18 @@ bool TBDATAWINDOW::TBTOOLBARADDGAP() {
   return true;
 }
 
+int TBDATAWINDOW::button_width(const ToolbarButton& b, int width) const {
+  return std::max(width, gui::text_room(*this, b));
+}
+
+int TBDATAWINDOW::toolbar_row_width() const {
+  const int w = static_cast<int>(TBTBWIDTH);
+  int buttons = 0;
+  for (const auto& e : ATBBUTTONS)
+    if (e) buttons += button_width(*e, w);
+  return buttons + 60 + static_cast<int>(NTBGAPS) * static_cast<int>(TBTBGAPSIZE);
+}
+
 bool TBDATAWINDOW::TBTOOLBARSHOW() {
   const int n = static_cast<int>(NTBBUTTONS);
   if (n == 0) return true;
@@ -100,12 +113,17 @@ bool TBDATAWINDOW::TBTOOLBARSHOW() {
   int b = 0;
   int x = 0;
   if (h != 0) {
-    const int needed = n * w + 60 + g * p;
+    // A caption longer than the row's width widens its own button (and the
+    // window, to hold the row); the other buttons keep the row's width.
+    const int needed = toolbar_row_width();
     if (size().width < needed) set_geometry(origin(), Dimension{needed, size().height});
     const int width = size().width;
     b = std::min(w, (width - 60 - g * p) / n);
+    int buttons = 0;
+    for (const auto& e : ATBBUTTONS)
+      if (e) buttons += button_width(*e, b);
     // Centred, shifted 10 pixels to the left, never before the left edge.
-    x = std::max((width - g * p - b * n) / 2 - 10, 0);
+    x = std::max((width - g * p - buttons) / 2 - 10, 0);
   }
   const Dimension win = size();
   for (auto& e : ATBBUTTONS) {
@@ -117,10 +135,11 @@ bool TBDATAWINDOW::TBTOOLBARSHOW() {
       e->set_geometry(Point{win.width - 20, win.height - 20}, Dimension{14, 14});
       e->set_visible(true);
     } else {
-      e->set_geometry(Point{x, 2}, Dimension{b, h});
+      const int bw = h != 0 ? button_width(*e, b) : 0;
+      e->set_geometry(Point{x, 2}, Dimension{bw, h});
       // Without a row the other buttons have no size and stay out of sight.
       e->set_visible(h != 0);
-      x += b + 1;
+      x += bw + 1;
     }
   }
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/text_fit.h"
 #include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "ui/param_boxes.h"
@@ -78,6 +79,16 @@ void SELECTIONWITHSELECTEDWINDOW::INIT() {
     g->set_caption_height(20);
   }
   fit_caption(*this, ctl("SEARCHCAPTION"));
+  // The arrows are drawn in a larger face than the dialog units allow for:
+  // the column takes the room its widest caption needs, every arrow alike,
+  // so that the layout (which reads the width of ">") keeps them lined up.
+  const char* arrows[] = {"PBSELECTALL", "PBDESELECTALL", "PBINVERTALL", "PBSELECT", "PBDESELECT"};
+  int room = 0;
+  for (const char* n : arrows) room = std::max(room, gui::text_room(*this, ctl(n)));
+  for (const char* n : arrows) {
+    Control& c = ctl(n);
+    c.set_geometry(c.origin(), {std::max(c.size().width, room), c.size().height});
+  }
 }
 
 bool SELECTIONWITHSELECTEDWINDOW::USEARRAY(MULTISELECTIONBROWSER& list, Array display, Array returns, int width,

@@ -99,17 +99,13 @@ struct KnownFault {
   const char* reason;
 };
 const KnownFault kKnownFaults[] = {
-    {"COMPANYBROWSER", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
     {"INPUTBOXCOMBO", check::Overlap,
      "the box's own layout keeps the list's lower edge where the template has it and gives it the caller's 22 px, "
      "so the closed list stands 1 px over the Ok and Exit buttons"},
-    {"SELECTIONWITHSELECTEDWINDOW", check::Clipped, "the >> << >< buttons leave no margin beside their captions"},
     {"CALENDARWINDOW", check::Inside,
      "the template gives the calendar two units more each way than its window, which cuts them off; the days lie inside"},
-    {"TBTABLE", check::Clipped, "the list's Modify and Remove buttons are narrower than their captions"},
     {"TBMONTHCALENDARSLE", check::Inside,
      "the calendar window's template gives the calendar two units more each way than the window, which cuts them off"},
-    {"TRNLOGBROWSER", check::Clipped, "the list's Remove button is narrower than its caption"},
 };
 
 bool known(const Fault& f) {

@@ -3,6 +3,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "platform/gui/text_fit.h"
 #include "ui/choicewin.h"
 #include "ui/dlgtemplate.h"
 #include "ui/selectwin.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace quim::ui;
+using quim::gui::Control;
 using quim::gui::Driver;
 using quim::gui::HostGuard;
 using quim::gui::ScriptedHost;
@@ -18,6 +20,7 @@ using quim::gui::Window;
 using quim::rt::Array;
 using quim::rt::make_ref;
 using quim::rt::Ref;
+using quim::rt::Symbol;
 using quim::rt::Usual;
 namespace vk = quim::gui::vk;
 
@@ -276,6 +279,17 @@ TEST(TwoListWindow, ItemsMoveBetweenTheLists) {
   const int O = du.y(52 + 12) - du.y(52);
   EXPECT_EQ(w->selection_list().size().width, U);
   EXPECT_EQ(w->selection_list().size().height, std::max(static_cast<int>(6 * 17.33) + 1, (O + 5) * 5));
+  // The arrows are as wide as their widest caption needs, all alike, in a
+  // column between the lists that the right list makes room for.
+  const int L = w->control_or_throw(Symbol("PBSELECT")).size().width;
+  EXPECT_EQ(w->selected_list().origin().x, L + U + 10);
+  for (const char* n : {"PBSELECTALL", "PBDESELECTALL", "PBINVERTALL", "PBSELECT", "PBDESELECT"}) {
+    SCOPED_TRACE(n);
+    const Control& c = w->control_or_throw(Symbol(n));
+    EXPECT_GE(c.size().width, quim::gui::text_room(*w, c));
+    EXPECT_EQ(c.size().width, L);
+    EXPECT_EQ(c.origin().x, U + 7);
+  }
 }
 
 TEST(TwoListWindow, LastItemLeavesTheLeftListEmpty) {

@@ -100,6 +100,31 @@ TEST_F(ToolbarTest, NarrowWindowIsWidenedAndARowOfGapsIsNotLaidOut) {
   EXPECT_EQ(button("A").origin().x, 28);
 }
 
+// A caption longer than the row's width (6 pixels a character and the
+// button's margin of 8 here) widens its own button; the others keep the
+// row's width, the row stays centred and the window grows to hold it.
+TEST_F(ToolbarTest, ALongCaptionWidensItsOwnButtonAndTheWindowHoldsTheRow) {
+  w->TBTOOLBARADD("&Ok", Symbol("TBOK"));
+  w->TBTOOLBARADD("Mark &Cancel", Symbol("TBCANCEL"));
+  w->TBTOOLBARADDGAP();
+  w->TBTOOLBARADD("&Find", Symbol("TBSEARCH"));
+  EXPECT_EQ(w->toolbar_row_width(), 45 + 74 + 45 + 60 + 8);
+  w->TBTOOLBARSHOW();
+  // (401 - 8 - 164) / 2 - 10 = 104.
+  EXPECT_EQ(button("TBOK").origin(), (Point{104, 2}));
+  EXPECT_EQ(button("TBOK").size(), (Dimension{45, 20}));
+  EXPECT_EQ(button("TBCANCEL").origin(), (Point{150, 2}));
+  EXPECT_EQ(button("TBCANCEL").size(), (Dimension{74, 20}));
+  EXPECT_EQ(button("TBSEARCH").origin(), (Point{150 + 75 + 8, 2}));
+  EXPECT_EQ(button("TBSEARCH").size(), (Dimension{45, 20}));
+  EXPECT_EQ(w->size().width, 401);
+
+  w->set_geometry({0, 0}, {100, 300});
+  w->TBTOOLBARSHOW();
+  EXPECT_EQ(w->size().width, 232);
+  EXPECT_EQ(button("TBOK").origin().x, (232 - 8 - 164) / 2 - 10);
+}
+
 TEST_F(ToolbarTest, WithoutARowOnlyCancelShowsAsACloseMarkInTheCorner) {
   w->TBTBHEIGHT = 0;
   w->TBTOOLBARADD("&Ok", Symbol("TBOK"));

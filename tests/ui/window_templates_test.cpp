@@ -41,7 +41,8 @@ struct Place {
   TopLeftRect du;
   std::optional<Font> font;
   bool visible = true;
-  // A fixed text may be wider than its template when its caption needs it.
+  // A fixed text or a button may be wider than its template when its
+  // caption needs it.
   bool may_widen = false;
 };
 
@@ -72,7 +73,7 @@ std::vector<Case> cases() {
       {"SELECTIONWITHSELECTEDWINDOW", built<ui::SELECTIONWITHSELECTEDWINDOW>, 169, 117, shell, "Selection Window",
        {{"SELECTIONLIST", {0, 1, 72, 84}, {}},
         {"SELECTEDLIST", {90, 1, 74, 84}, {}},
-        {"PBDESELECTALL", {75, 20, 13, 12}, Font{"MS Sans Serif", 10, true}},
+        {"PBDESELECTALL", {75, 20, 13, 12}, Font{"MS Sans Serif", 10, true}, true, true},
         {"PBEXIT", {118, 101, 34, 15}, kBoldMs},
         {"SEARCH", {1, 101, 35, 15}, kBoldMs, false}}},
       {"SCROLLBARPROCESS", built<ui::SCROLLBARPROCESS>, 244, 74, shell, "Progress Indicator...",

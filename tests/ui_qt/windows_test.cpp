@@ -33,6 +33,7 @@
 #include "data/fieldspecs.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "platform/gui/text_fit.h"
 #include "platform/qt/grid_view.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/window_view.h"
@@ -224,8 +225,14 @@ TEST_F(UiQtTest, DataWindowWithToolbarIsDrawnByTheHostWhenShown) {
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->widget()->isVisible());
   EXPECT_EQ(expect_matches(*view, *w), static_cast<int>(w->controls().size()));
-  // The row along the bottom: (119, 2) in the model is 300 - 2 - 20 from the top.
-  EXPECT_EQ(view->widget_for(*w->TBTOOLBARCONTROL(Symbol("TBOK")))->geometry(), QRect(119, 278, 45, 20));
+  // The row along the bottom: y 2 in the model is 300 - 2 - 20 from the top.
+  // "Cancel" takes the room it needs in the font Qt draws it in (more than
+  // 45 pixels in the usual faces); the row stays centred around it.
+  const int cancel = view->widget_for(*w->TBTOOLBARCONTROL(Symbol("TBCANCEL")))->width();
+  EXPECT_EQ(cancel, std::max(45, gui::text_room(*w, *w->TBTOOLBARCONTROL(Symbol("TBCANCEL")))));
+  const int x = (401 - 8 - (45 + cancel + 45)) / 2 - 10;
+  EXPECT_EQ(view->widget_for(*w->TBTOOLBARCONTROL(Symbol("TBOK")))->geometry(), QRect(x, 278, 45, 20));
+  EXPECT_EQ(view->widget_for(*w->TBTOOLBARCONTROL(Symbol("TBCANCEL")))->geometry(), QRect(x + 46, 278, cancel, 20));
   // A change later reaches the widgets.
   w->TBTOOLBARCONTROL(Symbol("TBSEARCH"))->set_enabled(false);
   EXPECT_FALSE(view->widget_for(*w->TBTOOLBARCONTROL(Symbol("TBSEARCH")))->isEnabled());

@@ -14,7 +14,7 @@ namespace {
 int kind_allowance(ControlKind k) {
   switch (k) {
     case ControlKind::FixedText: return 2;
-    case ControlKind::PushButton: return 16;      // bevel and margins
+    case ControlKind::PushButton: return 8;       // the style's margin (6) and the frame (1) either side
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: return 22;     // the box and its gap
     case ControlKind::GroupBox:
