@@ -73,6 +73,7 @@
 #include "company/company_test_support.h"
 #include "support/global_standin.h"
 #include "support/log_standin.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/grid_test_support.h"
 
@@ -727,18 +728,9 @@ const Entry kWindows[] = {
 
 // ---------------------------------------------------------------- the test
 
-class ScreenAudit : public ::testing::TestWithParam<Entry> {
+class ScreenAudit : public test::QtAppTest<::testing::TestWithParam<Entry>> {
  protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::register_framework_classes();
-  }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
+  static void SetUpTestSuite() { ui::register_framework_classes(); }
 };
 
 TEST_P(ScreenAudit, WindowAsTheUserSeesIt) {
@@ -769,16 +761,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreenAudit, ::testing::ValuesIn(kWindows),
 namespace {
 
 // The checks themselves, on a window built to fail each of them once.
-class AuditChecks : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
+using AuditChecks = test::QtAppTest<>;
 
 TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
   AuditHost host;

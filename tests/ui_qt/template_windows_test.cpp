@@ -27,6 +27,8 @@
 #include "ui/twolist.h"
 #include "ui/waitwin.h"
 
+#include "support/qt_app.h"
+
 namespace {
 
 using namespace quim;
@@ -46,19 +48,9 @@ QString shown_text(const std::string& s) {
   return t.remove('&');
 }
 
-class TemplateWindowsQtTest : public ::testing::Test {
+class TemplateWindowsQtTest : public test::QtAppTest<> {
  protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::register_framework_classes();
-  }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
+  static void SetUpTestSuite() { ui::register_framework_classes(); }
 };
 
 TEST_F(TemplateWindowsQtTest, EveryCaptionFitsItsControlAndTheWindowIsItsTemplatesSize) {

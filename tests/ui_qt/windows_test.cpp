@@ -57,6 +57,7 @@
 #include "ui/table.h"
 #include "ui/waitwin.h"
 #include "ui/grid_test_support.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -174,15 +175,10 @@ int expect_matches(WindowView& v, Window& w) {
   return n;
 }
 
-class UiQtTest : public ::testing::Test {
+class UiQtTest : public quim::test::QtAppTest<> {
  protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The framework's classes and its pictures, as the program sets them up.
-    ui::register_framework_classes();
-  }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
+  // The framework's classes and its pictures, as the program sets them up.
+  static void SetUpTestSuite() { ui::register_framework_classes(); }
 
   // Answers the next modal window by drawing it and checking the widgets;
   // `then` works it to its end (nothing: it is left to close on its own).
@@ -196,11 +192,6 @@ class UiQtTest : public ::testing::Test {
       return Usual();
     });
   }
-
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
 };
 
 TEST_F(UiQtTest, DataWindowWithToolbarIsDrawnByTheHostWhenShown) {
@@ -821,18 +812,9 @@ TEST_F(UiQtTest, CalendarWindowIsDrawnModeless) {
   owner->DESTROY();
 }
 
-class UiQtGridTest : public ui::testing::GridFixture {
+class UiQtGridTest : public quim::test::QtAppTest<ui::testing::GridFixture> {
  protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::register_framework_classes();
-  }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
+  static void SetUpTestSuite() { ui::register_framework_classes(); }
 };
 
 // A browse table over the fixture's item table.
