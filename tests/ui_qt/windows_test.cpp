@@ -817,29 +817,9 @@ class UiQtGridTest : public quim::test::QtAppTest<ui::testing::GridFixture> {
   static void SetUpTestSuite() { ui::register_framework_classes(); }
 };
 
-// A browse table over the fixture's item table.
-class ItemList : public ui::TBTABLE {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("QTITEMLIST", &TBTABLE::klass());
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  bool POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::TableServer>& server, const Usual& extra,
-                ui::ListOptions o) override {
-    set_caption("Items");
-    items = data::open_table<ui::testing::GRIDITEM>();
-    Ref<util::TableServer> s(items.get());
-    ODCBROWSER->USEWITHFS(s, {}, {}, {},
-                          Array{Usual(Array{"Code", Symbol("CODE"), 10L}), Usual(Array{"Name", Symbol("NAME"), 20L})});
-    return TBTABLE::POSTINIT(owner, id, s, extra, o);
-  }
-  Ref<ui::testing::GRIDITEM> items;
-};
-
 TEST_F(UiQtGridTest, BrowseTable) {
   fill_items(40);
-  auto l = make_ref<ItemList>();
+  auto l = make_ref<ui::testing::ItemList>();
   ui::TBTABLE::construct(*l, window_, Usual(), {}, Usual());
   l->SHOW();
   {
@@ -871,31 +851,10 @@ TEST_F(UiQtGridTest, BrowseTable) {
   l->DESTROY();
 }
 
-// The item list with its name editable after F2.
-class EditableItemList : public ui::TBTABLE {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("QTEDITABLEITEMLIST", &TBTABLE::klass());
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  bool POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::TableServer>& server, const Usual& extra,
-                ui::ListOptions o) override {
-    set_caption("Items");
-    items = data::open_table<ui::testing::GRIDITEM>();
-    Ref<util::TableServer> s(items.get());
-    ODCBROWSER->USEWITHFS(s, {}, {}, {},
-                          Array{Usual(Array{"Code", Symbol("CODE"), 10L}),
-                                Usual(Array{"Name", Symbol("NAME"), 20L, Usual(), Usual(), Usual(), Usual(), Usual(), true})});
-    LF2EDITENABLED = true;
-    return TBTABLE::POSTINIT(owner, id, s, extra, o);
-  }
-  Ref<ui::testing::GRIDITEM> items;
-};
-
 TEST_F(UiQtGridTest, F2OpensALineEditOverTheCellAndEnterWritesTheRecord) {
   fill_items(5);
-  auto l = make_ref<EditableItemList>();
+  auto l = make_ref<ui::testing::ItemList>();
+  l->name_editable = true;
   ui::TBTABLE::construct(*l, window_, Usual(), {}, Usual());
   l->SHOW();
   auto stored_name = [&] {
