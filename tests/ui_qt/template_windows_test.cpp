@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/host.h"
@@ -131,30 +132,20 @@ TEST_F(TemplateWindowsQtTest, PickListsLaidOutForTheirRowsKeepEveryCaptionWhole)
     }
     if (shots) view.widget()->grab().save(QString::fromUtf8(shots) + "/" + name + ".png");
   };
-  {
-    auto w = make_ref<ui::SELECTIONWINDOW>();
+  // Checked as shown, then again with the search line open.
+  auto shown_and_searched = [&](auto w, const std::string& name) {
     Window::construct(*w, nullptr);
     host.answer_modal([&](Window& win) {
-      check(win, "SELECTIONWINDOW-shown");
+      check(win, (name + "-shown").c_str());
       w->PBFIND();
-      check(win, "SELECTIONWINDOW-search");
+      check(win, (name + "-search").c_str());
       win.end_dialog();
       return rt::Usual();
     });
     w->SHOW({}, rt::Usual(display), rt::Usual(marks), "Groups");
-  }
-  {
-    auto w = make_ref<ui::SELECTIONWITHSELECTEDWINDOW>();
-    Window::construct(*w, nullptr);
-    host.answer_modal([&](Window& win) {
-      check(win, "SELECTIONWITHSELECTEDWINDOW-shown");
-      w->PBFIND();
-      check(win, "SELECTIONWITHSELECTEDWINDOW-search");
-      win.end_dialog();
-      return rt::Usual();
-    });
-    w->SHOW({}, rt::Usual(display), rt::Usual(marks), "Groups");
-  }
+  };
+  shown_and_searched(make_ref<ui::SELECTIONWINDOW>(), "SELECTIONWINDOW");
+  shown_and_searched(make_ref<ui::SELECTIONWITHSELECTEDWINDOW>(), "SELECTIONWITHSELECTEDWINDOW");
   EXPECT_GT(checked, 20);
 }
 

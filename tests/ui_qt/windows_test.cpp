@@ -680,36 +680,57 @@ class QTFORM final : public ui::TBFORM {
   }
 };
 
-TEST_F(UiQtTest, EntryFormIsDrawnAsItsModelAndFollowsIt) {
-  ScriptedHost host;
-  HostGuard guard{host};
-  quim::test::TempDir dir{"qtform"};
-  rt::SettingGuard<std::string> dir_guard(&rt::RunSettings::default_dir, dir.path() + "/");
-  data::server_services().lock_pause = [] {};
-  settings::set_globalconst(Ref<rt::Object>(make_ref<FormGlobals>()));
-  {
-    data::InitArgs closed;
-    closed.open_mode = Usual(false);
-    auto t = data::open_table<QTFORMTABLE>(closed);
-    ASSERT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
+// The form's table in a folder of its own, with one record, and the
+// company's dates; the folder and the dates go with it.
+struct FormTable {
+  explicit FormTable(const char* folder) : dir{folder} {
+    data::server_services().lock_pause = [] {};
+    settings::set_globalconst(Ref<rt::Object>(make_ref<FormGlobals>()));
   }
-  std::int64_t rec = 0;
-  {
+  ~FormTable() {
+    settings::set_globalconst({});
+    data::server_services().lock_pause = nullptr;
+  }
+  // Creates the table with one record of `fields`, and notes its number.
+  void create(std::initializer_list<std::pair<const char*, Usual>> fields) {
+    {
+      data::InitArgs closed;
+      closed.open_mode = Usual(false);
+      auto t = data::open_table<QTFORMTABLE>(closed);
+      ASSERT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
+    }
     auto t = data::open_table<QTFORMTABLE>();
     ASSERT_TRUE(t->APPEND());
-    t->FIELDPUT(Usual("CODE"), Usual("M1"));
-    t->FIELDPUT(Usual("NAME"), Usual("Paracetamol"));
-    t->FIELDPUT(Usual("EDATE"), Usual(ymd(2024, 8, 1)));
+    for (const auto& [field, value] : fields) t->FIELDPUT(Usual(field), value);
     t->COMMITANDUNLOCK();
     rec = t->RECNO();
   }
-  auto owner = make_ref<Window>();
-  owner->set_geometry({0, 0}, {800, 600});
-  auto server = data::open_table<QTFORMTABLE>();
-  auto form = make_ref<QTFORM>();
-  form->set_geometry({0, 0}, {300, 200});
-  ui::TBFORM::construct(*form, owner, Usual(), server, Usual());
-  form->TBDISPLAY(false, false, rec, false);  // modify the record
+  // The form over the table, on the record, to modify it.
+  Ref<QTFORM> open_form() {
+    owner = make_ref<Window>();
+    owner->set_geometry({0, 0}, {800, 600});
+    server = data::open_table<QTFORMTABLE>();
+    auto form = make_ref<QTFORM>();
+    form->set_geometry({0, 0}, {300, 200});
+    ui::TBFORM::construct(*form, owner, Usual(), server, Usual());
+    form->TBDISPLAY(false, false, rec, false);
+    return form;
+  }
+
+  quim::test::TempDir dir;
+  rt::SettingGuard<std::string> dir_guard{&rt::RunSettings::default_dir, dir.path() + "/"};
+  std::int64_t rec = 0;
+  Ref<Window> owner;
+  Ref<QTFORMTABLE> server;
+};
+
+TEST_F(UiQtTest, EntryFormIsDrawnAsItsModelAndFollowsIt) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  FormTable table{"qtform"};
+  ASSERT_NO_FATAL_FAILURE(
+      table.create({{"CODE", Usual("M1")}, {"NAME", Usual("Paracetamol")}, {"EDATE", Usual(ymd(2024, 8, 1))}}));
+  auto form = table.open_form();
   {
     WindowView view{Ref<Window>(form.get())};
     EXPECT_EQ(expect_matches(view, *form), static_cast<int>(form->controls().size()));
@@ -726,39 +747,15 @@ TEST_F(UiQtTest, EntryFormIsDrawnAsItsModelAndFollowsIt) {
     expect_matches(view, *form);
   }
   form->DESTROY();
-  server->CLOSE();
-  settings::set_globalconst({});
-  data::server_services().lock_pause = nullptr;
+  table.server->CLOSE();
 }
 
 TEST_F(UiQtTest, EscOnTheEntryFormAsksQuitOnceAndEscInTheBoxQuits) {
   QtHost host;
   HostGuard guard{host};
-  quim::test::TempDir dir{"qtquit"};
-  rt::SettingGuard<std::string> dir_guard(&rt::RunSettings::default_dir, dir.path() + "/");
-  data::server_services().lock_pause = [] {};
-  settings::set_globalconst(Ref<rt::Object>(make_ref<FormGlobals>()));
-  std::int64_t rec = 0;
-  {
-    data::InitArgs closed;
-    closed.open_mode = Usual(false);
-    auto t = data::open_table<QTFORMTABLE>(closed);
-    ASSERT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
-  }
-  {
-    auto t = data::open_table<QTFORMTABLE>();
-    ASSERT_TRUE(t->APPEND());
-    t->FIELDPUT(Usual("CODE"), Usual("M1"));
-    t->COMMITANDUNLOCK();
-    rec = t->RECNO();
-  }
-  auto owner = make_ref<Window>();
-  owner->set_geometry({0, 0}, {800, 600});
-  auto server = data::open_table<QTFORMTABLE>();
-  auto form = make_ref<QTFORM>();
-  form->set_geometry({0, 0}, {300, 200});
-  ui::TBFORM::construct(*form, owner, Usual(), server, Usual());
-  form->TBDISPLAY(false, false, rec, false);  // modify the record
+  FormTable table{"qtquit"};
+  ASSERT_NO_FATAL_FAILURE(table.create({{"CODE", Usual("M1")}}));
+  auto form = table.open_form();
   WindowView* view = host.window_view(*form);
   ASSERT_NE(view, nullptr);
   QWidget* name = view->widget_for(*form->control(Symbol("NAME")));
@@ -790,9 +787,7 @@ TEST_F(UiQtTest, EscOnTheEntryFormAsksQuitOnceAndEscInTheBoxQuits) {
   EXPECT_EQ(asked, QStringList{"Quit"});
   EXPECT_FALSE(form->visible());
   form->DESTROY();
-  server->CLOSE();
-  settings::set_globalconst({});
-  data::server_services().lock_pause = nullptr;
+  table.server->CLOSE();
 }
 
 TEST_F(UiQtTest, CalendarWindowIsDrawnModeless) {
