@@ -49,6 +49,15 @@ QString shown_text(const std::string& s) {
   return t.remove('&');
 }
 
+// A button's or a label's caption fits the widget that draws it, in the
+// face Qt draws it in; buttons keep a few pixels of frame either side.
+void expect_caption_fits(const gui::Control& ctl, const QWidget& widget) {
+  const QFontMetrics m(widget.font());
+  if (qobject_cast<const QAbstractButton*>(&widget) != nullptr && !ctl.caption().empty())
+    EXPECT_LE(m.horizontalAdvance(shown_text(ctl.caption())) + 4, widget.width());
+  if (auto* l = qobject_cast<const QLabel*>(&widget)) EXPECT_LE(m.horizontalAdvance(l->text()), widget.width());
+}
+
 class TemplateWindowsQtTest : public test::QtAppTest<> {
  protected:
   static void SetUpTestSuite() { ui::register_framework_classes(); }
@@ -85,14 +94,8 @@ TEST_F(TemplateWindowsQtTest, EveryCaptionFitsItsControlAndTheWindowIsItsTemplat
       SCOPED_TRACE(ctl->name().name());
       QWidget* widget = view.widget_for(*ctl);
       ASSERT_NE(widget, nullptr);
-      const QFontMetrics m(widget->font());
-      // Buttons keep a few pixels of frame either side of their text.
-      if (qobject_cast<QAbstractButton*>(widget) != nullptr && !ctl->caption().empty())
-        EXPECT_LE(m.horizontalAdvance(shown_text(ctl->caption())) + 4, widget->width());
-      if (auto* l = qobject_cast<QLabel*>(widget)) {
-        EXPECT_LE(m.horizontalAdvance(l->text()), widget->width());
-        EXPECT_LE(m.height(), widget->height() + 2);
-      }
+      expect_caption_fits(*ctl, *widget);
+      if (auto* l = qobject_cast<QLabel*>(widget)) EXPECT_LE(QFontMetrics(l->font()).height(), l->height() + 2);
     }
     if (shots) view.widget()->grab().save(QString::fromUtf8(shots) + "/" + c.window + ".png");
     w->DESTROY();
@@ -120,10 +123,7 @@ TEST_F(TemplateWindowsQtTest, PickListsLaidOutForTheirRowsKeepEveryCaptionWhole)
       SCOPED_TRACE(ctl->name().name());
       QWidget* widget = view.widget_for(*ctl);
       ASSERT_NE(widget, nullptr);
-      const QFontMetrics m(widget->font());
-      if (qobject_cast<QAbstractButton*>(widget) != nullptr && !ctl->caption().empty())
-        EXPECT_LE(m.horizontalAdvance(shown_text(ctl->caption())) + 4, widget->width());
-      if (auto* l = qobject_cast<QLabel*>(widget)) EXPECT_LE(m.horizontalAdvance(l->text()), widget->width());
+      expect_caption_fits(*ctl, *widget);
       EXPECT_GE(ctl->origin().x, 0);
       EXPECT_GE(ctl->origin().y, 0);
       EXPECT_LE(ctl->origin().x + ctl->size().width, w.size().width);
