@@ -20,6 +20,11 @@ const gui::Font& bold_label_font() {
   return f;
 }
 
+const gui::Font& bold_dialog_font() {
+  static const gui::Font f{"MS Sans Serif", 8, true};
+  return f;
+}
+
 rt::Ref<Control> make_template_control(const ControlTemplate& t) {
   const std::string_view k = t.klass;
   rt::Ref<Control> c;

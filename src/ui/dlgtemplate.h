@@ -7,10 +7,12 @@
 
 namespace quim::ui {
 
-// The template's 8-point dialog font and the bold 8-point face that labels
-// and emphasised controls are drawn in.
+// The template's 8-point dialog font, the bold 8-point face that labels
+// and emphasised controls are drawn in, and the bold 8-point face of the
+// progress, wait and pick-list windows' lines and buttons.
 const gui::Font& dialog_font();
 const gui::Font& bold_label_font();
+const gui::Font& bold_dialog_font();
 
 // Makes a framework control of the template entry's class ("TBSINGLELINEEDIT",
 // "TBDATESLE", "TBFIXEDTEXT", "TBPUSHBUTTON", "TBPUSHBUTTONNOVALIDATION",

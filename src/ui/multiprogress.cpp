@@ -19,19 +19,16 @@ namespace {
 
 namespace tpl = gui::tpl;
 
-// Every line and both buttons in the bold dialog face.
-const gui::Font kBold{"MS Sans Serif", 8, true};
-
 const gui::ControlTemplate kMultiProgressControls[] = {
-    {"TBFIXEDTEXT", "MAINTITLE", "Waiting For OK", {2, 5, 234, 11}, 0, 0, -1, &kBold},
-    {"TBFIXEDTEXT", "MAINPERCENTAGETITLE", "0%", {2, 16, 234, 11}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "MAINTITLE", "Waiting For OK", {2, 5, 234, 11}, 0, 0, -1, &bold_dialog_font()},
+    {"TBFIXEDTEXT", "MAINPERCENTAGETITLE", "0%", {2, 16, 234, 11}, 0, 0, -1, &bold_dialog_font()},
     {"PROGRESSBAR", "MAINPROCESSBAR", "", {3, 28, 234, 13}},
-    {"TBFIXEDTEXT", "SUBTITLE", "Waiting For OK", {2, 44, 234, 10}, 0, 0, -1, &kBold},
-    {"TBFIXEDTEXT", "EXTRATITLE", "Waiting For OK", {2, 53, 234, 11}, 0, 0, -1, &kBold},
-    {"TBFIXEDTEXT", "PERCENTAGETITLE", "0%", {2, 64, 234, 11}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "SUBTITLE", "Waiting For OK", {2, 44, 234, 10}, 0, 0, -1, &bold_dialog_font()},
+    {"TBFIXEDTEXT", "EXTRATITLE", "Waiting For OK", {2, 53, 234, 11}, 0, 0, -1, &bold_dialog_font()},
+    {"TBFIXEDTEXT", "PERCENTAGETITLE", "0%", {2, 64, 234, 11}, 0, 0, -1, &bold_dialog_font()},
     {"PROGRESSBAR", "PROCESSBAR", "", {3, 78, 234, 12}},
-    {"TBPUSHBUTTON", "OK", "OK", {60, 93, 46, 12}, tpl::Hidden, 0, -1, &kBold},
-    {"TBPUSHBUTTON", "PBABORT", "Quit", {132, 93, 53, 12}, tpl::Hidden, 0, -1, &kBold},
+    {"TBPUSHBUTTON", "OK", "OK", {60, 93, 46, 12}, tpl::Hidden, 0, -1, &bold_dialog_font()},
+    {"TBPUSHBUTTON", "PBABORT", "Quit", {132, 93, 53, 12}, tpl::Hidden, 0, -1, &bold_dialog_font()},
 };
 
 const gui::DialogTemplate& multi_progress_template() {

@@ -20,16 +20,13 @@ namespace {
 using rt::arg;
 namespace tpl = gui::tpl;
 
-// The three lines and both buttons in the bold dialog face.
-const gui::Font kBold{"MS Sans Serif", 8, true};
-
 const gui::ControlTemplate kProgressControls[] = {
-    {"TBFIXEDTEXT", "SUBTITLE", "Waiting For OK", {2, 7, 234, 10}, 0, 0, -1, &kBold},
-    {"TBFIXEDTEXT", "EXTRATITLE", "Waiting For OK", {2, 17, 234, 10}, 0, 0, -1, &kBold},
-    {"TBFIXEDTEXT", "PERCENTAGETITLE", "0%", {2, 27, 234, 10}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "SUBTITLE", "Waiting For OK", {2, 7, 234, 10}, 0, 0, -1, &bold_dialog_font()},
+    {"TBFIXEDTEXT", "EXTRATITLE", "Waiting For OK", {2, 17, 234, 10}, 0, 0, -1, &bold_dialog_font()},
+    {"TBFIXEDTEXT", "PERCENTAGETITLE", "0%", {2, 27, 234, 10}, 0, 0, -1, &bold_dialog_font()},
     {"PROGRESSBAR", "PROCESSBAR", "", {3, 40, 234, 12}},
-    {"TBPUSHBUTTON", "OK", "OK", {60, 60, 46, 13}, tpl::Hidden, 0, -1, &kBold},
-    {"TBPUSHBUTTON", "PBABORT", "Quit", {132, 60, 53, 13}, tpl::Hidden, 0, -1, &kBold},
+    {"TBPUSHBUTTON", "OK", "OK", {60, 60, 46, 13}, tpl::Hidden, 0, -1, &bold_dialog_font()},
+    {"TBPUSHBUTTON", "PBABORT", "Quit", {132, 60, 53, 13}, tpl::Hidden, 0, -1, &bold_dialog_font()},
 };
 
 const gui::DialogTemplate& progress_template() {

@@ -26,7 +26,6 @@ namespace tpl = gui::tpl;
 // The arrows in a large bold face, the other buttons and the search caption
 // in the bold dialog face.
 const gui::Font kArrowFont{"MS Sans Serif", 10, true};
-const gui::Font kButtonFont{"MS Sans Serif", 8, true};
 
 // The window's template; SHOW moves the controls, their sizes stay.
 const ControlTemplate kTwoListControls[] = {
@@ -38,12 +37,12 @@ const ControlTemplate kTwoListControls[] = {
     {"TBPUSHBUTTON", "PBINVERTALL", "><", {74, 36, 14, 12}, 0, 0, -1, &kArrowFont, {}, {}, nullptr, "Invert All"},
     {"TBPUSHBUTTON", "PBSELECT", ">", {74, 52, 14, 12}, 0, 0, -1, &kArrowFont, {}, {}, nullptr, "Select"},
     {"TBPUSHBUTTON", "PBDESELECT", "<", {74, 68, 14, 12}, 0, 0, -1, &kArrowFont, {}, {}, nullptr, "DeSelect"},
-    {"TBPUSHBUTTON", "PBFIND", "&Find", {40, 101, 35, 15}, 0, 0, -1, &kButtonFont},
-    {"TBPUSHBUTTON", "PBOK", "&Ok", {80, 101, 35, 15}, 0, 0, -1, &kButtonFont},
-    {"TBPUSHBUTTON", "PBEXIT", "E&xit", {118, 101, 34, 15}, 0, 0, -1, &kButtonFont},
-    {"TBPUSHBUTTON", "SEARCH", "&Search", {1, 101, 35, 15}, tpl::Hidden | tpl::Disabled, 0, -1, &kButtonFont},
+    {"TBPUSHBUTTON", "PBFIND", "&Find", {40, 101, 35, 15}, 0, 0, -1, &bold_dialog_font()},
+    {"TBPUSHBUTTON", "PBOK", "&Ok", {80, 101, 35, 15}, 0, 0, -1, &bold_dialog_font()},
+    {"TBPUSHBUTTON", "PBEXIT", "E&xit", {118, 101, 34, 15}, 0, 0, -1, &bold_dialog_font()},
+    {"TBPUSHBUTTON", "SEARCH", "&Search", {1, 101, 35, 15}, tpl::Hidden | tpl::Disabled, 0, -1, &bold_dialog_font()},
     {"TBSINGLELINEEDIT", "SEARCHFIELD", "", {38, 87, 86, 12}, tpl::Hidden, 0, 4},
-    {"TBFIXEDTEXT", "SEARCHCAPTION", "Search for:", {2, 88, 36, 9}, tpl::Hidden, 0, -1, &kButtonFont},
+    {"TBFIXEDTEXT", "SEARCHCAPTION", "Search for:", {2, 88, 36, 9}, tpl::Hidden, 0, -1, &bold_dialog_font()},
 };
 
 const gui::DialogTemplate& two_list_template() {

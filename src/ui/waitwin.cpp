@@ -10,14 +10,11 @@ using rt::Usual;
 
 namespace {
 
-// The four lines in the bold dialog face; the button keeps the window's.
-const gui::Font kBold{"MS Sans Serif", 8, true};
-
 const gui::ControlTemplate kWaitControls[] = {
-    {"TBFIXEDTEXT", "WAITMESSAGE", "Please Wait...", {2, 1, 273, 12}, 0, 0, -1, &kBold},
-    {"TBFIXEDTEXT", "MESSAGE1", "First Line of the message", {2, 12, 272, 12}, 0, 0, -1, &kBold},
-    {"TBFIXEDTEXT", "MESSAGE2", "Second Line of the message", {1, 23, 273, 12}, 0, 0, -1, &kBold},
-    {"TBFIXEDTEXT", "MESSAGE3", "Third Line of the message", {2, 35, 272, 12}, 0, 0, -1, &kBold},
+    {"TBFIXEDTEXT", "WAITMESSAGE", "Please Wait...", {2, 1, 273, 12}, 0, 0, -1, &bold_dialog_font()},
+    {"TBFIXEDTEXT", "MESSAGE1", "First Line of the message", {2, 12, 272, 12}, 0, 0, -1, &bold_dialog_font()},
+    {"TBFIXEDTEXT", "MESSAGE2", "Second Line of the message", {1, 23, 273, 12}, 0, 0, -1, &bold_dialog_font()},
+    {"TBFIXEDTEXT", "MESSAGE3", "Third Line of the message", {2, 35, 272, 12}, 0, 0, -1, &bold_dialog_font()},
     {"TBPUSHBUTTON", "WAITQUIT", "Quit", {110, 48, 54, 12}},
 };
 

@@ -33,25 +33,6 @@ namespace {
 using gui::Control;
 using gui::ControlKind;
 
-// Controls a user types into, clicks or chooses from.
-bool is_input(ControlKind k) {
-  switch (k) {
-    case ControlKind::Edit:
-    case ControlKind::ButtonEdit:
-    case ControlKind::MultiLineEdit:
-    case ControlKind::RichEdit:
-    case ControlKind::ComboBox:
-    case ControlKind::ListBox:
-    case ControlKind::CheckBox:
-    case ControlKind::RadioButton:
-    case ControlKind::PushButton:
-    case ControlKind::TreeView:
-    case ControlKind::ListView:
-    case ControlKind::Grid: return true;
-    default: return false;
-  }
-}
-
 // Controls that take a label: the fields.
 bool is_field(ControlKind k) {
   switch (k) {
@@ -62,6 +43,20 @@ bool is_field(ControlKind k) {
     case ControlKind::ComboBox:
     case ControlKind::ListBox: return true;
     default: return false;
+  }
+}
+
+// Controls a user types into, clicks or chooses from: the fields and the
+// buttons, trees, lists and grids.
+bool is_input(ControlKind k) {
+  switch (k) {
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::PushButton:
+    case ControlKind::TreeView:
+    case ControlKind::ListView:
+    case ControlKind::Grid: return true;
+    default: return is_field(k);
   }
 }
 

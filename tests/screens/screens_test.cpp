@@ -73,6 +73,7 @@
 #include "company/company_test_support.h"
 #include "support/global_standin.h"
 #include "support/log_standin.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/grid_test_support.h"
 
@@ -209,27 +210,20 @@ struct GridStandIn : ui::testing::GridFixture {
   using GridFixture::window_;
 };
 
-// A browse table over the stand-in items.
-class ItemList : public ui::TBTABLE {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("AUDITITEMLIST", &TBTABLE::klass());
-    return c;
+// Twelve stand-in items with a grid over them on the stand-in window, drawn
+// by the audit's host: what a browse table's search, filter and order
+// windows are opened from.
+struct ItemGrid {
+  explicit ItemGrid(Screen& s) : mine{s.host()} {
+    g.fill_items(12);
+    items = g.open_items();
+    grid = g.item_grid(items);
   }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  bool POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::TableServer>& server, const Usual& extra,
-                ui::ListOptions o) override {
-    set_caption("Item List");
-    items = data::open_table<ui::testing::GRIDITEM>();
-    Ref<util::TableServer> s(items.get());
-    ODCBROWSER->USEWITHFS(s, {}, {}, {},
-                          Array{Usual(Array{"Code", Symbol("CODE"), 10L}), Usual(Array{"Name", Symbol("NAME"), 20L})});
-    return TBTABLE::POSTINIT(owner, id, s, extra, o);
-  }
+  GridStandIn g;
+  gui::HostGuard mine;
   Ref<ui::testing::GRIDITEM> items;
+  Ref<ui::TBBROWSER> grid;
 };
-
-Usual spec(Ref<data::FIELDSPEC> s) { return Usual(Ref<rt::Object>(std::move(s))); }
 
 // The program started in an empty folder as a new user starts it: the
 // package choice, the shell, the company list and the new company's form,
@@ -270,6 +264,12 @@ void start_program(Screen& s) {
   rt::settings().default_dir = old_dir;
   util::set_program_dir(old_prog);
   app::set_lock_folder("");
+}
+
+// Looks at a window that is up, then closes it.
+void look_once(Screen& s, Ref<Window> w) {
+  s.look(*w);
+  w->DESTROY();
 }
 
 // A message box of each kind, with a text of a usual length.
@@ -441,8 +441,7 @@ const Entry kWindows[] = {
        parameter_rows(*w);
        w->DRAWPARAM("Export");
        w->SHOW();
-       s.look(*w);
-       w->DESTROY();
+       look_once(s, w);
      }},
     {"DEFVXCONST",
      [](Screen& s) {
@@ -470,9 +469,7 @@ const Entry kWindows[] = {
      }},
     {"CONSTANTSDIFFERENCE",
      [](Screen& s) {
-       Ref<Window> w = ui::make_difference_window(nullptr, {{"Use Batch No.", "T", "F"}, {"Round Off", "Y", "N"}});
-       s.look(*w);
-       w->DESTROY();
+       look_once(s, ui::make_difference_window(nullptr, {{"Use Batch No.", "T", "F"}, {"Round Off", "Y", "N"}}));
      }},
     // Lists to pick from.
     {"SELECTIONWINDOW",
@@ -522,8 +519,7 @@ const Entry kWindows[] = {
        ui::register_calendar_classes();
        Ref<ui::CALENDARWINDOW> w = ui::CALENDARWINDOW::open(owner);
        w->SHOW();
-       s.look(*w);
-       w->DESTROY();
+       look_once(s, w);
        owner->DESTROY();
      }},
     {"TBMONTHCALENDARSLE",
@@ -549,8 +545,7 @@ const Entry kWindows[] = {
        Window::construct(*w, owner);
        w->CAPTION("Exporting Sales");
        w->SHOW({}, {});
-       s.look(*w);
-       w->DESTROY();
+       look_once(s, w);
        owner->DESTROY();
      }},
     {"WAITWINDOW",
@@ -559,27 +554,15 @@ const Entry kWindows[] = {
        Window::construct(*w, nullptr);
        w->SHOW();
        w->MESSAGE1("Generating records");
-       s.look(*w);
-       w->DESTROY();
+       look_once(s, w);
      }},
-    {"MULTISCROLLBARWINDOW",
-     [](Screen& s) {
-       Ref<Window> w = ui::MULTISCROLLBARWINDOW::make(nullptr);
-       s.look(*w);
-       w->DESTROY();
-     }},
-    {"SPLASHSCREEN",
-     [](Screen& s) {
-       Ref<Window> w = ui::SPLASHSCREEN::make(nullptr);
-       s.look(*w);
-       w->DESTROY();
-     }},
+    {"MULTISCROLLBARWINDOW", [](Screen& s) { look_once(s, ui::MULTISCROLLBARWINDOW::make(nullptr)); }},
+    {"SPLASHSCREEN", [](Screen& s) { look_once(s, ui::SPLASHSCREEN::make(nullptr)); }},
     {"REMARKWINDOW",
      [](Screen& s) {
        Ref<Window> w = ui::REMARKWINDOW::make(nullptr);
        w->SHOW();
-       s.look(*w);
-       w->DESTROY();
+       look_once(s, w);
      }},
     // Browse tables and their search, order and filter windows.
     {"TBTABLE",
@@ -587,7 +570,7 @@ const Entry kWindows[] = {
        GridStandIn g;
        gui::HostGuard mine{s.host()};
        g.fill_items(40);
-       auto l = make_ref<ItemList>();
+       auto l = make_ref<ui::testing::ItemList>();
        ui::TBTABLE::construct(*l, g.window_, Usual(), {}, Usual());
        l->SHOW();
        s.look(*l);
@@ -596,38 +579,22 @@ const Entry kWindows[] = {
      }},
     {"BROWSERSEARCHWINDOW",
      [](Screen& s) {
-       GridStandIn g;
-       gui::HostGuard mine{s.host()};
-       g.fill_items(12);
-       auto t = g.open_items();
-       auto grid = g.item_grid(t);
-       grid->set_current_column(2);
-       auto w = ui::BROWSERSEARCHWINDOW::open(*g.window_, *grid);
-       s.look(*w);
-       w->DESTROY();
+       ItemGrid i{s};
+       i.grid->set_current_column(2);
+       look_once(s, ui::BROWSERSEARCHWINDOW::open(*i.g.window_, *i.grid));
      }},
     {"BROWSERFILTERWINDOW",
      [](Screen& s) {
-       GridStandIn g;
-       gui::HostGuard mine{s.host()};
-       g.fill_items(12);
-       auto t = g.open_items();
-       auto grid = g.item_grid(t);
-       auto w = ui::BROWSERFILTERWINDOW::open(*g.window_, *grid);
-       s.look(*w);
-       w->DESTROY();
+       ItemGrid i{s};
+       look_once(s, ui::BROWSERFILTERWINDOW::open(*i.g.window_, *i.grid));
      }},
     {"BROWSERORDERWINDOW",
      [](Screen& s) {
-       GridStandIn g;
-       gui::HostGuard mine{s.host()};
-       g.fill_items(12);
-       auto t = g.open_items();
-       auto grid = g.item_grid(t);
-       auto w = ui::BROWSERORDERWINDOW::open(*g.window_);
+       ItemGrid i{s};
+       auto w = ui::BROWSERORDERWINDOW::open(*i.g.window_);
        std::string order;
        s.host().answer_modal(s.modal());
-       w->SHOW(*t, order, grid.get());
+       w->SHOW(*i.items, order, i.grid.get());
      }},
     {"FILTERARRAYBROWSER",
      [](Screen& s) {
@@ -647,8 +614,7 @@ const Entry kWindows[] = {
        w->ABROWSERCOL = Array{Usual(Array{"Code", Symbol("CODE"), 6}), Usual(Array{"Name", Symbol("NAME"), 20})};
        ui::TBTABLE::construct(*w, g.window_, Usual(), {}, Usual());
        w->SHOW();
-       s.look(*w);
-       w->DESTROY();
+       look_once(s, w);
      }},
     // The lookup fields' list: the company list a company field opens.
     {"COMPANYSLEBROWSER",
@@ -675,8 +641,7 @@ const Entry kWindows[] = {
      [](Screen& s) {
        TransactionLog log;
        auto b = log.open();
-       s.look(*b);
-       b->DESTROY();
+       look_once(s, b);
      }},
     {"TRNLOGREMOVEWINDOW",
      [](Screen& s) {
@@ -711,8 +676,7 @@ const Entry kWindows[] = {
          Ref<ui::TBTABLE> v = ui::TBTABLE::create(Symbol("VIEWGLOBAL"), owner);
          if (v) {
            v->SHOW();
-           s.look(*v);
-           v->DESTROY();
+           look_once(s, v);
          }
          owner->DESTROY();
          other->CLOSE();
@@ -725,18 +689,9 @@ const Entry kWindows[] = {
 
 // ---------------------------------------------------------------- the test
 
-class ScreenAudit : public ::testing::TestWithParam<Entry> {
+class ScreenAudit : public test::QtAppTest<::testing::TestWithParam<Entry>> {
  protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::register_framework_classes();
-  }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
+  static void SetUpTestSuite() { ui::register_framework_classes(); }
 };
 
 TEST_P(ScreenAudit, WindowAsTheUserSeesIt) {
@@ -767,16 +722,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreenAudit, ::testing::ValuesIn(kWindows),
 namespace {
 
 // The checks themselves, on a window built to fail each of them once.
-class AuditChecks : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
+using AuditChecks = test::QtAppTest<>;
 
 TEST_F(AuditChecks, EachCheckFiresOnTheControlAtFault) {
   AuditHost host;

@@ -17,6 +17,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "ui/grid.h"
+#include "ui/table.h"
 
 #include "support/temp_dir.h"
 
@@ -153,6 +154,30 @@ class FakeForm final : public gui::Window {
     return c;
   }
   const rt::ClassInfo& class_info() const override { return klass(); }
+};
+
+// A browse table over the item table, code and name; the name is
+// editable after F2 when `name_editable` is set before it is built.
+class ItemList : public TBTABLE {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("TESTITEMLIST", &TBTABLE::klass());
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  bool POSTINIT(Ref<gui::Window> owner, const Usual& id, const Ref<util::TableServer>& server, const Usual& extra,
+                ListOptions o) override {
+    set_caption("Item List");
+    items = data::open_table<GRIDITEM>();
+    Ref<util::TableServer> s(items.get());
+    ODCBROWSER->USEWITHFS(s, {}, {}, {},
+                          Array{Usual(Array{"Code", Symbol("CODE"), 10L}),
+                                Usual(Array{"Name", Symbol("NAME"), 20L, Usual(), Usual(), Usual(), Usual(), Usual(), Usual(name_editable)})});
+    LF2EDITENABLED = name_editable;
+    return TBTABLE::POSTINIT(owner, id, s, extra, o);
+  }
+  bool name_editable = false;
+  Ref<GRIDITEM> items;
 };
 
 class GridFixture : public ::testing::Test {

@@ -30,6 +30,8 @@
 #include "ui/navigation.h"
 #include "ui/smallcontrols.h"
 
+#include "support/qt_app.h"
+
 namespace {
 
 using namespace quim;
@@ -87,17 +89,7 @@ class FiveRows : public gui::RowSource {
   long at_ = 0;
 };
 
-class UiQtInputTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
+using UiQtInputTest = test::QtAppTest<>;
 
 // The second press of a double click arrives as Qt's window systems send
 // it: press, release, double click, release.

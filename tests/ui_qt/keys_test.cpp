@@ -27,6 +27,8 @@
 #include "ui/navigation.h"
 #include "ui/oldconst.h"
 
+#include "support/qt_app.h"
+
 namespace {
 
 using namespace quim;
@@ -70,20 +72,17 @@ class EntryDialog : public ui::TBDIALOGWINDOW {
   }
 };
 
-class KeysQt : public ::testing::Test {
+class KeysQt : public test::QtAppTest<> {
  protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::register_framework_classes();
-  }
+  static void SetUpTestSuite() { ui::register_framework_classes(); }
   void SetUp() override {
-    app_ = std::make_unique<QApplication>(argc_, argv_);
+    QtAppTest::SetUp();
     rules_before_ = gui::control_rules();
     ui::install_control_rules();
   }
   void TearDown() override {
     gui::set_control_rules(rules_before_);
-    app_.reset();
+    QtAppTest::TearDown();
   }
   static bool focus_is(QWidget* w) {
     return QTest::qWaitFor([w] { return w && QApplication::focusWidget() == w; }, 2000);
@@ -98,10 +97,6 @@ class KeysQt : public ::testing::Test {
   }
   QWidget* widget(WindowView* v, const char* name) { return v->widget_for(v->model().control_or_throw(Symbol(name))); }
 
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
   gui::ControlRules* rules_before_ = nullptr;
 };
 

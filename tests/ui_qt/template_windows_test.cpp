@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/host.h"
@@ -26,6 +27,8 @@
 #include "ui/selectwin.h"
 #include "ui/twolist.h"
 #include "ui/waitwin.h"
+
+#include "support/qt_app.h"
 
 namespace {
 
@@ -46,19 +49,18 @@ QString shown_text(const std::string& s) {
   return t.remove('&');
 }
 
-class TemplateWindowsQtTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::register_framework_classes();
-  }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
+// A button's or a label's caption fits the widget that draws it, in the
+// face Qt draws it in; buttons keep a few pixels of frame either side.
+void expect_caption_fits(const gui::Control& ctl, const QWidget& widget) {
+  const QFontMetrics m(widget.font());
+  if (qobject_cast<const QAbstractButton*>(&widget) != nullptr && !ctl.caption().empty())
+    EXPECT_LE(m.horizontalAdvance(shown_text(ctl.caption())) + 4, widget.width());
+  if (auto* l = qobject_cast<const QLabel*>(&widget)) EXPECT_LE(m.horizontalAdvance(l->text()), widget.width());
+}
 
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
+class TemplateWindowsQtTest : public test::QtAppTest<> {
+ protected:
+  static void SetUpTestSuite() { ui::register_framework_classes(); }
 };
 
 TEST_F(TemplateWindowsQtTest, EveryCaptionFitsItsControlAndTheWindowIsItsTemplatesSize) {
@@ -92,14 +94,8 @@ TEST_F(TemplateWindowsQtTest, EveryCaptionFitsItsControlAndTheWindowIsItsTemplat
       SCOPED_TRACE(ctl->name().name());
       QWidget* widget = view.widget_for(*ctl);
       ASSERT_NE(widget, nullptr);
-      const QFontMetrics m(widget->font());
-      // Buttons keep a few pixels of frame either side of their text.
-      if (qobject_cast<QAbstractButton*>(widget) != nullptr && !ctl->caption().empty())
-        EXPECT_LE(m.horizontalAdvance(shown_text(ctl->caption())) + 4, widget->width());
-      if (auto* l = qobject_cast<QLabel*>(widget)) {
-        EXPECT_LE(m.horizontalAdvance(l->text()), widget->width());
-        EXPECT_LE(m.height(), widget->height() + 2);
-      }
+      expect_caption_fits(*ctl, *widget);
+      if (auto* l = qobject_cast<QLabel*>(widget)) EXPECT_LE(QFontMetrics(l->font()).height(), l->height() + 2);
     }
     if (shots) view.widget()->grab().save(QString::fromUtf8(shots) + "/" + c.window + ".png");
     w->DESTROY();
@@ -127,10 +123,7 @@ TEST_F(TemplateWindowsQtTest, PickListsLaidOutForTheirRowsKeepEveryCaptionWhole)
       SCOPED_TRACE(ctl->name().name());
       QWidget* widget = view.widget_for(*ctl);
       ASSERT_NE(widget, nullptr);
-      const QFontMetrics m(widget->font());
-      if (qobject_cast<QAbstractButton*>(widget) != nullptr && !ctl->caption().empty())
-        EXPECT_LE(m.horizontalAdvance(shown_text(ctl->caption())) + 4, widget->width());
-      if (auto* l = qobject_cast<QLabel*>(widget)) EXPECT_LE(m.horizontalAdvance(l->text()), widget->width());
+      expect_caption_fits(*ctl, *widget);
       EXPECT_GE(ctl->origin().x, 0);
       EXPECT_GE(ctl->origin().y, 0);
       EXPECT_LE(ctl->origin().x + ctl->size().width, w.size().width);
@@ -139,30 +132,20 @@ TEST_F(TemplateWindowsQtTest, PickListsLaidOutForTheirRowsKeepEveryCaptionWhole)
     }
     if (shots) view.widget()->grab().save(QString::fromUtf8(shots) + "/" + name + ".png");
   };
-  {
-    auto w = make_ref<ui::SELECTIONWINDOW>();
+  // Checked as shown, then again with the search line open.
+  auto shown_and_searched = [&](auto w, const std::string& name) {
     Window::construct(*w, nullptr);
     host.answer_modal([&](Window& win) {
-      check(win, "SELECTIONWINDOW-shown");
+      check(win, (name + "-shown").c_str());
       w->PBFIND();
-      check(win, "SELECTIONWINDOW-search");
+      check(win, (name + "-search").c_str());
       win.end_dialog();
       return rt::Usual();
     });
     w->SHOW({}, rt::Usual(display), rt::Usual(marks), "Groups");
-  }
-  {
-    auto w = make_ref<ui::SELECTIONWITHSELECTEDWINDOW>();
-    Window::construct(*w, nullptr);
-    host.answer_modal([&](Window& win) {
-      check(win, "SELECTIONWITHSELECTEDWINDOW-shown");
-      w->PBFIND();
-      check(win, "SELECTIONWITHSELECTEDWINDOW-search");
-      win.end_dialog();
-      return rt::Usual();
-    });
-    w->SHOW({}, rt::Usual(display), rt::Usual(marks), "Groups");
-  }
+  };
+  shown_and_searched(make_ref<ui::SELECTIONWINDOW>(), "SELECTIONWINDOW");
+  shown_and_searched(make_ref<ui::SELECTIONWITHSELECTEDWINDOW>(), "SELECTIONWITHSELECTEDWINDOW");
   EXPECT_GT(checked, 20);
 }
 

@@ -58,6 +58,7 @@
 #include "ui/table.h"
 #include "ui/waitwin.h"
 #include "ui/grid_test_support.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -175,15 +176,10 @@ int expect_matches(WindowView& v, Window& w) {
   return n;
 }
 
-class UiQtTest : public ::testing::Test {
+class UiQtTest : public quim::test::QtAppTest<> {
  protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The framework's classes and its pictures, as the program sets them up.
-    ui::register_framework_classes();
-  }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
+  // The framework's classes and its pictures, as the program sets them up.
+  static void SetUpTestSuite() { ui::register_framework_classes(); }
 
   // Answers the next modal window by drawing it and checking the widgets;
   // `then` works it to its end (nothing: it is left to close on its own).
@@ -197,11 +193,6 @@ class UiQtTest : public ::testing::Test {
       return Usual();
     });
   }
-
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
 };
 
 TEST_F(UiQtTest, DataWindowWithToolbarIsDrawnByTheHostWhenShown) {
@@ -696,36 +687,57 @@ class QTFORM final : public ui::TBFORM {
   }
 };
 
-TEST_F(UiQtTest, EntryFormIsDrawnAsItsModelAndFollowsIt) {
-  ScriptedHost host;
-  HostGuard guard{host};
-  quim::test::TempDir dir{"qtform"};
-  rt::SettingGuard<std::string> dir_guard(&rt::RunSettings::default_dir, dir.path() + "/");
-  data::server_services().lock_pause = [] {};
-  settings::set_globalconst(Ref<rt::Object>(make_ref<FormGlobals>()));
-  {
-    data::InitArgs closed;
-    closed.open_mode = Usual(false);
-    auto t = data::open_table<QTFORMTABLE>(closed);
-    ASSERT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
+// The form's table in a folder of its own, with one record, and the
+// company's dates; the folder and the dates go with it.
+struct FormTable {
+  explicit FormTable(const char* folder) : dir{folder} {
+    data::server_services().lock_pause = [] {};
+    settings::set_globalconst(Ref<rt::Object>(make_ref<FormGlobals>()));
   }
-  std::int64_t rec = 0;
-  {
+  ~FormTable() {
+    settings::set_globalconst({});
+    data::server_services().lock_pause = nullptr;
+  }
+  // Creates the table with one record of `fields`, and notes its number.
+  void create(std::initializer_list<std::pair<const char*, Usual>> fields) {
+    {
+      data::InitArgs closed;
+      closed.open_mode = Usual(false);
+      auto t = data::open_table<QTFORMTABLE>(closed);
+      ASSERT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
+    }
     auto t = data::open_table<QTFORMTABLE>();
     ASSERT_TRUE(t->APPEND());
-    t->FIELDPUT(Usual("CODE"), Usual("M1"));
-    t->FIELDPUT(Usual("NAME"), Usual("Paracetamol"));
-    t->FIELDPUT(Usual("EDATE"), Usual(ymd(2024, 8, 1)));
+    for (const auto& [field, value] : fields) t->FIELDPUT(Usual(field), value);
     t->COMMITANDUNLOCK();
     rec = t->RECNO();
   }
-  auto owner = make_ref<Window>();
-  owner->set_geometry({0, 0}, {800, 600});
-  auto server = data::open_table<QTFORMTABLE>();
-  auto form = make_ref<QTFORM>();
-  form->set_geometry({0, 0}, {300, 200});
-  ui::TBFORM::construct(*form, owner, Usual(), server, Usual());
-  form->TBDISPLAY(false, false, rec, false);  // modify the record
+  // The form over the table, on the record, to modify it.
+  Ref<QTFORM> open_form() {
+    owner = make_ref<Window>();
+    owner->set_geometry({0, 0}, {800, 600});
+    server = data::open_table<QTFORMTABLE>();
+    auto form = make_ref<QTFORM>();
+    form->set_geometry({0, 0}, {300, 200});
+    ui::TBFORM::construct(*form, owner, Usual(), server, Usual());
+    form->TBDISPLAY(false, false, rec, false);
+    return form;
+  }
+
+  quim::test::TempDir dir;
+  rt::SettingGuard<std::string> dir_guard{&rt::RunSettings::default_dir, dir.path() + "/"};
+  std::int64_t rec = 0;
+  Ref<Window> owner;
+  Ref<QTFORMTABLE> server;
+};
+
+TEST_F(UiQtTest, EntryFormIsDrawnAsItsModelAndFollowsIt) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  FormTable table{"qtform"};
+  ASSERT_NO_FATAL_FAILURE(
+      table.create({{"CODE", Usual("M1")}, {"NAME", Usual("Paracetamol")}, {"EDATE", Usual(ymd(2024, 8, 1))}}));
+  auto form = table.open_form();
   {
     WindowView view{Ref<Window>(form.get())};
     EXPECT_EQ(expect_matches(view, *form), static_cast<int>(form->controls().size()));
@@ -742,39 +754,15 @@ TEST_F(UiQtTest, EntryFormIsDrawnAsItsModelAndFollowsIt) {
     expect_matches(view, *form);
   }
   form->DESTROY();
-  server->CLOSE();
-  settings::set_globalconst({});
-  data::server_services().lock_pause = nullptr;
+  table.server->CLOSE();
 }
 
 TEST_F(UiQtTest, EscOnTheEntryFormAsksQuitOnceAndEscInTheBoxQuits) {
   QtHost host;
   HostGuard guard{host};
-  quim::test::TempDir dir{"qtquit"};
-  rt::SettingGuard<std::string> dir_guard(&rt::RunSettings::default_dir, dir.path() + "/");
-  data::server_services().lock_pause = [] {};
-  settings::set_globalconst(Ref<rt::Object>(make_ref<FormGlobals>()));
-  std::int64_t rec = 0;
-  {
-    data::InitArgs closed;
-    closed.open_mode = Usual(false);
-    auto t = data::open_table<QTFORMTABLE>(closed);
-    ASSERT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
-  }
-  {
-    auto t = data::open_table<QTFORMTABLE>();
-    ASSERT_TRUE(t->APPEND());
-    t->FIELDPUT(Usual("CODE"), Usual("M1"));
-    t->COMMITANDUNLOCK();
-    rec = t->RECNO();
-  }
-  auto owner = make_ref<Window>();
-  owner->set_geometry({0, 0}, {800, 600});
-  auto server = data::open_table<QTFORMTABLE>();
-  auto form = make_ref<QTFORM>();
-  form->set_geometry({0, 0}, {300, 200});
-  ui::TBFORM::construct(*form, owner, Usual(), server, Usual());
-  form->TBDISPLAY(false, false, rec, false);  // modify the record
+  FormTable table{"qtquit"};
+  ASSERT_NO_FATAL_FAILURE(table.create({{"CODE", Usual("M1")}}));
+  auto form = table.open_form();
   WindowView* view = host.window_view(*form);
   ASSERT_NE(view, nullptr);
   QWidget* name = view->widget_for(*form->control(Symbol("NAME")));
@@ -806,9 +794,7 @@ TEST_F(UiQtTest, EscOnTheEntryFormAsksQuitOnceAndEscInTheBoxQuits) {
   EXPECT_EQ(asked, QStringList{"Quit"});
   EXPECT_FALSE(form->visible());
   form->DESTROY();
-  server->CLOSE();
-  settings::set_globalconst({});
-  data::server_services().lock_pause = nullptr;
+  table.server->CLOSE();
 }
 
 TEST_F(UiQtTest, CalendarWindowIsDrawnModeless) {
@@ -828,43 +814,14 @@ TEST_F(UiQtTest, CalendarWindowIsDrawnModeless) {
   owner->DESTROY();
 }
 
-class UiQtGridTest : public ui::testing::GridFixture {
+class UiQtGridTest : public quim::test::QtAppTest<ui::testing::GridFixture> {
  protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::register_framework_classes();
-  }
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-  int argc_ = 1;
-  char name_[5] = "quim";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
-// A browse table over the fixture's item table.
-class ItemList : public ui::TBTABLE {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("QTITEMLIST", &TBTABLE::klass());
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  bool POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::TableServer>& server, const Usual& extra,
-                ui::ListOptions o) override {
-    set_caption("Items");
-    items = data::open_table<ui::testing::GRIDITEM>();
-    Ref<util::TableServer> s(items.get());
-    ODCBROWSER->USEWITHFS(s, {}, {}, {},
-                          Array{Usual(Array{"Code", Symbol("CODE"), 10L}), Usual(Array{"Name", Symbol("NAME"), 20L})});
-    return TBTABLE::POSTINIT(owner, id, s, extra, o);
-  }
-  Ref<ui::testing::GRIDITEM> items;
+  static void SetUpTestSuite() { ui::register_framework_classes(); }
 };
 
 TEST_F(UiQtGridTest, BrowseTable) {
   fill_items(40);
-  auto l = make_ref<ItemList>();
+  auto l = make_ref<ui::testing::ItemList>();
   ui::TBTABLE::construct(*l, window_, Usual(), {}, Usual());
   l->SHOW();
   {
@@ -896,31 +853,10 @@ TEST_F(UiQtGridTest, BrowseTable) {
   l->DESTROY();
 }
 
-// The item list with its name editable after F2.
-class EditableItemList : public ui::TBTABLE {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("QTEDITABLEITEMLIST", &TBTABLE::klass());
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  bool POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::TableServer>& server, const Usual& extra,
-                ui::ListOptions o) override {
-    set_caption("Items");
-    items = data::open_table<ui::testing::GRIDITEM>();
-    Ref<util::TableServer> s(items.get());
-    ODCBROWSER->USEWITHFS(s, {}, {}, {},
-                          Array{Usual(Array{"Code", Symbol("CODE"), 10L}),
-                                Usual(Array{"Name", Symbol("NAME"), 20L, Usual(), Usual(), Usual(), Usual(), Usual(), true})});
-    LF2EDITENABLED = true;
-    return TBTABLE::POSTINIT(owner, id, s, extra, o);
-  }
-  Ref<ui::testing::GRIDITEM> items;
-};
-
 TEST_F(UiQtGridTest, F2OpensALineEditOverTheCellAndEnterWritesTheRecord) {
   fill_items(5);
-  auto l = make_ref<EditableItemList>();
+  auto l = make_ref<ui::testing::ItemList>();
+  l->name_editable = true;
   ui::TBTABLE::construct(*l, window_, Usual(), {}, Usual());
   l->SHOW();
   auto stored_name = [&] {
