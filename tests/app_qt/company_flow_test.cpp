@@ -7,26 +7,6 @@ namespace {
 
 using namespace quim::apptest;
 
-// The line edit a label names: the nearest one right of the label's text
-// on its row, as a user finds a field by reading its label.
-QLineEdit* field(QWidget* window, const char* label) {
-  if (!window) return nullptr;
-  const QLabel* l = nullptr;
-  for (QLabel* c : window->findChildren<QLabel*>())
-    if (c->isVisible() && c->text() == QLatin1String(label)) l = c;
-  if (!l) return nullptr;
-  const QRect lr = l->geometry();
-  QLineEdit* best = nullptr;
-  for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
-    if (!e->isVisible() || e->parentWidget() != l->parentWidget()) continue;
-    const QRect er = e->geometry();
-    const bool same_row = er.top() < lr.bottom() && lr.top() < er.bottom();
-    if (!same_row || er.left() < lr.right() - 1) continue;
-    if (!best || er.left() < best->geometry().left()) best = e;
-  }
-  return best;
-}
-
 // Clicks into the field a label names, types and leaves it with Tab.
 void type_at(QWidget* window, const char* label, const QString& text) {
   QLineEdit* e = field(window, label);
@@ -41,33 +21,8 @@ QString shown_at(QWidget* window, const char* label) {
   return e ? e->text() : QString("<no field " + QString(label) + ">");
 }
 
-// The visible box of class `name` ("TBERRORBOX"), and what it says.
+// The visible box of class `name` ("TBERRORBOX").
 QWidget* box(const char* name) { return shown(name); }
-QString box_text(QWidget* w) {
-  QString all;
-  if (w)
-    for (QLabel* l : w->findChildren<QLabel*>()) all += l->text();
-  return all.simplified();
-}
-
-struct Row {
-  std::string name, alias, address, dir;
-  rt::Date from, upto;
-};
-
-// The rows of COMPANY.DBF that are not deleted.
-std::vector<Row> stored_rows(const fs::path& prog) {
-  std::vector<Row> rows;
-  dbf::Table t;
-  if (!t.open((prog / "COMPANY.DBF").string(), {.shared = true, .read_only = true})) return rows;
-  for (t.go_top(); !t.eof(); t.skip()) {
-    if (t.deleted()) continue;
-    rows.push_back(Row{util::trim(t.field_get("CONAME").str()), util::trim(t.field_get("COISNO").str()),
-                       util::trim(t.field_get("COADDRESS").str()), util::trim(t.field_get("CODIR").str()),
-                       t.field_get("COSTARTDT").as_date(), t.field_get("COENDDT").as_date()});
-  }
-  return rows;
-}
 
 TEST_F(Program, ACompanyIsCreatedChangedAndDeletedThroughItsFormAndList) {
   const fs::path prog = prog_.path();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QResizeEvent>
@@ -87,6 +88,8 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
     if (building_ || !sub) return;
     for (auto& [w, c] : children_) {
       if (c.sub != sub) continue;
+      // The child active again takes the keyboard where its model has it.
+      c.view->sync_focus();
       gui::Window* child = const_cast<gui::Window*>(w);
       if (!child->destroyed() && model_->active_child() != child) {
         rt::Ref<gui::Window> keep(child);
@@ -161,7 +164,13 @@ void ShellView::show_child(gui::Window& child) {
     it->second.sub->show();
     // The frame's margins are known once it is shown.
     it->second.view->sync();
-    if (model_->active_child() == &child) mdi_->setActiveSubWindow(it->second.sub);
+    if (model_->active_child() == &child) {
+      mdi_->setActiveSubWindow(it->second.sub);
+      it->second.view->sync_focus();
+      // A window that appears takes the keyboard, as a top-level one does:
+      // the shell is made active unless a modal window holds the keyboard.
+      if (!QApplication::activeModalWidget()) main_->activateWindow();
+    }
   }
   building_ = false;
   sync_children();

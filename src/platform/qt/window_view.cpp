@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
@@ -1212,6 +1214,9 @@ void WindowView::set_frame(QWidget* frame) {
 
 void WindowView::sync_focus() {
   if (closed_ || model_->destroyed()) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_);
+      sub && (!widget_->isVisible() || (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)))
+    return;
   const bool was = syncing_;
   syncing_ = true;
   if (Control* f = model_->focused()) {

@@ -50,6 +50,11 @@ class WindowView : public gui::WindowObserver {
   // What the frame adds around the window on each side (none without one).
   QMargins frame_margins() const;
   bool closed() const { return closed_; }
+  // Gives the keyboard to the widget of the model's focused control. A
+  // window in a sub-window of the shell takes it only while its sub-window
+  // is the active one and it is shown: a list behind the form it opened
+  // keeps its focus to itself until it is active again.
+  void sync_focus();
 
   void model_changed(const gui::Change& c) override;
 
@@ -99,7 +104,6 @@ class WindowView : public gui::WindowObserver {
   // True: the press was handled (Qt's own handling included).
   bool on_edit_press(const Item& item, QMouseEvent& press, int x, int y, unsigned modifiers);
   void sync_window();
-  void sync_focus();
   Item* item_of(const gui::Control* c);
   const Item* item_for(const QObject* w) const;
   void watch(QWidget* w);
