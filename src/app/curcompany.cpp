@@ -206,6 +206,20 @@ bool CURCOMPANYCLASS::UPDATE(std::string_view company_no, company::COMPANY* list
   return found;
 }
 
+CompanyRights company_rights(std::string_view answer, std::string_view plain_super,
+                             std::string_view plain_company) {
+  auto blank = [](std::string_view s) { return util::trim(s).empty(); };
+  const bool no_super = blank(plain_super);
+  const bool no_operator = blank(plain_company);
+  if (no_super && no_operator) return CompanyRights::Supervisor;
+  if (blank(answer)) return no_operator ? CompanyRights::Operator : CompanyRights::Refused;
+  // Both are compared whatever the first gives, so the time tells nothing.
+  const bool super = !no_super && company::constant_time_equal(answer, plain_super);
+  const bool oper = !no_operator && company::constant_time_equal(answer, plain_company);
+  if (super) return CompanyRights::Supervisor;
+  return oper ? CompanyRights::Operator : CompanyRights::Refused;
+}
+
 bool CURCOMPANYCLASS::SETASCURRENT(const Usual& owner, const Usual& restore_block, bool ask_password) {
   // 1-2: the password.
   std::string plain_super = company::plain_password(super_password_);
@@ -213,17 +227,15 @@ bool CURCOMPANYCLASS::SETASCURRENT(const Usual& owner, const Usual& restore_bloc
   if (ask_password) {
     company::wipe(entered_);
     entered_ = util::GETPWD(plain_super, plain_company, owner);
-    if (!company::constant_time_equal(entered_, plain_super) &&
-        !company::constant_time_equal(entered_, plain_company)) {
-      company::wipe(plain_super);
-      company::wipe(plain_company);
-      INIT();
-      return false;
-    }
   }
-  const bool supervisor = company::constant_time_equal(entered_.empty() ? blanks(8) : entered_, plain_super);
+  const CompanyRights rights = company_rights(entered_, plain_super, plain_company);
   company::wipe(plain_super);
   company::wipe(plain_company);
+  if (ask_password && rights == CompanyRights::Refused) {
+    INIT();
+    return false;
+  }
+  const bool supervisor = rights == CompanyRights::Supervisor;
 
   // 3-4: the folder and the other copies of the program.
   APPLICATIONID* id = identity();

@@ -41,6 +41,15 @@ struct ShellHooks {
 };
 ShellHooks& shell_hooks();
 
+// The rights an answer to a company's password prompt gives. A company
+// without any password opens with supervisor rights and asks nothing. A blank
+// answer (the prompt given up, or nothing typed) is the blank operator
+// password only: it never stands for a blank supervisor password beside a set
+// operator one, so giving up never gives more than the password would.
+enum class CompanyRights { Refused, Operator, Supervisor };
+CompanyRights company_rights(std::string_view answer, std::string_view plain_super,
+                             std::string_view plain_company);
+
 class CURCOMPANYCLASS : public rt::Object {
  public:
   CURCOMPANYCLASS() { INIT(); }

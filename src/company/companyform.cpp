@@ -1,5 +1,6 @@
 #include "company/companyform.h"
 
+#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -131,6 +132,29 @@ std::string data_folder(std::string_view dir) {
   return os::native_path(program_dir_of() + "\\" + d);
 }
 
+// What is wrong with the characters of a trimmed folder name, drive and
+// separators aside.
+DataFolderFault folder_name_fault(std::string_view d) {
+  std::string_view rest = d;
+  const bool drive = d.size() >= 2 && d[1] == ':' && std::isalpha(static_cast<unsigned char>(d[0]));
+  if (drive) rest.remove_prefix(2);
+  for (char ch : rest) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127 || std::string_view("/:*?\"<>|").find(ch) != std::string_view::npos)
+      return DataFolderFault::Forbidden;
+  }
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t sep = rest.find('\\', start);
+    if (sep == std::string_view::npos) sep = rest.size();
+    std::string_view level = rest.substr(start, sep - start);
+    if (!level.empty() && (level.back() == '.' || level.back() == ' ')) return DataFolderFault::Forbidden;
+    start = sep + 1;
+  }
+  if (drive && (rest.empty() || rest[0] != '\\')) return DataFolderFault::NotFullPath;
+  return DataFolderFault::None;
+}
+
 // The uniqueness check's view of one of the form's edits.
 class Entry final : public util::EntryControl {
  public:
@@ -147,6 +171,27 @@ class Entry final : public util::EntryControl {
 };
 
 }  // namespace
+
+DataFolderFault new_data_folder_fault(std::string_view name) {
+  const std::string d = util::trim(name);
+  if (d.empty()) return DataFolderFault::Blank;
+  if (DataFolderFault f = folder_name_fault(d); f != DataFolderFault::None) return f;
+  if (os::find_path_ci(data_folder(d))) return DataFolderFault::Exists;
+  return DataFolderFault::None;
+}
+
+std::string data_folder_message(DataFolderFault fault) {
+  switch (fault) {
+    case DataFolderFault::None: return {};
+    case DataFolderFault::Blank: return "Blank Data Dir";
+    case DataFolderFault::Forbidden:
+      return "Invalid Data Dir: a folder name cannot hold / * ? \" < > | or control characters, "
+             "nor end in a dot";
+    case DataFolderFault::NotFullPath: return "Please Enter as C:\\A0102";
+    case DataFolderFault::Exists: return "Directory Already Exist";
+  }
+  return {};
+}
 
 rt::Date financial_year_start(rt::Date d) {
   return rt::Date::from_ymd(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1);
@@ -296,7 +341,19 @@ bool COMPANYWINDOW::TBVALID_MCOISNO(const Usual& v) {
   return true;
 }
 
-bool COMPANYWINDOW::TBVALID_MCODIR(const Usual& v) { return util::CHECKDIR(util::trim(str(v)), true); }
+bool COMPANYWINDOW::TBVALID_MCODIR(const Usual& v) {
+  // A blank folder and a drive without its "\" wait for the record check.
+  switch (new_data_folder_fault(str(v))) {
+    case DataFolderFault::Forbidden:
+      util::error_box(data_folder_message(DataFolderFault::Forbidden));
+      return false;
+    case DataFolderFault::Exists:
+      util::warning_box("Warning", "Directory already exist");
+      return false;
+    default:
+      return true;
+  }
+}
 
 bool COMPANYWINDOW::TBVALID_MCOPASSWORDCONFIRM(const Usual& v) {
   const std::string c = util::trim(str(v));
@@ -321,7 +378,7 @@ std::string COMPANYWINDOW::TBVALIDATERECORD(bool) {
     Usual v = value(c);
     return v.is_date() ? v.as_date().empty() : util::trim(str(v)).empty();
   };
-  auto fail = [this](const char* focus, const char* msg) {
+  auto fail = [this](const char* focus, std::string_view msg) {
     if (focus) set_focus(control(Symbol(focus)));
     return std::string(msg);
   };
@@ -331,11 +388,13 @@ std::string COMPANYWINDOW::TBVALIDATERECORD(bool) {
   if (blank("MCOSTARTDT")) return fail("MCOSTARTDT", "Blank Start Date");
   if (blank("MCOENDDT")) return fail("MCOENDDT", "Blank End Date ");
   if (blank("MCODIR")) return fail("MCODIR", "Blank Data Dir");
-  const std::string dir = util::trim(text("MCODIR"));
   if (ISAPPENDMODE()) {
-    if (!util::CHECKDIR(dir, false)) return fail(nullptr, "Directory Already Exist");
-    if (dir.find(':') != std::string::npos && (dir.size() < 3 || dir[2] != '\\'))
-      return fail("MCODIR", "Please Enter as C:\\A0102");
+    // The folder is fixed once the company exists: only a new one is checked.
+    switch (DataFolderFault f = new_data_folder_fault(text("MCODIR"))) {
+      case DataFolderFault::None: break;
+      case DataFolderFault::Exists: return fail(nullptr, "Directory Already Exist");
+      default: return fail("MCODIR", data_folder_message(f));
+    }
   }
   if (util::trim(text("MCOSUPERPWDCONFIRM")) != util::trim(text("MCOSUPERPWD")))
     return fail("MCOSUPERPWD", "Supervisor Password Mismatch");

@@ -11,10 +11,13 @@
 #include "data/dbfcreate.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/passworddlg.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/tablestate.h"
@@ -155,6 +158,74 @@ TEST_F(CurrentCompany, PasswordsDecideTheRights) {
   for (const auto& b : boxes.boxes()) ADD_FAILURE() << b.caption << ": " << b.text;
   EXPECT_FALSE(c.UPDATE("NONE"));
   EXPECT_EQ(c.ISNO, "     ");
+}
+
+TEST(CompanyRights, ABlankAnswerIsOnlyTheBlankOperatorPassword) {
+  using app::CompanyRights;
+  const std::string none(8, ' ');
+  struct Case {
+    const char* answer;
+    const char* super;
+    const char* oper;
+    CompanyRights rights;
+  } cases[] = {
+      {"        ", "        ", "        ", CompanyRights::Supervisor},  // no password at all
+      {"", "        ", "        ", CompanyRights::Supervisor},
+      {"        ", "        ", "OPER    ", CompanyRights::Refused},  // given up: not the blank supervisor
+      {"OPER    ", "        ", "OPER    ", CompanyRights::Operator},
+      {"        ", "BOSS    ", "        ", CompanyRights::Operator},  // operators need no password
+      {"BOSS    ", "BOSS    ", "        ", CompanyRights::Supervisor},
+      {"        ", "BOSS    ", "OPER    ", CompanyRights::Refused},
+      {"OPER    ", "BOSS    ", "OPER    ", CompanyRights::Operator},
+      {"BOSS    ", "BOSS    ", "OPER    ", CompanyRights::Supervisor},
+      {"WRONG   ", "BOSS    ", "OPER    ", CompanyRights::Refused},
+      {"SAME    ", "SAME    ", "SAME    ", CompanyRights::Supervisor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("answer '") + c.answer + "' super '" + c.super + "' operator '" + c.oper + "'");
+    EXPECT_EQ(app::company_rights(c.answer, c.super, c.oper), c.rights);
+  }
+}
+
+TEST_F(CurrentCompany, GivingUpTheOperatorPromptOpensNothing) {
+  gui::ScriptedHost host;
+  gui::HostGuard guard{host};
+  ui::install_password_dialog();
+  add("C3", "Counter Only", "COMP1", "oper", "");
+  CURCOMPANYCLASS& c = app::current_company();
+  global_->set(Symbol("SUPERPWD"), Usual(false));
+
+  // Quit and Enter on an empty prompt both give up: the company stays closed.
+  ASSERT_TRUE(c.UPDATE("C3"));
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver(w).click("QUIT");
+    return Usual();
+  });
+  EXPECT_FALSE(c.SETASCURRENT(Usual(), Usual(), true));
+  EXPECT_EQ(c.ISNO, "     ");
+  ASSERT_TRUE(c.UPDATE("C3"));
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver(w).click("OK");
+    return Usual();
+  });
+  EXPECT_FALSE(c.SETASCURRENT(Usual(), Usual(), true));
+  EXPECT_FALSE(global_logic("SUPERPWD"));
+  EXPECT_EQ(rt::settings().default_dir, prog_.path());
+  EXPECT_EQ(marks(), 0);
+
+  // The operator password opens it with operator rights only.
+  ASSERT_TRUE(c.UPDATE("C3"));
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver(w).type("MPASSWORD", "oper").click("OK");
+    return Usual();
+  });
+  ASSERT_TRUE(c.SETASCURRENT(Usual(), Usual(), true));
+  EXPECT_FALSE(global_logic("SUPERPWD"));
+  EXPECT_FALSE(global_logic("ALLOWALL"));
+  // Made current again without asking: still no more than operator rights.
+  app::UPDATELOG(true);
+  ASSERT_TRUE(c.SETASCURRENT(Usual(), Usual(), false));
+  EXPECT_FALSE(global_logic("ALLOWALL"));
 }
 
 TEST_F(CurrentCompany, StartMarksBelongToTheirStation) {

@@ -130,3 +130,69 @@ TEST_F(CompanyForm, ANameTooLongForItsFieldStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompanyForm, TheDataFolderOfANewCompany) {
+  using F = company::DataFolderFault;
+  std::filesystem::create_directory(program_.path() + "/A0113");
+  std::filesystem::create_directories(program_.path() + "/Data/B0113");
+  struct Case {
+    const char* name;
+    F fault;
+  } cases[] = {
+      {"A0213", F::None},        {"data\\C0113", F::None}, {"C:\\NEWCO", F::None},
+      {"  ", F::Blank},          {"a0113", F::Exists},     {"A0113  ", F::Exists},
+      {"DATA\\b0113", F::Exists}, {"a*b?c|d", F::Forbidden}, {"A/B", F::Forbidden},
+      {"A\"B", F::Forbidden},    {"A<B>", F::Forbidden},   {"A\tB", F::Forbidden},
+      {"AB:C", F::Forbidden},    {"1:\\AB", F::Forbidden}, {"..", F::Forbidden},
+      {"..\\OUT", F::Forbidden}, {"A0113.", F::Forbidden}, {"C:A0102", F::NotFullPath},
+      {"C:", F::NotFullPath},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(company::new_data_folder_fault(c.name), c.fault);
+  }
+  EXPECT_EQ(company::data_folder_message(F::Exists), "Directory Already Exist");
+  EXPECT_EQ(company::data_folder_message(F::NotFullPath), "Please Enter as C:\\A0102");
+  EXPECT_NE(company::data_folder_message(F::Forbidden).find("* ?"), std::string::npos);
+}
+
+// A folder name no folder can hold is refused as the field is left and again
+// by OK, and nothing is stored or created.
+TEST_F(CompanyForm, AFolderNameWithForbiddenCharactersIsRefused) {
+  COMPANYWINDOW& f = open_new();
+  f.value("MCONAME", Usual("Star Traders"));
+  f.value("MCOISNO", Usual("S0113"));
+  f.value("MCOADDRESS", Usual("1 Main Road"));
+  f.value("MCODIR", Usual("a*b?c|d"));
+  host_.answer_box(gui::id::OK, "Invalid Data Dir");
+  EXPECT_FALSE(f.TBVALID_MCODIR(Usual("a*b?c|d")));
+  host_.answer_box(gui::id::OK, "Invalid Data Dir");
+  f.TBOK();
+  EXPECT_EQ(box_texts().size(), 2u) << ::testing::PrintToString(box_texts());
+  EXPECT_EQ(gui::Driver(f).focus(), "MCODIR");
+  auto t = data::open_table<COMPANY>();
+  t->GOTOP();
+  EXPECT_TRUE(t->EOF_());
+  EXPECT_FALSE(std::filesystem::exists(program_.path() + "/a*b?c|d"));
+
+  // An existing folder in another case: the field's warning as OK leaves
+  // it, the record's message, and nothing stored.
+  std::filesystem::create_directory(program_.path() + "/s0113");
+  f.value("MCODIR", Usual("S0113"));
+  host_.answer_box(gui::id::OK, "Directory already exist").answer_box(gui::id::OK, "Directory Already Exist");
+  f.TBOK();
+  EXPECT_EQ(box_texts().size(), 4u) << ::testing::PrintToString(box_texts());
+  t->GOTOP();
+  EXPECT_TRUE(t->EOF_());
+
+  f.value("MCODIR", Usual("S0213"));
+  f.TBOK();
+  EXPECT_EQ(box_texts().size(), 4u) << ::testing::PrintToString(box_texts());
+  t->GOTOP();
+  EXPECT_EQ(util::trim(t->FIELDGET(Usual("CODIR")).str()), "S0213");
+  EXPECT_TRUE(std::filesystem::is_directory(program_.path() + "/S0213"));
+}
+
+}  // namespace
