@@ -324,6 +324,27 @@ Usual TBDEFERROR(ErrorInfo& e) {
   end_program(e.GENCODE);
 }
 
+void report_event_fault(std::exception_ptr fault) {
+  try {
+    try {
+      std::rethrow_exception(fault);
+    } catch (const BreakToRecovery&) {
+      // Shown and logged on its way here.
+    } catch (const rt::RuntimeError& e) {
+      if (!e.reported()) {
+        ErrorInfo info = e.info();
+        TBDEFERROR(info);
+      }
+    } catch (const std::exception& e) {
+      TBDEFERROR(Usual(std::string(e.what())));
+    } catch (...) {
+      TBDEFERROR(Usual(std::string("unknown exception")));
+    }
+  } catch (const BreakToRecovery&) {
+    // The user gave up the operation: the event loop goes on.
+  }
+}
+
 Usual exec_without_error(const std::function<Usual()>& loop) {
   rt::ErrorBlockGuard guard([](ErrorInfo& e) { return TBDEFERROR(e); });
   for (;;) {

@@ -14,6 +14,7 @@
 // message open a `ProcFrame` for their activation.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -103,6 +104,13 @@ std::string TBERRORLOGSTR(const rt::ErrorInfo& e);
 // The log opened for appending (an empty line written when it existed), or
 // -1 when it cannot be opened or created.
 int TBERROROPENLOG();
+
+// Reports an exception that left an event handler: the run time's errors
+// and any other exception go through `TBDEFERROR` (box and log record); a
+// break to the recovery point lands here, its error already reported, and
+// the event loop goes on. The program installs it as the window model's
+// event fault hook.
+void report_event_fault(std::exception_ptr fault);
 
 // APP:EXECWITHOUTERROR: runs the loop under the handler inside a recovery
 // point, starting it again after each break; the previous error block is

@@ -17,6 +17,7 @@
 #include "data/settings_store.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/event_fault.h"
 #include "platform/os/files.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
@@ -299,6 +300,9 @@ DatePrompt date_prompt() {
 
 int run_program(gui::Host& host, const std::vector<std::string>& args, const StartOptions& options) {
   gui::HostGuard guard(host);
+  // An exception that leaves an event handler reaches the error handler and
+  // the event loop goes on.
+  gui::EventFaultHookGuard faults(report_event_fault);
   register_startup_classes();
   company::install_company_services();
   company::company_services().current_company = [] { return rt::Ref<rt::Object>(&current_company()); };

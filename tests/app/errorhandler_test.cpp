@@ -231,4 +231,23 @@ TEST_F(ErrorHandler, TheLoopStartsAgainAfterABreak) {
   EXPECT_EQ(result.as_long(), 7);
 }
 
+TEST_F(ErrorHandler, AnExceptionLeavingAnEventHandlerIsShownAndLogged) {
+  app::RecoveryPoint point;
+  answer_ = ErrorAnswer::Abort;
+  app::report_event_fault(std::make_exception_ptr(std::runtime_error("thrown directly")));
+  ErrorInfo direct;
+  direct.GENCODE = rt::EG_ARG;
+  direct.DESCRIPTION = "raised by hand";
+  app::report_event_fault(std::make_exception_ptr(rt::RuntimeError(direct)));
+  // One the error block has answered already is not shown again.
+  rt::RuntimeError seen(direct);
+  seen.reported(true);
+  app::report_event_fault(std::make_exception_ptr(seen));
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_NE(shown_[0].find("Argument: thrown directly"), std::string::npos) << shown_[0];
+  EXPECT_NE(shown_[1].find("Description: raised by hand"), std::string::npos) << shown_[1];
+  EXPECT_NE(log().find("Arg             :thrown directly"), std::string::npos) << log();
+  EXPECT_NE(log().find("Description     :raised by hand"), std::string::npos) << log();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "platform/gui/event_fault.h"
 #include "platform/qt/pictures.h"
 
 namespace quim::qt {
@@ -41,7 +42,7 @@ QAction* make_action(QObject* parent, gui::Menu& top, const gui::MenuItem& it) {
     // The model owns the check mark: Qt's own toggle is put back, and the
     // command may set it anew (the menu is then drawn again).
     a->setChecked(item->checked);
-    choose(*keep, *item);
+    gui::run_event([&] { choose(*keep, *item); });
   });
   return a;
 }
@@ -97,7 +98,7 @@ void fill_toolbar(QToolBar& bar, gui::Toolbar& t) {
     a->setToolTip(to_q(b.tooltip.empty() ? b.caption : b.tooltip));
     a->setProperty("command", to_q(b.name.name()));
     const rt::Symbol name = b.name;
-    QObject::connect(a, &QAction::triggered, a, [keep, name] { keep->press(name); });
+    QObject::connect(a, &QAction::triggered, a, [keep, name] { gui::run_event([&] { keep->press(name); }); });
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "platform/gui/event_fault.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/window.h"
 #include "platform/os/process.h"
@@ -293,7 +294,7 @@ void QtHost::timer_started(int id, std::chrono::milliseconds interval) {
     // The timer's window may be gone, or a one-shot timer is done: the
     // model drops it and the Qt timer stops with it.
     ++firing_;
-    gui::fire_timer(id);
+    gui::run_event([id] { gui::fire_timer(id); });
     --firing_;
     bool live = false;
     for (const gui::TimerInfo& i : gui::timers()) live = live || i.id == id;

@@ -40,6 +40,7 @@
 #include <QWidget>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/event_fault.h"
 #include "platform/gui/menu.h"
 #include "platform/qt/grid_view.h"
 #include "platform/qt/menus.h"
@@ -731,7 +732,9 @@ QWidget* WindowView::make_widget(Control& c) {
 void WindowView::from_user(const std::function<void()>& action) {
   if (syncing_ || closed_) return;
   rt::Ref<gui::Window> keep = model_;
-  action();
+  // An exception that leaves the model's handlers goes to the program's
+  // fault hook here: it never unwinds through Qt's event loop.
+  gui::run_event(action);
   // The model reported its changes as they happened; the focus is put
   // where the model left it once the event is over.
   sync_focus();

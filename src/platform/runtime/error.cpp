@@ -80,8 +80,11 @@ Usual raise(ErrorInfo info) {
 
 void raise_fatal(ErrorInfo info) {
   ErrorInfo copy = info;
+  const bool seen = static_cast<bool>(current_block());
   raise(std::move(info));
-  throw RuntimeError(std::move(copy));
+  RuntimeError e(std::move(copy));
+  e.reported(seen);
+  throw e;
 }
 
 void arg_error(std::string_view func, int argnum, const Usual& arg, Type required,

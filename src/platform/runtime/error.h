@@ -92,9 +92,14 @@ class RuntimeError : public std::runtime_error {
   explicit RuntimeError(ErrorInfo info);
   const ErrorInfo& info() const noexcept { return info_; }
   ErrorInfo& info() noexcept { return info_; }
+  // The error block has seen this error already (it answered and the raiser
+  // could not go on); whoever catches it need not report it again.
+  bool reported() const noexcept { return reported_; }
+  void reported(bool on) noexcept { reported_ = on; }
 
  private:
   ErrorInfo info_;
+  bool reported_ = false;
 };
 
 // The run-wide error block. It returns the handler's answer or throws to
