@@ -6,6 +6,7 @@
 #include "app/curcompany.h"
 #include "app/errorhandler.h"
 #include "app/globalconst.h"
+#include "app/windows_by_name.h"
 #include "data/catalog.h"
 #include "data/nodetable.h"
 #include "data/verinfo.h"
@@ -229,7 +230,7 @@ bool MAINWINDOW::on_menu_command(const gui::Event& e) {
   if (gui::ShellWindow::on_menu_command(e)) return true;
   // A window class of the command's name opens with the shell as owner.
   if (!e.command.empty() && rt::find_class(e.command)) {
-    rt::Ref<gui::Window> w = gui::Window::create(e.command, rt::Ref<gui::Window>(this));
+    rt::Ref<gui::Window> w = create_window_by_name(e.command, rt::Ref<gui::Window>(this));
     if (w) {
       w->SHOW();
       return true;

@@ -113,5 +113,10 @@ struct RestoreServices {
 RestoreServices& restore_services();
 
 void register_startup_classes();
+// Everything that stored text and late-bound calls reach by name: the
+// utility vocabulary, field specs, table-server classes, settings classes,
+// the window framework and the program's own classes. Safe to call more
+// than once.
+void register_program_vocabulary();
 
 }  // namespace quim::app

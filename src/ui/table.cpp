@@ -326,6 +326,8 @@ Ref<TBTABLE> TBTABLE::create(Symbol class_name, Ref<Window> owner, const Usual& 
   return t;
 }
 
+void TBTABLE::construct_by_name(Ref<Window> owner) { construct(*this, std::move(owner), {}, {}, {}); }
+
 void TBTABLE::PREINIT(Ref<Window> owner, const Usual&, const Ref<util::TableServer>&, const Usual& extra) {
   if (extra.is_array() && extra.as_array().size() > 2) {
     const Usual third = extra.as_array()[3];

@@ -116,6 +116,9 @@ class TBTABLE : public TBDATAWINDOW {
   // such class or it is not a browse table.
   static rt::Ref<TBTABLE> create(rt::Symbol class_name, rt::Ref<Window> owner, const rt::Usual& id = {},
                                  rt::Ref<util::TableServer> server = {}, const rt::Usual& extra = {});
+  // By name a list is built as construct() builds it with no server, id or
+  // extra settings (a class that needs a server opens its own).
+  void construct_by_name(rt::Ref<Window> owner) override;
 
   using TBDATAWINDOW::POSTINIT;
   using TBDATAWINDOW::PREINIT;

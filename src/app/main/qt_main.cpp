@@ -44,15 +44,6 @@ class LoopEnd : public gui::WindowObserver {
 
 }  // namespace
 
-void register_program_vocabulary() {
-  util::_WINSYSEXTERNALS();
-  data::register_field_specs();
-  data::register_server_classes();
-  data::register_table_check();
-  settings::register_settings_classes();
-  ui::register_ui();
-}
-
 int run_qt_program(const std::vector<std::string>& args, StartOptions base) {
   register_program_vocabulary();
   int rc = 0;

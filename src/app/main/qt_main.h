@@ -15,11 +15,6 @@
 
 namespace quim::app {
 
-// Everything that stored text and late-bound calls reach by name: the
-// utility vocabulary, field specs, table-server classes, settings classes
-// and the window framework. Safe to call more than once.
-void register_program_vocabulary();
-
 // Runs the whole program in the QApplication that exists now. `args` is the
 // command line after the program's name ("/D folder", "/S word"). `base`
 // may name the program folder and the clock's date (empty: the working

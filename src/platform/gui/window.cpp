@@ -373,9 +373,11 @@ void Window::construct(Window& w, Ref<Window> owner) {
 
 Ref<Window> Window::create(Symbol class_name, Ref<Window> owner) {
   Ref<Window> w = rt::ref_cast<Window>(rt::create_object(class_name));
-  if (w) construct(*w, std::move(owner));
+  if (w) w->construct_by_name(std::move(owner));
   return w;
 }
+
+void Window::construct_by_name(Ref<Window> owner) { construct(*this, std::move(owner)); }
 
 void Window::PREINIT(Ref<Window> owner) {
   owner_ = std::move(owner);

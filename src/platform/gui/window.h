@@ -350,6 +350,10 @@ class Window : public rt::Object {
   static void construct(Window& w, rt::Ref<Window> owner);
   // Creates a window by class name and builds it; empty when no such class.
   static rt::Ref<Window> create(rt::Symbol class_name, rt::Ref<Window> owner);
+  // How create() builds a window of this class: as construct() does. A
+  // class whose build takes further arguments builds itself here with the
+  // defaults those arguments take.
+  virtual void construct_by_name(rt::Ref<Window> owner);
 
   // Life cycle. Subclasses override and call the base.
   virtual void PREINIT(rt::Ref<Window> owner);

@@ -1,5 +1,7 @@
 #include "platform/runtime/object.h"
 
+#include <algorithm>
+
 #include "platform/runtime/error.h"
 
 namespace quim::rt {
@@ -76,6 +78,14 @@ void register_class(const ClassInfo& c) { registry()[c.name()] = &c; }
 const ClassInfo* find_class(Symbol class_name) {
   auto it = registry().find(class_name);
   return it == registry().end() ? nullptr : it->second;
+}
+std::vector<const ClassInfo*> registered_classes() {
+  std::vector<const ClassInfo*> all;
+  all.reserve(registry().size());
+  for (const auto& [name, c] : registry()) all.push_back(c);
+  std::sort(all.begin(), all.end(),
+            [](const ClassInfo* a, const ClassInfo* b) { return a->name().name() < b->name().name(); });
+  return all;
 }
 bool class_exists(Symbol class_name) { return find_class(class_name) != nullptr; }
 Ref<Object> create_object(Symbol class_name) {

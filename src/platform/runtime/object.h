@@ -114,5 +114,7 @@ const ClassInfo* find_class(Symbol class_name);
 // each library's register function calls this for its classes, and the
 // program calls those functions at start.
 void register_class(const ClassInfo& c);
+// Every class registered so far, in the order of their names.
+std::vector<const ClassInfo*> registered_classes();
 
 }  // namespace quim::rt

@@ -1,0 +1,21 @@
+#include "app/startup.h"
+#include "data/dbfcheck.h"
+#include "data/dbfserver.h"
+#include "data/fieldspecs.h"
+#include "settings/constants.h"
+#include "ui/setup.h"
+#include "util/expr_util.h"
+
+namespace quim::app {
+
+void register_program_vocabulary() {
+  util::_WINSYSEXTERNALS();
+  data::register_field_specs();
+  data::register_server_classes();
+  data::register_table_check();
+  settings::register_settings_classes();
+  ui::register_ui();
+  register_startup_classes();
+}
+
+}  // namespace quim::app
