@@ -87,14 +87,18 @@ TEST_F(WindowsByName, EveryRegisteredWindowClassOpensShowsAndCloses) {
       ++opened;
     } catch (const std::exception& e) {
       EXPECT_TRUE(refused) << name << ": " << e.what();
-      if (refused) EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+      if (refused) {
+        EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+      }
     }
   }
   EXPECT_GT(opened, 10);
 }
 
-// The window the command opens is not found among the shell's children yet.
-TEST_F(WindowsByName, DISABLED_TheNodeViewerOpensFromTheShellsCommand) {
+// The window a menu command opens stays up among the shell's windows, as it
+// does on a real screen, with its command row and its refresh timer.
+TEST_F(WindowsByName, TheNodeViewerOpensFromTheShellsCommand) {
+  host_.keep_shown_windows();
   answer_everything();
   ASSERT_TRUE(shell_->command(Symbol("VIEWGLOBAL")));
   ui::VIEWGLOBAL* viewer = nullptr;

@@ -216,7 +216,10 @@ rt::Usual ScriptedHost::run_modal(Window& w) {
 
 void ScriptedHost::status_text(std::string_view text) { status_.emplace_back(text); }
 
-void ScriptedHost::show_window(Window& w) { shown_.push_back(w.weak()); }
+void ScriptedHost::show_window(Window& w) {
+  shown_.push_back(w.weak());
+  if (keep_shown_) kept_.emplace_back(&w);
+}
 
 void ScriptedHost::arrange_children(ShellWindow&, Arrangement how) { arrangements_.push_back(how); }
 

@@ -253,6 +253,9 @@ class ScriptedHost : public Host {
   // Windows shown without a modal run, in the order shown (a window shown
   // again after hiding appears again).
   const std::vector<WeakWindow>& windows_shown() const { return shown_; }
+  // Like a real screen, keep every window shown without a modal run alive
+  // until the host goes (off by default: most tests hold their windows).
+  void keep_shown_windows() { keep_shown_ = true; }
   // Arrangements asked of the shell's children, in order.
   const std::vector<Arrangement>& arrangements() const { return arrangements_; }
 
@@ -267,6 +270,8 @@ class ScriptedHost : public Host {
   DialogAnswer next_dialog(DialogKind k, std::string_view title, const FileDialogRequest* file);
   std::deque<DialogAnswer> dialog_script_;
   std::vector<WeakWindow> shown_;
+  bool keep_shown_ = false;
+  std::vector<rt::Ref<Window>> kept_;
   std::vector<Arrangement> arrangements_;
   std::vector<DialogAsked> dialogs_;
   std::deque<std::function<void()>> pump_work_;
