@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/appid.h"
+#include "app/globalconst.h"
 #include "app/mainwindow.h"
+#include "company/company.h"
 #include "app/startup.h"
 #include "app/windows_by_name.h"
+#include "data/dbfcreate.h"
 #include "data/dbfserver.h"
 #include "data/nodetable.h"
 #include "platform/gui/host.h"
@@ -67,12 +71,22 @@ class WindowsByName : public ::testing::Test {
 };
 
 TEST_F(WindowsByName, EveryRegisteredWindowClassOpensShowsAndCloses) {
+  // The program's identity on a program folder with its company table, as
+  // the company lists find them once the program has started.
+  auto id = rt::make_ref<app::APPLICATIONID>("C:\\VX");
+  id->EXECUTABLEDIR(dir_.path());
+  settings::set_globalconst(rt::make_ref<app::GLOBALCONSTCLASS>(id));
+  company::install_company_services();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<company::COMPANY>(closed);
+    ASSERT_TRUE(data::DBFCREATE(*t));
+    ASSERT_TRUE(data::CREATEALLINDEX(*t));
+  }
   int opened = 0;
   for (const rt::ClassInfo* c : rt::registered_classes()) {
     if (!c->is_a(Symbol("WINDOW")) || c->is_a(Symbol("SHELLWINDOW"))) continue;
-    // The company lists read the program's identity and company list, which
-    // this fixture does not build yet.
-    if (c->name() == Symbol("COMPANYBROWSER") || c->name() == Symbol("COMPANYSLEBROWSER")) continue;
     const std::string name = c->name().name();
     SCOPED_TRACE(name);
     answer_everything();
