@@ -212,7 +212,8 @@ bool TAXTYPE::APPENDRECORD(std::span<const Usual> values) {
   return write_row(
       *this,
       [&] {
-        for (std::size_t i = 0; i < std::size(kAppendFields); ++i) FIELDPUT(Usual(kAppendFields[i]), nth(values, i));
+        for (std::size_t i = 0; i < std::size(kAppendFields); ++i)
+          if (!nth(values, i).is_nil()) FIELDPUT(Usual(kAppendFields[i]), nth(values, i));
         FIELDPUT(Usual("TXABTFLAG"), Usual("B"));
         FIELDPUT(Usual("TXSCON"), Usual("T"));
         FIELDPUT(Usual("TXADSCON"), Usual("T"));
@@ -236,7 +237,7 @@ bool TAXTYPE::ADDONEREC(std::span<const Usual> values) {
       *this,
       [&] {
         for (std::size_t i = 0; i < std::size(kStandardFields); ++i)
-          FIELDPUT(Usual(kStandardFields[i]), nth(values, i));
+          if (!nth(values, i).is_nil()) FIELDPUT(Usual(kStandardFields[i]), nth(values, i));
       },
       "Adding the tax type " + code.str(), false);
 }

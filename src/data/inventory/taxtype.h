@@ -61,7 +61,8 @@ class TAXTYPE final : public PDBFSERVER {
 
   // Appends a type from nine values: code, description, rate, central
   // flag, posting account, tax account, side, surcharge rate, surcharge
-  // account; I.C. before discount, both surcharges on the tax.
+  // account; I.C. before discount, both surcharges on the tax. A nil value
+  // is not given: its field stays empty.
   bool APPENDRECORD(std::span<const rt::Usual> values);
   // Adds one standard type from nineteen values (see the field order in
   // taxtype.cpp) unless its code is there already. The code is sought, and
