@@ -248,17 +248,21 @@ class CONDITIONFS final : public TBFIELDSPEC {
 
 // ---------------------------------------------------------------- widths from the settings
 
-// Reads a whole-number field of the global constants object by name
-// (GPCDWIDTH, PDCDWIDTH, TXCDWIDTH, PARTYNAMEWIDTH, BHNOWIDTH, STRATEWIDTH).
-// The settings layer installs one when its object exists; until then, and
-// whenever it answers something that is not a positive whole number, the
-// built-in widths serve: 5, 7, 5, 30, 10 and 8.
+// Reads a field of the global constants object by name (GPCDWIDTH,
+// PDCDWIDTH, TXCDWIDTH, PARTYNAMEWIDTH, BHNOWIDTH, STRATEWIDTH and the
+// inventory widths). An installed reader answers first; without one the
+// program-wide global constants object answers (settings::globalconst).
+// When neither answers a positive whole number, the built-in widths serve:
+// 5, 7, 5, 30, 10 and 8.
 using ConstantReader = std::function<rt::Usual(rt::Symbol field)>;
 // Installs a reader (empty: the built-in widths) and returns the previous one.
 ConstantReader set_constant_reader(ConstantReader reader);
 // Reads through an object's accesses of those names.
 ConstantReader constant_reader_of(rt::Ref<rt::Object> constants);
 long setting_width(rt::Symbol field);
+// The value of a field of the global constants: the installed reader's
+// answer, else the program-wide object's, else nil.
+rt::Usual global_setting(rt::Symbol field);
 
 // Registers every field-spec class by name. Idempotent.
 void register_field_specs();

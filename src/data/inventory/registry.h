@@ -1,0 +1,12 @@
+// Makes the inventory table classes and field types known by name, so that
+// the data-file catalogue, stored expressions and late-bound calls can
+// create them.
+#pragma once
+
+namespace quim::data::inventory {
+
+// Registers PRODUCT, GROUP and TAXTYPE and the inventory field types.
+// Idempotent.
+void register_inventory_tables();
+
+}  // namespace quim::data::inventory

@@ -1,0 +1,84 @@
+// Settings and a company folder for the inventory table tests.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/dbfcheck.h"
+#include "data/dbfserver.h"
+#include "data/fieldspecs.h"
+#include "data/inventory/registry.h"
+#include "platform/dbf/table.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "util/messages.h"
+
+#include "support/temp_dir.h"
+#include "data_inventory/global_settings.h"
+
+namespace quim::test {
+
+// A company folder that is the default folder, system constants at their
+// initial values, principal "2", boxes recorded, the error log kept.
+class InventoryFolder {
+ public:
+  InventoryFolder() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
+    data::inventory::register_inventory_tables();
+    sys_ = rt::make_ref<settings::SYSCONSTCLASS>();
+    settings::set_sysconst(sys_);
+    data::server_services().principal = [] { return std::string("2"); };
+    data::server_services().error_log = [this](std::string_view t) { log_.emplace_back(t); };
+  }
+  ~InventoryFolder() {
+    data::server_services().principal = nullptr;
+    data::server_services().error_log = nullptr;
+    settings::set_sysconst({});
+  }
+  InventoryFolder(const InventoryFolder&) = delete;
+  InventoryFolder& operator=(const InventoryFolder&) = delete;
+
+  std::string path(const std::string& name) const { return dir_.file(name); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+  settings::SYSCONSTCLASS& sys() { return *sys_; }
+  const std::vector<std::string>& log() const { return log_; }
+  const std::vector<util::Box>& boxes() const { return boxes_.boxes(); }
+
+  // Creates (or checks and migrates) the tables through the catalogue's
+  // check run, for principal "2".
+  void check(std::initializer_list<const char*> names) {
+    std::vector<data::CatalogueEntry> list;
+    for (const char* n : names) list.push_back({n, "2"});
+    data::check_tables(list, false);
+  }
+
+  // A fixture table written directly by the driver: the structure rows
+  // {name, type, width, decimals}, then the records.
+  void make_table(const std::string& file, const rt::Array& structure,
+                  const std::vector<std::vector<std::pair<std::string, rt::Usual>>>& rows,
+                  const std::vector<dbf::Table::OrderSpec>& orders = {}) {
+    dbf::Table::create(path(file), structure);
+    dbf::Table t;
+    t.open(path(file), {false, false, false});
+    for (const auto& r : rows) {
+      t.append();
+      for (const auto& [name, v] : r) t.field_put(name, v);
+    }
+    for (const auto& o : orders) t.create_order(o);
+    t.close();
+  }
+
+ private:
+  TempDir dir_{"inventory"};
+  rt::SettingGuard<std::string> dir_guard_;
+  rt::Ref<settings::SYSCONSTCLASS> sys_;
+  std::vector<std::string> log_;
+  util::BoxRecorder boxes_;
+};
+
+inline rt::Usual col(const char* name, const char* type, int width, int decimals = 0) {
+  return rt::Usual(rt::Array{name, type, width, decimals});
+}
+
+}  // namespace quim::test
