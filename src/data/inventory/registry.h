@@ -5,8 +5,8 @@
 
 namespace quim::data::inventory {
 
-// Registers PRODUCT, GROUP and TAXTYPE and the inventory field types.
-// Idempotent.
+// Registers every inventory table class (products, groups, tax types, the
+// masters) and the inventory field types. Idempotent.
 void register_inventory_tables();
 
 }  // namespace quim::data::inventory
