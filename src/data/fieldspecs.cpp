@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/runtime/settings.h"
+#include "settings/constants.h"
 #include "util/strings.h"
 
 namespace quim::data {
@@ -237,11 +238,16 @@ ConstantReader constant_reader_of(rt::Ref<rt::Object> constants) {
   };
 }
 
+Usual setting_value(Symbol field) {
+  if (reader_slot()) return reader_slot()(field);
+  if (!settings::has_globalconst()) return Usual();
+  rt::Object& g = settings::globalconst();
+  return g.has_access(field) ? g.get(field) : Usual();
+}
+
 long setting_width(Symbol field) {
-  if (reader_slot()) {
-    Usual v = reader_slot()(field);
-    if (v.is_number() && v.as_double() >= 1 && v.as_double() < 1e6) return static_cast<long>(v.as_long());
-  }
+  Usual v = setting_value(field);
+  if (v.is_number() && v.as_double() >= 1 && v.as_double() < 1e6) return static_cast<long>(v.as_long());
   return built_in_width(field);
 }
 

@@ -250,15 +250,21 @@ class CONDITIONFS final : public TBFIELDSPEC {
 
 // Reads a whole-number field of the global constants object by name
 // (GPCDWIDTH, PDCDWIDTH, TXCDWIDTH, PARTYNAMEWIDTH, BHNOWIDTH, STRATEWIDTH).
-// The settings layer installs one when its object exists; until then, and
-// whenever it answers something that is not a positive whole number, the
-// built-in widths serve: 5, 7, 5, 30, 10 and 8.
+// An installed reader answers first; without one the global constants
+// object (settings::globalconst) answers when it is installed and has the
+// field. Until then, and whenever the answer is not a positive whole number,
+// the built-in widths serve: 5, 7, 5, 30, 10 and 8.
 using ConstantReader = std::function<rt::Usual(rt::Symbol field)>;
 // Installs a reader (empty: the built-in widths) and returns the previous one.
 ConstantReader set_constant_reader(ConstantReader reader);
 // Reads through an object's accesses of those names.
 ConstantReader constant_reader_of(rt::Ref<rt::Object> constants);
 long setting_width(rt::Symbol field);
+// The raw value of a global constant as the widths above read it (the
+// installed reader, else the global constants object); nil when neither
+// knows the field. For the settings that are not widths (DISCTYPE,
+// EDTDISCTYPE, INVREMPROMPT, PR3DECIMAL, STOCKBASIS, ...).
+rt::Usual setting_value(rt::Symbol field);
 
 // Registers every field-spec class by name. Idempotent.
 void register_field_specs();
