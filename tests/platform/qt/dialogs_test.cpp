@@ -72,7 +72,8 @@ TEST_F(QtDialogs, OpenDialogStartsInTheFolderAndAnswersTheFileAndFilter) {
   });
   const auto a = open_file_dialog(nullptr, r);
   ASSERT_TRUE(a.has_value());
-  EXPECT_EQ(*a, dir / "REPORT.PRN");
+  EXPECT_EQ(a->path, dir / "REPORT.PRN");
+  EXPECT_EQ(a->filter, 0u);
   EXPECT_EQ(caption, "Open File");
   EXPECT_EQ(start.toStdString(), dir.path());
   EXPECT_EQ(filters, QStringList({"Output File (*.PRN *.prn)", "All Files (*)"}));
@@ -95,7 +96,7 @@ TEST_F(QtDialogs, SaveAndFolderDialogsAnswerPaths) {
   });
   const auto a = save_file_dialog(nullptr, r);
   ASSERT_TRUE(a.has_value());
-  EXPECT_EQ(*a, dir / "NEW.PRN");
+  EXPECT_EQ(a->path, dir / "NEW.PRN");
 
   on_dialog([&](QFileDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Select Folder");
