@@ -1,6 +1,7 @@
 #include "app/filedialogs.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/gui/host.h"
@@ -12,7 +13,6 @@
 
 namespace quim::app {
 
-using rt::Array;
 using rt::Usual;
 
 namespace {
