@@ -1,17 +1,18 @@
 #include "app/filedialogs.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/gui/host.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
+#include "ui/msgbox.h"
 #include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::app {
 
-using rt::Array;
 using rt::Usual;
 
 namespace {
@@ -37,39 +38,74 @@ std::vector<std::string> texts(const Usual& v) {
   return out;
 }
 
-std::string upper(std::string s) { return rt::upper_ascii(s); }
-
-bool file_exists(const std::string& name) {
+// The plain file that `name` names, letter case aside, spelled as it is on
+// disk; nothing when there is none.
+std::optional<std::string> existing_file(const std::string& name) {
+  std::optional<std::string> found = os::find_path_ci(name);
   std::error_code ec;
-  return std::filesystem::is_regular_file(os::native_path(name), ec);
+  if (!found || !std::filesystem::is_regular_file(*found, ec)) return std::nullopt;
+  return found;
 }
 
-struct Request {
-  gui::FileDialogRequest request;
-  std::string pattern;  // of the filter selected
-};
-
-Request request_for(const Usual& caption, const Usual& folder, const std::vector<std::string>& patterns,
-                    const std::vector<std::string>& names, std::size_t selected) {
-  Request r;
-  r.request.title = caption.is_string() ? caption.str() : std::string();
-  r.request.folder = folder.is_string() && !util::trim(folder.str()).empty() ? os::native_path(folder.str())
-                                                                            : rt::settings().default_dir;
+// The dialog asked of the host: caption, folder and one filter per pattern,
+// described by its description or, lacking one, by the pattern itself.
+gui::FileDialogRequest request_for(const Usual& caption, const Usual& folder, const std::vector<std::string>& patterns,
+                                   const std::vector<std::string>& names) {
+  gui::FileDialogRequest r;
+  r.title = caption.is_string() ? caption.str() : std::string();
+  r.folder = folder.is_string() && !util::trim(folder.str()).empty() ? os::native_path(folder.str())
+                                                                    : rt::settings().default_dir;
   for (std::size_t i = 0; i < patterns.size(); ++i)
-    r.request.filters.push_back(gui::FileFilter{i < names.size() ? names[i] : patterns[i], patterns[i]});
-  if (!patterns.empty()) r.pattern = patterns[std::min(selected, patterns.size() - 1)];
+    r.filters.push_back(gui::FileFilter{i < names.size() ? names[i] : patterns[i], patterns[i]});
   return r;
 }
 
 }  // namespace
 
-std::string with_filter_extension(std::string_view name, std::string_view pattern) {
+std::string filter_extension(std::string_view pattern) {
   const std::string p = util::trim(pattern);
-  if (p == "*.*" || pattern.size() < 4) return std::string(name);
-  const std::string ext(pattern.substr(pattern.size() - 4));
-  const std::string n(name);
-  if (n.size() >= ext.size() && upper(n.substr(n.size() - ext.size())) == upper(ext)) return n;
+  if (p == "*.*" || p.size() < 4) return {};
+  return p.substr(p.size() - 4);
+}
+
+std::string with_filter_extension(std::string_view name, std::string_view pattern) {
+  const std::string ext = filter_extension(pattern);
+  std::string n(name);
+  if (ext.empty()) return n;
+  if (n.size() >= ext.size() && rt::upper_ascii(n.substr(n.size() - ext.size())) == rt::upper_ascii(ext)) return n;
   return n + ext;
+}
+
+std::size_t opening_filter(bool save, std::size_t count) { return save && count >= 2 ? 1 : 0; }
+
+std::string pattern_at(const std::vector<std::string>& patterns, std::size_t index) {
+  return index < patterns.size() ? patterns[index] : std::string();
+}
+
+OpenVerdict check_open_name(std::string_view chosen, std::string_view pattern) {
+  if (util::trim(chosen).empty()) return {OpenName::Cancelled, {}};
+  std::string name = with_filter_extension(chosen, pattern);
+  if (std::optional<std::string> found = existing_file(name)) return {OpenName::Ready, std::move(*found)};
+  return {OpenName::Missing, std::move(name)};
+}
+
+SaveVerdict check_save_name(std::string_view chosen, std::string_view pattern) {
+  if (util::trim(chosen).empty()) return {SaveName::Cancelled, {}};
+  std::string name(chosen);
+  if (name.find_first_of("*?") != std::string::npos) return {SaveName::Wildcard, std::move(name)};
+  // Only the file's own part counts: a dot in a folder's name does not
+  // make a bare name complete.
+  const std::string own = std::filesystem::path(os::native_path(name)).filename().string();
+  if (own.find('.') == std::string::npos) name = with_filter_extension(name, pattern);
+  // A file of the name in other letters is the same file to this system:
+  // it is the one replaced, under its own name.
+  if (std::optional<std::string> found = existing_file(name)) return {SaveName::Exists, std::move(*found)};
+  return {SaveName::Ready, std::move(name)};
+}
+
+SaveVerdict answer_overwrite(SaveVerdict v, bool yes) {
+  if (v.reason == SaveName::Exists) v.reason = yes ? SaveName::Ready : SaveName::Refused;
+  return v;
 }
 
 std::string FILEOPENDIALOG::SHOW(const Usual&, const Usual& caption, const Usual& folder, const Usual& patterns,
@@ -78,16 +114,23 @@ std::string FILEOPENDIALOG::SHOW(const Usual&, const Usual& caption, const Usual
   const std::vector<std::string> pats = empty_value(patterns) ? std::vector<std::string>{"*.Prn"} : texts(patterns);
   const std::vector<std::string> names =
       empty_value(descriptions) ? std::vector<std::string>{"Output File"} : texts(descriptions);
-  const Request r = request_for(title, folder, pats, names, 0);
+  gui::FileDialogRequest r = request_for(title, folder, pats, names);
+  r.filter = opening_filter(false, pats.size());
+  r.must_exist = false;  // a bare name is completed before it is looked for
   if (!gui::has_host()) return {};
-  const std::optional<std::string> chosen = gui::host().file_open_dialog(owner_.get(), r.request);
-  if (!chosen || util::trim(*chosen).empty()) return {};
-  const std::string name = with_filter_extension(*chosen, r.pattern);
-  if (!file_exists(name)) {
-    util::info_box("Open Error", "File " + name + " does not exist");
-    return {};
+  const std::optional<gui::FileChoice> chosen = gui::host().file_open_dialog(owner_.get(), r);
+  if (!chosen) return {};
+  const OpenVerdict v = check_open_name(chosen->path, pattern_at(pats, chosen->filter));
+  switch (v.reason) {
+    case OpenName::Ready:
+      return v.name;
+    case OpenName::Missing:
+      util::info_box("Open Error", "File " + v.name + " does not exist");
+      return {};
+    case OpenName::Cancelled:
+      return {};
   }
-  return name;
+  return {};
 }
 
 std::string FILESAVEDIALOG::SHOW(const Usual&, const Usual& caption, const Usual& folder, const Usual& patterns,
@@ -96,16 +139,20 @@ std::string FILESAVEDIALOG::SHOW(const Usual&, const Usual& caption, const Usual
   const std::vector<std::string> pats = patterns.is_nil() ? std::vector<std::string>{pattern_} : texts(patterns);
   const std::vector<std::string> names =
       descriptions.is_nil() ? std::vector<std::string>{"Output File"} : texts(descriptions);
-  const Request r = request_for(title, folder, pats, names, 1);
+  gui::FileDialogRequest r = request_for(title, folder, pats, names);
+  r.filter = opening_filter(true, pats.size());
+  r.confirm_overwrite = false;  // asked here, once, of the completed name
   if (!gui::has_host()) return {};
-  const std::optional<std::string> chosen = gui::host().file_save_dialog(owner_.get(), r.request);
-  if (!chosen || util::trim(*chosen).empty()) return {};
-  std::string name = *chosen;
-  if (name.find_first_of("*?") != std::string::npos) return {};
-  const std::string base = std::filesystem::path(name).filename().string();
-  if (base.find('.') == std::string::npos) name = with_filter_extension(name, r.pattern);
-  if (file_exists(name) && !util::yes_no_box("File already exist!", "Overwrite ?")) return {};
-  return name;
+  const std::optional<gui::FileChoice> chosen = gui::host().file_save_dialog(owner_.get(), r);
+  if (!chosen) return {};
+  SaveVerdict v = check_save_name(chosen->path, pattern_at(pats, chosen->filter));
+  if (v.reason == SaveName::Exists) {
+    const bool yes = ui::TBYESNOBOX::make(ui::main_window_owner(), Usual("File already exist!"),
+                                          Usual("Overwrite ?"), /*escape_answers_yes=*/true)
+                         ->SHOWMODAL();
+    v = answer_overwrite(std::move(v), yes);
+  }
+  return v.reason == SaveName::Ready ? v.name : std::string();
 }
 
 const rt::ClassInfo& FILEOPENDIALOG::klass() {

@@ -246,8 +246,8 @@ gui::FileDialogRequest TBFILEOPENDIALOGSLE::request() const {
 
 bool TBFILEOPENDIALOGSLE::OPENWINDOW() {
   LVALIDATEPENDING = false;
-  const std::optional<std::string> got = gui::host().file_open_dialog(owner(), request());
-  if (got && !got->empty()) VALUE(Usual(*got));
+  const std::optional<gui::FileChoice> got = gui::host().file_open_dialog(owner(), request());
+  if (got && !got->path.empty()) VALUE(Usual(got->path));
   picker_done();
   return true;
 }
@@ -261,8 +261,8 @@ const rt::ClassInfo& TBFILESAVEDIALOGSLE::klass() {
 
 bool TBFILESAVEDIALOGSLE::OPENWINDOW() {
   LVALIDATEPENDING = false;
-  const std::optional<std::string> got = gui::host().file_save_dialog(owner(), request());
-  if (got && !got->empty()) VALUE(Usual(*got));
+  const std::optional<gui::FileChoice> got = gui::host().file_save_dialog(owner(), request());
+  if (got && !got->path.empty()) VALUE(Usual(got->path));
   picker_done();
   return true;
 }

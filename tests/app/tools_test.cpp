@@ -1,6 +1,6 @@
 // The shared pieces of the windows: the comparison combo box's filter texts,
-// the timer log, the report-file dialogs, the selection list box, the
-// date-range prompt and the clearing of a data window.
+// the timer log, the selection list box, the date-range prompt and the
+// clearing of a data window. The report-file dialogs have their own file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/appid.h"
-#include "app/filedialogs.h"
 #include "app/formtools.h"
 #include "app/globalconst.h"
 #include "app/prompts.h"
@@ -107,63 +106,6 @@ TEST(TimeChecker, AFileThatCannotBeMadeIsReportedAndLeavesNothing) {
   EXPECT_NE(boxes.boxes()[0].text.find("Times Can not be saved to"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
   EXPECT_TRUE(t.ATIMES.empty());
-}
-
-// ------------------------------------------------------------ report-file dialogs
-
-class FileDialogs : public ::testing::Test {
- protected:
-  test::TempDir dir_{"quim_dlg"};
-  gui::ScriptedHost host_;
-  gui::HostGuard guard_{host_};
-};
-
-TEST_F(FileDialogs, SaveCompletesTheExtensionOnlyWhereItShould) {
-  struct Case {
-    std::string typed;
-    Usual patterns;
-    std::string want;
-  } cases[] = {
-      {"REPORT", {}, "REPORT.PRN"},
-      {"REPORT.TXT", {}, "REPORT.TXT"},
-      {"REPORT", Usual(rt::Array{Usual("*.*")}), "REPORT"},
-      {"REP*", {}, ""},
-  };
-  for (const Case& c : cases) {
-    host_.answer_file_save(dir_ / c.typed);
-    app::FILESAVEDIALOG d;
-    const std::string got = d.SHOW({}, {}, Usual(dir_.path()), c.patterns);
-    EXPECT_EQ(got, c.want.empty() ? "" : dir_ / c.want) << c.typed;
-  }
-  host_.answer_file_save(std::nullopt);
-  EXPECT_EQ(app::FILESAVEDIALOG().SHOW(), "");
-}
-
-TEST_F(FileDialogs, SaveOverAnExistingFileAsksFirst) {
-  std::ofstream(dir_ / "OLD.PRN") << "x";
-  util::BoxRecorder boxes({true, false});
-  host_.answer_file_save(dir_ / "OLD");
-  EXPECT_EQ(app::FILESAVEDIALOG().SHOW(), dir_ / "OLD.PRN");
-  host_.answer_file_save(dir_ / "OLD.PRN");
-  EXPECT_EQ(app::FILESAVEDIALOG().SHOW(), "");
-  ASSERT_EQ(boxes.boxes().size(), 2u);
-  EXPECT_EQ(boxes.boxes()[0].caption, "File already exist!");
-  EXPECT_EQ(boxes.boxes()[0].text, "Overwrite ?");
-  EXPECT_EQ(read(dir_ / "OLD.PRN"), "x");
-}
-
-TEST_F(FileDialogs, OpenLooksForTheNameWithTheFiltersExtension) {
-  std::ofstream(dir_ / "A.TXT") << "x";
-  std::ofstream(dir_ / "B.Prn") << "x";
-  util::BoxRecorder boxes;
-  host_.answer_file_open(dir_ / "A.TXT");
-  EXPECT_EQ(app::FILEOPENDIALOG().SHOW(), "");
-  ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].caption, "Open Error");
-  host_.answer_file_open(dir_ / "B");
-  EXPECT_EQ(app::FILEOPENDIALOG().SHOW(), dir_ / "B.Prn");
-  host_.answer_file_open(dir_ / "A.TXT");
-  EXPECT_EQ(app::FILEOPENDIALOG().SHOW({}, {}, {}, Usual(rt::Array{Usual("*.*")})), dir_ / "A.TXT");
 }
 
 // ------------------------------------------------------------ selection list box

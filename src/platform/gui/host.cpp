@@ -50,8 +50,8 @@ Dimension Host::fixed_text_extent(const Font& f, std::string_view text) {
   return Dimension{static_cast<int>(text.size()) * base.width, base.height};
 }
 
-std::optional<std::string> Host::file_open_dialog(Window*, const FileDialogRequest&) { return std::nullopt; }
-std::optional<std::string> Host::file_save_dialog(Window*, const FileDialogRequest&) { return std::nullopt; }
+std::optional<FileChoice> Host::file_open_dialog(Window*, const FileDialogRequest&) { return std::nullopt; }
+std::optional<FileChoice> Host::file_save_dialog(Window*, const FileDialogRequest&) { return std::nullopt; }
 std::optional<std::string> Host::folder_dialog(Window*, const FolderDialogRequest&) { return std::nullopt; }
 std::optional<FontChoice> Host::font_dialog(Window*, const FontChoice&) { return std::nullopt; }
 std::optional<PrintChoice> Host::print_dialog(Window*, const PrintChoice&) { return std::nullopt; }
@@ -79,28 +79,28 @@ int ScriptedHost::message_box(Window*, std::string_view text, std::string_view c
   return a.answer;
 }
 
-ScriptedHost& ScriptedHost::answer_file_open(std::optional<std::string> path) {
-  dialog_script_.push_back({DialogKind::FileOpen, std::move(path), {}, {}, {}});
+ScriptedHost& ScriptedHost::answer_file_open(std::optional<std::string> path, std::optional<std::size_t> filter) {
+  dialog_script_.push_back({DialogKind::FileOpen, std::move(path), filter, {}, {}, {}});
   return *this;
 }
-ScriptedHost& ScriptedHost::answer_file_save(std::optional<std::string> path) {
-  dialog_script_.push_back({DialogKind::FileSave, std::move(path), {}, {}, {}});
+ScriptedHost& ScriptedHost::answer_file_save(std::optional<std::string> path, std::optional<std::size_t> filter) {
+  dialog_script_.push_back({DialogKind::FileSave, std::move(path), filter, {}, {}, {}});
   return *this;
 }
 ScriptedHost& ScriptedHost::answer_folder(std::optional<std::string> path) {
-  dialog_script_.push_back({DialogKind::Folder, std::move(path), {}, {}, {}});
+  dialog_script_.push_back({DialogKind::Folder, std::move(path), {}, {}, {}, {}});
   return *this;
 }
 ScriptedHost& ScriptedHost::answer_font(std::optional<FontChoice> font) {
-  dialog_script_.push_back({DialogKind::Font, {}, std::move(font), {}, {}});
+  dialog_script_.push_back({DialogKind::Font, {}, {}, std::move(font), {}, {}});
   return *this;
 }
 ScriptedHost& ScriptedHost::answer_print(std::optional<PrintChoice> choice) {
-  dialog_script_.push_back({DialogKind::Print, {}, {}, std::move(choice), {}});
+  dialog_script_.push_back({DialogKind::Print, {}, {}, {}, std::move(choice), {}});
   return *this;
 }
 ScriptedHost& ScriptedHost::answer_printer_setup(std::optional<PrinterSetup> setup) {
-  dialog_script_.push_back({DialogKind::PrinterSetup, {}, {}, {}, std::move(setup)});
+  dialog_script_.push_back({DialogKind::PrinterSetup, {}, {}, {}, {}, std::move(setup)});
   return *this;
 }
 
@@ -117,11 +117,21 @@ ScriptedHost::DialogAnswer ScriptedHost::next_dialog(DialogKind k, std::string_v
   return a;
 }
 
-std::optional<std::string> ScriptedHost::file_open_dialog(Window*, const FileDialogRequest& r) {
-  return next_dialog(DialogKind::FileOpen, r.title, &r).path;
+namespace {
+std::optional<FileChoice> file_choice(const FileDialogRequest& r, std::optional<std::string> path,
+                                      std::optional<std::size_t> filter) {
+  if (!path) return std::nullopt;
+  return FileChoice{std::move(*path), filter.value_or(r.filter)};
 }
-std::optional<std::string> ScriptedHost::file_save_dialog(Window*, const FileDialogRequest& r) {
-  return next_dialog(DialogKind::FileSave, r.title, &r).path;
+}  // namespace
+
+std::optional<FileChoice> ScriptedHost::file_open_dialog(Window*, const FileDialogRequest& r) {
+  DialogAnswer a = next_dialog(DialogKind::FileOpen, r.title, &r);
+  return file_choice(r, std::move(a.path), a.filter);
+}
+std::optional<FileChoice> ScriptedHost::file_save_dialog(Window*, const FileDialogRequest& r) {
+  DialogAnswer a = next_dialog(DialogKind::FileSave, r.title, &r);
+  return file_choice(r, std::move(a.path), a.filter);
 }
 std::optional<std::string> ScriptedHost::folder_dialog(Window*, const FolderDialogRequest& r) {
   FileDialogRequest f;

@@ -31,6 +31,20 @@ struct FileDialogRequest {
   std::vector<FileFilter> filters;
   std::string folder;     // the folder shown first; empty: the current one
   std::string file_name;  // the name proposed
+  std::size_t filter = 0;  // the filter selected when the dialog opens
+  // Open: only a file that exists can be chosen. Off where the caller
+  // completes the name and looks for the file itself.
+  bool must_exist = true;
+  // Save: the dialog asks before a file that exists is chosen. Off where
+  // the caller asks its own question.
+  bool confirm_overwrite = true;
+};
+// The user's choice in a file dialog: the full path as typed or picked,
+// and the filter selected when it was confirmed.
+struct FileChoice {
+  std::string path;
+  std::size_t filter = 0;
+  friend bool operator==(const FileChoice&, const FileChoice&) = default;
 };
 struct FolderDialogRequest {
   std::string title;
@@ -103,8 +117,8 @@ class Host {
   virtual Clock::time_point now() const = 0;
 
   // Standard dialogs. The defaults answer "cancelled".
-  virtual std::optional<std::string> file_open_dialog(Window* owner, const FileDialogRequest& r);
-  virtual std::optional<std::string> file_save_dialog(Window* owner, const FileDialogRequest& r);
+  virtual std::optional<FileChoice> file_open_dialog(Window* owner, const FileDialogRequest& r);
+  virtual std::optional<FileChoice> file_save_dialog(Window* owner, const FileDialogRequest& r);
   virtual std::optional<std::string> folder_dialog(Window* owner, const FolderDialogRequest& r);
   virtual std::optional<FontChoice> font_dialog(Window* owner, const FontChoice& initial);
   virtual std::optional<PrintChoice> print_dialog(Window* owner, const PrintChoice& initial);
@@ -191,8 +205,10 @@ class ScriptedHost : public Host {
   ScriptedHost& answer_modal(ModalScript script);
   // Queues the answer to the next standard dialog, which must be of that
   // kind. An empty answer is "cancelled".
-  ScriptedHost& answer_file_open(std::optional<std::string> path);
-  ScriptedHost& answer_file_save(std::optional<std::string> path);
+  // A file dialog's answer keeps the filter it was opened with unless
+  // `filter` says the user selected another.
+  ScriptedHost& answer_file_open(std::optional<std::string> path, std::optional<std::size_t> filter = {});
+  ScriptedHost& answer_file_save(std::optional<std::string> path, std::optional<std::size_t> filter = {});
   ScriptedHost& answer_folder(std::optional<std::string> path);
   ScriptedHost& answer_font(std::optional<FontChoice> font);
   ScriptedHost& answer_print(std::optional<PrintChoice> choice);
@@ -202,8 +218,8 @@ class ScriptedHost : public Host {
   rt::Usual run_modal(Window& w) override;
   void status_text(std::string_view text) override;
   Clock::time_point now() const override { return now_; }
-  std::optional<std::string> file_open_dialog(Window* owner, const FileDialogRequest& r) override;
-  std::optional<std::string> file_save_dialog(Window* owner, const FileDialogRequest& r) override;
+  std::optional<FileChoice> file_open_dialog(Window* owner, const FileDialogRequest& r) override;
+  std::optional<FileChoice> file_save_dialog(Window* owner, const FileDialogRequest& r) override;
   std::optional<std::string> folder_dialog(Window* owner, const FolderDialogRequest& r) override;
   std::optional<FontChoice> font_dialog(Window* owner, const FontChoice& initial) override;
   std::optional<PrintChoice> print_dialog(Window* owner, const PrintChoice& initial) override;
@@ -263,6 +279,7 @@ class ScriptedHost : public Host {
   struct DialogAnswer {
     DialogKind kind;
     std::optional<std::string> path;
+    std::optional<std::size_t> filter;  // file dialogs: the filter the user selected
     std::optional<FontChoice> font;
     std::optional<PrintChoice> print;
     std::optional<PrinterSetup> setup;

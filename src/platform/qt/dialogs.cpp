@@ -50,17 +50,27 @@ std::optional<std::string> chosen_path(QFileDialog& d) {
   return path_from_q(QDir::toNativeSeparators(files.front()));
 }
 
-std::optional<std::string> run_file_dialog(QWidget* parent, const gui::FileDialogRequest& r, bool save) {
+std::optional<gui::FileChoice> run_file_dialog(QWidget* parent, const gui::FileDialogRequest& r, bool save) {
   QFileDialog d(parent, to_q(r.title));
   d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // A name the caller completes (a bare name given the filter's extension)
+  // need not exist as typed.
+  d.setFileMode(save || !r.must_exist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // The dialog is drawn by Qt everywhere, so it behaves the same with or
   // without a desktop (and under the tests' offscreen platform).
   d.setOption(QFileDialog::DontUseNativeDialog, true);
+  // A caller that asks its own question about replacing a file asks it
+  // once, for the name it completed.
+  d.setOption(QFileDialog::DontConfirmOverwrite, !r.confirm_overwrite);
   if (!r.folder.empty()) d.setDirectory(path_to_q(r.folder));
-  d.setNameFilters(filter_lines(r.filters));
+  const QStringList lines = filter_lines(r.filters);
+  d.setNameFilters(lines);
+  if (r.filter < static_cast<std::size_t>(lines.size())) d.selectNameFilter(lines[static_cast<qsizetype>(r.filter)]);
   if (!r.file_name.empty()) d.selectFile(path_to_q(r.file_name));
-  return chosen_path(d);
+  std::optional<std::string> path = chosen_path(d);
+  if (!path) return std::nullopt;
+  const qsizetype at = lines.indexOf(d.selectedNameFilter());
+  return gui::FileChoice{std::move(*path), at >= 0 ? static_cast<std::size_t>(at) : r.filter};
 }
 
 int wait_depth = 0;
@@ -85,11 +95,11 @@ QString filter_line(const gui::FileFilter& f) {
   return desc + " (" + patterns_of(f.pattern).join(' ') + ")";
 }
 
-std::optional<std::string> open_file_dialog(QWidget* parent, const gui::FileDialogRequest& r) {
+std::optional<gui::FileChoice> open_file_dialog(QWidget* parent, const gui::FileDialogRequest& r) {
   return run_file_dialog(parent, r, false);
 }
 
-std::optional<std::string> save_file_dialog(QWidget* parent, const gui::FileDialogRequest& r) {
+std::optional<gui::FileChoice> save_file_dialog(QWidget* parent, const gui::FileDialogRequest& r) {
   return run_file_dialog(parent, r, true);
 }
 

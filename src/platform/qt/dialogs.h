@@ -21,9 +21,10 @@ namespace quim::qt {
 // name that already ends in its patterns in brackets has them replaced.
 QString filter_line(const gui::FileFilter& f);
 
-// Modal dialogs drawn by Qt; nothing when the user cancels.
-std::optional<std::string> open_file_dialog(QWidget* parent, const gui::FileDialogRequest& r);
-std::optional<std::string> save_file_dialog(QWidget* parent, const gui::FileDialogRequest& r);
+// Modal dialogs drawn by Qt; nothing when the user cancels. The file
+// dialogs open on the request's filter and answer the one selected last.
+std::optional<gui::FileChoice> open_file_dialog(QWidget* parent, const gui::FileDialogRequest& r);
+std::optional<gui::FileChoice> save_file_dialog(QWidget* parent, const gui::FileDialogRequest& r);
 std::optional<std::string> folder_dialog(QWidget* parent, const gui::FolderDialogRequest& r);
 std::optional<gui::FontChoice> font_dialog(QWidget* parent, const gui::FontChoice& initial);
 std::optional<gui::PrintChoice> print_dialog(QWidget* parent, const gui::PrintChoice& initial);

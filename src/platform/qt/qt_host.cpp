@@ -213,11 +213,11 @@ void QtHost::status_text(std::string_view text) {
   if (shell_) shell_->statusBar()->showMessage(to_q(text));
 }
 
-std::optional<std::string> QtHost::file_open_dialog(gui::Window* owner, const gui::FileDialogRequest& r) {
+std::optional<gui::FileChoice> QtHost::file_open_dialog(gui::Window* owner, const gui::FileDialogRequest& r) {
   return qt::open_file_dialog(parent_for(owner), r);
 }
 
-std::optional<std::string> QtHost::file_save_dialog(gui::Window* owner, const gui::FileDialogRequest& r) {
+std::optional<gui::FileChoice> QtHost::file_save_dialog(gui::Window* owner, const gui::FileDialogRequest& r) {
   return qt::save_file_dialog(parent_for(owner), r);
 }
 

@@ -44,8 +44,8 @@ class QtHost : public gui::Host {
 
   // Standard dialogs drawn by Qt, owned by the window's widget (or the
   // active window).
-  std::optional<std::string> file_open_dialog(gui::Window* owner, const gui::FileDialogRequest& r) override;
-  std::optional<std::string> file_save_dialog(gui::Window* owner, const gui::FileDialogRequest& r) override;
+  std::optional<gui::FileChoice> file_open_dialog(gui::Window* owner, const gui::FileDialogRequest& r) override;
+  std::optional<gui::FileChoice> file_save_dialog(gui::Window* owner, const gui::FileDialogRequest& r) override;
   std::optional<std::string> folder_dialog(gui::Window* owner, const gui::FolderDialogRequest& r) override;
   std::optional<gui::FontChoice> font_dialog(gui::Window* owner, const gui::FontChoice& initial) override;
   std::optional<gui::PrintChoice> print_dialog(gui::Window* owner, const gui::PrintChoice& initial) override;

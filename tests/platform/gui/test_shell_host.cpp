@@ -189,7 +189,7 @@ TEST(StandardDialogs, ScriptedAnswersAndCancels) {
   h.answer_file_save(std::string("/tmp/co/OUT.PRN")).answer_file_open(std::nullopt).answer_folder("/mnt/usb");
   h.answer_font(FontChoice{"Courier New", 10, true}).answer_print(PrintChoice{"LPT1", 2, 3, 5});
   h.answer_printer_setup(std::nullopt);
-  EXPECT_EQ(host().file_save_dialog(nullptr, req), "/tmp/co/OUT.PRN");
+  EXPECT_EQ(host().file_save_dialog(nullptr, req), (FileChoice{"/tmp/co/OUT.PRN", 0}));
   EXPECT_EQ(host().file_open_dialog(nullptr, req), std::nullopt);  // cancelled
   EXPECT_EQ(host().folder_dialog(nullptr, {"Transfer folder", ""}), "/mnt/usb");
   EXPECT_EQ(host().font_dialog(nullptr, {})->family, "Courier New");
@@ -209,6 +209,17 @@ TEST(StandardDialogs, ScriptedAnswersAndCancels) {
   } catch (const UnscriptedModal& e) {
     EXPECT_NE(std::string(e.what()).find("Output File"), std::string::npos);
   }
+}
+
+TEST(StandardDialogs, AFileAnswerKeepsTheFilterOpenedWithUnlessTheUserSelectedAnother) {
+  ScriptedHost h;
+  HostGuard g(h);
+  FileDialogRequest req{"Save As", {{"Output File", "*.PRN"}, {"Text", "*.TXT"}}, "/tmp/co", ""};
+  req.filter = 1;
+  h.answer_file_save(std::string("/tmp/co/A")).answer_file_save(std::string("/tmp/co/B"), 0);
+  EXPECT_EQ(host().file_save_dialog(nullptr, req), (FileChoice{"/tmp/co/A", 1}));
+  EXPECT_EQ(host().file_save_dialog(nullptr, req), (FileChoice{"/tmp/co/B", 0}));
+  EXPECT_EQ(h.dialogs()[0].file.filter, 1u);
 }
 
 TEST(StandardDialogs, TheBaseHostCancelsAndOffersSafeDefaults) {

@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -72,7 +77,8 @@ TEST_F(QtDialogs, OpenDialogStartsInTheFolderAndAnswersTheFileAndFilter) {
   });
   const auto a = open_file_dialog(nullptr, r);
   ASSERT_TRUE(a.has_value());
-  EXPECT_EQ(*a, dir / "REPORT.PRN");
+  EXPECT_EQ(a->path, dir / "REPORT.PRN");
+  EXPECT_EQ(a->filter, 0u);
   EXPECT_EQ(caption, "Open File");
   EXPECT_EQ(start.toStdString(), dir.path());
   EXPECT_EQ(filters, QStringList({"Output File (*.PRN *.prn)", "All Files (*)"}));
@@ -95,7 +101,7 @@ TEST_F(QtDialogs, SaveAndFolderDialogsAnswerPaths) {
   });
   const auto a = save_file_dialog(nullptr, r);
   ASSERT_TRUE(a.has_value());
-  EXPECT_EQ(*a, dir / "NEW.PRN");
+  EXPECT_EQ(a->path, dir / "NEW.PRN");
 
   on_dialog([&](QFileDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Select Folder");
@@ -105,6 +111,98 @@ TEST_F(QtDialogs, SaveAndFolderDialogsAnswerPaths) {
   const auto folder = folder_dialog(nullptr, {"Select Folder", dir.path()});
   ASSERT_TRUE(folder.has_value());
   EXPECT_EQ(*folder, dir / "SUB");
+}
+
+// What a user does in a file dialog: picks a file type from the list with
+// the keyboard (steps up or down it; 0 leaves it), types a name and presses
+// the dialog's Open or Save button.
+void pick_type_and_name(QFileDialog& d, int steps, const QString& name) {
+  auto* types = d.findChild<QComboBox*>("fileTypeCombo");
+  auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
+  auto* buttons = d.findChild<QDialogButtonBox*>("buttonBox");
+  ASSERT_TRUE(types && edit && buttons);
+  for (int i = 0; i < std::abs(steps); ++i) QTest::keyClick(types, steps < 0 ? Qt::Key_Up : Qt::Key_Down);
+  edit->setFocus();
+  QTest::keyClicks(edit, name);
+  QPushButton* go = buttons->button(d.acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                              : QDialogButtonBox::Open);
+  ASSERT_NE(go, nullptr);
+  go->click();
+  // A dialog that refuses the name stays up: the test then ends it.
+  QTimer::singleShot(2000, &d, [&d] { d.reject(); });
+}
+
+// Counts Qt's own message boxes while it lives, answering each with Yes.
+class QtQuestions {
+ public:
+  QtQuestions() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && !seen_.contains(box)) {
+          seen_.append(box);
+          texts_.append(box->text());
+          if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+          else box->accept();
+        }
+    });
+    timer_.start(10);
+  }
+  const QStringList& texts() const { return texts_; }
+
+ private:
+  QTimer timer_;
+  QList<QMessageBox*> seen_;
+  QStringList texts_;
+};
+
+TEST_F(QtDialogs, FileDialogsOpenOnTheRequestedTypeAndAnswerTheTypeTheUserLeftSelected) {
+  quim::test::TempDir dir("qtdlg");
+  std::ofstream(dir / "OLD.PRN") << "x";
+  quim::gui::FileDialogRequest r;
+  r.title = "Save As";
+  r.folder = dir.path();
+  r.filters = {{"Output File", "*.PRN"}, {"Text File", "*.TXT"}, {"All Files", "*.*"}};
+  r.filter = 1;
+  r.confirm_overwrite = false;
+  struct Case {
+    int steps;
+    std::size_t filter;
+  } cases[] = {{0, 1}, {-1, 0}, {1, 2}};
+  for (const Case& c : cases) {
+    QString shown;
+    on_dialog([&](QFileDialog& d) {
+      shown = d.selectedNameFilter();
+      pick_type_and_name(d, c.steps, "REPORT");
+    });
+    const auto a = save_file_dialog(nullptr, r);
+    ASSERT_TRUE(a.has_value()) << c.steps;
+    EXPECT_EQ(shown.toStdString(), "Text File (*.TXT *.txt)");
+    EXPECT_EQ(a->path, dir / "REPORT") << c.steps;  // the caller completes the name
+    EXPECT_EQ(a->filter, c.filter) << c.steps;
+  }
+
+  // Qt asks about an existing file only where the caller does not.
+  for (bool qt_asks : {false, true}) {
+    r.confirm_overwrite = qt_asks;
+    QtQuestions questions;
+    on_dialog([](QFileDialog& d) { pick_type_and_name(d, 0, "OLD.PRN"); });
+    const auto a = save_file_dialog(nullptr, r);
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->path, dir / "OLD.PRN");
+    EXPECT_EQ(questions.texts().size(), qt_asks ? 1 : 0) << questions.texts().join('|').toStdString();
+  }
+
+  // Open: a bare name goes through for the caller to complete.
+  r.title = "Open File";
+  r.filter = 0;
+  r.must_exist = false;
+  QtQuestions questions;
+  on_dialog([](QFileDialog& d) { pick_type_and_name(d, 0, "OLD"); });
+  const auto a = open_file_dialog(nullptr, r);
+  EXPECT_TRUE(questions.texts().isEmpty()) << questions.texts().join('|').toStdString();
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(a->path, dir / "OLD");
+  EXPECT_EQ(a->filter, 0u);
 }
 
 TEST_F(QtDialogs, ScreenMetricsAndWaitPointerNest) {
