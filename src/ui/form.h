@@ -102,6 +102,9 @@ class TBFORM : public TBDATAWINDOW {
   // Where a plain window destroys itself, the form cancels.
   bool ABNORMALDESTROY();
   // Releases the in-use mark, closes the log, then the data window's DESTROY.
+  // A form destroyed while it shows an entry of its list (the Exit menu's
+  // Yes) throws the entry away and releases its lock first, and its list is
+  // back once the form is gone, as after Cancel.
   void DESTROY() override;
   // View mode: disables every visible enabled control (true) or enables
   // again the ones it disabled (false).

@@ -266,6 +266,8 @@ class TBTABLE : public TBDATAWINDOW {
   rt::Ref<TBBROWSER> ODCBROWSER;
   rt::Ref<TBSINGLELINEEDIT> ODCSELECTIONSLE;
   rt::Ref<rt::Object> TBWINDOW;  // the entry form, once opened
+  // The list is being destroyed (its form goes with it).
+  bool closing_down() const { return in_destroy_; }
   rt::Symbol TBWINDOWSYM;
   rt::Ref<TBENTRY> OENTRYMENU;
   bool AUTOCLOSESERVER_ = true;
