@@ -8,6 +8,8 @@
 #include "settings/constants.h"
 #include "ui/menus.h"
 #include "ui/table.h"
+#include "ui/window_guards.h"
+#include "util/server_guards.h"
 #include "util/messages.h"
 
 namespace quim::ui {
@@ -314,11 +316,9 @@ bool TBFORM::ISSECONDFORM() const {
 
 bool TBFORM::QUERYCLOSE() {
   Ref<TBFORM> keep(this);
-  const bool was_running = !EDITCHANGEISDISABLE();
-  STOPEDITCHANGE();
+  EditChangePause quiet(*this);
   TBDATAWINDOW::QUERYCLOSE();
   send_if(Symbol("KEYESCPRESSED"));
-  if (was_running && !destroyed()) STARTEDITCHANGE();
   return false;
 }
 
@@ -429,9 +429,8 @@ void TBFORM::go_to_blank_record() {
   if (!server_ || !server_->USED()) return;
   // A detail window's server is the master's grid server: keep the grid
   // from being refreshed halfway.
-  if (ISMASTER) server_->SUSPENDNOTIFICATION();
+  util::NotificationPause quiet(ISMASTER ? server_.get() : nullptr);
   server_->GOTO(server_->LASTREC() + 1);
-  if (ISMASTER) server_->RESETNOTIFICATION();
 }
 
 // ============================================================ class table

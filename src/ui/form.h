@@ -350,7 +350,10 @@ class TBFORM : public TBDATAWINDOW {
   void discard_and_unlock();
   // The shared steps of TBCANCEL and TBCLOSE; `closing` is TBCLOSE.
   bool end_display(bool closing);
-  void enable_after_ok(bool cancel_was_active);
+  friend class ButtonsOff;
+  // OK's writing steps: append, lock, TBUPDATE, commit, log. False when
+  // nothing was written (the user was told why).
+  bool write_entry(data::DBFSERVER* s);
   // Enables or disables the OK or Cancel button ("OK", "CANCEL").
   void set_button(std::string_view which, bool on);
   // Places the form where TBWINDOWPOS says; false when it gives no point.

@@ -9,6 +9,7 @@
 #include "ui/msgbox.h"
 #include "ui/table.h"
 #include "ui/table_internal.h"
+#include "util/server_guards.h"
 #include "platform/runtime/symbol.h"
 
 namespace quim::ui {
@@ -259,7 +260,7 @@ bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
   const bool del = ch == kNoChar;
   if (SELECTABLE_ && !SEARCHVALUE().empty() && (del || ch == gui::vk::BACK)) {
     std::int64_t record = s->recno();
-    s->suspend_notification();
+    util::NotificationPause quiet(s);
     if (del) {
       seek_text("");
       if (!s->eof() && !s->bof()) {
@@ -275,7 +276,7 @@ bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
       }
       CLASTTYPED.clear();
     }
-    s->reset_notification();
+    quiet.end();
     s->go_to(record);
     ODCBROWSER->FOLLOWSERVER();
     set_status("");
