@@ -11,6 +11,7 @@
 #include "platform/os/files.h"
 #include "settings/constants.h"
 #include "ui/dlgtemplate.h"
+#include "ui/menus.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/scramble.h"
@@ -239,7 +240,11 @@ void COMPANYWINDOW::INIT() {
 bool COMPANYWINDOW::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<data::DBFSERVER>& server,
                              const Usual& extra) {
   LALLOWALL = true;  // the data-lock date does not hold companies
-  return ui::TBFORM::POSTINIT(std::move(owner), id, server, extra);
+  if (!ui::TBFORM::POSTINIT(std::move(owner), id, server, extra)) return false;
+  // The form's own menu bar: its Exit asks Yes (this form closes, the list
+  // is back) or No (nothing happens). The program's menu is not offered here.
+  set_menu(rt::make_ref<ui::EMPTYENTRYMENU>());
+  return true;
 }
 
 rt::Ref<data::DBFSERVER> COMPANYWINDOW::open_own_server() { return data::open_table<COMPANY>(); }

@@ -7,6 +7,9 @@
 #include "platform/gui/host.h"
 #include "settings/constants.h"
 #include "ui/menus.h"
+#include "ui/table.h"
+#include "ui/window_guards.h"
+#include "util/server_guards.h"
 #include "util/messages.h"
 
 namespace quim::ui {
@@ -313,19 +316,33 @@ bool TBFORM::ISSECONDFORM() const {
 
 bool TBFORM::QUERYCLOSE() {
   Ref<TBFORM> keep(this);
-  const bool was_running = !EDITCHANGEISDISABLE();
-  STOPEDITCHANGE();
+  EditChangePause quiet(*this);
   TBDATAWINDOW::QUERYCLOSE();
   send_if(Symbol("KEYESCPRESSED"));
-  if (was_running && !destroyed()) STARTEDITCHANGE();
   return false;
 }
 
 bool TBFORM::ABNORMALDESTROY() { return TBCANCEL(); }
 
+// The list a form hands back to when it is destroyed in the middle of a
+// display; none while the list itself, or the window holding both, closes.
+static Ref<TBTABLE> list_to_hand_back(TBFORM& form) {
+  auto* list = dynamic_cast<TBTABLE*>(form.TBMASTERBROWSER.get());
+  if (form.ISMASTER || !form.visible() || !list || list->destroyed() || list->closing_down()) return {};
+  if (list->TBWINDOW.get() != &form) return {};
+  if (gui::Window* holder = list->owner().get(); holder && holder->closing()) return {};
+  return Ref<TBTABLE>(list);
+}
+
 void TBFORM::DESTROY() {
   if (destroyed()) return;
   Ref<TBFORM> keep(this);
+  Ref<TBTABLE> list = list_to_hand_back(*this);
+  if (list) {
+    discard_and_unlock();
+    if (server_ && server_->USED() && server_->EOF_()) server_->GOTO(NCURRENTREC);
+    TBFORMUNLOAD(false);
+  }
   data::GLOBALTABLE* g = data::global_table();
   if (g && g->USED() && !MACHINEID.empty()) g->DELMACHINEID(Usual(MACHINEIDCLASSNAME()), Usual(MACHINEID));
   if (OTRNLOG) {
@@ -346,6 +363,11 @@ void TBFORM::DESTROY() {
   OGLOBALNOCTRL = nullptr;
   AF2EDITABLECONTROLS.clear();
   AVIEWLOCKCONTROLS.clear();
+  if (list) {
+    // The next command of the list builds a new form.
+    list->TBWINDOW = nullptr;
+    list->TBDISPLAY();
+  }
 }
 
 // ============================================================ helpers
@@ -407,9 +429,8 @@ void TBFORM::go_to_blank_record() {
   if (!server_ || !server_->USED()) return;
   // A detail window's server is the master's grid server: keep the grid
   // from being refreshed halfway.
-  if (ISMASTER) server_->SUSPENDNOTIFICATION();
+  util::NotificationPause quiet(ISMASTER ? server_.get() : nullptr);
   server_->GOTO(server_->LASTREC() + 1);
-  if (ISMASTER) server_->RESETNOTIFICATION();
 }
 
 // ============================================================ class table

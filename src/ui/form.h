@@ -102,6 +102,9 @@ class TBFORM : public TBDATAWINDOW {
   // Where a plain window destroys itself, the form cancels.
   bool ABNORMALDESTROY();
   // Releases the in-use mark, closes the log, then the data window's DESTROY.
+  // A form destroyed while it shows an entry of its list (the Exit menu's
+  // Yes) throws the entry away and releases its lock first, and its list is
+  // back once the form is gone, as after Cancel.
   void DESTROY() override;
   // View mode: disables every visible enabled control (true) or enables
   // again the ones it disabled (false).
@@ -347,7 +350,10 @@ class TBFORM : public TBDATAWINDOW {
   void discard_and_unlock();
   // The shared steps of TBCANCEL and TBCLOSE; `closing` is TBCLOSE.
   bool end_display(bool closing);
-  void enable_after_ok(bool cancel_was_active);
+  friend class ButtonsOff;
+  // OK's writing steps: append, lock, TBUPDATE, commit, log. False when
+  // nothing was written (the user was told why).
+  bool write_entry(data::DBFSERVER* s);
   // Enables or disables the OK or Cancel button ("OK", "CANCEL").
   void set_button(std::string_view which, bool on);
   // Places the form where TBWINDOWPOS says; false when it gives no point.

@@ -15,6 +15,7 @@
 #include "settings/constants.h"
 #include "ui/bitmaps.h"
 #include "ui/form.h"
+#include "ui/window_guards.h"
 #include "util/messages.h"
 
 namespace quim::ui {
@@ -207,8 +208,7 @@ void TBFORM::on_key_up(const gui::Event& e) {
 
 bool TBFORM::KEYESCPRESSED() {
   Ref<TBFORM> keep(this);
-  const bool was_running = !EDITCHANGEISDISABLE();
-  STOPEDITCHANGE();
+  EditChangePause quiet(*this);
   LASTCONTROLOK(true);
   LESCPRESSED = true;
   bool result = false;
@@ -240,7 +240,6 @@ bool TBFORM::KEYESCPRESSED() {
   }
 
   LESCPRESSED = false;
-  if (was_running && !destroyed()) STARTEDITCHANGE();
   return result;
 }
 

@@ -7,6 +7,8 @@
 
 #include "data/fieldvalue.h"
 #include "ui/form.h"
+#include "ui/window_guards.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::ui {
@@ -54,85 +56,70 @@ void TBFORM::set_button(std::string_view which, bool on) {
     TBTOOLBARDISABLE(button);
 }
 
-void TBFORM::enable_after_ok(bool cancel_was_active) {
-  if (destroyed()) return;
-  set_button("OK", true);
-  if (cancel_was_active) set_button("CANCEL", true);
-}
-
 // ============================================================ OK
+
+bool TBFORM::write_entry(data::DBFSERVER* s) {
+  if (!s || !s->USED()) {
+    TBUPDATE(true);
+    return true;
+  }
+  // An error anywhere below (a damaged index, a key that fails) leaves the
+  // file with the record as it was and the record unlocked.
+  RecordWrite writing(*s);
+  const bool appended = APPENDRECORD;
+  const std::int64_t current_before = NCURRENTREC;
+  if (APPENDRECORD) {
+    if (!SERVERAPPEND()) {
+      error("The entry was not saved: a new record could not be added. Please try again.");
+      return false;
+    }
+    // The record exists now: a retry must not append a second one.
+    APPENDRECORD = false;
+    NCURRENTREC = s->RECNO();
+    writing.appended(NCURRENTREC, [this, current_before] {
+      APPENDRECORD = true;
+      NCURRENTREC = current_before;
+      go_to_blank_record();
+    });
+  }
+  if (!LAPPENDMODE) s->GOTO(NCURRENTREC);
+  // RECLOCK reports a lock it cannot get.
+  if (!s->RECLOCK()) return false;
+  if (!store_entry(true, appended)) {
+    // A new record that was deleted again is not the one to come back to.
+    if (appended) NCURRENTREC = current_before;
+    return false;
+  }
+  // Forms whose TBUPDATE leaves the commit to the base still get it here.
+  s->COMMITANDUNLOCK();
+  UPDATELOG(Usual(kBlankId));
+  return true;
+}
 
 bool TBFORM::TBOK() {
   Ref<TBFORM> keep(this);
-  const bool cancel_active = TBTOOLBARISACTIVE(Symbol("TBCANCEL"));
-  if (cancel_active) set_button("CANCEL", false);
-  set_button("OK", false);
+  // OK and Cancel are off while the entry is saved and back on however the
+  // save ends, unless it closed the form.
+  ButtonsOff buttons(*this, {"OK", "CANCEL"});
   // Leaving the current field runs its validation; a field that the press
   // of OK has just refused keeps the focus and is not checked again.
   if (ok_must_leave_field()) set_focus(nullptr);
 
   const bool accepted = LLOCKDATEOK && TBVALID(true, CDEFMSGSTRING()) && LASTCONTROLOK();
-  if (!accepted) {
-    const bool result = TBDELONOK();
-    enable_after_ok(cancel_active);
-    return result;
-  }
-  if (ISMASTER && TBMASTERWINDOW && TBMASTERWINDOW->APPENDRECORD && !TBMASTERWINDOW->TBAPPEND()) {
-    enable_after_ok(cancel_active);
-    return false;
-  }
+  if (!accepted) return TBDELONOK();
+  if (ISMASTER && TBMASTERWINDOW && TBMASTERWINDOW->APPENDRECORD && !TBMASTERWINDOW->TBAPPEND()) return false;
 
   data::DBFSERVER* s = server_.get();
   const bool open = s && s->USED();
-  if (open) s->SUSPENDNOTIFICATION();
-  const bool was_running = !EDITCHANGEISDISABLE();
-  STOPEDITCHANGE();
-
-  bool written = true;
-  if (open) {
-    bool ready = true;
-    const bool appended = APPENDRECORD;
-    const std::int64_t current_before = NCURRENTREC;
-    if (APPENDRECORD) {
-      ready = SERVERAPPEND();
-      if (ready) {
-        // The record exists now: a retry must not append a second one.
-        APPENDRECORD = false;
-        NCURRENTREC = s->RECNO();
-      } else {
-        error("The entry was not saved: a new record could not be added. Please try again.");
-      }
-    }
-    if (ready && !LAPPENDMODE) s->GOTO(NCURRENTREC);
-    // RECLOCK reports a lock it cannot get.
-    if (ready) ready = s->RECLOCK();
-    if (ready) {
-      ready = store_entry(true, appended);
-      // A new record that was deleted again is not the one to come back to.
-      if (!ready && appended) NCURRENTREC = current_before;
-    }
-    if (ready) {
-      // Forms whose TBUPDATE leaves the commit to the base still get it here.
-      s->COMMITANDUNLOCK();
-      UPDATELOG(Usual(kBlankId));
-    }
-    written = ready;
-  } else {
-    TBUPDATE(true);
-  }
-  if (!written) {
+  {
+    util::NotificationPause pause(open ? s : nullptr);
+    EditChangePause quiet(*this);
     // Nothing was written: the form stays open with the user's values, and
     // the entry is not reported as saved.
-    if (open) s->RESETNOTIFICATION();
-    if (was_running) STARTEDITCHANGE();
-    enable_after_ok(cancel_active);
-    return false;
+    if (!write_entry(s)) return false;
+    send_if(Symbol("F2EDIT"), {Usual(false)});
+    TBFORMUNLOAD(true);
   }
-
-  send_if(Symbol("F2EDIT"), {Usual(false)});
-  TBFORMUNLOAD(true);
-  if (open) s->RESETNOTIFICATION();
-  if (was_running) STARTEDITCHANGE();
   if (open) NCURRENTREC = s->RECNO();
 
   if (ISMASTER && TBMASTERWINDOW) {
@@ -178,7 +165,6 @@ bool TBFORM::TBOK() {
     if (!detail_window && browser && browser->has_method(Symbol("SETFOCUSTOPREVIEWWINDOW")))
       browser->send(Symbol("SETFOCUSTOPREVIEWWINDOW"));
   }
-  enable_after_ok(cancel_active);
   return true;
 }
 
@@ -321,12 +307,13 @@ void TBFORM::TBDEL() {
       // Every line is locked before the first goes, so the entry loses all
       // its lines or none.
       std::size_t busy = 0;
-      const std::int64_t at = d->RECNO();
-      d->SUSPENDNOTIFICATION();
-      for (d->GOTOP(); !d->EOF_(); d->SKIP())
-        if (!d->RLOCK(d->RECNO())) ++busy;
-      d->GOTO(at);
-      d->RESETNOTIFICATION();
+      {
+        const std::int64_t at = d->RECNO();
+        util::NotificationPause quiet(d);
+        for (d->GOTOP(); !d->EOF_(); d->SKIP())
+          if (!d->RLOCK(d->RECNO())) ++busy;
+        d->GOTO(at);
+      }
       if (busy > 0) {
         d->UNLOCK();
         error(std::to_string(busy) + (busy == 1 ? " detail line is" : " detail lines are") +
@@ -374,11 +361,7 @@ void TBFORM::TBDELETEALL(bool move) {
   lines_not_deleted_ = 0;
   data::DBFSERVER* s = server_.get();
   if (!s || !s->USED()) return;
-  s->SUSPENDNOTIFICATION();
-  struct Resume {
-    data::DBFSERVER* s;
-    ~Resume() { s->RESETNOTIFICATION(); }
-  } resume{s};
+  util::NotificationPause quiet(s);
   for (s->GOTOP(); !s->EOF_();) {
     const std::int64_t rec = s->RECNO();
     TBDELETE(move);
@@ -431,10 +414,8 @@ bool TBFORM::store_entry(bool commit, bool appended) {
   if (at && at->enabled() && !destroyed()) {
     // The field takes the focus as it is; leaving the field that had it
     // checks nothing on the way.
-    const bool was_running = !EDITCHANGEISDISABLE();
-    STOPEDITCHANGE();
+    EditChangePause quiet(*this);
     set_focus(at);
-    if (was_running) STARTEDITCHANGE();
   }
   return false;
 }
@@ -445,19 +426,16 @@ bool TBFORM::TBAPPEND() {
   if (ISMASTER && TBMASTERWINDOW && TBMASTERWINDOW->APPENDRECORD && !TBMASTERWINDOW->TBAPPEND()) return false;
   data::DBFSERVER* s = server_.get();
   if (!s || !s->USED()) return false;
-  s->SUSPENDNOTIFICATION();
-  if (!SERVERAPPEND()) {
-    s->RESETNOTIFICATION();
-    error("The entry was not saved: a new record could not be added. Please try again.");
-    return false;
+  {
+    util::NotificationPause quiet(s);
+    if (!SERVERAPPEND()) {
+      error("The entry was not saved: a new record could not be added. Please try again.");
+      return false;
+    }
+    if (!store_entry(false, true)) return false;
+    SETSCOPE(true);
+    APPENDRECORD = false;
   }
-  if (!store_entry(false, true)) {
-    s->RESETNOTIFICATION();
-    return false;
-  }
-  SETSCOPE(true);
-  APPENDRECORD = false;
-  s->RESETNOTIFICATION();
   NCURRENTREC = s->RECNO();
   if (ISMASTER && TBMASTERWINDOW && TBMASTERWINDOW->server_ && TBMASTERWINDOW->server_->USED())
     TBMASTERWINDOW->server_->SKIP(0);
@@ -484,8 +462,7 @@ bool TBFORM::TBVALID(bool detail_check, std::string_view) {
     info("No Detail Record Exist");
     return false;
   }
-  const bool was_running = !EDITCHANGEISDISABLE();
-  STOPEDITCHANGE();
+  EditChangePause quiet(*this);
   std::string text;
   if (valid) {
     text = TBVALIDATERECORD(detail_check);
@@ -495,13 +472,11 @@ bool TBFORM::TBVALID(bool detail_check, std::string_view) {
     }
   }
   if (!valid && text != "INVALID_NOMESSAGE") error(status_ ? status_->description() : std::string());
-  if (was_running) STARTEDITCHANGE();
   return valid;
 }
 
 bool TBFORM::TBVALIDCHECK() {
-  const bool was_running = !EDITCHANGEISDISABLE();
-  STOPEDITCHANGE();
+  EditChangePause quiet(*this);
   set_focus(nullptr);
   bool valid = FIRSTDATEVALIDATION(Usual(), OFIRSTDATECONTROL(), Usual(), true);
   if (valid) {
@@ -510,7 +485,6 @@ bool TBFORM::TBVALIDCHECK() {
   }
   if (valid && ISDETAIL && !LISDETAILOPTIONAL && NDETAILCOUNT == 0) valid = false;
   if (valid) valid = TBVALIDATERECORD(false).empty();
-  if (was_running) STARTEDITCHANGE();
   return valid;
 }
 

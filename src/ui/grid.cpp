@@ -952,11 +952,14 @@ void TBBROWSER::rows_changed() {
 
 bool TBBROWSER::FOLLOWSERVER() {
   if (!server_ || !source()) return false;
+  const std::int64_t rec = server_->recno();
   if (server_->eof()) {
+    // Reading the rows moves the server: it goes back past its end, where
+    // it was (a new value typed into a lookup list stands on no record).
     refresh();
+    server_->go_to(rec);
     return false;
   }
-  const std::int64_t rec = server_->recno();
   const auto& shown = rows();
   for (std::size_t i = 0; i < shown.size(); ++i) {
     if (shown[i].position.is_number() && shown[i].position.as_long() == rec) {

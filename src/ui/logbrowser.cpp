@@ -9,6 +9,7 @@
 #include "ui/docwindow.h"
 #include "ui/msgbox.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 #include "platform/runtime/symbol.h"
 
@@ -388,10 +389,9 @@ bool TRNLOGREMOVEWINDOW::UPDATEPARAM() {
     exclusive.shared = Usual(false);
     Ref<data::TRNLOG> log = data::open_table<data::TRNLOG>(exclusive);
     if (log->USED()) {
-      log->SUSPENDNOTIFICATION();
+      util::CloseOnExit closing(log);
+      util::NotificationPause quiet(log.get());
       log->ZAP();
-      log->RESETNOTIFICATION();
-      log->CLOSE();
       return true;
     }
     // Another station has the log open: every entry is marked deleted
@@ -401,11 +401,10 @@ bool TRNLOGREMOVEWINDOW::UPDATEPARAM() {
       util::error_box(kLogNotOpened);
       return true;
     }
-    log->SUSPENDNOTIFICATION();
+    util::CloseOnExit closing(log);
+    util::NotificationPause quiet(log.get());
     log->SETORDER(Usual(0));
     for (log->GOTOP(); !log->EOF_(); log->SKIP()) log->DELETE_();
-    log->RESETNOTIFICATION();
-    log->CLOSE();
     return true;
   }
 
@@ -416,15 +415,16 @@ bool TRNLOGREMOVEWINDOW::UPDATEPARAM() {
     util::error_box(kLogNotOpened);
     return true;
   }
-  log->SUSPENDNOTIFICATION();
-  log->SETORDER(Usual(1));
-  const std::string id = browser->CTRNID;
-  const Symbol tid("TLTRNID"), tver("TLVERIFIED");
-  for (log->SEEK(Usual(id), Usual(true)); !log->EOF_() && log->FIELDGET(Usual(tid)).str() == id; log->SKIP()) {
-    if (all_of_type || is_true(log->FIELDGET(Usual(tver)))) log->DELETE_();
+  {
+    util::NotificationPause quiet(log.get());
+    log->SETORDER(Usual(1));
+    const std::string id = browser->CTRNID;
+    const Symbol tid("TLTRNID"), tver("TLVERIFIED");
+    for (log->SEEK(Usual(id), Usual(true)); !log->EOF_() && log->FIELDGET(Usual(tid)).str() == id; log->SKIP()) {
+      if (all_of_type || is_true(log->FIELDGET(Usual(tver)))) log->DELETE_();
+    }
+    log->REFRESH();
   }
-  log->REFRESH();
-  log->RESETNOTIFICATION();
   if (const auto& shown = browser->log(); shown && shown->USED()) {
     shown->REFRESH();
     shown->GOTOP();

@@ -67,6 +67,14 @@
 
 namespace quim::ui {
 
+// The search text that Backspace leaves: the text without its last
+// character, or, after a completion, what was typed without its last
+// character (not the completed key without its last). `last_typed` is the
+// text as last typed; a typed character that was refused was never part of
+// the search text and is not taken back twice. Letters compare case-blind:
+// a completion is upper case where the user typed lower case.
+std::string search_after_backspace(std::string_view text, std::string_view last_typed);
+
 // The grid's current-position modes the list switches between: the grid's
 // standard one (what TBBROWSER::INIT sets) and whole-cell positioning.
 inline constexpr int kGridModeStandard = 49;
@@ -258,6 +266,8 @@ class TBTABLE : public TBDATAWINDOW {
   rt::Ref<TBBROWSER> ODCBROWSER;
   rt::Ref<TBSINGLELINEEDIT> ODCSELECTIONSLE;
   rt::Ref<rt::Object> TBWINDOW;  // the entry form, once opened
+  // The list is being destroyed (its form goes with it).
+  bool closing_down() const { return in_destroy_; }
   rt::Symbol TBWINDOWSYM;
   rt::Ref<TBENTRY> OENTRYMENU;
   bool AUTOCLOSESERVER_ = true;

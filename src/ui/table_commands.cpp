@@ -117,6 +117,8 @@ void TBTABLE::TBWINDOWDISPLAY(bool append, bool del, const Usual&, bool view) {
   else
     HIDE();
 
+  // A form destroyed on its own is built anew.
+  if (auto* gone = dynamic_cast<Window*>(TBWINDOW.get()); gone && gone->destroyed()) TBWINDOW = nullptr;
   bool created = false;
   if (!TBWINDOW && !TBWINDOWSYM.empty()) {
     Ref<rt::Object> made = rt::create_object(TBWINDOWSYM);

@@ -9,6 +9,7 @@
 #include "ui/msgbox.h"
 #include "ui/table.h"
 #include "ui/table_internal.h"
+#include "util/server_guards.h"
 #include "platform/runtime/symbol.h"
 
 namespace quim::ui {
@@ -35,6 +36,14 @@ std::string head(const std::string& s, std::size_t n) {
 }
 
 }  // namespace
+
+std::string search_after_backspace(std::string_view text, std::string_view last_typed) {
+  const std::string now = rt::upper_ascii(text);
+  const std::string typed = rt::upper_ascii(last_typed);
+  // After a completion the text goes back to what was typed.
+  if (!typed.empty() && typed.size() < now.size() && now.starts_with(typed)) return std::string(last_typed);
+  return std::string(text.substr(0, text.empty() ? 0 : text.size() - 1));
+}
 
 // ============================================================ key events
 
@@ -251,7 +260,7 @@ bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
   const bool del = ch == kNoChar;
   if (SELECTABLE_ && !SEARCHVALUE().empty() && (del || ch == gui::vk::BACK)) {
     std::int64_t record = s->recno();
-    s->suspend_notification();
+    util::NotificationPause quiet(s);
     if (del) {
       seek_text("");
       if (!s->eof() && !s->bof()) {
@@ -259,12 +268,7 @@ bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
         SEARCHVALUE("");
       }
     } else {
-      const std::string current = SEARCHVALUE();
-      // After a completion Backspace takes off what was completed; a typed
-      // character that was refused was never part of the text.
-      const bool completed = !CLASTTYPED.empty() && CLASTTYPED != current && current.starts_with(CLASTTYPED);
-      const std::string base = completed ? CLASTTYPED + " " : current;
-      const std::string text = base.substr(0, base.size() - 1);
+      const std::string text = search_after_backspace(SEARCHVALUE(), CLASTTYPED);
       seek_text(text);
       if (!s->eof() && !s->bof()) {
         record = s->recno();
@@ -272,7 +276,7 @@ bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
       }
       CLASTTYPED.clear();
     }
-    s->reset_notification();
+    quiet.end();
     s->go_to(record);
     ODCBROWSER->FOLLOWSERVER();
     set_status("");

@@ -11,6 +11,7 @@
 #include "platform/runtime/expr.h"
 #include "platform/runtime/functions.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 
 namespace quim::util {
 
@@ -366,11 +367,9 @@ Array LOADONEFORMAT(const Usual& /*doc_type*/, long format_id, StatusWindow* sta
     if (!opened) return Array();
     server = opened.get();
   }
-  auto close_own = [&] {
-    if (opened) opened->close();
-  };
   Array result;
-  try {
+  {
+    CloseOnExit closing(opened);  // a server the caller gave stays open
     server->seek(Usual(padl_id(format_id)), true);
     while (!server->eof() && server->field_get(Symbol("FMTID")).as_long() == format_id) {
       Usual name = server->field_get(Symbol("FMTBLOCK"));
@@ -387,7 +386,6 @@ Array LOADONEFORMAT(const Usual& /*doc_type*/, long format_id, StatusWindow* sta
           Usual block = compile_statement(text);
           if (block.is_nil()) {
             error_box(syntax_error_text(str4(st.number) + " of " + shown, text));
-            close_own();
             return Array();
           }
           items.add(block);
@@ -398,11 +396,7 @@ Array LOADONEFORMAT(const Usual& /*doc_type*/, long format_id, StatusWindow* sta
         }
       }
     }
-  } catch (...) {
-    close_own();
-    throw;
   }
-  close_own();
   show(status, "");
   return result;
 }
@@ -415,7 +409,8 @@ Array LOADONEBLOCK(const Usual& /*doc_type*/, long format_id, std::string_view b
   std::string key = block_key(block);
   std::string shown = trim(block);
   Array items;
-  try {
+  {
+    CloseOnExit closing(server);
     server->seek(Usual(padl_id(format_id) + key), true);
     while (in_block(*server, format_id, key)) {
       Statement st = read_statement(*server, format_id, key);
@@ -432,16 +427,11 @@ Array LOADONEBLOCK(const Usual& /*doc_type*/, long format_id, std::string_view b
       Usual compiled = compile_statement(text);
       if (compiled.is_nil()) {
         error_box(syntax_error_text(std::to_string(st.number) + " of " + shown, text));
-        server->close();
         return Array();
       }
       items.add(compiled);
     }
-  } catch (...) {
-    server->close();
-    throw;
   }
-  server->close();
   show(status, "");
   return items;
 }

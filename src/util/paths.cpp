@@ -15,6 +15,7 @@
 #include "platform/runtime/object.h"
 #include "platform/runtime/settings.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::util {
@@ -164,15 +165,7 @@ Usual DBFINFO(const Usual& server_class, const Usual& order, const Usual& key, c
   if (!info || !info->is_a(rt::Symbol("DBFSERVER"))) return Usual();
   rt::Ref<rt::Object> server = info->create();
   if (!server) return Usual();
-  struct Closer {
-    rt::Object& s;
-    ~Closer() {
-      try {
-        s.send(rt::Symbol("CLOSE"));
-      } catch (...) {
-      }
-    }
-  } closer{*server};
+  CloseOnExit closer(server);
   if (!order.is_nil()) server->send(rt::Symbol("SETORDER"), {order});
   server->send(rt::Symbol("SEEK"), {key});
   return server->send(rt::Symbol("FIELDGET"), {field});

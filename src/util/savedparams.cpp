@@ -7,6 +7,7 @@
 #include "platform/runtime/functions.h"
 #include "platform/runtime/memvar.h"
 #include "util/memfile.h"
+#include "util/server_guards.h"
 #include "util/tablestate.h"
 
 namespace quim::util {
@@ -117,13 +118,10 @@ std::optional<Array> read_user_list(std::string_view key) {
   rt::Ref<TableServer> t = open_user_table();
   if (!t) return std::nullopt;
   UserRows rows;
-  try {
+  {
+    CloseOnExit closing(t);
     rows = read_user_rows(*t, user_code(), user_key(key));
-  } catch (...) {
-    t->close();
-    throw;
   }
-  t->close();
   if (rows.recnos.empty()) return std::nullopt;
   return decode_user_params(rows.list);
 }
@@ -218,7 +216,8 @@ bool SAVEPARAMSUSER(std::string_view key, std::span<const Usual> values) {
   std::string user = user_code(), ukey = user_key(key);
   std::string list = encode_user_params(values);
   bool ok = true;
-  try {
+  {
+    CloseOnExit closing(t);
     UserRows old = read_user_rows(*t, user, ukey);
     std::size_t pieces = (list.size() + kPiece - 1) / kPiece;
     auto piece = [&](std::size_t i) { return pad(list.substr(i * kPiece, kPiece), kPiece); };
@@ -249,11 +248,7 @@ bool SAVEPARAMSUSER(std::string_view key, std::span<const Usual> values) {
       t->go_to(old.recnos[i]);
       ok = t->delete_record();
     }
-  } catch (...) {
-    t->close();
-    throw;
   }
-  t->close();
   return ok;
 }
 

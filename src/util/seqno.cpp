@@ -1,5 +1,6 @@
 #include "util/seqno.h"
 
+#include <deque>
 #include <vector>
 
 #include "platform/runtime/error.h"
@@ -13,30 +14,6 @@ namespace quim::util {
 using rt::Ref;
 using rt::Symbol;
 using rt::Usual;
-
-PreservedServer::PreservedServer(TableServer& server) : s_(server) {
-  s_.suspend_notification();
-  filter_ = s_.filter_text();
-  recno_ = s_.recno();
-  order_ = s_.order_number();
-}
-
-void PreservedServer::restore() {
-  if (restored_) return;
-  restored_ = true;
-  s_.set_filter(filter_);  // an empty text clears the filter
-  s_.set_order(Usual(order_));
-  s_.go_to(recno_);
-  s_.reset_notification();
-}
-
-PreservedServer::~PreservedServer() {
-  try {
-    restore();
-  } catch (...) {
-    // Leaving by an error already: that error is the one to report.
-  }
-}
 
 namespace {
 
@@ -129,10 +106,13 @@ bool UNIQUECHECKNEW(const Usual& value, const EntryControl& control, TableServer
     if (show) error_box("Empty " + control.caption() + "\r\n" + " Not Allowed");
     return false;
   }
+  // The related tables follow the seek: they stay quiet and go back to
+  // their records.
   std::vector<Ref<TableServer>> children = server.related_children();
   std::vector<std::int64_t> child_recnos;
+  std::deque<NotificationPause> quiet_children;
   for (auto& c : children) {
-    c->suspend_notification();
+    quiet_children.emplace_back(*c);
     child_recnos.push_back(c->recno());
   }
   bool duplicate = false;
@@ -145,7 +125,7 @@ bool UNIQUECHECKNEW(const Usual& value, const EntryControl& control, TableServer
     keep.restore();
   }
   for (std::size_t i = 0; i < children.size(); ++i) {
-    children[i]->reset_notification();
+    quiet_children[i].end();
     children[i]->go_to(child_recnos[i]);
   }
   if (duplicate && show) error_box("Duplicate " + control.caption() + "\r\n" + "Not Allowed");
@@ -172,13 +152,10 @@ bool CHECKACCODE(EntryControl& code, EntryControl& target) {
   Ref<TableServer> accounts = open_table_class(Symbol("ACCOUNT"));
   if (!accounts) return true;
   bool found = false;
-  try {
+  {
+    CloseOnExit closing(accounts);
     found = CHECKCODE(*accounts, Usual("AC_SR"), value);
-  } catch (...) {
-    accounts->close();
-    throw;
   }
-  accounts->close();
   if (found) {
     target.set_value(value);
   } else {

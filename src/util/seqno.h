@@ -21,29 +21,10 @@
 #include <string_view>
 
 #include "platform/runtime/usual.h"
+#include "util/server_guards.h"
 #include "util/tablestate.h"
 
 namespace quim::util {
-
-// Saves a server's filter, order and record number and suspends its
-// notifications; restore() (or the destructor) puts them back.
-class PreservedServer {
- public:
-  explicit PreservedServer(TableServer& server);
-  ~PreservedServer();
-  PreservedServer(const PreservedServer&) = delete;
-  PreservedServer& operator=(const PreservedServer&) = delete;
-  const std::string& filter() const { return filter_; }
-  std::int64_t recno() const { return recno_; }
-  void restore();
-
- private:
-  TableServer& s_;
-  std::string filter_;
-  int order_;
-  std::int64_t recno_;
-  bool restored_ = false;
-};
 
 // An entry control as the checks see it: its caption, value and the state of
 // its owner window.

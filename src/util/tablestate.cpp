@@ -11,6 +11,7 @@
 #include "platform/os/files.h"
 #include "platform/os/secrets.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 
 namespace quim::util {
 
@@ -106,25 +107,6 @@ Ref<TableServer> open_company_list() {
   return open_table_class(Symbol("COMPANY"));
 }
 
-// Closes a server on every path out of a scope.
-class CloseOnExit {
- public:
-  explicit CloseOnExit(Ref<TableServer> s) : s_(std::move(s)) {}
-  ~CloseOnExit() {
-    if (s_) {
-      try {
-        s_->close();
-      } catch (...) {
-      }
-    }
-  }
-  CloseOnExit(const CloseOnExit&) = delete;
-  CloseOnExit& operator=(const CloseOnExit&) = delete;
-
- private:
-  Ref<TableServer> s_;
-};
-
 }  // namespace
 
 std::string company_row_text(const Usual& name, const Usual& start, const Usual& end) {
@@ -180,7 +162,7 @@ bool SETCOMPANY(const Usual& company_no, Usual& folder, Usual& start, Usual& end
   end = rt::Date();
   if (!server) return true;
   CloseOnExit closer(server);
-  server->suspend_notification();
+  NotificationPause quiet(server.get());
   server->set_order(Usual("CO_SR"));
   // A company that is not in the list leaves the blank values.
   if (server->seek(company_no)) {

@@ -127,4 +127,56 @@ TEST_F(Program, ACompanyIsCreatedChangedAndDeletedThroughItsFormAndList) {
   EXPECT_FALSE(folder_after_delete);
 }
 
+// The company form's own menu bar: Exit, No leaves the form as it is; Exit,
+// Yes closes the form and nothing else: the list is back, the program goes
+// on, nothing typed is stored and the next Add builds a fresh form.
+TEST_F(Program, TheCompanyFormsExitMenuClosesTheFormAndNotTheProgram) {
+  const fs::path prog = prog_.path();
+  std::vector<Row> after_yes;
+  QString name_after_no, name_in_next_form;
+  bool form_after_no = false, list_after_yes = false, shell_after_yes = false;
+
+  script_.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
+               [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script_.then("the new-company form", [] { return shown("COMPANYWINDOW"); }, [] {
+    QWidget* form = shown("COMPANYWINDOW");
+    type_at(form, "Company:", "Alpha Traders");
+    type_at(form, "Address For Report:", "12 Market Road, Pune");
+    click(part(form, "TBOK"));
+  });
+  script_.then("the company list", [] { return !shown("COMPANYWINDOW") && shown("COMPANYBROWSER"); },
+               [] { click(part(shown("COMPANYBROWSER"), "TBADD")); });
+  // The form's menu is the one the frame shows while the form is up.
+  script_.then("the second company's form", [] { return shown("COMPANYWINDOW") && menu_command(shell(), "EXIT_NO"); },
+               [] {
+                 type_at(shown("COMPANYWINDOW"), "Company:", "Beta Stores");
+                 menu_command(shell(), "EXIT_NO")->trigger();
+               });
+  script_.then("No answered", [] { return shown("COMPANYWINDOW") && menu_command(shell(), "DESTROY"); }, [&] {
+    form_after_no = shown("COMPANYWINDOW") != nullptr;
+    name_after_no = shown_at(shown("COMPANYWINDOW"), "Company:").trimmed();
+    menu_command(shell(), "DESTROY")->trigger();
+  });
+  script_.then("Yes answered", [] { return !shown("COMPANYWINDOW") && shown("COMPANYBROWSER"); }, [&] {
+    list_after_yes = true;
+    shell_after_yes = shell() != nullptr;
+    after_yes = stored_rows(prog);
+    click(part(shown("COMPANYBROWSER"), "TBADD"));
+  });
+  script_.then("a fresh form", [] { return shown("COMPANYWINDOW"); }, [&] {
+    name_in_next_form = shown_at(shown("COMPANYWINDOW"), "Company:").trimmed();
+    shell()->close();
+  });
+  run();
+
+  EXPECT_TRUE(script_.finished());
+  EXPECT_TRUE(form_after_no);
+  EXPECT_EQ(name_after_no.toStdString(), "Beta Stores");
+  EXPECT_TRUE(list_after_yes);
+  EXPECT_TRUE(shell_after_yes);
+  ASSERT_EQ(after_yes.size(), 1u);
+  EXPECT_EQ(after_yes[0].name, "Alpha Traders");
+  EXPECT_EQ(name_in_next_form.toStdString(), "");
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -301,12 +302,19 @@ inline bool is_open(const char* company) {
   return shell() && shell()->windowTitle().contains(QLatin1String(company)) && !shown("COMPANYBROWSER");
 }
 
-// The menu entry of the shell's menu bar that runs `command`.
+// The menu entry of the shell's menu bar that runs `command`: among the
+// entries the bar shows now, not those of a bar it showed before.
 inline QAction* menu_command(QMainWindow* w, const char* command) {
   if (!w) return nullptr;
-  for (QAction* a : w->menuBar()->findChildren<QAction*>())
-    if (a->property("command").toString() == QLatin1String(command)) return a;
-  return nullptr;
+  std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
+    for (QAction* a : actions) {
+      if (a->property("command").toString() == QLatin1String(command)) return a;
+      if (QMenu* sub = a->menu())
+        if (QAction* in = find(sub->actions())) return in;
+    }
+    return nullptr;
+  };
+  return find(w->menuBar()->actions());
 }
 
 // A start in an empty program folder: VX, the first company typed into its

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,8 +176,10 @@ class TESTFORM : public TBFORM {
   void TBUPDATE(bool commit) override {
     for (const char* f : {"CODE", "NAME", "EDATE"})
       if (with_date || std::string(f) != "EDATE") SERVER()->FIELDPUT(Usual(f), control(Symbol(f))->value());
+    if (fail_update) throw std::runtime_error("a key of the entry could not be evaluated");
     TBFORM::TBUPDATE(commit);
   }
+  bool fail_update = false;
   bool TBFORMUNLOAD(bool saved) override {
     ++(saved ? saved_unloads : cancel_unloads);
     return true;
@@ -656,6 +661,68 @@ TEST_F(FormTest, OkOnANewEntryWhileTheTableIsLockedElsewhereWritesNothing) {
   other->UNLOCK();
   EXPECT_TRUE(f->TBOK());
   EXPECT_EQ(stored_codes(), std::vector<std::string>{"N1"});
+}
+
+namespace fs = std::filesystem;
+
+// A save that fails halfway gives back everything it borrowed: the
+// server's notifications, the form's edit changes, OK and Cancel, and the
+// record's lock; the file keeps the record (or the lack of one) as it was.
+TEST_F(FormTest, ASaveThatThrowsLeavesTheFormWorkingAndTheRecordAsItWas) {
+  struct Way {
+    const char* name;
+    bool append;
+    std::function<void(TESTFORM&)> break_it;
+  };
+  const fs::path cdx = fs::path(dir_.path()) / "FORMTEST.CDX";
+  const Way ways[] = {
+      {"TBUPDATE throws on a change", false, [](TESTFORM& f) { f.fail_update = true; }},
+      {"TBUPDATE throws on a new entry", true, [](TESTFORM& f) { f.fail_update = true; }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    if (!fs::exists(cdx)) {
+      data::InitArgs closed;
+      closed.open_mode = Usual(false);
+      auto t = data::open_table<FORMTEST>(closed);
+      ASSERT_TRUE(data::DBFCREATE(*t) && data::CREATEALLINDEX(*t));
+    }
+    const auto rec = add_record("T1", "Before", ymd(2024, 8, 1));
+    const std::vector<std::string> codes_before = stored_codes();
+    auto f = open_form();
+    f->TBDISPLAY(w.append, false, rec, false);
+    f->value("CODE", Usual("T2"));
+    f->value("NAME", Usual("After"));
+    ASSERT_FALSE(f->EDITCHANGEISDISABLE());
+    w.break_it(*f);
+
+    EXPECT_ANY_THROW(f->TBOK());
+    EXPECT_EQ(server_->suspended(), 0);
+    EXPECT_FALSE(f->EDITCHANGEISDISABLE());
+    EXPECT_TRUE(f->TBTOOLBARISACTIVE(Symbol("TBOK")));
+    EXPECT_TRUE(f->TBTOOLBARISACTIVE(Symbol("TBCANCEL")));
+    EXPECT_TRUE(f->visible());
+    EXPECT_EQ(f->text("NAME"), "After");
+    EXPECT_EQ(stored_name(rec), "Before");
+    // Nothing is left locked: another station can take the record.
+    auto other = data::open_table<FORMTEST>();
+    other->GOTO(rec);
+    EXPECT_TRUE(other->RLOCK());
+    other->UNLOCK();
+    if (w.append) {
+      EXPECT_EQ(stored_codes(), codes_before);
+      EXPECT_TRUE(f->APPENDRECORD);
+    }
+    // Once the fault is gone, OK saves the entry.
+    f->fail_update = false;
+    EXPECT_TRUE(f->TBOK());
+    EXPECT_EQ(stored_codes().size(), codes_before.size() + (w.append ? 1 : 0));
+    f->DESTROY();
+    server_->CLOSE();
+    other->CLOSE();
+    fs::remove(fs::path(dir_.path()) / "FORMTEST.DBF");
+    fs::remove(cdx);
+  }
 }
 
 TEST_F(FormTest, CancelDiscardsTheBufferAndReleasesOnlyItsOwnLocks) {

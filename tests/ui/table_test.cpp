@@ -392,6 +392,38 @@ TEST_F(TypedSearch, TextCompletesOnlyWhenOneKeyIsLeft) {
   EXPECT_EQ(gui::Driver(*l).text("SELECTIONSLE"), "ABC10_");
 }
 
+TEST(SearchAfterBackspace, GoesBackToWhatWasTypedWhateverItsCase) {
+  struct Case {
+    const char* text;
+    const char* last_typed;
+    const char* left;
+  };
+  const Case cases[] = {
+      {"AB", "AB", "A"},        {"A", "", ""},           {"", "", ""},
+      // After a completion: the typed part, as typed.
+      {"ABD05", "ABD", "ABD"},  {"ABD05", "abd", "abd"}, {"abD05", "ABd", "ABd"},
+      // A refused character was never taken: only the last taken one goes.
+      {"ABE", "ABEX", "AB"},    {"ABE", "abex", "AB"},
+      // What was typed last is not where the text came from.
+      {"ABD05", "X", "ABD0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ui::search_after_backspace(c.text, c.last_typed), c.left) << c.text << " / " << c.last_typed;
+}
+
+TEST_F(TypedSearch, BackspaceAfterACompletionTypedInLowerCaseKeepsWhatWasTyped) {
+  auto l = searching();
+  type(*l, "abd");
+  EXPECT_EQ(l->SEARCHVALUE(), "ABD05");
+  type(*l, "\b");
+  EXPECT_EQ(l->SEARCHVALUE(), "abd");
+  EXPECT_EQ(code_at(*l), "ABD05");
+  EXPECT_EQ(gui::Driver(*l).text("SELECTIONSLE"), "abd_");
+  type(*l, "\b");
+  EXPECT_EQ(l->SEARCHVALUE(), "ab");
+  EXPECT_EQ(code_at(*l), "ABC10");
+}
+
 TEST_F(TypedSearch, TheLastKeyIsNotCompletedAndAMistakeIsRefused) {
   auto l = searching();
   type(*l, "ABE");
@@ -974,6 +1006,35 @@ TEST_F(LookupList, ATextMatchingNoKeyGoesBackWithTheCaretAfterIt) {
   EXPECT_EQ(field_->closes, 1);
   EXPECT_EQ(window_->enters, 0);
   EXPECT_EQ(field_->selection_range(), (std::pair<int, int>{1, 1}));
+}
+
+TEST_F(LookupList, ANewValueStandsOnNoRecordAndAPickHandsItBack) {
+  field_->allow_new = true;
+  look_up("A");
+  EXPECT_EQ(code_at(*list_), "A1");
+  type(*list_, "Z");
+  EXPECT_EQ(list_->SEARCHVALUE(), "AZ");
+  EXPECT_TRUE(srv(*list_).EOF_());
+  EXPECT_EQ(host_.current_status(), "New Value. Press <Esc>, then <Enter> to add.");
+  EXPECT_EQ(field_text(), "AZ_");
+  // The pick takes the new value, not a record of the list.
+  gui::Driver(*list_).key(vk::of_char('S'), gui::ModAlt);
+  window_->drain_posted();
+  EXPECT_FALSE(list_->visible());
+  EXPECT_EQ(field_text(), "AZ");
+  EXPECT_EQ(field_->double_clicks, 1);
+  EXPECT_EQ(window_->enters, 1);
+
+  // Typing on from a new value that matches a key again finds its record.
+  look_up("B");
+  type(*list_, "Q");
+  EXPECT_TRUE(srv(*list_).EOF_());
+  type(*list_, "\b");
+  EXPECT_EQ(list_->SEARCHVALUE(), "B");
+  EXPECT_EQ(code_at(*list_), "B1");
+  gui::Driver(*list_).key(vk::ESCAPE);
+  window_->drain_posted();
+  EXPECT_EQ(field_text(), "B");
 }
 
 TEST_F(LookupList, AnAddThroughTheFormEndsOnTheNewRecordAndTheFieldGetsItsKey) {

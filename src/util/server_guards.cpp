@@ -1,0 +1,69 @@
+#include "util/server_guards.h"
+
+#include <exception>
+
+namespace quim::util {
+
+ScopeExit::ScopeExit() : errors_at_start_(std::uncaught_exceptions()) {}
+
+bool ScopeExit::unwinding() const { return std::uncaught_exceptions() > errors_at_start_; }
+
+// ---- NotificationPause ------------------------------------------------------
+
+NotificationPause::NotificationPause(TableServer* server) : server_(server) {
+  if (server_) server_->suspend_notification();
+}
+
+void NotificationPause::end() {
+  if (rt::Ref<TableServer> s = std::move(server_)) s->reset_notification();
+}
+
+NotificationPause::~NotificationPause() noexcept(false) {
+  try {
+    end();
+  } catch (...) {
+    if (!unwinding()) throw;
+  }
+}
+
+// ---- CloseOnExit ------------------------------------------------------------
+
+CloseOnExit::CloseOnExit(rt::Ref<rt::Object> server) : server_(std::move(server)) {}
+
+CloseOnExit::~CloseOnExit() noexcept(false) {
+  try {
+    if (rt::Ref<rt::Object> s = std::move(server_)) {
+      if (auto* table = dynamic_cast<TableServer*>(s.get()))
+        table->close();
+      else
+        s->send(rt::Symbol("CLOSE"));
+    }
+  } catch (...) {
+    if (!unwinding()) throw;
+  }
+}
+
+// ---- PreservedServer --------------------------------------------------------
+
+PreservedServer::PreservedServer(TableServer& server)
+    : s_(&server), filter_(server.filter_text()), order_(server.order_number()), recno_(server.recno()),
+      pause_(server) {}
+
+void PreservedServer::restore() {
+  if (restored_) return;
+  restored_ = true;
+  s_->set_filter(filter_);  // an empty text clears the filter
+  s_->set_order(rt::Usual(order_));
+  s_->go_to(recno_);
+  pause_.end();
+}
+
+PreservedServer::~PreservedServer() noexcept(false) {
+  try {
+    restore();
+  } catch (...) {
+    if (!unwinding()) throw;
+  }
+}
+
+}  // namespace quim::util
