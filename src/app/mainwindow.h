@@ -13,7 +13,7 @@
 //  - closes the current window chain when the error handler asks;
 //  - writes the clean-end mark and runs the end-of-run steps when closed.
 //
-// The client area is painted by the renderer from background(): the
+// The client area is painted by the renderer from backdrop(): the
 // workspace colour with the logo stretched over the middle, or the
 // information screen while the identity's DISPLAYQUIMSCREEN is set.
 #pragma once
@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,27 +67,9 @@ struct ShellServices {
 };
 ShellServices& shell_services();
 
-// One line of the information screen, in pixels of the client area.
-struct InfoLine {
-  std::string text;
-  int point_size = 8;
-  bool bold = false;
-  int top = 0, bottom = 0, left = 0, right = 0;  // centred between left and right
-};
-// What the client area shows; the renderer draws it.
-struct Background {
-  Rgb fill = 0;              // the workspace colour
-  bool info_screen = false;  // the information screen instead of the logo
-  // The logo's rectangle (left, top, width, height); for the information
-  // screen the small logo beside the lines.
-  int logo_x = 0, logo_y = 0, logo_w = 0, logo_h = 0;
-  std::string logo;  // picture resource
-  std::vector<InfoLine> lines;
-  Rgb text_color = rgb(64, 42, 123);
-  // The separators of the information screen: a horizontal line at y from 0
-  // to screen width, and a vertical one at x from y down to screen height.
-  int hline_y = 0, vline_x = 0;
-};
+// The maker's lines of the information screen (name, address, telephones,
+// e-mail and web site), in the order drawn.
+const std::vector<std::string>& maker_lines();
 
 class MAINWINDOW : public gui::ShellWindow {
  public:
@@ -139,7 +122,11 @@ class MAINWINDOW : public gui::ShellWindow {
   bool TBQUIT();
   bool quit_requested() const { return quit_; }
 
-  Background background(int screen_width, int client_bottom) const;
+  // The client area: the workspace colour with the logo "QUIMBMP2" over its
+  // middle half, or the information screen while the identity's
+  // DISPLAYQUIMSCREEN is set. The screen's lines are placed by the screen's
+  // width, not the window's.
+  std::optional<gui::Backdrop> backdrop(gui::Dimension screen, gui::Dimension client) const override;
 
   // ---- fields --------------------------------------------------------------
   std::array<Rgb, 15> ORIGINALCOLOR{};
