@@ -4,6 +4,8 @@
 
 #include "app/appid.h"
 #include "app/curcompany.h"
+#include "app/curpcompany.h"
+#include "app/principals.h"
 #include "app/errorhandler.h"
 #include "app/globalconst.h"
 #include "app/windows_by_name.h"
@@ -282,11 +284,31 @@ bool MAINWINDOW::CHANGECOMPANYCANCLED() {
 bool MAINWINDOW::CHANGEPRINCIPLE() {
   CLOSEALLWINDOW();
   UPDATELOG(true, settings::has_vxconst() ? settings::vxconst().PCOMP : std::string("1"));
-  return shell_services().principal_browser ? shell_services().principal_browser() : false;
+  if (shell_services().principal_browser) return shell_services().principal_browser();
+  rt::Ref<PCOMPANYBROWSER> list = PCOMPANYBROWSER::open(rt::Ref<gui::Window>(this));
+  if (!list->destroyed()) list->SHOW();
+  return true;
 }
 
 bool MAINWINDOW::DEFINEVXMENU(bool flag) {
   if (shell_services().define_vx_menu) return shell_services().define_vx_menu(flag);
+  CURPCOMPANYCLASS& p = current_principal();
+  if (settings::has_sysconst() && settings::sysconst().MULTIPCOMP) {
+    // Several principals: the user picks the one to work in, unless the
+    // principal list itself is making the company current again.
+    if (p.OLDPCCODE != kDontOpenPCBrowser) {
+      rt::Ref<PCOMPANYBROWSER> list = PCOMPANYBROWSER::open(rt::Ref<gui::Window>(this));
+      if (!list->destroyed()) list->SHOW();
+    }
+    return true;
+  }
+  CHECKVXDATASECURITY();
+  p.OLDPCCODE = "1";
+  p.OLDCOISNO = has_current_company() ? current_company().ISNO : std::string();
+  return true;
+}
+
+bool MAINWINDOW::CHECKVXDATASECURITY() {
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
   return true;
@@ -418,6 +440,7 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("DEFINEVXMENU", [self, flag](rt::Object& o, Args a) { return Usual(self(o).DEFINEVXMENU(flag(a, 0))); })
           .method("DEFINEVENDRAMENU", [self, flag](rt::Object& o, Args a) { return Usual(self(o).DEFINEVENDRAMENU(flag(a, 0))); })
           .method("CHECKVENDRADATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVENDRADATASECURITY()); })
+          .method("CHECKVXDATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVXDATASECURITY()); })
           .method("CLOSEALLWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).CLOSEALLWINDOW()); })
           .method("TBQUIT", [self](rt::Object& o, Args) { return Usual(self(o).TBQUIT()); })
           .ivar(

@@ -59,7 +59,7 @@ struct ShellServices {
   // without a choice. Unset: nothing is shown.
   std::function<void()> main_option_window;
   // The principal company list shown by the change of principal. Unset:
-  // nothing is shown and the answer is false.
+  // the program's own principal list.
   std::function<bool()> principal_browser;
   // The name of the agent firm that runs the program for a C&F agent's
   // companies (an installation setting); shown in place of the company.
@@ -114,7 +114,12 @@ class MAINWINDOW : public gui::ShellWindow {
   bool COMPANYTBSELECT(bool flag = false);
   bool CHANGECOMPANYCANCLED();
   bool CHANGEPRINCIPLE();
+  // The last step of opening a company: with several principals the
+  // principal list, else the company's data preparation.
   bool DEFINEVXMENU(bool flag);
+  // The company's data preparation for the current principal; for now the
+  // program's main menu is installed afresh.
+  bool CHECKVXDATASECURITY();
   bool DEFINEVENDRAMENU(bool flag);
   bool CHECKVENDRADATASECURITY();
   bool CLOSEALLWINDOW();
