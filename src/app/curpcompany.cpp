@@ -88,7 +88,10 @@ bool CURPCOMPANYCLASS::SETASCURRENT(const Usual& owner) {
     settings::vxconst().INITFILENAME(Usual(PCCODE));
   }
   data::RESVXCONST();
-  if (vx_data_security()) vx_data_security()();
+  if (vx_data_security())
+    vx_data_security()();
+  else if (auto* shell = owner.is_object() ? dynamic_cast<MAINWINDOW*>(owner.as_object().get()) : nullptr)
+    shell->CHECKVXDATASECURITY();
   GLOBALCONSTCLASS* g = global_constants();
   if (g) {
     g->APPID().CBHEADING = Usual(rt::make_block([](std::span<const Usual>) { return Usual(principal_heading()); }));

@@ -46,7 +46,7 @@ void set_current_principal(rt::Ref<CURPCOMPANYCLASS> p);
 std::string principal_heading();
 
 // The company's start-up preparation after its constants were restored
-// (the shell's CHECKVXDATASECURITY). Unset: nothing runs.
+// Unset: the shell's own CHECKVXDATASECURITY.
 std::function<void()>& vx_data_security();
 
 }  // namespace quim::app

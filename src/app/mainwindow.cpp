@@ -4,6 +4,8 @@
 
 #include "app/appid.h"
 #include "app/curcompany.h"
+#include "app/curpcompany.h"
+#include "app/principals.h"
 #include "app/errorhandler.h"
 #include "app/globalconst.h"
 #include "app/windows_by_name.h"
@@ -114,7 +116,7 @@ void MAINWINDOW::POSTINIT() {
   INITIALIZECOLORARRAYS(false);
   shell_hooks().set_caption = [this](const std::string& c) { CAPTION(c); };
   shell_hooks().update_status_bar = [this] { UPDATESTATUSBAR(false); };
-  shell_hooks().repaint = [this] { notify(gui::ChangeKind::WindowGeometry); };
+  shell_hooks().repaint = [this] { invalidate_backdrop(); };
   error_handler_services().close_current_window = [this] { CLOSECURRENTWINDOW(); };
   UPDATESTATUSBAR(true);
 }
@@ -282,11 +284,31 @@ bool MAINWINDOW::CHANGECOMPANYCANCLED() {
 bool MAINWINDOW::CHANGEPRINCIPLE() {
   CLOSEALLWINDOW();
   UPDATELOG(true, settings::has_vxconst() ? settings::vxconst().PCOMP : std::string("1"));
-  return shell_services().principal_browser ? shell_services().principal_browser() : false;
+  if (shell_services().principal_browser) return shell_services().principal_browser();
+  rt::Ref<PCOMPANYBROWSER> list = PCOMPANYBROWSER::open(rt::Ref<gui::Window>(this));
+  if (!list->destroyed()) list->SHOW();
+  return true;
 }
 
 bool MAINWINDOW::DEFINEVXMENU(bool flag) {
   if (shell_services().define_vx_menu) return shell_services().define_vx_menu(flag);
+  CURPCOMPANYCLASS& p = current_principal();
+  if (settings::has_sysconst() && settings::sysconst().MULTIPCOMP) {
+    // Several principals: the user picks the one to work in, unless the
+    // principal list itself is making the company current again.
+    if (p.OLDPCCODE != kDontOpenPCBrowser) {
+      rt::Ref<PCOMPANYBROWSER> list = PCOMPANYBROWSER::open(rt::Ref<gui::Window>(this));
+      if (!list->destroyed()) list->SHOW();
+    }
+    return true;
+  }
+  CHECKVXDATASECURITY();
+  p.OLDPCCODE = "1";
+  p.OLDCOISNO = has_current_company() ? current_company().ISNO : std::string();
+  return true;
+}
+
+bool MAINWINDOW::CHECKVXDATASECURITY() {
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
   return true;
@@ -339,32 +361,51 @@ bool MAINWINDOW::TBQUIT() {
   return true;
 }
 
-Background MAINWINDOW::background(int W, int B) const {
-  Background bg;
-  bg.fill = global_colour("APPBKGND");
+const std::vector<std::string>& maker_lines() {
+  static const std::vector<std::string> lines = {
+      std::string(kMakerName),
+      "Quillmere House, 14 Park Street, Kolkata 700016",
+      "Customer Care: 033-2229 0000 / 2229 0001",
+      "Customer Care (Mobile): 98300 00000 / 98300 00001",
+      "Marketing: 033-2229 0002  Fax: 033-2229 0003",
+      "support@quillmere.example  www.quillmere.example",
+  };
+  return lines;
+}
+
+std::optional<gui::Backdrop> MAINWINDOW::backdrop(gui::Dimension screen, gui::Dimension client) const {
+  auto colour = [](Rgb c) { return gui::Colour{std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)}; };
+  gui::Backdrop bg;
+  bg.fill = colour(global_colour("APPBKGND"));
+  bg.text_colour = colour(rgb(64, 42, 123));
   APPLICATIONID* id = identity();
-  bg.info_screen = global_constants() && id && id->DISPLAYQUIMSCREEN;
-  const int cw = size().width, ch = size().height;
-  if (!bg.info_screen) {
-    bg.logo = "QUIMBMP2";
-    bg.logo_x = cw / 4, bg.logo_y = ch / 4, bg.logo_w = cw / 2, bg.logo_h = ch / 2;
+  if (!global_constants() || !id || !id->DISPLAYQUIMSCREEN) {
+    // The logo over the middle half of the client area.
+    bg.picture = "QUIMBMP2";
+    bg.picture_x = client.width / 4, bg.picture_y = client.height / 4;
+    bg.picture_width = client.width / 2, bg.picture_height = client.height / 2;
     return bg;
   }
-  const int half = W / 2;
-  auto line = [&](std::string t, int size, bool bold, int top, int bottom, int left) {
-    bg.lines.push_back(InfoLine{std::move(t), size, bold, B - top, B - bottom, left, W});
+  // The information screen: the maker's lines at the foot of the right
+  // half of the screen, the release above them across the whole width.
+  const int W = screen.width, B = client.height, half = W / 2;
+  auto text = [&](std::string t, int size, bool bold, int top, int bottom, int left) {
+    bg.texts.push_back(gui::BackdropText{std::move(t), "Times New Roman", size, bold, left, B - top, W, B - bottom});
   };
-  line(std::string(kMakerName), 17, true, 115, 92, half);
-  line("Quillmere House, 14 Park Street, Kolkata 700016", 8, false, 92, 79, half);
-  line("Customer Care: 033-2229 0000 / 2229 0001", 8, false, 79, 66, half);
-  line("Customer Care (Mobile): 98300 00000 / 98300 00001", 8, false, 66, 53, half);
-  line("Marketing: 033-2229 0002  Fax: 033-2229 0003", 10, true, 53, 40, half);
-  line("support@quillmere.example  www.quillmere.example", 8, false, 40, 27, half);
-  line(util::NPROPER(id->CVERINFO), 10, true, 296, 276, 0);
-  bg.hline_y = B - 256;
-  bg.vline_x = half + 10;
-  bg.logo = "QUIMBMPONLY";
-  bg.logo_x = half + (half - 100) / 2 - 10, bg.logo_y = B - 245, bg.logo_w = 132, bg.logo_h = 127;
+  const auto& m = maker_lines();
+  text(m[0], 17, true, 115, 92, half);
+  text(m[1], 8, false, 92, 79, half);
+  text(m[2], 8, false, 79, 66, half);
+  text(m[3], 8, false, 66, 53, half);
+  text(m[4], 10, true, 53, 40, half);
+  text(m[5], 8, false, 40, 27, half);
+  text(util::NPROPER(id->CVERINFO), 10, true, 296, 276, 0);
+  bg.lines.push_back(gui::BackdropLine{0, B - 256, W, B - 256});
+  bg.lines.push_back(gui::BackdropLine{half + 10, B - 256, half + 10, screen.height});
+  // The program's mark beside the maker's lines.
+  bg.picture = "QUIMBMPONLY";
+  bg.picture_x = half + (half - 100) / 2 - 10, bg.picture_y = B - 245;
+  bg.picture_width = 132, bg.picture_height = 127;
   return bg;
 }
 
@@ -399,6 +440,7 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("DEFINEVXMENU", [self, flag](rt::Object& o, Args a) { return Usual(self(o).DEFINEVXMENU(flag(a, 0))); })
           .method("DEFINEVENDRAMENU", [self, flag](rt::Object& o, Args a) { return Usual(self(o).DEFINEVENDRAMENU(flag(a, 0))); })
           .method("CHECKVENDRADATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVENDRADATASECURITY()); })
+          .method("CHECKVXDATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVXDATASECURITY()); })
           .method("CLOSEALLWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).CLOSEALLWINDOW()); })
           .method("TBQUIT", [self](rt::Object& o, Args) { return Usual(self(o).TBQUIT()); })
           .ivar(

@@ -13,7 +13,7 @@
 //  - closes the current window chain when the error handler asks;
 //  - writes the clean-end mark and runs the end-of-run steps when closed.
 //
-// The client area is painted by the renderer from background(): the
+// The client area is painted by the renderer from backdrop(): the
 // workspace colour with the logo stretched over the middle, or the
 // information screen while the identity's DISPLAYQUIMSCREEN is set.
 #pragma once
@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ struct ShellServices {
   // without a choice. Unset: nothing is shown.
   std::function<void()> main_option_window;
   // The principal company list shown by the change of principal. Unset:
-  // nothing is shown and the answer is false.
+  // the program's own principal list.
   std::function<bool()> principal_browser;
   // The name of the agent firm that runs the program for a C&F agent's
   // companies (an installation setting); shown in place of the company.
@@ -66,27 +67,9 @@ struct ShellServices {
 };
 ShellServices& shell_services();
 
-// One line of the information screen, in pixels of the client area.
-struct InfoLine {
-  std::string text;
-  int point_size = 8;
-  bool bold = false;
-  int top = 0, bottom = 0, left = 0, right = 0;  // centred between left and right
-};
-// What the client area shows; the renderer draws it.
-struct Background {
-  Rgb fill = 0;              // the workspace colour
-  bool info_screen = false;  // the information screen instead of the logo
-  // The logo's rectangle (left, top, width, height); for the information
-  // screen the small logo beside the lines.
-  int logo_x = 0, logo_y = 0, logo_w = 0, logo_h = 0;
-  std::string logo;  // picture resource
-  std::vector<InfoLine> lines;
-  Rgb text_color = rgb(64, 42, 123);
-  // The separators of the information screen: a horizontal line at y from 0
-  // to screen width, and a vertical one at x from y down to screen height.
-  int hline_y = 0, vline_x = 0;
-};
+// The maker's lines of the information screen (name, address, telephones,
+// e-mail and web site), in the order drawn.
+const std::vector<std::string>& maker_lines();
 
 class MAINWINDOW : public gui::ShellWindow {
  public:
@@ -131,7 +114,12 @@ class MAINWINDOW : public gui::ShellWindow {
   bool COMPANYTBSELECT(bool flag = false);
   bool CHANGECOMPANYCANCLED();
   bool CHANGEPRINCIPLE();
+  // The last step of opening a company: with several principals the
+  // principal list, else the company's data preparation.
   bool DEFINEVXMENU(bool flag);
+  // The company's data preparation for the current principal; for now the
+  // program's main menu is installed afresh.
+  bool CHECKVXDATASECURITY();
   bool DEFINEVENDRAMENU(bool flag);
   bool CHECKVENDRADATASECURITY();
   bool CLOSEALLWINDOW();
@@ -139,7 +127,11 @@ class MAINWINDOW : public gui::ShellWindow {
   bool TBQUIT();
   bool quit_requested() const { return quit_; }
 
-  Background background(int screen_width, int client_bottom) const;
+  // The client area: the workspace colour with the logo "QUIMBMP2" over its
+  // middle half, or the information screen while the identity's
+  // DISPLAYQUIMSCREEN is set. The screen's lines are placed by the screen's
+  // width, not the window's.
+  std::optional<gui::Backdrop> backdrop(gui::Dimension screen, gui::Dimension client) const override;
 
   // ---- fields --------------------------------------------------------------
   std::array<Rgb, 15> ORIGINALCOLOR{};

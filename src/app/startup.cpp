@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/curpcompany.h"
+#include "app/principals.h"
 #include "app/datecheck.h"
 #include "app/errorhandler.h"
 #include "app/filedialogs.h"
@@ -384,6 +385,7 @@ void register_startup_classes() {
   rt::register_class(ATEST::klass());
   register_main_window_class();
   rt::register_class(CURPCOMPANYCLASS::klass());
+  register_principal_classes();
   company::register_company_list_classes();
   register_prompt_classes();
   register_selection_list_class();

@@ -127,7 +127,7 @@ bool COMPANYBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
     opts = Usual(Array{Usual(true), Usual(true), Usual()});
     id_set("DISPLAYQUIMSCREEN", Usual(true));
     start_screen_ = true;
-    if (owner) owner->notify(gui::ChangeKind::WindowGeometry);
+    if (owner) owner->notify(gui::ChangeKind::Backdrop);
     options.width = 300;
     options.height = 250;
   }
@@ -282,9 +282,9 @@ std::int64_t COMPANYBROWSER::TOTALCOMPANY() {
 
 void COMPANYBROWSER::DESTROY() {
   if (start_screen_ && !is_lookup()) {
-    if (id_get("DISPLAYQUIMSCREEN").is_logic() && id_get("DISPLAYQUIMSCREEN").as_logic() && owner())
-      owner()->notify(gui::ChangeKind::WindowGeometry);
+    const bool shown = id_get("DISPLAYQUIMSCREEN").is_logic() && id_get("DISPLAYQUIMSCREEN").as_logic();
     id_set("DISPLAYQUIMSCREEN", Usual(false));
+    if (shown && owner()) owner()->notify(gui::ChangeKind::Backdrop);
   }
   ui::TBTABLE::DESTROY();
 }

@@ -4,6 +4,7 @@
 #include "ui/bitmaps.h"
 
 #include "platform/gui/bitmap.h"
+#include "ui/logos.h"
 
 #include <algorithm>
 #include <array>
@@ -340,6 +341,11 @@ std::vector<BitmapResource> build_resources() {
   v.push_back(encode("BMPTBEMAIL", envelope(), 4));
   v.push_back(encode("BMPDISABLEMENU", red_x(), 24));
   v.push_back(encode("ENTRYRIBBON", ribbon(), 8));
+  for (Painting& p : logo_paintings()) {
+    Canvas c(p.width, p.height, kBlack);
+    c.px = std::move(p.pixels);
+    v.push_back(encode(std::move(p.name), c, 24));
+  }
   return v;
 }
 
@@ -415,6 +421,10 @@ const std::vector<BitmapClass>& bitmap_classes() {
         {"BMPTBSEARCH", "BmpTbSearch"}, {"BMPTBSELECT", "BmpTbSelect"}, {"BMPTBZORIN", "BmpTbZorin"},
         {"BMPTBGRAPH", "BmpTbGraph"},   {"BMPTBEMAIL", "BmpTbEmail"},   {"BMPTBVIEW", "#132"},
         {"BMPDISABLEMENU", "BmpDisableMenu"}, {"ENTRYRIBBON", "ENTRYRIBBON"},
+        // The logos of the shell's background and information screen.
+        {"QUIMBMP2", "QUIMBMP2"},         {"QUIMBMPONLY", "QUIMBMPONLY"}, {"ZORINBMP30", "ZORINBMP30"},
+        {"VXBMP30", "VXBMP30"},           {"QUIMBMP1", "QUIMBMP1"},       {"CMPLOGO", "CMPLOGO"},
+        {"QUIMBMP4", "QUIMBMP4"},
     };
     out.insert(out.end(), std::begin(pictures), std::end(pictures));
     return out;

@@ -1,7 +1,8 @@
-// The program's small pictures: key caps handed to toolbar buttons, toolbar
-// pictures, the close mark, the menu's "not allowed" mark and the picture
-// strip. Each picture class loads one bitmap resource of the program when it
-// is built; the resources are drawn by the program itself (see bitmaps.cpp)
+// The program's pictures: key caps handed to toolbar buttons, toolbar
+// pictures, the close mark, the menu's "not allowed" mark, the picture strip
+// and the logos of the shell's background (logos.h). Each picture class
+// loads one bitmap resource of the program when it is built; the resources
+// are drawn by the program itself (see bitmaps.cpp and logos.cpp)
 // and kept as Windows device-independent bitmaps (40-byte information
 // header, no compression).
 #pragma once

@@ -137,6 +137,12 @@ void ShellWindow::destroy_all_children() {
   }
 }
 
+std::optional<Backdrop> ShellWindow::backdrop(Dimension, Dimension) const { return std::nullopt; }
+
+void ShellWindow::invalidate_backdrop() {
+  if (!destroyed()) notify(ChangeKind::Backdrop);
+}
+
 void ShellWindow::DESTROY() {
   if (destroyed()) return;
   destroy_all_children();

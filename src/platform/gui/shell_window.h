@@ -2,6 +2,7 @@
 // with items, an optional toolbar and the child windows of its client area.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,30 @@ struct StatusItem {
   rt::Symbol name;
   int width = 0;  // pixels
   std::string text;
+};
+
+// What a shell paints in its client area behind the children, in pixels of
+// the client area counted from its top-left corner (as painted, not in the
+// model's lower-left coordinates).
+struct BackdropText {
+  std::string text;
+  std::string face;  // font face
+  int point_size = 8;
+  bool bold = false;
+  int left = 0, top = 0, right = 0, bottom = 0;  // centred between left and right, from the top; cut at the box
+};
+struct BackdropLine {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+struct Backdrop {
+  Colour fill;
+  // A picture resource stretched into its rectangle; none when the name is
+  // empty or no picture of that name can be had.
+  std::string picture;
+  int picture_x = 0, picture_y = 0, picture_width = 0, picture_height = 0;
+  Colour text_colour;  // texts and lines, on a transparent ground
+  std::vector<BackdropText> texts;
+  std::vector<BackdropLine> lines;
 };
 
 class ShellWindow : public Window {
@@ -55,6 +80,12 @@ class ShellWindow : public Window {
   bool set_status_item(rt::Symbol name, std::string_view text);
   const StatusItem* status_item(rt::Symbol name) const;
   const std::vector<StatusItem>& status_items() const { return status_items_; }
+
+  // What the client area shows for a client area of `client` pixels on a
+  // screen of `screen` pixels; none (the default) leaves it to the renderer.
+  virtual std::optional<Backdrop> backdrop(Dimension screen, Dimension client) const;
+  // Tells the renderer to paint the client area anew.
+  void invalidate_backdrop();
 
   void DESTROY() override;
 

@@ -54,6 +54,7 @@ enum class ChangeKind {
   WindowEnabled,
   Destroyed,
   Children,  // a child window joined or left a shell
+  Backdrop,  // what a shell paints behind its children changed
 };
 
 struct Change {

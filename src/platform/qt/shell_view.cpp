@@ -11,12 +11,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
+#include "platform/gui/host.h"
 #include "platform/gui/menu.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/pictures.h"
 #include "platform/qt/placement.h"
 
 namespace quim::qt {
@@ -53,6 +58,61 @@ class MainWindow : public QMainWindow {
   rt::Ref<gui::ShellWindow> model_;
 };
 
+QColor to_qcolor(const gui::Colour& c) { return QColor(c.red, c.green, c.blue); }
+
+// The client area paints what the shell model asks for behind the child
+// windows; a shell that asks for nothing gets the area's own background.
+class ClientArea : public QMdiArea {
+ public:
+  ClientArea(gui::ShellWindow& m, QWidget* parent) : QMdiArea(parent), model_(&m) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    const QSize size = viewport()->size();
+    const gui::Dimension client{size.width(), size.height()};
+    std::optional<gui::Backdrop> b;
+    if (!model_->destroyed()) b = model_->backdrop(screen_size(), client);
+    if (!b) return QMdiArea::paintEvent(e);
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), to_qcolor(b->fill));
+    p.setPen(to_qcolor(b->text_colour));
+    p.setBackgroundMode(Qt::TransparentMode);
+    for (const gui::BackdropText& t : b->texts) {
+      p.setFont(font_for(gui::Font{t.face, t.point_size, t.bold}, font()));
+      const QRect box(QPoint(t.left, t.top), QPoint(t.right - 1, t.bottom - 1));
+      p.save();
+      p.setClipRect(box);
+      p.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, to_q(t.text));
+      p.restore();
+    }
+    for (const gui::BackdropLine& l : b->lines) p.drawLine(l.x0, l.y0, l.x1, l.y1);
+    if (!b->picture.empty() && b->picture_width > 0 && b->picture_height > 0) {
+      const QPixmap& pic = picture_of(b->picture);
+      if (!pic.isNull())
+        p.drawPixmap(QRect(b->picture_x, b->picture_y, b->picture_width, b->picture_height), pic);
+    }
+  }
+
+ private:
+  // The screen's size as the program's host reports it, which is what the
+  // shell's own layout is measured against.
+  gui::Dimension screen_size() const {
+    if (gui::has_host()) return {gui::host().screen_width(), gui::host().screen_height()};
+    const QSize s = screen() ? screen()->size() : QSize(800, 600);
+    return {s.width(), s.height()};
+  }
+  // Pictures are decoded once and kept; one that cannot be had stays null
+  // and draws nothing.
+  const QPixmap& picture_of(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) it = pictures_.emplace(name, picture(name)).first;
+    return it->second;
+  }
+
+  gui::ShellWindow* model_;
+  std::map<std::string, QPixmap> pictures_;
+};
+
 }  // namespace
 
 class ShellView::AreaFilter : public QObject {
@@ -73,7 +133,7 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
   if (!model_) throw std::invalid_argument("ShellView: no shell window");
   main_ = std::make_unique<MainWindow>(*model_);
   main_->setObjectName(to_q(model_->class_info().name().name()));
-  mdi_ = new QMdiArea(main_.get());
+  mdi_ = new ClientArea(*model_, main_.get());
   mdi_->setObjectName("client");
   main_->setCentralWidget(mdi_);
   // Windows the shell owns are placed in its client area.
@@ -334,6 +394,9 @@ void ShellView::model_changed(const gui::Change& c) {
       break;
     case K::Children:
       sync_children();
+      break;
+    case K::Backdrop:
+      mdi_->viewport()->update();
       break;
     case K::WindowCaption:
     case K::WindowEnabled:

@@ -175,9 +175,11 @@ QFont font_for(const gui::Font& f, const QFont& base) {
       families << QStringLiteral("Liberation Mono") << QStringLiteral("monospace");
     else if (lower.contains("sans serif") || lower.contains("shell dlg") || lower == "arial" || lower == "tahoma")
       families << QStringLiteral("Liberation Sans") << QStringLiteral("Nimbus Sans");
+    const bool serif = lower.contains("times");
+    if (serif) families << QStringLiteral("Liberation Serif") << QStringLiteral("Nimbus Roman");
     if (!kind.family().isEmpty() && !families.contains(kind.family())) families << kind.family();
     q.setFamilies(families);
-    q.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
+    q.setStyleHint(fixed ? QFont::Monospace : serif ? QFont::Serif : QFont::SansSerif);
     q.setFixedPitch(fixed);
   }
   if (f.point_size > 0) q.setPointSize(f.point_size);

@@ -1,0 +1,49 @@
+// The principal companies of a stockist who distributes for several
+// manufacturers: the list "PCOMPANY.DBF" in the company's folder and the
+// window the user picks the principal to work in from.
+//
+// The list window opens after a company is made current when the program
+// keeps several principals (MULTIPCOMP), and by the command PCOMPANYBROWSER.
+// Picking a row makes that principal current (CURPCOMPANYCLASS); leaving
+// without a pick goes back to the principal chosen before, or ends the
+// program when none ever was.
+#pragma once
+
+#include "data/dbfserver.h"
+#include "ui/table.h"
+
+namespace quim::app {
+
+// "PCOMPANY.DBF" with "PCOMPANY.CDX" (tags PC_NM on the upper-case name and
+// PC_CD on the code), in the current company's folder.
+class PCOMPANY final : public data::DBFSERVER {
+ public:
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  rt::Array FIELDDESC() const override;
+  rt::Array INDEXLIST() const override;
+  void PREINIT(const rt::Usual& arg) override;
+};
+
+class PCOMPANYBROWSER : public ui::TBTABLE {
+ public:
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // Builds the list over the shell window, not yet shown.
+  static rt::Ref<PCOMPANYBROWSER> open(rt::Ref<gui::Window> shell);
+
+  bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<util::TableServer>& server,
+                const rt::Usual& extra, ui::ListOptions options = {}) override;
+  bool TBSELECT() override;
+  bool TBEXIT() override;
+  void DESTROY() override;
+  PCOMPANY* principal_table() const { return table_.get(); }
+
+ private:
+  rt::Ref<PCOMPANY> table_;
+};
+
+void register_principal_classes();
+
+}  // namespace quim::app

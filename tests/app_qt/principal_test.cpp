@@ -1,0 +1,143 @@
+// A company kept for several principals: opening it asks for the principal
+// to work in, and the pick becomes the program's current principal.
+#include "app/curpcompany.h"
+#include "app/principals.h"
+#include "settings/params.h"
+
+#include "program_support.h"
+
+namespace {
+
+using namespace quim::apptest;
+
+// Switches the company's settings to several principals and lists two.
+void make_multi_principal(const fs::path& folder) {
+  {
+    dbf::Table t;
+    ASSERT_TRUE(t.open((folder / "VXPARAM.DBF").string(), {}));
+    bool found = false;
+    for (t.go_top(); !t.eof(); t.skip()) {
+      if (util::trim(t.field_get("PPCODE").str()) != "1" || util::trim(t.field_get("PNAME").str()) != "MULTIPCOMP")
+        continue;
+      ASSERT_TRUE(t.rlock(t.recno()));
+      t.field_put("PVALUE", rt::Usual(*settings::scramble_param("T")));
+      t.commit();
+      t.unlock();
+      found = true;
+    }
+    ASSERT_TRUE(found) << "the company's settings have no row 1MULTIPCOMP";
+  }
+  const std::string saved = rt::settings().default_dir;
+  rt::settings().default_dir = folder.string();
+  {
+    data::InitArgs closed;
+    closed.open_mode = rt::Usual(false);
+    auto pc = data::open_table<app::PCOMPANY>(closed);
+    ASSERT_TRUE(data::DBFCREATE(*pc));
+    ASSERT_TRUE(data::CREATEALLINDEX(*pc));
+  }
+  auto pc = data::open_table<app::PCOMPANY>();
+  ASSERT_TRUE(pc->USED());
+  struct P {
+    const char *name, *code, *alias;
+  } rows[] = {{"Bolt Laboratories", "B", "BLT"}, {"Acme Pharma", "A", "ACM"}};
+  for (const P& p : rows) {
+    ASSERT_TRUE(pc->APPEND());
+    pc->FIELDPUT(rt::Usual("PCNAME"), rt::Usual(p.name));
+    pc->FIELDPUT(rt::Usual("PCCODE"), rt::Usual(p.code));
+    pc->FIELDPUT(rt::Usual("PCALIAS"), rt::Usual(p.alias));
+    pc->FIELDPUT(rt::Usual("PCDCFLAG"), rt::Usual("D"));
+    ASSERT_TRUE(pc->COMMITANDUNLOCK());
+  }
+  pc->CLOSE();
+  rt::settings().default_dir = saved;
+}
+
+TEST_F(Program, OpeningACompanyOfSeveralPrincipalsAsksForThePrincipalAndMakesThePickCurrent) {
+  FirstStart first;
+  first_start(script_, first, prog_.path(), [] { shell()->close(); });
+  ASSERT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  make_multi_principal(prog_ / first_alias());
+
+  struct Seen {
+    QString list_title, caption, empty_box;
+    std::string code, name, alias, old_code, pcomp;
+  } seen;
+  Script second;
+  QStringList boxes;
+  second.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
+              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  second.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  // The principals, by name: Acme first.
+  second.then("the principal list", [] { return shown("PCOMPANYBROWSER"); }, [&seen] {
+    QWidget* list = shown("PCOMPANYBROWSER");
+    seen.list_title = list->windowTitle();
+    click(part(list, "TBSELECT"));
+  });
+  // A principal's settings are its own: the first time, they are asked for.
+  second.then("System Parameters of the principal", [] { return shown("DEFVXCONST"); },
+              [] { click(part(shown("DEFVXCONST"), "SYSTEMPARAMOK")); });
+  second.then("the password prompt", [] { return shown("PASSWORDDIALOG"); }, [] {
+    QWidget* d = shown("PASSWORDDIALOG");
+    auto* e = qobject_cast<QLineEdit*>(part(d, "MPASSWORD"));
+    ASSERT_NE(e, nullptr);
+    click(e);
+    QTest::keyClicks(e, "SECRET7");
+    click(part(d, "OK"));
+  });
+  second.then("the principal current", [] {
+    return !shown("PCOMPANYBROWSER") && !shown("DEFVXCONST") && !shown("PASSWORDDIALOG") && shell();
+  }, [&seen] {
+    const app::CURPCOMPANYCLASS& p = app::current_principal();
+    seen.code = p.PCCODE, seen.name = util::trim(p.NAME), seen.alias = util::trim(p.ALIAS);
+    seen.old_code = p.OLDPCCODE;
+    seen.pcomp = settings::vxconst().PCOMP;
+    seen.caption = shell()->windowTitle();
+    shell()->close();
+  });
+  second.start();
+  ASSERT_EQ(app::run_qt_program({}), 0);
+  ASSERT_TRUE(second.finished()) << "steps done: " << second.done();
+
+  EXPECT_EQ(seen.list_title, "Principal Information");
+  EXPECT_EQ(seen.code, "A");
+  EXPECT_EQ(seen.name, "Acme Pharma");
+  EXPECT_EQ(seen.alias, "ACM");
+  EXPECT_EQ(seen.old_code, "A");
+  EXPECT_EQ(seen.pcomp, "A");
+  // The heading names the principal's alias beside the company.
+  EXPECT_TRUE(seen.caption.contains("ACM-Alpha Traders")) << seen.caption.toStdString();
+  EXPECT_EQ(held_locks(locks()), 0);
+}
+
+TEST_F(Program, LeavingThePrincipalListBeforeAnyPrincipalWasChosenEndsTheProgram) {
+  FirstStart first;
+  first_start(script_, first, prog_.path(), [] { shell()->close(); });
+  ASSERT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  make_multi_principal(prog_ / first_alias());
+  app::current_principal().INIT();
+
+  Script second;
+  second.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
+              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  second.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  second.then("the principal list", [] { return shown("PCOMPANYBROWSER"); },
+              [] { click(part(shown("PCOMPANYBROWSER"), "TBEXIT")); });
+  second.start();
+  EXPECT_EQ(app::run_qt_program({}), 0);
+  ASSERT_TRUE(second.finished()) << "steps done: " << second.done();
+  EXPECT_EQ(visible_windows(), 0);
+  EXPECT_EQ(held_locks(locks()), 0);
+}
+
+}  // namespace
