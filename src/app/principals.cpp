@@ -52,33 +52,6 @@ bool multi_principal() { return settings::has_sysconst() && settings::sysconst()
 
 }  // namespace
 
-// ---- the table ---------------------------------------------------------------------
-
-const rt::ClassInfo& PCOMPANY::klass() {
-  static const rt::ClassInfo c = data::table_class<PCOMPANY>("PCOMPANY");
-  return c;
-}
-
-Array PCOMPANY::FIELDDESC() const {
-  using namespace data;
-  return Array{row<CHARACTER30>("PCNAME"),    row<CHARACTER1>("PCCODE"),  row<CHARACTER30>("PCADDR1"),
-               row<CHARACTER30>("PCADDR2"),   row<CHARACTER10>("PCDIR"),  row<CHARACTER80>("PCREMARKS"),
-               row<CHARACTER5>("PCALIAS"),    row<CHARACTER1>("PCDCFLAG")};
-}
-
-Array PCOMPANY::INDEXLIST() const {
-  auto tag = [](const char* name, const char* key) {
-    return Usual(Array{name, true, true, key, "", data::key_block(key)});
-  };
-  return Array{Usual(Array{"PCOMPANY.CDX", "", Usual(Array{tag("PC_NM", "UPPER(PCNAME)"), tag("PC_CD", "PCCODE")})})};
-}
-
-void PCOMPANY::PREINIT(const Usual& arg) {
-  CDBFNAME = "PCOMPANY.DBF";
-  UDBFDRIVER = Usual("DBFCDX");
-  data::DBFSERVER::PREINIT(arg);
-}
-
 // ---- the list ----------------------------------------------------------------------
 
 rt::Ref<PCOMPANYBROWSER> PCOMPANYBROWSER::open(rt::Ref<gui::Window> shell) {
@@ -96,7 +69,7 @@ bool PCOMPANYBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt:
   data::InitArgs a;
   if (READONLY) a.read_only = Usual(true);
   a.order = Usual("PC_NM");
-  table_ = data::open_table<PCOMPANY>(a);
+  table_ = data::open_table<data::inventory::PCOMPANY>(a);
   if (table_->USED()) {
     if (ODCBROWSER) ODCBROWSER->USEWITHFS(table_, {}, {}, {}, Usual(principal_columns()));
     table_->SETORDER(Usual("PC_NM"));
@@ -185,7 +158,6 @@ const rt::ClassInfo& PCOMPANYBROWSER::klass() {
 }
 
 void register_principal_classes() {
-  rt::register_class(PCOMPANY::klass());
   rt::register_class(PCOMPANYBROWSER::klass());
 }
 

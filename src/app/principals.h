@@ -9,21 +9,10 @@
 // program when none ever was.
 #pragma once
 
-#include "data/dbfserver.h"
+#include "data/inventory/pcompany.h"
 #include "ui/table.h"
 
 namespace quim::app {
-
-// "PCOMPANY.DBF" with "PCOMPANY.CDX" (tags PC_NM on the upper-case name and
-// PC_CD on the code), in the current company's folder.
-class PCOMPANY final : public data::DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
-  void PREINIT(const rt::Usual& arg) override;
-};
 
 class PCOMPANYBROWSER : public ui::TBTABLE {
  public:
@@ -38,10 +27,10 @@ class PCOMPANYBROWSER : public ui::TBTABLE {
   bool TBSELECT() override;
   bool TBEXIT() override;
   void DESTROY() override;
-  PCOMPANY* principal_table() const { return table_.get(); }
+  data::inventory::PCOMPANY* principal_table() const { return table_.get(); }
 
  private:
-  rt::Ref<PCOMPANY> table_;
+  rt::Ref<data::inventory::PCOMPANY> table_;
 };
 
 void register_principal_classes();

@@ -32,11 +32,11 @@ void make_multi_principal(const fs::path& folder) {
   {
     data::InitArgs closed;
     closed.open_mode = rt::Usual(false);
-    auto pc = data::open_table<app::PCOMPANY>(closed);
+    auto pc = data::open_table<data::inventory::PCOMPANY>(closed);
     ASSERT_TRUE(data::DBFCREATE(*pc));
     ASSERT_TRUE(data::CREATEALLINDEX(*pc));
   }
-  auto pc = data::open_table<app::PCOMPANY>();
+  auto pc = data::open_table<data::inventory::PCOMPANY>();
   ASSERT_TRUE(pc->USED());
   struct P {
     const char *name, *code, *alias;
