@@ -10,6 +10,7 @@
 #include "app/prompts.h"
 #include "app/selectionlist.h"
 #include "app/globalconst.h"
+#include "app/hooks.h"
 #include "company/company.h"
 #include "company/companylist.h"
 #include "data/fieldspecs.h"
@@ -304,8 +305,8 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
   // the event loop goes on.
   gui::EventFaultHookGuard faults(report_event_fault);
   register_startup_classes();
-  company::install_company_services();
-  company::company_services().current_company = [] { return rt::Ref<rt::Object>(&current_company()); };
+  // The services the lower layers take from the program, for this run.
+  ProgramServices services;
   set_command_arguments(args);
   const rt::Date today = options.clock.empty() ? rt::Date::today() : options.clock;
 
