@@ -341,6 +341,10 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"app::RestoreServices::restore_accounting_constants", "accounting",
        "the accounting constants are not built yet"},
       {"app::RestoreServices::restore_printer_constants", "printing", "the printer constants are not built yet"},
+      {"app::DesktopColors::get", "the Qt renderer's palette",
+       "this desktop has no system colours to read; the shell's colours stay its own until the palette stands in"},
+      {"app::DesktopColors::set", "the Qt renderer's palette",
+       "this desktop has no system colours to set; the shell's colours stay its own until the palette stands in"},
       {"app::ini_viewer", "the outside-program commands",
        "the text viewer that stands in for the system's editor is not built yet"},
       // Hooks whose built-in default is the program's own provider.
