@@ -27,6 +27,7 @@
 #include "ui/inputbox.h"
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
+#include "util/formats.h"
 #include "util/tablestate.h"
 
 namespace quim::app {
@@ -168,11 +169,25 @@ void release_company() {
   data::GLOBALOPEN();
 }
 
+// The shell's status line for the utility library's progress texts.
+class ShellStatusLine final : public util::StatusWindow {
+ public:
+  void status_message(std::string_view text, int kind) override {
+    if (MAINWINDOW* m = main_window(); m && !m->destroyed()) m->STATUSMESSAGE(text, kind);
+  }
+};
+
+util::StatusWindow& shell_status_line() {
+  static ShellStatusLine line;
+  return line;
+}
+
 }  // namespace
 
 // ============================================================ the layers
 
 void install_util_services() {
+  util::set_shell_status(&shell_status_line());
   util::Services& s = util::services();
   s.user_code = []() -> std::string {
     GLOBALCONSTCLASS* g = global_constants();
@@ -257,6 +272,7 @@ void install_error_handler_services() {
 
 struct ProgramServices::Saved {
   util::Services util;
+  util::StatusWindow* shell_status;
   data::ServerServices server;
   data::TableCheckServices check;
   data::FileSystemServices files;
@@ -269,7 +285,7 @@ struct ProgramServices::Saved {
 };
 
 ProgramServices::ProgramServices()
-    : saved_(new Saved{util::services(), data::server_services(), data::table_check_services(),
+    : saved_(new Saved{util::services(), util::shell_status(), data::server_services(), data::table_check_services(),
                        data::file_system_services(), data::vat_invoice_services(), data::set_constant_reader({}),
                        company::company_services(), ui::framework_services(), ui::grid_services(),
                        error_handler_services()}) {
@@ -288,6 +304,7 @@ ProgramServices::~ProgramServices() {
   }
   holding_company() = false;
   util::services() = saved_->util;
+  util::set_shell_status(saved_->shell_status);
   data::server_services() = saved_->server;
   data::table_check_services() = saved_->check;
   data::file_system_services() = saved_->files;

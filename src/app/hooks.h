@@ -18,7 +18,7 @@
 
 namespace quim::app {
 
-// util: the current user, the identity's main menu.
+// util: the shell's status line, the current user, the identity's main menu.
 void install_util_services();
 // data: the error log, the status line, the lock pause, the current
 // principal, the progress windows and pick list of data runs, the open-time

@@ -167,6 +167,8 @@ Seen every_hook() {
   single("ui::lookup_list_factory", static_cast<bool>(ui::lookup_list_factory()));
   single("gui::bitmap_provider", setter_filled<gui::BitmapProvider>(gui::set_bitmap_provider));
   single("gui::event_fault_hook", setter_filled<gui::EventFaultHook>(gui::set_event_fault_hook));
+  single("gui::control_rules", gui::control_rules() != nullptr);
+  single("util::shell_status", util::shell_status() != nullptr);
   single("app::ini_viewer", static_cast<bool>(app::ini_viewer()));
   single("app::vx_data_security", static_cast<bool>(app::vx_data_security()));
   return s;
