@@ -19,6 +19,7 @@
 #include "data/filesystem.h"
 #include "data/nodetable.h"
 #include "data/settings_vatinv.h"
+#include "platform/gui/event_fault.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
@@ -186,6 +187,12 @@ util::StatusWindow& shell_status_line() {
 
 // ============================================================ the layers
 
+void install_window_model_services() {
+  // An exception that leaves an event handler reaches the error handler and
+  // the event loop goes on.
+  gui::set_event_fault_hook(report_event_fault);
+}
+
 void install_util_services() {
   util::set_shell_status(&shell_status_line());
   util::Services& s = util::services();
@@ -271,6 +278,7 @@ void install_error_handler_services() {
 // ============================================================ the guard
 
 struct ProgramServices::Saved {
+  gui::EventFaultHook event_faults;
   util::Services util;
   util::StatusWindow* shell_status;
   data::ServerServices server;
@@ -285,10 +293,11 @@ struct ProgramServices::Saved {
 };
 
 ProgramServices::ProgramServices()
-    : saved_(new Saved{util::services(), util::shell_status(), data::server_services(), data::table_check_services(),
+    : saved_(new Saved{gui::event_fault_hook(), util::services(), util::shell_status(), data::server_services(), data::table_check_services(),
                        data::file_system_services(), data::vat_invoice_services(), data::set_constant_reader({}),
                        company::company_services(), ui::framework_services(), ui::grid_services(),
                        error_handler_services()}) {
+  install_window_model_services();
   install_util_services();
   install_data_services();
   install_company_services();
@@ -303,6 +312,7 @@ ProgramServices::~ProgramServices() {
     // The run is over; a window that fails to close has no one to tell.
   }
   holding_company() = false;
+  gui::set_event_fault_hook(saved_->event_faults);
   util::services() = saved_->util;
   util::set_shell_status(saved_->shell_status);
   data::server_services() = saved_->server;

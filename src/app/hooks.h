@@ -18,6 +18,9 @@
 
 namespace quim::app {
 
+// the window model: faults that leave an event handler go to the error
+// handler.
+void install_window_model_services();
 // util: the shell's status line, the current user, the identity's main menu.
 void install_util_services();
 // data: the error log, the status line, the lock pause, the current

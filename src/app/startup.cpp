@@ -301,9 +301,6 @@ DatePrompt date_prompt() {
 
 int run_program(gui::Host& host, const std::vector<std::string>& args, const StartOptions& options) {
   gui::HostGuard guard(host);
-  // An exception that leaves an event handler reaches the error handler and
-  // the event loop goes on.
-  gui::EventFaultHookGuard faults(report_event_fault);
   register_startup_classes();
   // The services the lower layers take from the program, for this run.
   ProgramServices services;
