@@ -1,5 +1,6 @@
 #include "app/hooks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -70,15 +71,15 @@ void status_line(std::string_view text) {
     gui::host().status_text(text);
 }
 
-// About a second between two lock attempts. The windows are repainted, but
-// the user's clicks and keys wait: the operation that waits must not be
-// entered again from a window while it holds its tables.
-void lock_pause() {
+// The wait between two lock attempts. The windows are repainted, but the
+// user's clicks and keys wait: the operation that waits must not be entered
+// again from a window while it holds its tables.
+void lock_pause(std::chrono::milliseconds wait) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point end = Clock::now() + std::chrono::seconds(1);
+  const Clock::time_point end = Clock::now() + wait;
   while (Clock::now() < end) {
     if (gui::has_host()) gui::host().process_paint_events();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(50), end - Clock::now()));
   }
 }
 
@@ -157,10 +158,12 @@ bool& holding_company() {
   return held;
 }
 
-// No company open (the program folder's own tables): nothing to hold.
+// As the catalogue's checking run does: another station with the company
+// open is told of ("Sharing By Others") and the repair waits. No company
+// open (the program folder's own tables): nothing to hold.
 bool hold_company() {
   if (!data::global_table()) return true;
-  if (data::GLOBALISUSEDBYOTHERNODE(false)) return false;
+  if (data::GLOBALISUSEDBYOTHERNODE(true)) return false;
   holding_company() = true;
   return true;
 }
@@ -221,7 +224,7 @@ void install_data_services() {
   data::TableCheckServices& check = data::table_check_services();
   check.hold_company = hold_company;
   check.release_company = release_company;
-  check.progress_window = [] { return Usual(Ref<rt::Object>(open_progress("DATA BASE REPAIR ", false))); };
+  check.progress_window = [] { return Usual(Ref<rt::Object>(open_progress(data::mode_caption("V"), false))); };
 
   data::FileSystemServices& files = data::file_system_services();
   files.pick_files = pick_files;

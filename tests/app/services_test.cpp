@@ -15,9 +15,11 @@
 
 #include "app/globalconst.h"
 #include "app/startup.h"
+#include "data/dbfcheck.h"
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
 #include "data/filesystem.h"
+#include "data/nodetable.h"
 #include "data/settings_vatinv.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
@@ -178,6 +180,57 @@ TEST_F(Services, TheFilePickListGivesTheMarksOrNothingWhenLeft) {
     return Usual();
   });
   EXPECT_FALSE(data::file_system_services().pick_files(pick));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quim;
+using rt::Usual;
+
+class CompanyHold : public Services {};
+
+TEST_F(CompanyHold, TheOpenTimeRepairWaitsWhileAnotherStationHasTheCompanyOpen) {
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<data::GLOBALTABLE>(closed);
+    ASSERT_TRUE(data::DBFCREATE(*t));
+    ASSERT_TRUE(data::CREATEALLINDEX(*t));
+  }
+  app::ProgramServices services;
+  auto& hold = data::table_check_services().hold_company;
+  auto& release = data::table_check_services().release_company;
+
+  // No company open: nothing to hold, the repair goes on.
+  data::GLOBALCLOSE();
+  EXPECT_TRUE(hold());
+  release();
+  EXPECT_EQ(data::global_table(), nullptr);
+
+  // This station has the company open, and so has another.
+  ASSERT_TRUE(data::GLOBALOPEN());
+  auto other = data::open_table<data::GLOBALTABLE>();
+  ASSERT_TRUE(other->USED());
+  {
+    util::BoxRecorder boxes;
+    EXPECT_FALSE(hold());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].caption, "Sharing By Others");
+  }
+  ASSERT_NE(data::global_table(), nullptr);
+  EXPECT_TRUE(data::global_table()->USED());
+
+  // Alone: the repair holds the company, and gives it back shared.
+  other->CLOSE();
+  EXPECT_TRUE(hold());
+  EXPECT_FALSE(data::open_table<data::GLOBALTABLE>()->USED());
+  release();
+  ASSERT_NE(data::global_table(), nullptr);
+  EXPECT_TRUE(data::global_table()->USED());
+  EXPECT_TRUE(data::open_table<data::GLOBALTABLE>()->USED());
+  data::GLOBALCLOSE();
 }
 
 }  // namespace
