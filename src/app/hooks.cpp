@@ -42,9 +42,12 @@ namespace {
 
 // ============================================================ what the providers read
 
+// The identity of the run; null before the set-up has made one.
 APPLICATIONID* identity() {
   GLOBALCONSTCLASS* g = global_constants();
-  return g ? &g->APPID() : nullptr;
+  if (!g) return nullptr;
+  const Usual id = g->get(Symbol("APPID"));
+  return id.is_object() ? dynamic_cast<APPLICATIONID*>(id.as_object().get()) : nullptr;
 }
 
 Ref<gui::Window> shell_owner() { return Ref<gui::Window>(main_window()); }
