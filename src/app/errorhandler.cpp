@@ -235,6 +235,20 @@ int TBERROROPENLOG() {
   return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 }
 
+bool append_error_log(std::string_view record) {
+  int fd = TBERROROPENLOG();
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < record.size()) {
+    ssize_t w = ::write(fd, record.data() + done, record.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += static_cast<std::size_t>(w);
+  }
+  ::close(fd);
+  return done == record.size();
+}
+
 // ============================================================ the handler
 
 Usual TBDEFERROR(const Usual& value) {
@@ -287,19 +301,7 @@ Usual TBDEFERROR(ErrorInfo& e) {
   }
 
   const std::string record = TBERRORLOGSTR(e);
-  if (rt::settings().error_log) {
-    int fd = TBERROROPENLOG();
-    if (fd >= 0) {
-      const std::string out = record + kCrLf;
-      std::size_t done = 0;
-      while (done < out.size()) {
-        ssize_t w = ::write(fd, out.data() + done, out.size() - done);
-        if (w <= 0 && errno != EINTR) break;
-        if (w > 0) done += static_cast<std::size_t>(w);
-      }
-      ::close(fd);
-    }
-  }
+  if (rt::settings().error_log) append_error_log(record + kCrLf);
 
   const ErrorAnswer answer = show_box(message, caption, retry, recovery_point_exists());
   const bool entered_during_report = report_in_progress();

@@ -104,6 +104,10 @@ std::string TBERRORLOGSTR(const rt::ErrorInfo& e);
 // The log opened for appending (an empty line written when it existed), or
 // -1 when it cannot be opened or created.
 int TBERROROPENLOG();
+// Appends a record to the log as TBERROROPENLOG opens it (a line break
+// before it when the log existed); the lower layers' logged messages come
+// here. False when the log cannot be opened or the record not written.
+bool append_error_log(std::string_view record);
 
 // Reports an exception that left an event handler: the run time's errors
 // and any other exception go through `TBDEFERROR` (box and log record); a

@@ -13,6 +13,7 @@
 #include "app/prompts.h"
 #include "app/selectionlist.h"
 #include "app/globalconst.h"
+#include "app/hooks.h"
 #include "company/company.h"
 #include "company/companylist.h"
 #include "data/fieldspecs.h"
@@ -303,12 +304,9 @@ DatePrompt date_prompt() {
 
 int run_program(gui::Host& host, const std::vector<std::string>& args, const StartOptions& options) {
   gui::HostGuard guard(host);
-  // An exception that leaves an event handler reaches the error handler and
-  // the event loop goes on.
-  gui::EventFaultHookGuard faults(report_event_fault);
   register_startup_classes();
-  company::install_company_services();
-  company::company_services().current_company = [] { return rt::Ref<rt::Object>(&current_company()); };
+  // The services the lower layers take from the program, for this run.
+  ProgramServices services;
   set_command_arguments(args);
   const rt::Date today = options.clock.empty() ? rt::Date::today() : options.clock;
 

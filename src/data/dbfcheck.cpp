@@ -502,8 +502,19 @@ void check_table_on_open(DBFSERVER& s) {
       if (auto& r = table_check_services().release_company) r();
     }
   } release;
-  Usual progress = services.progress_window ? services.progress_window() : Usual();
-  check_tables({CatalogueEntry{s.CNAMEWITHOUTEXT(), s.PCOMP()}}, false, progress);
+  // The progress window lasts as long as the repair, however it ends.
+  struct CloseProgress {
+    Usual window;
+    ~CloseProgress() {
+      if (!window.is_object() || !window.as_object()->has_method(Symbol("DESTROY"))) return;
+      try {
+        window.as_object()->send(Symbol("DESTROY"));
+      } catch (...) {
+        // The repair's own outcome is what the caller hears of.
+      }
+    }
+  } progress{services.progress_window ? services.progress_window() : Usual()};
+  check_tables({CatalogueEntry{s.CNAMEWITHOUTEXT(), s.PCOMP()}}, false, progress.window);
 }
 
 void register_table_check() { server_services().open_check = [](DBFSERVER& s) { check_table_on_open(s); }; }

@@ -713,10 +713,11 @@ bool DBFSERVER::RECLOCK(const Usual& tries) {
       show_status("");
       return true;
     }
+    constexpr std::chrono::milliseconds kSecond(1000);
     if (auto& pause = server_services().lock_pause)
-      pause();
+      pause(kSecond);
     else
-      std::this_thread::sleep_for(std::chrono::seconds(1));
+      std::this_thread::sleep_for(kSecond);
   }
   log_error_box(kNotSavedText);
   return attempt();

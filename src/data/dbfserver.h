@@ -42,6 +42,7 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,9 +67,10 @@ struct ServerServices {
   std::function<std::string()> principal;
   // The main window's status bar. Unset: the text is dropped.
   std::function<void(std::string_view)> status_text;
-  // The wait between two attempts at a record lock; the window layer waits
-  // about a second while it keeps its windows painted. Unset: one second.
-  std::function<void()> lock_pause;
+  // The wait between two attempts at a lock, for the time asked (a second
+  // between record locks); the window layer keeps its windows painted
+  // meanwhile. Unset: the time is slept.
+  std::function<void(std::chrono::milliseconds)> lock_pause;
   // Appends a line to the program's error log (the logging error box).
   // Unset: nothing is logged.
   std::function<void(std::string_view)> error_log;

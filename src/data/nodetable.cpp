@@ -90,10 +90,11 @@ std::string caption_of(rt::Object* control) {
 }
 
 void pause_between_tries() {
+  constexpr std::chrono::milliseconds kWait(200);
   if (auto& pause = server_services().lock_pause)
-    pause();
+    pause(kWait);
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(kWait);
 }
 
 rt::Ref<GLOBALTABLE>& instance() {

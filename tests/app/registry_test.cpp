@@ -39,7 +39,7 @@ class WindowsByName : public ::testing::Test {
     settings::set_globalconst(rt::make_ref<test::StandInGlobals>());
     settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
     settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
-    data::server_services().lock_pause = [] {};
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     shell_ = rt::make_ref<app::MAINWINDOW>();
     gui::Window::construct(*shell_, {});
   }

@@ -94,12 +94,19 @@ class CKPITEM final : public CheckedTable<PDBFSERVER> {
 class Progress final : public rt::Object {
  public:
   std::vector<std::string> texts;
+  int destroyed = 0;
   static const rt::ClassInfo& klass() {
     static const rt::ClassInfo c =
-        rt::ClassInfo("CKPROGRESS").method("UPDATEVALUE", [](rt::Object& o, std::span<const Usual> a) {
-          static_cast<Progress&>(o).texts.push_back(a[2].str());
-          return Usual(true);
-        });
+        rt::ClassInfo("CKPROGRESS")
+            .method("UPDATEVALUE",
+                    [](rt::Object& o, std::span<const Usual> a) {
+                      static_cast<Progress&>(o).texts.push_back(a[2].str());
+                      return Usual(true);
+                    })
+            .method("DESTROY", [](rt::Object& o, std::span<const Usual>) {
+              ++static_cast<Progress&>(o).destroyed;
+              return Usual();
+            });
     return c;
   }
   const rt::ClassInfo& class_info() const override { return klass(); }
@@ -456,8 +463,11 @@ TEST_F(CheckTest, RepairOfTheServersOwnFile) {
 
 TEST_F(CheckTest, OpenModeTwoChecksBeforeOpening) {
   register_table_check();
-  int held = 0;
+  int held = 0, released = 0;
   table_check_services().hold_company = [&] { return ++held, true; };
+  table_check_services().release_company = [&] { ++released; };
+  Ref<Progress> window = make_ref<Progress>();
+  table_check_services().progress_window = [&] { return Usual(Ref<rt::Object>(window)); };
   make_old("CKITEM");
   util::BoxRecorder boxes;
   auto s = open_table<CKITEM>(InitArgs{.open_mode = Usual(2)});
@@ -465,6 +475,10 @@ TEST_F(CheckTest, OpenModeTwoChecksBeforeOpening) {
   EXPECT_GT(s->FIELDPOS(Usual("ADDED")), 0);
   EXPECT_EQ(s->LASTREC(), 2);
   EXPECT_EQ(held, 1);
+  EXPECT_EQ(released, 1);
+  // The repair's progress window reported and closed with the repair.
+  EXPECT_FALSE(window->texts.empty());
+  EXPECT_EQ(window->destroyed, 1);
 
   // A station that has the data open keeps the repair for later.
   s->CLOSE();

@@ -122,8 +122,9 @@ class TempDir : public quim::test::TempDir {
 class ServerTest : public ::testing::Test {
  protected:
   ServerTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
-    server_services().lock_pause = [this] {
+    server_services().lock_pause = [this](std::chrono::milliseconds wait) {
       ++pauses_;
+      last_wait_ = wait;
       if (on_pause_) on_pause_();
     };
     server_services().status_text = [this](std::string_view t) { status_.emplace_back(t); };
@@ -155,6 +156,7 @@ class ServerTest : public ::testing::Test {
   TempDir dir_;
   rt::SettingGuard<std::string> dir_guard_;
   int pauses_ = 0;
+  std::chrono::milliseconds last_wait_{0};
   std::function<void()> on_pause_;
   std::vector<std::string> status_;
 };
@@ -381,6 +383,7 @@ TEST_F(ServerTest, RecordLockRetriesThenReportsAndTriesOnceMore) {
     EXPECT_FALSE(s->RECLOCK());
     EXPECT_EQ(s->last_lock_attempts(), 7);
     EXPECT_EQ(pauses_, 5);
+    EXPECT_EQ(last_wait_, std::chrono::seconds(1));  // once a second
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Transaction not Saved properly.Please Check the transaction ");
     EXPECT_EQ(status_, std::vector<std::string>{"Waiting to Lock record"});

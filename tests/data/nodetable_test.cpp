@@ -129,7 +129,7 @@ class TempDir : public quim::test::TempDir {
 class NodeTableTest : public ::testing::Test {
  protected:
   NodeTableTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
-    server_services().lock_pause = [] {};
+    server_services().lock_pause = [](std::chrono::milliseconds) {};
     station_ = make_ref<StationConst>();
     settings::set_globalconst(Ref<rt::Object>(station_));
   }
@@ -475,7 +475,7 @@ std::string doc_key(long n) {
 // document and releases the mark; writes the numbers it got.
 int number_station(int id, int count, const std::string& out) {
   try {
-    server_services().lock_pause = [] { ::usleep(5000); };
+    server_services().lock_pause = [](std::chrono::milliseconds) { ::usleep(5000); };
     Ref<GLOBALTABLE> g = open_table<GLOBALTABLE>();
     Ref<DOCNOTEST> docs = open_table<DOCNOTEST>();
     if (!g->USED() || !docs->USED()) return 2;

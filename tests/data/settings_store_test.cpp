@@ -37,7 +37,7 @@ class StoreTest : public SettingsTest {
       : dir_(fs::temp_directory_path() / ("quim_store_" + std::to_string(::getpid()) + "_" + std::to_string(++count_))),
         guard_(&rt::RunSettings::default_dir, (fs::create_directories(dir_), dir_.string() + "/")) {
     server_services().error_log = [this](std::string_view l) { log.emplace_back(l); };
-    server_services().lock_pause = [] {};
+    server_services().lock_pause = [](std::chrono::milliseconds) {};
     settings_store_services().settings_dialog = [this](const Usual& owner, bool start) {
       dialogs.push_back({owner.is_nil(), start});
       if (on_dialog) on_dialog();

@@ -144,7 +144,9 @@ class VatTest : public settings::testing::SettingsTest {
     SettingsTest::SetUp();
     sys->VATINVTXSEQNO = "/SV0/SV1/";
     server_services().error_log = [this](std::string_view l) { log.emplace_back(l); };
-    server_services().lock_pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
+    server_services().lock_pause = [](std::chrono::milliseconds) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
     vat_invoice_services().make_calculator = [](DBFSERVER&) { return std::make_unique<FakeCalculator>(); };
     create_file<VINVHDR>();
     create_file<STOCK>();

@@ -105,7 +105,7 @@ struct Entry {
 class TrnLogTest : public ::testing::Test {
  protected:
   TrnLogTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
-    server_services().lock_pause = [] {};
+    server_services().lock_pause = [](std::chrono::milliseconds) {};
     user_ = make_ref<UserConst>();
     settings::set_globalconst(Ref<rt::Object>(user_));
     auto log = open_table<TRNLOG>(closed());
@@ -310,7 +310,7 @@ TEST_F(TrnLogTest, CheckLogSize) {
 
 int log_station(int count) {
   try {
-    server_services().lock_pause = [] { ::usleep(5000); };
+    server_services().lock_pause = [](std::chrono::milliseconds) { ::usleep(5000); };
     Ref<TRNLOG> log = open_table<TRNLOG>();
     Ref<LOGHDRTEST> h = open_table<LOGHDRTEST>();
     if (!log->USED() || !h->USED()) return 2;

@@ -318,7 +318,7 @@ struct Companies {
 // folder of its own, the user a supervisor.
 struct TransactionLog {
   TransactionLog() {
-    data::server_services().lock_pause = [] {};
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     ui::register_log_browser_classes();
     test::LOGTESTHDR::klass();
     settings::set_globalconst(make_ref<test::StandInGlobals>());
@@ -656,7 +656,7 @@ const Entry kWindows[] = {
      [](Screen& s) {
        test::TempDir dir{"audit_nodes"};
        rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
-       data::server_services().lock_pause = [] {};
+       data::server_services().lock_pause = [](std::chrono::milliseconds) {};
        settings::set_globalconst(make_ref<test::StandInGlobals>());
        ui::register_node_viewer_classes();
        {

@@ -269,7 +269,7 @@ class DetailFormTest : public ::testing::Test {
  protected:
   DetailFormTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
     rt::register_class(DTLINEFORM::klass());
-    data::server_services().lock_pause = [] {};
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     settings::set_globalconst(Ref<rt::Object>(make_ref<GlobalConst>()));
     data::InitArgs closed;
     closed.open_mode = Usual(false);

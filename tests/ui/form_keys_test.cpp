@@ -127,7 +127,7 @@ class KGLOBAL final : public rt::Object {
 class FormKeysTest : public ::testing::Test {
  protected:
   FormKeysTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
-    data::server_services().lock_pause = [] {};
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     global_ = make_ref<KGLOBAL>();
     settings::set_globalconst(Ref<rt::Object>(global_));
     data::InitArgs closed;

@@ -205,7 +205,7 @@ std::string trimmed(const Usual& v) {
 class FormTest : public ::testing::Test {
  protected:
   FormTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
-    data::server_services().lock_pause = [] {};
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     g_ = make_ref<GlobalConst>();
     settings::set_globalconst(Ref<rt::Object>(g_));
     data::InitArgs closed;

@@ -183,7 +183,7 @@ class ItemList : public TBTABLE {
 class GridFixture : public ::testing::Test {
  protected:
   GridFixture() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
-    data::server_services().lock_pause = [] {};
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     globals_ = make_ref<GridGlobals>();
     settings::set_globalconst(Ref<rt::Object>(globals_));
     ini_ = make_ref<MemoryIni>();

@@ -94,7 +94,7 @@ struct Entry {
 class LogBrowserTest : public ::testing::Test {
  protected:
   LogBrowserTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
-    data::server_services().lock_pause = [] {};
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     ui::register_log_browser_classes();
     LOGTESTHDR::klass();
     LOGWIDEHDR::klass();

@@ -43,7 +43,7 @@ std::string no40(const std::string& digits) { return std::string(40 - digits.siz
 class NodeViewerTest : public ::testing::Test {
  protected:
   NodeViewerTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
-    data::server_services().lock_pause = [] {};
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     settings::set_globalconst(Ref<rt::Object>(make_ref<test::StandInGlobals>()));
     ui::register_node_viewer_classes();
     // Another station has the company open: the viewer's open cleans

@@ -169,7 +169,7 @@ std::string trimmed(const Usual& v) {
 class TableTest : public ::testing::Test {
  protected:
   TableTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
-    data::server_services().lock_pause = [] {};
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     rt::register_class(TBLTESTFORM::klass());
     g_ = make_ref<GlobalConst>();
     settings::set_globalconst(Ref<rt::Object>(g_));

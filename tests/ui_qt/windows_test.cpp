@@ -691,7 +691,7 @@ class QTFORM final : public ui::TBFORM {
 // company's dates; the folder and the dates go with it.
 struct FormTable {
   explicit FormTable(const char* folder) : dir{folder} {
-    data::server_services().lock_pause = [] {};
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     settings::set_globalconst(Ref<rt::Object>(make_ref<FormGlobals>()));
   }
   ~FormTable() {

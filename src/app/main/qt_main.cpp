@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/main/qt_services.h"
 #include "app/mainwindow.h"
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
@@ -49,9 +50,9 @@ int run_qt_program(const std::vector<std::string>& args, StartOptions base) {
   int rc = 0;
   qt::QtHost host;
   gui::HostGuard guard(host);
-  // The host is up: the utility library's boxes go through the program's
-  // own box windows.
-  util::BoxHandler previous = ui::install_message_boxes();
+  // The host is up: the services only the Qt program has (its own message
+  // boxes, the print engine, the bell), until the run is over.
+  QtServices services;
 
   std::unique_ptr<qt::ShellView> view;
   std::unique_ptr<LoopEnd> loop_end;
@@ -85,8 +86,6 @@ int run_qt_program(const std::vector<std::string>& args, StartOptions base) {
     rc = 1;
   }
   release_view();
-  // The host goes next: boxes go back to the standard error stream.
-  util::set_box_handler(std::move(previous));
   return rc;
 }
 

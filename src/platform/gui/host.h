@@ -143,6 +143,9 @@ class Host {
   // Handles the window events waiting, so long runs repaint and their Quit
   // buttons work. The default has none to handle.
   virtual void process_events() {}
+  // Repaints the windows without taking the user's input, for waits in the
+  // middle of an operation that a click must not enter again.
+  virtual void process_paint_events() {}
   // Starts the desktop calculator; false when it could not be started.
   virtual bool start_calculator() { return false; }
   // Shows the wait pointer over `w` (the whole program when null) or the

@@ -257,6 +257,10 @@ int QtHost::screen_height() const { return screen_size().height; }
 
 void QtHost::process_events() { pump_events(); }
 
+void QtHost::process_paint_events() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool QtHost::start_calculator() {
   if (calculator_) return calculator_();
   const auto& argv = os::outside_commands().calculator;

@@ -58,6 +58,7 @@ class QtHost : public gui::Host {
   int screen_width() const override;
   int screen_height() const override;
   void process_events() override;
+  void process_paint_events() override;
   // Starts the configured calculator command (see os::outside_commands),
   // unless a launcher was set.
   bool start_calculator() override;

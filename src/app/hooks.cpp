@@ -1,0 +1,401 @@
+#include "app/hooks.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <thread>
+
+#include "app/curcompany.h"
+#include "app/curpcompany.h"
+#include "app/errorhandler.h"
+#include "app/globalconst.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "company/company.h"
+#include "company/companylist.h"
+#include "data/dbfcheck.h"
+#include "data/dbfserver.h"
+#include "data/fieldspecs.h"
+#include "data/filesystem.h"
+#include "data/nodetable.h"
+#include "data/settings_vatinv.h"
+#include "platform/gui/event_fault.h"
+#include "platform/gui/host.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "ui/datawindow.h"
+#include "ui/grid.h"
+#include "ui/inputbox.h"
+#include "ui/progresswin.h"
+#include "ui/selectwin.h"
+#include "util/formats.h"
+#include "util/tablestate.h"
+
+namespace quim::app {
+
+using rt::Ref;
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+// ============================================================ what the providers read
+
+// The identity of the run; null before the set-up has made one.
+APPLICATIONID* identity() {
+  GLOBALCONSTCLASS* g = global_constants();
+  if (!g) return nullptr;
+  const Usual id = g->get(Symbol("APPID"));
+  return id.is_object() ? dynamic_cast<APPLICATIONID*>(id.as_object().get()) : nullptr;
+}
+
+Ref<gui::Window> shell_owner() { return Ref<gui::Window>(main_window()); }
+
+// ============================================================ the error log
+
+// One line of the log for a message a lower layer logged: the date and time
+// it was logged, then the message.
+void log_message(std::string_view text) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%d/%m/%Y %H:%M:%S ", &tm);
+  append_error_log(std::string(stamp) + std::string(text) + "\r\n");
+}
+
+// ============================================================ the status line and the lock pause
+
+void status_line(std::string_view text) {
+  if (MAINWINDOW* m = main_window(); m && !m->destroyed())
+    m->STATUSMESSAGE(text);
+  else if (gui::has_host())
+    gui::host().status_text(text);
+}
+
+// The wait between two lock attempts. The windows are repainted, but the
+// user's clicks and keys wait: the operation that waits must not be entered
+// again from a window while it holds its tables.
+void lock_pause(std::chrono::milliseconds wait) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + wait;
+  while (Clock::now() < end) {
+    if (gui::has_host()) gui::host().process_paint_events();
+    std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(50), end - Clock::now()));
+  }
+}
+
+// ============================================================ progress windows
+
+Ref<ui::SCROLLBARPROCESS> open_progress(std::string_view caption, bool quit_button) {
+  auto w = rt::make_ref<ui::SCROLLBARPROCESS>();
+  gui::Window::construct(*w, shell_owner());
+  w->SHOW(Usual(), Usual(), {}, {}, {}, {}, Usual(quit_button));
+  w->CAPTION(caption);
+  return w;
+}
+
+void close_progress(const Ref<ui::SCROLLBARPROCESS>& w) {
+  if (w && !w->destroyed()) w->DESTROY();
+}
+
+// The window of a data run: open while the action runs, closed however it
+// ends.
+void run_in_progress_window(std::string_view caption, bool quit_button,
+                            const std::function<void(const Usual& window)>& action) {
+  Ref<ui::SCROLLBARPROCESS> w = open_progress(caption, quit_button);
+  struct Close {
+    Ref<ui::SCROLLBARPROCESS> w;
+    ~Close() { close_progress(w); }
+  } close{w};
+  action(Usual(Ref<rt::Object>(w)));
+}
+
+// The run over all invoices reports only its caption: the first one opens
+// the window, an empty one closes it.
+Ref<ui::SCROLLBARPROCESS>& invoice_run_window() {
+  static Ref<ui::SCROLLBARPROCESS> w;
+  return w;
+}
+
+void invoice_run_progress(std::string_view caption) {
+  Ref<ui::SCROLLBARPROCESS>& w = invoice_run_window();
+  if (caption.empty()) {
+    close_progress(std::exchange(w, {}));
+    return;
+  }
+  if (!w || w->destroyed()) w = open_progress(caption, false);
+  w->CAPTION(caption);
+  if (gui::has_host()) gui::host().process_events();
+}
+
+// The pick list of a data run: the rows with their marks; the marks the
+// user left, or nothing when the list was left.
+std::optional<std::vector<bool>> pick_files(const data::FilePick& pick) {
+  rt::Array rows, marks;
+  for (const std::string& r : pick.rows) {
+    rows.add(Usual(rt::Array{Usual(r)}));
+    marks.add(Usual(rt::Array{Usual(r), Usual(pick.preselected)}));
+  }
+  auto w = rt::make_ref<ui::SELECTIONWINDOW>();
+  gui::Window::construct(*w, shell_owner());
+  const bool ok = w->SHOW(Usual(), Usual(rows), Usual(marks), Usual(pick.title),
+                          Usual(rt::Array{Usual(std::int64_t{pick.left}), Usual(std::int64_t{pick.top})}),
+                          Usual(std::int64_t{pick.height}), Usual(std::int64_t{pick.width}));
+  if (!ok) return std::nullopt;
+  std::vector<bool> out;
+  for (std::size_t i = 1; i <= marks.size(); ++i) {
+    const rt::Array m = marks[i].as_array();
+    out.push_back(m.size() >= 2 && m[2].is_logic() && m[2].as_logic());
+  }
+  return out;
+}
+
+// ============================================================ the open-time check's hold on the company
+
+// Whether the hold took the company's node table exclusively (and so must
+// give it back shared).
+bool& holding_company() {
+  static bool held = false;
+  return held;
+}
+
+// As the catalogue's checking run does: another station with the company
+// open is told of ("Sharing By Others") and the repair waits. No company
+// open (the program folder's own tables): nothing to hold.
+bool hold_company() {
+  if (!data::global_table()) return true;
+  if (data::GLOBALISUSEDBYOTHERNODE(true)) return false;
+  holding_company() = true;
+  return true;
+}
+
+void release_company() {
+  if (!std::exchange(holding_company(), false)) return;
+  data::GLOBALOPEN();
+}
+
+// The shell's status line for the utility library's progress texts.
+class ShellStatusLine final : public util::StatusWindow {
+ public:
+  void status_message(std::string_view text, int kind) override {
+    if (MAINWINDOW* m = main_window(); m && !m->destroyed()) m->STATUSMESSAGE(text, kind);
+  }
+};
+
+util::StatusWindow& shell_status_line() {
+  static ShellStatusLine line;
+  return line;
+}
+
+}  // namespace
+
+// ============================================================ the layers
+
+void install_window_model_services() {
+  // An exception that leaves an event handler reaches the error handler and
+  // the event loop goes on.
+  gui::set_event_fault_hook(report_event_fault);
+}
+
+void install_util_services() {
+  util::set_shell_status(&shell_status_line());
+  util::Services& s = util::services();
+  s.user_code = []() -> std::string {
+    GLOBALCONSTCLASS* g = global_constants();
+    if (!g) return {};
+    const Usual v = g->get(Symbol("CUSERCODE"));
+    return v.is_string() ? v.str() : std::string();
+  };
+  s.main_menu_class = []() -> Symbol {
+    APPLICATIONID* id = identity();
+    return id && id->SYMMAINMENU.is_symbol() ? id->SYMMAINMENU.as_symbol() : Symbol();
+  };
+}
+
+void install_data_services() {
+  data::ServerServices& s = data::server_services();
+  s.principal = [] {
+    const std::string code = current_principal().PCCODE;
+    return code.empty() ? std::string("1") : code;
+  };
+  s.status_text = status_line;
+  s.lock_pause = lock_pause;
+  s.error_log = log_message;
+
+  data::TableCheckServices& check = data::table_check_services();
+  check.hold_company = hold_company;
+  check.release_company = release_company;
+  check.progress_window = [] { return Usual(Ref<rt::Object>(open_progress(data::mode_caption("V"), false))); };
+
+  data::FileSystemServices& files = data::file_system_services();
+  files.pick_files = pick_files;
+  files.progress_window = run_in_progress_window;
+
+  data::vat_invoice_services().progress = invoice_run_progress;
+
+  // The widths of codes and names follow the global constants of the run,
+  // whichever object is installed when a spec is made.
+  data::set_constant_reader([](Symbol field) -> Usual {
+    if (!settings::has_globalconst()) return Usual();
+    rt::Object& g = settings::globalconst();
+    return g.has_access(field) ? g.get(field) : Usual();
+  });
+}
+
+void install_company_services() {
+  company::install_company_services();
+  company::CompanyServices& s = company::company_services();
+  s.current_company = [] { return Ref<rt::Object>(&current_company()); };
+  s.ask_folder = [](const std::string& caption, const std::string& proposed) -> std::string {
+    auto box = ui::INPUTBOX::make(shell_owner());
+    std::string preset = proposed;
+    if (preset.size() < 80) preset.resize(80, ' ');
+    const Usual v = box->SHOWMODAL(caption, rt::make_ref<data::CHARACTER80>(), Usual(preset), true);
+    return v.is_string() ? v.str() : std::string();
+  };
+}
+
+void install_framework_services() {
+  ui::FrameworkServices& f = ui::framework_services();
+  f.main_window = []() -> rt::Object* { return main_window(); };
+  f.help_display = []() -> Usual {
+    APPLICATIONID* id = identity();
+    return id ? id->OHELPDISPLAY : Usual();
+  };
+
+  ui::GridServices& g = ui::grid_services();
+  g.settings_file = []() -> rt::Object* { return settings_file(); };
+  g.status_message = [](std::string_view text, int kind) {
+    if (MAINWINDOW* m = main_window(); m && !m->destroyed()) m->STATUSMESSAGE(text, kind);
+  };
+  g.letter_width = []() -> double {
+    return gui::has_host() ? static_cast<double>(gui::host().text_extent(gui::Font{}, "L").width) : 7.0;
+  };
+}
+
+void install_error_handler_services() {
+  // The tables go before the program ends; the company's node table is the
+  // one that others see.
+  error_handler_services().close_all_tables = [] { data::GLOBALCLOSE(); };
+}
+
+// ============================================================ the guard
+
+struct ProgramServices::Saved {
+  gui::EventFaultHook event_faults;
+  util::Services util;
+  util::StatusWindow* shell_status;
+  data::ServerServices server;
+  data::TableCheckServices check;
+  data::FileSystemServices files;
+  data::VatInvoiceServices invoices;
+  data::ConstantReader widths;
+  company::CompanyServices company;
+  ui::FrameworkServices framework;
+  ui::GridServices grid;
+  ErrorHandlerServices errors;
+};
+
+ProgramServices::ProgramServices()
+    : saved_(new Saved{gui::event_fault_hook(), util::services(), util::shell_status(), data::server_services(), data::table_check_services(),
+                       data::file_system_services(), data::vat_invoice_services(), data::set_constant_reader({}),
+                       company::company_services(), ui::framework_services(), ui::grid_services(),
+                       error_handler_services()}) {
+  install_window_model_services();
+  install_util_services();
+  install_data_services();
+  install_company_services();
+  install_framework_services();
+  install_error_handler_services();
+}
+
+ProgramServices::~ProgramServices() {
+  try {
+    close_progress(std::exchange(invoice_run_window(), {}));
+  } catch (...) {
+    // The run is over; a window that fails to close has no one to tell.
+  }
+  holding_company() = false;
+  gui::set_event_fault_hook(saved_->event_faults);
+  util::services() = saved_->util;
+  util::set_shell_status(saved_->shell_status);
+  data::server_services() = saved_->server;
+  data::table_check_services() = saved_->check;
+  data::file_system_services() = saved_->files;
+  data::vat_invoice_services() = saved_->invoices;
+  data::set_constant_reader(saved_->widths);
+  company::company_services() = saved_->company;
+  ui::framework_services() = saved_->framework;
+  ui::grid_services() = saved_->grid;
+  error_handler_services() = saved_->errors;
+}
+
+// ============================================================ hooks left empty
+
+std::span<const HookLeftEmpty> hooks_left_empty() {
+  static constexpr HookLeftEmpty kLeft[] = {
+      // The window sizing.
+      {"util::UiServices::screen_size", "the window sizing", "wired with the window sizing"},
+      {"util::UiServices::remove_key_messages", "the window sizing", "wired with the window sizing"},
+      {"util::UiServices::call_stack", "the window sizing", "wired with the window sizing"},
+      {"ui::FrameworkServices::screen_size", "the window sizing", "wired with the window sizing"},
+      // Users and access rights.
+      {"util::Services::locked_menu_ids", "users and access rights",
+       "the user-menu table and the shell's GETURMENUTABLE are not built yet; no menu item is locked"},
+      {"util::Services::open_user_param_table", "users and access rights",
+       "the user-parameter table and the shell's GETURFILETABLE are not built yet; saved parameters are not kept"},
+      // Print formats.
+      {"util::update_format", "print formats",
+       "the print-format store that writes a format's blocks is not built yet"},
+      // Sales tax.
+      {"data::VatInvoiceServices::make_calculator", "sales tax calculation",
+       "the sales tax calculator is not built yet; documents with both VAT and MRP lines are reported, not split"},
+      // E-mail.
+      {"app::ErrorHandlerServices::send_report", "e-mail", "the window that mails an error report is not built yet"},
+      // The main window's command layer and the company's start-up.
+      {"ui::SettingsDialogServices::check_data", "the main window's file-maintenance commands",
+       "the default sends the shell's CHECKDBFFORVARIFY, which that layer adds"},
+      {"ui::SettingsDialogServices::reindex", "the main window's file-maintenance commands",
+       "the default sends the shell's CREATENTX, which that layer adds"},
+      {"ui::SettingsDialogServices::rebuild_godown_stock", "inventory",
+       "the default sends the shell's STKLOCBALVALID, which the godown stock adds"},
+      {"app::ShellServices::end_application", "the main window's command layer",
+       "the end-of-run steps of the later subsystems; until then the shell may close"},
+      {"app::ShellServices::define_vx_menu", "the main window's command layer",
+       "the company's menu set-up; until then the identity's main menu class is installed"},
+      {"app::ShellServices::main_option_window", "the main window's command layer",
+       "the start-up option panel is not built yet"},
+      {"app::ShellServices::principal_browser", "principal companies",
+       "the principal company list window is not built yet"},
+      {"app::vx_data_security", "data security and start-up preparation",
+       "the company's start-up preparation is not built yet"},
+      {"app::RestoreServices::restore_accounting_constants", "accounting",
+       "the accounting constants are not built yet"},
+      {"app::RestoreServices::restore_printer_constants", "printing", "the printer constants are not built yet"},
+      {"app::DesktopColors::get", "the Qt renderer's palette",
+       "this desktop has no system colours to read; the shell's colours stay its own until the palette stands in"},
+      {"app::DesktopColors::set", "the Qt renderer's palette",
+       "this desktop has no system colours to set; the shell's colours stay its own until the palette stands in"},
+      {"app::ini_viewer", "the outside-program commands",
+       "the text viewer that stands in for the system's editor is not built yet"},
+      // Hooks whose built-in default is the program's own provider.
+      {"util::Services::open_table", "", "the default creates the table class by name, as the program wants"},
+      {"ui::FrameworkServices::calculator", "", "the default starts the calculator through the host"},
+      {"ui::GridServices::select_columns", "", "the default is the program's own selection window"},
+      {"ui::SettingsDialogServices::ask_password", "", "the default asks for the installation's constants password"},
+      {"ui::SettingsDialogServices::save_constants", "", "the default is the settings store's SAVEVXCONST"},
+      {"ui::SettingsDialogServices::quit", "", "the default sends the shell's TBQUIT"},
+      {"ui::SettingsDialogServices::rebuild_batch", "", "the default runs the catalogue's creation mode on BATCH"},
+      {"ui::SettingsDialogServices::make_page", "", "the default creates the page class by name"},
+      {"ui::SettingsDialogServices::renumber_vat_invoices", "", "the default is UPDALLVIHTBL"},
+      {"ui::browser_maker", "", "the default creates the list class by name with its owner and options"},
+      {"ui::lookup_list_factory", "", "the default creates the list class by name over the field's server"},
+      {"app::ErrorHandlerServices::error_box", "", "the default goes through the program's message boxes"},
+      {"app::ErrorHandlerServices::end_program", "", "the default ends the process with the code"},
+  };
+  return kLeft;
+}
+
+}  // namespace quim::app
