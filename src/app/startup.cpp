@@ -9,6 +9,7 @@
 #include "app/formtools.h"
 #include "app/prompts.h"
 #include "app/selectionlist.h"
+#include "app/ui_services.h"
 #include "app/globalconst.h"
 #include "company/company.h"
 #include "company/companylist.h"
@@ -303,6 +304,7 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
   // An exception that leaves an event handler reaches the error handler and
   // the event loop goes on.
   gui::EventFaultHookGuard faults(report_event_fault);
+  const UiServicesGuard ui_services = install_ui_services();
   register_startup_classes();
   company::install_company_services();
   company::company_services().current_company = [] { return rt::Ref<rt::Object>(&current_company()); };
