@@ -10,6 +10,7 @@
 #include "platform/runtime/error.h"
 #include "settings/constants.h"
 #include "util/strings.h"
+#include "util/winsize.h"
 
 namespace quim::app {
 
@@ -61,8 +62,8 @@ const std::vector<Field>& fields() {
         {"INDEXDRIVE", text("C")},
         {"DATADRIVE", text("C")},
         {"MACHINEID", [](APPLICATIONID&) { return Usual(default_machine_id()); }},
-        {"SCREENWIDTH", is(800)},
-        {"SCREENHEIGHT", is(600)},
+        {"SCREENWIDTH", [](APPLICATIONID&) { return Usual(util::FULLWINSIZE().width); }},
+        {"SCREENHEIGHT", [](APPLICATIONID&) { return Usual(util::FULLWINSIZE().height); }},
         {"LSETRESOLUTION", is(true)},
         {"MAINARRAY", [](APPLICATIONID&) { return Usual(Array()); }},
         {"MAINCOUNTER", is(1)},
@@ -236,6 +237,17 @@ GLOBALCONSTCLASS::GLOBALCONSTCLASS(rt::Ref<APPLICATIONID> identity) {
   const Usual app_bk = values_[positions().at(Symbol("APPBKGND"))];
   values_[positions().at(Symbol("DTLWINBKGND"))] = app_bk;
   values_[positions().at(Symbol("DEFDTLWINBKGND"))] = app_bk;
+  share_screen_scaling();
+}
+
+void GLOBALCONSTCLASS::share_screen_scaling() {
+  const Usual on = values_[positions().at(Symbol("LSETRESOLUTION"))];
+  const Usual w = values_[positions().at(Symbol("SCREENWIDTH"))];
+  const Usual h = values_[positions().at(Symbol("SCREENHEIGHT"))];
+  util::ScreenScaling& s = util::screen_scaling();
+  if (on.is_logic()) s.LSETRESOLUTION = on.as_logic();
+  if (w.is_number()) s.SCREENWIDTH = w.as_long();
+  if (h.is_number()) s.SCREENHEIGHT = h.as_long();
 }
 
 APPLICATIONID& GLOBALCONSTCLASS::APPID() {
@@ -262,6 +274,7 @@ const rt::ClassInfo& GLOBALCONSTCLASS::klass() {
               rt::raise_fatal(e);
             }
             held = v;
+            if (global_constants() == &self(o)) self(o).share_screen_scaling();
           });
     }
     std::move(k).access("SUPERUSER", [](rt::Object& o) { return Usual(self(o).SUPERUSER()); });

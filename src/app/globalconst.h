@@ -47,6 +47,12 @@ class GLOBALCONSTCLASS final : public rt::Object {
   // The field table behind the accesses: its values by position.
   std::vector<rt::Usual>& values() { return values_; }
 
+  // Hands LSETRESOLUTION, SCREENWIDTH and SCREENHEIGHT to the sizing
+  // helpers (util::screen_scaling). Done when the object is created, the
+  // screen's size read then, and again whenever the program-wide instance
+  // changes one of them.
+  void share_screen_scaling();
+
  private:
   std::vector<rt::Usual> values_;
 };

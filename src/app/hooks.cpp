@@ -336,11 +336,6 @@ ProgramServices::~ProgramServices() {
 
 std::span<const HookLeftEmpty> hooks_left_empty() {
   static constexpr HookLeftEmpty kLeft[] = {
-      // The window sizing.
-      {"util::UiServices::screen_size", "the window sizing", "wired with the window sizing"},
-      {"util::UiServices::remove_key_messages", "the window sizing", "wired with the window sizing"},
-      {"util::UiServices::call_stack", "the window sizing", "wired with the window sizing"},
-      {"ui::FrameworkServices::screen_size", "the window sizing", "wired with the window sizing"},
       // Users and access rights.
       {"util::Services::locked_menu_ids", "users and access rights",
        "the user-menu table and the shell's GETURMENUTABLE are not built yet; no menu item is locked"},
@@ -363,12 +358,10 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "the default sends the shell's STKLOCBALVALID, which the godown stock adds"},
       {"app::ShellServices::end_application", "the main window's command layer",
        "the end-of-run steps of the later subsystems; until then the shell may close"},
-      {"app::ShellServices::define_vx_menu", "the main window's command layer",
-       "the company's menu set-up; until then the identity's main menu class is installed"},
+      {"app::ShellServices::define_vx_menu", "", "the default is the shell's own menu set-up and principal choice"},
+      {"app::ShellServices::principal_browser", "", "the default is the program's own principal list"},
       {"app::ShellServices::main_option_window", "the main window's command layer",
        "the start-up option panel is not built yet"},
-      {"app::ShellServices::principal_browser", "principal companies",
-       "the principal company list window is not built yet"},
       {"app::vx_data_security", "data security and start-up preparation",
        "the company's start-up preparation is not built yet"},
       {"app::RestoreServices::restore_accounting_constants", "accounting",
@@ -383,6 +376,7 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       // Hooks whose built-in default is the program's own provider.
       {"util::Services::open_table", "", "the default creates the table class by name, as the program wants"},
       {"ui::FrameworkServices::calculator", "", "the default starts the calculator through the host"},
+      {"ui::FrameworkServices::screen_size", "", "the default is FULLWINSIZE, the screen the window sizing reads"},
       {"ui::GridServices::select_columns", "", "the default is the program's own selection window"},
       {"ui::SettingsDialogServices::ask_password", "", "the default asks for the installation's constants password"},
       {"ui::SettingsDialogServices::save_constants", "", "the default is the settings store's SAVEVXCONST"},

@@ -110,9 +110,8 @@ MAINWINDOW::~MAINWINDOW() = default;
 
 void MAINWINDOW::POSTINIT() {
   CAPTION("Application Name");
-  const int w = gui::has_host() ? gui::host().screen_width() : 800;
-  const int h = gui::has_host() ? gui::host().screen_height() : 600;
-  set_geometry({0, 0}, {w, h});
+  // The whole screen.
+  set_geometry({0, 0}, ui::screen_area());
   INITIALIZECOLORARRAYS(false);
   shell_hooks().set_caption = [this](const std::string& c) { CAPTION(c); };
   shell_hooks().update_status_bar = [this] { UPDATESTATUSBAR(false); };

@@ -12,6 +12,7 @@
 #include "app/formtools.h"
 #include "app/prompts.h"
 #include "app/selectionlist.h"
+#include "app/ui_services.h"
 #include "app/globalconst.h"
 #include "app/hooks.h"
 #include "company/company.h"
@@ -304,6 +305,7 @@ DatePrompt date_prompt() {
 
 int run_program(gui::Host& host, const std::vector<std::string>& args, const StartOptions& options) {
   gui::HostGuard guard(host);
+  const UiServicesGuard ui_services = install_ui_services();
   register_startup_classes();
   // The services the lower layers take from the program, for this run.
   ProgramServices services;

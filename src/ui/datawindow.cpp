@@ -25,7 +25,10 @@ FrameworkServices& framework_services() {
 
 Dimension screen_area() {
   if (framework_services().screen_size) return framework_services().screen_size();
-  if (gui::has_host()) return Dimension{gui::host().screen_width(), gui::host().screen_height()};
+  // The primary screen as the program reads it; a host alone (tests that
+  // install no services) answers for its own screen.
+  if (!util::ui_services().screen_size && gui::has_host())
+    return Dimension{gui::host().screen_width(), gui::host().screen_height()};
   const util::Dimension d = util::FULLWINSIZE();
   return Dimension{static_cast<int>(d.width), static_cast<int>(d.height)};
 }

@@ -50,7 +50,8 @@ struct FrameworkServices {
 };
 FrameworkServices& framework_services();
 // The screen area that windows without owner are centred on: the service's,
-// else the host's screen, else the utility library's.
+// else util::FULLWINSIZE (the host's screen when no screen service is
+// installed).
 Dimension screen_area();
 // A point of `w`'s canvas on the screen (both with the origin at the
 // lower-left): a window of its own stands on the screen at its origin; a

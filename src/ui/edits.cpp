@@ -8,6 +8,7 @@
 #include "platform/runtime/codeblock.h"
 #include "ui/control_services.h"
 #include "util/strings.h"
+#include "util/winsize.h"
 #include "platform/runtime/symbol.h"
 
 namespace quim::ui {
@@ -695,6 +696,8 @@ void TBPUSHBUTTONONFOCUS::rule_focus(bool gained) {
     Control* prev = PREVCONTROLINTABORDER(*this);
     if (prev && prev != this && prev->name() != name()) w->set_focus(prev);
   }
+  // Keys typed ahead were meant for the field, not for the button's command.
+  util::REMOVEKEYDOWN();
   w->send(name());
 }
 

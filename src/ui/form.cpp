@@ -7,6 +7,7 @@
 #include "platform/gui/host.h"
 #include "settings/constants.h"
 #include "ui/menus.h"
+#include "ui/sizing.h"
 #include "ui/table.h"
 #include "ui/window_guards.h"
 #include "util/server_guards.h"
@@ -242,6 +243,7 @@ void TBFORM::TBDISPLAY(bool append, bool del, std::int64_t recno, bool view) {
   LASTCONTROLOK(true);
   if (!del && !view) STARTEDITCHANGE();
   MAKEREADONLY(true);
+  if (LSETRESOLUTION) SETCONTROLSIZE(this);
 
   if (!TBFORMLOAD()) {
     SHOW();

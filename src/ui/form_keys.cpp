@@ -17,6 +17,7 @@
 #include "ui/form.h"
 #include "ui/window_guards.h"
 #include "util/messages.h"
+#include "util/winsize.h"
 
 namespace quim::ui {
 
@@ -297,6 +298,8 @@ void TBFORM::on_focus_gained(Control& c) {
     Ref<TBFORM> keep(this);
     Ref<Control> back(last_focus() && last_focus() != &c ? last_focus() : nullptr);
     const Symbol command = b->name();
+    // Keys typed ahead were meant for the field, not for the button's command.
+    util::REMOVEKEYDOWN();
     post([keep, back, command] {
       if (back && back->owner() == keep.get()) keep->set_focus(back.get());
       if (!keep->destroyed()) keep->send(command);

@@ -7,6 +7,7 @@
 #include "platform/runtime/settings.h"
 #include "ui/dialogwindow.h"
 #include "ui/msgbox.h"
+#include "ui/sizing.h"
 #include "ui/table.h"
 #include "util/messages.h"
 #include "platform/runtime/symbol.h"
@@ -45,8 +46,31 @@ bool digits_only(std::string_view s) {
 
 // The nearest owner going up that is not a data window.
 Ref<Window> non_data_owner(Window* w) {
-  while (w && w->is_instance_of(Symbol("TBDATAWINDOW")) && w->owner()) w = w->owner().get();
-  return Ref<Window>(w);
+  // A chain of data windows with nothing above them: the topmost of them.
+  Window* found = NONDATAWINDOWOWNER(w);
+  if (!found && w)
+    for (found = w; found->owner(); found = found->owner().get()) {
+    }
+  return Ref<Window>(found);
+}
+
+// The shown list grown for the screen (MYWINDOWSIZE does nothing while
+// scaling is off). A browse list is then placed for its field again at its
+// new size, so that growing does not cover the field or leave the screen.
+void fit_list_to_screen(Window& list) {
+  if (!util::screen_scaling().LSETRESOLUTION) return;
+  auto* table = dynamic_cast<ui::TBTABLE*>(&list);
+  Ref<Control> field = table ? table->FOREIGNSLE : Ref<Control>();
+  if (!table || !field) {
+    MYWINDOWSIZE(&list);
+    return;
+  }
+  const std::optional<gui::Dimension> design = table->ODESIGNSIZE;
+  table->ODESIGNSIZE = std::nullopt;
+  MYWINDOWSIZE(&list);
+  table->REPOSITIONFORSLE(*field);
+  table->ODESIGNSIZE = design;
+  if (table->LAUTORESIZE) table->RESIZEBROWSER();
 }
 
 // Every object answering a name through a method or an access.
@@ -286,6 +310,7 @@ void TBTABLESLE::OPENTABLE(bool force) {
       const bool as_dialog = answers(*list, Symbol("ASDIALOG")) && logic(list->get(Symbol("ASDIALOG")));
       list->SHOW();
       if (!as_dialog && !list->destroyed() && list->has_method(Symbol("SETFOCUS"))) list->send(Symbol("SETFOCUS"));
+      if (!list->destroyed()) fit_list_to_screen(*list);
     }
   }
 }

@@ -3,6 +3,7 @@
 // left and the lookup fields' hooks.
 #include "platform/gui/controls.h"
 #include "ui/paramwindow.h"
+#include "ui/sizing.h"
 
 namespace quim::ui {
 
@@ -30,6 +31,8 @@ void PARAMETERDATAWINDOW::SHOW() {
   TBDATAWINDOW::SHOW();
   if (!destroyed() && NAUTOACTION != 0) EXPOSE();
 }
+
+void PARAMETERDATAWINDOW::before_screen_fit() { SETCONTROLSIZE(this, false, true); }
 
 void PARAMETERDATAWINDOW::EXPOSE() {
   Ref<Window> keep(this);

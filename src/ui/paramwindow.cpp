@@ -7,6 +7,7 @@
 #include "platform/gui/text_fit.h"
 #include "ui/navigation.h"
 #include "ui/param_boxes.h"
+#include "ui/sizing.h"
 #include "util/strings.h"
 
 namespace quim::ui {
@@ -179,6 +180,10 @@ bool ParamWindowBase::DRAWPARAM(const Usual& title, const Usual& origin, const U
   // moves over; then the buttons are centred on the window's width.
   gui::widen_to_texts(w);
   place_buttons();
+  // Laid out: from here the rows and buttons follow the window's size.
+  for (auto& c : MYCONTROLS) c->set_owner_alignment(gui::kOwnerAlignProportional);
+  for (auto& b : {OOKBUTTON, OEXITBUTTON})
+    if (b) b->set_owner_alignment(gui::kOwnerAlignProportional);
 
   // 10. Focus.
   if (!ALLEDITCONTROL.empty() && ALLEDITCONTROL.front()->kind() != gui::ControlKind::RadioButton)
@@ -196,6 +201,11 @@ bool ParamWindowBase::DRAWPARAM(const Usual& title, const Usual& origin, const U
 
   // 14. "PostInit".
   if (has_callback(PostInit)) call_back(PostInit, {self_usual()});
+  // 15. Fitted to the screen (nothing while scaling is off).
+  if (!w.destroyed()) {
+    before_screen_fit();
+    MYWINDOWSIZE(&w);
+  }
   return true;
 }
 

@@ -88,8 +88,10 @@ class ParamWindowBase : public ParamHost {
 
  protected:
   virtual void destroy_window() = 0;
-  // Steps of DRAWPARAM that differ by window: before "PostInit".
+  // Steps of DRAWPARAM that differ by window: before "PostInit", and
+  // before the window is fitted to the screen.
   virtual void before_post_init() {}
+  virtual void before_screen_fit() {}
   rt::Usual call_back(Callback k, std::initializer_list<rt::Usual> args);
   rt::Usual self_usual();
   // Shared event handling.
@@ -170,6 +172,8 @@ class PARAMETERDATAWINDOW : public TBDATAWINDOW, public ParamWindowBase {
  protected:
   void destroy_window() override { DESTROY(); }
   void before_post_init() override { ENABLEBORDER(2); }
+  // The controls take the screen's font size first.
+  void before_screen_fit() override;
   void on_button_click(Control& c) override;
   void on_focus_lost(Control& c) override;
   void on_key_down(const gui::Event& e) override;

@@ -12,6 +12,7 @@
 #include "settings/constants.h"
 #include "ui/bitmaps.h"
 #include "ui/table_internal.h"
+#include "ui/sizing.h"
 #include "util/winsize.h"
 #include "util/strings.h"
 #include "platform/runtime/symbol.h"
@@ -467,11 +468,7 @@ bool TBTABLE::POSTINIT(Ref<Window>, const Usual&, const Ref<util::TableServer>&,
   ODCBROWSER->VERTICALSCROLLBARMODE = Symbol("ALWAYS");
   ODCBROWSER->set_empty_text(LADDENABLED ? "No Records! Click <Add> for New Record" : "No Records!");
 
-  if (LSETRESOLUTION && resolution_on()) {
-    const gui::Dimension d = size();
-    set_geometry(origin(), gui::Dimension{static_cast<int>(std::lround(d.width / 800.0 * screen_width())),
-                                          static_cast<int>(std::lround(d.height / 600.0 * screen_height()))});
-  }
+  if (LSETRESOLUTION) MYWINDOWSIZE(this);
   if (LAUTORESIZE) RESIZEBROWSER();
   TBDATAWINDOW::POSTINIT();
   return true;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ui/form.h"
+#include "ui/sizing.h"
 #include "ui/table.h"
 #include "ui/table_internal.h"
 
@@ -145,9 +146,7 @@ void TBTABLE::TBWINDOWDISPLAY(bool append, bool del, const Usual&, bool view) {
     TBWINDOW->send(Symbol("TBDISPLAY"), {Usual(append), Usual(del), Usual(static_cast<long long>(recno)), Usual(view)});
   if (created && resolution_on() && LSETRESOLUTION) {
     if (auto* f = dynamic_cast<TBDATAWINDOW*>(TBWINDOW.get()); f && !f->destroyed()) {
-      const gui::Dimension d = f->size();
-      f->set_geometry(f->origin(), gui::Dimension{static_cast<int>(d.width / 800.0 * screen_width()),
-                                                  static_cast<int>(d.height / 600.0 * screen_height())});
+      MYWINDOWSIZE(f);
       f->SHOWINCENTER();
     }
   }

@@ -7,10 +7,11 @@
 // twips, colours as 9-digit texts, opening a browse window by class name,
 // the cancelled-document test, waiting, and the error box with a call trace.
 //
-// The window layer implements `UiWindow` and `UiControl` for its windows and
-// controls and fills `ui_services()` (screen size, key flush, call stack);
-// until then the functions work on whatever implements them (tests use
-// fakes). Fractions of scaled sizes are rounded half away from zero.
+// The window framework shows its windows and controls as `UiWindow` and
+// `UiControl` (ui/sizing.h); the program fills `ui_services()` (screen
+// size, key flush, call stack) from its window host at start
+// (app/ui_services.h). Fractions of scaled sizes are rounded half away from
+// zero.
 #pragma once
 
 #include <cstdint>
@@ -71,7 +72,8 @@ class UiWindow {
 };
 
 // The scaling settings of the global constants (LSETRESOLUTION, SCREENWIDTH,
-// SCREENHEIGHT), set when that object is created.
+// SCREENHEIGHT), set when that object is created (the screen's size read
+// then) and whenever the program changes one of them.
 struct ScreenScaling {
   bool LSETRESOLUTION = true;
   long SCREENWIDTH = 800;

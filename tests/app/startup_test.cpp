@@ -24,6 +24,7 @@
 #include "ui/inputbox.h"
 #include "util/messages.h"
 #include "util/paths.h"
+#include "util/winsize.h"
 
 #include "support/template_places.h"
 #include "support/temp_dir.h"
@@ -266,6 +267,40 @@ TEST(Shell, ClosingLetsGoOfTheWindowLastMadeCurrent) {
 
 TEST(Shell, NameDispatchAndStatusDate) {
   EXPECT_EQ(app::status_date_text(ymd(2013, 4, 15)).substr(0, 5), "Mon, ");
+}
+
+TEST_F(Startup, TheRunSizesItsWindowsForTheHostsScreenAndPutsTheSizingServicesBackAtTheEnd) {
+  host_.set_screen_size(1280, 800);
+  const util::ScreenScaling before = util::screen_scaling();
+  choose("MVELMORIX");
+  bool looked = false;
+  host_.answer_modal([&](gui::Window& shell) {
+    looked = true;
+    EXPECT_EQ(util::FULLWINSIZE(), (util::Dimension{1280, 800}));
+    EXPECT_EQ(settings::globalconst().get(rt::Symbol("SCREENWIDTH")).as_long(), 1280);
+    EXPECT_EQ(settings::globalconst().get(rt::Symbol("SCREENHEIGHT")).as_long(), 800);
+    EXPECT_EQ(util::screen_scaling().SCREENWIDTH, 1280);
+    EXPECT_EQ(util::screen_scaling().SCREENHEIGHT, 800);
+    // The shell covers the screen.
+    EXPECT_EQ(shell.size(), (gui::Dimension{1280, 800}));
+    // Turning scaling off in the constants turns it off for the helpers.
+    settings::globalconst().set(rt::Symbol("LSETRESOLUTION"), Usual(false));
+    EXPECT_FALSE(util::screen_scaling().LSETRESOLUTION);
+    // Keys typed ahead go to the host; the run time keeps no line numbers,
+    // so the error box shows the message alone.
+    const int flushes = host_.key_flushes();
+    util::REMOVEKEYDOWN();
+    EXPECT_EQ(host_.key_flushes(), flushes + 1);
+    EXPECT_EQ(util::show_error_text("m", util::ui_services().call_stack()), "m\r\n");
+    return Usual();
+  });
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(looked);
+  EXPECT_FALSE(util::ui_services().screen_size);
+  EXPECT_FALSE(util::ui_services().remove_key_messages);
+  EXPECT_EQ(util::screen_scaling().LSETRESOLUTION, before.LSETRESOLUTION);
+  EXPECT_EQ(util::screen_scaling().SCREENWIDTH, before.SCREENWIDTH);
+  EXPECT_EQ(util::FULLWINSIZE(), (util::Dimension{800, 600}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/oldconst.h"
 #include "util/memfile.h"
 #include "util/tablestate.h"
+#include "util/winsize.h"
 
 #include "support/template_places.h"
 #include "support/temp_dir.h"
@@ -466,7 +467,9 @@ TEST(OldConstants, FileByPrincipalAndTheWindowOrTheBox) {
   EXPECT_EQ(dw.caption("HEADING2"), "In Windows");
   EXPECT_EQ(dw.caption("Diff402"), "T                 ");  // padded to 18
   // Headings bold and underlined, the differences in a fixed-pitch face,
-  // the Exit button in the window's own font.
+  // the Exit button in the screen's font (the window is fitted to the
+  // screen before the rows are written).
+  const int pt = util::screen_font_size(util::screen_scaling().SCREENWIDTH);
   const gui::Font heading{"MS SANS SERIF", 8, true, false, true};
   const gui::Font row{"Courier New", 8};
   for (const char* name : {"HEADING1", "HEADING2", "HEADING3"}) {
@@ -477,7 +480,8 @@ TEST(OldConstants, FileByPrincipalAndTheWindowOrTheBox) {
     ASSERT_TRUE(w->control(Symbol(name))->font()) << name;
     EXPECT_EQ(*w->control(Symbol(name))->font(), row) << name;
   }
-  EXPECT_FALSE(w->control(Symbol("DESTROY"))->font());
+  ASSERT_TRUE(w->control(Symbol("DESTROY"))->font());
+  EXPECT_EQ(*w->control(Symbol("DESTROY"))->font(), (gui::Font{"Microsoft Sans Serif", pt}));
   dw.click("DESTROY");
   EXPECT_TRUE(w->destroyed());
 }

@@ -105,6 +105,7 @@ class GroupsButton : public TBSELECTIONPUSHBUTTON1 {
 
 TEST(SmallControls, SelectionButtonPlacesItsWindowBesideItsOwnerOnTheScreen) {
   quim::gui::ScriptedHost host;
+  host.set_screen_size(1024, 768);
   quim::gui::HostGuard guard{host};
   register_framework_classes();
   register_selection_classes();

@@ -124,10 +124,14 @@ class Host {
   virtual std::optional<PrintChoice> print_dialog(Window* owner, const PrintChoice& initial);
   virtual std::optional<PrinterSetup> printer_setup_dialog(Window* owner, const PrinterSetup& initial);
 
-  // The screen's size in pixels; the default is the 800 x 600 screen the
-  // program's layouts were designed for.
+  // The primary screen's size in pixels, read afresh at each call; the
+  // default is the 800 x 600 screen the program's layouts were designed for.
   virtual int screen_width() const { return 800; }
   virtual int screen_height() const { return 600; }
+  // Drops the keyboard input typed ahead and not yet handled (characters,
+  // key presses and releases, system keys) without handling it. The
+  // default has none waiting.
+  virtual void flush_key_input() {}
   // The average character width and the height in pixels of `f`: what a
   // dialog unit of a template in that font is measured from. The default
   // is fixed_base_units.
@@ -229,6 +233,8 @@ class ScriptedHost : public Host {
   std::optional<PrinterSetup> printer_setup_dialog(Window* owner, const PrinterSetup& initial) override;
   int screen_width() const override { return screen_w_; }
   int screen_height() const override { return screen_h_; }
+  // The scripted host queues no keys: it counts the flushes asked.
+  void flush_key_input() override { ++key_flushes_; }
   void process_events() override;
   bool start_calculator() override;
   void wait_pointer(Window* w, bool on) override;
@@ -238,7 +244,7 @@ class ScriptedHost : public Host {
   void show_window(Window& w) override;
   void arrange_children(ShellWindow& shell, Arrangement how) override;
 
-  // Settings of the scripted screen and calculator.
+  // Settings of the scripted screen (800 x 600 unless set) and calculator.
   void set_screen_size(int w, int h) { screen_w_ = w, screen_h_ = h; }
   void set_calculator_available(bool on) { calculator_ok_ = on; }
   // Work run at the next process_events call (a user clicking Quit during a
@@ -265,6 +271,7 @@ class ScriptedHost : public Host {
   };
   const std::vector<DialogAsked>& dialogs() const { return dialogs_; }
   int events_processed() const { return pumps_; }
+  int key_flushes() const { return key_flushes_; }
   int calculators_started() const { return calculators_; }
   // Whether the wait pointer is on over `w` (null: the whole program).
   bool wait_pointer_on(const Window* w) const;
@@ -298,8 +305,9 @@ class ScriptedHost : public Host {
   int pumps_ = 0;
   int calculators_ = 0;
   bool calculator_ok_ = true;
-  int screen_w_ = 1024;
-  int screen_h_ = 768;
+  int key_flushes_ = 0;
+  int screen_w_ = 800;
+  int screen_h_ = 600;
   std::map<const Window*, bool> wait_;
   WeakWindow current_;
   struct Due {

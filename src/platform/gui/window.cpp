@@ -1,6 +1,7 @@
 #include "platform/gui/window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <stdexcept>
 
@@ -477,19 +478,43 @@ void Window::set_font(std::optional<Font> f) {
 
 void Window::set_geometry(Point o, Dimension s) {
   if (origin_ == o && size_ == s) return;
-  keep_controls_at_top(s.height);
+  if (size_ != s) follow_size(s, false);
   if (origin_ != o) placed_ = true;
   origin_ = o, size_ = s;
   notify(ChangeKind::WindowGeometry);
 }
 
-void Window::keep_controls_at_top(int new_height) {
+namespace {
+
+// An edge at `at` of a span `from` long, in proportion on a span `to` long.
+int in_proportion(int at, int from, int to) {
+  return static_cast<int>(std::lround(static_cast<double>(at) * to / from));
+}
+
+}  // namespace
+
+void Window::follow_size(Dimension s, bool resized) {
   // Controls stay where they are seen when the window's height changes:
   // measured from the top edge, as on the screen. Their origins, counted
-  // from the lower edge, move by the change.
-  const int dy = new_height - size_.height;
-  if (dy == 0 || size_.height == 0) return;
-  for (const auto& c : controls_) c->set_geometry(Point{c->origin().x, c->origin().y + dy}, c->size());
+  // from the lower edge, move by the change. On a resize, proportional
+  // controls scale their edges (counted from the top and the left) with the
+  // window, so controls that touched still touch and none comes to overlap
+  // another.
+  if (size_.height == 0 && size_.width == 0) return;
+  const int dy = s.height - size_.height;
+  for (const auto& c : controls_) {
+    const Point o = c->origin();
+    const Dimension d = c->size();
+    if (resized && c->owner_alignment() == kOwnerAlignProportional && size_.width > 0 && size_.height > 0) {
+      const int left = in_proportion(o.x, size_.width, s.width);
+      const int right = in_proportion(o.x + d.width, size_.width, s.width);
+      const int top = in_proportion(size_.height - o.y - d.height, size_.height, s.height);
+      const int bottom = in_proportion(size_.height - o.y, size_.height, s.height);
+      c->set_geometry(Point{left, s.height - bottom}, Dimension{right - left, bottom - top});
+    } else if (dy != 0 && size_.height != 0) {
+      c->set_geometry(Point{o.x, o.y + dy}, d);
+    }
+  }
 }
 
 void Window::set_frame_style(const FrameStyle& f) {
@@ -534,7 +559,7 @@ void Window::deactivate() {
 void Window::resize(Dimension s) {
   if (destroyed_) return;
   const bool same = size_ == s;
-  keep_controls_at_top(s.height);
+  if (!same) follow_size(s, true);
   size_ = s;
   if (!same) notify(ChangeKind::WindowGeometry);
   Event e{EventKind::Resize};

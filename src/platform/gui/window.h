@@ -126,6 +126,16 @@ struct Font {
 // the kind of control (edits and fixed texts left, buttons centred).
 enum class TextAlignment { Default, Left, Right, Centre };
 
+// How a control follows its window when the window is resized (by the user,
+// or fitted to the screen: Window::resize). 0: it keeps its place and size,
+// seen from the window's top edge. The proportional code: its edges move in
+// proportion to the window's width and height, so it grows and moves with
+// the window. Other codes act as 0. A window the program places at a new
+// size (set_geometry) lays its controls out itself: they keep their place
+// seen from the top edge whatever their code.
+inline constexpr int kOwnerAlignNone = 0;
+inline constexpr int kOwnerAlignProportional = 0xFF80;
+
 // A colour as red, green and blue.
 struct Colour {
   std::uint8_t red = 0;
@@ -215,6 +225,9 @@ class Control : public rt::Object {
   // changes, like the font.
   const std::optional<Colour>& background_colour() const { return background_colour_; }
   void set_background_colour(std::optional<Colour> c);
+  // How the control follows its window's size (kOwnerAlign...).
+  int owner_alignment() const { return owner_alignment_; }
+  void set_owner_alignment(int code) { owner_alignment_ = code; }
   const std::optional<Colour>& text_colour() const { return text_colour_; }
   void set_text_colour(std::optional<Colour> c);
 
@@ -295,6 +308,7 @@ class Control : public rt::Object {
   std::string bitmap_;
   std::optional<Font> font_;
   TextAlignment alignment_ = TextAlignment::Default;
+  int owner_alignment_ = kOwnerAlignNone;
   std::optional<Colour> background_colour_;
   std::optional<Colour> text_colour_;
   std::vector<ListItem> items_;
@@ -397,8 +411,8 @@ class Window : public rt::Object {
   void activate();
   void deactivate();
   bool active() const { return active_; }
-  // The window's size changed (by the user or the program); a Resize event
-  // follows.
+  // The window was resized (by the user, or fitted to the screen): its
+  // controls follow as their owner alignment says; a Resize event follows.
   void resize(Dimension s);
 
   const rt::Ref<Window>& owner() const { return owner_; }
@@ -555,7 +569,10 @@ class Window : public rt::Object {
 
  private:
   Control* step_focus(int dir) const;
-  void keep_controls_at_top(int new_height);
+  // Moves the controls for a change of the window's size: each as its
+  // owner alignment says when the window was resized, else kept where it
+  // is seen from the top edge.
+  void follow_size(Dimension new_size, bool resized);
   void mouse_event(EventKind kind, Control* c, int x, int y, MouseButton b, unsigned modifiers);
   // The run of radio buttons side by side in the tab order that holds the
   // control at index `i`: the indexes of its first and last button.

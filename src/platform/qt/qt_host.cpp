@@ -255,6 +255,12 @@ gui::Dimension QtHost::text_extent(const gui::Font& f, std::string_view text) co
 int QtHost::screen_width() const { return screen_size().width; }
 int QtHost::screen_height() const { return screen_size().height; }
 
+void QtHost::flush_key_input() {
+  if (!QCoreApplication::instance()) return;
+  for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease, QEvent::ShortcutOverride})
+    QCoreApplication::removePostedEvents(nullptr, t);
+}
+
 void QtHost::process_events() { pump_events(); }
 
 void QtHost::process_paint_events() {

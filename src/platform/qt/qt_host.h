@@ -51,12 +51,15 @@ class QtHost : public gui::Host {
   std::optional<gui::PrintChoice> print_dialog(gui::Window* owner, const gui::PrintChoice& initial) override;
   std::optional<gui::PrinterSetup> printer_setup_dialog(gui::Window* owner,
                                                         const gui::PrinterSetup& initial) override;
-  // The primary screen's size.
   // Measured with the face that draws the font on this machine.
   gui::Dimension font_base_units(const gui::Font& f) const override;
   gui::Dimension text_extent(const gui::Font& f, std::string_view text) const override;
+  // The primary screen's size.
   int screen_width() const override;
   int screen_height() const override;
+  // Removes the key events waiting in Qt's queue without delivering them;
+  // mouse, paint and timer events stay queued.
+  void flush_key_input() override;
   void process_events() override;
   void process_paint_events() override;
   // Starts the configured calculator command (see os::outside_commands),
