@@ -84,6 +84,13 @@ ServerServices& server_services() {
   return s;
 }
 
+void pause_for_lock(std::chrono::milliseconds wait) {
+  if (auto& pause = server_services().lock_pause)
+    pause(wait);
+  else
+    std::this_thread::sleep_for(wait);
+}
+
 std::string current_principal() {
   if (settings::has_vxconst()) return settings::vxconst().PCOMP;
   auto& p = server_services().principal;
@@ -713,11 +720,7 @@ bool DBFSERVER::RECLOCK(const Usual& tries) {
       show_status("");
       return true;
     }
-    constexpr std::chrono::milliseconds kSecond(1000);
-    if (auto& pause = server_services().lock_pause)
-      pause(kSecond);
-    else
-      std::this_thread::sleep_for(kSecond);
+    pause_for_lock(std::chrono::seconds(1));
   }
   log_error_box(kNotSavedText);
   return attempt();

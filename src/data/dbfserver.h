@@ -85,6 +85,9 @@ struct ServerServices {
 };
 
 ServerServices& server_services();
+// Waits `wait` between two attempts at a lock: through the installed lock
+// pause, else by sleeping.
+void pause_for_lock(std::chrono::milliseconds wait);
 
 // The nine arguments of INIT; nil means "not given".
 struct InitArgs {

@@ -90,11 +90,7 @@ std::string caption_of(rt::Object* control) {
 }
 
 void pause_between_tries() {
-  constexpr std::chrono::milliseconds kWait(200);
-  if (auto& pause = server_services().lock_pause)
-    pause(kWait);
-  else
-    std::this_thread::sleep_for(kWait);
+  pause_for_lock(std::chrono::milliseconds(200));
 }
 
 rt::Ref<GLOBALTABLE>& instance() {

@@ -105,11 +105,7 @@ bool lock_numbers(DBFSERVER& vinvhdr) {
   for (int i = 0; i < 6; ++i) {
     if (vinvhdr.FLOCK()) return true;
     if (i == 5) break;
-    constexpr std::chrono::milliseconds kSecond(1000);
-    if (auto& pause = server_services().lock_pause)
-      pause(kSecond);
-    else
-      std::this_thread::sleep_for(kSecond);
+    pause_for_lock(std::chrono::seconds(1));
   }
   return false;
 }

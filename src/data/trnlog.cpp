@@ -191,11 +191,7 @@ bool TRNLOG::UPDATELOG(DBFSERVER& server, const Usual& trn_id, const Usual& doc_
     if (tb.flock(0)) {
       locked = true;
     } else if (i < kLogLockTries) {
-      constexpr std::chrono::milliseconds kWait(200);
-      if (auto& pause = server_services().lock_pause)
-        pause(kWait);
-      else
-        std::this_thread::sleep_for(kWait);
+      pause_for_lock(std::chrono::milliseconds(200));
     }
   }
   if (!locked) {

@@ -91,13 +91,16 @@ TEST_F(Services, WidthsOfCodesFollowTheGlobalConstantsWhileTheRunsServicesLast) 
   g->set(Symbol("GPCDWIDTH"), Usual(7));
   settings::set_globalconst(g);
   auto width = [] { return data::GPCDWIDTHFS().LENGTH(); };
-  EXPECT_EQ(width(), 5);  // nothing reads the settings yet
   {
     app::ProgramServices services;
     EXPECT_EQ(width(), 7);
     g->set(Symbol("GPCDWIDTH"), Usual(6));
     EXPECT_EQ(width(), 6);  // read when a spec is made, not once
   }
+  // Without the run's reader the program-wide constants still answer, and
+  // without them the built-in width serves.
+  EXPECT_EQ(width(), 6);
+  settings::set_globalconst({});
   EXPECT_EQ(width(), 5);
 }
 

@@ -117,7 +117,7 @@ TEST_F(Rates, TwoStationsNeverAddTwoRowsForOnePair) {
   a->SETORDER(Usual("Ir_pd"));
   b->SETORDER(Usual("Ir_pd"));
   ASSERT_TRUE(a->FLOCK());
-  server_services().lock_pause = [] {};
+  server_services().lock_pause = [](std::chrono::milliseconds) {};
   util::BoxRecorder boxes;
   EXPECT_FALSE(b->UPDATEITRATE("P1", "C1", Date::from_ymd(2024, 4, 1), 10, 1, "S", 1));
   EXPECT_EQ(boxes.boxes().size(), 1u);

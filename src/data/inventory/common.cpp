@@ -167,10 +167,7 @@ FileLock::FileLock(DBFSERVER& s, int tries) : server_(s) {
   for (int i = 0; i < tries && !ok_; ++i) {
     ok_ = s.FLOCK();
     if (!ok_ && i + 1 < tries) {
-      if (auto& pause = server_services().lock_pause)
-        pause();
-      else
-        ::sleep(1);
+      pause_for_lock(std::chrono::seconds(1));
     }
   }
 }

@@ -112,9 +112,7 @@ bool file_lock(DBFSERVER& s) {
   if (!s.SHARED()) return true;
   for (int i = 0; i < 6; ++i) {
     if (s.FLOCK()) return true;
-    auto& pause = server_services().lock_pause;
-    if (pause) pause();
-    else ::usleep(200000);
+    pause_for_lock(std::chrono::milliseconds(200));
   }
   return false;
 }
