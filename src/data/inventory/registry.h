@@ -5,8 +5,9 @@
 
 namespace quim::data::inventory {
 
-// Registers PRODUCT, GROUP and TAXTYPE and the inventory field types.
-// Idempotent.
+// Registers every inventory table class (PRODUCT, GROUP, TAXTYPE, the
+// master tables of mastertables.h) and the inventory field types: the one
+// call the program and the tests make. Idempotent.
 void register_inventory_tables();
 
 }  // namespace quim::data::inventory
