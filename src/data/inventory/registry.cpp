@@ -1,9 +1,12 @@
 #include "data/inventory/registry.h"
 
 #include "data/inventory/fieldtypes.h"
+#include "data/inventory/customer.h"
 #include "data/inventory/group.h"
 #include "data/inventory/mastertables.h"
+#include "data/inventory/paimport.h"
 #include "data/inventory/product.h"
+#include "data/inventory/supplier.h"
 #include "data/inventory/taxtype.h"
 
 namespace quim::data::inventory {
@@ -14,6 +17,9 @@ void register_inventory_tables() {
   rt::register_class(GROUP::klass());
   rt::register_class(TAXTYPE::klass());
   register_master_tables();
+  rt::register_class(CUSTOMER::klass());
+  rt::register_class(SUPPLIER::klass());
+  rt::register_class(PAIMPORT::klass());
 }
 
 }  // namespace quim::data::inventory
