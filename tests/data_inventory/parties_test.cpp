@@ -239,6 +239,21 @@ TEST(CustomerMigration, AFileInUseIsNotMigratedAndTheAnswerSaysSo) {
   EXPECT_EQ(text(*other, "CUPNAME"), "");
 }
 
+// The migration holds the file alone on the server it is given; that
+// server then opens as its user asks, shared.
+TEST(CustomerMigration, TheMigratedServerStillOpensShared) {
+  test::InventoryFolder folder;
+  ASSERT_TRUE(data::check_tables({{"CUSTOMER", ""}}, false));
+  data::InitArgs closed;
+  closed.open_mode = Usual(false);
+  auto c = data::open_table<CUSTOMER>(closed);
+  EXPECT_TRUE(c->POSTCHANGE(Usual(rt::Array{}), Usual()));
+  EXPECT_FALSE(c->USED());
+  ASSERT_TRUE(c->OPEN());
+  EXPECT_TRUE(c->SHARED());
+  EXPECT_TRUE(data::open_table<CUSTOMER>()->USED());
+}
+
 // ---- suppliers -------------------------------------------------------------------------
 
 TEST(SupplierMigration, PrintNamesFollowTheNameThenEachOther) {
@@ -383,6 +398,23 @@ TEST_F(SupplierFilling, ASupplierGroupOutOfRangeTakesNoAccounts) {
   EXPECT_EQ(supplier_codes(), (std::vector<std::string>{"A12", "A7", "A71"}));
   ASSERT_EQ(folder.log().size(), 1u);
   EXPECT_NE(folder.log()[0].find("1200"), std::string::npos);
+}
+
+// A supplier file made by the open-time check is filled and then opened
+// as its user asked: shared.
+TEST_F(SupplierFilling, AFileMadeWhenOpenedIsFilledAndStillOpensShared) {
+  folder.sys().SUPSCISNO = 0;
+  folder.sys().MULTIPCOMP = true;
+  data::register_table_check();
+  struct Reset {
+    ~Reset() { data::server_services().open_check = nullptr; }
+  } reset;
+  auto s = data::open_table<SUPPLIER>(data::InitArgs{.open_mode = Usual(2)});
+  ASSERT_TRUE(s->USED());
+  EXPECT_TRUE(s->SHARED());
+  EXPECT_EQ(s->LASTREC(), 3);  // A7, A12 and A71 from the documents
+  auto other = data::open_table<SUPPLIER>();
+  EXPECT_TRUE(other->USED());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
+#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "settings/constants.h"
 
@@ -75,13 +76,12 @@ Usual C_FDDTL::PARTYCD(const Usual& code) { return FIELDPUT(Usual("SUPCD"), code
 
 bool C_FDDTL::POSTCHANGE(const Usual& old_structure, const Usual&) {
   if (has_old_field(old_structure, "INVSEQSR")) return true;
-  OPEN(Usual(), Usual(false));
-  if (!USED()) {
+  HeldAlone held(*this, UDBFSHARED, Usual(0));
+  if (!held.ok()) {
     log_line("Supplier order lines: " + full_name() +
              " could not be had exclusively; the invoice sub-series are not filled");
     return false;
   }
-  CloseAtEnd close(*this);
   desc::status("Updating C_FDDTL Please Wait... ");
   const std::string series = settings::has_sysconst() ? settings::sysconst().DEFAULTSSR : std::string("A");
   SETORDER(Usual(0));

@@ -4,6 +4,7 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
+#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -131,12 +132,11 @@ std::string CUSTOMER::CUSTDCODE() {
 bool CUSTOMER::POSTCHANGE(const Usual& old_structure, const Usual&) {
   const bool fill_account = !has_old_field(old_structure, "CUACISNO");
   const bool fill_category = !has_old_field(old_structure, "CUCATEGORY");
-  OPEN(Usual(), Usual(false));
-  if (!USED()) {
+  HeldAlone held(*this, UDBFSHARED, Usual(0));
+  if (!held.ok()) {
     log_line("Customers: " + full_name() + " could not be had exclusively; print names and accounts are not filled");
     return false;
   }
-  CloseAtEnd close(*this);
   SETORDER(Usual(0));
   bool all = true;
   for (GOTOP(); !EOF_(); SKIP()) {

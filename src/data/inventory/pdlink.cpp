@@ -2,6 +2,7 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
+#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "platform/os/files.h"
 #include "platform/runtime/functions.h"
@@ -102,12 +103,11 @@ Array CATMST::INDEXLIST() const {
 
 bool CATMST::POSTCHANGE(const Usual& old_structure, const Usual&) {
   if (has_old_field(old_structure, "ALLOWCSALE")) return true;
-  OPEN(Usual(), Usual(false));
-  if (!USED()) {
+  HeldAlone held(*this, UDBFSHARED, Usual(0));
+  if (!held.ok()) {
     log_line("Product categories: " + full_name() + " could not be had exclusively; counter sale is not allowed");
     return false;
   }
-  CloseAtEnd close(*this);
   SETORDER(Usual(0));
   bool all = true;
   for (GOTOP(); !EOF_(); SKIP()) {

@@ -6,6 +6,7 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
+#include "data/inventory/heldalone.h"
 #include "data/inventory/lookups.h"
 #include "data/inventory/masterdesc.h"
 #include "settings/constants.h"
@@ -44,35 +45,6 @@ const Documents kDocuments[] = {{"PIHDR", "PI_NO", "PISPCD"}, {"TIHDR", "TI_NO",
 
 // A supplier code as the SU_CD key holds it.
 std::string code_key(const Usual& code) { return desc::pad(util::rtrim(text_of(code)), 7); }
-
-// Holds the server's own file alone for one run: opened exclusively when it
-// is closed (and closed again at the end), else under its file lock.
-class HeldAlone {
- public:
-  HeldAlone(DBFSERVER& s, const Usual& order) : s_(s) {
-    if (!s.USED()) {
-      s.OPEN(order, Usual(false));
-      opened_ = s.USED();
-      ok_ = opened_;
-    } else {
-      lock_.emplace(s);
-      ok_ = lock_->ok();
-    }
-  }
-  ~HeldAlone() {
-    lock_.reset();
-    if (opened_) s_.CLOSE();
-  }
-  HeldAlone(const HeldAlone&) = delete;
-  HeldAlone& operator=(const HeldAlone&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  DBFSERVER& s_;
-  std::optional<FileLock> lock_;
-  bool opened_ = false;
-  bool ok_ = false;
-};
 
 // Another table of the company folder in one of its orders; null (nothing
 // created) when the file is missing, cannot be opened or lacks the order.
@@ -170,7 +142,7 @@ bool SUPPLIER::CHKSTATUS(const Usual& status) {
 }
 
 bool SUPPLIER::POSTCHANGE(const Usual&, const Usual&) {
-  HeldAlone held(*this, Usual(0));
+  HeldAlone held(*this, UDBFSHARED, Usual(0));
   if (!held.ok()) {
     log_line("Suppliers: " + full_name() + " could not be had exclusively; the print names are not filled");
     return false;
@@ -226,7 +198,7 @@ bool SUPPLIER::APPENDFROMPURCHASE(DBFSERVER& headers, std::string_view code_fiel
 }
 
 bool SUPPLIER::POSTCHANGENEWDBF(const Usual& progress) {
-  HeldAlone held(*this, Usual("SU_CD"));
+  HeldAlone held(*this, UDBFSHARED, Usual("SU_CD"));
   if (!held.ok()) {
     log_line("Suppliers: " + full_name() + " could not be had exclusively; it is not filled from the accounts");
     return false;
