@@ -129,7 +129,7 @@ std::string GPNAME(std::string_view code) {
   rt::Ref<DBFSERVER> groups = create_table(rt::Symbol("GROUP"), closed);
   if (!groups || !util::find_file(os::native_path(groups->full_name()))) return blank;
   try {
-    groups->OPEN(Usual("GP_CD"), Usual(true));
+    groups->OPEN(Usual("GP_CD"), Usual(true), Usual(true));
   } catch (const rt::RuntimeError& e) {
     log_line("Cannot open " + groups->full_name() + ": " + e.info().DESCRIPTION);
     return blank;
