@@ -1,7 +1,5 @@
 #include "app/startup.h"
 
-#include "data/inventory/registry.h"
-
 #include <algorithm>
 
 #include "app/curpcompany.h"
@@ -391,7 +389,6 @@ void register_startup_classes() {
   register_selection_list_class();
   register_file_dialog_classes();
   register_form_tool_classes();
-  data::inventory::register_inventory_tables();
 }
 
 }  // namespace quim::app

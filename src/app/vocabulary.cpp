@@ -2,7 +2,7 @@
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
-#include "data/inventory/exportcopy.h"
+#include "data/inventory/registry.h"
 #include "settings/constants.h"
 #include "ui/setup.h"
 #include "util/expr_util.h"
@@ -14,7 +14,7 @@ void register_program_vocabulary() {
   data::register_field_specs();
   data::register_server_classes();
   data::register_table_check();
-  data::inventory::register_export_copy_tables();
+  data::inventory::register_inventory_tables();
   settings::register_settings_classes();
   ui::register_ui();
   register_startup_classes();

@@ -1,9 +1,19 @@
 #include "data/inventory/registry.h"
 
 #include "data/inventory/fieldtypes.h"
+#include "data/inventory/cfddtl.h"
+#include "data/inventory/cstock.h"
+#include "data/inventory/customer.h"
+#include "data/inventory/expmsg.h"
+#include "data/inventory/exportcopy.h"
 #include "data/inventory/group.h"
+#include "data/inventory/imcsv.h"
+#include "data/inventory/invdtl.h"
 #include "data/inventory/mastertables.h"
+#include "data/inventory/paimport.h"
+#include "data/inventory/pdlink.h"
 #include "data/inventory/product.h"
+#include "data/inventory/supplier.h"
 #include "data/inventory/taxtype.h"
 
 namespace quim::data::inventory {
@@ -14,6 +24,20 @@ void register_inventory_tables() {
   rt::register_class(GROUP::klass());
   rt::register_class(TAXTYPE::klass());
   register_master_tables();
+  rt::register_class(CUSTOMER::klass());
+  rt::register_class(SUPPLIER::klass());
+  rt::register_class(PAIMPORT::klass());
+  rt::register_class(C_STOCK::klass());
+  rt::register_class(C_FDDTL::klass());
+  rt::register_class(INV_DTL::klass());
+  rt::register_class(IMCSVHDR::klass());
+  rt::register_class(IMCSVDTL::klass());
+  rt::register_class(PDLINK::klass());
+  rt::register_class(CATMST::klass());
+  rt::register_class(EXPMSG::klass());
+  rt::register_class(DOCEXPO::klass());
+  register_group_name_function();
+  register_export_copy_tables();
 }
 
 }  // namespace quim::data::inventory
