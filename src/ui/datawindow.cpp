@@ -33,6 +33,21 @@ Dimension screen_area() {
   return Dimension{static_cast<int>(d.width), static_cast<int>(d.height)};
 }
 
+bool is_data_kind(gui::ControlKind k) {
+  switch (k) {
+    case gui::ControlKind::Edit:
+    case gui::ControlKind::MultiLineEdit:
+    case gui::ControlKind::ButtonEdit:
+    case gui::ControlKind::ComboBox:
+    case gui::ControlKind::ListBox:
+    case gui::ControlKind::CheckBox:
+    case gui::ControlKind::RadioGroup:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Point on_screen(const Window& w, Point p) {
   for (const Window* x = &w; x; x = x->owner().get()) {
     p = Point{p.x + x->origin().x, p.y + x->origin().y};
@@ -73,21 +88,6 @@ void tell_main_window_current(Window& w, bool host_too = true) {
   if (host_too && gui::has_host()) gui::host().current_window(&w);
   rt::Object* m = main_window();
   if (m && m->has_assign(Symbol("CURRENTWINDOW"))) m->set(Symbol("CURRENTWINDOW"), Usual(Ref<rt::Object>(&w)));
-}
-
-bool is_data_kind(gui::ControlKind k) {
-  switch (k) {
-    case gui::ControlKind::Edit:
-    case gui::ControlKind::MultiLineEdit:
-    case gui::ControlKind::ButtonEdit:
-    case gui::ControlKind::ComboBox:
-    case gui::ControlKind::ListBox:
-    case gui::ControlKind::CheckBox:
-    case gui::ControlKind::RadioGroup:
-      return true;
-    default:
-      return false;
-  }
 }
 
 TBDATAWINDOW& self(rt::Object& o) { return static_cast<TBDATAWINDOW&>(o); }

@@ -53,6 +53,8 @@ FrameworkServices& framework_services();
 // else util::FULLWINSIZE (the host's screen when no screen service is
 // installed).
 Dimension screen_area();
+// Controls that hold a value the user edits (the data controls of a window).
+bool is_data_kind(gui::ControlKind k);
 // A point of `w`'s canvas on the screen (both with the origin at the
 // lower-left): a window of its own stands on the screen at its origin; a
 // child window of the shell, and a tab page, lie inside the window that

@@ -36,21 +36,6 @@ Usual help_of_application() {
   return f ? f() : Usual();
 }
 
-bool is_data_kind(gui::ControlKind k) {
-  switch (k) {
-    case gui::ControlKind::Edit:
-    case gui::ControlKind::MultiLineEdit:
-    case gui::ControlKind::ButtonEdit:
-    case gui::ControlKind::ComboBox:
-    case gui::ControlKind::ListBox:
-    case gui::ControlKind::CheckBox:
-    case gui::ControlKind::RadioGroup:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The owner kinds under which a window counts as one of the program's own
 // screens for the colour scheme.
 bool is_program_screen_owner(rt::Object* owner) {

@@ -8,21 +8,6 @@ namespace quim::ui {
 
 namespace {
 
-bool is_data_kind(gui::ControlKind k) {
-  switch (k) {
-    case gui::ControlKind::Edit:
-    case gui::ControlKind::MultiLineEdit:
-    case gui::ControlKind::ButtonEdit:
-    case gui::ControlKind::ComboBox:
-    case gui::ControlKind::ListBox:
-    case gui::ControlKind::CheckBox:
-    case gui::ControlKind::RadioGroup:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The controls of `list` that still sit on `w`, without repeats.
 void add_own(std::vector<gui::Control*>& out, const gui::Window& w, const std::vector<rt::Ref<gui::Control>>& list) {
   for (const auto& c : list) {
