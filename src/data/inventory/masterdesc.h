@@ -1,0 +1,86 @@
+// Small pieces the master tables' declarations share: a field row, a tag,
+// the settings-dependent widths, blank-padded codes and the search for a
+// field name in an old structure.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "data/dbfserver.h"
+#include "data/fieldspec.h"
+#include "platform/runtime/usual.h"
+
+namespace quim::data::inventory::desc {
+
+// A field row {symbol, name, spec, caption}.
+rt::Usual field(const char* name, rt::Ref<FIELDSPEC> spec, const char* caption);
+template <class Spec>
+rt::Usual field(const char* name, const char* caption) {
+  return field(name, rt::Ref<FIELDSPEC>(rt::make_ref<Spec>()), caption);
+}
+
+// A tag {name, true, true, key, "", key block}: duplicates allowed, no FOR.
+rt::Usual tag(const char* name, std::string key);
+// One index file with its tags.
+rt::Array index_file(const char* file, std::initializer_list<rt::Usual> tags);
+
+// The less-by field: F, 3 + DISCWIDTH, DISCWIDTH decimals (system constants).
+rt::Ref<FIELDSPEC> mdless_spec();
+// Box sizes: N, PDBOXWIDTH of the global constants (3 when unset), 0.
+rt::Ref<FIELDSPEC> boxsize_spec();
+
+// DISCWIDTH of the system constants, kept to 0..4 so that a damaged setting
+// cannot make a field the driver refuses.
+int disc_width();
+// BHNOWIDTH of the global constants checked as a whole number from 1 to
+// 30 before it is written into key text; anything else gives the built-in
+// 10 (the field spec's own fallback).
+int batch_width();
+
+// Text blank-padded or cut to a width.
+std::string pad(std::string_view text, std::size_t width);
+// The trimmed text right-aligned in a width (PADL(ALLTRIM(x), w)).
+std::string right(std::string_view text, std::size_t width);
+// A field's text as stored (empty for a non-string).
+std::string text(const rt::Usual& v);
+double number(const rt::Usual& v);
+
+// Is a field of that name (trimmed, upper case) in an old structure?
+bool has_field(const rt::Usual& old_structure, std::string_view name);
+// The width of that field in the old structure; -1 when absent.
+int field_width(const rt::Usual& old_structure, std::string_view name);
+
+// Opens a fresh server of the same class on the same file, held alone, in
+// natural order; null (and a line in the error log) when the file cannot be
+// had alone.
+rt::Ref<DBFSERVER> reopen_natural(DBFSERVER& s);
+
+// Takes the file lock of a shared table, trying as often as RECLOCK does;
+// true at once on a table held alone.
+bool file_lock(DBFSERVER& s);
+
+// Another table by its file name (folder + name, ".DBF" added), opened as
+// a plain server with its index; null when the file is not there (nothing
+// is created) or cannot be opened in that mode.
+rt::Ref<DBFSERVER> open_by_file(const std::string& folder, const std::string& name, bool exclusive,
+                                bool read_only = false);
+
+// A line for the program's error log (a migration's row not written).
+void log_failure(std::string_view text);
+
+// The table server an assigned value holds; null for anything else.
+rt::Ref<DBFSERVER> server_of(const rt::Usual& v);
+
+// Status-bar text through the framework (the main window's status bar).
+void status(std::string_view text);
+
+}  // namespace quim::data::inventory::desc
+
+// The declarations every master table class makes.
+#define QUIM_MASTER_TABLE(NAME)                                         \
+ public:                                                                \
+  static const rt::ClassInfo& klass();                                  \
+  const rt::ClassInfo& class_info() const override { return klass(); } \
+  rt::Array FIELDDESC() const override;                                 \
+  rt::Array INDEXLIST() const override

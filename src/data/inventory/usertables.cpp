@@ -1,0 +1,130 @@
+#include "data/inventory/usertables.h"
+
+#include "data/dbfcreate.h"
+#include "data/fieldspecs.h"
+#include "util/strings.h"
+
+namespace quim::data::inventory {
+
+using rt::Array;
+using rt::Usual;
+using namespace desc;
+
+bool user_needs_password(std::string_view stored) { return util::trim(stored).empty(); }
+
+// ============================================================ USER
+
+const rt::ClassInfo& USER::klass() {
+  static const rt::ClassInfo c = table_class<USER>("USER", PDBFSERVER::klass());
+  return c;
+}
+
+Array USER::FIELDDESC() const {
+  return Array{field<CHARACTER5>("URCODE", "Code"),
+               field<CHARACTER25>("URNAME", "Name"),
+               field<CHARACTER8>("URPASSWORD", "Password"),
+               field<CHARACTER30>("URADDRESS1", "Address 1"),
+               field<CHARACTER30>("URADDRESS2", "Address 2"),
+               field<CHARACTER15>("URSTATION", "Station"),
+               field<CHARACTER15>("URPHONE", "Phone"),
+               field<CHARACTER20>("URDESIG", "Designation"),
+               field<LOGICALFS>("URSUPER", "Superwiser"),
+               field<DATEFS>("URLOCKDATE", "Lock Date"),
+               field<NUMERIC3>("URLOCKDAYS", "Lock Days"),
+               field<CHARACTER1>("URSSR", "Preferred Series"),
+               field<CHARACTER15>("URMACHINE", "Machine ID"),
+               field<LOGICALFS>("URMENUHIDE", "Menu Hide"),
+               field<CHARACTER1>("URSSRP", "Preferred Series(Purchase)"),
+               field<CHARACTER50>("URMOBILE", "Mobile"),
+               field<CHARACTER100>("UREMAIL", "Email"),
+               field<LOGICALFS>("URSHOWEXP", "Show Expiry")};
+}
+
+Array USER::INDEXLIST() const {
+  return index_file("USER.CDX", {tag("UR_CD", "URCODE"), tag("UR_NM", "Upper(URNAME)")});
+}
+
+void USER::PREINIT(const Usual& arg) {
+  CDBFNAME = "USER.DBF";
+  DBFSERVER::PREINIT(arg);
+}
+
+DBFSERVER& USER::INIT(const InitArgs& args) {
+  InitArgs a = args;
+  Usual mode = a.open_mode.is_nil() ? Usual(true) : a.open_mode;
+  a.open_mode = Usual(false);
+  PDBFSERVER::INIT(a);
+  if (mode.is_number()) {
+    if (mode.as_long() == 2) LDBFCHECK = true;
+    mode = Usual(true);
+  }
+  if (mode.is_logic() && mode.as_logic()) OPEN(a.order, Usual(SHARED()), Usual(LDBFREADONLY));
+  return *this;
+}
+
+bool USER::OPEN(const Usual& order, const Usual& shared, const Usual& read_only) {
+  if (!USED()) CREATEIFNOTEXIST(*this);
+  DBFSERVER::OPEN(Usual("UR_CD"), shared, read_only);
+  if (!USED()) return false;
+  if (!READONLY()) {
+    for (const char* code : kStandardUsers) {
+      if (SEEK(Usual(pad(code, 5)), Usual(false)) && !EOF_()) continue;
+      if (!APPEND()) break;
+      FIELDPUT(Usual("URNAME"), Usual(code));
+      FIELDPUT(Usual("URCODE"), Usual(code));
+      FIELDPUT(Usual("URPASSWORD"), Usual(std::string(8, ' ')));
+      FIELDPUT(Usual("URSUPER"), Usual(true));
+      COMMITANDUNLOCK();
+    }
+  }
+  if (!order.is_nil()) SETORDER(order);
+  GOTOP();
+  return USED();
+}
+
+bool USER::POSTCHANGE(const Usual& old_structure, const Usual& progress) {
+  if (!has_field(old_structure, "URSSRP")) {
+    rt::Ref<DBFSERVER> t = reopen_natural(*this);
+    if (!t) return false;
+    for (t->GOTOP(); !t->EOF_(); t->SKIP()) {
+      if (!util::trim(text(t->FIELDGET(Usual("URSSRP")))).empty()) continue;
+      t->FIELDPUT(Usual("URSSRP"), t->FIELDGET(Usual("URSSR")));
+      if (!t->COMMIT()) log_failure(t->full_name() + " record " + std::to_string(t->RECNO()) + ": series not written");
+    }
+    t->CLOSE();
+  }
+  return DBFSERVER::POSTCHANGE(old_structure, progress);
+}
+
+// ============================================================ URFILE, URMENU
+
+const rt::ClassInfo& URFILE::klass() {
+  static const rt::ClassInfo c = table_class<URFILE>("URFILE", PDBFSERVER::klass());
+  return c;
+}
+Array URFILE::FIELDDESC() const {
+  return Array{field<CHARACTER5>("URCODE", "Code"), field<CHARACTER20>("URFILENAME", "FILE NAME"),
+               field<NUMERIC3>("URDESCISNO", "DESC ISNO"), field<CHARACTER80>("URDESC", "DESCRIPTION")};
+}
+Array URFILE::INDEXLIST() const {
+  return index_file("URFILE.CDX", {tag("UR_CN", "URCODE+Upper(URFILENAME)+Padl(URDESCISNO,3,'0')")});
+}
+void URFILE::PREINIT(const Usual& arg) {
+  CDBFNAME = "URFILE.DBF";
+  DBFSERVER::PREINIT(arg);
+}
+
+const rt::ClassInfo& URMENU::klass() {
+  static const rt::ClassInfo c = table_class<URMENU>("URMENU", PDBFSERVER::klass());
+  return c;
+}
+Array URMENU::FIELDDESC() const {
+  return Array{field<CHARACTER5>("UMURCODE", "User Code"), field<CHARACTER80>("UMMENUID", "Menu ID")};
+}
+Array URMENU::INDEXLIST() const { return index_file("URMENU.CDX", {tag("UM_CD", "UMURCODE")}); }
+void URMENU::PREINIT(const Usual& arg) {
+  CDBFNAME = "URMENU.DBF";
+  DBFSERVER::PREINIT(arg);
+}
+
+}  // namespace quim::data::inventory

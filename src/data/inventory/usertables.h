@@ -1,0 +1,48 @@
+// The user tables bound to the current principal: USER, URFILE and URMENU
+// keep the layouts of "USER.DBF", "URFILE.DBF" and "URMENU.DBF" under the
+// principal's prefix (AUSER.DBF for principal "A"; USER.DBF itself for
+// principal "1" or a single principal).
+//
+// A user table opened empty receives the two standard users "ADMIN" and
+// "ACCNT", supervisors without a password: no password is built in, and
+// the log-in has the user set one at first use (user_needs_password).
+#pragma once
+
+#include <string_view>
+
+#include "data/dbfserver.h"
+#include "data/inventory/masterdesc.h"
+
+namespace quim::data::inventory {
+
+class USER final : public PDBFSERVER {
+  QUIM_MASTER_TABLE(USER);
+  void PREINIT(const rt::Usual& arg) override;
+  // Opens through OPEN below.
+  DBFSERVER& INIT(const InitArgs& args = {}) override;
+  // Creates the table when missing, opens it in order UR_CD, adds a missing
+  // standard user, then selects the order asked for. True when open.
+  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {});
+  // After a rebuild that added URSSRP: each user's purchase series is his
+  // sales series.
+  bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
+};
+
+class URFILE final : public PDBFSERVER {
+  QUIM_MASTER_TABLE(URFILE);
+  void PREINIT(const rt::Usual& arg) override;
+};
+
+class URMENU final : public PDBFSERVER {
+  QUIM_MASTER_TABLE(URMENU);
+  void PREINIT(const rt::Usual& arg) override;
+};
+
+// The standard users every user table holds.
+inline constexpr const char* kStandardUsers[] = {"ADMIN", "ACCNT"};
+
+// A stored password of blanks: the user has none yet and must set one
+// before the log-in lets him in.
+bool user_needs_password(std::string_view stored_password);
+
+}  // namespace quim::data::inventory
