@@ -2,6 +2,7 @@
 
 #include "data/inventory/fieldtypes.h"
 #include "data/inventory/group.h"
+#include "data/inventory/mastertables.h"
 #include "data/inventory/product.h"
 #include "data/inventory/taxtype.h"
 
@@ -12,6 +13,7 @@ void register_inventory_tables() {
   rt::register_class(PRODUCT::klass());
   rt::register_class(GROUP::klass());
   rt::register_class(TAXTYPE::klass());
+  register_master_tables();
 }
 
 }  // namespace quim::data::inventory

@@ -5,8 +5,8 @@
 
 namespace quim::data::inventory {
 
-// Registers PRODUCT, GROUP and TAXTYPE and the inventory field types.
-// Idempotent.
+// Registers every inventory table class (PRODUCT, GROUP, TAXTYPE, the
+// master tables) and the inventory field types. Idempotent.
 void register_inventory_tables();
 
 }  // namespace quim::data::inventory
