@@ -1,9 +1,13 @@
 #include "data/inventory/registry.h"
 
+#include "data/inventory/batch.h"
+#include "data/inventory/crdrarray.h"
+#include "data/inventory/exbatch.h"
 #include "data/inventory/fieldtypes.h"
 #include "data/inventory/group.h"
 #include "data/inventory/mastertables.h"
 #include "data/inventory/product.h"
+#include "data/inventory/stock.h"
 #include "data/inventory/taxtype.h"
 
 namespace quim::data::inventory {
@@ -13,6 +17,10 @@ void register_inventory_tables() {
   rt::register_class(PRODUCT::klass());
   rt::register_class(GROUP::klass());
   rt::register_class(TAXTYPE::klass());
+  rt::register_class(BATCH::klass());
+  rt::register_class(EXBATCH::klass());
+  rt::register_class(STOCK::klass());
+  rt::register_class(CRDRARRAY::klass());
   register_master_tables();
 }
 

@@ -5,8 +5,9 @@
 
 namespace quim::data::inventory {
 
-// Registers every inventory table class (PRODUCT, GROUP, TAXTYPE, the
-// master tables) and the inventory field types. Idempotent.
+// Registers every inventory table class (PRODUCT, GROUP, TAXTYPE, BATCH,
+// EXBATCH, STOCK, the master tables), the report accumulator CRDRARRAY
+// and the inventory field types. Idempotent.
 void register_inventory_tables();
 
 }  // namespace quim::data::inventory
