@@ -7,6 +7,7 @@
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/pcompany.h"
+#include "data/inventory/product.h"
 #include "data/inventory/productmasters.h"
 #include "data/inventory/purmas.h"
 #include "data/inventory/reminders.h"
@@ -42,20 +43,7 @@ TEST_F(Masters, DescriptionsAreRewrittenLineByLine) {
   EXPECT_EQ(t->GETITEMDESC(code).size(), 40u * 99);
 }
 
-// A stand-in for the product table, whose layout PRODMAS repeats.
-class PRODUCT final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = table_class<PRODUCT>("PRODUCT", PDBFSERVER::klass());
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override {
-    return rt::Array{desc::field<CHARACTER12>("PDCODE", "Code"), desc::field<CHARACTER40>("PDNAME", "Name"),
-                     desc::field<CHARACTER7>("PDGPCODE", "Group"), desc::field<NUMERIC2>("PDPRINTORD", "Order")};
-  }
-};
-
+// The head-office table repeats the product table's layout.
 TEST_F(Masters, HeadOfficeProductTableTakesTheProductTagNames) {
   PRODUCT::klass();
   auto t = make<PRODMAS>();
