@@ -382,27 +382,24 @@ Array BATCH::GETPRICEDETAIL(std::string_view kind) {
 
 bool BATCH::CHECKDBLRATES(std::string_view code, std::string_view batch, std::string_view kind, double* mrp) {
   if (!USED()) return false;
-  const std::int64_t recno = RECNO();
+  KeepOrder keep(*this, true);  // the order and the record the caller stood on
   const int order = INDEXORD();
   SETORDER(Usual("BH_PB"));
   SEEK(Usual(std::string(code) + batch_no_key(batch)));
   const double reference = GETBHPRICE(kind, nullptr, true);
+  // The scan runs in the caller's order, which begins with the product code.
   SETORDER(Usual(order));
-  bool twice = false;
-  {
-    QuietTable quiet(*this);
-    const std::string wanted = util::rtrim(batch);
-    for (SEEK(Usual(std::string(code)), Usual(true)); !EOF_() && !twice; SKIP()) {
-      if (util::rtrim(txt(*this, "BHPDCODE")) != util::rtrim(code)) break;
-      if (util::rtrim(txt(*this, "BHNO")) == wanted || num(*this, "BHCURQTY") <= 0) continue;
-      if (GETBHPRICE(kind, nullptr, true) != reference || (mrp && *mrp != num(*this, "BHMRP"))) {
-        if (mrp) *mrp = num(*this, "BHMRP");
-        twice = true;
-      }
+  QuietTable quiet(*this);
+  const std::string wanted = util::trim(batch);
+  for (SEEK(Usual(std::string(code)), Usual(true)); !EOF_(); SKIP()) {
+    if (util::rtrim(txt(*this, "BHPDCODE")) != util::rtrim(code)) break;
+    if (util::trim(txt(*this, "BHNO")) == wanted || num(*this, "BHCURQTY") <= 0) continue;
+    if (GETBHPRICE(kind, nullptr, true) != reference || (mrp && *mrp != num(*this, "BHMRP"))) {
+      if (mrp) *mrp = num(*this, "BHMRP");
+      return true;
     }
-    GOTO(recno);
   }
-  return twice;
+  return false;
 }
 
 std::string BATCH::FILLFROMBATCH(std::string_view code, std::string_view batch, BatchList& list, bool all) {

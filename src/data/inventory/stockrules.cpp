@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "data/fieldspecs.h"
+#include "data/inventory/masterdesc.h"
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
 #include "settings/vxconst.h"
@@ -16,14 +17,7 @@ using rt::Usual;
 
 // ---- keys -------------------------------------------------------------------------
 
-int batch_no_width() {
-  const Usual v = global_setting(Symbol("BHNOWIDTH"));
-  if (v.is_number()) {
-    const double w = v.as_double();
-    if (w >= 1 && w <= 30 && w == std::floor(w)) return static_cast<int>(w);
-  }
-  return 10;
-}
+int batch_no_width() { return desc::batch_width(); }
 
 std::string batch_no_key(std::string_view batch) {
   const auto width = static_cast<std::size_t>(batch_no_width());

@@ -17,7 +17,7 @@ namespace quim::data::inventory {
 // ---- keys -------------------------------------------------------------------------
 
 // The batch-number width of the keys: BHNOWIDTH as a whole number from 1 to
-// 30; anything else counts as the built-in 10.
+// 30; anything else counts as the built-in 10 (desc::batch_width).
 int batch_no_width();
 // A batch number as batch keys hold it: trimmed, right-aligned in blanks to
 // the batch-number width (cut to it when longer).
