@@ -223,14 +223,6 @@ TEST_F(Stock, ABatchWalkPassesOverLaterRowsAndValuesTheCountedOnes) {
   EXPECT_EQ(stock->STOCKASON("A1          ", "B1", ymd(2024, 1, 15)), 11);
   EXPECT_DOUBLE_EQ(stock->STOCKAMTASON("A1          ", "B1", ymd(2024, 1, 15)), 95);  // 9.5 units at 10
   EXPECT_EQ(stock->INDEXORD(), 1);
-  // The batch asks the stock table beside it.
-  auto batches = data::open_table<BATCH>(data::InitArgs{.order = Usual("BH_PB")});
-  ASSERT_TRUE(batches->ADDNEWBATCH("A1", "B1"));
-  const rt::Array on = batches->GETSTOCKDT(ymd(2024, 1, 15));
-  EXPECT_EQ(on[1].as_double(), 11);
-  EXPECT_EQ(on[2].as_double(), 95);
-  const rt::Array later = batches->GETSTOCKDT(ymd(2024, 2, 1));
-  EXPECT_EQ(later[1].as_double(), 6);
 }
 
 TEST_F(Stock, TheNegativeStockCheckOfADocumentAsksTheProductTable) {

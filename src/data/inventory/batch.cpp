@@ -6,7 +6,6 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
-#include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
@@ -136,13 +135,10 @@ const rt::ClassInfo& BATCH::klass() {
                     const Usual show = rt::arg(a, 1);
                     return Usual(self(o).CHKNEAREXPIRED(date_arg(rt::arg(a, 0)), show.is_logic() ? show.as_logic() : true));
                   })
-          .method("UPDATEBHPDBAL",
-                  [self](rt::Object& o, Args a) {
-                    return Usual(self(o).UPDATEBHPDBAL(server_in(rt::arg(a, 0)), number_of(rt::arg(a, 1)),
-                                                       number_of(rt::arg(a, 2))));
-                  })
-          .method("GETSTOCKDT",
-                  [self](rt::Object& o, Args a) { return Usual(self(o).GETSTOCKDT(date_arg(rt::arg(a, 0)))); });
+          .method("UPDATEBHPDBAL", [self](rt::Object& o, Args a) {
+            return Usual(self(o).UPDATEBHPDBAL(server_in(rt::arg(a, 0)), number_of(rt::arg(a, 1)),
+                                               number_of(rt::arg(a, 2))));
+          });
   return c;
 }
 
@@ -512,21 +508,6 @@ bool BATCH::UPDATEBHPDBAL(DBFSERVER* products, double quantity, double free_quan
     return false;
   }
   return true;
-}
-
-rt::Array BATCH::GETSTOCKDT(rt::Date date) {
-  rt::Ref<DBFSERVER> stock = open_beside(*this, "STOCK");
-  auto* lines = dynamic_cast<STOCK*>(stock.get());
-  if (!lines) {
-    if (stock) stock->CLOSE();
-    return Array{Usual(0.0), Usual(0.0)};
-  }
-  CloseAtEnd close(*stock);
-  const std::string code = txt(*this, "BHPDCODE");
-  const std::string number = txt(*this, "BHNO");
-  const double quantity = lines->STOCKASON(code, number, date);
-  const double value = lines->STOCKAMTASON(code, number, date);
-  return Array{Usual(quantity), Usual(value)};
 }
 
 // ---- migration ---------------------------------------------------------------------------------

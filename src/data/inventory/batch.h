@@ -108,9 +108,6 @@ class BATCH : public PDBFSERVER {
   // a row, neither row changes and the answer is false, so that the caller
   // can abandon its save.
   virtual bool UPDATEBHPDBAL(DBFSERVER* products, double quantity, double free_quantity);
-  // The batch's stock and stock value as on a date, from the stock table
-  // beside this one: {quantity, value}; {0, 0} without a stock table.
-  rt::Array GETSTOCKDT(rt::Date date);
 
  protected:
   // The index file and the name of the batch-then-product tag.
