@@ -80,12 +80,14 @@ TEST_F(Batches, ANumberWithOrWithoutLeadingBlanksFindsTheSameBatchAndIsAddedOnce
   add(*batches, {{"BHPDCODE", Usual("Z9")}, {"BHNO", Usual("B7")}});
   EXPECT_FALSE(batches->SEEKBATCH("Z9          ", "B7", products.get()));
 
-  // A second addition of B7, in any spelling, changes nothing.
+  // A second addition of B7, in any spelling and in any order, changes nothing.
+  batches->SETORDER(Usual("BH_LN"));
   const auto rows = batches->LASTREC();
   NewBatch v;
   v.box_size = 0;
-  EXPECT_TRUE(batches->ADDNEWBATCH("A1", "B7", v));
+  EXPECT_TRUE(batches->ADDNEWBATCH("A1", " B7", v));
   EXPECT_EQ(batches->LASTREC(), rows);
+  EXPECT_EQ(batches->INDEXORD(), 5);
   EXPECT_TRUE(batches->ADDNEWBATCH("A1", "B10", v));
   EXPECT_EQ(batches->LASTREC(), rows + 1);
   EXPECT_EQ(field(*batches, "BHBOXSIZE"), 1);  // a box size of 0 is stored as 1
@@ -464,8 +466,10 @@ TEST(BatchMigration, OldBatchesKeepEveryRowAndTakeTaxesGroupsAndSchemes) {
                      {{"BHPDCODE", Usual("A1")}, {"BHNO", Usual("B0")}, {"BHCURQTY", Usual(3)}},
                      {{"BHPDCODE", Usual("B2")}, {"BHNO", Usual("X")}},
                      {{"BHPDCODE", Usual("C3")}, {"BHNO", Usual("Y")}, {"BHCURQTY", Usual(9)}}});
+  folder.make_table("2EXBATCH.DBF", rt::Array{col("BHNO", "C", 10), col("BHPDCODE", "C", 12)},
+                    {{{"BHPDCODE", Usual("A1")}, {"BHNO", Usual("B1")}}, {{"BHPDCODE", Usual("Z9")}, {"BHNO", Usual("Z")}}});
   const auto stock_index = std::filesystem::file_size(folder.path("2STOCK.CDX"));
-  folder.check({"BATCH"});
+  folder.check({"BATCH", "EXBATCH"});
   EXPECT_TRUE(folder.log().empty()) << folder.log().front();
   auto b = data::open_table<BATCH>(data::InitArgs{.order = Usual(0)});
   ASSERT_EQ(b->LASTREC(), 4);
@@ -495,6 +499,16 @@ TEST(BatchMigration, OldBatchesKeepEveryRowAndTakeTaxesGroupsAndSchemes) {
     EXPECT_EQ(b->FIELDGET(Usual("LOTNO")).as_double(), r.lot) << r.number;  // bar codes are never renumbered
     b->SKIP();
   }
+  // The expiry batches take only the tax types.
+  auto e = data::open_table<EXBATCH>(data::InitArgs{.order = Usual(0)});
+  ASSERT_EQ(e->LASTREC(), 2);
+  e->GOTOP();
+  EXPECT_EQ(util::rtrim(e->FIELDGET(Usual("BHSTXSEQNO")).str()), "VAT5");
+  EXPECT_EQ(util::rtrim(e->FIELDGET(Usual("BHPTXSEQNO")).str()), "PUR5");
+  EXPECT_EQ(util::rtrim(e->FIELDGET(Usual("BHMFGCD")).str()), "");
+  EXPECT_EQ(util::rtrim(e->FIELDGET(Usual("BHPART")).str()), "");
+  e->SKIP();
+  EXPECT_EQ(util::rtrim(e->FIELDGET(Usual("BHPDCODE")).str()), "Z9");
   // The stock index is untouched and the temporary order left nothing behind.
   EXPECT_EQ(std::filesystem::file_size(folder.path("2STOCK.CDX")), stock_index);
   for (const auto& e : std::filesystem::directory_iterator(folder.path("")))

@@ -257,6 +257,9 @@ bool BATCH::SEEKBATCH(std::string_view code, std::string_view batch, DBFSERVER* 
 
 bool BATCH::ADDNEWBATCH(std::string_view code, std::string_view batch, const NewBatch& v) {
   if (!USED()) return false;
+  // The key is that of BH_PB, sought there whatever order the caller keeps.
+  KeepOrder keep(*this);
+  SETORDER(Usual("BH_PB"));
   const Usual key(pad_right(code, 12) + batch_no_key(batch));
   if (SEEK(key)) return true;
   QuietTable quiet(*this);

@@ -77,9 +77,10 @@ class BATCH : public PDBFSERVER {
   // given; false when it is missing). Orders are put back; the batch table
   // stays on the batch found.
   bool SEEKBATCH(std::string_view code, std::string_view batch, DBFSERVER* products = nullptr);
-  // Adds the batch unless a row for that product and batch number exists,
-  // under the file lock and sought again under it, so two stations never
-  // add one batch twice. Stays on the row found or added. False, with the
+  // Adds the batch unless a row for that product and batch number exists
+  // (sought on BH_PB; the caller's order is put back), under the file lock
+  // and sought again under it, so two stations never add one batch twice.
+  // Stays on the row found or added. False, with the
   // reason in the error log, when the lock cannot be had or the row is not
   // written whole.
   bool ADDNEWBATCH(std::string_view code, std::string_view batch, const NewBatch& values = {});
