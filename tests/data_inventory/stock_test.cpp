@@ -11,6 +11,9 @@
 #include "data/inventory/crdrarray.h"
 #include "data/inventory/product.h"
 #include "data/inventory/stockrules.h"
+#include "platform/runtime/expr.h"
+#include "platform/runtime/functions.h"
+#include "platform/runtime/memvar.h"
 #include "data_inventory/inventory_support.h"
 #include "data_inventory/other_station.h"
 #include "support/file_bytes.h"
@@ -144,6 +147,34 @@ TEST(StockRules, NoteSeriesAndKindWords) {
   EXPECT_EQ(GETSCHEMESTRING(100, 10), "    10+1");
   EXPECT_EQ(GETSCHEMESTRING(12, 0, 5), "100+5.00");
   EXPECT_EQ(GETSCHEMESTRING(12, 0, 5, "R"), "");
+}
+
+TEST_F(Stock, StoredTextReachesTheKindGroupsSchemesAndLineDiscounts) {
+  rt::memvar::declare_public(rt::Symbol("NDISC"), Usual(0.0));
+  rt::memvar::declare_public(rt::Symbol("NSCH"), Usual(0.0));
+  struct Case {
+    const char* text;
+    Usual value;
+  } cases[] = {{"ISSUESERIES()", Usual("CSAOKHBLDrMwdblvEei")},
+               {"RECEIPTSERIES()", Usual("PpIUNTtjRcsakomu")},
+               {"GETSCHEMESTRING(20, 2)", Usual("    10+1")},
+               {"NETDISCRATE(10, 0, 10, 5, '%', @NDISC, 10, '%', @NSCH)", Usual(85.5)},
+               {"NDISC", Usual(4.5)},
+               {"NSCH", Usual(10.0)}};
+  for (const auto& c : cases) {
+    const Usual v = rt::macro_eval(c.text);
+    if (c.value.is_string())
+      EXPECT_EQ(v.str(), c.value.str()) << c.text;
+    else
+      EXPECT_DOUBLE_EQ(v.as_double(), c.value.as_double()) << c.text;
+  }
+  line({"C", 1, "A1", "B1", {}, 1, 0, 0, 0, 0, {{"STSDISCTYP", Usual("W")}, {"STSDISCOUN", Usual(2.5)}}});
+  Usual args[] = {Usual(rt::Ref<rt::Object>(stock))};
+  auto call = [&](const char* f) { return rt::find_function(rt::Symbol(f))->fn(std::span<Usual>(args, 1)); };
+  EXPECT_EQ(call("GETSDISCTYPE").str(), "W");
+  EXPECT_EQ(call("GETSCHDISC").as_double(), 2.5);
+  EXPECT_EQ(call("GETDISCTYPE").str(), "%");
+  EXPECT_EQ(call("GETLOTDISC").as_double(), 0);
 }
 
 TEST_F(Stock, ANotesRowsAreCollectedAndTheRestDeletedEachUnderItsLock) {

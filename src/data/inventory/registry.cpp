@@ -8,6 +8,7 @@
 #include "data/inventory/mastertables.h"
 #include "data/inventory/product.h"
 #include "data/inventory/stock.h"
+#include "data/inventory/stockrules.h"
 #include "data/inventory/taxtype.h"
 
 namespace quim::data::inventory {
@@ -22,6 +23,7 @@ void register_inventory_tables() {
   rt::register_class(STOCK::klass());
   rt::register_class(CRDRARRAY::klass());
   register_master_tables();
+  register_stock_functions();
 }
 
 }  // namespace quim::data::inventory

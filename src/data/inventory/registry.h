@@ -7,7 +7,8 @@ namespace quim::data::inventory {
 
 // Registers every inventory table class (PRODUCT, GROUP, TAXTYPE, BATCH,
 // EXBATCH, STOCK, the master tables), the report accumulator CRDRARRAY
-// and the inventory field types. Idempotent.
+// and the inventory field types, and the stock functions of stored text
+// (stockrules.h). Idempotent.
 void register_inventory_tables();
 
 }  // namespace quim::data::inventory

@@ -5,6 +5,8 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/masterdesc.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/functions.h"
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
 #include "settings/vxconst.h"
@@ -190,6 +192,68 @@ std::string GETDISCTYPE(DBFSERVER& line) {
 std::string GETSDISCTYPE(DBFSERVER& line) { return type_field(line, {"STSDISCTYP", "PKSDISCTYP", "CDSDISCTYP"}); }
 double GETSCHDISC(DBFSERVER& line) { return number_field(line, {"STSDISCOUN", "PKSDISCOUN", "CDSDISCOUN"}); }
 double GETLOTDISC(DBFSERVER& line) { return number_field(line, {"STLOTDISC", "PKLOTDISC", "CDLOTDISC"}); }
+
+// ---- stored text ------------------------------------------------------------------------
+
+namespace {
+
+std::string text_arg(std::span<Usual> a, std::size_t i) {
+  const Usual& v = rt::arg(a, i);
+  return v.is_string() ? v.str() : std::string();
+}
+double number_arg(std::span<Usual> a, std::size_t i, double fallback = 0) {
+  const Usual& v = rt::arg(a, i);
+  return v.is_number() ? v.as_double() : fallback;
+}
+DBFSERVER& line_arg(std::span<Usual> a, const char* function) {
+  DBFSERVER* s = server_in(rt::arg(a, 0));
+  if (!s) rt::arg_error(function, 1, rt::arg(a, 0), rt::Type::Object);
+  return *s;
+}
+
+using V = settings::VXCONSTCLASS;
+Usual fn_issue(std::span<Usual>) { return Usual(V::ISSUESERIES()); }
+Usual fn_receipt(std::span<Usual>) { return Usual(V::RECEIPTSERIES()); }
+Usual fn_repl_issue(std::span<Usual>) { return Usual(V::REPLISUSERIES()); }
+Usual fn_purchase_return(std::span<Usual>) { return Usual(V::PRETSERIES()); }
+Usual fn_repl_received(std::span<Usual>) { return Usual(V::REPLRECDSERIES()); }
+Usual fn_sales_return(std::span<Usual>) { return Usual(V::SRETSERIES()); }
+
+Usual fn_scheme(std::span<Usual> a) {
+  const std::string type = rt::arg(a, 3).is_string() ? text_arg(a, 3) : std::string("%");
+  return Usual(GETSCHEMESTRING(number_arg(a, 0), number_arg(a, 1), number_arg(a, 2), type));
+}
+
+Usual fn_netdiscrate(std::span<Usual> a) {
+  double discount = 0, scheme = 0;
+  const double net = NETDISCRATE(number_arg(a, 0), number_arg(a, 1), number_arg(a, 2), number_arg(a, 3),
+                                 text_arg(a, 4), &discount, number_arg(a, 6), text_arg(a, 7), &scheme);
+  if (a.size() > 5) a[5] = Usual(discount);
+  if (a.size() > 8) a[8] = Usual(scheme);
+  return Usual(net);
+}
+
+Usual fn_disctype(std::span<Usual> a) { return Usual(GETDISCTYPE(line_arg(a, "GETDISCTYPE"))); }
+Usual fn_sdisctype(std::span<Usual> a) { return Usual(GETSDISCTYPE(line_arg(a, "GETSDISCTYPE"))); }
+Usual fn_schdisc(std::span<Usual> a) { return Usual(GETSCHDISC(line_arg(a, "GETSCHDISC"))); }
+Usual fn_lotdisc(std::span<Usual> a) { return Usual(GETLOTDISC(line_arg(a, "GETLOTDISC"))); }
+
+}  // namespace
+
+void register_stock_functions() {
+  rt::register_function("ISSUESERIES", 0, 0, fn_issue);
+  rt::register_function("RECEIPTSERIES", 0, 0, fn_receipt);
+  rt::register_function("REPLISUSERIES", 0, 0, fn_repl_issue);
+  rt::register_function("PRETSERIES", 0, 0, fn_purchase_return);
+  rt::register_function("REPLRECDSERIES", 0, 0, fn_repl_received);
+  rt::register_function("SRETSERIES", 0, 0, fn_sales_return);
+  rt::register_function("GETSCHEMESTRING", 2, 4, fn_scheme);
+  rt::register_function("NETDISCRATE", 9, 9, fn_netdiscrate);
+  rt::register_function("GETDISCTYPE", 1, 1, fn_disctype);
+  rt::register_function("GETSDISCTYPE", 1, 1, fn_sdisctype);
+  rt::register_function("GETSCHDISC", 1, 1, fn_schdisc);
+  rt::register_function("GETLOTDISC", 1, 1, fn_lotdisc);
+}
 
 // ---- guards ---------------------------------------------------------------------------
 

@@ -83,6 +83,12 @@ std::string GETSDISCTYPE(DBFSERVER& line);
 double GETSCHDISC(DBFSERVER& line);
 double GETLOTDISC(DBFSERVER& line);
 
+// Makes the kind groups (ISSUESERIES, RECEIPTSERIES, REPLISUSERIES,
+// PRETSERIES, REPLRECDSERIES, SRETSERIES), GETSCHEMESTRING, NETDISCRATE
+// (its two amounts by reference) and the line discount functions callable
+// from stored text. Idempotent.
+void register_stock_functions();
+
 // ---- guards ---------------------------------------------------------------------------
 
 // Lets the windows repaint during a long walk over a table; set by the
