@@ -93,6 +93,18 @@ TEST_F(Batches, ANumberWithOrWithoutLeadingBlanksFindsTheSameBatchAndIsAddedOnce
   EXPECT_EQ(field(*batches, "BHBOXSIZE"), 1);  // a box size of 0 is stored as 1
   EXPECT_TRUE(batches->FIELDGET(Usual("BHLTI")).as_logic());
   EXPECT_EQ(util::rtrim(batches->FIELDGET(Usual("BHNO")).str()), "B10");
+
+  // A number wider than its field is refused whole: no blank row is left.
+  const auto before = batches->LASTREC();
+  EXPECT_FALSE(batches->ADDNEWBATCH("A1", "ABCDEFGHIJKLMN"));
+  ASSERT_FALSE(folder.log().empty());
+  EXPECT_NE(folder.log().back().find("refused value in Batch No."), std::string::npos);
+  EXPECT_EQ(folder.boxes().back().caption, "Error");
+  for (auto r = before + 1; r <= batches->LASTREC(); ++r) {
+    batches->GOTO(r);
+    EXPECT_TRUE(batches->DELETED()) << r;
+  }
+  EXPECT_FALSE(batches->SEEKBATCH("A1          ", "ABCDEFGHIJKLMN"));
 }
 
 // Stations adding the same new batches at once add each batch once.

@@ -277,7 +277,7 @@ bool BATCH::ADDNEWBATCH(std::string_view code, std::string_view batch, const New
     return false;
   }
   auto put = [this](const char* f, Usual x) { FIELDPUT(Usual(f), x); };
-  return write_row(
+  const bool written = write_row(
       *this,
       [&] {
         put("BHPDCODE", Usual(std::string(code)));
@@ -302,6 +302,15 @@ bool BATCH::ADDNEWBATCH(std::string_view code, std::string_view batch, const New
         put("LOTNO", Usual(v.bar_code));
       },
       "Adding the batch " + util::trim(batch) + " of " + util::trim(code), false);
+  if (written) return true;
+  // The blank row appended for it goes again: no batch without a number.
+  if (RECLOCK()) {
+    DELETE_();
+    COMMITANDUNLOCK();
+  }
+  util::error_box("The batch " + util::trim(batch) + " of product " + util::trim(code) +
+                  " could not be added; see the error log.");
+  return false;
 }
 
 // ---- prices ---------------------------------------------------------------------------------
