@@ -31,6 +31,12 @@ void add(data::DBFSERVER& s, const Values& values) {
   ASSERT_TRUE(s.COMMITANDUNLOCK());
 }
 
+data::InitArgs in_order(const Usual& order) {
+  data::InitArgs a;
+  a.order = order;
+  return a;
+}
+
 rt::Date ymd(int y, int m, int d) { return rt::Date::from_ymd(y, m, d); }
 
 class StringList final : public BatchList {
@@ -44,10 +50,10 @@ class Batches : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.check({"PRODUCT", "BATCH"});
-    products = data::open_table<PRODUCT>(data::InitArgs{.order = Usual("PD_CD")});
+    products = data::open_table<PRODUCT>(in_order(Usual("PD_CD")));
     add(*products, {{"PDCODE", Usual("A1")}, {"PDCURQTY", Usual(100)}, {"PDCURFRQTY", Usual(4.0)},
                     {"PDQZVRATE", Usual(36.0)}, {"PDBOXSIZE", Usual(12)}});
-    batches = data::open_table<BATCH>(data::InitArgs{.order = Usual("BH_PB")});
+    batches = data::open_table<BATCH>(in_order(Usual("BH_PB")));
   }
   // Adds a batch of A1 with a current quantity, a net price and an expiry.
   void batch(const char* number, double quantity, double net, rt::Date expiry = {}, double mrp = 50) {
@@ -118,7 +124,7 @@ TEST_F(Batches, StationsAddingOneBatchAtOnceAddItOnce) {
     if (pid == 0) {
       int failed = 0;
       {
-        auto mine = data::open_table<BATCH>(data::InitArgs{.order = Usual("BH_PB")});
+        auto mine = data::open_table<BATCH>(in_order(Usual("BH_PB")));
         for (int b = 0; b < kBatches; ++b)
           if (!mine->ADDNEWBATCH("A1", "N" + std::to_string(b))) ++failed;
       }
@@ -132,7 +138,7 @@ TEST_F(Batches, StationsAddingOneBatchAtOnceAddItOnce) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
-  batches = data::open_table<BATCH>(data::InitArgs{.order = Usual("BH_PB")});
+  batches = data::open_table<BATCH>(in_order(Usual("BH_PB")));
   EXPECT_EQ(batches->LASTREC(), kBatches);
   for (int b = 0; b < kBatches; ++b) EXPECT_TRUE(batches->SEEKBATCH("A1          ", "N" + std::to_string(b))) << b;
 }
@@ -308,7 +314,7 @@ TEST_F(Batches, TheExpiryBatchTableMovesOnlyItsOwnBalance) {
   EXPECT_TRUE(folder.exists("2EXBATCH.DBF"));
   // The index is found whatever the case of its name ("2ExBatch.CDX" in old folders).
   EXPECT_TRUE(util::find_file(folder.path("2exbatch.cdx")));
-  auto ex = data::open_table<EXBATCH>(data::InitArgs{.order = Usual("BH_PB")});
+  auto ex = data::open_table<EXBATCH>(in_order(Usual("BH_PB")));
   ASSERT_TRUE(ex->ADDNEWBATCH("A1", "E1"));
   products->SEEK(Usual("A1"));
   EXPECT_TRUE(ex->UPDATEBHPDBAL(products.get(), 6, 2));
@@ -319,7 +325,7 @@ TEST_F(Batches, TheExpiryBatchTableMovesOnlyItsOwnBalance) {
 
 TEST_F(Batches, ExpiryAndBreakageEntriesAreCountedPerBatchByTheDate) {
   folder.check({"EXBATCH"});
-  auto ex = data::open_table<EXBATCH>(data::InitArgs{.order = Usual("BH_PB")});
+  auto ex = data::open_table<EXBATCH>(in_order(Usual("BH_PB")));
   struct Row {
     const char* number;
     rt::Date expiry;
@@ -483,7 +489,7 @@ TEST(BatchMigration, OldBatchesKeepEveryRowAndTakeTaxesGroupsAndSchemes) {
   const auto stock_index = std::filesystem::file_size(folder.path("2STOCK.CDX"));
   folder.check({"BATCH", "EXBATCH"});
   EXPECT_TRUE(folder.log().empty()) << folder.log().front();
-  auto b = data::open_table<BATCH>(data::InitArgs{.order = Usual(0)});
+  auto b = data::open_table<BATCH>(in_order(Usual(0)));
   ASSERT_EQ(b->LASTREC(), 4);
   struct Row {
     const char* code;
@@ -512,7 +518,7 @@ TEST(BatchMigration, OldBatchesKeepEveryRowAndTakeTaxesGroupsAndSchemes) {
     b->SKIP();
   }
   // The expiry batches take only the tax types.
-  auto e = data::open_table<EXBATCH>(data::InitArgs{.order = Usual(0)});
+  auto e = data::open_table<EXBATCH>(in_order(Usual(0)));
   ASSERT_EQ(e->LASTREC(), 2);
   e->GOTOP();
   EXPECT_EQ(util::rtrim(e->FIELDGET(Usual("BHSTXSEQNO")).str()), "VAT5");
@@ -556,8 +562,10 @@ TEST(BatchMigration, AFileAnotherStationHoldsIsReportedNotHalfFilled) {
   data::InitArgs closed;
   closed.open_mode = Usual(false);
   auto b = data::open_table<BATCH>(closed);
-  rt::Ref<data::DBFSERVER> holder = data::open_table<data::DBFSERVER>(
-      data::InitArgs{.file = Usual(folder.path("2BATCH.DBF")), .shared = Usual(true)});
+  data::InitArgs shared;
+  shared.file = Usual(folder.path("2BATCH.DBF"));
+  shared.shared = Usual(true);
+  rt::Ref<data::DBFSERVER> holder = data::open_table<data::DBFSERVER>(shared);
   ASSERT_TRUE(holder->USED());
   EXPECT_FALSE(b->POSTCHANGE(Usual(rt::Array{Usual(rt::Array{"BHNO", "C", 10, 0})}), Usual()));
   ASSERT_FALSE(folder.log().empty());

@@ -34,6 +34,19 @@ void add(data::DBFSERVER& s, const Values& values) {
   ASSERT_TRUE(s.COMMITANDUNLOCK());
 }
 
+data::InitArgs in_order(const Usual& order) {
+  data::InitArgs a;
+  a.order = order;
+  return a;
+}
+
+dbf::Table::OrderSpec order_on(const char* tag, const char* key) {
+  dbf::Table::OrderSpec o;
+  o.tag = tag;
+  o.key = key;
+  return o;
+}
+
 rt::Date ymd(int y, int m, int d) { return rt::Date::from_ymd(y, m, d); }
 
 // One stock line.
@@ -51,7 +64,7 @@ class Stock : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.check({"PRODUCT", "BATCH", "STOCK"});
-    stock = data::open_table<STOCK>(data::InitArgs{.order = Usual("ST_NO")});
+    stock = data::open_table<STOCK>(in_order(Usual("ST_NO")));
   }
   std::int64_t line(const Line& l) {
     Values v = {{"STSR", Usual(l.kind)},     {"STSERIES", Usual("A")},  {"STSEQNO", Usual(l.number)},
@@ -257,9 +270,9 @@ TEST_F(Stock, ABatchWalkPassesOverLaterRowsAndValuesTheCountedOnes) {
 }
 
 TEST_F(Stock, TheNegativeStockCheckOfADocumentAsksTheProductTable) {
-  auto products = data::open_table<PRODUCT>(data::InitArgs{.order = Usual("PD_CD")});
+  auto products = data::open_table<PRODUCT>(in_order(Usual("PD_CD")));
   add(*products, {{"PDCODE", Usual("A1")}, {"PDCURQTY", Usual(100)}});
-  auto batches = data::open_table<BATCH>(data::InitArgs{.order = Usual("BH_PB")});
+  auto batches = data::open_table<BATCH>(in_order(Usual("BH_PB")));
   ASSERT_TRUE(batches->ADDNEWBATCH("A1", "B1"));
   ASSERT_TRUE(batches->RECLOCK());
   batches->FIELDPUT(Usual("BHCURQTY"), Usual(5));
@@ -288,7 +301,7 @@ TEST_F(Stock, TheNegativeStockCheckOfADocumentAsksTheProductTable) {
 }
 
 TEST_F(Stock, GodownBreakageAddsPerBatchAtTheRowsAmountOrTheBatchPrice) {
-  auto batches = data::open_table<BATCH>(data::InitArgs{.order = Usual("BH_PB")});
+  auto batches = data::open_table<BATCH>(in_order(Usual("BH_PB")));
   NewBatch v;
   v.purchase_price = 80;
   v.box_size = 10;
@@ -336,7 +349,7 @@ class Calculator final : public rt::Object {
 };
 
 TEST_F(Stock, ADocumentIsFedToTheTaxCalculatorWithItsExcise) {
-  auto batches = data::open_table<BATCH>(data::InitArgs{.order = Usual("BH_PB")});
+  auto batches = data::open_table<BATCH>(in_order(Usual("BH_PB")));
   NewBatch v;
   v.excise_duty = 1.2346;
   v.box_size = 3;
@@ -373,10 +386,10 @@ TEST_F(Stock, ThePartyNameComesFromTheCompanysCustomerOrSupplierTable) {
   EXPECT_EQ(stock->STSTOCKISTNAME(), "");  // the company has no customer table yet
   folder.make_table("CUSTOMER.DBF", rt::Array{col("CUCODE", "C", 7), col("CUNAME", "C", 40)},
                     {{{"CUCODE", Usual("CU1")}, {"CUNAME", Usual("Raman Stores")}}},
-                    {dbf::Table::OrderSpec{.tag = "CU_CD", .key = "CUCODE"}});
+                    {order_on("CU_CD", "CUCODE")});
   folder.make_table("SUPPLIER.DBF", rt::Array{col("SUCODE", "C", 7), col("SUNAME", "C", 40)},
                     {{{"SUCODE", Usual("CU1")}, {"SUNAME", Usual("Wrong side")}}},
-                    {dbf::Table::OrderSpec{.tag = "SU_CD", .key = "SUCODE"}});
+                    {order_on("SU_CD", "SUCODE")});
   stock->CLOSE();
   stock = data::open_table<STOCK>();
   stock->GOTOP();
@@ -454,7 +467,7 @@ TEST(StockFiles, AnotherXbaseReaderReadsTheFiles) {
   test::InventoryFolder folder;
   folder.check({"BATCH", "EXBATCH", "STOCK"});
   {
-    auto b = data::open_table<BATCH>(data::InitArgs{.order = Usual("BH_PB")});
+    auto b = data::open_table<BATCH>(in_order(Usual("BH_PB")));
     NewBatch v;
     v.mrp = 12.5;
     v.expiry = ymd(2026, 3, 31);
