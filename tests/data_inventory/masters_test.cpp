@@ -43,6 +43,7 @@ TEST_F(Masters, DescriptionsAreRewrittenLineByLine) {
   EXPECT_EQ(t->GETITEMDESC(code).size(), 40u * 99);
 }
 
+// The head-office table repeats the product table's layout.
 TEST_F(Masters, HeadOfficeProductTableTakesTheProductTagNames) {
   PRODUCT::klass();
   auto t = make<PRODMAS>();
