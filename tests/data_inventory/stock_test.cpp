@@ -205,7 +205,7 @@ TEST_F(Stock, ANotesRowsAreCollectedAndTheRestDeletedEachUnderItsLock) {
   EXPECT_TRUE(stock->DELETESTCD(records, 4));
   auto& pause = data::server_services().lock_pause;
   auto old_pause = pause;
-  pause = [] {};
+  pause = [](std::chrono::milliseconds) {};
   {
     test::OtherStation other("STOCK", r3);
     ASSERT_TRUE(other.locked());

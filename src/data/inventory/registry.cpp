@@ -17,6 +17,7 @@
 #include "data/inventory/pdlink.h"
 #include "data/inventory/product.h"
 #include "data/inventory/stock.h"
+#include "data/inventory/stockrules.h"
 #include "data/inventory/supplier.h"
 #include "data/inventory/taxtype.h"
 
@@ -32,6 +33,7 @@ void register_inventory_tables() {
   rt::register_class(STOCK::klass());
   rt::register_class(CRDRARRAY::klass());
   register_master_tables();
+  register_stock_functions();
   rt::register_class(CUSTOMER::klass());
   rt::register_class(SUPPLIER::klass());
   rt::register_class(PAIMPORT::klass());
