@@ -23,13 +23,8 @@ using namespace quim::data::inventory;
 using rt::Usual;
 using test::col;
 
-using Values = std::vector<std::pair<std::string, Usual>>;
-
-void add(data::DBFSERVER& s, const Values& values) {
-  ASSERT_TRUE(s.APPEND());
-  for (const auto& [f, v] : values) s.FIELDPUT(Usual(f), v);
-  ASSERT_TRUE(s.COMMITANDUNLOCK());
-}
+using test::Values;
+using test::add;
 
 data::InitArgs in_order(const Usual& order) {
   data::InitArgs a;

@@ -1,6 +1,8 @@
 // Settings and a company folder for the inventory table tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -19,6 +21,24 @@
 #include "data_inventory/global_settings.h"
 
 namespace quim::test {
+
+// Field values of one row, by field name.
+using Values = std::vector<std::pair<std::string, rt::Usual>>;
+
+// Appends one row with the values and commits it.
+inline void add(data::DBFSERVER& s, const Values& values) {
+  ASSERT_TRUE(s.APPEND());
+  for (const auto& [f, v] : values) s.FIELDPUT(rt::Usual(f), v);
+  ASSERT_TRUE(s.COMMITANDUNLOCK());
+}
+
+// An order on `key` named `tag`.
+inline dbf::Table::OrderSpec order(const char* tag, const char* key) {
+  dbf::Table::OrderSpec o;
+  o.tag = tag;
+  o.key = key;
+  return o;
+}
 
 // A company folder that is the default folder, system constants at their
 // initial values, principal "2", boxes recorded, the error log kept.

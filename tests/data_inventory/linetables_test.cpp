@@ -26,13 +26,8 @@ using namespace quim::data::inventory;
 using rt::Usual;
 using test::col;
 
-using Values = std::vector<std::pair<std::string, Usual>>;
-
-void add(data::DBFSERVER& s, const Values& values) {
-  ASSERT_TRUE(s.APPEND());
-  for (const auto& [f, v] : values) s.FIELDPUT(Usual(f), v);
-  ASSERT_TRUE(s.COMMITANDUNLOCK());
-}
+using test::Values;
+using test::add;
 
 std::string text(data::DBFSERVER& s, const char* field) { return util::rtrim(s.FIELDGET(Usual(field)).str()); }
 

@@ -17,20 +17,10 @@ using namespace quim::data::inventory;
 using rt::Usual;
 using test::col;
 
-using Values = std::vector<std::pair<std::string, Usual>>;
+using test::Values;
+using test::add;
 
-void add(data::DBFSERVER& s, const Values& values) {
-  ASSERT_TRUE(s.APPEND());
-  for (const auto& [f, v] : values) s.FIELDPUT(Usual(f), v);
-  ASSERT_TRUE(s.COMMITANDUNLOCK());
-}
-
-dbf::Table::OrderSpec order(const char* tag, const char* key) {
-  dbf::Table::OrderSpec o;
-  o.tag = tag;
-  o.key = key;
-  return o;
-}
+using test::order;
 
 class Products : public ::testing::Test {
  protected:

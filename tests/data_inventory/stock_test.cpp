@@ -26,25 +26,13 @@ using namespace quim::data::inventory;
 using rt::Usual;
 using test::col;
 
-using Values = std::vector<std::pair<std::string, Usual>>;
-
-void add(data::DBFSERVER& s, const Values& values) {
-  ASSERT_TRUE(s.APPEND());
-  for (const auto& [f, v] : values) s.FIELDPUT(Usual(f), v);
-  ASSERT_TRUE(s.COMMITANDUNLOCK());
-}
+using test::Values;
+using test::add;
 
 data::InitArgs in_order(const Usual& order) {
   data::InitArgs a;
   a.order = order;
   return a;
-}
-
-dbf::Table::OrderSpec order_on(const char* tag, const char* key) {
-  dbf::Table::OrderSpec o;
-  o.tag = tag;
-  o.key = key;
-  return o;
 }
 
 rt::Date ymd(int y, int m, int d) { return rt::Date::from_ymd(y, m, d); }
@@ -386,10 +374,10 @@ TEST_F(Stock, ThePartyNameComesFromTheCompanysCustomerOrSupplierTable) {
   EXPECT_EQ(stock->STSTOCKISTNAME(), "");  // the company has no customer table yet
   folder.make_table("CUSTOMER.DBF", rt::Array{col("CUCODE", "C", 7), col("CUNAME", "C", 40)},
                     {{{"CUCODE", Usual("CU1")}, {"CUNAME", Usual("Raman Stores")}}},
-                    {order_on("CU_CD", "CUCODE")});
+                    {test::order("CU_CD", "CUCODE")});
   folder.make_table("SUPPLIER.DBF", rt::Array{col("SUCODE", "C", 7), col("SUNAME", "C", 40)},
                     {{{"SUCODE", Usual("CU1")}, {"SUNAME", Usual("Wrong side")}}},
-                    {order_on("SU_CD", "SUCODE")});
+                    {test::order("SU_CD", "SUCODE")});
   stock->CLOSE();
   stock = data::open_table<STOCK>();
   stock->GOTOP();
