@@ -305,47 +305,31 @@ TEST_F(ExportFilesTest, NotesThatAdjustAnInvoice) {
 
 // ---------------------------------------------------------------- customer and supplier copies
 
-// A stand-in for the customer table class of the live tables.
-class CUSTOMER final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = table_class<CUSTOMER>("CUSTOMER");
-    return c;
+// The customer and supplier copies take the live tables' layouts, in
+// files of their own.
+TEST_F(ExportFilesTest, CustomerAndSupplierCopiesTakeTheLiveLayouts) {
+  struct Case {
+    const char* copy;
+    const char* live;
+    const char* tag;
+    const char* key;
+  };
+  for (const Case& c : {Case{"CUEXPORT", "CUSTOMER", "CU_NM", "UPPER(CUNAME)"},
+                        Case{"SUEXPORT", "SUPPLIER", "SU_NM", "UPPER(SUNAME)"}}) {
+    SCOPED_TRACE(c.copy);
+    ASSERT_NE(rt::find_class(Symbol(c.live)), nullptr);
+    run("D", entries({c.copy}));
+    EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes()[0].text;
+    EXPECT_TRUE(exists(std::string(c.copy) + ".DBF"));
+    EXPECT_TRUE(exists(std::string(c.copy) + ".CDX"));
+    EXPECT_FALSE(exists(std::string(c.live) + ".DBF"));
+    auto copy = create_table(Symbol(c.copy));
+    auto live = create_table(Symbol(c.live), data::InitArgs{.open_mode = Usual(false)});
+    ASSERT_TRUE(copy->USED());
+    EXPECT_EQ(copy->FCOUNT(), static_cast<long>(live->FIELDDESC().size()));
+    EXPECT_TRUE(copy->SETORDER(Usual(c.tag)));
+    EXPECT_EQ(copy->INDEXKEY(), c.key);
   }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  Array FIELDDESC() const override {
-    return Array{Usual(Array{Symbol("CUCODE"), "CUCODE", Usual(rt::Ref<rt::Object>(rt::make_ref<CHARACTER7>())), "Code"}),
-                 Usual(Array{Symbol("CUNAME"), "CUNAME", Usual(rt::Ref<rt::Object>(rt::make_ref<CHARACTER40>())), "Name"})};
-  }
-  Array INDEXLIST() const override {
-    return Array{Usual(Array{"CUSTOMER.CDX", "", Usual(Array{Usual(Array{"CU_CD", true, true, "CUCODE", ""}),
-                                                              Usual(Array{"CU_NM", true, true, "UPPER(CUNAME)", ""})})})};
-  }
-};
-
-TEST_F(ExportFilesTest, CustomerCopyTakesTheCustomerLayout) {
-  CUSTOMER::klass();
-  run("D", entries({"CUEXPORT"}));
-  EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes()[0].text;
-  EXPECT_TRUE(exists("CUEXPORT.DBF"));
-  EXPECT_TRUE(exists("CUEXPORT.CDX"));
-  EXPECT_FALSE(exists("CUSTOMER.DBF"));
-  auto s = create_table(Symbol("CUEXPORT"));
-  ASSERT_TRUE(s->USED());
-  EXPECT_EQ(s->FCOUNT(), 2);
-  EXPECT_TRUE(s->SETORDER(Usual("CU_NM")));
-  EXPECT_EQ(s->INDEXKEY(), "UPPER(CUNAME)");
-}
-
-// Without a supplier table class the copy has no layout: the run says so
-// and leaves no file behind.
-TEST_F(ExportFilesTest, SupplierCopyWithoutASupplierTableIsReported) {
-  ASSERT_EQ(rt::find_class(Symbol("SUPPLIER")), nullptr);
-  run("D", entries({"SUEXPORT"}));
-  run("V", entries({"SUEXPORT"}));
-  EXPECT_FALSE(exists("SUEXPORT.DBF"));
-  ASSERT_FALSE(boxes_.boxes().empty());
-  EXPECT_EQ(boxes_.boxes()[0].text, "Can not Create " + company_.path() + "/SUEXPORT.DBF");
 }
 
 }  // namespace
