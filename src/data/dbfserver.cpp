@@ -571,6 +571,11 @@ std::string DBFSERVER::FIELDNAME(int pos) const {
   return table_.field_name(pos).name();
 }
 
+Usual DBFSERVER::no_ivar_get(Symbol name) {
+  if (FIELDPOS(Usual(name)) > 0) return FIELDGET(Usual(name));
+  return util::TableServer::no_ivar_get(name);
+}
+
 Usual DBFSERVER::FIELDGET(const Usual& field) {
   int pos = require_field(field, "FIELDGET");
   return table_.field_get(pos);

@@ -219,6 +219,9 @@ class DBFSERVER : public util::TableServer {
   std::string FIELDNAME(int pos) const;
   int FCOUNT() const { return table_.used() ? table_.field_count() : 0; }
   rt::Usual FIELDGET(const rt::Usual& field);
+  // A field read by name through the server ("oBatch:BHMRP" in stored
+  // text) when the class has no access of that name.
+  rt::Usual no_ivar_get(rt::Symbol name) override;
   // Validated write: see the file comment. Returns the value written, or
   // the refused (rounded) value.
   rt::Usual FIELDPUT(const rt::Usual& field, const rt::Usual& value);

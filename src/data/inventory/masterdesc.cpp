@@ -4,6 +4,7 @@
 
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
+#include "data/inventory/fieldtypes.h"
 #include "data/nodetable.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
@@ -36,16 +37,10 @@ int disc_width() {
   return d < 0 ? 0 : d > 4 ? 4 : d;
 }
 
-rt::Ref<FIELDSPEC> mdless_spec() {
-  const int d = disc_width();
-  return rt::Ref<FIELDSPEC>(rt::make_ref<CONDITIONFS>("F", 3 + d, d));
-}
+// One rule per width: the master tables use the inventory field types.
+rt::Ref<FIELDSPEC> mdless_spec() { return rt::Ref<FIELDSPEC>(rt::make_ref<MDLESSFS>()); }
 
-rt::Ref<FIELDSPEC> boxsize_spec() {
-  long w = setting_width(Symbol("PDBOXWIDTH"));
-  if (w < 1 || w > 10) w = 3;
-  return rt::Ref<FIELDSPEC>(rt::make_ref<NUMERICFS>(w, 0));
-}
+rt::Ref<FIELDSPEC> boxsize_spec() { return rt::Ref<FIELDSPEC>(rt::make_ref<BOXSIZEFS>()); }
 
 int batch_width() {
   const long w = setting_width(Symbol("BHNOWIDTH"));

@@ -1,5 +1,8 @@
 #include "data/inventory/registry.h"
 
+#include "data/inventory/batch.h"
+#include "data/inventory/crdrarray.h"
+#include "data/inventory/exbatch.h"
 #include "data/inventory/fieldtypes.h"
 #include "data/inventory/cfddtl.h"
 #include "data/inventory/cstock.h"
@@ -13,6 +16,7 @@
 #include "data/inventory/paimport.h"
 #include "data/inventory/pdlink.h"
 #include "data/inventory/product.h"
+#include "data/inventory/stock.h"
 #include "data/inventory/supplier.h"
 #include "data/inventory/taxtype.h"
 
@@ -23,6 +27,10 @@ void register_inventory_tables() {
   rt::register_class(PRODUCT::klass());
   rt::register_class(GROUP::klass());
   rt::register_class(TAXTYPE::klass());
+  rt::register_class(BATCH::klass());
+  rt::register_class(EXBATCH::klass());
+  rt::register_class(STOCK::klass());
+  rt::register_class(CRDRARRAY::klass());
   register_master_tables();
   rt::register_class(CUSTOMER::klass());
   rt::register_class(SUPPLIER::klass());

@@ -6,11 +6,12 @@
 namespace quim::data::inventory {
 
 // Registers every inventory table class (products, groups, tax types,
-// customers, suppliers, the master tables of mastertables.h, the second
-// product's and the order-exchange tables, import layouts, product links
-// and categories, expiry messages and document exports, the export copies), the inventory
-// field types and the group-name function of stored text: the one call
-// the program and the tests make. Idempotent.
+// batches, expiry batches, stock lines, customers, suppliers, the master
+// tables of mastertables.h, the second product's and the order-exchange
+// tables, import layouts, product links and categories, expiry messages and
+// document exports, the export copies), the report accumulator CRDRARRAY,
+// the inventory field types and the group-name function of stored text: the
+// one call the program and the tests make. Idempotent.
 void register_inventory_tables();
 
 }  // namespace quim::data::inventory

@@ -1,0 +1,110 @@
+// The stock movements of one principal company: "STOCK.DBF".
+//
+// One row per product line of every inventory document (invoice, challan,
+// packing slip, transfer, adjustment, return, replacement): the document's
+// kind letter, series and number (tag St_no keys them, the number as six
+// digits with leading zeros), product and batch, quantities in loose units
+// (charged, free, replacement), the rate per box and the discounts. The
+// kind letter alone gives the direction of the movement (stockrules.h).
+//
+// The party of a row is a customer or a supplier by its kind; the name is
+// read through CUSTTBL or SUPTBL, which the user may attach; when the one
+// needed is not attached the stock server opens the company's table on
+// first use and closes it with itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/dbfserver.h"
+#include "platform/runtime/date.h"
+
+namespace quim::data::inventory {
+
+class STOCK final : public PDBFSERVER {
+ public:
+  ~STOCK() override;
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  rt::Array FIELDDESC() const override;
+  rt::Array INDEXLIST() const override;
+
+  // Closes the table and the party tables it opened itself.
+  bool CLOSE();
+
+  // ---- the current row ----
+  double STCHARGEDQTY();  // STQTYIN less the free fraction when STQTYIN > 0, else 0
+  double STREPLQTY();     // stored STREPLQTY, less the free fraction when nothing is charged
+  double STTOTQTY();      // whole part of STQTYIN + whole free + stored STREPLQTY
+  double STLOOSERATE();   // STRATE per loose unit
+  rt::Array STRATEDETAIL();  // {STRATE, STBOXSIZE} as stored
+  rt::Array GETSTRATE();     // {rate, box divisor} by kind
+  double GETSTAMT();         // value by kind
+  double STDISCOUNTEDAMT();  // value after scheme discount and discount
+  std::string STBOXLOOSECQTY();
+  std::string STBOXLOOSEFQTY();
+  std::string STBOXLOOSEOQTY();
+  std::string STBOXLOOSERQTY();
+  std::string STBOXLOOSETQTY();
+  std::string STBOXLOOSEFLAG();  // "*" for a box size above 1, else " "
+  std::string STTRNTYPEVX();     // the kind as a word of eight characters
+  // CUNAME or SUNAME of the row's party; blanks when it is not found or
+  // the company has no such table.
+  std::string STSTOCKISTNAME();
+
+  // ---- documents (the caller keeps the table in St_no order) ----
+  // Appends the record numbers of the rows of the documents of those kinds
+  // with that number and series.
+  bool GETSTCDREC(const std::vector<std::string>& kinds, long number, std::vector<std::int64_t>& records,
+                  std::string_view series);
+  // Deletes the rows whose record numbers stand in `records` from the
+  // one-based position `from` on, each under its lock. Stops at the first
+  // row whose lock is refused (or that cannot be reached), reports it in
+  // the error log and answers false; rows before it are deleted.
+  bool DELETESTCD(const std::vector<std::int64_t>& records, std::size_t from);
+  // Does a row of the document carry a discount? Stands after the first
+  // discounted row, or where the document ends.
+  bool CHECKDISC(std::string_view kind, long number, std::string_view series);
+
+  // ---- walks over many rows ----
+  // The stock in loose units of a product (batch empty) or of one batch as
+  // on a date. Order and record are put back.
+  double STOCKASON(std::string_view code, std::string_view batch, rt::Date date);
+  // The value of that stock; only the order is put back.
+  double STOCKAMTASON(std::string_view code, std::string_view batch, rt::Date date);
+  // May the document's rows be taken away without negative stock (the
+  // product table's check asked for each row)? Order and record are put
+  // back.
+  bool CHECKNEWSTOCK(std::string_view kind, long number, DBFSERVER& products, DBFSERVER* batches,
+                     std::string_view location, std::string_view series);
+  // Adds the product's godown breakage (kind "B") between the dates to
+  // `list`, one CRDRARRAY per batch. The caller keeps the table in St_dt
+  // order.
+  STOCK& GETGDEXPBRKARRAY(DBFSERVER& batches, std::string_view code, std::string_view name, rt::Date from,
+                          rt::Date to, rt::Array& list, std::string_view basis);
+  // The 14 values of the current row the sales tax calculator takes.
+  rt::Array SICALCARRAY(double sign = 1);
+  // Hands the current row to the calculator's SCALCITVALUE; its answer.
+  rt::Usual CALCITVALUE(rt::Object& calculator, DBFSERVER* taxes, DBFSERVER* batches, double sign = 1);
+  // Hands every row of the document to the calculator (the caller keeps
+  // the table in St_no order); with `excise` the rows' excise duty is
+  // totalled into `excise_total`, which starts at 0.
+  bool STOCKTOSTAXSYS(rt::Object& calculator, DBFSERVER* taxes, DBFSERVER* batches, std::string_view kind,
+                      long number, double sign, bool excise, double& excise_total, std::string_view series);
+
+  // The party tables STSTOCKISTNAME reads; the user may attach them.
+  rt::Ref<DBFSERVER> CUSTTBL;
+  rt::Ref<DBFSERVER> SUPTBL;
+
+ private:
+  std::string box_loose(double quantity, int decimals, int width);
+  double walk(std::string_view code, std::string_view batch, rt::Date date, bool values);
+  bool own_customers_ = false;
+  bool own_suppliers_ = false;
+  bool no_customers_ = false;
+  bool no_suppliers_ = false;
+};
+
+}  // namespace quim::data::inventory

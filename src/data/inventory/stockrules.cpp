@@ -1,0 +1,238 @@
+#include "data/inventory/stockrules.h"
+
+#include <cmath>
+#include <numeric>
+
+#include "data/fieldspecs.h"
+#include "platform/runtime/transform.h"
+#include "settings/constants.h"
+#include "settings/vxconst.h"
+#include "util/strings.h"
+
+namespace quim::data::inventory {
+
+using rt::Symbol;
+using rt::Usual;
+
+// ---- keys -------------------------------------------------------------------------
+
+int batch_no_width() {
+  const Usual v = global_setting(Symbol("BHNOWIDTH"));
+  if (v.is_number()) {
+    const double w = v.as_double();
+    if (w >= 1 && w <= 30 && w == std::floor(w)) return static_cast<int>(w);
+  }
+  return 10;
+}
+
+std::string batch_no_key(std::string_view batch) {
+  const auto width = static_cast<std::size_t>(batch_no_width());
+  std::string b = util::trim(batch);
+  if (b.size() >= width) return b.substr(0, width);
+  return std::string(width - b.size(), ' ') + b;
+}
+
+std::string document_key(std::string_view kind, std::string_view series, long number) {
+  std::string n = std::to_string(number < 0 ? 0 : number);
+  if (n.size() < 6) n.insert(0, 6 - n.size(), '0');
+  return std::string(kind) + std::string(series) + n;
+}
+
+// ---- kinds --------------------------------------------------------------------------
+
+std::string issue_kinds() { return settings::VXCONSTCLASS::ISSUESERIES(); }
+std::string receipt_kinds() { return settings::VXCONSTCLASS::RECEIPTSERIES(); }
+
+bool kind_in(std::string_view kind, std::string_view set) {
+  return kind.size() == 1 && set.find(kind[0]) != std::string_view::npos;
+}
+bool is_receipt(std::string_view kind) { return kind_in(kind, receipt_kinds()); }
+bool is_issue(std::string_view kind) { return kind_in(kind, issue_kinds()); }
+
+namespace {
+
+struct NotePair {
+  char series, back, replacement;
+};
+constexpr NotePair kNotePairs[] = {{'o', 'o', 'r'}, {'m', 'm', 'M'}, {'c', 'c', 'w'}, {'s', 's', 'd'},
+                                   {'a', 'a', 'b'}, {'k', 'k', 'l'}, {'t', 'E', 'T'}, {'p', 'e', 't'},
+                                   {'u', 'u', 'v'}, {'i', 'i', 'j'}};
+
+const NotePair* pair_of(std::string_view series) {
+  if (series.size() != 1) return nullptr;
+  for (const auto& p : kNotePairs)
+    if (p.series == series[0]) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> kinds_of_note_series(std::string_view series) {
+  const NotePair* p = pair_of(series);
+  if (!p) return {};
+  return {std::string(1, p->back), std::string(1, p->replacement)};
+}
+
+std::string kind_of_note_line(std::string_view series, std::string_view category) {
+  const NotePair* p = pair_of(series);
+  if (!p) return {};
+  const bool replacement = !category.empty() && std::string_view("MT").find(category) != std::string_view::npos;
+  return std::string(1, replacement ? p->replacement : p->back);
+}
+
+std::string note_series_of_kind(std::string_view kind) {
+  if (kind.size() != 1) return {};
+  for (const auto& p : kNotePairs)
+    if (p.back == kind[0] || p.replacement == kind[0]) return std::string(1, p.series);
+  return {};
+}
+
+std::string kind_word(std::string_view kind) {
+  auto invoice = [](std::string_view head) {
+    std::string h(head.substr(0, std::min<std::size_t>(head.size(), 5)));
+    h.resize(5, ' ');
+    return h + "Inv";
+  };
+  struct Word {
+    char kind;
+    const char* word;
+  };
+  static const Word words[] = {{'C', nullptr}, {'S', nullptr},     {'A', nullptr},      {'K', "PackSlip"},
+                               {'P', nullptr}, {'p', "Challan "},  {'I', "TrnIn   "},  {'O', "Trnout  "},
+                               {'H', "Shortage"}, {'U', "Surplus "}, {'B', "Breakage"}, {'L', "Sample  "},
+                               {'D', "Hold    "}};
+  if (kind.size() == 1) {
+    for (const auto& w : words) {
+      if (w.kind != kind[0]) continue;
+      switch (w.kind) {
+        case 'C': return invoice("W.Sale");
+        case 'S': return invoice("Dist.");
+        case 'A': return invoice("Third");
+        case 'P': return invoice("Pur");
+        default: return w.word;
+      }
+    }
+  }
+  using V = settings::VXCONSTCLASS;
+  if (kind_in(kind, V::SRETSERIES())) return "S.Return";
+  if (kind_in(kind, V::PRETSERIES())) return "P.Return";
+  if (kind_in(kind, V::REPLRECDSERIES())) return "ReplRecd";
+  if (kind_in(kind, V::REPLISUSERIES())) return "Repl-Isu";
+  return "U.Def.  ";
+}
+
+// ---- lines ----------------------------------------------------------------------------
+
+double free_fraction(double free_quantity) { return rt::round_half_away(util::DECPART(free_quantity), 2); }
+
+double charged_quantity(double quantity, double free_quantity) {
+  return quantity > 0 ? quantity - free_fraction(free_quantity) : 0.0;
+}
+
+std::string GETSCHEMESTRING(double sale, double free, double discount, std::string_view type) {
+  if (free >= 0.01) {
+    const auto a = static_cast<long long>(std::llround(std::fabs(std::trunc(sale))));
+    const auto b = static_cast<long long>(std::llround(std::fabs(std::trunc(free))));
+    long long g = std::gcd(a, b);
+    if (g < 1) g = 1;
+    const double s = sale / static_cast<double>(g);
+    const double f = free / static_cast<double>(g);
+    if (util::DECPART(f) == 0)
+      return rt::transform(Usual(s), "999999") + "+" + util::trim(rt::transform(Usual(f), "99999"));
+    return rt::transform(Usual(s - util::DECPART(f)), "9999.99") + "+" + util::trim(rt::transform(Usual(f), "999.99"));
+  }
+  if (free == 0 && discount != 0 && type == "%") return "100+" + util::trim(rt::transform(Usual(discount), "999.99"));
+  return {};
+}
+
+double NETDISCRATE(double quantity, double free_quantity, double unit_rate, double discount,
+                   std::string_view discount_type, double* discount_amount, double scheme_discount,
+                   std::string_view scheme_type, double* scheme_amount) {
+  const double charged = charged_quantity(quantity, free_quantity);
+  const double gross = charged * unit_rate;
+  const double sign = unit_rate < 0 ? -1.0 : 1.0;
+  const bool scheme_per_unit = kind_in(scheme_type, "RW");
+  const bool per_unit = kind_in(discount_type, "RW");
+  const double s = scheme_per_unit ? charged * scheme_discount * sign : gross * scheme_discount / 100;
+  const double d = per_unit ? charged * discount * sign : (gross - s) * discount / 100;
+  if (scheme_amount) *scheme_amount = s;
+  if (discount_amount) *discount_amount = d;
+  return rt::round_half_away(gross - s - d, 2);
+}
+
+namespace {
+
+// The first of the fields the server has; 0 when none.
+int first_field(DBFSERVER& line, std::initializer_list<const char*> names, const char** found) {
+  for (const char* n : names) {
+    if (const int pos = line.FIELDPOS(Usual(n)); pos > 0) {
+      *found = n;
+      return pos;
+    }
+  }
+  return 0;
+}
+
+std::string type_field(DBFSERVER& line, std::initializer_list<const char*> names) {
+  const char* name = nullptr;
+  if (!first_field(line, names, &name)) return "%";
+  const std::string t = txt(line, name);
+  return kind_in(t, "%RW") ? t : std::string("%");
+}
+
+double number_field(DBFSERVER& line, std::initializer_list<const char*> names) {
+  const char* name = nullptr;
+  return first_field(line, names, &name) ? num(line, name) : 0.0;
+}
+
+}  // namespace
+
+std::string GETDISCTYPE(DBFSERVER& line) {
+  const bool rate_wise = settings::has_sysconst() &&
+                         (kind_in(settings::sysconst().DISCTYPE, "RW") || settings::sysconst().EDTDISCTYPE);
+  if (!rate_wise) return "%";
+  return type_field(line, {"STDISCTYPE", "PKDISCTYPE", "CDDISCTYPE"});
+}
+std::string GETSDISCTYPE(DBFSERVER& line) { return type_field(line, {"STSDISCTYP", "PKSDISCTYP", "CDSDISCTYP"}); }
+double GETSCHDISC(DBFSERVER& line) { return number_field(line, {"STSDISCOUN", "PKSDISCOUN", "CDSDISCOUN"}); }
+double GETLOTDISC(DBFSERVER& line) { return number_field(line, {"STLOTDISC", "PKLOTDISC", "CDLOTDISC"}); }
+
+// ---- guards ---------------------------------------------------------------------------
+
+std::function<void()>& pending_events() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void process_pending_events() {
+  if (auto& hook = pending_events()) hook();
+}
+
+KeepOrder::KeepOrder(DBFSERVER& s, bool record) : s_(s), order_(s.INDEXORD()), recno_(s.RECNO()), record_(record) {}
+
+KeepOrder::~KeepOrder() {
+  if (!s_.USED()) return;
+  s_.SETORDER(Usual(order_));
+  if (record_) s_.GOTO(recno_);
+}
+
+double num(DBFSERVER& s, const char* field) {
+  const Usual v = s.FIELDGET(Usual(field));
+  return v.is_number() ? v.as_double() : 0.0;
+}
+
+std::string txt(DBFSERVER& s, const char* field) {
+  const Usual v = s.FIELDGET(Usual(field));
+  return v.is_string() ? v.str() : std::string();
+}
+
+rt::Date day(DBFSERVER& s, const char* field) {
+  const Usual v = s.FIELDGET(Usual(field));
+  return v.is_date() ? v.as_date() : rt::Date();
+}
+
+DBFSERVER* server_in(const Usual& v) {
+  return v.is_object() ? dynamic_cast<DBFSERVER*>(v.as_object().get()) : nullptr;
+}
+
+}  // namespace quim::data::inventory

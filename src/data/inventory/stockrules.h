@@ -1,0 +1,129 @@
+// Rules the batch and stock-movement tables share: the batch part of their
+// keys, the kind letters of stock movements and the credit/debit-note series
+// that map to them, scheme texts, discount types of a line and the net value
+// of a line after its discounts, and the guards that put a table's order,
+// record and notifications back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "data/dbfserver.h"
+#include "platform/runtime/usual.h"
+
+namespace quim::data::inventory {
+
+// ---- keys -------------------------------------------------------------------------
+
+// The batch-number width of the keys: BHNOWIDTH as a whole number from 1 to
+// 30; anything else counts as the built-in 10.
+int batch_no_width();
+// A batch number as batch keys hold it: trimmed, right-aligned in blanks to
+// the batch-number width (cut to it when longer).
+std::string batch_no_key(std::string_view batch);
+// A document of the stock table: kind, series, number as six digits with
+// leading zeros.
+std::string document_key(std::string_view kind, std::string_view series, long number);
+
+// ---- kinds --------------------------------------------------------------------------
+
+// The issue and receipt kinds (goods out, goods in), and the stock
+// adjustments and sales return whose STRATE holds the line's amount.
+std::string issue_kinds();
+std::string receipt_kinds();
+inline constexpr std::string_view kAmountKinds = "RHUBLD";
+
+bool is_receipt(std::string_view kind);
+bool is_issue(std::string_view kind);
+// Is the one letter `kind` one of the letters of `set` (case counts)? An
+// empty or longer kind is in no set.
+bool kind_in(std::string_view kind, std::string_view set);
+
+// The two kinds a credit/debit-note series moves stock under: {return kind,
+// replacement kind}; empty for a letter that is no note series.
+std::pair<std::string, std::string> kinds_of_note_series(std::string_view series);
+// The kind of a note line of that series and category ("M" and "T": the
+// replacement kind, else the return kind); empty for no note series.
+std::string kind_of_note_line(std::string_view series, std::string_view category);
+// The note series of a kind; empty for a kind of no pair.
+std::string note_series_of_kind(std::string_view kind);
+// The kind as a word of eight characters ("PackSlip", "S.Return", "U.Def.  ").
+std::string kind_word(std::string_view kind);
+
+// ---- lines ----------------------------------------------------------------------------
+
+// The fractional part of a free quantity, rounded to 2 decimals: a part of
+// the charged quantity given free.
+double free_fraction(double free_quantity);
+// The charged quantity: quantity less the free fraction when the quantity
+// is above 0, else 0.
+double charged_quantity(double quantity, double free_quantity);
+
+// The free-goods scheme as text ("    10+1"), or "100+" and the discount
+// for a percentage discount without free goods, or empty.
+std::string GETSCHEMESTRING(double sale, double free, double discount = 0, std::string_view type = "%");
+
+// The net value of a line: charged quantity times unit rate, less the
+// scheme discount, less the discount (each a percentage, or for "R" and "W"
+// an amount per loose unit, negated for a negative rate), rounded to 2
+// decimals. The two amounts go to *discount_amount and *scheme_amount when
+// given.
+double NETDISCRATE(double quantity, double free_quantity, double unit_rate, double discount,
+                   std::string_view discount_type, double* discount_amount, double scheme_discount,
+                   std::string_view scheme_type, double* scheme_amount);
+
+// The discount fields of a stock, packing-slip or note line (STDISCTYPE,
+// PKDISCTYPE, CDDISCTYPE, ...): the discount type when rate-wise discounts
+// are in use and the field is "%", "R" or "W", else "%"; the scheme
+// discount and its type ("%" unless "%", "R" or "W"); the lot discount. A
+// table with none of those fields gives 0 and "%".
+std::string GETDISCTYPE(DBFSERVER& line);
+std::string GETSDISCTYPE(DBFSERVER& line);
+double GETSCHDISC(DBFSERVER& line);
+double GETLOTDISC(DBFSERVER& line);
+
+// ---- guards ---------------------------------------------------------------------------
+
+// Lets the windows repaint during a long walk over a table; set by the
+// window layer. Unset: nothing happens.
+std::function<void()>& pending_events();
+void process_pending_events();
+
+// Puts a table's order back when the scope ends; with `record` also the
+// record that was current.
+class KeepOrder {
+ public:
+  explicit KeepOrder(DBFSERVER& s, bool record = false);
+  ~KeepOrder();
+  KeepOrder(const KeepOrder&) = delete;
+  KeepOrder& operator=(const KeepOrder&) = delete;
+
+ private:
+  DBFSERVER& s_;
+  int order_;
+  std::int64_t recno_;
+  bool record_;
+};
+
+// Suspends a table's notifications to attached views for one scope.
+class QuietTable {
+ public:
+  explicit QuietTable(DBFSERVER& s) : s_(s) { s_.SUSPENDNOTIFICATION(); }
+  ~QuietTable() { s_.RESETNOTIFICATION(); }
+  QuietTable(const QuietTable&) = delete;
+  QuietTable& operator=(const QuietTable&) = delete;
+
+ private:
+  DBFSERVER& s_;
+};
+
+// The value of a field as number, text or date.
+double num(DBFSERVER& s, const char* field);
+std::string txt(DBFSERVER& s, const char* field);
+rt::Date day(DBFSERVER& s, const char* field);
+
+// The table server a run-time value holds; null for anything else.
+DBFSERVER* server_in(const rt::Usual& v);
+
+}  // namespace quim::data::inventory
