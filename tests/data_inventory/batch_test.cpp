@@ -263,7 +263,7 @@ TEST_F(Batches, BalancesMoveTogetherAndNeitherMovesWhenOneRowIsHeldElsewhere) {
 
   auto& pause = data::server_services().lock_pause;
   auto old_pause = pause;
-  pause = [] {};
+  pause = [](std::chrono::milliseconds) {};
   for (const char* held : {"PRODUCT", "BATCH"}) {
     test::OtherStation other(held, 1);
     ASSERT_TRUE(other.locked()) << held;
