@@ -82,6 +82,18 @@ TEST_F(Notes, ANoteIsStoredInRowsOfEightyAndReadBack) {
   }
 }
 
+// The note is found by its key whatever order the caller left selected,
+// and that order is put back.
+TEST_F(Notes, TheCallersOrderDoesNotMatter) {
+  ASSERT_TRUE(notes->UPDATENOTE("S", 3, text_of_length(200), "A"));
+  notes->SETORDER(Usual(0));
+  ASSERT_TRUE(notes->UPDATENOTE("S", 3, text_of_length(90), "A"));
+  EXPECT_EQ(notes->INDEXORD(), 0);
+  EXPECT_EQ(notes->GETNOTE("S", 3, "A"), text_of_length(90) + std::string(70, ' '));
+  EXPECT_EQ(notes->INDEXORD(), 0);
+  EXPECT_EQ(notes->LASTREC(), 3);
+}
+
 TEST_F(Notes, TrailingBlanksTakeNoRowOfTheirOwn) {
   ASSERT_TRUE(notes->UPDATENOTE("C", 4, text_of_length(80) + "     ", " "));
   notes->SEEK(Usual("C 000004"));

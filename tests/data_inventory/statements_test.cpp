@@ -3,6 +3,7 @@
 #include "data/inventory/smthdr.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,6 +220,35 @@ TEST(TransactionList, PartyColumnsAreStoredUnderTheirOldNames) {
   EXPECT_EQ(t->LASTREC(), 1);
   EXPECT_EQ(txt(*t, "PARTYCD"), "C2     ");
   t->CLOSE();
+  {
+    // Another station holds the file lock, so no row can be added: the
+    // current row is not overwritten in its place and the answer says so.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(fds[0]);
+      auto other = data::open_table<TTRAN>();
+      const char answer = other->USED() && other->FLOCK() ? 'y' : 'n';
+      if (::write(fds[1], &answer, 1) != 1) ::_exit(2);
+      for (;;) ::pause();
+    }
+    ::close(fds[1]);
+    char c = 0;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ::close(fds[0]);
+    EXPECT_EQ(c, 'y');
+    auto r = data::open_table<TTRAN>();
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
+    EXPECT_FALSE(r->APPENDINTRAN(true, Usual(2), Usual("SI"), Usual("Sales"), Usual(13), Usual("C3"), Usual("X"),
+                                 Usual(1.0)));
+    data::server_services().lock_pause = nullptr;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    r->GOTOP();
+    EXPECT_EQ(txt(*r, "PARTYCD"), "C2     ");
+    EXPECT_EQ(r->LASTREC(), 1);
+  }
   if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) return;
   const std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread; r = list(dbfread.DBF(sys.argv[1]))[0]; "
                           "print(r['PARYTCD'], r['PARYTNAME'], r['AMOUNT'])\" " +

@@ -3,6 +3,7 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/heldalone.h"
+#include "data/inventory/lookups.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrecords.h"
 #include "data/inventory/stockrules.h"
@@ -63,6 +64,11 @@ bool NOTE::UPDATENOTE(std::string_view series, long number, std::string_view tex
   const std::string s(series), b(sub_series);
   const std::string what = "Storing the note of " + s + b + six(number);
   QuietTable quiet(*this);
+  KeepOrder keep(*this);
+  if (!has_tag(*this, "Nt_no") || !SETORDER(Usual("Nt_no"))) {
+    log_line(what + ": " + full_name() + " has no order Nt_no");
+    return false;
+  }
   FileLock lock(*this);
   if (!lock.ok()) {
     log_line(what + ": " + full_name() + " is in use by another station; the note is unchanged");
@@ -109,7 +115,9 @@ bool NOTE::UPDATENOTE(std::string_view series, long number, std::string_view tex
 
 std::string NOTE::GETNOTE(std::string_view series, long number, std::string_view sub_series) {
   const std::string s(series), b(sub_series);
-  if (!USED() || !SEEK(Usual(s + b + six(number)))) return std::string(80, ' ');
+  if (!USED()) return std::string(80, ' ');
+  KeepOrder keep(*this);
+  if (!has_tag(*this, "Nt_no") || !SETORDER(Usual("Nt_no")) || !SEEK(Usual(s + b + six(number)))) return std::string(80, ' ');
   std::string out;
   for (; !EOF_() && text_of(FIELDGET(Usual("NTSR"))) == s && whole(FIELDGET(Usual("NTNO"))) == number &&
          text_of(FIELDGET(Usual("NTSERIES"))) == b;

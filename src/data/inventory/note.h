@@ -23,7 +23,8 @@ class NOTE final : public PDBFSERVER {
   // Stores the note of a document (trailing blanks dropped): its rows are
   // rewritten in order, rows left over are deleted and further text is
   // appended in rows of 80; an empty text deletes the note. The sub-series
-  // is the stored one-character value (a blank one as one blank). The whole
+  // is the stored one-character value (a blank one as one blank). Both
+  // search in the order Nt_no and put the caller's order back. The whole
   // note is written under the file lock: when another station holds the
   // file or one of its rows, nothing is changed, the error log says so and
   // the answer is false.

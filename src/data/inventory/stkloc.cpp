@@ -214,7 +214,10 @@ Array TTRAN::INDEXLIST() const {
 bool TTRAN::APPENDINTRAN(bool append, const Usual& number, const Usual& series, const Usual& name,
                          const Usual& transaction, const Usual& party_code, const Usual& party_name,
                          const Usual& amount) {
-  if (append) APPEND();
+  if (append && !APPEND()) {
+    log_line("Adding to the transaction list: no row could be added to " + full_name());
+    return false;
+  }
   FIELDPUT(Usual("SRNO"), number);
   FIELDPUT(Usual("TRANSR"), series);
   FIELDPUT(Usual("TRANNAME"), name);

@@ -77,7 +77,9 @@ class TTRAN final : public PDBFSERVER {
   rt::Array INDEXLIST() const override;
 
   // Writes a transaction into a new row (append) or the current one; the
-  // caller commits and unlocks. True.
+  // caller commits and unlocks. False, with nothing written, when a new row
+  // was asked for and none could be added (the current row is never
+  // overwritten in its place).
   bool APPENDINTRAN(bool append, const rt::Usual& number, const rt::Usual& series, const rt::Usual& name,
                     const rt::Usual& transaction, const rt::Usual& party_code, const rt::Usual& party_name,
                     const rt::Usual& amount);
