@@ -1,13 +1,12 @@
 // Stock adjustments, short supplies, salesperson bills, remark texts and
 // stock valuation entries: their migrations and computed fields.
-#include "data/inventory/adjhdr.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/inventory/adjhdr.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/svhdr.h"
 #include "data_inventory/inventory_support.h"
@@ -88,8 +87,9 @@ TEST(Adjustments, APartyIsFoundWithoutTouchingTheSharedIndex) {
 TEST(ShortSupplies, OnlyRowsWithAnInvoiceTakeTheFirstLetterOfTheirSeries) {
   test::InventoryFolder folder;
   rt::Array old{col("SSSR", "C", 2), col("SSINVNO", "N", 6), col("SSPDCODE", "C", 12)};
-  folder.make_table("SHORTSTK.DBF", old,
-                    {{{"SSSR", Usual("SA")}, {"SSINVNO", Usual(12)}}, {{"SSSR", Usual("CB")}, {"SSINVNO", Usual(0)}}});
+  folder.make_table(
+      "SHORTSTK.DBF", old,
+      {{{"SSSR", Usual("SA")}, {"SSINVNO", Usual(12)}}, {{"SSSR", Usual("CB")}, {"SSINVNO", Usual(0)}}});
   ASSERT_TRUE(data::check_tables({{"SHORTSTK", ""}}, false));
   auto s = data::open_table<SHORTSTK>(data::InitArgs{.order = Usual(0)});
   s->GOTOP();
@@ -156,8 +156,9 @@ TEST(StockValuation, LinesFromTransfersKeepAnEmptySubSeries) {
   test::InventoryFolder folder;
   std::vector<std::string> status;
   data::server_services().status_text = [&](std::string_view t) { status.emplace_back(t); };
-  folder.make_table("2SVDTL2.DBF", rt::Array{col("SV2SEQNO", "N", 6), col("SV2SR", "C", 1)},
-                    {{{"SV2SEQNO", Usual(1)}, {"SV2SR", Usual("P")}}, {{"SV2SEQNO", Usual(1)}, {"SV2SR", Usual("O")}}});
+  folder.make_table(
+      "2SVDTL2.DBF", rt::Array{col("SV2SEQNO", "N", 6), col("SV2SR", "C", 1)},
+      {{{"SV2SEQNO", Usual(1)}, {"SV2SR", Usual("P")}}, {{"SV2SEQNO", Usual(1)}, {"SV2SR", Usual("O")}}});
   folder.check({"SVDTL2"});
   data::server_services().status_text = nullptr;
   auto s = data::open_table<SVDTL2>(data::InitArgs{.order = Usual(0)});

@@ -1,7 +1,5 @@
 // Document notes, invoice remarks, the sales and stock statement, the
 // history tables and the locations.
-#include "data/inventory/note.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "data/inventory/location.h"
 #include "data/inventory/masterdesc.h"
+#include "data/inventory/note.h"
 #include "data/inventory/ssaledtl.h"
 #include "data/inventory/sthist.h"
 #include "data_inventory/inventory_support.h"
@@ -50,7 +49,8 @@ class Notes : public ::testing::Test {
     std::int64_t n = 0;
     notes->SEEK(Usual(std::string(series) + "A" + std::string(6 - std::to_string(number).size(), '0') +
                       std::to_string(number)));
-    for (; !notes->EOF_() && txt(*notes, "NTSR") == series && num(*notes, "NTNO") == number; notes->SKIP()) ++n;
+    for (; !notes->EOF_() && txt(*notes, "NTSR") == series && num(*notes, "NTNO") == number; notes->SKIP())
+      ++n;
     return n;
   }
   test::InventoryFolder folder;
@@ -65,7 +65,8 @@ TEST_F(Notes, ANoteIsStoredInRowsOfEightyAndReadBack) {
   long number = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.before) + " -> " + std::to_string(c.after));
-    add(*notes, {{"NTSR", Usual("S")}, {"NTSERIES", Usual("A")}, {"NTNO", Usual(999)}, {"NTNOTE", Usual("other")}});
+    add(*notes,
+        {{"NTSR", Usual("S")}, {"NTSERIES", Usual("A")}, {"NTNO", Usual(999)}, {"NTNOTE", Usual("other")}});
     if (c.before) ASSERT_TRUE(notes->UPDATENOTE("S", number, text_of_length(c.before), "A"));
     const std::string note = text_of_length(c.after);
     ASSERT_TRUE(notes->UPDATENOTE("S", number, note, "A"));
@@ -207,7 +208,8 @@ TEST(SalesStatement, OldRowsCountOneUnitPerBoxInEveryMonth) {
   ASSERT_TRUE(data::check_tables({{"SSALEDTL", ""}}, false));
   auto s = data::open_table<SSALEDTL>();
   for (s->GOTOP(); !s->EOF_(); s->SKIP())
-    for (const char* m : {"04", "09", "12", "03"}) EXPECT_EQ(num(*s, (std::string("SSLBOXSZ") + m).c_str()), 1);
+    for (const char* m : {"04", "09", "12", "03"})
+      EXPECT_EQ(num(*s, (std::string("SSLBOXSZ") + m).c_str()), 1);
   EXPECT_EQ(s->COUNT(), 2);
 }
 

@@ -46,12 +46,14 @@ TEST(OrderForms, LineAmountsAndBoxesFollowTheLineBoxSize) {
     const char* flag;
     const char* boxes;
   } cases[] = {
-      {0, 25, 40, 1000, " ", "     0+    25"},   // no box size: one unit per box
+      {0, 25, 40, 1000, " ", "     0+    25"},  // no box size: one unit per box
       {1, 25, 40, 1000, " ", "     0+    25"},
       {10, 25, 40, 100, "*", "     2+     5"},
   };
   for (const Case& c : cases) {
-    add(*lines, {{"FDBOXSIZE", Usual(c.box)}, {"FDQTY", Usual(c.qty)}, {"FDRATE", Usual(c.rate)},
+    add(*lines, {{"FDBOXSIZE", Usual(c.box)},
+                 {"FDQTY", Usual(c.qty)},
+                 {"FDRATE", Usual(c.rate)},
                  {"FDDUEQTY", Usual(c.qty)}});
     EXPECT_DOUBLE_EQ(lines->FDAMOUNT(), c.amount) << c.box;
     EXPECT_EQ(lines->FDBOXLOOSEFLAG(), c.flag) << c.box;
@@ -104,22 +106,35 @@ TEST(OrderFormMigration, OrderLinesTakeTheirFormsSupplierAndDate) {
   const rt::Date day = rt::Date::from_ymd(2024, 6, 3);
   {
     auto h = data::open_table<FRFMHDR>();
-    add(*h, {{"FHSR", Usual("O")}, {"FHSERIES", Usual("A")}, {"FHSEQNO", Usual(7)}, {"FHSPCD", Usual("SUP1")},
+    add(*h, {{"FHSR", Usual("O")},
+             {"FHSERIES", Usual("A")},
+             {"FHSEQNO", Usual(7)},
+             {"FHSPCD", Usual("SUP1")},
              {"FHDATE", Usual(day)}});
-    add(*h, {{"FHSR", Usual("H")}, {"FHSERIES", Usual("A")}, {"FHSEQNO", Usual(7)}, {"FHSPCD", Usual("SUP2")},
+    add(*h, {{"FHSR", Usual("H")},
+             {"FHSERIES", Usual("A")},
+             {"FHSEQNO", Usual(7)},
+             {"FHSPCD", Usual("SUP2")},
              {"FHDATE", Usual(day)}});
   }
-  rt::Array old{col("FDSR", "C", 1),    col("FDSEQNO", "N", 6),  col("FDPDCODE", "C", 12), col("FDQTY", "N", 5),
-                col("FDQTY1", "N", 5),  col("FDQTY2", "N", 5),   col("FDQTY3", "N", 5),    col("FDISEQNO", "N", 6),
-                col("FDDATE", "D", 8)};
-  folder.make_table("2FRFMDTL.DBF", old,
-                    {{{"FDSR", Usual("O")}, {"FDSEQNO", Usual(7)}, {"FDPDCODE", Usual("P1")}, {"FDQTY", Usual(10)}},
-                     {{"FDSR", Usual("H")}, {"FDSEQNO", Usual(7)}, {"FDPDCODE", Usual("P9")}, {"FDQTY", Usual(4)},
-                      {"FDISEQNO", Usual(55)}},
-                     {{"FDSR", Usual("O")}, {"FDSEQNO", Usual(7)}, {"FDPDCODE", Usual("P2")}, {"FDQTY", Usual(20)},
-                      {"FDQTY2", Usual(3)}},
-                     {{"FDSR", Usual("O")}, {"FDSEQNO", Usual(7)}, {"FDPDCODE", Usual("P3")}, {"FDQTY", Usual(30)}},
-                     {{"FDSR", Usual("O")}, {"FDSEQNO", Usual(8)}, {"FDPDCODE", Usual("P4")}, {"FDQTY", Usual(40)}}});
+  rt::Array old{col("FDSR", "C", 1),   col("FDSEQNO", "N", 6),  col("FDPDCODE", "C", 12),
+                col("FDQTY", "N", 5),  col("FDQTY1", "N", 5),   col("FDQTY2", "N", 5),
+                col("FDQTY3", "N", 5), col("FDISEQNO", "N", 6), col("FDDATE", "D", 8)};
+  folder.make_table(
+      "2FRFMDTL.DBF", old,
+      {{{"FDSR", Usual("O")}, {"FDSEQNO", Usual(7)}, {"FDPDCODE", Usual("P1")}, {"FDQTY", Usual(10)}},
+       {{"FDSR", Usual("H")},
+        {"FDSEQNO", Usual(7)},
+        {"FDPDCODE", Usual("P9")},
+        {"FDQTY", Usual(4)},
+        {"FDISEQNO", Usual(55)}},
+       {{"FDSR", Usual("O")},
+        {"FDSEQNO", Usual(7)},
+        {"FDPDCODE", Usual("P2")},
+        {"FDQTY", Usual(20)},
+        {"FDQTY2", Usual(3)}},
+       {{"FDSR", Usual("O")}, {"FDSEQNO", Usual(7)}, {"FDPDCODE", Usual("P3")}, {"FDQTY", Usual(30)}},
+       {{"FDSR", Usual("O")}, {"FDSEQNO", Usual(8)}, {"FDPDCODE", Usual("P4")}, {"FDQTY", Usual(40)}}});
   folder.check({"FRFMDTL"});
   EXPECT_TRUE(folder.log().empty()) << folder.log().front();
   auto lines = data::open_table<FRFMDTL>();

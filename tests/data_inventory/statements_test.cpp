@@ -1,7 +1,5 @@
 // Statements of bills, declaration forms, location transfers and the
 // transaction list: their look-ups, their numbers and their migration.
-#include "data/inventory/smthdr.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +12,7 @@
 #include "data/inventory/formhdr.h"
 #include "data/inventory/location.h"
 #include "data/inventory/masterdesc.h"
+#include "data/inventory/smthdr.h"
 #include "data/inventory/stkloc.h"
 #include "data_inventory/inventory_support.h"
 #include "util/strings.h"
@@ -70,7 +69,8 @@ class Parties : public ::testing::Test {
     ASSERT_TRUE(data::check_tables({{"CUSTOMER", ""}, {"SUPPLIER", ""}}, false));
     customers = data::create_table(rt::Symbol("CUSTOMER"));
     suppliers = data::create_table(rt::Symbol("SUPPLIER"));
-    add(*customers, {{"CUCODE", Usual("C1")}, {"CUNAME", Usual("City Medicals")}, {"CUSTATION", Usual("PUNE")}});
+    add(*customers,
+        {{"CUCODE", Usual("C1")}, {"CUNAME", Usual("City Medicals")}, {"CUSTATION", Usual("PUNE")}});
     add(*customers, {{"CUCODE", Usual("BOTH")}, {"CUNAME", Usual("Both As Customer")}});
     add(*suppliers, {{"SUCODE", Usual("BOTH")}, {"SUNAME", Usual("Both As Supplier")}});
     add(*suppliers, {{"SUCODE", Usual("S1")}, {"SUNAME", Usual("Shree Pharma")}});
@@ -142,7 +142,9 @@ TEST_F(Parties, AFormNamesTheCustomerFirstThenTheSupplier) {
     const char* code;
     const char* type;
     const char* name;
-  } cases[] = {{"BOTH", "P", "Both As Customer"}, {"S1", "S", "Shree Pharma"}, {"C1", "P", "City Medicals"},
+  } cases[] = {{"BOTH", "P", "Both As Customer"},
+               {"S1", "S", "Shree Pharma"},
+               {"C1", "P", "City Medicals"},
                {"NONE", "S", ""}};
   for (const Case& c : cases) {
     add(*f, {{"FHACISNO", Usual(c.code)}, {"FHTYPE", Usual(c.type)}});
@@ -240,8 +242,8 @@ TEST(TransactionList, PartyColumnsAreStoredUnderTheirOldNames) {
     EXPECT_EQ(c, 'y');
     auto r = data::open_table<TTRAN>();
     data::server_services().lock_pause = [](std::chrono::milliseconds) {};
-    EXPECT_FALSE(r->APPENDINTRAN(true, Usual(2), Usual("SI"), Usual("Sales"), Usual(13), Usual("C3"), Usual("X"),
-                                 Usual(1.0)));
+    EXPECT_FALSE(r->APPENDINTRAN(true, Usual(2), Usual("SI"), Usual("Sales"), Usual(13), Usual("C3"),
+                                 Usual("X"), Usual(1.0)));
     data::server_services().lock_pause = nullptr;
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
@@ -250,9 +252,10 @@ TEST(TransactionList, PartyColumnsAreStoredUnderTheirOldNames) {
     EXPECT_EQ(r->LASTREC(), 1);
   }
   if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) return;
-  const std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread; r = list(dbfread.DBF(sys.argv[1]))[0]; "
-                          "print(r['PARYTCD'], r['PARYTNAME'], r['AMOUNT'])\" " +
-                          folder.path("2TTRAN.DBF");
+  const std::string cmd =
+      "/usr/bin/python3 -c \"import sys, dbfread; r = list(dbfread.DBF(sys.argv[1]))[0]; "
+      "print(r['PARYTCD'], r['PARYTNAME'], r['AMOUNT'])\" " +
+      folder.path("2TTRAN.DBF");
   FILE* p = ::popen(cmd.c_str(), "r");
   char buf[256] = {};
   ASSERT_TRUE(std::fgets(buf, sizeof buf, p));

@@ -8,9 +8,8 @@
 
 #include "data/dbfserver.h"
 #include "data/inventory/registry.h"
-#include "platform/runtime/symbol.h"
-
 #include "master_fixture.h"
+#include "platform/runtime/symbol.h"
 
 namespace quim::test {
 
@@ -26,7 +25,8 @@ inline std::string structure_text(data::DBFSERVER& s) {
   for (std::size_t i = 1; i <= st.size(); ++i) {
     rt::Array r = st[i].as_array();
     if (!out.empty()) out += ',';
-    out += r[1].str() + ' ' + r[2].str() + std::to_string(r[3].as_long()) + '.' + std::to_string(r[4].as_long());
+    out +=
+        r[1].str() + ' ' + r[2].str() + std::to_string(r[3].as_long()) + '.' + std::to_string(r[4].as_long());
   }
   return out;
 }
@@ -83,10 +83,11 @@ inline data::InitArgs closed() {
 
 // The columns and the row count as python3-dbfread reads them.
 inline std::string dbfread_fields(const std::string& file) {
-  const std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread; t = dbfread.DBF(sys.argv[1]); "
-                          "print(','.join(f.name + ' ' + f.type + str(f.length) + '.' + str(f.decimal_count) "
-                          "for f in t.fields)); print(len(t))\" " +
-                          file + " 2>&1";
+  const std::string cmd =
+      "/usr/bin/python3 -c \"import sys, dbfread; t = dbfread.DBF(sys.argv[1]); "
+      "print(','.join(f.name + ' ' + f.type + str(f.length) + '.' + str(f.decimal_count) "
+      "for f in t.fields)); print(len(t))\" " +
+      file + " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return "no reader";
   std::string out;

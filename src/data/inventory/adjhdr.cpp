@@ -47,9 +47,10 @@ Array ADJHDR::FIELDDESC() const {
 }
 
 Array ADJHDR::INDEXLIST() const {
-  return Array{Usual(Array{"ADJHDR.CDX", "",
-                           Usual(Array{tag_row("Ad_no", "ADSR+ADSERIES+PADL(ADSEQNO,6,\"0\")"),
-                                       tag_row("AD_DT", "DTOS(ADDATE)+ADSR+ADSERIES+PADL(ADSEQNO,6,'0')")})})};
+  return Array{
+      Usual(Array{"ADJHDR.CDX", "",
+                  Usual(Array{tag_row("Ad_no", "ADSR+ADSERIES+PADL(ADSEQNO,6,\"0\")"),
+                              tag_row("AD_DT", "DTOS(ADDATE)+ADSR+ADSERIES+PADL(ADSEQNO,6,'0')")})})};
 }
 
 bool ADJHDR::POSTCHANGE(const Usual&, const Usual&) {
@@ -99,7 +100,8 @@ Array SHORTSTK::FIELDDESC() const {
 }
 
 Array SHORTSTK::INDEXLIST() const {
-  return Array{Usual(Array{"SHORTSTK.CDX", "", Usual(Array{tag_row("SS_NO", "SSSR+SSINVSR+PADL(SSINVNO,6,'0')")})})};
+  return Array{
+      Usual(Array{"SHORTSTK.CDX", "", Usual(Array{tag_row("SS_NO", "SSSR+SSINVSR+PADL(SSINVNO,6,'0')")})})};
 }
 
 bool SHORTSTK::POSTCHANGE(const Usual& old_structure, const Usual&) {
@@ -136,9 +138,10 @@ Array SPOSDTL::FIELDDESC() const {
 }
 
 Array SPOSDTL::INDEXLIST() const {
-  return Array{Usual(Array{"SPOSDTL.CDX", "",
-                           Usual(Array{tag_row("SPOS_NO", "SPNO"), tag_row("SPOS_DT", "DTOS(SPDATE)+Str(SPINVNO)"),
-                                       tag_row("SPOS_CD", "SPSPCODE+DTOS(SPDATE)")})})};
+  return Array{
+      Usual(Array{"SPOSDTL.CDX", "",
+                  Usual(Array{tag_row("SPOS_NO", "SPNO"), tag_row("SPOS_DT", "DTOS(SPDATE)+Str(SPINVNO)"),
+                              tag_row("SPOS_CD", "SPSPCODE+DTOS(SPDATE)")})})};
 }
 
 bool SPOSDTL::POSTCHANGE(const Usual& old_structure, const Usual&) {

@@ -38,12 +38,14 @@ Array FORMHDR::FIELDDESC() const {
 
 Array FORMHDR::INDEXLIST() const {
   return Array{
-      Usual(Array{"FORMHDR.CDX", "", Usual(Array{tag_row("FH_NO", "FHSR+FHSEQNO"), tag_row("FH_DT", "FHSR+DTOS(FHIDATE)")})})};
+      Usual(Array{"FORMHDR.CDX", "",
+                  Usual(Array{tag_row("FH_NO", "FHSR+FHSEQNO"), tag_row("FH_DT", "FHSR+DTOS(FHIDATE)")})})};
 }
 
 std::string FORMHDR::FHPARTYNAME() const {
   const Usual code = const_cast<FORMHDR&>(*this).FIELDGET(Usual("FHACISNO"));
-  if (DBFSERVER* c = CUSTTBL.get(); c && c->SEEK(code)) return desc::pad(text_of(c->FIELDGET(Usual("CUNAME"))), 40);
+  if (DBFSERVER* c = CUSTTBL.get(); c && c->SEEK(code))
+    return desc::pad(text_of(c->FIELDGET(Usual("CUNAME"))), 40);
   return SUPPLIERTBL.seek_text(code, "SUNAME", 40);
 }
 
@@ -65,7 +67,8 @@ Array FORMDTL::FIELDDESC() const {
 
 Array FORMDTL::INDEXLIST() const {
   return Array{
-      Usual(Array{"FORMDTL.CDX", "", Usual(Array{tag_row("FD_NO", "FDSR+FDSEQNO"), tag_row("FD_INO", "FDSR+FDEINVNO")})})};
+      Usual(Array{"FORMDTL.CDX", "",
+                  Usual(Array{tag_row("FD_NO", "FDSR+FDSEQNO"), tag_row("FD_INO", "FDSR+FDEINVNO")})})};
 }
 
 }  // namespace quim::data::inventory

@@ -23,8 +23,8 @@ Array LOCATION::FIELDDESC() const {
 }
 
 Array LOCATION::INDEXLIST() const {
-  return Array{
-      Usual(Array{"LOCATION.CDX", "", Usual(Array{tag_row("LC_CD", "LOCCODE"), tag_row("LC_NM", "UPPER(LOCNAME)")})})};
+  return Array{Usual(Array{"LOCATION.CDX", "",
+                           Usual(Array{tag_row("LC_CD", "LOCCODE"), tag_row("LC_NM", "UPPER(LOCNAME)")})})};
 }
 
 const rt::ClassInfo& SERIES::klass() {

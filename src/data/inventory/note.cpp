@@ -40,7 +40,8 @@ const rt::ClassInfo& NOTE::klass() {
                                                     text_of(rt::arg(a, 2)), text_of(rt::arg(a, 3))));
                   })
           .method("GETNOTE", [self](rt::Object& o, Args a) {
-            return Usual(self(o).GETNOTE(text_of(rt::arg(a, 0)), whole(rt::arg(a, 1)), text_of(rt::arg(a, 2))));
+            return Usual(
+                self(o).GETNOTE(text_of(rt::arg(a, 0)), whole(rt::arg(a, 1)), text_of(rt::arg(a, 2))));
           });
   return c;
 }
@@ -55,10 +56,12 @@ Array NOTE::FIELDDESC() const {
 }
 
 Array NOTE::INDEXLIST() const {
-  return Array{Usual(Array{"NOTE.CDX", "", Usual(Array{tag_row("Nt_no", "NTSR+NTSERIES+PADL(NTNO,6,\"0\")")})})};
+  return Array{
+      Usual(Array{"NOTE.CDX", "", Usual(Array{tag_row("Nt_no", "NTSR+NTSERIES+PADL(NTNO,6,\"0\")")})})};
 }
 
-bool NOTE::UPDATENOTE(std::string_view series, long number, std::string_view text, std::string_view sub_series) {
+bool NOTE::UPDATENOTE(std::string_view series, long number, std::string_view text,
+                      std::string_view sub_series) {
   if (!USED()) return false;
   std::string rest = util::rtrim(text);
   const std::string s(series), b(sub_series);
@@ -91,7 +94,8 @@ bool NOTE::UPDATENOTE(std::string_view series, long number, std::string_view tex
       all &= COMMIT();
     } else {
       const std::string p = piece();
-      all &= write_row(*this, [&] { FIELDPUT(Usual("NTNOTE"), Usual(p)); }, what, false);
+      all &= write_row(
+          *this, [&] { FIELDPUT(Usual("NTNOTE"), Usual(p)); }, what, false);
     }
   }
   while (!rest.empty()) {
@@ -117,7 +121,8 @@ std::string NOTE::GETNOTE(std::string_view series, long number, std::string_view
   const std::string s(series), b(sub_series);
   if (!USED()) return std::string(80, ' ');
   KeepOrder keep(*this);
-  if (!has_tag(*this, "Nt_no") || !SETORDER(Usual("Nt_no")) || !SEEK(Usual(s + b + six(number)))) return std::string(80, ' ');
+  if (!has_tag(*this, "Nt_no") || !SETORDER(Usual("Nt_no")) || !SEEK(Usual(s + b + six(number))))
+    return std::string(80, ' ');
   std::string out;
   for (; !EOF_() && text_of(FIELDGET(Usual("NTSR"))) == s && whole(FIELDGET(Usual("NTNO"))) == number &&
          text_of(FIELDGET(Usual("NTSERIES"))) == b;
@@ -173,7 +178,8 @@ Array CSVMSG::FIELDDESC() const {
 }
 
 Array CSVMSG::INDEXLIST() const {
-  return Array{Usual(Array{"CSVMSG.CDX", "", Usual(Array{tag_row("CSV_SR", "CSVSR+CSVSERIES+PADL(CSVSEQNO,6,'0')")})})};
+  return Array{Usual(
+      Array{"CSVMSG.CDX", "", Usual(Array{tag_row("CSV_SR", "CSVSR+CSVSERIES+PADL(CSVSEQNO,6,'0')")})})};
 }
 
 bool CSVMSG::POSTCHANGE(const Usual& old_structure, const Usual&) {

@@ -86,7 +86,8 @@ bool FRFMHDR::POSTCHANGE(const Usual& old_structure, const Usual&) {
   if (series) {
     desc::status("Updating FRFMHDR Series Please Wait.....");
     const std::string v = default_series();
-    all &= fill_rows(*this, "Filling the series of the order forms", {}, [&] { FIELDPUT(Usual("FHSERIES"), Usual(v)); });
+    all &= fill_rows(*this, "Filling the series of the order forms", {},
+                     [&] { FIELDPUT(Usual("FHSERIES"), Usual(v)); });
   }
   if (location) {
     desc::status("Updating FRFMHDR Location Please Wait.....");
@@ -145,11 +146,12 @@ Array FRFMDTL::FIELDDESC() const {
 }
 
 Array FRFMDTL::INDEXLIST() const {
-  return Array{Usual(Array{"FRFMDTL.CDX", "",
-                           Usual(Array{tag_row("FD_NO", "FDSR+FDSERIES+PADL(FDSEQNO,6,\"0\")+PadL(FDISEQNO,6,\"0\")"),
-                                       tag_row("FD_IN", "FDSR+FDSERIES+PadL(FDISEQNO,6,\"0\")"),
-                                       tag_row("FD_PD", "FDSR+FDSERIES+FDSPCD+FDPDCODE"),
-                                       tag_row("FD_ST", "FDSPCD+DTOS(FDDATE)")})})};
+  return Array{
+      Usual(Array{"FRFMDTL.CDX", "",
+                  Usual(Array{tag_row("FD_NO", "FDSR+FDSERIES+PADL(FDSEQNO,6,\"0\")+PadL(FDISEQNO,6,\"0\")"),
+                              tag_row("FD_IN", "FDSR+FDSERIES+PadL(FDISEQNO,6,\"0\")"),
+                              tag_row("FD_PD", "FDSR+FDSERIES+FDSPCD+FDPDCODE"),
+                              tag_row("FD_ST", "FDSPCD+DTOS(FDDATE)")})})};
 }
 
 bool FRFMDTL::POSTCHANGE(const Usual& old_structure, const Usual&) {
@@ -192,7 +194,8 @@ bool FRFMDTL::POSTCHANGE(const Usual& old_structure, const Usual&) {
     SETORDER(Usual("FD_NO"));
     std::vector<std::int64_t> lines;
     SEEK(Usual("O" + series + six(number)), Usual(true));
-    for (; !EOF_() && txt(*this, "FDSR") == "O" && txt(*this, "FDSERIES") == series && num(*this, "FDSEQNO") == number;
+    for (; !EOF_() && txt(*this, "FDSR") == "O" && txt(*this, "FDSERIES") == series &&
+           num(*this, "FDSEQNO") == number;
          SKIP())
       lines.push_back(RECNO());
     for (std::int64_t rec : lines) {
@@ -215,7 +218,9 @@ std::string FRFMDTL::box_loose(const char* field) {
   return GETBOXLOOSEQTY(num(*this, field), std::max(num(*this, "FDBOXSIZE"), 1.0), 0, 13);
 }
 
-double FRFMDTL::FDAMOUNT() { return num(*this, "FDRATE") * num(*this, "FDQTY") / std::max(num(*this, "FDBOXSIZE"), 1.0); }
+double FRFMDTL::FDAMOUNT() {
+  return num(*this, "FDRATE") * num(*this, "FDQTY") / std::max(num(*this, "FDBOXSIZE"), 1.0);
+}
 std::string FRFMDTL::FDBOXLOOSEQTY() { return box_loose("FDQTY"); }
 std::string FRFMDTL::FDBOXLOOSEFREEQTY() { return box_loose("FDFREEQTY"); }
 std::string FRFMDTL::FDBOXLOOSEDUEQTY() { return box_loose("FDDUEQTY"); }
@@ -251,7 +256,9 @@ std::string ORDERFORMBROWSERDETAIL_FRFMHDR::FHSPNAME() const {
 }
 
 const rt::ClassInfo& ORDERFORMDETAIL_FRFMDTL::klass() {
-  auto self = [](rt::Object& o) -> ORDERFORMDETAIL_FRFMDTL& { return static_cast<ORDERFORMDETAIL_FRFMDTL&>(o); };
+  auto self = [](rt::Object& o) -> ORDERFORMDETAIL_FRFMDTL& {
+    return static_cast<ORDERFORMDETAIL_FRFMDTL&>(o);
+  };
   static const rt::ClassInfo c =
       table_class<ORDERFORMDETAIL_FRFMDTL>("ORDERFORMDETAIL_FRFMDTL", FRFMDTL::klass())
           .ivar(
@@ -310,9 +317,9 @@ Array PORDER::FIELDDESC() const {
 }
 
 Array PORDER::INDEXLIST() const {
-  return Array{Usual(Array{
-      "PORDER.CDX", "",
-      Usual(Array{tag_row("PO_IN", "POSEQNO"), tag_row("PO_CU", "POCUCODE+DTOS(PODATE)+PADL(POSEQNO,6,\"0\")")})})};
+  return Array{Usual(Array{"PORDER.CDX", "",
+                           Usual(Array{tag_row("PO_IN", "POSEQNO"),
+                                       tag_row("PO_CU", "POCUCODE+DTOS(PODATE)+PADL(POSEQNO,6,\"0\")")})})};
 }
 
 bool PORDER::POSTCHANGE(const Usual& old_structure, const Usual&) {
@@ -327,23 +334,28 @@ bool PORDER::POSTCHANGE(const Usual& old_structure, const Usual&) {
                      [&] { FIELDPUT(Usual("POBOXSIZE"), Usual(1)); });
   if (series)
     all &= fill_rows(
-        *this, "Filling the invoice series of the customer orders", [&] { return num(*this, "POINVNO") != 0; },
-        [&] { FIELDPUT(Usual("POINVSR"), Usual("SS")); });
+        *this, "Filling the invoice series of the customer orders",
+        [&] { return num(*this, "POINVNO") != 0; }, [&] { FIELDPUT(Usual("POINVSR"), Usual("SS")); });
   return all;
 }
 
-std::string PORDER::POORDBOXLOOSEQTY() { return GETBOXLOOSEQTY(num(*this, "POORDQTY"), num(*this, "POBOXSIZE"), 0, 13); }
+std::string PORDER::POORDBOXLOOSEQTY() {
+  return GETBOXLOOSEQTY(num(*this, "POORDQTY"), num(*this, "POBOXSIZE"), 0, 13);
+}
 std::string PORDER::POCANCLBOXLOOSEQTY() {
   return GETBOXLOOSEQTY(num(*this, "POCANCLQTY"), num(*this, "POBOXSIZE"), 0, 13);
 }
-std::string PORDER::PODUEBOXLOOSEQTY() { return GETBOXLOOSEQTY(num(*this, "PODUEQTY"), num(*this, "POBOXSIZE"), 0, 13); }
+std::string PORDER::PODUEBOXLOOSEQTY() {
+  return GETBOXLOOSEQTY(num(*this, "PODUEQTY"), num(*this, "POBOXSIZE"), 0, 13);
+}
 
 Usual PORDER::POORDDATE() {
   const double invoice = num(*this, "POINVNO");
   if (invoice == 0) return FIELDGET(Usual("PODATE"));
   const long width = settings::has_sysconst() ? settings::sysconst().CMNOWIDTH : 6;
   std::string digits = std::to_string(static_cast<long long>(invoice));
-  if (static_cast<long>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+  if (static_cast<long>(digits.size()) < width)
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
   return Usual("INV" + txt(*this, "POINVSR") + digits);
 }
 

@@ -48,12 +48,12 @@ class FRFMDTL : public PDBFSERVER {
   bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
 
   // ---- the current line ----
-  double FDAMOUNT();               // FDRATE x FDQTY / max(FDBOXSIZE, 1), not rounded
-  std::string FDBOXLOOSEQTY();     // as boxes and loose units
+  double FDAMOUNT();            // FDRATE x FDQTY / max(FDBOXSIZE, 1), not rounded
+  std::string FDBOXLOOSEQTY();  // as boxes and loose units
   std::string FDBOXLOOSEFREEQTY();
   std::string FDBOXLOOSEDUEQTY();
   std::string FDBOXLOOSECANCLQTY();
-  std::string FDBOXLOOSEFLAG();    // "*" for a box size above 1, else " "
+  std::string FDBOXLOOSEFLAG();  // "*" for a box size above 1, else " "
 
  private:
   std::string box_loose(const char* field);

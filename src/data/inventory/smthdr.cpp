@@ -48,9 +48,9 @@ Array SMTHDR::FIELDDESC() const {
 }
 
 Array SMTHDR::INDEXLIST() const {
-  return Array{Usual(Array{
-      "SMTHDR.CDX", "",
-      Usual(Array{tag_row("STM_SR", "STMTNO"), plain_tag_row("STM_FR", "DTOS(STMTFRDT)+DTOS(STMTTODT)+STOCKIST")})})};
+  return Array{Usual(Array{"SMTHDR.CDX", "",
+                           Usual(Array{tag_row("STM_SR", "STMTNO"),
+                                       plain_tag_row("STM_FR", "DTOS(STMTFRDT)+DTOS(STMTTODT)+STOCKIST")})})};
 }
 
 std::string SMTHDR::PARTYNAME() const {
@@ -77,7 +77,8 @@ std::int64_t SMTHDR::add_statement(rt::Date date, rt::Date from, rt::Date to, st
     KeepOrder keep(*this);
     SETORDER(Usual(0));
     for (GOTOP(); !EOF_(); SKIP())
-      highest = std::max<std::int64_t>(highest, static_cast<std::int64_t>(number_of(FIELDGET(Usual("STMTNO")))));
+      highest =
+          std::max<std::int64_t>(highest, static_cast<std::int64_t>(number_of(FIELDGET(Usual("STMTNO")))));
   }
   const std::int64_t number = highest + 1;
   if (!APPEND()) {

@@ -20,11 +20,10 @@ namespace {
 
 constexpr const char* kMonths[] = {"04", "05", "06", "07", "08", "09", "10", "11", "12", "01", "02", "03"};
 constexpr const char* kKinds[] = {"SSLRCQTY", "SSLISQTY", "SSLIFQTY", "SSLSRQTY", "SSLCLQTY", "SSLBOXSZ"};
-constexpr const char* kCaptions[] = {"Rcpt Qty.",    "Sale Qty.",    "Issue Free Qty.",
+constexpr const char* kCaptions[] = {"Rcpt Qty.",     "Sale Qty.",    "Issue Free Qty.",
                                      "Sale Rtn Qty.", "Closing Qty.", "Box Size"};
 
 std::string two(long m) { return (m < 10 ? "0" : "") + std::to_string(m); }
-
 
 SSALEDTL& me(rt::Object& o) { return static_cast<SSALEDTL&>(o); }
 
@@ -38,20 +37,22 @@ rt::ClassInfo&& monthly(rt::ClassInfo&& c, const char* name, const char* kind) {
 }  // namespace
 
 const rt::ClassInfo& SSALEDTL::klass() {
-  static const rt::ClassInfo c = monthly(
-      monthly(monthly(monthly(monthly(monthly(table_class<SSALEDTL>("SSALEDTL"), "SSLRCQTY", "SSLRCQTY"), "SSLISQTY",
-                                      "SSLISQTY"),
-                              "SSLIFQTY", "SSLIFQTY"),
-                      "SSLSRQTY", "SSLSRQTY"),
-              "SSLCLQTY", "SSLCLQTY"),
-      "SSLBOXSIZE", "SSLBOXSZ")
-      .access("NMONTH", [](rt::Object& o) { return Usual(static_cast<std::int64_t>(me(o).NMONTH())); })
-      .assign("NMONTH", [](rt::Object& o, const Usual& v) { me(o).NMONTH(v.is_number() ? v.as_long() : 0); })
-      .access("SSLOPQTY", [](rt::Object& o) { return Usual(me(o).SSLOPQTY()); })
-      .assign("SSLOPQTY", [](rt::Object& o, const Usual& v) { me(o).SSLOPQTY(v); })
-      .access("SSLRCBOXLOOSEQTY", [](rt::Object& o) { return Usual(me(o).SSLRCBOXLOOSEQTY()); })
-      .access("SSLISBOXLOOSEQTY", [](rt::Object& o) { return Usual(me(o).SSLISBOXLOOSEQTY()); })
-      .access("SSLCLBOXLOOSEQTY", [](rt::Object& o) { return Usual(me(o).SSLCLBOXLOOSEQTY()); });
+  static const rt::ClassInfo c =
+      monthly(
+          monthly(monthly(monthly(monthly(monthly(table_class<SSALEDTL>("SSALEDTL"), "SSLRCQTY", "SSLRCQTY"),
+                                          "SSLISQTY", "SSLISQTY"),
+                                  "SSLIFQTY", "SSLIFQTY"),
+                          "SSLSRQTY", "SSLSRQTY"),
+                  "SSLCLQTY", "SSLCLQTY"),
+          "SSLBOXSIZE", "SSLBOXSZ")
+          .access("NMONTH", [](rt::Object& o) { return Usual(static_cast<std::int64_t>(me(o).NMONTH())); })
+          .assign("NMONTH",
+                  [](rt::Object& o, const Usual& v) { me(o).NMONTH(v.is_number() ? v.as_long() : 0); })
+          .access("SSLOPQTY", [](rt::Object& o) { return Usual(me(o).SSLOPQTY()); })
+          .assign("SSLOPQTY", [](rt::Object& o, const Usual& v) { me(o).SSLOPQTY(v); })
+          .access("SSLRCBOXLOOSEQTY", [](rt::Object& o) { return Usual(me(o).SSLRCBOXLOOSEQTY()); })
+          .access("SSLISBOXLOOSEQTY", [](rt::Object& o) { return Usual(me(o).SSLISBOXLOOSEQTY()); })
+          .access("SSLCLBOXLOOSEQTY", [](rt::Object& o) { return Usual(me(o).SSLCLBOXLOOSEQTY()); });
   return c;
 }
 
@@ -64,7 +65,8 @@ Array SSALEDTL::FIELDDESC() const {
   for (const char* m : kMonths)
     for (int k = 0; k < 6; ++k) {
       const std::string name = std::string(kKinds[k]) + m;
-      rt::Ref<FIELDSPEC> spec = k == 5 ? rt::Ref<FIELDSPEC>(make_ref<BOXSIZEFS>()) : rt::Ref<FIELDSPEC>(make_ref<QTYWIDTHFS>());
+      rt::Ref<FIELDSPEC> spec =
+          k == 5 ? rt::Ref<FIELDSPEC>(make_ref<BOXSIZEFS>()) : rt::Ref<FIELDSPEC>(make_ref<QTYWIDTHFS>());
       out.add(field_row(name.c_str(), spec, kCaptions[k]));
     }
   return out;

@@ -53,8 +53,9 @@ Array STKLOC::FIELDDESC() const {
 Array STKLOC::INDEXLIST() const {
   const std::string pd = "LCPDCODE+" + batch_key("LCBHNO");
   const std::string lc = "LCLOCCODE+" + pd;
-  return Array{Usual(Array{"STKLOC.CDX", "",
-                           Usual(Array{plain_tag_row("STK_PD", pd.c_str()), plain_tag_row("STK_LC", lc.c_str())})})};
+  return Array{
+      Usual(Array{"STKLOC.CDX", "",
+                  Usual(Array{plain_tag_row("STK_PD", pd.c_str()), plain_tag_row("STK_LC", lc.c_str())})})};
 }
 
 // ---- transfer headers -----------------------------------------------------------------------
@@ -81,7 +82,8 @@ Array STTFHDR::FIELDDESC() const {
 }
 
 Array STTFHDR::INDEXLIST() const {
-  return Array{Usual(Array{"STTFHDR.CDX", "", Usual(Array{tag_row("STK_TO", "TOSERIES+PadL(TOSEQNO,6,\"0\")")})})};
+  return Array{
+      Usual(Array{"STTFHDR.CDX", "", Usual(Array{tag_row("STK_TO", "TOSERIES+PadL(TOSEQNO,6,\"0\")")})})};
 }
 
 std::string STTFHDR::LOCNAME() const {
@@ -102,7 +104,8 @@ std::int64_t STTFHDR::add_transfer(rt::Date date, std::string_view location, std
     KeepOrder keep(*this);
     SETORDER(Usual(0));
     for (GOTOP(); !EOF_(); SKIP())
-      highest = std::max<std::int64_t>(highest, static_cast<std::int64_t>(number_of(FIELDGET(Usual("TOSEQNO")))));
+      highest =
+          std::max<std::int64_t>(highest, static_cast<std::int64_t>(number_of(FIELDGET(Usual("TOSEQNO")))));
   }
   const std::int64_t number = highest + 1;
   if (!APPEND()) {
@@ -160,9 +163,10 @@ Array STTFDTL::FIELDDESC() const {
 
 Array STTFDTL::INDEXLIST() const {
   const std::string pb = "STKPDCODE+" + batch_key("STKBHNO");
-  return Array{Usual(Array{"STTFDTL.CDX", "",
-                           Usual(Array{plain_tag_row("STK_NO", "STKSERIES+PADL(STKSEQNO,6,\"0\")"),
-                                       plain_tag_row("STK_PB", pb.c_str()), plain_tag_row("STK_LC", "STKFRLOCCD")})})};
+  return Array{
+      Usual(Array{"STTFDTL.CDX", "",
+                  Usual(Array{plain_tag_row("STK_NO", "STKSERIES+PADL(STKSEQNO,6,\"0\")"),
+                              plain_tag_row("STK_PB", pb.c_str()), plain_tag_row("STK_LC", "STKFRLOCCD")})})};
 }
 
 std::string STTFDTL::STKPRODNAME() const {
@@ -188,8 +192,9 @@ const rt::ClassInfo& TTRAN::klass() {
   auto self = [](rt::Object& o) -> TTRAN& { return static_cast<TTRAN&>(o); };
   static const rt::ClassInfo c =
       table_class<TTRAN>("TTRAN", PDBFSERVER::klass()).method("APPENDINTRAN", [self](rt::Object& o, Args a) {
-        return Usual(self(o).APPENDINTRAN(logic_of(rt::arg(a, 0)), rt::arg(a, 1), rt::arg(a, 2), rt::arg(a, 3),
-                                          rt::arg(a, 4), rt::arg(a, 5), rt::arg(a, 6), rt::arg(a, 7)));
+        return Usual(self(o).APPENDINTRAN(logic_of(rt::arg(a, 0)), rt::arg(a, 1), rt::arg(a, 2),
+                                          rt::arg(a, 3), rt::arg(a, 4), rt::arg(a, 5), rt::arg(a, 6),
+                                          rt::arg(a, 7)));
       });
   return c;
 }
@@ -207,8 +212,8 @@ Array TTRAN::FIELDDESC() const {
 }
 
 Array TTRAN::INDEXLIST() const {
-  return Array{
-      Usual(Array{"TTRAN.CDX", "", Usual(Array{tag_row("TTR_NO", "PadL(SRNO,6,'0')+TRANSR+PadL(TRANNO,6,'0')")})})};
+  return Array{Usual(
+      Array{"TTRAN.CDX", "", Usual(Array{tag_row("TTR_NO", "PadL(SRNO,6,'0')+TRANSR+PadL(TRANNO,6,'0')")})})};
 }
 
 bool TTRAN::APPENDINTRAN(bool append, const Usual& number, const Usual& series, const Usual& name,

@@ -48,14 +48,35 @@ std::string default_series() { return settings::has_sysconst() ? settings::sysco
 std::string default_location() { return settings::has_sysconst() ? settings::sysconst().DEFLOCATION : "01"; }
 
 void register_stock_record_tables() {
-  for (const rt::ClassInfo* c :
-       {&FRFMHDR::klass(), &FRFMDTL::klass(), &ORDERFORMBROWSERDETAIL_FRFMHDR::klass(),
-        &ORDERFORMDETAIL_FRFMDTL::klass(), &PORDER::klass(), &ADJHDR::klass(), &SHORTSTK::klass(),
-        &SPOSDTL::klass(), &STPART::klass(), &TGOOD::klass(), &SVHDR::klass(), &SVDTL1::klass(),
-        &SVDTL2::klass(), &LOCATION::klass(), &SERIES::klass(), &NOTE::klass(), &FREE::klass(),
-        &CSVMSG::klass(), &SSALEDTL::klass(), &STHIST::klass(), &HISTORY::klass(), &SMTHDR::klass(),
-        &SMTDTL::klass(), &FORMHDR::klass(), &FORMDTL::klass(), &STKLOC::klass(), &STTFHDR::klass(),
-        &STTFDTL::klass(), &TTRAN::klass()})
+  for (const rt::ClassInfo* c : {&FRFMHDR::klass(),
+                                 &FRFMDTL::klass(),
+                                 &ORDERFORMBROWSERDETAIL_FRFMHDR::klass(),
+                                 &ORDERFORMDETAIL_FRFMDTL::klass(),
+                                 &PORDER::klass(),
+                                 &ADJHDR::klass(),
+                                 &SHORTSTK::klass(),
+                                 &SPOSDTL::klass(),
+                                 &STPART::klass(),
+                                 &TGOOD::klass(),
+                                 &SVHDR::klass(),
+                                 &SVDTL1::klass(),
+                                 &SVDTL2::klass(),
+                                 &LOCATION::klass(),
+                                 &SERIES::klass(),
+                                 &NOTE::klass(),
+                                 &FREE::klass(),
+                                 &CSVMSG::klass(),
+                                 &SSALEDTL::klass(),
+                                 &STHIST::klass(),
+                                 &HISTORY::klass(),
+                                 &SMTHDR::klass(),
+                                 &SMTDTL::klass(),
+                                 &FORMHDR::klass(),
+                                 &FORMDTL::klass(),
+                                 &STKLOC::klass(),
+                                 &STTFHDR::klass(),
+                                 &STTFDTL::klass(),
+                                 &TTRAN::klass()})
     rt::register_class(*c);
 }
 

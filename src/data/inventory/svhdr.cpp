@@ -57,8 +57,10 @@ bool SVHDR::POSTCHANGE(const Usual& old_structure, const Usual&) {
 
 const rt::ClassInfo& SVDTL1::klass() {
   auto self = [](rt::Object& o) -> SVDTL1& { return static_cast<SVDTL1&>(o); };
-  static const rt::ClassInfo c = table_class<SVDTL1>("SVDTL1", PDBFSERVER::klass())
-                                     .access("SV1SCHEME", [self](rt::Object& o) { return Usual(self(o).SV1SCHEME()); });
+  static const rt::ClassInfo c =
+      table_class<SVDTL1>("SVDTL1", PDBFSERVER::klass()).access("SV1SCHEME", [self](rt::Object& o) {
+        return Usual(self(o).SV1SCHEME());
+      });
   return c;
 }
 
@@ -82,15 +84,20 @@ Array SVDTL1::FIELDDESC() const {
 }
 
 Array SVDTL1::INDEXLIST() const {
-  return Array{Usual(Array{"SVDTL1.CDX", "", Usual(Array{tag_row("Sv1_no", "padl(SV1SEQNO,6,\"0\")+SV1ISEQNO")})})};
+  return Array{
+      Usual(Array{"SVDTL1.CDX", "", Usual(Array{tag_row("Sv1_no", "padl(SV1SEQNO,6,\"0\")+SV1ISEQNO")})})};
 }
 
-std::string SVDTL1::SV1SCHEME() { return seven(FIELDGET(Usual("SV1BASEQTY"))) + "+" + seven(FIELDGET(Usual("SV1FREEQTY"))); }
+std::string SVDTL1::SV1SCHEME() {
+  return seven(FIELDGET(Usual("SV1BASEQTY"))) + "+" + seven(FIELDGET(Usual("SV1FREEQTY")));
+}
 
 const rt::ClassInfo& SVDTL2::klass() {
   auto self = [](rt::Object& o) -> SVDTL2& { return static_cast<SVDTL2&>(o); };
-  static const rt::ClassInfo c = table_class<SVDTL2>("SVDTL2", PDBFSERVER::klass())
-                                     .access("SV2SCHEME", [self](rt::Object& o) { return Usual(self(o).SV2SCHEME()); });
+  static const rt::ClassInfo c =
+      table_class<SVDTL2>("SVDTL2", PDBFSERVER::klass()).access("SV2SCHEME", [self](rt::Object& o) {
+        return Usual(self(o).SV2SCHEME());
+      });
   return c;
 }
 
@@ -122,7 +129,8 @@ Array SVDTL2::FIELDDESC() const {
 }
 
 Array SVDTL2::INDEXLIST() const {
-  return Array{Usual(Array{"SVDTL2.CDX", "", Usual(Array{tag_row("Sv2_no", "padl(SV2SEQNO,6,\"0\")+SV2ISEQNO")})})};
+  return Array{
+      Usual(Array{"SVDTL2.CDX", "", Usual(Array{tag_row("Sv2_no", "padl(SV2SEQNO,6,\"0\")+SV2ISEQNO")})})};
 }
 
 std::string SVDTL2::SV2SCHEME() {
@@ -148,7 +156,8 @@ bool SVDTL2::POSTCHANGE(const Usual& old_structure, const Usual&) {
     const std::string v = default_series();
     all &= fill_rows(
         *this, "Filling the sub-series of the stock valuation lines",
-        [&] { return text_of(FIELDGET(Usual("SV2SR"))) != "O"; }, [&] { FIELDPUT(Usual("SV2PISSR"), Usual(v)); });
+        [&] { return text_of(FIELDGET(Usual("SV2SR"))) != "O"; },
+        [&] { FIELDPUT(Usual("SV2PISSR"), Usual(v)); });
     desc::status("");
   }
   return all;
