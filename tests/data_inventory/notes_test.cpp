@@ -211,6 +211,16 @@ TEST(SalesStatement, OldRowsCountOneUnitPerBoxInEveryMonth) {
     for (const char* m : {"04", "09", "12", "03"})
       EXPECT_EQ(num(*s, (std::string("SSLBOXSZ") + m).c_str()), 1);
   EXPECT_EQ(s->COUNT(), 2);
+  // A rebuild for another reason leaves the box sizes as they are.
+  s->GOTOP();
+  ASSERT_TRUE(s->RECLOCK());
+  s->FIELDPUT(Usual("SSLBOXSZ09"), Usual(12));
+  ASSERT_TRUE(s->COMMITANDUNLOCK());
+  s->CLOSE();
+  auto m = data::open_table<SSALEDTL>(data::InitArgs{.open_mode = Usual(false)});
+  EXPECT_TRUE(m->POSTCHANGE(Usual(rt::Array{col("SSLBOXSZ04", "N", 3)}), Usual()));
+  s = data::open_table<SSALEDTL>();
+  EXPECT_EQ(num(*s, "SSLBOXSZ09"), 12);
 }
 
 // ---- history ---------------------------------------------------------------------------------

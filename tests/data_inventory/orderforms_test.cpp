@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -198,6 +199,33 @@ TEST(OrderFormMigration, BilledOrdersTakeTheSalesSeries) {
   o->SKIP();
   EXPECT_EQ(txt(*o, "POINVSR"), "  ");
   EXPECT_EQ(num(*o, "POBOXSIZE"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrderFormMigration, HeadersTakeTheDefaultSeriesAndLocation) {
+  test::InventoryFolder folder;
+  folder.sys().DEFAULTSSR = "B";
+  folder.sys().DEFLOCATION = "04";
+  std::vector<std::string> status;
+  data::server_services().status_text = [&](std::string_view t) { status.emplace_back(t); };
+  folder.make_table(
+      "2FRFMHDR.DBF", rt::Array{col("FHSR", "C", 1), col("FHSEQNO", "N", 6)},
+      {{{"FHSR", Usual("O")}, {"FHSEQNO", Usual(1)}}, {{"FHSR", Usual("H")}, {"FHSEQNO", Usual(2)}}});
+  folder.check({"FRFMHDR"});
+  data::server_services().status_text = nullptr;
+  auto h = data::open_table<FRFMHDR>(data::InitArgs{.order = Usual(0)});
+  EXPECT_EQ(h->COUNT(), 2);
+  for (h->GOTOP(); !h->EOF_(); h->SKIP()) {
+    EXPECT_EQ(txt(*h, "FHSERIES"), "B");
+    EXPECT_EQ(txt(*h, "FHLOCCODE"), "04");
+  }
+  EXPECT_NE(std::find(status.begin(), status.end(), "Updating FRFMHDR Series Please Wait....."),
+            status.end());
+  EXPECT_NE(std::find(status.begin(), status.end(), "Updating FRFMHDR Location Please Wait....."),
+            status.end());
 }
 
 }  // namespace
