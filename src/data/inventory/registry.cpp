@@ -18,6 +18,7 @@
 #include "data/inventory/product.h"
 #include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
+#include "data/inventory/stockrecords.h"
 #include "data/inventory/supplier.h"
 #include "data/inventory/taxtype.h"
 
@@ -48,6 +49,7 @@ void register_inventory_tables() {
   rt::register_class(DOCEXPO::klass());
   register_group_name_function();
   register_export_copy_tables();
+  register_stock_record_tables();
 }
 
 }  // namespace quim::data::inventory
