@@ -16,6 +16,7 @@
 #include "data/inventory/exportcopy.h"
 #include "data/inventory/headerexport.h"
 #include "data/nodetable.h"
+#include "data/inventory/registry.h"
 #include "data_inventory/export_support.h"
 #include "platform/dbf/table.h"
 #include "platform/runtime/date.h"
@@ -308,6 +309,7 @@ TEST_F(ExportFilesTest, NotesThatAdjustAnInvoice) {
 // The customer and supplier copies take the live tables' layouts, in
 // files of their own.
 TEST_F(ExportFilesTest, CustomerAndSupplierCopiesTakeTheLiveLayouts) {
+  data::inventory::register_inventory_tables();
   struct Case {
     const char* copy;
     const char* live;
