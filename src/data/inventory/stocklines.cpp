@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "data/inventory/common.h"
-#include "data/inventory/fieldtypes.h"
 #include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
 #include "settings/constants.h"
@@ -20,6 +19,14 @@ long whole(DBFSERVER& s, const char* field) { return std::lround(num(s, field));
 // The optional remark and cargo columns are filled only while in use.
 bool remarks_used() { return settings::has_sysconst() && settings::sysconst().INVREMWIDTH > 0; }
 bool cargo_used() { return settings::has_sysconst() && settings::sysconst().CARGOWIDTH > 0; }
+
+// Discounts by rate (DISCTYPE "R" or "W") or of a type chosen per line.
+bool discount_type_kept() {
+  if (!settings::has_sysconst()) return false;
+  const std::string& type = settings::sysconst().DISCTYPE;
+  return (!type.empty() && std::string_view("RW").find(type) != std::string_view::npos) ||
+         settings::sysconst().EDTDISCTYPE;
+}
 
 }  // namespace
 
@@ -74,7 +81,7 @@ bool STOCK::UPDATEFROMPK(DBFSERVER& line, std::string_view kind) {
   put("STRATE", from("PKRATE"));
   put("STDISCOUNT", from("PKDISCOUNT"));
   put("STDISCTPR", from("PKDISCTPR"));
-  if (rate_wise_discount()) put("STDISCTYPE", from("PKDISCTYPE"));
+  if (discount_type_kept()) put("STDISCTYPE", from("PKDISCTYPE"));
   put("STQTYIN", from("PKQTY"));
   put("STFREEQTY", from("PKFREEQTY"));
   put("STSCHBASE", from("PKSCHBASE"));
@@ -98,7 +105,7 @@ bool STOCK::UPDATESTCD(DBFSERVER& lines, std::string_view series, long number,
                        const std::vector<std::int64_t>* records, std::size_t& position, std::string_view sub_series) {
   if (!USED() || !lines.USED()) return false;
   const auto [back_kind, replacement_kind] = kinds_of_note_series(series);
-  const bool rate_wise = rate_wise_discount();
+  const bool rate_wise = discount_type_kept();
   const bool remarks = remarks_used();
   bool all = true;
   lines.SEEK(Usual(std::string(series) + std::string(sub_series) + document_key("", "", number)), Usual(true));
