@@ -283,6 +283,12 @@ TEST(StockLines, KindNamesFollowTheCaptionsAndAreEightCharacters) {
     EXPECT_EQ(s->STTRNTYPE(), c.name) << c.kind;
     EXPECT_EQ(s->send(rt::Symbol("STTRNTYPE"), {}).str(), c.name) << c.kind;
   }
+  // The other kind word keeps its built-in captions.
+  for (const Case& c : {Case{"C", "W.SalInv"}, Case{"S", "Dist.Inv"}, Case{"I", "TrnIn   "}, Case{"O", "Trnout  "},
+                        Case{"c", "S.Return"}}) {
+    s->FIELDPUT(Usual("STSR"), Usual(c.kind));
+    EXPECT_EQ(s->STTRNTYPEVX(), c.name) << c.kind;
+  }
 }
 
 // ---- rows from challan and packing-slip lines ----------------------------------------------

@@ -128,6 +128,7 @@ bool STOCK::POSTCHANGE(const Usual& old_structure, const Usual&) {
     log_line("Stock migration: " + full_name() + " could not be had exclusively; its new columns are not filled");
     return false;
   }
+  KeepOrder keep(*this, true);  // for a server that was open already
   SETORDER(Usual(0));
 
   bool all = true;
