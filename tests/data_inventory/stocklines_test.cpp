@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "data/inventory/taxtype.h"
 #include "data_inventory/inventory_support.h"
 #include "data_inventory/other_station.h"
+#include "support/file_bytes.h"
 #include "util/strings.h"
 
 namespace {
@@ -152,6 +154,27 @@ TEST(StockMigration, AnOldFileKeepsEveryRowAndTakesItsNewColumns) {
   ASSERT_TRUE(s->SETORDER(Usual("St_St")));
   EXPECT_TRUE(s->SEEK(Usual("CU4")));
   EXPECT_TRUE(data::open_table<STOCK>()->USED());  // the file is shared again
+  s->CLOSE();
+
+  // Another xBase reader sees the same rows.
+  if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) return;
+  const std::string script = folder.path("read.py");
+  test::write_file_bytes(script,
+                         "import sys, dbfread\n"
+                         "t = dbfread.DBF(sys.argv[1], load=True)\n"
+                         "print(len(t.records))\n"
+                         "for i in (4, 7, 11):\n"
+                         "  r = t.records[i]\n"
+                         "  print(r['STSR'], r['STSERIES'], r['STLOCCODE'], r['STCHSEQNO'], r['STMRP'], r['STSTOCKIST'],"
+                         " r['STLOTNO'])\n");
+  const std::string out = folder.path("out.txt");
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + folder.path("2STOCK.DBF") + " > " + out + " 2>&1").c_str()), 0)
+      << test::read_file_bytes(out);
+  EXPECT_EQ(test::read_file_bytes(out),
+            "17\n"
+            "C C 07 12 0.0  0.0\n"
+            "P P 01 None 25.0  1001.0\n"  // a new column the row never had reads blank
+            "s S 01 None 0.0 CU1 0.0\n");
 }
 
 // A later change of structure: series only where empty, and then only
