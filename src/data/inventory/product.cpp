@@ -4,6 +4,7 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
+#include "data/inventory/heldalone.h"
 #include "data/inventory/fieldtypes.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/transform.h"
@@ -292,12 +293,11 @@ bool PRODUCT::CHECKNEWSTOCK(DBFSERVER* batches, std::string_view old_code, std::
 
 bool PRODUCT::POSTCHANGE(const Usual& old_structure, const Usual&) {
   if (has_old_field(old_structure, "PDLTI")) return true;
-  OPEN(Usual(), Usual(false));
-  if (!USED()) {
+  HeldAlone held(*this, UDBFSHARED, Usual(0));
+  if (!held.ok()) {
     log_line("Products: " + full_name() + " could not be had exclusively; PDLTI is not filled");
     return false;
   }
-  CloseAtEnd close(*this);
   if (file_beside(*this, "BATCH").empty()) return true;  // no batches: nothing to take
   rt::Ref<DBFSERVER> batches = open_beside(*this, "BATCH", false);
   if (!batches) {

@@ -79,6 +79,7 @@ const rt::ClassInfo& STOCK::klass() {
           .access("STBOXLOOSETQTY", [self](rt::Object& o) { return Usual(self(o).STBOXLOOSETQTY()); })
           .access("STBOXLOOSEFLAG", [self](rt::Object& o) { return Usual(self(o).STBOXLOOSEFLAG()); })
           .access("STTRNTYPEVX", [self](rt::Object& o) { return Usual(self(o).STTRNTYPEVX()); })
+          .access("STTRNTYPE", [self](rt::Object& o) { return Usual(self(o).STTRNTYPE()); })
           .access("STSTOCKISTNAME", [self](rt::Object& o) { return Usual(self(o).STSTOCKISTNAME()); })
           .method("CLOSE", [self](rt::Object& o, Args) { return Usual(self(o).CLOSE()); })
           .method("STSRARRAYOFCDSERIES",
@@ -110,6 +111,38 @@ const rt::ClassInfo& STOCK::klass() {
                       for (const Usual& x : rt::arg(a, 0).as_array().items()) records.push_back(x.is_number() ? x.as_long() : 0);
                     const long from = whole_arg(rt::arg(a, 1));
                     return Usual(self(o).DELETESTCD(records, from < 1 ? 1 : static_cast<std::size_t>(from)));
+                  })
+          .method("SEEKOSEQNO",
+                  [self](rt::Object& o, Args a) {
+                    return Usual(self(o).SEEKOSEQNO(text_of(rt::arg(a, 0)), whole_arg(rt::arg(a, 1)),
+                                                    whole_arg(rt::arg(a, 2)), text_of(rt::arg(a, 3))));
+                  })
+          .method("UPDATEFROMPCHLN",
+                  [self](rt::Object& o, Args a) {
+                    DBFSERVER* line = server_in(rt::arg(a, 0));
+                    if (!line) rt::arg_error("UPDATEFROMPCHLN", 1, rt::arg(a, 0), rt::Type::Object);
+                    return Usual(self(o).UPDATEFROMPCHLN(*line, text_of(rt::arg(a, 1))));
+                  })
+          .method("UPDATEFROMPK",
+                  [self](rt::Object& o, Args a) {
+                    DBFSERVER* line = server_in(rt::arg(a, 0));
+                    if (!line) rt::arg_error("UPDATEFROMPK", 1, rt::arg(a, 0), rt::Type::Object);
+                    return Usual(self(o).UPDATEFROMPK(*line, text_of(rt::arg(a, 1))));
+                  })
+          .method("UPDATESTCD",
+                  [self](rt::Object& o, Args a) {
+                    // The position given by reference is not handed back
+                    // through a method call; C++ callers get it.
+                    DBFSERVER* lines = server_in(rt::arg(a, 0));
+                    if (!lines) rt::arg_error("UPDATESTCD", 1, rt::arg(a, 0), rt::Type::Object);
+                    std::vector<std::int64_t> records;
+                    const bool given = rt::arg(a, 3).is_array();
+                    if (given)
+                      for (const Usual& x : rt::arg(a, 3).as_array().items()) records.push_back(x.is_number() ? x.as_long() : 0);
+                    const long from = whole_arg(rt::arg(a, 4));
+                    std::size_t position = from < 1 ? 1 : static_cast<std::size_t>(from);
+                    return Usual(self(o).UPDATESTCD(*lines, text_of(rt::arg(a, 1)), whole_arg(rt::arg(a, 2)),
+                                                    given ? &records : nullptr, position, text_of(rt::arg(a, 5))));
                   })
           .method("CHECKDISC",
                   [self](rt::Object& o, Args a) {

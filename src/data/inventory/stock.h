@@ -34,6 +34,17 @@ class STOCK final : public PDBFSERVER {
   // Closes the table and the party tables it opened itself.
   bool CLOSE();
 
+  // After a change of structure: every row gets a series letter (by its
+  // kind when the challan columns are new, else only where it is empty and
+  // one series is in use) and a location where it has none, old sales and
+  // purchase rows their challan link; when their column is new, the M.R.P.
+  // and the bar code from the row's batch and the party from the header of
+  // the row's document. The file is held alone and walked in record order;
+  // tables beside it that are missing are skipped. False, with a line in the
+  // error log, when the file cannot be had alone, a table it reads cannot
+  // be read or a row is not written.
+  bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
+
   // ---- the current row ----
   double STCHARGEDQTY();  // STQTYIN less the free fraction when STQTYIN > 0, else 0
   double STREPLQTY();     // stored STREPLQTY, less the free fraction when nothing is charged
@@ -50,6 +61,9 @@ class STOCK final : public PDBFSERVER {
   std::string STBOXLOOSETQTY();
   std::string STBOXLOOSEFLAG();  // "*" for a box size above 1, else " "
   std::string STTRNTYPEVX();     // the kind as a word of eight characters
+  // The kind as a word of eight characters, invoices and transfers named
+  // by the captions of the system settings.
+  std::string STTRNTYPE();
   // CUNAME or SUNAME of the row's party; blanks when it is not found or
   // the company has no such table.
   std::string STSTOCKISTNAME();
@@ -67,6 +81,26 @@ class STOCK final : public PDBFSERVER {
   // Does a row of the document carry a discount? Stands after the first
   // discounted row, or where the document ends.
   bool CHECKDISC(std::string_view kind, long number, std::string_view series);
+
+  // Stands on the row of line `detail` of the document and answers true;
+  // else false, standing after the document's rows. The caller keeps the
+  // table in St_no order.
+  bool SEEKOSEQNO(std::string_view kind, long number, long detail, std::string_view series);
+  // Fill the current row from the current purchase-challan line (CHLNDTL)
+  // or packing-slip line (PACKING) under the kind given. The caller stands
+  // on the row, holds its lock and commits; fields they do not name keep
+  // their values.
+  bool UPDATEFROMPCHLN(DBFSERVER& line, std::string_view kind);
+  bool UPDATEFROMPK(DBFSERVER& line, std::string_view kind);
+  // Rewrites the rows of a credit or debit note from its item lines
+  // (CRDRDTL or CR2DTL in entry-number order): returned-goods lines ("R",
+  // "N") and replacement lines ("M", "T") each take a row, reusing the
+  // records of `records` from the one-based `position` on (which comes back
+  // past those used) and then appending. Each row is written under its own
+  // lock; a row that cannot be locked or written keeps its contents, is
+  // named in the error log, and the answer is false.
+  bool UPDATESTCD(DBFSERVER& lines, std::string_view series, long number, const std::vector<std::int64_t>* records,
+                  std::size_t& position, std::string_view sub_series);
 
   // ---- walks over many rows ----
   // The stock in loose units of a product (batch empty) or of one batch as

@@ -83,30 +83,28 @@ std::string note_series_of_kind(std::string_view kind) {
   return {};
 }
 
-std::string kind_word(std::string_view kind) {
-  auto invoice = [](std::string_view head) {
-    std::string h(head.substr(0, std::min<std::size_t>(head.size(), 5)));
-    h.resize(5, ' ');
-    return h + "Inv";
+std::string kind_name(std::string_view kind, const KindCaptions& c) {
+  auto cut = [](std::string_view text, std::size_t width) {
+    std::string t(text.substr(0, std::min(text.size(), width)));
+    t.resize(width, ' ');
+    return t;
   };
-  struct Word {
-    char kind;
-    const char* word;
-  };
-  static const Word words[] = {{'C', nullptr}, {'S', nullptr},     {'A', nullptr},      {'K', "PackSlip"},
-                               {'P', nullptr}, {'p', "Challan "},  {'I', "TrnIn   "},  {'O', "Trnout  "},
-                               {'H', "Shortage"}, {'U', "Surplus "}, {'B', "Breakage"}, {'L', "Sample  "},
-                               {'D', "Hold    "}};
   if (kind.size() == 1) {
-    for (const auto& w : words) {
-      if (w.kind != kind[0]) continue;
-      switch (w.kind) {
-        case 'C': return invoice("W.Sale");
-        case 'S': return invoice("Dist.");
-        case 'A': return invoice("Third");
-        case 'P': return invoice("Pur");
-        default: return w.word;
-      }
+    switch (kind[0]) {
+      case 'C': return cut(c.wholesale, 5) + "Inv";
+      case 'S': return cut(c.distribution, 5) + "Inv";
+      case 'A': return cut(c.third_party, 5) + "Inv";
+      case 'K': return "PackSlip";
+      case 'P': return cut(c.purchase, 5) + "Inv";
+      case 'p': return "Challan ";
+      case 'I': return cut(c.transfer_in, 8);
+      case 'O': return cut(c.transfer_out, 8);
+      case 'H': return "Shortage";
+      case 'U': return "Surplus ";
+      case 'B': return "Breakage";
+      case 'L': return "Sample  ";
+      case 'D': return "Hold    ";
+      default: break;
     }
   }
   using V = settings::VXCONSTCLASS;
@@ -115,6 +113,11 @@ std::string kind_word(std::string_view kind) {
   if (kind_in(kind, V::REPLRECDSERIES())) return "ReplRecd";
   if (kind_in(kind, V::REPLISUSERIES())) return "Repl-Isu";
   return "U.Def.  ";
+}
+
+std::string kind_word(std::string_view kind) {
+  static const KindCaptions fixed{"W.Sale", "Dist.", "Third", "Pur", "TrnIn", "Trnout"};
+  return kind_name(kind, fixed);
 }
 
 // ---- lines ----------------------------------------------------------------------------

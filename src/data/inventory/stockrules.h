@@ -48,7 +48,16 @@ std::pair<std::string, std::string> kinds_of_note_series(std::string_view series
 std::string kind_of_note_line(std::string_view series, std::string_view category);
 // The note series of a kind; empty for a kind of no pair.
 std::string note_series_of_kind(std::string_view kind);
-// The kind as a word of eight characters ("PackSlip", "S.Return", "U.Def.  ").
+// The names of the document kinds whose word follows the settings.
+struct KindCaptions {
+  std::string wholesale, distribution, third_party, purchase, transfer_in, transfer_out;
+};
+// The kind as a word of eight characters: the invoices' captions cut or
+// filled to five characters and "Inv", the transfers' captions cut or
+// filled to eight, fixed words for the rest ("PackSlip", "S.Return",
+// "U.Def.  ").
+std::string kind_name(std::string_view kind, const KindCaptions& captions);
+// The kind word with built-in captions ("W.SalInv", "TrnIn   ").
 std::string kind_word(std::string_view kind);
 
 // ---- lines ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
+#include "data/inventory/heldalone.h"
 #include "platform/runtime/symbol.h"
 #include "platform/runtime/transform.h"
 #include "util/strings.h"
@@ -245,12 +246,11 @@ bool TAXTYPE::ADDONEREC(std::span<const Usual> values) {
 // ---- migration ------------------------------------------------------------------------------
 
 bool TAXTYPE::POSTCHANGE(const Usual& old_structure, const Usual&) {
-  OPEN(Usual(), Usual(false));
-  if (!USED()) {
+  HeldAlone held(*this, UDBFSHARED, Usual(0));
+  if (!held.ok()) {
     log_line("Tax types: " + full_name() + " could not be had exclusively; its new fields are not filled");
     return false;
   }
-  CloseAtEnd close(*this);
   SETORDER(Usual(0));
   const bool fill_abatement = !has_old_field(old_structure, "TXABATERT");
   const bool convert = !has_old_field(old_structure, "TXCSTFLAG");
