@@ -620,4 +620,26 @@ TEST(InvoiceHeaderMigration, CashMemoDiscountsMoveAndCashOrCreditFollowsTheAmoun
   cm->CLOSE();
 }
 
+TEST(InvoiceHeaderMigration, ARowThatCannotBeWrittenIsLeftWholeAndTheCheckRunTellsOfIt) {
+  test::InventoryFolder folder;
+  // 123.4567 fits the old discount column but not SIDISCTPR (F 7.4).
+  folder.make_table("2CMHDR.DBF", Array{col("CMNO", "N", 6), col("CMDISCOUNT", "N", 8, 4), col("CMNETAMT", "N", 12, 2)},
+                    {{{"CMNO", Usual(1)}, {"CMDISCOUNT", Usual(123.4567)}, {"CMNETAMT", Usual(10.0)}},
+                     {{"CMNO", Usual(2)}, {"CMDISCOUNT", Usual(1.5)}, {"CMNETAMT", Usual(10.0)}}});
+  folder.check({"CMHDR"});
+  ASSERT_EQ(folder.log().size(), 1u);
+  EXPECT_NE(folder.log()[0].find("record 1"), std::string::npos) << folder.log()[0];
+  bool told = false;
+  for (const util::Box& b : folder.boxes()) told |= b.text.find("could be brought up to date") != std::string::npos;
+  EXPECT_TRUE(told);
+  auto cm = data::open_table<CMHDR>(data::InitArgs{.order = Usual(0)});
+  cm->GOTOP();
+  EXPECT_NEAR(number(*cm, "SIDISCOUNT"), 123.4567, 1e-9);  // unchanged: neither field was written
+  EXPECT_EQ(text(*cm, "SICASHCR"), "");
+  cm->SKIP();
+  EXPECT_NEAR(number(*cm, "SIDISCTPR"), 1.5, 1e-9);
+  EXPECT_EQ(text(*cm, "SICASHCR"), "R");
+  cm->CLOSE();
+}
+
 }  // namespace
