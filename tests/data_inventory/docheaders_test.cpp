@@ -575,6 +575,18 @@ TEST(InvoiceHeaderMigration, TheChangeThatBringsTheSalespersonFillsItFromTheCust
   si->SKIP();
   EXPECT_EQ(text(*si, "SISPCODE"), "");
   EXPECT_NEAR(number(*si, "SICASHAMT"), 5, 1e-9);
+  si->GOTOP();
+  ASSERT_TRUE(si->RECLOCK());
+  si->FIELDPUT(Usual("SISPCODE"), Usual("OWN"));
+  si->FIELDPUT(Usual("SICASHAMT"), Usual(1.0));
+  ASSERT_TRUE(si->COMMITANDUNLOCK());
+  si->CLOSE();
+  // A later change that does not bring the salesperson leaves the three alone.
+  EXPECT_TRUE(si->POSTCHANGE(Usual(Array{Usual(Array{"SISPCODE", "C", 5, 0})}), {}));
+  si = data::open_table<SIHDR>(data::InitArgs{.order = Usual(0)});
+  si->GOTOP();
+  EXPECT_EQ(text(*si, "SISPCODE"), "OWN");
+  EXPECT_NEAR(number(*si, "SICASHAMT"), 1, 1e-9);
   si->CLOSE();
 }
 

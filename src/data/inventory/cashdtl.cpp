@@ -63,11 +63,15 @@ DBFSERVER* CASHDTL::header() {
   if (!h || !h->USED() || !USED() || EOF_()) return nullptr;
   const long n = invoice_number();
   const std::string number = util::pad_left(std::to_string(n), 6, '0');
+  const int series_pos = h->FIELDPOS(Usual(Symbol("SISERIES")));
+  if (series_pos == 0) return nullptr;
+  const std::string series_column = rt::upper_ascii(h->FIELDNAME(series_pos));
   const int order = h->INDEXORD();
   bool found = false;
   // The number order keys series + number; the row's code names no series,
-  // so each series in the table is sought in turn.
-  if (h->SETORDER(Usual(1))) {
+  // so each series in the table is sought in turn, jumping from one series
+  // to the next. A first order keyed otherwise is not searched.
+  if (h->SETORDER(Usual(1)) && rt::upper_ascii(h->INDEXKEY()).rfind(series_column + "+", 0) == 0) {
     h->GOTOP();
     while (!h->EOF_() && !found) {
       const std::string series = text_of(h->FIELDGET(Usual(Symbol("SISERIES"))));

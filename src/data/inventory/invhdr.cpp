@@ -106,11 +106,6 @@ const rt::ClassInfo& INVHDRSERVER::klass() {
 
 Array INVHDRSERVER::FIELDDESC() const { return invoice_header_fields(INVSR == "C" ? "CM" : "SI", INVSR == "O"); }
 
-void INVHDRSERVER::PREINIT(const Usual& arg) {
-  // The letter is the subclass's; a construction argument does not change it.
-  PDBFSERVER::PREINIT(arg);
-}
-
 double INVHDRSERVER::number_field(const char* name) {
   if (!USED() || EOF_()) return 0;
   return number_of(FIELDGET(Usual(Symbol(name))));
@@ -124,7 +119,7 @@ double INVHDRSERVER::SICASHAMT() {
 }
 
 std::string INVHDRSERVER::SICASHCR() {
-  if (!USED() || EOF_()) return CASHMEMO() ? "R" : " ";
+  if (!USED()) return {};
   if (!CASHMEMO()) return text_of(FIELDGET(Usual(Symbol("SICASHCR"))));
   const double bill = round2(number_field("SINETAMT") + number_field("SIOTHADJ"));
   return std::fabs(bill - number_field("SICASHAMT")) < 0.005 ? "C" : "R";

@@ -38,8 +38,8 @@ class INVHDRSERVER : public PDBFSERVER {
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
+  // The shared field list, built from the table's letter each time.
   rt::Array FIELDDESC() const override;
-  void PREINIT(const rt::Usual& arg) override;
 
   // The table's document letter.
   const std::string& letter() const { return INVSR; }
