@@ -273,6 +273,24 @@ TEST(DocumentHeaders, LookUpsAnswerBlankWithoutTheirTablesAndReadThemWhenAttache
   si->set(Symbol("CUSTTBL"), Usual(rt::Ref<rt::Object>(customers)));
   EXPECT_EQ(util::rtrim(si->SICUSTNAME()), "City Chemists");
   EXPECT_EQ(util::rtrim(si->SICUSTSTAT()), "Pune");
+
+  dbf::Table::OrderSpec by_code;
+  by_code.tag = "LC_CD";
+  by_code.key = "LOCCODE";
+  folder.make_table("LOCATION.DBF", Array{col("LOCCODE", "C", 2), col("LOCNAME", "C", 50)},
+                    {{{"LOCCODE", Usual("01")}, {"LOCNAME", Usual("Main Godown")}}}, {by_code});
+  data::InitArgs a;
+  a.file = Usual("LOCATION.DBF");
+  auto locations = data::open_table<data::DBFSERVER>(a);
+  ASSERT_TRUE(locations->SETORDER(Usual("LC_CD")));
+  si->set(Symbol("LOCTBL"), Usual(rt::Ref<rt::Object>(locations)));
+  EXPECT_EQ(util::rtrim(si->get(Symbol("SILOCATION")).str()), "Main Godown");
+
+  // Codes that are not there read blank.
+  add(*si, {{"SISTOCKIST", Usual("C9")}, {"SILOCCODE", Usual("09")}});
+  EXPECT_EQ(util::rtrim(si->SICUSTNAME()), "");
+  EXPECT_EQ(util::rtrim(si->SILOCATION()), "");
+  locations->CLOSE();
   customers->CLOSE();
   si->CLOSE();
 }
