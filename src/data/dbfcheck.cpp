@@ -458,7 +458,10 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
     CopyReport report;
     Outcome o = rebuild(*s, src, names, p, mode, old, i, total, progress, report);
     std::function<void()> after = [s, old, progress, repair, report, data = names.data] {
-      if (!repair) s->POSTCHANGE(Usual(old), progress);
+      // A migration that could not fill every row says so; it has named the rows in the error log.
+      if (!repair && !s->POSTCHANGE(Usual(old), progress))
+        util::error_box("Not every record of " + data + " could be brought up to date after the change of structure." +
+                        kCrLf + "The error log names them.");
       show_report(report, data);
     };
     if (o == Outcome::Done) after();

@@ -187,8 +187,9 @@ class DBFSERVER : public util::TableServer {
                    const rt::Usual& block = {}, const rt::Usual& unique = {});
   bool DELETEORDER(const rt::Usual& tag, const rt::Usual& file = {});
   // Selects an order (tag name or number, 0 record order). An order the
-  // table lacks is reported in an error box and gives false.
-  bool SETORDER(const rt::Usual& order, const rt::Usual& file = {});
+  // table lacks is reported in an error box and gives false. A table class
+  // may translate the names it is given (another side's tag names).
+  virtual bool SETORDER(const rt::Usual& order, const rt::Usual& file = {});
   int INDEXORD() const { return table_.index_ord(); }
   std::string INDEXKEY() const { return table_.order_key(); }
   rt::Usual ORDERKEYVAL() { return table_.order_key_val(); }

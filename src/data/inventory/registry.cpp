@@ -11,6 +11,7 @@
 #include "data/inventory/exportcopy.h"
 #include "data/inventory/group.h"
 #include "data/inventory/imcsv.h"
+#include "data/inventory/invhdr.h"
 #include "data/inventory/invdtl.h"
 #include "data/inventory/mastertables.h"
 #include "data/inventory/paimport.h"
@@ -47,6 +48,7 @@ void register_inventory_tables() {
   rt::register_class(CATMST::klass());
   rt::register_class(EXPMSG::klass());
   rt::register_class(DOCEXPO::klass());
+  register_document_header_tables();
   register_group_name_function();
   register_export_copy_tables();
   register_stock_record_tables();
