@@ -409,6 +409,7 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
   const Mode mode = repair ? Mode::Repair : Mode::Check;
   const auto total = static_cast<std::int64_t>(list.size());
   std::vector<FailedRename> failed;
+  bool migrated = true;  // every migration answered true
   std::int64_t i = 0;
   for (const auto& entry : list) {
     ++i;
@@ -457,8 +458,12 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
     }
     CopyReport report;
     Outcome o = rebuild(*s, src, names, p, mode, old, i, total, progress, report);
-    std::function<void()> after = [s, old, progress, repair, report, data = names.data] {
-      if (!repair) s->POSTCHANGE(Usual(old), progress);
+    std::function<void()> after = [s, old, progress, repair, report, data = names.data, &migrated] {
+      if (!repair && !s->POSTCHANGE(Usual(old), progress)) {
+        migrated = false;
+        if (server_services().error_log)
+          server_services().error_log("The structure change of " + data + " did not finish its migration");
+      }
       show_report(report, data);
     };
     if (o == Outcome::Done) after();
@@ -466,11 +471,11 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
     show_status(shown + " Is Ok");
   }
   show_status("");
-  if (failed.empty()) return true;
+  if (failed.empty()) return migrated;
 
   std::string text = std::string("File List Which are not Renamed") + kCrLf;
   for (const auto& r : failed) text += r.tmp_base + kCrLf;
-  if (!util::retry_cancel_box("ALERT", text)) return true;
+  if (!util::retry_cancel_box("ALERT", text)) return migrated;
   std::string again;
   for (const auto& r : failed) {
     if (swap_into_place(r.files)) {
@@ -482,7 +487,7 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
   if (!again.empty())
     util::info_box("Information", std::string("File List Which are not Renamed") + kCrLf + again + kCrLf +
                                       "Please Renamed above .TMP files to .DBF files Manually");
-  return true;
+  return migrated;
 }
 
 // ============================================================ the open-time check
