@@ -2,6 +2,7 @@
 // tables: layouts and keys, computed values, walks and migrations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "data/inventory/packing.h"
 #include "data/inventory/receipts.h"
 #include "data_inventory/inventory_support.h"
+#include "data_inventory/other_station.h"
 #include "platform/runtime/symbol.h"
 #include "util/strings.h"
 
@@ -376,6 +378,73 @@ TEST(NoteLines, TheCustomerSideMigrationFillsTheNewColumnsAndNeverRenumbersALot)
   std::vector<double> lots;
   for (batches->GOTOP(); !batches->EOF_(); batches->SKIP()) lots.push_back(number(*batches, "LOTNO"));
   EXPECT_EQ(lots, (std::vector<double>{902, 900, 901}));
+}
+
+// Every rebuild of the customer-side file, whatever it adds, fills the
+// empty series and locations of the stock adjustments.
+TEST(NoteLines, EveryCustomerSideRebuildFillsTheStockAdjustments) {
+  test::InventoryFolder folder;
+  folder.make_table("2ADJHDR.DBF",
+                    Array{col("ADSEQNO", "N", 6), col("ADSERIES", "C", 1), col("ADLOCCODE", "C", 2)},
+                    {{{"ADSEQNO", Usual(1)}},
+                     {{"ADSEQNO", Usual(2)}, {"ADSERIES", Usual("X")}, {"ADLOCCODE", Usual("09")}}},
+                    {{"AD_NO", "PADL(ADSEQNO,6,\"0\")"}});
+  folder.make_table("2CRDRDTL.DBF",
+                    Array{col("CDSERIES", "C", 1), col("CDPHSSR", "C", 1), col("CDLOCCODE", "C", 2),
+                          col("CDLOTNO", "N", 15)},
+                    {{{"CDSERIES", Usual("c")}}});
+  std::vector<std::string> status;
+  data::server_services().status_text = [&](std::string_view t) { status.emplace_back(t); };
+  EXPECT_TRUE(data::check_tables({{"CRDRDTL", "2"}}, false));
+  data::server_services().status_text = nullptr;
+  EXPECT_NE(std::find(status.begin(), status.end(), "Updating Adjustment Please Wait... "), status.end());
+  auto adj = data::open_table<data::DBFSERVER>({.file = Usual(folder.path("2ADJHDR.DBF"))});
+  ASSERT_TRUE(adj->USED());
+  adj->SETORDER(Usual(0));
+  adj->GOTOP();
+  EXPECT_EQ(text(*adj, "ADSERIES") + text(*adj, "ADLOCCODE"), "A01");
+  adj->SKIP();
+  EXPECT_EQ(text(*adj, "ADSERIES") + text(*adj, "ADLOCCODE"), "X09");
+  // The lines' own columns were all there: their sub-series stay.
+  auto lines = data::open_table<CRDRDTL>();
+  lines->SETORDER(Usual(0));
+  lines->GOTOP();
+  EXPECT_EQ(text(*lines, "CDSSR"), "");
+}
+
+// Lot numbers are handed out under the batch file's lock: while another
+// station holds a batch, none is given, the lines keep their rows and the
+// check run says the migration did not finish.
+TEST(NoteLines, NoLotNumberIsGivenWhileAnotherStationHoldsABatch) {
+  test::InventoryFolder folder;
+  data::server_services().lock_pause = [](std::chrono::milliseconds) {};
+  folder.check({"BATCH"});
+  {
+    auto batches = data::open_table<data::DBFSERVER>({.file = Usual(folder.path("2BATCH.DBF"))});
+    add(*batches, {{"BHPDCODE", Usual("P1")}, {"BHNO", Usual("B1")}, {"LOTNO", Usual(0)}});
+    batches->CLOSE();
+  }
+  folder.make_table("2CRDRDTL.DBF",
+                    Array{col("CDSERIES", "C", 1), col("CDPDCODE", "C", 12), col("CDBHNO", "C", 10)},
+                    {{{"CDSERIES", Usual("s")}, {"CDPDCODE", Usual("P1")}, {"CDBHNO", Usual("B1")}}});
+  bool ok = true;
+  {
+    test::OtherStation other("BATCH", 1);
+    ASSERT_TRUE(other.locked());
+    ok = data::check_tables({{"CRDRDTL", "2"}}, false);
+  }
+  data::server_services().lock_pause = nullptr;
+  EXPECT_FALSE(ok);
+  ASSERT_FALSE(folder.log().empty());
+  EXPECT_NE(folder.log().front().find("2BATCH"), std::string::npos) << folder.log().front();
+  auto lines = data::open_table<CRDRDTL>();
+  EXPECT_EQ(lines->LASTREC(), 1);
+  lines->GOTOP();
+  EXPECT_EQ(text(*lines, "CDSSR"), "S");
+  EXPECT_EQ(number(*lines, "CDLOTNO"), 0);
+  auto batches = data::open_table<data::DBFSERVER>({.file = Usual(folder.path("2BATCH.DBF"))});
+  batches->GOTOP();
+  EXPECT_EQ(number(*batches, "LOTNO"), 0);
 }
 
 TEST(NoteLines, TheSupplierSideTakesTheLotNumbersAsTheyStand) {
