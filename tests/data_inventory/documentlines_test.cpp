@@ -485,6 +485,48 @@ TEST(NoteLines, AMigrationThatCannotHaveTheFileAloneSaysSo) {
   other.close();
 }
 
+// The line amounts reach the tax engine with the line's values read from
+// the table.
+TEST(NoteLines, TheLineAmountsReadTheCurrentLine) {
+  struct Engine : util::NoteServices {
+    util::CDAMTINFO CALCCDAMT(const util::CdAmtRequest& r) override {
+      seen = *r.line;
+      util::CDAMTINFO info;
+      info.MAMT = r.quantity * r.line->CDPRICE;
+      return info;
+    }
+    int GETCDOPT(std::string_view) override { return 1; }
+    bool ROUNDIT() override { return false; }
+    rt::Date ROUNDDT() override { return {}; }
+    util::NoteWalkTables open_walk_tables() override { return {}; }
+    void close_walk_tables(util::NoteWalkTables&) override {}
+    util::NoteLine seen;
+  } engine;
+  test::InventoryFolder folder;
+  auto lines = fresh<CRDRDTL>(folder);
+  add(*lines, {{"CDTYPE", Usual("B")},
+               {"CDSERIES", Usual("s")},
+               {"CDSSR", Usual("S")},
+               {"CDSEQNO", Usual(4)},
+               {"CDQTY", Usual(3.05)},
+               {"CDLOWUNIT", Usual(10)},
+               {"CDPRICE", Usual(10.0)},
+               {"CDTXSEQNO", Usual("VAT5")},
+               {"CDDATE", day(3)}});
+  add(*lines, {{"CDTYPE", Usual("C")}, {"CDAMOUNT", Usual(75.5)}});
+  lines->SETORDER(Usual("CD_NO"));
+  NoteLineCursor cursor(*lines);
+  EXPECT_EQ(cursor.order(), "CD_NO");
+  lines->GOTO(1);
+  EXPECT_DOUBLE_EQ(lines->CALCRECAMT(nullptr, Usual(), Usual(), std::nullopt, nullptr, Usual(), engine).MAMT,
+                   35);
+  EXPECT_EQ(util::rtrim(engine.seen.CDTXSEQNO), "VAT5");
+  EXPECT_EQ(engine.seen.CDSEQNO, 4);
+  EXPECT_EQ(engine.seen.CDDATE, day(3).as_date());
+  lines->GOTO(2);
+  EXPECT_DOUBLE_EQ(lines->CALCRECAMT(nullptr, Usual(), Usual(), 2, nullptr, Usual(), engine).MAMT, 75.5);
+}
+
 // ---- expired and broken stock as on a date -------------------------------------------------
 
 class ExpiredStock : public ::testing::Test {

@@ -263,6 +263,54 @@ double note_boxes(double quantity, double strip) {
 
 // ============================================================ the classes
 
+util::NoteLine NoteLineCursor::current() {
+  util::NoteLine l;
+  auto text = [this](const char* f) { return text_of(s_.FIELDGET(Usual(f))); };
+  l.CDTYPE = text("CDTYPE");
+  l.CDSERIES = text("CDSERIES");
+  l.CDSSR = text("CDSSR");
+  l.CDSEQNO = static_cast<std::int64_t>(num(s_, "CDSEQNO"));
+  l.CDQTY = num(s_, "CDQTY");
+  l.CDLOWUNIT = num(s_, "CDLOWUNIT");
+  l.CDPDCODE = text("CDPDCODE");
+  l.CDBHNO = text("CDBHNO");
+  l.CDDATE = date_of(s_, "CDDATE");
+  l.CDAMOUNT = num(s_, "CDAMOUNT");
+  l.CDBASEQTY = num(s_, "CDBASEQTY");
+  l.CDFREEQTY = num(s_, "CDFREEQTY");
+  l.CDPRICE = num(s_, "CDPRICE");
+  l.CDLESSBY = num(s_, "CDLESSBY");
+  l.CDDISCOUNT = num(s_, "CDDISCOUNT");
+  l.CDBOXSIZE = num(s_, "CDBOXSIZE");
+  l.CDTXSEQNO = text("CDTXSEQNO");
+  l.CDTXMETHOD = text("CDTXMETHOD");
+  l.CDTAXAC = s_.FIELDGET(Usual("CDTAXAC"));
+  l.CDRTTYPE = text("CDRTTYPE");
+  l.CDMRP = num(s_, "CDMRP");
+  l.CDEXTDON = s_.FIELDGET(Usual("CDEXTDON"));
+  l.CDTPR = num(s_, "CDTPR");
+  l.disc_type = GETDISCTYPE(s_);
+  l.sch_disc = GETSCHDISC(s_);
+  l.sdisc_type = GETSDISCTYPE(s_);
+  l.lot_disc = GETLOTDISC(s_);
+  return l;
+}
+
+std::string NoteLineCursor::order() {
+  const int n = s_.INDEXORD();
+  if (n == 0) return {};
+  const Usual name = s_.ORDERINFO(5, Usual(n));  // the order's name
+  return name.is_string() ? name.str() : std::string();
+}
+
+util::CDAMTINFO CRDRDTLSERVER::CALCRECAMT(util::NoteHeaderTable* header, const Usual& tax_types,
+                                          const Usual& batches, std::optional<int> option,
+                                          util::NoteTaxSummary* summary, const Usual& pminfo,
+                                          util::NoteServices& services) {
+  NoteLineCursor lines(*this);
+  return util::CALCCDRECAMT(lines, header, tax_types, batches, option, summary, pminfo, Usual(), services);
+}
+
 const rt::ClassInfo& CRDRDTLSERVER::klass() {
   static const rt::ClassInfo c =
       rt::ClassInfo("CRDRDTLSERVER", &PDBFSERVER::klass())

@@ -16,6 +16,7 @@
 
 #include "data/dbfserver.h"
 #include "platform/runtime/date.h"
+#include "util/notelines.h"
 
 namespace quim::data::inventory {
 
@@ -25,7 +26,35 @@ class CRDRDTLSERVER : public PDBFSERVER {
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
+  // The amounts of the current line (CALCCDRECAMT with this table as the
+  // line table): the note header, tax-type and batch tables, the series
+  // option (none: the series' own), the tax summary and the product-master
+  // information, computed through the tax engine's services.
+  util::CDAMTINFO CALCRECAMT(util::NoteHeaderTable* header, const rt::Usual& tax_types,
+                             const rt::Usual& batches, std::optional<int> option,
+                             util::NoteTaxSummary* summary, const rt::Usual& pminfo,
+                             util::NoteServices& services);
+
   bool LCR2DTL = false;
+};
+
+// A note-line table as the note functions of util/notelines.h read it.
+class NoteLineCursor final : public util::NoteLineTable {
+ public:
+  explicit NoteLineCursor(DBFSERVER& lines) : s_(lines) {}
+  util::NoteLine current() override;
+  bool eof() override { return s_.EOF_(); }
+  void skip() override { s_.SKIP(); }
+  bool seek(std::string_view key) override { return s_.SEEK(rt::Usual(key)); }
+  std::string order() override;
+  void set_order(std::string_view tag) override { s_.set_order(rt::Usual(tag)); }
+  std::int64_t recno() override { return s_.RECNO(); }
+  void go_to(std::int64_t recno) override { s_.GOTO(recno); }
+  void suspend_notification() override { s_.SUSPENDNOTIFICATION(); }
+  void reset_notification() override { s_.RESETNOTIFICATION(); }
+
+ private:
+  DBFSERVER& s_;
 };
 
 class CRDRDTL final : public CRDRDTLSERVER {
