@@ -447,15 +447,18 @@ bool PACKING::CHECKDUPLICATEPKISEQNO(long number, DBFSERVER& stock, std::string_
         }
       }
     }
-    if (matched)
-      all &= write_row(
-          stock, [&] { stock.FIELDPUT(Usual("STOSEQNO"), Usual(fresh)); },
-          "Renumbering the stock line of a repeated packing-slip line");
+    // The slip line first: when it cannot be renumbered, its stock line
+    // keeps its number too, so the two never part.
     const bool renumbered = write_row(
         *this, [&] { FIELDPUT(Usual("PKISEQNO"), Usual(fresh)); },
         "Renumbering a repeated packing-slip line");
     all &= renumbered;
-    if (renumbered && !matched) {
+    if (!renumbered) continue;
+    if (matched) {
+      all &= write_row(
+          stock, [&] { stock.FIELDPUT(Usual("STOSEQNO"), Usual(fresh)); },
+          "Renumbering the stock line of a repeated packing-slip line");
+    } else {
       GOTO(recno);
       all &= SEEKSTREC(stock);
     }
