@@ -409,6 +409,7 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
   const Mode mode = repair ? Mode::Repair : Mode::Check;
   const auto total = static_cast<std::int64_t>(list.size());
   std::vector<FailedRename> failed;
+  bool migrated = true;  // every migration answered true
   std::int64_t i = 0;
   for (const auto& entry : list) {
     ++i;
@@ -457,11 +458,15 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
     }
     CopyReport report;
     Outcome o = rebuild(*s, src, names, p, mode, old, i, total, progress, report);
-    std::function<void()> after = [s, old, progress, repair, report, data = names.data] {
+    std::function<void()> after = [s, old, progress, repair, report, data = names.data, &migrated] {
       // A migration that could not fill every row says so; it has named the rows in the error log.
-      if (!repair && !s->POSTCHANGE(Usual(old), progress))
+      if (!repair && !s->POSTCHANGE(Usual(old), progress)) {
+        migrated = false;
+        if (server_services().error_log)
+          server_services().error_log("The structure change of " + data + " did not finish its migration");
         util::error_box("Not every record of " + data + " could be brought up to date after the change of structure." +
                         kCrLf + "The error log names them.");
+      }
       show_report(report, data);
     };
     if (o == Outcome::Done) after();
@@ -469,11 +474,11 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
     show_status(shown + " Is Ok");
   }
   show_status("");
-  if (failed.empty()) return true;
+  if (failed.empty()) return migrated;
 
   std::string text = std::string("File List Which are not Renamed") + kCrLf;
   for (const auto& r : failed) text += r.tmp_base + kCrLf;
-  if (!util::retry_cancel_box("ALERT", text)) return true;
+  if (!util::retry_cancel_box("ALERT", text)) return migrated;
   std::string again;
   for (const auto& r : failed) {
     if (swap_into_place(r.files)) {
@@ -485,7 +490,7 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
   if (!again.empty())
     util::info_box("Information", std::string("File List Which are not Renamed") + kCrLf + again + kCrLf +
                                       "Please Renamed above .TMP files to .DBF files Manually");
-  return true;
+  return migrated;
 }
 
 // ============================================================ the open-time check

@@ -62,7 +62,9 @@ struct CatalogueEntry {
 // The check ("V", repair false) and repair ("R", repair true) step of the
 // catalogue run over a list of tables: missing tables are created, changed
 // ones (all of them when repairing) rebuilt, missing indexes built. The
-// progress window, when given, is sent UPDATEVALUE. True.
+// progress window, when given, is sent UPDATEVALUE. True, unless a
+// rebuilt table's migration (POSTCHANGE) answered false: that table is then
+// named in the error log.
 bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const rt::Usual& progress = {});
 
 // What the open-time check needs from the layers above it.

@@ -21,6 +21,7 @@
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
 #include "data/filesystem.h"
+#include "data/inventory/packing.h"
 #include "data/settings_store.h"
 #include "data/settings_vatinv.h"
 #include "platform/gui/bitmap.h"
@@ -171,6 +172,7 @@ Seen every_hook() {
   single("util::shell_status", util::shell_status() != nullptr);
   single("app::ini_viewer", static_cast<bool>(app::ini_viewer()));
   single("app::vx_data_security", static_cast<bool>(app::vx_data_security()));
+  single("data::inventory::packing_note_conversion", static_cast<bool>(data::inventory::packing_note_conversion()));
   return s;
 }
 

@@ -6,6 +6,7 @@
 #include "data/inventory/fieldtypes.h"
 #include "data/inventory/cfddtl.h"
 #include "data/inventory/cstock.h"
+#include "data/inventory/documentlines.h"
 #include "data/inventory/customer.h"
 #include "data/inventory/expmsg.h"
 #include "data/inventory/exportcopy.h"
@@ -52,6 +53,7 @@ void register_inventory_tables() {
   register_group_name_function();
   register_export_copy_tables();
   register_stock_record_tables();
+  register_document_line_tables();
 }
 
 }  // namespace quim::data::inventory

@@ -1,0 +1,228 @@
+#include "data/inventory/chlndtl.h"
+
+#include <functional>
+#include <vector>
+
+#include "data/fieldspecs.h"
+#include "data/inventory/common.h"
+#include "data/inventory/exportlayout.h"
+#include "data/inventory/heldalone.h"
+#include "data/inventory/masterdesc.h"
+#include "data/inventory/stockrules.h"
+#include "settings/constants.h"
+#include "util/strings.h"
+
+namespace quim::data::inventory {
+
+using layout::field;
+using rt::Array;
+using rt::Usual;
+
+namespace {
+
+// A text field without its trailing blanks.
+std::string trimmed(DBFSERVER& s, const char* field) {
+  return util::rtrim(text_of(s.FIELDGET(Usual(field))));
+}
+std::string default_series() {
+  return settings::has_sysconst() ? settings::sysconst().DEFAULTSSR : std::string("A");
+}
+std::string default_location() {
+  return settings::has_sysconst() ? settings::sysconst().DEFLOCATION : std::string("01");
+}
+
+using Changes = std::vector<std::pair<const char*, Usual>>;
+bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what) {
+  bool all = true;
+  for (s.GOTOP(); !s.EOF_(); s.SKIP()) {
+    const Changes c = change();
+    if (c.empty()) continue;
+    all &= write_row(
+        s,
+        [&] {
+          for (const auto& [f, v] : c) s.FIELDPUT(Usual(f), v);
+        },
+        what);
+    process_pending_events();
+  }
+  return all;
+}
+
+}  // namespace
+
+double line_mrp(double line_box, double batch_box, double batch_mrp, double product_box) {
+  if (line_box > 1 && batch_box == 1) return batch_mrp * product_box;
+  if (line_box == 1 && batch_box > 1) return batch_mrp / batch_box;
+  return batch_mrp;
+}
+
+// ============================================================ CHLNHDR
+
+const rt::ClassInfo& CHLNHDR::klass() {
+  static const rt::ClassInfo c = table_class<CHLNHDR>("CHLNHDR", PDBFSERVER::klass());
+  return c;
+}
+
+Array CHLNHDR::FIELDDESC() const {
+  return Array{
+      field<CHARACTER1>("LHSERIES", "Series"),
+      field<CHARACTER2>("LHLOCCODE", "Location"),
+      field<NUMERIC6>("LHSEQNO", "Entry No."),
+      field<DATEFS>("LHDATE", "Entry Date"),
+      field<CHARACTER10>("LHCHALANNO", "Challan No."),
+      field<DATEFS>("LHCHALANDT", "Challan Date"),
+      field<CHARACTER7>("LHSPCD", "Stockist Code"),
+      field<CHARACTER5>("LHURCODE", "User CODE"),
+      field<CHARACTER5>("LHTIME", "Time"),
+      field<LOGICALFS>("LHPRINTED", "Printed"),
+  };
+}
+
+Array CHLNHDR::INDEXLIST() const {
+  return layout::index_list("CHLNHDR.CDX", {layout::tag("LH_NO", "LHSERIES+PadL(LHSEQNO,6,'0')", true),
+                                            layout::tag("LH_CH", "LHSPCD+Upper(LHCHALANNO)", true)});
+}
+
+bool CHLNHDR::POSTCHANGE(const Usual&, const Usual&) {
+  HeldAlone held(*this, UDBFSHARED, Usual(0));
+  if (!held.ok()) {
+    log_line("Purchase challans: " + full_name() +
+             " could not be had exclusively; series and locations are not filled");
+    return false;
+  }
+  SETORDER(Usual(0));
+  desc::status("Updating Challan Please Wait... ");
+  const std::string ssr = default_series(), loc = default_location();
+  const bool all = rewrite_all(
+      *this,
+      [&]() -> Changes {
+        Changes c;
+        if (trimmed(*this, "LHSERIES").empty()) c.emplace_back("LHSERIES", Usual(ssr));
+        if (trimmed(*this, "LHLOCCODE").empty()) c.emplace_back("LHLOCCODE", Usual(loc));
+        return c;
+      },
+      "Filling the series and locations of the purchase challans");
+  desc::status("");
+  return all;
+}
+
+// ============================================================ CHLNDTL
+
+const rt::ClassInfo& CHLNDTL::klass() {
+  auto self = [](rt::Object& o) -> CHLNDTL& { return static_cast<CHLNDTL&>(o); };
+  static const rt::ClassInfo c =
+      table_class<CHLNDTL>("CHLNDTL", PDBFSERVER::klass())
+          .access("LDBOXLOOSEFLAG", [self](rt::Object& o) { return Usual(self(o).LDBOXLOOSEFLAG()); })
+          .access("LDBOXLOOSECQTY", [self](rt::Object& o) { return Usual(self(o).LDBOXLOOSECQTY()); })
+          .access("LDBOXLOOSEFQTY", [self](rt::Object& o) { return Usual(self(o).LDBOXLOOSEFQTY()); });
+  return c;
+}
+
+Array CHLNDTL::FIELDDESC() const {
+  return Array{
+      field<CHARACTER1>("LDSERIES", "Series"),
+      field<CHARACTER2>("LDLOCCODE", "Location"),
+      field<NUMERIC6>("LDSEQNO", "Entry No."),
+      field<NUMERIC6>("LDISEQNO", "Detail No."),
+      field<DATEFS>("LDDATE", "Entry Date"),
+      field<CHARACTER7>("LDSPCODE", "Stockist Code"),
+      field<CHARACTER12>("LDPDCODE", "Product Code"),
+      field<BNOWIDTHFS>("LDBHNO", "Batch No."),
+      field("LDQTY", layout::qty_width(), "Quantity"),
+      field<NUMERIC8_2>("LDFREEQTY", "Free Qty"),
+      field<NUMERIC4>("LDSCHBASE", "Scheme Base Qty"),
+      field<NUMERIC3>("LDSCHFREE", "Scheme Free Qty"),
+      field("LDBOXSIZE", layout::box_size(), "Boxsize"),
+      field("LDPART", layout::st_part(), layout::remark_caption()),
+      field("LDCARGO", layout::st_cargo(), "Cargo"),
+      field<RATEFS>("LDMRP", "M.R.P."),
+      field<CHARACTER1>("LDPSERIES", "Purchase Series"),
+      field<NUMERIC6>("LDPSEQNO", "Purchase Bill No."),
+      field<CHARACTER1>("LDOSERIES", "AdjustedSeries"),
+      field<CHARACTER1>("LDOSSR", "Adjusted SSr"),
+      field<NUMERIC6>("LDPOSEQNO", "Adjusted Order Seqno."),
+      field<NUMERIC6>("LDOISEQNO", "Adjusted Order iSeqno."),
+  };
+}
+
+Array CHLNDTL::INDEXLIST() const {
+  return layout::index_list(
+      "CHLNDTL.CDX", {layout::tag("LD_NO", "LDSERIES+PADL(LDSEQNO,6,\"0\")+PADL(LDISEQNO,6,\"0\")", true),
+                      layout::tag("LD_ST", "LDSPCODE+LDSERIES+padl(LDSEQNO,6,\"0\")", true)});
+}
+
+bool CHLNDTL::POSTCHANGE(const Usual& old_structure, const Usual&) {
+  const bool series = !has_old_field(old_structure, "LDPSERIES");
+  const bool mrp = !has_old_field(old_structure, "LDLOCCODE");
+  if (!series && !mrp) {
+    desc::status("");
+    return true;
+  }
+  HeldAlone held(*this, UDBFSHARED, Usual(0));
+  if (!held.ok()) {
+    log_line("Purchase challan lines: " + full_name() +
+             " could not be had exclusively; the new columns are not filled");
+    return false;
+  }
+  SETORDER(Usual(0));
+  bool all = true;
+  if (series) {
+    desc::status("Updating Challan dtl Please Wait... ");
+    const std::string ssr = default_series(), loc = default_location();
+    all &= rewrite_all(
+        *this,
+        [&]() -> Changes {
+          Changes c{{"LDSERIES", Usual(ssr)}};
+          if (num(*this, "LDPSEQNO") != 0) c.emplace_back("LDPSERIES", Usual("P"));
+          if (trimmed(*this, "LDOSSR").empty() && num(*this, "LDPOSEQNO") != 0)
+            c.emplace_back("LDOSSR", Usual(ssr));
+          if (trimmed(*this, "LDLOCCODE").empty()) c.emplace_back("LDLOCCODE", Usual(loc));
+          return c;
+        },
+        "Filling the series and locations of the purchase challan lines");
+  }
+  if (mrp) {
+    rt::Ref<DBFSERVER> products = open_beside(*this, "PRODUCT");
+    rt::Ref<DBFSERVER> batches = open_beside(*this, "BATCH");
+    const bool orders =
+        products && batches && products->SETORDER(Usual("PD_CD")) && batches->SETORDER(Usual("BH_PB"));
+    if (orders) {
+      all &= rewrite_all(
+          *this,
+          [&]() -> Changes {
+            std::string n = std::to_string(static_cast<long>(num(*this, "LDSEQNO")));
+            if (n.size() < 6) n.insert(0, 6 - n.size(), '0');
+            desc::status("Updating Challan No. " + n);
+            const std::string code = text_of(FIELDGET(Usual("LDPDCODE")));
+            // A line whose batch is gone keeps the M.R.P. it has (0 in a
+            // new column); a product not found counts with box size 0.
+            if (!batches->SEEK(Usual(code + batch_no_key(text_of(FIELDGET(Usual("LDBHNO"))))))) return {};
+            const bool product = products->SEEK(Usual(code));
+            const double value = line_mrp(num(*this, "LDBOXSIZE"), num(*batches, "BHBOXSIZE"),
+                                          num(*batches, "BHMRP"), product ? num(*products, "PDBOXSIZE") : 0);
+            return {{"LDMRP", Usual(rt::round_half_away(value, 2))}};
+          },
+          "Filling the M.R.P. of the purchase challan lines");
+    } else {
+      log_line("Purchase challan lines: the product or batch table of " + full_name() +
+               " could not be opened; the M.R.P. of the lines is not filled");
+      all = false;
+    }
+    if (products) products->CLOSE();
+    if (batches) batches->CLOSE();
+  }
+  desc::status("");
+  return all;
+}
+
+std::string CHLNDTL::LDBOXLOOSEFLAG() { return num(*this, "LDBOXSIZE") > 1 ? "*" : " "; }
+
+std::string CHLNDTL::LDBOXLOOSECQTY() {
+  return GETBOXLOOSEQTY(num(*this, "LDQTY"), num(*this, "LDBOXSIZE"), 0, 13);
+}
+
+std::string CHLNDTL::LDBOXLOOSEFQTY() {
+  return GETBOXLOOSEQTY(num(*this, "LDFREEQTY"), num(*this, "LDBOXSIZE"), 2, 13);
+}
+
+}  // namespace quim::data::inventory
