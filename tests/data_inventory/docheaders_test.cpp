@@ -657,8 +657,10 @@ TEST(InvoiceHeaderMigration, ARowThatCannotBeWrittenIsLeftWholeAndTheCheckRunTel
                     {{{"CMNO", Usual(1)}, {"CMDISCOUNT", Usual(123.4567)}, {"CMNETAMT", Usual(10.0)}},
                      {{"CMNO", Usual(2)}, {"CMDISCOUNT", Usual(1.5)}, {"CMNETAMT", Usual(10.0)}}});
   folder.check({"CMHDR"});
-  ASSERT_EQ(folder.log().size(), 1u);
+  // The row, then the check run's own line for the table.
+  ASSERT_EQ(folder.log().size(), 2u);
   EXPECT_NE(folder.log()[0].find("record 1"), std::string::npos) << folder.log()[0];
+  EXPECT_NE(folder.log()[1].find("did not finish its migration"), std::string::npos) << folder.log()[1];
   bool told = false;
   for (const util::Box& b : folder.boxes()) told |= b.text.find("could be brought up to date") != std::string::npos;
   EXPECT_TRUE(told);
