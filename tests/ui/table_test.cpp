@@ -1048,7 +1048,9 @@ TEST_F(LookupList, AnAddThroughTheFormEndsOnTheNewRecordAndTheFieldGetsItsKey) {
   f->set("CODE", "BB9");
   f->set("NAME", "New");
   EXPECT_TRUE(f->TBOK());
-  if (f->visible()) EXPECT_TRUE(f->TBCANCEL());
+  if (f->visible()) {
+    EXPECT_TRUE(f->TBCANCEL());
+  }
   // The list is back, on the new record, searching for its key.
   EXPECT_TRUE(list_->visible());
   EXPECT_EQ(code_at(*list_), "BB9");

@@ -144,7 +144,7 @@ struct GridColumn {
   int width = 0;        // pixels
   int alignment = 0;    // 0 left, 1 right, 2 centre
   bool visible = true;  // open (shown) or only defined
-  rt::Usual tag;        // whatever the owner keeps with the column
+  rt::Usual tag{};      // whatever the owner keeps with the column
   // The font the column's cells are drawn in; none: the grid's own.
   std::optional<Font> font{};
 };
