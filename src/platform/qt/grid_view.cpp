@@ -360,6 +360,7 @@ void GridView::paintEvent(QPaintEvent*) {
   // Rows: only those the model read.
   const auto& rows = grid_->rows();
   painted_rows_ = 0;
+  painted_current_ = 0;
   // Each column's cells in its own font, when it has one.
   painted_fonts_.clear();
   for (const Drawn& d : cols)
@@ -374,6 +375,7 @@ void GridView::paintEvent(QPaintEvent*) {
   int y = cap_h;
   for (std::size_t r = 0; r < rows.size() && y < height(); ++r, y += row_h) {
     const bool current = static_cast<int>(r) + 1 == grid_->current_row();
+    if (current) painted_current_ = static_cast<int>(r) + 1;
     for (std::size_t i = 0; i < cols.size(); ++i) {
       const Drawn& d = cols[i];
       const QRect cell(d.x, y, d.width, row_h);
