@@ -70,7 +70,6 @@ class LookupQt : public test::QtAppTest<ui::testing::GridFixture> {
                            Usual(Array{Usual(true), Usual(true), Usual(Ref<rt::Object>(field_.get())), Usual("GT_CODE")}));
     field_->CREATETABLE(Ref<Window>(list_.get()));
     field_->ALLOWNEW = allow_new;
-    field_->VALUE(Usual(std::string()));  // the user starts from an empty field
     owner_->SHOW();
     view_ = host.window_view(*owner_);
     ASSERT_NE(view_, nullptr);
