@@ -954,9 +954,11 @@ bool TBBROWSER::FOLLOWSERVER() {
   if (!server_ || !source()) return false;
   const std::int64_t rec = server_->recno();
   if (server_->eof()) {
-    // Reading the rows moves the server: it goes back past its end, where
-    // it was (a new value typed into a lookup list stands on no record).
+    // A new value typed into a lookup list stands on no record: the rows
+    // stay, none of them current. Reading the rows moves the server; it
+    // goes back past its end, where it was.
     refresh();
+    clear_current_row();
     server_->go_to(rec);
     return false;
   }

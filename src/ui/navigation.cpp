@@ -36,8 +36,6 @@ bool is_text_kind(ControlKind k) {
 
 bool is_single_line_edit(ControlKind k) { return k == ControlKind::Edit || k == ControlKind::ButtonEdit; }
 
-bool can_stop(const Control& c) { return c.can_take_focus() && c.enabled() && c.visible(); }
-
 // Per-window state of this module, held weakly.
 struct WindowState {
   gui::WeakWindow window;

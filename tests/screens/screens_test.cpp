@@ -27,12 +27,14 @@
 #include "app/curcompany.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
+#include "app/principals.h"
 #include "app/prompts.h"
 #include "app/startup.h"
 #include "company/companyform.h"
 #include "company/companylist.h"
 #include "company/companylookup.h"
 #include "data/dbfcreate.h"
+#include "data/inventory/pcompany.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "data/fieldspecs.h"
@@ -370,6 +372,49 @@ struct TransactionLog {
   Ref<Window> owner;
 };
 
+// A company folder keeping three principals, the global constants standing
+// in: what the principal list shows.
+struct Principals {
+  Principals() {
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
+    settings::set_globalconst(make_ref<test::StandInGlobals>());
+    {
+      data::InitArgs closed;
+      closed.open_mode = Usual(false);
+      auto pc = data::open_table<data::inventory::PCOMPANY>(closed);
+      data::DBFCREATE(*pc);
+      data::CREATEALLINDEX(*pc);
+    }
+    struct Row {
+      const char *name, *code, *alias, *addr, *flag;
+    };
+    const Row rows[] = {{"Bolt Laboratories", "B", "BLT", "Plot 14, MIDC Andheri", "D"},
+                        {"Acme Pharma", "A", "ACM", "22 Station Road", "C"},
+                        {"Crescent Remedies", "C", "CRS", "7 Lake View, Nagpur", "D"}};
+    auto pc = data::open_table<data::inventory::PCOMPANY>();
+    for (const Row& r : rows) {
+      if (!pc->APPEND()) continue;
+      const std::pair<const char*, const char*> values[] = {{"PCNAME", r.name}, {"PCCODE", r.code}, {"PCALIAS", r.alias},
+                                                            {"PCADDR1", r.addr}, {"PCDCFLAG", r.flag}};
+      for (const auto& [f, v] : values) pc->FIELDPUT(Usual(f), Usual(v));
+      pc->COMMITANDUNLOCK();
+    }
+    pc->CLOSE();
+    owner = make_ref<Window>();
+    Window::construct(*owner, nullptr);
+    owner->set_geometry({0, 0}, {1000, 700});
+  }
+  ~Principals() {
+    owner->DESTROY();
+    data::GLOBALCLOSE();
+    data::server_services().lock_pause = nullptr;
+    settings::set_globalconst({});
+  }
+  test::TempDir dir{"audit_principals"};
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+  Ref<Window> owner;
+};
+
 // ---------------------------------------------------------------- the windows
 
 struct Entry {
@@ -635,6 +680,14 @@ const Entry kWindows[] = {
        if (s.looked() == 0 && field->TBTABLE) s.look(*field->TBTABLE);
        field->DESTROY();
        owner->DESTROY();
+     }},
+    // The principals of a company kept for several.
+    {"PCOMPANYBROWSER",
+     [](Screen& s) {
+       Principals p;
+       Ref<app::PCOMPANYBROWSER> list = app::PCOMPANYBROWSER::open(p.owner);
+       list->SHOW();
+       look_once(s, list);
      }},
     // The transaction log and the node table.
     {"TRNLOGBROWSER",

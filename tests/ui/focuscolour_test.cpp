@@ -93,6 +93,21 @@ TEST(FocusColour, TheFocusedTextControlIsDrawnInTheConstantsColour) {
   }
 }
 
+TEST(FocusColour, TheFieldFocusedWhenAWindowFirstAppearsShowsItAsAnyOther) {
+  // The first field holds blanks: the caret stands at its start, where
+  // what the user types goes, and it has the focus colour.
+  Screen s(Usual(Ref<rt::Object>(make_ref<TestColour>())));
+  auto& a = static_cast<ui::TBSINGLELINEEDIT&>(s.w->add_control(make_ref<ui::TBSINGLELINEEDIT>("A")));
+  s.w->add_control(make_ref<ui::TBSINGLELINEEDIT>("B"));
+  a.set_value(Usual(std::string(5, ' ')));
+  s.w->SHOW();
+  ASSERT_EQ(s.w->focused(), &a);
+  EXPECT_EQ(a.background_colour(), (Colour{214, 214, 214}));
+  EXPECT_GT(a.selection_request().serial, 0u);
+  EXPECT_EQ(a.selection_request().start, 0);
+  EXPECT_EQ(a.selection_request().end, 0);
+}
+
 TEST(FocusColour, LeavingKeepsAColourSetWhileTheControlHadTheFocus) {
   Screen s(Usual(Ref<rt::Object>(make_ref<TestColour>())));
   auto& a = s.w->add_control(make_ref<ui::TBSINGLELINEEDIT>("A"));

@@ -1017,6 +1017,9 @@ TEST_F(LookupList, ANewValueStandsOnNoRecordAndAPickHandsItBack) {
   EXPECT_TRUE(srv(*list_).EOF_());
   EXPECT_EQ(host_.current_status(), "New Value. Press <Esc>, then <Enter> to add.");
   EXPECT_EQ(field_text(), "AZ_");
+  // The rows stay in view with none of them picked.
+  EXPECT_FALSE(list_->ODCBROWSER->rows().empty());
+  EXPECT_EQ(list_->ODCBROWSER->current_row(), 0);
   // The pick takes the new value, not a record of the list.
   gui::Driver(*list_).key(vk::of_char('S'), gui::ModAlt);
   window_->drain_posted();
@@ -1029,9 +1032,11 @@ TEST_F(LookupList, ANewValueStandsOnNoRecordAndAPickHandsItBack) {
   look_up("B");
   type(*list_, "Q");
   EXPECT_TRUE(srv(*list_).EOF_());
+  EXPECT_EQ(list_->ODCBROWSER->current_row(), 0);
   type(*list_, "\b");
   EXPECT_EQ(list_->SEARCHVALUE(), "B");
   EXPECT_EQ(code_at(*list_), "B1");
+  EXPECT_GE(list_->ODCBROWSER->current_row(), 1);
   gui::Driver(*list_).key(vk::ESCAPE);
   window_->drain_posted();
   EXPECT_EQ(field_text(), "B");
@@ -1048,7 +1053,9 @@ TEST_F(LookupList, AnAddThroughTheFormEndsOnTheNewRecordAndTheFieldGetsItsKey) {
   f->set("CODE", "BB9");
   f->set("NAME", "New");
   EXPECT_TRUE(f->TBOK());
-  if (f->visible()) EXPECT_TRUE(f->TBCANCEL());
+  if (f->visible()) {
+    EXPECT_TRUE(f->TBCANCEL());
+  }
   // The list is back, on the new record, searching for its key.
   EXPECT_TRUE(list_->visible());
   EXPECT_EQ(code_at(*list_), "BB9");

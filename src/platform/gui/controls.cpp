@@ -387,6 +387,12 @@ bool Grid::set_current_column(int col) {
   return true;
 }
 
+void Grid::clear_current_row() {
+  if (current_row_ == 0) return;
+  current_row_ = 0;
+  rows_changed();
+}
+
 bool Grid::set_current_row(int row) {
   if (row < 1 || row > static_cast<int>(rows_.size())) return false;
   current_row_ = row;
@@ -397,6 +403,7 @@ bool Grid::set_current_row(int row) {
 bool Grid::down() {
   if (rows_.empty()) return false;
   if (current_row_ < static_cast<int>(rows_.size())) {
+    // With no row current the top one shown becomes current.
     ++current_row_;
     rows_changed();
     return true;
@@ -413,6 +420,11 @@ bool Grid::down() {
 
 bool Grid::up() {
   if (rows_.empty()) return false;
+  if (current_row_ == 0) {
+    current_row_ = static_cast<int>(rows_.size());
+    rows_changed();
+    return true;
+  }
   if (current_row_ > 1) {
     --current_row_;
     rows_changed();
@@ -500,15 +512,20 @@ void Grid::refresh() {
   }
   if (rows_.empty() || !source_->go_to_shown(rows_.front().position)) {
     const int keep = current_row_;
+    const bool none_current = keep == 0 && !rows_.empty();
     go_top();
     if (keep > 0) current_row_ = std::clamp(keep, 1, std::max(1, static_cast<int>(rows_.size())));
     if (rows_.empty()) current_row_ = 0;
+    if (none_current) clear_current_row();
     return;
   }
   const int keep = current_row_;
   current_row_ = 0;
   fill_from_current();
-  current_row_ = rows_.empty() ? 0 : std::clamp(keep + current_row_, 1, static_cast<int>(rows_.size()));
+  if (rows_.empty() || keep == 0)
+    current_row_ = 0;  // none current stays so
+  else
+    current_row_ = std::clamp(keep + current_row_, 1, static_cast<int>(rows_.size()));
   const int cols = static_cast<int>(open_columns().size());
   if (current_column_ > cols) current_column_ = std::max(1, cols);
   rows_changed();

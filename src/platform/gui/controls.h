@@ -144,7 +144,7 @@ struct GridColumn {
   int width = 0;        // pixels
   int alignment = 0;    // 0 left, 1 right, 2 centre
   bool visible = true;  // open (shown) or only defined
-  rt::Usual tag;        // whatever the owner keeps with the column
+  rt::Usual tag{};      // whatever the owner keeps with the column
   // The font the column's cells are drawn in; none: the grid's own.
   std::optional<Font> font{};
 };
@@ -226,10 +226,16 @@ class Grid : public Control {
   // Source positions of the top and bottom rows shown; nil when empty.
   rt::Usual top_position() const { return rows_.empty() ? rt::Usual() : rows_.front().position; }
   rt::Usual bottom_position() const { return rows_.empty() ? rt::Usual() : rows_.back().position; }
-  // The current row, 1-based among the rows shown; 0 when the grid is empty.
+  // The current row, 1-based among the rows shown; 0 when the grid is
+  // empty or no row is current.
   int current_row() const { return current_row_; }
-  // The source position of the current row; nil when empty.
+  // The source position of the current row; nil when there is none.
   rt::Usual current_position() const;
+  // Keeps the rows shown but makes none of them current, for a source that
+  // stands on no row (a lookup list on a value that is not in its table
+  // yet). A refresh keeps it so; a move, a click or making a row current
+  // ends it: Down starts from the top row shown, Up from the bottom one.
+  void clear_current_row();
   int current_column() const { return current_column_; }  // 1-based open column
   bool set_current_column(int col);
   // Makes a shown row current (1-based); false when out of range.

@@ -400,6 +400,10 @@ void Window::SHOW() {
     if (Control* first = step_focus(+1)) {
       focus_ = first;
       notify(ChangeKind::Focus, focus_);
+      // The field shows that it has the focus as one entered later does:
+      // its colour, its description and the caret or selection it asks for.
+      Ref<Control> held(first);
+      if (g_rules && !destroyed_ && focus_ == first) g_rules->focus_changed(*this, *first, true);
     }
   }
   // Windows run modally are drawn by the modal run; tab pages by their

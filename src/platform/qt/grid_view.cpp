@@ -349,17 +349,28 @@ void GridView::paintEvent(QPaintEvent*) {
   const int row_h = grid_->row_height();
   // Caption row.
   p.setPen(pal.color(QPalette::ButtonText));
+  painted_captions_.clear();
   for (const Drawn& d : cols) {
     const QRect r(d.x, 0, d.width, cap_h);
     p.fillRect(r, pal.button());
     p.drawRect(r.adjusted(0, 0, -1, -1));
     QString caption = to_q(all[d.pos].caption);
     caption.replace("\r\n", "\n");
-    p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    // A column cut off at the right edge has its caption centred over the
+    // part in view, so that it is never left unnamed; a caption wider
+    // than that part shows its beginning.
+    const QRect shown = r.intersected(QRect(0, 0, rows_width(), cap_h)).adjusted(2, 0, -2, 0);
+    if (shown.width() <= 0) continue;
+    const int wide = p.fontMetrics().boundingRect(shown, Qt::AlignCenter | Qt::TextWordWrap, caption).width();
+    const Qt::Alignment across = wide > shown.width() ? Qt::AlignLeft : Qt::AlignHCenter;
+    QRect drawn;
+    p.drawText(shown, across | Qt::AlignVCenter | Qt::TextWordWrap, caption, &drawn);
+    painted_captions_.push_back({d.open + 1, drawn.intersected(shown)});
   }
   // Rows: only those the model read.
   const auto& rows = grid_->rows();
   painted_rows_ = 0;
+  painted_current_ = 0;
   // Each column's cells in its own font, when it has one.
   painted_fonts_.clear();
   for (const Drawn& d : cols)
@@ -374,6 +385,7 @@ void GridView::paintEvent(QPaintEvent*) {
   int y = cap_h;
   for (std::size_t r = 0; r < rows.size() && y < height(); ++r, y += row_h) {
     const bool current = static_cast<int>(r) + 1 == grid_->current_row();
+    if (current) painted_current_ = static_cast<int>(r) + 1;
     for (std::size_t i = 0; i < cols.size(); ++i) {
       const Drawn& d = cols[i];
       const QRect cell(d.x, y, d.width, row_h);

@@ -15,7 +15,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 #include "platform/gui/controls.h"
 
@@ -37,6 +41,12 @@ class GridView : public QWidget {
   QScrollBar* scroll_bar() const { return bar_; }
   // The rows drawn by the last paint (for checks of what is on screen).
   int painted_rows() const { return painted_rows_; }
+  // Where the last paint drew each open column's caption (1-based open
+  // column, the part of the text inside the caption row that is in view).
+  const std::vector<std::pair<int, QRect>>& painted_captions() const { return painted_captions_; }
+  // The row the last paint marked as current (1-based); 0 when it marked
+  // none (an empty grid, or one whose model has no current row).
+  int painted_current_row() const { return painted_current_; }
   // The font the last paint drew the cells of an open column in (1-based,
   // as the grid counts them); the widget's font for a column not drawn.
   QFont painted_font(int open_column) const;
@@ -92,6 +102,8 @@ class GridView : public QWidget {
   WindowView& view_;
   QScrollBar* bar_ = nullptr;
   int painted_rows_ = 0;
+  int painted_current_ = 0;
+  std::vector<std::pair<int, QRect>> painted_captions_;
   std::vector<std::pair<int, QFont>> painted_fonts_;  // open column (0-based), font
   int first_scrolled_ = 0;  // first non-frozen open column shown
   bool bar_syncing_ = false;

@@ -773,13 +773,20 @@ bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers, con
     if (item && model_->focused() != item->control.get()) model_->set_focus(item->control.get());
     if (vk != 0) used = model_->key_down(vk, mods);
     // A printable character also arrives as a character, in the program's
-    // single-byte text.
-    if (!model_->destroyed() && text.size() == 1 && !(mods & (gui::ModControl | gui::ModAlt))) {
-      const QChar ch = text.front();
-      if (ch.unicode() >= 0x20 && ch.unicode() < 0x100 && ch.unicode() != 0x7F) {
+    // single-byte text; so does Backspace, as character 8, which a list's
+    // typed search takes back by.
+    if (!model_->destroyed() && !(mods & (gui::ModControl | gui::ModAlt))) {
+      int code = -1;
+      if (qt_key == Qt::Key_Backspace) {
+        code = 8;
+      } else if (text.size() == 1) {
+        const char16_t u = text.front().unicode();
+        if (u >= 0x20 && u < 0x100 && u != 0x7F) code = u;
+      }
+      if (code >= 0) {
         rt::Ref<Control> field(model_->focused());
         const rt::Usual before = field ? field->value() : rt::Usual();
-        model_->key_char(static_cast<char>(ch.unicode()), mods);
+        model_->key_char(static_cast<char>(code), mods);
         // A window that types characters into its field itself (a password
         // or search field) has put this one there: the widget must not
         // insert it a second time.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/gui/controls.h"
 #include "platform/gui/driver.h"
@@ -314,6 +315,48 @@ TEST_F(GridTest, ShortAndEmptySourcesAndVanishedTopRow) {
   many.drop_through(16);
   grid->refresh();
   EXPECT_EQ(row_no(0), 1);  // go_top of this fake source still finds row 1
+  grid->set_source(nullptr);
+}
+
+TEST_F(GridTest, AGridWithNoCurrentRowKeepsItsRowsUntilTheUserMoves) {
+  CountingSource src(50);
+  grid->set_source(&src);
+  grid->down();
+  grid->down();
+  grid->clear_current_row();
+  EXPECT_EQ(grid->current_row(), 0);
+  EXPECT_TRUE(grid->current_position().is_nil());
+  EXPECT_EQ(grid->rows().size(), 10u);
+  // A refresh, also one that starts again because the top row vanished,
+  // shows the rows again with none current.
+  grid->refresh();
+  EXPECT_EQ(grid->current_row(), 0);
+  src.drop_through(1);
+  grid->refresh();
+  EXPECT_EQ(grid->current_row(), 0);
+  EXPECT_EQ(grid->rows().size(), 10u);
+  src.drop_through(0);
+
+  // Down starts from the top row shown, Up from the bottom one, Page Down
+  // shows the next page from its first row; a click picks its row.
+  struct Way {
+    const char* name;
+    std::function<void()> move;
+    int row;
+  };
+  const Way ways[] = {
+      {"Down", [&] { w->key_down(vk::DOWN); }, 1},
+      {"Up", [&] { w->key_down(vk::UP); }, 10},
+      {"Page Down", [&] { w->key_down(vk::NEXT); }, 1},
+      {"click", [&] { grid->click_cell(4, 1); }, 4},
+  };
+  for (const Way& way : ways) {
+    grid->go_top();
+    grid->clear_current_row();
+    w->set_focus(grid.get());
+    way.move();
+    EXPECT_EQ(grid->current_row(), way.row) << way.name;
+  }
   grid->set_source(nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -469,6 +471,32 @@ TEST_F(QtShellTest, ModelChangesReachTheWidgetsWithoutASync) {
   QApplication::processEvents();
   EXPECT_TRUE(view_->client_area()->subWindowList().isEmpty());
   EXPECT_EQ(view_->child_view(*child_), nullptr);
+}
+
+TEST_F(QtShellTest, GridNamesAColumnCutOffAtItsRightEdgeAndMayShowNoCurrentRow) {
+  auto* g = widget<GridView>("GRID");
+  ASSERT_NE(g, nullptr);
+  // The second column, far wider than what is left of the grid, keeps its
+  // caption in view over the part of it that is shown.
+  ASSERT_TRUE(grid().resize_column(1, 600));
+  (void)g->grab();
+  const int view_right = g->scroll_bar()->isVisible() ? g->width() - g->scroll_bar()->width() : g->width();
+  std::map<int, QRect> captions(g->painted_captions().begin(), g->painted_captions().end());
+  ASSERT_EQ(captions.count(2), 1u);
+  EXPECT_FALSE(captions[2].isEmpty());
+  EXPECT_GE(captions[2].left(), 80);
+  EXPECT_LE(captions[2].right(), view_right);
+  EXPECT_GE(captions[2].width(), g->fontMetrics().horizontalAdvance("Amount"));
+
+  // Rows shown with none current: none is marked.
+  EXPECT_EQ(g->painted_current_row(), 1);
+  grid().clear_current_row();
+  (void)g->grab();
+  EXPECT_EQ(g->painted_rows(), 10);
+  EXPECT_EQ(g->painted_current_row(), 0);
+  grid().down();
+  (void)g->grab();
+  EXPECT_EQ(g->painted_current_row(), 1);
 }
 
 TEST_F(QtShellTest, GridDrawsOnlyTheRowsOnScreen) {
