@@ -218,19 +218,26 @@ bool PCOMPANYWINDOW::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
 
 Usual PCOMPANYWINDOW::value(const char* name) const {
   gui::Control* c = control(Symbol(name));
+  if (auto* group = dynamic_cast<ui::TBRADIOBUTTONGROUP*>(c)) return group->VALUE();
   return c ? c->value() : Usual();
 }
 
 void PCOMPANYWINDOW::value(const char* name, const Usual& v) {
-  if (gui::Control* c = control(Symbol(name))) c->set_value(v);
+  gui::Control* c = control(Symbol(name));
+  if (auto* group = dynamic_cast<ui::TBRADIOBUTTONGROUP*>(c))
+    group->VALUE(v);
+  else if (c)
+    c->set_value(v);
 }
 
 std::string PCOMPANYWINDOW::text(const char* name) const { return str(value(name)); }
 
+void PCOMPANYWINDOW::set_flag(const char* flag) { value("MPCDCFLAG", Usual(flag)); }
+
 void PCOMPANYWINDOW::TBINIT() {
   control(Symbol("MPCCODE"))->set_enabled(true);
   for (const Edit& e : kEdits) value(e.control, Usual(std::string(e.width, ' ')));
-  value("MPCDCFLAG", Usual("D"));
+  set_flag("D");
   set_focus(control(Symbol("MPCNAME")));
 }
 
@@ -244,7 +251,7 @@ void PCOMPANYWINDOW::TBREAD() {
     value(e.control, Usual(e.width == 3 ? padded(v, 3) : v));
   }
   const std::string flag = util::trim(str(s->FIELDGET(Usual("PCDCFLAG"))));
-  value("MPCDCFLAG", Usual(flag == "C" ? "C" : "D"));
+  set_flag(flag == "C" ? "C" : "D");
 }
 
 void PCOMPANYWINDOW::TBUPDATE(bool commit) {
@@ -258,7 +265,7 @@ void PCOMPANYWINDOW::TBUPDATE(bool commit) {
       v = stored_alias_;
     s->FIELDPUT(Usual(e.field), Usual(v));
   }
-  const std::string flag = str(value("MPCDCFLAG"));
+  const std::string flag = text("MPCDCFLAG");
   s->FIELDPUT(Usual("PCDCFLAG"), Usual(flag.empty() ? std::string("D") : flag));
   ui::TBFORM::TBUPDATE(commit);
 }

@@ -54,6 +54,7 @@ class PCOMPANYWINDOW : public ui::TBFORM {
   std::string text(const char* control) const;
 
  private:
+  void set_flag(const char* flag);  // checks the flag's radio button
   std::string stored_alias_;  // the printing code as the table holds it
 };
 

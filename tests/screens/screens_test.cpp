@@ -27,12 +27,14 @@
 #include "app/curcompany.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
+#include "app/principals.h"
 #include "app/prompts.h"
 #include "app/startup.h"
 #include "company/companyform.h"
 #include "company/companylist.h"
 #include "company/companylookup.h"
 #include "data/dbfcreate.h"
+#include "data/inventory/pcompany.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "data/fieldspecs.h"
@@ -100,6 +102,10 @@ struct KnownFault {
   const char* reason;
 };
 const KnownFault kKnownFaults[] = {
+    {"PCOMPANYWINDOW", check::Clipped,
+     "the template sizes its bold labels and radio buttons for the narrower bold face it was drawn in: in Liberation "
+     "Sans Bold \"Distribution\" and \"C & F\" lose a few pixels at their right end and the 9-unit labels are "
+     "1 to 2 px short of a line"},
     {"INPUTBOXCOMBO", check::Overlap,
      "the box's own layout keeps the list's lower edge where the template has it and gives it the caller's 22 px, "
      "so the closed list stands 1 px over the Ok and Exit buttons"},
@@ -370,6 +376,48 @@ struct TransactionLog {
   Ref<Window> owner;
 };
 
+// A company folder keeping two principals, principal A current, the shell
+// stand-in over it: what the principal list and its form open on.
+struct Principals {
+  Principals() {
+    settings::set_globalconst(make_ref<test::StandInGlobals>());
+    settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+    auto vx = make_ref<settings::VXCONSTCLASS>();
+    vx->PCOMP = "A";
+    settings::set_vxconst(vx);
+    app::register_principal_classes();
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto pc = data::open_table<data::inventory::PCOMPANY>(closed);
+    data::DBFCREATE(*pc);
+    data::CREATEALLINDEX(*pc);
+    auto t = data::open_table<data::inventory::PCOMPANY>();
+    const std::pair<const char*, const char*> rows[] = {{"Acme Pharma", "A"}, {"Bolt Laboratories", "B"}};
+    for (const auto& [name, code] : rows) {
+      t->APPEND();
+      t->FIELDPUT(Usual("PCNAME"), Usual(name));
+      t->FIELDPUT(Usual("PCCODE"), Usual(code));
+      t->FIELDPUT(Usual("PCALIAS"), Usual(std::string(code) + "CM"));
+      t->FIELDPUT(Usual("PCDCFLAG"), Usual("D"));
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+    owner = make_ref<Window>();
+    Window::construct(*owner, nullptr);
+    owner->set_geometry({0, 0}, {1000, 700});
+  }
+  ~Principals() {
+    owner->DESTROY();
+    data::GLOBALCLOSE();
+    settings::set_vxconst({});
+    settings::set_sysconst({});
+    settings::set_globalconst({});
+  }
+  test::TempDir dir{"audit_principals"};
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+  Ref<Window> owner;
+};
+
 // ---------------------------------------------------------------- the windows
 
 struct Entry {
@@ -635,6 +683,32 @@ const Entry kWindows[] = {
        if (s.looked() == 0 && field->TBTABLE) s.look(*field->TBTABLE);
        field->DESTROY();
        owner->DESTROY();
+     }},
+    // The principals: their list, the entry form it opens, and the pick list
+    // of the principal lookup field.
+    {"PCOMPANYBROWSER",
+     [](Screen& s) {
+       Principals p;
+       auto list = app::PCOMPANYBROWSER::open(p.owner);
+       list->SHOW();
+       look_once(s, list);
+     }},
+    {"PCOMPANYWINDOW",
+     [](Screen& s) {
+       Principals p;
+       auto list = app::PCOMPANYBROWSER::open(p.owner);
+       list->SHOW();
+       list->TBMODIFY();
+       if (auto* form = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*form);
+       list->DESTROY();
+     }},
+    {"PCOMPANYSELECTIONBROWSER",
+     [](Screen& s) {
+       Principals p;
+       auto list = make_ref<app::PCOMPANYSELECTIONBROWSER>();
+       ui::TBTABLE::construct(*list, p.owner, Usual(), {}, Usual());
+       list->SHOW();
+       look_once(s, list);
      }},
     // The transaction log and the node table.
     {"TRNLOGBROWSER",
