@@ -1,5 +1,7 @@
 #include "inventory/lookupfields.h"
 
+#include "inventory/productlookup.h"
+
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/customer.h"
@@ -298,7 +300,7 @@ void register_lookup_field_classes() {
         &EDMCODESLE::klass(), &EDMNAMESLE::klass(), &EMSRNAMESLE::klass(), &EMSRCODESLE::klass(),
         &EHOPDCODESLE::klass(), &EHOPDNAMESLE::klass(), &EGENMASTSLE::klass(), &ESUPPLIERCODESLE::klass(),
         &ESUPPLIERNAMESLE::klass(), &EBANKNAMESLE::klass(), &ETRANSPORTNAMESLE::klass(), &EPCOMPANYNAMESLE::klass(),
-        &EMESSAGESLE::klass()})
+        &EMESSAGESLE::klass(), &EPRODUCTNAMESLE::klass()})
     rt::register_class(*c);
 }
 
