@@ -15,7 +15,9 @@
 #include "data/inventory/taxtype.h"
 #include "data/inventory/transporters.h"
 #include "platform/runtime/codeblock.h"
+#include "platform/runtime/error.h"
 #include "settings/constants.h"
+#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -223,7 +225,15 @@ bool MasterBrowser::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::R
   set_caption(list_caption());
   table_ = rt::ref_cast<data::DBFSERVER>(rt::Ref<rt::Object>(server));
   own_table_ = !table_;
-  if (!table_) table_ = open_master(READONLY);
+  if (!table_) {
+    // A table that is missing or damaged is said so; the list stays empty.
+    try {
+      table_ = open_master(READONLY);
+    } catch (const rt::RuntimeError& e) {
+      util::error_box(std::string(list_caption()) + ": the table could not be opened.\r\n" + e.what());
+      table_ = {};
+    }
+  }
   if (table_ && table_->USED()) {
     if (extra.is_array() && extra.as_array().size() >= 4 && !extra.as_array()[4].is_nil())
       table_->SETORDER(extra.as_array()[4]);
