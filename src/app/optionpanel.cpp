@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/event.h"
+#include "platform/gui/text_fit.h"
 #include "settings/constants.h"
 #include "ui/dlgtemplate.h"
 #include "util/messages.h"
@@ -136,6 +137,9 @@ rt::Ref<MAINOPTIONWINDOW> MAINOPTIONWINDOW::open(rt::Ref<gui::Window> shell) {
 
 void MAINOPTIONWINDOW::INIT() {
   ui::build_template(*this, panel_template());
+  // The column of text buttons is as wide as its captions need in the face
+  // that draws them.
+  gui::widen_to_texts(*this);
   set_caption("MENU");
   for (const PictureButton& p : kPictures) {
     if (gui::Control* c = control(Symbol(p.command))) c->set_tooltip(p.tooltip);

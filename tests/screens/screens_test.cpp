@@ -27,6 +27,7 @@
 #include "app/curcompany.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
+#include "app/optionpanel.h"
 #include "app/principals.h"
 #include "app/prompts.h"
 #include "app/startup.h"
@@ -34,7 +35,9 @@
 #include "company/companylist.h"
 #include "company/companylookup.h"
 #include "data/dbfcreate.h"
+#include "data/inventory/customer.h"
 #include "data/inventory/pcompany.h"
+#include "inventory/lookupfields.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "data/fieldspecs.h"
@@ -709,6 +712,46 @@ const Entry kWindows[] = {
        ui::TBTABLE::construct(*list, p.owner, Usual(), {}, Usual());
        list->SHOW();
        look_once(s, list);
+     }},
+    // The customer list a customer name field opens.
+    {"CUSTOMERBROWSER",
+     [](Screen& s) {
+       Principals p;
+       inventory::register_lookup_field_classes();
+       {
+         data::InitArgs closed;
+         closed.open_mode = Usual(false);
+         auto t = data::open_table<data::inventory::CUSTOMER>(closed);
+         data::DBFCREATE(*t);
+         data::CREATEALLINDEX(*t);
+       }
+       auto t = data::open_table<data::inventory::CUSTOMER>();
+       for (const char* name : {"Apex Chemists", "City Drug House"}) {
+         t->APPEND();
+         t->FIELDPUT(Usual("CUNAME"), Usual(name));
+         t->COMMITANDUNLOCK();
+       }
+       t->CLOSE();
+       auto owner = make_ref<Window>();
+       Window::construct(*owner, nullptr);
+       owner->set_geometry({0, 0}, {640, 480});
+       auto field = make_ref<inventory::ECUSTOMERNAMESLE>("CUSTOMER");
+       ui::TBTABLESLE::construct(*field, *owner, {10, 300}, {200, 21});
+       field->CREATETABLE();
+       owner->SHOW();
+       s.host().answer_modal(s.modal());
+       field->OPENTABLE(true);
+       if (s.looked() == 0 && field->TBTABLE) s.look(*field->TBTABLE);
+       field->DESTROY();
+       owner->DESTROY();
+     }},
+    // The option panel over the shell's area.
+    {"MAINOPTIONWINDOW",
+     [](Screen& s) {
+       Principals p;
+       app::register_option_panel_classes();
+       auto panel = app::MAINOPTIONWINDOW::open(p.owner);
+       look_once(s, panel);
      }},
     // The transaction log and the node table.
     {"TRNLOGBROWSER",
