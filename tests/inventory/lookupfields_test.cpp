@@ -187,6 +187,9 @@ TEST_F(LookupFields, PresetsAndFieldsThatTakeAnyText) {
   EXPECT_EQ(code->TBINDEXORDFORRETURNVAL.str(), "CU_NM");
   code->VALUE(Usual("C999"));
   EXPECT_FALSE(code->TBSEEK());
+  // Bharat Medicals deals with principal B only: not found under A.
+  code->VALUE(Usual("C002"));
+  EXPECT_FALSE(code->TBSEEK());
   // The list a field opens lists, it does not edit.
   auto* list = dynamic_cast<ui::TBTABLE*>(code->TBTABLE.get());
   ASSERT_NE(list, nullptr);
