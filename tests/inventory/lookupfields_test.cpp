@@ -10,7 +10,9 @@
 
 #include "data/dbfcreate.h"
 #include "data/nodetable.h"
+#include "app/principals.h"
 #include "data/inventory/customer.h"
+#include "data/inventory/pcompany.h"
 #include "data/inventory/transporters.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
@@ -195,6 +197,28 @@ TEST_F(LookupFields, PresetsAndFieldsThatTakeAnyText) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->caption(), "Customer List");
   EXPECT_FALSE(list->TBTOOLBARISACTIVE(Symbol("TBADD")));
+}
+
+TEST_F(LookupFields, ThePrincipalFieldFindsByNameInThePrincipalPickList) {
+  app::register_principal_classes();
+  create<data::inventory::PCOMPANY>();
+  {
+    auto t = data::open_table<data::inventory::PCOMPANY>();
+    ASSERT_TRUE(t->APPEND());
+    t->FIELDPUT(Usual("PCNAME"), Usual("Acme Pharma"));
+    t->FIELDPUT(Usual("PCCODE"), Usual("A"));
+    ASSERT_TRUE(t->COMMITANDUNLOCK());
+    t->CLOSE();
+  }
+  auto f = field<inventory::EPCOMPANYNAMESLE>();
+  auto* list = dynamic_cast<app::PCOMPANYSELECTIONBROWSER*>(f->TBTABLE.get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->TBTOOLBARISACTIVE(Symbol("TBADD")));
+  f->VALUE(Usual("acme pharma"));
+  EXPECT_TRUE(f->TBSEEK());
+  EXPECT_EQ(util::trim(f->RETURNVALUE().str()), "A");
+  f->VALUE(Usual("Bolt Laboratories"));
+  EXPECT_FALSE(f->TBSEEK());
 }
 
 }  // namespace
