@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "app/optionpanel.h"
+
 #include <algorithm>
 
 #include "app/appid.h"
@@ -274,10 +276,16 @@ bool MAINWINDOW::COMPANYTBSELECT(bool flag) {
 }
 
 bool MAINWINDOW::CHANGECOMPANYCANCLED() {
-  const bool cnf = settings::has_vxconst() && settings::vxconst().CNFFLAG;
-  const bool hide = settings::has_sysconst() && settings::sysconst().HIDEMENUWINDOW;
-  if (!cnf && !hide && shell_services().main_option_window) shell_services().main_option_window();
+  if (option_panel_wanted()) show_option_panel();
   return true;
+}
+
+void MAINWINDOW::show_option_panel() {
+  if (shell_services().main_option_window) {
+    shell_services().main_option_window();
+    return;
+  }
+  MAINOPTIONWINDOW::open(rt::Ref<gui::Window>(this));
 }
 
 bool MAINWINDOW::CHANGEPRINCIPLE() {
@@ -310,6 +318,8 @@ bool MAINWINDOW::DEFINEVXMENU(bool flag) {
 bool MAINWINDOW::CHECKVXDATASECURITY() {
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
+  // The launcher comes before the reminders and the backup at start.
+  if (option_panel_wanted()) show_option_panel();
   return true;
 }
 

@@ -55,8 +55,9 @@ struct ShellServices {
   // step of the DBF restore block). Unset: the main menu class of the
   // identity is installed.
   std::function<bool(bool)> define_vx_menu;
-  // The start-up option panel shown again when the company list is left
-  // without a choice. Unset: nothing is shown.
+  // The start-up option panel, built while a company is made current and
+  // again when the company list is left without a choice. Unset: the
+  // program's own panel (MAINOPTIONWINDOW).
   std::function<void()> main_option_window;
   // The principal company list shown by the change of principal. Unset:
   // the program's own principal list.
@@ -113,6 +114,8 @@ class MAINWINDOW : public gui::ShellWindow {
   // company heading.
   bool COMPANYTBSELECT(bool flag = false);
   bool CHANGECOMPANYCANCLED();
+  // Builds and shows the option panel (or what the hook puts in its place).
+  void show_option_panel();
   bool CHANGEPRINCIPLE();
   // The last step of opening a company: with several principals the
   // principal list, else the company's data preparation.

@@ -4,6 +4,7 @@
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/globalconst.h"
+#include "app/principalform.h"
 #include "company/company.h"
 #include "data/catalog.h"
 #include "data/fieldspecs.h"
@@ -60,30 +61,45 @@ rt::Ref<PCOMPANYBROWSER> PCOMPANYBROWSER::open(rt::Ref<gui::Window> shell) {
   return list;
 }
 
-bool PCOMPANYBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<util::TableServer>&,
-                               const Usual& extra, ui::ListOptions options) {
-  set_caption("Principal Information");
+// The principal list of the current data folder, made when missing, open
+// in name order under the grid of `list`.
+static rt::Ref<data::inventory::PCOMPANY> open_principal_list(ui::TBTABLE& list) {
+  list.TBWINDOWSYM = Symbol("PCOMPANYWINDOW");
+  list.set_caption("Principal Information");
   // A company without its principal list gets an empty one.
   if (!util::ISDIREXIST(util::DEFAULTDIR("PCOMPANY.DBF"))) run_catalogue("D");
   if (!util::ISDIREXIST(util::DEFAULTDIR("PCOMPANY.CDX"))) run_catalogue("I");
   data::InitArgs a;
-  if (READONLY) a.read_only = Usual(true);
+  if (list.READONLY) a.read_only = Usual(true);
   a.order = Usual("PC_NM");
-  table_ = data::open_table<data::inventory::PCOMPANY>(a);
-  if (table_->USED()) {
-    if (ODCBROWSER) ODCBROWSER->USEWITHFS(table_, {}, {}, {}, Usual(principal_columns()));
-    table_->SETORDER(Usual("PC_NM"));
-    table_->GOTOP();
+  auto table = data::open_table<data::inventory::PCOMPANY>(a);
+  if (table->USED()) {
+    if (list.ODCBROWSER) list.ODCBROWSER->USEWITHFS(table, {}, {}, {}, Usual(principal_columns()));
+    table->SETORDER(Usual("PC_NM"));
+    table->GOTOP();
   }
+  return table;
+}
+
+bool PCOMPANYBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<util::TableServer>&,
+                               const Usual& extra, ui::ListOptions options) {
+  table_ = open_principal_list(*this);
   // Selectable; Enter and the toolbar's Select button pick the principal.
   const Usual opts = extra.is_array() ? extra : Usual(Array{Usual(true), Usual(true), Usual()});
   options.width = 400;
   options.height = 300;
   options.mode = 1;
-  // Principals are entered in their own form, which this list does not
-  // offer yet: the list picks among those already kept.
-  options.add = options.modify = options.remove = false;
   return ui::TBTABLE::POSTINIT(owner, id, table_, opts, options);
+}
+
+bool PCOMPANYBROWSER::SVERIFY() {
+  rt::Ref<PCOMPANYBROWSER> keep(this);
+  rt::Ref<gui::Window> shell = owner();
+  TBSELECT();
+  if (!destroyed()) SHOW();
+  if (shell && shell->has_method(Symbol("STRUCTUREVERIFYFORALLPRINCIPLES")))
+    shell->send(Symbol("STRUCTUREVERIFYFORALLPRINCIPLES"));
+  return false;
 }
 
 bool PCOMPANYBROWSER::TBSELECT() {
@@ -151,14 +167,45 @@ void PCOMPANYBROWSER::DESTROY() {
 }
 
 const rt::ClassInfo& PCOMPANYBROWSER::klass() {
-  static const rt::ClassInfo c = rt::ClassInfo("PCOMPANYBROWSER", &ui::TBTABLE::klass()).factory([] {
-    return rt::Ref<rt::Object>(rt::make_ref<PCOMPANYBROWSER>());
+  static const rt::ClassInfo c =
+      rt::ClassInfo("PCOMPANYBROWSER", &ui::TBTABLE::klass())
+          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<PCOMPANYBROWSER>()); })
+          .method("SVERIFY", [](rt::Object& o, std::span<const Usual>) {
+            return Usual(static_cast<PCOMPANYBROWSER&>(o).SVERIFY());
+          });
+  return c;
+}
+
+// ---- the pick list -------------------------------------------------------------------
+
+bool PCOMPANYSELECTIONBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<util::TableServer>&,
+                                        const Usual& extra, ui::ListOptions options) {
+  table_ = open_principal_list(*this);
+  const Usual opts = extra.is_array() ? extra : Usual(Array{Usual(true), Usual(false), Usual()});
+  options.width = 400;
+  options.height = 300;
+  options.mode = 1;
+  options.add = options.modify = options.remove = false;
+  options.print = true;
+  return ui::TBTABLE::POSTINIT(owner, id, table_, opts, options);
+}
+
+void PCOMPANYSELECTIONBROWSER::DESTROY() {
+  if (table_) table_->CLOSE();
+  ui::TBTABLE::DESTROY();
+}
+
+const rt::ClassInfo& PCOMPANYSELECTIONBROWSER::klass() {
+  static const rt::ClassInfo c = rt::ClassInfo("PCOMPANYSELECTIONBROWSER", &ui::TBTABLE::klass()).factory([] {
+    return rt::Ref<rt::Object>(rt::make_ref<PCOMPANYSELECTIONBROWSER>());
   });
   return c;
 }
 
 void register_principal_classes() {
   rt::register_class(PCOMPANYBROWSER::klass());
+  rt::register_class(PCOMPANYSELECTIONBROWSER::klass());
+  register_principal_form_class();
 }
 
 }  // namespace quim::app

@@ -4,6 +4,7 @@
 //
 // The list window opens after a company is made current when the program
 // keeps several principals (MULTIPCOMP), and by the command PCOMPANYBROWSER.
+// Add, Modify and Remove open the entry form PCOMPANYWINDOW (principalform.h).
 // Picking a row makes that principal current (CURPCOMPANYCLASS); leaving
 // without a pick goes back to the principal chosen before, or ends the
 // program when none ever was.
@@ -26,6 +27,24 @@ class PCOMPANYBROWSER : public ui::TBTABLE {
                 const rt::Usual& extra, ui::ListOptions options = {}) override;
   bool TBSELECT() override;
   bool TBEXIT() override;
+  // Picks the highlighted principal, shows the list again and has the shell
+  // check the tables of every principal. Always false.
+  bool SVERIFY();
+  void DESTROY() override;
+  data::inventory::PCOMPANY* principal_table() const { return table_.get(); }
+
+ private:
+  rt::Ref<data::inventory::PCOMPANY> table_;
+};
+
+// The read-only pick list of principals that the principal name lookup
+// opens: no Add, Modify or Remove; picking fills the lookup field.
+class PCOMPANYSELECTIONBROWSER : public ui::TBTABLE {
+ public:
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<util::TableServer>& server,
+                const rt::Usual& extra, ui::ListOptions options = {}) override;
   void DESTROY() override;
   data::inventory::PCOMPANY* principal_table() const { return table_.get(); }
 

@@ -1,4 +1,6 @@
 #include "app/startup.h"
+#include "app/optionpanel.h"
+#include "inventory/lookupfields.h"
 
 #include <algorithm>
 
@@ -384,6 +386,8 @@ void register_startup_classes() {
   register_main_window_class();
   rt::register_class(CURPCOMPANYCLASS::klass());
   register_principal_classes();
+  register_option_panel_classes();
+  inventory::register_lookup_field_classes();
   company::register_company_list_classes();
   register_prompt_classes();
   register_selection_list_class();

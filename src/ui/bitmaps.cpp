@@ -252,6 +252,41 @@ Canvas ribbon() {
 
 // ---- DIB encoding ------------------------------------------------------------------
 
+// The option panel's pictures: name, size and depth of each.
+struct PanelPicture {
+  const char* name;
+  int w, h, bpp;
+};
+const PanelPicture kPanelPictures[] = {
+    {"BmpSalesInvoice", 33, 29, 24},   {"BmpVatCalcScreen", 325, 343, 24}, {"BmpLogo", 31, 31, 32},
+    {"BmpPayments", 20, 21, 8},        {"BmpCash", 156, 193, 8},           {"BmpMoney", 16, 16, 32},
+    {"BmpInvoice", 32, 32, 32},        {"BmpPlus", 32, 32, 32},            {"BmpItems", 30, 32, 8},
+    {"BmpSupplier", 36, 26, 8},        {"BmpTax", 26, 30, 8},              {"BmpPatient", 24, 24, 24},
+    {"BmpProfit", 16, 16, 8},          {"BmpExpences", 32, 32, 8},         {"BmpOrderSupplier", 31, 31, 8},
+    {"BmpJournalVoucher", 32, 29, 8},  {"BmpAccountStmt", 34, 27, 8},      {"BmpVAT", 31, 31, 8},
+    {"BmpPurchaseInvoice", 30, 30, 8}, {"BmpBkp", 19, 19, 24},             {"BmpDailySale", 32, 32, 8},
+    {"BmpDailySales", 16, 16, 4},      {"BmpDailySalesNStk", 35, 29, 8},   {"BmpExit1", 28, 29, 24},
+    {"BmpLeftArrHrd", 20, 20, 24},     {"BmpProdQry", 31, 28, 8},          {"BmpRes", 20, 20, 24},
+    {"BmpRightArr", 14, 13, 24},       {"BmpRightArrHrd", 20, 20, 24},     {"BmpSuppQry", 34, 27, 8},
+    {"BmpTemplatePurple", 367, 68, 24}, {"BmpTourMain", 135, 329, 24},     {"BmpTranQry", 28, 27, 8},
+    {"BmpWaste", 22, 22, 24},          {"BmpExit", 16, 16, 8},             {"BmpHelp", 32, 32, 8},
+    {"BmpTour", 24, 22, 4},            {"BmpProduct", 32, 29, 8},          {"BmpStructureVerify", 31, 31, 32},
+};
+
+// A framed tile in one of the standard colours, a page with lines on it:
+// the panel's pictures at their stored sizes.
+Canvas panel_tile(int w, int h, int n) {
+  static const std::uint32_t colours[] = {kNavy, kTeal, kGreen, kMaroon, kOlive, kBlue};
+  const std::uint32_t ground = colours[n % 6];
+  Canvas c(w, h, kGrey);
+  c.fill(1, 1, w - 2, h - 2, ground);
+  c.frame(0, 0, w - 1, h - 1, kBlack);
+  const int x0 = w / 4, x1 = w - 1 - w / 4;
+  c.fill(x0, h / 5, x1, h - 1 - h / 5, kWhite);
+  for (int y = h / 5 + 2; y < h - 1 - h / 5; y += 3) c.line(x0 + 1, y, x1 - 1, y, kDark);
+  return c;
+}
+
 void put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
   b.push_back(std::uint8_t(v)), b.push_back(std::uint8_t(v >> 8));
 }
@@ -292,10 +327,12 @@ BitmapResource encode(std::string name, const Canvas& c, int bpp) {
     std::vector<std::uint8_t> row(std::size_t(row_bytes), 0);
     for (int x = 0; x < c.w; ++x) {
       const std::uint32_t p = c.px[std::size_t(y * c.w + x)];
-      if (bpp == 24) {
-        row[std::size_t(x * 3)] = std::uint8_t(p);
-        row[std::size_t(x * 3 + 1)] = std::uint8_t(p >> 8);
-        row[std::size_t(x * 3 + 2)] = std::uint8_t(p >> 16);
+      if (bpp == 24 || bpp == 32) {
+        const std::size_t step = std::size_t(bpp / 8);
+        row[std::size_t(x) * step] = std::uint8_t(p);
+        row[std::size_t(x) * step + 1] = std::uint8_t(p >> 8);
+        row[std::size_t(x) * step + 2] = std::uint8_t(p >> 16);
+        if (bpp == 32) row[std::size_t(x) * step + 3] = 0xFF;
         continue;
       }
       const auto it = std::find(palette.begin(), palette.end(), p);
@@ -341,6 +378,9 @@ std::vector<BitmapResource> build_resources() {
   v.push_back(encode("BMPTBEMAIL", envelope(), 4));
   v.push_back(encode("BMPDISABLEMENU", red_x(), 24));
   v.push_back(encode("ENTRYRIBBON", ribbon(), 8));
+  int n = 0;
+  for (const PanelPicture& p : kPanelPictures)
+    v.push_back(encode(rt::upper_ascii(p.name), panel_tile(p.w, p.h, n++), p.bpp));
   for (Painting& p : logo_paintings()) {
     Canvas c(p.width, p.height, kBlack);
     c.px = std::move(p.pixels);
@@ -378,8 +418,8 @@ std::uint32_t bitmap_pixel(const BitmapResource& r, int x, int y) {
   const std::size_t bits = 40 + colours * 4;
   const std::size_t row_bytes = std::size_t(((r.width * r.bits_per_pixel + 31) / 32) * 4);
   const std::size_t row = bits + std::size_t(r.height - 1 - y) * row_bytes;
-  if (r.bits_per_pixel == 24) {
-    const std::size_t at = row + std::size_t(x) * 3;
+  if (r.bits_per_pixel == 24 || r.bits_per_pixel == 32) {
+    const std::size_t at = row + std::size_t(x) * std::size_t(r.bits_per_pixel / 8);
     return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16;
   }
   std::size_t index;
@@ -427,6 +467,11 @@ const std::vector<BitmapClass>& bitmap_classes() {
         {"QUIMBMP4", "QUIMBMP4"},
     };
     out.insert(out.end(), std::begin(pictures), std::end(pictures));
+    // The option panel's pictures: BMPSALESINVOICE asks for "BmpSalesInvoice".
+    for (const PanelPicture& p : kPanelPictures) {
+      names.push_back(rt::upper_ascii(p.name));
+      out.push_back({names.back().c_str(), p.name});
+    }
     return out;
   }();
   return v;

@@ -141,7 +141,7 @@ class TBFORM : public TBDATAWINDOW {
   bool TBOK();
   bool TBCANCEL();
   bool TBCLOSE();
-  void TBDEL();
+  virtual void TBDEL();
   bool TBDELONOK();
   bool TBVALID(bool detail_check, std::string_view default_message = {});
   bool TBVALIDCHECK();

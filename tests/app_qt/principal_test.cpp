@@ -1,5 +1,7 @@
 // A company kept for several principals: opening it asks for the principal
 // to work in, and the pick becomes the program's current principal.
+#include <algorithm>
+
 #include "app/curpcompany.h"
 #include "app/principals.h"
 #include "settings/params.h"
@@ -137,6 +139,79 @@ TEST_F(Program, LeavingThePrincipalListBeforeAnyPrincipalWasChosenEndsTheProgram
   EXPECT_EQ(app::run_qt_program({}), 0);
   ASSERT_TRUE(second.finished()) << "steps done: " << second.done();
   EXPECT_EQ(visible_windows(), 0);
+  EXPECT_EQ(held_locks(locks()), 0);
+}
+
+// A principal added through the list's form: its code typed in lower case
+// is stored in capitals, a reserved code is refused on the way.
+TEST_F(Program, APrincipalIsAddedThroughItsFormWithItsCodeInCapitals) {
+  FirstStart first;
+  first_start(script_, first, prog_.path(), [] { shell()->close(); });
+  ASSERT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  make_multi_principal(prog_ / first_alias());
+  app::current_principal().INIT();
+
+  QString code_shown, refusal;
+  Script second;
+  second.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
+              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  second.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  second.then("the principal list", [] { return shown("PCOMPANYBROWSER"); },
+              [] { click(part(shown("PCOMPANYBROWSER"), "TBADD")); });
+  second.then("the new principal's form", [] { return shown("PCOMPANYWINDOW"); }, [] {
+    QWidget* form = shown("PCOMPANYWINDOW");
+    auto* name = qobject_cast<QLineEdit*>(part(form, "MPCNAME"));
+    ASSERT_NE(name, nullptr);
+    click(name);
+    QTest::keyClicks(name, "Cobalt Remedies");
+    QTest::keyClick(name, Qt::Key_Tab);
+    auto* code = qobject_cast<QLineEdit*>(part(form, "MPCCODE"));
+    ASSERT_NE(code, nullptr);
+    click(code);
+    QTest::keyClicks(code, "d");
+    QTest::keyClick(code, Qt::Key_Tab);
+  });
+  second.then("the reserved code refused", [] { return shown("TBERRORBOX"); }, [&refusal] {
+    QWidget* b = shown("TBERRORBOX");
+    refusal = box_text(b);
+    b->close();
+  });
+  second.then("another code", [] { return shown("PCOMPANYWINDOW") && !shown("TBERRORBOX"); }, [&code_shown] {
+    QWidget* form = shown("PCOMPANYWINDOW");
+    auto* code = qobject_cast<QLineEdit*>(part(form, "MPCCODE"));
+    ASSERT_NE(code, nullptr);
+    click(code);
+    code->selectAll();
+    QTest::keyClicks(code, "c");
+    code_shown = code->text();
+    QTest::keyClick(code, Qt::Key_Tab);
+    click(part(form, "TBOK"));
+  });
+  // Saved, the form waits for the next principal: Cancel ends the adding.
+  second.then("the form for the next principal", [] {
+    QWidget* form = shown("PCOMPANYWINDOW");
+    auto* name = form ? qobject_cast<QLineEdit*>(part(form, "MPCNAME")) : nullptr;
+    return name && name->text().trimmed().isEmpty();
+  }, [] { click(part(shown("PCOMPANYWINDOW"), "TBCANCEL")); });
+  second.then("the list again", [] { return !shown("PCOMPANYWINDOW") && shown("PCOMPANYBROWSER"); },
+              [] { click(part(shown("PCOMPANYBROWSER"), "TBEXIT")); });
+  second.start();
+  EXPECT_EQ(app::run_qt_program({}), 0);
+  ASSERT_TRUE(second.finished()) << "steps done: " << second.done();
+  EXPECT_EQ(refusal, "Code ' D ' , ' R ' and ' 1 ' are not Allowed");
+  EXPECT_EQ(code_shown, "C");
+
+  dbf::Table t;
+  ASSERT_TRUE(t.open((fs::path(prog_ / first_alias()) / "PCOMPANY.DBF").string(), {}));
+  std::vector<std::string> rows;
+  for (t.go_top(); !t.eof(); t.skip()) rows.push_back(t.field_get("PCCODE").str() + util::trim(t.field_get("PCNAME").str()));
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"AAcme Pharma", "BBolt Laboratories", "CCobalt Remedies"}));
   EXPECT_EQ(held_locks(locks()), 0);
 }
 

@@ -27,6 +27,7 @@
 #include "app/curcompany.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
+#include "app/optionpanel.h"
 #include "app/principals.h"
 #include "app/prompts.h"
 #include "app/startup.h"
@@ -34,7 +35,9 @@
 #include "company/companylist.h"
 #include "company/companylookup.h"
 #include "data/dbfcreate.h"
+#include "data/inventory/customer.h"
 #include "data/inventory/pcompany.h"
+#include "inventory/lookupfields.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "data/fieldspecs.h"
@@ -102,6 +105,10 @@ struct KnownFault {
   const char* reason;
 };
 const KnownFault kKnownFaults[] = {
+    {"PCOMPANYWINDOW", check::Clipped,
+     "the template sizes its bold labels and radio buttons for the narrower bold face it was drawn in: in Liberation "
+     "Sans Bold \"Distribution\" and \"C & F\" lose a few pixels at their right end and the 9-unit labels are "
+     "1 to 2 px short of a line"},
     {"INPUTBOXCOMBO", check::Overlap,
      "the box's own layout keeps the list's lower edge where the template has it and gives it the caller's 22 px, "
      "so the closed list stands 1 px over the Ok and Exit buttons"},
@@ -372,34 +379,37 @@ struct TransactionLog {
   Ref<Window> owner;
 };
 
-// A company folder keeping three principals, the global constants standing
-// in: what the principal list shows.
+// A company folder keeping three principals, principal A current, the shell
+// stand-in over it: what the principal list and its form open on.
 struct Principals {
   Principals() {
     data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     settings::set_globalconst(make_ref<test::StandInGlobals>());
-    {
-      data::InitArgs closed;
-      closed.open_mode = Usual(false);
-      auto pc = data::open_table<data::inventory::PCOMPANY>(closed);
-      data::DBFCREATE(*pc);
-      data::CREATEALLINDEX(*pc);
-    }
+    settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+    auto vx = make_ref<settings::VXCONSTCLASS>();
+    vx->PCOMP = "A";
+    settings::set_vxconst(vx);
+    app::register_principal_classes();
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto pc = data::open_table<data::inventory::PCOMPANY>(closed);
+    data::DBFCREATE(*pc);
+    data::CREATEALLINDEX(*pc);
+    auto t = data::open_table<data::inventory::PCOMPANY>();
     struct Row {
       const char *name, *code, *alias, *addr, *flag;
     };
-    const Row rows[] = {{"Bolt Laboratories", "B", "BLT", "Plot 14, MIDC Andheri", "D"},
-                        {"Acme Pharma", "A", "ACM", "22 Station Road", "C"},
+    const Row rows[] = {{"Acme Pharma", "A", "ACM", "22 Station Road", "C"},
+                        {"Bolt Laboratories", "B", "BLT", "Plot 14, MIDC Andheri", "D"},
                         {"Crescent Remedies", "C", "CRS", "7 Lake View, Nagpur", "D"}};
-    auto pc = data::open_table<data::inventory::PCOMPANY>();
     for (const Row& r : rows) {
-      if (!pc->APPEND()) continue;
+      t->APPEND();
       const std::pair<const char*, const char*> values[] = {{"PCNAME", r.name}, {"PCCODE", r.code}, {"PCALIAS", r.alias},
                                                             {"PCADDR1", r.addr}, {"PCDCFLAG", r.flag}};
-      for (const auto& [f, v] : values) pc->FIELDPUT(Usual(f), Usual(v));
-      pc->COMMITANDUNLOCK();
+      for (const auto& [f, v] : values) t->FIELDPUT(Usual(f), Usual(v));
+      t->COMMITANDUNLOCK();
     }
-    pc->CLOSE();
+    t->CLOSE();
     owner = make_ref<Window>();
     Window::construct(*owner, nullptr);
     owner->set_geometry({0, 0}, {1000, 700});
@@ -408,6 +418,8 @@ struct Principals {
     owner->DESTROY();
     data::GLOBALCLOSE();
     data::server_services().lock_pause = nullptr;
+    settings::set_vxconst({});
+    settings::set_sysconst({});
     settings::set_globalconst({});
   }
   test::TempDir dir{"audit_principals"};
@@ -681,13 +693,71 @@ const Entry kWindows[] = {
        field->DESTROY();
        owner->DESTROY();
      }},
-    // The principals of a company kept for several.
+    // The principals: their list, the entry form it opens, and the pick list
+    // of the principal lookup field.
     {"PCOMPANYBROWSER",
      [](Screen& s) {
        Principals p;
-       Ref<app::PCOMPANYBROWSER> list = app::PCOMPANYBROWSER::open(p.owner);
+       auto list = app::PCOMPANYBROWSER::open(p.owner);
        list->SHOW();
        look_once(s, list);
+     }},
+    {"PCOMPANYWINDOW",
+     [](Screen& s) {
+       Principals p;
+       auto list = app::PCOMPANYBROWSER::open(p.owner);
+       list->SHOW();
+       list->TBMODIFY();
+       if (auto* form = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*form);
+       list->DESTROY();
+     }},
+    {"PCOMPANYSELECTIONBROWSER",
+     [](Screen& s) {
+       Principals p;
+       auto list = make_ref<app::PCOMPANYSELECTIONBROWSER>();
+       ui::TBTABLE::construct(*list, p.owner, Usual(), {}, Usual());
+       list->SHOW();
+       look_once(s, list);
+     }},
+    // The customer list a customer name field opens.
+    {"CUSTOMERBROWSER",
+     [](Screen& s) {
+       Principals p;
+       inventory::register_lookup_field_classes();
+       {
+         data::InitArgs closed;
+         closed.open_mode = Usual(false);
+         auto t = data::open_table<data::inventory::CUSTOMER>(closed);
+         data::DBFCREATE(*t);
+         data::CREATEALLINDEX(*t);
+       }
+       auto t = data::open_table<data::inventory::CUSTOMER>();
+       for (const char* name : {"Apex Chemists", "City Drug House"}) {
+         t->APPEND();
+         t->FIELDPUT(Usual("CUNAME"), Usual(name));
+         t->COMMITANDUNLOCK();
+       }
+       t->CLOSE();
+       auto owner = make_ref<Window>();
+       Window::construct(*owner, nullptr);
+       owner->set_geometry({0, 0}, {640, 480});
+       auto field = make_ref<inventory::ECUSTOMERNAMESLE>("CUSTOMER");
+       ui::TBTABLESLE::construct(*field, *owner, {10, 300}, {200, 21});
+       field->CREATETABLE();
+       owner->SHOW();
+       s.host().answer_modal(s.modal());
+       field->OPENTABLE(true);
+       if (s.looked() == 0 && field->TBTABLE) s.look(*field->TBTABLE);
+       field->DESTROY();
+       owner->DESTROY();
+     }},
+    // The option panel over the shell's area.
+    {"MAINOPTIONWINDOW",
+     [](Screen& s) {
+       Principals p;
+       app::register_option_panel_classes();
+       auto panel = app::MAINOPTIONWINDOW::open(p.owner);
+       look_once(s, panel);
      }},
     // The transaction log and the node table.
     {"TRNLOGBROWSER",

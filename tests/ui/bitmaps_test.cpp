@@ -16,7 +16,8 @@ std::uint32_t read32(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 TEST(Bitmaps, EveryClassLoadsItsPictureButTheViewButtonsNumberFindsNone) {
   register_bitmap_classes();
-  EXPECT_EQ(bitmap_classes().size(), 56u + 17u + 7u);  // key caps, toolbar pictures, logos
+  // Key caps, toolbar pictures, logos and the option panel's pictures.
+  EXPECT_EQ(bitmap_classes().size(), 56u + 17u + 7u + 39u);
   std::set<std::string> names;
   for (const BitmapClass& c : bitmap_classes()) {
     SCOPED_TRACE(c.class_name);
