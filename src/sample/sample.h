@@ -1,0 +1,67 @@
+// The sample company: a complete program folder written through the table
+// classes, for the demonstration, the tests and the benchmarks.
+//
+//   FOLDER/COMPANY.DBF, COMPANY.CDX    the company list, one company
+//   FOLDER/KPD25/                      its data folder: settings (the
+//                                      parameter table, the constants and
+//                                      message files), masters, a year of
+//                                      documents and their stock lines
+//
+// Every value comes from a pseudo-random generator of our own with a fixed
+// seed, so one scale and seed give the same files on every machine (the
+// tables' header dates aside, which the driver stamps with the day).
+//
+// Promises:
+//  - A folder that already holds a company list, or the sample company's
+//    data folder, is left untouched and the answer says why.
+//  - The company list is written last: a run that fails leaves no company
+//    list, and the data folder it made is removed, so nothing half-written
+//    looks like a complete company.
+//  - Run-wide state the writer borrows (default folder, program folder,
+//    settings objects, box handler) is given back however it ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quim::sample {
+
+struct Options {
+  int scale = 1;                        // 1 to 1000: scale 1 is a small stockist
+  std::uint64_t seed = 0x51a7e5c0ffeeULL;
+};
+
+// What was written, for the report on the terminal and for tests.
+struct Summary {
+  bool ok = false;
+  std::string error;  // what failed and where, when !ok
+  long products = 0, batches = 0, customers = 0, suppliers = 0, salesmen = 0;
+  long invoices = 0, cash_memos = 0, purchases = 0, credit_notes = 0, debit_notes = 0, stock_lines = 0;
+};
+
+// The sample company's alias and data folder name.
+inline constexpr const char* kSampleAlias = "KPD25";
+inline constexpr const char* kSampleName = "Kavyadhara Pharma Distributors";
+
+// Writes the program folder `folder` (created when missing).
+Summary write_sample(const std::string& folder, const Options& options = {});
+
+// The generator: splitmix64, the same sequence everywhere.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t next();
+  // A whole number from lo to hi, both included.
+  long between(long lo, long hi);
+  // True with the chance p (0 to 1).
+  bool chance(double p);
+  template <class C>
+  const typename C::value_type& pick(const C& c) {
+    return c[static_cast<std::size_t>(between(0, static_cast<long>(c.size()) - 1))];
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+}  // namespace quim::sample
