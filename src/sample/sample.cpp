@@ -843,7 +843,10 @@ void write_documents(const Year& y, const BoxCatcher& boxes, Summary& out) {
 // at first open would leave them: the parameter table, the constants file
 // and the message file.
 void write_settings(const BoxCatcher& boxes) {
-  settings::sysconst().STD_MSG = "Goods once sold will be taken back only against a credit note.";
+  // The message is kept as its field holds it: 80 characters.
+  std::string message = "Goods once sold will be taken back only against a credit note.";
+  message.resize(80, ' ');
+  settings::sysconst().STD_MSG = message;
   if (!data::SAVEVXCONST(true)) throw Failure("the company settings could not be saved");
   boxes.throw_if_any("the company settings");
 }

@@ -1,0 +1,268 @@
+// The sample company: written at scale 1 into a fresh folder, it passes the
+// catalogue's check run with every table as it was written, its settings
+// load without the system-constants dialog, its stock adds up batch by
+// batch, and the same seed writes the same bytes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/appid.h"
+#include "app/globalconst.h"
+#include "data/catalog.h"
+#include "data/dbfcheck.h"
+#include "data/dbfserver.h"
+#include "data/inventory/registry.h"
+#include "data/inventory/stockrules.h"
+#include "data/settings_store.h"
+#include "platform/dbf/table.h"
+#include "platform/runtime/memvar.h"
+#include "platform/runtime/settings.h"
+#include "sample/sample.h"
+#include "settings/constants.h"
+#include "settings/sysconst.h"
+#include "settings/vxconst.h"
+#include "util/messages.h"
+#include "util/paths.h"
+#include "util/strings.h"
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace quim;
+namespace fs = std::filesystem;
+using quim::test::TempDir;
+
+// Every file under a folder, by its path below it, with its bytes.
+std::map<std::string, std::string> contents(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out[fs::relative(e.path(), folder).string()] = ss.str();
+  }
+  return out;
+}
+
+// The tables the sample writes into the company's folder.
+const char* const kTables[] = {"TAXTYPE", "GROUP",   "PRODUCT", "BATCH", "SPMAS",   "CUSTOMER",
+                               "SUPPLIER", "STOCK",  "SIHDR",   "CMHDR", "PIHDR",   "CRDRHDR",
+                               "CRDRDTL",  "CR2HDR", "CR2DTL",  "VXPARAM"};
+
+// The company folder as the program has it once the company is current:
+// the default folder, fresh settings objects, the program's global
+// constants, boxes recorded; all given back at the end.
+class CompanyOpen {
+ public:
+  explicit CompanyOpen(const std::string& program, const std::string& data)
+      : dir_(&rt::RunSettings::default_dir, data + "/"), program_(util::program_dir()) {
+    data::inventory::register_inventory_tables();
+    settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
+    settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
+    auto identity = rt::make_ref<app::APPLICATIONID>();
+    identity->EXECUTABLEDIR(program);
+    settings::set_globalconst(rt::Ref<rt::Object>(rt::make_ref<app::GLOBALCONSTCLASS>(identity)));
+    data::settings_store_services().settings_dialog = [this](const rt::Usual&, bool) {
+      ++dialogs;
+      return false;
+    };
+  }
+  ~CompanyOpen() {
+    data::settings_store_services().settings_dialog = nullptr;
+    settings::set_globalconst({});
+    settings::set_vxconst({});
+    settings::set_sysconst({});
+    rt::memvar::release_all();
+    util::set_program_dir(program_);
+  }
+  CompanyOpen(const CompanyOpen&) = delete;
+  CompanyOpen& operator=(const CompanyOpen&) = delete;
+
+  int dialogs = 0;
+  util::BoxRecorder boxes;
+
+ private:
+  rt::SettingGuard<std::string> dir_;
+  std::string program_;
+};
+
+double num(dbf::Table& t, const char* field) {
+  rt::Usual v = t.field_get(field);
+  return v.is_number() ? v.as_double() : 0.0;
+}
+std::string text(dbf::Table& t, const char* field) { return util::trim(t.field_get(field).str()); }
+
+class SampleCompany : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir("sample");
+    summary_ = sample::write_sample(dir_->path());
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static std::string data() { return dir_->path() + "/" + sample::kSampleAlias; }
+
+  static TempDir* dir_;
+  static sample::Summary summary_;
+};
+TempDir* SampleCompany::dir_ = nullptr;
+sample::Summary SampleCompany::summary_;
+
+TEST_F(SampleCompany, ScaleOneIsASmallStockistsYear) {
+  ASSERT_TRUE(summary_.ok) << summary_.error;
+  EXPECT_EQ(summary_.products, 400);
+  EXPECT_EQ(summary_.customers, 151);  // and the counter's own
+  EXPECT_NEAR(summary_.invoices, 3000, 150);
+  EXPECT_GT(summary_.batches, summary_.products);
+  EXPECT_GT(summary_.cash_memos, 0);
+  EXPECT_GT(summary_.purchases, 0);
+  EXPECT_GT(summary_.credit_notes, 0);
+  EXPECT_GT(summary_.debit_notes, 0);
+  EXPECT_GT(summary_.salesmen, 0);
+
+  // The company list names the company and its folder, the year it keeps.
+  dbf::Table list;
+  ASSERT_TRUE(list.open(dir_->file("COMPANY.DBF"), {.shared = true, .read_only = true}));
+  int rows = 0;
+  for (list.go_top(); !list.eof(); list.skip()) ++rows;
+  ASSERT_EQ(rows, 1);
+  list.go_top();
+  EXPECT_EQ(text(list, "CONAME"), sample::kSampleName);
+  EXPECT_EQ(text(list, "CODIR"), sample::kSampleAlias);
+  EXPECT_EQ(list.field_get("COSTARTDT").as_date(), rt::Date::from_ymd(2025, 4, 1));
+  EXPECT_EQ(list.field_get("COENDDT").as_date(), rt::Date::from_ymd(2026, 3, 31));
+}
+
+TEST_F(SampleCompany, PassesTheCheckRunAndOpensWithoutTheSettingsDialog) {
+  ASSERT_TRUE(summary_.ok) << summary_.error;
+  const auto before = contents(dir_->path());
+  {
+    CompanyOpen open(dir_->path(), data());
+    // What making the company current does with its settings: loaded, no dialog.
+    ASSERT_TRUE(data::RESVXCONST(true));
+    EXPECT_EQ(open.dialogs, 0);
+    EXPECT_EQ(util::trim(settings::sysconst().STD_MSG),
+              "Goods once sold will be taken back only against a credit note.");
+
+    // Every table the sample writes is one of the catalogue's.
+    rt::Array all = data::TBFILESYSTEM().FILELIST();
+    std::set<std::string> catalogue;
+    std::vector<data::CatalogueEntry> run;
+    for (std::size_t i = 1; i <= all.size(); ++i) {
+      rt::Array e = all[i].as_array();
+      catalogue.insert(util::trim(e[1].str()));
+      run.push_back({util::trim(e[1].str()), util::trim(e[2].str())});
+    }
+    for (const char* t : kTables) EXPECT_TRUE(catalogue.count(t)) << t;
+
+    // The whole catalogue's check run: tables not yet written are created,
+    // and those the sample wrote stand as they are.
+    EXPECT_TRUE(data::check_tables(run, false));
+    for (const util::Box& b : open.boxes.boxes())
+      EXPECT_NE(b.text.find("Server Not Created"), std::string::npos) << b.caption << ": " << b.text;
+  }
+  const auto after = contents(dir_->path());
+  for (const auto& [file, bytes] : before) {
+    auto it = after.find(file);
+    ASSERT_NE(it, after.end()) << file;
+    EXPECT_TRUE(it->second == bytes) << file << " was changed by the check run";
+  }
+}
+
+// Each batch's stock is its opening stock and the lines that moved it; each
+// product's is the sum of its batches'; no batch is sold below nothing.
+TEST_F(SampleCompany, StockAddsUpBatchByBatch) {
+  ASSERT_TRUE(summary_.ok) << summary_.error;
+  CompanyOpen open(dir_->path(), data());
+  std::map<std::string, double> moved;  // product + batch
+  dbf::Table stock;
+  ASSERT_TRUE(stock.open(data() + "/STOCK.DBF", {.shared = true, .read_only = true}));
+  std::set<std::string> kinds;
+  for (stock.go_top(); !stock.eof(); stock.skip()) {
+    const std::string kind = stock.field_get("STSR").str();
+    kinds.insert(kind);
+    const double q = num(stock, "STQTYIN") + std::floor(num(stock, "STFREEQTY")) + num(stock, "STREPLQTY");
+    const std::string key = text(stock, "STPDCODE") + "/" + text(stock, "STBHNO");
+    if (data::inventory::is_receipt(kind))
+      moved[key] += q;
+    else if (data::inventory::is_issue(kind))
+      moved[key] -= q;
+    else
+      ADD_FAILURE() << "a stock line of no direction: " << kind;
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"S", "C", "P", "c", "e"}));
+
+  std::map<std::string, double> product_total;
+  dbf::Table batch;
+  ASSERT_TRUE(batch.open(data() + "/BATCH.DBF", {.shared = true, .read_only = true}));
+  for (batch.go_top(); !batch.eof(); batch.skip()) {
+    const std::string key = text(batch, "BHPDCODE") + "/" + text(batch, "BHNO");
+    const double current = num(batch, "BHCURQTY");
+    EXPECT_DOUBLE_EQ(current, num(batch, "BHOPQTY") + moved[key]) << key;
+    EXPECT_GE(current, 0) << key;
+    product_total[text(batch, "BHPDCODE")] += current;
+  }
+  dbf::Table product;
+  ASSERT_TRUE(product.open(data() + "/PRODUCT.DBF", {.shared = true, .read_only = true}));
+  for (product.go_top(); !product.eof(); product.skip())
+    EXPECT_DOUBLE_EQ(num(product, "PDCURQTY"), product_total[text(product, "PDCODE")]) << text(product, "PDCODE");
+}
+
+TEST(Sample, TheSameSeedWritesTheSameBytes) {
+  TempDir a("sample_a"), b("sample_b");
+  ASSERT_TRUE(sample::write_sample(a.path()).ok);
+  ASSERT_TRUE(sample::write_sample(b.path()).ok);
+  const auto first = contents(a.path()), second = contents(b.path());
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto& [file, bytes] : first) {
+    auto it = second.find(file);
+    ASSERT_NE(it, second.end()) << file;
+    EXPECT_TRUE(it->second == bytes) << file << " differs";
+  }
+  // Another seed is another company.
+  TempDir c("sample_c");
+  sample::Options other;
+  other.seed = 7;
+  ASSERT_TRUE(sample::write_sample(c.path(), other).ok);
+  EXPECT_FALSE(contents(c.path()).at("KPD25/PRODUCT.DBF") == first.at("KPD25/PRODUCT.DBF"));
+}
+
+TEST(Sample, RefusesWhatItWouldOverwriteOrCannotDo) {
+  // A folder with a company list keeps it, byte for byte.
+  TempDir d("sample_refuse");
+  { std::ofstream(d.file("company.dbf"), std::ios::binary) << "not ours"; }
+  sample::Summary s = sample::write_sample(d.path());
+  EXPECT_FALSE(s.ok);
+  EXPECT_NE(s.error.find("already holds a company list"), std::string::npos) << s.error;
+  EXPECT_FALSE(fs::exists(d.file(sample::kSampleAlias)));
+
+  // A data folder of the sample's name is left alone too.
+  TempDir e("sample_refuse2");
+  fs::create_directory(e.file(sample::kSampleAlias));
+  { std::ofstream(e.file(std::string(sample::kSampleAlias) + "/KEEP.TXT")) << "mine"; }
+  s = sample::write_sample(e.path());
+  EXPECT_FALSE(s.ok);
+  EXPECT_TRUE(fs::exists(e.file(std::string(sample::kSampleAlias) + "/KEEP.TXT")));
+  EXPECT_FALSE(fs::exists(e.file("COMPANY.DBF")));
+
+  for (int scale : {0, -1, 1001}) {
+    sample::Options o;
+    o.scale = scale;
+    TempDir f("sample_scale");
+    s = sample::write_sample(f.path(), o);
+    EXPECT_FALSE(s.ok) << scale;
+    EXPECT_TRUE(fs::is_empty(f.path())) << scale;
+  }
+}
+
+}  // namespace
