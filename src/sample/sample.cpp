@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -314,6 +316,9 @@ class Year {
     cash.credit_days = 0;
     cash.credit_limit = 0;
     cash.salesman = salesmen[0].code;
+    cash.town = &kTowns[1];
+    cash.address1 = "14, Market Yard";
+    cash.address2 = cash.town->name;
     customers.push_back(cash);
     // A supplier per maker: the company's carrying-and-forwarding agents.
     for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -927,6 +932,34 @@ class Borrowed {
   std::function<void(data::DBFSERVER&)> check_;
 };
 
+// The driver stamps a table's header with the day it was last written
+// (bytes 1 to 3: year less 1900, month, day). The sample's tables carry the
+// last day of their year instead, so that they are the same bytes whatever
+// the day they are written on.
+void stamp_last_update(const std::string& path, Date d) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  char head[4] = {};
+  if (!f.read(head, 4)) throw Failure(path + ": the table header could not be read");
+  const char stamp[3] = {static_cast<char>(d.year() - 1900), static_cast<char>(d.month()), static_cast<char>(d.day())};
+  f.seekp(1);
+  if (!f.write(stamp, 3) || !f.flush()) throw Failure(path + ": the table header could not be written");
+}
+
+void stamp_tables(const std::string& folder, Date d) {
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::string ext = e.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!e.is_regular_file() || ext != ".DBF") continue;
+    // Tables only: the constants and message files are no tables.
+    std::ifstream in(e.path(), std::ios::binary);
+    unsigned char version = 0;
+    char byte = 0;
+    if (in.get(byte)) version = static_cast<unsigned char>(byte);
+    in.close();
+    if (version == 0x03 || version == 0x30 || version == 0xF5 || version == 0x83) stamp_last_update(e.path().string(), d);
+  }
+}
+
 bool has_file_ci(const std::string& folder, const char* name) {
   return os::find_path_ci(folder + "/" + name).has_value();
 }
@@ -980,8 +1013,10 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     write_documents(year, boxes, out);
     write_settings(boxes);
     rt::memvar::release_all();
+    stamp_tables(data, year.end);
     // Last: the list that makes the folder a complete company.
     write_company_list(year, boxes);
+    stamp_last_update(*os::find_path_ci(folder + "/COMPANY.DBF"), year.end);
     out.ok = true;
   } catch (const std::exception& e) {
     out.ok = false;

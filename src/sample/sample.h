@@ -8,8 +8,8 @@
 //                                      documents and their stock lines
 //
 // Every value comes from a pseudo-random generator of our own with a fixed
-// seed, so one scale and seed give the same files on every machine (the
-// tables' header dates aside, which the driver stamps with the day).
+// seed, so one scale and seed give the same files on every machine and day:
+// the tables' headers say they were last written on the year's last day.
 //
 // Promises:
 //  - A folder that already holds a company list, or the sample company's

@@ -229,6 +229,9 @@ TEST(Sample, TheSameSeedWritesTheSameBytes) {
     ASSERT_NE(it, second.end()) << file;
     EXPECT_TRUE(it->second == bytes) << file << " differs";
   }
+  // Whatever the day they were written on, the tables say the year's last day.
+  for (const char* t : {"COMPANY.DBF", "KPD25/PRODUCT.DBF", "KPD25/STOCK.DBF", "KPD25/VXPARAM.DBF"})
+    EXPECT_EQ(first.at(t).substr(1, 3), std::string("\x7e\x03\x1f", 3)) << t;
   // Another seed is another company.
   TempDir c("sample_c");
   sample::Options other;
