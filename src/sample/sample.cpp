@@ -34,7 +34,6 @@
 #include "data/settings_store.h"
 #include "platform/os/files.h"
 #include "platform/runtime/date.h"
-#include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
@@ -968,8 +967,8 @@ bool has_file_ci(const std::string& folder, const char* name) {
 
 Summary write_sample(const std::string& folder_in, const Options& options) {
   Summary out;
-  if (options.scale < 1 || options.scale > 1000) {
-    out.error = "The scale must be a whole number from 1 to 1000";
+  if (options.scale < 1 || options.scale > kMaxScale) {
+    out.error = "The scale must be a whole number from 1 to " + std::to_string(kMaxScale);
     return out;
   }
   std::error_code ec;
@@ -1012,7 +1011,6 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     write_masters(year, boxes, out);
     write_documents(year, boxes, out);
     write_settings(boxes);
-    rt::memvar::release_all();
     stamp_tables(data, year.end);
     // Last: the list that makes the folder a complete company.
     write_company_list(year, boxes);

@@ -26,8 +26,12 @@
 
 namespace quim::sample {
 
+// The largest scale: its codes and numbers still fit their fields (product
+// codes of five digits, invoice numbers of six).
+inline constexpr int kMaxScale = 100;
+
 struct Options {
-  int scale = 1;                        // 1 to 1000: scale 1 is a small stockist
+  int scale = 1;                        // 1 to kMaxScale: scale 1 is a small stockist
   std::uint64_t seed = 0x51a7e5c0ffeeULL;
 };
 

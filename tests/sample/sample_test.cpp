@@ -258,7 +258,7 @@ TEST(Sample, RefusesWhatItWouldOverwriteOrCannotDo) {
   EXPECT_TRUE(fs::exists(e.file(std::string(sample::kSampleAlias) + "/KEEP.TXT")));
   EXPECT_FALSE(fs::exists(e.file("COMPANY.DBF")));
 
-  for (int scale : {0, -1, 1001}) {
+  for (int scale : {0, -1, sample::kMaxScale + 1}) {
     sample::Options o;
     o.scale = scale;
     TempDir f("sample_scale");

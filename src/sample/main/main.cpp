@@ -10,7 +10,8 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: quim-sample FOLDER [--scale N]   (N from 1 to 1000; 1 is a small stockist)\n");
+  std::fprintf(stderr, "usage: quim-sample FOLDER [--scale N]   (N from 1 to %d; 1 is a small stockist)\n",
+               quim::sample::kMaxScale);
   return 2;
 }
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     if (a == "--scale" && i + 1 < argc) {
       char* end = nullptr;
       const long n = std::strtol(argv[++i], &end, 10);
-      if (!end || *end != '\0' || n < 1 || n > 1000) return usage();
+      if (!end || *end != '\0' || n < 1 || n > quim::sample::kMaxScale) return usage();
       options.scale = static_cast<int>(n);
     } else if (!a.empty() && a[0] == '-') {
       return usage();
