@@ -1,9 +1,9 @@
 #include "sample/sample.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -70,12 +70,13 @@ namespace {
 
 // ============================================================ names of our own
 
-const std::vector<std::string_view> kBrandStart = {"Zen", "Cal",  "Nov", "Ama", "Duo", "Ric", "Sol", "Vel",
-                                                   "Oxi", "Pra",  "Lun", "Ter", "Myl", "Ara", "Cef", "Flu",
-                                                   "Gly", "Hep",  "Ivo", "Kor", "Bex", "Dyn", "Exo", "Jor"};
+const std::vector<std::string_view> kBrandStart = {"Zen", "Cal", "Nov", "Ama", "Duo", "Ric", "Sol", "Vel",
+                                                   "Oxi", "Pra", "Lun", "Ter", "Myl", "Ara", "Cef", "Flu",
+                                                   "Gly", "Hep", "Ivo", "Kor", "Bex", "Dyn", "Exo", "Jor"};
 const std::vector<std::string_view> kBrandMiddle = {"o", "a", "i", "e", "u", "", "ra", "vi"};
-const std::vector<std::string_view> kBrandEnd = {"cef", "zol", "mox",  "pril", "tin", "vit",  "dine", "flam",
-                                                 "cort", "zyme", "lax", "card", "mide", "pan", "cin", "sone"};
+const std::vector<std::string_view> kBrandEnd = {"cef",  "zol",  "mox",  "pril", "tin", "vit",
+                                                 "dine", "flam", "cort", "zyme", "lax", "card",
+                                                 "mide", "pan",  "cin",  "sone"};
 struct Form {
   const char* word;
   const char* packing;
@@ -84,39 +85,41 @@ struct Form {
 const std::vector<Form> kForms = {{"Tab", "10x10", 10}, {"Cap", "10x10", 10}, {"Tab", "10x15", 15},
                                   {"Syp", "100ml", 1},  {"Inj", "1x5", 5},    {"Oint", "15gm", 1},
                                   {"Drops", "10ml", 1}, {"Susp", "60ml", 1},  {"Cap", "10x6", 6}};
-const std::vector<std::string_view> kStrengths = {"", "5", "10", "20", "40", "50", "100", "150", "250", "500", "650",
-                                                  "DS", "Forte", "Plus", "LS"};
+const std::vector<std::string_view> kStrengths = {"",    "5",   "10",  "20", "40",    "50",   "100", "150",
+                                                  "250", "500", "650", "DS", "Forte", "Plus", "LS"};
 const std::vector<std::string_view> kMakers = {
-    "Aranyaka Life Sciences", "Bhuvika Remedies",  "Chiranjiv Formulations", "Dhanvika Healthcare",
-    "Ekanshi Laboratories",   "Gauravi Biotech",   "Hemadri Pharmaceuticals", "Ishaniya Drugs",
-    "Jyotirvi Medica",        "Kalpavan Therapeutics", "Lavanyam Organics",   "Madhuvan Pharma",
-    "Nirvika Labs",           "Omkaresh Generics", "Pranavika Biocare",       "Rudrayan Healthcare"};
-const std::vector<std::string_view> kPartyRoots = {"Amritkar", "Dhanvi",  "Kesarika", "Mayurakshi", "Nilayan",
-                                                   "Parthiv",  "Roshanlal", "Saralya", "Tanvira",    "Ujjwalan",
-                                                   "Vedantika", "Yashila", "Ambuja",   "Bhavyam",    "Charvika",
-                                                   "Devansh",  "Gunjita", "Hiranya",  "Ishvika",    "Jaivardhan"};
-const std::vector<std::string_view> kPartyKinds = {"Medicos", "Pharmacy", "Medical Hall", "Chemists",
-                                                   "Drug House", "Health Store", "Medical Agencies", "Surgicals"};
-const std::vector<std::string_view> kFirstNames = {"Aarav", "Bhavesh", "Chetan", "Divya",  "Esha",   "Farhan",
-                                                   "Gitanjali", "Harsh", "Indu",   "Jatin",  "Kiran",  "Lalita",
-                                                   "Mohan",  "Nandini", "Omkar", "Pallavi", "Rakesh", "Sunaina",
-                                                   "Tushar", "Urmila",  "Varun", "Yamini"};
-const std::vector<std::string_view> kLastNames = {"Agarkar", "Bhosekar", "Chaturvedi", "Deshpandey", "Gokhlani",
-                                                  "Iyengarr", "Joshiya",  "Kulkarnee",  "Mehrotri",   "Nair-Menon",
-                                                  "Patwardhi", "Raghavan", "Sathyendra", "Trivedani",  "Upadhyaya",
-                                                  "Varmaji"};
+    "Aranyaka Life Sciences", "Bhuvika Remedies",      "Chiranjiv Formulations",  "Dhanvika Healthcare",
+    "Ekanshi Laboratories",   "Gauravi Biotech",       "Hemadri Pharmaceuticals", "Ishaniya Drugs",
+    "Jyotirvi Medica",        "Kalpavan Therapeutics", "Lavanyam Organics",       "Madhuvan Pharma",
+    "Nirvika Labs",           "Omkaresh Generics",     "Pranavika Biocare",       "Rudrayan Healthcare"};
+const std::vector<std::string_view> kPartyRoots = {
+    "Amritkar", "Dhanvi",  "Kesarika", "Mayurakshi", "Nilayan", "Parthiv",   "Roshanlal",
+    "Saralya",  "Tanvira", "Ujjwalan", "Vedantika",  "Yashila", "Ambuja",    "Bhavyam",
+    "Charvika", "Devansh", "Gunjita",  "Hiranya",    "Ishvika", "Jaivardhan"};
+const std::vector<std::string_view> kPartyKinds = {"Medicos",          "Pharmacy",   "Medical Hall",
+                                                   "Chemists",         "Drug House", "Health Store",
+                                                   "Medical Agencies", "Surgicals"};
+const std::vector<std::string_view> kFirstNames = {
+    "Aarav",  "Bhavesh", "Chetan", "Divya",  "Esha",  "Farhan",  "Gitanjali", "Harsh",
+    "Indu",   "Jatin",   "Kiran",  "Lalita", "Mohan", "Nandini", "Omkar",     "Pallavi",
+    "Rakesh", "Sunaina", "Tushar", "Urmila", "Varun", "Yamini"};
+const std::vector<std::string_view> kLastNames = {
+    "Agarkar",  "Bhosekar",   "Chaturvedi", "Deshpandey", "Gokhlani",   "Iyengarr",  "Joshiya",   "Kulkarnee",
+    "Mehrotri", "Nair-Menon", "Patwardhi",  "Raghavan",   "Sathyendra", "Trivedani", "Upadhyaya", "Varmaji"};
 struct Town {
   const char* name;
   const char* pin;
   const char* state;
 };
-const std::vector<Town> kTowns = {{"Nashik", "422001", "Maharashtra"}, {"Pune", "411002", "Maharashtra"},
-                                  {"Satara", "415001", "Maharashtra"}, {"Kolhapur", "416003", "Maharashtra"},
-                                  {"Sangli", "416416", "Maharashtra"}, {"Solapur", "413001", "Maharashtra"},
-                                  {"Ahmednagar", "414001", "Maharashtra"}, {"Aurangabad", "431001", "Maharashtra"},
-                                  {"Jalgaon", "425001", "Maharashtra"}, {"Belgaum", "590001", "Karnataka"}};
-const std::vector<std::string_view> kStreets = {"Station Road", "M.G. Road", "Tilak Chowk", "Market Yard",
-                                                "Gandhi Nagar", "Shivaji Path", "College Road", "Old Bazar Peth"};
+const std::vector<Town> kTowns = {
+    {"Nashik", "422001", "Maharashtra"},     {"Pune", "411002", "Maharashtra"},
+    {"Satara", "415001", "Maharashtra"},     {"Kolhapur", "416003", "Maharashtra"},
+    {"Sangli", "416416", "Maharashtra"},     {"Solapur", "413001", "Maharashtra"},
+    {"Ahmednagar", "414001", "Maharashtra"}, {"Aurangabad", "431001", "Maharashtra"},
+    {"Jalgaon", "425001", "Maharashtra"},    {"Belgaum", "590001", "Karnataka"}};
+const std::vector<std::string_view> kStreets = {"Station Road", "M.G. Road",     "Tilak Chowk",
+                                                "Market Yard",  "Gandhi Nagar",  "Shivaji Path",
+                                                "College Road", "Old Bazar Peth"};
 
 std::string cut(std::string s, std::size_t n) {
   if (s.size() > n) s.resize(n);
@@ -124,7 +127,8 @@ std::string cut(std::string s, std::size_t n) {
 }
 std::string digits(long n, int width) {
   std::string s = std::to_string(n);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width - static_cast<int>(s.size())), '0');
+  if (static_cast<int>(s.size()) < width)
+    s.insert(0, static_cast<std::size_t>(width - static_cast<int>(s.size())), '0');
   return s;
 }
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
@@ -136,8 +140,11 @@ struct TaxType {
   const char* desc;
   double rate;
 };
-const std::vector<TaxType> kTaxTypes = {
-    {"V0", "Exempt", 0}, {"V5", "VAT 5%", 5}, {"V12", "VAT 12.5%", 12.5}, {"V4", "VAT 4%", 4}, {"V1", "VAT 1%", 1}};
+const std::vector<TaxType> kTaxTypes = {{"V0", "Exempt", 0},
+                                        {"V5", "VAT 5%", 5},
+                                        {"V12", "VAT 12.5%", 12.5},
+                                        {"V4", "VAT 4%", 4},
+                                        {"V1", "VAT 1%", 1}};
 
 struct Group {
   std::string code, name, shortname, tax;
@@ -254,7 +261,8 @@ class Year {
       const long lots = rng_.between(1, 3);
       for (long b = 0; b < lots; ++b) {
         const Date made = start + (-rng_.between(30, 400));
-        add_batch(products.size(), p, made, made + rng_.between(540, 1080), rng_.between(p.reorder, 4L * p.reorder));
+        add_batch(products.size(), p, made, made + rng_.between(540, 1080),
+                  rng_.between(p.reorder, 4L * p.reorder));
         p.batches.push_back(batches.size() - 1);
       }
       products.push_back(p);
@@ -265,7 +273,8 @@ class Year {
     Batch b;
     b.product = product;
     static const char letters[] = "ABCDEFGHJKLMNPRSTUVWXYZ";
-    b.no = std::string(1, letters[rng_.between(0, 22)]) + letters[rng_.between(0, 22)] + digits(rng_.between(1, 99999), 5);
+    b.no = std::string(1, letters[rng_.between(0, 22)]) + letters[rng_.between(0, 22)] +
+           digits(rng_.between(1, 99999), 5);
     b.mfg = Date::from_ymd(made.year(), made.month(), 1);
     b.expiry = Date::from_ymd(expiry.year(), expiry.month(), 1);
     b.stocked = made < start ? start : made;
@@ -289,7 +298,8 @@ class Year {
     c.phone = "0" + digits(rng_.between(200, 999), 3) + "-" + digits(rng_.between(2000000, 2999999), 7);
     c.mobile = "9" + digits(rng_.between(100000000, 899999999), 9);
     c.licence = std::string(retail ? "20-" : "21-") + c.town->pin + "/" + digits(rng_.between(1, 9999), 4);
-    c.credit_days = static_cast<int>(retail ? rng_.pick(std::vector<long>{7, 15, 21, 30}) : rng_.between(30, 60));
+    c.credit_days =
+        static_cast<int>(retail ? rng_.pick(std::vector<long>{7, 15, 21, 30}) : rng_.between(30, 60));
     c.credit_limit = retail ? 25000.0 * static_cast<double>(rng_.between(1, 8)) : 0;
     return c;
   }
@@ -332,7 +342,8 @@ class Year {
   std::size_t batch_to_sell(const Product& p) const {
     std::size_t best = std::string::npos;
     for (std::size_t b : p.batches)
-      if (batches[b].current > 0 && (best == std::string::npos || batches[b].expiry < batches[best].expiry)) best = b;
+      if (batches[b].current > 0 && (best == std::string::npos || batches[b].expiry < batches[best].expiry))
+        best = b;
     return best;
   }
   long product_stock(const Product& p) const {
@@ -358,7 +369,10 @@ class Year {
     d.kind = kind;
     d.no = no;
     d.date = day;
-    const Party& c = kind == 'C' ? customers.back() : customers[static_cast<std::size_t>(rng_.between(0, static_cast<long>(customers.size()) - 2))];
+    const Party& c =
+        kind == 'C'
+            ? customers.back()
+            : customers[static_cast<std::size_t>(rng_.between(0, static_cast<long>(customers.size()) - 2))];
     d.party = c.code;
     d.salesman = c.salesman;
     d.due = day + c.credit_days;
@@ -366,7 +380,8 @@ class Year {
     std::set<std::size_t> used;
     const long wanted = kind == 'C' ? rng_.between(1, 3) : rng_.between(2, 9);
     for (long i = 0; i < wanted; ++i) {
-      const std::size_t pi = static_cast<std::size_t>(rng_.between(0, static_cast<long>(products.size()) - 1));
+      const std::size_t pi =
+          static_cast<std::size_t>(rng_.between(0, static_cast<long>(products.size()) - 1));
       if (!used.insert(pi).second) continue;
       Product& p = products[pi];
       const std::size_t b = batch_to_sell(p);
@@ -374,7 +389,8 @@ class Year {
       Line l;
       l.batch = b;
       l.qty = std::min(batches[b].current, kind == 'C' ? rng_.between(1, 3) : rng_.between(2, 24));
-      if (kind == 'S' && l.qty >= 10 && rng_.chance(0.3)) l.free = std::min(batches[b].current - l.qty, l.qty / 10);
+      if (kind == 'S' && l.qty >= 10 && rng_.chance(0.3))
+        l.free = std::min(batches[b].current - l.qty, l.qty / 10);
       l.rate = kind == 'C' ? round2(batches[b].mrp / (1 + p.tax_rate / 100)) : batches[b].trade;
       l.discount = kind == 'S' && rng_.chance(0.25) ? static_cast<double>(rng_.between(1, 5)) : 0;
       batches[b].current -= l.qty + l.free;
@@ -395,7 +411,8 @@ class Year {
     d.date = day;
     std::map<std::size_t, std::vector<std::size_t>> by_supplier;
     for (std::size_t pi : reorder_) {
-      const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.code == products[pi].group; });
+      const auto g = std::find_if(groups.begin(), groups.end(),
+                                  [&](const Group& x) { return x.code == products[pi].group; });
       by_supplier[g->supplier].push_back(pi);
     }
     std::size_t supplier = 0, most = 0;
@@ -429,7 +446,8 @@ class Year {
   // A customer's return of part of an earlier invoice line.
   bool credit_note(long no, Date day, Document& d) {
     if (sold_.empty()) return false;
-    const Document& inv = documents[sold_[static_cast<std::size_t>(rng_.between(0, static_cast<long>(sold_.size()) - 1))]];
+    const Document& inv =
+        documents[sold_[static_cast<std::size_t>(rng_.between(0, static_cast<long>(sold_.size()) - 1))]];
     if (inv.lines.empty() || inv.date >= day) return false;
     const Line& from = rng_.pick(inv.lines);
     d.kind = 'c';
@@ -454,7 +472,8 @@ class Year {
       Batch& batch = batches[b];
       if (batch.current <= 0 || batch.stocked > day) continue;
       const Product& p = products[batch.product];
-      const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.code == p.group; });
+      const auto g =
+          std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.code == p.group; });
       d.kind = 'p';
       d.no = no;
       d.date = day;
@@ -487,7 +506,8 @@ class Year {
       due_credits += per_day_credits;
       due_debits += per_day_debits;
       // Goods come in first, in the morning: one purchase per maker waiting, a few a day.
-      for (int i = 0; i < 1 + scale_ / 2 && !reorder_.empty(); ++i) documents.push_back(purchase(++purchase_no, day));
+      for (int i = 0; i < 1 + scale_ / 2 && !reorder_.empty(); ++i)
+        documents.push_back(purchase(++purchase_no, day));
       while (due_invoices >= 1) {
         due_invoices -= 1;
         Document d = sale('S', invoice_no + 1, day);
@@ -939,7 +959,8 @@ void stamp_last_update(const std::string& path, Date d) {
   std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
   char head[4] = {};
   if (!f.read(head, 4)) throw Failure(path + ": the table header could not be read");
-  const char stamp[3] = {static_cast<char>(d.year() - 1900), static_cast<char>(d.month()), static_cast<char>(d.day())};
+  const char stamp[3] = {static_cast<char>(d.year() - 1900), static_cast<char>(d.month()),
+                         static_cast<char>(d.day())};
   f.seekp(1);
   if (!f.write(stamp, 3) || !f.flush()) throw Failure(path + ": the table header could not be written");
 }
@@ -955,7 +976,8 @@ void stamp_tables(const std::string& folder, Date d) {
     char byte = 0;
     if (in.get(byte)) version = static_cast<unsigned char>(byte);
     in.close();
-    if (version == 0x03 || version == 0x30 || version == 0xF5 || version == 0x83) stamp_last_update(e.path().string(), d);
+    if (version == 0x03 || version == 0x30 || version == 0xF5 || version == 0x83)
+      stamp_last_update(e.path().string(), d);
   }
 }
 

@@ -31,7 +31,7 @@ namespace quim::sample {
 inline constexpr int kMaxScale = 100;
 
 struct Options {
-  int scale = 1;                        // 1 to kMaxScale: scale 1 is a small stockist
+  int scale = 1;  // 1 to kMaxScale: scale 1 is a small stockist
   std::uint64_t seed = 0x51a7e5c0ffeeULL;
 };
 

@@ -2,6 +2,8 @@
 // catalogue's check run with every table as it was written, its settings
 // load without the system-constants dialog, its stock adds up batch by
 // batch, and the same seed writes the same bytes.
+#include "sample/sample.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,15 +25,13 @@
 #include "platform/dbf/table.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
-#include "sample/sample.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "settings/vxconst.h"
+#include "support/temp_dir.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/strings.h"
-
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ std::map<std::string, std::string> contents(const std::string& folder) {
 }
 
 // The tables the sample writes into the company's folder.
-const char* const kTables[] = {"TAXTYPE", "GROUP",   "PRODUCT", "BATCH", "SPMAS",   "CUSTOMER",
-                               "SUPPLIER", "STOCK",  "SIHDR",   "CMHDR", "PIHDR",   "CRDRHDR",
+const char* const kTables[] = {"TAXTYPE",  "GROUP",  "PRODUCT", "BATCH",  "SPMAS", "CUSTOMER",
+                               "SUPPLIER", "STOCK",  "SIHDR",   "CMHDR",  "PIHDR", "CRDRHDR",
                                "CRDRDTL",  "CR2HDR", "CR2DTL",  "VXPARAM"};
 
 // The company folder as the program has it once the company is current:
@@ -215,7 +215,8 @@ TEST_F(SampleCompany, StockAddsUpBatchByBatch) {
   dbf::Table product;
   ASSERT_TRUE(product.open(data() + "/PRODUCT.DBF", {.shared = true, .read_only = true}));
   for (product.go_top(); !product.eof(); product.skip())
-    EXPECT_DOUBLE_EQ(num(product, "PDCURQTY"), product_total[text(product, "PDCODE")]) << text(product, "PDCODE");
+    EXPECT_DOUBLE_EQ(num(product, "PDCURQTY"), product_total[text(product, "PDCODE")])
+        << text(product, "PDCODE");
 }
 
 TEST(Sample, TheSameSeedWritesTheSameBytes) {

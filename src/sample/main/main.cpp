@@ -41,10 +41,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quim-sample: %s\n", s.error.c_str());
     return 1;
   }
-  std::printf("quim-sample: %s written in %s: %ld products in %ld batches, %ld customers, %ld suppliers, "
-              "%ld salesmen; %ld invoices, %ld cash memos, %ld purchases, %ld credit and %ld debit notes, "
-              "%ld stock lines\n",
-              quim::sample::kSampleName, folder.c_str(), s.products, s.batches, s.customers, s.suppliers, s.salesmen,
-              s.invoices, s.cash_memos, s.purchases, s.credit_notes, s.debit_notes, s.stock_lines);
+  std::printf(
+      "quim-sample: %s written in %s: %ld products in %ld batches, %ld customers, %ld suppliers, "
+      "%ld salesmen; %ld invoices, %ld cash memos, %ld purchases, %ld credit and %ld debit notes, "
+      "%ld stock lines\n",
+      quim::sample::kSampleName, folder.c_str(), s.products, s.batches, s.customers, s.suppliers, s.salesmen,
+      s.invoices, s.cash_memos, s.purchases, s.credit_notes, s.debit_notes, s.stock_lines);
   return 0;
 }
