@@ -1,5 +1,6 @@
 #include "app/cnfstart.h"
 
+#include <exception>
 #include <span>
 
 #include "app/appid.h"
@@ -47,23 +48,35 @@ std::string cnf_heading(std::string title) {
 
 }  // namespace
 
-Date last_sales_invoice_date(const std::string& path) {
+std::optional<Date> last_sales_invoice_date(const std::string& path) {
   data::InitArgs args;
   args.file = Usual(path);
   args.shared = Usual(true);
   args.read_only = Usual(true);
-  rt::Ref<data::DBFSERVER> s = data::create_table(Symbol("SIHDR"), args);
-  if (!s) {
-    s = rt::make_ref<data::DBFSERVER>();
-    s->INIT(args);
+  rt::Ref<data::DBFSERVER> s;
+  try {
+    s = data::create_table(Symbol("SIHDR"), args);
+    if (!s) {
+      s = rt::make_ref<data::DBFSERVER>();
+      s->INIT(args);
+    }
+    if (!s->USED() || !s->SETORDER(Usual("SI_DT"))) {
+      s->CLOSE();
+      util::error_box("The sales invoices " + path + " cannot be read by invoice date.");
+      return std::nullopt;
+    }
+    Date last;
+    if (s->GOBOTTOM() && !s->EOF_()) {
+      const Usual v = s->FIELDGET(Usual(Symbol("SIDATE")));
+      if (v.is_date()) last = v.as_date();
+    }
+    s->CLOSE();
+    return last;
+  } catch (const std::exception& e) {
+    if (s) s->CLOSE();
+    util::error_box("The sales invoices " + path + " cannot be read:\n" + e.what());
+    return std::nullopt;
   }
-  Date last;
-  if (s->USED() && s->SETORDER(Usual("SI_DT")) && s->GOBOTTOM() && !s->EOF_()) {
-    const Usual v = s->FIELDGET(Usual(Symbol("SIDATE")));
-    if (v.is_date()) last = v.as_date();
-  }
-  s->CLOSE();
-  return last;
 }
 
 bool assign_cnf_address() {
@@ -132,8 +145,10 @@ void define_cnf_constants() {
       } else if (!util::ISDIREXIST(cdx)) {
         in.invoices = cnf::InvoiceFile::WithoutIndex;
       } else {
-        in.invoices = cnf::InvoiceFile::Present;
-        in.last_invoice = last_sales_invoice_date(dbf);
+        // An unreadable table leaves the start where it was, as a missing index does.
+        const auto last = last_sales_invoice_date(dbf);
+        in.invoices = last ? cnf::InvoiceFile::Present : cnf::InvoiceFile::WithoutIndex;
+        if (last) in.last_invoice = *last;
       }
     }
     const cnf::Period p = cnf::working_period(in);

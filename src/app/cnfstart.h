@@ -2,7 +2,7 @@
 // a company is opened in C&F mode (and again once its principal is current).
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/date.h"
@@ -22,7 +22,8 @@ void define_cnf_constants();
 bool assign_cnf_address();
 
 // The latest invoice date of the sales-invoice header table at `path` (by its
-// invoice-date order); empty when it has no invoices or cannot be read.
-rt::Date last_sales_invoice_date(const std::string& path);
+// invoice-date order); empty when it has no invoices. None when the table
+// cannot be read, which an error box reports.
+std::optional<rt::Date> last_sales_invoice_date(const std::string& path);
 
 }  // namespace quim::app
