@@ -12,6 +12,8 @@
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/globalconst.h"
+#include "app/mainwindow.h"
+#include "platform/gui/host.h"
 #include "data/dbfcreate.h"
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
@@ -411,6 +413,25 @@ TEST_F(CnfStart, NoSetUpFlagChangesNoIdentity) {
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(company_->NAME, "Own Name");
   EXPECT_EQ(vx_->CNFLOCARRAY.size(), 0u);
+}
+
+TEST_F(CnfStart, OpeningACompanyInCnfModeGoesOnWithTheSinglePrincipal) {
+  gui::ScriptedHost host;
+  gui::HostGuard guard(host);
+  settings::sysconst().MULTIPCOMP = true;
+  vx_->HOVEXFLAG = true;
+  vx_->CNFHOFLAG = true;
+  principal_->OLDPCCODE = "X";
+  auto shell = rt::make_ref<app::MAINWINDOW>();
+  gui::Window::construct(*shell, {});
+  // By name, as the company's opening calls it.
+  shell->send(Symbol("DEFINEVXMENU"), {Usual(true)});
+  EXPECT_FALSE(settings::sysconst().MULTIPCOMP);
+  EXPECT_EQ(principal_->OLDPCCODE, "1");  // the single principal, not the principal list
+  EXPECT_EQ(company_->NAME, app::cnf::texts(Principal::HOVEX).firm_name);
+  EXPECT_EQ(principal_->ALIAS, "HVX");
+  EXPECT_NE(heading().find("(HVX)  HOVEX LTD.MUMBAI (HO)"), std::string::npos) << heading();
+  shell->DESTROY();
 }
 
 TEST(CnfHeading, TheMiddlePartIsCutToFortyFiveAndCentred) {
