@@ -240,24 +240,31 @@ std::span<const DepotRow> depot_rows(Setup s) {
   return {};
 }
 
-bool& flag(VXCONSTCLASS& vx, Setup s) {
+namespace {
+
+bool VXCONSTCLASS::*flag_member(Setup s) {
   switch (s) {
-    case Setup::HOVEX: return vx.HOVEXFLAG;
-    case Setup::ZUF: return vx.ZUFFLAG;
-    case Setup::YIZ: return vx.YIZFLAG;
-    case Setup::QOJ: return vx.QOJFLAG;
-    case Setup::XOQ: return vx.XOQFLAG;
-    case Setup::WYQ: return vx.WYQFLAG;
-    case Setup::KJW: return vx.KJWFLAG;
-    case Setup::JZQ: return vx.JZQFLAG;
+    case Setup::HOVEX: return &VXCONSTCLASS::HOVEXFLAG;
+    case Setup::ZUF: return &VXCONSTCLASS::ZUFFLAG;
+    case Setup::YIZ: return &VXCONSTCLASS::YIZFLAG;
+    case Setup::QOJ: return &VXCONSTCLASS::QOJFLAG;
+    case Setup::XOQ: return &VXCONSTCLASS::XOQFLAG;
+    case Setup::WYQ: return &VXCONSTCLASS::WYQFLAG;
+    case Setup::KJW: return &VXCONSTCLASS::KJWFLAG;
+    case Setup::JZQ: return &VXCONSTCLASS::JZQFLAG;
     case Setup::GZQ: break;
   }
-  return vx.GZQFLAG;
+  return &VXCONSTCLASS::GZQFLAG;
 }
+
+}  // namespace
+
+bool& flag(VXCONSTCLASS& vx, Setup s) { return vx.*flag_member(s); }
+bool flag(const VXCONSTCLASS& vx, Setup s) { return vx.*flag_member(s); }
 
 std::optional<Setup> setup_in_force(const VXCONSTCLASS& vx) {
   for (Setup s : kSetups)
-    if (flag(const_cast<VXCONSTCLASS&>(vx), s)) return s;
+    if (flag(vx, s)) return s;
   return std::nullopt;
 }
 

@@ -53,6 +53,7 @@ const SetupTexts& texts(Setup s);
 std::span<const DepotRow> depot_rows(Setup s);
 // The set-up's flag in the company constants.
 bool& flag(settings::VXCONSTCLASS& vx, Setup s);
+bool flag(const settings::VXCONSTCLASS& vx, Setup s);
 // The first set-up whose flag is on, in precedence order.
 std::optional<Setup> setup_in_force(const settings::VXCONSTCLASS& vx);
 

@@ -46,7 +46,16 @@ std::string cnf_heading(std::string title) {
          "  DATE : " + cur.dtoc() + " * " + util::SESSION(sdate);
 }
 
+// The station last reported as no depot's, so that the second and third
+// run of the start-up for the same opening do not say it again.
+std::string& reported_station() {
+  static std::string s;
+  return s;
+}
+
 }  // namespace
+
+void forget_reported_station() { reported_station().clear(); }
 
 std::optional<Date> last_sales_invoice_date(const std::string& path) {
   data::InitArgs args;
@@ -88,6 +97,8 @@ bool assign_cnf_address() {
   CURCOMPANYCLASS& company = current_company();
   const auto row = cnf::identity_row(vx, vx.CNFHOFLAG, company.STATION);
   if (!row) {
+    if (reported_station() == company.STATION) return false;
+    reported_station() = company.STATION;
     util::error_box("The station \"" + util::trim(company.STATION) +
                     "\" is not one of the principal's depots.\nThe company keeps its own name and address.");
     return false;

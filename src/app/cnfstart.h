@@ -17,9 +17,12 @@ void define_cnf_constants();
 // ASSIGNCNFADDRESS: the depot table of the set-up in force, then the company
 // name, address and remark, the principal's name and depot code, the depot's
 // town and godown address and the heading. A depot whose station matches no
-// row of the table keeps the identity it had; an error box names the station.
+// row of the table keeps the identity it had; an error box names the station
+// (once per company opening, though the start-up runs more than once).
 // False when the identity was left unchanged.
 bool assign_cnf_address();
+// A new company is being opened: a station of no depot is reported again.
+void forget_reported_station();
 
 // The latest invoice date of the sales-invoice header table at `path` (by its
 // invoice-date order); empty when it has no invoices. None when the table

@@ -259,6 +259,7 @@ bool MAINWINDOW::CLOSECURRENTWINDOW() {
 }
 
 bool MAINWINDOW::COMPANYTBSELECT(bool flag) {
+  forget_reported_station();
   settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
   if (GLOBALCONSTCLASS* g = global_constants(); g && g->class_info().find_access(Symbol("LCOMPANYTBSELECT")))
     g->set(Symbol("LCOMPANYTBSELECT"), Usual(flag));

@@ -403,6 +403,13 @@ TEST_F(CnfStart, AStationOfNoDepotKeepsTheIdentityAndSaysSo) {
   EXPECT_EQ(company_->REMARKS, "Own Remark");
   EXPECT_EQ(principal_->ALIAS, "OWN");
   EXPECT_EQ(vx_->CNFLOC, "");
+  // The start-up runs again for the same opening without a second box; a
+  // new opening says it again.
+  app::define_cnf_constants();
+  EXPECT_EQ(boxes_.size(), 1u);
+  app::forget_reported_station();
+  app::define_cnf_constants();
+  EXPECT_EQ(boxes_.size(), 2u);
   // The settings were still imposed.
   EXPECT_EQ(settings::sysconst().TOINVNAME, "Stock Transfer To C&F");
 }
