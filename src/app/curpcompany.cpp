@@ -88,13 +88,15 @@ bool CURPCOMPANYCLASS::SETASCURRENT(const Usual& owner) {
     settings::vxconst().INITFILENAME(Usual(PCCODE));
   }
   data::RESVXCONST();
+  GLOBALCONSTCLASS* g = global_constants();
+  // The principal's heading first: a C&F set-up applied by the data
+  // preparation puts its own in place.
+  if (g) g->APPID().CBHEADING = Usual(rt::make_block([](std::span<const Usual>) { return Usual(principal_heading()); }));
   if (vx_data_security())
     vx_data_security()();
   else if (auto* shell = owner.is_object() ? dynamic_cast<MAINWINDOW*>(owner.as_object().get()) : nullptr)
     shell->CHECKVXDATASECURITY();
-  GLOBALCONSTCLASS* g = global_constants();
   if (g) {
-    g->APPID().CBHEADING = Usual(rt::make_block([](std::span<const Usual>) { return Usual(principal_heading()); }));
     const std::string caption = g->APPID().heading();
     if (auto* shell = owner.is_object() ? dynamic_cast<MAINWINDOW*>(owner.as_object().get()) : nullptr)
       shell->CAPTION(caption);

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/appid.h"
+#include "app/cnfsetup.h"
+#include "app/cnfstart.h"
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/principals.h"
@@ -257,6 +259,7 @@ bool MAINWINDOW::CLOSECURRENTWINDOW() {
 }
 
 bool MAINWINDOW::COMPANYTBSELECT(bool flag) {
+  forget_reported_station();
   settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
   if (GLOBALCONSTCLASS* g = global_constants(); g && g->class_info().find_access(Symbol("LCOMPANYTBSELECT")))
     g->set(Symbol("LCOMPANYTBSELECT"), Usual(flag));
@@ -300,6 +303,8 @@ bool MAINWINDOW::CHANGEPRINCIPLE() {
 bool MAINWINDOW::DEFINEVXMENU(bool flag) {
   if (shell_services().define_vx_menu) return shell_services().define_vx_menu(flag);
   CURPCOMPANYCLASS& p = current_principal();
+  // A C&F installation's set-up may switch the several principals off.
+  if (settings::has_vxconst() && settings::vxconst().CNFFLAG) DEFINECNFCONST();
   if (settings::has_sysconst() && settings::sysconst().MULTIPCOMP) {
     // Several principals: the user picks the one to work in, unless the
     // principal list itself is making the company current again.
@@ -316,10 +321,23 @@ bool MAINWINDOW::DEFINEVXMENU(bool flag) {
 }
 
 bool MAINWINDOW::CHECKVXDATASECURITY() {
+  if (settings::has_vxconst() && settings::vxconst().CNFFLAG) DEFINECNFCONST();
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
   // The launcher comes before the reminders and the backup at start.
   if (option_panel_wanted()) show_option_panel();
+  return true;
+}
+
+bool MAINWINDOW::DEFINECNFCONST() {
+  define_cnf_constants();
+  return true;
+}
+
+bool MAINWINDOW::ASSIGNCNFADDRESS() { return assign_cnf_address(); }
+
+bool MAINWINDOW::LOADLOCARRAY() {
+  if (settings::has_vxconst()) cnf::load_depot_table(settings::vxconst());
   return true;
 }
 
@@ -450,6 +468,9 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("DEFINEVENDRAMENU", [self, flag](rt::Object& o, Args a) { return Usual(self(o).DEFINEVENDRAMENU(flag(a, 0))); })
           .method("CHECKVENDRADATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVENDRADATASECURITY()); })
           .method("CHECKVXDATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVXDATASECURITY()); })
+          .method("DEFINECNFCONST", [self](rt::Object& o, Args) { return Usual(self(o).DEFINECNFCONST()); })
+          .method("ASSIGNCNFADDRESS", [self](rt::Object& o, Args) { return Usual(self(o).ASSIGNCNFADDRESS()); })
+          .method("LOADLOCARRAY", [self](rt::Object& o, Args) { return Usual(self(o).LOADLOCARRAY()); })
           .method("CLOSEALLWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).CLOSEALLWINDOW()); })
           .method("TBQUIT", [self](rt::Object& o, Args) { return Usual(self(o).TBQUIT()); })
           .ivar(

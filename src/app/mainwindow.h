@@ -123,6 +123,11 @@ class MAINWINDOW : public gui::ShellWindow {
   // The company's data preparation for the current principal; for now the
   // program's main menu is installed afresh.
   bool CHECKVXDATASECURITY();
+  // The C&F start-up (see cnfstart.h): the principal set-up in force, the
+  // working period and the identity of the run; the depot table alone.
+  bool DEFINECNFCONST();
+  bool ASSIGNCNFADDRESS();
+  bool LOADLOCARRAY();
   bool DEFINEVENDRAMENU(bool flag);
   bool CHECKVENDRADATASECURITY();
   bool CLOSEALLWINDOW();

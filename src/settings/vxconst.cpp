@@ -93,7 +93,8 @@ detail::KindMap& vx_kinds() {
   X(EDITCDDISC)                \
   X(CRDRTYPESET)               \
   X(REPLTYPESET)               \
-  X(PRETTYPESET)
+  X(PRETTYPESET)               \
+  X(LOCKINVOICE)
 
 // The print-format fields and their unprefixed file names, in the order
 // INITFILENAME sets them.

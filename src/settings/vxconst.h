@@ -95,6 +95,8 @@ class VXCONSTCLASS final : public rt::Object {
   std::string CRDRTYPESET = "B/E/P/R/C/D/M/";
   std::string REPLTYPESET = "B/E/P/R/C/D/M/";
   std::string PRETTYPESET = "B/E/N/P/C/D/T/";
+  // Set by the company start-up and by every principal set-up.
+  bool LOCKINVOICE = false;
 };
 
 }  // namespace quim::settings
