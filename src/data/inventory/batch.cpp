@@ -6,6 +6,7 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
+#include "data/inventory/heldalone.h"
 #include "data/inventory/stockrules.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
@@ -561,12 +562,12 @@ bool BATCH::POSTCHANGE(const Usual& old_structure, const Usual&) {
   const bool groups = !has_old_field(old_structure, "BHMFGCD");
   const bool schemes = !has_old_field(old_structure, "BHPART");
   if (!taxes && !groups && !schemes) return true;
-  OPEN(Usual(), Usual(false));
-  if (!USED()) {
+  HeldAlone held(*this, UDBFSHARED, Usual());
+  if (!held.ok()) {
     log_line("Batches: " + full_name() + " could not be had exclusively; the new columns are not filled");
     return false;
   }
-  CloseAtEnd close(*this);
+  KeepOrder keep(*this, true);  // for a server that was open already
   bool all = fill_from_products(*this, taxes, groups);
   if (!schemes) return all;
 
