@@ -98,41 +98,15 @@ double CMEXPORT::SIHDRDISC() { return header_discount(*this); }
 
 // ============================================================ CUEXPORT, SUEXPORT
 
-namespace {
-
-// A closed server of a live table class, to read its declarations; null
-// when the program has no table class of that name.
-rt::Ref<DBFSERVER> live_table(const char* name) {
-  InitArgs a;
-  a.open_mode = Usual(false);
-  return create_table(Symbol(name), a);
-}
-
-Array live_fields(const char* name) {
-  rt::Ref<DBFSERVER> s = live_table(name);
-  return s ? s->FIELDDESC() : Array();
-}
-
-Array live_indexes(const char* name) {
-  rt::Ref<DBFSERVER> s = live_table(name);
-  return s ? s->INDEXLIST() : Array();
-}
-
-}  // namespace
-
 const rt::ClassInfo& CUEXPORT::klass() {
-  static const rt::ClassInfo c = table_class<CUEXPORT>("CUEXPORT");
+  static const rt::ClassInfo c = table_class<CUEXPORT>("CUEXPORT", CUSTOMER::klass());
   return c;
 }
-Array CUEXPORT::FIELDDESC() const { return live_fields("CUSTOMER"); }
-Array CUEXPORT::INDEXLIST() const { return live_indexes("CUSTOMER"); }
 
 const rt::ClassInfo& SUEXPORT::klass() {
-  static const rt::ClassInfo c = table_class<SUEXPORT>("SUEXPORT");
+  static const rt::ClassInfo c = table_class<SUEXPORT>("SUEXPORT", SUPPLIER::klass());
   return c;
 }
-Array SUEXPORT::FIELDDESC() const { return live_fields("SUPPLIER"); }
-Array SUEXPORT::INDEXLIST() const { return live_indexes("SUPPLIER"); }
 
 // ============================================================ registration
 

@@ -14,7 +14,9 @@
 #pragma once
 
 #include "data/dbfserver.h"
+#include "data/inventory/customer.h"
 #include "data/inventory/exportlayout.h"
+#include "data/inventory/supplier.h"
 
 namespace quim::data::inventory {
 
@@ -41,17 +43,19 @@ class CMEXPORT final : public DBFSERVER {
   double SIHDRDISC();
 };
 
-// The customer and supplier copies have exactly the columns and tags of the
-// customer and supplier tables, in files of their own. They take them from
-// those table classes (CUSTOMER, SUPPLIER) by name, so the copies follow
-// the live layouts; while the program has no such class a copy declares
-// nothing and the catalogue reports that it cannot be created.
-class CUEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(CUEXPORT);
+// The customer and supplier copies are customer and supplier tables in
+// files of their own (CUEXPORT.DBF, SUEXPORT.DBF): the same columns, tags,
+// variables and operations, adding nothing.
+class CUEXPORT final : public CUSTOMER {
+ public:
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
 };
 
-class SUEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(SUEXPORT);
+class SUEXPORT final : public SUPPLIER {
+ public:
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
 };
 
 // Registers the sixteen export-copy classes, so that the file catalogue and
