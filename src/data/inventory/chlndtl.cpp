@@ -6,6 +6,7 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/exportlayout.h"
+#include "data/inventory/fieldtypes.h"
 #include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrules.h"
@@ -128,13 +129,13 @@ Array CHLNDTL::FIELDDESC() const {
       field<CHARACTER7>("LDSPCODE", "Stockist Code"),
       field<CHARACTER12>("LDPDCODE", "Product Code"),
       field<BNOWIDTHFS>("LDBHNO", "Batch No."),
-      field("LDQTY", layout::qty_width(), "Quantity"),
+      field("LDQTY", layout::spec<QTYWIDTHFS>(), "Quantity"),
       field<NUMERIC8_2>("LDFREEQTY", "Free Qty"),
       field<NUMERIC4>("LDSCHBASE", "Scheme Base Qty"),
       field<NUMERIC3>("LDSCHFREE", "Scheme Free Qty"),
-      field("LDBOXSIZE", layout::box_size(), "Boxsize"),
-      field("LDPART", layout::st_part(), layout::remark_caption()),
-      field("LDCARGO", layout::st_cargo(), "Cargo"),
+      field("LDBOXSIZE", layout::spec<BOXSIZEFS>(), "Boxsize"),
+      field("LDPART", layout::spec<STPARTFS>(), layout::remark_caption()),
+      field("LDCARGO", layout::spec<STCARGOFS>(), "Cargo"),
       field<RATEFS>("LDMRP", "M.R.P."),
       field<CHARACTER1>("LDPSERIES", "Purchase Series"),
       field<NUMERIC6>("LDPSEQNO", "Purchase Bill No."),

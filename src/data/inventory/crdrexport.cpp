@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/fieldspecs.h"
+#include "data/inventory/fieldtypes.h"
 #include "platform/runtime/symbol.h"
 #include "util/seqno.h"
 
@@ -30,7 +31,7 @@ struct Column {
 
 // Amount and price of a note line: three decimals unless PR3DECIMAL is 2.
 rt::Ref<FIELDSPEC> note_amount() {
-  return layout::three_decimal_rates() ? spec<NUMERIC11_3>() : spec<NUMERIC10_2>();
+  return three_decimal_rates() ? spec<NUMERIC11_3>() : spec<NUMERIC10_2>();
 }
 
 const Column kLineColumns[] = {
@@ -41,14 +42,14 @@ const Column kLineColumns[] = {
     {5, 4, "CDTYPE", spec<CHARACTER1>, "Category"},
     {6, 5, "CDPDCODE", spec<CHARACTER12>, "Product Code"},
     {7, 6, "CDBHNO", spec<BNOWIDTHFS>, "Batch No."},
-    {8, 7, "CDPART", layout::st_part, nullptr},
+    {8, 7, "CDPART", layout::spec<STPARTFS>, nullptr},
     {9, 8, "CDQTY", spec<NUMERIC8_2>, "Quantity"},
     {10, 9, "CDLOWUNIT", spec<NUMERIC3>, "Strip Size"},
-    {11, 10, "CDBOXSIZE", layout::box_size, "Box Size"},
+    {11, 10, "CDBOXSIZE", layout::spec<BOXSIZEFS>, "Box Size"},
     {12, 11, "CDBASEQTY", spec<NUMERIC4>, "Scheme Qty."},
     {13, 12, "CDFREEQTY", spec<NUMERIC3>, "Scheme Free Qty."},
-    {14, 13, "CDDISCOUNT", layout::st_discount, "Discount"},
-    {15, 14, "CDDISCTPR", layout::st_disc_tpr, "Net Discount"},
+    {14, 13, "CDDISCOUNT", layout::spec<STDISCOUNTFS>, "Discount"},
+    {15, 14, "CDDISCTPR", layout::spec<STDISCTPRFS>, "Net Discount"},
     {16, 15, "CDDISCTYPE", spec<CHARACTER1>, "Discount Type"},
     {17, 16, "CDSDISCTYP", spec<CHARACTER1>, "Scheme Disc Type"},
     {18, 17, "CDSDISCOUN", spec<NUMERIC7_2>, "Scheme Discount"},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/fieldspecs.h"
+#include "data/inventory/fieldtypes.h"
 #include "data/inventory/crdrexport.h"
 #include "data/inventory/headerexport.h"
 #include "data/inventory/productexport.h"
@@ -31,27 +32,27 @@ Array BHEXPORT::FIELDDESC() const {
                field<DATEFS>("BHEXPIRY", "Expiry Date"),
                field<RATEFS>("BHMRP", "M.R.P."),
                field<LOGICALFS>("BHLTI", "Local Tax Incl."),
-               field("BHPPRICE", layout::rate_3dec(), "Purchase Price"),
+               field("BHPPRICE", layout::spec<RATEFS3DEC>(), "Purchase Price"),
                field<RATEFS>("BHTPRICE", "Trade Price"),
                field<RATEFS>("BHSPRICE", "Sales Price"),
                field<RATEFS>("BHIPRICE", "Inst. Price"),
                field<RATEFS>("BHNPRICE", "Net Price"),
-               field("BHOPQTY", layout::qty_width(3), "Opening Qty."),
+               field("BHOPQTY", layout::spec<QTYWIDTHFS>(3L), "Opening Qty."),
                field<NUMERIC12_4>("BHOPFRQTY", "Opening Free Qty."),
-               field("BHTRANSFER", layout::qty_width(2), "Transfer"),
+               field("BHTRANSFER", layout::spec<QTYWIDTHFS>(2L), "Transfer"),
                field<NUMERIC10_2>("BHFRTRANS", "Free Transfer"),
-               field("BHCURQTY", layout::qty_width(3), "Current Qty."),
+               field("BHCURQTY", layout::spec<QTYWIDTHFS>(3L), "Current Qty."),
                field<NUMERIC12_4>("BHCURFRQTY", "Current Free Qty."),
                field<NUMERIC9_4>("BHEXDUTY", "Excise Duty"),
                field<NUMERIC7_2>("BHTPR", "TPR"),
-               field("BHBOXSIZE", layout::box_size(), "Boxsize"),
+               field("BHBOXSIZE", layout::spec<BOXSIZEFS>(), "Boxsize"),
                field<DATEFS>("BHMFG", "Manufacturing Date"),
                field<LOGICALFS>("BHINACTIVE", "Inactive Flag"),
                field<CHARACTER7>("BHSTXSEQNO", "Tax Type For Sale"),
                field<CHARACTER7>("BHPTXSEQNO", "Tax Type For Purchase"),
                field<CHARACTER20>("BHPART", "Scheme Qty"),
-               field("BHOPQTY2", layout::qty_width(2), "Opening Qty.2"),
-               field("BHCURQTY2", layout::qty_width(2), "Current Qty.2"),
+               field("BHOPQTY2", layout::spec<QTYWIDTHFS>(2L), "Opening Qty.2"),
+               field("BHCURQTY2", layout::spec<QTYWIDTHFS>(2L), "Current Qty.2"),
                field<CHARACTER1>("LT", "Local Tax"),
                field<NUMERIC5_2>("LTRT", "Local Tax Rate"),
                field<LOGICALFS>("PURRTINCTX", "Purchase Rate Includes Tax"),
