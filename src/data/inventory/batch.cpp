@@ -7,6 +7,7 @@
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
 #include "data/inventory/heldalone.h"
+#include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrules.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
@@ -187,7 +188,7 @@ Array BATCH::FIELDDESC() const {
 Array BATCH::INDEXLIST() const {
   // The batch-number width is checked as a whole number before it enters
   // the key text.
-  const std::string w = std::to_string(batch_no_width());
+  const std::string w = std::to_string(desc::batch_width());
   const Usual basis = global_setting(Symbol("STOCKBASIS"));
   const bool by_expiry = basis.is_number() && basis.as_double() == 1;
   const std::string stock_order =
@@ -412,7 +413,7 @@ bool BATCH::CHECKDBLRATES(std::string_view code, std::string_view batch, std::st
 }
 
 std::string BATCH::FILLFROMBATCH(std::string_view code, std::string_view batch, BatchList& list, bool all) {
-  const auto width = static_cast<std::size_t>(batch_no_width());
+  const auto width = static_cast<std::size_t>(desc::batch_width());
   std::string result(width, ' ');
   if (!USED()) return result;
   KeepOrder keep(*this);
@@ -574,7 +575,7 @@ bool BATCH::POSTCHANGE(const Usual& old_structure, const Usual&) {
   rt::Ref<DBFSERVER> stock = open_beside(*this, "STOCK");
   if (!stock) return all;  // no stock lines: no scheme to take
   CloseAtEnd close_stock(*stock);
-  const std::string w = std::to_string(batch_no_width());
+  const std::string w = std::to_string(desc::batch_width());
   const std::string key = "STPDCODE+PadL(Alltrim(STBHNO)," + w + ")+DToS(STDATE)";
   TemporaryOrder lines(*stock, "ST_TMP", key.c_str());
   if (!lines.ok()) {

@@ -6,6 +6,7 @@
 #include "data/inventory/fieldtypes.h"
 #include "data/inventory/crdrexport.h"
 #include "data/inventory/headerexport.h"
+#include "data/inventory/masterdesc.h"
 #include "data/inventory/productexport.h"
 #include "platform/runtime/symbol.h"
 
@@ -65,8 +66,8 @@ Array BHEXPORT::FIELDDESC() const {
 }
 
 Array BHEXPORT::INDEXLIST() const {
-  // The width enters the keys as digits only (see batch_key_width).
-  const std::string batch = "PADL(ALLTRIM(BHNO)," + std::to_string(layout::batch_key_width()) + ")";
+  // The width enters the keys as digits only (see desc::batch_width).
+  const std::string batch = "PADL(ALLTRIM(BHNO)," + std::to_string(desc::batch_width()) + ")";
   const std::string date = layout::stock_basis_expiry() ? "DTOS(BHEXPIRY)" : "DTOS(BHSTOCKDT)";
   return index_list("BATCH.CDX", {tag("BH_PX", "BHPDCODE+" + date + "+" + batch, false),
                                   tag("BH_PB", "BHPDCODE+" + batch, false), tag("BH_NO", "BHNO", false),

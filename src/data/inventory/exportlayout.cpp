@@ -66,11 +66,6 @@ std::string remark_caption() {
 
 // ---- key texts -----------------------------------------------------------------------
 
-int batch_key_width() {
-  const long w = setting_width(Symbol("BHNOWIDTH"));
-  return w >= 1 && w <= 30 ? static_cast<int>(w) : 10;
-}
-
 bool stock_basis_expiry() { return whole_setting("STOCKBASIS", 1) == 1; }
 
 }  // namespace quim::data::inventory::layout

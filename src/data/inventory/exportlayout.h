@@ -1,5 +1,5 @@
 // What the export-copy tables' declarations share: field rows, tags, the
-// remark caption and the key width of batch numbers. The columns whose
+// remark caption and the batch order. The columns whose
 // width follows the settings take the inventory field types (fieldtypes.h),
 // made fresh each time a field list is built.
 //
@@ -44,10 +44,6 @@ std::string remark_caption();
 
 // ---- key texts -----------------------------------------------------------------
 
-// BHNOWIDTH as it goes into key text: the width the batch-number field
-// spec uses, accepted only as a whole number from 1 to 30; anything else
-// gives the built-in 10, so nothing but digits is ever written into a key.
-int batch_key_width();
 // True when STOCKBASIS is 1 (batches in order of expiry), else by stock date.
 bool stock_basis_expiry();
 

@@ -1,6 +1,8 @@
 #include "data/inventory/itemrates.h"
 
 #include "data/fieldspecs.h"
+#include "data/inventory/common.h"
+#include "data/inventory/fieldtypes.h"
 #include "settings/constants.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -21,7 +23,7 @@ const rt::ClassInfo& ITEMRT::klass() {
 Array ITEMRT::FIELDDESC() const {
   return Array{field<CHARACTER12>("IRPDCODE", "Product Code"), field<CHARACTER7>("IRCUCODE", "Customer Code"),
                field<DATEFS>("IRDATE", "Date"),                field<RATEFS>("IRRATE", "Rate"),
-               field("IRBOXSIZE", boxsize_spec(), "Boxsize"),  field<CHARACTER1>("IRSICMSR", "Series"),
+               field<BOXSIZEFS>("IRBOXSIZE", "Boxsize"),  field<CHARACTER1>("IRSICMSR", "Series"),
                field<NUMERIC6>("IRSICMNO", "Entry No."),       field<CHARACTER1>("IRSICMSERI", "Series")};
 }
 
@@ -31,7 +33,8 @@ bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, r
                           double box_size, std::string_view doc_letter, double entry_no) {
   // Seek, decide and append under one file lock: another station that
   // adds the same pair meanwhile is seen by the seek below.
-  if (!file_lock(*this)) {
+  FileLock lock(*this);
+  if (!lock.ok()) {
     util::error_box("The item rate was not saved: ITEMRT is locked by another station.");
     return false;
   }
@@ -48,10 +51,7 @@ bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, r
     const bool later = stored.is_date() && stored.as_date() > date;
     const bool same_document = text(FIELDGET(Usual("IRSICMSR"))) == pad(doc_letter, 1) &&
                                number(FIELDGET(Usual("IRSICMNO"))) == entry_no;
-    if (later && !same_document) {
-      UNLOCK();
-      return true;
-    }
+    if (later && !same_document) return true;
   }
   if (ok) {
     FIELDPUT(Usual("IRDATE"), Usual(date));
@@ -61,7 +61,6 @@ bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, r
     FIELDPUT(Usual("IRSICMNO"), Usual(entry_no));
     ok = COMMIT();
   }
-  UNLOCK();
   if (!ok) util::error_box("The item rate was not saved in ITEMRT.");
   return ok;
 }

@@ -40,7 +40,6 @@ int disc_width() {
 // One rule per width: the master tables use the inventory field types.
 rt::Ref<FIELDSPEC> mdless_spec() { return rt::Ref<FIELDSPEC>(rt::make_ref<MDLESSFS>()); }
 
-rt::Ref<FIELDSPEC> boxsize_spec() { return rt::Ref<FIELDSPEC>(rt::make_ref<BOXSIZEFS>()); }
 
 int batch_width() {
   const long w = setting_width(Symbol("BHNOWIDTH"));
@@ -101,15 +100,6 @@ rt::Ref<DBFSERVER> reopen_natural(DBFSERVER& s) {
   }
   t->SETORDER(Usual(0));
   return t;
-}
-
-bool file_lock(DBFSERVER& s) {
-  if (!s.SHARED()) return true;
-  for (int i = 0; i < 6; ++i) {
-    if (s.FLOCK()) return true;
-    pause_for_lock(std::chrono::milliseconds(200));
-  }
-  return false;
 }
 
 rt::Ref<DBFSERVER> open_by_file(const std::string& folder, const std::string& name, bool exclusive,

@@ -27,9 +27,6 @@ rt::Array index_file(const char* file, std::initializer_list<rt::Usual> tags);
 
 // The less-by field: F, 3 + DISCWIDTH, DISCWIDTH decimals (system constants).
 rt::Ref<FIELDSPEC> mdless_spec();
-// Box sizes: N, PDBOXWIDTH of the global constants (3 when unset), 0.
-rt::Ref<FIELDSPEC> boxsize_spec();
-
 // DISCWIDTH of the system constants, kept to 0..4 so that a damaged setting
 // cannot make a field the driver refuses.
 int disc_width();
@@ -55,10 +52,6 @@ int field_width(const rt::Usual& old_structure, std::string_view name);
 // natural order; null (and a line in the error log) when the file cannot be
 // had alone.
 rt::Ref<DBFSERVER> reopen_natural(DBFSERVER& s);
-
-// Takes the file lock of a shared table, trying as often as RECLOCK does;
-// true at once on a table held alone.
-bool file_lock(DBFSERVER& s);
 
 // Another table by its file name (folder + name, ".DBF" added), opened as
 // a plain server with its index; null when the file is not there (nothing

@@ -19,10 +19,8 @@ using rt::Usual;
 
 // ---- keys -------------------------------------------------------------------------
 
-int batch_no_width() { return desc::batch_width(); }
-
 std::string batch_no_key(std::string_view batch) {
-  const auto width = static_cast<std::size_t>(batch_no_width());
+  const auto width = static_cast<std::size_t>(desc::batch_width());
   std::string b = util::trim(batch);
   if (b.size() >= width) return b.substr(0, width);
   return std::string(width - b.size(), ' ') + b;

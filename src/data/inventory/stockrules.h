@@ -16,11 +16,9 @@ namespace quim::data::inventory {
 
 // ---- keys -------------------------------------------------------------------------
 
-// The batch-number width of the keys: BHNOWIDTH as a whole number from 1 to
-// 30; anything else counts as the built-in 10 (desc::batch_width).
-int batch_no_width();
 // A batch number as batch keys hold it: trimmed, right-aligned in blanks to
-// the batch-number width (cut to it when longer).
+// the batch-number width of the keys (desc::batch_width; cut to it when
+// longer).
 std::string batch_no_key(std::string_view batch);
 // A document of the stock table: kind, series, number as six digits with
 // leading zeros.
