@@ -44,11 +44,11 @@ double first_lot_number() {
 
 Array line_index(const char* bag, const std::string& p) {
   // The date tag carries only its key text.
-  return layout::index_list(
-      bag, {layout::tag((p + "NO").c_str(), "CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")", true),
-            layout::tag((p + "DT").c_str(), "CDPDCODE+DTOS(CDDATE)", false),
-            layout::tag((p + "SINO").c_str(), "CDSICMSR+CDSICMSERI+PADL(CDSICMNO,6,\"0\")", true),
-            layout::tag((p + "ST").c_str(), "CDSTOCKIST+CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")", true)});
+  return index_file(
+      bag, {tag_row((p + "NO").c_str(), "CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")"),
+            plain_tag_row((p + "DT").c_str(), "CDPDCODE+DTOS(CDDATE)"),
+            tag_row((p + "SINO").c_str(), "CDSICMSR+CDSICMSERI+PADL(CDSICMNO,6,\"0\")"),
+            tag_row((p + "ST").c_str(), "CDSTOCKIST+CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")")});
 }
 
 // Walks every record of `s` from the first in its current order and

@@ -10,10 +10,7 @@
 
 namespace quim::data::inventory {
 
-using layout::field;
-using layout::index_list;
 using layout::spec;
-using layout::tag;
 using rt::Array;
 using rt::Symbol;
 using rt::Usual;
@@ -122,27 +119,26 @@ Array in_order(const Column (&columns)[N], bool supplier_order) {
   });
   Array out;
   for (const Column* c : sorted)
-    out.add(field(c->name, c->spec(), c->caption ? std::string(c->caption) : layout::remark_caption()));
+    out.add(field_row(c->name, c->spec(), c->caption ? std::string(c->caption) : layout::remark_caption()));
   return out;
 }
 
 Array line_tags(const char* bag, const std::string& p) {
-  return index_list(bag, {tag((p + "NO").c_str(), "CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")", true),
-                          tag((p + "DT").c_str(), "CDPDCODE+DTOS(CDDATE)", false),
-                          tag((p + "SINO").c_str(), "CDSICMSR+CDSICMSERI+PADL(CDSICMNO,6,\"0\")", true),
-                          tag((p + "ST").c_str(), "CDSTOCKIST+CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")", true)});
+  return index_file(bag, {tag_row((p + "NO").c_str(), "CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")"),
+                          plain_tag_row((p + "DT").c_str(), "CDPDCODE+DTOS(CDDATE)"),
+                          tag_row((p + "SINO").c_str(), "CDSICMSR+CDSICMSERI+PADL(CDSICMNO,6,\"0\")"),
+                          tag_row((p + "ST").c_str(), "CDSTOCKIST+CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")")});
 }
 
 Array header_tags(const char* bag, const char* no, const char* st, const char* dt) {
-  return index_list(bag, {tag(no, "CHSERIES+CHSSR+PADL(CHSEQNO,6,\"0\")", true),
-                          tag(st, "CHSTOCKIST+DTOS(CHDATE)", true),
-                          tag(dt, "DTOS(CHDATE)+CHSERIES+CHSSR+STR(CHSEQNO,6)", true)});
+  return index_file(bag, {tag_row(no, "CHSERIES+CHSSR+PADL(CHSEQNO,6,\"0\")"),
+                          tag_row(st, "CHSTOCKIST+DTOS(CHDATE)"),
+                          tag_row(dt, "DTOS(CHDATE)+CHSERIES+CHSSR+STR(CHSEQNO,6)")});
 }
 
 // A one-character code as the tables hold it.
 std::string code1(std::string_view s) { return s.empty() ? std::string(" ") : std::string(s.substr(0, 1)); }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 }  // namespace
 

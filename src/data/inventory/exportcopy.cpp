@@ -12,9 +12,6 @@
 
 namespace quim::data::inventory {
 
-using layout::field;
-using layout::index_list;
-using layout::tag;
 using rt::Array;
 using rt::Symbol;
 using rt::Usual;
@@ -27,52 +24,52 @@ const rt::ClassInfo& BHEXPORT::klass() {
 }
 
 Array BHEXPORT::FIELDDESC() const {
-  return Array{field<BNOWIDTHFS>("BHNO", "Batch No."),
-               field<CHARACTER12>("BHPDCODE", "Product Code"),
-               field<DATEFS>("BHSTOCKDT", "Stock Date"),
-               field<DATEFS>("BHEXPIRY", "Expiry Date"),
-               field<RATEFS>("BHMRP", "M.R.P."),
-               field<LOGICALFS>("BHLTI", "Local Tax Incl."),
-               field("BHPPRICE", layout::spec<RATEFS3DEC>(), "Purchase Price"),
-               field<RATEFS>("BHTPRICE", "Trade Price"),
-               field<RATEFS>("BHSPRICE", "Sales Price"),
-               field<RATEFS>("BHIPRICE", "Inst. Price"),
-               field<RATEFS>("BHNPRICE", "Net Price"),
-               field("BHOPQTY", layout::spec<QTYWIDTHFS>(3L), "Opening Qty."),
-               field<NUMERIC12_4>("BHOPFRQTY", "Opening Free Qty."),
-               field("BHTRANSFER", layout::spec<QTYWIDTHFS>(2L), "Transfer"),
-               field<NUMERIC10_2>("BHFRTRANS", "Free Transfer"),
-               field("BHCURQTY", layout::spec<QTYWIDTHFS>(3L), "Current Qty."),
-               field<NUMERIC12_4>("BHCURFRQTY", "Current Free Qty."),
-               field<NUMERIC9_4>("BHEXDUTY", "Excise Duty"),
-               field<NUMERIC7_2>("BHTPR", "TPR"),
-               field("BHBOXSIZE", layout::spec<BOXSIZEFS>(), "Boxsize"),
-               field<DATEFS>("BHMFG", "Manufacturing Date"),
-               field<LOGICALFS>("BHINACTIVE", "Inactive Flag"),
-               field<CHARACTER7>("BHSTXSEQNO", "Tax Type For Sale"),
-               field<CHARACTER7>("BHPTXSEQNO", "Tax Type For Purchase"),
-               field<CHARACTER20>("BHPART", "Scheme Qty"),
-               field("BHOPQTY2", layout::spec<QTYWIDTHFS>(2L), "Opening Qty.2"),
-               field("BHCURQTY2", layout::spec<QTYWIDTHFS>(2L), "Current Qty.2"),
-               field<CHARACTER1>("LT", "Local Tax"),
-               field<NUMERIC5_2>("LTRT", "Local Tax Rate"),
-               field<LOGICALFS>("PURRTINCTX", "Purchase Rate Includes Tax"),
-               field<RATEFS>("VATPERUNIT", "VAT Per Unit"),
-               field<RATEFS>("WSALRT", "Wholesale Price"),
-               field<NUMERIC15>("ADJQTY1", "Adjustment Qty."),
-               field<NUMERIC15>("ADJQTY2", "Adjustment Qty2"),
-               field<NUMERIC15>("LOTNO", "BarCode"),
-               field<CHARACTER7>("BHMFGCD", "Group")};
+  return Array{field_row<BNOWIDTHFS>("BHNO", "Batch No."),
+               field_row<CHARACTER12>("BHPDCODE", "Product Code"),
+               field_row<DATEFS>("BHSTOCKDT", "Stock Date"),
+               field_row<DATEFS>("BHEXPIRY", "Expiry Date"),
+               field_row<RATEFS>("BHMRP", "M.R.P."),
+               field_row<LOGICALFS>("BHLTI", "Local Tax Incl."),
+               field_row("BHPPRICE", layout::spec<RATEFS3DEC>(), "Purchase Price"),
+               field_row<RATEFS>("BHTPRICE", "Trade Price"),
+               field_row<RATEFS>("BHSPRICE", "Sales Price"),
+               field_row<RATEFS>("BHIPRICE", "Inst. Price"),
+               field_row<RATEFS>("BHNPRICE", "Net Price"),
+               field_row("BHOPQTY", layout::spec<QTYWIDTHFS>(3L), "Opening Qty."),
+               field_row<NUMERIC12_4>("BHOPFRQTY", "Opening Free Qty."),
+               field_row("BHTRANSFER", layout::spec<QTYWIDTHFS>(2L), "Transfer"),
+               field_row<NUMERIC10_2>("BHFRTRANS", "Free Transfer"),
+               field_row("BHCURQTY", layout::spec<QTYWIDTHFS>(3L), "Current Qty."),
+               field_row<NUMERIC12_4>("BHCURFRQTY", "Current Free Qty."),
+               field_row<NUMERIC9_4>("BHEXDUTY", "Excise Duty"),
+               field_row<NUMERIC7_2>("BHTPR", "TPR"),
+               field_row("BHBOXSIZE", layout::spec<BOXSIZEFS>(), "Boxsize"),
+               field_row<DATEFS>("BHMFG", "Manufacturing Date"),
+               field_row<LOGICALFS>("BHINACTIVE", "Inactive Flag"),
+               field_row<CHARACTER7>("BHSTXSEQNO", "Tax Type For Sale"),
+               field_row<CHARACTER7>("BHPTXSEQNO", "Tax Type For Purchase"),
+               field_row<CHARACTER20>("BHPART", "Scheme Qty"),
+               field_row("BHOPQTY2", layout::spec<QTYWIDTHFS>(2L), "Opening Qty.2"),
+               field_row("BHCURQTY2", layout::spec<QTYWIDTHFS>(2L), "Current Qty.2"),
+               field_row<CHARACTER1>("LT", "Local Tax"),
+               field_row<NUMERIC5_2>("LTRT", "Local Tax Rate"),
+               field_row<LOGICALFS>("PURRTINCTX", "Purchase Rate Includes Tax"),
+               field_row<RATEFS>("VATPERUNIT", "VAT Per Unit"),
+               field_row<RATEFS>("WSALRT", "Wholesale Price"),
+               field_row<NUMERIC15>("ADJQTY1", "Adjustment Qty."),
+               field_row<NUMERIC15>("ADJQTY2", "Adjustment Qty2"),
+               field_row<NUMERIC15>("LOTNO", "BarCode"),
+               field_row<CHARACTER7>("BHMFGCD", "Group")};
 }
 
 Array BHEXPORT::INDEXLIST() const {
   // The width enters the keys as digits only (see desc::batch_width).
   const std::string batch = "PADL(ALLTRIM(BHNO)," + std::to_string(desc::batch_width()) + ")";
   const std::string date = layout::stock_basis_expiry() ? "DTOS(BHEXPIRY)" : "DTOS(BHSTOCKDT)";
-  return index_list("BATCH.CDX", {tag("BH_PX", "BHPDCODE+" + date + "+" + batch, false),
-                                  tag("BH_PB", "BHPDCODE+" + batch, false), tag("BH_NO", "BHNO", false),
-                                  tag("BH_BP", "BHNO+PADR(ALLTRIM(BHPDCODE),12)", false),
-                                  tag("BH_LN", "LOTNO", false)});
+  return index_file("BATCH.CDX", {plain_tag_row("BH_PX", "BHPDCODE+" + date + "+" + batch),
+                                  plain_tag_row("BH_PB", "BHPDCODE+" + batch), plain_tag_row("BH_NO", "BHNO"),
+                                  plain_tag_row("BH_BP", "BHNO+PADR(ALLTRIM(BHPDCODE),12)"),
+                                  plain_tag_row("BH_LN", "LOTNO")});
 }
 
 const rt::ClassInfo& EXBHEXPO::klass() {
@@ -91,9 +88,9 @@ const rt::ClassInfo& CMEXPORT::klass() {
 Array CMEXPORT::FIELDDESC() const { return invoice_header_fields("CM", false); }
 
 Array CMEXPORT::INDEXLIST() const {
-  return index_list("CMHDREx.CDX", {tag("CM_NO", "CMSERIES+PadL(CMNO,6,'0')", true),
-                                    tag("CM_ST", "CMSTOCKIST+DTOS(CMDATE)", true),
-                                    tag("CM_DT", "DTOS(CMDATE)+CMSERIES+STR(CMNO,6)", true)});
+  return index_file("CMHDREx.CDX", {tag_row("CM_NO", "CMSERIES+PadL(CMNO,6,'0')"),
+                                    tag_row("CM_ST", "CMSTOCKIST+DTOS(CMDATE)"),
+                                    tag_row("CM_DT", "DTOS(CMDATE)+CMSERIES+STR(CMNO,6)")});
 }
 
 double CMEXPORT::SIHDRDISC() { return header_discount(*this); }

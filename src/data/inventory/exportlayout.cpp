@@ -26,36 +26,9 @@ long whole_setting(const char* name, long initial) {
   return static_cast<long>(d);
 }
 
-long in_range(long v, long lo, long hi, long otherwise) { return v >= lo && v <= hi ? v : otherwise; }
-
-rt::Ref<FIELDSPEC> number(long width, long decimals) {
-  return rt::Ref<FIELDSPEC>(rt::make_ref<NUMERICFS>(width, decimals));
-}
-rt::Ref<FIELDSPEC> text(long width) { return rt::Ref<FIELDSPEC>(rt::make_ref<CHARACTERFS>(width)); }
-
 }  // namespace
 
-Usual field(const char* name, rt::Ref<FIELDSPEC> spec, const std::string& caption) {
-  return field(name, name, std::move(spec), caption);
-}
-
-Usual field(const char* symbol, const std::string& column, rt::Ref<FIELDSPEC> spec, const std::string& caption) {
-  return Usual(Array{Symbol(symbol), column, Usual(rt::Ref<rt::Object>(std::move(spec))), caption});
-}
-
-Usual tag(const char* name, const std::string& key, bool with_block) {
-  Array t{name, true, true, key, ""};
-  if (with_block) t.add(key_block(key));
-  return Usual(t);
-}
-
-Array index_list(const char* bag, std::initializer_list<Usual> tags) {
-  Array list;
-  for (const Usual& t : tags) list.add(t);
-  return Array{Usual(Array{bag, "", Usual(list)})};
-}
-
-// ---- field specs -------------------------------------------------------------------
+// ---- captions ----------------------------------------------------------------------
 
 std::string remark_caption() {
   if (settings::has_sysconst()) return settings::sysconst().INVREMPROMPT;

@@ -1,5 +1,5 @@
-// What the export-copy tables' declarations share: field rows, tags, the
-// remark caption and the batch order. The columns whose
+// What the export-copy tables' declarations share besides the field and
+// tag rows of common.h: the remark caption and the batch order. The columns whose
 // width follows the settings take the inventory field types (fieldtypes.h),
 // made fresh each time a field list is built.
 //
@@ -12,29 +12,16 @@
 #include <string>
 
 #include "data/fieldspec.h"
+#include "data/inventory/common.h"
 #include "platform/runtime/usual.h"
 
 namespace quim::data::inventory::layout {
 
-// A field row {symbol, column, spec, caption}; the column is the symbol's
-// name unless given.
-rt::Usual field(const char* name, rt::Ref<FIELDSPEC> spec, const std::string& caption);
-rt::Usual field(const char* symbol, const std::string& column, rt::Ref<FIELDSPEC> spec, const std::string& caption);
-template <class Spec>
-rt::Usual field(const char* name, const std::string& caption) {
-  return field(name, rt::Ref<FIELDSPEC>(rt::make_ref<Spec>()), caption);
-}
 // A new field spec of a type, with its arguments (QTYWIDTHFS's extra width).
 template <class Spec, class... Args>
 rt::Ref<FIELDSPEC> spec(Args... args) {
   return rt::Ref<FIELDSPEC>(rt::make_ref<Spec>(args...));
 }
-
-// A tag {name, true, true, key, ""} (duplicates allowed, no FOR condition),
-// with the key's evaluation block as sixth element when asked for.
-rt::Usual tag(const char* name, const std::string& key, bool with_block);
-// The one-entry index list {{bag, "", {tags}}}.
-rt::Array index_list(const char* bag, std::initializer_list<rt::Usual> tags);
 
 // ---- captions that follow the settings ----------------------------------------
 

@@ -21,13 +21,13 @@ const rt::ClassInfo& ITEMRT::klass() {
 }
 
 Array ITEMRT::FIELDDESC() const {
-  return Array{field<CHARACTER12>("IRPDCODE", "Product Code"), field<CHARACTER7>("IRCUCODE", "Customer Code"),
-               field<DATEFS>("IRDATE", "Date"),                field<RATEFS>("IRRATE", "Rate"),
-               field<BOXSIZEFS>("IRBOXSIZE", "Boxsize"),  field<CHARACTER1>("IRSICMSR", "Series"),
-               field<NUMERIC6>("IRSICMNO", "Entry No."),       field<CHARACTER1>("IRSICMSERI", "Series")};
+  return Array{field_row<CHARACTER12>("IRPDCODE", "Product Code"), field_row<CHARACTER7>("IRCUCODE", "Customer Code"),
+               field_row<DATEFS>("IRDATE", "Date"),                field_row<RATEFS>("IRRATE", "Rate"),
+               field_row<BOXSIZEFS>("IRBOXSIZE", "Boxsize"),  field_row<CHARACTER1>("IRSICMSR", "Series"),
+               field_row<NUMERIC6>("IRSICMNO", "Entry No."),       field_row<CHARACTER1>("IRSICMSERI", "Series")};
 }
 
-Array ITEMRT::INDEXLIST() const { return index_file("ITEMRT.CDX", {tag("Ir_pd", "IRPDCODE+IRCUCODE")}); }
+Array ITEMRT::INDEXLIST() const { return index_file("ITEMRT.CDX", {tag_row("Ir_pd", "IRPDCODE+IRCUCODE")}); }
 
 bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, rt::Date date, double rate,
                           double box_size, std::string_view doc_letter, double entry_no) {
@@ -107,12 +107,12 @@ const rt::ClassInfo& CURATES::klass() {
 }
 
 Array CURATES::FIELDDESC() const {
-  return Array{field<CHARACTER7>("CUCODE", "Customer Code"), field<CHARACTER12>("PDCODE", "Product Code"),
-               field<RATEFS>("MRP", "MRP"), field<RATEFS>("SPRICE", "Sales Price"),
-               field<RATEFS>("TPRICE", "Trade Price")};
+  return Array{field_row<CHARACTER7>("CUCODE", "Customer Code"), field_row<CHARACTER12>("PDCODE", "Product Code"),
+               field_row<RATEFS>("MRP", "MRP"), field_row<RATEFS>("SPRICE", "Sales Price"),
+               field_row<RATEFS>("TPRICE", "Trade Price")};
 }
 
-Array CURATES::INDEXLIST() const { return index_file("CURATES.CDX", {tag("CU_RT", "CUCODE+PDCODE+PadL(MRP,10)")}); }
+Array CURATES::INDEXLIST() const { return index_file("CURATES.CDX", {tag_row("CU_RT", "CUCODE+PDCODE+PadL(MRP,10)")}); }
 
 std::string CURATES::CUNAME() { return name_by_code(CUSTTBL, FIELDGET(Usual("CUCODE")), "CUNAME"); }
 std::string CURATES::PDNAME() { return name_by_code(PRODTBL, FIELDGET(Usual("PDCODE")), "PDNAME"); }

@@ -16,21 +16,6 @@ using rt::Array;
 using rt::Symbol;
 using rt::Usual;
 
-Usual field(const char* name, rt::Ref<FIELDSPEC> spec, const char* caption) {
-  return Usual(Array{Symbol(name), name, Usual(rt::Ref<rt::Object>(std::move(spec))), caption});
-}
-
-Usual tag(const char* name, std::string key) {
-  Usual block = key_block(key);
-  return Usual(Array{name, true, true, Usual(std::move(key)), "", block});
-}
-
-Array index_file(const char* file, std::initializer_list<Usual> tags) {
-  Array list;
-  for (const Usual& t : tags) list.add(t);
-  return Array{Usual(Array{file, "", Usual(list)})};
-}
-
 int disc_width() {
   if (!settings::has_sysconst()) return 0;
   const int d = settings::sysconst().DISCWIDTH;

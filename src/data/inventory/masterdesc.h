@@ -1,5 +1,5 @@
-// Small pieces the master tables' declarations share: a field row, a tag,
-// the settings-dependent widths, blank-padded codes and the search for a
+// Small pieces the master tables' declarations share (their field and tag
+// rows are those of common.h): the settings-dependent widths, blank-padded codes and the search for a
 // field name in an old structure.
 #pragma once
 
@@ -9,21 +9,10 @@
 
 #include "data/dbfserver.h"
 #include "data/fieldspec.h"
+#include "data/inventory/common.h"
 #include "platform/runtime/usual.h"
 
 namespace quim::data::inventory::desc {
-
-// A field row {symbol, name, spec, caption}.
-rt::Usual field(const char* name, rt::Ref<FIELDSPEC> spec, const char* caption);
-template <class Spec>
-rt::Usual field(const char* name, const char* caption) {
-  return field(name, rt::Ref<FIELDSPEC>(rt::make_ref<Spec>()), caption);
-}
-
-// A tag {name, true, true, key, "", key block}: duplicates allowed, no FOR.
-rt::Usual tag(const char* name, std::string key);
-// One index file with its tags.
-rt::Array index_file(const char* file, std::initializer_list<rt::Usual> tags);
 
 // The less-by field: F, 3 + DISCWIDTH, DISCWIDTH decimals (system constants).
 rt::Ref<FIELDSPEC> mdless_spec();
