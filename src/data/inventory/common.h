@@ -11,6 +11,15 @@
 #include "data/dbfserver.h"
 #include "platform/runtime/usual.h"
 
+// What every table class declares: its class, its fields and its tags.
+// Leaves the class body in its public part.
+#define QUIM_TABLE_CLASS(NAME)                                          \
+ public:                                                                \
+  static const rt::ClassInfo& klass();                                  \
+  const rt::ClassInfo& class_info() const override { return klass(); } \
+  rt::Array FIELDDESC() const override;                                 \
+  rt::Array INDEXLIST() const override
+
 namespace quim::data::inventory {
 
 // A FIELDDESC row {symbol, name, spec, caption}; the symbol is the name.

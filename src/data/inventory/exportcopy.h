@@ -25,7 +25,7 @@ namespace quim::data::inventory {
 // PDBOXWIDTH; the batch-number width and STOCKBASIS shape the keys of BH_PX
 // and BH_PB each time the index list is read.
 class BHEXPORT : public DBFSERVER {
-  QUIM_EXPORT_COPY(BHEXPORT);
+  QUIM_TABLE_CLASS(BHEXPORT);
 };
 
 // The expired-batch copy: BHEXPORT's columns and tags in a file of its own.
@@ -39,7 +39,7 @@ class EXBHEXPO final : public BHEXPORT {
 // in the file, addressed by their "SI..." symbols (FIELDGET(#SIDISCOUNT)
 // reads CMDISCOUNT), and the three tags of the cash-memo headers.
 class CMEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(CMEXPORT);
+  QUIM_TABLE_CLASS(CMEXPORT);
   double SIHDRDISC();
 };
 

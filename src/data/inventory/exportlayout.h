@@ -36,10 +36,3 @@ bool stock_basis_expiry();
 
 }  // namespace quim::data::inventory::layout
 
-// What every export-copy class declares.
-#define QUIM_EXPORT_COPY(NAME)                                          \
- public:                                                                \
-  static const rt::ClassInfo& klass();                                  \
-  const rt::ClassInfo& class_info() const override { return klass(); } \
-  rt::Array FIELDDESC() const override;                                 \
-  rt::Array INDEXLIST() const override

@@ -58,11 +58,3 @@ rt::Ref<DBFSERVER> server_of(const rt::Usual& v);
 void status(std::string_view text);
 
 }  // namespace quim::data::inventory::desc
-
-// The declarations every master table class makes.
-#define QUIM_MASTER_TABLE(NAME)                                         \
- public:                                                                \
-  static const rt::ClassInfo& klass();                                  \
-  const rt::ClassInfo& class_info() const override { return klass(); } \
-  rt::Array FIELDDESC() const override;                                 \
-  rt::Array INDEXLIST() const override
