@@ -31,23 +31,6 @@ std::string default_location() {
   return settings::has_sysconst() ? settings::sysconst().DEFLOCATION : std::string("01");
 }
 
-using Changes = std::vector<std::pair<const char*, Usual>>;
-bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what) {
-  bool all = true;
-  for (s.GOTOP(); !s.EOF_(); s.SKIP()) {
-    const Changes c = change();
-    if (c.empty()) continue;
-    all &= write_row(
-        s,
-        [&] {
-          for (const auto& [f, v] : c) s.FIELDPUT(Usual(f), v);
-        },
-        what);
-    process_pending_events();
-  }
-  return all;
-}
-
 }  // namespace
 
 double line_mrp(double line_box, double batch_box, double batch_mrp, double product_box) {

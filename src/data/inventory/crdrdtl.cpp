@@ -51,26 +51,6 @@ Array line_index(const char* bag, const std::string& p) {
             tag_row((p + "ST").c_str(), "CDSTOCKIST+CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")")});
 }
 
-// Walks every record of `s` from the first in its current order and
-// writes the values `change` asks for (field, value pairs; none: the row
-// stays). False when a row is not written.
-using Changes = std::vector<std::pair<const char*, Usual>>;
-bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what) {
-  bool all = true;
-  for (s.GOTOP(); !s.EOF_(); s.SKIP()) {
-    const Changes c = change();
-    if (c.empty()) continue;
-    all &= write_row(
-        s,
-        [&] {
-          for (const auto& [f, v] : c) s.FIELDPUT(Usual(f), v);
-        },
-        what);
-    process_pending_events();
-  }
-  return all;
-}
-
 // Block A: empty locations take DEFLOCATION.
 bool fill_locations(DBFSERVER& s) {
   const std::string loc = default_location();

@@ -46,25 +46,6 @@ std::string slip_key(std::string_view series, long number) {
   return std::string(series.empty() ? std::string_view(" ") : series.substr(0, 1)) + n;
 }
 
-using Changes = std::vector<std::pair<const char*, Usual>>;
-// Every record from the first in the current order: writes what `change`
-// asks for; false when a row is not written.
-bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what) {
-  bool all = true;
-  for (s.GOTOP(); !s.EOF_(); s.SKIP()) {
-    const Changes c = change();
-    if (c.empty()) continue;
-    all &= write_row(
-        s,
-        [&] {
-          for (const auto& [f, v] : c) s.FIELDPUT(Usual(f), v);
-        },
-        what);
-    process_pending_events();
-  }
-  return all;
-}
-
 // Does the stock table stand on a line of the slip (kind "K")?
 bool on_slip_line(DBFSERVER& stock, long number, const std::string& series) {
   return !stock.EOF_() && text_of(stock.FIELDGET(Usual("STSR"))) == "K" && num(stock, "STSEQNO") == number &&

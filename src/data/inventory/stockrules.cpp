@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "data/fieldspecs.h"
+#include "data/inventory/common.h"
 #include "data/inventory/masterdesc.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
@@ -265,6 +266,22 @@ std::function<void()>& pending_events() {
 
 void process_pending_events() {
   if (auto& hook = pending_events()) hook();
+}
+
+bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what) {
+  bool all = true;
+  for (s.GOTOP(); !s.EOF_(); s.SKIP()) {
+    const Changes c = change();
+    if (c.empty()) continue;
+    all &= write_row(
+        s,
+        [&] {
+          for (const auto& [f, v] : c) s.FIELDPUT(Usual(f), v);
+        },
+        what);
+    process_pending_events();
+  }
+  return all;
 }
 
 KeepOrder::KeepOrder(DBFSERVER& s, bool record) : s_(s), order_(s.INDEXORD()), recno_(s.RECNO()), record_(record) {}

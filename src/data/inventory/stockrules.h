@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/dbfserver.h"
 #include "platform/runtime/usual.h"
@@ -102,6 +104,14 @@ void register_stock_functions();
 // window layer. Unset: nothing happens.
 std::function<void()>& pending_events();
 void process_pending_events();
+
+// Field values to write into one row: {field name, value}.
+using Changes = std::vector<std::pair<const char*, rt::Usual>>;
+// Walks every record of `s` from the first in its current order and writes
+// the values `change` asks for (none: the row stays as it is), letting the
+// windows repaint between rows. False when a row is not written; each such
+// row is named in the error log under `what`.
+bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what);
 
 // Puts a table's order back when the scope ends; with `record` also the
 // record that was current.
