@@ -144,7 +144,7 @@ const rt::ClassInfo& BATCH::klass() {
   return c;
 }
 
-Array BATCH::FIELDDESC() const {
+Array batch_fields() {
   return Array{
       field_row("BHNO", make_ref<BNOWIDTHFS>(), "Batch No."),
       field_row("BHPDCODE", make_ref<CHARACTER12>(), "Product Code"),
@@ -184,6 +184,8 @@ Array BATCH::FIELDDESC() const {
       field_row("BHMFGCD", make_ref<CHARACTER7>(), "Group"),
   };
 }
+
+Array BATCH::FIELDDESC() const { return batch_fields(); }
 
 Array BATCH::INDEXLIST() const {
   // The batch-number width is checked as a whole number before it enters

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/fieldspecs.h"
+#include "data/inventory/batch.h"
 #include "data/inventory/fieldtypes.h"
 #include "data/inventory/crdrexport.h"
 #include "data/inventory/headerexport.h"
@@ -23,44 +24,7 @@ const rt::ClassInfo& BHEXPORT::klass() {
   return c;
 }
 
-Array BHEXPORT::FIELDDESC() const {
-  return Array{field_row<BNOWIDTHFS>("BHNO", "Batch No."),
-               field_row<CHARACTER12>("BHPDCODE", "Product Code"),
-               field_row<DATEFS>("BHSTOCKDT", "Stock Date"),
-               field_row<DATEFS>("BHEXPIRY", "Expiry Date"),
-               field_row<RATEFS>("BHMRP", "M.R.P."),
-               field_row<LOGICALFS>("BHLTI", "Local Tax Incl."),
-               field_row("BHPPRICE", layout::spec<RATEFS3DEC>(), "Purchase Price"),
-               field_row<RATEFS>("BHTPRICE", "Trade Price"),
-               field_row<RATEFS>("BHSPRICE", "Sales Price"),
-               field_row<RATEFS>("BHIPRICE", "Inst. Price"),
-               field_row<RATEFS>("BHNPRICE", "Net Price"),
-               field_row("BHOPQTY", layout::spec<QTYWIDTHFS>(3L), "Opening Qty."),
-               field_row<NUMERIC12_4>("BHOPFRQTY", "Opening Free Qty."),
-               field_row("BHTRANSFER", layout::spec<QTYWIDTHFS>(2L), "Transfer"),
-               field_row<NUMERIC10_2>("BHFRTRANS", "Free Transfer"),
-               field_row("BHCURQTY", layout::spec<QTYWIDTHFS>(3L), "Current Qty."),
-               field_row<NUMERIC12_4>("BHCURFRQTY", "Current Free Qty."),
-               field_row<NUMERIC9_4>("BHEXDUTY", "Excise Duty"),
-               field_row<NUMERIC7_2>("BHTPR", "TPR"),
-               field_row("BHBOXSIZE", layout::spec<BOXSIZEFS>(), "Boxsize"),
-               field_row<DATEFS>("BHMFG", "Manufacturing Date"),
-               field_row<LOGICALFS>("BHINACTIVE", "Inactive Flag"),
-               field_row<CHARACTER7>("BHSTXSEQNO", "Tax Type For Sale"),
-               field_row<CHARACTER7>("BHPTXSEQNO", "Tax Type For Purchase"),
-               field_row<CHARACTER20>("BHPART", "Scheme Qty"),
-               field_row("BHOPQTY2", layout::spec<QTYWIDTHFS>(2L), "Opening Qty.2"),
-               field_row("BHCURQTY2", layout::spec<QTYWIDTHFS>(2L), "Current Qty.2"),
-               field_row<CHARACTER1>("LT", "Local Tax"),
-               field_row<NUMERIC5_2>("LTRT", "Local Tax Rate"),
-               field_row<LOGICALFS>("PURRTINCTX", "Purchase Rate Includes Tax"),
-               field_row<RATEFS>("VATPERUNIT", "VAT Per Unit"),
-               field_row<RATEFS>("WSALRT", "Wholesale Price"),
-               field_row<NUMERIC15>("ADJQTY1", "Adjustment Qty."),
-               field_row<NUMERIC15>("ADJQTY2", "Adjustment Qty2"),
-               field_row<NUMERIC15>("LOTNO", "BarCode"),
-               field_row<CHARACTER7>("BHMFGCD", "Group")};
-}
+Array BHEXPORT::FIELDDESC() const { return batch_fields(); }
 
 Array BHEXPORT::INDEXLIST() const {
   // The width enters the keys as digits only (see desc::batch_width).
