@@ -311,4 +311,36 @@ DBFSERVER* server_in(const Usual& v) {
   return v.is_object() ? dynamic_cast<DBFSERVER*>(v.as_object().get()) : nullptr;
 }
 
+std::int64_t append_numbered(DBFSERVER& s, const char* number_field, std::string_view what,
+                             const std::function<void()>& fill) {
+  if (!s.USED()) return 0;
+  const std::string doing(what);
+  QuietTable quiet(s);
+  FileLock lock(s);
+  if (!lock.ok()) {
+    log_line(doing + ": " + s.full_name() + " is locked by another station");
+    return 0;
+  }
+  std::int64_t highest = 0;
+  {
+    KeepOrder keep(s);
+    s.SETORDER(Usual(0));
+    for (s.GOTOP(); !s.EOF_(); s.SKIP())
+      highest = std::max<std::int64_t>(highest, static_cast<std::int64_t>(num(s, number_field)));
+  }
+  const std::int64_t number = highest + 1;
+  if (!s.APPEND()) {
+    log_line(doing + ": no row could be added to " + s.full_name());
+    return 0;
+  }
+  const bool ok = write_row(
+      s,
+      [&] {
+        s.FIELDPUT(Usual(number_field), Usual(number));
+        fill();
+      },
+      what, false);
+  return ok ? number : 0;
+}
+
 }  // namespace quim::data::inventory

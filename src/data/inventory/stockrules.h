@@ -141,6 +141,14 @@ class QuietTable {
   DBFSERVER& s_;
 };
 
+// Appends a row numbered one above the highest `number_field` of the table
+// under its file lock, so that two stations never take one number, and
+// fills the rest of it with `fill`. The number, or 0 when the table is
+// closed or locked, or the row is not written (each named in the error log
+// under `what`).
+std::int64_t append_numbered(DBFSERVER& s, const char* number_field, std::string_view what,
+                             const std::function<void()>& fill);
+
 // The value of a field as number, text or date.
 double num(DBFSERVER& s, const char* field);
 std::string txt(DBFSERVER& s, const char* field);
