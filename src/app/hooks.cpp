@@ -17,6 +17,7 @@
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
+#include "data/inventory/stockrules.h"
 #include "data/filesystem.h"
 #include "data/nodetable.h"
 #include "data/settings_vatinv.h"
@@ -223,6 +224,10 @@ void install_data_services() {
   s.status_text = status_line;
   s.lock_pause = lock_pause;
   s.error_log = log_message;
+  // A long walk over a table lets the windows repaint, as the lock pause does.
+  data::inventory::pending_events() = [] {
+    if (gui::has_host()) gui::host().process_paint_events();
+  };
 
   data::TableCheckServices& check = data::table_check_services();
   check.hold_company = hold_company;
@@ -296,13 +301,14 @@ struct ProgramServices::Saved {
   ui::FrameworkServices framework;
   ui::GridServices grid;
   ErrorHandlerServices errors;
+  std::function<void()> long_walk_events;
 };
 
 ProgramServices::ProgramServices()
     : saved_(new Saved{gui::event_fault_hook(), util::services(), util::shell_status(), data::server_services(), data::table_check_services(),
                        data::file_system_services(), data::vat_invoice_services(), data::set_constant_reader({}),
                        company::company_services(), ui::framework_services(), ui::grid_services(),
-                       error_handler_services()}) {
+                       error_handler_services(), data::inventory::pending_events()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -330,6 +336,7 @@ ProgramServices::~ProgramServices() {
   ui::framework_services() = saved_->framework;
   ui::grid_services() = saved_->grid;
   error_handler_services() = saved_->errors;
+  data::inventory::pending_events() = saved_->long_walk_events;
 }
 
 // ============================================================ hooks left empty

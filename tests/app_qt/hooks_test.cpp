@@ -22,6 +22,7 @@
 #include "data/fieldspecs.h"
 #include "data/filesystem.h"
 #include "data/inventory/packing.h"
+#include "data/inventory/stockrules.h"
 #include "data/settings_store.h"
 #include "data/settings_vatinv.h"
 #include "platform/gui/bitmap.h"
@@ -173,6 +174,7 @@ Seen every_hook() {
   single("app::ini_viewer", static_cast<bool>(app::ini_viewer()));
   single("app::vx_data_security", static_cast<bool>(app::vx_data_security()));
   single("data::inventory::packing_note_conversion", static_cast<bool>(data::inventory::packing_note_conversion()));
+  single("data::inventory::pending_events", static_cast<bool>(data::inventory::pending_events()));
   return s;
 }
 
@@ -209,6 +211,7 @@ TEST_F(Program, EveryHookIsFilledAtStartOrListedAsLeftEmpty) {
   EXPECT_FALSE(data::server_services().error_log);
   EXPECT_FALSE(ui::framework_services().main_window);
   EXPECT_FALSE(ui::rich_text_printing().layout);
+  EXPECT_FALSE(data::inventory::pending_events());
 }
 
 }  // namespace

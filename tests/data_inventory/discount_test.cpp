@@ -131,10 +131,10 @@ class TXSTANDIN final : public PDBFSERVER {
   }
   const rt::ClassInfo& class_info() const override { return klass(); }
   rt::Array FIELDDESC() const override {
-    return rt::Array{desc::field<CHARACTER7>("TXSEQNO", "Code"), desc::field<NUMERIC8_4>("TXLESSBY", "Less"),
-                     desc::field<LOGICALFS>("TXLESSMRP", "MRP")};
+    return rt::Array{field_row<CHARACTER7>("TXSEQNO", "Code"), field_row<NUMERIC8_4>("TXLESSBY", "Less"),
+                     field_row<LOGICALFS>("TXLESSMRP", "MRP")};
   }
-  rt::Array INDEXLIST() const override { return desc::index_file("TXSTANDIN.CDX", {desc::tag("TX_NO", "TXSEQNO")}); }
+  rt::Array INDEXLIST() const override { return index_file("TXSTANDIN.CDX", {tag_row("TX_NO", "TXSEQNO")}); }
 };
 
 TEST_F(Discounts, LessByOfTheTaxTypeUnderTheProductBasis) {

@@ -306,8 +306,8 @@ TEST_F(ExportFilesTest, NotesThatAdjustAnInvoice) {
 
 // ---------------------------------------------------------------- customer and supplier copies
 
-// The customer and supplier copies take the live tables' layouts, in
-// files of their own.
+// The customer and supplier copies are customer and supplier tables in
+// files of their own: the live layouts, and the live operations.
 TEST_F(ExportFilesTest, CustomerAndSupplierCopiesTakeTheLiveLayouts) {
   data::inventory::register_inventory_tables();
   struct Case {
@@ -331,6 +331,8 @@ TEST_F(ExportFilesTest, CustomerAndSupplierCopiesTakeTheLiveLayouts) {
     EXPECT_EQ(copy->FCOUNT(), static_cast<long>(live->FIELDDESC().size()));
     EXPECT_TRUE(copy->SETORDER(Usual(c.tag)));
     EXPECT_EQ(copy->INDEXKEY(), c.key);
+    EXPECT_TRUE(copy->class_info().is_a(Symbol(c.live)));
+    EXPECT_NE(copy->class_info().find_method(Symbol("CHKSTATUS")), nullptr);
   }
 }
 

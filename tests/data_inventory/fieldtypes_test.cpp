@@ -73,6 +73,14 @@ TEST(InventoryFieldTypes, WidthsAndDecimalsFollowTheGlobalSettings) {
       {"box width 0", {{"PDBOXWIDTH", Usual(0)}}, make<BOXSIZEFS>(), "N", 3, 0},
       {"rate width as text", {{"STRATEWIDTH", Usual("10")}}, make<RATEFS3DEC>(), "F", 8, 2},
       {"negative extra width", {}, make<QTYWIDTHFS>(-9L), "N", 1, 0},
+      // but any quantity width other than 5 is the wider quantity, any rate
+      // decimals other than 2 the three-decimal rate, and a remark or extra
+      // column wider than a text column can be stays as wide as one can
+      {"quantity width 30", {{"STQTYWIDTH", Usual(30)}}, make<QTYWIDTHFS>(), "N", 7, 0},
+      {"quantity width 0", {{"STQTYWIDTH", Usual(0)}}, make<QTYWIDTHFS>(2L), "N", 9, 0},
+      {"rate decimals 15", {{"PR3DECIMAL", Usual(15)}}, make<RATEFS3DEC>(), "F", 9, 3},
+      {"remark 300", {{"INVREMWIDTH", Usual(300)}}, make<STPARTFS>(), "C", 254, 0},
+      {"extra column 300", {{"CARGOWIDTH", Usual(300)}}, make<STCARGOFS>(), "C", 254, 0},
       // report columns with explicit widths
       {"QTYFS", {}, make<QTYFS>(), "N", 7, 0},
       {"QTYFS 10.2", {}, make<QTYFS>(10L, 2L), "F", 10, 2},

@@ -239,10 +239,10 @@ TEST(StockMigration, AFileInUseIsNotMigratedAndTheAnswerSaysSo) {
   EXPECT_EQ(text(*other, "STSERIES"), "X");
 }
 
-// The product and tax-type migrations hold the file alone on the server
-// they are given and then let it open shared again, as its user asks.
+// The product, tax-type and batch migrations hold the file alone on the
+// server they are given and then let it open shared again, as its user asks.
 TEST(MigrationShareMode, TheMigratedServerOpensSharedAgain) {
-  for (const char* name : {"PRODUCT", "TAXTYPE"}) {
+  for (const char* name : {"PRODUCT", "TAXTYPE", "BATCH", "EXBATCH"}) {
     test::InventoryFolder folder;
     folder.check({name});
     data::InitArgs closed;

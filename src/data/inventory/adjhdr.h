@@ -14,15 +14,12 @@
 #include <string_view>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 
 namespace quim::data::inventory {
 
 class ADJHDR final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(ADJHDR);
 
   // At every change of structure: an empty sub-series takes DEFAULTSSR and
   // an empty location DEFLOCATION, so it may run any number of times. Runs
@@ -37,11 +34,7 @@ class ADJHDR final : public PDBFSERVER {
 };
 
 class SHORTSTK final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(SHORTSTK);
 
   // When the change brings SSINVSR: the rows with an invoice number take
   // the first letter of their SSSR.
@@ -49,11 +42,7 @@ class SHORTSTK final : public DBFSERVER {
 };
 
 class SPOSDTL final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(SPOSDTL);
 
   // When the change brings SPINVSR: every row takes DEFAULTSSR.
   bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
@@ -70,11 +59,7 @@ class STPART final : public PDBFSERVER {
 };
 
 class TGOOD final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(TGOOD);
 };
 
 }  // namespace quim::data::inventory

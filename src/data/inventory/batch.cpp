@@ -6,6 +6,8 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
+#include "data/inventory/heldalone.h"
+#include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrules.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
@@ -142,7 +144,7 @@ const rt::ClassInfo& BATCH::klass() {
   return c;
 }
 
-Array BATCH::FIELDDESC() const {
+Array batch_fields() {
   return Array{
       field_row("BHNO", make_ref<BNOWIDTHFS>(), "Batch No."),
       field_row("BHPDCODE", make_ref<CHARACTER12>(), "Product Code"),
@@ -183,10 +185,12 @@ Array BATCH::FIELDDESC() const {
   };
 }
 
+Array BATCH::FIELDDESC() const { return batch_fields(); }
+
 Array BATCH::INDEXLIST() const {
   // The batch-number width is checked as a whole number before it enters
   // the key text.
-  const std::string w = std::to_string(batch_no_width());
+  const std::string w = std::to_string(desc::batch_width());
   const Usual basis = global_setting(Symbol("STOCKBASIS"));
   const bool by_expiry = basis.is_number() && basis.as_double() == 1;
   const std::string stock_order =
@@ -411,7 +415,7 @@ bool BATCH::CHECKDBLRATES(std::string_view code, std::string_view batch, std::st
 }
 
 std::string BATCH::FILLFROMBATCH(std::string_view code, std::string_view batch, BatchList& list, bool all) {
-  const auto width = static_cast<std::size_t>(batch_no_width());
+  const auto width = static_cast<std::size_t>(desc::batch_width());
   std::string result(width, ' ');
   if (!USED()) return result;
   KeepOrder keep(*this);
@@ -561,19 +565,19 @@ bool BATCH::POSTCHANGE(const Usual& old_structure, const Usual&) {
   const bool groups = !has_old_field(old_structure, "BHMFGCD");
   const bool schemes = !has_old_field(old_structure, "BHPART");
   if (!taxes && !groups && !schemes) return true;
-  OPEN(Usual(), Usual(false));
-  if (!USED()) {
+  HeldAlone held(*this, UDBFSHARED, Usual());
+  if (!held.ok()) {
     log_line("Batches: " + full_name() + " could not be had exclusively; the new columns are not filled");
     return false;
   }
-  CloseAtEnd close(*this);
+  KeepOrder keep(*this, true);  // for a server that was open already
   bool all = fill_from_products(*this, taxes, groups);
   if (!schemes) return all;
 
   rt::Ref<DBFSERVER> stock = open_beside(*this, "STOCK");
   if (!stock) return all;  // no stock lines: no scheme to take
   CloseAtEnd close_stock(*stock);
-  const std::string w = std::to_string(batch_no_width());
+  const std::string w = std::to_string(desc::batch_width());
   const std::string key = "STPDCODE+PadL(Alltrim(STBHNO)," + w + ")+DToS(STDATE)";
   TemporaryOrder lines(*stock, "ST_TMP", key.c_str());
   if (!lines.ok()) {

@@ -132,4 +132,8 @@ class BATCH : public PDBFSERVER {
 // gives 0, as does an evaluation that fails or gives no number.
 double user_rate_of(DBFSERVER& batch, DBFSERVER* product);
 
+// The 36 columns of a batch table, with widths as the settings give them
+// now; the batch export copy has the same.
+rt::Array batch_fields();
+
 }  // namespace quim::data::inventory

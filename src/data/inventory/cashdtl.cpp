@@ -13,7 +13,6 @@ namespace quim::data::inventory {
 using rt::Array;
 using rt::Symbol;
 using rt::Usual;
-using desc::field;
 
 namespace {
 
@@ -45,11 +44,11 @@ const rt::ClassInfo& CASHDTL::klass() {
 }
 
 Array CASHDTL::FIELDDESC() const {
-  return Array{field<CHARACTER10>("INVNO", "Invoice No With series"), field<LOGICALFS>("RECFLAG", "Flag")};
+  return Array{field_row<CHARACTER10>("INVNO", "Invoice No With series"), field_row<LOGICALFS>("RECFLAG", "Flag")};
 }
 
 Array CASHDTL::INDEXLIST() const {
-  return desc::index_file("CASHDTL.CDX", {desc::tag("CI_DT", "INVNO"), desc::tag("CI_RE", "RECFLAG")});
+  return index_file("CASHDTL.CDX", {tag_row("CI_DT", "INVNO"), tag_row("CI_RE", "RECFLAG")});
 }
 
 long CASHDTL::invoice_number() {
@@ -131,9 +130,9 @@ Array VINVHDR::FIELDDESC() const {
 }
 
 Array VINVHDR::INDEXLIST() const {
-  return desc::index_file("VINVHDR.CDX", {desc::tag("VIH_NO", "VIHVTSR+VIHVTSSR+PADL(VIHVHNO,6,'0')"),
-                                          desc::tag("VIH_VNO", "VIHVTSSR+PadL(VIHVATNO,6,'0')"),
-                                          desc::tag("VIH_MNO", "VIHVTSSR+PadL(VIHMRPNO,6,'0')")});
+  return index_file("VINVHDR.CDX", {tag_row("VIH_NO", "VIHVTSR+VIHVTSSR+PADL(VIHVHNO,6,'0')"),
+                                          tag_row("VIH_VNO", "VIHVTSSR+PadL(VIHVATNO,6,'0')"),
+                                          tag_row("VIH_MNO", "VIHVTSSR+PadL(VIHMRPNO,6,'0')")});
 }
 
 std::string VINVHDR::VOUCHERNO() {

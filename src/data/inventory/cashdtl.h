@@ -16,16 +16,13 @@
 #include <string>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 #include "platform/runtime/date.h"
 
 namespace quim::data::inventory {
 
 class CASHDTL final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(CASHDTL);
 
   // The invoice number of the current row: the value of INVNO from its
   // fifth character on.
@@ -58,11 +55,7 @@ class CASHDTL final : public DBFSERVER {
 };
 
 class VINVHDR final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(VINVHDR);
 
   // The VIH_NO key of the current row: VIHVTSR + VIHVTSSR + the number
   // padded with "0" to six places.

@@ -9,7 +9,7 @@
 namespace quim::data::inventory {
 
 class LOG final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(LOG);
+  QUIM_TABLE_CLASS(LOG);
 };
 
 }  // namespace quim::data::inventory

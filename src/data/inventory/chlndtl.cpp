@@ -6,6 +6,7 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/exportlayout.h"
+#include "data/inventory/fieldtypes.h"
 #include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrules.h"
@@ -14,7 +15,6 @@
 
 namespace quim::data::inventory {
 
-using layout::field;
 using rt::Array;
 using rt::Usual;
 
@@ -29,23 +29,6 @@ std::string default_series() {
 }
 std::string default_location() {
   return settings::has_sysconst() ? settings::sysconst().DEFLOCATION : std::string("01");
-}
-
-using Changes = std::vector<std::pair<const char*, Usual>>;
-bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what) {
-  bool all = true;
-  for (s.GOTOP(); !s.EOF_(); s.SKIP()) {
-    const Changes c = change();
-    if (c.empty()) continue;
-    all &= write_row(
-        s,
-        [&] {
-          for (const auto& [f, v] : c) s.FIELDPUT(Usual(f), v);
-        },
-        what);
-    process_pending_events();
-  }
-  return all;
 }
 
 }  // namespace
@@ -65,22 +48,22 @@ const rt::ClassInfo& CHLNHDR::klass() {
 
 Array CHLNHDR::FIELDDESC() const {
   return Array{
-      field<CHARACTER1>("LHSERIES", "Series"),
-      field<CHARACTER2>("LHLOCCODE", "Location"),
-      field<NUMERIC6>("LHSEQNO", "Entry No."),
-      field<DATEFS>("LHDATE", "Entry Date"),
-      field<CHARACTER10>("LHCHALANNO", "Challan No."),
-      field<DATEFS>("LHCHALANDT", "Challan Date"),
-      field<CHARACTER7>("LHSPCD", "Stockist Code"),
-      field<CHARACTER5>("LHURCODE", "User CODE"),
-      field<CHARACTER5>("LHTIME", "Time"),
-      field<LOGICALFS>("LHPRINTED", "Printed"),
+      field_row<CHARACTER1>("LHSERIES", "Series"),
+      field_row<CHARACTER2>("LHLOCCODE", "Location"),
+      field_row<NUMERIC6>("LHSEQNO", "Entry No."),
+      field_row<DATEFS>("LHDATE", "Entry Date"),
+      field_row<CHARACTER10>("LHCHALANNO", "Challan No."),
+      field_row<DATEFS>("LHCHALANDT", "Challan Date"),
+      field_row<CHARACTER7>("LHSPCD", "Stockist Code"),
+      field_row<CHARACTER5>("LHURCODE", "User CODE"),
+      field_row<CHARACTER5>("LHTIME", "Time"),
+      field_row<LOGICALFS>("LHPRINTED", "Printed"),
   };
 }
 
 Array CHLNHDR::INDEXLIST() const {
-  return layout::index_list("CHLNHDR.CDX", {layout::tag("LH_NO", "LHSERIES+PadL(LHSEQNO,6,'0')", true),
-                                            layout::tag("LH_CH", "LHSPCD+Upper(LHCHALANNO)", true)});
+  return index_file("CHLNHDR.CDX", {tag_row("LH_NO", "LHSERIES+PadL(LHSEQNO,6,'0')"),
+                                            tag_row("LH_CH", "LHSPCD+Upper(LHCHALANNO)")});
 }
 
 bool CHLNHDR::POSTCHANGE(const Usual&, const Usual&) {
@@ -120,35 +103,35 @@ const rt::ClassInfo& CHLNDTL::klass() {
 
 Array CHLNDTL::FIELDDESC() const {
   return Array{
-      field<CHARACTER1>("LDSERIES", "Series"),
-      field<CHARACTER2>("LDLOCCODE", "Location"),
-      field<NUMERIC6>("LDSEQNO", "Entry No."),
-      field<NUMERIC6>("LDISEQNO", "Detail No."),
-      field<DATEFS>("LDDATE", "Entry Date"),
-      field<CHARACTER7>("LDSPCODE", "Stockist Code"),
-      field<CHARACTER12>("LDPDCODE", "Product Code"),
-      field<BNOWIDTHFS>("LDBHNO", "Batch No."),
-      field("LDQTY", layout::qty_width(), "Quantity"),
-      field<NUMERIC8_2>("LDFREEQTY", "Free Qty"),
-      field<NUMERIC4>("LDSCHBASE", "Scheme Base Qty"),
-      field<NUMERIC3>("LDSCHFREE", "Scheme Free Qty"),
-      field("LDBOXSIZE", layout::box_size(), "Boxsize"),
-      field("LDPART", layout::st_part(), layout::remark_caption()),
-      field("LDCARGO", layout::st_cargo(), "Cargo"),
-      field<RATEFS>("LDMRP", "M.R.P."),
-      field<CHARACTER1>("LDPSERIES", "Purchase Series"),
-      field<NUMERIC6>("LDPSEQNO", "Purchase Bill No."),
-      field<CHARACTER1>("LDOSERIES", "AdjustedSeries"),
-      field<CHARACTER1>("LDOSSR", "Adjusted SSr"),
-      field<NUMERIC6>("LDPOSEQNO", "Adjusted Order Seqno."),
-      field<NUMERIC6>("LDOISEQNO", "Adjusted Order iSeqno."),
+      field_row<CHARACTER1>("LDSERIES", "Series"),
+      field_row<CHARACTER2>("LDLOCCODE", "Location"),
+      field_row<NUMERIC6>("LDSEQNO", "Entry No."),
+      field_row<NUMERIC6>("LDISEQNO", "Detail No."),
+      field_row<DATEFS>("LDDATE", "Entry Date"),
+      field_row<CHARACTER7>("LDSPCODE", "Stockist Code"),
+      field_row<CHARACTER12>("LDPDCODE", "Product Code"),
+      field_row<BNOWIDTHFS>("LDBHNO", "Batch No."),
+      field_row("LDQTY", layout::spec<QTYWIDTHFS>(), "Quantity"),
+      field_row<NUMERIC8_2>("LDFREEQTY", "Free Qty"),
+      field_row<NUMERIC4>("LDSCHBASE", "Scheme Base Qty"),
+      field_row<NUMERIC3>("LDSCHFREE", "Scheme Free Qty"),
+      field_row("LDBOXSIZE", layout::spec<BOXSIZEFS>(), "Boxsize"),
+      field_row("LDPART", layout::spec<STPARTFS>(), layout::remark_caption()),
+      field_row("LDCARGO", layout::spec<STCARGOFS>(), "Cargo"),
+      field_row<RATEFS>("LDMRP", "M.R.P."),
+      field_row<CHARACTER1>("LDPSERIES", "Purchase Series"),
+      field_row<NUMERIC6>("LDPSEQNO", "Purchase Bill No."),
+      field_row<CHARACTER1>("LDOSERIES", "AdjustedSeries"),
+      field_row<CHARACTER1>("LDOSSR", "Adjusted SSr"),
+      field_row<NUMERIC6>("LDPOSEQNO", "Adjusted Order Seqno."),
+      field_row<NUMERIC6>("LDOISEQNO", "Adjusted Order iSeqno."),
   };
 }
 
 Array CHLNDTL::INDEXLIST() const {
-  return layout::index_list(
-      "CHLNDTL.CDX", {layout::tag("LD_NO", "LDSERIES+PADL(LDSEQNO,6,\"0\")+PADL(LDISEQNO,6,\"0\")", true),
-                      layout::tag("LD_ST", "LDSPCODE+LDSERIES+padl(LDSEQNO,6,\"0\")", true)});
+  return index_file(
+      "CHLNDTL.CDX", {tag_row("LD_NO", "LDSERIES+PADL(LDSEQNO,6,\"0\")+PADL(LDISEQNO,6,\"0\")"),
+                      tag_row("LD_ST", "LDSPCODE+LDSERIES+padl(LDSEQNO,6,\"0\")")});
 }
 
 bool CHLNDTL::POSTCHANGE(const Usual& old_structure, const Usual&) {

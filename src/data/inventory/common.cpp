@@ -22,19 +22,28 @@ using rt::Array;
 using rt::Symbol;
 using rt::Usual;
 
-Usual field_row(const char* name, rt::Ref<FIELDSPEC> spec, const char* caption) {
+Usual field_row(const char* name, rt::Ref<FIELDSPEC> spec, std::string_view caption) {
   return field_row(name, name, std::move(spec), caption);
 }
 
-Usual field_row(const char* symbol, const char* name, rt::Ref<FIELDSPEC> spec, const char* caption) {
-  return Usual(Array{Symbol(symbol), name, Usual(rt::Ref<rt::Object>(std::move(spec))), caption});
+Usual field_row(const char* symbol, std::string_view name, rt::Ref<FIELDSPEC> spec, std::string_view caption) {
+  return Usual(Array{Symbol(symbol), std::string(name), Usual(rt::Ref<rt::Object>(std::move(spec))),
+                     std::string(caption)});
 }
 
-Usual tag_row(const char* name, const char* key, const char* for_text) {
-  return Usual(Array{name, true, true, key, for_text, key_block(key)});
+Usual tag_row(const char* name, std::string_view key, std::string_view for_text) {
+  return Usual(Array{name, true, true, std::string(key), std::string(for_text), key_block(key)});
 }
 
-Usual plain_tag_row(const char* name, const char* key) { return Usual(Array{name, true, true, key, ""}); }
+Usual plain_tag_row(const char* name, std::string_view key) {
+  return Usual(Array{name, true, true, std::string(key), ""});
+}
+
+Array index_file(const char* file, std::initializer_list<Usual> tags) {
+  Array list;
+  for (const Usual& t : tags) list.add(t);
+  return Array{Usual(Array{file, "", Usual(list)})};
+}
 
 std::string file_beside(const DBFSERVER& owner, std::string_view name) {
   std::string file = owner.prefixed(owner.DBFPATH() + std::string(name) + ".DBF");

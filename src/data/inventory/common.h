@@ -4,22 +4,40 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "data/dbfserver.h"
 #include "platform/runtime/usual.h"
 
+// What every table class declares: its class, its fields and its tags.
+// Leaves the class body in its public part.
+#define QUIM_TABLE_CLASS(NAME)                                          \
+ public:                                                                \
+  static const rt::ClassInfo& klass();                                  \
+  const rt::ClassInfo& class_info() const override { return klass(); } \
+  rt::Array FIELDDESC() const override;                                 \
+  rt::Array INDEXLIST() const override
+
 namespace quim::data::inventory {
 
 // A FIELDDESC row {symbol, name, spec, caption}; the symbol is the name.
-rt::Usual field_row(const char* name, rt::Ref<FIELDSPEC> spec, const char* caption);
+rt::Usual field_row(const char* name, rt::Ref<FIELDSPEC> spec, std::string_view caption);
 // A FIELDDESC row whose symbol differs from the stored name.
-rt::Usual field_row(const char* symbol, const char* name, rt::Ref<FIELDSPEC> spec, const char* caption);
-// An INDEXLIST tag row {name, true, true, key, FOR, block of the key}.
-rt::Usual tag_row(const char* name, const char* key, const char* for_text = "");
+rt::Usual field_row(const char* symbol, std::string_view name, rt::Ref<FIELDSPEC> spec, std::string_view caption);
+// A FIELDDESC row with a new spec of the type.
+template <class Spec>
+rt::Usual field_row(const char* name, std::string_view caption) {
+  return field_row(name, rt::Ref<FIELDSPEC>(rt::make_ref<Spec>()), caption);
+}
+// An INDEXLIST tag row {name, true, true, key, FOR, block of the key}:
+// duplicates allowed.
+rt::Usual tag_row(const char* name, std::string_view key, std::string_view for_text = "");
 // A tag row of five elements: no block.
-rt::Usual plain_tag_row(const char* name, const char* key);
+rt::Usual plain_tag_row(const char* name, std::string_view key);
+// The INDEXLIST of one index file: {{file, "", {tags}}}.
+rt::Array index_file(const char* file, std::initializer_list<rt::Usual> tags);
 
 // A table of the owner's folder and principal prefix, opened through the
 // framework: by its table class when one of that name is registered, else

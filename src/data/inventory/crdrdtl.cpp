@@ -44,31 +44,11 @@ double first_lot_number() {
 
 Array line_index(const char* bag, const std::string& p) {
   // The date tag carries only its key text.
-  return layout::index_list(
-      bag, {layout::tag((p + "NO").c_str(), "CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")", true),
-            layout::tag((p + "DT").c_str(), "CDPDCODE+DTOS(CDDATE)", false),
-            layout::tag((p + "SINO").c_str(), "CDSICMSR+CDSICMSERI+PADL(CDSICMNO,6,\"0\")", true),
-            layout::tag((p + "ST").c_str(), "CDSTOCKIST+CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")", true)});
-}
-
-// Walks every record of `s` from the first in its current order and
-// writes the values `change` asks for (field, value pairs; none: the row
-// stays). False when a row is not written.
-using Changes = std::vector<std::pair<const char*, Usual>>;
-bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what) {
-  bool all = true;
-  for (s.GOTOP(); !s.EOF_(); s.SKIP()) {
-    const Changes c = change();
-    if (c.empty()) continue;
-    all &= write_row(
-        s,
-        [&] {
-          for (const auto& [f, v] : c) s.FIELDPUT(Usual(f), v);
-        },
-        what);
-    process_pending_events();
-  }
-  return all;
+  return index_file(
+      bag, {tag_row((p + "NO").c_str(), "CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")"),
+            plain_tag_row((p + "DT").c_str(), "CDPDCODE+DTOS(CDDATE)"),
+            tag_row((p + "SINO").c_str(), "CDSICMSR+CDSICMSERI+PADL(CDSICMNO,6,\"0\")"),
+            tag_row((p + "ST").c_str(), "CDSTOCKIST+CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")")});
 }
 
 // Block A: empty locations take DEFLOCATION.

@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "data/fieldspecs.h"
+#include "data/inventory/fieldtypes.h"
 #include "platform/runtime/symbol.h"
 #include "util/seqno.h"
 
 namespace quim::data::inventory {
 
-using layout::field;
-using layout::index_list;
 using layout::spec;
-using layout::tag;
 using rt::Array;
 using rt::Symbol;
 using rt::Usual;
@@ -30,7 +28,7 @@ struct Column {
 
 // Amount and price of a note line: three decimals unless PR3DECIMAL is 2.
 rt::Ref<FIELDSPEC> note_amount() {
-  return layout::three_decimal_rates() ? spec<NUMERIC11_3>() : spec<NUMERIC10_2>();
+  return three_decimal_rates() ? spec<NUMERIC11_3>() : spec<NUMERIC10_2>();
 }
 
 const Column kLineColumns[] = {
@@ -41,14 +39,14 @@ const Column kLineColumns[] = {
     {5, 4, "CDTYPE", spec<CHARACTER1>, "Category"},
     {6, 5, "CDPDCODE", spec<CHARACTER12>, "Product Code"},
     {7, 6, "CDBHNO", spec<BNOWIDTHFS>, "Batch No."},
-    {8, 7, "CDPART", layout::st_part, nullptr},
+    {8, 7, "CDPART", layout::spec<STPARTFS>, nullptr},
     {9, 8, "CDQTY", spec<NUMERIC8_2>, "Quantity"},
     {10, 9, "CDLOWUNIT", spec<NUMERIC3>, "Strip Size"},
-    {11, 10, "CDBOXSIZE", layout::box_size, "Box Size"},
+    {11, 10, "CDBOXSIZE", layout::spec<BOXSIZEFS>, "Box Size"},
     {12, 11, "CDBASEQTY", spec<NUMERIC4>, "Scheme Qty."},
     {13, 12, "CDFREEQTY", spec<NUMERIC3>, "Scheme Free Qty."},
-    {14, 13, "CDDISCOUNT", layout::st_discount, "Discount"},
-    {15, 14, "CDDISCTPR", layout::st_disc_tpr, "Net Discount"},
+    {14, 13, "CDDISCOUNT", layout::spec<STDISCOUNTFS>, "Discount"},
+    {15, 14, "CDDISCTPR", layout::spec<STDISCTPRFS>, "Net Discount"},
     {16, 15, "CDDISCTYPE", spec<CHARACTER1>, "Discount Type"},
     {17, 16, "CDSDISCTYP", spec<CHARACTER1>, "Scheme Disc Type"},
     {18, 17, "CDSDISCOUN", spec<NUMERIC7_2>, "Scheme Discount"},
@@ -121,27 +119,26 @@ Array in_order(const Column (&columns)[N], bool supplier_order) {
   });
   Array out;
   for (const Column* c : sorted)
-    out.add(field(c->name, c->spec(), c->caption ? std::string(c->caption) : layout::remark_caption()));
+    out.add(field_row(c->name, c->spec(), c->caption ? std::string(c->caption) : layout::remark_caption()));
   return out;
 }
 
 Array line_tags(const char* bag, const std::string& p) {
-  return index_list(bag, {tag((p + "NO").c_str(), "CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")", true),
-                          tag((p + "DT").c_str(), "CDPDCODE+DTOS(CDDATE)", false),
-                          tag((p + "SINO").c_str(), "CDSICMSR+CDSICMSERI+PADL(CDSICMNO,6,\"0\")", true),
-                          tag((p + "ST").c_str(), "CDSTOCKIST+CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")", true)});
+  return index_file(bag, {tag_row((p + "NO").c_str(), "CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")"),
+                          plain_tag_row((p + "DT").c_str(), "CDPDCODE+DTOS(CDDATE)"),
+                          tag_row((p + "SINO").c_str(), "CDSICMSR+CDSICMSERI+PADL(CDSICMNO,6,\"0\")"),
+                          tag_row((p + "ST").c_str(), "CDSTOCKIST+CDSERIES+CDSSR+PADL(CDSEQNO,6,\"0\")")});
 }
 
 Array header_tags(const char* bag, const char* no, const char* st, const char* dt) {
-  return index_list(bag, {tag(no, "CHSERIES+CHSSR+PADL(CHSEQNO,6,\"0\")", true),
-                          tag(st, "CHSTOCKIST+DTOS(CHDATE)", true),
-                          tag(dt, "DTOS(CHDATE)+CHSERIES+CHSSR+STR(CHSEQNO,6)", true)});
+  return index_file(bag, {tag_row(no, "CHSERIES+CHSSR+PADL(CHSEQNO,6,\"0\")"),
+                          tag_row(st, "CHSTOCKIST+DTOS(CHDATE)"),
+                          tag_row(dt, "DTOS(CHDATE)+CHSERIES+CHSSR+STR(CHSEQNO,6)")});
 }
 
 // A one-character code as the tables hold it.
 std::string code1(std::string_view s) { return s.empty() ? std::string(" ") : std::string(s.substr(0, 1)); }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 }  // namespace
 

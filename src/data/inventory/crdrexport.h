@@ -26,11 +26,11 @@ rt::Array note_header_fields(bool supplier_order);
 std::string note_key(std::string_view series, std::string_view sub_series, long number);
 
 class CD2EXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(CD2EXPORT);
+  QUIM_TABLE_CLASS(CD2EXPORT);
 };
 
 class CDEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(CDEXPORT);
+  QUIM_TABLE_CLASS(CDEXPORT);
   // The keys of the notes with at least one line adjusting the invoice
   // series + sub-series + number, each once, in the order in which their
   // first such line stands in CD_SINO. The server's order, row and filter
@@ -41,11 +41,11 @@ class CDEXPORT final : public DBFSERVER {
 };
 
 class CH2EXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(CH2EXPORT);
+  QUIM_TABLE_CLASS(CH2EXPORT);
 };
 
 class CHEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(CHEXPORT);
+  QUIM_TABLE_CLASS(CHEXPORT);
 };
 
 }  // namespace quim::data::inventory

@@ -13,14 +13,13 @@ namespace quim::data::inventory {
 using rt::Array;
 using rt::Symbol;
 using rt::Usual;
-using desc::field;
 
 namespace {
 
 Array note_tags(const char* bag, const char* no, const char* st, const char* dt) {
-  return desc::index_file(bag, {desc::tag(no, "CHSERIES+CHSSR+PADL(CHSEQNO,6,\"0\")"),
-                                desc::tag(st, "CHSTOCKIST+DTOS(CHDATE)"),
-                                desc::tag(dt, "DTOS(CHDATE)+CHSERIES+CHSSR+STR(CHSEQNO,6)")});
+  return index_file(bag, {tag_row(no, "CHSERIES+CHSSR+PADL(CHSEQNO,6,\"0\")"),
+                                tag_row(st, "CHSTOCKIST+DTOS(CHDATE)"),
+                                tag_row(dt, "DTOS(CHDATE)+CHSERIES+CHSSR+STR(CHSEQNO,6)")});
 }
 
 Usual server_value(const rt::Ref<DBFSERVER>& s) { return s ? Usual(rt::Ref<rt::Object>(s)) : Usual(); }
@@ -70,37 +69,37 @@ const rt::ClassInfo& CRDRHDRSERVER::klass() {
 }
 
 Array CRDRHDRSERVER::note_fields(bool supplier_order) const {
-  Array out{field<CHARACTER1>("CHSERIES", "Series"),
-            field<NUMERIC6>("CHSEQNO", "Entry No."),
-            field<DATEFS>("CHDATE", "Entry Date"),
-            field<CHARACTER20>("CHREFNO", "Reference No."),
-            field<LOGICALFS>("CHPOSTING", "Posting in A/c"),
-            field<LOGICALFS>("CHADJ", "Adjustment in Invoice"),
-            field<DATEFS>("CHREFDATE", "Reference Date"),
-            field<DATEFS>("CHREPLDATE", "Replacement Date"),
-            field<CHARACTER7>("CHSTOCKIST", "Customer Code"),
-            field<CHARACTER1>("CHSICMSR", "Adjusted Invoice Series"),
-            field<NUMERIC6>("CHSICMNO", "Adjusted Invoice No."),
-            field<NUMERIC10_2>("CHNETAMT", "Net Amount"),
-            field<NUMERIC10_2>("CHREPLBAL", "Repl.Diff.Amt."),
-            field<NUMERIC6>("CHPHSEQNO", "Challan Entry No."),
-            field<CHARACTER1>("CHRTTYPE", "Use Rate"),
-            field<CHARACTER20>("CHGRNO", "Gr. No"),
-            field<DATEFS>("CHGRDATE", "Gr. Date"),
-            field<CHARACTER30>("CHTRANS", "Transport"),
-            field<CHARACTER10>("CHPMNAME", "Purchase Method "),
-            field<CHARACTER5>("CHURCODE", "User CODE"),
-            field<CHARACTER5>("CHTIME", "Time"),
-            field<LOGICALFS>("CHPRINTED", "Printed")};
-  const Usual tax = field<CHARACTER7>("CHTXSEQNO", "Tax Type");
+  Array out{field_row<CHARACTER1>("CHSERIES", "Series"),
+            field_row<NUMERIC6>("CHSEQNO", "Entry No."),
+            field_row<DATEFS>("CHDATE", "Entry Date"),
+            field_row<CHARACTER20>("CHREFNO", "Reference No."),
+            field_row<LOGICALFS>("CHPOSTING", "Posting in A/c"),
+            field_row<LOGICALFS>("CHADJ", "Adjustment in Invoice"),
+            field_row<DATEFS>("CHREFDATE", "Reference Date"),
+            field_row<DATEFS>("CHREPLDATE", "Replacement Date"),
+            field_row<CHARACTER7>("CHSTOCKIST", "Customer Code"),
+            field_row<CHARACTER1>("CHSICMSR", "Adjusted Invoice Series"),
+            field_row<NUMERIC6>("CHSICMNO", "Adjusted Invoice No."),
+            field_row<NUMERIC10_2>("CHNETAMT", "Net Amount"),
+            field_row<NUMERIC10_2>("CHREPLBAL", "Repl.Diff.Amt."),
+            field_row<NUMERIC6>("CHPHSEQNO", "Challan Entry No."),
+            field_row<CHARACTER1>("CHRTTYPE", "Use Rate"),
+            field_row<CHARACTER20>("CHGRNO", "Gr. No"),
+            field_row<DATEFS>("CHGRDATE", "Gr. Date"),
+            field_row<CHARACTER30>("CHTRANS", "Transport"),
+            field_row<CHARACTER10>("CHPMNAME", "Purchase Method "),
+            field_row<CHARACTER5>("CHURCODE", "User CODE"),
+            field_row<CHARACTER5>("CHTIME", "Time"),
+            field_row<LOGICALFS>("CHPRINTED", "Printed")};
+  const Usual tax = field_row<CHARACTER7>("CHTXSEQNO", "Tax Type");
   if (!supplier_order) out.add(tax);
-  for (Usual f : {field<CHARACTER2>("CHLOCCODE", "Location"), field<CHARACTER1>("CHSSR", "Series"),
-                  field<NUMERIC5>("CHCASES", "Cases"), field<NUMERIC3>("CHLOOSECS", "Loose Cases"),
-                  field<CHARACTER255>("CHREMARK", "Remark")})
+  for (Usual f : {field_row<CHARACTER2>("CHLOCCODE", "Location"), field_row<CHARACTER1>("CHSSR", "Series"),
+                  field_row<NUMERIC5>("CHCASES", "Cases"), field_row<NUMERIC3>("CHLOOSECS", "Loose Cases"),
+                  field_row<CHARACTER255>("CHREMARK", "Remark")})
     out.add(f);
   if (supplier_order) out.add(tax);
-  out.add(field<CHARACTER1>("CHSICMSERI", "Adjusted Invoice S.Series"));
-  out.add(field<CHARACTER1>("CHPHSSR", "Challan Ent. Series"));
+  out.add(field_row<CHARACTER1>("CHSICMSERI", "Adjusted Invoice S.Series"));
+  out.add(field_row<CHARACTER1>("CHPHSSR", "Challan Ent. Series"));
   return out;
 }
 

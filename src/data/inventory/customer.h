@@ -21,7 +21,7 @@
 
 namespace quim::data::inventory {
 
-class CUSTOMER final : public DBFSERVER {
+class CUSTOMER : public DBFSERVER {
  public:
   CUSTOMER();
   static const rt::ClassInfo& klass();

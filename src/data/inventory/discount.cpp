@@ -51,19 +51,19 @@ const rt::ClassInfo& DISCMAS::klass() {
 }
 
 Array DISCMAS::FIELDDESC() const {
-  return Array{field<CHARACTER7>("MDGPCODE", "Group Code"),
-               field<CHARACTER12>("MDPDCODE", "Product Code"),
-               field<CHARACTER7>("MDCUCODE", "Customer Code"),
-               field<NUMERIC9_2>("MDMINAMT", "Min Inv.Amt. Required  "),
-               field<NUMERIC5_2>("MDCASH", "Cash Disc."),
-               field<NUMERIC5_2>("MDCREDIT", "Credit Disc."),
-               field<NUMERIC5_2>("MDSCHDISC", "Scheme Disc."),
-               field("MDLESS", mdless_spec(), "Less By"),
-               field<NUMERIC5_2>("MDSPCOMRT", "Sales Person Commission"),
-               field<CHARACTER3>("MDCATCODE", "Category Code")};
+  return Array{field_row<CHARACTER7>("MDGPCODE", "Group Code"),
+               field_row<CHARACTER12>("MDPDCODE", "Product Code"),
+               field_row<CHARACTER7>("MDCUCODE", "Customer Code"),
+               field_row<NUMERIC9_2>("MDMINAMT", "Min Inv.Amt. Required  "),
+               field_row<NUMERIC5_2>("MDCASH", "Cash Disc."),
+               field_row<NUMERIC5_2>("MDCREDIT", "Credit Disc."),
+               field_row<NUMERIC5_2>("MDSCHDISC", "Scheme Disc."),
+               field_row("MDLESS", mdless_spec(), "Less By"),
+               field_row<NUMERIC5_2>("MDSPCOMRT", "Sales Person Commission"),
+               field_row<CHARACTER3>("MDCATCODE", "Category Code")};
 }
 
-Array DISCMAS::INDEXLIST() const { return index_file("DISCMAS.CDX", {tag("MD_CD", kKey)}); }
+Array DISCMAS::INDEXLIST() const { return index_file("DISCMAS.CDX", {tag_row("MD_CD", kKey)}); }
 
 const rt::ClassInfo& DISCSUP::klass() {
   static const rt::ClassInfo c = table_class<DISCSUP>("DISCSUP", PDBFSERVER::klass());
@@ -71,16 +71,16 @@ const rt::ClassInfo& DISCSUP::klass() {
 }
 
 Array DISCSUP::FIELDDESC() const {
-  return Array{field<CHARACTER7>("MDGPCODE", "Group Code"),
-               field<CHARACTER12>("MDPDCODE", "Product Code"),
-               field<CHARACTER7>("MDCUCODE", "Supplier Code"),
-               field<NUMERIC9_2>("MDMINAMT", "Min Inv.Amt. Required  "),
-               field<NUMERIC5_2>("MDCREDIT", "Credit Disc."),
-               field("MDLESS", mdless_spec(), "Less By"),
-               field<CHARACTER3>("MDCATCODE", "Category Code")};
+  return Array{field_row<CHARACTER7>("MDGPCODE", "Group Code"),
+               field_row<CHARACTER12>("MDPDCODE", "Product Code"),
+               field_row<CHARACTER7>("MDCUCODE", "Supplier Code"),
+               field_row<NUMERIC9_2>("MDMINAMT", "Min Inv.Amt. Required  "),
+               field_row<NUMERIC5_2>("MDCREDIT", "Credit Disc."),
+               field_row("MDLESS", mdless_spec(), "Less By"),
+               field_row<CHARACTER3>("MDCATCODE", "Category Code")};
 }
 
-Array DISCSUP::INDEXLIST() const { return index_file("DISCSUP.CDX", {tag("MD_CD", kKey)}); }
+Array DISCSUP::INDEXLIST() const { return index_file("DISCSUP.CDX", {tag_row("MD_CD", kKey)}); }
 
 bool DISCMAS::zero_row() { return num(*this, "MDCASH") == 0 && num(*this, "MDCREDIT") == 0; }
 

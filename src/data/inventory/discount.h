@@ -45,7 +45,7 @@ class DiscountRules : public PDBFSERVER {
 };
 
 class DISCMAS final : public DiscountRules {
-  QUIM_MASTER_TABLE(DISCMAS);
+  QUIM_TABLE_CLASS(DISCMAS);
   // The discount, less-by factor and scheme discount of a line. `tax_types`
   // may be null (no less-by from the tax type then); the tax code is sought
   // in its current order. Always true.
@@ -64,7 +64,7 @@ class DISCMAS final : public DiscountRules {
 };
 
 class DISCSUP final : public DiscountRules {
-  QUIM_MASTER_TABLE(DISCSUP);
+  QUIM_TABLE_CLASS(DISCSUP);
 
   // The supplier side: always the credit discount, scheme discount 0 on a
   // found row, no no-discount flag, no tax-type step. Always true.

@@ -5,6 +5,7 @@
 
 #include "data/inventory/common.h"
 #include "data/inventory/crdrarray.h"
+#include "data/inventory/heldalone.h"
 #include "data/inventory/stockrules.h"
 #include "util/strings.h"
 
@@ -32,12 +33,12 @@ const rt::ClassInfo& EXBATCH::klass() {
 
 bool EXBATCH::POSTCHANGE(const Usual& old_structure, const Usual&) {
   if (has_old_field(old_structure, "BHSTXSEQNO")) return true;
-  OPEN(Usual(), Usual(false));
-  if (!USED()) {
+  HeldAlone held(*this, UDBFSHARED, Usual());
+  if (!held.ok()) {
     log_line("Expiry batches: " + full_name() + " could not be had exclusively; the tax types are not filled");
     return false;
   }
-  CloseAtEnd close(*this);
+  KeepOrder keep(*this, true);  // for a server that was open already
   return fill_from_products(*this, true, false);
 }
 

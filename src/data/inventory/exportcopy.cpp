@@ -3,16 +3,16 @@
 #include <string>
 
 #include "data/fieldspecs.h"
+#include "data/inventory/batch.h"
+#include "data/inventory/fieldtypes.h"
 #include "data/inventory/crdrexport.h"
 #include "data/inventory/headerexport.h"
+#include "data/inventory/masterdesc.h"
 #include "data/inventory/productexport.h"
 #include "platform/runtime/symbol.h"
 
 namespace quim::data::inventory {
 
-using layout::field;
-using layout::index_list;
-using layout::tag;
 using rt::Array;
 using rt::Symbol;
 using rt::Usual;
@@ -24,53 +24,16 @@ const rt::ClassInfo& BHEXPORT::klass() {
   return c;
 }
 
-Array BHEXPORT::FIELDDESC() const {
-  return Array{field<BNOWIDTHFS>("BHNO", "Batch No."),
-               field<CHARACTER12>("BHPDCODE", "Product Code"),
-               field<DATEFS>("BHSTOCKDT", "Stock Date"),
-               field<DATEFS>("BHEXPIRY", "Expiry Date"),
-               field<RATEFS>("BHMRP", "M.R.P."),
-               field<LOGICALFS>("BHLTI", "Local Tax Incl."),
-               field("BHPPRICE", layout::rate_3dec(), "Purchase Price"),
-               field<RATEFS>("BHTPRICE", "Trade Price"),
-               field<RATEFS>("BHSPRICE", "Sales Price"),
-               field<RATEFS>("BHIPRICE", "Inst. Price"),
-               field<RATEFS>("BHNPRICE", "Net Price"),
-               field("BHOPQTY", layout::qty_width(3), "Opening Qty."),
-               field<NUMERIC12_4>("BHOPFRQTY", "Opening Free Qty."),
-               field("BHTRANSFER", layout::qty_width(2), "Transfer"),
-               field<NUMERIC10_2>("BHFRTRANS", "Free Transfer"),
-               field("BHCURQTY", layout::qty_width(3), "Current Qty."),
-               field<NUMERIC12_4>("BHCURFRQTY", "Current Free Qty."),
-               field<NUMERIC9_4>("BHEXDUTY", "Excise Duty"),
-               field<NUMERIC7_2>("BHTPR", "TPR"),
-               field("BHBOXSIZE", layout::box_size(), "Boxsize"),
-               field<DATEFS>("BHMFG", "Manufacturing Date"),
-               field<LOGICALFS>("BHINACTIVE", "Inactive Flag"),
-               field<CHARACTER7>("BHSTXSEQNO", "Tax Type For Sale"),
-               field<CHARACTER7>("BHPTXSEQNO", "Tax Type For Purchase"),
-               field<CHARACTER20>("BHPART", "Scheme Qty"),
-               field("BHOPQTY2", layout::qty_width(2), "Opening Qty.2"),
-               field("BHCURQTY2", layout::qty_width(2), "Current Qty.2"),
-               field<CHARACTER1>("LT", "Local Tax"),
-               field<NUMERIC5_2>("LTRT", "Local Tax Rate"),
-               field<LOGICALFS>("PURRTINCTX", "Purchase Rate Includes Tax"),
-               field<RATEFS>("VATPERUNIT", "VAT Per Unit"),
-               field<RATEFS>("WSALRT", "Wholesale Price"),
-               field<NUMERIC15>("ADJQTY1", "Adjustment Qty."),
-               field<NUMERIC15>("ADJQTY2", "Adjustment Qty2"),
-               field<NUMERIC15>("LOTNO", "BarCode"),
-               field<CHARACTER7>("BHMFGCD", "Group")};
-}
+Array BHEXPORT::FIELDDESC() const { return batch_fields(); }
 
 Array BHEXPORT::INDEXLIST() const {
-  // The width enters the keys as digits only (see batch_key_width).
-  const std::string batch = "PADL(ALLTRIM(BHNO)," + std::to_string(layout::batch_key_width()) + ")";
+  // The width enters the keys as digits only (see desc::batch_width).
+  const std::string batch = "PADL(ALLTRIM(BHNO)," + std::to_string(desc::batch_width()) + ")";
   const std::string date = layout::stock_basis_expiry() ? "DTOS(BHEXPIRY)" : "DTOS(BHSTOCKDT)";
-  return index_list("BATCH.CDX", {tag("BH_PX", "BHPDCODE+" + date + "+" + batch, false),
-                                  tag("BH_PB", "BHPDCODE+" + batch, false), tag("BH_NO", "BHNO", false),
-                                  tag("BH_BP", "BHNO+PADR(ALLTRIM(BHPDCODE),12)", false),
-                                  tag("BH_LN", "LOTNO", false)});
+  return index_file("BATCH.CDX", {plain_tag_row("BH_PX", "BHPDCODE+" + date + "+" + batch),
+                                  plain_tag_row("BH_PB", "BHPDCODE+" + batch), plain_tag_row("BH_NO", "BHNO"),
+                                  plain_tag_row("BH_BP", "BHNO+PADR(ALLTRIM(BHPDCODE),12)"),
+                                  plain_tag_row("BH_LN", "LOTNO")});
 }
 
 const rt::ClassInfo& EXBHEXPO::klass() {
@@ -89,50 +52,24 @@ const rt::ClassInfo& CMEXPORT::klass() {
 Array CMEXPORT::FIELDDESC() const { return invoice_header_fields("CM", false); }
 
 Array CMEXPORT::INDEXLIST() const {
-  return index_list("CMHDREx.CDX", {tag("CM_NO", "CMSERIES+PadL(CMNO,6,'0')", true),
-                                    tag("CM_ST", "CMSTOCKIST+DTOS(CMDATE)", true),
-                                    tag("CM_DT", "DTOS(CMDATE)+CMSERIES+STR(CMNO,6)", true)});
+  return index_file("CMHDREx.CDX", {tag_row("CM_NO", "CMSERIES+PadL(CMNO,6,'0')"),
+                                    tag_row("CM_ST", "CMSTOCKIST+DTOS(CMDATE)"),
+                                    tag_row("CM_DT", "DTOS(CMDATE)+CMSERIES+STR(CMNO,6)")});
 }
 
 double CMEXPORT::SIHDRDISC() { return header_discount(*this); }
 
 // ============================================================ CUEXPORT, SUEXPORT
 
-namespace {
-
-// A closed server of a live table class, to read its declarations; null
-// when the program has no table class of that name.
-rt::Ref<DBFSERVER> live_table(const char* name) {
-  InitArgs a;
-  a.open_mode = Usual(false);
-  return create_table(Symbol(name), a);
-}
-
-Array live_fields(const char* name) {
-  rt::Ref<DBFSERVER> s = live_table(name);
-  return s ? s->FIELDDESC() : Array();
-}
-
-Array live_indexes(const char* name) {
-  rt::Ref<DBFSERVER> s = live_table(name);
-  return s ? s->INDEXLIST() : Array();
-}
-
-}  // namespace
-
 const rt::ClassInfo& CUEXPORT::klass() {
-  static const rt::ClassInfo c = table_class<CUEXPORT>("CUEXPORT");
+  static const rt::ClassInfo c = table_class<CUEXPORT>("CUEXPORT", CUSTOMER::klass());
   return c;
 }
-Array CUEXPORT::FIELDDESC() const { return live_fields("CUSTOMER"); }
-Array CUEXPORT::INDEXLIST() const { return live_indexes("CUSTOMER"); }
 
 const rt::ClassInfo& SUEXPORT::klass() {
-  static const rt::ClassInfo c = table_class<SUEXPORT>("SUEXPORT");
+  static const rt::ClassInfo c = table_class<SUEXPORT>("SUEXPORT", SUPPLIER::klass());
   return c;
 }
-Array SUEXPORT::FIELDDESC() const { return live_fields("SUPPLIER"); }
-Array SUEXPORT::INDEXLIST() const { return live_indexes("SUPPLIER"); }
 
 // ============================================================ registration
 

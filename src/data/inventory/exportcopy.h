@@ -14,7 +14,9 @@
 #pragma once
 
 #include "data/dbfserver.h"
+#include "data/inventory/customer.h"
 #include "data/inventory/exportlayout.h"
+#include "data/inventory/supplier.h"
 
 namespace quim::data::inventory {
 
@@ -23,7 +25,7 @@ namespace quim::data::inventory {
 // PDBOXWIDTH; the batch-number width and STOCKBASIS shape the keys of BH_PX
 // and BH_PB each time the index list is read.
 class BHEXPORT : public DBFSERVER {
-  QUIM_EXPORT_COPY(BHEXPORT);
+  QUIM_TABLE_CLASS(BHEXPORT);
 };
 
 // The expired-batch copy: BHEXPORT's columns and tags in a file of its own.
@@ -37,21 +39,23 @@ class EXBHEXPO final : public BHEXPORT {
 // in the file, addressed by their "SI..." symbols (FIELDGET(#SIDISCOUNT)
 // reads CMDISCOUNT), and the three tags of the cash-memo headers.
 class CMEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(CMEXPORT);
+  QUIM_TABLE_CLASS(CMEXPORT);
   double SIHDRDISC();
 };
 
-// The customer and supplier copies have exactly the columns and tags of the
-// customer and supplier tables, in files of their own. They take them from
-// those table classes (CUSTOMER, SUPPLIER) by name, so the copies follow
-// the live layouts; while the program has no such class a copy declares
-// nothing and the catalogue reports that it cannot be created.
-class CUEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(CUEXPORT);
+// The customer and supplier copies are customer and supplier tables in
+// files of their own (CUEXPORT.DBF, SUEXPORT.DBF): the same columns, tags,
+// variables and operations, adding nothing.
+class CUEXPORT final : public CUSTOMER {
+ public:
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
 };
 
-class SUEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(SUEXPORT);
+class SUEXPORT final : public SUPPLIER {
+ public:
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
 };
 
 // Registers the sixteen export-copy classes, so that the file catalogue and

@@ -26,68 +26,9 @@ long whole_setting(const char* name, long initial) {
   return static_cast<long>(d);
 }
 
-long in_range(long v, long lo, long hi, long otherwise) { return v >= lo && v <= hi ? v : otherwise; }
-
-rt::Ref<FIELDSPEC> number(long width, long decimals) {
-  return rt::Ref<FIELDSPEC>(rt::make_ref<NUMERICFS>(width, decimals));
-}
-rt::Ref<FIELDSPEC> text(long width) { return rt::Ref<FIELDSPEC>(rt::make_ref<CHARACTERFS>(width)); }
-
 }  // namespace
 
-Usual field(const char* name, rt::Ref<FIELDSPEC> spec, const std::string& caption) {
-  return field(name, name, std::move(spec), caption);
-}
-
-Usual field(const char* symbol, const std::string& column, rt::Ref<FIELDSPEC> spec, const std::string& caption) {
-  return Usual(Array{Symbol(symbol), column, Usual(rt::Ref<rt::Object>(std::move(spec))), caption});
-}
-
-Usual tag(const char* name, const std::string& key, bool with_block) {
-  Array t{name, true, true, key, ""};
-  if (with_block) t.add(key_block(key));
-  return Usual(t);
-}
-
-Array index_list(const char* bag, std::initializer_list<Usual> tags) {
-  Array list;
-  for (const Usual& t : tags) list.add(t);
-  return Array{Usual(Array{bag, "", Usual(list)})};
-}
-
-// ---- field specs -------------------------------------------------------------------
-
-rt::Ref<FIELDSPEC> qty_width(int extra) {
-  return number((whole_setting("STQTYWIDTH", 5) == 5 ? 5 : 7) + extra, 0);
-}
-
-rt::Ref<FIELDSPEC> box_size() { return number(in_range(whole_setting("PDBOXWIDTH", 3), 1, 10, 3), 0); }
-
-bool three_decimal_rates() { return whole_setting("PR3DECIMAL", 2) != 2; }
-
-rt::Ref<FIELDSPEC> rate_3dec() {
-  const long w = setting_width(Symbol("STRATEWIDTH"));
-  return three_decimal_rates() ? number(w + 1, 3) : number(w, 2);
-}
-
-rt::Ref<FIELDSPEC> rate_4dec() { return number(setting_width(Symbol("STRATEWIDTH")) + 2, 4); }
-
-rt::Ref<FIELDSPEC> st_discount() {
-  const long d = in_range(whole_setting("DISCWIDTH", 0), 0, 4, 0);
-  const Usual type = global_setting(Symbol("DISCTYPE"));
-  const Usual editable = global_setting(Symbol("EDTDISCTYPE"));
-  // "occurs in" as the xBase $ operator has it: an empty text occurs nowhere.
-  const std::string t = type.is_string() ? type.str() : std::string("%");
-  const bool wide = (!t.empty() && std::string_view("RW").find(t) != std::string_view::npos) ||
-                    (editable.is_logic() && editable.as_logic());
-  return number(2 * d + (wide ? 7 : 6), 2 * d + 2);
-}
-
-rt::Ref<FIELDSPEC> st_disc_tpr() { return number(6, 2); }
-
-rt::Ref<FIELDSPEC> st_part() { return text(std::clamp(whole_setting("INVREMWIDTH", 0), 10L, 254L)); }
-
-rt::Ref<FIELDSPEC> st_cargo() { return text(std::clamp(whole_setting("CARGOWIDTH", 0), 10L, 254L)); }
+// ---- captions ----------------------------------------------------------------------
 
 std::string remark_caption() {
   if (settings::has_sysconst()) return settings::sysconst().INVREMPROMPT;
@@ -97,11 +38,6 @@ std::string remark_caption() {
 }
 
 // ---- key texts -----------------------------------------------------------------------
-
-int batch_key_width() {
-  const long w = setting_width(Symbol("BHNOWIDTH"));
-  return w >= 1 && w <= 30 ? static_cast<int>(w) : 10;
-}
 
 bool stock_basis_expiry() { return whole_setting("STOCKBASIS", 1) == 1; }
 

@@ -12,23 +12,23 @@
 namespace quim::data::inventory {
 
 class SPMAS final : public DBFSERVER {
-  QUIM_MASTER_TABLE(SPMAS);
+  QUIM_TABLE_CLASS(SPMAS);
 };
 
 class HLSPMAS final : public DBFSERVER {
-  QUIM_MASTER_TABLE(HLSPMAS);
+  QUIM_TABLE_CLASS(HLSPMAS);
 };
 
 class MSR final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(MSR);
+  QUIM_TABLE_CLASS(MSR);
 };
 
 class DM final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(DM);
+  QUIM_TABLE_CLASS(DM);
 };
 
 class MS final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(MS);
+  QUIM_TABLE_CLASS(MS);
   // The row's customer name from CUSTTBL and representative name from
   // MSRTBL (open, in code order, assigned by the user of this object);
   // blank when a table is unassigned or the code is not there.
@@ -40,7 +40,7 @@ class MS final : public PDBFSERVER {
 };
 
 class MP final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(MP);
+  QUIM_TABLE_CLASS(MP);
 };
 
 }  // namespace quim::data::inventory

@@ -39,10 +39,16 @@ bool global_logic(const char* name) {
 // Widths of a DBF column: at least one position.
 long column(long width) { return std::max(1L, width); }
 
-long qty_base() { return global_whole("STQTYWIDTH", 5, 1, 20) == 5 ? 5 : 7; }
-long rate_width() { return global_whole("STRATEWIDTH", 8, 1, 20); }
+// Any quantity width but 5 gives 7 positions; a missing one counts as 5.
+long qty_base() {
+  const Usual v = global_setting(Symbol("STQTYWIDTH"));
+  return !v.is_number() || v.as_double() == 5 ? 5 : 7;
+}
+// The rate width of every rate column, as RATEFS reads it.
+long rate_width() { return setting_width(Symbol("STRATEWIDTH")); }
+// A text column at least 10 wide, at most as wide as the driver makes one.
+long remark_width(const char* name) { return std::clamp(global_whole(name, 0, 0, 1000000), 10L, 254L); }
 long disc_width() { return global_whole("DISCWIDTH", 0, 0, 4); }
-bool three_rate_decimals() { return global_whole("PR3DECIMAL", 2, 0, 9) != 2; }
 
 long system_disc_width() {
   if (!settings::has_sysconst()) return 0;
@@ -61,6 +67,11 @@ ClassInfo spec_class(const char* name, const ClassInfo& super) {
 }
 
 }  // namespace
+
+bool three_decimal_rates() {
+  const Usual v = global_setting(Symbol("PR3DECIMAL"));
+  return v.is_number() && v.as_double() != 2;
+}
 
 bool rate_wise_discount() {
   const std::string type = global_text("DISCTYPE", "%");
@@ -81,7 +92,7 @@ RATEFS4DEC::RATEFS4DEC() : NFIELDSPEC(label("RATE", "RATE"), "F", rate_width() +
 QUIM_TYPE_KLASS(RATEFS4DEC, NFIELDSPEC)
 
 STCARGOFS::STCARGOFS()
-    : CFIELDSPEC(label("EXTRAFIELD", "EXTRA FIELD"), "C", std::max(10L, global_whole("CARGOWIDTH", 0, 0, 254)), 0) {}
+    : CFIELDSPEC(label("EXTRAFIELD", "EXTRA FIELD"), "C", remark_width("CARGOWIDTH"), 0) {}
 QUIM_TYPE_KLASS(STCARGOFS, CFIELDSPEC)
 
 STDISCOUNTFS::STDISCOUNTFS()
@@ -94,15 +105,15 @@ QUIM_TYPE_KLASS(STDISCTPRFS, NFIELDSPEC)
 
 STPARTFS::STPARTFS()
     : CFIELDSPEC(label("INVREM", global_text("INVREMPROMPT", "Batch to Print ")), "C",
-                 std::max(10L, global_whole("INVREMWIDTH", 0, 0, 254)), 0) {}
+                 remark_width("INVREMWIDTH"), 0) {}
 QUIM_TYPE_KLASS(STPARTFS, CFIELDSPEC)
 
 RATEFS9::RATEFS9() : NFIELDSPEC(label("RATE", "RATE"), "F", std::max(9L, rate_width()), 2) {}
 QUIM_TYPE_KLASS(RATEFS9, NFIELDSPEC)
 
 RATEFS3DEC::RATEFS3DEC()
-    : NFIELDSPEC(label("RATE", "RATE"), "F", three_rate_decimals() ? rate_width() + 1 : rate_width(),
-                 three_rate_decimals() ? 3 : 2) {}
+    : NFIELDSPEC(label("RATE", "RATE"), "F", three_decimal_rates() ? rate_width() + 1 : rate_width(),
+                 three_decimal_rates() ? 3 : 2) {}
 QUIM_TYPE_KLASS(RATEFS3DEC, NFIELDSPEC)
 
 MDLESSFS::MDLESSFS() : NFIELDSPEC(label("MDLESS", "MDLESS"), "F", 3 + system_disc_width(), system_disc_width()) {}

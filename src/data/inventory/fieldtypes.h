@@ -11,10 +11,10 @@
 //   BOXSIZEFS     N     PDBOXWIDTH                              0
 //   QTYWIDTHFS(n) N     5 + n when STQTYWIDTH is 5, else 7 + n  0
 //   RATEFS4DEC    F     STRATEWIDTH + 2                         4
-//   STCARGOFS     C     max(CARGOWIDTH, 10)
+//   STCARGOFS     C     max(CARGOWIDTH, 10), at most 254
 //   STDISCOUNTFS  F     2 DISCWIDTH + 6, + 7 for "R"/"W" types  2 DISCWIDTH + 2
 //   STDISCTPRFS   F     6                                       2
-//   STPARTFS      C     max(INVREMWIDTH, 10), caption INVREMPROMPT
+//   STPARTFS      C     max(INVREMWIDTH, 10), at most 254; caption INVREMPROMPT
 //   RATEFS9       F     max(9, STRATEWIDTH)                     2
 //   RATEFS3DEC    F     STRATEWIDTH, or + 1 with 3 rate decimals 2 or 3 (PR3DECIMAL)
 //   MDLESSFS      F     3 + DISCWIDTH of the system constants   that DISCWIDTH
@@ -28,7 +28,9 @@
 // where the system constants are named. A setting that is missing or not a
 // whole number in its range counts as its initial value (STQTYWIDTH 5,
 // PDBOXWIDTH 3, STRATEWIDTH 8, DISCWIDTH 0, CARGOWIDTH and INVREMWIDTH 0,
-// PR3DECIMAL 2), and no type is ever narrower than one position, so a bad
+// PR3DECIMAL 2); any STQTYWIDTH but 5 is the wider quantity and any
+// PR3DECIMAL but 2 the three-decimal rate; the rate width is read as RATEFS
+// reads it; and no type is ever narrower than one position, so a bad
 // setting can never make a table file that cannot hold a value. An empty
 // DISCTYPE is not a rate-wise discount type.
 #pragma once
@@ -84,6 +86,9 @@ class FRQTYFS final : public NFIELDSPEC {
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 };
+
+// True when PR3DECIMAL asks for three rate decimals (any value but 2).
+bool three_decimal_rates();
 
 // True when the global DISCTYPE is a rate-wise type ("R", "W") or the type
 // may be chosen per line (EDTDISCTYPE).

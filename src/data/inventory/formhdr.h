@@ -6,16 +6,13 @@
 #include <string>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 #include "data/inventory/stockrecords.h"
 
 namespace quim::data::inventory {
 
 class FORMHDR final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(FORMHDR);
 
   // The form's party (40): the customer of that code in CUSTTBL, else the
   // supplier in SUPPLIERTBL, whatever the transaction type; blanks when
@@ -27,11 +24,7 @@ class FORMHDR final : public DBFSERVER {
 };
 
 class FORMDTL final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(FORMDTL);
 };
 
 }  // namespace quim::data::inventory

@@ -5,10 +5,7 @@
 
 namespace quim::data::inventory {
 
-using layout::field;
-using layout::index_list;
 using layout::spec;
-using layout::tag;
 using rt::Array;
 using rt::Symbol;
 using rt::Usual;
@@ -83,41 +80,41 @@ Array invoice_header_fields(const std::string& prefix, bool posting) {
   for (const Column& c : columns) {
     const std::string symbol = c.symbol;
     if (symbol == "SIPOSTING" && !posting) continue;
-    out.add(field(c.symbol, prefix + symbol.substr(2), c.spec(), c.caption));
+    out.add(field_row(c.symbol, prefix + symbol.substr(2), c.spec(), c.caption));
   }
   return out;
 }
 
 Array purchase_header_fields(bool posting) {
-  Array out{field<NUMERIC6>("PISEQNO", "Entry No."),
-            field<DATEFS>("PIDATE", "Date"),
-            field<CHARACTER20>("PIINVNO", "Bill No."),
-            field<DATEFS>("PIINVDATE", "Bill Date"),
-            field<CHARACTER7>("PISPCD", "Stockist Code"),
-            field<LOGICALFS>("PICASH", "Mode of Payment"),
-            field<NUMERIC10_2>("PINETAMT", "Net Amount"),
-            field<NUMERIC10_2>("PITAXAMT", "Tax Amount"),
-            field<NUMERIC9_2>("PIFREIGHT", "Freight"),
-            field<NUMERIC7_3>("PIDISCOUNT", "Discount"),
-            field<NUMERIC9_2>("PIOTHADJ", "Other Adjustment"),
-            field<DATEFS>("PIDUEDATE", "Due Date"),
-            field<CHARACTER10>("PIPACKNO", "Challan No."),
-            field<DATEFS>("PIPACKDATE", "Challan Date"),
-            field<CHARACTER10>("PIORDNO", "Order No."),
-            field<DATEFS>("PIORDDT", "Order Date"),
-            field<CHARACTER20>("PIGRNO", "GR No."),
-            field<DATEFS>("PIGRDATE", "GR Date"),
-            field<NUMERIC5>("PICASES", "Cases"),
-            field<NUMERIC3>("PILOOSECS", "Loose Cases"),
-            field<CHARACTER10>("PIPMNAME", "Purchase Method"),
-            field<CHARACTER20>("PIPERMITNO", "Permit No."),
-            field<CHARACTER1>("PICRDRSR", "Cr Dr Note Sr."),
-            field<NUMERIC6>("PICRDRNO", "Cr Dr Note No")};
-  if (posting) out.add(field<LOGICALFS>("PIPOSTING", "Posting in A/c"));
-  for (Usual f : {field<CHARACTER5>("PIURCODE", "User CODE"), field<CHARACTER5>("PITIME", "Time"),
-                  field<LOGICALFS>("PIPRINTED", "Printed"), field<CHARACTER30>("PITRANS", "Transport"),
-                  field<CHARACTER7>("PITXSEQNO", "Tax Type"), field<CHARACTER2>("PILOCCODE", "Location"),
-                  field<CHARACTER1>("PISERIES", "Series")})
+  Array out{field_row<NUMERIC6>("PISEQNO", "Entry No."),
+            field_row<DATEFS>("PIDATE", "Date"),
+            field_row<CHARACTER20>("PIINVNO", "Bill No."),
+            field_row<DATEFS>("PIINVDATE", "Bill Date"),
+            field_row<CHARACTER7>("PISPCD", "Stockist Code"),
+            field_row<LOGICALFS>("PICASH", "Mode of Payment"),
+            field_row<NUMERIC10_2>("PINETAMT", "Net Amount"),
+            field_row<NUMERIC10_2>("PITAXAMT", "Tax Amount"),
+            field_row<NUMERIC9_2>("PIFREIGHT", "Freight"),
+            field_row<NUMERIC7_3>("PIDISCOUNT", "Discount"),
+            field_row<NUMERIC9_2>("PIOTHADJ", "Other Adjustment"),
+            field_row<DATEFS>("PIDUEDATE", "Due Date"),
+            field_row<CHARACTER10>("PIPACKNO", "Challan No."),
+            field_row<DATEFS>("PIPACKDATE", "Challan Date"),
+            field_row<CHARACTER10>("PIORDNO", "Order No."),
+            field_row<DATEFS>("PIORDDT", "Order Date"),
+            field_row<CHARACTER20>("PIGRNO", "GR No."),
+            field_row<DATEFS>("PIGRDATE", "GR Date"),
+            field_row<NUMERIC5>("PICASES", "Cases"),
+            field_row<NUMERIC3>("PILOOSECS", "Loose Cases"),
+            field_row<CHARACTER10>("PIPMNAME", "Purchase Method"),
+            field_row<CHARACTER20>("PIPERMITNO", "Permit No."),
+            field_row<CHARACTER1>("PICRDRSR", "Cr Dr Note Sr."),
+            field_row<NUMERIC6>("PICRDRNO", "Cr Dr Note No")};
+  if (posting) out.add(field_row<LOGICALFS>("PIPOSTING", "Posting in A/c"));
+  for (Usual f : {field_row<CHARACTER5>("PIURCODE", "User CODE"), field_row<CHARACTER5>("PITIME", "Time"),
+                  field_row<LOGICALFS>("PIPRINTED", "Printed"), field_row<CHARACTER30>("PITRANS", "Transport"),
+                  field_row<CHARACTER7>("PITXSEQNO", "Tax Type"), field_row<CHARACTER2>("PILOCCODE", "Location"),
+                  field_row<CHARACTER1>("PISERIES", "Series")})
     out.add(f);
   return out;
 }
@@ -126,15 +123,15 @@ namespace {
 
 // The three tags of a purchase-side copy.
 Array purchase_tags(const char* bag, const char* no, const char* dt, const char* sup) {
-  return index_list(bag, {tag(no, "PISERIES+PadL(PISEQNO,6,'0')", true),
-                          tag(dt, "DTOS(PIDATE)+PISERIES+STR(PISEQNO,6)", true),
-                          tag(sup, "PISPCD+PADL(UPPER(ALLTRIM(PIINVNO)),20,'0')", true)});
+  return index_file(bag, {tag_row(no, "PISERIES+PadL(PISEQNO,6,'0')"),
+                          tag_row(dt, "DTOS(PIDATE)+PISERIES+STR(PISEQNO,6)"),
+                          tag_row(sup, "PISPCD+PADL(UPPER(ALLTRIM(PIINVNO)),20,'0')")});
 }
 
 // The three tags of a sales-side copy.
 Array sales_tags(const char* bag, const char* no, const char* st, const char* dt) {
-  return index_list(bag, {tag(no, "SISERIES+PadL(SINO,6,'0')", true), tag(st, "SISTOCKIST+DTOS(SIDATE)", true),
-                          tag(dt, "DTOS(SIDATE)+SISERIES+STR(SINO,6)", true)});
+  return index_file(bag, {tag_row(no, "SISERIES+PadL(SINO,6,'0')"), tag_row(st, "SISTOCKIST+DTOS(SIDATE)"),
+                          tag_row(dt, "DTOS(SIDATE)+SISERIES+STR(SINO,6)")});
 }
 
 template <class T>

@@ -36,25 +36,25 @@ rt::Array invoice_header_fields(const std::string& prefix, bool posting);
 rt::Array purchase_header_fields(bool posting);
 
 class PEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(PEXPORT);
+  QUIM_TABLE_CLASS(PEXPORT);
 };
 
 class TIEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(TIEXPORT);
+  QUIM_TABLE_CLASS(TIEXPORT);
 };
 
 class S2EXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(S2EXPORT);
+  QUIM_TABLE_CLASS(S2EXPORT);
   double SIHDRDISC() { return header_discount(*this); }
 };
 
 class SIEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(SIEXPORT);
+  QUIM_TABLE_CLASS(SIEXPORT);
   double SIHDRDISC() { return header_discount(*this); }
 };
 
 class TOEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(TOEXPORT);
+  QUIM_TABLE_CLASS(TOEXPORT);
   double SIHDRDISC() { return header_discount(*this); }
 };
 

@@ -43,9 +43,9 @@ double epsilon() {
 }
 
 Array sales_tags(const char* bag, const char* no, const char* st, const char* dt, const std::string& p) {
-  return desc::index_file(bag, {desc::tag(no, p + "SERIES+PADL(" + p + "NO,6,'0')"),
-                                desc::tag(st, p + "STOCKIST+DTOS(" + p + "DATE)"),
-                                desc::tag(dt, "DTOS(" + p + "DATE)+" + p + "SERIES+STR(" + p + "NO,6)")});
+  return index_file(bag, {tag_row(no, p + "SERIES+PADL(" + p + "NO,6,'0')"),
+                                tag_row(st, p + "STOCKIST+DTOS(" + p + "DATE)"),
+                                tag_row(dt, "DTOS(" + p + "DATE)+" + p + "SERIES+STR(" + p + "NO,6)")});
 }
 
 template <class T>

@@ -17,9 +17,9 @@ const rt::ClassInfo& LOCKDTL::klass() {
 }
 
 Array LOCKDTL::FIELDDESC() const {
-  return Array{field<CHARACTER7>("ILCUCODE", "Supplier Code"),  field<CHARACTER3>("ILCATCODE", "Category Code"),
-               field<CHARACTER7>("ILMGCODE", "Master Group Code"), field<CHARACTER7>("ILGPCODE", "Group Code"),
-               field<CHARACTER12>("ILPDCODE", "Product Code"),  field<BNOWIDTHFS>("ILBHNO", "Batch No.")};
+  return Array{field_row<CHARACTER7>("ILCUCODE", "Supplier Code"),  field_row<CHARACTER3>("ILCATCODE", "Category Code"),
+               field_row<CHARACTER7>("ILMGCODE", "Master Group Code"), field_row<CHARACTER7>("ILGPCODE", "Group Code"),
+               field_row<CHARACTER12>("ILPDCODE", "Product Code"),  field_row<BNOWIDTHFS>("ILBHNO", "Batch No.")};
 }
 
 std::string invoice_lock_key_text(int width) {
@@ -29,7 +29,7 @@ std::string invoice_lock_key_text(int width) {
 // The width goes into the key text only after it was checked as a whole
 // number in range (batch_width); a damaged setting gives the built-in width.
 Array LOCKDTL::INDEXLIST() const {
-  return index_file("LOCKDTL.CDX", {tag("IL_CD", invoice_lock_key_text(batch_width()))});
+  return index_file("LOCKDTL.CDX", {tag_row("IL_CD", invoice_lock_key_text(batch_width()))});
 }
 
 std::string find_invoice_lock(DBFSERVER& locks, std::string_view supplier, std::string_view category,

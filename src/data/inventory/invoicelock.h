@@ -15,7 +15,7 @@
 namespace quim::data::inventory {
 
 class LOCKDTL final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(LOCKDTL);
+  QUIM_TABLE_CLASS(LOCKDTL);
 
   // True when the line may be invoiced; false after the "Lock Invoice" box
   // when a lock row covers it. Codes blank-padded to their widths, the

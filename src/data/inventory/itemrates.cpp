@@ -1,6 +1,8 @@
 #include "data/inventory/itemrates.h"
 
 #include "data/fieldspecs.h"
+#include "data/inventory/common.h"
+#include "data/inventory/fieldtypes.h"
 #include "settings/constants.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -19,19 +21,20 @@ const rt::ClassInfo& ITEMRT::klass() {
 }
 
 Array ITEMRT::FIELDDESC() const {
-  return Array{field<CHARACTER12>("IRPDCODE", "Product Code"), field<CHARACTER7>("IRCUCODE", "Customer Code"),
-               field<DATEFS>("IRDATE", "Date"),                field<RATEFS>("IRRATE", "Rate"),
-               field("IRBOXSIZE", boxsize_spec(), "Boxsize"),  field<CHARACTER1>("IRSICMSR", "Series"),
-               field<NUMERIC6>("IRSICMNO", "Entry No."),       field<CHARACTER1>("IRSICMSERI", "Series")};
+  return Array{field_row<CHARACTER12>("IRPDCODE", "Product Code"), field_row<CHARACTER7>("IRCUCODE", "Customer Code"),
+               field_row<DATEFS>("IRDATE", "Date"),                field_row<RATEFS>("IRRATE", "Rate"),
+               field_row<BOXSIZEFS>("IRBOXSIZE", "Boxsize"),  field_row<CHARACTER1>("IRSICMSR", "Series"),
+               field_row<NUMERIC6>("IRSICMNO", "Entry No."),       field_row<CHARACTER1>("IRSICMSERI", "Series")};
 }
 
-Array ITEMRT::INDEXLIST() const { return index_file("ITEMRT.CDX", {tag("Ir_pd", "IRPDCODE+IRCUCODE")}); }
+Array ITEMRT::INDEXLIST() const { return index_file("ITEMRT.CDX", {tag_row("Ir_pd", "IRPDCODE+IRCUCODE")}); }
 
 bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, rt::Date date, double rate,
                           double box_size, std::string_view doc_letter, double entry_no) {
   // Seek, decide and append under one file lock: another station that
   // adds the same pair meanwhile is seen by the seek below.
-  if (!file_lock(*this)) {
+  FileLock lock(*this);
+  if (!lock.ok()) {
     util::error_box("The item rate was not saved: ITEMRT is locked by another station.");
     return false;
   }
@@ -48,10 +51,7 @@ bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, r
     const bool later = stored.is_date() && stored.as_date() > date;
     const bool same_document = text(FIELDGET(Usual("IRSICMSR"))) == pad(doc_letter, 1) &&
                                number(FIELDGET(Usual("IRSICMNO"))) == entry_no;
-    if (later && !same_document) {
-      UNLOCK();
-      return true;
-    }
+    if (later && !same_document) return true;
   }
   if (ok) {
     FIELDPUT(Usual("IRDATE"), Usual(date));
@@ -61,7 +61,6 @@ bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, r
     FIELDPUT(Usual("IRSICMNO"), Usual(entry_no));
     ok = COMMIT();
   }
-  UNLOCK();
   if (!ok) util::error_box("The item rate was not saved in ITEMRT.");
   return ok;
 }
@@ -108,12 +107,12 @@ const rt::ClassInfo& CURATES::klass() {
 }
 
 Array CURATES::FIELDDESC() const {
-  return Array{field<CHARACTER7>("CUCODE", "Customer Code"), field<CHARACTER12>("PDCODE", "Product Code"),
-               field<RATEFS>("MRP", "MRP"), field<RATEFS>("SPRICE", "Sales Price"),
-               field<RATEFS>("TPRICE", "Trade Price")};
+  return Array{field_row<CHARACTER7>("CUCODE", "Customer Code"), field_row<CHARACTER12>("PDCODE", "Product Code"),
+               field_row<RATEFS>("MRP", "MRP"), field_row<RATEFS>("SPRICE", "Sales Price"),
+               field_row<RATEFS>("TPRICE", "Trade Price")};
 }
 
-Array CURATES::INDEXLIST() const { return index_file("CURATES.CDX", {tag("CU_RT", "CUCODE+PDCODE+PadL(MRP,10)")}); }
+Array CURATES::INDEXLIST() const { return index_file("CURATES.CDX", {tag_row("CU_RT", "CUCODE+PDCODE+PadL(MRP,10)")}); }
 
 std::string CURATES::CUNAME() { return name_by_code(CUSTTBL, FIELDGET(Usual("CUCODE")), "CUNAME"); }
 std::string CURATES::PDNAME() { return name_by_code(PRODTBL, FIELDGET(Usual("PDCODE")), "PDNAME"); }

@@ -15,7 +15,7 @@
 namespace quim::data::inventory {
 
 class ITEMRT final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(ITEMRT);
+  QUIM_TABLE_CLASS(ITEMRT);
 
   // Writes a document's rate for a product and customer (codes blank-padded
   // to 12 and 7). The product and customer are sought again under the file
@@ -30,7 +30,7 @@ class ITEMRT final : public PDBFSERVER {
 };
 
 class CURATES final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(CURATES);
+  QUIM_TABLE_CLASS(CURATES);
 
   // The names of the row's customer and product from the tables the user of
   // this object assigned (open, in code order); "" while one is unassigned

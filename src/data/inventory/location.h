@@ -5,23 +5,16 @@
 #pragma once
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 
 namespace quim::data::inventory {
 
 class LOCATION final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(LOCATION);
 };
 
 class SERIES final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(SERIES);
 };
 
 }  // namespace quim::data::inventory

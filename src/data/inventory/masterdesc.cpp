@@ -16,21 +16,6 @@ using rt::Array;
 using rt::Symbol;
 using rt::Usual;
 
-Usual field(const char* name, rt::Ref<FIELDSPEC> spec, const char* caption) {
-  return Usual(Array{Symbol(name), name, Usual(rt::Ref<rt::Object>(std::move(spec))), caption});
-}
-
-Usual tag(const char* name, std::string key) {
-  Usual block = key_block(key);
-  return Usual(Array{name, true, true, Usual(std::move(key)), "", block});
-}
-
-Array index_file(const char* file, std::initializer_list<Usual> tags) {
-  Array list;
-  for (const Usual& t : tags) list.add(t);
-  return Array{Usual(Array{file, "", Usual(list)})};
-}
-
 int disc_width() {
   if (!settings::has_sysconst()) return 0;
   const int d = settings::sysconst().DISCWIDTH;
@@ -40,7 +25,6 @@ int disc_width() {
 // One rule per width: the master tables use the inventory field types.
 rt::Ref<FIELDSPEC> mdless_spec() { return rt::Ref<FIELDSPEC>(rt::make_ref<MDLESSFS>()); }
 
-rt::Ref<FIELDSPEC> boxsize_spec() { return rt::Ref<FIELDSPEC>(rt::make_ref<BOXSIZEFS>()); }
 
 int batch_width() {
   const long w = setting_width(Symbol("BHNOWIDTH"));
@@ -101,15 +85,6 @@ rt::Ref<DBFSERVER> reopen_natural(DBFSERVER& s) {
   }
   t->SETORDER(Usual(0));
   return t;
-}
-
-bool file_lock(DBFSERVER& s) {
-  if (!s.SHARED()) return true;
-  for (int i = 0; i < 6; ++i) {
-    if (s.FLOCK()) return true;
-    pause_for_lock(std::chrono::milliseconds(200));
-  }
-  return false;
 }
 
 rt::Ref<DBFSERVER> open_by_file(const std::string& folder, const std::string& name, bool exclusive,

@@ -1,5 +1,5 @@
-// Small pieces the master tables' declarations share: a field row, a tag,
-// the settings-dependent widths, blank-padded codes and the search for a
+// Small pieces the master tables' declarations share (their field and tag
+// rows are those of common.h): the settings-dependent widths, blank-padded codes and the search for a
 // field name in an old structure.
 #pragma once
 
@@ -9,27 +9,13 @@
 
 #include "data/dbfserver.h"
 #include "data/fieldspec.h"
+#include "data/inventory/common.h"
 #include "platform/runtime/usual.h"
 
 namespace quim::data::inventory::desc {
 
-// A field row {symbol, name, spec, caption}.
-rt::Usual field(const char* name, rt::Ref<FIELDSPEC> spec, const char* caption);
-template <class Spec>
-rt::Usual field(const char* name, const char* caption) {
-  return field(name, rt::Ref<FIELDSPEC>(rt::make_ref<Spec>()), caption);
-}
-
-// A tag {name, true, true, key, "", key block}: duplicates allowed, no FOR.
-rt::Usual tag(const char* name, std::string key);
-// One index file with its tags.
-rt::Array index_file(const char* file, std::initializer_list<rt::Usual> tags);
-
 // The less-by field: F, 3 + DISCWIDTH, DISCWIDTH decimals (system constants).
 rt::Ref<FIELDSPEC> mdless_spec();
-// Box sizes: N, PDBOXWIDTH of the global constants (3 when unset), 0.
-rt::Ref<FIELDSPEC> boxsize_spec();
-
 // DISCWIDTH of the system constants, kept to 0..4 so that a damaged setting
 // cannot make a field the driver refuses.
 int disc_width();
@@ -56,10 +42,6 @@ int field_width(const rt::Usual& old_structure, std::string_view name);
 // had alone.
 rt::Ref<DBFSERVER> reopen_natural(DBFSERVER& s);
 
-// Takes the file lock of a shared table, trying as often as RECLOCK does;
-// true at once on a table held alone.
-bool file_lock(DBFSERVER& s);
-
 // Another table by its file name (folder + name, ".DBF" added), opened as
 // a plain server with its index; null when the file is not there (nothing
 // is created) or cannot be opened in that mode.
@@ -76,11 +58,3 @@ rt::Ref<DBFSERVER> server_of(const rt::Usual& v);
 void status(std::string_view text);
 
 }  // namespace quim::data::inventory::desc
-
-// The declarations every master table class makes.
-#define QUIM_MASTER_TABLE(NAME)                                         \
- public:                                                                \
-  static const rt::ClassInfo& klass();                                  \
-  const rt::ClassInfo& class_info() const override { return klass(); } \
-  rt::Array FIELDDESC() const override;                                 \
-  rt::Array INDEXLIST() const override

@@ -10,15 +10,12 @@
 #include <string_view>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 
 namespace quim::data::inventory {
 
 class NOTE final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(NOTE);
 
   // Stores the note of a document (trailing blanks dropped): its rows are
   // rewritten in order, rows left over are deleted and further text is
@@ -38,19 +35,11 @@ class NOTE final : public PDBFSERVER {
 };
 
 class FREE final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(FREE);
 };
 
 class CSVMSG final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(CSVMSG);
   // When the change brings CSVSERIES: every row takes its CSVSR.
   bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
 };

@@ -16,16 +16,13 @@
 #include <string>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 #include "data/inventory/stockrecords.h"
 
 namespace quim::data::inventory {
 
 class FRFMHDR : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(FRFMHDR);
 
   // After a change of structure that brings them: the series from
   // DEFAULTSSR, the location from DEFLOCATION. Runs with the file held
@@ -34,11 +31,7 @@ class FRFMHDR : public PDBFSERVER {
 };
 
 class FRFMDTL : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(FRFMDTL);
 
   // After any change of structure a line without further quantities takes
   // FDQTY as its first; then, for the columns the change brings: box size
@@ -89,11 +82,7 @@ class ORDERFORMDETAIL_FRFMDTL final : public FRFMDTL {
 };
 
 class PORDER final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(PORDER);
 
   // After the change of structure that brings them: box size 1; "SS" as the
   // invoice series of billed orders. Runs with the file held alone.

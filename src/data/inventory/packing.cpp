@@ -19,7 +19,6 @@
 
 namespace quim::data::inventory {
 
-using layout::field;
 using layout::spec;
 using rt::Array;
 using rt::Symbol;
@@ -45,25 +44,6 @@ std::string slip_key(std::string_view series, long number) {
   std::string n = std::to_string(number);
   if (n.size() < 6) n.insert(0, 6 - n.size(), '0');
   return std::string(series.empty() ? std::string_view(" ") : series.substr(0, 1)) + n;
-}
-
-using Changes = std::vector<std::pair<const char*, Usual>>;
-// Every record from the first in the current order: writes what `change`
-// asks for; false when a row is not written.
-bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what) {
-  bool all = true;
-  for (s.GOTOP(); !s.EOF_(); s.SKIP()) {
-    const Changes c = change();
-    if (c.empty()) continue;
-    all &= write_row(
-        s,
-        [&] {
-          for (const auto& [f, v] : c) s.FIELDPUT(Usual(f), v);
-        },
-        what);
-    process_pending_events();
-  }
-  return all;
 }
 
 // Does the stock table stand on a line of the slip (kind "K")?
@@ -104,22 +84,22 @@ const rt::ClassInfo& PKHDR::klass() {
 
 Array PKHDR::FIELDDESC() const {
   return Array{
-      field<NUMERIC6>("PHSEQNO", "Entry No."),          field<DATEFS>("PHDATE", "Date"),
-      field<CHARACTER7>("PHSTOCKIST", "Customer Code"), field<CHARACTER80>("PHREMARKS", "Remarks"),
-      field<CHARACTER1>("PHCRDRSR", "Cr/Dr Series"),    field<NUMERIC6>("PHCRDRNO", "Cr/Dr No."),
-      field<NUMERIC10_2>("PHNETAMT", "Net Amount"),     field<CHARACTER1>("PHCASHCR", "Cash/Credit"),
-      field<CHARACTER5>("PHURCODE", "User CODE"),       field<CHARACTER5>("PHTIME", "Time"),
-      field<LOGICALFS>("PHPRINTED", "Printed"),         field<CHARACTER5>("PHSPCODE", "Sales Person"),
-      field<CHARACTER2>("PHLOCCODE", "Location"),       field<CHARACTER1>("PHSERIES", "Series"),
-      field<CHARACTER1>("PHCRDRSSR", "Cr/Dr sSeries"),
+      field_row<NUMERIC6>("PHSEQNO", "Entry No."),          field_row<DATEFS>("PHDATE", "Date"),
+      field_row<CHARACTER7>("PHSTOCKIST", "Customer Code"), field_row<CHARACTER80>("PHREMARKS", "Remarks"),
+      field_row<CHARACTER1>("PHCRDRSR", "Cr/Dr Series"),    field_row<NUMERIC6>("PHCRDRNO", "Cr/Dr No."),
+      field_row<NUMERIC10_2>("PHNETAMT", "Net Amount"),     field_row<CHARACTER1>("PHCASHCR", "Cash/Credit"),
+      field_row<CHARACTER5>("PHURCODE", "User CODE"),       field_row<CHARACTER5>("PHTIME", "Time"),
+      field_row<LOGICALFS>("PHPRINTED", "Printed"),         field_row<CHARACTER5>("PHSPCODE", "Sales Person"),
+      field_row<CHARACTER2>("PHLOCCODE", "Location"),       field_row<CHARACTER1>("PHSERIES", "Series"),
+      field_row<CHARACTER1>("PHCRDRSSR", "Cr/Dr sSeries"),
   };
 }
 
 Array PKHDR::INDEXLIST() const {
-  return layout::index_list("PKHDR.CDX",
-                            {layout::tag("PH_NO", "PHSERIES+PadL(PHSEQNO,6,'0')", true),
-                             layout::tag("PH_ST", "PHSTOCKIST+DTOS(PHDATE)", true),
-                             layout::tag("PH_DT", "DTOS(PHDATE)+PHSERIES+STR(PHSEQNO,6)", true)});
+  return index_file("PKHDR.CDX",
+                            {tag_row("PH_NO", "PHSERIES+PadL(PHSEQNO,6,'0')"),
+                             tag_row("PH_ST", "PHSTOCKIST+DTOS(PHDATE)"),
+                             tag_row("PH_DT", "DTOS(PHDATE)+PHSERIES+STR(PHSEQNO,6)")});
 }
 
 bool PKHDR::POSTCHANGE(const Usual& old_structure, const Usual&) {
@@ -210,44 +190,44 @@ const rt::ClassInfo& PACKING::klass() {
 
 Array PACKING::FIELDDESC() const {
   return Array{
-      field<CHARACTER1>("PKSERIES", "Series"),
-      field<NUMERIC6>("PKSEQNO", "Entry No."),
-      field<CHARACTER2>("PKLOCCODE", "Location"),
-      field<NUMERIC6>("PKISEQNO", "Detail No."),
-      field<DATEFS>("PKDATE", "Date"),
-      field<CHARACTER7>("PKSTOCKIST", "Stockist Code"),
-      field<CHARACTER12>("PKPDCODE", "Product Code"),
-      field<BNOWIDTHFS>("PKBHNO", "Batch No."),
-      field<RATEFS>("PKRATE", "Rate"),
-      field("PKDISCOUNT", layout::st_discount(), "Discount"),
-      field("PKDISCTPR", layout::st_disc_tpr(), "Net Discount"),
-      field<CHARACTER1>("PKDISCTYPE", "Discount Type"),
-      field<CHARACTER1>("PKSDISCTYP", "Scheme Disc Type"),
-      field<NUMERIC7_2>("PKSDISCOUN", "Scheme Discount"),
-      field<NUMERIC8_2>("PKLOTDISC", "Lot Discount"),
-      field("PKQTY", layout::qty_width(), "Quantity"),
-      field<NUMERIC8_2>("PKFREEQTY", "Free Qty."),
-      field<NUMERIC4>("PKSCHBASE", "Scheme Base Qty"),
-      field<NUMERIC3>("PKSCHFREE", "Scheme Free Qty"),
-      field("PKBOXSIZE", layout::box_size(), "Box Size"),
-      field<NUMERIC5>("PKREPLQTY", "Replacement Qty."),
-      field<CHARACTER7>("PKTXSEQNO", "Tax Type"),
-      field<CHARACTER1>("PKSTSR", "Converted Series"),
-      field<CHARACTER1>("PKSTSERIES", "Converted SSeries"),
-      field<NUMERIC6>("PKSTSEQNO", "Converted Entry No."),
-      field("PKPART", layout::st_part(), layout::remark_caption()),
-      field("PKCARGO", layout::st_cargo(), "Cargo"),
-      field<LOGICALFS>("PKTOSALE", "Subject To Sales"),
-      field<RATEFS>("PKMRP", "M.R.P."),
+      field_row<CHARACTER1>("PKSERIES", "Series"),
+      field_row<NUMERIC6>("PKSEQNO", "Entry No."),
+      field_row<CHARACTER2>("PKLOCCODE", "Location"),
+      field_row<NUMERIC6>("PKISEQNO", "Detail No."),
+      field_row<DATEFS>("PKDATE", "Date"),
+      field_row<CHARACTER7>("PKSTOCKIST", "Stockist Code"),
+      field_row<CHARACTER12>("PKPDCODE", "Product Code"),
+      field_row<BNOWIDTHFS>("PKBHNO", "Batch No."),
+      field_row<RATEFS>("PKRATE", "Rate"),
+      field_row("PKDISCOUNT", layout::spec<STDISCOUNTFS>(), "Discount"),
+      field_row("PKDISCTPR", layout::spec<STDISCTPRFS>(), "Net Discount"),
+      field_row<CHARACTER1>("PKDISCTYPE", "Discount Type"),
+      field_row<CHARACTER1>("PKSDISCTYP", "Scheme Disc Type"),
+      field_row<NUMERIC7_2>("PKSDISCOUN", "Scheme Discount"),
+      field_row<NUMERIC8_2>("PKLOTDISC", "Lot Discount"),
+      field_row("PKQTY", layout::spec<QTYWIDTHFS>(), "Quantity"),
+      field_row<NUMERIC8_2>("PKFREEQTY", "Free Qty."),
+      field_row<NUMERIC4>("PKSCHBASE", "Scheme Base Qty"),
+      field_row<NUMERIC3>("PKSCHFREE", "Scheme Free Qty"),
+      field_row("PKBOXSIZE", layout::spec<BOXSIZEFS>(), "Box Size"),
+      field_row<NUMERIC5>("PKREPLQTY", "Replacement Qty."),
+      field_row<CHARACTER7>("PKTXSEQNO", "Tax Type"),
+      field_row<CHARACTER1>("PKSTSR", "Converted Series"),
+      field_row<CHARACTER1>("PKSTSERIES", "Converted SSeries"),
+      field_row<NUMERIC6>("PKSTSEQNO", "Converted Entry No."),
+      field_row("PKPART", layout::spec<STPARTFS>(), layout::remark_caption()),
+      field_row("PKCARGO", layout::spec<STCARGOFS>(), "Cargo"),
+      field_row<LOGICALFS>("PKTOSALE", "Subject To Sales"),
+      field_row<RATEFS>("PKMRP", "M.R.P."),
   };
 }
 
 Array PACKING::INDEXLIST() const {
-  return layout::index_list(
-      "PACKING.CDX", {layout::tag("PK_NO", "PKSERIES+padl(PKSEQNO,6,\"0\")+padl(PKISEQNO,6,\"0\")", true),
-                      layout::tag("PK_ST", "PKSTOCKIST+DTOS(PKDATE)", true),
-                      layout::tag("PK_DT", "DTOS(PKDATE)+PKSERIES+STR(PKSEQNO,6)", true),
-                      layout::tag("PK_PD", "PKPDCODE+DTOS(PKDATE)", false)});
+  return index_file(
+      "PACKING.CDX", {tag_row("PK_NO", "PKSERIES+padl(PKSEQNO,6,\"0\")+padl(PKISEQNO,6,\"0\")"),
+                      tag_row("PK_ST", "PKSTOCKIST+DTOS(PKDATE)"),
+                      tag_row("PK_DT", "DTOS(PKDATE)+PKSERIES+STR(PKSEQNO,6)"),
+                      plain_tag_row("PK_PD", "PKPDCODE+DTOS(PKDATE)")});
 }
 
 bool PACKING::POSTCHANGE(const Usual& old_structure, const Usual&) {

@@ -13,14 +13,14 @@ const rt::ClassInfo& PCOMPANY::klass() {
 }
 
 Array PCOMPANY::FIELDDESC() const {
-  return Array{field<CHARACTER30>("PCNAME", "Name"),       field<CHARACTER1>("PCCODE", "Code"),
-               field<CHARACTER30>("PCADDR1", "Address"),   field<CHARACTER30>("PCADDR2", "Address"),
-               field<CHARACTER10>("PCDIR", "Directory"),   field<CHARACTER80>("PCREMARKS", "Remark"),
-               field<CHARACTER5>("PCALIAS", "Alias"),      field<CHARACTER1>("PCDCFLAG", "Flag")};
+  return Array{field_row<CHARACTER30>("PCNAME", "Name"),       field_row<CHARACTER1>("PCCODE", "Code"),
+               field_row<CHARACTER30>("PCADDR1", "Address"),   field_row<CHARACTER30>("PCADDR2", "Address"),
+               field_row<CHARACTER10>("PCDIR", "Directory"),   field_row<CHARACTER80>("PCREMARKS", "Remark"),
+               field_row<CHARACTER5>("PCALIAS", "Alias"),      field_row<CHARACTER1>("PCDCFLAG", "Flag")};
 }
 
 Array PCOMPANY::INDEXLIST() const {
-  return index_file("PCOMPANY.CDX", {tag("PC_NM", "UPPER(PCNAME)"), tag("PC_CD", "PCCODE")});
+  return index_file("PCOMPANY.CDX", {tag_row("PC_NM", "UPPER(PCNAME)"), tag_row("PC_CD", "PCCODE")});
 }
 
 }  // namespace quim::data::inventory

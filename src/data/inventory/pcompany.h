@@ -11,7 +11,7 @@
 namespace quim::data::inventory {
 
 class PCOMPANY final : public DBFSERVER {
-  QUIM_MASTER_TABLE(PCOMPANY);
+  QUIM_TABLE_CLASS(PCOMPANY);
 };
 
 }  // namespace quim::data::inventory

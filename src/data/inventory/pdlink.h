@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 #include "data/inventory/lookups.h"
 
 namespace quim::data::inventory {
@@ -42,11 +43,7 @@ class PDLINK final : public PDBFSERVER {
 };
 
 class CATMST final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(CATMST);
 
   // When the change of structure brings ALLOWCSALE, every category
   // existing before allows counter sale. Runs with the file held

@@ -8,14 +8,13 @@ namespace quim::data::inventory {
 
 using rt::Array;
 using rt::Usual;
-using desc::field;
 
 namespace {
 
 Array purchase_tags(const char* bag, const char* no, const char* dt, const char* sup) {
-  return desc::index_file(bag, {desc::tag(no, "PISERIES+PadL(PISEQNO,6,'0')"),
-                                desc::tag(dt, "DTOS(PIDATE)+PISERIES+STR(PISEQNO,6)"),
-                                desc::tag(sup, "PISPCD+PADL(UPPER(ALLTRIM(PIINVNO)),20,'0')")});
+  return index_file(bag, {tag_row(no, "PISERIES+PadL(PISEQNO,6,'0')"),
+                                tag_row(dt, "DTOS(PIDATE)+PISERIES+STR(PISEQNO,6)"),
+                                tag_row(sup, "PISPCD+PADL(UPPER(ALLTRIM(PIINVNO)),20,'0')")});
 }
 
 }  // namespace
@@ -30,37 +29,37 @@ const rt::ClassInfo& PINVHDRSERVER::klass() {
 }
 
 Array PINVHDRSERVER::FIELDDESC() const {
-  Array out{field<CHARACTER1>("PISERIES", "Series"),
-            field<CHARACTER2>("PILOCCODE", "Location"),
-            field<NUMERIC6>("PISEQNO", "Entry No."),
-            field<DATEFS>("PIDATE", "Date"),
-            field<CHARACTER20>("PIINVNO", "Bill No."),
-            field<DATEFS>("PIINVDATE", "Bill Date"),
-            field<CHARACTER7>("PISPCD", "Stockist Code"),
-            field<LOGICALFS>("PICASH", "Mode of Payment"),
-            field<NUMERIC12_2>("PINETAMT", "Net Amount"),
-            field<NUMERIC10_2>("PITAXAMT", "Tax Amount"),
-            field<NUMERIC10_2>("PIFREIGHT", "Freight"),
-            field<NUMERIC7_3>("PIDISCOUNT", "Discount"),
-            field<NUMERIC10_2>("PIOTHADJ", "Other Adjustment"),
-            field<DATEFS>("PIDUEDATE", "Due Date"),
-            field<CHARACTER10>("PIPACKNO", "Challan No."),
-            field<DATEFS>("PIPACKDATE", "Challan Date"),
-            field<CHARACTER10>("PIORDNO", "Order No."),
-            field<DATEFS>("PIORDDT", "Order Date"),
-            field<CHARACTER20>("PIGRNO", "GR No."),
-            field<DATEFS>("PIGRDATE", "GR Date"),
-            field<NUMERIC5>("PICASES", "Cases"),
-            field<NUMERIC3>("PILOOSECS", "Loose Cases"),
-            field<CHARACTER10>("PIPMNAME", "Purchase Method"),
-            field<CHARACTER20>("PIPERMITNO", "Permit No."),
-            field<CHARACTER1>("PICRDRSR", "Cr Dr Note Sr."),
-            field<NUMERIC6>("PICRDRNO", "Cr Dr Note No")};
+  Array out{field_row<CHARACTER1>("PISERIES", "Series"),
+            field_row<CHARACTER2>("PILOCCODE", "Location"),
+            field_row<NUMERIC6>("PISEQNO", "Entry No."),
+            field_row<DATEFS>("PIDATE", "Date"),
+            field_row<CHARACTER20>("PIINVNO", "Bill No."),
+            field_row<DATEFS>("PIINVDATE", "Bill Date"),
+            field_row<CHARACTER7>("PISPCD", "Stockist Code"),
+            field_row<LOGICALFS>("PICASH", "Mode of Payment"),
+            field_row<NUMERIC12_2>("PINETAMT", "Net Amount"),
+            field_row<NUMERIC10_2>("PITAXAMT", "Tax Amount"),
+            field_row<NUMERIC10_2>("PIFREIGHT", "Freight"),
+            field_row<NUMERIC7_3>("PIDISCOUNT", "Discount"),
+            field_row<NUMERIC10_2>("PIOTHADJ", "Other Adjustment"),
+            field_row<DATEFS>("PIDUEDATE", "Due Date"),
+            field_row<CHARACTER10>("PIPACKNO", "Challan No."),
+            field_row<DATEFS>("PIPACKDATE", "Challan Date"),
+            field_row<CHARACTER10>("PIORDNO", "Order No."),
+            field_row<DATEFS>("PIORDDT", "Order Date"),
+            field_row<CHARACTER20>("PIGRNO", "GR No."),
+            field_row<DATEFS>("PIGRDATE", "GR Date"),
+            field_row<NUMERIC5>("PICASES", "Cases"),
+            field_row<NUMERIC3>("PILOOSECS", "Loose Cases"),
+            field_row<CHARACTER10>("PIPMNAME", "Purchase Method"),
+            field_row<CHARACTER20>("PIPERMITNO", "Permit No."),
+            field_row<CHARACTER1>("PICRDRSR", "Cr Dr Note Sr."),
+            field_row<NUMERIC6>("PICRDRNO", "Cr Dr Note No")};
   // Transfers in are posted to the accounts one by one.
-  if (INVSR == "I") out.add(field<LOGICALFS>("PIPOSTING", "Posting in A/c"));
-  for (Usual f : {field<CHARACTER5>("PIURCODE", "User CODE"), field<CHARACTER5>("PITIME", "Time"),
-                  field<LOGICALFS>("PIPRINTED", "Printed"), field<CHARACTER30>("PITRANS", "Transport"),
-                  field<CHARACTER7>("PITXSEQNO", "Tax Type")})
+  if (INVSR == "I") out.add(field_row<LOGICALFS>("PIPOSTING", "Posting in A/c"));
+  for (Usual f : {field_row<CHARACTER5>("PIURCODE", "User CODE"), field_row<CHARACTER5>("PITIME", "Time"),
+                  field_row<LOGICALFS>("PIPRINTED", "Printed"), field_row<CHARACTER30>("PITRANS", "Transport"),
+                  field_row<CHARACTER7>("PITXSEQNO", "Tax Type")})
     out.add(f);
   return out;
 }

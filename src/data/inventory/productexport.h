@@ -13,11 +13,11 @@
 namespace quim::data::inventory {
 
 class PDEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(PDEXPORT);
+  QUIM_TABLE_CLASS(PDEXPORT);
 };
 
 class STEXPORT final : public DBFSERVER {
-  QUIM_EXPORT_COPY(STEXPORT);
+  QUIM_TABLE_CLASS(STEXPORT);
 };
 
 }  // namespace quim::data::inventory

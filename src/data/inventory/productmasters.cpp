@@ -30,11 +30,11 @@ const rt::ClassInfo& PRODDTL::klass() {
 }
 
 Array PRODDTL::FIELDDESC() const {
-  return Array{field<CHARACTER2>("PLCD", "Seq. No."), field<CHARACTER12>("PLPDCODE", "Product Code"),
-               field<CHARACTER40>("PLPDDESC", "Description")};
+  return Array{field_row<CHARACTER2>("PLCD", "Seq. No."), field_row<CHARACTER12>("PLPDCODE", "Product Code"),
+               field_row<CHARACTER40>("PLPDDESC", "Description")};
 }
 
-Array PRODDTL::INDEXLIST() const { return index_file("PRODDTL.CDX", {tag("Pl_cd", "PLPDCODE+PLCD")}); }
+Array PRODDTL::INDEXLIST() const { return index_file("PRODDTL.CDX", {tag_row("Pl_cd", "PLPDCODE+PLCD")}); }
 
 std::string PRODDTL::GETITEMDESC(std::string_view product) {
   std::string out;
@@ -108,20 +108,20 @@ const rt::ClassInfo& ATTRIBS::klass() {
   return c;
 }
 Array ATTRIBS::FIELDDESC() const {
-  return Array{field<CHARACTER3>("ATCODE", "Code"), field<CHARACTER40>("ATNAME", "Name"),
-               field<CHARACTER255>("ATDESC", "Description")};
+  return Array{field_row<CHARACTER3>("ATCODE", "Code"), field_row<CHARACTER40>("ATNAME", "Name"),
+               field_row<CHARACTER255>("ATDESC", "Description")};
 }
-Array ATTRIBS::INDEXLIST() const { return index_file("ATTRIBS.CDX", {tag("AT_CD", "ATCODE")}); }
+Array ATTRIBS::INDEXLIST() const { return index_file("ATTRIBS.CDX", {tag_row("AT_CD", "ATCODE")}); }
 
 const rt::ClassInfo& ATLIST::klass() {
   static const rt::ClassInfo c = table_class<ATLIST>("ATLIST", PDBFSERVER::klass());
   return c;
 }
 Array ATLIST::FIELDDESC() const {
-  return Array{field<CHARACTER3>("ALATCODE", "Attribute code"), field<CHARACTER12>("ALPDCODE", "Product Code")};
+  return Array{field_row<CHARACTER3>("ALATCODE", "Attribute code"), field_row<CHARACTER12>("ALPDCODE", "Product Code")};
 }
 Array ATLIST::INDEXLIST() const {
-  return index_file("ATLIST.CDX", {tag("AL_ATPD", "ALATCODE+ALPDCODE"), tag("AL_PDAT", "ALPDCODE+ALATCODE")});
+  return index_file("ATLIST.CDX", {tag_row("AL_ATPD", "ALATCODE+ALPDCODE"), tag_row("AL_PDAT", "ALPDCODE+ALATCODE")});
 }
 
 const rt::ClassInfo& GENMAST::klass() {
@@ -129,11 +129,11 @@ const rt::ClassInfo& GENMAST::klass() {
   return c;
 }
 Array GENMAST::FIELDDESC() const {
-  return Array{field<CHARACTER5>("GENCODE", "Gen Code"), field<CHARACTER50>("GENNAME", "Gen Name"),
-               field<CHARACTER3>("GENCATCD", "Category Code")};
+  return Array{field_row<CHARACTER5>("GENCODE", "Gen Code"), field_row<CHARACTER50>("GENNAME", "Gen Name"),
+               field_row<CHARACTER3>("GENCATCD", "Category Code")};
 }
 Array GENMAST::INDEXLIST() const {
-  return index_file("GENMAST.CDX", {tag("GEN_CD", "GENCODE"), tag("GEN_NM", "Upper(GENNAME)")});
+  return index_file("GENMAST.CDX", {tag_row("GEN_CD", "GENCODE"), tag_row("GEN_NM", "Upper(GENNAME)")});
 }
 
 const rt::ClassInfo& MSGROUP::klass() {
@@ -141,9 +141,9 @@ const rt::ClassInfo& MSGROUP::klass() {
   return c;
 }
 Array MSGROUP::FIELDDESC() const {
-  return Array{field<CHARACTER7>("MGCODE", "Code"), field<CHARACTER30>("MGNAME", "Name")};
+  return Array{field_row<CHARACTER7>("MGCODE", "Code"), field_row<CHARACTER30>("MGNAME", "Name")};
 }
-Array MSGROUP::INDEXLIST() const { return index_file("MSGROUP.CDX", {tag("MG_CD", "MGCODE")}); }
+Array MSGROUP::INDEXLIST() const { return index_file("MSGROUP.CDX", {tag_row("MG_CD", "MGCODE")}); }
 
 // ============================================================ PRODMAS
 
@@ -166,8 +166,8 @@ Array PRODMAS::FIELDDESC() const {
 }
 
 Array PRODMAS::INDEXLIST() const {
-  return index_file("PRODMAS.CDX", {tag("PDCDMAS", "PDCODE"), tag("PDNMMAS", "UPPER(PDNAME)"),
-                                    tag("PDGPMAS", "PDGPCODE+PADL(PDPRINTORD,2,\"0\")+PDCODE")});
+  return index_file("PRODMAS.CDX", {tag_row("PDCDMAS", "PDCODE"), tag_row("PDNMMAS", "UPPER(PDNAME)"),
+                                    tag_row("PDGPMAS", "PDGPCODE+PADL(PDPRINTORD,2,\"0\")+PDCODE")});
 }
 
 bool PRODMAS::SETORDER(const Usual& order, const Usual& file) {

@@ -15,7 +15,7 @@ namespace quim::data::inventory {
 // A product's long description as numbered lines of 40 characters ("01",
 // "02", ...; at most 99 lines). The order in force must be Pl_cd.
 class PRODDTL final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(PRODDTL);
+  QUIM_TABLE_CLASS(PRODDTL);
 
   // The whole description: the lines in order, each 40 characters.
   std::string GETITEMDESC(std::string_view product);
@@ -27,25 +27,25 @@ class PRODDTL final : public PDBFSERVER {
 };
 
 class ATTRIBS final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(ATTRIBS);
+  QUIM_TABLE_CLASS(ATTRIBS);
 };
 
 class ATLIST final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(ATLIST);
+  QUIM_TABLE_CLASS(ATLIST);
 };
 
 class GENMAST final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(GENMAST);
+  QUIM_TABLE_CLASS(GENMAST);
 };
 
 class MSGROUP final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(MSGROUP);
+  QUIM_TABLE_CLASS(MSGROUP);
 };
 
 // The product table's fields (taken from the PRODUCT class by name) under
 // "PRODMAS.CDX" with the tags PDCDMAS, PDNMMAS and PDGPMAS.
 class PRODMAS final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(PRODMAS);
+  QUIM_TABLE_CLASS(PRODMAS);
   // The product table's tag names PD_CD, PD_NM and PD_GP select this
   // table's own; other names pass trimmed and upper-cased.
   bool SETORDER(const rt::Usual& order, const rt::Usual& file = {});

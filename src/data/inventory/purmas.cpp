@@ -71,15 +71,15 @@ const rt::ClassInfo& PURMAS::klass() {
 }
 
 Array PURMAS::FIELDDESC() const {
-  return Array{field<CHARACTER10>("PMNAME", "Name"),          field<CHARACTER1>("PMEXFLAG", "EXFlag"),
-               field<CHARACTER1>("PMTDFLAG", "TDFlag"),       field<LOGICALFS>("PMTPFLAG", "TPFlag"),
-               field<CHARACTER1>("PMSPFLAG", "SPFlag"),       field<LOGICALFS>("PMTXFLAG", "TXFlag"),
-               field<LOGICALFS>("PMIPFLAG", "IPFlag"),        field<CHARACTER7>("PMFREIGHTA", "Freight A/c"),
-               field<CHARACTER7>("PMOTHADJAC", "Other Adj A/c"), field<CHARACTER7>("PMDIFFAC", "Diff. A/c"),
-               field<CHARACTER7>("PMTXDIFFAC", "Tax Diff.A/c"), field<CHARACTER7>("PMDISCAC", "Discount A/c")};
+  return Array{field_row<CHARACTER10>("PMNAME", "Name"),          field_row<CHARACTER1>("PMEXFLAG", "EXFlag"),
+               field_row<CHARACTER1>("PMTDFLAG", "TDFlag"),       field_row<LOGICALFS>("PMTPFLAG", "TPFlag"),
+               field_row<CHARACTER1>("PMSPFLAG", "SPFlag"),       field_row<LOGICALFS>("PMTXFLAG", "TXFlag"),
+               field_row<LOGICALFS>("PMIPFLAG", "IPFlag"),        field_row<CHARACTER7>("PMFREIGHTA", "Freight A/c"),
+               field_row<CHARACTER7>("PMOTHADJAC", "Other Adj A/c"), field_row<CHARACTER7>("PMDIFFAC", "Diff. A/c"),
+               field_row<CHARACTER7>("PMTXDIFFAC", "Tax Diff.A/c"), field_row<CHARACTER7>("PMDISCAC", "Discount A/c")};
 }
 
-Array PURMAS::INDEXLIST() const { return index_file("PURMAS.CDX", {tag("PM_NM", "UPPER(PMNAME)")}); }
+Array PURMAS::INDEXLIST() const { return index_file("PURMAS.CDX", {tag_row("PM_NM", "UPPER(PMNAME)")}); }
 
 rt::Ref<PMINFO> PURMAS::GETPMINFO(std::string_view name) {
   auto m = rt::make_ref<PMINFO>();

@@ -29,7 +29,7 @@ class PMINFO final : public rt::Object {
 };
 
 class PURMAS final : public DBFSERVER {
-  QUIM_MASTER_TABLE(PURMAS);
+  QUIM_TABLE_CLASS(PURMAS);
 
   // The rules of the method of that name, sought exactly as passed in the
   // order in force (PM_NM); the defaults for an empty or unknown name.

@@ -11,7 +11,6 @@
 
 namespace quim::data::inventory {
 
-using layout::field;
 using rt::Array;
 using rt::Symbol;
 using rt::Usual;
@@ -45,19 +44,19 @@ const rt::ClassInfo& RCHDR::klass() {
 
 Array RCHDR::FIELDDESC() const {
   return Array{
-      field<NUMERIC6>("RHSEQNO", "Entry No."),          field<DATEFS>("RHDATE", "Date"),
-      field<CHARACTER5>("RHSPCODE", "Sales Person"),    field<CHARACTER7>("RHCASHAC", "Cash A/c"),
-      field<CHARACTER7>("RHREBATEAC", "Rebate A/c"),    field<CHARACTER7>("RHINTRAC", "Interest A/c"),
-      field<NUMERIC10_2>("RHTOTAMT", "Total Amount"),   field<NUMERIC10_2>("RHREBATAMT", "Rebate Amt."),
-      field<NUMERIC10_2>("RHINTRAMT", "Interest Amt."), field<CHARACTER15>("RHSTATION", "Station"),
-      field<CHARACTER5>("RHURCODE", "User Code"),       field<CHARACTER5>("RHTIME", "Time"),
-      field<LOGICALFS>("RHPRINTED", "Printed"),
+      field_row<NUMERIC6>("RHSEQNO", "Entry No."),          field_row<DATEFS>("RHDATE", "Date"),
+      field_row<CHARACTER5>("RHSPCODE", "Sales Person"),    field_row<CHARACTER7>("RHCASHAC", "Cash A/c"),
+      field_row<CHARACTER7>("RHREBATEAC", "Rebate A/c"),    field_row<CHARACTER7>("RHINTRAC", "Interest A/c"),
+      field_row<NUMERIC10_2>("RHTOTAMT", "Total Amount"),   field_row<NUMERIC10_2>("RHREBATAMT", "Rebate Amt."),
+      field_row<NUMERIC10_2>("RHINTRAMT", "Interest Amt."), field_row<CHARACTER15>("RHSTATION", "Station"),
+      field_row<CHARACTER5>("RHURCODE", "User Code"),       field_row<CHARACTER5>("RHTIME", "Time"),
+      field_row<LOGICALFS>("RHPRINTED", "Printed"),
   };
 }
 
 Array RCHDR::INDEXLIST() const {
-  return layout::index_list("RCHDR.CDX", {layout::tag("RH_NO", "RHSEQNO", true),
-                                          layout::tag("RH_DT", "DTOS(RHDATE)+STR(RHSEQNO,6)", true)});
+  return index_file("RCHDR.CDX", {tag_row("RH_NO", "RHSEQNO"),
+                                          tag_row("RH_DT", "DTOS(RHDATE)+STR(RHSEQNO,6)")});
 }
 
 // ============================================================ RCDTL1
@@ -74,24 +73,24 @@ const rt::ClassInfo& RCDTL1::klass() {
 
 Array RCDTL1::FIELDDESC() const {
   return Array{
-      field<NUMERIC6>("RD1SEQNO", "Entry No."),
-      field<CHARACTER1>("RD1TYPE", "Category"),
-      field<CHARACTER1>("RD1SR", "Series"),
-      field<NUMERIC5>("RD1RCPTNO", "Rcpt. No."),
-      field<CHARACTER7>("RD1CUCODE", "Customer Code"),
-      field<NUMERIC10_2>("RD1AMTRECD", "Amt. Recd."),
-      field<NUMERIC8_2>("RD1REBATE", "Rebate"),
-      field<NUMERIC8_2>("RD1INTR", "Interest"),
-      field<CHARACTER10>("RD1CHQNO", "Cheque No."),
-      field<DATEFS>("RD1CHQDT", "Cheque Date"),
-      field<CHARACTER30>("RD1BANK", "Bank Name"),
-      field<CHARACTER255>("RD1REMARK", "Remark"),
+      field_row<NUMERIC6>("RD1SEQNO", "Entry No."),
+      field_row<CHARACTER1>("RD1TYPE", "Category"),
+      field_row<CHARACTER1>("RD1SR", "Series"),
+      field_row<NUMERIC5>("RD1RCPTNO", "Rcpt. No."),
+      field_row<CHARACTER7>("RD1CUCODE", "Customer Code"),
+      field_row<NUMERIC10_2>("RD1AMTRECD", "Amt. Recd."),
+      field_row<NUMERIC8_2>("RD1REBATE", "Rebate"),
+      field_row<NUMERIC8_2>("RD1INTR", "Interest"),
+      field_row<CHARACTER10>("RD1CHQNO", "Cheque No."),
+      field_row<DATEFS>("RD1CHQDT", "Cheque Date"),
+      field_row<CHARACTER30>("RD1BANK", "Bank Name"),
+      field_row<CHARACTER255>("RD1REMARK", "Remark"),
   };
 }
 
 Array RCDTL1::INDEXLIST() const {
-  return layout::index_list("RCDTL1.CDX", {layout::tag("RD1_NO", "RD1SEQNO", true),
-                                           layout::tag("RD1_SR", "RD1SR+PADL(RD1RCPTNO,5,\"0\")", true)});
+  return index_file("RCDTL1.CDX", {tag_row("RD1_NO", "RD1SEQNO"),
+                                           tag_row("RD1_SR", "RD1SR+PADL(RD1RCPTNO,5,\"0\")")});
 }
 
 double RCDTL1::AMTCREDIT() {
@@ -114,17 +113,17 @@ const rt::ClassInfo& RCDTL2::klass() {
 
 Array RCDTL2::FIELDDESC() const {
   return Array{
-      field<NUMERIC6>("RD2SEQNO", "Entry No."),         field<CHARACTER1>("RD2SR", "Series"),
-      field<NUMERIC5>("RD2RCPTNO", "Rcpt. No."),        field<CHARACTER3>("RD2BILLSR", "Bill Series"),
-      field<NUMERIC6>("RD2BILLNO", "Bill No."),         field<CHARACTER6>("RD2GLVHNO", "Voucher No."),
-      field<CHARACTER2>("RD2GLISNO", "Seq. No."),       field<NUMERIC10_2>("RD2DUEAMT", "Due Amount"),
-      field<NUMERIC10_2>("RD2AMTRECD", "Recd. Amount"), field<NUMERIC8_2>("RD2REBATE", "Rebate"),
-      field<NUMERIC8_2>("RD2INTR", "Interest"),
+      field_row<NUMERIC6>("RD2SEQNO", "Entry No."),         field_row<CHARACTER1>("RD2SR", "Series"),
+      field_row<NUMERIC5>("RD2RCPTNO", "Rcpt. No."),        field_row<CHARACTER3>("RD2BILLSR", "Bill Series"),
+      field_row<NUMERIC6>("RD2BILLNO", "Bill No."),         field_row<CHARACTER6>("RD2GLVHNO", "Voucher No."),
+      field_row<CHARACTER2>("RD2GLISNO", "Seq. No."),       field_row<NUMERIC10_2>("RD2DUEAMT", "Due Amount"),
+      field_row<NUMERIC10_2>("RD2AMTRECD", "Recd. Amount"), field_row<NUMERIC8_2>("RD2REBATE", "Rebate"),
+      field_row<NUMERIC8_2>("RD2INTR", "Interest"),
   };
 }
 
 Array RCDTL2::INDEXLIST() const {
-  return layout::index_list("RCDTL2.CDX", {layout::tag("Rd2_sr", "RD2SR+padl(RD2RCPTNO,5,\"0\")", true)});
+  return index_file("RCDTL2.CDX", {tag_row("Rd2_sr", "RD2SR+padl(RD2RCPTNO,5,\"0\")")});
 }
 
 std::string RCDTL2::BILLNO() {
@@ -167,24 +166,24 @@ const rt::ClassInfo& BANKLET::klass() {
 
 Array BANKLET::FIELDDESC() const {
   return Array{
-      field<NUMERIC6>("BLNO", "No."),
-      field<DATEFS>("BLDATE", "Date"),
-      field<CHARACTER10>("BLREFNO", "Ref. No."),
-      field<DATEFS>("BLREFDT", "Ref. Date"),
-      field<CHARACTER10>("BLORDNO", "Order no."),
-      field<CHARACTER7>("BLSTOCKIST", "Stockist Code"),
-      field<CHARACTER60>("BLINVNO", "Inv. No."),
-      field<CHARACTER10>("BLCHEQUENO", "Cheque No."),
-      field<DATEFS>("BLCHEQUEDT", "Cheque Date"),
-      field<NUMERIC10_2>("BLAMOUNT", "Amount"),
-      field<NUMERIC6>("BLCASES", "Cases"),
-      field<NUMERIC5>("BLLOOSECS", "Loose Cases"),
+      field_row<NUMERIC6>("BLNO", "No."),
+      field_row<DATEFS>("BLDATE", "Date"),
+      field_row<CHARACTER10>("BLREFNO", "Ref. No."),
+      field_row<DATEFS>("BLREFDT", "Ref. Date"),
+      field_row<CHARACTER10>("BLORDNO", "Order no."),
+      field_row<CHARACTER7>("BLSTOCKIST", "Stockist Code"),
+      field_row<CHARACTER60>("BLINVNO", "Inv. No."),
+      field_row<CHARACTER10>("BLCHEQUENO", "Cheque No."),
+      field_row<DATEFS>("BLCHEQUEDT", "Cheque Date"),
+      field_row<NUMERIC10_2>("BLAMOUNT", "Amount"),
+      field_row<NUMERIC6>("BLCASES", "Cases"),
+      field_row<NUMERIC5>("BLLOOSECS", "Loose Cases"),
   };
 }
 
 Array BANKLET::INDEXLIST() const {
-  return layout::index_list("BANKLET.CDX", {layout::tag("BL_NO", "BLNO", true),
-                                            layout::tag("BL_CD", "DTOS(BLDATE)+BLORDNO+BLSTOCKIST", true)});
+  return index_file("BANKLET.CDX", {tag_row("BL_NO", "BLNO"),
+                                            tag_row("BL_CD", "DTOS(BLDATE)+BLORDNO+BLSTOCKIST")});
 }
 
 }  // namespace quim::data::inventory

@@ -12,23 +12,16 @@
 #include <string>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 
 namespace quim::data::inventory {
 
 class RCHDR final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(RCHDR);
 };
 
 class RCDTL1 final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(RCDTL1);
 
   double AMTCREDIT();    // received less interest plus rebate
   double CRAMTTOAC();    // the same amount
@@ -36,11 +29,7 @@ class RCDTL1 final : public DBFSERVER {
 };
 
 class RCDTL2 final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(RCDTL2);
 
   // Bill series, "-", bill number as six digits; the voucher number in its
   // place when the bill number is 0.
@@ -54,11 +43,7 @@ class RCDTL2 final : public DBFSERVER {
 };
 
 class BANKLET final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(BANKLET);
 };
 
 // The three-character bill series of a two-character one: `series` (trimmed)

@@ -24,15 +24,15 @@ const rt::ClassInfo& REMIND::klass() {
   return c;
 }
 Array REMIND::FIELDDESC() const {
-  return Array{field<CHARACTER7>("CUCODE", "Customer Code"), field<CHARACTER7>("SUCODE", "Supplier Code"),
-               field<CHARACTER11>("TIMEOFR", "Time of Remainder"), field<CHARACTER20>("CTCD", "Prescription "),
-               field<CHARACTER9>("INVNO", "Invoice No"),     field<CHARACTER40>("REMARKS", "Remarks"),
-               field<CHARACTER1>("EFLAG", "Entry Flag"),     field<NUMERIC2>("RDAY", "Day"),
-               field<NUMERIC2>("RMONTH", "Month"),           field<NUMERIC4>("RYEAR", "Year")};
+  return Array{field_row<CHARACTER7>("CUCODE", "Customer Code"), field_row<CHARACTER7>("SUCODE", "Supplier Code"),
+               field_row<CHARACTER11>("TIMEOFR", "Time of Remainder"), field_row<CHARACTER20>("CTCD", "Prescription "),
+               field_row<CHARACTER9>("INVNO", "Invoice No"),     field_row<CHARACTER40>("REMARKS", "Remarks"),
+               field_row<CHARACTER1>("EFLAG", "Entry Flag"),     field_row<NUMERIC2>("RDAY", "Day"),
+               field_row<NUMERIC2>("RMONTH", "Month"),           field_row<NUMERIC4>("RYEAR", "Year")};
 }
 Array REMIND::INDEXLIST() const {
-  return index_file("REMIND.CDX", {tag("RM_DT", "PadL(RDAY,2,'0')+PadL(RMONTH,2,'0')+PadL(RYEAR,4,'0')+TIMEOFR"),
-                                   tag("RM_CU", "CUCODE"), tag("RM_SU", "SUCODE")});
+  return index_file("REMIND.CDX", {tag_row("RM_DT", "PadL(RDAY,2,'0')+PadL(RMONTH,2,'0')+PadL(RYEAR,4,'0')+TIMEOFR"),
+                                   tag_row("RM_CU", "CUCODE"), tag_row("RM_SU", "SUCODE")});
 }
 std::string REMIND::RECUSTNAME() { return name_by_code(CUSTTBL, FIELDGET(Usual("CUCODE")), "CUNAME"); }
 std::string REMIND::RESUPNAME() { return name_by_code(SUPTBL, FIELDGET(Usual("SUCODE")), "SUNAME"); }
@@ -66,11 +66,12 @@ const rt::ClassInfo& MSGINFO::klass() {
   return c;
 }
 Array MSGINFO::FIELDDESC() const {
-  return Array{field<CHARACTER2>("MSGSR", "Series"), field<NUMERIC2>("MSGISNO", "Srno"),
-               field<CHARACTER80>("MESSAGE", "Message")};
+  return Array{field_row<CHARACTER2>("MSGSR", "Series"), field_row<NUMERIC2>("MSGISNO", "Srno"),
+               field_row<CHARACTER80>("MESSAGE", "Message")};
 }
 Array MSGINFO::INDEXLIST() const {
-  return index_file("MSGINFO.CDX", {tag("MSG_SR", "MSGSR+PadL(MSGISNO,2,'0')"), tag("MSG_MSG", "UPPER(MESSAGE)")});
+  return index_file("MSGINFO.CDX",
+                    {tag_row("MSG_SR", "MSGSR+PadL(MSGISNO,2,'0')"), tag_row("MSG_MSG", "UPPER(MESSAGE)")});
 }
 
 const rt::ClassInfo& QUIMREP::klass() {
@@ -78,10 +79,10 @@ const rt::ClassInfo& QUIMREP::klass() {
   return c;
 }
 Array QUIMREP::FIELDDESC() const {
-  return Array{field<CHARACTER1>("REPTYPE", "Type"), field<CHARACTER50>("REPNAME", "Report Name"),
-               field<CHARACTER10>("REPPART", "Part"), field<NUMERIC2>("REPSRNO", "Sr No."),
-               field<CHARACTER255>("REPQRY", "Query")};
+  return Array{field_row<CHARACTER1>("REPTYPE", "Type"), field_row<CHARACTER50>("REPNAME", "Report Name"),
+               field_row<CHARACTER10>("REPPART", "Part"), field_row<NUMERIC2>("REPSRNO", "Sr No."),
+               field_row<CHARACTER255>("REPQRY", "Query")};
 }
-Array QUIMREP::INDEXLIST() const { return index_file("QUIMREP.CDX", {tag("RT_NM", "REPTYPE+REPNAME")}); }
+Array QUIMREP::INDEXLIST() const { return index_file("QUIMREP.CDX", {tag_row("RT_NM", "REPTYPE+REPNAME")}); }
 
 }  // namespace quim::data::inventory

@@ -11,7 +11,7 @@
 namespace quim::data::inventory {
 
 class REMIND final : public DBFSERVER {
-  QUIM_MASTER_TABLE(REMIND);
+  QUIM_TABLE_CLASS(REMIND);
   // The row's customer and supplier names from CUSTTBL and SUPTBL (open, in
   // code order, assigned by the user of this object); blank when a table is
   // unassigned or the code is not there.
@@ -27,11 +27,11 @@ class REMIND final : public DBFSERVER {
 };
 
 class MSGINFO final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(MSGINFO);
+  QUIM_TABLE_CLASS(MSGINFO);
 };
 
 class QUIMREP final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(QUIMREP);
+  QUIM_TABLE_CLASS(QUIMREP);
 };
 
 }  // namespace quim::data::inventory

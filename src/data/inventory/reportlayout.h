@@ -9,11 +9,11 @@
 namespace quim::data::inventory {
 
 class REPOHDR final : public DBFSERVER {
-  QUIM_MASTER_TABLE(REPOHDR);
+  QUIM_TABLE_CLASS(REPOHDR);
 };
 
 class REPODTL final : public DBFSERVER {
-  QUIM_MASTER_TABLE(REPODTL);
+  QUIM_TABLE_CLASS(REPODTL);
 };
 
 }  // namespace quim::data::inventory

@@ -57,17 +57,23 @@ const rt::ClassInfo& SCHMAS::klass() {
 }
 
 Array SCHMAS::FIELDDESC() const {
-  return Array{field<CHARACTER1>("SMSR", "Scheme For"),          field<CHARACTER12>("SMPDCODE", "Product Code"),
-               field<DATEFS>("SMIDATE", "Start Date"),           field<DATEFS>("SMFDATE", "End Date"),
-               field<NUMERIC4>("SMBASEQTY", "Base Qty."),        field<NUMERIC6_1>("SMFREEQTY", "Free Qty."),
-               field<BNOWIDTHFS>("SMBHNO", "Batch No."),         field<NUMERIC7_2>("SMSDISCOUN", "Scheme Disc"),
-               field<CHARACTER1>("SMSDISCTYP", "Discount Type"), field<CHARACTER7>("SMSTOCKIST", "Stockist Code"),
-               field<CHARACTER3>("SMCATEGORY", "Category"),      field<CHARACTER12>("SMFRPDCODE", "Scheme Product")};
+  return Array{field_row<CHARACTER1>("SMSR", "Scheme For"),
+               field_row<CHARACTER12>("SMPDCODE", "Product Code"),
+               field_row<DATEFS>("SMIDATE", "Start Date"),
+               field_row<DATEFS>("SMFDATE", "End Date"),
+               field_row<NUMERIC4>("SMBASEQTY", "Base Qty."),
+               field_row<NUMERIC6_1>("SMFREEQTY", "Free Qty."),
+               field_row<BNOWIDTHFS>("SMBHNO", "Batch No."),
+               field_row<NUMERIC7_2>("SMSDISCOUN", "Scheme Disc"),
+               field_row<CHARACTER1>("SMSDISCTYP", "Discount Type"),
+               field_row<CHARACTER7>("SMSTOCKIST", "Stockist Code"),
+               field_row<CHARACTER3>("SMCATEGORY", "Category"),
+               field_row<CHARACTER12>("SMFRPDCODE", "Scheme Product")};
 }
 
 Array SCHMAS::INDEXLIST() const {
-  return index_file("SCHMAS.CDX", {tag("SM_CD", "SMSR+SMPDCODE+SMBHNO+DToS(SMIDATE)+Str(SMBASEQTY,4)"),
-                                   tag("SM_SI", "SMSTOCKIST+SMSR+SMPDCODE+SMBHNO+DToS(SMIDATE)+Str(SMBASEQTY,4)")});
+  return index_file("SCHMAS.CDX", {tag_row("SM_CD", "SMSR+SMPDCODE+SMBHNO+DToS(SMIDATE)+Str(SMBASEQTY,4)"),
+                                   tag_row("SM_SI", "SMSTOCKIST+SMSR+SMPDCODE+SMBHNO+DToS(SMIDATE)+Str(SMBASEQTY,4)")});
 }
 
 // ============================================================ the search
@@ -142,7 +148,10 @@ bool SCHMAS::SETSCHPTR(std::string_view party, std::string_view product, std::st
                         });
         if (!accepted && !met && from_end("SM_CD", k + raised_key(pd, 12)))
           accepted = walk([&] { return row_is(false, false); },
-                          [&] { return general() && this_or_blank_batch() && date_ok(start_by, end_from) && category_ok(); });
+                          [&] {
+                            return general() && this_or_blank_batch() && date_ok(start_by, end_from) &&
+                                   category_ok();
+                          });
       } else if (from_end("SM_CD", k + pd + raised_key(bh, bw))) {
         // The general rows of this batch.
         accepted = walk([&] { return row_is(false, true); },

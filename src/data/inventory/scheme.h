@@ -38,7 +38,7 @@ struct FreeGoodsLine {
 };
 
 class SCHMAS final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(SCHMAS);
+  QUIM_TABLE_CLASS(SCHMAS);
 
   // Finds the scheme of a line; true with the table on it. `qty_base`: the
   // quantity that must reach the base; `qty_slab` (used without it): the

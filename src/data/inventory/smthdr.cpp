@@ -64,38 +64,12 @@ std::string SMTHDR::PARTYSTATION() const {
 }
 
 std::int64_t SMTHDR::add_statement(rt::Date date, rt::Date from, rt::Date to, std::string_view customer) {
-  if (!USED()) return 0;
-  const std::string what = "Adding a statement of bills";
-  QuietTable quiet(*this);
-  FileLock lock(*this);
-  if (!lock.ok()) {
-    log_line(what + ": " + full_name() + " is locked by another station");
-    return 0;
-  }
-  std::int64_t highest = 0;
-  {
-    KeepOrder keep(*this);
-    SETORDER(Usual(0));
-    for (GOTOP(); !EOF_(); SKIP())
-      highest =
-          std::max<std::int64_t>(highest, static_cast<std::int64_t>(number_of(FIELDGET(Usual("STMTNO")))));
-  }
-  const std::int64_t number = highest + 1;
-  if (!APPEND()) {
-    log_line(what + ": no row could be added to " + full_name());
-    return 0;
-  }
-  const bool ok = write_row(
-      *this,
-      [&] {
-        FIELDPUT(Usual("STMTNO"), Usual(number));
-        FIELDPUT(Usual("STMTDT"), Usual(date));
-        FIELDPUT(Usual("STMTFRDT"), Usual(from));
-        FIELDPUT(Usual("STMTTODT"), Usual(to));
-        FIELDPUT(Usual("STOCKIST"), Usual(std::string(customer)));
-      },
-      what, false);
-  return ok ? number : 0;
+  return append_numbered(*this, "STMTNO", "Adding a statement of bills", [&] {
+    FIELDPUT(Usual("STMTDT"), Usual(date));
+    FIELDPUT(Usual("STMTFRDT"), Usual(from));
+    FIELDPUT(Usual("STMTTODT"), Usual(to));
+    FIELDPUT(Usual("STOCKIST"), Usual(std::string(customer)));
+  });
 }
 
 const rt::ClassInfo& SMTDTL::klass() {

@@ -8,17 +8,14 @@
 #include <string_view>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 #include "data/inventory/stockrecords.h"
 #include "platform/runtime/date.h"
 
 namespace quim::data::inventory {
 
 class SMTHDR final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(SMTHDR);
 
   // The statement's customer in OCUSTTBL (a customer table in order CU_CD
   // that the user lends): its name (40) and station (15); blanks when the
@@ -37,11 +34,7 @@ class SMTHDR final : public DBFSERVER {
 };
 
 class SMTDTL final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(SMTDTL);
 
   // When the bill series grows from two characters to three: each line
   // with a bill number takes its trimmed series followed by DEFAULTSSR.

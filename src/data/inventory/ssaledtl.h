@@ -16,15 +16,12 @@
 #include <string>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 
 namespace quim::data::inventory {
 
 class SSALEDTL final : public DBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(SSALEDTL);
   void PREINIT(const rt::Usual& arg) override;
 
   // When the change brings the box-size columns: 1 in every month.

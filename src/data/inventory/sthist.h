@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 #include "data/inventory/stockrecords.h"
 
 namespace quim::data::inventory {
@@ -26,11 +27,7 @@ class STHIST final : public PDBFSERVER {
 };
 
 class HISTORY final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(HISTORY);
 };
 
 }  // namespace quim::data::inventory

@@ -91,38 +91,12 @@ std::string STTFHDR::LOCNAME() const {
 }
 
 std::int64_t STTFHDR::add_transfer(rt::Date date, std::string_view location, std::string_view remark) {
-  if (!USED()) return 0;
-  const std::string what = "Adding a stock transfer";
-  QuietTable quiet(*this);
-  FileLock lock(*this);
-  if (!lock.ok()) {
-    log_line(what + ": " + full_name() + " is locked by another station");
-    return 0;
-  }
-  std::int64_t highest = 0;
-  {
-    KeepOrder keep(*this);
-    SETORDER(Usual(0));
-    for (GOTOP(); !EOF_(); SKIP())
-      highest =
-          std::max<std::int64_t>(highest, static_cast<std::int64_t>(number_of(FIELDGET(Usual("TOSEQNO")))));
-  }
-  const std::int64_t number = highest + 1;
-  if (!APPEND()) {
-    log_line(what + ": no row could be added to " + full_name());
-    return 0;
-  }
-  const bool ok = write_row(
-      *this,
-      [&] {
-        FIELDPUT(Usual("TOSERIES"), Usual(default_series()));
-        FIELDPUT(Usual("TOSEQNO"), Usual(number));
-        FIELDPUT(Usual("TODATE"), Usual(date));
-        FIELDPUT(Usual("TOLOCCODE"), Usual(std::string(location)));
-        FIELDPUT(Usual("TOREMARK"), Usual(std::string(remark)));
-      },
-      what, false);
-  return ok ? number : 0;
+  return append_numbered(*this, "TOSEQNO", "Adding a stock transfer", [&] {
+    FIELDPUT(Usual("TOSERIES"), Usual(default_series()));
+    FIELDPUT(Usual("TODATE"), Usual(date));
+    FIELDPUT(Usual("TOLOCCODE"), Usual(std::string(location)));
+    FIELDPUT(Usual("TOREMARK"), Usual(std::string(remark)));
+  });
 }
 
 // ---- transfer lines -------------------------------------------------------------------------

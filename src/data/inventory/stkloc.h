@@ -14,25 +14,18 @@
 #include <string_view>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 #include "data/inventory/stockrecords.h"
 #include "platform/runtime/date.h"
 
 namespace quim::data::inventory {
 
 class STKLOC final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(STKLOC);
 };
 
 class STTFHDR final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(STTFHDR);
 
   // The receiving location's name (50) from OLOCATION (a location table in
   // order LC_CD that the user lends); blanks when it lacks the code or none
@@ -50,11 +43,7 @@ class STTFHDR final : public PDBFSERVER {
 };
 
 class STTFDTL final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(STTFDTL);
 
   // The line's product in OPRODUCT (a product table in order PD_CD that the
   // user lends): its name (40) and its packing text for the line's box

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "data/fieldspecs.h"
+#include "data/inventory/common.h"
 #include "data/inventory/masterdesc.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
@@ -19,10 +20,8 @@ using rt::Usual;
 
 // ---- keys -------------------------------------------------------------------------
 
-int batch_no_width() { return desc::batch_width(); }
-
 std::string batch_no_key(std::string_view batch) {
-  const auto width = static_cast<std::size_t>(batch_no_width());
+  const auto width = static_cast<std::size_t>(desc::batch_width());
   std::string b = util::trim(batch);
   if (b.size() >= width) return b.substr(0, width);
   return std::string(width - b.size(), ' ') + b;
@@ -269,6 +268,22 @@ void process_pending_events() {
   if (auto& hook = pending_events()) hook();
 }
 
+bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what) {
+  bool all = true;
+  for (s.GOTOP(); !s.EOF_(); s.SKIP()) {
+    const Changes c = change();
+    if (c.empty()) continue;
+    all &= write_row(
+        s,
+        [&] {
+          for (const auto& [f, v] : c) s.FIELDPUT(Usual(f), v);
+        },
+        what);
+    process_pending_events();
+  }
+  return all;
+}
+
 KeepOrder::KeepOrder(DBFSERVER& s, bool record) : s_(s), order_(s.INDEXORD()), recno_(s.RECNO()), record_(record) {}
 
 KeepOrder::~KeepOrder() {
@@ -294,6 +309,38 @@ rt::Date day(DBFSERVER& s, const char* field) {
 
 DBFSERVER* server_in(const Usual& v) {
   return v.is_object() ? dynamic_cast<DBFSERVER*>(v.as_object().get()) : nullptr;
+}
+
+std::int64_t append_numbered(DBFSERVER& s, const char* number_field, std::string_view what,
+                             const std::function<void()>& fill) {
+  if (!s.USED()) return 0;
+  const std::string doing(what);
+  QuietTable quiet(s);
+  FileLock lock(s);
+  if (!lock.ok()) {
+    log_line(doing + ": " + s.full_name() + " is locked by another station");
+    return 0;
+  }
+  std::int64_t highest = 0;
+  {
+    KeepOrder keep(s);
+    s.SETORDER(Usual(0));
+    for (s.GOTOP(); !s.EOF_(); s.SKIP())
+      highest = std::max<std::int64_t>(highest, static_cast<std::int64_t>(num(s, number_field)));
+  }
+  const std::int64_t number = highest + 1;
+  if (!s.APPEND()) {
+    log_line(doing + ": no row could be added to " + s.full_name());
+    return 0;
+  }
+  const bool ok = write_row(
+      s,
+      [&] {
+        s.FIELDPUT(Usual(number_field), Usual(number));
+        fill();
+      },
+      what, false);
+  return ok ? number : 0;
 }
 
 }  // namespace quim::data::inventory

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/dbfserver.h"
 #include "platform/runtime/usual.h"
@@ -16,11 +18,9 @@ namespace quim::data::inventory {
 
 // ---- keys -------------------------------------------------------------------------
 
-// The batch-number width of the keys: BHNOWIDTH as a whole number from 1 to
-// 30; anything else counts as the built-in 10 (desc::batch_width).
-int batch_no_width();
 // A batch number as batch keys hold it: trimmed, right-aligned in blanks to
-// the batch-number width (cut to it when longer).
+// the batch-number width of the keys (desc::batch_width; cut to it when
+// longer).
 std::string batch_no_key(std::string_view batch);
 // A document of the stock table: kind, series, number as six digits with
 // leading zeros.
@@ -105,6 +105,14 @@ void register_stock_functions();
 std::function<void()>& pending_events();
 void process_pending_events();
 
+// Field values to write into one row: {field name, value}.
+using Changes = std::vector<std::pair<const char*, rt::Usual>>;
+// Walks every record of `s` from the first in its current order and writes
+// the values `change` asks for (none: the row stays as it is), letting the
+// windows repaint between rows. False when a row is not written; each such
+// row is named in the error log under `what`.
+bool rewrite_all(DBFSERVER& s, const std::function<Changes()>& change, std::string_view what);
+
 // Puts a table's order back when the scope ends; with `record` also the
 // record that was current.
 class KeepOrder {
@@ -132,6 +140,14 @@ class QuietTable {
  private:
   DBFSERVER& s_;
 };
+
+// Appends a row numbered one above the highest `number_field` of the table
+// under its file lock, so that two stations never take one number, and
+// fills the rest of it with `fill`. The number, or 0 when the table is
+// closed or locked, or the row is not written (each named in the error log
+// under `what`).
+std::int64_t append_numbered(DBFSERVER& s, const char* number_field, std::string_view what,
+                             const std::function<void()>& fill);
 
 // The value of a field as number, text or date.
 double num(DBFSERVER& s, const char* field);

@@ -17,7 +17,7 @@
 
 namespace quim::data::inventory {
 
-class SUPPLIER final : public DBFSERVER {
+class SUPPLIER : public DBFSERVER {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }

@@ -8,35 +8,24 @@
 #include <string>
 
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 
 namespace quim::data::inventory {
 
 class SVHDR final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(SVHDR);
   // When the change brings SHSERIES: every entry takes DEFAULTSSR.
   bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
 };
 
 class SVDTL1 final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(SVDTL1);
   // Base and free quantity, each in seven places, joined by "+" (15).
   std::string SV1SCHEME();
 };
 
 class SVDTL2 final : public PDBFSERVER {
- public:
-  static const rt::ClassInfo& klass();
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  rt::Array FIELDDESC() const override;
-  rt::Array INDEXLIST() const override;
+  QUIM_TABLE_CLASS(SVDTL2);
   // Base and free quantity, each in seven places, joined by " + " (17).
   std::string SV2SCHEME();
   // When the change brings them: DEFLOCATION into SV2LOCCODE; DEFAULTSSR

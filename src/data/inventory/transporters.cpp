@@ -44,11 +44,11 @@ const rt::ClassInfo& TRANMAS::klass() {
   return c;
 }
 Array TRANMAS::FIELDDESC() const {
-  return Array{field<CHARACTER30>("TRANNAME", "Name"), field<CHARACTER30>("TRANADD1", "Address1"),
-               field<CHARACTER30>("TRANADD2", "Address2"), field<CHARACTER30>("TRANADD3", "Address3"),
-               field<CHARACTER15>("TRANSTN", "Station")};
+  return Array{field_row<CHARACTER30>("TRANNAME", "Name"), field_row<CHARACTER30>("TRANADD1", "Address1"),
+               field_row<CHARACTER30>("TRANADD2", "Address2"), field_row<CHARACTER30>("TRANADD3", "Address3"),
+               field_row<CHARACTER15>("TRANSTN", "Station")};
 }
-Array TRANMAS::INDEXLIST() const { return index_file("TRANMAS.CDX", {tag("TR_NM", "TRANNAME")}); }
+Array TRANMAS::INDEXLIST() const { return index_file("TRANMAS.CDX", {tag_row("TR_NM", "TRANNAME")}); }
 bool TRANMAS::POSTCHANGENEWDBF(const Usual& progress) {
   fill_from_customers(*this, {"TR_NM", "CUTRANS", {{"TRANNAME", "CUTRANS"}, {"TRANSTN", "CUSTATION"}}});
   return DBFSERVER::POSTCHANGENEWDBF(progress);
@@ -59,11 +59,11 @@ const rt::ClassInfo& BANKMAS::klass() {
   return c;
 }
 Array BANKMAS::FIELDDESC() const {
-  return Array{field<CHARACTER30>("BANKNAME", "Name"), field<CHARACTER30>("BANKADD1", "Address1"),
-               field<CHARACTER30>("BANKADD2", "Address2"), field<CHARACTER30>("BANKADD3", "Address3"),
-               field<CHARACTER15>("BANKSTN", "Station")};
+  return Array{field_row<CHARACTER30>("BANKNAME", "Name"), field_row<CHARACTER30>("BANKADD1", "Address1"),
+               field_row<CHARACTER30>("BANKADD2", "Address2"), field_row<CHARACTER30>("BANKADD3", "Address3"),
+               field_row<CHARACTER15>("BANKSTN", "Station")};
 }
-Array BANKMAS::INDEXLIST() const { return index_file("BANKMAS.CDX", {tag("BK_NM", "BANKNAME")}); }
+Array BANKMAS::INDEXLIST() const { return index_file("BANKMAS.CDX", {tag_row("BK_NM", "BANKNAME")}); }
 bool BANKMAS::POSTCHANGENEWDBF(const Usual& progress) {
   fill_from_customers(*this, {"BK_NM",
                               "CUBANK",
@@ -76,9 +76,10 @@ const rt::ClassInfo& TCSINFO::klass() {
   return c;
 }
 Array TCSINFO::FIELDDESC() const {
-  return Array{field<CHARACTER7>("TCSCUCODE", "Customer Code"), field<NUMERIC5_2>("TCSRATE", "Rate"),
-               field<NUMERIC5_2>("TCSSCRATE", "Surcharge Rate"), field<NUMERIC5_2>("TCSEDUCES", "Education Cess")};
+  return Array{field_row<CHARACTER7>("TCSCUCODE", "Customer Code"), field_row<NUMERIC5_2>("TCSRATE", "Rate"),
+               field_row<NUMERIC5_2>("TCSSCRATE", "Surcharge Rate"),
+               field_row<NUMERIC5_2>("TCSEDUCES", "Education Cess")};
 }
-Array TCSINFO::INDEXLIST() const { return index_file("TCSINFO.CDX", {tag("TC_CU", "TCSCUCODE")}); }
+Array TCSINFO::INDEXLIST() const { return index_file("TCSINFO.CDX", {tag_row("TC_CU", "TCSCUCODE")}); }
 
 }  // namespace quim::data::inventory

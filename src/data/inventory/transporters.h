@@ -10,17 +10,17 @@
 namespace quim::data::inventory {
 
 class TRANMAS final : public DBFSERVER {
-  QUIM_MASTER_TABLE(TRANMAS);
+  QUIM_TABLE_CLASS(TRANMAS);
   bool POSTCHANGENEWDBF(const rt::Usual& progress) override;
 };
 
 class BANKMAS final : public DBFSERVER {
-  QUIM_MASTER_TABLE(BANKMAS);
+  QUIM_TABLE_CLASS(BANKMAS);
   bool POSTCHANGENEWDBF(const rt::Usual& progress) override;
 };
 
 class TCSINFO final : public DBFSERVER {
-  QUIM_MASTER_TABLE(TCSINFO);
+  QUIM_TABLE_CLASS(TCSINFO);
 };
 
 }  // namespace quim::data::inventory

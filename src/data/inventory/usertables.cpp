@@ -20,28 +20,28 @@ const rt::ClassInfo& USER::klass() {
 }
 
 Array USER::FIELDDESC() const {
-  return Array{field<CHARACTER5>("URCODE", "Code"),
-               field<CHARACTER25>("URNAME", "Name"),
-               field<CHARACTER8>("URPASSWORD", "Password"),
-               field<CHARACTER30>("URADDRESS1", "Address 1"),
-               field<CHARACTER30>("URADDRESS2", "Address 2"),
-               field<CHARACTER15>("URSTATION", "Station"),
-               field<CHARACTER15>("URPHONE", "Phone"),
-               field<CHARACTER20>("URDESIG", "Designation"),
-               field<LOGICALFS>("URSUPER", "Superwiser"),
-               field<DATEFS>("URLOCKDATE", "Lock Date"),
-               field<NUMERIC3>("URLOCKDAYS", "Lock Days"),
-               field<CHARACTER1>("URSSR", "Preferred Series"),
-               field<CHARACTER15>("URMACHINE", "Machine ID"),
-               field<LOGICALFS>("URMENUHIDE", "Menu Hide"),
-               field<CHARACTER1>("URSSRP", "Preferred Series(Purchase)"),
-               field<CHARACTER50>("URMOBILE", "Mobile"),
-               field<CHARACTER100>("UREMAIL", "Email"),
-               field<LOGICALFS>("URSHOWEXP", "Show Expiry")};
+  return Array{field_row<CHARACTER5>("URCODE", "Code"),
+               field_row<CHARACTER25>("URNAME", "Name"),
+               field_row<CHARACTER8>("URPASSWORD", "Password"),
+               field_row<CHARACTER30>("URADDRESS1", "Address 1"),
+               field_row<CHARACTER30>("URADDRESS2", "Address 2"),
+               field_row<CHARACTER15>("URSTATION", "Station"),
+               field_row<CHARACTER15>("URPHONE", "Phone"),
+               field_row<CHARACTER20>("URDESIG", "Designation"),
+               field_row<LOGICALFS>("URSUPER", "Superwiser"),
+               field_row<DATEFS>("URLOCKDATE", "Lock Date"),
+               field_row<NUMERIC3>("URLOCKDAYS", "Lock Days"),
+               field_row<CHARACTER1>("URSSR", "Preferred Series"),
+               field_row<CHARACTER15>("URMACHINE", "Machine ID"),
+               field_row<LOGICALFS>("URMENUHIDE", "Menu Hide"),
+               field_row<CHARACTER1>("URSSRP", "Preferred Series(Purchase)"),
+               field_row<CHARACTER50>("URMOBILE", "Mobile"),
+               field_row<CHARACTER100>("UREMAIL", "Email"),
+               field_row<LOGICALFS>("URSHOWEXP", "Show Expiry")};
 }
 
 Array USER::INDEXLIST() const {
-  return index_file("USER.CDX", {tag("UR_CD", "URCODE"), tag("UR_NM", "Upper(URNAME)")});
+  return index_file("USER.CDX", {tag_row("UR_CD", "URCODE"), tag_row("UR_NM", "Upper(URNAME)")});
 }
 
 void USER::PREINIT(const Usual& arg) {
@@ -103,11 +103,11 @@ const rt::ClassInfo& URFILE::klass() {
   return c;
 }
 Array URFILE::FIELDDESC() const {
-  return Array{field<CHARACTER5>("URCODE", "Code"), field<CHARACTER20>("URFILENAME", "FILE NAME"),
-               field<NUMERIC3>("URDESCISNO", "DESC ISNO"), field<CHARACTER80>("URDESC", "DESCRIPTION")};
+  return Array{field_row<CHARACTER5>("URCODE", "Code"), field_row<CHARACTER20>("URFILENAME", "FILE NAME"),
+               field_row<NUMERIC3>("URDESCISNO", "DESC ISNO"), field_row<CHARACTER80>("URDESC", "DESCRIPTION")};
 }
 Array URFILE::INDEXLIST() const {
-  return index_file("URFILE.CDX", {tag("UR_CN", "URCODE+Upper(URFILENAME)+Padl(URDESCISNO,3,'0')")});
+  return index_file("URFILE.CDX", {tag_row("UR_CN", "URCODE+Upper(URFILENAME)+Padl(URDESCISNO,3,'0')")});
 }
 void URFILE::PREINIT(const Usual& arg) {
   CDBFNAME = "URFILE.DBF";
@@ -119,9 +119,9 @@ const rt::ClassInfo& URMENU::klass() {
   return c;
 }
 Array URMENU::FIELDDESC() const {
-  return Array{field<CHARACTER5>("UMURCODE", "User Code"), field<CHARACTER80>("UMMENUID", "Menu ID")};
+  return Array{field_row<CHARACTER5>("UMURCODE", "User Code"), field_row<CHARACTER80>("UMMENUID", "Menu ID")};
 }
-Array URMENU::INDEXLIST() const { return index_file("URMENU.CDX", {tag("UM_CD", "UMURCODE")}); }
+Array URMENU::INDEXLIST() const { return index_file("URMENU.CDX", {tag_row("UM_CD", "UMURCODE")}); }
 void URMENU::PREINIT(const Usual& arg) {
   CDBFNAME = "URMENU.DBF";
   DBFSERVER::PREINIT(arg);

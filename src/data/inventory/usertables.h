@@ -16,7 +16,7 @@
 namespace quim::data::inventory {
 
 class USER final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(USER);
+  QUIM_TABLE_CLASS(USER);
   void PREINIT(const rt::Usual& arg) override;
   // Opens through OPEN below.
   DBFSERVER& INIT(const InitArgs& args = {}) override;
@@ -29,12 +29,12 @@ class USER final : public PDBFSERVER {
 };
 
 class URFILE final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(URFILE);
+  QUIM_TABLE_CLASS(URFILE);
   void PREINIT(const rt::Usual& arg) override;
 };
 
 class URMENU final : public PDBFSERVER {
-  QUIM_MASTER_TABLE(URMENU);
+  QUIM_TABLE_CLASS(URMENU);
   void PREINIT(const rt::Usual& arg) override;
 };
 
