@@ -9,20 +9,7 @@ namespace {
 using namespace quim::apptest;
 
 // Switches the company's hide-panel setting off.
-void show_the_panel(const fs::path& folder) {
-  dbf::Table t;
-  ASSERT_TRUE(t.open((folder / "VXPARAM.DBF").string(), {}));
-  bool found = false;
-  for (t.go_top(); !t.eof(); t.skip()) {
-    if (util::trim(t.field_get("PNAME").str()) != "HIDEMENUWINDOW") continue;
-    ASSERT_TRUE(t.rlock(t.recno()));
-    t.field_put("PVALUE", rt::Usual(*settings::scramble_param("F")));
-    t.commit();
-    t.unlock();
-    found = true;
-  }
-  ASSERT_TRUE(found) << "the company's settings have no row HIDEMENUWINDOW";
-}
+void show_the_panel(const fs::path& folder) { set_company_param(folder, nullptr, "HIDEMENUWINDOW", "F"); }
 
 TEST_F(Program, TheOptionPanelComesUpWithTheCompanyAndExitAsksQuit) {
   FirstStart first;
@@ -34,13 +21,7 @@ TEST_F(Program, TheOptionPanelComesUpWithTheCompanyAndExitAsksQuit) {
   QString banner, question;
   bool still_up_after_no = false;
   Script second;
-  second.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
-              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
-  second.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
+  pick_the_company(second);
   second.then("the option panel", [] { return shown("MAINOPTIONWINDOW"); }, [&banner] {
     QWidget* panel = shown("MAINOPTIONWINDOW");
     auto* b = qobject_cast<QAbstractButton*>(part(panel, "CHANGECOMPANY"));

@@ -14,21 +14,7 @@ using namespace quim::apptest;
 
 // Switches the company's settings to several principals and lists two.
 void make_multi_principal(const fs::path& folder) {
-  {
-    dbf::Table t;
-    ASSERT_TRUE(t.open((folder / "VXPARAM.DBF").string(), {}));
-    bool found = false;
-    for (t.go_top(); !t.eof(); t.skip()) {
-      if (util::trim(t.field_get("PPCODE").str()) != "1" || util::trim(t.field_get("PNAME").str()) != "MULTIPCOMP")
-        continue;
-      ASSERT_TRUE(t.rlock(t.recno()));
-      t.field_put("PVALUE", rt::Usual(*settings::scramble_param("T")));
-      t.commit();
-      t.unlock();
-      found = true;
-    }
-    ASSERT_TRUE(found) << "the company's settings have no row 1MULTIPCOMP";
-  }
+  set_company_param(folder, "1", "MULTIPCOMP", "T");
   const std::string saved = rt::settings().default_dir;
   rt::settings().default_dir = folder.string();
   {
@@ -68,13 +54,7 @@ TEST_F(Program, OpeningACompanyOfSeveralPrincipalsAsksForThePrincipalAndMakesThe
   } seen;
   Script second;
   QStringList boxes;
-  second.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
-              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
-  second.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
+  pick_the_company(second);
   // The principals, by name: Acme first.
   second.then("the principal list", [] { return shown("PCOMPANYBROWSER"); }, [&seen] {
     QWidget* list = shown("PCOMPANYBROWSER");
@@ -126,13 +106,7 @@ TEST_F(Program, LeavingThePrincipalListBeforeAnyPrincipalWasChosenEndsTheProgram
   app::current_principal().INIT();
 
   Script second;
-  second.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
-              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
-  second.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
+  pick_the_company(second);
   second.then("the principal list", [] { return shown("PCOMPANYBROWSER"); },
               [] { click(part(shown("PCOMPANYBROWSER"), "TBEXIT")); });
   second.start();
@@ -154,13 +128,7 @@ TEST_F(Program, APrincipalIsAddedThroughItsFormWithItsCodeInCapitals) {
 
   QString code_shown, refusal;
   Script second;
-  second.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
-              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
-  second.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
+  pick_the_company(second);
   second.then("the principal list", [] { return shown("PCOMPANYBROWSER"); },
               [] { click(part(shown("PCOMPANYBROWSER"), "TBADD")); });
   second.then("the new principal's form", [] { return shown("PCOMPANYWINDOW"); }, [] {

@@ -44,6 +44,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "settings/params.h"
 #include "ui/settingsdlg.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -376,18 +377,44 @@ inline void first_start(Script& script, FirstStart& seen, const std::string& pro
   });
 }
 
+// The first two steps of a later start: the VX package, then the company
+// list, whose current company is picked with Enter; `at_list` looks at the
+// list first.
+inline void pick_the_company(Script& script, std::function<void()> at_list = {}) {
+  script.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
+              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script.then("the company list", [] { return shown("COMPANYBROWSER"); }, [at_list] {
+    if (at_list) at_list();
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+}
+
+// Sets the rows of a company's settings table (VXPARAM.DBF) named `name`
+// (of one principal, or of every one when `principal` is null) to a value,
+// as the settings dialog would store it; fails when there is no such row.
+inline void set_company_param(const fs::path& folder, const char* principal, const char* name, const char* value) {
+  dbf::Table t;
+  ASSERT_TRUE(t.open((folder / "VXPARAM.DBF").string(), {}));
+  bool found = false;
+  for (t.go_top(); !t.eof(); t.skip()) {
+    if (principal && util::trim(t.field_get("PPCODE").str()) != principal) continue;
+    if (util::trim(t.field_get("PNAME").str()) != name) continue;
+    ASSERT_TRUE(t.rlock(t.recno()));
+    t.field_put("PVALUE", rt::Usual(*settings::scramble_param(value)));
+    t.commit();
+    t.unlock();
+    found = true;
+  }
+  ASSERT_TRUE(found) << "the company's settings have no row " << (principal ? principal : "") << name;
+}
+
 // A later start: VX, the company picked from the list with Enter, open;
 // `leave` ends the run. Boxes that come up on the way are noted in
 // `boxes` and answered.
 inline void later_start(Script& script, QStringList& boxes, std::function<void()> leave) {
-  script.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
-              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
-  script.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    EXPECT_EQ(shown("COMPANYWINDOW"), nullptr);
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
+  pick_the_company(script, [] { EXPECT_EQ(shown("COMPANYWINDOW"), nullptr); });
   script.then("the company open in the shell", [&boxes] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (!w->isVisible()) continue;

@@ -53,14 +53,7 @@ TEST_F(Program, ClientAreaShowsTheInformationScreenWhileTheListIsUpAndTheLogoOnc
   // A later start: the list comes up over the information screen.
   Script second;
   Seen seen;
-  second.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
-              [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
-  second.then("the company list", [] { return shown("COMPANYBROWSER"); }, [&seen] {
-    seen.list = backdrop();
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
+  pick_the_company(second, [&seen] { seen.list = backdrop(); });
   second.then("the company open", [] { return is_open("Alpha Traders"); }, [&seen] {
     seen.open = backdrop();
     shell()->close();
