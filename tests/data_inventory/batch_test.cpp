@@ -26,13 +26,8 @@ using test::col;
 using test::Values;
 using test::add;
 
-data::InitArgs in_order(const Usual& order) {
-  data::InitArgs a;
-  a.order = order;
-  return a;
-}
-
-rt::Date ymd(int y, int m, int d) { return rt::Date::from_ymd(y, m, d); }
+using test::in_order;
+using test::ymd;
 
 class StringList final : public BatchList {
  public:

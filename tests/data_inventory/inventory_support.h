@@ -13,6 +13,7 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/registry.h"
 #include "platform/dbf/table.h"
+#include "platform/runtime/date.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "util/messages.h"
@@ -31,6 +32,15 @@ inline void add(data::DBFSERVER& s, const Values& values) {
   for (const auto& [f, v] : values) s.FIELDPUT(rt::Usual(f), v);
   ASSERT_TRUE(s.COMMITANDUNLOCK());
 }
+
+// Opening arguments that select an order (a tag name or a number).
+inline data::InitArgs in_order(const rt::Usual& order) {
+  data::InitArgs a;
+  a.order = order;
+  return a;
+}
+
+inline rt::Date ymd(int y, int m, int d) { return rt::Date::from_ymd(y, m, d); }
 
 // An order on `key` named `tag`.
 inline dbf::Table::OrderSpec order(const char* tag, const char* key) {
