@@ -240,13 +240,6 @@ void install_data_services() {
 
   data::vat_invoice_services().progress = invoice_run_progress;
 
-  // The widths of codes and names follow the global constants of the run,
-  // whichever object is installed when a spec is made.
-  data::set_constant_reader([](Symbol field) -> Usual {
-    if (!settings::has_globalconst()) return Usual();
-    rt::Object& g = settings::globalconst();
-    return g.has_access(field) ? g.get(field) : Usual();
-  });
 }
 
 void install_company_services() {
@@ -383,6 +376,8 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "the text viewer that stands in for the system's editor is not built yet"},
       // Hooks whose built-in default is the program's own provider.
       {"util::Services::open_table", "", "the default creates the table class by name, as the program wants"},
+      {"data::constant_reader", "",
+       "the default reads the program's global constants, whichever object is installed when a spec is made"},
       {"ui::FrameworkServices::calculator", "", "the default starts the calculator through the host"},
       {"ui::FrameworkServices::screen_size", "", "the default is FULLWINSIZE, the screen the window sizing reads"},
       {"ui::GridServices::select_columns", "", "the default is the program's own selection window"},
