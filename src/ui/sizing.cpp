@@ -1,8 +1,11 @@
 #include "ui/sizing.h"
 
+#include "platform/gui/text_fit.h"
+
 #include <algorithm>
 
 #include "ui/datawindow.h"
+#include "ui/dlgtemplate.h"
 
 namespace quim::ui {
 
@@ -38,13 +41,20 @@ void SizingControl::set_font(const util::Font& f) {
   // A control its window gave a font of its own (a heading, a column of
   // fixed-pitch text) keeps its face and style and takes the new size, so
   // what the window lines up stays lined up.
-  if (const std::optional<gui::Font>& own = control_.font()) {
-    gui::Font kept = *own;
-    kept.point_size = f.size;
-    control_.set_font(kept);
-    return;
+  const std::optional<gui::Font>& own = control_.font();
+  gui::Font font = own ? *own : gui::Font{f.typeface, f.size, f.bold};
+  font.point_size = f.size;
+  // The controls keep the places and sizes they were laid out with, so a
+  // larger face can cut a caption: step it down while it does, but not
+  // below the size the window was laid out for.
+  // (A window without a size of its own is laid out in the dialog font.)
+  const int given = gui::drawn_font(window_, control_).point_size;
+  const int laid_out = given > 0 ? given : dialog_font().point_size;
+  for (;;) {
+    control_.set_font(font);
+    if (font.point_size <= laid_out || gui::caption_fits(window_, control_)) return;
+    --font.point_size;
   }
-  control_.set_font(gui::Font{f.typeface, f.size, f.bold});
 }
 
 util::Dimension SizingWindow::size() const { return {window_.size().width, window_.size().height}; }
@@ -72,7 +82,7 @@ util::UiWindow* SizingWindow::owner() const {
 std::vector<util::UiControl*> SizingWindow::views_of(const std::vector<gui::Control*>& cs) {
   std::vector<util::UiControl*> out;
   for (gui::Control* c : cs) {
-    controls_.push_back(std::make_unique<SizingControl>(*c));
+    controls_.push_back(std::make_unique<SizingControl>(window_, *c));
     out.push_back(controls_.back().get());
   }
   return out;

@@ -16,15 +16,18 @@
 namespace quim::ui {
 
 // A control as a UiControl. A control with a font of its own keeps that
-// font's face and style and takes the size asked.
+// font's face and style and takes the size asked. A caption the size asked
+// would cut takes the largest size that shows it whole, never below the
+// size the window was laid out for.
 class SizingControl final : public util::UiControl {
  public:
-  explicit SizingControl(gui::Control& c) : control_(c) {}
+  SizingControl(const gui::Window& w, gui::Control& c) : window_(w), control_(c) {}
   void set_owner_alignment(int code) override { control_.set_owner_alignment(code); }
   void set_font(const util::Font& f) override;
   gui::Control& control() const { return control_; }
 
  private:
+  const gui::Window& window_;
   gui::Control& control_;
 };
 

@@ -105,10 +105,6 @@ struct KnownFault {
   const char* reason;
 };
 const KnownFault kKnownFaults[] = {
-    {"PCOMPANYWINDOW", check::Clipped,
-     "the template sizes its bold labels and radio buttons for the narrower bold face it was drawn in: in Liberation "
-     "Sans Bold \"Distribution\" and \"C & F\" lose a few pixels at their right end and the 9-unit labels are "
-     "1 to 2 px short of a line"},
     {"INPUTBOXCOMBO", check::Overlap,
      "the box's own layout keeps the list's lower edge where the template has it and gives it the caller's 22 px, "
      "so the closed list stands 1 px over the Ok and Exit buttons"},

@@ -129,4 +129,30 @@ TEST_F(Sizing, AControlWithAFontOfItsOwnKeepsItsFaceAndStyle) {
   EXPECT_EQ(r.field->font(), (gui::Font{"Microsoft Sans Serif", 11}));
 }
 
+TEST_F(Sizing, ACaptionTheLargerFontWouldCutTakesTheLargestSizeThatShowsItWhole) {
+  // The scripted host measures 6 x 13 px a character at 8 points, 7 x 15 at
+  // 9 and 8 x 16 at 10; a fixed text adds 2 px. "Distribution" needs 74,
+  // 86 and 98 px across.
+  struct Case {
+    Dimension label;
+    int size;
+  } cases[] = {
+      {{100, 20}, 10},  // room for the size asked
+      {{90, 20}, 9},    // too narrow for 10
+      {{100, 15}, 9},   // too low for 10
+      {{100, 14}, 8},   // too low for 9
+      {{60, 20}, 8},    // cut even at 8: never below the size it was laid out for
+  };
+  util::screen_scaling() = {true, 1024, 768};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    Row r;
+    r.label->set_caption("Distribution");
+    r.label->set_geometry(r.label->origin(), c.label);
+    ui::SETCONTROLSIZE(r.w.get());
+    EXPECT_EQ(r.label->font(), (gui::Font{"Microsoft Sans Serif", c.size}));
+    EXPECT_EQ(r.field->font(), (gui::Font{"Microsoft Sans Serif", 10}));  // shows no caption
+  }
+}
+
 }  // namespace

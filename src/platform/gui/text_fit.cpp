@@ -53,6 +53,15 @@ int text_room(const Window& w, const Control& c) {
   return text_extent(drawn_font(w, c), text).width + allowance;
 }
 
+bool caption_fits(const Window& w, const Control& c) {
+  const int room = text_room(w, c);
+  if (room == 0) return true;
+  const Dimension line = text_extent(drawn_font(w, c), shown_text(c.caption()));
+  // A group's title sits on its frame; only its width counts.
+  const bool framed = c.kind() == ControlKind::GroupBox || c.kind() == ControlKind::RadioGroup;
+  return room <= c.size().width && (framed || line.height <= c.size().height);
+}
+
 int widen_to_texts(Window& w) {
   struct Need {
     Control* c;

@@ -23,6 +23,11 @@ Font drawn_font(const Window& w, const Control& c);
 // box). 0 for kinds that show no caption and for empty captions.
 int text_room(const Window& w, const Control& c);
 
+// Whether the caption of `c` shows whole in the control as it stands: its
+// line as high as the control and, with what the kind draws beside it, as
+// wide. Controls that show no caption always fit.
+bool caption_fits(const Window& w, const Control& c);
+
 // Widens the controls of `w` whose captions would be cut, moving whatever
 // lies right of a widened control (on every row, so that columns stay
 // lined up) by as much, and widens the window by the growth at its right
