@@ -260,7 +260,11 @@ bool MAINWINDOW::CLOSECURRENTWINDOW() {
 
 bool MAINWINDOW::COMPANYTBSELECT(bool flag) {
   forget_reported_station();
-  settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
+  // The same object starts over: the switches the start set stay.
+  if (settings::has_vxconst())
+    settings::vxconst().INIT(settings::has_sysconst() ? settings::sysconst() : settings::SYSCONSTCLASS());
+  else
+    settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
   if (GLOBALCONSTCLASS* g = global_constants(); g && g->class_info().find_access(Symbol("LCOMPANYTBSELECT")))
     g->set(Symbol("LCOMPANYTBSELECT"), Usual(flag));
   if (APPLICATIONID* id = identity()) {

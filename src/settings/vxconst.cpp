@@ -121,9 +121,19 @@ const FormatFile kFormatFiles[] = {
 
 VXCONSTCLASS::VXCONSTCLASS() : VXCONSTCLASS(has_sysconst() ? sysconst() : SYSCONSTCLASS()) {}
 
-VXCONSTCLASS::VXCONSTCLASS(const SYSCONSTCLASS& sys) {
+VXCONSTCLASS::VXCONSTCLASS(const SYSCONSTCLASS& sys) { INIT(sys); }
+
+void VXCONSTCLASS::INIT(const SYSCONSTCLASS& sys) {
+  PCOMP = "1";
+  WITHSTOCK = true;
+  PACKINGOCTROI = false;
+  FREEBASIS1 = "Q";
   REPSCISNO = sys.SCH_CUST < 0 ? 0u : static_cast<std::uint32_t>(sys.SCH_CUST);
   REPSSCISNO = sys.SUPSCISNO < 0 ? 0u : static_cast<std::uint32_t>(sys.SUPSCISNO);
+  CUARRAY = rt::Array();
+  CURNGARRAY = rt::Array();
+  SUARRAY = rt::Array();
+  SURNGARRAY = rt::Array();
   INITFILENAME(rt::Usual(""));
 }
 

@@ -23,6 +23,11 @@ class VXCONSTCLASS final : public rt::Object {
   // object when one exists (else from a fresh one), then INITFILENAME("").
   VXCONSTCLASS();
   explicit VXCONSTCLASS(const SYSCONSTCLASS& sys);
+  // INIT again on the same object, as the company selection does: the
+  // principal, the options set at construction, the report lists and the
+  // file names start over; the transfer-build and C&F switches and the
+  // principal set-up keep what the start gave them.
+  void INIT(const SYSCONSTCLASS& sys);
 
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }

@@ -36,6 +36,24 @@ TEST_F(SettingsTest, CompanyConstantsDefaultsCopyTheScheduleNumbers) {
   EXPECT_EQ(v3->REPSCISNO, 9u);
 }
 
+TEST_F(SettingsTest, CompanySelectionStartsTheSameObjectOverKeepingTheStartsSwitches) {
+  vx->ORXSALETRANSFER = true;
+  vx->CNFFLAG = true;
+  vx->HOVEXFLAG = true;
+  vx->PCOMP = "B";
+  vx->INITFILENAME(rt::Usual("B"));
+  vx->WITHSTOCK = false;
+  vx->CUARRAY = rt::Array{rt::Usual("C001")};
+  sys->SCH_CUST = 31;
+  vx->INIT(*sys);
+  EXPECT_TRUE(vx->ORXSALETRANSFER && vx->CNFFLAG && vx->HOVEXFLAG);
+  EXPECT_EQ(vx->PCOMP, "1");
+  EXPECT_EQ(vx->CONSTDBF, "WVCONST.DBF");
+  EXPECT_TRUE(vx->WITHSTOCK);
+  EXPECT_TRUE(vx->CUARRAY.empty());
+  EXPECT_EQ(vx->REPSCISNO, 31u);
+}
+
 TEST_F(SettingsTest, InitFileNameDropsTheMainPrincipalPrefix) {
   struct Case {
     rt::Usual code;
