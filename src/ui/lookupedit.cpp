@@ -97,7 +97,9 @@ Ref<Window> make_list(Symbol cls, Ref<Window> owner, Ref<rt::Object> server, con
 
 // ---- construction ----------------------------------------------------------------------------
 
-TBTABLESLE::TBTABLESLE(std::string_view name) : TBSINGLELINEEDIT(name, gui::ControlKind::ButtonEdit) {
+TBTABLESLE::TBTABLESLE(std::string_view name) : TBTABLESLE(name, gui::ControlKind::ButtonEdit) {}
+
+TBTABLESLE::TBTABLESLE(std::string_view name, gui::ControlKind kind) : TBSINGLELINEEDIT(name, kind) {
   // The text never scrolls beyond the field's width.
   set_scroll_mode(0);
   store_value(Usual(std::string(5, ' ')));
