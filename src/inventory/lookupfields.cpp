@@ -2,6 +2,7 @@
 
 #include "inventory/productlookup.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -342,6 +343,30 @@ QUIM_LOOKUP_CLASS(EREPSUPSCHEDULENAMESLE, GroupScheduleField, kSchedule)
 
 // ============================================================ the lists
 
+namespace {
+// Every field of the table as a column headed by the field's own caption
+// (not its field spec's name), as wide as the wider of the two.
+Array captioned_columns(data::DBFSERVER& table) {
+  Array columns;
+  const Array desc = table.FIELDDESC();
+  for (std::size_t i = 1; i <= desc.size(); ++i) {
+    if (!desc[i].is_array()) continue;
+    const Array row = desc[i].as_array();
+    if (row.size() < 4 || !row[1].is_symbol()) continue;
+    const std::string caption = util::trim(str(row[4]));
+    const int pos = table.FIELDPOS(row[1]);
+    long width = static_cast<long>(caption.size());
+    if (pos > 0) {
+      const Array st = table.DBSTRUCT();
+      if (static_cast<std::size_t>(pos) <= st.size()) width = std::max(width, st[pos].as_array()[3].as_long());
+    }
+    columns.add(Usual(Array{Usual(caption.empty() ? row[1].as_symbol().name() : caption), row[1],
+                            Usual(std::min(width, 40L))}));
+  }
+  return columns;
+}
+}  // namespace
+
 bool MasterBrowser::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<util::TableServer>& server,
                              const Usual& extra, ui::ListOptions options) {
   set_caption(list_caption());
@@ -360,7 +385,9 @@ bool MasterBrowser::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::R
     if (extra.is_array() && extra.as_array().size() >= 4 && !extra.as_array()[4].is_nil())
       table_->SETORDER(extra.as_array()[4]);
     if (ODCBROWSER) {
-      ODCBROWSER->USEWITHFS(rt::Ref<util::TableServer>(table_), {}, {}, {}, list_columns());
+      Usual columns = list_columns();
+      if (columns.is_nil()) columns = Usual(captioned_columns(*table_));
+      ODCBROWSER->USEWITHFS(rt::Ref<util::TableServer>(table_), {}, {}, {}, columns);
       ODCBROWSER->FOLLOWSERVER();
     }
   }
