@@ -44,6 +44,7 @@
 #include "data/inventory/product.h"
 #include "data/inventory/productmasters.h"
 #include "data/inventory/purmas.h"
+#include "data/inventory/registry.h"
 #include "data/inventory/reminders.h"
 #include "data/inventory/supplier.h"
 #include "data/inventory/taxtype.h"
@@ -448,6 +449,7 @@ template <class Table, class Field>
 void master_list(Screen& s, std::initializer_list<Row> rows, void (*prepare)() = nullptr) {
   Principals p;
   if (prepare) prepare();
+  data::inventory::register_inventory_tables();
   inventory::register_lookup_field_classes();
   {
     data::InitArgs closed;
