@@ -249,6 +249,15 @@ void ESTPARTSLE::PREINIT() {
 
 bool ESTPARTSLE::TBSEEK() { return lookup_ ? MasterLookupField::TBSEEK() : true; }
 
+void ESTPARTSLE::rule_mouse_down(const gui::Event& e) {
+  if (lookup_) {
+    MasterLookupField::rule_mouse_down(e);
+    return;
+  }
+  PERFORMVALIDATION = true;
+  ui::TBSINGLELINEEDIT::rule_mouse_down(e);
+}
+
 const rt::ClassInfo& ESTPARTSLE::klass() {
   static const rt::ClassInfo c = rt::ClassInfo("ESTPARTSLE", &MasterLookupField::klass()).factory([] {
     return rt::Ref<rt::Object>(rt::make_ref<ESTPARTSLE>());

@@ -164,6 +164,8 @@ QUIM_LOOKUP_FIELD(ESERIESSLE, MasterLookupField) };
 QUIM_LOOKUP_FIELD(ESTPARTSLE, MasterLookupField)
   void PREINIT() override;
   bool TBSEEK() override;
+  // Without the list there is no button: a press anywhere is in the text.
+  void rule_mouse_down(const gui::Event& e) override;
   bool lookup() const { return lookup_; }
  private:
   bool lookup_;
