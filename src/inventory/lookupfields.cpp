@@ -354,7 +354,9 @@ QUIM_LOOKUP_CLASS(EREPSUPSCHEDULENAMESLE, GroupScheduleField, kSchedule)
 
 namespace {
 // Every field of the table as a column headed by the field's own caption
-// (not its field spec's name), as wide as the wider of the two.
+// (not its field spec's name), as wide as the field or the caption with
+// two characters to spare (capitals run wider than the grid's average
+// character), at most 40.
 Array captioned_columns(data::DBFSERVER& table) {
   Array columns;
   const Array desc = table.FIELDDESC();
@@ -364,7 +366,7 @@ Array captioned_columns(data::DBFSERVER& table) {
     if (row.size() < 4 || !row[1].is_symbol()) continue;
     const std::string caption = util::trim(str(row[4]));
     const int pos = table.FIELDPOS(row[1]);
-    long width = static_cast<long>(caption.size());
+    long width = static_cast<long>(caption.size()) + 2;
     if (pos > 0) {
       const Array st = table.DBSTRUCT();
       if (static_cast<std::size_t>(pos) <= st.size()) width = std::max(width, st[pos].as_array()[3].as_long());
