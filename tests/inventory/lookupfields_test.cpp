@@ -330,6 +330,9 @@ TEST_F(LookupFields, ScheduleFieldsOfferTheAccountGroupOfTheSettings) {
   EXPECT_EQ(customers->RETURNVALUE().as_long(), 22);
   customers->VALUE(Usual("Debtors Karol Bagh"));
   EXPECT_FALSE(customers->TBSEEK());
+  // A number given presets the field with that schedule's name.
+  customers->RETURNVALUE(Usual(21L));
+  EXPECT_EQ(util::trim(customers->DISPLAYVALUE().str()), "DEBTORS DELHI");
   settings::sysconst().SCH_CUST = 0;
   EXPECT_EQ(offered(*field<inventory::EREPCUSTSCHEDULENAMESLE>(), "SCNAME").size(), std::size(rows));
   EXPECT_EQ(offered(*field<inventory::ESCHEDULENAMESLE>(), "SCNAME").size(), std::size(rows));
