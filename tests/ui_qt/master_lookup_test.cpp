@@ -4,6 +4,7 @@
 // into the field with the list standing on the manager's row.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -128,6 +129,33 @@ TEST_F(MasterLookupQt, ARegionIsPickedFromTheListOfRegionsAndDivisions) {
   EXPECT_EQ(region->SETORDER(Usual("DM_NM")), 1);
   region->DESTROY();
   owner->DESTROY();
+}
+
+// The remark field draws its list button only while the settings switch the
+// remark list on.
+TEST_F(MasterLookupQt, TheRemarkFieldShowsItsButtonOnlyWithTheRemarkList) {
+  qt::QtHost host;
+  gui::HostGuard guard{host};
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "with the list" : "without the list");
+    settings::sysconst().INVREMWIDTH = 20;
+    settings::sysconst().INVREMSELECT = on;
+    auto owner = make_ref<gui::Window>();
+    gui::Window::construct(*owner, nullptr);
+    owner->set_geometry({100, 100}, {400, 200});
+    auto remark = make_ref<inventory::ESTPARTSLE>("MREMARK");
+    ui::TBTABLESLE::construct(*remark, *owner, {20, 140}, {200, 21});
+    owner->SHOW();
+    qt::WindowView* view = host.window_view(*owner);
+    ASSERT_NE(view, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(view->widget_for(*remark));
+    ASSERT_NE(edit, nullptr);
+    bool button = false;
+    for (QAction* a : edit->actions()) button = button || a->objectName() == "picker";
+    EXPECT_EQ(button, on);
+    remark->DESTROY();
+    owner->DESTROY();
+  }
 }
 
 }  // namespace
