@@ -2,6 +2,7 @@
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
+#include "data/accounting/registry.h"
 #include "data/inventory/registry.h"
 #include "settings/constants.h"
 #include "ui/setup.h"
@@ -15,6 +16,7 @@ void register_program_vocabulary() {
   data::register_server_classes();
   data::register_table_check();
   data::inventory::register_inventory_tables();
+  data::accounting::register_accounting_tables();
   settings::register_settings_classes();
   ui::register_ui();
   register_startup_classes();

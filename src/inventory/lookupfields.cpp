@@ -2,11 +2,19 @@
 
 #include "inventory/productlookup.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "data/accounting/schedule.h"
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
+#include "data/inventory/adjhdr.h"
 #include "data/inventory/customer.h"
+#include "data/inventory/fieldtypes.h"
 #include "data/inventory/fieldforce.h"
 #include "data/inventory/group.h"
+#include "data/inventory/location.h"
 #include "data/inventory/product.h"
 #include "data/inventory/productmasters.h"
 #include "data/inventory/purmas.h"
@@ -16,7 +24,9 @@
 #include "data/inventory/transporters.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/arrayserver.h"
 #include "util/messages.h"
 #include "util/strings.h"
 
@@ -54,6 +64,22 @@ const LookupPreset kBank{"EBANKNAMESLE", "BANKBROWSER", 30, "BK_NM", nullptr, fa
 const LookupPreset kTransport{"ETRANSPORTNAMESLE", "TRANSPORTBROWSER", 30, "TR_NM", nullptr, false, false, true};
 const LookupPreset kPrincipal{"EPCOMPANYNAMESLE", "PCOMPANYSELECTIONBROWSER", 30, "PC_NM", "PC_CD"};
 const LookupPreset kMessage{"EMESSAGESLE", "MSGBROWSER", 80, "MSG_MSG", nullptr, false, false, true};
+const LookupPreset kLocationName{"ELOCATIONNAMESLE", "LOCATIONBROWSER", 50, "LC_NM", "LC_CD", true, false, true};
+const LookupPreset kLocationCode{"ELOCATIONCODESLE", "LOCATIONBROWSER", 2, "LC_CD", "LC_NM", false, false, true};
+const LookupPreset kSeries{"ESERIESSLE", "SERIESBROWSER", 1, "SR_SR", "SR_SR", false, false, true};
+const LookupPreset kRemark{"ESTPARTSLE",
+                           "STPARTBROWSER",
+                           0,
+                           "STP_NM",
+                           nullptr,
+                           false,
+                           false,
+                           false,
+                           [] { return rt::Ref<data::FIELDSPEC>(rt::make_ref<data::inventory::STPARTFS>()); }};
+// The DM fields search in the list's one order, set by number.
+const LookupPreset kRegionDivision{"EDMREGDIVSLE", "REGDIVBROWSER", 20, nullptr, nullptr};
+const LookupPreset kRegionalManager{"EDMRMSLE", "REGDIVBROWSER", 30, nullptr, nullptr, true, false, true};
+const LookupPreset kSchedule{"ESCHEDULENAMESLE", "SCHEDULEBROWSER", 40, "SC_NM", "SC_SR"};
 
 // The server a field looks up in, as the table class it is.
 data::DBFSERVER* server_of(ui::TBTABLESLE& f) { return dynamic_cast<data::DBFSERVER*>(f.TBSERVER.get()); }
@@ -90,6 +116,24 @@ bool message_offered(std::string_view msgsr, std::string_view principal_and_seri
   return !principal_and_series.empty() && msgsr.find(principal_and_series) != std::string_view::npos;
 }
 
+std::string schedule_group_filter(long group) {
+  if (group < 1 || group > 999) return {};
+  std::string n = std::to_string(group);
+  n.insert(0, 3 - n.size(), ' ');
+  return "SCISNO=" + n + " .or.  SCMISNO=" + n;
+}
+
+bool schedule_offered(long scisno, long scmisno, long group) {
+  if (schedule_group_filter(group).empty()) return true;
+  return scisno == group || scmisno == group;
+}
+
+bool remark_list_on() {
+  if (!settings::has_sysconst()) return false;
+  const settings::SYSCONSTCLASS& s = settings::sysconst();
+  return s.INVREMWIDTH > 0 && s.INVREMSELECT;
+}
+
 const LookupPreset& product_name_preset() { return kProductName; }
 
 // ============================================================ the base field
@@ -97,9 +141,15 @@ const LookupPreset& product_name_preset() { return kProductName; }
 MasterLookupField::MasterLookupField(std::string_view name, const LookupPreset& preset)
     : ui::EMPTYTBTABLESLE(name), preset_(preset) {}
 
+MasterLookupField::MasterLookupField(std::string_view name, const LookupPreset& preset, gui::ControlKind kind)
+    : ui::EMPTYTBTABLESLE(name, kind), preset_(preset) {}
+
 void MasterLookupField::PREINIT() {
   TBTABLESYM = Symbol(preset_.list);
-  FIELDSPEC(rt::make_ref<data::CHARACTERFS>(preset_.width));
+  if (preset_.spec)
+    FIELDSPEC(preset_.spec());
+  else
+    FIELDSPEC(rt::make_ref<data::CHARACTERFS>(preset_.width));
   if (preset_.order) TBINDEXORD(Usual(preset_.order));
   if (preset_.returns) TBINDEXORDFORRETURNVAL = Usual(preset_.returns);
   CALLWINDOW = preset_.call_window;
@@ -183,6 +233,80 @@ bool EMESSAGESLE::POSTCREATETABLE() {
   return MasterLookupField::POSTCREATETABLE();
 }
 
+// ============================================================ remarks
+
+// Switched off, the field is made as a plain edit and names no list, so
+// CREATETABLE makes none, OPENTABLE has none to open and the button is
+// neither drawn nor pressed.
+ESTPARTSLE::ESTPARTSLE(std::string_view name)
+    : MasterLookupField(name, kRemark, remark_list_on() ? gui::ControlKind::ButtonEdit : gui::ControlKind::Edit),
+      lookup_(kind() == gui::ControlKind::ButtonEdit) {}
+
+void ESTPARTSLE::PREINIT() {
+  MasterLookupField::PREINIT();
+  if (!lookup_) TBTABLESYM = Symbol();
+}
+
+bool ESTPARTSLE::TBSEEK() { return lookup_ ? MasterLookupField::TBSEEK() : true; }
+
+void ESTPARTSLE::rule_mouse_down(const gui::Event& e) {
+  if (lookup_) {
+    MasterLookupField::rule_mouse_down(e);
+    return;
+  }
+  PERFORMVALIDATION = true;
+  ui::TBSINGLELINEEDIT::rule_mouse_down(e);
+}
+
+const rt::ClassInfo& ESTPARTSLE::klass() {
+  static const rt::ClassInfo c = rt::ClassInfo("ESTPARTSLE", &MasterLookupField::klass()).factory([] {
+    return rt::Ref<rt::Object>(rt::make_ref<ESTPARTSLE>());
+  });
+  return c;
+}
+
+// ============================================================ regions and divisions
+
+void RegionDivisionField::PREINIT() {
+  MasterLookupField::PREINIT();
+  TBINDEXORD(Usual(1L));
+}
+
+Usual RegionDivisionField::ORDERKEYVAL() {
+  if (!TBSERVER || server_eof()) return Usual(std::string());
+  return TBSERVER->send(Symbol("FIELDGET"), {Usual("DMFIELD")});
+}
+
+const rt::ClassInfo& RegionDivisionField::klass() {
+  static const rt::ClassInfo c = rt::ClassInfo("REGIONDIVISIONFIELD", &MasterLookupField::klass());
+  return c;
+}
+
+// ============================================================ schedules
+
+bool GroupScheduleField::POSTCREATETABLE() {
+  const long g = group();
+  if (const std::string shown = schedule_group_filter(g); !shown.empty()) {
+    filter_by(
+        *this,
+        [g](data::DBFSERVER& s) {
+          return schedule_offered(static_cast<long>(data::inventory::number_of(s.FIELDGET(Usual("SCISNO")))),
+                                  static_cast<long>(data::inventory::number_of(s.FIELDGET(Usual("SCMISNO")))), g);
+        },
+        shown);
+  }
+  return ESCHEDULENAMESLE::POSTCREATETABLE();
+}
+
+const rt::ClassInfo& GroupScheduleField::klass() {
+  static const rt::ClassInfo c = rt::ClassInfo("GROUPSCHEDULEFIELD", &ESCHEDULENAMESLE::klass());
+  return c;
+}
+
+long EREPCUSTSCHEDULENAMESLE::group() const { return settings::has_sysconst() ? settings::sysconst().SCH_CUST : 0; }
+
+long EREPSUPSCHEDULENAMESLE::group() const { return settings::has_sysconst() ? settings::sysconst().SUPSCISNO : 0; }
+
 // ============================================================ the classes
 
 #define QUIM_LOOKUP_CLASS(NAME, BASE, PRESET)                                                          \
@@ -215,10 +339,44 @@ QUIM_LOOKUP_CLASS(EBANKNAMESLE, MasterLookupField, kBank)
 QUIM_LOOKUP_CLASS(ETRANSPORTNAMESLE, MasterLookupField, kTransport)
 QUIM_LOOKUP_CLASS(EPCOMPANYNAMESLE, MasterLookupField, kPrincipal)
 QUIM_LOOKUP_CLASS(EMESSAGESLE, MasterLookupField, kMessage)
+QUIM_LOOKUP_CLASS(ELOCATIONNAMESLE, MasterLookupField, kLocationName)
+QUIM_LOOKUP_CLASS(ELOCATIONCODESLE, MasterLookupField, kLocationCode)
+QUIM_LOOKUP_CLASS(ESERIESSLE, MasterLookupField, kSeries)
+QUIM_LOOKUP_CLASS(EDMREGDIVSLE, RegionDivisionField, kRegionDivision)
+QUIM_LOOKUP_CLASS(EDMRMSLE, RegionDivisionField, kRegionalManager)
+QUIM_LOOKUP_CLASS(ESCHEDULENAMESLE, MasterLookupField, kSchedule)
+QUIM_LOOKUP_CLASS(EREPCUSTSCHEDULENAMESLE, GroupScheduleField, kSchedule)
+QUIM_LOOKUP_CLASS(EREPSUPSCHEDULENAMESLE, GroupScheduleField, kSchedule)
 
 #undef QUIM_LOOKUP_CLASS
 
 // ============================================================ the lists
+
+namespace {
+// Every field of the table as a column headed by the field's own caption
+// (not its field spec's name), as wide as the field or the caption with
+// two characters to spare (capitals run wider than the grid's average
+// character), at most 40.
+Array captioned_columns(data::DBFSERVER& table) {
+  Array columns;
+  const Array desc = table.FIELDDESC();
+  for (std::size_t i = 1; i <= desc.size(); ++i) {
+    if (!desc[i].is_array()) continue;
+    const Array row = desc[i].as_array();
+    if (row.size() < 4 || !row[1].is_symbol()) continue;
+    const std::string caption = util::trim(str(row[4]));
+    const int pos = table.FIELDPOS(row[1]);
+    long width = static_cast<long>(caption.size()) + 2;
+    if (pos > 0) {
+      const Array st = table.DBSTRUCT();
+      if (static_cast<std::size_t>(pos) <= st.size()) width = std::max(width, st[pos].as_array()[3].as_long());
+    }
+    columns.add(Usual(Array{Usual(caption.empty() ? row[1].as_symbol().name() : caption), row[1],
+                            Usual(std::min(width, 40L))}));
+  }
+  return columns;
+}
+}  // namespace
 
 bool MasterBrowser::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<util::TableServer>& server,
                              const Usual& extra, ui::ListOptions options) {
@@ -238,7 +396,9 @@ bool MasterBrowser::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::R
     if (extra.is_array() && extra.as_array().size() >= 4 && !extra.as_array()[4].is_nil())
       table_->SETORDER(extra.as_array()[4]);
     if (ODCBROWSER) {
-      ODCBROWSER->USEWITHFS(rt::Ref<util::TableServer>(table_));
+      Usual columns = list_columns();
+      if (columns.is_nil()) columns = Usual(captioned_columns(*table_));
+      ODCBROWSER->USEWITHFS(rt::Ref<util::TableServer>(table_), {}, {}, {}, columns);
       ODCBROWSER->FOLLOWSERVER();
     }
   }
@@ -294,8 +454,137 @@ QUIM_MASTER_BROWSER(SUPPLIERBROWSER, SUPPLIER, "Supplier List")
 QUIM_MASTER_BROWSER(BANKBROWSER, BANKMAS, "Banks")
 QUIM_MASTER_BROWSER(TRANSPORTBROWSER, TRANMAS, "Transporters")
 QUIM_MASTER_BROWSER(MSGBROWSER, MSGINFO, "Messages")
+QUIM_MASTER_BROWSER(STPARTBROWSER, STPART, "Remarks")
+QUIM_MASTER_BROWSER(LOCATIONBROWSER, LOCATION, "Locations")
+QUIM_MASTER_BROWSER(SERIESBROWSER, SERIES, "Series")
 
 #undef QUIM_MASTER_BROWSER
+
+// The schedules, in the columns of the schedule master's own list.
+class SCHEDULEBROWSER final : public MasterBrowser {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("SCHEDULEBROWSER", &MasterBrowser::klass()).factory([] {
+      return rt::Ref<rt::Object>(rt::make_ref<SCHEDULEBROWSER>());
+    });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+ protected:
+  rt::Ref<data::DBFSERVER> open_master(bool read_only) override {
+    data::InitArgs a;
+    if (read_only) a.read_only = Usual(true);
+    return data::open_table<data::accounting::SCHEDULE>(a);
+  }
+  const char* list_caption() const override { return "Schedule List"; }
+  Usual list_columns() const override {
+    auto col = [](const char* caption, const char* field, long width) {
+      return Usual(Array{Usual(caption), Usual(Symbol(field)), Usual(width)});
+    };
+    return Usual(Array{col("Schedule Name", "SCNAME", 30), col("Schedule No.", "SCISNO", 15),
+                       col("Master S.No.", "SCMISNO", 15), col("BS/P&L/Trading[B/P/T]", "SCCODE", 20),
+                       col("General Ledger Posting", "SCGLFLAG", 18), col("Show Detail In Reports", "SCSDFLAG", 24),
+                       col("Nature of Sch.", "SCBSFLAG", 20)});
+  }
+};
+
+// The regions and divisions named in the DM master (or, for the regional
+// manager field, the managers' names), each once, in one order by the
+// text: DMFIELD is the text, DMKIND what it is, and the other columns are
+// those of the first DM row naming it. The rows are read when the list is
+// made; the DM table is not kept open.
+class REGDIVBROWSER final : public ui::TBTABLE {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("REGDIVBROWSER", &ui::TBTABLE::klass()).factory([] {
+      return rt::Ref<rt::Object>(rt::make_ref<REGDIVBROWSER>());
+    });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  bool POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<util::TableServer>&, const Usual& extra,
+                ui::ListOptions options) override {
+    set_caption("Regions and Divisions");
+    std::vector<const char*> columns{"DMREGION", "DMDIVISION"};
+    if (extra.is_array() && extra.as_array().size() >= 3 && extra.as_array()[3].is_object()) {
+      if (auto* f = dynamic_cast<RegionDivisionField*>(extra.as_array()[3].as_object().get())) {
+        columns = f->listed_columns();
+        if (columns.size() == 1 && std::string_view(columns[0]) == "DMRM") set_caption("Regional Managers");
+      }
+    }
+    rows_ = rt::make_ref<RegionDivisionRows>();
+    fill(columns);
+    if (ODCBROWSER) {
+      auto col = [](const char* caption, const char* field, long width) {
+        return Usual(Array{Usual(caption), Usual(Symbol(field)), Usual(width)});
+      };
+      ODCBROWSER->USEWITHFS(rt::Ref<util::TableServer>(rows_), {}, {}, {},
+                            Usual(Array{col("Name", "DMFIELD", 30), col("Kind", "DMKIND", 12)}));
+      ODCBROWSER->FOLLOWSERVER();
+    }
+    options.add = options.modify = options.remove = false;
+    return ui::TBTABLE::POSTINIT(owner, id, rows_, extra, options);
+  }
+
+ private:
+  // The list's rows: one order, which stays whatever order is asked for.
+  class RegionDivisionRows final : public ui::BARRAYSERVER {
+   public:
+    RegionDivisionRows()
+        : BARRAYSERVER(Array{Usual(Array{"DMFIELD", "C", 30L, 0L}), Usual(Array{"DMKIND", "C", 12L, 0L}),
+                             Usual(Array{"DMCODE", "C", 5L, 0L}), Usual(Array{"DMREGION", "C", 20L, 0L}),
+                             Usual(Array{"DMDIVISION", "C", 20L, 0L}), Usual(Array{"DMRM", "C", 30L, 0L})}) {}
+    static const rt::ClassInfo& klass() {
+      static const rt::ClassInfo c =
+          rt::ClassInfo("REGIONDIVISIONROWS", &ui::BARRAYSERVER::klass())
+              .method("SEEK", [](rt::Object& o, std::span<const Usual> a) {
+                const Usual soft = a.size() > 1 ? a[1] : Usual();
+                return Usual(static_cast<RegionDivisionRows&>(o).seek(
+                    a.empty() ? Usual() : a[0], soft.is_logic() ? soft.as_logic() : rt::settings().softseek));
+              });
+      return c;
+    }
+    const rt::ClassInfo& class_info() const override { return klass(); }
+    bool SETORDER(const Usual&, const Usual&) override { return true; }
+  };
+
+  static const char* kind_of(std::string_view column) {
+    if (column == "DMREGION") return "Region";
+    if (column == "DMDIVISION") return "Division";
+    return "Manager";
+  }
+
+  void fill(const std::vector<const char*>& columns) {
+    Array rows;
+    try {
+      data::InitArgs a;
+      a.read_only = Usual(true);
+      auto dm = data::open_table<data::inventory::DM>(a);
+      data::inventory::CloseAtEnd close(*dm);
+      std::set<std::pair<std::string, std::string>> seen;
+      for (dm->GOTOP(); !dm->EOF_(); dm->SKIP(1)) {
+        for (const char* column : columns) {
+          const std::string value = str(dm->FIELDGET(Usual(column)));
+          if (util::trim(value).empty()) continue;
+          if (!seen.insert({column, rt::upper_ascii(util::trim(value))}).second) continue;
+          Array row{Usual(value), Usual(kind_of(column))};
+          for (const char* f : {"DMCODE", "DMREGION", "DMDIVISION", "DMRM"}) row.add(dm->FIELDGET(Usual(f)));
+          rows.add(Usual(std::move(row)));
+        }
+      }
+    } catch (const rt::RuntimeError& e) {
+      util::error_box(std::string(caption()) + ": the DM table could not be opened.\r\n" + e.what());
+    }
+    rows_->USE(rows);
+    rows_->CREATEORDER(Usual("UPPER(DMFIELD)"));
+    rows_->GOTOP();
+  }
+
+  rt::Ref<RegionDivisionRows> rows_;
+};
+
 
 }  // namespace
 
@@ -304,13 +593,17 @@ void register_lookup_field_classes() {
        {&CUSTOMERBROWSER::klass(), &PRODUCTBROWSER::klass(), &TAXTYPEBROWSER::klass(), &SPMASBROWSER::klass(),
         &PURMASBROWSER::klass(), &MSGROUPBROWSER::klass(), &GROUPBROWSER::klass(), &DMBROWSER::klass(),
         &MSRBROWSER::klass(), &PRODUCTHOBROWSER::klass(), &GENERICBROWSER::klass(), &SUPPLIERBROWSER::klass(),
-        &BANKBROWSER::klass(), &TRANSPORTBROWSER::klass(), &MSGBROWSER::klass(), &ECUSTOMERNAMESLE::klass(),
+        &BANKBROWSER::klass(), &TRANSPORTBROWSER::klass(), &MSGBROWSER::klass(), &STPARTBROWSER::klass(),
+        &LOCATIONBROWSER::klass(), &SERIESBROWSER::klass(), &SCHEDULEBROWSER::klass(), &REGDIVBROWSER::klass(),
+        &ECUSTOMERNAMESLE::klass(),
         &ECUSTOMERCODESLE::klass(), &ECUSTOMERDLSLE::klass(), &EPRODUCTCODESLE::klass(), &ETAXTYPESLE::klass(),
         &ESALESPERSONSLE::klass(), &EPURMASSLE::klass(), &EMSGROUPSLE::klass(), &EGROUPSLE::klass(),
         &EDMCODESLE::klass(), &EDMNAMESLE::klass(), &EMSRNAMESLE::klass(), &EMSRCODESLE::klass(),
         &EHOPDCODESLE::klass(), &EHOPDNAMESLE::klass(), &EGENMASTSLE::klass(), &ESUPPLIERCODESLE::klass(),
         &ESUPPLIERNAMESLE::klass(), &EBANKNAMESLE::klass(), &ETRANSPORTNAMESLE::klass(), &EPCOMPANYNAMESLE::klass(),
-        &EMESSAGESLE::klass(), &EPRODUCTNAMESLE::klass()})
+        &EMESSAGESLE::klass(), &EPRODUCTNAMESLE::klass(), &ELOCATIONNAMESLE::klass(), &ELOCATIONCODESLE::klass(),
+        &ESERIESSLE::klass(), &ESTPARTSLE::klass(), &EDMREGDIVSLE::klass(), &EDMRMSLE::klass(),
+        &ESCHEDULENAMESLE::klass(), &EREPCUSTSCHEDULENAMESLE::klass(), &EREPSUPSCHEDULENAMESLE::klass()})
     rt::register_class(*c);
 }
 

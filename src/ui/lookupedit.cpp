@@ -97,7 +97,9 @@ Ref<Window> make_list(Symbol cls, Ref<Window> owner, Ref<rt::Object> server, con
 
 // ---- construction ----------------------------------------------------------------------------
 
-TBTABLESLE::TBTABLESLE(std::string_view name) : TBSINGLELINEEDIT(name, gui::ControlKind::ButtonEdit) {
+TBTABLESLE::TBTABLESLE(std::string_view name) : TBTABLESLE(name, gui::ControlKind::ButtonEdit) {}
+
+TBTABLESLE::TBTABLESLE(std::string_view name, gui::ControlKind kind) : TBSINGLELINEEDIT(name, kind) {
   // The text never scrolls beyond the field's width.
   set_scroll_mode(0);
   store_value(Usual(std::string(5, ' ')));
@@ -394,9 +396,15 @@ Usual TBTABLESLE::RETURNVALUE(const Usual& key) {
   std::string shown;
   {
     LookupScope scope(*this, TBINDEXORDFORRETURNVAL, false, false);
+    // A number (a schedule's, an account's) is sought and compared as the
+    // number it is, under an order whose key is numeric.
+    const bool number = key.is_number();
     const std::string k = rtrim(text_of(key));
-    SERVERSEEK(Usual(k));
-    if (!server_eof() && rt::upper_ascii(rtrim(text_of(ORDERKEYVAL()))) == rt::upper_ascii(k)) {
+    SERVERSEEK(number ? key : Usual(k));
+    const Usual found = server_eof() ? Usual() : ORDERKEYVAL();
+    const bool hit = number ? found.is_number() && found.as_double() == key.as_double()
+                            : !server_eof() && rt::upper_ascii(rtrim(text_of(found))) == rt::upper_ascii(k);
+    if (hit) {
       SETORDER(TBINDEXORD_);
       shown = text_of(ORDERKEYVAL());
     }

@@ -148,6 +148,10 @@ class TBTABLESLE : public TBSINGLELINEEDIT {
   int list_opens() const { return opens_; }
 
  protected:
+  // A field drawn as another kind of edit (a plain one has no button).
+  TBTABLESLE(std::string_view name, gui::ControlKind kind);
+  // Whether the server is past its last record (or there is none).
+  bool server_eof() const;
   // The owner's call-back names and whether it has them.
   void resolve_call_backs();
   // The three cases in which the list may be shown over an entry form.
@@ -157,7 +161,6 @@ class TBTABLESLE : public TBSINGLELINEEDIT {
 
  private:
   rt::Usual call(const char* name, std::initializer_list<rt::Usual> args = {}) const;
-  bool server_eof() const;
   bool matches(const rt::Usual& key) const;
   std::string text_of_value();
   int draws_ = 0;
@@ -167,6 +170,7 @@ class TBTABLESLE : public TBSINGLELINEEDIT {
 class EMPTYTBTABLESLE : public TBTABLESLE {
  public:
   explicit EMPTYTBTABLESLE(std::string_view name = "EMPTYTBTABLESLE") : TBTABLESLE(name) {}
+  EMPTYTBTABLESLE(std::string_view name, gui::ControlKind kind) : TBTABLESLE(name, kind) {}
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
   // The list is made later by the owner's CREATETABLE.

@@ -1,6 +1,7 @@
 // The master lookup fields: which customers and messages they offer under
-// the current principal, the cash-sales counter of the customer fields, and
-// the fields that take any text.
+// the current principal, the cash-sales counter of the customer fields, the
+// fields that take any text, the schedules of an account group, the one
+// order of the region and division list, and the remark field's switch.
 #include "inventory/lookupfields.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "data/accounting/schedule.h"
 #include "data/dbfcreate.h"
+#include "data/inventory/adjhdr.h"
+#include "data/inventory/fieldforce.h"
+#include "data/inventory/location.h"
 #include "data/nodetable.h"
 #include "app/principals.h"
 #include "data/inventory/customer.h"
@@ -51,6 +56,25 @@ TEST(LookupRules, CustomersOfferedUnderAPrincipal) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(inventory::customer_offered(c.cupcode, c.principal), c.offered) << c.cupcode << " / " << c.principal;
+}
+
+TEST(LookupRules, TheScheduleFilterOfAnAccountGroup) {
+  const struct {
+    long group;
+    const char* text;
+  } cases[] = {
+      {12, "SCISNO= 12 .or.  SCMISNO= 12"},
+      {9, "SCISNO=  9 .or.  SCMISNO=  9"},
+      {999, "SCISNO=999 .or.  SCMISNO=999"},
+      {0, ""},      // every schedule
+      {1000, ""},   // no schedule number has four digits
+      {-3, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(inventory::schedule_group_filter(c.group), c.text) << c.group;
+  EXPECT_TRUE(inventory::schedule_offered(21, 9, 9));
+  EXPECT_TRUE(inventory::schedule_offered(9, 0, 9));
+  EXPECT_FALSE(inventory::schedule_offered(30, 21, 9));  // two levels down
+  EXPECT_TRUE(inventory::schedule_offered(30, 21, 0));
 }
 
 TEST(LookupRules, MessagesOfferedForASeries) {
@@ -109,6 +133,10 @@ class LookupFields : public ::testing::Test {
     ASSERT_TRUE(data::CREATEALLINDEX(*t));
   }
   template <class Field>
+  rt::Ref<ui::TBTABLESLE> as_field() {
+    return rt::Ref<ui::TBTABLESLE>(field<Field>().get());
+  }
+  template <class Field>
   rt::Ref<Field> field() {
     auto f = rt::make_ref<Field>("FIELD" + std::to_string(++fields_));
     ui::TBTABLESLE::construct(*f, *owner_, {10, 200}, {200, 20});
@@ -116,12 +144,26 @@ class LookupFields : public ::testing::Test {
     return f;
   }
   // The names the field's list offers, in its order.
-  static std::vector<std::string> offered(ui::TBTABLESLE& f) {
-    auto* s = dynamic_cast<data::DBFSERVER*>(f.TBSERVER.get());
+  static std::vector<std::string> offered(ui::TBTABLESLE& f, const char* column = "CUNAME") {
+    auto* s = dynamic_cast<util::TableServer*>(f.TBSERVER.get());
     std::vector<std::string> out;
     if (!s) return out;
-    for (s->GOTOP(); !s->EOF_(); s->SKIP(1)) out.push_back(util::trim(s->FIELDGET(Usual("CUNAME")).str()));
+    for (f.TBSERVER->send(Symbol("GOTOP")); !s->eof(); f.TBSERVER->send(Symbol("SKIP"), {Usual(1L)}))
+      out.push_back(util::trim(f.TBSERVER->send(Symbol("FIELDGET"), {Usual(column)}).str()));
     return out;
+  }
+  // Appends rows of values to a table made for the test.
+  template <class T>
+  void fill(std::initializer_list<const char*> fields, std::initializer_list<std::vector<Usual>> rows) {
+    create<T>();
+    auto t = data::open_table<T>();
+    for (const auto& row : rows) {
+      ASSERT_TRUE(t->APPEND());
+      auto v = row.begin();
+      for (const char* f : fields) t->FIELDPUT(Usual(f), *v++);
+      ASSERT_TRUE(t->COMMITANDUNLOCK());
+    }
+    t->CLOSE();
   }
 
   gui::ScriptedHost host_;
@@ -219,6 +261,142 @@ TEST_F(LookupFields, ThePrincipalFieldFindsByNameInThePrincipalPickList) {
   EXPECT_EQ(util::trim(f->RETURNVALUE().str()), "A");
   f->VALUE(Usual("Bolt Laboratories"));
   EXPECT_FALSE(f->TBSEEK());
+}
+
+// The fields of godowns, series, regional managers, banks and messages
+// take a text no row has; the others look it up.
+TEST_F(LookupFields, WhichFieldsTakeATextNoRowHas) {
+  fill<data::inventory::LOCATION>({"LOCCODE", "LOCNAME"}, {{Usual("01"), Usual("Main Godown")}});
+  fill<data::inventory::SERIES>({"SRSERIES", "SRDESC"}, {{Usual("A"), Usual("Retail")}});
+  fill<data::inventory::DM>({"DMCODE", "DMREGION", "DMDIVISION", "DMRM"},
+                            {{Usual("D01"), Usual("West"), Usual("Cardiac"), Usual("R. Kulkarni")}});
+  fill<data::accounting::SCHEDULE>({"SCISNO", "SCNAME"}, {{Usual(9L), Usual("SUNDRY DEBTORS")}});
+  using Make = rt::Ref<ui::TBTABLESLE> (LookupFields::*)();
+  auto make = [](auto p) { return p; };
+  const struct {
+    const char* name;
+    Make field;
+    const char* known;
+    int width;
+    bool call_window;
+    bool any_text;
+  } cases[] = {
+      {"location name", make(&LookupFields::as_field<inventory::ELOCATIONNAMESLE>), "main godown", 50, true, true},
+      {"location code", make(&LookupFields::as_field<inventory::ELOCATIONCODESLE>), "01", 2, false, true},
+      {"series", make(&LookupFields::as_field<inventory::ESERIESSLE>), "A", 1, false, true},
+      {"regional manager", make(&LookupFields::as_field<inventory::EDMRMSLE>), "r. kulkarni", 30, true, true},
+      {"region or division", make(&LookupFields::as_field<inventory::EDMREGDIVSLE>), "cardiac", 20, true, false},
+      {"schedule", make(&LookupFields::as_field<inventory::ESCHEDULENAMESLE>), "Sundry Debtors", 40, true, false},
+      {"bank", make(&LookupFields::as_field<inventory::EBANKNAMESLE>), "", 30, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::Ref<ui::TBTABLESLE> f = (this->*c.field)();
+    ASSERT_TRUE(f->TBTABLE) << "no list";
+    EXPECT_EQ(f->FIELDSPEC()->LENGTH(), c.width);
+    EXPECT_EQ(f->CALLWINDOW, c.call_window);
+    f->ALLOWBLANK = false;
+    f->VALUE(Usual("NOTHING LIKE IT"));
+    EXPECT_EQ(f->TBSEEK(), c.any_text);
+    if (*c.known) {
+      f->VALUE(Usual(c.known));
+      EXPECT_TRUE(f->TBSEEK());
+    }
+  }
+}
+
+// The schedule fields of the reports offer the account group of the
+// settings and the groups directly under it, or every schedule while the
+// setting is 0; the field returns the schedule's number.
+TEST_F(LookupFields, ScheduleFieldsOfferTheAccountGroupOfTheSettings) {
+  const std::tuple<long, const char*, long> rows[] = {
+      {9, "SUNDRY DEBTORS", 0}, {21, "DEBTORS DELHI", 9}, {22, "DEBTORS MUMBAI", 9}, {30, "DEBTORS KAROL BAGH", 21},
+      {10, "SUNDRY CREDITORS", 0}, {40, "CREDITORS LOCAL", 10}};
+  create<data::accounting::SCHEDULE>();
+  {
+    auto t = data::open_table<data::accounting::SCHEDULE>();
+    for (const auto& [no, name, master] : rows) ASSERT_TRUE(t->APPENDRECORD(no, name, "B", false, false, master, "S"));
+    t->CLOSE();
+  }
+  settings::sysconst().SCH_CUST = 9;
+  settings::sysconst().SUPSCISNO = 10;
+  auto customers = field<inventory::EREPCUSTSCHEDULENAMESLE>();
+  EXPECT_EQ(offered(*customers, "SCNAME"),
+            (std::vector<std::string>{"DEBTORS DELHI", "DEBTORS MUMBAI", "SUNDRY DEBTORS"}));
+  EXPECT_EQ(offered(*field<inventory::EREPSUPSCHEDULENAMESLE>(), "SCNAME"),
+            (std::vector<std::string>{"CREDITORS LOCAL", "SUNDRY CREDITORS"}));
+  customers->VALUE(Usual("Debtors Mumbai"));
+  EXPECT_TRUE(customers->TBSEEK());
+  EXPECT_EQ(customers->RETURNVALUE().as_long(), 22);
+  customers->VALUE(Usual("Debtors Karol Bagh"));
+  EXPECT_FALSE(customers->TBSEEK());
+  // A number given presets the field with that schedule's name.
+  customers->RETURNVALUE(Usual(21L));
+  EXPECT_EQ(util::trim(customers->DISPLAYVALUE().str()), "DEBTORS DELHI");
+  settings::sysconst().SCH_CUST = 0;
+  EXPECT_EQ(offered(*field<inventory::EREPCUSTSCHEDULENAMESLE>(), "SCNAME").size(), std::size(rows));
+  EXPECT_EQ(offered(*field<inventory::ESCHEDULENAMESLE>(), "SCNAME").size(), std::size(rows));
+}
+
+// The region and division list offers each region and division of the DM
+// master once, in its one order, which no request changes; its key is the
+// row's DMFIELD. The manager field lists the regional managers.
+TEST_F(LookupFields, TheRegionAndDivisionListKeepsItsOneOrder) {
+  fill<data::inventory::DM>(
+      {"DMCODE", "DMNAME", "DMREGION", "DMDIVISION", "DMRM"},
+      {{Usual("D01"), Usual("A. Shah"), Usual("West"), Usual("Cardiac"), Usual("R. Kulkarni")},
+       {Usual("D02"), Usual("B. Rao"), Usual("South"), Usual("Cardiac"), Usual("S. Iyer")},
+       {Usual("D03"), Usual("C. Das"), Usual("west"), Usual("Ortho"), Usual("R. Kulkarni")}});
+  auto regdiv = field<inventory::EDMREGDIVSLE>();
+  EXPECT_EQ(offered(*regdiv, "DMFIELD"), (std::vector<std::string>{"Cardiac", "Ortho", "South", "West"}));
+  EXPECT_EQ(regdiv->SETORDER(Usual("DM_NM")), 1);
+  EXPECT_EQ(regdiv->SETORDER(Usual(2L)), 1);
+  regdiv->VALUE(Usual("south"));
+  EXPECT_TRUE(regdiv->TBSEEK());
+  EXPECT_EQ(util::trim(regdiv->ORDERKEYVAL().str()), "South");
+  // The list's row tells whose region it is.
+  EXPECT_EQ(util::trim(regdiv->TBSERVER->send(Symbol("FIELDGET"), {Usual("DMCODE")}).str()), "D02");
+  regdiv->ALLOWBLANK = false;
+  regdiv->VALUE(Usual("North"));
+  EXPECT_FALSE(regdiv->TBSEEK());
+
+  auto managers = field<inventory::EDMRMSLE>();
+  EXPECT_EQ(offered(*managers, "DMFIELD"), (std::vector<std::string>{"R. Kulkarni", "S. Iyer"}));
+  EXPECT_EQ(managers->SETORDER(Usual("DM_CD")), 1);
+  managers->VALUE(Usual("A new manager"));
+  EXPECT_TRUE(managers->TBSEEK());
+}
+
+// The remark field is a lookup in the remark list only while the settings
+// give the remark a width and switch the list on; otherwise it is a plain
+// edit that opens nothing and takes any text.
+TEST_F(LookupFields, TheRemarkFieldFollowsItsSwitch) {
+  settings::sysconst().INVREMWIDTH = 20;
+  fill<data::inventory::STPART>({"STPNAME"}, {{Usual("DAMAGED")}});
+  const struct {
+    int width;
+    bool select;
+    bool lookup;
+  } cases[] = {{20, true, true}, {20, false, false}, {0, true, false}, {0, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.select ? " with the list" : " without the list"));
+    settings::sysconst().INVREMWIDTH = c.width;
+    settings::sysconst().INVREMSELECT = c.select;
+    auto f = field<inventory::ESTPARTSLE>();
+    EXPECT_EQ(f->lookup(), c.lookup);
+    EXPECT_EQ(f->kind() == gui::ControlKind::ButtonEdit, c.lookup);
+    EXPECT_EQ(static_cast<bool>(f->TBTABLE), c.lookup);
+    EXPECT_FALSE(f->CALLWINDOW);
+    EXPECT_GE(f->FIELDSPEC()->LENGTH(), 10);
+    f->ALLOWBLANK = false;
+    f->VALUE(Usual("ANY REMARK"));
+    EXPECT_EQ(f->TBSEEK(), !c.lookup);
+    f->VALUE(Usual("damaged"));
+    EXPECT_TRUE(f->TBSEEK());
+    f->OPENTABLE(true);
+    EXPECT_EQ(f->list_opens(), c.lookup ? 1 : 0);
+    if (f->TBTABLE && f->TBTABLE->visible()) f->TBTABLE->DESTROY();
+  }
 }
 
 }  // namespace

@@ -35,7 +35,20 @@
 #include "company/companylist.h"
 #include "company/companylookup.h"
 #include "data/dbfcreate.h"
+#include "data/accounting/schedule.h"
+#include "data/inventory/adjhdr.h"
 #include "data/inventory/customer.h"
+#include "data/inventory/fieldforce.h"
+#include "data/inventory/group.h"
+#include "data/inventory/location.h"
+#include "data/inventory/product.h"
+#include "data/inventory/productmasters.h"
+#include "data/inventory/purmas.h"
+#include "data/inventory/registry.h"
+#include "data/inventory/reminders.h"
+#include "data/inventory/supplier.h"
+#include "data/inventory/taxtype.h"
+#include "data/inventory/transporters.h"
 #include "data/inventory/pcompany.h"
 #include "inventory/lookupfields.h"
 #include "data/nodetable.h"
@@ -93,6 +106,7 @@ using rt::Symbol;
 using rt::Usual;
 using screens::Fault;
 namespace check = screens::check;
+namespace inv = data::inventory;
 
 // ---------------------------------------------------------------- known faults
 
@@ -422,6 +436,44 @@ struct Principals {
   rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
   Ref<Window> owner;
 };
+
+// A lookup field's list over a master table of a couple of rows, opened as
+// the user opens it, by the field's button: the principals' folder, the
+// table made and filled, `prepare` run first (settings a field follows).
+using Row = std::vector<std::pair<const char*, Usual>>;
+template <class Table, class Field>
+void master_list(Screen& s, std::initializer_list<Row> rows, void (*prepare)() = nullptr) {
+  Principals p;
+  if (prepare) prepare();
+  data::inventory::register_inventory_tables();
+  inventory::register_lookup_field_classes();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<Table>(closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  auto t = data::open_table<Table>();
+  for (const Row& row : rows) {
+    t->APPEND();
+    for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+    t->COMMITANDUNLOCK();
+  }
+  t->CLOSE();
+  auto owner = make_ref<Window>();
+  Window::construct(*owner, nullptr);
+  owner->set_geometry({0, 0}, {640, 480});
+  auto field = make_ref<Field>("LOOKUP");
+  ui::TBTABLESLE::construct(*field, *owner, {10, 300}, {200, 21});
+  field->CREATETABLE();
+  owner->SHOW();
+  s.host().answer_modal(s.modal());
+  field->OPENTABLE(true);
+  if (s.looked() == 0 && field->TBTABLE) s.look(*field->TBTABLE);
+  field->DESTROY();
+  owner->DESTROY();
+}
 
 // ---------------------------------------------------------------- the windows
 
@@ -803,6 +855,118 @@ const Entry kWindows[] = {
        data::GLOBALCLOSE();
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
+     }},
+    // The lists of the master lookup fields.
+    {"PRODUCTBROWSER",
+     [](Screen& s) {
+       master_list<inv::PRODUCT, inventory::EPRODUCTCODESLE>(
+           s, {{{"PDCODE", Usual("P0001")}, {"PDNAME", Usual("Amoxycillin 500 Caps")}, {"PDPACKING", Usual("10's")}},
+               {{"PDCODE", Usual("P0002")}, {"PDNAME", Usual("Paracetamol 650 Tabs")}, {"PDPACKING", Usual("15's")}}});
+     }},
+    {"TAXTYPEBROWSER",
+     [](Screen& s) {
+       master_list<inv::TAXTYPE, inventory::ETAXTYPESLE>(
+           s, {{{"TXSEQNO", Usual("V5")}, {"TXDESC", Usual("VAT 5%")}}, {{"TXSEQNO", Usual("V12")}, {"TXDESC", Usual("VAT 12.5%")}}});
+     }},
+    {"SPMASBROWSER",
+     [](Screen& s) {
+       master_list<inv::SPMAS, inventory::ESALESPERSONSLE>(
+           s, {{{"SPCODE", Usual("S01")}, {"SPNAME", Usual("Ravi Menon")}}, {{"SPCODE", Usual("S02")}, {"SPNAME", Usual("Anil Joshi")}}});
+     }},
+    {"PURMASBROWSER",
+     [](Screen& s) {
+       master_list<inv::PURMAS, inventory::EPURMASSLE>(s, {{{"PMNAME", Usual("LOCAL")}}, {{"PMNAME", Usual("CENTRAL")}}});
+     }},
+    {"MSGROUPBROWSER",
+     [](Screen& s) {
+       master_list<inv::MSGROUP, inventory::EMSGROUPSLE>(
+           s, {{{"MGCODE", Usual("ANTI")}, {"MGNAME", Usual("Antibiotics")}}, {{"MGCODE", Usual("ANLG")}, {"MGNAME", Usual("Analgesics")}}});
+     }},
+    {"GROUPBROWSER",
+     [](Screen& s) {
+       master_list<inv::GROUP, inventory::EGROUPSLE>(
+           s, {{{"GPCODE", Usual("TAB")}, {"GPNAME", Usual("Tablets")}}, {{"GPCODE", Usual("INJ")}, {"GPNAME", Usual("Injections")}}});
+     }},
+    {"DMBROWSER",
+     [](Screen& s) {
+       master_list<inv::DM, inventory::EDMNAMESLE>(
+           s, {{{"DMCODE", Usual("D01")}, {"DMNAME", Usual("Arun Shah")}, {"DMREGION", Usual("West")}},
+               {{"DMCODE", Usual("D02")}, {"DMNAME", Usual("Bina Rao")}, {"DMREGION", Usual("South")}}});
+     }},
+    {"MSRBROWSER",
+     [](Screen& s) {
+       master_list<inv::MSR, inventory::EMSRNAMESLE>(
+           s, {{{"MRCODE", Usual("M01")}, {"MRNAME", Usual("Deepak Verma")}, {"MRHEADQTR", Usual("Pune")}},
+               {{"MRCODE", Usual("M02")}, {"MRNAME", Usual("Sunita Patil")}, {"MRHEADQTR", Usual("Nashik")}}});
+     }},
+    {"PRODUCTHOBROWSER",
+     [](Screen& s) {
+       master_list<inv::PRODMAS, inventory::EHOPDNAMESLE>(
+           s, {{{"PDCODE", Usual("H0001")}, {"PDNAME", Usual("Amoxycillin 500 Caps")}},
+               {{"PDCODE", Usual("H0002")}, {"PDNAME", Usual("Cetirizine 10 Tabs")}}});
+     }},
+    {"GENERICBROWSER",
+     [](Screen& s) {
+       master_list<inv::GENMAST, inventory::EGENMASTSLE>(
+           s, {{{"GENCODE", Usual("G01")}, {"GENNAME", Usual("Amoxycillin Trihydrate")}},
+               {{"GENCODE", Usual("G02")}, {"GENNAME", Usual("Paracetamol")}}});
+     }},
+    {"SUPPLIERBROWSER",
+     [](Screen& s) {
+       master_list<inv::SUPPLIER, inventory::ESUPPLIERNAMESLE>(
+           s, {{{"SUCODE", Usual("S0001")}, {"SUNAME", Usual("Acme Pharma Distributors")}},
+               {{"SUCODE", Usual("S0002")}, {"SUNAME", Usual("Western Drug Agencies")}}});
+     }},
+    {"BANKBROWSER",
+     [](Screen& s) {
+       master_list<inv::BANKMAS, inventory::EBANKNAMESLE>(
+           s, {{{"BANKNAME", Usual("State Bank")}, {"BANKADD1", Usual("Camp, Pune")}},
+               {{"BANKNAME", Usual("Union Bank")}, {"BANKADD1", Usual("Deccan, Pune")}}});
+     }},
+    {"TRANSPORTBROWSER",
+     [](Screen& s) {
+       master_list<inv::TRANMAS, inventory::ETRANSPORTNAMESLE>(
+           s, {{{"TRANNAME", Usual("Shree Roadways")}, {"TRANADD1", Usual("Market Yard")}},
+               {{"TRANNAME", Usual("Speed Carriers")}, {"TRANADD1", Usual("Hadapsar")}}});
+     }},
+    {"MSGBROWSER",
+     [](Screen& s) {
+       master_list<inv::MSGINFO, inventory::EMESSAGESLE>(
+           s, {{{"MSGSR", Usual("ZZ")}, {"MSGISNO", Usual(1L)}, {"MESSAGE", Usual("Goods once sold will not be taken back")}},
+               {{"MSGSR", Usual("ZZ")}, {"MSGISNO", Usual(2L)}, {"MESSAGE", Usual("Subject to Pune jurisdiction")}}});
+     }},
+    {"STPARTBROWSER",
+     [](Screen& s) {
+       master_list<inv::STPART, inventory::ESTPARTSLE>(
+           s, {{{"STPNAME", Usual("DAMAGED")}}, {{"STPNAME", Usual("SHORT")}}}, [] {
+             settings::sysconst().INVREMWIDTH = 20;
+             settings::sysconst().INVREMSELECT = true;
+           });
+     }},
+    {"LOCATIONBROWSER",
+     [](Screen& s) {
+       master_list<inv::LOCATION, inventory::ELOCATIONNAMESLE>(
+           s, {{{"LOCCODE", Usual("01")}, {"LOCNAME", Usual("Main Godown")}},
+               {{"LOCCODE", Usual("02")}, {"LOCNAME", Usual("Cold Storage")}}});
+     }},
+    {"SERIESBROWSER",
+     [](Screen& s) {
+       master_list<inv::SERIES, inventory::ESERIESSLE>(
+           s, {{{"SRSERIES", Usual("A")}, {"SRLOCCODE", Usual("01")}, {"SRDESC", Usual("Retail bills")}},
+               {{"SRSERIES", Usual("B")}, {"SRLOCCODE", Usual("01")}, {"SRDESC", Usual("Hospital bills")}}});
+     }},
+    {"REGDIVBROWSER",
+     [](Screen& s) {
+       master_list<inv::DM, inventory::EDMREGDIVSLE>(
+           s, {{{"DMCODE", Usual("D01")}, {"DMREGION", Usual("West")}, {"DMDIVISION", Usual("Cardiac")}},
+               {{"DMCODE", Usual("D02")}, {"DMREGION", Usual("South")}, {"DMDIVISION", Usual("Ortho")}}});
+     }},
+    {"SCHEDULEBROWSER",
+     [](Screen& s) {
+       master_list<data::accounting::SCHEDULE, inventory::EREPCUSTSCHEDULENAMESLE>(
+           s, {{{"SCISNO", Usual(9L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}, {"SCBSFLAG", Usual("S")}},
+               {{"SCISNO", Usual(21L)}, {"SCNAME", Usual("DEBTORS PUNE")}, {"SCCODE", Usual("B")}, {"SCMISNO", Usual(9L)},
+                {"SCBSFLAG", Usual("S")}}});
      }},
 };
 
