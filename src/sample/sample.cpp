@@ -27,6 +27,7 @@
 #include "data/inventory/invhdr.h"
 #include "data/inventory/pinvhdr.h"
 #include "data/inventory/product.h"
+#include "data/accounting/registry.h"
 #include "data/inventory/registry.h"
 #include "data/inventory/stock.h"
 #include "data/inventory/supplier.h"
@@ -1022,6 +1023,7 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     Borrowed borrowed(folder, data);
     BoxCatcher boxes;
     data::inventory::register_inventory_tables();
+    data::accounting::register_accounting_tables();
     rt::register_class(company::COMPANY::klass());
     Year year(options.scale, options.seed);
     year.make();
