@@ -58,9 +58,8 @@ std::string summary_row(const std::string& mark, const Array& row) {
   return line;
 }
 
-const Array& row_at(const Array& rows, std::size_t n) {
-  static const Array none;
-  return n <= rows.size() && rows[n].is_array() ? rows[n].as_array() : none;
+Array row_at(const Array& rows, std::size_t n) {
+  return n >= 1 && n <= rows.size() && rows[n].is_array() ? rows[n].as_array() : Array{};
 }
 
 bool exactly_equal(const Usual& a, const Usual& b) {
@@ -88,8 +87,8 @@ bool PRINTBOTTOM(rt::Object& report, rt::Object& font, const Array& rows, const 
     ++at;
   }
   if (count > at) {
-    const Array& one = row_at(rows, 1);
-    const Array& two = row_at(rows, 2);
+    const Array one = row_at(rows, 1);
+    const Array two = row_at(rows, 2);
     auto sum = [&](std::size_t i) {
       return (one.size() >= i ? number(one[i]) : 0.0) + (two.size() >= i ? number(two[i]) : 0.0);
     };
