@@ -115,6 +115,34 @@ Usual fn_calcstdiscount(Args a) {
   return Usual(CALCSTDISCOUNT(line, optional_table(a, 7), optional_table(a, 8)));
 }
 
+Usual fn_salesamt(Args a) {
+  SalesAmountOptions o;
+  o.packing_slip = flag(a, 0);
+  o.cash_discount = number(a, 1);
+  o.with_free = flag(a, 10);
+  o.less_excise = flag(a, 11);
+  o.less_discount = flag(a, 12);
+  o.add_tax = flag(a, 13);
+  o.add_abatement = flag(a, 14);
+  o.rate_kind = text(a, 15, "C");
+  SalesAmountParts parts;
+  const double value =
+      SALESAMT(o, table(a, 2, "SALESAMT"), table(a, 3, "SALESAMT"), table(a, 4, "SALESAMT"), &parts);
+  give(a, 5, Usual(parts.quantity));
+  give(a, 6, Usual(parts.rate));
+  give(a, 7, Usual(parts.discount));
+  give(a, 8, Usual(parts.abatement));
+  give(a, 9, Usual(parts.tax));
+  return Usual(value);
+}
+Usual fn_getslcsval(Args a) {
+  const SaleAndCost r = GETSLCSVAL(table(a, 0, "GETSLCSVAL"), table(a, 1, "GETSLCSVAL"), table(a, 2, "GETSLCSVAL"),
+                                   number(a, 5));
+  give(a, 3, Usual(r.sale));
+  give(a, 4, Usual(r.cost));
+  return Usual(true);
+}
+
 // ---- rates ----
 
 Usual fn_getbhnetpurchrt(Args a) {
@@ -193,6 +221,8 @@ constexpr std::array kInventoryFunctions{
     StoredFunction{"NETDISCRATE", 3, fn_netdiscrate},
     StoredFunction{"CALCPDDISC", 1, fn_calcpddisc},
     StoredFunction{"CALCSTDISCOUNT", 10, fn_calcstdiscount},
+    StoredFunction{"SALESAMT", 16, fn_salesamt},
+    StoredFunction{"GETSLCSVAL", 6, fn_getslcsval},
     StoredFunction{"GETBHNETPURCHRT", 6, fn_getbhnetpurchrt},
     StoredFunction{"GETPDPURCHRATE", 9, fn_getpdpurchrate},
     StoredFunction{"GETCDPRICE", 7, fn_getcdprice},
