@@ -47,7 +47,9 @@ double CALCSTDISCOUNT(const DiscountBasisLine& line, DBFSERVER* batch, DBFSERVER
   if (line.discount <= 0 && basis != "T") return line.discount;
   const double batch_box = batch ? std::max(num(*batch, "BHBOXSIZE"), 1.0) : 1.0;
   // A batch figure per box of the batch, for the line's box.
-  auto per_line_box = [&](const char* field) { return batch ? num(*batch, field) / batch_box * line.box_size : 0.0; };
+  auto per_line_box = [&](const char* field) {
+    return batch ? num(*batch, field) / batch_box * line.box_size : 0.0;
+  };
   double base = line.rate;
   if (basis == "T") {
     double trade = line.trade_price;
@@ -64,7 +66,8 @@ double CALCSTDISCOUNT(const DiscountBasisLine& line, DBFSERVER* batch, DBFSERVER
   }
   if (settings::has_sysconst() && settings::sysconst().DISCLESSEX) base -= per_line_box("BHEXDUTY");
   const int width = settings::has_sysconst() ? settings::sysconst().DISCWIDTH : 0;
-  return rt::round_half_away(base * line.discount * line.quantity_factor / std::max(line.rate, 0.01), width * 2 + 2);
+  return rt::round_half_away(base * line.discount * line.quantity_factor / std::max(line.rate, 0.01),
+                             width * 2 + 2);
 }
 
 }  // namespace quim::inventory

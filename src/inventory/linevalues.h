@@ -36,10 +36,10 @@ double CALCPDDISC(data::DBFSERVER& stock);
 // DISCLESSEX). The batch table stands on the line's batch; the tax-type
 // table is sought by `tax_code` for basis "P".
 struct DiscountBasisLine {
-  double discount = 0;          // the discount amount on the line's rate
+  double discount = 0;  // the discount amount on the line's rate
   std::string discount_type = "%";
-  double rate = 0;              // line rate per box
-  double box_size = 1;          // line box size
+  double rate = 0;      // line rate per box
+  double box_size = 1;  // line box size
   double trade_price = 0;
   double quantity_factor = 0;
   std::string rate_kind = "C";  // the batch price the line rate was taken from
@@ -61,10 +61,10 @@ struct SalesAmountOptions {
 // The by-reference results of SALESAMT.
 struct SalesAmountParts {
   double quantity = 0;
-  double rate = 0;       // pricing rate per unit (less the discount when asked)
-  double discount = 0;   // line value less the engine's net value
+  double rate = 0;      // pricing rate per unit (less the discount when asked)
+  double discount = 0;  // line value less the engine's net value
   double abatement = 0;
-  double tax = 0;        // tax + surcharge + additional surcharge
+  double tax = 0;  // tax + surcharge + additional surcharge
 };
 // The value of the line the server stands on, priced by the rate kind,
 // through the sales tax engine; rounded to 2 decimals. The batch table

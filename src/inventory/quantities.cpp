@@ -109,15 +109,15 @@ PrintedQuantity GETPRNQTYFMT(double quantity, double free, double replacement, d
     r.free = pad_right(free_box_text + mark, 4);
     r.mode = rt::Symbol("_NORMAL");
   } else {
-    const std::string quantity_piece =
-        boxes == 0 && loose == 0
-            ? std::string(loose_picture.size() + 3, ' ')
-            : fmt(boxes, "999") + (loose > 0 ? "-" : "") + util::trim(fmt(loose, loose_picture));
+    const std::string quantity_piece = boxes == 0 && loose == 0 ? std::string(loose_picture.size() + 3, ' ')
+                                                                : fmt(boxes, "999") + (loose > 0 ? "-" : "") +
+                                                                      util::trim(fmt(loose, loose_picture));
     const std::string free_text =
         util::trim(fmt(free_boxes, "99")) + (free_loose > 0 ? "-" : "") + free_loose_text;
     const std::string free_piece =
         free_boxes == 0 && free_loose == 0 ? std::string(loose_picture.size() + 2, ' ') : free_text;
-    const auto wide = static_cast<std::size_t>(std::max(0.0, std::trunc(rt::round_half_away(width * 1.7, 2))));
+    const auto wide =
+        static_cast<std::size_t>(std::max(0.0, std::trunc(rt::round_half_away(width * 1.7, 2))));
     r.whole = pad_right(quantity_piece + join + free_piece + mark, wide);
     r.quantity = pad_right(quantity_piece, 8);
     r.free = pad_right(free_text + mark, 6);

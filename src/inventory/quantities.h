@@ -54,10 +54,10 @@ double PRNCDQTY(double boxes, double box_size = 0);
 
 // The printed quantity column of a line.
 struct PrintedQuantity {
-  std::string whole;      // the column's text
-  std::string quantity;   // the charged part alone
-  std::string free;       // the free part (and "R" for replacement goods)
-  rt::Symbol mode;        // _NORMAL, or _COMPRESS when boxes and loose units both show
+  std::string whole;     // the column's text
+  std::string quantity;  // the charged part alone
+  std::string free;      // the free part (and "R" for replacement goods)
+  rt::Symbol mode;       // _NORMAL, or _COMPRESS when boxes and loose units both show
 };
 // Quantity, free and replacement quantity in one column: loose units alone
 // or boxes alone ("*" and the boxes) in `width` positions of normal type,

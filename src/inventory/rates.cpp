@@ -51,7 +51,8 @@ double GETBHNETPURCHRT(DBFSERVER& batch, DBFSERVER& taxtype, double discount, st
   if (field_true(taxtype, "TXMRPFLAG")) {
     const double mrp = num(batch, "BHMRP");
     taxable = mrp;
-    if (field_true(batch, "BHLTI") || field_true(taxtype, "TXLTEFLAG")) taxable -= mrp * num(taxtype, "TXABATERT") / 100;
+    if (field_true(batch, "BHLTI") || field_true(taxtype, "TXLTEFLAG"))
+      taxable -= mrp * num(taxtype, "TXABATERT") / 100;
   }
   double tax = 0, surcharge = 0, additional = 0;
   data::inventory::TAXTYPE::GETTAXSCAMOUNTNEW(taxable, tax, surcharge, additional, num(taxtype, "TXRSTRATE"),
@@ -62,8 +63,8 @@ double GETBHNETPURCHRT(DBFSERVER& batch, DBFSERVER& taxtype, double discount, st
   return rate;
 }
 
-ProductPurchaseRate GETPDPURCHRATE(DBFSERVER& product, DBFSERVER& batch, DBFSERVER& taxtype, std::string_view code,
-                                   bool show_error, bool use_current) {
+ProductPurchaseRate GETPDPURCHRATE(DBFSERVER& product, DBFSERVER& batch, DBFSERVER& taxtype,
+                                   std::string_view code, bool show_error, bool use_current) {
   ProductPurchaseRate r;
   KeepOrder keep_product(product, true);
   KeepOrder keep_batch(batch, true);
@@ -86,7 +87,8 @@ ProductPurchaseRate GETPDPURCHRATE(DBFSERVER& product, DBFSERVER& batch, DBFSERV
     r.rate = 0;
     r.box_size = 1;
     if (show_error) {
-      const std::string word = settings::has_sysconst() ? util::trim(settings::sysconst().BTNAME) : "Batch No.";
+      const std::string word =
+          settings::has_sysconst() ? util::trim(settings::sysconst().BTNAME) : "Batch No.";
       util::error_box("No " + word + " found for Product " + std::string(code));
     }
     return r;

@@ -44,17 +44,19 @@ bool option(rt::Object& report, const char* name) {
   const Usual v = report.get(Symbol(name));
   return v.is_logic() && v.as_logic();
 }
-int width_of(rt::Object& report, const char* name) { return static_cast<int>(number(report.get(Symbol(name)))); }
+int width_of(rt::Object& report, const char* name) {
+  return static_cast<int>(number(report.get(Symbol(name))));
+}
 
-constexpr const char* kRowPictures[9] = {"|9999999999",    "|999999999999", "|99999999999999",
-                                         "|99999999999999", "|     9999999.99          ",
-                                         "|999999999999",  "|999999999999", "|999999999999",
-                                         "|999999999999"};
+constexpr const char* kRowPictures[9] = {
+    "|9999999999",   "|999999999999", "|99999999999999", "|99999999999999", "|     9999999.99          ",
+    "|999999999999", "|999999999999", "|999999999999",   "|999999999999"};
 
 // A summary row: the label under its mark, then the nine numbers.
 std::string summary_row(const std::string& mark, const Array& row) {
   std::string line = padr(Usual(mark + text(row.size() >= 1 ? row[1] : Usual())), 13);
-  for (std::size_t i = 0; i < 9; ++i) line += fmt(row.size() >= i + 2 ? number(row[i + 2]) : 0.0, kRowPictures[i]);
+  for (std::size_t i = 0; i < 9; ++i)
+    line += fmt(row.size() >= i + 2 ? number(row[i + 2]) : 0.0, kRowPictures[i]);
   return line;
 }
 
@@ -106,9 +108,9 @@ bool PRINTBOTTOM(rt::Object& report, rt::Object& font, const Array& rows, const 
     ++at;
   }
   qout(report, compress + "EXP/RTD      |" + std::string(10, ' ') + fmt(-x.a1, "|999999999999") + "|" +
-                   std::string(14, ' ') + fmt(-(x.a1 + x.a2), "|99999999999999") + "|" + std::string(25, ' ') + "|" +
-                   std::string(12, ' ') + fmt(-x.a3, "|999999999999") + "|" + std::string(12, ' ') +
-                   fmt(-(x.a3 + x.a4), "|999999999999") + comp_off);
+                   std::string(14, ' ') + fmt(-(x.a1 + x.a2), "|99999999999999") + "|" +
+                   std::string(25, ' ') + "|" + std::string(12, ' ') + fmt(-x.a3, "|999999999999") + "|" +
+                   std::string(12, ' ') + fmt(-(x.a3 + x.a4), "|999999999999") + comp_off);
   if (count >= at && at >= 1) {
     const Usual& closing = rows[at];
     const Usual first = closing.is_array() && !closing.as_array().empty() ? closing.as_array()[1] : closing;
@@ -118,13 +120,18 @@ bool PRINTBOTTOM(rt::Object& report, rt::Object& font, const Array& rows, const 
   const std::string ul_off = code(font, "UL_OFF");
   Array heading{
       Usual(compress + std::string(145, '_')),
-      Usual("|                    |        |         |              Current Month's Units                |    "
-            "Current Cumm Units     | %    | Cumm.  | Trade |"),
-      Usual("|     Product        | Packing|   QZV   |___________________________________________________|_______"
+      Usual(
+          "|                    |        |         |              Current Month's Units                |    "
+          "Current Cumm Units     | %    | Cumm.  | Trade |"),
+      Usual("|     Product        | Packing|   QZV   "
+            "|___________________________________________________|_______"
             "____________________|      |  LY    | Price |"),
-      Usual(ul + "|                    |        |  Price  |    Target   |    Sales    | EXP/RTD |    Actual   |    "
-                 "Target   |    Sales    |Achi. | Units  |       |"),
-      Usual("|        1           |    2   |    3    |      4      |      5      |    6    |      7      |      8   "
+      Usual(
+          ul +
+          "|                    |        |  Price  |    Target   |    Sales    | EXP/RTD |    Actual   |    "
+          "Target   |    Sales    |Achi. | Units  |       |"),
+      Usual("|        1           |    2   |    3    |      4      |      5      |    6    |      7      |   "
+            "   8   "
             "   |      9      |  10  |   11   |   12  |" +
             ul_off + comp_off)};
   report.set(Symbol("HEADLINE"), Usual(heading));
@@ -161,13 +168,14 @@ bool PRINTPFDTL(rt::Object& report, const ProfitLine& p) {
   Array labels;
   Array values;
   if (p.total) {
-    const int width = width_of(report, "BLWIDTH") + width_of(report, "DTWIDTH") + width_of(report, "CUWIDTH") +
-                      width_of(report, "SNWIDTH");
+    const int width = width_of(report, "BLWIDTH") + width_of(report, "DTWIDTH") +
+                      width_of(report, "CUWIDTH") + width_of(report, "SNWIDTH");
     qqout(report, padl(p.series, width));
   } else {
     if (option(report, "PRINTBLNO")) {
-      const std::string number_text =
-          p.entry_no.is_number() ? std::to_string(static_cast<long long>(p.entry_no.as_double())) : text(p.entry_no);
+      const std::string number_text = p.entry_no.is_number()
+                                          ? std::to_string(static_cast<long long>(p.entry_no.as_double()))
+                                          : text(p.entry_no);
       qqout(report, text(p.series) + "-" + padl(Usual(util::trim(number_text)), 6, "0") + " ");
     }
     if (option(report, "PRINTDT")) qqout(report, util::DTOC2(p.date) + " ");

@@ -55,7 +55,8 @@ double SALESAMT(const SalesAmountOptions& o, DBFSERVER& line, DBFSERVER& batch, 
     auto* b = dynamic_cast<data::inventory::BATCH*>(&batch);
     pricing = b ? b->GETBHPRICE(o.rate_kind) : 0.0;
   }
-  if (o.less_excise && settings::has_vxconst() && settings::vxconst().CNFFLAG) pricing -= num(batch, "BHEXDUTY");
+  if (o.less_excise && settings::has_vxconst() && settings::vxconst().CNFFLAG)
+    pricing -= num(batch, "BHEXDUTY");
 
   double gross = rt::round_half_away(charged * pricing / box, 2);
 
@@ -83,7 +84,8 @@ double SALESAMT(const SalesAmountOptions& o, DBFSERVER& line, DBFSERVER& batch, 
   r.abatement = totals.abt;
   r.quantity = charged + (o.with_free ? free + replacement : 0.0);
   double d = 0;
-  if (o.less_discount) d = rate_wise(discount_type) ? (pricing < 0 ? -discount : discount) : pricing * discount / 100;
+  if (o.less_discount)
+    d = rate_wise(discount_type) ? (pricing < 0 ? -discount : discount) : pricing * discount / 100;
   r.rate = (pricing - d) / box;
   const double value = gross - (o.less_discount ? r.discount : 0.0) + (o.add_abatement ? r.abatement : 0.0) +
                        (o.add_tax ? r.tax : 0.0);

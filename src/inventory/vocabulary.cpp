@@ -94,8 +94,8 @@ Usual fn_getprnqtyfmt(Args a) {
 
 Usual fn_discountedamt(Args a) {
   double discount = 0, scheme = 0;
-  const double net = DISCOUNTEDAMT(number(a, 0), number(a, 1), number(a, 2), number(a, 3), text(a, 4, "%"), &discount,
-                                   number(a, 6), text(a, 7, "%"), &scheme);
+  const double net = DISCOUNTEDAMT(number(a, 0), number(a, 1), number(a, 2), number(a, 3), text(a, 4, "%"),
+                                   &discount, number(a, 6), text(a, 7, "%"), &scheme);
   give(a, 5, Usual(discount));
   give(a, 8, Usual(scheme));
   return Usual(net);
@@ -136,8 +136,8 @@ Usual fn_salesamt(Args a) {
   return Usual(value);
 }
 Usual fn_getslcsval(Args a) {
-  const SaleAndCost r = GETSLCSVAL(table(a, 0, "GETSLCSVAL"), table(a, 1, "GETSLCSVAL"), table(a, 2, "GETSLCSVAL"),
-                                   number(a, 5));
+  const SaleAndCost r = GETSLCSVAL(table(a, 0, "GETSLCSVAL"), table(a, 1, "GETSLCSVAL"),
+                                   table(a, 2, "GETSLCSVAL"), number(a, 5));
   give(a, 3, Usual(r.sale));
   give(a, 4, Usual(r.cost));
   return Usual(true);
@@ -147,15 +147,15 @@ Usual fn_getslcsval(Args a) {
 
 Usual fn_getbhnetpurchrt(Args a) {
   double box = 1;
-  const double rate = GETBHNETPURCHRT(table(a, 0, "GETBHNETPURCHRT"), table(a, 1, "GETBHNETPURCHRT"), number(a, 2),
-                                      text(a, 3), flag(a, 4, true), &box);
+  const double rate = GETBHNETPURCHRT(table(a, 0, "GETBHNETPURCHRT"), table(a, 1, "GETBHNETPURCHRT"),
+                                      number(a, 2), text(a, 3), flag(a, 4, true), &box);
   give(a, 5, Usual(box));
   return Usual(rate);
 }
 Usual fn_getpdpurchrate(Args a) {
   const ProductPurchaseRate r =
-      GETPDPURCHRATE(table(a, 0, "GETPDPURCHRATE"), table(a, 1, "GETPDPURCHRATE"), table(a, 2, "GETPDPURCHRATE"),
-                     text(a, 3), flag(a, 6), flag(a, 8));
+      GETPDPURCHRATE(table(a, 0, "GETPDPURCHRATE"), table(a, 1, "GETPDPURCHRATE"),
+                     table(a, 2, "GETPDPURCHRATE"), text(a, 3), flag(a, 6), flag(a, 8));
   give(a, 4, Usual(r.rate));
   give(a, 5, Usual(r.valuation));
   give(a, 7, Usual(r.box_size));
@@ -242,7 +242,8 @@ constexpr std::array kInventoryFunctions{
 }  // namespace
 
 void register_stored_functions(std::span<const StoredFunction> functions) {
-  for (const StoredFunction& f : functions) rt::register_function(f.name, 0, f.parameters, f.fn, rt::Trust::User);
+  for (const StoredFunction& f : functions)
+    rt::register_function(f.name, 0, f.parameters, f.fn, rt::Trust::User);
 }
 
 void register_inventory_functions() { register_stored_functions(kInventoryFunctions); }

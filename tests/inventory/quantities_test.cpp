@@ -45,12 +45,9 @@ TEST_F(Quantities, EachSideSplitsByItsOwnSettingOrElseTheSalesOne) {
     const char* side;
     double loose, boxes;
   } cases[] = {
-      {true, false, "P", 5, 2},   // purchases off: the sales setting decides
-      {false, false, "P", 25, 0},
-      {false, true, "P", 5, 2},
-      {false, true, "S", 25, 0},
-      {true, false, "S", 5, 2},
-      {true, true, "X", 5, 2},
+      {true, false, "P", 5, 2},  // purchases off: the sales setting decides
+      {false, false, "P", 25, 0}, {false, true, "P", 5, 2}, {false, true, "S", 25, 0},
+      {true, false, "S", 5, 2},   {true, true, "X", 5, 2},
   };
   for (const auto& c : cases) {
     boxes(c.sales, c.purchases);
@@ -84,7 +81,8 @@ TEST(NoteQuantities, DecimalBoxesBecomeBoxesDotLoose) {
   struct Case {
     double boxes, box, notation;
   } cases[] = {{2.5, 10, 2.05}, {3, 10, 3}, {2.5, 0, 2.5}, {2.25, 12, 2.03}, {1.5, 24, 1.12}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(PRNCDQTY(c.boxes, c.box), c.notation) << c.boxes << " " << c.box;
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(PRNCDQTY(c.boxes, c.box), c.notation) << c.boxes << " " << c.box;
 }
 
 TEST(PrintedQuantities, LooseOrBoxesInNormalTypeBothInCompressed) {
@@ -120,17 +118,17 @@ TEST(LineDiscounts, TheSchemeComesOffFirstAndPerUnitAmountsFollowTheRate) {
     const char* scheme_type;
     double net, discount_amount, scheme_amount;
   } cases[] = {
-      {10, 0, 10, 5, "%", 10, "%", 85.5, 4.5, 10},      // 5 % of what the 10 % scheme leaves
-      {0, 0, 10, 5, "%", 10, "%", 0, 0, 0},             // nothing charged
+      {10, 0, 10, 5, "%", 10, "%", 85.5, 4.5, 10},  // 5 % of what the 10 % scheme leaves
+      {0, 0, 10, 5, "%", 10, "%", 0, 0, 0},         // nothing charged
       {-3, 0, 10, 5, "R", 1, "W", 0, 0, 0},
-      {10, 0, -10, 1, "R", 2, "W", -70, -10, -20},      // per-unit amounts take the rate's sign
-      {10, 2.5, 10, 0, "%", 0, "%", 95, 0, 0},          // half a unit free comes off first
+      {10, 0, -10, 1, "R", 2, "W", -70, -10, -20},  // per-unit amounts take the rate's sign
+      {10, 2.5, 10, 0, "%", 0, "%", 95, 0, 0},      // half a unit free comes off first
       {10, 0, 10, 1, "RW", 0, "%", 90, 10, 0},
   };
   for (const auto& c : cases) {
     double d = -1, s = -1;
-    EXPECT_DOUBLE_EQ(DISCOUNTEDAMT(c.quantity, c.free, c.rate, c.discount, c.type, &d, c.scheme, c.scheme_type, &s),
-                     c.net)
+    EXPECT_DOUBLE_EQ(
+        DISCOUNTEDAMT(c.quantity, c.free, c.rate, c.discount, c.type, &d, c.scheme, c.scheme_type, &s), c.net)
         << c.quantity << c.type << c.scheme_type;
     EXPECT_DOUBLE_EQ(d, c.discount_amount) << c.quantity << c.type;
     EXPECT_DOUBLE_EQ(s, c.scheme_amount) << c.quantity << c.scheme_type;

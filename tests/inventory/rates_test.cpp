@@ -78,7 +78,7 @@ TEST_F(Rates, NetPurchaseRateOfABatchAddsTheTaxThatStaysInTheCost) {
       {"P5", 10, true, 94.5},   // 90 and 5 % of it
       {"P5", 10, false, 9.45},  // per unit of the box of 10
       {"P5", 100, true, 0},
-      {"PM", 100, true, 12},   // only the tax on the MRP less its abatement: 10 % of 120
+      {"PM", 100, true, 12},  // only the tax on the MRP less its abatement: 10 % of 120
       {"PM", 0, true, 112},
   };
   for (const auto& c : cases) {
@@ -127,18 +127,26 @@ TEST_F(Rates, NoteLinesAreValuedByKindOnTheirChargedShare) {
     const char* kind;
     double rate, value;
   } cases[] = {
-      {"R", "C", 8, 77},          // the line's own price per unit and its stored amount
-      {"P", "M", 7.5, 77},        // a purchase line: own price less CDLESSBY, whatever the kind
-      {"R", "M", 25, 20},         // MRP per unit on the charged 8/10 of the quantity (1.00)
-      {"R", "P", 10, 8},          // the batch's purchase price
-      {"R", "K", 3.6, 2.88},      // the product's valuation rate
+      {"R", "C", 8, 77},      // the line's own price per unit and its stored amount
+      {"P", "M", 7.5, 77},    // a purchase line: own price less CDLESSBY, whatever the kind
+      {"R", "M", 25, 20},     // MRP per unit on the charged 8/10 of the quantity (1.00)
+      {"R", "P", 10, 8},      // the batch's purchase price
+      {"R", "K", 3.6, 2.88},  // the product's valuation rate
       {"R", "X", 0, 0},
   };
   for (const auto& c : cases) {
-    add(*lines, {{"CDTYPE", Usual(c.category)}, {"CDPDCODE", Usual("A1")}, {"CDBHNO", Usual("B1")},
-                 {"CDPRICE", Usual(80.0)}, {"CDLESSBY", Usual(5.0)}, {"CDMRP", Usual(250.0)},
-                 {"CDBOXSIZE", Usual(10)}, {"CDQTY", Usual(1.0)}, {"CDLOWUNIT", Usual(10)},
-                 {"CDBASEQTY", Usual(8.0)}, {"CDFREEQTY", Usual(2.0)}, {"CDAMOUNT", Usual(77.0)}});
+    add(*lines, {{"CDTYPE", Usual(c.category)},
+                 {"CDPDCODE", Usual("A1")},
+                 {"CDBHNO", Usual("B1")},
+                 {"CDPRICE", Usual(80.0)},
+                 {"CDLESSBY", Usual(5.0)},
+                 {"CDMRP", Usual(250.0)},
+                 {"CDBOXSIZE", Usual(10)},
+                 {"CDQTY", Usual(1.0)},
+                 {"CDLOWUNIT", Usual(10)},
+                 {"CDBASEQTY", Usual(8.0)},
+                 {"CDFREEQTY", Usual(2.0)},
+                 {"CDAMOUNT", Usual(77.0)}});
     const NoteLineValue v = GETCDPRICE(*lines, *batches, c.kind, false, products.get());
     EXPECT_NEAR(v.rate, c.rate, 1e-9) << c.category << c.kind;
     EXPECT_NEAR(v.value, c.value, 1e-9) << c.category << c.kind;
@@ -160,14 +168,14 @@ TEST_F(Rates, DiscountCarriedToThePriceBasis) {
     const char* kind;
     double result;
   } cases[] = {
-      {"B", 12, "R", 100, 0, "C", 1.2},   // rate-wise: per unit of the line's box, whatever the basis
-      {"B", 0, "%", 100, 0, "C", 0},      // nothing to carry
-      {"B", 10, "%", 100, 0, "C", 10},    // the line rate itself
-      {"M", 10, "%", 100, 0, "C", 20},    // on the MRP of the line's box: 200
+      {"B", 12, "R", 100, 0, "C", 1.2},     // rate-wise: per unit of the line's box, whatever the basis
+      {"B", 0, "%", 100, 0, "C", 0},        // nothing to carry
+      {"B", 10, "%", 100, 0, "C", 10},      // the line rate itself
+      {"M", 10, "%", 100, 0, "C", 20},      // on the MRP of the line's box: 200
       {"T", 10, "%", 100, 105, "P", 10.5},  // trade price; the line rate is the batch's purchase price
       {"T", 10, "%", 50, 105, "P", 10.5},   // a line rate of half the batch price halves the trade price
       {"T", -10, "%", 100, 105, "P", -10.5},
-      {"B", 10, "%", 0, 0, "C", 0},         // a line rate below 0.01 divides by 0.01
+      {"B", 10, "%", 0, 0, "C", 0},  // a line rate below 0.01 divides by 0.01
   };
   for (const auto& c : cases) {
     folder.sys().DISCBASIS = c.basis;
@@ -179,7 +187,8 @@ TEST_F(Rates, DiscountCarriedToThePriceBasis) {
     line.trade_price = c.trade;
     line.quantity_factor = 1;
     line.rate_kind = c.kind;
-    EXPECT_NEAR(CALCSTDISCOUNT(line, batches.get(), taxes.get()), c.result, 1e-9) << c.basis << c.amount << c.rate;
+    EXPECT_NEAR(CALCSTDISCOUNT(line, batches.get(), taxes.get()), c.result, 1e-9)
+        << c.basis << c.amount << c.rate;
   }
 }
 

@@ -29,10 +29,15 @@ class StoredFunctions : public ::testing::Test {
     register_inventory_functions();
     folder.check({"PRODUCT", "BATCH", "TAXTYPE", "STOCK"});
     taxes = data::open_table<data::inventory::TAXTYPE>(in_order(Usual("TX_NO")));
-    add(*taxes, {{"TXSEQNO", Usual("S5")}, {"TXFLAG", Usual("S")}, {"TXRSTRATE", Usual(5.0)},
+    add(*taxes, {{"TXSEQNO", Usual("S5")},
+                 {"TXFLAG", Usual("S")},
+                 {"TXRSTRATE", Usual(5.0)},
                  {"TXPOSTAC", Usual("SALES")}});
-    add(*taxes, {{"TXSEQNO", Usual("V5")}, {"TXFLAG", Usual("S")}, {"TXRSTRATE", Usual(5.0)},
-                 {"TXPOSTAC", Usual("SALES")}, {"TXVATFLAG", Usual(true)}});
+    add(*taxes, {{"TXSEQNO", Usual("V5")},
+                 {"TXFLAG", Usual("S")},
+                 {"TXRSTRATE", Usual(5.0)},
+                 {"TXPOSTAC", Usual("SALES")},
+                 {"TXVATFLAG", Usual(true)}});
     batches = data::open_table<data::inventory::BATCH>(in_order(Usual("BH_PB")));
     data::inventory::NewBatch v;
     v.trade_price = 120;
@@ -45,10 +50,18 @@ class StoredFunctions : public ::testing::Test {
     line("S5");
   }
   void line(const char* tax) {
-    add(*stock, {{"STSR", Usual("C")}, {"STPDCODE", Usual("A1")}, {"STBHNO", Usual("B1")},
-                 {"STDATE", Usual(ymd(2014, 3, 15))}, {"STQTYIN", Usual(10.0)}, {"STFREEQTY", Usual(2.0)},
-                 {"STREPLQTY", Usual(1.0)}, {"STRATE", Usual(100.0)}, {"STBOXSIZE", Usual(10)},
-                 {"STDISCOUNT", Usual(10.0)}, {"STTXSEQNO", Usual(tax)}, {"STMRP", Usual(150.0)}});
+    add(*stock, {{"STSR", Usual("C")},
+                 {"STPDCODE", Usual("A1")},
+                 {"STBHNO", Usual("B1")},
+                 {"STDATE", Usual(ymd(2014, 3, 15))},
+                 {"STQTYIN", Usual(10.0)},
+                 {"STFREEQTY", Usual(2.0)},
+                 {"STREPLQTY", Usual(1.0)},
+                 {"STRATE", Usual(100.0)},
+                 {"STBOXSIZE", Usual(10)},
+                 {"STDISCOUNT", Usual(10.0)},
+                 {"STTXSEQNO", Usual(tax)},
+                 {"STMRP", Usual(150.0)}});
   }
 
   test::InventoryFolder folder;
@@ -62,13 +75,13 @@ TEST_F(StoredFunctions, EveryNameIsThereForUsersWithItsDeclaredParameters) {
   const struct {
     const char* name;
     int parameters;
-  } names[] = {{"GETLOOSEQTY", 3},   {"GETBOXQTY", 3},       {"GETBOXLOOSEQTY", 4}, {"GETBOXLOOSEFLAG", 2},
-               {"BOXLOOSEARR", 0},   {"GETPSFACTOR", 5},     {"PRNCDQTY", 2},       {"GETPRNQTYFMT", 9},
-               {"DISCOUNTEDAMT", 9}, {"NETDISCRATE", 3},     {"CALCPDDISC", 1},     {"CALCSTDISCOUNT", 10},
-               {"SALESAMT", 16},     {"GETSLCSVAL", 6},      {"GETBHNETPURCHRT", 6}, {"GETPDPURCHRATE", 9},
-               {"GETCDPRICE", 7},    {"PRINTBOTTOM", 8},     {"PRINTDESC", 3},      {"PRINTPFDTL", 10},
-               {"EPADL", 3},         {"ZEROVAL", 1},         {"CHKMONTH", 2},       {"RATIOSCAN", 2},
-               {"GETPDDESC", 3},     {"GETFQTY", 4},         {"EXPIRYPRINT", 2},    {"_VXSYSEXTERNALS", 0}};
+  } names[] = {{"GETLOOSEQTY", 3},   {"GETBOXQTY", 3},   {"GETBOXLOOSEQTY", 4},  {"GETBOXLOOSEFLAG", 2},
+               {"BOXLOOSEARR", 0},   {"GETPSFACTOR", 5}, {"PRNCDQTY", 2},        {"GETPRNQTYFMT", 9},
+               {"DISCOUNTEDAMT", 9}, {"NETDISCRATE", 3}, {"CALCPDDISC", 1},      {"CALCSTDISCOUNT", 10},
+               {"SALESAMT", 16},     {"GETSLCSVAL", 6},  {"GETBHNETPURCHRT", 6}, {"GETPDPURCHRATE", 9},
+               {"GETCDPRICE", 7},    {"PRINTBOTTOM", 8}, {"PRINTDESC", 3},       {"PRINTPFDTL", 10},
+               {"EPADL", 3},         {"ZEROVAL", 1},     {"CHKMONTH", 2},        {"RATIOSCAN", 2},
+               {"GETPDDESC", 3},     {"GETFQTY", 4},     {"EXPIRYPRINT", 2},     {"_VXSYSEXTERNALS", 0}};
   for (const auto& n : names) {
     const rt::FunctionInfo* f = rt::find_function(rt::Symbol(n.name), rt::Trust::User);
     ASSERT_NE(f, nullptr) << n.name;
@@ -125,11 +138,11 @@ TEST_F(StoredFunctions, SalesLineValueByRateKindThroughTheTaxEngine) {
     SalesAmountOptions o;
     double value, quantity, rate, discount, tax;
   } cases[] = {
-      {{}, 100, 10, 10, 10, 4.5},                                           // the plain gross at the line rate
-      {{.with_free = true}, 100, 13, 10, 10, 4.5},                          // free and replacement goods counted
-      {{.less_discount = true, .add_tax = true}, 94.5, 10, 9, 10, 4.5},     // 100 - 10 + 5 % of 90
-      {{.rate_kind = "T"}, 120, 10, 12, 10, 4.5},                           // priced at the batch's trade price
-      {{.less_excise = true, .rate_kind = "T"}, 120, 10, 12, 10, 4.5},      // excise only for C&F agents
+      {{}, 100, 10, 10, 10, 4.5},                                        // the plain gross at the line rate
+      {{.with_free = true}, 100, 13, 10, 10, 4.5},                       // free and replacement goods counted
+      {{.less_discount = true, .add_tax = true}, 94.5, 10, 9, 10, 4.5},  // 100 - 10 + 5 % of 90
+      {{.rate_kind = "T"}, 120, 10, 12, 10, 4.5},                        // priced at the batch's trade price
+      {{.less_excise = true, .rate_kind = "T"}, 120, 10, 12, 10, 4.5},   // excise only for C&F agents
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(stock->GOTOP());
