@@ -164,6 +164,50 @@ NoteLineValue GETCDPRICE(DBFSERVER& line, DBFSERVER& batch, std::string_view kin
   return r;
 }
 
+double CALCBHNETRT(DBFSERVER& taxtype, const PurchaseNetRateLine& line, const PurchaseLineCalc& calc) {
+  PurchaseLineAmounts amounts;
+  double value = calc(amounts);
+  taxtype.SEEK(rt::Usual(line.tax_code));
+  const std::string post_account = txt(taxtype, "TXPOSTAC");
+  const bool vat = field_true(taxtype, "TXVATFLAG");
+  // An abatement posted to an account of its own stays out of the cost.
+  const std::string abatement_account = txt(taxtype, "TXABTAC");
+  const bool abatement_kept = num(taxtype, "TXABTRATE") > 0 &&
+                              (util::trim(abatement_account).empty() || abatement_account == post_account) &&
+                              !vat;
+  if (!abatement_kept) value -= amounts.abatement;
+  const double tax = amounts.tax + amounts.sc + amounts.adsc;
+  const std::string tax_account = txt(taxtype, "TXTAXAC");
+  if (num(taxtype, "TXRSTRATE") > 0 && (util::trim(tax_account).empty() || tax_account == post_account) &&
+      !vat && line.add_tax)
+    value += tax;
+  const double net = value + amounts.tpr - amounts.header_disc;
+  if (line.quantity + line.free <= 0) return 0;
+  if (line.charged) {
+    const double charged = line.quantity > 0 ? line.quantity - util::DECPART(line.free) : 0.0;
+    return rt::round_half_away(util::ADVDIV(net * line.box_size, charged), 2);
+  }
+  const double units = line.quantity + std::trunc(line.free);
+  double rate = rt::round_half_away(util::ADVDIV(net * line.box_size, units), 2);
+  if (line.quantity == 0 && line.free > 0 && field_true(taxtype, "TXFQTYFLAG") &&
+      field_true(taxtype, "TXMRPFLAG"))
+    rate += rt::round_half_away(util::ADVDIV(tax, units), 2);
+  return rate;
+}
+
+std::optional<double> GETPINETRT(const rt::Array& tax_items, DBFSERVER& taxtype, PurchaseNetRateLine line,
+                                 double fallback_quantity, const PurchaseLineCalc& calc) {
+  for (std::size_t i = 1; i <= tax_items.size(); ++i) {
+    const rt::Usual& item = tax_items[i];
+    if (!item.is_object()) continue;
+    const rt::Usual code = item.as_object()->get(rt::Symbol("TAXCD"));
+    if (!code.is_string() || code.str() != line.tax_code) continue;
+    if (line.quantity == 0) line.quantity = fallback_quantity;
+    return CALCBHNETRT(taxtype, line, calc);
+  }
+  return std::nullopt;
+}
+
 double PRICEBYKIND(std::string_view kind, const KindPrices& p) {
   if (kind == "S") return p.S;
   if (kind == "T") return p.T;

@@ -6,10 +6,13 @@
 // rate at which a credit/debit-note line is valued by a price kind.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "data/dbfserver.h"
+#include "inventory/taxengine.h"
+#include "platform/runtime/usual.h"
 
 namespace quim::inventory {
 
@@ -46,6 +49,31 @@ struct NoteLineValue {
 };
 NoteLineValue GETCDPRICE(data::DBFSERVER& line, data::DBFSERVER& batch, std::string_view kind = "C",
                          bool less_excise = false, data::DBFSERVER* product = nullptr);
+
+// The net rate per box of a purchase line: the line value of the purchase
+// line calculation `calc` (which fills the amounts), less the abatement
+// unless it is posted with the line, plus the tax that stays in the cost
+// (with `add_tax`, unless VAT or posted to an account of its own), plus the
+// further amount, less the invoice discount, over the quantity and the
+// whole free goods (with `charged`: over the charged quantity). No
+// quantity at all, or a division by 0, gives 0. The tax-type table is
+// sought by the line's tax code.
+struct PurchaseNetRateLine {
+  std::string tax_code;
+  double quantity = 0;
+  double free = 0;
+  double box_size = 1;
+  bool add_tax = false;
+  bool charged = false;
+};
+double CALCBHNETRT(data::DBFSERVER& taxtype, const PurchaseNetRateLine& line, const PurchaseLineCalc& calc);
+
+// CALCBHNETRT of a line of a purchase invoice being printed, when one of the
+// invoice's tax items (objects answering TAXCD) has the line's tax code;
+// `fallback_quantity` stands for a quantity of 0. Empty when no item has it.
+std::optional<double> GETPINETRT(const rt::Array& tax_items, data::DBFSERVER& taxtype,
+                                 PurchaseNetRateLine line, double fallback_quantity,
+                                 const PurchaseLineCalc& calc);
 
 // One of seven prices by its kind letter: "S", "T", "I", "P", "N", "M", "K"
 // in that order; 0 for any other letter.

@@ -193,3 +193,93 @@ TEST_F(Rates, DiscountCarriedToThePriceBasis) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace quim;
+using namespace quim::inventory;
+using rt::Usual;
+
+// A tax item of a printed invoice: only its code matters here.
+class Item final : public rt::Object {
+ public:
+  explicit Item(std::string code) : code_(std::move(code)) {}
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("NETRATEITEM").access("TAXCD", [](rt::Object& o) {
+      return Usual(static_cast<Item&>(o).code_);
+    });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+ private:
+  std::string code_;
+};
+
+class PurchaseNetRates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.check({"TAXTYPE"});
+    taxes = data::open_table<data::inventory::TAXTYPE>(test::in_order(Usual("TX_NO")));
+    auto type = [&](const char* code, test::Values more) {
+      test::Values v{{"TXSEQNO", Usual(code)}, {"TXFLAG", Usual("P")}, {"TXPOSTAC", Usual("PUR")}};
+      v.insert(v.end(), more.begin(), more.end());
+      test::add(*taxes, v);
+    };
+    type("P5", {{"TXRSTRATE", Usual(5.0)}});
+    type("PV", {{"TXRSTRATE", Usual(5.0)}, {"TXVATFLAG", Usual(true)}});
+    type("PA", {{"TXRSTRATE", Usual(5.0)}, {"TXABTRATE", Usual(4.0)}});
+    type("PT", {{"TXRSTRATE", Usual(5.0)}, {"TXTAXAC", Usual("VATIN")}});
+    type("PM", {{"TXRSTRATE", Usual(10.0)}, {"TXFQTYFLAG", Usual(true)}, {"TXMRPFLAG", Usual(true)}});
+  }
+  // The purchase line calculation: a line value of 100 with an abatement of
+  // 10, tax 5 + 0.5 + 0.25, a further amount of 2 and an invoice discount of 3.
+  static double line_value(PurchaseLineAmounts& a) {
+    a.abatement = 10;
+    a.tax = 5;
+    a.sc = 0.5;
+    a.adsc = 0.25;
+    a.tpr = 2;
+    a.header_disc = 3;
+    return 100;
+  }
+
+  test::InventoryFolder folder;
+  rt::Ref<data::inventory::TAXTYPE> taxes;
+};
+
+TEST_F(PurchaseNetRates, NetRatePerBoxKeepsWhatStaysInTheCost) {
+  struct Case {
+    const char* tax;
+    double quantity, free;
+    bool add_tax, charged;
+    double rate;
+  } cases[] = {
+      {"P5", 10, 0, true, false, 94.75},                                     // 100 - 10 + 5.75 + 2 - 3
+      {"P5", 10, 0, false, false, 89},      {"PV", 10, 0, true, false, 89},  // VAT: abatement off, no tax
+      {"PT", 10, 0, true, false, 89},        // tax posted to an account of its own
+      {"PA", 10, 0, false, false, 99},       // the abatement is kept in the cost
+      {"P5", 0, 0, true, false, 0},          // nothing bought
+      {"P5", 10, 2.5, false, true, 93.68},   // 89 x 10 / 9.5 charged units
+      {"P5", 10, 2.5, false, false, 74.17},  // 89 x 10 / 12 units
+      {"P5", 0, 2, false, true, 0},          // nothing charged: no division by 0
+      {"PM", 0, 4, false, false, 223.94},    // free goods taxed on MRP: 222.5 and 5.75 / 4 per unit
+  };
+  for (const auto& c : cases) {
+    PurchaseNetRateLine line{c.tax, c.quantity, c.free, 10, c.add_tax, c.charged};
+    EXPECT_NEAR(CALCBHNETRT(*taxes, line, line_value), c.rate, 1e-9)
+        << c.tax << " " << c.quantity << "+" << c.free;
+  }
+}
+
+TEST_F(PurchaseNetRates, PrintedInvoiceLinesNeedATaxItemOfTheirCode) {
+  const rt::Array items{Usual(rt::Ref<rt::Object>(rt::make_ref<Item>("PV"))),
+                        Usual(rt::Ref<rt::Object>(rt::make_ref<Item>("P5")))};
+  PurchaseNetRateLine line{"P5", 0, 0, 10, true, false};
+  // A quantity of 0 takes the fallback quantity.
+  EXPECT_EQ(GETPINETRT(items, *taxes, line, 10, line_value), std::optional<double>(94.75));
+  line.tax_code = "PA";
+  EXPECT_EQ(GETPINETRT(items, *taxes, line, 10, line_value), std::nullopt);
+}
+
+}  // namespace
