@@ -199,3 +199,27 @@ TEST_F(StoredFunctions, SaleAndCostValuesLeaveVatOut) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace quim;
+using namespace quim::inventory;
+using rt::Usual;
+
+TEST_F(StoredFunctions, StockLineDiscountPerRateUnit) {
+  ASSERT_TRUE(stock->GOTOP());
+  EXPECT_DOUBLE_EQ(CALCPDDISC(*stock), 10);  // 10 % of the rate of 100
+  ASSERT_TRUE(stock->RECLOCK());
+  stock->FIELDPUT(Usual("STDISCTYPE"), Usual("R"));
+  stock->FIELDPUT(Usual("STDISCOUNT"), Usual(2.5));
+  stock->FIELDPUT(Usual("STRATE"), Usual(50.0));
+  ASSERT_TRUE(stock->COMMITANDUNLOCK());
+  EXPECT_DOUBLE_EQ(CALCPDDISC(*stock), 1.25)
+      << "rate-wise discounts count only where the company allows them";
+  folder.sys().EDTDISCTYPE = true;
+  EXPECT_DOUBLE_EQ(CALCPDDISC(*stock), 2.5);
+  rt::memvar::declare_public(rt::Symbol("OST"), Usual(rt::Ref<rt::Object>(stock)));
+  EXPECT_DOUBLE_EQ(rt::macro_eval("CalcPdDisc(OST)").as_double(), 2.5);
+}
+
+}  // namespace
