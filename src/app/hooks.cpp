@@ -21,6 +21,7 @@
 #include "data/filesystem.h"
 #include "data/nodetable.h"
 #include "data/settings_vatinv.h"
+#include "inventory/vatcalculator.h"
 #include "platform/gui/event_fault.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
@@ -239,6 +240,11 @@ void install_data_services() {
   files.progress_window = run_in_progress_window;
 
   data::vat_invoice_services().progress = invoice_run_progress;
+  // The note lines of a document are valued once the note-line amounts are
+  // installed; until then the calculator reports them.
+  data::vat_invoice_services().make_calculator = [](data::DBFSERVER& taxtype) {
+    return inventory::make_vat_calculator(taxtype, nullptr);
+  };
 
 }
 
@@ -344,9 +350,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       // Print formats.
       {"util::update_format", "print formats",
        "the print-format store that writes a format's blocks is not built yet"},
-      // Sales tax.
-      {"data::VatInvoiceServices::make_calculator", "sales tax calculation",
-       "the sales tax calculator is not built yet; documents with both VAT and MRP lines are reported, not split"},
       // E-mail.
       {"app::ErrorHandlerServices::send_report", "e-mail", "the window that mails an error report is not built yet"},
       // The main window's command layer and the company's start-up.

@@ -4,6 +4,7 @@
 #include "data/fieldspecs.h"
 #include "data/accounting/registry.h"
 #include "data/inventory/registry.h"
+#include "inventory/vocabulary.h"
 #include "settings/constants.h"
 #include "ui/setup.h"
 #include "util/expr_util.h"
@@ -17,6 +18,7 @@ void register_program_vocabulary() {
   data::register_table_check();
   data::inventory::register_inventory_tables();
   data::accounting::register_accounting_tables();
+  inventory::register_inventory_functions();
   settings::register_settings_classes();
   ui::register_ui();
   register_startup_classes();

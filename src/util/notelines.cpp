@@ -47,10 +47,13 @@ class WalkRestore {
 
 }  // namespace
 
-double NoteServices::DECCDQTY(double quantity, double box_size) {
+double NoteServices::DECCDQTY(double quantity, double box_size) { return decimal_boxes(quantity, box_size); }
+
+double decimal_boxes(double quantity, double box_size) {
   if (box_size == 0) box_size = 100;
-  double whole = std::trunc(quantity);
-  double loose = rt::round_half_away((quantity - whole) * 100, 0);
+  const double q = rt::round_half_away(quantity, 2);
+  const double whole = std::trunc(q);
+  const double loose = rt::round_half_away((q - whole) * 100, 0);
   return whole + loose / box_size;
 }
 

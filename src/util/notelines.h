@@ -109,6 +109,11 @@ struct NoteWalkTables {
   rt::Usual pminfo;     // product-master information
 };
 
+// A quantity written as boxes with the loose units in its two decimals
+// (3.05: 3 boxes and 5 units), as a decimal number of boxes; a box size of 0
+// counts as 100.
+double decimal_boxes(double quantity, double box_size);
+
 // The services of the layers above: the tax engine, the series options, the
 // rounding settings and the tables a walk opens.
 class NoteServices {
@@ -117,9 +122,8 @@ class NoteServices {
   virtual CDAMTINFO CALCCDAMT(const CdAmtRequest& request) = 0;
   // The option (1 to 6) of a note series; an unknown series is reported and gives 1.
   virtual int GETCDOPT(std::string_view series) = 0;
-  // A quantity written as boxes with the loose units in its two decimals, as
-  // a decimal number of boxes (box size 0 counts as 100). The default is
-  // that rule; the inventory layer may put its own in place.
+  // decimal_boxes() by default; the inventory layer may put its own rule
+  // in place.
   virtual double DECCDQTY(double quantity, double box_size);
   // The rounding settings: whole rupees for notes dated ROUNDDT or later.
   virtual bool ROUNDIT() = 0;

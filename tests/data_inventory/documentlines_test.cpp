@@ -15,6 +15,7 @@
 #include "data/inventory/packing.h"
 #include "data/inventory/receipts.h"
 #include "data_inventory/inventory_support.h"
+#include "util/notelines.h"
 #include "data_inventory/other_station.h"
 #include "platform/runtime/symbol.h"
 #include "util/strings.h"
@@ -300,7 +301,7 @@ TEST(NoteLines, QuantitiesInBoxes) {
   struct Case {
     double quantity, strip, boxes;
   } cases[] = {{3.05, 10, 3.5}, {3.05, 0, 3.05}, {2.0, 10, 2.0}, {0.10, 20, 0.5}, {-1.05, 10, -1.5}};
-  for (const auto& c : cases) EXPECT_NEAR(note_boxes(c.quantity, c.strip), c.boxes, 1e-9) << c.quantity;
+  for (const auto& c : cases) EXPECT_NEAR(util::decimal_boxes(c.quantity, c.strip), c.boxes, 1e-9) << c.quantity;
 }
 
 // An old customer-side file without location, converted series and lot

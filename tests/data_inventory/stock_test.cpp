@@ -146,17 +146,12 @@ TEST(StockRules, NoteSeriesAndKindWords) {
 }
 
 TEST_F(Stock, StoredTextReachesTheKindGroupsSchemesAndLineDiscounts) {
-  rt::memvar::declare_public(rt::Symbol("NDISC"), Usual(0.0));
-  rt::memvar::declare_public(rt::Symbol("NSCH"), Usual(0.0));
   struct Case {
     const char* text;
     Usual value;
   } cases[] = {{"ISSUESERIES()", Usual("CSAOKHBLDrMwdblvEei")},
                {"RECEIPTSERIES()", Usual("PpIUNTtjRcsakomu")},
-               {"GETSCHEMESTRING(20, 2)", Usual("    10+1")},
-               {"NETDISCRATE(10, 0, 10, 5, '%', @NDISC, 10, '%', @NSCH)", Usual(85.5)},
-               {"NDISC", Usual(4.5)},
-               {"NSCH", Usual(10.0)}};
+               {"GETSCHEMESTRING(20, 2)", Usual("    10+1")}};
   for (const auto& c : cases) {
     const Usual v = rt::macro_eval(c.text);
     if (c.value.is_string())

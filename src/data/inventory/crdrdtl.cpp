@@ -13,6 +13,7 @@
 #include "data/inventory/stockrules.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "util/notelines.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -222,7 +223,7 @@ void add_note_lines(DBFSERVER& lines, const char* tag, const std::string& code, 
     const std::string type = text_of(lines.FIELDGET(Usual("CDTYPE")));
     if (type != "B" && type != "E") continue;
     add_to_batch(rows, trimmed(lines, "CDBHNO"),
-                 sign * note_boxes(num(lines, "CDQTY"), num(lines, "CDLOWUNIT")));
+                 sign * util::decimal_boxes(num(lines, "CDQTY"), num(lines, "CDLOWUNIT")));
   }
 }
 
@@ -232,13 +233,6 @@ std::string supplier_line_tag(std::string_view order) {
   std::string t = rt::upper_ascii(util::trim(order));
   if (t == "CD_NO" || t == "CD_DT" || t == "CD_SINO" || t == "CD_ST") t.insert(2, "2");
   return t;
-}
-
-double note_boxes(double quantity, double strip) {
-  const double q = rt::round_half_away(quantity, 2);
-  const double whole = std::trunc(q);
-  const double loose = rt::round_half_away((q - whole) * 100, 0);
-  return whole + loose / (strip == 0 ? 100 : strip);
 }
 
 // ============================================================ the classes

@@ -113,8 +113,4 @@ class CR2DTL final : public CRDRDTLSERVER {
 // case, CD_ names turned into CD2_ names.
 std::string supplier_line_tag(std::string_view order);
 
-// A note quantity in boxes.loose form as a number of boxes: the two
-// decimals are loose units of a strip of `strip` (0 counts as 100).
-double note_boxes(double quantity, double strip);
-
 }  // namespace quim::data::inventory

@@ -308,8 +308,8 @@ double PACKING::PKCHARGEDQTY() { return charged_quantity(num(*this, "PKQTY"), nu
 
 double PACKING::PKDISCOUNTEDAMT() {
   const double rate = num(*this, "PKRATE") / at_least_one(num(*this, "PKBOXSIZE"));
-  return NETDISCRATE(num(*this, "PKQTY"), num(*this, "PKFREEQTY"), rate, num(*this, "PKDISCOUNT"),
-                     GETDISCTYPE(*this), nullptr, GETSCHDISC(*this), GETSDISCTYPE(*this), nullptr);
+  return DISCOUNTEDAMT(num(*this, "PKQTY"), num(*this, "PKFREEQTY"), rate, num(*this, "PKDISCOUNT"),
+                       GETDISCTYPE(*this), nullptr, GETSCHDISC(*this), GETSDISCTYPE(*this), nullptr);
 }
 
 std::string PACKING::PKBOXLOOSECQTY() {

@@ -294,8 +294,8 @@ double STOCK::GETSTAMT() {
 }
 
 double STOCK::STDISCOUNTEDAMT() {
-  return NETDISCRATE(num(*this, "STQTYIN"), num(*this, "STFREEQTY"), STLOOSERATE(), num(*this, "STDISCOUNT"),
-                     GETDISCTYPE(*this), nullptr, GETSCHDISC(*this), GETSDISCTYPE(*this), nullptr);
+  return DISCOUNTEDAMT(num(*this, "STQTYIN"), num(*this, "STFREEQTY"), STLOOSERATE(), num(*this, "STDISCOUNT"),
+                       GETDISCTYPE(*this), nullptr, GETSCHDISC(*this), GETSDISCTYPE(*this), nullptr);
 }
 
 std::string STOCK::box_loose(double quantity, int decimals, int width) {

@@ -143,14 +143,18 @@ std::string GETSCHEMESTRING(double sale, double free, double discount, std::stri
   return {};
 }
 
-double NETDISCRATE(double quantity, double free_quantity, double unit_rate, double discount,
-                   std::string_view discount_type, double* discount_amount, double scheme_discount,
-                   std::string_view scheme_type, double* scheme_amount) {
+bool rate_wise(std::string_view type) {
+  return !type.empty() && std::string_view("RW").find(type) != std::string_view::npos;
+}
+
+double DISCOUNTEDAMT(double quantity, double free_quantity, double unit_rate, double discount,
+                     std::string_view discount_type, double* discount_amount, double scheme_discount,
+                     std::string_view scheme_type, double* scheme_amount) {
   const double charged = charged_quantity(quantity, free_quantity);
   const double gross = charged * unit_rate;
   const double sign = unit_rate < 0 ? -1.0 : 1.0;
-  const bool scheme_per_unit = kind_in(scheme_type, "RW");
-  const bool per_unit = kind_in(discount_type, "RW");
+  const bool scheme_per_unit = rate_wise(scheme_type);
+  const bool per_unit = rate_wise(discount_type);
   const double s = scheme_per_unit ? charged * scheme_discount * sign : gross * scheme_discount / 100;
   const double d = per_unit ? charged * discount * sign : (gross - s) * discount / 100;
   if (scheme_amount) *scheme_amount = s;
@@ -186,9 +190,9 @@ double number_field(DBFSERVER& line, std::initializer_list<const char*> names) {
 }  // namespace
 
 std::string GETDISCTYPE(DBFSERVER& line) {
-  const bool rate_wise = settings::has_sysconst() &&
-                         (kind_in(settings::sysconst().DISCTYPE, "RW") || settings::sysconst().EDTDISCTYPE);
-  if (!rate_wise) return "%";
+  const bool per_unit_allowed = settings::has_sysconst() &&
+                                (kind_in(settings::sysconst().DISCTYPE, "RW") || settings::sysconst().EDTDISCTYPE);
+  if (!per_unit_allowed) return "%";
   return type_field(line, {"STDISCTYPE", "PKDISCTYPE", "CDDISCTYPE"});
 }
 std::string GETSDISCTYPE(DBFSERVER& line) { return type_field(line, {"STSDISCTYP", "PKSDISCTYP", "CDSDISCTYP"}); }
@@ -226,15 +230,6 @@ Usual fn_scheme(std::span<Usual> a) {
   return Usual(GETSCHEMESTRING(number_arg(a, 0), number_arg(a, 1), number_arg(a, 2), type));
 }
 
-Usual fn_netdiscrate(std::span<Usual> a) {
-  double discount = 0, scheme = 0;
-  const double net = NETDISCRATE(number_arg(a, 0), number_arg(a, 1), number_arg(a, 2), number_arg(a, 3),
-                                 text_arg(a, 4), &discount, number_arg(a, 6), text_arg(a, 7), &scheme);
-  if (a.size() > 5) a[5] = Usual(discount);
-  if (a.size() > 8) a[8] = Usual(scheme);
-  return Usual(net);
-}
-
 Usual fn_disctype(std::span<Usual> a) { return Usual(GETDISCTYPE(line_arg(a, "GETDISCTYPE"))); }
 Usual fn_sdisctype(std::span<Usual> a) { return Usual(GETSDISCTYPE(line_arg(a, "GETSDISCTYPE"))); }
 Usual fn_schdisc(std::span<Usual> a) { return Usual(GETSCHDISC(line_arg(a, "GETSCHDISC"))); }
@@ -250,7 +245,6 @@ void register_stock_functions() {
   rt::register_function("REPLRECDSERIES", 0, 0, fn_repl_received);
   rt::register_function("SRETSERIES", 0, 0, fn_sales_return);
   rt::register_function("GETSCHEMESTRING", 2, 4, fn_scheme);
-  rt::register_function("NETDISCRATE", 9, 9, fn_netdiscrate);
   rt::register_function("GETDISCTYPE", 1, 1, fn_disctype);
   rt::register_function("GETSDISCTYPE", 1, 1, fn_sdisctype);
   rt::register_function("GETSCHDISC", 1, 1, fn_schdisc);

@@ -73,14 +73,18 @@ double charged_quantity(double quantity, double free_quantity);
 // for a percentage discount without free goods, or empty.
 std::string GETSCHEMESTRING(double sale, double free, double discount = 0, std::string_view type = "%");
 
+// Is a discount type rate-wise (an amount per loose unit)? "R", "W" and
+// "RW"; "%" and anything else is a percentage.
+bool rate_wise(std::string_view type);
+
 // The net value of a line: charged quantity times unit rate, less the
 // scheme discount, less the discount (each a percentage, or for "R" and "W"
 // an amount per loose unit, negated for a negative rate), rounded to 2
 // decimals. The two amounts go to *discount_amount and *scheme_amount when
 // given.
-double NETDISCRATE(double quantity, double free_quantity, double unit_rate, double discount,
-                   std::string_view discount_type, double* discount_amount, double scheme_discount,
-                   std::string_view scheme_type, double* scheme_amount);
+double DISCOUNTEDAMT(double quantity, double free_quantity, double unit_rate, double discount,
+                     std::string_view discount_type, double* discount_amount, double scheme_discount,
+                     std::string_view scheme_type, double* scheme_amount);
 
 // The discount fields of a stock, packing-slip or note line (STDISCTYPE,
 // PKDISCTYPE, CDDISCTYPE, ...): the discount type when rate-wise discounts
@@ -93,9 +97,9 @@ double GETSCHDISC(DBFSERVER& line);
 double GETLOTDISC(DBFSERVER& line);
 
 // Makes the kind groups (ISSUESERIES, RECEIPTSERIES, REPLISUSERIES,
-// PRETSERIES, REPLRECDSERIES, SRETSERIES), GETSCHEMESTRING, NETDISCRATE
-// (its two amounts by reference) and the line discount functions callable
-// from stored text. Idempotent.
+// PRETSERIES, REPLRECDSERIES, SRETSERIES), GETSCHEMESTRING and the line
+// discount functions callable from stored text (DISCOUNTEDAMT joins the
+// inventory functions' vocabulary). Idempotent.
 void register_stock_functions();
 
 // ---- guards ---------------------------------------------------------------------------
