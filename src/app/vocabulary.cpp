@@ -3,6 +3,7 @@
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/registry.h"
+#include "inventory/stockfunctions.h"
 #include "settings/constants.h"
 #include "ui/setup.h"
 #include "util/expr_util.h"
@@ -15,6 +16,7 @@ void register_program_vocabulary() {
   data::register_server_classes();
   data::register_table_check();
   data::inventory::register_inventory_tables();
+  inventory::register_stock_and_pick_functions();
   settings::register_settings_classes();
   ui::register_ui();
   register_startup_classes();
