@@ -71,10 +71,8 @@ Kinds kinds_of(const StockLine& l) {
 // The quantity of stock on hold (kind "D") of the product.
 double hold_quantity(const std::string& product) {
   double h = 0;
-  data::InitArgs a;
-  a.order = Usual("St_no");
-  rt::Ref<DBFSERVER> stock = data::open_table<data::inventory::STOCK>(a);
-  if (!stock->USED()) return 0;
+  rt::Ref<DBFSERVER> stock = open_for_reading<data::inventory::STOCK>("St_no");
+  if (!stock) return 0;
   data::inventory::CloseAtEnd close(*stock);
   util::NotificationPause quiet(*stock);
   for (stock->SEEK(Usual("D"), Usual(true)); !stock->EOF_() && txt(*stock, "STSR") == "D"; stock->SKIP())
@@ -108,18 +106,13 @@ bool VALIDQTY(StockLine& l) {
   const std::string hold_part = hold > 0 ? " Hold Stock is " + stock_figure(hold) : std::string();
   const std::string caption = trim(sys.BTNAME);
 
-  rt::Ref<DBFSERVER> places;
-  {
-    data::InitArgs a;
-    a.order = Usual("STK_LC");
-    places = data::open_table<data::inventory::STKLOC>(a);
-  }
+  rt::Ref<DBFSERVER> places = open_for_reading<data::inventory::STKLOC>("STK_LC");
   std::optional<data::inventory::CloseAtEnd> close_places;
-  if (places->USED()) close_places.emplace(*places);
+  if (places) close_places.emplace(*places);
   const std::string product_key = pad(l.product, 12);
   const std::string line_key = l.location + product_key + batch_no_key(l.batch);
   auto at_location = [&](const std::string& key) {
-    return places->USED() && places->SEEK(Usual(key)) ? num(*places, "CURQTY") : 0.0;
+    return places && places->SEEK(Usual(key)) ? num(*places, "CURQTY") : 0.0;
   };
   const Kinds k = kinds_of(l);
   require_class(l.batches, "BATCH", "VALIDQTY", 24);
@@ -162,7 +155,7 @@ bool VALIDQTY(StockLine& l) {
     return f ? f(l.product, batch, l.location, wanted, l.window) : TransferOffer{};
   };
   auto walk_location = [&](const std::function<void()>& each) {
-    if (!places->USED()) return;
+    if (!places) return;
     for (places->SEEK(Usual(l.location + product_key), Usual(true));
          !places->EOF_() && txt(*places, "LCLOCCODE") == l.location && trim(txt(*places, "LCPDCODE")) == trim(l.product);
          places->SKIP())

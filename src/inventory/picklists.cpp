@@ -20,6 +20,7 @@
 #include "settings/constants.h"
 #include "ui/selectwin.h"
 #include "util/server_guards.h"
+#include "util/tablestate.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -135,6 +136,12 @@ std::string field_text(DBFSERVER& s, const char* field, std::size_t width) { ret
 void require_class(const DBFSERVER* s, const char* klass, std::string_view func, int argnum) {
   if (!s || !s->is_instance_of(Symbol(klass)))
     rt::arg_error(func, argnum, s ? Usual(rt::Ref<rt::Object>(const_cast<DBFSERVER*>(s))) : Usual());
+}
+
+rt::Ref<DBFSERVER> open_if_there(rt::Ref<DBFSERVER> s, const char* order, bool read_only) {
+  if (!util::find_file(s->full_name())) return {};
+  s->OPEN(order ? Usual(order) : Usual(1), Usual(true), Usual(read_only));
+  return s->USED() ? s : rt::Ref<DBFSERVER>();
 }
 
 Usual default_pick_origin() { return Usual(Array{Usual(200), Usual(15)}); }

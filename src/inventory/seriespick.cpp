@@ -2,6 +2,7 @@
 
 #include "data/inventory/location.h"
 #include "data/inventory/stockrules.h"
+#include "inventory/tablewalk.h"
 #include "settings/constants.h"
 #include "ui/selectwin.h"
 #include "util/server_guards.h"
@@ -46,8 +47,8 @@ bool GETSERIESLIST(Array& display, Array& returns, bool by_location, PickWindow 
   const bool multi = settings::has_sysconst() && settings::sysconst().MULTISERIES;
   const std::string default_series = settings::has_sysconst() ? settings::sysconst().DEFAULTSSR : std::string("A");
   {
-    rt::Ref<DBFSERVER> series = data::open_table<data::inventory::SERIES>();
-    if (series->USED()) {
+    rt::Ref<DBFSERVER> series = open_for_reading<data::inventory::SERIES>(nullptr);
+    if (series) {
       data::inventory::CloseAtEnd close(*series);
       for (series->GOTOP(); !series->EOF_(); series->SKIP()) {
         const std::string letter = txt(*series, "SRSERIES");

@@ -61,7 +61,7 @@ Movements GETLASTTRANS(DBFSERVER& stock, std::string_view kinds, std::string_vie
   // One walk over the product's rows of a period; `row` sees each row of it.
   auto walk = [&](rt::Date first, const std::string& letter, const auto& row) {
     if (by_batch)
-      stock.SEEK(Usual(key_code + std::string(batch) + letter), Usual(true));
+      stock.SEEK(Usual(key_code + pad(batch, data::inventory::desc::batch_width()) + letter), Usual(true));
     else
       stock.SEEK(Usual(key_code + first.dtos()), Usual(true));
     for (; !stock.EOF_() && util::trim(txt(stock, "STPDCODE")) == product; stock.SKIP()) {
@@ -152,7 +152,8 @@ Array SSLIST(DBFSERVER& products, DBFSERVER& groups, DBFSERVER& master_groups, r
         (*same)[5] = Usual((*same)[5].as_double() + in_stock);
         continue;
       }
-      std::string master;
+      // A master group that is not found sorts first, as its blank name.
+      std::string master(30, ' ');
       if (groups.SEEK(products.FIELDGET(Usual("PDGPCODE"))) &&
           master_groups.SEEK(groups.FIELDGET(Usual("GPMGPCODE"))))
         master = txt(master_groups, "MGNAME");

@@ -23,16 +23,18 @@ class OrderKept {
   int order_;
 };
 
-// A table of the current company opened shared and read-only in an order
-// (null: its own);
-// null when it cannot be opened (a missing file counts as an empty table).
+// Opens a table server made without opening its file: shared, read-only
+// when asked, in the order given (null: its own). Null when the company has
+// no such file (a table never written counts as empty) or another station
+// holds it alone.
+rt::Ref<data::DBFSERVER> open_if_there(rt::Ref<data::DBFSERVER> unopened, const char* order, bool read_only);
+
+// A table of the current company, opened for reading by open_if_there.
 template <class T>
-rt::Ref<data::DBFSERVER> open_for_reading(const char* order) {
+rt::Ref<data::DBFSERVER> open_for_reading(const char* order, bool read_only = true) {
   data::InitArgs a;
-  a.read_only = rt::Usual(true);
-  if (order) a.order = rt::Usual(order);
-  rt::Ref<data::DBFSERVER> s = data::open_table<T>(a);
-  return s->USED() ? s : rt::Ref<data::DBFSERVER>();
+  a.open_mode = rt::Usual(false);
+  return open_if_there(data::open_table<T>(a), order, read_only);
 }
 
 // A table server argument of the wrong class is a programming fault: the
