@@ -146,7 +146,7 @@ bool VALIDQTY(StockLine& l) {
   const double V = same ? k.checked_old : 0;
 
   data::inventory::BATCH* batch_table = dynamic_cast<data::inventory::BATCH*>(&batches);
-  batch_table->SEEKBATCH(l.product, l.batch, &products);
+  batch_table->SEEKBATCH(product_key, l.batch, &products);
   const double case_lot = std::trunc(num(products, "PDCASELOT"));
   const bool automatic = control == "1" && sys.AUTOBATCHSEL && is_entry_window(l.window) && appending(l.window);
   auto expired = [&](rt::Date d) { return sys.USEEXPIRY && !d.empty() && !(d > today); };
