@@ -69,9 +69,12 @@ bool discontinued(DBFSERVER& products) {
   return !dis.empty() && !(dis > working_period_start());
 }
 
+// A selected row whose code is the given one; codes held padded to their
+// field width or not compare alike.
 bool selected_code(const Array& list, const std::string& code) {
+  const std::string wanted = util::rtrim(code);
   for (const Usual& r : list.items())
-    if (flag_of(r) && code_of(r) == code) return true;
+    if (flag_of(r) && util::rtrim(code_of(r)) == wanted) return true;
   return false;
 }
 
@@ -311,7 +314,7 @@ bool GETSCACCU(Array& display, Array& returns, const PartyPick& p) {
     open_party<data::inventory::CUSTOMER>(t, p.table, "CUSTOMER", "CU_NM", "GETSCACCU");
     if (t.s) {
       for (t.s->GOTOP(); !t.s->EOF_(); t.s->SKIP(), process_pending_events())
-        if (txt(*t.s, "CUSPCODE") == p.delivery_boy) customer_row(*t.s, true, display, returns);
+        if (util::rtrim(txt(*t.s, "CUSPCODE")) == util::rtrim(p.delivery_boy)) customer_row(*t.s, true, display, returns);
     }
   } else if (!cache || static_cast<long>(cache->REPSCISNO) != p.schedule || display.empty() || p.cache_key.empty()) {
     display = Array();
@@ -342,7 +345,7 @@ bool GETSCACSUP(Array& display, Array& returns, const PartyPick& p) {
   if (t.s) {
     if (!trim(p.delivery_boy).empty()) {
       for (t.s->GOTOP(); !t.s->EOF_(); t.s->SKIP(), process_pending_events())
-        if (txt(*t.s, "SUSPCODE") == p.delivery_boy) supplier_row(*t.s, true, display, returns);
+        if (util::rtrim(txt(*t.s, "SUSPCODE")) == util::rtrim(p.delivery_boy)) supplier_row(*t.s, true, display, returns);
     } else {
       const std::vector<long> set = p.schedule ? schedule_set(p.schedule) : std::vector<long>{};
       rt::Ref<DBFSERVER> accounts;

@@ -19,7 +19,15 @@ namespace quim::test {
 class StockCompany {
  public:
   explicit StockCompany(std::initializer_list<const char*> tables = {"PRODUCT", "BATCH", "STOCK"}) {
-    folder.check(tables);
+    // Tables kept per principal are made for principal "2", the others once.
+    std::vector<data::CatalogueEntry> list;
+    for (const char* n : tables) {
+      data::InitArgs unopened;
+      unopened.open_mode = rt::Usual(false);
+      rt::Ref<data::DBFSERVER> s = data::create_table(rt::Symbol(n), unopened);
+      list.push_back({n, s && s->is_instance_of(rt::Symbol("PDBFSERVER")) ? "2" : ""});
+    }
+    data::check_tables(list, false);
     globals = rt::make_ref<app::GLOBALCONSTCLASS>();
     settings::set_globalconst(globals);
     auto vx = rt::make_ref<settings::VXCONSTCLASS>();
