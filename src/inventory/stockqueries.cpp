@@ -67,11 +67,10 @@ Movements GETLASTTRANS(DBFSERVER& stock, std::string_view kinds, std::string_vie
     for (; !stock.EOF_() && util::trim(txt(stock, "STPDCODE")) == product; stock.SKIP()) {
       const rt::Date when = day(stock, "STDATE");
       if (!by_batch && when > to) break;
-      if (by_batch) {
-        // Within a batch the rows sort by kind and series before the date.
-        if (util::rtrim(txt(stock, "STBHNO")) != util::rtrim(batch)) continue;
-        if (txt(stock, "STSR") != letter) continue;
-      }
+      // Within a batch the rows of one kind are together, sorted by series
+      // before the date.
+      if (by_batch && (util::rtrim(txt(stock, "STBHNO")) != util::rtrim(batch) || txt(stock, "STSR") != letter))
+        break;
       if (when < first || when > to) continue;
       row();
     }
