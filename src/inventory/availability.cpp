@@ -10,6 +10,7 @@
 #include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
 #include "inventory/tablewalk.h"
+#include "platform/runtime/error.h"
 #include "settings/constants.h"
 #include "util/dates.h"
 #include "util/messages.h"
@@ -145,7 +146,8 @@ bool VALIDQTY(StockLine& l) {
   const double W = same ? k.third_new - k.third_old - k.checked_old : k.third_new;
   const double V = same ? k.checked_old : 0;
 
-  data::inventory::BATCH* batch_table = dynamic_cast<data::inventory::BATCH*>(&batches);
+  auto* batch_table = dynamic_cast<data::inventory::BATCH*>(&batches);
+  if (!batch_table) rt::arg_error("VALIDQTY", 24, Usual(rt::Ref<rt::Object>(&batches)));
   batch_table->SEEKBATCH(product_key, l.batch, &products);
   const double case_lot = std::trunc(num(products, "PDCASELOT"));
   const bool automatic = control == "1" && sys.AUTOBATCHSEL && is_entry_window(l.window) && appending(l.window);

@@ -93,15 +93,16 @@ Usual validqty(Args a) {
   l.min_stock_warning = logic(a, 25, false);
   l.location = text(a, 26, "01");
   l.series = text(a, 27);
-  const std::string batch = l.batch;
+  const StockLine given = l;
   const bool ok = VALIDQTY(l);
-  if (l.batch != batch) {
+  // Only what the check changed goes back to the caller's variables.
+  if (l.batch != given.batch) {
     give_back(a, 3, Usual(l.amount));
     give_back(a, 4, Usual(l.rate));
     give_back(a, 10, Usual(l.batch));
   }
-  if (present(a, 5) || l.value1 == 0) give_back(a, 5, Usual(l.value1));
-  if (present(a, 6) || l.value2 == 0) give_back(a, 6, Usual(l.value2));
+  if (l.value1 != given.value1) give_back(a, 5, Usual(l.value1));
+  if (l.value2 != given.value2) give_back(a, 6, Usual(l.value2));
   return Usual(ok);
 }
 

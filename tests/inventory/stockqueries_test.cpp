@@ -12,6 +12,7 @@
 #include "inventory/nearexpiry.h"
 #include "inventory/stockfunctions.h"
 #include "platform/runtime/expr.h"
+#include "platform/runtime/memvar.h"
 #include "data/inventory/stockrules.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -153,6 +154,25 @@ TEST_F(Movements_, ARepresentativeIsFoundByMasterGroupElseWithoutOne) {
   EXPECT_EQ(util::trim(m.name), "DEV");
   EXPECT_EQ(util::trim(m.region), "WEST");
   EXPECT_EQ(util::trim(m.regional_manager), "RAM");
+}
+
+TEST_F(Movements_, StoredTextGetsTheFiguresBackThroughItsVariables) {
+  register_stock_and_pick_functions();
+  co.stock("S", "A", "A1", "B1", ymd(2024, 5, 10), 10, 2.5);
+  co.stock("B", "A", "A1", "B1", ymd(2024, 5, 20), 3);
+  auto stock = co.open<STOCK>("ST_NO");
+  namespace mv = rt::memvar;
+  mv::declare_private(rt::Symbol("OST"), Usual(stock));
+  mv::declare_private(rt::Symbol("DFROM"), Usual(ymd(2024, 5, 1)));
+  mv::declare_private(rt::Symbol("DTO"), Usual(ymd(2024, 5, 31)));
+  for (const char* n : {"NISS", "NREC", "NRECENT", "NBRK"}) mv::declare_private(rt::Symbol(n), Usual(-1));
+  EXPECT_TRUE(rt::macro_eval("GetLastTrans(oSt, 'SC', 'A1', '', dFrom, dTo, @nIss, @nRec, dFrom, @nRecent, 'A', @nBrk)")
+                  .as_logic());
+  EXPECT_EQ(mv::get(rt::Symbol("NISS")).as_double(), 12);
+  EXPECT_EQ(mv::get(rt::Symbol("NREC")).as_double(), 0);
+  EXPECT_EQ(mv::get(rt::Symbol("NRECENT")).as_double(), 12);
+  EXPECT_EQ(mv::get(rt::Symbol("NBRK")).as_double(), 3);
+  mv::release_all();
 }
 
 TEST(StockFigures, AdvIntRoundsHalfDown) {
