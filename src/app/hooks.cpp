@@ -18,6 +18,9 @@
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/stockrules.h"
+#include "inventory/availability.h"
+#include "inventory/nearexpiry.h"
+#include "platform/gui/timer.h"
 #include "data/filesystem.h"
 #include "data/nodetable.h"
 #include "data/settings_vatinv.h"
@@ -301,19 +304,33 @@ struct ProgramServices::Saved {
   ui::GridServices grid;
   ErrorHandlerServices errors;
   std::function<void()> long_walk_events;
+  inventory::NearExpiryServices near_expiry;
+  inventory::AvailabilityServices availability;
 };
+
+void install_inventory_services() {
+  // The near-expiry list is built a while after the company opens, from the
+  // shell's timer, so the start-up never waits for it.
+  inventory::near_expiry_services().later = [](std::chrono::seconds delay, std::function<void()> work) {
+    MAINWINDOW* m = main_window();
+    if (!m || m->destroyed()) return work();
+    gui::start_timer(*m, delay, [work = std::move(work)](gui::Window&) { work(); }, false);
+  };
+}
 
 ProgramServices::ProgramServices()
     : saved_(new Saved{gui::event_fault_hook(), util::services(), util::shell_status(), data::server_services(), data::table_check_services(),
                        data::file_system_services(), data::vat_invoice_services(), data::set_constant_reader({}),
                        company::company_services(), ui::framework_services(), ui::grid_services(),
-                       error_handler_services(), data::inventory::pending_events()}) {
+                       error_handler_services(), data::inventory::pending_events(),
+                       inventory::near_expiry_services(), inventory::availability_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
   install_company_services();
   install_framework_services();
   install_error_handler_services();
+  install_inventory_services();
 }
 
 ProgramServices::~ProgramServices() {
@@ -336,6 +353,8 @@ ProgramServices::~ProgramServices() {
   ui::grid_services() = saved_->grid;
   error_handler_services() = saved_->errors;
   data::inventory::pending_events() = saved_->long_walk_events;
+  inventory::near_expiry_services() = saved_->near_expiry;
+  inventory::availability_services() = saved_->availability;
 }
 
 // ============================================================ hooks left empty
@@ -375,6 +394,10 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "this desktop has no system colours to set; the shell's colours stay its own until the palette stands in"},
       {"data::inventory::packing_note_conversion", "data integrity checks and start-up preparation",
        "the one-time conversion of packing-slip notes when the slip lines gain PKTOSALE is not built yet"},
+      {"inventory::NearExpiryServices::register_ticker", "the main window's expiry ticker",
+       "the shell's status-bar ticker that shows the near-expiry list is not built yet; the list is kept in MAINARRAY"},
+      {"inventory::AvailabilityServices::offer_transfer", "batch, stock and credit/debit-note handling",
+       "the stock transfer window is not built yet; a line short at its location is reported as short"},
       {"app::ini_viewer", "the outside-program commands",
        "the text viewer that stands in for the system's editor is not built yet"},
       // Hooks whose built-in default is the program's own provider.

@@ -19,6 +19,7 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
+#include "inventory/nearexpiry.h"
 #include "settings/constants.h"
 #include "ui/datawindow.h"
 #include "ui/form.h"
@@ -328,6 +329,7 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   if (settings::has_vxconst() && settings::vxconst().CNFFLAG) DEFINECNFCONST();
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
+  inventory::GETNEAREXP(settings::has_sysconst() ? settings::sysconst().EXPLIMIT : 93, true);
   // The launcher comes before the reminders and the backup at start.
   if (option_panel_wanted()) show_option_panel();
   return true;

@@ -5,6 +5,7 @@
 #include "data/accounting/registry.h"
 #include "data/inventory/registry.h"
 #include "inventory/vocabulary.h"
+#include "inventory/stockfunctions.h"
 #include "settings/constants.h"
 #include "ui/setup.h"
 #include "util/expr_util.h"
@@ -19,6 +20,7 @@ void register_program_vocabulary() {
   data::inventory::register_inventory_tables();
   data::accounting::register_accounting_tables();
   inventory::register_inventory_functions();
+  inventory::register_stock_and_pick_functions();
   settings::register_settings_classes();
   ui::register_ui();
   register_startup_classes();

@@ -244,7 +244,10 @@ int DW2I(double number) {
 }
 
 double DECPART(double number) {
-  double frac = number - std::trunc(number);
+  // Rounded on the decimal the number stands for: the fraction of 2.505 is
+  // .505, which gives .51, though the binary difference 2.505 - 2 lies
+  // just below .505.
+  const double frac = rt::round_half_away(number, 2) - std::trunc(number);
   return rt::round_half_away(frac, 2);
 }
 

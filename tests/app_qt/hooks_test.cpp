@@ -25,6 +25,8 @@
 #include "data/inventory/stockrules.h"
 #include "data/settings_store.h"
 #include "data/settings_vatinv.h"
+#include "inventory/availability.h"
+#include "inventory/nearexpiry.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/event_fault.h"
 #include "ui/datawindow.h"
@@ -159,6 +161,8 @@ Seen every_hook() {
   look_at(s, "app::RestoreServices", app::restore_services(),
           {"restore_accounting_constants", "restore_printer_constants"});
   look_at(s, "app::DesktopColors", app::desktop_colors(), {"get", "set"});
+  look_at(s, "inventory::NearExpiryServices", inventory::near_expiry_services(), {"later", "register_ticker"});
+  look_at(s, "inventory::AvailabilityServices", inventory::availability_services(), {"offer_transfer"});
 
   // Hooks behind setters and single slots.
   auto single = [&s](const char* name, bool on) { s.hooks.emplace_back(name, on); };
@@ -212,6 +216,7 @@ TEST_F(Program, EveryHookIsFilledAtStartOrListedAsLeftEmpty) {
   EXPECT_FALSE(ui::framework_services().main_window);
   EXPECT_FALSE(ui::rich_text_printing().layout);
   EXPECT_FALSE(data::inventory::pending_events());
+  EXPECT_FALSE(inventory::near_expiry_services().later);
 }
 
 }  // namespace

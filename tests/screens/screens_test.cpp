@@ -51,6 +51,8 @@
 #include "data/inventory/transporters.h"
 #include "data/inventory/pcompany.h"
 #include "inventory/lookupfields.h"
+#include "inventory/picklists.h"
+#include "inventory/seriespick.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "data/fieldspecs.h"
@@ -89,6 +91,7 @@
 
 #include "screens/audit.h"
 #include "company/company_test_support.h"
+#include "screens/pick_company.h"
 #include "support/global_standin.h"
 #include "support/log_standin.h"
 #include "support/qt_app.h"
@@ -967,6 +970,72 @@ const Entry kWindows[] = {
            s, {{{"SCISNO", Usual(9L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}, {"SCBSFLAG", Usual("S")}},
                {{"SCISNO", Usual(21L)}, {"SCNAME", Usual("DEBTORS PUNE")}, {"SCCODE", Usual("B")}, {"SCMISNO", Usual(9L)},
                 {"SCBSFLAG", Usual("S")}}});
+     }},
+    // The pick lists of reports and posting runs.
+    {"GETPDLIST",
+     [](Screen& s) {
+       test::PickCompany co;
+       s.host().answer_modal(s.modal());  // the categories
+       s.host().answer_modal(s.modal());  // the products
+       auto products = co.open<data::inventory::PRODUCT>("PD_CD");
+       inventory::ProductPick p;
+       p.window.show = true;
+       Array d, r;
+       inventory::GETPDLIST(*products, d, r, p);
+     }},
+    {"GETSCACCU",
+     [](Screen& s) {
+       test::PickCompany co;
+       s.host().answer_modal(s.modal());
+       Array d, r;
+       inventory::GETSCACCU(d, r, inventory::PartyPick{});
+     }},
+    {"GETSCACSUP",
+     [](Screen& s) {
+       test::PickCompany co;
+       s.host().answer_modal(s.modal());
+       Array d, r;
+       inventory::GETSCACSUP(d, r, inventory::PartyPick{});
+     }},
+    {"GETRMDMMRLIST",
+     [](Screen& s) {
+       test::PickCompany co;
+       s.host().answer_modal(s.modal());
+       auto dm = co.open<data::inventory::DM>();
+       auto msr = co.open<data::inventory::MSR>();
+       Array d, r;
+       inventory::GETRMDMMRLIST(dm.get(), msr.get(), "R", d, r, inventory::titled_window(true, ""));
+     }},
+    {"GETADVPDLIST",
+     [](Screen& s) {
+       test::PickCompany co;
+       s.host().answer_modal(s.modal());  // the categories
+       s.host().answer_modal(s.modal());  // the products
+       auto products = co.open<data::inventory::PRODUCT>("PD_CD");
+       auto groups = co.open<data::inventory::GROUP>("GP_CD");
+       inventory::MasterGroupPick p;
+       p.master_groups = Array{Usual(Array{Usual("M1"), Usual(true)}), Usual(Array{Usual("M2"), Usual(true)})};
+       Array d, r, g;
+       inventory::GETADVPDLIST(*products, *groups, d, r, g, p);
+     }},
+    {"GETSERIESLIST",
+     [](Screen& s) {
+       test::PickCompany co;
+       co.folder.sys().MULTISERIES = true;
+       s.host().answer_modal(s.modal());
+       Array d, r;
+       inventory::PickWindow w = inventory::titled_window(true, "Series List");
+       w.width = 50;
+       inventory::GETSERIESLIST(d, r, true, w, "S");
+     }},
+    {"GETSERIES",
+     [](Screen& s) {
+       test::PickCompany co;
+       s.host().answer_modal(s.modal());
+       std::string letters;
+       Array r;
+       bool all = false;
+       inventory::GETSERIES("B", letters, r, all, {}, Usual("Series"), Usual());
      }},
 };
 
