@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/date.h"
@@ -58,6 +59,7 @@ class TransferFile {
     int offset = 0;
   };
   const Field* field(std::string_view name) const;
+  mutable std::vector<std::pair<std::string_view, const Field*>> seen_;
   void put(const Field& f, std::string_view bytes);
   void erase_temporary();
 
