@@ -6,6 +6,8 @@
 
 #include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
+#include "settings/constants.h"
+#include "settings/sysconst.h"
 #include "transfer/masters.h"
 #include "transfer/transferfile.h"
 
@@ -58,9 +60,17 @@ void vx_lines(SalesRun& run, ProgressSteps& progress) {
     const char* letter;
     std::string default_name;
   };
-  const HeaderTable tables[] = {{"CMHDR", "CM_DT", "C", "Cash Memo"},
-                                {"SIHDR", "SI_DT", "S", "Invoice"},
-                                {"SI2HDR", "S2_DT", "A", "Invoice 2"}};
+  // The user's names of the three sale types, as the system constants keep them.
+  std::string names[3] = {"Wholesale", "Distribution", "Invoice 2"};
+  if (settings::has_sysconst()) {
+    const settings::SYSCONSTCLASS& sys = settings::sysconst();
+    names[0] = sys.WSALEPRMPT;
+    names[1] = sys.DISTPRMPT;
+    if (!trim(sys.PKINVNAME).empty()) names[2] = trim(sys.PKINVNAME);
+  }
+  const HeaderTable tables[] = {{"CMHDR", "CM_DT", "C", trim(names[0])},
+                                {"SIHDR", "SI_DT", "S", trim(names[1])},
+                                {"SI2HDR", "S2_DT", "A", names[2]}};
   SourceTable stock;
   stock.open_class("STOCK", run.request.data_folder, "ST_NO", true);
   auto* stock_server = dynamic_cast<data::inventory::STOCK*>(stock.server());

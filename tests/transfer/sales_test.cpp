@@ -178,6 +178,36 @@ TEST_F(VxSales, OptionsLeaveTheirFieldsEmpty) {
   }
 }
 
+TEST_F(VxSales, ACustomerTableWithoutAThirdAddressLineLeavesItEmpty) {
+  // The customer table as an older company keeps it: no CUADDRESS3.
+  rt::Array structure;
+  {
+    auto c = rt::make_ref<inv::CUSTOMER>();
+    const rt::Array all = c->FIELDDESCSTRUCT();
+    for (std::size_t i = 1; i <= all.size(); ++i)
+      if (all[i].as_array()[1].str() != "CUADDRESS3") structure.add(all[i]);
+  }
+  fs::remove(dir_ / "CUSTOMER.DBF");
+  fs::remove(dir_ / "CUSTOMER.CDX");
+  write_plain(dir_ / "CUSTOMER.DBF", structure,
+              {{{"CUCODE", Usual("C001")}, {"CUNAME", Usual("Shree Medicals")}, {"CUADDRESS1", Usual("12 Station Road")},
+                {"CUSTATION", Usual("Pune")}}});
+  {
+    dbf::Table t;
+    ASSERT_TRUE(t.open(dir_ / "CUSTOMER.DBF", {false, false, false}));
+    dbf::Table::OrderSpec o;
+    o.tag = "CU_CD";
+    o.key = "CUCODE";
+    t.create_order(o);
+  }
+  const ExportResult r = transfer::run_export(april(dir_.path()));
+  ASSERT_TRUE(r.ok) << r.error;
+  ReadBack c = file("C012K043.DBF");
+  EXPECT_EQ(c[0].at("CUST_ADD"), pad("12 Station Road", 50));
+  EXPECT_EQ(c[0].at("CUST_ADD2"), pad("", 40));
+  EXPECT_EQ(c[0].at("CITY"), pad("Pune", 30));
+}
+
 TEST_F(VxSales, AMonthWithoutDocumentsHasOnlyTheClosingRecords) {
   ExportRequest req = april(dir_.path());
   req.month = 8;
@@ -227,6 +257,25 @@ TEST_F(VxSales, AReExportReplacesTheMonthOnlyWhenItSucceeds) {
   EXPECT_EQ(read_back(dir_ / "C012K043.DBF")[0].at("TEL"), pad("", 15));
   for (const auto& e : fs::directory_iterator(dir_.path()))
     EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
+}
+
+TEST_F(VxSales, ProgressStepsNameTheSaleTypes) {
+  std::vector<std::string> seen;
+  ExportRequest r = april(dir_.path());
+  r.progress = [&seen](const transfer::ExportProgress& p) {
+    seen.push_back(std::to_string(p.step) + "/" + std::to_string(p.total) + " " + p.title + ": " + p.text);
+    return true;
+  };
+  ASSERT_TRUE(transfer::run_export(r).ok);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "1/7 Please Wait: Creating Files...",
+                      "2/7 Please Wait: Adding Data in Transaction File...",
+                      "3/7 Please Wait: Appending Data from Wholesale...",
+                      "4/7 Please Wait: Appending Data from Distribution...",
+                      "5/7 Please Wait: Appending Data from Invoice 2...",
+                      "6/7 Please Wait: Adding Data in Product and Customer File...",
+                      "7/7 Sales Export Transaction Detail: Completed !",
+                  }));
 }
 
 TEST_F(VxSales, BadRequestsAreRefusedWithAReason) {
