@@ -143,8 +143,8 @@ const TransferFile::Field* TransferFile::field(std::string_view name) const {
 
 void TransferFile::row() { records_.emplace_back(static_cast<std::size_t>(record_length_), ' '); }
 
-void TransferFile::put(const Field& f, std::string_view bytes) {
-  char* at = records_.back().data() + f.offset;
+void TransferFile::put(const Field& f, std::string_view bytes, std::string* record) {
+  char* at = (record ? *record : records_.back()).data() + f.offset;
   const std::size_t w = static_cast<std::size_t>(f.width);
   const std::size_t n = std::min(w, bytes.size());
   std::memcpy(at, bytes.data(), n);
@@ -152,6 +152,10 @@ void TransferFile::put(const Field& f, std::string_view bytes) {
 }
 
 void TransferFile::text(std::string_view name, std::string_view value) { put(*field(name), value); }
+
+void TransferFile::text_at(long row, std::string_view name, std::string_view value) {
+  put(*field(name), value, &records_.at(static_cast<std::size_t>(row)));
+}
 
 namespace {
 
