@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/dbfcreate.h"
 #include "data/inventory/common.h"
 #include "platform/dbf/dbf_file.h"
 #include "platform/dbf/table.h"
@@ -62,9 +63,8 @@ std::string describe(const rt::RuntimeError& e) {
   return s;
 }
 
-int rename_file(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
+// Through the table layer's file operations, which a test can make fail.
+int rename_file(const std::string& from, const std::string& to) { return data::table_file_ops().rename(from, to); }
 
 }  // namespace
 
@@ -260,7 +260,7 @@ TransferFile& TransferSet::add(FileKind kind, const std::string& folder, const s
 bool TransferSet::commit(std::string& error) {
   struct Move {
     std::string from, to, aside;
-    bool had_old = false, done = false;
+    bool had_old = false, aside_done = false, done = false;
   };
   std::vector<Move> moves;
   for (auto& f : files_) {
@@ -282,10 +282,12 @@ bool TransferSet::commit(std::string& error) {
       moves.push_back(m);
     }
   }
+  // Puts back what the moves so far changed: the new files to their
+  // temporary names, the old ones to their own.
   auto undo = [&] {
     for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
       if (it->done && !it->from.empty()) rename_file(it->to, it->from);
-      if (it->had_old) rename_file(it->aside, it->to);
+      if (it->aside_done) rename_file(it->aside, it->to);
     }
   };
   for (Move& m : moves) {
@@ -296,12 +298,11 @@ bool TransferSet::commit(std::string& error) {
         undo();
         return false;
       }
+      m.aside_done = true;
     }
     if (!m.from.empty()) {
       if (int rc = rename_file(m.from, m.to); rc != 0) {
         error = "Can not write " + m.to + ": " + os::error_text(rc);
-        if (m.had_old) rename_file(m.aside, m.to);
-        m.had_old = false;
         undo();
         return false;
       }

@@ -4,7 +4,11 @@
 // replaces a month's files only once it has succeeded.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <map>
+
+#include "data/dbfcreate.h"
 
 #include "transfer/books.h"
 #include "transfer/exports.h"
@@ -276,6 +280,29 @@ TEST_F(VxSales, ProgressStepsNameTheSaleTypes) {
                       "6/7 Please Wait: Adding Data in Product and Customer File...",
                       "7/7 Sales Export Transaction Detail: Completed !",
                   }));
+}
+
+TEST_F(VxSales, AFailedReplacementPutsTheOldMonthBack) {
+  ASSERT_TRUE(transfer::run_export(april(dir_.path())).ok);
+  std::map<std::string, std::uintmax_t> before;
+  for (const auto& e : fs::directory_iterator(dir_.path())) before[e.path().filename()] = fs::file_size(e.path());
+  // The fourth rename fails: two files and an index are already in place.
+  auto old = data::table_file_ops().rename;
+  int calls = 0;
+  data::table_file_ops().rename = [&](const std::string& from, const std::string& to) {
+    return ++calls == 4 ? EACCES : old(from, to);
+  };
+  ExportRequest other = april(dir_.path());
+  other.options = {};
+  const ExportResult r = transfer::run_export(other);
+  data::table_file_ops().rename = old;
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("012K043"), std::string::npos) << r.error;
+  std::map<std::string, std::uintmax_t> after;
+  for (const auto& e : fs::directory_iterator(dir_.path())) after[e.path().filename()] = fs::file_size(e.path());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(read_back(dir_ / "S012K043.DBF")[0].at("FREE_UNITS"), right("2.00", 10));
+  EXPECT_EQ(read_back(dir_ / "C012K043.DBF")[0].at("TEL"), pad("020-2445566", 15));
 }
 
 TEST_F(VxSales, BadRequestsAreRefusedWithAReason) {
