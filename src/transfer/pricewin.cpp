@@ -3,6 +3,7 @@
 #include "data/fieldspecs.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
+#include "ui/progresswin.h"
 #include "util/messages.h"
 
 namespace quim::transfer {
@@ -120,6 +121,23 @@ ExportResult ORXMRPPTREXPORT::run(Source source) {
   while (!r.stockist_code.empty() && r.stockist_code.back() == ' ') r.stockist_code.pop_back();
   r.from = DATEFROM;
   r.upto = DATEUPTO;
+  // The progress window over the owner, closed however the run ends; its
+  // Quit stops the run with the month's older file kept.
+  auto progress = rt::make_ref<ui::SCROLLBARPROCESS>();
+  gui::Window::construct(*progress, owner());
+  progress->SHOW(Usual(), Usual(), {}, {}, {}, {}, Usual(true));
+  struct Close {
+    rt::Ref<ui::SCROLLBARPROCESS> w;
+    ~Close() {
+      if (w && !w->destroyed()) w->DESTROY();
+    }
+  } close{progress};
+  r.progress = [progress](const ExportProgress& p) {
+    if (progress->destroyed()) return false;
+    progress->CAPTION(p.title);
+    progress->UPDATEVALUE(Usual(static_cast<long>(p.step)), Usual(static_cast<long>(p.total)), Usual(p.text));
+    return progress->ISOK;
+  };
   return run_export(r);
 }
 
