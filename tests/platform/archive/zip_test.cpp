@@ -123,7 +123,6 @@ TEST(Zip, VerifyFindsADamagedOrDifferentArchive) {
 
   // The source changed after packing: the archive no longer matches it.
   write(dir / "B.DBF", table_like(8));
-  fs::copy_file(dir / "B.DBF", dir / "copy", fs::copy_options::overwrite_existing);
   std::string other = dir / "sub";
   fs::create_directory(other);
   fs::copy_file(dir / "B.DBF", other + "/A.DBF");
