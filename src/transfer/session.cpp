@@ -28,7 +28,6 @@ TransferServices& transfer_services() {
 }
 
 std::string transfer_folder() {
-  if (transfer_services().data_folder) return transfer_services().data_folder();
   const std::string& d = rt::settings().default_dir;
   return d.empty() ? std::string(".") : os::native_path(d);
 }

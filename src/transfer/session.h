@@ -58,15 +58,13 @@ struct TransferServices {
   // Unset: the code lives for the run only.
   std::function<std::string()> load_stockist_code;
   std::function<bool(const std::string&)> save_stockist_code;
-  // The company's data folder, where the transfer files are written. Unset:
-  // the run's default folder.
-  std::function<std::string()> data_folder;
   // The current company's state, written into the customer rows.
   std::function<std::string()> company_state;
 };
 TransferServices& transfer_services();
 
-// The folder of the transfer files: the company's data folder.
+// The folder of the transfer files: the company's data folder (the run's
+// default folder while a company is current).
 std::string transfer_folder();
 // The working date of the run (today when none is set).
 rt::Date working_date();
