@@ -39,7 +39,7 @@ std::string month_name(int month) {
 }
 
 rt::Date working_date() {
-  if (settings::has_globalconst()) {
+  if (settings::has_globalconst() && settings::globalconst().class_info().find_access(rt::Symbol("CURRENTDATE"))) {
     const rt::Usual d = settings::globalconst().get(rt::Symbol("CURRENTDATE"));
     if (d.is_date() && !d.as_date().empty()) return d.as_date();
   }
