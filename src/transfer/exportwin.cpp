@@ -81,7 +81,7 @@ ORXEXPORTFILES& ORXEXPORTFILES::SHOW(bool sale, std::string_view package) {
   if (sale) {
     DATEFROM = proposed_sales_month(working_date());
     ADDPARAM(1L, 2L, "Enter Month/Year for Data Transfer", 24L, Symbol("MDATEFROM"), 8L, DATEFROM,
-             spec(rt::make_ref<data::CHARACTER7>()), Symbol("TBSINGLELINEEDIT"), {}, {}, {}, Symbol("TBEXPIRYSLE"));
+             month_spec(), Symbol("TBSINGLELINEEDIT"), {}, {}, {}, Symbol("TBEXPIRYSLE"));
     ADDPARAM(2L, 2L, "Transfer Free Scheme Detail", 18L, Symbol("TRANSFRQTY"), 1L, TRANSFRQTY, logic, check);
     ADDPARAM(3L, 2L, "Transfer Discount Detail", 16L, Symbol("TRANSDISC"), 1L, TRANSDISC, logic, check);
     ADDPARAM(4L, 2L, "Transfer Customer Address", 18L, Symbol("TRANSADDR"), 1L, TRANSADDR, logic, check);
@@ -102,6 +102,7 @@ ORXEXPORTFILES& ORXEXPORTFILES::SHOW(bool sale, std::string_view package) {
   }
   callbacks_ = rt::make_ref<ExportCallbacks>(this);
   DRAWPARAM(Usual(title), {}, Usual(callbacks_));
+  show_month(GETCONTROL(Symbol("MDATEFROM")), DATEFROM);
   ui::PARAMETERDATAWINDOW::SHOW();
   if (!destroyed()) SHOWINCENTER();
   return *this;
@@ -109,19 +110,20 @@ ORXEXPORTFILES& ORXEXPORTFILES::SHOW(bool sale, std::string_view package) {
 
 bool ORXEXPORTFILES::UPDATEPARAM() {
   rt::Ref<ORXEXPORTFILES> keep(this);
-  const Usual from = GETPARAMVALUE(Symbol("MDATEFROM"));
   if (LSALEFLAG) {
-    if (!from.is_date() || from.as_date().empty()) {
+    const rt::Date month = month_value(GETCONTROL(Symbol("MDATEFROM")));
+    if (month.empty()) {
       util::error_box("Enter Transfer Date");
       return false;
     }
-    DATEFROM = first_of_month(from.as_date());
+    DATEFROM = month;
     TRANSADDR = is_true(GETPARAMVALUE(Symbol("TRANSADDR")));
     TRANSDISC = is_true(GETPARAMVALUE(Symbol("TRANSDISC")));
     TRANSFRQTY = is_true(GETPARAMVALUE(Symbol("TRANSFRQTY")));
     TRANSTEL = is_true(GETPARAMVALUE(Symbol("TRANSTEL")));
     last_ = MPACKAGE == kVxPackage ? EXPORTSALES() : EXPORTSALESZORIN();
   } else {
+    const Usual from = GETPARAMVALUE(Symbol("MDATEFROM"));
     const Usual upto = GETPARAMVALUE(Symbol("MDATEUPTO"));
     if (!from.is_date() || from.as_date().empty() || !upto.is_date() || upto.as_date().empty()) {
       util::error_box("Empty Date");

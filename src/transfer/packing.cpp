@@ -124,7 +124,7 @@ TRANSFERFILES& TRANSFERFILES::SHOW(rt::Ref<gui::Window> owner, bool sale, bool p
   rt::Array entries;
   for (const Destination& d : offered_) entries.add(Usual(rt::Array{Usual(d.label), Usual(d.label)}));
   w->ADDPARAM(1L, 2L, "Enter Month/Year for Data Transfer", 23L, Symbol("MTRANDATE"), 8L, MTRANDATE,
-              Usual(rt::Ref<rt::Object>(rt::make_ref<data::CHARACTER7>())), Symbol("TBSINGLELINEEDIT"), {}, {}, {},
+              month_spec(), Symbol("TBSINGLELINEEDIT"), {}, {}, {},
               Symbol("TBEXPIRYSLE"));
   // The list shows mount points, which are longer than a drive letter.
   w->ADDPARAM(2L, 2L, "Export To", 15L, Symbol("DRIVEL"), 24L, DRIVEL,
@@ -135,6 +135,7 @@ TRANSFERFILES& TRANSFERFILES::SHOW(rt::Ref<gui::Window> owner, bool sale, bool p
   w->ADDPARAM(3.5, 1L, " ", 1L, Symbol("EMPTYLINE"), 1L, {}, {}, Symbol("TBFIXEDTEXT"));
   const char* title = LSALEFLAG ? "Transfer Sales Data To ORX" : "Transfer Purchase Data To ORX";
   w->DRAWPARAM(Usual(title), Usual(rt::Array{Usual(0L), Usual(0L)}), Usual(rt::Ref<rt::Object>(this)));
+  show_month(w->GETCONTROL(Symbol("MTRANDATE")), MTRANDATE);
   if (!w->destroyed()) w->SHOW();
   if (!w->destroyed()) w->SHOWINCENTER();
   return *this;
@@ -171,8 +172,8 @@ bool TRANSFERFILES::LISTBOXSELECT() {
 bool TRANSFERFILES::UPDATEPARAM() {
   ui::PARAMETERDATAWINDOW* w = param_window();
   if (!w) return true;
-  const Usual month = w->GETPARAMVALUE(Symbol("MTRANDATE"));
-  if (!month.is_date() || month.as_date().empty()) {
+  const rt::Date month = month_value(w->GETCONTROL(Symbol("MTRANDATE")));
+  if (month.empty()) {
     util::error_box("Enter Transfer Date");
     return false;
   }
@@ -181,7 +182,7 @@ bool TRANSFERFILES::UPDATEPARAM() {
     util::error_box("Enter Path");
     return false;
   }
-  MTRANDATE = month.as_date();
+  MTRANDATE = month;
   const Usual drive = w->GETPARAMVALUE(Symbol("DRIVEL"));
   if (drive.is_string()) DRIVEL = util::trim(drive.str());
   PATH = util::trim(path.str());

@@ -11,6 +11,7 @@
 #include "platform/gui/window.h"
 #include "platform/os/media.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/usual.h"
 
 namespace quim::transfer {
 
@@ -68,6 +69,15 @@ TransferServices& transfer_services();
 std::string transfer_folder();
 // The working date of the run (today when none is set).
 rt::Date working_date();
+// The field spec of a month entry: month and four-digit year (seven
+// characters) while the expiry fields take MM/YYYY, else a whole date of
+// which only the month counts.
+rt::Usual month_spec();
+// Shows a date in a month entry in the entry's own form (MM/YYYY).
+void show_month(gui::Control* entry, rt::Date d);
+// The month a month entry holds, as its first day; empty when it holds none
+// (or an impossible month).
+rt::Date month_value(gui::Control* entry);
 // The name of a month in English ("April").
 std::string month_name(int month);
 

@@ -72,8 +72,6 @@ std::string in_folder(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-rt::Date first_of_month(rt::Date d) { return d.empty() ? d : rt::Date::from_ymd(d.year(), d.month(), 1); }
-
 }  // namespace
 
 void VIEWFILEWINDOW::INIT() {
@@ -114,7 +112,7 @@ void VIEWFILEWINDOW::SHOW(std::string_view letter, std::string_view caption, std
   CFILEPATH = std::string(folder);
   MPACKAGE = std::string(package);
   if (gui::Control* e = control(Symbol("MSTKCODE"))) e->set_value(Usual(std::string(stockist_code)));
-  if (gui::Control* m = control(Symbol("MTRANDATE"))) m->set_value(Usual(working_date() - 28));
+  show_month(control(Symbol("MTRANDATE")), working_date() - 28);
   ui::TBDATAWINDOW::SHOW();
 }
 
@@ -134,14 +132,13 @@ bool VIEWFILEWINDOW::PBSHOW() {
     set_focus(month);
     return true;
   }
-  const Usual v = month->value();
-  if (!v.is_date() || v.as_date().empty()) {
+  month_ = month_value(month);
+  if (month_.empty()) {
     util::error_box("Enter Transaction Month/Year");
     set_focus(month);
     return false;
   }
-  month_ = first_of_month(v.as_date());
-  month->set_value(Usual(month_));
+  show_month(month, month_);
   const std::string code = util::trim(control(Symbol("MSTKCODE")) ? control(Symbol("MSTKCODE"))->value().to_text() : "");
   // Every file of a month is named by the one rule of naming.h; only the
   // letter differs.

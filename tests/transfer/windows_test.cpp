@@ -250,7 +250,7 @@ TEST_F(TransferWindows, AnEmptyMonthKeepsTheExportWindowOpenAndASecondShowAddsNo
   EXPECT_EQ(w->MSTKCODE, transfer_state().CURSTKCODE);
   w->SHOW(true, kVxPackage);
   EXPECT_EQ(w->APARAMARR.size(), rows);
-  w->GETCONTROL(Symbol("MDATEFROM"))->set_value(Usual(rt::Date()));
+  show_month(w->GETCONTROL(Symbol("MDATEFROM")), rt::Date());
   w->PUSHOKBUTTON();
   ASSERT_EQ(boxes_.boxes().size(), 1u) << box_texts();
   EXPECT_EQ(boxes_.boxes()[0].text, "Enter Transfer Date");
@@ -316,7 +316,7 @@ TEST_F(TransferWindows, TheTransferWindowPacksToAFolderAndReportsCompleted) {
   EXPECT_EQ(t->DRIVEL, "Folder");
   EXPECT_EQ(w->GETPARAMVALUE(Symbol("PATH")).to_text(), prog_ / "ORXDATA");
   EXPECT_TRUE(w->GETCONTROL(Symbol("PATH"))->enabled());
-  w->GETCONTROL(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 4, 17)));
+  show_month(w->GETCONTROL(Symbol("MTRANDATE")), rt::Date::from_ymd(2026, 4, 17));
   w->GETCONTROL(Symbol("PATH"))->set_value(Usual(prog_ / "a b/c"));
   w->PUSHOKBUTTON();
   EXPECT_EQ(box_texts(), "[Information] Completed\n");
@@ -333,7 +333,7 @@ TEST_F(TransferWindows, AMediumThatCannotBeWrittenIsAskedForAgainAndDecliningKee
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(t->DRIVEL, prog_ / "not-mounted");
   EXPECT_FALSE(w->GETCONTROL(Symbol("PATH"))->enabled());
-  w->GETCONTROL(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 4, 1)));
+  show_month(w->GETCONTROL(Symbol("MTRANDATE")), rt::Date::from_ymd(2026, 4, 1));
   w->PUSHOKBUTTON();
   ASSERT_EQ(boxes_.boxes().size(), 1u) << box_texts();
   EXPECT_EQ(boxes_.boxes()[0].caption, "ALERT");
@@ -355,7 +355,7 @@ TEST_F(TransferWindows, AMediumThatCannotBeWrittenIsAskedForAgainAndDecliningKee
   list->set_selection(1);
   mail->LISTBOXSELECT();
   EXPECT_FALSE(mw->GETCONTROL(Symbol("PATH"))->enabled());
-  mw->GETCONTROL(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 4, 1)));
+  show_month(mw->GETCONTROL(Symbol("MTRANDATE")), rt::Date::from_ymd(2026, 4, 1));
   mw->PUSHOKBUTTON();
   EXPECT_EQ(sent.subject, "Sales Data for Stockist: 12K for the month of April");
   EXPECT_EQ(sent.title, "Sales Data Export");
@@ -371,20 +371,20 @@ TEST_F(TransferWindows, TheViewerHidesTheClosingRecordAndNamesAMissingFile) {
   gui::Window::construct(*v, rt::Ref<gui::Window>(shell_.get()));
   v->SHOW("S", "Sales Transaction File", "", "12K", kVxPackage);
   EXPECT_EQ(v->caption(), "Sales Transaction File");
-  v->control(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 4, 19)));
+  show_month(v->control(Symbol("MTRANDATE")), rt::Date::from_ymd(2026, 4, 19));
   ASSERT_TRUE(v->PBSHOW());
   EXPECT_EQ(v->CFILENAME, "012K046.Dbf");
   EXPECT_EQ(v->shown_rows(), 3);
   EXPECT_EQ(v->control(Symbol("MFOOTER"))->caption(), "Total ->    3");
   EXPECT_EQ(v->control(Symbol("PBSHOW"))->caption(), "&Change");
   EXPECT_FALSE(v->control(Symbol("MTRANDATE"))->enabled());
-  EXPECT_EQ(v->control(Symbol("MTRANDATE"))->value().as_date(), rt::Date::from_ymd(2026, 4, 1));
+  EXPECT_EQ(month_value(v->control(Symbol("MTRANDATE"))), rt::Date::from_ymd(2026, 4, 1));
 
   // Back to choosing, then a month without files.
   ASSERT_TRUE(v->PBSHOW());
   EXPECT_EQ(v->control(Symbol("PBSHOW"))->caption(), "&Show");
   EXPECT_EQ(v->shown_table(), nullptr);
-  v->control(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 5, 1)));
+  show_month(v->control(Symbol("MTRANDATE")), rt::Date::from_ymd(2026, 5, 1));
   v->PBSHOW();
   EXPECT_EQ(box_texts(), "[Error] File S012K056.Dbf Does not exist\n");
   EXPECT_EQ(v->control(Symbol("PBSHOW"))->caption(), "&Show");
@@ -395,7 +395,7 @@ TEST_F(TransferWindows, TheViewerHidesTheClosingRecordAndNamesAMissingFile) {
   auto t = rt::make_ref<VIEWFILEWINDOW>();
   gui::Window::construct(*t, rt::Ref<gui::Window>(shell_.get()));
   t->SHOW("T", "Purchase Transaction File", "", "12K", kVxPackage);
-  t->control(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 4, 1)));
+  show_month(t->control(Symbol("MTRANDATE")), rt::Date::from_ymd(2026, 4, 1));
   t->PBSHOW();
   EXPECT_NE(box_texts().find("File D012K046.Dbf Does not exist"), std::string::npos) << box_texts();
   // With the master, a code that has no master row shows a blank description.

@@ -1,0 +1,142 @@
+// A month's transfer on the sample company, from the menus, as a stockist
+// runs it: the VX package, the company, "Transfer &Sales Data" (the
+// stockist code asked for once), the export of April 2025, the three files
+// viewed, and the archive written to a folder and checked by unzip and by
+// our own reader.
+#include <cstdlib>
+
+#include "app_qt/program_support.h"
+#include "platform/archive/zip.h"
+#include "sample/sample.h"
+#include "transfer/session.h"
+
+namespace {
+
+using namespace quim::apptest;
+
+// Closes the boxes that are up; their titles and texts are noted.
+void answer_boxes(QStringList& boxes) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      boxes << box->windowTitle() + ": " + box->text();
+      box->accept();
+    } else if (w->objectName() == "TBINFOBOX" || w->objectName() == "TBERRORBOX" ||
+               w->objectName() == "TBWARNINGBOX") {
+      boxes << w->windowTitle() + ": " + box_text(w);
+      w->close();
+    }
+  }
+}
+
+void choose(const char* command) {
+  QAction* a = menu_command(shell(), command);
+  ASSERT_NE(a, nullptr) << command;
+  a->trigger();
+}
+
+// Types April 2025 into a month field as a user does: the old text
+// selected and replaced, in the form the field shows (month and year, or a
+// whole date when the company keeps expiry dates as dates).
+void type_month(QWidget* window, const char* field) {
+  auto* e = qobject_cast<QLineEdit*>(part(window, field));
+  ASSERT_NE(e, nullptr) << field;
+  click(e);
+  e->selectAll();
+  const bool whole_date = e->text().count('/') == 2;
+  QTest::keyClicks(e, whole_date ? "01/04/25" : "04/2025");
+  QTest::keyClick(e, Qt::Key_Tab);
+}
+
+TEST_F(Program, AMonthOfTheSampleCompanyIsExportedViewedAndPackedFromTheMenus) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  // No removable disk on the test machine: the list starts at "Folder".
+  quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
+  const std::string out = prog_.path() + "/to collector";
+
+  QStringList boxes;
+  QStringList viewed;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "SETMENUFORSALES");
+  }, [] {
+    // The launcher of the books is not part of the transfer.
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("SETMENUFORSALES");
+  });
+  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
+    QWidget* box = shown("INPUTBOX");
+    type_into(box, "CONTROL", "12K");
+    click(part(box, "PBOK"));
+  });
+  script_.then("the sales menu", [] { return menu_command(shell(), "ORXEXPORTSALESFILES") && !shown("INPUTBOX"); },
+               [] { choose("ORXEXPORTSALESFILES"); });
+  script_.then("the export window", [] { return shown("ORXEXPORTFILES"); }, [] {
+    QWidget* w = shown("ORXEXPORTFILES");
+    EXPECT_EQ(w->windowTitle(), "Export Sales Data To ORX Files");
+    type_month(w, "MDATEFROM");
+    click(part(w, "PUSHOKBUTTON"));
+  });
+  // The export ran; values that did not fit would be listed in a box.
+  script_.then("the export done", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("ORXEXPORTFILES");
+  }, [] { choose("VIEWSALESTRANSFILE"); });
+  for (const char* next : {"VIEWSALESPRODFILE", "VIEWSALESCUSTFILE", "TRANSFERSALESFILES"}) {
+    script_.then("a file viewer", [] { return shown("VIEWFILEWINDOW"); }, [] {
+      QWidget* v = shown("VIEWFILEWINDOW");
+      type_month(v, "MTRANDATE");
+      click(part(v, "PBSHOW"));
+    });
+    script_.then("the file shown", [&boxes] {
+      answer_boxes(boxes);
+      auto* footer = qobject_cast<QLabel*>(part(shown("VIEWFILEWINDOW"), "MFOOTER"));
+      return footer && footer->text().startsWith("Total ->");
+    }, [&viewed, next] {
+      QWidget* v = shown("VIEWFILEWINDOW");
+      viewed << v->windowTitle() + " " + qobject_cast<QLabel*>(part(v, "MFOOTER"))->text().simplified();
+      click(part(v, "DESTROY"));
+    });
+    // The viewer's own menu (the first menu) goes with it.
+    script_.then("the sales menu back", [next] { return !shown("VIEWFILEWINDOW") && menu_command(shell(), next); },
+                 [next] { choose(next); });
+  }
+  script_.then("the transfer window", [] { return shown("PARAMETERDATAWINDOW") && !shown("VIEWFILEWINDOW"); },
+               [out] {
+                 QWidget* w = shown("PARAMETERDATAWINDOW");
+                 EXPECT_EQ(w->windowTitle(), "Transfer Sales Data To ORX");
+                 type_month(w, "MTRANDATE");
+                 auto* path = qobject_cast<QLineEdit*>(part(w, "PATH"));
+                 ASSERT_NE(path, nullptr);
+                 path->selectAll();
+                 QTest::keyClicks(path, QString::fromStdString(out));
+                 click(part(w, "PUSHOKBUTTON"));
+               });
+  script_.then("Completed", [&boxes] {
+    const int before = boxes.size();
+    answer_boxes(boxes);
+    return boxes.size() > before && boxes.back().contains("Completed");
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+
+  EXPECT_EQ(boxes, QStringList{"Information: Completed"}) << boxes.join(" | ").toStdString();
+  ASSERT_EQ(viewed.size(), 3);
+  EXPECT_TRUE(viewed[0].startsWith("Sales Transaction File Total ->")) << viewed[0].toStdString();
+  EXPECT_TRUE(viewed[1].startsWith("Sales Product File Total ->")) << viewed[1].toStdString();
+  EXPECT_TRUE(viewed[2].startsWith("Sales Customer File Total ->")) << viewed[2].toStdString();
+  for (const QString& v : viewed) EXPECT_FALSE(v.endsWith("-> 0")) << v.toStdString();
+
+  // The archive in the folder, whole, with the month's three files.
+  const std::string zip = out + "/012K045S.zip";
+  ASSERT_TRUE(fs::exists(zip));
+  EXPECT_EQ(std::system(("unzip -tqq '" + zip + "' >/dev/null").c_str()), 0);
+  const std::string data = prog_.path() + "/" + quim::sample::kSampleAlias;
+  const quim::archive::Result r =
+      quim::archive::verify(zip, {data + "/S012K045.DBF", data + "/P012K045.DBF", data + "/C012K045.DBF"});
+  EXPECT_TRUE(r.ok) << r.error;
+}
+
+}  // namespace
