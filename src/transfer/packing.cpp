@@ -121,6 +121,7 @@ TRANSFERFILES& TRANSFERFILES::SHOW(rt::Ref<gui::Window> owner, bool sale, bool p
   auto w = rt::make_ref<ui::PARAMETERDATAWINDOW>();
   gui::Window::construct(*w, owner);
   window_ = gui::WeakWindow(w.get());
+  open_window_ = rt::Ref<gui::Window>(w.get());
   rt::Array entries;
   for (const Destination& d : offered_) entries.add(Usual(rt::Array{Usual(d.label), Usual(d.label)}));
   w->ADDPARAM(1L, 2L, "Enter Month/Year for Data Transfer", 23L, Symbol("MTRANDATE"), 8L, MTRANDATE,
@@ -145,6 +146,11 @@ const Destination* TRANSFERFILES::chosen() const {
   for (const Destination& d : offered_)
     if (d.label == DRIVEL) return &d;
   return nullptr;
+}
+
+bool TRANSFERFILES::DESTROY() {
+  open_window_ = nullptr;
+  return true;
 }
 
 bool TRANSFERFILES::POSTINIT() {
@@ -260,7 +266,8 @@ const rt::ClassInfo& TRANSFERFILES::klass() {
           .method("LISTBOXSELECT", [](rt::Object& o, Args) { return Usual(self(o).LISTBOXSELECT()); })
           .method("UPDATEPARAM", [](rt::Object& o, Args) { return Usual(self(o).UPDATEPARAM()); })
           .method("CHECK_DRIVE", [](rt::Object& o, Args) { return Usual(self(o).CHECK_DRIVE()); })
-          .method("RUN", [](rt::Object& o, Args) { return Usual(self(o).RUN()); });
+          .method("RUN", [](rt::Object& o, Args) { return Usual(self(o).RUN()); })
+          .method("DESTROY", [](rt::Object& o, Args) { return Usual(self(o).DESTROY()); });
   return c;
 }
 

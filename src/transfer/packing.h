@@ -74,6 +74,8 @@ class TRANSFERFILES : public rt::Object {
   bool CHECK_DRIVE();
   // Packs and, for "E-Mail", opens the composer; true when the window may close.
   bool RUN();
+  // The window is going: this object lets go of it.
+  bool DESTROY();
 
   std::string PATH;
   std::string DRIVEL;
@@ -93,6 +95,9 @@ class TRANSFERFILES : public rt::Object {
   std::vector<Destination> offered_;
   std::string archive_;
   gui::WeakWindow window_;
+  // Holds the window while it is open; the window holds this object as
+  // its call-back receiver until then.
+  rt::Ref<gui::Window> open_window_;
 };
 
 void register_transfer_window();

@@ -74,6 +74,12 @@
 #include "util/messages.h"
 #include "util/paths.h"
 
+#include "transfer/commands.h"
+#include "transfer/exportwin.h"
+#include "transfer/packing.h"
+#include "transfer/session.h"
+#include "transfer/viewer.h"
+
 #include "screens/audit.h"
 #include "company/company_test_support.h"
 #include "support/global_standin.h"
@@ -807,6 +813,32 @@ const Entry kWindows[] = {
        data::GLOBALCLOSE();
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
+     }},
+    // The transfer windows, over a shell stand-in.
+    {"ORXEXPORTFILES",
+     [](Screen& s) {
+       transfer::register_transfer_classes();
+       for (bool sale : {true, false}) {
+         auto w = make_ref<transfer::ORXEXPORTFILES>();
+         Window::construct(*w, nullptr);
+         w->SHOW(sale, transfer::kVxPackage);
+         look_once(s, w);
+       }
+     }},
+    {"TRANSFERFILES",
+     [](Screen& s) {
+       transfer::register_transfer_classes();
+       auto t = make_ref<transfer::TRANSFERFILES>();
+       t->SHOW(nullptr, true, false, "", "12K", transfer::kVxPackage);
+       if (ui::PARAMETERDATAWINDOW* w = t->param_window()) look_once(s, Ref<Window>(w));
+     }},
+    {"VIEWFILEWINDOW",
+     [](Screen& s) {
+       transfer::register_transfer_classes();
+       auto v = make_ref<transfer::VIEWFILEWINDOW>();
+       Window::construct(*v, nullptr);
+       v->SHOW("S", "Sales Transaction File", "", "12K", transfer::kVxPackage);
+       look_once(s, v);
      }},
 };
 
