@@ -14,6 +14,7 @@
 #include "app/curpcompany.h"
 #include "app/errorhandler.h"
 #include "app/hooks.h"
+#include "mail/mailsettings.h"
 #include "app/inifile.h"
 #include "app/mainwindow.h"
 #include "company/companylist.h"
@@ -159,6 +160,7 @@ Seen every_hook() {
   look_at(s, "app::RestoreServices", app::restore_services(),
           {"restore_accounting_constants", "restore_printer_constants"});
   look_at(s, "app::DesktopColors", app::desktop_colors(), {"get", "set"});
+  look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail"});
 
   // Hooks behind setters and single slots.
   auto single = [&s](const char* name, bool on) { s.hooks.emplace_back(name, on); };
