@@ -9,6 +9,9 @@
 #include "platform/archive/zip.h"
 #include "sample/sample.h"
 #include "transfer/session.h"
+#include "mail/mailsettings.h"
+#include "support/smtp_server.h"
+#include <QComboBox>
 
 namespace {
 
@@ -137,6 +140,83 @@ TEST_F(Program, AMonthOfTheSampleCompanyIsExportedViewedAndPackedFromTheMenus) {
   const quim::archive::Result r =
       quim::archive::verify(zip, {data + "/S012K045.DBF", data + "/P012K045.DBF", data + "/C012K045.DBF"});
   EXPECT_TRUE(r.ok) << r.error;
+}
+
+// The same month sent by e-mail: the archive is packed into the program's
+// ORXDATA folder, the composer opens with it attached, and the mail server
+// on loopback receives exactly the archive's bytes.
+TEST_F(Program, AMonthOfTheSampleCompanyIsSentByEMailFromTheMenus) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
+  quim::test::LoopbackSmtp server;
+
+  QStringList boxes;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "SETMENUFORSALES");
+  }, [&server] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    // The user's mail settings, as the SMTP settings dialog keeps them.
+    quim::mail::SmtpSettings s;
+    s.server = server.host();
+    s.address = "stockist@example.com";
+    s.fullname = "Stockist One";
+    EXPECT_TRUE(quim::mail::store_smtp_settings(s).empty());
+    choose("SETMENUFORSALES");
+  });
+  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
+    QWidget* box = shown("INPUTBOX");
+    type_into(box, "CONTROL", "12K");
+    click(part(box, "PBOK"));
+  });
+  script_.then("the sales menu", [] { return menu_command(shell(), "ORXEXPORTSALESFILES") && !shown("INPUTBOX"); },
+               [] { choose("ORXEXPORTSALESFILES"); });
+  script_.then("the export window", [] { return shown("ORXEXPORTFILES"); }, [] {
+    QWidget* w = shown("ORXEXPORTFILES");
+    type_month(w, "MDATEFROM");
+    click(part(w, "PUSHOKBUTTON"));
+  });
+  script_.then("the export done", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("ORXEXPORTFILES");
+  }, [] { choose("TRANSFERSALESFILES"); });
+  script_.then("the transfer window", [] { return shown("PARAMETERDATAWINDOW"); }, [] {
+    QWidget* w = shown("PARAMETERDATAWINDOW");
+    type_month(w, "MTRANDATE");
+    auto* to = qobject_cast<QComboBox*>(part(w, "DRIVEL"));
+    ASSERT_NE(to, nullptr);
+    // Down from "Folder" to "E-Mail", as a user picks it.
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Down);
+  });
+  script_.then("the e-mail folder proposed", [] {
+    auto* path = qobject_cast<QLineEdit*>(part(shown("PARAMETERDATAWINDOW"), "PATH"));
+    return path && !path->isEnabled();
+  }, [] { click(part(shown("PARAMETERDATAWINDOW"), "PUSHOKBUTTON")); });
+  script_.then("the e-mail composer", [] { return shown("EMAILWINDOW"); }, [] {
+    QWidget* m = shown("EMAILWINDOW");
+    type_into(m, "MTO", "collector@example.com");
+    click(part(m, "SENDEMAIL"));
+  });
+  script_.then("the mail sent", [&boxes] {
+    answer_boxes(boxes);
+    return boxes.join("|").contains("Email Send Successfully");
+  }, [] { shown("EMAILWINDOW")->close(); });
+  script_.then("Completed", [&boxes] {
+    answer_boxes(boxes);
+    return !boxes.isEmpty() && boxes.back().contains("Completed");
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+
+  const std::string zip = prog_.path() + "/ORXDATA/012K045S.zip";
+  ASSERT_TRUE(fs::exists(zip));
+  ASSERT_EQ(server.received(), 1);
+  EXPECT_EQ(server.attachment(1, 1), quim::test::slurp(zip));
+  const std::string info = server.info(1);
+  EXPECT_NE(info.find("Sales Data for Stockist: 12K for the month of April"), std::string::npos) << info;
 }
 
 }  // namespace
