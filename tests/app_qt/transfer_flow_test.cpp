@@ -219,4 +219,33 @@ TEST_F(Program, AMonthOfTheSampleCompanyIsSentByEMailFromTheMenus) {
   EXPECT_NE(info.find("Sales Data for Stockist: 12K for the month of April"), std::string::npos) << info;
 }
 
+// "E&xit" of the first menu ends the run through the same closing query as
+// "&Yes" of a sub-menu: a query that refuses keeps the program open.
+TEST_F(Program, TheFirstMenusExitGoesThroughTheClosingQuery) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  int asked = 0;
+  bool refuse = true;
+  quim::app::shell_services().end_application = [&asked, &refuse] {
+    ++asked;
+    return !refuse;
+  };
+  QStringList boxes;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "DESTROY");
+  }, [] { choose("DESTROY"); });
+  script_.then("the query refused: still open", [&asked] { return asked == 1; }, [&refuse] {
+    EXPECT_NE(shell(), nullptr);
+    refuse = false;
+    choose("DESTROY");
+  });
+  EXPECT_EQ(run(), 0);
+  quim::app::shell_services().end_application = nullptr;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(visible_windows(), 0);
+}
+
 }  // namespace
