@@ -329,6 +329,14 @@ void VIEWFILEWINDOW::on_button_click(gui::Control& c) {
   ui::TBDATAWINDOW::on_button_click(c);
 }
 
+bool VIEWFILEWINDOW::on_menu_command(const gui::Event& e) {
+  if (ui::TBDATAWINDOW::on_menu_command(e)) return true;
+  rt::Ref<gui::Window> shell = owner();
+  if (!shell || e.command.empty() || !shell->has_method(e.command)) return false;
+  shell->send(e.command);
+  return true;
+}
+
 void VIEWFILEWINDOW::DESTROY() {
   rt::Ref<VIEWFILEWINDOW> keep(this);
   if (auto* grid = grid_of(*this)) grid->USEWITHFS({});

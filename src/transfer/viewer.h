@@ -54,6 +54,8 @@ class VIEWFILEWINDOW : public ui::TBDATAWINDOW {
 
  protected:
   void on_button_click(gui::Control& c) override;
+  // The first menu the viewer carries runs the shell's commands.
+  bool on_menu_command(const gui::Event& e) override;
 
  private:
   bool fill(char letter, const std::string& filter);

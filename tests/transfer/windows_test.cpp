@@ -24,6 +24,7 @@
 #include "transfer/session.h"
 #include "transfer/tables.h"
 #include "transfer/viewer.h"
+#include "ui/edits.h"
 #include "util/messages.h"
 #include "util/paths.h"
 
@@ -266,6 +267,22 @@ TEST_F(TransferWindows, AnEmptyMonthKeepsTheExportWindowOpenAndASecondShowAddsNo
   EXPECT_EQ(boxes_.boxes().back().text, "Empty Date");
   EXPECT_FALSE(p->destroyed());
   p->DESTROY();
+}
+
+TEST_F(TransferWindows, AMonthEntryGivesTheFirstDayOfAPossibleMonthOnly) {
+  ui::TBSINGLELINEEDIT e("MONTH");
+  const std::pair<const char*, rt::Date> cases[] = {
+      {"04/2025", rt::Date::from_ymd(2025, 4, 1)}, {"12/1999", rt::Date::from_ymd(1999, 12, 1)},
+      {"13/2025", rt::Date()},                     {"00/2025", rt::Date()},
+      {"4/25", rt::Date()},                        {"", rt::Date()},
+      {"ab/2025", rt::Date()},
+  };
+  for (const auto& [text, month] : cases) {
+    e.set_value(Usual(std::string(text)));
+    EXPECT_EQ(month_value(&e), month) << text;
+  }
+  e.set_value(Usual(rt::Date::from_ymd(2025, 4, 19)));
+  EXPECT_EQ(month_value(&e), rt::Date::from_ymd(2025, 4, 1));
 }
 
 // ---------------------------------------------------------------- packing
