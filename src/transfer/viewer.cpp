@@ -156,8 +156,8 @@ bool VIEWFILEWINDOW::PBSHOW() {
   // The rows the filter lets through, counted once.
   rows_ = 0;
   for (table_->GOTOP(); !table_->EOF_(); table_->SKIP()) ++rows_;
-  table_->GOBOTTOM();
   grid->refresh();
+  grid->go_bottom();
   char total[32];
   std::snprintf(total, sizeof total, "Total ->%5ld", rows_);
   if (footer) footer->set_caption(total);
