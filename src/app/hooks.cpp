@@ -403,7 +403,8 @@ void install_transfer_services() {
   t.load_stockist_code = []() -> std::string {
     INIFILESPEC* ini = settings_file();
     const std::string key = stockist_code_key();
-    return ini && !key.empty() ? ini->GETSTRING("Transfer", key, "") : std::string();
+    // The default's width is the width read: a code has at most 15 characters.
+    return ini && !key.empty() ? util::trim(ini->GETSTRING("Transfer", key, std::string(15, ' '))) : std::string();
   };
   t.save_stockist_code = [](const std::string& code) {
     INIFILESPEC* ini = settings_file();

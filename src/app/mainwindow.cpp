@@ -14,6 +14,7 @@
 #include "app/globalconst.h"
 #include "app/windows_by_name.h"
 #include "company/companylist.h"
+#include "transfer/session.h"
 #include "data/catalog.h"
 #include "data/nodetable.h"
 #include "data/verinfo.h"
@@ -268,6 +269,9 @@ bool MAINWINDOW::CLOSECURRENTWINDOW() {
 
 bool MAINWINDOW::COMPANYTBSELECT(bool flag) {
   forget_reported_station();
+  // The stockist code is the company's: the next transfer reads the new
+  // company's own.
+  transfer::set_stockist_code("");
   settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
   if (GLOBALCONSTCLASS* g = global_constants(); g && g->class_info().find_access(Symbol("LCOMPANYTBSELECT")))
     g->set(Symbol("LCOMPANYTBSELECT"), Usual(flag));

@@ -248,4 +248,49 @@ TEST_F(Program, TheFirstMenusExitGoesThroughTheClosingQuery) {
   EXPECT_EQ(visible_windows(), 0);
 }
 
+// "&Change Company" of a sub-menu goes back to the company list; the
+// company chosen there gets the first menu again, and the stockist code
+// given once stays for the run.
+TEST_F(Program, ChangeCompanyReturnsToTheFirstMenu) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QStringList boxes;
+  int asked_code = 0;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "SETMENUFORPURCHASE");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("SETMENUFORPURCHASE");
+  });
+  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [&asked_code] {
+    ++asked_code;
+    QWidget* box = shown("INPUTBOX");
+    type_into(box, "CONTROL", "12K");
+    click(part(box, "PBOK"));
+  });
+  script_.then("the purchase menu", [] { return menu_command(shell(), "CHANGECOMPANY") && !shown("INPUTBOX"); }, [] {
+    EXPECT_NE(menu_command(shell(), "ORXEXPORTPURCHFILES"), nullptr);
+    choose("CHANGECOMPANY");
+  });
+  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  script_.then("the first menu again", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("COMPANYBROWSER") && menu_command(shell(), "SETMENUFORSALES");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("SETMENUFORSALES");
+  });
+  script_.then("the sales menu without asking again", [] { return menu_command(shell(), "ORXEXPORTSALESFILES"); },
+               [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  EXPECT_EQ(asked_code, 1);
+}
+
 }  // namespace
