@@ -5,6 +5,7 @@
 #include "transfer/exportwin.h"
 #include "transfer/naming.h"
 #include "transfer/packing.h"
+#include "transfer/pricewin.h"
 #include "transfer/session.h"
 #include "transfer/tables.h"
 #include "transfer/viewer.h"
@@ -209,6 +210,7 @@ void register_transfer_classes() {
   register_export_window();
   register_viewer();
   register_transfer_window();
+  register_price_window();
 }
 
 }  // namespace quim::transfer

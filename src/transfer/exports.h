@@ -71,9 +71,9 @@ struct ExportRequest {
   SalesOptions options;
   // The current company's state, written into every customer row.
   std::string company_state;
-  // The sales names of the three VX sale types for the progress texts
-  // ("Appending Data from " + name + "..."); empty: "Cash Memo", "Invoice",
-  // "Invoice 2".
+  // The names of the three VX sale types for the progress texts
+  // ("Appending Data from " + name + "..."); empty: those the system
+  // constants keep (WSALEPRMPT, DISTPRMPT, PKINVNAME).
   std::string sale_type_names[3];
   // Called at each step; answering false stops the run (nothing replaced).
   std::function<bool(const ExportProgress&)> progress;

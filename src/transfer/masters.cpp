@@ -50,13 +50,14 @@ double Masters::tax_rate(const std::string& code) {
   return rate;
 }
 
-const BatchInfo& Masters::batch(const std::string& product, const std::string& batch_no) {
-  const std::string key = pad_right(trim(product), static_cast<std::size_t>(product_width_)) +
-                          pad_left(batch_no, static_cast<std::size_t>(batch_width_));
-  auto it = batches_.find(key);
-  if (it != batches_.end()) return it->second;
+std::string Masters::batch_key(const std::string& product, const std::string& batch_no) const {
+  return pad_right(trim(product), static_cast<std::size_t>(product_width_)) +
+         pad_left(batch_no, static_cast<std::size_t>(batch_width_));
+}
+
+BatchInfo Masters::read_batch(const std::string& key) {
   BatchInfo b;
-  if (!trim(product).empty() && batch_.seek(key)) {
+  if (batch_.seek(key)) {
     b.found = true;
     b.expiry = batch_.date(batch_.pos("BHEXPIRY"));
     b.purchase_price = batch_.number(batch_.pos("BHPPRICE"));
@@ -64,7 +65,53 @@ const BatchInfo& Masters::batch(const std::string& product, const std::string& b
     b.mrp = batch_.number(batch_.pos("BHMRP"));
     b.local_tax_included = batch_.logic(batch_.pos("BHLTI", false));
   }
-  return batches_.emplace(key, b).first->second;
+  return b;
+}
+
+const BatchInfo& Masters::batch(const std::string& product, const std::string& batch_no) {
+  static const BatchInfo kNone;
+  if (trim(product).empty()) return kNone;
+  const std::string key = batch_key(product, batch_no);
+  auto it = batches_.find(key);
+  if (it != batches_.end()) return it->second;
+  return batches_.emplace(key, read_batch(key)).first->second;
+}
+
+void Masters::prefetch_batches(const std::vector<std::pair<std::string, std::string>>& wanted) {
+  std::vector<std::string> keys;
+  keys.reserve(wanted.size());
+  for (const auto& [product, batch_no] : wanted)
+    if (!trim(product).empty()) keys.push_back(batch_key(product, batch_no));
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  // Many of the table's batches wanted: one pass over the file reads them
+  // faster than a seek each.
+  const std::int64_t records = batch_.table().lastrec();
+  if (records > 0 && static_cast<std::int64_t>(keys.size()) * 8 > records) {
+    const std::unordered_set<std::string> want(keys.begin(), keys.end());
+    const int p_code = batch_.pos("BHPDCODE"), p_no = batch_.pos("BHNO"), p_exp = batch_.pos("BHEXPIRY"),
+              p_pp = batch_.pos("BHPPRICE"), p_sp = batch_.pos("BHSPRICE"), p_mrp = batch_.pos("BHMRP"),
+              p_lti = batch_.pos("BHLTI", false);
+    dbf::Table& t = batch_.table();
+    const int order = t.index_ord();
+    t.set_order(0);
+    for (t.go_top(); !t.eof(); t.skip(1)) {
+      std::string key = pad_right(batch_.text(p_code), static_cast<std::size_t>(product_width_)) +
+                        pad_left(batch_.text(p_no), static_cast<std::size_t>(batch_width_));
+      if (!want.count(key) || batches_.count(key)) continue;
+      BatchInfo b;
+      b.found = true;
+      b.expiry = batch_.date(p_exp);
+      b.purchase_price = batch_.number(p_pp);
+      b.sales_price = batch_.number(p_sp);
+      b.mrp = batch_.number(p_mrp);
+      b.local_tax_included = batch_.logic(p_lti);
+      batches_.emplace(std::move(key), b);
+    }
+    t.set_order(order);
+  }
+  for (const std::string& key : keys)
+    if (!batches_.count(key)) batches_.emplace(key, read_batch(key));
 }
 
 const ProductInfo& Masters::product(const std::string& code) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "transfer/exports.h"
@@ -57,12 +58,17 @@ class Masters {
 
   double tax_rate(const std::string& code);
   const BatchInfo& batch(const std::string& product, const std::string& batch_no);
+  // Looks up many batches at once, in key order; batch() then answers
+  // them from memory.
+  void prefetch_batches(const std::vector<std::pair<std::string, std::string>>& wanted);
   const ProductInfo& product(const std::string& code);
   const std::string& group_name(const std::string& code);
   const CustomerInfo& customer(const std::string& code);
   bool customer_has_third_address() const { return address3_ != 0; }
 
  private:
+  std::string batch_key(const std::string& product, const std::string& batch_no) const;
+  BatchInfo read_batch(const std::string& key);
   std::string folder_;
   SourceTable tax_, batch_, product_, group_, customer_;
   int batch_width_ = 10;

@@ -6,6 +6,8 @@
 
 #include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
+#include "settings/constants.h"
+#include "settings/sysconst.h"
 #include "transfer/masters.h"
 #include "transfer/transferfile.h"
 
@@ -24,6 +26,8 @@ struct SalesRun {
   Masters& masters;
   TransferFile& sst;
   std::vector<SaleLine> lines;
+  // Product and batch of each row, for the expiry filled in after all rows.
+  std::vector<std::pair<std::string, std::string>> batches;
   std::string code4;
   rt::Date from, upto;
 
@@ -31,7 +35,6 @@ struct SalesRun {
   void write(const std::string& customer, const std::string& product, rt::Date date, const std::string& invoice,
              const std::string& batch_no, double qty, double free_qty, double discount, double rate,
              const std::string& tax_code) {
-    const BatchInfo& b = masters.batch(product, batch_no);
     sst.row();
     sst.text("STK_CODE", code4);
     sst.text("CUST_CODE", trim(customer));
@@ -39,7 +42,6 @@ struct SalesRun {
     sst.date("TRAN_DATE", date);
     sst.text("INV_NUM", invoice);
     sst.text("BATCH_NUM", trim(batch_no));
-    sst.text("EXP_DATE", expiry_text(b.expiry));
     sst.number("QTY", qty);
     if (request.options.free_qty) sst.number("FREE_UNITS", free_qty);
     if (request.options.discount) sst.number("DISCOUNTS", discount);
@@ -48,6 +50,15 @@ struct SalesRun {
     sst.text("TRAN_TYPE", "SO");
     // The rows are read back as written: codes cut to their columns.
     lines.push_back({trim(customer).substr(0, 10), trim(product).substr(0, 12)});
+    batches.emplace_back(product, batch_no);
+  }
+
+  // The batches are looked up in key order once all rows are there: the
+  // index is walked forwards instead of jumped about.
+  void fill_expiry() {
+    masters.prefetch_batches(batches);
+    for (std::size_t i = 0; i < batches.size(); ++i)
+      sst.text_at(static_cast<long>(i), "EXP_DATE", expiry_text(masters.batch(batches[i].first, batches[i].second).expiry));
   }
 };
 
@@ -58,9 +69,17 @@ void vx_lines(SalesRun& run, ProgressSteps& progress) {
     const char* letter;
     std::string default_name;
   };
-  const HeaderTable tables[] = {{"CMHDR", "CM_DT", "C", "Cash Memo"},
-                                {"SIHDR", "SI_DT", "S", "Invoice"},
-                                {"SI2HDR", "S2_DT", "A", "Invoice 2"}};
+  // The user's names of the three sale types, as the system constants keep them.
+  std::string names[3] = {"Wholesale", "Distribution", "Invoice 2"};
+  if (settings::has_sysconst()) {
+    const settings::SYSCONSTCLASS& sys = settings::sysconst();
+    names[0] = sys.WSALEPRMPT;
+    names[1] = sys.DISTPRMPT;
+    if (!trim(sys.PKINVNAME).empty()) names[2] = trim(sys.PKINVNAME);
+  }
+  const HeaderTable tables[] = {{"CMHDR", "CM_DT", "C", trim(names[0])},
+                                {"SIHDR", "SI_DT", "S", trim(names[1])},
+                                {"SI2HDR", "S2_DT", "A", names[2]}};
   SourceTable stock;
   stock.open_class("STOCK", run.request.data_folder, "ST_NO", true);
   auto* stock_server = dynamic_cast<data::inventory::STOCK*>(stock.server());
@@ -161,12 +180,13 @@ ExportResult export_sales(const ExportRequest& request) {
     Masters masters(request.data_folder);
     masters.open_batches();
     masters.open_tax_types();
-    SalesRun run{request, masters, sst, {}, code_in_rows(request.stockist_code, 4),
+    SalesRun run{request, masters, sst, {}, {}, code_in_rows(request.stockist_code, 4),
                  rt::Date::from_ymd(request.year, request.month, 1), month_end(request.month, request.year)};
     if (vx)
       vx_lines(run, progress);
     else
       zorin_lines(run, progress);
+    run.fill_expiry();
     close_file(sst, "STK_CODE", "CUST_CODE", 10);
 
     progress.step(vx ? 6 : 4, "Adding Data in Product and Customer File...");

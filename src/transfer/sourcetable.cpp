@@ -66,7 +66,8 @@ std::string pad_right(std::string_view s, std::size_t width, char fill) {
 std::string digits(long n, int width) {
   std::string s = std::to_string(n < 0 ? -n : n);
   if (n < 0) s = "-" + s;
-  if (static_cast<int>(s.size()) >= width) return s.substr(s.size() - static_cast<std::size_t>(width));
+  // A number wider than its places stays whole: no digit is dropped.
+  if (static_cast<int>(s.size()) >= width) return s;
   return std::string(static_cast<std::size_t>(width) - s.size(), '0') + s;
 }
 

@@ -91,6 +91,6 @@ class SourceTable {
 std::string pad_left(std::string_view s, std::size_t width, char fill = ' ');
 std::string pad_right(std::string_view s, std::size_t width, char fill = ' ');
 std::string trim(std::string_view s);
-std::string digits(long n, int width);  // PadL(n, width, "0")
+std::string digits(long n, int width);  // PadL(n, width, "0"), never shorter than n
 
 }  // namespace quim::transfer

@@ -1,9 +1,13 @@
 #include "transfer/transferfile.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 
+#include "data/dbfcreate.h"
 #include "data/inventory/common.h"
 #include "platform/dbf/dbf_file.h"
 #include "platform/dbf/table.h"
@@ -59,9 +63,8 @@ std::string describe(const rt::RuntimeError& e) {
   return s;
 }
 
-int rename_file(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
+// Through the table layer's file operations, which a test can make fail.
+int rename_file(const std::string& from, const std::string& to) { return data::table_file_ops().rename(from, to); }
 
 }  // namespace
 
@@ -127,33 +130,80 @@ bool TransferFile::create(std::string& error) {
 }
 
 const TransferFile::Field* TransferFile::field(std::string_view name) const {
+  // Writers name fields by literals: the same text comes back at the same place.
+  for (const auto& [text, f] : seen_)
+    if (text.data() == name.data() && same_text(text, name)) return f;
   for (const Field& f : fields_)
-    if (same_text(f.name, name)) return &f;
+    if (same_text(f.name, name)) {
+      if (seen_.size() < 64) seen_.emplace_back(name, &f);
+      return &f;
+    }
   throw std::logic_error("No field " + std::string(name) + " in " + name_);
 }
 
 void TransferFile::row() { records_.emplace_back(static_cast<std::size_t>(record_length_), ' '); }
 
-void TransferFile::put(const Field& f, std::string_view bytes) {
-  std::string& r = records_.back();
-  std::string v(bytes.substr(0, static_cast<std::size_t>(f.width)));
-  v.resize(static_cast<std::size_t>(f.width), ' ');
-  r.replace(static_cast<std::size_t>(f.offset), v.size(), v);
+void TransferFile::put(const Field& f, std::string_view bytes, std::string* record) {
+  char* at = (record ? *record : records_.back()).data() + f.offset;
+  const std::size_t w = static_cast<std::size_t>(f.width);
+  const std::size_t n = std::min(w, bytes.size());
+  std::memcpy(at, bytes.data(), n);
+  std::memset(at + n, ' ', w - n);
 }
 
 void TransferFile::text(std::string_view name, std::string_view value) { put(*field(name), value); }
 
+void TransferFile::text_at(long row, std::string_view name, std::string_view value) {
+  put(*field(name), value, &records_.at(static_cast<std::size_t>(row)));
+}
+
+namespace {
+
+// The number as the field stores it: rounded half away from zero to the
+// field's decimals (as the run time rounds), right-aligned; false when it
+// does not fit.
+bool fixed_text(double v, int width, int dec, char* out) {
+  if (!std::isfinite(v) || dec < 0 || dec > 15) return false;
+  static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double x = std::fabs(v) * kPowers[dec];
+  if (!(x < 9007199254740992.0)) return false;
+  auto r = static_cast<unsigned long long>(std::floor(x + 0.5 + x * 1e-15));
+  char buf[40];
+  int n = 0;
+  for (int i = 0; i < dec; ++i) {
+    buf[n++] = static_cast<char>('0' + r % 10);
+    r /= 10;
+  }
+  if (dec > 0) buf[n++] = '.';
+  do {
+    buf[n++] = static_cast<char>('0' + r % 10);
+    r /= 10;
+  } while (r != 0);
+  bool zero = true;
+  for (int i = 0; i < n; ++i)
+    if (buf[i] >= '1' && buf[i] <= '9') zero = false;
+  if (v < 0 && !zero) buf[n++] = '-';
+  if (n > width) return false;
+  for (int i = 0; i < width - n; ++i) out[i] = ' ';
+  for (int i = 0; i < n; ++i) out[width - 1 - i] = buf[i];
+  return true;
+}
+
+}  // namespace
+
 void TransferFile::number(std::string_view name, double value) {
   const Field& f = *field(name);
-  const std::string s = rt::str_number(value, f.width, f.decimals);
-  if (s.find('*') != std::string::npos) {
-    char shown[64];
-    std::snprintf(shown, sizeof shown, "%.*f", f.decimals, value);
-    warnings_.push_back(name_ + " record " + std::to_string(rows()) + " " + f.name + ": " + shown +
-                        " does not fit its " + std::to_string(f.width) +
-                        (f.decimals ? "." + std::to_string(f.decimals) : std::string()) + " places");
+  char text[64];
+  if (f.width < static_cast<int>(sizeof text) && fixed_text(value, f.width, f.decimals, text)) {
+    put(f, std::string_view(text, static_cast<std::size_t>(f.width)));
+    return;
   }
-  put(f, s);
+  char shown[64];
+  std::snprintf(shown, sizeof shown, "%.*f", f.decimals, value);
+  warnings_.push_back(name_ + " record " + std::to_string(rows()) + " " + f.name + ": " + shown +
+                      " does not fit its " + std::to_string(f.width) +
+                      (f.decimals ? "." + std::to_string(f.decimals) : std::string()) + " places");
+  put(f, std::string(static_cast<std::size_t>(f.width), '*'));
 }
 
 void TransferFile::date(std::string_view name, rt::Date value) { put(*field(name), value.dtos()); }
@@ -210,7 +260,7 @@ TransferFile& TransferSet::add(FileKind kind, const std::string& folder, const s
 bool TransferSet::commit(std::string& error) {
   struct Move {
     std::string from, to, aside;
-    bool had_old = false, done = false;
+    bool had_old = false, aside_done = false, done = false;
   };
   std::vector<Move> moves;
   for (auto& f : files_) {
@@ -232,10 +282,12 @@ bool TransferSet::commit(std::string& error) {
       moves.push_back(m);
     }
   }
+  // Puts back what the moves so far changed: the new files to their
+  // temporary names, the old ones to their own.
   auto undo = [&] {
     for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
       if (it->done && !it->from.empty()) rename_file(it->to, it->from);
-      if (it->had_old) rename_file(it->aside, it->to);
+      if (it->aside_done) rename_file(it->aside, it->to);
     }
   };
   for (Move& m : moves) {
@@ -246,12 +298,11 @@ bool TransferSet::commit(std::string& error) {
         undo();
         return false;
       }
+      m.aside_done = true;
     }
     if (!m.from.empty()) {
       if (int rc = rename_file(m.from, m.to); rc != 0) {
         error = "Can not write " + m.to + ": " + os::error_text(rc);
-        if (m.had_old) rename_file(m.aside, m.to);
-        m.had_old = false;
         undo();
         return false;
       }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/date.h"
@@ -37,6 +38,8 @@ class TransferFile {
   // still does not fit is written as "*" and listed in the warnings.
   void number(std::string_view field, double value);
   void date(std::string_view field, rt::Date value);
+  // Text into a row already made (0 the first).
+  void text_at(long row, std::string_view field, std::string_view value);
 
   long rows() const { return static_cast<long>(records_.size()); }
   const std::string& name() const { return name_; }
@@ -58,7 +61,8 @@ class TransferFile {
     int offset = 0;
   };
   const Field* field(std::string_view name) const;
-  void put(const Field& f, std::string_view bytes);
+  mutable std::vector<std::pair<std::string_view, const Field*>> seen_;
+  void put(const Field& f, std::string_view bytes, std::string* record = nullptr);
   void erase_temporary();
 
   FileKind kind_;

@@ -48,6 +48,7 @@
 #include "platform/qt/window_view.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "transfer/pricewin.h"
 #include "ui/calendar.h"
 #include "ui/choicewin.h"
 #include "ui/arrayserver.h"
@@ -813,6 +814,16 @@ const Entry kWindows[] = {
        data::GLOBALCLOSE();
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
+     }},
+    {"ORXMRPPTREXPORT",
+     [](Screen& s) {
+       test::TempDir dir{"audit_prices"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto w = make_ref<transfer::ORXMRPPTREXPORT>();
+       Window::construct(*w, nullptr);
+       w->SHOW("12K", "U");
+       look_once(s, w);
+       w->DESTROY();
      }},
     // The transfer windows, over a shell stand-in.
     {"ORXEXPORTFILES",

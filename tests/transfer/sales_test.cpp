@@ -4,7 +4,11 @@
 // replaces a month's files only once it has succeeded.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <map>
+
+#include "data/dbfcreate.h"
 
 #include "transfer/books.h"
 #include "transfer/exports.h"
@@ -178,6 +182,36 @@ TEST_F(VxSales, OptionsLeaveTheirFieldsEmpty) {
   }
 }
 
+TEST_F(VxSales, ACustomerTableWithoutAThirdAddressLineLeavesItEmpty) {
+  // The customer table as an older company keeps it: no CUADDRESS3.
+  rt::Array structure;
+  {
+    auto c = rt::make_ref<inv::CUSTOMER>();
+    const rt::Array all = c->FIELDDESCSTRUCT();
+    for (std::size_t i = 1; i <= all.size(); ++i)
+      if (all[i].as_array()[1].str() != "CUADDRESS3") structure.add(all[i]);
+  }
+  fs::remove(dir_ / "CUSTOMER.DBF");
+  fs::remove(dir_ / "CUSTOMER.CDX");
+  write_plain(dir_ / "CUSTOMER.DBF", structure,
+              {{{"CUCODE", Usual("C001")}, {"CUNAME", Usual("Shree Medicals")}, {"CUADDRESS1", Usual("12 Station Road")},
+                {"CUSTATION", Usual("Pune")}}});
+  {
+    dbf::Table t;
+    ASSERT_TRUE(t.open(dir_ / "CUSTOMER.DBF", {false, false, false}));
+    dbf::Table::OrderSpec o;
+    o.tag = "CU_CD";
+    o.key = "CUCODE";
+    t.create_order(o);
+  }
+  const ExportResult r = transfer::run_export(april(dir_.path()));
+  ASSERT_TRUE(r.ok) << r.error;
+  ReadBack c = file("C012K043.DBF");
+  EXPECT_EQ(c[0].at("CUST_ADD"), pad("12 Station Road", 50));
+  EXPECT_EQ(c[0].at("CUST_ADD2"), pad("", 40));
+  EXPECT_EQ(c[0].at("CITY"), pad("Pune", 30));
+}
+
 TEST_F(VxSales, AMonthWithoutDocumentsHasOnlyTheClosingRecords) {
   ExportRequest req = april(dir_.path());
   req.month = 8;
@@ -227,6 +261,48 @@ TEST_F(VxSales, AReExportReplacesTheMonthOnlyWhenItSucceeds) {
   EXPECT_EQ(read_back(dir_ / "C012K043.DBF")[0].at("TEL"), pad("", 15));
   for (const auto& e : fs::directory_iterator(dir_.path()))
     EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
+}
+
+TEST_F(VxSales, ProgressStepsNameTheSaleTypes) {
+  std::vector<std::string> seen;
+  ExportRequest r = april(dir_.path());
+  r.progress = [&seen](const transfer::ExportProgress& p) {
+    seen.push_back(std::to_string(p.step) + "/" + std::to_string(p.total) + " " + p.title + ": " + p.text);
+    return true;
+  };
+  ASSERT_TRUE(transfer::run_export(r).ok);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "1/7 Please Wait: Creating Files...",
+                      "2/7 Please Wait: Adding Data in Transaction File...",
+                      "3/7 Please Wait: Appending Data from Wholesale...",
+                      "4/7 Please Wait: Appending Data from Distribution...",
+                      "5/7 Please Wait: Appending Data from Invoice 2...",
+                      "6/7 Please Wait: Adding Data in Product and Customer File...",
+                      "7/7 Sales Export Transaction Detail: Completed !",
+                  }));
+}
+
+TEST_F(VxSales, AFailedReplacementPutsTheOldMonthBack) {
+  ASSERT_TRUE(transfer::run_export(april(dir_.path())).ok);
+  std::map<std::string, std::uintmax_t> before;
+  for (const auto& e : fs::directory_iterator(dir_.path())) before[e.path().filename()] = fs::file_size(e.path());
+  // The fourth rename fails: two files and an index are already in place.
+  auto old = data::table_file_ops().rename;
+  int calls = 0;
+  data::table_file_ops().rename = [&](const std::string& from, const std::string& to) {
+    return ++calls == 4 ? EACCES : old(from, to);
+  };
+  ExportRequest other = april(dir_.path());
+  other.options = {};
+  const ExportResult r = transfer::run_export(other);
+  data::table_file_ops().rename = old;
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("012K043"), std::string::npos) << r.error;
+  std::map<std::string, std::uintmax_t> after;
+  for (const auto& e : fs::directory_iterator(dir_.path())) after[e.path().filename()] = fs::file_size(e.path());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(read_back(dir_ / "S012K043.DBF")[0].at("FREE_UNITS"), right("2.00", 10));
+  EXPECT_EQ(read_back(dir_ / "C012K043.DBF")[0].at("TEL"), pad("020-2445566", 15));
 }
 
 TEST_F(VxSales, BadRequestsAreRefusedWithAReason) {
