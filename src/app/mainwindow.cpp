@@ -18,12 +18,14 @@
 #include "data/catalog.h"
 #include "data/nodetable.h"
 #include "data/verinfo.h"
+#include "mail/emailwindow.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "ui/datawindow.h"
 #include "ui/form.h"
+#include "ui/param_boxes.h"
 #include "util/dates.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -497,6 +499,18 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("CHANGECOMPANY", [self](rt::Object& o, Args) { return Usual(self(o).CHANGECOMPANY()); })
           .method("ENDWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).ENDWINDOW()); })
           .method("TBQUIT", [self](rt::Object& o, Args) { return Usual(self(o).TBQUIT()); })
+          // "Send E-Mail": the composer, empty, over the main window; the
+          // menus of the transfers that offer no e-mail only say so.
+          .method("SENDEMAILWINDOW",
+                  [self](rt::Object& o, Args) {
+                    mail::show_email_window(rt::Ref<gui::Window>(&self(o)));
+                    return Usual(true);
+                  })
+          .method("EMAILWIN",
+                  [self](rt::Object& o, Args) {
+                    ui::boxes::info(&self(o), "", "E-Mail Facility is not Available in this Version");
+                    return Usual(true);
+                  })
           .ivar(
               "CURRENTWINDOW", [self](rt::Object& o) { return ui::late::object_usual(self(o).CURRENTWINDOW.get()); },
               [self](rt::Object& o, const Usual& v) { self(o).CURRENTWINDOW = ui::late::object_arg(v); });

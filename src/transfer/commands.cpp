@@ -151,16 +151,6 @@ const NamedCommand kCommands[] = {
     {"TELVAEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
     {"TELVARURALEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
     {"VIEWTELVARURALFILES", [](gui::Window&) { return not_available("The TELVA file viewer"); }},
-    // E-mail.
-    {"SENDEMAILWINDOW",
-     [](gui::Window& s) {
-       if (!transfer_services().compose_mail) return not_available("E-mail");
-       MailRequest m;
-       m.owner = &s;
-       transfer_services().compose_mail(m);
-       return true;
-     }},
-    {"EMAILWIN", [](gui::Window&) { return not_available("E-mail"); }},
 };
 
 }  // namespace

@@ -38,6 +38,8 @@
 #include "data/inventory/customer.h"
 #include "data/inventory/pcompany.h"
 #include "inventory/lookupfields.h"
+#include "mail/emailconfig.h"
+#include "mail/emailwindow.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "data/fieldspecs.h"
@@ -850,6 +852,21 @@ const Entry kWindows[] = {
        Window::construct(*v, nullptr);
        v->SHOW("S", "Sales Transaction File", "", "12K", transfer::kVxPackage);
        look_once(s, v);
+     }},
+    // Mail.
+    {"EMAILWINDOW",
+     [](Screen& s) {
+       s.host().answer_modal(s.modal());
+       mail::show_email_window({}, "Sales Data Export", "Sales Data for Stockist: M012K033 for the month of April",
+                               "/tmp/M012K033.zip", "Dear Sir,\nPlease find the month's data attached.");
+     }},
+    {"EMAILCONFIG",
+     [](Screen& s) {
+       s.host().answer_modal(s.modal([](Window& w) {
+         gui::Driver(w).set_value("AUTHENTICATION", Usual(true)).type("SLESMTPPASSWORD", "secret");
+         w.end_dialog();
+       }));
+       mail::show_smtp_settings({});
      }},
 };
 

@@ -24,10 +24,7 @@
 
 namespace quim::test {
 
-inline std::string support_dir() {
-  std::string f = __FILE__;
-  return f.substr(0, f.find_last_of('/'));
-}
+inline std::string support_dir() { return QUIM_TEST_SUPPORT; }
 
 inline std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -225,11 +225,11 @@ TEST_F(TransferWindows, MenuCommandsSetTheFlagsAndInstallTheSubMenu) {
 
 TEST_F(TransferWindows, CommandsOfPartsNotBuiltSaySoAndLeaveTheMenu) {
   shell_->set_menu(rt::make_ref<ORXEMPTYMENU>());
-  for (const char* c : {"TELVAEXPORT", "TELVARURALEXPORT", "VIEWTELVARURALFILES", "EMAILWIN"})
+  for (const char* c : {"TELVAEXPORT", "TELVARURALEXPORT", "VIEWTELVARURALFILES"})
     EXPECT_TRUE(shell_->send(Symbol(c)).as_logic()) << c;
-  ASSERT_EQ(boxes_.boxes().size(), 4u) << box_texts();
+  ASSERT_EQ(boxes_.boxes().size(), 3u) << box_texts();
   EXPECT_EQ(boxes_.boxes()[0].text, "The TELVA export is not available in this version of the program.");
-  EXPECT_EQ(boxes_.boxes()[3].text, "E-mail is not available in this version of the program.");
+  EXPECT_EQ(boxes_.boxes()[2].text, "The TELVA file viewer is not available in this version of the program.");
   EXPECT_EQ(shell_->menu()->class_name(), Symbol("ORXEMPTYMENU"));
 }
 
