@@ -233,6 +233,36 @@ TEST_F(TransferWindows, CommandsOfPartsNotBuiltSaySoAndLeaveTheMenu) {
   EXPECT_EQ(shell_->menu()->class_name(), Symbol("ORXEMPTYMENU"));
 }
 
+TEST_F(TransferWindows, WindowCommandsOpenTheirWindowsWithThePackageOfTheMenu) {
+  struct Case {
+    const char* command;
+    const char* window;
+    const char* caption;
+  } cases[] = {
+      {"ORXEXPORTSALESFILES", "ORXEXPORTFILES", "Export Sales Data To ORX Files"},
+      {"ORXEXPORTPURCHFILES", "ORXEXPORTFILES", "Export Purchase Data To ORX Files"},
+      {"ORXEXPORTMRPPTR", "ORXMRPPTREXPORT", ""},
+      {"VIEWPURCHMASTERFILE", "VIEWFILEWINDOW", "Purchase Master File"},
+      {"TRANSFERPURCHFILES", "PARAMETERDATAWINDOW", "Transfer Purchase Data To ORX"},
+      {"TRANSFERMRPPTRFILES", "PARAMETERDATAWINDOW", "Transfer Purchase Data To ORX"},
+  };
+  install_menu(*shell_, rt::make_ref<ORXSALEMAINMENU>(std::string(kZorinPackage)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::size_t before = host_.windows_shown().size();
+    EXPECT_TRUE(shell_->send(Symbol(c.command)).as_logic());
+    ASSERT_GT(host_.windows_shown().size(), before) << box_texts();
+    gui::Window* w = host_.windows_shown().back().lock();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->class_name(), Symbol(c.window));
+    if (*c.caption) EXPECT_EQ(w->caption(), c.caption);
+    if (auto* v = dynamic_cast<VIEWFILEWINDOW*>(w)) EXPECT_EQ(v->MPACKAGE, kZorinPackage);
+    if (auto* e = dynamic_cast<ORXEXPORTFILES*>(w)) EXPECT_EQ(e->MPACKAGE, e->LSALEFLAG ? kZorinPackage : kVxPackage);
+    w->DESTROY();
+  }
+  EXPECT_TRUE(boxes_.boxes().empty()) << box_texts();
+}
+
 // ---------------------------------------------------------------- export window
 
 TEST_F(TransferWindows, TheExportWindowProposesItsPeriodsFromTheWorkingDate) {
