@@ -1,5 +1,11 @@
 #include "app/hooks.h"
 
+#include "mail/emailconfig.h"
+#include "mail/emailwindow.h"
+#include "mail/mailsettings.h"
+
+#include "app/inifile.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -29,12 +35,15 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "transfer/session.h"
+#include "util/strings.h"
 #include "ui/datawindow.h"
 #include "ui/grid.h"
 #include "ui/inputbox.h"
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
 #include "util/formats.h"
+#include "util/strings.h"
 #include "util/tablestate.h"
 
 namespace quim::app {
@@ -282,10 +291,51 @@ void install_framework_services() {
   };
 }
 
+// ============================================================ mail
+
+namespace {
+
+// A section of the registry stand-in, for the mail settings.
+class RegistryFile : public mail::RegistrySection {
+ public:
+  explicit RegistryFile(std::string_view section) : reg_(section) {}
+  std::string query_string(std::string_view name) override { return reg_.QUERYSTRING(name); }
+  unsigned long query_int(std::string_view name) override { return reg_.QUERYINT(name); }
+  bool set_string(std::string_view name, std::string_view text) override { return reg_.SETSTRING(name, text); }
+  bool set_int(std::string_view name, unsigned long number) override { return reg_.SETINT(name, number); }
+
+ private:
+  REGSETUP reg_;
+};
+
+}  // namespace
+
+void install_mail_services() {
+  mail::services().registry = [](std::string_view section) -> std::unique_ptr<mail::RegistrySection> {
+    return std::make_unique<RegistryFile>(section);
+  };
+  mail::register_mail_classes();
+}
+
 void install_error_handler_services() {
   // The tables go before the program ends; the company's node table is the
   // one that others see.
   error_handler_services().close_all_tables = [] { data::GLOBALCLOSE(); };
+  // The report goes to the installation's error-report mailbox; the sender
+  // name tells who sent it: the client number, the company and its station.
+  error_handler_services().send_report = [](const std::string& record) {
+    std::string client, company, station;
+    if (APPLICATIONID* id = identity(); id && id->has_access(Symbol("CCLIENTNO"))) {
+      const Usual v = id->get(Symbol("CCLIENTNO"));
+      if (v.is_string()) client = v.str();
+    }
+    if (has_current_company()) {
+      company = current_company().NAME;
+      station = current_company().STATION;
+    }
+    mail::send_error_report(nullptr, record,
+                            util::trim(client) + "," + util::trim(company) + "," + util::trim(station));
+  };
 }
 
 // ============================================================ the guard
@@ -306,6 +356,8 @@ struct ProgramServices::Saved {
   std::function<void()> long_walk_events;
   inventory::NearExpiryServices near_expiry;
   inventory::AvailabilityServices availability;
+  mail::MailServices mail;
+  transfer::TransferServices transfer;
 };
 
 void install_inventory_services() {
@@ -324,6 +376,8 @@ ProgramServices::ProgramServices()
                        company::company_services(), ui::framework_services(), ui::grid_services(),
                        error_handler_services(), data::inventory::pending_events(),
                        inventory::near_expiry_services(), inventory::availability_services()}) {
+                       error_handler_services(), data::inventory::pending_events(), mail::services(),
+                       transfer::transfer_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -331,6 +385,8 @@ ProgramServices::ProgramServices()
   install_framework_services();
   install_error_handler_services();
   install_inventory_services();
+  install_mail_services();
+  install_transfer_services();
 }
 
 ProgramServices::~ProgramServices() {
@@ -355,9 +411,40 @@ ProgramServices::~ProgramServices() {
   data::inventory::pending_events() = saved_->long_walk_events;
   inventory::near_expiry_services() = saved_->near_expiry;
   inventory::availability_services() = saved_->availability;
+  mail::services() = saved_->mail;
+  transfer::transfer_services() = saved_->transfer;
 }
 
 // ============================================================ hooks left empty
+
+namespace {
+// The settings file's key of the current company's stockist code.
+std::string stockist_code_key() {
+  return has_current_company() ? "StockistCode " + util::trim(current_company().ISNO) : std::string();
+}
+}  // namespace
+
+void install_transfer_services() {
+  transfer::TransferServices& t = transfer::transfer_services();
+  t.load_stockist_code = []() -> std::string {
+    INIFILESPEC* ini = settings_file();
+    const std::string key = stockist_code_key();
+    // The default's width is the width read: a code has at most 15 characters.
+    return ini && !key.empty() ? util::trim(ini->GETSTRING("Transfer", key, std::string(15, ' '))) : std::string();
+  };
+  t.save_stockist_code = [](const std::string& code) {
+    INIFILESPEC* ini = settings_file();
+    const std::string key = stockist_code_key();
+    return ini && !key.empty() && ini->WRITESTRING("Transfer", key, code);
+  };
+  t.compose_mail = [](const transfer::MailRequest& m) {
+    mail::show_email_window(rt::Ref<gui::Window>(m.owner), m.title, m.subject, m.attachment);
+    return true;
+  };
+  t.company_state = []() -> std::string {
+    return has_current_company() ? util::trim(current_company().STATE) : std::string();
+  };
+}
 
 std::span<const HookLeftEmpty> hooks_left_empty() {
   static constexpr HookLeftEmpty kLeft[] = {
@@ -370,7 +457,10 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"util::update_format", "print formats",
        "the print-format store that writes a format's blocks is not built yet"},
       // E-mail.
-      {"app::ErrorHandlerServices::send_report", "e-mail", "the window that mails an error report is not built yet"},
+      {"mail::MailServices::queue_mail", "the mail queue",
+       "the queue of the outside sending service is not built yet; \"Send Through Service\" says so"},
+      {"transfer::TransferServices::removable_media", "",
+       "the default lists the mounted writable removable disks of this machine"},
       // The main window's command layer and the company's start-up.
       {"ui::SettingsDialogServices::check_data", "the main window's file-maintenance commands",
        "the default sends the shell's CHECKDBFFORVARIFY, which that layer adds"},

@@ -32,10 +32,15 @@ void install_company_services();
 // ui: the main window, the help display, the grids' settings file, status
 // messages and letter width.
 void install_framework_services();
+// transfer: the stockist code kept per company in the settings file and
+// the company's state for the customer rows.
+void install_transfer_services();
 // app: what the error handler needs at the end of a run.
 void install_error_handler_services();
 // inventory: the shell's one-shot timer for the near-expiry list.
 void install_inventory_services();
+// mail: the registry section of the SMTP settings.
+void install_mail_services();
 
 // Installs every layer's services for its lifetime and puts back the
 // previous ones when it ends (tests start the program many times in one

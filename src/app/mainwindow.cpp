@@ -13,9 +13,12 @@
 #include "app/errorhandler.h"
 #include "app/globalconst.h"
 #include "app/windows_by_name.h"
+#include "company/companylist.h"
+#include "transfer/session.h"
 #include "data/catalog.h"
 #include "data/nodetable.h"
 #include "data/verinfo.h"
+#include "mail/emailwindow.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
@@ -23,6 +26,7 @@
 #include "settings/constants.h"
 #include "ui/datawindow.h"
 #include "ui/form.h"
+#include "ui/param_boxes.h"
 #include "util/dates.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -233,6 +237,13 @@ bool MAINWINDOW::SENDNOMETHODEVENT(Symbol name) {
 
 bool MAINWINDOW::on_menu_command(const gui::Event& e) {
   if (!e.command.empty() && SENDNOMETHODEVENT(e.command)) return true;
+  // The first menus' "E&xit" names the window's destroy; it ends the run
+  // through the same closing query as "&Yes", so the end-of-run steps are
+  // never skipped.
+  if (e.command == rt::Symbol("DESTROY")) {
+    ENDWINDOW();
+    return true;
+  }
   if (gui::ShellWindow::on_menu_command(e)) return true;
   // A window class of the command's name opens with the shell as owner.
   if (!e.command.empty() && rt::find_class(e.command)) {
@@ -261,6 +272,9 @@ bool MAINWINDOW::CLOSECURRENTWINDOW() {
 
 bool MAINWINDOW::COMPANYTBSELECT(bool flag) {
   forget_reported_station();
+  // The stockist code is the company's: the next transfer reads the new
+  // company's own.
+  transfer::set_stockist_code("");
   // The same object starts over: the switches the start set stay.
   if (settings::has_vxconst())
     settings::vxconst().INIT(settings::has_sysconst() ? settings::sysconst() : settings::SYSCONSTCLASS());
@@ -387,6 +401,16 @@ bool MAINWINDOW::CLOSEALLWINDOW() {
   return true;
 }
 
+bool MAINWINDOW::CHANGECOMPANY() {
+  if (!close_all_children()) return false;
+  UPDATELOG(true);
+  rt::Ref<company::COMPANYBROWSER> list = company::COMPANYBROWSER::open(rt::Ref<gui::Window>(this));
+  if (!list->destroyed()) list->SHOW();
+  return true;
+}
+
+bool MAINWINDOW::ENDWINDOW() { return CLOSE(); }
+
 bool MAINWINDOW::TBQUIT() {
   RESTORESYSTEMCOLOR();
   quit_ = true;
@@ -478,7 +502,21 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("ASSIGNCNFADDRESS", [self](rt::Object& o, Args) { return Usual(self(o).ASSIGNCNFADDRESS()); })
           .method("LOADLOCARRAY", [self](rt::Object& o, Args) { return Usual(self(o).LOADLOCARRAY()); })
           .method("CLOSEALLWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).CLOSEALLWINDOW()); })
+          .method("CHANGECOMPANY", [self](rt::Object& o, Args) { return Usual(self(o).CHANGECOMPANY()); })
+          .method("ENDWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).ENDWINDOW()); })
           .method("TBQUIT", [self](rt::Object& o, Args) { return Usual(self(o).TBQUIT()); })
+          // "Send E-Mail": the composer, empty, over the main window; the
+          // menus of the transfers that offer no e-mail only say so.
+          .method("SENDEMAILWINDOW",
+                  [self](rt::Object& o, Args) {
+                    mail::show_email_window(rt::Ref<gui::Window>(&self(o)));
+                    return Usual(true);
+                  })
+          .method("EMAILWIN",
+                  [self](rt::Object& o, Args) {
+                    ui::boxes::info(&self(o), "", "E-Mail Facility is not Available in this Version");
+                    return Usual(true);
+                  })
           .ivar(
               "CURRENTWINDOW", [self](rt::Object& o) { return ui::late::object_usual(self(o).CURRENTWINDOW.get()); },
               [self](rt::Object& o, const Usual& v) { self(o).CURRENTWINDOW = ui::late::object_arg(v); });

@@ -97,6 +97,24 @@ TEST_F(Startup, ExitInThePackageDialogEndsBeforeAnythingIsCreated) {
   EXPECT_EQ(host_.pending(), 0u);
 }
 
+TEST_F(Startup, ExitInThePackageDialogEndsWhicheverSourceIsSelected) {
+  gui::HostGuard guard(host_);
+  app::register_startup_classes();
+  for (const char* option : {"MVELMORIX", "MZORIN", "MVENDRAGRAPH"}) {
+    auto first = rt::make_ref<app::ORXFIRSTWIN>();
+    host_.answer_modal([option](gui::Window& w) {
+      gui::Driver d(w);
+      d.click(option);
+      d.click("PBEXIT");
+      return Usual();
+    });
+    gui::Window::construct(*first, {});
+    first->SHOW();
+    EXPECT_EQ(first->NOPTION, "E") << option;
+  }
+  EXPECT_EQ(host_.pending(), 0u);
+}
+
 TEST_F(Startup, CloseBoxOfThePackageDialogTakesThePreselectedSource) {
   app::ORXFIRSTWIN w;
   gui::Window::construct(w, {});

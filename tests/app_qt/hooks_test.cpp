@@ -14,6 +14,7 @@
 #include "app/curpcompany.h"
 #include "app/errorhandler.h"
 #include "app/hooks.h"
+#include "mail/mailsettings.h"
 #include "app/inifile.h"
 #include "app/mainwindow.h"
 #include "company/companylist.h"
@@ -29,6 +30,7 @@
 #include "inventory/nearexpiry.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/event_fault.h"
+#include "transfer/session.h"
 #include "ui/datawindow.h"
 #include "ui/docwindow.h"
 #include "ui/grid.h"
@@ -163,6 +165,9 @@ Seen every_hook() {
   look_at(s, "app::DesktopColors", app::desktop_colors(), {"get", "set"});
   look_at(s, "inventory::NearExpiryServices", inventory::near_expiry_services(), {"later", "register_ticker"});
   look_at(s, "inventory::AvailabilityServices", inventory::availability_services(), {"offer_transfer"});
+  look_at(s, "transfer::TransferServices", transfer::transfer_services(),
+          {"compose_mail", "removable_media", "load_stockist_code", "save_stockist_code", "company_state"});
+  look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail"});
 
   // Hooks behind setters and single slots.
   auto single = [&s](const char* name, bool on) { s.hooks.emplace_back(name, on); };

@@ -53,6 +53,8 @@
 #include "inventory/lookupfields.h"
 #include "inventory/picklists.h"
 #include "inventory/seriespick.h"
+#include "mail/emailconfig.h"
+#include "mail/emailwindow.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "data/fieldspecs.h"
@@ -89,6 +91,12 @@
 #include "ui/waitwin.h"
 #include "util/messages.h"
 #include "util/paths.h"
+
+#include "transfer/commands.h"
+#include "transfer/exportwin.h"
+#include "transfer/packing.h"
+#include "transfer/session.h"
+#include "transfer/viewer.h"
 
 #include "screens/audit.h"
 #include "company/company_test_support.h"
@@ -859,7 +867,8 @@ const Entry kWindows[] = {
        data::GLOBALCLOSE();
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
-     }},    {"ORXMRPPTREXPORT",
+     }},
+    {"ORXMRPPTREXPORT",
      [](Screen& s) {
        test::TempDir dir{"audit_prices"};
        rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
@@ -1046,6 +1055,46 @@ const Entry kWindows[] = {
        Array r;
        bool all = false;
        inventory::GETSERIES("B", letters, r, all, {}, Usual("Series"), Usual());
+    // The transfer windows, over a shell stand-in.
+    {"ORXEXPORTFILES",
+     [](Screen& s) {
+       transfer::register_transfer_classes();
+       for (bool sale : {true, false}) {
+         auto w = make_ref<transfer::ORXEXPORTFILES>();
+         Window::construct(*w, nullptr);
+         w->SHOW(sale, transfer::kVxPackage);
+         look_once(s, w);
+       }
+     }},
+    {"TRANSFERFILES",
+     [](Screen& s) {
+       transfer::register_transfer_classes();
+       auto t = make_ref<transfer::TRANSFERFILES>();
+       t->SHOW(nullptr, true, false, "", "12K", transfer::kVxPackage);
+       if (ui::PARAMETERDATAWINDOW* w = t->param_window()) look_once(s, Ref<Window>(w));
+     }},
+    {"VIEWFILEWINDOW",
+     [](Screen& s) {
+       transfer::register_transfer_classes();
+       auto v = make_ref<transfer::VIEWFILEWINDOW>();
+       Window::construct(*v, nullptr);
+       v->SHOW("S", "Sales Transaction File", "", "12K", transfer::kVxPackage);
+       look_once(s, v);
+     }},
+    // Mail.
+    {"EMAILWINDOW",
+     [](Screen& s) {
+       s.host().answer_modal(s.modal());
+       mail::show_email_window({}, "Sales Data Export", "Sales Data for Stockist: M012K033 for the month of April",
+                               "/tmp/M012K033.zip", "Dear Sir,\nPlease find the month's data attached.");
+     }},
+    {"EMAILCONFIG",
+     [](Screen& s) {
+       s.host().answer_modal(s.modal([](Window& w) {
+         gui::Driver(w).set_value("AUTHENTICATION", Usual(true)).type("SLESMTPPASSWORD", "secret");
+         w.end_dialog();
+       }));
+       mail::show_smtp_settings({});
      }},
 };
 

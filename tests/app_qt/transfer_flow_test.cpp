@@ -1,0 +1,296 @@
+// A month's transfer on the sample company, from the menus, as a stockist
+// runs it: the VX package, the company, "Transfer &Sales Data" (the
+// stockist code asked for once), the export of April 2025, the three files
+// viewed, and the archive written to a folder and checked by unzip and by
+// our own reader.
+#include <cstdlib>
+
+#include "app_qt/program_support.h"
+#include "platform/archive/zip.h"
+#include "sample/sample.h"
+#include "transfer/session.h"
+#include "mail/mailsettings.h"
+#include "support/smtp_server.h"
+#include <QComboBox>
+
+namespace {
+
+using namespace quim::apptest;
+
+// Closes the boxes that are up; their titles and texts are noted.
+void answer_boxes(QStringList& boxes) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      boxes << box->windowTitle() + ": " + box->text();
+      box->accept();
+    } else if (w->objectName() == "TBINFOBOX" || w->objectName() == "TBERRORBOX" ||
+               w->objectName() == "TBWARNINGBOX") {
+      boxes << w->windowTitle() + ": " + box_text(w);
+      w->close();
+    }
+  }
+}
+
+void choose(const char* command) {
+  QAction* a = menu_command(shell(), command);
+  ASSERT_NE(a, nullptr) << command;
+  a->trigger();
+}
+
+// Types April 2025 into a month field as a user does: the old text
+// selected and replaced, in the form the field shows (month and year, or a
+// whole date when the company keeps expiry dates as dates).
+void type_month(QWidget* window, const char* field) {
+  auto* e = qobject_cast<QLineEdit*>(part(window, field));
+  ASSERT_NE(e, nullptr) << field;
+  click(e);
+  e->selectAll();
+  const bool whole_date = e->text().count('/') == 2;
+  QTest::keyClicks(e, whole_date ? "01/04/25" : "04/2025");
+  QTest::keyClick(e, Qt::Key_Tab);
+}
+
+TEST_F(Program, AMonthOfTheSampleCompanyIsExportedViewedAndPackedFromTheMenus) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  // No removable disk on the test machine: the list starts at "Folder".
+  quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
+  const std::string out = prog_.path() + "/to collector";
+
+  QStringList boxes;
+  QStringList viewed;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "SETMENUFORSALES");
+  }, [] {
+    // The launcher of the books is not part of the transfer.
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("SETMENUFORSALES");
+  });
+  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
+    QWidget* box = shown("INPUTBOX");
+    type_into(box, "CONTROL", "12K");
+    click(part(box, "PBOK"));
+  });
+  script_.then("the sales menu", [] { return menu_command(shell(), "ORXEXPORTSALESFILES") && !shown("INPUTBOX"); },
+               [] { choose("ORXEXPORTSALESFILES"); });
+  script_.then("the export window", [] { return shown("ORXEXPORTFILES"); }, [] {
+    QWidget* w = shown("ORXEXPORTFILES");
+    EXPECT_EQ(w->windowTitle(), "Export Sales Data To ORX Files");
+    type_month(w, "MDATEFROM");
+    click(part(w, "PUSHOKBUTTON"));
+  });
+  // The export ran; values that did not fit would be listed in a box.
+  script_.then("the export done", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("ORXEXPORTFILES");
+  }, [] { choose("VIEWSALESTRANSFILE"); });
+  for (const char* next : {"VIEWSALESPRODFILE", "VIEWSALESCUSTFILE", "TRANSFERSALESFILES"}) {
+    script_.then("a file viewer", [] { return shown("VIEWFILEWINDOW"); }, [] {
+      QWidget* v = shown("VIEWFILEWINDOW");
+      type_month(v, "MTRANDATE");
+      click(part(v, "PBSHOW"));
+    });
+    script_.then("the file shown", [&boxes] {
+      answer_boxes(boxes);
+      auto* footer = qobject_cast<QLabel*>(part(shown("VIEWFILEWINDOW"), "MFOOTER"));
+      return footer && footer->text().startsWith("Total ->");
+    }, [&viewed, next] {
+      QWidget* v = shown("VIEWFILEWINDOW");
+      viewed << v->windowTitle() + " " + qobject_cast<QLabel*>(part(v, "MFOOTER"))->text().simplified();
+      click(part(v, "DESTROY"));
+    });
+    // The viewer's own menu (the first menu) goes with it.
+    script_.then("the sales menu back", [next] { return !shown("VIEWFILEWINDOW") && menu_command(shell(), next); },
+                 [next] { choose(next); });
+  }
+  script_.then("the transfer window", [] { return shown("PARAMETERDATAWINDOW") && !shown("VIEWFILEWINDOW"); },
+               [out] {
+                 QWidget* w = shown("PARAMETERDATAWINDOW");
+                 EXPECT_EQ(w->windowTitle(), "Transfer Sales Data To ORX");
+                 type_month(w, "MTRANDATE");
+                 auto* path = qobject_cast<QLineEdit*>(part(w, "PATH"));
+                 ASSERT_NE(path, nullptr);
+                 path->selectAll();
+                 QTest::keyClicks(path, QString::fromStdString(out));
+                 click(part(w, "PUSHOKBUTTON"));
+               });
+  script_.then("Completed", [&boxes] {
+    const int before = boxes.size();
+    answer_boxes(boxes);
+    return boxes.size() > before && boxes.back().contains("Completed");
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+
+  EXPECT_EQ(boxes, QStringList{"Information: Completed"}) << boxes.join(" | ").toStdString();
+  ASSERT_EQ(viewed.size(), 3);
+  EXPECT_TRUE(viewed[0].startsWith("Sales Transaction File Total ->")) << viewed[0].toStdString();
+  EXPECT_TRUE(viewed[1].startsWith("Sales Product File Total ->")) << viewed[1].toStdString();
+  EXPECT_TRUE(viewed[2].startsWith("Sales Customer File Total ->")) << viewed[2].toStdString();
+  for (const QString& v : viewed) EXPECT_FALSE(v.endsWith("-> 0")) << v.toStdString();
+
+  // The archive in the folder, whole, with the month's three files.
+  const std::string zip = out + "/012K045S.zip";
+  ASSERT_TRUE(fs::exists(zip));
+  EXPECT_EQ(std::system(("unzip -tqq '" + zip + "' >/dev/null").c_str()), 0);
+  const std::string data = prog_.path() + "/" + quim::sample::kSampleAlias;
+  const quim::archive::Result r =
+      quim::archive::verify(zip, {data + "/S012K045.DBF", data + "/P012K045.DBF", data + "/C012K045.DBF"});
+  EXPECT_TRUE(r.ok) << r.error;
+}
+
+// The same month sent by e-mail: the archive is packed into the program's
+// ORXDATA folder, the composer opens with it attached, and the mail server
+// on loopback receives exactly the archive's bytes.
+TEST_F(Program, AMonthOfTheSampleCompanyIsSentByEMailFromTheMenus) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
+  quim::test::LoopbackSmtp server;
+
+  QStringList boxes;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "SETMENUFORSALES");
+  }, [&server] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    // The user's mail settings, as the SMTP settings dialog keeps them.
+    quim::mail::SmtpSettings s;
+    s.server = server.host();
+    s.address = "stockist@example.com";
+    s.fullname = "Stockist One";
+    EXPECT_TRUE(quim::mail::store_smtp_settings(s).empty());
+    choose("SETMENUFORSALES");
+  });
+  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
+    QWidget* box = shown("INPUTBOX");
+    type_into(box, "CONTROL", "12K");
+    click(part(box, "PBOK"));
+  });
+  script_.then("the sales menu", [] { return menu_command(shell(), "ORXEXPORTSALESFILES") && !shown("INPUTBOX"); },
+               [] { choose("ORXEXPORTSALESFILES"); });
+  script_.then("the export window", [] { return shown("ORXEXPORTFILES"); }, [] {
+    QWidget* w = shown("ORXEXPORTFILES");
+    type_month(w, "MDATEFROM");
+    click(part(w, "PUSHOKBUTTON"));
+  });
+  script_.then("the export done", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("ORXEXPORTFILES");
+  }, [] { choose("TRANSFERSALESFILES"); });
+  script_.then("the transfer window", [] { return shown("PARAMETERDATAWINDOW"); }, [] {
+    QWidget* w = shown("PARAMETERDATAWINDOW");
+    type_month(w, "MTRANDATE");
+    auto* to = qobject_cast<QComboBox*>(part(w, "DRIVEL"));
+    ASSERT_NE(to, nullptr);
+    // Down from "Folder" to "E-Mail", as a user picks it.
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Down);
+  });
+  script_.then("the e-mail folder proposed", [] {
+    auto* path = qobject_cast<QLineEdit*>(part(shown("PARAMETERDATAWINDOW"), "PATH"));
+    return path && !path->isEnabled();
+  }, [] { click(part(shown("PARAMETERDATAWINDOW"), "PUSHOKBUTTON")); });
+  script_.then("the e-mail composer", [] { return shown("EMAILWINDOW"); }, [] {
+    QWidget* m = shown("EMAILWINDOW");
+    type_into(m, "MTO", "collector@example.com");
+    click(part(m, "SENDEMAIL"));
+  });
+  script_.then("the mail sent", [&boxes] {
+    answer_boxes(boxes);
+    return boxes.join("|").contains("Email Send Successfully");
+  }, [] { shown("EMAILWINDOW")->close(); });
+  script_.then("Completed", [&boxes] {
+    answer_boxes(boxes);
+    return !boxes.isEmpty() && boxes.back().contains("Completed");
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+
+  const std::string zip = prog_.path() + "/ORXDATA/012K045S.zip";
+  ASSERT_TRUE(fs::exists(zip));
+  ASSERT_EQ(server.received(), 1);
+  EXPECT_EQ(server.attachment(1, 1), quim::test::slurp(zip));
+  const std::string info = server.info(1);
+  EXPECT_NE(info.find("Sales Data for Stockist: 12K for the month of April"), std::string::npos) << info;
+}
+
+// "E&xit" of the first menu ends the run through the same closing query as
+// "&Yes" of a sub-menu: a query that refuses keeps the program open.
+TEST_F(Program, TheFirstMenusExitGoesThroughTheClosingQuery) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  int asked = 0;
+  bool refuse = true;
+  quim::app::shell_services().end_application = [&asked, &refuse] {
+    ++asked;
+    return !refuse;
+  };
+  QStringList boxes;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "DESTROY");
+  }, [] { choose("DESTROY"); });
+  script_.then("the query refused: still open", [&asked] { return asked == 1; }, [&refuse] {
+    EXPECT_NE(shell(), nullptr);
+    refuse = false;
+    choose("DESTROY");
+  });
+  EXPECT_EQ(run(), 0);
+  quim::app::shell_services().end_application = nullptr;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(visible_windows(), 0);
+}
+
+// "&Change Company" of a sub-menu goes back to the company list; the
+// company chosen there gets the first menu again, and the stockist code
+// given once stays for the run.
+TEST_F(Program, ChangeCompanyReturnsToTheFirstMenu) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QStringList boxes;
+  int asked_code = 0;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "SETMENUFORPURCHASE");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("SETMENUFORPURCHASE");
+  });
+  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [&asked_code] {
+    ++asked_code;
+    QWidget* box = shown("INPUTBOX");
+    type_into(box, "CONTROL", "12K");
+    click(part(box, "PBOK"));
+  });
+  script_.then("the purchase menu", [] { return menu_command(shell(), "CHANGECOMPANY") && !shown("INPUTBOX"); }, [] {
+    EXPECT_NE(menu_command(shell(), "ORXEXPORTPURCHFILES"), nullptr);
+    choose("CHANGECOMPANY");
+  });
+  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  script_.then("the first menu again", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("COMPANYBROWSER") && menu_command(shell(), "SETMENUFORSALES");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("SETMENUFORSALES");
+  });
+  script_.then("the sales menu without asking again", [] { return menu_command(shell(), "ORXEXPORTSALESFILES"); },
+               [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  EXPECT_EQ(asked_code, 1);
+}
+
+}  // namespace
