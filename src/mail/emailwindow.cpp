@@ -298,8 +298,10 @@ void EMAILWINDOW::PBATTACHFILES() {
   gui::FileDialogRequest r;
   r.title = "Attach";
   r.filters = {{"All Files (*.*)", "*.*"}};
+  r.multiple = true;
   auto choice = gui::host().file_open_dialog(this, r);
-  if (choice && !choice->path.empty() && !destroyed()) SETFILES({choice->path});
+  if (!choice || destroyed()) return;
+  SETFILES(choice->paths.empty() ? std::vector<std::string>{choice->path} : choice->paths);
 }
 
 void EMAILWINDOW::PBEMAILCONFIG() {

@@ -393,7 +393,7 @@ TEST_F(Mail, AFileToMailMustExist) {
 }
 
 TEST_F(Mail, TheAttachDialogReplacesTheListAndTheSettingsAreReadAgain) {
-  host_.answer_file_open(company_ / "first.zip");
+  host_.answer_file_open_many({company_ / "first.zip", company_ / "more.zip"});
   host_.answer_file_open(company_ / "second.zip");
   host_.answer_file_open(std::nullopt);
   compose([&](Driver& d) {
@@ -403,8 +403,12 @@ TEST_F(Mail, TheAttachDialogReplacesTheListAndTheSettingsAreReadAgain) {
       c.click("PBOK");
       return Usual();
     });
-    d.click("PBATTACHFILES").click("PBATTACHFILES").click("PBATTACHFILES");
+    d.click("PBATTACHFILES");
+    EXPECT_EQ(d.text("MATTACHMENT"), company_ / "first.zip;" + company_ / "more.zip");
+    d.click("PBATTACHFILES").click("PBATTACHFILES");
     EXPECT_EQ(d.text("MATTACHMENT"), company_ / "second.zip");
+    ASSERT_FALSE(host_.dialogs().empty());
+    EXPECT_TRUE(host_.dialogs().back().file.multiple);
     EXPECT_EQ(d.text("MFROMADDRESS"), " (  )");
     d.click("PBEMAILCONFIG");
     EXPECT_EQ(d.text("MFROMADDRESS"), "New Name ( new@example.com )");
