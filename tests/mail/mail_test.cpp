@@ -416,6 +416,24 @@ TEST_F(Mail, TheAttachDialogReplacesTheListAndTheSettingsAreReadAgain) {
   EXPECT_EQ(host_.pending(), 0u);
 }
 
+TEST_F(Mail, DroppedFilesFillTheAttachmentsOrTheBody) {
+  std::ofstream(company_ / "a.txt") << "first file's text";
+  std::ofstream(company_ / "c.txt") << "third";
+  compose([&](Driver& d) {
+    auto& w = dynamic_cast<mail::EMAILWINDOW&>(d.window());
+    d.type("MATTACHMENT", "old.zip");
+    w.GETFILE({company_ / "a.txt", company_ / "gone.txt", company_ / "c.txt"}, d.control("MATTACHMENT"));
+    EXPECT_EQ(d.text("MATTACHMENT"), company_ / "a.txt;" + company_ / "c.txt");
+    // A missing last name leaves no empty path behind.
+    w.GETFILE({company_ / "c.txt", company_ / "gone.txt"}, d.control("MATTACHMENT"));
+    EXPECT_EQ(d.text("MATTACHMENT"), company_ / "c.txt");
+    w.GETFILE({company_ / "gone.txt", company_ / "a.txt", company_ / "c.txt"}, d.control("RTBODY"));
+    EXPECT_EQ(d.text("RTBODY"), "first file's text");
+    w.GETFILE({company_ / "gone.txt"}, d.control("MATTACHMENT"));
+    EXPECT_EQ(d.text("MATTACHMENT"), company_ / "c.txt");
+  });
+}
+
 TEST_F(Mail, SendThroughServiceQueuesAndCloses) {
   host_.answer_box(gui::id::OK, "not available");
   compose([](Driver& d) {
