@@ -6,6 +6,7 @@
 #include "mail/emailconfig.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/host.h"
+#include "platform/os/files.h"
 #include "ui/dlgtemplate.h"
 #include "ui/param_boxes.h"
 #include "ui/richedit.h"
@@ -293,13 +294,32 @@ void EMAILWINDOW::SETFILES(const std::vector<std::string>& paths) {
   control_or_throw(Symbol("MATTACHMENT")).set_value(Usual(text));
 }
 
+void EMAILWINDOW::GETFILE(const std::vector<std::string>& dropped, gui::Control& target) {
+  std::vector<std::string> existing;
+  for (const std::string& name : dropped) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(util::trim(name), ec)) existing.push_back(util::trim(name));
+  }
+  if (existing.empty()) return;
+  if (target.name() == Symbol("RTBODY")) {
+    if (auto text = os::read_file(existing.front())) target.set_value(Usual(*text));
+    return;
+  }
+  if (target.name() != Symbol("MATTACHMENT")) return;
+  std::string list;
+  for (const std::string& p : existing) list += (list.empty() ? "" : ";") + p;
+  target.set_value(Usual(list));
+}
+
 void EMAILWINDOW::PBATTACHFILES() {
   if (!gui::has_host()) return;
   gui::FileDialogRequest r;
   r.title = "Attach";
   r.filters = {{"All Files (*.*)", "*.*"}};
+  r.multiple = true;
   auto choice = gui::host().file_open_dialog(this, r);
-  if (choice && !choice->path.empty() && !destroyed()) SETFILES({choice->path});
+  if (!choice || destroyed()) return;
+  SETFILES(choice->paths.empty() ? std::vector<std::string>{choice->path} : choice->paths);
 }
 
 void EMAILWINDOW::PBEMAILCONFIG() {

@@ -73,6 +73,10 @@ class EMAILWINDOW : public ui::TBDIALOGWINDOW {
   void UPDATEFROMREG();
   bool PBADDRESSBOOK(gui::Control& field);
   void SETFILES(const std::vector<std::string>& paths);
+  // Files dropped on the Attachment field (their paths replace its text)
+  // or on the body (the first existing file's text replaces the body);
+  // names of files that do not exist are passed over.
+  void GETFILE(const std::vector<std::string>& dropped, gui::Control& target);
   void PBATTACHFILES();
   void PBEMAILCONFIG();
   bool PBSENDTOSERVICE();

@@ -393,7 +393,7 @@ TEST_F(Mail, AFileToMailMustExist) {
 }
 
 TEST_F(Mail, TheAttachDialogReplacesTheListAndTheSettingsAreReadAgain) {
-  host_.answer_file_open(company_ / "first.zip");
+  host_.answer_file_open_many({company_ / "first.zip", company_ / "more.zip"});
   host_.answer_file_open(company_ / "second.zip");
   host_.answer_file_open(std::nullopt);
   compose([&](Driver& d) {
@@ -403,13 +403,35 @@ TEST_F(Mail, TheAttachDialogReplacesTheListAndTheSettingsAreReadAgain) {
       c.click("PBOK");
       return Usual();
     });
-    d.click("PBATTACHFILES").click("PBATTACHFILES").click("PBATTACHFILES");
+    d.click("PBATTACHFILES");
+    EXPECT_EQ(d.text("MATTACHMENT"), company_ / "first.zip;" + company_ / "more.zip");
+    d.click("PBATTACHFILES").click("PBATTACHFILES");
     EXPECT_EQ(d.text("MATTACHMENT"), company_ / "second.zip");
+    ASSERT_FALSE(host_.dialogs().empty());
+    EXPECT_TRUE(host_.dialogs().back().file.multiple);
     EXPECT_EQ(d.text("MFROMADDRESS"), " (  )");
     d.click("PBEMAILCONFIG");
     EXPECT_EQ(d.text("MFROMADDRESS"), "New Name ( new@example.com )");
   });
   EXPECT_EQ(host_.pending(), 0u);
+}
+
+TEST_F(Mail, DroppedFilesFillTheAttachmentsOrTheBody) {
+  std::ofstream(company_ / "a.txt") << "first file's text";
+  std::ofstream(company_ / "c.txt") << "third";
+  compose([&](Driver& d) {
+    auto& w = dynamic_cast<mail::EMAILWINDOW&>(d.window());
+    d.type("MATTACHMENT", "old.zip");
+    w.GETFILE({company_ / "a.txt", company_ / "gone.txt", company_ / "c.txt"}, d.control("MATTACHMENT"));
+    EXPECT_EQ(d.text("MATTACHMENT"), company_ / "a.txt;" + company_ / "c.txt");
+    // A missing last name leaves no empty path behind.
+    w.GETFILE({company_ / "c.txt", company_ / "gone.txt"}, d.control("MATTACHMENT"));
+    EXPECT_EQ(d.text("MATTACHMENT"), company_ / "c.txt");
+    w.GETFILE({company_ / "gone.txt", company_ / "a.txt", company_ / "c.txt"}, d.control("RTBODY"));
+    EXPECT_EQ(d.text("RTBODY"), "first file's text");
+    w.GETFILE({company_ / "gone.txt"}, d.control("MATTACHMENT"));
+    EXPECT_EQ(d.text("MATTACHMENT"), company_ / "c.txt");
+  });
 }
 
 TEST_F(Mail, SendThroughServiceQueuesAndCloses) {

@@ -83,6 +83,12 @@ ScriptedHost& ScriptedHost::answer_file_open(std::optional<std::string> path, st
   dialog_script_.push_back({DialogKind::FileOpen, std::move(path), filter, {}, {}, {}});
   return *this;
 }
+ScriptedHost& ScriptedHost::answer_file_open_many(std::vector<std::string> paths) {
+  std::string joined;
+  for (const std::string& p : paths) joined += (joined.empty() ? "" : "\n") + p;
+  dialog_script_.push_back({DialogKind::FileOpen, std::move(joined), std::nullopt, {}, {}, {}});
+  return *this;
+}
 ScriptedHost& ScriptedHost::answer_file_save(std::optional<std::string> path, std::optional<std::size_t> filter) {
   dialog_script_.push_back({DialogKind::FileSave, std::move(path), filter, {}, {}, {}});
   return *this;
@@ -121,7 +127,16 @@ namespace {
 std::optional<FileChoice> file_choice(const FileDialogRequest& r, std::optional<std::string> path,
                                       std::optional<std::size_t> filter) {
   if (!path) return std::nullopt;
-  return FileChoice{std::move(*path), filter.value_or(r.filter)};
+  if (!r.multiple) return FileChoice{std::move(*path), filter.value_or(r.filter)};
+  // Several files come scripted one a line.
+  std::vector<std::string> paths;
+  for (std::size_t start = 0;;) {
+    const std::size_t nl = path->find('\n', start);
+    paths.push_back(path->substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return FileChoice{paths.front(), filter.value_or(r.filter), paths};
 }
 }  // namespace
 

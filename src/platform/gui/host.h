@@ -38,12 +38,17 @@ struct FileDialogRequest {
   // Save: the dialog asks before a file that exists is chosen. Off where
   // the caller asks its own question.
   bool confirm_overwrite = true;
+  // Open: several files may be chosen at once (FileChoice::paths).
+  bool multiple = false;
 };
 // The user's choice in a file dialog: the full path as typed or picked,
 // and the filter selected when it was confirmed.
 struct FileChoice {
   std::string path;
   std::size_t filter = 0;
+  // Every file chosen in a dialog that allows several, in order (`path` is
+  // the first); empty otherwise.
+  std::vector<std::string> paths = {};
   friend bool operator==(const FileChoice&, const FileChoice&) = default;
 };
 struct FolderDialogRequest {
@@ -215,6 +220,8 @@ class ScriptedHost : public Host {
   // A file dialog's answer keeps the filter it was opened with unless
   // `filter` says the user selected another.
   ScriptedHost& answer_file_open(std::optional<std::string> path, std::optional<std::size_t> filter = {});
+  // The answer to an open dialog that allows several files: these chosen.
+  ScriptedHost& answer_file_open_many(std::vector<std::string> paths);
   ScriptedHost& answer_file_save(std::optional<std::string> path, std::optional<std::size_t> filter = {});
   ScriptedHost& answer_folder(std::optional<std::string> path);
   ScriptedHost& answer_font(std::optional<FontChoice> font);

@@ -12,6 +12,8 @@ namespace quim::net {
 
 namespace {
 
+constexpr long kMinResponseSeconds = 60;
+
 std::string trimmed(std::string_view s) {
   std::size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -294,7 +296,9 @@ SendResult send_mail(const MailMessage& m, const SmtpServer& s, const StatusCall
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, s.timeout_ms);
-  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, (s.timeout_ms + 999) / 1000));
+  // A server may take a while to answer the end of a large message (virus
+  // checks); giving up early would make the caller send it a second time.
+  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(kMinResponseSeconds, (s.timeout_ms + 999) / 1000));
   if (!ep.implicit_tls) {
     const bool required = s.login || s.security == Security::StartTls;
     curl_easy_setopt(c, CURLOPT_USE_SSL, required ? static_cast<long>(CURLUSESSL_ALL)

@@ -49,7 +49,7 @@ struct SmtpServer {
   bool login = false;   // log in with user and password
   std::string user;
   std::string password;
-  long timeout_ms = 5000;  // connecting, and each wait for the server
+  long timeout_ms = 5000;  // connecting; each later wait for the server is at least a minute
 };
 
 // Status codes the client reports while it talks to the server.

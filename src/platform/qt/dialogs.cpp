@@ -55,7 +55,9 @@ std::optional<gui::FileChoice> run_file_dialog(QWidget* parent, const gui::FileD
   d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A name the caller completes (a bare name given the filter's extension)
   // need not exist as typed.
-  d.setFileMode(save || !r.must_exist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  d.setFileMode(save || !r.must_exist ? QFileDialog::AnyFile
+                : r.multiple           ? QFileDialog::ExistingFiles
+                                       : QFileDialog::ExistingFile);
   // The dialog is drawn by Qt everywhere, so it behaves the same with or
   // without a desktop (and under the tests' offscreen platform).
   d.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -67,6 +69,16 @@ std::optional<gui::FileChoice> run_file_dialog(QWidget* parent, const gui::FileD
   d.setNameFilters(lines);
   if (r.filter < static_cast<std::size_t>(lines.size())) d.selectNameFilter(lines[static_cast<qsizetype>(r.filter)]);
   if (!r.file_name.empty()) d.selectFile(path_to_q(r.file_name));
+  if (r.multiple && !save) {
+    d.setWindowModality(Qt::ApplicationModal);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<std::string> paths;
+    for (const QString& f : d.selectedFiles())
+      if (!f.isEmpty()) paths.push_back(path_from_q(QDir::toNativeSeparators(f)));
+    if (paths.empty()) return std::nullopt;
+    const qsizetype at = lines.indexOf(d.selectedNameFilter());
+    return gui::FileChoice{paths.front(), at >= 0 ? static_cast<std::size_t>(at) : r.filter, paths};
+  }
   std::optional<std::string> path = chosen_path(d);
   if (!path) return std::nullopt;
   const qsizetype at = lines.indexOf(d.selectedNameFilter());
