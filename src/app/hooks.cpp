@@ -375,8 +375,7 @@ ProgramServices::ProgramServices()
                        data::file_system_services(), data::vat_invoice_services(), data::set_constant_reader({}),
                        company::company_services(), ui::framework_services(), ui::grid_services(),
                        error_handler_services(), data::inventory::pending_events(),
-                       inventory::near_expiry_services(), inventory::availability_services()}) {
-                       error_handler_services(), data::inventory::pending_events(), mail::services(),
+                       inventory::near_expiry_services(), inventory::availability_services(), mail::services(),
                        transfer::transfer_services()}) {
   install_window_model_services();
   install_util_services();

@@ -1055,6 +1055,7 @@ const Entry kWindows[] = {
        Array r;
        bool all = false;
        inventory::GETSERIES("B", letters, r, all, {}, Usual("Series"), Usual());
+     }},
     // The transfer windows, over a shell stand-in.
     {"ORXEXPORTFILES",
      [](Screen& s) {
