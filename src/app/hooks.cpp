@@ -25,6 +25,8 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "transfer/session.h"
+#include "util/strings.h"
 #include "ui/datawindow.h"
 #include "ui/grid.h"
 #include "ui/inputbox.h"
@@ -295,19 +297,22 @@ struct ProgramServices::Saved {
   ui::GridServices grid;
   ErrorHandlerServices errors;
   std::function<void()> long_walk_events;
+  transfer::TransferServices transfer;
 };
 
 ProgramServices::ProgramServices()
     : saved_(new Saved{gui::event_fault_hook(), util::services(), util::shell_status(), data::server_services(), data::table_check_services(),
                        data::file_system_services(), data::vat_invoice_services(), data::set_constant_reader({}),
                        company::company_services(), ui::framework_services(), ui::grid_services(),
-                       error_handler_services(), data::inventory::pending_events()}) {
+                       error_handler_services(), data::inventory::pending_events(),
+                       transfer::transfer_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
   install_company_services();
   install_framework_services();
   install_error_handler_services();
+  install_transfer_services();
 }
 
 ProgramServices::~ProgramServices() {
@@ -330,9 +335,34 @@ ProgramServices::~ProgramServices() {
   ui::grid_services() = saved_->grid;
   error_handler_services() = saved_->errors;
   data::inventory::pending_events() = saved_->long_walk_events;
+  transfer::transfer_services() = saved_->transfer;
 }
 
 // ============================================================ hooks left empty
+
+namespace {
+// The settings file's key of the current company's stockist code.
+std::string stockist_code_key() {
+  return has_current_company() ? "StockistCode " + util::trim(current_company().ISNO) : std::string();
+}
+}  // namespace
+
+void install_transfer_services() {
+  transfer::TransferServices& t = transfer::transfer_services();
+  t.load_stockist_code = []() -> std::string {
+    INIFILESPEC* ini = settings_file();
+    const std::string key = stockist_code_key();
+    return ini && !key.empty() ? ini->GETSTRING("Transfer", key, "") : std::string();
+  };
+  t.save_stockist_code = [](const std::string& code) {
+    INIFILESPEC* ini = settings_file();
+    const std::string key = stockist_code_key();
+    return ini && !key.empty() && ini->WRITESTRING("Transfer", key, code);
+  };
+  t.company_state = []() -> std::string {
+    return has_current_company() ? util::trim(current_company().STATE) : std::string();
+  };
+}
 
 std::span<const HookLeftEmpty> hooks_left_empty() {
   static constexpr HookLeftEmpty kLeft[] = {
@@ -349,6 +379,10 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "the sales tax calculator is not built yet; documents with both VAT and MRP lines are reported, not split"},
       // E-mail.
       {"app::ErrorHandlerServices::send_report", "e-mail", "the window that mails an error report is not built yet"},
+      {"transfer::TransferServices::compose_mail", "e-mail",
+       "the e-mail composer is not merged yet; the transfer packs the archive and says where it is"},
+      {"transfer::TransferServices::removable_media", "",
+       "the default lists the mounted writable removable disks of this machine"},
       // The main window's command layer and the company's start-up.
       {"ui::SettingsDialogServices::check_data", "the main window's file-maintenance commands",
        "the default sends the shell's CHECKDBFFORVARIFY, which that layer adds"},

@@ -32,6 +32,9 @@ void install_company_services();
 // ui: the main window, the help display, the grids' settings file, status
 // messages and letter width.
 void install_framework_services();
+// transfer: the stockist code kept per company in the settings file and
+// the company's state for the customer rows.
+void install_transfer_services();
 // app: what the error handler needs at the end of a run.
 void install_error_handler_services();
 

@@ -13,6 +13,7 @@
 #include "app/errorhandler.h"
 #include "app/globalconst.h"
 #include "app/windows_by_name.h"
+#include "company/companylist.h"
 #include "data/catalog.h"
 #include "data/nodetable.h"
 #include "data/verinfo.h"
@@ -232,6 +233,13 @@ bool MAINWINDOW::SENDNOMETHODEVENT(Symbol name) {
 
 bool MAINWINDOW::on_menu_command(const gui::Event& e) {
   if (!e.command.empty() && SENDNOMETHODEVENT(e.command)) return true;
+  // The first menus' "E&xit" names the window's destroy; it ends the run
+  // through the same closing query as "&Yes", so the end-of-run steps are
+  // never skipped.
+  if (e.command == rt::Symbol("DESTROY")) {
+    ENDWINDOW();
+    return true;
+  }
   if (gui::ShellWindow::on_menu_command(e)) return true;
   // A window class of the command's name opens with the shell as owner.
   if (!e.command.empty() && rt::find_class(e.command)) {
@@ -385,6 +393,16 @@ bool MAINWINDOW::CLOSEALLWINDOW() {
   return true;
 }
 
+bool MAINWINDOW::CHANGECOMPANY() {
+  if (!close_all_children()) return false;
+  UPDATELOG(true);
+  rt::Ref<company::COMPANYBROWSER> list = company::COMPANYBROWSER::open(rt::Ref<gui::Window>(this));
+  if (!list->destroyed()) list->SHOW();
+  return true;
+}
+
+bool MAINWINDOW::ENDWINDOW() { return CLOSE(); }
+
 bool MAINWINDOW::TBQUIT() {
   RESTORESYSTEMCOLOR();
   quit_ = true;
@@ -476,6 +494,8 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("ASSIGNCNFADDRESS", [self](rt::Object& o, Args) { return Usual(self(o).ASSIGNCNFADDRESS()); })
           .method("LOADLOCARRAY", [self](rt::Object& o, Args) { return Usual(self(o).LOADLOCARRAY()); })
           .method("CLOSEALLWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).CLOSEALLWINDOW()); })
+          .method("CHANGECOMPANY", [self](rt::Object& o, Args) { return Usual(self(o).CHANGECOMPANY()); })
+          .method("ENDWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).ENDWINDOW()); })
           .method("TBQUIT", [self](rt::Object& o, Args) { return Usual(self(o).TBQUIT()); })
           .ivar(
               "CURRENTWINDOW", [self](rt::Object& o) { return ui::late::object_usual(self(o).CURRENTWINDOW.get()); },

@@ -131,6 +131,13 @@ class MAINWINDOW : public gui::ShellWindow {
   bool DEFINEVENDRAMENU(bool flag);
   bool CHECKVENDRADATASECURITY();
   bool CLOSEALLWINDOW();
+  // Closes every child window and, when all went, leaves the company and
+  // shows the company list; choosing a company installs the first menu
+  // again. False when a window stayed open.
+  bool CHANGECOMPANY();
+  // Ends the program through the closing query (the menus' "&Yes" and the
+  // first menus' "E&xit").
+  bool ENDWINDOW();
   // Gives the user's colours back and ends the event loop.
   bool TBQUIT();
   bool quit_requested() const { return quit_; }

@@ -27,6 +27,8 @@
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "transfer/commands.h"
+#include "transfer/session.h"
 #include "ui/dlgtemplate.h"
 #include "ui/edits.h"
 #include "ui/inputbox.h"
@@ -310,6 +312,7 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
   // The services the lower layers take from the program, for this run.
   ProgramServices services;
   set_command_arguments(args);
+  transfer::reset_transfer_state();
   const rt::Date today = options.clock.empty() ? rt::Date::today() : options.clock;
 
   // 1. The program-wide settings objects.
@@ -384,6 +387,8 @@ void register_startup_classes() {
   rt::register_class(ORXFIRSTWIN::klass());
   rt::register_class(ATEST::klass());
   register_main_window_class();
+  transfer::register_transfer_classes();
+  transfer::add_transfer_commands(MAINWINDOW::klass());
   rt::register_class(CURPCOMPANYCLASS::klass());
   register_principal_classes();
   register_option_panel_classes();

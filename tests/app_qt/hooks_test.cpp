@@ -27,6 +27,7 @@
 #include "data/settings_vatinv.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/event_fault.h"
+#include "transfer/session.h"
 #include "ui/datawindow.h"
 #include "ui/docwindow.h"
 #include "ui/grid.h"
@@ -159,6 +160,8 @@ Seen every_hook() {
   look_at(s, "app::RestoreServices", app::restore_services(),
           {"restore_accounting_constants", "restore_printer_constants"});
   look_at(s, "app::DesktopColors", app::desktop_colors(), {"get", "set"});
+  look_at(s, "transfer::TransferServices", transfer::transfer_services(),
+          {"compose_mail", "removable_media", "load_stockist_code", "save_stockist_code", "company_state"});
 
   // Hooks behind setters and single slots.
   auto single = [&s](const char* name, bool on) { s.hooks.emplace_back(name, on); };

@@ -1,0 +1,214 @@
+#include "transfer/commands.h"
+
+#include "data/fieldspecs.h"
+#include "platform/gui/shell_window.h"
+#include "transfer/exportwin.h"
+#include "transfer/naming.h"
+#include "transfer/packing.h"
+#include "transfer/session.h"
+#include "transfer/tables.h"
+#include "transfer/viewer.h"
+#include "ui/inputbox.h"
+#include "util/messages.h"
+#include "util/strings.h"
+
+namespace quim::transfer {
+
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+using Args = std::span<const Usual>;
+using Command = bool (*)(gui::Window&);
+
+gui::Window& shell_of(rt::Object& o) { return static_cast<gui::Window&>(o); }
+
+// The package code of the menu installed now; the VX code when it keeps none.
+std::string menu_package(gui::Window& shell) {
+  if (auto* m = dynamic_cast<TransferMenu*>(shell.menu().get()); m && !m->MPACKAGE.empty()) return m->MPACKAGE;
+  // Only the Vendra source runs without a sub-menu.
+  if (dynamic_cast<ORXVENDRAMENU*>(shell.menu().get())) return std::string(kVendraPackage);
+  return std::string(kVxPackage);
+}
+
+void set_flags(bool sale, bool purchase) {
+  transfer_state().SALEFILEFLAG = sale;
+  transfer_state().PURCHFILEFLAG = purchase;
+}
+
+template <class M>
+bool set_menu_for(gui::Window& shell, bool sale, bool purchase, std::string_view package) {
+  set_flags(sale, purchase);
+  if (!ensure_stockist_code(shell)) return true;
+  rt::Ref<TransferMenu> m;
+  if constexpr (std::is_constructible_v<M, std::string>)
+    m = rt::make_ref<M>(std::string(package));
+  else
+    m = rt::make_ref<M>();
+  install_menu(shell, m);
+  return true;
+}
+
+// A part of the program that this version does not have.
+bool not_available(std::string_view what) {
+  util::info_box("Information", std::string(what) + " is not available in this version of the program.");
+  return true;
+}
+
+bool open_export(gui::Window& shell, bool sale, std::string_view package) {
+  if (!ensure_stockist_code(shell)) return true;
+  auto w = rt::make_ref<ORXEXPORTFILES>();
+  gui::Window::construct(*w, rt::Ref<gui::Window>(&shell));
+  w->SHOW(sale, package);
+  return true;
+}
+
+// The price export's window, when the program has it.
+bool open_price_export(gui::Window& shell, std::string_view package) {
+  if (!ensure_stockist_code(shell)) return true;
+  const rt::ClassInfo* c = rt::find_class(Symbol("ORXMRPPTREXPORT"));
+  rt::Ref<rt::Object> o = c ? c->create() : rt::Ref<rt::Object>();
+  auto w = rt::ref_cast<gui::Window>(o);
+  if (!w) return not_available("The MRP/PTR export");
+  gui::Window::construct(*w, rt::Ref<gui::Window>(&shell));
+  w->send(Symbol("SHOW"), {Usual(transfer_state().CURSTKCODE), Usual(std::string(package))});
+  return true;
+}
+
+bool open_viewer(gui::Window& shell, const char* letter, const char* caption, std::string_view package) {
+  if (!ensure_stockist_code(shell)) return true;
+  auto w = rt::make_ref<VIEWFILEWINDOW>();
+  gui::Window::construct(*w, rt::Ref<gui::Window>(&shell));
+  w->SHOW(letter, caption, "", transfer_state().CURSTKCODE, package);
+  return true;
+}
+
+bool open_transfer(gui::Window& shell, bool sale, bool purchase, std::string_view package) {
+  if (!ensure_stockist_code(shell)) return true;
+  auto t = rt::make_ref<TRANSFERFILES>();
+  t->SHOW(rt::Ref<gui::Window>(&shell), sale, purchase, "", transfer_state().CURSTKCODE, package);
+  return true;
+}
+
+struct NamedCommand {
+  const char* name;
+  Command run;
+};
+
+const NamedCommand kCommands[] = {
+    // Menu-setting commands.
+    {"SETMENUFORSALES", [](gui::Window& s) { return set_menu_for<ORXSALEMAINMENU>(s, true, false, kVxPackage); }},
+    {"SETMENUFORPURCHASE",
+     [](gui::Window& s) { return set_menu_for<ORXPURCHASEMAINMENU>(s, false, true, kVxPackage); }},
+    {"SETMENUFORMRPPTR", [](gui::Window& s) { return set_menu_for<ORXMRPPTRMAINMENU>(s, false, false, kVxPackage); }},
+    {"SETMENUFORDRAVUNESALE",
+     [](gui::Window& s) { return set_menu_for<DRAVUNESALEMAINMENU>(s, false, false, kVxPackage); }},
+    {"SETMENUFORSALESZORIN",
+     [](gui::Window& s) { return set_menu_for<ORXSALEMAINMENU>(s, true, false, kZorinPackage); }},
+    {"SETMENUFORMRPPTRZORIN",
+     [](gui::Window& s) { return set_menu_for<ORXMRPPTRZORINMAINMENU>(s, false, false, kZorinPackage); }},
+    {"SETMENUFORVENDRA",
+     [](gui::Window&) {
+       set_flags(true, false);
+       return not_available("The Vendra sales export");
+     }},
+    {"SETMENUFORVENDRATELVA",
+     [](gui::Window&) {
+       set_flags(true, false);
+       return not_available("The TELVA export");
+     }},
+    {"SETMENUFORVENDRATELVARURAL",
+     [](gui::Window&) {
+       set_flags(true, false);
+       return not_available("The TELVA export");
+     }},
+    // Exports.
+    {"ORXEXPORTSALESFILES", [](gui::Window& s) { return open_export(s, true, menu_package(s)); }},
+    {"ORXEXPORTPURCHFILES", [](gui::Window& s) { return open_export(s, false, kVxPackage); }},
+    {"ORXEXPORTMRPPTR", [](gui::Window& s) { return open_price_export(s, kVxPackage); }},
+    {"ORXEXPORTMRPPTRZORIN", [](gui::Window& s) { return open_price_export(s, kZorinPackage); }},
+    // Views.
+    {"VIEWSALESTRANSFILE",
+     [](gui::Window& s) { return open_viewer(s, "S", "Sales Transaction File", menu_package(s)); }},
+    {"VIEWSALESPRODFILE", [](gui::Window& s) { return open_viewer(s, "P", "Sales Product File", menu_package(s)); }},
+    {"VIEWSALESCUSTFILE", [](gui::Window& s) { return open_viewer(s, "C", "Sales Customer File", menu_package(s)); }},
+    {"VIEWPURCHTRANSFILE",
+     [](gui::Window& s) { return open_viewer(s, "T", "Purchase Transaction File", menu_package(s)); }},
+    {"VIEWPURCHMASTERFILE",
+     [](gui::Window& s) { return open_viewer(s, "D", "Purchase Master File", menu_package(s)); }},
+    {"VIEWMRPPTRFILE", [](gui::Window& s) { return open_viewer(s, "M", "MRP/PTR Data File", menu_package(s)); }},
+    {"VIEWMRPPTRZORINFILE", [](gui::Window& s) { return open_viewer(s, "M", "MRP/PTR Data File", kZorinPackage); }},
+    // Transfers.
+    {"TRANSFERSALESFILES", [](gui::Window& s) { return open_transfer(s, true, false, menu_package(s)); }},
+    {"TRANSFERPURCHFILES", [](gui::Window& s) { return open_transfer(s, false, true, menu_package(s)); }},
+    {"TRANSFERMRPPTRFILES", [](gui::Window& s) { return open_transfer(s, false, false, menu_package(s)); }},
+    {"TRANSFERMRPPTRZORINFILES", [](gui::Window& s) { return open_transfer(s, false, false, kZorinPackage); }},
+    // The second collector's exports.
+    {"TELVAEXPORT", [](gui::Window&) { return not_available("The TELVA export"); }},
+    {"TELVARURALEXPORT", [](gui::Window&) { return not_available("The TELVA export"); }},
+    {"TELVAEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
+    {"TELVARURALEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
+    {"VIEWTELVARURALFILES", [](gui::Window&) { return not_available("The TELVA file viewer"); }},
+    // E-mail.
+    {"SENDEMAILWINDOW",
+     [](gui::Window& s) {
+       if (!transfer_services().compose_mail) return not_available("E-mail");
+       MailRequest m;
+       m.owner = &s;
+       transfer_services().compose_mail(m);
+       return true;
+     }},
+    {"EMAILWIN", [](gui::Window&) { return not_available("E-mail"); }},
+};
+
+}  // namespace
+
+void add_transfer_commands(const rt::ClassInfo& shell_class) {
+  for (const NamedCommand& c : kCommands) {
+    const Command run = c.run;
+    shell_class.add_method(c.name, [run](rt::Object& o, Args) { return Usual(run(shell_of(o))); });
+  }
+}
+
+void install_menu(gui::Window& shell, rt::Ref<TransferMenu> menu) {
+  gui::Menu* list = menu->window_popup();
+  shell.set_menu(menu);
+  if (auto* s = dynamic_cast<gui::ShellWindow*>(&shell)) s->set_window_list_menu(rt::Ref<gui::Menu>(list));
+}
+
+bool ensure_stockist_code(gui::Window& shell) {
+  if (!stockist_code().empty()) return true;
+  if (transfer_services().load_stockist_code) {
+    const std::string kept = util::trim(transfer_services().load_stockist_code());
+    if (!kept.empty() && stockist_code_problem(kept).empty()) {
+      set_stockist_code(kept);
+      return true;
+    }
+  }
+  for (;;) {
+    auto box = ui::INPUTBOX::make(rt::Ref<gui::Window>(&shell));
+    const Usual v = box->SHOWMODAL("Enter Stockist Code", rt::make_ref<data::CHARACTER15>(), Usual(std::string()), true);
+    if (!v.is_string()) return false;
+    const std::string code = util::trim(v.str());
+    if (code.empty()) return false;
+    if (const std::string problem = stockist_code_problem(code); !problem.empty()) {
+      util::error_box(problem);
+      continue;
+    }
+    set_stockist_code(code);
+    if (transfer_services().save_stockist_code && !transfer_services().save_stockist_code(code))
+      util::error_box("The stockist code could not be kept for the next run; it is used for this one.");
+    return true;
+  }
+}
+
+void register_transfer_classes() {
+  register_transfer_tables();
+  register_transfer_menus();
+  register_export_window();
+  register_viewer();
+  register_transfer_window();
+}
+
+}  // namespace quim::transfer

@@ -1,0 +1,36 @@
+// The shell's transfer commands: the names the items of the transfer menus
+// carry (menus.h), added to the shell window's class so that choosing an
+// item runs them by name.
+//
+//  - menu-setting commands (SETMENUFORSALES ...): set the two naming flags
+//    and install the sub-menu of the kind of data chosen; the stockist code
+//    is asked for first when the company has none yet;
+//  - window commands of a sub-menu: the export, view and transfer windows
+//    of that kind of data, with the package code of the installed menu;
+//  - commands of parts of the program not built yet (the TELVA exports,
+//    the Vendra windows) say so in an information box.
+#pragma once
+
+#include "platform/gui/window.h"
+#include "platform/runtime/object.h"
+#include "transfer/menus.h"
+
+namespace quim::transfer {
+
+// Adds the commands to the shell's class.
+void add_transfer_commands(const rt::ClassInfo& shell_class);
+
+// Installs a menu as the shell's menu bar, its "&Window" pull-down listing
+// the open windows.
+void install_menu(gui::Window& shell, rt::Ref<TransferMenu> menu);
+
+// The stockist code the transfer windows need: the one kept for the
+// company, else asked for (checked as it is typed in). False when the user
+// gave up.
+bool ensure_stockist_code(gui::Window& shell);
+
+// Registers the menus, windows and tables of the transfer for creation by
+// name (idempotent).
+void register_transfer_classes();
+
+}  // namespace quim::transfer

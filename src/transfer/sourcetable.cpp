@@ -1,0 +1,232 @@
+#include "transfer/sourcetable.h"
+
+#include <cmath>
+
+#include "data/inventory/registry.h"
+#include "platform/os/files.h"
+
+namespace quim::transfer {
+
+namespace {
+
+std::string describe(const rt::RuntimeError& e) {
+  const rt::ErrorInfo& i = e.info();
+  std::string s = i.DESCRIPTION.empty() ? i.summary() : i.DESCRIPTION;
+  if (!i.FILENAME.empty()) s += " (" + i.FILENAME + ")";
+  return s;
+}
+
+bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string with_slash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder;
+}
+
+data::InitArgs init_args(const std::string& folder) {
+  data::InitArgs a;
+  a.shared = rt::Usual(true);
+  a.read_only = rt::Usual(true);
+  a.open_mode = rt::Usual(false);
+  a.folder = rt::Usual(with_slash(folder));
+  return a;
+}
+
+}  // namespace
+
+FaultsThrow::FaultsThrow() : guard_([](rt::ErrorInfo& info) -> rt::Usual { throw rt::RuntimeError(info); }) {}
+
+std::string trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\0')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string pad_left(std::string_view s, std::size_t width, char fill) {
+  std::string t = trim(s);
+  if (t.size() >= width) return t.substr(0, width);
+  return std::string(width - t.size(), fill) + t;
+}
+
+std::string pad_right(std::string_view s, std::size_t width, char fill) {
+  std::string t(s);
+  if (t.size() >= width) return t.substr(0, width);
+  return t + std::string(width - t.size(), fill);
+}
+
+std::string digits(long n, int width) {
+  std::string s = std::to_string(n < 0 ? -n : n);
+  if (n < 0) s = "-" + s;
+  if (static_cast<int>(s.size()) >= width) return s.substr(s.size() - static_cast<std::size_t>(width));
+  return std::string(static_cast<std::size_t>(width) - s.size(), '0') + s;
+}
+
+bool SourceTable::open_class(const char* cls, const std::string& folder, std::string_view order, bool required) {
+  close();
+  data::inventory::register_inventory_tables();
+  rt::Ref<data::DBFSERVER> s;
+  try {
+    s = data::create_table(rt::Symbol(cls), init_args(folder));
+  } catch (const rt::RuntimeError& e) {
+    throw ExportFailure(std::string("Can not open ") + cls + ": " + describe(e));
+  }
+  if (!s) throw ExportFailure(std::string("No table class ") + cls);
+  return open_made(s, order, required);
+}
+
+bool SourceTable::open_server(rt::Ref<data::DBFSERVER> s, const std::string& folder, std::string_view order,
+                              bool required) {
+  close();
+  try {
+    s->INIT(init_args(folder));
+  } catch (const rt::RuntimeError& e) {
+    throw ExportFailure("Can not open a table of " + folder + ": " + describe(e));
+  }
+  return open_made(s, order, required);
+}
+
+bool SourceTable::open_made(rt::Ref<data::DBFSERVER> s, std::string_view order, bool required) {
+  try {
+    const std::string file = s->full_name();
+    name_ = file;
+    if (!os::find_path_ci(os::native_path(file))) {
+      if (required) throw ExportFailure("The table " + file + " is missing.");
+      return false;
+    }
+    s->OPEN(rt::Usual(), rt::Usual(true), rt::Usual(true));
+    if (!s->USED())
+      throw ExportFailure("Can not open " + file + ": " +
+                          (s->STATUS().DESCRIPTION.empty() ? std::string("another station holds it")
+                                                           : s->STATUS().DESCRIPTION));
+    server_ = s;
+    t_ = &s->table();
+  } catch (const rt::RuntimeError& e) {
+    throw ExportFailure("Can not open " + name_ + ": " + describe(e));
+  }
+  if (!order.empty() && !t_->set_order(order))
+    throw ExportFailure("The index of " + name_ + " has no order " + std::string(order) + "; rebuild the indexes.");
+  if (order.empty()) t_->set_order(0);
+  t_->go_top();
+  return true;
+}
+
+bool SourceTable::open_file(std::string_view file, const std::string& folder, bool required) {
+  close();
+  const std::string native = os::native_path(with_slash(folder));
+  name_ = native + std::string(file);
+  auto found = os::find_file_ci(native, file);
+  if (!found) {
+    if (required) throw ExportFailure("The table " + name_ + " is missing.");
+    return false;
+  }
+  name_ = *found;
+  own_ = std::make_unique<dbf::Table>();
+  try {
+    if (!own_->open(*found, dbf::TableOpen{true, true, false}))
+      throw ExportFailure("Can not open " + name_ + ": another station holds it.");
+  } catch (const rt::RuntimeError& e) {
+    own_.reset();
+    throw ExportFailure("Can not open " + name_ + ": " + describe(e));
+  }
+  t_ = own_.get();
+  t_->set_order(0);
+  t_->go_top();
+  return true;
+}
+
+int SourceTable::pos(std::string_view field, bool required) const {
+  int p = 0;
+  if (server_) {
+    for (const data::BoundField& f : server_->fields())
+      if (same_text(f.symbol.name(), field)) {
+        p = f.pos;
+        break;
+      }
+  }
+  if (p == 0 && t_) p = t_->field_pos(rt::Symbol(field));
+  if (p == 0 && required) throw ExportFailure("The table " + name_ + " has no field " + std::string(field) + ".");
+  return p;
+}
+
+int SourceTable::field_width(std::string_view field) const {
+  const int p = pos(field);
+  const rt::Array st = t_->dbstruct();
+  return static_cast<int>(st[static_cast<std::size_t>(p)].as_array()[3].as_long());
+}
+
+std::string SourceTable::text(int pos) {
+  if (pos == 0) return {};
+  const rt::Usual v = t_->field_get(pos);
+  return v.is_string() ? std::string(v.as_string()) : std::string();
+}
+
+std::string SourceTable::trimmed(int pos) { return trim(text(pos)); }
+
+double SourceTable::number(int pos) {
+  if (pos == 0) return 0;
+  const rt::Usual v = t_->field_get(pos);
+  return v.is_number() ? v.as_double() : 0.0;
+}
+
+rt::Date SourceTable::date(int pos) {
+  if (pos == 0) return {};
+  const rt::Usual v = t_->field_get(pos);
+  return v.is_date() ? v.as_date() : rt::Date();
+}
+
+bool SourceTable::logic(int pos) {
+  if (pos == 0) return false;
+  const rt::Usual v = t_->field_get(pos);
+  return v.is_logic() && v.as_logic();
+}
+
+int SourceTable::key_width() {
+  if (key_width_ >= 0) return key_width_;
+  key_width_ = 0;
+  const std::int64_t here = t_->recno();
+  t_->go_top();
+  if (!t_->eof()) {
+    const rt::Usual k = t_->order_key_val();
+    if (k.is_string()) key_width_ = static_cast<int>(k.as_string().size());
+  }
+  t_->go_to(here);
+  return key_width_;
+}
+
+bool SourceTable::seek(const std::string& key, bool soft) {
+  const int w = key_width();
+  std::string k = key;
+  if (!soft && w > 0 && static_cast<int>(k.size()) < w) k.resize(static_cast<std::size_t>(w), ' ');
+  return t_->seek(rt::Usual(k), soft);
+}
+
+bool SourceTable::seek_prefix(const std::string& key) { return t_->seek(rt::Usual(key), false); }
+
+void SourceTable::close() {
+  t_ = nullptr;
+  if (server_) {
+    try {
+      server_->CLOSE();
+    } catch (const rt::RuntimeError&) {
+    }
+    server_ = {};
+  }
+  if (own_) {
+    try {
+      own_->close();
+    } catch (const rt::RuntimeError&) {
+    }
+    own_.reset();
+  }
+}
+
+}  // namespace quim::transfer

@@ -1,0 +1,96 @@
+// A table of the books read by an export: opened shared and read only,
+// with its order chosen, fields found once by name and read by position.
+// Lookups into master tables remember what they found, so that each code
+// is sought once per run.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "data/dbfserver.h"
+#include "platform/dbf/table.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
+
+namespace quim::transfer {
+
+// A failure that ends the export with its message.
+class ExportFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// While it lives, a fault of the table layer comes back as an exception
+// instead of the program's error box.
+class FaultsThrow {
+ public:
+  FaultsThrow();
+
+ private:
+  rt::ErrorBlockGuard guard_;
+};
+
+class SourceTable {
+ public:
+  // Opens the table class `cls` of `folder` in `order` (0 or empty: record
+  // order). A missing file: false when `required` is false, else
+  // ExportFailure. A damaged or held file: ExportFailure.
+  bool open_class(const char* cls, const std::string& folder, std::string_view order, bool required);
+  // The same with a server of the class made by the caller (not yet INIT).
+  bool open_server(rt::Ref<data::DBFSERVER> s, const std::string& folder, std::string_view order, bool required);
+  template <class T>
+  bool open(const std::string& folder, std::string_view order, bool required) {
+    return open_server(rt::Ref<data::DBFSERVER>(rt::make_ref<T>()), folder, order, required);
+  }
+  // Opens a plain DBF file of `folder` by name, with its production index.
+  bool open_file(std::string_view file, const std::string& folder, bool required);
+  bool present() const { return t_ != nullptr; }
+  const std::string& name() const { return name_; }
+
+  // The position of a field (by declared symbol or stored name); 0 when the
+  // table has none and `required` is false, else ExportFailure.
+  int pos(std::string_view field, bool required = true) const;
+  bool has(std::string_view field) const { return pos(field, false) != 0; }
+  // The stored width of a field (ExportFailure when there is none).
+  int field_width(std::string_view field) const;
+
+  std::string text(int pos);     // as stored, blanks kept; "" for pos 0
+  std::string trimmed(int pos);  // without surrounding blanks
+  double number(int pos);        // 0 for pos 0 or a blank field
+  rt::Date date(int pos);        // empty for pos 0
+  bool logic(int pos);
+
+  // The key width of the current order (padded seeks match whole keys).
+  int key_width();
+  // Seeks `key` padded with blanks to the key width; soft stops on the
+  // next greater key.
+  bool seek(const std::string& key, bool soft = false);
+  bool seek_prefix(const std::string& key);
+  void go_top() { t_->go_top(); }
+  void skip() { t_->skip(1); }
+  bool eof() const { return t_->eof(); }
+  std::int64_t recno() const { return t_->recno(); }
+  dbf::Table& table() { return *t_; }
+  data::DBFSERVER* server() { return server_.get(); }
+
+  void close();
+  ~SourceTable() { close(); }
+
+ private:
+  bool open_made(rt::Ref<data::DBFSERVER> s, std::string_view order, bool required);
+  rt::Ref<data::DBFSERVER> server_;
+  std::unique_ptr<dbf::Table> own_;
+  dbf::Table* t_ = nullptr;
+  std::string name_;
+  int key_width_ = -1;
+};
+
+// " "-filled right-aligned text: PADL(ALLTRIM(s), width).
+std::string pad_left(std::string_view s, std::size_t width, char fill = ' ');
+std::string pad_right(std::string_view s, std::size_t width, char fill = ' ');
+std::string trim(std::string_view s);
+std::string digits(long n, int width);  // PadL(n, width, "0")
+
+}  // namespace quim::transfer

@@ -1,0 +1,267 @@
+#include "transfer/transferfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+
+#include "data/inventory/common.h"
+#include "platform/dbf/dbf_file.h"
+#include "platform/dbf/table.h"
+#include "platform/os/files.h"
+#include "platform/runtime/error.h"
+#include "transfer/tables.h"
+
+namespace quim::transfer {
+
+namespace {
+
+rt::Ref<data::DBFSERVER> closed_server(FileKind kind) {
+  switch (kind) {
+    case FileKind::SalesTransactions: return rt::make_ref<ORXSST>();
+    case FileKind::SalesProducts: return rt::make_ref<ORXSPD>();
+    case FileKind::SalesCustomers: return rt::make_ref<ORXSCU>();
+    case FileKind::PurchaseTransactions: return rt::make_ref<ORXPST>();
+    case FileKind::PurchaseProducts: return rt::make_ref<ORXPPD>();
+    case FileKind::PricesVx: return rt::make_ref<ORXPRICE>();
+    case FileKind::PricesZorin: return rt::make_ref<ORXRMRP>();
+  }
+  return {};
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string stem(const std::string& name) { return name.substr(0, name.find('.')); }
+
+std::string with_slash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder;
+}
+
+bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string describe(const rt::RuntimeError& e) {
+  const rt::ErrorInfo& i = e.info();
+  std::string s = i.DESCRIPTION;
+  if (!i.FILENAME.empty()) s += " (" + i.FILENAME + ")";
+  return s;
+}
+
+int rename_file(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+TransferFile::TransferFile(FileKind kind, std::string folder, std::string name)
+    : kind_(kind), folder_(with_slash(std::move(folder))), name_(std::move(name)), temp_name_("~" + name_) {}
+
+TransferFile::~TransferFile() { erase_temporary(); }
+
+std::string TransferFile::final_path() const {
+  const std::string native = os::native_path(folder_);
+  if (auto found = os::find_file_ci(native, name_)) return *found;
+  return native + upper(name_);
+}
+
+void TransferFile::erase_temporary() {
+  for (const std::string& f : made_) std::remove(f.c_str());
+  made_.clear();
+}
+
+bool TransferFile::create(std::string& error) {
+  const std::string native = os::native_path(folder_);
+  if (!os::is_directory(native)) {
+    error = "The folder " + folder_ + " does not exist.";
+    return false;
+  }
+  rt::Ref<data::DBFSERVER> server = closed_server(kind_);
+  try {
+    const rt::Array desc = server->FIELDDESC();
+    const rt::Array structure = server->FIELDDESCSTRUCT();
+    // Anything left by a run that was cut off goes first.
+    for (const std::string& leftover : {temp_name_, stem(temp_name_) + ".CDX"})
+      if (auto found = os::find_file_ci(native, leftover)) std::remove(found->c_str());
+    const std::string path = dbf::Table::create(native + temp_name_, structure);
+    made_.push_back(path);
+    fields_.clear();
+    int offset = 1;
+    for (std::size_t i = 1; i <= structure.size(); ++i) {
+      const rt::Array row = structure[i].as_array();
+      Field f;
+      f.name = row[1].str();
+      f.type = row[2].str().empty() ? 'C' : row[2].str()[0];
+      f.width = static_cast<int>(row[3].as_long());
+      f.decimals = static_cast<int>(row[4].as_long());
+      f.offset = offset;
+      offset += f.width;
+      fields_.push_back(f);
+      // The declared symbol, when it differs from the stored name, is a
+      // second way to the same field.
+      const std::string symbol = desc[i].as_array()[1].as_symbol().name();
+      if (!same_text(symbol, f.name)) {
+        Field alias = f;
+        alias.name = symbol;
+        fields_.push_back(alias);
+      }
+    }
+    record_length_ = offset;
+  } catch (const rt::RuntimeError& e) {
+    error = "Can not Create " + folder_ + name_ + ": " + describe(e);
+    erase_temporary();
+    return false;
+  }
+  return true;
+}
+
+const TransferFile::Field* TransferFile::field(std::string_view name) const {
+  for (const Field& f : fields_)
+    if (same_text(f.name, name)) return &f;
+  throw std::logic_error("No field " + std::string(name) + " in " + name_);
+}
+
+void TransferFile::row() { records_.emplace_back(static_cast<std::size_t>(record_length_), ' '); }
+
+void TransferFile::put(const Field& f, std::string_view bytes) {
+  std::string& r = records_.back();
+  std::string v(bytes.substr(0, static_cast<std::size_t>(f.width)));
+  v.resize(static_cast<std::size_t>(f.width), ' ');
+  r.replace(static_cast<std::size_t>(f.offset), v.size(), v);
+}
+
+void TransferFile::text(std::string_view name, std::string_view value) { put(*field(name), value); }
+
+void TransferFile::number(std::string_view name, double value) {
+  const Field& f = *field(name);
+  const std::string s = rt::str_number(value, f.width, f.decimals);
+  if (s.find('*') != std::string::npos) {
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%.*f", f.decimals, value);
+    warnings_.push_back(name_ + " record " + std::to_string(rows()) + " " + f.name + ": " + shown +
+                        " does not fit its " + std::to_string(f.width) +
+                        (f.decimals ? "." + std::to_string(f.decimals) : std::string()) + " places");
+  }
+  put(f, s);
+}
+
+void TransferFile::date(std::string_view name, rt::Date value) { put(*field(name), value.dtos()); }
+
+bool TransferFile::finish(std::string& error) {
+  if (made_.empty()) {
+    error = name_ + " was not created.";
+    return false;
+  }
+  const std::string path = made_.front();
+  try {
+    {
+      auto file = dbf::DbfFile::open(path, dbf::OpenOptions{false, false});
+      for (const std::string& r : records_) file->append(r);
+      file->flush_appends();
+    }
+    rt::Ref<data::DBFSERVER> server = closed_server(kind_);
+    const rt::Array list = server->INDEXLIST();
+    if (!list.empty()) {
+      dbf::Table t;
+      if (!t.open(path, dbf::TableOpen{false, false, false})) {
+        error = "Can not Open " + path;
+        return false;
+      }
+      const std::string index = os::native_path(folder_) + upper(stem(temp_name_)) + ".CDX";
+      made_.push_back(index);
+      for (std::size_t b = 1; b <= list.size(); ++b) {
+        const rt::Array tags = list[b].as_array()[3].as_array();
+        for (std::size_t i = 1; i <= tags.size(); ++i) {
+          const rt::Array tag = tags[i].as_array();
+          dbf::Table::OrderSpec spec;
+          spec.tag = tag[1].str();
+          spec.key = tag[4].str();
+          t.create_order(spec);
+        }
+      }
+      t.close();
+      if (auto found = os::find_file_ci(os::native_path(folder_), stem(temp_name_) + ".CDX")) made_.back() = *found;
+    }
+  } catch (const rt::RuntimeError& e) {
+    error = "Can not write " + folder_ + name_ + ": " + describe(e);
+    return false;
+  }
+  records_.clear();
+  records_.shrink_to_fit();
+  return true;
+}
+
+TransferFile& TransferSet::add(FileKind kind, const std::string& folder, const std::string& name) {
+  files_.push_back(std::make_unique<TransferFile>(kind, folder, name));
+  return *files_.back();
+}
+
+bool TransferSet::commit(std::string& error) {
+  struct Move {
+    std::string from, to, aside;
+    bool had_old = false, done = false;
+  };
+  std::vector<Move> moves;
+  for (auto& f : files_) {
+    const std::string native = os::native_path(f->folder_);
+    const std::string final_stem = upper(stem(f->name_));
+    // Data file first, then its index; a file without an index loses any
+    // stale index of the old month's file.
+    for (std::size_t i = 0; i < 2; ++i) {
+      const std::string want = i == 0 ? upper(f->name_) : final_stem + ".CDX";
+      Move m;
+      auto old = os::find_file_ci(native, want);
+      m.to = old ? *old : native + want;
+      m.had_old = old.has_value();
+      m.aside = m.to + ".old~";
+      if (i < f->made_.size())
+        m.from = f->made_[i];
+      else if (!m.had_old)
+        continue;
+      moves.push_back(m);
+    }
+  }
+  auto undo = [&] {
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+      if (it->done && !it->from.empty()) rename_file(it->to, it->from);
+      if (it->had_old) rename_file(it->aside, it->to);
+    }
+  };
+  for (Move& m : moves) {
+    if (m.had_old) {
+      std::remove(m.aside.c_str());
+      if (int rc = rename_file(m.to, m.aside); rc != 0) {
+        error = "Can not replace " + m.to + ": " + os::error_text(rc);
+        undo();
+        return false;
+      }
+    }
+    if (!m.from.empty()) {
+      if (int rc = rename_file(m.from, m.to); rc != 0) {
+        error = "Can not write " + m.to + ": " + os::error_text(rc);
+        if (m.had_old) rename_file(m.aside, m.to);
+        m.had_old = false;
+        undo();
+        return false;
+      }
+    }
+    m.done = true;
+  }
+  for (const Move& m : moves)
+    if (m.had_old) std::remove(m.aside.c_str());
+  for (auto& f : files_) f->made_.clear();
+  return true;
+}
+
+}  // namespace quim::transfer

@@ -1,0 +1,142 @@
+// Archives made in-process: what goes in comes out byte for byte (read by
+// our reader and by unzip), and a failure leaves nothing under the
+// archive's name that looks complete.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/archive/zip.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace quim;
+namespace fs = std::filesystem;
+
+void write(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Bytes 0-255 and a long compressible run, as table files hold.
+std::string table_like(int seed) {
+  std::string s;
+  for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+  s += std::string(20000, ' ');
+  s += std::to_string(seed) + "\x1a";
+  return s;
+}
+
+TEST(Zip, PackedFilesComeBackByteForByteThroughBothReaders) {
+  test::TempDir dir("quim_zip");
+  const std::string a = dir / "SM012K033.DBF", b = dir / "PM012K033.DBF", c = dir / "CM012K033.DBF";
+  write(a, table_like(1));
+  write(b, table_like(2));
+  write(c, "");  // an empty file packs too
+  const std::string zip = dir / "M012K033S.zip";
+  const archive::Result r = archive::pack(zip, {a, b, c});
+  ASSERT_TRUE(r.ok) << r.error;
+
+  std::vector<archive::Entry> entries;
+  ASSERT_TRUE(archive::list(zip, entries).ok);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "SM012K033.DBF");
+  EXPECT_EQ(entries[1].name, "PM012K033.DBF");
+  EXPECT_EQ(entries[2].name, "CM012K033.DBF");
+  std::string bytes;
+  ASSERT_TRUE(archive::read(zip, "PM012K033.DBF", bytes).ok);
+  EXPECT_EQ(bytes, table_like(2));
+  EXPECT_TRUE(archive::verify(zip, {a, b, c}).ok);
+
+  // An independent reader agrees.
+  EXPECT_EQ(std::system(("unzip -tqq '" + zip + "' >/dev/null").c_str()), 0);
+  const std::string out = dir / "out";
+  fs::create_directory(out);
+  ASSERT_EQ(std::system(("unzip -qq '" + zip + "' -d '" + out + "'").c_str()), 0);
+  EXPECT_EQ(slurp(out + "/SM012K033.DBF"), table_like(1));
+  // Nothing but the archive is left beside it.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 4);
+}
+
+TEST(Zip, APackReplacesAnOlderArchiveOnlyWhenComplete) {
+  test::TempDir dir("quim_zip");
+  const std::string a = dir / "A.DBF", zip = dir / "A.zip";
+  write(a, "first");
+  ASSERT_TRUE(archive::pack(zip, {a}).ok);
+  const std::string before = slurp(zip);
+
+  // A missing source: the older archive stays, no part file is left.
+  const archive::Result r = archive::pack(zip, {a, dir / "MISSING.DBF"});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("MISSING.DBF"), std::string::npos) << r.error;
+  EXPECT_EQ(slurp(zip), before);
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+
+  write(a, "second");
+  ASSERT_TRUE(archive::pack(zip, {a}).ok);
+  std::string bytes;
+  ASSERT_TRUE(archive::read(zip, "A.DBF", bytes).ok);
+  EXPECT_EQ(bytes, "second");
+}
+
+TEST(Zip, RefusedInputsSayWhatFailed) {
+  test::TempDir dir("quim_zip");
+  write(dir / "A.DBF", "x");
+  fs::create_directory(dir / "sub");
+  write(dir / "sub/A.DBF", "y");
+  struct Case {
+    const char* what;
+    std::string archive;
+    std::vector<std::string> files;
+    const char* says;
+  } cases[] = {
+      {"nothing to pack", dir / "E.zip", {}, "nothing to pack"},
+      {"two entries of one name", dir / "D.zip", {dir / "A.DBF", dir / "sub/A.DBF"}, "two files named A.DBF"},
+      {"a destination folder that is not there", dir / "no/such/A.zip", {dir / "A.DBF"}, "no/such"},
+  };
+  for (const Case& c : cases) {
+    const archive::Result r = archive::pack(c.archive, c.files);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << c.what << ": " << r.error;
+    EXPECT_FALSE(fs::exists(c.archive)) << c.what;
+  }
+}
+
+TEST(Zip, VerifyFindsADamagedOrDifferentArchive) {
+  test::TempDir dir("quim_zip");
+  const std::string a = dir / "A.DBF", zip = dir / "A.zip";
+  write(a, table_like(7));
+  ASSERT_TRUE(archive::pack(zip, {a}).ok);
+
+  // The source changed after packing: the archive no longer matches it.
+  write(dir / "B.DBF", table_like(8));
+  std::string other = dir / "sub";
+  fs::create_directory(other);
+  fs::copy_file(dir / "B.DBF", other + "/A.DBF");
+  EXPECT_FALSE(archive::verify(zip, {other + "/A.DBF"}).ok);
+
+  // Damaged bytes in the middle of the compressed data.
+  std::string bytes = slurp(zip);
+  bytes[bytes.size() / 2] ^= 0x55;
+  write(dir / "bad.zip", bytes);
+  EXPECT_FALSE(archive::verify(dir / "bad.zip").ok);
+  // Cut short: the central directory is gone.
+  write(dir / "short.zip", slurp(zip).substr(0, 40));
+  EXPECT_FALSE(archive::verify(dir / "short.zip").ok);
+  EXPECT_FALSE(archive::verify(dir / "none.zip").ok);
+}
+
+}  // namespace

@@ -1,0 +1,418 @@
+// The transfer menus, the shell's transfer commands, the export, view and
+// packing windows, driven without a display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/dbfcreate.h"
+#include "platform/archive/zip.h"
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
+#include "platform/gui/shell_window.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "settings/sysconst.h"
+#include "transfer/commands.h"
+#include "transfer/exportwin.h"
+#include "transfer/menus.h"
+#include "transfer/naming.h"
+#include "transfer/packing.h"
+#include "transfer/session.h"
+#include "transfer/tables.h"
+#include "transfer/viewer.h"
+#include "util/messages.h"
+#include "util/paths.h"
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace quim;
+using namespace quim::transfer;
+using rt::Symbol;
+using rt::Usual;
+namespace fs = std::filesystem;
+
+// A month's transfer file written through its table class: `rows` rows of
+// stockist code `code`, then the closing count record.
+template <class T>
+void write_file(const std::string& folder, const std::string& name, const char* code_field, int rows,
+                std::function<void(T&, int)> fill = {}) {
+  data::InitArgs closed;
+  closed.open_mode = Usual(false);
+  auto t = data::open_table<T>(closed);
+  // The driver creates names in capitals.
+  std::string upper = name;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  fs::remove(folder + "/" + upper);
+  ASSERT_TRUE(data::DBFCREATE(*t, Usual(folder + "/" + name)));
+  data::InitArgs a;
+  a.file = Usual(folder + "/" + name);
+  auto w = data::open_table<T>(a);
+  ASSERT_TRUE(w->USED());
+  for (int i = 1; i <= rows + 1; ++i) {
+    ASSERT_TRUE(w->APPEND());
+    const bool closing = i == rows + 1;
+    w->FIELDPUT(Usual(Symbol(code_field)), Usual(std::string(closing ? "9999" : "012K")));
+    if (fill && !closing) fill(*w, i);
+    ASSERT_TRUE(w->COMMITANDUNLOCK());
+  }
+  w->CLOSE();
+}
+
+class TransferWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_.keep_shown_windows();
+    register_transfer_classes();
+    reset_transfer_state();
+    set_stockist_code("12K");
+    settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
+    old_dir_ = rt::settings().default_dir;
+    rt::settings().default_dir = data_.path();
+    old_prog_ = util::program_dir();
+    util::set_program_dir(prog_.path());
+    old_services_ = transfer_services();
+    transfer_services() = TransferServices{};
+    transfer_services().removable_media = [this] { return media_; };
+    shell_ = rt::make_ref<gui::ShellWindow>();
+    gui::Window::construct(*shell_, {});
+    shell_->set_geometry({0, 0}, {1000, 700});
+    add_transfer_commands(gui::ShellWindow::klass());
+  }
+  void TearDown() override {
+    shell_->DESTROY();
+    transfer_services() = old_services_;
+    rt::settings().default_dir = old_dir_;
+    util::set_program_dir(old_prog_);
+    settings::set_sysconst({});
+    reset_transfer_state();
+  }
+  std::string box_texts() const {
+    std::string all;
+    for (const auto& b : boxes_.boxes()) all += "[" + b.caption + "] " + b.text + "\n";
+    return all;
+  }
+  // The sales files of April 2026 for stockist 12K.
+  void write_sales_month() {
+    write_file<ORXSST>(data_.path(), "S012K046.Dbf", "STK_CODE", 3);
+    write_file<ORXSPD>(data_.path(), "P012K046.Dbf", "STK_CODE", 2);
+    write_file<ORXSCU>(data_.path(), "C012K046.Dbf", "STK_CODE", 1);
+  }
+
+  gui::ScriptedHost host_;
+  gui::HostGuard guard_{host_};
+  util::BoxRecorder boxes_{std::vector<bool>(8, false)};
+  test::TempDir data_{"quim_txdata"};
+  test::TempDir prog_{"quim_txprog"};
+  std::vector<os::Medium> media_;
+  rt::Ref<gui::ShellWindow> shell_;
+  std::string old_dir_, old_prog_;
+  TransferServices old_services_;
+};
+
+// ---------------------------------------------------------------- menus
+
+std::vector<std::string> popups(const gui::Menu& m) {
+  std::vector<std::string> out;
+  for (const auto& it : m.items()) out.push_back(it->caption);
+  return out;
+}
+
+TEST_F(TransferWindows, MenusCarryTheirPullDownsItemsAndCommands) {
+  struct Case {
+    rt::Ref<TransferMenu> menu;
+    std::vector<std::string> bar;
+    int id;
+    const char* command;
+  } cases[] = {
+      {rt::make_ref<ORXEMPTYMENU>(), {"ORX Data Transfer", "TELVA Data Transfer", "Dravune Data Transfer"}, 24184, "DESTROY"},
+      {rt::make_ref<ORXEMPTYMENUZORIN>(), {"ORX Data Transfer(Zorin)", "TELVA Data Transfer(Zorin)"}, 15555,
+       "SETMENUFORMRPPTRZORIN"},
+      {rt::make_ref<ORXVENDRAMENU>(), {"ORX Data Transfer", "TELVA Data Transfer"}, 20791, "SETMENUFORVENDRA"},
+      {rt::make_ref<ORXSALEMAINMENU>("U"), {"&Sales", "&E-Mail", "S&ystem  ", "&Window", "Ex&it"}, 1841,
+       "SENDEMAILWINDOW"},
+      {rt::make_ref<ORXPURCHASEMAINMENU>("U"), {"&Purchase", "&E-Mail", "S&ystem  ", "&Window", "Ex&it"}, 21712,
+       "ORXEXPORTPURCHFILES"},
+      {rt::make_ref<ORXMRPPTRMAINMENU>("U"), {"MRP/PTR", "&E-Mail", "S&ystem  ", "&Window", "Ex&it"}, 15475,
+       "ENDWINDOW"},
+      {rt::make_ref<ORXMRPPTRZORINMAINMENU>(), {"MRP/PTR", "&E-Mail", "S&ystem  ", "&Window", "Ex&it"}, 30398,
+       "TRANSFERMRPPTRZORINFILES"},
+      {rt::make_ref<DRAVUNESALEMAINMENU>("U"), {"&Sales", "&E-Mail", "S&ystem  ", "&Window", "Ex&it"}, 22537,
+       "EMAILWIN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menu->class_name().name());
+    EXPECT_EQ(popups(*c.menu), c.bar);
+    ASSERT_NE(c.menu->item(c.id), nullptr);
+    EXPECT_EQ(c.menu->item(c.id)->name, Symbol(c.command));
+    EXPECT_TRUE(c.menu->ISVISIBLE(c.id));
+  }
+  // The Window pull-down keeps the doubled blanks and the status texts of
+  // the sales menu; the MRP/PTR menus register no status texts.
+  ORXSALEMAINMENU sale("U");
+  EXPECT_EQ(sale.item(1848)->caption, "Tile  &Vertically");
+  EXPECT_EQ(sale.item(1850)->description, "Closes All Open Windows");
+  ORXMRPPTRMAINMENU mrp("U");
+  EXPECT_EQ(mrp.item(15473)->description, "");
+  ASSERT_NE(sale.window_popup(), nullptr);
+  EXPECT_EQ(sale.window_popup()->count(), 5u);  // four items and a separator
+}
+
+TEST_F(TransferWindows, ChangePrincipalShowsExactlyWithSeveralPrincipals) {
+  for (bool several : {false, true}) {
+    settings::sysconst().MULTIPCOMP = several;
+    struct Row {
+      rt::Ref<TransferMenu> menu;
+      int principal, company;
+    } rows[] = {{rt::make_ref<ORXSALEMAINMENU>("U"), 1843, 1844},
+                {rt::make_ref<ORXPURCHASEMAINMENU>("U"), 21721, 21722},
+                {rt::make_ref<ORXMRPPTRMAINMENU>("U"), 15466, 15467},
+                {rt::make_ref<DRAVUNESALEMAINMENU>("U"), 22539, 22540},
+                {rt::make_ref<ORXMRPPTRZORINMAINMENU>(), 0, 30402}};
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.menu->class_name().name() + (several ? " several" : " one"));
+      if (!r.principal) {
+        EXPECT_EQ(r.menu->item(Symbol("PCOMPANYBROWSER")), nullptr);
+        continue;
+      }
+      EXPECT_EQ(r.menu->ISVISIBLE(r.principal), several);
+      // Directly above "&Change Company" when it is there.
+      gui::Menu* system = r.menu->submenu_at(2);
+      ASSERT_NE(system, nullptr);
+      EXPECT_EQ(system->at(0)->id, several ? r.principal : r.company);
+      // Adapting again changes nothing.
+      r.menu->SYSTEMCONTROL();
+      EXPECT_EQ(system->count(), several ? 2u : 1u);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(TransferWindows, MenuCommandsSetTheFlagsAndInstallTheSubMenu) {
+  struct Case {
+    const char* command;
+    const char* menu;
+    const char* package;
+    bool sale, purchase;
+  } cases[] = {
+      {"SETMENUFORPURCHASE", "ORXPURCHASEMAINMENU", "U", false, true},
+      {"SETMENUFORSALES", "ORXSALEMAINMENU", "U", true, false},
+      {"SETMENUFORMRPPTR", "ORXMRPPTRMAINMENU", "U", false, false},
+      {"SETMENUFORDRAVUNESALE", "DRAVUNESALEMAINMENU", "U", false, false},
+      {"SETMENUFORSALESZORIN", "ORXSALEMAINMENU", "C", true, false},
+      {"SETMENUFORMRPPTRZORIN", "ORXMRPPTRZORINMAINMENU", "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    shell_->set_menu(rt::make_ref<ORXEMPTYMENU>());
+    EXPECT_TRUE(shell_->send(Symbol(c.command)).as_logic());
+    auto* m = dynamic_cast<TransferMenu*>(shell_->menu().get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->class_name(), Symbol(c.menu));
+    EXPECT_EQ(m->MPACKAGE, c.package);
+    EXPECT_EQ(transfer_state().SALEFILEFLAG, c.sale);
+    EXPECT_EQ(transfer_state().PURCHFILEFLAG, c.purchase);
+  }
+  EXPECT_TRUE(boxes_.boxes().empty()) << box_texts();
+}
+
+TEST_F(TransferWindows, CommandsOfPartsNotBuiltSaySoAndLeaveTheMenu) {
+  shell_->set_menu(rt::make_ref<ORXEMPTYMENU>());
+  for (const char* c : {"TELVAEXPORT", "TELVARURALEXPORT", "VIEWTELVARURALFILES", "EMAILWIN"})
+    EXPECT_TRUE(shell_->send(Symbol(c)).as_logic()) << c;
+  ASSERT_EQ(boxes_.boxes().size(), 4u) << box_texts();
+  EXPECT_EQ(boxes_.boxes()[0].text, "The TELVA export is not available in this version of the program.");
+  EXPECT_EQ(boxes_.boxes()[3].text, "E-mail is not available in this version of the program.");
+  EXPECT_EQ(shell_->menu()->class_name(), Symbol("ORXEMPTYMENU"));
+}
+
+// ---------------------------------------------------------------- export window
+
+TEST_F(TransferWindows, TheExportWindowProposesItsPeriodsFromTheWorkingDate) {
+  EXPECT_EQ(proposed_sales_month(rt::Date::from_ymd(2014, 3, 31)), rt::Date::from_ymd(2014, 3, 3));
+  const Period p = proposed_purchase_period(rt::Date::from_ymd(2014, 1, 10));
+  EXPECT_EQ(p.from, rt::Date::from_ymd(2013, 12, 26));
+  EXPECT_EQ(p.upto, rt::Date::from_ymd(2014, 1, 25));
+}
+
+TEST_F(TransferWindows, AnEmptyMonthKeepsTheExportWindowOpenAndASecondShowAddsNoRows) {
+  auto w = rt::make_ref<ORXEXPORTFILES>();
+  gui::Window::construct(*w, rt::Ref<gui::Window>(shell_.get()));
+  w->SHOW(true, kVxPackage);
+  const std::size_t rows = w->APARAMARR.size();
+  EXPECT_EQ(w->caption(), "Export Sales Data To ORX Files");
+  EXPECT_EQ(w->MSTKCODE, transfer_state().CURSTKCODE);
+  w->SHOW(true, kVxPackage);
+  EXPECT_EQ(w->APARAMARR.size(), rows);
+  w->GETCONTROL(Symbol("MDATEFROM"))->set_value(Usual(rt::Date()));
+  w->PUSHOKBUTTON();
+  ASSERT_EQ(boxes_.boxes().size(), 1u) << box_texts();
+  EXPECT_EQ(boxes_.boxes()[0].text, "Enter Transfer Date");
+  EXPECT_FALSE(w->destroyed());
+  w->DESTROY();
+
+  auto p = rt::make_ref<ORXEXPORTFILES>();
+  gui::Window::construct(*p, rt::Ref<gui::Window>(shell_.get()));
+  p->SHOW(false, kVxPackage);
+  EXPECT_EQ(p->caption(), "Export Purchase Data To ORX Files");
+  p->GETCONTROL(Symbol("MDATEUPTO"))->set_value(Usual(rt::Date()));
+  p->PUSHOKBUTTON();
+  EXPECT_EQ(boxes_.boxes().back().text, "Empty Date");
+  EXPECT_FALSE(p->destroyed());
+  p->DESTROY();
+}
+
+// ---------------------------------------------------------------- packing
+
+TEST_F(TransferWindows, PackingChecksTheFilesAndPacksThemInOrder) {
+  PackRequest r{Collection::Sales, "12K", 4, 2026, data_.path(), prog_ / "out/nested"};
+  // A month never exported.
+  PackOutcome missing = pack_month(r);
+  EXPECT_EQ(missing.status, PackOutcome::FilesMissing);
+  EXPECT_EQ(missing.message, "Database Files Missing");
+  write_sales_month();
+  fs::remove(data_ / "C012K046.DBF");
+  EXPECT_EQ(pack_month(r).status, PackOutcome::FilesMissing);
+  write_sales_month();
+
+  const PackOutcome out = pack_month(r);
+  ASSERT_EQ(out.status, PackOutcome::Packed) << out.message;
+  EXPECT_EQ(out.archive, prog_ / "out/nested/012K046S.zip");
+  std::vector<archive::Entry> entries;
+  ASSERT_TRUE(archive::list(out.archive, entries).ok);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "S012K046.DBF");
+  EXPECT_EQ(entries[1].name, "P012K046.DBF");
+  EXPECT_EQ(entries[2].name, "C012K046.DBF");
+  EXPECT_EQ(std::system(("unzip -tqq '" + out.archive + "' >/dev/null").c_str()), 0);
+
+  // A destination that cannot be a folder.
+  std::ofstream(prog_ / "plainfile") << "x";
+  r.dest_folder = prog_ / "plainfile/sub";
+  const PackOutcome bad = pack_month(r);
+  EXPECT_EQ(bad.status, PackOutcome::FolderFailed);
+  EXPECT_NE(bad.message.find("plainfile/sub"), std::string::npos) << bad.message;
+
+  // Which files each transfer packs.
+  EXPECT_EQ(collection_for(false, true, kVxPackage), Collection::Purchase);
+  EXPECT_EQ(collection_for(false, false, kZorinPackage), Collection::PricesZorin);
+  EXPECT_EQ(collection_for(false, false, kVxPackage), Collection::PricesVx);
+}
+
+TEST_F(TransferWindows, TheTransferWindowPacksToAFolderAndReportsCompleted) {
+  write_sales_month();
+  auto t = rt::make_ref<TRANSFERFILES>();
+  t->SHOW(rt::Ref<gui::Window>(shell_.get()), true, false, "", "12K", kVxPackage);
+  ui::PARAMETERDATAWINDOW* w = t->param_window();
+  ASSERT_NE(w, nullptr) << box_texts();
+  EXPECT_EQ(w->caption(), "Transfer Sales Data To ORX");
+  // No removable medium here: Folder first, proposed under the program folder.
+  EXPECT_EQ(t->DRIVEL, "Folder");
+  EXPECT_EQ(w->GETPARAMVALUE(Symbol("PATH")).to_text(), prog_ / "ORXDATA");
+  EXPECT_TRUE(w->GETCONTROL(Symbol("PATH"))->enabled());
+  w->GETCONTROL(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 4, 17)));
+  w->GETCONTROL(Symbol("PATH"))->set_value(Usual(prog_ / "a b/c"));
+  w->PUSHOKBUTTON();
+  EXPECT_EQ(box_texts(), "[Information] Completed\n");
+  EXPECT_TRUE(fs::exists(prog_ / "a b/c/012K046S.zip"));
+  EXPECT_EQ(t->param_window(), nullptr);  // closed
+}
+
+TEST_F(TransferWindows, AMediumThatCannotBeWrittenIsAskedForAgainAndDecliningKeepsTheWindow) {
+  write_sales_month();
+  media_ = {{prog_ / "not-mounted", "/dev/sdz1"}};
+  auto t = rt::make_ref<TRANSFERFILES>();
+  t->SHOW(rt::Ref<gui::Window>(shell_.get()), true, false, "", "12K", kVxPackage);
+  ui::PARAMETERDATAWINDOW* w = t->param_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(t->DRIVEL, prog_ / "not-mounted");
+  EXPECT_FALSE(w->GETCONTROL(Symbol("PATH"))->enabled());
+  w->GETCONTROL(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 4, 1)));
+  w->PUSHOKBUTTON();
+  ASSERT_EQ(boxes_.boxes().size(), 1u) << box_texts();
+  EXPECT_EQ(boxes_.boxes()[0].caption, "ALERT");
+  EXPECT_NE(boxes_.boxes()[0].text.find("Insert Disk in drive, and then try again."), std::string::npos);
+  EXPECT_NE(t->param_window(), nullptr);
+  t->param_window()->DESTROY();
+
+  // The e-mail destination hands the archive to the composer.
+  media_.clear();
+  MailRequest sent;
+  transfer_services().compose_mail = [&sent](const MailRequest& m) {
+    sent = m;
+    return true;
+  };
+  auto mail = rt::make_ref<TRANSFERFILES>();
+  mail->SHOW(rt::Ref<gui::Window>(shell_.get()), true, false, "", "12K", kVxPackage);
+  ui::PARAMETERDATAWINDOW* mw = mail->param_window();
+  gui::Control* list = mw->GETCONTROL(Symbol("DRIVEL"));
+  list->set_selection(1);
+  mail->LISTBOXSELECT();
+  EXPECT_FALSE(mw->GETCONTROL(Symbol("PATH"))->enabled());
+  mw->GETCONTROL(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 4, 1)));
+  mw->PUSHOKBUTTON();
+  EXPECT_EQ(sent.subject, "Sales Data for Stockist: 12K for the month of April");
+  EXPECT_EQ(sent.title, "Sales Data Export");
+  EXPECT_EQ(sent.attachment, prog_ / "ORXDATA/012K046S.zip");
+  EXPECT_TRUE(archive::verify(sent.attachment).ok);
+}
+
+// ---------------------------------------------------------------- viewer
+
+TEST_F(TransferWindows, TheViewerHidesTheClosingRecordAndNamesAMissingFile) {
+  write_sales_month();
+  auto v = rt::make_ref<VIEWFILEWINDOW>();
+  gui::Window::construct(*v, rt::Ref<gui::Window>(shell_.get()));
+  v->SHOW("S", "Sales Transaction File", "", "12K", kVxPackage);
+  EXPECT_EQ(v->caption(), "Sales Transaction File");
+  v->control(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 4, 19)));
+  ASSERT_TRUE(v->PBSHOW());
+  EXPECT_EQ(v->CFILENAME, "012K046.Dbf");
+  EXPECT_EQ(v->shown_rows(), 3);
+  EXPECT_EQ(v->control(Symbol("MFOOTER"))->caption(), "Total ->    3");
+  EXPECT_EQ(v->control(Symbol("PBSHOW"))->caption(), "&Change");
+  EXPECT_FALSE(v->control(Symbol("MTRANDATE"))->enabled());
+  EXPECT_EQ(v->control(Symbol("MTRANDATE"))->value().as_date(), rt::Date::from_ymd(2026, 4, 1));
+
+  // Back to choosing, then a month without files.
+  ASSERT_TRUE(v->PBSHOW());
+  EXPECT_EQ(v->control(Symbol("PBSHOW"))->caption(), "&Show");
+  EXPECT_EQ(v->shown_table(), nullptr);
+  v->control(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 5, 1)));
+  v->PBSHOW();
+  EXPECT_EQ(box_texts(), "[Error] File S012K056.Dbf Does not exist\n");
+  EXPECT_EQ(v->control(Symbol("PBSHOW"))->caption(), "&Show");
+  v->DESTROY();
+
+  // A purchase transaction file without its master.
+  write_file<ORXPST>(data_.path(), "T012K046.Dbf", "STKCODE", 2);
+  auto t = rt::make_ref<VIEWFILEWINDOW>();
+  gui::Window::construct(*t, rt::Ref<gui::Window>(shell_.get()));
+  t->SHOW("T", "Purchase Transaction File", "", "12K", kVxPackage);
+  t->control(Symbol("MTRANDATE"))->set_value(Usual(rt::Date::from_ymd(2026, 4, 1)));
+  t->PBSHOW();
+  EXPECT_NE(box_texts().find("File D012K046.Dbf Does not exist"), std::string::npos) << box_texts();
+  // With the master, a code that has no master row shows a blank description.
+  write_file<ORXPPD>(data_.path(), "D012K046.Dbf", "STKCODE", 1, [](ORXPPD& d, int) {
+    d.FIELDPUT(Usual(Symbol("PRODCD")), Usual(std::string("P1")));
+    d.FIELDPUT(Usual(Symbol("PRODDESC")), Usual(std::string("Paracetamol 500")));
+  });
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    closed.file = Usual(data_ / "D012K046.Dbf");
+    auto d = data::open_table<ORXPPD>(closed);
+    ASSERT_TRUE(data::CREATEALLINDEX(*d));
+  }
+  ASSERT_TRUE(t->PBSHOW());
+  EXPECT_EQ(t->shown_rows(), 2);
+  t->DESTROY();
+}
+
+}  // namespace
