@@ -1,5 +1,11 @@
 #include "app/hooks.h"
 
+#include "mail/emailconfig.h"
+#include "mail/emailwindow.h"
+#include "mail/mailsettings.h"
+
+#include "app/inifile.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -33,6 +39,7 @@
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
 #include "util/formats.h"
+#include "util/strings.h"
 #include "util/tablestate.h"
 
 namespace quim::app {
@@ -275,10 +282,51 @@ void install_framework_services() {
   };
 }
 
+// ============================================================ mail
+
+namespace {
+
+// A section of the registry stand-in, for the mail settings.
+class RegistryFile : public mail::RegistrySection {
+ public:
+  explicit RegistryFile(std::string_view section) : reg_(section) {}
+  std::string query_string(std::string_view name) override { return reg_.QUERYSTRING(name); }
+  unsigned long query_int(std::string_view name) override { return reg_.QUERYINT(name); }
+  bool set_string(std::string_view name, std::string_view text) override { return reg_.SETSTRING(name, text); }
+  bool set_int(std::string_view name, unsigned long number) override { return reg_.SETINT(name, number); }
+
+ private:
+  REGSETUP reg_;
+};
+
+}  // namespace
+
+void install_mail_services() {
+  mail::services().registry = [](std::string_view section) -> std::unique_ptr<mail::RegistrySection> {
+    return std::make_unique<RegistryFile>(section);
+  };
+  mail::register_mail_classes();
+}
+
 void install_error_handler_services() {
   // The tables go before the program ends; the company's node table is the
   // one that others see.
   error_handler_services().close_all_tables = [] { data::GLOBALCLOSE(); };
+  // The report goes to the installation's error-report mailbox; the sender
+  // name tells who sent it: the client number, the company and its station.
+  error_handler_services().send_report = [](const std::string& record) {
+    std::string client, company, station;
+    if (APPLICATIONID* id = identity(); id && id->has_access(Symbol("CCLIENTNO"))) {
+      const Usual v = id->get(Symbol("CCLIENTNO"));
+      if (v.is_string()) client = v.str();
+    }
+    if (has_current_company()) {
+      company = current_company().NAME;
+      station = current_company().STATION;
+    }
+    mail::send_error_report(nullptr, record,
+                            util::trim(client) + "," + util::trim(company) + "," + util::trim(station));
+  };
 }
 
 // ============================================================ the guard
@@ -298,6 +346,7 @@ struct ProgramServices::Saved {
   ErrorHandlerServices errors;
   std::function<void()> long_walk_events;
   transfer::TransferServices transfer;
+  mail::MailServices mail;
 };
 
 ProgramServices::ProgramServices()
@@ -305,7 +354,7 @@ ProgramServices::ProgramServices()
                        data::file_system_services(), data::vat_invoice_services(), data::set_constant_reader({}),
                        company::company_services(), ui::framework_services(), ui::grid_services(),
                        error_handler_services(), data::inventory::pending_events(),
-                       transfer::transfer_services()}) {
+                       transfer::transfer_services(), mail::services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -313,6 +362,7 @@ ProgramServices::ProgramServices()
   install_framework_services();
   install_error_handler_services();
   install_transfer_services();
+  install_mail_services();
 }
 
 ProgramServices::~ProgramServices() {
@@ -336,6 +386,7 @@ ProgramServices::~ProgramServices() {
   error_handler_services() = saved_->errors;
   data::inventory::pending_events() = saved_->long_walk_events;
   transfer::transfer_services() = saved_->transfer;
+  mail::services() = saved_->mail;
 }
 
 // ============================================================ hooks left empty
@@ -378,11 +429,12 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"data::VatInvoiceServices::make_calculator", "sales tax calculation",
        "the sales tax calculator is not built yet; documents with both VAT and MRP lines are reported, not split"},
       // E-mail.
-      {"app::ErrorHandlerServices::send_report", "e-mail", "the window that mails an error report is not built yet"},
       {"transfer::TransferServices::compose_mail", "e-mail",
        "the e-mail composer is not merged yet; the transfer packs the archive and says where it is"},
       {"transfer::TransferServices::removable_media", "",
        "the default lists the mounted writable removable disks of this machine"},
+      {"mail::MailServices::queue_mail", "the mail queue",
+       "the queue of the outside sending service is not built yet; \"Send Through Service\" says so"},
       // The main window's command layer and the company's start-up.
       {"ui::SettingsDialogServices::check_data", "the main window's file-maintenance commands",
        "the default sends the shell's CHECKDBFFORVARIFY, which that layer adds"},

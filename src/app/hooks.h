@@ -37,6 +37,8 @@ void install_framework_services();
 void install_transfer_services();
 // app: what the error handler needs at the end of a run.
 void install_error_handler_services();
+// mail: the registry section of the SMTP settings.
+void install_mail_services();
 
 // Installs every layer's services for its lifetime and puts back the
 // previous ones when it ends (tests start the program many times in one

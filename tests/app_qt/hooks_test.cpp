@@ -14,6 +14,7 @@
 #include "app/curpcompany.h"
 #include "app/errorhandler.h"
 #include "app/hooks.h"
+#include "mail/mailsettings.h"
 #include "app/inifile.h"
 #include "app/mainwindow.h"
 #include "company/companylist.h"
@@ -162,6 +163,7 @@ Seen every_hook() {
   look_at(s, "app::DesktopColors", app::desktop_colors(), {"get", "set"});
   look_at(s, "transfer::TransferServices", transfer::transfer_services(),
           {"compose_mail", "removable_media", "load_stockist_code", "save_stockist_code", "company_state"});
+  look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail"});
 
   // Hooks behind setters and single slots.
   auto single = [&s](const char* name, bool on) { s.hooks.emplace_back(name, on); };
