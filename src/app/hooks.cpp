@@ -32,6 +32,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "transfer/session.h"
+#include "transfer/vendra.h"
 #include "util/strings.h"
 #include "ui/datawindow.h"
 #include "ui/grid.h"
@@ -347,6 +348,7 @@ struct ProgramServices::Saved {
   std::function<void()> long_walk_events;
   transfer::TransferServices transfer;
   mail::MailServices mail;
+  transfer::VendraServices vendra;
 };
 
 ProgramServices::ProgramServices()
@@ -354,7 +356,7 @@ ProgramServices::ProgramServices()
                        data::file_system_services(), data::vat_invoice_services(), data::set_constant_reader({}),
                        company::company_services(), ui::framework_services(), ui::grid_services(),
                        error_handler_services(), data::inventory::pending_events(),
-                       transfer::transfer_services(), mail::services()}) {
+                       transfer::transfer_services(), mail::services(), transfer::vendra_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -387,6 +389,7 @@ ProgramServices::~ProgramServices() {
   data::inventory::pending_events() = saved_->long_walk_events;
   transfer::transfer_services() = saved_->transfer;
   mail::services() = saved_->mail;
+  transfer::vendra_services() = saved_->vendra;
 }
 
 // ============================================================ hooks left empty
@@ -412,6 +415,11 @@ void install_transfer_services() {
   };
   t.company_state = []() -> std::string {
     return has_current_company() ? util::trim(current_company().STATE) : std::string();
+  };
+  // The ODBC driver of the Vendra database: [Vendra] Driver= in the settings file.
+  transfer::vendra_services().odbc_driver = []() -> std::string {
+    INIFILESPEC* ini = settings_file();
+    return ini ? ini->GETSTRING("Vendra", "Driver", "FreeTDS") : std::string("FreeTDS");
   };
 }
 
