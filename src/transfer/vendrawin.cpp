@@ -253,6 +253,9 @@ void ORXVENDRAGRAPH::on_button_click(gui::Control& c) {
     // The option buttons carry the names of main-window commands; choosing
     // one only selects it.
     LASTFOCUS(&c);
+    if (auto* group = dynamic_cast<ui::TBRADIOBUTTONGROUP*>(control(Symbol("MOPTION"))))
+      for (const ui::TBRADIOBUTTONGROUP::Binding& b : group->bindings())
+        if (b.button.get() == &c) group->VALUE(b.value);
   } else {
     ui::TBDATAWINDOW::on_button_click(c);
   }

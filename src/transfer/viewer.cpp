@@ -134,7 +134,9 @@ bool VIEWFILEWINDOW::PBSHOW() {
     set_focus(month);
     return true;
   }
-  const Usual v = month->value();
+  // The month as the field reads what was typed (MM/YYYY), not its text.
+  auto* typed = dynamic_cast<ui::TBEXPIRYSLE*>(month);
+  const Usual v = typed ? typed->VALUE() : month->value();
   if (!v.is_date() || v.as_date().empty()) {
     util::error_box("Enter Transaction Month/Year");
     set_focus(month);
