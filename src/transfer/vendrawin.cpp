@@ -96,6 +96,7 @@ rt::Ref<ORXVENDRAGRAPH> ORXVENDRAGRAPH::open(rt::Ref<gui::Window> owner, std::st
   w->MSTKCODE = std::string(stockist_code);
   gui::Window::construct(*w, std::move(owner));
   w->SHOW();
+  if (!w->destroyed()) w->SHOWINCENTER();
   if (!w->settings_notice_.empty()) util::error_box(std::exchange(w->settings_notice_, {}));
   return w;
 }

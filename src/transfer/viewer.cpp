@@ -134,9 +134,9 @@ bool VIEWFILEWINDOW::PBSHOW() {
     set_focus(month);
     return true;
   }
-  // The month as the field reads what was typed (MM/YYYY), not its text.
-  auto* typed = dynamic_cast<ui::TBEXPIRYSLE*>(month);
-  const Usual v = typed ? typed->VALUE() : month->value();
+  // A month typed in (MM/YYYY) is read by the field; a date set is taken as it is.
+  Usual v = month->value();
+  if (auto* typed = dynamic_cast<ui::TBEXPIRYSLE*>(month); typed && !v.is_date()) v = typed->VALUE();
   if (!v.is_date() || v.as_date().empty()) {
     util::error_box("Enter Transaction Month/Year");
     set_focus(month);

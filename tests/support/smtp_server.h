@@ -25,8 +25,14 @@
 namespace quim::test {
 
 inline std::string support_dir() {
+#ifdef QUIM_TESTS_DIR
+  // __FILE__ may be relative to the build folder (ccache's base folder),
+  // which is not where the tests run.
+  return std::string(QUIM_TESTS_DIR) + "/support";
+#else
   std::string f = __FILE__;
   return f.substr(0, f.find_last_of('/'));
+#endif
 }
 
 inline std::string slurp(const std::string& path) {
