@@ -17,6 +17,7 @@ function(quim_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     QUIM_FIXTURES="${PROJECT_SOURCE_DIR}/../shared/fixtures"
+    QUIM_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests"
     QUIM_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
     "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")

@@ -36,6 +36,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "transfer/session.h"
+#include "transfer/vendra.h"
 #include "util/strings.h"
 #include "ui/datawindow.h"
 #include "ui/grid.h"
@@ -358,6 +359,7 @@ struct ProgramServices::Saved {
   inventory::AvailabilityServices availability;
   mail::MailServices mail;
   transfer::TransferServices transfer;
+  transfer::VendraServices vendra;
 };
 
 void install_inventory_services() {
@@ -376,7 +378,7 @@ ProgramServices::ProgramServices()
                        company::company_services(), ui::framework_services(), ui::grid_services(),
                        error_handler_services(), data::inventory::pending_events(),
                        inventory::near_expiry_services(), inventory::availability_services(), mail::services(),
-                       transfer::transfer_services()}) {
+                       transfer::transfer_services(), transfer::vendra_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -412,6 +414,7 @@ ProgramServices::~ProgramServices() {
   inventory::availability_services() = saved_->availability;
   mail::services() = saved_->mail;
   transfer::transfer_services() = saved_->transfer;
+  transfer::vendra_services() = saved_->vendra;
 }
 
 // ============================================================ hooks left empty
@@ -442,6 +445,11 @@ void install_transfer_services() {
   };
   t.company_state = []() -> std::string {
     return has_current_company() ? util::trim(current_company().STATE) : std::string();
+  };
+  // The ODBC driver of the Vendra database: [Vendra] Driver= in the settings file.
+  transfer::vendra_services().odbc_driver = []() -> std::string {
+    INIFILESPEC* ini = settings_file();
+    return ini ? ini->GETSTRING("Vendra", "Driver", "FreeTDS") : std::string("FreeTDS");
   };
 }
 

@@ -8,6 +8,7 @@
 #include "transfer/pricewin.h"
 #include "transfer/session.h"
 #include "transfer/tables.h"
+#include "transfer/vendrawin.h"
 #include "transfer/viewer.h"
 #include "ui/inputbox.h"
 #include "util/messages.h"
@@ -110,9 +111,11 @@ const NamedCommand kCommands[] = {
     {"SETMENUFORMRPPTRZORIN",
      [](gui::Window& s) { return set_menu_for<ORXMRPPTRZORINMAINMENU>(s, false, false, kZorinPackage); }},
     {"SETMENUFORVENDRA",
-     [](gui::Window&) {
+     [](gui::Window& s) {
        set_flags(true, false);
-       return not_available("The Vendra sales export");
+       if (!ensure_stockist_code(s)) return true;
+       ORXVENDRAGRAPH::open(rt::Ref<gui::Window>(&s), transfer_state().CURSTKCODE);
+       return true;
      }},
     {"SETMENUFORVENDRATELVA",
      [](gui::Window&) {
@@ -201,6 +204,7 @@ void register_transfer_classes() {
   register_viewer();
   register_transfer_window();
   register_price_window();
+  register_vendra_window();
 }
 
 }  // namespace quim::transfer

@@ -7,8 +7,9 @@
 //    is asked for first when the company has none yet;
 //  - window commands of a sub-menu: the export, view and transfer windows
 //    of that kind of data, with the package code of the installed menu;
-//  - commands of parts of the program not built yet (the TELVA exports,
-//    the Vendra windows) say so in an information box.
+//  - the Vendra source's sales command opens its own export window;
+//  - commands of parts of the program not built yet (the TELVA exports)
+//    say so in an information box.
 #pragma once
 
 #include "platform/gui/window.h"

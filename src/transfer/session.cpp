@@ -52,7 +52,10 @@ void show_month(gui::Control* entry, rt::Date d) {
 
 rt::Date month_value(gui::Control* entry) {
   if (!entry) return {};
-  const rt::Usual v = dynamic_cast<ui::TBEXPIRYSLE*>(entry) ? static_cast<ui::TBEXPIRYSLE*>(entry)->VALUE() : entry->value();
+  // A date set on the field is taken as it is; a month typed in (MM/YYYY)
+  // is read by the field.
+  rt::Usual v = entry->value();
+  if (auto* typed = dynamic_cast<ui::TBEXPIRYSLE*>(entry); typed && !v.is_date()) v = typed->VALUE();
   rt::Date d;
   if (v.is_date()) {
     d = v.as_date();

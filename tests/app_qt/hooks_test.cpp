@@ -31,6 +31,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/event_fault.h"
 #include "transfer/session.h"
+#include "transfer/vendra.h"
 #include "ui/datawindow.h"
 #include "ui/docwindow.h"
 #include "ui/grid.h"
@@ -168,6 +169,7 @@ Seen every_hook() {
   look_at(s, "transfer::TransferServices", transfer::transfer_services(),
           {"compose_mail", "removable_media", "load_stockist_code", "save_stockist_code", "company_state"});
   look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail"});
+  look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver"});
 
   // Hooks behind setters and single slots.
   auto single = [&s](const char* name, bool on) { s.hooks.emplace_back(name, on); };

@@ -66,6 +66,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "transfer/pricewin.h"
+#include "transfer/vendrawin.h"
 #include "ui/calendar.h"
 #include "ui/choicewin.h"
 #include "ui/arrayserver.h"
@@ -1096,6 +1097,18 @@ const Entry kWindows[] = {
          w.end_dialog();
        }));
        mail::show_smtp_settings({});
+     }},
+    // The Vendra source's export window, on a data folder without settings.
+    {"ORXVENDRAGRAPH",
+     [](Screen& s) {
+       test::TempDir dir{"audit_vendra"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       transfer::register_vendra_window();
+       auto owner = make_ref<Window>();
+       Window::construct(*owner, nullptr);
+       owner->set_geometry({0, 0}, {1000, 700});
+       look_once(s, transfer::ORXVENDRAGRAPH::open(owner, "12"));
+       owner->DESTROY();
      }},
 };
 

@@ -963,6 +963,11 @@ void WindowView::sync_control(Item& it) {
     // A fixed text shows its value once one is set, else its caption.
     const QString t = c.value().is_nil() ? caption : value_text(c.value());
     if (l->text() != t) l->setText(t);
+    // A fixed text of one paragraph laid out two or more lines high wraps
+    // its words, as the platform's static texts always did; a text with
+    // lines of its own keeps them.
+    const bool wrap = !t.contains(QLatin1Char('\n')) && c.size().height >= 2 * l->fontMetrics().height();
+    if (l->wordWrap() != wrap) l->setWordWrap(wrap);
     // A caption with a marked letter shows it underlined: Qt draws the
     // mark on a label that leads to a field (the model moves the focus).
     QWidget* buddy = c.value().is_nil() && c.mnemonic() ? field_after(c) : nullptr;
