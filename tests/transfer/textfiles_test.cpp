@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "data/inventory/batch.h"
 #include "data/inventory/crdrdtl.h"
+#include "data/inventory/customer.h"
+#include "data/inventory/invhdr.h"
 #include "data/inventory/group.h"
 #include "data/inventory/pinvhdr.h"
 #include "data/inventory/product.h"
@@ -17,6 +20,7 @@
 #include "data/inventory/supplier.h"
 #include "data/inventory/taxtype.h"
 #include "platform/runtime/settings.h"
+#include "transfer/ruralexport.h"
 #include "transfer/textexport.h"
 #include "transfer/textfiles.h"
 #include "transfer/transfer_support.h"
@@ -397,4 +401,204 @@ TEST_F(PlainExport, NoGroupsStillGiveTheDocumentSection) {
   EXPECT_EQ(res.documents, 2);
 }
 
+
+
+// ---- the rural export from the VX tables -------------------------------------------
+
+namespace rural {
+
+Row stock_line(const char* sr, long no, const char* product, const char* batch, double qty, double free_qty,
+               double repl, double rate, double disc) {
+  return {{"STSR", Usual(sr)},       {"STSERIES", Usual("A")},       {"STSEQNO", Usual(no)},
+          {"STDATE", Usual(ymd(2008, 4, 5))}, {"STPDCODE", Usual(product)}, {"STBHNO", Usual(batch)},
+          {"STQTYIN", Usual(qty)},   {"STFREEQTY", Usual(free_qty)}, {"STREPLQTY", Usual(repl)},
+          {"STRATE", Usual(rate)},   {"STDISCOUNT", Usual(disc)}};
+}
+
+Row note(const char* series, long no, rt::Date d, const char* type, const char* party, double qty) {
+  return {{"CDSERIES", Usual(series)}, {"CDSEQNO", Usual(no)},    {"CDDATE", Usual(d)},
+          {"CDTYPE", Usual(type)},     {"CDSTOCKIST", Usual(party)}, {"CDPDCODE", Usual("P1")},
+          {"CDBHNO", Usual("B1")},     {"CDQTY", Usual(qty)},     {"CDFREEQTY", Usual(1.0)},
+          {"CDDISCOUNT", Usual(2.5)},  {"CDPRICE", Usual(12.0)}};
+}
+
+Row sale(rt::Date d, long no, const char* customer) {
+  return {{"SIDATE", Usual(d)}, {"SISERIES", Usual("A")}, {"SINO", Usual(no)}, {"SISTOCKIST", Usual(customer)}};
+}
+
+// The plain export's company with documents and notes for the rural lines:
+// a cash memo, two sales invoices in the period (one on its last day) and
+// one before it, a purchase, notes of every type out of date order.
+void write_company(const std::string& f) {
+  ::write_company(f);
+  write_table<inv::CUSTOMER>(f, {{{"CUCODE", Usual("C002")}, {"CUNAME", Usual("Om Chemists")}},
+                                 {{"CUCODE", Usual("C001")}, {"CUNAME", Usual("Shree, Medicals")},
+                                  {"CUADDRESS1", Usual("12, Station Road")}, {"CUSTATION", Usual("Pune")},
+                                  {"CUPINCODE", Usual("411001")}, {"CUMOBILE", Usual("98220")}}});
+  write_table<inv::CMHDR>(f, {sale(ymd(2008, 4, 2), 7, "C002")});
+  write_table<inv::SIHDR>(f, {sale(ymd(2008, 3, 31), 41, "C001"), sale(ymd(2008, 4, 5), 42, "C,01"),
+                              sale(ymd(2008, 4, 30), 43, "C001")});
+  write_table<inv::STOCK>(f, {stock_line("C", 7, "P1", "B1", 1, 0, 0, 12.5, 0),
+                              stock_line("S", 41, "P1", "B1", 1, 0, 0, 12.5, 0),
+                              stock_line("S", 42, "P1", "B1", 10, 2, 0, 12.5, 5),
+                              stock_line("S", 42, "P2", "B2", 0, 0, 3, 1, 0),
+                              stock_line("S", 43, "P2", "B2", 1, 0, 0, 1, 0),
+                              stock_line("P", 2, "P1", "B1", 20, 0, 0, 10.25, 0)});
+  write_table<inv::PIHDR>(f, {{{"PIDATE", Usual(ymd(2008, 4, 5))}, {"PISERIES", Usual("A")}, {"PISEQNO", Usual(2L)},
+                               {"PISPCD", Usual("S01")}, {"PIPMNAME", Usual("LOCAL")}}});
+  write_table<inv::TIHDR>(f, {});
+  write_table<inv::CRDRDTL>(f, {note("c", 3, ymd(2008, 4, 20), "E", "C001", 5.03),
+                                note("c", 2, ymd(2008, 4, 9), "R", "C002", 1),
+                                note("c", 4, ymd(2008, 4, 9), "X", "C002", 1),
+                                note("c", 1, ymd(2008, 3, 9), "R", "C002", 1)});
+  write_table<inv::CR2DTL>(f, {note("t", 1, ymd(2008, 4, 12), "N", "S01", 2), note("t", 2, ymd(2008, 4, 11), "E", "S01", 1)});
+}
+
+// Stands in for the tax engine: a fixed tax by kind of line.
+struct FakeTax {
+  FakeTax() : old_(rural_line_tax()) {
+    rural_line_tax() = [this](const RuralTaxQuery& q) {
+      kinds.push_back(q.kind);
+      if (q.kind == RuralTaxQuery::Kind::Purchase) methods.push_back(q.purchase_method);
+      switch (q.kind) {
+        case RuralTaxQuery::Kind::Sale: return 1.2;
+        case RuralTaxQuery::Kind::Purchase: return 12.3456789;
+        default: return 0.5;
+      }
+    };
+  }
+  ~FakeTax() { rural_line_tax() = old_; }
+  RuralLineTax old_;
+  std::vector<RuralTaxQuery::Kind> kinds;
+  std::vector<std::string> methods;
+};
+
+// Every archived member, unscrambled field by field (line ends kept).
+struct Packed {
+  std::vector<std::string> names;
+  std::map<std::string, std::string> text;
+};
+
+}  // namespace rural
+
+class RuralExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rural::write_company(dir_.path());
+    old_ = archive_maker();
+    archive_maker() = [this](const std::string& archive, const std::vector<PackMember>& members, std::string&) {
+      archive_ = archive;
+      for (const auto& m : members) {
+        packed_.names.push_back(m.name);
+        packed_.text[m.name] = read_all(m.path);
+      }
+      return true;
+    };
+  }
+  void TearDown() override { archive_maker() = old_; }
+  TextExportRequest request() {
+    TextExportRequest r;
+    r.data_folder = dir_.path();
+    r.path = dir_.path() + " ";
+    r.stockist_code = "12K            ";
+    r.period = kApril;
+    r.groups = "/G2/";
+    return r;
+  }
+  // The data lines of a packed file in clear, without the header.
+  std::vector<std::string> rows(const std::string& member) {
+    const std::string bytes = packed_.text[member];
+    std::vector<std::string> out;
+    for (const std::string& l : lines_of(bytes)) {
+      if (l.size() < 2 || l.substr(l.size() - 2) != "\r\n") continue;  // COMPLETED
+      out.push_back(util::ENCRYPT(l.substr(0, l.size() - 2)));
+    }
+    out.erase(out.begin());
+    return out;
+  }
+  TempDir dir_{"txtrural"};
+  ArchiveMaker old_;
+  std::string archive_;
+  rural::Packed packed_;
+};
+
+TEST_F(RuralExport, ThreeFilesArePackedUnderTheirFolderAndRemoved) {
+  rural::FakeTax tax;
+  const RuralExportResult r = export_rural_text(request());
+  ASSERT_TRUE(r.ok) << r.error;
+  const fs::path outer = fs::path(dir_.path()) / "R0130048";
+  EXPECT_EQ(r.outer_folder, outer.string());
+  EXPECT_EQ(archive_, outer.string() + ".zip");
+  EXPECT_EQ(packed_.names, (std::vector<std::string>{"R0130048/C0104081.TXT", "R0130048/P0104081.TXT",
+                                                      "R0130048/T0104081.TXT"}));
+  EXPECT_FALSE(fs::exists(outer));
+
+  // Every customer and product in code order, whatever the groups chosen.
+  const auto c = rows("R0130048/C0104081.TXT");
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0],
+            "12K            |C001     |Shree  Medicals               |12  Station Road              |"
+            "                              |                              |Pune           |                    |"
+            "411001 |                    |98220                                             |R         |"
+            "01042008  |30042008  ");
+  EXPECT_EQ(c[1].substr(16, 10), "C002     |");
+  const auto p = rows("R0130048/P0104081.TXT");
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[0], "12K            |G1       |Alpha  Labs                   |P1          |                |"
+                  "Paracetamol |10x10     |01042008  |30042008  ");
+  EXPECT_EQ(p[3].substr(16, 10), "G2       |");
+
+  const auto t = rows("R0130048/T0104081.TXT");
+  const std::vector<std::string> expected = {
+      // cash memo, then the invoices of the period in date order
+      "12K            |C002     |P1          |Paracetamol |10x10     |020408    |7                   |"
+      "B1        |0409    |1.00           |0.00      |0.00      |12.50     |1.20      |S         |01042008  |30042008  ",
+      "12K            |C,01     |P1          |Paracetamol |10x10     |050408    |42                  |"
+      "B1        |0409    |10.00          |2.00      |5.00      |12.50     |1.20      |S         |01042008  |30042008  ",
+      "12K            |C,01     |P2          |Cough Syrup |100ml     |050408    |42                  |"
+      "B2        |        |3              |0.00      |0.00      |1.00      |1.20      |S         |01042008  |30042008  ",
+      "12K            |C001     |P2          |Cough Syrup |100ml     |300408    |43                  |"
+      "B2        |        |1.00           |0.00      |0.00      |1.00      |1.20      |S         |01042008  |30042008  ",
+      "12K            |S01      |P1          |Paracetamol |10x10     |050408    |2                   |"
+      "B1        |0409    |20.00          |0.00      |0.00      |10.25     |12.34568  |P         |01042008  |30042008  ",
+      // customer notes by date, then supplier notes
+      "12K            |C002     |P1          |Paracetamol |10x10     |090408    |2                   |"
+      "B1        |0409    |1.00           |1         |2.50      |12.00     |0.500     |T         |01042008  |30042008  ",
+      "12K            |C001     |P1          |Paracetamol |10x10     |200408    |3                   |"
+      "B1        |0409    |5.03           |1         |2.50      |12.00     |0.500     |E         |01042008  |30042008  ",
+      "12K            |S01      |P1          |Paracetamol |10x10     |110408    |2                   |"
+      "B1        |0409    |1.00           |1         |2.50      |12.00     |0.500     |O         |01042008  |30042008  ",
+      "12K            |S01      |P1          |Paracetamol |10x10     |120408    |1                   |"
+      "B1        |0409    |2.00           |1         |2.50      |12.00     |0.500     |R         |01042008  |30042008  ",
+  };
+  ASSERT_EQ(t.size(), expected.size());
+  for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i], expected[i]) << i;
+  EXPECT_EQ(tax.methods, std::vector<std::string>{"LOCAL     "});
+  EXPECT_EQ(r.lines, 9);
+}
+
+TEST_F(RuralExport, WithoutTaxesOrArchiveNothingIsLostAndTheRunFails) {
+  {
+    const RuralExportResult r = export_rural_text(request());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("no tax calculation"), std::string::npos) << r.error;
+    EXPECT_FALSE(fs::exists(fs::path(dir_.path()) / "R0130048"));
+  }
+  rural::FakeTax tax;
+  archive_maker() = [](const std::string& a, const std::vector<PackMember>&, std::string& e) {
+    e = "Cannot write the archive " + a + ".";
+    return false;
+  };
+  const RuralExportResult r = export_rural_text(request());
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("stay unpacked"), std::string::npos) << r.error;
+  EXPECT_TRUE(fs::exists(fs::path(dir_.path()) / "R0130048" / "R0130048" / "T0104081.TXT"));
+
+  // A file where the folder should be: the folder cannot be made.
+  fs::remove_all(fs::path(dir_.path()) / "R0130048");
+  std::ofstream(fs::path(dir_.path()) / "R0130048") << "x";
+  const RuralExportResult blocked = export_rural_text(request());
+  EXPECT_FALSE(blocked.ok);
+  EXPECT_EQ(blocked.error, "Cannot make the folder " + (fs::path(dir_.path()) / "R0130048").string() + ".");
+}
 }  // namespace
