@@ -227,6 +227,7 @@ TEST(NoteLines, AQuantityOfBoxesAndLooseUnitsBecomesDecimalBoxes) {
                {0.5, 20, 2.5}, {5.034, 10, 5.3}};
   for (const Case& c : cases) EXPECT_NEAR(DECCDQTY(c.qty, c.box), c.boxes, 1e-9) << c.qty << " / " << c.box;
   EXPECT_NEAR(DECCDQTY(5.03), 5.03, 1e-9);
+  register_stock_functions();
   const Usual v = rt::macro_eval("DECCDQTY(5.03, 10)");
   EXPECT_NEAR(v.as_double(), 5.3, 1e-9);
 }
