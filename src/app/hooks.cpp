@@ -497,6 +497,13 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "the stock transfer window is not built yet; a line short at its location is reported as short"},
       {"app::ini_viewer", "the outside-program commands",
        "the text viewer that stands in for the system's editor is not built yet"},
+      // The second collector's text exports.
+      {"transfer::archive_maker", "the in-process archive library",
+       "the zip archive over libzip is not built into the program yet; the text exports leave their files unpacked "
+       "and say so"},
+      {"transfer::rural_line_tax", "the tax engine's purchase and credit/debit-note line calculations",
+       "the purchase line calculation and CALCCDAMT are not built yet; the rural export refuses to run rather than "
+       "write wrong taxes"},
       // Hooks whose built-in default is the program's own provider.
       {"util::Services::open_table", "", "the default creates the table class by name, as the program wants"},
       {"data::constant_reader", "",

@@ -32,6 +32,8 @@
 #include "platform/gui/event_fault.h"
 #include "transfer/session.h"
 #include "transfer/vendra.h"
+#include "transfer/ruralexport.h"
+#include "transfer/textexport.h"
 #include "ui/datawindow.h"
 #include "ui/docwindow.h"
 #include "ui/grid.h"
@@ -186,6 +188,8 @@ Seen every_hook() {
   single("app::vx_data_security", static_cast<bool>(app::vx_data_security()));
   single("data::inventory::packing_note_conversion", static_cast<bool>(data::inventory::packing_note_conversion()));
   single("data::inventory::pending_events", static_cast<bool>(data::inventory::pending_events()));
+  single("transfer::archive_maker", static_cast<bool>(transfer::archive_maker()));
+  single("transfer::rural_line_tax", static_cast<bool>(transfer::rural_line_tax()));
   return s;
 }
 

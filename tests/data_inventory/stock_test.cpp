@@ -18,6 +18,9 @@
 #include "data_inventory/other_station.h"
 #include "support/file_bytes.h"
 #include "util/strings.h"
+#include "util/messages.h"
+#include "settings/sysconst.h"
+#include "settings/constants.h"
 
 namespace {
 
@@ -166,6 +169,67 @@ TEST_F(Stock, StoredTextReachesTheKindGroupsSchemesAndLineDiscounts) {
   EXPECT_EQ(call("GETSCHDISC").as_double(), 2.5);
   EXPECT_EQ(call("GETDISCTYPE").str(), "%");
   EXPECT_EQ(call("GETLOTDISC").as_double(), 0);
+}
+
+// The line's own discount type counts only when per-unit discounts are in
+// use ("R", "W" or "RW") or the type may be edited on the line; the scheme
+// type never looks at the settings.
+TEST_F(Stock, TheDiscountTypeOfALineFollowsTheSettings) {
+  line({"S", 1, "A1", "B1", {}, 1, 0, 0, 0, 0, {{"STDISCTYPE", Usual("R")}, {"STSDISCTYP", Usual("W")}}});
+  const bool had = settings::has_sysconst();
+  rt::Ref<settings::SYSCONSTCLASS> prev;
+  if (had) prev = rt::Ref<settings::SYSCONSTCLASS>(&settings::sysconst());
+  struct Case {
+    const char* disc_type;
+    bool editable;
+    const char* expected;
+  } cases[] = {{"%", false, "%"}, {"%", true, "R"}, {"R", false, "R"}, {"W", false, "R"}, {"RW", false, "R"}, {"", false, "%"}};
+  for (const Case& c : cases) {
+    auto s = rt::make_ref<settings::SYSCONSTCLASS>();
+    s->DISCTYPE = c.disc_type;
+    s->EDTDISCTYPE = c.editable;
+    settings::set_sysconst(s);
+    EXPECT_EQ(GETDISCTYPE(*stock), c.expected) << c.disc_type << " " << c.editable;
+    EXPECT_EQ(GETSDISCTYPE(*stock), "W") << c.disc_type;
+  }
+  settings::set_sysconst(prev);
+
+  // Another object gives the defaults, the scheme discount as a whole 0.
+  auto products = data::open_table<PRODUCT>(in_order(Usual("PD_CD")));
+  Usual args[] = {Usual(rt::Ref<rt::Object>(products))};
+  auto call = [&](const char* f) { return rt::find_function(rt::Symbol(f))->fn(std::span<Usual>(args, 1)); };
+  EXPECT_EQ(call("GETDISCTYPE").str(), "%");
+  EXPECT_EQ(call("GETSDISCTYPE").str(), "%");
+  EXPECT_TRUE(call("GETSCHDISC").is_long());
+  EXPECT_EQ(call("GETLOTDISC").as_double(), 0);
+}
+
+TEST(NoteLines, TheSeriesGivesTheOptionAndAnUnknownOneIsReported) {
+  struct Case {
+    const char* series;
+    int option;
+    bool reported;
+  } cases[] = {{"o", 1, false}, {"m", 3, false}, {"t", 4, false}, {"c", 2, false}, {"s", 2, false},
+               {"a", 2, false}, {"u", 2, false}, {"k", 5, false}, {"p", 6, false}, {"O", 1, true},
+               {"x", 1, true},  {" ", 1, true},  {"", 1, true}};
+  for (const Case& c : cases) {
+    util::BoxRecorder boxes;
+    EXPECT_EQ(GETCDOPT(c.series), c.option) << c.series;
+    ASSERT_EQ(boxes.boxes().size(), c.reported ? 1u : 0u) << c.series;
+    if (c.reported) EXPECT_EQ(boxes.boxes()[0].text, "Invalid series in crdrdtl");
+  }
+}
+
+TEST(NoteLines, AQuantityOfBoxesAndLooseUnitsBecomesDecimalBoxes) {
+  struct Case {
+    double qty, box, boxes;
+  } cases[] = {{5.03, 10, 5.3}, {5.03, 0, 5.03}, {5.12, 10, 6.2}, {-5.03, 10, -5.3}, {7, 10, 7}, {7, 0, 7},
+               {0.5, 20, 2.5}, {5.034, 10, 5.3}};
+  for (const Case& c : cases) EXPECT_NEAR(DECCDQTY(c.qty, c.box), c.boxes, 1e-9) << c.qty << " / " << c.box;
+  EXPECT_NEAR(DECCDQTY(5.03), 5.03, 1e-9);
+  register_stock_functions();
+  const Usual v = rt::macro_eval("DECCDQTY(5.03, 10)");
+  EXPECT_NEAR(v.as_double(), 5.3, 1e-9);
 }
 
 TEST_F(Stock, ANotesRowsAreCollectedAndTheRestDeletedEachUnderItsLock) {

@@ -10,6 +10,9 @@
 #include "platform/runtime/functions.h"
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
+#include "util/messages.h"
+#include "util/notelines.h"
+#include "util/strings.h"
 #include "settings/vxconst.h"
 #include "util/strings.h"
 
@@ -190,14 +193,38 @@ double number_field(DBFSERVER& line, std::initializer_list<const char*> names) {
 }  // namespace
 
 std::string GETDISCTYPE(DBFSERVER& line) {
+  // Per-unit discounts are in use when the setting names "R", "W" or both,
+  // or when the type may be edited on the line.
+  const auto uses_per_unit = [](const std::string& setting) {
+    const std::string t = util::trim(setting);
+    return t == "R" || t == "W" || t == "RW";
+  };
   const bool per_unit_allowed = settings::has_sysconst() &&
-                                (kind_in(settings::sysconst().DISCTYPE, "RW") || settings::sysconst().EDTDISCTYPE);
+                                (uses_per_unit(settings::sysconst().DISCTYPE) || settings::sysconst().EDTDISCTYPE);
   if (!per_unit_allowed) return "%";
   return type_field(line, {"STDISCTYPE", "PKDISCTYPE", "CDDISCTYPE"});
 }
 std::string GETSDISCTYPE(DBFSERVER& line) { return type_field(line, {"STSDISCTYP", "PKSDISCTYP", "CDSDISCTYP"}); }
 double GETSCHDISC(DBFSERVER& line) { return number_field(line, {"STSDISCOUN", "PKSDISCOUN", "CDSDISCOUN"}); }
 double GETLOTDISC(DBFSERVER& line) { return number_field(line, {"STLOTDISC", "PKLOTDISC", "CDLOTDISC"}); }
+
+std::optional<int> note_option(std::string_view series) {
+  if (series == "o") return 1;
+  if (series == "m") return 3;
+  if (series == "t") return 4;
+  if (series.size() == 1 && settings::VXCONSTCLASS::F5SRETSERIES().find(series[0]) != std::string::npos) return 2;
+  if (series == "k") return 5;
+  if (series == "p") return 6;
+  return std::nullopt;
+}
+
+int GETCDOPT(std::string_view series) {
+  if (const auto option = note_option(series)) return *option;
+  util::error_box("Invalid series in crdrdtl");
+  return 1;
+}
+
+double DECCDQTY(double quantity, double box_size) { return util::decimal_boxes(quantity, box_size); }
 
 // ---- stored text ------------------------------------------------------------------------
 
@@ -230,10 +257,28 @@ Usual fn_scheme(std::span<Usual> a) {
   return Usual(GETSCHEMESTRING(number_arg(a, 0), number_arg(a, 1), number_arg(a, 2), type));
 }
 
-Usual fn_disctype(std::span<Usual> a) { return Usual(GETDISCTYPE(line_arg(a, "GETDISCTYPE"))); }
-Usual fn_sdisctype(std::span<Usual> a) { return Usual(GETSDISCTYPE(line_arg(a, "GETSDISCTYPE"))); }
-Usual fn_schdisc(std::span<Usual> a) { return Usual(GETSCHDISC(line_arg(a, "GETSCHDISC"))); }
-Usual fn_lotdisc(std::span<Usual> a) { return Usual(GETLOTDISC(line_arg(a, "GETLOTDISC"))); }
+// An object of another class gives the defaults: "%" and the whole number 0.
+Usual fn_disctype(std::span<Usual> a) {
+  DBFSERVER* s = server_in(rt::arg(a, 0));
+  return Usual(s ? GETDISCTYPE(*s) : std::string("%"));
+}
+Usual fn_sdisctype(std::span<Usual> a) {
+  DBFSERVER* s = server_in(rt::arg(a, 0));
+  return Usual(s ? GETSDISCTYPE(*s) : std::string("%"));
+}
+Usual number_or_zero(DBFSERVER* s, std::initializer_list<const char*> names) {
+  const char* name = nullptr;
+  if (!s || !first_field(*s, names, &name)) return Usual(0L);
+  return s->FIELDGET(Usual(name));
+}
+Usual fn_schdisc(std::span<Usual> a) {
+  return number_or_zero(server_in(rt::arg(a, 0)), {"STSDISCOUN", "PKSDISCOUN", "CDSDISCOUN"});
+}
+Usual fn_lotdisc(std::span<Usual> a) {
+  return number_or_zero(server_in(rt::arg(a, 0)), {"STLOTDISC", "PKLOTDISC", "CDLOTDISC"});
+}
+Usual fn_cdopt(std::span<Usual> a) { return Usual(static_cast<long>(GETCDOPT(text_arg(a, 0)))); }
+Usual fn_deccdqty(std::span<Usual> a) { return Usual(DECCDQTY(number_arg(a, 0), number_arg(a, 1))); }
 
 }  // namespace
 
@@ -249,6 +294,8 @@ void register_stock_functions() {
   rt::register_function("GETSDISCTYPE", 1, 1, fn_sdisctype);
   rt::register_function("GETSCHDISC", 1, 1, fn_schdisc);
   rt::register_function("GETLOTDISC", 1, 1, fn_lotdisc);
+  rt::register_function("GETCDOPT", 1, 2, fn_cdopt);
+  rt::register_function("DECCDQTY", 1, 2, fn_deccdqty);
 }
 
 // ---- guards ---------------------------------------------------------------------------

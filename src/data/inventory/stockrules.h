@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,6 +96,18 @@ std::string GETDISCTYPE(DBFSERVER& line);
 std::string GETSDISCTYPE(DBFSERVER& line);
 double GETSCHDISC(DBFSERVER& line);
 double GETLOTDISC(DBFSERVER& line);
+
+// The option (1 to 6) under which the amounts of a credit/debit-note line
+// are worked out, from its series letter: "o" 1, a sales-return series
+// ("c", "s", "a", "u") 2, "m" 3, "t" 4, "k" 5, "p" 6. Letters compare
+// case-sensitively; any other series has none.
+std::optional<int> note_option(std::string_view series);
+// note_option; a series outside the list is reported in an error box
+// ("Invalid series in crdrdtl") and works under option 1.
+int GETCDOPT(std::string_view series);
+// A note quantity written as boxes and loose units (5.03: 5 boxes, 3
+// units) in decimal boxes; a box size of 0 counts as 100.
+double DECCDQTY(double quantity, double box_size = 0);
 
 // Makes the kind groups (ISSUESERIES, RECEIPTSERIES, REPLISUSERIES,
 // PRETSERIES, REPLRECDSERIES, SRETSERIES), GETSCHEMESTRING and the line

@@ -1,0 +1,64 @@
+// The second collector's rural export from the VX tables: every customer,
+// every product, and one line per document line of the period's sales,
+// purchases and credit/debit notes, in three text files in a folder of the
+// period's own; then the folder is packed into one archive beside it and
+// the files and folders are removed.
+//
+// Promises:
+//  - The tables are opened shared and read only; the note lines are put in
+//    date order in memory, never through an order written into the tables'
+//    shared index files.
+//  - A folder or file that cannot be made: ok false with the path, and no
+//    packing. The files are written under temporary names and renamed only
+//    when complete.
+//  - The files and folders are removed only after the archive has been made
+//    and read back; otherwise they stay and the run answers false.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/dbfserver.h"
+#include "transfer/textexport.h"
+#include "transfer/textfiles.h"
+
+namespace quim::transfer {
+
+// What the tax of a transaction line is asked for: the line's table stands
+// on the line; the batch table on its batch (or at end when it has none).
+struct RuralTaxQuery {
+  enum class Kind { Sale, Purchase, CustomerNote, SupplierNote };
+  Kind kind = Kind::Sale;
+  data::DBFSERVER* line = nullptr;      // STOCK, CRDRDTL or CR2DTL
+  data::DBFSERVER* batches = nullptr;   // BATCH, order BH_PB
+  data::DBFSERVER* tax_types = nullptr; // TAXTYPE, order TX_NO
+  std::string purchase_method;          // the invoice's PIPMNAME (purchases)
+};
+
+// The tax of one line as the program's tax calculations work it out: the
+// sales tax of a sales line, the purchase tax of a purchase line, the total
+// tax (tax, surcharge, additional surcharge) of a note line. Installed by
+// the program with its tax engine; without it the rural export refuses to
+// run rather than write wrong taxes.
+using RuralLineTax = std::function<double(const RuralTaxQuery&)>;
+RuralLineTax& rural_line_tax();
+
+struct RuralExportResult {
+  bool ok = false;
+  std::string error;
+  std::string outer_folder;  // the export folder joined with the folder code
+  std::string archive;       // outer folder + ".zip", once made
+  long customers = 0, products = 0, lines = 0;
+};
+
+// The rural export of the period from the VX tables (the groups of the
+// request play no part), then packing.
+RuralExportResult export_rural_text(const TextExportRequest& request);
+
+// The note lines of one note table in a period and of the wanted types, in
+// date order (rows of one date in table order): their record numbers.
+std::vector<std::int64_t> note_lines_in_order(class SourceTable& notes, const TextPeriod& period,
+                                              const std::string& types);
+
+}  // namespace quim::transfer
