@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "fuzz_util.h"
+#include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/functions.h"
@@ -72,6 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)ready;
   if (size > 512) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // Variables such text names in the program: a number, a text, a date, a
+  // logical and an array of them.
+  namespace mv = rt::memvar;
+  mv::declare_public(rt::Symbol("X"), rt::Usual::number(1234.56, 10, 2));
+  mv::declare_public(rt::Symbol("S"), rt::Usual(std::string("CROCIN 500 TAB")));
+  mv::declare_public(rt::Symbol("D"), rt::Usual(rt::Date::from_ymd(2026, 4, 1)));
+  mv::declare_public(rt::Symbol("L"), rt::Usual(true));
+  mv::declare_public(rt::Symbol("A"), rt::Usual(rt::Array{mv::get(rt::Symbol("X")), mv::get(rt::Symbol("S")),
+                                                          mv::get(rt::Symbol("D")), rt::Usual()}));
   try {
     if (auto x = rt::Expression::try_compile(text, rt::Trust::User)) {
       rt::Usual v = x->eval();

@@ -1,10 +1,11 @@
 // Fuzzes the profile (INI) file reader and writer. The input is a whole
 // profile file. Every section found in it is listed, and each of its first
 // keys is read; then one key of the file is rewritten with another line's
-// value, and a new key is added to a section.
+// value, a section is written back as the settings object read it, and a
+// new key is added to a section.
 //
-// Findings: a sanitizer report; a key that does not read back what was
-// written; or a write that changes what any other key reads.
+// Findings: a sanitizer report; a key or section that does not read back
+// what was written; or a write that changes what any other key reads.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -98,6 +99,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Keys that name the same entry as the one written (letter case aside) changed with it.
     if (profile::get(path, target.first, target.second) == profile::get(path, k.first, k.second)) continue;
     finding("writing one key changed another");
+  }
+
+  // The settings object's reading of sections: a section written back from
+  // what it read reads back the same (blanks around keys and values aside)
+  // from the second round on.
+  auto ini = quim::rt::make_ref<quim::app::INIFILESPEC>(path);
+  if (!ini->present()) finding("the scratch profile reads as missing");
+  for (const Key& k : keys) {
+    (void)ini->GETSTRING(k.first, k.second, "default");
+    (void)ini->GETINT(k.first, k.second);
+  }
+  {
+    const std::string& sec = sections.empty() ? target.first : sections.front();
+    quim::rt::Array once = ini->GETSECTION(sec);
+    if (!ini->WRITESECTION(sec, once)) finding("cannot write a section back");
+    quim::rt::Array twice = ini->GETSECTION(sec);
+    if (!ini->WRITESECTION(sec, twice)) finding("cannot write a section back");
+    quim::rt::Array thrice = ini->GETSECTION(sec);
+    bool same = twice.size() == thrice.size();
+    for (std::size_t i = 1; same && i <= twice.size(); ++i) {
+      const quim::rt::Array& a = twice[i].as_array();
+      const quim::rt::Array& b = thrice[i].as_array();
+      // Blanks around a key or value aside: a line break inside one is
+      // written as a blank, which the next reading then trims.
+      same = trim(a[1].str()) == trim(b[1].str()) && trim(a[2].str()) == trim(b[2].str());
+    }
+    if (!same) finding("a section written back does not read back the same");
   }
 
   // A new key in the last section found.
