@@ -102,6 +102,7 @@ std::string right(std::int64_t n, std::size_t width) {
 std::string number_text(const Usual& n) {
   if (n.is_long()) return std::to_string(n.as_long());
   double v = n.as_double();
+  if (v == 0) v = 0;  // no "-0": negative zero reads back as zero
   char buf[400];
   auto r = std::isfinite(v) ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
                             : std::to_chars(buf, buf + sizeof buf, v);
@@ -203,6 +204,16 @@ Usual number_value(std::string_view t) {
   return Usual::number(d, 0, std::min(dec, 15));
 }
 
+// A count or length field read as a whole number: 0 when it holds none or a
+// negative one; one too large for any file (an exponent) stays too large.
+std::size_t field_count(std::string_view field) {
+  Usual n = number_value(field);
+  double d = n.is_number() ? n.as_double() : 0;
+  if (!(d > 0)) return 0;
+  if (d >= 1e15) return std::numeric_limits<std::size_t>::max();
+  return static_cast<std::size_t>(d);
+}
+
 class ArrayReader {
  public:
   explicit ArrayReader(std::string_view s) : s_(s) {}
@@ -211,13 +222,10 @@ class ArrayReader {
   Array read(int depth) {
     auto count = take(4);
     if (!count) return Array();
-    Usual n = number_value(*count);
-    std::int64_t len = n.is_number() ? static_cast<std::int64_t>(n.as_double()) : 0;
-    if (len < 0) len = 0;
     // A damaged count cannot ask for more elements than there are bytes.
-    if (static_cast<std::uint64_t>(len) > s_.size() - pos_) len = static_cast<std::int64_t>(s_.size() - pos_);
-    Array a(static_cast<std::size_t>(len));
-    for (std::int64_t i = 1; i <= len && !damaged_; ++i) a[static_cast<std::size_t>(i)] = element(depth);
+    std::size_t len = std::min(field_count(*count), s_.size() - pos_);
+    Array a(len);
+    for (std::size_t i = 1; i <= len && !damaged_; ++i) a[i] = element(depth);
     return a;
   }
 
@@ -250,10 +258,7 @@ class ArrayReader {
       case 'C': {
         auto len = take(5);
         if (!len) return Usual();
-        Usual n = number_value(*len);
-        std::int64_t l = n.is_number() ? static_cast<std::int64_t>(n.as_double()) : 0;
-        if (l < 0) l = 0;
-        auto bytes = take(static_cast<std::size_t>(l));
+        auto bytes = take(field_count(*len));
         return bytes ? Usual(*bytes) : Usual();
       }
       case 'D': {
@@ -269,10 +274,7 @@ class ArrayReader {
       case 'N': {
         auto len = take(2);
         if (!len) return Usual();
-        Usual n = number_value(*len);
-        std::int64_t l = n.is_number() ? static_cast<std::int64_t>(n.as_double()) : 0;
-        if (l < 0) l = 0;
-        auto t = take(static_cast<std::size_t>(l));
+        auto t = take(field_count(*len));
         return t ? number_value(*t) : Usual();
       }
       default:

@@ -391,7 +391,18 @@ class MemReader {
     for (std::uint8_t tag = first; tag != kEnd; tag = byte()) {
       Symbol var = name();
       rt::memvar::set(var, value(tag, 0).value_or(Usual()));
+      assigned_arrays_ = arrays_.size();
+      assigned_objects_ = objects_.size();
     }
+  }
+
+  // Takes apart the arrays and objects of a record that was cut short. None
+  // of them was assigned, but one that holds itself (or another that holds
+  // it) would otherwise never be freed.
+  void drop_unfinished() {
+    for (std::size_t i = assigned_arrays_; i < arrays_.size(); ++i) arrays_[i].clear();
+    for (std::size_t i = assigned_objects_; i < objects_.size(); ++i)
+      for (Symbol iv : objects_[i]->class_info().ivars()) objects_[i]->set(iv, Usual());
   }
 
   void read_fixed(std::uint8_t first) {
@@ -443,6 +454,8 @@ class MemReader {
   std::size_t pos_ = 0;
   std::vector<Array> arrays_;
   std::vector<Ref<Object>> objects_;
+  std::size_t assigned_arrays_ = 0;   // arrays_ before this are in assigned variables
+  std::size_t assigned_objects_ = 0;  // and objects_ likewise
 };
 
 struct FdCloser {
@@ -496,6 +509,7 @@ void _MEMRESTORE(std::string_view file, bool additive) {
     if (first < 0x41) r.read_tagged(first);
     else r.read_fixed(first);
   } catch (const Damaged&) {
+    r.drop_unfinished();
     ErrorInfo e;
     e.GENCODE = rt::EG_CORRUPTION;
     e.SUBCODE = 0;

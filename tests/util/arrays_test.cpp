@@ -237,6 +237,9 @@ TEST_F(ArraysFile, RESTARRAYOfDamagedFiles) {
       {"A   2C99999ab", 2},   // length beyond the data
       {"A   1N-5xx", 1},
       {"A   2QC    1z", 2},   // an unknown letter reads nothing
+      {"A1e99C    1z", 12},   // a count with an exponent: no more elements than bytes
+      {"A   1C1e+77", 1},     // a length with an exponent: the data is missing
+      {"A   1N9e", 1},
   };
   for (const Case& c : cases) {
     write("D.ARR", c.bytes);
@@ -252,6 +255,26 @@ TEST_F(ArraysFile, RESTARRAYOfDamagedFiles) {
   for (int i = 0; i < 100000; ++i) deep += "A   1";
   write("DEEP.ARR", deep);
   EXPECT_EQ(RESTARRAY(p("DEEP.ARR")).size(), 1u);  // nesting beyond reason is cut, not followed
+}
+
+TEST(ArraysSavedForm, ReadsBackAsTheSameBytes) {
+  // Negative zero is saved as "0", the way it reads back.
+  struct Case {
+    const char* in;
+    const char* saved;
+  } cases[] = {
+      {"A   1N 3-0.", "A   1N 10"},
+      {"A   1N 4-0.0", "A   1N 10"},
+      {"A   2N 2-0C    0", "A   2N 10C    0"},
+  };
+  for (const Case& c : cases) {
+    std::string saved;
+    ASSERT_TRUE(saved_array_bytes(restore_array_bytes(c.in), saved)) << c.in;
+    EXPECT_EQ(saved, c.saved) << c.in;
+    std::string again;
+    ASSERT_TRUE(saved_array_bytes(restore_array_bytes(saved), again));
+    EXPECT_EQ(again, saved) << c.in;
+  }
 }
 
 TEST_F(ArraysFile, SAVEARRAYRefusesWhatTheFormCannotHold) {

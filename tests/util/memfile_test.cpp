@@ -486,6 +486,21 @@ TEST_F(MemFileTest, DamagedFilesNeverCrash) {
   rec.errors.clear();
   _MEMRESTORE(p("deep"), false);
   EXPECT_EQ(rec.errors.back().GENCODE, rt::EG_CORRUPTION);
+  // A record cut short after an array that holds itself, alone and inside an
+  // object: the error, and (under the leak checker) nothing left behind.
+  for (const std::string& cut :
+       {"\x05" + counted("S") + std::string("\x02\x00\x85\x01\x00", 5),
+        "\x06" + counted("O") + counted("MEMTESTCONST") + std::string("\x02\x00\x05", 3) + counted("ITEMS") +
+            std::string("\x01\x00\x86\x01\x00", 5)}) {
+    write("cycle.MEM", std::string("\x01", 1) + counted("KEPT") + std::string("\x07\x00\x00\x00", 4) + cut);
+    rec.errors.clear();
+    _MEMRESTORE(p("cycle"), false);
+    ASSERT_FALSE(rec.errors.empty());
+    EXPECT_EQ(rec.errors.back().GENCODE, rt::EG_CORRUPTION);
+    EXPECT_EQ(mv::get(rt::Symbol("KEPT")).as_long(), 7);
+    EXPECT_FALSE(mv::exists(rt::Symbol("S")) || mv::exists(rt::Symbol("O")));
+    mv::release_all();
+  }
   write("count.MEM", "\x05" + counted("C") + "\xFF\xFF\x01\x01\x00\x00\x00");
   rec.errors.clear();
   _MEMRESTORE(p("count"), false);
