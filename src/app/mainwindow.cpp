@@ -16,6 +16,7 @@
 #include "data/catalog.h"
 #include "data/nodetable.h"
 #include "data/verinfo.h"
+#include "inventory/taxset.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
@@ -329,6 +330,15 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   return true;
 }
 
+bool MAINWINDOW::CREATTXTYPES() {
+  inventory::register_tax_set_classes();
+  rt::Ref<inventory::CREATETAXTYPE> w = rt::make_ref<inventory::CREATETAXTYPE>();
+  gui::Window::construct(*w, rt::Ref<gui::Window>(this));
+  w->set_shown(true);
+  w->SHOW();
+  return true;
+}
+
 bool MAINWINDOW::DEFINECNFCONST() {
   define_cnf_constants();
   return true;
@@ -473,6 +483,7 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("LOADLOCARRAY", [self](rt::Object& o, Args) { return Usual(self(o).LOADLOCARRAY()); })
           .method("CLOSEALLWINDOW", [self](rt::Object& o, Args) { return Usual(self(o).CLOSEALLWINDOW()); })
           .method("TBQUIT", [self](rt::Object& o, Args) { return Usual(self(o).TBQUIT()); })
+          .method("CREATTXTYPES", [self](rt::Object& o, Args) { return Usual(self(o).CREATTXTYPES()); })
           .ivar(
               "CURRENTWINDOW", [self](rt::Object& o) { return ui::late::object_usual(self(o).CURRENTWINDOW.get()); },
               [self](rt::Object& o, const Usual& v) { self(o).CURRENTWINDOW = ui::late::object_arg(v); });

@@ -38,6 +38,7 @@
 #include "data/inventory/customer.h"
 #include "data/inventory/pcompany.h"
 #include "inventory/lookupfields.h"
+#include "inventory/taxset.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "data/fieldspecs.h"
@@ -807,6 +808,16 @@ const Entry kWindows[] = {
        data::GLOBALCLOSE();
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
+     }},
+    // The standard tax-type set, as the user picks from it.
+    {"CREATETAXTYPE",
+     [](Screen& s) {
+       inventory::register_tax_set_classes();
+       auto w = make_ref<inventory::CREATETAXTYPE>();
+       Window::construct(*w, nullptr);
+       w->set_shown(true);
+       s.host().answer_modal(s.modal());
+       w->SHOW();
      }},
 };
 
