@@ -18,9 +18,11 @@
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/stockrules.h"
+#include "inventory/cdamount.h"
 #include "data/filesystem.h"
 #include "data/nodetable.h"
 #include "data/settings_vatinv.h"
+#include "inventory/vatcalculator.h"
 #include "platform/gui/event_fault.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
@@ -31,6 +33,7 @@
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
 #include "util/formats.h"
+#include "util/notelines.h"
 #include "util/tablestate.h"
 
 namespace quim::app {
@@ -239,6 +242,11 @@ void install_data_services() {
   files.progress_window = run_in_progress_window;
 
   data::vat_invoice_services().progress = invoice_run_progress;
+  // The note lines of a document are valued by the note-line amounts the
+  // inventory services install.
+  data::vat_invoice_services().make_calculator = [](data::DBFSERVER& taxtype) {
+    return inventory::make_vat_calculator(taxtype, util::note_services());
+  };
 
 }
 
@@ -279,6 +287,11 @@ void install_error_handler_services() {
   error_handler_services().close_all_tables = [] { data::GLOBALCLOSE(); };
 }
 
+void install_inventory_services() {
+  static inventory::NoteAmountServices note_amounts;
+  util::note_services() = &note_amounts;
+}
+
 // ============================================================ the guard
 
 struct ProgramServices::Saved {
@@ -295,19 +308,21 @@ struct ProgramServices::Saved {
   ui::GridServices grid;
   ErrorHandlerServices errors;
   std::function<void()> long_walk_events;
+  util::NoteServices* note_amounts;
 };
 
 ProgramServices::ProgramServices()
     : saved_(new Saved{gui::event_fault_hook(), util::services(), util::shell_status(), data::server_services(), data::table_check_services(),
                        data::file_system_services(), data::vat_invoice_services(), data::set_constant_reader({}),
                        company::company_services(), ui::framework_services(), ui::grid_services(),
-                       error_handler_services(), data::inventory::pending_events()}) {
+                       error_handler_services(), data::inventory::pending_events(), util::note_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
   install_company_services();
   install_framework_services();
   install_error_handler_services();
+  install_inventory_services();
 }
 
 ProgramServices::~ProgramServices() {
@@ -330,6 +345,7 @@ ProgramServices::~ProgramServices() {
   ui::grid_services() = saved_->grid;
   error_handler_services() = saved_->errors;
   data::inventory::pending_events() = saved_->long_walk_events;
+  util::note_services() = saved_->note_amounts;
 }
 
 // ============================================================ hooks left empty
@@ -344,9 +360,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       // Print formats.
       {"util::update_format", "print formats",
        "the print-format store that writes a format's blocks is not built yet"},
-      // Sales tax.
-      {"data::VatInvoiceServices::make_calculator", "sales tax calculation",
-       "the sales tax calculator is not built yet; documents with both VAT and MRP lines are reported, not split"},
       // E-mail.
       {"app::ErrorHandlerServices::send_report", "e-mail", "the window that mails an error report is not built yet"},
       // The main window's command layer and the company's start-up.

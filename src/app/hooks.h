@@ -34,6 +34,8 @@ void install_company_services();
 void install_framework_services();
 // app: what the error handler needs at the end of a run.
 void install_error_handler_services();
+// inventory: the amounts of credit/debit-note lines.
+void install_inventory_services();
 
 // Installs every layer's services for its lifetime and puts back the
 // previous ones when it ends (tests start the program many times in one

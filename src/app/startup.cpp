@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "app/optionpanel.h"
 #include "inventory/lookupfields.h"
+#include "inventory/taxengine.h"
 #include "inventory/taxset.h"
 
 #include <algorithm>
@@ -389,6 +390,7 @@ void register_startup_classes() {
   register_principal_classes();
   register_option_panel_classes();
   inventory::register_lookup_field_classes();
+  inventory::register_tax_engine_classes();
   inventory::register_tax_set_classes();
   company::register_company_list_classes();
   register_prompt_classes();

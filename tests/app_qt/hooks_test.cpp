@@ -35,6 +35,7 @@
 #include "ui/settingsdlg.h"
 #include "util/formats.h"
 #include "util/messages.h"
+#include "util/notelines.h"
 #include "util/tablestate.h"
 #include "util/winsize.h"
 
@@ -175,6 +176,7 @@ Seen every_hook() {
   single("app::vx_data_security", static_cast<bool>(app::vx_data_security()));
   single("data::inventory::packing_note_conversion", static_cast<bool>(data::inventory::packing_note_conversion()));
   single("data::inventory::pending_events", static_cast<bool>(data::inventory::pending_events()));
+  single("util::note_services", util::note_services() != nullptr);
   return s;
 }
 

@@ -1,8 +1,11 @@
 #include "platform/runtime/usual.h"
 
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
@@ -347,16 +350,66 @@ bool same_value(const Usual& a, const Usual& b) {
 
 // ---- numbers as text ------------------------------------------------------
 
+namespace {
+
+// Rounds the shortest decimal text of |v| (the decimal the double stands
+// for, as it would be printed) to `dec` places, half away from zero, and
+// reads the result back as the nearest double.
+double round_decimal_text(double a, int dec) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+  const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+  const std::size_t e_at = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e_at))
+    if (c != '.') digits += c;
+  int exp10 = 0;
+  std::from_chars(text.data() + e_at + 1 + (text[e_at + 1] == '+' ? 1 : 0), text.data() + text.size(), exp10);
+  // Digit i stands for 10^(exp10 - i); digits up to place 10^-dec stay.
+  const long keep = static_cast<long>(exp10) + dec + 1;
+  if (keep >= static_cast<long>(digits.size())) return a;
+  if (keep < 0) return 0.0;
+  const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+  std::string kept = digits.substr(0, static_cast<std::size_t>(keep));
+  int scale = exp10 - static_cast<int>(keep) + 1;  // place of the last kept digit
+  if (up) {
+    long i = static_cast<long>(kept.size()) - 1;
+    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0) kept.insert(kept.begin(), '1');
+    else ++kept[static_cast<std::size_t>(i)];
+  }
+  if (kept.empty()) return 0.0;
+  kept += 'e' + std::to_string(scale);
+  double r = 0;
+  std::from_chars(kept.data(), kept.data() + kept.size(), r, std::chars_format::scientific);
+  return r;
+}
+
+}  // namespace
+
 double round_half_away(double v, int dec) {
   if (!std::isfinite(v)) return v;
-  double p = std::pow(10.0, dec);
-  double x = std::fabs(v) * p;
-  // Beyond 2^53 a double has no fraction left to round.
-  if (!std::isfinite(x) || x >= 9007199254740992.0) return v;
-  // Nudge by a relative epsilon so that 2.675 (stored as 2.67499999...) rounds up
-  // as the xBase run time does.
-  double r = std::floor(x + 0.5 + x * 1e-15);
-  r /= p;
+  if (v == 0) return 0.0;
+  const double a = std::fabs(v);
+  double r;
+  if (dec >= 0 && dec <= 15) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double p = kPow10[dec];
+    const double x = a * p;
+    // Beyond 2^53 a double has no fraction left to round.
+    if (x >= 9007199254740992.0) return v;
+    const double frac = x - std::floor(x);
+    // Away from a tie the product decides as the decimal would; the
+    // product's error is a few units in its last place.
+    if (x < 1125899906842624.0 && std::fabs(frac - 0.5) > x * 1e-14 + 1e-300) {
+      r = std::floor(x + 0.5) / p;
+    } else {
+      r = round_decimal_text(a, dec);
+    }
+  } else {
+    r = round_decimal_text(a, dec);
+  }
+  if (r == 0) return 0.0;  // never a negative zero
   return v < 0 ? -r : r;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/usual.h"
@@ -77,6 +79,37 @@ TEST(Usual, StrNumber) {
   EXPECT_EQ(round_half_away(1e300, 15), 1e300);
   EXPECT_EQ(round_half_away(-1e20, 2), -1e20);
   EXPECT_EQ(str_number(Usual::number(3.5, 8, 2)), "    3.50");
+}
+
+// Rounding works on the decimal the double stands for: 1.005 is stored as
+// 1.00499999999999989..., yet a paisa amount of 1.005 must round to 1.01.
+TEST(Usual, RoundHalfAwayIsExactOnTheDecimal) {
+  struct Case {
+    double v;
+    int dec;
+    double want;
+  } cases[] = {
+      {1.005, 2, 1.01},         {2.675, 2, 2.68},         {1.115, 2, 1.12},           {-2.675, 2, -2.68},
+      {0.285, 2, 0.29},         {1.015, 2, 1.02},         {8.345, 2, 8.35},           {-1.005, 2, -1.01},
+      {1234567.895, 2, 1234567.9}, {99999999.995, 2, 100000000.0}, {0.0005, 3, 0.001}, {1.0005, 3, 1.001},
+      {2.0045, 3, 2.005},       {-0.0045, 3, -0.005},     {1.2344999, 3, 1.234},      {1.00499999, 2, 1.0},
+      {2.5, 0, 3.0},            {-2.5, 0, -3.0},          {0.49999999999999994, 0, 0.0}, {1.45, 1, 1.5},
+      {12.344999999, 2, 12.34}, {0.125, 2, 0.13},         {0.135, 2, 0.14},           {1e15 + 0.5, 0, 1e15 + 1},
+      {1250.0, -2, 1300.0},     {-1249.0, -2, -1200.0},   {123.456789, 5, 123.45679}, {0.1 + 0.2, 2, 0.3},
+      {4503599627370495.5, 0, 4503599627370496.0},        {1e20, 2, 1e20},
+  };
+  for (const Case& c : cases) EXPECT_EQ(round_half_away(c.v, c.dec), c.want) << c.v << " to " << c.dec;
+  // A sum of paisa amounts lands on the decimal, whatever the binary noise.
+  EXPECT_EQ(round_half_away(0.1 + 0.7, 1), 0.8);
+  EXPECT_EQ(round_half_away(19.99 * 3, 2), 59.97);
+  // Zero and values rounding to zero come back as a plain zero, never -0.
+  for (double z : {-0.0, -0.001, -0.004999}) {
+    const double r = round_half_away(z, 2);
+    EXPECT_EQ(r, 0.0);
+    EXPECT_FALSE(std::signbit(r)) << z;
+  }
+  EXPECT_TRUE(std::isnan(round_half_away(std::nan(""), 2)));
+  EXPECT_EQ(round_half_away(-HUGE_VAL, 2), -HUGE_VAL);
 }
 
 TEST(Usual, NativeBlocksTakeAnyArgumentCount) {
