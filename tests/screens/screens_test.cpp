@@ -37,7 +37,9 @@
 #include "data/dbfcreate.h"
 #include "data/inventory/customer.h"
 #include "data/inventory/pcompany.h"
+#include "data/inventory/taxtype.h"
 #include "inventory/lookupfields.h"
+#include "inventory/taxchange.h"
 #include "inventory/taxset.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
@@ -816,6 +818,23 @@ const Entry kWindows[] = {
        auto w = make_ref<inventory::CREATETAXTYPE>();
        Window::construct(*w, nullptr);
        w->set_shown(true);
+       s.host().answer_modal(s.modal());
+       w->SHOW();
+     }},
+    // The tax-code change over a company's tax types.
+    {"CHANGETAXCODEWINDOW",
+     [](Screen& s) {
+       Principals p;
+       inventory::register_tax_change_classes();
+       {
+         data::InitArgs closed;
+         closed.open_mode = Usual(false);
+         auto t = data::open_table<data::inventory::TAXTYPE>(closed);
+         data::DBFCREATE(*t);
+         data::CREATEALLINDEX(*t);
+       }
+       auto w = make_ref<inventory::CHANGETAXCODEWINDOW>();
+       Window::construct(*w, p.owner);
        s.host().answer_modal(s.modal());
        w->SHOW();
      }},
