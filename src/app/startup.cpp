@@ -4,6 +4,7 @@
 #include "inventory/taxchange.h"
 #include "inventory/taxengine.h"
 #include "inventory/taxset.h"
+#include "inventory/taxview.h"
 
 #include <algorithm>
 
@@ -394,6 +395,7 @@ void register_startup_classes() {
   inventory::register_tax_engine_classes();
   inventory::register_tax_set_classes();
   inventory::register_tax_change_classes();
+  inventory::register_tax_view_classes();
   company::register_company_list_classes();
   register_prompt_classes();
   register_selection_list_class();

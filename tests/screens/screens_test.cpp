@@ -41,6 +41,7 @@
 #include "inventory/lookupfields.h"
 #include "inventory/taxchange.h"
 #include "inventory/taxset.h"
+#include "inventory/taxview.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "data/fieldspecs.h"
@@ -837,6 +838,30 @@ const Entry kWindows[] = {
        Window::construct(*w, p.owner);
        s.host().answer_modal(s.modal());
        w->SHOW();
+     }},
+    // The tax break-up of an invoice of two tax types.
+    {"TAXCALCWINDOW",
+     [](Screen& s) {
+       inventory::register_tax_view_classes();
+       auto rule = [](const char* code, double rate) {
+         inventory::TaxTypeSource::Row r;
+         r.TXFLAG = "S";
+         r.rules.TAXCD = code;
+         r.rules.TAXRT = r.rules.RSTRT = rate;
+         return r;
+       };
+       inventory::SITAXSYSTEM sys(inventory::TaxTypeSource{{rule("SV2", 12.5), rule("SV1", 4)}});
+       inventory::SalesLine l;
+       l.qty = 10, l.rate = 125.5, l.disc = 10;
+       sys.SCALCITVALUE(nullptr, nullptr, "SV2", l);
+       l.qty = 4, l.rate = 80;
+       sys.SCALCITVALUE(nullptr, nullptr, "SV1", l);
+       sys.SCALCTAXANDHDDISC(0);
+       auto w = make_ref<inventory::TAXCALCWINDOW>();
+       Window::construct(*w, nullptr);
+       w->show_view(inventory::sales_tax_view(sys, {}), true);
+       s.host().answer_modal(s.modal());
+       w->SHOWVIEW();
      }},
 };
 
