@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -216,6 +217,25 @@ class ConstantsFileBack {
   std::string name_;
 };
 
+// A folder as the file system names it, ending in "/" (the tables keep
+// their folders with the platform's own separators).
+std::string with_slash(std::string folder) {
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// Whether the company has the table's file at all: a company that never
+// used a kind of document has nothing to rename in it.
+bool table_file_exists(const std::string& folder, const std::string& table) {
+  if (folder.empty()) return true;
+  DBFSERVER naming;  // the framework's rule for a principal's file-name prefix
+  naming.PCOMP(Usual(data::current_principal()));
+  return std::filesystem::exists(with_slash(folder) + naming.prefixed(table) + ".DBF") ||
+         std::filesystem::exists(with_slash(folder) + table + ".DBF");
+}
+
 rt::Ref<DBFSERVER> open_step_table(const std::string& table, const std::string& folder) {
   if (rt::Ref<DBFSERVER> s = data::create_table(Symbol(table)); s && s->USED()) return s;
   // A table the program has no class for (the print formats) is read as a
@@ -253,7 +273,9 @@ void TaxCodeChange::log(std::string_view line) {
 }
 
 bool TaxCodeChange::formats(std::string& error) {
-  rt::Ref<DBFSERVER> s = open_step_table("FORMAT", log_folder);
+  rt::Ref<DBFSERVER> s;
+  if (!log_folder.empty() && std::filesystem::exists(with_slash(log_folder) + "FORMAT.DBF"))
+    s = open_step_table("FORMAT", log_folder);
   if (!s || !s->USED()) {
     log("  no print-format table in the company folder: nothing to change");
     return true;
@@ -284,8 +306,15 @@ bool TaxCodeChange::formats(std::string& error) {
 bool TaxCodeChange::step(int n, const ChangeStep& st, std::string& error) {
   if (n == 1) return formats(error);
   if (n == 17) {
-    if (!CHANGETAXCODE(new_, old_, &error)) return false;
+    if (!table_file_exists(log_folder, st.table))
+      log("  no VAT/MRP invoice-number table in this company: nothing to change");
+    else if (!CHANGETAXCODE(new_, old_, &error))
+      return false;
     return settings(error);
+  }
+  if (!table_file_exists(log_folder, st.table)) {
+    log(std::string("  no table ") + st.table + " in this company: nothing to change");
+    return true;
   }
   rt::Ref<DBFSERVER> s = open_step_table(st.table, {});
   if (!s || !s->USED()) {
@@ -346,11 +375,7 @@ ChangeReport TaxCodeChange::run() {
       t->CLOSE();
     }
   }
-  if (!log_folder.empty()) {
-    log_path_ = log_folder;
-    if (log_path_.back() != '/') log_path_ += '/';
-    log_path_ += "TAXCODE.LOG";
-  }
+  if (!log_folder.empty()) log_path_ = with_slash(log_folder) + "TAXCODE.LOG";
   log("Changing tax code " + util::trim(old_) + " to " + util::trim(new_));
   const auto& steps = change_steps();
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -382,7 +407,12 @@ ChangeReport TaxCodeChange::run() {
 
 bool CHANGETAXCODE(std::string_view new_code, std::string_view old_code, std::string* error) {
   if (!settings::has_vxconst() || !settings::vxconst().DBLINVOPT) return true;
-  rt::Ref<DBFSERVER> s = data::create_table(Symbol("VINVHDR"));
+  rt::Ref<DBFSERVER> s;
+  try {
+    s = data::create_table(Symbol("VINVHDR"));
+  } catch (const std::exception&) {
+    s = nullptr;
+  }
   if (!s || !s->USED()) {
     if (error) *error = "the VAT/MRP invoice-number table could not be opened";
     return false;
