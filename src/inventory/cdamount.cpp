@@ -38,6 +38,7 @@ struct LineTaxType {
   double TXRSTRATE = 0, TXSCHRG = 0, TXADSCHRG = 0;
   std::string TXSCON, TXADSCON;
 
+  LineTaxType() = default;
   explicit LineTaxType(DBFSERVER& t) {
     if (t.EOF_()) return;
     auto flag = [&t](const char* f) { return data::inventory::logic_of(t.FIELDGET(Usual(f))); };
@@ -128,6 +129,11 @@ bool GETABTRT(DBFSERVER& taxtype, std::string_view code, AbtSettings& out) {
 
 util::CDAMTINFO CALCCDAMT(DBFSERVER& taxtype, DBFSERVER* batch, const CdLine& l,
                           const data::inventory::PMINFO* method) {
+  return value_line(&taxtype, batch, l, method);
+}
+
+util::CDAMTINFO value_line(DBFSERVER* taxtype, DBFSERVER* batch, const CdLine& l,
+                           const data::inventory::PMINFO* method) {
   util::CDAMTINFO out;
   reinit(out);
 
@@ -147,9 +153,9 @@ util::CDAMTINFO CALCCDAMT(DBFSERVER& taxtype, DBFSERVER* batch, const CdLine& l,
   const double p = l.tpr / unit_div;
 
   AbtSettings abt;
-  if (taxed) GETABTRT(taxtype, l.tax_code, abt);
-  seek_code(taxtype, l.tax_code);
-  const LineTaxType tt(taxtype);
+  if (taxed && taxtype) GETABTRT(*taxtype, l.tax_code, abt);
+  if (!taxtype) abt = AbtSettings{"", 0, false};  // no table: as a code it does not hold
+  const LineTaxType tt = taxtype ? (seek_code(*taxtype, l.tax_code), LineTaxType(*taxtype)) : LineTaxType();
 
   const bool before = l.option != 3 && tt.TXBEFOREDS;
 
@@ -187,7 +193,7 @@ util::CDAMTINFO CALCCDAMT(DBFSERVER& taxtype, DBFSERVER* batch, const CdLine& l,
   if (taxed) {
     if (abt.on_mrp) {
       double unused = 0;
-      ic = GETRABTTAXABLE(taxtype, batch, raw, &unused, true, s) * abt.rate / 100;
+      ic = GETRABTTAXABLE(*taxtype, batch, raw, &unused, true, s) * abt.rate / 100;
     } else {
       ic = (abt.timing == "B" ? a + e : a + e - td - sd) * abt.rate / 100;
       if (tt.TXICFQFLAG) {
@@ -195,7 +201,7 @@ util::CDAMTINFO CALCCDAMT(DBFSERVER& taxtype, DBFSERVER* batch, const CdLine& l,
         ic += fic;
       }
     }
-    pr = GETRPROMOAMT(taxtype, batch, raw, s);
+    if (taxtype) pr = GETRPROMOAMT(*taxtype, batch, raw, s);
   }
 
   // The line amount.
@@ -238,7 +244,7 @@ util::CDAMTINFO CALCCDAMT(DBFSERVER& taxtype, DBFSERVER* batch, const CdLine& l,
   double mt = 0, fmt = 0, tv = 0, ftv = 0, tax = 0, sc = 0, adsc = 0;
   if (taxed) {
     if (tt.TXMRPFLAG) {
-      mt = GETRMRPTAXABLE(taxtype, batch, raw, &fmt, true, ic, s);
+      mt = GETRMRPTAXABLE(*taxtype, batch, raw, &fmt, true, ic, s);
       tv = mt;
       ftv = fmt;
     } else {
@@ -296,15 +302,15 @@ util::CDAMTINFO NoteAmountServices::CALCCDAMT(const util::CdAmtRequest& request)
   rt::Ref<DBFSERVER> batch = data::inventory::desc::server_of(request.batches);
   const data::inventory::PMINFO* pm = nullptr;
   if (request.pminfo.is_object()) pm = dynamic_cast<const data::inventory::PMINFO*>(request.pminfo.as_object().get());
-  if (!taxtype || !request.line) {
-    // Without the tax types nothing is taxed: the line is valued as under
-    // an unknown code.
+  if (!request.line) {
     util::CDAMTINFO none;
     reinit(none);
     return none;
   }
-  return inventory::CALCCDAMT(*taxtype, batch.get(), CdLine::from_note(*request.line, request.option, request.quantity),
-                              pm);
+  // Without the tax types the line is valued as under a code the table
+  // does not hold: its discounts are taken, no tax.
+  return value_line(taxtype.get(), batch.get(), CdLine::from_note(*request.line, request.option, request.quantity),
+                    pm);
 }
 
 int note_option(std::string_view series, std::string_view return_series) {

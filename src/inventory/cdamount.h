@@ -66,6 +66,11 @@ bool GETABTRT(data::DBFSERVER& taxtype, std::string_view code, AbtSettings& out)
 util::CDAMTINFO CALCCDAMT(data::DBFSERVER& taxtype, data::DBFSERVER* batch, const CdLine& line,
                           const data::inventory::PMINFO* method);
 
+// The same with the tax-type table possibly missing (null): the line is
+// then valued as under a code the table does not hold.
+util::CDAMTINFO value_line(data::DBFSERVER* taxtype, data::DBFSERVER* batch, const CdLine& line,
+                           const data::inventory::PMINFO* method);
+
 // The derived values of the amounts.
 double NETAMT(const util::CDAMTINFO& info);
 double TOTALDISCOUNT(const util::CDAMTINFO& info);

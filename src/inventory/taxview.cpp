@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/fieldspecs.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/runtime/transform.h"
 #include "ui/arrayserver.h"
@@ -16,11 +17,10 @@ using rt::Usual;
 
 namespace {
 
-constexpr double kEps = 0.01;  // the global constants' EPSILON
-
+// The global constants' EPSILON: amounts below it show as nothing.
 double eps() {
-  // The settings may hold another epsilon; 0.01 is theirs by default.
-  return kEps;
+  const Usual v = data::global_setting(Symbol("EPSILON"));
+  return v.is_number() && v.as_double() > 0 ? v.as_double() : 0.01;
 }
 
 bool shows(double v) { return std::fabs(v) >= eps(); }

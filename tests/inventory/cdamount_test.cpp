@@ -253,6 +253,34 @@ TEST_F(NoteAmounts, PurchaseMethodExciseAndRecovery) {
   }
 }
 
+TEST_F(NoteAmounts, TheProgramsServicesValueANoteLine) {
+  NoteAmountServices services;
+  util::NoteLine n;
+  n.CDTYPE = "R";
+  n.CDTXSEQNO = "V4";
+  n.CDTXMETHOD = "T";
+  n.CDPRICE = 120;
+  n.CDBOXSIZE = 10;
+  n.CDDISCOUNT = 10;
+  util::CdAmtRequest r;
+  r.tax_types = Usual(rt::Ref<rt::Object>(taxtype));
+  r.batches = Usual(rt::Ref<rt::Object>(batch));
+  r.line = &n;
+  r.quantity = 10;
+  const util::CDAMTINFO info = services.CALCCDAMT(r);
+  EXPECT_DOUBLE_EQ(info.MAMT, 108);
+  EXPECT_DOUBLE_EQ(info.MTAXAMT, 4.32);
+  // Without the tax types the line is valued as under an unknown code.
+  r.tax_types = Usual();
+  EXPECT_DOUBLE_EQ(services.CALCCDAMT(r).MAMT, 108);
+  EXPECT_DOUBLE_EQ(services.CALCCDAMT(r).MTAXAMT, 0);
+  // An unknown series is reported and counts as the first option.
+  EXPECT_EQ(services.GETCDOPT("m"), 3);
+  EXPECT_EQ(services.GETCDOPT("x"), 1);
+  ASSERT_EQ(folder.boxes().size(), 1u);
+  EXPECT_EQ(folder.boxes()[0].text, "Invalid series in crdrdtl");
+}
+
 TEST(NoteOptions, SeriesGiveTheirOptions) {
   struct Case {
     const char* series;
