@@ -3,6 +3,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -387,7 +388,7 @@ double round_decimal_text(double a, int dec) {
 
 }  // namespace
 
-double round_half_away(double v, int dec) {
+double detail::round_half_away_any(double v, int dec) {
   if (!std::isfinite(v)) return v;
   if (v == 0) return 0.0;
   const double a = std::fabs(v);
@@ -398,11 +399,12 @@ double round_half_away(double v, int dec) {
     const double x = a * p;
     // Beyond 2^53 a double has no fraction left to round.
     if (x >= 9007199254740992.0) return v;
-    const double frac = x - std::floor(x);
     // Away from a tie the product decides as the decimal would; the
     // product's error is a few units in its last place.
+    const auto whole = static_cast<std::int64_t>(x);  // x < 2^53
+    const double frac = x - static_cast<double>(whole);
     if (x < 1125899906842624.0 && std::fabs(frac - 0.5) > x * 1e-14 + 1e-300) {
-      r = std::floor(x + 0.5) / p;
+      r = static_cast<double>(whole + (frac > 0.5 ? 1 : 0)) / p;
     } else {
       r = round_decimal_text(a, dec);
     }

@@ -215,7 +215,43 @@ namespace quim::rt {
 // decimals and the point); dec below 0 takes the value's own decimals.
 std::string str_number(const Usual& n, int width = -1, int dec = -1);
 std::string str_number(double v, int width, int dec);
-// Rounds half away from zero to dec places, as xBase ROUND() does.
-double round_half_away(double v, int dec);
+// Rounds half away from zero to dec places, as xBase ROUND() does, on the
+// decimal the double stands for (its shortest decimal text): 1.005 rounds
+// to 1.01 although the double is a little below it. Zero comes back as +0.
+inline double round_half_away(double v, int dec);
+
+namespace detail {
+// Every case, through the shortest decimal text where a tie is near.
+double round_half_away_any(double v, int dec);
+// The common case inline: 0 to 15 places, a value well within a double's
+// fraction and not within a few units in the last place of a tie, decided
+// by the product with 10^dec. False: round_half_away decides.
+inline bool round_fast(double v, int dec, double& out) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (dec < 0 || dec > 15) return false;
+  if (v == 0) {
+    out = 0.0;
+    return true;
+  }
+  const double a = v < 0 ? -v : v;
+  const double p = kPow10[dec];
+  const double x = a * p;
+  if (!(x < 1125899906842624.0)) return false;  // NaN, infinite or beyond 2^50
+  const auto whole = static_cast<std::int64_t>(x);
+  const double frac = x - static_cast<double>(whole);
+  const double off = frac - 0.5;
+  if ((off < 0 ? -off : off) <= x * 1e-14) return false;
+  const double r = static_cast<double>(whole + (off > 0 ? 1 : 0)) / p;
+  if (r == 0) return false;
+  out = v < 0 ? -r : r;
+  return true;
+}
+}  // namespace detail
+
+inline double round_half_away(double v, int dec) {
+  double r;
+  return detail::round_fast(v, dec, r) ? r : detail::round_half_away_any(v, dec);
+}
 
 }  // namespace quim::rt
