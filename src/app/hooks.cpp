@@ -27,6 +27,7 @@
 #include "inventory/availability.h"
 #include "inventory/nearexpiry.h"
 #include "platform/gui/timer.h"
+#include "inventory/cdamount.h"
 #include "data/filesystem.h"
 #include "data/nodetable.h"
 #include "data/settings_vatinv.h"
@@ -45,6 +46,7 @@
 #include "ui/selectwin.h"
 #include "util/formats.h"
 #include "util/strings.h"
+#include "util/notelines.h"
 #include "util/tablestate.h"
 
 namespace quim::app {
@@ -253,10 +255,10 @@ void install_data_services() {
   files.progress_window = run_in_progress_window;
 
   data::vat_invoice_services().progress = invoice_run_progress;
-  // The note lines of a document are valued once the note-line amounts are
-  // installed; until then the calculator reports them.
+  // The note lines of a document are valued by the note-line amounts the
+  // inventory services install.
   data::vat_invoice_services().make_calculator = [](data::DBFSERVER& taxtype) {
-    return inventory::make_vat_calculator(taxtype, nullptr);
+    return inventory::make_vat_calculator(taxtype, util::note_services());
   };
 
 }
@@ -360,9 +362,12 @@ struct ProgramServices::Saved {
   mail::MailServices mail;
   transfer::TransferServices transfer;
   transfer::VendraServices vendra;
+  util::NoteServices* note_amounts;
 };
 
 void install_inventory_services() {
+  static inventory::NoteAmountServices note_amounts;
+  util::note_services() = &note_amounts;
   // The near-expiry list is built a while after the company opens, from the
   // shell's timer, so the start-up never waits for it.
   inventory::near_expiry_services().later = [](std::chrono::seconds delay, std::function<void()> work) {
@@ -378,7 +383,7 @@ ProgramServices::ProgramServices()
                        company::company_services(), ui::framework_services(), ui::grid_services(),
                        error_handler_services(), data::inventory::pending_events(),
                        inventory::near_expiry_services(), inventory::availability_services(), mail::services(),
-                       transfer::transfer_services(), transfer::vendra_services()}) {
+                       transfer::transfer_services(), transfer::vendra_services(), util::note_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -415,6 +420,7 @@ ProgramServices::~ProgramServices() {
   mail::services() = saved_->mail;
   transfer::transfer_services() = saved_->transfer;
   transfer::vendra_services() = saved_->vendra;
+  util::note_services() = saved_->note_amounts;
 }
 
 // ============================================================ hooks left empty

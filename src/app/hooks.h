@@ -37,7 +37,8 @@ void install_framework_services();
 void install_transfer_services();
 // app: what the error handler needs at the end of a run.
 void install_error_handler_services();
-// inventory: the shell's one-shot timer for the near-expiry list.
+// inventory: the amounts of credit/debit-note lines and the shell's
+// one-shot timer for the near-expiry list.
 void install_inventory_services();
 // mail: the registry section of the SMTP settings.
 void install_mail_services();

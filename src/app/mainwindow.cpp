@@ -19,6 +19,7 @@
 #include "data/nodetable.h"
 #include "data/verinfo.h"
 #include "mail/emailwindow.h"
+#include "inventory/taxset.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
@@ -349,6 +350,15 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   return true;
 }
 
+bool MAINWINDOW::CREATTXTYPES() {
+  inventory::register_tax_set_classes();
+  rt::Ref<inventory::CREATETAXTYPE> w = rt::make_ref<inventory::CREATETAXTYPE>();
+  gui::Window::construct(*w, rt::Ref<gui::Window>(this));
+  w->set_shown(true);
+  w->SHOW();
+  return true;
+}
+
 bool MAINWINDOW::DEFINECNFCONST() {
   define_cnf_constants();
   return true;
@@ -517,6 +527,7 @@ const rt::ClassInfo& MAINWINDOW::klass() {
                     ui::boxes::info(&self(o), "", "E-Mail Facility is not Available in this Version");
                     return Usual(true);
                   })
+          .method("CREATTXTYPES", [self](rt::Object& o, Args) { return Usual(self(o).CREATTXTYPES()); })
           .ivar(
               "CURRENTWINDOW", [self](rt::Object& o) { return ui::late::object_usual(self(o).CURRENTWINDOW.get()); },
               [self](rt::Object& o, const Usual& v) { self(o).CURRENTWINDOW = ui::late::object_arg(v); });

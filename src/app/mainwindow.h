@@ -126,6 +126,8 @@ class MAINWINDOW : public gui::ShellWindow {
   // The C&F start-up (see cnfstart.h): the principal set-up in force, the
   // working period and the identity of the run; the depot table alone.
   bool DEFINECNFCONST();
+  // Opens the standard tax-type set for the user to pick from.
+  bool CREATTXTYPES();
   bool ASSIGNCNFADDRESS();
   bool LOADLOCARRAY();
   bool DEFINEVENDRAMENU(bool flag);

@@ -1,7 +1,10 @@
 #include "app/startup.h"
 #include "app/optionpanel.h"
 #include "inventory/lookupfields.h"
+#include "inventory/taxchange.h"
 #include "inventory/taxengine.h"
+#include "inventory/taxset.h"
+#include "inventory/taxview.h"
 
 #include <algorithm>
 
@@ -395,6 +398,9 @@ void register_startup_classes() {
   register_option_panel_classes();
   inventory::register_lookup_field_classes();
   inventory::register_tax_engine_classes();
+  inventory::register_tax_set_classes();
+  inventory::register_tax_change_classes();
+  inventory::register_tax_view_classes();
   company::register_company_list_classes();
   register_prompt_classes();
   register_selection_list_class();

@@ -57,6 +57,11 @@ double decimal_boxes(double quantity, double box_size) {
   return whole + loose / box_size;
 }
 
+NoteServices*& note_services() {
+  static NoteServices* installed = nullptr;
+  return installed;
+}
+
 std::string note_key(std::string_view series, std::string_view sub_series, std::int64_t entry_no) {
   return std::string(series) + std::string(sub_series) +
          pad_left(std::to_string(entry_no), kEntryNoWidth, '0');

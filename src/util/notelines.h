@@ -133,6 +133,10 @@ class NoteServices {
   virtual void process_events() {}
 };
 
+// The services the program installs at start (the tax engine's line
+// amounts, the series options, the rounding settings); null until then.
+NoteServices*& note_services();
+
 // The width of entry numbers in keys.
 inline constexpr std::size_t kEntryNoWidth = 6;
 

@@ -42,6 +42,7 @@
 #include "ui/settingsdlg.h"
 #include "util/formats.h"
 #include "util/messages.h"
+#include "util/notelines.h"
 #include "util/tablestate.h"
 #include "util/winsize.h"
 
@@ -190,6 +191,7 @@ Seen every_hook() {
   single("data::inventory::pending_events", static_cast<bool>(data::inventory::pending_events()));
   single("transfer::archive_maker", static_cast<bool>(transfer::archive_maker()));
   single("transfer::rural_line_tax", static_cast<bool>(transfer::rural_line_tax()));
+  single("util::note_services", util::note_services() != nullptr);
   return s;
 }
 

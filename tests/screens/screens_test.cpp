@@ -50,11 +50,15 @@
 #include "data/inventory/taxtype.h"
 #include "data/inventory/transporters.h"
 #include "data/inventory/pcompany.h"
+#include "data/inventory/taxtype.h"
 #include "inventory/lookupfields.h"
 #include "inventory/picklists.h"
 #include "inventory/seriespick.h"
 #include "mail/emailconfig.h"
 #include "mail/emailwindow.h"
+#include "inventory/taxchange.h"
+#include "inventory/taxset.h"
+#include "inventory/taxview.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "data/fieldspecs.h"
@@ -1109,6 +1113,56 @@ const Entry kWindows[] = {
        owner->set_geometry({0, 0}, {1000, 700});
        look_once(s, transfer::ORXVENDRAGRAPH::open(owner, "12"));
        owner->DESTROY();
+    // The standard tax-type set, as the user picks from it.
+    {"CREATETAXTYPE",
+     [](Screen& s) {
+       inventory::register_tax_set_classes();
+       auto w = make_ref<inventory::CREATETAXTYPE>();
+       Window::construct(*w, nullptr);
+       w->set_shown(true);
+       s.host().answer_modal(s.modal());
+       w->SHOW();
+     }},
+    // The tax-code change over a company's tax types.
+    {"CHANGETAXCODEWINDOW",
+     [](Screen& s) {
+       Principals p;
+       inventory::register_tax_change_classes();
+       {
+         data::InitArgs closed;
+         closed.open_mode = Usual(false);
+         auto t = data::open_table<data::inventory::TAXTYPE>(closed);
+         data::DBFCREATE(*t);
+         data::CREATEALLINDEX(*t);
+       }
+       auto w = make_ref<inventory::CHANGETAXCODEWINDOW>();
+       Window::construct(*w, p.owner);
+       s.host().answer_modal(s.modal());
+       w->SHOW();
+     }},
+    // The tax break-up of an invoice of two tax types.
+    {"TAXCALCWINDOW",
+     [](Screen& s) {
+       inventory::register_tax_view_classes();
+       auto rule = [](const char* code, double rate) {
+         inventory::TaxTypeSource::Row r;
+         r.TXFLAG = "S";
+         r.rules.TAXCD = code;
+         r.rules.TAXRT = r.rules.RSTRT = rate;
+         return r;
+       };
+       inventory::SITAXSYSTEM sys(inventory::TaxTypeSource{{rule("SV2", 12.5), rule("SV1", 4)}});
+       inventory::SalesLine l;
+       l.qty = 10, l.rate = 125.5, l.disc = 10;
+       sys.SCALCITVALUE(nullptr, nullptr, "SV2", l);
+       l.qty = 4, l.rate = 80;
+       sys.SCALCITVALUE(nullptr, nullptr, "SV1", l);
+       sys.SCALCTAXANDHDDISC(0);
+       auto w = make_ref<inventory::TAXCALCWINDOW>();
+       Window::construct(*w, nullptr);
+       w->show_view(inventory::sales_tax_view(sys, {}), true);
+       s.host().answer_modal(s.modal());
+       w->SHOWVIEW();
      }},
 };
 
