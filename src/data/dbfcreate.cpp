@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/dbfcheck.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
 #include "util/messages.h"
@@ -49,9 +50,11 @@ struct IndexBuild {
 }  // namespace
 
 TableFileOps& table_file_ops() {
+  // A file takes its new name synced, and the folder is synced after, so the
+  // name survives a power cut with the whole file behind it.
   static TableFileOps ops{
-      [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno; },
-      [](const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }};
+      [](const std::string& from, const std::string& to) { return os::io::replace_by_rename(-1, from, to); },
+      [](const std::string& path) { return os::io::layer().unlink(path); }};
   return ops;
 }
 
