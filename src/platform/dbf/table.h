@@ -316,6 +316,8 @@ class Table : public rt::RecordSource {
   void end_batch();
   void open_bag(const std::string& path, bool production, bool temporary);
   void rebuild_orders();
+  void replace_records(const std::function<void()>& change);
+  void rebuild_bags();
   Order* current_order();
   const Order* order_at(int order) const;
   Order& compile_order(Bag& bag, CdxTag& tag);

@@ -682,6 +682,10 @@ void Table::reindex() {
   commit();
   if (dbf_->read_only()) fail(rt::EG_READONLY, "Table is open read-only", "REINDEX");
   rebuild_orders();
+  rebuild_bags();
+}
+
+void Table::rebuild_bags() {
   const std::string cur_name = order_name();
   const Bag* cur_bag = order_ >= 1 ? orders_[order_ - 1]->bag : nullptr;
   for (auto& b : bags_) {
