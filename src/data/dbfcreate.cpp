@@ -223,7 +223,22 @@ bool build_indexes(const DBFSERVER& s, const std::string& p, const std::string& 
     }
     // Other xBase programs open the compound index of the table's own name
     // because the header says there is one.
-    if (b.tags > 0 && production) t.file()->set_production_index_flag(true);
+    if (b.tags > 0 && production) {
+      try {
+        t.file()->set_production_index_flag(true);
+      } catch (const rt::RuntimeError& e) {
+        // A disk that refuses the header byte: the new index is not put in
+        // place and the old one stays.
+        if (!company) util::error_box("Unable to Create Index File " + b.name + "\r\n" + e.info().DESCRIPTION);
+        try {
+          t.close();
+        } catch (const rt::RuntimeError&) {
+        }
+        for (auto& x : builds)
+          if (os::exists_ci(x.side)) table_file_ops().erase(x.side);
+        return false;
+      }
+    }
   }
 
   bool closed = true;
