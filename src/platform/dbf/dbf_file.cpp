@@ -177,7 +177,8 @@ void DbfFile::load(std::string native, OpenOptions options) {
       const std::uint64_t whole =
           size <= s.header.header_length ? 0 : (size - s.header.header_length) / s.header.record_length;
       fail(quim::rt::EG_CORRUPTION, "Table header claims " + std::to_string(s.header.record_count) +
-                                        " records but the file holds only " + std::to_string(whole));
+                                        " records but the file holds only " + std::to_string(whole) +
+                                        " (record count, offset 4)");
     }
     header_ = s.header;
     fields_ = std::move(s.fields);
@@ -426,7 +427,8 @@ std::string_view DbfFile::record(std::uint32_t recno) {
   }
   blk.count = static_cast<std::uint32_t>(static_cast<std::size_t>(r) / header_.record_length);
   if (recno >= blk.first + blk.count)
-    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it");
+    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it (record, offset " +
+                                      std::to_string(header_.header_length + std::uint64_t(recno - 1) * header_.record_length) + ")");
   return std::string_view(blk.bytes).substr(std::size_t(recno - blk.first) * header_.record_length,
                                             header_.record_length);
 }
@@ -461,7 +463,8 @@ std::string_view DbfFile::record_fresh(std::uint32_t recno) {
     fail(quim::rt::EG_READ, "Cannot read file: " + quim::os::error_text(err), err);
   }
   if (static_cast<std::size_t>(r) != scratch_.size())
-    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it");
+    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it (record, offset " +
+                                      std::to_string(header_.header_length + std::uint64_t(recno - 1) * header_.record_length) + ")");
   return scratch_;
 }
 
