@@ -345,6 +345,8 @@ class DBFSERVER : public util::TableServer {
   dbf::TableScope make_scope(const rt::Usual& for_, const rt::Usual& while_, const rt::Usual& scope) const;
   rt::Usual self_value();
   bool lock_for_write();
+  // COMMITANDUNLOCK; `durable`: the files are synced before the lock goes.
+  bool commit_and_unlock(bool durable);
   // Runs f on every record of the scope, each locked for the change.
   bool change_each(const rt::Usual& for_, const rt::Usual& while_, const rt::Usual& scope,
                    const std::function<void()>& f);

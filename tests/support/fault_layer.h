@@ -6,7 +6,9 @@
 // them fails with EIO or ENOSPC, or (a short write) moves half its bytes and
 // leaves the retry of the rest to fail with ENOSPC. Sticky faults go on
 // failing every counted call after the Nth, as a disk that stays full.
-// Syncs do nothing here beyond being counted, to keep the loops fast.
+// Syncs do nothing here beyond being counted, to keep the loops fast. The
+// layer also keeps a log of the syncs and renames it passes ("sync",
+// "rename FROM TO"), armed or not, for tests of their order.
 #pragma once
 
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/os/file_io.h"
 
@@ -64,12 +67,16 @@ class FaultLayer : public quim::os::io::FileLayer {
   }
   int sync(int) override {
     if (fail_now()) return fail(0);
+    log.push_back("sync");
     return 0;
   }
   int rename(const std::string& from, const std::string& to) override {
     if (fail_now()) return fail(0);
+    log.push_back("rename " + from + " " + to);
     return FileLayer::rename(from, to);
   }
+
+  std::vector<std::string> log;
   int link(const std::string& from, const std::string& to) override {
     if (fail_now()) return fail(0);
     return FileLayer::link(from, to);

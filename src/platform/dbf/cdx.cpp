@@ -1333,7 +1333,12 @@ std::unique_ptr<CdxFile> CdxFile::open_exact(const std::string& native, bool rea
   return f;
 }
 
-void CdxFile::create_exact(const std::string& native) {
+namespace {
+
+// An empty index file at `native`, complete before it has the name and never
+// over an existing file. `durable`: synced, with its folder; a file that a
+// synced rename puts in place later need not be.
+void create_index_file(const std::string& native, bool durable) {
   std::vector<std::uint8_t> image(cdx::kHeaderSize + cdx::kPage, 0);
   cdx::encode_header(directory_header(), image.data(), native);
   Node empty;
@@ -1346,7 +1351,7 @@ void CdxFile::create_exact(const std::string& native) {
   int fd = l.open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) cdx::fail(native, rt::EG_CREATE, "Cannot create index file", errno);
   int e = pwrite_all(fd, image.data(), image.size(), 0);
-  if (e == 0) e = io::sync_file(fd);
+  if (e == 0 && durable) e = io::sync_file(fd);
   if (int c = l.close(fd); c != 0 && e == 0) e = c;
   bool linked = false;
   if (e == 0) {
@@ -1365,14 +1370,18 @@ void CdxFile::create_exact(const std::string& native) {
       e = errno;
     } else {
       e = pwrite_all(fd, image.data(), image.size(), 0);
-      if (e == 0) e = io::sync_file(fd);
+      if (e == 0 && durable) e = io::sync_file(fd);
       if (int c = l.close(fd); c != 0 && e == 0) e = c;
       if (e != 0) l.unlink(native);
     }
   }
   if (e != 0) cdx::fail(native, rt::EG_CREATE, "Cannot create index file", e);
-  (void)io::sync_folder_of(native);
+  if (durable) (void)io::sync_folder_of(native);
 }
+
+}  // namespace
+
+void CdxFile::create_exact(const std::string& native) { create_index_file(native, true); }
 
 std::unique_ptr<CdxFile> CdxFile::create(std::string_view path) {
   std::string native = os::native_path(path);
@@ -1389,7 +1398,7 @@ void CdxFile::rebuild(std::string_view path, std::vector<TagBuild> tags) {
   std::string temp = target + ".new" + std::to_string(::getpid());
   io::layer().unlink(temp);
   try {
-    create_exact(temp);
+    create_index_file(temp, false);
     {
       auto f = open_exact(temp, false);
       for (auto& t : tags) {
@@ -1555,6 +1564,11 @@ void CdxFile::flush() {
     abandon();
     throw;
   }
+}
+
+void CdxFile::sync() {
+  if (read_only_) return;
+  if (int err = io::sync_file(impl_->fd)) cdx::fail(path_, rt::EG_WRITE, "Cannot write index file to disk", err);
 }
 
 std::uint64_t CdxFile::mods() const { return impl_->mods; }

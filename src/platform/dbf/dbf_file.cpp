@@ -632,9 +632,18 @@ bool DbfFile::lock_file(int tries) {
   return true;
 }
 
+void DbfFile::sync() {
+  if (fd_ < 0 || options_.read_only) return;
+  flush_appends();
+  if (int err = io::sync_file(fd_))
+    throw dbf_error(quim::rt::EG_WRITE, "Cannot write table to disk: " + quim::os::error_text(err), path_, err, "SYNC");
+  if (memo_) memo_->sync();
+}
+
 void DbfFile::unlock_file() {
   if (!file_locked_ || fd_ < 0) return;
-  flush_appends();
+  // A run under the file lock ends: its records reach the disk once, here.
+  sync();
   file_locked_ = false;
   if (!options_.shared) return;
   // Release the range around the records still locked one by one.

@@ -85,6 +85,13 @@ void FptFile::close() {
   fd_ = -1;
 }
 
+void FptFile::sync() {
+  if (fd_ < 0 || read_only_) return;
+  if (int err = io::sync_file(fd_))
+    throw dbf_error(quim::rt::EG_WRITE, "Cannot write memo file to disk: " + quim::os::error_text(err), path_, err,
+                    "SYNC");
+}
+
 std::uint64_t FptFile::file_size() const {
   std::uint64_t size = 0;
   if (int err = io::layer().size(fd_, size))

@@ -44,6 +44,8 @@ class FptFile {
   // EG_OPEN (missing, unreadable) or EG_CORRUPTION (bad header).
   void open(const std::string& path, bool read_only);
   void close();
+  // Makes what was written durable (fsync); EG_WRITE when the disk refuses.
+  void sync();
   bool is_open() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
   std::uint32_t block_size() const { return block_size_; }

@@ -282,6 +282,10 @@ class Table : public rt::RecordSource {
   bool delete_order(std::string_view tag, std::string_view cdx_path = {});
   // Rebuilds every tag of every open index file from the records.
   void reindex();
+  // Makes the table, its memo file and its index files durable (one fsync
+  // each): a form's save calls it once after its commit, a bulk run once at
+  // its end.
+  void sync();
 
   // The file layer underneath (for the framework and tests).
   DbfFile* file() { return dbf_.get(); }

@@ -6,6 +6,7 @@
 // stray file is left beside the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "platform/dbf/table.h"
 #include "platform/os/file_io.h"
+#include "platform/os/files.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
 #include "support/fault_layer.h"
@@ -324,6 +326,73 @@ TEST(FaultInjection, EveryFailingCallOfEveryWritePathLosesNothing) {
       EXPECT_GT(n, 1) << sc.name << ": no call failed";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+long count_of(const std::vector<std::string>& log, const std::string& what) {
+  return std::count(log.begin(), log.end(), what);
+}
+
+// Every rename in the log comes right after a sync (the new file's) and
+// right before one (its folder's).
+void expect_durable_renames(const std::vector<std::string>& log) {
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i].rfind("rename ", 0) != 0) continue;
+    EXPECT_TRUE(i > 0 && log[i - 1] == "sync") << log[i];
+    EXPECT_TRUE(i + 1 < log.size() && log[i + 1] == "sync") << log[i];
+  }
+}
+
+TEST(Durability, SavesSyncOnceBulkRunsOnceAtTheEndAndRenamesAreSynced) {
+  FaultLayer layer;
+  quim::os::io::ScopedLayer installed(layer);
+  TempDir dir("durable");
+  make_fixture(dir.path());
+  const std::string path = dir / "ITEMS.DBF";
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    // A form's save: its commit, then one sync of each file.
+    layer.log.clear();
+    ASSERT_TRUE(t.append());
+    t.field_put("CODE", Usual("C00005"));
+    t.field_put("NOTES", Usual("saved"));
+    t.commit();
+    EXPECT_EQ(count_of(layer.log, "sync"), 0);
+    t.sync();
+    EXPECT_EQ(count_of(layer.log, "sync"), 3);  // table, memo file, index
+    t.unlock();
+
+    // A bulk run: nothing synced record by record, once at its end.
+    layer.log.clear();
+    ASSERT_TRUE(t.flock());
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_TRUE(t.append());
+      t.field_put("CODE", Usual("B" + std::to_string(i)));
+    }
+    EXPECT_EQ(count_of(layer.log, "sync"), 0);
+    t.unlock_all();
+    EXPECT_EQ(count_of(layer.log, "sync"), 3);
+  }
+  // Pack and the rebuild of its index replace files by synced renames.
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, TableOpen{.shared = false}));
+    layer.log.clear();
+    t.pack();
+    EXPECT_EQ(std::count_if(layer.log.begin(), layer.log.end(),
+                            [](const std::string& e) { return e.rfind("rename ", 0) == 0; }),
+              2);
+    expect_durable_renames(layer.log);
+  }
+  // The atomic file writes of the utility library and the settings files.
+  layer.log.clear();
+  ASSERT_EQ(quim::os::write_file_atomic(dir / "SETTINGS.MEM", "bytes"), 0);
+  ASSERT_EQ(layer.log.size(), 3u);
+  expect_durable_renames(layer.log);
 }
 
 }  // namespace
