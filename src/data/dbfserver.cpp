@@ -731,7 +731,9 @@ bool DBFSERVER::RECLOCK(const Usual& tries) {
   return attempt();
 }
 
-bool DBFSERVER::COMMITANDUNLOCK() { return commit_and_unlock(true); }
+bool DBFSERVER::COMMITANDUNLOCK() { return commit_and_unlock(false); }
+
+bool DBFSERVER::save_durably() { return commit_and_unlock(true); }
 
 bool DBFSERVER::commit_and_unlock(bool durable) {
   // A watched entry with a refused field is not written, in part or whole.

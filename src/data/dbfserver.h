@@ -245,6 +245,10 @@ class DBFSERVER : public util::TableServer {
   // Locks the current record, retrying `tries` times a second apart.
   bool RECLOCK(const rt::Usual& tries = {});
   bool COMMITANDUNLOCK();
+  // COMMITANDUNLOCK for a form's save: the table, its memo and its index are
+  // synced once before the lock goes, so a saved entry survives a power cut.
+  // Runs of many records use COMMITANDUNLOCK and sync once at their end.
+  bool save_durably();
   // The refusal kept by the innermost RefusalWatch; null when there is none.
   const FieldRefusal* kept_refusal() const { return refusal_ ? &*refusal_ : nullptr; }
   // Attempts made by the last RECLOCK (for the waiting-lock tests).

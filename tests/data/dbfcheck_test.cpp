@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -609,6 +610,27 @@ TEST_F(CheckTest, EveryFailingFileCallOfARepairOrRebuildLosesNothing) {
       EXPECT_GT(n, 1) << run.name;
     }
   }
+}
+
+// A form's save reaches the disk (one sync of the table, its memo and its
+// index) before its lock goes; a save inside a run of many does not.
+TEST_F(CheckTest, FormSaveSyncsEachFileOnce) {
+  make_old("CKITEM");
+  quim::test::FaultLayer layer;
+  os::io::ScopedLayer installed(layer);
+  auto s = open_table<CKITEM>();
+  ASSERT_TRUE(s->USED());
+  auto syncs = [&] { return std::count(layer.log.begin(), layer.log.end(), std::string("sync")); };
+  ASSERT_TRUE(s->RECLOCK(Usual()));
+  s->FIELDPUT(Usual("ITNAME"), Usual("Changed"));
+  layer.log.clear();
+  ASSERT_TRUE(s->COMMITANDUNLOCK());
+  EXPECT_EQ(syncs(), 0);
+  ASSERT_TRUE(s->RECLOCK(Usual()));
+  s->FIELDPUT(Usual("ITNAME"), Usual("Saved"));
+  ASSERT_TRUE(s->save_durably());
+  EXPECT_EQ(syncs(), 3);
+  EXPECT_FALSE(s->table().is_locked(0));
 }
 
 }  // namespace
