@@ -10,7 +10,7 @@
 //
 // An optional argument names the folder to work in (default: a new folder
 // under the temporary folder, removed at the end). QUIM_BENCH_ONLY, when set,
-// names the parts to time (any of "append", "bulk", "seek", "skip",
+// names the parts to time (any of "append", "bulk", "sync", "seek", "skip",
 // "rebuild", "scan", separated by commas), e.g. to profile one of them.
 #include <unistd.h>
 
@@ -160,8 +160,30 @@ void bench_books(const fs::path& dir, const Source& s) {
       if (!t.append()) throw std::runtime_error("append refused");
       put(t, s, static_cast<std::size_t>(i));
     }
-    t.unlock_all();
+    Stopwatch end;
+    t.unlock_all();  // the run's records and keys written, the table synced once
+    const double at_end = end.seconds();
     report("append 100,000 (file lock held)", w.seconds(), 0.35);
+    std::printf("%-48s %8.3f s\n", "  of which the end of the run (one sync)", at_end);
+  }
+
+  // What durability costs: a form's save syncs the table and its index once
+  // after its commit (1,000 saves, each append, commit, sync, unlock), and a
+  // bulk run syncs once at its end (timed apart from the run above).
+  if (wanted("sync")) {
+    const std::string path = make_table(dir, "SAVES.DBF");
+    Table t;
+    t.open(path);
+    constexpr int kSaves = 1000;
+    Stopwatch w;
+    for (int i = 0; i < kSaves; ++i) {
+      if (!t.append()) throw std::runtime_error("append refused");
+      put(t, s, static_cast<std::size_t>(i));
+      t.commit();
+      t.sync();
+      t.unlock();
+    }
+    std::printf("%-48s %8.3f ms per save\n", "form save with its sync (1,000 saves)", w.seconds() * 1000 / kSaves);
   }
 
   Table t;

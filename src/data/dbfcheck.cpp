@@ -227,8 +227,17 @@ bool swap_into_place(const std::vector<SwapFile>& files) {
     done.push_back({fresh, live});
   }
   for (const auto& s : stale) ops.erase(s);
-  // Only now does the previous backup make way for the new one.
-  for (const auto& [hold, backup] : held) ops.rename(hold, target(backup));
+  // Only now does the previous backup make way for the new one. When it
+  // cannot, the previous backup goes all the same (a migration must not
+  // read it as this table's old records) and the user learns where the old
+  // table waits.
+  for (const auto& [hold, backup] : held) {
+    const std::string to = target(backup);
+    if (ops.rename(hold, to) == 0) continue;
+    const std::string stale = existing_file(backup);
+    if (!stale.empty()) ops.erase(stale);
+    util::error_box("The previous table was kept as " + hold + " and could not be renamed to " + to);
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/dbfcheck.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
 #include "util/messages.h"
@@ -49,9 +50,11 @@ struct IndexBuild {
 }  // namespace
 
 TableFileOps& table_file_ops() {
+  // A file takes its new name synced, and the folder is synced after, so the
+  // name survives a power cut with the whole file behind it.
   static TableFileOps ops{
-      [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno; },
-      [](const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }};
+      [](const std::string& from, const std::string& to) { return os::io::replace_by_rename(-1, from, to); },
+      [](const std::string& path) { return os::io::layer().unlink(path); }};
   return ops;
 }
 
@@ -220,7 +223,22 @@ bool build_indexes(const DBFSERVER& s, const std::string& p, const std::string& 
     }
     // Other xBase programs open the compound index of the table's own name
     // because the header says there is one.
-    if (b.tags > 0 && production) t.file()->set_production_index_flag(true);
+    if (b.tags > 0 && production) {
+      try {
+        t.file()->set_production_index_flag(true);
+      } catch (const rt::RuntimeError& e) {
+        // A disk that refuses the header byte: the new index is not put in
+        // place and the old one stays.
+        if (!company) util::error_box("Unable to Create Index File " + b.name + "\r\n" + e.info().DESCRIPTION);
+        try {
+          t.close();
+        } catch (const rt::RuntimeError&) {
+        }
+        for (auto& x : builds)
+          if (os::exists_ci(x.side)) table_file_ops().erase(x.side);
+        return false;
+      }
+    }
   }
 
   bool closed = true;

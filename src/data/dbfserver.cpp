@@ -731,11 +731,17 @@ bool DBFSERVER::RECLOCK(const Usual& tries) {
   return attempt();
 }
 
-bool DBFSERVER::COMMITANDUNLOCK() {
+bool DBFSERVER::COMMITANDUNLOCK() { return commit_and_unlock(false); }
+
+bool DBFSERVER::save_durably() { return commit_and_unlock(true); }
+
+bool DBFSERVER::commit_and_unlock(bool durable) {
   // A watched entry with a refused field is not written, in part or whole.
   if (!USED() || refusal_) return false;
   try {
     table_.commit();
+    // A saved entry is on the disk before its lock goes (one sync per file).
+    if (durable) table_.sync();
   } catch (const rt::RuntimeError&) {
     return false;  // the lock stays; the caller decides
   }
@@ -993,16 +999,24 @@ bool DBFSERVER::change_each(const Usual& for_, const Usual& while_, const Usual&
                             const std::function<void()>& f) {
   rt::RecordScope selected(&table_);
   bool ok = true;
+  bool changed = false;
   each_record(*this, make_scope(for_, while_, scope), [&] {
+    changed = true;
     bool had_lock = table_.is_locked(0) || !table_.shared();
     if (!had_lock && !RECLOCK()) {
       ok = false;
       return false;
     }
     f();
-    if (!had_lock && !COMMITANDUNLOCK()) ok = false;
+    if (!had_lock && !commit_and_unlock(false)) ok = false;
     return ok;
   });
+  // The run reaches the disk once, at its end.
+  try {
+    if (changed) table_.sync();
+  } catch (const rt::RuntimeError&) {
+    ok = false;
+  }
   return ok;
 }
 

@@ -245,6 +245,10 @@ class DBFSERVER : public util::TableServer {
   // Locks the current record, retrying `tries` times a second apart.
   bool RECLOCK(const rt::Usual& tries = {});
   bool COMMITANDUNLOCK();
+  // COMMITANDUNLOCK for a form's save: the table, its memo and its index are
+  // synced once before the lock goes, so a saved entry survives a power cut.
+  // Runs of many records use COMMITANDUNLOCK and sync once at their end.
+  bool save_durably();
   // The refusal kept by the innermost RefusalWatch; null when there is none.
   const FieldRefusal* kept_refusal() const { return refusal_ ? &*refusal_ : nullptr; }
   // Attempts made by the last RECLOCK (for the waiting-lock tests).
@@ -345,6 +349,8 @@ class DBFSERVER : public util::TableServer {
   dbf::TableScope make_scope(const rt::Usual& for_, const rt::Usual& while_, const rt::Usual& scope) const;
   rt::Usual self_value();
   bool lock_for_write();
+  // COMMITANDUNLOCK; `durable`: the files are synced before the lock goes.
+  bool commit_and_unlock(bool durable);
   // Runs f on every record of the scope, each locked for the change.
   bool change_each(const rt::Usual& for_, const rt::Usual& while_, const rt::Usual& scope,
                    const std::function<void()>& f);

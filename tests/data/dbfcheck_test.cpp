@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "util/messages.h"
+#include "util/strings.h"
 
+#include "support/fault_layer.h"
 #include "support/file_bytes.h"
 
 namespace {
@@ -499,6 +504,133 @@ TEST_F(CheckTest, OpenModeTwoChecksBeforeOpening) {
   EXPECT_TRUE(created->USED());
   EXPECT_EQ(created->LASTREC(), 0);
   EXPECT_EQ(hooks().calls.back(), "POSTCHANGENEWDBF");
+}
+
+// ---------------------------------------------------------------- failing file calls
+
+// The structure repair and the index rebuild, run with each of their file
+// calls failing in turn: the table keeps its records, its index agrees with
+// it or is missing or says it must be rebuilt, and nothing is left beside it
+// but the table's files, its backup and the repair's own work files.
+TEST_F(CheckTest, EveryFailingFileCallOfARepairOrRebuildLosesNothing) {
+  quim::test::FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  make_old("CKITEM");
+  const char* const files[] = {"CKITEM.DBF", "CKITEM.CDX", "CKITEM.FPT"};
+  std::vector<std::string> saved;
+  for (const char* f : files) saved.push_back(quim::test::read_file_bytes(path(f)));
+  auto restore = [&] {
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+    for (std::size_t i = 0; i < saved.size(); ++i) std::ofstream(path(files[i]), std::ios::binary) << saved[i];
+  };
+  auto live_rows = [&] {
+    std::vector<std::string> out;
+    dbf::Table t;
+    EXPECT_TRUE(t.open(path("CKITEM.DBF"), {true, true, false}));
+    for (t.go_top(); !t.eof(); t.skip())
+      out.push_back(util::trim(t.field_get("ITCODE").str()) + "|" + util::trim(t.field_get("ITNAME").str()) + "|" +
+                    t.field_get("NOTES").str());
+    return out;
+  };
+  const std::vector<std::string> before = {"A1|Aspirin|first note", "A2|Brufen|second note"};
+  // "": the index agrees; "rebuild": missing or asking for a rebuild.
+  auto index_state = [&]() -> std::string {
+    try {
+      dbf::Table t;
+      if (!t.open(path("CKITEM.DBF"), {true, true, true})) return "cannot open";
+      if (t.order_count() == 0) return "rebuild";
+      t.set_order(1);
+      int n = 0;
+      for (t.go_top(); !t.eof() && n < 10; t.skip()) ++n;
+      if (n != 2) return "walk finds " + std::to_string(n);
+      for (const char* code : {"A1", "A2"})
+        if (!t.seek(Usual(code))) return std::string("seek misses ") + code;
+      return "";
+    } catch (const rt::RuntimeError& e) {
+      if (e.info().GENCODE == rt::EG_CORRUPTION && e.info().DESCRIPTION.find("rebuilt") != std::string::npos)
+        return "rebuild";
+      return "error: " + e.info().DESCRIPTION;
+    }
+  };
+  const std::set<std::string> allowed = {"CKITEM.DBF",     "CKITEM.CDX",     "CKITEM.FPT",     "CKITEM.IMP",
+                                         "CKITEM.IMF",     "TMP_CKITEM.TMP", "TMP_CKITEM.CDX", "TMP_CKITEM.FPT",
+                                         "TMP_CKITEM.IMP", "TMP_CKITEM.IMF"};
+
+  struct Run {
+    const char* name;
+    std::function<bool()> go;
+    bool sticky;  // also under a disk that refuses every call from the Nth on
+  };
+  // A repair swaps three files by renames and undoes them when one fails;
+  // a disk that refuses the undo as well leaves the old table under its
+  // hold name, listed for renaming by hand, so it runs with single faults.
+  const Run runs[] = {
+      {"structure repair", [] { return check_tables({{"CKITEM", ""}}, true); }, false},
+      {"index rebuild",
+       [] {
+         auto s = open_table<CKITEM>(InitArgs{.open_mode = Usual(false)});
+         return CREATEALLINDEX(*s);
+       },
+       true},
+  };
+  using Kind = quim::test::FaultLayer::Kind;
+  const std::pair<Kind, bool> modes[] = {
+      {Kind::Eio, false}, {Kind::ShortWrite, false}, {Kind::NoSpace, true}, {Kind::ShortWrite, true}};
+  for (const Run& run : runs) {
+    for (auto [kind, sticky] : modes) {
+      if (sticky && !run.sticky) continue;
+      long n = 1;
+      for (;; ++n) {
+        SCOPED_TRACE(std::string(run.name) + ", fault " + std::to_string(int(kind)) + (sticky ? " sticky" : "") +
+                     ", call " + std::to_string(n));
+        restore();
+        bool ok = false;
+        std::size_t boxes_shown = 0;
+        {
+          util::BoxRecorder boxes;
+          faults.arm(n, kind, sticky);
+          ok = run.go();
+          faults.disarm();
+          boxes_shown = boxes.boxes().size();
+        }
+        EXPECT_EQ(live_rows(), before);
+        const std::string state = index_state();
+        if (!faults.fired()) {
+          EXPECT_TRUE(ok);
+          EXPECT_EQ(state, "");
+          break;
+        }
+        // A failure is told; an index is usable or asks for its rebuild.
+        if (!ok) EXPECT_GT(boxes_shown, 0u);
+        EXPECT_TRUE(state.empty() || state == "rebuild") << state;
+        for (const auto& e : fs::directory_iterator(dir_))
+          EXPECT_TRUE(allowed.count(e.path().filename().string())) << e.path().filename().string();
+        if (HasFailure()) return;
+      }
+      EXPECT_GT(n, 1) << run.name;
+    }
+  }
+}
+
+// A form's save reaches the disk (one sync of the table, its memo and its
+// index) before its lock goes; a save inside a run of many does not.
+TEST_F(CheckTest, FormSaveSyncsEachFileOnce) {
+  make_old("CKITEM");
+  quim::test::FaultLayer layer;
+  os::io::ScopedLayer installed(layer);
+  auto s = open_table<CKITEM>();
+  ASSERT_TRUE(s->USED());
+  auto syncs = [&] { return std::count(layer.log.begin(), layer.log.end(), std::string("sync")); };
+  ASSERT_TRUE(s->RECLOCK(Usual()));
+  s->FIELDPUT(Usual("ITNAME"), Usual("Changed"));
+  layer.log.clear();
+  ASSERT_TRUE(s->COMMITANDUNLOCK());
+  EXPECT_EQ(syncs(), 0);
+  ASSERT_TRUE(s->RECLOCK(Usual()));
+  s->FIELDPUT(Usual("ITNAME"), Usual("Saved"));
+  ASSERT_TRUE(s->save_durably());
+  EXPECT_EQ(syncs(), 3);
+  EXPECT_FALSE(s->table().is_locked(0));
 }
 
 }  // namespace

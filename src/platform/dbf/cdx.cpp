@@ -15,6 +15,7 @@
 
 #include "platform/dbf/cdx_format.h"
 #include "platform/dbf/locks.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 
 namespace quim::dbf {
@@ -44,31 +45,25 @@ std::string trim_name(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
+namespace io = quim::os::io;
+
+// Whole transfers through the file layer; a read that finds the file ended
+// is a failure like any other (the callers check sizes first).
 bool pread_all(int fd, void* buf, std::size_t n, off_t at) {
-  auto* p = static_cast<std::uint8_t*>(buf);
-  while (n > 0) {
-    ssize_t r = ::pread(fd, p, n, at);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= std::size_t(r);
-    at += r;
+  if (int err = io::read_exact(fd, buf, n, std::uint64_t(at))) {
+    errno = err == ENODATA ? EIO : err;
+    return false;
   }
   return true;
 }
 
-int pwrite_all(int fd, const void* buf, std::size_t n, off_t at) {
-  auto* p = static_cast<const std::uint8_t*>(buf);
-  while (n > 0) {
-    ssize_t r = ::pwrite(fd, p, n, at);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return errno;
-    if (r == 0) return ENOSPC;
-    p += r;
-    n -= std::size_t(r);
-    at += r;
-  }
-  return 0;
+int pwrite_all(int fd, const void* buf, std::size_t n, off_t at) { return io::write_all(fd, buf, n, std::uint64_t(at)); }
+
+// Sets the update mark byte alone, after a failure: whatever reached the
+// disk is not to be trusted until the index is rebuilt.
+void set_busy_mark(int fd) {
+  std::uint8_t one = 1;
+  (void)io::write_all(fd, &one, 1, cdx::kBusyMarkOffset);
 }
 
 }  // namespace
@@ -135,7 +130,7 @@ struct CdxFile::Impl {
 
   ~Impl() {
     if (map) ::munmap(const_cast<std::uint8_t*>(map), cdx::kHeaderSize);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) io::layer().close(fd);
   }
 
   bool write_locked() const { return owner->lock_depth_ > 0; }
@@ -190,9 +185,9 @@ struct CdxFile::Impl {
       counter = c;
       throw Restart{};
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
-    return std::uint64_t(st.st_size);
+    std::uint64_t size = 0;
+    if (int err = io::layer().size(fd, size)) cdx::fail(path, rt::EG_READ, "Cannot read index file", err);
+    return size;
   }
 
   // Reads bytes of the file. Without the write lock this happens under a
@@ -366,8 +361,7 @@ struct CdxFile::Impl {
     try {
       write_header(0, cdx::kPage);
     } catch (...) {
-      std::uint8_t one = 1;
-      (void)!::pwrite(fd, &one, 1, cdx::kBusyMarkOffset);
+      set_busy_mark(fd);
       throw;
     }
     counter = fh.counter;
@@ -439,8 +433,7 @@ struct CdxFile::Impl {
     } catch (...) {
       // Whatever reached the disk is not to be trusted: leave the mark so
       // the next user reports the index as needing a rebuild.
-      std::uint8_t one = 1;
-      (void)!::pwrite(fd, &one, 1, cdx::kBusyMarkOffset);
+      set_busy_mark(fd);
       throw;
     }
     dirty_nodes.clear();
@@ -458,9 +451,7 @@ struct CdxFile::Impl {
   // The file's size, asked of the system once per lock when needed.
   void ensure_size() {
     if (size_known) return;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
-    file_size = std::uint64_t(st.st_size);
+    if (int err = io::layer().size(fd, file_size)) cdx::fail(path, rt::EG_READ, "Cannot read index file", err);
     size_known = true;
   }
   bool size_known = false;
@@ -1326,11 +1317,11 @@ std::unique_ptr<CdxFile> CdxFile::open_exact(const std::string& native, bool rea
   Impl& m = *f->impl_;
   m.path = native;
   m.read_only = read_only;
-  m.fd = ::open(native.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  m.fd = io::layer().open(native, (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC, 0);
   if (m.fd < 0) cdx::fail(native, rt::EG_OPEN, "Cannot open index file", errno);
-  struct stat st;
-  if (::fstat(m.fd, &st) != 0) cdx::fail(native, rt::EG_OPEN, "Cannot open index file", errno);
-  if (st.st_size < off_t(cdx::kHeaderSize + cdx::kPage)) cdx::corrupt(native, 0, "file too short");
+  std::uint64_t size = 0;
+  if (int err = io::layer().size(m.fd, size)) cdx::fail(native, rt::EG_OPEN, "Cannot open index file", err);
+  if (size < cdx::kHeaderSize + cdx::kPage) cdx::corrupt(native, 0, "file too short");
   void* p = ::mmap(nullptr, cdx::kHeaderSize, PROT_READ, MAP_SHARED, m.fd, 0);
   if (p != MAP_FAILED) m.map = static_cast<const std::uint8_t*>(p);
   m.counter = m.mapped_counter();
@@ -1342,41 +1333,55 @@ std::unique_ptr<CdxFile> CdxFile::open_exact(const std::string& native, bool rea
   return f;
 }
 
-void CdxFile::create_exact(const std::string& native) {
+namespace {
+
+// An empty index file at `native`, complete before it has the name and never
+// over an existing file. `durable`: synced, with its folder; a file that a
+// synced rename puts in place later need not be.
+void create_index_file(const std::string& native, bool durable) {
   std::vector<std::uint8_t> image(cdx::kHeaderSize + cdx::kPage, 0);
   cdx::encode_header(directory_header(), image.data(), native);
   Node empty;
   cdx::encode_node(empty, kDirKeyLength, ' ', image.data() + cdx::kHeaderSize);
-  // Written under a temporary name and linked into place, so a complete file
-  // appears at once and an existing one is never overwritten.
+  // Written under a temporary name, synced and linked into place, so a
+  // complete file appears at once and an existing one is never overwritten.
+  io::FileLayer& l = io::layer();
   std::string temp = native + ".~" + std::to_string(::getpid());
-  ::unlink(temp.c_str());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  l.unlink(temp);
+  int fd = l.open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) cdx::fail(native, rt::EG_CREATE, "Cannot create index file", errno);
   int e = pwrite_all(fd, image.data(), image.size(), 0);
-  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e == 0 && durable) e = io::sync_file(fd);
+  if (int c = l.close(fd); c != 0 && e == 0) e = c;
   bool linked = false;
   if (e == 0) {
-    if (::link(temp.c_str(), native.c_str()) == 0)
+    const int le = l.link(temp, native);
+    if (le == 0)
       linked = true;
-    else if (errno == EEXIST)
+    else if (le == EEXIST)
       e = EEXIST;
   }
-  ::unlink(temp.c_str());
+  l.unlink(temp);
   if (e == 0 && !linked) {
     // A file system without hard links: create the file itself exclusively
     // and fill it.
-    fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = l.open(native, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       e = errno;
     } else {
       e = pwrite_all(fd, image.data(), image.size(), 0);
-      if (::close(fd) != 0 && e == 0) e = errno;
-      if (e != 0) ::unlink(native.c_str());
+      if (e == 0 && durable) e = io::sync_file(fd);
+      if (int c = l.close(fd); c != 0 && e == 0) e = c;
+      if (e != 0) l.unlink(native);
     }
   }
   if (e != 0) cdx::fail(native, rt::EG_CREATE, "Cannot create index file", e);
+  if (durable) (void)io::sync_folder_of(native);
 }
+
+}  // namespace
+
+void CdxFile::create_exact(const std::string& native) { create_index_file(native, true); }
 
 std::unique_ptr<CdxFile> CdxFile::create(std::string_view path) {
   std::string native = os::native_path(path);
@@ -1391,9 +1396,9 @@ void CdxFile::rebuild(std::string_view path, std::vector<TagBuild> tags) {
   auto found = os::find_path_ci(native);
   std::string target = found ? *found : upper_basename(os::resolve_path_ci(native));
   std::string temp = target + ".new" + std::to_string(::getpid());
-  ::unlink(temp.c_str());
+  io::layer().unlink(temp);
   try {
-    create_exact(temp);
+    create_index_file(temp, false);
     {
       auto f = open_exact(temp, false);
       for (auto& t : tags) {
@@ -1403,10 +1408,10 @@ void CdxFile::rebuild(std::string_view path, std::vector<TagBuild> tags) {
           f->add_tag(t.spec, std::move(t.entries));
       }
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-      cdx::fail(target, rt::EG_WRITE, "Cannot replace index file", errno);
+    if (int err = io::replace_by_rename(-1, temp, target))
+      cdx::fail(target, rt::EG_WRITE, "Cannot replace index file", err);
   } catch (...) {
-    ::unlink(temp.c_str());
+    io::layer().unlink(temp);
     throw;
   }
 }
@@ -1561,6 +1566,11 @@ void CdxFile::flush() {
   }
 }
 
+void CdxFile::sync() {
+  if (read_only_) return;
+  if (int err = io::sync_file(impl_->fd)) cdx::fail(path_, rt::EG_WRITE, "Cannot write index file to disk", err);
+}
+
 std::uint64_t CdxFile::mods() const { return impl_->mods; }
 
 void CdxFile::failed_change(std::uint64_t mods_before) noexcept {
@@ -1568,8 +1578,7 @@ void CdxFile::failed_change(std::uint64_t mods_before) noexcept {
   if (m.mods != mods_before) {
     // Pages were half changed in memory: nothing of this lock's changes can
     // be written, and what the table holds no longer matches the file.
-    std::uint8_t one = 1;
-    (void)!::pwrite(m.fd, &one, 1, cdx::kBusyMarkOffset);
+    set_busy_mark(m.fd);
     abandon();
   }
   unlock_quietly();
@@ -1582,8 +1591,7 @@ void CdxFile::mark_update() {
 
 void CdxFile::abort_update() noexcept {
   if (lock_depth_ == 0) return;
-  std::uint8_t one = 1;
-  (void)!::pwrite(impl_->fd, &one, 1, cdx::kBusyMarkOffset);
+  set_busy_mark(impl_->fd);
   abandon();
   lock_depth_ = 0;
   dbf::unlock(impl_->fd, kIndexLock, 1);

@@ -266,6 +266,8 @@ class CdxFile {
   bool locked() const { return lock_depth_ > 0; }
   // Writes changed pages without releasing the lock.
   void flush();
+  // Makes what was written durable (fsync); EG_WRITE when the disk refuses.
+  void sync();
   // Under the lock: writes the "update in progress" mark now (with the change
   // counter moved), before the caller changes something the tags must agree
   // with (the table's records). The mark stays through every flush and is

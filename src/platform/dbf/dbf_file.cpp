@@ -11,9 +11,12 @@
 #include <exception>
 
 #include "platform/dbf/locks.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 
 namespace quim::dbf {
+
+namespace io = quim::os::io;
 
 using quim::rt::Date;
 using quim::rt::RuntimeError;
@@ -59,35 +62,19 @@ bool same_inode(int fd, const std::string& path) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::uint64_t fd_size(int fd) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return 0;
-  return static_cast<std::uint64_t>(st.st_size);
-}
-
 int write_fd(int fd, std::uint64_t offset, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return io::write_all(fd, bytes.data(), bytes.size(), offset);
 }
 
 // Reads up to n bytes; returns how many were read (short at the end of file),
 // or -1 with errno.
 ssize_t read_fd(int fd, std::uint64_t offset, char* out, std::size_t n) {
-  std::size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::pread(fd, out + done, n - done, static_cast<off_t>(offset + done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (r == 0) break;
-    done += static_cast<std::size_t>(r);
+  std::size_t got = 0;
+  if (int err = io::read_some(fd, out, n, offset, got)) {
+    errno = err;
+    return -1;
   }
-  return static_cast<ssize_t>(done);
+  return static_cast<ssize_t>(got);
 }
 
 std::string date_bytes(Date d) {
@@ -120,7 +107,7 @@ void DbfFile::close() {
   pending_.clear();
   pending_first_ = 0;
   memo_.reset();
-  if (fd_ >= 0) ::close(fd_);  // drops every lock of this open
+  if (fd_ >= 0) io::layer().close(fd_);  // drops every lock of this open
   fd_ = -1;
   locked_.clear();
   file_locked_ = false;
@@ -149,10 +136,10 @@ void DbfFile::load(std::string native, OpenOptions options) {
   for (int attempt = 0;; ++attempt) {
     // Read-write when the file allows it even for read-only opens, so that an
     // exclusive read-only open can still hold its write lock.
-    int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = io::layer().open(path_, O_RDWR | O_CLOEXEC, 0);
     bool writable = fd >= 0;
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && options.read_only)
-      fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = io::layer().open(path_, O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
       const int err = errno;
       fail(quim::rt::EG_OPEN, "Cannot open file: " + quim::os::error_text(err), err);
@@ -182,14 +169,16 @@ void DbfFile::load(std::string native, OpenOptions options) {
     if (n < 0) fail(quim::rt::EG_READ, "Cannot read the table header", errno);
     region.resize(static_cast<std::size_t>(n));
     Structure s = parse_structure(region);
-    const std::uint64_t size = fd_size(fd_);
+    std::uint64_t size = 0;
+    if (int err = io::layer().size(fd_, size)) fail(quim::rt::EG_READ, "Cannot read the table's size", err);
     const std::uint64_t need = std::uint64_t(s.header.header_length) +
                                std::uint64_t(s.header.record_count) * s.header.record_length;
     if (size < need) {
       const std::uint64_t whole =
           size <= s.header.header_length ? 0 : (size - s.header.header_length) / s.header.record_length;
       fail(quim::rt::EG_CORRUPTION, "Table header claims " + std::to_string(s.header.record_count) +
-                                        " records but the file holds only " + std::to_string(whole));
+                                        " records but the file holds only " + std::to_string(whole) +
+                                        " (record count, offset 4)");
     }
     header_ = s.header;
     fields_ = std::move(s.fields);
@@ -241,14 +230,14 @@ std::string DbfFile::create(std::string_view path, const std::vector<FieldSpec>&
   // held until the new file has the name.
   int old_fd = -1;
   if (existing) {
-    old_fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    old_fd = io::layer().open(target, O_RDWR | O_CLOEXEC, 0);
     if (old_fd < 0) {
       const int err = errno;
       throw dbf_error(quim::rt::EG_CREATE, "Cannot replace file: " + quim::os::error_text(err), target, err,
                       "CREATE");
     }
     if (!try_lock(old_fd, kOpenModeLock, 1, LockKind::Write)) {
-      ::close(old_fd);
+      io::layer().close(old_fd);
       throw dbf_error(quim::rt::EG_CREATE, "File is open elsewhere (sharing violation)", target,
                       kOsSharingViolation, "CREATE");
     }
@@ -256,7 +245,7 @@ std::string DbfFile::create(std::string_view path, const std::vector<FieldSpec>&
   struct CloseOld {
     int fd;
     ~CloseOld() {
-      if (fd >= 0) ::close(fd);
+      if (fd >= 0) io::layer().close(fd);
     }
   } close_old{old_fd};
 
@@ -438,7 +427,8 @@ std::string_view DbfFile::record(std::uint32_t recno) {
   }
   blk.count = static_cast<std::uint32_t>(static_cast<std::size_t>(r) / header_.record_length);
   if (recno >= blk.first + blk.count)
-    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it");
+    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it (record, offset " +
+                                      std::to_string(header_.header_length + std::uint64_t(recno - 1) * header_.record_length) + ")");
   return std::string_view(blk.bytes).substr(std::size_t(recno - blk.first) * header_.record_length,
                                             header_.record_length);
 }
@@ -473,7 +463,8 @@ std::string_view DbfFile::record_fresh(std::uint32_t recno) {
     fail(quim::rt::EG_READ, "Cannot read file: " + quim::os::error_text(err), err);
   }
   if (static_cast<std::size_t>(r) != scratch_.size())
-    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it");
+    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it (record, offset " +
+                                      std::to_string(header_.header_length + std::uint64_t(recno - 1) * header_.record_length) + ")");
   return scratch_;
 }
 
@@ -641,9 +632,18 @@ bool DbfFile::lock_file(int tries) {
   return true;
 }
 
+void DbfFile::sync() {
+  if (fd_ < 0 || options_.read_only) return;
+  flush_appends();
+  if (int err = io::sync_file(fd_))
+    throw dbf_error(quim::rt::EG_WRITE, "Cannot write table to disk: " + quim::os::error_text(err), path_, err, "SYNC");
+  if (memo_) memo_->sync();
+}
+
 void DbfFile::unlock_file() {
   if (!file_locked_ || fd_ < 0) return;
-  flush_appends();
+  // A run under the file lock ends: its records reach the disk once, here.
+  sync();
   file_locked_ = false;
   if (!options_.shared) return;
   // Release the range around the records still locked one by one.
@@ -668,25 +668,26 @@ void DbfFile::unlock_all() {
 
 void DbfFile::replace_file(const std::string& temp) {
   // The new file takes this open's exclusive lock before it takes the name,
-  // so no one can open it in between.
-  int nfd = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
+  // so no one can open it in between; it is synced before the rename and
+  // the folder after.
+  io::FileLayer& l = io::layer();
+  int nfd = l.open(temp, O_RDWR | O_CLOEXEC, 0);
   if (nfd < 0) {
     const int err = errno;
-    ::unlink(temp.c_str());
-    fail(quim::rt::EG_WRITE, "Cannot reopen the rebuilt file: " + quim::os::error_text(err), err);
+    l.unlink(temp);
+    fail(quim::rt::EG_WRITE, "Cannot reopen the rebuilt file " + temp + ": " + quim::os::error_text(err), err);
   }
   if (!try_lock(nfd, kOpenModeLock, 1, LockKind::Write)) {
-    ::close(nfd);
-    ::unlink(temp.c_str());
-    fail(quim::rt::EG_WRITE, "Cannot lock the rebuilt file", kOsLockViolation);
+    l.close(nfd);
+    l.unlink(temp);
+    fail(quim::rt::EG_WRITE, "Cannot lock the rebuilt file " + temp, kOsLockViolation);
   }
-  if (::rename(temp.c_str(), path_.c_str()) != 0) {
-    const int err = errno;
-    ::close(nfd);
-    ::unlink(temp.c_str());
+  if (int err = io::replace_by_rename(nfd, temp, path_)) {
+    l.close(nfd);
+    l.unlink(temp);
     fail(quim::rt::EG_WRITE, "Cannot put the rebuilt file in place: " + quim::os::error_text(err), err);
   }
-  ::close(fd_);
+  l.close(fd_);
   fd_ = nfd;
 }
 
@@ -698,10 +699,10 @@ void DbfFile::pack() {
 
   auto [folder, name] = split_path(path_);
   const std::string temp = folder + ".~" + name + "." + std::to_string(::getpid()) + ".tmp";
-  int tfd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int tfd = io::layer().open(temp, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (tfd < 0) {
     const int err = errno;
-    fail(quim::rt::EG_CREATE, "Cannot create the packed file: " + quim::os::error_text(err), err);
+    fail(quim::rt::EG_CREATE, "Cannot create the packed file " + temp + ": " + quim::os::error_text(err), err);
   }
   struct stat st;
   if (::fstat(fd_, &st) == 0) (void)::fchmod(tfd, st.st_mode & 07777);
@@ -732,16 +733,15 @@ void DbfFile::pack() {
     for (int i = 0; i < 4; ++i) h += static_cast<char>((kept >> (8 * i)) & 0xFF);
     head.replace(1, 7, h);
     if (int err = write_fd(tfd, 0, head)) fail(quim::rt::EG_WRITE, "Cannot write the packed file", err);
-    if (::fsync(tfd) != 0) fail(quim::rt::EG_WRITE, "Cannot write the packed file", errno);
-    ::close(tfd);
+    io::layer().close(tfd);
     tfd = -1;
     replace_file(temp);
     header_.year = today.year();
     header_.month = today.month();
     header_.day = today.day();
   } catch (...) {
-    if (tfd >= 0) ::close(tfd);
-    ::unlink(temp.c_str());
+    if (tfd >= 0) io::layer().close(tfd);
+    io::layer().unlink(temp);
     throw;
   }
   header_.record_count = kept;
@@ -766,28 +766,20 @@ void DbfFile::zap() {
   h.append(4, '\0');
   head.replace(1, 7, h);
   head += kEofByte;
-  int tfd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int tfd = io::layer().open(temp, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (tfd < 0) {
     const int err = errno;
-    fail(quim::rt::EG_CREATE, "Cannot create the emptied file: " + quim::os::error_text(err), err);
+    fail(quim::rt::EG_CREATE, "Cannot create the emptied file " + temp + ": " + quim::os::error_text(err), err);
   }
   struct stat st;
   if (::fstat(fd_, &st) == 0) (void)::fchmod(tfd, st.st_mode & 07777);
   const int err = write_fd(tfd, 0, head);
-  const bool synced = err == 0 && ::fsync(tfd) == 0;
-  ::close(tfd);
-  if (!synced) {
-    ::unlink(temp.c_str());
-    fail(quim::rt::EG_WRITE, "Cannot write the emptied file", err ? err : errno);
+  io::layer().close(tfd);
+  if (err) {
+    io::layer().unlink(temp);
+    fail(quim::rt::EG_WRITE, "Cannot write the emptied file " + temp + ": " + quim::os::error_text(err), err);
   }
   replace_file(temp);
-  // The memo file starts over only when the table no longer points into it.
-  if (memo_) {
-    const std::string memo_path = memo_->path();
-    memo_->close();
-    FptFile::create(memo_path, memo_->block_size());
-    memo_->open(memo_path, false);
-  }
   header_.record_count = 0;
   header_.year = today.year();
   header_.month = today.month();
@@ -795,6 +787,19 @@ void DbfFile::zap() {
   locked_.clear();
   file_locked_ = false;
   drop_cache();
+  // The memo file starts over only when the table no longer points into it.
+  // When the new one cannot be made the old one stays: its blocks are then
+  // merely unused space, and the table is emptied all the same.
+  if (memo_) {
+    const std::string memo_path = memo_->path();
+    const std::uint32_t block_size = memo_->block_size();
+    memo_->close();
+    try {
+      FptFile::create(memo_path, block_size);
+    } catch (const RuntimeError&) {
+    }
+    memo_->open(memo_path, false);
+  }
 }
 
 }  // namespace quim::dbf

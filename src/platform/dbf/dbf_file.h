@@ -177,6 +177,10 @@ class DbfFile {
   // Removes every record (and every memo).
   void zap();
 
+  // Writes buffered appends and makes the table and its memo file durable
+  // (one fsync each); EG_WRITE when the disk refuses.
+  void sync();
+
   void close();
 
  private:

@@ -45,7 +45,11 @@ std::string upper(std::string_view s) {
   return r;
 }
 
-RuntimeError corrupt(std::string what) { return dbf_error(quim::rt::EG_CORRUPTION, std::move(what)); }
+// A damaged header: what is wrong, then which check failed and at which
+// byte offset of the file, e.g. "... (field descriptor, offset 64)".
+RuntimeError corrupt(std::string what, const char* check, std::size_t at) {
+  return dbf_error(quim::rt::EG_CORRUPTION, std::move(what) + " (" + check + ", offset " + std::to_string(at) + ")");
+}
 
 }  // namespace
 
@@ -83,13 +87,13 @@ bool known_version(std::uint8_t v) {
 bool has_backlink(std::uint8_t v) { return v == 0x30 || v == 0x31 || v == 0x32; }
 
 DbfHeader parse_header(std::string_view b) {
-  if (b.size() < kHeaderSize) throw corrupt("Table header is shorter than 32 bytes");
+  if (b.size() < kHeaderSize) throw corrupt("Table header is shorter than 32 bytes", "header", b.size());
   DbfHeader h;
   h.version = static_cast<std::uint8_t>(b[0]);
   if (!known_version(h.version)) {
     char buf[80];
     std::snprintf(buf, sizeof buf, "Not a table: unknown version byte 0x%02X", h.version);
-    throw corrupt(buf);
+    throw corrupt(buf, "header", 0);
   }
   h.year = 1900 + static_cast<unsigned char>(b[1]);
   h.month = static_cast<unsigned char>(b[2]);
@@ -107,26 +111,26 @@ Structure parse_structure(std::string_view region) {
   s.header = parse_header(region);
   const DbfHeader& h = s.header;
   if (h.header_length < kHeaderSize + kDescriptorSize + 1)
-    throw corrupt("Table header length " + std::to_string(h.header_length) + " is too small for one field");
-  if (region.size() < h.header_length) throw corrupt("Table header is shorter than its stated length");
-  if (h.record_length < 2) throw corrupt("Record length " + std::to_string(h.record_length) + " is too small");
+    throw corrupt("Table header length " + std::to_string(h.header_length) + " is too small for one field", "header", 8);
+  if (region.size() < h.header_length) throw corrupt("Table header is shorter than its stated length", "header", region.size());
+  if (h.record_length < 2) throw corrupt("Record length " + std::to_string(h.record_length) + " is too small", "record length", 10);
 
   std::size_t pos = kHeaderSize;
   int offset = 1;
   const bool vfp = has_backlink(h.version);
   for (;;) {
-    if (pos >= h.header_length) throw corrupt("Field descriptors are not terminated inside the header");
+    if (pos >= h.header_length) throw corrupt("Field descriptors are not terminated inside the header", "field descriptor", pos);
     if (region[pos] == kFieldTerminator) break;
-    if (pos + kDescriptorSize > h.header_length) throw corrupt("Field descriptor runs past the header");
+    if (pos + kDescriptorSize > h.header_length) throw corrupt("Field descriptor runs past the header", "field descriptor", pos);
     std::string_view d = region.substr(pos, kDescriptorSize);
     const std::size_t n = s.fields.size() + 1;
     FieldDesc f;
     std::size_t len = 0;
     while (len < 11 && d[len] != '\0') ++len;
-    if (len == 0 || len > 10) throw corrupt("Field " + std::to_string(n) + " has no valid name");
+    if (len == 0 || len > 10) throw corrupt("Field " + std::to_string(n) + " has no valid name", "field descriptor", pos);
     for (std::size_t i = 0; i < len; ++i)
       if (!name_char(static_cast<unsigned char>(d[i])))
-        throw corrupt("Field " + std::to_string(n) + " has an invalid name");
+        throw corrupt("Field " + std::to_string(n) + " has an invalid name", "field descriptor", pos);
     f.name.assign(d.data(), len);
     f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(d[11])));
     const int lb = static_cast<unsigned char>(d[16]);
@@ -141,43 +145,45 @@ Structure parse_structure(std::string_view region) {
         f.length = lb;
         f.decimals = db;
         if (lb < 1 || lb > 20 || (db > 0 && db >= lb))
-          throw corrupt("Field " + f.name + " has an invalid numeric width");
+          throw corrupt("Field " + f.name + " has an invalid numeric width", "field descriptor", pos + 16);
         break;
       case 'D':
         f.length = lb;
-        if (lb != 8) throw corrupt("Field " + f.name + " has an invalid date width");
+        if (lb != 8) throw corrupt("Field " + f.name + " has an invalid date width", "field descriptor", pos + 16);
         break;
       case 'L':
         f.length = lb;
-        if (lb != 1) throw corrupt("Field " + f.name + " has an invalid logical width");
+        if (lb != 1) throw corrupt("Field " + f.name + " has an invalid logical width", "field descriptor", pos + 16);
         break;
       case 'M':
         f.length = lb;
-        if (lb != 10 && lb != 4) throw corrupt("Field " + f.name + " has an invalid memo width");
+        if (lb != 10 && lb != 4) throw corrupt("Field " + f.name + " has an invalid memo width", "field descriptor", pos + 16);
         break;
       default:
         throw corrupt("Field " + f.name + " has an unknown type '" +
                       (std::isprint(static_cast<unsigned char>(d[11])) ? std::string(1, d[11]) : std::string("?")) +
-                      "'");
+                      "'",
+                      "field descriptor", pos + 11);
     }
-    if (f.length < 1) throw corrupt("Field " + f.name + " has length 0");
+    if (f.length < 1) throw corrupt("Field " + f.name + " has length 0", "field descriptor", pos + 16);
     if (vfp) {
       const std::uint32_t stored = get32(d, 12);
       if (stored != 0 && stored != static_cast<std::uint32_t>(offset))
-        throw corrupt("Field " + f.name + " has a wrong offset");
+        throw corrupt("Field " + f.name + " has a wrong offset", "field descriptor", pos + 12);
     }
     f.offset = offset;
     offset += f.length;
-    if (offset > 65535) throw corrupt("Fields are longer than a record can be");
+    if (offset > 65535) throw corrupt("Fields are longer than a record can be", "field descriptor", pos);
     s.fields.push_back(std::move(f));
     pos += kDescriptorSize;
   }
-  if (s.fields.empty()) throw corrupt("Table has no fields");
+  if (s.fields.empty()) throw corrupt("Table has no fields", "field descriptor", kHeaderSize);
   if (vfp && pos + 1 + kBacklinkSize > h.header_length)
-    throw corrupt("Table header is too short for its backlink area");
+    throw corrupt("Table header is too short for its backlink area", "header", pos);
   if (offset != h.record_length)
     throw corrupt("Record length " + std::to_string(h.record_length) + " does not match the fields (" +
-                  std::to_string(offset) + ")");
+                  std::to_string(offset) + ")",
+                  "record length", 10);
   return s;
 }
 

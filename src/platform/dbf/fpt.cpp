@@ -9,9 +9,12 @@
 
 #include "platform/dbf/dbf_format.h"
 #include "platform/dbf/locks.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 
 namespace quim::dbf {
+
+namespace io = quim::os::io;
 
 namespace {
 
@@ -55,41 +58,51 @@ void FptFile::open(const std::string& path, bool read_only) {
   close();
   path_ = path;
   read_only_ = read_only;
-  int fd = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  int fd = io::layer().open(path, (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC, 0);
   if (fd < 0) {
     const int err = errno;
     throw dbf_error(quim::rt::EG_OPEN, "Cannot open memo file: " + quim::os::error_text(err), path, err, "OPEN");
   }
   fd_ = fd;
   unsigned char h[8];
-  if (::pread(fd_, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h)) {
+  if (int err = io::read_exact(fd_, h, sizeof h, 0)) {
     close();
-    throw dbf_error(quim::rt::EG_CORRUPTION, "Memo file header is damaged or short", path, 0, "OPEN");
+    if (err != ENODATA)
+      throw dbf_error(quim::rt::EG_READ, "Cannot read memo file header: " + quim::os::error_text(err), path, err,
+                      "OPEN");
+    throw dbf_error(quim::rt::EG_CORRUPTION, "Memo file header is damaged or short (memo header, offset 0)", path, 0,
+                    "OPEN");
   }
   block_size_ = (std::uint32_t(h[6]) << 8) | h[7];
   if (block_size_ == 0) {
     close();
-    throw dbf_error(quim::rt::EG_CORRUPTION, "Memo file has block size 0", path, 0, "OPEN");
+    throw dbf_error(quim::rt::EG_CORRUPTION, "Memo file has block size 0 (memo header, offset 6)", path, 0, "OPEN");
   }
 }
 
 void FptFile::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) io::layer().close(fd_);
   fd_ = -1;
 }
 
+void FptFile::sync() {
+  if (fd_ < 0 || read_only_) return;
+  if (int err = io::sync_file(fd_))
+    throw dbf_error(quim::rt::EG_WRITE, "Cannot write memo file to disk: " + quim::os::error_text(err), path_, err,
+                    "SYNC");
+}
+
 std::uint64_t FptFile::file_size() const {
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) {
-    const int err = errno;
+  std::uint64_t size = 0;
+  if (int err = io::layer().size(fd_, size))
     throw dbf_error(quim::rt::EG_READ, "Cannot read memo file: " + quim::os::error_text(err), path_, err);
-  }
-  return static_cast<std::uint64_t>(st.st_size);
+  return size;
 }
 
 std::uint32_t FptFile::read_next_free() {
   unsigned char h[4];
-  if (::pread(fd_, h, 4, 0) != 4) throw dbf_error(quim::rt::EG_READ, "Cannot read memo file header", path_);
+  if (int err = io::read_exact(fd_, h, 4, 0))
+    throw dbf_error(quim::rt::EG_READ, "Cannot read memo file header: " + quim::os::error_text(err), path_, err);
   return be32(h);
 }
 
@@ -100,28 +113,27 @@ std::string FptFile::read(std::uint32_t block) {
   const std::uint64_t at = std::uint64_t(block) * block_size_;
   if (at < kFptHeaderSize || at + 8 > size)
     throw dbf_error(quim::rt::EG_CORRUPTION,
-                    "Memo block " + std::to_string(block) + " lies outside the memo file", path_, 0, "MEMOREAD");
+                    "Memo block " + std::to_string(block) + " lies outside the memo file (memo block, offset " +
+                        std::to_string(at) + ")",
+                    path_, 0, "MEMOREAD");
   unsigned char h[8];
-  if (::pread(fd_, h, 8, static_cast<off_t>(at)) != 8)
-    throw dbf_error(quim::rt::EG_READ, "Cannot read memo block " + std::to_string(block), path_, errno);
+  if (int err = io::read_exact(fd_, h, 8, at))
+    throw dbf_error(quim::rt::EG_READ, "Cannot read memo block " + std::to_string(block) + ": " +
+                    quim::os::error_text(err), path_, err, "MEMOREAD");
   const std::uint32_t len = be32(h + 4);
   if (at + 8 + len > size)
     throw dbf_error(quim::rt::EG_CORRUPTION,
                     "Memo at block " + std::to_string(block) + " claims " + std::to_string(len) +
-                        " bytes beyond the end of the memo file",
+                        " bytes beyond the end of the memo file (memo block, offset " + std::to_string(at) + ")",
                     path_, 0, "MEMOREAD");
   std::string text(len, '\0');
-  std::size_t done = 0;
-  while (done < len) {
-    ssize_t n = ::pread(fd_, text.data() + done, len - done, static_cast<off_t>(at + 8 + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw dbf_error(quim::rt::EG_READ, "Cannot read memo block " + std::to_string(block), path_, errno);
-    done += static_cast<std::size_t>(n);
-  }
+  if (int err = io::read_exact(fd_, text.data(), len, at + 8))
+    throw dbf_error(quim::rt::EG_READ, "Cannot read memo block " + std::to_string(block) + ": " +
+                    quim::os::error_text(err), path_, err, "MEMOREAD");
   return text;
 }
 
-std::uint32_t FptFile::write(std::uint32_t old_block, std::string_view text) {
+std::uint32_t FptFile::write(std::uint32_t /*old_block*/, std::string_view text) {
   if (fd_ < 0) throw dbf_error(quim::rt::EG_WRITE, "Memo file is not open", path_);
   if (read_only_) throw dbf_error(quim::rt::EG_READONLY, "Memo file is open read-only", path_, 0, "MEMOWRITE");
   if (text.empty()) return 0;
@@ -134,35 +146,10 @@ std::uint32_t FptFile::write(std::uint32_t old_block, std::string_view text) {
   const std::uint32_t need = blocks_for(bytes.size(), block_size_);
 
   auto write_all = [&](std::uint64_t at, std::string_view b) {
-    std::size_t done = 0;
-    while (done < b.size()) {
-      ssize_t n = ::pwrite(fd_, b.data() + done, b.size() - done, static_cast<off_t>(at + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const int err = n < 0 ? errno : ENOSPC;
-        throw dbf_error(quim::rt::EG_WRITE, "Cannot write memo file: " + quim::os::error_text(err), path_, err,
-                        "MEMOWRITE");
-      }
-      done += static_cast<std::size_t>(n);
-    }
+    if (int err = io::write_all(fd_, b.data(), b.size(), at))
+      throw dbf_error(quim::rt::EG_WRITE, "Cannot write memo file: " + quim::os::error_text(err), path_, err,
+                      "MEMOWRITE");
   };
-
-  // In place when the old memo's blocks hold the new text.
-  if (old_block != 0) {
-    const std::uint64_t at = std::uint64_t(old_block) * block_size_;
-    const std::uint64_t size = file_size();
-    if (at >= kFptHeaderSize && at + 8 <= size) {
-      unsigned char h[8];
-      if (::pread(fd_, h, 8, static_cast<off_t>(at)) == 8) {
-        const std::uint64_t old_len = be32(h + 4);
-        if (at + 8 + old_len <= size && blocks_for(8 + old_len, block_size_) >= need) {
-          write_all(at, bytes);
-          return old_block;
-        }
-      }
-    }
-  }
-
   // New blocks at the end, under the memo lock: data first, then the header.
   lock_wait(fd_, kMemoLock, 1, LockKind::Write);
   LockGuard guard(fd_, kMemoLock, 1);

@@ -10,10 +10,12 @@
 // the end of the header or past the file, or a length reaching beyond the
 // file, throws EG_CORRUPTION naming the file, and nothing is read beyond.
 //
-// Writing: a memo that fits into the blocks it already has is rewritten in
-// place; otherwise it goes into new blocks at the end, taken under the memo
-// lock (locks.h) with the next-free pointer re-read from the header, written
-// before the header is advanced. Old blocks are left behind as unused space.
+// Writing: a memo always goes into new blocks at the end, taken under the
+// memo lock (locks.h) with the next-free pointer re-read from the header,
+// written before the header is advanced. The old memo is never overwritten:
+// a write that fails half way, or a record that is never saved, leaves the
+// memo the record points at whole. Old blocks are left behind as unused
+// space.
 // Errors are quim::rt::RuntimeError (SUBSYSTEM "DBFCDX", FILENAME set).
 #pragma once
 
@@ -42,14 +44,17 @@ class FptFile {
   // EG_OPEN (missing, unreadable) or EG_CORRUPTION (bad header).
   void open(const std::string& path, bool read_only);
   void close();
+  // Makes what was written durable (fsync); EG_WRITE when the disk refuses.
+  void sync();
   bool is_open() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
   std::uint32_t block_size() const { return block_size_; }
 
   // The text of the memo starting at `block` (0 gives the empty text).
   std::string read(std::uint32_t block);
-  // Stores `text` as the memo that was at `old_block` (0: none) and returns
-  // the block number to keep in the record (0 for an empty text).
+  // Stores `text` as the memo that replaces the one at `old_block` (0: none)
+  // and returns the block number to keep in the record (0 for an empty
+  // text). The old memo's blocks are not touched.
   std::uint32_t write(std::uint32_t old_block, std::string_view text);
 
  private:

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/dbf/dbf_format.h"
+#include "platform/os/file_io.h"
 #include "platform/runtime/settings.h"
 
 namespace quim::dbf {
@@ -37,7 +38,7 @@ short lock_type(LockKind kind) { return kind == LockKind::Read ? F_RDLCK : F_WRL
 bool try_lock(int fd, off_t start, off_t length, LockKind kind) {
   struct flock fl = make_flock(lock_type(kind), start, length);
   for (;;) {
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+    if (quim::os::io::layer().lock(fd, F_OFD_SETLK, fl) == 0) return true;
     const int err = errno;
     if (err == EINTR) continue;
     if (err == EAGAIN || err == EACCES) return false;
@@ -58,7 +59,7 @@ bool lock_with_retry(int fd, off_t start, off_t length, LockKind kind, int tries
 void lock_wait(int fd, off_t start, off_t length, LockKind kind) {
   struct flock fl = make_flock(lock_type(kind), start, length);
   for (;;) {
-    if (::fcntl(fd, F_OFD_SETLKW, &fl) == 0) return;
+    if (quim::os::io::layer().lock(fd, F_OFD_SETLKW, fl) == 0) return;
     const int err = errno;
     if (err == EINTR) continue;
     lock_failure(err, "Lock wait failed");
@@ -68,14 +69,14 @@ void lock_wait(int fd, off_t start, off_t length, LockKind kind) {
 void unlock(int fd, off_t start, off_t length) {
   if (fd < 0) return;
   struct flock fl = make_flock(F_UNLCK, start, length);
-  while (::fcntl(fd, F_OFD_SETLK, &fl) != 0 && errno == EINTR) {
+  while (quim::os::io::layer().lock(fd, F_OFD_SETLK, fl) != 0 && errno == EINTR) {
   }
 }
 
 bool locked_by_other(int fd, off_t start, off_t length, LockKind kind) {
   struct flock fl = make_flock(lock_type(kind), start, length);
   for (;;) {
-    if (::fcntl(fd, F_OFD_GETLK, &fl) == 0) return fl.l_type != F_UNLCK;
+    if (quim::os::io::layer().lock(fd, F_OFD_GETLK, fl) == 0) return fl.l_type != F_UNLCK;
     const int err = errno;
     if (err == EINTR) continue;
     lock_failure(err, "Lock test failed");

@@ -518,8 +518,20 @@ void Table::unlock(std::int64_t recno) {
 
 void Table::unlock_all() {
   if (!dbf_) return;
+  const bool bulk_run = dbf_->holds_file_lock() && dbf_->shared() && !dbf_->read_only();
   commit();
+  // A run under the file lock ends: its records and keys reach the disk
+  // once, here, not record by record.
+  if (bulk_run) sync();
   dbf_->unlock_all();
+}
+
+void Table::sync() {
+  require_open("SYNC");
+  if (dbf_->read_only()) return;
+  dbf_->sync();
+  for (auto& b : bags_)
+    if (b->cdx && !b->cdx->read_only()) b->cdx->sync();
 }
 
 bool Table::flock(int tries) {

@@ -282,6 +282,10 @@ class Table : public rt::RecordSource {
   bool delete_order(std::string_view tag, std::string_view cdx_path = {});
   // Rebuilds every tag of every open index file from the records.
   void reindex();
+  // Makes the table, its memo file and its index files durable (one fsync
+  // each): a form's save calls it once after its commit, a bulk run once at
+  // its end.
+  void sync();
 
   // The file layer underneath (for the framework and tests).
   DbfFile* file() { return dbf_.get(); }
@@ -316,6 +320,8 @@ class Table : public rt::RecordSource {
   void end_batch();
   void open_bag(const std::string& path, bool production, bool temporary);
   void rebuild_orders();
+  void replace_records(const std::function<void()>& change);
+  void rebuild_bags();
   Order* current_order();
   const Order* order_at(int order) const;
   Order& compile_order(Bag& bag, CdxTag& tag);

@@ -258,8 +258,7 @@ void Table::pack() {
   commit();
   if (dbf_->shared()) fail(rt::EG_SHARED, "Pack needs the table opened exclusively", "PACK");
   if (dbf_->read_only()) fail(rt::EG_READONLY, "Table is open read-only", "PACK");
-  dbf_->pack();
-  reindex();
+  replace_records([&] { dbf_->pack(); });
 }
 
 void Table::zap() {
@@ -267,8 +266,42 @@ void Table::zap() {
   commit();
   if (dbf_->shared()) fail(rt::EG_SHARED, "Zap needs the table opened exclusively", "ZAP");
   if (dbf_->read_only()) fail(rt::EG_READONLY, "Table is open read-only", "ZAP");
-  dbf_->zap();
-  reindex();
+  replace_records([&] { dbf_->zap(); });
+}
+
+void Table::replace_records(const std::function<void()>& change) {
+  // Every index file is marked before the records move and stays marked
+  // until its rebuild has replaced it: an index left behind by a failed
+  // rebuild says it must be rebuilt instead of pointing at records that
+  // have gone. When the change itself fails the records are as they were
+  // and the marks are cleared again.
+  if (!indexes_held()) rebuild_orders();
+  std::vector<Bag*> marked;
+  try {
+    for (Bag* b : writable_bags()) {
+      b->cdx->lock();
+      marked.push_back(b);
+      b->cdx->mark_update();
+    }
+  } catch (...) {
+    for (Bag* m : marked) m->cdx->abort_update();
+    throw;
+  }
+  try {
+    change();
+  } catch (...) {
+    for (Bag* m : marked) {
+      try {
+        m->cdx->unlock();
+      } catch (...) {
+        // The mark stays on: that index asks for its rebuild.
+      }
+    }
+    throw;
+  }
+  for (Bag* m : marked) m->cdx->abort_update();
+  // The tags as they were compiled before the marks, built anew.
+  rebuild_bags();
 }
 
 }  // namespace quim::dbf

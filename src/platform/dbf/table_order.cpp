@@ -158,18 +158,31 @@ std::string Table::key_of(Order& o, const std::string& rec, bool* in_tag) {
                     "ORDER");
   ViewScope view(*this, rec);
   rt::RecordScope rs(this);
-  if (in_tag) {
-    *in_tag = true;
-    if (o.for_) {
-      Usual f = o.for_->eval();
-      *in_tag = f.is_logic() && f.as_logic();
+  // An expression that fails on this record names its tag and index file.
+  const char* part = "condition";
+  Usual v;
+  try {
+    if (in_tag) {
+      *in_tag = true;
+      if (o.for_) {
+        Usual f = o.for_->eval();
+        *in_tag = f.is_logic() && f.as_logic();
+      }
     }
+    part = "key";
+    v = o.key->eval();
+  } catch (rt::RuntimeError& e) {
+    rt::ErrorInfo& info = e.info();
+    info.DESCRIPTION = "The " + std::string(part) + " expression of tag " + o.name + " in index file " +
+                       o.bag->path + " failed: " + info.DESCRIPTION;
+    if (info.FILENAME.empty()) info.FILENAME = o.bag->path;
+    throw;
   }
-  Usual v = o.key->eval();
   bool ok = false;
   std::string key = seek_key(o, v, &ok);
   if (!ok)
-    throw dbf_error(rt::EG_DATATYPE, "Key of order " + o.name + " gives a value of type " + rt::type_name(v.type()),
+    throw dbf_error(rt::EG_DATATYPE, "The key expression of tag " + o.name + " in index file " + o.bag->path +
+                                         " gives a value of type " + rt::type_name(v.type()),
                     o.bag->path, 0, "ORDER");
   return o.tag->make_key(key);
 }
@@ -682,6 +695,10 @@ void Table::reindex() {
   commit();
   if (dbf_->read_only()) fail(rt::EG_READONLY, "Table is open read-only", "REINDEX");
   rebuild_orders();
+  rebuild_bags();
+}
+
+void Table::rebuild_bags() {
   const std::string cur_name = order_name();
   const Bag* cur_bag = order_ >= 1 ? orders_[order_ - 1]->bag : nullptr;
   for (auto& b : bags_) {

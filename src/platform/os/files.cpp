@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
+
+#include "platform/os/file_io.h"
 
 namespace quim::os {
 
@@ -182,13 +185,6 @@ int AtomicFile::open(std::string target) {
     base = target_.substr(slash + 1);
   }
   if (base.empty()) return EISDIR;
-  std::string tmpl = folder + "." + base + ".tmpXXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  int fd = ::mkostemp(buf.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  fd_ = fd;
-  temp_ = buf.data();
   struct stat st;
   mode_t mode;
   if (::stat(target_.c_str(), &st) == 0) {
@@ -198,41 +194,42 @@ int AtomicFile::open(std::string target) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  ::fchmod(fd_, mode);
-  return 0;
+  // A hidden name that no reader takes for the file itself.
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static unsigned long seq = 0;
+  io::FileLayer& l = io::layer();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned long v = static_cast<unsigned long>(::getpid()) * 2654435761ul ^ (++seq * 40503ul) ^
+                      static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this));
+    std::string name = folder + "." + base + ".tmp";
+    for (int i = 0; i < 6; ++i, v /= 62) name += kChars[v % 62];
+    const int fd = l.open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      fd_ = fd;
+      temp_ = std::move(name);
+      ::fchmod(fd_, mode);  // whatever the umask took away
+      written_ = 0;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
 }
 
 int AtomicFile::write(std::string_view bytes) {
   if (fd_ < 0) return EBADF;
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (int err = io::write_all(fd_, bytes.data(), bytes.size(), written_)) return err;
+  written_ += bytes.size();
   return 0;
 }
 
 int AtomicFile::commit() {
   if (fd_ < 0) return EBADF;
-  if (::fsync(fd_) != 0) {
-    int err = errno;
-    if (err != EINVAL && err != EROFS) return err;  // file systems without fsync still keep the data
-  }
-  int fd = fd_;
+  int err = io::replace_by_rename(fd_, temp_, target_);
+  io::layer().close(fd_);
   fd_ = -1;
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(temp_.c_str());
-    temp_.clear();
-    return err;
-  }
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp_.c_str());
+  if (err) {
+    io::layer().unlink(temp_);
     temp_.clear();
     return err;
   }
@@ -242,11 +239,11 @@ int AtomicFile::commit() {
 
 void AtomicFile::discard() {
   if (fd_ >= 0) {
-    ::close(fd_);
+    io::layer().close(fd_);
     fd_ = -1;
   }
   if (!temp_.empty()) {
-    ::unlink(temp_.c_str());
+    io::layer().unlink(temp_);
     temp_.clear();
   }
 }
@@ -259,21 +256,23 @@ int write_file_atomic(const std::string& native_target, std::string_view bytes) 
 }
 
 std::optional<std::string> read_file(const std::string& native_path) {
-  int fd = ::open(native_path.c_str(), O_RDONLY | O_CLOEXEC);
+  io::FileLayer& l = io::layer();
+  const int fd = l.open(native_path, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return std::nullopt;
   std::string out;
-  char buf[65536];
+  std::uint64_t at = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
+    out.resize(at + 65536);
+    std::size_t got = 0;
+    if (io::read_some(fd, out.data() + at, 65536, at, got) != 0) {
+      l.close(fd);
       return std::nullopt;
     }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
+    at += got;
+    if (got < 65536) break;
   }
-  ::close(fd);
+  out.resize(at);
+  l.close(fd);
   return out;
 }
 

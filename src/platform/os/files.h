@@ -80,13 +80,15 @@ class AtomicFile {
   const std::string& target() const { return target_; }
   // Writes all bytes; 0 or errno (a short write is ENOSPC).
   int write(std::string_view bytes);
-  // Flushes, closes and renames over the target; 0 or errno.
+  // Syncs, renames over the target and syncs the folder; 0 or errno (the
+  // temporary file is gone either way).
   int commit();
   // Closes and removes the temporary file.
   void discard();
 
  private:
   int fd_ = -1;
+  std::uint64_t written_ = 0;
   std::string target_;
   std::string temp_;
 };

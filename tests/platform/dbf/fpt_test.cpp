@@ -51,7 +51,7 @@ TEST(Fpt, ReadsTheFixtureMemos) {
   EXPECT_EQ(gencode_of([&] { m.write(0, "x"); }), quim::rt::EG_READONLY);
 }
 
-TEST(Fpt, WritesInPlaceWhenItFitsAndAppendsOtherwise) {
+TEST(Fpt, EveryWriteTakesNewBlocksAndLeavesTheOldMemoWhole) {
   MemoDir d;
   FptFile::create(d.path);
   std::string header = quim::test::read_file_bytes(d.path);
@@ -66,18 +66,22 @@ TEST(Fpt, WritesInPlaceWhenItFitsAndAppendsOtherwise) {
   const std::uint32_t b = m.write(0, std::string(100, 'b'));  // 108 bytes: two blocks
   EXPECT_EQ(b, 9u);
   EXPECT_EQ(m.write(0, "c"), 11u);
-  EXPECT_EQ(m.write(a, std::string(56, 'A')), a);       // 64 bytes with its 8: still one block
-  EXPECT_EQ(m.write(a, std::string(57, 'A')), 12u);     // one byte more: new blocks
-  EXPECT_EQ(m.write(b, "short"), b);
-  EXPECT_EQ(m.read(a), std::string(56, 'A'));           // the old blocks are left as they were
-  EXPECT_EQ(m.read(12), std::string(57, 'A'));
-  EXPECT_EQ(m.read(b), "short");
+  // A changed memo never overwrites the one the record still points at,
+  // even when it would fit: a failed write or an unsaved record keeps it.
+  EXPECT_EQ(m.write(a, std::string(56, 'A')), 12u);
+  EXPECT_EQ(m.write(a, std::string(57, 'A')), 13u);     // 65 bytes with its 8: two blocks
+  EXPECT_EQ(m.write(b, "short"), 15u);
+  EXPECT_EQ(m.read(a), "first");
+  EXPECT_EQ(m.read(b), std::string(100, 'b'));
+  EXPECT_EQ(m.read(12), std::string(56, 'A'));
+  EXPECT_EQ(m.read(13), std::string(57, 'A'));
+  EXPECT_EQ(m.read(15), "short");
   EXPECT_EQ(m.read(11), "c");
   std::string bytes = quim::test::read_file_bytes(d.path);
-  EXPECT_EQ(be32(bytes, 0), 14u);
-  EXPECT_EQ(bytes.size(), 14u * 64);
-  EXPECT_EQ(be32(bytes, 9 * 64), 1u);  // type text
-  EXPECT_EQ(be32(bytes, 9 * 64 + 4), 5u);
+  EXPECT_EQ(be32(bytes, 0), 16u);
+  EXPECT_EQ(bytes.size(), 16u * 64);
+  EXPECT_EQ(be32(bytes, 15 * 64), 1u);  // type text
+  EXPECT_EQ(be32(bytes, 15 * 64 + 4), 5u);
 }
 
 TEST(Fpt, PointersAndLengthsOutsideTheFileAreRefused) {
