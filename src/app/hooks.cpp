@@ -36,7 +36,9 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "platform/archive/zip.h"
 #include "transfer/session.h"
+#include "transfer/textexport.h"
 #include "transfer/vendra.h"
 #include "util/strings.h"
 #include "ui/datawindow.h"
@@ -363,6 +365,7 @@ struct ProgramServices::Saved {
   transfer::TransferServices transfer;
   transfer::VendraServices vendra;
   util::NoteServices* note_amounts;
+  transfer::ArchiveMaker archive_maker;
 };
 
 void install_inventory_services() {
@@ -383,7 +386,8 @@ ProgramServices::ProgramServices()
                        company::company_services(), ui::framework_services(), ui::grid_services(),
                        error_handler_services(), data::inventory::pending_events(),
                        inventory::near_expiry_services(), inventory::availability_services(), mail::services(),
-                       transfer::transfer_services(), transfer::vendra_services(), util::note_services()}) {
+                       transfer::transfer_services(), transfer::vendra_services(), util::note_services(),
+                       transfer::archive_maker()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -420,6 +424,7 @@ ProgramServices::~ProgramServices() {
   mail::services() = saved_->mail;
   transfer::transfer_services() = saved_->transfer;
   transfer::vendra_services() = saved_->vendra;
+  transfer::archive_maker() = saved_->archive_maker;
   util::note_services() = saved_->note_amounts;
 }
 
@@ -433,6 +438,17 @@ std::string stockist_code_key() {
 }  // namespace
 
 void install_transfer_services() {
+  // The text exports pack in-process; pack() reads the archive back
+  // against its members before it puts it in place.
+  transfer::archive_maker() = [](const std::string& target, const std::vector<transfer::PackMember>& members,
+                                 std::string& error) {
+    std::vector<archive::Member> files;
+    files.reserve(members.size());
+    for (const transfer::PackMember& m : members) files.push_back(archive::Member{m.path, m.name});
+    const archive::Result r = archive::pack(target, files);
+    if (!r.ok) error = r.error;
+    return r.ok;
+  };
   transfer::TransferServices& t = transfer::transfer_services();
   t.load_stockist_code = []() -> std::string {
     INIFILESPEC* ini = settings_file();
@@ -504,12 +520,9 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"app::ini_viewer", "the outside-program commands",
        "the text viewer that stands in for the system's editor is not built yet"},
       // The second collector's text exports.
-      {"transfer::archive_maker", "the in-process archive library",
-       "the zip archive over libzip is not built into the program yet; the text exports leave their files unpacked "
-       "and say so"},
       {"transfer::rural_line_tax", "the tax engine's purchase and credit/debit-note line calculations",
-       "the purchase line calculation and CALCCDAMT are not built yet; the rural export refuses to run rather than "
-       "write wrong taxes"},
+       "the purchase line calculation is not built yet; the rural export refuses to run rather than write wrong "
+       "taxes"},
       // Hooks whose built-in default is the program's own provider.
       {"util::Services::open_table", "", "the default creates the table class by name, as the program wants"},
       {"data::constant_reader", "",

@@ -1113,6 +1113,7 @@ const Entry kWindows[] = {
        owner->set_geometry({0, 0}, {1000, 700});
        look_once(s, transfer::ORXVENDRAGRAPH::open(owner, "12"));
        owner->DESTROY();
+     }},
     // The standard tax-type set, as the user picks from it.
     {"CREATETAXTYPE",
      [](Screen& s) {

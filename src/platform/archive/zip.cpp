@@ -104,11 +104,26 @@ Result read_entry(zip_t* z, zip_uint64_t index, const std::string& archive, std:
 
 }  // namespace
 
+static std::vector<Member> by_own_names(const std::vector<std::string>& files) {
+  std::vector<Member> members;
+  members.reserve(files.size());
+  for (const std::string& f : files) members.push_back(Member{f, base_name(f)});
+  return members;
+}
+
 Result pack(const std::string& archive, const std::vector<std::string>& files) {
+  return pack(archive, by_own_names(files));
+}
+
+Result verify(const std::string& archive, const std::vector<std::string>& sources) {
+  return verify(archive, by_own_names(sources));
+}
+
+Result pack(const std::string& archive, const std::vector<Member>& files) {
   if (files.empty()) return fail("nothing to pack into " + archive);
   std::set<std::string> names;
-  for (const std::string& f : files)
-    if (!names.insert(base_name(f)).second) return fail("two files named " + base_name(f) + " for " + archive);
+  for (const Member& m : files)
+    if (!names.insert(m.name).second) return fail("two files named " + m.name + " for " + archive);
 
   // Build beside the target, so that the final rename stays on one disk.
   TempName temp(folder_of(archive) + "/." + base_name(archive) + ".part" + std::to_string(::getpid()));
@@ -116,11 +131,12 @@ Result pack(const std::string& archive, const std::vector<std::string>& files) {
   int err = 0;
   ZipPtr z(zip_open(temp.path().c_str(), ZIP_CREATE | ZIP_EXCL, &err));
   if (!z) return fail("cannot create " + temp.path() + ": " + zip_error_text(err));
-  for (const std::string& f : files) {
+  for (const Member& m : files) {
+    const std::string& f = m.path;
     if (::access(f.c_str(), R_OK) != 0) return fail("cannot read " + f + ": " + std::strerror(errno));
     zip_source_t* src = zip_source_file(z.get(), f.c_str(), 0, -1);
     if (!src) return fail("cannot read " + f + ": " + archive_error(z.get()));
-    if (zip_file_add(z.get(), base_name(f).c_str(), src, ZIP_FL_ENC_CP437) < 0) {
+    if (zip_file_add(z.get(), m.name.c_str(), src, ZIP_FL_ENC_CP437) < 0) {
       zip_source_free(src);
       return fail("cannot add " + f + " to " + archive + ": " + archive_error(z.get()));
     }
@@ -137,7 +153,7 @@ Result pack(const std::string& archive, const std::vector<std::string>& files) {
   return {};
 }
 
-Result verify(const std::string& archive, const std::vector<std::string>& sources) {
+Result verify(const std::string& archive, const std::vector<Member>& sources) {
   int err = 0;
   ZipPtr z(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
   if (!z) return fail("cannot open " + archive + ": " + zip_error_text(err));
@@ -152,8 +168,9 @@ Result verify(const std::string& archive, const std::vector<std::string>& source
   if (sources.empty()) return {};
   if (static_cast<std::size_t>(n) != sources.size())
     return fail(archive + " holds " + std::to_string(n) + " files, not " + std::to_string(sources.size()));
-  for (const std::string& s : sources) {
-    const std::string name = base_name(s);
+  for (const Member& m : sources) {
+    const std::string& s = m.path;
+    const std::string& name = m.name;
     const zip_int64_t i = zip_name_locate(z.get(), name.c_str(), 0);
     if (i < 0) return fail(archive + " does not hold " + name);
     std::string packed, original;

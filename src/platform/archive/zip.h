@@ -30,15 +30,25 @@ struct Entry {
   std::uint32_t crc = 0;
 };
 
-// Packs `files` (deflated, each stored under its own file name without a
-// folder) into a new archive at `archive`, replacing any file of that name
-// once the new one is complete and verified. Two files of one name are
-// refused.
+// A file to pack: where it is on disk and the name it is stored under
+// (folders separated by "/").
+struct Member {
+  std::string path;
+  std::string name;
+};
+
+// Packs `members` (deflated) into a new archive at `archive`, replacing any
+// file of that name once the new one is complete and verified. Two members
+// of one stored name are refused.
+Result pack(const std::string& archive, const std::vector<Member>& members);
+// As above, each file stored under its own file name without a folder.
 Result pack(const std::string& archive, const std::vector<std::string>& files);
 
 // Opens the archive with its consistency checks, reads every entry through
 // and compares its checksum; with `sources`, also that the archive holds
-// exactly those files (by name) with the same bytes.
+// exactly those members (by stored name) with the same bytes.
+Result verify(const std::string& archive, const std::vector<Member>& sources);
+// As above, the files stored under their own names.
 Result verify(const std::string& archive, const std::vector<std::string>& sources = {});
 
 // The entries of an archive in stored order.

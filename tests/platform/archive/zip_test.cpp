@@ -37,6 +37,33 @@ std::string table_like(int seed) {
   return s;
 }
 
+TEST(Zip, MembersKeepTheFoldersTheirStoredNamesGive) {
+  test::TempDir dir("quim_zip_members");
+  const std::string c = dir / "C0104081.TXT", p = dir / "P0104081.TXT";
+  write(c, "customers\r\n");
+  write(p, table_like(3));
+  const std::string zip = dir / "R0130048.zip";
+  const std::vector<archive::Member> members = {{c, "R0130048/C0104081.TXT"}, {p, "R0130048/P0104081.TXT"}};
+  const archive::Result r = archive::pack(zip, members);
+  ASSERT_TRUE(r.ok) << r.error;
+  std::vector<archive::Entry> entries;
+  ASSERT_TRUE(archive::list(zip, entries).ok);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "R0130048/C0104081.TXT");
+  std::string bytes;
+  ASSERT_TRUE(archive::read(zip, "R0130048/P0104081.TXT", bytes).ok);
+  EXPECT_EQ(bytes, table_like(3));
+  EXPECT_TRUE(archive::verify(zip, members).ok);
+  // Checked against other bytes under the same names, it says which differs.
+  const archive::Result wrong = archive::verify(zip, std::vector<archive::Member>{{p, "R0130048/C0104081.TXT"}, {p, "R0130048/P0104081.TXT"}});
+  EXPECT_FALSE(wrong.ok);
+  EXPECT_NE(wrong.error.find("R0130048/C0104081.TXT"), std::string::npos) << wrong.error;
+  // Two members stored under one name are refused before anything is written.
+  const archive::Result twice = archive::pack(dir / "twice.zip", std::vector<archive::Member>{{c, "A/X.TXT"}, {p, "A/X.TXT"}});
+  EXPECT_FALSE(twice.ok);
+  EXPECT_FALSE(fs::exists(dir / "twice.zip"));
+}
+
 TEST(Zip, PackedFilesComeBackByteForByteThroughBothReaders) {
   test::TempDir dir("quim_zip");
   const std::string a = dir / "SM012K033.DBF", b = dir / "PM012K033.DBF", c = dir / "CM012K033.DBF";
