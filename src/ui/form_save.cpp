@@ -90,8 +90,9 @@ bool TBFORM::write_entry(data::DBFSERVER* s) {
     if (appended) NCURRENTREC = current_before;
     return false;
   }
-  // Forms whose TBUPDATE leaves the commit to the base still get it here.
-  s->COMMITANDUNLOCK();
+  // Forms whose TBUPDATE leaves the commit to the base still get it here;
+  // the saved entry is on the disk before the form says so.
+  s->save_durably();
   UPDATELOG(Usual(kBlankId));
   return true;
 }
@@ -336,7 +337,7 @@ void TBFORM::TBDEL() {
   // The state before deletion is logged once the deletion can go ahead.
   UPDATELOG(Usual(kBlankId));
   TBDELETE(true);
-  s->COMMITANDUNLOCK();
+  s->save_durably();
   if (ISMASTER && TBMASTERWINDOW) {
     TBMASTERWINDOW->set_button("CANCEL", false);
     TBMASTERWINDOW->NDETAILCOUNT = std::max(0L, TBMASTERWINDOW->NDETAILCOUNT - 1);
