@@ -260,6 +260,29 @@ TEST_F(UiQtInputTest, EveryControlKindHearsEachClickAndKeyOnce) {
   w->DESTROY();
 }
 
+// An empty month field shows only its picture's marks ("  /    "): a click
+// anywhere in it lets what is typed take their place, so "032013" reads as
+// March 2013, as it does when the field is reached with Tab.
+TEST_F(UiQtInputTest, TypingIntoAClickedEmptyMonthFieldStartsAtItsFirstPlace) {
+  gui::ScriptedHost host;
+  gui::HostGuard guard{host};
+  auto w = make_ref<Window>();
+  Window::construct(*w, nullptr);
+  w->set_geometry({0, 0}, {300, 100});
+  auto month = make_ref<ui::TBEXPIRYSLE>("MONTH");
+  month->set_geometry({10, 40}, {120, 22});
+  w->add_control(month);
+  w->SHOW();
+  WindowView view{Ref<Window>(w.get())};
+  view.widget()->show();
+  auto* edit = qobject_cast<QLineEdit*>(view.widget_for(*month));
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 10, edit->height() / 2));
+  QTest::keyClicks(edit, "032013");
+  EXPECT_EQ(month->VALUE().as_date(), rt::Date::from_ymd(2013, 3, 1)) << edit->text().toStdString();
+  w->DESTROY();
+}
+
 // A drop-down list shows the text of the item that carries the model's
 // value, whichever way the value was set, and its value stays the code.
 TEST_F(UiQtInputTest, DropDownListsShowTheirItemsTexts) {

@@ -88,6 +88,17 @@ int trimmed_length(const QString& t) {
   return n;
 }
 
+// An empty field with a picture shows only blanks and the picture's marks
+// ("  /    ").
+bool unfilled(const QString& t) {
+  bool blank = false;
+  for (QChar ch : t) {
+    if (ch.isLetterOrNumber()) return false;
+    blank = blank || ch == QLatin1Char(' ');
+  }
+  return blank;
+}
+
 // How far in from a field's right edge a press on its picker button lands.
 constexpr int kPickerInset = 8;
 
@@ -1090,6 +1101,10 @@ bool WindowView::on_edit_press(const Item& item, QMouseEvent& press, int x, int 
   if (!edit) return true;
   if (asked) {
     select_in(*edit, asked->start, asked->end);
+  } else if (unfilled(edit->text())) {
+    // What is typed takes the place of the empty picture, as when the
+    // field is reached with Tab.
+    edit->selectAll();
   } else if (!edit->hasSelectedText()) {
     const int end = trimmed_length(edit->text());
     if (edit->cursorPosition() > end) edit->setCursorPosition(end);
