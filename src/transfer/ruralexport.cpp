@@ -324,8 +324,7 @@ RuralExportResult export_rural_text(const TextExportRequest& request) {
     result.error = e.what();
   } catch (const rt::RuntimeError& e) {
     result.ok = false;
-    const rt::ErrorInfo& i = e.info();
-    result.error = (i.DESCRIPTION.empty() ? i.summary() : i.DESCRIPTION) + (i.FILENAME.empty() ? "" : " (" + i.FILENAME + ")");
+    result.error = error_text(e);
   }
   return result;
 }

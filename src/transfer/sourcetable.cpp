@@ -7,25 +7,14 @@
 
 namespace quim::transfer {
 
-namespace {
-
-std::string describe(const rt::RuntimeError& e) {
+std::string error_text(const rt::RuntimeError& e) {
   const rt::ErrorInfo& i = e.info();
   std::string s = i.DESCRIPTION.empty() ? i.summary() : i.DESCRIPTION;
   if (!i.FILENAME.empty()) s += " (" + i.FILENAME + ")";
   return s;
 }
 
-bool same_text(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
+namespace {
 
 std::string with_slash(std::string folder) {
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
@@ -78,7 +67,7 @@ bool SourceTable::open_class(const char* cls, const std::string& folder, std::st
   try {
     s = data::create_table(rt::Symbol(cls), init_args(folder));
   } catch (const rt::RuntimeError& e) {
-    throw ExportFailure(std::string("Can not open ") + cls + ": " + describe(e));
+    throw ExportFailure(std::string("Can not open ") + cls + ": " + error_text(e));
   }
   if (!s) throw ExportFailure(std::string("No table class ") + cls);
   return open_made(s, order, required);
@@ -90,7 +79,7 @@ bool SourceTable::open_server(rt::Ref<data::DBFSERVER> s, const std::string& fol
   try {
     s->INIT(init_args(folder));
   } catch (const rt::RuntimeError& e) {
-    throw ExportFailure("Can not open a table of " + folder + ": " + describe(e));
+    throw ExportFailure("Can not open a table of " + folder + ": " + error_text(e));
   }
   return open_made(s, order, required);
 }
@@ -111,7 +100,7 @@ bool SourceTable::open_made(rt::Ref<data::DBFSERVER> s, std::string_view order, 
     server_ = s;
     t_ = &s->table();
   } catch (const rt::RuntimeError& e) {
-    throw ExportFailure("Can not open " + name_ + ": " + describe(e));
+    throw ExportFailure("Can not open " + name_ + ": " + error_text(e));
   }
   if (!order.empty() && !t_->set_order(order))
     throw ExportFailure("The index of " + name_ + " has no order " + std::string(order) + "; rebuild the indexes.");
@@ -136,7 +125,7 @@ bool SourceTable::open_file(std::string_view file, const std::string& folder, bo
       throw ExportFailure("Can not open " + name_ + ": another station holds it.");
   } catch (const rt::RuntimeError& e) {
     own_.reset();
-    throw ExportFailure("Can not open " + name_ + ": " + describe(e));
+    throw ExportFailure("Can not open " + name_ + ": " + error_text(e));
   }
   t_ = own_.get();
   t_->set_order(0);
@@ -148,7 +137,7 @@ int SourceTable::pos(std::string_view field, bool required) const {
   int p = 0;
   if (server_) {
     for (const data::BoundField& f : server_->fields())
-      if (same_text(f.symbol.name(), field)) {
+      if (rt::iequals(f.symbol.name(), field)) {
         p = f.pos;
         break;
       }

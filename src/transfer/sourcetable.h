@@ -17,6 +17,9 @@
 namespace quim::transfer {
 
 // A failure that ends the export with its message.
+// What a run-time error of the table layer says, with the file it names.
+std::string error_text(const rt::RuntimeError& e);
+
 class ExportFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -294,8 +294,7 @@ TextExportResult export_plain_text(const TextExportRequest& request) {
     result.error = e.what();
   } catch (const rt::RuntimeError& e) {
     result.ok = false;
-    const rt::ErrorInfo& i = e.info();
-    result.error = (i.DESCRIPTION.empty() ? i.summary() : i.DESCRIPTION) + (i.FILENAME.empty() ? "" : " (" + i.FILENAME + ")");
+    result.error = error_text(e);
   }
   return result;
 }

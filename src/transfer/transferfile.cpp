@@ -1,5 +1,7 @@
 #include "transfer/transferfile.h"
 
+#include "transfer/sourcetable.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -45,23 +47,7 @@ std::string with_slash(std::string folder) {
   return folder;
 }
 
-bool same_text(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
-std::string describe(const rt::RuntimeError& e) {
-  const rt::ErrorInfo& i = e.info();
-  std::string s = i.DESCRIPTION;
-  if (!i.FILENAME.empty()) s += " (" + i.FILENAME + ")";
-  return s;
-}
 
 // Through the table layer's file operations, which a test can make fail.
 int rename_file(const std::string& from, const std::string& to) { return data::table_file_ops().rename(from, to); }
@@ -114,7 +100,7 @@ bool TransferFile::create(std::string& error) {
       // The declared symbol, when it differs from the stored name, is a
       // second way to the same field.
       const std::string symbol = desc[i].as_array()[1].as_symbol().name();
-      if (!same_text(symbol, f.name)) {
+      if (!rt::iequals(symbol, f.name)) {
         Field alias = f;
         alias.name = symbol;
         fields_.push_back(alias);
@@ -122,7 +108,7 @@ bool TransferFile::create(std::string& error) {
     }
     record_length_ = offset;
   } catch (const rt::RuntimeError& e) {
-    error = "Can not Create " + folder_ + name_ + ": " + describe(e);
+    error = "Can not Create " + folder_ + name_ + ": " + error_text(e);
     erase_temporary();
     return false;
   }
@@ -132,9 +118,9 @@ bool TransferFile::create(std::string& error) {
 const TransferFile::Field* TransferFile::field(std::string_view name) const {
   // Writers name fields by literals: the same text comes back at the same place.
   for (const auto& [text, f] : seen_)
-    if (text.data() == name.data() && same_text(text, name)) return f;
+    if (text.data() == name.data() && rt::iequals(text, name)) return f;
   for (const Field& f : fields_)
-    if (same_text(f.name, name)) {
+    if (rt::iequals(f.name, name)) {
       if (seen_.size() < 64) seen_.emplace_back(name, &f);
       return &f;
     }
@@ -244,7 +230,7 @@ bool TransferFile::finish(std::string& error) {
       if (auto found = os::find_file_ci(os::native_path(folder_), stem(temp_name_) + ".CDX")) made_.back() = *found;
     }
   } catch (const rt::RuntimeError& e) {
-    error = "Can not write " + folder_ + name_ + ": " + describe(e);
+    error = "Can not write " + folder_ + name_ + ": " + error_text(e);
     return false;
   }
   records_.clear();
