@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "data/dbfserver.h"
 #include "data/inventory/common.h"
@@ -24,15 +25,39 @@ namespace {
 // as nothing.
 constexpr double kEpsilon = 0.01;
 
-double round2(double v) { return rt::round_half_away(v, 2); }
+// rt::round_half_away(v, 2), with its common case spelled out here so that
+// the dozens of sums on every line stay inline; ties, huge and
+// non-finite values go to the runtime as before; zero is a plain zero.
+[[gnu::always_inline]] inline double round2(double v) {
+  if (v == 0) return 0.0;
+  const double x = std::fabs(v) * 100.0;
+  if (x < 1125899906842624.0) {  // 2^50
+    // The nearest whole number of paise, by adding and taking away 1.5 * 2^52;
+    // away from a tie it is the one rounding half away from zero gives.
+    constexpr double kShift = 6755399441055744.0;
+    const double whole = (x + kShift) - kShift;
+    const double d = x - whole;
+    if (0.5 - std::fabs(d) > x * 1e-14 && whole != 0) return std::copysign(whole / 100.0, v);
+  }
+  return rt::detail::round_half_away_any(v, 2);
+}
 // X += v on an amount: the sum is kept in paise.
-void add2(double& x, double v) { x = round2(x + v); }
+[[gnu::always_inline]] inline void add2(double& x, double v) { x = round2(x + v); }
 
 double decpart(double q) { return round2(q - std::trunc(q)); }
 
 // A discount type that gives an amount per unit ("R", "W" or "RW"); any
 // other type is a percentage.
-bool per_unit(std::string_view type) { return type == "R" || type == "W" || type == "RW"; }
+bool per_unit(std::string_view type) {
+  switch (type.size()) {
+    case 1: return type[0] == 'R' || type[0] == 'W';
+    case 2: return type[0] == 'R' && type[1] == 'W';
+    default: return false;
+  }
+}
+
+// Whether a one-letter setting holds exactly that letter.
+bool is(std::string_view v, char letter) { return v.size() == 1 && v[0] == letter; }
 
 // The base letter of a surcharge: one of "T", "S", "N", else "T".
 std::string base_letter(std::string_view v) {
@@ -42,8 +67,8 @@ std::string base_letter(std::string_view v) {
 }
 
 double surcharge_base(std::string_view on, double tax, double taxable) {
-  if (on == "S") return taxable;
-  if (on == "N") return taxable + tax;
+  if (is(on, 'S')) return taxable;
+  if (is(on, 'N')) return taxable + tax;
   return tax;
 }
 
@@ -156,8 +181,14 @@ double VXTAXSYSITEM::GETTAXSCAMOUNTNEW(double taxable, double& tax, double& sc, 
   if (tax_dec == 0) tax_dec = 5;
   if (sc_dec == 0) sc_dec = 5;
   tax = rt::round_half_away(taxable * tax_rate / 100, tax_dec);
-  sc = rt::round_half_away(surcharge_base(sc_on, tax, taxable) * sc_rate / 100, sc_dec);
-  adsc = rt::round_half_away(surcharge_base(adsc_on, tax, taxable) * adsc_rate / 100, sc_dec);
+  // A surcharge at no rate on a finite base is a plain zero, as rounding
+  // its product would give.
+  auto surcharge = [&](std::string_view on, double rate) {
+    const double base = surcharge_base(on, tax, taxable);
+    return rate == 0 && std::isfinite(base) ? 0.0 : rt::round_half_away(base * rate / 100, sc_dec);
+  };
+  sc = surcharge(sc_on, sc_rate);
+  adsc = surcharge(adsc_on, adsc_rate);
   return round2(tax + sc + adsc);
 }
 
@@ -299,8 +330,17 @@ long VXTAXSYSTEM::SCANCURITEM(std::string_view code) {
     return s;
   };
   const std::string_view want = strip(code);
+  // A stored code is compared as it is unless it carries spaces; codes are
+  // a few letters, so a plain loop beats a call to compare them.
+  auto same = [](std::string_view a, std::string_view b) {
+    for (std::size_t k = 0; k < a.size(); ++k)
+      if (a[k] != b[k]) return false;
+    return true;
+  };
   for (std::size_t i = 0; i < item_count_; ++i) {
-    if (strip(items_[i]->TAXCD) == want) return CURITEMNO(static_cast<long>(i + 1));
+    const std::string& have = items_[i]->TAXCD;
+    if (have.size() < want.size()) continue;
+    if (have.size() == want.size() ? same(have, want) : strip(have) == want) return CURITEMNO(static_cast<long>(i + 1));
   }
   return 0;
 }
@@ -528,7 +568,7 @@ long SITAXSYSTEM::line(data::DBFSERVER*, data::DBFSERVER* batch, std::string_vie
   if (it.TXABTONMRP) {
     b = abt_taxable(rules, q, f, l.mrp, local_tax(), nullptr, true, g);
   } else if (it.TXICFQFLAG && f != 0) {
-    if (it.ABTFLAG == "B") {
+    if (is(it.ABTFLAG, 'B')) {
       b = (q + std::trunc(f)) * g * r;
     } else {
       free_value = discounted(l, f);
@@ -536,7 +576,7 @@ long SITAXSYSTEM::line(data::DBFSERVER*, data::DBFSERVER* batch, std::string_vie
       b = net + free_value.net;
     }
   } else {
-    b = it.ABTFLAG == "B" ? bq * g * r : net;
+    b = is(it.ABTFLAG, 'B') ? bq * g * r : net;
   }
   const double abt = round2(b * it.ABTRT / 100);
   if (totals) totals->abt = abt;
@@ -562,7 +602,7 @@ long SITAXSYSTEM::line(data::DBFSERVER*, data::DBFSERVER* batch, std::string_vie
       fsch = free_value.sch;
       fval = free_value.net;
       if (it.TXABTONMRP || it.TXICFQFLAG) fabt = 0;
-      else if (it.ABTFLAG == "B") fabt = round2(f * g * r * it.ABTRT / 100);
+      else if (is(it.ABTFLAG, 'B')) fabt = round2(f * g * r * it.ABTRT / 100);
       else fabt = round2(fval * it.ABTRT / 100);
       fval = round2(fval + fabt);
     }

@@ -405,6 +405,15 @@ double detail::round_half_away_any(double v, int dec) {
     const double frac = x - static_cast<double>(whole);
     if (x < 1125899906842624.0 && std::fabs(frac - 0.5) > x * 1e-14 + 1e-300) {
       r = static_cast<double>(whole + (frac > 0.5 ? 1 : 0)) / p;
+    } else if (x < 1099511627776.0) {
+      // Near a tie and below 2^40 the product's floor is exact, and the
+      // round trip of the value spans far less than one digit at place
+      // dec+1, so its shortest text ends in the tie digit 5 exactly when
+      // the tie decimal (whole + 0.5) / 10^dec reads back as the value.
+      // That double is the correctly rounded quotient below; the value
+      // rounds up when it is that double or above it, as the text would.
+      const double tie = static_cast<double>(2 * whole + 1) / (2 * p);
+      r = static_cast<double>(whole + (a >= tie ? 1 : 0)) / p;
     } else {
       r = round_decimal_text(a, dec);
     }

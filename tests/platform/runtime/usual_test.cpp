@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
@@ -110,6 +114,51 @@ TEST(Usual, RoundHalfAwayIsExactOnTheDecimal) {
   }
   EXPECT_TRUE(std::isnan(round_half_away(std::nan(""), 2)));
   EXPECT_EQ(round_half_away(-HUGE_VAL, 2), -HUGE_VAL);
+}
+
+// The definition, spelled out: the shortest decimal text of the value,
+// rounded half away from zero on its digits, read back.
+double round_on_shortest_text(double v, int dec) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const std::string text(buf, res.ptr);
+  const std::size_t e_at = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e_at))
+    if (c != '.') digits += c;
+  const int exp10 = std::stoi(text.substr(e_at + 1));
+  const long keep = exp10 + dec + 1;
+  if (keep >= static_cast<long>(digits.size())) return v;
+  if (keep < 0) return 0.0;
+  // Work on the kept digits as a whole number of units of 10^-dec.
+  long double units = 0;
+  for (long i = 0; i < keep; ++i) units = units * 10 + (digits[static_cast<std::size_t>(i)] - '0');
+  if (digits[static_cast<std::size_t>(keep)] >= '5') units += 1;
+  const double r = std::strtod((std::to_string(static_cast<long long>(units)) + "e-" + std::to_string(dec)).c_str(), nullptr);
+  return r == 0 ? 0.0 : (v < 0 ? -r : r);
+}
+
+// Values at a tie of the decimal, and the doubles either side of one, round
+// as their shortest text does, for every size of amount the books hold.
+TEST(Usual, RoundHalfAwayDecidesTiesOnTheShortestText) {
+  std::uint64_t seed = 88172645463325252ull;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int dec : {0, 1, 2, 3, 5, 8}) {
+    for (int n = 0; n < 4000; ++n) {
+      const std::uint64_t limit = n % 4 == 0 ? 1000 : n % 4 == 1 ? 10000000 : n % 4 == 2 ? 100000000000ull : 4000000000000000ull;
+      const std::uint64_t whole = next() % limit;
+      const std::string tie = std::to_string(whole) + "5e-" + std::to_string(dec + 1);
+      const double at = std::strtod(tie.c_str(), nullptr);
+      for (double v : {at, std::nextafter(at, 0.0), std::nextafter(at, HUGE_VAL), -at, -std::nextafter(at, 0.0)}) {
+        EXPECT_EQ(round_half_away(v, dec), round_on_shortest_text(v, dec)) << tie << " as " << v << " to " << dec;
+      }
+    }
+  }
 }
 
 TEST(Usual, NativeBlocksTakeAnyArgumentCount) {
