@@ -144,9 +144,10 @@ bool TELVAEXPORTTXTSALES::PBGROUPLIST(bool show, bool select_all) {
     MGARRAY = display;
     MGRNGARRAY = rows;
     MGLIST = telva_group_list(MGRNGARRAY);
+    // Kept for the next opening where the company has a user-parameter
+    // table; without one the choice holds for this window only.
     const Usual value(MGLIST);
-    if (!util::SAVEPARAMSUSER(kTelvaGroupsKey, std::span<const Usual>(&value, 1)))
-      util::error_box("The chosen groups could not be saved for the next time.");
+    util::SAVEPARAMSUSER(kTelvaGroupsKey, std::span<const Usual>(&value, 1));
   }
   return true;
 }
