@@ -8,6 +8,7 @@
 #include "transfer/pricewin.h"
 #include "transfer/session.h"
 #include "transfer/tables.h"
+#include "transfer/telvawin.h"
 #include "transfer/vendrawin.h"
 #include "transfer/viewer.h"
 #include "ui/inputbox.h"
@@ -93,6 +94,14 @@ bool open_transfer(gui::Window& shell, bool sale, bool purchase, std::string_vie
   return true;
 }
 
+bool open_telva(gui::Window& shell, bool rural, std::string_view package) {
+  if (!ensure_stockist_code(shell)) return true;
+  auto w = rt::make_ref<TELVAEXPORTTXTSALES>();
+  gui::Window::construct(*w, rt::Ref<gui::Window>(&shell));
+  w->SHOW(rural, package);
+  return true;
+}
+
 struct NamedCommand {
   const char* name;
   Command run;
@@ -149,8 +158,9 @@ const NamedCommand kCommands[] = {
     {"TRANSFERMRPPTRFILES", [](gui::Window& s) { return open_transfer(s, false, false, menu_package(s)); }},
     {"TRANSFERMRPPTRZORINFILES", [](gui::Window& s) { return open_transfer(s, false, false, kZorinPackage); }},
     // The second collector's exports.
-    {"TELVAEXPORT", [](gui::Window&) { return not_available("The TELVA export"); }},
-    {"TELVARURALEXPORT", [](gui::Window&) { return not_available("The TELVA export"); }},
+    {"TELVAEXPORT", [](gui::Window& s) { return open_telva(s, false, kVxPackage); }},
+    {"TELVARURALEXPORT", [](gui::Window& s) { return open_telva(s, true, kVxPackage); }},
+    {"TELVAEXPORTTXTSALES", [](gui::Window& s) { return open_telva(s, true, kVxPackage); }},
     {"TELVAEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
     {"TELVARURALEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
     {"VIEWTELVARURALFILES", [](gui::Window&) { return not_available("The TELVA file viewer"); }},
@@ -201,6 +211,7 @@ void register_transfer_classes() {
   register_transfer_tables();
   register_transfer_menus();
   register_export_window();
+  register_telva_window();
   register_viewer();
   register_transfer_window();
   register_price_window();

@@ -99,6 +99,7 @@
 
 #include "transfer/commands.h"
 #include "transfer/exportwin.h"
+#include "transfer/telvawin.h"
 #include "transfer/packing.h"
 #include "transfer/session.h"
 #include "transfer/viewer.h"
@@ -1164,6 +1165,17 @@ const Entry kWindows[] = {
        w->show_view(inventory::sales_tax_view(sys, {}), true);
        s.host().answer_modal(s.modal());
        w->SHOWVIEW();
+     }},
+    // The second collector's text export window, plain and rural.
+    {"TELVAEXPORTTXTSALES",
+     [](Screen& s) {
+       transfer::register_transfer_classes();
+       for (bool rural : {false, true}) {
+         auto w = make_ref<transfer::TELVAEXPORTTXTSALES>();
+         Window::construct(*w, nullptr);
+         w->SHOW(rural, transfer::kVxPackage);
+         look_once(s, w);
+       }
      }},
 };
 

@@ -23,6 +23,7 @@
 #include "transfer/packing.h"
 #include "transfer/session.h"
 #include "transfer/tables.h"
+#include "transfer/telvawin.h"
 #include "transfer/viewer.h"
 #include "ui/edits.h"
 #include "util/messages.h"
@@ -225,7 +226,7 @@ TEST_F(TransferWindows, MenuCommandsSetTheFlagsAndInstallTheSubMenu) {
 
 TEST_F(TransferWindows, CommandsOfPartsNotBuiltSaySoAndLeaveTheMenu) {
   shell_->set_menu(rt::make_ref<ORXEMPTYMENU>());
-  for (const char* c : {"TELVAEXPORT", "TELVARURALEXPORT", "VIEWTELVARURALFILES"})
+  for (const char* c : {"TELVAEXPORTZORIN", "TELVARURALEXPORTZORIN", "VIEWTELVARURALFILES"})
     EXPECT_TRUE(shell_->send(Symbol(c)).as_logic()) << c;
   ASSERT_EQ(boxes_.boxes().size(), 3u) << box_texts();
   EXPECT_EQ(boxes_.boxes()[0].text, "The TELVA export is not available in this version of the program.");
@@ -245,6 +246,9 @@ TEST_F(TransferWindows, WindowCommandsOpenTheirWindowsWithThePackageOfTheMenu) {
       {"VIEWPURCHMASTERFILE", "VIEWFILEWINDOW", "Purchase Master File"},
       {"TRANSFERPURCHFILES", "PARAMETERDATAWINDOW", "Transfer Purchase Data To ORX"},
       {"TRANSFERMRPPTRFILES", "PARAMETERDATAWINDOW", "Transfer Purchase Data To ORX"},
+      {"TELVAEXPORT", "TELVAEXPORTTXTSALES", "Export Data to TELVA Files"},
+      {"TELVARURALEXPORT", "TELVAEXPORTTXTSALES", "Export Data to TELVA Rural Files"},
+      {"TELVAEXPORTTXTSALES", "TELVAEXPORTTXTSALES", "Export Data to TELVA Rural Files"},
   };
   install_menu(*shell_, rt::make_ref<ORXSALEMAINMENU>(std::string(kZorinPackage)));
   for (const Case& c : cases) {
@@ -258,6 +262,11 @@ TEST_F(TransferWindows, WindowCommandsOpenTheirWindowsWithThePackageOfTheMenu) {
     if (*c.caption) EXPECT_EQ(w->caption(), c.caption);
     if (auto* v = dynamic_cast<VIEWFILEWINDOW*>(w)) EXPECT_EQ(v->MPACKAGE, kZorinPackage);
     if (auto* e = dynamic_cast<ORXEXPORTFILES*>(w)) EXPECT_EQ(e->MPACKAGE, e->LSALEFLAG ? kZorinPackage : kVxPackage);
+    // The TELVA exports of the VX tables, whatever menu is installed.
+    if (auto* t = dynamic_cast<TELVAEXPORTTXTSALES*>(w)) {
+      EXPECT_EQ(t->MPACKAGE, kVxPackage);
+      EXPECT_EQ(t->STKCODE, transfer_state().CURSTKCODE);
+    }
     w->DESTROY();
   }
   EXPECT_TRUE(boxes_.boxes().empty()) << box_texts();
@@ -270,6 +279,64 @@ TEST_F(TransferWindows, TheExportWindowProposesItsPeriodsFromTheWorkingDate) {
   const Period p = proposed_purchase_period(rt::Date::from_ymd(2014, 1, 10));
   EXPECT_EQ(p.from, rt::Date::from_ymd(2013, 12, 26));
   EXPECT_EQ(p.upto, rt::Date::from_ymd(2014, 1, 25));
+}
+
+// ---------------------------------------------------------------- TELVA window
+
+TEST(TelvaEntries, AreCheckedInTheOrderTheUserIsTold) {
+  const rt::Date d1 = rt::Date::from_ymd(2025, 10, 1), d31 = rt::Date::from_ymd(2025, 10, 31);
+  struct Case {
+    std::string path;
+    rt::Date from, upto;
+    bool rural;
+    std::string groups, problem;
+  } cases[] = {
+      {"", {}, {}, false, "", "Enter Path"},
+      {"   ", d1, d31, true, "", "Enter Path"},
+      {"/tmp", {}, d31, false, "/A/", "Enter Date From for Data Transfer "},
+      {"/tmp", d1, {}, false, "/A/", "Enter Date Upto for Data Transfer"},
+      {"/tmp", d31, d1, true, "", "The first day of the period lies after its last day."},
+      {"/tmp", d1, d31, false, "", "Select Groups for Data Transfer"},
+      // Every group unticked still counts as a choice; the rural export needs none.
+      {"/tmp", d1, d31, false, "/", ""},
+      {"/tmp", d1, d31, true, "", ""},
+      {"/tmp", d1, d1, false, "/A/", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.groups + (c.rural ? " rural" : " plain"));
+    EXPECT_EQ(telva_entry_problem(c.path, {c.from, c.upto}, c.rural, c.groups), c.problem);
+  }
+}
+
+TEST(TelvaEntries, TheGroupListNamesTheTickedCodesAsStored) {
+  rt::Array rows{Usual(rt::Array{Usual("01  "), Usual(true), Usual("TABLETS")}),
+                 Usual(rt::Array{Usual("02  "), Usual(false), Usual("SYRUPS")}),
+                 Usual(rt::Array{Usual("10  "), Usual(true), Usual("INJECTIONS")})};
+  EXPECT_EQ(telva_group_list(rows), "/01  /10  /");
+  EXPECT_EQ(telva_group_list(rt::Array{}), "/");
+}
+
+TEST_F(TransferWindows, TheTelvaWindowRefusesMissingEntriesAndStaysOpen) {
+  for (bool rural : {false, true}) {
+    SCOPED_TRACE(rural ? "rural" : "plain");
+    auto w = rt::make_ref<TELVAEXPORTTXTSALES>();
+    gui::Window::construct(*w, rt::Ref<gui::Window>(shell_.get()));
+    w->SHOW(rural, kVxPackage);
+    EXPECT_EQ(w->GETCONTROL(Symbol("PBGROUPLIST")) != nullptr, !rural);
+    EXPECT_EQ(w->GETCONTROL(Symbol("MCAPTION")) != nullptr, rural);
+    const std::size_t before = boxes_.boxes().size();
+    w->PUSHOKBUTTON();
+    ASSERT_EQ(boxes_.boxes().size(), before + 1) << box_texts();
+    EXPECT_EQ(boxes_.boxes().back().text, "Enter Path");
+    EXPECT_FALSE(w->destroyed());
+    w->GETCONTROL(Symbol("PATH"))->set_value(Usual("/tmp"));
+    w->GETCONTROL(Symbol("ZZDATEFROM"))->set_value(Usual(rt::Date::from_ymd(2025, 10, 31)));
+    w->GETCONTROL(Symbol("ZZDATEUPTO"))->set_value(Usual(rt::Date::from_ymd(2025, 10, 1)));
+    w->PUSHOKBUTTON();
+    EXPECT_EQ(boxes_.boxes().back().text, "The first day of the period lies after its last day.");
+    EXPECT_FALSE(w->destroyed());
+    w->DESTROY();
+  }
 }
 
 TEST_F(TransferWindows, AnEmptyMonthKeepsTheExportWindowOpenAndASecondShowAddsNoRows) {

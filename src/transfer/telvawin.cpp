@@ -1,0 +1,241 @@
+#include "transfer/telvawin.h"
+
+#include "data/fieldspecs.h"
+#include "data/inventory/group.h"
+#include "inventory/picklists.h"
+#include "transfer/session.h"
+#include "transfer/sourcetable.h"
+#include "util/messages.h"
+#include "util/savedparams.h"
+#include "util/strings.h"
+
+namespace quim::transfer {
+
+using rt::Array;
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+// The parameter window calls back an object of its own: the OK check and
+// the group button; the window's life-cycle methods stay out of its way.
+class TelvaCallbacks : public rt::Object {
+ public:
+  explicit TelvaCallbacks(TELVAEXPORTTXTSALES* w) : window_(w) {}
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TELVAEXPORTTXTSALESCALLBACKS")
+            .method("UPDATEPARAM",
+                    [](rt::Object& o, std::span<const Usual>) {
+                      TELVAEXPORTTXTSALES* w = static_cast<TelvaCallbacks&>(o).window_;
+                      return Usual(w ? w->UPDATEPARAM() : true);
+                    })
+            .method("PBGROUPLIST", [](rt::Object& o, std::span<const Usual>) {
+              TELVAEXPORTTXTSALES* w = static_cast<TelvaCallbacks&>(o).window_;
+              return Usual(w ? w->PBGROUPLIST() : true);
+            });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  void forget() { window_ = nullptr; }
+
+ private:
+  TELVAEXPORTTXTSALES* window_;
+};
+
+Usual date_spec() {
+  if (const rt::ClassInfo* c = rt::find_class(Symbol("VALIDREPORTDATE")))
+    if (rt::Ref<rt::Object> o = c->create()) return Usual(o);
+  return Usual(rt::Ref<rt::Object>(rt::make_ref<data::DATEFS>()));
+}
+
+bool is_true(const Usual& v) { return v.is_logic() && v.as_logic(); }
+
+rt::Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : rt::Date(); }
+
+}  // namespace
+
+std::string telva_entry_problem(const std::string& path, const TextPeriod& period, bool rural,
+                                const std::string& groups) {
+  if (util::trim(path).empty()) return "Enter Path";
+  if (period.from.empty()) return "Enter Date From for Data Transfer ";
+  if (period.upto.empty()) return "Enter Date Upto for Data Transfer";
+  if (period.from > period.upto) return period_problem(period);
+  if (!rural && groups.empty()) return "Select Groups for Data Transfer";
+  return {};
+}
+
+std::string telva_group_list(const Array& rows) {
+  std::string list = "/";
+  for (std::size_t i = 1; i <= rows.size(); ++i) {
+    const Usual& row = rows[i];
+    if (!row.is_array()) continue;
+    const Array& r = row.as_array();
+    if (r.size() >= 2 && is_true(r[2]) && r[1].is_string()) list += r[1].str() + "/";
+  }
+  return list;
+}
+
+TELVAEXPORTTXTSALES::TELVAEXPORTTXTSALES() = default;
+
+TELVAEXPORTTXTSALES::~TELVAEXPORTTXTSALES() {
+  if (auto* cb = dynamic_cast<TelvaCallbacks*>(callbacks_.get())) cb->forget();
+}
+
+TELVAEXPORTTXTSALES& TELVAEXPORTTXTSALES::SHOW(bool rural, std::string_view package) {
+  rt::Ref<TELVAEXPORTTXTSALES> keep(this);
+  if (GETCONTROL(Symbol("ZZDATEFROM"))) {
+    ui::PARAMETERDATAWINDOW::SHOW();
+    return *this;
+  }
+  LRURAL = rural;
+  MPACKAGE = std::string(package);
+  if (!LRURAL && (MPACKAGE == kVxPackage || MPACKAGE == kZorinPackage)) {
+    Usual saved;
+    util::RESTPARAMSUSER(kTelvaGroupsKey, std::span<Usual>(&saved, 1));
+    if (saved.is_string()) MGLIST = saved.str();
+  }
+  ADDPARAM(1.7, 1L, "From:", 5L, Symbol("ZZDATEFROM"), 9L, Usual(DATEFROM), date_spec(), Symbol("TBSINGLELINEEDIT"),
+           {}, {}, 1L, Symbol("TBDATESLE"), "Date Range");
+  ADDPARAM(1.7, 17L, "UpTo:", 5L, Symbol("ZZDATEUPTO"), 9L, Usual(DATEUPTO), date_spec(), Symbol("TBSINGLELINEEDIT"),
+           {}, {}, 2L, Symbol("TBDATESLE"), "Date Range");
+  ADDPARAM(0.7, 0L, "Enter Date Range", 16L, Symbol("ZZDATERANGE"), 17L, {}, {}, Symbol("TBGROUPBOX"), {}, 1.1, 3L);
+  if (!LRURAL) ADDPARAM(3L, 2L, "Group List...", 15L, Symbol("PBGROUPLIST"), {}, {}, {}, Symbol("TBPUSHBUTTON"));
+  ADDPARAM(5L, 2L, "Specify Path", 15L, Symbol("PATH"), 30L, Usual(PATH),
+           Usual(rt::Ref<rt::Object>(rt::make_ref<data::CHARACTER40>())), Symbol("TBSINGLELINEEDIT"), {}, {}, {},
+           Symbol("TBFOLDERDIALOGSLE"));
+  if (LRURAL)
+    ADDPARAM(6L, 2L, "Exporting Invoices, Item wise Detail", 30L, Symbol("MCAPTION"), 0L, {}, {},
+             Symbol("TBFIXEDTEXT"), {}, {}, {}, {}, "Report PARAMETERS, Casption");
+  STKCODE = transfer_state().CURSTKCODE;
+  callbacks_ = rt::make_ref<TelvaCallbacks>(this);
+  DRAWPARAM(Usual(LRURAL ? "Export Data to TELVA Rural Files" : "Export Data to TELVA Files"), {}, Usual(callbacks_));
+  ui::PARAMETERDATAWINDOW::SHOW();
+  return *this;
+}
+
+bool TELVAEXPORTTXTSALES::PBGROUPLIST(bool show, bool select_all) {
+  rt::Ref<TELVAEXPORTTXTSALES> keep(this);
+  // The rows are built afresh from the table each time, marked by the
+  // codes chosen before (or all, when asked for).
+  Array display, rows;
+  try {
+    FaultsThrow faults;
+    SourceTable groups;
+    groups.open<data::inventory::GROUP>(transfer_folder(), "GP_CD", true);
+    const int p_code = groups.pos("GPCODE"), p_name = groups.pos("GPNAME");
+    for (groups.go_top(); !groups.eof(); groups.skip()) {
+      const std::string code = groups.text(p_code), name = groups.text(p_name);
+      const bool chosen = select_all || MGLIST.find("/" + code + "/") != std::string::npos;
+      display.add(Usual(Array{Usual(name)}));
+      rows.add(Usual(Array{Usual(code), Usual(chosen), Usual(name)}));
+    }
+    groups.close();
+  } catch (const std::exception& e) {
+    util::error_box(e.what());
+    return true;
+  }
+  inventory::PickWindow w = inventory::titled_window(show, "Group List");
+  w.rows = 10;
+  // Beside this window: x its width, y 0.
+  w.origin = Usual(Array{Usual(static_cast<long>(size().width)), Usual(0L)});
+  w.owner = rt::Ref<gui::Window>(this);
+  if (!show || inventory::show_pick_list(display, rows, w)) {
+    MGARRAY = display;
+    MGRNGARRAY = rows;
+    MGLIST = telva_group_list(MGRNGARRAY);
+    // Kept for the next opening where the company has a user-parameter
+    // table; without one the choice holds for this window only.
+    const Usual value(MGLIST);
+    util::SAVEPARAMSUSER(kTelvaGroupsKey, std::span<const Usual>(&value, 1));
+  }
+  return true;
+}
+
+bool TELVAEXPORTTXTSALES::UPDATEPARAM() {
+  rt::Ref<TELVAEXPORTTXTSALES> keep(this);
+  DATEFROM = date_of(GETPARAMVALUE(Symbol("ZZDATEFROM")));
+  DATEUPTO = date_of(GETPARAMVALUE(Symbol("ZZDATEUPTO")));
+  const Usual path = GETPARAMVALUE(Symbol("PATH"));
+  PATH = path.is_string() ? path.str() : std::string();
+  if (const std::string problem = telva_entry_problem(PATH, {DATEFROM, DATEUPTO}, LRURAL, MGLIST); !problem.empty()) {
+    util::error_box(problem);
+    return false;
+  }
+  // The export runs while the window stays on screen; whatever it answers,
+  // the window closes after it.
+  if (LRURAL)
+    EXPORTRURALSALES();
+  else
+    EXPORTSALES();
+  if (!last_error_.empty()) util::error_box(last_error_);
+  return true;
+}
+
+// The text exports of the Zorin tables are not part of this version.
+bool TELVAEXPORTTXTSALES::zorin_not_available() {
+  last_error_ = "The TELVA export of the Zorin tables is not available in this version of the program.";
+  last_archive_.clear();
+  return false;
+}
+
+TextExportRequest TELVAEXPORTTXTSALES::request() const {
+  TextExportRequest r;
+  r.data_folder = transfer_folder();
+  r.path = PATH;
+  r.stockist_code = STKCODE;
+  r.period = {DATEFROM, DATEUPTO};
+  r.groups = MGLIST;
+  return r;
+}
+
+bool TELVAEXPORTTXTSALES::EXPORTSALES() {
+  if (MPACKAGE != kVxPackage) return zorin_not_available();
+  const TextExportResult r = export_plain_text(request());
+  last_error_ = r.ok ? std::string() : (r.error.empty() ? "The export failed." : r.error);
+  last_archive_ = r.archive;
+  return r.ok;
+}
+
+bool TELVAEXPORTTXTSALES::EXPORTRURALSALES() {
+  if (MPACKAGE != kVxPackage) return zorin_not_available();
+  const RuralExportResult r = export_rural_text(request());
+  last_error_ = r.ok ? std::string() : (r.error.empty() ? "The export failed." : r.error);
+  last_archive_ = r.archive;
+  return r.ok;
+}
+
+void TELVAEXPORTTXTSALES::DESTROY() {
+  rt::Ref<TELVAEXPORTTXTSALES> keep(this);
+  ui::PARAMETERDATAWINDOW::DESTROY();
+  if (auto* cb = dynamic_cast<TelvaCallbacks*>(callbacks_.get())) cb->forget();
+}
+
+const rt::ClassInfo& TELVAEXPORTTXTSALES::klass() {
+  using Args = std::span<const Usual>;
+  auto self = [](rt::Object& o) -> TELVAEXPORTTXTSALES& { return static_cast<TELVAEXPORTTXTSALES&>(o); };
+  static const rt::ClassInfo c =
+      rt::ClassInfo("TELVAEXPORTTXTSALES", &ui::PARAMETERDATAWINDOW::klass())
+          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<TELVAEXPORTTXTSALES>()); })
+          .method("SHOW",
+                  [self](rt::Object& o, Args a) {
+                    if (a.empty()) {
+                      self(o).ui::PARAMETERDATAWINDOW::SHOW();
+                    } else {
+                      self(o).SHOW(is_true(a[0]),
+                                   a.size() > 1 && a[1].is_string() ? a[1].str() : std::string(kVxPackage));
+                    }
+                    return Usual(rt::Ref<rt::Object>(&o));
+                  })
+          .method("PBGROUPLIST",
+                  [self](rt::Object& o, Args a) {
+                    return Usual(self(o).PBGROUPLIST(a.empty() || !a[0].is_logic() || a[0].as_logic(),
+                                                     a.size() > 1 && is_true(a[1])));
+                  })
+          .method("PUSHOKBUTTON", [self](rt::Object& o, Args) { return Usual(self(o).PUSHOKBUTTON()); });
+  return c;
+}
+
+void register_telva_window() { rt::register_class(TELVAEXPORTTXTSALES::klass()); }
+
+}  // namespace quim::transfer
