@@ -202,20 +202,16 @@ std::string expiry_text(rt::Date d) {
 ExportResult run_guarded(const std::function<void(ExportResult&)>& body) {
   ExportResult r;
   try {
-    FaultsThrow faults;
-    body(r);
-    r.ok = r.error.empty();
+    if (std::string failure = failure_of([&] { body(r); }); !failure.empty()) {
+      r = ExportResult{};
+      r.error = std::move(failure);
+    } else {
+      r.ok = r.error.empty();
+    }
   } catch (const ExportStopped&) {
     r = ExportResult{};
     r.stopped = true;
     r.error = "The export was stopped; the month's files are as they were.";
-  } catch (const ExportFailure& e) {
-    r = ExportResult{};
-    r.error = e.what();
-  } catch (const rt::RuntimeError& e) {
-    r = ExportResult{};
-    const rt::ErrorInfo& i = e.info();
-    r.error = (i.DESCRIPTION.empty() ? i.summary() : i.DESCRIPTION) + (i.FILENAME.empty() ? "" : " (" + i.FILENAME + ")");
   }
   return r;
 }

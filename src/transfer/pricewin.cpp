@@ -1,5 +1,7 @@
 #include "transfer/pricewin.h"
 
+#include "transfer/session.h"
+
 #include "data/fieldspecs.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
@@ -12,9 +14,6 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-
-// The VX package code of the package choice.
-constexpr std::string_view kVxCode = "U";
 
 // The parameter window calls back an object of its own, which answers only
 // the OK check.
@@ -94,7 +93,7 @@ bool ORXMRPPTREXPORT::UPDATEPARAM() {
   }
   DATEFROM = rt::Date::from_ymd(from.year(), from.month(), 1);
   DATEUPTO = upto;
-  last_ = LPACKAGE == kVxCode ? EXPORTPURCHASE() : EXPORTPURCHASEZORIN();
+  last_ = LPACKAGE == kVxPackage ? EXPORTPURCHASE() : EXPORTPURCHASEZORIN();
   if (!last_.ok) {
     if (!last_.stopped) util::error_box(last_.error.empty() ? "The export failed." : last_.error);
     return true;
@@ -159,7 +158,7 @@ const rt::ClassInfo& ORXMRPPTREXPORT::klass() {
                       self(o).ui::PARAMETERDATAWINDOW::SHOW();
                     } else {
                       self(o).SHOW(a[0].is_string() ? a[0].str() : std::string(),
-                                   a.size() > 1 && a[1].is_string() ? a[1].str() : std::string(kVxCode));
+                                   a.size() > 1 && a[1].is_string() ? a[1].str() : std::string(kVxPackage));
                     }
                     return Usual(true);
                   })

@@ -314,18 +314,11 @@ void RuralRun::run(RuralExportResult& result) {
 
 RuralExportResult export_rural_text(const TextExportRequest& request) {
   RuralExportResult result;
-  try {
-    FaultsThrow faults;
+  result.error = failure_of([&] {
     RuralRun run(request);
     run.run(result);
-    result.ok = true;
-  } catch (const ExportFailure& e) {
-    result.ok = false;
-    result.error = e.what();
-  } catch (const rt::RuntimeError& e) {
-    result.ok = false;
-    result.error = error_text(e);
-  }
+  });
+  result.ok = result.error.empty();
   return result;
 }
 

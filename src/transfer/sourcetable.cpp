@@ -14,6 +14,18 @@ std::string error_text(const rt::RuntimeError& e) {
   return s;
 }
 
+std::string failure_of(const std::function<void()>& body) {
+  try {
+    FaultsThrow faults;
+    body();
+  } catch (const ExportFailure& e) {
+    return e.what();
+  } catch (const rt::RuntimeError& e) {
+    return error_text(e);
+  }
+  return {};
+}
+
 namespace {
 
 std::string with_slash(std::string folder) {

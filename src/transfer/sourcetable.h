@@ -4,6 +4,7 @@
 // is sought once per run.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,11 @@ namespace quim::transfer {
 // A failure that ends the export with its message.
 // What a run-time error of the table layer says, with the file it names.
 std::string error_text(const rt::RuntimeError& e);
+
+// Runs `body` with the table layer's faults thrown (FaultsThrow below) and
+// gives the text of the failure that ended it: an ExportFailure's or a
+// run-time error's; empty when it ran through. Other exceptions pass.
+std::string failure_of(const std::function<void()>& body);
 
 class ExportFailure : public std::runtime_error {
  public:

@@ -284,18 +284,11 @@ bool pack_plain_text(const std::string& folder, const TextPeriod& period, std::s
 
 TextExportResult export_plain_text(const TextExportRequest& request) {
   TextExportResult result;
-  try {
-    FaultsThrow faults;
+  result.error = failure_of([&] {
     PlainRun run(request);
     run.run(result);
-    result.ok = true;
-  } catch (const ExportFailure& e) {
-    result.ok = false;
-    result.error = e.what();
-  } catch (const rt::RuntimeError& e) {
-    result.ok = false;
-    result.error = error_text(e);
-  }
+  });
+  result.ok = result.error.empty();
   return result;
 }
 
