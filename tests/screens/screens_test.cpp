@@ -70,6 +70,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "transfer/pricewin.h"
+#include "transfer/vendratelvawin.h"
 #include "transfer/vendrawin.h"
 #include "ui/calendar.h"
 #include "ui/choicewin.h"
@@ -1176,6 +1177,18 @@ const Entry kWindows[] = {
          w->SHOW(rural, transfer::kVxPackage);
          look_once(s, w);
        }
+     }},
+    // The Vendra source's TELVA window, on a data folder without settings.
+    {"TELVAVENDRA",
+     [](Screen& s) {
+       test::TempDir dir{"audit_telvavendra"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       transfer::register_telva_vendra_window();
+       auto owner = make_ref<Window>();
+       Window::construct(*owner, nullptr);
+       owner->set_geometry({0, 0}, {1000, 700});
+       look_once(s, transfer::TELVAVENDRA::open(owner, "12", false));
+       owner->DESTROY();
      }},
 };
 

@@ -6,10 +6,33 @@
 
 #include <string>
 
+#include "platform/archive/zip.h"
 #include "platform/sql/odbc.h"
+#include "transfer/textexport.h"
 #include "vendra_support.h"
 
 namespace quim::test {
+
+// The archive library in the archive maker's place, as the program has it.
+class RealArchives {
+ public:
+  RealArchives() : old_(transfer::archive_maker()) {
+    transfer::archive_maker() = [](const std::string& target, const std::vector<transfer::PackMember>& members, std::string& error) {
+      std::vector<archive::Member> files;
+      for (const transfer::PackMember& m : members) files.push_back({m.path, m.name});
+      const archive::Result r = archive::pack(target, files);
+      error = r.error;
+      return r.ok;
+    };
+  }
+  ~RealArchives() { transfer::archive_maker() = old_; }
+  RealArchives(const RealArchives&) = delete;
+  RealArchives& operator=(const RealArchives&) = delete;
+
+ private:
+  transfer::ArchiveMaker old_;
+};
+
 
 // The stock statement as a query: the rows of the period whose first and
 // last day were bound, and only when the other 35 values are the ones the

@@ -54,26 +54,6 @@ std::vector<Line> lines_of(const std::string& bytes) {
   return out;
 }
 
-// The archive library in the archive maker's place, as the program has it.
-class RealArchives {
- public:
-  RealArchives() : old_(archive_maker()) {
-    archive_maker() = [](const std::string& target, const std::vector<PackMember>& members, std::string& error) {
-      std::vector<archive::Member> files;
-      for (const PackMember& m : members) files.push_back({m.path, m.name});
-      const archive::Result r = archive::pack(target, files);
-      error = r.error;
-      return r.ok;
-    };
-  }
-  ~RealArchives() { archive_maker() = old_; }
-  RealArchives(const RealArchives&) = delete;
-  RealArchives& operator=(const RealArchives&) = delete;
-
- private:
-  ArchiveMaker old_;
-};
-
 std::string member(const std::string& zip, const std::string& name) {
   std::string bytes;
   const archive::Result r = archive::read(zip, name, bytes);
@@ -120,7 +100,7 @@ class VendraText : public ::testing::Test {
   }
   test::TempDir dir_{"vendratext"};
   std::function<std::string()> old_statement_;
-  RealArchives archives_;
+  test::RealArchives archives_;
 };
 
 // The period's statement rows: values cut to their widths, commas blanked,
