@@ -26,8 +26,8 @@ const gui::DialogTemplate& telva_vendra_template() {
       {"TBSINGLELINEEDIT", "MPASSWARD", "", {90, 54, 152, 11}, gui::tpl::Masked},
       {"TBFOLDERDIALOGSLE", "MPATH", "", {90, 68, 152, 11}},
       {"TBPUSHBUTTON", "PBSAVE", "Save", {175, 81, 67, 16}},
-      {"TBDATESLE", "MDATEFROM", "", {75, 108, 45, 11}},
-      {"TBDATESLE", "MDATEUPTO", "", {204, 108, 46, 11}},
+      {"TBDATESLE", "MDATEFROM", "", {75, 108, 45, 11}, 0, 0, -1, nullptr, {}, {}, nullptr, "Date:"},
+      {"TBDATESLE", "MDATEUPTO", "", {204, 108, 46, 11}, 0, 0, -1, nullptr, {}, {}, nullptr, "Date:"},
       {"TBPUSHBUTTON", "PBEXPORT", "Export", {153, 124, 47, 13}},
       {"TBPUSHBUTTON", "PBEXIT", "E&xit", {204, 124, 47, 13}},
       {"TBFIXEDTEXT", "MDATEFROMFX", "Export Date From:", {4, 108, 69, 8}, 0, 0, -1, bold},
@@ -39,12 +39,13 @@ const gui::DialogTemplate& telva_vendra_template() {
       {"TBFIXEDTEXT", "SC_SOURCE", "Data Sever Name", {10, 14, 74, 11}, 0, 0, -1, bold},
       {"TBGROUPBOX", "ODBCFRAME", "Define Data Source", {4, 5, 246, 94}, 0, 0, -1, bold},
   };
-  static const gui::DialogTemplate t{"TELVAVendra", 258, 140, ui::dialog_font(), "Export Telva Data From Vendra",
-                                     controls};
+  static const gui::DialogTemplate t{
+      "TELVAVendra", 258, 140, ui::dialog_font(), "Export Telva Data From Vendra", controls};
   return t;
 }
 
-constexpr const char* kSettingEdits[5] = {"ODBCDATASOURCE", "ODBCDATANAME", "MPATH", "MUSERNAME", "MPASSWARD"};
+constexpr const char* kSettingEdits[5] = {"ODBCDATASOURCE", "ODBCDATANAME", "MPATH", "MUSERNAME",
+                                          "MPASSWARD"};
 
 std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 rt::Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : rt::Date(); }
@@ -63,7 +64,8 @@ std::size_t batch_width() {
 
 }  // namespace
 
-rt::Ref<TELVAVENDRA> TELVAVENDRA::open(rt::Ref<gui::Window> owner, std::string_view stockist_code, bool rural) {
+rt::Ref<TELVAVENDRA> TELVAVENDRA::open(rt::Ref<gui::Window> owner, std::string_view stockist_code,
+                                       bool rural) {
   auto w = rt::make_ref<TELVAVENDRA>();
   w->STKCODE = std::string(stockist_code);
   w->LRURAL = rural;
@@ -75,10 +77,11 @@ rt::Ref<TELVAVENDRA> TELVAVENDRA::open(rt::Ref<gui::Window> owner, std::string_v
 }
 
 void TELVAVENDRA::INIT() {
-  ui::build_template(*this, telva_vendra_template(), [](const gui::ControlTemplate& t) -> rt::Ref<gui::Control> {
-    if (t.klass == "TBFOLDERDIALOGSLE") return rt::make_ref<ui::TBFOLDERDIALOGSLE>(t.name);
-    return {};
-  });
+  ui::build_template(*this, telva_vendra_template(),
+                     [](const gui::ControlTemplate& t) -> rt::Ref<gui::Control> {
+                       if (t.klass == "TBFOLDERDIALOGSLE") return rt::make_ref<ui::TBFOLDERDIALOGSLE>(t.name);
+                       return {};
+                     });
 }
 
 void TELVAVENDRA::POSTINIT() {
@@ -208,7 +211,8 @@ const rt::ClassInfo& TELVAVENDRA::klass() {
           .method("PBSAVE", [self](rt::Object& o, Args) { return Usual(self(o).PBSAVE()); })
           .method("PBEXPORT", [self](rt::Object& o, Args) { return Usual(self(o).PBEXPORT()); })
           .method("EXPORTSALES", [self](rt::Object& o, Args) { return Usual(self(o).EXPORTSALES()); })
-          .method("EXPORTSALESRURAL", [self](rt::Object& o, Args) { return Usual(self(o).EXPORTSALESRURAL()); });
+          .method("EXPORTSALESRURAL",
+                  [self](rt::Object& o, Args) { return Usual(self(o).EXPORTSALESRURAL()); });
   return c;
 }
 

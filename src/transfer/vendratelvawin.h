@@ -55,7 +55,8 @@ class TELVAVENDRA : public ui::TBDATAWINDOW {
   rt::Usual value(const char* name) const;
   void set_value(const char* name, const rt::Usual& v);
   VendraTextRequest request() const;
-  bool finish(bool ok, const std::string& error, const std::string& archive, const std::vector<std::string>& warnings);
+  bool finish(bool ok, const std::string& error, const std::string& archive,
+              const std::vector<std::string>& warnings);
   std::string last_error_;
   std::string last_archive_;
   std::string settings_notice_;

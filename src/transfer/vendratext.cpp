@@ -22,7 +22,7 @@ std::string vendra_stock_call() {
 
 std::vector<sql::Param> vendra_stock_parameters(const TextPeriod& period) {
   const sql::Param null{std::monostate{}}, zero{0LL};
-  std::vector<sql::Param> p{period.from, period.upto, null, null, zero, zero, std::string("S"), zero,
+  std::vector<sql::Param> p{period.from,      period.upto,     null, null, zero, zero, std::string("S"), zero,
                             std::string("B"), std::string("B")};
   p.insert(p.end(), 20, zero);
   p.push_back(null);
@@ -34,9 +34,10 @@ const std::string& vendra_customers_query() {
   static const std::string q =
       std::string("Select ") +
       "COALESCE(Cust.Alias,' ') as Alias,Cust.Customer,COALESCE(Cust.Address,' ') as Address,"
-      "COALESCE(Cust.PinCode,0) as PinCode,COALESCE(Cust.Phone1,' ') as Phone1,COALESCE(Cust.Phone2,' ') as Phone2, " +
-      "COALESCE(St.Station,' ') as Station,COALESCE(LC.Locality, ' ') as Locality " + "from tblCustomer_mas Cust " +
-      "Left Join tblStation_Mas St ON St.PKStationID=Cust.FKStationID " +
+      "COALESCE(Cust.PinCode,0) as PinCode,COALESCE(Cust.Phone1,' ') as Phone1,COALESCE(Cust.Phone2,' ') as "
+      "Phone2, " +
+      "COALESCE(St.Station,' ') as Station,COALESCE(LC.Locality, ' ') as Locality " +
+      "from tblCustomer_mas Cust " + "Left Join tblStation_Mas St ON St.PKStationID=Cust.FKStationID " +
       "Left Join tblLocality_Mas LC ON LC.PKLocalityID=Cust.FKLocalityID";
   return q;
 }
@@ -44,10 +45,11 @@ const std::string& vendra_customers_query() {
 const std::string& vendra_products_query() {
   static const std::string q =
       std::string("Select ") +
-      "COALESCE(Prod.Alias,' ') as PAlias,COALESCE(Prod.Product,' ') as Product,COALESCE(Prod.Strength,' ' ) as "
+      "COALESCE(Prod.Alias,' ') as PAlias,COALESCE(Prod.Product,' ') as Product,COALESCE(Prod.Strength,' ' ) "
+      "as "
       "Strength," +
-      "COALESCE(Mkt.Alias,' ') as  MAlias,COALESCE(Mkt.GroupName,' ') as GroupName " + "from tblProd_mas Prod " +
-      "Left Join tblMktGroup_Mas Mkt ON Mkt.PKMktGroupID=Prod.FKMktGroupID";
+      "COALESCE(Mkt.Alias,' ') as  MAlias,COALESCE(Mkt.GroupName,' ') as GroupName " +
+      "from tblProd_mas Prod " + "Left Join tblMktGroup_Mas Mkt ON Mkt.PKMktGroupID=Prod.FKMktGroupID";
   return q;
 }
 
@@ -57,7 +59,8 @@ namespace {
 std::string lines_query(const char* amounts, const char* party, const char* from, const char* detail,
                         const char* party_join) {
   return std::string("Select ") + "Trn.EntryNo,Trn.EntryDate," + amounts + party +
-         "COALESCE(Prod.Alias,' ') as  PAlias,COALESCE(Prod.Product,' ') as Product,COALESCE(Prod.Strength,' ') as "
+         "COALESCE(Prod.Alias,' ') as  PAlias,COALESCE(Prod.Product,' ') as Product,COALESCE(Prod.Strength,' "
+         "') as "
          "Strength," +
          "COALESCE(Lot.Batch,' ') as Batch,Lot.ExpiryDate " + from + detail + party_join +
          "Left Join tblProd_Mas Prod On Prod.PKProdId=Dtl.FKProdID " +
@@ -69,22 +72,22 @@ std::string lines_query(const char* amounts, const char* party, const char* from
 }  // namespace
 
 const std::string& vendra_sales_lines_query() {
-  static const std::string q =
-      lines_query("COALESCE(Dtl.Qty,0) as Qty,COALESCE(Dtl.FreeQty,0) as FreeQty,COALESCE(Dtl.TradeDisc,0) as "
-                  "TradeDisc,COALESCE(Dtl.Rate,0) as Rate,COALESCE(Dtl.TaxAmt,0) as TaxAmt,",
-                  "COALESCE(Cust.Customer,' ') as Customer,", "from tblSalesInv_Trn Trn ",
-                  "Left Join tblSalesInv_Dtl Dtl On Trn.PkSalesInvID=Dtl.FKSalesInvID ",
-                  "Left Join tblCustomer_Mas Cust On Cust.PKCustomerID=Trn.FKCustomerId ");
+  static const std::string q = lines_query(
+      "COALESCE(Dtl.Qty,0) as Qty,COALESCE(Dtl.FreeQty,0) as FreeQty,COALESCE(Dtl.TradeDisc,0) as "
+      "TradeDisc,COALESCE(Dtl.Rate,0) as Rate,COALESCE(Dtl.TaxAmt,0) as TaxAmt,",
+      "COALESCE(Cust.Customer,' ') as Customer,", "from tblSalesInv_Trn Trn ",
+      "Left Join tblSalesInv_Dtl Dtl On Trn.PkSalesInvID=Dtl.FKSalesInvID ",
+      "Left Join tblCustomer_Mas Cust On Cust.PKCustomerID=Trn.FKCustomerId ");
   return q;
 }
 
 const std::string& vendra_purchase_lines_query() {
-  static const std::string q =
-      lines_query("COALESCE(Dtl.Qty,0) as Qty,COALESCE(Dtl.FreeQty,0) as FreeQty,COALESCE(Dtl.TradeDisc,0) as "
-                  "TradeDisc,COALESCE(Dtl.Rate,0) as Rate,COALESCE(Dtl.TaxAmt,0) as TaxAmt,",
-                  "COALESCE(Vend.Vendor,' ') as Vendor,", "from tblPurchaseInv_Trn Trn  ",
-                  "Left Join tblPurchaseInv_Dtl Dtl On Trn.PkPurchaseInvID=Dtl.FKPurchaseInvID ",
-                  "Left Join tblVendor_Mas Vend On Vend.PKVendorID=Trn.FKVendorId  ");
+  static const std::string q = lines_query(
+      "COALESCE(Dtl.Qty,0) as Qty,COALESCE(Dtl.FreeQty,0) as FreeQty,COALESCE(Dtl.TradeDisc,0) as "
+      "TradeDisc,COALESCE(Dtl.Rate,0) as Rate,COALESCE(Dtl.TaxAmt,0) as TaxAmt,",
+      "COALESCE(Vend.Vendor,' ') as Vendor,", "from tblPurchaseInv_Trn Trn  ",
+      "Left Join tblPurchaseInv_Dtl Dtl On Trn.PkPurchaseInvID=Dtl.FKPurchaseInvID ",
+      "Left Join tblVendor_Mas Vend On Vend.PKVendorID=Trn.FKVendorId  ");
   return q;
 }
 
@@ -145,8 +148,8 @@ class NamedColumns {
 
 // A query's rows read through `row`; a failing query or read ends the run.
 template <class Row>
-void read_rows(const std::function<sql::RecordSet()>& run, std::initializer_list<const char*> names, const char* what,
-               Row row) {
+void read_rows(const std::function<sql::RecordSet()>& run, std::initializer_list<const char*> names,
+               const char* what, Row row) {
   try {
     sql::RecordSet rs = run();
     std::optional<NamedColumns> columns;
@@ -163,7 +166,8 @@ std::string existing_folder(const std::string& typed) {
   const std::string folder = os::native_path(destination_folder(typed));
   if (folder.empty()) throw ExportFailure("Enter the folder the files are written to.");
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + destination_folder(typed) + " does not exist.");
+  if (!fs::is_directory(folder, ec))
+    throw ExportFailure("The folder " + destination_folder(typed) + " does not exist.");
   return folder;
 }
 
@@ -187,46 +191,63 @@ void plain_run(const VendraTextRequest& r, TextExportResult& result) {
   PlainSalesFile file(r.stockist_code, r.period);
   {
     sql::Connection db = open_vendra_database(r.settings, r.driver, r.login_timeout_seconds);
-    const std::string statement = vendra_services().stock_statement ? vendra_services().stock_statement()
-                                                                    : vendra_stock_call();
+    const std::string statement =
+        vendra_services().stock_statement ? vendra_services().stock_statement() : vendra_stock_call();
     const std::vector<sql::Param> values = vendra_stock_parameters(r.period);
     enum {
-      kCompany, kAlias, kName, kConv, kUnit, kSale, kTrade, kMrp, kOpening, kSales, kFree, kReturns, kReturnsExp,
-      kPurchases, kPurchaseReturns, kPurchaseReturnsExp, kShortage, kClosing
+      kCompany,
+      kAlias,
+      kName,
+      kConv,
+      kUnit,
+      kSale,
+      kTrade,
+      kMrp,
+      kOpening,
+      kSales,
+      kFree,
+      kReturns,
+      kReturnsExp,
+      kPurchases,
+      kPurchaseReturns,
+      kPurchaseReturnsExp,
+      kShortage,
+      kClosing
     };
-    read_rows(
-        [&] { return db.query(statement, values, kVendraStockTimeoutSeconds); },
-        {"MARKETINGCO", "PRODALIAS", "PRODNAME", "PRODCONV1", "UNIT2", "PRODSALERATE", "PRODTRADERATE", "PRODMRP",
-         "OPSTOCK", "SALESQTY", "SALESFREEQTY", "SALESRETURNQTY", "SALESRETURNQTYEXP", "PURCHASEQTY",
-         "PURCHASERETURNQTY", "PURCHASERETURNQTYEXP", "SHORTAGESTOCK", "CLSTOCK"},
-        "stock statement", [&](sql::RecordSet& rs, const NamedColumns& c) {
-          ProductRecord p;
-          p.group_code = p.group_name = rs.text_or_empty(c[kCompany]);
-          p.code = rs.text_or_empty(c[kAlias]);
-          p.name = rs.text_or_empty(c[kName]);
-          p.packing = rs.text_or_empty(c[kConv]) + " " + rs.text_or_empty(c[kUnit]);
-          p.selling = row_number(rs, c[kSale]);
-          p.trade = row_number(rs, c[kTrade]);
-          p.mrp = row_number(rs, c[kMrp]);
-          p.opening = row_number(rs, c[kOpening]);
-          p.sales = row_number(rs, c[kSales]);
-          p.free = row_number(rs, c[kFree]);
-          p.sales_returns = row_number(rs, c[kReturns]);
-          p.customer_expiry = row_number(rs, c[kReturnsExp]);
-          p.purchases = row_number(rs, c[kPurchases]);
-          p.purchase_returns = row_number(rs, c[kPurchaseReturns]);
-          p.supplier_expiry = row_number(rs, c[kPurchaseReturnsExp]);
-          p.adjustments = row_number(rs, c[kShortage]);
-          p.closing = row_number(rs, c[kClosing]);
-          file.add(p);
-        });
+    read_rows([&] { return db.query(statement, values, kVendraStockTimeoutSeconds); },
+              {"MARKETINGCO", "PRODALIAS", "PRODNAME", "PRODCONV1", "UNIT2", "PRODSALERATE", "PRODTRADERATE",
+               "PRODMRP", "OPSTOCK", "SALESQTY", "SALESFREEQTY", "SALESRETURNQTY", "SALESRETURNQTYEXP",
+               "PURCHASEQTY", "PURCHASERETURNQTY", "PURCHASERETURNQTYEXP", "SHORTAGESTOCK", "CLSTOCK"},
+              "stock statement",
+              [&](sql::RecordSet& rs, const NamedColumns& c) {
+                ProductRecord p;
+                p.group_code = p.group_name = rs.text_or_empty(c[kCompany]);
+                p.code = rs.text_or_empty(c[kAlias]);
+                p.name = rs.text_or_empty(c[kName]);
+                p.packing = rs.text_or_empty(c[kConv]) + " " + rs.text_or_empty(c[kUnit]);
+                p.selling = row_number(rs, c[kSale]);
+                p.trade = row_number(rs, c[kTrade]);
+                p.mrp = row_number(rs, c[kMrp]);
+                p.opening = row_number(rs, c[kOpening]);
+                p.sales = row_number(rs, c[kSales]);
+                p.free = row_number(rs, c[kFree]);
+                p.sales_returns = row_number(rs, c[kReturns]);
+                p.customer_expiry = row_number(rs, c[kReturnsExp]);
+                p.purchases = row_number(rs, c[kPurchases]);
+                p.purchase_returns = row_number(rs, c[kPurchaseReturns]);
+                p.supplier_expiry = row_number(rs, c[kPurchaseReturnsExp]);
+                p.adjustments = row_number(rs, c[kShortage]);
+                p.closing = row_number(rs, c[kClosing]);
+                file.add(p);
+              });
     db.close();
   }
 
   result.products = file.products();
   result.warnings = file.warnings();
   std::string error;
-  if (!write_text_file(result.text_file, scramble_vendra_plain(file.lines()), error)) throw ExportFailure(error);
+  if (!write_text_file(result.text_file, scramble_vendra_plain(file.lines()), error))
+    throw ExportFailure(error);
   status("Please Wait.....");
   if (!pack_plain_text(folder, r.period, result.archive, error)) throw ExportFailure(error);
   status("");
@@ -245,42 +266,47 @@ void rural_run(const VendraTextRequest& r, RuralExportResult& result) {
   {
     sql::Connection db = open_vendra_database(r.settings, r.driver, r.login_timeout_seconds);
     read_rows([&] { return db.query(vendra_customers_query()); },
-              {"Alias", "Customer", "Address", "PinCode", "Phone1", "Phone2", "Station", "Locality"}, "customer query",
+              {"Alias", "Customer", "Address", "PinCode", "Phone1", "Phone2", "Station", "Locality"},
+              "customer query",
               [&](sql::RecordSet& rs, const NamedColumns& c) {
                 status("Generate Data For Customer " + rs.text_or_empty(c[0]));
-                customers.push_back({code, clean_text(rs.text_or_empty(c[0])), clean_text(rs.text_or_empty(c[1])),
-                                     clean_text(rs.text_or_empty(c[2])), "", "", trimmed(rs.text_or_empty(c[6])),
-                                     clean_text(rs.text_or_empty(c[7])), clean_text(number_text(row_number(rs, c[3]))),
-                                     clean_text(rs.text_or_empty(c[4])), clean_text(rs.text_or_empty(c[5])), "R",
-                                     names.from_text, names.to_text});
+                customers.push_back(
+                    {code, clean_text(rs.text_or_empty(c[0])), clean_text(rs.text_or_empty(c[1])),
+                     clean_text(rs.text_or_empty(c[2])), "", "", trimmed(rs.text_or_empty(c[6])),
+                     clean_text(rs.text_or_empty(c[7])), clean_text(number_text(row_number(rs, c[3]))),
+                     clean_text(rs.text_or_empty(c[4])), clean_text(rs.text_or_empty(c[5])), "R",
+                     names.from_text, names.to_text});
               });
-    read_rows([&] { return db.query(vendra_products_query()); },
-              {"PAlias", "Product", "Strength", "MAlias", "GroupName"}, "product query",
-              [&](sql::RecordSet& rs, const NamedColumns& c) {
-                status("Generate Data For Product " + rs.text_or_empty(c[0]));
-                products.push_back({code, clean_text(rs.text_or_empty(c[3])), clean_text(rs.text_or_empty(c[4])),
-                                    clean_text(rs.text_or_empty(c[0])), "", clean_text(rs.text_or_empty(c[1])),
-                                    clean_text(rs.text_or_empty(c[2])), names.from_text, names.to_text});
-              });
+    read_rows(
+        [&] { return db.query(vendra_products_query()); },
+        {"PAlias", "Product", "Strength", "MAlias", "GroupName"}, "product query",
+        [&](sql::RecordSet& rs, const NamedColumns& c) {
+          status("Generate Data For Product " + rs.text_or_empty(c[0]));
+          products.push_back({code, clean_text(rs.text_or_empty(c[3])), clean_text(rs.text_or_empty(c[4])),
+                              clean_text(rs.text_or_empty(c[0])), "", clean_text(rs.text_or_empty(c[1])),
+                              clean_text(rs.text_or_empty(c[2])), names.from_text, names.to_text});
+        });
     // The whole last day belongs to the period, whatever its time of day.
     const std::vector<sql::Param> bounds{r.period.from, r.period.upto + 1};
     auto transactions = [&](const std::string& query, const char* party, const char* what, const char* type) {
-      read_rows([&] { return db.query(query, bounds); },
-                {"EntryNo", "EntryDate", "Qty", "FreeQty", "TradeDisc", "Rate", "TaxAmt", party, "PAlias", "Product",
-                 "Strength", "Batch", "ExpiryDate"},
-                what, [&](sql::RecordSet& rs, const NamedColumns& c) {
-                  const std::string number = number_text(row_number(rs, c[0]));
-                  status(std::string(*type == 'S' ? "Generate Data For Sales " : "Generate Data For Purchase ") +
-                         trimmed(rs.text_or_empty(c[0])));
-                  const rt::Date expiry = rs.date(c[12]);
-                  lines.push_back({code, trimmed(rs.text_or_empty(c[7])), clean_text(rs.text_or_empty(c[8])),
-                                   clean_text(rs.text_or_empty(c[9])), clean_text(rs.text_or_empty(c[10])),
-                                   rs.date(c[1]).dtoc(), number, clean_text(rs.text_or_empty(c[11])),
-                                   expiry.empty() ? std::string() : date_digits(expiry).substr(2),
-                                   number_text(row_number(rs, c[2])), number_text(row_number(rs, c[3])),
-                                   number_text(row_number(rs, c[4])), number_text(row_number(rs, c[5])),
-                                   number_text(row_number(rs, c[6])), type, names.from_text, names.to_text});
-                });
+      read_rows(
+          [&] { return db.query(query, bounds); },
+          {"EntryNo", "EntryDate", "Qty", "FreeQty", "TradeDisc", "Rate", "TaxAmt", party, "PAlias",
+           "Product", "Strength", "Batch", "ExpiryDate"},
+          what,
+          [&](sql::RecordSet& rs, const NamedColumns& c) {
+            const std::string number = number_text(row_number(rs, c[0]));
+            status(std::string(*type == 'S' ? "Generate Data For Sales " : "Generate Data For Purchase ") +
+                   trimmed(rs.text_or_empty(c[0])));
+            const rt::Date expiry = rs.date(c[12]);
+            lines.push_back({code, trimmed(rs.text_or_empty(c[7])), clean_text(rs.text_or_empty(c[8])),
+                             clean_text(rs.text_or_empty(c[9])), clean_text(rs.text_or_empty(c[10])),
+                             rs.date(c[1]).dtoc(), number, clean_text(rs.text_or_empty(c[11])),
+                             expiry.empty() ? std::string() : date_digits(expiry).substr(2),
+                             number_text(row_number(rs, c[2])), number_text(row_number(rs, c[3])),
+                             number_text(row_number(rs, c[4])), number_text(row_number(rs, c[5])),
+                             number_text(row_number(rs, c[6])), type, names.from_text, names.to_text});
+          });
     };
     transactions(vendra_sales_lines_query(), "Customer", "sales query", "S");
     transactions(vendra_purchase_lines_query(), "Vendor", "purchase query", "P");
@@ -314,7 +340,8 @@ void rural_run(const VendraTextRequest& r, RuralExportResult& result) {
 
   const std::string zip = outer.string() + ".zip";
   const ArchiveMaker& maker = archive_maker();
-  if (!maker) throw ExportFailure("No archive maker is installed; the files stay unpacked in " + outer.string() + ".");
+  if (!maker)
+    throw ExportFailure("No archive maker is installed; the files stay unpacked in " + outer.string() + ".");
   if (!maker(zip, members, error)) {
     if (error.empty()) error = "Cannot make the archive " + zip + ".";
     throw ExportFailure(error + " The files stay unpacked in " + outer.string() + ".");

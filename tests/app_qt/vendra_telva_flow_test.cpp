@@ -53,15 +53,18 @@ TEST_F(Program, AMonthsTelvaRuralFilesAreExportedFromTheVendraDatabaseThroughThe
       }
     }
   };
-  script_.then("Select Package", [] { return shown("ORXFIRSTWIN"); }, [] {
-    QWidget* w = shown("ORXFIRSTWIN");
-    click(part(w, "MVENDRAGRAPH"));
-    click(part(w, "PBSELECT"));
-  });
+  script_.then(
+      "Select Package", [] { return shown("ORXFIRSTWIN"); },
+      [] {
+        QWidget* w = shown("ORXFIRSTWIN");
+        click(part(w, "MVENDRAGRAPH"));
+        click(part(w, "PBSELECT"));
+      });
   script_.then(
       "the Vendra menu",
       [] {
-        return shell() && shell()->isEnabled() && menu_command(shell(), "SETMENUFORVENDRATELVARURAL") != nullptr;
+        return shell() && shell()->isEnabled() &&
+               menu_command(shell(), "SETMENUFORVENDRATELVARURAL") != nullptr;
       },
       [] { menu_command(shell(), "SETMENUFORVENDRATELVARURAL")->trigger(); });
   script_.then(
@@ -88,7 +91,8 @@ TEST_F(Program, AMonthsTelvaRuralFilesAreExportedFromTheVendraDatabaseThroughThe
         shell()->close();
       });
   EXPECT_EQ(run(), 0);
-  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done()
+                                  << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_EQ(boxes, QStringList{"Completed"});
 
   // Only the archive is left in the folder, holding the three files.

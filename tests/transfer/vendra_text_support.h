@@ -17,7 +17,8 @@ namespace quim::test {
 class RealArchives {
  public:
   RealArchives() : old_(transfer::archive_maker()) {
-    transfer::archive_maker() = [](const std::string& target, const std::vector<transfer::PackMember>& members, std::string& error) {
+    transfer::archive_maker() = [](const std::string& target,
+                                   const std::vector<transfer::PackMember>& members, std::string& error) {
       std::vector<archive::Member> files;
       for (const transfer::PackMember& m : members) files.push_back({m.path, m.name});
       const archive::Result r = archive::pack(target, files);
@@ -33,13 +34,13 @@ class RealArchives {
   transfer::ArchiveMaker old_;
 };
 
-
 // The stock statement as a query: the rows of the period whose first and
 // last day were bound, and only when the other 35 values are the ones the
 // procedure is called with.
 inline std::string stock_statement_query() {
   std::string q =
-      "SELECT * FROM StkStatement WHERE FromDate = ? AND UptoDate = ? AND ? IS NULL AND ? IS NULL AND ? = 0 AND "
+      "SELECT * FROM StkStatement WHERE FromDate = ? AND UptoDate = ? AND ? IS NULL AND ? IS NULL AND ? = 0 "
+      "AND "
       "? = 0 AND ? = 'S' AND ? = 0 AND ? = 'B' AND ? = 'B'";
   for (int i = 0; i < 20; ++i) q += " AND ? = 0";
   q += " AND ? IS NULL";
@@ -61,32 +62,40 @@ inline std::string stock_statement_query() {
 inline void make_vendra_text_db(const std::string& file, bool rows = true) {
   sql::Connection db = sql::Connection::open(vendra_db_options(file));
   const char* ddl[] = {
-      "CREATE TABLE tblCustomer_mas (PKCustomerID INTEGER, Alias TEXT, Customer TEXT, Address TEXT, PinCode INTEGER, "
+      "CREATE TABLE tblCustomer_mas (PKCustomerID INTEGER, Alias TEXT, Customer TEXT, Address TEXT, PinCode "
+      "INTEGER, "
       "Phone1 TEXT, Phone2 TEXT, FKStationID INTEGER, FKLocalityID INTEGER)",
       "CREATE TABLE tblStation_Mas (PKStationID INTEGER, Station TEXT)",
       "CREATE TABLE tblLocality_Mas (PKLocalityID INTEGER, Locality TEXT)",
-      "CREATE TABLE tblProd_mas (PKProdId INTEGER, Alias TEXT, Product TEXT, Strength TEXT, FKMktGroupID INTEGER)",
+      "CREATE TABLE tblProd_mas (PKProdId INTEGER, Alias TEXT, Product TEXT, Strength TEXT, FKMktGroupID "
+      "INTEGER)",
       "CREATE TABLE tblMktGroup_Mas (PKMktGroupID INTEGER, Alias TEXT, GroupName TEXT)",
       "CREATE TABLE tblSeries_Mas (PKSeriesId INTEGER, Series TEXT)",
       "CREATE TABLE tblProdLot_Dtl (PKLotID INTEGER, FKProdId INTEGER, Batch TEXT, ExpiryDate DATETIME)",
-      "CREATE TABLE tblSalesInv_Trn (PkSalesInvID INTEGER, EntryNo INTEGER, EntryDate DATETIME, FKCustomerId INTEGER, "
+      "CREATE TABLE tblSalesInv_Trn (PkSalesInvID INTEGER, EntryNo INTEGER, EntryDate DATETIME, FKCustomerId "
+      "INTEGER, "
       "FKSeriesID INTEGER)",
-      "CREATE TABLE tblSalesInv_Dtl (FKSalesInvID INTEGER, Qty REAL, FreeQty REAL, TradeDisc REAL, Rate REAL, "
+      "CREATE TABLE tblSalesInv_Dtl (FKSalesInvID INTEGER, Qty REAL, FreeQty REAL, TradeDisc REAL, Rate "
+      "REAL, "
       "TaxAmt REAL, FKProdID INTEGER, FKLotId INTEGER)",
       "CREATE TABLE tblPurchaseInv_Trn (PkPurchaseInvID INTEGER, EntryNo INTEGER, EntryDate DATETIME, "
       "FKVendorId INTEGER, FKSeriesID INTEGER)",
-      "CREATE TABLE tblPurchaseInv_Dtl (FKPurchaseInvID INTEGER, Qty REAL, FreeQty REAL, TradeDisc REAL, Rate REAL, "
+      "CREATE TABLE tblPurchaseInv_Dtl (FKPurchaseInvID INTEGER, Qty REAL, FreeQty REAL, TradeDisc REAL, "
+      "Rate REAL, "
       "TaxAmt REAL, FKProdID INTEGER, FKLotId INTEGER)",
       "CREATE TABLE tblVendor_Mas (PKVendorID INTEGER, Vendor TEXT)",
-      "CREATE TABLE StkStatement (Seq INTEGER, FromDate DATE, UptoDate DATE, MarketingCo TEXT, ProdAlias TEXT, "
-      "ProdName TEXT, ProdConv1 TEXT, Unit2 TEXT, ProdSaleRate REAL, ProdTradeRate REAL, ProdMRP REAL, OpStock REAL, "
+      "CREATE TABLE StkStatement (Seq INTEGER, FromDate DATE, UptoDate DATE, MarketingCo TEXT, ProdAlias "
+      "TEXT, "
+      "ProdName TEXT, ProdConv1 TEXT, Unit2 TEXT, ProdSaleRate REAL, ProdTradeRate REAL, ProdMRP REAL, "
+      "OpStock REAL, "
       "SalesQty REAL, SalesFreeQty REAL, SalesReturnQty REAL, SalesReturnQtyExp REAL, PurchaseQty REAL, "
       "PurchaseReturnQty REAL, PurchaseReturnQtyExp REAL, ShortageStock REAL, ClStock REAL, Remark TEXT)",
   };
   for (const char* s : ddl) db.execute(s);
   if (!rows) return;
   const char* data[] = {
-      "INSERT INTO tblCustomer_mas VALUES (1, 'C01', 'Shree Medicals, Camp', '12, Station Road', 411001, '2345', "
+      "INSERT INTO tblCustomer_mas VALUES (1, 'C01', 'Shree Medicals, Camp', '12, Station Road', 411001, "
+      "'2345', "
       "'98220', 1, 1)",
       "INSERT INTO tblCustomer_mas VALUES (2, NULL, 'Lane', NULL, NULL, NULL, NULL, NULL, NULL)",
       "INSERT INTO tblStation_Mas VALUES (1, 'Pune, East')",
@@ -110,11 +119,14 @@ inline void make_vendra_text_db(const std::string& file, bool rows = true) {
       "INSERT INTO tblPurchaseInv_Dtl VALUES (1, 20, 0, 0, 1.5, 0.75, 2, NULL)",
       "INSERT INTO tblVendor_Mas VALUES (1, 'Alpha Pharma Distributors')",
       "INSERT INTO StkStatement VALUES (1, '2008-04-01', '2008-04-30', 'Glaxo, India Limited', 'P1', "
-      "'Amoxicillin, 250mg Capsules in Blister Strips of Ten', '10', 'Caps', 12.5, 11.25, 16, 30, 9, 2, 1, 0, 10, 0, 0, "
+      "'Amoxicillin, 250mg Capsules in Blister Strips of Ten', '10', 'Caps', 12.5, 11.25, 16, 30, 9, 2, 1, "
+      "0, 10, 0, 0, "
       "0, 28, 'x')",
-      "INSERT INTO StkStatement VALUES (2, '2008-04-01', '2008-04-30', 'Pfizer', 'P2', 'Benadryl', '100', 'ml', 40, "
+      "INSERT INTO StkStatement VALUES (2, '2008-04-01', '2008-04-30', 'Pfizer', 'P2', 'Benadryl', '100', "
+      "'ml', 40, "
       "35, 45.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'x')",
-      "INSERT INTO StkStatement VALUES (3, '2008-03-01', '2008-03-31', 'Pfizer', 'P9', 'March only', '1', 'No', 1, 1, "
+      "INSERT INTO StkStatement VALUES (3, '2008-03-01', '2008-03-31', 'Pfizer', 'P9', 'March only', '1', "
+      "'No', 1, 1, "
       "1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 'x')",
   };
   for (const char* s : data) db.execute(s);

@@ -1,6 +1,8 @@
 // The Vendra source's TELVA window driven without a display: opened by the
 // Vendra menu's commands, its settings shared with the sales window, and
 // its exports against the SQLite ODBC data source.
+#include "transfer/vendratelvawin.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,16 +12,14 @@
 #include "platform/gui/host.h"
 #include "platform/gui/shell_window.h"
 #include "platform/runtime/settings.h"
-#include "settings/secret.h"
 #include "settings/constants.h"
+#include "settings/secret.h"
 #include "settings/sysconst.h"
+#include "support/temp_dir.h"
 #include "transfer/commands.h"
 #include "transfer/session.h"
-#include "transfer/vendratelvawin.h"
-#include "util/messages.h"
-
-#include "support/temp_dir.h"
 #include "transfer_support.h"
+#include "util/messages.h"
 #include "vendra_text_support.h"
 
 namespace {
@@ -160,7 +160,8 @@ TEST_F(TelvaVendraWindow, ARefusedConnectionIsAnErrorBoxWithoutThePasswordAndThe
   d.click("PBEXPORT");
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].caption, "Error");
-  EXPECT_EQ(boxes_.boxes()[0].text.rfind("Cannot connect to the Vendra database", 0), 0u) << boxes_.boxes()[0].text;
+  EXPECT_EQ(boxes_.boxes()[0].text.rfind("Cannot connect to the Vendra database", 0), 0u)
+      << boxes_.boxes()[0].text;
   EXPECT_EQ(boxes_.boxes()[0].text.find("Secr3t!pw"), std::string::npos);
   EXPECT_TRUE(files_out().empty());
   EXPECT_FALSE(w->destroyed());

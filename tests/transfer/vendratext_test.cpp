@@ -2,6 +2,8 @@
 // real ODBC source (the SQLite ODBC driver on a file the test writes),
 // packed by the archive library and read back from the archive byte for
 // byte.
+#include "transfer/vendratext.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,11 +11,9 @@
 
 #include "platform/archive/zip.h"
 #include "platform/runtime/settings.h"
-#include "transfer/vendratext.h"
-#include "util/scramble.h"
-
 #include "support/temp_dir.h"
 #include "transfer_support.h"
+#include "util/scramble.h"
 #include "vendra_text_support.h"
 
 namespace {
@@ -71,7 +71,8 @@ std::vector<std::string> names_in(const std::string& zip) {
 
 std::vector<std::string> files_under(const std::string& dir) {
   std::vector<std::string> v;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) v.push_back(fs::relative(e.path(), dir).string());
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    v.push_back(fs::relative(e.path(), dir).string());
   std::sort(v.begin(), v.end());
   return v;
 }
@@ -118,12 +119,14 @@ TEST_F(VendraText, PlainFileHoldsOneRecordPerStatementRowAndIsPackedThenErased) 
 
   const std::vector<Line> expected = {
       {"H1|1.0|12K A          |010408|300408", true},
-      {"T1|    1|Glaxo  Ind|Glaxo  India Limited          |P1        |Amoxicillin  250mg Capsules in Blister S|"
+      {"T1|    1|Glaxo  Ind|Glaxo  India Limited          |P1        |Amoxicillin  250mg Capsules in Blister "
+       "S|"
        "10 Caps   |                |12.5        |11.25       |16          |30       |9        |2        |"
        "1       |0       |0       |0           |0       |10     |0      |0      |0      |28     ",
        true},
       // Nothing in stock and nothing sold: still reported.
-      {"T1|    2|Pfizer    |Pfizer                        |P2        |Benadryl                                |"
+      {"T1|    2|Pfizer    |Pfizer                        |P2        |Benadryl                               "
+       " |"
        "100 ml    |                |40          |35          |45.5        |0        |0        |0        |"
        "0       |0       |0       |0           |0       |0      |0      |0      |0      |0      ",
        true},
@@ -165,7 +168,7 @@ TEST_F(VendraText, RuralFilesListEveryMasterAndThePeriodsLinesAndArePackedUnderT
   EXPECT_EQ(r.archive, out() + "/R0130048.zip");
   EXPECT_EQ(files_under(out()), std::vector<std::string>{"R0130048.zip"});
   EXPECT_EQ(names_in(r.archive), (std::vector<std::string>{"R0130048/C0104081.TXT", "R0130048/P0104081.TXT",
-                                                            "R0130048/T0104081.TXT"}));
+                                                           "R0130048/T0104081.TXT"}));
 
   const std::string from_to = "|01042008  |30042008  ";
   const std::vector<Line> c = lines_of(member(r.archive, "R0130048/C0104081.TXT"));
@@ -191,9 +194,11 @@ TEST_F(VendraText, RuralFilesListEveryMasterAndThePeriodsLinesAndArePackedUnderT
 
   const std::vector<Line> p = lines_of(member(r.archive, "R0130048/P0104081.TXT"));
   ASSERT_EQ(p.size(), 4u);
-  EXPECT_EQ(p[1], (Line{"12K,A          |GSK      |Glaxo  India                  |P1          |                |"
-                        "Amoxicillin |10 Caps   " + from_to,
-                        true}));
+  EXPECT_EQ(p[1],
+            (Line{"12K,A          |GSK      |Glaxo  India                  |P1          |                |"
+                  "Amoxicillin |10 Caps   " +
+                      from_to,
+                  true}));
   EXPECT_EQ(p[2].text.substr(0, 59), "12K,A          |         |                              |P2");
 
   const std::vector<Line> t = lines_of(member(r.archive, "R0130048/T0104081.TXT"));
@@ -203,18 +208,22 @@ TEST_F(VendraText, RuralFilesListEveryMasterAndThePeriodsLinesAndArePackedUnderT
        "From_Date |To_Date   ",
        true},
       {"12K,A          |Lane     |P1          |Amoxicillin |10 Caps   |01/04/08  |7                   |"
-       "B1 X      |0309    |1              |0         |0         |12.5      |0.63      |S         " + from_to,
+       "B1 X      |0309    |1              |0         |0         |12.5      |0.63      |S         " +
+           from_to,
        true},
       {"12K,A          |Shree Med|P2          |Benadryl    |100 ml    |20/04/08  |43                  |"
-       "          |        |3              |0         |0         |40        |1.2       |S         " + from_to,
+       "          |        |3              |0         |0         |40        |1.2       |S         " +
+           from_to,
        true},
       // The customer's name, commas kept, not its alias; the last day late
       // in the evening still in the period.
       {"12K,A          |Shree Med|P1          |Amoxicillin |10 Caps   |30/04/08  |42                  |"
-       "B1 X      |0309    |10             |2         |5         |12.5      |6.25      |S         " + from_to,
+       "B1 X      |0309    |10             |2         |5         |12.5      |6.25      |S         " +
+           from_to,
        true},
       {"12K,A          |Alpha Pha|P2          |Benadryl    |100 ml    |10/04/08  |5                   |"
-       "          |        |20             |0         |0         |1.5       |0.75      |P         " + from_to,
+       "          |        |20             |0         |0         |1.5       |0.75      |P         " +
+           from_to,
        true},
       {"COMPLETED", false},
   };
@@ -256,9 +265,11 @@ TEST_F(VendraText, FailuresSayWhatFailedAndWriteNothing) {
        "Cannot connect to the Vendra database:"},
       {"database without the tables",
        [this](VendraTextRequest& r) { r.settings.database = dir_ / "empty.db"; }, "The Vendra query failed:"},
-      {"no such folder", [this](VendraTextRequest& r) { r.settings.folder = out() + "/none"; }, "The folder "},
+      {"no such folder", [this](VendraTextRequest& r) { r.settings.folder = out() + "/none"; },
+       "The folder "},
       {"no last day", [](VendraTextRequest& r) { r.period.upto = rt::Date(); }, "Enter both days"},
-      {"days reversed", [](VendraTextRequest& r) { std::swap(r.period.from, r.period.upto); }, "The first day"},
+      {"days reversed", [](VendraTextRequest& r) { std::swap(r.period.from, r.period.upto); },
+       "The first day"},
   };
   for (const Case& k : cases) {
     for (bool rural : {false, true}) {
