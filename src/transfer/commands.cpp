@@ -137,6 +137,7 @@ const NamedCommand kCommands[] = {
      }},
     {"SETMENUFORVENDRATELVA", [](gui::Window& s) { return open_telva_vendra(s, false); }},
     {"SETMENUFORVENDRATELVARURAL", [](gui::Window& s) { return open_telva_vendra(s, true); }},
+    {"TELVAEXPORTTXTSALESVENDRA", [](gui::Window& s) { return open_telva_vendra(s, true); }},
     // Exports.
     {"ORXEXPORTSALESFILES", [](gui::Window& s) { return open_export(s, true, menu_package(s)); }},
     {"ORXEXPORTPURCHFILES", [](gui::Window& s) { return open_export(s, false, kVxPackage); }},
@@ -162,7 +163,6 @@ const NamedCommand kCommands[] = {
     {"TELVAEXPORT", [](gui::Window& s) { return open_telva(s, false, kVxPackage); }},
     {"TELVARURALEXPORT", [](gui::Window& s) { return open_telva(s, true, kVxPackage); }},
     {"TELVAEXPORTTXTSALES", [](gui::Window& s) { return open_telva(s, true, kVxPackage); }},
-    {"TELVAEXPORTTXTSALESVENDRA", [](gui::Window& s) { return open_telva_vendra(s, true); }},
     {"TELVAEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
     {"TELVARURALEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
     {"VIEWTELVARURALFILES", [](gui::Window&) { return not_available("The TELVA file viewer"); }},
