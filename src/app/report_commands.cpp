@@ -3,6 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "app/optionpanel.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "ui/param_boxes.h"
@@ -249,18 +250,18 @@ std::string report_not_available_text(std::string_view title) {
 }
 
 bool launch_report(gui::Window& shell, Symbol report, std::span<const Usual> args, std::string_view title) {
-  const rt::ClassInfo* c = rt::find_class(report);
-  rt::Ref<gui::Window> made;
-  if (c && c->is_a(Symbol("WINDOW"))) {
-    // Owned by the shell; the parameters asked in a data window of the
-    // shell rather than in a dialog.
-    const Usual flags[] = {Usual(false), Usual(false)};
-    made = gui::Window::create(report, rt::Ref<gui::Window>(&shell), flags);
-  }
+  rt::Ref<rt::Object> made = rt::create_object(report);
   if (!made) {
     ui::boxes::info(&shell, "Report Not Available", report_not_available_text(title));
+    // Nothing opened: the option panel, out of the way while a command
+    // runs, comes back.
+    if (rt::Ref<MAINOPTIONWINDOW> panel = main_option_panel(); panel && panel->owner().get() == &shell)
+      panel->restore();
     return false;
   }
+  // Owned by the shell; the parameters asked in a data window of the shell
+  // rather than in a dialog.
+  made->send(Symbol("INIT"), {Usual(rt::Ref<rt::Object>(&shell)), Usual(false), Usual(false)});
   made->send(Symbol("EXPOSE"), args);
   return true;
 }

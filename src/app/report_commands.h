@@ -18,9 +18,10 @@
 //  - Shows: what the user gets in plain words, ending with the report's
 //    caption in double quotes where there is a fixed one.
 //
-// A report command creates its report with the shell as owner and two
-// FALSE flags (the report asks its parameters in a data window of the
-// shell), sends it EXPOSE with the row's arguments and keeps nothing. While
+// A report command creates its report by class name, initialises it with
+// the shell as owner and two FALSE flags (the report asks its parameters in
+// a data window of the shell), sends it EXPOSE with the row's arguments and
+// keeps nothing. While
 // no report class of that name is registered, an information box says the
 // report is not available.
 #pragma once
@@ -85,10 +86,12 @@ std::string report_title(const ReportCommandRow& row);
 // The text of the information box of a report not available yet.
 std::string report_not_available_text(std::string_view title);
 
-// The launcher: creates the report class `report` owned by `shell` with the
-// flags FALSE, FALSE and sends it EXPOSE with `args`. When no window class
-// of that name is registered, shows the not-available box naming `title`
-// instead. Returns true when the report was created.
+// The launcher: creates the report class `report` by name, initialises it
+// (INIT) with `shell` as owner and the flags FALSE, FALSE, and sends it
+// EXPOSE with `args`. When no class of that name is registered, shows the
+// not-available box naming `title` instead. Returns true when the report
+// was created. A class that does not answer INIT or EXPOSE is a run-time
+// error, for the error handler.
 bool launch_report(gui::Window& shell, rt::Symbol report, std::span<const rt::Usual> args, std::string_view title);
 
 // Adds every command of the tables to the shell's class as a method; a

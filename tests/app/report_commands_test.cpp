@@ -33,26 +33,32 @@ using rt::Usual;
 
 struct Launch {
   std::string report;
-  gui::Window* owner = nullptr;
+  rt::Object* owner = nullptr;
   std::vector<Usual> built_with;
   std::vector<Usual> exposed;
   bool exposed_sent = false;
+  // Held as its parameter window holds a report.
+  rt::Ref<rt::Object> report_object;
 };
 std::vector<Launch>& launches() {
   static std::vector<Launch> l;
   return l;
 }
 
-class TestReport : public gui::Window {
+class TestReport : public rt::Object {
  public:
   explicit TestReport(const rt::ClassInfo& c) : class_(c) {}
   const rt::ClassInfo& class_info() const override { return class_; }
-  void construct_with(rt::Ref<gui::Window> owner, std::span<const Usual> args) override {
+  Usual INIT(std::span<const Usual> args) {
     launch_ = launches().size();
-    launches().push_back({class_.name().name(), owner.get(), {args.begin(), args.end()}, {}, false});
-    construct(*this, std::move(owner));
+    Launch l{class_.name().name()};
+    if (!args.empty() && args[0].is_object()) l.owner = args[0].as_object().get();
+    if (!args.empty()) l.built_with.assign(args.begin() + 1, args.end());
+    l.report_object = rt::Ref<rt::Object>(this);
+    launches().push_back(std::move(l));
+    return Usual();
   }
-  Usual EXPOSE_(std::span<const Usual> args) {
+  Usual EXPOSE(std::span<const Usual> args) {
     Launch& l = launches()[launch_];
     l.exposed.assign(args.begin(), args.end());
     l.exposed_sent = true;
@@ -75,10 +81,13 @@ void register_test_report(const char* name) {
   static std::set<std::string> done;
   if (!done.insert(name).second) return;
   const std::size_t at = classes.size();
-  classes.push_back(rt::ClassInfo(name, &gui::Window::klass())
+  classes.push_back(rt::ClassInfo(name)
                         .factory([at] { return rt::Ref<rt::Object>(rt::make_ref<TestReport>(classes[at])); })
+                        .method("INIT", [](rt::Object& o, std::span<const Usual> a) {
+                          return static_cast<TestReport&>(o).INIT(a);
+                        })
                         .method("EXPOSE", [](rt::Object& o, std::span<const Usual> a) {
-                          return static_cast<TestReport&>(o).EXPOSE_(a);
+                          return static_cast<TestReport&>(o).EXPOSE(a);
                         }));
   rt::register_class(classes.back());
 }
@@ -106,11 +115,14 @@ class PlainWindow : public gui::Window {
  public:
   static const rt::ClassInfo& klass() {
     static const rt::ClassInfo c = rt::ClassInfo("CMDTESTPLAINWINDOW", &gui::Window::klass()).factory([] {
-      return rt::Ref<rt::Object>(rt::make_ref<PlainWindow>());
+      last = rt::make_ref<PlainWindow>();
+      return rt::Ref<rt::Object>(last);
     });
     return c;
   }
   const rt::ClassInfo& class_info() const override { return klass(); }
+  // Held as the screen holds a shown window.
+  static inline rt::Ref<gui::Window> last;
 };
 
 std::string text_of(const Usual& v) {
@@ -152,6 +164,8 @@ class ReportCommands : public ::testing::Test {
   }
   void TearDown() override {
     if (!shell_->destroyed()) shell_->DESTROY();
+    launches().clear();
+    PlainWindow::last = nullptr;
     settings::set_sysconst({});
     rt::settings().default_dir = old_dir_;
   }
@@ -206,8 +220,8 @@ TEST_F(ReportCommands, EveryCommandOpensItsReportRunsAnotherCommandOrSaysTheRepo
     }
   }
   EXPECT_EQ(rows, 46u + 18 + 16 + 38 + 53 + 25);
-  // Nothing was opened that the commands did not create.
-  for (gui::Window* w : shell_->children()) EXPECT_TRUE(built.count(w->class_name().name())) << w->class_name().name();
+  // Nothing was opened but the reports.
+  EXPECT_TRUE(shell_->children().empty());
 }
 
 TEST_F(ReportCommands, TheNotAvailableBoxNamesTheReportByItsCaptionOrItsDescription) {
@@ -232,7 +246,7 @@ TEST_F(ReportCommands, TheNotAvailableBoxNamesTheReportByItsCaptionOrItsDescript
 
 // ---- the launcher ---------------------------------------------------------------------
 
-TEST_F(ReportCommands, AReportIsOwnedByTheShellBuiltWithTwoFalseFlagsAndExposedWithTheRowsArguments) {
+TEST_F(ReportCommands, AReportIsInitialisedWithTheShellAndTwoFalseFlagsAndExposedWithTheRowsArguments) {
   ASSERT_TRUE(shell_->command(Symbol("PRODSALE_CATPDCUSTBILLWISE")));
   ASSERT_EQ(launches().size(), 1u);
   const Launch& l = launches()[0];
@@ -245,8 +259,15 @@ TEST_F(ReportCommands, AReportIsOwnedByTheShellBuiltWithTwoFalseFlagsAndExposedW
   // The same command again opens a second, independent report.
   shell_->command(Symbol("PRODSALE_CATPDCUSTBILLWISE"));
   ASSERT_EQ(launches().size(), 2u);
-  EXPECT_EQ(shell_->children().size(), 2u);
-  EXPECT_NE(shell_->children()[0], shell_->children()[1]);
+  EXPECT_NE(launches()[0].report_object, launches()[1].report_object);
+}
+
+TEST_F(ReportCommands, AClassThatIsNoReportIsARunTimeErrorNotASilentSuccess) {
+  static const rt::ClassInfo plain =
+      rt::ClassInfo("CMDTESTNOTAREPORT").factory([] { return rt::Ref<rt::Object>(rt::make_ref<TestReport>(plain)); });
+  rt::register_class(plain);
+  EXPECT_ANY_THROW(app::launch_report(*shell_, Symbol("CMDTESTNOTAREPORT"), {}, "Not A Report"));
+  EXPECT_TRUE(boxes_.boxes().empty());
 }
 
 TEST_F(ReportCommands, ForwardersAndCommandsWithArgumentsPassThemOnWithNilForWhatIsLeftOut) {
@@ -282,15 +303,18 @@ TEST_F(ReportCommands, ForwardersAndCommandsWithArgumentsPassThemOnWithNilForWha
 }
 
 TEST_F(ReportCommands, TheRateVariationReportGetsItsOwnFreshListOfSectionsEachRun) {
-  const char* sections = "{`MDESUM`, `MBLDIFRT`, `MPINEWRT`, `MPICALC`, `MBHHOLD`}";
   run("DLYREPRATEVARIATION");
   run("DLYREPRATEVARIATION");
   run("DLYREP");
   ASSERT_EQ(launches().size(), 3u);
-  // The first report added to its list; the second run's list is whole.
-  EXPECT_EQ(text_of(launches()[0].exposed[0]), std::string(sections).insert(std::string(sections).size() - 1, ", \"changed\""));
-  EXPECT_EQ(texts(launches()[1].exposed).substr(0, std::string(sections).size() + 2), std::string(sections) + ", ");
-  EXPECT_EQ(texts(launches()[1].exposed).substr(std::string(sections).size()), ", FALSE, NIL, TRUE, \"RATE VARIATION REPORT\"");
+  EXPECT_EQ(texts(launches()[1].exposed),
+            "{`MDESUM`, `MBLDIFRT`, `MPINEWRT`, `MPICALC`, `MBHHOLD`, \"changed\"}, FALSE, NIL, TRUE, "
+            "\"RATE VARIATION REPORT\"");
+  // Each report changed its own list only: one mark each.
+  const rt::Array first = launches()[0].exposed[0].as_array(), second = launches()[1].exposed[0].as_array();
+  EXPECT_FALSE(first.same(second));
+  EXPECT_EQ(first.size(), 6u);
+  EXPECT_EQ(second.size(), 6u);
   EXPECT_TRUE(launches()[2].exposed.empty());
 }
 
@@ -339,10 +363,10 @@ TEST_F(ReportCommands, ANoMethodNameRunsTheShellMethodWithItsTextOrAnEmptyText) 
   const std::string name = std::string("NOMETHOD\x80") + "PRODLIST";
   EXPECT_EQ(app::command_route(*shell_, Symbol(name)), app::CommandRoute::NoMethod);
   EXPECT_TRUE(shell_->command(Symbol(name)));
-  EXPECT_TRUE(shell_->command(Symbol(name + "\x80" + "Code")));
+  EXPECT_TRUE(shell_->command(Symbol(name + "\x80" + "CODE")));
   ASSERT_EQ(launches().size(), 2u);
   EXPECT_EQ(texts(launches()[0].exposed), "\"\", NIL");
-  EXPECT_EQ(texts(launches()[1].exposed), "\"Code\", NIL");
+  EXPECT_EQ(texts(launches()[1].exposed), "\"CODE\", NIL");
 }
 
 TEST_F(ReportCommands, NamesNothingTakesAreLoggedAndCreateNothing) {

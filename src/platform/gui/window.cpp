@@ -380,14 +380,6 @@ Ref<Window> Window::create(Symbol class_name, Ref<Window> owner) {
 
 void Window::construct_by_name(Ref<Window> owner) { construct(*this, std::move(owner)); }
 
-Ref<Window> Window::create(Symbol class_name, Ref<Window> owner, std::span<const rt::Usual> args) {
-  Ref<Window> w = rt::ref_cast<Window>(rt::create_object(class_name));
-  if (w) w->construct_with(std::move(owner), args);
-  return w;
-}
-
-void Window::construct_with(Ref<Window> owner, std::span<const rt::Usual>) { construct_by_name(std::move(owner)); }
-
 void Window::PREINIT(Ref<Window> owner) {
   owner_ = std::move(owner);
   window_hidden_ = true;

@@ -369,13 +369,6 @@ class Window : public rt::Object {
   // class whose build takes further arguments builds itself here with the
   // defaults those arguments take.
   virtual void construct_by_name(rt::Ref<Window> owner);
-  // Creates a window by class name and builds it with the arguments its
-  // build takes after the owner (a report's flags, a browser's code); empty
-  // when no such class.
-  static rt::Ref<Window> create(rt::Symbol class_name, rt::Ref<Window> owner, std::span<const rt::Usual> args);
-  // How create() with arguments builds a window of this class. The default
-  // takes none: it builds as construct_by_name() does.
-  virtual void construct_with(rt::Ref<Window> owner, std::span<const rt::Usual> args);
 
   // Life cycle. Subclasses override and call the base.
   virtual void PREINIT(rt::Ref<Window> owner);
