@@ -48,7 +48,8 @@ std::optional<NoMethodCall> no_method_call(Symbol name) {
 
 CommandRoute command_route(const MAINWINDOW& shell, Symbol name) {
   if (name.empty()) return CommandRoute::Unknown;
-  if (auto call = no_method_call(name); call && shell.has_method(Symbol(call->method))) return CommandRoute::NoMethod;
+  if (auto call = no_method_call(name); call && shell.has_method(Symbol(call->method)))
+    return CommandRoute::NoMethod;
   if (shell.has_method(name)) return CommandRoute::ShellMethod;
   if (opens_by_name(name)) return CommandRoute::WindowClass;
   if (no_action(name)) return CommandRoute::NoAction;

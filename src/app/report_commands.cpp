@@ -108,7 +108,8 @@ class Reader {
     }
     if (c == '$') {
       ++pos_;
-      if (at_end() || !std::isdigit(static_cast<unsigned char>(peek())) || peek() == '0') fail("$1 to $9 expected");
+      if (at_end() || !std::isdigit(static_cast<unsigned char>(peek())) || peek() == '0')
+        fail("$1 to $9 expected");
       a.kind = CommandArgument::Kind::Own;
       a.own = peek() - '0';
       ++pos_;
@@ -138,9 +139,12 @@ class Reader {
       return a;
     }
     const std::string w = word();
-    if (w == "TRUE") a.value = Usual(true);
-    else if (w == "FALSE") a.value = Usual(false);
-    else if (w != "NIL") fail("unknown word " + w);
+    if (w == "TRUE")
+      a.value = Usual(true);
+    else if (w == "FALSE")
+      a.value = Usual(false);
+    else if (w != "NIL")
+      fail("unknown word " + w);
     return a;
   }
 
@@ -206,7 +210,8 @@ std::vector<CommandArgument> parse_command_arguments(std::string_view text) {
   return out;
 }
 
-std::vector<Usual> command_argument_values(const std::vector<CommandArgument>& args, std::span<const Usual> own) {
+std::vector<Usual> command_argument_values(const std::vector<CommandArgument>& args,
+                                           std::span<const Usual> own) {
   std::vector<Usual> out;
   out.reserve(args.size());
   for (const CommandArgument& a : args) {

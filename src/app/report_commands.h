@@ -92,7 +92,8 @@ std::string report_not_available_text(std::string_view title);
 // not-available box naming `title` instead. Returns true when the report
 // was created. A class that does not answer INIT or EXPOSE is a run-time
 // error, for the error handler.
-bool launch_report(gui::Window& shell, rt::Symbol report, std::span<const rt::Usual> args, std::string_view title);
+bool launch_report(gui::Window& shell, rt::Symbol report, std::span<const rt::Usual> args,
+                   std::string_view title);
 
 // Adds every command of the tables to the shell's class as a method; a
 // method the class has already is kept. Throws std::invalid_argument when a

@@ -19,9 +19,8 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
-#include "util/messages.h"
-
 #include "support/temp_dir.h"
+#include "util/messages.h"
 
 namespace {
 
@@ -81,27 +80,27 @@ void register_test_report(const char* name) {
   static std::set<std::string> done;
   if (!done.insert(name).second) return;
   const std::size_t at = classes.size();
-  classes.push_back(rt::ClassInfo(name)
-                        .factory([at] { return rt::Ref<rt::Object>(rt::make_ref<TestReport>(classes[at])); })
-                        .method("INIT", [](rt::Object& o, std::span<const Usual> a) {
-                          return static_cast<TestReport&>(o).INIT(a);
-                        })
-                        .method("EXPOSE", [](rt::Object& o, std::span<const Usual> a) {
-                          return static_cast<TestReport&>(o).EXPOSE(a);
-                        }));
+  classes.push_back(
+      rt::ClassInfo(name)
+          .factory([at] { return rt::Ref<rt::Object>(rt::make_ref<TestReport>(classes[at])); })
+          .method("INIT",
+                  [](rt::Object& o, std::span<const Usual> a) { return static_cast<TestReport&>(o).INIT(a); })
+          .method("EXPOSE", [](rt::Object& o, std::span<const Usual> a) {
+            return static_cast<TestReport&>(o).EXPOSE(a);
+          }));
   rt::register_class(classes.back());
 }
 
 // The reports these tests build; every other report of the tables stays
 // unavailable.
-constexpr const char* kBuiltReports[] = {"PRODSALE", "PRICELIST", "PRODLIST", "REPLSUM", "DLYREP",
+constexpr const char* kBuiltReports[] = {"PRODSALE",     "PRICELIST", "PRODLIST",    "REPLSUM",  "DLYREP",
                                          "EXPSTOCKREPO", "BREAKREPO", "PDWISEHUBLD", "AGEINGSTK"};
 
 // A window class that is also a shell method of the same name.
 class BothWindow : public gui::Window {
  public:
   static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("CLOSEALLWINDOW", &gui::Window::klass()).factory([] {
+    static const rt::ClassInfo c = rt::ClassInfo("CMDTESTBOTH", &gui::Window::klass()).factory([] {
       ++made;
       return rt::Ref<rt::Object>(rt::make_ref<BothWindow>());
     });
@@ -109,6 +108,7 @@ class BothWindow : public gui::Window {
   }
   const rt::ClassInfo& class_info() const override { return klass(); }
   static inline int made = 0;
+  static inline int method_runs = 0;
 };
 
 class PlainWindow : public gui::Window {
@@ -152,6 +152,10 @@ class ReportCommands : public ::testing::Test {
     app::add_report_commands(app::MAINWINDOW::klass());
     for (const char* r : kBuiltReports) register_test_report(r);
     rt::register_class(BothWindow::klass());
+    app::MAINWINDOW::klass().add_method("CMDTESTBOTH", [](rt::Object&, std::span<const Usual>) {
+      ++BothWindow::method_runs;
+      return Usual(true);
+    });
     rt::register_class(PlainWindow::klass());
     old_dir_ = rt::settings().default_dir;
     rt::settings().default_dir = folder_.path();
@@ -160,7 +164,7 @@ class ReportCommands : public ::testing::Test {
     shell_ = rt::make_ref<app::MAINWINDOW>();
     gui::Window::construct(*shell_, {});
     launches().clear();
-    BothWindow::made = 0;
+    BothWindow::made = BothWindow::method_runs = 0;
   }
   void TearDown() override {
     if (!shell_->destroyed()) shell_->DESTROY();
@@ -237,10 +241,11 @@ TEST_F(ReportCommands, TheNotAvailableBoxNamesTheReportByItsCaptionOrItsDescript
       {"EXPIRY", "Near Expiry Goods"},
   };
   for (const Case& c : cases) {
-        const std::size_t before = boxes_.boxes().size();
+    const std::size_t before = boxes_.boxes().size();
     run(c.command);
     ASSERT_EQ(boxes_.boxes().size(), before + 1) << c.command;
-    EXPECT_EQ(boxes_.boxes().back().text, std::string("The report \"") + c.title + "\" is not available in this version.");
+    EXPECT_EQ(boxes_.boxes().back().text,
+              std::string("The report \"") + c.title + "\" is not available in this version.");
   }
 }
 
@@ -253,7 +258,8 @@ TEST_F(ReportCommands, AReportIsInitialisedWithTheShellAndTwoFalseFlagsAndExpose
   EXPECT_EQ(l.report, "PRODSALE");
   EXPECT_EQ(l.owner, shell_.get());
   EXPECT_EQ(texts(l.built_with), "FALSE, FALSE");
-  EXPECT_EQ(texts(l.exposed), "`PD`, TRUE, `CUST`, \"Category-Product-Customer Bill Wise Sales\", TRUE, TRUE");
+  EXPECT_EQ(texts(l.exposed),
+            "`PD`, TRUE, `CUST`, \"Category-Product-Customer Bill Wise Sales\", TRUE, TRUE");
   EXPECT_TRUE(boxes_.boxes().empty());
 
   // The same command again opens a second, independent report.
@@ -263,8 +269,9 @@ TEST_F(ReportCommands, AReportIsInitialisedWithTheShellAndTwoFalseFlagsAndExpose
 }
 
 TEST_F(ReportCommands, AClassThatIsNoReportIsARunTimeErrorNotASilentSuccess) {
-  static const rt::ClassInfo plain =
-      rt::ClassInfo("CMDTESTNOTAREPORT").factory([] { return rt::Ref<rt::Object>(rt::make_ref<TestReport>(plain)); });
+  static const rt::ClassInfo plain = rt::ClassInfo("CMDTESTNOTAREPORT").factory([] {
+    return rt::Ref<rt::Object>(rt::make_ref<TestReport>(plain));
+  });
   rt::register_class(plain);
   EXPECT_ANY_THROW(app::launch_report(*shell_, Symbol("CMDTESTNOTAREPORT"), {}, "Not A Report"));
   EXPECT_TRUE(boxes_.boxes().empty());
@@ -325,8 +332,10 @@ TEST_F(ReportCommands, CaptionsBuiltFromSettingsFollowTheSettingWhenTheCommandRu
     const char* transfer_name;
     const char* exposed;
   } cases[] = {
-      {"EXPSTOCKREPO_CODEWISE", true, "", "1, \"Batch Wise Exp./Brkg. Stock (Code Wise)\", \"Expiry/Breakage-Batch wise Stock (Code wise)\""},
-      {"EXPSTOCKREPO_GPWISE", false, "", "3, \"Batch Wise /Brkg. Stock (Group wise)\", \"Expiry/Breakage-Batch wise Stock (Group wise)\""},
+      {"EXPSTOCKREPO_CODEWISE", true, "",
+       "1, \"Batch Wise Exp./Brkg. Stock (Code Wise)\", \"Expiry/Breakage-Batch wise Stock (Code wise)\""},
+      {"EXPSTOCKREPO_GPWISE", false, "",
+       "3, \"Batch Wise /Brkg. Stock (Group wise)\", \"Expiry/Breakage-Batch wise Stock (Group wise)\""},
       {"DTWISEBREAKAGE", true, "", "\"B\", \"Self Breakage/Expiry\""},
       {"DTWISEBREAKAGE", false, "", "\"B\", \"Self Breakage\""},
       {"PDWISEHUBLD_TROUT", true, "", "\"O\", \"Product wise Transfer Out\""},
@@ -344,7 +353,8 @@ TEST_F(ReportCommands, CaptionsBuiltFromSettingsFollowTheSettingWhenTheCommandRu
 }
 
 TEST(ReportCommandNotation, TextsOutsideTheNotationAreRefusedWithThePosition) {
-  for (const char* bad : {"`GP", "\"open", "TRUE FALSE", "MAYBE", "$0", "if(USEEXPIRY \"x\")", "{$1}", "1,", "xor(A, \"b\")"}) {
+  for (const char* bad :
+       {"`GP", "\"open", "TRUE FALSE", "MAYBE", "$0", "if(USEEXPIRY \"x\")", "{$1}", "1,", "xor(A, \"b\")"}) {
     EXPECT_THROW(app::parse_command_arguments(bad), std::invalid_argument) << bad;
   }
   try {
@@ -388,8 +398,9 @@ TEST_F(ReportCommands, NamesNothingTakesAreLoggedAndCreateNothing) {
 }
 
 TEST_F(ReportCommands, AMethodOfTheShellGoesBeforeAWindowClassOfTheSameName) {
-  EXPECT_EQ(app::command_route(*shell_, Symbol("CLOSEALLWINDOW")), app::CommandRoute::ShellMethod);
-  EXPECT_TRUE(shell_->command(Symbol("CLOSEALLWINDOW")));
+  EXPECT_EQ(app::command_route(*shell_, Symbol("CMDTESTBOTH")), app::CommandRoute::ShellMethod);
+  EXPECT_TRUE(shell_->command(Symbol("CMDTESTBOTH")));
+  EXPECT_EQ(BothWindow::method_runs, 1);
   EXPECT_EQ(BothWindow::made, 0);
   // A window class nothing else takes opens with the shell as owner.
   EXPECT_EQ(app::command_route(*shell_, Symbol("CMDTESTPLAINWINDOW")), app::CommandRoute::WindowClass);

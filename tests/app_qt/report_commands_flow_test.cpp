@@ -23,21 +23,27 @@ TEST_F(Program, TheCheckListButtonSaysTheReportIsNotAvailableAndThePanelComesBac
   bool panel_back = false, panel_away = false;
   Script second;
   pick_the_company(second);
-  second.then("the option panel", [] { return shown("MAINOPTIONWINDOW"); },
-              [] { click(part(shown("MAINOPTIONWINDOW"), "CMLIST")); });
-  second.then("the box about the check list", [] { return message_box_up() != nullptr; }, [&] {
-    QMessageBox* box = message_box_up();
-    panel_away = !shown("MAINOPTIONWINDOW");
-    title = box->windowTitle();
-    text = box->text();
-    box->accept();
-  });
-  second.then("the panel again", [] { return !message_box_up() && shown("MAINOPTIONWINDOW"); }, [&panel_back] {
-    panel_back = true;
-    click(part(shown("MAINOPTIONWINDOW"), "PBEXIT"));
-  });
-  second.then("the quit question", [] { return shown("TBYESNOBOX"); },
-              [] { click(part(shown("TBYESNOBOX"), "PBYES")); });
+  second.then(
+      "the option panel", [] { return shown("MAINOPTIONWINDOW"); },
+      [] { click(part(shown("MAINOPTIONWINDOW"), "CMLIST")); });
+  second.then(
+      "the box about the check list", [] { return message_box_up() != nullptr; },
+      [&] {
+        QMessageBox* box = message_box_up();
+        panel_away = !shown("MAINOPTIONWINDOW");
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+      });
+  second.then(
+      "the panel again", [] { return !message_box_up() && shown("MAINOPTIONWINDOW"); },
+      [&panel_back] {
+        panel_back = true;
+        click(part(shown("MAINOPTIONWINDOW"), "PBEXIT"));
+      });
+  second.then(
+      "the quit question", [] { return shown("TBYESNOBOX"); },
+      [] { click(part(shown("TBYESNOBOX"), "PBYES")); });
   second.start();
   EXPECT_EQ(app::run_qt_program({}), 0);
   ASSERT_TRUE(second.finished()) << "steps done: " << second.done();
