@@ -13,7 +13,6 @@
 #include "app/principals.h"
 #include "app/errorhandler.h"
 #include "app/globalconst.h"
-#include "app/windows_by_name.h"
 #include "company/companylist.h"
 #include "transfer/session.h"
 #include "data/catalog.h"
