@@ -235,9 +235,7 @@ void type_date(QWidget* window, const char* field, const char* date) {
 // the stockist code asked for, the window refusing OK until groups are
 // chosen, every group picked in the list, and the archive made in the
 // folder typed, holding the month's text file, which is gone from beside it.
-// Disabled for now: the group pick list opened from the window does not close on Ok under the
-// test script (it did once a box followed it); to be looked into.
-TEST_F(Program, DISABLED_AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstMenu) {
+TEST_F(Program, AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstMenu) {
   const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const std::string out = prog_.path() + "/to telva";
@@ -282,7 +280,7 @@ TEST_F(Program, DISABLED_AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstM
   });
   script_.then("every group ticked", [] { return shown("SELECTIONWINDOW"); },
                [] { click(part(shown("SELECTIONWINDOW"), "PBOK")); });
-  script_.then("the groups chosen", [] { return !shown("SELECTIONWINDOW") || !QApplication::activeModalWidget(); },
+  script_.then("the groups chosen", [] { return !shown("SELECTIONWINDOW"); },
                [] { click(part(shown("TELVAEXPORTTXTSALES"), "PUSHOKBUTTON")); });
   script_.then("the export done", [&boxes] {
     answer_boxes(boxes);
