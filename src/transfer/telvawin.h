@@ -1,5 +1,5 @@
 // TELVAEXPORTTXTSALES: the window that starts the second collector's text
-// exports of a period from the VX tables: the plain sales file (of the
+// exports of a period from the VX or the Zorin tables: the plain sales file (of the
 // chosen product groups) or the three rural files.
 //
 // A parameter window: From and UpTo dates, the "Group List..." button (plain
@@ -50,6 +50,8 @@ class TELVAEXPORTTXTSALES : public ui::PARAMETERDATAWINDOW {
 
   bool EXPORTSALES();
   bool EXPORTRURALSALES();
+  bool EXPORTSALESZORIN();
+  bool EXPORTRURALSALESZORIN();
 
   rt::Date DATEFROM;
   rt::Date DATEUPTO;
@@ -67,7 +69,6 @@ class TELVAEXPORTTXTSALES : public ui::PARAMETERDATAWINDOW {
 
  private:
   TextExportRequest request() const;
-  bool zorin_not_available();
   std::string last_error_;
   std::string last_archive_;
   rt::Ref<rt::Object> callbacks_;
