@@ -99,6 +99,7 @@
 
 #include "transfer/commands.h"
 #include "transfer/exportwin.h"
+#include "transfer/telvaview.h"
 #include "transfer/telvawin.h"
 #include "transfer/packing.h"
 #include "transfer/session.h"
@@ -1176,6 +1177,15 @@ const Entry kWindows[] = {
          w->SHOW(rural, transfer::kVxPackage);
          look_once(s, w);
        }
+     }},
+    // The viewer of the second collector's files.
+    {"VIEWTELVARURALFILES",
+     [](Screen& s) {
+       transfer::register_transfer_classes();
+       auto w = make_ref<transfer::VIEWTELVARURALFILES>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
      }},
 };
 
