@@ -10,6 +10,8 @@
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/scramble.h"
+#include "ui/paramcontrol.h"
+#include "ui/pickedits.h"
 #include "util/strings.h"
 
 namespace quim::transfer {
@@ -128,6 +130,13 @@ const rt::ClassInfo& VIEWTELVARURALFILES::klass() {
   return c;
 }
 
-void register_telva_viewer() { rt::register_class(VIEWTELVARURALFILES::klass()); }
+void register_telva_viewer() {
+  rt::register_class(VIEWTELVARURALFILES::klass());
+  // The path row's edit with its file picker.
+  if (!ui::param_control_maker(Symbol("TBFILEOPENDIALOGSLE")))
+    ui::register_param_control(Symbol("TBFILEOPENDIALOGSLE"), [](Symbol name) {
+      return rt::Ref<gui::Control>(rt::make_ref<ui::TBFILEOPENDIALOGSLE>(name.name()));
+    });
+}
 
 }  // namespace quim::transfer

@@ -446,6 +446,9 @@ TEST_F(TransferWindows, TheTelvaViewerWritesTheClearCopyAndOpensIt) {
   auto* w = dynamic_cast<VIEWTELVARURALFILES*>(host_.windows_shown().back().lock());
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->caption(), "View Data For TELVA Rural Files");
+  // The file field has its button for the file dialog.
+  EXPECT_EQ(w->GETCONTROL(Symbol("PATH"))->kind(), gui::ControlKind::ButtonEdit);
+  EXPECT_EQ(w->GETCONTROL(Symbol("PATH"))->class_name(), Symbol("TBFILEOPENDIALOGSLE"));
   // A missing file is named and the window stays.
   w->GETCONTROL(Symbol("PATH"))->set_value(Usual(data_.path() + "/NONE.TXT"));
   w->PUSHOKBUTTON();
