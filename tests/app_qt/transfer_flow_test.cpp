@@ -11,7 +11,9 @@
 #include "transfer/session.h"
 #include "data/inventory/cstock.h"
 #include "util/scramble.h"
+#include "platform/os/process.h"
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include "mail/mailsettings.h"
 #include "support/smtp_server.h"
@@ -425,6 +427,64 @@ TEST_F(Program, AMonthsTelvaFileOfZorinsTablesIsPackedFromTheZorinMenu) {
   for (char c : bytes) clear += (c == '\r' || c == '\n') ? c : static_cast<char>(static_cast<unsigned char>(c) ^ 0x80u);
   EXPECT_NE(clear.find("\r\nT2|    1|"), std::string::npos);
   EXPECT_NE(clear.find("FF|QEV03\r\n"), std::string::npos);
+}
+
+// The viewer from the first menu: a rural file named in its path field is
+// written out in clear to the user's own copy, which the text viewer is
+// given; the window closes.
+TEST_F(Program, ATelvaFileIsShownInClearFromTheFirstMenu) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const std::string noted = prog_.path() + "/viewed.txt";
+  const std::string script = prog_.path() + "/view.sh";
+  std::ofstream(script) << "#!/bin/sh\necho \"$1\" > '" << noted << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  const quim::os::OutsideCommands saved = quim::os::outside_commands();
+  quim::os::outside_commands().text_viewer = {script};
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::optional<std::string> old_runtime = runtime ? std::optional<std::string>(runtime) : std::nullopt;
+  setenv("XDG_RUNTIME_DIR", prog_.path().c_str(), 1);
+  const std::string file = prog_.path() + "/T0110251.TXT";
+  std::ofstream(file, std::ios::binary) << quim::util::ENCRYPT("ACode|") << quim::util::ENCRYPT("12K") << "\r\n"
+                                        << quim::util::ENCRYPT("COMPLETED");
+
+  QStringList boxes;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "VIEWTELVARURALFILES");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("VIEWTELVARURALFILES");
+  });
+  script_.then("the viewer", [] { return shown("VIEWTELVARURALFILES"); }, [file] {
+    QWidget* w = shown("VIEWTELVARURALFILES");
+    EXPECT_EQ(w->windowTitle(), "View Data For TELVA Rural Files");
+    auto* path = qobject_cast<QLineEdit*>(part(w, "PATH"));
+    ASSERT_NE(path, nullptr);
+    click(path);
+    QTest::keyClicks(path, QString::fromStdString(file));
+    click(part(w, "PUSHOKBUTTON"));
+  });
+  script_.then("the copy shown", [&boxes, noted] {
+    answer_boxes(boxes);
+    return !shown("VIEWTELVARURALFILES") && fs::exists(noted) && fs::file_size(noted) > 0;
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  quim::os::outside_commands() = saved;
+  if (old_runtime)
+    setenv("XDG_RUNTIME_DIR", old_runtime->c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+  const std::string copy = prog_.path() + "/quim/telva-view.txt";
+  std::ifstream seen(noted);
+  std::string given;
+  std::getline(seen, given);
+  EXPECT_EQ(given, copy);
+  std::ifstream in(copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ACode|12K\r\nCOMPLETED");
 }
 
 // "E&xit" of the first menu ends the run through the same closing query as
