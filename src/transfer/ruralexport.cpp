@@ -71,38 +71,38 @@ void RuralOutput::status(const std::string& text) const {
   if (r_.status) r_.status(text);
 }
 
-std::vector<std::vector<std::string>> RuralOutput::customers(SourceTable& customers_) {
+std::vector<std::vector<std::string>> RuralOutput::customers(SourceTable& table) {
   std::vector<std::vector<std::string>> rows;
   const char* fields[] = {"CUCODE", "CUNAME", "CUADDRESS1", "CUADDRESS2", "CUADDRESS3",
                           "CUSTATION", "CULOCALITY", "CUPINCODE", "CUPHONE", "CUMOBILE"};
   int pos[10];
-  for (int i = 0; i < 10; ++i) pos[i] = customers_.pos(fields[i], i == 0);
-  for (customers_.go_top(); !customers_.eof(); customers_.skip()) {
-    status("Generate Data For Customer " + customers_.text(pos[0]));
+  for (int i = 0; i < 10; ++i) pos[i] = table.pos(fields[i], i == 0);
+  for (table.go_top(); !table.eof(); table.skip()) {
+    status("Generate Data For Customer " + table.text(pos[0]));
     std::vector<std::string> row{code_};
-    for (int p : pos) row.push_back(clean_text(customers_.text(p)));
+    for (int p : pos) row.push_back(clean_text(table.text(p)));
     row.insert(row.end(), {"R", names_.from_text, names_.to_text});
     rows.push_back(std::move(row));
   }
   return rows;
 }
 
-std::vector<std::vector<std::string>> RuralOutput::products(SourceTable& products_, SourceTable& groups_) {
+std::vector<std::vector<std::string>> RuralOutput::products(SourceTable& products, SourceTable& groups) {
   std::vector<std::vector<std::string>> rows;
-  const int p_code = products_.pos("PDCODE"), p_name = products_.pos("PDNAME"), p_pack = products_.pos("PDPACKING"),
-            p_group = products_.pos("PDGPCODE");
-  const int g_code = groups_.pos("GPCODE"), g_name = groups_.pos("GPNAME");
-  for (products_.go_top(); !products_.eof(); products_.skip()) {
-    const std::string code = products_.text(p_code);
+  const int p_code = products.pos("PDCODE"), p_name = products.pos("PDNAME"), p_pack = products.pos("PDPACKING"),
+            p_group = products.pos("PDGPCODE");
+  const int g_code = groups.pos("GPCODE"), g_name = groups.pos("GPNAME");
+  for (products.go_top(); !products.eof(); products.skip()) {
+    const std::string code = products.text(p_code);
     status("Generate Data For Product " + code);
     std::string group_code, group_name;
-    const std::string group = products_.text(p_group);
-    if (!trim(group).empty() && groups_.seek(group)) {
-      group_code = groups_.text(g_code);
-      group_name = groups_.text(g_name);
+    const std::string group = products.text(p_group);
+    if (!trim(group).empty() && groups.seek(group)) {
+      group_code = groups.text(g_code);
+      group_name = groups.text(g_name);
     }
     rows.push_back({code_, clean_text(group_code), clean_text(group_name), clean_text(code), "",
-                    clean_text(products_.text(p_name)), clean_text(products_.text(p_pack)), names_.from_text,
+                    clean_text(products.text(p_name)), clean_text(products.text(p_pack)), names_.from_text,
                     names_.to_text});
   }
   return rows;
@@ -289,6 +289,8 @@ void RuralRun::notes(std::vector<std::vector<std::string>>& rows, SourceTable& t
 }
 
 void RuralRun::run(RuralExportResult& result) {
+  // Without taxes the run is refused before any folder is made (a missing
+  // period or folder entry is told first).
   if (const std::string why = period_problem(r_.period); !why.empty()) throw ExportFailure(why);
   if (!destination_folder(r_.path).empty() && !rural_line_tax())
     throw ExportFailure("The tax of the lines cannot be worked out: no tax calculation is installed.");

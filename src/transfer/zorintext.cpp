@@ -338,7 +338,10 @@ void ZorinRuralRun::documents(RuralRows& rows, const char* file, bool sales) {
   if (!headers.open_file(file, r_.data_folder, false)) return;
   const char* letter = sales ? "I" : "P";
   const int h_date = headers.pos(sales ? "SIDATE" : "PHDATE"), h_no = headers.pos(sales ? "SISEQNO" : "PHSEQNO"),
-            h_series = headers.pos(sales ? "SISSR" : "PHSSR"), h_party = headers.pos(sales ? "SISTOCKIST" : "SUPCD");
+            h_series = headers.pos(sales ? "SISSR" : "PHSSR");
+  // The customer of an invoice: SISTOCKIST, or CUCD where the file names
+  // it so.
+  const int h_party = sales && !headers.has("SISTOCKIST") ? headers.pos("CUCD") : headers.pos(sales ? "SISTOCKIST" : "SUPCD");
   const StockFields s(stock_);
   const int p_name = products_.pos("PDNAME"), p_pack = products_.pos("PDPACKING"),
             b_expiry = batches_.pos("BHEXPIRY"), t_rate = taxes_.pos("TXRSTRATE"), t_extra = taxes_.pos("TXABTRATE");
