@@ -8,6 +8,7 @@
 #include "transfer/pricewin.h"
 #include "transfer/session.h"
 #include "transfer/tables.h"
+#include "transfer/telvaview.h"
 #include "transfer/telvawin.h"
 #include "transfer/vendratelvawin.h"
 #include "transfer/vendrawin.h"
@@ -111,6 +112,13 @@ bool open_telva_vendra(gui::Window& shell, bool rural) {
   return true;
 }
 
+bool open_telva_viewer(gui::Window& shell) {
+  auto w = rt::make_ref<VIEWTELVARURALFILES>();
+  gui::Window::construct(*w, rt::Ref<gui::Window>(&shell));
+  w->SHOW();
+  return true;
+}
+
 struct NamedCommand {
   const char* name;
   Command run;
@@ -163,9 +171,10 @@ const NamedCommand kCommands[] = {
     {"TELVAEXPORT", [](gui::Window& s) { return open_telva(s, false, kVxPackage); }},
     {"TELVARURALEXPORT", [](gui::Window& s) { return open_telva(s, true, kVxPackage); }},
     {"TELVAEXPORTTXTSALES", [](gui::Window& s) { return open_telva(s, true, kVxPackage); }},
-    {"TELVAEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
-    {"TELVARURALEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
-    {"VIEWTELVARURALFILES", [](gui::Window&) { return not_available("The TELVA file viewer"); }},
+    {"TELVAEXPORTZORIN", [](gui::Window& s) { return open_telva(s, false, kZorinPackage); }},
+    {"TELVARURALEXPORTZORIN", [](gui::Window& s) { return open_telva(s, true, kZorinPackage); }},
+    {"TELVAEXPORTTXTSALESZORIN", [](gui::Window& s) { return open_telva(s, true, kZorinPackage); }},
+    {"VIEWTELVARURALFILES", [](gui::Window& s) { return open_telva_viewer(s); }},
 };
 
 }  // namespace
@@ -214,6 +223,7 @@ void register_transfer_classes() {
   register_transfer_menus();
   register_export_window();
   register_telva_window();
+  register_telva_viewer();
   register_viewer();
   register_transfer_window();
   register_price_window();

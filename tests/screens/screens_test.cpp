@@ -100,6 +100,7 @@
 
 #include "transfer/commands.h"
 #include "transfer/exportwin.h"
+#include "transfer/telvaview.h"
 #include "transfer/telvawin.h"
 #include "transfer/packing.h"
 #include "transfer/session.h"
@@ -1189,6 +1190,15 @@ const Entry kWindows[] = {
        owner->set_geometry({0, 0}, {1000, 700});
        look_once(s, transfer::TELVAVENDRA::open(owner, "12", false));
        owner->DESTROY();
+     }},
+    // The viewer of the second collector's files.
+    {"VIEWTELVARURALFILES",
+     [](Screen& s) {
+       transfer::register_transfer_classes();
+       auto w = make_ref<transfer::VIEWTELVARURALFILES>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
      }},
 };
 
