@@ -1,9 +1,22 @@
 #include "data/accounting/registry.h"
 
+#include "data/accounting/account.h"
+#include "data/accounting/grledger.h"
+#include "data/accounting/glpart.h"
 #include "data/accounting/schedule.h"
+#include "data/accounting/tables.h"
+#include "data/accounting/vntype.h"
 
 namespace quim::data::accounting {
 
-void register_accounting_tables() { rt::register_class(SCHEDULE::klass()); }
+void register_accounting_tables() {
+  rt::register_class(SCHEDULE::klass());
+  rt::register_class(ACCOUNT::klass());
+  rt::register_class(GRLEDGER::klass());
+  rt::register_class(GLPART::klass());
+  rt::register_class(VNTYPE::klass());
+  for (const TableDecl& d : table_decls())
+    if (!rt::find_class(rt::Symbol(d.name))) declared_class(d.name);
+}
 
 }  // namespace quim::data::accounting

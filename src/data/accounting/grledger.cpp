@@ -1,0 +1,405 @@
+#include "data/accounting/grledger.h"
+
+#include <cmath>
+
+#include "data/accounting/tables.h"
+#include "data/fieldspecs.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/symbol.h"
+#include "util/server_guards.h"
+#include "util/strings.h"
+
+namespace quim::data::accounting {
+
+using inventory::log_line;
+using inventory::logic_of;
+using inventory::number_of;
+using inventory::text_of;
+using rt::Date;
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+std::string padded(std::string_view text, std::size_t width) {
+  std::string s(text.substr(0, width));
+  s.resize(width, ' ');
+  return s;
+}
+
+double field_number(DBFSERVER& s, const char* name) { return number_of(s.FIELDGET(Usual(name))); }
+std::string field_text(DBFSERVER& s, const char* name) { return text_of(s.FIELDGET(Usual(name))); }
+Date field_date(DBFSERVER& s, const char* name) {
+  Usual v = s.FIELDGET(Usual(name));
+  return v.is_date() ? v.as_date() : Date();
+}
+Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : Date(); }
+
+bool opening_bill(DBFSERVER& s) {
+  std::string v = field_text(s, "GLVHNO");
+  return !v.empty() && v[0] == ' ';
+}
+
+double epsilon() {
+  Usual e = global_setting(Symbol("EPSILON"));
+  return e.is_number() && e.as_double() > 0 ? e.as_double() : 0.01;
+}
+
+GRLEDGER& self(rt::Object& o) { return static_cast<GRLEDGER&>(o); }
+DBFSERVER* server_arg(const Usual& v) { return v.is_object() ? dynamic_cast<DBFSERVER*>(v.as_object().get()) : nullptr; }
+
+}  // namespace
+
+std::vector<std::string> series_codes(std::string_view list) {
+  std::vector<std::string> codes;
+  const bool separated = list.find_first_of(",;\\/|") != std::string_view::npos;
+  if (separated) {
+    std::string item;
+    auto flush = [&] {
+      std::string t = util::rtrim(item);
+      if (!util::trim(t).empty()) codes.push_back(padded(t, 3));
+      item.clear();
+    };
+    for (char c : list) {
+      if (std::string_view(",;\\/|").find(c) != std::string_view::npos)
+        flush();
+      else
+        item += c;
+    }
+    flush();
+  } else {
+    std::string t = util::rtrim(list);
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+      std::string code = padded(std::string_view(t).substr(i, 3), 3);
+      if (!util::trim(code).empty()) codes.push_back(code);
+    }
+  }
+  return codes;
+}
+
+bool series_listed(std::string_view series, std::string_view list) {
+  const std::string s = padded(series, 3);
+  for (const std::string& c : series_codes(list))
+    if (c == s) return true;
+  return false;
+}
+
+const rt::ClassInfo& GRLEDGER::klass() {
+  using Args = std::span<const Usual>;
+  using rt::arg;
+  static const rt::ClassInfo c =
+      table_class<GRLEDGER>("GRLEDGER")
+          .method("GLNARRATIONOPEN", [](rt::Object& o, Args a) { return Usual(self(o).GLNARRATIONOPEN(logic_of(arg(a, 2)))); })
+          .method("GLNARRATIONCLOSE", [](rt::Object& o, Args) { return Usual(self(o).GLNARRATIONCLOSE()); })
+          .method("PUTNARRATION",
+                  [](rt::Object& o, Args a) {
+                    return Usual(self(o).PUTNARRATION(text_of(arg(a, 0)), text_of(arg(a, 1)), text_of(arg(a, 2)),
+                                                      text_of(arg(a, 3))));
+                  })
+          .method("GETNARRATION",
+                  [](rt::Object& o, Args a) {
+                    return Usual(self(o).GETNARRATION(text_of(arg(a, 0)), text_of(arg(a, 1)), text_of(arg(a, 2)),
+                                                      logic_of(arg(a, 3)), logic_of(arg(a, 4))));
+                  })
+          .access("GLNARRATIONDTL", [](rt::Object& o) { return Usual(self(o).GLNARRATIONDTL()); })
+          .ivar("GLNARRATION", [](rt::Object& o) { return Usual(self(o).GLNARRATION()); },
+                [](rt::Object& o, const Usual& v) { self(o).set_narration(text_of(v)); })
+          .method("DELETEPART",
+                  [](rt::Object& o, Args a) { return Usual(self(o).DELETEPART(arg(a, 0).is_nil() || logic_of(arg(a, 0)))); })
+          .method("DELETEWITHPART",
+                  [](rt::Object& o, Args a) {
+                    return Usual(self(o).DELETEWITHPART(arg(a, 0).is_nil() || logic_of(arg(a, 0))));
+                  })
+          .method("CLOSE", [](rt::Object& o, Args) { return Usual(self(o).close_with_narrations()); })
+          .method("UPDATERECORD",
+                  [](rt::Object& o, Args a) {
+                    return Usual(self(o).UPDATERECORD(logic_of(arg(a, 0)), text_of(arg(a, 1)), text_of(arg(a, 2)),
+                                                      text_of(arg(a, 3)), date_of(arg(a, 4)), text_of(arg(a, 5)),
+                                                      number_of(arg(a, 6)), text_of(arg(a, 7)), text_of(arg(a, 8)),
+                                                      date_of(arg(a, 9))));
+                  })
+          .access("GLABSAMT", [](rt::Object& o) { return Usual(std::fabs(self(o).amount())); })
+          .access("GLDRAMOUNT", [](rt::Object& o) { return Usual(self(o).GLDRAMOUNT()); })
+          .access("GLCRAMOUNT", [](rt::Object& o) { return Usual(self(o).GLCRAMOUNT()); })
+          .method("GLAMOUNTWITHLINK",
+                  [](rt::Object& o, Args) { return Usual(self(o).amount() + field_number(self(o), "GLLINK")); })
+          .method("GLPREFIX", [](rt::Object& o, Args a) { return Usual(self(o).GLPREFIX(arg(a, 0))); })
+          .method("GLPRNDUEDATE",
+                  [](rt::Object& o, Args) {
+                    Date due = field_date(self(o), "GLDUEDATE");
+                    return Usual(due.empty() ? field_date(self(o), "GLDATE") : due);
+                  })
+          .method("GLDUEAMT",
+                  [](rt::Object& o, Args a) { return Usual(self(o).GLDUEAMT(date_of(arg(a, 0)), server_arg(arg(a, 1)))); })
+          .method("GLLINKEDAMT",
+                  [](rt::Object& o, Args a) {
+                    return Usual(self(o).GLLINKEDAMT(date_of(arg(a, 0)), server_arg(arg(a, 1))));
+                  })
+          .method("ISPENDING",
+                  [](rt::Object& o, Args a) { return Usual(self(o).ISPENDING(date_of(arg(a, 0)), server_arg(arg(a, 1)))); })
+          .access("GLDUEAMTCRDR", [](rt::Object& o) { return Usual(self(o).GLDUEAMTCRDR()); })
+          .access("GLVOUCHERNO", [](rt::Object& o) { return Usual(self(o).GLVOUCHERNO()); })
+          .access("VOUCHERNUMBER", [](rt::Object& o) { return Usual(self(o).VOUCHERNUMBER()); })
+          .access("GLREFVNOELSEVNO", [](rt::Object& o) { return Usual(self(o).GLREFVNOELSEVNO()); })
+          .method("GLPRNVHNO",
+                  [](rt::Object& o, Args a) {
+                    return Usual(self(o).GLPRNVHNO(arg(a, 0).is_number() ? static_cast<int>(arg(a, 0).as_long()) : 15));
+                  })
+          .method("GETTRANSAMT",
+                  [](rt::Object& o, Args a) {
+                    return Usual(self(o).GETTRANSAMT(text_of(arg(a, 0)), date_of(arg(a, 1)), date_of(arg(a, 2))));
+                  })
+          .method("GETREPBAL",
+                  [](rt::Object& o, Args a) {
+                    return Usual(self(o).GETREPBAL(text_of(arg(a, 0)), date_of(arg(a, 1)), text_of(arg(a, 2))));
+                  })
+          .method("GETREPBALFROM", [](rt::Object& o, Args a) {
+            return Usual(self(o).GETREPBALFROM(text_of(arg(a, 0)), date_of(arg(a, 1)), date_of(arg(a, 2))));
+          });
+  return c;
+}
+
+rt::Array GRLEDGER::FIELDDESC() const { return field_desc(table_decl("GRLEDGER")); }
+rt::Array GRLEDGER::INDEXLIST() const { return index_list(table_decl("GRLEDGER")); }
+
+GRLEDGER::~GRLEDGER() {
+  try {
+    GLNARRATIONCLOSE();
+  } catch (...) {
+  }
+}
+
+// ---- narrations ------------------------------------------------------------------
+
+bool GRLEDGER::GLNARRATIONOPEN(bool reopen) {
+  if (!reopen && narrations_ && narrations_->USED()) return true;
+  InitArgs a;
+  a.file = Usual(DBFPATH() + "GLPART.DBF");
+  a.shared = Usual(SHARED());
+  a.read_only = Usual(READONLY());
+  a.principal = Usual(PCOMP());
+  a.order = Usual("GP_SR");
+  try {
+    narrations_ = open_table<GLPART>(a);
+  } catch (const rt::RuntimeError& e) {
+    log_line("GRLEDGER: the narration table could not be opened: " + e.info().DESCRIPTION);
+    narrations_ = nullptr;
+    return false;
+  }
+  return narrations_->USED();
+}
+
+bool GRLEDGER::GLNARRATIONCLOSE() {
+  if (narrations_ && narrations_->USED()) return narrations_->CLOSE();
+  return true;
+}
+
+bool GRLEDGER::PUTNARRATION(std::string_view series, std::string_view voucher, std::string_view item,
+                            std::string_view text) {
+  if (!GLNARRATIONOPEN()) return false;
+  return narrations_->PUTPART(series, voucher, item, text);
+}
+
+std::string GRLEDGER::GETNARRATION(std::string_view series, std::string_view voucher, std::string_view item,
+                                   bool fallback, bool whole) {
+  if (!GLNARRATIONOPEN()) return {};
+  return narrations_->GETPART(series, voucher, item, fallback, whole);
+}
+
+std::string GRLEDGER::GLNARRATION() {
+  return GETNARRATION(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"), field_text(*this, "GLISNO"), true);
+}
+
+std::string GRLEDGER::GLNARRATIONDTL() {
+  return GETNARRATION(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"), field_text(*this, "GLISNO"),
+                      false);
+}
+
+bool GRLEDGER::set_narration(std::string_view text) {
+  return PUTNARRATION(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"), field_text(*this, "GLISNO"), text);
+}
+
+bool GRLEDGER::DELETEPART(bool voucher_too) {
+  if (!GLNARRATIONOPEN()) return false;
+  return narrations_->DELETEPART(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"),
+                                 field_text(*this, "GLISNO"), voucher_too);
+}
+
+bool GRLEDGER::DELETEWITHPART(bool voucher_too) {
+  DELETEPART(voucher_too);
+  return DELETE_();
+}
+
+bool GRLEDGER::close_with_narrations() {
+  GLNARRATIONCLOSE();
+  return CLOSE();
+}
+
+bool GRLEDGER::UPDATERECORD(bool append, std::string_view series, std::string_view voucher, std::string_view item,
+                            Date date, std::string_view account, double amount, std::string_view narration,
+                            std::string_view reference, Date due) {
+  if (append && !APPEND()) {
+    log_line("GRLEDGER: a line of voucher " + line_key(series, voucher, item) + " could not be appended");
+    return false;
+  }
+  const bool ok = inventory::write_row(
+      *this,
+      [&] {
+        if (append) {
+          FIELDPUT(Usual("GLVTSERIES"), Usual(std::string(series)));
+          FIELDPUT(Usual("GLVHNO"), Usual(std::string(voucher)));
+          FIELDPUT(Usual("GLISNO"), Usual(std::string(item)));
+        }
+        FIELDPUT(Usual("GLDATE"), Usual(date));
+        FIELDPUT(Usual("GLACISNO"), Usual(std::string(account)));
+        FIELDPUT(Usual("GLAMOUNT"), Usual(amount));
+        FIELDPUT(Usual("GLREFVNO"), Usual(std::string(reference)));
+        FIELDPUT(Usual("GLDUEDATE"), Usual(due));
+      },
+      "Writing ledger line " + line_key(series, voucher, item), !append);
+  if (!ok) return false;
+  set_narration(narration);
+  return true;
+}
+
+// ---- line amounts ----------------------------------------------------------------
+
+double GRLEDGER::amount() { return field_number(*this, "GLAMOUNT"); }
+double GRLEDGER::GLDRAMOUNT() { return amount() < 0 ? -amount() : 0.0; }
+double GRLEDGER::GLCRAMOUNT() { return amount() > 0 ? amount() : 0.0; }
+
+double GRLEDGER::GLDUEAMT(Date as_at, DBFSERVER* links) {
+  const double base = amount() + field_number(*this, "GLLINK");
+  if (as_at.empty()) return base + field_number(*this, "GLLINKED");
+  return base + GLLINKEDAMT(as_at, links);
+}
+
+double GRLEDGER::GLLINKEDAMT(Date as_at, DBFSERVER* links) {
+  util::PreservedServer keep(*this);
+  const std::int64_t line = RECNO();
+  const std::string account = padded(field_text(*this, "GLACISNO"), 7);
+  // The account's latest line: the last key of the account in GL_AC.
+  SETORDER(Usual("GL_AC"));
+  std::string after = account.substr(0, 6);
+  after += static_cast<char>(static_cast<unsigned char>(account[6]) + 1);
+  SEEK(Usual(after), Usual(true));
+  SKIP(-1);
+  const bool later = !BOF() && !EOF_() && padded(field_text(*this, "GLACISNO"), 7) == account &&
+                     field_date(*this, "GLDATE") > as_at;
+  GOTO(line);
+  if (!later) return field_number(*this, "GLLINKED");
+  const std::string key = line_key(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"),
+                                   field_text(*this, "GLISNO"));
+  SETORDER(Usual("GL_SR"));
+  rt::Ref<DBFSERVER> own;
+  if (!links) {
+    InitArgs a;
+    a.file = Usual(DBFPATH() + "LINK.DBF");
+    a.shared = Usual(true);
+    try {
+      own = open_declared("LINK", a);
+    } catch (const rt::RuntimeError& e) {
+      log_line("GRLEDGER: the link table could not be opened: " + e.info().DESCRIPTION);
+      return field_number(*this, "GLLINKED");
+    }
+    links = own.get();
+  }
+  double result = 0;
+  {
+    util::PreservedServer keep_links(*links);
+    links->SETORDER(Usual("LINKD_SR"));
+    links->SEEK(Usual(key));
+    while (!links->EOF_() && line_key(field_text(*links, "LINKEDGLSR"), field_text(*links, "LINKEDGLVN"),
+                                      field_text(*links, "LINKEDGLIS")) == key) {
+      const std::string linking = line_key(field_text(*links, "LINKGLSR"), field_text(*links, "LINKGLVN"),
+                                           field_text(*links, "LINKGLIS"));
+      if (SEEK(Usual(linking))) {
+        Date d = field_date(*this, "GLDATE");
+        if (!d.empty() && d <= as_at) result -= field_number(*links, "LINKAMOUNT");
+      }
+      links->SKIP(1);
+    }
+  }
+  if (own) own->CLOSE();
+  return result;
+}
+
+bool GRLEDGER::ISPENDING(Date as_at, DBFSERVER* links) {
+  return std::fabs(GLDUEAMT(as_at, links)) >= epsilon() - 1e-9;
+}
+
+std::string GRLEDGER::GLDUEAMTCRDR() { return util::ACTTRANS(GLDUEAMT(), "999999999.99"); }
+
+std::string GRLEDGER::GLPREFIX(const Usual& value) {
+  const double a = value.is_number() ? value.as_double() : amount();
+  return a < 0 ? "To" : "By";
+}
+
+std::string GRLEDGER::GLVOUCHERNO() {
+  return padded(field_text(*this, "GLVTSERIES"), 3) + "-" + padded(field_text(*this, "GLVHNO"), 6);
+}
+
+std::string GRLEDGER::VOUCHERNUMBER() {
+  std::string v = util::trim(field_text(*this, "GLVHNO"));
+  return padded(field_text(*this, "GLVTSERIES"), 3) + util::pad_left(v, 6, '0');
+}
+
+std::string GRLEDGER::GLREFVNOELSEVNO() {
+  const std::string series = padded(field_text(*this, "GLVTSERIES"), 3);
+  std::string number = field_text(*this, "GLREFVNO");
+  if (util::trim(number).empty()) number = field_text(*this, "GLVHNO");
+  if (util::trim(number).size() > 10) return series + padded(number, 11);
+  return series + "-" + padded(number, 10);
+}
+
+std::string GRLEDGER::GLPRNVHNO(int width) {
+  std::string number = field_text(*this, "GLREFVNO");
+  if (util::trim(number).empty()) number = field_text(*this, "GLVHNO");
+  return padded(field_text(*this, "GLVTSERIES"), 3) + "-" +
+         padded(number, static_cast<std::size_t>(std::max(0, width - 3)));
+}
+
+// ---- balances --------------------------------------------------------------------
+
+double GRLEDGER::GETTRANSAMT(std::string_view account, Date from, Date to) {
+  util::NotificationPause pause(*this);
+  const std::string a = padded(account, 7);
+  double sum = 0;
+  SEEK(Usual(a + from.dtos()), Usual(true));
+  while (!EOF_() && padded(field_text(*this, "GLACISNO"), 7) == a && field_date(*this, "GLDATE") <= to) {
+    sum += amount();
+    SKIP(1);
+  }
+  return sum;
+}
+
+double GRLEDGER::GETREPBAL(std::string_view account, Date to, std::string_view series_list) {
+  util::NotificationPause pause(*this);
+  const std::string a = padded(account, 7);
+  const bool no_list = util::trim(series_list).empty();
+  double sum = 0;
+  SEEK(Usual(a), Usual(true));
+  while (!EOF_() && padded(field_text(*this, "GLACISNO"), 7) == a && field_date(*this, "GLDATE") <= to) {
+    const std::string series = padded(field_text(*this, "GLVTSERIES"), 3);
+    if (!opening_bill(*this) || (no_list && series == "CB ") || (!no_list && series_listed(series, series_list)))
+      sum += amount();
+    SKIP(1);
+  }
+  return sum;
+}
+
+double GRLEDGER::GETREPBALFROM(std::string_view account, Date to, Date from) {
+  util::NotificationPause pause(*this);
+  const std::string a = padded(account, 7);
+  double sum = 0;
+  SEEK(Usual(a), Usual(true));
+  while (!EOF_() && padded(field_text(*this, "GLACISNO"), 7) == a) {
+    const Date d = field_date(*this, "GLDATE");
+    if (d >= from && d <= to && (!opening_bill(*this) || padded(field_text(*this, "GLVTSERIES"), 3) == "CB "))
+      sum += amount();
+    SKIP(1);
+  }
+  return sum;
+}
+
+}  // namespace quim::data::accounting

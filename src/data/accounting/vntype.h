@@ -1,0 +1,63 @@
+// Voucher types, "VNTYPE.DBF": one row per voucher series with how its
+// vouchers are entered and printed (master account and side, default
+// narrations, reference-number prompt, day book, code blocks, credit days,
+// the identifier for the outside accounting export).
+//
+//   VT_NM  UPPER(VTNAME)  by name; the order a server opens in
+//   VT_SR  VTSERIES       by series
+//
+// The code-block texts stored in shared tables (voucher types, day books)
+// are user text: they are compiled with the user's trust only, and a text
+// that does not compile is refused and logged, never run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/dbfserver.h"
+#include "data/inventory/common.h"
+
+namespace quim::data::accounting {
+
+// The codes of a series list such as the inventory document series
+// ("1S\1C\"): split at the backslashes, trimmed.
+std::vector<std::string> backslash_codes(std::string_view list);
+
+// A code-block text from a shared table compiled at user trust; nil (and
+// a line in the error log naming `where`) when it does not compile. An
+// empty text is nil without a line.
+rt::Usual stored_block(std::string_view text, std::string_view where);
+
+// The widened three-character series of a two-character series in the
+// inventory document list (xy becomes xyy) or return list (xy becomes xyA);
+// empty when it is in neither.
+std::string widened_series(std::string_view series, std::string_view documents, std::string_view returns);
+
+struct VoucherTypeArgs {
+  std::string series, name;
+  bool debit_master = true, edit_master = true, carry_narration = true, print_narration = true;
+  std::optional<std::string> block;
+  std::string prompt = "Ref.V.No.", reference_type = "C";
+  std::optional<std::string> tally_id;
+  std::optional<long> reference_decimals;
+  std::optional<std::string> master_account, day_book;
+  std::optional<long> credit_days;
+  std::optional<std::string> print_block;
+  std::optional<bool> print_entry_narration;
+  std::optional<std::string> entry_narration, narration, window_block, window_print_block;
+};
+
+class VNTYPE final : public DBFSERVER {
+  QUIM_TABLE_CLASS(VNTYPE);
+
+  // Adds the voucher type, or completes an existing one (a blank block
+  // takes the block and the name, a blank window block the window block).
+  // True when the series was already there.
+  bool APPENDRECORD(const VoucherTypeArgs& a);
+  // Widens the two-character series of an older file.
+  bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
+};
+
+}  // namespace quim::data::accounting
