@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
@@ -214,9 +215,6 @@ const std::vector<TableDecl> kTables = {
          {"BDDRFLAG", "CHARACTER1", "DR Flag"},
          {"BDCRFLAG", "CHARACTER1", "CR Flag"},
          {"BDCOLDESC", "CHARACTER20", "Column Description"},
-         {"BDCOLWIDTH", "NUMERIC2", "Column Width "},
-         {"BDCOND", "CHARACTER255", "Condition"},
-         {"BDWCOND", "CHARACTER255", "WCondition"},
          {"BDCOLWIDTH", "NUMERIC2", "Column Width "},
          {"BDCOND", "CHARACTER255", "Condition"},
          {"BDWCOND", "CHARACTER255", "WCondition"},
@@ -626,6 +624,8 @@ const std::vector<TableDecl> kTables = {
 // clang-format on
 
 rt::Ref<FIELDSPEC> spec_named(const char* name) {
+  static const bool registered = (register_field_specs(), true);
+  (void)registered;
   rt::Ref<FIELDSPEC> spec = rt::ref_cast<FIELDSPEC>(rt::create_object(Symbol(name)));
   if (!spec) throw std::logic_error(std::string("no field spec class ") + name);
   return spec;
