@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
@@ -24,16 +25,10 @@ using rt::Usual;
 
 namespace {
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, width));
-  s.resize(width, ' ');
-  return s;
-}
 std::string field_text(DBFSERVER& s, const char* name) { return text_of(s.FIELDGET(Usual(name))); }
 double field_number(DBFSERVER& s, const char* name) { return number_of(s.FIELDGET(Usual(name))); }
 int schedule_of(DBFSERVER& s) { return static_cast<int>(field_number(s, "ACSCISNO")); }
 std::string schedule_key(int n) { return util::pad_left(std::to_string(n), 3, '0'); }
-Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : Date(); }
 int int_of(const Usual& v) { return v.is_number() ? static_cast<int>(v.as_long()) : 0; }
 
 ACCOUNT& self(rt::Object& o) { return static_cast<ACCOUNT&>(o); }
@@ -85,24 +80,6 @@ class LedgerForRun {
   GRLEDGER* ledger_;
   rt::Ref<GRLEDGER> own_;
   long order_ = 0;
-};
-
-// The order of a server given back at the end of the scope.
-class OrderKept {
- public:
-  explicit OrderKept(DBFSERVER& s) : s_(s), order_(s.INDEXORD()) {}
-  ~OrderKept() {
-    try {
-      s_.SETORDER(Usual(static_cast<long>(order_)));
-    } catch (...) {
-    }
-  }
-  OrderKept(const OrderKept&) = delete;
-  OrderKept& operator=(const OrderKept&) = delete;
-
- private:
-  DBFSERVER& s_;
-  int order_;
 };
 
 }  // namespace

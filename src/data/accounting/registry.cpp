@@ -1,8 +1,10 @@
 #include "data/accounting/registry.h"
 
 #include "data/accounting/account.h"
+#include "data/accounting/books.h"
 #include "data/accounting/grledger.h"
 #include "data/accounting/glpart.h"
+#include "data/accounting/registers.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
 #include "data/accounting/vntype.h"
@@ -15,6 +17,12 @@ void register_accounting_tables() {
   rt::register_class(GRLEDGER::klass());
   rt::register_class(GLPART::klass());
   rt::register_class(VNTYPE::klass());
+  rt::register_class(VHEADER::klass());
+  rt::register_class(LINK::klass());
+  rt::register_class(BLEDGER::klass());
+  rt::register_class(BKTYPE::klass());
+  rt::register_class(BKDETAIL::klass());
+  register_register_tables();
   for (const TableDecl& d : table_decls())
     if (!rt::find_class(rt::Symbol(d.name))) declared_class(d.name);
 }

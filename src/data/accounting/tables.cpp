@@ -666,31 +666,40 @@ Array index_list(const TableDecl& d) {
   return Array{Usual(Array{std::string(d.name) + ".CDX", "", Usual(tags)})};
 }
 
-const rt::ClassInfo& declared_class(std::string_view name) {
+void DECLAREDTABLE::PREINIT(const Usual& arg) {
+  // A view opens the file of the table it shows.
+  if (klass_.name().name() != decl_.name) CDBFNAME = std::string(decl_.name) + ".DBF";
+  DBFSERVER::PREINIT(arg);
+}
+
+const rt::ClassInfo& define_declared_class(std::string_view name, std::string_view table, ClassExtension extend) {
   static std::mutex mutex;
   static std::map<std::string, std::unique_ptr<rt::ClassInfo>, std::less<>> classes;
   std::lock_guard<std::mutex> lock(mutex);
   auto it = classes.find(name);
   if (it != classes.end()) return *it->second;
-  const TableDecl& decl = table_decl(name);
+  const TableDecl& decl = table_decl(table);
   auto self = std::make_shared<const rt::ClassInfo*>(nullptr);
   auto make = [&decl, self]() -> rt::Ref<DBFSERVER> {
     if (decl.per_principal) return rt::Ref<DBFSERVER>(rt::make_ref<PDECLAREDTABLE>(decl, **self));
     return rt::Ref<DBFSERVER>(rt::make_ref<DECLAREDTABLE>(decl, **self));
   };
-  auto info = std::make_unique<rt::ClassInfo>(
+  rt::ClassInfo info =
       rt::ClassInfo(name, decl.per_principal ? &PDBFSERVER::klass() : &DBFSERVER::klass()).factory([make] {
         rt::Ref<DBFSERVER> s = make();
         s->INIT();
         return rt::Ref<rt::Object>(s);
-      }));
-  const rt::ClassInfo* k = info.get();
+      });
+  auto owned = std::make_unique<rt::ClassInfo>(extend ? extend(std::move(info)) : std::move(info));
+  const rt::ClassInfo* k = owned.get();
   *self = k;
   register_table_maker(Symbol(name), make);
   rt::register_class(*k);
-  classes.emplace(std::string(name), std::move(info));
+  classes.emplace(std::string(name), std::move(owned));
   return *k;
 }
+
+const rt::ClassInfo& declared_class(std::string_view name) { return define_declared_class(name, name, nullptr); }
 
 rt::Ref<DBFSERVER> open_declared(std::string_view name, const InitArgs& args) {
   rt::Ref<DBFSERVER> s = create_table(Symbol(name), args);

@@ -10,6 +10,7 @@
 // The compound index of every table is named after its table file.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -48,17 +49,23 @@ const TableDecl& table_decl(std::string_view name);
 rt::Array field_desc(const TableDecl& d);
 rt::Array index_list(const TableDecl& d);
 
-// A table served by its declaration alone.
+// A table served by its declaration alone. A class of another name over
+// the same table (a view with more accesses) opens the table's file. The
+// account server slot holds the account table server some views read
+// names from; their users fill it.
 class DECLAREDTABLE : public DBFSERVER {
  public:
   DECLAREDTABLE(const TableDecl& decl, const rt::ClassInfo& klass) : decl_(decl), klass_(klass) {}
   const rt::ClassInfo& class_info() const override { return klass_; }
   rt::Array FIELDDESC() const override { return field_desc(decl_); }
   rt::Array INDEXLIST() const override { return index_list(decl_); }
+  void PREINIT(const rt::Usual& arg) override;
+  rt::Ref<DBFSERVER>& account_server() { return account_; }
 
  private:
   const TableDecl& decl_;
   const rt::ClassInfo& klass_;
+  rt::Ref<DBFSERVER> account_;
 };
 
 // The same, for a table kept once per principal company.
@@ -78,6 +85,13 @@ class PDECLAREDTABLE : public PDBFSERVER {
 // and registered on first use (creation by name opens it shared with its
 // index).
 const rt::ClassInfo& declared_class(std::string_view name);
+
+// Makes and registers a class served by the declaration of `table`, with
+// the accesses and methods `extend` adds (they reach the server as a
+// DBFSERVER, or a DECLAREDTABLE for a table not kept per principal). Done
+// once per name; later calls return the class made first.
+using ClassExtension = std::function<rt::ClassInfo(rt::ClassInfo&&)>;
+const rt::ClassInfo& define_declared_class(std::string_view name, std::string_view table, ClassExtension extend);
 
 // A server of a declared table opened with INIT's arguments.
 rt::Ref<DBFSERVER> open_declared(std::string_view name, const InitArgs& args = {});
