@@ -3,8 +3,6 @@
 // narrations, schedules and voucher types keep their rules, also while
 // another station holds a row.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -20,14 +18,17 @@
 #include "data/dbfcheck.h"
 #include "util/strings.h"
 
-#include "data_inventory/global_settings.h"
-#include "data_inventory/inventory_support.h"
+#include "data_accounting/accounting_support.h"
 #include "data_inventory/stockrecords_support.h"
 
 namespace {
 
 using namespace quim;
 using namespace quim::data::accounting;
+using test::AccountingTables;
+using test::number;
+using test::OtherStation;
+using test::text;
 using rt::Symbol;
 using rt::Usual;
 using test::ymd;
@@ -181,33 +182,6 @@ std::string structure_text(data::DBFSERVER& s) {
   return out;
 }
 
-std::string text(data::DBFSERVER& s, const char* field) { return s.FIELDGET(Usual(field)).str(); }
-double number(data::DBFSERVER& s, const char* field) { return s.FIELDGET(Usual(field)).as_double(); }
-
-class AccountingTables : public ::testing::Test {
- protected:
-  void SetUp() override {
-    register_accounting_tables();
-    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
-  }
-  void TearDown() override { data::server_services().lock_pause = nullptr; }
-
-  void make(std::initializer_list<const char*> names) {
-    std::vector<data::CatalogueEntry> list;
-    for (const char* n : names) list.push_back({n, ""});
-    ASSERT_TRUE(data::check_tables(list, false));
-  }
-  template <class T>
-  rt::Ref<T> open(const char* order = nullptr) {
-    data::InitArgs a;
-    if (order) a.order = Usual(order);
-    return data::open_table<T>(a);
-  }
-
-  test::InventoryFolder folder_;
-  test::GlobalSettings settings_;
-};
-
 TEST_F(AccountingTables, EveryTableIsMadeInItsDeclaredShapeThroughItsClass) {
   std::vector<data::CatalogueEntry> list;
   for (const Shape& s : kShapes) list.push_back({s.table, table_decl(s.table).per_principal ? "2" : ""});
@@ -301,42 +275,6 @@ TEST_F(Narrations, DeletingAndRenumberingKeepTheVoucherTogether) {
   ASSERT_TRUE(parts_->DELETEPART("JV", "000007", "\x80\x81"));
   EXPECT_EQ(parts_->GETPART("JV", "000007", "  "), "");
 }
-
-// Another station holds a record of the table until told to let go.
-class OtherStation {
- public:
-  // Locks record `recno` of the table file in a child process.
-  OtherStation(const std::string& file, std::int64_t recno) {
-    if (::pipe(ready_) != 0 || ::pipe(done_) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      int rc = 1;
-      {
-        dbf::Table t;
-        char c = 'r';
-        if (t.open(file, {true, false, false}) && t.rlock(recno, 1) && ::write(ready_[1], &c, 1) == 1 &&
-            ::read(done_[0], &c, 1) == 1)
-          rc = 0;
-      }
-      ::_exit(rc);
-    }
-    char c;
-    holding_ = pid_ > 0 && ::read(ready_[0], &c, 1) == 1;
-  }
-  ~OtherStation() {
-    if (pid_ <= 0) return;
-    char c = 'd';
-    (void)!::write(done_[1], &c, 1);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  bool holding() const { return holding_; }
-
- private:
-  int ready_[2] = {-1, -1}, done_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool holding_ = false;
-};
 
 TEST_F(Narrations, ARowHeldElsewhereLeavesTheWholeNarrationAsItWas) {
   ASSERT_TRUE(parts_->PUTPART("JV", "000001", "  ", std::string(40, 'a') + std::string(40, 'b')));
