@@ -502,6 +502,50 @@ TEST_F(Books, LedgerLinesKeepTheirNarrationsAndDueAmounts) {
   g->close();
 }
 
+TEST_F(Books, PendingBillsAndChequesReceivedAgainstThem) {
+  make({"PDCHDR", "PDCDTL"});
+  auto g = open<GRLEDGER>("GL_AC");
+  rt::Array bills;
+  // The opening bill, the bill and the unapplied receipt; not the cash book's line.
+  EXPECT_DOUBLE_EQ(g->PREPBILLARRAY(bills, "", "R12", "", {}, {}, false), -100 - 1000 + 600);
+  ASSERT_EQ(bills.size(), 3u);
+  std::vector<double> numbers;
+  for (std::size_t i = 1; i <= bills.size(); ++i) {
+    ASSERT_EQ(bills[i].as_array().size(), 16u);
+    numbers.push_back(bills[i].as_array()[10].as_double());
+  }
+  EXPECT_EQ(numbers, (std::vector<double>{45, 10, 11}));
+  EXPECT_EQ(util::trim(bills[1].as_array()[9].str()), "ABC TRADERS");  // the name from the account table
+  // A series list picks whole codes only.
+  bills = rt::Array();
+  EXPECT_DOUBLE_EQ(g->PREPBILLARRAY(bills, "CR ,JV", "R12", "X"), 600);
+  bills = rt::Array();
+  EXPECT_DOUBLE_EQ(g->PREPBILLARRAY(bills, "S", "R12", "X"), 0);
+
+  // Two cheques received against the bill, one presented.
+  rt::Ref<data::DBFSERVER> headers = data::create_table(Symbol("PDCHDR"));
+  rt::Ref<data::DBFSERVER> details = data::create_table(Symbol("PDCDTL"));
+  for (auto [cheque, presented, amount] : std::vector<std::tuple<long, bool, double>>{{12, false, 300}, {13, true, 200}}) {
+    test::add(*headers, {{"PDCSR", Usual("Rp ")},
+                         {"PDCSEQNO", Usual(cheque)},
+                         {"PDCDATE", Usual(ymd(2024, 4, 20))},
+                         {"PDCPRESENT", Usual(presented)}});
+    test::add(*details, {{"PD2SR", Usual("Rp ")},
+                         {"PD2SEQNO", Usual(cheque)},
+                         {"PD2BILLSR", Usual("SS ")},
+                         {"PD2GLVHNO", Usual("000010")},
+                         {"PD2GLISNO", Usual("\x80\x80")},
+                         {"PD2AMTRECD", Usual(amount)}});
+  }
+  g->SETORDER(Usual("GL_SR"));
+  ASSERT_TRUE(g->SEEK(Usual(line_key("SS", "000010", "\x80\x80"))));
+  EXPECT_DOUBLE_EQ(g->GETPDCAMT(*headers, *details), 300);
+  EXPECT_DOUBLE_EQ(g->CALCPDCAMT(ymd(2024, 4, 20)), 0);
+  EXPECT_DOUBLE_EQ(g->CALCPDCAMT(ymd(2024, 4, 20), true), 300);
+  EXPECT_DOUBLE_EQ(narration_discount("Sales\x1aInv.Disc.Amt:   1234.505 more"), 1234.5);  // ten characters read
+  EXPECT_DOUBLE_EQ(narration_discount("Sales"), 0);
+}
+
 TEST(SeriesLists, CodesAreComparedWholeNeverAsPartOfAnother) {
   struct Case {
     const char* series;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/accounting/books.h"
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
 #include "platform/runtime/error.h"
@@ -153,8 +154,28 @@ const rt::ClassInfo& GRLEDGER::klass() {
                   [](rt::Object& o, Args a) {
                     return Usual(self(o).GETREPBAL(text_of(arg(a, 0)), date_of(arg(a, 1)), text_of(arg(a, 2))));
                   })
-          .method("GETREPBALFROM", [](rt::Object& o, Args a) {
-            return Usual(self(o).GETREPBALFROM(text_of(arg(a, 0)), date_of(arg(a, 1)), date_of(arg(a, 2))));
+          .method("GETREPBALFROM",
+                  [](rt::Object& o, Args a) {
+                    return Usual(self(o).GETREPBALFROM(text_of(arg(a, 0)), date_of(arg(a, 1)), date_of(arg(a, 2))));
+                  })
+          .access("VOUCHERNUMBERTOPRINT", [](rt::Object& o) { return Usual(self(o).VOUCHERNUMBERTOPRINT()); })
+          .method("GETPDCAMT",
+                  [](rt::Object& o, Args a) {
+                    DBFSERVER* h = server_arg(arg(a, 1));
+                    DBFSERVER* d = server_arg(arg(a, 2));
+                    return Usual(h && d ? self(o).GETPDCAMT(*h, *d) : 0.0);
+                  })
+          .method("CALCPDCAMT",
+                  [](rt::Object& o, Args a) { return Usual(self(o).CALCPDCAMT(date_of(arg(a, 0)), logic_of(arg(a, 1)))); })
+          .method("PREPRECARRAY",
+                  [](rt::Object& o, Args a) {
+                    return Usual(self(o).PREPRECARRAY(text_of(arg(a, 0)), number_of(arg(a, 1)), number_of(arg(a, 2)),
+                                                      number_of(arg(a, 3)), number_of(arg(a, 4)), logic_of(arg(a, 5))));
+                  })
+          .method("PREPBILLARRAY", [](rt::Object& o, Args a) {
+            rt::Array bills = arg(a, 0).is_array() ? arg(a, 0).as_array() : rt::Array();
+            return Usual(self(o).PREPBILLARRAY(bills, text_of(arg(a, 1)), text_of(arg(a, 2)), text_of(arg(a, 3)),
+                                               date_of(arg(a, 4)), date_of(arg(a, 5)), logic_of(arg(a, 6))));
           });
   return c;
 }
@@ -357,6 +378,118 @@ std::string GRLEDGER::GLPRNVHNO(int width) {
   if (util::trim(number).empty()) number = field_text(*this, "GLVHNO");
   return padded(field_text(*this, "GLVTSERIES"), 3) + "-" +
          padded(number, static_cast<std::size_t>(std::max(0, width - 3)));
+}
+
+std::string GRLEDGER::VOUCHERNUMBERTOPRINT() {
+  Usual print = global_setting(Symbol("PRINTVNO"));
+  return voucher_number_to_print(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"),
+                                 field_text(*this, "GLREFVNO"), field_date(*this, "GLDATE"), GLNARRATION(),
+                                 print.is_logic() && print.as_logic(), 11);
+}
+
+// ---- bills and post-dated cheques -------------------------------------------------
+
+double narration_discount(std::string_view narration) {
+  const auto mark = narration.find('\x1a');
+  if (mark == std::string_view::npos) return 0;
+  const std::string_view after = narration.substr(mark + 1);
+  const auto colon = after.substr(0, 25).find(':');
+  if (colon == std::string_view::npos) return 0;
+  const double v = util::read_number(util::trim(after.substr(colon + 1, 10)));
+  return std::round(v * 100.0) / 100.0;
+}
+
+double GRLEDGER::GETPDCAMT(DBFSERVER& headers, DBFSERVER& details) {
+  util::PreservedServer keep_headers(headers);
+  util::PreservedServer keep_details(details);
+  headers.SETORDER(Usual(1L));
+  details.SETORDER(Usual("PD2_SR"));
+  const std::string key = line_key(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"),
+                                   field_text(*this, "GLISNO"));
+  double sum = 0;
+  for (details.SEEK(Usual(key)); !details.EOF_(); details.SKIP(1)) {
+    if (line_key(field_text(details, "PD2BILLSR"), field_text(details, "PD2GLVHNO"),
+                 field_text(details, "PD2GLISNO")) != key)
+      break;
+    const long cheque = static_cast<long>(field_number(details, "PD2SEQNO"));
+    if (headers.SEEK(Usual("Rp " + util::pad_left(std::to_string(cheque), 6, '0'))) &&
+        !logic_of(headers.FIELDGET(Usual("PDCPRESENT"))))
+      sum += field_number(details, "PD2AMTRECD");
+  }
+  return sum;
+}
+
+double GRLEDGER::CALCPDCAMT(Date after, bool inclusive) {
+  InitArgs a;
+  a.shared = Usual(true);
+  a.order = Usual(1L);
+  a.file = Usual(DBFPATH() + "PDCDTL.DBF");
+  rt::Ref<DBFSERVER> details = open_declared("PDCDTL", a);
+  a.file = Usual(DBFPATH() + "PDCHDR.DBF");
+  rt::Ref<DBFSERVER> headers = open_declared("PDCHDR", a);
+  inventory::CloseAtEnd close_details(*details);
+  inventory::CloseAtEnd close_headers(*headers);
+  const std::string key = line_key(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"),
+                                   field_text(*this, "GLISNO"));
+  double sum = 0;
+  for (details->GOTOP(); !details->EOF_(); details->SKIP(1)) {
+    if (line_key(field_text(*details, "PD2BILLSR"), field_text(*details, "PD2GLVHNO"),
+                 field_text(*details, "PD2GLISNO")) != key)
+      continue;
+    const long cheque = static_cast<long>(field_number(*details, "PD2SEQNO"));
+    if (!headers->SEEK(Usual("Rp " + util::pad_left(std::to_string(cheque), 6, '0')))) continue;
+    const Date dated = field_date(*headers, "PDCDATE");
+    if (!logic_of(headers->FIELDGET(Usual("PDCPRESENT"))) && (dated > after || (inclusive && dated == after)))
+      sum += field_number(*details, "PD2AMTRECD");
+  }
+  return sum;
+}
+
+rt::Array GRLEDGER::PREPRECARRAY(std::string_view account_name, double due, double received, double rebate,
+                                  double interest, bool saved) {
+  const std::string reference = util::trim(field_text(*this, "GLREFVNO"));
+  const std::string voucher = field_text(*this, "GLVHNO");
+  double bill = 0;
+  if (!reference.empty()) {
+    bill = util::RVAL(reference);
+  } else if (opening_bill(*this)) {
+    const std::string narration = util::trim(GLNARRATION());
+    if (!narration.empty()) bill = util::RVAL(narration);
+  }
+  if (bill == 0) bill = util::RVAL(util::trim(voucher));
+  const std::string whole = GETNARRATION(field_text(*this, "GLVTSERIES"), voucher, field_text(*this, "GLISNO"), true, true);
+  return rt::Array{FIELDGET(Usual("GLVTSERIES")), FIELDGET(Usual("GLVHNO")),   FIELDGET(Usual("GLISNO")),
+                   FIELDGET(Usual("GLDATE")),     Usual(due),                  FIELDGET(Usual("GLAMOUNT")),
+                   FIELDGET(Usual("GLREFVNO")),   FIELDGET(Usual("GLACISNO")), Usual(std::string(account_name)),
+                   Usual(bill),                   Usual(received),             Usual(rebate),
+                   Usual(interest),               Usual(saved),                Usual(narration_discount(whole)),
+                   FIELDGET(Usual("GLDUEDATE"))};
+}
+
+double GRLEDGER::PREPBILLARRAY(rt::Array& bills, std::string_view series_list, std::string_view account,
+                               std::string_view account_name, Date from, Date to, bool saved) {
+  const std::string a = padded(account, 7);
+  SEEK(Usual(from.empty() ? a : a + from.dtos()), Usual(true));
+  std::string name(account_name);
+  if (util::trim(name).empty()) {
+    if (rt::Ref<DBFSERVER> accounts = inventory::open_beside(*this, "ACCOUNT")) {
+      inventory::CloseAtEnd close(*accounts);
+      accounts->SETORDER(Usual("AC_SR"));
+      if (accounts->SEEK(Usual(a))) name = field_text(*accounts, "ACNAME");
+    }
+  }
+  const bool every_series = util::trim(series_list).empty();
+  double total = 0;
+  for (; !EOF_() && padded(field_text(*this, "GLACISNO"), 7) == a && (to.empty() || field_date(*this, "GLDATE") <= to);
+       SKIP(1)) {
+    const std::string series = padded(field_text(*this, "GLVTSERIES"), 3);
+    if (series == "CB " || (!every_series && !series_listed(series, series_list))) continue;
+    const double due = GLDUEAMT();
+    if (std::fabs(due) <= epsilon() + 1e-9) continue;
+    bills.add(Usual(PREPRECARRAY(name, due, 0, 0, 0, saved)));
+    total += due;
+  }
+  return total;
 }
 
 // ---- balances --------------------------------------------------------------------

@@ -30,6 +30,11 @@ std::vector<std::string> series_codes(std::string_view list);
 // part of another code.
 bool series_listed(std::string_view series, std::string_view list);
 
+// The invoice discount kept in a narration after its character 26: the
+// number in the ten characters after the first colon within 25 characters
+// of it, rounded to two decimals; 0 when there is none.
+double narration_discount(std::string_view narration);
+
 class GRLEDGER final : public DBFSERVER {
   QUIM_TABLE_CLASS(GRLEDGER);
   ~GRLEDGER() override;
@@ -79,6 +84,25 @@ class GRLEDGER final : public DBFSERVER {
   double GETTRANSAMT(std::string_view account, rt::Date from, rt::Date to);
   double GETREPBAL(std::string_view account, rt::Date to, std::string_view series_list = {});
   double GETREPBALFROM(std::string_view account, rt::Date to, rt::Date from);
+
+  std::string VOUCHERNUMBERTOPRINT();
+
+  // ---- bills and post-dated cheques ------------------------------------------------
+  // What cheques received ("Rp ") and not yet presented pay against the
+  // current line: through the caller's open cheque header and detail
+  // servers (their orders and rows given back), or, restricted to cheques
+  // dated after the date (on it too when `inclusive`), through servers of
+  // its own.
+  double GETPDCAMT(DBFSERVER& headers, DBFSERVER& details);
+  double CALCPDCAMT(rt::Date after, bool inclusive = false);
+  // The 16-element bill row of the current line.
+  rt::Array PREPRECARRAY(std::string_view account_name, double due, double received, double rebate, double interest,
+                         bool saved);
+  // Appends the bill row of every pending bill of the account (in GL_AC,
+  // by date) to `bills` and returns the total of their due amounts. The
+  // cash book's lines stay out; a series list picks the listed series only.
+  double PREPBILLARRAY(rt::Array& bills, std::string_view series_list, std::string_view account,
+                       std::string_view account_name, rt::Date from = {}, rt::Date to = {}, bool saved = false);
 
   rt::Ref<GLPART> narration_server() const { return narrations_; }
 
