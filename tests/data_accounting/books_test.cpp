@@ -208,3 +208,74 @@ TEST_F(AccountingTables, RegistersAnswerTheirAccessesAndPendingMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace quim;
+using rt::Usual;
+using test::col;
+
+// Older files: the check run rebuilds them and their migration widens the
+// two-character series and moves the narrations kept in the rows.
+class OlderFiles : public test::AccountingTables {
+ protected:
+  void SetUp() override {
+    AccountingTables::SetUp();
+    settings_.set("TRANSERIES", Usual("1C\\1S\\BC\\"));
+    settings_.set("TRANRETSR", Usual("1o\\"));
+  }
+  // The values of a column in record order.
+  std::vector<std::string> column(const char* table, const char* field) {
+    rt::Ref<data::DBFSERVER> s = data::create_table(rt::Symbol(table));
+    std::vector<std::string> out;
+    for (s->SETORDER(Usual(0L)), s->GOTOP(); !s->EOF_(); s->SKIP(1)) out.push_back(util::rtrim(test::text(*s, field)));
+    s->CLOSE();
+    return out;
+  }
+};
+
+TEST_F(OlderFiles, SeriesAreWidenedByWholeCodes) {
+  struct Case {
+    const char* table;
+    const char* field;
+    std::vector<std::string> before, after;
+  } const cases[] = {
+      {"VNTYPE", "VTSERIES", {"1S", "1o", "JV", "S"}, {"1SS", "1oA", "JV", "S"}},
+      {"LINK", "LINKGLSR", {"1S", "1o", "CR"}, {"1SS", "1oA", "CR"}},
+      {"IDETAIL", "IDGLSERIES", {"1S", "1o", "11"}, {"1SS", "1oA", "11"}},
+      {"VATDTL", "GLVTSERIES", {"1C", "BC", "PI"}, {"1CC", "BCC", "PI"}},
+      {"DXIDTL", "BILLSR", {"1S", "1X"}, {"1SS", "1X"}},
+      {"ITCDTL", "ITCBILLSR", {"P1", ""}, {"P1A", "A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    std::vector<std::vector<std::pair<std::string, Usual>>> rows;
+    for (const std::string& v : c.before) rows.push_back({{c.field, Usual(v)}});
+    folder_.make_table(std::string(c.table) + ".DBF", rt::Array{col(c.field, "C", 2)}, rows);
+    make({c.table});
+    EXPECT_EQ(column(c.table, c.field), c.after);
+  }
+}
+
+TEST_F(OlderFiles, LedgerNarrationsMoveIntoTheNarrationTable) {
+  folder_.make_table("GRLEDGER.DBF",
+                     rt::Array{col("GLVTSERIES", "C", 2), col("GLVHNO", "C", 6), col("GLISNO", "C", 2),
+                               col("GLREFVNO", "C", 12), col("GLPART", "C", 80)},
+                     {{{"GLVTSERIES", Usual("1C")}, {"GLVHNO", Usual("000123")}, {"GLISNO", Usual("\x80\x80")},
+                       {"GLREFVNO", Usual("C123")}, {"GLPART", Usual("Cash sale")}},
+                      {{"GLVTSERIES", Usual("JV")}, {"GLVHNO", Usual("000001")}, {"GLISNO", Usual("\x80\x80")}}});
+  folder_.make_table("VHEADER.DBF",
+                     rt::Array{col("VHVTSERIES", "C", 3), col("VHNO", "C", 6), col("VHPART", "C", 100)},
+                     {{{"VHVTSERIES", Usual("JV ")}, {"VHNO", Usual("000001")}, {"VHPART", Usual("Year end")}}});
+  make({"GRLEDGER", "VHEADER"});
+  EXPECT_EQ(column("GRLEDGER", "GLVTSERIES"), (std::vector<std::string>{"1CC", "JV"}));
+  EXPECT_EQ(column("GRLEDGER", "GLREFVNO"), (std::vector<std::string>{"CC000123", ""}));
+  auto parts = data::open_table<data::accounting::GLPART>(test::in_order(Usual("GP_SR")));
+  // The moved rows keep the keys of the old copy; two pieces of a column 80 wide.
+  EXPECT_EQ(util::rtrim(parts->GETPART("1C", "000123", "\x80\x80")), "Cash sale");
+  EXPECT_EQ(parts->COUNT(), 2 + 3);  // and three of the header's column 100 wide
+  EXPECT_EQ(util::rtrim(parts->GETPART("JV", "000001", "  ")), "Year end");
+  for (const std::string& line : folder_.log()) ADD_FAILURE() << line;
+}
+
+}  // namespace

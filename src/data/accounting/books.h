@@ -27,6 +27,8 @@ std::string voucher_number_to_print(std::string_view series, std::string_view vo
 
 class VHEADER final : public DBFSERVER {
   QUIM_TABLE_CLASS(VHEADER);
+  // Moves the narrations an older file kept in its rows into the narration table.
+  bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
   ~VHEADER() override;
 
   bool VHNARRATIONOPEN(bool reopen = false);
@@ -50,6 +52,8 @@ class VHEADER final : public DBFSERVER {
 
 class LINK final : public DBFSERVER {
   QUIM_TABLE_CLASS(LINK);
+  // Widens the series of an older file.
+  bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
 
   bool UPDATERECORD(bool append, std::string_view series, std::string_view voucher, std::string_view item,
                     std::string_view linked_series, std::string_view linked_voucher, std::string_view linked_item,

@@ -26,6 +26,8 @@ std::string line_key(std::string_view series, std::string_view voucher, std::str
 
 class GLPART final : public DBFSERVER {
   QUIM_TABLE_CLASS(GLPART);
+  // Widens the series of an older file.
+  bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
 
   // The narration of a key; with `fallback` an item without narration reads
   // its voucher's common one; without `whole` the text is cut before its

@@ -37,6 +37,8 @@ double narration_discount(std::string_view narration);
 
 class GRLEDGER final : public DBFSERVER {
   QUIM_TABLE_CLASS(GRLEDGER);
+  // Widens the series of an older file and moves the narrations it kept in its rows into the narration table.
+  bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
   ~GRLEDGER() override;
 
   // ---- narrations -------------------------------------------------------------

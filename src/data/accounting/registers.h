@@ -17,6 +17,8 @@ namespace quim::data::accounting {
 
 // Registers the classes above. Idempotent.
 void register_register_tables();
+// Installs the migrations of the declared tables that have one.
+void register_migrations();
 
 // The pending-posting mark of a day: "P" adds one pending row unless the
 // day has one; any other state turns the day's pending row finished under

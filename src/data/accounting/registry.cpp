@@ -23,6 +23,7 @@ void register_accounting_tables() {
   rt::register_class(BKTYPE::klass());
   rt::register_class(BKDETAIL::klass());
   register_register_tables();
+  register_migrations();
   for (const TableDecl& d : table_decls())
     if (!rt::find_class(rt::Symbol(d.name))) declared_class(d.name);
 }

@@ -672,6 +672,20 @@ void DECLAREDTABLE::PREINIT(const Usual& arg) {
   DBFSERVER::PREINIT(arg);
 }
 
+namespace {
+std::map<std::string, Migration, std::less<>>& migrations() {
+  static std::map<std::string, Migration, std::less<>> m;
+  return m;
+}
+}  // namespace
+
+void set_migration(std::string_view table, Migration m) { migrations()[std::string(table)] = std::move(m); }
+
+bool DECLAREDTABLE::POSTCHANGE(const Usual& old_structure, const Usual&) {
+  auto it = migrations().find(decl_.name);
+  return it == migrations().end() || it->second(*this, old_structure);
+}
+
 const rt::ClassInfo& define_declared_class(std::string_view name, std::string_view table, ClassExtension extend) {
   static std::mutex mutex;
   static std::map<std::string, std::unique_ptr<rt::ClassInfo>, std::less<>> classes;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -60,7 +61,9 @@ class DECLAREDTABLE : public DBFSERVER {
   rt::Array FIELDDESC() const override { return field_desc(decl_); }
   rt::Array INDEXLIST() const override { return index_list(decl_); }
   void PREINIT(const rt::Usual& arg) override;
+  bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
   rt::Ref<DBFSERVER>& account_server() { return account_; }
+  std::optional<bool>& share_mode() { return UDBFSHARED; }
 
  private:
   const TableDecl& decl_;
@@ -80,6 +83,12 @@ class PDECLAREDTABLE : public PDBFSERVER {
   const TableDecl& decl_;
   const rt::ClassInfo& klass_;
 };
+
+// The migration of a declared table after the check run has rebuilt it
+// from an older structure: the server (closed), its share mode and the old
+// structure. False when it could not finish (it has said why in the log).
+using Migration = std::function<bool(DECLAREDTABLE& table, const rt::Usual& old_structure)>;
+void set_migration(std::string_view table, Migration m);
 
 // The ClassInfo of a declared table without operations of its own, made
 // and registered on first use (creation by name opens it shared with its

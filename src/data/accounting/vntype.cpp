@@ -19,11 +19,9 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-
 VNTYPE& self(rt::Object& o) { return static_cast<VNTYPE&>(o); }
+}  // namespace
 
-// The width of a column of an old structure (rows {name, type, width,
-// decimals}); 0 when it has no such column.
 long old_width(const Usual& structure, std::string_view name) {
   if (!structure.is_array()) return 0;
   const Array rows = structure.as_array();
@@ -37,7 +35,35 @@ long old_width(const Usual& structure, std::string_view name) {
   return 0;
 }
 
-}  // namespace
+bool widen_series_columns(DBFSERVER& s, std::optional<bool>& share_mode, const Usual& old_structure,
+                          std::initializer_list<const char*> columns, bool returns_first,
+                          const std::function<void(std::string_view, const std::string&, const std::string&)>& also) {
+  if (columns.size() == 0 || old_width(old_structure, *columns.begin()) != 2) return true;
+  inventory::HeldAlone held(s, share_mode, Usual(0));
+  if (!held.ok()) {
+    log_line(s.full_name() + ": the table could not be held alone to widen its series");
+    return false;
+  }
+  const std::string documents = text_of(global_setting(Symbol("TRANSERIES")));
+  const std::string returns = text_of(global_setting(Symbol("TRANRETSR")));
+  bool all = true;
+  for (s.GOTOP(); !s.EOF_(); s.SKIP(1)) {
+    for (const char* column : columns) {
+      const std::string old = util::trim(text_of(s.FIELDGET(Usual(column))));
+      std::string wide = returns_first ? widened_series(old, "", returns) : std::string();
+      if (wide.empty()) wide = widened_series(old, documents, returns_first ? "" : returns);
+      if (wide.empty()) continue;
+      all &= inventory::write_row(
+          s,
+          [&] {
+            s.FIELDPUT(Usual(column), Usual(wide));
+            if (also) also(column, old, wide);
+          },
+          "Widening the series " + old);
+    }
+  }
+  return all;
+}
 
 std::vector<std::string> backslash_codes(std::string_view list) {
   std::vector<std::string> codes;
@@ -167,21 +193,7 @@ bool VNTYPE::APPENDRECORD(const VoucherTypeArgs& a) {
 }
 
 bool VNTYPE::POSTCHANGE(const Usual& old_structure, const Usual&) {
-  if (old_width(old_structure, "VTSERIES") != 2) return true;
-  inventory::HeldAlone held(*this, UDBFSHARED, Usual(0));
-  if (!held.ok()) {
-    log_line("VNTYPE: the voucher types could not be held alone to widen their series");
-    return false;
-  }
-  const std::string documents = text_of(global_setting(Symbol("TRANSERIES")));
-  const std::string returns = text_of(global_setting(Symbol("TRANRETSR")));
-  bool all = true;
-  for (GOTOP(); !EOF_(); SKIP(1)) {
-    std::string wide = widened_series(text_of(FIELDGET(Usual("VTSERIES"))), documents, returns);
-    if (wide.empty()) continue;
-    all &= inventory::write_row(*this, [&] { FIELDPUT(Usual("VTSERIES"), Usual(wide)); }, "Widening a voucher series");
-  }
-  return all;
+  return widen_series_columns(*this, UDBFSHARED, old_structure, {"VTSERIES"});
 }
 
 }  // namespace quim::data::accounting

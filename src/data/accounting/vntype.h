@@ -11,6 +11,8 @@
 // that does not compile is refused and logged, never run.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,20 @@ rt::Usual stored_block(std::string_view text, std::string_view where);
 // inventory document list (xy becomes xyy) or return list (xy becomes xyA);
 // empty when it is in neither.
 std::string widened_series(std::string_view series, std::string_view documents, std::string_view returns);
+
+// The migration of an older file whose series columns were two characters
+// wide: every row's series in `columns` is widened as above (the return
+// list looked at first when `returns_first`); `also` runs on each widened
+// column of a row with the column, the old and the new series, inside the
+// row's write. Does nothing
+// unless the old structure has the first column two wide. The table is
+// held alone for the run; false when it cannot be, or a row could not be
+// written (named in the error log).
+bool widen_series_columns(DBFSERVER& s, std::optional<bool>& share_mode, const rt::Usual& old_structure,
+                          std::initializer_list<const char*> columns, bool returns_first = false,
+                          const std::function<void(std::string_view, const std::string&, const std::string&)>& also = {});
+// The width of a column in an old structure; 0 when it has none.
+long old_width(const rt::Usual& structure, std::string_view name);
 
 struct VoucherTypeArgs {
   std::string series, name;

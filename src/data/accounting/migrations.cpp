@@ -1,0 +1,282 @@
+// The migrations of older accounting files: series columns two characters
+// wide become three (a document series doubles its letter, a return series
+// takes "A"), and narrations once kept in the ledger and header rows move
+// into the narration table.
+#include <cstdio>
+
+#include "data/accounting/books.h"
+#include "data/accounting/fields.h"
+#include "data/accounting/glpart.h"
+#include "data/accounting/grledger.h"
+#include "data/accounting/registers.h"
+#include "data/accounting/tables.h"
+#include "data/accounting/vntype.h"
+#include "data/catalog.h"
+#include "data/dbfcheck.h"
+#include "data/fieldspecs.h"
+#include "data/inventory/heldalone.h"
+#include "platform/dbf/table.h"
+#include "platform/os/files.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/symbol.h"
+#include "util/strings.h"
+
+namespace quim::data::accounting {
+
+using inventory::log_line;
+using inventory::text_of;
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+std::string seqno(int n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%03d", n);
+  return buf;
+}
+
+// The old copy the check run keeps beside a rebuilt table, opened alone
+// and read-only; closed when nothing can be read from it.
+bool open_old_copy(dbf::Table& t, const DBFSERVER& s, std::string_view table) {
+  const std::string path = os::native_path(s.DBFPATH() + std::string(table) + ".IMP");
+  try {
+    if (t.open(path, {false, true, false})) return true;
+  } catch (const rt::RuntimeError& e) {
+    log_line(std::string(table) + ": the old copy could not be read: " + e.info().DESCRIPTION);
+    return false;
+  }
+  log_line(std::string(table) + ": the old copy " + path + " could not be opened");
+  return false;
+}
+
+// Appends an old narration, as stored, in pieces of 40 characters under
+// the key; each piece committed at once.
+bool append_pieces(GLPART& parts, const std::string& series, const std::string& voucher, const std::string& item,
+                   const std::string& text) {
+  bool all = true;
+  int n = 1;
+  for (std::size_t at = 0; at < text.size(); at += 40, ++n) {
+    if (!parts.APPEND()) return false;
+    parts.FIELDPUT(Usual("GPVTSERIES"), Usual(series));
+    parts.FIELDPUT(Usual("GPVHNO"), Usual(voucher));
+    parts.FIELDPUT(Usual("GPISNO"), Usual(item));
+    parts.FIELDPUT(Usual("GPSEQNO"), Usual(seqno(n)));
+    parts.FIELDPUT(Usual("GPPART"), Usual(text.substr(at, 40)));
+    all &= parts.COMMITANDUNLOCK();
+  }
+  return all;
+}
+
+// The narration table beside a server, made first when it is missing.
+rt::Ref<GLPART> narration_table(const DBFSERVER& s) {
+  if (inventory::file_beside(s, "GLPART").empty()) check_tables({{"GLPART", ""}}, false);
+  InitArgs a;
+  a.file = Usual(s.DBFPATH() + "GLPART.DBF");
+  a.order = Usual("GP_SR");
+  try {
+    rt::Ref<GLPART> p = open_table<GLPART>(a);
+    if (p->USED()) return p;
+  } catch (const rt::RuntimeError& e) {
+    log_line("GLPART: the narration table could not be opened: " + e.info().DESCRIPTION);
+  }
+  return {};
+}
+
+// Each two-character series item of the packed link text widened.
+std::string widened_link_text(std::string_view text, std::string_view documents, std::string_view returns) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\\', start);
+    const bool closed = end != std::string_view::npos;
+    if (!closed) end = text.size();
+    std::string item(text.substr(start, end - start));
+    const std::string wide = item.size() > 2 ? widened_series(item.substr(0, 2), documents, returns) : std::string();
+    if (!wide.empty()) item = wide + item.substr(2);
+    out += item;
+    if (closed) out += '\\';
+    start = end + 1;
+  }
+  return out;
+}
+
+bool bill_details_migration(DECLAREDTABLE& t, const Usual& old) {
+  bool all = true;
+  if (!inventory::has_old_field(old, "PD2SR")) {
+    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    if (!held.ok()) return false;
+    for (t.GOTOP(); !t.EOF_(); t.SKIP(1))
+      all &= inventory::write_row(t, [&] { t.FIELDPUT(Usual("PD2SR"), Usual("Rp")); }, "Setting a cheque's series");
+  }
+  if (!inventory::has_old_field(old, "PD2BILLDT")) {
+    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    if (!held.ok()) return false;
+    InitArgs a;
+    a.file = Usual(t.DBFPATH() + "GRLEDGER.DBF");
+    a.order = Usual("GL_SR");
+    rt::Ref<GRLEDGER> ledger = open_table<GRLEDGER>(a);
+    for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
+      const bool found = ledger->SEEK(
+          Usual(line_key(text_at(t, "PD2BILLSR"), text_at(t, "PD2GLVHNO"), text_at(t, "PD2GLISNO"))));
+      const double amount = found ? std::abs(number_at(*ledger, "GLAMOUNT")) : 0.0;
+      const rt::Date date = found ? date_at(*ledger, "GLDATE") : rt::Date();
+      all &= inventory::write_row(
+          t,
+          [&] {
+            t.FIELDPUT(Usual("PD2BILLAMT"), Usual(amount));
+            t.FIELDPUT(Usual("PD2BILLDT"), Usual(date));
+          },
+          "Filling a cheque bill's amount and date");
+    }
+    ledger->close();
+  }
+  return all && widen_series_columns(t, t.share_mode(), old, {"PD2BILLSR"});
+}
+
+}  // namespace
+
+bool GRLEDGER::POSTCHANGE(const Usual& old, const Usual& progress) {
+  bool all = widen_series_columns(*this, UDBFSHARED, old, {"GLVTSERIES"}, false,
+                                  [this](std::string_view, const std::string&, const std::string& wide) {
+                                    const std::string reference = util::trim(text_at(*this, "GLREFVNO"));
+                                    if (wide.size() < 2 || wide[1] != 'C' || reference.empty()) return;
+                                    const long number = static_cast<long>(util::RVAL(reference));
+                                    std::string prefix = wide.substr(0, 1) == "1" ? "" : wide.substr(0, 1);
+                                    FIELDPUT(Usual("GLREFVNO"),
+                                             Usual(prefix + "CC" + util::pad_left(std::to_string(number), 6, '0')));
+                                  });
+  if (!inventory::has_old_field(old, "GLPART")) return all;
+  rt::Ref<GLPART> parts = narration_table(*this);
+  if (!parts) return false;
+  inventory::CloseAtEnd close_parts(*parts);
+  dbf::Table copy;
+  if (!open_old_copy(copy, *this, "GRLEDGER")) return false;
+  for (copy.go_top(); !copy.eof(); copy.skip(1)) {
+    const std::string text = text_of(copy.field_get("GLPART"));
+    if (util::trim(text).empty()) continue;
+    const std::string series = text_of(copy.field_get("GLVTSERIES"));
+    const std::string voucher = text_of(copy.field_get("GLVHNO"));
+    const std::string item = text_of(copy.field_get("GLISNO"));
+    if (progress.is_object()) {
+      try {
+        progress.as_object()->send(Symbol("RUNNINGMSG"), {Usual(series + voucher)});
+      } catch (const rt::RuntimeError&) {
+      }
+    }
+    auto upper = [](std::string s) {
+      for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return util::trim(s);
+    };
+    const std::string stored = parts->GETPART(series, voucher, item, true);
+    if (util::trim(stored).empty() || upper(stored) != upper(text))
+      all &= append_pieces(*parts, series, voucher, item, text);
+  }
+  copy.close();
+  return all;
+}
+
+bool GLPART::POSTCHANGE(const Usual& old, const Usual&) {
+  return widen_series_columns(*this, UDBFSHARED, old, {"GPVTSERIES"}, false,
+                              [this](std::string_view, const std::string&, const std::string& wide) {
+                                const std::string part = text_at(*this, "GPPART");
+                                if (wide.size() >= 2 && wide[1] == 'C' && part.rfind("Sales Invoice No.", 0) == 0)
+                                  FIELDPUT(Usual("GPPART"),
+                                           Usual("Sales Invoice No. " + wide + "-" + text_at(*this, "GPVHNO")));
+                              });
+}
+
+bool VHEADER::POSTCHANGE(const Usual& old, const Usual& progress) {
+  if (!inventory::has_old_field(old, "VHPART")) return true;
+  rt::Ref<GLPART> parts = narration_table(*this);
+  if (!parts) return false;
+  inventory::CloseAtEnd close_parts(*parts);
+  dbf::Table copy;
+  if (!open_old_copy(copy, *this, "VHEADER")) return false;
+  bool all = true;
+  for (copy.go_top(); !copy.eof(); copy.skip(1)) {
+    const std::string text = text_of(copy.field_get("VHPART"));
+    if (util::trim(text).empty()) continue;
+    const std::string series = text_of(copy.field_get("VHVTSERIES"));
+    const std::string voucher = text_of(copy.field_get("VHNO"));
+    if (progress.is_object()) {
+      try {
+        progress.as_object()->send(Symbol("RUNNINGMSG"), {Usual(series + voucher)});
+      } catch (const rt::RuntimeError&) {
+      }
+    }
+    all &= append_pieces(*parts, series, voucher, "  ", text);
+  }
+  copy.close();
+  return all;
+}
+
+bool LINK::POSTCHANGE(const Usual& old, const Usual&) {
+  if (old_width(old, "LINKGLSR") != 2 && old_width(old, "LINKEDGLSR") != 2) return true;
+  // The settling series decides whether the file is an old one; the linked
+  // series is widened with it.
+  const Usual as_old = old_width(old, "LINKGLSR") == 2 ? old : Usual(rt::Array{Usual(rt::Array{"LINKGLSR", "C", 2L, 0L})});
+  return widen_series_columns(
+      *this, UDBFSHARED, as_old, {"LINKGLSR", "LINKEDGLSR"}, false,
+      [this](std::string_view column, const std::string&, const std::string& wide) {
+        if (column != "LINKEDGLSR" || wide.size() < 2 || wide[1] != 'C') return;
+        const std::string remark = text_at(*this, "LINKREMARK");
+        if (remark.rfind("Sales Invoice No.", 0) != 0) return;
+        std::string longer = padded(remark, 19) + "C" + (remark.size() > 19 ? remark.substr(19) : std::string());
+        FIELDPUT(Usual("LINKREMARK"), Usual(longer.substr(0, 40)));
+      });
+}
+
+void register_migrations() {
+  set_migration("PDCHDR", [](DECLAREDTABLE& t, const Usual& old) {
+    if (inventory::has_old_field(old, "PDCSR")) return true;
+    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    if (!held.ok()) return false;
+    bool all = true;
+    for (t.GOTOP(); !t.EOF_(); t.SKIP(1))
+      all &= inventory::write_row(t, [&] { t.FIELDPUT(Usual("PDCSR"), Usual("Rp")); }, "Setting a cheque's series");
+    return all;
+  });
+  set_migration("PDCDTL", bill_details_migration);
+  for (auto [table, column] : {std::pair{"IDETAIL", "IDGLSERIES"}, std::pair{"VATHDR", "GLVTSERIES"},
+                               std::pair{"VATDTL", "GLVTSERIES"}}) {
+    const char* c = column;
+    set_migration(table, [c](DECLAREDTABLE& t, const Usual& old) {
+      return widen_series_columns(t, t.share_mode(), old, {c}, true);
+    });
+  }
+  set_migration("DXIDTL", [](DECLAREDTABLE& t, const Usual& old) {
+    return widen_series_columns(t, t.share_mode(), old, {"BILLSR"});
+  });
+  set_migration("ITCDTL", [](DECLAREDTABLE& t, const Usual& old) {
+    if (old_width(old, "ITCBILLSR") != 2) return true;
+    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    if (!held.ok()) return false;
+    bool all = true;
+    for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
+      const std::string wide = util::trim(text_at(t, "ITCBILLSR")) + "A";
+      all &= inventory::write_row(t, [&] { t.FIELDPUT(Usual("ITCBILLSR"), Usual(wide)); }, "Widening a bill series");
+    }
+    return all;
+  });
+  set_migration("GLLINK", [](DECLAREDTABLE& t, const Usual& old) {
+    if (old_width(old, "GLVHSR") != 2) return true;
+    const std::string documents = text_of(global_setting(Symbol("TRANSERIES")));
+    const std::string returns = text_of(global_setting(Symbol("TRANRETSR")));
+    bool all = widen_series_columns(t, t.share_mode(), old, {"GLVHSR"});
+    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    if (!held.ok()) return false;
+    for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
+      const std::string text = text_at(t, "GLLINKDATA");
+      const std::string wide = widened_link_text(util::rtrim(text), documents, returns);
+      if (wide == util::rtrim(text)) continue;
+      if (wide.size() > 255) log_line("GLLINK: the links of " + text_at(t, "GLVHSR") + text_at(t, "GLVHNO") +
+                                      " grew past 255 characters; the LINK table keeps them whole");
+      all &= inventory::write_row(t, [&] { t.FIELDPUT(Usual("GLLINKDATA"), Usual(wide.substr(0, 255))); },
+                                  "Widening the series of a link text");
+    }
+    return all;
+  });
+}
+
+}  // namespace quim::data::accounting
