@@ -238,8 +238,7 @@ void register_migrations() {
     return all;
   });
   set_migration("PDCDTL", bill_details_migration);
-  for (auto [table, column] : {std::pair{"IDETAIL", "IDGLSERIES"}, std::pair{"VATHDR", "GLVTSERIES"},
-                               std::pair{"VATDTL", "GLVTSERIES"}}) {
+  for (auto [table, column] : {std::pair{"IDETAIL", "IDGLSERIES"}, std::pair{"VATDTL", "GLVTSERIES"}}) {
     const char* c = column;
     set_migration(table, [c](DECLAREDTABLE& t, const Usual& old) {
       return widen_series_columns(t, t.share_mode(), old, {c}, true);

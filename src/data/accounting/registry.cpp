@@ -7,6 +7,7 @@
 #include "data/accounting/registers.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
+#include "data/accounting/vatregister.h"
 #include "data/accounting/vntype.h"
 
 namespace quim::data::accounting {
@@ -22,6 +23,8 @@ void register_accounting_tables() {
   rt::register_class(BLEDGER::klass());
   rt::register_class(BKTYPE::klass());
   rt::register_class(BKDETAIL::klass());
+  rt::register_class(GLHDR::klass());
+  rt::register_class(VATHDR::klass());
   register_register_tables();
   register_migrations();
   for (const TableDecl& d : table_decls())
