@@ -6,7 +6,9 @@
 #include <tuple>
 #include <vector>
 
+#include "data/accounting/addresses.h"
 #include "data/accounting/books.h"
+#include "data/filesystem.h"
 #include "data/accounting/registers.h"
 #include "data/accounting/tables.h"
 #include "util/dates.h"
@@ -276,6 +278,46 @@ TEST_F(OlderFiles, LedgerNarrationsMoveIntoTheNarrationTable) {
   EXPECT_EQ(parts->COUNT(), 2 + 3);  // and three of the header's column 100 wide
   EXPECT_EQ(util::rtrim(parts->GETPART("JV", "000001", "  ")), "Year end");
   for (const std::string& line : folder_.log()) ADD_FAILURE() << line;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quim;
+using rt::Usual;
+
+TEST_F(AccountingTables, TheEmailBookGathersAccountsRepresentativesAndSalespersons) {
+  make({"ACADDRES"});
+  ASSERT_TRUE(data::check_tables({{"MSR", "2"}}, false));
+  folder_.make_table("SPMAS.DBF", rt::Array{test::col("SPCODE", "C", 5), test::col("SPNAME", "C", 30),
+                                            test::col("SPEMAIL", "C", 40)},
+                     {{{"SPCODE", Usual("S1")}, {"SPNAME", Usual("SALES ONE")}, {"SPEMAIL", Usual("one@x.in")}}});
+  rt::Ref<data::DBFSERVER> reps = data::create_table(rt::Symbol("MSR"));
+  test::add(*reps, {{"MRCODE", Usual("M1")}, {"MRNAME", Usual("REP")}, {"MREMAIL", Usual("rep@x.in")}});
+  reps->CLOSE();
+  auto book = open<data::accounting::ACADDRES>();
+  test::add(*book, {{"ACISNO", Usual("R1")}, {"ACPERSON", Usual("ZED")}, {"ACEMAIL", Usual("zed@x.in")}});
+  test::add(*book, {{"ACISNO", Usual("R2")}, {"ACPERSON", Usual("AMY")}});  // no address: left out
+  test::add(*book, {{"ACISNO", Usual("R3")}, {"ACEMAIL", Usual("none@x.in")}});
+
+  rt::Array rows, selection;
+  ASSERT_TRUE(book->LOADEMAILBOOK(rows, selection, false));
+  std::vector<std::string> codes;
+  for (std::size_t i = 1; i <= selection.size(); ++i) codes.push_back(util::trim(selection[i].as_array()[1].str()));
+  EXPECT_EQ(codes, (std::vector<std::string>{"R3", "R1", "M1", "S1"}));  // by person, then representatives, salespersons
+  EXPECT_EQ(rows[4].as_array()[4].str(), "");                           // a salesperson has no station
+
+  // Shown: the ticks the user leaves mark the entries.
+  data::file_system_services().pick_files = [](const data::FilePick& p) -> std::optional<std::vector<bool>> {
+    std::vector<bool> marks(p.rows.size(), false);
+    marks[1] = true;
+    return marks;
+  };
+  ASSERT_TRUE(book->send(rt::Symbol("LOADEMAILBOOK"), {Usual(rows), Usual(selection)}).as_logic());
+  EXPECT_TRUE(selection[2].as_array()[2].as_logic());
+  EXPECT_FALSE(selection[1].as_array()[2].as_logic());
+  data::file_system_services().pick_files = nullptr;
 }
 
 }  // namespace

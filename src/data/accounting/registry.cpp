@@ -1,6 +1,7 @@
 #include "data/accounting/registry.h"
 
 #include "data/accounting/account.h"
+#include "data/accounting/addresses.h"
 #include "data/accounting/books.h"
 #include "data/accounting/grledger.h"
 #include "data/accounting/glpart.h"
@@ -23,6 +24,7 @@ void register_accounting_tables() {
   rt::register_class(BLEDGER::klass());
   rt::register_class(BKTYPE::klass());
   rt::register_class(BKDETAIL::klass());
+  rt::register_class(ACADDRES::klass());
   rt::register_class(GLHDR::klass());
   rt::register_class(VATHDR::klass());
   register_register_tables();
