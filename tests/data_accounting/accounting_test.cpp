@@ -16,6 +16,8 @@
 #include "data/accounting/vntype.h"
 #include "data/catalog.h"
 #include "data/dbfcheck.h"
+#include "platform/runtime/expr.h"
+#include "platform/runtime/record.h"
 #include "util/strings.h"
 
 #include "data_accounting/accounting_support.h"
@@ -288,6 +290,22 @@ TEST_F(Narrations, ARowHeldElsewhereLeavesTheWholeNarrationAsItWas) {
   }
   EXPECT_TRUE(parts_->PUTPART("JV", "000001", "  ", "short"));
   EXPECT_EQ(pieces("  "), "001:short|");
+}
+
+TEST_F(Narrations, FilterTextReadsThemByTheWorkAreaOrTheLedger) {
+  ASSERT_TRUE(parts_->PUTPART("JV", "000001", "  ", "Common"));
+  ASSERT_TRUE(parts_->PUTPART("JV", "000002", "AB", "Own\x1akept"));
+  const std::int64_t where = parts_->RECNO();
+  // The inquiry makes its narration work area reachable by an alias.
+  const std::string alias = "NARR";
+  rt::AliasScope reachable(Symbol(alias), &parts_->table());
+  auto read = [&](const char* voucher, const char* item) {
+    return util::rtrim(rt::macro_eval("GETNARRATION('" + alias + "', 'JV ', '" + voucher + "', '" + item + "')").str());
+  };
+  EXPECT_EQ(read("000001", "CD"), "Common");   // the voucher's narration for a line without one
+  EXPECT_EQ(read("000002", "AB"), "Own\x1akept");  // whole through the work area
+  EXPECT_EQ(read("000003", "AB"), "");
+  EXPECT_EQ(parts_->RECNO(), where);
 }
 
 // ---- accounts, ledger and schedules --------------------------------------------------------

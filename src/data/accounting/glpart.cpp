@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "data/accounting/grledger.h"
 #include "data/accounting/tables.h"
+#include "platform/dbf/table.h"
+#include "platform/runtime/functions.h"
+#include "platform/runtime/record.h"
 #include "platform/runtime/symbol.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -224,5 +228,45 @@ bool GLPART::DELETEPART(std::string_view series, std::string_view voucher, std::
   }
   return true;
 }
+
+namespace {
+
+// The pieces of a key in an open narration work area, which is put back on
+// its record afterwards.
+std::string pieces_in(dbf::Table& t, const std::string& key) {
+  const std::int64_t where = t.recno();
+  std::string text;
+  if (t.seek(Usual(key), true)) {
+    for (; !t.eof(); t.skip(1)) {
+      const std::string k = line_key(text_of(t.field_get("GPVTSERIES")), text_of(t.field_get("GPVHNO")),
+                                     text_of(t.field_get("GPISNO")));
+      if (k != key) break;
+      text += padded(text_of(t.field_get("GPPART")), 40);
+    }
+  }
+  t.go_to(where);
+  return text;
+}
+
+Usual narration_function(std::span<Usual> args) {
+  const Usual& area = rt::arg(args, 0);
+  const std::string series = text_of(rt::arg(args, 1));
+  const std::string voucher = text_of(rt::arg(args, 2));
+  const std::string item = text_of(rt::arg(args, 3));
+  if (area.is_object()) {
+    if (auto* ledger = dynamic_cast<GRLEDGER*>(area.as_object().get()))
+      return Usual(ledger->GETNARRATION(series, voucher, item, true));
+    return Usual("");
+  }
+  auto* table = dynamic_cast<dbf::Table*>(rt::find_alias(Symbol(util::trim(text_of(area)))));
+  if (!table || !table->used()) return Usual("");
+  std::string text = pieces_in(*table, line_key(series, voucher, item));
+  if (text.empty() && padded(item, 2) != "  ") text = pieces_in(*table, line_key(series, voucher, "  "));
+  return Usual(text);
+}
+
+}  // namespace
+
+void register_narration_function() { rt::register_function("GETNARRATION", 4, 4, narration_function); }
 
 }  // namespace quim::data::accounting

@@ -24,6 +24,13 @@ inline constexpr std::size_t kNarrationLimit = 999 * 40;
 // to 6, item number to 2.
 std::string line_key(std::string_view series, std::string_view voucher, std::string_view item = {});
 
+// GETNARRATION(area, series, voucher, item) of stored expression text: the
+// narration of a ledger line with its voucher's as fallback, read through
+// a ledger server (cut before the character 26) or through the open
+// narration work area of that alias (whole). Registered with the
+// accounting tables.
+void register_narration_function();
+
 class GLPART final : public DBFSERVER {
   QUIM_TABLE_CLASS(GLPART);
   // Widens the series of an older file.

@@ -28,6 +28,7 @@ void register_accounting_tables() {
   rt::register_class(GLHDR::klass());
   rt::register_class(VATHDR::klass());
   register_register_tables();
+  register_narration_function();
   register_migrations();
   for (const TableDecl& d : table_decls())
     if (!rt::find_class(rt::Symbol(d.name))) declared_class(d.name);
