@@ -46,6 +46,22 @@ class AccountingTables : public ::testing::Test {
   test::GlobalSettings settings_;
 };
 
+// A report whose font gives the expanded-print codes <E> and </E>; the
+// same class stands for the report (FONT) and the font.
+class ReportFont final : public rt::Object {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TESTREPORTFONT")
+            .access("FONT", [](rt::Object& o) { return static_cast<ReportFont&>(o).font; })
+            .access("EXP_COMP", [](rt::Object&) { return rt::Usual("<E>"); })
+            .access("EXP_C_OFF", [](rt::Object&) { return rt::Usual("</E>"); });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  rt::Usual font;
+};
+
 // Another station holds a record of the table until told to let go.
 class OtherStation {
  public:

@@ -184,6 +184,18 @@ std::string structure_text(data::DBFSERVER& s) {
   return out;
 }
 
+TEST_F(AccountingTables, MixedCaseTagsAnswerTheirUpperCaseNames) {
+  make({"STATION", "AREA", "REGION"});
+  std::vector<data::CatalogueEntry> marks{{"POSTDUE", "2"}};
+  ASSERT_TRUE(data::check_tables(marks, false));
+  for (auto [table, tag] : {std::pair{"STATION", "SN_NM"}, std::pair{"AREA", "AR_NM"}, std::pair{"REGION", "RG_NM"},
+                            std::pair{"POSTDUE", "PP_SR"}}) {
+    rt::Ref<data::DBFSERVER> s = data::create_table(Symbol(table));
+    EXPECT_TRUE(s->SETORDER(Usual(tag))) << table;
+    EXPECT_EQ(s->INDEXORD(), 1) << table;
+  }
+}
+
 TEST_F(AccountingTables, EveryTableIsMadeInItsDeclaredShapeThroughItsClass) {
   std::vector<data::CatalogueEntry> list;
   for (const Shape& s : kShapes) list.push_back({s.table, table_decl(s.table).per_principal ? "2" : ""});
@@ -476,6 +488,19 @@ TEST_F(Books, AccountsAreAddedOnceAndAddressedOnOneLine) {
   rt::Array heading = a->ACCOUNTHEADING(Usual(), true);
   EXPECT_EQ(heading[1].str(), "ABC TRADERS(R12)");
   EXPECT_EQ(heading[2].str(), "A()");
+  // A code that is also a customer's is headed from the customer master,
+  // printed expanded by the report's font codes.
+  ASSERT_TRUE(data::check_tables({{"CUSTOMER", ""}}, false));
+  rt::Ref<data::DBFSERVER> customers = data::create_table(Symbol("CUSTOMER"));
+  test::add(*customers, {{"CUCODE", Usual("R12")}, {"CUNAME", Usual("ABC TRADING CO")}, {"CUSTATION", Usual("KOTA")},
+                         {"CUPHONE", Usual("223344")}});
+  customers->CLOSE();
+  auto font = rt::make_ref<test::ReportFont>();
+  auto report = rt::make_ref<test::ReportFont>();
+  report->font = Usual(rt::Ref<rt::Object>(font));
+  heading = a->ACCOUNTHEADING(Usual(rt::Ref<rt::Object>(report)));
+  ASSERT_EQ(heading.size(), 1u);
+  EXPECT_EQ(heading[1].str(), "<E>ABC TRADING CO(R12),KOTA, Ph. 223344</E>");
   // The mailing-list record carries the code, schedule and address.
   rt::Ref<data::inventory::PAIMPORT> record = a->PAIMPORT();
   EXPECT_EQ(util::trim(record->field("CSCD")), "R12");

@@ -6,7 +6,9 @@
 #include "data/accounting/grledger.h"
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
+#include "platform/os/files.h"
 #include "platform/runtime/error.h"
+#include "util/tablestate.h"
 #include "platform/runtime/symbol.h"
 #include "util/messages.h"
 #include "util/server_guards.h"
@@ -81,6 +83,23 @@ class LedgerForRun {
   rt::Ref<GRLEDGER> own_;
   long order_ = 0;
 };
+
+// A table of the current principal beside the accounts (the customers);
+// empty when its file is missing or cannot be opened.
+rt::Ref<DBFSERVER> open_principal_table(const DBFSERVER& beside, std::string_view name) {
+  InitArgs a;
+  a.file = Usual(beside.DBFPATH() + std::string(name) + ".DBF");
+  a.open_mode = Usual(false);
+  rt::Ref<DBFSERVER> s = create_table(Symbol(name), a);
+  if (!s || !util::find_file(os::native_path(s->full_name()))) return {};
+  try {
+    s->OPEN(Usual(), Usual(true));
+  } catch (const rt::RuntimeError& e) {
+    log_line("Cannot open " + s->full_name() + ": " + e.info().DESCRIPTION);
+    return {};
+  }
+  return s->USED() ? s : rt::Ref<DBFSERVER>();
+}
 
 }  // namespace
 
@@ -212,7 +231,7 @@ std::string ACCOUNT::ADDRESS() {
 Array ACCOUNT::ACCOUNTHEADINGOTHER(const Usual& report, std::string_view code, bool with_address) {
   Array lines{Usual("")};
   if (with_address) lines.add(Usual(""));
-  rt::Ref<DBFSERVER> customers = inventory::open_beside(*this, "CUSTOMER");
+  rt::Ref<DBFSERVER> customers = open_principal_table(*this, "CUSTOMER");
   if (!customers) return lines;
   inventory::CloseAtEnd close(*customers);
   customers->SETORDER(Usual("CU_CD"));
