@@ -234,6 +234,13 @@ class OlderFiles : public test::AccountingTables {
     s->CLOSE();
     return out;
   }
+  std::vector<double> numbers(const char* table, const char* field) {
+    rt::Ref<data::DBFSERVER> s = data::create_table(rt::Symbol(table));
+    std::vector<double> out;
+    for (s->SETORDER(Usual(0L)), s->GOTOP(); !s->EOF_(); s->SKIP(1)) out.push_back(test::number(*s, field));
+    s->CLOSE();
+    return out;
+  }
 };
 
 TEST_F(OlderFiles, SeriesAreWidenedByWholeCodes) {
@@ -318,6 +325,37 @@ TEST_F(AccountingTables, TheEmailBookGathersAccountsRepresentativesAndSalesperso
   EXPECT_TRUE(selection[2].as_array()[2].as_logic());
   EXPECT_FALSE(selection[1].as_array()[2].as_logic());
   data::file_system_services().pick_files = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OlderFiles, ChequeBillsGetItemNumbersAndTheirOldRebates) {
+  make({"PDCHDR", "LINK", "GRLEDGER"});
+  rt::Ref<data::DBFSERVER> cheques = data::create_table(rt::Symbol("PDCHDR"));
+  test::add(*cheques, {{"PDCSR", Usual("Rp ")}, {"PDCSEQNO", Usual(12L)}, {"PDCPRESENT", Usual(false)}});
+  test::add(*cheques, {{"PDCSR", Usual("Rp ")}, {"PDCSEQNO", Usual(13L)}, {"PDCPRESENT", Usual(true)}});
+  cheques->CLOSE();
+  auto links = data::open_table<data::accounting::LINK>(test::in_order(Usual("LINK_SR")));
+  ASSERT_TRUE(links->UPDATERECORD(true, "Rp ", "000012", "", "1SS", "000001", "\x80\x80", 10));
+  ASSERT_TRUE(links->UPDATERECORD(true, "Rp ", "000013", "", "1SS", "000002", "\x80\x80", 20));
+  links->CLOSE();
+  folder_.make_table("PDCDTL.DBF",
+                     rt::Array{col("PD2SEQNO", "N", 6), col("PD2BILLSR", "C", 2), col("PD2IREBATE", "N", 8, 2),
+                               col("PD2NTR", "N", 8, 2)},
+                     {{{"PD2SEQNO", Usual(12L)}, {"PD2BILLSR", Usual("1S")}, {"PD2IREBATE", Usual(1.5)}},
+                      {{"PD2SEQNO", Usual(13L)}, {"PD2BILLSR", Usual("1o")}, {"PD2NTR", Usual(2.0)}},
+                      {{"PD2SEQNO", Usual(12L)}, {"PD2BILLSR", Usual("1X")}},
+                      {{"PD2SEQNO", Usual(12L)}, {"PD2BILLSR", Usual("1S")}}});
+  make({"PDCDTL"});
+  EXPECT_EQ(column("PDCDTL", "PD2SR"), (std::vector<std::string>{"Rp", "Rp", "Rp", "Rp"}));
+  EXPECT_EQ(column("PDCDTL", "PD2ISNO"), (std::vector<std::string>{"\x80\x80", "\x80\x80", "\x80\x81", "\x80\x82"}));
+  EXPECT_EQ(column("PDCDTL", "PD2BILLSR"), (std::vector<std::string>{"1SS", "1oA", "1X", "1SS"}));
+  EXPECT_EQ(numbers("PDCDTL", "PD2REBATE"), (std::vector<double>{1.5, 0, 0, 0}));
+  EXPECT_EQ(numbers("PDCDTL", "PD2INTR"), (std::vector<double>{0, 2, 0, 0}));
+  // The pending cheque's links go (they are posted again); the presented one's stay.
+  EXPECT_EQ(column("LINK", "LINKGLVN"), (std::vector<std::string>{"000013"}));
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
+#include "platform/runtime/settings.h"
+#include "util/seqno.h"
 #include "util/strings.h"
 
 namespace quim::data::accounting {
@@ -101,14 +103,88 @@ std::string widened_link_text(std::string_view text, std::string_view documents,
   return out;
 }
 
+// Gives the bill rows of every cheque consecutive item numbers in the
+// order they stood, and removes the links of pending cheques, which the
+// reposting of cheque links writes again with those item numbers.
+bool number_cheque_bills(DECLAREDTABLE& t) {
+  InitArgs a;
+  a.file = Usual(t.DBFPATH() + "PDCHDR.DBF");
+  a.order = Usual(0L);
+  rt::Ref<DBFSERVER> cheques = open_declared("PDCHDR", a);
+  a.file = Usual(t.DBFPATH() + "LINK.DBF");
+  a.order = Usual("LINK_SR");
+  rt::Ref<DBFSERVER> links = create_table(Symbol("LINK"), a);
+  if (!cheques || !cheques->USED() || !links || !links->USED()) {
+    log_line("PDCDTL: the cheques or their links could not be opened to number the cheque bills");
+    return false;
+  }
+  inventory::CloseAtEnd close_cheques(*cheques);
+  inventory::CloseAtEnd close_links(*links);
+  inventory::HeldAlone held(t, t.share_mode(), Usual("PD2_NO"));
+  if (!held.ok()) return false;
+  t.SETORDER(Usual("PD2_NO"));
+  bool all = true;
+  for (cheques->GOTOP(); !cheques->EOF_(); cheques->SKIP(1)) {
+    const std::string series = padded(text_at(*cheques, "PDCSR"), 3);
+    const long number = static_cast<long>(number_at(*cheques, "PDCSEQNO"));
+    const std::string six = util::pad_left(std::to_string(number), 6, '0');
+    std::vector<std::int64_t> rows;
+    for (t.SEEK(Usual(series + six), Usual(true)); !t.EOF_(); t.SKIP(1)) {
+      if (padded(text_at(t, "PD2SR"), 3) != series || static_cast<long>(number_at(t, "PD2SEQNO")) != number) break;
+      if (util::trim(text_at(t, "PD2ISNO")).empty()) rows.push_back(t.RECNO());
+    }
+    std::string item = "\x80\x80";
+    for (std::int64_t r : rows) {
+      t.GOTO(r);
+      all &= inventory::write_row(t, [&] { t.FIELDPUT(Usual("PD2ISNO"), Usual(item)); }, "Numbering a cheque bill");
+      item = util::NEXTISNO(item);
+    }
+    if (inventory::logic_of(cheques->FIELDGET(Usual("PDCPRESENT")))) continue;
+    std::vector<std::int64_t> stale;
+    for (links->SEEK(Usual(series + six), Usual(true)); !links->EOF_(); links->SKIP(1)) {
+      if (padded(text_at(*links, "LINKGLSR"), 3) != series || text_at(*links, "LINKGLVN") != six) break;
+      stale.push_back(links->RECNO());
+    }
+    for (std::int64_t r : stale) {
+      links->GOTO(r);
+      all &= links->DELETE_() && links->COMMITANDUNLOCK();
+    }
+  }
+  return all;
+}
+
 bool bill_details_migration(DECLAREDTABLE& t, const Usual& old) {
   bool all = true;
+  // Rebate and interest kept under older names: the check run copied the
+  // visible rows of the old copy in order, so the n-th visible old row is
+  // record n here.
+  if (inventory::has_old_field(old, "PD2IREBATE") && !inventory::has_old_field(old, "PD2REBATE")) {
+    dbf::Table copy;
+    if (!open_old_copy(copy, t, "PDCDTL")) return false;
+    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    if (!held.ok()) return false;
+    rt::SettingGuard hide_deleted(&rt::RunSettings::deleted, true);
+    copy.go_top();
+    for (t.GOTOP(); !t.EOF_() && !copy.eof(); t.SKIP(1), copy.skip(1)) {
+      const Usual rebate = copy.field_get("PD2IREBATE");
+      const Usual interest = inventory::has_old_field(old, "PD2NTR") ? copy.field_get("PD2NTR") : Usual(0.0);
+      all &= inventory::write_row(
+          t,
+          [&] {
+            t.FIELDPUT(Usual("PD2REBATE"), Usual(inventory::number_of(rebate)));
+            t.FIELDPUT(Usual("PD2INTR"), Usual(inventory::number_of(interest)));
+          },
+          "Carrying a cheque bill's rebate and interest");
+    }
+    copy.close();
+  }
   if (!inventory::has_old_field(old, "PD2SR")) {
     inventory::HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1))
       all &= inventory::write_row(t, [&] { t.FIELDPUT(Usual("PD2SR"), Usual("Rp")); }, "Setting a cheque's series");
   }
+  if (!inventory::has_old_field(old, "PD2ISNO")) all &= number_cheque_bills(t);
   if (!inventory::has_old_field(old, "PD2BILLDT")) {
     inventory::HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
