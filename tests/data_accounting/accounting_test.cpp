@@ -607,6 +607,30 @@ TEST(SeriesLists, CodesAreComparedWholeNeverAsPartOfAnother) {
   for (const Widen& w : widen) EXPECT_EQ(widened_series(w.series, "1S\\BC\\11S\\", "1o\\"), w.expected) << w.series;
 }
 
+TEST_F(AccountingTables, AVoucherTypesWindowBlockOpensOnlyARegisteredWindow) {
+  static const rt::ClassInfo window("CASHVOUCHER");
+  rt::register_class(window);
+  struct Case {
+    const char* block;
+    bool opens;
+  } const cases[] = {
+      {"CASHVOUCHER", true},
+      {"{|o,a,b,c,l,w| CashVoucher{o}:Show()}", true},
+      {"{|o| FErase('ACCOUNT.DBF')}", false},
+      {"{|o| NOSUCHWINDOW{o}}", false},
+      {"CASHVOUCHER; FErase('x')", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(window_command(c.block, "JV").has_value(), c.opens) << c.block;
+  EXPECT_EQ(folder_.log().size(), 3u);
+  EXPECT_FALSE(window_command("  ", "JV"));
+  EXPECT_EQ(folder_.log().size(), 3u);
+
+  make({"GRLEDGER", "GLPART", "VNTYPE"});
+  auto g = open<GRLEDGER>();
+  test::add(*g, {{"GLVHNO", Usual("000001")}});
+  EXPECT_FALSE(g->OPENBROWSER());  // a line without series opens nothing
+}
+
 TEST_F(AccountingTables, VoucherTypesAreCompletedNotOverwrittenAndTheirBlocksCompiledAsUserText) {
   make({"VNTYPE"});
   auto v = open<VNTYPE>();

@@ -4,6 +4,8 @@
 
 #include "data/accounting/books.h"
 #include "data/accounting/tables.h"
+#include "data/accounting/vntype.h"
+#include "util/winsize.h"
 #include "data/fieldspecs.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
@@ -158,6 +160,7 @@ const rt::ClassInfo& GRLEDGER::klass() {
                   [](rt::Object& o, Args a) {
                     return Usual(self(o).GETREPBALFROM(text_of(arg(a, 0)), date_of(arg(a, 1)), date_of(arg(a, 2))));
                   })
+          .method("OPENBROWSER", [](rt::Object& o, Args a) { return Usual(self(o).OPENBROWSER(arg(a, 0))); })
           .access("VOUCHERNUMBERTOPRINT", [](rt::Object& o) { return Usual(self(o).VOUCHERNUMBERTOPRINT()); })
           .method("GETPDCAMT",
                   [](rt::Object& o, Args a) {
@@ -385,6 +388,30 @@ std::string GRLEDGER::VOUCHERNUMBERTOPRINT() {
   return voucher_number_to_print(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"),
                                  field_text(*this, "GLREFVNO"), field_date(*this, "GLDATE"), GLNARRATION(),
                                  print.is_logic() && print.as_logic(), 11);
+}
+
+bool GRLEDGER::OPENBROWSER(const Usual& owner) {
+  const std::string series = padded(field_text(*this, "GLVTSERIES"), 3);
+  const std::string voucher = padded(field_text(*this, "GLVHNO"), 6);
+  if (util::trim(series).empty()) return false;
+  util::UiWindow* place = owner.is_object() ? dynamic_cast<util::UiWindow*>(owner.as_object().get()) : nullptr;
+  if (voucher[0] != ' ' || series == "CB ") {
+    std::string block;
+    if (rt::Ref<DBFSERVER> types = inventory::open_beside(*this, "VNTYPE")) {
+      inventory::CloseAtEnd close(*types);
+      types->SETORDER(Usual("VT_SR"));
+      if (types->SEEK(Usual(series))) block = field_text(*types, "VTWBLOCK");
+    }
+    if (util::trim(block).empty()) {
+      util::OPENBROWSER(Symbol("VOUCHERBROWSER"), {}, {}, {}, {}, Usual(series + voucher), place);
+      return true;
+    }
+    if (std::optional<Symbol> window = window_command(block, "Voucher type " + series))
+      util::OPENBROWSER(*window, {}, {}, {}, Usual(rt::Ref<rt::Object>(this)), {}, place);
+    return true;
+  }
+  util::OPENBROWSER(Symbol("BILLBYBILLOPBALBROWSER"), FIELDGET(Usual("GLACISNO")), {}, {}, {}, {}, place);
+  return true;
 }
 
 // ---- bills and post-dated cheques -------------------------------------------------

@@ -89,6 +89,11 @@ class GRLEDGER final : public DBFSERVER {
 
   std::string VOUCHERNUMBERTOPRINT();
 
+  // Opens the voucher behind the current line: the voucher list on the
+  // voucher (or the window its type names), or an opening bill's account's
+  // opening-bill list. False for a line without series.
+  bool OPENBROWSER(const rt::Usual& owner = {});
+
   // ---- bills and post-dated cheques ------------------------------------------------
   // What cheques received ("Rp ") and not yet presented pay against the
   // current line: through the caller's open cheque header and detail

@@ -1,5 +1,8 @@
 #include "data/accounting/vntype.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/heldalone.h"
@@ -86,6 +89,29 @@ Usual stored_block(std::string_view text, std::string_view where) {
   Usual block = rt::try_macro_eval(text, rt::Trust::User);
   if (block.is_nil()) log_line(std::string(where) + ": the code block \"" + util::trim(text) + "\" gave nothing");
   return block;
+}
+
+std::optional<Symbol> window_command(std::string_view block_text, std::string_view where) {
+  std::string text = util::trim(block_text);
+  if (text.empty()) return std::nullopt;
+  auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  std::string name;
+  if (text.front() == '{') {
+    // The block's body: what follows the parameter list.
+    std::size_t bar = text.find('|');
+    std::size_t end = bar == std::string::npos ? std::string::npos : text.find('|', bar + 1);
+    std::size_t at = end == std::string::npos ? 1 : end + 1;
+    while (at < text.size() && text[at] == ' ') ++at;
+    std::size_t stop = at;
+    while (stop < text.size() && ident(text[stop])) ++stop;
+    if (stop < text.size() && (text[stop] == '{' || text[stop] == '(')) name = text.substr(at, stop - at);
+  } else if (std::all_of(text.begin(), text.end(), ident)) {
+    name = text;
+  }
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!name.empty() && rt::find_class(Symbol(name))) return Symbol(name);
+  log_line(std::string(where) + ": the window block \"" + text + "\" names no window of the program; it is not run");
+  return std::nullopt;
 }
 
 std::string widened_series(std::string_view series, std::string_view documents, std::string_view returns) {

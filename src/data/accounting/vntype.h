@@ -32,6 +32,12 @@ std::vector<std::string> backslash_codes(std::string_view list);
 // empty text is nil without a line.
 rt::Usual stored_block(std::string_view text, std::string_view where);
 
+// The window a voucher type's window block opens: the block may only name
+// a window class the program has registered, bare ("CASHVOUCHER") or as
+// the class its block creates ("{|o,a,b,c,l,w| CASHVOUCHER{o}:Show()}").
+// Anything else is refused and logged with `where`; empty then.
+std::optional<rt::Symbol> window_command(std::string_view block_text, std::string_view where);
+
 // The widened three-character series of a two-character series in the
 // inventory document list (xy becomes xyy) or return list (xy becomes xyA);
 // empty when it is in neither.
