@@ -450,10 +450,17 @@ double GRLEDGER::CALCPDCAMT(Date after, bool inclusive) {
   InitArgs a;
   a.shared = Usual(true);
   a.order = Usual(1L);
-  a.file = Usual(DBFPATH() + "PDCDTL.DBF");
-  rt::Ref<DBFSERVER> details = open_declared("PDCDTL", a);
-  a.file = Usual(DBFPATH() + "PDCHDR.DBF");
-  rt::Ref<DBFSERVER> headers = open_declared("PDCHDR", a);
+  rt::Ref<DBFSERVER> details, headers;
+  try {
+    a.file = Usual(DBFPATH() + "PDCDTL.DBF");
+    details = open_declared("PDCDTL", a);
+    a.file = Usual(DBFPATH() + "PDCHDR.DBF");
+    headers = open_declared("PDCHDR", a);
+  } catch (const rt::RuntimeError& e) {
+    if (details) details->CLOSE();
+    log_line("GRLEDGER: the post-dated cheques could not be read (" + e.info().DESCRIPTION + "); none counted");
+    return 0;
+  }
   inventory::CloseAtEnd close_details(*details);
   inventory::CloseAtEnd close_headers(*headers);
   const std::string key = line_key(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"),
