@@ -56,19 +56,18 @@ class LedgerForRun {
     if (ledger_) {
       order_ = ledger_->INDEXORD();
     } else {
-      InitArgs a;
-      a.file = Usual(accounts.DBFPATH() + "GRLEDGER.DBF");
-      a.shared = Usual(true);
-      own_ = open_table<GRLEDGER>(a);
+      // A company without a ledger has posted nothing.
+      own_ = rt::ref_cast<GRLEDGER>(open_existing(accounts, "GRLEDGER"));
       ledger_ = own_.get();
     }
-    ledger_->SETORDER(Usual("GL_AC"));
+    if (ledger_) ledger_->SETORDER(Usual("GL_AC"));
   }
+  explicit operator bool() const { return ledger_ != nullptr; }
   ~LedgerForRun() {
     try {
       if (own_)
         own_->close_with_narrations();
-      else
+      else if (ledger_)
         ledger_->SETORDER(Usual(order_));
     } catch (...) {
     }
@@ -83,23 +82,6 @@ class LedgerForRun {
   rt::Ref<GRLEDGER> own_;
   long order_ = 0;
 };
-
-// A table of the current principal beside the accounts (the customers);
-// empty when its file is missing or cannot be opened.
-rt::Ref<DBFSERVER> open_principal_table(const DBFSERVER& beside, std::string_view name) {
-  InitArgs a;
-  a.file = Usual(beside.DBFPATH() + std::string(name) + ".DBF");
-  a.open_mode = Usual(false);
-  rt::Ref<DBFSERVER> s = create_table(Symbol(name), a);
-  if (!s || !util::find_file(os::native_path(s->full_name()))) return {};
-  try {
-    s->OPEN(Usual(), Usual(true));
-  } catch (const rt::RuntimeError& e) {
-    log_line("Cannot open " + s->full_name() + ": " + e.info().DESCRIPTION);
-    return {};
-  }
-  return s->USED() ? s : rt::Ref<DBFSERVER>();
-}
 
 }  // namespace
 
@@ -231,7 +213,7 @@ std::string ACCOUNT::ADDRESS() {
 Array ACCOUNT::ACCOUNTHEADINGOTHER(const Usual& report, std::string_view code, bool with_address) {
   Array lines{Usual("")};
   if (with_address) lines.add(Usual(""));
-  rt::Ref<DBFSERVER> customers = open_principal_table(*this, "CUSTOMER");
+  rt::Ref<DBFSERVER> customers = open_existing(*this, "CUSTOMER");
   if (!customers) return lines;
   inventory::CloseAtEnd close(*customers);
   customers->SETORDER(Usual("CU_CD"));
@@ -352,7 +334,7 @@ bool ACCOUNT::UPDATEREPBAL(int schedule, Date to, GRLEDGER* given) {
   util::NotificationPause pause(*this);
   each_account(schedule, [&](bool named) {
     if (!named && stock_schedule(schedule_of(*this))) return;
-    report_[code_here()] = field_number(*this, "ACOPBAL") + ledger->GETREPBAL(code_here(), to);
+    report_[code_here()] = field_number(*this, "ACOPBAL") + (ledger ? ledger->GETREPBAL(code_here(), to) : 0.0);
   });
   return true;
 }
@@ -362,7 +344,7 @@ bool ACCOUNT::UPDATEREPBALFROM(int schedule, Date to, GRLEDGER* given, Date from
   util::NotificationPause pause(*this);
   each_account(schedule, [&](bool named) {
     if (!named && stock_schedule(schedule_of(*this))) return;
-    const double movement = ledger->GETREPBALFROM(code_here(), to, from);
+    const double movement = ledger ? ledger->GETREPBALFROM(code_here(), to, from) : 0.0;
     const bool movement_only = !named && (kind == 1 || kind == 2 || kind == 99);
     report_[code_here()] = movement_only ? movement : field_number(*this, "ACOPBAL") + movement;
   });
@@ -373,7 +355,7 @@ bool ACCOUNT::UPDATECONSACREPBAL(std::string_view code, Date to, GRLEDGER* given
   SETORDER(Usual("AC_SR"));
   if (!SEEK(Usual(padded(code, 7))) || stock_schedule(schedule_of(*this))) return true;
   LedgerForRun ledger(*this, given);
-  report_[code_here()] = ledger->GETREPBALFROM(code_here(), to, from);
+  report_[code_here()] = ledger ? ledger->GETREPBALFROM(code_here(), to, from) : 0.0;
   return true;
 }
 
@@ -388,8 +370,8 @@ ACCOUNT::Activity ACCOUNT::CALCCRDRAMT(std::string_view code, Date to, GRLEDGER*
   SETORDER(Usual("AC_SR"));
   if (!SEEK(Usual(padded(code, 7)))) return r;
   double opening = 0, prior = 0;
-  if (!stock_schedule(schedule_of(*this))) {
-    LedgerForRun ledger(*this, given);
+  LedgerForRun ledger(*this, given);
+  if (ledger && !stock_schedule(schedule_of(*this))) {
     util::NotificationPause pause(*ledger);
     const std::string a = padded(code, 7);
     ledger->SEEK(Usual(a), Usual(true));

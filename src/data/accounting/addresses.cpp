@@ -17,22 +17,6 @@ using rt::Usual;
 
 namespace {
 
-// A table of the company folder read in record order; empty when it is
-// missing or cannot be read.
-template <class T>
-rt::Ref<DBFSERVER> open_source(const DBFSERVER& beside, const char* file) {
-  InitArgs a;
-  a.file = Usual(beside.DBFPATH() + file);
-  a.read_only = Usual(true);
-  a.order = Usual(0L);
-  try {
-    rt::Ref<T> s = open_table<T>(a);
-    if (s->USED()) return rt::Ref<DBFSERVER>(s);
-  } catch (const rt::RuntimeError&) {
-  }
-  return {};
-}
-
 std::string column(std::string_view text, std::size_t width) { return padded(util::rtrim(text), width) + " "; }
 
 }  // namespace
@@ -68,15 +52,15 @@ bool ACADDRES::LOADEMAILBOOK(Array& rows, Array& selection, bool show, std::stri
         add(FIELDGET(Usual("ACPERSON")), FIELDGET(Usual("ACEMAIL")), FIELDGET(Usual("ACISNO")),
             FIELDGET(Usual("ACSTATION")));
   }
-  if (rt::Ref<DBFSERVER> reps = open_source<inventory::MSR>(*this, "MSR.DBF")) {
+  if (rt::Ref<DBFSERVER> reps = open_existing(*this, "MSR", Usual(1L), true)) {
     for (reps->GOTOP(); !reps->EOF_(); reps->SKIP(1))
       if (!util::trim(text_at(*reps, "MREMAIL")).empty())
         add(reps->FIELDGET(Usual("MRNAME")), reps->FIELDGET(Usual("MREMAIL")), reps->FIELDGET(Usual("MRCODE")),
             reps->FIELDGET(Usual("MRSTATION")));
     reps->CLOSE();
   }
-  if (!inventory::file_beside(*this, "SPMAS").empty()) {
-    if (rt::Ref<DBFSERVER> people = open_source<DBFSERVER>(*this, "SPMAS.DBF")) {
+  {
+    if (rt::Ref<DBFSERVER> people = open_existing(*this, "SPMAS", Usual(0L), true)) {
       for (people->GOTOP(); !people->EOF_(); people->SKIP(1))
         if (!util::trim(text_at(*people, "SPEMAIL")).empty())
           add(people->FIELDGET(Usual("SPNAME")), people->FIELDGET(Usual("SPEMAIL")), people->FIELDGET(Usual("SPCODE")),

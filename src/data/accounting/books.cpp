@@ -102,19 +102,9 @@ VHEADER::~VHEADER() {
 
 bool VHEADER::VHNARRATIONOPEN(bool reopen) {
   if (!reopen && narrations_ && narrations_->USED()) return true;
-  InitArgs a;
-  a.file = Usual(DBFPATH() + "GLPART.DBF");
-  a.shared = Usual(SHARED());
-  a.read_only = Usual(READONLY());
-  a.order = Usual("GP_SR");
-  try {
-    narrations_ = open_table<GLPART>(a);
-  } catch (const rt::RuntimeError& e) {
-    log_line("VHEADER: the narration table could not be opened: " + e.info().DESCRIPTION);
-    narrations_ = nullptr;
-    return false;
-  }
-  return narrations_->USED();
+  narrations_ = rt::ref_cast<GLPART>(open_existing(*this, "GLPART", Usual("GP_SR"), READONLY()));
+  if (!narrations_) log_line("VHEADER: there is no narration table to keep the narrations in");
+  return narrations_ && narrations_->USED();
 }
 
 std::string VHEADER::GETNARRATION(std::string_view series, std::string_view voucher) {

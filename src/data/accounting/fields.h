@@ -24,6 +24,13 @@ inline rt::Date date_at(DBFSERVER& s, const char* field) {
 }
 inline rt::Date date_of(const rt::Usual& v) { return v.is_date() ? v.as_date() : rt::Date(); }
 
+// A server of the table class `name` in the folder of `beside` (kept per
+// principal or not, as its class says), opened when its file is there;
+// empty, with a line in the error log when the file exists but cannot be
+// opened, and nothing shown. A name no class knows opens as a plain table.
+rt::Ref<DBFSERVER> open_existing(const DBFSERVER& beside, std::string_view name, const rt::Usual& order = {},
+                                 bool read_only = false);
+
 // The order of a server given back at the end of the scope.
 class OrderKept {
  public:

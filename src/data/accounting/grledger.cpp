@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/accounting/books.h"
+#include "data/accounting/fields.h"
 #include "data/accounting/tables.h"
 #include "data/accounting/vntype.h"
 #include "util/winsize.h"
@@ -24,19 +25,12 @@ using rt::Usual;
 
 namespace {
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, width));
-  s.resize(width, ' ');
-  return s;
-}
-
 double field_number(DBFSERVER& s, const char* name) { return number_of(s.FIELDGET(Usual(name))); }
 std::string field_text(DBFSERVER& s, const char* name) { return text_of(s.FIELDGET(Usual(name))); }
 Date field_date(DBFSERVER& s, const char* name) {
   Usual v = s.FIELDGET(Usual(name));
   return v.is_date() ? v.as_date() : Date();
 }
-Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : Date(); }
 
 bool opening_bill(DBFSERVER& s) {
   std::string v = field_text(s, "GLVHNO");
@@ -197,20 +191,9 @@ GRLEDGER::~GRLEDGER() {
 
 bool GRLEDGER::GLNARRATIONOPEN(bool reopen) {
   if (!reopen && narrations_ && narrations_->USED()) return true;
-  InitArgs a;
-  a.file = Usual(DBFPATH() + "GLPART.DBF");
-  a.shared = Usual(SHARED());
-  a.read_only = Usual(READONLY());
-  a.principal = Usual(PCOMP());
-  a.order = Usual("GP_SR");
-  try {
-    narrations_ = open_table<GLPART>(a);
-  } catch (const rt::RuntimeError& e) {
-    log_line("GRLEDGER: the narration table could not be opened: " + e.info().DESCRIPTION);
-    narrations_ = nullptr;
-    return false;
-  }
-  return narrations_->USED();
+  narrations_ = rt::ref_cast<GLPART>(open_existing(*this, "GLPART", Usual("GP_SR"), READONLY()));
+  if (!narrations_) log_line("GRLEDGER: there is no narration table to keep the narrations in");
+  return narrations_ && narrations_->USED();
 }
 
 bool GRLEDGER::GLNARRATIONCLOSE() {
@@ -317,15 +300,8 @@ double GRLEDGER::GLLINKEDAMT(Date as_at, DBFSERVER* links) {
   SETORDER(Usual("GL_SR"));
   rt::Ref<DBFSERVER> own;
   if (!links) {
-    InitArgs a;
-    a.file = Usual(DBFPATH() + "LINK.DBF");
-    a.shared = Usual(true);
-    try {
-      own = open_declared("LINK", a);
-    } catch (const rt::RuntimeError& e) {
-      log_line("GRLEDGER: the link table could not be opened: " + e.info().DESCRIPTION);
-      return field_number(*this, "GLLINKED");
-    }
+    own = open_existing(*this, "LINK");
+    if (!own) return field_number(*this, "GLLINKED");  // no links: the stored sum stands
     links = own.get();
   }
   double result = 0;
@@ -447,18 +423,12 @@ double GRLEDGER::GETPDCAMT(DBFSERVER& headers, DBFSERVER& details) {
 }
 
 double GRLEDGER::CALCPDCAMT(Date after, bool inclusive) {
-  InitArgs a;
-  a.shared = Usual(true);
-  a.order = Usual(1L);
-  rt::Ref<DBFSERVER> details, headers;
-  try {
-    a.file = Usual(DBFPATH() + "PDCDTL.DBF");
-    details = open_declared("PDCDTL", a);
-    a.file = Usual(DBFPATH() + "PDCHDR.DBF");
-    headers = open_declared("PDCHDR", a);
-  } catch (const rt::RuntimeError& e) {
+  rt::Ref<DBFSERVER> details = open_existing(*this, "PDCDTL", Usual(1L));
+  rt::Ref<DBFSERVER> headers = open_existing(*this, "PDCHDR", Usual(1L));
+  if (!details || !headers) {
+    // No cheque register, no cheques to count.
     if (details) details->CLOSE();
-    log_line("GRLEDGER: the post-dated cheques could not be read (" + e.info().DESCRIPTION + "); none counted");
+    if (headers) headers->CLOSE();
     return 0;
   }
   inventory::CloseAtEnd close_details(*details);

@@ -107,14 +107,11 @@ std::string widened_link_text(std::string_view text, std::string_view documents,
 // order they stood, and removes the links of pending cheques, which the
 // reposting of cheque links writes again with those item numbers.
 bool number_cheque_bills(DECLAREDTABLE& t) {
-  InitArgs a;
-  a.file = Usual(t.DBFPATH() + "PDCHDR.DBF");
-  a.order = Usual(0L);
-  rt::Ref<DBFSERVER> cheques = open_declared("PDCHDR", a);
-  a.file = Usual(t.DBFPATH() + "LINK.DBF");
-  a.order = Usual("LINK_SR");
-  rt::Ref<DBFSERVER> links = create_table(Symbol("LINK"), a);
-  if (!cheques || !cheques->USED() || !links || !links->USED()) {
+  rt::Ref<DBFSERVER> cheques = open_existing(t, "PDCHDR", Usual(0L));
+  rt::Ref<DBFSERVER> links = open_existing(t, "LINK", Usual("LINK_SR"));
+  if (!cheques || !links) {
+    if (cheques) cheques->CLOSE();
+    if (links) links->CLOSE();
     log_line("PDCDTL: the cheques or their links could not be opened to number the cheque bills");
     return false;
   }
@@ -188,12 +185,9 @@ bool bill_details_migration(DECLAREDTABLE& t, const Usual& old) {
   if (!inventory::has_old_field(old, "PD2BILLDT")) {
     inventory::HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
-    InitArgs a;
-    a.file = Usual(t.DBFPATH() + "GRLEDGER.DBF");
-    a.order = Usual("GL_SR");
-    rt::Ref<GRLEDGER> ledger = open_table<GRLEDGER>(a);
+    rt::Ref<DBFSERVER> ledger = open_existing(t, "GRLEDGER", Usual("GL_SR"));
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
-      const bool found = ledger->SEEK(
+      const bool found = ledger && ledger->SEEK(
           Usual(line_key(text_at(t, "PD2BILLSR"), text_at(t, "PD2GLVHNO"), text_at(t, "PD2GLISNO"))));
       const double amount = found ? std::abs(number_at(*ledger, "GLAMOUNT")) : 0.0;
       const rt::Date date = found ? date_at(*ledger, "GLDATE") : rt::Date();
@@ -205,7 +199,7 @@ bool bill_details_migration(DECLAREDTABLE& t, const Usual& old) {
           },
           "Filling a cheque bill's amount and date");
     }
-    ledger->close();
+    if (ledger) ledger->close();
   }
   return all && widen_series_columns(t, t.share_mode(), old, {"PD2BILLSR"});
 }

@@ -1,6 +1,7 @@
 #include "data/accounting/schedule.h"
 
 #include "data/accounting/account.h"
+#include "data/accounting/fields.h"
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
 #include "util/server_guards.h"
@@ -73,11 +74,14 @@ bool SCHEDULE::UPDATEREPBALWITHACBAL(ACCOUNT* given, bool report) {
   rt::Ref<ACCOUNT> own;
   ACCOUNT* accounts = given;
   if (!accounts) {
-    InitArgs a;
-    a.file = Usual(DBFPATH() + "ACCOUNT.DBF");
-    a.shared = Usual(true);
-    own = open_table<ACCOUNT>(a);
+    own = rt::ref_cast<ACCOUNT>(open_existing(*this, "ACCOUNT"));
     accounts = own.get();
+  }
+  if (!accounts) {
+    // No accounts: every schedule's own total is nothing.
+    util::PreservedServer keep(*this);
+    for (GOTOP(); !EOF_(); SKIP(1)) own_[number_here(*this)] = 0;
+    return true;
   }
   {
     util::PreservedServer keep_accounts(*accounts);

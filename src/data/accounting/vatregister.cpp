@@ -9,7 +9,6 @@
 #include "data/accounting/tables.h"
 #include "data/accounting/vntype.h"
 #include "data/fieldspecs.h"
-#include "data/inventory/taxtype.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
 #include "util/server_guards.h"
@@ -362,19 +361,7 @@ bool VATHDR::close_with_details() {
   return true;
 }
 
-rt::Ref<DBFSERVER> VATHDR::tax_types() {
-  InitArgs a;
-  a.file = Usual(DBFPATH() + "TAXTYPE.DBF");
-  a.order = Usual("TX_NO");
-  a.read_only = Usual(true);
-  try {
-    rt::Ref<inventory::TAXTYPE> t = open_table<inventory::TAXTYPE>(a);
-    if (t->USED()) return rt::Ref<DBFSERVER>(t);
-  } catch (const rt::RuntimeError& e) {
-    log_line("VATHDR: the tax types could not be read (" + e.info().DESCRIPTION + "); the default commodity serves");
-  }
-  return {};
-}
+rt::Ref<DBFSERVER> VATHDR::tax_types() { return open_existing(*this, "TAXTYPE", Usual("TX_NO"), true); }
 
 bool VATHDR::UPDATEVATHDATA(const VatBill& b, const Usual& progress) {
   if (util::trim(b.series) == "CB") return true;
