@@ -17,6 +17,7 @@
 #include "app/errorhandler.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
+#include "app/shellcmds.h"
 #include "app/startup.h"
 #include "company/company.h"
 #include "company/companylist.h"
@@ -378,6 +379,10 @@ void install_inventory_services() {
     if (!m || m->destroyed()) return work();
     gui::start_timer(*m, delay, [work = std::move(work)](gui::Window&) { work(); }, false);
   };
+  // The list goes through the shell's status bar, one batch at each tick.
+  inventory::near_expiry_services().register_ticker = [](long seconds) {
+    if (MAINWINDOW* m = main_window(); m && !m->destroyed()) start_expiry_ticker(*m, seconds);
+  };
 }
 
 ProgramServices::ProgramServices()
@@ -491,14 +496,11 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"transfer::TransferServices::removable_media", "",
        "the default lists the mounted writable removable disks of this machine"},
       // The main window's command layer and the company's start-up.
-      {"ui::SettingsDialogServices::check_data", "the main window's file-maintenance commands",
-       "the default sends the shell's CHECKDBFFORVARIFY, which that layer adds"},
-      {"ui::SettingsDialogServices::reindex", "the main window's file-maintenance commands",
-       "the default sends the shell's CREATENTX, which that layer adds"},
+      {"ui::SettingsDialogServices::check_data", "", "the default sends the shell's CHECKDBFFORVARIFY"},
+      {"ui::SettingsDialogServices::reindex", "", "the default sends the shell's CREATENTX"},
       {"ui::SettingsDialogServices::rebuild_godown_stock", "inventory",
        "the default sends the shell's STKLOCBALVALID, which the godown stock adds"},
-      {"app::ShellServices::end_application", "the main window's command layer",
-       "the end-of-run steps of the later subsystems; until then the shell may close"},
+      {"app::ShellServices::end_application", "", "the default is the shell's own ENDAPPLICATION"},
       {"app::ShellServices::define_vx_menu", "", "the default is the shell's own menu set-up and principal choice"},
       {"app::ShellServices::principal_browser", "", "the default is the program's own principal list"},
       {"app::ShellServices::main_option_window", "", "the default is the program's own option panel"},
@@ -513,8 +515,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "this desktop has no system colours to set; the shell's colours stay its own until the palette stands in"},
       {"data::inventory::packing_note_conversion", "data integrity checks and start-up preparation",
        "the one-time conversion of packing-slip notes when the slip lines gain PKTOSALE is not built yet"},
-      {"inventory::NearExpiryServices::register_ticker", "the main window's expiry ticker",
-       "the shell's status-bar ticker that shows the near-expiry list is not built yet; the list is kept in MAINARRAY"},
       {"inventory::AvailabilityServices::offer_transfer", "batch, stock and credit/debit-note handling",
        "the stock transfer window is not built yet; a line short at its location is reported as short"},
       {"app::ini_viewer", "the outside-program commands",
