@@ -626,7 +626,7 @@ std::vector<std::string> one_mis_arguments(std::string_view argument, std::strin
 // ============================================================ the ticker
 
 std::string expiry_ticker_text(const rt::Array& entry, rt::Date working_date) {
-  auto at = [&](std::size_t i) { return entry.size() >= i ? entry[i - 1] : Usual(); };
+  auto at = [&](std::size_t i) { return entry.size() >= i ? entry[i] : Usual(); };  // one-based
   auto text = [](const Usual& v) {
     if (v.is_string()) return util::trim(v.str());
     if (v.is_number()) return util::trim(rt::str_number(v));
@@ -658,7 +658,7 @@ bool MAINWINDOW::TIMER() {
   const Usual counter = g->get(Symbol("MAINCOUNTER"));
   long n = counter.is_number() ? static_cast<long>(counter.as_long()) : 1;
   if (n < 1 || static_cast<std::size_t>(n) > entries.size()) n = 1;
-  const Usual& entry = entries[static_cast<std::size_t>(n - 1)];
+  const Usual& entry = entries[static_cast<std::size_t>(n)];  // one-based
   const Usual today = g->get(Symbol("CURRENTDATE"));
   if (entry.is_array())
     set_status_item(Symbol("SBTXTITEM"),

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/appid.h"
+#include "app/curpcompany.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
 #include "platform/gui/driver.h"
@@ -32,7 +33,9 @@ using rt::Date;
 using rt::Symbol;
 using rt::Usual;
 
-Array entry(std::string name, std::string batch, double qty, Date expiry, double mrp) {
+// A row of the near-expiry list; the quantity comes with no decimals, as the
+// batch table keeps it.
+Array entry(std::string name, std::string batch, long qty, Date expiry, double mrp) {
   return Array{Usual("P001"), Usual(name), Usual("100ml     "), Usual(batch), Usual(1.0), Usual(qty), Usual(expiry),
                Usual(mrp)};
 }
@@ -126,13 +129,13 @@ TEST_F(ShellTest, TickerCyclesThroughTheListAndLeavesTheBarAloneWhenItHasNothing
   std::vector<std::string> shown;
   for (int i = 0; i < 3; ++i) {
     shell_->TIMER();
-    shown.push_back(status().substr(17, 6));
+    shown.push_back(status().substr(19, 6));
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"FIRST,", "SECOND", "FIRST,"}));
   // A shorter list than the counter (another company): the first again.
   global_->set(Symbol("MAINCOUNTER"), Usual(9L));
   shell_->TIMER();
-  EXPECT_EQ(status().substr(17, 6), "FIRST,");
+  EXPECT_EQ(status().substr(19, 6), "FIRST,");
 }
 
 TEST_F(ShellTest, TheTickerRunsFromOneRepeatingTimerHoweverOftenItIsStarted) {
@@ -297,6 +300,21 @@ TEST_F(ShellTest, ClosingAllWindowsAsksEachAndAChangeOfCompanyStopsWhenOneRefuse
   EXPECT_EQ(shell_->children().size(), 1u) << "no company list over the kept window";
   keeper->DESTROY();
   EXPECT_TRUE(shell_->CLOSEALLWINDOW()) << "nothing left to ask";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, ACompanyWithoutItsConstantsFileIsNamedAndTheCompanyListComesBack) {
+  app::set_current_principal(rt::make_ref<app::CURPCOMPANYCLASS>());
+  app::current_principal().OLDPCCODE = "X";
+  EXPECT_TRUE(shell_->DEFINEVXMENU(true));
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_NE(boxes_.boxes()[0].text.find(company_ / "WVCONST.DBF"), std::string::npos) << boxes_.boxes()[0].text;
+  EXPECT_EQ(app::current_principal().OLDPCCODE, "X") << "the data was not prepared";
+  EXPECT_EQ(shell_->posted_count(), 1u) << "the company list, once the opening is over";
+  EXPECT_FALSE(shell_->quit_requested());
 }
 
 }  // namespace
