@@ -484,9 +484,11 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
   static constexpr HookLeftEmpty kLeft[] = {
       // Users and access rights.
       {"util::Services::locked_menu_ids", "users and access rights",
-       "the user-menu table and the shell's GETURMENUTABLE are not built yet; no menu item is locked"},
+       "the shell's GETURMENUTABLE opens the user-menu table, but the table's GETMENUID and the log-in are not built "
+       "yet; no menu item is locked"},
       {"util::Services::open_user_param_table", "users and access rights",
-       "the user-parameter table and the shell's GETURFILETABLE are not built yet; saved parameters are not kept"},
+       "saved parameters are kept per logged-in user (the shell's GETURFILETABLE opens their table) and the log-in is "
+       "not built yet; saved parameters are not kept"},
       // Print formats.
       {"util::update_format", "print formats",
        "the print-format store that writes a format's blocks is not built yet"},

@@ -14,6 +14,8 @@
 #include "app/optionpanel.h"
 #include "app/windows_by_name.h"
 #include "data/catalog.h"
+#include "data/dbfserver.h"
+#include "data/inventory/usertables.h"
 #include "platform/gui/timer.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
@@ -222,7 +224,7 @@ bool CREATEWHATSNEW() {
 
 bool WHATSNEW(MAINWINDOW& shell) { return show_text(shell, whats_new_path(), "What's New"); }
 
-bool MEMORYSTATUS() {
+bool MEMORYSTATUS(MAINWINDOW& shell) {
   std::string error;
   const std::string folder = user_files_folder(&error);
   if (folder.empty()) {
@@ -237,7 +239,7 @@ bool MEMORYSTATUS() {
   const std::string path = in_folder(folder, "MemoryStatus.txt");
   if (!write_reported(path, memory_status_text(system_memory_probe(), rt::Date::today(), clock))) return true;
   std::vector<std::string> argv = os::outside_commands().text_viewer;
-  if (argv.empty()) return show_text(*main_window(), path, "MemoryStatus.txt");
+  if (argv.empty()) return show_text(shell, path, "MemoryStatus.txt");
   argv.push_back(path);
   start_outside_program(argv);
   return true;
@@ -345,6 +347,17 @@ bool ENDAPPLICATION(MAINWINDOW& shell) {
   return true;
 }
 
+// A new object of a user table in the order of the tag given; the caller
+// closes it.
+template <class T>
+Usual user_table(Args a, const char* default_tag) {
+  data::InitArgs init;
+  init.order = a.size() > 0 && a[0].is_string() ? a[0] : Usual(default_tag);
+  init.shared = Usual(true);
+  rt::Ref<T> t = data::open_table<T>(init);
+  return t ? Usual(rt::Ref<rt::Object>(t.get())) : Usual();
+}
+
 struct Command {
   const char* name;
   std::function<Usual(MAINWINDOW&, Args)> run;
@@ -398,6 +411,9 @@ std::vector<Command> commands() {
       {"MISPDDTL", [=](MAINWINDOW&, Args) { return b(LINKMIS("PDDTL.Qry")); }},
       {"ONEMISUTLPRINT", [=](MAINWINDOW&, Args a) { return b(ONEMISUTLPRINT(a)); }},
       {"ONEREPUTLPRINT", [=](MAINWINDOW& s, Args a) { return b(ONEREPUTLPRINT(s, a)); }},
+      {"GETUSERTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::USER>(a, "UR_CD"); }},
+      {"GETURFILETABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URFILE>(a, "UR_CN"); }},
+      {"GETURMENUTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URMENU>(a, "UM_CD"); }},
       {"INITFORREPUTILITYPRINTING", [=](MAINWINDOW&, Args) { return b(INITFORREPUTILITYPRINTING()); }},
       // The maintenance and information commands.
       {"CLOSEDATA", [=](MAINWINDOW& s, Args) { return b(open_window(s, "CLOSEDATA", "Close Financial Year")); }},
@@ -417,7 +433,7 @@ std::vector<Command> commands() {
        [=](MAINWINDOW& s, Args) { return b(open_window(s, "BARCODEPRINT", "Bar Code Labels", "EXPOSE")); }},
       {"CMPOSTWSALE", [=](MAINWINDOW& s, Args) { return b(CMPOSTWSALE(s)); }},
       {"MENUITEMENABLEALL", [=](MAINWINDOW&, Args) { return b(MENUITEMENABLEALL()); }},
-      {"MEMORYSTATUS", [=](MAINWINDOW&, Args) { return b(MEMORYSTATUS()); }},
+      {"MEMORYSTATUS", [=](MAINWINDOW& s, Args) { return b(MEMORYSTATUS(s)); }},
       {"STOCKPROFORMA",
        [=](MAINWINDOW& s, Args) {
          return b(info_box(s, "Closing Stock ProForma", "This Option is available in Dos Version"));
@@ -514,8 +530,9 @@ std::optional<Query> query_kind(std::string_view name) {
   return std::nullopt;
 }
 
-std::string stock_select(const char* party, const char* party_letters) {
-  const std::string p = party_letters;  // "CU" or "SU"
+// The select list of the stock queries; `p` names the party's table alias
+// and field prefix ("CU" customer, "SU" supplier).
+std::string stock_select(const std::string& p) {
   return "Select STSR AS TranSR,STSERIES AS Series,CT.PDCATNAME as Category,STSeqno as EntryNo,STDate as "
          "EntryDate,PD.PDCODE as ProductCode,PD.PDNAME as ProductName,PD.PDPACKING as Packing,ST.STBHNO As "
          "BatchNo,ST.STQtyIn AS Quantity,ST.STFreeQty As FreeQuantity,ST.STReplQty AS ReplQty,St.STTxSeqno as "
@@ -525,7 +542,6 @@ std::string stock_select(const char* party, const char* party_letters) {
          "STATION As Station,ST.STDiscount as TradeDisc, ST.STDISCTPR as NetDisc,ST.STSDISCOUN AS "
          "SCHEMEDISC,ST.STLOTDISC AS LOTDISC,ST.STLOCCODE AS LOCCODE,Round(((StRate/StBoxSize)*(StQtyin*StBoxSize)),"
          "2) As Amount,Gp.GPNAME As GroupName,SN.SNARNAME as AREA,SN.SNRGNAME as REGION, SN.SNSTATE as STATE From ";
-  (void)party;
 }
 
 std::string from_clause(Query q, std::string_view pc) {
@@ -536,7 +552,7 @@ std::vector<std::string> query_lines(Query q, std::string_view pc) {
   const std::string p(pc);
   switch (q) {
     case Query::Sales:
-      return {stock_select("customer", "CU") + p + "stock as ST ",
+      return {stock_select("CU") + p + "stock as ST ",
               "Inner join " + p + "product as PD on ST.STPDCODE=PD.PDCODE ",
               "Inner join " + p + "group as GP on GP.GPCODE=PD.PDGPCODE ",
               "Inner join customer as cu on cu.cucode=ST.ststockist ",
@@ -546,7 +562,7 @@ std::vector<std::string> query_lines(Query q, std::string_view pc) {
               "where (ST.stsr like 'C' or ST.stsr like 'S' or ST.Stsr like 'A' or ST.Stsr like 'O' or ST.Stsr like "
               "'K') "};
     case Query::Purchase:
-      return {stock_select("supplier", "SU") + p + "stock as ST ",
+      return {stock_select("SU") + p + "stock as ST ",
               "Inner join " + p + "product as PD on ST.STPDCODE=PD.PDCODE ",
               "Inner join " + p + "group as GP on GP.GPCODE=PD.PDGPCODE ",
               "Inner join Supplier as su on su.sucode=ST.ststockist ",

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/textpreview.h"
 #include "util/messages.h"
 
 #include "support/temp_dir.h"
@@ -66,6 +69,8 @@ TEST(ExpiryTicker, TextFollowsTheBatchAndTheWorkingDate) {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    app::register_main_window_class();
+    ui::register_text_preview();
     id_ = rt::make_ref<app::APPLICATIONID>();
     global_ = rt::make_ref<app::GLOBALCONSTCLASS>(id_);
     settings::set_globalconst(global_);
@@ -315,6 +320,73 @@ TEST_F(ShellTest, ACompanyWithoutItsConstantsFileIsNamedAndTheCompanyListComesBa
   EXPECT_EQ(app::current_principal().OLDPCCODE, "X") << "the data was not prepared";
   EXPECT_EQ(shell_->posted_count(), 1u) << "the company list, once the opening is over";
   EXPECT_FALSE(shell_->quit_requested());
+}
+
+}  // namespace
+
+namespace {
+
+// The per-user folder of the written files, for one test.
+class UserFolder {
+ public:
+  explicit UserFolder(const std::string& path) {
+    if (const char* v = std::getenv("XDG_CONFIG_HOME")) old_ = v;
+    setenv("XDG_CONFIG_HOME", path.c_str(), 1);
+  }
+  ~UserFolder() {
+    if (old_)
+      setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST_F(ShellTest, TheMemoryReportGoesToTheUsersFolderAndOpensInTheTextViewer) {
+  test::TempDir config{"shellcmd_cfg"};
+  UserFolder folder(config.path());
+  const std::string report = config / "quim/MemoryStatus.txt";
+  shell_->send(Symbol("MEMORYSTATUS"));
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(started_[0].back(), report);
+  const std::string first = read(report);
+  EXPECT_EQ(first.rfind("Memory Status At ", 0), 0u);
+  // A second run leaves only its own snapshot.
+  shell_->send(Symbol("MEMORYSTATUS"));
+  EXPECT_EQ(read(report).size(), first.size());
+  EXPECT_EQ(read(report).find("Memory Status At ", 1), std::string::npos);
+  EXPECT_TRUE(boxes_.boxes().empty());
+  // A folder that cannot be made is reported and nothing is started.
+  UserFolder blocked(config / "quim/MemoryStatus.txt/below");
+  shell_->send(Symbol("MEMORYSTATUS"));
+  EXPECT_EQ(started_.size(), 2u);
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_NE(boxes_.boxes()[0].text.find("Cannot create the folder"), std::string::npos) << boxes_.boxes()[0].text;
+}
+
+TEST_F(ShellTest, ReleaseNotesAreWrittenAfreshAndEachCommandOpensItsOwnPreview) {
+  test::TempDir config{"shellcmd_cfg"};
+  UserFolder folder(config.path());
+  const std::string notes = config / "quim/WhatsNew.txt";
+  shell_->send(Symbol("CREATEWHATSNEW"));
+  EXPECT_EQ(read(notes), app::release_notes_text());
+  write(notes, "edited by hand\r\n");
+  shell_->send(Symbol("CREATEWHATSNEW"));
+  EXPECT_EQ(read(notes), app::release_notes_text());
+  host_.keep_shown_windows();
+  shell_->send(Symbol("WHATSNEW"));
+  shell_->send(Symbol("WHATSNEW"));
+  std::size_t previews = 0;
+  for (gui::Window* w : shell_->children())
+    if (w->is_instance_of(Symbol("TEXTPREVIEW"))) {
+      ++previews;
+      EXPECT_EQ(w->caption(), "What's New");
+      EXPECT_EQ(static_cast<ui::TEXTPREVIEW*>(w)->text(), app::release_notes_text());
+    }
+  EXPECT_EQ(previews, 2u);
+  EXPECT_TRUE(boxes_.boxes().empty());
 }
 
 }  // namespace
