@@ -847,12 +847,21 @@ bool close_child_windows(MAINWINDOW& shell) {
   for (gui::Window* k : kids) {
     rt::Ref<gui::Window> keep(k);
     if (k->destroyed()) continue;
-    // The option panel holds no input: it goes without its quit question.
-    if (k->is_instance_of(Symbol("MAINOPTIONWINDOW"))) {
-      k->DESTROY();
+    // An entry form on screen is asked as its Escape asks: an entry in
+    // progress may be kept. Hidden forms, lists, panels and views hold no
+    // input and go at once (their own close asks whether to quit the
+    // program).
+    if (k->is_instance_of(Symbol("TBFORM")) && k->visible()) {
+      k->CLOSE();
+      // A cancelled entry may leave its form hidden, handed back to its
+      // list; only a form still on screen kept its entry.
+      if (!k->destroyed() && k->visible())
+        all = false;
+      else if (!k->destroyed())
+        k->DESTROY();
       continue;
     }
-    if (!k->CLOSE()) all = false;
+    k->DESTROY();
   }
   return all;
 }

@@ -122,9 +122,9 @@ std::string memory_status_text(const MemoryProbe& probe, rt::Date today, std::st
 
 // ---- the commands -----------------------------------------------------------------------
 
-// Asks every child window of the shell to close, newest first (a window
-// with unsaved input may refuse); the option panel goes without asking.
-// True when none stayed open.
+// Closes every child window of the shell, newest first: an entry form on
+// screen is asked as its Escape asks (an entry in progress may be kept),
+// any other window goes without asking. True when none stayed open.
 bool close_child_windows(MAINWINDOW& shell);
 
 // Adds the commands to the shell's class.

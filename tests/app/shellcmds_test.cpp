@@ -23,6 +23,7 @@
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/form.h"
 #include "ui/textpreview.h"
 #include "util/messages.h"
 
@@ -287,8 +288,9 @@ TEST_F(ShellTest, InformationBoxesAndCommandsOfWindowsNotInThisVersionSaySo) {
   EXPECT_EQ(boxes_.boxes()[0].caption, "Close Financial Year");
 }
 
-// A child window that keeps unsaved input refuses to close.
-class Keeper : public gui::Window {
+// An entry form whose user keeps the entry in progress: it refuses to
+// close.
+class Keeper : public ui::TBFORM {
  public:
   bool QUERYCLOSE() override { return false; }
 };
@@ -296,6 +298,7 @@ class Keeper : public gui::Window {
 TEST_F(ShellTest, ClosingAllWindowsAsksEachAndAChangeOfCompanyStopsWhenOneRefuses) {
   auto keeper = rt::make_ref<Keeper>();
   gui::Window::construct(*keeper, rt::Ref<gui::Window>(shell_.get()));
+  keeper->gui::Window::SHOW();
   auto plain = rt::make_ref<gui::Window>();
   gui::Window::construct(*plain, rt::Ref<gui::Window>(shell_.get()));
   EXPECT_FALSE(shell_->CLOSEALLWINDOW());

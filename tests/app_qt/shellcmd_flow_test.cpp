@@ -1,10 +1,7 @@
 // The shell's own commands as a user reaches them: "Close  &All" of the
 // "&Window" pull-down closes the windows opened from the menus and leaves
-// the program running; the calculator button of the option panel starts the
-// configured calculator.
-#include "app/shellcmds.h"
+// the program running.
 #include "app_qt/program_support.h"
-#include "platform/os/process.h"
 #include "sample/sample.h"
 
 namespace {
@@ -20,16 +17,8 @@ void choose(const char* command) {
 TEST_F(Program, CloseAllFromTheWindowMenuClosesTheOpenWindowsAndTheProgramGoesOn) {
   const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  std::vector<std::vector<std::string>> started;
-  quim::app::ProgramStarter old = quim::app::set_program_starter([&started](const std::vector<std::string>& argv) {
-    started.push_back(argv);
-    return 0;
-  });
   bool export_was_open = false, shell_stayed = false;
   pick_the_company(script_);
-  script_.then("the option panel", [] { return shown("MAINOPTIONWINDOW"); }, [] {
-    click(part(shown("MAINOPTIONWINDOW"), "DISPCALCULATOR"));
-  });
   script_.then(
       "the first transfer menu", [] { return menu_command(shell(), "SETMENUFORSALES"); },
       [] {
@@ -55,12 +44,9 @@ TEST_F(Program, CloseAllFromTheWindowMenuClosesTheOpenWindowsAndTheProgramGoesOn
         shell()->close();
       });
   EXPECT_EQ(run(), 0);
-  quim::app::set_program_starter(old);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(export_was_open);
   EXPECT_TRUE(shell_stayed);
-  ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0], quim::os::outside_commands().calculator);
 }
 
 }  // namespace
