@@ -345,7 +345,8 @@ void BACKGROUNDWINDOW::INIT() {
   set_caption("");
   PICTURE = control(Symbol("PICTURE"));
   if (PICTURE) PICTURE->set_bitmap("1113");
-  set_enabled(false);
+  // The panel takes no input: its one control is a picture. It is not
+  // switched off as a whole, which would draw the picture greyed.
 }
 
 void BACKGROUNDWINDOW::SETBITMAP(const Usual& picture) {

@@ -119,7 +119,6 @@ TEST(BackgroundWindow, OnlyAPictureObjectReplacesThePicture) {
   HostGuard g{host};
   auto panel = ui::BACKGROUNDWINDOW::make(nullptr);
   EXPECT_EQ(panel->PICTURE->bitmap(), "1113");
-  EXPECT_FALSE(panel->enabled());
   for (const Usual& v : {Usual(), Usual("QUIMBMP2"), Usual(5L)}) {
     panel->SETBITMAP(v);
     EXPECT_EQ(panel->PICTURE->bitmap(), "1113");
