@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/appid.h"
+#include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
@@ -390,6 +391,49 @@ TEST_F(ShellTest, ReleaseNotesAreWrittenAfreshAndEachCommandOpensItsOwnPreview) 
     }
   EXPECT_EQ(previews, 2u);
   EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, TheEndOfTheRunLeavesItsMarkerAndAReadOnlyFolderTakesTheTransactionsLockDate) {
+  auto company = rt::make_ref<app::CURCOMPANYCLASS>();
+  company->ISNO = "001";
+  app::set_current_company(company);
+  const Date transactions = Date::from_ymd(2013, 3, 31);
+  global_->set(Symbol("LOCKDATEFORTRAN"), Usual(transactions));
+  EXPECT_TRUE(shell_->send(Symbol("ENDAPPLICATION")).as_logic());
+  EXPECT_TRUE(std::filesystem::is_regular_file(company_ / "DRUNNING.TMP"));
+  EXPECT_TRUE(global_->get(Symbol("LOCKDATE")).as_date().empty());
+  // A marker that cannot be made: the backup offer works with the
+  // transactions' lock date.
+  std::filesystem::remove(company_ / "DRUNNING.TMP");
+  std::filesystem::create_directory(company_ / "DRUNNING.TMP");
+  EXPECT_TRUE(shell_->send(Symbol("ENDAPPLICATION")).as_logic());
+  EXPECT_EQ(global_->get(Symbol("LOCKDATE")).as_date(), transactions);
+  EXPECT_TRUE(boxes_.boxes().empty());
+  app::set_current_company({});
+}
+
+TEST_F(ShellTest, TheOlderVoucherProgramAndTheSupportToolAreStartedAsTheirFoldersSay) {
+  test::TempDir program{"shellcmd_exe"};
+  id_->EXECUTABLEDIR(program.path());
+  auto company = rt::make_ref<app::CURCOMPANYCLASS>();
+  company->ISNO = "007";
+  app::set_current_company(company);
+  shell_->send(Symbol("VOUCHERBROWSERDOS"));
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(started_[0], (std::vector<std::string>{program / "VX.EXE", "007", "NIL", "NIL", "S", "NIL"}));
+  // The support tool: the maker's copy, unless the program folder has one.
+  app::outside_folders().maker = programs_.path();
+  shell_->send(Symbol("ONLINESUPPORT"));
+  write(program / "QuimQs.exe", "");
+  shell_->send(Symbol("ONLINESUPPORT"));
+  ASSERT_EQ(started_.size(), 3u);
+  EXPECT_EQ(started_[1], (std::vector<std::string>{programs_ / "QuimQs.Exe"}));
+  EXPECT_EQ(started_[2], (std::vector<std::string>{program / "QuimQs.exe"}));
+  app::set_current_company({});
 }
 
 }  // namespace
