@@ -17,6 +17,7 @@
 #include "app/errorhandler.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
+#include "app/shellcmds.h"
 #include "app/startup.h"
 #include "company/company.h"
 #include "company/companylist.h"
@@ -378,6 +379,10 @@ void install_inventory_services() {
     if (!m || m->destroyed()) return work();
     gui::start_timer(*m, delay, [work = std::move(work)](gui::Window&) { work(); }, false);
   };
+  // The list goes through the shell's status bar, one batch at each tick.
+  inventory::near_expiry_services().register_ticker = [](long seconds) {
+    if (MAINWINDOW* m = main_window(); m && !m->destroyed()) start_expiry_ticker(*m, seconds);
+  };
 }
 
 ProgramServices::ProgramServices()
@@ -479,9 +484,11 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
   static constexpr HookLeftEmpty kLeft[] = {
       // Users and access rights.
       {"util::Services::locked_menu_ids", "users and access rights",
-       "the user-menu table and the shell's GETURMENUTABLE are not built yet; no menu item is locked"},
+       "the shell's GETURMENUTABLE opens the user-menu table, but the table's GETMENUID and the log-in are not built "
+       "yet; no menu item is locked"},
       {"util::Services::open_user_param_table", "users and access rights",
-       "the user-parameter table and the shell's GETURFILETABLE are not built yet; saved parameters are not kept"},
+       "saved parameters are kept per logged-in user (the shell's GETURFILETABLE opens their table) and the log-in is "
+       "not built yet; saved parameters are not kept"},
       // Print formats.
       {"util::update_format", "print formats",
        "the print-format store that writes a format's blocks is not built yet"},
@@ -493,14 +500,11 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"transfer::VendraServices::stock_statement", "",
        "the default calls the Vendra database's stock statement procedure over ODBC"},
       // The main window's command layer and the company's start-up.
-      {"ui::SettingsDialogServices::check_data", "the main window's file-maintenance commands",
-       "the default sends the shell's CHECKDBFFORVARIFY, which that layer adds"},
-      {"ui::SettingsDialogServices::reindex", "the main window's file-maintenance commands",
-       "the default sends the shell's CREATENTX, which that layer adds"},
+      {"ui::SettingsDialogServices::check_data", "", "the default sends the shell's CHECKDBFFORVARIFY"},
+      {"ui::SettingsDialogServices::reindex", "", "the default sends the shell's CREATENTX"},
       {"ui::SettingsDialogServices::rebuild_godown_stock", "inventory",
        "the default sends the shell's STKLOCBALVALID, which the godown stock adds"},
-      {"app::ShellServices::end_application", "the main window's command layer",
-       "the end-of-run steps of the later subsystems; until then the shell may close"},
+      {"app::ShellServices::end_application", "", "the default is the shell's own ENDAPPLICATION"},
       {"app::ShellServices::define_vx_menu", "", "the default is the shell's own menu set-up and principal choice"},
       {"app::ShellServices::principal_browser", "", "the default is the program's own principal list"},
       {"app::ShellServices::main_option_window", "", "the default is the program's own option panel"},
@@ -515,8 +519,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "this desktop has no system colours to set; the shell's colours stay its own until the palette stands in"},
       {"data::inventory::packing_note_conversion", "data integrity checks and start-up preparation",
        "the one-time conversion of packing-slip notes when the slip lines gain PKTOSALE is not built yet"},
-      {"inventory::NearExpiryServices::register_ticker", "the main window's expiry ticker",
-       "the shell's status-bar ticker that shows the near-expiry list is not built yet; the list is kept in MAINARRAY"},
       {"inventory::AvailabilityServices::offer_transfer", "batch, stock and credit/debit-note handling",
        "the stock transfer window is not built yet; a line short at its location is reported as short"},
       {"app::ini_viewer", "the outside-program commands",

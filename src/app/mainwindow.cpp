@@ -11,6 +11,7 @@
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/principals.h"
+#include "app/shellcmds.h"
 #include "app/errorhandler.h"
 #include "app/globalconst.h"
 #include "company/companylist.h"
@@ -31,6 +32,7 @@
 #include "util/dates.h"
 #include "util/paths.h"
 #include "util/strings.h"
+#include "util/messages.h"
 #include "util/tablestate.h"
 
 namespace quim::app {
@@ -213,9 +215,18 @@ void MAINWINDOW::DEACTIVATE_(rt::Object* next) {
 
 bool MAINWINDOW::QUERYCLOSE() {
   if (minimised_) minimised_ = false;
+  // The windows are asked first: one that keeps unsaved input keeps the
+  // program running, with its start mark and without the end-of-run steps.
+  if (!CLOSEALLWINDOW()) return false;
   UPDATELOG(true);
   bool may_close = true;
-  if (shell_services().end_application) may_close = shell_services().end_application();
+  if (shell_services().end_application)
+    may_close = shell_services().end_application();
+  else if (has_method(Symbol("ENDAPPLICATION")))
+  {
+    const Usual r = send(Symbol("ENDAPPLICATION"));
+    may_close = !r.is_logic() || r.as_logic();
+  }
   if (may_close) CLOSEALLWINDOW();
   return may_close;
 }
@@ -305,6 +316,15 @@ bool MAINWINDOW::CHANGEPRINCIPLE() {
 
 bool MAINWINDOW::DEFINEVXMENU(bool flag) {
   if (shell_services().define_vx_menu) return shell_services().define_vx_menu(flag);
+  if (settings::has_vxconst()) {
+    const std::string constants = util::DEFAULTDIR(util::trim(settings::vxconst().CONSTDBF), std::nullopt, "DBF");
+    if (!util::find_file(constants)) {
+      util::error_box("The company's constants file " + constants + " is missing.");
+      // Back to the company list once the opening that got here is over.
+      post([this] { CHANGECOMPANY(); });
+      return true;
+    }
+  }
   CURPCOMPANYCLASS& p = current_principal();
   // A C&F installation's set-up may switch the several principals off.
   if (settings::has_vxconst() && settings::vxconst().CNFFLAG) DEFINECNFCONST();
@@ -327,6 +347,7 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   if (settings::has_vxconst() && settings::vxconst().CNFFLAG) DEFINECNFCONST();
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
+  if (has_method(Symbol("CREATEWHATSNEW"))) send(Symbol("CREATEWHATSNEW"));
   inventory::GETNEAREXP(settings::has_sysconst() ? settings::sysconst().EXPLIMIT : 93, true);
   // The launcher comes before the reminders and the backup at start.
   if (option_panel_wanted()) show_option_panel();
@@ -389,13 +410,10 @@ void MAINWINDOW::DESTROY() {
   CURRENTWINDOW = nullptr;
 }
 
-bool MAINWINDOW::CLOSEALLWINDOW() {
-  destroy_all_children();
-  return true;
-}
+bool MAINWINDOW::CLOSEALLWINDOW() { return close_child_windows(*this); }
 
 bool MAINWINDOW::CHANGECOMPANY() {
-  if (!close_all_children()) return false;
+  if (!CLOSEALLWINDOW()) return false;
   UPDATELOG(true);
   rt::Ref<company::COMPANYBROWSER> list = company::COMPANYBROWSER::open(rt::Ref<gui::Window>(this));
   if (!list->destroyed()) list->SHOW();
@@ -517,6 +535,9 @@ const rt::ClassInfo& MAINWINDOW::klass() {
   return c;
 }
 
-void register_main_window_class() { rt::register_class(MAINWINDOW::klass()); }
+void register_main_window_class() {
+  rt::register_class(MAINWINDOW::klass());
+  add_shell_commands(MAINWINDOW::klass());
+}
 
 }  // namespace quim::app

@@ -118,7 +118,9 @@ class MAINWINDOW : public gui::ShellWindow {
   void show_option_panel();
   bool CHANGEPRINCIPLE();
   // The last step of opening a company: with several principals the
-  // principal list, else the company's data preparation.
+  // principal list, else the company's data preparation. A company whose
+  // constants file is missing is named in an error box and the company
+  // list comes back.
   bool DEFINEVXMENU(bool flag);
   // The company's data preparation for the current principal; for now the
   // program's main menu is installed afresh.
@@ -132,11 +134,16 @@ class MAINWINDOW : public gui::ShellWindow {
   bool LOADLOCARRAY();
   bool DEFINEVENDRAMENU(bool flag);
   bool CHECKVENDRADATASECURITY();
+  // Asks every child window to close (see close_child_windows); false when
+  // one stayed open.
   bool CLOSEALLWINDOW();
   // Closes every child window and, when all went, leaves the company and
   // shows the company list; choosing a company installs the first menu
   // again. False when a window stayed open.
   bool CHANGECOMPANY();
+  // The status-bar ticker's step: the next entry of the near-expiry list
+  // in SBTXTITEM (see shellcmds.h).
+  bool TIMER();
   // Ends the program through the closing query (the menus' "&Yes" and the
   // first menus' "E&xit").
   bool ENDWINDOW();

@@ -1,4 +1,6 @@
 #include "app/startup.h"
+
+#include "ui/splash.h"
 #include "app/optionpanel.h"
 #include "inventory/lookupfields.h"
 #include "inventory/taxchange.h"
@@ -340,8 +342,10 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
   if (source == "R") vendra = CURVENDRACOMPANY(*id, today);
   set_identity_for_source(*id, source, today);
 
-  // 4-5. The set-up and the working date.
+  // 4-5. The set-up and the working date; the program's face meanwhile.
   if (!main_setup(id, vendra)) return 0;
+  rt::Ref<ui::MAINSPLASH> splash = ui::MAINSPLASH::make();
+  splash->SHOWSPLASH(true, Usual(rt::Ref<rt::Object>(id)));
   const bool clock_ok = year_usable(today);
   rt::Ref<MAINWINDOW> shell = rt::make_ref<MAINWINDOW>();
   set_main_window(shell);
@@ -378,6 +382,8 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
     });
   }
   if (!shell->destroyed()) shell->DESTROY();
+  // A run shorter than the splash's three seconds takes it along.
+  if (!splash->destroyed()) splash->DESTROY();
   if (options.shell_closing) options.shell_closing(*shell);
   set_main_window({});
   shell_hooks() = ShellHooks{};

@@ -207,6 +207,18 @@ Painting quim_logo() {
   return done("QUIMBMP2", std::move(a));
 }
 
+// The start-up picture, also the background panel's: the logo's card at the
+// splash window's size.
+Painting quim_splash(const char* name) {
+  Art a(349, 259, kWorkspace);
+  card(a, 5, 5, 344, 254, 24, kTeal, kDeep);
+  card(a, 10, 10, 339, 249, 20, kDeep, kNight);
+  mark(a, P{174.5, 98}, 60);
+  centred_text(a, "QUIM", 173, 50, 8, 18, kCream);
+  a.stroke({P{104, 236}, P{245, 236}}, 3, kGold);
+  return done(name, std::move(a));
+}
+
 Painting quim_mark() {
   Art a(132, 127, kWorkspace);
   mark(a, P{66, 63.5}, 58);
@@ -261,6 +273,8 @@ std::vector<Painting> logo_paintings() {
   v.push_back(quim_banner());
   v.push_back(maker_mark());
   v.push_back(quim_square());
+  v.push_back(quim_splash("MAINSPLASHBMP"));
+  v.push_back(quim_splash("1113"));
   return v;
 }
 

@@ -17,7 +17,8 @@ struct Painting {
   std::vector<std::uint32_t> pixels;
 };
 
-// QUIMBMP2, QUIMBMPONLY, ZORINBMP30, VXBMP30, QUIMBMP1, CMPLOGO, QUIMBMP4.
+// QUIMBMP2, QUIMBMPONLY, ZORINBMP30, VXBMP30, QUIMBMP1, CMPLOGO, QUIMBMP4, and
+// the start-up picture as MAINSPLASHBMP and as 1113.
 std::vector<Painting> logo_paintings();
 
 }  // namespace quim::ui

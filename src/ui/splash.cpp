@@ -5,7 +5,15 @@
 #include "platform/gui/host.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/os/files.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "ui/bitmaps.h"
+#include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
+#include "ui/textpreview.h"
+#include "util/paths.h"
+#include "util/strings.h"
 
 namespace quim::ui {
 
@@ -51,6 +59,36 @@ std::string text_of(rt::Object& o, const char* name) {
   if (!o.has_access(s)) return {};
   const Usual v = o.get(s);
   return v.is_string() ? v.str() : std::string();
+}
+
+const gui::Font& sans_serif_8() {
+  static const gui::Font f{"MS Sans Serif", 8, false};
+  return f;
+}
+
+const gui::DialogTemplate& main_splash_template() {
+  static const gui::Font version_font{"MS Sans Serif", 10, true};
+  static const gui::ControlTemplate controls[] = {
+      {"TBFIXEDTEXT", "PICTURE", "", {81, 6, 233, 160}},
+      {"TBFIXEDTEXT", "VERSION", "Version", {10, 172, 375, 14}, 0, 0, -1, &version_font},
+      {"TBFIXEDTEXT", "INFO1", "Stock, sales and accounts for pharmaceutical stockists", {10, 194, 375, 10}},
+      {"TBFIXEDTEXT", "INFO2", "Quillmere (India) Pvt. Ltd.", {10, 210, 375, 10}},
+      {"TBFIXEDTEXT", "INFO3", "Quillmere House, 14 Park Street, Kolkata 700016", {10, 222, 375, 10}},
+      {"TBFIXEDTEXT", "INFO4", "Customer Care: 033-2229 0000 / 2229 0001", {10, 234, 375, 10}},
+      {"TBFIXEDTEXT", "INFO5", "support@quillmere.example  www.quillmere.example", {10, 246, 375, 10}},
+      {"TBHYPERLINKSUPPORT", "SUPPORTLINK", "Support Information", {147, 266, 100, 13}},
+      {"TBPUSHBUTTON", "PBOK", "&OK", {172, 342, 50, 14}, gui::tpl::Hidden},
+  };
+  static const gui::DialogTemplate t{"MainSplash", 395, 366, dialog_font(), "", controls};
+  return t;
+}
+
+const gui::DialogTemplate& background_template() {
+  static const gui::ControlTemplate controls[] = {
+      {"TBFIXEDTEXT", "PICTURE", "", {73, 22, 167, 115}},
+  };
+  static const gui::DialogTemplate t{"BackGroundWindow", 308, 180, sans_serif_8(), "", controls};
+  return t;
 }
 
 }  // namespace
@@ -163,9 +201,178 @@ const rt::ClassInfo& REMARKWINDOW::klass() {
   return c;
 }
 
+// ---- MAINSPLASH --------------------------------------------------------------------
+
+MAINSPLASH::MAINSPLASH() { set_window_kind(gui::WindowKind::BorderlessPopup); }
+
+Ref<MAINSPLASH> MAINSPLASH::make(Ref<Window> owner) {
+  Ref<MAINSPLASH> w = rt::make_ref<MAINSPLASH>();
+  Window::construct(*w, std::move(owner));
+  return w;
+}
+
+void MAINSPLASH::INIT() {
+  build_template(*this, main_splash_template(), [](const gui::ControlTemplate& t) -> Ref<Control> {
+    if (t.klass == "TBHYPERLINKSUPPORT") return rt::make_ref<TBHYPERLINKSUPPORT>(t.name, t.caption);
+    return {};
+  });
+  if (Control* p = control(Symbol("PICTURE"))) p->set_bitmap("MAINSPLASHBMP");
+  VERSION = control(Symbol("VERSION"));
+  PBOK = control(Symbol("PBOK"));
+  for (const char* n : {"VERSION", "INFO1", "INFO2", "INFO3", "INFO4", "INFO5", "SUPPORTLINK"})
+    if (Control* c = control(Symbol(n))) c->set_alignment(gui::TextAlignment::Centre);
+  if (Control* link = control(Symbol("SUPPORTLINK"))) link->set_text_colour(gui::Colour{0, 0, 255});
+}
+
+void MAINSPLASH::SHOWSPLASH(bool timer, const Usual& app_id) {
+  if (destroyed()) return;
+  Ref<Window> keep(this);
+  Usual id = app_id;
+  if (!id.is_object() && settings::has_globalconst() && settings::globalconst().has_access(Symbol("APPID")))
+    id = settings::globalconst().get(Symbol("APPID"));
+  if (id.is_object()) {
+    const std::string name = text_of(*id.as_object(), "CAPPNAME");
+    set_caption(name);
+    if (VERSION) VERSION->set_caption(util::trim(name) + " " + text_of(*id.as_object(), "CVERINFO"));
+  }
+  const gui::Dimension screen = screen_area(), me = size();
+  set_geometry({std::max(0, (screen.width - me.width) / 2), std::max(0, (screen.height - me.height) / 2)}, me);
+  SHOW();
+  if (timer) {
+    timer_id = gui::start_timer(*this, std::chrono::seconds(3), [](Window& w) {
+      static_cast<MAINSPLASH&>(w).TIMER();
+    }, false);
+    if (gui::has_host()) gui::host().process_events();
+    if (wait_slot()) wait_slot()(std::chrono::milliseconds(1000));
+    return;
+  }
+  if (PBOK) PBOK->set_visible(true);
+}
+
+void MAINSPLASH::TIMER() {
+  if (!destroyed()) DESTROY();
+}
+
+void MAINSPLASH::OK() {
+  Ref<Window> keep(this);
+  if (!destroyed()) DESTROY();
+  SHOWVERSION();
+}
+
+void MAINSPLASH::on_button_click(Control& c) {
+  if (c.name() == Symbol("PBOK")) {
+    OK();
+    return;
+  }
+  Window::on_button_click(c);
+}
+
+const rt::ClassInfo& MAINSPLASH::klass() {
+  static const rt::ClassInfo c =
+      rt::ClassInfo("MAINSPLASH", &Window::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<MAINSPLASH>()); })
+          .method("SHOW",
+                  [](rt::Object& o, Args a) {
+                    const bool timer = a.size() > 1 && a[1].is_logic() && a[1].as_logic();
+                    static_cast<MAINSPLASH&>(o).SHOWSPLASH(timer, a.size() > 2 ? a[2] : Usual());
+                    return Usual();
+                  })
+          .method("TIMER",
+                  [](rt::Object& o, Args) {
+                    static_cast<MAINSPLASH&>(o).TIMER();
+                    return Usual();
+                  })
+          .method("OK",
+                  [](rt::Object& o, Args) {
+                    static_cast<MAINSPLASH&>(o).OK();
+                    return Usual();
+                  })
+          .method("SHOWVERSION", [](rt::Object& o, Args) { return Usual(static_cast<MAINSPLASH&>(o).SHOWVERSION()); });
+  return c;
+}
+
+// ---- TBHYPERLINKSUPPORT ---------------------------------------------------------------
+
+TBHYPERLINKSUPPORT::TBHYPERLINKSUPPORT(std::string_view name, std::string_view caption)
+    : Control(gui::ControlKind::PushButton, name, caption) {}
+
+std::string support_text_path() {
+  const std::string folder = os::native_path(util::program_dir());
+  return os::resolve_path_ci(folder.empty() || folder.back() == '/' ? folder + "Support.txt"
+                                                                    : folder + "/Support.txt");
+}
+
+bool TBHYPERLINKSUPPORT::OPENLINK() {
+  // The preview outlives the splash it was opened from: the shell owns it
+  // when there is one.
+  Ref<Window> owner;
+  if (rt::Object* shell = framework_services().main_window ? framework_services().main_window() : nullptr)
+    owner = Ref<Window>(dynamic_cast<Window*>(shell));
+  if (!owner) owner = Ref<Window>(this->owner());
+  TEXTPREVIEW::open(owner, support_text_path(), "Support Information");
+  return true;
+}
+
+bool TBHYPERLINKSUPPORT::consume_click() {
+  OPENLINK();
+  return true;
+}
+
+const rt::ClassInfo& TBHYPERLINKSUPPORT::klass() {
+  static const rt::ClassInfo c =
+      rt::ClassInfo("TBHYPERLINKSUPPORT", &Control::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<TBHYPERLINKSUPPORT>("HYPERLINK")); })
+          .method("OPENLINK", [](rt::Object& o, Args) { return Usual(static_cast<TBHYPERLINKSUPPORT&>(o).OPENLINK()); });
+  return c;
+}
+
+// ---- BACKGROUNDWINDOW --------------------------------------------------------------------
+
+BACKGROUNDWINDOW::BACKGROUNDWINDOW() : TBDIALOGWINDOW(false) { set_window_kind(gui::WindowKind::Child); }
+
+Ref<BACKGROUNDWINDOW> BACKGROUNDWINDOW::make(Ref<Window> owner) {
+  Ref<BACKGROUNDWINDOW> w = rt::make_ref<BACKGROUNDWINDOW>();
+  Window::construct(*w, std::move(owner));
+  return w;
+}
+
+void BACKGROUNDWINDOW::INIT() {
+  build_template(*this, background_template());
+  gui::FrameStyle borderless;
+  borderless.border = borderless.caption = borderless.system_menu = false;
+  borderless.min_box = borderless.max_box = false;
+  set_frame_style(borderless);
+  set_caption("");
+  PICTURE = control(Symbol("PICTURE"));
+  if (PICTURE) PICTURE->set_bitmap("1113");
+  // The panel takes no input: its one control is a picture. It is not
+  // switched off as a whole, which would draw the picture greyed.
+}
+
+void BACKGROUNDWINDOW::SETBITMAP(const Usual& picture) {
+  if (!picture.is_object() || !PICTURE) return;
+  auto* b = dynamic_cast<BITMAP*>(picture.as_object().get());
+  if (b && b->has_picture()) PICTURE->set_bitmap(b->picture()->name);
+}
+
+const rt::ClassInfo& BACKGROUNDWINDOW::klass() {
+  static const rt::ClassInfo c =
+      rt::ClassInfo("BACKGROUNDWINDOW", &TBDIALOGWINDOW::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<BACKGROUNDWINDOW>()); })
+          .method("SETBITMAP", [](rt::Object& o, Args a) {
+            static_cast<BACKGROUNDWINDOW&>(o).SETBITMAP(a.empty() ? Usual() : a[0]);
+            return Usual();
+          });
+  return c;
+}
+
 void register_splash_classes() {
   rt::register_class(SPLASHSCREEN::klass());
   rt::register_class(REMARKWINDOW::klass());
+  rt::register_class(MAINSPLASH::klass());
+  rt::register_class(TBHYPERLINKSUPPORT::klass());
+  rt::register_class(BACKGROUNDWINDOW::klass());
+  register_text_preview();
 }
 
 }  // namespace quim::ui

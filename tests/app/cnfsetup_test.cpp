@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -429,6 +431,8 @@ TEST_F(CnfStart, OpeningACompanyInCnfModeGoesOnWithTheSinglePrincipal) {
   vx_->HOVEXFLAG = true;
   vx_->CNFHOFLAG = true;
   principal_->OLDPCCODE = "X";
+  // The company's saved constants, as every opened company has them.
+  std::fclose(std::fopen((dir_ / vx_->CONSTDBF).c_str(), "wb"));
   auto shell = rt::make_ref<app::MAINWINDOW>();
   gui::Window::construct(*shell, {});
   // By name, as the company's opening calls it.

@@ -167,9 +167,26 @@ TEST_F(Program, TheCompanyFormsExitMenuClosesTheFormAndNotTheProgram) {
     name_in_next_form = shown_at(shown("COMPANYWINDOW"), "Company:").trimmed();
     shell()->close();
   });
+  // Closing the program asks the form on screen first, as its Escape does.
+  QString question;
+  script_.then(
+      "the form's question",
+      [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return true;
+        return false;
+      },
+      [&question] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+            question = b->text();
+            b->button(QMessageBox::Yes)->click();
+          }
+      });
   run();
 
   EXPECT_TRUE(script_.finished());
+  EXPECT_EQ(question, "Quit");
   EXPECT_TRUE(form_after_no);
   EXPECT_EQ(name_after_no.toStdString(), "Beta Stores");
   EXPECT_TRUE(list_after_yes);

@@ -46,6 +46,7 @@
 #include "settings/constants.h"
 #include "settings/params.h"
 #include "ui/settingsdlg.h"
+#include "ui/splash.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
@@ -251,8 +252,11 @@ class Program : public ::testing::Test {
     // The installation's constants password, as /SETPWD keeps it.
     ASSERT_TRUE(os::set_password(ui::kConstantsPassword, "SECRET7", nullptr, 1000));
     app_ = std::make_unique<QApplication>(argc_, argv_);
+    // The start-up picture stays up without holding the start for a second.
+    old_splash_wait_ = ui::set_splash_wait({});
   }
   void TearDown() override {
+    ui::set_splash_wait(std::move(old_splash_wait_));
     app_.reset();
     data::GLOBALCLOSE();
     app::set_current_company({});
@@ -283,6 +287,7 @@ class Program : public ::testing::Test {
   char name_[5] = "quim";
   char* argv_[2] = {name_, nullptr};
   std::unique_ptr<QApplication> app_;
+  ui::SplashWait old_splash_wait_;
 };
 
 // What the user saw on the way to the first company.

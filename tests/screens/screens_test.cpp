@@ -92,6 +92,8 @@
 #include "ui/selectwin.h"
 #include "ui/settingsdlg.h"
 #include "ui/splash.h"
+#include "ui/textpreview.h"
+#include "app/shellcmds.h"
 #include "ui/table.h"
 #include "ui/twolist.h"
 #include "ui/waitwin.h"
@@ -1199,6 +1201,26 @@ const Entry kWindows[] = {
        Window::construct(*w, nullptr);
        w->SHOW();
        look_once(s, w);
+     }},
+    // The program's face, the background panel and the text preview.
+    {"MAINSPLASH",
+     [](Screen& s) {
+       auto id = make_ref<app::APPLICATIONID>();
+       id->CVERINFO = "Release 13.1 Oct 2013";
+       auto w = ui::MAINSPLASH::make(nullptr);
+       w->SHOWSPLASH(false, Usual(Ref<rt::Object>(id)));
+       look_once(s, w);
+     }},
+    {"BACKGROUNDWINDOW", [](Screen& s) { look_once(s, ui::BACKGROUNDWINDOW::make(nullptr)); }},
+    {"TEXTPREVIEW",
+     [](Screen& s) {
+       test::TempDir dir;
+       const std::string file = dir / "WhatsNew.txt";
+       std::FILE* f = std::fopen(file.c_str(), "wb");
+       const std::string text = app::release_notes_text();
+       std::fwrite(text.data(), 1, text.size(), f);
+       std::fclose(f);
+       look_once(s, ui::TEXTPREVIEW::open(nullptr, file, "What's New"));
      }},
 };
 

@@ -6,6 +6,11 @@
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/gui/timer.h"
+#include "platform/os/files.h"
+#include "platform/gui/shell_window.h"
+#include "ui/bitmaps.h"
+#include "ui/datawindow.h"
+#include "ui/textpreview.h"
 
 namespace {
 
@@ -55,6 +60,72 @@ TEST(Splash, ShowsNameAndVersionOnTopAndClosesAfterASecond) {
   host.advance(std::chrono::milliseconds(1));
   EXPECT_TRUE(s->destroyed());
   ui::set_splash_wait(std::move(old));
+}
+
+TEST(MainSplash, StartUpFaceClosesAfterThreeSecondsAndTheAboxBoxWaitsForOk) {
+  ScriptedHost host;
+  HostGuard g{host};
+  std::chrono::milliseconds waited{0};
+  ui::SplashWait old = ui::set_splash_wait([&](std::chrono::milliseconds d) { waited += d; });
+  auto start = ui::MAINSPLASH::make();
+  start->SHOWSPLASH(true, Usual(rt::make_ref<Identity>()));
+  EXPECT_EQ(start->caption(), "Velmorix");
+  EXPECT_EQ(start->VERSION->caption(), "Velmorix Version 1.1.1 July 2001");
+  EXPECT_FALSE(start->PBOK->visible());
+  EXPECT_EQ(waited, std::chrono::milliseconds(1000));
+  host.advance(std::chrono::milliseconds(2999));
+  EXPECT_FALSE(start->destroyed());
+  host.advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(start->destroyed());
+  // As the about box, with no identity anywhere: the template's text stays.
+  auto about = ui::MAINSPLASH::make();
+  about->SHOWSPLASH(false);
+  EXPECT_EQ(about->VERSION->caption(), "Version");
+  EXPECT_TRUE(about->PBOK->visible());
+  host.advance(std::chrono::seconds(10));
+  EXPECT_FALSE(about->destroyed());
+  about->click(*about->PBOK);
+  EXPECT_TRUE(about->destroyed());
+  ui::set_splash_wait(std::move(old));
+}
+
+TEST(MainSplash, TheSupportLinkShowsAnEmptyPreviewWhenTheTextIsMissing) {
+  ScriptedHost host;
+  HostGuard g{host};
+  host.keep_shown_windows();
+  auto shell = rt::make_ref<gui::ShellWindow>();
+  gui::Window::construct(*shell, {});
+  auto saved = ui::framework_services().main_window;
+  ui::framework_services().main_window = [&shell]() -> rt::Object* { return shell.get(); };
+  auto about = ui::MAINSPLASH::make();
+  about->SHOWSPLASH(false);
+  gui::Control* link = about->control(rt::Symbol("SUPPORTLINK"));
+  ASSERT_NE(link, nullptr);
+  ASSERT_FALSE(os::exists_ci(ui::support_text_path()));
+  about->click(*link);
+  about->DESTROY();
+  ui::framework_services().main_window = saved;
+  // The preview belongs to the shell: it outlives the splash.
+  ASSERT_EQ(shell->children().size(), 1u);
+  Ref<Window> preview(shell->children()[0]);
+  ASSERT_TRUE(preview->is_instance_of(rt::Symbol("TEXTPREVIEW")));
+  EXPECT_EQ(preview->caption(), "Support Information");
+  EXPECT_EQ(static_cast<ui::TEXTPREVIEW&>(*preview).text(), "");
+  shell->DESTROY();
+}
+
+TEST(BackgroundWindow, OnlyAPictureObjectReplacesThePicture) {
+  ScriptedHost host;
+  HostGuard g{host};
+  auto panel = ui::BACKGROUNDWINDOW::make(nullptr);
+  EXPECT_EQ(panel->PICTURE->bitmap(), "1113");
+  for (const Usual& v : {Usual(), Usual("QUIMBMP2"), Usual(5L)}) {
+    panel->SETBITMAP(v);
+    EXPECT_EQ(panel->PICTURE->bitmap(), "1113");
+  }
+  panel->SETBITMAP(Usual(rt::Ref<rt::Object>(ui::make_bitmap(rt::Symbol("QUIMBMP2")))));
+  EXPECT_EQ(panel->PICTURE->bitmap(), "QUIMBMP2");
+  panel->DESTROY();
 }
 
 TEST(RemarkWindow, OkAndPlainEscapeClose) {

@@ -208,7 +208,9 @@ Qt::WindowFlags frame_flags(const gui::Window& w, bool sub, bool modal) {
     boxes = true;
   } else {
     switch (w.window_kind()) {
-      case gui::WindowKind::BorderlessPopup: return Qt::Tool | Qt::FramelessWindowHint;
+      // Drop-down lists and the start-up picture stay above the windows
+      // opened meanwhile.
+      case gui::WindowKind::BorderlessPopup: return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
       case gui::WindowKind::Dialog:
       case gui::WindowKind::Popup: base = Qt::Dialog; break;
       case gui::WindowKind::Child:
@@ -970,7 +972,14 @@ void WindowView::sync_control(Item& it) {
   sync_look(it);
   place(it);
   const QString caption = to_q(c.caption());
-  if (auto* l = qobject_cast<QLabel*>(w)) {
+  if (auto* l = qobject_cast<QLabel*>(w); l && !c.bitmap().empty()) {
+    // A fixed text with a picture is a picture control: the picture fills it.
+    if (l->property("bitmap").toString() != to_q(c.bitmap())) {
+      l->setProperty("bitmap", to_q(c.bitmap()));
+      l->setScaledContents(true);
+      l->setPixmap(picture(c.bitmap()));
+    }
+  } else if (auto* l = qobject_cast<QLabel*>(w)) {
     // A fixed text shows its value once one is set, else its caption.
     const QString t = c.value().is_nil() ? caption : value_text(c.value());
     if (l->text() != t) l->setText(t);
