@@ -30,6 +30,7 @@
 #include "inventory/cdamount.h"
 #include "data/filesystem.h"
 #include "data/nodetable.h"
+#include "data/praxconst.h"
 #include "data/settings_vatinv.h"
 #include "inventory/vatcalculator.h"
 #include "platform/gui/event_fault.h"
@@ -263,6 +264,16 @@ void install_data_services() {
     return inventory::make_vat_calculator(taxtype, util::note_services());
   };
 
+  // The accounting constants load with the company's other settings and
+  // bring the colour settings to the shell's tables and the desktop.
+  restore_services().restore_accounting_constants = [] { data::RESPRAXCONST(); };
+  data::prax_const_services().apply_colours = [] {
+    if (MAINWINDOW* m = main_window(); m && !m->destroyed()) {
+      m->INITIALIZECOLORARRAYS(true);
+      m->SETAPPCOLOR(true);
+    }
+  };
+
 }
 
 void install_company_services() {
@@ -366,6 +377,8 @@ struct ProgramServices::Saved {
   transfer::VendraServices vendra;
   util::NoteServices* note_amounts;
   transfer::ArchiveMaker archive_maker;
+  RestoreServices restore;
+  data::PraxConstServices prax;
 };
 
 void install_inventory_services() {
@@ -387,7 +400,7 @@ ProgramServices::ProgramServices()
                        error_handler_services(), data::inventory::pending_events(),
                        inventory::near_expiry_services(), inventory::availability_services(), mail::services(),
                        transfer::transfer_services(), transfer::vendra_services(), util::note_services(),
-                       transfer::archive_maker()}) {
+                       transfer::archive_maker(), restore_services(), data::prax_const_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -426,6 +439,8 @@ ProgramServices::~ProgramServices() {
   transfer::vendra_services() = saved_->vendra;
   transfer::archive_maker() = saved_->archive_maker;
   util::note_services() = saved_->note_amounts;
+  restore_services() = saved_->restore;
+  data::prax_const_services() = saved_->prax;
 }
 
 // ============================================================ hooks left empty
@@ -504,8 +519,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"app::ShellServices::main_option_window", "", "the default is the program's own option panel"},
       {"app::vx_data_security", "data security and start-up preparation",
        "the company's start-up preparation is not built yet"},
-      {"app::RestoreServices::restore_accounting_constants", "accounting",
-       "the accounting constants are not built yet"},
       {"app::RestoreServices::restore_printer_constants", "printing", "the printer constants are not built yet"},
       {"app::DesktopColors::get", "the Qt renderer's palette",
        "this desktop has no system colours to read; the shell's colours stay its own until the palette stands in"},

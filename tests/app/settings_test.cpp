@@ -226,3 +226,34 @@ TEST(PrinterCodes, CodeSets) {
 }
 
 }  // namespace
+
+// The accounting constants' rows name fields of the real global constants,
+// and each default is of the field's own kind (a wrong kind is the run
+// time's data-type error) and is the value the object starts with.
+#include "settings/praxparams.h"
+
+namespace {
+
+TEST(AccountingConstants, EveryRowNamesAFieldOfTheGlobalConstantsOfItsKind) {
+  quim::app::GLOBALCONSTCLASS g;
+  for (const quim::settings::PraxDef& d : quim::settings::prax_params()) {
+    SCOPED_TRACE(std::string(d.name));
+    const quim::rt::Symbol field(d.field);
+    ASSERT_TRUE(g.has_access(field));
+    const Usual start = g.get(field);
+    const Usual dflt = quim::settings::prax_default(d);
+    EXPECT_NO_THROW(g.set(field, dflt));
+    // Widths that follow the second product differ by edition; dates are today.
+    if (d.field == "GPCDWIDTH" || d.field == "TXCDWIDTH" || d.field == "PARTYNAMEWIDTH" ||
+        d.kind == quim::settings::FieldKind::Date)
+      continue;
+    if (start.is_number())
+      EXPECT_DOUBLE_EQ(start.as_double(), dflt.as_double());
+    else if (start.is_logic())
+      EXPECT_EQ(start.as_logic(), dflt.as_logic());
+    else
+      EXPECT_EQ(start.str(), dflt.str());
+  }
+}
+
+}  // namespace
