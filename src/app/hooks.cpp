@@ -42,6 +42,7 @@
 #include "transfer/textexport.h"
 #include "transfer/vendra.h"
 #include "util/strings.h"
+#include "ui/acctconstpage.h"
 #include "ui/datawindow.h"
 #include "ui/grid.h"
 #include "ui/inputbox.h"
@@ -297,6 +298,12 @@ void install_framework_services() {
     return id ? id->OHELPDISPLAY : Usual();
   };
 
+  // The accounting page offers the companies whose year ended before the
+  // open company's began.
+  ui::account_page_services().company_start = []() -> rt::Date {
+    return has_current_company() ? current_company().STARTDT : rt::Date();
+  };
+
   ui::GridServices& g = ui::grid_services();
   g.settings_file = []() -> rt::Object* { return settings_file(); };
   g.status_message = [](std::string_view text, int kind) {
@@ -379,6 +386,7 @@ struct ProgramServices::Saved {
   transfer::ArchiveMaker archive_maker;
   RestoreServices restore;
   data::PraxConstServices prax;
+  ui::AccountPageServices account_page;
 };
 
 void install_inventory_services() {
@@ -400,7 +408,8 @@ ProgramServices::ProgramServices()
                        error_handler_services(), data::inventory::pending_events(),
                        inventory::near_expiry_services(), inventory::availability_services(), mail::services(),
                        transfer::transfer_services(), transfer::vendra_services(), util::note_services(),
-                       transfer::archive_maker(), restore_services(), data::prax_const_services()}) {
+                       transfer::archive_maker(), restore_services(), data::prax_const_services(),
+                       ui::account_page_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -441,6 +450,7 @@ ProgramServices::~ProgramServices() {
   util::note_services() = saved_->note_amounts;
   restore_services() = saved_->restore;
   data::prax_const_services() = saved_->prax;
+  ui::account_page_services() = saved_->account_page;
 }
 
 // ============================================================ hooks left empty

@@ -1,6 +1,7 @@
 #include "data/praxconst.h"
 
 #include <exception>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -113,6 +114,12 @@ bool UPDATEPRAXPARAMETERS(Array& rows, bool update) {
 bool SAVEPRAXPARAM() {
   Array rows = settings::PRAXTABARRAY();
   return UPDATEPRAXPARAMETERS(rows, true);
+}
+
+void READPRAXPARAMETERS(Array& rows) {
+  std::optional<OpenParams> t;
+  if (file_exists(settings::kParamTableFile)) t.emplace(false);
+  settings::read_prax_rows(t && t->used() ? &t->table() : nullptr, rows);
 }
 
 bool INITVXPRAXVAR() {

@@ -36,6 +36,9 @@ bool GETPRAXPARAM();
 // written (each such row is written to the error log).
 bool UPDATEPRAXPARAMETERS(rt::Array& rows, bool update = true);
 bool SAVEPRAXPARAM();
+// Fills element 4 of the rows from the table without writing anything (the
+// text of element 3 for a row the table lacks): what a page shows.
+void READPRAXPARAMETERS(rt::Array& rows);
 void RESPRAXCONST(std::string_view older_file = "WINPRAX.DBF");
 bool SAVEPRAXCONST(bool save_rows = true);
 

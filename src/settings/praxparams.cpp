@@ -241,6 +241,19 @@ StoreResult store_prax_rows(ParamTable& table, rt::Array& rows, bool update) {
   return result;
 }
 
+void read_prax_rows(ParamTable* table, rt::Array& rows) {
+  for (Usual& r : rows.items()) {
+    rt::Array row = r.as_array();
+    const std::string type = row[5].is_string() ? row[5].str() : std::string("S");
+    std::optional<std::string> plain;
+    if (table) plain = stored_plain(*table, kPraxCode, row[1].as_string());
+    if (plain)
+      row[4] = Usual(*plain);
+    else
+      row[4] = Usual(param_text(row[3], text_letter(type.empty() ? 'S' : type[0])));
+  }
+}
+
 int load_praxvx_copies(ParamTable& table, std::string_view company_code) {
   rt::Object& g = globalconst();
   int loaded = 0;

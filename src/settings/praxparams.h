@@ -77,6 +77,10 @@ PraxLoadResult load_prax_params(ParamTable& table, std::string_view company_code
 // row is appended with element 3, and element 4 receives the text written.
 StoreResult store_prax_rows(ParamTable& table, rt::Array& rows, bool update);
 
+// Element 4 of each row becomes its stored text, or the text of element 3
+// when the table (null: none) has no row of that name. Nothing is written.
+void read_prax_rows(ParamTable* table, rt::Array& rows);
+
 // Reads the company-side copies of the seventeen shared constants (the rows
 // of PRAXVXTABARRAY under the principal code) into the global constants; a
 // constant without a row keeps its value. Nothing is written.

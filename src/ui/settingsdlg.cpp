@@ -10,6 +10,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/os/secrets.h"
 #include "settings/constants.h"
+#include "ui/acctconstpage.h"
 #include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "ui/msgbox.h"
@@ -425,6 +426,9 @@ void install_settings_dialog() {
   };
 }
 
-void register_settings_dialog_classes() { rt::register_class(DEFVXCONST::klass()); }
+void register_settings_dialog_classes() {
+  rt::register_class(DEFVXCONST::klass());
+  register_account_page_classes();
+}
 
 }  // namespace quim::ui

@@ -35,6 +35,7 @@
 #include "transfer/vendra.h"
 #include "transfer/ruralexport.h"
 #include "transfer/textexport.h"
+#include "ui/acctconstpage.h"
 #include "ui/datawindow.h"
 #include "ui/docwindow.h"
 #include "ui/grid.h"
@@ -168,6 +169,7 @@ Seen every_hook() {
   look_at(s, "app::RestoreServices", app::restore_services(),
           {"restore_accounting_constants", "restore_printer_constants"});
   look_at(s, "data::PraxConstServices", data::prax_const_services(), {"apply_colours"});
+  look_at(s, "ui::AccountPageServices", ui::account_page_services(), {"company_start"});
   look_at(s, "app::DesktopColors", app::desktop_colors(), {"get", "set"});
   look_at(s, "inventory::NearExpiryServices", inventory::near_expiry_services(), {"later", "register_ticker"});
   look_at(s, "inventory::AvailabilityServices", inventory::availability_services(), {"offer_transfer"});

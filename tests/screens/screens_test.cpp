@@ -1177,6 +1177,25 @@ const Entry kWindows[] = {
          look_once(s, w);
        }
      }},
+    // The settings dialog's "Account" page, filled from a new company's
+    // defaults: alone, and on its tab in the dialog.
+    {"SYSCONSTPRAXTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_acct"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTPRAXTAB"));
+       if (Window* page = d->page("SYSCONSTPRAXTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
 };
 
 // ---------------------------------------------------------------- the test
