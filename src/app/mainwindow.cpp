@@ -15,6 +15,8 @@
 #include "app/windows_by_name.h"
 #include "company/companylist.h"
 #include "transfer/session.h"
+#include "data/praxconst.h"
+#include "data/repconst.h"
 #include "data/catalog.h"
 #include "data/nodetable.h"
 #include "data/verinfo.h"
@@ -342,6 +344,12 @@ bool MAINWINDOW::DEFINEVXMENU(bool flag) {
 
 bool MAINWINDOW::CHECKVXDATASECURITY() {
   if (settings::has_vxconst() && settings::vxconst().CNFFLAG) DEFINECNFCONST();
+  // The company's report constants, and the rows it lacks stored.
+  if (settings::has_sysconst() && settings::has_vxconst() && settings::has_globalconst()) {
+    data::RESVXREPCONST();
+    rt::Array rows;
+    data::UPDATEREPPARAMETERS(rows);
+  }
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
   inventory::GETNEAREXP(settings::has_sysconst() ? settings::sysconst().EXPLIMIT : 93, true);
@@ -349,6 +357,14 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   if (option_panel_wanted()) show_option_panel();
   return true;
 }
+
+bool MAINWINDOW::CHECKUSERSECURITY() {
+  if (settings::has_sysconst() && settings::has_vxconst() && settings::has_globalconst()) data::RESVXREPCONST();
+  return true;
+}
+
+bool MAINWINDOW::INITVXPRAXVAR() { return data::INITVXPRAXVAR(); }
+bool MAINWINDOW::SAVEVXPRAXVAR() { return data::SAVEVXPRAXVAR(); }
 
 bool MAINWINDOW::CREATTXTYPES() {
   inventory::register_tax_set_classes();
@@ -508,6 +524,9 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("DEFINEVENDRAMENU", [self, flag](rt::Object& o, Args a) { return Usual(self(o).DEFINEVENDRAMENU(flag(a, 0))); })
           .method("CHECKVENDRADATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVENDRADATASECURITY()); })
           .method("CHECKVXDATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVXDATASECURITY()); })
+          .method("CHECKUSERSECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKUSERSECURITY()); })
+          .method("INITVXPRAXVAR", [self](rt::Object& o, Args) { return Usual(self(o).INITVXPRAXVAR()); })
+          .method("SAVEVXPRAXVAR", [self](rt::Object& o, Args) { return Usual(self(o).SAVEVXPRAXVAR()); })
           .method("DEFINECNFCONST", [self](rt::Object& o, Args) { return Usual(self(o).DEFINECNFCONST()); })
           .method("ASSIGNCNFADDRESS", [self](rt::Object& o, Args) { return Usual(self(o).ASSIGNCNFADDRESS()); })
           .method("LOADLOCARRAY", [self](rt::Object& o, Args) { return Usual(self(o).LOADLOCARRAY()); })

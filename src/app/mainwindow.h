@@ -123,6 +123,12 @@ class MAINWINDOW : public gui::ShellWindow {
   // The company's data preparation for the current principal; for now the
   // program's main menu is installed afresh.
   bool CHECKVXDATASECURITY();
+  // After a login: the report constants again, the user's own copy last.
+  bool CHECKUSERSECURITY();
+  // The company-side copies of the shared accounting constants: read into
+  // the global constants, and stored from them.
+  bool INITVXPRAXVAR();
+  bool SAVEVXPRAXVAR();
   // The C&F start-up (see cnfstart.h): the principal set-up in force, the
   // working period and the identity of the run; the depot table alone.
   bool DEFINECNFCONST();

@@ -1,4 +1,5 @@
 #include "data/praxconst.h"
+#include "data/repconst.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include "platform/runtime/memvar.h"
 #include "settings/params.h"
 #include "settings/praxparams.h"
+#include "settings/repparams.h"
 #include "util/memfile.h"
 #include "util/scramble.h"
 #include "util/strings.h"
@@ -47,6 +49,8 @@ class PraxStore : public SettingsTest {
     for (const settings::PraxDef& d : settings::prax_params()) global->values[Symbol(d.field)] = stale(d);
     global->values[Symbol("CURRENTDATE")] = Usual(rt::Date::from_ymd(2007, 3, 1));
     global->values[Symbol("F2PRINTERPORT")] = Usual("");
+    for (const settings::RepDef& d : settings::report_params())
+      if (d.type == 'L') global->values[Symbol(d.field)] = Usual(!d.flag_default);
   }
   void TearDown() override {
     server_services().error_log = nullptr;
@@ -326,6 +330,61 @@ TEST_F(PraxStore, TwoProcessesSavingTogetherLeaveOneWholeRowPerConstant) {
   EXPECT_TRUE(cash.count(stored("CASH"))) << stored("CASH");
   const std::string last = stored("CLSTKSNO");
   EXPECT_TRUE(last == "114" || last == "214") << last;
+}
+
+// ---------------------------------------------------------------- report constants
+
+TEST_F(PraxStore, ReportConstantsLoadTheCompanysRowsAndStartingValuesForTheRest) {
+  // The previous company left its choices in both objects.
+  sys->REPPRODLISTOPT = "GEN";
+  sys->REPUSERRATEPROMPT = "OLD";
+  sys->LESSDISC = false;
+  // "REPUSERRTCB" begins with "REPUSERRT"; principal 2's rows are not this company's.
+  make_params({{"1", "REPCULSTOPT", "AR"},
+               {"1", "INCLCHLNQTY", "F"},
+               {"1", "REPUSERRTCB", "PTR*1.1"},
+               {"2", "ADDTAX", "T"},
+               {"1", "LESSRTN", "t"}});
+  const std::string before = bytes("VXPARAM.DBF");
+  ASSERT_TRUE(RESVXREPCONST());
+  EXPECT_EQ(bytes("VXPARAM.DBF"), before);  // loading writes nothing
+  EXPECT_EQ(sys->REPCUSTLISTOPT, "AR");
+  EXPECT_EQ(sys->REPPRODLISTOPT, "ATT");
+  EXPECT_EQ(sys->REPUSERRATEPROMPT, "");
+  EXPECT_EQ(sys->REPUSERRATECB, "PTR*1.1");
+  struct Flag {
+    const char* field;
+    bool on;
+  };
+  const Flag flags[] = {{"INCLCHLNQTY", false}, {"INCLFREEQTY", true}, {"ADDTAX", false},
+                        {"LESSRTN", false},     {"LESSDISC", true},    {"NILTRANPROD", false}};
+  for (const Flag& f : flags) {
+    SCOPED_TRACE(f.field);
+    EXPECT_EQ(g(f.field).as_logic(), f.on);
+    EXPECT_EQ(sys->get(Symbol(f.field)).as_logic(), f.on);
+  }
+}
+
+TEST_F(PraxStore, ReportRowsAreAppendedOnceAndStoredUnderThePrincipalCode) {
+  make_params({{"1", "MULTIPCOMP", "F"}});
+  vx->PCOMP = "B";  // one principal only: its rows carry the code 1
+  sys->REPCUSTLISTOPT = "SN";
+  Array rows;
+  ASSERT_TRUE(UPDATEREPPARAMETERS(rows));
+  EXPECT_EQ(rows.size(), 17u);
+  EXPECT_EQ(stored("REPCULSTOPT", "1"), "SN");
+  EXPECT_EQ(stored("LESSDISC", "1"), "F");  // the fixture's flags are the opposite of the defaults
+  const std::string after_first = bytes("VXPARAM.DBF");
+
+  sys->REPCUSTLISTOPT = "RG";
+  Array again = settings::REPORTTABARRAY();
+  ASSERT_TRUE(UPDATEREPPARAMETERS(again));  // looked up only
+  EXPECT_EQ(bytes("VXPARAM.DBF"), after_first);
+  EXPECT_EQ(again[1].as_array()[4].str(), "SN");
+
+  ASSERT_TRUE(UPDATEREPPARAMETERS(again, true));
+  EXPECT_EQ(stored("REPCULSTOPT", "1"), "RG");
+  EXPECT_EQ(table().size(), 18u);
 }
 
 }  // namespace
