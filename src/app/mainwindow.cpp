@@ -15,6 +15,7 @@
 #include "app/windows_by_name.h"
 #include "company/companylist.h"
 #include "transfer/session.h"
+#include "data/colourconst.h"
 #include "data/praxconst.h"
 #include "data/repconst.h"
 #include "data/catalog.h"
@@ -157,8 +158,8 @@ bool MAINWINDOW::UPDATESTATUSBAR(bool create) {
 void MAINWINDOW::STATUSMESSAGE(std::string_view text, int) { set_status_message_text(text); }
 
 bool MAINWINDOW::INITIALIZECOLORARRAYS(bool reload) {
-  // Reloading the colour settings belongs to the colour page; the global
-  // constants already hold what it read.
+  // A reload reads the company's colour settings afresh.
+  if (reload && settings::has_globalconst()) data::RESCOLORCONST();
   for (int i = 0; i < 15; ++i) {
     INDEXARRAY[i] = kIndices[i];
     COLORARRAY[i] = kColourFields[i] ? global_colour(kColourFields[i]) : rgb(255, 255, 255);

@@ -257,3 +257,75 @@ TEST(AccountingConstants, EveryRowNamesAFieldOfTheGlobalConstantsOfItsKind) {
 }
 
 }  // namespace
+
+// The colour scheme in the company folder's colour file.
+#include "data/colourconst.h"
+#include "platform/runtime/memvar.h"
+#include "util/memfile.h"
+
+namespace {
+
+class ColourFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir_ = quim::rt::settings().default_dir;
+    quim::rt::settings().default_dir = folder_.path() + "/";
+    quim::settings::set_globalconst(quim::rt::make_ref<quim::app::GLOBALCONSTCLASS>());
+  }
+  void TearDown() override {
+    quim::settings::set_globalconst({});
+    quim::rt::memvar::release_all();
+    quim::rt::settings().default_dir = old_dir_;
+  }
+  // A colour file holding the first `n` variables, each the colour (n, n, n).
+  void write_file(int n) {
+    quim::rt::memvar::PrivateFrame frame;
+    for (int i = 1; i <= n; ++i) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%03d%03d%03d", i, i, i);
+      quim::rt::memvar::declare_private(quim::rt::Symbol("MCONST" + std::to_string(i)), Usual(text));
+    }
+    quim::util::_MEMSAVE(folder_.file("WINCOLOR.DBF"), "MCONST*", true);
+  }
+  static quim::util::Color grey(int n) { return {n, n, n}; }
+  quim::test::TempDir folder_{"colours"};
+  std::string old_dir_;
+};
+
+TEST_F(ColourFile, AFolderWithoutTheFileHasTheDefaultSchemeAndSavingWritesAllSixteen) {
+  quim::data::set_colour_field("APPBKGND", {1, 2, 3});  // what another company left
+  quim::data::RESCOLORCONST();
+  EXPECT_EQ(quim::data::colour_field("APPBKGND"), (quim::util::Color{222, 181, 139}));
+  EXPECT_EQ(quim::data::colour_field("OTHCTRLBKGND"), (quim::util::Color{230, 200, 160}));
+  ASSERT_TRUE(quim::data::SAVECOLORCONST());
+  quim::rt::memvar::PrivateFrame frame;
+  for (int i = 1; i <= 16; ++i) quim::rt::memvar::declare_private(quim::rt::Symbol("MCONST" + std::to_string(i)));
+  quim::util::_MEMRESTORE(folder_.file("WINCOLOR.DBF"), true);
+  EXPECT_EQ(quim::rt::memvar::get(quim::rt::Symbol("MCONST1")).str(), "222181139");
+  EXPECT_EQ(quim::rt::memvar::get(quim::rt::Symbol("MCONST14")).str(), "214214214");
+  EXPECT_EQ(quim::rt::memvar::get(quim::rt::Symbol("MCONST16")).str(), "222181139");
+}
+
+TEST_F(ColourFile, OlderFilesGiveTheLaterColoursTheirDefaults) {
+  struct Case {
+    int variables;
+    quim::util::Color current, other, detail;
+  };
+  const Case cases[] = {
+      {13, {214, 214, 214}, {230, 200, 160}, grey(1)},  // detail window follows the application
+      {14, {214, 214, 214}, {230, 200, 160}, grey(1)},  // one control background alone is not taken
+      {15, grey(14), grey(15), grey(1)},
+      {16, grey(14), grey(15), grey(16)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variables);
+    write_file(c.variables);
+    quim::data::RESCOLORCONST();
+    EXPECT_EQ(quim::data::colour_field("WINTEXT"), grey(3));
+    EXPECT_EQ(quim::data::colour_field("CURCTRLBKGND"), c.current);
+    EXPECT_EQ(quim::data::colour_field("OTHCTRLBKGND"), c.other);
+    EXPECT_EQ(quim::data::colour_field("DTLWINBKGND"), c.detail);
+  }
+}
+
+}  // namespace
