@@ -43,6 +43,7 @@
 #include "transfer/vendra.h"
 #include "util/strings.h"
 #include "ui/acctconstpage.h"
+#include "ui/colourpage.h"
 #include "ui/datawindow.h"
 #include "ui/grid.h"
 #include "ui/inputbox.h"
@@ -304,6 +305,20 @@ void install_framework_services() {
     return has_current_company() ? current_company().STARTDT : rt::Date();
   };
 
+  // The colour page offers the desktop's colours as the shell found them at
+  // start, when the desktop tells them.
+  ui::colour_page_services().start_colour = [](int index) -> std::optional<gui::Colour> {
+    MAINWINDOW* m = main_window();
+    if (!m || !desktop_colors().get) return std::nullopt;
+    for (std::size_t i = 0; i < m->INDEXARRAY.size(); ++i) {
+      if (m->INDEXARRAY[i] != index) continue;
+      const Rgb packed = m->ORIGINALCOLOR[i];
+      return gui::Colour{static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+                         static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
+    }
+    return std::nullopt;
+  };
+
   ui::GridServices& g = ui::grid_services();
   g.settings_file = []() -> rt::Object* { return settings_file(); };
   g.status_message = [](std::string_view text, int kind) {
@@ -387,6 +402,7 @@ struct ProgramServices::Saved {
   RestoreServices restore;
   data::PraxConstServices prax;
   ui::AccountPageServices account_page;
+  ui::ColourPageServices colour_page;
 };
 
 void install_inventory_services() {
@@ -409,7 +425,7 @@ ProgramServices::ProgramServices()
                        inventory::near_expiry_services(), inventory::availability_services(), mail::services(),
                        transfer::transfer_services(), transfer::vendra_services(), util::note_services(),
                        transfer::archive_maker(), restore_services(), data::prax_const_services(),
-                       ui::account_page_services()}) {
+                       ui::account_page_services(), ui::colour_page_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -451,6 +467,7 @@ ProgramServices::~ProgramServices() {
   restore_services() = saved_->restore;
   data::prax_const_services() = saved_->prax;
   ui::account_page_services() = saved_->account_page;
+  ui::colour_page_services() = saved_->colour_page;
 }
 
 // ============================================================ hooks left empty
@@ -557,6 +574,7 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"ui::SettingsDialogServices::save_constants", "", "the default is the settings store's SAVEVXCONST"},
       {"ui::SettingsDialogServices::quit", "", "the default sends the shell's TBQUIT"},
       {"ui::SettingsDialogServices::rebuild_batch", "", "the default runs the catalogue's creation mode on BATCH"},
+      {"ui::ColourPageServices::apply", "", "the default sends the shell's colour methods"},
       {"ui::SettingsDialogServices::make_page", "", "the default creates the page class by name"},
       {"ui::SettingsDialogServices::renumber_vat_invoices", "", "the default is UPDALLVIHTBL"},
       {"ui::browser_maker", "", "the default creates the list class by name with its owner and options"},

@@ -11,6 +11,7 @@
 #include "platform/os/secrets.h"
 #include "settings/constants.h"
 #include "ui/acctconstpage.h"
+#include "ui/colourpage.h"
 #include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "ui/msgbox.h"
@@ -429,6 +430,7 @@ void install_settings_dialog() {
 void register_settings_dialog_classes() {
   rt::register_class(DEFVXCONST::klass());
   register_account_page_classes();
+  register_colour_page_classes();
 }
 
 }  // namespace quim::ui

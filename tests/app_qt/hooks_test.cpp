@@ -36,6 +36,7 @@
 #include "transfer/ruralexport.h"
 #include "transfer/textexport.h"
 #include "ui/acctconstpage.h"
+#include "ui/colourpage.h"
 #include "ui/datawindow.h"
 #include "ui/docwindow.h"
 #include "ui/grid.h"
@@ -170,6 +171,7 @@ Seen every_hook() {
           {"restore_accounting_constants", "restore_printer_constants"});
   look_at(s, "data::PraxConstServices", data::prax_const_services(), {"apply_colours"});
   look_at(s, "ui::AccountPageServices", ui::account_page_services(), {"company_start"});
+  look_at(s, "ui::ColourPageServices", ui::colour_page_services(), {"start_colour", "apply"});
   look_at(s, "app::DesktopColors", app::desktop_colors(), {"get", "set"});
   look_at(s, "inventory::NearExpiryServices", inventory::near_expiry_services(), {"later", "register_ticker"});
   look_at(s, "inventory::AvailabilityServices", inventory::availability_services(), {"offer_transfer"});

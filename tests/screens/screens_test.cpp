@@ -1195,6 +1195,23 @@ const Entry kWindows[] = {
        settings::set_globalconst({});
        settings::set_sysconst({});
        settings::set_vxconst({});
+     }},    // The settings dialog's "Color" page on a new company's scheme.
+    {"SYSCONSTCOLORTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_colour"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTCOLORTAB"));
+       if (Window* page = d->page("SYSCONSTCOLORTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
      }},
 };
 
