@@ -31,6 +31,7 @@
 #include "data/filesystem.h"
 #include "data/nodetable.h"
 #include "data/praxconst.h"
+#include "data/printerconst.h"
 #include "data/settings_vatinv.h"
 #include "inventory/vatcalculator.h"
 #include "platform/gui/event_fault.h"
@@ -269,6 +270,7 @@ void install_data_services() {
   // The accounting constants load with the company's other settings and
   // bring the colour settings to the shell's tables and the desktop.
   restore_services().restore_accounting_constants = [] { data::RESPRAXCONST(); };
+  restore_services().restore_printer_constants = [] { data::RESPRNCONST(); };
   data::prax_const_services().apply_colours = [] {
     if (MAINWINDOW* m = main_window(); m && !m->destroyed()) {
       m->INITIALIZECOLORARRAYS(true);
@@ -546,7 +548,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"app::ShellServices::main_option_window", "", "the default is the program's own option panel"},
       {"app::vx_data_security", "data security and start-up preparation",
        "the company's start-up preparation is not built yet"},
-      {"app::RestoreServices::restore_printer_constants", "printing", "the printer constants are not built yet"},
       {"app::DesktopColors::get", "the Qt renderer's palette",
        "this desktop has no system colours to read; the shell's colours stay its own until the palette stands in"},
       {"app::DesktopColors::set", "the Qt renderer's palette",

@@ -28,6 +28,7 @@
 #include "platform/runtime/settings.h"
 #include "inventory/nearexpiry.h"
 #include "settings/constants.h"
+#include "ui/printerpage.h"
 #include "ui/datawindow.h"
 #include "ui/form.h"
 #include "ui/param_boxes.h"
@@ -365,6 +366,10 @@ bool MAINWINDOW::CHECKUSERSECURITY() {
 }
 
 bool MAINWINDOW::INITVXPRAXVAR() { return data::INITVXPRAXVAR(); }
+
+bool MAINWINDOW::DEFPRINTERCONST(std::string_view user) {
+  return ui::DEFPRINTERCONSTWINDOW::make(rt::Ref<gui::Window>(this), user)->SHOWMODAL();
+}
 bool MAINWINDOW::SAVEVXPRAXVAR() { return data::SAVEVXPRAXVAR(); }
 
 bool MAINWINDOW::CREATTXTYPES() {
@@ -526,6 +531,14 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("CHECKVENDRADATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVENDRADATASECURITY()); })
           .method("CHECKVXDATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVXDATASECURITY()); })
           .method("CHECKUSERSECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKUSERSECURITY()); })
+          .method("DEFPRINTERCONST",
+                  [self](rt::Object& o, Args a) {
+                    return Usual(self(o).DEFPRINTERCONST(!a.empty() && a[0].is_string() ? a[0].str() : std::string()));
+                  })
+          .method("SETZEROTEAR",
+                  [self](rt::Object& o, Args a) {
+                    return Usual(self(o).DEFPRINTERCONST(!a.empty() && a[0].is_string() ? a[0].str() : std::string()));
+                  })
           .method("INITVXPRAXVAR", [self](rt::Object& o, Args) { return Usual(self(o).INITVXPRAXVAR()); })
           .method("SAVEVXPRAXVAR", [self](rt::Object& o, Args) { return Usual(self(o).SAVEVXPRAXVAR()); })
           .method("DEFINECNFCONST", [self](rt::Object& o, Args) { return Usual(self(o).DEFINECNFCONST()); })

@@ -129,6 +129,9 @@ class MAINWINDOW : public gui::ShellWindow {
   // the global constants, and stored from them.
   bool INITVXPRAXVAR();
   bool SAVEVXPRAXVAR();
+  // The per-user printer dialog for a user (empty: the current user); true
+  // when it was closed with OK.
+  bool DEFPRINTERCONST(std::string_view user = {});
   // The C&F start-up (see cnfstart.h): the principal set-up in force, the
   // working period and the identity of the run; the depot table alone.
   bool DEFINECNFCONST();

@@ -12,6 +12,7 @@
 #include "settings/constants.h"
 #include "ui/acctconstpage.h"
 #include "ui/colourpage.h"
+#include "ui/printerpage.h"
 #include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "ui/msgbox.h"
@@ -431,6 +432,7 @@ void register_settings_dialog_classes() {
   rt::register_class(DEFVXCONST::klass());
   register_account_page_classes();
   register_colour_page_classes();
+  register_printer_page_classes();
 }
 
 }  // namespace quim::ui

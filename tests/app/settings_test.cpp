@@ -329,3 +329,79 @@ TEST_F(ColourFile, OlderFilesGiveTheLaterColoursTheirDefaults) {
 }
 
 }  // namespace
+
+// The printer constants: the derived commands, and a user's set kept.
+#include "data/printerconst.h"
+#include "util/savedparams.h"
+
+namespace {
+
+using quim::rt::Symbol;
+
+class PrinterConstants : public ColourFile {
+ protected:
+  quim::app::GLOBALCONSTCLASS& g() { return *quim::app::global_constants(); }
+  void set(const char* f, Usual v) { g().set(Symbol(f), std::move(v)); }
+  Usual get(const char* f) { return g().get(Symbol(f)); }
+};
+
+TEST_F(PrinterConstants, ZeroTearCommandsFollowTheLinesAndThePrinterType) {
+  struct Case {
+    long type, lines;
+    bool deskjet, bubblejet;
+    bool zero_tear_after, hardware;
+    long whole_inches;
+    int part;  // the byte after ESC "j"; -1: left as it was
+    const char* letter;
+  };
+  const Case cases[] = {
+      {9, 9, false, false, true, false, 1, 108, "D"},
+      {9, 6, false, false, true, false, 1, 0, "D"},
+      {1, 0, false, true, true, false, 0, 0, "B"},
+      {2, 9, true, true, true, true, 7, -1, "H"},  // the printer moves the paper: the feeds stay
+      {4, 9, false, false, false, false, 7, -1, "D"},  // no zero tear on this model
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type * 100 + c.lines);
+    set("USEZEROTEAR", Usual(true));
+    set("PRINTERTYPEN", Usual(c.type));
+    set("FWDLFNOS", Usual(c.lines));
+    set("DESKJET", Usual(c.deskjet));
+    set("BUBBLEJET", Usual(c.bubblejet));
+    set("HWFEATURE", Usual(false));
+    set("REVLFNOS", Usual(7));
+    set("PARTREVLF", Usual("old"));
+    quim::data::derive_printer_commands();
+    EXPECT_EQ(get("USEZEROTEAR").as_logic(), c.zero_tear_after);
+    EXPECT_EQ(get("HWFEATURE").as_logic(), c.hardware);
+    EXPECT_EQ(get("REVLFNOS").as_long(), c.whole_inches);
+    EXPECT_EQ(get("PARTREVLF").str(), c.part < 0 ? std::string("old") : std::string("\x1Bj") + char(c.part));
+    EXPECT_EQ(get("PRINTERTYPE").str(), c.letter);
+    EXPECT_EQ(get("SIXINCHLEN").str(), std::string("\x1B" "C\0\x06", 4));
+  }
+}
+
+TEST_F(PrinterConstants, AUsersSetComesBackWithoutTrailingBlanks) {
+  set("CUSERCODE", Usual("ADMIN"));
+  set("PRINTERTYPEN", Usual(7));
+  set("FWDLFNOS", Usual(12));
+  set("USEZEROTEAR", Usual(true));
+  set("PRNSETUPSTR", Usual("\x1B@   "));
+  set("PRINTDATE", Usual(false));
+  // No user-parameter table in this run: the company's settings file keeps it.
+  ASSERT_TRUE(quim::data::SAVEPRNCONST("CLERK"));
+  EXPECT_EQ(get("CUSERCODE").str(), "ADMIN");  // the current user is put back
+  set("PRINTERTYPEN", Usual(9));
+  set("FWDLFNOS", Usual(0));
+  set("PRNSETUPSTR", Usual(""));
+  set("PRINTDATE", Usual(true));
+  ASSERT_TRUE(quim::data::RESPRNCONST("CLERK"));
+  EXPECT_EQ(get("PRINTERTYPEN").as_long(), 7);
+  EXPECT_EQ(get("FWDLFNOS").as_long(), 12);
+  EXPECT_EQ(get("PRNSETUPSTR").str(), "\x1B@");
+  EXPECT_FALSE(get("PRINTDATE").as_logic());
+  EXPECT_EQ(get("REVLFNOS").as_long(), 2);  // 12 lines are two inches
+  EXPECT_EQ(get("CUSERCODE").str(), "ADMIN");
+}
+
+}  // namespace

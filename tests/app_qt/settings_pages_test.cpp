@@ -3,12 +3,14 @@
 // nothing of it.
 #include <QColorDialog>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "program_support.h"
+#include "util/savedparams.h"
 
 namespace {
 
@@ -155,6 +157,37 @@ TEST_F(Program, AColourChosenOnTheColorPageIsStoredOnOk) {
   const std::string file = file_text(fs::path(prog_.path()) / first_alias() / "WINCOLOR.DBF");
   EXPECT_NE(file.find("001002003"), std::string::npos);  // the application background
   EXPECT_NE(file.find("238220202"), std::string::npos);  // the window background as it was
+}
+
+TEST_F(Program, APrinterChosenOnThePrinterPageIsKeptOnOk) {
+  through_settings(script_, true, [](QWidget* d) {
+    QWidget* page = bring_up(d, "Printer");
+    ASSERT_NE(page, nullptr);
+    click(part(page, "USEZEROTEAR"));
+    auto* list = qobject_cast<QTreeWidget*>(part(page, "PRINTERTYPE"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isEnabled());
+    QTreeWidgetItem* seventh = list->topLevelItem(6);
+    ASSERT_NE(seventh, nullptr);
+    const QRect at = list->visualItemRect(seventh);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_EQ(list->topLevelItem(6)->text(0), "*");
+    retype(page, "NOOFLINES", "9");
+    retype(page, "PRNSETUPSTR", "ESC@");
+    click(part(d, "SYSTEMPARAMOK"));
+  });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  // No user-parameter table yet: the company's settings file keeps the set.
+  rt::SettingGuard<std::string> in_company{&rt::RunSettings::default_dir,
+                                           (fs::path(prog_.path()) / first_alias()).string() + "/"};
+  std::vector<rt::Usual> set(16);
+  ASSERT_TRUE(util::RESTPARAMSREP("WPRNTYPE.DBF", set));
+  EXPECT_TRUE(set[0].as_logic());
+  EXPECT_EQ(set[1].as_long(), 7);
+  EXPECT_EQ(set[2].as_long(), 9);
+  EXPECT_EQ(set[12].str(), "ESC@");
 }
 
 }  // namespace

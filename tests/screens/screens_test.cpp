@@ -89,6 +89,7 @@
 #include "ui/pickedits.h"
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
+#include "ui/printerpage.h"
 #include "ui/settingsdlg.h"
 #include "ui/splash.h"
 #include "ui/table.h"
@@ -1212,6 +1213,35 @@ const Entry kWindows[] = {
        settings::set_globalconst({});
        settings::set_sysconst({});
        settings::set_vxconst({});
+     }},    // The settings dialog's "Printer" page with a new company's settings.
+    {"SYSCONSTPRINTERTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_printer"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTPRINTERTAB"));
+       if (Window* page = d->page("SYSCONSTPRINTERTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
+    // The per-user printer dialog for a user named by the caller.
+    {"DEFPRINTERCONSTWINDOW",
+     [](Screen& s) {
+       test::TempDir dir{"audit_user_printer"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFPRINTERCONSTWINDOW::make(nullptr, "ADMIN");
+       s.host().answer_modal(s.modal());
+       d->SHOWMODAL();
+       settings::set_globalconst({});
      }},
 };
 
