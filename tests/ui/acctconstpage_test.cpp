@@ -6,6 +6,7 @@
 #include "../settings/fixture.h"
 #include "data/dbfserver.h"
 #include "data/nodetable.h"
+#include "data/praxconst.h"
 #include "data/settings_store.h"
 #include "platform/dbf/table.h"
 #include "platform/gui/driver.h"
@@ -123,6 +124,15 @@ TEST_F(AccountPage, AScheduleIsSavedWhenChosenAndTheStoredNumberKeptOtherwise) {
   EXPECT_EQ(global->values[Symbol("CLSTKSNO")].as_long(), 31);
   EXPECT_EQ(global->values[Symbol("OPSTKSNO")].as_long(), 44);
   EXPECT_EQ(global->values[Symbol("PURCHSNO")].as_long(), 12);
+  p->DESTROY();
+}
+
+TEST_F(AccountPage, SoundStoredOnStaysOnThroughASave) {
+  global->values[Symbol("SOUND")] = Usual("ON ");
+  ASSERT_TRUE(data::SAVEPRAXPARAM());  // stored trimmed, as "ON"
+  auto p = open();
+  ASSERT_TRUE(p->SCSAVETAB());
+  EXPECT_EQ(global->values[Symbol("SOUND")].str(), "ON ");
   p->DESTROY();
 }
 
