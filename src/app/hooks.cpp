@@ -31,6 +31,8 @@
 #include "inventory/cdamount.h"
 #include "data/filesystem.h"
 #include "data/nodetable.h"
+#include "data/praxconst.h"
+#include "data/printerconst.h"
 #include "data/settings_vatinv.h"
 #include "inventory/vatcalculator.h"
 #include "platform/gui/event_fault.h"
@@ -42,6 +44,8 @@
 #include "transfer/textexport.h"
 #include "transfer/vendra.h"
 #include "util/strings.h"
+#include "ui/acctconstpage.h"
+#include "ui/colourpage.h"
 #include "ui/datawindow.h"
 #include "ui/grid.h"
 #include "ui/inputbox.h"
@@ -264,6 +268,17 @@ void install_data_services() {
     return inventory::make_vat_calculator(taxtype, util::note_services());
   };
 
+  // The accounting constants load with the company's other settings and
+  // bring the colour settings to the shell's tables and the desktop.
+  restore_services().restore_accounting_constants = [] { data::RESPRAXCONST(); };
+  restore_services().restore_printer_constants = [] { data::RESPRNCONST(); };
+  data::prax_const_services().apply_colours = [] {
+    if (MAINWINDOW* m = main_window(); m && !m->destroyed()) {
+      m->INITIALIZECOLORARRAYS(true);
+      m->SETAPPCOLOR(true);
+    }
+  };
+
 }
 
 void install_company_services() {
@@ -285,6 +300,26 @@ void install_framework_services() {
   f.help_display = []() -> Usual {
     APPLICATIONID* id = identity();
     return id ? id->OHELPDISPLAY : Usual();
+  };
+
+  // The accounting page offers the companies whose year ended before the
+  // open company's began.
+  ui::account_page_services().company_start = []() -> rt::Date {
+    return has_current_company() ? current_company().STARTDT : rt::Date();
+  };
+
+  // The colour page offers the desktop's colours as the shell found them at
+  // start, when the desktop tells them.
+  ui::colour_page_services().start_colour = [](int index) -> std::optional<gui::Colour> {
+    MAINWINDOW* m = main_window();
+    if (!m || !desktop_colors().get) return std::nullopt;
+    for (std::size_t i = 0; i < m->INDEXARRAY.size(); ++i) {
+      if (m->INDEXARRAY[i] != index) continue;
+      const Rgb packed = m->ORIGINALCOLOR[i];
+      return gui::Colour{static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+                         static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
+    }
+    return std::nullopt;
   };
 
   ui::GridServices& g = ui::grid_services();
@@ -367,6 +402,10 @@ struct ProgramServices::Saved {
   transfer::VendraServices vendra;
   util::NoteServices* note_amounts;
   transfer::ArchiveMaker archive_maker;
+  RestoreServices restore;
+  data::PraxConstServices prax;
+  ui::AccountPageServices account_page;
+  ui::ColourPageServices colour_page;
 };
 
 void install_inventory_services() {
@@ -392,7 +431,8 @@ ProgramServices::ProgramServices()
                        error_handler_services(), data::inventory::pending_events(),
                        inventory::near_expiry_services(), inventory::availability_services(), mail::services(),
                        transfer::transfer_services(), transfer::vendra_services(), util::note_services(),
-                       transfer::archive_maker()}) {
+                       transfer::archive_maker(), restore_services(), data::prax_const_services(),
+                       ui::account_page_services(), ui::colour_page_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -431,6 +471,10 @@ ProgramServices::~ProgramServices() {
   transfer::vendra_services() = saved_->vendra;
   transfer::archive_maker() = saved_->archive_maker;
   util::note_services() = saved_->note_amounts;
+  restore_services() = saved_->restore;
+  data::prax_const_services() = saved_->prax;
+  ui::account_page_services() = saved_->account_page;
+  ui::colour_page_services() = saved_->colour_page;
 }
 
 // ============================================================ hooks left empty
@@ -510,9 +554,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"app::ShellServices::main_option_window", "", "the default is the program's own option panel"},
       {"app::vx_data_security", "data security and start-up preparation",
        "the company's start-up preparation is not built yet"},
-      {"app::RestoreServices::restore_accounting_constants", "accounting",
-       "the accounting constants are not built yet"},
-      {"app::RestoreServices::restore_printer_constants", "printing", "the printer constants are not built yet"},
       {"app::DesktopColors::get", "the Qt renderer's palette",
        "this desktop has no system colours to read; the shell's colours stay its own until the palette stands in"},
       {"app::DesktopColors::set", "the Qt renderer's palette",
@@ -538,6 +579,7 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"ui::SettingsDialogServices::save_constants", "", "the default is the settings store's SAVEVXCONST"},
       {"ui::SettingsDialogServices::quit", "", "the default sends the shell's TBQUIT"},
       {"ui::SettingsDialogServices::rebuild_batch", "", "the default runs the catalogue's creation mode on BATCH"},
+      {"ui::ColourPageServices::apply", "", "the default sends the shell's colour methods"},
       {"ui::SettingsDialogServices::make_page", "", "the default creates the page class by name"},
       {"ui::SettingsDialogServices::renumber_vat_invoices", "", "the default is UPDALLVIHTBL"},
       {"ui::browser_maker", "", "the default creates the list class by name with its owner and options"},

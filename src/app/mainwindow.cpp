@@ -16,6 +16,9 @@
 #include "app/globalconst.h"
 #include "company/companylist.h"
 #include "transfer/session.h"
+#include "data/colourconst.h"
+#include "data/praxconst.h"
+#include "data/repconst.h"
 #include "data/catalog.h"
 #include "data/nodetable.h"
 #include "data/verinfo.h"
@@ -26,6 +29,8 @@
 #include "platform/runtime/settings.h"
 #include "inventory/nearexpiry.h"
 #include "settings/constants.h"
+#include "ui/praxconstdlg.h"
+#include "ui/printerpage.h"
 #include "ui/datawindow.h"
 #include "ui/form.h"
 #include "ui/param_boxes.h"
@@ -155,8 +160,8 @@ bool MAINWINDOW::UPDATESTATUSBAR(bool create) {
 void MAINWINDOW::STATUSMESSAGE(std::string_view text, int) { set_status_message_text(text); }
 
 bool MAINWINDOW::INITIALIZECOLORARRAYS(bool reload) {
-  // Reloading the colour settings belongs to the colour page; the global
-  // constants already hold what it read.
+  // A reload reads the company's colour settings afresh.
+  if (reload && settings::has_globalconst()) data::RESCOLORCONST();
   for (int i = 0; i < 15; ++i) {
     INDEXARRAY[i] = kIndices[i];
     COLORARRAY[i] = kColourFields[i] ? global_colour(kColourFields[i]) : rgb(255, 255, 255);
@@ -345,6 +350,12 @@ bool MAINWINDOW::DEFINEVXMENU(bool flag) {
 
 bool MAINWINDOW::CHECKVXDATASECURITY() {
   if (settings::has_vxconst() && settings::vxconst().CNFFLAG) DEFINECNFCONST();
+  // The company's report constants, and the rows it lacks stored.
+  if (settings::has_sysconst() && settings::has_vxconst() && settings::has_globalconst()) {
+    data::RESVXREPCONST();
+    rt::Array rows;
+    data::UPDATEREPPARAMETERS(rows);
+  }
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
   if (has_method(Symbol("CREATEWHATSNEW"))) send(Symbol("CREATEWHATSNEW"));
@@ -353,6 +364,23 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   if (option_panel_wanted()) show_option_panel();
   return true;
 }
+
+bool MAINWINDOW::CHECKUSERSECURITY() {
+  if (settings::has_sysconst() && settings::has_vxconst() && settings::has_globalconst()) data::RESVXREPCONST();
+  return true;
+}
+
+bool MAINWINDOW::INITVXPRAXVAR() { return data::INITVXPRAXVAR(); }
+
+bool MAINWINDOW::DEFPRAXCONST() {
+  ui::DEFPRAXCONSTWINDOW::make(rt::Ref<gui::Window>(this))->SHOWMODAL();
+  return true;
+}
+
+bool MAINWINDOW::DEFPRINTERCONST(std::string_view user) {
+  return ui::DEFPRINTERCONSTWINDOW::make(rt::Ref<gui::Window>(this), user)->SHOWMODAL();
+}
+bool MAINWINDOW::SAVEVXPRAXVAR() { return data::SAVEVXPRAXVAR(); }
 
 bool MAINWINDOW::CREATTXTYPES() {
   inventory::register_tax_set_classes();
@@ -509,6 +537,18 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("DEFINEVENDRAMENU", [self, flag](rt::Object& o, Args a) { return Usual(self(o).DEFINEVENDRAMENU(flag(a, 0))); })
           .method("CHECKVENDRADATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVENDRADATASECURITY()); })
           .method("CHECKVXDATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVXDATASECURITY()); })
+          .method("CHECKUSERSECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKUSERSECURITY()); })
+          .method("DEFPRAXCONST", [self](rt::Object& o, Args) { return Usual(self(o).DEFPRAXCONST()); })
+          .method("DEFPRINTERCONST",
+                  [self](rt::Object& o, Args a) {
+                    return Usual(self(o).DEFPRINTERCONST(!a.empty() && a[0].is_string() ? a[0].str() : std::string()));
+                  })
+          .method("SETZEROTEAR",
+                  [self](rt::Object& o, Args a) {
+                    return Usual(self(o).DEFPRINTERCONST(!a.empty() && a[0].is_string() ? a[0].str() : std::string()));
+                  })
+          .method("INITVXPRAXVAR", [self](rt::Object& o, Args) { return Usual(self(o).INITVXPRAXVAR()); })
+          .method("SAVEVXPRAXVAR", [self](rt::Object& o, Args) { return Usual(self(o).SAVEVXPRAXVAR()); })
           .method("DEFINECNFCONST", [self](rt::Object& o, Args) { return Usual(self(o).DEFINECNFCONST()); })
           .method("ASSIGNCNFADDRESS", [self](rt::Object& o, Args) { return Usual(self(o).ASSIGNCNFADDRESS()); })
           .method("LOADLOCARRAY", [self](rt::Object& o, Args) { return Usual(self(o).LOADLOCARRAY()); })

@@ -125,6 +125,17 @@ class MAINWINDOW : public gui::ShellWindow {
   // The company's data preparation for the current principal; for now the
   // program's main menu is installed afresh.
   bool CHECKVXDATASECURITY();
+  // After a login: the report constants again, the user's own copy last.
+  bool CHECKUSERSECURITY();
+  // The company-side copies of the shared accounting constants: read into
+  // the global constants, and stored from them.
+  bool INITVXPRAXVAR();
+  bool SAVEVXPRAXVAR();
+  // The per-user printer dialog for a user (empty: the current user); true
+  // when it was closed with OK.
+  bool DEFPRINTERCONST(std::string_view user = {});
+  // The accounting constants dialog (Account, Printer and Color pages).
+  bool DEFPRAXCONST();
   // The C&F start-up (see cnfstart.h): the principal set-up in force, the
   // working period and the identity of the run; the depot table alone.
   bool DEFINECNFCONST();

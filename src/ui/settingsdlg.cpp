@@ -10,6 +10,10 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/os/secrets.h"
 #include "settings/constants.h"
+#include "ui/acctconstpage.h"
+#include "ui/colourpage.h"
+#include "ui/praxconstdlg.h"
+#include "ui/printerpage.h"
 #include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "ui/msgbox.h"
@@ -425,6 +429,12 @@ void install_settings_dialog() {
   };
 }
 
-void register_settings_dialog_classes() { rt::register_class(DEFVXCONST::klass()); }
+void register_settings_dialog_classes() {
+  rt::register_class(DEFVXCONST::klass());
+  register_account_page_classes();
+  register_colour_page_classes();
+  register_printer_page_classes();
+  register_prax_constants_dialog_classes();
+}
 
 }  // namespace quim::ui

@@ -226,3 +226,182 @@ TEST(PrinterCodes, CodeSets) {
 }
 
 }  // namespace
+
+// The accounting constants' rows name fields of the real global constants,
+// and each default is of the field's own kind (a wrong kind is the run
+// time's data-type error) and is the value the object starts with.
+#include "settings/praxparams.h"
+
+namespace {
+
+TEST(AccountingConstants, EveryRowNamesAFieldOfTheGlobalConstantsOfItsKind) {
+  quim::app::GLOBALCONSTCLASS g;
+  for (const quim::settings::PraxDef& d : quim::settings::prax_params()) {
+    SCOPED_TRACE(std::string(d.name));
+    const quim::rt::Symbol field(d.field);
+    ASSERT_TRUE(g.has_access(field));
+    const Usual start = g.get(field);
+    const Usual dflt = quim::settings::prax_default(d);
+    EXPECT_NO_THROW(g.set(field, dflt));
+    // Widths that follow the second product differ by edition; dates are today.
+    if (d.field == "GPCDWIDTH" || d.field == "TXCDWIDTH" || d.field == "PARTYNAMEWIDTH" ||
+        d.kind == quim::settings::FieldKind::Date)
+      continue;
+    if (start.is_number())
+      EXPECT_DOUBLE_EQ(start.as_double(), dflt.as_double());
+    else if (start.is_logic())
+      EXPECT_EQ(start.as_logic(), dflt.as_logic());
+    else
+      EXPECT_EQ(start.str(), dflt.str());
+  }
+}
+
+}  // namespace
+
+// The colour scheme in the company folder's colour file.
+#include "data/colourconst.h"
+#include "platform/runtime/memvar.h"
+#include "util/memfile.h"
+
+namespace {
+
+class ColourFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir_ = quim::rt::settings().default_dir;
+    quim::rt::settings().default_dir = folder_.path() + "/";
+    quim::settings::set_globalconst(quim::rt::make_ref<quim::app::GLOBALCONSTCLASS>());
+  }
+  void TearDown() override {
+    quim::settings::set_globalconst({});
+    quim::rt::memvar::release_all();
+    quim::rt::settings().default_dir = old_dir_;
+  }
+  // A colour file holding the first `n` variables, each the colour (n, n, n).
+  void write_file(int n) {
+    quim::rt::memvar::PrivateFrame frame;
+    for (int i = 1; i <= n; ++i) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%03d%03d%03d", i, i, i);
+      quim::rt::memvar::declare_private(quim::rt::Symbol("MCONST" + std::to_string(i)), Usual(text));
+    }
+    quim::util::_MEMSAVE(folder_.file("WINCOLOR.DBF"), "MCONST*", true);
+  }
+  static quim::util::Color grey(int n) { return {n, n, n}; }
+  quim::test::TempDir folder_{"colours"};
+  std::string old_dir_;
+};
+
+TEST_F(ColourFile, AFolderWithoutTheFileHasTheDefaultSchemeAndSavingWritesAllSixteen) {
+  quim::data::set_colour_field("APPBKGND", {1, 2, 3});  // what another company left
+  quim::data::RESCOLORCONST();
+  EXPECT_EQ(quim::data::colour_field("APPBKGND"), (quim::util::Color{222, 181, 139}));
+  EXPECT_EQ(quim::data::colour_field("OTHCTRLBKGND"), (quim::util::Color{230, 200, 160}));
+  ASSERT_TRUE(quim::data::SAVECOLORCONST());
+  quim::rt::memvar::PrivateFrame frame;
+  for (int i = 1; i <= 16; ++i) quim::rt::memvar::declare_private(quim::rt::Symbol("MCONST" + std::to_string(i)));
+  quim::util::_MEMRESTORE(folder_.file("WINCOLOR.DBF"), true);
+  EXPECT_EQ(quim::rt::memvar::get(quim::rt::Symbol("MCONST1")).str(), "222181139");
+  EXPECT_EQ(quim::rt::memvar::get(quim::rt::Symbol("MCONST14")).str(), "214214214");
+  EXPECT_EQ(quim::rt::memvar::get(quim::rt::Symbol("MCONST16")).str(), "222181139");
+}
+
+TEST_F(ColourFile, OlderFilesGiveTheLaterColoursTheirDefaults) {
+  struct Case {
+    int variables;
+    quim::util::Color current, other, detail;
+  };
+  const Case cases[] = {
+      {13, {214, 214, 214}, {230, 200, 160}, grey(1)},  // detail window follows the application
+      {14, {214, 214, 214}, {230, 200, 160}, grey(1)},  // one control background alone is not taken
+      {15, grey(14), grey(15), grey(1)},
+      {16, grey(14), grey(15), grey(16)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variables);
+    write_file(c.variables);
+    quim::data::RESCOLORCONST();
+    EXPECT_EQ(quim::data::colour_field("WINTEXT"), grey(3));
+    EXPECT_EQ(quim::data::colour_field("CURCTRLBKGND"), c.current);
+    EXPECT_EQ(quim::data::colour_field("OTHCTRLBKGND"), c.other);
+    EXPECT_EQ(quim::data::colour_field("DTLWINBKGND"), c.detail);
+  }
+}
+
+}  // namespace
+
+// The printer constants: the derived commands, and a user's set kept.
+#include "data/printerconst.h"
+#include "util/savedparams.h"
+
+namespace {
+
+using quim::rt::Symbol;
+
+class PrinterConstants : public ColourFile {
+ protected:
+  quim::app::GLOBALCONSTCLASS& g() { return *quim::app::global_constants(); }
+  void set(const char* f, Usual v) { g().set(Symbol(f), std::move(v)); }
+  Usual get(const char* f) { return g().get(Symbol(f)); }
+};
+
+TEST_F(PrinterConstants, ZeroTearCommandsFollowTheLinesAndThePrinterType) {
+  struct Case {
+    long type, lines;
+    bool deskjet, bubblejet;
+    bool zero_tear_after, hardware;
+    long whole_inches;
+    int part;  // the byte after ESC "j"; -1: left as it was
+    const char* letter;
+  };
+  const Case cases[] = {
+      {9, 9, false, false, true, false, 1, 108, "D"},
+      {9, 6, false, false, true, false, 1, 0, "D"},
+      {1, 0, false, true, true, false, 0, 0, "B"},
+      {2, 9, true, true, true, true, 7, -1, "H"},  // the printer moves the paper: the feeds stay
+      {4, 9, false, false, false, false, 7, -1, "D"},  // no zero tear on this model
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type * 100 + c.lines);
+    set("USEZEROTEAR", Usual(true));
+    set("PRINTERTYPEN", Usual(c.type));
+    set("FWDLFNOS", Usual(c.lines));
+    set("DESKJET", Usual(c.deskjet));
+    set("BUBBLEJET", Usual(c.bubblejet));
+    set("HWFEATURE", Usual(false));
+    set("REVLFNOS", Usual(7));
+    set("PARTREVLF", Usual("old"));
+    quim::data::derive_printer_commands();
+    EXPECT_EQ(get("USEZEROTEAR").as_logic(), c.zero_tear_after);
+    EXPECT_EQ(get("HWFEATURE").as_logic(), c.hardware);
+    EXPECT_EQ(get("REVLFNOS").as_long(), c.whole_inches);
+    EXPECT_EQ(get("PARTREVLF").str(), c.part < 0 ? std::string("old") : std::string("\x1Bj") + char(c.part));
+    EXPECT_EQ(get("PRINTERTYPE").str(), c.letter);
+    EXPECT_EQ(get("SIXINCHLEN").str(), std::string("\x1B" "C\0\x06", 4));
+  }
+}
+
+TEST_F(PrinterConstants, AUsersSetComesBackWithoutTrailingBlanks) {
+  set("CUSERCODE", Usual("ADMIN"));
+  set("PRINTERTYPEN", Usual(7));
+  set("FWDLFNOS", Usual(12));
+  set("USEZEROTEAR", Usual(true));
+  set("PRNSETUPSTR", Usual("\x1B@   "));
+  set("PRINTDATE", Usual(false));
+  // No user-parameter table in this run: the company's settings file keeps it.
+  ASSERT_TRUE(quim::data::SAVEPRNCONST("CLERK"));
+  EXPECT_EQ(get("CUSERCODE").str(), "ADMIN");  // the current user is put back
+  set("PRINTERTYPEN", Usual(9));
+  set("FWDLFNOS", Usual(0));
+  set("PRNSETUPSTR", Usual(""));
+  set("PRINTDATE", Usual(true));
+  ASSERT_TRUE(quim::data::RESPRNCONST("CLERK"));
+  EXPECT_EQ(get("PRINTERTYPEN").as_long(), 7);
+  EXPECT_EQ(get("FWDLFNOS").as_long(), 12);
+  EXPECT_EQ(get("PRNSETUPSTR").str(), "\x1B@");
+  EXPECT_FALSE(get("PRINTDATE").as_logic());
+  EXPECT_EQ(get("REVLFNOS").as_long(), 2);  // 12 lines are two inches
+  EXPECT_EQ(get("CUSERCODE").str(), "ADMIN");
+}
+
+}  // namespace

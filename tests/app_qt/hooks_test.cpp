@@ -24,6 +24,7 @@
 #include "data/filesystem.h"
 #include "data/inventory/packing.h"
 #include "data/inventory/stockrules.h"
+#include "data/praxconst.h"
 #include "data/settings_store.h"
 #include "data/settings_vatinv.h"
 #include "inventory/availability.h"
@@ -34,6 +35,8 @@
 #include "transfer/vendra.h"
 #include "transfer/ruralexport.h"
 #include "transfer/textexport.h"
+#include "ui/acctconstpage.h"
+#include "ui/colourpage.h"
 #include "ui/datawindow.h"
 #include "ui/docwindow.h"
 #include "ui/grid.h"
@@ -166,6 +169,9 @@ Seen every_hook() {
   look_at(s, "app::ShellHooks", app::shell_hooks(), {"set_caption", "update_status_bar", "repaint"});
   look_at(s, "app::RestoreServices", app::restore_services(),
           {"restore_accounting_constants", "restore_printer_constants"});
+  look_at(s, "data::PraxConstServices", data::prax_const_services(), {"apply_colours"});
+  look_at(s, "ui::AccountPageServices", ui::account_page_services(), {"company_start"});
+  look_at(s, "ui::ColourPageServices", ui::colour_page_services(), {"start_colour", "apply"});
   look_at(s, "app::DesktopColors", app::desktop_colors(), {"get", "set"});
   look_at(s, "inventory::NearExpiryServices", inventory::near_expiry_services(), {"later", "register_ticker"});
   look_at(s, "inventory::AvailabilityServices", inventory::availability_services(), {"offer_transfer"});

@@ -90,6 +90,8 @@
 #include "ui/pickedits.h"
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
+#include "ui/praxconstdlg.h"
+#include "ui/printerpage.h"
 #include "ui/settingsdlg.h"
 #include "ui/splash.h"
 #include "ui/textpreview.h"
@@ -1221,6 +1223,86 @@ const Entry kWindows[] = {
        std::fwrite(text.data(), 1, text.size(), f);
        std::fclose(f);
        look_once(s, ui::TEXTPREVIEW::open(nullptr, file, "What's New"));
+     }},
+    // The settings dialog's "Account" page, filled from a new company's
+    // defaults: alone, and on its tab in the dialog.
+    {"SYSCONSTPRAXTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_acct"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTPRAXTAB"));
+       if (Window* page = d->page("SYSCONSTPRAXTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},    // The settings dialog's "Color" page on a new company's scheme.
+    {"SYSCONSTCOLORTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_colour"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTCOLORTAB"));
+       if (Window* page = d->page("SYSCONSTCOLORTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},    // The settings dialog's "Printer" page with a new company's settings.
+    {"SYSCONSTPRINTERTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_printer"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTPRINTERTAB"));
+       if (Window* page = d->page("SYSCONSTPRINTERTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
+    // The per-user printer dialog for a user named by the caller.
+    {"DEFPRINTERCONSTWINDOW",
+     [](Screen& s) {
+       test::TempDir dir{"audit_user_printer"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFPRINTERCONSTWINDOW::make(nullptr, "ADMIN");
+       s.host().answer_modal(s.modal());
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+     }},    // The accounting constants dialog on a new company: Account, Printer, Color.
+    {"DEFPRAXCONSTWINDOW",
+     [](Screen& s) {
+       test::TempDir dir{"audit_prax"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFPRAXCONSTWINDOW::make(nullptr);
+       s.host().answer_modal(s.modal());
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
      }},
 };
 

@@ -34,6 +34,8 @@ const char* dialog_kind_name(DialogKind k) {
       return "font";
     case DialogKind::Print:
       return "print";
+    case DialogKind::Colour:
+      return "colour";
     case DialogKind::PrinterSetup:
       return "printer set-up";
   }
@@ -54,6 +56,7 @@ std::optional<FileChoice> Host::file_open_dialog(Window*, const FileDialogReques
 std::optional<FileChoice> Host::file_save_dialog(Window*, const FileDialogRequest&) { return std::nullopt; }
 std::optional<std::string> Host::folder_dialog(Window*, const FolderDialogRequest&) { return std::nullopt; }
 std::optional<FontChoice> Host::font_dialog(Window*, const FontChoice&) { return std::nullopt; }
+std::optional<Colour> Host::colour_dialog(Window*, const Colour&) { return std::nullopt; }
 std::optional<PrintChoice> Host::print_dialog(Window*, const PrintChoice&) { return std::nullopt; }
 std::optional<PrinterSetup> Host::printer_setup_dialog(Window*, const PrinterSetup&) { return std::nullopt; }
 
@@ -99,6 +102,10 @@ ScriptedHost& ScriptedHost::answer_folder(std::optional<std::string> path) {
 }
 ScriptedHost& ScriptedHost::answer_font(std::optional<FontChoice> font) {
   dialog_script_.push_back({DialogKind::Font, {}, {}, std::move(font), {}, {}});
+  return *this;
+}
+ScriptedHost& ScriptedHost::answer_colour(std::optional<Colour> colour) {
+  dialog_script_.push_back({DialogKind::Colour, {}, {}, {}, {}, {}, colour});
   return *this;
 }
 ScriptedHost& ScriptedHost::answer_print(std::optional<PrintChoice> choice) {
@@ -156,6 +163,9 @@ std::optional<std::string> ScriptedHost::folder_dialog(Window*, const FolderDial
 }
 std::optional<FontChoice> ScriptedHost::font_dialog(Window*, const FontChoice&) {
   return next_dialog(DialogKind::Font, "", nullptr).font;
+}
+std::optional<Colour> ScriptedHost::colour_dialog(Window*, const Colour&) {
+  return next_dialog(DialogKind::Colour, "", nullptr).colour;
 }
 std::optional<PrintChoice> ScriptedHost::print_dialog(Window*, const PrintChoice&) {
   return next_dialog(DialogKind::Print, "", nullptr).print;

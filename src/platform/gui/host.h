@@ -79,7 +79,7 @@ struct PrinterSetup {
   friend bool operator==(const PrinterSetup&, const PrinterSetup&) = default;
 };
 
-enum class DialogKind { FileOpen, FileSave, Folder, Font, Print, PrinterSetup };
+enum class DialogKind { FileOpen, FileSave, Folder, Font, Print, PrinterSetup, Colour };
 const char* dialog_kind_name(DialogKind k);
 
 // Message-box styles and answers, numbered as the program's callers pass
@@ -126,6 +126,8 @@ class Host {
   virtual std::optional<FileChoice> file_save_dialog(Window* owner, const FileDialogRequest& r);
   virtual std::optional<std::string> folder_dialog(Window* owner, const FolderDialogRequest& r);
   virtual std::optional<FontChoice> font_dialog(Window* owner, const FontChoice& initial);
+  // The standard colour chooser, opened on `initial`; nothing when cancelled.
+  virtual std::optional<Colour> colour_dialog(Window* owner, const Colour& initial);
   virtual std::optional<PrintChoice> print_dialog(Window* owner, const PrintChoice& initial);
   virtual std::optional<PrinterSetup> printer_setup_dialog(Window* owner, const PrinterSetup& initial);
 
@@ -225,6 +227,7 @@ class ScriptedHost : public Host {
   ScriptedHost& answer_file_save(std::optional<std::string> path, std::optional<std::size_t> filter = {});
   ScriptedHost& answer_folder(std::optional<std::string> path);
   ScriptedHost& answer_font(std::optional<FontChoice> font);
+  ScriptedHost& answer_colour(std::optional<Colour> colour);
   ScriptedHost& answer_print(std::optional<PrintChoice> choice);
   ScriptedHost& answer_printer_setup(std::optional<PrinterSetup> setup);
 
@@ -236,6 +239,7 @@ class ScriptedHost : public Host {
   std::optional<FileChoice> file_save_dialog(Window* owner, const FileDialogRequest& r) override;
   std::optional<std::string> folder_dialog(Window* owner, const FolderDialogRequest& r) override;
   std::optional<FontChoice> font_dialog(Window* owner, const FontChoice& initial) override;
+  std::optional<Colour> colour_dialog(Window* owner, const Colour& initial) override;
   std::optional<PrintChoice> print_dialog(Window* owner, const PrintChoice& initial) override;
   std::optional<PrinterSetup> printer_setup_dialog(Window* owner, const PrinterSetup& initial) override;
   int screen_width() const override { return screen_w_; }
@@ -300,6 +304,7 @@ class ScriptedHost : public Host {
     std::optional<FontChoice> font;
     std::optional<PrintChoice> print;
     std::optional<PrinterSetup> setup;
+    std::optional<Colour> colour = {};
   };
   DialogAnswer next_dialog(DialogKind k, std::string_view title, const FileDialogRequest* file);
   std::deque<DialogAnswer> dialog_script_;

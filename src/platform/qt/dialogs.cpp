@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QColorDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -122,6 +123,16 @@ std::optional<std::string> folder_dialog(QWidget* parent, const gui::FolderDialo
   d.setOption(QFileDialog::DontUseNativeDialog, true);
   if (!r.folder.empty()) d.setDirectory(path_to_q(r.folder));
   return chosen_path(d);
+}
+
+std::optional<gui::Colour> colour_dialog(QWidget* parent, const gui::Colour& initial) {
+  QColorDialog d(QColor(initial.red, initial.green, initial.blue), parent);
+  d.setOption(QColorDialog::DontUseNativeDialog, true);
+  d.setWindowModality(Qt::ApplicationModal);
+  if (d.exec() != QDialog::Accepted) return std::nullopt;
+  const QColor c = d.selectedColor();
+  return gui::Colour{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                     static_cast<std::uint8_t>(c.blue())};
 }
 
 std::optional<gui::FontChoice> font_dialog(QWidget* parent, const gui::FontChoice& initial) {

@@ -27,6 +27,7 @@ std::optional<gui::FileChoice> open_file_dialog(QWidget* parent, const gui::File
 std::optional<gui::FileChoice> save_file_dialog(QWidget* parent, const gui::FileDialogRequest& r);
 std::optional<std::string> folder_dialog(QWidget* parent, const gui::FolderDialogRequest& r);
 std::optional<gui::FontChoice> font_dialog(QWidget* parent, const gui::FontChoice& initial);
+std::optional<gui::Colour> colour_dialog(QWidget* parent, const gui::Colour& initial);
 std::optional<gui::PrintChoice> print_dialog(QWidget* parent, const gui::PrintChoice& initial);
 std::optional<gui::PrinterSetup> printer_setup_dialog(QWidget* parent, const gui::PrinterSetup& initial);
 

@@ -225,6 +225,10 @@ std::optional<std::string> QtHost::folder_dialog(gui::Window* owner, const gui::
   return qt::folder_dialog(parent_for(owner), r);
 }
 
+std::optional<gui::Colour> QtHost::colour_dialog(gui::Window* owner, const gui::Colour& initial) {
+  return qt::colour_dialog(parent_for(owner), initial);
+}
+
 std::optional<gui::FontChoice> QtHost::font_dialog(gui::Window* owner, const gui::FontChoice& initial) {
   return qt::font_dialog(parent_for(owner), initial);
 }

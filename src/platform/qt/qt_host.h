@@ -48,6 +48,7 @@ class QtHost : public gui::Host {
   std::optional<gui::FileChoice> file_save_dialog(gui::Window* owner, const gui::FileDialogRequest& r) override;
   std::optional<std::string> folder_dialog(gui::Window* owner, const gui::FolderDialogRequest& r) override;
   std::optional<gui::FontChoice> font_dialog(gui::Window* owner, const gui::FontChoice& initial) override;
+  std::optional<gui::Colour> colour_dialog(gui::Window* owner, const gui::Colour& initial) override;
   std::optional<gui::PrintChoice> print_dialog(gui::Window* owner, const gui::PrintChoice& initial) override;
   std::optional<gui::PrinterSetup> printer_setup_dialog(gui::Window* owner,
                                                         const gui::PrinterSetup& initial) override;
