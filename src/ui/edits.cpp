@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/codeblock.h"
+#include "platform/runtime/settings.h"
 #include "ui/control_services.h"
 #include "util/strings.h"
 #include "util/winsize.h"
@@ -156,10 +157,20 @@ void TBSINGLELINEEDIT::MOUSEBUTTONUP() {
 void TBSINGLELINEEDIT::rule_mouse_down(const Event& e) {
   if (e.button != gui::MouseButton::Left) return;
   const bool focused = owner() && owner()->focused() == this;
+  const std::string mask = entry_mask();
+  const std::string text = TEXTVALUE();
+  // An empty masked field (only its marks showing) is typed from its first
+  // place, wherever the click landed.
+  if (!mask.empty() && std::none_of(text.begin(), text.end(), [](char ch) {
+        return std::isalnum(static_cast<unsigned char>(ch)) != 0;
+      })) {
+    const int first = static_cast<int>(mask.find_first_of("9X"));
+    set_selection_range(first, first);
+  }
   // A text of blanks only (a new entry's padded field) is as empty as none.
-  if (FIELDSPEC() && value_type() == "D" && value().empty())
+  else if (FIELDSPEC() && value_type() == "D" && value().empty())
     set_selection_range(0, 0);
-  else if (!focused && rtrim(TEXTVALUE()).empty())
+  else if (!focused && rtrim(text).empty())
     set_selection_range(0, 0);
   // The model has no separate release: the press is the whole click.
   MOUSEBUTTONUP();
@@ -191,6 +202,47 @@ std::string TBSINGLELINEEDIT::template_picture(std::string_view type, long width
            std::string(static_cast<std::size_t>(decimals), '#');
   }
   return {};
+}
+
+std::string TBSINGLELINEEDIT::picture_mask(std::string_view picture) {
+  if (picture.starts_with("@R ")) {
+    picture.remove_prefix(3);
+  } else if (picture.starts_with('@')) {
+    return {};
+  }
+  std::string mask;
+  bool marks = false, places = false;
+  for (char ch : picture) {
+    switch (ch) {
+      case '9': case '#': mask += '9'; places = true; break;
+      case 'A': case 'N': case 'X': case '!': mask += 'X'; places = true; break;
+      default: mask += ch; marks = true; break;
+    }
+  }
+  return marks && places ? mask : std::string();
+}
+
+std::string TBSINGLELINEEDIT::entry_mask() const {
+  if (password()) return {};
+  const std::string type = value_type();
+  if (type == "D") {
+    // The places of the date format; the year always has room for all four
+    // digits, so that a year typed in full is read in full.
+    const std::string format = rt::settings().effective_date_format();
+    std::string mask;
+    for (std::size_t i = 0; i < format.size();) {
+      const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(format[i])));
+      if (ch == 'Y') {
+        mask += "9999";
+        while (i < format.size() && std::toupper(static_cast<unsigned char>(format[i])) == 'Y') ++i;
+        continue;
+      }
+      mask += ch == 'D' || ch == 'M' ? '9' : format[i];
+      ++i;
+    }
+    return mask;
+  }
+  return type == "C" ? picture_mask(PICTURE()) : std::string();
 }
 
 void TBSINGLELINEEDIT::BADFIELDSPEC(Ref<data::FIELDSPEC> spec) {

@@ -53,6 +53,16 @@ class TBSINGLELINEEDIT : public TEXTCONTROL {
   void BADFIELDSPEC(rt::Ref<data::FIELDSPEC> spec);
   // The template picture of a type, width and decimals ("" for none).
   static std::string template_picture(std::string_view type, long width, long decimals);
+  // The entry mask of a picture: its digit places ('9', '#') and character
+  // places ('A', 'N', 'X', '!') between fixed marks ("99/9999" gives
+  // "99/9999", "@R AA-999" gives "XX-999"); none for a picture without
+  // marks or with functions other than R.
+  static std::string picture_mask(std::string_view picture);
+  // Dates are typed into the places of the date format, the year's four
+  // digits wide ("99/99/9999");
+  // text fields into their picture's mask. Numbers and passwords are typed
+  // freely.
+  std::string entry_mask() const override;
   // Edit settings of the platform's single-line edit.
   int focus_select() const { return focus_select_; }
   void set_focus_select(int m) { focus_select_ = m; }

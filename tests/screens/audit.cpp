@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/text_fit.h"
 #include "platform/gui/window.h"
+#include "platform/qt/grid_view.h"
 #include "platform/qt/window_view.h"
 
 namespace quim::screens {
@@ -114,6 +116,37 @@ struct Audit {
             "\"" + str(text) + "\" needs " + str(need) + ", has " + str(area));
   }
 
+  // Each column caption in view must fit its cell, 2 pixels in from either
+  // side; the column cut off by the grid's right edge is left alone (it
+  // scrolls into view). The cells are found where the grid hit-tests them.
+  void grid_captions(const std::string& name, const qt::GridView& grid, const QFontMetrics& fm) {
+    std::vector<const gui::GridColumn*> open;
+    for (const gui::GridColumn& c : grid.grid().columns())
+      if (c.visible) open.push_back(&c);
+    const int right = grid.scroll_bar() && !grid.scroll_bar()->isHidden() ? grid.width() - grid.scroll_bar()->width()
+                                                                          : grid.width();
+    std::map<int, std::pair<int, int>> spans;  // open column -> first and last x
+    for (int x = 0; x < right; ++x) {
+      const int col = grid.cell_at(QPoint(x, 1)).second;
+      if (col <= 0) continue;
+      auto [it, fresh] = spans.try_emplace(col, x, x);
+      if (!fresh) it->second.second = x;
+    }
+    for (const auto& [col, span] : spans) {
+      if (span.second >= right - 1 || col - 1 >= static_cast<int>(open.size())) continue;
+      QString caption = QString::fromStdString(open[static_cast<std::size_t>(col - 1)]->caption);
+      caption.replace("\r\n", "\n");
+      int need = 0;
+      for (const QString& line : caption.split(QLatin1Char('\n')))
+        need = std::max(need, fm.horizontalAdvance(line.trimmed()));
+      const int has = span.second - span.first + 1 - 5;
+      if (need > has)
+        fault(name, check::Clipped,
+              "column caption \"" + str(caption) + "\" needs " + std::to_string(need) + " px, has " +
+                  std::to_string(has));
+    }
+  }
+
   void texts(const std::string& name, QWidget* w) {
     const QFontMetrics fm(w->font());
     QStyle* style = w->style();
@@ -180,6 +213,8 @@ struct Audit {
       if (need > tabs->width())
         fault(name, check::Clipped,
               "the tabs need " + std::to_string(need) + " px, have " + std::to_string(tabs->width()));
+    } else if (auto* grid = dynamic_cast<qt::GridView*>(w)) {
+      grid_captions(name, *grid, fm);
     } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
       // An entry line lower than its font's line cuts what is typed.
       const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/codeblock.h"
+#include "platform/runtime/settings.h"
 #include "ui/edits.h"
 
 namespace {
@@ -138,6 +141,59 @@ TEST(Edits, ClicksIntoEmptyAndNumberFields) {
   f.w->mouse_down(&qty, 30, 5);  // the whole number as shown
   EXPECT_EQ(qty.TEXTVALUE(), "  1234");
   EXPECT_EQ(qty.selection_range(), (std::pair{0, 6}));
+}
+
+// Dates and pictures with marks are typed into fixed places; numbers, plain
+// text and passwords are typed freely.
+TEST(Edits, EntryMasksOfDatesAndPicturesWithMarks) {
+  struct Case {
+    const char* picture;
+    const char* mask;
+  };
+  for (const Case& c : {Case{"99/9999", "99/9999"}, Case{"@R AA-999", "XX-999"}, Case{"(999) 9999", "(999) 9999"},
+                        Case{"XXXXX", ""}, Case{"@!", ""}, Case{"@D", ""}, Case{"", ""}, Case{"--", ""}})
+    EXPECT_EQ(TBSINGLELINEEDIT::picture_mask(c.picture), c.mask) << c.picture;
+
+  Form f;
+  auto& when = f.add<TBDATESLE>("WHEN");
+  auto& code = f.add<TBSINGLELINEEDIT>("CODE");
+  code.PICTURE("(999) 9999");
+  auto& amount = f.add<TBSINGLELINEEDIT>("AMOUNT");
+  amount.BADFIELDSPEC(make_ref<quim::data::FIELDSPEC>(Ref<quim::data::HyperLabel>(), "N", 8, 2));
+  auto& secret = f.add<TBSINGLELINEEDIT>("SECRET");
+  secret.PICTURE("99-99");
+  secret.set_password(true);
+  // The date's places follow the date format; a year typed in full fits
+  // whether the format shows two digits of it or four.
+  for (const char* format : {"DD/MM/YY", "dd/mm/yyyy", "MM-DD-YY"}) {
+    quim::rt::SettingGuard<std::string> g(&quim::rt::RunSettings::date_format, format);
+    EXPECT_EQ(when.entry_mask(), format[2] == '-' ? "99-99-9999" : "99/99/9999") << format;
+  }
+  EXPECT_EQ(code.entry_mask(), "(999) 9999");
+  EXPECT_EQ(amount.entry_mask(), "");  // the point is typed where the user wants it
+  EXPECT_EQ(secret.entry_mask(), "");
+}
+
+// A click anywhere in an empty masked field puts the caret at its first
+// place, so that digits typed at once fill the places from the start.
+TEST(Edits, AClickIntoAnEmptyMaskedFieldStartsAtItsFirstPlace) {
+  Form f;
+  auto& when = f.add<TBDATESLE>("WHEN");
+  auto& phone = f.add<TBSINGLELINEEDIT>("PHONE");
+  phone.PICTURE("(999) 9999");
+  phone.VALUE(Usual(std::string("(   )     ")));
+  f.add<TBSINGLELINEEDIT>("NAME");
+  Driver d = f.drive();
+  d.focus("NAME");
+  f.w->mouse_down(&when, 60, 5);
+  EXPECT_EQ(when.selection_range(), (std::pair{0, 0}));
+  f.w->mouse_down(&phone, 60, 5);
+  EXPECT_EQ(phone.selection_range(), (std::pair{1, 1}));  // past the opening mark
+  // A filled field keeps the caret where the click put it.
+  when.VALUE(Usual(quim::rt::Date::from_ymd(2008, 4, 1)));
+  when.set_selection_range(-1, -1);
+  f.w->mouse_down(&when, 60, 5);
+  EXPECT_EQ(when.selection_range(), (std::pair{-1, -1}));
 }
 
 // A text field takes no more than its width: the blanks that pad a new

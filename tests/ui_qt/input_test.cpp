@@ -26,6 +26,7 @@
 #include "platform/gui/host.h"
 #include "platform/qt/grid_view.h"
 #include "platform/qt/window_view.h"
+#include "data/fieldspec.h"
 #include "ui/datawindow.h"
 #include "ui/navigation.h"
 #include "ui/smallcontrols.h"
@@ -281,6 +282,83 @@ TEST_F(UiQtInputTest, TypingIntoAClickedEmptyMonthFieldStartsAtItsFirstPlace) {
   QTest::keyClicks(edit, "032013");
   EXPECT_EQ(month->VALUE().as_date(), rt::Date::from_ymd(2013, 3, 1)) << edit->text().toStdString();
   w->DESTROY();
+}
+
+// Digits typed into an empty date field fill its places and step over its
+// marks, whether the field was clicked anywhere or reached with Tab; typing
+// the marks too still works. Other masked pictures fill the same way, and a
+// number is typed freely, its point where the user puts it.
+TEST_F(UiQtInputTest, DigitsTypedIntoMaskedFieldsFillTheirPlaces) {
+  struct Case {
+    const char* what;
+    bool by_tab;
+    const char* typed;
+    std::function<void(Window&)> add;
+    std::function<Usual(Control&)> read;
+    Usual expected;
+  };
+  auto date = [](Window& w) { w.add_control(make_ref<ui::TBDATESLE>("FIELD")); };
+  auto code = [](Window& w) {
+    auto c = make_ref<ui::TBSINGLELINEEDIT>("FIELD");
+    c->PICTURE("@R AA-999");
+    c->VALUE(Usual(std::string("  -   ")));
+    w.add_control(c);
+  };
+  auto amount = [](Window& w) {
+    auto c = make_ref<ui::TBSINGLELINEEDIT>("FIELD");
+    c->BADFIELDSPEC(make_ref<data::FIELDSPEC>(Ref<data::HyperLabel>(), "N", 8, 2));
+    w.add_control(c);
+  };
+  auto value = [](Control& c) { return static_cast<ui::TEXTCONTROL&>(c).VALUE(); };
+  const Usual april(rt::Date::from_ymd(2008, 4, 1));
+  const std::vector<Case> cases = {
+      {"digits after a click", false, "010408", date, value, april},
+      {"digits and marks after a click", false, "01/04/08", date, value, april},
+      {"digits after Tab", true, "010408", date, value, april},
+      {"a code's letters and digits", false, "ab123", code, value, Usual(std::string("ab-123"))},
+      {"an amount with its point", false, "12.5", amount, value, Usual(12.5)},
+  };
+  struct RulesGuard {
+    gui::ControlRules* before = gui::control_rules();
+    RulesGuard() { ui::install_control_rules(); }
+    ~RulesGuard() { gui::set_control_rules(before); }
+  } rules;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gui::ScriptedHost host;
+    gui::HostGuard guard{host};
+    auto w = make_ref<Window>();
+    Window::construct(*w, nullptr);
+    w->set_geometry({0, 0}, {300, 100});
+    auto first = make_ref<ui::TBSINGLELINEEDIT>("FIRST");
+    first->set_geometry({10, 70}, {120, 22});
+    w->add_control(first);
+    c.add(*w);
+    Control& field = *w->control(Symbol("FIELD"));
+    field.set_geometry({10, 40}, {120, 22});
+    w->SHOW();
+    WindowView view{Ref<Window>(w.get())};
+    view.widget()->show();
+    auto* edit = qobject_cast<QLineEdit*>(view.widget_for(field));
+    ASSERT_NE(edit, nullptr);
+    if (c.by_tab) {
+      QTest::mouseClick(view.widget_for(*first), Qt::LeftButton);
+      QTest::keyClick(view.widget_for(*first), Qt::Key_Tab);
+      ASSERT_EQ(w->focused(), &field);
+    } else {
+      QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 10, edit->height() / 2));
+    }
+    QTest::keyClicks(edit, c.typed);
+    QTest::mouseClick(view.widget_for(*first), Qt::LeftButton);  // leaves the field
+    const Usual got = c.read(field);
+    if (c.expected.is_number())
+      EXPECT_DOUBLE_EQ(got.as_double(), c.expected.as_double()) << edit->displayText().toStdString();
+    else if (c.expected.is_date())
+      EXPECT_EQ(got.as_date(), c.expected.as_date()) << edit->displayText().toStdString();
+    else
+      EXPECT_EQ(got.as_string(), c.expected.as_string()) << edit->displayText().toStdString();
+    w->DESTROY();
+  }
 }
 
 // A drop-down list shows the text of the item that carries the model's

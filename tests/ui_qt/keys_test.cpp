@@ -112,12 +112,13 @@ TEST_F(KeysQt, AShownDialogTakesTheKeyboardAndADateTypedKeyByKeyIsKept) {
   ASSERT_TRUE(focus_is(when));
   EXPECT_TRUE(view->widget()->isActiveWindow());
 
-  // Typed key by key into the real line edit: each key stays as typed.
+  // Typed key by key into the real line edit: each key stays as typed, in
+  // the places of the date's mask.
   when->clear();
   const QString date = "01/04/2026";
   for (int n = 1; n <= date.size(); ++n) {
     QTest::keyClick(QApplication::focusWidget(), date[n - 1].toLatin1());
-    EXPECT_EQ(when->text(), date.left(n));
+    EXPECT_EQ(when->displayText().left(n), date.left(n));
   }
   // Leaving the field takes the date; the field shows it in the date format.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

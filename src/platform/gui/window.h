@@ -273,6 +273,11 @@ class Control : public rt::Object {
   // Text the user typed into the control: edits with a field spec turn it
   // into a value of their type; the default stores the text itself.
   virtual void take_typed_text(std::string_view text);
+  // The fixed shape of what is typed into an edit, one character a place:
+  // '9' takes a digit, 'X' any character, and anything else is a mark that
+  // stands where it is ("99/99/99"). Typing fills the places in turn and
+  // steps over the marks. Empty: the text is typed freely.
+  virtual std::string entry_mask() const { return {}; }
   // True (once) when the control has already acted on the mouse press that
   // this click ends: the click then neither moves the focus nor runs again.
   virtual bool consume_click() { return false; }

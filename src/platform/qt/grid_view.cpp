@@ -140,6 +140,19 @@ QString GridView::cell_text(const rt::Usual& v) {
 
 int GridView::rows_width() const { return bar_->isHidden() ? width() : width() - bar_->width(); }
 
+int GridView::caption_width(std::string_view caption) const {
+  QString text = to_q(caption);
+  text.replace("\r\n", "\n");
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    widest = std::max(widest, fontMetrics().horizontalAdvance(line.trimmed()));
+  // The caption is drawn 2 pixels in from either side of its cell, whose
+  // right edge is the cell's frame.
+  return widest == 0 ? 0 : widest + 5;
+}
+
+int GridView::drawn_width(const gui::GridColumn& c) const { return std::max(c.width, caption_width(c.caption)); }
+
 std::vector<GridView::Drawn> GridView::layout() const {
   std::vector<Drawn> out;
   const auto& cols = grid_->columns();
@@ -153,8 +166,9 @@ std::vector<GridView::Drawn> GridView::layout() const {
       ++open;
       continue;
     }
-    out.push_back({open, pos, x, cols[pos].width});
-    x += cols[pos].width;
+    const int width = drawn_width(cols[pos]);
+    out.push_back({open, pos, x, width});
+    x += width;
     ++open;
   }
   return out;

@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,11 @@ class GridView : public QWidget {
   // Where the last paint drew each open column's caption (1-based open
   // column, the part of the text inside the caption row that is in view).
   const std::vector<std::pair<int, QRect>>& painted_captions() const { return painted_captions_; }
+  // The width in pixels a column's caption needs to be read whole in the
+  // grid's font (the widest of its lines, with the caption's margins).
+  int caption_width(std::string_view caption) const;
+  // The width a column is drawn: its own, or its caption's when wider.
+  int drawn_width(const gui::GridColumn& c) const;
   // The row the last paint marked as current (1-based); 0 when it marked
   // none (an empty grid, or one whose model has no current row).
   int painted_current_row() const { return painted_current_; }

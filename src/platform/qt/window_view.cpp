@@ -70,9 +70,31 @@ bool is_clicked_kind(ControlKind k) {
 
 bool is_line_edit_kind(ControlKind k) { return k == ControlKind::Edit || k == ControlKind::ButtonEdit; }
 
+// A line edit's text as the user sees it: a masked edit shows blanks in
+// the places not yet typed, which its text() leaves out.
+QString shown_text(const QLineEdit& e) { return e.inputMask().isEmpty() ? e.text() : e.displayText(); }
+
+// Qt's input mask of a model entry mask: digits and characters may be left
+// blank, the marks stand as they are, and a blank place shows a blank.
+QString input_mask(const std::string& mask) {
+  if (mask.empty()) return {};
+  QString out;
+  for (char ch : mask) {
+    if (ch == '9') {
+      out += QLatin1Char('0');
+    } else if (ch == 'X') {
+      out += QLatin1Char('x');
+    } else {
+      if (std::string_view("AaNnXx90Dd#HhBb><!{}[]\\;").find(ch) != std::string_view::npos) out += QLatin1Char('\\');
+      out += QLatin1Char(ch);
+    }
+  }
+  return out + QStringLiteral("; ");
+}
+
 // The caret or selection from `start` to `end`, inside the text.
 void select_in(QLineEdit& e, int start, int end) {
-  const int n = static_cast<int>(e.text().size());
+  const int n = static_cast<int>(shown_text(e).size());
   start = std::clamp(start, 0, n);
   end = std::clamp(end, 0, n);
   if (start == end)
@@ -613,8 +635,8 @@ QWidget* WindowView::make_widget(Control& c) {
     case ControlKind::ButtonEdit: {
       auto* e = new QLineEdit(widget_);
       // textEdited fires for the user's changes only, never for setText.
-      QObject::connect(e, &QLineEdit::textEdited, e, [this, ref](const QString& t) {
-        from_user([&] { model_->type_text(*ref, from_q(t)); });
+      QObject::connect(e, &QLineEdit::textEdited, e, [this, ref, e] {
+        from_user([&] { model_->type_text(*ref, from_q(shown_text(*e))); });
       });
       if (c.kind() == ControlKind::ButtonEdit) {
         // The picker button sits inside the field's frame at its right end,
@@ -997,8 +1019,15 @@ void WindowView::sync_control(Item& it) {
     if (e->echoMode() != echo) e->setEchoMode(echo);
     // While the user types, the field shows what was typed (a half-typed
     // date is no date yet); once it is left, the value's own text.
-    const QString t = c.typed_text() ? to_q(*c.typed_text()) : value_text(c.value());
-    if (e->text() != t) {
+    const QString mask = input_mask(c.entry_mask());
+    if (it.input_mask != mask) {
+      it.input_mask = mask;
+      e->setInputMask(mask);
+    }
+    QString t = c.typed_text() ? to_q(*c.typed_text()) : value_text(c.value());
+    // A masked edit shows the places the text leaves as blanks.
+    if (!mask.isEmpty()) t = t.leftJustified(static_cast<int>(c.entry_mask().size()));
+    if (shown_text(*e) != t) {
       // The model's own change of what was typed (capitals, a cut, a
       // refusal) leaves the caret where the user was typing.
       const int at = e->cursorPosition();
@@ -1110,12 +1139,12 @@ bool WindowView::on_edit_press(const Item& item, QMouseEvent& press, int x, int 
   if (!edit) return true;
   if (asked) {
     select_in(*edit, asked->start, asked->end);
-  } else if (unfilled(edit->text())) {
+  } else if (unfilled(shown_text(*edit))) {
     // What is typed takes the place of the empty picture, as when the
     // field is reached with Tab.
     edit->selectAll();
   } else if (!edit->hasSelectedText()) {
-    const int end = trimmed_length(edit->text());
+    const int end = trimmed_length(shown_text(*edit));
     if (edit->cursorPosition() > end) edit->setCursorPosition(end);
   }
   return true;

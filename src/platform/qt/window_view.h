@@ -87,6 +87,9 @@ class WindowView : public gui::WindowObserver {
     bool own_fill = false;
     // The serial of the model's last caret or selection request shown.
     unsigned selection_shown = 0;
+    // The input mask a line edit was last given (Qt reads it back without
+    // its blank).
+    QString input_mask;
   };
   void add_item(gui::Control& c);
   void remove_item(const gui::Control& c);
