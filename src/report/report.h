@@ -228,7 +228,7 @@ class TBWINREPORT : public rt::Object {
 
   // --- Output ---------------------------------------------------------------
   virtual bool PRINTON(const rt::Usual& option = {}, const rt::Usual& file = {});
-  bool PRINTOFF(bool skip_page = true, const rt::Usual& unused = {}, bool footline = false);
+  bool PRINTOFF(bool skip_page = true, const rt::Usual& unused = {}, bool footline = true);
   bool OUTPUTFILEOPEN(const rt::Usual& file = {});
   bool OUTPUTFILECLOSE();
   bool SETPRINTON();

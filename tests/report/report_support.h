@@ -83,6 +83,29 @@ class CodeLoaderScope {
   report::PrinterCodeLoader old_;
 };
 
+// A station with one printer queue, "OFFICE", whose print jobs are kept.
+class PrinterScope {
+ public:
+  PrinterScope() : old_(report::printer_services()) {
+    report::printer_services().queues = [] { return report::PrinterQueues{{"OFFICE"}, "OFFICE"}; };
+    report::printer_services().print_text = [this](const std::string& queue, const std::string& file, int copies,
+                                                   int) {
+      jobs.push_back({queue, file, copies});
+      return fail;
+    };
+  }
+  ~PrinterScope() { report::printer_services() = old_; }
+  struct Job {
+    std::string queue, file;
+    int copies;
+  };
+  std::vector<Job> jobs;
+  std::string fail;  // what the queue answers; empty: printed
+
+ private:
+  report::PrinterServices old_;
+};
+
 // A fixture with a scripted host, recorded boxes, the settings and a
 // company folder as the default folder.
 class ReportTest : public ::testing::Test {
@@ -104,6 +127,7 @@ class ReportTest : public ::testing::Test {
   gui::HostGuard guard{host};
   util::BoxRecorder boxes;
   ReportSettings settings;
+  PrinterScope printer;
   TempDir dir{"rpt"};
   rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
   std::shared_ptr<report::CaptureDevice> capture = std::make_shared<report::CaptureDevice>();
