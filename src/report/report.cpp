@@ -53,9 +53,6 @@ ui::ParamWindowBase* as_param(const Usual& u) {
 gui::Control* as_control(const Usual& u) {
   return u.is_object() ? dynamic_cast<gui::Control*>(u.as_object().get()) : nullptr;
 }
-void pump() {
-  if (gui::has_host()) gui::host().process_events();
-}
 
 }  // namespace
 
@@ -152,7 +149,7 @@ const rt::ClassInfo& TBWINREPORT::klass() {
                       return Usual(rt::Ref<rt::Object>(&o));
                     })
             // The wait window's Quit and the preview's buttons.
-            .method("WAITQUIT", [self](rt::Object& o, Args) -> Usual { self(o).WAITQUIT(); })
+            .method("WAITQUIT", [self](rt::Object& o, Args) { self(o).WAITQUIT(); return Usual(true); })
             .method("PREVIEWDESTROY", [self](rt::Object& o, Args) { return Usual(self(o).PREVIEWDESTROY()); })
             .method("PREVIEWPRINT", [self](rt::Object& o, Args) { return Usual(self(o).PREVIEWPRINT()); })
             .method("PREVIEWGRAPH", [](rt::Object&, Args) { return Usual(true); })
@@ -431,10 +428,12 @@ bool TBWINREPORT::DIRECTRUN() {
       PRINTOPT = kScreen;
     }
   }
-  if (!PRINTON()) return true;
+  // An output that did not open (said already, or the file dialog was
+  // cancelled) runs nothing, and the window stays for another choice.
+  if (!PRINTON()) return false;
   try {
     HIDEWINDOW(true, false);
-    pump();
+    let_events_through();
     outcome_.ran = true;
     DEFINECOLUMNS();
     RESETCAPTIONS();
@@ -447,11 +446,14 @@ bool TBWINREPORT::DIRECTRUN() {
     } catch (const std::exception& e) {
       outcome_.failed = true;
       outcome_.error = e.what();
+    } catch (const RunPrintOff&) {
+      // A second Quit while the stopped run is delivered: it is delivered.
     }
   } catch (const std::exception& e) {
     outcome_.failed = true;
     outcome_.error = e.what();
   }
+  quit_requested_ = false;
   if (outcome_.failed) {
     NCHECKPAGESKIP = 0;
     if (device_) {
@@ -476,12 +478,31 @@ bool TBWINREPORT::STOPREPORT(bool show_again) {
 
 void TBWINREPORT::WAITQUIT() {
   CONTINUED = false;
-  if (!running_) {
-    // Quit outside a run has nothing to unwind.
-    if (wait_ && wait_->visible()) wait_->HIDE();
-    throw std::logic_error("WAITQUIT outside a run");
+  if (!running_) return;  // nothing to unwind
+  if (in_events_) {
+    // Pressed while the run let events through: the run unwinds once the
+    // event is done, inside its own calls rather than the window's.
+    quit_requested_ = true;
+    return;
   }
   throw RunPrintOff{};
+}
+
+void TBWINREPORT::let_events_through() {
+  if (gui::has_host() && !in_events_) {
+    in_events_ = true;
+    try {
+      gui::host().process_events();
+    } catch (...) {
+      in_events_ = false;
+      throw;
+    }
+    in_events_ = false;
+  }
+  if (quit_requested_ && running_) {
+    quit_requested_ = false;
+    throw RunPrintOff{};
+  }
 }
 
 bool TBWINREPORT::SHOWWINDOW(bool param_window, bool wait_window) {
@@ -629,7 +650,7 @@ bool TBWINREPORT::ADDPRINTMENU(const Usual& row_arg, const Usual& col_arg) {
   rt::Array values{Usual("D"), Usual("P"), Usual("F")};
   if (LADDGRID) {
     radio(col + 32.4, "Grid", 6, "ZZONGRID", "G");
-    radio(col + 38.4, "Export", 7, "ZZONGRID", "E");
+    radio(col + 38.4, "Export", 7, "ZZONEXPORT", "E");  // control names are unique on a window
     values.add(Usual("G"));
     values.add(Usual("E"));
   }
@@ -702,7 +723,7 @@ bool TBWINREPORT::STATUSMESSAGE(std::string_view a, std::string_view b, std::str
     t += c;
     gui::host().status_text(t);
   }
-  pump();
+  let_events_through();
   return false;
 }
 

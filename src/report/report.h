@@ -101,7 +101,10 @@ class TBWINREPORT : public rt::Object {
   // parameter window is to close. Refused (false) while a run is going.
   bool DIRECTRUN();
   bool STOPREPORT(bool show_again = true);
-  [[noreturn]] void WAITQUIT();
+  // The wait window's Quit: CONTINUED goes false and the run ends at the
+  // next point where it lets window events through, delivering what was
+  // written so far.
+  void WAITQUIT();
   bool SHOWWINDOW(bool param_window, bool wait_window);
   bool HIDEWINDOW(bool param_window, bool wait_window);
   virtual bool REINIT();
@@ -363,7 +366,9 @@ class TBWINREPORT : public rt::Object {
  private:
   friend class RunScope;
   struct RunPrintOff {};  // WAITQUIT's way back to DIRECTRUN
-  bool run_body();
+  // Lets waiting window events through (the wait window repaints, its Quit
+  // works); a Quit pressed meanwhile ends the run from here.
+  void let_events_through();
   void write_bytes(std::string_view bytes);
   // A HEADLINE or REPORTFOOTER element: a string, a block, or blocks side by side.
   void write_element(const rt::Usual& e);
@@ -379,6 +384,8 @@ class TBWINREPORT : public rt::Object {
   std::vector<std::pair<std::string, bool>> options_;
   RunOutcome outcome_;
   bool running_ = false;
+  bool in_events_ = false;
+  bool quit_requested_ = false;
   bool page_has_bytes_ = false;
   std::string print_file_;  // the finished print file of the last run (screen, printer)
 };

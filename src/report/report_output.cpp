@@ -27,9 +27,6 @@ std::string trim(std::string_view s) {
   while (e > a && s[e - 1] == ' ') --e;
   return std::string(s.substr(a, e - a));
 }
-void pump() {
-  if (gui::has_host()) gui::host().process_events();
-}
 std::string folder_of_default() {
   const std::string d = rt::settings().default_dir;
   return d.empty() ? std::string("./") : d;
@@ -123,7 +120,7 @@ bool TBWINREPORT::PRINTON(const Usual& option_arg, const Usual& file) {
   }
   STATUSMESSAGE("Generating [ Page No. 1 ]");
   SHOWWINDOW(false, true);
-  pump();
+  let_events_through();
   return true;
 }
 

@@ -50,9 +50,6 @@ std::string pad_right(std::string s, std::size_t w) {
   if (s.size() < w) s.append(w - s.size(), ' ');
   return s;
 }
-void pump() {
-  if (gui::has_host()) gui::host().process_events();
-}
 
 }  // namespace
 
@@ -548,7 +545,7 @@ bool TBWINREPORT::DOSQOUT(std::string_view text) {
     write_bytes(line);
   }
   ++LINECOUNT;
-  pump();
+  let_events_through();
   return true;
 }
 
