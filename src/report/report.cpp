@@ -623,7 +623,8 @@ bool TBWINREPORT::DRAWWINDOW(const Usual& row, const Usual& col) {
     }
   }
   if (set_default)
-    ADDPARAM(r, c, "Set Default", 10, Symbol("PBSETDEFAULT"), 10, {}, {}, Symbol("TBPUSHBUTTON"), {}, 0.2);
+    // One row high: taller, it would stand over the report's first row.
+    ADDPARAM(r, c, "Set Default", 10, Symbol("PBSETDEFAULT"), 10, {}, {}, Symbol("TBPUSHBUTTON"), {}, 0);
   if (LSHOWPRINTMENU)
     ADDPRINTMENU(row, col);
   else if (PRINTOPT == 0)

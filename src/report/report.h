@@ -387,6 +387,7 @@ class TBWINREPORT : public rt::Object {
   bool in_events_ = false;
   bool quit_requested_ = false;
   bool page_has_bytes_ = false;
+  bool plain_printer_ = false;  // the printer is a queue: no codes, no feeds
   std::string print_file_;  // the finished print file of the last run (screen, printer)
 };
 

@@ -138,11 +138,16 @@ bool TBWINREPORT::OUTPUTFILEOPEN(const Usual& file) {
       OUTPUTFILE = machine.empty() ? "REPTMP" : "R" + machine.substr(0, 5);
       dev = forced_device_ ? forced_device_ : std::make_shared<PrintFileDevice>(folder_of_default(), OUTPUTFILE);
       break;
-    case kPrinter:
-      SETPRINTCODES(true);
+    case kPrinter: {
+      // A printer queue prints pages of plain text: the printer codes and
+      // paper feeds are for a printer attached to the station itself.
+      const PrinterQueues queues = printer_services().queues ? printer_services().queues() : PrinterQueues{};
+      plain_printer_ = resolve_printer_target(PORTNAME(), queues).kind == PrinterTarget::Queue;
+      SETPRINTCODES(!plain_printer_);
       OUTPUTFILE = machine.empty() ? "PRNTMP" : "P" + machine.substr(0, 5);
       dev = forced_device_ ? forced_device_ : std::make_shared<PrintFileDevice>(folder_of_default(), OUTPUTFILE);
       break;
+    }
     case kFile: {
       DOSBASED = true;
       SETPRINTCODES(PRINTPRINTERCODES);
@@ -299,6 +304,7 @@ bool TBWINREPORT::deliver_text_to_printer() {
 
 bool TBWINREPORT::LINEFEEDREV() {
   if (ONSCREEN()) return true;
+  if (ONPRINTER() && plain_printer_) return true;
   // A file written without printer codes takes no set-up or paper-feed bytes.
   if (ONFILE() && !PRINTPRINTERCODES) return true;
   if (!DOSBASED) return true;
@@ -317,6 +323,7 @@ bool TBWINREPORT::LINEFEEDREV() {
 }
 
 bool TBWINREPORT::LINEFEEDFWD() {
+  if (ONPRINTER() && plain_printer_) return true;
   if (ONFILE() && !PRINTPRINTERCODES) return true;
   if (!DOSBASED) return true;
   if (!PRNRESETSTR.empty()) QQOUT_(Usual(PRNRESETSTR));

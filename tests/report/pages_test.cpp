@@ -75,6 +75,7 @@ TEST_F(Pages, PrinterPagesEndWithAFormFeedOrAreFilledToTheirLength) {
   for (const bool skip : {false, true}) {
     settings["PRINTERTYPE"] = Usual(skip ? "H" : "D");  // an ink jet takes form feeds
     auto r = headless(report::kPrinter);
+    r->PRINTERPORT = "LPT1";
     r->PAGELENGTH = 20;
     r->rows.clear();
     for (int i = 0; i < 10; ++i) r->rows.push_back({"G", "P" + std::to_string(i), "ITEM", 1, 1});
@@ -108,16 +109,19 @@ TEST_F(Pages, PrinterCodesReachOnlyThePrinterAndFilesThatAskForThem) {
   settings["PRNRESETSTR"] = Usual("<RESET>");
   struct Case {
     long option;
+    const char* port;  // LPT1: the station's own printer; PRN: its default queue
     bool file_codes;
     bool codes;
   };
-  for (const Case c : {Case{report::kScreen, false, false}, Case{report::kPrinter, false, true},
-                       Case{report::kFile, false, false}, Case{report::kFile, true, true}}) {
+  for (const Case c : {Case{report::kScreen, "", false, false}, Case{report::kPrinter, "LPT1", false, true},
+                       Case{report::kPrinter, "PRN", false, false}, Case{report::kFile, "", false, false},
+                       Case{report::kFile, "", true, true}}) {
     auto r = headless(c.option);
+    r->PRINTERPORT = c.port;
     r->PRINTPRINTERCODES = c.file_codes;
     ASSERT_TRUE(r->DIRECTRUN());
     const std::string& all = capture->bytes();
-    const std::string which = std::to_string(c.option) + (c.file_codes ? " with codes" : "");
+    const std::string which = std::to_string(c.option) + c.port + (c.file_codes ? " with codes" : "");
     EXPECT_EQ(all.find('<') != std::string::npos, c.codes) << which;
     EXPECT_EQ(all.find("<SETUP>") != std::string::npos, c.codes) << which;
     EXPECT_EQ(all.find("<RESET>") != std::string::npos, c.codes) << which;
@@ -193,6 +197,7 @@ TEST_F(Pages, BarsJoinTheRulesAndSpanningCaptionsAreCentredAndUnderlined) {
   CodeLoaderScope codes;
   settings["UNDERCHAR"] = Usual(std::string(1, report::kBoxHorizontal));
   auto r = headless(report::kPrinter);
+  r->PRINTERPORT = "LPT1";
   r->draw_bars = true;
   r->DEFINECOLUMNS();
   r->code->INITCAPTION(Usual(rt::Array{Usual("Item"), Usual("Code")}));
