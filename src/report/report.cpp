@@ -172,6 +172,10 @@ const rt::ClassInfo& TBWINREPORT::klass() {
                   [self](rt::Object& o, const Usual& v) { self(o).PAGELENGTH = static_cast<long>(v.as_long()); })
             .ivar("REPONAME", [self](rt::Object& o) { return Usual(self(o).REPONAME); },
                   [self](rt::Object& o, const Usual& v) { self(o).REPONAME = v.str(); })
+            .access("OPREVIEWWINDOW",
+                    [self](rt::Object& o) {
+                      return self(o).preview_ ? Usual(rt::Ref<rt::Object>(self(o).preview_.get())) : Usual();
+                    })
             .ivar("TPAPERSIZE", [](rt::Object&) { return Usual(); }, [](rt::Object&, const Usual&) {}));
     for (const auto& o : standard_options()) {
       for (const std::string n : {std::string(o.value), std::string(o.offer)}) {
@@ -236,8 +240,10 @@ void TBWINREPORT::INIT(gui::Window* owner, bool dialog_owned, bool dialog, bool 
   CCOLSFONTON.clear();
   CCOLSFONTOFF.clear();
   REPONAME.clear();
+  // The wait window stands on its own: while a run goes the owner is
+  // disabled (the run is application-modal), and Quit must stay usable.
   wait_ = rt::make_ref<ui::WAITWINDOW>();
-  gui::Window::construct(*wait_, OOWNER);
+  gui::Window::construct(*wait_, rt::Ref<gui::Window>());
   wait_->attach(Usual(rt::Ref<rt::Object>(this)));
   wait_->set_caption("Generating Report");
   STATUSMESSAGE("Please wait . . .");
@@ -358,10 +364,13 @@ bool TBWINREPORT::READPARAM(const Usual& caption, const Usual& point, const Usua
   SETDEFAULTVALUES(true);
   STATUSMESSAGE("");
   if (LDATAWINDOWPARAM) {
-    static_cast<ui::PARAMETERDATAWINDOW*>(param_data_window_.get())->SHOW();
+    const rt::Ref<rt::Object> keep = param_data_window_;
+    static_cast<ui::PARAMETERDATAWINDOW*>(keep.get())->SHOW();
     return false;
   }
-  return static_cast<ui::PARAMETERWINDOW*>(param_dialog_.get())->SHOW(Usual());
+  // The dialog may close (and the report let go of it) inside its loop.
+  const rt::Ref<rt::Object> dialog = param_dialog_;
+  return static_cast<ui::PARAMETERWINDOW*>(dialog.get())->SHOW(Usual());
 }
 
 bool TBWINREPORT::POSTINIT(ui::ParamWindowBase*) { return true; }
@@ -537,6 +546,11 @@ bool TBWINREPORT::HIDEWINDOW(bool param_window, bool wait_window) {
 bool TBWINREPORT::DESTROY(ui::ParamWindowBase* window) {
   if (window) {
     if (wait_ && !wait_->destroyed()) wait_->DESTROY();
+    // The report lets go of its windows, as they let go of it: the closing
+    // window is kept alive by its own DESTROY until that returns.
+    wait_ = {};
+    param_data_window_ = {};
+    param_dialog_ = {};
   }
   return true;
 }
