@@ -81,7 +81,37 @@ const std::vector<StandardOption>& standard_options() {
   return o;
 }
 
+namespace {
+
+// Passes the wait window's Quit and the preview's buttons on to the report
+// while it lives; the report forgets it when it goes.
+class ReportRelay final : public rt::Object {
+ public:
+  explicit ReportRelay(TBWINREPORT* r) : report(r) {}
+  static const rt::ClassInfo& klass() {
+    auto pass = [](const char* name) {
+      return [name](rt::Object& o, Args a) -> Usual {
+        TBWINREPORT* r = static_cast<ReportRelay&>(o).report;
+        if (!r) return Usual(true);
+        rt::Ref<rt::Object> keep(r);
+        return r->send(Symbol(name), a);
+      };
+    };
+    static const rt::ClassInfo c = rt::ClassInfo("REPORTRELAY")
+                                       .method("WAITQUIT", pass("WAITQUIT"))
+                                       .method("PREVIEWDESTROY", pass("PREVIEWDESTROY"))
+                                       .method("PREVIEWPRINT", pass("PREVIEWPRINT"))
+                                       .method("PREVIEWGRAPH", pass("PREVIEWGRAPH"));
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  TBWINREPORT* report;
+};
+
+}  // namespace
+
 TBWINREPORT::TBWINREPORT() {
+  relay_ = rt::make_ref<ReportRelay>(this);
   for (const auto& o : standard_options()) {
     options_.emplace_back(o.value, std::string_view(o.value) == "LLESSDISC");
     options_.emplace_back(o.offer, false);
@@ -92,7 +122,13 @@ TBWINREPORT::TBWINREPORT() {
 }
 
 TBWINREPORT::~TBWINREPORT() {
+  static_cast<ReportRelay&>(*relay_).report = nullptr;
   if (device_) device_->abandon();
+  try {
+    if (wait_ && !wait_->destroyed()) wait_->DESTROY();
+  } catch (...) {
+    // The report is going; a window that fails to close has no one to tell.
+  }
 }
 
 bool TBWINREPORT::option(std::string_view field) const {
@@ -244,7 +280,7 @@ void TBWINREPORT::INIT(gui::Window* owner, bool dialog_owned, bool dialog, bool 
   // disabled (the run is application-modal), and Quit must stay usable.
   wait_ = rt::make_ref<ui::WAITWINDOW>();
   gui::Window::construct(*wait_, rt::Ref<gui::Window>());
-  wait_->attach(Usual(rt::Ref<rt::Object>(this)));
+  wait_->attach(Usual(relay_));
   wait_->set_caption("Generating Report");
   STATUSMESSAGE("Please wait . . .");
   REINIT();

@@ -135,6 +135,7 @@ TEST_F(Protocol, FileOutputAppearsOnlyWhenTheRunCompletes) {
   d.click("PUSHREPOKBUTTON");
   EXPECT_EQ(r->starts, 2);
   EXPECT_TRUE(window(*r).visible());
+  d.click("PUSHREPEXITBUTTON");
 }
 
 TEST_F(Protocol, AFileThatCannotBeMadeIsSaidAndNothingRuns) {
@@ -289,6 +290,8 @@ TEST_F(Protocol, TheDateRangeIsCheckedAndTheRowsMakeRoom) {
   d.click("PUSHREPOKBUTTON");
   EXPECT_EQ(r->starts, 1);
   EXPECT_FALSE(r->option("LLESSDISC"));
+  gui::Driver(*r->preview_window()).click("PREVIEWDESTROY");
+  d.click("PUSHREPEXITBUTTON");
 }
 
 }  // namespace
