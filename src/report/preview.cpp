@@ -125,6 +125,7 @@ void PREVIEWWINDOW::SHOW() {
 
 void PREVIEWWINDOW::tell(const char* message) {
   if (!ATTACHEDCLASS) return;
+  Ref<gui::Window> keep(this);  // the report may let go of this window meanwhile
   Ref<rt::Object> a = ATTACHEDCLASS;
   if (a->has_method(Symbol(message))) a->send(Symbol(message));
 }
@@ -191,6 +192,7 @@ std::string PREVIEWWINDOW::PORTNAME() const {
 }
 
 bool PREVIEWWINDOW::PREVIEWPRINT() {
+  Ref<gui::Window> keep(this);
   if (ATTACHEDCLASS) {
     tell("PREVIEWPRINT");
     return true;

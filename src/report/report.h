@@ -395,6 +395,7 @@ class TBWINREPORT : public rt::Object {
   rt::Ref<rt::Object> param_data_window_;  // PARAMETERDATAWINDOW
   rt::Ref<ui::WAITWINDOW> wait_;
   rt::Ref<gui::Window> preview_;
+  std::vector<rt::Ref<gui::Window>> earlier_previews_;
   // What the wait window and the preview hold on to in place of the report,
   // so that the report and its windows do not keep each other alive.
   rt::Ref<rt::Object> relay_;

@@ -239,6 +239,10 @@ bool TBWINREPORT::PRINTOFF(bool skip_page, const Usual&, bool footline) {
 }
 
 bool TBWINREPORT::PRINTSTART() {
+  // A preview still open (the report was printed from it) stays alive
+  // until it closes.
+  if (preview_ && !preview_->destroyed()) earlier_previews_.push_back(preview_);
+  std::erase_if(earlier_previews_, [](const rt::Ref<gui::Window>& w) { return w->destroyed(); });
   preview_ = {};
   if (ONGRID() || ONEXPORT()) {
     if (GRIDDATALIST->COUNT() >= 1) {
@@ -359,13 +363,21 @@ bool TBWINREPORT::PREVIEWPRINT() {
   ui::ParamWindowBase* w = PARAMWINDOW();
   if (!w) return true;
   REINIT();
-  gui::Control* opt = GETCONTROL(Symbol("ZZPRINTOPT"));
-  if (opt) opt->set_value(Usual("P"));
+  // The output choice is the group's checked button.
+  auto choose = [this](const char* letter) {
+    static const std::pair<const char*, const char*> buttons[] = {
+        {"ZZONSCREEN", "D"}, {"ZZONPRINTER", "P"}, {"ZZONFILE", "F"}, {"ZZONGRID", "G"}, {"ZZONEXPORT", "E"}};
+    for (const auto& [name, l] : buttons)
+      if (gui::Control* b = GETCONTROL(Symbol(name))) b->set_value(Usual(std::string_view(l) == letter));
+    if (gui::Control* g = GETCONTROL(Symbol("ZZPRINTOPT"))) g->set_value(Usual(letter));
+  };
+  const rt::Ref<rt::Object> keep(this);
+  choose("P");
   LCALLFROMPREVIEW = true;
   PUSHREPOKBUTTON(w);
   LCALLFROMPREVIEW = false;
   HIDEWINDOW(true, false);
-  if (opt && !opt->owner()->destroyed()) opt->set_value(Usual("D"));
+  if (PARAMWINDOW()) choose("D");
   return true;
 }
 

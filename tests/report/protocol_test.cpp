@@ -82,6 +82,30 @@ TEST_F(Protocol, TheParameterWindowOffersTheOutputsAndRunsToThePreview) {
   EXPECT_TRUE(files().empty());
 }
 
+TEST_F(Protocol, PrintFromThePreviewRunsTheReportAgainOnThePrinter) {
+  auto r = exposed();
+  const rt::Ref<gui::Window> keep(&window(*r));
+  gui::Driver d(*keep);
+  d.click("PUSHREPOKBUTTON");
+  ASSERT_NE(r->preview_window(), nullptr);
+  const rt::Ref<gui::Window> preview(r->preview_window());
+  gui::Driver(*preview).click("PREVIEWPRINT");
+  EXPECT_EQ(r->starts, 2);
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(printer.jobs[0].queue, "OFFICE");
+  EXPECT_EQ(d.value("ZZPRINTOPT").str(), "D");  // the screen is the choice again
+  EXPECT_FALSE(preview->destroyed());           // the pages stay on the screen
+  gui::Driver(*preview).click("PREVIEWDESTROY");
+  d.click("PUSHREPEXITBUTTON");
+  // A report asking in a modal dialog cannot print from its preview.
+  auto m = rt::make_ref<STOCKLIST>();
+  m->INIT(nullptr, false, true, false);
+  m->PREVIEWPRINT();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "Preview Print");
+  EXPECT_EQ(boxes.boxes()[0].text, "This Option is not available now");
+}
+
 TEST_F(Protocol, PrintFilesAreNeverSharedBetweenRunsOrStations) {
   { std::ofstream(dir / "RWDESK.PRN") << "another run's file"; }
   auto a = headless();
