@@ -51,6 +51,10 @@
 #include "ui/inputbox.h"
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
+#include "app/fonts.h"
+#include "report/codes.h"
+#include "report/preview.h"
+#include "report/services.h"
 #include "util/formats.h"
 #include "util/strings.h"
 #include "util/notelines.h"
@@ -406,7 +410,35 @@ struct ProgramServices::Saved {
   data::PraxConstServices prax;
   ui::AccountPageServices account_page;
   ui::ColourPageServices colour_page;
+  report::PrinterCodeLoader printer_codes;
+  report::ReportServices report;
 };
+
+void install_report_services() {
+  report::set_printer_code_loader([](std::string_view mode, std::string_view type, bool ibm, bool master) {
+    FONTCONSTCLASS f;
+    f.SETFONTS(mode, type, ibm, master);
+    report::PrinterCodes c;
+    c.DS = f.DS;
+    c.DS_OFF = f.DS_OFF;
+    c.DS_EXP = f.DS_EXP;
+    c.DS_EXP_OFF = f.DS_EXP_OFF;
+    c.ELITE = f.ELITE;
+    c.ELITE_OFF = f.ELITE_OFF;
+    c.COMPRESS = f.COMPRESS;
+    c.COMP_OFF = f.COMP_OFF;
+    c.UL = f.UL;
+    c.UL_OFF = f.UL_OFF;
+    c.DS_EMPH_UL = f.DS_EMPH_UL;
+    c.D_E_U_OFF = f.D_E_U_OFF;
+    return c;
+  });
+  report::report_services().current_company = []() -> std::pair<std::string, std::string> {
+    if (!has_current_company()) return {};
+    return {current_company().NAME, current_company().ADDRESS};
+  };
+  report::register_preview_window();
+}
 
 void install_inventory_services() {
   static inventory::NoteAmountServices note_amounts;
@@ -432,7 +464,8 @@ ProgramServices::ProgramServices()
                        inventory::near_expiry_services(), inventory::availability_services(), mail::services(),
                        transfer::transfer_services(), transfer::vendra_services(), util::note_services(),
                        transfer::archive_maker(), restore_services(), data::prax_const_services(),
-                       ui::account_page_services(), ui::colour_page_services()}) {
+                       ui::account_page_services(), ui::colour_page_services(), report::set_printer_code_loader({}),
+                       report::report_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -442,6 +475,7 @@ ProgramServices::ProgramServices()
   install_inventory_services();
   install_mail_services();
   install_transfer_services();
+  install_report_services();
 }
 
 ProgramServices::~ProgramServices() {
@@ -475,6 +509,8 @@ ProgramServices::~ProgramServices() {
   data::prax_const_services() = saved_->prax;
   ui::account_page_services() = saved_->account_page;
   ui::colour_page_services() = saved_->colour_page;
+  report::set_printer_code_loader(std::move(saved_->printer_codes));
+  report::report_services() = saved_->report;
 }
 
 // ============================================================ hooks left empty

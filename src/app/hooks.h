@@ -42,6 +42,9 @@ void install_error_handler_services();
 void install_inventory_services();
 // mail: the registry section of the SMTP settings.
 void install_mail_services();
+// report: the printer codes of the print mode and printer type, the current
+// company's name and address for page headings, the preview window's class.
+void install_report_services();
 
 // Installs every layer's services for its lifetime and puts back the
 // previous ones when it ends (tests start the program many times in one

@@ -31,6 +31,9 @@
 #include "inventory/nearexpiry.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/event_fault.h"
+#include "report/codes.h"
+#include "report/device.h"
+#include "report/services.h"
 #include "transfer/session.h"
 #include "transfer/vendra.h"
 #include "transfer/ruralexport.h"
@@ -179,6 +182,8 @@ Seen every_hook() {
           {"compose_mail", "removable_media", "load_stockist_code", "save_stockist_code", "company_state"});
   look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail"});
   look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver", "stock_statement"});
+  look_at(s, "report::ReportServices", report::report_services(), {"current_company"});
+  look_at(s, "report::PrinterServices", report::printer_services(), {"queues", "print_text"});
 
   // Hooks behind setters and single slots.
   auto single = [&s](const char* name, bool on) { s.hooks.emplace_back(name, on); };
@@ -198,6 +203,7 @@ Seen every_hook() {
   single("transfer::archive_maker", static_cast<bool>(transfer::archive_maker()));
   single("transfer::rural_line_tax", static_cast<bool>(transfer::rural_line_tax()));
   single("util::note_services", util::note_services() != nullptr);
+  single("report::printer_code_loader", report::has_printer_code_loader());
   return s;
 }
 

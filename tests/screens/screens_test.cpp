@@ -113,6 +113,8 @@
 #include "screens/audit.h"
 #include "company/company_test_support.h"
 #include "screens/pick_company.h"
+#include "report/preview.h"
+#include "report/stocklist.h"
 #include "support/global_standin.h"
 #include "support/log_standin.h"
 #include "support/qt_app.h"
@@ -148,6 +150,9 @@ const KnownFault kKnownFaults[] = {
      "so the closed list stands 1 px over the Ok and Exit buttons"},
     {"CALENDARWINDOW", check::Inside,
      "the template gives the calendar two units more each way than its window, which cuts them off; the days lie inside"},
+    {"REPORTPARAMETERS", check::Overlap,
+     "the option check boxes start 18 characters apart; a caption wider than its 15 characters is widened and what "
+     "stands right of it moved over, yet the right-hand box stays 1 px over the left one's edge"},
     {"TBMONTHCALENDARSLE", check::Inside,
      "the calendar window's template gives the calendar two units more each way than the window, which cuts them off"},
 };
@@ -1303,6 +1308,28 @@ const Entry kWindows[] = {
        settings::set_globalconst({});
        settings::set_sysconst({});
        settings::set_vxconst({});
+     }},
+    // A text report: its parameter window with the output choice, and its
+    // pages in the preview.
+    {"REPORTPARAMETERS",
+     [](Screen& s) {
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, false);
+       r->date_range = true;
+       r->option("LPINCLCHLNQTY", true);
+       r->option("LPLESSDISC", true);
+       r->EXPOSE(Usual("Stock List"));
+       look_once(s, Ref<Window>(r->param_window_as_window()));
+     }},
+    {"PREVIEWWINDOW",
+     [](Screen& s) {
+       test::TempDir dir{"audit_preview"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, true, false);
+       r->COMPANY = "KAVYADHARA PHARMA DISTRIBUTORS";
+       r->DIRECTRUN();
+       if (report::PREVIEWWINDOW* p = r->preview_window()) look_once(s, Ref<Window>(p));
      }},
 };
 

@@ -1,8 +1,17 @@
 #include "app/main/qt_services.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <fstream>
+#include <sstream>
 
 #include "app/errorhandler.h"
+#include "report/device.h"
 #include "ui/msgbox.h"
 #include "util/messages.h"
 
@@ -43,6 +52,86 @@ class QtRichLayout final : public ui::RichTextLayout {
   }
 };
 
+// A byte of a print file as the page shows it: the line-drawing bytes of
+// code page 437 as box characters, other bytes as Latin-1.
+QChar page_char(unsigned char b) {
+  switch (b) {
+    case 179: return QChar(0x2502);
+    case 180: return QChar(0x2524);
+    case 191: return QChar(0x2510);
+    case 192: return QChar(0x2514);
+    case 193: return QChar(0x2534);
+    case 194: return QChar(0x252C);
+    case 195: return QChar(0x251C);
+    case 196: return QChar(0x2500);
+    case 197: return QChar(0x253C);
+    case 217: return QChar(0x2518);
+    case 218: return QChar(0x250C);
+    default: return QChar(b < 32 ? ' ' : b);
+  }
+}
+
+report::PrinterQueues printer_queues() {
+  report::PrinterQueues q;
+  for (const QString& n : QPrinterInfo::availablePrinterNames()) q.names.push_back(n.toStdString());
+  q.default_name = QPrinterInfo::defaultPrinterName().toStdString();
+  return q;
+}
+
+// A text report's print file on a printer queue: its lines in a fixed-pitch
+// font, a page at each form feed or each `page_length` lines.
+std::string print_text_on_queue(const std::string& queue, const std::string& file, int copies, int page_length) {
+  const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(queue));
+  if (info.isNull()) return "The printer " + queue + " is not installed";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "Failed to read " + file;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string bytes = ss.str();
+  std::vector<std::vector<QString>> pages(1);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t e = bytes.find('\n', at);
+    std::string line = bytes.substr(at, e == std::string::npos ? std::string::npos : e - at);
+    at = e == std::string::npos ? bytes.size() : e + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    QString text;
+    for (unsigned char b : line) {
+      if (b == 12) {
+        pages.emplace_back();
+        continue;
+      }
+      text += page_char(b);
+    }
+    if (page_length > 0 && static_cast<int>(pages.back().size()) >= page_length) pages.emplace_back();
+    pages.back().push_back(text);
+  }
+  while (!pages.empty() && pages.back().empty()) pages.pop_back();
+  if (pages.empty()) return {};
+  QPrinter printer(info, QPrinter::HighResolution);
+  printer.setCopyCount(std::max(1, copies));
+  printer.setDocName(QStringLiteral("Report"));
+  QPainter p;
+  if (!p.begin(&printer)) return "The printer " + queue + " could not start the report";
+  const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+  QFont font(QStringLiteral("Liberation Mono"));
+  font.setStyleHint(QFont::TypeWriter);
+  const int lines = std::max(page_length, 1);
+  font.setPixelSize(std::max(4, static_cast<int>(area.height() / lines * 0.9)));
+  p.setFont(font);
+  const QFontMetricsF fm(font, &printer);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0 && !printer.newPage()) return "The printer " + queue + " stopped taking the report's pages";
+    qreal y = fm.ascent();
+    for (const QString& l : pages[i]) {
+      p.drawText(QPointF(0, y), l);
+      y += area.height() / lines;
+    }
+  }
+  if (!p.end()) return "The printer " + queue + " did not take the report";
+  return {};
+}
+
 }  // namespace
 
 std::unique_ptr<ui::RichPrintDevice> rich_print_device(std::unique_ptr<qt::PagePrinter> printer) {
@@ -59,6 +148,7 @@ struct QtServices::Saved {
   util::BoxHandler boxes;
   ui::RichTextPrinting printing;
   std::function<void()> beep;
+  report::PrinterServices printers;
 };
 
 QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
@@ -71,6 +161,9 @@ QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
   ui::rich_text_printing().layout = &qt_rich_text_layout();
   saved_->beep = error_handler_services().beep;
   error_handler_services().beep = [] { QApplication::beep(); };
+  saved_->printers = report::printer_services();
+  report::printer_services().queues = printer_queues;
+  report::printer_services().print_text = print_text_on_queue;
 }
 
 QtServices::~QtServices() {
@@ -78,6 +171,7 @@ QtServices::~QtServices() {
   util::set_box_handler(std::move(saved_->boxes));
   ui::rich_text_printing() = saved_->printing;
   error_handler_services().beep = saved_->beep;
+  report::printer_services() = saved_->printers;
 }
 
 }  // namespace quim::app

@@ -1,6 +1,7 @@
 // The services that only the Qt program provides, installed by its start
 // for as long as it runs: the program's own message boxes for the utility
-// library's boxes, the rich edit's print engine and the bell.
+// library's boxes, the rich edit's print engine, the bell, and the printer
+// queues that text reports print on.
 #pragma once
 
 #include <memory>

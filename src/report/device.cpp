@@ -1,0 +1,305 @@
+#include "report/device.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "util/strings.h"
+
+namespace quim::report {
+
+namespace {
+
+constexpr std::size_t kFlushAt = 64 * 1024;
+
+std::string os_error(int err) { return std::strerror(err); }
+
+// Writes all of `data`; an error text when it could not.
+std::string write_all(int fd, std::string_view data, const std::string& path) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return "Failed to write " + path + ": " + os_error(errno);
+    }
+    if (n == 0) return "Failed to write " + path + ": the device took no bytes";
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+std::string trim_upper(std::string_view s) {
+  std::size_t a = 0, e = s.size();
+  while (a < e && s[a] == ' ') ++a;
+  while (e > a && s[e - 1] == ' ') --e;
+  std::string r(s.substr(a, e - a));
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+}  // namespace
+
+// --- CaptureDevice ----------------------------------------------------------
+
+bool CaptureDevice::open(std::string&) {
+  bytes_.clear();
+  current_.clear();
+  pages_.clear();
+  opened_ = true;
+  closed_ = abandoned_ = false;
+  return true;
+}
+
+bool CaptureDevice::write(std::string_view bytes) {
+  bytes_.append(bytes);
+  current_.append(bytes);
+  return true;
+}
+
+void CaptureDevice::page_end() {
+  pages_.push_back(std::move(current_));
+  current_.clear();
+}
+
+bool CaptureDevice::close(std::string&) {
+  if (!current_.empty()) page_end();
+  closed_ = true;
+  return true;
+}
+
+void CaptureDevice::abandon() noexcept {
+  abandoned_ = true;
+  current_.clear();
+}
+
+std::vector<std::string> CaptureDevice::lines(std::string_view page) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  bool first = true;
+  while (at <= page.size()) {
+    const std::size_t e = page.find("\r\n", at);
+    const std::string_view piece = page.substr(at, e == std::string_view::npos ? std::string_view::npos : e - at);
+    if (!(first && piece.empty())) out.emplace_back(piece);
+    first = false;
+    if (e == std::string_view::npos) break;
+    at = e + 2;
+  }
+  return out;
+}
+
+// --- PrintFileDevice --------------------------------------------------------
+
+std::string print_file_base(std::string_view prefix) {
+  std::string p(prefix.substr(0, 6));
+  std::size_t a = 0, e = p.size();
+  while (a < e && p[a] == ' ') ++a;
+  while (e > a && p[e - 1] == ' ') --e;
+  return p.substr(a, e - a);
+}
+
+PrintFileDevice::PrintFileDevice(std::string folder, std::string prefix)
+    : folder_(std::move(folder)), prefix_(std::move(prefix)) {
+  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+}
+
+PrintFileDevice::~PrintFileDevice() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool PrintFileDevice::open(std::string& why) {
+  const std::string base = print_file_base(prefix_);
+  int last_err = 0;
+  for (int n = 0; n <= 99; ++n) {
+    char num[8] = "";
+    if (n > 0) std::snprintf(num, sizeof num, "%02d", n);
+    const std::string candidate = folder_ + base + num + ".PRN";
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      fd_ = fd;
+      path_ = candidate;
+      buffer_.clear();
+      error_.clear();
+      return true;
+    }
+    last_err = errno;
+    if (last_err != EEXIST) break;  // the folder itself refuses: no other name will do better
+  }
+  why = "Failed to create file: " + folder_ + base + ".PRN: " + os_error(last_err);
+  if (last_err == EEXIST) why = "Failed to create file: " + folder_ + base + "99.PRN: every print file name of this station is in use";
+  return false;
+}
+
+bool PrintFileDevice::flush() {
+  if (!error_.empty()) return false;
+  if (buffer_.empty()) return true;
+  error_ = write_all(fd_, buffer_, path_);
+  buffer_.clear();
+  return error_.empty();
+}
+
+bool PrintFileDevice::write(std::string_view bytes) {
+  if (fd_ < 0 || !error_.empty()) return false;
+  buffer_.append(bytes);
+  return buffer_.size() < kFlushAt || flush();
+}
+
+bool PrintFileDevice::close(std::string& why) {
+  if (fd_ < 0) {
+    why = "The print file is not open";
+    return false;
+  }
+  flush();
+  if (::close(fd_) != 0 && error_.empty()) error_ = "Failed to close " + path_ + ": " + os_error(errno);
+  fd_ = -1;
+  if (!error_.empty()) {
+    why = error_;
+    return false;
+  }
+  return true;
+}
+
+void PrintFileDevice::abandon() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!path_.empty()) ::unlink(path_.c_str());
+  buffer_.clear();
+}
+
+// --- FileOutputDevice -------------------------------------------------------
+
+FileOutputDevice::FileOutputDevice(std::string target) : target_(std::move(target)) {}
+
+FileOutputDevice::~FileOutputDevice() {
+  if (fd_ >= 0) abandon();
+}
+
+bool FileOutputDevice::open(std::string& why) {
+  std::random_device rd;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    char tag[16];
+    std::snprintf(tag, sizeof tag, ".%06x.tmp", static_cast<unsigned>(rd() & 0xffffff));
+    temp_ = target_ + tag;
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ >= 0) {
+      buffer_.clear();
+      error_.clear();
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  why = "Failed to create file: " + target_ + ": " + os_error(errno);
+  temp_.clear();
+  return false;
+}
+
+bool FileOutputDevice::flush() {
+  if (!error_.empty()) return false;
+  if (buffer_.empty()) return true;
+  error_ = write_all(fd_, buffer_, target_);
+  buffer_.clear();
+  return error_.empty();
+}
+
+bool FileOutputDevice::write(std::string_view bytes) {
+  if (fd_ < 0 || !error_.empty()) return false;
+  buffer_.append(bytes);
+  return buffer_.size() < kFlushAt || flush();
+}
+
+bool FileOutputDevice::close(std::string& why) {
+  if (fd_ < 0) {
+    why = "The output file is not open";
+    return false;
+  }
+  flush();
+  if (error_.empty() && ::fsync(fd_) != 0) error_ = "Failed to write " + target_ + ": " + os_error(errno);
+  if (::close(fd_) != 0 && error_.empty()) error_ = "Failed to close " + target_ + ": " + os_error(errno);
+  fd_ = -1;
+  if (error_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0)
+    error_ = "Failed to create file: " + target_ + ": " + os_error(errno);
+  if (!error_.empty()) {
+    ::unlink(temp_.c_str());
+    why = error_;
+    return false;
+  }
+  return true;
+}
+
+void FileOutputDevice::abandon() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  buffer_.clear();
+}
+
+// --- printers ---------------------------------------------------------------
+
+const std::vector<std::pair<std::string, std::string>>& local_printer_devices() {
+  static const std::vector<std::pair<std::string, std::string>> d = {
+      {"LPT1", "/dev/lp0"},       {"LPT2", "/dev/lp1"},       {"LPT3", "/dev/lp2"},
+      {"/DEV/LP0", "/dev/lp0"},   {"/DEV/LP1", "/dev/lp1"},   {"/DEV/LP2", "/dev/lp2"},
+      {"/DEV/USB/LP0", "/dev/usb/lp0"}, {"/DEV/USB/LP1", "/dev/usb/lp1"}, {"/DEV/USB/LP2", "/dev/usb/lp2"},
+  };
+  return d;
+}
+
+PrinterTarget resolve_printer_target(std::string_view port, const PrinterQueues& queues) {
+  const std::string p = trim_upper(port);
+  PrinterTarget t;
+  if (p.empty() || p == "PRN") {
+    if (!queues.default_name.empty()) return {PrinterTarget::Queue, queues.default_name, {}};
+    if (!queues.names.empty()) return {PrinterTarget::Queue, queues.names.front(), {}};
+    t.why = "No printer is configured on this station";
+    return t;
+  }
+  for (const auto& q : queues.names)
+    if (trim_upper(q) == p) return {PrinterTarget::Queue, q, {}};
+  for (const auto& [name, path] : local_printer_devices())
+    if (name == p) return {PrinterTarget::Device, path, {}};
+  t.why = "The printer port \"" + std::string(port) + "\" is not a printer of this station";
+  return t;
+}
+
+std::string copy_to_device(const std::string& file, const std::string& device, int copies) {
+  const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return "Failed to read " + file + ": " + os_error(errno);
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      ::close(in);
+      return "Failed to read " + file + ": " + os_error(e);
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(in);
+  for (int c = 0; c < copies; ++c) {
+    // No O_CREAT: a printer device that is not there is never made a file.
+    const int out = ::open(device.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (out < 0) return "Failed to open the printer " + device + ": " + os_error(errno);
+    std::string err = write_all(out, data, device);
+    if (::close(out) != 0 && err.empty()) err = "Failed to close the printer " + device + ": " + os_error(errno);
+    if (!err.empty()) {
+      char n[64];
+      std::snprintf(n, sizeof n, " (copy %d of %d)", c + 1, copies);
+      return err + n;
+    }
+  }
+  return {};
+}
+
+PrinterServices& printer_services() {
+  static PrinterServices s;
+  return s;
+}
+
+}  // namespace quim::report
