@@ -348,6 +348,22 @@ class Table : public rt::RecordSource {
   bool step_order(Order& o, bool forward, bool have_candidate);
   bool step_records(bool forward, std::int64_t from);
 
+  // An append on a shared open without the file lock keeps its index files
+  // locked and marked until the new record's commit, which then puts the
+  // record's own keys in at once (no blank keys in and out again). The
+  // blank record's keys wait here for when the hold must end first.
+  struct HeldKey {
+    Order* order;
+    std::string key;
+    bool in;
+  };
+  std::vector<Bag*> append_hold_;
+  std::vector<HeldKey> held_keys_;
+  std::uint32_t held_recno_ = 0;
+  void settle_append();
+  void forget_hold();
+  static void settle_held_appends();
+
   // table_bulk.cpp
   void each(const TableScope& scope, const std::function<bool()>& f);
   std::int64_t append_records(Table& source, const TableScope& scope);
