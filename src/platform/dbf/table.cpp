@@ -2,6 +2,7 @@
 // and writes, appends, deletes and locks.
 #include "platform/dbf/table.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +79,9 @@ std::vector<Table*>& holders() {
 Table::Table() {
   static const bool hooked = [] {
     set_before_lock_wait(&Table::settle_held_appends);
+    // A forked child shares its parent's open files and their locks: the
+    // holds are the parent's to end, never the child's.
+    ::pthread_atfork(nullptr, nullptr, [] { holders().clear(); });
     return true;
   }();
   (void)hooked;
