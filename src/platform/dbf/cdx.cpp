@@ -404,7 +404,7 @@ struct CdxFile::Impl {
         if (!run.empty() && run_start + run.size() != off) put_run();
         if (run.empty()) run_start = off;
         run.resize(run.size() + cdx::kPage);
-        if (!cdx::encode_node(*slot->node, slot->key_length, slot->pad, run.data() + run.size() - cdx::kPage))
+        if (!cdx::encode_leaf_again(*slot->node, slot->key_length, slot->pad, run.data() + run.size() - cdx::kPage))
           cdx::corrupt(path, off, "page overflow while writing");
       }
       put_run();
