@@ -125,15 +125,15 @@ std::string make_table(const fs::path& dir, const char* name) {
 void bench_books(const fs::path& dir, const Source& s) {
   // Appends one by one through a shared cursor: the header lock, the new
   // record's lock, the record and both tags, as a data-entry station does.
-  // Each append and its commit take some 22 system calls that other stations
-  // rely on (8 lock calls, one count read, 12-14 writes), which alone cost
-  // 15-20 us on a local disk, so this figure stays far above the bulk one:
+  // Each append and its commit take some 15 system calls that other stations
+  // rely on (6 lock calls, one count read, 8-9 writes), which alone cost
+  // 10-15 us on a local disk, so this figure stays far above the bulk one.
+  // The index files stay locked and marked from the append to its commit,
+  // so the blank record's keys never go in and out again:
   //   append  index lock, update mark, header lock, count read, new record's
-  //           lock, record and end-of-file byte, count, header unlock, one key
-  //           page per tag (the blank record's keys), mark cleared, index unlock
-  //   commit  index lock, update mark, record, key pages (the blank keys out,
-  //           the new ones in: one or two per tag), mark cleared, index
-  //           unlock, record unlock
+  //           lock, record and end-of-file byte, count, header unlock
+  //   commit  record, one key page per tag (sometimes two), mark cleared,
+  //           index unlock, record unlock
   {
     const std::string path = make_table(dir, "STOCK.DBF");
     Table t;
@@ -147,7 +147,8 @@ void bench_books(const fs::path& dir, const Source& s) {
       if (timed) t.unlock();
     }
     t.unlock_all();
-    if (timed) report("append 100,000 (record locks)", w.seconds(), 0.35);
+    // Half of what another xBase implementation takes for the same work.
+    if (timed) report("append 100,000 (record locks)", w.seconds(), 1.65);
   }
   // The same under the file lock, as a bulk load holds it.
   if (wanted("bulk")) {
@@ -213,7 +214,7 @@ void bench_books(const fs::path& dir, const Source& s) {
   if (wanted("rebuild")) {
     Stopwatch w;
     t.reindex();
-    report("rebuild both tags (shared open)", w.seconds(), 0.05);
+    report("rebuild both tags (shared open)", w.seconds(), 0.02);
   }
   t.close();
   if (wanted("rebuild")) {
@@ -221,7 +222,7 @@ void bench_books(const fs::path& dir, const Source& s) {
     x.open((dir / "STOCK.DBF").string(), {.shared = false});
     Stopwatch w;
     x.reindex();
-    report("rebuild both tags (exclusive open)", w.seconds(), 0.05);
+    report("rebuild both tags (exclusive open)", w.seconds(), 0.02);
   }
 }
 

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -402,7 +404,7 @@ struct CdxFile::Impl {
         if (!run.empty() && run_start + run.size() != off) put_run();
         if (run.empty()) run_start = off;
         run.resize(run.size() + cdx::kPage);
-        if (!cdx::encode_node(*slot->node, slot->key_length, slot->pad, run.data() + run.size() - cdx::kPage))
+        if (!cdx::encode_leaf_again(*slot->node, slot->key_length, slot->pad, run.data() + run.size() - cdx::kPage))
           cdx::corrupt(path, off, "page overflow while writing");
       }
       put_run();
@@ -882,6 +884,11 @@ struct SortedKeys {
 };
 
 std::uint64_t load_be64(const std::uint8_t* p, std::size_t avail) {
+  if (avail >= 8 && std::endian::native == std::endian::little) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+  }
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < 8; ++i) v = v << 8 | (i < avail ? p[i] : 0);
   return v;
@@ -981,16 +988,20 @@ class RadixSorter {
 
 SortedKeys sort_flat(const std::uint8_t* base, const std::uint32_t* recnos, std::size_t n, std::uint16_t kl,
                      bool unique) {
-  std::vector<RadixItem> items(n), tmp(n);
-  for (std::size_t i = 0; i < n; ++i) items[i] = {load_be64(base + i * kl, kl), recnos[i], std::uint32_t(i)};
-  RadixSorter(base, kl).sort(items.data(), tmp.data(), n, 0);
-  tmp = {};
+  // Left unfilled until used: nothing to clear first.
+  std::unique_ptr<RadixItem[]> items(new RadixItem[n]);
+  {
+    std::unique_ptr<RadixItem[]> tmp(new RadixItem[n]);
+    for (std::size_t i = 0; i < n; ++i) items[i] = {load_be64(base + i * kl, kl), recnos[i], std::uint32_t(i)};
+    RadixSorter(base, kl).sort(items.get(), tmp.get(), n, 0);
+  }
   SortedKeys out;
   out.keys.resize(n * kl);
   out.recnos.reserve(n);
   auto* at = reinterpret_cast<std::uint8_t*>(out.keys.data());
   const RadixItem* prev = nullptr;
-  for (const RadixItem& it : items) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const RadixItem& it = items[i];
     const std::uint8_t* k = base + std::size_t(it.idx) * kl;
     if (prev && (unique || prev->recno == it.recno) && std::memcmp(at - kl, k, kl) == 0)
       continue;  // a unique tag keeps the first record of a key; exact twins once

@@ -220,22 +220,32 @@ std::size_t leaf_bytes(const Node& n, std::uint16_t kl, std::uint8_t pad) {
   return keys + n.size() * leaf_entry_bytes(kl, max_rec);
 }
 
-bool encode_node(const Node& n, std::uint16_t kl, std::uint8_t pad, std::uint8_t* out) {
-  std::memset(out, 0, kPage);
-  put_le16(out, n.attr);
-  put_le16(out + 2, std::uint16_t(n.size()));
-  put_le32(out + 4, n.left);
-  put_le32(out + 8, n.right);
-  if (!n.leaf()) {
-    if (n.size() > interior_capacity(kl)) return false;
-    std::uint8_t* e = out + 12;
-    for (std::size_t i = 0; i < n.size(); ++i, e += kl + 8) {
-      std::memcpy(e, n.keys.data() + i * kl, kl);
-      put_be32(e + kl, n.recnos[i]);
-      put_be32(e + kl + 4, n.children[i]);
-    }
-    return true;
+struct LeafImage {
+  std::uint8_t bytes[kPage];
+  std::uint16_t key_length = 0;
+  std::uint8_t pad = 0;
+  std::uint16_t attr = 0;
+  std::uint32_t left = 0, right = 0;
+  std::uint32_t max_recno = 0;
+  unsigned entry_bytes = 0, recno_bits = 0, dup_bits = 0;
+  std::vector<std::uint8_t> keys;
+  std::vector<std::uint32_t> recnos;
+  std::vector<std::uint16_t> starts;  // where each entry's stored key bytes begin
+};
+
+namespace {
+
+void put_entry(std::uint8_t* out, std::size_t i, unsigned nb, std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out + kLeafData + i * nb, &v, nb);
+  } else {
+    for (unsigned b = 0; b < nb; ++b) out[kLeafData + i * nb + b] = std::uint8_t(v >> (8 * b));
   }
+}
+
+// A leaf page; `starts`, when given, receives where each entry's key bytes begin.
+bool encode_leaf(const Node& n, std::uint16_t kl, std::uint8_t pad, std::uint8_t* out,
+                 std::vector<std::uint16_t>* starts) {
   std::uint32_t max_rec = 0;
   for (auto r : n.recnos) max_rec = std::max(max_rec, r);
   unsigned db = dup_bits(kl);
@@ -243,6 +253,7 @@ bool encode_node(const Node& n, std::uint16_t kl, std::uint8_t pad, std::uint8_t
   unsigned rb = std::min(32u, nb * 8 - 2 * db);
   std::size_t floor = kLeafData + n.size() * nb;
   if (floor > kPage) return false;
+  if (starts) starts->resize(n.size());
   std::size_t pos = kPage;
   const std::uint8_t* prev = nullptr;
   for (std::size_t i = 0; i < n.size(); ++i) {
@@ -253,13 +264,8 @@ bool encode_node(const Node& n, std::uint16_t kl, std::uint8_t pad, std::uint8_t
     if (pos < floor + stored) return false;
     pos -= stored;
     std::memcpy(out + pos, k + dup, stored);
-    std::uint64_t v = std::uint64_t(n.recnos[i]) | std::uint64_t(dup) << rb |
-                      std::uint64_t(trail) << (rb + db);
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(out + kLeafData + i * nb, &v, nb);
-    } else {
-      for (unsigned b = 0; b < nb; ++b) out[kLeafData + i * nb + b] = std::uint8_t(v >> (8 * b));
-    }
+    if (starts) (*starts)[i] = std::uint16_t(pos);
+    put_entry(out, i, nb, std::uint64_t(n.recnos[i]) | std::uint64_t(dup) << rb | std::uint64_t(trail) << (rb + db));
     prev = k;
   }
   put_le16(out + 12, std::uint16_t(pos - floor));
@@ -270,6 +276,166 @@ bool encode_node(const Node& n, std::uint16_t kl, std::uint8_t pad, std::uint8_t
   out[21] = std::uint8_t(db);
   out[22] = std::uint8_t(db);
   out[23] = std::uint8_t(nb);
+  return true;
+}
+
+void encode_top(const Node& n, std::uint8_t* out) {
+  std::memset(out, 0, kPage);
+  put_le16(out, n.attr);
+  put_le16(out + 2, std::uint16_t(n.size()));
+  put_le32(out + 4, n.left);
+  put_le32(out + 8, n.right);
+}
+
+// The first of n bytes where a and b differ (n when none does).
+std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t diff = load64(a + i) ^ load64(b + i);
+    if (diff != 0)
+      return i + (std::endian::native == std::endian::little ? unsigned(std::countr_zero(diff))
+                                                              : unsigned(std::countl_zero(diff))) /
+                     8;
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The entry the node has and the image has not, when that is the only
+// difference; -1 otherwise.
+std::ptrdiff_t inserted_at(const LeafImage& w, const Node& n, std::uint16_t kl) {
+  const std::size_t m = w.recnos.size();
+  if (n.size() != m + 1 || n.attr != w.attr || n.left != w.left || n.right != w.right) return -1;
+  const std::size_t by_recno =
+      first_difference(reinterpret_cast<const std::uint8_t*>(w.recnos.data()),
+                       reinterpret_cast<const std::uint8_t*>(n.recnos.data()), m * sizeof(std::uint32_t)) /
+      sizeof(std::uint32_t);
+  const std::size_t by_key = first_difference(w.keys.data(), n.keys.data(), m * kl) / kl;
+  const std::size_t p = std::min(by_recno, by_key);
+  if (!std::equal(w.recnos.begin() + std::ptrdiff_t(p), w.recnos.end(), n.recnos.begin() + std::ptrdiff_t(p + 1)))
+    return -1;
+  if ((m - p) * kl != 0 &&
+      std::memcmp(w.keys.data() + p * kl, n.keys.data() + (p + 1) * kl, (m - p) * kl) != 0)
+    return -1;
+  return std::ptrdiff_t(p);
+}
+
+// The image with entry p put in; false when the page must be encoded whole.
+bool insert_into(LeafImage& w, const Node& n, std::size_t p, std::uint8_t* out) {
+  const std::uint16_t kl = w.key_length;
+  const std::uint8_t pad = w.pad;
+  const std::size_t m = w.recnos.size();  // entries before
+  const std::uint32_t max_rec = std::max(w.max_recno, n.recnos[p]);
+  const unsigned nb = w.entry_bytes, rb = w.recno_bits, db = w.dup_bits;
+  if (leaf_entry_bytes(kl, max_rec) != nb) return false;
+  const std::ptrdiff_t floor = std::ptrdiff_t(kLeafData + (m + 1) * nb);
+  const std::ptrdiff_t boundary = p > 0 ? w.starts[p - 1] : std::ptrdiff_t(kPage);
+
+  const std::uint8_t* kp = n.keys.data() + p * kl;
+  const unsigned trail_p = trail_of(kp, kl, pad);
+  const unsigned dup_p = p > 0 ? common_of(kp - kl, kp, kl - trail_p) : 0;
+  const std::ptrdiff_t start_p = boundary - std::ptrdiff_t(kl - dup_p - trail_p);
+  std::ptrdiff_t lowest = start_p;
+  std::ptrdiff_t start_q = 0, delta = 0, rest_from = 0, rest_len = 0;
+  unsigned trail_q = 0, dup_q = 0;
+  if (p < m) {
+    // The entry after the new one now shares its bytes with the new key.
+    const std::uint8_t* kq = kp + kl;
+    trail_q = trail_of(kq, kl, pad);
+    dup_q = common_of(kp, kq, kl - trail_q);
+    start_q = start_p - std::ptrdiff_t(kl - dup_q - trail_q);
+    delta = start_q - std::ptrdiff_t(w.starts[p]);
+    rest_from = w.starts[m - 1];
+    rest_len = std::ptrdiff_t(w.starts[p]) - rest_from;
+    lowest = rest_from + delta;
+  }
+  if (lowest < floor) return false;
+
+  std::memcpy(out, w.bytes, kPage);
+  if (rest_len > 0) std::memcpy(out + rest_from + delta, w.bytes + rest_from, std::size_t(rest_len));
+  if (p < m) std::memcpy(out + start_q, kp + kl + dup_q, std::size_t(start_p - start_q));
+  std::memcpy(out + start_p, kp + dup_p, std::size_t(boundary - start_p));
+  std::memcpy(out + kLeafData + (p + 1) * nb, w.bytes + kLeafData + p * nb, (m - p) * nb);
+  put_entry(out, p, nb, std::uint64_t(n.recnos[p]) | std::uint64_t(dup_p) << rb | std::uint64_t(trail_p) << (rb + db));
+  if (p < m)
+    put_entry(out, p + 1, nb,
+              std::uint64_t(n.recnos[p + 1]) | std::uint64_t(dup_q) << rb | std::uint64_t(trail_q) << (rb + db));
+  std::memset(out + floor, 0, std::size_t(lowest - floor));
+  put_le16(out + 2, std::uint16_t(m + 1));
+  put_le16(out + 12, std::uint16_t(lowest - floor));
+
+  std::memcpy(w.bytes, out, kPage);
+  w.keys = n.keys;
+  w.recnos = n.recnos;
+  w.max_recno = max_rec;
+  w.starts.insert(w.starts.begin() + std::ptrdiff_t(p), std::uint16_t(start_p));
+  if (p < m) {
+    w.starts[p + 1] = std::uint16_t(start_q);
+    for (std::size_t i = p + 2; i <= m; ++i) w.starts[i] = std::uint16_t(w.starts[i] + delta);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool encode_node(const Node& n, std::uint16_t kl, std::uint8_t pad, std::uint8_t* out) {
+  encode_top(n, out);
+  if (!n.leaf()) {
+    if (n.size() > interior_capacity(kl)) return false;
+    std::uint8_t* e = out + 12;
+    for (std::size_t i = 0; i < n.size(); ++i, e += kl + 8) {
+      std::memcpy(e, n.keys.data() + i * kl, kl);
+      put_be32(e + kl, n.recnos[i]);
+      put_be32(e + kl + 4, n.children[i]);
+    }
+    return true;
+  }
+  return encode_leaf(n, kl, pad, out, nullptr);
+}
+
+bool encode_leaf_again(const Node& n, std::uint16_t kl, std::uint8_t pad, std::uint8_t* out) {
+  if (!n.leaf()) return encode_node(n, kl, pad, out);
+  if (n.written && n.written->key_length == kl && kl != 0 && n.written->pad == pad) {
+    LeafImage& w = *n.written;
+    const std::ptrdiff_t p = inserted_at(w, n, kl);
+    if (p >= 0 && insert_into(w, n, std::size_t(p), out)) return true;
+    if (p < 0 && n.size() == w.recnos.size() && n.attr == w.attr && n.left == w.left && n.right == w.right &&
+        w.keys.size() == n.keys.size() &&
+        first_difference(reinterpret_cast<const std::uint8_t*>(w.recnos.data()),
+                         reinterpret_cast<const std::uint8_t*>(n.recnos.data()),
+                         n.size() * sizeof(std::uint32_t)) == n.size() * sizeof(std::uint32_t) &&
+        first_difference(w.keys.data(), n.keys.data(), n.keys.size()) == n.keys.size()) {
+      std::memcpy(out, w.bytes, kPage);
+      return true;
+    }
+  }
+  // A page written once (most pages of a bulk change) keeps nothing: only
+  // a page written a second time is likely to be written again.
+  static const std::shared_ptr<LeafImage> once = std::make_shared<LeafImage>();
+  if (!n.written) {
+    n.written = once;
+    return encode_node(n, kl, pad, out);
+  }
+  auto w = n.written != once ? n.written : std::make_shared<LeafImage>();
+  encode_top(n, out);
+  if (!encode_leaf(n, kl, pad, out, &w->starts)) {
+    n.written = once;
+    return false;
+  }
+  std::memcpy(w->bytes, out, kPage);
+  w->key_length = kl;
+  w->pad = pad;
+  w->attr = n.attr;
+  w->left = n.left;
+  w->right = n.right;
+  w->keys = n.keys;
+  w->recnos = n.recnos;
+  w->max_recno = 0;
+  for (auto r : n.recnos) w->max_recno = std::max(w->max_recno, r);
+  w->entry_bytes = out[23];
+  w->recno_bits = out[20];
+  w->dup_bits = out[21];
+  n.written = std::move(w);
   return true;
 }
 

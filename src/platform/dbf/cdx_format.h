@@ -33,6 +33,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,8 @@ TagHeader decode_header(const std::uint8_t* p, const std::string& file, std::uin
 // Writes kHeaderSize bytes. Raises when the expressions do not fit the pool.
 void encode_header(const TagHeader& h, std::uint8_t* out, const std::string& file);
 
+struct LeafImage;
+
 // A decoded page. Keys are stored back to back, key_length bytes each.
 struct Node {
   std::uint32_t offset = 0;
@@ -94,6 +97,9 @@ struct Node {
   bool sized = false;
   std::size_t key_bytes = 0;
   std::uint32_t max_recno = 0;
+  // The leaf as encode_leaf_again() last wrote it (shared by copies; it
+  // checks that it still describes the node before any use).
+  mutable std::shared_ptr<LeafImage> written;
 
   bool leaf() const { return (attr & kLeaf) != 0; }
   bool root() const { return (attr & kRoot) != 0; }
@@ -118,6 +124,11 @@ inline std::size_t interior_capacity(std::uint16_t key_length) {
 
 // Encodes a page into 512 bytes; false when a leaf does not fit.
 bool encode_node(const Node& n, std::uint16_t key_length, std::uint8_t pad, std::uint8_t* out);
+// The same bytes for a page that is written again and again (a leaf that
+// takes one key at a time): the page as last written is kept with the node,
+// and when the node differs from it by one inserted entry, only that entry,
+// its neighbour and the bytes after them move.
+bool encode_leaf_again(const Node& n, std::uint16_t key_length, std::uint8_t pad, std::uint8_t* out);
 
 // Little- and big-endian helpers.
 inline std::uint32_t get_le32(const std::uint8_t* p) {

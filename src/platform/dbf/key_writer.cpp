@@ -1,6 +1,7 @@
 #include "platform/dbf/key_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -131,12 +132,27 @@ void KeyWriter::write(const char* record, char* out) const {
       case Op::Copy:
         std::memcpy(out, from, s.length);
         break;
-      case Op::Upper:
-        for (std::size_t i = 0; i < s.length; ++i) {
+      case Op::Upper: {
+        // Eight bytes at a time: the bytes 'a'..'z' lose their 0x20 bit,
+        // every other byte (those above 0x7F included) stays.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        std::size_t i = 0;
+        for (; i + 8 <= s.length; i += 8) {
+          std::uint64_t x;
+          std::memcpy(&x, from + i, 8);
+          const std::uint64_t low = x & (0x7F * kOnes);
+          const std::uint64_t from_a = low + (0x80 - 'a') * kOnes;
+          const std::uint64_t past_z = low + (0x80 - 'z' - 1) * kOnes;
+          const std::uint64_t lower = from_a & ~past_z & ~x & (0x80 * kOnes);
+          x ^= lower >> 2;
+          std::memcpy(out + i, &x, 8);
+        }
+        for (; i < s.length; ++i) {
           const char c = from[i];
           out[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
         }
         break;
+      }
       case Op::Dtos:
         // The stored digits when they make a date, blanks (the empty date)
         // otherwise, as reading the field and DTOS() give.

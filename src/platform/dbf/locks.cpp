@@ -33,7 +33,23 @@ short lock_type(LockKind kind) { return kind == LockKind::Read ? F_RDLCK : F_WRL
   throw dbf_error(quim::rt::EG_LOCK, std::string(what) + ": " + std::strerror(err), {}, err, "LOCK");
 }
 
+void (*g_before_wait)() = nullptr;
+
+// Runs the hook once per wait, never from inside itself.
+void before_wait() {
+  thread_local bool running = false;
+  if (!g_before_wait || running) return;
+  running = true;
+  struct Reset {
+    bool& r;
+    ~Reset() { r = false; }
+  } reset{running};
+  g_before_wait();
+}
+
 }  // namespace
+
+void set_before_lock_wait(void (*hook)()) { g_before_wait = hook; }
 
 bool try_lock(int fd, off_t start, off_t length, LockKind kind) {
   struct flock fl = make_flock(lock_type(kind), start, length);
@@ -51,12 +67,16 @@ bool lock_with_retry(int fd, off_t start, off_t length, LockKind kind, int tries
   if (tries < 1) tries = 1;
   for (int i = 0; i < tries; ++i) {
     if (try_lock(fd, start, length, kind)) return true;
+    before_wait();
     if (i + 1 < tries) std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMillis));
   }
   return false;
 }
 
 void lock_wait(int fd, off_t start, off_t length, LockKind kind) {
+  // Uncontended, one try does it (as one blocking call would).
+  if (try_lock(fd, start, length, kind)) return;
+  before_wait();
   struct flock fl = make_flock(lock_type(kind), start, length);
   for (;;) {
     if (quim::os::io::layer().lock(fd, F_OFD_SETLKW, fl) == 0) return;

@@ -58,6 +58,12 @@ bool lock_with_retry(int fd, off_t start, off_t length, LockKind kind, int tries
 // Waits until the lock is held (for short critical sections such as an
 // append, whose holders never wait for anything while they hold it).
 void lock_wait(int fd, off_t start, off_t length, LockKind kind);
+// Called on the waiting thread before it waits for a lock another open holds
+// (in lock_wait, and after each refused try of lock_with_retry): a cursor
+// that keeps index locks from an append until its commit gives them up
+// there, so that nothing waits for locks its own thread could release.
+// Not called again while it runs.
+void set_before_lock_wait(void (*hook)());
 // Releases what this open holds in the range (nothing held is not an error).
 void unlock(int fd, off_t start, off_t length);
 // True when another open holds a lock that conflicts with `kind` in the range.

@@ -2,12 +2,15 @@
 // and writes, appends, deletes and locks.
 #include "platform/dbf/table.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/dbf/locks.h"
 #include "platform/dbf/table_internal.h"
 #include "platform/os/files.h"
 #include "platform/runtime/codeblock.h"
@@ -63,7 +66,26 @@ bool TableExpr::test() const {
 
 // ---- opening and closing ---------------------------------------------------------
 
-Table::Table() = default;
+namespace {
+
+// The cursors of this thread whose appends hold their index files.
+std::vector<Table*>& holders() {
+  thread_local std::vector<Table*> list;
+  return list;
+}
+
+}  // namespace
+
+Table::Table() {
+  static const bool hooked = [] {
+    set_before_lock_wait(&Table::settle_held_appends);
+    // A forked child shares its parent's open files and their locks: the
+    // holds are the parent's to end, never the child's.
+    ::pthread_atfork(nullptr, nullptr, [] { holders().clear(); });
+    return true;
+  }();
+  (void)hooked;
+}
 
 Table::~Table() {
   try {
@@ -184,6 +206,11 @@ void Table::close() {
     commit();
   } catch (...) {
     failure = std::current_exception();
+  }
+  try {
+    settle_append();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
   }
   try {
     end_batch();
@@ -389,6 +416,7 @@ void Table::commit() {
 
 void Table::refresh() {
   require_open("REFRESH");
+  settle_append();
   hot_ = appended_ = false;
   if (dbf_->shared()) {
     dbf_->refresh();
@@ -403,15 +431,18 @@ void Table::refresh() {
 bool Table::append() {
   require_open("APPEND");
   commit_record();
+  settle_append();
   status_ = {};
   if (dbf_->read_only()) fail(rt::EG_READONLY, "Table is open read-only", "APPEND");
   if (!indexes_held()) rebuild_orders();
   const bool batch = batching();
   // A new record's keys go into the tags at its commit. Under the file lock
-  // or an exclusive open the indexes stay marked until then; otherwise the
-  // blank record's keys go in with the append, under the mark, so that the
-  // tags agree with the file at every moment another station can see.
-  std::vector<std::pair<std::string, bool>> blank_keys;
+  // or an exclusive open the indexes stay marked until the run ends;
+  // otherwise they stay locked and marked until the record's commit, and
+  // the blank record's keys are kept to go in should the hold end first.
+  // Either way no station sees a count whose records the tags disagree
+  // with, and a station killed in between leaves the indexes marked.
+  std::vector<HeldKey> blank_keys;
   std::string blank = dbf_->blank_record();
   std::vector<Bag*> marked;
   if (batch) {
@@ -420,7 +451,7 @@ bool Table::append() {
     for (Order* o : orders_) {
       bool in = false;
       std::string k = key_of(*o, blank, &in);
-      blank_keys.emplace_back(std::move(k), in);
+      blank_keys.push_back({o, std::move(k), in});
     }
     for (Bag* b : writable_bags()) {
       b->cdx->lock();
@@ -441,20 +472,24 @@ bool Table::append() {
       if (e.info().GENCODE != rt::EG_APPENDLOCK) throw;
       status_ = e.info();
     }
-    if (recno != 0) {
-      if (g_after_record_write) g_after_record_write();
-      for (std::size_t i = 0; i < blank_keys.size(); ++i) {
-        Order* o = orders_[i];
-        if (!blank_keys[i].second || !o->bag->cdx || o->bag->cdx->read_only()) continue;
-        o->tag->insert(blank_keys[i].first, recno);
-      }
-    }
+    if (recno != 0 && g_after_record_write) g_after_record_write();
   } catch (...) {
     for (Bag* m : marked) m->cdx->abort_update();
     throw;
   }
-  for (Bag* m : marked) m->cdx->unlock();
-  if (recno == 0) return false;
+  if (recno == 0) {
+    // Nothing was appended: the marks come off as they went on.
+    std::exception_ptr failure;
+    for (Bag* m : marked) {
+      try {
+        m->cdx->unlock();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+    }
+    if (failure) std::rethrow_exception(failure);
+    return false;
+  }
   // The new record is blank: no need to read it back.
   rec_ = std::move(blank);
   view_ = &rec_;
@@ -468,12 +503,67 @@ bool Table::append() {
     orig_.clear();
     appended_ = true;
   } else {
-    // Its keys are in the tags as those of the blank record.
     orig_ = rec_;
     appended_ = false;
+    if (!marked.empty()) {
+      append_hold_ = std::move(marked);
+      held_keys_ = std::move(blank_keys);
+      held_recno_ = recno;
+      holders().push_back(this);
+    }
   }
   after_move();
   return true;
+}
+
+// Ends an append's hold before its commit: the blank record's keys go into
+// the tags (the file holds the blank record), the marks come off and the
+// index locks go. The record's commit then moves its keys as for any record.
+void Table::settle_append() {
+  if (append_hold_.empty()) return;
+  std::vector<Bag*> held = std::move(append_hold_);
+  std::vector<HeldKey> keys = std::move(held_keys_);
+  forget_hold();
+  try {
+    for (const HeldKey& k : keys) {
+      if (!k.in || std::find(held.begin(), held.end(), k.order->bag) == held.end()) continue;
+      k.order->tag->insert(k.key, held_recno_);
+      k.order->synced = false;
+    }
+  } catch (...) {
+    for (Bag* b : held) b->cdx->abort_update();
+    throw;
+  }
+  std::exception_ptr failure;
+  for (Bag* b : held) {
+    try {
+      b->cdx->unlock();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void Table::forget_hold() {
+  append_hold_.clear();
+  held_keys_.clear();
+  std::erase(holders(), this);
+}
+
+// Before this thread waits for a lock, every append it holds open ends its
+// hold: the lock waited for may be one of them (another cursor on the same
+// files), and no other station should wait on this one while it waits. A
+// failure leaves the index marked for rebuild; the holder meets it at its
+// commit.
+void Table::settle_held_appends() {
+  std::vector<Table*> all = holders();
+  for (Table* t : all) {
+    try {
+      t->settle_append();
+    } catch (...) {
+    }
+  }
 }
 
 // ---- locks ----------------------------------------------------------------------------
@@ -537,6 +627,8 @@ void Table::sync() {
 bool Table::flock(int tries) {
   require_open("FLOCK");
   if (dbf_->holds_file_lock()) return set_status_lock(true, 0, "");
+  // A run of changes holds the indexes its own way.
+  settle_append();
   bool ok = dbf_->lock_file(tries);
   if (ok && !hot_ && !eof_ && recno_ >= 1) load(static_cast<std::uint32_t>(recno_));
   return set_status_lock(ok, rt::EG_LOCK, "File is locked by another station");

@@ -39,9 +39,15 @@
 //    Other stations see the run whole when it ends (their index reads wait
 //    for it). Without such a lock every commit and append marks the index
 //    files it changes before writing the record and clears the mark once
-//    the tags agree (an append puts the blank record's keys in at once). A
-//    station killed in between leaves indexes that report they must be
-//    rebuilt, never tags that silently disagree with the records.
+//    the tags agree. An append keeps its index files locked and marked
+//    until the new record's commit, which puts the record's keys in once;
+//    other stations' index reads wait for that commit. The hold ends early
+//    (the blank record's keys go in, the mark comes off) when the cursor
+//    refreshes, takes the file lock or closes, when the commit's keys fail,
+//    and before its thread waits for any table lock (so a second cursor of
+//    the same thread never waits for the first). A station killed in
+//    between leaves indexes that report they must be rebuilt, never tags
+//    that silently disagree with the records.
 //  - Expected failures (an open refused because another station holds the
 //    file, a lock held by another) return false and leave the reason in
 //    status(): GENCODE EG_OPEN with OSCODE 32 for a sharing violation,
@@ -347,6 +353,22 @@ class Table : public rt::RecordSource {
   int scope_side(const std::string& key) const;
   bool step_order(Order& o, bool forward, bool have_candidate);
   bool step_records(bool forward, std::int64_t from);
+
+  // An append on a shared open without the file lock keeps its index files
+  // locked and marked until the new record's commit, which then puts the
+  // record's own keys in at once (no blank keys in and out again). The
+  // blank record's keys wait here for when the hold must end first.
+  struct HeldKey {
+    Order* order;
+    std::string key;
+    bool in;
+  };
+  std::vector<Bag*> append_hold_;
+  std::vector<HeldKey> held_keys_;
+  std::uint32_t held_recno_ = 0;
+  void settle_append();
+  void forget_hold();
+  static void settle_held_appends();
 
   // table_bulk.cpp
   void each(const TableScope& scope, const std::function<bool()>& f);

@@ -293,22 +293,31 @@ void Table::update_tags() {
   // A record appended in this run has no keys in the tags yet; any other
   // change may remove keys, so the waiting ones go in first.
   if (!appended_) apply_pending();
-  if (!indexes_held()) rebuild_orders();
-  // Every key before anything is written.
-  for (Order* o : orders_) {
-    if (appended_) {
-      o->old_in = false;
-      o->old_key.clear();
-    } else {
-      o->old_key = key_of(*o, orig_, &o->old_in);
-    }
-  }
+  // An append that still holds its index files: nobody changed the tags
+  // since, and the record has no keys in them yet.
+  const bool holding = !append_hold_.empty();
   std::vector<std::pair<std::string, bool>> fresh;
-  fresh.reserve(orders_.size());
-  for (Order* o : orders_) {
-    bool in = false;
-    std::string k = key_of(*o, rec_, &in);
-    fresh.emplace_back(std::move(k), in);
+  try {
+    if (!indexes_held() && !holding) rebuild_orders();
+    // Every key before anything is written.
+    for (Order* o : orders_) {
+      if (appended_ || holding) {
+        o->old_in = false;
+        o->old_key.clear();
+      } else {
+        o->old_key = key_of(*o, orig_, &o->old_in);
+      }
+    }
+    fresh.reserve(orders_.size());
+    for (Order* o : orders_) {
+      bool in = false;
+      std::string k = key_of(*o, rec_, &in);
+      fresh.emplace_back(std::move(k), in);
+    }
+  } catch (...) {
+    // The file keeps the blank record: its keys go in as the append's.
+    if (holding) settle_append();
+    throw;
   }
   std::vector<bool> changes(bags_.size(), false);
   bool any = false;
@@ -322,7 +331,10 @@ void Table::update_tags() {
   // cleared once their tags agree with it.
   std::vector<Bag*> marked;
   const bool batch = batching();
-  if (any && batch) {
+  if (holding) {
+    marked = std::move(append_hold_);
+    forget_hold();
+  } else if (any && batch) {
     hold_indexes();
   } else if (any) {
     for (Bag* b : writable_bags(&changes)) {

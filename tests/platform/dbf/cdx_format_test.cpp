@@ -328,3 +328,56 @@ TEST(CdxFormat, NumberKeysSortAsTheNumbers) {
   EXPECT_EQ(cdx_number_key(-0.0), cdx_number_key(0.0));
   EXPECT_EQ(cdx_key_number("short"), 0);
 }
+
+// A leaf written again after each change gives the bytes a fresh encoding
+// gives: keys put in at every place (first, last, between near twins), the
+// record numbers growing past the width of their bits, entries taken out,
+// the neighbours changed, and the page filling up until it refuses.
+TEST(CdxFormat, ALeafWrittenAgainMatchesAFreshEncoding) {
+  struct Shape {
+    std::uint16_t kl;
+    std::uint8_t pad;
+    int alphabet;  // letters the keys draw from: few give long shared prefixes
+  };
+  const Shape shapes[] = {{6, ' ', 3}, {6, ' ', 10}, {38, ' ', 2}, {38, ' ', 26}, {8, '\0', 4}, {1, ' ', 3}};
+  std::mt19937 rng(17);
+  for (const Shape& sh : shapes) {
+    SCOPED_TRACE("key length " + std::to_string(sh.kl));
+    for (int round = 0; round < 40; ++round) {
+      cx::Node n;
+      n.attr = cx::kLeaf;
+      n.left = 1024;
+      n.right = round % 2 ? cx::kNoPage : 4096;
+      std::uint32_t next_recno = round % 3 == 0 ? 1 : 100 + std::uint32_t(rng() % 70000);
+      for (int step = 0; step < 200; ++step) {
+        std::string key(sh.kl, char(sh.pad));
+        const std::size_t used = 1 + rng() % sh.kl;
+        for (std::size_t i = 0; i < used; ++i)
+          key[i] = sh.pad == '\0' ? char(rng() % sh.alphabet) : char('A' + rng() % sh.alphabet);
+        const std::uint32_t recno = rng() % 5 == 0 ? next_recno * 2 + 1 : next_recno++;
+        if (step % 9 == 8 && n.size() > 0) {
+          // An entry taken out (a fresh encoding follows).
+          const std::size_t at = rng() % n.size();
+          n.keys.erase(n.keys.begin() + std::ptrdiff_t(at * sh.kl), n.keys.begin() + std::ptrdiff_t((at + 1) * sh.kl));
+          n.recnos.erase(n.recnos.begin() + std::ptrdiff_t(at));
+        } else {
+          std::size_t at = 0;
+          while (at < n.size()) {
+            int c = std::memcmp(n.keys.data() + at * sh.kl, key.data(), sh.kl);
+            if (c > 0 || (c == 0 && n.recnos[at] > recno)) break;
+            ++at;
+          }
+          n.keys.insert(n.keys.begin() + std::ptrdiff_t(at * sh.kl), key.begin(), key.end());
+          n.recnos.insert(n.recnos.begin() + std::ptrdiff_t(at), recno);
+        }
+        std::uint8_t fresh[cx::kPage], again[cx::kPage];
+        std::memset(fresh, 0xAA, sizeof fresh);
+        std::memset(again, 0x55, sizeof again);
+        const bool fits = cx::encode_node(n, sh.kl, sh.pad, fresh);
+        ASSERT_EQ(cx::encode_leaf_again(n, sh.kl, sh.pad, again), fits) << "step " << step;
+        if (!fits) break;
+        ASSERT_EQ(std::memcmp(fresh, again, cx::kPage), 0) << "step " << step << " entries " << n.size();
+      }
+    }
+  }
+}

@@ -66,20 +66,23 @@ TEST(KeyWriter, AgreesWithTheEvaluatorOverTheFixtureTable) {
 TEST(KeyWriter, EdgeValuesAgreeWithTheEvaluator) {
   quim::test::TempDir dir("quim_keywriter");
   const std::string path = Table::create(
-      dir / "EDGE.DBF", Array{Usual(Array{Usual("NAME"), Usual("C"), Usual(6), Usual(0)}),
+      dir / "EDGE.DBF", Array{Usual(Array{Usual("NAME"), Usual("C"), Usual(12), Usual(0)}),
                               Usual(Array{Usual("DT"), Usual("D"), Usual(8), Usual(0)})});
   const char* const dates[] = {"        ", "20240229", "20230229", "20241301", "20240100", "00000101",
                                "2024ab01", "99991231", "00010101", "20240431", "\xff\xff\xff\xff\xff\xff\xff\xff"};
-  const char* const names[] = {"abc\xe9\xff", "\x80\x81zZ", "", "      ", "m\xe0n", "a\tb"};
+  // The last names put every byte next to a letter's bounds in each place
+  // of an eight-byte word.
+  const char* const names[] = {"abc\xe9\xff", "\x80\x81zZ", "", "      ", "m\xe0n", "a\tb",
+                               "`az{@AZ[\x7f\x80\xe1\xfa", "\xfa\xe1\x80\x7f[ZA@{za`"};
   {
     auto f = DbfFile::open(path, {.shared = false});
     std::string rec = f->blank_record();
     for (const char* d : dates)
       for (const char* n : names) {
         std::string name(n);
-        name.resize(6, ' ');
-        rec.replace(1, 6, name);
-        rec.replace(7, 8, d);
+        name.resize(12, ' ');
+        rec.replace(1, 12, name);
+        rec.replace(13, 8, d);
         f->append(rec);
       }
   }

@@ -118,11 +118,13 @@ TEST(UpdateMark, DeathBetweenRecordAndTagsLeavesTheIndexMarkedForRebuild) {
     bool shared;
     bool file_lock;
     bool append;
+    bool at_commit = false;  // the appended record dies at its commit, not at the append
   };
   const Case cases[] = {
       {"update, record lock", true, false, false}, {"append, record lock", true, false, true},
       {"update, file lock", true, true, false},    {"append, file lock", true, true, true},
       {"update, exclusive", false, false, false},  {"append, exclusive", false, false, true},
+      {"commit of an append, record lock", true, false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,9 +141,10 @@ TEST(UpdateMark, DeathBetweenRecordAndTagsLeavesTheIndexMarkedForRebuild) {
       if (c.shared && !t.rlock()) ::_exit(6);
       t.field_put("CODE", Usual("A00003"));
       t.unlock(3);
-      quim::dbf::g_after_record_write = kill_self;
+      if (!c.at_commit) quim::dbf::g_after_record_write = kill_self;
       if (c.append) {
         t.append();
+        quim::dbf::g_after_record_write = kill_self;
         t.field_put("CODE", Usual("Z99999"));
         t.commit();
       } else {
@@ -225,4 +228,140 @@ TEST(UpdateMark, ExclusiveAppendsReachTheFilesAtClose) {
   EXPECT_EQ(t.lastrec(), 40002);
   t.close();
   expect_tags_agree(path);
+}
+
+// Between a shared append and its commit the station keeps its index files
+// locked: another station waits for the commit and then finds the record
+// under its own key, never a count its tags disagree with. Two stations
+// appending in turn, each pausing between append and commit, lose nothing.
+TEST(UpdateMark, StationsAppendingInTurnKeepCountAndTagsTogether) {
+  TempDir dir;
+  const std::string path = make_table(dir, 4);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    ASSERT_TRUE(t.append());
+    t.field_put("CODE", Usual("P00001"));
+    // A reader arriving now sees the count of five only with five keys.
+    pid_t reader = ::fork();
+    if (reader == 0) {
+      Table o;
+      if (!o.open(path)) ::_exit(1);
+      o.set_order("CODE");
+      std::int64_t n = 0;
+      for (o.go_top(); !o.eof(); o.skip()) ++n;
+      if (n != o.lastrec()) ::_exit(2);
+      if (!o.seek(Usual("P00001")) || o.recno() != 5) ::_exit(3);
+      ::_exit(0);
+    }
+    ::usleep(150 * 1000);
+    t.field_put("NAME", Usual("parent"));
+    t.unlock();
+    int status = 0;
+    ::waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "reader status " << status;
+  }
+  constexpr int kEach = 150;
+  auto station = [&](char letter) {
+    return [&path, letter] {
+      Table t;
+      if (!t.open(path)) ::_exit(1);
+      for (int i = 0; i < kEach; ++i) {
+        if (!t.append()) ::_exit(2);
+        t.field_put("CODE", Usual(std::string(1, letter) + std::to_string(10000 + i)));
+        if (i % 7 == 0) ::usleep(300);
+        t.field_put("NAME", Usual(std::string("n") + letter));
+        t.unlock();
+      }
+      t.close();
+      ::_exit(0);
+    };
+  };
+  pid_t a = ::fork();
+  if (a == 0) station('A')();
+  pid_t b = ::fork();
+  if (b == 0) station('B')();
+  for (pid_t p : {a, b}) {
+    int status = 0;
+    ::waitpid(p, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "station status " << status;
+  }
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  EXPECT_EQ(t.lastrec(), 5 + 2 * kEach);
+  ASSERT_TRUE(t.set_order("CODE"));
+  for (char letter : {'A', 'B'})
+    for (int i = 0; i < kEach; ++i)
+      EXPECT_TRUE(t.seek(Usual(std::string(1, letter) + std::to_string(10000 + i)))) << letter << i;
+  t.close();
+  expect_tags_agree(path);
+}
+
+// A second cursor of the same thread that needs the index while the first
+// holds it for an append does not wait for itself: the hold ends, the blank
+// record's keys go in, and the first cursor's commit moves them.
+TEST(UpdateMark, ASecondCursorOfTheSameThreadEndsTheHold) {
+  TempDir dir;
+  const std::string path = make_table(dir, 3);
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  ASSERT_TRUE(t.append());
+  t.field_put("CODE", Usual("H00004"));
+  Table other;
+  ASSERT_TRUE(other.open(path));
+  ASSERT_TRUE(other.set_order("CODE"));
+  std::int64_t n = 0;
+  for (other.go_top(); !other.eof(); other.skip()) ++n;
+  EXPECT_EQ(n, 4);
+  EXPECT_FALSE(other.seek(Usual("H00004")));
+  t.field_put("NAME", Usual("held"));
+  t.unlock();
+  EXPECT_TRUE(other.seek(Usual("H00004")));
+  EXPECT_EQ(other.recno(), 4);
+  other.close();
+  t.close();
+  expect_tags_agree(path);
+}
+
+// A key that fails at the commit of an appended record leaves the file with
+// the blank record and the tags with its keys, the index usable, and the
+// record can be filled in and committed after.
+TEST(UpdateMark, AKeyFailingAtTheCommitOfAnAppendLeavesTheBlankRecordIndexed) {
+  TempDir dir;
+  std::string path = Table::create(dir / "odd.dbf", Array{Array{"CODE", "C", 6, 0}, Array{"NAME", "C", 10, 0}});
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, TableOpen{false}));
+    t.create_order({"CODE", "CODE", "", false, false, "", false});
+    t.create_order({"ODD", "IIF(TRIM(NAME) == 'BAD', NAME + 1, NAME)", "", false, false, "", false});
+  }
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  ASSERT_TRUE(t.append());
+  t.field_put("CODE", Usual("K00001"));
+  t.field_put("NAME", Usual("BAD"));
+  EXPECT_THROW(t.commit(), RuntimeError);
+  t.refresh();
+  EXPECT_EQ(t.field_get("CODE").as_string(), "      ");
+  {
+    Table o;
+    ASSERT_TRUE(o.open(path));
+    for (const char* tag : {"CODE", "ODD"}) {
+      ASSERT_TRUE(o.set_order(tag));
+      std::int64_t n = 0;
+      for (o.go_top(); !o.eof(); o.skip()) ++n;
+      EXPECT_EQ(n, 1) << tag;
+    }
+  }
+  ASSERT_TRUE(t.rlock(1));
+  t.field_put("CODE", Usual("K00001"));
+  t.field_put("NAME", Usual("good"));
+  t.unlock();
+  ASSERT_TRUE(t.set_order("CODE"));
+  EXPECT_TRUE(t.seek(Usual("K00001")));
+  ASSERT_TRUE(t.set_order("ODD"));
+  EXPECT_TRUE(t.seek(Usual("good")));
+  std::int64_t n = 0;
+  for (t.go_top(); !t.eof(); t.skip()) ++n;
+  EXPECT_EQ(n, 1);
 }
