@@ -1,5 +1,6 @@
 #include "app/main/qt_services.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
 #include <QFontMetricsF>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "app/errorhandler.h"
+#include "platform/dbf/table.h"
 #include "report/device.h"
 #include "ui/msgbox.h"
 #include "util/messages.h"
@@ -149,6 +151,7 @@ struct QtServices::Saved {
   ui::RichTextPrinting printing;
   std::function<void()> beep;
   report::PrinterServices printers;
+  QMetaObject::Connection settle_appends;
 };
 
 QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
@@ -164,6 +167,11 @@ QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
   saved_->printers = report::printer_services();
   report::printer_services().queues = printer_queues;
   report::printer_services().print_text = print_text_on_queue;
+  // An append held for its commit ends before the program waits for the
+  // user, in the main loop and in every modal one alike.
+  if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
+    saved_->settle_appends = QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock,
+                                              [] { dbf::Table::settle_held_appends(); });
 }
 
 QtServices::~QtServices() {
@@ -172,6 +180,7 @@ QtServices::~QtServices() {
   ui::rich_text_printing() = saved_->printing;
   error_handler_services().beep = saved_->beep;
   report::printer_services() = saved_->printers;
+  QObject::disconnect(saved_->settle_appends);
 }
 
 }  // namespace quim::app

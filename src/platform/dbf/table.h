@@ -122,6 +122,13 @@ struct TableOpen {
 
 class Table : public rt::RecordSource {
  public:
+  // Ends every append hold of the calling thread: the blank records' keys
+  // go in and the index marks come off, so other stations need not wait for
+  // those commits. Called before the thread waits for a lock, and by the
+  // program before its event loop waits for the user (an append whose commit
+  // waits for the user's typing must never keep other stations waiting).
+  static void settle_held_appends();
+
   static constexpr int kSharedCacheMillis = 100;
 
   Table();
@@ -368,7 +375,6 @@ class Table : public rt::RecordSource {
   std::uint32_t held_recno_ = 0;
   void settle_append();
   void forget_hold();
-  static void settle_held_appends();
 
   // table_bulk.cpp
   void each(const TableScope& scope, const std::function<bool()>& f);
