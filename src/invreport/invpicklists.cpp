@@ -446,6 +446,11 @@ bool GETCUPOSTAC(long schedule, Array& display, Array& range, ListWindow w) {
         const std::string ac = r.as_array()[3].str();
         for (customers->GOTOP(); !customers->EOF_(); customers->SKIP()) {
           if (!same_code(txt(*customers, "CUACISNO"), ac)) continue;
+          // A customer already in the lists (an earlier pick) is not added twice.
+          const std::string code = txt(*customers, "CUCODE");
+          bool listed = false;
+          for (const Usual& have : range.items()) listed = listed || same_code(code_of(have), code);
+          if (listed) continue;
           display.add(row({Usual(txt(*customers, "CUNAME") + " " + txt(*customers, "CUCODE") + " " +
                                  txt(*customers, "CUSTATION"))}));
           range.add(row({Usual(txt(*customers, "CUCODE")), Usual(true), Usual(txt(*customers, "CUNAME")),

@@ -82,7 +82,8 @@ bool GETSCACSU(long schedule, const std::string& schedule_name, const std::strin
 // either list is empty. Not shown unless asked.
 bool GETCATEGORYLIST(rt::Array& display, rt::Array& range, ListWindow w);
 // The posting accounts of a schedule's customers, then the customers of the
-// accounts kept, appended to the lists.
+// accounts kept, appended to the lists (a customer already there is not
+// added again).
 bool GETCUPOSTAC(long schedule, rt::Array& display, rt::Array& range, ListWindow w);
 
 // Document kinds and series letters: every selected kind with every
