@@ -81,7 +81,37 @@ const std::vector<StandardOption>& standard_options() {
   return o;
 }
 
+namespace {
+
+// Passes the wait window's Quit and the preview's buttons on to the report
+// while it lives; the report forgets it when it goes.
+class ReportRelay final : public rt::Object {
+ public:
+  explicit ReportRelay(TBWINREPORT* r) : report(r) {}
+  static const rt::ClassInfo& klass() {
+    auto pass = [](const char* name) {
+      return [name](rt::Object& o, Args a) -> Usual {
+        TBWINREPORT* r = static_cast<ReportRelay&>(o).report;
+        if (!r) return Usual(true);
+        rt::Ref<rt::Object> keep(r);
+        return r->send(Symbol(name), a);
+      };
+    };
+    static const rt::ClassInfo c = rt::ClassInfo("REPORTRELAY")
+                                       .method("WAITQUIT", pass("WAITQUIT"))
+                                       .method("PREVIEWDESTROY", pass("PREVIEWDESTROY"))
+                                       .method("PREVIEWPRINT", pass("PREVIEWPRINT"))
+                                       .method("PREVIEWGRAPH", pass("PREVIEWGRAPH"));
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  TBWINREPORT* report;
+};
+
+}  // namespace
+
 TBWINREPORT::TBWINREPORT() {
+  relay_ = rt::make_ref<ReportRelay>(this);
   for (const auto& o : standard_options()) {
     options_.emplace_back(o.value, std::string_view(o.value) == "LLESSDISC");
     options_.emplace_back(o.offer, false);
@@ -92,7 +122,13 @@ TBWINREPORT::TBWINREPORT() {
 }
 
 TBWINREPORT::~TBWINREPORT() {
+  static_cast<ReportRelay&>(*relay_).report = nullptr;
   if (device_) device_->abandon();
+  try {
+    if (wait_ && !wait_->destroyed()) wait_->DESTROY();
+  } catch (...) {
+    // The report is going; a window that fails to close has no one to tell.
+  }
 }
 
 bool TBWINREPORT::option(std::string_view field) const {
@@ -172,6 +208,10 @@ const rt::ClassInfo& TBWINREPORT::klass() {
                   [self](rt::Object& o, const Usual& v) { self(o).PAGELENGTH = static_cast<long>(v.as_long()); })
             .ivar("REPONAME", [self](rt::Object& o) { return Usual(self(o).REPONAME); },
                   [self](rt::Object& o, const Usual& v) { self(o).REPONAME = v.str(); })
+            .access("OPREVIEWWINDOW",
+                    [self](rt::Object& o) {
+                      return self(o).preview_ ? Usual(rt::Ref<rt::Object>(self(o).preview_.get())) : Usual();
+                    })
             .ivar("TPAPERSIZE", [](rt::Object&) { return Usual(); }, [](rt::Object&, const Usual&) {}));
     for (const auto& o : standard_options()) {
       for (const std::string n : {std::string(o.value), std::string(o.offer)}) {
@@ -236,9 +276,11 @@ void TBWINREPORT::INIT(gui::Window* owner, bool dialog_owned, bool dialog, bool 
   CCOLSFONTON.clear();
   CCOLSFONTOFF.clear();
   REPONAME.clear();
+  // The wait window stands on its own: while a run goes the owner is
+  // disabled (the run is application-modal), and Quit must stay usable.
   wait_ = rt::make_ref<ui::WAITWINDOW>();
-  gui::Window::construct(*wait_, OOWNER);
-  wait_->attach(Usual(rt::Ref<rt::Object>(this)));
+  gui::Window::construct(*wait_, rt::Ref<gui::Window>());
+  wait_->attach(Usual(relay_));
   wait_->set_caption("Generating Report");
   STATUSMESSAGE("Please wait . . .");
   REINIT();
@@ -358,10 +400,13 @@ bool TBWINREPORT::READPARAM(const Usual& caption, const Usual& point, const Usua
   SETDEFAULTVALUES(true);
   STATUSMESSAGE("");
   if (LDATAWINDOWPARAM) {
-    static_cast<ui::PARAMETERDATAWINDOW*>(param_data_window_.get())->SHOW();
+    const rt::Ref<rt::Object> keep = param_data_window_;
+    static_cast<ui::PARAMETERDATAWINDOW*>(keep.get())->SHOW();
     return false;
   }
-  return static_cast<ui::PARAMETERWINDOW*>(param_dialog_.get())->SHOW(Usual());
+  // The dialog may close (and the report let go of it) inside its loop.
+  const rt::Ref<rt::Object> dialog = param_dialog_;
+  return static_cast<ui::PARAMETERWINDOW*>(dialog.get())->SHOW(Usual());
 }
 
 bool TBWINREPORT::POSTINIT(ui::ParamWindowBase*) { return true; }
@@ -537,6 +582,11 @@ bool TBWINREPORT::HIDEWINDOW(bool param_window, bool wait_window) {
 bool TBWINREPORT::DESTROY(ui::ParamWindowBase* window) {
   if (window) {
     if (wait_ && !wait_->destroyed()) wait_->DESTROY();
+    // The report lets go of its windows, as they let go of it: the closing
+    // window is kept alive by its own DESTROY until that returns.
+    wait_ = {};
+    param_data_window_ = {};
+    param_dialog_ = {};
   }
   return true;
 }

@@ -75,6 +75,22 @@ struct RunOutcome {
   std::string error;     // what failed
 };
 
+class TBWINREPORT;
+
+// Page checks off for a unit of lines that must stay on one page (a heading,
+// a footer, a totals line): CHECKINGPAGESTOP now, CHECKINGPAGESTART however
+// the scope ends.
+class PageChecksOff {
+ public:
+  explicit PageChecksOff(TBWINREPORT& r);
+  ~PageChecksOff();
+  PageChecksOff(const PageChecksOff&) = delete;
+  PageChecksOff& operator=(const PageChecksOff&) = delete;
+
+ private:
+  TBWINREPORT& r_;
+};
+
 class TBWINREPORT : public rt::Object {
  public:
   TBWINREPORT();
@@ -379,6 +395,9 @@ class TBWINREPORT : public rt::Object {
   rt::Ref<rt::Object> param_data_window_;  // PARAMETERDATAWINDOW
   rt::Ref<ui::WAITWINDOW> wait_;
   rt::Ref<gui::Window> preview_;
+  // What the wait window and the preview hold on to in place of the report,
+  // so that the report and its windows do not keep each other alive.
+  rt::Ref<rt::Object> relay_;
   std::shared_ptr<TextDevice> forced_device_;
   std::shared_ptr<TextDevice> device_;  // the open output of the current run
   std::vector<std::pair<std::string, bool>> options_;

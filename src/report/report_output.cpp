@@ -265,7 +265,7 @@ bool TBWINREPORT::PRINTSTART() {
     auto p = rt::make_ref<PREVIEWWINDOW>();
     gui::Window::construct(*p, rt::Ref<gui::Window>(owner));
     preview_ = p;
-    if (p->CREATE(REPONAME, OUTPUTFILE, Usual(rt::Ref<rt::Object>(this)), false, LADDGRAPH)) p->SHOW();
+    if (p->CREATE(REPONAME, OUTPUTFILE, Usual(relay_), false, LADDGRAPH)) p->SHOW();
     STATUSMESSAGE("");
     return true;
   }

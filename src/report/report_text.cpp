@@ -53,6 +53,9 @@ std::string pad_right(std::string s, std::size_t w) {
 
 }  // namespace
 
+PageChecksOff::PageChecksOff(TBWINREPORT& r) : r_(r) { r_.CHECKINGPAGESTOP(); }
+PageChecksOff::~PageChecksOff() { r_.CHECKINGPAGESTART(); }
+
 // --- Columns ---------------------------------------------------------------------
 
 TBREPORTCOL& TBWINREPORT::column(long position) const {
@@ -376,15 +379,15 @@ bool TBWINREPORT::PRINTTOTALS(int level, bool with_lines, const Usual& rule_befo
   const bool grid = ONGRID() || ONEXPORT();
   const Usual bb = bar_before.is_nil() ? Usual(Symbol("PLUSBAR")) : bar_before;
   const Usual ba = bar_after.is_nil() ? Usual(Symbol("PLUSBAR")) : bar_after;
+  std::optional<PageChecksOff> one_page;
   if (with_lines) {
-    CHECKINGPAGESTOP();
+    one_page.emplace(*this);
     if (!grid) QOUTCOLHZLINE(rule_before.is_nil() ? Usual(Symbol("FULLLINE")) : rule_before, bb);
   }
   PRINTTOTALS_UPDATE(level, with_lines, reset);
   if (with_lines) {
     QOUTCOLS(S_DATA());
     if (!grid) QOUTCOLHZLINE(rule_after.is_nil() ? Usual(Symbol("FULLLINE")) : rule_after, ba);
-    CHECKINGPAGESTART();
   }
   return true;
 }
@@ -412,7 +415,8 @@ bool TBWINREPORT::QOUTHZLINE(const Usual& width, const Usual& dotted, const Usua
   if (LLASTLINEISHZLINE) return true;
   LLASTLINEISHZLINE = true;
   const bool closing = sym_is(bar_kind, "INVTBAR");
-  if (closing) CHECKINGPAGESTOP();
+  std::optional<PageChecksOff> with_lines_above;  // a closing rule stays with the lines above it
+  if (closing) with_lines_above.emplace(*this);
   rt::Array points = bar_points.is_array() ? bar_points.as_array() : COLBARPOINTS();
   if (!points.empty() && !points[1].is_array()) {
     rt::Array pairs;
@@ -430,7 +434,6 @@ bool TBWINREPORT::QOUTHZLINE(const Usual& width, const Usual& dotted, const Usua
       WINQOUTHZLINE(width, dotted, pen, first, points, bar_kind);
     }
   }
-  if (closing) CHECKINGPAGESTART();
   return true;
 }
 
@@ -596,9 +599,8 @@ bool TBWINREPORT::DOSQOUTCOLS(Symbol kind) {
 }
 
 bool TBWINREPORT::SKIPLINES(long lines) {
-  CHECKINGPAGESTOP();
+  PageChecksOff one_page(*this);
   for (long i = 0; i < lines; ++i) QOUT_({}, {}, {}, Usual(Symbol("FONTNORMAL")));
-  CHECKINGPAGESTART();
   return true;
 }
 
@@ -626,15 +628,16 @@ bool TBWINREPORT::CHECKPAGE() {
   if (NCHECKPAGESKIP > 0) return true;
   if (!CHECKOUTOFPAGE()) return true;
   const bool last_was_rule = LLASTLINEISHZLINE;
-  CHECKINGPAGESTOP();
-  PRINTFOOTLINE_(true);
-  SKIPPAGE();
-  if (PAGECOUNT == STARTPAGE)
-    SETPRINTON();
-  else if (PAGECOUNT > ENDPAGE)
-    SETPRINTOFF();
-  PRINTHEADING();
-  CHECKINGPAGESTART();
+  {
+    PageChecksOff page_change(*this);
+    PRINTFOOTLINE_(true);
+    SKIPPAGE();
+    if (PAGECOUNT == STARTPAGE)
+      SETPRINTON();
+    else if (PAGECOUNT > ENDPAGE)
+      SETPRINTOFF();
+    PRINTHEADING();
+  }
   LLASTLINEISHZLINE = last_was_rule;
   return false;
 }
@@ -661,7 +664,7 @@ bool TBWINREPORT::PAGEBREAK() {
 }
 
 bool TBWINREPORT::SKIPPAGE() {
-  CHECKINGPAGESTOP();
+  std::optional<PageChecksOff> page_end(std::in_place, *this);
   const bool short_page = LINECOUNT >= 1 && LINECOUNT <= PAGELENGTH - 1;
   if (short_page && VALROUNDEDBY < 0) {
     std::string note = "VALUES ARE IN ";
@@ -691,7 +694,7 @@ bool TBWINREPORT::SKIPPAGE() {
     device_->page_end();
     page_has_bytes_ = false;
   }
-  CHECKINGPAGESTART();
+  page_end.reset();
   LINECOUNT = 0;
   ++PAGECOUNT;
   char msg[64];
@@ -701,13 +704,12 @@ bool TBWINREPORT::SKIPPAGE() {
 }
 
 bool TBWINREPORT::PRINTHEADING(const Usual& company) {
-  CHECKINGPAGESTOP();
+  PageChecksOff one_page(*this);
   if (FIRSTPAGE && FOOTLINE.empty()) FOOTLINE = rt::Array{Usual(UNDERLINE_())};
   PRINTCOMPANY(company);
   PRINTTEXTFILE(HEADERFILE);
   PRINTREPONAME();
   PRINTHEADLINE_();
-  CHECKINGPAGESTART();
   return true;
 }
 
@@ -852,13 +854,12 @@ bool TBWINREPORT::PRINTTEXTFILE(std::string_view file) {
 }
 
 bool TBWINREPORT::PRINTHEADLINE_() {
-  CHECKINGPAGESTOP();
+  PageChecksOff one_page(*this);
   if (LDOSBASEDONLY) {
     for (const Usual& e : HEADLINE.items()) QOUT_(Usual(text_of(e)));
   } else {
     PRINTHEADLINE();
   }
-  CHECKINGPAGESTART();
   return true;
 }
 
@@ -907,7 +908,7 @@ bool TBWINREPORT::PRINTGROUPHEADING(bool head_lines, bool full_heading) {
 }
 
 bool TBWINREPORT::PRINTFOOTLINE_(bool continued) {
-  CHECKINGPAGESTOP();
+  PageChecksOff one_page(*this);
   if (LDOSBASEDONLY) {
     for (const Usual& e : FOOTLINE.items()) QOUT_(Usual(text_of(e)));
   } else {
@@ -920,7 +921,6 @@ bool TBWINREPORT::PRINTFOOTLINE_(bool continued) {
     QOUT_(Usual(pad_left(t, static_cast<std::size_t>(std::max(0L, PAGEWIDTH - 3)))), Usual(PAGEWIDTH - 3), Usual(2),
           Usual(Symbol("FONTNORMAL")));
   }
-  CHECKINGPAGESTART();
   return true;
 }
 

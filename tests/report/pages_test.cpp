@@ -247,6 +247,14 @@ TEST_F(Pages, PageChecksSuspendedByAStartWithoutItsStopNeverWrap) {
   EXPECT_TRUE(r->CHECKINGPAGESTART());
   EXPECT_TRUE(r->CHECKINGPAGESTART());
   EXPECT_EQ(r->NCHECKPAGESKIP, 0);
+  // A unit of lines ended by a fault gives the page checks back.
+  try {
+    report::PageChecksOff unit(*r);
+    EXPECT_EQ(r->NCHECKPAGESKIP, 1);
+    throw std::runtime_error("a value that cannot be shown");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(r->NCHECKPAGESKIP, 0);
 }
 
 TEST_F(Pages, TheFootReserveAtTheUsualPageLength) {

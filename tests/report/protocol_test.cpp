@@ -48,7 +48,8 @@ class Protocol : public ReportTest {
 
 TEST_F(Protocol, TheParameterWindowOffersTheOutputsAndRunsToThePreview) {
   auto r = exposed();
-  gui::Window& w = window(*r);
+  const rt::Ref<gui::Window> keep(&window(*r));  // the report lets go of it when it closes
+  gui::Window& w = *keep;
   EXPECT_TRUE(w.visible());
   gui::Driver d(w);
   EXPECT_EQ(d.value("ZZPRINTOPT").str(), "D");
@@ -134,6 +135,7 @@ TEST_F(Protocol, FileOutputAppearsOnlyWhenTheRunCompletes) {
   d.click("PUSHREPOKBUTTON");
   EXPECT_EQ(r->starts, 2);
   EXPECT_TRUE(window(*r).visible());
+  d.click("PUSHREPEXITBUTTON");
 }
 
 TEST_F(Protocol, AFileThatCannotBeMadeIsSaidAndNothingRuns) {
@@ -193,6 +195,28 @@ TEST_F(Protocol, PrinterOutputGoesOnlyToThePrintersOfTheStation) {
   ASSERT_FALSE(boxes.boxes().empty());
   EXPECT_EQ(boxes.boxes()[0].text, "Printer not installed");
   EXPECT_EQ(r->PRINTOPT, report::kScreen);
+}
+
+TEST_F(Protocol, TheOwnerTakesNoInputWhileARunGoesAndQuitStaysUsable) {
+  auto owner = rt::make_ref<ui::PARAMETERWINDOW>();
+  gui::Window::construct(*owner, nullptr);
+  auto r = rt::make_ref<STOCKLIST>();
+  r->INIT(owner.get(), false, true, false);
+  r->use_device(capture);
+  bool owner_enabled = true, quit_enabled = false;
+  r->on_row = [&](STOCKLIST& s) {
+    owner_enabled = owner->enabled();
+    quit_enabled = s.wait_window()->enabled() && s.wait_window()->visible();
+  };
+  ASSERT_TRUE(r->DIRECTRUN());
+  EXPECT_FALSE(owner_enabled);
+  EXPECT_TRUE(quit_enabled);
+  EXPECT_TRUE(owner->enabled());
+  // A fault gives the owner back too.
+  r->fail_in_start = true;
+  EXPECT_FALSE(r->DIRECTRUN());
+  EXPECT_TRUE(owner->enabled());
+  owner->DESTROY();
 }
 
 TEST(PrinterTargets, PortsResolveOnlyToQueuesAndTheFixedDevices) {
@@ -266,6 +290,8 @@ TEST_F(Protocol, TheDateRangeIsCheckedAndTheRowsMakeRoom) {
   d.click("PUSHREPOKBUTTON");
   EXPECT_EQ(r->starts, 1);
   EXPECT_FALSE(r->option("LLESSDISC"));
+  gui::Driver(*r->preview_window()).click("PREVIEWDESTROY");
+  d.click("PUSHREPEXITBUTTON");
 }
 
 }  // namespace
