@@ -1259,6 +1259,16 @@ const Entry kWindows[] = {
     {"PBCDTYPELIST", [](Screen& s) { press_report_button(s, "PBCDTYPELISTWITHCRDR", 1); }},
     {"PBCUSTLISTBYGROUP", [](Screen& s) { press_report_button(s, "PBCUSTLISTBYGROUP", 1); }},
     {"PBSUPLISTBYGROUP", [](Screen& s) { press_report_button(s, "PBSUPLISTBYGROUP", 1); }},
+    {"CUSTLISTOPTWIN",
+     [](Screen& s) {
+       // The grouping the user decides: asked before the group row is added.
+       test::PickCompany co;
+       auto r = make_ref<invreport::TBWINREPORTVX>();
+       r->INIT(nullptr, false, false);
+       r->CUSTLISTOPT = "UD";
+       s.host().answer_modal(s.modal());
+       r->CUSTLISTGROUPADDPARAM(1, 2, 15, 22, 1, 40, 12);
+     }},
     {"GETINVSERIES",
      [](Screen& s) {
        test::PickCompany co;
