@@ -7,6 +7,7 @@
 
 #include "data/inventory/group.h"
 #include "data/inventory/location.h"
+#include "data/inventory/productmasters.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "ui/selectwin.h"
@@ -43,7 +44,7 @@ class Buttons : public ::testing::Test {
     co.product("P2", "ALOE GEL", {{"PDGPCODE", Usual("G2")}});
     co.product("P3", "BETA SYR", {{"PDGPCODE", Usual("G1")}, {"PDDISDT", Usual(test::ymd(2024, 4, 1))}});
     co.product("P4", "DELTA CAP", {{"PDGPCODE", Usual("g1 ")}, {"PDDISDT", Usual(test::ymd(2024, 4, 2))}});
-    co.rows<data::inventory::GROUP>({{{"GPCODE", Usual("G1")}, {"GPNAME", Usual("ANTACIDS")}},
+    co.rows<data::inventory::GROUP>({{{"GPCODE", Usual("G1")}, {"GPNAME", Usual("ANTACIDS")}, {"GPMGPCODE", Usual("M1")}},
                                      {{"GPCODE", Usual("G2")}, {"GPNAME", Usual("SKIN CARE")}}});
     co.rows<data::inventory::SERIES>({{{"SRSERIES", Usual("A")}}, {{"SRSERIES", Usual("B")}}, {{"SRSERIES", Usual("A")}}});
     report = rt::make_ref<TBWINREPORTVX>();
@@ -59,7 +60,7 @@ class Buttons : public ::testing::Test {
   }
   gui::ScriptedHost host;
   gui::HostGuard guard{host};
-  test::StockCompany co{{"PRODUCT", "GROUP", "SERIES", "CATMST", "ATLIST"}};
+  test::StockCompany co{{"PRODUCT", "GROUP", "SERIES", "CATMST", "ATLIST", "ATTRIBS"}};
   rt::Ref<TBWINREPORTVX> report;
 };
 
@@ -187,6 +188,38 @@ TEST_F(Buttons, NoteTypesStoreTheChosenCodesOnlyOnOk) {
   report->PBCDTYPELISTWITHCRDR();
   EXPECT_EQ(report->SALERTNTYPES, "B");
   EXPECT_FALSE(report->note_type_chosen("R"));
+}
+
+TEST_F(Buttons, EveryAttributeOrGenericNameStartsSelectedWithAClosingOthersRow) {
+  auto sys = rt::make_ref<settings::SYSCONSTCLASS>();
+  sys->REPPRODLISTOPT = "ATT";
+  settings::set_sysconst(sys);
+  co.rows<data::inventory::ATTRIBS>({{{"ATCODE", Usual("A01")}, {"ATNAME", Usual("COLD CHAIN")}}});
+  report->FILLATARRAY();
+  ASSERT_EQ(report->ATRNGARRAY.size(), 2u);
+  EXPECT_EQ(util::trim(report->ATRNGARRAY[1].as_array()[1].str()), "A01");
+  const Array others = report->ATRNGARRAY[2].as_array();
+  EXPECT_EQ(others[1].str(), "Others");
+  EXPECT_TRUE(others[2].as_logic());
+  EXPECT_EQ(others[3].str(), "000");
+  EXPECT_EQ(report->ATARRAY[2].as_array()[1].str(), std::string("Others") + std::string(34, ' ') + " 000");
+
+  sys->REPPRODLISTOPT = "GEN";
+  report->FILLATARRAY();
+  ASSERT_EQ(report->ATRNGARRAY.size(), 1u);  // no generic names in this company
+  EXPECT_EQ(report->ATRNGARRAY[1].as_array()[1].str(), std::string(5, ' '));
+  EXPECT_TRUE(report->ATRNGARRAY[1].as_array()[2].as_logic());
+  settings::set_sysconst({});
+}
+
+TEST_F(Buttons, AConfirmedMasterGroupProductListLeavesNoGroupRows) {
+  report->MGRNGARRAY = Array{Usual(Array{Usual("M1"), Usual(true), Usual("MASTER")})};
+  report->MGARRAY = Array{Usual(Array{Usual("MASTER")})};
+  answer([](ui::SELECTIONWINDOW& w) { Driver(w).click("PBOK"); });  // categories
+  answer([](ui::SELECTIONWINDOW& w) { Driver(w).click("PBOK"); });  // products
+  report->PBADVPRODLIST();
+  EXPECT_TRUE(report->MGARRAY.empty());
+  EXPECT_EQ(report->MGRNGARRAY.size(), 1u);
 }
 
 }  // namespace
