@@ -7,11 +7,13 @@
 #include "data/inventory/common.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrules.h"
+#include "inventory/lookupfields.h"
 #include "inventory/picklists.h"
 #include "inventory/tablewalk.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "ui/lookupedit.h"
+#include "ui/paramcontrol.h"
 #include "ui/paramwindow.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -82,9 +84,30 @@ rt::Ref<data::FIELDSPEC> text_spec(long width) {
   }
 }
 
-// A look-up class by name when the program has it; nil gives the plain edit.
+// The look-up fields the grouping rows put in a parameter window.
+template <class T>
+void offer_lookup(const char* name) {
+  if (ui::param_control_maker(Symbol(name))) return;
+  ui::register_param_control(Symbol(name), [](Symbol field) {
+    return rt::Ref<gui::Control>(rt::make_ref<T>(field.name()));
+  });
+}
+void offer_lookups() {
+  static const bool done = [] {
+    offer_lookup<inventory::ESCHEDULENAMESLE>("ESCHEDULENAMESLE");
+    offer_lookup<inventory::EREPCUSTSCHEDULENAMESLE>("EREPCUSTSCHEDULENAMESLE");
+    offer_lookup<inventory::EREPSUPSCHEDULENAMESLE>("EREPSUPSCHEDULENAMESLE");
+    offer_lookup<inventory::ESALESPERSONSLE>("ESALESPERSONSLE");
+    offer_lookup<inventory::EMSRNAMESLE>("EMSRNAMESLE");
+    return true;
+  }();
+  (void)done;
+}
+
+// A look-up class by name when the program has one; nil gives the plain edit.
 Usual lookup_class(const char* name) {
-  if (name && rt::find_class(Symbol(name))) return Usual(Symbol(name));
+  offer_lookups();
+  if (name && ui::param_control_maker(Symbol(name))) return Usual(Symbol(name));
   return {};
 }
 
@@ -658,7 +681,13 @@ bool TBWINREPORTVX::group_postinit(PartySide side) {
   gui::Control* c = GETCONTROL(Symbol(cust ? "CUSTLISTGROUP" : "SUPLISTGROUP"));
   if (!c) return true;
   auto* l = dynamic_cast<ui::TBTABLESLE*>(c);
-  if (l) l->CREATETABLE();
+  if (l) {
+    // A look-up made by the parameter window gets its list now, as a
+    // field made on a form does when it is constructed.
+    l->DRAWBUTTON();
+    l->PREINIT();
+    l->CREATETABLE();
+  }
   if ((cust ? CUSTLISTOPT : SUPLISTOPT) == "SC" && l)
     l->RETURNVALUE(Usual(static_cast<long>(MSCISNO)));
   else

@@ -2,10 +2,14 @@
 // and the shared master lists: shelves, categories, suppliers of a schedule.
 #include <gtest/gtest.h>
 
+#include "data/accounting/schedule.h"
+#include "data/dbfcreate.h"
 #include "data/inventory/customer.h"
 #include "data/inventory/pdlink.h"
 #include "data/inventory/supplier.h"
+#include "inventory/lookupfields.h"
 #include "invreport/invreport.h"
+#include "ui/lookupedit.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "ui/paramwindow.h"
@@ -213,6 +217,41 @@ TEST_F(Parties, PostingAccountsListEachAccountOnceAndTheirCustomersOnce) {
   w.show = true;
   EXPECT_FALSE(GETCUPOSTAC(0, d, r, w));
   EXPECT_EQ(r.size(), 2u);
+}
+
+TEST_F(Parties, AScheduleGroupComesBackThroughItsNumber) {
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto made = data::open_table<data::accounting::SCHEDULE>(closed);
+    ASSERT_TRUE(data::DBFCREATE(*made));
+    ASSERT_TRUE(data::CREATEALLINDEX(*made));
+  }
+  {
+    auto t = data::open_table<data::accounting::SCHEDULE>();
+    ASSERT_TRUE(t->APPENDRECORD(9, "SUNDRY DEBTORS", "B", false, false, 0, "S"));
+    ASSERT_TRUE(t->APPENDRECORD(20, "DEBTORS PUNE", "B", false, false, 9, "S"));
+    t->CLOSE();
+  }
+  sys->SCH_CUST = 9;
+  inventory::register_lookup_field_classes();  // the program registers them at start
+  auto r = open_report();
+  ASSERT_EQ(r->CUSTLISTOPT, "SC");
+  ASSERT_NE(dynamic_cast<ui::TBTABLESLE*>(r->GETCONTROL(Symbol("CUSTLISTGROUP"))), nullptr);
+  r->MSCISNO = 20;
+  EXPECT_TRUE(r->CUSTLISTGROUPPOSTINIT());
+  EXPECT_EQ(util::trim(r->GETCONTROL(Symbol("CUSTLISTGROUP"))->value().str()), "DEBTORS PUNE");
+  r->CUSTLISTGROUPUPDATEPARAM();
+  EXPECT_EQ(r->MSCISNO, 20u);
+  EXPECT_EQ(util::trim(r->MSCNAME), "DEBTORS PUNE");
+  EXPECT_EQ(r->MSCNAME, r->CUSTLISTGROUP);
+
+  // An emptied field: no schedule.
+  r->GETCONTROL(Symbol("CUSTLISTGROUP"))->set_value(Usual(std::string(40, ' ')));
+  r->CUSTLISTGROUPUPDATEPARAM();
+  EXPECT_EQ(r->MSCISNO, 0u);
+  EXPECT_TRUE(r->CUSTLISTGROUP.empty());
+  r->PUSHREPEXITBUTTON(nullptr);
 }
 
 }  // namespace
