@@ -254,4 +254,18 @@ TEST_F(Parties, AScheduleGroupComesBackThroughItsNumber) {
   r->PUSHREPEXITBUTTON(nullptr);
 }
 
+TEST_F(Parties, AnAreaGroupTakesTheCustomersOfItsStationsOnly) {
+  co.folder.make_table("STATION.DBF",
+                       Array{test::col("SNNAME", "C", 15), test::col("SNARNAME", "C", 15), test::col("SNRGNAME", "C", 15)},
+                       {{{"SNNAME", Usual("PUNE")}, {"SNARNAME", Usual("DECCAN")}, {"SNRGNAME", Usual("WEST")}}});
+  sys->REPCUSTLISTOPT = "AR";
+  auto r = open_report();
+  EXPECT_EQ(r->CUSTLISTGROUPPROMPT(), "Area");
+  r->GETCONTROL(Symbol("CUSTLISTGROUP"))->set_value(Usual("Deccan"));
+  r->PBCUSTLISTBYGROUP(nullptr, false);
+  // NASIK is in no station row: not taken.
+  EXPECT_EQ(keys(r->CURNGARRAY), (std::vector<std::string>{"C1", "C3"}));
+  r->PUSHREPEXITBUTTON(nullptr);
+}
+
 }  // namespace
