@@ -113,6 +113,7 @@
 #include "screens/audit.h"
 #include "company/company_test_support.h"
 #include "screens/pick_company.h"
+#include "invreport/invreport.h"
 #include "report/preview.h"
 #include "report/stocklist.h"
 #include "support/global_standin.h"
@@ -510,6 +511,26 @@ struct Entry {
   const char* name;  // the window's class
   void (*open)(Screen&);
 };
+
+// An inventory report over the pick company presses one of its pick-list
+// buttons; every selection window it opens is looked at and left by Exit.
+void press_report_button(Screen& s, const char* button, int windows,
+                         std::function<void(invreport::TBWINREPORTVX&)> prepare = {}) {
+  test::PickCompany co;
+  co.globals->date("STARTFY", test::ymd(2024, 4, 1));
+  for (int i = 0; i < windows; ++i) s.host().answer_modal(s.modal());
+  auto r = make_ref<invreport::TBWINREPORTVX>();
+  r->INIT(nullptr, false, true, false);
+  r->PRODTBL = co.open<data::inventory::PRODUCT>("PD_CD");
+  r->GROUPTBL = co.open<data::inventory::GROUP>();
+  r->CUSTTBL = co.open<data::inventory::CUSTOMER>();
+  r->SUPTBL = co.open<data::inventory::SUPPLIER>();
+  r->MSRTBL = co.open<data::inventory::MSR>();
+  r->DMTBL = co.open<data::inventory::DM>();
+  r->MGRNGARRAY = Array{Usual(Array{Usual("G1"), Usual(true)}), Usual(Array{Usual("M1"), Usual(true)})};
+  if (prepare) prepare(*r);
+  r->send(rt::Symbol(button), {Usual()});
+}
 
 const Entry kWindows[] = {
     // The program's start, as a new user meets it.
@@ -1330,6 +1351,57 @@ const Entry kWindows[] = {
        r->COMPANY = "KAVYADHARA PHARMA DISTRIBUTORS";
        r->DIRECTRUN();
        if (report::PREVIEWWINDOW* p = r->preview_window()) look_once(s, Ref<Window>(p));
+     }},
+    // The pick-list buttons of the inventory reports.
+    {"PBATTRIBLIST", [](Screen& s) { press_report_button(s, "PBATTRIBLIST", 1); }},
+    {"PBGROUPLIST", [](Screen& s) { press_report_button(s, "PBGROUPLIST", 1); }},
+    {"PBCATEGORYLIST", [](Screen& s) { press_report_button(s, "PBCATEGORYLIST", 1); }},
+    {"PBPRODUCTLIST", [](Screen& s) { press_report_button(s, "PBPRODUCTLIST", 2); }},
+    {"PBADVPRODLIST", [](Screen& s) { press_report_button(s, "PBADVPRODLIST", 2); }},
+    {"PBADVGROUPPRODLIST", [](Screen& s) { press_report_button(s, "PBADVGROUPPRODLIST", 2); }},
+    {"PBADVGROUPCATPRODLIST", [](Screen& s) { press_report_button(s, "PBADVGROUPCATPRODLIST", 1); }},
+    {"PBCUSTLIST", [](Screen& s) { press_report_button(s, "PBCUSTLIST", 1); }},
+    {"PBSCACLIST",
+     [](Screen& s) {
+       // The settings' customer schedule taken as "all schedules".
+       press_report_button(s, "PBSCACLIST", 1, [](invreport::TBWINREPORTVX&) { settings::vxconst().REPSCISNO = 0; });
+     }},
+    {"PBSUPLIST", [](Screen& s) { press_report_button(s, "PBSUPLIST", 1); }},
+    {"PBSCSUPLIST",
+     [](Screen& s) {
+       rt::Ref<settings::SYSCONSTCLASS> old;
+       if (settings::has_sysconst()) old = rt::Ref<settings::SYSCONSTCLASS>(&settings::sysconst());
+       press_report_button(s, "PBSCSUPLIST", 1, [](invreport::TBWINREPORTVX&) {
+         // The settings' supplier schedule taken as "all schedules".
+         auto sys = make_ref<settings::SYSCONSTCLASS>();
+         sys->SUPSCISNO = 0;
+         settings::set_sysconst(sys);
+       });
+       settings::set_sysconst(old);
+     }},
+    {"PBMSRLIST", [](Screen& s) { press_report_button(s, "PBMSRLIST", 1); }},
+    {"PBASMLIST", [](Screen& s) { press_report_button(s, "PBASMLIST", 1); }},
+    {"PBSHELFLIST", [](Screen& s) { press_report_button(s, "PBSHELFLIST", 1); }},
+    {"PBMONTHLIST", [](Screen& s) { press_report_button(s, "PBMONTHLIST", 1); }},
+    {"PBCDTYPELIST", [](Screen& s) { press_report_button(s, "PBCDTYPELISTWITHCRDR", 1); }},
+    {"PBCUSTLISTBYGROUP", [](Screen& s) { press_report_button(s, "PBCUSTLISTBYGROUP", 1); }},
+    {"PBSUPLISTBYGROUP", [](Screen& s) { press_report_button(s, "PBSUPLISTBYGROUP", 1); }},
+    {"CUSTLISTOPTWIN",
+     [](Screen& s) {
+       // The grouping the user decides: asked before the group row is added.
+       test::PickCompany co;
+       auto r = make_ref<invreport::TBWINREPORTVX>();
+       r->INIT(nullptr, false, false);
+       r->CUSTLISTOPT = "UD";
+       s.host().answer_modal(s.modal());
+       r->CUSTLISTGROUPADDPARAM(1, 2, 15, 22, 1, 40, 12);
+     }},
+    {"GETINVSERIES",
+     [](Screen& s) {
+       test::PickCompany co;
+       s.host().answer_modal(s.modal());
+       Array d, r;
+       invreport::GETINVSERIES(nullptr, d, r, invreport::SeriesPick{});
      }},
 };
 
