@@ -9,6 +9,7 @@
 #include "data/inventory/common.h"
 #include "data/inventory/customer.h"
 #include "data/inventory/location.h"
+#include "inventory/grouplist.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/pdlink.h"
 #include "data/inventory/product.h"
@@ -177,24 +178,11 @@ bool GETATTRIBLIST(Array& display, Array& range, ListWindow w) {
 bool GETMGLIST(DBFSERVER& groups, Array& display, Array& range, int kind, ListWindow w, bool initial,
                const std::string& preselected) {
   if (w.caption.empty()) w.caption = "GROUP LIST";
-  if (display.empty() || range.empty()) {
-    const bool master = kind == 2;
-    const char* code_field = master ? "MGCODE" : "GPCODE";
-    const char* name_field = master ? "MGNAME" : "GPNAME";
-    struct Row {
-      std::string code, name;
-    };
-    std::vector<Row> rows;
-    for (groups.GOTOP(); !groups.EOF_(); groups.SKIP()) rows.push_back({txt(groups, code_field), txt(groups, name_field)});
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
-    display = Array();
-    range = Array();
-    for (const Row& r : rows) {
-      const bool on = preselected.empty() ? initial : preselected.find("/" + r.code + "/") != std::string::npos;
-      display.add(row({Usual(r.name)}));
-      range.add(row({Usual(r.code), Usual(on), Usual(r.name)}));
-    }
-  }
+  inventory::GroupPick build;
+  build.kind = kind == 2 ? inventory::GroupKind::Master : inventory::GroupKind::Product;
+  build.select_all = initial;
+  build.chosen = preselected;
+  inventory::GETMGLIST(groups, display, range, build);
   return w.show ? show_list(display, range, w) : true;
 }
 
