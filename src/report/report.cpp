@@ -189,6 +189,19 @@ const rt::ClassInfo& TBWINREPORT::klass() {
             .method("PREVIEWDESTROY", [self](rt::Object& o, Args) { return Usual(self(o).PREVIEWDESTROY()); })
             .method("PREVIEWPRINT", [self](rt::Object& o, Args) { return Usual(self(o).PREVIEWPRINT()); })
             .method("PREVIEWGRAPH", [](rt::Object&, Args) { return Usual(true); })
+            // owner, dialog owned, dialog, with window: as the main window's
+            // report commands create a report by its class name.
+            .method("INIT",
+                    [self](rt::Object& o, Args a) {
+                      const Usual owner = rt::arg(a, 0);
+                      auto flag = [&a](std::size_t i, bool d) {
+                        const Usual v = rt::arg(a, i);
+                        return v.is_logic() ? v.as_logic() : d;
+                      };
+                      self(o).INIT(owner.is_object() ? dynamic_cast<gui::Window*>(owner.as_object().get()) : nullptr,
+                                   flag(1, false), flag(2, true), flag(3, true));
+                      return Usual(rt::Ref<rt::Object>(&o));
+                    })
             .method("EXPOSE",
                     [self](rt::Object& o, Args a) {
                       return Usual(self(o).EXPOSE(rt::arg(a, 0), rt::arg(a, 1), rt::arg(a, 2), rt::arg(a, 3),

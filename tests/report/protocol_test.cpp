@@ -82,6 +82,22 @@ TEST_F(Protocol, TheParameterWindowOffersTheOutputsAndRunsToThePreview) {
   EXPECT_TRUE(files().empty());
 }
 
+// The main window's report commands know a report only by its class: they
+// send INIT with the shell and two FALSE flags, then EXPOSE.
+TEST_F(Protocol, AReportStartedByMessagesShowsItsParameterWindow) {
+  auto r = rt::make_ref<STOCKLIST>();
+  auto shell = rt::make_ref<gui::Window>();
+  gui::Window::construct(*shell, nullptr);
+  r->send(Symbol("INIT"), {Usual(rt::Ref<rt::Object>(shell)), Usual(false), Usual(false)});
+  r->COMPANY = "KAVYADHARA PHARMA";
+  r->send(Symbol("EXPOSE"), {Usual("Stock List")});
+  gui::Window* w = r->param_window_as_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->visible());
+  gui::Driver(*w).click("PUSHREPEXITBUTTON");
+  shell->DESTROY();
+}
+
 TEST_F(Protocol, PrintFromThePreviewRunsTheReportAgainOnThePrinter) {
   auto r = exposed();
   const rt::Ref<gui::Window> keep(&window(*r));
