@@ -1,5 +1,6 @@
 // The report's creation, run protocol and parameter window.
 #include "report/report.h"
+#include "report/drawn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -392,6 +393,7 @@ class RunScope {
         r_.device_->abandon();
         r_.device_.reset();
       }
+      if (r_.drawn_) r_.drawn_->abandon();
       if (r_.wait_ && r_.wait_->visible()) r_.wait_->HIDE();
     } catch (...) {
     }
@@ -423,7 +425,8 @@ bool TBWINREPORT::DIRECTRUN() {
   if (ONPRINTER()) {
     const PrinterQueues queues = printer_services().queues ? printer_services().queues() : PrinterQueues{};
     const PrinterTarget t = resolve_printer_target(PORTNAME(), queues);
-    if (t.kind == PrinterTarget::None) {
+    // Drawn pages print on any of the station's queues.
+    if (t.kind == PrinterTarget::None && (DOSBASED || queues.names.empty())) {
       util::info_box("Warning", "Printer not installed");
       PRINTOPT = kScreen;
     }

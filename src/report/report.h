@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/host.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
@@ -52,6 +53,7 @@ class WAITWINDOW;
 namespace quim::report {
 
 class PREVIEWWINDOW;
+class DrawnPages;
 
 // Output choices (PRINTOPT).
 enum PrintOpt : long { kNone = 0, kScreen = 1, kPrinter = 2, kFile = 3, kGrid = 4, kExport = 5, kPdf = 6 };
@@ -255,8 +257,8 @@ class TBWINREPORT : public rt::Object {
   void use_device(std::shared_ptr<TextDevice> device) { forced_device_ = std::move(device); }
   const RunOutcome& last_run() const { return outcome_; }
   bool running() const { return running_; }
-  // False while no drawn-page output exists: such runs are written as text.
-  virtual bool drawn_output_available() const { return false; }
+  // False for a report class whose runs are always written as text.
+  virtual bool drawn_output_available() const { return true; }
   ui::WAITWINDOW* wait_window() const { return wait_.get(); }
   PREVIEWWINDOW* preview_window() const;
 
@@ -275,6 +277,24 @@ class TBWINREPORT : public rt::Object {
   virtual bool GRIDQOUTCOLS(rt::Symbol kind);
   // Shows the collected grid rows; the base says there is nothing to show.
   virtual bool deliver_grid();
+
+  // --- Drawn pages (report_drawn.cpp) --------------------------------------------
+  DrawnPages& drawn();
+  long CHRWIDTH() const;
+  long LINEHEIGHT() const;
+  long FOOTLINEHEIGHT() const;
+  // A picture of the program's resources over lines top..bottom and columns
+  // left..right of the page.
+  bool QOUTBITMAP(long top, long left, long bottom, long right, std::string_view resource);
+  // Straight lines between columns and page lines: {c1, c2, r1, r2} each.
+  bool QOUTGRIDLINE(bool dotted, long pen, const rt::Array& segments);
+  // Column bars over the line filed last, taking no height.
+  bool WINQQOUTBARS(const rt::Usual& width, const rt::Usual& dotted, const rt::Usual& pen, const rt::Usual& first,
+                    const rt::Array& bar_points, const rt::Usual& bar_kind, bool draw_line);
+  long FONTSIZE = 12;
+  std::string FONTFAMILY;
+  std::string FONTFACE = "Times New Roman";
+  gui::PrinterSetup OPRINTINGDEVICE;  // the printer and paper chosen with Setup
 
   // --- Fields ----------------------------------------------------------------
   rt::Ref<gui::Window> OOWNER;
@@ -365,6 +385,12 @@ class TBWINREPORT : public rt::Object {
 
  private:
   friend class RunScope;
+  friend class DrawnPages;
+  // Opens the drawn output of a run (screen, printer or PDF file).
+  bool open_drawn_output(const std::string& pdf_path);
+  // Shows or prints the drawn pages once the run has ended.
+  bool deliver_drawn(bool show = true);
+  void end_drawn_line();
   struct RunPrintOff {};  // WAITQUIT's way back to DIRECTRUN
   // Lets waiting window events through (the wait window repaints, its Quit
   // works); a Quit pressed meanwhile ends the run from here.
@@ -381,6 +407,7 @@ class TBWINREPORT : public rt::Object {
   rt::Ref<gui::Window> preview_;
   std::shared_ptr<TextDevice> forced_device_;
   std::shared_ptr<TextDevice> device_;  // the open output of the current run
+  std::unique_ptr<DrawnPages> drawn_;
   std::vector<std::pair<std::string, bool>> options_;
   RunOutcome outcome_;
   bool running_ = false;

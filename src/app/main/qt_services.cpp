@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include "app/errorhandler.h"
+#include "app/main/qt_pages.h"
 #include "report/device.h"
+#include "report/drawn.h"
 #include "ui/msgbox.h"
 #include "util/messages.h"
 
@@ -149,6 +151,7 @@ struct QtServices::Saved {
   ui::RichTextPrinting printing;
   std::function<void()> beep;
   report::PrinterServices printers;
+  report::PageDeviceServices pages;
 };
 
 QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
@@ -164,6 +167,9 @@ QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
   saved_->printers = report::printer_services();
   report::printer_services().queues = printer_queues;
   report::printer_services().print_text = print_text_on_queue;
+  saved_->pages = report::page_device_services();
+  report::page_device_services().printer = qt_page_printer;
+  report::page_device_services().pdf = qt_page_pdf;
 }
 
 QtServices::~QtServices() {
@@ -172,6 +178,7 @@ QtServices::~QtServices() {
   ui::rich_text_printing() = saved_->printing;
   error_handler_services().beep = saved_->beep;
   report::printer_services() = saved_->printers;
+  report::page_device_services() = saved_->pages;
 }
 
 }  // namespace quim::app
