@@ -36,14 +36,14 @@ bool CapturePlotter::begin_document() {
 
 std::vector<std::string>& CapturePlotter::sheet() {
   if (!open_sheet_) {
-    sheets_.emplace_back();
+    sheets_->emplace_back();
     open_sheet_ = true;
   }
-  return sheets_.back();
+  return sheets_->back();
 }
 
 bool CapturePlotter::NEWPAGE() {
-  if (!open_sheet_) sheets_.emplace_back();  // an empty sheet is still a sheet
+  if (!open_sheet_) sheets_->emplace_back();  // an empty sheet is still a sheet
   open_sheet_ = false;
   return true;
 }

@@ -139,7 +139,9 @@ class CapturePlotter : public Plotter {
 
   // Sheets drawn so far; a sheet begins with the first drawing after
   // START or NEWPAGE.
-  const std::vector<std::vector<std::string>>& sheets() const { return sheets_; }
+  const std::vector<std::vector<std::string>>& sheets() const { return *sheets_; }
+  // The same sheets, kept by whoever holds them after the plotter is gone.
+  std::shared_ptr<std::vector<std::vector<std::string>>> log() const { return sheets_; }
   bool started() const { return started_; }
   bool finished() const { return finished_; }
   bool screen = false;
@@ -149,7 +151,8 @@ class CapturePlotter : public Plotter {
   std::vector<std::string>& sheet();
   long width_, height_;
   double dpi_;
-  std::vector<std::vector<std::string>> sheets_;
+  std::shared_ptr<std::vector<std::vector<std::string>>> sheets_ =
+      std::make_shared<std::vector<std::vector<std::string>>>();
   bool open_sheet_ = false, started_ = false, finished_ = false;
 };
 

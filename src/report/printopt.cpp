@@ -104,6 +104,10 @@ void PRINTOPTWIN::follow_option() {
 
 void PRINTOPTWIN::on_button_click(gui::Control& c) {
   Ref<gui::Window> keep(this);
+  const std::string name = c.name().name();
+  const char* chosen = name == "MALL" ? "A" : name == "MCURRENT" ? "C" : name == "MSELECTED" ? "S" : nullptr;
+  if (chosen)
+    if (auto* group = dynamic_cast<ui::TBRADIOBUTTONGROUP*>(control(Symbol("MOPTION")))) group->VALUE(Usual(chosen));
   TBDATADIALOG::on_button_click(c);
   if (!destroyed()) follow_option();
 }
