@@ -56,6 +56,9 @@
 #include "inventory/seriespick.h"
 #include "mail/emailconfig.h"
 #include "mail/emailwindow.h"
+#include "report/drawn.h"
+#include "report/printopt.h"
+#include "report/screen.h"
 #include "inventory/taxchange.h"
 #include "inventory/taxset.h"
 #include "inventory/taxview.h"
@@ -1203,6 +1206,37 @@ const Entry kWindows[] = {
        r->COMPANY = "KAVYADHARA PHARMA DISTRIBUTORS";
        r->DIRECTRUN();
        if (report::PREVIEWWINDOW* p = r->preview_window()) look_once(s, Ref<Window>(p));
+     }},
+    // A report drawn as pages: the screen viewer on its first page, and
+    // the viewer's page selection for printing.
+    {"TBSCREEN",
+     [](Screen& s) {
+       test::TempDir dir{"audit_viewer"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, true, false);
+       r->COMPANY = "KAVYADHARA PHARMA DISTRIBUTORS";
+       r->DOSBASED = false;
+       r->DIRECTRUN();
+       Ref<Window> viewer = r->drawn().viewer;
+       if (viewer) look_once(s, viewer);
+       if (viewer && !viewer->destroyed()) viewer->DESTROY();
+     }},
+    {"PRINTOPTWIN",
+     [](Screen& s) {
+       test::TempDir dir{"audit_printopt"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, true, false);
+       r->DOSBASED = false;
+       r->DIRECTRUN();
+       auto* viewer = dynamic_cast<report::TBSCREEN*>(r->drawn().viewer.get());
+       if (!viewer) return;
+       auto w = report::PRINTOPTWIN::create(*viewer);
+       w->SHOW();
+       look_once(s, Ref<Window>(w));
+       w->PBEXIT();
+       viewer->DESTROY();
      }},
 };
 
