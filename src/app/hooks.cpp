@@ -50,6 +50,7 @@
 #include "report/codes.h"
 #include "report/preview.h"
 #include "report/printopt.h"
+#include "report/printoptions.h"
 #include "report/screen.h"
 #include "report/services.h"
 #include "util/formats.h"
@@ -402,6 +403,7 @@ void install_report_services() {
   report::register_preview_window();
   report::register_screen_viewer();
   report::register_print_options();
+  report::register_print_options_window();
 }
 
 void install_inventory_services() {

@@ -31,9 +31,9 @@ const gui::DialogTemplate& print_options_template() {
       {"TBRADIOBUTTON", "MSELECTED", "Selected", {100, 14, 44, 10}, 0, 0, -1, bold},
       {"TBGROUPBOX", "GROUPBOX1", "Print Pages", {8, 33, 144, 29}},
       {"TBFIXEDTEXT", "TXT4", "From", {15, 44, 25, 11}, 0, 0, -1, &sans_bold()},
-      {"TBSINGLELINEEDIT", "MFROM", "", {44, 44, 28, 12}, gui::tpl::Masked, 3},
+      {"TBSINGLELINEEDIT", "MFROM", "", {44, 44, 28, 12}, 0, 3},
       {"TBFIXEDTEXT", "TXT5", "Upto", {76, 44, 24, 10}, 0, 0, -1, &sans_bold()},
-      {"TBSINGLELINEEDIT", "MUPTO", "", {104, 44, 28, 12}, gui::tpl::Masked, 3},
+      {"TBSINGLELINEEDIT", "MUPTO", "", {104, 44, 28, 12}, 0, 3},
       {"TBPUSHBUTTON", "PBPRINT", "&Print", {76, 70, 36, 13}},
       {"TBPUSHBUTTON", "PBEXIT", "E&xit", {116, 70, 36, 13}},
   };

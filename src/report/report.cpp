@@ -1,6 +1,7 @@
 // The report's creation, run protocol and parameter window.
 #include "report/report.h"
 #include "report/drawn.h"
+#include "report/printoptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,8 +146,8 @@ const rt::ClassInfo& TBWINREPORT::klass() {
                       return Usual(self(o).PRINTINGDEVICESETUP(as_param(rt::arg(a, 0))));
                     })
             .method("F2OPTIONS",
-                    [](rt::Object& o, Args) {
-                      util::info_box("Options", "The print options are not available yet.");
+                    [self](rt::Object& o, Args) {
+                      open_print_options(self(o), self(o).param_window_as_window());
                       return Usual(rt::Ref<rt::Object>(&o));
                     })
             // The wait window's Quit and the preview's buttons.

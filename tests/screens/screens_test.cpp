@@ -58,6 +58,7 @@
 #include "mail/emailwindow.h"
 #include "report/drawn.h"
 #include "report/printopt.h"
+#include "report/printoptions.h"
 #include "report/screen.h"
 #include "inventory/taxchange.h"
 #include "inventory/taxset.h"
@@ -152,6 +153,11 @@ const KnownFault kKnownFaults[] = {
      "stands right of it moved over, yet the right-hand box stays 1 px over the left one's edge"},
     {"TBMONTHCALENDARSLE", check::Inside,
      "the calendar window's template gives the calendar two units more each way than the window, which cuts them off"},
+    {"F2OPTIONSWINDOW", check::Overlap,
+     "the template leaves one unit between the text-mode and printer-code check boxes; the check box drawn as high as "
+     "its caption stands 2 px over the one below"},
+    {"F2OPTIONSWINDOW", check::Label,
+     "the template lets the Left Margin, Ends At and No of Copies labels reach one unit into the fields right of them"},
 };
 
 bool known(const Fault& f) {
@@ -1237,6 +1243,15 @@ const Entry kWindows[] = {
        look_once(s, Ref<Window>(w));
        w->PBEXIT();
        viewer->DESTROY();
+     }},
+    // A report's Print Options, opened from its parameter window.
+    {"F2OPTIONSWINDOW",
+     [](Screen& s) {
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, false);
+       r->EXPOSE(Usual("Stock List"));
+       s.host().answer_modal(s.modal());
+       report::open_print_options(*r, r->param_window_as_window());
      }},
 };
 
