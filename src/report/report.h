@@ -275,6 +275,9 @@ class TBWINREPORT : public rt::Object {
   virtual bool GRIDQQOUT(const rt::Usual& text, const rt::Usual& width, const rt::Usual& alignment,
                          const rt::Usual& font, const rt::Usual& value, const rt::Usual& bar);
   virtual bool GRIDQOUTCOLS(rt::Symbol kind);
+  // A rule as a grid row: its text under every column.
+  bool GRIDQOUTHZLINE(const rt::Usual& width = {}, const rt::Usual& dotted = {}, const rt::Usual& a3 = {},
+                      const rt::Usual& a4 = {}, const rt::Usual& a5 = {}, const rt::Usual& a6 = {});
   // Shows the collected grid rows; the base says there is nothing to show.
   virtual bool deliver_grid();
 

@@ -410,34 +410,7 @@ bool TBWINREPORT::PREVIEWPRINT() {
   return true;
 }
 
-// --- The grid path until its output exists ---------------------------------------------
-
-bool TBWINREPORT::GRIDQOUT(const Usual& text, const Usual&, const Usual&, const Usual&, const Usual& value,
-                           const Usual&) {
-  GRIDDATALIST->ADD(Usual(rt::Array{text, value}));
-  ++LINECOUNT;
-  return true;
-}
-
-bool TBWINREPORT::GRIDQQOUT(const Usual& text, const Usual&, const Usual&, const Usual&, const Usual& value,
-                            const Usual&) {
-  if (GRIDDATALIST->COUNT() == 0) return GRIDQOUT(text, {}, {}, {}, value, {});
-  Usual last = GRIDDATALIST->LASTITEM();
-  if (last.is_array()) {
-    rt::Array row = last.as_array();
-    row.add(text);
-  }
-  return true;
-}
-
-bool TBWINREPORT::GRIDQOUTCOLS(Symbol kind) {
-  if (kind != Symbol("DATA")) return true;
-  rt::Array row;
-  for (long i = 2; i <= COLUMNLIST->COUNT(); ++i) row.add(Usual(column(i).TEXTVALUE()));
-  GRIDDATALIST->ADD(Usual(row));
-  ++LINECOUNT;
-  return true;
-}
+// --- The grid window until it exists ---------------------------------------------------
 
 bool TBWINREPORT::deliver_grid() {
   util::info_box("Information", "The grid view of reports is not available yet; choose Screen, Printer or File.");
