@@ -154,7 +154,11 @@ const rt::ClassInfo& TBWINREPORT::klass() {
             .method("WAITQUIT", [self](rt::Object& o, Args) { self(o).WAITQUIT(); return Usual(true); })
             .method("PREVIEWDESTROY", [self](rt::Object& o, Args) { return Usual(self(o).PREVIEWDESTROY()); })
             .method("PREVIEWPRINT", [self](rt::Object& o, Args) { return Usual(self(o).PREVIEWPRINT()); })
-            .method("PREVIEWGRAPH", [](rt::Object&, Args) { return Usual(true); })
+            .method("PREVIEWGRAPH",
+                    [self](rt::Object& o, Args) {
+                      self(o).PREVIEWGRAPH();
+                      return Usual(true);
+                    })
             .method("EXPOSE",
                     [self](rt::Object& o, Args a) {
                       return Usual(self(o).EXPOSE(rt::arg(a, 0), rt::arg(a, 1), rt::arg(a, 2), rt::arg(a, 3),

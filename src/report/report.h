@@ -299,6 +299,24 @@ class TBWINREPORT : public rt::Object {
   std::string FONTFACE = "Times New Roman";
   gui::PrinterSetup OPRINTINGDEVICE;  // the printer and paper chosen with Setup
 
+  // --- Graphs, colour conditions and e-mail (report_extras.cpp) -----------------
+  rt::Ref<rt::Object> TBGRAPH;  // the report's graph, when it makes one
+  std::string UNITFORGRAPH;
+  // Feeds a row's captions and values to the graph (ADDDATAINGRAPH).
+  bool GRAPHQOUT(const rt::Usual& captions, const rt::Usual& values);
+  // Shows the graph, or says that the report made none.
+  void PREVIEWGRAPH();
+  // The number a text starts with; 0 when it starts with none.
+  static double GETGRAPHDATA(const rt::Usual& unused, std::string_view text);
+  // The colour conditions the grid window applies to its rows (made on
+  // first use).
+  TBARRAY& COLORCONDITIONLIST();
+  // A condition with a background (colour A) and a foreground (colour B).
+  rt::Ref<rt::Object> ADDCOLORCONDITION(const rt::Usual& condition, const rt::Usual& colour_a = {},
+                                        const rt::Usual& colour_b = {});
+  // The output file attached to a new e-mail titled with the report's name.
+  TBWINREPORT& EMAILREPORT();
+
   // --- Fields ----------------------------------------------------------------
   rt::Ref<gui::Window> OOWNER;
   gui::Point OORIGIN{0, 0};
@@ -411,6 +429,7 @@ class TBWINREPORT : public rt::Object {
   std::shared_ptr<TextDevice> forced_device_;
   std::shared_ptr<TextDevice> device_;  // the open output of the current run
   std::unique_ptr<DrawnPages> drawn_;
+  rt::Ref<TBARRAY> OCOLORCONDITIONS;
   std::vector<std::pair<std::string, bool>> options_;
   RunOutcome outcome_;
   bool running_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report_support.h"
+#include "ui/gridcolour.h"
 
 namespace {
 
@@ -70,6 +71,67 @@ TEST_F(GridRows, MoreTextWithoutALineIsSaidToTheProgrammer) {
   EXPECT_EQ(r->GRIDDATALIST->COUNT(), 0);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].caption, "To Programmer");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quim;
+using namespace quim::test;
+using rt::Symbol;
+using rt::Usual;
+
+using ReportExtras = ReportTest;
+
+// A graph that keeps what it is fed.
+class Graph : public rt::Object {
+ public:
+  static const rt::ClassInfo& klass() {
+    using Args = std::span<const Usual>;
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TESTGRAPH")
+            .method("ADDDATAINGRAPH",
+                    [](rt::Object& o, Args a) {
+                      static_cast<Graph&>(o).fed.push_back(rt::arg(a, 1).as_double());
+                      return Usual(true);
+                    })
+            .method("SHOW", [](rt::Object& o, Args) {
+              static_cast<Graph&>(o).shown = true;
+              return Usual(true);
+            });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  std::vector<double> fed;
+  bool shown = false;
+};
+
+TEST_F(ReportExtras, GraphsColourConditionsAndNumbersOfText) {
+  auto r = headless();
+  EXPECT_TRUE(r->GRAPHQOUT(Usual("A"), Usual(1.0)));  // no graph: nothing to feed
+  r->PREVIEWGRAPH();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Create Instance of Graph.");
+  auto g = rt::make_ref<Graph>();
+  r->TBGRAPH = g;
+  r->GRAPHQOUT(Usual("A"), Usual(12.5));
+  r->PREVIEWGRAPH();
+  EXPECT_EQ(g->fed, (std::vector<double>{12.5}));
+  EXPECT_TRUE(g->shown);
+
+  EXPECT_DOUBLE_EQ(report::TBWINREPORT::GETGRAPHDATA({}, "12.50"), 12.5);
+  EXPECT_DOUBLE_EQ(report::TBWINREPORT::GETGRAPHDATA({}, "LAKHS"), 0);
+
+  report::TBARRAY& list = r->COLORCONDITIONLIST();
+  EXPECT_EQ(&list, &r->COLORCONDITIONLIST());
+  EXPECT_EQ(list.COUNT(), 0);
+  auto c = r->ADDCOLORCONDITION(Usual("QTY > 10"), Usual(255L));
+  EXPECT_EQ(list.COUNT(), 1);
+  auto* cond = dynamic_cast<ui::BCOLORCONDITION*>(c.get());
+  ASSERT_NE(cond, nullptr);
+  EXPECT_EQ(cond->BACKGROUND().as_long(), 255);
+  EXPECT_TRUE(cond->FOREGROUND().is_nil());
 }
 
 }  // namespace
