@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/gui/controls.h"
 #include "platform/gui/driver.h"
 #include "report/drawn.h"
 #include "report/printopt.h"
+#include "report/redirect.h"
 #include "report/screen.h"
 #include "report_support.h"
 #include "ui/paramwindow.h"
@@ -367,6 +369,46 @@ TEST_F(Drawn, AFailedRunDropsItsPagesAndNoPrinterIsSaid) {
   EXPECT_TRUE(std::any_of(boxes.boxes().begin(), boxes.boxes().end(), [](const util::Box& b) {
     return b.text.find("No printer is installed") != std::string::npos;
   }));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quim;
+using namespace quim::test;
+using rt::Usual;
+
+using Redirect = ReportTest;
+
+TEST_F(Redirect, TheViewersPagesAreWrittenAsTextOnePageEach) {
+  settings["LUSEDOTMATRIX"] = Usual(false);
+  auto r = rt::make_ref<STOCKLIST>();
+  r->INIT(nullptr, false, true, false);
+  r->PAGELENGTH = 30;
+  r->REPONAME = "Stock List";
+  r->DIRECTRUN();
+  auto* viewer = dynamic_cast<report::TBSCREEN*>(r->drawn().viewer.get());
+  ASSERT_NE(viewer, nullptr);
+  const long pages = viewer->total_pages();
+  viewer->go_to(pages);
+
+  const std::string file = dir.path() + "/pages.txt";
+  auto red = rt::make_ref<report::TBREPORTREDIRECTION>();
+  red->INIT(nullptr, true, true, false);
+  EXPECT_TRUE(red->EXPOSE_REDIRECTED(Usual("Stock List"), rt::Ref<rt::Object>(viewer), "QoutRepData", report::kFile,
+                                     true, false, file));
+  ASSERT_FALSE(red->last_run().failed) << red->last_run().error;
+  EXPECT_EQ(red->OUTPUTFILE, file);
+  std::ifstream in(file, std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(text.find("AMOXY 250 CAP"), std::string::npos);
+  EXPECT_NE(text.find("B-COMPLEX SYRUP"), std::string::npos);
+  // No headings of the redirection's own between the lines, and the viewer
+  // is back on the page it showed.
+  EXPECT_EQ(text.find("Page No"), text.rfind("Page No")) << text;
+  EXPECT_EQ(viewer->current_page(), pages);
+  viewer->DESTROY();
 }
 
 }  // namespace
