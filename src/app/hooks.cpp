@@ -54,6 +54,9 @@
 #include "app/fonts.h"
 #include "report/codes.h"
 #include "report/preview.h"
+#include "report/printopt.h"
+#include "report/printoptions.h"
+#include "report/screen.h"
 #include "report/services.h"
 #include "util/formats.h"
 #include "util/strings.h"
@@ -438,6 +441,9 @@ void install_report_services() {
     return {current_company().NAME, current_company().ADDRESS};
   };
   report::register_preview_window();
+  report::register_screen_viewer();
+  report::register_print_options();
+  report::register_print_options_window();
 }
 
 void install_inventory_services() {

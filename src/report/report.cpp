@@ -1,5 +1,7 @@
 // The report's creation, run protocol and parameter window.
 #include "report/report.h"
+#include "report/drawn.h"
+#include "report/printoptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,15 +182,19 @@ const rt::ClassInfo& TBWINREPORT::klass() {
                       return Usual(self(o).PRINTINGDEVICESETUP(as_param(rt::arg(a, 0))));
                     })
             .method("F2OPTIONS",
-                    [](rt::Object& o, Args) {
-                      util::info_box("Options", "The print options are not available yet.");
+                    [self](rt::Object& o, Args) {
+                      open_print_options(self(o), self(o).param_window_as_window());
                       return Usual(rt::Ref<rt::Object>(&o));
                     })
             // The wait window's Quit and the preview's buttons.
             .method("WAITQUIT", [self](rt::Object& o, Args) { self(o).WAITQUIT(); return Usual(true); })
             .method("PREVIEWDESTROY", [self](rt::Object& o, Args) { return Usual(self(o).PREVIEWDESTROY()); })
             .method("PREVIEWPRINT", [self](rt::Object& o, Args) { return Usual(self(o).PREVIEWPRINT()); })
-            .method("PREVIEWGRAPH", [](rt::Object&, Args) { return Usual(true); })
+            .method("PREVIEWGRAPH",
+                    [self](rt::Object& o, Args) {
+                      self(o).PREVIEWGRAPH();
+                      return Usual(true);
+                    })
             // owner, dialog owned, dialog, with window: as the main window's
             // report commands create a report by its class name.
             .method("INIT",
@@ -450,6 +456,7 @@ class RunScope {
         r_.device_->abandon();
         r_.device_.reset();
       }
+      if (r_.drawn_) r_.drawn_->abandon();
       if (r_.wait_ && r_.wait_->visible()) r_.wait_->HIDE();
     } catch (...) {
     }
@@ -481,7 +488,8 @@ bool TBWINREPORT::DIRECTRUN() {
   if (ONPRINTER()) {
     const PrinterQueues queues = printer_services().queues ? printer_services().queues() : PrinterQueues{};
     const PrinterTarget t = resolve_printer_target(PORTNAME(), queues);
-    if (t.kind == PrinterTarget::None) {
+    // Drawn pages print on any of the station's queues.
+    if (t.kind == PrinterTarget::None && (DOSBASED || queues.names.empty())) {
       util::info_box("Warning", "Printer not installed");
       PRINTOPT = kScreen;
     }

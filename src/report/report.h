@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/host.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
@@ -52,6 +53,7 @@ class WAITWINDOW;
 namespace quim::report {
 
 class PREVIEWWINDOW;
+class DrawnPages;
 
 // Output choices (PRINTOPT).
 enum PrintOpt : long { kNone = 0, kScreen = 1, kPrinter = 2, kFile = 3, kGrid = 4, kExport = 5, kPdf = 6 };
@@ -271,8 +273,8 @@ class TBWINREPORT : public rt::Object {
   void use_device(std::shared_ptr<TextDevice> device) { forced_device_ = std::move(device); }
   const RunOutcome& last_run() const { return outcome_; }
   bool running() const { return running_; }
-  // False while no drawn-page output exists: such runs are written as text.
-  virtual bool drawn_output_available() const { return false; }
+  // False for a report class whose runs are always written as text.
+  virtual bool drawn_output_available() const { return true; }
   ui::WAITWINDOW* wait_window() const { return wait_.get(); }
   PREVIEWWINDOW* preview_window() const;
 
@@ -289,8 +291,47 @@ class TBWINREPORT : public rt::Object {
   virtual bool GRIDQQOUT(const rt::Usual& text, const rt::Usual& width, const rt::Usual& alignment,
                          const rt::Usual& font, const rt::Usual& value, const rt::Usual& bar);
   virtual bool GRIDQOUTCOLS(rt::Symbol kind);
+  // A rule as a grid row: its text under every column.
+  bool GRIDQOUTHZLINE(const rt::Usual& width = {}, const rt::Usual& dotted = {}, const rt::Usual& a3 = {},
+                      const rt::Usual& a4 = {}, const rt::Usual& a5 = {}, const rt::Usual& a6 = {});
   // Shows the collected grid rows; the base says there is nothing to show.
   virtual bool deliver_grid();
+
+  // --- Drawn pages (report_drawn.cpp) --------------------------------------------
+  DrawnPages& drawn();
+  long CHRWIDTH() const;
+  long LINEHEIGHT() const;
+  long FOOTLINEHEIGHT() const;
+  // A picture of the program's resources over lines top..bottom and columns
+  // left..right of the page.
+  bool QOUTBITMAP(long top, long left, long bottom, long right, std::string_view resource);
+  // Straight lines between columns and page lines: {c1, c2, r1, r2} each.
+  bool QOUTGRIDLINE(bool dotted, long pen, const rt::Array& segments);
+  // Column bars over the line filed last, taking no height.
+  bool WINQQOUTBARS(const rt::Usual& width, const rt::Usual& dotted, const rt::Usual& pen, const rt::Usual& first,
+                    const rt::Array& bar_points, const rt::Usual& bar_kind, bool draw_line);
+  long FONTSIZE = 12;
+  std::string FONTFAMILY;
+  std::string FONTFACE = "Times New Roman";
+  gui::PrinterSetup OPRINTINGDEVICE;  // the printer and paper chosen with Setup
+
+  // --- Graphs, colour conditions and e-mail (report_extras.cpp) -----------------
+  rt::Ref<rt::Object> TBGRAPH;  // the report's graph, when it makes one
+  std::string UNITFORGRAPH;
+  // Feeds a row's captions and values to the graph (ADDDATAINGRAPH).
+  bool GRAPHQOUT(const rt::Usual& captions, const rt::Usual& values);
+  // Shows the graph, or says that the report made none.
+  void PREVIEWGRAPH();
+  // The number a text starts with; 0 when it starts with none.
+  static double GETGRAPHDATA(const rt::Usual& unused, std::string_view text);
+  // The colour conditions the grid window applies to its rows (made on
+  // first use).
+  TBARRAY& COLORCONDITIONLIST();
+  // A condition with a background (colour A) and a foreground (colour B).
+  rt::Ref<rt::Object> ADDCOLORCONDITION(const rt::Usual& condition, const rt::Usual& colour_a = {},
+                                        const rt::Usual& colour_b = {});
+  // The output file attached to a new e-mail titled with the report's name.
+  TBWINREPORT& EMAILREPORT();
 
   // --- Fields ----------------------------------------------------------------
   rt::Ref<gui::Window> OOWNER;
@@ -381,6 +422,12 @@ class TBWINREPORT : public rt::Object {
 
  private:
   friend class RunScope;
+  friend class DrawnPages;
+  // Opens the drawn output of a run (screen, printer or PDF file).
+  bool open_drawn_output(const std::string& pdf_path);
+  // Shows or prints the drawn pages once the run has ended.
+  bool deliver_drawn(bool show = true);
+  void end_drawn_line();
   struct RunPrintOff {};  // WAITQUIT's way back to DIRECTRUN
   // Lets waiting window events through (the wait window repaints, its Quit
   // works); a Quit pressed meanwhile ends the run from here.
@@ -401,6 +448,8 @@ class TBWINREPORT : public rt::Object {
   rt::Ref<rt::Object> relay_;
   std::shared_ptr<TextDevice> forced_device_;
   std::shared_ptr<TextDevice> device_;  // the open output of the current run
+  std::unique_ptr<DrawnPages> drawn_;
+  rt::Ref<TBARRAY> OCOLORCONDITIONS;
   std::vector<std::pair<std::string, bool>> options_;
   RunOutcome outcome_;
   bool running_ = false;

@@ -6,6 +6,7 @@
 #include "data/fieldspecs.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
+#include "report/drawn.h"
 #include "report/preview.h"
 #include "report/report.h"
 #include "report/services.h"
@@ -139,6 +140,12 @@ bool TBWINREPORT::OUTPUTFILEOPEN(const Usual& file) {
       dev = forced_device_ ? forced_device_ : std::make_shared<PrintFileDevice>(folder_of_default(), OUTPUTFILE);
       break;
     case kPrinter: {
+      if (!DOSBASED) {
+        // Drawn pages go to the printer through its driver.
+        SETPRINTCODES(false);
+        OUTPUTFILE.clear();
+        return open_drawn_output({});
+      }
       // A printer queue prints pages of plain text: the printer codes and
       // paper feeds are for a printer attached to the station itself.
       const PrinterQueues queues = printer_services().queues ? printer_services().queues() : PrinterQueues{};
@@ -157,7 +164,10 @@ bool TBWINREPORT::OUTPUTFILEOPEN(const Usual& file) {
         if (gui::has_host()) {
           gui::FileDialogRequest r;
           r.title = "Save Report As";
-          r.filters = {{"Print Files (*.PRN)", "*.PRN"}, {"Text Files (*.TXT)", "*.TXT"}, {"All Files (*.*)", "*.*"}};
+          r.filters = {{"Print Files (*.PRN)", "*.PRN"},
+                       {"Text Files (*.TXT)", "*.TXT"},
+                       {"PDF Files (*.PDF)", "*.PDF"},
+                       {"All Files (*.*)", "*.*"}};
           chosen = gui::host().file_save_dialog(nullptr, r);
         }
         if (!chosen || chosen->path.empty()) {
@@ -167,6 +177,12 @@ bool TBWINREPORT::OUTPUTFILEOPEN(const Usual& file) {
         OUTPUTFILE = util::DEFAULTDIR(chosen->path);
       } else {
         OUTPUTFILE = name.empty() ? std::string() : util::DEFAULTDIR(name);
+      }
+      if (is_pdf_name(OUTPUTFILE) && drawn_output_available()) {
+        // A PDF file takes the report's drawn pages.
+        DOSBASED = false;
+        SETPRINTCODES(false);
+        return open_drawn_output(OUTPUTFILE);
       }
       dev = forced_device_ ? forced_device_ : std::make_shared<FileOutputDevice>(OUTPUTFILE);
       break;
@@ -184,6 +200,12 @@ bool TBWINREPORT::OUTPUTFILEOPEN(const Usual& file) {
   }
   if (!dev->path().empty()) OUTPUTFILE = dev->path();
   device_ = std::move(dev);
+  if (ONSCREEN() && !DOSBASED) {
+    if (open_drawn_output({})) return true;
+    device_->abandon();
+    device_.reset();
+    return false;
+  }
   return true;
 }
 
@@ -215,8 +237,10 @@ bool TBWINREPORT::PRINTOFF(bool skip_page, const Usual&, bool footline) {
     if (footline) PRINTFOOTLINE_(false);
     PRINTTEXTFILE(FOOTERFILE);
   }
+  if (drawn_ && drawn_->active) end_drawn_line();
   if (!ONSCREEN()) {
-    if (skip_page) SKIPPAGE();
+    // Drawn pages end their last page here whatever the caller asks.
+    if (skip_page || (drawn_ && drawn_->active)) SKIPPAGE();
     LINEFEEDFWD();
   }
   SETPRINTOFF();
@@ -230,6 +254,7 @@ bool TBWINREPORT::PRINTOFF(bool skip_page, const Usual&, bool footline) {
   }
   if (forced) {
     // The caller keeps the output: nothing to show or send.
+    if (drawn_ && drawn_->active) deliver_drawn(false);
     SHOWWINDOW(true, false);
     HIDEWINDOW(false, true);
     return true;
@@ -244,6 +269,22 @@ bool TBWINREPORT::PRINTSTART() {
   if (preview_ && !preview_->destroyed()) earlier_previews_.push_back(preview_);
   std::erase_if(earlier_previews_, [](const rt::Ref<gui::Window>& w) { return w->destroyed(); });
   preview_ = {};
+  if (drawn_ && drawn_->active) {
+    if (ONSCREEN()) {
+      STATUSMESSAGE("Preparing Preview ....");
+      deliver_drawn();
+      STATUSMESSAGE("");
+      return true;
+    }
+    deliver_drawn();
+    if (ONFILE()) {
+      SETDEFAULTVALUES(false);
+      REINIT();
+    }
+    SHOWWINDOW(true, false);
+    HIDEWINDOW(false, true);
+    return true;
+  }
   if (ONGRID() || ONEXPORT()) {
     if (GRIDDATALIST->COUNT() >= 1) {
       HIDEWINDOW(true, true);
@@ -381,53 +422,7 @@ bool TBWINREPORT::PREVIEWPRINT() {
   return true;
 }
 
-// --- The drawn and grid paths until their outputs exist ----------------------------
-
-bool TBWINREPORT::WINQOUT(const Usual& text, const Usual&, const Usual&, const Usual&, const Usual&, const Usual& bar) {
-  DOSQOUT(text.is_string() ? text.as_string() : std::string_view());
-  if (bar.is_string()) DOSQQOUT(bar.as_string());
-  return true;
-}
-
-bool TBWINREPORT::WINQQOUT(const Usual& text, const Usual&, const Usual&, const Usual&, const Usual&, const Usual& bar) {
-  if (text.is_string()) DOSQQOUT(text.as_string());
-  if (bar.is_string()) DOSQQOUT(bar.as_string());
-  return true;
-}
-
-bool TBWINREPORT::WINQOUTCOLS(Symbol kind) { return DOSQOUTCOLS(kind); }
-
-bool TBWINREPORT::WINQOUTHZLINE(const Usual& width, const Usual&, const Usual&, const Usual&,
-                                const rt::Array& bar_points, const Usual& bar_kind) {
-  return DOSQOUT(UNDERLINE_(width, {}, {}, {}, Usual(bar_points), bar_kind));
-}
-
-bool TBWINREPORT::GRIDQOUT(const Usual& text, const Usual&, const Usual&, const Usual&, const Usual& value,
-                           const Usual&) {
-  GRIDDATALIST->ADD(Usual(rt::Array{text, value}));
-  ++LINECOUNT;
-  return true;
-}
-
-bool TBWINREPORT::GRIDQQOUT(const Usual& text, const Usual&, const Usual&, const Usual&, const Usual& value,
-                            const Usual&) {
-  if (GRIDDATALIST->COUNT() == 0) return GRIDQOUT(text, {}, {}, {}, value, {});
-  Usual last = GRIDDATALIST->LASTITEM();
-  if (last.is_array()) {
-    rt::Array row = last.as_array();
-    row.add(text);
-  }
-  return true;
-}
-
-bool TBWINREPORT::GRIDQOUTCOLS(Symbol kind) {
-  if (kind != Symbol("DATA")) return true;
-  rt::Array row;
-  for (long i = 2; i <= COLUMNLIST->COUNT(); ++i) row.add(Usual(column(i).TEXTVALUE()));
-  GRIDDATALIST->ADD(Usual(row));
-  ++LINECOUNT;
-  return true;
-}
+// --- The grid window until it exists ---------------------------------------------------
 
 bool TBWINREPORT::deliver_grid() {
   util::info_box("Information", "The grid view of reports is not available yet; choose Screen, Printer or File.");

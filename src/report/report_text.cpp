@@ -8,6 +8,7 @@
 #include "data/fieldspecs.h"
 #include "platform/gui/host.h"
 #include "report/report.h"
+#include "report/drawn.h"
 #include "util/dates.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -616,6 +617,13 @@ bool TBWINREPORT::PRINTLASTLINE() { return true; }
 // --- Pages ----------------------------------------------------------------------
 
 bool TBWINREPORT::CHECKOUTOFPAGE() const {
+  if (drawn_ && drawn_->active && !DOSBASED && !ONGRID() && !ONEXPORT()) {
+    // Drawn pages: the same reserve in device units against the space left.
+    const long lh = LINEHEIGHT();
+    const long margin = PAGEPGMARGIN != 0 ? PAGEPGMARGIN : PGMARGIN;
+    const long reserve = std::min(FOOTLINEHEIGHT(), PAGELENGTH - PGMARGIN + lh) + margin * lh;
+    return drawn_->RSPACELEFT - drawn_->RFOOTERMARGIN - reserve <= 0;
+  }
   const long line_height = 1;
   const long footer = static_cast<long>(FOOTLINE.size());
   const long margin = PAGEPGMARGIN != 0 ? PAGEPGMARGIN : PGMARGIN;
@@ -689,6 +697,11 @@ bool TBWINREPORT::SKIPPAGE() {
         row[1] = Usual(first + "P");
       }
     }
+  }
+  if (drawn_ && drawn_->active && !DOSBASED && !ONGRID() && !ONEXPORT()) {
+    end_drawn_line();
+    drawn_->ADDPAGE();
+    drawn_->RSPACELEFT = drawn_->RPAGEHEIGHT - 1;
   }
   if (device_ && page_has_bytes_) {
     device_->page_end();

@@ -56,6 +56,10 @@
 #include "inventory/seriespick.h"
 #include "mail/emailconfig.h"
 #include "mail/emailwindow.h"
+#include "report/drawn.h"
+#include "report/printopt.h"
+#include "report/printoptions.h"
+#include "report/screen.h"
 #include "inventory/taxchange.h"
 #include "inventory/taxset.h"
 #include "inventory/taxview.h"
@@ -156,6 +160,11 @@ const KnownFault kKnownFaults[] = {
      "stands right of it moved over, yet the right-hand box stays 1 px over the left one's edge"},
     {"TBMONTHCALENDARSLE", check::Inside,
      "the calendar window's template gives the calendar two units more each way than the window, which cuts them off"},
+    {"F2OPTIONSWINDOW", check::Overlap,
+     "the template leaves one unit between the text-mode and printer-code check boxes; the check box drawn as high as "
+     "its caption stands 2 px over the one below"},
+    {"F2OPTIONSWINDOW", check::Label,
+     "the template lets the Left Margin, Ends At and No of Copies labels reach one unit into the fields right of them"},
 };
 
 bool known(const Fault& f) {
@@ -1402,6 +1411,46 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        Array d, r;
        invreport::GETINVSERIES(nullptr, d, r, invreport::SeriesPick{});
+     }},
+    // A report drawn as pages: the screen viewer on its first page, and
+    // the viewer's page selection for printing.
+    {"TBSCREEN",
+     [](Screen& s) {
+       test::TempDir dir{"audit_viewer"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, true, false);
+       r->COMPANY = "KAVYADHARA PHARMA DISTRIBUTORS";
+       r->DOSBASED = false;
+       r->DIRECTRUN();
+       Ref<Window> viewer = r->drawn().viewer;
+       if (viewer) look_once(s, viewer);
+       if (viewer && !viewer->destroyed()) viewer->DESTROY();
+     }},
+    {"PRINTOPTWIN",
+     [](Screen& s) {
+       test::TempDir dir{"audit_printopt"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, true, false);
+       r->DOSBASED = false;
+       r->DIRECTRUN();
+       auto* viewer = dynamic_cast<report::TBSCREEN*>(r->drawn().viewer.get());
+       if (!viewer) return;
+       auto w = report::PRINTOPTWIN::create(*viewer);
+       w->SHOW();
+       look_once(s, Ref<Window>(w));
+       w->PBEXIT();
+       viewer->DESTROY();
+     }},
+    // A report's Print Options, opened from its parameter window.
+    {"F2OPTIONSWINDOW",
+     [](Screen& s) {
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, false);
+       r->EXPOSE(Usual("Stock List"));
+       s.host().answer_modal(s.modal());
+       report::open_print_options(*r, r->param_window_as_window());
      }},
 };
 

@@ -13,7 +13,9 @@
 
 #include "app/errorhandler.h"
 #include "platform/dbf/table.h"
+#include "app/main/qt_pages.h"
 #include "report/device.h"
+#include "report/drawn.h"
 #include "ui/msgbox.h"
 #include "util/messages.h"
 
@@ -152,6 +154,7 @@ struct QtServices::Saved {
   std::function<void()> beep;
   report::PrinterServices printers;
   QMetaObject::Connection settle_appends;
+  report::PageDeviceServices pages;
 };
 
 QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
@@ -172,6 +175,9 @@ QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
   if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
     saved_->settle_appends = QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock,
                                               [] { dbf::Table::settle_held_appends(); });
+  saved_->pages = report::page_device_services();
+  report::page_device_services().printer = qt_page_printer;
+  report::page_device_services().pdf = qt_page_pdf;
 }
 
 QtServices::~QtServices() {
@@ -181,6 +187,7 @@ QtServices::~QtServices() {
   error_handler_services().beep = saved_->beep;
   report::printer_services() = saved_->printers;
   QObject::disconnect(saved_->settle_appends);
+  report::page_device_services() = saved_->pages;
 }
 
 }  // namespace quim::app

@@ -225,6 +225,38 @@ void ListView::set_selection(int index) {
   changed(ChangeKind::Items);
 }
 
+// ---- Page canvas -------------------------------------------------------------
+
+PageCanvas::PageCanvas(std::string_view name) : Control(ControlKind::PageCanvas, name) {}
+
+const rt::ClassInfo& PageCanvas::klass() {
+  static const rt::ClassInfo c = rt::ClassInfo("PAGECANVAS", &Control::klass());
+  return c;
+}
+
+void PageCanvas::begin_page(long width, long height) {
+  strokes_.clear();
+  width_ = std::max(0L, width);
+  height_ = std::max(0L, height);
+  scroll_to(sx_, sy_);
+}
+
+void PageCanvas::scroll_to(long x, long y) {
+  const long max_x = std::max(0L, width_ - static_cast<long>(size().width));
+  const long max_y = std::max(0L, height_ - static_cast<long>(size().height));
+  const long nx = std::clamp(x, 0L, max_x), ny = std::clamp(y, 0L, max_y);
+  if (nx == sx_ && ny == sy_) return;
+  sx_ = nx;
+  sy_ = ny;
+  changed(ChangeKind::Items);
+}
+
+bool PageCanvas::scroll_by(long dx, long dy) {
+  const long x = sx_, y = sy_;
+  scroll_to(sx_ + dx, sy_ + dy);
+  return x != sx_ || y != sy_;
+}
+
 // ---- Progress bar -----------------------------------------------------------
 
 ProgressBar::ProgressBar(std::string_view name) : Control(ControlKind::ProgressBar, name) {

@@ -3,6 +3,7 @@
 // kind RichEdit whose value is their text.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,6 +135,52 @@ class ProgressBar : public Control {
   long low_ = 0;
   long high_ = 1000;
   long position_ = 0;
+};
+
+// ---- A drawn page -----------------------------------------------------------
+
+// One drawing of a page canvas, in pixels of the page counted from its
+// top-left corner.
+struct PageStroke {
+  enum Kind { Text, Line, Picture } kind = Text;
+  long x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // text: its top-left; picture: its rectangle
+  std::string text;                     // the text, or the picture's name
+  Font font;                            // of a text
+  int pen = 1;
+  bool dotted = false;
+};
+
+// A page drawn by the program: a list of strokes on a white page of a given
+// size, shown scrolled inside the control.
+class PageCanvas : public Control {
+ public:
+  explicit PageCanvas(std::string_view name);
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // Starts a new drawing of a page of `width` x `height` pixels.
+  void begin_page(long width, long height);
+  void add(PageStroke s) { strokes_.push_back(std::move(s)); }
+  // The drawing is complete: the renderer paints it.
+  void end_page() { changed(ChangeKind::Items); }
+  const std::vector<PageStroke>& strokes() const { return strokes_; }
+  long page_width() const { return width_; }
+  long page_height() const { return height_; }
+
+  // The scroll position: the page's pixel at the control's top-left corner.
+  long scroll_x() const { return sx_; }
+  long scroll_y() const { return sy_; }
+  // Moves the scroll position by an amount, within the page; true when it
+  // moved.
+  bool scroll_by(long dx, long dy);
+  void scroll_to(long x, long y);
+  // The mouse wheel over the canvas (positive: turned away from the user);
+  // the window that owns the canvas decides what it does.
+  std::function<void(int delta)> on_wheel;
+
+ private:
+  std::vector<PageStroke> strokes_;
+  long width_ = 0, height_ = 0, sx_ = 0, sy_ = 0;
 };
 
 // ---- The grid -------------------------------------------------------------

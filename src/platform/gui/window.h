@@ -89,6 +89,7 @@ enum class ControlKind {
   RichEdit,
   ProgressBar,
   Grid,
+  PageCanvas,
 };
 
 // How a window appears: a shell frame, a child data window inside a shell, a

@@ -43,6 +43,7 @@
 #include "platform/gui/event_fault.h"
 #include "platform/gui/menu.h"
 #include "platform/qt/grid_view.h"
+#include "platform/qt/page_canvas_view.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/placement.h"
@@ -762,6 +763,8 @@ QWidget* WindowView::make_widget(Control& c) {
     }
     case ControlKind::Grid:
       return new GridView(static_cast<gui::Grid&>(c), *this, widget_);
+    case ControlKind::PageCanvas:
+      return new PageCanvasView(static_cast<gui::PageCanvas&>(c), widget_);
   }
   return new QWidget(widget_);
 }
@@ -976,6 +979,8 @@ void WindowView::sync_items(Item& it) {
     p->setValue(static_cast<int>((bar->position() - bar->low()) / scale));
   } else if (auto* g = dynamic_cast<GridView*>(w)) {
     g->refresh();
+  } else if (auto* pc = dynamic_cast<PageCanvasView*>(w)) {
+    pc->refresh();
   }
   syncing_ = was;
 }

@@ -1,0 +1,137 @@
+// Grid and export output: text lines, column rows, captions, footers and
+// rules become rows of the report's data and property lists.
+#include <gtest/gtest.h>
+
+#include "report_support.h"
+#include "ui/gridcolour.h"
+
+namespace {
+
+using namespace quim;
+using namespace quim::test;
+using rt::Symbol;
+using rt::Usual;
+
+using GridRows = ReportTest;
+
+std::vector<std::string> texts(const rt::Array& row) {
+  std::vector<std::string> out;
+  for (const Usual& v : row.items()) out.push_back(v.is_string() ? v.str() : v.is_nil() ? "<nil>" : "<value>");
+  return out;
+}
+
+TEST_F(GridRows, EveryLineBecomesARowOfBothLists) {
+  auto r = headless(report::kGrid);
+  std::vector<long> linecounts;
+  r->on_row = [&](STOCKLIST& s) {
+    if (!linecounts.empty()) return;
+    const long before = s.LINECOUNT;
+    const long rows = s.GRIDDATALIST->COUNT();
+    s.QQOUT_(Usual("extra"));  // after a data row: into its property row
+    EXPECT_EQ(s.GRIDDATALIST->COUNT(), rows);
+    s.QOUT_(Usual("A NOTE"), Usual(10L), Usual(3L));
+    s.QOUT_(Usual("WIDE"), Usual(10L), Usual(6L));
+    s.GRIDQOUTHZLINE(Usual(10L));
+    linecounts.push_back(s.LINECOUNT - before);
+  };
+  r->DIRECTRUN();
+  EXPECT_EQ(linecounts, (std::vector<long>{3}));
+  const long n = r->GRIDDATALIST->COUNT();
+  ASSERT_EQ(n, r->GRIDPROPERTYLIST->COUNT());
+  std::vector<std::vector<std::string>> rows;
+  for (long i = 1; i <= n; ++i) rows.push_back(texts(r->GRIDDATALIST->GET(i).as_array()));
+  auto find = [&](const std::string& code) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i][0].rfind(code, 0) == 0) return static_cast<long>(i);
+    return -1L;
+  };
+  // One element per column: the row code, then the four columns.
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 5u);
+  const long caption = find("C");
+  ASSERT_GE(caption, 0);
+  EXPECT_EQ(rows[caption], (std::vector<std::string>{"C", "Code", "Product", "Qty", "Value"}));
+  const long data = find("D");
+  ASSERT_GE(data, 0);
+  EXPECT_EQ(rows[data][1], "P0001");
+  const rt::Array props = r->GRIDPROPERTYLIST->GET(data + 1).as_array();
+  EXPECT_EQ(props[2].str(), "P0001");
+  EXPECT_EQ(props.size(), 6u) << "the data row's values and the piece QQOUT added";
+  EXPECT_EQ(rows[data + 1], (std::vector<std::string>{"RC", "", "", "", ""}));
+  EXPECT_EQ(rows[data + 2][0], "RL") << "alignments beyond centre are left lines";
+  EXPECT_EQ(rows[data + 3][0], "RLH");
+  EXPECT_EQ(rows[data + 3][1], std::string(30, '-')) << "the rule three times under a narrow page";
+  // The last row of the run carries the page-end mark.
+  EXPECT_EQ(rows.back()[0].substr(3), "P");
+}
+
+TEST_F(GridRows, MoreTextWithoutALineIsSaidToTheProgrammer) {
+  auto r = headless(report::kGrid);
+  r->LSETPRINTON = true;
+  r->QQOUT_(Usual("lost"));
+  EXPECT_EQ(r->GRIDDATALIST->COUNT(), 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "To Programmer");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quim;
+using namespace quim::test;
+using rt::Symbol;
+using rt::Usual;
+
+using ReportExtras = ReportTest;
+
+// A graph that keeps what it is fed.
+class Graph : public rt::Object {
+ public:
+  static const rt::ClassInfo& klass() {
+    using Args = std::span<const Usual>;
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TESTGRAPH")
+            .method("ADDDATAINGRAPH",
+                    [](rt::Object& o, Args a) {
+                      static_cast<Graph&>(o).fed.push_back(rt::arg(a, 1).as_double());
+                      return Usual(true);
+                    })
+            .method("SHOW", [](rt::Object& o, Args) {
+              static_cast<Graph&>(o).shown = true;
+              return Usual(true);
+            });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  std::vector<double> fed;
+  bool shown = false;
+};
+
+TEST_F(ReportExtras, GraphsColourConditionsAndNumbersOfText) {
+  auto r = headless();
+  EXPECT_TRUE(r->GRAPHQOUT(Usual("A"), Usual(1.0)));  // no graph: nothing to feed
+  r->PREVIEWGRAPH();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Create Instance of Graph.");
+  auto g = rt::make_ref<Graph>();
+  r->TBGRAPH = g;
+  r->GRAPHQOUT(Usual("A"), Usual(12.5));
+  r->PREVIEWGRAPH();
+  EXPECT_EQ(g->fed, (std::vector<double>{12.5}));
+  EXPECT_TRUE(g->shown);
+
+  EXPECT_DOUBLE_EQ(report::TBWINREPORT::GETGRAPHDATA({}, "12.50"), 12.5);
+  EXPECT_DOUBLE_EQ(report::TBWINREPORT::GETGRAPHDATA({}, "LAKHS"), 0);
+
+  report::TBARRAY& list = r->COLORCONDITIONLIST();
+  EXPECT_EQ(&list, &r->COLORCONDITIONLIST());
+  EXPECT_EQ(list.COUNT(), 0);
+  auto c = r->ADDCOLORCONDITION(Usual("QTY > 10"), Usual(255L));
+  EXPECT_EQ(list.COUNT(), 1);
+  auto* cond = dynamic_cast<ui::BCOLORCONDITION*>(c.get());
+  ASSERT_NE(cond, nullptr);
+  EXPECT_EQ(cond->BACKGROUND().as_long(), 255);
+  EXPECT_TRUE(cond->FOREGROUND().is_nil());
+}
+
+}  // namespace
