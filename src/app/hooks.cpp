@@ -534,6 +534,8 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "the queue of the outside sending service is not built yet; \"Send Through Service\" says so"},
       {"transfer::TransferServices::removable_media", "",
        "the default lists the mounted writable removable disks of this machine"},
+      {"transfer::VendraServices::stock_statement", "",
+       "the default calls the Vendra database's stock statement procedure over ODBC"},
       // The main window's command layer and the company's start-up.
       {"ui::SettingsDialogServices::check_data", "the main window's file-maintenance commands",
        "the default sends the shell's CHECKDBFFORVARIFY, which that layer adds"},

@@ -7,12 +7,12 @@
 #include "app/appid.h"
 #include "app/cnfsetup.h"
 #include "app/cnfstart.h"
+#include "app/command_dispatch.h"
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/principals.h"
 #include "app/errorhandler.h"
 #include "app/globalconst.h"
-#include "app/windows_by_name.h"
 #include "company/companylist.h"
 #include "transfer/session.h"
 #include "data/colourconst.h"
@@ -80,8 +80,6 @@ constexpr const char* kColourFields[15] = {"APPBKGND",   "WINBKGND",      "WINTE
                                            "ACTIVETEXT", "INACTIVEBKGND", "INACTIVETEXT", "MENUBKGND",
                                            "MENUTEXT",   "BUTTONTEXT",    "DISABLETEXT",  "HLGHTBKGND",
                                            "HLGHTTEXT",  "WINBKGND",      nullptr};
-
-const char kNoMethod[] = "NOMETHOD\x80";
 
 }  // namespace
 
@@ -227,21 +225,13 @@ bool MAINWINDOW::QUERYCLOSE() {
 }
 
 bool MAINWINDOW::SENDNOMETHODEVENT(Symbol name) {
-  const std::string text(name.name());
-  if (rt::upper_ascii(text.substr(0, 9)) != kNoMethod) return false;
-  const std::string rest = text.substr(std::min<std::size_t>(9, text.size()));
-  std::string method = rest, arg;
-  if (auto at = rest.find('\x80'); at != std::string::npos) {
-    method = rest.substr(0, at);
-    arg = rest.substr(at + 1);
-  }
-  if (method.empty() || !has_method(Symbol(method))) return false;
-  send(Symbol(method), {Usual(arg)});
+  const std::optional<NoMethodCall> call = no_method_call(name);
+  if (!call || !has_method(Symbol(call->method))) return false;
+  send(Symbol(call->method), {Usual(call->argument)});
   return true;
 }
 
 bool MAINWINDOW::on_menu_command(const gui::Event& e) {
-  if (!e.command.empty() && SENDNOMETHODEVENT(e.command)) return true;
   // The first menus' "E&xit" names the window's destroy; it ends the run
   // through the same closing query as "&Yes", so the end-of-run steps are
   // never skipped.
@@ -249,16 +239,9 @@ bool MAINWINDOW::on_menu_command(const gui::Event& e) {
     ENDWINDOW();
     return true;
   }
-  if (gui::ShellWindow::on_menu_command(e)) return true;
-  // A window class of the command's name opens with the shell as owner.
-  if (!e.command.empty() && rt::find_class(e.command)) {
-    rt::Ref<gui::Window> w = create_window_by_name(e.command, rt::Ref<gui::Window>(this));
-    if (w) {
-      w->SHOW();
-      return true;
-    }
-  }
-  return false;
+  // An entry of the window list carries no name.
+  if (e.command.empty()) return gui::ShellWindow::on_menu_command(e);
+  return dispatch_shell_command(*this, e.command);
 }
 
 bool MAINWINDOW::CLOSECURRENTWINDOW() {

@@ -15,6 +15,7 @@
 #include "app/filedialogs.h"
 #include "app/formtools.h"
 #include "app/prompts.h"
+#include "app/report_commands.h"
 #include "app/selectionlist.h"
 #include "app/ui_services.h"
 #include "app/globalconst.h"
@@ -393,6 +394,7 @@ void register_startup_classes() {
   register_main_window_class();
   transfer::register_transfer_classes();
   transfer::add_transfer_commands(MAINWINDOW::klass());
+  add_report_commands(MAINWINDOW::klass());
   rt::register_class(CURPCOMPANYCLASS::klass());
   register_principal_classes();
   register_option_panel_classes();

@@ -8,7 +8,9 @@
 #include "transfer/pricewin.h"
 #include "transfer/session.h"
 #include "transfer/tables.h"
+#include "transfer/telvaview.h"
 #include "transfer/telvawin.h"
+#include "transfer/vendratelvawin.h"
 #include "transfer/vendrawin.h"
 #include "transfer/viewer.h"
 #include "ui/inputbox.h"
@@ -102,6 +104,21 @@ bool open_telva(gui::Window& shell, bool rural, std::string_view package) {
   return true;
 }
 
+// The text exports of the Vendra source have a window of their own.
+bool open_telva_vendra(gui::Window& shell, bool rural) {
+  set_flags(true, false);
+  if (!ensure_stockist_code(shell)) return true;
+  TELVAVENDRA::open(rt::Ref<gui::Window>(&shell), transfer_state().CURSTKCODE, rural);
+  return true;
+}
+
+bool open_telva_viewer(gui::Window& shell) {
+  auto w = rt::make_ref<VIEWTELVARURALFILES>();
+  gui::Window::construct(*w, rt::Ref<gui::Window>(&shell));
+  w->SHOW();
+  return true;
+}
+
 struct NamedCommand {
   const char* name;
   Command run;
@@ -126,16 +143,9 @@ const NamedCommand kCommands[] = {
        ORXVENDRAGRAPH::open(rt::Ref<gui::Window>(&s), transfer_state().CURSTKCODE);
        return true;
      }},
-    {"SETMENUFORVENDRATELVA",
-     [](gui::Window&) {
-       set_flags(true, false);
-       return not_available("The TELVA export");
-     }},
-    {"SETMENUFORVENDRATELVARURAL",
-     [](gui::Window&) {
-       set_flags(true, false);
-       return not_available("The TELVA export");
-     }},
+    {"SETMENUFORVENDRATELVA", [](gui::Window& s) { return open_telva_vendra(s, false); }},
+    {"SETMENUFORVENDRATELVARURAL", [](gui::Window& s) { return open_telva_vendra(s, true); }},
+    {"TELVAEXPORTTXTSALESVENDRA", [](gui::Window& s) { return open_telva_vendra(s, true); }},
     // Exports.
     {"ORXEXPORTSALESFILES", [](gui::Window& s) { return open_export(s, true, menu_package(s)); }},
     {"ORXEXPORTPURCHFILES", [](gui::Window& s) { return open_export(s, false, kVxPackage); }},
@@ -161,9 +171,10 @@ const NamedCommand kCommands[] = {
     {"TELVAEXPORT", [](gui::Window& s) { return open_telva(s, false, kVxPackage); }},
     {"TELVARURALEXPORT", [](gui::Window& s) { return open_telva(s, true, kVxPackage); }},
     {"TELVAEXPORTTXTSALES", [](gui::Window& s) { return open_telva(s, true, kVxPackage); }},
-    {"TELVAEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
-    {"TELVARURALEXPORTZORIN", [](gui::Window&) { return not_available("The TELVA export"); }},
-    {"VIEWTELVARURALFILES", [](gui::Window&) { return not_available("The TELVA file viewer"); }},
+    {"TELVAEXPORTZORIN", [](gui::Window& s) { return open_telva(s, false, kZorinPackage); }},
+    {"TELVARURALEXPORTZORIN", [](gui::Window& s) { return open_telva(s, true, kZorinPackage); }},
+    {"TELVAEXPORTTXTSALESZORIN", [](gui::Window& s) { return open_telva(s, true, kZorinPackage); }},
+    {"VIEWTELVARURALFILES", [](gui::Window& s) { return open_telva_viewer(s); }},
 };
 
 }  // namespace
@@ -212,10 +223,12 @@ void register_transfer_classes() {
   register_transfer_menus();
   register_export_window();
   register_telva_window();
+  register_telva_viewer();
   register_viewer();
   register_transfer_window();
   register_price_window();
   register_vendra_window();
+  register_telva_vendra_window();
 }
 
 }  // namespace quim::transfer

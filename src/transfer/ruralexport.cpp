@@ -48,6 +48,104 @@ std::vector<std::int64_t> note_lines_in_order(SourceTable& notes, const TextPeri
   return out;
 }
 
+RuralOutput::RuralOutput(const TextExportRequest& request, RuralExportResult& result)
+    : r_(request), result_(result), names_(rural_names(request.period)) {
+  if (const std::string why = period_problem(r_.period); !why.empty()) throw ExportFailure(why);
+  const std::string folder = destination_folder(r_.path);
+  if (folder.empty()) throw ExportFailure("Enter the folder the files are written to.");
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + folder + " does not exist.");
+  code_ = trim(r_.stockist_code);
+  const fs::path outer = fs::path(folder) / names_.folder_code;
+  const fs::path inner = outer / names_.folder_code;
+  outer_ = outer.string();
+  inner_ = inner.string();
+  result_.outer_folder = outer_;
+  for (const fs::path& p : {outer, inner}) {
+    fs::create_directory(p, ec);
+    if (ec || !fs::is_directory(p)) throw ExportFailure("Cannot make the folder " + p.string() + ".");
+  }
+}
+
+void RuralOutput::status(const std::string& text) const {
+  if (r_.status) r_.status(text);
+}
+
+std::vector<std::vector<std::string>> RuralOutput::customers(SourceTable& table) {
+  std::vector<std::vector<std::string>> rows;
+  const char* fields[] = {"CUCODE", "CUNAME", "CUADDRESS1", "CUADDRESS2", "CUADDRESS3",
+                          "CUSTATION", "CULOCALITY", "CUPINCODE", "CUPHONE", "CUMOBILE"};
+  int pos[10];
+  for (int i = 0; i < 10; ++i) pos[i] = table.pos(fields[i], i == 0);
+  for (table.go_top(); !table.eof(); table.skip()) {
+    status("Generate Data For Customer " + table.text(pos[0]));
+    std::vector<std::string> row{code_};
+    for (int p : pos) row.push_back(clean_text(table.text(p)));
+    row.insert(row.end(), {"R", names_.from_text, names_.to_text});
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<std::vector<std::string>> RuralOutput::products(SourceTable& products, SourceTable& groups) {
+  std::vector<std::vector<std::string>> rows;
+  const int p_code = products.pos("PDCODE"), p_name = products.pos("PDNAME"), p_pack = products.pos("PDPACKING"),
+            p_group = products.pos("PDGPCODE");
+  const int g_code = groups.pos("GPCODE"), g_name = groups.pos("GPNAME");
+  for (products.go_top(); !products.eof(); products.skip()) {
+    const std::string code = products.text(p_code);
+    status("Generate Data For Product " + code);
+    std::string group_code, group_name;
+    const std::string group = products.text(p_group);
+    if (!trim(group).empty() && groups.seek(group)) {
+      group_code = groups.text(g_code);
+      group_name = groups.text(g_name);
+    }
+    rows.push_back({code_, clean_text(group_code), clean_text(group_name), clean_text(code), "",
+                    clean_text(products.text(p_name)), clean_text(products.text(p_pack)), names_.from_text,
+                    names_.to_text});
+  }
+  return rows;
+}
+
+void RuralOutput::finish(const RuralRows& c_rows, const RuralRows& p_rows, const RuralRows& t_rows,
+                         std::size_t batch_width) {
+  result_.customers = static_cast<long>(c_rows.size());
+  result_.products = static_cast<long>(p_rows.size());
+  result_.lines = static_cast<long>(t_rows.size());
+  const std::pair<const std::string*, std::string> files[] = {
+      {&names_.customers, rural_bytes(rural_customer_columns(), c_rows)},
+      {&names_.products, rural_bytes(rural_product_columns(), p_rows)},
+      {&names_.transactions, rural_bytes(rural_transaction_columns(batch_width), t_rows)}};
+  std::string error;
+  std::vector<PackMember> members;
+  const fs::path inner(inner_);
+  for (const auto& [name, bytes] : files) {
+    const fs::path p = inner / *name;
+    if (!write_text_file(p.string(), bytes, error)) throw ExportFailure(error);
+    members.push_back({p.string(), names_.folder_code + "/" + *name});
+  }
+  status("");
+
+  const std::string zip = outer_ + ".zip";
+  const ArchiveMaker& maker = archive_maker();
+  if (!maker) throw ExportFailure("No archive maker is installed; the files stay unpacked in " + outer_ + ".");
+  if (!maker(zip, members, error)) {
+    if (error.empty()) error = "Cannot make the archive " + zip + ".";
+    throw ExportFailure(error + " The files stay unpacked in " + outer_ + ".");
+  }
+  result_.archive = zip;
+  std::error_code ec;
+  for (const PackMember& m : members) fs::remove(m.path, ec);
+  fs::remove(inner, ec);
+  fs::remove(outer_, ec);
+}
+
+std::size_t batch_key_width(SourceTable& batches) {
+  const int bw = batches.key_width() - batches.field_width("BHPDCODE");
+  return static_cast<std::size_t>(bw > 0 ? bw : batches.field_width("BHNO"));
+}
+
 namespace {
 
 int decimals_of(SourceTable& t, int pos) {
@@ -65,8 +163,6 @@ class RuralRun {
   void status(const std::string& text) {
     if (r_.status) r_.status(text);
   }
-  std::vector<std::vector<std::string>> customers();
-  std::vector<std::vector<std::string>> products();
   void documents(std::vector<std::vector<std::string>>& rows, SourceTable& headers, const char* kind, bool sales);
   void notes(std::vector<std::vector<std::string>>& rows, SourceTable& notes, bool customer);
   // Seeks the batch of a line; the batch table stands on it or at end.
@@ -81,43 +177,6 @@ class RuralRun {
   SourceTable customers_, products_, groups_, taxes_, stock_, batches_, customer_notes_, supplier_notes_;
   std::size_t batch_width_ = 10;
 };
-
-std::vector<std::vector<std::string>> RuralRun::customers() {
-  std::vector<std::vector<std::string>> rows;
-  const char* fields[] = {"CUCODE", "CUNAME", "CUADDRESS1", "CUADDRESS2", "CUADDRESS3",
-                          "CUSTATION", "CULOCALITY", "CUPINCODE", "CUPHONE", "CUMOBILE"};
-  int pos[10];
-  for (int i = 0; i < 10; ++i) pos[i] = customers_.pos(fields[i], i == 0);
-  for (customers_.go_top(); !customers_.eof(); customers_.skip()) {
-    status("Generate Data For Customer " + customers_.text(pos[0]));
-    std::vector<std::string> row{code_};
-    for (int p : pos) row.push_back(clean_text(customers_.text(p)));
-    row.insert(row.end(), {"R", names_.from_text, names_.to_text});
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-std::vector<std::vector<std::string>> RuralRun::products() {
-  std::vector<std::vector<std::string>> rows;
-  const int p_code = products_.pos("PDCODE"), p_name = products_.pos("PDNAME"), p_pack = products_.pos("PDPACKING"),
-            p_group = products_.pos("PDGPCODE");
-  const int g_code = groups_.pos("GPCODE"), g_name = groups_.pos("GPNAME");
-  for (products_.go_top(); !products_.eof(); products_.skip()) {
-    const std::string code = products_.text(p_code);
-    status("Generate Data For Product " + code);
-    std::string group_code, group_name;
-    const std::string group = products_.text(p_group);
-    if (!trim(group).empty() && groups_.seek(group)) {
-      group_code = groups_.text(g_code);
-      group_name = groups_.text(g_name);
-    }
-    rows.push_back({code_, clean_text(group_code), clean_text(group_name), clean_text(code), "",
-                    clean_text(products_.text(p_name)), clean_text(products_.text(p_pack)), names_.from_text,
-                    names_.to_text});
-  }
-  return rows;
-}
 
 bool RuralRun::seek_batch(const std::string& product, const std::string& batch) {
   const std::string key = pad_right(trim(product), static_cast<std::size_t>(batches_.field_width("BHPDCODE"))) +
@@ -230,22 +289,13 @@ void RuralRun::notes(std::vector<std::vector<std::string>>& rows, SourceTable& t
 }
 
 void RuralRun::run(RuralExportResult& result) {
+  // Without taxes the run is refused before any folder is made (a missing
+  // period or folder entry is told first).
   if (const std::string why = period_problem(r_.period); !why.empty()) throw ExportFailure(why);
-  const std::string folder = destination_folder(r_.path);
-  if (folder.empty()) throw ExportFailure("Enter the folder the files are written to.");
-  if (!rural_line_tax())
+  if (!destination_folder(r_.path).empty() && !rural_line_tax())
     throw ExportFailure("The tax of the lines cannot be worked out: no tax calculation is installed.");
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + folder + " does not exist.");
-  code_ = trim(r_.stockist_code);
-
-  const fs::path outer = fs::path(folder) / names_.folder_code;
-  const fs::path inner = outer / names_.folder_code;
-  result.outer_folder = outer.string();
-  for (const fs::path& p : {outer, inner}) {
-    fs::create_directory(p, ec);
-    if (ec || !fs::is_directory(p)) throw ExportFailure("Cannot make the folder " + p.string() + ".");
-  }
+  RuralOutput out(r_, result);
+  code_ = out.code();
 
   const std::string& f = r_.data_folder;
   customers_.open<inv::CUSTOMER>(f, "CU_CD", true);
@@ -256,11 +306,10 @@ void RuralRun::run(RuralExportResult& result) {
   batches_.open<inv::BATCH>(f, "BH_PB", true);
   customer_notes_.open<inv::CRDRDTL>(f, "", false);
   supplier_notes_.open<inv::CR2DTL>(f, "CD2_NO", false);
-  const int bw = batches_.key_width() - batches_.field_width("BHPDCODE");
-  batch_width_ = static_cast<std::size_t>(bw > 0 ? bw : batches_.field_width("BHNO"));
+  batch_width_ = batch_key_width(batches_);
 
-  const auto c_rows = customers();
-  const auto p_rows = products();
+  const auto c_rows = out.customers(customers_);
+  const auto p_rows = out.products(products_, groups_);
   std::vector<std::vector<std::string>> t_rows;
   struct Register {
     const char* kind;
@@ -281,33 +330,7 @@ void RuralRun::run(RuralExportResult& result) {
   notes(t_rows, customer_notes_, true);
   notes(t_rows, supplier_notes_, false);
 
-  result.customers = static_cast<long>(c_rows.size());
-  result.products = static_cast<long>(p_rows.size());
-  result.lines = static_cast<long>(t_rows.size());
-  const std::pair<const std::string*, std::string> files[] = {
-      {&names_.customers, rural_bytes(rural_customer_columns(), c_rows)},
-      {&names_.products, rural_bytes(rural_product_columns(), p_rows)},
-      {&names_.transactions, rural_bytes(rural_transaction_columns(batch_width_), t_rows)}};
-  std::string error;
-  std::vector<PackMember> members;
-  for (const auto& [name, bytes] : files) {
-    const fs::path p = inner / *name;
-    if (!write_text_file(p.string(), bytes, error)) throw ExportFailure(error);
-    members.push_back({p.string(), names_.folder_code + "/" + *name});
-  }
-  status("");
-
-  const std::string zip = outer.string() + ".zip";
-  const ArchiveMaker& maker = archive_maker();
-  if (!maker) throw ExportFailure("No archive maker is installed; the files stay unpacked in " + outer.string() + ".");
-  if (!maker(zip, members, error)) {
-    if (error.empty()) error = "Cannot make the archive " + zip + ".";
-    throw ExportFailure(error + " The files stay unpacked in " + outer.string() + ".");
-  }
-  result.archive = zip;
-  for (const PackMember& m : members) fs::remove(m.path, ec);
-  fs::remove(inner, ec);
-  fs::remove(outer, ec);
+  out.finish(c_rows, p_rows, t_rows, batch_width_);
 }
 
 }  // namespace

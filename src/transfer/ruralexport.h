@@ -52,6 +52,35 @@ struct RuralExportResult {
   long customers = 0, products = 0, lines = 0;
 };
 
+// The steps every source's rural export shares: the entries checked and
+// the period's two folders made; the customer and product files from their
+// tables; the three files written, packed, and removed once packed.
+// Failures are thrown as ExportFailure with what failed and where.
+class SourceTable;
+using RuralRows = std::vector<std::vector<std::string>>;
+class RuralOutput {
+ public:
+  RuralOutput(const TextExportRequest& request, RuralExportResult& result);
+  const RuralNames& names() const { return names_; }
+  // The stockist code as the files carry it (trimmed).
+  const std::string& code() const { return code_; }
+  RuralRows customers(SourceTable& customers);
+  RuralRows products(SourceTable& products, SourceTable& groups);
+  void finish(const RuralRows& customers, const RuralRows& products, const RuralRows& transactions,
+              std::size_t batch_width);
+
+ private:
+  void status(const std::string& text) const;
+  const TextExportRequest& r_;
+  RuralExportResult& result_;
+  RuralNames names_;
+  std::string code_;
+  std::string outer_, inner_;
+};
+
+// The width of the batch number in the batch table's key (BHNOWIDTH).
+std::size_t batch_key_width(SourceTable& batches);
+
 // The rural export of the period from the VX tables (the groups of the
 // request play no part), then packing.
 RuralExportResult export_rural_text(const TextExportRequest& request);

@@ -2,9 +2,10 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/group.h"
-#include "inventory/picklists.h"
+#include "inventory/grouplist.h"
 #include "transfer/session.h"
 #include "transfer/sourcetable.h"
+#include "transfer/zorintext.h"
 #include "util/messages.h"
 #include "util/savedparams.h"
 #include "util/strings.h"
@@ -116,32 +117,29 @@ TELVAEXPORTTXTSALES& TELVAEXPORTTXTSALES::SHOW(bool rural, std::string_view pack
 
 bool TELVAEXPORTTXTSALES::PBGROUPLIST(bool show, bool select_all) {
   rt::Ref<TELVAEXPORTTXTSALES> keep(this);
-  // The rows are built afresh from the table each time, marked by the
-  // codes chosen before (or all, when asked for).
-  Array display, rows;
+  // The rows are worked on as a copy: leaving the pick list loses none of
+  // the ticks kept before.
+  Array rows = MGRNGARRAY;
+  bool confirmed = false;
   try {
     FaultsThrow faults;
     SourceTable groups;
     groups.open<data::inventory::GROUP>(transfer_folder(), "GP_CD", true);
-    const int p_code = groups.pos("GPCODE"), p_name = groups.pos("GPNAME");
-    for (groups.go_top(); !groups.eof(); groups.skip()) {
-      const std::string code = groups.text(p_code), name = groups.text(p_name);
-      const bool chosen = select_all || MGLIST.find("/" + code + "/") != std::string::npos;
-      display.add(Usual(Array{Usual(name)}));
-      rows.add(Usual(Array{Usual(code), Usual(chosen), Usual(name)}));
-    }
-    groups.close();
+    inventory::GroupPick pick;
+    pick.kind = inventory::GroupKind::Product;
+    pick.select_all = select_all;
+    pick.chosen = MGLIST;
+    pick.window = inventory::titled_window(show, "Group List");
+    pick.window.rows = 10;
+    // Beside this window: x its width, y 0.
+    pick.window.origin = Usual(Array{Usual(static_cast<long>(size().width)), Usual(0L)});
+    pick.window.owner = rt::Ref<gui::Window>(this);
+    confirmed = inventory::GETMGLIST(*groups.server(), MGARRAY, rows, pick);
   } catch (const std::exception& e) {
     util::error_box(e.what());
     return true;
   }
-  inventory::PickWindow w = inventory::titled_window(show, "Group List");
-  w.rows = 10;
-  // Beside this window: x its width, y 0.
-  w.origin = Usual(Array{Usual(static_cast<long>(size().width)), Usual(0L)});
-  w.owner = rt::Ref<gui::Window>(this);
-  if (!show || inventory::show_pick_list(display, rows, w)) {
-    MGARRAY = display;
+  if (confirmed) {
     MGRNGARRAY = rows;
     MGLIST = telva_group_list(MGRNGARRAY);
     // Kept for the next opening where the company has a user-parameter
@@ -172,13 +170,6 @@ bool TELVAEXPORTTXTSALES::UPDATEPARAM() {
   return true;
 }
 
-// The text exports of the Zorin tables are not part of this version.
-bool TELVAEXPORTTXTSALES::zorin_not_available() {
-  last_error_ = "The TELVA export of the Zorin tables is not available in this version of the program.";
-  last_archive_.clear();
-  return false;
-}
-
 TextExportRequest TELVAEXPORTTXTSALES::request() const {
   TextExportRequest r;
   r.data_folder = transfer_folder();
@@ -190,7 +181,7 @@ TextExportRequest TELVAEXPORTTXTSALES::request() const {
 }
 
 bool TELVAEXPORTTXTSALES::EXPORTSALES() {
-  if (MPACKAGE != kVxPackage) return zorin_not_available();
+  if (MPACKAGE != kVxPackage) return EXPORTSALESZORIN();
   const TextExportResult r = export_plain_text(request());
   last_error_ = r.ok ? std::string() : (r.error.empty() ? "The export failed." : r.error);
   last_archive_ = r.archive;
@@ -198,8 +189,22 @@ bool TELVAEXPORTTXTSALES::EXPORTSALES() {
 }
 
 bool TELVAEXPORTTXTSALES::EXPORTRURALSALES() {
-  if (MPACKAGE != kVxPackage) return zorin_not_available();
+  if (MPACKAGE != kVxPackage) return EXPORTRURALSALESZORIN();
   const RuralExportResult r = export_rural_text(request());
+  last_error_ = r.ok ? std::string() : (r.error.empty() ? "The export failed." : r.error);
+  last_archive_ = r.archive;
+  return r.ok;
+}
+
+bool TELVAEXPORTTXTSALES::EXPORTSALESZORIN() {
+  const TextExportResult r = export_plain_text_zorin(request());
+  last_error_ = r.ok ? std::string() : (r.error.empty() ? "The export failed." : r.error);
+  last_archive_ = r.archive;
+  return r.ok;
+}
+
+bool TELVAEXPORTTXTSALES::EXPORTRURALSALESZORIN() {
+  const RuralExportResult r = export_rural_text_zorin(request());
   last_error_ = r.ok ? std::string() : (r.error.empty() ? "The export failed." : r.error);
   last_archive_ = r.archive;
   return r.ok;

@@ -1,13 +1,14 @@
 // TELVAEXPORTTXTSALES: the window that starts the second collector's text
-// exports of a period from the VX tables: the plain sales file (of the
-// chosen product groups) or the three rural files.
+// exports of a period from the VX or the Zorin tables: the plain sales file
+// (of the chosen product groups) or the three rural files.
 //
 // A parameter window: From and UpTo dates, the "Group List..." button (plain
 // export only), the destination folder. OK checks the entries (folder, both
 // dates, first day not after the last, groups chosen for the plain export)
 // and keeps the window open on a refused entry; otherwise it runs the
 // export, shows a failure with what failed and where, and closes. The
-// groups chosen are kept per user and offered again next time.
+// groups chosen are kept per user and offered again next time; while the
+// window is open, the group list keeps the ticks of the last pick.
 #pragma once
 
 #include <string>
@@ -42,7 +43,8 @@ class TELVAEXPORTTXTSALES : public ui::PARAMETERDATAWINDOW {
   // Builds the rows for the rural or plain export of a source and shows the
   // window.
   TELVAEXPORTTXTSALES& SHOW(bool rural, std::string_view package);
-  // The "Group List..." button: the pick list of the product groups. True.
+  // The "Group List..." button: the pick list of the product groups, by
+  // name. Leaving it changes nothing. True.
   bool PBGROUPLIST(bool show = true, bool select_all = false);
   // OK: false while the window must stay open.
   bool UPDATEPARAM();
@@ -50,6 +52,8 @@ class TELVAEXPORTTXTSALES : public ui::PARAMETERDATAWINDOW {
 
   bool EXPORTSALES();
   bool EXPORTRURALSALES();
+  bool EXPORTSALESZORIN();
+  bool EXPORTRURALSALESZORIN();
 
   rt::Date DATEFROM;
   rt::Date DATEUPTO;
@@ -67,7 +71,6 @@ class TELVAEXPORTTXTSALES : public ui::PARAMETERDATAWINDOW {
 
  private:
   TextExportRequest request() const;
-  bool zorin_not_available();
   std::string last_error_;
   std::string last_archive_;
   rt::Ref<rt::Object> callbacks_;

@@ -195,7 +195,8 @@ std::vector<RuralColumn> rural_transaction_columns(std::size_t batch_width) {
           {"To_Date", 10}};
 }
 
-std::string rural_bytes(const std::vector<RuralColumn>& columns, const std::vector<std::vector<std::string>>& rows) {
+std::string rural_bytes(const std::vector<RuralColumn>& columns, const std::vector<std::vector<std::string>>& rows,
+                        bool completed) {
   std::string out;
   auto line = [&](auto value_of) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -207,7 +208,7 @@ std::string rural_bytes(const std::vector<RuralColumn>& columns, const std::vect
   };
   line([&](std::size_t i) { return columns[i].name; });
   for (const auto& r : rows) line([&](std::size_t i) { return i < r.size() ? r[i] : std::string(); });
-  out += util::ENCRYPT("COMPLETED", kTextKey);
+  if (completed) out += util::ENCRYPT("COMPLETED", kTextKey);
   return out;
 }
 

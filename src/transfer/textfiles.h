@@ -151,8 +151,10 @@ std::vector<RuralColumn> rural_product_columns();
 std::vector<RuralColumn> rural_transaction_columns(std::size_t batch_width);
 
 // One rural file's bytes: the header line of column names, the data rows
-// (values already in their text form), then the scrambled "COMPLETED".
-std::string rural_bytes(const std::vector<RuralColumn>& columns, const std::vector<std::vector<std::string>>& rows);
+// (values already in their text form), then the scrambled "COMPLETED"
+// unless `completed` is false.
+std::string rural_bytes(const std::vector<RuralColumn>& columns, const std::vector<std::vector<std::string>>& rows,
+                        bool completed = true);
 
 // Writes `bytes` to `path` through a temporary file beside it, replacing
 // a file of that name. False with `error` naming the path when it cannot.

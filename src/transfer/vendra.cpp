@@ -149,6 +149,22 @@ std::string vendra_driver() {
   return "FreeTDS";
 }
 
+sql::Connection open_vendra_database(const VendraSettings& settings, const std::string& driver,
+                                     int login_timeout_seconds) {
+  sql::ConnectOptions o;
+  o.driver = driver.empty() ? vendra_driver() : driver;
+  o.server = settings.server;
+  o.database = settings.database;
+  o.user = settings.user;
+  o.password = settings.password;
+  o.login_timeout_seconds = login_timeout_seconds;
+  try {
+    return sql::Connection::open(o);
+  } catch (const sql::Error& e) {
+    throw ExportFailure(std::string("Cannot connect to the Vendra database:\n") + e.what());
+  }
+}
+
 ExportResult export_vendra(const VendraRequest& request) {
   // The progress steps read the callback from an export request.
   ExportRequest steps_request;
@@ -160,19 +176,8 @@ ExportResult export_vendra(const VendraRequest& request) {
     if (const std::string why = stockist_code_problem(request.stockist_code); !why.empty()) throw ExportFailure(why);
 
     progress.step(1, "Connection Opening...");
-    sql::ConnectOptions o;
-    o.driver = request.driver.empty() ? vendra_driver() : request.driver;
-    o.server = request.settings.server;
-    o.database = request.settings.database;
-    o.user = request.settings.user;
-    o.password = request.settings.password;
-    o.login_timeout_seconds = request.login_timeout_seconds;
     std::optional<sql::Connection> db;
-    try {
-      db.emplace(sql::Connection::open(o));
-    } catch (const sql::Error& e) {
-      throw ExportFailure(std::string("Cannot connect to the Vendra database:\n") + e.what());
-    }
+    db.emplace(open_vendra_database(request.settings, request.driver, request.login_timeout_seconds));
 
     const MonthRange range = month_range(request.month, request.year);
     const std::string folder = os::native_path(trim(request.settings.folder));

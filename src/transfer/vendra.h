@@ -22,6 +22,10 @@
 #include "platform/runtime/date.h"
 #include "transfer/exports.h"
 
+namespace quim::sql {
+class Connection;
+}
+
 namespace quim::transfer {
 
 // The settings file's name in the data folder. A memory-variable file,
@@ -61,9 +65,22 @@ const std::string& vendra_query();
 struct VendraServices {
   // The driver's name as odbcinst lists it. Unset: "FreeTDS".
   std::function<std::string()> odbc_driver;
+  // The statement that runs the stock statement procedure with its values
+  // bound to "?" marks. Unset: the ODBC procedure call. A database without
+  // procedures answers the same values with a query of its own.
+  std::function<std::string()> stock_statement;
 };
 VendraServices& vendra_services();
 std::string vendra_driver();
+
+// Opens the Vendra database with the settings' server, database, user and
+// password through `driver` (empty: vendra_driver()): the database's own
+// login when a user name is given, the integrated login when it is empty;
+// the driver never prompts. Every Vendra export connects through here.
+// Throws ExportFailure "Cannot connect to the Vendra database:" with the
+// driver's message, which never holds the password.
+sql::Connection open_vendra_database(const VendraSettings& settings, const std::string& driver,
+                                     int login_timeout_seconds = 15);
 
 struct VendraRequest {
   VendraSettings settings;  // server, database, user, password, folder

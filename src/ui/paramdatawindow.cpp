@@ -69,7 +69,12 @@ Usual PARAMETERDATAWINDOW::TBSLECELLDOUBLECLICK(const Usual& text, Control& fiel
 void PARAMETERDATAWINDOW::on_button_click(Control& c) {
   Ref<Window> keep(this);
   Ref<Control> hold(&c);
-  TBDATAWINDOW::on_button_click(c);
+  // A button the receiver answers runs there once, never also as a method
+  // of the window (or its owners) of the same name.
+  if (receiver_takes_button(c))
+    LASTFOCUS(&c);
+  else
+    TBDATAWINDOW::on_button_click(c);
   if (!destroyed()) param_button_click(c);
 }
 

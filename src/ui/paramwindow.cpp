@@ -319,12 +319,18 @@ void ParamWindowBase::check_radio(Control& button) {
   button.set_value(Usual(true));  // a button without a group
 }
 
+bool ParamWindowBase::receiver_takes_button(const Control& c) const {
+  if (!OCALLBACKOBJECT || c.kind() != gui::ControlKind::PushButton) return false;
+  if ((OOKBUTTON && c.name() == OOKBUTTON->name()) || (OEXITBUTTON && c.name() == OEXITBUTTON->name())) return false;
+  return OCALLBACKOBJECT->has_method(c.name());
+}
+
 void ParamWindowBase::param_button_click(Control& c) {
   if (c.kind() == gui::ControlKind::RadioButton) check_radio(c);
   if (!OCALLBACKOBJECT) return;
   if ((OOKBUTTON && c.name() == OOKBUTTON->name()) || (OEXITBUTTON && c.name() == OEXITBUTTON->name())) return;
   Ref<rt::Object> cb = OCALLBACKOBJECT;
-  if (c.kind() == gui::ControlKind::PushButton && cb->has_method(c.name())) {
+  if (receiver_takes_button(c)) {
     cb->send(c.name(), {self_usual()});
     return;
   }
@@ -419,7 +425,9 @@ void PARAMETERWINDOW::on_key_down(const gui::Event& e) {
 void PARAMETERWINDOW::on_button_click(Control& c) {
   Ref<Window> keep(this);
   Ref<Control> hold(&c);
-  TBDIALOGWINDOW::on_button_click(c);
+  // A button the receiver answers runs there once, never also as a method
+  // of the window of the same name.
+  if (!receiver_takes_button(c)) TBDIALOGWINDOW::on_button_click(c);
   if (!destroyed()) param_button_click(c);
 }
 

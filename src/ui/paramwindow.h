@@ -96,6 +96,10 @@ class ParamWindowBase : public ParamHost {
   rt::Usual self_usual();
   // Shared event handling.
   void param_button_click(Control& c);
+  // True when a click on `c` belongs to the receiver alone: a push button,
+  // not the window's own OK or Exit, named like one of the receiver's
+  // methods. The window then runs nothing of its own for it.
+  bool receiver_takes_button(const Control& c) const;
   // Alt+F1, Alt+O and Alt+X (Alt alone held); true when taken.
   bool param_alt_key(int key, unsigned modifiers);
   // A radio button clicked: it is checked, the others of its group not.

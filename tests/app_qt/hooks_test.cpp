@@ -178,7 +178,7 @@ Seen every_hook() {
   look_at(s, "transfer::TransferServices", transfer::transfer_services(),
           {"compose_mail", "removable_media", "load_stockist_code", "save_stockist_code", "company_state"});
   look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail"});
-  look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver"});
+  look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver", "stock_statement"});
 
   // Hooks behind setters and single slots.
   auto single = [&s](const char* name, bool on) { s.hooks.emplace_back(name, on); };

@@ -9,6 +9,12 @@
 #include "platform/archive/zip.h"
 #include "sample/sample.h"
 #include "transfer/session.h"
+#include "data/inventory/cstock.h"
+#include "util/scramble.h"
+#include "platform/os/process.h"
+#include <fstream>
+#include <optional>
+#include <iterator>
 #include "mail/mailsettings.h"
 #include "support/smtp_server.h"
 #include <QComboBox>
@@ -235,9 +241,7 @@ void type_date(QWidget* window, const char* field, const char* date) {
 // the stockist code asked for, the window refusing OK until groups are
 // chosen, every group picked in the list, and the archive made in the
 // folder typed, holding the month's text file, which is gone from beside it.
-// Disabled for now: the group pick list opened from the window does not close on Ok under the
-// test script (it did once a box followed it); to be looked into.
-TEST_F(Program, DISABLED_AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstMenu) {
+TEST_F(Program, AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstMenu) {
   const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const std::string out = prog_.path() + "/to telva";
@@ -282,7 +286,7 @@ TEST_F(Program, DISABLED_AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstM
   });
   script_.then("every group ticked", [] { return shown("SELECTIONWINDOW"); },
                [] { click(part(shown("SELECTIONWINDOW"), "PBOK")); });
-  script_.then("the groups chosen", [] { return !shown("SELECTIONWINDOW") || !QApplication::activeModalWidget(); },
+  script_.then("the groups chosen", [] { return !shown("SELECTIONWINDOW"); },
                [] { click(part(shown("TELVAEXPORTTXTSALES"), "PUSHOKBUTTON")); });
   script_.then("the export done", [&boxes] {
     answer_boxes(boxes);
@@ -297,6 +301,190 @@ TEST_F(Program, DISABLED_AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstM
   EXPECT_FALSE(fs::exists(out + "/S0131105.TXT"));
   EXPECT_EQ(std::system(("unzip -tqq '" + zip + "' >/dev/null").c_str()), 0);
   EXPECT_EQ(std::system(("unzip -l '" + zip + "' | grep -q ' S0131105.TXT$'").c_str()), 0);
+}
+
+// Zorin's stock table beside the sample company's masters: one sale of the
+// first product in October 2025, on its first batch.
+void write_zorin_stock(const std::string& data, std::string& product) {
+  namespace inv = quim::data::inventory;
+  quim::dbf::Table products;
+  ASSERT_TRUE(products.open(data + "/PRODUCT.DBF", {true, true, false}));
+  products.go_top();
+  ASSERT_FALSE(products.eof());
+  product = products.field_get("PDCODE").str();
+  products.close();
+  std::string batch;
+  {
+    quim::dbf::Table batches;
+    ASSERT_TRUE(batches.open(data + "/BATCH.DBF", {true, true, false}));
+    for (batches.go_top(); !batches.eof(); batches.skip())
+      if (batches.field_get("BHPDCODE").str() == product) {
+        batch = batches.field_get("BHNO").str();
+        break;
+      }
+  }
+  auto stock = quim::rt::make_ref<inv::C_STOCK>();
+  const std::string path = data + "/C_STOCK.DBF";
+  quim::dbf::Table::create(path, stock->FIELDDESCSTRUCT());
+  quim::dbf::Table t;
+  ASSERT_TRUE(t.open(path, {false, false, false}));
+  t.append();
+  t.field_put("STSR", quim::rt::Usual("I"));
+  t.field_put("STSEQSR", quim::rt::Usual("A"));
+  t.field_put("STSEQNO", quim::rt::Usual(1L));
+  t.field_put("STDATE", quim::rt::Usual(quim::rt::Date::from_ymd(2025, 10, 10)));
+  t.field_put("PDCD", quim::rt::Usual(product));
+  t.field_put("BHNO", quim::rt::Usual(batch));
+  t.field_put("TOTQTY1", quim::rt::Usual(3L));
+  const quim::rt::Array list = stock->INDEXLIST();
+  const quim::rt::Array tags = list[1].as_array()[3].as_array();
+  for (std::size_t i = 1; i <= tags.size(); ++i) {
+    const quim::rt::Array tag = tags[i].as_array();
+    quim::dbf::Table::OrderSpec o;
+    o.tag = tag[1].str();
+    o.key = tag[4].str();
+    if (tag.size() >= 5) o.for_condition = tag[5].str();
+    t.create_order(o);
+  }
+  t.close();
+}
+
+// The same month's plain file from Zorin's tables: the Zorin package
+// chosen at the start, its first menu's TELVA export, the groups picked, the
+// archive made; the file's record lines keep their line ends plain.
+TEST_F(Program, AMonthsTelvaFileOfZorinsTablesIsPackedFromTheZorinMenu) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  std::string product;
+  write_zorin_stock(prog_.path() + "/" + quim::sample::kSampleAlias, product);
+  const std::string out = prog_.path() + "/to telva";
+  fs::create_directories(out);
+
+  QStringList boxes;
+  script_.then("Select Package", [] { return shown("ORXFIRSTWIN"); }, [] {
+    QWidget* first = shown("ORXFIRSTWIN");
+    click(part(first, "MZORIN"));
+    click(part(first, "PBSELECT"));
+  });
+  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  script_.then("the Zorin transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "TELVAEXPORTZORIN");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("TELVAEXPORTZORIN");
+  });
+  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
+    QWidget* box = shown("INPUTBOX");
+    type_into(box, "CONTROL", "12K");
+    click(part(box, "PBOK"));
+  });
+  script_.then("the TELVA window", [] { return shown("TELVAEXPORTTXTSALES") && !shown("INPUTBOX"); }, [out] {
+    QWidget* w = shown("TELVAEXPORTTXTSALES");
+    EXPECT_EQ(w->windowTitle(), "Export Data to TELVA Files");
+    type_date(w, "ZZDATEFROM", "01/10/25");
+    type_date(w, "ZZDATEUPTO", "31/10/25");
+    auto* path = qobject_cast<QLineEdit*>(part(w, "PATH"));
+    ASSERT_NE(path, nullptr);
+    click(path);
+    QTest::keyClicks(path, QString::fromStdString(out));
+    // The pick list is modal: clicked from the event loop, not from inside this step.
+    QTimer::singleShot(0, [] { click(part(shown("TELVAEXPORTTXTSALES"), "PBGROUPLIST")); });
+  });
+  script_.then("the group list", [] { return shown("SELECTIONWINDOW"); }, [] {
+    QWidget* pick = shown("SELECTIONWINDOW");
+    EXPECT_EQ(pick->windowTitle(), "Group List");
+    click(part(pick, "PBSELECTALL"));
+    click(part(pick, "PBOK"));
+  });
+  script_.then("the groups chosen", [] { return !shown("SELECTIONWINDOW"); },
+               [] { click(part(shown("TELVAEXPORTTXTSALES"), "PUSHOKBUTTON")); });
+  script_.then("the export done", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("TELVAEXPORTTXTSALES");
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+  const std::string zip = out + "/S0131105.zip";
+  ASSERT_TRUE(fs::exists(zip)) << boxes.join(" | ").toStdString();
+  EXPECT_FALSE(fs::exists(out + "/S0131105.TXT"));
+  EXPECT_EQ(std::system(("unzip -tqq '" + zip + "' >/dev/null").c_str()), 0);
+  const std::string text = prog_.path() + "/S0131105.TXT";
+  ASSERT_EQ(std::system(("unzip -p '" + zip + "' S0131105.TXT > '" + text + "'").c_str()), 0);
+  std::ifstream in(text, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  // The header line scrambled field by field, its line end plain.
+  const std::string first = bytes.substr(0, bytes.find("\r\n"));
+  EXPECT_EQ(quim::util::ENCRYPT(first), "H1|1.0|12K            |011025|311025");
+  // The sale's batch is reported, under the product's name.
+  std::string clear;
+  for (char c : bytes) clear += (c == '\r' || c == '\n') ? c : static_cast<char>(static_cast<unsigned char>(c) ^ 0x80u);
+  EXPECT_NE(clear.find("\r\nT2|    1|"), std::string::npos);
+  EXPECT_NE(clear.find("FF|QEV03\r\n"), std::string::npos);
+}
+
+// The viewer from the first menu: a rural file named in its path field is
+// written out in clear to the user's own copy, which the text viewer is
+// given; the window closes.
+TEST_F(Program, ATelvaFileIsShownInClearFromTheFirstMenu) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const std::string noted = prog_.path() + "/viewed.txt";
+  const std::string script = prog_.path() + "/view.sh";
+  std::ofstream(script) << "#!/bin/sh\necho \"$1\" > '" << noted << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  const quim::os::OutsideCommands saved = quim::os::outside_commands();
+  quim::os::outside_commands().text_viewer = {script};
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::optional<std::string> old_runtime = runtime ? std::optional<std::string>(runtime) : std::nullopt;
+  setenv("XDG_RUNTIME_DIR", prog_.path().c_str(), 1);
+  const std::string file = prog_.path() + "/T0110251.TXT";
+  std::ofstream(file, std::ios::binary) << quim::util::ENCRYPT("ACode|") << quim::util::ENCRYPT("12K") << "\r\n"
+                                        << quim::util::ENCRYPT("COMPLETED");
+
+  QStringList boxes;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "VIEWTELVARURALFILES");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("VIEWTELVARURALFILES");
+  });
+  script_.then("the viewer", [] { return shown("VIEWTELVARURALFILES"); }, [file] {
+    QWidget* w = shown("VIEWTELVARURALFILES");
+    EXPECT_EQ(w->windowTitle(), "View Data For TELVA Rural Files");
+    auto* path = qobject_cast<QLineEdit*>(part(w, "PATH"));
+    ASSERT_NE(path, nullptr);
+    click(path);
+    QTest::keyClicks(path, QString::fromStdString(file));
+    click(part(w, "PUSHOKBUTTON"));
+  });
+  script_.then("the copy shown", [&boxes, noted] {
+    answer_boxes(boxes);
+    return !shown("VIEWTELVARURALFILES") && fs::exists(noted) && fs::file_size(noted) > 0;
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  quim::os::outside_commands() = saved;
+  if (old_runtime)
+    setenv("XDG_RUNTIME_DIR", old_runtime->c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+  const std::string copy = prog_.path() + "/quim/telva-view.txt";
+  std::ifstream seen(noted);
+  std::string given;
+  std::getline(seen, given);
+  EXPECT_EQ(given, copy);
+  std::ifstream in(copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ACode|12K\r\nCOMPLETED");
 }
 
 // "E&xit" of the first menu ends the run through the same closing query as

@@ -70,6 +70,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "transfer/pricewin.h"
+#include "transfer/vendratelvawin.h"
 #include "transfer/vendrawin.h"
 #include "ui/calendar.h"
 #include "ui/choicewin.h"
@@ -100,6 +101,7 @@
 
 #include "transfer/commands.h"
 #include "transfer/exportwin.h"
+#include "transfer/telvaview.h"
 #include "transfer/telvawin.h"
 #include "transfer/packing.h"
 #include "transfer/session.h"
@@ -1242,6 +1244,27 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        d->SHOWMODAL();
        settings::set_globalconst({});
+     }},
+    // The Vendra source's TELVA window, on a data folder without settings.
+    {"TELVAVENDRA",
+     [](Screen& s) {
+       test::TempDir dir{"audit_telvavendra"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       transfer::register_telva_vendra_window();
+       auto owner = make_ref<Window>();
+       Window::construct(*owner, nullptr);
+       owner->set_geometry({0, 0}, {1000, 700});
+       look_once(s, transfer::TELVAVENDRA::open(owner, "12", false));
+       owner->DESTROY();
+     }},
+    // The viewer of the second collector's files.
+    {"VIEWTELVARURALFILES",
+     [](Screen& s) {
+       transfer::register_transfer_classes();
+       auto w = make_ref<transfer::VIEWTELVARURALFILES>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
      }},
 };
 

@@ -7,8 +7,15 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <thread>
+#include <chrono>
+#include <cstring>
+#include <iterator>
 
 #include "data/dbfcreate.h"
+#include "data/inventory/group.h"
+#include "data/inventory/productmasters.h"
+#include "inventory/grouplist.h"
 #include "platform/archive/zip.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
@@ -16,6 +23,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
+#include "platform/os/process.h"
 #include "transfer/commands.h"
 #include "transfer/exportwin.h"
 #include "transfer/menus.h"
@@ -23,11 +31,15 @@
 #include "transfer/packing.h"
 #include "transfer/session.h"
 #include "transfer/tables.h"
+#include "transfer/sourcetable.h"
+#include "transfer/telvaview.h"
 #include "transfer/telvawin.h"
+#include "transfer/transfer_support.h"
 #include "transfer/viewer.h"
 #include "ui/edits.h"
 #include "util/messages.h"
 #include "util/paths.h"
+#include "util/scramble.h"
 
 #include "support/temp_dir.h"
 
@@ -224,16 +236,6 @@ TEST_F(TransferWindows, MenuCommandsSetTheFlagsAndInstallTheSubMenu) {
   EXPECT_TRUE(boxes_.boxes().empty()) << box_texts();
 }
 
-TEST_F(TransferWindows, CommandsOfPartsNotBuiltSaySoAndLeaveTheMenu) {
-  shell_->set_menu(rt::make_ref<ORXEMPTYMENU>());
-  for (const char* c : {"TELVAEXPORTZORIN", "TELVARURALEXPORTZORIN", "VIEWTELVARURALFILES"})
-    EXPECT_TRUE(shell_->send(Symbol(c)).as_logic()) << c;
-  ASSERT_EQ(boxes_.boxes().size(), 3u) << box_texts();
-  EXPECT_EQ(boxes_.boxes()[0].text, "The TELVA export is not available in this version of the program.");
-  EXPECT_EQ(boxes_.boxes()[2].text, "The TELVA file viewer is not available in this version of the program.");
-  EXPECT_EQ(shell_->menu()->class_name(), Symbol("ORXEMPTYMENU"));
-}
-
 TEST_F(TransferWindows, WindowCommandsOpenTheirWindowsWithThePackageOfTheMenu) {
   struct Case {
     const char* command;
@@ -249,6 +251,10 @@ TEST_F(TransferWindows, WindowCommandsOpenTheirWindowsWithThePackageOfTheMenu) {
       {"TELVAEXPORT", "TELVAEXPORTTXTSALES", "Export Data to TELVA Files"},
       {"TELVARURALEXPORT", "TELVAEXPORTTXTSALES", "Export Data to TELVA Rural Files"},
       {"TELVAEXPORTTXTSALES", "TELVAEXPORTTXTSALES", "Export Data to TELVA Rural Files"},
+      {"TELVAEXPORTZORIN", "TELVAEXPORTTXTSALES", "Export Data to TELVA Files"},
+      {"TELVARURALEXPORTZORIN", "TELVAEXPORTTXTSALES", "Export Data to TELVA Rural Files"},
+      {"TELVAEXPORTTXTSALESZORIN", "TELVAEXPORTTXTSALES", "Export Data to TELVA Rural Files"},
+      {"VIEWTELVARURALFILES", "VIEWTELVARURALFILES", "View Data For TELVA Rural Files"},
   };
   install_menu(*shell_, rt::make_ref<ORXSALEMAINMENU>(std::string(kZorinPackage)));
   for (const Case& c : cases) {
@@ -262,9 +268,10 @@ TEST_F(TransferWindows, WindowCommandsOpenTheirWindowsWithThePackageOfTheMenu) {
     if (*c.caption) EXPECT_EQ(w->caption(), c.caption);
     if (auto* v = dynamic_cast<VIEWFILEWINDOW*>(w)) EXPECT_EQ(v->MPACKAGE, kZorinPackage);
     if (auto* e = dynamic_cast<ORXEXPORTFILES*>(w)) EXPECT_EQ(e->MPACKAGE, e->LSALEFLAG ? kZorinPackage : kVxPackage);
-    // The TELVA exports of the VX tables, whatever menu is installed.
+    // The TELVA exports of the source the command names, whatever menu is
+    // installed.
     if (auto* t = dynamic_cast<TELVAEXPORTTXTSALES*>(w)) {
-      EXPECT_EQ(t->MPACKAGE, kVxPackage);
+      EXPECT_EQ(t->MPACKAGE, std::string_view(c.command).ends_with("ZORIN") ? kZorinPackage : kVxPackage);
       EXPECT_EQ(t->STKCODE, transfer_state().CURSTKCODE);
     }
     w->DESTROY();
@@ -337,6 +344,138 @@ TEST_F(TransferWindows, TheTelvaWindowRefusesMissingEntriesAndStaysOpen) {
     EXPECT_FALSE(w->destroyed());
     w->DESTROY();
   }
+}
+
+// ---------------------------------------------------------------- group pick list
+
+// Rows {code, selected, name} of a filled rows list.
+std::vector<std::string> ticks(const rt::Array& rows) {
+  std::vector<std::string> out;
+  for (const Usual& r : rows.items()) {
+    const rt::Array& a = r.as_array();
+    out.push_back(a[1].str() + (a[2].as_logic() ? "+" : "-") + a[3].str());
+  }
+  return out;
+}
+
+TEST_F(TransferWindows, TheGroupListIsSortedByNameAndTickedFromTheCodesChosenBefore) {
+  test::TempDir dir{"quim_groups"};
+  test::write_table<data::inventory::GROUP>(dir.path(), {{{"GPCODE", Usual("03")}, {"GPNAME", Usual("TABLETS")}},
+                                                   {{"GPCODE", Usual("01")}, {"GPNAME", Usual("SYRUPS")}},
+                                                   {{"GPCODE", Usual("02")}, {"GPNAME", Usual("INJECTIONS")}}});
+  SourceTable groups;
+  groups.open<data::inventory::GROUP>(dir.path(), "GP_CD", true);
+  const std::string c1 = "01" + std::string(5, ' '), c2 = "02" + std::string(5, ' '), c3 = "03" + std::string(5, ' ');
+  auto name = [](const char* n) { return std::string(n) + std::string(30 - std::strlen(n), ' '); };
+  struct Case {
+    const char* what;
+    bool select_all;
+    std::string chosen;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"two chosen, padded", false, "/" + c1 + "/" + c3 + "/",
+       {c2 + "-" + name("INJECTIONS"), c1 + "+" + name("SYRUPS"), c3 + "+" + name("TABLETS")}},
+      {"none chosen, all asked for", true, "",
+       {c2 + "+" + name("INJECTIONS"), c1 + "+" + name("SYRUPS"), c3 + "+" + name("TABLETS")}},
+      {"none chosen", false, "", {c2 + "-" + name("INJECTIONS"), c1 + "-" + name("SYRUPS"), c3 + "-" + name("TABLETS")}},
+      {"codes given win over all", true, "/" + c2 + "/",
+       {c2 + "+" + name("INJECTIONS"), c1 + "-" + name("SYRUPS"), c3 + "-" + name("TABLETS")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::Array display, rows;
+    inventory::GroupPick pick;
+    pick.kind = inventory::GroupKind::Product;
+    pick.select_all = c.select_all;
+    pick.chosen = c.chosen;
+    EXPECT_TRUE(inventory::GETMGLIST(*groups.server(), display, rows, pick));
+    EXPECT_EQ(ticks(rows), c.rows);
+    ASSERT_EQ(display.size(), 3u);
+    EXPECT_EQ(display[1].as_array()[1].str(), name("INJECTIONS"));
+  }
+  // Lists handed in filled are used as they are: the table is not read and
+  // the codes given are not applied again.
+  rt::Array display{Usual(rt::Array{Usual("KEPT")})};
+  rt::Array rows{Usual(rt::Array{Usual("09"), Usual(true), Usual("KEPT")})};
+  inventory::GroupPick pick;
+  pick.kind = inventory::GroupKind::Product;
+  pick.chosen = "/" + c1 + "/";
+  EXPECT_TRUE(inventory::GETMGLIST(*groups.server(), display, rows, pick));
+  EXPECT_EQ(ticks(rows), std::vector<std::string>{"09+KEPT"});
+  // A table of the other kind is refused.
+  rt::Array d2, r2;
+  pick.kind = inventory::GroupKind::Master;
+  FaultsThrow faults;
+  EXPECT_ANY_THROW(inventory::GETMGLIST(*groups.server(), d2, r2, pick));
+}
+
+TEST_F(TransferWindows, TheTelvaGroupButtonKeepsItsListsWhileTheWindowIsOpen) {
+  test::write_table<data::inventory::GROUP>(data_.path(), {{{"GPCODE", Usual("G2")}, {"GPNAME", Usual("BETA")}},
+                                                     {{"GPCODE", Usual("G1")}, {"GPNAME", Usual("ALPHA")}}});
+  auto w = rt::make_ref<TELVAEXPORTTXTSALES>();
+  gui::Window::construct(*w, rt::Ref<gui::Window>(shell_.get()));
+  w->SHOW(false, kZorinPackage);
+  EXPECT_TRUE(w->PBGROUPLIST(false, true));
+  EXPECT_EQ(w->MGLIST, "/G1     /G2     /");
+  // Unticked in the window's rows, then asked again for all: the rows kept
+  // are shown as they are.
+  w->MGRNGARRAY[2].as_array()[2] = Usual(false);
+  EXPECT_TRUE(w->PBGROUPLIST(false, true));
+  EXPECT_EQ(w->MGLIST, "/G1     /");
+  w->DESTROY();
+}
+
+// ---------------------------------------------------------------- TELVA viewer
+
+TEST_F(TransferWindows, TheTelvaViewerWritesTheClearCopyAndOpensIt) {
+  // The text viewer is a script that notes the file it was given.
+  const std::string noted = prog_.path() + "/viewed.txt";
+  const std::string script = prog_.path() + "/view.sh";
+  std::ofstream(script) << "#!/bin/sh\necho \"$1\" > '" << noted << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  const os::OutsideCommands saved = os::outside_commands();
+  os::outside_commands().text_viewer = {script};
+  const char* old_runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keep_runtime = old_runtime ? old_runtime : "";
+  setenv("XDG_RUNTIME_DIR", prog_.path().c_str(), 1);
+
+  const std::string file = data_.path() + "/T0104081.TXT";
+  std::ofstream(file, std::ios::binary) << util::ENCRYPT("ACode|") << util::ENCRYPT("X") << "\r\n"
+                                        << util::ENCRYPT("COMPLETED");
+  EXPECT_TRUE(shell_->send(Symbol("VIEWTELVARURALFILES")).as_logic());
+  auto* w = dynamic_cast<VIEWTELVARURALFILES*>(host_.windows_shown().back().lock());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->caption(), "View Data For TELVA Rural Files");
+  // The file field has its button for the file dialog.
+  EXPECT_EQ(w->GETCONTROL(Symbol("PATH"))->kind(), gui::ControlKind::ButtonEdit);
+  EXPECT_EQ(w->GETCONTROL(Symbol("PATH"))->class_name(), Symbol("TBFILEOPENDIALOGSLE"));
+  // A missing file is named and the window stays.
+  w->GETCONTROL(Symbol("PATH"))->set_value(Usual(data_.path() + "/NONE.TXT"));
+  w->PUSHOKBUTTON();
+  ASSERT_EQ(boxes_.boxes().size(), 1u) << box_texts();
+  EXPECT_NE(boxes_.boxes()[0].text.find("NONE.TXT does not exist"), std::string::npos) << box_texts();
+  EXPECT_FALSE(w->destroyed());
+
+  w->GETCONTROL(Symbol("PATH"))->set_value(Usual(" " + file + " "));
+  w->PUSHOKBUTTON();
+  EXPECT_TRUE(w->destroyed());
+  const std::string copy = prog_.path() + "/quim/telva-view.txt";
+  EXPECT_EQ(w->last_copy(), copy);
+  std::ifstream in(copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ACode|X\r\nCOMPLETED");
+  std::string seen;
+  for (int i = 0; i < 100 && seen.empty(); ++i) {
+    std::ifstream n(noted);
+    std::getline(n, seen);
+    if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(seen, copy);
+
+  if (old_runtime)
+    setenv("XDG_RUNTIME_DIR", keep_runtime.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+  os::outside_commands() = saved;
 }
 
 TEST_F(TransferWindows, AnEmptyMonthKeepsTheExportWindowOpenAndASecondShowAddsNoRows) {

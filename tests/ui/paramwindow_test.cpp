@@ -401,6 +401,54 @@ TEST(ParameterDataWindow, LookupValidationGoesToTheCallBackObject) {
   v->DESTROY();
 }
 
+// Windows whose own class answers the button a receiver answers too, as a
+// caller's window does that hands its buttons to a call-back object.
+template <class Base>
+class OwnPrint : public Base {
+ public:
+  static const ClassInfo& klass() {
+    static const ClassInfo c = ClassInfo(Base::klass().name().name() + "OWNPRINT", &Base::klass())
+                                   .method("PBPRINT", [](Object& o, Args) {
+                                     ++static_cast<OwnPrint&>(o).own_prints;
+                                     return Usual();
+                                   });
+    return c;
+  }
+  const ClassInfo& class_info() const override { return klass(); }
+  int own_prints = 0;
+};
+
+template <class W>
+void run_print_button_once() {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto caller = make_ref<Caller>();
+  auto w = make_ref<W>();
+  quim::gui::Window::construct(*w, nullptr);
+  w->ADDPARAM(1, 2, "From Date", 15, Symbol("IDATE"), 10, "01/04/2015");
+  w->ADDPARAM(3, 2, "Print", 8, Symbol("PBPRINT"), 0, {}, {}, Symbol("TBPUSHBUTTON"));
+  w->DRAWPARAM("x", {}, Usual(Ref<Object>(caller)));
+  Driver(*w).click("PBPRINT");
+  // The receiver's method runs once; the window's own one of that name not.
+  EXPECT_EQ(caller->prints, 1);
+  EXPECT_EQ(w->own_prints, 0);
+  // Without a receiver the window's own method serves.
+  auto v = make_ref<W>();
+  quim::gui::Window::construct(*v, nullptr);
+  v->ADDPARAM(3, 2, "Print", 8, Symbol("PBPRINT"), 0, {}, {}, Symbol("TBPUSHBUTTON"));
+  v->DRAWPARAM("x", {});
+  Driver(*v).click("PBPRINT");
+  EXPECT_EQ(v->own_prints, 1);
+  w->DESTROY();
+  v->DESTROY();
+}
+
+TEST(ParameterWindow, AButtonTheReceiverAnswersRunsOnceThere) { run_print_button_once<OwnPrint<PARAMETERWINDOW>>(); }
+
+TEST(ParameterDataWindow, AButtonTheReceiverAnswersRunsOnceThere) {
+  run_print_button_once<OwnPrint<PARAMETERDATAWINDOW>>();
+}
+
 // The font argument reaches the texts, check boxes and both buttons as the
 // renderer draws them; edit fields and combo boxes keep the window's font.
 TEST(ParameterWindow, FontArgumentReachesTextsAndButtonsOnly) {

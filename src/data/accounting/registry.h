@@ -5,7 +5,7 @@
 
 namespace quim::data::accounting {
 
-// Registers every accounting table class (today the schedules). Idempotent.
+// Registers every accounting table class. Idempotent.
 void register_accounting_tables();
 
 }  // namespace quim::data::accounting

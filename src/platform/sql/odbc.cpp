@@ -81,6 +81,7 @@ std::string connection_string(const ConnectOptions& o) {
 struct RecordSet::Impl {
   SQLHSTMT stmt = SQL_NULL_HSTMT;
   std::vector<std::string> names;
+  std::vector<int> scales;
   std::vector<std::optional<std::string>> row;
   std::string secret;
 
@@ -163,6 +164,10 @@ double RecordSet::number(int column) {
   return end == b ? 0.0 : v;
 }
 
+int RecordSet::scale(int column) const {
+  return column >= 0 && column < columns() ? impl_->scales[static_cast<std::size_t>(column)] : -1;
+}
+
 rt::Date RecordSet::date(int column) {
   const std::string t = text_or_empty(column);
   // "YYYY-MM-DD", with or without a time after it.
@@ -197,15 +202,14 @@ struct Connection::Impl {
 
   // A statement with `params` bound and run. The bound values live in
   // `store` until the statement has run.
-  std::unique_ptr<RecordSet::Impl> run(std::string_view text, const std::vector<Param>& params) {
+  std::unique_ptr<RecordSet::Impl> run(std::string_view text, const std::vector<Param>& params, int timeout = 0) {
     if (!connected) throw Error("The database connection is closed");
     auto rs = std::make_unique<RecordSet::Impl>();
     rs->secret = secret;
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &rs->stmt)))
       throw Error("Preparing a query: " + scrubbed(diagnostics(SQL_HANDLE_DBC, dbc), secret));
-    if (query_timeout > 0)
-      SQLSetStmtAttr(rs->stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(query_timeout)),
-                     0);
+    if (const int seconds = timeout > 0 ? timeout : query_timeout; seconds > 0)
+      SQLSetStmtAttr(rs->stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
     std::string q(text);
     if (!succeeded(SQLPrepare(rs->stmt, reinterpret_cast<SQLCHAR*>(q.data()), static_cast<SQLINTEGER>(q.size()))))
       rs->fail("Preparing the query");
@@ -258,6 +262,20 @@ struct Connection::Impl {
       SQLDescribeCol(rs->stmt, static_cast<SQLUSMALLINT>(c), name, sizeof name, &length, &type, &size, &decimals,
                      &nullable);
       rs->names.emplace_back(reinterpret_cast<const char*>(name));
+      switch (type) {
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+          rs->scales.push_back(decimals);
+          break;
+        case SQL_INTEGER:
+        case SQL_SMALLINT:
+        case SQL_TINYINT:
+        case SQL_BIGINT:
+          rs->scales.push_back(0);
+          break;
+        default:
+          rs->scales.push_back(-1);
+      }
     }
     return rs;
   }
@@ -297,8 +315,8 @@ Connection Connection::open(const ConnectOptions& o) {
   return Connection(std::move(c));
 }
 
-RecordSet Connection::query(std::string_view text, const std::vector<Param>& params) {
-  return RecordSet(impl_->run(text, params));
+RecordSet Connection::query(std::string_view text, const std::vector<Param>& params, int timeout_seconds) {
+  return RecordSet(impl_->run(text, params, timeout_seconds));
 }
 
 long long Connection::execute(std::string_view statement, const std::vector<Param>& params) {

@@ -73,6 +73,10 @@ class RecordSet {
   // The value as a date (a date, a time stamp or text "YYYY-MM-DD...");
   // NULL and anything else read as the empty date.
   rt::Date date(int column);
+  // The decimals the column keeps: its scale for an exact number column
+  // (DECIMAL, NUMERIC), 0 for a whole-number column, -1 for any other
+  // (floating point, text), whose values carry no fixed count.
+  int scale(int column) const;
 
  private:
   friend class Connection;
@@ -92,8 +96,9 @@ class Connection {
   ~Connection();  // disconnects
 
   // Runs `query` with `params` bound to its "?" marks in order; throws
-  // Error when the query fails.
-  RecordSet query(std::string_view query, const std::vector<Param>& params = {});
+  // Error when the query fails. `timeout_seconds` above 0 replaces the
+  // connection's query time-out for this query.
+  RecordSet query(std::string_view query, const std::vector<Param>& params = {}, int timeout_seconds = 0);
   // Runs a statement that returns no rows; the number of rows changed.
   long long execute(std::string_view statement, const std::vector<Param>& params = {});
   void close();
