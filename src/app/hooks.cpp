@@ -537,12 +537,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"transfer::VendraServices::stock_statement", "",
        "the default calls the Vendra database's stock statement procedure over ODBC"},
       // The main window's command layer and the company's start-up.
-      {"ui::SettingsDialogServices::check_data", "the main window's file-maintenance commands",
-       "the default sends the shell's CHECKDBFFORVARIFY, which that layer adds"},
-      {"ui::SettingsDialogServices::reindex", "the main window's file-maintenance commands",
-       "the default sends the shell's CREATENTX, which that layer adds"},
-      {"ui::SettingsDialogServices::rebuild_godown_stock", "inventory",
-       "the default sends the shell's STKLOCBALVALID, which the godown stock adds"},
       {"app::ShellServices::end_application", "the main window's command layer",
        "the end-of-run steps of the later subsystems; until then the shell may close"},
       {"app::ShellServices::define_vx_menu", "", "the default is the shell's own menu set-up and principal choice"},

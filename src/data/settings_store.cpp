@@ -271,7 +271,9 @@ bool UPDATESYSPARAMETERS(Array& rows, bool update) {
       std::string code = row[6].is_string() ? row[6].str() : code_now;
       std::string file = row[7].is_string() ? row[7].str() : vx.CONSTDBF;
       bool carried = file_exists(code + "WVCONST.DBF");
-      settings::store_param_row(*t, row, code, file, carried, update, !created, result);
+      // Each name is looked up even in a new table: the caller's rows and the
+      // gathered ones name the same parameters, and each is stored once.
+      settings::store_param_row(*t, row, code, file, carried, update, true, result);
     }
   } else {
     result = settings::update_filled_table(*t, rows, update);
@@ -279,6 +281,25 @@ bool UPDATESYSPARAMETERS(Array& rows, bool update) {
   t->CLOSE();
   log_failed_rows(result);
   return true;
+}
+
+void READSYSPARAMETERS(Array& rows) {
+  rt::Ref<VXPARAM> t;
+  if (file_exists(settings::kParamTableFile)) {
+    t = open_param_table(false);
+    if (!t->USED()) t = {};
+  }
+  const std::string code = settings::current_principal_code();
+  for (Usual& r : rows.items()) {
+    Array row = r.as_array();
+    if (row.size() < 5) continue;
+    const std::string type = row[5].is_string() && !row[5].str().empty() ? row[5].str() : std::string("S");
+    if (t && settings::seek_param(*t, code, row[1].as_string()))
+      row[4] = Usual(util::trim(settings::unscramble_param(t->current().PVALUE)));
+    else
+      row[4] = Usual(settings::param_text(row[3], type));
+  }
+  if (t) t->CLOSE();
 }
 
 bool SAVEVXPARAM() {

@@ -1,0 +1,222 @@
+// The system-parameter pages of the settings dialog over a company folder:
+// filling reads only, stored texts are shown and saved back by each page's
+// rules, lists keep a stored code they cannot show, and the page rules that
+// tie controls together.
+#include "ui/sysparampage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "app/globalconst.h"
+#include "data/settings_store.h"
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
+#include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "settings/params.h"
+#include "ui/edits.h"
+#include "ui/msgbox.h"
+#include "ui/settingsdlg.h"
+#include "util/strings.h"
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace quim;
+using gui::Control;
+using gui::Window;
+using rt::make_ref;
+using rt::Ref;
+using rt::Symbol;
+using rt::Usual;
+
+struct Company {
+  gui::ScriptedHost host;
+  gui::HostGuard guard{host};
+  test::TempDir dir{"sysparam"};
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+
+  Company() {
+    settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+    settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+    settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+    ui::register_settings_dialog_classes();
+  }
+  ~Company() {
+    settings::set_globalconst({});
+    settings::set_sysconst({});
+    settings::set_vxconst({});
+  }
+  bool table_exists() const { return std::filesystem::exists(dir / "VXPARAM.DBF"); }
+  // Every parameter stored as the settings hold them.
+  void store_all() { ASSERT_TRUE(data::SAVEVXPARAM()); }
+  void store_text(const char* name, const std::string& plain) {
+    auto t = data::open_param_table();
+    ASSERT_TRUE(t->USED());
+    ASSERT_TRUE(settings::seek_param(*t, "1", name)) << name;
+    ASSERT_TRUE(t->replace_value(*settings::scramble_param(plain))) << name;
+    t->CLOSE();
+  }
+  std::map<std::string, std::string> stored() {
+    std::map<std::string, std::string> rows;
+    auto t = data::open_param_table();
+    if (!t->USED()) return rows;
+    for (t->GOTOP(); !t->EOF_(); t->SKIP()) {
+      const settings::ParamRecord r = t->current();
+      const std::string key = r.PPCODE + util::trim(r.PNAME);
+      EXPECT_FALSE(rows.count(key)) << "a second row of " << key;
+      rows[key] = settings::unscramble_param(r.PVALUE);
+    }
+    t->CLOSE();
+    return rows;
+  }
+};
+
+Control* control_of(ui::DEFVXCONST& d, const char* page, const char* name) {
+  Window* w = d.page(page);
+  return w ? w->control(Symbol(name)) : nullptr;
+}
+
+Usual value_of(Control* c) {
+  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c)) return t->VALUE();
+  return c ? c->value() : Usual();
+}
+
+// Values compared by kind: numbers by value, texts, logicals.
+bool same(const Usual& a, const Usual& b) {
+  if (a.is_number() && b.is_number()) return a.as_double() == b.as_double();
+  if (a.is_logic() && b.is_logic()) return a.as_logic() == b.as_logic();
+  if (a.is_string() && b.is_string()) return a.str() == b.str();
+  return a.is_nil() && b.is_nil();
+}
+
+void save_page(ui::DEFVXCONST& d, const char* page) {
+  Window* w = d.page(page);
+  ASSERT_NE(w, nullptr) << page;
+  EXPECT_TRUE(w->send(Symbol("SCSAVETAB")).as_logic());
+}
+
+TEST(SystemPages, FillingThePagesWritesNothing) {
+  Company co;
+  {
+    auto d = ui::DEFVXCONST::make();
+    for (const ui::SettingsPage& p : ui::settings_pages()) EXPECT_NE(d->page(p.class_name), nullptr) << p.class_name;
+    d->DESTROY();
+  }
+  EXPECT_FALSE(co.table_exists());  // no table made by looking
+  co.store_all();
+  co.store_text("MEDICAL", "Y");
+  const auto before = co.stored();
+  auto d = ui::DEFVXCONST::make();
+  d->DESTROY();
+  EXPECT_EQ(co.stored(), before);
+}
+
+TEST(SystemPages, StoredTextsAreShownAndSavedByThePageRules) {
+  struct Case {
+    const char* row;
+    const char* stored;
+    const char* page;
+    const char* control;
+    Usual shown;  // nil: not checked
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"MEDICAL", "Y", "SYSCONSTSYSTEMTAB", "MMEDICAL", Usual(false), "F"},
+      {"EXPLIMIT", "12ab", "SYSCONSTSYSTEMTAB", "MEXPLIMIT", Usual(12LL), "12"},
+      {"DISCTYPE", "X", "SYSCONSTSYSTEMTAB", "MDISCTYPE", Usual("P"), "%"},
+      {"STRATEWIDTH", "9", "SYSCONSTSYSTEMTAB", "MSTRATEWIDTH", Usual(9LL), "8"},
+      {"BOTHSTKCTRL", "1", "SYSCONSTSYSTEMTAB", "MBOTHSTKCTRL", Usual(true), "1"},
+      // A code the list does not offer is kept, not replaced by nothing.
+      {"REPORTSTYLE", "2", "SYSCONSTSYSTEMTAB", "MREPORTSTYLE", Usual(), "2"},
+      {"STD_SP", "SP001", "SYSCONSTDEFAULTTAB", "MSTD_SP", Usual(), "SP001"},
+      {"CDTAXOPT", "TRNT", "SYSCONSTDEFAULTTAB", "EXCDTAXOPT", Usual("R"), "TRNT"},
+      {"PKDUELOCKED", "T", "SYSCONSTDEFAULTTAB", "MPKCRLIMIT", Usual(true), "T"},
+      {"ROUNDIT", "F", "SYSCONSTEDITCONTROLTAB", "MROUNDIT", Usual(false), "F"},
+      {"PR3DECIMAL", "3", "SYSCONSTEDITCONTROLTAB", "MPR3DECIMAL", Usual(3LL), "3"},
+      {"WSALEPRMPT", "", "SYSCONSTPROMPTTAB", "MWSALEPRMPT", Usual(""), "Wholesale Invoice"},
+      {"WILDBHNO", "##", "SYSCONSTPROMPTTAB", "MWILDBHNO", Usual("##"), "##"},
+      {"REPLADJSR", "AS", "SYSCONSTOTHERSTAB", "MSREPLADJSR", Usual(true), "SA"},
+      {"SINVPDFOCUS", "C", "SYSCONSTOTHERSTAB", "MITEMBYCODE", Usual(true), "C"},
+      {"SINVTYPE", "W", "SYSCONSTOTHERSTAB", "MSINVTYPE", Usual(false), "W"},
+      {"EXPDATEFORMAT", "DD/MM/YYYY", "SYSCONSTOTHERSTAB", "MEXPDATEFORMAT", Usual("DD/MM/YYYY"), "DD/MM/YYYY"},
+      {"DISC_AC", "SALES01", "SYSCONSTPOSTINGTAB", "MDISC_AC", Usual("SALES01"), "SALES01"},
+  };
+  for (const Case& c : cases) {
+    Company co;
+    co.store_all();
+    co.store_text(c.row, c.stored);
+    auto d = ui::DEFVXCONST::make();
+    Control* ctl = control_of(*d, c.page, c.control);
+    ASSERT_NE(ctl, nullptr) << c.control;
+    if (!c.shown.is_nil()) {
+      EXPECT_TRUE(same(value_of(ctl), c.shown)) << c.row << ": " << gui::Driver::shown(value_of(ctl));
+    }
+    save_page(*d, c.page);
+    EXPECT_EQ(co.stored()[std::string("1") + c.row], c.saved) << c.row;
+    d->DESTROY();
+  }
+}
+
+TEST(SystemPages, ThePromptPageStoresTheNamesOfBlankEntries) {
+  Company co;
+  co.store_all();
+  auto d = ui::DEFVXCONST::make();
+  for (const char* name : {"MPKINVNAME", "MMSRPRMPT", "MBTNAME"})
+    static_cast<ui::TEXTCONTROL*>(control_of(*d, "SYSCONSTPROMPTTAB", name))->VALUE(Usual("   "));
+  save_page(*d, "SYSCONSTPROMPTTAB");
+  EXPECT_EQ(settings::sysconst().PKINVNAME, " Invoice");
+  EXPECT_EQ(settings::sysconst().MSRPRMPT, "MSR");
+  EXPECT_EQ(settings::sysconst().BTNAME, "   ");  // no default: kept as typed
+  d->DESTROY();
+}
+
+TEST(SystemPages, TheSystemPageTiesItsControlsAndTheOtherPages) {
+  Company co;
+  co.store_all();
+  auto d = ui::DEFVXCONST::make();
+  gui::Driver system(*d->page("SYSCONSTSYSTEMTAB"));
+  Control* batch = control_of(*d, "SYSCONSTDEFAULTTAB", "MDEFAULTBATCH");
+  Control* stock = control_of(*d, "SYSCONSTSYSTEMTAB", "MSTOCKCTRL");
+  Control* allow = control_of(*d, "SYSCONSTOTHERSTAB", "MSTFALLOW");
+  EXPECT_FALSE(batch->enabled());
+  EXPECT_FALSE(allow->enabled());  // stock control "1"
+  system.set_value("MSTOCKBYBATCH", Usual(false)).click("MSTOCKBYBATCH");  // batch numbers off
+  EXPECT_TRUE(batch->enabled());
+  EXPECT_FALSE(stock->enabled());
+  EXPECT_TRUE(same(value_of(stock), Usual("2")));
+  EXPECT_TRUE(allow->enabled());
+  system.set_value("MMULTIGODOWN", Usual(true)).click("MMULTIGODOWN");
+  EXPECT_TRUE(same(value_of(control_of(*d, "SYSCONSTSYSTEMTAB", "MMULTISERIES")), Usual(true)));
+  // Without a series table only the default location is offered and stored.
+  Control* loc = control_of(*d, "SYSCONSTSYSTEMTAB", "MLOCATIONLIST");
+  ASSERT_EQ(loc->items().size(), 1u);
+  EXPECT_EQ(loc->items()[0].text, "A/01-Current Billing");
+  settings::sysconst().DEFLOCATION = "07";
+  save_page(*d, "SYSCONSTSYSTEMTAB");
+  EXPECT_EQ(co.stored()["1DEFLOCATION"], "01");
+  EXPECT_EQ(co.stored()["1DEFAULTSSR"], "A");
+  d->DESTROY();
+}
+
+TEST(SystemPages, EscapeOnAPageCancelsTheDialog) {
+  Company co;
+  co.store_all();
+  std::ofstream(co.dir / "WVCONST.DBF") << "x";
+  auto d = ui::DEFVXCONST::make();
+  bool closed_unsaved = false;
+  co.host.answer_modal([&](Window& w) {
+    auto& dlg = static_cast<ui::DEFVXCONST&>(w);
+    gui::Driver(*dlg.page("SYSCONSTPROMPTTAB")).key(gui::vk::ESCAPE);
+    closed_unsaved = dlg.destroyed() || !dlg.RTNVAL;
+    return Usual();
+  });
+  EXPECT_FALSE(d->SHOWMODAL(false));
+  EXPECT_TRUE(closed_unsaved);
+}
+
+}  // namespace
