@@ -102,47 +102,76 @@ rt::Object* settings_object(settings::ParamHome home, bool global) {
 // ------------------------------------------------------------------ layout
 
 gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> bindings,
-                                std::span<const ControlTemplate> extra) {
-  constexpr int kWidth = 380, kHeight = 262, kPitch = 11, kTop = 4;
+                                std::span<const ControlTemplate> extra, int first_column) {
+  constexpr int kWidth = 380, kHeight = 262, kPitch = 13, kTop = 4;
   const gui::Font* bold = &bold_label_font();
-  std::size_t visible = 0;
-  for (const ParamBinding& b : bindings)
-    if (!(b.styles & tpl::Hidden)) ++visible;
-  const int rows_per_col = (kHeight - kTop - 4) / kPitch;
-  const int cols = std::max<int>(1, static_cast<int>((visible + rows_per_col - 1) / rows_per_col));
-  const int col_width = (kWidth - 4) / cols;
+  // Rows: a half-width binding shares its row with the next one.
+  std::size_t rows = 0;
+  bool half_open = false;
+  for (const ParamBinding& b : bindings) {
+    if (b.styles & tpl::Hidden) continue;
+    if (b.half && half_open) {
+      half_open = false;
+      continue;
+    }
+    ++rows;
+    half_open = b.half;
+  }
+  const int rows_per_col = (kHeight - kTop) / kPitch;
+  const int cols = std::max<int>(1, static_cast<int>((rows + rows_per_col - 1) / rows_per_col));
+  const int even = (kWidth - 4) / cols;
+  auto column_x = [&](int col) { return 4 + (col == 0 || first_column <= 0 ? col * even : first_column + (col - 1) * even); };
+  auto column_width = [&](int col) {
+    if (first_column <= 0 || cols < 2) return even;
+    return col == 0 ? first_column : (kWidth - 4 - first_column) / (cols - 1);
+  };
   auto* controls = new std::vector<ControlTemplate>();  // kept for the program's life with the template
-  int i = 0;
+  int slot = -1;
+  half_open = false;
   for (const ParamBinding& b : bindings) {
     const bool hidden = b.styles & tpl::Hidden;
-    const int slot = hidden ? 0 : i++;
-    const int x = 4 + (slot / rows_per_col) * col_width;
-    const int y = kTop + (slot % rows_per_col) * kPitch;
-    const int label_w = col_width * 11 / 20;
+    bool second_half = false;
+    if (!hidden) {
+      if (b.half && half_open) {
+        second_half = true;
+        half_open = false;
+      } else {
+        ++slot;
+        half_open = b.half;
+      }
+    }
+    const int at = hidden ? 0 : slot;
+    const int col = at / rows_per_col, col_width = column_width(col);
+    const int width = b.half ? col_width / 2 : col_width;
+    const int x = column_x(col) + (second_half ? col_width / 2 : 0);
+    const int y = kTop + (at % rows_per_col) * kPitch;
+    // A half-width edit keeps just its digits; the label takes the rest.
+    const bool short_edit = b.shown == ParamShown::Whole && b.limit > 0 && b.limit <= 3;
+    const int label_w = b.half ? (short_edit ? width - 22 : width * 2 / 3) : width * 11 / 20;
     const std::string_view label_name = keep_name(std::string("FT") + b.control);
     switch (b.shown) {
       case ParamShown::Check:
       case ParamShown::Flag:
-        controls->push_back({"TBCHECKBOX", b.control, b.caption, {x, y, col_width - 6, 10}, b.styles, 0, -1, bold});
+        controls->push_back({"TBCHECKBOX", b.control, b.caption, {x, y, width - 6, 11}, b.styles, 0, -1, bold});
         break;
       case ParamShown::Code:
       case ParamShown::NumCode:
-        controls->push_back({"TBCOMBOBOX", b.control, "", {x + label_w, y, col_width - label_w - 6, 10}, b.styles,
-                             0, -1, nullptr, b.caption, label_name, bold});
+        controls->push_back({"TBCOMBOBOX", b.control, "", {x + label_w, y, width - label_w - 6, 11}, b.styles, 0,
+                             -1, nullptr, b.caption, label_name, bold});
         break;
       case ParamShown::Account: {
         const int code_w = 40;
-        controls->push_back({"TBSINGLELINEEDIT", b.control, "", {x + 60, y, code_w, 10},
+        controls->push_back({"TBSINGLELINEEDIT", b.control, "", {x + 60, y, code_w, 11},
                              b.styles | tpl::UpperCase, b.limit, -1, nullptr, b.caption, label_name, bold});
         controls->push_back({"TBCOMBOBOX", keep_name(std::string(b.control) + "NAME"), "",
-                             {x + 62 + code_w, y, col_width - 70 - code_w, 10}, b.styles});
+                             {x + 62 + code_w, y, width - 70 - code_w, 11}, b.styles});
         break;
       }
       default: {
         const int chars = b.limit > 0 ? std::min(b.limit, 40) : 10;
-        const int w = std::min(col_width - label_w - 6, std::max(16, chars * 4 + 6));
+        const int w = std::min(width - label_w - 6, std::max(16, chars * 4 + 6));
         controls->push_back({b.shown == ParamShown::Date ? "TBDATESLE" : "TBSINGLELINEEDIT", b.control, "",
-                             {x + label_w, y, w, 10}, b.styles, b.limit, -1, nullptr, b.caption, label_name, bold});
+                             {x + label_w, y, w, 11}, b.styles, b.limit, -1, nullptr, b.caption, label_name, bold});
         break;
       }
     }

@@ -45,6 +45,7 @@ struct ParamBinding {
   const char* items = nullptr;   // fixed list: "code=text|code=text"
   unsigned styles = 0;           // gui::tpl bits
   const char* table = nullptr;   // list from a table: "FILE,TEXTFIELD,CODEFIELD"
+  bool half = false;             // shares its row with the next half-width binding
 };
 
 // A page that shows and stores a table of parameters.
@@ -99,9 +100,10 @@ class SYSPARAMPAGE : public gui::Window {
   std::map<std::string, std::string> loaded_;
 };
 
-// A page's template laid out from its bindings in columns.
+// A page's template laid out from its bindings in columns (the first
+// `first_column` dialog units wide when given, the others sharing the rest).
 gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> bindings,
-                                std::span<const gui::ControlTemplate> extra = {});
+                                std::span<const gui::ControlTemplate> extra = {}, int first_column = 0);
 
 // The location choices of the System page: "A/01-Current Billing" for
 // every series row that is not one of the fixed document series, and
