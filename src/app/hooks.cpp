@@ -539,6 +539,11 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       // The main window's command layer and the company's start-up.
       {"app::ShellServices::end_application", "the main window's command layer",
        "the end-of-run steps of the later subsystems; until then the shell may close"},
+      {"ui::SettingsDialogServices::check_data", "",
+       "the default runs the catalogue's structure check over the principal's tables"},
+      {"ui::SettingsDialogServices::reindex", "", "the default runs the catalogue's index rebuild over the principal's tables"},
+      {"ui::SettingsDialogServices::rebuild_godown_stock", "",
+       "the default rebuilds the stock per location and shows the rows it could not change"},
       {"app::ShellServices::define_vx_menu", "", "the default is the shell's own menu set-up and principal choice"},
       {"app::ShellServices::principal_browser", "", "the default is the program's own principal list"},
       {"app::ShellServices::main_option_window", "", "the default is the program's own option panel"},

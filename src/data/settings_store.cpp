@@ -271,9 +271,7 @@ bool UPDATESYSPARAMETERS(Array& rows, bool update) {
       std::string code = row[6].is_string() ? row[6].str() : code_now;
       std::string file = row[7].is_string() ? row[7].str() : vx.CONSTDBF;
       bool carried = file_exists(code + "WVCONST.DBF");
-      // Each name is looked up even in a new table: the caller's rows and the
-      // gathered ones name the same parameters, and each is stored once.
-      settings::store_param_row(*t, row, code, file, carried, update, true, result);
+      settings::store_param_row(*t, row, code, file, carried, update, !created, result);
     }
   } else {
     result = settings::update_filled_table(*t, rows, update);
