@@ -7,12 +7,16 @@
 
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
+#include "data/repconst.h"
 #include "data/settings_store.h"
+#include "settings/repparams.h"
 #include "settings/constants.h"
 #include "settings/params.h"
 #include "settings/sysparams.h"
+#include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "ui/edits.h"
+#include "ui/msgbox.h"
 #include "util/paths.h"
 #include "util/tablestate.h"
 #include "util/strings.h"
@@ -261,7 +265,7 @@ void SYSPARAMPAGE::POSTINIT() {
   fill_lists();
   prepare();
   rt::Array rows = build_rows();
-  data::READSYSPARAMETERS(rows);
+  read_rows(rows);
   for (const Usual& r : rows.items()) {
     const rt::Array row = r.as_array();
     const std::string name = rtrim(text_of(row[1]));
@@ -318,22 +322,30 @@ Usual SYSPARAMPAGE::saved_value(const ParamBinding& b) {
   }
 }
 
+void SYSPARAMPAGE::read_rows(rt::Array& rows) { data::READSYSPARAMETERS(rows); }
+
+void SYSPARAMPAGE::put(const ParamBinding& b, const Usual& v) {
+  const settings::ParamDef* def = settings::find_param(b.row);
+  if (!def) return;
+  const Symbol field(def->field);
+  if (def->home != settings::ParamHome::GlobalOnly)
+    if (rt::Object* o = settings_object(def->home, false)) o->set(field, v);
+  if (def->home != settings::ParamHome::System)
+    if (rt::Object* o = settings_object(def->home, true); o && o->has_access(field)) o->set(field, v);
+}
+
+void SYSPARAMPAGE::store_rows(rt::Array& rows) { data::UPDATESYSPARAMETERS(rows, true); }
+
 bool SYSPARAMPAGE::SCSAVETAB() {
   if (!filled_) return true;
   for (const ParamBinding& b : bindings()) {
-    const settings::ParamDef* def = settings::find_param(b.row);
-    if (!def) continue;
+    if (b.row[0] == '#') continue;  // handled by the page itself
     const Usual v = saved_value(b);
-    if (v.is_nil()) continue;
-    const Symbol field(def->field);
-    if (def->home != settings::ParamHome::GlobalOnly)
-      if (rt::Object* o = settings_object(def->home, false)) o->set(field, v);
-    if (def->home != settings::ParamHome::System)
-      if (rt::Object* o = settings_object(def->home, true); o && o->has_access(field)) o->set(field, v);
+    if (!v.is_nil()) put(b, v);
   }
   before_store();
   rt::Array rows = build_rows();
-  data::UPDATESYSPARAMETERS(rows, true);
+  store_rows(rows);
   after_store();
   return true;
 }
@@ -386,6 +398,129 @@ void SYSPARAMPAGE::on_key_up(const gui::Event& e) {
     return;
   if (Window* dialog = owner().get(); dialog && dialog->has_method(Symbol("CANCELVXCONST")))
     dialog->send(Symbol("CANCELVXCONST"));
+}
+
+// ------------------------------------------------------------------ report constants
+
+namespace {
+
+constexpr ParamBinding kReport[] = {
+    {"REPCULSTOPT", "CUSTLISTOPT", "Customer Selection By:", ParamShown::Code, 0,
+     "AR=Area|LC=Locality|MR=MSR|RG=Region|SP=Sales Person|SC=Schedule|SN=Station|UD=User Defined"},
+    {"REPAGEBYDT", "AGEINGBYDATE", "Outstanding/Ageing From:", ParamShown::Code, 0, "GLDATE=Bill Date|GLDUEDATE=Due Date"},
+    {"REPPRODLISTOPT", "PRODLISTOPT", "Product Selection By:", ParamShown::Code, 0, "ATT=Attributes|GEN=Generic Names"},
+    {"REPUSERRT", "USERRATEPROMPT", "User Defined Rate Prompt:", ParamShown::Text, 10},
+    {"REPUSERRTCB", "USERRATECB", "Code Block:", ParamShown::Text, 250},
+    {"INCLCHLNQTY", "MINCLCHLNQTY", "Include Challan Qty", ParamShown::Check},
+    {"INCLFREEQTY", "MINCLFREEQTY", "Include Free Qty", ParamShown::Check},
+    {"INCLRPLQTY", "MINCLRPLQTY", "Include Repl Qty", ParamShown::Check},
+    {"ADDTAX", "MADDTAX", "Add Tax And Sc", ParamShown::Check},
+    {"ADDABT", "MADDABT", "Add l.Charges", ParamShown::Check},
+    {"LESSDISC", "MLESSDISC", "Less Discount", ParamShown::Check},
+    {"LESSRTN", "MLESSRTN", "Less Returns", ParamShown::Check},
+    {"LESSEXPBRK", "MLESSEXPBRK", "Less Expiry/Breakage", ParamShown::Check},
+    {"PRINTZEROQTY", "MPRINTZEROQTY", "Print Zero Qty Product", ParamShown::Check},
+    {"PRINTFREEQTY", "MPRINTFREEQTY", "Print Free Qty", ParamShown::Check},
+    {"PRINTREPLQTY", "MPRINTREPLQTY", "Print Repl Qty", ParamShown::Check},
+    {"NILTRANPROD", "MNILTRANPROD", "Nil Transaction Products", ParamShown::Check},
+};
+
+const settings::RepDef* report_def(std::string_view row) {
+  for (const settings::RepDef& d : settings::report_params())
+    if (d.name == row) return &d;
+  return nullptr;
+}
+
+DEFREPCONST& report_dialog(rt::Object& o) { return static_cast<DEFREPCONST&>(o); }
+
+}  // namespace
+
+DEFREPCONST::DEFREPCONST() { set_window_kind(gui::WindowKind::Dialog); }
+
+std::span<const ParamBinding> DEFREPCONST::bindings() const { return kReport; }
+rt::Array DEFREPCONST::build_rows() const { return settings::REPORTTABARRAY(); }
+
+const gui::DialogTemplate& DEFREPCONST::page_template() const {
+  static const ControlTemplate buttons[] = {
+      {"TBPUSHBUTTON", "PBOK", "&Ok", {250, 246, 56, 13}, 0, 0, -1, &bold_label_font()},
+      {"TBPUSHBUTTON", "PBCANCEL", "&Cancel", {312, 246, 56, 13}, 0, 0, -1, &bold_label_font()},
+  };
+  static const gui::DialogTemplate t = [] {
+    gui::DialogTemplate d = layout_page("DefRepConst", kReport, buttons);
+    d.caption = "Report Constants";
+    return d;
+  }();
+  return t;
+}
+
+void DEFREPCONST::INIT() {
+  SYSPARAMPAGE::INIT();
+  set_caption("Report Constants");
+}
+
+void DEFREPCONST::read_rows(rt::Array& rows) {
+  data::RESVXREPCONST();
+  data::READREPPARAMETERS(rows);
+}
+
+void DEFREPCONST::put(const ParamBinding& b, const Usual& v) {
+  const settings::RepDef* d = report_def(b.row);
+  if (!d) return;
+  // Texts belong to the system constants, flags to the global constants.
+  rt::Object* o = d->type == 'S' ? settings_object(settings::ParamHome::System, false)
+                                 : settings_object(settings::ParamHome::GlobalOnly, true);
+  if (o && o->has_access(Symbol(d->field))) o->set(Symbol(d->field), v);
+}
+
+void DEFREPCONST::store_rows(rt::Array& rows) {
+  data::SAVEVXREPCONST();
+  stored_ = data::UPDATEREPPARAMETERS(rows, true);
+}
+
+bool DEFREPCONST::SHOWMODAL() {
+  if (destroyed()) return stored_;
+  Ref<Window> keep(this);
+  const gui::Dimension area = screen_area();
+  const gui::Dimension me = size();
+  set_geometry({std::max(area.width - me.width, 0) / 2, std::max(area.height - me.height, 0) / 2}, me);
+  show_modal();
+  return stored_;
+}
+
+void DEFREPCONST::PBOK() {
+  Ref<Window> keep(this);
+  SCSAVETAB();
+  if (!stored_)
+    TBERRORBOX::make(Ref<Window>(this), Usual("The report constants could not be stored; see the error log."))
+        ->SHOWMODAL();
+  if (!destroyed()) end_dialog(Usual(stored_));
+}
+
+void DEFREPCONST::PBCANCEL() {
+  if (!destroyed()) end_dialog(Usual(false));
+}
+
+void DEFREPCONST::on_key_up(const gui::Event& e) {
+  Ref<Window> keep(this);
+  Window::on_key_up(e);
+  if (!destroyed() && e.key == gui::vk::ESCAPE && !(e.modifiers & (gui::ModAlt | gui::ModControl | gui::ModShift)))
+    PBCANCEL();
+}
+
+const rt::ClassInfo& DEFREPCONST::klass() {
+  static const rt::ClassInfo c =
+      rt::ClassInfo("DEFREPCONST", &Window::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<DEFREPCONST>()); })
+          .method("SHOW", [](rt::Object& o, std::span<const Usual>) { return Usual(report_dialog(o).SHOWMODAL()); })
+          .method("PBOK", [](rt::Object& o, std::span<const Usual>) {
+            report_dialog(o).PBOK();
+            return Usual();
+          })
+          .method("PBCANCEL", [](rt::Object& o, std::span<const Usual>) {
+            report_dialog(o).PBCANCEL();
+            return Usual();
+          });
+  return c;
 }
 
 // ------------------------------------------------------------------ locations

@@ -69,6 +69,11 @@ class SYSPARAMPAGE : public gui::Window {
   std::optional<std::string> loaded_text(const char* row) const;
 
  protected:
+  // Where the rows' stored texts come from (reading only), where a saved
+  // value goes, and how the rows are stored.
+  virtual void read_rows(rt::Array& rows);
+  virtual void put(const ParamBinding& b, const rt::Usual& v);
+  virtual void store_rows(rt::Array& rows);
   // Before the values are set, and after.
   virtual void prepare() {}
   virtual void after_fill() {}
@@ -116,6 +121,32 @@ std::string GETLOCNAME(const std::string& code);
 // cannot be opened.
 using FieldReader = std::function<rt::Usual(const char* field)>;
 bool for_each_record(const std::string& file, const std::function<void(const FieldReader&)>& fn);
+
+// The "Report Constants" dialog: the report constants' starting values,
+// shown as stored for the company and stored for it and the user on Ok.
+class DEFREPCONST final : public SYSPARAMPAGE {
+ public:
+  DEFREPCONST();
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  std::span<const ParamBinding> bindings() const override;
+  rt::Array build_rows() const override;
+  const gui::DialogTemplate& page_template() const override;
+  void INIT() override;
+  // Modal; true when the values were stored.
+  bool SHOWMODAL();
+  void PBOK();
+  void PBCANCEL();
+
+ protected:
+  void read_rows(rt::Array& rows) override;
+  void put(const ParamBinding& b, const rt::Usual& v) override;
+  void store_rows(rt::Array& rows) override;
+  void on_key_up(const gui::Event& e) override;
+
+ private:
+  bool stored_ = false;
+};
 
 void register_sysparam_page_classes();
 

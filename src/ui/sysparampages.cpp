@@ -723,6 +723,7 @@ void register_sysparam_page_classes() {
   rt::register_class(page_class<SYSCONSTEDITCONTROLTAB>("SYSCONSTEDITCONTROLTAB"));
   rt::register_class(page_class<SYSCONSTPROMPTTAB>("SYSCONSTPROMPTTAB"));
   rt::register_class(page_class<SYSCONSTOTHERSTAB>("SYSCONSTOTHERSTAB"));
+  rt::register_class(DEFREPCONST::klass());
 }
 
 }  // namespace quim::ui

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "app/globalconst.h"
@@ -217,6 +218,51 @@ TEST(SystemPages, EscapeOnAPageCancelsTheDialog) {
   });
   EXPECT_FALSE(d->SHOWMODAL(false));
   EXPECT_TRUE(closed_unsaved);
+}
+
+// The text of a list's chosen entry ("" when none is chosen).
+std::string chosen(gui::Driver& d, const char* name) {
+  Control& c = d.control(name);
+  const int i = c.selection();
+  return i >= 0 && i < static_cast<int>(c.items().size()) ? c.items()[static_cast<std::size_t>(i)].text : "";
+}
+
+TEST(ReportConstants, ShowsTheStoredValuesAndStoresThemOnlyOnOk) {
+  Company co;
+  co.store_all();
+  auto open = [&co](const char* button, std::function<void(gui::Driver&)> user) {
+    auto d = make_ref<ui::DEFREPCONST>();
+    Window::construct(*d, nullptr);
+    co.host.answer_modal([button, user](Window& w) {
+      gui::Driver dr(w);
+      user(dr);
+      dr.click(button);
+      return Usual();
+    });
+    return d->SHOWMODAL();
+  };
+  // Nothing stored yet: the starting values, the customer list in name order.
+  EXPECT_FALSE(open("PBCANCEL", [](gui::Driver& d) {
+    Control& cust = d.control("CUSTLISTOPT");
+    ASSERT_FALSE(cust.items().empty());
+    EXPECT_EQ(cust.items()[0].text, "Area");
+    EXPECT_EQ(chosen(d, "CUSTLISTOPT"), "Schedule");
+    EXPECT_EQ(chosen(d, "PRODLISTOPT"), "Attributes");
+    EXPECT_EQ(chosen(d, "AGEINGBYDATE"), "Bill Date");
+    EXPECT_TRUE(d.value("MINCLCHLNQTY").as_logic());
+    EXPECT_FALSE(d.value("MADDTAX").as_logic());
+    d.set_value("MADDTAX", Usual(true));
+  }));
+  EXPECT_NE(co.stored()["1ADDTAX"], "T");  // cancelled: nothing stored
+  EXPECT_TRUE(open("PBOK", [](gui::Driver& d) {
+    d.set_value("MADDTAX", Usual(true));
+    d.set_value("USERRATEPROMPT", Usual("Net"));
+  }));
+  auto rows = co.stored();
+  EXPECT_EQ(rows["1ADDTAX"], "T");
+  EXPECT_EQ(rows["1REPUSERRT"], "Net");
+  EXPECT_EQ(rows["1REPCULSTOPT"], "SC");
+  EXPECT_TRUE(settings::globalconst().get(Symbol("ADDTAX")).as_logic());
 }
 
 }  // namespace

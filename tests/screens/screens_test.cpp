@@ -92,6 +92,7 @@
 #include "ui/selectwin.h"
 #include "ui/printerpage.h"
 #include "ui/settingsdlg.h"
+#include "ui/sysparampage.h"
 #include "ui/splash.h"
 #include "ui/table.h"
 #include "ui/twolist.h"
@@ -1369,6 +1370,23 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
        d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTOTHERSTAB"));
        if (Window* page = d->page("SYSCONSTOTHERSTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
+    // The report constants dialog on a new company's settings.
+    {"DEFREPCONST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_defrepconst"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = make_ref<ui::DEFREPCONST>();
+       Window::construct(*d, nullptr);
+       s.host().answer_modal(s.modal());
        d->SHOWMODAL();
        settings::set_globalconst({});
        settings::set_sysconst({});
