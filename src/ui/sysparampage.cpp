@@ -17,6 +17,7 @@
 #include "ui/dlgtemplate.h"
 #include "ui/edits.h"
 #include "ui/msgbox.h"
+#include "ui/selectwin.h"
 #include "util/paths.h"
 #include "util/tablestate.h"
 #include "util/strings.h"
@@ -173,9 +174,12 @@ gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> 
       }
       default: {
         const int chars = b.limit > 0 ? std::min(b.limit, 40) : 10;
-        const int w = std::min(width - label_w - 6, std::max(16, chars * 4 + 6));
+        const int room = width - label_w - 6 - (b.button ? 22 : 0);
+        const int w = b.button ? room : std::min(room, std::max(16, chars * 4 + 6));
         controls->push_back({b.shown == ParamShown::Date ? "TBDATESLE" : "TBSINGLELINEEDIT", b.control, "",
                              {x + label_w, y, w, 11}, b.styles, b.limit, -1, nullptr, b.caption, label_name, bold});
+        if (b.button)
+          controls->push_back({"TBPUSHBUTTON", b.button, "....", {x + label_w + w + 2, y, 20, 11}, 0, 0, -1, bold});
         break;
       }
     }
@@ -398,6 +402,29 @@ void SYSPARAMPAGE::on_key_up(const gui::Event& e) {
     return;
   if (Window* dialog = owner().get(); dialog && dialog->has_method(Symbol("CANCELVXCONST")))
     dialog->send(Symbol("CANCELVXCONST"));
+}
+
+// ------------------------------------------------------------------ code lists
+
+std::string pick_codes(gui::Window& owner, const char* caption, const std::vector<std::pair<std::string, std::string>>& items,
+                       const std::string& current) {
+  rt::Array display, marks;
+  for (const auto& [code, text] : items) {
+    display.add(Usual(rt::Array{Usual(text)}));
+    const bool on = current.find("/" + code + "/") != std::string::npos;
+    marks.add(Usual(rt::Array{Usual(code), Usual(on)}));
+  }
+  auto list = rt::make_ref<SELECTIONWINDOW>();
+  Window::construct(*list, Ref<Window>(&owner));
+  // The marks are taken as they stand however the list is closed.
+  list->SHOW(Usual(), Usual(display), Usual(marks), Usual(caption), Usual(rt::Array{Usual(400), Usual(0)}), Usual(10),
+             Usual(30));
+  std::string text = "/";
+  for (const Usual& m : marks.items()) {
+    const rt::Array row = m.as_array();
+    if (row.size() >= 2 && row[2].is_logic() && row[2].as_logic()) text += text_of(row[1]) + "/";
+  }
+  return text;
 }
 
 // ------------------------------------------------------------------ report constants

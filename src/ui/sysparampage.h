@@ -46,6 +46,7 @@ struct ParamBinding {
   unsigned styles = 0;           // gui::tpl bits
   const char* table = nullptr;   // list from a table: "FILE,TEXTFIELD,CODEFIELD"
   bool half = false;             // shares its row with the next half-width binding
+  const char* button = nullptr;  // a "...." button right of the control, by name
 };
 
 // A page that shows and stores a table of parameters.
@@ -115,6 +116,12 @@ gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> 
 // the name of a location ("" when there is none).
 std::vector<std::string> FILLSERIESLOCATION();
 std::string GETLOCNAME(const std::string& code);
+
+// Shows {code, text} items in the multi-selection list, those whose
+// "/code/" occurs in `current` ticked; the ticked codes as "/c1/c2/" ("/"
+// when none is ticked), however the list was closed.
+std::string pick_codes(gui::Window& owner, const char* caption,
+                       const std::vector<std::pair<std::string, std::string>>& items, const std::string& current);
 
 // Walks every record of a company-folder table opened shared and read-only,
 // giving the callback a field reader; false when the table is missing or

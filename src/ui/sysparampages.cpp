@@ -7,6 +7,7 @@
 #include "settings/sysparams.h"
 #include "data/inventory/locstock.h"
 #include "ui/dlgtemplate.h"
+#include "ui/datawindow.h"
 #include "ui/edits.h"
 #include "ui/msgbox.h"
 #include "ui/sysparampage.h"
@@ -107,7 +108,8 @@ constexpr ParamBinding kSystem[] = {
      "0=Without Warning|1=With Warning|2=Lock For All Users|3=Lock For Operators"},
     {"OVERDUEAMT", "MOVERDUEAMT", "Min Over Due Amt.", K::Number, 6},
     {"OVERDUEDAYS", "MOVERDUEDAYS", "Min Over Due Days", K::Whole, 3},
-    {"VATINVTXSEQNO", "VATINVTXSEQNO", "Tax Type For VAT/COMPOSITION INVOICE", K::Text, 0, nullptr, tpl::ReadOnly},
+    {"VATINVTXSEQNO", "VATINVTXSEQNO", "Tax Type For VAT/COMPOSITION INVOICE", K::Text, 0, nullptr, tpl::ReadOnly, nullptr,
+     false, "PBTAXSERIES"},
 };
 
 class SYSCONSTSYSTEMTAB final : public SYSPARAMPAGE {
@@ -212,6 +214,20 @@ class SYSCONSTSYSTEMTAB final : public SYSPARAMPAGE {
   }
 
   void on_click(const std::string& name) override {
+    if (name == "PBTAXSERIES") {
+      // The tax types marked for sale; the field names those billed on VAT
+      // and composition invoices.
+      std::vector<std::pair<std::string, std::string>> items;
+      for_each_record(principal_prefix() + "TAXTYPE", [&items](const FieldReader& f) {
+        if (util::trim(text_of(f("TXFLAG"))) == "S") {
+          const std::string code = util::trim(text_of(f("TXSEQNO")));
+          items.emplace_back(code, code);
+        }
+      });
+      const std::string text = pick_codes(*this, "Tax Type", items, text_of(read("VATINVTXSEQNO")));
+      write("VATINVTXSEQNO", Usual(text == "/" ? std::string() : text));
+      return;
+    }
     if (name == "MSTOCKBYBATCH") {
       const bool on = ticked(read("MSTOCKBYBATCH"));
       if (Control* batch = sibling("SYSCONSTDEFAULTTAB", "MDEFAULTBATCH")) batch->set_enabled(!on);
@@ -620,7 +636,7 @@ constexpr ParamBinding kOthers[] = {
     {"#REPLADJSR O", "MOREPLADJSR", "Replacement Adjust in Transfer out", K::Check},
     {"#REPLADJSR P", "MPREPLADJSR", "Replacement Adjust in Purchase", K::Check},
     {"#REPLADJSR L", "MLREPLADJSR", "Replacement Adjust in Account", K::Check},
-    {"TRNLOGSERIES", "MTRNLOGSERIES", "Log Series", K::Text, 60, nullptr, tpl::ReadOnly},
+    {"TRNLOGSERIES", "MTRNLOGSERIES", "Log Series", K::Text, 60, nullptr, tpl::ReadOnly, nullptr, false, "PBSERIES"},
 };
 
 constexpr const char* kReplLetters = "CSAOPL";
@@ -681,6 +697,24 @@ class SYSCONSTOTHERSTAB final : public SYSPARAMPAGE {
       if (ticked(read(control.c_str()))) letters += *l;
     }
     settings::sysconst().REPLADJSR = letters;
+  }
+
+  void on_click(const std::string& name) override {
+    if (name != "PBSERIES") return;
+    // The series the shell lists for the transaction log: description,
+    // table, principal, code text.
+    std::vector<std::pair<std::string, std::string>> items;
+    if (rt::Object* shell = framework_services().main_window ? framework_services().main_window() : nullptr;
+        shell && shell->has_access(Symbol("VXLOGFILEDESCARR"))) {
+      const Usual all = shell->get(Symbol("VXLOGFILEDESCARR"));
+      if (all.is_array())
+        for (const Usual& e : all.as_array().items()) {
+          if (!e.is_array() || e.as_array().size() < 4) continue;
+          const rt::Array row = e.as_array();
+          items.emplace_back(text_of(row[4]), text_of(row[1]));
+        }
+    }
+    write("MTRNLOGSERIES", Usual(pick_codes(*this, "LOG SERIES", items, text_of(read("MTRNLOGSERIES")))));
   }
 
   void on_select(const std::string& name) override {
