@@ -152,7 +152,9 @@ gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> 
     const int y = kTop + (at % rows_per_col) * kPitch;
     // A half-width edit keeps just its digits; the label takes the rest.
     const bool short_edit = b.shown == ParamShown::Whole && b.limit > 0 && b.limit <= 3;
-    const int label_w = b.half ? (short_edit ? width - 22 : width * 2 / 3) : width * 11 / 20;
+    int label_w = b.half ? (short_edit ? width - 22 : width * 2 / 3) : width * 11 / 20;
+    // A field with its own button keeps a short label to leave the text room.
+    if (b.button) label_w = std::min(label_w, static_cast<int>(std::string_view(b.caption).size()) * 5 + 8);
     const std::string_view label_name = keep_name(std::string("FT") + b.control);
     switch (b.shown) {
       case ParamShown::Check:
