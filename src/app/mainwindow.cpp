@@ -28,6 +28,7 @@
 #include "platform/runtime/settings.h"
 #include "inventory/nearexpiry.h"
 #include "settings/constants.h"
+#include "ui/praxconstdlg.h"
 #include "ui/printerpage.h"
 #include "ui/datawindow.h"
 #include "ui/form.h"
@@ -350,6 +351,11 @@ bool MAINWINDOW::CHECKUSERSECURITY() {
 
 bool MAINWINDOW::INITVXPRAXVAR() { return data::INITVXPRAXVAR(); }
 
+bool MAINWINDOW::DEFPRAXCONST() {
+  ui::DEFPRAXCONSTWINDOW::make(rt::Ref<gui::Window>(this))->SHOWMODAL();
+  return true;
+}
+
 bool MAINWINDOW::DEFPRINTERCONST(std::string_view user) {
   return ui::DEFPRINTERCONSTWINDOW::make(rt::Ref<gui::Window>(this), user)->SHOWMODAL();
 }
@@ -514,6 +520,7 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("CHECKVENDRADATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVENDRADATASECURITY()); })
           .method("CHECKVXDATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVXDATASECURITY()); })
           .method("CHECKUSERSECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKUSERSECURITY()); })
+          .method("DEFPRAXCONST", [self](rt::Object& o, Args) { return Usual(self(o).DEFPRAXCONST()); })
           .method("DEFPRINTERCONST",
                   [self](rt::Object& o, Args a) {
                     return Usual(self(o).DEFPRINTERCONST(!a.empty() && a[0].is_string() ? a[0].str() : std::string()));

@@ -132,6 +132,8 @@ class MAINWINDOW : public gui::ShellWindow {
   // The per-user printer dialog for a user (empty: the current user); true
   // when it was closed with OK.
   bool DEFPRINTERCONST(std::string_view user = {});
+  // The accounting constants dialog (Account, Printer and Color pages).
+  bool DEFPRAXCONST();
   // The C&F start-up (see cnfstart.h): the principal set-up in force, the
   // working period and the identity of the run; the depot table alone.
   bool DEFINECNFCONST();

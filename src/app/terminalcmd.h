@@ -1,7 +1,9 @@
 // The switches that work on the terminal before any window opens:
 //
 //   /SETPWD   asks twice, without echo, for the system-constants password
-//             and keeps only its salted hash in the installation's secrets;
+//             (or, named after it, PRAXCONST or PRAXCONST2, one of the two
+//             accounting-constants passwords) and keeps only its salted
+//             hash in the installation's secrets;
 //   /DAYCODE  prints the day's maintenance access code.
 //
 // Both need the account that owns the installation's settings folder; the

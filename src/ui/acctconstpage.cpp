@@ -378,7 +378,8 @@ void SYSCONSTPRAXTAB::load_values() {
     const settings::PraxDef* d = settings::find_prax_param(b.row);
     const Usual v = d ? settings::param_value(*text, d->kind) : Usual(*text);
     switch (b.shown) {
-      case Shown::Sound: write(b.control, Usual(*text == "ON " ? "Y" : "N")); break;
+      // Stored texts lose their trailing blank: "ON" is "ON ".
+      case Shown::Sound: write(b.control, Usual(util::trim(*text) == "ON" ? "Y" : "N")); break;
       case Shown::Schedule:
         loaded_schedules_[b.row] = static_cast<long>(v.as_long());
         write(b.control, v);

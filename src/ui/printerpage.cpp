@@ -317,6 +317,15 @@ bool DEFPRINTERCONSTWINDOW::CANCEL() {
   return true;
 }
 
+void DEFPRINTERCONSTWINDOW::on_button_click(gui::Control& c) {
+  // The Cancel button is named DESTROY: it closes the dialog saving nothing.
+  if (c.name() == Symbol("DESTROY")) {
+    CANCEL();
+    return;
+  }
+  Window::on_button_click(c);
+}
+
 void DEFPRINTERCONSTWINDOW::on_key_up(const gui::Event& e) {
   Ref<Window> keep(this);
   Window::on_key_up(e);
@@ -331,9 +340,7 @@ const rt::ClassInfo& DEFPRINTERCONSTWINDOW::klass() {
           .method("SHOW", [](rt::Object& o, std::span<const Usual>) { return Usual(dialog(o).SHOWMODAL()); })
           .method("SYSTEMPARAMOK", [](rt::Object& o, std::span<const Usual>) { return Usual(dialog(o).SYSTEMPARAMOK()); })
           .method("UPDATEPRINTERCONST",
-                  [](rt::Object& o, std::span<const Usual>) { return Usual(dialog(o).UPDATEPRINTERCONST()); })
-          // The Cancel button is named DESTROY: it closes without saving.
-          .method("DESTROY", [](rt::Object& o, std::span<const Usual>) { return Usual(dialog(o).CANCEL()); });
+                  [](rt::Object& o, std::span<const Usual>) { return Usual(dialog(o).UPDATEPRINTERCONST()); });
   return c;
 }
 

@@ -64,6 +64,7 @@ class DEFPRINTERCONSTWINDOW : public gui::Window {
   bool RTNVAL = false;
 
  protected:
+  void on_button_click(gui::Control& c) override;
   void on_key_up(const gui::Event& e) override;
 };
 

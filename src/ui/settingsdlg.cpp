@@ -12,6 +12,7 @@
 #include "settings/constants.h"
 #include "ui/acctconstpage.h"
 #include "ui/colourpage.h"
+#include "ui/praxconstdlg.h"
 #include "ui/printerpage.h"
 #include "ui/sysparampage.h"
 #include "data/inventory/locstock.h"
@@ -455,6 +456,7 @@ void register_settings_dialog_classes() {
   register_colour_page_classes();
   register_printer_page_classes();
   register_sysparam_page_classes();
+  register_prax_constants_dialog_classes();
 }
 
 }  // namespace quim::ui

@@ -66,3 +66,28 @@ TEST(TerminalCommand, SetPasswordWithEntriesThatDifferStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalCommand, SetPasswordTakesTheNameOfTheAccountingConstantsPasswords) {
+  Secrets s;
+  for (const char* name : {"PRAXCONST", "praxconst2"}) {
+    SCOPED_TRACE(name);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string typed = "ACCT\nACCT\n";
+    ASSERT_EQ(::write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    ::close(fds[1]);
+    Captured out, err;
+    EXPECT_EQ(app::run_terminal_command({"/SETPWD", name}, fds[0], out.f, err.f), 0) << err.text();
+    ::close(fds[0]);
+  }
+  EXPECT_TRUE(os::verify_password("PRAXCONST", "ACCT"));
+  EXPECT_TRUE(os::verify_password("PRAXCONST2", "ACCT"));
+  EXPECT_FALSE(os::password_configured("SYSCONST"));
+  Captured out, err;
+  EXPECT_EQ(app::run_terminal_command({"/SETPWD", "ROOT"}, 0, out.f, err.f), 1);
+  EXPECT_NE(err.text().find("ROOT names no password"), std::string::npos);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // what is set there reaches the company's files on OK; Cancel writes
 // nothing of it.
 #include <QColorDialog>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -10,6 +11,8 @@
 #include <sstream>
 
 #include "program_support.h"
+#include "app/mainwindow.h"
+#include "ui/praxconstdlg.h"
 #include "util/savedparams.h"
 
 namespace {
@@ -56,7 +59,7 @@ void retype(QWidget* page, const char* name, const char* text) {
 // opens and the run ends. `more` adds steps between the dialog and the
 // password (windows the dialog's work opens).
 void through_settings(Script& script, bool saves, std::function<void(QWidget*)> at_dialog,
-                      std::function<void(Script&)> more = {}) {
+                      std::function<void(Script&)> more = {}, std::function<void()> when_open = {}) {
   script.then("Select Package", [] { return shown("ORXFIRSTWIN"); }, [] {
     click(part(shown("ORXFIRSTWIN"), "MVELMORIX"));
     click(part(shown("ORXFIRSTWIN"), "PBSELECT"));
@@ -81,7 +84,12 @@ void through_settings(Script& script, bool saves, std::function<void(QWidget*)> 
       QTest::keyClicks(e, "SECRET7");
       click(part(d, "OK"));
     });
-  script.then("the company open in the shell", [] { return is_open("Alpha Traders"); }, [] { shell()->close(); });
+  script.then("the company open in the shell", [] { return is_open("Alpha Traders"); }, [when_open] {
+    if (when_open)
+      when_open();
+    else
+      shell()->close();
+  });
 }
 
 // On the Account page: a cash account and a party-name width typed.
@@ -188,6 +196,61 @@ TEST_F(Program, APrinterChosenOnThePrinterPageIsKeptOnOk) {
   EXPECT_EQ(set[1].as_long(), 7);
   EXPECT_EQ(set[2].as_long(), 9);
   EXPECT_EQ(set[12].str(), "ESC@");
+}
+
+// The accounting constants dialog, opened from the shell: Apply with the
+// right password stores the Account page and leaves the dialog open; OK
+// with a wrong one says so, stores nothing and closes it.
+TEST_F(Program, TheAccountingConstantsDialogSavesOnlyWithItsPassword) {
+  ASSERT_TRUE(os::set_password(ui::kAccountConstantsPassword, "ACCT", nullptr, 1000));
+  QString width;
+  bool open_after_apply = false;
+  QString wrong_box;
+  through_settings(
+      script_, true, [](QWidget* d) { click(part(d, "SYSTEMPARAMOK")); }, {},
+      [] { app::main_window()->send(rt::Symbol("DEFPRAXCONST")); });
+  script_.then("System Parameter", [] { return shown("DEFPRAXCONSTWINDOW"); }, [] {
+    QWidget* d = shown("DEFPRAXCONSTWINDOW");
+    QWidget* page = bring_up(d, "Account");
+    ASSERT_NE(page, nullptr);
+    retype(page, "CASH", "PETTY");
+    click(part(d, "UPDATEPRAXCONST"));
+  });
+  script_.then("the password prompt of Apply", [] { return shown("PASSWORDDIALOG"); }, [] {
+    QWidget* p = shown("PASSWORDDIALOG");
+    auto* e = qobject_cast<QLineEdit*>(part(p, "MPASSWORD"));
+    ASSERT_NE(e, nullptr);
+    click(e);
+    QTest::keyClicks(e, "ACCT");
+    click(part(p, "OK"));
+  });
+  script_.then("the dialog after Apply", [] { return !shown("PASSWORDDIALOG") && shown("DEFPRAXCONSTWINDOW"); },
+               [&open_after_apply] {
+                 open_after_apply = true;
+                 QWidget* d = shown("DEFPRAXCONSTWINDOW");
+                 retype(bring_up(d, "Account"), "CASH", "WRONG");
+                 click(part(d, "SYSTEMPARAMOK"));
+               });
+  script_.then("the password prompt of OK", [] { return shown("PASSWORDDIALOG"); }, [] {
+    QWidget* p = shown("PASSWORDDIALOG");
+    click(part(p, "QUIT"));
+  });
+  script_.then("the refusal", [] { return shown("TBINFOBOX") || shown("DLGTEXTBOX"); }, [&wrong_box] {
+    QWidget* box = shown("TBINFOBOX") ? shown("TBINFOBOX") : shown("DLGTEXTBOX");
+    wrong_box = box_text(box);
+    for (QPushButton* b : box->findChildren<QPushButton*>()) {
+      click(b);
+      break;
+    }
+  });
+  script_.then("the shell again", [] { return !shown("DEFPRAXCONSTWINDOW") && shell(); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_TRUE(open_after_apply);
+  EXPECT_TRUE(wrong_box.contains("Sorry You Can not change the Account System Constant")) << wrong_box.toStdString();
+  const auto rows = accounting_rows(fs::path(prog_.path()) / first_alias());
+  ASSERT_TRUE(rows.count("CASH"));
+  EXPECT_EQ(rows.at("CASH"), "PETTY");
 }
 
 }  // namespace

@@ -90,6 +90,7 @@
 #include "ui/pickedits.h"
 #include "ui/progresswin.h"
 #include "ui/selectwin.h"
+#include "ui/praxconstdlg.h"
 #include "ui/printerpage.h"
 #include "ui/settingsdlg.h"
 #include "ui/sysparampage.h"
@@ -1245,6 +1246,21 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        d->SHOWMODAL();
        settings::set_globalconst({});
+     }},    // The accounting constants dialog on a new company: Account, Printer, Color.
+    {"DEFPRAXCONSTWINDOW",
+     [](Screen& s) {
+       test::TempDir dir{"audit_prax"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFPRAXCONSTWINDOW::make(nullptr);
+       s.host().answer_modal(s.modal());
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
      }},
     // The Vendra source's TELVA window, on a data folder without settings.
     {"TELVAVENDRA",
