@@ -66,6 +66,9 @@ class SYSPARAMPAGE : public gui::Window {
   // by code).
   rt::Usual read(const char* control) const;
   void write(const char* control, const rt::Usual& v);
+  // What leaving a control does, callable by name as the focus event does.
+  void EDITFOCUSCHANGE(gui::Control& c) { on_leave(std::string(c.name().name())); }
+
   // The stored text of a row when the page was filled.
   std::optional<std::string> loaded_text(const char* row) const;
 

@@ -12,6 +12,9 @@
 #include <map>
 
 #include "app/globalconst.h"
+#include "data/accounting/account.h"
+#include "data/accounting/registry.h"
+#include "data/dbfcheck.h"
 #include "data/settings_store.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
@@ -263,6 +266,56 @@ TEST(ReportConstants, ShowsTheStoredValuesAndStoresThemOnlyOnOk) {
   EXPECT_EQ(rows["1REPUSERRT"], "Net");
   EXPECT_EQ(rows["1REPCULSTOPT"], "SC");
   EXPECT_TRUE(settings::globalconst().get(Symbol("ADDTAX")).as_logic());
+}
+
+TEST(SystemPages, PostingCodesAreCheckedAgainstTheAccounts) {
+  Company co;
+  co.store_all();
+  data::accounting::register_accounting_tables();
+  ASSERT_TRUE(data::check_tables({{"ACCOUNT", ""}}, false));
+  {
+    auto t = data::open_table<data::accounting::ACCOUNT>();
+    ASSERT_TRUE(t->USED());
+    for (auto [code, name] : {std::pair{"REBATE", "Rebate"}, std::pair{"ROA", "Round Off"}}) {
+      ASSERT_TRUE(t->APPEND());
+      t->FIELDPUT(Usual("ACISNO"), Usual(code));
+      t->FIELDPUT(Usual("ACNAME"), Usual(name));
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  }
+  auto d = ui::DEFVXCONST::make();
+  Window* page = d->page("SYSCONSTPOSTINGTAB");
+  ASSERT_NE(page, nullptr);
+  gui::Driver posting(*page);
+  auto chosen_name = [&](const char* list) {
+    Control& c = posting.control(list);
+    const int i = c.selection();
+    return i >= 0 && i < static_cast<int>(c.items().size()) ? c.items()[static_cast<std::size_t>(i)].text : "";
+  };
+  EXPECT_EQ(chosen_name("MROUND_ACNAME"), "Round Off");  // the stored code's account
+  EXPECT_EQ(chosen_name("MDISC_ACNAME"), "");            // "DISCOUN" is no account here
+  // A code of no account is refused with a message and cleared.
+  std::vector<std::string> boxes;
+  co.host.answer_modal([&boxes](Window& w) {
+    boxes.push_back(static_cast<ui::DLGTEXTBOX&>(w).MESSAGE());
+    w.DESTROY();
+    return Usual();
+  });
+  posting.type("MOTH_AC", "NOSUCH");
+  static_cast<ui::SYSPARAMPAGE*>(page)->EDITFOCUSCHANGE(posting.control("MOTH_AC"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Account Code Doesn't Exist"), std::string::npos);
+  EXPECT_EQ(posting.text("MOTH_AC"), "");
+  // Picking a name puts its code in the field.
+  Control& list = posting.control("MFREIGHT_ACNAME");
+  int rebate = -1;
+  for (std::size_t i = 0; i < list.items().size(); ++i)
+    if (list.items()[i].text == "Rebate") rebate = static_cast<int>(i);
+  ASSERT_GE(rebate, 0);
+  posting.select("MFREIGHT_ACNAME", rebate);
+  EXPECT_EQ(util::trim(posting.text("MFREIGHT_AC")), "REBATE");
+  d->DESTROY();
 }
 
 }  // namespace
