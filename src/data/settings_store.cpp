@@ -281,6 +281,25 @@ bool UPDATESYSPARAMETERS(Array& rows, bool update) {
   return true;
 }
 
+void READSYSPARAMETERS(Array& rows) {
+  rt::Ref<VXPARAM> t;
+  if (file_exists(settings::kParamTableFile)) {
+    t = open_param_table(false);
+    if (!t->USED()) t = {};
+  }
+  const std::string code = settings::current_principal_code();
+  for (Usual& r : rows.items()) {
+    Array row = r.as_array();
+    if (row.size() < 5) continue;
+    const std::string type = row[5].is_string() && !row[5].str().empty() ? row[5].str() : std::string("S");
+    if (t && settings::seek_param(*t, code, row[1].as_string()))
+      row[4] = Usual(util::trim(settings::unscramble_param(t->current().PVALUE)));
+    else
+      row[4] = Usual(settings::param_text(row[3], type));
+  }
+  if (t) t->CLOSE();
+}
+
 bool SAVEVXPARAM() {
   for (Array (*build)() : {&settings::SYSTEMTABARRAY, &settings::DEFAULTTABARRAY, &settings::EDITTABARRAY,
                            &settings::POSTINGTABARRAY, &settings::PROMPTTABARRAY, &settings::OTHERSTABARRAY,

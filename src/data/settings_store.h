@@ -76,6 +76,11 @@ bool filling_param_table();
 
 bool RESVXPARAM();
 bool UPDATESYSPARAMETERS(rt::Array& rows, bool update = true);
+// Only looks the rows up, for a window that shows them: element 4 of each
+// row receives the stored plain text of the current principal's parameter,
+// or, when the table or the row is missing, the text of element 3. Nothing
+// is written and no table is created.
+void READSYSPARAMETERS(rt::Array& rows);
 bool SAVEVXPARAM();
 bool RESVXCONST(bool start = true);
 bool SAVEVXCONST(bool params = true);

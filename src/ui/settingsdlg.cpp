@@ -14,6 +14,8 @@
 #include "ui/colourpage.h"
 #include "ui/praxconstdlg.h"
 #include "ui/printerpage.h"
+#include "ui/sysparampage.h"
+#include "data/inventory/locstock.h"
 #include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "ui/msgbox.h"
@@ -234,6 +236,10 @@ bool DEFVXCONST::UPDATEVXCONST() {
   Control* closing = page_control("SYSCONSTPRAXTAB", "ODCCLSTKSNO");
   Control* by_batch = page_control("SYSCONSTSYSTEMTAB", "ODCMSTOCKBYBATCH");
   Control* batch = page_control("SYSCONSTDEFAULTTAB", "ODCMDEFAULTBATCH");
+  // The default location must name one of the list's entries.
+  Control* location = page_control("SYSCONSTSYSTEMTAB", "ODCMLOCATIONLIST");
+  const bool no_location = location && !location->items().empty() &&
+                           (location->selection() < 0 || location->selection() >= static_cast<int>(location->items().size()));
   const Check checks[] = {
       {is_on(page_control("SYSCONSTEDITCONTROLTAB", "ODCMROUNDIT")) && is_empty(round_ac),
        "Please Enter The Posting A/c Of Round Off Amt.", "SYSCONSTPOSTINGTAB", round_ac, true},
@@ -241,6 +247,7 @@ bool DEFVXCONST::UPDATEVXCONST() {
       {is_empty(closing), "Please Enter Schedule No. of Closing Stock ", "SYSCONSTPRAXTAB", closing, false},
       {by_batch && !is_on(by_batch) && is_empty(batch), "Please Enter Default Batch Name", "SYSCONSTDEFAULTTAB",
        batch, false},
+      {no_location, "Please Select The Default Location", "SYSCONSTSYSTEMTAB", location, true},
   };
   for (const Check& c : checks) {
     if (!c.fails) continue;
@@ -345,22 +352,29 @@ bool DEFVXCONST::SYSTEMPARAMOK() {
                        s.DISCWIDTH != DISCOUNTWIDTH || s.STOCKBYBATCH != STBYBATCH || s.STQTYWIDTH != SQTYWIDTH ||
                        batch_width_changed || global_long("PR3DECIMAL") != PPR3DECIMAL;
   if (changed && !LFIRSTTIME) {
-    if (svc.check_data)
+    // The widths changed: every table of the principal is checked against
+    // its declaration, and the indexes rebuilt when batch keys widened.
+    if (svc.check_data) {
       svc.check_data();
-    else
-      send_shell("CHECKDBFFORVARIFY");
+    } else {
+      data::TBFILESYSTEM run{Usual(), Usual(batch_prefix())};
+      run.SHOW(Usual("V"), Usual(true), Usual(false));
+    }
     if (batch_width_changed) {
-      if (svc.reindex)
+      if (svc.reindex) {
         svc.reindex();
-      else
-        send_shell("CREATENTX", {Usual(true), Usual(false)});
+      } else {
+        data::TBFILESYSTEM run{Usual(), Usual(batch_prefix())};
+        run.SHOW(Usual("I"), Usual(true), Usual(false));
+      }
     }
   }
   if (s.MULTIGODOWN && !PMULTIGODOWN && file_exists("ACCOUNT.DBF")) {
-    if (svc.rebuild_godown_stock)
+    if (svc.rebuild_godown_stock) {
       svc.rebuild_godown_stock();
-    else
-      send_shell("STKLOCBALVALID");
+    } else if (const data::inventory::LocationStockResult r = data::inventory::STKLOCBALVALID(); !r.ok()) {
+      TBERRORBOX::make(main_window_owner(), Usual(r.message()))->SHOWMODAL();
+    }
   }
   return true;
 }
@@ -414,6 +428,13 @@ const rt::ClassInfo& DEFVXCONST::klass() {
           .method("SYSTEMPARAMOK", [](rt::Object& o, Args) { return Usual(self(o).SYSTEMPARAMOK()); })
           .method("COMPAREVXCONST", [](rt::Object& o, Args) { return Usual(self(o).COMPAREVXCONST()); })
           .method("TABSELECT", [](rt::Object& o, Args) { self(o).TABSELECT(); return Usual(); })
+          .method("PAGECONTROL",
+                  [](rt::Object& o, Args a) {
+                    if (a.size() < 2 || !a[0].is_string() || !a[1].is_string()) return Usual();
+                    const std::string page = a[0].str(), field = a[1].str();
+                    Control* c = self(o).page_control(page.c_str(), field.c_str());
+                    return c ? Usual(Ref<rt::Object>(c)) : Usual();
+                  })
           .ivar("RTNVAL", [](rt::Object& o) { return Usual(self(o).RTNVAL); },
                 [](rt::Object& o, const Usual& v) { self(o).RTNVAL = v.as_logic(); })
           .ivar("LFIRSTTIME", [](rt::Object& o) { return Usual(self(o).LFIRSTTIME); },
@@ -434,6 +455,7 @@ void register_settings_dialog_classes() {
   register_account_page_classes();
   register_colour_page_classes();
   register_printer_page_classes();
+  register_sysparam_page_classes();
   register_prax_constants_dialog_classes();
 }
 

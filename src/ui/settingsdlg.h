@@ -37,11 +37,12 @@ struct SettingsDialogServices {
   // basis. Unset: the catalogue run in creation mode over {"BATCH", prefix}.
   std::function<void(const std::string& prefix)> rebuild_batch;
   // The data check and the re-indexing after width changes. Unset: the
-  // shell window's CHECKDBFFORVARIFY and CREATENTX(TRUE, FALSE).
+  // catalogue's check run ("V") and index run ("I") over the principal's
+  // tables.
   std::function<void()> check_data;
   std::function<void()> reindex;
-  // Rebuilds the godown-wise batch stock. Unset: the shell window's
-  // STKLOCBALVALID when it has one.
+  // Rebuilds the godown-wise batch stock. Unset: STKLOCBALVALID, its
+  // skipped rows or refusal shown in an error box.
   std::function<void()> rebuild_godown_stock;
   // Builds a page of a class name for the dialog. Unset: the window class of
   // that name, created with the dialog as owner (no page when none exists).

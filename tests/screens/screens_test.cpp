@@ -98,6 +98,7 @@
 #include "ui/printerpage.h"
 #include "ui/settingsdlg.h"
 #include "ui/splash.h"
+#include "ui/sysparampage.h"
 #include "ui/textpreview.h"
 #include "app/shellcmds.h"
 #include "ui/table.h"
@@ -1451,6 +1452,131 @@ const Entry kWindows[] = {
        r->EXPOSE(Usual("Stock List"));
        s.host().answer_modal(s.modal());
        report::open_print_options(*r, r->param_window_as_window());
+     }},
+    // The settings dialog's "System" page on a new company's settings.
+    {"SYSCONSTSYSTEMTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_sysconstsystemtab"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTSYSTEMTAB"));
+       if (Window* page = d->page("SYSCONSTSYSTEMTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
+    // The settings dialog's "Standard Values" page on a new company's settings.
+    {"SYSCONSTDEFAULTTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_sysconstdefaulttab"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTDEFAULTTAB"));
+       if (Window* page = d->page("SYSCONSTDEFAULTTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
+    // The settings dialog's "Posting A/c" page on a new company's settings.
+    {"SYSCONSTPOSTINGTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_sysconstpostingtab"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTPOSTINGTAB"));
+       if (Window* page = d->page("SYSCONSTPOSTINGTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
+    // The settings dialog's "Edit Control" page on a new company's settings.
+    {"SYSCONSTEDITCONTROLTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_sysconsteditcontroltab"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTEDITCONTROLTAB"));
+       if (Window* page = d->page("SYSCONSTEDITCONTROLTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
+    // The settings dialog's "Prompt" page on a new company's settings.
+    {"SYSCONSTPROMPTTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_sysconstprompttab"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTPROMPTTAB"));
+       if (Window* page = d->page("SYSCONSTPROMPTTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
+    // The settings dialog's "Others" page on a new company's settings.
+    {"SYSCONSTOTHERSTAB",
+     [](Screen& s) {
+       test::TempDir dir{"audit_sysconstotherstab"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = ui::DEFVXCONST::make();
+       s.host().answer_modal(s.modal([](Window& w) { w.DESTROY(); }));
+       d->ODCSYSCONSTTAB->select_page(Symbol("SYSCONSTOTHERSTAB"));
+       if (Window* page = d->page("SYSCONSTOTHERSTAB")) s.look(*page);
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
+     }},
+    // The report constants dialog on a new company's settings.
+    {"DEFREPCONST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_defrepconst"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       settings::set_globalconst(make_ref<app::GLOBALCONSTCLASS>());
+       settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+       settings::set_vxconst(make_ref<settings::VXCONSTCLASS>());
+       ui::register_settings_dialog_classes();
+       auto d = make_ref<ui::DEFREPCONST>();
+       Window::construct(*d, nullptr);
+       s.host().answer_modal(s.modal());
+       d->SHOWMODAL();
+       settings::set_globalconst({});
+       settings::set_sysconst({});
+       settings::set_vxconst({});
      }},
 };
 
