@@ -32,6 +32,47 @@ ArchiveMaker& archive_maker() {
 
 std::string destination_folder(const std::string& typed) { return trim(typed); }
 
+std::string plain_destination(const TextExportRequest& r, TextExportResult& result) {
+  if (const std::string why = period_problem(r.period); !why.empty()) throw ExportFailure(why);
+  const std::string folder = destination_folder(r.path);
+  if (folder.empty()) throw ExportFailure("Enter the folder the file is written to.");
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + folder + " does not exist.");
+  result.text_file = (fs::path(folder) / plain_file_name(r.period)).string();
+  return folder;
+}
+
+void for_each_group_product(SourceTable& products, const std::string& groups, const std::function<void()>& product) {
+  std::string rest = groups.empty() ? std::string() : groups.substr(1);
+  const int p_group = products.pos("PDGPCODE");
+  while (!rest.empty()) {
+    const auto slash = rest.find('/');
+    const std::string group = rest.substr(0, slash);
+    rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+    if (trim(group).empty()) continue;
+    const std::string key = pad_right(trim(group), static_cast<std::size_t>(products.field_width("PDGPCODE")));
+    if (!products.seek_prefix(key)) continue;
+    for (; !products.eof(); products.skip()) {
+      if (trim(products.text(p_group)) != trim(group)) break;
+      product();
+    }
+  }
+}
+
+void write_and_pack_plain(const PlainSalesFile& file, const std::string& bytes, const std::string& folder,
+                          const TextPeriod& period, TextExportResult& result,
+                          const std::function<void(const std::string&)>& status) {
+  result.products = file.products();
+  result.batches = file.batches();
+  result.documents = file.documents();
+  result.warnings = file.warnings();
+  std::string error;
+  if (!write_text_file(result.text_file, bytes, error)) throw ExportFailure(error);
+  if (status) status("Please Wait.....");
+  if (!pack_plain_text(folder, period, result.archive, error)) throw ExportFailure(error);
+  if (status) status("");
+}
+
 namespace {
 
 bool in(const std::string& letter, const std::string& set) {
@@ -215,29 +256,9 @@ void PlainRun::documents(SourceTable& headers, const char* letter) {
 }
 
 void PlainRun::run(TextExportResult& result) {
-  if (const std::string why = period_problem(r_.period); !why.empty()) throw ExportFailure(why);
-  const std::string folder = destination_folder(r_.path);
-  if (folder.empty()) throw ExportFailure("Enter the folder the file is written to.");
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + folder + " does not exist.");
-  result.text_file = (fs::path(folder) / plain_file_name(r_.period)).string();
-
+  const std::string folder = plain_destination(r_, result);
   open_tables();
-  // The groups: "/G1/G2/" gives G1 and G2, codes as stored.
-  std::string rest = r_.groups.empty() ? std::string() : r_.groups.substr(1);
-  const int p_group = products_.pos("PDGPCODE");
-  while (!rest.empty()) {
-    const auto slash = rest.find('/');
-    const std::string group = rest.substr(0, slash);
-    rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-    if (trim(group).empty()) continue;
-    const std::string key = pad_right(trim(group), static_cast<std::size_t>(products_.field_width("PDGPCODE")));
-    if (!products_.seek_prefix(key)) continue;
-    for (; !products_.eof(); products_.skip()) {
-      if (trim(products_.text(p_group)) != trim(group)) break;
-      product();
-    }
-  }
+  for_each_group_product(products_, r_.groups, [this] { product(); });
 
   {
     SourceTable invoices;
@@ -249,15 +270,7 @@ void PlainRun::run(TextExportResult& result) {
     if (transfers.open<inv::TIHDR>(r_.data_folder, "TI_DT", false)) documents(transfers, "I");
   }
 
-  result.products = file_.products();
-  result.batches = file_.batches();
-  result.documents = file_.documents();
-  result.warnings = file_.warnings();
-  std::string error;
-  if (!write_text_file(result.text_file, scramble_plain(file_.lines()), error)) throw ExportFailure(error);
-  status("Please Wait.....");
-  if (!pack_plain_text(folder, r_.period, result.archive, error)) throw ExportFailure(error);
-  status("");
+  write_and_pack_plain(file_, scramble_plain(file_.lines()), folder, r_.period, result, r_.status);
 }
 
 }  // namespace

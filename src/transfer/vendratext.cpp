@@ -185,7 +185,6 @@ class Status {
 void plain_run(const VendraTextRequest& r, TextExportResult& result) {
   if (const std::string why = period_problem(r.period); !why.empty()) throw ExportFailure(why);
   const std::string folder = existing_folder(r.settings.folder);
-  const Status status(r);
   result.text_file = (fs::path(folder) / plain_file_name(r.period)).string();
 
   PlainSalesFile file(r.stockist_code, r.period);
@@ -243,14 +242,7 @@ void plain_run(const VendraTextRequest& r, TextExportResult& result) {
     db.close();
   }
 
-  result.products = file.products();
-  result.warnings = file.warnings();
-  std::string error;
-  if (!write_text_file(result.text_file, scramble_vendra_plain(file.lines()), error))
-    throw ExportFailure(error);
-  status("Please Wait.....");
-  if (!pack_plain_text(folder, r.period, result.archive, error)) throw ExportFailure(error);
-  status("");
+  write_and_pack_plain(file, scramble_vendra_plain(file.lines()), folder, r.period, result, r.status);
 }
 
 using Rows = std::vector<std::vector<std::string>>;

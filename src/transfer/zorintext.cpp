@@ -276,40 +276,11 @@ void ZorinPlainRun::documents() {
 }
 
 void ZorinPlainRun::run(TextExportResult& result) {
-  if (const std::string why = period_problem(r_.period); !why.empty()) throw ExportFailure(why);
-  const std::string folder = destination_folder(r_.path);
-  if (folder.empty()) throw ExportFailure("Enter the folder the file is written to.");
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + folder + " does not exist.");
-  result.text_file = (fs::path(folder) / plain_file_name(r_.period)).string();
-
+  const std::string folder = plain_destination(r_, result);
   open_tables();
-  // The groups: "/G1/G2/" gives G1 and G2, codes as stored.
-  std::string rest = r_.groups.empty() ? std::string() : r_.groups.substr(1);
-  const int p_group = products_.pos("PDGPCODE");
-  while (!rest.empty()) {
-    const auto slash = rest.find('/');
-    const std::string group = rest.substr(0, slash);
-    rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-    if (trim(group).empty()) continue;
-    const std::string key = pad_right(trim(group), static_cast<std::size_t>(products_.field_width("PDGPCODE")));
-    if (!products_.seek_prefix(key)) continue;
-    for (; !products_.eof(); products_.skip()) {
-      if (trim(products_.text(p_group)) != trim(group)) break;
-      product();
-    }
-  }
+  for_each_group_product(products_, r_.groups, [this] { product(); });
   documents();
-
-  result.products = file_.products();
-  result.batches = file_.batches();
-  result.documents = file_.documents();
-  result.warnings = file_.warnings();
-  std::string error;
-  if (!write_text_file(result.text_file, scramble_plain_by_field(file_.lines()), error)) throw ExportFailure(error);
-  status("Please Wait.....");
-  if (!pack_plain_text(folder, r_.period, result.archive, error)) throw ExportFailure(error);
-  status("");
+  write_and_pack_plain(file_, scramble_plain_by_field(file_.lines()), folder, r_.period, result, r_.status);
 }
 
 // ---- the rural files -----------------------------------------------------------------
