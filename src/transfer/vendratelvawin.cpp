@@ -95,19 +95,9 @@ void TELVAVENDRA::POSTINIT() {
 
 void TELVAVENDRA::DESTROY() { ui::TBDATAWINDOW::DESTROY(); }
 
-Usual TELVAVENDRA::value(const char* name) const {
-  gui::Control* c = control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c)) return t->VALUE();
-  return c ? c->value() : Usual();
-}
+Usual TELVAVENDRA::value(const char* name) const { return ui::control_value(*this, name); }
 
-void TELVAVENDRA::set_value(const char* name, const Usual& v) {
-  gui::Control* c = control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c))
-    t->VALUE(v);
-  else if (c)
-    c->set_value(v);
-}
+void TELVAVENDRA::set_value(const char* name, const Usual& v) { ui::set_control_value(*this, name, v); }
 
 VendraSettings TELVAVENDRA::settings() const {
   VendraSettings s;

@@ -139,19 +139,9 @@ void ORXVENDRAGRAPH::SHOW() {
 
 void ORXVENDRAGRAPH::DESTROY() { ui::TBDATAWINDOW::DESTROY(); }
 
-Usual ORXVENDRAGRAPH::value(const char* name) const {
-  gui::Control* c = control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c)) return t->VALUE();
-  return c ? c->value() : Usual();
-}
+Usual ORXVENDRAGRAPH::value(const char* name) const { return ui::control_value(*this, name); }
 
-void ORXVENDRAGRAPH::set_value(const char* name, const Usual& v) {
-  gui::Control* c = control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c))
-    t->VALUE(v);
-  else if (c)
-    c->set_value(v);
-}
+void ORXVENDRAGRAPH::set_value(const char* name, const Usual& v) { ui::set_control_value(*this, name, v); }
 
 VendraSettings ORXVENDRAGRAPH::settings() const {
   VendraSettings s;
