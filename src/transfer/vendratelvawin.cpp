@@ -157,10 +157,7 @@ bool TELVAVENDRA::finish(bool ok, const std::string& error, const std::string& a
     return false;
   }
   if (!warnings.empty()) {
-    std::string t = "Values that did not fit their places were written as \"*\":";
-    for (std::size_t i = 0; i < warnings.size() && i < 20; ++i) t += "\n" + warnings[i];
-    if (warnings.size() > 20) t += "\n... and " + std::to_string(warnings.size() - 20) + " more";
-    util::warning_box("Warning", t);
+    util::warning_box("Warning", misfit_message(warnings, "places"));
   }
   util::info_box("Information", "Completed");
   return true;

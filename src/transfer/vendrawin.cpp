@@ -222,10 +222,7 @@ void ORXVENDRAGRAPH::EXPORTDATATOORX() {
     return;
   }
   if (!last_.warnings.empty()) {
-    std::string t = "Values that did not fit their fields were written as \"*\":";
-    for (std::size_t i = 0; i < last_.warnings.size() && i < 20; ++i) t += "\n" + last_.warnings[i];
-    if (last_.warnings.size() > 20) t += "\n... and " + std::to_string(last_.warnings.size() - 20) + " more";
-    util::warning_box("Warning", t);
+    util::warning_box("Warning", misfit_message(last_.warnings));
   }
   util::info_box("Information", "Completed");
 }
