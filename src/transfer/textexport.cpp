@@ -59,6 +59,16 @@ void for_each_group_product(SourceTable& products, const std::string& groups, co
   }
 }
 
+void add_group_and_tax(ProductRecord& rec, SourceTable& products, SourceTable& groups, SourceTable& taxes) {
+  if (groups.seek(products.text(products.pos("PDGPCODE")))) {
+    rec.group_code = groups.text(groups.pos("GPCODE"));
+    rec.group_name = groups.text(groups.pos("GPNAME"));
+  }
+  const std::string tax = products.text(products.pos("PDSTXSEQNO"));
+  if (!trim(tax).empty() && taxes.seek(tax))
+    rec.tax_rate = Num{taxes.number(taxes.pos("TXRSTRATE")), 4} + Num{taxes.number(taxes.pos("TXABTRATE")), 5};
+}
+
 void write_and_pack_plain(const PlainSalesFile& file, const std::string& bytes, const std::string& folder,
                           const TextPeriod& period, TextExportResult& result,
                           const std::function<void(const std::string&)>& status) {
@@ -122,9 +132,8 @@ void PlainRun::open_tables() {
 }
 
 void PlainRun::product() {
-  const int p_code = products_.pos("PDCODE"), p_group = products_.pos("PDGPCODE"), p_name = products_.pos("PDNAME"),
-            p_pack = products_.pos("PDPACKING"), p_open = products_.pos("PDOPQTY"),
-            p_disc = products_.pos("PDDISDT", false), p_tax = products_.pos("PDSTXSEQNO");
+  const int p_code = products_.pos("PDCODE"), p_name = products_.pos("PDNAME"), p_pack = products_.pos("PDPACKING"),
+            p_open = products_.pos("PDOPQTY"), p_disc = products_.pos("PDDISDT", false);
   const rt::Date from = r_.period.from, upto = r_.period.upto;
   auto* stock_server = dynamic_cast<inv::STOCK*>(stock_.server());
 
@@ -226,14 +235,7 @@ void PlainRun::product() {
 
   // Without stock at the end the product is reported only when it sold.
   if (rec.closing.value <= 0 && !sold) return;
-  const std::string group = products_.text(p_group);
-  if (groups_.seek(group)) {
-    rec.group_code = groups_.text(groups_.pos("GPCODE"));
-    rec.group_name = groups_.text(groups_.pos("GPNAME"));
-  }
-  const std::string tax = products_.text(p_tax);
-  if (!trim(tax).empty() && taxes_.seek(tax))
-    rec.tax_rate = Num{taxes_.number(taxes_.pos("TXRSTRATE")), 4} + Num{taxes_.number(taxes_.pos("TXABTRATE")), 5};
+  add_group_and_tax(rec, products_, groups_, taxes_);
   file_.add(rec);
 }
 

@@ -75,6 +75,10 @@ std::string plain_destination(const TextExportRequest& request, TextExportResult
 // turn and calls `product`: "/G1/G2/" gives G1's products, then G2's.
 void for_each_group_product(SourceTable& products, const std::string& groups, const std::function<void()>& product);
 
+// The group and the tax rate (tax and surcharge) of the product `products`
+// stands on, from the group and tax tables; left as they are when not found.
+void add_group_and_tax(ProductRecord& rec, SourceTable& products, SourceTable& groups, SourceTable& taxes);
+
 // Counts the file's records into `result`, writes `bytes` (the file's
 // lines scrambled) to result.text_file and packs it in `folder`.
 void write_and_pack_plain(const PlainSalesFile& file, const std::string& bytes, const std::string& folder,

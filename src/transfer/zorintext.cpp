@@ -156,9 +156,8 @@ double ZorinPlainRun::moved_before(const std::string& product, const std::string
 }
 
 void ZorinPlainRun::product() {
-  const int p_code = products_.pos("PDCODE"), p_group = products_.pos("PDGPCODE"), p_name = products_.pos("PDNAME"),
-            p_pack = products_.pos("PDPACKING"), p_open = products_.pos("PDOPQTY"),
-            p_disc = products_.pos("PDDISDT", false), p_tax = products_.pos("PDSTXSEQNO");
+  const int p_code = products_.pos("PDCODE"), p_name = products_.pos("PDNAME"), p_pack = products_.pos("PDPACKING"),
+            p_open = products_.pos("PDOPQTY"), p_disc = products_.pos("PDDISDT", false);
   const rt::Date from = r_.period.from, upto = r_.period.upto;
   const std::string code = products_.text(p_code);
   const std::string name = products_.text(p_name), packing = products_.text(p_pack);
@@ -247,13 +246,7 @@ void ZorinPlainRun::product() {
 
   // Without stock at the end the product is reported only when it sold.
   if (rec.closing.value <= 0 && !sold) return;
-  if (groups_.seek(products_.text(p_group))) {
-    rec.group_code = groups_.text(groups_.pos("GPCODE"));
-    rec.group_name = groups_.text(groups_.pos("GPNAME"));
-  }
-  const std::string tax = products_.text(p_tax);
-  if (!trim(tax).empty() && taxes_.seek(tax))
-    rec.tax_rate = Num{taxes_.number(taxes_.pos("TXRSTRATE")), 4} + Num{taxes_.number(taxes_.pos("TXABTRATE")), 5};
+  add_group_and_tax(rec, products_, groups_, taxes_);
   file_.add(rec);
 }
 
