@@ -160,12 +160,6 @@ std::size_t batch_key_width(SourceTable& batches) {
 
 namespace {
 
-int decimals_of(SourceTable& t, int pos) {
-  const rt::Array s = t.table().dbstruct();
-  if (pos < 1 || static_cast<std::size_t>(pos) > s.size()) return 0;
-  return static_cast<int>(s[static_cast<std::size_t>(pos)].as_array()[4].as_long());
-}
-
 class RuralRun {
  public:
   explicit RuralRun(const TextExportRequest& r) : r_(r), names_(rural_names(r.period)) {}
@@ -238,7 +232,7 @@ void RuralRun::documents(std::vector<std::vector<std::string>>& rows, SourceTabl
             s_product = stock_.pos("STPDCODE"), s_batch = stock_.pos("STBHNO"), s_in = stock_.pos("STQTYIN"),
             s_free = stock_.pos("STFREEQTY"), s_repl = stock_.pos("STREPLQTY"), s_rate = stock_.pos("STRATE"),
             s_disc = stock_.pos("STDISCOUNT");
-  const int rate_decimals = decimals_of(stock_, s_rate);
+  const int rate_decimals = stock_.decimals(s_rate);
   const RuralLineTax& tax_of = rural_line_tax();
   headers.table().seek(rt::Usual(r_.period.from.dtos()), true);
   for (; !headers.eof(); headers.skip()) {
@@ -278,7 +272,7 @@ void RuralRun::notes(std::vector<std::vector<std::string>>& rows, SourceTable& t
             n_party = t.pos("CDSTOCKIST"), n_product = t.pos("CDPDCODE"), n_batch = t.pos("CDBHNO"),
             n_qty = t.pos("CDQTY"), n_free = t.pos("CDFREEQTY"), n_disc = t.pos("CDDISCOUNT"),
             n_price = t.pos("CDPRICE");
-  const int price_decimals = decimals_of(t, n_price);
+  const int price_decimals = t.decimals(n_price);
   const RuralLineTax& tax_of = rural_line_tax();
   for (const std::int64_t recno : note_lines_in_order(t, r_.period, customer ? "RE" : "NE")) {
     t.table().go_to(recno);

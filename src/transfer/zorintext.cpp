@@ -50,12 +50,6 @@ namespace {
 // The decimals a quotient of loose units is written with.
 constexpr int kQuotientDecimals = 2;
 
-int decimals_of(SourceTable& t, int pos) {
-  const rt::Array s = t.table().dbstruct();
-  if (pos < 1 || static_cast<std::size_t>(pos) > s.size()) return 0;
-  return static_cast<int>(s[static_cast<std::size_t>(pos)].as_array()[4].as_long());
-}
-
 bool has_letter(const std::string& letter, std::string_view set) {
   return letter.size() == 1 && set.find(letter[0]) != std::string_view::npos;
 }
@@ -255,7 +249,7 @@ void ZorinPlainRun::documents() {
   if (!headers.open_file("C_PIHDR.DBF", r_.data_folder, false)) return;
   const int h_no = headers.pos("PHSEQNO"), h_supplier = headers.pos("SUPCD"), h_bill = headers.pos("BILLNO"),
             h_bill_date = headers.pos("BILLDT"), h_net = headers.pos("NETAMT");
-  const int net_decimals = decimals_of(headers, h_net);
+  const int net_decimals = headers.decimals(h_net);
   const int s_name = suppliers_.present() ? suppliers_.pos("SUNAME") : 0;
   for (const std::int64_t recno : headers_in_order(headers, "PHDATE", r_.period)) {
     headers.table().go_to(recno);
