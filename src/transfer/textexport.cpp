@@ -17,6 +17,7 @@
 #include "data/inventory/taxtype.h"
 #include "settings/vxconst.h"
 #include "transfer/masters.h"
+#include "transfer/ruralexport.h"
 #include "transfer/sourcetable.h"
 
 namespace quim::transfer {
@@ -112,7 +113,7 @@ class PlainRun {
   const TextExportRequest& r_;
   PlainSalesFile file_;
   SourceTable stock_, products_, groups_, taxes_, batches_, suppliers_, notes_, supplier_notes_;
-  int batch_width_ = 10;
+  std::size_t batch_width_ = 10;
   std::set<std::pair<std::string, std::string>> reported_;  // (product, batch) given a T2 record
 };
 
@@ -127,8 +128,7 @@ void PlainRun::open_tables() {
   // A company that never made a note may have no note tables.
   notes_.open<inv::CRDRDTL>(f, "CD_DT", false);
   supplier_notes_.open<inv::CR2DTL>(f, "CD2_DT", false);
-  batch_width_ = batches_.key_width() - batches_.field_width("BHPDCODE");
-  if (batch_width_ <= 0) batch_width_ = batches_.field_width("BHNO");
+  batch_width_ = batch_key_width(batches_);
 }
 
 void PlainRun::product() {
@@ -171,7 +171,7 @@ void PlainRun::product() {
     std::string batch_no;
     rt::Date expiry;
     double batch_open = 0;
-    if (batches_.seek(batch_code + pad_left(row_batch, static_cast<std::size_t>(batch_width_)))) {
+    if (batches_.seek(batch_code + pad_left(row_batch, batch_width_))) {
       batch_no = batches_.text(b_no);
       expiry = batches_.date(b_expiry);
       batch_open = batches_.number(b_open);
