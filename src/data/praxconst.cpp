@@ -37,22 +37,6 @@ bool report(const settings::StoreResult& r) {
   return r.ok();
 }
 
-// The table closed however the caller leaves.
-class OpenParams {
- public:
-  explicit OpenParams(bool create) : t_(open_param_table(create)) {}
-  ~OpenParams() {
-    if (t_->USED()) t_->CLOSE();
-  }
-  OpenParams(const OpenParams&) = delete;
-  OpenParams& operator=(const OpenParams&) = delete;
-  bool used() const { return t_->USED(); }
-  VXPARAM& table() { return *t_; }
-
- private:
-  rt::Ref<VXPARAM> t_;
-};
-
 // The older file's values into the global constants; false when the file
 // could not be read whole.
 bool restore_older_file(const std::string& name) {

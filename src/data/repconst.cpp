@@ -26,21 +26,6 @@ void log_line(std::string_view text) {
   if (auto& log = server_services().error_log) log(text);
 }
 
-class OpenParams {
- public:
-  OpenParams() : t_(open_param_table(false)) {}
-  ~OpenParams() {
-    if (t_->USED()) t_->CLOSE();
-  }
-  OpenParams(const OpenParams&) = delete;
-  OpenParams& operator=(const OpenParams&) = delete;
-  bool used() const { return t_->USED(); }
-  VXPARAM& table() { return *t_; }
-
- private:
-  rt::Ref<VXPARAM> t_;
-};
-
 }  // namespace
 
 bool RESVXREPCONST() {

@@ -142,11 +142,12 @@ rt::Ref<VXPARAM> open_param_table(bool create, bool* created) {
 // ============================================================ loading
 
 bool RESVXPARAM() {
-  rt::Ref<VXPARAM> t = open_param_table();
-  if (t->USED()) {
-    settings::LoadResult r = settings::load_parameters(*t);
-    for (const std::string& note : r.notes) log_line(note);
-    t->CLOSE();
+  {
+    OpenParams t;
+    if (t.used()) {
+      settings::LoadResult r = settings::load_parameters(t.table());
+      for (const std::string& note : r.notes) log_line(note);
+    }
   }
   settings::load_invoice_message();
   return true;
@@ -373,10 +374,12 @@ bool RESVXCONST(bool start) {
   }
   if (!has_params) return true;
 
-  rt::Ref<VXPARAM> t = open_param_table();
-  if (!t->USED()) return true;
-  bool any = settings::seek_principal(*t, vx.PCOMP);
-  t->CLOSE();
+  bool any = false;
+  {
+    OpenParams t;
+    if (!t.used()) return true;
+    any = settings::seek_principal(t.table(), vx.PCOMP);
+  }
   if (!any) {
     // A principal added later: it is set up in the dialog.
     SAVEVXCONST(false);

@@ -70,6 +70,23 @@ SettingsStoreServices& settings_store_services();
 // cannot be opened, the server returned is not USED.
 rt::Ref<VXPARAM> open_param_table(bool create = false, bool* created = nullptr);
 
+// The parameter table opened as open_param_table opens it, and closed
+// however the holder leaves.
+class OpenParams {
+ public:
+  explicit OpenParams(bool create = false) : t_(open_param_table(create)) {}
+  ~OpenParams() {
+    if (t_->USED()) t_->CLOSE();
+  }
+  OpenParams(const OpenParams&) = delete;
+  OpenParams& operator=(const OpenParams&) = delete;
+  bool used() const { return t_->USED(); }
+  VXPARAM& table() { return *t_; }
+
+ private:
+  rt::Ref<VXPARAM> t_;
+};
+
 // True while an empty or new parameter table is being filled for every
 // principal.
 bool filling_param_table();

@@ -14,6 +14,13 @@ PricePeriod price_period_default(rt::Date working_date) {
   return {rt::Date::from_ymd(py, pm, 26), rt::Date::from_ymd(y, m, 25)};
 }
 
+std::string misfit_message(const std::vector<std::string>& warnings, std::string_view places) {
+  std::string t = "Values that did not fit their " + std::string(places) + " were written as \"*\":";
+  for (std::size_t i = 0; i < warnings.size() && i < 20; ++i) t += "\n" + warnings[i];
+  if (warnings.size() > 20) t += "\n... and " + std::to_string(warnings.size() - 20) + " more";
+  return t;
+}
+
 ExportResult run_export(const ExportRequest& request) {
   switch (request.kind) {
     case ExportKind::Sales: return export_sales(request);

@@ -92,6 +92,10 @@ struct ExportResult {
   std::vector<std::string> warnings;
 };
 
+// The message listing values written as "*" because they did not fit their
+// `places` (fields, places): the first twenty, then how many more there are.
+std::string misfit_message(const std::vector<std::string>& warnings, std::string_view places = "fields");
+
 // Runs the export the request names.
 ExportResult run_export(const ExportRequest& request);
 

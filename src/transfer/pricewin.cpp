@@ -99,10 +99,7 @@ bool ORXMRPPTREXPORT::UPDATEPARAM() {
     return true;
   }
   if (!last_.warnings.empty()) {
-    std::string text = "Values that did not fit their fields were written as \"*\":";
-    for (std::size_t i = 0; i < last_.warnings.size() && i < 20; ++i) text += "\n" + last_.warnings[i];
-    if (last_.warnings.size() > 20) text += "\n... and " + std::to_string(last_.warnings.size() - 20) + " more";
-    util::warning_box("Warning", text);
+    util::warning_box("Warning", misfit_message(last_.warnings));
   }
   return true;
 }

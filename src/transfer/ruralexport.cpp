@@ -48,6 +48,47 @@ std::vector<std::int64_t> note_lines_in_order(SourceTable& notes, const TextPeri
   return out;
 }
 
+RuralFolders make_rural_folders(const std::string& folder, const RuralNames& names) {
+  const fs::path outer = fs::path(folder) / names.folder_code;
+  const fs::path inner = outer / names.folder_code;
+  std::error_code ec;
+  for (const fs::path& p : {outer, inner}) {
+    fs::create_directory(p, ec);
+    if (ec || !fs::is_directory(p)) throw ExportFailure("Cannot make the folder " + p.string() + ".");
+  }
+  return {outer.string(), inner.string()};
+}
+
+void write_and_pack_rural(const RuralFolders& folders, const RuralNames& names, const RuralFileBytes& bytes,
+                          RuralExportResult& result, const std::function<void(const std::string&)>& status) {
+  const std::pair<const std::string*, const std::string*> files[] = {{&names.customers, &bytes.customers},
+                                                                     {&names.products, &bytes.products},
+                                                                     {&names.transactions, &bytes.transactions}};
+  std::string error;
+  std::vector<PackMember> members;
+  const fs::path inner(folders.inner);
+  for (const auto& [name, data] : files) {
+    const fs::path p = inner / *name;
+    if (!write_text_file(p.string(), *data, error)) throw ExportFailure(error);
+    members.push_back({p.string(), names.folder_code + "/" + *name});
+  }
+  if (status) status("");
+
+  const std::string& outer = folders.outer;
+  const std::string zip = outer + ".zip";
+  const ArchiveMaker& maker = archive_maker();
+  if (!maker) throw ExportFailure("No archive maker is installed; the files stay unpacked in " + outer + ".");
+  if (!maker(zip, members, error)) {
+    if (error.empty()) error = "Cannot make the archive " + zip + ".";
+    throw ExportFailure(error + " The files stay unpacked in " + outer + ".");
+  }
+  result.archive = zip;
+  std::error_code ec;
+  for (const PackMember& m : members) fs::remove(m.path, ec);
+  fs::remove(inner, ec);
+  fs::remove(outer, ec);
+}
+
 RuralOutput::RuralOutput(const TextExportRequest& request, RuralExportResult& result)
     : r_(request), result_(result), names_(rural_names(request.period)) {
   if (const std::string why = period_problem(r_.period); !why.empty()) throw ExportFailure(why);
@@ -56,15 +97,8 @@ RuralOutput::RuralOutput(const TextExportRequest& request, RuralExportResult& re
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + folder + " does not exist.");
   code_ = trim(r_.stockist_code);
-  const fs::path outer = fs::path(folder) / names_.folder_code;
-  const fs::path inner = outer / names_.folder_code;
-  outer_ = outer.string();
-  inner_ = inner.string();
-  result_.outer_folder = outer_;
-  for (const fs::path& p : {outer, inner}) {
-    fs::create_directory(p, ec);
-    if (ec || !fs::is_directory(p)) throw ExportFailure("Cannot make the folder " + p.string() + ".");
-  }
+  result_.outer_folder = (fs::path(folder) / names_.folder_code).string();
+  folders_ = make_rural_folders(folder, names_);
 }
 
 void RuralOutput::status(const std::string& text) const {
@@ -113,32 +147,10 @@ void RuralOutput::finish(const RuralRows& c_rows, const RuralRows& p_rows, const
   result_.customers = static_cast<long>(c_rows.size());
   result_.products = static_cast<long>(p_rows.size());
   result_.lines = static_cast<long>(t_rows.size());
-  const std::pair<const std::string*, std::string> files[] = {
-      {&names_.customers, rural_bytes(rural_customer_columns(), c_rows)},
-      {&names_.products, rural_bytes(rural_product_columns(), p_rows)},
-      {&names_.transactions, rural_bytes(rural_transaction_columns(batch_width), t_rows)}};
-  std::string error;
-  std::vector<PackMember> members;
-  const fs::path inner(inner_);
-  for (const auto& [name, bytes] : files) {
-    const fs::path p = inner / *name;
-    if (!write_text_file(p.string(), bytes, error)) throw ExportFailure(error);
-    members.push_back({p.string(), names_.folder_code + "/" + *name});
-  }
-  status("");
-
-  const std::string zip = outer_ + ".zip";
-  const ArchiveMaker& maker = archive_maker();
-  if (!maker) throw ExportFailure("No archive maker is installed; the files stay unpacked in " + outer_ + ".");
-  if (!maker(zip, members, error)) {
-    if (error.empty()) error = "Cannot make the archive " + zip + ".";
-    throw ExportFailure(error + " The files stay unpacked in " + outer_ + ".");
-  }
-  result_.archive = zip;
-  std::error_code ec;
-  for (const PackMember& m : members) fs::remove(m.path, ec);
-  fs::remove(inner, ec);
-  fs::remove(outer_, ec);
+  write_and_pack_rural(folders_, names_,
+                       {rural_bytes(rural_customer_columns(), c_rows), rural_bytes(rural_product_columns(), p_rows),
+                        rural_bytes(rural_transaction_columns(batch_width), t_rows)},
+                       result_, r_.status);
 }
 
 std::size_t batch_key_width(SourceTable& batches) {
@@ -147,12 +159,6 @@ std::size_t batch_key_width(SourceTable& batches) {
 }
 
 namespace {
-
-int decimals_of(SourceTable& t, int pos) {
-  const rt::Array s = t.table().dbstruct();
-  if (pos < 1 || static_cast<std::size_t>(pos) > s.size()) return 0;
-  return static_cast<int>(s[static_cast<std::size_t>(pos)].as_array()[4].as_long());
-}
 
 class RuralRun {
  public:
@@ -226,7 +232,7 @@ void RuralRun::documents(std::vector<std::vector<std::string>>& rows, SourceTabl
             s_product = stock_.pos("STPDCODE"), s_batch = stock_.pos("STBHNO"), s_in = stock_.pos("STQTYIN"),
             s_free = stock_.pos("STFREEQTY"), s_repl = stock_.pos("STREPLQTY"), s_rate = stock_.pos("STRATE"),
             s_disc = stock_.pos("STDISCOUNT");
-  const int rate_decimals = decimals_of(stock_, s_rate);
+  const int rate_decimals = stock_.decimals(s_rate);
   const RuralLineTax& tax_of = rural_line_tax();
   headers.table().seek(rt::Usual(r_.period.from.dtos()), true);
   for (; !headers.eof(); headers.skip()) {
@@ -266,7 +272,7 @@ void RuralRun::notes(std::vector<std::vector<std::string>>& rows, SourceTable& t
             n_party = t.pos("CDSTOCKIST"), n_product = t.pos("CDPDCODE"), n_batch = t.pos("CDBHNO"),
             n_qty = t.pos("CDQTY"), n_free = t.pos("CDFREEQTY"), n_disc = t.pos("CDDISCOUNT"),
             n_price = t.pos("CDPRICE");
-  const int price_decimals = decimals_of(t, n_price);
+  const int price_decimals = t.decimals(n_price);
   const RuralLineTax& tax_of = rural_line_tax();
   for (const std::int64_t recno : note_lines_in_order(t, r_.period, customer ? "RE" : "NE")) {
     t.table().go_to(recno);

@@ -52,6 +52,26 @@ struct RuralExportResult {
   long customers = 0, products = 0, lines = 0;
 };
 
+// The period's folder in the export folder and the folder of the same name
+// inside it, both made (an existing one is kept). Throws ExportFailure
+// naming a folder that cannot be made.
+struct RuralFolders {
+  std::string outer, inner;
+};
+RuralFolders make_rural_folders(const std::string& folder, const RuralNames& names);
+
+// The bytes of the three rural files, in the order the names give them.
+struct RuralFileBytes {
+  std::string customers, products, transactions;
+};
+
+// Writes the three files into the inner folder, clears the status text,
+// packs the outer folder into an archive beside it (result.archive) and
+// removes the files and folders once packed. Throws ExportFailure with what
+// failed; the files then stay where they were written.
+void write_and_pack_rural(const RuralFolders& folders, const RuralNames& names, const RuralFileBytes& bytes,
+                          RuralExportResult& result, const std::function<void(const std::string&)>& status);
+
 // The steps every source's rural export shares: the entries checked and
 // the period's two folders made; the customer and product files from their
 // tables; the three files written, packed, and removed once packed.
@@ -75,7 +95,7 @@ class RuralOutput {
   RuralExportResult& result_;
   RuralNames names_;
   std::string code_;
-  std::string outer_, inner_;
+  RuralFolders folders_;
 };
 
 // The width of the batch number in the batch table's key (BHNOWIDTH).

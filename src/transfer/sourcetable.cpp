@@ -165,6 +165,12 @@ int SourceTable::field_width(std::string_view field) const {
   return static_cast<int>(st[static_cast<std::size_t>(p)].as_array()[3].as_long());
 }
 
+int SourceTable::decimals(int pos) const {
+  const rt::Array st = t_->dbstruct();
+  if (pos < 1 || static_cast<std::size_t>(pos) > st.size()) return 0;
+  return static_cast<int>(st[static_cast<std::size_t>(pos)].as_array()[4].as_long());
+}
+
 std::string SourceTable::text(int pos) {
   if (pos == 0) return {};
   const rt::Usual v = t_->field_get(pos);

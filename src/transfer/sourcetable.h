@@ -64,6 +64,8 @@ class SourceTable {
   bool has(std::string_view field) const { return pos(field, false) != 0; }
   // The stored width of a field (ExportFailure when there is none).
   int field_width(std::string_view field) const;
+  // The stored decimals of the field at `pos` (0 for none).
+  int decimals(int pos) const;
 
   std::string text(int pos);     // as stored, blanks kept; "" for pos 0
   std::string trimmed(int pos);  // without surrounding blanks

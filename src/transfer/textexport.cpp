@@ -17,6 +17,7 @@
 #include "data/inventory/taxtype.h"
 #include "settings/vxconst.h"
 #include "transfer/masters.h"
+#include "transfer/ruralexport.h"
 #include "transfer/sourcetable.h"
 
 namespace quim::transfer {
@@ -31,6 +32,57 @@ ArchiveMaker& archive_maker() {
 }
 
 std::string destination_folder(const std::string& typed) { return trim(typed); }
+
+std::string plain_destination(const TextExportRequest& r, TextExportResult& result) {
+  if (const std::string why = period_problem(r.period); !why.empty()) throw ExportFailure(why);
+  const std::string folder = destination_folder(r.path);
+  if (folder.empty()) throw ExportFailure("Enter the folder the file is written to.");
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + folder + " does not exist.");
+  result.text_file = (fs::path(folder) / plain_file_name(r.period)).string();
+  return folder;
+}
+
+void for_each_group_product(SourceTable& products, const std::string& groups, const std::function<void()>& product) {
+  std::string rest = groups.empty() ? std::string() : groups.substr(1);
+  const int p_group = products.pos("PDGPCODE");
+  while (!rest.empty()) {
+    const auto slash = rest.find('/');
+    const std::string group = rest.substr(0, slash);
+    rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+    if (trim(group).empty()) continue;
+    const std::string key = pad_right(trim(group), static_cast<std::size_t>(products.field_width("PDGPCODE")));
+    if (!products.seek_prefix(key)) continue;
+    for (; !products.eof(); products.skip()) {
+      if (trim(products.text(p_group)) != trim(group)) break;
+      product();
+    }
+  }
+}
+
+void add_group_and_tax(ProductRecord& rec, SourceTable& products, SourceTable& groups, SourceTable& taxes) {
+  if (groups.seek(products.text(products.pos("PDGPCODE")))) {
+    rec.group_code = groups.text(groups.pos("GPCODE"));
+    rec.group_name = groups.text(groups.pos("GPNAME"));
+  }
+  const std::string tax = products.text(products.pos("PDSTXSEQNO"));
+  if (!trim(tax).empty() && taxes.seek(tax))
+    rec.tax_rate = Num{taxes.number(taxes.pos("TXRSTRATE")), 4} + Num{taxes.number(taxes.pos("TXABTRATE")), 5};
+}
+
+void write_and_pack_plain(const PlainSalesFile& file, const std::string& bytes, const std::string& folder,
+                          const TextPeriod& period, TextExportResult& result,
+                          const std::function<void(const std::string&)>& status) {
+  result.products = file.products();
+  result.batches = file.batches();
+  result.documents = file.documents();
+  result.warnings = file.warnings();
+  std::string error;
+  if (!write_text_file(result.text_file, bytes, error)) throw ExportFailure(error);
+  if (status) status("Please Wait.....");
+  if (!pack_plain_text(folder, period, result.archive, error)) throw ExportFailure(error);
+  if (status) status("");
+}
 
 namespace {
 
@@ -61,7 +113,7 @@ class PlainRun {
   const TextExportRequest& r_;
   PlainSalesFile file_;
   SourceTable stock_, products_, groups_, taxes_, batches_, suppliers_, notes_, supplier_notes_;
-  int batch_width_ = 10;
+  std::size_t batch_width_ = 10;
   std::set<std::pair<std::string, std::string>> reported_;  // (product, batch) given a T2 record
 };
 
@@ -76,14 +128,12 @@ void PlainRun::open_tables() {
   // A company that never made a note may have no note tables.
   notes_.open<inv::CRDRDTL>(f, "CD_DT", false);
   supplier_notes_.open<inv::CR2DTL>(f, "CD2_DT", false);
-  batch_width_ = batches_.key_width() - batches_.field_width("BHPDCODE");
-  if (batch_width_ <= 0) batch_width_ = batches_.field_width("BHNO");
+  batch_width_ = batch_key_width(batches_);
 }
 
 void PlainRun::product() {
-  const int p_code = products_.pos("PDCODE"), p_group = products_.pos("PDGPCODE"), p_name = products_.pos("PDNAME"),
-            p_pack = products_.pos("PDPACKING"), p_open = products_.pos("PDOPQTY"),
-            p_disc = products_.pos("PDDISDT", false), p_tax = products_.pos("PDSTXSEQNO");
+  const int p_code = products_.pos("PDCODE"), p_name = products_.pos("PDNAME"), p_pack = products_.pos("PDPACKING"),
+            p_open = products_.pos("PDOPQTY"), p_disc = products_.pos("PDDISDT", false);
   const rt::Date from = r_.period.from, upto = r_.period.upto;
   auto* stock_server = dynamic_cast<inv::STOCK*>(stock_.server());
 
@@ -121,7 +171,7 @@ void PlainRun::product() {
     std::string batch_no;
     rt::Date expiry;
     double batch_open = 0;
-    if (batches_.seek(batch_code + pad_left(row_batch, static_cast<std::size_t>(batch_width_)))) {
+    if (batches_.seek(batch_code + pad_left(row_batch, batch_width_))) {
       batch_no = batches_.text(b_no);
       expiry = batches_.date(b_expiry);
       batch_open = batches_.number(b_open);
@@ -185,14 +235,7 @@ void PlainRun::product() {
 
   // Without stock at the end the product is reported only when it sold.
   if (rec.closing.value <= 0 && !sold) return;
-  const std::string group = products_.text(p_group);
-  if (groups_.seek(group)) {
-    rec.group_code = groups_.text(groups_.pos("GPCODE"));
-    rec.group_name = groups_.text(groups_.pos("GPNAME"));
-  }
-  const std::string tax = products_.text(p_tax);
-  if (!trim(tax).empty() && taxes_.seek(tax))
-    rec.tax_rate = Num{taxes_.number(taxes_.pos("TXRSTRATE")), 4} + Num{taxes_.number(taxes_.pos("TXABTRATE")), 5};
+  add_group_and_tax(rec, products_, groups_, taxes_);
   file_.add(rec);
 }
 
@@ -215,29 +258,9 @@ void PlainRun::documents(SourceTable& headers, const char* letter) {
 }
 
 void PlainRun::run(TextExportResult& result) {
-  if (const std::string why = period_problem(r_.period); !why.empty()) throw ExportFailure(why);
-  const std::string folder = destination_folder(r_.path);
-  if (folder.empty()) throw ExportFailure("Enter the folder the file is written to.");
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + folder + " does not exist.");
-  result.text_file = (fs::path(folder) / plain_file_name(r_.period)).string();
-
+  const std::string folder = plain_destination(r_, result);
   open_tables();
-  // The groups: "/G1/G2/" gives G1 and G2, codes as stored.
-  std::string rest = r_.groups.empty() ? std::string() : r_.groups.substr(1);
-  const int p_group = products_.pos("PDGPCODE");
-  while (!rest.empty()) {
-    const auto slash = rest.find('/');
-    const std::string group = rest.substr(0, slash);
-    rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-    if (trim(group).empty()) continue;
-    const std::string key = pad_right(trim(group), static_cast<std::size_t>(products_.field_width("PDGPCODE")));
-    if (!products_.seek_prefix(key)) continue;
-    for (; !products_.eof(); products_.skip()) {
-      if (trim(products_.text(p_group)) != trim(group)) break;
-      product();
-    }
-  }
+  for_each_group_product(products_, r_.groups, [this] { product(); });
 
   {
     SourceTable invoices;
@@ -249,15 +272,7 @@ void PlainRun::run(TextExportResult& result) {
     if (transfers.open<inv::TIHDR>(r_.data_folder, "TI_DT", false)) documents(transfers, "I");
   }
 
-  result.products = file_.products();
-  result.batches = file_.batches();
-  result.documents = file_.documents();
-  result.warnings = file_.warnings();
-  std::string error;
-  if (!write_text_file(result.text_file, scramble_plain(file_.lines()), error)) throw ExportFailure(error);
-  status("Please Wait.....");
-  if (!pack_plain_text(folder, r_.period, result.archive, error)) throw ExportFailure(error);
-  status("");
+  write_and_pack_plain(file_, scramble_plain(file_.lines()), folder, r_.period, result, r_.status);
 }
 
 }  // namespace

@@ -62,6 +62,29 @@ struct TextExportResult {
 // The folder of a typed destination (surrounding blanks removed).
 std::string destination_folder(const std::string& typed);
 
+// The steps every source's plain export shares. Failures are thrown as
+// ExportFailure with what failed and where.
+class SourceTable;
+
+// Checks the period and the typed destination folder, sets
+// result.text_file to the plain file's full name there, and gives the
+// folder.
+std::string plain_destination(const TextExportRequest& request, TextExportResult& result);
+
+// Stands `products` (order PD_GP) on each product of the chosen groups in
+// turn and calls `product`: "/G1/G2/" gives G1's products, then G2's.
+void for_each_group_product(SourceTable& products, const std::string& groups, const std::function<void()>& product);
+
+// The group and the tax rate (tax and surcharge) of the product `products`
+// stands on, from the group and tax tables; left as they are when not found.
+void add_group_and_tax(ProductRecord& rec, SourceTable& products, SourceTable& groups, SourceTable& taxes);
+
+// Counts the file's records into `result`, writes `bytes` (the file's
+// lines scrambled) to result.text_file and packs it in `folder`.
+void write_and_pack_plain(const PlainSalesFile& file, const std::string& bytes, const std::string& folder,
+                          const TextPeriod& period, TextExportResult& result,
+                          const std::function<void(const std::string&)>& status);
+
 // The plain sales export of the period from the VX tables, then packing.
 TextExportResult export_plain_text(const TextExportRequest& request);
 

@@ -4,6 +4,7 @@
 #include "platform/gui/host.h"
 #include "settings/constants.h"
 #include "transfer/telvawin.h"
+#include "transfer/vendrawin.h"
 #include "ui/dlgtemplate.h"
 #include "ui/pickedits.h"
 #include "util/messages.h"
@@ -44,10 +45,6 @@ const gui::DialogTemplate& telva_vendra_template() {
   return t;
 }
 
-constexpr const char* kSettingEdits[5] = {"ODBCDATASOURCE", "ODBCDATANAME", "MPATH", "MUSERNAME",
-                                          "MPASSWARD"};
-
-std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 rt::Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : rt::Date(); }
 
 // The program's batch-number width, 10 without global constants.
@@ -85,45 +82,20 @@ void TELVAVENDRA::INIT() {
 }
 
 void TELVAVENDRA::POSTINIT() {
-  std::string notice;
-  const VendraSettings s = load_vendra_settings(util::data_path(kVendraSettingsFile), &notice);
-  settings_notice_ = notice;
-  const std::string values[5] = {s.server, s.database, s.folder, s.user, s.password};
-  for (int i = 0; i < 5; ++i) set_value(kSettingEdits[i], Usual(values[i]));
+  settings_notice_ = show_vendra_settings(*this);
   ui::TBDATAWINDOW::POSTINIT();
 }
 
 void TELVAVENDRA::DESTROY() { ui::TBDATAWINDOW::DESTROY(); }
 
-Usual TELVAVENDRA::value(const char* name) const {
-  gui::Control* c = control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c)) return t->VALUE();
-  return c ? c->value() : Usual();
-}
+Usual TELVAVENDRA::value(const char* name) const { return ui::control_value(*this, name); }
 
-void TELVAVENDRA::set_value(const char* name, const Usual& v) {
-  gui::Control* c = control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c))
-    t->VALUE(v);
-  else if (c)
-    c->set_value(v);
-}
-
-VendraSettings TELVAVENDRA::settings() const {
-  VendraSettings s;
-  s.server = text(value("ODBCDATASOURCE"));
-  s.database = text(value("ODBCDATANAME"));
-  s.folder = text(value("MPATH"));
-  s.user = text(value("MUSERNAME"));
-  s.password = text(value("MPASSWARD"));
-  return s;
-}
+VendraSettings TELVAVENDRA::settings() const { return vendra_settings_in(*this); }
 
 TextPeriod TELVAVENDRA::period() const { return {date_of(value("MDATEFROM")), date_of(value("MDATEUPTO"))}; }
 
 bool TELVAVENDRA::PBSAVE() {
-  std::string error;
-  if (!save_vendra_settings(util::data_path(kVendraSettingsFile), settings(), &error)) util::error_box(error);
+  save_vendra_settings_from(*this);
   return true;
 }
 
@@ -167,10 +139,7 @@ bool TELVAVENDRA::finish(bool ok, const std::string& error, const std::string& a
     return false;
   }
   if (!warnings.empty()) {
-    std::string t = "Values that did not fit their places were written as \"*\":";
-    for (std::size_t i = 0; i < warnings.size() && i < 20; ++i) t += "\n" + warnings[i];
-    if (warnings.size() > 20) t += "\n... and " + std::to_string(warnings.size() - 20) + " more";
-    util::warning_box("Warning", t);
+    util::warning_box("Warning", misfit_message(warnings, "places"));
   }
   util::info_box("Information", "Completed");
   return true;

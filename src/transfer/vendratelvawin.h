@@ -53,7 +53,6 @@ class TELVAVENDRA : public ui::TBDATAWINDOW {
 
  private:
   rt::Usual value(const char* name) const;
-  void set_value(const char* name, const rt::Usual& v);
   VendraTextRequest request() const;
   bool finish(bool ok, const std::string& error, const std::string& archive,
               const std::vector<std::string>& warnings);

@@ -185,7 +185,6 @@ class Status {
 void plain_run(const VendraTextRequest& r, TextExportResult& result) {
   if (const std::string why = period_problem(r.period); !why.empty()) throw ExportFailure(why);
   const std::string folder = existing_folder(r.settings.folder);
-  const Status status(r);
   result.text_file = (fs::path(folder) / plain_file_name(r.period)).string();
 
   PlainSalesFile file(r.stockist_code, r.period);
@@ -243,14 +242,7 @@ void plain_run(const VendraTextRequest& r, TextExportResult& result) {
     db.close();
   }
 
-  result.products = file.products();
-  result.warnings = file.warnings();
-  std::string error;
-  if (!write_text_file(result.text_file, scramble_vendra_plain(file.lines()), error))
-    throw ExportFailure(error);
-  status("Please Wait.....");
-  if (!pack_plain_text(folder, r.period, result.archive, error)) throw ExportFailure(error);
-  status("");
+  write_and_pack_plain(file, scramble_vendra_plain(file.lines()), folder, r.period, result, r.status);
 }
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -317,39 +309,12 @@ void rural_run(const VendraTextRequest& r, RuralExportResult& result) {
   result.lines = static_cast<long>(lines.size());
 
   // Only now, with everything read, do the folders and files appear.
-  const fs::path outer = fs::path(folder) / names.folder_code;
-  const fs::path inner = outer / names.folder_code;
-  result.outer_folder = outer.string();
-  std::error_code ec;
-  for (const fs::path& p : {outer, inner}) {
-    fs::create_directory(p, ec);
-    if (ec || !fs::is_directory(p)) throw ExportFailure("Cannot make the folder " + p.string() + ".");
-  }
-  const std::pair<const std::string*, std::string> files[] = {
-      {&names.customers, rural_bytes(rural_customer_columns(), customers, !customers.empty())},
-      {&names.products, rural_bytes(rural_product_columns(), products, !products.empty())},
-      {&names.transactions, rural_bytes(rural_transaction_columns(r.batch_width), lines)}};
-  std::string error;
-  std::vector<PackMember> members;
-  for (const auto& [name, bytes] : files) {
-    const fs::path p = inner / *name;
-    if (!write_text_file(p.string(), bytes, error)) throw ExportFailure(error);
-    members.push_back({p.string(), names.folder_code + "/" + *name});
-  }
-  status("");
-
-  const std::string zip = outer.string() + ".zip";
-  const ArchiveMaker& maker = archive_maker();
-  if (!maker)
-    throw ExportFailure("No archive maker is installed; the files stay unpacked in " + outer.string() + ".");
-  if (!maker(zip, members, error)) {
-    if (error.empty()) error = "Cannot make the archive " + zip + ".";
-    throw ExportFailure(error + " The files stay unpacked in " + outer.string() + ".");
-  }
-  result.archive = zip;
-  for (const PackMember& m : members) fs::remove(m.path, ec);
-  fs::remove(inner, ec);
-  fs::remove(outer, ec);
+  result.outer_folder = (fs::path(folder) / names.folder_code).string();
+  write_and_pack_rural(make_rural_folders(folder, names), names,
+                       {rural_bytes(rural_customer_columns(), customers, !customers.empty()),
+                        rural_bytes(rural_product_columns(), products, !products.empty()),
+                        rural_bytes(rural_transaction_columns(r.batch_width), lines)},
+                       result, r.status);
 }
 
 }  // namespace

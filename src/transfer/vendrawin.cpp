@@ -91,6 +91,30 @@ class RunProgress {
 
 }  // namespace
 
+VendraSettings vendra_settings_in(const gui::Window& w) {
+  VendraSettings s;
+  s.server = text(ui::control_value(w, "ODBCDATASOURCE"));
+  s.database = text(ui::control_value(w, "ODBCDATANAME"));
+  s.folder = text(ui::control_value(w, "MPATH"));
+  s.user = text(ui::control_value(w, "MUSERNAME"));
+  s.password = text(ui::control_value(w, "MPASSWARD"));
+  return s;
+}
+
+std::string show_vendra_settings(gui::Window& w) {
+  std::string notice;
+  const VendraSettings s = load_vendra_settings(util::data_path(kVendraSettingsFile), &notice);
+  const std::string values[5] = {s.server, s.database, s.folder, s.user, s.password};
+  for (int i = 0; i < 5; ++i) ui::set_control_value(w, kSettingEdits[i], Usual(values[i]));
+  return notice;
+}
+
+void save_vendra_settings_from(const gui::Window& w) {
+  std::string error;
+  if (!save_vendra_settings(util::data_path(kVendraSettingsFile), vendra_settings_in(w), &error))
+    util::error_box(error);
+}
+
 rt::Ref<ORXVENDRAGRAPH> ORXVENDRAGRAPH::open(rt::Ref<gui::Window> owner, std::string_view stockist_code) {
   auto w = rt::make_ref<ORXVENDRAGRAPH>();
   w->MSTKCODE = std::string(stockist_code);
@@ -122,11 +146,7 @@ void ORXVENDRAGRAPH::INIT() {
 }
 
 void ORXVENDRAGRAPH::POSTINIT() {
-  std::string notice;
-  const VendraSettings s = load_vendra_settings(util::data_path(kVendraSettingsFile), &notice);
-  settings_notice_ = notice;
-  const std::string values[5] = {s.server, s.database, s.folder, s.user, s.password};
-  for (int i = 0; i < 5; ++i) set_value(kSettingEdits[i], Usual(values[i]));
+  settings_notice_ = show_vendra_settings(*this);
   if (gui::Control* b = control(Symbol("ORXEXPORTSALESFILES"))) set_focus(b);
   ui::TBDATAWINDOW::POSTINIT();
 }
@@ -139,33 +159,14 @@ void ORXVENDRAGRAPH::SHOW() {
 
 void ORXVENDRAGRAPH::DESTROY() { ui::TBDATAWINDOW::DESTROY(); }
 
-Usual ORXVENDRAGRAPH::value(const char* name) const {
-  gui::Control* c = control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c)) return t->VALUE();
-  return c ? c->value() : Usual();
-}
+Usual ORXVENDRAGRAPH::value(const char* name) const { return ui::control_value(*this, name); }
 
-void ORXVENDRAGRAPH::set_value(const char* name, const Usual& v) {
-  gui::Control* c = control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c))
-    t->VALUE(v);
-  else if (c)
-    c->set_value(v);
-}
+void ORXVENDRAGRAPH::set_value(const char* name, const Usual& v) { ui::set_control_value(*this, name, v); }
 
-VendraSettings ORXVENDRAGRAPH::settings() const {
-  VendraSettings s;
-  s.server = text(value("ODBCDATASOURCE"));
-  s.database = text(value("ODBCDATANAME"));
-  s.folder = text(value("MPATH"));
-  s.user = text(value("MUSERNAME"));
-  s.password = text(value("MPASSWARD"));
-  return s;
-}
+VendraSettings ORXVENDRAGRAPH::settings() const { return vendra_settings_in(*this); }
 
 bool ORXVENDRAGRAPH::PBSAVE() {
-  std::string error;
-  if (!save_vendra_settings(util::data_path(kVendraSettingsFile), settings(), &error)) util::error_box(error);
+  save_vendra_settings_from(*this);
   return true;
 }
 
@@ -232,10 +233,7 @@ void ORXVENDRAGRAPH::EXPORTDATATOORX() {
     return;
   }
   if (!last_.warnings.empty()) {
-    std::string t = "Values that did not fit their fields were written as \"*\":";
-    for (std::size_t i = 0; i < last_.warnings.size() && i < 20; ++i) t += "\n" + last_.warnings[i];
-    if (last_.warnings.size() > 20) t += "\n... and " + std::to_string(last_.warnings.size() - 20) + " more";
-    util::warning_box("Warning", t);
+    util::warning_box("Warning", misfit_message(last_.warnings));
   }
   util::info_box("Information", "Completed");
 }

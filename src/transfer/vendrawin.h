@@ -63,6 +63,15 @@ class ORXVENDRAGRAPH : public ui::TBDATAWINDOW {
   std::string settings_notice_;
 };
 
+// The connection-settings edits both Vendra windows share (server,
+// database, folder, user, password).
+VendraSettings vendra_settings_in(const gui::Window& w);
+// Fills them from the settings file of the data folder; gives the notice
+// of a file that could not be read whole (empty when none).
+std::string show_vendra_settings(gui::Window& w);
+// Save: writes what they hold to that file, replacing it; a failure is told.
+void save_vendra_settings_from(const gui::Window& w);
+
 void register_vendra_window();
 
 }  // namespace quim::transfer

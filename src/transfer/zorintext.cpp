@@ -50,12 +50,6 @@ namespace {
 // The decimals a quotient of loose units is written with.
 constexpr int kQuotientDecimals = 2;
 
-int decimals_of(SourceTable& t, int pos) {
-  const rt::Array s = t.table().dbstruct();
-  if (pos < 1 || static_cast<std::size_t>(pos) > s.size()) return 0;
-  return static_cast<int>(s[static_cast<std::size_t>(pos)].as_array()[4].as_long());
-}
-
 bool has_letter(const std::string& letter, std::string_view set) {
   return letter.size() == 1 && set.find(letter[0]) != std::string_view::npos;
 }
@@ -156,9 +150,8 @@ double ZorinPlainRun::moved_before(const std::string& product, const std::string
 }
 
 void ZorinPlainRun::product() {
-  const int p_code = products_.pos("PDCODE"), p_group = products_.pos("PDGPCODE"), p_name = products_.pos("PDNAME"),
-            p_pack = products_.pos("PDPACKING"), p_open = products_.pos("PDOPQTY"),
-            p_disc = products_.pos("PDDISDT", false), p_tax = products_.pos("PDSTXSEQNO");
+  const int p_code = products_.pos("PDCODE"), p_name = products_.pos("PDNAME"), p_pack = products_.pos("PDPACKING"),
+            p_open = products_.pos("PDOPQTY"), p_disc = products_.pos("PDDISDT", false);
   const rt::Date from = r_.period.from, upto = r_.period.upto;
   const std::string code = products_.text(p_code);
   const std::string name = products_.text(p_name), packing = products_.text(p_pack);
@@ -247,13 +240,7 @@ void ZorinPlainRun::product() {
 
   // Without stock at the end the product is reported only when it sold.
   if (rec.closing.value <= 0 && !sold) return;
-  if (groups_.seek(products_.text(p_group))) {
-    rec.group_code = groups_.text(groups_.pos("GPCODE"));
-    rec.group_name = groups_.text(groups_.pos("GPNAME"));
-  }
-  const std::string tax = products_.text(p_tax);
-  if (!trim(tax).empty() && taxes_.seek(tax))
-    rec.tax_rate = Num{taxes_.number(taxes_.pos("TXRSTRATE")), 4} + Num{taxes_.number(taxes_.pos("TXABTRATE")), 5};
+  add_group_and_tax(rec, products_, groups_, taxes_);
   file_.add(rec);
 }
 
@@ -262,7 +249,7 @@ void ZorinPlainRun::documents() {
   if (!headers.open_file("C_PIHDR.DBF", r_.data_folder, false)) return;
   const int h_no = headers.pos("PHSEQNO"), h_supplier = headers.pos("SUPCD"), h_bill = headers.pos("BILLNO"),
             h_bill_date = headers.pos("BILLDT"), h_net = headers.pos("NETAMT");
-  const int net_decimals = decimals_of(headers, h_net);
+  const int net_decimals = headers.decimals(h_net);
   const int s_name = suppliers_.present() ? suppliers_.pos("SUNAME") : 0;
   for (const std::int64_t recno : headers_in_order(headers, "PHDATE", r_.period)) {
     headers.table().go_to(recno);
@@ -276,40 +263,11 @@ void ZorinPlainRun::documents() {
 }
 
 void ZorinPlainRun::run(TextExportResult& result) {
-  if (const std::string why = period_problem(r_.period); !why.empty()) throw ExportFailure(why);
-  const std::string folder = destination_folder(r_.path);
-  if (folder.empty()) throw ExportFailure("Enter the folder the file is written to.");
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + folder + " does not exist.");
-  result.text_file = (fs::path(folder) / plain_file_name(r_.period)).string();
-
+  const std::string folder = plain_destination(r_, result);
   open_tables();
-  // The groups: "/G1/G2/" gives G1 and G2, codes as stored.
-  std::string rest = r_.groups.empty() ? std::string() : r_.groups.substr(1);
-  const int p_group = products_.pos("PDGPCODE");
-  while (!rest.empty()) {
-    const auto slash = rest.find('/');
-    const std::string group = rest.substr(0, slash);
-    rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-    if (trim(group).empty()) continue;
-    const std::string key = pad_right(trim(group), static_cast<std::size_t>(products_.field_width("PDGPCODE")));
-    if (!products_.seek_prefix(key)) continue;
-    for (; !products_.eof(); products_.skip()) {
-      if (trim(products_.text(p_group)) != trim(group)) break;
-      product();
-    }
-  }
+  for_each_group_product(products_, r_.groups, [this] { product(); });
   documents();
-
-  result.products = file_.products();
-  result.batches = file_.batches();
-  result.documents = file_.documents();
-  result.warnings = file_.warnings();
-  std::string error;
-  if (!write_text_file(result.text_file, scramble_plain_by_field(file_.lines()), error)) throw ExportFailure(error);
-  status("Please Wait.....");
-  if (!pack_plain_text(folder, r_.period, result.archive, error)) throw ExportFailure(error);
-  status("");
+  write_and_pack_plain(file_, scramble_plain_by_field(file_.lines()), folder, r_.period, result, r_.status);
 }
 
 // ---- the rural files -----------------------------------------------------------------

@@ -296,21 +296,9 @@ void SYSCONSTPRAXTAB::INIT() {
       if (Control* c = control(Symbol(b.control))) c->set_value(Usual(false));
 }
 
-rt::Usual SYSCONSTPRAXTAB::read(const char* name) const {
-  Control* c = const_cast<SYSCONSTPRAXTAB*>(this)->control(Symbol(name));
-  if (!c) return {};
-  if (auto* t = dynamic_cast<TEXTCONTROL*>(c)) return t->VALUE();
-  return c->value();
-}
+rt::Usual SYSCONSTPRAXTAB::read(const char* name) const { return control_value(*this, name); }
 
-void SYSCONSTPRAXTAB::write(const char* name, const Usual& v) {
-  Control* c = control(Symbol(name));
-  if (!c) return;
-  if (auto* t = dynamic_cast<TEXTCONTROL*>(c))
-    t->VALUE(v);
-  else
-    c->set_value(v);
-}
+void SYSCONSTPRAXTAB::write(const char* name, const Usual& v) { set_control_value(*this, name, v); }
 
 void SYSCONSTPRAXTAB::fill_schedules() {
   const bool have = company_file_exists("SCHEDULE.DBF");

@@ -93,6 +93,22 @@ void post_move(Control& c, bool forward) {
 void post_tab(Control& c) { post_move(c, true); }
 Control* control_that_lost_focus() { return g_lost.get(); }
 
+rt::Usual control_value(const Window& w, std::string_view name) {
+  Control* c = w.control(rt::Symbol(name));
+  if (!c) return {};
+  if (auto* t = dynamic_cast<TEXTCONTROL*>(c)) return t->VALUE();
+  return c->value();
+}
+
+void set_control_value(Window& w, std::string_view name, const rt::Usual& v) {
+  Control* c = w.control(rt::Symbol(name));
+  if (!c) return;
+  if (auto* t = dynamic_cast<TEXTCONTROL*>(c))
+    t->VALUE(v);
+  else
+    c->set_value(v);
+}
+
 bool arrow_key_mode(const Window& w) {
   const WindowState* s = find_state(w);
   return s && s->arrow_mode;

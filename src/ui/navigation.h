@@ -274,4 +274,10 @@ Control* control_that_lost_focus();
 // the next control in the tab order.
 void post_tab(Control& c);
 
+// The value of a window's control by name: a text control's VALUE, any
+// other control's own value; none when the window has no such control.
+rt::Usual control_value(const Window& w, std::string_view name);
+// Stores `v` the same way; nothing happens without such a control.
+void set_control_value(Window& w, std::string_view name, const rt::Usual& v);
+
 }  // namespace quim::ui

@@ -99,22 +99,8 @@ constexpr std::pair<const char*, const char*> kTexts[] = {
 SYSCONSTPRINTERTAB& page(rt::Object& o) { return static_cast<SYSCONSTPRINTERTAB&>(o); }
 DEFPRINTERCONSTWINDOW& dialog(rt::Object& o) { return static_cast<DEFPRINTERCONSTWINDOW&>(o); }
 
-Usual read(gui::Window& w, const char* name) {
-  Control* c = w.control(Symbol(name));
-  if (!c) return {};
-  if (auto* t = dynamic_cast<TEXTCONTROL*>(c)) return t->VALUE();
-  return c->value();
-}
-void write(gui::Window& w, const char* name, const Usual& v) {
-  Control* c = w.control(Symbol(name));
-  if (!c) return;
-  if (auto* t = dynamic_cast<TEXTCONTROL*>(c))
-    t->VALUE(v);
-  else
-    c->set_value(v);
-}
 bool ticked(gui::Window& w, const char* name) {
-  const Usual v = read(w, name);
+  const Usual v = control_value(w, name);
   return v.is_logic() && v.as_logic();
 }
 
@@ -160,14 +146,14 @@ void SYSCONSTPRINTERTAB::POSTINIT() {
     own->set_caption(own->caption() + " For User : " + USERCODE);
   data::RESPRNCONST(USERCODE);
   const Usual under = g().get(Symbol("UNDERCHAR"));
-  write(*this, "UNDERCHAR", Usual(text(under)));
-  write(*this, "PRINTERCOL", Usual(number("PRINTERCOL") <= 80 ? "80" : "132"));
-  write(*this, "PRINTMODE", Usual(text(g().get(Symbol("PRINTMODE"))) == "S" ? "S" : "D"));
-  for (const auto& [box, field] : kBoxes) write(*this, box, Usual(flag(field)));
-  for (const auto& [edit, field] : kTexts) write(*this, edit, Usual(text(g().get(Symbol(field)))));
-  write(*this, "USEZEROTEAR", Usual(flag("USEZEROTEAR")));
+  set_control_value(*this, "UNDERCHAR", Usual(text(under)));
+  set_control_value(*this, "PRINTERCOL", Usual(number("PRINTERCOL") <= 80 ? "80" : "132"));
+  set_control_value(*this, "PRINTMODE", Usual(text(g().get(Symbol("PRINTMODE"))) == "S" ? "S" : "D"));
+  for (const auto& [box, field] : kBoxes) set_control_value(*this, box, Usual(flag(field)));
+  for (const auto& [edit, field] : kTexts) set_control_value(*this, edit, Usual(text(g().get(Symbol(field)))));
+  set_control_value(*this, "USEZEROTEAR", Usual(flag("USEZEROTEAR")));
   PRINTERNO = number("PRINTERTYPEN");
-  write(*this, "NOOFLINES", Usual(static_cast<long long>(number("FWDLFNOS"))));
+  set_control_value(*this, "NOOFLINES", Usual(static_cast<long long>(number("FWDLFNOS"))));
   FILLPRINTERTYPE();
   if (!flag("USEZEROTEAR")) {
     if (Control* c = control(Symbol("NOOFLINES"))) c->set_enabled(false);
@@ -226,18 +212,18 @@ void SYSCONSTPRINTERTAB::on_mouse_down(const gui::Event& e) {
 
 bool SYSCONSTPRINTERTAB::SCSAVETAB() {
   if (!settings::has_globalconst()) return true;
-  const std::string under = util::trim(text(read(*this, "UNDERCHAR")));
+  const std::string under = util::trim(text(control_value(*this, "UNDERCHAR")));
   g().set(Symbol("UNDERCHAR"), Usual(under.substr(0, std::min<std::size_t>(1, under.size()))));
-  const Usual col = read(*this, "PRINTERCOL");
+  const Usual col = control_value(*this, "PRINTERCOL");
   g().set(Symbol("PRINTERCOL"), Usual(static_cast<long long>(text(col) == "80" ? 80 : 132)));
-  const Usual mode = read(*this, "PRINTMODE");
+  const Usual mode = control_value(*this, "PRINTMODE");
   g().set(Symbol("PRINTMODE"), Usual(text(mode) == "S" ? "S" : "D"));
   for (const auto& [box, field] : kBoxes) g().set(Symbol(field), Usual(ticked(*this, box)));
-  for (const auto& [edit, field] : kTexts) g().set(Symbol(field), Usual(util::rtrim(text(read(*this, edit)))));
-  if (data::zero_tear_impossible(PRINTERNO)) write(*this, "USEZEROTEAR", Usual(false));
+  for (const auto& [edit, field] : kTexts) g().set(Symbol(field), Usual(util::rtrim(text(control_value(*this, edit)))));
+  if (data::zero_tear_impossible(PRINTERNO)) set_control_value(*this, "USEZEROTEAR", Usual(false));
   g().set(Symbol("USEZEROTEAR"), Usual(ticked(*this, "USEZEROTEAR")));
   g().set(Symbol("PRINTERTYPEN"), Usual(static_cast<long long>(PRINTERNO)));
-  const Usual lines = read(*this, "NOOFLINES");
+  const Usual lines = control_value(*this, "NOOFLINES");
   g().set(Symbol("FWDLFNOS"), Usual(static_cast<long long>(lines.is_number() ? lines.as_long() : 0)));
   return data::SAVEPRNCONST(USERCODE);
 }

@@ -184,19 +184,15 @@ double ACCOUNT::report_balance() {
 
 bool ACCOUNT::ADDONEREC(std::string_view name, std::string_view print_name, std::string_view code, int schedule) {
   if (SEEK(Usual(padded(code, 7)))) return true;
-  if (!APPEND()) {
-    log_line("ACCOUNT: account " + std::string(code) + " could not be appended");
-    return false;
-  }
-  return inventory::write_row(
-      *this,
+  return append_row(
+      *this, "ACCOUNT: account " + std::string(code) + " could not be appended",
       [&] {
         FIELDPUT(Usual("ACISNO"), Usual(std::string(code)));
         FIELDPUT(Usual("ACPNAME"), Usual(std::string(util::trim(print_name).empty() ? name : print_name)));
         FIELDPUT(Usual("ACNAME"), Usual(std::string(name)));
         FIELDPUT(Usual("ACSCISNO"), Usual(static_cast<long>(schedule)));
       },
-      "Adding account " + std::string(code), false);
+      "Adding account " + std::string(code));
 }
 
 std::string ACCOUNT::ADDRESS() {

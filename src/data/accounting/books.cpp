@@ -391,12 +391,8 @@ Array BKDETAIL::INDEXLIST() const { return index_list(table_decl("BKDETAIL")); }
 bool BKDETAIL::APPENDRECORD(std::string_view book, std::string_view serial, std::string_view type,
                             std::string_view account, int schedule, std::string_view debit, std::string_view credit,
                             std::string_view heading, int width, std::string_view block) {
-  if (!APPEND()) {
-    log_line("BKDETAIL: a column of book " + std::string(book) + " could not be appended");
-    return false;
-  }
-  return inventory::write_row(
-      *this,
+  return append_row(
+      *this, "BKDETAIL: a column of book " + std::string(book) + " could not be appended",
       [&] {
         FIELDPUT(Usual("BDBKISNO"), Usual(std::string(book)));
         FIELDPUT(Usual("BDISNO"), Usual(std::string(serial)));
@@ -409,7 +405,7 @@ bool BKDETAIL::APPENDRECORD(std::string_view book, std::string_view serial, std:
         FIELDPUT(Usual("BDCOLWIDTH"), Usual(static_cast<long>(width)));
         FIELDPUT(Usual("BDWCOND"), Usual(std::string(block)));
       },
-      "Appending a column of book " + std::string(book), false);
+      "Appending a column of book " + std::string(book));
 }
 
 const rt::ClassInfo& BKTYPE::klass() {

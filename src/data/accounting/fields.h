@@ -1,6 +1,7 @@
 // Small readers shared by the accounting table classes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,18 @@ inline rt::Date date_at(DBFSERVER& s, const char* field) {
   return v.is_date() ? v.as_date() : rt::Date();
 }
 inline rt::Date date_of(const rt::Usual& v) { return v.is_date() ? v.as_date() : rt::Date(); }
+
+// Appends a row to `s` and writes it whole through inventory::write_row
+// (the new row holds its lock). When the append is refused, `refused` goes
+// to the error log and nothing is written; false then as on a failed write.
+inline bool append_row(DBFSERVER& s, const std::string& refused, const std::function<void()>& fill,
+                       std::string_view what) {
+  if (!s.APPEND()) {
+    inventory::log_line(refused);
+    return false;
+  }
+  return inventory::write_row(s, fill, what, false);
+}
 
 // A server of the table class `name` in the folder of `beside` (kept per
 // principal or not, as its class says), opened when its file is there;

@@ -143,12 +143,8 @@ bool SCHEDULE::UPDATECURBALWITHREPBAL() {
 
 bool SCHEDULE::APPENDRECORD(int number, std::string_view name, std::string_view code, bool general_ledger, bool detail,
                             int master, std::string_view nature) {
-  if (!APPEND()) {
-    inventory::log_line("SCHEDULE: schedule " + std::to_string(number) + " could not be appended");
-    return false;
-  }
-  return inventory::write_row(
-      *this,
+  return append_row(
+      *this, "SCHEDULE: schedule " + std::to_string(number) + " could not be appended",
       [&] {
         FIELDPUT(Usual("SCISNO"), Usual(static_cast<long>(number)));
         FIELDPUT(Usual("SCNAME"), Usual(std::string(name)));
@@ -158,7 +154,7 @@ bool SCHEDULE::APPENDRECORD(int number, std::string_view name, std::string_view 
         FIELDPUT(Usual("SCMISNO"), Usual(static_cast<long>(master)));
         FIELDPUT(Usual("SCBSFLAG"), Usual(std::string(nature)));
       },
-      "Appending schedule " + std::to_string(number), false);
+      "Appending schedule " + std::to_string(number));
 }
 
 }  // namespace quim::data::accounting
