@@ -479,15 +479,7 @@ bool Table::append() {
   }
   if (recno == 0) {
     // Nothing was appended: the marks come off as they went on.
-    std::exception_ptr failure;
-    for (Bag* m : marked) {
-      try {
-        m->cdx->unlock();
-      } catch (...) {
-        if (!failure) failure = std::current_exception();
-      }
-    }
-    if (failure) std::rethrow_exception(failure);
+    unlock_bags(marked);
     return false;
   }
   // The new record is blank: no need to read it back.
@@ -534,15 +526,7 @@ void Table::settle_append() {
     for (Bag* b : held) b->cdx->abort_update();
     throw;
   }
-  std::exception_ptr failure;
-  for (Bag* b : held) {
-    try {
-      b->cdx->unlock();
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
+  unlock_bags(held);
 }
 
 void Table::forget_hold() {

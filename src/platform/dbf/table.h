@@ -306,6 +306,9 @@ class Table : public rt::RecordSource {
  private:
   struct Order;
   struct Bag;
+  // Unlocks the index file of every bag, even after one refuses; the first
+  // failure is thrown once all were tried.
+  static void unlock_bags(const std::vector<Bag*>& bags);
   struct Relation {
     Table* child;
     TableExpr key;

@@ -277,16 +277,8 @@ void Table::end_batch() {
     }
     throw;
   }
-  std::exception_ptr failure;
-  for (Bag* b : held) {
-    b->held = false;
-    try {
-      b->cdx->unlock();
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
+  for (Bag* b : held) b->held = false;
+  unlock_bags(held);
 }
 
 void Table::update_tags() {
@@ -379,15 +371,7 @@ void Table::update_tags() {
     for (Bag* m : marked) m->cdx->abort_update();
     throw;
   }
-  std::exception_ptr failure;
-  for (Bag* m : marked) {
-    try {
-      m->cdx->unlock();
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
+  unlock_bags(marked);
 }
 
 // Every record's key for a bulk build, straight into one buffer at the key
@@ -762,6 +746,18 @@ void Table::rebuild_bags() {
   for (std::size_t i = 0; i < orders_.size(); ++i)
     if (orders_[i]->bag == cur_bag && orders_[i]->name == cur_name) order_ = static_cast<int>(i) + 1;
   go_top();
+}
+
+void Table::unlock_bags(const std::vector<Bag*>& bags) {
+  std::exception_ptr failure;
+  for (Bag* b : bags) {
+    try {
+      b->cdx->unlock();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace quim::dbf
