@@ -260,6 +260,9 @@ bool UPDATESYSPARAMETERS(Array& rows, bool update) {
       FillGuard guard;
       gather_all_principals(rows, created, saved_pcomp);
     }
+    // The caller's rows come first and the gathered ones repeat them (the
+    // current principal's parameters are gathered too): every row is sought
+    // before it is appended, so each key is stored once, as in a filled table.
     const std::string code_now = settings::current_principal_code();
     for (Usual& r : rows.items()) {
       Array row = r.as_array();
@@ -272,7 +275,7 @@ bool UPDATESYSPARAMETERS(Array& rows, bool update) {
       std::string code = row[6].is_string() ? row[6].str() : code_now;
       std::string file = row[7].is_string() ? row[7].str() : vx.CONSTDBF;
       bool carried = file_exists(code + "WVCONST.DBF");
-      settings::store_param_row(*t, row, code, file, carried, update, !created, result);
+      settings::store_param_row(*t, row, code, file, carried, update, result);
     }
   } else {
     result = settings::update_filled_table(*t, rows, update);

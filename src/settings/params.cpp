@@ -186,10 +186,10 @@ bool load_invoice_message() {
 }
 
 void store_param_row(ParamTable& table, rt::Array& row, std::string_view code, std::string_view file,
-                     bool carried, bool update, bool look_up, StoreResult& result) {
+                     bool carried, bool update, StoreResult& result) {
   std::string name = upper(row[1].as_string());
   std::string type = row[5].is_string() ? row[5].str() : std::string();
-  if (look_up && seek_param(table, code, name)) {
+  if (seek_param(table, code, name)) {
     ++result.found;
     row[4] = rt::Usual(unscramble_param(table.current().PVALUE));
     if (update) {
@@ -227,7 +227,7 @@ StoreResult update_filled_table(ParamTable& table, rt::Array& rows, bool update)
   StoreResult result;
   for (rt::Usual& r : rows.items()) {
     rt::Array row = r.as_array();
-    store_param_row(table, row, code, vx.CONSTDBF, carried, update, true, result);
+    store_param_row(table, row, code, vx.CONSTDBF, carried, update, result);
   }
   return result;
 }

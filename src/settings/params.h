@@ -73,12 +73,14 @@ struct StoreResult {
 };
 
 // Stores one parameter row under a principal code and constants file name.
-// With `look_up` the whole key code + name is sought: a found row gives its
-// unscrambled text to element 4 and, with `update`, receives element 3. A row
-// not found (or not looked up) is appended with element 2 when `carried`,
-// else element 3, and element 4 receives the text appended.
+// The whole key code + name is always sought first, so a key is stored once
+// however many rows name it: a found row gives its unscrambled text to
+// element 4 and, with `update`, receives element 3 (a table that already
+// holds the key twice has only its first row, the one read, changed). A row
+// not found is appended with element 2 when `carried`, else element 3, and
+// element 4 receives the text appended.
 void store_param_row(ParamTable& table, rt::Array& row, std::string_view code, std::string_view file,
-                     bool carried, bool update, bool look_up, StoreResult& result);
+                     bool carried, bool update, StoreResult& result);
 
 // The current principal code (PCOMP with several principals, else "1") and
 // the multi-principal file prefix (PCOMP with several principals, else "").

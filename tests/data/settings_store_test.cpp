@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,10 +217,9 @@ TEST_F(StoreTest, DefaultsSurviveAFirstSaveAndALoad) {
   EXPECT_TRUE(exists("VXPARAM.CDX"));
   EXPECT_TRUE(exists("MSG.DBF"));
   EXPECT_TRUE(dialogs.empty());  // a fill never opens the dialog
-  // A new table takes the caller's rows and the gathered ones without looking
-  // for existing rows: the first table's parameters are there twice, the
-  // others once.
-  EXPECT_EQ(plain("1", "EXPLIMIT").size(), 2u);
+  // The caller's rows and the gathered ones name the same parameters: each
+  // is stored once.
+  EXPECT_EQ(plain("1", "EXPLIMIT").size(), 1u);
   EXPECT_EQ(plain("1", "SCRATE").size(), 1u);
 
   auto fresh = rt::make_ref<settings::SYSCONSTCLASS>();
@@ -248,7 +248,7 @@ TEST_F(StoreTest, ChangedValuesAreStoredAndLoadBack) {
   sys->UPDATETAX = true;
   sys->SINVTYPE = "X";
   ASSERT_TRUE(SAVEVXPARAM());
-  EXPECT_EQ(plain("1", "EXPLIMIT")[0], "45");  // the first of the two rows is the one used
+  EXPECT_EQ(plain("1", "EXPLIMIT"), std::vector<std::string>{"45"});
   EXPECT_EQ(plain("1", "UPDATETAXTYPE"), std::vector<std::string>{"T"});
   auto fresh = rt::make_ref<settings::SYSCONSTCLASS>();
   settings::set_sysconst(fresh);
@@ -256,6 +256,76 @@ TEST_F(StoreTest, ChangedValuesAreStoredAndLoadBack) {
   EXPECT_EQ(fresh->EXPLIMIT, 45);
   EXPECT_EQ(fresh->DEFLOCATION, "07");
   EXPECT_TRUE(fresh->UPDATETAX);
+}
+
+TEST_F(StoreTest, EachParameterIsStoredOnce) {
+  // Keys of the whole table, PPCODE + PNAME, with how often each is there.
+  auto keys = [this] {
+    std::map<std::string, int> seen;
+    rt::Ref<VXPARAM> t = open_param_table();
+    if (!t->USED()) return seen;
+    t->SETORDER(Usual(0));
+    for (t->GOTOP(); !t->EOF_(); t->SKIP()) {
+      settings::ParamRecord r = t->current();
+      ++seen[util::trim(r.PPCODE) + util::trim(r.PNAME)];
+    }
+    t->CLOSE();
+    return seen;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> before;  // rows put there first; none: no table
+    bool table_before;
+    int saves;
+  };
+  const Case cases[] = {
+      {"new table", {}, false, 1},
+      {"empty table", {}, true, 1},
+      {"table missing some rows", {{"1", "MULTIPCOMP", "F"}, {"1", "EXPLIMIT", "11"}}, true, 1},
+      {"company prepared twice", {}, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* f : {"VXPARAM.DBF", "VXPARAM.CDX", "WVCONST.DBF", "MSG.DBF"}) fs::remove(dir_ / f);
+    if (c.table_before) make_params(c.before);
+    sys->EXPLIMIT = 33;
+    for (int i = 0; i < c.saves; ++i) {
+      if (i > 0) ASSERT_TRUE(RESVXCONST(true));
+      ASSERT_TRUE(SAVEVXCONST(true));
+    }
+    std::map<std::string, int> seen = keys();
+    EXPECT_EQ(static_cast<std::int64_t>(seen.size()), rows());
+    for (const auto& [key, n] : seen) EXPECT_EQ(n, 1) << key;
+    // Every parameter of the principal is there, holding the value saved.
+    for (const settings::ParamDef& def : settings::all_params())
+      EXPECT_EQ(seen.count("1" + std::string(def.name)), 1u) << def.name;
+    EXPECT_EQ(plain("1", "EXPLIMIT"), std::vector<std::string>{"33"});
+    EXPECT_TRUE(log.empty());
+  }
+}
+
+TEST_F(StoreTest, RowsStoredTwiceBeforeKeepTheFirstInUse) {
+  make_params({{"1", "MULTIPCOMP", "F"}, {"1", "EXPLIMIT", "11"}, {"1", "EXPLIMIT", "22"}});
+  ASSERT_TRUE(RESVXPARAM());
+  EXPECT_EQ(sys->EXPLIMIT, 11);
+  Array shown = settings::SYSTEMTABARRAY();
+  READSYSPARAMETERS(shown);
+  bool found = false;
+  for (const Usual& r : shown.items())
+    if (r.as_array()[1].as_string() == "EXPLIMIT") {
+      found = true;
+      EXPECT_EQ(r.as_array()[4].as_string(), "11");
+    }
+  EXPECT_TRUE(found);
+
+  // A save changes the row in use and keeps the other; a load reads the new value.
+  sys->EXPLIMIT = 45;
+  ASSERT_TRUE(SAVEVXPARAM());
+  EXPECT_EQ(plain("1", "EXPLIMIT"), (std::vector<std::string>{"45", "22"}));
+  auto fresh = rt::make_ref<settings::SYSCONSTCLASS>();
+  settings::set_sysconst(fresh);
+  ASSERT_TRUE(RESVXPARAM());
+  EXPECT_EQ(fresh->EXPLIMIT, 45);
 }
 
 // ---------------------------------------------------------------- the constants file
