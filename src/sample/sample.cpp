@@ -27,7 +27,9 @@
 #include "data/inventory/invhdr.h"
 #include "data/inventory/pinvhdr.h"
 #include "data/inventory/product.h"
+#include "data/accounting/account.h"
 #include "data/accounting/registry.h"
+#include "data/accounting/schedule.h"
 #include "data/inventory/registry.h"
 #include "data/inventory/stock.h"
 #include "data/inventory/supplier.h"
@@ -610,6 +612,88 @@ class Writer {
   long rows_ = 0;
 };
 
+// The company's chart of accounts: the standard schedules (number, name,
+// statement code, general-ledger flag, show-in-detail flag, master, nature)
+// and a few posting accounts filed under them.
+struct ScheduleRow {
+  long number;
+  const char *name, *code;
+  bool ledger, detail;
+  long master;
+  const char* nature;
+};
+constexpr ScheduleRow kSchedules[] = {
+    {1, "CAPITAL", "B", true, false, 0, "L"},
+    {2, "CASH & BANK BALANCES", "B", true, true, 0, "A"},
+    {3, "SUNDRY DEBTORS", "B", false, true, 0, "A"},
+    {4, "SUNDRY CREDITORS", "B", false, true, 0, "L"},
+    {5, "FIXED ASSETS", "B", true, true, 0, "A"},
+    {6, "LOANS & ADVANCES", "B", true, true, 0, "A"},
+    {7, "SECURED LOANS", "B", true, true, 0, "L"},
+    {8, "UNSECURED LOANS", "B", true, true, 0, "L"},
+    {9, "CURRENT LIABILITIES", "B", true, true, 0, "L"},
+    {10, "DEPOSITS", "B", true, true, 0, "A"},
+    {11, "TAX LIABILITIES", "B", true, true, 0, "L"},
+    {12, "PURCHASES", "T", true, true, 0, "E"},
+    {13, "SALES", "T", true, true, 0, "I"},
+    {14, "OPENING STOCK", "T", true, true, 0, "E"},
+    {15, "CLOSING STOCK", "T", true, true, 0, "I"},
+    {16, "EXPENSES", "P", true, true, 0, "E"},
+    {17, "INCOME", "P", true, true, 0, "I"},
+};
+struct AccountRow {
+  const char *code, *name;
+  long schedule;
+};
+constexpr AccountRow kAccounts[] = {
+    {"CASH", "CASH", 2},
+    {"BANK", "STATE BANK CURRENT ACCOUNT", 2},
+    {"CAPITAL", "PROPRIETOR'S CAPITAL", 1},
+    {"SALES", "SALES", 13},
+    {"SALRET", "SALES RETURNS", 13},
+    {"PURCH", "PURCHASES", 12},
+    {"PURRET", "PURCHASE RETURNS", 12},
+    {"OUTVAT", "OUTPUT VAT", 11},
+    {"INPVAT", "INPUT VAT", 11},
+    {"ROUNDOF", "ROUND OFF", 16},
+    {"DISCRCD", "DISCOUNT RECEIVED", 17},
+};
+
+// The ledger keeps an account for every party under its code, as the party
+// masters are made from it.
+void write_accounts(const Year& y, const BoxCatcher& boxes) {
+  {
+    Writer t(std::type_identity<data::accounting::SCHEDULE>(), "SCHEDULE", boxes);
+    for (const ScheduleRow& s : kSchedules)
+      t.add({{"SCISNO", s.number},
+             {"SCNAME", s.name},
+             {"SCCODE", s.code},
+             {"SCGLFLAG", s.ledger},
+             {"SCSDFLAG", s.detail},
+             {"SCMISNO", s.master},
+             {"SCBSFLAG", s.nature}});
+    t.close();
+  }
+  {
+    Writer t(std::type_identity<data::accounting::ACCOUNT>(), "ACCOUNT", boxes);
+    for (const AccountRow& a : kAccounts)
+      t.add({{"ACISNO", a.code}, {"ACNAME", a.name}, {"ACPNAME", a.name}, {"ACSCISNO", a.schedule}});
+    std::set<std::string> codes;
+    for (const AccountRow& a : kAccounts) codes.insert(a.code);
+    // The counter's cash customer posts to the cash account itself.
+    for (const auto& [parties, schedule] : {std::pair{&y.customers, 3L}, std::pair{&y.suppliers, 4L}})
+      for (const Party& p : *parties)
+        if (codes.insert(p.code).second)
+            t.add({{"ACISNO", p.code},
+                 {"ACNAME", p.name},
+                 {"ACPNAME", p.name},
+                 {"ACSTATION", p.town->name},
+                 {"ACSCISNO", schedule},
+                 {"ACCREDITDY", static_cast<long>(p.credit_days)}});
+    t.close();
+  }
+}
+
 const char* kLocation = "01";
 const char* kSeries = "A";
 
@@ -1033,6 +1117,7 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     wd.SDATE = year.start;
     wd.CURRENTDATE = year.end;
     write_masters(year, boxes, out);
+    write_accounts(year, boxes);
     write_documents(year, boxes, out);
     write_settings(boxes);
     stamp_tables(data, year.end);

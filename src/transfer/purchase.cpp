@@ -2,6 +2,7 @@
 // suppliers into the transaction file, and one master row per product.
 #include <unordered_set>
 
+#include "data/accounting/account.h"
 #include "data/inventory/crdrdtl.h"
 #include "data/inventory/crdrhdr.h"
 #include "data/inventory/pinvhdr.h"
@@ -21,8 +22,7 @@ namespace {
 class SupplierNames {
  public:
   explicit SupplierNames(const std::string& folder) {
-    if (accounts_.open_file("ACCOUNT.DBF", folder, false)) {
-      if (!accounts_.table().set_order("AC_SR")) throw ExportFailure("The index of " + accounts_.name() + " has no order AC_SR; rebuild the indexes.");
+    if (accounts_.open<data::accounting::ACCOUNT>(folder, "AC_SR", false)) {
       name_ = accounts_.pos("ACNAME");
     } else {
       suppliers_.open<data::inventory::SUPPLIER>(folder, "SU_CD", false);

@@ -53,7 +53,8 @@ class SourceTable {
   bool open(const std::string& folder, std::string_view order, bool required) {
     return open_server(rt::Ref<data::DBFSERVER>(rt::make_ref<T>()), folder, order, required);
   }
-  // Opens a plain DBF file of `folder` by name, with its production index.
+  // Opens a plain DBF file of `folder` by name, without its index: it is
+  // read in record order.
   bool open_file(std::string_view file, const std::string& folder, bool required);
   bool present() const { return t_ != nullptr; }
   const std::string& name() const { return name_; }

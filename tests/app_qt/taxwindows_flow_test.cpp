@@ -110,11 +110,13 @@ TEST_F(Program, TheStandardTaxTypesAndATaxCodeChangeFromTheShell) {
                [] { shell()->close(); });
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
-  // The sample company keeps no ledger: the types come without their accounts.
-  ASSERT_EQ(boxes.size(), 3) << boxes.join(" | ").toStdString();
-  EXPECT_EQ(boxes[0], "The account table could not be opened: the tax types were created without their accounts.");
-  EXPECT_EQ(boxes[1], "Completed");
-  EXPECT_EQ(boxes[2], "Do you Really want to Change Tax Type ?");
+  ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
+  EXPECT_EQ(boxes[0], "Completed");
+  EXPECT_EQ(boxes[1], "Do you Really want to Change Tax Type ?");
+  // The ticked types' posting and tax accounts joined the company's ledger.
+  const std::vector<std::string> accounts = codes(company_file(prog_.path(), "ACCOUNT.DBF"), "ACISNO");
+  for (const char* code : {"SVAT1", "OVAT1", "SVAT1M", "OVAT1M"})
+    EXPECT_NE(std::find(accounts.begin(), accounts.end(), code), accounts.end()) << code;
   const std::vector<std::string> types = codes(company_file(prog_.path(), "TAXTYPE.DBF"), "TXSEQNO");
   // The lower MRP type was added, then renamed; the other new types stay.
   std::string all;

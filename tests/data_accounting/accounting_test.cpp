@@ -4,6 +4,7 @@
 // another station holds a row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "data/accounting/tables.h"
 #include "data/accounting/vntype.h"
 #include "data/catalog.h"
+#include "data/inventory/registry.h"
 #include "data/dbfcheck.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/record.h"
@@ -663,6 +665,65 @@ TEST_F(AccountingTables, VoucherTypesAreCompletedNotOverwrittenAndTheirBlocksCom
   EXPECT_TRUE(stored_block("", "VNTYPE JV").is_nil());
   ASSERT_EQ(folder_.log().size(), 1u);
   EXPECT_NE(folder_.log()[0].find("VNTYPE JV"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The orders the accounting tables are read in, by their servers and by
+// readers that open the file on its own (exports, pick lists, reports).
+struct OrdersInUse {
+  const char* table;
+  std::vector<const char*> orders;
+};
+const std::vector<OrdersInUse> kOrdersInUse = {
+    {"ACCOUNT", {"AC_NM", "AC_SR", "AC_SC"}},
+    {"SCHEDULE", {"SC_NM", "SC_SR", "SC_SC", "SC_BS"}},
+    {"GRLEDGER", {"GL_SR", "GL_AC", "GL_DT", "GL_DV"}},
+    {"GLPART", {"GP_SR"}},
+    {"VNTYPE", {"VT_NM", "VT_SR"}},
+    {"VHEADER", {"VH_SR", "VH_DT"}},
+    {"LINK", {"LINK_SR", "LINKD_SR"}},
+    {"BKTYPE", {"BK_NM", "BK_SR"}},
+    {"BKDETAIL", {"BD_SR"}},
+    {"ACADDRES", {"ACADD_SR", "ACADD_NM"}},
+    {"PDCDTL", {"PD2_NO", "PD2_SR"}},
+    {"STATION", {"SN_NM"}},
+    {"CLDTL", {"CL_DT", "CL_AC"}},
+};
+
+// The whole catalogue's create run, as a new company gets it: every
+// accounting table it makes carries every order its server and its other
+// readers use, whether opened through its class or as a plain file with
+// its compound index.
+TEST_F(AccountingTables, TheCreateRunGivesEveryTableTheOrdersItIsReadIn) {
+  data::inventory::register_inventory_tables();
+  data::TBFILESYSTEM catalogue;
+  const rt::Array all = catalogue.FILELIST();
+  std::vector<data::CatalogueEntry> list;
+  for (std::size_t i = 1; i <= all.size(); ++i)
+    list.push_back({all[i].as_array()[1].str(), all[i].as_array()[2].str()});
+  ASSERT_TRUE(data::check_tables(list, false));
+  for (const OrdersInUse& use : kOrdersInUse) {
+    SCOPED_TRACE(use.table);
+    const TableDecl& decl = table_decl(use.table);
+    // Each order read is one the table declares.
+    for (const char* order : use.orders)
+      EXPECT_TRUE(std::any_of(decl.tags.begin(), decl.tags.end(),
+                              [&](const TagDecl& t) { return rt::iequals(t.name, order); }))
+          << order;
+    rt::Ref<data::DBFSERVER> server = data::create_table(Symbol(use.table));
+    ASSERT_TRUE(server && server->USED());
+    dbf::Table plain;
+    ASSERT_TRUE(plain.open(folder_.path(std::string(use.table) + ".DBF"), dbf::TableOpen{true, true, true}));
+    for (const TagDecl& tag : decl.tags) {
+      EXPECT_TRUE(server->SETORDER(Usual(tag.name))) << tag.name;
+      EXPECT_TRUE(plain.set_order(tag.name)) << tag.name;
+    }
+    server->CLOSE();
+  }
+  for (const std::string& line : folder_.log()) ADD_FAILURE() << line;
 }
 
 }  // namespace

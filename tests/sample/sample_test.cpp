@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,7 +56,7 @@ std::map<std::string, std::string> contents(const std::string& folder) {
 // The tables the sample writes into the company's folder.
 const char* const kTables[] = {"TAXTYPE",  "GROUP",  "PRODUCT", "BATCH",  "SPMAS", "CUSTOMER",
                                "SUPPLIER", "STOCK",  "SIHDR",   "CMHDR",  "PIHDR", "CRDRHDR",
-                               "CRDRDTL",  "CR2HDR", "CR2DTL",  "VXPARAM"};
+                               "CRDRDTL",  "CR2HDR", "CR2DTL",  "VXPARAM", "SCHEDULE", "ACCOUNT"};
 
 // The company folder as the program has it once the company is current:
 // the default folder, fresh settings objects, the program's global
@@ -176,6 +177,43 @@ TEST_F(SampleCompany, PassesTheCheckRunAndOpensWithoutTheSettingsDialog) {
     auto it = after.find(file);
     ASSERT_NE(it, after.end()) << file;
     EXPECT_TRUE(it->second == bytes) << file << " was changed by the check run";
+  }
+}
+
+// The ledger's chart: every account is filed under a schedule that exists,
+// every party has its account under its own code, and the tax accounts sit
+// under the tax liabilities.
+TEST_F(SampleCompany, EveryPartyHasItsAccountUnderAKnownSchedule) {
+  ASSERT_TRUE(summary_.ok) << summary_.error;
+  std::map<long, std::string> schedules;
+  dbf::Table sc;
+  ASSERT_TRUE(sc.open(data() + "/SCHEDULE.DBF", {.shared = true, .read_only = true}));
+  for (sc.go_top(); !sc.eof(); sc.skip()) schedules[static_cast<long>(num(sc, "SCISNO"))] = text(sc, "SCNAME");
+  EXPECT_EQ(schedules[11], "TAX LIABILITIES");
+  EXPECT_EQ(schedules[12], "PURCHASES");
+  EXPECT_EQ(schedules[13], "SALES");
+  std::map<std::string, long> accounts;
+  dbf::Table ac;
+  ASSERT_TRUE(ac.open(data() + "/ACCOUNT.DBF", {.shared = true, .read_only = true}));
+  for (ac.go_top(); !ac.eof(); ac.skip()) {
+    const std::string code = text(ac, "ACISNO");
+    EXPECT_TRUE(accounts.emplace(code, static_cast<long>(num(ac, "ACSCISNO"))).second) << "twice: " << code;
+    EXPECT_TRUE(schedules.count(accounts[code])) << code;
+    EXPECT_NE(text(ac, "ACNAME"), "") << code;
+  }
+  for (const char* code : {"CASH", "BANK", "SALES", "PURCH"}) EXPECT_TRUE(accounts.count(code)) << code;
+  EXPECT_EQ(accounts["OUTVAT"], 11);
+  EXPECT_EQ(accounts["INPVAT"], 11);
+  for (const auto& [file, field, schedule] : {std::tuple{"/CUSTOMER.DBF", "CUCODE", 3L},
+                                              std::tuple{"/SUPPLIER.DBF", "SUCODE", 4L}}) {
+    dbf::Table parties;
+    ASSERT_TRUE(parties.open(data() + file, {.shared = true, .read_only = true}));
+    for (parties.go_top(); !parties.eof(); parties.skip()) {
+      auto it = accounts.find(text(parties, field));
+      ASSERT_NE(it, accounts.end()) << file << " " << text(parties, field);
+      // The counter's own cash customer posts to the cash account.
+      if (it->first != "CASH") EXPECT_EQ(it->second, schedule) << it->first;
+    }
   }
 }
 
