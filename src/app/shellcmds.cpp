@@ -10,6 +10,7 @@
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/globalconst.h"
+#include "app/login.h"
 #include "app/mainwindow.h"
 #include "app/optionpanel.h"
 #include "app/windows_by_name.h"
@@ -28,6 +29,7 @@
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/strings.h"
+#include "util/tablestate.h"
 
 namespace quim::app {
 
@@ -358,6 +360,42 @@ Usual user_table(Args a, const char* default_tag) {
   return t ? Usual(rt::Ref<rt::Object>(t.get())) : Usual();
 }
 
+// Replaces the main window's menu, so that the current user's rights take
+// effect.
+void install_new_menu(MAINWINDOW& shell) {
+  if (shell.destroyed()) return;
+  rt::Ref<rt::Object> m = util::GETMAINMENU();
+  if (auto menu = rt::ref_cast<gui::Menu>(m)) shell.set_menu(menu);
+}
+
+bool GETUSERID(MAINWINDOW& shell) {
+  if (!run_login(&shell, true)) shell.TBQUIT();
+  install_new_menu(shell);
+  return true;
+}
+
+bool CHANGEUSER(MAINWINDOW& shell) {
+  std::int64_t users = 0;
+  {
+    data::InitArgs init;
+    init.order = Usual("UR_NM");
+    init.shared = Usual(true);
+    rt::Ref<data::inventory::USER> t = data::open_table<data::inventory::USER>(init);
+    if (t && t->USED()) {
+      users = t->LASTREC();
+      t->CLOSE();
+    }
+  }
+  bool done = true;
+  if (users > 1) done = run_login(&shell, false);
+  else util::info_box("Change User", "Please define Users from Administrator->User Master Option");
+  if (done) {
+    install_new_menu(shell);
+    if (!shell.destroyed()) shell.UPDATESTATUSBAR(false);
+  }
+  return done;
+}
+
 struct Command {
   const char* name;
   std::function<Usual(MAINWINDOW&, Args)> run;
@@ -411,6 +449,8 @@ std::vector<Command> commands() {
       {"MISPDDTL", [=](MAINWINDOW&, Args) { return b(LINKMIS("PDDTL.Qry")); }},
       {"ONEMISUTLPRINT", [=](MAINWINDOW&, Args a) { return b(ONEMISUTLPRINT(a)); }},
       {"ONEREPUTLPRINT", [=](MAINWINDOW& s, Args a) { return b(ONEREPUTLPRINT(s, a)); }},
+      {"GETUSERID", [=](MAINWINDOW& s, Args) { return b(GETUSERID(s)); }},
+      {"CHANGEUSER", [=](MAINWINDOW& s, Args) { return b(CHANGEUSER(s)); }},
       {"GETUSERTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::USER>(a, "UR_CD"); }},
       {"GETURFILETABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URFILE>(a, "UR_CN"); }},
       {"GETURMENUTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URMENU>(a, "UM_CD"); }},

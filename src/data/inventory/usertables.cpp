@@ -2,6 +2,8 @@
 
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
+#include "platform/os/secrets.h"
+#include "platform/runtime/symbol.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -11,6 +13,52 @@ using rt::Usual;
 using namespace desc;
 
 bool user_needs_password(std::string_view stored) { return util::trim(stored).empty(); }
+
+namespace {
+
+constexpr int kUserPasswordIterations = 100000;
+constexpr std::size_t kPasswordWidth = 8;
+constexpr char kHashMark = '$';
+
+std::string hash_digits(std::string_view raw, std::size_t count) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned bits = 0;
+  int held = 0;
+  for (unsigned char c : raw) {
+    bits = (bits << 8) | c;
+    held += 8;
+    while (held >= 6 && out.size() < count) {
+      held -= 6;
+      out += kDigits[(bits >> held) & 63u];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string user_password_form(std::string_view code, std::string_view typed) {
+  const std::string entry = rt::upper_ascii(util::trim(typed));
+  if (entry.empty()) return std::string(kPasswordWidth, ' ');
+  const std::string salt = "quim.user." + rt::upper_ascii(util::trim(code));
+  const auto raw = os::derive_password_hash(entry, salt, kUserPasswordIterations, 6);
+  // Without a hash nothing can match: a form no entry gives.
+  if (!raw) return std::string(1, kHashMark) + std::string(kPasswordWidth - 1, '!');
+  return std::string(1, kHashMark) + hash_digits(*raw, kPasswordWidth - 1);
+}
+
+bool user_password_matches(std::string_view stored, std::string_view code, std::string_view typed) {
+  if (user_needs_password(stored)) return false;
+  const std::string want = user_password_form(code, typed);
+  if (want.empty() || want[0] != kHashMark || want.find('!') != std::string::npos) return false;
+  std::string have(stored.substr(0, kPasswordWidth));
+  have.resize(kPasswordWidth, ' ');
+  unsigned diff = 0;
+  for (std::size_t i = 0; i < kPasswordWidth; ++i)
+    diff |= static_cast<unsigned>(static_cast<unsigned char>(have[i]) ^ static_cast<unsigned char>(want[i]));
+  return diff == 0;
+}
 
 // ============================================================ USER
 

@@ -45,4 +45,14 @@ inline constexpr const char* kStandardUsers[] = {"ADMIN", "ACCNT"};
 // before the log-in lets him in.
 bool user_needs_password(std::string_view stored_password);
 
+// The stored form of a password (URPASSWORD, 8 characters): "$" and seven
+// characters of a slow salted hash (PBKDF2-HMAC-SHA256 salted with the
+// user's code) of the entry trimmed and in capitals, so the table never
+// holds a password or anything that turns back into one. An empty entry
+// gives eight blanks: no password.
+std::string user_password_form(std::string_view code, std::string_view typed);
+// Whether the entry is the password stored; never for a user without one.
+// The stored forms are compared in constant time.
+bool user_password_matches(std::string_view stored, std::string_view code, std::string_view typed);
+
 }  // namespace quim::data::inventory

@@ -432,6 +432,16 @@ std::optional<std::string> maintenance_key(std::string* error) {
   return key;
 }
 
+std::optional<std::string> derive_password_hash(std::string_view password, std::string_view salt, int iterations,
+                                                std::size_t bytes) {
+  std::string out(bytes, '\0');
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), iterations,
+                        EVP_sha256(), static_cast<int>(bytes), reinterpret_cast<unsigned char*>(out.data())) != 1)
+    return std::nullopt;
+  return out;
+}
+
 std::string hmac_sha256(std::string_view key, std::string_view message) {
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int len = 0;

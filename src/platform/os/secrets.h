@@ -45,6 +45,11 @@ std::optional<std::string> maintenance_key(std::string* error = nullptr);
 // HMAC-SHA256 of a message under a key: 32 raw bytes.
 std::string hmac_sha256(std::string_view key, std::string_view message);
 
+// PBKDF2-HMAC-SHA256 of a password and salt: `bytes` raw bytes; nothing
+// when the library fails.
+std::optional<std::string> derive_password_hash(std::string_view password, std::string_view salt, int iterations,
+                                                std::size_t bytes);
+
 // The iteration count of new password hashes.
 inline constexpr int kPasswordIterations = 600000;
 // The longest password that can be set (the prompt takes this many).

@@ -1,0 +1,141 @@
+// The log-in: who is at the keyboard, checked against the user table.
+//
+// LOGINWINDOW asks for a user name and password and makes that user the
+// current one (code, supervisor, show-expiry and menu-hide switches, the
+// workstation's machine id and the data lock date). USERPASSWORDWIN checks
+// that a supervisor is at the keyboard and changes nothing.
+// ADMINPASSWORDWIN is the first run's step: the administrator sets a
+// password before anyone is let in.
+//
+// Promises:
+//  - Nobody is let in without a password. A table whose administrator has
+//    none yet (a new installation) asks for one first, and logs in as the
+//    administrator only once it is stored; any other user without a
+//    password is refused.
+//  - Passwords are kept only in the hashed form of user_password_form.
+//  - Three refused entries end the log-in; the dialog says so.
+//  - A cancelled or refused log-in changes nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/dbfserver.h"
+#include "platform/runtime/object.h"
+#include "ui/dialogwindow.h"
+
+namespace quim::gui {
+struct DialogTemplate;
+}
+
+namespace quim::app {
+
+// Why an entry was refused; None: the table stands on the user's row.
+enum class LoginRefusal { None, EmptyName, UnknownName, WrongNode, NoPassword, WrongPassword, NotSupervisor };
+
+// Checks a log-in against the user table (any order; the table is left in
+// name order). `machine_id` is the workstation's id held before this
+// log-in; a user tied to a machine is let in only there (the
+// administrator everywhere). With `supervisor` only a supervisor with the
+// right password passes, and the machine is not asked.
+LoginRefusal check_login(data::DBFSERVER& users, std::string_view name, std::string_view password,
+                         std::string_view machine_id, bool supervisor = false);
+
+// The caption and text of a refusal's box.
+struct RefusalText {
+  std::string caption;
+  std::string text;
+};
+RefusalText refusal_text(LoginRefusal r, bool supervisor = false);
+
+// The first run: the administrator has no password yet.
+bool administrator_needs_password(data::DBFSERVER& users);
+
+// Stores a new password for the user of that code (hashed); false with the
+// reason when the password is empty or too long, the user is missing or
+// his row cannot be locked. The table is left in name order.
+bool store_user_password(data::DBFSERVER& users, std::string_view code, std::string_view password,
+                         std::string* error);
+
+// Makes the user of the current row the current user: the global
+// constants' user fields, the machine id and the data lock date (which
+// follows the working date when the user has lock days, and only moves
+// forward).
+void make_user_current(data::DBFSERVER& users, rt::Object& globals);
+
+// The most refused entries before the log-in ends.
+inline constexpr int kLoginTries = 3;
+
+class LOGINWINDOW : public ui::TBDIALOGWINDOW {
+ public:
+  LOGINWINDOW();
+  ~LOGINWINDOW() override;
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  void INIT() override;
+  void SHOW() override { ui::TBDIALOGWINDOW::SHOW(); }
+  // True when a user logged in. With `automatic`, a new installation
+  // whose administrator has no password asks for one and logs the
+  // administrator in once it is stored.
+  virtual bool SHOW(bool automatic);
+  bool PBOK();
+  bool PBCANCEL();
+  void DESTROY() override;
+
+  bool RTNVAL = false;
+
+ protected:
+  virtual bool supervisor_check() const { return false; }
+  virtual const gui::DialogTemplate& dialog_template() const;
+  void on_button_click(gui::Control& c) override;
+  data::DBFSERVER* users() { return users_.get(); }
+
+ private:
+  // The first password of the administrator, then the log-in.
+  bool first_login();
+  void refuse(LoginRefusal r);
+  void logged_in();
+  rt::Ref<data::DBFSERVER> users_;
+  int refusals_ = 0;
+};
+
+class USERPASSWORDWIN final : public LOGINWINDOW {
+ public:
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  bool SHOW(bool) override;
+
+ protected:
+  bool supervisor_check() const override { return true; }
+  const gui::DialogTemplate& dialog_template() const override;
+};
+
+// The administrator's first password: typed twice; stored when both agree.
+class ADMINPASSWORDWIN final : public ui::TBDIALOGWINDOW {
+ public:
+  explicit ADMINPASSWORDWIN(data::DBFSERVER* users = nullptr) : ui::TBDIALOGWINDOW(true), users_(users) {}
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  void INIT() override;
+  void SHOW() override { ui::TBDIALOGWINDOW::SHOW(); }
+  // True when the password was stored.
+  bool SHOW(bool);
+  bool PBOK();
+  bool RTNVAL = false;
+
+ protected:
+  void on_button_click(gui::Control& c) override;
+
+ private:
+  data::DBFSERVER* users_;
+};
+
+// Opens the log-in over the owner; true when a user logged in.
+bool run_login(gui::Window* owner, bool automatic);
+// The supervisor check over the owner.
+bool run_supervisor_check(gui::Window* owner);
+
+void register_login_classes();
+
+}  // namespace quim::app
