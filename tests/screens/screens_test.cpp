@@ -26,6 +26,7 @@
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/globalconst.h"
+#include "app/login.h"
 #include "app/mainwindow.h"
 #include "app/optionpanel.h"
 #include "app/principals.h"
@@ -1577,6 +1578,36 @@ const Entry kWindows[] = {
        settings::set_globalconst({});
        settings::set_sysconst({});
        settings::set_vxconst({});
+     }},
+    // The log-in, the supervisor check and the first run's password.
+    {"LOGINWINDOW",
+     [](Screen& s) {
+       test::TempDir co{"audit_login"};
+       const std::string old_dir = rt::settings().default_dir;
+       rt::settings().default_dir = co.path() + "/";
+       auto d = make_ref<app::LOGINWINDOW>();
+       Window::construct(*d, nullptr);
+       s.host().answer_modal(s.modal());
+       d->SHOW(false);
+       rt::settings().default_dir = old_dir;
+     }},
+    {"USERPASSWORDWIN",
+     [](Screen& s) {
+       test::TempDir co{"audit_userpwd"};
+       const std::string old_dir = rt::settings().default_dir;
+       rt::settings().default_dir = co.path() + "/";
+       auto d = make_ref<app::USERPASSWORDWIN>();
+       Window::construct(*d, nullptr);
+       s.host().answer_modal(s.modal());
+       d->SHOW(false);
+       rt::settings().default_dir = old_dir;
+     }},
+    {"ADMINPASSWORDWIN",
+     [](Screen& s) {
+       auto d = make_ref<app::ADMINPASSWORDWIN>();
+       Window::construct(*d, nullptr);
+       s.host().answer_modal(s.modal());
+       d->SHOW(true);
      }},
 };
 
