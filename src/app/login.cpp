@@ -106,6 +106,12 @@ const gui::DialogTemplate& admin_template() {
   return t;
 }
 
+// The labels' dark blue.
+void colour_labels(gui::Window& w, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (gui::Control* c = w.control(Symbol(n))) c->set_text_colour(gui::Colour{0, 0, 160});
+}
+
 void centre(ui::TBDIALOGWINDOW& d) {
   const gui::Dimension me = d.size();
   const gui::Dimension screen = ui::screen_area();
@@ -223,6 +229,7 @@ const gui::DialogTemplate& LOGINWINDOW::dialog_template() const { return login_t
 void LOGINWINDOW::INIT() {
   ui::TBDIALOGWINDOW::INIT();
   ui::build_template(*this, dialog_template());
+  colour_labels(*this, {"TXTURNAME", "TXTPASSWORD"});
   centre(*this);
   data::InitArgs init;
   init.order = Usual("UR_NM");
@@ -382,6 +389,7 @@ const rt::ClassInfo& USERPASSWORDWIN::klass() {
 void ADMINPASSWORDWIN::INIT() {
   ui::TBDIALOGWINDOW::INIT();
   ui::build_template(*this, admin_template());
+  colour_labels(*this, {"TXTNEWPWD", "TXTCONFIRMPWD"});
   centre(*this);
   set_focus(control(Symbol("MNEWPWD")));
 }
