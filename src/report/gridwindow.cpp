@@ -90,6 +90,17 @@ const rt::ClassInfo& GRIDWINDOW::klass() {
           .method("CELLDOUBLECLICK", [self](rt::Object& o, Args) { return Usual(self(o).CELLDOUBLECLICK()); })
           .method("GETROWVALUE", [self](rt::Object& o, Args) { return Usual(self(o).GETROWVALUE()); })
           .method("PBSEARCH", [self](rt::Object& o, Args) { return self(o).PBSEARCH(); })
+          // The grid offers its keys here first: they are left to it, but
+          // Esc closes the window.
+          .method("KEYDOWN", [](rt::Object&, Args) { return Usual(); })
+          .method("KEYUP",
+                  [self](rt::Object& o, Args a) {
+                    const Usual key = rt::arg(a, 0), mods = rt::arg(a, 1);
+                    const bool plain = !mods.is_number() || mods.as_long() == 0;
+                    if (!key.is_number() || key.as_long() != 27 || !plain) return Usual();
+                    self(o).DESTROY();
+                    return Usual(0L);
+                  })
           .method("DESTROY", [self](rt::Object& o, Args) {
             self(o).DESTROY();
             return Usual(true);
