@@ -24,18 +24,19 @@ const gui::Font& grid_font() {
   return f;
 }
 
-// The commands not offered from this window yet are shown greyed.
+// The commands not offered from this window yet are shown greyed. Buttons
+// that would overlap their right-hand neighbour by one unit end one short.
 constexpr unsigned kOff = gui::tpl::Disabled;
 
 const gui::ControlTemplate kGridControls[] = {
     {"TBBROWSER", "GRIDBROWSER", "", {5, 1, 505, 252}, 0, 0, -1, &grid_font()},
     {"TBGROUPBOX", "GROUPBOX1", "Export To", {1, 254, 130, 22}},
-    {"TBPUSHBUTTON", "PBEXPORTTOEXCEL", "&Excel File", {3, 262, 43, 13}, kOff, 0, -1, &ui::bold_label_font()},
-    {"TBPUSHBUTTON", "PBEXPORTTOTEXTFILE", "&Text File", {45, 262, 43, 13}, kOff, 0, -1, &ui::bold_label_font()},
+    {"TBPUSHBUTTON", "PBEXPORTTOEXCEL", "&Excel File", {3, 262, 42, 13}, kOff, 0, -1, &ui::bold_label_font()},
+    {"TBPUSHBUTTON", "PBEXPORTTOTEXTFILE", "&Text File", {45, 262, 42, 13}, kOff, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PBEXPORTTODBFFILE", "&DBF File", {87, 262, 43, 13}, kOff, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PBSEARCH", "&Find", {132, 262, 56, 13}, 0, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PBCOLUMN", "&Select Column", {188, 262, 56, 13}, kOff, 0, -1, &ui::bold_label_font()},
-    {"TBPUSHBUTTON", "PBFREEZECOL", "Freeze Cols", {245, 262, 49, 13}, kOff, 0, -1, &ui::bold_label_font()},
+    {"TBPUSHBUTTON", "PBFREEZECOL", "Freeze Cols", {245, 262, 48, 13}, kOff, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PBSHOWGRAPH", "S&how Graph", {293, 262, 57, 13}, kOff, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "EMAILREP", "E&mail", {350, 262, 56, 13}, kOff, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PRINTREPORT", "&Print", {406, 262, 56, 13}, kOff, 0, -1, &ui::bold_label_font()},
