@@ -119,6 +119,7 @@
 #include "company/company_test_support.h"
 #include "screens/pick_company.h"
 #include "invreport/invreport.h"
+#include "report/gridwindow.h"
 #include "report/preview.h"
 #include "report/stocklist.h"
 #include "support/global_standin.h"
@@ -1577,6 +1578,16 @@ const Entry kWindows[] = {
        settings::set_globalconst({});
        settings::set_sysconst({});
        settings::set_vxconst({});
+     }},
+    {"GRIDWINDOW",
+     [](Screen& s) {
+       test::TempDir dir{"audit_grid"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, true, false);
+       r->PRINTOPT = report::kGrid;
+       r->DIRECTRUN();
+       if (Window* g = r->grid_window()) look_once(s, Ref<Window>(g));
      }},
 };
 
