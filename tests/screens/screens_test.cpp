@@ -1453,6 +1453,7 @@ const Entry kWindows[] = {
        r->EXPOSE(Usual("Stock List"));
        s.host().answer_modal(s.modal());
        report::open_print_options(*r, r->param_window_as_window());
+       gui::Driver(*r->param_window_as_window()).click("PUSHREPEXITBUTTON");
      }},
     // The settings dialog's "System" page on a new company's settings.
     {"SYSCONSTSYSTEMTAB",
