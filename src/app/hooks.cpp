@@ -53,6 +53,7 @@
 #include "ui/selectwin.h"
 #include "app/fonts.h"
 #include "report/codes.h"
+#include "report/gridwindow.h"
 #include "report/preview.h"
 #include "report/printopt.h"
 #include "report/printoptions.h"
@@ -441,6 +442,7 @@ void install_report_services() {
     return {current_company().NAME, current_company().ADDRESS};
   };
   report::register_preview_window();
+  report::register_grid_window();
   report::register_screen_viewer();
   report::register_print_options();
   report::register_print_options_window();

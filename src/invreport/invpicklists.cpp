@@ -228,7 +228,7 @@ bool GETADVGROUPPDLIST(DBFSERVER& products, DBFSERVER& group_table, Array& displ
 
   const bool group_wise = p.order != 1 && p.order != 2;
   const rt::Date today = inventory_date();
-  const Usual self(rt::Ref<rt::Object>(&products));
+  const Usual self{rt::Ref<rt::Object>(&products)};
   auto selected_in = [](const Array& list, const std::string& code, bool trimmed) {
     for (const Usual& r : list.items()) {
       if (!flag_of(r)) continue;

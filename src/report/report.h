@@ -49,6 +49,9 @@ namespace quim::ui {
 class ParamWindowBase;
 class WAITWINDOW;
 }  // namespace quim::ui
+namespace quim::util {
+class TableServer;
+}  // namespace quim::util
 
 namespace quim::report {
 
@@ -294,8 +297,13 @@ class TBWINREPORT : public rt::Object {
   // A rule as a grid row: its text under every column.
   bool GRIDQOUTHZLINE(const rt::Usual& width = {}, const rt::Usual& dotted = {}, const rt::Usual& a3 = {},
                       const rt::Usual& a4 = {}, const rt::Usual& a5 = {}, const rt::Usual& a6 = {});
-  // Shows the collected grid rows; the base says there is nothing to show.
+  // Shows the collected rows in the grid window (gridwindow.h).
   virtual bool deliver_grid();
+  // A double click on a detail row of the grid window, the server standing
+  // on that row; report classes override it to open a detail view.
+  virtual bool GRIDCELLDOUBLECLICK(util::TableServer& server);
+  // The grid window while it is open.
+  gui::Window* grid_window() const;
 
   // --- Drawn pages (report_drawn.cpp) --------------------------------------------
   DrawnPages& drawn();

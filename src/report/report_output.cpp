@@ -7,6 +7,7 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "report/drawn.h"
+#include "report/gridwindow.h"
 #include "report/preview.h"
 #include "report/report.h"
 #include "report/services.h"
@@ -422,12 +423,27 @@ bool TBWINREPORT::PREVIEWPRINT() {
   return true;
 }
 
-// --- The grid window until it exists ---------------------------------------------------
+// --- The grid window --------------------------------------------------------------
 
 bool TBWINREPORT::deliver_grid() {
-  util::info_box("Information", "The grid view of reports is not available yet; choose Screen, Printer or File.");
-  SHOWWINDOW(true, false);
-  return false;
+  gui::Window* owner = param_window_as_window();
+  if (LDATAWINDOWPARAM) owner = OOWNER ? ui::NONDATAWINDOWOWNER(OOWNER.get()) : nullptr;
+  auto g = rt::make_ref<GRIDWINDOW>();
+  gui::Window::construct(*g, rt::Ref<gui::Window>(owner));
+  preview_ = g;
+  if (!g->POSTINIT(*this)) {
+    g->DESTROY();
+    return false;
+  }
+  g->SHOW(ONEXPORT());
+  return true;
+}
+
+bool TBWINREPORT::GRIDCELLDOUBLECLICK(util::TableServer&) { return true; }
+
+gui::Window* TBWINREPORT::grid_window() const {
+  auto* g = dynamic_cast<GRIDWINDOW*>(preview_.get());
+  return g && !g->destroyed() ? g : nullptr;
 }
 
 }  // namespace quim::report

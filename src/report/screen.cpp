@@ -297,6 +297,9 @@ void TBSCREEN::DESTROY() {
       rep->PREVIEWDESTROY();
     }
   }
+  // A closed viewer lets its report go (the report may still name it as its
+  // preview until the report itself goes).
+  report_ = {};
 }
 
 }  // namespace quim::report

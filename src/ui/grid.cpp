@@ -818,11 +818,24 @@ Ref<data::FIELDSPEC> TBBROWSER::FIELDSPECOFTHECOLUMN(std::size_t n) const {
 
 // ---- keys ---------------------------------------------------------------------------
 
+namespace {
+// The grid whose key its owner is being offered. A data window hands a key
+// back to its focused control, which is this grid: that key is the grid's
+// own to handle, not to offer again (it went round for ever).
+TBBROWSER* g_offering = nullptr;
+}  // namespace
+
 Usual TBBROWSER::offer_owner(const char* method, int key, unsigned modifiers) {
+  if (g_offering == this) return {};
   Window* w = owner();
   Symbol m(method);
   if (!w || !w->has_method(m)) return {};
   Ref<Window> keep(w);
+  struct Offering {
+    TBBROWSER* before;
+    explicit Offering(TBBROWSER* grid) : before(g_offering) { g_offering = grid; }
+    ~Offering() { g_offering = before; }
+  } offering(this);
   return w->send(m, {Usual(key), Usual(static_cast<long>(modifiers))});
 }
 

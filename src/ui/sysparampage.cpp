@@ -130,7 +130,9 @@ gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> 
     if (first_column <= 0 || cols < 2) return even;
     return col == 0 ? first_column : (kWidth - 4 - first_column) / (cols - 1);
   };
-  auto* controls = new std::vector<ControlTemplate>();  // kept for the program's life with the template
+  // Kept for the program's life with the template that points at them.
+  static std::deque<std::vector<ControlTemplate>> kept;
+  auto* controls = &kept.emplace_back();
   int slot = -1;
   half_open = false;
   for (const ParamBinding& b : bindings) {

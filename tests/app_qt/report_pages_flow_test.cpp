@@ -4,6 +4,8 @@
 // as a PDF file opens with one page for each page the report built.
 #include <gtest/gtest.h>
 
+#include "platform/gui/driver.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -102,7 +104,7 @@ TEST_F(ReportPages, TheViewerShowsPaintsAndTurnsTheReportsPages) {
   QTest::keyClick(canvas, Qt::Key_Escape);
   EXPECT_TRUE(viewer->destroyed());
   EXPECT_TRUE(param.visible());
-  param.DESTROY();
+  gui::Driver(param).click("PUSHREPEXITBUTTON");
 }
 
 TEST_F(ReportPages, APdfFileHoldsEveryPageTheReportBuilt) {

@@ -126,6 +126,18 @@ TEST_F(Buttons, ProductsInsideChosenGroupsOrTheGroupRowsAlone) {
   EXPECT_EQ(r[1].as_array()[3].str(), "G1 ");
   EXPECT_FALSE(r[1].as_array()[2].as_logic());
 
+  // A caller's row text is given the product table on its row and the group.
+  p.text = rt::make_block([](std::span<const Usual> a) {
+    auto* products = a.empty() || !a[0].is_object() ? nullptr : dynamic_cast<data::DBFSERVER*>(a[0].as_object().get());
+    return Usual(products ? util::trim(products->FIELDGET(Usual("PDCODE")).str()) + "/" + util::trim(a[1].str())
+                          : std::string("no table"));
+  });
+  answer([](ui::SELECTIONWINDOW& w) { Driver(w).click("PBOK"); });
+  EXPECT_TRUE(GETADVGROUPPDLIST(*report->PRODTBL, *report->GROUPTBL, d, r, rows, p));
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[1].as_array()[1].str(), "P1/G1");
+  p.text = {};
+
   // No group chosen: "No Item Exist" and false.
   host.answer_box(gui::id::OK, "No Item Exist");
   p.groups = Array();

@@ -289,6 +289,7 @@ TEST_F(Drawn, TheScreenViewerShowsThePagesFromThePageFile) {
   EXPECT_TRUE(viewer->destroyed());
   EXPECT_FALSE(fs::exists(spool));
   EXPECT_TRUE(param.visible());
+  gui::Driver(param).click("PUSHREPEXITBUTTON");
 }
 
 TEST_F(Drawn, ThePageSelectionPrintsAllTheCurrentOrChosenPages) {
@@ -354,6 +355,7 @@ TEST_F(Drawn, ThePageSelectionPrintsAllTheCurrentOrChosenPages) {
   // Printing never changes the viewer's own page.
   EXPECT_TRUE(viewer->visible());
   viewer->DESTROY();
+  gui::Driver(*r->param_window_as_window()).click("PUSHREPEXITBUTTON");
 }
 
 TEST_F(Drawn, AFailedRunDropsItsPagesAndNoPrinterIsSaid) {

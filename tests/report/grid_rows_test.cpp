@@ -135,3 +135,101 @@ TEST_F(ReportExtras, GraphsColourConditionsAndNumbersOfText) {
 }
 
 }  // namespace
+
+#include "platform/gui/driver.h"
+#include "report/gridwindow.h"
+
+namespace {
+
+using namespace quim;
+using namespace quim::test;
+using rt::Symbol;
+using rt::Usual;
+
+using GridView = ReportTest;
+
+// The stock list with a drill-down: the codes of the rows handed back.
+class DrillingStockList : public STOCKLIST {
+ public:
+  bool GRIDCELLDOUBLECLICK(util::TableServer& server) override {
+    const Usual code = server.field_get(Symbol("CODE"));
+    drilled.push_back(code.is_string() ? code.str() : "<not text>");
+    return true;
+  }
+  std::vector<std::string> drilled;
+};
+
+TEST(GridRowText, TextAndRuleRowsGiveOneTextOthersNone) {
+  const Usual pieces(rt::Array{Usual(rt::Array{Usual("GROUP "), Usual(6L)}), Usual(rt::Array{Usual("ANTIBIOTIC")})});
+  const Usual rule(rt::Array{Usual(rt::Array{Usual(4L), Usual(false)})});
+  struct Case {
+    const char* code;
+    Usual properties;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"RL", pieces, "GROUP ANTIBIOTIC"},
+      {"RC P", pieces, "GROUP ANTIBIOTIC"},  // a page end after a text row
+      {"RLH", rule, "------------"},
+      {"RLHP", rule, "------------"},
+      {"RLH", Usual(rt::Array{}), ""},  // a rule without its arguments
+      {"D", pieces, ""},
+      {"F", pieces, ""},
+      {"RL", Usual(), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(report::grid_row_text(c.code, c.properties), c.text) << c.code;
+}
+
+TEST_F(GridView, AGridRunShowsItsRowsAndHandsDetailRowsBack) {
+  auto r = rt::make_ref<DrillingStockList>();
+  r->INIT(nullptr, false, true, false);
+  r->PRINTOPT = report::kGrid;
+  r->DIRECTRUN();
+  auto* g = dynamic_cast<report::GRIDWINDOW*>(r->grid_window());
+  ASSERT_NE(g, nullptr) << "a grid run opens the grid window";
+  EXPECT_EQ(g->caption(), "Stock List");
+  // One column per report column, the row code hidden.
+  ui::TBBROWSER& grid = *g->grid();
+  EXPECT_EQ(grid.COLUMNCOUNT(), 5u);
+  std::vector<std::string> open;
+  for (auto* c : grid.COLUMNOPENLIST()) open.push_back(c->NAMESYM().name());
+  EXPECT_EQ(open, (std::vector<std::string>{"CODE", "NAME", "QTY", "VALUE"}));
+  // Every collected row is a row of the grid, in order; a text row shows its
+  // text, the report's own lists stay as they were.
+  ui::BARRAYSERVER& s = *g->server();
+  ASSERT_EQ(s.LASTREC(), r->GRIDDATALIST->COUNT());
+  long group_row = 0, detail_row = 0;
+  for (long i = 1; i <= s.LASTREC(); ++i) {
+    s.GOTO(i);
+    const std::string code = s.FIELDGET(Usual(Symbol("SPECIALROW"))).str();
+    if (!group_row && code.rfind("R", 0) == 0 && g->GETROWVALUE().find("ANTIBIOTIC") != std::string::npos)
+      group_row = i;
+    if (!detail_row && code == "D") detail_row = i;
+  }
+  ASSERT_GT(group_row, 0);
+  ASSERT_GT(detail_row, 0);
+  s.GOTO(group_row);
+  EXPECT_EQ(s.FIELDGET(Usual(Symbol("CODE"))).str(), g->GETROWVALUE());
+  EXPECT_EQ(r->GRIDDATALIST->GET(group_row).as_array()[2].str(), "");
+  s.GOTO(detail_row);
+  EXPECT_EQ(g->GETROWVALUE(), "");
+
+  // A double click hands a detail row back, and nothing else.
+  grid.go_top();
+  const int shown = static_cast<int>(grid.rows().size());
+  std::vector<std::string> details;
+  for (long i = 1; i <= shown; ++i) {
+    const rt::Array row = r->GRIDDATALIST->GET(i).as_array();
+    if (row[1].str() == "D") details.push_back(row[2].str());
+  }
+  ASSERT_FALSE(details.empty());
+  for (int row = 1; row <= shown; ++row) grid.click_cell(row, 1, true);
+  EXPECT_EQ(r->drilled, details) << "only detail rows drill down, each with its own row";
+
+  // Esc closes the window and hands control back to the report.
+  gui::Driver(*g).key(27);
+  EXPECT_TRUE(g->destroyed());
+  EXPECT_EQ(r->grid_window(), nullptr);
+}
+
+}  // namespace

@@ -35,14 +35,22 @@ class Globals : public rt::Object {
 class PrintOptions : public ReportTest {
  protected:
   PrintOptions() { settings::set_globalconst(globals); }
-  ~PrintOptions() override { settings::set_globalconst({}); }
+  ~PrintOptions() override {
+    // The parameter windows left open let their reports go.
+    for (const auto& r : exposed_)
+      if (gui::Window* w = r->param_window_as_window(); w && !w->destroyed())
+        gui::Driver(*w).click("PUSHREPEXITBUTTON");
+    settings::set_globalconst({});
+  }
 
   rt::Ref<STOCKLIST> exposed() {
     auto r = rt::make_ref<STOCKLIST>();
     r->INIT(nullptr, false, false);
     r->EXPOSE(Usual("Stock List"));
+    exposed_.push_back(r);
     return r;
   }
+  std::vector<rt::Ref<STOCKLIST>> exposed_;
   // Opens the dialog from the report's Options button and works it.
   void work(STOCKLIST& r, std::function<void(gui::Window&, gui::Driver&)> steps) {
     host.answer_modal([steps](gui::Window& w) {

@@ -120,6 +120,7 @@
 #include "company/company_test_support.h"
 #include "screens/pick_company.h"
 #include "invreport/invreport.h"
+#include "report/gridwindow.h"
 #include "report/preview.h"
 #include "report/stocklist.h"
 #include "support/global_standin.h"
@@ -1453,6 +1454,7 @@ const Entry kWindows[] = {
        r->EXPOSE(Usual("Stock List"));
        s.host().answer_modal(s.modal());
        report::open_print_options(*r, r->param_window_as_window());
+       gui::Driver(*r->param_window_as_window()).click("PUSHREPEXITBUTTON");
      }},
     // The settings dialog's "System" page on a new company's settings.
     {"SYSCONSTSYSTEMTAB",
@@ -1608,6 +1610,16 @@ const Entry kWindows[] = {
        Window::construct(*d, nullptr);
        s.host().answer_modal(s.modal());
        d->SHOW(true);
+     }},
+    {"GRIDWINDOW",
+     [](Screen& s) {
+       test::TempDir dir{"audit_grid"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, true, false);
+       r->PRINTOPT = report::kGrid;
+       r->DIRECTRUN();
+       if (Window* g = r->grid_window()) look_once(s, Ref<Window>(g));
      }},
 };
 

@@ -2,6 +2,7 @@
 // over array servers: columns from a column list, widths in letters, rows
 // read only where shown, the server kept on the current row, keys offered to
 // the owner first, the context menu, fitting widths and the scroll scale.
+#include "ui/datawindow.h"
 #include "ui/grid.h"
 
 #include <gtest/gtest.h>
@@ -222,3 +223,22 @@ TEST_F(GridTest, FieldSpecsOfColumnsAndComputedLengths) {
 }
 
 }  // namespace
+
+// A data window hands a key back to its focused control; a grid in it offers
+// the key to the window first. The key goes round once and moves the grid.
+TEST_F(GridTest, AGridInADataWindowTakesItsKeyOnce) {
+  fill_items(5);
+  auto t = open_items();
+  t->SETORDER(Usual("GT_CODE"));
+  t->GOTOP();
+  auto w = make_ref<ui::TBDATAWINDOW>();
+  gui::Window::construct(*w, nullptr);
+  w->set_geometry({0, 0}, {600, 400});
+  auto g = make_ref<TBBROWSER>("BROWSER");
+  g->INIT(*w, {0, 0}, {400, 200});
+  g->USEWITHFS(t, {}, {}, {}, Array{Usual(Array{"Code", Symbol("CODE"), 6})});
+  Driver(*w).focus("BROWSER").key(vk::DOWN);
+  EXPECT_EQ(trimmed(t->FIELDGET(Usual("CODE")).str()), "C00002");
+  g->USEWITHFS(nullptr);
+  w->DESTROY();
+}
