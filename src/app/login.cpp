@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t kNameWidth = 25;
 constexpr std::size_t kCodeWidth = 5;
 constexpr std::size_t kMachineWidth = 15;
-constexpr std::size_t kPasswordLimit = 8;
+constexpr std::size_t kPasswordLimit = data::inventory::kUserPasswordLimit;
 constexpr const char* kAdministrator = "ADMIN";
 
 const Symbol kName("MURNAME");
@@ -106,6 +106,24 @@ const gui::DialogTemplate& admin_template() {
   return t;
 }
 
+const gui::DialogTemplate& change_password_template() {
+  static const gui::ControlTemplate controls[] = {
+      {"TBFIXEDTEXT", "TXTLINE", "_________________________________________________", {4, 62, 198, 10}, 0, 0, -1,
+       &ui::bold_label_font()},
+      {"TBSINGLELINEEDIT", "MOLDPWD", "", {96, 8, 60, 12}, gui::tpl::UpperCase | gui::tpl::Masked, 8},
+      {"TBSINGLELINEEDIT", "MNEWPWD", "", {96, 25, 60, 12}, gui::tpl::UpperCase | gui::tpl::Masked, 8},
+      {"TBSINGLELINEEDIT", "MCONFIRMPWD", "", {96, 42, 60, 12}, gui::tpl::UpperCase | gui::tpl::Masked, 8},
+      {"TBPUSHBUTTON", "PBOK", "&OK", {96, 78, 46, 14}, gui::tpl::DefaultButton, 0, -1, &ui::bold_label_font()},
+      {"TBPUSHBUTTONNOVALIDATION", "PBCANCEL", "&Cancel", {150, 78, 46, 14}, 0, 0, -1, &ui::bold_label_font()},
+      {"TBFIXEDTEXT", "TXTOLDPWD", "Old Password       :", {8, 10, 86, 10}, 0, 0, -1, &ui::bold_label_font()},
+      {"TBFIXEDTEXT", "TXTNEWPWD", "New Password     :", {8, 27, 86, 10}, 0, 0, -1, &ui::bold_label_font()},
+      {"TBFIXEDTEXT", "TXTCONFIRMPWD", "Confirm Password :", {8, 44, 86, 10}, 0, 0, -1, &ui::bold_label_font()},
+  };
+  static const gui::DialogTemplate t{"ChangePasswordWindow", 206, 100, ui::dialog_font(), "Change Password",
+                                     controls};
+  return t;
+}
+
 // The labels' dark blue.
 void colour_labels(gui::Window& w, std::initializer_list<const char*> names) {
   for (const char* n : names)
@@ -176,9 +194,11 @@ bool store_user_password(data::DBFSERVER& users, std::string_view code, std::str
   if (util::trim(password).empty()) return fail("Empty Password");
   if (util::trim(password).size() > kPasswordLimit) return fail("A password has at most 8 characters");
   if (!seek_code(users, code)) return fail("The user is not in the user table");
+  std::string form = data::inventory::user_password_form(code, password);
+  if (util::trim(form).empty()) return fail("The password cannot be stored: the system gave no random salt");
   if (!users.RECLOCK(Usual(3))) return fail("The user's record is in use on another station; try again");
-  users.FIELDPUT(Usual("URPASSWORD"), Usual(data::inventory::user_password_form(code, password)));
-  users.COMMITANDUNLOCK();
+  users.FIELDPUT(Usual("URPASSWORD"), Usual(form));
+  if (!users.COMMITANDUNLOCK()) return fail("The user's record could not be written");
   users.SETORDER(Usual("UR_NM"));
   return true;
 }
@@ -447,6 +467,154 @@ const rt::ClassInfo& ADMINPASSWORDWIN::klass() {
   return c;
 }
 
+// ============================================================ the change of password
+
+PasswordChangeRefusal check_password_change(std::string_view stored, std::string_view old_entry,
+                                            std::string_view new_entry, std::string_view confirmation) {
+  if (trimmed_upper(new_entry) != trimmed_upper(confirmation)) return PasswordChangeRefusal::Mismatch;
+  // A user without a password leaves the old entry empty.
+  const bool old_ok = data::inventory::user_needs_password(stored)
+                          ? util::trim(old_entry).empty()
+                          : data::inventory::user_password_matches(stored, "", old_entry);
+  if (!old_ok) return PasswordChangeRefusal::WrongOld;
+  // Nobody logs in without a password, so none can be taken away here.
+  if (util::trim(new_entry).empty()) return PasswordChangeRefusal::EmptyNew;
+  if (util::trim(new_entry).size() > kPasswordLimit) return PasswordChangeRefusal::TooLong;
+  return PasswordChangeRefusal::None;
+}
+
+void CHANGEPASSWORDWINDOW::INIT() {
+  ui::TBDIALOGWINDOW::INIT();
+  ui::build_template(*this, change_password_template());
+  colour_labels(*this, {"TXTOLDPWD", "TXTNEWPWD", "TXTCONFIRMPWD"});
+  for (const char* n : {"MOLDPWD", "MNEWPWD", "MCONFIRMPWD"})
+    if (gui::Control* c = control(Symbol(n))) c->set_value(Usual(""));
+  centre(*this);
+  set_focus(control(Symbol("MOLDPWD")));
+}
+
+bool CHANGEPASSWORDWINDOW::SHOW(std::string_view stored, std::string& new_password) {
+  Ref<gui::Window> keep(this);
+  RTNVAL = false;
+  if (destroyed()) return false;
+  stored_ = std::string(stored);
+  show_modal();
+  if (RTNVAL) new_password = accepted_;
+  wipe(accepted_);
+  return RTNVAL;
+}
+
+bool CHANGEPASSWORDWINDOW::PBOK() {
+  Ref<gui::Window> keep(this);
+  if (destroyed()) return false;
+  std::string old_entry = text_of(control(Symbol("MOLDPWD")));
+  std::string new_entry = text_of(control(Symbol("MNEWPWD")));
+  std::string confirmation = text_of(control(Symbol("MCONFIRMPWD")));
+  const PasswordChangeRefusal r = check_password_change(stored_, old_entry, new_entry, confirmation);
+  if (r == PasswordChangeRefusal::None) accepted_ = new_entry;
+  wipe(old_entry);
+  wipe(new_entry);
+  wipe(confirmation);
+  const char* focus = nullptr;
+  switch (r) {
+    case PasswordChangeRefusal::Mismatch:
+      util::error_box("Password Mismatch");
+      focus = "MCONFIRMPWD";
+      break;
+    case PasswordChangeRefusal::WrongOld:
+      util::error_box("Invalid Old Password");
+      focus = "MOLDPWD";
+      break;
+    case PasswordChangeRefusal::EmptyNew:
+      util::error_box("Empty Password");
+      focus = "MNEWPWD";
+      break;
+    case PasswordChangeRefusal::TooLong:
+      util::error_box("A password has at most 8 characters");
+      focus = "MNEWPWD";
+      break;
+    case PasswordChangeRefusal::None: break;
+  }
+  if (focus) {
+    if (!destroyed()) set_focus(control(Symbol(focus)));
+    return false;
+  }
+  RTNVAL = true;
+  ENDDIALOG(Usual(true));
+  return true;
+}
+
+bool CHANGEPASSWORDWINDOW::PBCANCEL() {
+  RTNVAL = false;
+  if (!destroyed()) ENDDIALOG(Usual(false));
+  return true;
+}
+
+void CHANGEPASSWORDWINDOW::DESTROY() {
+  for (const char* n : {"MOLDPWD", "MNEWPWD", "MCONFIRMPWD"})
+    if (gui::Control* c = control(Symbol(n))) c->set_value(Usual(""));
+  wipe(stored_);
+  ui::TBDIALOGWINDOW::DESTROY();
+}
+
+void CHANGEPASSWORDWINDOW::on_button_click(gui::Control& c) {
+  Ref<gui::Window> keep(this);
+  if (c.name() == Symbol("PBOK")) {
+    PBOK();
+    return;
+  }
+  if (c.name() == Symbol("PBCANCEL")) {
+    PBCANCEL();
+    return;
+  }
+  ui::TBDIALOGWINDOW::on_button_click(c);
+}
+
+const rt::ClassInfo& CHANGEPASSWORDWINDOW::klass() {
+  using Args = std::span<const Usual>;
+  auto self = [](rt::Object& o) -> CHANGEPASSWORDWINDOW& { return static_cast<CHANGEPASSWORDWINDOW&>(o); };
+  static const rt::ClassInfo c =
+      rt::ClassInfo("CHANGEPASSWORDWINDOW", &ui::TBDIALOGWINDOW::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<CHANGEPASSWORDWINDOW>()); })
+          .method("PBOK", [self](rt::Object& o, Args) { return Usual(self(o).PBOK()); })
+          .method("PBCANCEL", [self](rt::Object& o, Args) { return Usual(self(o).PBCANCEL()); })
+          .access("RTNVAL", [self](rt::Object& o) { return Usual(self(o).RTNVAL); });
+  return c;
+}
+
+bool change_user_password(gui::Window* owner) {
+  data::InitArgs init;
+  init.order = Usual("UR_CD");
+  init.shared = Usual(true);
+  Ref<data::inventory::USER> users = data::open_table<data::inventory::USER>(init);
+  if (!users || !users->USED()) {
+    util::error_box("The user table USER.DBF cannot be opened; the password is not changed");
+    return false;
+  }
+  const Usual current = settings::has_globalconst() ? settings::globalconst().get(Symbol("CUSERCODE")) : Usual();
+  const std::string code = current.is_string() ? current.str() : std::string();
+  // Nobody logged in: the window opens over a blank password and nothing
+  // is written.
+  const bool found = !util::trim(code).empty() && seek_code(*users, code);
+  const std::string stored = found ? field_text(*users, "URPASSWORD") : std::string();
+  std::string typed;
+  bool ok = true;
+  {
+    Ref<CHANGEPASSWORDWINDOW> d = rt::make_ref<CHANGEPASSWORDWINDOW>();
+    gui::Window::construct(*d, Ref<gui::Window>(owner));
+    const bool accepted = d->SHOW(stored, typed);
+    if (!d->destroyed()) d->DESTROY();
+    if (accepted && found) {
+      std::string error;
+      ok = store_user_password(*users, code, typed, &error);
+      if (!ok) util::error_box(error);
+    }
+  }
+  wipe(typed);
+  users->CLOSE();
+  return ok;
+}
+
 // ============================================================ entry points
 
 bool run_login(gui::Window* owner, bool automatic) {
@@ -470,6 +638,7 @@ void register_login_classes() {
     rt::register_class(LOGINWINDOW::klass());
     rt::register_class(USERPASSWORDWIN::klass());
     rt::register_class(ADMINPASSWORDWIN::klass());
+    rt::register_class(CHANGEPASSWORDWINDOW::klass());
     return true;
   }();
   (void)once;

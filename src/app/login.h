@@ -131,6 +131,45 @@ class ADMINPASSWORDWIN final : public ui::TBDIALOGWINDOW {
   data::DBFSERVER* users_;
 };
 
+// The change of a user's password: the old one, a new one and its
+// confirmation. The old entry is checked against the stored form (a hash),
+// so the window never holds a password in clear beyond what is typed.
+class CHANGEPASSWORDWINDOW final : public ui::TBDIALOGWINDOW {
+ public:
+  CHANGEPASSWORDWINDOW() : ui::TBDIALOGWINDOW(true) {}
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  void INIT() override;
+  void SHOW() override { ui::TBDIALOGWINDOW::SHOW(); }
+  // `stored` is the user's stored password form (blanks: none). True when
+  // the entries were accepted; the new password, as typed, is then in
+  // `new_password` (left alone otherwise).
+  bool SHOW(std::string_view stored, std::string& new_password);
+  bool PBOK();
+  bool PBCANCEL();
+  void DESTROY() override;
+  bool RTNVAL = false;
+
+ protected:
+  void on_button_click(gui::Control& c) override;
+
+ private:
+  std::string stored_;
+  std::string accepted_;  // the new password, from OK until SHOW hands it over
+};
+
+// Why an entry of the change of password was refused; None: accepted.
+enum class PasswordChangeRefusal { None, Mismatch, EmptyNew, TooLong, WrongOld };
+// Checks the entries of a change of password against the stored form.
+PasswordChangeRefusal check_password_change(std::string_view stored, std::string_view old_entry,
+                                            std::string_view new_entry, std::string_view confirmation);
+
+// The main window's change of the current user's password: the window
+// over the user's row; the new password stored under a record lock. False
+// only when the new password was accepted but could not be stored (said in
+// an error box).
+bool change_user_password(gui::Window* owner);
+
 // Opens the log-in over the owner; true when a user logged in.
 bool run_login(gui::Window* owner, bool automatic);
 // The supervisor check over the owner.

@@ -451,6 +451,11 @@ std::vector<Command> commands() {
       {"ONEREPUTLPRINT", [=](MAINWINDOW& s, Args a) { return b(ONEREPUTLPRINT(s, a)); }},
       {"GETUSERID", [=](MAINWINDOW& s, Args) { return b(GETUSERID(s)); }},
       {"CHANGEUSER", [=](MAINWINDOW& s, Args) { return b(CHANGEUSER(s)); }},
+      {"CHANGEUSERPASSWORD",
+       [=](MAINWINDOW& s, Args) {
+         change_user_password(&s);
+         return b(true);
+       }},
       {"GETUSERTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::USER>(a, "UR_CD"); }},
       {"GETURFILETABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URFILE>(a, "UR_CN"); }},
       {"GETURMENUTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URMENU>(a, "UM_CD"); }},

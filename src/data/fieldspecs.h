@@ -97,6 +97,7 @@ using CHARACTER41 = CharacterSpec<41>;
 using CHARACTER50 = CharacterSpec<50>;
 using CHARACTER55 = CharacterSpec<55>;
 using CHARACTER60 = CharacterSpec<60>;
+using CHARACTER64 = CharacterSpec<64>;
 using CHARACTER70 = CharacterSpec<70>;
 using CHARACTER80 = CharacterSpec<80>;
 using CHARACTER100 = CharacterSpec<100>;

@@ -80,6 +80,9 @@ const LookupPreset kRemark{"ESTPARTSLE",
 const LookupPreset kRegionDivision{"EDMREGDIVSLE", "REGDIVBROWSER", 20, nullptr, nullptr};
 const LookupPreset kRegionalManager{"EDMRMSLE", "REGDIVBROWSER", 30, nullptr, nullptr, true, false, true};
 const LookupPreset kSchedule{"ESCHEDULENAMESLE", "SCHEDULEBROWSER", 40, "SC_NM", "SC_SR"};
+// The user list opens only on demand.
+const LookupPreset kUserCode{"EUSERCODESLE", "WINUSERBROWSER", 5, "UR_CD", "UR_NM", false};
+const LookupPreset kUserName{"EUSERNAMESLE", "WINUSERBROWSER", 25, "UR_NM", "UR_CD", false};
 
 // The server a field looks up in, as the table class it is.
 data::DBFSERVER* server_of(ui::TBTABLESLE& f) { return dynamic_cast<data::DBFSERVER*>(f.TBSERVER.get()); }
@@ -345,6 +348,8 @@ QUIM_LOOKUP_CLASS(ESERIESSLE, MasterLookupField, kSeries)
 QUIM_LOOKUP_CLASS(EDMREGDIVSLE, RegionDivisionField, kRegionDivision)
 QUIM_LOOKUP_CLASS(EDMRMSLE, RegionDivisionField, kRegionalManager)
 QUIM_LOOKUP_CLASS(ESCHEDULENAMESLE, MasterLookupField, kSchedule)
+QUIM_LOOKUP_CLASS(EUSERCODESLE, MasterLookupField, kUserCode)
+QUIM_LOOKUP_CLASS(EUSERNAMESLE, MasterLookupField, kUserName)
 QUIM_LOOKUP_CLASS(EREPCUSTSCHEDULENAMESLE, GroupScheduleField, kSchedule)
 QUIM_LOOKUP_CLASS(EREPSUPSCHEDULENAMESLE, GroupScheduleField, kSchedule)
 
@@ -603,7 +608,8 @@ void register_lookup_field_classes() {
         &ESUPPLIERNAMESLE::klass(), &EBANKNAMESLE::klass(), &ETRANSPORTNAMESLE::klass(), &EPCOMPANYNAMESLE::klass(),
         &EMESSAGESLE::klass(), &EPRODUCTNAMESLE::klass(), &ELOCATIONNAMESLE::klass(), &ELOCATIONCODESLE::klass(),
         &ESERIESSLE::klass(), &ESTPARTSLE::klass(), &EDMREGDIVSLE::klass(), &EDMRMSLE::klass(),
-        &ESCHEDULENAMESLE::klass(), &EREPCUSTSCHEDULENAMESLE::klass(), &EREPSUPSCHEDULENAMESLE::klass()})
+        &ESCHEDULENAMESLE::klass(), &EREPCUSTSCHEDULENAMESLE::klass(), &EREPSUPSCHEDULENAMESLE::klass(),
+        &EUSERCODESLE::klass(), &EUSERNAMESLE::klass()})
     rt::register_class(*c);
 }
 

@@ -28,6 +28,7 @@
 //       divisions, or the regional managers, named in the DM master; the list
 //       has one fixed order and its key is DMFIELD; the manager field takes
 //       any text
+//   EUSERCODESLE / EUSERNAMESLE                            users
 //   ESCHEDULENAMESLE                                       account schedules
 //   EREPCUSTSCHEDULENAMESLE / EREPSUPSCHEDULENAMESLE       the customer or
 //       supplier schedule of the settings and the schedules directly under it
@@ -157,6 +158,10 @@ QUIM_LOOKUP_FIELD(EMESSAGESLE, MasterLookupField)
 QUIM_LOOKUP_FIELD(ELOCATIONNAMESLE, MasterLookupField) };
 QUIM_LOOKUP_FIELD(ELOCATIONCODESLE, MasterLookupField) };
 QUIM_LOOKUP_FIELD(ESERIESSLE, MasterLookupField) };
+// Users: the code field returns the user's name (in capitals), the name
+// field the user's code. Their list, the user list, opens only on demand.
+QUIM_LOOKUP_FIELD(EUSERCODESLE, MasterLookupField) };
+QUIM_LOOKUP_FIELD(EUSERNAMESLE, MasterLookupField) };
 
 // The stock-line remark. Whether it is a lookup is read from the settings
 // when the field is made: switched off, it is a plain edit of the remark

@@ -26,27 +26,24 @@ using rt::Date;
 using rt::Symbol;
 using rt::Usual;
 
-TEST(UserPassword, StoredFormIsASaltedHashThatFitsTheField) {
-  EXPECT_EQ(user_password_form("ADMIN", ""), std::string(8, ' '));
-  EXPECT_EQ(user_password_form("ADMIN", "   "), std::string(8, ' '));
+TEST(UserPassword, TheStoredFormIsTheSameWhateverTheUsersCode) {
+  const int iterations = data::inventory::user_table_settings().hash_iterations;
+  data::inventory::user_table_settings().hash_iterations = 1000;
+  // A copied user keeps his password: the form depends on the entry and a
+  // random salt only.
   const std::string admin = user_password_form("ADMIN", "SECRET");
-  ASSERT_EQ(admin.size(), 8u);
-  EXPECT_EQ(admin[0], '$');
+  EXPECT_EQ(admin.rfind("$p$", 0), 0u);
   EXPECT_EQ(admin.find("SECRET"), std::string::npos);
-  // Salted with the code: the same password differs between users.
-  EXPECT_NE(admin, user_password_form("ACCNT", "SECRET"));
-  // Entries are taken in capitals and without surrounding blanks.
-  EXPECT_TRUE(user_password_matches(admin, "ADMIN ", " secret"));
+  EXPECT_TRUE(user_password_matches(admin, "ACCNT", "secret"));
   EXPECT_FALSE(user_password_matches(admin, "ADMIN", "SECRE"));
-  EXPECT_FALSE(user_password_matches(admin, "ACCNT", "SECRET"));
-  // A user without a password matches nothing, not even an empty entry.
-  EXPECT_FALSE(user_password_matches(std::string(8, ' '), "ADMIN", ""));
-  EXPECT_FALSE(user_password_matches(std::string(8, ' '), "ADMIN", "ANY"));
+  data::inventory::user_table_settings().hash_iterations = iterations;
 }
 
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    iterations_ = data::inventory::user_table_settings().hash_iterations;
+    data::inventory::user_table_settings().hash_iterations = 1000;
     app::register_main_window_class();
     app::register_login_classes();
     id_ = rt::make_ref<app::APPLICATIONID>();
@@ -61,6 +58,7 @@ class LoginTest : public ::testing::Test {
     rt::settings().default_dir = company_.path() + "/";
   }
   void TearDown() override {
+    data::inventory::user_table_settings().hash_iterations = iterations_;
     rt::settings().default_dir = old_dir_;
     if (!shell_->destroyed()) shell_->DESTROY();
     settings::set_globalconst({});
@@ -107,6 +105,7 @@ class LoginTest : public ::testing::Test {
   rt::Ref<app::GLOBALCONSTCLASS> global_;
   rt::Ref<app::MAINWINDOW> shell_;
   std::string old_dir_;
+  int iterations_ = 0;
 };
 
 TEST_F(LoginTest, EntriesAreCheckedInOrderAndOnlyTheUsersOwnPasswordLetsHimIn) {
@@ -125,6 +124,8 @@ TEST_F(LoginTest, EntriesAreCheckedInOrderAndOnlyTheUsersOwnPasswordLetsHimIn) {
       {"", "SECRET", "WNODE7", false, R::EmptyName},
       {"NOBODY", "SECRET", "WNODE7", false, R::UnknownName},
       {"admin", "secret", "WELSEWHERE", false, R::None},  // the administrator logs in anywhere
+      {"ADMIN", "SECRET   ", "WNODE7", false, R::None},   // blanks after the password do not count
+      {"ADMI", "SECRET", "WNODE7", false, R::UnknownName},  // a prefix of a name is no name
       {"ADMIN", "WRONG", "WNODE7", false, R::WrongPassword},
       {"ADMIN", "", "WNODE7", false, R::WrongPassword},
       {"ACCNT", "", "WNODE7", false, R::NoPassword},  // a standard user nobody gave a password
@@ -195,6 +196,42 @@ TEST_F(LoginTest, LoggingInMakesTheUserCurrentAndTheLockDateFollowsTheWorkingDat
   app::make_user_current(*t, *global_);
   EXPECT_EQ(global_->get(Symbol("LOCKDATE")).as_date(), Date::from_ymd(2024, 3, 30));
   t->CLOSE();
+}
+
+TEST_F(LoginTest, TheLockDateNeverLagsMoreThanTheLockDaysBehindTheWorkingDate) {
+  add_user("RAVI", "TIGER", false);
+  struct Case {
+    long days;
+    Date stored, held, stored_after, lock_after;
+  };
+  const Date today = Date::from_ymd(2024, 4, 20);
+  const Case cases[] = {
+      // 7 days: 01/04 is more than a week behind 20/04, so 13/04.
+      {7, Date::from_ymd(2024, 4, 1), Date(), Date::from_ymd(2024, 4, 13), Date::from_ymd(2024, 4, 13)},
+      // No lock days: nothing rewritten; the run takes the later date.
+      {0, Date::from_ymd(2024, 4, 1), Date::from_ymd(2024, 3, 1), Date::from_ymd(2024, 4, 1),
+       Date::from_ymd(2024, 4, 1)},
+      // Within the window: nothing rewritten, a later run date is kept.
+      {30, Date::from_ymd(2024, 4, 1), Date::from_ymd(2024, 4, 10), Date::from_ymd(2024, 4, 1),
+       Date::from_ymd(2024, 4, 10)},
+  };
+  global_->set(Symbol("CURRENTDATE"), Usual(today));
+  for (const Case& c : cases) {
+    auto t = users();
+    ASSERT_EQ(app::check_login(*t, "RAVI", "TIGER", ""), app::LoginRefusal::None);
+    ASSERT_TRUE(t->RECLOCK(Usual(1)));
+    t->FIELDPUT(Usual("URLOCKDATE"), Usual(c.stored));
+    t->FIELDPUT(Usual("URLOCKDAYS"), Usual(c.days));
+    t->COMMITANDUNLOCK();
+    global_->set(Symbol("LOCKDATE"), Usual(c.held));
+    app::make_user_current(*t, *global_);
+    t->CLOSE();
+    auto again = users();
+    ASSERT_EQ(app::check_login(*again, "RAVI", "TIGER", ""), app::LoginRefusal::None);
+    EXPECT_EQ(again->FIELDGET(Usual("URLOCKDATE")).as_date(), c.stored_after) << c.days;
+    EXPECT_EQ(global_->get(Symbol("LOCKDATE")).as_date(), c.lock_after) << c.days;
+    again->CLOSE();
+  }
 }
 
 TEST_F(LoginTest, TheFirstRunSetsTheAdministratorsPasswordBeforeLettingHimIn) {
@@ -305,6 +342,90 @@ TEST_F(LoginTest, TheSupervisorCheckAcceptsOnlyASupervisorAndChangesNoUser) {
   EXPECT_EQ(global_text("CUSERCODE"), "     ");
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].text, "Invalid User Name or Invalid Password");
+}
+
+TEST_F(LoginTest, TheLogInOfATableOfSeveralUsersStartsEmptyInTheUserName) {
+  set_admin_password("SECRET");
+  host_.answer_modal([](gui::Window& w) {
+    gui::Driver d(w);
+    EXPECT_EQ(d.text("MURNAME"), "");
+    EXPECT_EQ(d.text("MURPASSWORD"), "");
+    EXPECT_EQ(d.focus(), "MURNAME");
+    d.type("MURNAME", "admin");
+    EXPECT_EQ(d.text("MURNAME"), "ADMIN");  // typed letters are capitals
+    d.type("MURPASSWORD", "secret").click("PBOK");
+    return Usual();
+  });
+  EXPECT_TRUE(shell_->send(Symbol("GETUSERID")).as_logic());
+  EXPECT_EQ(global_text("CUSERCODE"), "ADMIN");
+}
+
+TEST_F(LoginTest, ChangingThePasswordChecksTheConfirmationThenTheOldPassword) {
+  set_admin_password("SECRET");
+  add_user("RAVI", "TIGER", false);
+  host_.answer_modal(type_login("RAVI", "TIGER"));
+  ASSERT_TRUE(shell_->send(Symbol("CHANGEUSER")).as_logic());
+  host_.answer_modal([](gui::Window& w) {
+    EXPECT_EQ(w.class_info().name(), "CHANGEPASSWORDWINDOW");
+    gui::Driver d(w);
+    EXPECT_EQ(d.focus(), "MOLDPWD");
+    // A confirmation that differs is refused before the old password is
+    // looked at.
+    d.type("MOLDPWD", "WRONG").type("MNEWPWD", "LION").type("MCONFIRMPWD", "LIONS").click("PBOK");
+    EXPECT_FALSE(w.destroyed());
+    EXPECT_EQ(d.focus(), "MCONFIRMPWD");
+    d.type("MCONFIRMPWD", "lion").click("PBOK");
+    EXPECT_EQ(d.focus(), "MOLDPWD");
+    d.type("MOLDPWD", "tiger").click("PBOK");
+    return Usual();
+  });
+  EXPECT_TRUE(shell_->send(Symbol("CHANGEUSERPASSWORD")).as_logic());
+  ASSERT_EQ(boxes_.boxes().size(), 2u);
+  EXPECT_EQ(boxes_.boxes()[0].text, "Password Mismatch");
+  EXPECT_EQ(boxes_.boxes()[1].text, "Invalid Old Password");
+  auto t = users();
+  EXPECT_EQ(app::check_login(*t, "RAVI", "LION", ""), app::LoginRefusal::None);
+  EXPECT_EQ(app::check_login(*t, "RAVI", "TIGER", ""), app::LoginRefusal::WrongPassword);
+  t->CLOSE();
+}
+
+TEST_F(LoginTest, PasswordChangeEntriesAreCheckedInOrder) {
+  const std::string stored = user_password_form("RAVI", "TIGER");
+  const std::string none(8, ' ');
+  using R = app::PasswordChangeRefusal;
+  struct Case {
+    const std::string* stored;
+    const char *old_entry, *new_entry, *confirmation;
+    R want;
+  };
+  const Case cases[] = {
+      {&stored, "TIGER", "LION", "LION", R::None},
+      {&stored, "tiger ", "lion", "LION  ", R::None},
+      {&stored, "WRONG", "LION", "LIONS", R::Mismatch},
+      {&stored, "WRONG", "LION", "LION", R::WrongOld},
+      {&stored, "", "LION", "LION", R::WrongOld},
+      {&stored, "TIGER", "", "", R::EmptyNew},  // nobody logs in without a password
+      {&stored, "TIGER", "NINECHARS", "NINECHARS", R::TooLong},
+      {&none, "", "LION", "LION", R::None},  // no password yet: the old entry stays empty
+      {&none, "X", "LION", "LION", R::WrongOld},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::check_password_change(*c.stored, c.old_entry, c.new_entry, c.confirmation), c.want)
+        << c.old_entry << "/" << c.new_entry << "/" << c.confirmation;
+  }
+}
+
+TEST_F(LoginTest, NobodyLoggedInChangesNoPassword) {
+  set_admin_password("SECRET");
+  host_.answer_modal([](gui::Window& w) {
+    gui::Driver(w).type("MNEWPWD", "LION").type("MCONFIRMPWD", "LION").click("PBOK");
+    return Usual();
+  });
+  EXPECT_TRUE(shell_->send(Symbol("CHANGEUSERPASSWORD")).as_logic());
+  auto t = users();
+  EXPECT_EQ(app::check_login(*t, "ADMIN", "SECRET", ""), app::LoginRefusal::None);
+  EXPECT_EQ(app::check_login(*t, "ACCNT", "LION", ""), app::LoginRefusal::NoPassword);
+  t->CLOSE();
 }
 
 }  // namespace

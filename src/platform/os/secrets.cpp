@@ -432,6 +432,12 @@ std::optional<std::string> maintenance_key(std::string* error) {
   return key;
 }
 
+std::optional<std::string> random_salt(std::size_t n, std::string* error) {
+  std::string out;
+  if (!random_bytes(out, n, error)) return std::nullopt;
+  return out;
+}
+
 std::optional<std::string> derive_password_hash(std::string_view password, std::string_view salt, int iterations,
                                                 std::size_t bytes) {
   std::string out(bytes, '\0');

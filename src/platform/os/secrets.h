@@ -50,6 +50,10 @@ std::string hmac_sha256(std::string_view key, std::string_view message);
 std::optional<std::string> derive_password_hash(std::string_view password, std::string_view salt, int iterations,
                                                 std::size_t bytes);
 
+// `n` bytes from the system's random source (a salt); nothing, with
+// `error`, when the source fails.
+std::optional<std::string> random_salt(std::size_t n, std::string* error = nullptr);
+
 // The iteration count of new password hashes.
 inline constexpr int kPasswordIterations = 600000;
 // The longest password that can be set (the prompt takes this many).
