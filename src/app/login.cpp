@@ -108,18 +108,18 @@ const gui::DialogTemplate& admin_template() {
 
 const gui::DialogTemplate& change_password_template() {
   static const gui::ControlTemplate controls[] = {
-      {"TBFIXEDTEXT", "TXTLINE", "_________________________________________________", {4, 62, 198, 10}, 0, 0, -1,
+      {"TBFIXEDTEXT", "TXTLINE", "_________________________________________________", {4, 62, 202, 10}, 0, 0, -1,
        &ui::bold_label_font()},
       {"TBSINGLELINEEDIT", "MOLDPWD", "", {96, 8, 60, 12}, gui::tpl::UpperCase | gui::tpl::Masked, 8},
       {"TBSINGLELINEEDIT", "MNEWPWD", "", {96, 25, 60, 12}, gui::tpl::UpperCase | gui::tpl::Masked, 8},
       {"TBSINGLELINEEDIT", "MCONFIRMPWD", "", {96, 42, 60, 12}, gui::tpl::UpperCase | gui::tpl::Masked, 8},
-      {"TBPUSHBUTTON", "PBOK", "&OK", {96, 78, 46, 14}, gui::tpl::DefaultButton, 0, -1, &ui::bold_label_font()},
-      {"TBPUSHBUTTONNOVALIDATION", "PBCANCEL", "&Cancel", {150, 78, 46, 14}, 0, 0, -1, &ui::bold_label_font()},
+      {"TBPUSHBUTTON", "PBOK", "&OK", {104, 78, 46, 14}, gui::tpl::DefaultButton, 0, -1, &ui::bold_label_font()},
+      {"TBPUSHBUTTONNOVALIDATION", "PBCANCEL", "&Cancel", {158, 78, 46, 14}, 0, 0, -1, &ui::bold_label_font()},
       {"TBFIXEDTEXT", "TXTOLDPWD", "Old Password       :", {8, 10, 86, 10}, 0, 0, -1, &ui::bold_label_font()},
       {"TBFIXEDTEXT", "TXTNEWPWD", "New Password     :", {8, 27, 86, 10}, 0, 0, -1, &ui::bold_label_font()},
       {"TBFIXEDTEXT", "TXTCONFIRMPWD", "Confirm Password :", {8, 44, 86, 10}, 0, 0, -1, &ui::bold_label_font()},
   };
-  static const gui::DialogTemplate t{"ChangePasswordWindow", 206, 100, ui::dialog_font(), "Change Password",
+  static const gui::DialogTemplate t{"ChangePasswordWindow", 210, 100, ui::dialog_font(), "Change Password",
                                      controls};
   return t;
 }

@@ -1621,6 +1621,14 @@ const Entry kWindows[] = {
        r->DIRECTRUN();
        if (Window* g = r->grid_window()) look_once(s, Ref<Window>(g));
      }},
+    {"CHANGEPASSWORDWINDOW",
+     [](Screen& s) {
+       auto d = make_ref<app::CHANGEPASSWORDWINDOW>();
+       Window::construct(*d, nullptr);
+       s.host().answer_modal(s.modal());
+       std::string typed;
+       d->SHOW(std::string(8, ' '), typed);
+     }},
 };
 
 // ---------------------------------------------------------------- the test
