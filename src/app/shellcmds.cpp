@@ -14,6 +14,7 @@
 #include "app/mainwindow.h"
 #include "app/optionpanel.h"
 #include "app/windows_by_name.h"
+#include "data/accounting/defaultdata.h"
 #include "data/catalog.h"
 #include "data/dbfserver.h"
 #include "data/inventory/usertables.h"
@@ -396,6 +397,25 @@ bool CHANGEUSER(MAINWINDOW& shell) {
   return done;
 }
 
+// The default accounting masters of the current company.
+bool CREATEACDATA() {
+  Usual cash;
+  if (settings::has_globalconst()) cash = settings::globalconst().get(Symbol("CASH"));
+  return data::accounting::create_default_accounting_data(cash.is_string() ? cash.str() : std::string());
+}
+
+// The accounting menu's set-up: the menu, the company's tables and default
+// masters when it has no account table yet, then the log-in.
+bool DEFINEACMENU(MAINWINDOW& shell) {
+  install_new_menu(shell);
+  if (!util::find_file(util::DEFAULTDIR("ACCOUNT", std::nullopt, "DBF"))) {
+    run_catalogue("D");
+    if (!shell.destroyed()) shell.send(Symbol("CREATEACDATA"));
+  }
+  if (!shell.destroyed()) GETUSERID(shell);
+  return true;
+}
+
 struct Command {
   const char* name;
   std::function<Usual(MAINWINDOW&, Args)> run;
@@ -450,6 +470,12 @@ std::vector<Command> commands() {
       {"ONEMISUTLPRINT", [=](MAINWINDOW&, Args a) { return b(ONEMISUTLPRINT(a)); }},
       {"ONEREPUTLPRINT", [=](MAINWINDOW& s, Args a) { return b(ONEREPUTLPRINT(s, a)); }},
       {"GETUSERID", [=](MAINWINDOW& s, Args) { return b(GETUSERID(s)); }},
+      {"DEFINEACMENU", [=](MAINWINDOW& s, Args) { return b(DEFINEACMENU(s)); }},
+      {"CREATEACDATA",
+       [=](MAINWINDOW&, Args) {
+         CREATEACDATA();
+         return Usual();
+       }},
       {"CHANGEUSER", [=](MAINWINDOW& s, Args) { return b(CHANGEUSER(s)); }},
       {"CHANGEUSERPASSWORD",
        [=](MAINWINDOW& s, Args) {

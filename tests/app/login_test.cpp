@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/appid.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
+#include "data/accounting/account.h"
+#include "data/accounting/registry.h"
 #include "data/inventory/usertables.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
@@ -426,6 +430,40 @@ TEST_F(LoginTest, NobodyLoggedInChangesNoPassword) {
   EXPECT_EQ(app::check_login(*t, "ADMIN", "SECRET", ""), app::LoginRefusal::None);
   EXPECT_EQ(app::check_login(*t, "ACCNT", "LION", ""), app::LoginRefusal::NoPassword);
   t->CLOSE();
+}
+
+TEST_F(LoginTest, TheAccountingSetUpOfACompanyWithoutAccountsCreatesThemBeforeTheLogIn) {
+  data::accounting::register_accounting_tables();
+  global_->set(Symbol("CASH"), Usual("CASH"));
+  std::string seen_at_login;
+  const std::string folder = company_.path();
+  host_.answer_modal([&](gui::Window& w) {
+    // The tables and default accounts are there before anyone logs in.
+    seen_at_login = w.class_info().name().name();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/ACCOUNT.DBF"));
+    gui::Driver(w).type("MNEWPWD", "SECRET").type("MCONFIRMPWD", "SECRET").click("PBOK");
+    return Usual();
+  });
+  ASSERT_FALSE(std::filesystem::exists(folder + "/ACCOUNT.DBF"));
+  EXPECT_TRUE(shell_->send(Symbol("DEFINEACMENU")).as_logic());
+  EXPECT_EQ(seen_at_login, "ADMINPASSWORDWIN");
+  EXPECT_FALSE(shell_->destroyed());
+  EXPECT_EQ(global_text("CUSERCODE"), "ADMIN");
+  data::InitArgs init;
+  init.order = Usual("AC_SR");
+  auto accounts = data::open_table<data::accounting::ACCOUNT>(init);
+  ASSERT_TRUE(accounts->USED());
+  EXPECT_EQ(accounts->LASTREC(), 7);
+  EXPECT_TRUE(accounts->SEEK(Usual("CASH   ")));
+  accounts->CLOSE();
+  for (const char* file : {"SCHEDULE.DBF", "VNTYPE.DBF", "BKTYPE.DBF"})
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + file)) << file;
+
+  // With the accounts there, the set-up only logs in.
+  global_->set(Symbol("CUSERCODE"), Usual("     "));
+  host_.answer_modal(type_login("ADMIN", "SECRET"));
+  EXPECT_TRUE(shell_->send(Symbol("DEFINEACMENU")).as_logic());
+  EXPECT_EQ(global_text("CUSERCODE"), "ADMIN");
 }
 
 }  // namespace
