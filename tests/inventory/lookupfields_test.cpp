@@ -19,6 +19,7 @@
 #include "data/inventory/customer.h"
 #include "data/inventory/pcompany.h"
 #include "data/inventory/transporters.h"
+#include "data/inventory/usertables.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
@@ -396,6 +397,45 @@ TEST_F(LookupFields, TheRemarkFieldFollowsItsSwitch) {
     f->OPENTABLE(true);
     EXPECT_EQ(f->list_opens(), c.lookup ? 1 : 0);
     if (f->TBTABLE && f->TBTABLE->visible()) f->TBTABLE->DESTROY();
+  }
+}
+
+// The user fields, over the user table (their list window is the user
+// list; here a stand-in window carries the table).
+TEST_F(LookupFields, TheUserFieldsTurnACodeIntoTheNameAndANameIntoTheCode) {
+  {
+    auto users = data::open_table<data::inventory::USER>();
+    ASSERT_TRUE(users->USED());
+    ASSERT_TRUE(users->APPEND());
+    users->FIELDPUT(Usual("URCODE"), Usual("R1"));
+    users->FIELDPUT(Usual("URNAME"), Usual("Ravi Kumar"));
+    ASSERT_TRUE(users->COMMITANDUNLOCK());
+    users->CLOSE();
+  }
+  struct Case {
+    bool by_code;
+    const char* typed;
+    const char* returned;
+  };
+  const Case cases[] = {
+      {true, "r1", "RAVI KUMAR"}, {true, "ADMIN", "ADMIN"}, {true, "R9", ""},
+      {false, "ravi kumar", "R1"}, {false, "Ravi", ""},       {false, "accnt", "ACCNT"},
+  };
+  for (const Case& c : cases) {
+    rt::Ref<ui::TBTABLESLE> f;
+    if (c.by_code) f = rt::make_ref<inventory::EUSERCODESLE>("CODE" + std::to_string(++fields_));
+    else f = rt::make_ref<inventory::EUSERNAMESLE>("NAME" + std::to_string(++fields_));
+    ui::TBTABLESLE::construct(*f, *owner_, {10, 200}, {200, 20});
+    EXPECT_EQ(f->TBTABLESYM, Symbol("WINUSERBROWSER"));
+    EXPECT_FALSE(f->CALLWINDOW);
+    auto list = rt::make_ref<gui::Window>();
+    gui::Window::construct(*list, owner_);
+    auto users = data::open_table<data::inventory::USER>();
+    f->CREATETABLE(list, rt::Ref<rt::Object>(users.get()));
+    f->VALUE(Usual(c.typed));
+    EXPECT_EQ(util::trim(f->RETURNVALUE().str()), c.returned) << c.typed;
+    users->CLOSE();
+    list->DESTROY();
   }
 }
 
