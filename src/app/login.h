@@ -5,7 +5,8 @@
 // workstation's machine id and the data lock date). USERPASSWORDWIN checks
 // that a supervisor is at the keyboard and changes nothing.
 // ADMINPASSWORDWIN is the first run's step: the administrator sets a
-// password before anyone is let in.
+// password before anyone is let in. CHANGEPASSWORDWINDOW changes the
+// current user's own password (the shell's CHANGEUSERPASSWORD).
 //
 // Promises:
 //  - Nobody is let in without a password. A table whose administrator has
@@ -15,6 +16,8 @@
 //  - Passwords are kept only in the hashed form of user_password_form.
 //  - Three refused entries end the log-in; the dialog says so.
 //  - A cancelled or refused log-in changes nothing.
+//  - A password is never handed around in clear: an old password is
+//    checked by hashing what is typed against the stored form.
 #pragma once
 
 #include <string>

@@ -48,10 +48,12 @@ class UserTable : public test::MasterTest {
   }
   // USER.DBF as an older version wrote it: the password field 8 wide with
   // the scrambled password, and no purchase series.
-  void write_old_table() {
-    const Array structure{Usual(Array{"URCODE", "C", 5, 0}),   Usual(Array{"URNAME", "C", 25, 0}),
-                          Usual(Array{"URPASSWORD", "C", 8, 0}), Usual(Array{"URSUPER", "L", 1, 0}),
-                          Usual(Array{"URSSR", "C", 1, 0}),      Usual(Array{"URMACHINE", "C", 15, 0})};
+  // With `purchase_series`, the file has URSSRP already, holding "P".
+  void write_old_table(bool purchase_series = false) {
+    Array structure{Usual(Array{"URCODE", "C", 5, 0}),   Usual(Array{"URNAME", "C", 25, 0}),
+                    Usual(Array{"URPASSWORD", "C", 8, 0}), Usual(Array{"URSUPER", "L", 1, 0}),
+                    Usual(Array{"URSSR", "C", 1, 0}),      Usual(Array{"URMACHINE", "C", 15, 0})};
+    if (purchase_series) structure.add(Usual(Array{"URSSRP", "C", 1, 0}));
     ASSERT_TRUE(create_table_file(path("USER.DBF"), structure));
     auto t = desc::open_by_file(dir_.path() + "/", "USER", true);
     ASSERT_TRUE(t);
@@ -65,6 +67,7 @@ class UserTable : public test::MasterTest {
       t->FIELDPUT(Usual("URPASSWORD"), Usual(util::ENCRYPT(desc::pad(r.password, 8), "TXOB")));
       t->FIELDPUT(Usual("URSUPER"), Usual(true));
       t->FIELDPUT(Usual("URSSR"), Usual(r.series));
+      if (purchase_series) t->FIELDPUT(Usual("URSSRP"), Usual("P"));
       ASSERT_TRUE(t->COMMITANDUNLOCK());
     }
     t->CLOSE();
@@ -171,6 +174,16 @@ TEST_F(UserTable, AnOlderFileOpenedSharedIsWidenedAndItsPasswordsResealed) {
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes.find(old_admin), std::string::npos) << e.path();
   }
+}
+
+TEST_F(UserTable, ARebuildOfAFileThatHadThePurchaseSeriesKeepsIt) {
+  write_old_table(true);
+  auto t = open_users();
+  ASSERT_TRUE(t->USED());
+  EXPECT_EQ(desc::field_width(Usual(t->DBSTRUCT()), "URPASSWORD"), 64);
+  EXPECT_TRUE(user_password_matches(stored(*t, "RAVI"), "RAVI", "TIGER"));
+  EXPECT_EQ(t->FIELDGET(Usual("URSSRP")).str(), "P");
+  t->CLOSE();
 }
 
 TEST_F(UserTable, AnOlderFileOpenedExclusivelyKeepsItsStructureAndStillLogsIn) {
