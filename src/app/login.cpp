@@ -322,12 +322,6 @@ void LOGINWINDOW::refuse(LoginRefusal r) {
   else util::error_box(t.text);
   if (destroyed()) return;
   if (gui::Control* p = control(kPassword)) p->set_value(Usual(""));
-  if (r != LoginRefusal::EmptyName && ++refusals_ >= kLoginTries) {
-    util::error_box("Too many wrong entries; the log-in ends");
-    RTNVAL = false;
-    if (!destroyed()) ENDDIALOG(Usual(false));
-    return;
-  }
   const bool name_first = r == LoginRefusal::EmptyName || r == LoginRefusal::UnknownName;
   set_focus(control(name_first ? kName : kPassword));
 }

@@ -14,7 +14,6 @@
 //    administrator only once it is stored; any other user without a
 //    password is refused.
 //  - Passwords are kept only in the hashed form of user_password_form.
-//  - Three refused entries end the log-in; the dialog says so.
 //  - A cancelled or refused log-in changes nothing.
 //  - A password is never handed around in clear: an old password is
 //    checked by hashing what is typed against the stored form.
@@ -66,9 +65,6 @@ bool store_user_password(data::DBFSERVER& users, std::string_view code, std::str
 // forward).
 void make_user_current(data::DBFSERVER& users, rt::Object& globals);
 
-// The most refused entries before the log-in ends.
-inline constexpr int kLoginTries = 3;
-
 class LOGINWINDOW : public ui::TBDIALOGWINDOW {
  public:
   LOGINWINDOW();
@@ -100,7 +96,6 @@ class LOGINWINDOW : public ui::TBDIALOGWINDOW {
   void refuse(LoginRefusal r);
   void logged_in();
   rt::Ref<data::DBFSERVER> users_;
-  int refusals_ = 0;
 };
 
 class USERPASSWORDWIN final : public LOGINWINDOW {

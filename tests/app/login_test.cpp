@@ -272,25 +272,23 @@ TEST_F(LoginTest, CancellingTheFirstPasswordEndsTheProgramWithNobodyLoggedIn) {
   t->CLOSE();
 }
 
-TEST_F(LoginTest, ThreeWrongEntriesEndTheLogInAndTheProgram) {
+TEST_F(LoginTest, WrongEntriesKeepTheDialogAndCancelEndsTheProgram) {
   set_admin_password("SECRET");
   host_.answer_modal([](gui::Window& w) {
     gui::Driver d(w);
     d.type("MURNAME", "ADMIN");
-    for (const char* wrong : {"ONE", "TWO"}) {
+    for (const char* wrong : {"ONE", "TWO", "THREE", "FOUR"}) {
       d.type("MURPASSWORD", wrong).click("PBOK");
       EXPECT_FALSE(w.destroyed());
     }
-    d.type("MURPASSWORD", "THREE").click("PBOK");
-    EXPECT_TRUE(w.destroyed());
+    d.click("PBCANCEL");
     return Usual();
   });
   shell_->send(Symbol("GETUSERID"));
   EXPECT_TRUE(shell_->destroyed());
   EXPECT_EQ(global_text("CUSERCODE"), "     ");
   ASSERT_EQ(boxes_.boxes().size(), 4u);
-  EXPECT_EQ(boxes_.boxes()[0].text, "Invalid Password");
-  EXPECT_EQ(boxes_.boxes()[3].text, "Too many wrong entries; the log-in ends");
+  for (const auto& box : boxes_.boxes()) EXPECT_EQ(box.text, "Invalid Password");
 }
 
 TEST_F(LoginTest, TheRightPasswordLogsInAfterARefusal) {
