@@ -313,16 +313,17 @@ bool WINUSERBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
   if (table_->USED()) {
     if (ODCBROWSER) ODCBROWSER->USEWITHFS(table_, {}, {}, {}, Usual(user_columns()));
     table_->CLEARFILTER();
-    if (operator_code() != "ADMIN") {
-      table_->SETFILTER(Usual(kWithoutAdministrator));
-      table_->GOBOTTOM();
-    } else {
-      table_->GOTOP();
-    }
+    if (operator_code() != "ADMIN") table_->SETFILTER(Usual(kWithoutAdministrator));
+    table_->GOTOP();
+  }
+  const bool ok = ui::TBTABLE::POSTINIT(owner, id, table_, extra, options);
+  if (table_->USED() && operator_code() != "ADMIN") {
+    table_->GOBOTTOM();
+    if (ODCBROWSER) ODCBROWSER->FOLLOWSERVER();
   }
   // Picked from a user lookup field, the list only serves the pick.
-  if (is_lookup()) options.add = options.modify = options.remove = false;
-  return ui::TBTABLE::POSTINIT(owner, id, table_, extra, options);
+  if (is_lookup()) LADDENABLED = LMODIFYENABLED = LREMOVEENABLED = false;
+  return ok;
 }
 
 bool WINUSERBROWSER::TBREMOVE() {
