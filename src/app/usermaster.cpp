@@ -38,8 +38,11 @@ std::string padded(std::string s, std::size_t n) {
 
 std::string trimmed_upper(std::string_view s) { return rt::upper_ascii(util::trim(s)); }
 
+// A value of the global constants; nil when there are none or they lack it.
 Usual global(const char* name) {
-  return settings::has_globalconst() ? settings::globalconst().get(Symbol(name)) : Usual();
+  if (!settings::has_globalconst()) return {};
+  rt::Object& g = settings::globalconst();
+  return g.has_access(Symbol(name)) ? g.get(Symbol(name)) : Usual();
 }
 
 // A table of the current company in an order, made first when missing.
