@@ -569,8 +569,10 @@ void WINUSERWINDOW::TBUPDATE(bool commit) {
   s->FIELDPUT(Usual("URLOCKDATE"), Usual(d.is_date() ? d.as_date() : rt::Date()));
   const Usual n = value("MURLOCKDAYS");
   s->FIELDPUT(Usual("URLOCKDAYS"), Usual(static_cast<std::int64_t>(n.is_number() ? n.as_long() : 0)));
-  if (ISAPPENDMODE() && operator_code() != "ADMIN") COPYUSERRIGHT();
   ui::TBFORM::TBUPDATE(commit);
+  // The rights follow once the user's row is written, so a save that fails
+  // leaves no rows under a code nobody has.
+  if (ISAPPENDMODE() && operator_code() != "ADMIN") COPYUSERRIGHT();
 }
 
 bool WINUSERWINDOW::COPYUSERRIGHT() {
