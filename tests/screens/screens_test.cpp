@@ -32,6 +32,7 @@
 #include "app/principals.h"
 #include "app/copyuser.h"
 #include "app/usermaster.h"
+#include "data/inventory/usertables.h"
 #include "app/prompts.h"
 #include "app/startup.h"
 #include "company/companyform.h"
@@ -1662,6 +1663,22 @@ const Entry kWindows[] = {
     {"WINUSERREPFILEBROWSER",
      [](Screen& s) {
        Users u;
+       {
+         data::InitArgs closed;
+         closed.open_mode = Usual(false);
+         auto made = data::open_table<data::inventory::URFILE>(closed);
+         data::CREATEIFNOTEXIST(*made);
+         auto files = data::open_table<data::inventory::URFILE>();
+         const std::pair<const char*, const char*> sets[] = {{"RAVI", "SALESREGISTER"}, {"RAVI", "STOCKLIST"},
+                                                             {"MEENA", "SALESREGISTER"}};
+         for (const auto& [code, file] : sets) {
+           files->APPEND();
+           files->FIELDPUT(Usual("URCODE"), Usual(code));
+           files->FIELDPUT(Usual("URFILENAME"), Usual(file));
+           files->COMMITANDUNLOCK();
+         }
+         files->CLOSE();
+       }
        auto list = app::WINUSERREPFILEBROWSER::open(u.owner);
        list->SHOW();
        look_once(s, list);
