@@ -291,10 +291,11 @@ bool delete_menu_rights(data::DBFSERVER& rights, std::string_view code) {
   return all;
 }
 
-rt::Ref<USER> open_user_table(const char* order) {
+rt::Ref<USER> open_user_table(const char* order, bool read_only) {
   data::InitArgs a;
   a.order = Usual(order);
   a.shared = Usual(true);
+  if (read_only) a.read_only = Usual(true);
   return data::open_table<USER>(a);
 }
 
@@ -312,7 +313,7 @@ bool WINUSERBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
                               const Usual& extra, ui::ListOptions options) {
   set_caption("User List");
   TBWINDOWSYM = Symbol("WINUSERWINDOW");
-  table_ = open_user_table("UR_NM");
+  table_ = open_user_table("UR_NM", READONLY);
   if (table_->USED()) {
     if (ODCBROWSER) ODCBROWSER->USEWITHFS(table_, {}, {}, {}, Usual(user_columns()));
     table_->CLEARFILTER();
@@ -731,7 +732,32 @@ const rt::ClassInfo& WINUSERREPFILEBROWSER::klass() {
   return c;
 }
 
+// ============================================================ the look-up fields
+
+namespace {
+const inventory::LookupPreset kUserCodeField{"EUSERCODESLE", "WINUSERBROWSER", 5, "UR_CD", "UR_NM", false};
+const inventory::LookupPreset kUserNameField{"EUSERNAMESLE", "WINUSERBROWSER", 25, "UR_NM", "UR_CD", false};
+}  // namespace
+
+EUSERCODESLE::EUSERCODESLE(std::string_view name) : inventory::MasterLookupField(name, kUserCodeField) {}
+const rt::ClassInfo& EUSERCODESLE::klass() {
+  static const rt::ClassInfo c = rt::ClassInfo("EUSERCODESLE", &inventory::MasterLookupField::klass()).factory([] {
+    return rt::Ref<rt::Object>(rt::make_ref<EUSERCODESLE>());
+  });
+  return c;
+}
+
+EUSERNAMESLE::EUSERNAMESLE(std::string_view name) : inventory::MasterLookupField(name, kUserNameField) {}
+const rt::ClassInfo& EUSERNAMESLE::klass() {
+  static const rt::ClassInfo c = rt::ClassInfo("EUSERNAMESLE", &inventory::MasterLookupField::klass()).factory([] {
+    return rt::Ref<rt::Object>(rt::make_ref<EUSERNAMESLE>());
+  });
+  return c;
+}
+
 void register_user_master_classes() {
+  rt::register_class(EUSERCODESLE::klass());
+  rt::register_class(EUSERNAMESLE::klass());
   rt::register_class(WINUSERBROWSER::klass());
   rt::register_class(WINUSERWINDOW::klass());
   rt::register_class(WINUSERREPFILEBROWSER::klass());

@@ -17,6 +17,7 @@
 
 #include "data/dbfserver.h"
 #include "data/inventory/usertables.h"
+#include "inventory/lookupfields.h"
 #include "platform/runtime/date.h"
 #include "ui/arrayserver.h"
 #include "ui/form.h"
@@ -74,7 +75,7 @@ bool delete_menu_rights(data::DBFSERVER& rights, std::string_view code);
 
 // Opens the user table or the menu-rights table of the current company in
 // an order.
-rt::Ref<data::inventory::USER> open_user_table(const char* order);
+rt::Ref<data::inventory::USER> open_user_table(const char* order, bool read_only = false);
 rt::Ref<data::inventory::URMENU> open_menu_rights(const char* order = "UM_CD");
 
 // ---- the windows -------------------------------------------------------------------
@@ -148,6 +149,22 @@ class WINUSERREPFILEBROWSER : public ui::TBTABLE {
 
  private:
   rt::Ref<ui::BARRAYSERVER> sets_;
+};
+
+// The user look-up fields: the code field finds a user by code and returns
+// his name in capitals; the name field finds him by name and returns his
+// code. Both pick from the user list.
+class EUSERCODESLE final : public inventory::MasterLookupField {
+ public:
+  explicit EUSERCODESLE(std::string_view name = "EUSERCODESLE");
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+class EUSERNAMESLE final : public inventory::MasterLookupField {
+ public:
+  explicit EUSERNAMESLE(std::string_view name = "EUSERNAMESLE");
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
 };
 
 void register_user_master_classes();

@@ -413,17 +413,32 @@ TEST_F(UserMaster, TheStandardUsersStaySupervisorsUnderTheirOwnNamesOnNoMachine)
   EXPECT_TRUE(user_password_matches(str(field("ACCNT", "URPASSWORD")), "ACCNT", "BOOKS"));
 }
 
-TEST_F(UserMaster, AListOpenedByALookupFieldOnlyPicks) {
-  auto field = rt::make_ref<ui::TBSINGLELINEEDIT>("LOOKUP");
-  owner_->add_control(field);
-  auto list = rt::make_ref<app::WINUSERBROWSER>();
-  ui::TBTABLE::construct(*list, owner_, Usual(), {},
-                         Usual(rt::Array{Usual(true), Usual(true), Usual(rt::Ref<rt::Object>(field)), Usual()}));
+TEST_F(UserMaster, TheLookupFieldsFindAUserAndTheirListOnlyPicks) {
+  auto code = rt::make_ref<app::EUSERCODESLE>("CODE");
+  ui::TBTABLESLE::construct(*code, *owner_, {10, 200}, {200, 20});
+  code->CREATETABLE();
+  auto name = rt::make_ref<app::EUSERNAMESLE>("NAME");
+  ui::TBTABLESLE::construct(*name, *owner_, {10, 240}, {200, 20});
+  name->CREATETABLE();
+
+  // The code field returns the name in capitals, the name field the code.
+  code->VALUE(Usual("ravi"));
+  EXPECT_TRUE(code->TBSEEK());
+  EXPECT_EQ(util::trim(str(code->RETURNVALUE())), "RAVI KUMAR");
+  name->VALUE(Usual("meena shah"));
+  EXPECT_TRUE(name->TBSEEK());
+  EXPECT_EQ(util::trim(str(name->RETURNVALUE())), "MEENA");
+  name->VALUE(Usual("NOBODY"));
+  EXPECT_FALSE(name->TBSEEK());
+
+  auto* list = dynamic_cast<app::WINUSERBROWSER*>(name->TBTABLE.get());
+  ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->is_lookup());
   EXPECT_FALSE(list->LADDENABLED);
   EXPECT_FALSE(list->LMODIFYENABLED);
   EXPECT_FALSE(list->LREMOVEENABLED);
-  list->DESTROY();
+  code->DESTROY();
+  name->DESTROY();
 }
 
 TEST_F(UserMaster, AParameterSetShowsOnceAndGoesWhole) {
@@ -576,6 +591,16 @@ TEST_F(UserMaster, TheCopyWindowOffersWhomTheOperatorMayCopyAndClosesAfterACopy)
   gui::Driver(*again).click("PBCOPY");
   EXPECT_TRUE(again->destroyed());
   EXPECT_EQ(rights_of("SUNI"), (std::vector<std::string>{"03212", "04100"}));
+
+  // Esc closes it too, with Shift or without, and nothing is made.
+  for (unsigned mods : {gui::ModNone, gui::ModShift}) {
+    auto esc = rt::make_ref<app::COPYUSERWIN>();
+    gui::Window::construct(*esc, owner_);
+    esc->SHOW();
+    gui::Driver(*esc).type("MURNAME", "ESCAPED").type("MURCODE", "ESC").key(gui::vk::ESCAPE, mods);
+    EXPECT_TRUE(esc->destroyed()) << mods;
+    EXPECT_TRUE(field("ESC", "URNAME").is_nil());
+  }
 }
 
 }  // namespace
