@@ -18,6 +18,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "ui/edits.h"
+#include "ui/printerpage.h"
 #include "util/messages.h"
 #include "util/scramble.h"
 #include "util/strings.h"
@@ -382,6 +383,28 @@ TEST_F(UserMaster, AChangedUserKeepsHisCodeAndHisPasswordUnlessANewOneIsTyped) {
   EXPECT_EQ(d.focus(), "MURLOCKDATE");
   f.TBCANCEL();
   EXPECT_EQ(field("RAVI", "URLOCKDAYS").as_long(), 3);
+}
+
+TEST_F(UserMaster, OncePrinterSettingsAreSavedForANewUserTheFormCanOnlyBeSaved) {
+  open_list_at();
+  list_->TBADD();
+  app::WINUSERWINDOW& f = form();
+  gui::Driver d(f);
+  EXPECT_TRUE(d.enabled("PBDEFPRINTERCONST"));
+  f.value("MURNAME", Usual("ANIL DESAI"));
+  f.value("MURCODE", Usual("ANIL"));
+  std::string user;
+  host_.answer_modal([&user](gui::Window& w) {
+    user = static_cast<ui::DEFPRINTERCONSTWINDOW&>(w).USERCODE;
+    gui::Driver(w).click("SYSTEMPARAMOK");
+    return Usual();
+  });
+  d.click("PBDEFPRINTERCONST");
+  EXPECT_EQ(user, "ANIL ");
+  EXPECT_FALSE(f.TBTOOLBARISACTIVE(Symbol("TBCANCEL")));
+  EXPECT_FALSE(d.enabled("MURCODE"));
+  EXPECT_TRUE(f.TBOK());
+  EXPECT_EQ(util::trim(str(field("ANIL", "URNAME"))), "ANIL DESAI");
 }
 
 TEST_F(UserMaster, TheStandardUsersStaySupervisorsUnderTheirOwnNamesOnNoMachine) {
