@@ -278,16 +278,16 @@ bool delete_menu_rights(data::DBFSERVER& rights, std::string_view code) {
     if (str(rights.FIELDGET(Usual("UMURCODE"))) != key) break;
     rows.push_back(rights.RECNO());
   }
+  if (rows.empty()) return true;
+  // All of them or none: the whole table is held while they go.
+  if (!rights.FLOCK()) return false;
   bool all = true;
   for (std::int64_t r : rows) {
     rights.GOTO(r);
-    if (!rights.RECLOCK()) {
-      all = false;
-      continue;
-    }
-    rights.DELETE_();
-    rights.COMMITANDUNLOCK();
+    all = rights.DELETE_() && all;
   }
+  all = rights.COMMIT() && all;
+  rights.UNLOCK();
   return all;
 }
 

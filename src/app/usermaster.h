@@ -70,7 +70,8 @@ std::string menu_rights_key(std::string_view code);
 // they are kept; the number of rows written, or -1 when a row could not be
 // added (the rows written before it stay).
 int copy_menu_rights(data::DBFSERVER& rights, std::string_view from, std::string_view to);
-// Deletes every row of the user; false when one could not be locked.
+// Deletes every row of the user under the table's file lock; false, with
+// nothing deleted, when the table is held elsewhere.
 bool delete_menu_rights(data::DBFSERVER& rights, std::string_view code);
 
 // Opens the user table or the menu-rights table of the current company in

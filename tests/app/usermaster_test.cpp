@@ -246,13 +246,30 @@ TEST_F(UserMaster, TheStandardUsersCannotBeRemovedAndOthersGoThroughTheForm) {
   app::WINUSERWINDOW& f = form();
   EXPECT_TRUE(f.ISDELETEMODE());
   EXPECT_FALSE(f.control(Symbol("PBDEFPRINTERCONST"))->enabled());
-  host_.answer_box(gui::id::YES, "Delete this Entry");
   f.TBDEL();
+  EXPECT_EQ(host_.pending(), 0u);
   EXPECT_TRUE(field("RAVI", "URNAME").is_nil());
   // His barred items went with him; nobody else's.
   EXPECT_TRUE(rights_of("RAVI").empty());
   EXPECT_EQ(rights_of("MEENA"), (std::vector<std::string>{"05000"}));
   EXPECT_EQ(codes_listed(), (std::vector<std::string>{"ACCNT", "ADMIN", "MEENA"}));
+}
+
+TEST_F(UserMaster, AUserWhoseRightsAreHeldElsewhereIsKeptWithAllOfThem) {
+  data::server_services().lock_pause = [](std::chrono::milliseconds) {};
+  add_rights("RAVI", {"03212", "04100"});
+  auto elsewhere = app::open_menu_rights();
+  ASSERT_TRUE(elsewhere->FLOCK());
+  open_list_at("RAVI KUMAR");
+  list_->TBREMOVE();
+  app::WINUSERWINDOW& f = form();
+  host_.answer_box(gui::id::OK, "The menu rights of the user could not be removed");
+  f.TBDEL();
+  elsewhere->UNLOCK();
+  elsewhere->CLOSE();
+  data::server_services().lock_pause = nullptr;
+  EXPECT_EQ(util::trim(str(field("RAVI", "URNAME"))), "RAVI KUMAR");
+  EXPECT_EQ(rights_of("RAVI"), (std::vector<std::string>{"03212", "04100"}));
 }
 
 TEST_F(UserMaster, ANewUserOfTheAdministratorIsStoredWithAHashedPasswordAndNoBarredItems) {
