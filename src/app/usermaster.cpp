@@ -60,6 +60,21 @@ rt::Ref<T> open_made(const char* order) {
   return data::open_table<T>(a);
 }
 
+// Deletes the rows under the table's file lock: all of them, or none when
+// the table is held elsewhere.
+bool delete_rows(data::DBFSERVER& t, const std::vector<std::int64_t>& rows) {
+  if (rows.empty()) return true;
+  if (!t.FLOCK()) return false;
+  bool all = true;
+  for (std::int64_t r : rows) {
+    t.GOTO(r);
+    all = t.DELETE_() && all;
+  }
+  all = t.COMMIT() && all;
+  t.UNLOCK();
+  return all;
+}
+
 // ---- the form's template ---------------------------------------------------------
 
 const gui::Font& label_font() {
@@ -278,17 +293,7 @@ bool delete_menu_rights(data::DBFSERVER& rights, std::string_view code) {
     if (str(rights.FIELDGET(Usual("UMURCODE"))) != key) break;
     rows.push_back(rights.RECNO());
   }
-  if (rows.empty()) return true;
-  // All of them or none: the whole table is held while they go.
-  if (!rights.FLOCK()) return false;
-  bool all = true;
-  for (std::int64_t r : rows) {
-    rights.GOTO(r);
-    all = rights.DELETE_() && all;
-  }
-  all = rights.COMMIT() && all;
-  rights.UNLOCK();
-  return all;
+  return delete_rows(rights, rows);
 }
 
 rt::Ref<USER> open_user_table(const char* order, bool read_only) {
@@ -699,18 +704,10 @@ bool WINUSERREPFILEBROWSER::TBREMOVE() {
         break;
       rows.push_back(OURFILESERVER->RECNO());
     }
-    for (std::int64_t r : rows) {
-      OURFILESERVER->GOTO(r);
-      if (!OURFILESERVER->RECLOCK()) {
-        kept = true;
-        continue;
-      }
-      OURFILESERVER->DELETE_();
-      OURFILESERVER->COMMITANDUNLOCK();
-    }
+    kept = !delete_rows(*OURFILESERVER, rows);
   }
   if (kept) {
-    util::error_box("The parameter set is in use on another station and was not deleted whole");
+    util::error_box("The parameter set is in use on another station and was not deleted");
     return true;
   }
   sets_->DELETE_();
