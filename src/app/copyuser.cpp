@@ -100,7 +100,18 @@ CopyUserResult copy_user(data::DBFSERVER& users, data::DBFSERVER& rights, const 
   users.FIELDPUT(Usual("URPASSWORD"), Usual(data::inventory::user_password_form(code, r.password)));
   for (std::size_t i = 0; i < std::size(kCopied); ++i) users.FIELDPUT(Usual(kCopied[i]), values[i]);
   if (!users.COMMITANDUNLOCK()) return CopyUserResult::NotWritten;
-  if (copy_menu_rights(rights, source, code) < 0) return CopyUserResult::NotWritten;
+  const std::int64_t added = users.RECNO();
+  if (copy_menu_rights(rights, source, code) < 0) {
+    // Without all of the source's barred items the new user would be let
+    // into more than the user he copies: he goes again.
+    delete_menu_rights(rights, code);
+    users.GOTO(added);
+    if (users.RECLOCK()) {
+      users.DELETE_();
+      users.COMMITANDUNLOCK();
+    }
+    return CopyUserResult::NotWritten;
+  }
   return CopyUserResult::Created;
 }
 
@@ -113,7 +124,7 @@ std::string copy_user_message(CopyUserResult r) {
     case CopyUserResult::NameExists: return "Duplicate User Name\r\nNot Allowed";
     case CopyUserResult::NoSource: return "Empty User";
     case CopyUserResult::SourceNotAllowed: return "Only a Super User can copy a Super User";
-    case CopyUserResult::NotWritten: return "The new user could not be written whole; see the user list";
+    case CopyUserResult::NotWritten: return "The new user could not be written, so he was not made";
   }
   return {};
 }

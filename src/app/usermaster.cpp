@@ -6,6 +6,7 @@
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
 #include "ui/dlgtemplate.h"
@@ -261,7 +262,7 @@ std::string password_to_store(std::string_view stored, std::string_view code, st
 
 std::string menu_rights_key(std::string_view code) { return util::ENCRYPT(stored_user_code(code), "TXOB"); }
 
-int copy_menu_rights(data::DBFSERVER& rights, std::string_view from, std::string_view to) {
+int copy_menu_rights(data::DBFSERVER& rights, std::string_view from, std::string_view to, std::string* error) {
   const std::string source = menu_rights_key(from);
   const std::string target = menu_rights_key(to);
   std::vector<Usual> ids;
@@ -275,12 +276,19 @@ int copy_menu_rights(data::DBFSERVER& rights, std::string_view from, std::string
     keep.restore();
   }
   int written = 0;
-  for (const Usual& id : ids) {
-    if (!rights.APPEND()) return -1;
-    rights.FIELDPUT(Usual("UMURCODE"), Usual(target));
-    rights.FIELDPUT(Usual("UMMENUID"), id);
-    if (!rights.COMMITANDUNLOCK()) return -1;
-    ++written;
+  try {
+    for (const Usual& id : ids) {
+      if (!rights.APPEND()) return -1;
+      rights.FIELDPUT(Usual("UMURCODE"), Usual(target));
+      rights.FIELDPUT(Usual("UMMENUID"), id);
+      if (!rights.COMMITANDUNLOCK()) return -1;
+      ++written;
+    }
+  } catch (const rt::RuntimeError& e) {
+    // A table that refuses the rows (read-only, full, damaged) is a failed
+    // copy the caller reports, not the end of the run.
+    if (error) *error = e.what();
+    return -1;
   }
   return written;
 }
@@ -590,8 +598,10 @@ bool WINUSERWINDOW::COPYUSERRIGHT() {
     return true;
   }
   util::CloseOnExit close{rt::Ref<rt::Object>(rights)};
-  if (copy_menu_rights(*rights, source, text("MURCODE")) < 0)
-    util::error_box("Not every menu right of " + util::trim(source) + " could be copied");
+  std::string error;
+  if (copy_menu_rights(*rights, source, text("MURCODE"), &error) < 0)
+    util::error_box("Not every menu right of " + util::trim(source) + " could be copied" +
+                    (error.empty() ? std::string() : ": " + error));
   return true;
 }
 

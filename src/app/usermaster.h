@@ -68,8 +68,9 @@ std::string password_to_store(std::string_view stored, std::string_view code, st
 std::string menu_rights_key(std::string_view code);
 // Appends every row of user `from` again under user `to`, in the order
 // they are kept; the number of rows written, or -1 when a row could not be
-// added (the rows written before it stay).
-int copy_menu_rights(data::DBFSERVER& rights, std::string_view from, std::string_view to);
+// added (the rows written before it stay; `error` says why).
+int copy_menu_rights(data::DBFSERVER& rights, std::string_view from, std::string_view to,
+                     std::string* error = nullptr);
 // Deletes every row of the user under the table's file lock; false, with
 // nothing deleted, when the table is held elsewhere.
 bool delete_menu_rights(data::DBFSERVER& rights, std::string_view code);

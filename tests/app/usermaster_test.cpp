@@ -593,6 +593,19 @@ TEST_F(UserMaster, ACopyThatWouldChangeOrOutrankSomebodyIsRefusedUntouched) {
     EXPECT_TRUE(rights_of("RAVI").empty());
   }
   EXPECT_EQ(app::copy_user_message(app::CopyUserResult::CodeExists), "User Already Exist");
+
+  // Rights that cannot be written take the new user away again.
+  auto users = app::open_user_table("UR_CD");
+  data::InitArgs ro;
+  ro.order = Usual("UM_CD");
+  ro.read_only = Usual(true);
+  auto rights = data::open_table<URMENU>(ro);
+  ASSERT_TRUE(rights->USED());
+  EXPECT_EQ(app::copy_user(*users, *rights, {"NEW ONE", "NEW", "", "MEENA", true}), app::CopyUserResult::NotWritten);
+  users->CLOSE();
+  rights->CLOSE();
+  EXPECT_TRUE(field("NEW", "URNAME").is_nil());
+  EXPECT_TRUE(rights_of("NEW").empty());
 }
 
 TEST_F(UserMaster, TheCopyWindowOffersWhomTheOperatorMayCopyAndClosesAfterACopy) {
