@@ -46,7 +46,13 @@ const gui::DialogTemplate& copy_user_template() {
       {"TBFIXEDTEXT", "TXTURNAME", "User Name", {8, 9, 68, 10}, 0, 0, -1, lf},
       {"TBFIXEDTEXT", "SC_URCODE", "User Code ", {8, 25, 68, 10}, 0, 0, -1, lf},
       {"TBFIXEDTEXT", "TXTPASSWORD", "User Password", {8, 41, 68, 10}, 0, 0, -1, lf},
-      {"TBFIXEDTEXT", "SC_COPYSTR", "Enter User whose menu settings to be copy", {8, 56, 248, 12}, 0, 0, -1,
+      {"TBFIXEDTEXT",
+       "SC_COPYSTR",
+       "Enter User whose menu settings to be copy",
+       {8, 56, 248, 12},
+       0,
+       0,
+       -1,
        &big_label_font()},
   };
   static const gui::DialogTemplate t{"CopyUserWin", 263, 99, ui::dialog_font(), "Copy User Window", controls};
@@ -57,7 +63,8 @@ const gui::DialogTemplate& copy_user_template() {
 
 // ============================================================ the copy
 
-std::vector<std::pair<std::string, std::string>> copy_user_sources(data::DBFSERVER& users, bool operator_supervisor) {
+std::vector<std::pair<std::string, std::string>> copy_user_sources(data::DBFSERVER& users,
+                                                                   bool operator_supervisor) {
   std::vector<std::pair<std::string, std::string>> out;
   util::PreservedServer keep(users);
   users.SETORDER(Usual("UR_NM"));
@@ -81,13 +88,14 @@ CopyUserResult copy_user(data::DBFSERVER& users, data::DBFSERVER& rights, const 
   if (users.SEEK(Usual(code), Usual(false)) && !users.EOF_()) return CopyUserResult::CodeExists;
   if (name_taken) return CopyUserResult::NameExists;
   if (util::trim(r.source_code).empty()) return CopyUserResult::NoSource;
-  if (!users.SEEK(Usual(stored_user_code(r.source_code)), Usual(false)) || users.EOF_()) return CopyUserResult::NoSource;
+  if (!users.SEEK(Usual(stored_user_code(r.source_code)), Usual(false)) || users.EOF_())
+    return CopyUserResult::NoSource;
   if (!r.operator_supervisor && (is_standard_user(r.source_code) || logic(users.FIELDGET(Usual("URSUPER")))))
     return CopyUserResult::SourceNotAllowed;
 
-  static const char* const kCopied[] = {"URSUPER",    "URMENUHIDE", "URLOCKDATE", "URLOCKDAYS", "URSSR",
-                                        "URSSRP",     "URMACHINE",  "URADDRESS1", "URADDRESS2", "URSTATION",
-                                        "URPHONE",    "URDESIG",    "URSHOWEXP"};
+  static const char* const kCopied[] = {"URSUPER", "URMENUHIDE", "URLOCKDATE", "URLOCKDAYS", "URSSR",
+                                        "URSSRP",  "URMACHINE",  "URADDRESS1", "URADDRESS2", "URSTATION",
+                                        "URPHONE", "URDESIG",    "URSHOWEXP"};
   std::vector<Usual> values;
   for (const char* f : kCopied) values.push_back(users.FIELDGET(Usual(f)));
   const std::string source = str(users.FIELDGET(Usual("URCODE")));
@@ -117,14 +125,22 @@ CopyUserResult copy_user(data::DBFSERVER& users, data::DBFSERVER& rights, const 
 
 std::string copy_user_message(CopyUserResult r) {
   switch (r) {
-    case CopyUserResult::Created: return {};
-    case CopyUserResult::EmptyName: return "Empty User Name";
-    case CopyUserResult::EmptyCode: return "Empty User Code";
-    case CopyUserResult::CodeExists: return "User Already Exist";
-    case CopyUserResult::NameExists: return "Duplicate User Name\r\nNot Allowed";
-    case CopyUserResult::NoSource: return "Empty User";
-    case CopyUserResult::SourceNotAllowed: return "Only a Super User can copy a Super User";
-    case CopyUserResult::NotWritten: return "The new user could not be written, so he was not made";
+    case CopyUserResult::Created:
+      return {};
+    case CopyUserResult::EmptyName:
+      return "Empty User Name";
+    case CopyUserResult::EmptyCode:
+      return "Empty User Code";
+    case CopyUserResult::CodeExists:
+      return "User Already Exist";
+    case CopyUserResult::NameExists:
+      return "Duplicate User Name\r\nNot Allowed";
+    case CopyUserResult::NoSource:
+      return "Empty User";
+    case CopyUserResult::SourceNotAllowed:
+      return "Only a Super User can copy a Super User";
+    case CopyUserResult::NotWritten:
+      return "The new user could not be written, so he was not made";
   }
   return {};
 }
@@ -220,10 +236,11 @@ void COPYUSERWIN::on_button_click(gui::Control& c) {
 const rt::ClassInfo& COPYUSERWIN::klass() {
   using Args = std::span<const Usual>;
   auto self = [](rt::Object& o) -> COPYUSERWIN& { return static_cast<COPYUSERWIN&>(o); };
-  static const rt::ClassInfo c = rt::ClassInfo("COPYUSERWIN", &ui::TBDIALOGWINDOW::klass())
-                                     .factory([] { return rt::Ref<rt::Object>(rt::make_ref<COPYUSERWIN>()); })
-                                     .method("PBCOPY", [self](rt::Object& o, Args) { return Usual(self(o).PBCOPY()); })
-                                     .method("PBEXIT", [self](rt::Object& o, Args) { return Usual(self(o).PBEXIT()); });
+  static const rt::ClassInfo c =
+      rt::ClassInfo("COPYUSERWIN", &ui::TBDIALOGWINDOW::klass())
+          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<COPYUSERWIN>()); })
+          .method("PBCOPY", [self](rt::Object& o, Args) { return Usual(self(o).PBCOPY()); })
+          .method("PBEXIT", [self](rt::Object& o, Args) { return Usual(self(o).PBEXIT()); });
   return c;
 }
 

@@ -26,11 +26,21 @@ struct CopyUserRequest {
   bool operator_supervisor = false;
 };
 
-enum class CopyUserResult { Created, EmptyName, EmptyCode, CodeExists, NameExists, NoSource, SourceNotAllowed, NotWritten };
+enum class CopyUserResult {
+  Created,
+  EmptyName,
+  EmptyCode,
+  CodeExists,
+  NameExists,
+  NoSource,
+  SourceNotAllowed,
+  NotWritten
+};
 
 // The users an operator may copy, as {name, code}, in name order: every user
 // for a supervisor; for anybody else every user who is not a supervisor.
-std::vector<std::pair<std::string, std::string>> copy_user_sources(data::DBFSERVER& users, bool operator_supervisor);
+std::vector<std::pair<std::string, std::string>> copy_user_sources(data::DBFSERVER& users,
+                                                                   bool operator_supervisor);
 
 // Appends the new user to the user table (any order; left in code order)
 // and his menu-rights rows to the menu-rights table.

@@ -15,18 +15,18 @@
 #include "util/messages.h"
 #include "util/scramble.h"
 #include "util/seqno.h"
-#include "util/tablestate.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
+#include "util/tablestate.h"
 
 namespace quim::app {
 
-using rt::Array;
-using rt::Symbol;
-using rt::Usual;
 using data::inventory::URFILE;
 using data::inventory::URMENU;
 using data::inventory::USER;
+using rt::Array;
+using rt::Symbol;
+using rt::Usual;
 
 namespace {
 
@@ -138,7 +138,8 @@ const gui::DialogTemplate& user_template() {
       {"TBGROUPBOX", "GPPERSONALINFO", "Personal Inormation", {4, 4, 336, 126}, 0, 0, -1, gf},
       {"TBGROUPBOX", "GPSECURITYINFO", "Security Inormation", {4, 136, 336, 112}, 0, 0, -1, gf},
   };
-  static const gui::DialogTemplate t{"WinUserWindow", 344, 252, ui::dialog_font(), "User Information", controls};
+  static const gui::DialogTemplate t{"WinUserWindow",    344,     252, ui::dialog_font(),
+                                     "User Information", controls};
   return t;
 }
 
@@ -148,22 +149,32 @@ struct Edit {
   const char* field;
   int width;  // 0: not a character field
 };
-const Edit kEdits[] = {{"MURNAME", "URNAME", 25},        {"MURCODE", "URCODE", 5},        {"MURADDRESS1", "URADDRESS1", 30},
-                       {"MURADDRESS2", "URADDRESS2", 30}, {"MURSTATION", "URSTATION", 15}, {"MURPHONE", "URPHONE", 15},
-                       {"MURMOBILE", "URMOBILE", 50},    {"MUREMAIL", "UREMAIL", 100},    {"MURDESIG", "URDESIG", 20},
-                       {"MURMACHINE", "URMACHINE", 15},  {"MURSSRS", "URSSR", 1},         {"MURSSRP", "URSSRP", 1}};
-const Edit kChecks[] = {{"MURSHOWEXP", "URSHOWEXP", 0}, {"MURMENUHIDE", "URMENUHIDE", 0}, {"MURSUPER", "URSUPER", 0}};
+const Edit kEdits[] = {
+    {"MURNAME", "URNAME", 25},         {"MURCODE", "URCODE", 5},        {"MURADDRESS1", "URADDRESS1", 30},
+    {"MURADDRESS2", "URADDRESS2", 30}, {"MURSTATION", "URSTATION", 15}, {"MURPHONE", "URPHONE", 15},
+    {"MURMOBILE", "URMOBILE", 50},     {"MUREMAIL", "UREMAIL", 100},    {"MURDESIG", "URDESIG", 20},
+    {"MURMACHINE", "URMACHINE", 15},   {"MURSSRS", "URSSR", 1},         {"MURSSRP", "URSSRP", 1}};
+const Edit kChecks[] = {
+    {"MURSHOWEXP", "URSHOWEXP", 0}, {"MURMENUHIDE", "URMENUHIDE", 0}, {"MURSUPER", "URSUPER", 0}};
 
 rt::Ref<data::FIELDSPEC> spec_for(int width) {
   switch (width) {
-    case 1: return rt::make_ref<data::CHARACTER1>();
-    case 5: return rt::make_ref<data::CHARACTER5>();
-    case 15: return rt::make_ref<data::CHARACTER15>();
-    case 20: return rt::make_ref<data::CHARACTER20>();
-    case 25: return rt::make_ref<data::CHARACTER25>();
-    case 30: return rt::make_ref<data::CHARACTER30>();
-    case 50: return rt::make_ref<data::CHARACTER50>();
-    default: return rt::make_ref<data::CHARACTER100>();
+    case 1:
+      return rt::make_ref<data::CHARACTER1>();
+    case 5:
+      return rt::make_ref<data::CHARACTER5>();
+    case 15:
+      return rt::make_ref<data::CHARACTER15>();
+    case 20:
+      return rt::make_ref<data::CHARACTER20>();
+    case 25:
+      return rt::make_ref<data::CHARACTER25>();
+    case 30:
+      return rt::make_ref<data::CHARACTER30>();
+    case 50:
+      return rt::make_ref<data::CHARACTER50>();
+    default:
+      return rt::make_ref<data::CHARACTER100>();
   }
 }
 
@@ -189,11 +200,11 @@ Array user_columns() {
     int width;
     int alignment;
   };
-  static const C cols[] = {{"Name", "URNAME", 25, 1},       {"Code", "URCODE", 8, 1},
-                           {"Address1", "URADDRESS1", 30, 1}, {"Address2", "URADDRESS2", 30, 1},
-                           {"Station", "URSTATION", 15, 1},  {"Phone", "URPHONE", 15, 2},
-                           {"Mobile", "URMOBILE", 21, 2},    {"Email", "UREMAIL", 30, 2},
-                           {"Designation", "URDESIG", 20, 1}, {"Super User", "URSUPER", 20, 1},
+  static const C cols[] = {{"Name", "URNAME", 25, 1},          {"Code", "URCODE", 8, 1},
+                           {"Address1", "URADDRESS1", 30, 1},  {"Address2", "URADDRESS2", 30, 1},
+                           {"Station", "URSTATION", 15, 1},    {"Phone", "URPHONE", 15, 2},
+                           {"Mobile", "URMOBILE", 21, 2},      {"Email", "UREMAIL", 30, 2},
+                           {"Designation", "URDESIG", 20, 1},  {"Super User", "URSUPER", 20, 1},
                            {"Preferred Series", "URSSR", 2, 1}};
   Array out;
   for (const C& c : cols)
@@ -245,24 +256,32 @@ UserEntryFault user_entry_fault(const UserEntry& e) {
 
 std::string user_entry_message(UserEntryFault f) {
   switch (f) {
-    case UserEntryFault::None: return {};
-    case UserEntryFault::EmptyName: return "Empty User Name";
-    case UserEntryFault::EmptyCode: return "Empty User Code";
-    case UserEntryFault::NoRightsSource: return "Empty User";
-    case UserEntryFault::PasswordUnmatched: return "Password Unmatched.";
-    case UserEntryFault::LockDateMissing: return "Enter Lock Date also.";
+    case UserEntryFault::None:
+      return {};
+    case UserEntryFault::EmptyName:
+      return "Empty User Name";
+    case UserEntryFault::EmptyCode:
+      return "Empty User Code";
+    case UserEntryFault::NoRightsSource:
+      return "Empty User";
+    case UserEntryFault::PasswordUnmatched:
+      return "Password Unmatched.";
+    case UserEntryFault::LockDateMissing:
+      return "Enter Lock Date also.";
   }
   return {};
 }
 
-std::string password_to_store(std::string_view stored, std::string_view code, std::string_view typed, bool adding) {
+std::string password_to_store(std::string_view stored, std::string_view code, std::string_view typed,
+                              bool adding) {
   if (!adding && util::trim(typed).empty()) return padded(std::string(stored), 8);
   return data::inventory::user_password_form(stored_user_code(code), typed);
 }
 
 std::string menu_rights_key(std::string_view code) { return util::ENCRYPT(stored_user_code(code), "TXOB"); }
 
-int copy_menu_rights(data::DBFSERVER& rights, std::string_view from, std::string_view to, std::string* error) {
+int copy_menu_rights(data::DBFSERVER& rights, std::string_view from, std::string_view to,
+                     std::string* error) {
   const std::string source = menu_rights_key(from);
   const std::string target = menu_rights_key(to);
   std::vector<Usual> ids;
@@ -388,9 +407,10 @@ void WINUSERWINDOW::INIT() {
     }
     return {};
   });
-  for (const char* n : {"SC_NAME", "SC_URCODE", "SC_ADDRESS1", "SC_STATION", "SC_PHONE", "SC_DESIG", "SC_PASSWORD",
-                        "SC_RETYPEPWD", "SC_URLOCKDATE", "SC_URLOCKDAYS", "TXTURMACHINE", "SC_EMAIL", "SC_MOBILE",
-                        "TXTURSSRS", "TXTURSSRP", "SC_COPYNAME", "MURMENUHIDE", "MURSUPER"})
+  for (const char* n :
+       {"SC_NAME", "SC_URCODE", "SC_ADDRESS1", "SC_STATION", "SC_PHONE", "SC_DESIG", "SC_PASSWORD",
+        "SC_RETYPEPWD", "SC_URLOCKDATE", "SC_URLOCKDAYS", "TXTURMACHINE", "SC_EMAIL", "SC_MOBILE",
+        "TXTURSSRS", "TXTURSSRP", "SC_COPYNAME", "MURMENUHIDE", "MURSUPER"})
     if (gui::Control* c = control(Symbol(n))) c->set_text_colour(kLabelBlue);
   for (const char* n : {"GPPERSONALINFO", "GPSECURITYINFO"})
     if (gui::Control* c = control(Symbol(n))) c->set_text_colour(kGroupColour);
@@ -421,7 +441,8 @@ void WINUSERWINDOW::fill_rights_sources() {
     for (users->GOTOP(); !users->EOF_(); users->SKIP(1))
       items.emplace_back(util::trim(str(users->FIELDGET(Usual("URNAME")))), users->FIELDGET(Usual("URCODE")));
   }
-  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   box->fill(items);
   box->VALUE(Usual(""));
 }
@@ -507,7 +528,8 @@ bool WINUSERWINDOW::TBVALID_MURCODE(const Usual& v) {
   if (!s || !s->USED()) return !util::trim(str(v)).empty();
   Entry e(*this, "MURCODE", "User Code");
   const std::string code = util::trim(str(v));
-  return util::UNIQUECHECKNEW(code.empty() ? Usual() : Usual(stored_user_code(code)), e, *s, Usual("UR_CD"), true);
+  return util::UNIQUECHECKNEW(code.empty() ? Usual() : Usual(stored_user_code(code)), e, *s, Usual("UR_CD"),
+                              true);
 }
 
 bool WINUSERWINDOW::TBVALID_MURNAME(const Usual& v) {
@@ -515,7 +537,8 @@ bool WINUSERWINDOW::TBVALID_MURNAME(const Usual& v) {
   if (!s || !s->USED()) return !util::trim(str(v)).empty();
   Entry e(*this, "MURNAME", "User Name");
   const std::string name = util::trim(str(v));
-  return util::UNIQUECHECKNEW(name.empty() ? Usual() : Usual(stored_user_name(name)), e, *s, Usual("UR_NM"), true);
+  return util::UNIQUECHECKNEW(name.empty() ? Usual() : Usual(stored_user_name(name)), e, *s, Usual("UR_NM"),
+                              true);
 }
 
 std::string WINUSERWINDOW::TBVALIDATERECORD(bool) {
@@ -533,15 +556,24 @@ std::string WINUSERWINDOW::TBVALIDATERECORD(bool) {
   e.operator_code = operator_code();
   const UserEntryFault f = user_entry_fault(e);
   switch (f) {
-    case UserEntryFault::None: break;
-    case UserEntryFault::EmptyName: set_focus(control(Symbol("MURNAME"))); break;
-    case UserEntryFault::EmptyCode: set_focus(control(Symbol("MURCODE"))); break;
-    case UserEntryFault::NoRightsSource: set_focus(control(Symbol("MUMCOPYNAME"))); break;
+    case UserEntryFault::None:
+      break;
+    case UserEntryFault::EmptyName:
+      set_focus(control(Symbol("MURNAME")));
+      break;
+    case UserEntryFault::EmptyCode:
+      set_focus(control(Symbol("MURCODE")));
+      break;
+    case UserEntryFault::NoRightsSource:
+      set_focus(control(Symbol("MUMCOPYNAME")));
+      break;
     case UserEntryFault::PasswordUnmatched:
       value("MRETYPEPWD", Usual(""));
       set_focus(control(Symbol("MURPASSWORD")));
       break;
-    case UserEntryFault::LockDateMissing: set_focus(control(Symbol("MURLOCKDATE"))); break;
+    case UserEntryFault::LockDateMissing:
+      set_focus(control(Symbol("MURLOCKDATE")));
+      break;
   }
   if (f != UserEntryFault::None) return user_entry_message(f);
   // The field checks again: a code or name taken by another station
@@ -594,7 +626,8 @@ bool WINUSERWINDOW::COPYUSERRIGHT() {
   if (util::trim(source).empty()) return true;
   auto rights = open_menu_rights();
   if (!rights || !rights->USED()) {
-    util::error_box("The menu rights of " + util::trim(source) + " could not be copied: URMENU.DBF cannot be opened");
+    util::error_box("The menu rights of " + util::trim(source) +
+                    " could not be copied: URMENU.DBF cannot be opened");
     return true;
   }
   util::CloseOnExit close{rt::Ref<rt::Object>(rights)};
@@ -645,9 +678,12 @@ const rt::ClassInfo& WINUSERWINDOW::klass() {
   static const rt::ClassInfo c =
       rt::ClassInfo("WINUSERWINDOW", &ui::TBFORM::klass())
           .factory([] { return rt::Ref<rt::Object>(rt::make_ref<WINUSERWINDOW>()); })
-          .method("TBVALID_MURCODE", [self, arg](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MURCODE(arg(a))); })
-          .method("TBVALID_MURNAME", [self, arg](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MURNAME(arg(a))); })
-          .method("PBDEFPRINTERCONST", [self](rt::Object& o, Args) { return Usual(self(o).PBDEFPRINTERCONST()); })
+          .method("TBVALID_MURCODE",
+                  [self, arg](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MURCODE(arg(a))); })
+          .method("TBVALID_MURNAME",
+                  [self, arg](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MURNAME(arg(a))); })
+          .method("PBDEFPRINTERCONST",
+                  [self](rt::Object& o, Args) { return Usual(self(o).PBDEFPRINTERCONST()); })
           .method("COPYUSERRIGHT", [self](rt::Object& o, Args) { return Usual(self(o).COPYUSERRIGHT()); });
   return c;
 }
@@ -660,8 +696,9 @@ rt::Ref<WINUSERREPFILEBROWSER> WINUSERREPFILEBROWSER::open(rt::Ref<gui::Window> 
   return list;
 }
 
-bool WINUSERREPFILEBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<util::TableServer>&,
-                                     const Usual& extra, ui::ListOptions options) {
+bool WINUSERREPFILEBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id,
+                                     const rt::Ref<util::TableServer>&, const Usual& extra,
+                                     ui::ListOptions options) {
   set_caption("Parameter File List");
   TBWINDOWSYM = Symbol("USELESS");
   OURFILESERVER = open_made<URFILE>("UR_CN");
@@ -681,16 +718,19 @@ bool WINUSERREPFILEBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, con
     OURFILESERVER->GOTOP();
   }
   sets_ = rt::make_ref<ui::BARRAYSERVER>(
-      Array{Usual(Array{Usual("URCODE"), Usual("C"), Usual(static_cast<std::int64_t>(5)), Usual(static_cast<std::int64_t>(0))}),
+      Array{Usual(Array{Usual("URCODE"), Usual("C"), Usual(static_cast<std::int64_t>(5)),
+                        Usual(static_cast<std::int64_t>(0))}),
             Usual(Array{Usual("URFILENAME"), Usual("C"), Usual(static_cast<std::int64_t>(20)),
                         Usual(static_cast<std::int64_t>(0))})});
   sets_->USE(rows);
   if (ODCBROWSER)
-    ODCBROWSER->USEWITHFS(sets_, {}, {}, {},
-                          Usual(Array{Usual(Array{Usual("User Code"), Usual(Symbol("URCODE")),
-                                                  Usual(static_cast<std::int64_t>(20)), Usual(static_cast<std::int64_t>(1))}),
-                                      Usual(Array{Usual("Code"), Usual(Symbol("URFILENAME")),
-                                                  Usual(static_cast<std::int64_t>(30)), Usual(static_cast<std::int64_t>(1))})}));
+    ODCBROWSER->USEWITHFS(
+        sets_, {}, {}, {},
+        Usual(
+            Array{Usual(Array{Usual("User Code"), Usual(Symbol("URCODE")),
+                              Usual(static_cast<std::int64_t>(20)), Usual(static_cast<std::int64_t>(1))}),
+                  Usual(Array{Usual("Code"), Usual(Symbol("URFILENAME")),
+                              Usual(static_cast<std::int64_t>(30)), Usual(static_cast<std::int64_t>(1))})}));
   options.add = options.modify = options.print = false;
   options.remove = true;
   return ui::TBTABLE::POSTINIT(owner, id, sets_, extra, options);
@@ -748,17 +788,19 @@ const inventory::LookupPreset kUserNameField{"EUSERNAMESLE", "WINUSERBROWSER", 2
 
 EUSERCODESLE::EUSERCODESLE(std::string_view name) : inventory::MasterLookupField(name, kUserCodeField) {}
 const rt::ClassInfo& EUSERCODESLE::klass() {
-  static const rt::ClassInfo c = rt::ClassInfo("EUSERCODESLE", &inventory::MasterLookupField::klass()).factory([] {
-    return rt::Ref<rt::Object>(rt::make_ref<EUSERCODESLE>());
-  });
+  static const rt::ClassInfo c =
+      rt::ClassInfo("EUSERCODESLE", &inventory::MasterLookupField::klass()).factory([] {
+        return rt::Ref<rt::Object>(rt::make_ref<EUSERCODESLE>());
+      });
   return c;
 }
 
 EUSERNAMESLE::EUSERNAMESLE(std::string_view name) : inventory::MasterLookupField(name, kUserNameField) {}
 const rt::ClassInfo& EUSERNAMESLE::klass() {
-  static const rt::ClassInfo c = rt::ClassInfo("EUSERNAMESLE", &inventory::MasterLookupField::klass()).factory([] {
-    return rt::Ref<rt::Object>(rt::make_ref<EUSERNAMESLE>());
-  });
+  static const rt::ClassInfo c =
+      rt::ClassInfo("EUSERNAMESLE", &inventory::MasterLookupField::klass()).factory([] {
+        return rt::Ref<rt::Object>(rt::make_ref<EUSERNAMESLE>());
+      });
   return c;
 }
 

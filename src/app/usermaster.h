@@ -61,7 +61,8 @@ std::string user_entry_message(UserEntryFault f);
 
 // The password to store: the hashed form of what was typed, or, on an
 // existing user whose password fields were left empty, the stored one.
-std::string password_to_store(std::string_view stored, std::string_view code, std::string_view typed, bool adding);
+std::string password_to_store(std::string_view stored, std::string_view code, std::string_view typed,
+                              bool adding);
 
 // The menu-rights table ("URMENU.DBF") keeps a user's barred menu ids
 // under this key: his code blank-filled to 5 and scrambled.

@@ -17,13 +17,12 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "support/temp_dir.h"
 #include "ui/edits.h"
 #include "ui/printerpage.h"
 #include "util/messages.h"
 #include "util/scramble.h"
 #include "util/strings.h"
-
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -163,7 +162,8 @@ class UserMaster : public ::testing::Test {
     auto t = app::open_menu_rights();
     const std::string key = app::menu_rights_key(code);
     std::vector<std::string> out;
-    for (t->SEEK(Usual(key), Usual(true)); !t->EOF_() && str(t->FIELDGET(Usual("UMURCODE"))) == key; t->SKIP(1))
+    for (t->SEEK(Usual(key), Usual(true)); !t->EOF_() && str(t->FIELDGET(Usual("UMURCODE"))) == key;
+         t->SKIP(1))
       out.push_back(util::ENCRYPT(util::trim(str(t->FIELDGET(Usual("UMMENUID"))))));
     t->CLOSE();
     return out;
@@ -347,7 +347,7 @@ TEST_F(UserMaster, ACodeOrNameAlreadyTakenIsRefusedAndNothingIsStored) {
     f.value("MURNAME", Usual(c.name));
     f.value("MURCODE", Usual(c.code));
     f.TBOK();
-  EXPECT_TRUE(f.visible());
+    EXPECT_TRUE(f.visible());
     const auto shown = box_texts(before);
     ASSERT_FALSE(shown.empty()) << c.code;
     EXPECT_EQ(shown[0], c.box) << c.name << " / " << c.code;
@@ -601,7 +601,8 @@ TEST_F(UserMaster, ACopyThatWouldChangeOrOutrankSomebodyIsRefusedUntouched) {
   ro.read_only = Usual(true);
   auto rights = data::open_table<URMENU>(ro);
   ASSERT_TRUE(rights->USED());
-  EXPECT_EQ(app::copy_user(*users, *rights, {"NEW ONE", "NEW", "", "MEENA", true}), app::CopyUserResult::NotWritten);
+  EXPECT_EQ(app::copy_user(*users, *rights, {"NEW ONE", "NEW", "", "MEENA", true}),
+            app::CopyUserResult::NotWritten);
   users->CLOSE();
   rights->CLOSE();
   EXPECT_TRUE(field("NEW", "URNAME").is_nil());
@@ -639,7 +640,10 @@ TEST_F(UserMaster, TheCopyWindowOffersWhomTheOperatorMayCopyAndClosesAfterACopy)
   auto again = rt::make_ref<app::COPYUSERWIN>();
   gui::Window::construct(*again, owner_);
   again->SHOW();
-  gui::Driver(*again).type("MURNAME", "OTHER").type("MURCODE", "SUNI").set_value("MUMCOPYNAME", Usual("RAVI "));
+  gui::Driver(*again)
+      .type("MURNAME", "OTHER")
+      .type("MURCODE", "SUNI")
+      .set_value("MUMCOPYNAME", Usual("RAVI "));
   host_.answer_box(gui::id::OK, "User Already Exist");
   gui::Driver(*again).click("PBCOPY");
   EXPECT_TRUE(again->destroyed());

@@ -5,9 +5,9 @@
 
 #include "app/command_dispatch.h"
 #include "app/mainwindow.h"
-#include "platform/qt/grid_view.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/usertables.h"
+#include "platform/qt/grid_view.h"
 #include "sample/sample.h"
 
 namespace {
@@ -25,51 +25,66 @@ fs::path company_file(const fs::path& prog, const std::string& name) {
 TEST_F(Program, ANewUserTypedIntoTheUserFormIsListed) {
   const sample::Summary written = sample::write_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  script_.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
-               [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
-  script_.then("the sample company open", [] { return is_open(sample::kSampleName); }, [] {
-    EXPECT_EQ(app::command_route(*app::main_window(), rt::Symbol("WINUSERBROWSER")), app::CommandRoute::WindowClass);
-    app::dispatch_shell_command(*app::main_window(), rt::Symbol("WINUSERBROWSER"));
-  });
-  script_.then("User List", [] { return shown("WINUSERBROWSER"); },
-               [] { click(part(shown("WINUSERBROWSER"), "TBADD")); });
+  script_.then(
+      "Select Package", [] { return shown("ORXFIRSTWIN"); },
+      [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script_.then(
+      "the company list", [] { return shown("COMPANYBROWSER"); },
+      [] {
+        QWidget* list = shown("COMPANYBROWSER");
+        QWidget* grid = part(list, "BROWSER");
+        QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+      });
+  script_.then(
+      "the sample company open", [] { return is_open(sample::kSampleName); },
+      [] {
+        EXPECT_EQ(app::command_route(*app::main_window(), rt::Symbol("WINUSERBROWSER")),
+                  app::CommandRoute::WindowClass);
+        app::dispatch_shell_command(*app::main_window(), rt::Symbol("WINUSERBROWSER"));
+      });
+  script_.then(
+      "User List", [] { return shown("WINUSERBROWSER"); },
+      [] { click(part(shown("WINUSERBROWSER"), "TBADD")); });
   QString picked;
-  script_.then("the new user's form", [] { return shown("WINUSERWINDOW"); }, [&picked] {
-    QWidget* form = shown("WINUSERWINDOW");
-    type_into(form, "MURNAME", "anil desai");
-    type_into(form, "MURCODE", "anil");
-    type_into(form, "MURPASSWORD", "tiger");
-    type_into(form, "MRETYPEPWD", "tiger");
-    // Somebody other than the administrator takes a user's menu rights.
-    auto* copy = qobject_cast<QComboBox*>(part(form, "MUMCOPYNAME"));
-    ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(copy->isVisible());
-    copy->setFocus();
-    QTest::keyClick(copy, Qt::Key_Down);
-    picked = copy->currentText();
-    click(part(form, "TBOK"));
-  });
-  script_.then("the form for the next user", [] {
-    QWidget* form = shown("WINUSERWINDOW");
-    return form && text_of(form, "MURNAME").trimmed().isEmpty();
-  }, [] { click(part(shown("WINUSERWINDOW"), "TBCANCEL")); });
-  script_.then("the list again", [] { return !shown("WINUSERWINDOW") && shown("WINUSERBROWSER"); }, [] {
-    QWidget* list = shown("WINUSERBROWSER");
-    auto* grid = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
-    ASSERT_NE(grid, nullptr);
-    // The rows on screen, by their name column.
-    QStringList names;
-    for (const auto& row : grid->grid().rows())
-      if (!row.cells.empty()) names << qt::GridView::cell_text(row.cells[0]).trimmed();
-    EXPECT_TRUE(names.contains("ANIL DESAI")) << names.join(",").toStdString();
-    click(part(list, "TBEXIT"));
-  });
-  script_.then("the list closed", [] { return !shown("WINUSERBROWSER"); }, [] { shell()->close(); });
+  script_.then(
+      "the new user's form", [] { return shown("WINUSERWINDOW"); },
+      [&picked] {
+        QWidget* form = shown("WINUSERWINDOW");
+        type_into(form, "MURNAME", "anil desai");
+        type_into(form, "MURCODE", "anil");
+        type_into(form, "MURPASSWORD", "tiger");
+        type_into(form, "MRETYPEPWD", "tiger");
+        // Somebody other than the administrator takes a user's menu rights.
+        auto* copy = qobject_cast<QComboBox*>(part(form, "MUMCOPYNAME"));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_TRUE(copy->isVisible());
+        copy->setFocus();
+        QTest::keyClick(copy, Qt::Key_Down);
+        picked = copy->currentText();
+        click(part(form, "TBOK"));
+      });
+  script_.then(
+      "the form for the next user",
+      [] {
+        QWidget* form = shown("WINUSERWINDOW");
+        return form && text_of(form, "MURNAME").trimmed().isEmpty();
+      },
+      [] { click(part(shown("WINUSERWINDOW"), "TBCANCEL")); });
+  script_.then(
+      "the list again", [] { return !shown("WINUSERWINDOW") && shown("WINUSERBROWSER"); },
+      [] {
+        QWidget* list = shown("WINUSERBROWSER");
+        auto* grid = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
+        ASSERT_NE(grid, nullptr);
+        // The rows on screen, by their name column.
+        QStringList names;
+        for (const auto& row : grid->grid().rows())
+          if (!row.cells.empty()) names << qt::GridView::cell_text(row.cells[0]).trimmed();
+        EXPECT_TRUE(names.contains("ANIL DESAI")) << names.join(",").toStdString();
+        click(part(list, "TBEXIT"));
+      });
+  script_.then(
+      "the list closed", [] { return !shown("WINUSERBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_FALSE(picked.isEmpty());
