@@ -22,6 +22,90 @@ fs::path company_file(const fs::path& prog, const std::string& name) {
   return {};
 }
 
+// The box up now, its text noted, closed with its first button.
+bool answer_box(QStringList& seen) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      seen << box->text();
+      if (box->buttons().isEmpty())
+        box->accept();
+      else
+        box->buttons().first()->click();
+      return true;
+    }
+    const QString name = w->objectName();
+    if (name == "TBINFOBOX" || name == "TBERRORBOX") {
+      seen << box_text(w);
+      QWidget* ok = part(w, "PBYES");
+      click(ok && ok->isVisible() ? ok : part(w, "PBNO"));
+      return true;
+    }
+  }
+  return false;
+}
+
+// The row of USER.DBF of that code: its name and stored password; empty
+// when there is none.
+std::pair<std::string, std::string> stored_user(const fs::path& prog, const char* code) {
+  dbf::Table t;
+  if (!t.open(company_file(prog, "USER.DBF").string(), {.shared = true, .read_only = true})) return {};
+  std::pair<std::string, std::string> out;
+  for (t.go_top(); !t.eof(); t.skip())
+    if (util::trim(t.field_get("URCODE").str()) == code)
+      out = {util::trim(t.field_get("URNAME").str()), t.field_get("URPASSWORD").str()};
+  t.close();
+  return out;
+}
+
+void open_sample(Script& script) {
+  script.then(
+      "Select Package", [] { return shown("ORXFIRSTWIN"); },
+      [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script.then(
+      "the company list", [] { return shown("COMPANYBROWSER"); },
+      [] {
+        QWidget* list = shown("COMPANYBROWSER");
+        QWidget* grid = part(list, "BROWSER");
+        QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+      });
+  script.then("the sample company open", [] { return is_open(sample::kSampleName); });
+}
+
+TEST_F(Program, ACopiedUserIsMadeFromTheCopyUserWindow) {
+  const sample::Summary written = sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QStringList boxes;
+  open_sample(script_);
+  script_.then(
+      "the command", [] { return true; },
+      [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("COPYUSERWIN")); });
+  script_.then(
+      "Copy User Window", [] { return shown("COPYUSERWIN"); },
+      [] {
+        QWidget* w = shown("COPYUSERWIN");
+        EXPECT_EQ(w->windowTitle(), "Copy User Window");
+        type_into(w, "MURNAME", "kiran joshi");
+        type_into(w, "MURCODE", "kiran");
+        type_into(w, "MURPASSWORD", "lotus");
+        auto* source = qobject_cast<QComboBox*>(part(w, "MUMCOPYNAME"));
+        ASSERT_NE(source, nullptr);
+        source->setFocus();
+        QTest::keyClick(source, Qt::Key_Down);
+        click(part(w, "PBCOPY"));
+      });
+  script_.then("the result", [&boxes] { return answer_box(boxes); });
+  script_.then(
+      "the window closed", [] { return !shown("COPYUSERWIN"); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0], "Saved for User: KIRAN JOSHI");
+  const auto [name, password] = stored_user(prog_.path(), "KIRAN");
+  EXPECT_EQ(name, "KIRAN JOSHI");
+  EXPECT_TRUE(data::inventory::user_password_matches(password, "KIRAN", "LOTUS"));
+}
+
 TEST_F(Program, ANewUserTypedIntoTheUserFormIsListed) {
   const sample::Summary written = sample::write_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
