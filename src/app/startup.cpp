@@ -12,6 +12,8 @@
 
 #include "app/curpcompany.h"
 #include "app/principals.h"
+#include "app/copyuser.h"
+#include "app/usermaster.h"
 #include "app/datecheck.h"
 #include "app/errorhandler.h"
 #include "app/filedialogs.h"
@@ -403,6 +405,8 @@ void register_startup_classes() {
   add_report_commands(MAINWINDOW::klass());
   rt::register_class(CURPCOMPANYCLASS::klass());
   register_principal_classes();
+  register_user_master_classes();
+  register_copy_user_class();
   register_option_panel_classes();
   inventory::register_lookup_field_classes();
   inventory::register_tax_engine_classes();

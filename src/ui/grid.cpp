@@ -547,13 +547,17 @@ std::size_t TBBROWSER::grid_index(const TBDATACOLUMN& c) const {
   return cols.size();
 }
 
+// A column's alignment code (1 left, 2 right, any other number centred; 0,
+// never set, left) as the window model draws it (0 left, 1 right, 2 centre).
+static int model_alignment(int code) { return code <= 1 ? 0 : code == 2 ? 1 : 2; }
+
 void TBBROWSER::sync(const TBDATACOLUMN& c) {
   std::size_t i = grid_index(c);
   if (i >= columns().size()) return;
   gui::GridColumn& gc = column(i);
   gc.caption = c.CAPTION();
   gc.width = c.WIDTH();
-  gc.alignment = c.ALIGNMENT();
+  gc.alignment = model_alignment(c.ALIGNMENT());
   gc.field = c.NAMESYM();
   rows_changed();
 }
@@ -564,7 +568,7 @@ void TBBROWSER::add_to_grid(Ref<TBDATACOLUMN> c) {
   gc.caption = c->CAPTION();
   gc.field = c->NAMESYM();
   gc.width = c->WIDTH();
-  gc.alignment = c->ALIGNMENT();
+  gc.alignment = model_alignment(c->ALIGNMENT());
   gc.visible = false;
   gc.tag = Usual(Ref<rt::Object>(c));
   add_column(std::move(gc));
@@ -1137,7 +1141,7 @@ bool TBBROWSER::begin_cell_edit(int column) {
   else if (t != "M")
     e.length = static_cast<int>(std::max(0L, spec->width()));
   e.picture = spec->PICTURE();
-  e.alignment = c->ALIGNMENT();
+  e.alignment = model_alignment(c->ALIGNMENT());
   return open_cell_editor(std::move(e));
 }
 

@@ -30,6 +30,9 @@
 #include "app/mainwindow.h"
 #include "app/optionpanel.h"
 #include "app/principals.h"
+#include "app/copyuser.h"
+#include "app/usermaster.h"
+#include "data/inventory/usertables.h"
 #include "app/prompts.h"
 #include "app/startup.h"
 #include "company/companyform.h"
@@ -516,6 +519,26 @@ void master_list(Screen& s, std::initializer_list<Row> rows, void (*prepare)() =
   field->DESTROY();
   owner->DESTROY();
 }
+
+// The principals' folder with a user table of the standard users and two
+// more, the user master's classes registered.
+struct Users : Principals {
+  Users() {
+    app::register_user_master_classes();
+    app::register_copy_user_class();
+    auto t = app::open_user_table("UR_CD");
+    const std::pair<const char*, const char*> rows[] = {{"RAVI", "RAVI KUMAR"}, {"MEENA", "MEENA SHAH"}};
+    for (const auto& [code, name] : rows) {
+      t->APPEND();
+      t->FIELDPUT(Usual("URCODE"), Usual(code));
+      t->FIELDPUT(Usual("URNAME"), Usual(name));
+      t->FIELDPUT(Usual("URADDRESS1"), Usual("22 Station Road"));
+      t->FIELDPUT(Usual("URSTATION"), Usual("PUNE"));
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  }
+};
 
 // ---------------------------------------------------------------- the windows
 
@@ -1628,6 +1651,53 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        std::string typed;
        d->SHOW(std::string(8, ' '), typed);
+     }},
+    {"WINUSERBROWSER",
+     [](Screen& s) {
+       Users u;
+       auto list = app::WINUSERBROWSER::open(u.owner);
+       list->SHOW();
+       look_once(s, list);
+     }},
+    {"WINUSERWINDOW",
+     [](Screen& s) {
+       Users u;
+       auto list = app::WINUSERBROWSER::open(u.owner);
+       list->SHOW();
+       list->TBADD();
+       if (auto* form = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*form);
+       list->DESTROY();
+     }},
+    {"WINUSERREPFILEBROWSER",
+     [](Screen& s) {
+       Users u;
+       {
+         data::InitArgs closed;
+         closed.open_mode = Usual(false);
+         auto made = data::open_table<data::inventory::URFILE>(closed);
+         data::CREATEIFNOTEXIST(*made);
+         auto files = data::open_table<data::inventory::URFILE>();
+         const std::pair<const char*, const char*> sets[] = {{"RAVI", "SALESREGISTER"}, {"RAVI", "STOCKLIST"},
+                                                             {"MEENA", "SALESREGISTER"}};
+         for (const auto& [code, file] : sets) {
+           files->APPEND();
+           files->FIELDPUT(Usual("URCODE"), Usual(code));
+           files->FIELDPUT(Usual("URFILENAME"), Usual(file));
+           files->COMMITANDUNLOCK();
+         }
+         files->CLOSE();
+       }
+       auto list = app::WINUSERREPFILEBROWSER::open(u.owner);
+       list->SHOW();
+       look_once(s, list);
+     }},
+    {"COPYUSERWIN",
+     [](Screen& s) {
+       Users u;
+       auto w = make_ref<app::COPYUSERWIN>();
+       Window::construct(*w, u.owner);
+       w->SHOW();
+       look_once(s, w);
      }},
 };
 

@@ -62,6 +62,20 @@ TEST_F(GridTest, ColumnsTakeCaptionsWidthsAndF2FlagsFromTheColumnList) {
   EXPECT_EQ(g->empty_text(), "(There Are No Records To View)");
 }
 
+TEST_F(GridTest, AlignmentCodesOfTheColumnListAreDrawnLeftRightAndCentred) {
+  auto t = open_items();
+  auto g = make_grid();
+  g->USEWITHFS(t, {}, {}, {},
+               Array{Usual(Array{"Name", Symbol("NAME"), 10}), Usual(Array{"Code", Symbol("CODE"), 10, 1}),
+                     Usual(Array{"Qty", Symbol("QTY"), 10, 2}), Usual(Array{"Date", Symbol("DT"), 10, 3})});
+  ASSERT_EQ(g->columns().size(), 4u);
+  // Unset and 1 are left, 2 right, anything else centred.
+  EXPECT_EQ(g->columns()[0].alignment, 0);
+  EXPECT_EQ(g->columns()[1].alignment, 0);
+  EXPECT_EQ(g->columns()[2].alignment, 1);
+  EXPECT_EQ(g->columns()[3].alignment, 2);
+}
+
 TEST_F(GridTest, WidthsScaleToTheScreenWhenTheConstantsSaySo) {
   globals_->set_resolution(true, 1024);
   auto t = open_items();
