@@ -100,12 +100,14 @@ CopyUserResult copy_user(data::DBFSERVER& users, data::DBFSERVER& rights, const 
   for (const char* f : kCopied) values.push_back(users.FIELDGET(Usual(f)));
   const std::string source = str(users.FIELDGET(Usual("URCODE")));
 
+  const std::string sealed = data::inventory::user_password_form(code, r.password);
+  if (sealed.empty()) return CopyUserResult::NotWritten;  // no salt to be had: nothing written
   if (!users.APPEND()) return CopyUserResult::NotWritten;
   std::string name(util::trim(r.name));
   name.resize(kUserNameWidth, ' ');
   users.FIELDPUT(Usual("URNAME"), Usual(name));
   users.FIELDPUT(Usual("URCODE"), Usual(code));
-  users.FIELDPUT(Usual("URPASSWORD"), Usual(data::inventory::user_password_form(code, r.password)));
+  users.FIELDPUT(Usual("URPASSWORD"), Usual(sealed));
   for (std::size_t i = 0; i < std::size(kCopied); ++i) users.FIELDPUT(Usual(kCopied[i]), values[i]);
   if (!users.COMMITANDUNLOCK()) return CopyUserResult::NotWritten;
   const std::int64_t added = users.RECNO();

@@ -274,8 +274,10 @@ std::string user_entry_message(UserEntryFault f) {
 
 std::string password_to_store(std::string_view stored, std::string_view code, std::string_view typed,
                               bool adding) {
-  if (!adding && util::trim(typed).empty()) return padded(std::string(stored), 8);
-  return data::inventory::user_password_form(stored_user_code(code), typed);
+  if (!adding && util::trim(typed).empty()) return std::string(stored);
+  std::string sealed = data::inventory::user_password_form(stored_user_code(code), typed);
+  // A password that could not be sealed leaves the one held.
+  return sealed.empty() ? std::string(stored) : sealed;
 }
 
 std::string menu_rights_key(std::string_view code) { return util::ENCRYPT(stored_user_code(code), "TXOB"); }

@@ -81,7 +81,7 @@ TEST(UserRules, TheFormsChecksComeInOrderAndTheFirstFaultWins) {
 TEST(UserRules, APasswordIsStoredHashedAndEmptyFieldsKeepTheOneHeld) {
   const std::string held = user_password_form("RAVI", "TIGER");
   // A new user without a password has eight blanks.
-  EXPECT_EQ(app::password_to_store(held, "RAVI", "", true), std::string(8, ' '));
+  EXPECT_EQ(util::trim(app::password_to_store(held, "RAVI", "", true)), "");
   // An existing one keeps his.
   EXPECT_EQ(app::password_to_store(held, "RAVI", "  ", false), held);
   const std::string changed = app::password_to_store(held, "RAVI", "lion", false);
@@ -324,7 +324,7 @@ TEST_F(UserMaster, ANewUserOfAnotherSupervisorTakesTheRightsOfTheChosenUser) {
   EXPECT_EQ(rights_of("ANIL"), (std::vector<std::string>{"03212", "04100", "04101"}));
   EXPECT_EQ(rights_of("RAVI"), (std::vector<std::string>{"03212", "04100", "04101"}));
   // An empty password stays no password.
-  EXPECT_EQ(str(field("ANIL", "URPASSWORD")), std::string(8, ' '));
+  EXPECT_EQ(util::trim(str(field("ANIL", "URPASSWORD"))), "");
 }
 
 TEST_F(UserMaster, ACodeOrNameAlreadyTakenIsRefusedAndNothingIsStored) {
@@ -546,7 +546,7 @@ TEST_F(UserMaster, ACopiedUserTakesTheSettingsAndRightsOfTheSourceButNotHisConta
   rights->CLOSE();
   EXPECT_EQ(util::trim(str(field("SUNI", "URNAME"))), "SUNITA RAO");
   EXPECT_TRUE(user_password_matches(str(field("SUNI", "URPASSWORD")), "SUNI", "PASS1234"));
-  EXPECT_EQ(str(field("SUNI", "URPASSWORD")).size(), 8u);
+  EXPECT_EQ(str(field("SUNI", "URPASSWORD")).find("PASS1234"), std::string::npos);
   for (const char* f : {"URSUPER", "URMENUHIDE", "URLOCKDATE", "URLOCKDAYS", "URSSR", "URSSRP", "URMACHINE",
                         "URADDRESS1", "URADDRESS2", "URSTATION", "URPHONE", "URDESIG", "URSHOWEXP"})
     EXPECT_EQ(shown(field("SUNI", f)), shown(field("MEENA", f))) << f;
@@ -562,7 +562,7 @@ TEST_F(UserMaster, ACopiedUserTakesTheSettingsAndRightsOfTheSourceButNotHisConta
   users->CLOSE();
   rights->CLOSE();
   EXPECT_TRUE(rights_of("KIRAN").empty());
-  EXPECT_EQ(str(field("KIRAN", "URPASSWORD")), std::string(8, ' '));
+  EXPECT_EQ(util::trim(str(field("KIRAN", "URPASSWORD"))), "");
 }
 
 TEST_F(UserMaster, ACopyThatWouldChangeOrOutrankSomebodyIsRefusedUntouched) {
