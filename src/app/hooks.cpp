@@ -22,7 +22,9 @@
 #include "company/company.h"
 #include "company/companylist.h"
 #include "data/dbfcheck.h"
+#include "data/dbfcreate.h"
 #include "data/dbfserver.h"
+#include "data/inventory/usertables.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/stockrules.h"
 #include "inventory/availability.h"
@@ -239,6 +241,12 @@ void install_util_services() {
     if (!g) return {};
     const Usual v = g->get(Symbol("CUSERCODE"));
     return v.is_string() ? v.str() : std::string();
+  };
+  // Saved parameters per user: the user-parameter table in its key order.
+  s.open_user_param_table = []() -> rt::Ref<util::TableServer> {
+    rt::Ref<data::inventory::URFILE> t = data::open_made_table<data::inventory::URFILE>("UR_CN");
+    if (!t || !t->USED()) return {};
+    return t;
   };
   s.main_menu_class = []() -> Symbol {
     APPLICATIONID* id = identity();
@@ -574,9 +582,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"util::Services::locked_menu_ids", "users and access rights",
        "the shell's GETURMENUTABLE opens the user-menu table, but the table's GETMENUID and the log-in are not built "
        "yet; no menu item is locked"},
-      {"util::Services::open_user_param_table", "users and access rights",
-       "saved parameters are kept per logged-in user (the shell's GETURFILETABLE opens their table) and the log-in is "
-       "not built yet; saved parameters are not kept"},
       // Print formats.
       {"util::update_format", "print formats",
        "the print-format store that writes a format's blocks is not built yet"},

@@ -46,21 +46,6 @@ Usual global(const char* name) {
   return g.has_access(Symbol(name)) ? g.get(Symbol(name)) : Usual();
 }
 
-// A table of the current company in an order, made first when missing.
-template <class T>
-rt::Ref<T> open_made(const char* order) {
-  {
-    data::InitArgs closed;
-    closed.open_mode = Usual(false);
-    auto t = data::open_table<T>(closed);
-    data::CREATEIFNOTEXIST(*t);
-  }
-  data::InitArgs a;
-  a.order = Usual(order);
-  a.shared = Usual(true);
-  return data::open_table<T>(a);
-}
-
 // Deletes the rows under the table's file lock: all of them, or none when
 // the table is held elsewhere.
 bool delete_rows(data::DBFSERVER& t, const std::vector<std::int64_t>& rows) {
@@ -333,7 +318,7 @@ rt::Ref<USER> open_user_table(const char* order, bool read_only) {
   return data::open_table<USER>(a);
 }
 
-rt::Ref<URMENU> open_menu_rights(const char* order) { return open_made<URMENU>(order); }
+rt::Ref<URMENU> open_menu_rights(const char* order) { return data::open_made_table<URMENU>(order); }
 
 // ============================================================ the user list
 
@@ -703,7 +688,7 @@ bool WINUSERREPFILEBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id,
                                      ui::ListOptions options) {
   set_caption("Parameter File List");
   TBWINDOWSYM = Symbol("USELESS");
-  OURFILESERVER = open_made<URFILE>("UR_CN");
+  OURFILESERVER = data::open_made_table<URFILE>("UR_CN");
   Array rows;
   if (OURFILESERVER && OURFILESERVER->USED()) {
     std::string last_code, last_file;

@@ -52,6 +52,22 @@ bool DBFCREATE(DBFSERVER& s, const rt::Usual& file = {}, const rt::Usual& struct
 // a missing index of a file whose structure matches the declaration. True.
 bool CREATEIFNOTEXIST(DBFSERVER& s);
 
+// A table of the current company opened shared in an order, made first
+// (with its index) when its file is missing.
+template <class T>
+rt::Ref<T> open_made_table(const char* order) {
+  {
+    InitArgs closed;
+    closed.open_mode = rt::Usual(false);
+    auto t = open_table<T>(closed);
+    CREATEIFNOTEXIST(*t);
+  }
+  InitArgs a;
+  a.order = rt::Usual(order);
+  a.shared = rt::Usual(true);
+  return open_table<T>(a);
+}
+
 // Builds every index tag of INDEXLIST. Leaves the server closed (except for
 // a class without indexes, which returns true at once). False when the data
 // file could not be had exclusively or the new index could not replace the

@@ -13,7 +13,10 @@
 #include "program_support.h"
 #include "app/mainwindow.h"
 #include "ui/praxconstdlg.h"
+#include "data/dbfcreate.h"
+#include "data/inventory/usertables.h"
 #include "util/savedparams.h"
+#include "util/tablestate.h"
 
 namespace {
 
@@ -187,11 +190,17 @@ TEST_F(Program, APrinterChosenOnThePrinterPageIsKeptOnOk) {
   });
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
-  // No user-parameter table yet: the company's settings file keeps the set.
+  // The set is kept among the user's saved parameters of the company.
   rt::SettingGuard<std::string> in_company{&rt::RunSettings::default_dir,
                                            (fs::path(prog_.path()) / first_alias()).string() + "/"};
+  // The program's hooks are gone with it: read the user's rows directly.
+  util::services().open_user_param_table = []() -> rt::Ref<util::TableServer> {
+    return data::open_made_table<data::inventory::URFILE>("UR_CN");
+  };
   std::vector<rt::Usual> set(16);
-  ASSERT_TRUE(util::RESTPARAMSREP("WPRNTYPE.DBF", set));
+  const bool found = util::RESTPARAMSUSER("WPRNTYPE.DBF", set);
+  util::services().open_user_param_table = nullptr;
+  ASSERT_TRUE(found);
   EXPECT_TRUE(set[0].as_logic());
   EXPECT_EQ(set[1].as_long(), 7);
   EXPECT_EQ(set[2].as_long(), 9);
