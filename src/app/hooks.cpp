@@ -32,6 +32,7 @@
 #include "data/filesystem.h"
 #include "data/nodetable.h"
 #include "data/praxconst.h"
+#include "data/inventory/usertables.h"
 #include "data/printerconst.h"
 #include "data/settings_vatinv.h"
 #include "inventory/vatcalculator.h"
@@ -239,6 +240,17 @@ void install_util_services() {
     if (!g) return {};
     const Usual v = g->get(Symbol("CUSERCODE"));
     return v.is_string() ? v.str() : std::string();
+  };
+  // The barred menu items of a user, from the rights table of the principal.
+  s.locked_menu_ids = [](std::string_view user) -> rt::Array {
+    data::InitArgs init;
+    init.order = Usual("UM_CD");
+    init.shared = Usual(true);
+    rt::Ref<data::inventory::URMENU> t = data::open_table<data::inventory::URMENU>(init);
+    if (!t || !t->USED()) return rt::Array();
+    rt::Array ids = t->GETMENUID(user);
+    t->CLOSE();
+    return ids;
   };
   s.main_menu_class = []() -> Symbol {
     APPLICATIONID* id = identity();
@@ -571,9 +583,6 @@ void install_transfer_services() {
 std::span<const HookLeftEmpty> hooks_left_empty() {
   static constexpr HookLeftEmpty kLeft[] = {
       // Users and access rights.
-      {"util::Services::locked_menu_ids", "users and access rights",
-       "the shell's GETURMENUTABLE opens the user-menu table, but the table's GETMENUID and the log-in are not built "
-       "yet; no menu item is locked"},
       {"util::Services::open_user_param_table", "users and access rights",
        "saved parameters are kept per logged-in user (the shell's GETURFILETABLE opens their table) and the log-in is "
        "not built yet; saved parameters are not kept"},

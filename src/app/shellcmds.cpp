@@ -1,5 +1,6 @@
 #include "app/shellcmds.h"
 
+#include "ui/mainmenu.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/login.h"
 #include "app/mainwindow.h"
 #include "app/optionpanel.h"
+#include "app/userrights.h"
 #include "app/windows_by_name.h"
 #include "data/catalog.h"
 #include "data/dbfserver.h"
@@ -365,7 +367,10 @@ Usual user_table(Args a, const char* default_tag) {
 void install_new_menu(MAINWINDOW& shell) {
   if (shell.destroyed()) return;
   rt::Ref<rt::Object> m = util::GETMAINMENU();
-  if (auto menu = rt::ref_cast<gui::Menu>(m)) shell.set_menu(menu);
+  if (auto menu = rt::ref_cast<gui::Menu>(m)) {
+    ui::apply_user_menu_rights(*menu);
+    shell.set_menu(menu);
+  }
 }
 
 bool GETUSERID(MAINWINDOW& shell) {
@@ -394,6 +399,15 @@ bool CHANGEUSER(MAINWINDOW& shell) {
     if (!shell.destroyed()) shell.UPDATESTATUSBAR(false);
   }
   return done;
+}
+
+// The menu rights of the users, set by a supervisor: the supervisor's name
+// and password first, then the editor over the main window, which waits
+// until the editor closes.
+bool USEROPTIONSELECTION(MAINWINDOW& shell) {
+  if (!run_supervisor_check(&shell)) return true;
+  if (!shell.destroyed()) open_user_rights(shell);
+  return true;
 }
 
 struct Command {
@@ -451,6 +465,7 @@ std::vector<Command> commands() {
       {"ONEREPUTLPRINT", [=](MAINWINDOW& s, Args a) { return b(ONEREPUTLPRINT(s, a)); }},
       {"GETUSERID", [=](MAINWINDOW& s, Args) { return b(GETUSERID(s)); }},
       {"CHANGEUSER", [=](MAINWINDOW& s, Args) { return b(CHANGEUSER(s)); }},
+      {"USEROPTIONSELECTION", [=](MAINWINDOW& s, Args) { return b(USEROPTIONSELECTION(s)); }},
       {"GETUSERTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::USER>(a, "UR_CD"); }},
       {"GETURFILETABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URFILE>(a, "UR_CN"); }},
       {"GETURMENUTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URMENU>(a, "UM_CD"); }},

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/userrights.h"
 
 #include "ui/splash.h"
 #include "app/optionpanel.h"
@@ -404,6 +405,7 @@ void register_startup_classes() {
   rt::register_class(CURPCOMPANYCLASS::klass());
   register_principal_classes();
   register_option_panel_classes();
+  register_user_rights_classes();
   inventory::register_lookup_field_classes();
   inventory::register_tax_engine_classes();
   inventory::register_tax_set_classes();
