@@ -243,6 +243,8 @@ void install_util_services() {
   };
   // The barred menu items of a user, from the rights table of the principal.
   s.locked_menu_ids = [](std::string_view user) -> rt::Array {
+    // Nobody logged in: nothing is barred, and no table is made for it.
+    if (util::trim(user).empty()) return rt::Array();
     data::InitArgs init;
     init.order = Usual("UM_CD");
     init.shared = Usual(true);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "data/fieldspec.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/event.h"
+#include "platform/gui/host.h"
 #include "platform/gui/menu.h"
 #include "transfer/menus.h"
 #include "ui/dlgtemplate.h"
@@ -228,7 +230,6 @@ void USEROPTIONSELECTIONWINDOW::INIT() {
     const gui::Point o = main->origin();
     const gui::Dimension me = size();
     set_geometry({o.x + 5, o.y + 25}, me);
-    main_enabled_ = main->enabled();
     main->set_enabled(false);
   }
 }
@@ -386,7 +387,7 @@ void USEROPTIONSELECTIONWINDOW::DESTROY() {
   ui::TBDIALOGWINDOW::DESTROY();
   if (!was) {
     if (gui::Window* main = OMAINWINDOW.lock(); main && !main->destroyed()) {
-      main->set_enabled(main_enabled_ || !main->enabled());
+      main->set_enabled(true);
       main->activate();
     }
   }
@@ -400,9 +401,31 @@ int USEROPTIONSELECTIONWINDOW::KEYUP(int key, unsigned modifiers) {
   return 0;
 }
 
+namespace {
+
+// The wait pointer over a window while a button's work runs.
+class WaitPointer {
+ public:
+  explicit WaitPointer(gui::Window& w) : w_(&w) {
+    if (gui::has_host()) gui::host().wait_pointer(w_.get(), true);
+  }
+  ~WaitPointer() {
+    if (gui::has_host()) gui::host().wait_pointer(w_.get(), false);
+  }
+  WaitPointer(const WaitPointer&) = delete;
+  WaitPointer& operator=(const WaitPointer&) = delete;
+
+ private:
+  Ref<gui::Window> w_;
+};
+
+}  // namespace
+
 void USEROPTIONSELECTIONWINDOW::on_button_click(gui::Control& c) {
   Ref<gui::Window> keep(this);
   const std::string n = c.name().name();
+  std::optional<WaitPointer> wait;
+  if (n != "PBEXIT" && n != "PBCOPYCANCEL" && n != "BMPLEGEND") wait.emplace(*this);
   if (n == "PBSHOWMENU") PBSHOWMENU();
   else if (n == "PBOK") PBOK();
   else if (n == "PBDEFAULT") PBDEFAULT();

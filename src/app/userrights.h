@@ -114,7 +114,6 @@ class USEROPTIONSELECTIONWINDOW final : public ui::TBDIALOGWINDOW {
 
   rt::Ref<data::inventory::URMENU> OURMENU;
   gui::WeakWindow OMAINWINDOW;
-  bool main_enabled_ = false;
 };
 
 // Opens the editor over `main`, which stays disabled until it closes.

@@ -277,12 +277,14 @@ TEST_F(UserRights, TheUsersNextMainMenuGreysOrRemovesWhatWasBarred) {
   e->menu()->choose(24182);  // Transfer Purchase Data
   e->menu()->choose(1835);   // Sales: View Transaction File
   d.click("PBOK");
+  // Exit builds the main menu anew for the user at the keyboard.
+  global_->set(Symbol("CUSERCODE"), Usual("RAVI "));
   d.click("PBEXIT");
   EXPECT_TRUE(e->destroyed());
   EXPECT_TRUE(shell_->enabled());
-  // The administrator has nothing barred.
   ASSERT_NE(shell_->menu(), nullptr);
-  EXPECT_TRUE(shell_->menu()->is_enabled(24182));
+  EXPECT_FALSE(shell_->menu()->is_enabled(24182));
+  EXPECT_TRUE(shell_->menu()->is_enabled(24181));
 
   struct Case {
     bool hide;

@@ -27,6 +27,7 @@
 #include "app/curcompany.h"
 #include "app/globalconst.h"
 #include "app/login.h"
+#include "app/userrights.h"
 #include "app/mainwindow.h"
 #include "app/optionpanel.h"
 #include "app/principals.h"
@@ -1620,6 +1621,20 @@ const Entry kWindows[] = {
        r->PRINTOPT = report::kGrid;
        r->DIRECTRUN();
        if (Window* g = r->grid_window()) look_once(s, Ref<Window>(g));
+     }},
+    {"USEROPTIONSELECTIONWINDOW",
+     [](Screen& s) {
+       test::TempDir co{"audit_rights"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, co.path() + "/"};
+       auto w = make_ref<app::USEROPTIONSELECTIONWINDOW>();
+       Window::construct(*w, nullptr);
+       // A user's menu shown, with the copy panel open over the hint row.
+       gui::Driver d(*w);
+       d.select("MUMNAME", 0);
+       d.click("PBSHOWMENU");
+       w->menu()->choose(24181);
+       d.click("PBCOPYUSER");
+       look_once(s, w);
      }},
 };
 
