@@ -522,6 +522,7 @@ const rt::ClassInfo& USEROPTIONSELECTIONWINDOW::klass() {
   auto b = [](bool v) { return Usual(v); };
   static const rt::ClassInfo c =
       rt::ClassInfo("USEROPTIONSELECTIONWINDOW", &ui::TBDIALOGWINDOW::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<USEROPTIONSELECTIONWINDOW>()); })
           .method("PBSHOWMENU", [b](rt::Object& o, Args) { return b(self(o).PBSHOWMENU()); })
           .method("PBOK", [b](rt::Object& o, Args) { return b(self(o).PBOK()); })
           .method("PBDEFAULT", [b](rt::Object& o, Args) { return b(self(o).PBDEFAULT()); })

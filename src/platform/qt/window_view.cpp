@@ -1321,7 +1321,8 @@ void WindowView::sync() {
   }
   sync_window();
   for (auto& it : items_) sync_control(*it);
-  sync_menu_bar();
+  // The bar is drawn once here; a change of the menu draws it again later.
+  if (!menu_bar_ && model_->menu_bar_top() >= 0) sync_menu_bar();
   sync_focus();
 }
 
@@ -1340,6 +1341,8 @@ void WindowView::sync_menu_bar() {
     menu_bar_->setObjectName("quim_menu_bar");
     menu_bar_->setNativeMenuBar(false);
   }
+  // The pull-downs of the last drawing go with it.
+  for (QMenu* old : menu_bar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
   fill_menu_bar(*menu_bar_, *m);
   const int h = menu_bar_->sizeHint().height();
   menu_bar_->setGeometry(0, top, widget_->width(), h);
