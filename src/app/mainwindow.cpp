@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 
-#include "ui/mainmenu.h"
 #include "app/optionpanel.h"
 
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "platform/runtime/settings.h"
 #include "inventory/nearexpiry.h"
 #include "settings/constants.h"
+#include "ui/mainmenu.h"
 #include "ui/praxconstdlg.h"
 #include "ui/printerpage.h"
 #include "ui/datawindow.h"

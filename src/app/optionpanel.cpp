@@ -1,6 +1,5 @@
 #include "app/optionpanel.h"
 
-#include "ui/mainmenu.h"
 #include "app/curcompany.h"
 #include "app/mainwindow.h"
 #include "platform/gui/dialog_template.h"
@@ -8,6 +7,7 @@
 #include "platform/gui/text_fit.h"
 #include "settings/constants.h"
 #include "ui/dlgtemplate.h"
+#include "ui/mainmenu.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/tablestate.h"

@@ -1,6 +1,5 @@
 #include "app/shellcmds.h"
 
-#include "ui/mainmenu.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/mainmenu.h"
 #include "ui/msgbox.h"
 #include "ui/settingsdlg.h"
 #include "ui/textpreview.h"

@@ -1,6 +1,5 @@
 #include "transfer/commands.h"
 
-#include "ui/mainmenu.h"
 #include "data/fieldspecs.h"
 #include "platform/gui/shell_window.h"
 #include "transfer/exportwin.h"
@@ -15,6 +14,7 @@
 #include "transfer/vendrawin.h"
 #include "transfer/viewer.h"
 #include "ui/inputbox.h"
+#include "ui/mainmenu.h"
 #include "util/messages.h"
 #include "util/strings.h"
 

@@ -7,6 +7,7 @@
 
 #include "app/appid.h"
 #include "app/globalconst.h"
+#include "app/hooks.h"
 #include "app/login.h"
 #include "app/mainwindow.h"
 #include "data/inventory/usertables.h"
@@ -303,6 +304,25 @@ TEST_F(UserRights, TheUsersNextMainMenuGreysOrRemovesWhatWasBarred) {
     }
     EXPECT_TRUE(sales->is_enabled(1833));
   }
+}
+
+// The program's check of one item: the item number as a five-digit id in
+// the logged-in user's list; nobody logged in has nothing barred.
+TEST_F(UserRights, OneItemIsCheckedAgainstTheLoggedInUsersList) {
+  store("RAVI", "0012324182");
+  const util::Services saved = util::services();
+  app::install_util_services();
+  struct Case {
+    const char* user;
+    long item;
+    bool barred;
+  } cases[] = {{"RAVI ", 123, true},  {"RAVI ", 24182, true}, {"RAVI ", 1230, false},
+               {"RAVI ", 12, false},  {"MEENA", 123, false},  {"     ", 123, false}};
+  for (const Case& c : cases) {
+    global_->set(Symbol("CUSERCODE"), Usual(c.user));
+    EXPECT_EQ(util::CHECKMENUFORLOCK(c.item), c.barred) << c.user << " " << c.item;
+  }
+  util::services() = saved;
 }
 
 }  // namespace
