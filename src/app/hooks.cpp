@@ -34,6 +34,7 @@
 #include "data/filesystem.h"
 #include "data/nodetable.h"
 #include "data/praxconst.h"
+#include "data/inventory/usertables.h"
 #include "data/printerconst.h"
 #include "data/settings_vatinv.h"
 #include "inventory/vatcalculator.h"
@@ -247,6 +248,19 @@ void install_util_services() {
     rt::Ref<data::inventory::URFILE> t = data::open_made_table<data::inventory::URFILE>("UR_CN");
     if (!t || !t->USED()) return {};
     return t;
+  };
+  // The barred menu items of a user, from the rights table of the principal.
+  s.locked_menu_ids = [](std::string_view user) -> rt::Array {
+    // Nobody logged in: nothing is barred, and no table is made for it.
+    if (util::trim(user).empty()) return rt::Array();
+    data::InitArgs init;
+    init.order = Usual("UM_CD");
+    init.shared = Usual(true);
+    rt::Ref<data::inventory::URMENU> t = data::open_table<data::inventory::URMENU>(init);
+    if (!t || !t->USED()) return rt::Array();
+    rt::Array ids = t->GETMENUID(user);
+    t->CLOSE();
+    return ids;
   };
   s.main_menu_class = []() -> Symbol {
     APPLICATIONID* id = identity();
@@ -579,9 +593,6 @@ void install_transfer_services() {
 std::span<const HookLeftEmpty> hooks_left_empty() {
   static constexpr HookLeftEmpty kLeft[] = {
       // Users and access rights.
-      {"util::Services::locked_menu_ids", "users and access rights",
-       "the shell's GETURMENUTABLE opens the user-menu table, but the table's GETMENUID and the log-in are not built "
-       "yet; no menu item is locked"},
       // Print formats.
       {"util::update_format", "print formats",
        "the print-format store that writes a format's blocks is not built yet"},

@@ -29,6 +29,7 @@
 #include "platform/runtime/settings.h"
 #include "inventory/nearexpiry.h"
 #include "settings/constants.h"
+#include "ui/mainmenu.h"
 #include "ui/praxconstdlg.h"
 #include "ui/printerpage.h"
 #include "ui/datawindow.h"
@@ -357,7 +358,10 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
     data::UPDATEREPPARAMETERS(rows);
   }
   rt::Ref<rt::Object> m = util::GETMAINMENU();
-  if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
+  if (auto menu = rt::ref_cast<gui::Menu>(m)) {
+    ui::apply_user_menu_rights(*menu);
+    set_menu(menu);
+  }
   if (has_method(Symbol("CREATEWHATSNEW"))) send(Symbol("CREATEWHATSNEW"));
   inventory::GETNEAREXP(settings::has_sysconst() ? settings::sysconst().EXPLIMIT : 93, true);
   // The launcher comes before the reminders and the backup at start.
@@ -407,7 +411,10 @@ bool MAINWINDOW::DEFINEVENDRAMENU(bool) { return CHECKVENDRADATASECURITY(); }
 
 bool MAINWINDOW::CHECKVENDRADATASECURITY() {
   rt::Ref<rt::Object> m = util::GETMAINMENU();
-  if (auto menu = rt::ref_cast<gui::Menu>(m)) set_menu(menu);
+  if (auto menu = rt::ref_cast<gui::Menu>(m)) {
+    ui::apply_user_menu_rights(*menu);
+    set_menu(menu);
+  }
   if (m && m->has_method(Symbol("SYSTEMCONTROL"))) m->send(Symbol("SYSTEMCONTROL"));
   data::GLOBALCLOSE();
   data::GLOBALOPEN();

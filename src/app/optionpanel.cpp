@@ -7,6 +7,7 @@
 #include "platform/gui/text_fit.h"
 #include "settings/constants.h"
 #include "ui/dlgtemplate.h"
+#include "ui/mainmenu.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/tablestate.h"
@@ -154,7 +155,10 @@ void MAINOPTIONWINDOW::POSTINIT() {
   panel_slot() = rt::Ref<MAINOPTIONWINDOW>(this);
   if (rt::Ref<gui::Window> shell = owner()) {
     rt::Ref<rt::Object> menu = util::GETMAINMENU();
-    if (auto m = rt::ref_cast<gui::Menu>(menu)) shell->set_menu(m);
+    if (auto m = rt::ref_cast<gui::Menu>(menu)) {
+      ui::apply_user_menu_rights(*m);
+      shell->set_menu(m);
+    }
   }
   // An ampersand in the name shows as itself, not as a shortcut mark.
   std::string name = has_current_company() ? util::trim(current_company().NAME) : std::string("Company Info");

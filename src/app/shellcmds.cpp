@@ -13,6 +13,7 @@
 #include "app/login.h"
 #include "app/mainwindow.h"
 #include "app/optionpanel.h"
+#include "app/userrights.h"
 #include "app/windows_by_name.h"
 #include "data/accounting/defaultdata.h"
 #include "data/catalog.h"
@@ -24,6 +25,7 @@
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/mainmenu.h"
 #include "ui/msgbox.h"
 #include "ui/settingsdlg.h"
 #include "ui/textpreview.h"
@@ -366,7 +368,10 @@ Usual user_table(Args a, const char* default_tag) {
 void install_new_menu(MAINWINDOW& shell) {
   if (shell.destroyed()) return;
   rt::Ref<rt::Object> m = util::GETMAINMENU();
-  if (auto menu = rt::ref_cast<gui::Menu>(m)) shell.set_menu(menu);
+  if (auto menu = rt::ref_cast<gui::Menu>(m)) {
+    ui::apply_user_menu_rights(*menu);
+    shell.set_menu(menu);
+  }
 }
 
 bool GETUSERID(MAINWINDOW& shell) {
@@ -413,6 +418,15 @@ bool DEFINEACMENU(MAINWINDOW& shell) {
     if (!shell.destroyed()) shell.send(Symbol("CREATEACDATA"));
   }
   if (!shell.destroyed()) GETUSERID(shell);
+  return true;
+}
+
+// The menu rights of the users, set by a supervisor: the supervisor's name
+// and password first, then the editor over the main window, which waits
+// until the editor closes.
+bool USEROPTIONSELECTION(MAINWINDOW& shell) {
+  if (!run_supervisor_check(&shell)) return true;
+  if (!shell.destroyed()) open_user_rights(shell);
   return true;
 }
 
@@ -482,6 +496,7 @@ std::vector<Command> commands() {
          change_user_password(&s);
          return b(true);
        }},
+      {"USEROPTIONSELECTION", [=](MAINWINDOW& s, Args) { return b(USEROPTIONSELECTION(s)); }},
       {"GETUSERTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::USER>(a, "UR_CD"); }},
       {"GETURFILETABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URFILE>(a, "UR_CN"); }},
       {"GETURMENUTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URMENU>(a, "UM_CD"); }},

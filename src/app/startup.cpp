@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/userrights.h"
 
 #include "ui/splash.h"
 #include "app/optionpanel.h"
@@ -408,6 +409,7 @@ void register_startup_classes() {
   register_user_master_classes();
   register_copy_user_class();
   register_option_panel_classes();
+  register_user_rights_classes();
   inventory::register_lookup_field_classes();
   inventory::register_tax_engine_classes();
   inventory::register_tax_set_classes();

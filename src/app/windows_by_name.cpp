@@ -12,6 +12,8 @@ namespace {
 // with the reason. Every other registered window class opens by name.
 const std::map<rt::Symbol, std::string>& refused() {
   static const std::map<rt::Symbol, std::string> list = {
+      {rt::Symbol("USEROPTIONSELECTIONWINDOW"),
+       "the menu rights are set only after a supervisor's name and password (USEROPTIONSELECTION)"},
   };
   return list;
 }

@@ -14,6 +14,7 @@
 #include "transfer/vendrawin.h"
 #include "transfer/viewer.h"
 #include "ui/inputbox.h"
+#include "ui/mainmenu.h"
 #include "util/messages.h"
 #include "util/strings.h"
 
@@ -187,6 +188,7 @@ void add_transfer_commands(const rt::ClassInfo& shell_class) {
 }
 
 void install_menu(gui::Window& shell, rt::Ref<TransferMenu> menu) {
+  ui::apply_user_menu_rights(*menu);
   gui::Menu* list = menu->window_popup();
   shell.set_menu(menu);
   if (auto* s = dynamic_cast<gui::ShellWindow*>(&shell)) s->set_window_list_menu(rt::Ref<gui::Menu>(list));

@@ -268,23 +268,17 @@ bool TBMAINMENU::SYSTEMCONTROL() {
   return true;
 }
 
-bool TBMAINMENU::USERCONTROL() {
-  const bool hide = global_flag("URMENUHIDE");
-  const bool super = global_flag("SUPERUSER");
-  Usual code = global_value("CUSERCODE");
-  if (!code.is_string()) code = Usual("");
+namespace {
 
-  rt::Object* main = framework_services().main_window ? framework_services().main_window() : nullptr;
-  Ref<rt::Object> keep_main(main);
+// The barred items of the user in the rights table (read through the main
+// window) greyed, or removed with `hide`, in `m`; the main window is told
+// of each when it offers MENUITEMDISABLE.
+void deny_barred_items(gui::Menu& m, rt::Object* main, const Usual& code, bool hide) {
   const bool main_disables = main && main->has_method(Symbol("MENUITEMDISABLE"));
   if (main_disables && sends(*main, "MENUITEMENABLEALL")) main->send(Symbol("MENUITEMENABLEALL"));
-
-  Ref<rt::Object> users;
   Ref<rt::Object> rights;
-  if (main && sends(*main, "GETUSERTABLE")) users = object_of(main->send(Symbol("GETUSERTABLE"), {Usual("UR_CD")}));
   if (main && sends(*main, "GETURMENUTABLE"))
     rights = object_of(main->send(Symbol("GETURMENUTABLE"), {Usual("UM_CD")}));
-
   if (usable(rights) && sends(*rights, "GETMENUID")) {
     Usual ids = rights->send(Symbol("GETMENUID"), {code});
     if (ids.is_array()) {
@@ -292,18 +286,51 @@ bool TBMAINMENU::USERCONTROL() {
       for (const Usual& e : list.items()) {
         const Usual first = e.is_array() && !e.as_array().empty() ? e.as_array()[1] : e;
         const long n = id_value(first);
+        // Id 0 names no item: it would match a separator.
         if (n <= 0) continue;
-        deny(n, hide);
+        if (hide)
+          m.delete_item(static_cast<int>(n));
+        else
+          m.disable_item(static_cast<int>(n));
         if (main_disables) main->send(Symbol("MENUITEMDISABLE"), {Usual(n)});
       }
     }
   } else {
     // Without the rights table the user's denied items are unknown: say so
     // rather than let the menu look checked.
-    util::error_box("The menu rights of user " + util::trim(code.as_string()) +
+    util::error_box("The menu rights of user " + util::trim(code.is_string() ? code.as_string() : std::string()) +
                     " could not be read from URMENU.DBF; the menu is not restricted.");
   }
   close_server(rights);
+}
+
+rt::Object* main_window_object() {
+  return framework_services().main_window ? framework_services().main_window() : nullptr;
+}
+
+}  // namespace
+
+void apply_user_menu_rights(gui::Menu& m) {
+  if (auto* own = dynamic_cast<TBMAINMENU*>(&m); own && own->ASUSEROPTIONSELECTIONMENU) return;
+  const Usual code = global_value("CUSERCODE");
+  if (!code.is_string() || util::trim(code.as_string()).empty()) return;
+  rt::Object* main = main_window_object();
+  Ref<rt::Object> keep_main(main);
+  Ref<gui::Menu> keep(&m);
+  deny_barred_items(m, main, code, global_flag("URMENUHIDE"));
+}
+
+bool TBMAINMENU::USERCONTROL() {
+  const bool hide = global_flag("URMENUHIDE");
+  const bool super = global_flag("SUPERUSER");
+  Usual code = global_value("CUSERCODE");
+  if (!code.is_string()) code = Usual("");
+
+  rt::Object* main = main_window_object();
+  Ref<rt::Object> keep_main(main);
+  Ref<rt::Object> users;
+  if (main && sends(*main, "GETUSERTABLE")) users = object_of(main->send(Symbol("GETUSERTABLE"), {Usual("UR_CD")}));
+  deny_barred_items(*this, main, code, hide);
 
   std::string name;
   bool user_hides = false;

@@ -106,4 +106,10 @@ class TBMAINMENU : public gui::Menu {
   rt::Array items_registered_;
 };
 
+// The logged-in user's barred items (the rights table, read through the
+// main window's GETURMENUTABLE) applied to a main menu that is not built on
+// TBMAINMENU: greyed, or removed when the user's menu-hide switch is on.
+// Nothing happens while nobody is logged in, or for a menu in selection mode.
+void apply_user_menu_rights(gui::Menu& m);
+
 }  // namespace quim::ui

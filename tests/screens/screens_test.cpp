@@ -27,6 +27,7 @@
 #include "app/curcompany.h"
 #include "app/globalconst.h"
 #include "app/login.h"
+#include "app/userrights.h"
 #include "app/mainwindow.h"
 #include "app/optionpanel.h"
 #include "app/principals.h"
@@ -1697,6 +1698,20 @@ const Entry kWindows[] = {
        auto w = make_ref<app::COPYUSERWIN>();
        Window::construct(*w, u.owner);
        w->SHOW();
+       look_once(s, w);
+     }},
+    {"USEROPTIONSELECTIONWINDOW",
+     [](Screen& s) {
+       test::TempDir co{"audit_rights"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, co.path() + "/"};
+       auto w = make_ref<app::USEROPTIONSELECTIONWINDOW>();
+       Window::construct(*w, nullptr);
+       // A user's menu shown, with the copy panel open over the hint row.
+       gui::Driver d(*w);
+       d.select("MUMNAME", 0);
+       d.click("PBSHOWMENU");
+       w->menu()->choose(24181);
+       d.click("PBCOPYUSER");
        look_once(s, w);
      }},
 };

@@ -11,6 +11,7 @@
 #include "platform/os/files.h"
 #include "platform/os/secrets.h"
 #include "platform/runtime/symbol.h"
+#include "util/messages.h"
 #include "util/scramble.h"
 #include "util/strings.h"
 
@@ -341,7 +342,16 @@ void URFILE::PREINIT(const Usual& arg) {
 }
 
 const rt::ClassInfo& URMENU::klass() {
-  static const rt::ClassInfo c = table_class<URMENU>("URMENU", PDBFSERVER::klass());
+  static const rt::ClassInfo c =
+      table_class<URMENU>("URMENU", PDBFSERVER::klass())
+          .method("GETMENUID",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    return Usual(static_cast<URMENU&>(o).GETMENUID(a.empty() ? std::string() : text(a[0])));
+                  })
+          .method("UPDATEMENUID", [](rt::Object& o, std::span<const Usual> a) {
+            return Usual(static_cast<URMENU&>(o).UPDATEMENUID(a.empty() ? std::string() : text(a[0]),
+                                                               a.size() < 2 ? std::string() : text(a[1])));
+          });
   return c;
 }
 Array URMENU::FIELDDESC() const {
@@ -351,6 +361,106 @@ Array URMENU::INDEXLIST() const { return index_file("URMENU.CDX", {tag_row("UM_C
 void URMENU::PREINIT(const Usual& arg) {
   CDBFNAME = "URMENU.DBF";
   DBFSERVER::PREINIT(arg);
+}
+
+namespace {
+
+// The stored form of a user code and of a list: ENCRYPT with the table's key.
+std::string menu_scramble(std::string_view text) { return util::ENCRYPT(text, "TXOB"); }
+
+}  // namespace
+
+DBFSERVER& URMENU::INIT(const InitArgs& args) {
+  InitArgs a = args;
+  Usual mode = a.open_mode.is_nil() ? Usual(true) : a.open_mode;
+  a.open_mode = Usual(false);
+  PDBFSERVER::INIT(a);
+  if (mode.is_number()) {
+    if (mode.as_long() == 2) LDBFCHECK = true;
+    mode = Usual(true);
+  }
+  if (mode.is_logic() && mode.as_logic()) OPEN(a.order, Usual(SHARED()), Usual(LDBFREADONLY));
+  return *this;
+}
+
+bool URMENU::OPEN(const Usual& order, const Usual& shared, const Usual& read_only) {
+  if (!USED()) CREATEIFNOTEXIST(*this);
+  DBFSERVER::OPEN(order.is_nil() ? Usual("UM_CD") : order, shared, read_only);
+  return USED();
+}
+
+bool URMENU::POSTCHANGENEWDBF(const Usual& progress) {
+  rt::Ref<DBFSERVER> old = open_by_file(DBFPATH(), "USERMENU", false, true);
+  if (old && old->USED()) {
+    rt::Ref<DBFSERVER> own = OPENNEW(Usual("UM_CD"));
+    if (own && own->USED()) {
+      for (old->GOTOP(); !old->EOF_(); old->SKIP()) {
+        if (!own->APPEND()) {
+          log_failure(own->full_name() + ": the rows of USERMENU.DBF from record " + std::to_string(old->RECNO()) +
+                      " on were not taken over");
+          break;
+        }
+        own->FIELDPUT(Usual("UMURCODE"), old->FIELDGET(Usual("UMURCODE")));
+        own->FIELDPUT(Usual("UMMENUID"), old->FIELDGET(Usual("UMMENUID")));
+        own->COMMITANDUNLOCK();
+      }
+      own->CLOSE();
+    }
+    old->CLOSE();
+  }
+  return DBFSERVER::POSTCHANGENEWDBF(progress);
+}
+
+Array URMENU::GETMENUID(std::string_view user_code) {
+  Array ids;
+  if (!USED()) return ids;
+  const std::string key = menu_scramble(user_code);
+  SEEK(Usual(key), Usual(true));
+  for (; !EOF_() && text(FIELDGET(Usual("UMURCODE"))) == key; SKIP()) {
+    std::string list = menu_scramble(util::trim(text(FIELDGET(Usual("UMMENUID")))));
+    for (std::size_t at = 0; at < list.size(); at += kMenuIdWidth)
+      ids.add(Usual(Array{Usual(list.substr(at, kMenuIdWidth)), Usual(true)}));
+  }
+  return ids;
+}
+
+bool URMENU::UPDATEMENUID(std::string_view user_code, std::string_view id_list) {
+  const std::string who = util::trim(user_code);
+  if (!USED()) {
+    util::error_box("The menu rights of user " + who + " cannot be saved: URMENU.DBF is not open.");
+    return false;
+  }
+  const std::string key = menu_scramble(user_code);
+  std::string rest = menu_scramble(id_list);
+  const std::size_t row_width = kMenuIdWidth * kMenuIdsPerRow;
+  // The user's rows change together: no other station reads half a list.
+  if (!FLOCK()) {
+    util::error_box("The menu rights of user " + who + " were not saved: URMENU.DBF is in use by another user.");
+    return false;
+  }
+  std::vector<std::int64_t> rows;
+  SEEK(Usual(key), Usual(true));
+  for (; !EOF_() && text(FIELDGET(Usual("UMURCODE"))) == key; SKIP()) rows.push_back(RECNO());
+  bool ok = true;
+  std::size_t used = 0;
+  auto put = [&] {
+    FIELDPUT(Usual("UMURCODE"), Usual(key));
+    FIELDPUT(Usual("UMMENUID"), Usual(rest.substr(0, row_width)));
+    rest.erase(0, std::min(rest.size(), row_width));
+  };
+  for (; !rest.empty() && used < rows.size() && ok; ++used) {
+    ok = GOTO(rows[used]);
+    if (ok) put();
+  }
+  while (!rest.empty() && ok) {
+    ok = APPEND();
+    if (ok) put();
+  }
+  for (std::size_t i = used; i < rows.size() && ok; ++i) ok = GOTO(rows[i]) && DELETE_();
+  ok = COMMIT() && ok;
+  UNLOCK();
+  if (!ok) util::error_box("The menu rights of user " + who + " could not be written completely to URMENU.DBF.");
+  return ok;
 }
 
 }  // namespace quim::data::inventory

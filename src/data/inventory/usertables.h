@@ -42,10 +42,32 @@ class URFILE final : public PDBFSERVER {
   void PREINIT(const rt::Usual& arg) override;
 };
 
+// The barred menu items of each user: a user's list of five-character
+// item ids ("00123"), scrambled and cut into rows of 16 ids under his
+// scrambled code, in record order.
 class URMENU final : public PDBFSERVER {
   QUIM_TABLE_CLASS(URMENU);
   void PREINIT(const rt::Usual& arg) override;
+  // Opens through OPEN below.
+  DBFSERVER& INIT(const InitArgs& args = {}) override;
+  // Creates the table when missing, then opens it. True when open.
+  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {});
+  // A new table starts with the rows of the older "USERMENU.DBF" of its
+  // folder, when there is one; the old file is left as it is.
+  bool POSTCHANGENEWDBF(const rt::Usual& progress) override;
+  // The user's barred items as {id, TRUE} in stored order; empty when he
+  // has none. The code is URCODE as stored (five characters, blank-filled);
+  // the order must be UM_CD.
+  rt::Array GETMENUID(std::string_view user_code);
+  // Replaces the user's list by `ids` (five-character ids joined); an empty
+  // list removes his rows. The table is locked for the update: false, with
+  // a box saying so, when the lock or a write fails.
+  bool UPDATEMENUID(std::string_view user_code, std::string_view ids);
 };
+
+// The width of a stored item id and the ids one row holds.
+inline constexpr std::size_t kMenuIdWidth = 5;
+inline constexpr std::size_t kMenuIdsPerRow = 16;
 
 // The standard users every user table holds.
 inline constexpr const char* kStandardUsers[] = {"ADMIN", "ACCNT"};

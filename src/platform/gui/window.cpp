@@ -579,6 +579,11 @@ void Window::set_menu(Ref<Menu> m) {
   notify(ChangeKind::Menu);
 }
 
+void Window::set_menu_bar_top(int pixels) {
+  menu_bar_top_ = pixels < 0 ? -1 : pixels;
+  notify(ChangeKind::Menu);
+}
+
 void Window::set_context_menu(Ref<Menu> m) {
   context_menu_ = std::move(m);
   if (context_menu_) context_menu_->set_owner(this);

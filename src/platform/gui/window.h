@@ -473,6 +473,12 @@ class Window : public rt::Object {
   // to this window.
   const rt::Ref<Menu>& menu() const { return menu_; }
   void set_menu(rt::Ref<Menu> m);
+  // A window that is not the shell's draws its own menu bar only when it
+  // asks to: across its width, this many pixels below the top of its
+  // client area (the controls above it are laid out to leave the room).
+  // -1, the default: the menu goes to the shell's bar as before.
+  int menu_bar_top() const { return menu_bar_top_; }
+  void set_menu_bar_top(int pixels);
   const rt::Ref<Menu>& context_menu() const { return context_menu_; }
   void set_context_menu(rt::Ref<Menu> m);
   // The menu a right-click over `c` shows: the control's own, else the
@@ -604,6 +610,7 @@ class Window : public rt::Object {
   FrameStyle frame_style_;
   rt::Usual result_;
   rt::Ref<Menu> menu_;
+  int menu_bar_top_ = -1;
   rt::Ref<Menu> context_menu_;
   rt::Ref<Toolbar> toolbar_;
   std::vector<WindowObserver*> observers_;

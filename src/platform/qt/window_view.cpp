@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -1320,7 +1321,40 @@ void WindowView::sync() {
   }
   sync_window();
   for (auto& it : items_) sync_control(*it);
+  // The bar is drawn once here; a change of the menu draws it again later.
+  if (!menu_bar_ && model_->menu_bar_top() >= 0) sync_menu_bar();
   sync_focus();
+}
+
+void WindowView::sync_menu_bar() {
+  menu_bar_pending_ = false;
+  const int top = model_->menu_bar_top();
+  gui::Menu* m = model_->menu().get();
+  const bool wanted = top >= 0 && m && model_->window_kind() != gui::WindowKind::Shell &&
+                      model_->window_kind() != gui::WindowKind::Child;
+  if (!wanted) {
+    if (menu_bar_) menu_bar_->hide();
+    return;
+  }
+  if (!menu_bar_) {
+    menu_bar_ = new QMenuBar(widget_);
+    menu_bar_->setObjectName("quim_menu_bar");
+    menu_bar_->setNativeMenuBar(false);
+  }
+  // The pull-downs of the last drawing go with it.
+  for (QMenu* old : menu_bar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+  fill_menu_bar(*menu_bar_, *m);
+  const int h = menu_bar_->sizeHint().height();
+  menu_bar_->setGeometry(0, top, widget_->width(), h);
+  menu_bar_->show();
+}
+
+void WindowView::schedule_menu_bar() {
+  if (menu_bar_pending_) return;
+  menu_bar_pending_ = true;
+  QTimer::singleShot(0, widget_, [this] {
+    if (!closed_ && menu_bar_pending_) sync_menu_bar();
+  });
 }
 
 void WindowView::model_changed(const gui::Change& c) {
@@ -1367,6 +1401,10 @@ void WindowView::model_changed(const gui::Change& c) {
       if (c.kind == K::WindowVisible) sync_focus();
       return;
     case K::Menu:
+      // A window with a menu bar of its own; the shell view draws the
+      // shell's and its children's.
+      if (model_->menu_bar_top() >= 0 || menu_bar_) schedule_menu_bar();
+      return;
     case K::Toolbar:
     case K::Children:
       // Drawn by the shell view for the shell; other windows show their

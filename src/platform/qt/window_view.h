@@ -20,6 +20,8 @@ class QMouseEvent;
 class QObject;
 class QWidget;
 
+class QMenuBar;
+
 namespace quim::qt {
 
 class WindowView : public gui::WindowObserver {
@@ -118,11 +120,17 @@ class WindowView : public gui::WindowObserver {
   void on_context_menu(const Item* item, QWidget* at, int x, int y);
   void retire_pages(Item& it);
   void purge_retired();
+  // The window's own menu bar, when the model asks for one; drawn again
+  // after the current event, since a command chosen from it may change it.
+  void sync_menu_bar();
+  void schedule_menu_bar();
 
   rt::Ref<gui::Window> model_;
   std::unique_ptr<QWidget> owned_;  // the top-level widget, when not parented
   QWidget* widget_ = nullptr;
   QWidget* frame_ = nullptr;
+  QMenuBar* menu_bar_ = nullptr;
+  bool menu_bar_pending_ = false;
   std::optional<gui::Point> placed_;  // where a top-level window was put
   std::optional<gui::Font> window_font_;  // the model's window font last given
   std::unique_ptr<Filter> filter_;
