@@ -125,13 +125,14 @@ std::string make_table(const fs::path& dir, const char* name) {
 void bench_books(const fs::path& dir, const Source& s) {
   // Appends one by one through a shared cursor: the header lock, the new
   // record's lock, the record and both tags, as a data-entry station does.
-  // Each append and its commit take some 15 system calls that other stations
-  // rely on (6 lock calls, one count read, 8-9 writes), which alone cost
-  // 10-15 us on a local disk, so this figure stays far above the bulk one.
-  // The index files stay locked and marked from the append to its commit,
-  // so the blank record's keys never go in and out again:
-  //   append  index lock, update mark, header lock, count read, new record's
-  //           lock, record and end-of-file byte, count, header unlock
+  // Each append and its commit take some 13 system calls that other stations
+  // rely on (6 lock calls, 7-8 writes), which alone cost 10-15 us on a local
+  // disk, so this figure stays far above the bulk one. The index files stay
+  // locked and marked from the append to its commit, so the blank record's
+  // keys never go in and out again, and the count is read through a mapping
+  // of the table's header:
+  //   append  index lock, update mark, header lock, new record's lock,
+  //           record and end-of-file byte, count, header unlock
   //   commit  record, one key page per tag (sometimes two), mark cleared,
   //           index unlock, record unlock
   {

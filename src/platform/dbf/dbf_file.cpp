@@ -1,6 +1,7 @@
 #include "platform/dbf/dbf_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +108,8 @@ void DbfFile::close() {
   pending_.clear();
   pending_first_ = 0;
   memo_.reset();
+  if (head_map_) ::munmap(const_cast<unsigned char*>(head_map_), kHeaderSize);
+  head_map_ = nullptr;
   if (fd_ >= 0) io::layer().close(fd_);  // drops every lock of this open
   fd_ = -1;
   locked_.clear();
@@ -182,6 +185,10 @@ void DbfFile::load(std::string native, OpenOptions options) {
     }
     header_ = s.header;
     fields_ = std::move(s.fields);
+    if (options.shared) {
+      void* p = ::mmap(nullptr, kHeaderSize, PROT_READ, MAP_SHARED, fd_, 0);
+      if (p != MAP_FAILED) head_map_ = static_cast<const unsigned char*>(p);
+    }
     per_block_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / header_.record_length));
 
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDesc& fd) { return fd.type == 'M'; })) {
@@ -379,7 +386,10 @@ void DbfFile::write_memo(std::string& record, std::size_t field, std::string_vie
 std::uint32_t DbfFile::refresh_count() {
   if (pending_first_ != 0) return header_.record_count;
   char b[4];
-  read_at(4, b, 4, "READ");
+  if (head_map_)
+    std::memcpy(b, head_map_ + 4, 4);
+  else
+    read_at(4, b, 4, "READ");
   std::uint32_t n = 0;
   for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(b[i]);
   header_.record_count = n;

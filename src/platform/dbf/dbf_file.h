@@ -198,6 +198,11 @@ class DbfFile {
   std::string path_;
   OpenOptions options_;
   int fd_ = -1;
+  // A shared open reads the record count through a shared mapping of the
+  // file's first bytes, which shows every other open's write at once, so an
+  // append under the header lock needs no read call (null when the system
+  // refuses the mapping: the count is read from the file).
+  const unsigned char* head_map_ = nullptr;
   DbfHeader header_;
   std::vector<FieldDesc> fields_;
   std::unique_ptr<FptFile> memo_;

@@ -7,10 +7,15 @@
 #include <string>
 
 #include "platform/dbf/cdx.h"
+#include "platform/dbf/key_writer.h"
 #include "platform/dbf/table.h"
 #include "platform/runtime/expr.h"
 
 namespace quim::dbf {
+
+// Keys a KeyWriter must give exactly as the evaluator does before it is
+// trusted with the rest.
+inline constexpr std::uint32_t kKeyWriterChecks = 64;
 
 // The clock that ages a shared cursor's cached records: the coarse monotonic
 // clock, read on every skip and seek for a fraction of the precise one's
@@ -47,6 +52,11 @@ struct Table::Order {
   std::optional<rt::Expression> for_;
   std::string broken;  // why the texts do not compile ("" when they do)
   bool binary = false;  // numeric and date keys: 8 bytes that sort as numbers
+  // A key of a common shape is written straight from the record bytes once
+  // the evaluator agreed with it on the first keys (see key_of()).
+  std::optional<KeyWriter> writer;
+  bool writer_tried = false;
+  std::uint32_t writer_agreed = 0;
   std::unique_ptr<CdxCursor> cursor;
   bool synced = false;  // the cursor stands on the current record's entry
   // Keys of the record being changed, as they were before the change.

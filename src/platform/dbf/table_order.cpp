@@ -156,6 +156,19 @@ std::string Table::key_of(Order& o, const std::string& rec, bool* in_tag) {
   if (!o.broken.empty())
     throw dbf_error(rt::EG_CORRUPTION, "Order " + o.name + " cannot be evaluated: " + o.broken, o.bag->path, 0,
                     "ORDER");
+  const std::size_t kl = o.tag->key_length();
+  if (!o.writer_tried) {
+    o.writer_tried = true;
+    if (!o.binary) o.writer = KeyWriter::compile(o.key_text, dbf_->fields());
+    if (o.writer && o.writer->length() != kl) o.writer.reset();
+  }
+  const bool trusted = o.writer && o.writer_agreed >= kKeyWriterChecks && rec.size() == dbf_->record_length();
+  if (trusted && !o.for_) {
+    if (in_tag) *in_tag = true;
+    std::string k(kl, '\0');
+    o.writer->write(rec.data(), k.data());
+    return k;
+  }
   ViewScope view(*this, rec);
   rt::RecordScope rs(this);
   // An expression that fails on this record names its tag and index file.
@@ -168,6 +181,11 @@ std::string Table::key_of(Order& o, const std::string& rec, bool* in_tag) {
         Usual f = o.for_->eval();
         *in_tag = f.is_logic() && f.as_logic();
       }
+    }
+    if (trusted) {
+      std::string k(kl, '\0');
+      o.writer->write(rec.data(), k.data());
+      return k;
     }
     part = "key";
     v = o.key->eval();
@@ -184,6 +202,15 @@ std::string Table::key_of(Order& o, const std::string& rec, bool* in_tag) {
     throw dbf_error(rt::EG_DATATYPE, "The key expression of tag " + o.name + " in index file " + o.bag->path +
                                          " gives a value of type " + rt::type_name(v.type()),
                     o.bag->path, 0, "ORDER");
+  if (o.writer && rec.size() == dbf_->record_length()) {
+    // Any difference from the evaluator sends every later key through it.
+    std::string k(kl, '\0');
+    o.writer->write(rec.data(), k.data());
+    if (v.is_string() && v.as_string() == k)
+      ++o.writer_agreed;
+    else
+      o.writer.reset();
+  }
   return o.tag->make_key(key);
 }
 
@@ -398,7 +425,7 @@ CdxEntries Table::build_entries(Order& o) {
     writer = KeyWriter::compile(o.key_text, dbf_->fields());
     if (writer && writer->length() != kl) writer.reset();
   }
-  constexpr std::uint32_t kChecked = 64;
+  constexpr std::uint32_t kChecked = kKeyWriterChecks;
   std::uint32_t checked = 0;
   for (std::uint32_t r = 1; r <= n; ++r) {
     const std::string_view bytes_of_record = dbf_->record(r);

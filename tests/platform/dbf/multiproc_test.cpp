@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -239,3 +240,56 @@ TEST(MultiProcess, AnExclusiveOpenInAnotherProcessIsASharingViolation) {
 }
 
 }  // namespace
+
+// A station that stays open sees the records another process appended since
+// its own last append: its next append follows them and overwrites none.
+TEST(MultiProcess, AppendsOfAnotherProcessBetweenTwoOfOursAreSeen) {
+  TempDir dir;
+  std::string table = Table::create(dir / "turns.dbf", Array{Array{"CODE", "C", 4, 0}});
+  {
+    Table t;
+    ASSERT_TRUE(t.open(table, TableOpen{false}));
+    t.create_order({"CODE", "CODE"});
+  }
+  Table t;
+  ASSERT_TRUE(t.open(table));
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(t.append());
+    t.field_put("CODE", Usual("P" + std::to_string(round)));
+    t.unlock();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int rc = 0;
+      {
+        Table o;
+        if (!o.open(table)) rc = 1;
+        for (int i = 0; rc == 0 && i < 2; ++i) {
+          if (!o.append()) rc = 2;
+          o.field_put("CODE", Usual("C" + std::to_string(round) + std::to_string(i)));
+          o.unlock();
+        }
+      }
+      ::_exit(rc);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "station status " << status;
+  }
+  ASSERT_TRUE(t.append());
+  EXPECT_EQ(t.recno(), 10);
+  t.field_put("CODE", Usual("P3"));
+  t.unlock();
+  EXPECT_EQ(t.lastrec(), 10);
+  const char* const want[] = {"P0", "C00", "C01", "P1", "C10", "C11", "P2", "C20", "C21", "P3"};
+  for (int r = 1; r <= 10; ++r) {
+    t.go_to(r);
+    EXPECT_EQ(std::string(t.field_get("CODE").as_string()), std::string(want[r - 1]) + std::string(4 - std::strlen(want[r - 1]), ' '))
+        << "record " << r;
+  }
+  ASSERT_TRUE(t.set_order("CODE"));
+  for (int r = 1; r <= 10; ++r) {
+    EXPECT_TRUE(t.seek(Usual(want[r - 1]))) << want[r - 1];
+    EXPECT_EQ(t.recno(), r);
+  }
+}

@@ -824,3 +824,37 @@ TEST_F(TableTest, OtherXbaseReadersReadWhatWeWrite) {
 }
 
 }  // namespace
+
+// After enough keys of a plain shape agree with the evaluator, a commit writes
+// them straight from the record; the old key a change removes and the new one
+// it puts in must still be the evaluator's, or the tag drifts from a rebuild.
+TEST_F(TableTest, ManyCommitsKeepTagsAsARebuildMakesThem) {
+  Table t;
+  ASSERT_TRUE(t.open(path_));
+  static const char* const names[] = {"zulu", "Yankee", "x-ray", "Whiskey", "victor", "Uber", "tango"};
+  for (int i = 0; i < 150; ++i) {
+    ASSERT_TRUE(t.append());
+    t.field_put("CODE", Usual("N" + std::to_string(i)));
+    t.field_put("NAME", Usual(std::string(names[i % 7]) + std::to_string(i % 13)));
+    t.field_put("DT", Usual(Date::from_ymd(2024, 1 + i % 12, 1 + i % 28)));
+    t.unlock();
+  }
+  // Changes of old records: their old keys come out, their new keys go in.
+  for (std::int64_t r = 1; r <= 160; r += 3) {
+    ASSERT_TRUE(t.rlock(r));
+    t.go_to(r);
+    t.field_put("NAME", Usual("moved " + std::to_string(r)));
+    if (r % 2) t.field_put("DT", Usual(Date::from_ymd(2023, 12, 31)));
+    t.unlock();
+  }
+  t.set_order("NAME");
+  std::vector<std::int64_t> walked = walk(t);
+  ASSERT_EQ(walked.size(), 158u);  // 160 records, 3 and 7 deleted
+  t.close();
+  ASSERT_TRUE(t.open(path_, TableOpen{false}));
+  t.reindex();
+  t.set_order("NAME");
+  EXPECT_EQ(walk(t), walked);
+  EXPECT_TRUE(t.seek(Usual("MOVED 100")));
+  EXPECT_EQ(t.recno(), 100);
+}
