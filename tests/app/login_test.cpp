@@ -9,6 +9,7 @@
 #include "app/appid.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
+#include "data/nodetable.h"
 #include "data/accounting/account.h"
 #include "data/accounting/registry.h"
 #include "data/inventory/usertables.h"
@@ -62,6 +63,7 @@ class LoginTest : public ::testing::Test {
     rt::settings().default_dir = company_.path() + "/";
   }
   void TearDown() override {
+    data::GLOBALCLOSE();  // the catalogue's run keeps the node table open, as the program does
     data::inventory::user_table_settings().hash_iterations = iterations_;
     rt::settings().default_dir = old_dir_;
     if (!shell_->destroyed()) shell_->DESTROY();

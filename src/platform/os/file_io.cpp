@@ -55,9 +55,11 @@ int FileLayer::lock(int fd, int command, struct flock& request) { return ::fcntl
 
 namespace {
 
+// Never destroyed: a table still open in a static object is closed at
+// exit, after function-local statics may already be gone.
 FileLayer& system_layer() {
-  static FileLayer system;
-  return system;
+  static FileLayer* const system = new FileLayer;
+  return *system;
 }
 
 FileLayer* installed = nullptr;
