@@ -583,6 +583,11 @@ void install_transfer_services() {
   t.company_state = []() -> std::string {
     return has_current_company() ? util::trim(current_company().STATE) : std::string();
   };
+  // The key of the older versions' stored passwords: [Users] OldPasswordKey=.
+  data::inventory::user_table_settings().old_password_key = []() -> std::string {
+    INIFILESPEC* ini = settings_file();
+    return ini ? ini->GETSTRING("Users", "OldPasswordKey", "TXOB") : std::string("TXOB");
+  };
   // The ODBC driver of the Vendra database: [Vendra] Driver= in the settings file.
   transfer::vendra_services().odbc_driver = []() -> std::string {
     INIFILESPEC* ini = settings_file();

@@ -132,7 +132,8 @@ std::string seal(std::string_view entry) {
 std::string old_clear(std::string_view stored) {
   std::string raw(stored.substr(0, std::min(stored.size(), kUserPasswordLimit)));
   raw.resize(kUserPasswordLimit, ' ');
-  std::string clear = util::ENCRYPT(raw, user_table_settings().old_password_key);
+  const auto& key = user_table_settings().old_password_key;
+  std::string clear = util::ENCRYPT(raw, key ? key() : std::string("TXOB"));
   std::string form = os::password_form(clear);
   wipe(clear);
   wipe(raw);

@@ -11,6 +11,7 @@
 // scrambled) is widened on a shared open and its passwords resealed.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,9 +75,10 @@ inline constexpr const char* kStandardUsers[] = {"ADMIN", "ACCNT"};
 
 // Settings of the installation for the user table.
 struct UserTableSettings {
-  // The key older versions scrambled passwords under. It is used only to
-  // turn such a stored password back once, when it is resealed.
-  std::string old_password_key = "TXOB";
+  // The key older versions scrambled passwords under ("TXOB" unless the
+  // installation's settings file names another). It is used only to turn
+  // such a stored password back once, when it is resealed.
+  std::function<std::string()> old_password_key;
   // PBKDF2 iterations of a new password hash (fewer only in tests).
   int hash_iterations = os::kPasswordIterations;
 };
