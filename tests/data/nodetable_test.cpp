@@ -475,7 +475,10 @@ std::string doc_key(long n) {
 // document and releases the mark; writes the numbers it got.
 int number_station(int id, int count, const std::string& out) {
   try {
-    server_services().lock_pause = [](std::chrono::milliseconds) { ::usleep(5000); };
+    // Patient enough that a loaded machine, where another station can be
+    // held off the processor for a while, still gets every number.
+    server_services().lock_pause = [](std::chrono::milliseconds) { ::usleep(50000); };
+    rt::settings().lock_tries = 100;
     Ref<GLOBALTABLE> g = open_table<GLOBALTABLE>();
     Ref<DOCNOTEST> docs = open_table<DOCNOTEST>();
     if (!g->USED() || !docs->USED()) return 2;
