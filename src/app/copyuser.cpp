@@ -222,19 +222,6 @@ void COPYUSERWIN::DESTROY() {
   ui::TBDIALOGWINDOW::DESTROY();
 }
 
-void COPYUSERWIN::on_button_click(gui::Control& c) {
-  rt::Ref<gui::Window> keep(this);
-  if (c.name() == Symbol("PBCOPY")) {
-    PBCOPY();
-    return;
-  }
-  if (c.name() == Symbol("PBEXIT")) {
-    PBEXIT();
-    return;
-  }
-  ui::TBDIALOGWINDOW::on_button_click(c);
-}
-
 const rt::ClassInfo& COPYUSERWIN::klass() {
   using Args = std::span<const Usual>;
   auto self = [](rt::Object& o) -> COPYUSERWIN& { return static_cast<COPYUSERWIN&>(o); };

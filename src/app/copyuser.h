@@ -65,7 +65,6 @@ class COPYUSERWIN : public ui::TBDIALOGWINDOW {
   std::string MCOPYURCODE;
 
  protected:
-  void on_button_click(gui::Control& c) override;
 };
 
 void register_copy_user_class();

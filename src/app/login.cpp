@@ -350,19 +350,6 @@ void LOGINWINDOW::DESTROY() {
   ui::TBDIALOGWINDOW::DESTROY();
 }
 
-void LOGINWINDOW::on_button_click(gui::Control& c) {
-  Ref<gui::Window> keep(this);
-  if (c.name() == Symbol("PBOK")) {
-    PBOK();
-    return;
-  }
-  if (c.name() == Symbol("PBCANCEL")) {
-    PBCANCEL();
-    return;
-  }
-  ui::TBDIALOGWINDOW::on_button_click(c);
-}
-
 const rt::ClassInfo& LOGINWINDOW::klass() {
   using Args = std::span<const Usual>;
   auto self = [](rt::Object& o) -> LOGINWINDOW& { return static_cast<LOGINWINDOW&>(o); };
@@ -416,6 +403,12 @@ bool ADMINPASSWORDWIN::SHOW(bool) {
   return RTNVAL;
 }
 
+bool ADMINPASSWORDWIN::PBCANCEL() {
+  RTNVAL = false;
+  ENDDIALOG(Usual(false));
+  return true;
+}
+
 bool ADMINPASSWORDWIN::PBOK() {
   Ref<gui::Window> keep(this);
   std::string first = text_of(control(Symbol("MNEWPWD")));
@@ -440,24 +433,14 @@ bool ADMINPASSWORDWIN::PBOK() {
   return true;
 }
 
-void ADMINPASSWORDWIN::on_button_click(gui::Control& c) {
-  Ref<gui::Window> keep(this);
-  if (c.name() == Symbol("PBOK")) {
-    PBOK();
-    return;
-  }
-  if (c.name() == Symbol("PBCANCEL")) {
-    RTNVAL = false;
-    ENDDIALOG(Usual(false));
-    return;
-  }
-  ui::TBDIALOGWINDOW::on_button_click(c);
-}
-
 const rt::ClassInfo& ADMINPASSWORDWIN::klass() {
-  static const rt::ClassInfo c = rt::ClassInfo("ADMINPASSWORDWIN", &ui::TBDIALOGWINDOW::klass()).factory([] {
-    return Ref<rt::Object>(rt::make_ref<ADMINPASSWORDWIN>());
-  });
+  using Args = std::span<const Usual>;
+  auto self = [](rt::Object& o) -> ADMINPASSWORDWIN& { return static_cast<ADMINPASSWORDWIN&>(o); };
+  static const rt::ClassInfo c =
+      rt::ClassInfo("ADMINPASSWORDWIN", &ui::TBDIALOGWINDOW::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<ADMINPASSWORDWIN>()); })
+          .method("PBOK", [self](rt::Object& o, Args) { return Usual(self(o).PBOK()); })
+          .method("PBCANCEL", [self](rt::Object& o, Args) { return Usual(self(o).PBCANCEL()); });
   return c;
 }
 
@@ -549,19 +532,6 @@ void CHANGEPASSWORDWINDOW::DESTROY() {
     if (gui::Control* c = control(Symbol(n))) c->set_value(Usual(""));
   wipe(stored_);
   ui::TBDIALOGWINDOW::DESTROY();
-}
-
-void CHANGEPASSWORDWINDOW::on_button_click(gui::Control& c) {
-  Ref<gui::Window> keep(this);
-  if (c.name() == Symbol("PBOK")) {
-    PBOK();
-    return;
-  }
-  if (c.name() == Symbol("PBCANCEL")) {
-    PBCANCEL();
-    return;
-  }
-  ui::TBDIALOGWINDOW::on_button_click(c);
 }
 
 const rt::ClassInfo& CHANGEPASSWORDWINDOW::klass() {

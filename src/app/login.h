@@ -87,7 +87,6 @@ class LOGINWINDOW : public ui::TBDIALOGWINDOW {
  protected:
   virtual bool supervisor_check() const { return false; }
   virtual const gui::DialogTemplate& dialog_template() const;
-  void on_button_click(gui::Control& c) override;
   data::DBFSERVER* users() { return users_.get(); }
 
  private:
@@ -120,10 +119,10 @@ class ADMINPASSWORDWIN final : public ui::TBDIALOGWINDOW {
   // True when the password was stored.
   bool SHOW(bool);
   bool PBOK();
+  bool PBCANCEL();
   bool RTNVAL = false;
 
  protected:
-  void on_button_click(gui::Control& c) override;
 
  private:
   data::DBFSERVER* users_;
@@ -149,7 +148,6 @@ class CHANGEPASSWORDWINDOW final : public ui::TBDIALOGWINDOW {
   bool RTNVAL = false;
 
  protected:
-  void on_button_click(gui::Control& c) override;
 
  private:
   std::string stored_;
