@@ -106,22 +106,6 @@ bool DEFPRAXCONSTWINDOW::CANCEL() {
   return true;
 }
 
-void DEFPRAXCONSTWINDOW::on_button_click(gui::Control& c) {
-  // The Cancel button is named DESTROY: it closes the dialog saving nothing.
-  if (c.name() == Symbol("DESTROY")) {
-    CANCEL();
-    return;
-  }
-  Window::on_button_click(c);
-}
-
-void DEFPRAXCONSTWINDOW::on_key_up(const gui::Event& e) {
-  Ref<Window> keep(this);
-  Window::on_key_up(e);
-  if (!destroyed() && e.key == gui::vk::ESCAPE && !(e.modifiers & (gui::ModAlt | gui::ModControl | gui::ModShift)))
-    CANCEL();
-}
-
 const rt::ClassInfo& DEFPRAXCONSTWINDOW::klass() {
   static const rt::ClassInfo c =
       rt::ClassInfo("DEFPRAXCONSTWINDOW", &Window::klass())

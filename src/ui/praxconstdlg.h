@@ -8,6 +8,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/window.h"
+#include "ui/cancelwindow.h"
 
 namespace quim::ui {
 
@@ -17,7 +18,7 @@ namespace quim::ui {
 inline constexpr const char* kAccountConstantsPassword = "PRAXCONST";
 inline constexpr const char* kAccountConstantsPassword2 = "PRAXCONST2";
 
-class DEFPRAXCONSTWINDOW : public gui::Window {
+class DEFPRAXCONSTWINDOW : public CancellableWindow {
  public:
   DEFPRAXCONSTWINDOW();
   static const rt::ClassInfo& klass();
@@ -30,17 +31,13 @@ class DEFPRAXCONSTWINDOW : public gui::Window {
   // Asks for the password and saves the pages; true in every case.
   bool UPDATEPRAXCONST();
   bool SYSTEMPARAMOK();
-  bool CANCEL();
+  bool CANCEL() override;
   // True when the last Apply or OK saved.
   bool saved() const { return saved_; }
 
   gui::Window* page(const char* class_name) const;
 
   gui::TabControl* ODCSYSCONSTTAB = nullptr;
-
- protected:
-  void on_button_click(gui::Control& c) override;
-  void on_key_up(const gui::Event& e) override;
 
  private:
   bool saved_ = false;

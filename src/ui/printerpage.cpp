@@ -303,22 +303,6 @@ bool DEFPRINTERCONSTWINDOW::CANCEL() {
   return true;
 }
 
-void DEFPRINTERCONSTWINDOW::on_button_click(gui::Control& c) {
-  // The Cancel button is named DESTROY: it closes the dialog saving nothing.
-  if (c.name() == Symbol("DESTROY")) {
-    CANCEL();
-    return;
-  }
-  Window::on_button_click(c);
-}
-
-void DEFPRINTERCONSTWINDOW::on_key_up(const gui::Event& e) {
-  Ref<Window> keep(this);
-  Window::on_key_up(e);
-  if (!destroyed() && e.key == gui::vk::ESCAPE && !(e.modifiers & (gui::ModAlt | gui::ModControl | gui::ModShift)))
-    CANCEL();
-}
-
 const rt::ClassInfo& DEFPRINTERCONSTWINDOW::klass() {
   static const rt::ClassInfo c =
       rt::ClassInfo("DEFPRINTERCONSTWINDOW", &Window::klass())

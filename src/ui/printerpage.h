@@ -13,6 +13,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/window.h"
+#include "ui/cancelwindow.h"
 
 namespace quim::ui {
 
@@ -42,7 +43,7 @@ class SYSCONSTPRINTERTAB : public gui::Window {
   void on_mouse_down(const gui::Event& e) override;
 };
 
-class DEFPRINTERCONSTWINDOW : public gui::Window {
+class DEFPRINTERCONSTWINDOW : public CancellableWindow {
  public:
   DEFPRINTERCONSTWINDOW();
   static const rt::ClassInfo& klass();
@@ -57,15 +58,11 @@ class DEFPRINTERCONSTWINDOW : public gui::Window {
   bool SHOWMODAL();
   bool UPDATEPRINTERCONST();
   bool SYSTEMPARAMOK();
-  bool CANCEL();
+  bool CANCEL() override;
 
   gui::TabControl* ODCSYSCONSTTAB = nullptr;
   std::string USERCODE;
   bool RTNVAL = false;
-
- protected:
-  void on_button_click(gui::Control& c) override;
-  void on_key_up(const gui::Event& e) override;
 };
 
 void register_printer_page_classes();
