@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -147,6 +148,31 @@ inline void type_into(QWidget* window, const char* field, const QString& text) {
   click(e);
   QTest::keyClicks(e, text);
   QTest::keyClick(e, Qt::Key_Tab);
+}
+
+// Replaces what a field holds, as a user does: the old text rubbed out, the
+// new typed from the start of the field, then Tab.
+inline void retype(QWidget* window, const char* name, const QString& text) {
+  auto* e = qobject_cast<QLineEdit*>(part(window, name));
+  ASSERT_NE(e, nullptr) << name;
+  click(e);
+  QTest::keyClick(e, Qt::Key_End);
+  for (qsizetype i = e->text().size(); i > 0; --i) QTest::keyClick(e, Qt::Key_Backspace);
+  QTest::keyClick(e, Qt::Key_Home);
+  QTest::keyClicks(e, text);
+  QTest::keyClick(e, Qt::Key_Tab);
+}
+
+// The page of the settings dialog with that caption, brought to the front.
+inline QWidget* bring_up(QWidget* dialog, const char* caption) {
+  auto* tabs = qobject_cast<QTabWidget*>(part(dialog, "SYSCONSTTAB"));
+  if (!tabs) return nullptr;
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (tabs->tabText(i) != caption) continue;
+    tabs->setCurrentIndex(i);
+    return tabs->currentWidget();
+  }
+  return nullptr;
 }
 
 inline QString text_of(QWidget* window, const char* field) {

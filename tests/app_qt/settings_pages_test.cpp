@@ -34,29 +34,6 @@ std::map<std::string, std::string> accounting_rows(const fs::path& folder) {
   return rows;
 }
 
-// The page of the settings dialog with that caption, brought to the front.
-QWidget* bring_up(QWidget* dialog, const char* caption) {
-  auto* tabs = qobject_cast<QTabWidget*>(part(dialog, "SYSCONSTTAB"));
-  if (!tabs) return nullptr;
-  for (int i = 0; i < tabs->count(); ++i) {
-    if (tabs->tabText(i) != caption) continue;
-    tabs->setCurrentIndex(i);
-    return tabs->currentWidget();
-  }
-  return nullptr;
-}
-
-// An edit's old text rubbed out and typed over, then left with Tab.
-void retype(QWidget* page, const char* name, const char* text) {
-  auto* e = qobject_cast<QLineEdit*>(part(page, name));
-  ASSERT_NE(e, nullptr) << name;
-  click(e);
-  QTest::keyClick(e, Qt::Key_End);
-  for (int i = 0; i < 10; ++i) QTest::keyClick(e, Qt::Key_Backspace);
-  QTest::keyClicks(e, text);
-  QTest::keyClick(e, Qt::Key_Tab);
-}
-
 // The first start up to the system parameters, where `at_dialog` works the
 // dialog; with `saves` the password is given when asked; then the company
 // opens and the run ends. `more` adds steps between the dialog and the

@@ -23,28 +23,6 @@ std::map<std::string, std::string> system_rows(const fs::path& folder) {
   return rows;
 }
 
-QWidget* bring_up(QWidget* dialog, const char* caption) {
-  auto* tabs = qobject_cast<QTabWidget*>(part(dialog, "SYSCONSTTAB"));
-  if (!tabs) return nullptr;
-  for (int i = 0; i < tabs->count(); ++i) {
-    if (tabs->tabText(i) != caption) continue;
-    tabs->setCurrentIndex(i);
-    return tabs->currentWidget();
-  }
-  return nullptr;
-}
-
-// An edit's text rubbed out and typed over, then left with Tab.
-void retype(QWidget* page, const char* name, const char* text) {
-  auto* e = qobject_cast<QLineEdit*>(part(page, name));
-  ASSERT_NE(e, nullptr) << name;
-  click(e);
-  QTest::keyClick(e, Qt::Key_End);
-  for (int i = 0; i < 25; ++i) QTest::keyClick(e, Qt::Key_Backspace);
-  QTest::keyClicks(e, text);
-  QTest::keyClick(e, Qt::Key_Tab);
-}
-
 void type_values(QWidget* dialog) {
   QWidget* prompt = bring_up(dialog, "Prompt");
   ASSERT_NE(prompt, nullptr);

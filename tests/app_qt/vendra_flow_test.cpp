@@ -14,19 +14,6 @@ namespace {
 
 using namespace quim::apptest;
 
-// Replaces what a field holds, as a user does: the old text rubbed out, the
-// new typed from the start of the field, then Tab.
-void retype(QWidget* window, const char* name, const QString& text) {
-  auto* e = qobject_cast<QLineEdit*>(part(window, name));
-  ASSERT_NE(e, nullptr) << name;
-  click(e);
-  QTest::keyClick(e, Qt::Key_End);
-  for (qsizetype i = e->text().size(); i > 0; --i) QTest::keyClick(e, Qt::Key_Backspace);
-  QTest::keyClick(e, Qt::Key_Home);
-  QTest::keyClicks(e, text);
-  QTest::keyClick(e, Qt::Key_Tab);
-}
-
 TEST_F(Program, AMonthIsExportedFromTheVendraDatabaseAndItsTransactionsViewed) {
   const std::string db = prog_ / "vendra.db";
   const std::string out = prog_ / "vendra_out";
