@@ -62,11 +62,6 @@ std::string company_folder() { return rt::settings().default_dir; }
 
 GLOBALCONSTCLASS* globals() { return global_constants(); }
 
-Usual global_value(const char* name) {
-  GLOBALCONSTCLASS* g = globals();
-  return g && g->has_access(Symbol(name)) ? g->get(Symbol(name)) : Usual();
-}
-
 // Writes a whole file in place of the old one; false with a box naming the
 // file when it could not be written.
 bool write_reported(const std::string& path, std::string_view text) {
