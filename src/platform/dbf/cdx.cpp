@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -62,8 +63,14 @@ bool pread_all(int fd, void* buf, std::size_t n, off_t at) {
 int pwrite_all(int fd, const void* buf, std::size_t n, off_t at) { return io::write_all(fd, buf, n, std::uint64_t(at)); }
 
 // Sets the update mark byte alone, after a failure: whatever reached the
-// disk is not to be trusted until the index is rebuilt.
-void set_busy_mark(int fd) {
+// disk is not to be trusted until the index is rebuilt. Through the
+// header's writable mapping when there is one (a store cannot fail).
+void set_busy_mark(int fd, std::uint8_t* writable_map) {
+  if (writable_map) {
+    writable_map[cdx::kBusyMarkOffset] = 1;
+    std::atomic_thread_fence(std::memory_order_release);
+    return;
+  }
   std::uint8_t one = 1;
   (void)io::write_all(fd, &one, 1, cdx::kBusyMarkOffset);
 }
@@ -113,6 +120,10 @@ struct CdxFile::Impl {
   int fd = -1;
   bool read_only = false;
   const std::uint8_t* map = nullptr;  // the header page, shared mapping
+  // The same mapping when it may be written (writable opens): the header's
+  // changes go through it, with no system call, into the page every other
+  // open of the file reads.
+  std::uint8_t* writable_map = nullptr;
 
   std::uint32_t counter = 0;   // change counter the cache belongs to
   std::uint64_t epoch = 0;     // moves when the cache is dropped
@@ -348,6 +359,11 @@ struct CdxFile::Impl {
   void write_header(std::uint32_t offset, std::size_t bytes) {
     std::uint8_t buf[cdx::kHeaderSize];
     cdx::encode_header(header(offset), buf, path);
+    if (offset == 0 && writable_map && bytes <= cdx::kHeaderSize) {
+      std::memcpy(writable_map, buf, bytes);
+      std::atomic_thread_fence(std::memory_order_release);
+      return;
+    }
     if (int e = pwrite_all(fd, buf, bytes, offset)) cdx::fail(path, rt::EG_WRITE, "Cannot write index file", e);
   }
 
@@ -363,7 +379,7 @@ struct CdxFile::Impl {
     try {
       write_header(0, cdx::kPage);
     } catch (...) {
-      set_busy_mark(fd);
+      set_busy_mark(fd, writable_map);
       throw;
     }
     counter = fh.counter;
@@ -435,7 +451,7 @@ struct CdxFile::Impl {
     } catch (...) {
       // Whatever reached the disk is not to be trusted: leave the mark so
       // the next user reports the index as needing a rebuild.
-      set_busy_mark(fd);
+      set_busy_mark(fd, writable_map);
       throw;
     }
     dirty_nodes.clear();
@@ -1333,7 +1349,9 @@ std::unique_ptr<CdxFile> CdxFile::open_exact(const std::string& native, bool rea
   std::uint64_t size = 0;
   if (int err = io::layer().size(m.fd, size)) cdx::fail(native, rt::EG_OPEN, "Cannot open index file", err);
   if (size < cdx::kHeaderSize + cdx::kPage) cdx::corrupt(native, 0, "file too short");
-  void* p = ::mmap(nullptr, cdx::kHeaderSize, PROT_READ, MAP_SHARED, m.fd, 0);
+  void* p = read_only ? MAP_FAILED : ::mmap(nullptr, cdx::kHeaderSize, PROT_READ | PROT_WRITE, MAP_SHARED, m.fd, 0);
+  if (p != MAP_FAILED) m.writable_map = static_cast<std::uint8_t*>(p);
+  if (p == MAP_FAILED) p = ::mmap(nullptr, cdx::kHeaderSize, PROT_READ, MAP_SHARED, m.fd, 0);
   if (p != MAP_FAILED) m.map = static_cast<const std::uint8_t*>(p);
   m.counter = m.mapped_counter();
   m.directory = std::make_unique<CdxTree>(&m, 0, kDirKeyLength, std::uint8_t(' '));
@@ -1589,7 +1607,7 @@ void CdxFile::failed_change(std::uint64_t mods_before) noexcept {
   if (m.mods != mods_before) {
     // Pages were half changed in memory: nothing of this lock's changes can
     // be written, and what the table holds no longer matches the file.
-    set_busy_mark(m.fd);
+    set_busy_mark(m.fd, m.writable_map);
     abandon();
   }
   unlock_quietly();
@@ -1602,7 +1620,7 @@ void CdxFile::mark_update() {
 
 void CdxFile::abort_update() noexcept {
   if (lock_depth_ == 0) return;
-  set_busy_mark(impl_->fd);
+  set_busy_mark(impl_->fd, impl_->writable_map);
   abandon();
   lock_depth_ = 0;
   dbf::unlock(impl_->fd, kIndexLock, 1);

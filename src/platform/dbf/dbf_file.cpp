@@ -110,6 +110,7 @@ void DbfFile::close() {
   memo_.reset();
   if (head_map_) ::munmap(const_cast<unsigned char*>(head_map_), kHeaderSize);
   head_map_ = nullptr;
+  head_write_ = nullptr;
   if (fd_ >= 0) io::layer().close(fd_);  // drops every lock of this open
   fd_ = -1;
   locked_.clear();
@@ -136,11 +137,12 @@ void DbfFile::load(std::string native, OpenOptions options) {
   options_ = options;
   // A file replaced by a pack or create of another station between our open
   // and our lock is opened again.
+  bool writable = false;
   for (int attempt = 0;; ++attempt) {
     // Read-write when the file allows it even for read-only opens, so that an
     // exclusive read-only open can still hold its write lock.
     int fd = io::layer().open(path_, O_RDWR | O_CLOEXEC, 0);
-    bool writable = fd >= 0;
+    writable = fd >= 0;
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && options.read_only)
       fd = io::layer().open(path_, O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
@@ -186,7 +188,11 @@ void DbfFile::load(std::string native, OpenOptions options) {
     header_ = s.header;
     fields_ = std::move(s.fields);
     if (options.shared) {
-      void* p = ::mmap(nullptr, kHeaderSize, PROT_READ, MAP_SHARED, fd_, 0);
+      void* p = writable && !options.read_only
+                    ? ::mmap(nullptr, kHeaderSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
+                    : MAP_FAILED;
+      if (p != MAP_FAILED) head_write_ = static_cast<unsigned char*>(p);
+      if (p == MAP_FAILED) p = ::mmap(nullptr, kHeaderSize, PROT_READ, MAP_SHARED, fd_, 0);
       if (p != MAP_FAILED) head_map_ = static_cast<const unsigned char*>(p);
     }
     per_block_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / header_.record_length));
@@ -294,8 +300,18 @@ void DbfFile::touch_header() {
 }
 
 // Writes the record count, and with the first write of this open the date of
-// the last update beside it, in one write.
+// the last update beside it, in one write. Later counts of a shared open go
+// through the header's writable mapping: one aligned store, no system call,
+// in the page every other open reads the count from.
 void DbfFile::write_count(std::uint32_t count) {
+  if (head_write_ && date_written_) {
+    unsigned char le[4];
+    for (int i = 0; i < 4; ++i) le[i] = static_cast<unsigned char>((count >> (8 * i)) & 0xFF);
+    std::uint32_t word;
+    std::memcpy(&word, le, 4);
+    __atomic_store_n(reinterpret_cast<std::uint32_t*>(head_write_ + 4), word, __ATOMIC_RELEASE);
+    return;
+  }
   std::string h;
   if (!date_written_) {
     Date today = Date::today();
@@ -386,9 +402,10 @@ void DbfFile::write_memo(std::string& record, std::size_t field, std::string_vie
 std::uint32_t DbfFile::refresh_count() {
   if (pending_first_ != 0) return header_.record_count;
   char b[4];
-  if (head_map_)
-    std::memcpy(b, head_map_ + 4, 4);
-  else
+  if (head_map_) {
+    const std::uint32_t word = __atomic_load_n(reinterpret_cast<const std::uint32_t*>(head_map_ + 4), __ATOMIC_ACQUIRE);
+    std::memcpy(b, &word, 4);
+  } else
     read_at(4, b, 4, "READ");
   std::uint32_t n = 0;
   for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(b[i]);
@@ -571,20 +588,15 @@ std::uint32_t DbfFile::append(std::string_view bytes) {
     if (pending_.size() >= kPendingBytes) flush_appends();
     return recno;
   }
-  LockGuard header_lock;
-  if (options_.shared && !file_locked_) {
-    lock_wait(fd_, kHeaderLock, 1, LockKind::Write);
-    header_lock = LockGuard(fd_, kHeaderLock, 1);
-    refresh_count();
-  }
-  if (header_.record_count == 0xFFFFFFFFu) fail(quim::rt::EG_WRITE, "Table is full");
-  const std::uint32_t recno = header_.record_count + 1;
-  bool locked_new = false;
-  if (options_.shared && !file_locked_) {
-    if (!try_lock(fd_, record_lock_offset(recno), 1, LockKind::Write))
-      throw dbf_error(quim::rt::EG_APPENDLOCK, "Cannot lock the new record (the file is locked elsewhere)", path_,
-                      kOsLockViolation, "APPEND");
-    locked_new = true;
+  // Another open's append is told apart from its file lock by the append
+  // tail and gate (locks.h).
+  const bool tail = options_.shared && !file_locked_;
+  std::uint32_t recno = 0;
+  if (tail) {
+    recno = lock_append_tail() + 1;
+  } else {
+    if (header_.record_count == 0xFFFFFFFFu) fail(quim::rt::EG_WRITE, "Table is full");
+    recno = header_.record_count + 1;
   }
   try {
     // The record and the end-of-file byte first, then the count: a process
@@ -594,9 +606,12 @@ std::uint32_t DbfFile::append(std::string_view bytes) {
     write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, out, "APPEND");
     write_count(recno);
   } catch (...) {
-    if (locked_new) unlock(fd_, record_lock_offset(recno), 1);
+    if (tail) unlock(fd_, append_tail_start(recno), append_tail_length(recno));
     throw;
   }
+  // The count is written: the new record's lock is kept, the rest of the
+  // tail and the gate go.
+  if (tail) unlock(fd_, append_tail_start(std::uint64_t(recno) + 1), append_tail_length(std::uint64_t(recno) + 1));
   header_.record_count = recno;
   if (options_.shared) locked_.insert(recno);
   const std::size_t b = (recno - 1) / per_block_;
@@ -608,6 +623,69 @@ std::uint32_t DbfFile::append(std::string_view bytes) {
 }
 
 // ---- locks -------------------------------------------------------------------
+
+// Takes the append tail after the current count (locks.h) and returns that
+// count, which cannot change until the tail is released.
+std::uint32_t DbfFile::lock_append_tail() {
+  struct Gate {
+    int fd;
+    bool held = false;
+    ~Gate() {
+      if (held) unlock(fd, kAppendGate, 1);
+    }
+  } gate{fd_};
+  std::uint32_t n = refresh_count();
+  for (;;) {
+    if (n == 0xFFFFFFFFu) fail(quim::rt::EG_WRITE, "Table is full");
+    const off_t from = append_tail_start(std::uint64_t(n) + 1);
+    const off_t length = append_tail_length(std::uint64_t(n) + 1);
+    if (try_lock(fd_, from, length, LockKind::Write)) {
+      gate.held = false;  // the tail holds the gate now
+      // No other append can be under way: the count read now holds.
+      const std::uint32_t now = refresh_count();
+      if (now == n) return n;
+      if (now > n) {
+        // Records appended since the first read: their locks are not ours.
+        release_records(n + 1, now);
+        return now;
+      }
+      // The first read met a count being written. Records after the count do
+      // not exist, so no other open holds their locks.
+      const off_t low = append_tail_start(std::uint64_t(now) + 1);
+      if (try_lock(fd_, low, from - low, LockKind::Write)) return now;
+      unlock(fd_, from, length);
+      n = now;
+      continue;
+    }
+    const std::uint32_t now = refresh_count();
+    if (now != n) {
+      n = now;
+      continue;
+    }
+    // Refused while holding the gate: no append is under way, so another
+    // open holds the file lock.
+    if (gate.held)
+      throw dbf_error(quim::rt::EG_APPENDLOCK, "Cannot lock the new record (the file is locked elsewhere)", path_,
+                      kOsLockViolation, "APPEND");
+    // Another append is under way: wait for its end.
+    lock_wait(fd_, kAppendGate, 1, LockKind::Write);
+    gate.held = true;
+    n = refresh_count();
+  }
+}
+
+// Releases the record locks of records first..last that this open does not
+// keep as its own.
+void DbfFile::release_records(std::uint32_t first, std::uint32_t last) {
+  off_t from = record_lock_offset(first);
+  for (auto it = locked_.lower_bound(first); it != locked_.end() && *it <= last; ++it) {
+    const off_t at = record_lock_offset(*it);
+    if (at > from) unlock(fd_, from, at - from);
+    from = at + 1;
+  }
+  const off_t end = record_lock_offset(last) + 1;
+  if (end > from) unlock(fd_, from, end - from);
+}
 
 bool DbfFile::lock_record(std::uint32_t recno, int tries) {
   if (fd_ < 0) fail(quim::rt::EG_LOCK, "Table is not open");
@@ -657,14 +735,7 @@ void DbfFile::unlock_file() {
   file_locked_ = false;
   if (!options_.shared) return;
   // Release the range around the records still locked one by one.
-  off_t from = kFileLockStart;
-  const off_t end = kFileLockStart + kFileLockLength;
-  for (std::uint32_t r : locked_) {
-    const off_t at = record_lock_offset(r);
-    if (at > from) unlock(fd_, from, at - from);
-    from = at + 1;
-  }
-  if (end > from) unlock(fd_, from, end - from);
+  release_records(1, 0xFFFFFFFFu);
 }
 
 void DbfFile::unlock_all() {

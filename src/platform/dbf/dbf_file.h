@@ -16,7 +16,7 @@
 // other stations' work must show (a new positioning, a re-read). Taking a
 // record lock drops the cached block holding that record and re-reads the
 // record count; taking the file lock drops the whole cache; an append
-// re-reads the count under the header lock. record_count() is the count as
+// re-reads the count under its append tail lock. record_count() is the count as
 // last read; refresh() and refresh_count() read it again from the header.
 //
 // Writes. Every write goes to the file at once (the cache is updated in
@@ -27,9 +27,10 @@
 // flush_appends(), when the file lock is released and at close. Other
 // stations see none of them before the count is written; a process killed
 // before that loses only those new records. In a shared open a record may only be written while this open holds
-// its record lock or the file lock (else EG_UNLOCKED). An append takes the
-// header lock, re-reads the count, locks the new record (shared opens), writes
-// the record and the end-of-file byte, and only then the new count: a process
+// its record lock or the file lock (else EG_UNLOCKED). An append locks the
+// new record and every number after it (shared opens; locks.h), re-reads the
+// count, writes the record and the end-of-file byte, and only then the new
+// count, keeping the new record's lock: a process
 // killed at any point leaves a table that opens, with every record intact.
 //
 // Damage. Open refuses, with EG_CORRUPTION naming the file and without writing
@@ -191,6 +192,8 @@ class DbfFile {
   void write_count(std::uint32_t count);
   void read_at(std::uint64_t offset, char* out, std::size_t n, const char* operation) const;
   void touch_header();
+  std::uint32_t lock_append_tail();
+  void release_records(std::uint32_t first, std::uint32_t last);
   void drop_cache();
   void replace_file(const std::string& new_contents_path);
   [[noreturn]] void fail(int gencode, std::string description, std::int64_t oscode = 0) const;
@@ -200,9 +203,12 @@ class DbfFile {
   int fd_ = -1;
   // A shared open reads the record count through a shared mapping of the
   // file's first bytes, which shows every other open's write at once, so an
-  // append under the header lock needs no read call (null when the system
+  // append needs no read call (null when the system
   // refuses the mapping: the count is read from the file).
   const unsigned char* head_map_ = nullptr;
+  // The same mapping when this open may write (shared writable opens): the
+  // count is stored through it.
+  unsigned char* head_write_ = nullptr;
   DbfHeader header_;
   std::vector<FieldDesc> fields_;
   std::unique_ptr<FptFile> memo_;

@@ -14,16 +14,29 @@
 //   kLockBase + 0                  1          DBF   open mode: shared opens hold a read
 //                                                   lock, exclusive opens a write lock,
 //                                                   for as long as they are open
-//   kLockBase + 1                  1          DBF   header lock: appends and record-count
-//                                                   updates (write lock, held briefly)
 //   kLockBase + 2                  1          CDX   index lock: write while a tag is
 //                                                   changed, read while pages are read
 //   kLockBase + 3                  1          FPT   memo lock: new memo blocks
 //   kRecordBase + n                1          DBF   record n (write lock), n = 1 .. 2^32-1
 //   kRecordBase + 1 .. + 2^32-1    2^32-1     DBF   file lock: every record at once
+//   kAppendGate = kRecordBase+2^32 1          DBF   append gate: held by every append while
+//                                                   it writes its record and the count
+//   kRecordBase + n+1 .. kAppendGate          DBF   append tail: an append of record n+1
+//                                                   takes the locks of every record from
+//                                                   n+1 on and the gate in one call, writes
+//                                                   the record and the count, and then keeps
+//                                                   only record n+1
 //
 // The file lock and the record locks overlap, so a file lock waits for every
-// record lock of other stations and keeps new ones out.
+// record lock of other stations and keeps new ones out. Two append tails
+// always overlap at the gate, so appends follow one another; while one holds
+// its tail no other open can change the count, and no other open holds a
+// record lock beyond the count (records that do not exist cannot be locked),
+// so the tail is free whenever the count read before taking it was current.
+// A station that finds the tail taken waits for the gate alone (another
+// append under way) and tries again; a tail refused while it holds the gate
+// means another station holds the file lock. The gate lies past the file
+// lock's range, so the file lock holder and an append tell each other apart.
 //
 // Results: the try_* functions return false when another open holds a
 // conflicting lock (the caller tests); a system failure (a descriptor that
@@ -38,12 +51,12 @@ namespace quim::dbf {
 
 inline constexpr off_t kLockBase = off_t(0x4000000000000000LL);
 inline constexpr off_t kOpenModeLock = kLockBase + 0;
-inline constexpr off_t kHeaderLock = kLockBase + 1;
 inline constexpr off_t kIndexLock = kLockBase + 2;
 inline constexpr off_t kMemoLock = kLockBase + 3;
 inline constexpr off_t kRecordBase = kLockBase + off_t(0x100000000LL);
 inline constexpr off_t kFileLockStart = kRecordBase + 1;
 inline constexpr off_t kFileLockLength = off_t(0xFFFFFFFFLL);
+inline constexpr off_t kAppendGate = kFileLockStart + kFileLockLength;
 
 // Pause between two tries of a lock.
 inline constexpr int kLockRetryMillis = 50;
@@ -70,6 +83,9 @@ void unlock(int fd, off_t start, off_t length);
 bool locked_by_other(int fd, off_t start, off_t length, LockKind kind);
 
 inline off_t record_lock_offset(std::uint32_t recno) { return kRecordBase + off_t(recno); }
+// The append tail from record `first` on (up to 2^32, the gate): start and length.
+inline off_t append_tail_start(std::uint64_t first) { return kRecordBase + off_t(first); }
+inline off_t append_tail_length(std::uint64_t first) { return kAppendGate + 1 - append_tail_start(first); }
 
 // A held lock released when it goes out of scope.
 class LockGuard {

@@ -293,3 +293,46 @@ TEST(Locks, LowLevelLocksConflictOnlyBetweenOpens) {
   ::close(a);
   ::close(b);
 }
+
+// An append that finds another under way waits for it, takes the next
+// number, and keeps the record locks its open already held.
+TEST(Locks, AppendWaitsForAnotherAppendUnderWayAndKeepsItsOwnLocks) {
+  LockDir d;
+  auto t = DbfFile::open(d.table, {.shared = true});
+  ASSERT_TRUE(t->lock_record(3, 1));
+  Station under_way([&](Station& s) {
+    // Holds the tail of record 6 as an append does while it writes.
+    int fd = ::open(d.table.c_str(), O_RDWR);
+    if (fd < 0) return 1;
+    if (!quim::dbf::try_lock(fd, quim::dbf::append_tail_start(6), quim::dbf::append_tail_length(6),
+                             quim::dbf::LockKind::Write))
+      return 2;
+    s.ready();
+    s.wait_go();
+    ::usleep(200 * 1000);
+    ::close(fd);  // ends without appending, as a station that failed
+    return 0;
+  });
+  ASSERT_TRUE(under_way.wait_ready());
+  under_way.go();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(t->append(), 6u);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+  EXPECT_EQ(under_way.finish(), 0);
+  EXPECT_TRUE(t->holds_record_lock(3));
+  EXPECT_TRUE(t->holds_record_lock(6));
+  // The count is in the file for every reader, and only records 3 and 6 stay locked.
+  int fd = ::open(d.table.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  unsigned char count[4] = {};
+  ASSERT_EQ(::pread(fd, count, 4, 4), 4);
+  ::close(fd);
+  EXPECT_EQ(count[0] | count[1] << 8 | count[2] << 16 | count[3] << 24, 6);
+  Station other([&](Station&) {
+    auto o = DbfFile::open(d.table, {.shared = true});
+    if (o->lock_record(3, 1) || o->lock_record(6, 1)) return 1;
+    if (!o->lock_record(4, 1) || !o->lock_record(5, 1)) return 2;
+    return o->append() == 7u ? 0 : 3;
+  });
+  EXPECT_EQ(other.finish(), 0);
+}
