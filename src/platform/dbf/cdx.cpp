@@ -918,12 +918,28 @@ class RadixSorter {
     for (std::size_t i = 0; i < n; ++i) a[i].word = load_be64(key(a[i]) + w, kl_ - w);
   }
 
+  // Moves `depth` past the bytes every item shares within the current word
+  // (one pass over the items instead of one per byte); false when the byte
+  // at `depth` already tells some apart.
+  bool skip_shared(RadixItem* a, std::size_t n, std::size_t& depth) const {
+    std::uint64_t diff = 0;
+    const std::uint64_t w0 = a[0].word;
+    for (std::size_t i = 1; i < n; ++i) diff |= a[i].word ^ w0;
+    const std::size_t at = depth % 8;
+    const std::size_t same = diff ? std::size_t(std::countl_zero(diff)) / 8 : 8;
+    if (same <= at) return false;
+    depth += same - at;
+    if (depth % 8 == 0 && depth < kl_) load(a, n, depth);
+    return true;
+  }
+
   // The whole sort, the buckets of the first byte that tells keys apart
   // shared out among up to `threads` threads (largest first).
   void sort_top(RadixItem* a, RadixItem* tmp, std::size_t n, unsigned threads) const {
     std::size_t depth = 0;
     for (;;) {
       if (threads < 2 || n <= 32 || depth >= kl_) return sort(a, tmp, n, depth);
+      if (skip_shared(a, n, depth)) continue;
       const unsigned shift = unsigned(56 - 8 * (depth % 8));
       std::size_t count[256] = {};
       for (std::size_t i = 0; i < n; ++i) ++count[(a[i].word >> shift) & 0xFF];
@@ -970,6 +986,7 @@ class RadixSorter {
         insertion(a, n, w);
         return;
       }
+      if (skip_shared(a, n, depth)) continue;
       const unsigned shift = unsigned(56 - 8 * (depth % 8));
       std::size_t count[256] = {};
       for (std::size_t i = 0; i < n; ++i) ++count[(a[i].word >> shift) & 0xFF];
