@@ -213,6 +213,12 @@ void bench_books(const fs::path& dir, const Source& s) {
     if (n != kRecords) throw std::runtime_error("ordered walk missed records");
     report("ordered skip through all on NMDT", sec, 0.03);
   }
+  // A rebuild reads the records in one read, makes the keys by ranges of
+  // records and sorts and packs each tag on threads of its own (at most 8,
+  // joined before it returns), and writes each index file's new pages in one
+  // write. Shared, the tags are replaced in place under the index lock; the
+  // exclusive rebuild writes a new file, syncs it, renames it over the old one
+  // and syncs the folder, which alone takes some 10-14 ms here.
   if (wanted("rebuild")) {
     Stopwatch w;
     t.reindex();

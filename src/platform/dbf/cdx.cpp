@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "platform/dbf/cdx_format.h"
+#include "platform/dbf/fork_join.h"
 #include "platform/dbf/locks.h"
 #include "platform/os/file_io.h"
 #include "platform/os/files.h"
@@ -932,6 +933,62 @@ class RadixSorter {
     for (std::size_t i = 0; i < n; ++i) a[i].word = load_be64(key(a[i]) + w, kl_ - w);
   }
 
+  // Moves `depth` past the bytes every item shares within the current word
+  // (one pass over the items instead of one per byte); false when the byte
+  // at `depth` already tells some apart.
+  bool skip_shared(RadixItem* a, std::size_t n, std::size_t& depth) const {
+    std::uint64_t diff = 0;
+    const std::uint64_t w0 = a[0].word;
+    for (std::size_t i = 1; i < n; ++i) diff |= a[i].word ^ w0;
+    const std::size_t at = depth % 8;
+    const std::size_t same = diff ? std::size_t(std::countl_zero(diff)) / 8 : 8;
+    if (same <= at) return false;
+    depth += same - at;
+    if (depth % 8 == 0 && depth < kl_) load(a, n, depth);
+    return true;
+  }
+
+  // The whole sort, the buckets of the first byte that tells keys apart
+  // shared out among up to `threads` threads (largest first).
+  void sort_top(RadixItem* a, RadixItem* tmp, std::size_t n, unsigned threads) const {
+    std::size_t depth = 0;
+    for (;;) {
+      if (threads < 2 || n <= 32 || depth >= kl_) return sort(a, tmp, n, depth);
+      if (skip_shared(a, n, depth)) continue;
+      const unsigned shift = unsigned(56 - 8 * (depth % 8));
+      std::size_t count[256] = {};
+      for (std::size_t i = 0; i < n; ++i) ++count[(a[i].word >> shift) & 0xFF];
+      if (count[(a[0].word >> shift) & 0xFF] == n) {
+        if (++depth % 8 == 0 && depth < kl_) load(a, n, depth);
+        continue;
+      }
+      std::size_t start[256];
+      std::size_t sum = 0;
+      struct Bucket {
+        std::size_t at, size;
+      };
+      std::vector<Bucket> buckets;
+      for (int c = 0; c < 256; ++c) {
+        start[c] = sum;
+        if (count[c] > 1) buckets.push_back({sum, count[c]});
+        sum += count[c];
+      }
+      for (std::size_t i = 0; i < n; ++i) tmp[start[(a[i].word >> shift) & 0xFF]++] = a[i];
+      std::memcpy(static_cast<void*>(a), tmp, n * sizeof(RadixItem));
+      std::sort(buckets.begin(), buckets.end(), [](const Bucket& x, const Bucket& y) { return x.size > y.size; });
+      const std::size_t next = depth + 1;
+      std::atomic<std::size_t> taken{0};
+      fork_join(std::min<std::size_t>(threads, buckets.size()), [&](std::size_t) {
+        for (std::size_t k; (k = taken.fetch_add(1)) < buckets.size();) {
+          const Bucket& b = buckets[k];
+          if (next % 8 == 0 && next < kl_) load(a + b.at, b.size, next);
+          sort(a + b.at, tmp + b.at, b.size, next);
+        }
+      });
+      return;
+    }
+  }
+
   void sort(RadixItem* a, RadixItem* tmp, std::size_t n, std::size_t depth) const {
     for (;;) {
       if (n < 2) return;
@@ -944,6 +1001,7 @@ class RadixSorter {
         insertion(a, n, w);
         return;
       }
+      if (skip_shared(a, n, depth)) continue;
       const unsigned shift = unsigned(56 - 8 * (depth % 8));
       std::size_t count[256] = {};
       for (std::size_t i = 0; i < n; ++i) ++count[(a[i].word >> shift) & 0xFF];
@@ -1003,58 +1061,93 @@ class RadixSorter {
 };
 
 SortedKeys sort_flat(const std::uint8_t* base, const std::uint32_t* recnos, std::size_t n, std::uint16_t kl,
-                     bool unique) {
+                     bool unique, unsigned threads = 1) {
+  // Below this many entries a split over threads costs more than it saves.
+  constexpr std::size_t kSplit = 16384;
+  if (n < kSplit) threads = 1;
   // Left unfilled until used: nothing to clear first.
   std::unique_ptr<RadixItem[]> items(new RadixItem[n]);
   {
     std::unique_ptr<RadixItem[]> tmp(new RadixItem[n]);
-    for (std::size_t i = 0; i < n; ++i) items[i] = {load_be64(base + i * kl, kl), recnos[i], std::uint32_t(i)};
-    RadixSorter(base, kl).sort(items.get(), tmp.get(), n, 0);
+    const std::size_t parts = threads;
+    fork_join(parts, [&](std::size_t p) {
+      for (std::size_t i = n * p / parts, e = n * (p + 1) / parts; i < e; ++i)
+        items[i] = {load_be64(base + i * kl, kl), recnos[i], std::uint32_t(i)};
+    });
+    RadixSorter(base, kl).sort_top(items.get(), tmp.get(), n, threads);
   }
+  // Which items stay (a unique tag keeps the first record of a key; exact
+  // twins once), then their keys gathered in order, both by ranges.
+  auto twin = [&](std::size_t i) {
+    const RadixItem& a = items[i - 1];
+    const RadixItem& b = items[i];
+    return (unique || a.recno == b.recno) && std::memcmp(base + std::size_t(a.idx) * kl,
+                                                         base + std::size_t(b.idx) * kl, kl) == 0;
+  };
+  const std::size_t parts = threads;
+  std::vector<std::size_t> kept(parts + 1, 0);
+  fork_join(parts, [&](std::size_t p) {
+    std::size_t k = 0;
+    for (std::size_t i = n * p / parts, e = n * (p + 1) / parts; i < e; ++i)
+      if (i == 0 || !twin(i)) ++k;
+    kept[p + 1] = k;
+  });
+  for (std::size_t p = 0; p < parts; ++p) kept[p + 1] += kept[p];
   SortedKeys out;
+  out.keys.resize(kept[parts] * kl);
+  out.recnos.resize(kept[parts]);
+  fork_join(parts, [&](std::size_t p) {
+    auto* at = reinterpret_cast<std::uint8_t*>(out.keys.data()) + kept[p] * kl;
+    std::uint32_t* rec = out.recnos.data() + kept[p];
+    for (std::size_t i = n * p / parts, e = n * (p + 1) / parts; i < e; ++i) {
+      if (i != 0 && twin(i)) continue;
+      std::memcpy(at, base + std::size_t(items[i].idx) * kl, kl);
+      at += kl;
+      *rec++ = items[i].recno;
+    }
+  });
+  return out;
+}
+
+// Keys given one string each, cut or padded to the key length, back to back.
+CdxEntries flatten(const std::vector<CdxEntry>& entries, std::uint16_t kl, std::uint8_t pad) {
+  const std::size_t n = entries.size();
+  CdxEntries out;
   out.keys.resize(n * kl);
-  out.recnos.reserve(n);
-  auto* at = reinterpret_cast<std::uint8_t*>(out.keys.data());
-  const RadixItem* prev = nullptr;
+  out.recnos.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const RadixItem& it = items[i];
-    const std::uint8_t* k = base + std::size_t(it.idx) * kl;
-    if (prev && (unique || prev->recno == it.recno) && std::memcmp(at - kl, k, kl) == 0)
-      continue;  // a unique tag keeps the first record of a key; exact twins once
-    std::memcpy(at, k, kl);
-    at += kl;
-    out.recnos.push_back(it.recno);
-    prev = &it;
+    const std::string& k = entries[i].key;
+    std::size_t m = std::min<std::size_t>(k.size(), kl);
+    std::memcpy(out.keys.data() + i * kl, k.data(), m);
+    std::memset(out.keys.data() + i * kl + m, pad, kl - m);
+    out.recnos[i] = entries[i].recno;
   }
-  out.keys.resize(out.recnos.size() * kl);
   return out;
 }
 
 SortedKeys sort_entries(const std::vector<CdxEntry>& entries, std::uint16_t kl, std::uint8_t pad, bool unique) {
-  const std::size_t n = entries.size();
-  std::vector<std::uint8_t> flat(n * kl);
-  std::vector<std::uint32_t> recnos(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string& k = entries[i].key;
-    std::size_t m = std::min<std::size_t>(k.size(), kl);
-    std::memcpy(flat.data() + i * kl, k.data(), m);
-    std::memset(flat.data() + i * kl + m, pad, kl - m);
-    recnos[i] = entries[i].recno;
-  }
-  return sort_flat(flat.data(), recnos.data(), n, kl, unique);
+  CdxEntries flat = flatten(entries, kl, pad);
+  return sort_flat(reinterpret_cast<const std::uint8_t*>(flat.keys.data()), flat.recnos.data(), flat.size(), kl,
+                   unique);
 }
 
-// Packs the sorted entries of one tag into full leaves and interior levels
-// bottom-up. Pages follow the tag header at `base`; returns the image (header
-// included) and sets h.root.
-std::vector<std::uint8_t> build_image(TagHeader& h, const SortedKeys& entries, std::uint32_t base,
-                                      std::uint8_t pad, const std::string& path) {
-  const std::uint16_t kl = h.key_length;
-  auto key = [&](std::size_t i) { return reinterpret_cast<const std::uint8_t*>(entries.keys.data()) + i * kl; };
+// A tag's sorted entries packed into full leaves (entries [begin, end) each),
+// before it is known where its pages go.
+struct TagPlan {
   struct Range {
     std::size_t begin, end;
   };
+  SortedKeys sorted;
   std::vector<Range> leaves;
+  std::size_t pages = 0;  // leaves and interior pages, the header not counted
+  std::size_t bytes() const { return cdx::kHeaderSize + pages * cdx::kPage; }
+};
+
+TagPlan plan_tag(SortedKeys sorted, std::uint16_t kl, std::uint8_t pad, const std::string& path) {
+  TagPlan plan;
+  plan.sorted = std::move(sorted);
+  const SortedKeys& entries = plan.sorted;
+  auto key = [&](std::size_t i) { return reinterpret_cast<const std::uint8_t*>(entries.keys.data()) + i * kl; };
   for (std::size_t i = 0; i < entries.size();) {
     std::size_t b = i, key_bytes = 0;
     std::uint32_t max_rec = 0;
@@ -1067,45 +1160,66 @@ std::vector<std::uint8_t> build_image(TagHeader& h, const SortedKeys& entries, s
       ++i;
     }
     if (i == b) cdx::fail(path, rt::EG_LIMIT, "Index key too long");
-    leaves.push_back({b, i});
+    plan.leaves.push_back({b, i});
   }
-  if (leaves.empty()) leaves.push_back({0, 0});
+  if (plan.leaves.empty()) plan.leaves.push_back({0, 0});
+  plan.pages = plan.leaves.size();
+  const std::size_t cap = cdx::interior_capacity(kl);
+  for (std::size_t items = entries.size() ? plan.leaves.size() : 0; items > 1;) {
+    items = (items + cap - 1) / cap;
+    plan.pages += items;
+  }
+  return plan;
+}
 
+// Writes a planned tag at `base`: its header, then its leaves, then the
+// interior levels bottom-up, into out[0, plan.bytes()), and sets h.root.
+// The leaves are encoded by ranges on up to `threads` threads.
+void encode_tag(TagHeader& h, const TagPlan& plan, std::uint32_t base, std::uint8_t pad, const std::string& path,
+                std::uint8_t* out, unsigned threads) {
+  const std::uint16_t kl = h.key_length;
+  const SortedKeys& entries = plan.sorted;
+  auto key = [&](std::size_t i) { return reinterpret_cast<const std::uint8_t*>(entries.keys.data()) + i * kl; };
+  const auto& leaves = plan.leaves;
+  const std::uint32_t first = base + cdx::kHeaderSize;
+  std::memset(out, 0, cdx::kHeaderSize);
+  const std::size_t parts = std::min<std::size_t>(threads, std::max<std::size_t>(1, leaves.size() / 64));
+  fork_join(parts, [&](std::size_t p) {
+    const std::size_t jb = leaves.size() * p / parts, je = leaves.size() * (p + 1) / parts;
+    std::uint8_t* page = out + cdx::kHeaderSize + jb * cdx::kPage;
+    std::memset(page, 0, (je - jb) * cdx::kPage);
+    Node n;
+    for (std::size_t j = jb; j < je; ++j, page += cdx::kPage) {
+      const TagPlan::Range& r = leaves[j];
+      std::uint32_t off = first + std::uint32_t(j) * cdx::kPage;
+      n.attr = leaves.size() == 1 ? cdx::kLeaf | cdx::kRoot : cdx::kLeaf;
+      n.left = j == 0 ? cdx::kNoPage : off - cdx::kPage;
+      n.right = j + 1 == leaves.size() ? cdx::kNoPage : off + cdx::kPage;
+      n.keys.assign(key(r.begin), key(r.end));
+      n.recnos.assign(entries.recnos.begin() + std::ptrdiff_t(r.begin), entries.recnos.begin() + std::ptrdiff_t(r.end));
+      if (!cdx::encode_node(n, kl, pad, page)) cdx::fail(path, rt::EG_LIMIT, "Index page overflow while building");
+    }
+  });
   struct Item {
     const std::uint8_t* key;
     std::uint32_t recno;
     std::uint32_t page;
   };
-  std::vector<std::uint8_t> image(cdx::kHeaderSize + leaves.size() * cdx::kPage, 0);
-  std::uint32_t first = base + cdx::kHeaderSize;
   std::vector<Item> items;
   items.reserve(leaves.size());
-  Node n;
-  for (std::size_t j = 0; j < leaves.size(); ++j) {
-    const Range& r = leaves[j];
-    std::uint32_t off = first + std::uint32_t(j) * cdx::kPage;
-    n.attr = leaves.size() == 1 ? cdx::kLeaf | cdx::kRoot : cdx::kLeaf;
-    n.left = j == 0 ? cdx::kNoPage : off - cdx::kPage;
-    n.right = j + 1 == leaves.size() ? cdx::kNoPage : off + cdx::kPage;
-    n.keys.resize((r.end - r.begin) * kl);
-    n.recnos.resize(r.end - r.begin);
-    for (std::size_t i = r.begin; i < r.end; ++i) {
-      std::memcpy(n.keys.data() + (i - r.begin) * kl, key(i), kl);
-      n.recnos[i - r.begin] = entries.recnos[i];
-    }
-    if (!cdx::encode_node(n, kl, pad, image.data() + cdx::kHeaderSize + j * cdx::kPage))
-      cdx::fail(path, rt::EG_LIMIT, "Index page overflow while building");
-    if (r.end > r.begin) items.push_back({key(r.end - 1), entries.recnos[r.end - 1], off});
-  }
+  for (std::size_t j = 0; j < leaves.size(); ++j)
+    if (leaves[j].end > leaves[j].begin)
+      items.push_back({key(leaves[j].end - 1), entries.recnos[leaves[j].end - 1], first + std::uint32_t(j) * cdx::kPage});
   h.root = first;
   const std::size_t cap = cdx::interior_capacity(kl);
   std::uint32_t next = first + std::uint32_t(leaves.size()) * cdx::kPage;
+  std::size_t at = cdx::kHeaderSize + leaves.size() * cdx::kPage;
+  Node n;
   while (items.size() > 1) {
     std::size_t pages = (items.size() + cap - 1) / cap;
     std::vector<Item> up;
     up.reserve(pages);
-    std::size_t at = image.size();
-    image.resize(at + pages * cdx::kPage, 0);
+    std::memset(out + at, 0, pages * cdx::kPage);
     for (std::size_t j = 0; j < pages; ++j) {
       std::size_t b = j * cap, e = std::min(items.size(), b + cap);
       std::uint32_t off = next + std::uint32_t(j) * cdx::kPage;
@@ -1120,16 +1234,16 @@ std::vector<std::uint8_t> build_image(TagHeader& h, const SortedKeys& entries, s
         n.recnos[i - b] = items[i].recno;
         n.children[i - b] = items[i].page;
       }
-      cdx::encode_node(n, kl, pad, image.data() + at + j * cdx::kPage);
+      cdx::encode_node(n, kl, pad, out + at + j * cdx::kPage);
       up.push_back({items[e - 1].key, items[e - 1].recno, off});
       h.root = off;
     }
-    n.children.clear();
     next += std::uint32_t(pages) * cdx::kPage;
+    at += pages * cdx::kPage;
     items = std::move(up);
   }
-  cdx::encode_header(h, image.data(), path);
-  return image;
+  if (at != plan.bytes()) cdx::fail(path, rt::EG_LIMIT, "Index pages miscounted while building");
+  cdx::encode_header(h, out, path);
 }
 
 std::string upper_basename(const std::string& native) {
@@ -1169,12 +1283,12 @@ bool in_order(const char* keys, const std::vector<std::uint32_t>& recnos, std::u
 
 }  // namespace
 
-void sort_cdx_entries(CdxEntries& entries, std::uint16_t key_length, bool unique) {
+void sort_cdx_entries(CdxEntries& entries, std::uint16_t key_length, bool unique, unsigned threads) {
   if (entries.sorted) return;
   if (key_length == 0 || entries.keys.size() != entries.recnos.size() * key_length)
     throw std::invalid_argument("sort_cdx_entries: keys do not match the key length");
   SortedKeys sorted = sort_flat(reinterpret_cast<const std::uint8_t*>(entries.keys.data()), entries.recnos.data(),
-                                entries.recnos.size(), key_length, unique);
+                                entries.recnos.size(), key_length, unique, std::max(threads, 1u));
   entries.keys = std::move(sorted.keys);
   entries.recnos = std::move(sorted.recnos);
   entries.sorted = true;
@@ -1430,12 +1544,7 @@ void CdxFile::rebuild(std::string_view path, std::vector<TagBuild> tags) {
     create_index_file(temp, false);
     {
       auto f = open_exact(temp, false);
-      for (auto& t : tags) {
-        if (!t.flat.recnos.empty())
-          f->add_tag_flat(t.spec, std::move(t.flat));
-        else
-          f->add_tag(t.spec, std::move(t.entries));
-      }
+      f->add_tags(std::move(tags));
     }
     if (int err = io::replace_by_rename(-1, temp, target))
       cdx::fail(target, rt::EG_WRITE, "Cannot replace index file", err);
@@ -1638,6 +1747,35 @@ void CdxFile::abandon() {
   m.tags_epoch = ~0ull;
 }
 
+namespace {
+
+// Entries in key order, as a build takes them: those sorted beforehand once
+// their order is checked, the others sorted here.
+SortedKeys sorted_keys(const CdxTagSpec& spec, CdxEntries entries, unsigned threads) {
+  SortedKeys sorted;
+  if (entries.sorted && (!spec.unique || entries.sorted_unique) &&
+      in_order(entries.keys.data(), entries.recnos, spec.key_length, spec.unique)) {
+    sorted.keys = std::move(entries.keys);
+    sorted.recnos = std::move(entries.recnos);
+  } else {
+    sorted = sort_flat(reinterpret_cast<const std::uint8_t*>(entries.keys.data()), entries.recnos.data(),
+                       entries.recnos.size(), spec.key_length, spec.unique, threads);
+  }
+  return sorted;
+}
+
+TagHeader tag_header(const CdxTagSpec& spec) {
+  TagHeader h;
+  h.key_length = spec.key_length;
+  h.options = std::uint8_t(cdx::kCompact | cdx::kCompound | (spec.unique ? cdx::kUnique : 0));
+  h.descending = spec.descending;
+  h.key_expr = spec.key_expr;
+  h.for_expr = spec.for_expr;
+  return h;
+}
+
+}  // namespace
+
 CdxTag& CdxFile::add_tag(const CdxTagSpec& spec, std::vector<CdxEntry> entries) {
   return add_sorted(spec, [&] {
     SortedKeys sorted = sort_entries(entries, spec.key_length, std::uint8_t(spec.pad), spec.unique);
@@ -1651,18 +1789,83 @@ CdxTag& CdxFile::add_tag_flat(const CdxTagSpec& spec, CdxEntries entries) {
   if (spec.key_length != 0 && entries.keys.size() != entries.recnos.size() * spec.key_length)
     cdx::fail(path_, rt::EG_ARG, "Keys of " + std::to_string(entries.keys.size()) + " bytes given for " +
                                      std::to_string(entries.recnos.size()) + " entries of tag " + spec.name);
-  return add_sorted(spec, [&] {
-    SortedKeys sorted;
-    if (entries.sorted && (!spec.unique || entries.sorted_unique) &&
-        in_order(entries.keys.data(), entries.recnos, spec.key_length, spec.unique)) {
-      sorted.keys = std::move(entries.keys);
-      sorted.recnos = std::move(entries.recnos);
-    } else {
-      sorted = sort_flat(reinterpret_cast<const std::uint8_t*>(entries.keys.data()), entries.recnos.data(),
-                         entries.recnos.size(), spec.key_length, spec.unique);
+  return add_sorted(spec, [&] { return sorted_keys(spec, std::move(entries), 1); });
+}
+
+void CdxFile::add_tags(std::vector<TagBuild> builds) {
+  if (builds.empty()) return;
+  std::vector<std::string> names;
+  for (auto& b : builds) {
+    const CdxTagSpec& spec = b.spec;
+    std::string name = checked_name(spec.name, path_);
+    if (spec.key_length == 0 || spec.key_length > kCdxMaxKeyLength)
+      cdx::fail(path_, rt::EG_LIMIT, "Bad key length for tag " + name + " of index file");
+    if (b.flat.keys.size() != b.flat.recnos.size() * spec.key_length)
+      cdx::fail(path_, rt::EG_ARG, "Keys of " + std::to_string(b.flat.keys.size()) + " bytes given for " +
+                                       std::to_string(b.flat.recnos.size()) + " entries of tag " + spec.name);
+    if (std::find(names.begin(), names.end(), name) != names.end())
+      cdx::fail(path_, rt::EG_ARG, "Tag " + name + " given twice for one build");
+    names.push_back(std::move(name));
+  }
+  // Each tag sorted and packed on a thread of its own, the threads left
+  // over shared out among the tags' sorts and encodings.
+  const unsigned threads = rebuild_threads();
+  const unsigned each = std::max(1u, threads / unsigned(builds.size()));
+  std::vector<TagPlan> plans(builds.size());
+  fork_join(builds.size(), [&](std::size_t i) {
+    TagBuild& b = builds[i];
+    CdxEntries flat = b.flat.recnos.empty() && !b.entries.empty()
+                          ? flatten(b.entries, b.spec.key_length, std::uint8_t(b.spec.pad))
+                          : std::move(b.flat);
+    b.entries.clear();
+    plans[i] = plan_tag(sorted_keys(b.spec, std::move(flat), each), b.spec.key_length, std::uint8_t(b.spec.pad),
+                        path_);
+  });
+  change([&] {
+    Impl& m = *impl_;
+    for (const std::string& name : names)
+      if (CdxTag* old = tag(name)) delete_locked(*old);
+    m.ensure_size();
+    const std::uint32_t first = std::uint32_t((m.file_size + cdx::kPage - 1) / cdx::kPage * cdx::kPage);
+    std::vector<std::uint32_t> bases;
+    std::uint64_t total = 0;
+    for (const TagPlan& p : plans) {
+      bases.push_back(std::uint32_t(first + total));
+      total += p.bytes();
     }
-    entries = {};
-    return sorted;
+    if (first + total > 0xFFFFFFFFull) cdx::fail(path_, rt::EG_LIMIT, "Index file would pass 4 GB");
+    // Every tag's pages in one buffer, left unfilled: each part clears and
+    // fills its own pages.
+    std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[total]);
+    std::vector<TagHeader> headers(builds.size());
+    fork_join(builds.size(), [&](std::size_t i) {
+      headers[i] = tag_header(builds[i].spec);
+      encode_tag(headers[i], plans[i], bases[i], std::uint8_t(builds[i].spec.pad), path_,
+                 image.get() + (bases[i] - first), each);
+    });
+    if (m.alloc_end(std::uint32_t(total)) != first) cdx::fail(path_, rt::EG_WRITE, "Index file grew while locked");
+    // Pages past the old end are not referenced until the directory names
+    // the tags, so they are written at once, in one write.
+    if (int e = pwrite_all(m.fd, image.get(), total, first)) cdx::fail(path_, rt::EG_WRITE, "Cannot write index file", e);
+    for (std::size_t i = 0; i < builds.size(); ++i) {
+      TagHeader& h = headers[i];
+      const std::uint32_t base = bases[i];
+      h.options = image[base - first + 14];
+      m.headers[base] = h;
+      std::string dir_key = names[i];
+      dir_key.resize(m.directory->kl(), ' ');
+      m.directory->insert(reinterpret_cast<const std::uint8_t*>(dir_key.data()), base, false);
+      CdxTagInfo info;
+      static_cast<CdxTagSpec&>(info) = builds[i].spec;
+      info.name = names[i];
+      info.header_offset = base;
+      m.tags.push_back(std::unique_ptr<CdxTag>(new CdxTag(this, info)));
+    }
+    m.changed = true;
+    m.structural = true;
+    ++m.mods;
+    ++m.generation;
+    return true;
   });
 }
 
@@ -1678,16 +1881,12 @@ CdxTag& CdxFile::add_sorted(const CdxTagSpec& spec, Sort&& sort) {
     CdxTagInfo info;
     static_cast<CdxTagSpec&>(info) = spec;
     info.name = name;
-    SortedKeys sorted = sort();
-    TagHeader h;
-    h.key_length = spec.key_length;
-    h.options = std::uint8_t(cdx::kCompact | cdx::kCompound | (spec.unique ? cdx::kUnique : 0));
-    h.descending = spec.descending;
-    h.key_expr = spec.key_expr;
-    h.for_expr = spec.for_expr;
+    TagPlan plan = plan_tag(sort(), spec.key_length, std::uint8_t(spec.pad), path_);
+    TagHeader h = tag_header(spec);
     m.ensure_size();
     std::uint32_t base = std::uint32_t((m.file_size + cdx::kPage - 1) / cdx::kPage * cdx::kPage);
-    std::vector<std::uint8_t> image = build_image(h, sorted, base, std::uint8_t(spec.pad), path_);
+    std::vector<std::uint8_t> image(plan.bytes());
+    encode_tag(h, plan, base, std::uint8_t(spec.pad), path_, image.data(), 1);
     if (m.alloc_end(std::uint32_t(image.size())) != base) cdx::fail(path_, rt::EG_WRITE, "Index file grew while locked");
     // Pages past the old end are not referenced until the directory names
     // the tag, so they are written at once.

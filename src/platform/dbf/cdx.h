@@ -121,8 +121,9 @@ struct CdxEntries {
 // Sorts entries for a bulk build of a tag with this key length (so that
 // several tags can be sorted at once; a build does it itself otherwise).
 // Pure computation, safe on any thread; std::invalid_argument when the keys
-// do not match the key length.
-void sort_cdx_entries(CdxEntries& entries, std::uint16_t key_length, bool unique);
+// do not match the key length. A large sort is shared out among up to
+// `threads` threads that end before it returns.
+void sort_cdx_entries(CdxEntries& entries, std::uint16_t key_length, bool unique, unsigned threads = 1);
 
 class CdxFile;
 class CdxTree;
@@ -256,6 +257,11 @@ class CdxFile {
   // The same from keys already at the tag's key length (a keys buffer of
   // another size raises CdxError).
   CdxTag& add_tag_flat(const CdxTagSpec& spec, CdxEntries entries);
+  // Builds several tags in one change, in the order given (each from `flat`,
+  // or from `entries` when `flat` holds none), replacing tags of the same
+  // names; their pages go to the end of the file in one write. The sorting
+  // and encoding are shared out among threads that end before it returns.
+  void add_tags(std::vector<TagBuild> builds);
   // False when there is no such tag.
   bool delete_tag(std::string_view name);
 

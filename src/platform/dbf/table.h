@@ -75,6 +75,8 @@
 
 namespace quim::dbf {
 
+class KeyWriter;
+
 // An expression given as text (compiled at user trust: such texts are stored
 // data) or as a code block, or nothing. Text keeps its source for reading
 // back (the FILTER() text).
@@ -346,7 +348,9 @@ class Table : public rt::RecordSource {
   void update_tags();
   void apply_pending();
   bool indexes_held() const;
-  CdxEntries build_entries(Order& o);
+  CdxEntries build_entries(Order& o, std::optional<KeyWriter>* rest = nullptr, std::uint32_t* rest_from = nullptr);
+  std::vector<CdxEntries> build_all_entries(const std::vector<Order*>& orders);
+  void read_records(std::uint32_t first, std::uint32_t last, char* out);
   std::string production_cdx_path() const;
   Bag* find_bag(std::string_view cdx_path);
   Bag& bag_for_create(std::string_view cdx_path, bool temporary);

@@ -27,6 +27,10 @@ std::chrono::nanoseconds cache_max_age();
 // Tests only: called after a commit wrote the record and before the tags are
 // brought up to date.
 extern void (*g_after_record_write)();
+// Tests only: called at the start of each part of a rebuild's keys that runs
+// apart from the calling thread's evaluator (part 0 runs on the calling
+// thread, the others on threads of their own).
+extern void (*g_rebuild_part)(std::size_t part);
 
 // One open index file of a cursor.
 struct Table::Bag {

@@ -1,7 +1,10 @@
 // The work area's orders: index files, tags compiled into orders, keys,
 // keeping every tag up to date on commit, creating, deleting and rebuilding
 // tags.
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -9,8 +12,10 @@
 #include <filesystem>
 
 #include "platform/dbf/table.h"
+#include "platform/dbf/fork_join.h"
 #include "platform/dbf/key_writer.h"
 #include "platform/dbf/table_internal.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
@@ -402,8 +407,11 @@ void Table::update_tags() {
 }
 
 // Every record's key for a bulk build, straight into one buffer at the key
-// length (no string per key).
-CdxEntries Table::build_entries(Order& o) {
+// length (no string per key). With `rest`: once the writer agreed with the
+// evaluator on the first records (and the tag has no FOR condition), the
+// keys of records *rest_from .. count are left for the caller to write with
+// the writer moved to *rest; their record numbers are filled in already.
+CdxEntries Table::build_entries(Order& o, std::optional<KeyWriter>* rest, std::uint32_t* rest_from) {
   if (!o.broken.empty())
     throw dbf_error(rt::EG_CORRUPTION, "Order " + o.name + " cannot be evaluated: " + o.broken, o.bag->path, 0,
                     "ORDER");
@@ -428,6 +436,12 @@ CdxEntries Table::build_entries(Order& o) {
   constexpr std::uint32_t kChecked = kKeyWriterChecks;
   std::uint32_t checked = 0;
   for (std::uint32_t r = 1; r <= n; ++r) {
+    if (writer && checked >= kChecked && !o.for_ && rest) {
+      for (std::uint32_t k = r; k <= n; ++k) out.recnos.push_back(k);
+      *rest = std::move(writer);
+      *rest_from = r;
+      return out;
+    }
     const std::string_view bytes_of_record = dbf_->record(r);
     if (writer && checked >= kChecked && !o.for_) {
       writer->write(bytes_of_record.data(), at);
@@ -472,6 +486,75 @@ CdxEntries Table::build_entries(Order& o) {
     out.recnos.push_back(r);
   }
   out.keys.resize(out.recnos.size() * kl);
+  return out;
+}
+
+void (*g_rebuild_part)(std::size_t part) = nullptr;
+
+// Records first .. last back to back into `out`: in one read from the file
+// when every record is there (buffered appends are not), else one by one
+// through the table's cache.
+void Table::read_records(std::uint32_t first, std::uint32_t last, char* out) {
+  const std::size_t rl = dbf_->record_length();
+  if (!dbf_->has_buffered_appends()) {
+    os::io::FileLayer& l = os::io::layer();
+    const int fd = l.open(dbf_->path(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd >= 0) {
+      const std::uint64_t at = dbf_->header_length() + std::uint64_t(first - 1) * rl;
+      const int err = os::io::read_exact(fd, out, std::size_t(last - first + 1) * rl, at);
+      l.close(fd);
+      if (err == ENODATA)
+        throw dbf_error(rt::EG_CORRUPTION,
+                        "Records " + std::to_string(first) + " to " + std::to_string(last) +
+                            " are cut short: the file ends before them",
+                        dbf_->path(), 0, "REINDEX");
+      if (err != 0)
+        throw dbf_error(rt::EG_READ, "Cannot read file: " + os::error_text(err), dbf_->path(), err, "REINDEX");
+      return;
+    }
+  }
+  for (std::uint32_t r = first; r <= last; ++r) {
+    const std::string_view bytes = dbf_->record(r);
+    if (bytes.size() != rl) fail(rt::EG_CORRUPTION, "Record " + std::to_string(r) + " has the wrong length", "REINDEX");
+    std::memcpy(out + std::size_t(r - first) * rl, bytes.data(), rl);
+  }
+}
+
+// The keys of these tags for a bulk build. Keys that need the evaluator are
+// made on this thread (it alone may run expressions); keys of a common shape,
+// once checked on the first records, are written from one copy of the
+// records by ranges of records on threads of their own, every tag's keys of
+// a range together.
+std::vector<CdxEntries> Table::build_all_entries(const std::vector<Order*>& orders) {
+  std::vector<CdxEntries> out;
+  out.reserve(orders.size());
+  std::vector<std::optional<KeyWriter>> writers(orders.size());
+  std::vector<std::uint32_t> from(orders.size(), 0);
+  const std::uint32_t n = dbf_->record_count();
+  std::uint32_t first = n + 1;
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    out.push_back(build_entries(*orders[i], &writers[i], &from[i]));
+    if (writers[i]) first = std::min(first, from[i]);
+  }
+  if (first > n) return out;
+  const std::size_t rl = dbf_->record_length();
+  std::unique_ptr<char[]> records(new char[std::size_t(n - first + 1) * rl]);
+  read_records(first, n, records.get());
+  const std::size_t count = n - first + 1;
+  const std::size_t parts = std::min<std::size_t>(rebuild_threads(), (count + 8191) / 8192);
+  fork_join(parts, [&](std::size_t p) {
+    if (g_rebuild_part) g_rebuild_part(p);
+    const std::uint32_t b = first + std::uint32_t(count * p / parts);
+    const std::uint32_t e = first + std::uint32_t(count * (p + 1) / parts);
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+      if (!writers[i]) continue;
+      const KeyWriter& w = *writers[i];
+      const std::size_t kl = w.length();
+      char* keys = out[i].keys.data();
+      for (std::uint32_t r = std::max(b, from[i]); r < e; ++r)
+        w.write(records.get() + std::size_t(r - first) * rl, keys + std::size_t(r - 1) * kl);
+    }
+  });
   return out;
 }
 
@@ -730,13 +813,13 @@ void Table::rebuild_bags() {
       if (o->bag == b.get()) mine.push_back(o);
     if (!dbf_->shared() || b->temporary) {
       // The whole file written anew beside the old one and renamed into place.
+      std::vector<CdxEntries> entries = build_all_entries(mine);
       std::vector<CdxFile::TagBuild> builds;
       builds.reserve(mine.size());
-      for (Order* o : mine) {
+      for (std::size_t i = 0; i < mine.size(); ++i) {
         CdxFile::TagBuild tb;
-        tb.spec = o->tag->info();
-        tb.flat = build_entries(*o);
-        sort_cdx_entries(tb.flat, tb.spec.key_length, tb.spec.unique);
+        tb.spec = mine[i]->tag->info();
+        tb.flat = std::move(entries[i]);
         builds.push_back(std::move(tb));
       }
       std::string path = b->path;
@@ -755,17 +838,20 @@ void Table::rebuild_bags() {
       b->cdx = CdxFile::open(path, false);
       rebuild_orders();
     } else {
-      // Shared: each tag replaced under the index lock; other stations see
+      // Shared: the tags replaced under the index lock; other stations see
       // the new pages through the change counter.
       CdxFile::LockGuard guard(*b->cdx);
-      std::vector<std::pair<CdxTagSpec, CdxEntries>> builds;
+      std::vector<CdxEntries> entries = build_all_entries(mine);
+      std::vector<CdxFile::TagBuild> builds;
       builds.reserve(mine.size());
-      for (Order* o : mine) {
-        builds.emplace_back(o->tag->info(), build_entries(*o));
-        sort_cdx_entries(builds.back().second, builds.back().first.key_length, builds.back().first.unique);
+      for (std::size_t i = 0; i < mine.size(); ++i) {
+        CdxFile::TagBuild tb;
+        tb.spec = mine[i]->tag->info();
+        tb.flat = std::move(entries[i]);
+        builds.push_back(std::move(tb));
       }
       for (Order* o : mine) o->cursor.reset();
-      for (auto& [spec, entries] : builds) b->cdx->add_tag_flat(spec, std::move(entries));
+      b->cdx->add_tags(std::move(builds));
       rebuild_orders();
     }
   }
