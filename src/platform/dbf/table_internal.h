@@ -31,6 +31,9 @@ extern void (*g_after_record_write)();
 // apart from the calling thread's evaluator (part 0 runs on the calling
 // thread, the others on threads of their own).
 extern void (*g_rebuild_part)(std::size_t part);
+// Bytes of records a rebuild holds in memory at once (at least 8,192
+// records); tests lower it to see a rebuild go through several windows.
+extern std::size_t g_rebuild_window_bytes;
 
 // One open index file of a cursor.
 struct Table::Bag {

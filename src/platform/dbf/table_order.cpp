@@ -490,6 +490,7 @@ CdxEntries Table::build_entries(Order& o, std::optional<KeyWriter>* rest, std::u
 }
 
 void (*g_rebuild_part)(std::size_t part) = nullptr;
+std::size_t g_rebuild_window_bytes = std::size_t(32) << 20;
 
 // Records first .. last back to back into `out`: in one read from the file
 // when every record is there (buffered appends are not), else one by one
@@ -537,24 +538,32 @@ std::vector<CdxEntries> Table::build_all_entries(const std::vector<Order*>& orde
     if (writers[i]) first = std::min(first, from[i]);
   }
   if (first > n) return out;
+  // The records go through memory a window at a time, so that a large table
+  // is never held whole beside its keys.
   const std::size_t rl = dbf_->record_length();
-  std::unique_ptr<char[]> records(new char[std::size_t(n - first + 1) * rl]);
-  read_records(first, n, records.get());
-  const std::size_t count = n - first + 1;
-  const std::size_t parts = std::min<std::size_t>(rebuild_threads(), (count + 8191) / 8192);
-  fork_join(parts, [&](std::size_t p) {
-    if (g_rebuild_part) g_rebuild_part(p);
-    const std::uint32_t b = first + std::uint32_t(count * p / parts);
-    const std::uint32_t e = first + std::uint32_t(count * (p + 1) / parts);
-    for (std::size_t i = 0; i < orders.size(); ++i) {
-      if (!writers[i]) continue;
-      const KeyWriter& w = *writers[i];
-      const std::size_t kl = w.length();
-      char* keys = out[i].keys.data();
-      for (std::uint32_t r = std::max(b, from[i]); r < e; ++r)
-        w.write(records.get() + std::size_t(r - first) * rl, keys + std::size_t(r - 1) * kl);
-    }
-  });
+  const std::uint32_t per_window = static_cast<std::uint32_t>(std::max<std::size_t>(8192, g_rebuild_window_bytes / rl));
+  std::unique_ptr<char[]> records(new char[std::size_t(std::min<std::uint32_t>(per_window, n - first + 1)) * rl]);
+  for (std::uint32_t wfirst = first; wfirst <= n;) {
+    const std::uint32_t wlast = wfirst - 1 + std::min<std::uint32_t>(per_window, n - wfirst + 1);
+    read_records(wfirst, wlast, records.get());
+    const std::size_t count = std::size_t(wlast - wfirst) + 1;
+    const std::size_t parts = std::min<std::size_t>(rebuild_threads(), (count + 8191) / 8192);
+    fork_join(parts, [&](std::size_t p) {
+      if (g_rebuild_part) g_rebuild_part(p);
+      const std::uint32_t b = wfirst + std::uint32_t(count * p / parts);
+      const std::uint32_t e = wfirst + std::uint32_t(count * (p + 1) / parts);
+      for (std::size_t i = 0; i < orders.size(); ++i) {
+        if (!writers[i]) continue;
+        const KeyWriter& w = *writers[i];
+        const std::size_t kl = w.length();
+        char* keys = out[i].keys.data();
+        for (std::uint32_t r = std::max(b, from[i]); r < e; ++r)
+          w.write(records.get() + std::size_t(r - wfirst) * rl, keys + std::size_t(r - 1) * kl);
+      }
+    });
+    if (wlast == n) break;
+    wfirst = wlast + 1;
+  }
   return out;
 }
 

@@ -143,7 +143,11 @@ class RebuildTest : public ::testing::Test {
     delete dir_;
     dir_ = nullptr;
   }
-  void TearDown() override { quim::dbf::g_rebuild_part = nullptr; }
+  void TearDown() override {
+    quim::dbf::g_rebuild_part = nullptr;
+    quim::dbf::g_rebuild_window_bytes = kWindowBytes;
+  }
+  static inline const std::size_t kWindowBytes = quim::dbf::g_rebuild_window_bytes;
 
   static std::vector<std::string> files() {
     std::vector<std::string> r;
@@ -162,6 +166,8 @@ std::string RebuildTest::path_;
 TEST_F(RebuildTest, EveryTagComesOutInTheRecordsOrderSharedAndExclusive) {
   for (bool shared : {true, false}) {
     SCOPED_TRACE(shared ? "shared open" : "exclusive open");
+    // Records read a window of 8,192 at a time, the last window short.
+    quim::dbf::g_rebuild_window_bytes = shared ? 1 : kWindowBytes;
     {
       Table t;
       ASSERT_TRUE(t.open(path_, TableOpen{shared}));
