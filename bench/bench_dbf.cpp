@@ -26,6 +26,7 @@
 
 #include "platform/dbf/dbf_file.h"
 #include "platform/dbf/table.h"
+#include "platform/os/file_io.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
@@ -54,6 +55,32 @@ class Stopwatch {
 };
 
 int missed = 0;
+
+// Counts the calls the driver makes of the system's file layer.
+class CountingLayer : public quim::os::io::FileLayer {
+ public:
+  ssize_t read_at(int fd, void* buf, std::size_t n, std::uint64_t at) override {
+    ++reads;
+    return FileLayer::read_at(fd, buf, n, at);
+  }
+  ssize_t write_at(int fd, const void* buf, std::size_t n, std::uint64_t at) override {
+    ++writes;
+    return FileLayer::write_at(fd, buf, n, at);
+  }
+  int size(int fd, std::uint64_t& out) override {
+    ++others;
+    return FileLayer::size(fd, out);
+  }
+  int sync(int fd) override {
+    ++others;
+    return FileLayer::sync(fd);
+  }
+  int lock(int fd, int command, struct flock& request) override {
+    ++locks;
+    return FileLayer::lock(fd, command, request);
+  }
+  long long reads = 0, writes = 0, locks = 0, others = 0;
+};
 
 bool wanted(const char* part) {
   const char* only = std::getenv("QUIM_BENCH_ONLY");
@@ -151,6 +178,28 @@ void bench_books(const fs::path& dir, const Source& s) {
     t.unlock_all();
     // Half of what another xBase implementation takes for the same work.
     if (timed) report("append 100,000 (record locks)", w.seconds(), 1.65);
+  }
+  // The same work counted in calls of the file layer (the first version of
+  // the driver made 22.2 per append and commit).
+  if (wanted("append")) {
+    const std::string path = make_table(dir, "CALLS.DBF");
+    Table t;
+    t.open(path);
+    constexpr int kCounted = 10000;
+    CountingLayer calls;
+    {
+      quim::os::io::ScopedLayer counting(calls);
+      for (int i = 0; i < kCounted; ++i) {
+        if (!t.append()) throw std::runtime_error("append refused");
+        put(t, s, static_cast<std::size_t>(i));
+        t.unlock();
+      }
+    }
+    t.unlock_all();
+    const double n = kCounted;
+    std::printf("%-48s %8.1f     (reads %.1f, writes %.1f, locks %.1f, other %.1f)\n",
+                "  system calls per append and commit", (calls.reads + calls.writes + calls.locks + calls.others) / n,
+                calls.reads / n, calls.writes / n, calls.locks / n, calls.others / n);
   }
   // The same under the file lock, as a bulk load holds it.
   if (wanted("bulk")) {
