@@ -215,7 +215,15 @@ namespace {
 
 std::int64_t Usual::as_long() const {
   if (type_ == Type::Long) return u_.l;
-  if (type_ == Type::Float) return static_cast<std::int64_t>(u_.f);
+  if (type_ == Type::Float) {
+    // Beyond the whole numbers a long holds the value stops at its ends; a
+    // value that is no number is 0.
+    const double f = u_.f;
+    if (std::isnan(f)) return 0;
+    if (f >= 9223372036854775808.0) return INT64_MAX;
+    if (f < -9223372036854775808.0) return INT64_MIN;
+    return static_cast<std::int64_t>(f);
+  }
   wrong_type(*this, Type::Long);
 }
 

@@ -166,3 +166,19 @@ TEST(Usual, NativeBlocksTakeAnyArgumentCount) {
   EXPECT_EQ(b.eval({}).as_long(), 0);
   EXPECT_EQ(b.eval({Usual(1), Usual(2)}).as_long(), 2);
 }
+
+TEST(Usual, NumbersBeyondALongStopAtItsEnds) {
+  const struct {
+    double value;
+    std::int64_t expected;
+  } cases[] = {{12.7, 12},
+               {-12.7, -12},
+               {4e20, INT64_MAX},
+               {-4e20, INT64_MIN},
+               {9223372036854775808.0, INT64_MAX},
+               {-9223372036854775808.0, INT64_MIN},
+               {std::nan(""), 0},
+               {HUGE_VAL, INT64_MAX},
+               {-HUGE_VAL, INT64_MIN}};
+  for (const auto& c : cases) EXPECT_EQ(Usual(c.value).as_long(), c.expected) << c.value;
+}
