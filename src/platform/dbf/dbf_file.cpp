@@ -114,6 +114,7 @@ void DbfFile::close() {
   if (fd_ >= 0) io::layer().close(fd_);  // drops every lock of this open
   fd_ = -1;
   locked_.clear();
+  tail_of_ = 0;
   file_locked_ = false;
   drop_cache();
   if (failure) std::rethrow_exception(failure);
@@ -560,7 +561,7 @@ void DbfFile::set_deleted(std::uint32_t recno, bool deleted) {
   touch_header();
 }
 
-std::uint32_t DbfFile::append(std::string_view bytes) {
+std::uint32_t DbfFile::append(std::string_view bytes, bool keep_tail) {
   if (fd_ < 0) fail(quim::rt::EG_WRITE, "Table is not open");
   if (options_.read_only) throw dbf_error(quim::rt::EG_READONLY, "Table is open read-only", path_, 0, "APPEND");
   std::string blank;
@@ -593,6 +594,7 @@ std::uint32_t DbfFile::append(std::string_view bytes) {
   const bool tail = options_.shared && !file_locked_;
   std::uint32_t recno = 0;
   if (tail) {
+    release_tail();
     recno = lock_append_tail() + 1;
   } else {
     if (header_.record_count == 0xFFFFFFFFu) fail(quim::rt::EG_WRITE, "Table is full");
@@ -610,8 +612,11 @@ std::uint32_t DbfFile::append(std::string_view bytes) {
     throw;
   }
   // The count is written: the new record's lock is kept, the rest of the
-  // tail and the gate go.
-  if (tail) unlock(fd_, append_tail_start(std::uint64_t(recno) + 1), append_tail_length(std::uint64_t(recno) + 1));
+  // tail and the gate go (or stay, as asked).
+  if (tail && keep_tail)
+    tail_of_ = recno;
+  else if (tail)
+    unlock(fd_, append_tail_start(std::uint64_t(recno) + 1), append_tail_length(std::uint64_t(recno) + 1));
   header_.record_count = recno;
   if (options_.shared) locked_.insert(recno);
   const std::size_t b = (recno - 1) / per_block_;
@@ -706,12 +711,27 @@ bool DbfFile::lock_record(std::uint32_t recno, int tries) {
 
 void DbfFile::unlock_record(std::uint32_t recno) {
   if (locked_.erase(recno) == 0 || file_locked_ || fd_ < 0) return;
-  if (options_.shared) unlock(fd_, record_lock_offset(recno), 1);
+  if (!options_.shared) return;
+  if (tail_of_ == recno) {
+    // The record and the tail held after it, in one call.
+    tail_of_ = 0;
+    unlock(fd_, append_tail_start(recno), append_tail_length(recno));
+    return;
+  }
+  unlock(fd_, record_lock_offset(recno), 1);
+}
+
+void DbfFile::release_tail() noexcept {
+  if (tail_of_ == 0) return;
+  const std::uint64_t after = std::uint64_t(tail_of_) + 1;
+  tail_of_ = 0;
+  if (fd_ >= 0) unlock(fd_, append_tail_start(after), append_tail_length(after));
 }
 
 bool DbfFile::lock_file(int tries) {
   if (fd_ < 0) fail(quim::rt::EG_LOCK, "Table is not open");
   if (file_locked_) return true;
+  release_tail();
   if (options_.shared) {
     if (!lock_with_retry(fd_, kFileLockStart, kFileLockLength, LockKind::Write, tries)) return false;
     refresh();
@@ -739,6 +759,7 @@ void DbfFile::unlock_file() {
 }
 
 void DbfFile::unlock_all() {
+  release_tail();
   if (fd_ >= 0) flush_appends();
   if (fd_ >= 0 && options_.shared) unlock(fd_, kFileLockStart, kFileLockLength);
   locked_.clear();

@@ -145,7 +145,13 @@ class DbfFile {
   // is locked by this open (unlock it after the commit). Bytes empty: blanks.
   // When another open holds the file lock it throws EG_APPENDLOCK with OSCODE
   // 33 and nothing is written. Other locks of this open are kept.
-  std::uint32_t append(std::string_view bytes = {});
+  // `keep_tail`: the locks of every number after the new record stay held
+  // too, so no other open appends, until release_tail() or the new record's
+  // unlock, which then releases both in one call (for a caller that holds
+  // the table's indexes from the append to the record's commit anyway).
+  std::uint32_t append(std::string_view bytes = {}, bool keep_tail = false);
+  // Lets other opens append again after append(..., true).
+  void release_tail() noexcept;
 
   // Field values of a record's bytes (see dbf_format.h), with this file's name
   // in the errors. Memo fields: get_field gives the block number; use memo().
@@ -213,6 +219,7 @@ class DbfFile {
   std::vector<FieldDesc> fields_;
   std::unique_ptr<FptFile> memo_;
   std::set<std::uint32_t> locked_;
+  std::uint32_t tail_of_ = 0;  // the appended record whose tail stays held (0: none)
   bool file_locked_ = false;
   bool date_written_ = false;
 

@@ -25,7 +25,9 @@
 //                                                   takes the locks of every record from
 //                                                   n+1 on and the gate in one call, writes
 //                                                   the record and the count, and then keeps
-//                                                   only record n+1
+//                                                   only record n+1 (an append that holds
+//                                                   the indexes until its commit keeps the
+//                                                   tail as long)
 //
 // The file lock and the record locks overlap, so a file lock waits for every
 // record lock of other stations and keeps new ones out. Two append tails

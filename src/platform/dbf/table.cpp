@@ -403,10 +403,10 @@ void Table::recall() {
   rec_[0] = kLiveFlag;
 }
 
-void Table::commit_record() {
+void Table::commit_record(bool unlock_follows) {
   if (!dbf_ || !hot_) return;
   // Every key first: nothing is written when one fails to evaluate.
-  update_tags();
+  update_tags(unlock_follows);
 }
 
 void Table::commit() {
@@ -467,7 +467,10 @@ bool Table::append() {
   std::uint32_t recno = 0;
   try {
     try {
-      recno = dbf_->append(blank);
+      // While the indexes are held no other station appends anyway: the
+      // table's append tail is held with them, and released with the
+      // record's lock when the record is unlocked right after its commit.
+      recno = dbf_->append(blank, !marked.empty());
     } catch (rt::RuntimeError& e) {
       if (e.info().GENCODE != rt::EG_APPENDLOCK) throw;
       status_ = e.info();
@@ -513,6 +516,7 @@ bool Table::append() {
 // index locks go. The record's commit then moves its keys as for any record.
 void Table::settle_append() {
   if (append_hold_.empty()) return;
+  dbf_->release_tail();
   std::vector<Bag*> held = std::move(append_hold_);
   std::vector<HeldKey> keys = std::move(held_keys_);
   forget_hold();
@@ -583,10 +587,17 @@ bool Table::rlock(std::int64_t recno, int tries) {
 
 void Table::unlock(std::int64_t recno) {
   if (!dbf_) return;
-  // Under the file lock or an exclusive open the run of changes goes on.
-  commit_record();
-  if (!batching()) end_batch();
   if (recno == 0) recno = recno_;
+  // Under the file lock or an exclusive open the run of changes goes on.
+  commit_record(!append_hold_.empty() && recno == held_recno_ && !batching());
+  if (!batching()) {
+    try {
+      end_batch();
+    } catch (...) {
+      dbf_->release_tail();
+      throw;
+    }
+  }
   if (recno >= 1 && recno <= 0xFFFFFFFFLL) dbf_->unlock_record(static_cast<std::uint32_t>(recno));
 }
 

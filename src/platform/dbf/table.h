@@ -331,7 +331,9 @@ class Table : public rt::RecordSource {
   void put_field_at(std::size_t idx, const rt::Usual& value);
 
   // table_order.cpp
-  void commit_record();
+  // `unlock_follows`: the record's unlock comes right after and releases an
+  // append's held tail with the record (see DbfFile::append).
+  void commit_record(bool unlock_follows = false);
   bool batching() const;
   std::vector<Bag*> writable_bags(const std::vector<bool>* only = nullptr);
   void hold_indexes();
@@ -345,7 +347,7 @@ class Table : public rt::RecordSource {
   Order& compile_order(Bag& bag, CdxTag& tag);
   std::string key_of(Order& o, const std::string& rec, bool* in_tag);
   std::string seek_key(const Order& o, const rt::Usual& value, bool* ok) const;
-  void update_tags();
+  void update_tags(bool unlock_follows = false);
   void apply_pending();
   bool indexes_held() const;
   CdxEntries build_entries(Order& o, std::optional<KeyWriter>* rest = nullptr, std::uint32_t* rest_from = nullptr);

@@ -313,13 +313,22 @@ void Table::end_batch() {
   unlock_bags(held);
 }
 
-void Table::update_tags() {
+void Table::update_tags(bool unlock_follows) {
   // A record appended in this run has no keys in the tags yet; any other
   // change may remove keys, so the waiting ones go in first.
   if (!appended_) apply_pending();
   // An append that still holds its index files: nobody changed the tags
   // since, and the record has no keys in them yet.
   const bool holding = !append_hold_.empty();
+  // An append's tail goes with its hold, unless the record's unlock follows
+  // and takes it in the same call.
+  struct TailRelease {
+    DbfFile& dbf;
+    bool armed;
+    ~TailRelease() {
+      if (armed) dbf.release_tail();
+    }
+  } tail{*dbf_, holding};
   std::vector<std::pair<std::string, bool>> fresh;
   try {
     if (!indexes_held() && !holding) rebuild_orders();
@@ -404,6 +413,7 @@ void Table::update_tags() {
     throw;
   }
   unlock_bags(marked);
+  if (unlock_follows) tail.armed = false;
 }
 
 // Every record's key for a bulk build, straight into one buffer at the key

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -364,4 +365,84 @@ TEST(UpdateMark, AKeyFailingAtTheCommitOfAnAppendLeavesTheBlankRecordIndexed) {
   std::int64_t n = 0;
   for (t.go_top(); !t.eof(); t.skip()) ++n;
   EXPECT_EQ(n, 1);
+}
+
+// An append that holds its indexes until its commit holds the table's append
+// tail with them: another station's append (even one that opens the table
+// without its index) waits until the commit, or until the record is unlocked
+// when the commit comes with the unlock, and takes the next number; a second
+// open of the same thread does not wait for itself.
+TEST(UpdateMark, AnAppendHeldForItsCommitKeepsOtherAppendsWaitingUntilThen) {
+  TempDir dir;
+  const std::string path = make_table(dir, 4);
+  using Clock = std::chrono::steady_clock;
+  // Another station appending to the table file alone; exits 0 when its
+  // append waited at least 100 ms and took `expected`.
+  auto other_appends = [&path](std::uint32_t expected) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      try {
+        auto f = quim::dbf::DbfFile::open(path, {.shared = true});
+        const auto start = Clock::now();
+        const std::uint32_t got = f->append();
+        if (Clock::now() - start < std::chrono::milliseconds(100)) ::_exit(4);
+        ::_exit(got == expected ? 0 : 5);
+      } catch (...) {
+        ::_exit(3);
+      }
+    }
+    return pid;
+  };
+  // The station must end within 5 s (a station still waiting is killed).
+  auto wait_ok = [](pid_t pid) {
+    int status = 0;
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (Clock::now() > until) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the other station still waits";
+        return;
+      }
+      ::usleep(10 * 1000);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "station status " << status;
+  };
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  // The commit alone ends the hold; the record stays locked.
+  ASSERT_TRUE(t.append());
+  pid_t other = other_appends(6);
+  ::usleep(200 * 1000);
+  t.field_put("CODE", Usual("H00005"));
+  t.commit();
+  wait_ok(other);
+  EXPECT_TRUE(t.is_locked(5));
+  t.unlock();
+  // A commit that comes with the unlock ends both in one.
+  ASSERT_TRUE(t.append());
+  EXPECT_EQ(t.recno(), 7);
+  other = other_appends(8);
+  ::usleep(200 * 1000);
+  t.field_put("CODE", Usual("H00007"));
+  t.unlock();
+  wait_ok(other);
+  // The same thread: a second open appends while the first holds.
+  ASSERT_TRUE(t.append());
+  EXPECT_EQ(t.recno(), 9);
+  t.field_put("CODE", Usual("H00009"));
+  auto second = quim::dbf::DbfFile::open(path, {.shared = true});
+  EXPECT_EQ(second->append(), 10u);
+  second->close();
+  t.unlock();
+  t.close();
+  // Records 6, 8 and 10 came without their keys (appended to the file
+  // alone): the index is rebuilt before the check.
+  {
+    Table x;
+    ASSERT_TRUE(x.open(path, TableOpen{false}));
+    x.reindex();
+    EXPECT_EQ(x.lastrec(), 10);
+  }
+  expect_tags_agree(path);
 }
