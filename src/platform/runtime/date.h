@@ -29,10 +29,16 @@ class Date {
   int day() const noexcept;    // 0 for the empty date
   int dow() const noexcept;    // DOW(): 1 Sunday .. 7 Saturday; 0 for empty
 
+  // A day number beyond what a date holds (none before day 1) gives the
+  // empty date.
   constexpr Date operator+(std::int64_t days) const noexcept {
-    return empty() ? Date() : from_julian(static_cast<std::int32_t>(j_ + days));
+    if (empty() || days > INT32_MAX || days < INT32_MIN) return Date();
+    const std::int64_t j = std::int64_t(j_) + days;
+    return j > INT32_MAX || j <= 0 ? Date() : from_julian(static_cast<std::int32_t>(j));
   }
-  constexpr Date operator-(std::int64_t days) const noexcept { return *this + (-days); }
+  constexpr Date operator-(std::int64_t days) const noexcept {
+    return days < -INT32_MAX ? Date() : *this + (-days);
+  }
   constexpr std::int64_t operator-(Date o) const noexcept { return std::int64_t(j_) - o.j_; }
   friend constexpr bool operator==(Date a, Date b) noexcept { return a.j_ == b.j_; }
   friend constexpr auto operator<=>(Date a, Date b) noexcept { return a.j_ <=> b.j_; }

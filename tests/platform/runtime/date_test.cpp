@@ -36,3 +36,14 @@ TEST(Date, BritishTextAndEpoch) {
   EXPECT_EQ(Date::stod("20140115"), Date::from_ymd(2014, 1, 15));
   EXPECT_TRUE(Date::stod("2014011").empty());
 }
+
+TEST(Date, DayNumbersBeyondWhatADateHoldsGiveTheEmptyDate) {
+  const Date d = Date::from_ymd(2025, 4, 1);
+  EXPECT_EQ((d + 30).dtos(), "20250501");
+  EXPECT_EQ((d - 1).dtos(), "20250331");
+  for (std::int64_t days : {INT64_MAX, INT64_MIN, std::int64_t(INT32_MAX), std::int64_t(4e18)}) {
+    EXPECT_TRUE((d + days).empty()) << days;
+    EXPECT_TRUE((d - days).empty()) << days;
+  }
+  EXPECT_TRUE((Date() + 5).empty());
+}
