@@ -35,6 +35,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/usual.h"
+#include "support/table_structure.h"
 
 namespace fs = std::filesystem;
 using quim::dbf::CdxCursor;
@@ -46,6 +47,8 @@ using quim::rt::Array;
 using quim::rt::Date;
 using quim::rt::RuntimeError;
 using quim::rt::Usual;
+
+using quim::test::field_row;
 
 namespace {
 
@@ -90,10 +93,8 @@ const Table::OrderSpec kCodeTag{"CODE", "CODE", "", false, false, "", false};
 const Table::OrderSpec kNameTag{"NMDT", "UPPER(NAME) + DTOS(DT)", "LEFT(NAME, 1) != \"C\"", false, false, "", false};
 
 Array structure() {
-  auto row = [](const char* name, const char* type, int len, int dec) {
-    return Usual(Array{Usual(name), Usual(type), Usual(len), Usual(dec)});
-  };
-  return Array{row("CODE", "C", 10, 0), row("NAME", "C", 20, 0), row("NO", "N", 10, 0), row("DT", "D", 8, 0)};
+  return Array{field_row("CODE", "C", 10, 0), field_row("NAME", "C", 20, 0), field_row("NO", "N", 10, 0),
+               field_row("DT", "D", 8, 0)};
 }
 
 // The child: appends and updates through a shared cursor until it is killed.

@@ -15,6 +15,7 @@
 #include "platform/dbf/table_internal.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
+#include "support/table_structure.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -25,15 +26,13 @@ using quim::rt::Date;
 using quim::rt::RuntimeError;
 using quim::rt::Usual;
 
+using quim::test::field_row;
+
 namespace {
 
 // More records than one part of a rebuild's keys takes, and than a sort
 // keeps on one thread.
 constexpr int kRecords = 40000;
-
-Array row(const char* name, const char* type, int len, int dec) {
-  return Array{Usual(name), Usual(type), Usual(len), Usual(dec)};
-}
 
 struct Source {
   std::string code;  // C6, 300 values: long runs of equal keys
@@ -124,8 +123,8 @@ class RebuildTest : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new quim::test::TempDir("quim_rebuild");
     path_ = Table::create(dir_->file("stock.dbf"),
-                          Array{Usual(row("CODE", "C", 6, 0)), Usual(row("NAME", "C", 12, 0)),
-                                Usual(row("DT", "D", 8, 0)), Usual(row("QTY", "N", 6, 0))});
+                          Array{Usual(field_row("CODE", "C", 6, 0)), Usual(field_row("NAME", "C", 12, 0)),
+                                Usual(field_row("DT", "D", 8, 0)), Usual(field_row("QTY", "N", 6, 0))});
     Table t;
     ASSERT_TRUE(t.open(path_, TableOpen{false}));
     for (int i = 0; i < kRecords; ++i) {

@@ -14,6 +14,7 @@
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
+#include "support/table_structure.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,8 @@ using quim::rt::RuntimeError;
 using quim::rt::SettingGuard;
 using quim::rt::RunSettings;
 using quim::rt::Usual;
+
+using quim::test::field_row;
 
 namespace {
 
@@ -45,13 +48,9 @@ RuntimeError error_of(const std::function<void()>& fn) {
   return RuntimeError({});
 }
 
-Array row(const char* name, const char* type, int len, int dec) {
-  return Array{Usual(name), Usual(type), Usual(len), Usual(dec)};
-}
-
 Array party_structure() {
-  return Array{row("CODE", "C", 6, 0), row("NAME", "C", 20, 0), row("AMT", "N", 10, 2),
-               row("DT", "D", 8, 0),   row("FLAG", "L", 1, 0),  row("NOTE", "M", 10, 0)};
+  return Array{field_row("CODE", "C", 6, 0), field_row("NAME", "C", 20, 0), field_row("AMT", "N", 10, 2),
+               field_row("DT", "D", 8, 0),   field_row("FLAG", "L", 1, 0),  field_row("NOTE", "M", 10, 0)};
 }
 
 struct Rec {
@@ -587,7 +586,7 @@ TEST_F(TableTest, ANewTableDoesNotInheritTheReplacedTablesIndex) {
 }
 
 TEST_F(TableTest, RelationsPositionTheChildOnEveryMove) {
-  std::string child_path = Table::create(dir_ / "town.dbf", Array{row("TCODE", "C", 6, 0), row("TNAME", "C", 10, 0)});
+  std::string child_path = Table::create(dir_ / "town.dbf", Array{field_row("TCODE", "C", 6, 0), field_row("TNAME", "C", 10, 0)});
   {
     Table c;
     ASSERT_TRUE(c.open(child_path, TableOpen{false}));
@@ -678,8 +677,8 @@ TEST_F(TableTest, CopyToAndAppendFromByFieldName) {
     EXPECT_EQ(c.field_get("NOTE").str(), "a memo for C007");
   }
   // Other types and widths: text cut, numbers converted, dates from text.
-  std::string other = Table::create(dir_ / "other.dbf", Array{row("CODE", "C", 3, 0), row("AMT", "C", 12, 0),
-                                                               row("DT", "C", 8, 0), row("EXTRA", "N", 3, 0)});
+  std::string other = Table::create(dir_ / "other.dbf", Array{field_row("CODE", "C", 3, 0), field_row("AMT", "C", 12, 0),
+                                                               field_row("DT", "C", 8, 0), field_row("EXTRA", "N", 3, 0)});
   {
     Table o;
     ASSERT_TRUE(o.open(other, TableOpen{false}));
@@ -699,7 +698,7 @@ TEST_F(TableTest, CopyToAndAppendFromByFieldName) {
   EXPECT_EQ(b.field_get("AMT").as_double(), 50.0);
   EXPECT_EQ(b.field_get("DT").as_date(), Date::stod("20240105"));
   // A number too wide for its field refuses the record; nothing half-made.
-  std::string narrow = Table::create(dir_ / "narrow.dbf", Array{row("AMT", "N", 4, 1)});
+  std::string narrow = Table::create(dir_ / "narrow.dbf", Array{field_row("AMT", "N", 4, 1)});
   Table n;
   ASSERT_TRUE(n.open(narrow, TableOpen{false}));
   auto e = error_of([&] { n.append_from(path_); });
@@ -745,7 +744,7 @@ TEST_F(TableTest, TemporaryTablesAndOrdersLeaveNothingBehind) {
   std::string tmp_cdx;
   {
     Table t;
-    t.create_temp(dir_ / "work.tmp", Array{row("K", "C", 4, 0)});
+    t.create_temp(dir_ / "work.tmp", Array{field_row("K", "C", 4, 0)});
     t.append();
     t.field_put("K", Usual("b"));
     t.append();
