@@ -24,9 +24,9 @@ using quim::dbf::TableOpen;
 using quim::dbf::TableScope;
 using quim::rt::Array;
 using quim::rt::Date;
+using quim::rt::RunSettings;
 using quim::rt::RuntimeError;
 using quim::rt::SettingGuard;
-using quim::rt::RunSettings;
 using quim::rt::Usual;
 
 using quim::test::field_row;
@@ -63,10 +63,10 @@ struct Rec {
 
 // Ten records; 3 and 7 deleted; names repeat so that orders have equal keys.
 const Rec kRecs[] = {
-    {"C005", "delta", 50, "20240105", false},   {"C002", "alpha", 20, "20240102", false},
-    {"C009", "echo", 90, "20240109", true},     {"C001", "Alpha", 10, "20240101", false},
-    {"C007", "charlie", 70, "20240107", false}, {"C003", "bravo", 30, "20240103", false},
-    {"C008", "delta", 80, "20240108", true},    {"C004", "charlie", 40, "20240104", false},
+    {"C005", "delta", 50, "20240105", false},    {"C002", "alpha", 20, "20240102", false},
+    {"C009", "echo", 90, "20240109", true},      {"C001", "Alpha", 10, "20240101", false},
+    {"C007", "charlie", 70, "20240107", false},  {"C003", "bravo", 30, "20240103", false},
+    {"C008", "delta", 80, "20240108", true},     {"C004", "charlie", 40, "20240104", false},
     {"C010", "foxtrot", 100, "20240110", false}, {"C006", "alpha", 60, "20240106", false},
 };
 
@@ -226,7 +226,7 @@ TEST_F(TableTest, SeekExactPartialSoftAndLast) {
       {"ALPHA", false, false, true, 4},
       {"ALPHA", false, true, true, 10},
       {"CHARLIE             20240107", false, false, true, 5},
-      {"DELTA", false, true, true, 1},  // record 7 is deleted
+      {"DELTA", false, true, true, 1},    // record 7 is deleted
       {"ECHO", false, false, false, 11},  // only a deleted record has it
       {"ECHO", true, false, false, 9},    // soft: the next key
       {"ECHO", true, true, false, 9},
@@ -287,9 +287,9 @@ TEST_F(TableTest, FiltersByTextOrBlockAndReadBack) {
   EXPECT_TRUE(t.seek(Usual("C007")));
   EXPECT_FALSE(t.seek(Usual("C002")));
   Table* self = &t;
-  t.set_filter(TableExpr(Usual(quim::rt::make_block(
-                             [self](std::span<const Usual>) { return Usual(self->recno() % 2 == 0); })),
-                         "RECNO() % 2 = 0"));
+  t.set_filter(TableExpr(
+      Usual(quim::rt::make_block([self](std::span<const Usual>) { return Usual(self->recno() % 2 == 0); })),
+      "RECNO() % 2 = 0"));
   EXPECT_EQ(t.filter_text(), "RECNO() % 2 = 0");
   EXPECT_EQ(walk(t), (std::vector<std::int64_t>{4, 2, 6, 8, 10}));
   t.clear_filter();
@@ -424,11 +424,11 @@ TEST_F(TableTest, RecordsAppendedUnderTheFileLockShowInEveryOrderAtOnce) {
     t.field_put("CODE", Usual(code));
     t.field_put("NAME", Usual(name));
   };
-  add("C0045", "golf");     // 11
-  add("C0000", "alpha");    // 12: a name already there (record 2 keeps it)
-  add("C0085", "golf");     // 13: the same name as 11 in this run
-  add("C0100", "hotel");    // 14: given another code below
-  add("C0065", "india");    // 15
+  add("C0045", "golf");   // 11
+  add("C0000", "alpha");  // 12: a name already there (record 2 keeps it)
+  add("C0085", "golf");   // 13: the same name as 11 in this run
+  add("C0100", "hotel");  // 14: given another code below
+  add("C0065", "india");  // 15
   t.go_to(14);
   t.field_put("CODE", Usual("C0020"));
   ASSERT_TRUE(t.set_order("CODE"));
@@ -586,7 +586,8 @@ TEST_F(TableTest, ANewTableDoesNotInheritTheReplacedTablesIndex) {
 }
 
 TEST_F(TableTest, RelationsPositionTheChildOnEveryMove) {
-  std::string child_path = Table::create(dir_ / "town.dbf", Array{field_row("TCODE", "C", 6, 0), field_row("TNAME", "C", 10, 0)});
+  std::string child_path =
+      Table::create(dir_ / "town.dbf", Array{field_row("TCODE", "C", 6, 0), field_row("TNAME", "C", 10, 0)});
   {
     Table c;
     ASSERT_TRUE(c.open(child_path, TableOpen{false}));
@@ -677,8 +678,9 @@ TEST_F(TableTest, CopyToAndAppendFromByFieldName) {
     EXPECT_EQ(c.field_get("NOTE").str(), "a memo for C007");
   }
   // Other types and widths: text cut, numbers converted, dates from text.
-  std::string other = Table::create(dir_ / "other.dbf", Array{field_row("CODE", "C", 3, 0), field_row("AMT", "C", 12, 0),
-                                                               field_row("DT", "C", 8, 0), field_row("EXTRA", "N", 3, 0)});
+  std::string other =
+      Table::create(dir_ / "other.dbf", Array{field_row("CODE", "C", 3, 0), field_row("AMT", "C", 12, 0),
+                                              field_row("DT", "C", 8, 0), field_row("EXTRA", "N", 3, 0)});
   {
     Table o;
     ASSERT_TRUE(o.open(other, TableOpen{false}));
