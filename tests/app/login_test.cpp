@@ -19,6 +19,7 @@
 #include "settings/constants.h"
 #include "util/messages.h"
 
+#include "shell_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -44,30 +45,19 @@ TEST(UserPassword, TheStoredFormIsTheSameWhateverTheUsersCode) {
   data::inventory::user_table_settings().hash_iterations = iterations;
 }
 
-class LoginTest : public ::testing::Test {
+class LoginTest : public test::ShellFixture {
  protected:
   void SetUp() override {
     iterations_ = data::inventory::user_table_settings().hash_iterations;
     data::inventory::user_table_settings().hash_iterations = 1000;
-    app::register_main_window_class();
+    ShellFixture::SetUp();
     app::register_login_classes();
-    id_ = rt::make_ref<app::APPLICATIONID>();
-    global_ = rt::make_ref<app::GLOBALCONSTCLASS>(id_);
-    settings::set_globalconst(global_);
-    settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
-    settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
-    shell_ = rt::make_ref<app::MAINWINDOW>();
-    gui::Window::construct(*shell_, {});
     shell_->UPDATESTATUSBAR(true);
-    old_dir_ = rt::settings().default_dir;
-    rt::settings().default_dir = company_.path() + "/";
   }
   void TearDown() override {
     data::GLOBALCLOSE();  // the catalogue's run keeps the node table open, as the program does
     data::inventory::user_table_settings().hash_iterations = iterations_;
-    rt::settings().default_dir = old_dir_;
-    if (!shell_->destroyed()) shell_->DESTROY();
-    settings::set_globalconst({});
+    ShellFixture::TearDown();
   }
   rt::Ref<USER> users() {
     data::InitArgs init;
@@ -103,14 +93,6 @@ class LoginTest : public ::testing::Test {
     };
   }
 
-  gui::ScriptedHost host_;
-  gui::HostGuard guard_{host_};
-  util::BoxRecorder boxes_{};
-  test::TempDir company_{"login_co"};
-  rt::Ref<app::APPLICATIONID> id_;
-  rt::Ref<app::GLOBALCONSTCLASS> global_;
-  rt::Ref<app::MAINWINDOW> shell_;
-  std::string old_dir_;
   int iterations_ = 0;
 };
 

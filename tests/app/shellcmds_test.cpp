@@ -28,6 +28,7 @@
 #include "ui/textpreview.h"
 #include "util/messages.h"
 
+#include "shell_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -68,21 +69,12 @@ TEST(ExpiryTicker, TextFollowsTheBatchAndTheWorkingDate) {
   EXPECT_NE(today.find("EXP.DT- APR'13  "), std::string::npos) << today;
 }
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public test::ShellFixture {
  protected:
   void SetUp() override {
-    app::register_main_window_class();
+    ShellFixture::SetUp();
     ui::register_text_preview();
-    id_ = rt::make_ref<app::APPLICATIONID>();
-    global_ = rt::make_ref<app::GLOBALCONSTCLASS>(id_);
-    settings::set_globalconst(global_);
-    settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
-    settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
-    shell_ = rt::make_ref<app::MAINWINDOW>();
-    gui::Window::construct(*shell_, {});
     shell_->UPDATESTATUSBAR(true);
-    old_dir_ = rt::settings().default_dir;
-    rt::settings().default_dir = company_.path() + "/";
     saved_folders_ = app::outside_folders();
     app::outside_folders().programs = programs_.path();
     old_starter_ = app::set_program_starter([this](const std::vector<std::string>& argv) {
@@ -93,9 +85,7 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     app::set_program_starter(old_starter_);
     app::outside_folders() = saved_folders_;
-    rt::settings().default_dir = old_dir_;
-    if (!shell_->destroyed()) shell_->DESTROY();
-    settings::set_globalconst({});
+    ShellFixture::TearDown();
   }
   std::string status() const {
     const gui::StatusItem* item = shell_->status_item(Symbol("SBTXTITEM"));
@@ -105,14 +95,7 @@ class ShellTest : public ::testing::Test {
     settings::sysconst().MULTIPCOMP = true;
     settings::vxconst().PCOMP = pc;
   }
-  gui::ScriptedHost host_;
-  gui::HostGuard guard_{host_};
-  util::BoxRecorder boxes_{};
-  test::TempDir company_{"shellcmd_co"}, programs_{"shellcmd_prog"};
-  rt::Ref<app::APPLICATIONID> id_;
-  rt::Ref<app::GLOBALCONSTCLASS> global_;
-  rt::Ref<app::MAINWINDOW> shell_;
-  std::string old_dir_;
+  test::TempDir programs_{"shellcmd_prog"};
   app::OutsideFolders saved_folders_;
   app::ProgramStarter old_starter_;
   std::vector<std::vector<std::string>> started_;

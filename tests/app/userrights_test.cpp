@@ -23,6 +23,7 @@
 #include "util/messages.h"
 #include "util/tablestate.h"
 
+#include "shell_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,22 +35,13 @@ using data::inventory::USER;
 using rt::Symbol;
 using rt::Usual;
 
-class UserRights : public ::testing::Test {
+class UserRights : public test::ShellFixture {
  protected:
   void SetUp() override {
-    app::register_main_window_class();
+    ShellFixture::SetUp();
     app::register_login_classes();
     app::register_user_rights_classes();
     transfer::register_transfer_menus();
-    id_ = rt::make_ref<app::APPLICATIONID>();
-    global_ = rt::make_ref<app::GLOBALCONSTCLASS>(id_);
-    settings::set_globalconst(global_);
-    settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
-    settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
-    old_dir_ = rt::settings().default_dir;
-    rt::settings().default_dir = company_.path() + "/";
-    shell_ = rt::make_ref<app::MAINWINDOW>();
-    gui::Window::construct(*shell_, {});
     ui::framework_services().main_window = [this]() -> rt::Object* { return shell_.get(); };
     util::services().main_menu_class = [] { return Symbol("ORXEMPTYMENU"); };
     host_.keep_shown_windows();
@@ -60,11 +52,9 @@ class UserRights : public ::testing::Test {
   void TearDown() override {
     for (const gui::WeakWindow& w : host_.windows_shown())
       if (gui::Window* win = w.lock(); win && !win->destroyed()) win->DESTROY();
-    if (!shell_->destroyed()) shell_->DESTROY();
     ui::framework_services().main_window = nullptr;
     util::services().main_menu_class = nullptr;
-    rt::settings().default_dir = old_dir_;
-    settings::set_globalconst({});
+    ShellFixture::TearDown();
   }
   rt::Ref<USER> users() {
     data::InitArgs init;
@@ -138,14 +128,6 @@ class UserRights : public ::testing::Test {
     return out;
   }
 
-  gui::ScriptedHost host_;
-  gui::HostGuard guard_{host_};
-  util::BoxRecorder boxes_{};
-  test::TempDir company_{"rights_co"};
-  rt::Ref<app::APPLICATIONID> id_;
-  rt::Ref<app::GLOBALCONSTCLASS> global_;
-  rt::Ref<app::MAINWINDOW> shell_;
-  std::string old_dir_;
 };
 
 TEST_F(UserRights, OnlyASupervisorOpensTheEditor) {
