@@ -145,7 +145,9 @@ class DBFSERVER : public util::TableServer {
   // ---- construction and opening ---------------------------------------------
   virtual DBFSERVER& INIT(const InitArgs& args = {});
   // Opens the file when it is not open; true in every case (USED tells).
-  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {});
+  // Tables that make or convert their file first override it; INIT opens
+  // through it.
+  virtual bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {});
   bool APPLYFIELDS();
   bool APPLYINDEXES();
   // Closes the file when open; true when it was not open.

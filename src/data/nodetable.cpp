@@ -179,19 +179,6 @@ void GLOBALTABLE::PREINIT(const Usual& arg) {
   DBFSERVER::PREINIT(arg);
 }
 
-DBFSERVER& GLOBALTABLE::INIT(const InitArgs& args) {
-  InitArgs a = args;
-  Usual mode = a.open_mode.is_nil() ? Usual(true) : a.open_mode;
-  a.open_mode = Usual(false);
-  DBFSERVER::INIT(a);
-  if (mode.is_number()) {
-    if (mode.as_long() == 2) LDBFCHECK = true;
-    mode = Usual(true);
-  }
-  if (is_true(mode)) OPEN(UDBFORDER, Usual(SHARED()), Usual(LDBFREADONLY));
-  return *this;
-}
-
 // ============================================================ open and clean-up
 
 bool GLOBALTABLE::OPEN(const Usual& order, const Usual& shared, const Usual& read_only) {

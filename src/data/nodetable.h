@@ -44,14 +44,12 @@ class GLOBALTABLE final : public DBFSERVER {
   rt::Array INDEXLIST() const override;
   // The file is "GLOBAL", whatever the class is called.
   void PREINIT(const rt::Usual& arg) override;
-  // Opens through OPEN below, so the first open cleans up.
-  DBFSERVER& INIT(const InitArgs& args = {}) override;
 
   // The series of the form-identity rows.
   static std::string GLOBALMIDSR() { return "GLBMI"; }
 
   // REFRESHDATA, then the base open with the same arguments. True.
-  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {});
+  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {}) override;
   // While the server is closed: creates missing files; when the table can
   // be had exclusively, turns held-for-adding rows into pending ones, drops
   // the pending rows and the form identities of the last run, and packs.

@@ -106,19 +106,6 @@ Array VERINFO::INDEXLIST() const {
                                        tag("VER_FLAG", "VERFLAG+VERID+VERPKFLAG")})})};
 }
 
-DBFSERVER& VERINFO::INIT(const InitArgs& args) {
-  InitArgs a = args;
-  Usual mode = a.open_mode.is_nil() ? Usual(true) : a.open_mode;
-  a.open_mode = Usual(false);
-  DBFSERVER::INIT(a);
-  if (mode.is_number()) {
-    if (mode.as_long() == 2) LDBFCHECK = true;
-    mode = Usual(true);
-  }
-  if (mode.is_logic() && mode.as_logic()) OPEN(UDBFORDER, Usual(SHARED()), Usual(LDBFREADONLY));
-  return *this;
-}
-
 bool VERINFO::OPEN(const Usual& order, const Usual& shared, const Usual& read_only) {
   if (!USED()) CREATEIFNOTEXIST(*this);
   return DBFSERVER::OPEN(order, shared, read_only);

@@ -40,10 +40,8 @@ class VERINFO final : public DBFSERVER {
 
   rt::Array FIELDDESC() const override;
   rt::Array INDEXLIST() const override;
-  // Opens through OPEN below, so missing files are made first.
-  DBFSERVER& INIT(const InitArgs& args = {}) override;
   // Creates the table and its index when missing, then the base open.
-  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {});
+  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {}) override;
   // After the table was rebuilt from a structure without VERPCCODE: fills
   // the principal code ("1") and VERFLAG from VERWINFLAG on every row.
   bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;

@@ -267,19 +267,6 @@ void USER::PREINIT(const Usual& arg) {
   DBFSERVER::PREINIT(arg);
 }
 
-DBFSERVER& USER::INIT(const InitArgs& args) {
-  InitArgs a = args;
-  Usual mode = a.open_mode.is_nil() ? Usual(true) : a.open_mode;
-  a.open_mode = Usual(false);
-  PDBFSERVER::INIT(a);
-  if (mode.is_number()) {
-    if (mode.as_long() == 2) LDBFCHECK = true;
-    mode = Usual(true);
-  }
-  if (mode.is_logic() && mode.as_logic()) OPEN(a.order, Usual(SHARED()), Usual(LDBFREADONLY));
-  return *this;
-}
-
 bool USER::OPEN(const Usual& order, const Usual& shared, const Usual& read_only) {
   if (!USED()) CREATEIFNOTEXIST(*this);
   DBFSERVER::OPEN(Usual("UR_CD"), shared, read_only);
@@ -370,19 +357,6 @@ namespace {
 std::string menu_scramble(std::string_view text) { return util::ENCRYPT(text, "TXOB"); }
 
 }  // namespace
-
-DBFSERVER& URMENU::INIT(const InitArgs& args) {
-  InitArgs a = args;
-  Usual mode = a.open_mode.is_nil() ? Usual(true) : a.open_mode;
-  a.open_mode = Usual(false);
-  PDBFSERVER::INIT(a);
-  if (mode.is_number()) {
-    if (mode.as_long() == 2) LDBFCHECK = true;
-    mode = Usual(true);
-  }
-  if (mode.is_logic() && mode.as_logic()) OPEN(a.order, Usual(SHARED()), Usual(LDBFREADONLY));
-  return *this;
-}
 
 bool URMENU::OPEN(const Usual& order, const Usual& shared, const Usual& read_only) {
   if (!USED()) CREATEIFNOTEXIST(*this);

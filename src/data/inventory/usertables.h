@@ -25,14 +25,12 @@ namespace quim::data::inventory {
 class USER final : public PDBFSERVER {
   QUIM_TABLE_CLASS(USER);
   void PREINIT(const rt::Usual& arg) override;
-  // Opens through OPEN below.
-  DBFSERVER& INIT(const InitArgs& args = {}) override;
   // Creates the table when missing and opens it in order UR_CD. Opened
   // shared over a file of an older structure, it has the file rebuilt and
   // re-indexed and opens it again; otherwise it adds a missing standard
   // user. Then older stored passwords are resealed, and the order asked
   // for is selected. True when open.
-  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {});
+  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {}) override;
   // After a rebuild that added URSSRP: each user's purchase series is his
   // sales series.
   bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
@@ -49,10 +47,8 @@ class URFILE final : public PDBFSERVER {
 class URMENU final : public PDBFSERVER {
   QUIM_TABLE_CLASS(URMENU);
   void PREINIT(const rt::Usual& arg) override;
-  // Opens through OPEN below.
-  DBFSERVER& INIT(const InitArgs& args = {}) override;
   // Creates the table when missing, then opens it. True when open.
-  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {});
+  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {}) override;
   // A new table starts with the rows of the older "USERMENU.DBF" of its
   // folder, when there is one; the old file is left as it is.
   bool POSTCHANGENEWDBF(const rt::Usual& progress) override;
