@@ -193,8 +193,23 @@ gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> 
   static std::deque<std::vector<ControlTemplate>> kept;
   auto* controls = &kept.emplace_back();
 
-  // One binding's controls in a row at (x, y), `width` wide.
-  auto place = [&](const ParamBinding& b, int x, int y, int width) {
+  // A control with its label. Inside a group box the label is a fixed
+  // text of its own that starts at the row's left, inside the box.
+  auto add_labelled = [&](ControlTemplate ct, bool boxed, int row_x) {
+    if (boxed && !ct.label.empty()) {
+      controls->push_back({"TBFIXEDTEXT", ct.label_name, ct.label,
+                           {row_x, ct.rect.top, std::max(1, ct.rect.left - row_x - 3), ct.rect.height},
+                           ct.styles & tpl::Hidden, 0, -1, ct.label_font});
+      ct.description = ct.label;
+      ct.label = {};
+      ct.label_name = {};
+    }
+    controls->push_back(ct);
+  };
+
+  // One binding's controls in a row at (x, y), `width` wide; `boxed` inside
+  // a group box.
+  auto place = [&](const ParamBinding& b, int x, int y, int width, bool boxed) {
     // A half-width edit keeps just its digits; the label takes the rest.
     const bool short_edit = b.shown == ParamShown::Whole && b.limit > 0 && b.limit <= 3;
     int label_w = b.half ? (short_edit ? width - 22 : width * 2 / 3) : width * 11 / 20;
@@ -209,13 +224,15 @@ gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> 
         break;
       case ParamShown::Code:
       case ParamShown::NumCode:
-        controls->push_back({"TBCOMBOBOX", b.control, "", {x + label_w, y, width - label_w - 6, 11}, b.styles, 0,
-                             -1, nullptr, b.caption, label_name, bold});
+        add_labelled({"TBCOMBOBOX", b.control, "", {x + label_w, y, width - label_w - 6, 11}, b.styles, 0, -1,
+                      nullptr, b.caption, label_name, bold},
+                     boxed, x);
         break;
       case ParamShown::Account: {
         const int code_w = 40;
-        controls->push_back({"TBSINGLELINEEDIT", b.control, "", {x + 60, y, code_w, 11},
-                             b.styles | tpl::UpperCase, b.limit, -1, nullptr, b.caption, label_name, bold});
+        add_labelled({"TBSINGLELINEEDIT", b.control, "", {x + 60, y, code_w, 11}, b.styles | tpl::UpperCase, b.limit,
+                      -1, nullptr, b.caption, label_name, bold},
+                     boxed, x);
         controls->push_back({"TBCOMBOBOX", keep_name(std::string(b.control) + "NAME"), "",
                              {x + 62 + code_w, y, width - 70 - code_w, 11}, b.styles});
         break;
@@ -235,9 +252,10 @@ gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> 
         const int chars = b.limit > 0 ? std::min(b.limit, 40) : 10;
         const int room = width - label_w - 6 - (b.button ? 22 : 0);
         const int w = b.button ? room : std::min(room, std::max(16, chars * 4 + 6));
-        controls->push_back({b.shown == ParamShown::Date ? "TBDATESLE" : "TBSINGLELINEEDIT", b.control, "",
-                             {x + label_w, y, w, 11}, b.styles, b.limit, -1, nullptr, label,
-                             label.empty() ? std::string_view() : label_name, bold});
+        add_labelled({b.shown == ParamShown::Date ? "TBDATESLE" : "TBSINGLELINEEDIT", b.control, "",
+                      {x + label_w, y, w, 11}, b.styles, b.limit, -1, nullptr, label,
+                      label.empty() ? std::string_view() : label_name, bold},
+                     boxed, x);
         if (b.button)
           controls->push_back({"TBPUSHBUTTON", b.button, "....", {x + label_w + w + 2, y, 20, 11}, 0, 0, -1, bold});
         if (b.note) {
@@ -282,12 +300,12 @@ gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> 
       }
       for (const LayoutRow& r : block.rows) {
         if (r.height == 0) {  // hidden: at the page's first row
-          place(*r.parts.front(), column_x(0), kTop, column_width(0));
+          place(*r.parts.front(), column_x(0), kTop, column_width(0), false);
           continue;
         }
         const bool halves = r.parts.size() > 1 || r.parts.front()->half;
         for (std::size_t k = 0; k < r.parts.size(); ++k)
-          place(*r.parts[k], x + (k ? width / 2 : 0), row_y, halves ? width / 2 : width);
+          place(*r.parts[k], x + (k ? width / 2 : 0), row_y, halves ? width / 2 : width, block.group != nullptr);
         row_y += r.height;
       }
       y += h;
@@ -623,6 +641,14 @@ bool DEFREPCONST::SHOWMODAL() {
   set_geometry({std::max(area.width - me.width, 0) / 2, std::max(area.height - me.height, 0) / 2}, me);
   show_modal();
   return stored_;
+}
+
+void DEFREPCONST::SHOW() {
+  // The modal loop shows the window itself through this.
+  if (modal() || destroyed())
+    SYSPARAMPAGE::SHOW();
+  else
+    SHOWMODAL();
 }
 
 void DEFREPCONST::PBOK() {

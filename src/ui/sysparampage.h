@@ -150,6 +150,8 @@ class DEFREPCONST final : public SYSPARAMPAGE {
   void INIT() override;
   // Modal; true when the values were stored.
   bool SHOWMODAL();
+  // Opened by its class name (a menu command naming it), it is modal too.
+  void SHOW() override;
   void PBOK();
   void PBCANCEL();
 
