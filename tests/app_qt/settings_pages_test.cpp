@@ -209,15 +209,15 @@ TEST_F(Program, TheFirstSettingsAskForTheConstantsPasswordToBeChosen) {
           type_into(d, "MCONFIRMPWD", "QUIN");
           click(part(d, "PBOK"));
         });
-        s.then("the slip refused", [] { return shown("TBERRORBOX"); }, [&refusal] {
-          QWidget* box = shown("TBERRORBOX");
+        s.then("the slip refused", [] { return shown("TBERRORBOX") || shown("DLGTEXTBOX"); }, [&refusal] {
+          QWidget* box = shown("TBERRORBOX") ? shown("TBERRORBOX") : shown("DLGTEXTBOX");
           refusal = box_text(box);
           for (QPushButton* b : box->findChildren<QPushButton*>()) {
             click(b);
             break;
           }
         });
-        s.then("the confirmation typed again", [] { return !shown("TBERRORBOX") && shown("NEWPASSWORDDIALOG"); },
+        s.then("the confirmation typed again", [] { return !shown("TBERRORBOX") && !shown("DLGTEXTBOX") && shown("NEWPASSWORDDIALOG"); },
                [] {
                  QWidget* d = shown("NEWPASSWORDDIALOG");
                  EXPECT_TRUE(text_of(d, "MCONFIRMPWD").isEmpty());
