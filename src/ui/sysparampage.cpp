@@ -122,6 +122,7 @@ struct LayoutBlock {
 };
 
 constexpr int kNoteHeight = 20;   // two lines of text
+constexpr int kCheckPitch = 13;   // a check box is drawn taller than a field
 constexpr int kGroupTitled = 8;   // a group's top edge to its first row, with a title
 constexpr int kGroupPlain = 4;    // the same without one
 constexpr int kGroupBottom = 2;
@@ -143,16 +144,19 @@ std::vector<LayoutBlock> layout_blocks(std::span<const ParamBinding> bindings, i
       block.rows.push_back({{&b}, 0});
       return;
     }
+    const bool check = b.shown == ParamShown::Check || b.shown == ParamShown::Flag;
+    const int row_pitch = check ? std::max(pitch, kCheckPitch) : pitch;
     if (b.half && open == at) {
       for (auto r = block.rows.rbegin(); r != block.rows.rend(); ++r)
         if (r->height > 0) {
           r->parts.push_back(&b);
+          r->height = std::max(r->height, row_pitch);
           break;
         }
       open = kNone;
       return;
     }
-    const int h = b.shown == ParamShown::Note ? kNoteHeight : label_above(b) ? 2 * pitch : pitch;
+    const int h = b.shown == ParamShown::Note ? kNoteHeight : label_above(b) ? 2 * pitch : row_pitch;
     block.rows.push_back({{&b}, h});
     open = b.half ? at : kNone;
   };

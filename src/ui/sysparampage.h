@@ -114,7 +114,8 @@ class SYSPARAMPAGE : public gui::Window {
 
 // A page's template laid out from its bindings in columns (the first
 // `first_column` dialog units wide when given, the others sharing the rest),
-// a row every `pitch` dialog units. A group is never split over two columns.
+// a row every `pitch` dialog units (a check box's row at least 13). A group
+// is never split over two columns.
 gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> bindings,
                                 std::span<const gui::ControlTemplate> extra = {}, int first_column = 0,
                                 int pitch = 13);
