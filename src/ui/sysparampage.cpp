@@ -123,7 +123,7 @@ struct LayoutBlock {
 
 constexpr int kNoteHeight = 20;   // two lines of text
 constexpr int kCheckPitch = 13;   // a check box is drawn taller than a field
-constexpr int kGroupTitled = 8;   // a group's top edge to its first row, with a title
+constexpr int kGroupTitled = 13;  // a group's top edge to its first row, below its title and frame
 constexpr int kGroupPlain = 4;    // the same without one
 constexpr int kGroupBottom = 2;
 constexpr int kGroupInset = 4;
@@ -220,6 +220,9 @@ gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> 
     // A field with its own button, or a note after it, keeps a short label
     // to leave the rest room.
     if (b.button || b.note) label_w = std::min(label_w, text_width(b.caption));
+    // A half-width list leaves its short label the room it needs, no more.
+    const bool list = b.shown == ParamShown::Code || b.shown == ParamShown::NumCode;
+    if (b.half && list) label_w = std::min(label_w, text_width(b.caption));
     const std::string_view label_name = keep_name(std::string("FT") + b.control);
     switch (b.shown) {
       case ParamShown::Check:

@@ -74,9 +74,9 @@ constexpr ParamBinding kSystem[] = {
     {"#SYSTEM", "GBSYSTEMCONTROLS", "System Controls", K::Group, 12},
     {"MULTIPCOMP", "MMULTIPCOMP", "Use Multiple Principal Option", K::Check},
     {"MEDICAL", "MMEDICAL", "Use MSR  Price In Reports", K::Check},
-    {"STOCKBYBATCH", "MSTOCKBYBATCH", "Use Batch No.", K::Check},
+    {"STOCKBYBATCH", "MSTOCKBYBATCH", "Use Batch No.", K::Check, 0, nullptr, 0, nullptr, true},
+    {"USEEXPIRY", "MUSEEXPIRY", "Use Expiry", K::Check, 0, nullptr, 0, nullptr, true},
     {"AUTOBATCHSEL", "MAUTOBATCHSEL", "Auto Batch Selection", K::Check},
-    {"USEEXPIRY", "MUSEEXPIRY", "Use Expiry", K::Check},
     {"SALESINBOX", "MSALESINBOX", "Use Box Size", K::Check},
     {"PURCHINBOX", "MPURCHINBOX", "Use Box Size In Purchase", K::Check},
     {"USENEGATIVEACTQTY", "MUSENEGATIVEACTQTY", "Consider batches having negative charged qty", K::Check},
@@ -516,8 +516,8 @@ class SYSCONSTPOSTINGTAB final : public SYSPARAMPAGE {
 
 constexpr ParamBinding kEdit[] = {
     {"#EDITINVOICE", "GBEDITINVOICE", "Edit Following In Invoice", K::Group, 19},
-    {"EDTPRICE", "MEDTPRICE", "Price ", K::Check},
-    {"EDTBATCH", "MEDTBATCH", "Batch No", K::Check},
+    {"EDTPRICE", "MEDTPRICE", "Price ", K::Check, 0, nullptr, 0, nullptr, true},
+    {"EDTBATCH", "MEDTBATCH", "Batch No", K::Check, 0, nullptr, 0, nullptr, true},
     {"EDTSCHDISC", "MEDTSCHDISC", "Scheme Discount(Sale)", K::Check},
     {"EDTSCHDISCP", "MEDTSCHDISCP", "Scheme Discount(Purchase)", K::Check},
     {"EDTBILLINGRATE", "MEDTBILLINGRATE", "Billing Rate", K::Check},
