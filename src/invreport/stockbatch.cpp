@@ -55,14 +55,24 @@ bool SSTBHARRAY::INITWITHZERO() {
   for (Figure f : kNumbers) this->*f = 0;
   BOXSIZE = 1;
   PISTKDATE = rt::Date();
+  parts_ = 0;
   return true;
 }
 
 bool SSTBHARRAY::UPDATETOTALS(const SSTBHARRAY& part) {
   for (Figure f : kAdded) this->*f += part.*f;
-  QZVOPVAL += part.OPQTY * part.QZVRATE();
-  QZVOPFVAL += part.OPFRQTY * part.QZVRATE();
-  QZVCLVAL += part.CLQTY * part.QZVRATE();
+  if (part.is_total()) {
+    // A total has no rate of its own: its QZV values are the sums of its
+    // batches, each figured at that batch's rate.
+    QZVOPVAL += part.QZVOPVAL;
+    QZVOPFVAL += part.QZVOPFVAL;
+    QZVCLVAL += part.QZVCLVAL;
+  } else {
+    QZVOPVAL += part.OPQTY * part.QZVRATE();
+    QZVOPFVAL += part.OPFRQTY * part.QZVRATE();
+    QZVCLVAL += part.CLQTY * part.QZVRATE();
+  }
+  ++parts_;
   return true;
 }
 

@@ -22,10 +22,14 @@ class SSTBHARRAY final : public rt::Object {
   double QZVRATE() const { return MRP; }
   void QZVRATE(double rate) { MRP = rate; }
   // Adds a batch (or a lower total) into this total. Quantities and values
-  // add up; the QZV opening and closing values are figured from the part's
-  // quantities at the part's own rate; rates, dates and the batch's own
+  // add up; a batch's QZV opening and closing values are figured from its
+  // quantities at its own rate, while a lower total, whose rate stays 0,
+  // brings the QZV values it has summed; rates, dates and the batch's own
   // facts stay this line's.
   bool UPDATETOTALS(const SSTBHARRAY& part);
+  // Whether this line is a total: it has had a part added since it was
+  // last started over.
+  bool is_total() const { return parts_ > 0; }
 
   std::string BHNO;
   rt::Date EXPIRY;
@@ -57,6 +61,9 @@ class SSTBHARRAY final : public rt::Object {
   double HOLDQTY = 0, HOLDVAL = 0;
   double REMDAY = 0;
   double LASTMQTY = 0;
+
+ private:
+  long parts_ = 0;
 };
 
 }  // namespace quim::invreport

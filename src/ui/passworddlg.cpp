@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/gui/dialog_template.h"
+#include "platform/os/secrets.h"
+#include "ui/msgbox.h"
 #include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "ui/param_boxes.h"
@@ -27,6 +29,27 @@ const gui::DialogTemplate& password_template() {
   };
   static const gui::DialogTemplate t{"PasswordDialog", 86, 43, dialog_font(), "Enter PassWord", controls};
   return t;
+}
+
+const gui::DialogTemplate& new_password_template() {
+  constexpr unsigned kEntry = gui::tpl::UpperCase | gui::tpl::Masked;
+  constexpr int kLimit = static_cast<int>(os::kMaxPasswordLength);
+  static const gui::ControlTemplate controls[] = {
+      {"TBFIXEDTEXT", "TXTNOTE", "No password is set yet for changing", {8, 6, 190, 10}},
+      {"TBFIXEDTEXT", "TXTWHAT", "this installation's settings. Choose it now.", {8, 16, 190, 10}},
+      {"TBFIXEDTEXT", "TXTNEWPWD", "New Password", {8, 35, 74, 10}, 0, 0, -1, &bold_label_font()},
+      {"TBSINGLELINEEDIT", "MNEWPWD", "", {86, 33, 100, 12}, kEntry, kLimit},
+      {"TBFIXEDTEXT", "TXTCONFIRMPWD", "Confirm Password", {8, 52, 74, 10}, 0, 0, -1, &bold_label_font()},
+      {"TBSINGLELINEEDIT", "MCONFIRMPWD", "", {86, 50, 100, 12}, kEntry, kLimit},
+      {"TBPUSHBUTTON", "PBOK", "&OK", {86, 70, 46, 14}, gui::tpl::DefaultButton, 0, -1, &bold_dialog_font()},
+      {"TBPUSHBUTTONNOVALIDATION", "PBCANCEL", "&Cancel", {140, 70, 46, 14}, 0, 0, -1, &bold_dialog_font()},
+  };
+  static const gui::DialogTemplate t{"NewPasswordDialog", 206, 92, dialog_font(), "Set Password", controls};
+  return t;
+}
+
+std::string entry_of(const Control* c) {
+  return c && c->value().is_string() ? c->value().str() : std::string();
 }
 
 // The field is a plain edit: the dialog itself keeps what is typed, up to
@@ -191,6 +214,106 @@ const rt::ClassInfo& PASSWORDDIALOG::klass() {
   return c;
 }
 
+// ------------------------------------------------------------ the first choice
+
+NEWPASSWORDDIALOG::NEWPASSWORDDIALOG() : TBDIALOGWINDOW(true) { register_password_classes(); }
+
+NEWPASSWORDDIALOG::~NEWPASSWORDDIALOG() { forget(); }
+
+void NEWPASSWORDDIALOG::INIT() {
+  TBDIALOGWINDOW::INIT();
+  build_template(*this, new_password_template());
+  set_focus(control(Symbol("MNEWPWD")));
+}
+
+void NEWPASSWORDDIALOG::set_password_name(std::string name, std::string what) {
+  name_ = std::move(name);
+  if (Control* c = control(Symbol("TXTWHAT"))) c->set_caption(what + ". Choose it now.");
+}
+
+void NEWPASSWORDDIALOG::forget() {
+  for (const char* n : {"MNEWPWD", "MCONFIRMPWD"})
+    if (Control* c = control(Symbol(n))) c->set_value(Usual(""));
+}
+
+bool NEWPASSWORDDIALOG::SHOW(bool) {
+  Ref<gui::Window> keep(this);
+  RTNVAL = false;
+  if (destroyed()) return false;
+  SHOWINCENTER();
+  set_focus(control(Symbol("MNEWPWD")));
+  show_modal();
+  return RTNVAL;
+}
+
+bool NEWPASSWORDDIALOG::PBOK() {
+  Ref<gui::Window> keep(this);
+  if (destroyed()) return false;
+  std::string first = entry_of(control(Symbol("MNEWPWD")));
+  std::string second = entry_of(control(Symbol("MCONFIRMPWD")));
+  std::string error;
+  const char* focus = "MNEWPWD";
+  if (util::trim(first).empty()) {
+    error = "Empty Password";
+  } else if (!same_secret(os::password_form(first), os::password_form(second))) {
+    error = "Password Mismatch";
+    focus = "MCONFIRMPWD";
+  } else if (!os::set_password(name_, first, &error)) {
+    error = "The password could not be kept: " + (error.empty() ? std::string("the secrets file cannot be written") : error);
+  }
+  wipe(first);
+  wipe(second);
+  if (!error.empty()) {
+    TBERRORBOX::make(Ref<gui::Window>(this), Usual(error))->SHOWMODAL();
+    if (!destroyed()) {
+      if (Control* c = control(Symbol("MCONFIRMPWD"))) c->set_value(Usual(""));
+      set_focus(control(Symbol(focus)));
+    }
+    return false;
+  }
+  RTNVAL = true;
+  forget();
+  if (!destroyed()) ENDDIALOG(Usual(true));
+  return true;
+}
+
+bool NEWPASSWORDDIALOG::PBCANCEL() {
+  RTNVAL = false;
+  forget();
+  if (!destroyed()) ENDDIALOG(Usual(false));
+  return true;
+}
+
+void NEWPASSWORDDIALOG::DESTROY() {
+  forget();
+  TBDIALOGWINDOW::DESTROY();
+}
+
+const rt::ClassInfo& NEWPASSWORDDIALOG::klass() {
+  using Args = std::span<const Usual>;
+  auto self = [](rt::Object& o) -> NEWPASSWORDDIALOG& { return static_cast<NEWPASSWORDDIALOG&>(o); };
+  static const rt::ClassInfo c =
+      rt::ClassInfo("NEWPASSWORDDIALOG", &TBDIALOGWINDOW::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<NEWPASSWORDDIALOG>()); })
+          .method("PBOK", [self](rt::Object& o, Args) { return Usual(self(o).PBOK()); })
+          .method("PBCANCEL", [self](rt::Object& o, Args) { return Usual(self(o).PBCANCEL()); });
+  return c;
+}
+
+bool choose_installation_password(Ref<gui::Window> owner, const std::string& name, const std::string& what) {
+  if (os::secrets_file().empty()) {
+    TBERRORBOX::make(owner, Usual("There is no settings folder for this user; the password cannot be kept."))
+        ->SHOWMODAL();
+    return false;
+  }
+  Ref<NEWPASSWORDDIALOG> d = rt::make_ref<NEWPASSWORDDIALOG>();
+  gui::Window::construct(*d, std::move(owner));
+  d->set_password_name(name, what);
+  const bool stored = d->SHOW(true);
+  if (!d->destroyed()) d->DESTROY();
+  return stored;
+}
+
 void install_password_dialog() {
   util::services().password_dialog = [](std::string_view first, std::string_view second, const Usual& owner,
                                         std::string_view caption) -> int {
@@ -208,6 +331,7 @@ void install_password_dialog() {
 void register_password_classes() {
   static const bool once = [] {
     rt::register_class(PASSWORDDIALOG::klass());
+    rt::register_class(NEWPASSWORDDIALOG::klass());
     return true;
   }();
   (void)once;

@@ -62,6 +62,38 @@ class PASSWORDDIALOG : public TBDIALOGWINDOW {
   std::size_t limit_ = 10;
 };
 
+// The first choice of one of the installation's named passwords, asked the
+// first time it is needed while none is set: typed twice, stored only as
+// its salted hash in the secrets file (quim::os::set_password). `what`
+// says what the password guards ("the system constants"). The entries are
+// wiped when the dialog checks them and when it closes.
+class NEWPASSWORDDIALOG final : public TBDIALOGWINDOW {
+ public:
+  NEWPASSWORDDIALOG();
+  ~NEWPASSWORDDIALOG() override;
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  void INIT() override;
+  // The name the password is kept under and what it guards, before SHOW.
+  void set_password_name(std::string name, std::string what);
+  void SHOW() override { TBDIALOGWINDOW::SHOW(); }
+  // Runs the dialog modally; true when the password was stored.
+  bool SHOW(bool);
+  bool PBOK();
+  bool PBCANCEL();
+  void DESTROY() override;
+  bool RTNVAL = false;
+
+ private:
+  void forget();
+  std::string name_;
+};
+
+// Asks over the owner for the first password of that name (see
+// NEWPASSWORDDIALOG); true when it was chosen and stored.
+bool choose_installation_password(rt::Ref<gui::Window> owner, const std::string& name, const std::string& what);
+
 // Equal in constant time for texts of the same length.
 bool same_secret(std::string_view a, std::string_view b);
 

@@ -74,6 +74,13 @@ std::string batch_prefix() {
   return settings::sysconst().MULTIPCOMP ? settings::vxconst().PCOMP : std::string();
 }
 
+// What a password of the installation guards, for the one who sets it.
+std::string guarded_by(std::string_view name) {
+  if (name == kConstantsPassword) return "the system constants";
+  if (name == kAccountConstantsPassword || name == kAccountConstantsPassword2) return "the accounting constants";
+  return "this installation's settings";
+}
+
 DEFVXCONST& self(rt::Object& o) { return static_cast<DEFVXCONST&>(o); }
 
 const gui::DialogTemplate& settings_template() {
@@ -96,7 +103,9 @@ int ask_installation_password(Ref<Window> owner, std::string_view first, std::st
   const std::string one_name(first), two_name(second);
   const bool has_one = os::password_configured(one_name);
   const bool has_two = !two_name.empty() && os::password_configured(two_name);
-  if (!has_one && !has_two) return 0;
+  // None set yet: whoever needs it first chooses the first of them, as the
+  // administrator's first log-in sets his password.
+  if (!has_one && !has_two) return choose_installation_password(std::move(owner), one_name, guarded_by(one_name)) ? 1 : 0;
   // The dialog compares entries in a stored form; here that form is the
   // level the entry matches, found by checking it against each hash. The
   // level marks are as long as the longest password, so the dialog's entry

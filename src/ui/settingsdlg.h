@@ -7,7 +7,7 @@
 // The password is one of the installation's passwords (kept as a salted
 // hash in its secrets file, see quim::os::set_password), checked only
 // inside the password dialog; it is never shown or logged. While none is
-// set, every attempt to store is refused.
+// set, the first attempt to store asks the user to choose it.
 #pragma once
 
 #include <functional>
@@ -58,9 +58,11 @@ inline constexpr const char* kConstantsPassword = "SYSCONST";
 
 // Asks in the password dialog over the owner for one of the installation's
 // named passwords (the second may be empty): 1 when the entry was the first,
-// 2 the second, 0 when the user quit. When neither is set, 0 at once without
-// asking: nothing can be typed that matches. The entry is checked against
-// the stored hashes and wiped; no password is ever held in the clear.
+// 2 the second, 0 when the user quit. When neither is set, the user is asked
+// to choose the first (typed twice, kept as its salted hash): 1 once it is
+// stored, 0 when that was cancelled or could not be kept. The entry is
+// checked against the stored hashes and wiped; no password is ever held in
+// the clear.
 int ask_installation_password(rt::Ref<Window> owner, std::string_view first, std::string_view second = {},
                               std::string_view caption = {});
 

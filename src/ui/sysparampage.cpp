@@ -106,57 +106,123 @@ rt::Object* settings_object(settings::ParamHome home, bool global) {
 
 // ------------------------------------------------------------------ layout
 
-gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> bindings,
-                                std::span<const ControlTemplate> extra, int first_column) {
-  constexpr int kWidth = 380, kHeight = 262, kPitch = 13, kTop = 4;
-  const gui::Font* bold = &bold_label_font();
-  // Rows: a half-width binding shares its row with the next one.
-  std::size_t rows = 0;
-  bool half_open = false;
-  for (const ParamBinding& b : bindings) {
-    if (b.styles & tpl::Hidden) continue;
-    if (b.half && half_open) {
-      half_open = false;
+namespace {
+
+// One row of a laid-out page: one binding, two half-width ones, or a hidden
+// one (no room of its own).
+struct LayoutRow {
+  std::vector<const ParamBinding*> parts;
+  int height = 0;
+};
+
+// What is kept together in one column: a group with its rows, or one row.
+struct LayoutBlock {
+  const ParamBinding* group = nullptr;
+  std::vector<LayoutRow> rows;
+};
+
+constexpr int kNoteHeight = 20;   // two lines of text
+constexpr int kCheckPitch = 13;   // a check box is drawn taller than a field
+constexpr int kGroupTitled = 13;  // a group's top edge to its first row, below its title and frame
+constexpr int kGroupPlain = 4;    // the same without one
+constexpr int kGroupBottom = 2;
+constexpr int kGroupInset = 4;
+
+int text_width(std::string_view text) { return static_cast<int>(text.size()) * 5 + 8; }
+
+// A field with its own button whose label would leave it little room has
+// its label on a line of its own above it.
+bool label_above(const ParamBinding& b) { return b.button && text_width(b.caption) > 120; }
+
+std::vector<LayoutBlock> layout_blocks(std::span<const ParamBinding> bindings, int pitch) {
+  std::vector<LayoutBlock> blocks;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t open = kNone;  // the block whose last row has room for a second half
+  auto add_row = [&](std::size_t at, const ParamBinding& b) {
+    LayoutBlock& block = blocks[at];
+    if (b.styles & tpl::Hidden) {
+      block.rows.push_back({{&b}, 0});
+      return;
+    }
+    const bool check = b.shown == ParamShown::Check || b.shown == ParamShown::Flag;
+    const int row_pitch = check ? std::max(pitch, kCheckPitch) : pitch;
+    if (b.half && open == at) {
+      for (auto r = block.rows.rbegin(); r != block.rows.rend(); ++r)
+        if (r->height > 0) {
+          r->parts.push_back(&b);
+          r->height = std::max(r->height, row_pitch);
+          break;
+        }
+      open = kNone;
+      return;
+    }
+    const int h = b.shown == ParamShown::Note ? kNoteHeight : label_above(b) ? 2 * pitch : row_pitch;
+    block.rows.push_back({{&b}, h});
+    open = b.half ? at : kNone;
+  };
+  for (std::size_t i = 0; i < bindings.size(); ++i) {
+    const ParamBinding& b = bindings[i];
+    if (b.shown == ParamShown::Group) {
+      blocks.push_back({&b, {}});
+      open = kNone;
+      const std::size_t end = std::min(bindings.size(), i + 1 + static_cast<std::size_t>(std::max(b.limit, 0)));
+      for (; i + 1 < end; ++i) add_row(blocks.size() - 1, bindings[i + 1]);
+      open = kNone;
       continue;
     }
-    ++rows;
-    half_open = b.half;
+    if (b.half && open != kNone && !(b.styles & tpl::Hidden)) {
+      add_row(open, b);
+      continue;
+    }
+    blocks.emplace_back();
+    add_row(blocks.size() - 1, b);
   }
-  const int rows_per_col = (kHeight - kTop) / kPitch;
-  const int cols = std::max<int>(1, static_cast<int>((rows + rows_per_col - 1) / rows_per_col));
-  const int even = (kWidth - 4) / cols;
-  auto column_x = [&](int col) { return 4 + (col == 0 || first_column <= 0 ? col * even : first_column + (col - 1) * even); };
-  auto column_width = [&](int col) {
-    if (first_column <= 0 || cols < 2) return even;
-    return col == 0 ? first_column : (kWidth - 4 - first_column) / (cols - 1);
-  };
+  return blocks;
+}
+
+int block_height(const LayoutBlock& block) {
+  int h = 0;
+  for (const LayoutRow& r : block.rows) h += r.height;
+  if (block.group) h += (*block.group->caption ? kGroupTitled : kGroupPlain) + kGroupBottom;
+  return h;
+}
+
+}  // namespace
+
+gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> bindings,
+                                std::span<const ControlTemplate> extra, int first_column, int pitch) {
+  constexpr int kWidth = 380, kHeight = 262, kTop = 4;
+  const gui::Font* bold = &bold_label_font();
   // Kept for the program's life with the template that points at them.
   static std::deque<std::vector<ControlTemplate>> kept;
   auto* controls = &kept.emplace_back();
-  int slot = -1;
-  half_open = false;
-  for (const ParamBinding& b : bindings) {
-    const bool hidden = b.styles & tpl::Hidden;
-    bool second_half = false;
-    if (!hidden) {
-      if (b.half && half_open) {
-        second_half = true;
-        half_open = false;
-      } else {
-        ++slot;
-        half_open = b.half;
-      }
+
+  // A control with its label. Inside a group box the label is a fixed
+  // text of its own that starts at the row's left, inside the box.
+  auto add_labelled = [&](ControlTemplate ct, bool boxed, int row_x) {
+    if (boxed && !ct.label.empty()) {
+      controls->push_back({"TBFIXEDTEXT", ct.label_name, ct.label,
+                           {row_x, ct.rect.top, std::max(1, ct.rect.left - row_x - 3), ct.rect.height},
+                           ct.styles & tpl::Hidden, 0, -1, ct.label_font});
+      ct.description = ct.label;
+      ct.label = {};
+      ct.label_name = {};
     }
-    const int at = hidden ? 0 : slot;
-    const int col = at / rows_per_col, col_width = column_width(col);
-    const int width = b.half ? col_width / 2 : col_width;
-    const int x = column_x(col) + (second_half ? col_width / 2 : 0);
-    const int y = kTop + (at % rows_per_col) * kPitch;
+    controls->push_back(ct);
+  };
+
+  // One binding's controls in a row at (x, y), `width` wide; `boxed` inside
+  // a group box.
+  auto place = [&](const ParamBinding& b, int x, int y, int width, bool boxed) {
     // A half-width edit keeps just its digits; the label takes the rest.
     const bool short_edit = b.shown == ParamShown::Whole && b.limit > 0 && b.limit <= 3;
     int label_w = b.half ? (short_edit ? width - 22 : width * 2 / 3) : width * 11 / 20;
-    // A field with its own button keeps a short label to leave the text room.
-    if (b.button) label_w = std::min(label_w, static_cast<int>(std::string_view(b.caption).size()) * 5 + 8);
+    // A field with its own button, or a note after it, keeps a short label
+    // to leave the rest room.
+    if (b.button || b.note) label_w = std::min(label_w, text_width(b.caption));
+    // A half-width list leaves its short label the room it needs, no more.
+    const bool list = b.shown == ParamShown::Code || b.shown == ParamShown::NumCode;
+    if (b.half && list) label_w = std::min(label_w, text_width(b.caption));
     const std::string_view label_name = keep_name(std::string("FT") + b.control);
     switch (b.shown) {
       case ParamShown::Check:
@@ -165,28 +231,93 @@ gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> 
         break;
       case ParamShown::Code:
       case ParamShown::NumCode:
-        controls->push_back({"TBCOMBOBOX", b.control, "", {x + label_w, y, width - label_w - 6, 11}, b.styles, 0,
-                             -1, nullptr, b.caption, label_name, bold});
+        add_labelled({"TBCOMBOBOX", b.control, "", {x + label_w, y, width - label_w - 6, 11}, b.styles, 0, -1,
+                      nullptr, b.caption, label_name, bold},
+                     boxed, x);
         break;
       case ParamShown::Account: {
         const int code_w = 40;
-        controls->push_back({"TBSINGLELINEEDIT", b.control, "", {x + 60, y, code_w, 11},
-                             b.styles | tpl::UpperCase, b.limit, -1, nullptr, b.caption, label_name, bold});
+        add_labelled({"TBSINGLELINEEDIT", b.control, "", {x + 60, y, code_w, 11}, b.styles | tpl::UpperCase, b.limit,
+                      -1, nullptr, b.caption, label_name, bold},
+                     boxed, x);
         controls->push_back({"TBCOMBOBOX", keep_name(std::string(b.control) + "NAME"), "",
                              {x + 62 + code_w, y, width - 70 - code_w, 11}, b.styles});
         break;
       }
+      case ParamShown::Note:
+        controls->push_back({"TBFIXEDTEXT", b.control, b.caption, {x, y, width - 6, kNoteHeight - 2}, b.styles});
+        break;
+      case ParamShown::Group: break;
       default: {
+        std::string_view label = b.caption;
+        if (label_above(b)) {
+          controls->push_back({"TBFIXEDTEXT", label_name, b.caption, {x, y, width - 6, 11}, b.styles, 0, -1, bold});
+          y += pitch;
+          label_w = 0;  // the field takes the whole row below
+          label = {};
+        }
         const int chars = b.limit > 0 ? std::min(b.limit, 40) : 10;
         const int room = width - label_w - 6 - (b.button ? 22 : 0);
         const int w = b.button ? room : std::min(room, std::max(16, chars * 4 + 6));
-        controls->push_back({b.shown == ParamShown::Date ? "TBDATESLE" : "TBSINGLELINEEDIT", b.control, "",
-                             {x + label_w, y, w, 11}, b.styles, b.limit, -1, nullptr, b.caption, label_name, bold});
+        add_labelled({b.shown == ParamShown::Date ? "TBDATESLE" : "TBSINGLELINEEDIT", b.control, "",
+                      {x + label_w, y, w, 11}, b.styles, b.limit, -1, nullptr, label,
+                      label.empty() ? std::string_view() : label_name, bold},
+                     boxed, x);
         if (b.button)
           controls->push_back({"TBPUSHBUTTON", b.button, "....", {x + label_w + w + 2, y, 20, 11}, 0, 0, -1, bold});
+        if (b.note) {
+          const int at = x + label_w + w + 4;
+          controls->push_back({"TBFIXEDTEXT", keep_name(std::string("NT") + b.control), b.note,
+                               {at, y, std::max(1, x + width - 2 - at), 11}, b.styles & tpl::Hidden});
+        }
         break;
       }
     }
+  };
+
+  // The fewest columns that hold every block; a block that fits no column
+  // whole is placed all the same (and shows as clipped in the screen audit).
+  for (int cols = 1;; ++cols) {
+    const int even = (kWidth - 4) / cols;
+    auto column_x = [&](int col) {
+      return 4 + (col == 0 || first_column <= 0 ? col * even : first_column + (col - 1) * even);
+    };
+    auto column_width = [&](int col) {
+      if (first_column <= 0 || cols < 2) return even;
+      return col == 0 ? first_column : (kWidth - 4 - first_column) / (cols - 1);
+    };
+    controls->clear();
+    int col = 0, y = kTop;
+    bool fits = true;
+    for (const LayoutBlock& block : layout_blocks(bindings, pitch)) {
+      const int h = block_height(block);
+      if (h > 0 && y + h > kHeight && y > kTop) {
+        ++col;
+        y = kTop;
+      }
+      if (col >= cols || y + h > kHeight) fits = false;
+      const int cw = column_width(col);
+      int x = column_x(col), width = cw;
+      int row_y = y;
+      if (block.group) {
+        controls->push_back({"TBGROUPBOX", block.group->control, block.group->caption, {x, y, cw - 4, h}, 0, 0, -1});
+        x += kGroupInset;
+        width -= 2 * kGroupInset + 2;
+        row_y += *block.group->caption ? kGroupTitled : kGroupPlain;
+      }
+      for (const LayoutRow& r : block.rows) {
+        if (r.height == 0) {  // hidden: at the page's first row
+          place(*r.parts.front(), column_x(0), kTop, column_width(0), false);
+          continue;
+        }
+        const bool halves = r.parts.size() > 1 || r.parts.front()->half;
+        for (std::size_t k = 0; k < r.parts.size(); ++k)
+          place(*r.parts[k], x + (k ? width / 2 : 0), row_y, halves ? width / 2 : width, block.group != nullptr);
+        row_y += r.height;
+      }
+      y += h;
+    }
+    if (fits || cols >= 4) break;
   }
   for (const ControlTemplate& e : extra) controls->push_back(e);
   return gui::DialogTemplate{name, kWidth, kHeight, dialog_font(), "", *controls};
@@ -440,7 +571,8 @@ constexpr ParamBinding kReport[] = {
      "AR=Area|LC=Locality|MR=MSR|RG=Region|SP=Sales Person|SC=Schedule|SN=Station|UD=User Defined"},
     {"REPAGEBYDT", "AGEINGBYDATE", "Outstanding/Ageing From:", ParamShown::Code, 0, "GLDATE=Bill Date|GLDUEDATE=Due Date"},
     {"REPPRODLISTOPT", "PRODLISTOPT", "Product Selection By:", ParamShown::Code, 0, "ATT=Attributes|GEN=Generic Names"},
-    {"REPUSERRT", "USERRATEPROMPT", "User Defined Rate Prompt:", ParamShown::Text, 10},
+    {"#USERRATE", "GBUSERRATE", "User Defined Rate", ParamShown::Group, 2},
+    {"REPUSERRT", "USERRATEPROMPT", "Prompt:", ParamShown::Text, 10},
     {"REPUSERRTCB", "USERRATECB", "Code Block:", ParamShown::Text, 250},
     {"INCLCHLNQTY", "MINCLCHLNQTY", "Include Challan Qty", ParamShown::Check},
     {"INCLFREEQTY", "MINCLFREEQTY", "Include Free Qty", ParamShown::Check},
@@ -516,6 +648,14 @@ bool DEFREPCONST::SHOWMODAL() {
   set_geometry({std::max(area.width - me.width, 0) / 2, std::max(area.height - me.height, 0) / 2}, me);
   show_modal();
   return stored_;
+}
+
+void DEFREPCONST::SHOW() {
+  // The modal loop shows the window itself through this.
+  if (modal() || destroyed())
+    SYSPARAMPAGE::SHOW();
+  else
+    SHOWMODAL();
 }
 
 void DEFREPCONST::PBOK() {

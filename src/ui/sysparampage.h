@@ -34,6 +34,8 @@ enum class ParamShown : unsigned char {
   Code,      // drop-down list of {text, code}: the code as text
   NumCode,   // drop-down list whose codes are numbers
   Account,   // account code field with a name list beside it
+  Group,     // a group box round the next `limit` bindings, captioned (or not)
+  Note,      // a fixed text of two lines, no value of its own
 };
 
 struct ParamBinding {
@@ -47,6 +49,7 @@ struct ParamBinding {
   const char* table = nullptr;   // list from a table: "FILE,TEXTFIELD,CODEFIELD"
   bool half = false;             // shares its row with the next half-width binding
   const char* button = nullptr;  // a "...." button right of the control, by name
+  const char* note = nullptr;    // a fixed text right of the control
 };
 
 // A page that shows and stores a table of parameters.
@@ -110,9 +113,12 @@ class SYSPARAMPAGE : public gui::Window {
 };
 
 // A page's template laid out from its bindings in columns (the first
-// `first_column` dialog units wide when given, the others sharing the rest).
+// `first_column` dialog units wide when given, the others sharing the rest),
+// a row every `pitch` dialog units (a check box's row at least 13). A group
+// is never split over two columns.
 gui::DialogTemplate layout_page(const char* name, std::span<const ParamBinding> bindings,
-                                std::span<const gui::ControlTemplate> extra = {}, int first_column = 0);
+                                std::span<const gui::ControlTemplate> extra = {}, int first_column = 0,
+                                int pitch = 13);
 
 // The location choices of the System page: "A/01-Current Billing" for
 // every series row that is not one of the fixed document series, and
@@ -145,6 +151,8 @@ class DEFREPCONST final : public SYSPARAMPAGE {
   void INIT() override;
   // Modal; true when the values were stored.
   bool SHOWMODAL();
+  // Opened by its class name (a menu command naming it), it is modal too.
+  void SHOW() override;
   void PBOK();
   void PBCANCEL();
 

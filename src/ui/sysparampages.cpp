@@ -67,12 +67,16 @@ const rt::ClassInfo& page_class(const char* name) {
 
 // ============================================================ System
 
+// Laid out in two columns: the switches, the credit/debit note rates and
+// the tax types on the left; the remark and widths, the lists and the
+// over-due rule on the right.
 constexpr ParamBinding kSystem[] = {
+    {"#SYSTEM", "GBSYSTEMCONTROLS", "System Controls", K::Group, 12},
     {"MULTIPCOMP", "MMULTIPCOMP", "Use Multiple Principal Option", K::Check},
     {"MEDICAL", "MMEDICAL", "Use MSR  Price In Reports", K::Check},
-    {"STOCKBYBATCH", "MSTOCKBYBATCH", "Use Batch No.", K::Check},
+    {"STOCKBYBATCH", "MSTOCKBYBATCH", "Use Batch No.", K::Check, 0, nullptr, 0, nullptr, true},
+    {"USEEXPIRY", "MUSEEXPIRY", "Use Expiry", K::Check, 0, nullptr, 0, nullptr, true},
     {"AUTOBATCHSEL", "MAUTOBATCHSEL", "Auto Batch Selection", K::Check},
-    {"USEEXPIRY", "MUSEEXPIRY", "Use Expiry", K::Check},
     {"SALESINBOX", "MSALESINBOX", "Use Box Size", K::Check},
     {"PURCHINBOX", "MPURCHINBOX", "Use Box Size In Purchase", K::Check},
     {"USENEGATIVEACTQTY", "MUSENEGATIVEACTQTY", "Consider batches having negative charged qty", K::Check},
@@ -80,36 +84,44 @@ constexpr ParamBinding kSystem[] = {
     {"MULTIGODOWN", "MMULTIGODOWN", "Use Multi Godown Selection", K::Check},
     {"MULTISERIES", "MMULTISERIES", "Use Multi Series", K::Check},
     {"DEFLOCATION", "MLOCATIONLIST", "Default Location", K::Code},
+    {"#CRDRRATE", "GBCRDRRATE", "Rate In Cr/Dr Note", K::Group, 2},
+    {"BRKGRT", "MBRKGRT", "For Breakage", K::Code},
+    {"EXPIRYRT", "MEXPIRYRT", "For Expiry", K::Code},
+    {"#TAXTYPES", "GBTAXTYPES", "System Controls", K::Group, 2},
+    {"VATINVTXSEQNO", "VATINVTXSEQNO", "Tax Type For VAT/COMPOSITION INVOICE", K::Text, 0, nullptr, tpl::ReadOnly, nullptr,
+     false, "PBTAXSERIES"},
+    {"#MRPTAXTYPES", "FTMRPTAXTYPES", "Tax Type For INVOICE FOR TAX ON MRP( Rest of above TaxTypes )", K::Note},
+    {"MENUITEMS", "MMENUITEMS", "Display", K::Code, 0,
+     "W=WholeSale Menu|D=Distribution Menu|B=WholeSale & Distribution Menu"},
+    {"#WIDTHS", "GBWIDTHS", "", K::Group, 12},
     {"INVREMPROMPT", "MINVREMPROMPT", "Remark Field Name", K::Text, 15},
     {"INVREMWIDTH", "MINVREMWIDTH", "Remark Field Width", K::Whole, 2},
-    {"INVREMSELECT", "MINVREMSELECT", "With List      ", K::Check},
+    {"INVREMSELECT", "MINVREMSELECT", "With List      ", K::Check, 0, nullptr, 0, nullptr, true},
+    {"PDBOXWIDTH", "MPDBOXWIDTH", "Box Width", K::Whole, 1, nullptr, 0, nullptr, true},
     {"CARGOWIDTH", "MCARGOWIDTH", "Width (Lot Rt Scheme)", K::Whole, 2},
     {"CMNOWIDTH", "MCMNOWIDTH", "Invoice No Width", K::Whole, 1, nullptr, tpl::Disabled},
-    {"PDBOXWIDTH", "MPDBOXWIDTH", "Box Width", K::Whole, 1},
-    {"STRATEWIDTH", "MSTRATEWIDTH", "Rate Width (8 or 10)", K::Whole, 2},
-    {"STQTYWIDTH", "MSTQTYWIDTH", "Qty. Width (5 or 6)", K::Whole, 1},
+    {"STRATEWIDTH", "MSTRATEWIDTH", "Rate Width", K::Whole, 2, nullptr, 0, nullptr, false, nullptr,
+     "(8 or 10 Default is 8)"},
+    {"STQTYWIDTH", "MSTQTYWIDTH", "Qty. Width", K::Whole, 1, nullptr, 0, nullptr, false, nullptr,
+     "(5 or 6 Default is 5)"},
     {"DISCWIDTH", "MDISCWIDTH", "Decimal in less By %", K::Whole, 1},
     {"EXPLIMIT", "MEXPLIMIT", "Days For Near Expiry", K::Whole, 3},
     {"PRODUCTNAMEWIDTH", "MPRODUCTNAMEWIDTH", "Product Name Width", K::Whole, 2},
-    {"#BHNOWIDTH", "MBHNOWIDTH", "Batch No Width", K::Whole, 2, nullptr, kHidden},
-    {"MENUITEMS", "MMENUITEMS", "Display", K::Code, 0,
-     "W=WholeSale Menu|D=Distribution Menu|B=WholeSale & Distribution Menu"},
+    {"#BHNOWIDTH", "MBHNOWIDTH", "Batch No Width", K::Whole, 2, nullptr, kHidden, nullptr, false, nullptr,
+     "(>=10 and <=20)"},
     {"STOCKCTRL", "MSTOCKCTRL", "Stock Control", K::Code, 0,
      "1=Product & Batch Level|2=Product Level|3=No Control|4=No Control With Stock"},
     {"DISCBASIS", "MDISCBASIS", "Discount On", K::Code},
-    {"DISCTYPE", "MDISCTYPE", " In", K::Code, 0, "P=(%)|R=Rs.|W=Wt"},
-    {"DISCLESSEX", "MDISCLESSEX", "Less Ex.Duty", K::Check},
+    {"DISCTYPE", "MDISCTYPE", " In", K::Code, 0, "P=(%)|R=Rs.|W=Wt", 0, nullptr, true},
+    {"DISCLESSEX", "MDISCLESSEX", "Less Ex.Duty", K::Check, 0, nullptr, 0, nullptr, true},
     {"STOCKBASIS", "MSTOCKBASIS", "Stock Basis", K::NumCode, 0, "1=Expiry Date + Batch No|2=Stock Date (FIFO)"},
     {"ONLYTPDISC", "MONLYTPDISC", "Posting of Disc.", K::NumCode, 0, "1=Only Taxpaid Sale|2=Taxpaid & Taxable Sale"},
     {"REPORTSTYLE", "MREPORTSTYLE", "Report Style", K::NumCode, 0, "1=Product Wise|3=Group Wise"},
-    {"BRKGRT", "MBRKGRT", "For Breakage", K::Code},
-    {"EXPIRYRT", "MEXPIRYRT", "For Expiry", K::Code},
+    {"#OVERDUE", "GBOVERDUE", "", K::Group, 3},
     {"OVERDUEWARN", "MOVERDUEWARN", "Over Due Billing", K::NumCode, 0,
      "0=Without Warning|1=With Warning|2=Lock For All Users|3=Lock For Operators"},
     {"OVERDUEAMT", "MOVERDUEAMT", "Min Over Due Amt.", K::Number, 6},
     {"OVERDUEDAYS", "MOVERDUEDAYS", "Min Over Due Days", K::Whole, 3},
-    {"VATINVTXSEQNO", "VATINVTXSEQNO", "Tax Type For VAT/COMPOSITION INVOICE", K::Text, 0, nullptr, tpl::ReadOnly, nullptr,
-     false, "PBTAXSERIES"},
 };
 
 class SYSCONSTSYSTEMTAB final : public SYSPARAMPAGE {
@@ -118,7 +130,7 @@ class SYSCONSTSYSTEMTAB final : public SYSPARAMPAGE {
   std::span<const ParamBinding> bindings() const override { return kSystem; }
   rt::Array build_rows() const override { return settings::SYSTEMTABARRAY(); }
   const gui::DialogTemplate& page_template() const override {
-    static const gui::DialogTemplate t = layout_page("SysConstSystemTab", kSystem);
+    static const gui::DialogTemplate t = layout_page("SysConstSystemTab", kSystem, {}, 192, 12);
     return t;
   }
 
@@ -439,6 +451,7 @@ class SYSCONSTDEFAULTTAB final : public SYSPARAMPAGE {
 // ============================================================ Posting A/c
 
 constexpr ParamBinding kPosting[] = {
+    {"#POSTING", "GBPOSTING", "Define Posting A/c ", K::Group, 7},
     {"DISC_AC", "MDISC_AC", "Discount:", K::Account, 7},
     {"CDISC_AC", "MCASHDISCAC", "Cash Disc.:", K::Account, 7},
     {"ROUND_AC", "MROUND_AC", "Round Off:", K::Account, 7},
@@ -502,8 +515,9 @@ class SYSCONSTPOSTINGTAB final : public SYSPARAMPAGE {
 // ============================================================ Edit Control
 
 constexpr ParamBinding kEdit[] = {
-    {"EDTPRICE", "MEDTPRICE", "Invoice: Price ", K::Check},
-    {"EDTBATCH", "MEDTBATCH", "Batch No", K::Check},
+    {"#EDITINVOICE", "GBEDITINVOICE", "Edit Following In Invoice", K::Group, 19},
+    {"EDTPRICE", "MEDTPRICE", "Price ", K::Check, 0, nullptr, 0, nullptr, true},
+    {"EDTBATCH", "MEDTBATCH", "Batch No", K::Check, 0, nullptr, 0, nullptr, true},
     {"EDTSCHDISC", "MEDTSCHDISC", "Scheme Discount(Sale)", K::Check},
     {"EDTSCHDISCP", "MEDTSCHDISCP", "Scheme Discount(Purchase)", K::Check},
     {"EDTBILLINGRATE", "MEDTBILLINGRATE", "Billing Rate", K::Check},
@@ -521,7 +535,8 @@ constexpr ParamBinding kEdit[] = {
     {"EDTDDINFO", "EDTDDINFO", "Advance Cheque/DD Info", K::Check},
     {"EDTHDRDISC", "MEDTHDRDISC", "Header Discount In Invoice", K::Check},
     {"EDTPDOPSTK", "MEDTPDOPSTK", "Product Opening Stock", K::Check},
-    {"EDTCDPRICE", "MEDTCDPRICE", "Cr Dr Note: Price ", K::Check},
+    {"#EDITCRDR", "GBEDITCRDR", "Edit Following In Cr Dr Note", K::Group, 3},
+    {"EDTCDPRICE", "MEDTCDPRICE", "Price ", K::Check},
     {"ROUNDITCR", "MROUNDITCR", "Round Amount", K::Check, 0, nullptr, kHidden},
     {"ROUNDDTCR", "MROUNDDTCR", "Rounding From ", K::Date, 10, nullptr, kHidden},
     {"ROUNDIT", "MROUNDIT", "Round Invoice Amount", K::Check},
@@ -542,7 +557,7 @@ class SYSCONSTEDITCONTROLTAB final : public SYSPARAMPAGE {
   std::span<const ParamBinding> bindings() const override { return kEdit; }
   rt::Array build_rows() const override { return settings::EDITTABARRAY(); }
   const gui::DialogTemplate& page_template() const override {
-    static const gui::DialogTemplate t = layout_page("SysConstEditControlTab", kEdit);
+    static const gui::DialogTemplate t = layout_page("SysConstEditControlTab", kEdit, {}, 0, 12);
     return t;
   }
   Usual saved_value(const ParamBinding& b) override {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "app/globalconst.h"
 #include "data/accounting/account.h"
@@ -118,6 +119,71 @@ TEST(SystemPages, FillingThePagesWritesNothing) {
   auto d = ui::DEFVXCONST::make();
   d->DESTROY();
   EXPECT_EQ(co.stored(), before);
+}
+
+// Each group box wears its caption and holds its controls inside its frame;
+// the notes beside the widths and under the tax types are there to read.
+TEST(SystemPages, GroupsHoldTheirControlsAndTheNotesAreShown) {
+  Company co;
+  auto d = ui::DEFVXCONST::make();
+  auto rep = make_ref<ui::DEFREPCONST>();
+  Window::construct(*rep, nullptr);
+  struct Group {
+    const char* page;  // nullptr: the report constants dialog
+    const char* box;
+    const char* caption;
+    std::vector<const char*> members;
+  };
+  const Group groups[] = {
+      {"SYSCONSTSYSTEMTAB", "GBSYSTEMCONTROLS", "System Controls",
+       {"MMULTIPCOMP", "MUSENEGATIVEACTQTY", "MMULTISERIES", "MLOCATIONLIST"}},
+      {"SYSCONSTSYSTEMTAB", "GBCRDRRATE", "Rate In Cr/Dr Note", {"MBRKGRT", "MEXPIRYRT"}},
+      {"SYSCONSTSYSTEMTAB", "GBTAXTYPES", "System Controls", {"VATINVTXSEQNO", "PBTAXSERIES", "FTMRPTAXTYPES"}},
+      {"SYSCONSTSYSTEMTAB", "GBWIDTHS", "", {"MINVREMPROMPT", "MSTRATEWIDTH", "NTMSTRATEWIDTH", "MPRODUCTNAMEWIDTH"}},
+      {"SYSCONSTSYSTEMTAB", "GBOVERDUE", "", {"MOVERDUEWARN", "MOVERDUEDAYS"}},
+      {"SYSCONSTPOSTINGTAB", "GBPOSTING", "Define Posting A/c ", {"MDISC_AC", "MTXDIFACNAME"}},
+      {"SYSCONSTEDITCONTROLTAB", "GBEDITINVOICE", "Edit Following In Invoice", {"MEDTPRICE", "MEDTPDOPSTK"}},
+      {"SYSCONSTEDITCONTROLTAB", "GBEDITCRDR", "Edit Following In Cr Dr Note", {"MEDTCDPRICE"}},
+      {nullptr, "GBUSERRATE", "User Defined Rate", {"USERRATEPROMPT", "USERRATECB", "FTUSERRATEPROMPT"}},
+  };
+  for (const Group& g : groups) {
+    Window* w = g.page ? d->page(g.page) : rep.get();
+    ASSERT_NE(w, nullptr) << g.box;
+    Control* box = w->control(Symbol(g.box));
+    ASSERT_NE(box, nullptr) << g.box;
+    EXPECT_EQ(box->kind(), gui::ControlKind::GroupBox) << g.box;
+    EXPECT_EQ(box->caption(), g.caption) << g.box;
+    const gui::Point b = box->origin();
+    const gui::Dimension bs = box->size();
+    for (const char* m : g.members) {
+      Control* c = w->control(Symbol(m));
+      ASSERT_NE(c, nullptr) << m;
+      const gui::Point o = c->origin();
+      const gui::Dimension s = c->size();
+      EXPECT_TRUE(o.x > b.x && o.y > b.y && o.x + s.width < b.x + bs.width && o.y + s.height < b.y + bs.height)
+          << m << " outside " << g.box;
+    }
+  }
+  const std::pair<const char*, const char*> texts[] = {
+      {"NTMSTRATEWIDTH", "(8 or 10 Default is 8)"},
+      {"NTMSTQTYWIDTH", "(5 or 6 Default is 5)"},
+      {"FTMSTRATEWIDTH", "Rate Width"},
+      {"FTVATINVTXSEQNO", "Tax Type For VAT/COMPOSITION INVOICE"},
+      {"FTMRPTAXTYPES", "Tax Type For INVOICE FOR TAX ON MRP( Rest of above TaxTypes )"},
+  };
+  for (const auto& [name, text] : texts) {
+    Control* c = d->page("SYSCONSTSYSTEMTAB")->control(Symbol(name));
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->caption(), text);
+    EXPECT_TRUE(c->visible()) << name;
+  }
+  // The two "Price " boxes are the invoice's and the note's.
+  Window* edit = d->page("SYSCONSTEDITCONTROLTAB");
+  EXPECT_EQ(edit->control(Symbol("MEDTPRICE"))->caption(), "Price ");
+  EXPECT_EQ(edit->control(Symbol("MEDTCDPRICE"))->caption(), "Price ");
+  EXPECT_EQ(rep->control(Symbol("FTUSERRATEPROMPT"))->caption(), "Prompt:");
+  rep->DESTROY();
+  d->DESTROY();
 }
 
 TEST(SystemPages, StoredTextsAreShownAndSavedByThePageRules) {
@@ -266,6 +332,19 @@ TEST(ReportConstants, ShowsTheStoredValuesAndStoresThemOnlyOnOk) {
   EXPECT_EQ(rows["1REPUSERRT"], "Net");
   EXPECT_EQ(rows["1REPCULSTOPT"], "SC");
   EXPECT_TRUE(settings::globalconst().get(Symbol("ADDTAX")).as_logic());
+  // A menu command naming the class opens it, modal, with its values.
+  Ref<Window> by_name = Window::create(Symbol("DEFREPCONST"), nullptr);
+  ASSERT_TRUE(by_name);
+  bool shown_modal = false;
+  co.host.answer_modal([&shown_modal](Window& w) {
+    shown_modal = w.modal() && w.caption() == "Report Constants";
+    EXPECT_TRUE(gui::Driver(w).value("MADDTAX").as_logic());
+    gui::Driver(w).click("PBCANCEL");
+    return Usual();
+  });
+  by_name->SHOW();
+  EXPECT_TRUE(shown_modal);
+  EXPECT_TRUE(by_name->destroyed());
 }
 
 TEST(SystemPages, PostingCodesAreCheckedAgainstTheAccounts) {

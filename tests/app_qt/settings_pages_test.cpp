@@ -184,6 +184,60 @@ TEST_F(Program, APrinterChosenOnThePrinterPageIsKeptOnOk) {
   EXPECT_EQ(set[12].str(), "ESC@");
 }
 
+// A new installation has no constants password yet: the first OK in the
+// system parameters asks the user to choose it, typed twice. A slip is
+// refused and typed again; then the password is kept as a hash and the new
+// company's settings are stored.
+TEST_F(Program, TheFirstSettingsAskForTheConstantsPasswordToBeChosen) {
+  os::set_secrets_file((fs::path(config_.path()) / "NEWSECRETS").string());
+  struct Restore {
+    ~Restore() { os::set_secrets_file(""); }
+  } restore;
+  ASSERT_FALSE(os::password_configured(ui::kConstantsPassword));
+  QString caption, refusal;
+  bool masked = false;
+  through_settings(
+      script_, false, [](QWidget* d) { click(part(d, "SYSTEMPARAMOK")); },
+      [&](Script& s) {
+        s.then("the password to choose", [] { return shown("NEWPASSWORDDIALOG"); }, [&] {
+          QWidget* d = shown("NEWPASSWORDDIALOG");
+          caption = d->windowTitle();
+          auto* e = qobject_cast<QLineEdit*>(part(d, "MNEWPWD"));
+          ASSERT_NE(e, nullptr);
+          masked = e->echoMode() == QLineEdit::Password;
+          type_into(d, "MNEWPWD", "quim");
+          type_into(d, "MCONFIRMPWD", "QUIN");
+          click(part(d, "PBOK"));
+        });
+        s.then("the slip refused", [] { return shown("TBERRORBOX") || shown("DLGTEXTBOX"); }, [&refusal] {
+          QWidget* box = shown("TBERRORBOX") ? shown("TBERRORBOX") : shown("DLGTEXTBOX");
+          refusal = box_text(box);
+          for (QPushButton* b : box->findChildren<QPushButton*>()) {
+            click(b);
+            break;
+          }
+        });
+        s.then("the confirmation typed again", [] { return !shown("TBERRORBOX") && !shown("DLGTEXTBOX") && shown("NEWPASSWORDDIALOG"); },
+               [] {
+                 QWidget* d = shown("NEWPASSWORDDIALOG");
+                 EXPECT_TRUE(text_of(d, "MCONFIRMPWD").isEmpty());
+                 type_into(d, "MCONFIRMPWD", "QUIM");
+                 click(part(d, "PBOK"));
+               });
+      });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(caption, "Set Password");
+  EXPECT_TRUE(masked);
+  EXPECT_EQ(refusal, "Password Mismatch");
+  EXPECT_TRUE(os::verify_password(ui::kConstantsPassword, "QUIM"));
+  EXPECT_EQ(file_text(os::secrets_file()).find("QUIM"), std::string::npos);
+  // The settings were stored: the company's parameter rows.
+  const auto rows = accounting_rows(prog_ / first_alias());
+  ASSERT_TRUE(rows.count("CLSTKSNO"));
+  EXPECT_EQ(rows.at("CLSTKSNO"), "15");
+}
+
 // The accounting constants dialog, opened from the shell: Apply with the
 // right password stores the Account page and leaves the dialog open; OK
 // with a wrong one says so, stores nothing and closes it.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using quim::invreport::SSTBHARRAY;
@@ -52,6 +54,63 @@ TEST(StockBatch, TotalsAddTheFiguresAndValueTheQzvStockAtEachPartsOwnRate) {
   EXPECT_EQ(total.BOXSIZE, 1);
   EXPECT_DOUBLE_EQ(a.OPQTY, 10);  // the part is not changed
   EXPECT_DOUBLE_EQ(b.QZVRATE(), 12.0);
+}
+
+// The product, group and grand totals: a batch is valued at its own rate,
+// a total brings the QZV values it summed (its own rate stays 0).
+TEST(StockBatch, TotalsOfTotalsKeepTheQzvValuesOfTheirBatches) {
+  auto batch = [](double op, double opfree, double cl, double rate, double stored) {
+    SSTBHARRAY b;
+    b.OPQTY = op;
+    b.OPFRQTY = opfree;
+    b.CLQTY = cl;
+    b.QZVRATE(rate);
+    b.QZVOPVAL = b.QZVOPFVAL = b.QZVCLVAL = stored;  // a batch's stored values never count
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<SSTBHARRAY>> groups;  // groups of products' batches
+    double op, opfree, cl;                        // expected grand QZV values
+  };
+  const Case cases[] = {
+      {"one batch", {{batch(10, 2, 4, 2.5, 99)}}, 25, 5, 10},
+      {"two batches at their own rates", {{batch(10, 0, 4, 2.5, 99), batch(2, 1, 3, 12, 99)}}, 49, 12, 46},
+      {"two groups", {{batch(10, 0, 0, 2, 0)}, {batch(1, 1, 1, 100, 7), batch(0, 0, 5, 3, 7)}}, 120, 100, 115},
+      {"a product without batches", {{}}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SSTBHARRAY grand;
+    grand.INITWITHZERO();
+    for (const auto& batches : c.groups) {
+      SSTBHARRAY group;
+      group.INITWITHZERO();
+      // Each batch is a product of its own here, so a product total is
+      // added into the group total.
+      for (const SSTBHARRAY& b : batches) {
+        SSTBHARRAY product;
+        product.INITWITHZERO();
+        product.UPDATETOTALS(b);
+        EXPECT_EQ(product.MRP, 0) << c.what;
+        group.UPDATETOTALS(product);
+      }
+      grand.UPDATETOTALS(group);
+    }
+    EXPECT_DOUBLE_EQ(grand.QZVOPVAL, c.op) << c.what;
+    EXPECT_DOUBLE_EQ(grand.QZVOPFVAL, c.opfree) << c.what;
+    EXPECT_DOUBLE_EQ(grand.QZVCLVAL, c.cl) << c.what;
+  }
+  // A total started over counts as a batch again until a part is added.
+  SSTBHARRAY reused;
+  reused.INITWITHZERO();
+  reused.UPDATETOTALS(batch(1, 0, 0, 5, 0));
+  reused.INITWITHZERO();
+  reused.OPQTY = 2;
+  reused.QZVRATE(3);
+  SSTBHARRAY total;
+  total.INITWITHZERO();
+  total.UPDATETOTALS(reused);
+  EXPECT_DOUBLE_EQ(total.QZVOPVAL, 6);
 }
 
 }  // namespace

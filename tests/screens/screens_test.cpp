@@ -605,6 +605,15 @@ const Entry kWindows[] = {
            "Invoice Type", make_ref<data::FIELDSPEC>(data::make_label(Symbol("VALUE"), "Value"), "C", 1, 0),
            Usual("V"), items, true, {200, 22}, "Invoice Type");
      }},
+    // The first choice of an installation password, with the longest note.
+    {"NEWPASSWORDDIALOG",
+     [](Screen& s) {
+       auto d = make_ref<ui::NEWPASSWORDDIALOG>();
+       Window::construct(*d, nullptr);
+       d->set_password_name("AUDITPW", "the accounting constants");
+       s.host().answer_modal(s.modal());
+       d->SHOW(true);
+     }},
     {"PASSWORDDIALOG",
      [](Screen& s) {
        auto d = make_ref<ui::PASSWORDDIALOG>();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/gui/driver.h"
@@ -212,7 +213,7 @@ struct InstalledPassword {
 TEST(SettingsDialog, ThePasswordIsTheInstallationsOwn) {
   InstalledPassword inst;
   struct Case {
-    const char* typed;  // nullptr: no password is set, nothing is asked
+    const char* typed;  // nullptr: no password is set; its first choice is cancelled
     bool stored;
   };
   for (const Case& c : {Case{nullptr, false}, Case{"WXYZ", false}, Case{"QUIM", false}, Case{" rstu ", true}}) {
@@ -231,6 +232,12 @@ TEST(SettingsDialog, ThePasswordIsTheInstallationsOwn) {
         return Usual();
       });
       if (!c.stored) f.host.answer_box(gui::id::CANCEL, "Invalid PassWord");
+    } else {
+      f.host.answer_modal([](Window& w) {
+        EXPECT_EQ(w.caption(), "Set Password");
+        Driver(w).click("PBCANCEL");
+        return Usual();
+      });
     }
     if (!c.stored) f.queue_box("Sorry You Can not change the System Constant");
     EXPECT_TRUE(DEFVXCONST::make()->SHOWMODAL());
@@ -240,6 +247,50 @@ TEST(SettingsDialog, ThePasswordIsTheInstallationsOwn) {
     // Nothing typed is shown in any box.
     for (const auto& b : f.host.boxes()) EXPECT_EQ(b.text.find("RSTU"), std::string::npos);
   }
+}
+
+// While no password is set, the first save asks the user to choose it,
+// typed twice; it is kept as a hash and the settings are stored at once.
+TEST(SettingsDialog, TheFirstSaveChoosesThePasswordWhenNoneIsSet) {
+  InstalledPassword inst;
+  Fixture f;
+  ui::settings_dialog_services().ask_password = nullptr;
+  f.host.answer_modal([](Window& w) {
+    Driver(w).click("SYSTEMPARAMOK");
+    return Usual();
+  });
+  std::string note;
+  // Typing slips first: each is refused with the entries kept out of sight.
+  struct Try {
+    const char* first;
+    const char* second;
+    const char* refusal;  // nullptr: accepted
+  };
+  const Try tries[] = {{"", "", "Empty Password"}, {"wxyz", "WXYQ", "Password Mismatch"}, {" wxyz", "WXYZ ", nullptr}};
+  f.host.answer_modal([&](Window& w) {
+    EXPECT_EQ(w.caption(), "Set Password");
+    if (Control* c = w.control(Symbol("TXTWHAT"))) note = c->caption();
+    for (const Try& t : tries) {
+      if (t.refusal) f.queue_box(t.refusal);
+      Driver(w).type("MNEWPWD", t.first).type("MCONFIRMPWD", t.second).click("PBOK");
+      if (t.refusal) {
+        EXPECT_FALSE(w.destroyed()) << t.refusal;
+        EXPECT_FALSE(os::password_configured(ui::kConstantsPassword)) << t.refusal;
+      }
+    }
+    return Usual();
+  });
+  EXPECT_TRUE(DEFVXCONST::make()->SHOWMODAL());
+  EXPECT_EQ(note, "the system constants. Choose it now.");
+  EXPECT_EQ(f.saves, 1);
+  EXPECT_EQ(saved_pages().size(), 9u);
+  EXPECT_TRUE(os::verify_password(ui::kConstantsPassword, "WXYZ"));
+  for (const auto& b : f.host.boxes()) EXPECT_EQ(b.text.find("WXY"), std::string::npos);
+  // The secrets file holds the hash, never the text.
+  std::ifstream in(os::secrets_file());
+  const std::string secrets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(secrets.find("WXYZ"), std::string::npos);
+  EXPECT_NE(secrets.find("PASSWORD.SYSCONST="), std::string::npos);
 }
 
 TEST(SettingsDialog, EitherOfTwoInstallationPasswords) {
@@ -258,6 +309,11 @@ TEST(SettingsDialog, EitherOfTwoInstallationPasswords) {
                         Case{"NOTSET", "SECONDPW", "EFGH", 2}, Case{"FIRSTPW", "", "EFGH", 0},
                         Case{"NOTSET", "", "ABCD", 0}}) {
     const bool asked = std::string_view(c.first) != "NOTSET" || *c.second;
+    if (!asked)  // none set: the first is to be chosen; cancelled here
+      host.answer_modal([](Window& w) {
+        Driver(w).click("PBCANCEL");
+        return Usual();
+      });
     if (asked) {
       host.answer_modal([&](Window& w) {
         EXPECT_EQ(w.caption(), "Constants");
