@@ -13,6 +13,7 @@
 #include "data/inventory/common.h"
 #include "platform/dbf/dbf_file.h"
 #include "platform/dbf/table.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
 #include "transfer/tables.h"
@@ -66,7 +67,7 @@ std::string TransferFile::final_path() const {
 }
 
 void TransferFile::erase_temporary() {
-  for (const std::string& f : made_) std::remove(f.c_str());
+  for (const std::string& f : made_) os::io::remove_file(f);
   made_.clear();
 }
 
@@ -82,7 +83,7 @@ bool TransferFile::create(std::string& error) {
     const rt::Array structure = server->FIELDDESCSTRUCT();
     // Anything left by a run that was cut off goes first.
     for (const std::string& leftover : {temp_name_, stem(temp_name_) + ".CDX"})
-      if (auto found = os::find_file_ci(native, leftover)) std::remove(found->c_str());
+      if (auto found = os::find_file_ci(native, leftover)) os::io::remove_file(*found);
     const std::string path = dbf::Table::create(native + temp_name_, structure);
     made_.push_back(path);
     fields_.clear();
@@ -278,7 +279,7 @@ bool TransferSet::commit(std::string& error) {
   };
   for (Move& m : moves) {
     if (m.had_old) {
-      std::remove(m.aside.c_str());
+      os::io::remove_file(m.aside);
       if (int rc = rename_file(m.to, m.aside); rc != 0) {
         error = "Can not replace " + m.to + ": " + os::error_text(rc);
         undo();
@@ -296,7 +297,7 @@ bool TransferSet::commit(std::string& error) {
     m.done = true;
   }
   for (const Move& m : moves)
-    if (m.had_old) std::remove(m.aside.c_str());
+    if (m.had_old) os::io::remove_file(m.aside);
   for (auto& f : files_) f->made_.clear();
   return true;
 }
