@@ -19,7 +19,22 @@ constexpr std::size_t kFlushAt = 64 * 1024;
 
 std::string os_error(int err) { return std::strerror(err); }
 
-// Writes all of `data` at `at`; an error text when it could not.
+// Writes all of `data` to a printer device, which has no offsets; an error
+// text when it could not.
+std::string write_stream(int fd, std::string_view data, const std::string& path) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return "Failed to write " + path + ": " + os_error(errno);
+    }
+    if (n == 0) return "Failed to write " + path + ": the device took no bytes";
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+// Writes all of `data` at `at` in a file; an error text when it could not.
 std::string write_all(int fd, std::string_view data, std::uint64_t at, const std::string& path) {
   if (int err = os::io::write_all(fd, data.data(), data.size(), at)) return "Failed to write " + path + ": " + os_error(err);
   return {};
@@ -267,7 +282,7 @@ std::string copy_to_device(const std::string& file, const std::string& device, i
     // No O_CREAT: a printer device that is not there is never made a file.
     const int out = ::open(device.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (out < 0) return "Failed to open the printer " + device + ": " + os_error(errno);
-    std::string err = write_all(out, data, device);
+    std::string err = write_stream(out, data, device);
     if (::close(out) != 0 && err.empty()) err = "Failed to close the printer " + device + ": " + os_error(errno);
     if (!err.empty()) {
       char n[64];

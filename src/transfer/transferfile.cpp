@@ -2,6 +2,8 @@
 
 #include "transfer/sourcetable.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -52,6 +54,16 @@ std::string with_slash(std::string folder) {
 
 // Through the table layer's file operations, which a test can make fail.
 int rename_file(const std::string& from, const std::string& to) { return data::table_file_ops().rename(from, to); }
+
+// Syncs a finished file through the file layer; 0 or errno.
+int sync_file(const std::string& path) {
+  os::io::FileLayer& l = os::io::layer();
+  const int fd = l.open(path, O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return errno;
+  const int rc = os::io::sync_file(fd);
+  l.close(fd);
+  return rc;
+}
 
 }  // namespace
 
@@ -247,7 +259,7 @@ TransferFile& TransferSet::add(FileKind kind, const std::string& folder, const s
 bool TransferSet::commit(std::string& error) {
   struct Move {
     std::string from, to, aside;
-    bool had_old = false, aside_done = false, done = false;
+    bool had_old = false, aside_done = false, moved_aside = false, done = false;
   };
   std::vector<Move> moves;
   for (auto& f : files_) {
@@ -269,18 +281,48 @@ bool TransferSet::commit(std::string& error) {
       moves.push_back(m);
     }
   }
-  // Puts back what the moves so far changed: the new files to their
-  // temporary names, the old ones to their own.
+  // Every new file is on disk before any old one moves: a failing sync
+  // changes nothing.
+  for (const Move& m : moves) {
+    if (m.from.empty()) continue;
+    if (int rc = sync_file(m.from); rc != 0) {
+      error = "Can not write " + m.to + ": " + os::error_text(rc);
+      return false;
+    }
+  }
+  // Each old file keeps a second name while the new one takes its own in
+  // one rename, so the name never goes missing; where the folder's file
+  // system has no second names (a FAT stick), the old file is renamed aside.
+  os::io::FileLayer& l = os::io::layer();
+  auto set_aside = [&](Move& m) {
+    const int rc = l.link(m.to, m.aside);
+    if (rc != EPERM && rc != ENOTSUP && rc != ENOSYS && rc != EMLINK) return rc;
+    m.moved_aside = true;
+    return rename_file(m.to, m.aside);
+  };
+  // Puts the old files back under their names (a file still under its name
+  // and its second name stays as it is). One that cannot be put back
+  // leaves the new file in its place, or when it was renamed aside keeps
+  // that name; the error says which.
   auto undo = [&] {
     for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-      if (it->done && !it->from.empty()) rename_file(it->to, it->from);
-      if (it->aside_done) rename_file(it->aside, it->to);
+      if (!it->aside_done) continue;
+      if (l.rename(it->aside, it->to) == 0) {
+        os::io::remove_file(it->aside);  // still there when both names were one file
+        continue;
+      }
+      if (it->moved_aside) {
+        error += " The previous file was kept as " + it->aside + ".";
+        continue;
+      }
+      if (it->done && !it->from.empty()) error += " " + it->to + " holds the new file already.";
+      os::io::remove_file(it->aside);
     }
   };
   for (Move& m : moves) {
     if (m.had_old) {
       os::io::remove_file(m.aside);
-      if (int rc = rename_file(m.to, m.aside); rc != 0) {
+      if (int rc = set_aside(m); rc != 0) {
         error = "Can not replace " + m.to + ": " + os::error_text(rc);
         undo();
         return false;
@@ -293,6 +335,8 @@ bool TransferSet::commit(std::string& error) {
         undo();
         return false;
       }
+    } else {
+      os::io::remove_file(m.to);  // a stale index without its table's new one
     }
     m.done = true;
   }
