@@ -27,6 +27,8 @@
 #include "ui/paramwindow.h"
 #include "util/messages.h"
 
+#include "platform/os/file_io.h"
+#include "support/fault_loop.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 
@@ -152,6 +154,36 @@ TEST_F(ReportPages, APdfFileHoldsEveryPageTheReportBuilt) {
   EXPECT_TRUE(files_named_like(dir.path(), "broken.pdf").empty());
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_NE(boxes.boxes()[0].text.find("damaged"), std::string::npos);
+}
+
+TEST_F(ReportPages, APdfFileIsTheOldOneOrTheWholeReportWhicheverCallFails) {
+  qt::QtHost host;
+  gui::HostGuard guard{host};
+  app::QtServices services;
+  fs::create_directory(dir / "out");
+  const std::string pdf = dir / "out/stock.pdf";
+  const std::string older = "%PDF-1.4 last month";
+  auto r = rt::make_ref<PdfStockList>();
+  r->INIT(nullptr, false, true, false);
+  r->COMPANY = "KAVYADHARA PHARMA";
+  r->rows = many_rows(60);
+  r->path = pdf;
+  util::BoxRecorder boxes;
+  test::FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  test::for_each_fault(
+      faults,
+      [&] {
+        std::ofstream(pdf, std::ios::binary | std::ios::trunc) << older;
+        r->PRINTOPT = report::kFile;
+        r->DOSBASED = false;
+      },
+      [&] { return r->DIRECTRUN() && !r->last_run().failed; },
+      [&](const test::FaultRun& run) {
+        test::expect_old_or_new(
+            run, pdf, older, [&](const std::string& b) { return b != older && b.rfind("%PDF-", 0) == 0 && b.find("%%EOF") != std::string::npos; },
+            {});
+      });
 }
 
 }  // namespace
