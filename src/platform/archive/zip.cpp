@@ -1,5 +1,6 @@
 #include "platform/archive/zip.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -89,10 +90,14 @@ Result build_in_memory(const std::string& archive, const std::vector<Member>& me
     if (!read_file(m.path, contents.back())) return fail("cannot read " + m.path + ": " + std::strerror(errno));
     zip_source_t* src = zip_source_buffer(z.get(), contents.back().data(), contents.back().size(), 0);
     if (!src) return fail("cannot read " + m.path + ": " + archive_error(z.get()));
-    if (zip_file_add(z.get(), m.name.c_str(), src, ZIP_FL_ENC_CP437) < 0) {
+    const zip_int64_t index = zip_file_add(z.get(), m.name.c_str(), src, ZIP_FL_ENC_CP437);
+    if (index < 0) {
       zip_source_free(src);
       return fail("cannot add " + m.path + " to " + archive + ": " + archive_error(z.get()));
     }
+    // The entry keeps the file's own time, as packing from the file did.
+    struct stat st {};
+    if (::stat(m.path.c_str(), &st) == 0) zip_file_set_mtime(z.get(), static_cast<zip_uint64_t>(index), st.st_mtime, 0);
   }
   if (zip_close(z.get()) != 0) return fail("cannot write " + archive + ": " + archive_error(z.get()));
   z.release();  // closed: zip_close freed it
