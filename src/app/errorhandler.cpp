@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/appid.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
@@ -221,32 +222,31 @@ std::string TBERRORLOGSTR(const ErrorInfo& e) {
   return r;
 }
 
+namespace {
+
+std::string error_log_path() { return os::resolve_path_ci(os::native_path(util::DEFAULTDIR("QUIMERR.LOG"))); }
+
+}  // namespace
+
 int TBERROROPENLOG() {
-  const std::string path = os::resolve_path_ci(os::native_path(util::DEFAULTDIR("QUIMERR.LOG")));
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const std::string path = error_log_path();
+  os::io::FileLayer& l = os::io::layer();
+  int fd = l.open(path, O_WRONLY | O_APPEND | O_CLOEXEC, 0);
   if (fd >= 0) {
-    if (::write(fd, kCrLf, 2) != 2) {
-      ::close(fd);
+    if (os::io::write_all(fd, kCrLf, 2, 0) != 0) {
+      l.close(fd);
       return -1;
     }
     return fd;
   }
   // A missing folder skips the log; the default folder stays as it is.
-  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  return l.open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 }
 
 bool append_error_log(std::string_view record) {
-  int fd = TBERROROPENLOG();
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < record.size()) {
-    ssize_t w = ::write(fd, record.data() + done, record.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    done += static_cast<std::size_t>(w);
-  }
-  ::close(fd);
-  return done == record.size();
+  // As TBERROROPENLOG opens it, but the line break and the record go in
+  // whole or not at all, so a full disk leaves no torn record.
+  return os::append_whole(error_log_path(), record, true, kCrLf) == 0;
 }
 
 // ============================================================ the handler

@@ -3,9 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "data/fieldspecs.h"
 #include "platform/os/files.h"
@@ -45,25 +42,7 @@ std::string label_text(const Usual& v) {
 
 // Writes the whole text to a file beside the target and moves it into
 // place, so a failed write never leaves a partial file under the name.
-bool write_whole(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
-}
+bool write_whole(const std::string& path, const std::string& text) { return os::write_file_atomic(path, text) == 0; }
 
 constexpr const char* kOperators[] = {"==", "!=", ">=", "<=", "$ ", "!$"};
 

@@ -1,8 +1,6 @@
 #include "app/inifile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -79,10 +77,11 @@ std::string single_line(std::string_view s) {
   return t;
 }
 
-// Writes the lines (CR LF) through a new file renamed into place; the new
-// file has `mode` when the file is new, else the old file's permissions
-// narrowed to `mode`'s when `mode` is private.
+// Writes the lines (CR LF) through a new file renamed into place; a new
+// file gets the usual permissions, and a private one (`mode` 0600) never
+// more than its owner's, whatever the file it replaces allowed.
 int write_lines(const std::string& file, const std::vector<std::string>& lines, unsigned mode) {
+  const bool is_private = mode == 0600;
   auto slash = file.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : file.substr(0, slash);
   if (!os::is_directory(folder)) {
@@ -91,36 +90,15 @@ int write_lines(const std::string& file, const std::vector<std::string>& lines, 
     for (std::size_t i = 0; i <= folder.size(); ++i) {
       if (i == folder.size() || folder[i] == '/') {
         path = folder.substr(0, i);
-        if (!path.empty() && !os::is_directory(path) && ::mkdir(path.c_str(), mode == 0600 ? 0700 : 0755) != 0 &&
+        if (!path.empty() && !os::is_directory(path) && ::mkdir(path.c_str(), is_private ? 0700 : 0755) != 0 &&
             errno != EEXIST)
           return errno;
       }
     }
   }
-  struct stat st {};
-  unsigned perms = mode;
-  if (::stat(file.c_str(), &st) == 0) perms = (st.st_mode & 07777) & (mode == 0600 ? 0600u : 07777u);
-  std::string temp = file + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());  // created readable by its owner only
-  if (fd < 0) return errno;
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
-  int err = 0;
-  std::size_t done = 0;
-  while (done < text.size() && err == 0) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno != EINTR) err = errno;
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  if (err == 0 && ::fchmod(fd, perms) != 0) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), file.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(temp.c_str());
-  return err;
+  return os::write_file_atomic(file, text, is_private ? 0600u : 07777u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "company/companylist.h"
 #include "data/fieldspecs.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "settings/constants.h"
 #include "ui/dlgtemplate.h"
@@ -435,8 +436,7 @@ void COMPANYWINDOW::TBDELETE(bool move) {
       util::error_box("Company data exists. It will not be deleted.");
       return;
     }
-    std::error_code ec;
-    if (!std::filesystem::remove(folder, ec) || ec) return;  // a sub-folder in it: the row stays
+    if (os::io::layer().remove_folder(folder) != 0) return;  // a sub-folder in it: the row stays
   }
   ui::TBFORM::TBDELETE(move);
   deleted_ = true;

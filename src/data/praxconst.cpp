@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/settings_store.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/memvar.h"
 #include "settings/constants.h"
@@ -125,9 +126,8 @@ void RESPRAXCONST(std::string_view older_file) {
     // The older product's file: its values are stored in the table before
     // it goes, so a failed store leaves it for the next load.
     if (restore_older_file(older) && SAVEPRAXPARAM()) {
-      std::error_code ec;
-      std::filesystem::remove(os::resolve_path_ci(util::data_path(older)), ec);
-      if (ec) log_line("The accounting constants file " + older + " could not be removed: " + ec.message());
+      if (const int err = os::io::remove_file(os::resolve_path_ci(util::data_path(older))))
+        log_line("The accounting constants file " + older + " could not be removed: " + os::error_text(err));
     }
   } else {
     GETPRAXPARAM();

@@ -111,7 +111,10 @@ std::vector<std::string> write_service_files(const SmtpSettings& s) {
   std::vector<std::string> failed;
   const std::string folder = rt::settings().default_dir;
   const std::string email_sys = os::native_path(folder + "email.sys");
-  if (int rc = os::write_file_atomic(email_sys, email_sys_text(s)); rc != 0) failed.push_back(file_error(email_sys, rc));
+  // The password is in clear for the sending service: the file is its
+  // owner's alone, also when an older one was readable by others.
+  if (int rc = os::write_file_atomic(email_sys, email_sys_text(s), 0600); rc != 0)
+    failed.push_back(file_error(email_sys, rc));
   const std::string windir = os::native_path(util::GETWINDIR());
   const std::string syspath = windir + (windir.empty() || windir.back() == '/' ? "" : "/") + "syspath.txt";
   std::error_code ec;

@@ -88,7 +88,8 @@ std::string provider_host(std::string_view user_name);
 const std::vector<std::string>& provider_keywords();
 
 // The outside service's files: "email.sys" in the current default folder
-// (user name, password, server: one CR LF line each) and "syspath.txt" in
+// (user name, password, server: one CR LF line each; readable by its owner
+// only, as it holds the password in clear) and "syspath.txt" in
 // the settings folder (the default folder without its closing separator,
 // CR LF, "600000"). Each is replaced whole; what could not be written is
 // returned, one line each.

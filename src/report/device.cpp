@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
+#include "platform/os/file_io.h"
 #include "util/strings.h"
 
 namespace quim::report {
@@ -19,8 +19,9 @@ constexpr std::size_t kFlushAt = 64 * 1024;
 
 std::string os_error(int err) { return std::strerror(err); }
 
-// Writes all of `data`; an error text when it could not.
-std::string write_all(int fd, std::string_view data, const std::string& path) {
+// Writes all of `data` to a printer device, which has no offsets; an error
+// text when it could not.
+std::string write_stream(int fd, std::string_view data, const std::string& path) {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
@@ -30,6 +31,12 @@ std::string write_all(int fd, std::string_view data, const std::string& path) {
     if (n == 0) return "Failed to write " + path + ": the device took no bytes";
     data.remove_prefix(static_cast<std::size_t>(n));
   }
+  return {};
+}
+
+// Writes all of `data` at `at` in a file; an error text when it could not.
+std::string write_all(int fd, std::string_view data, std::uint64_t at, const std::string& path) {
+  if (int err = os::io::write_all(fd, data.data(), data.size(), at)) return "Failed to write " + path + ": " + os_error(err);
   return {};
 }
 
@@ -108,7 +115,7 @@ PrintFileDevice::PrintFileDevice(std::string folder, std::string prefix)
 }
 
 PrintFileDevice::~PrintFileDevice() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) os::io::layer().close(fd_);
 }
 
 bool PrintFileDevice::open(std::string& why) {
@@ -118,10 +125,11 @@ bool PrintFileDevice::open(std::string& why) {
     char num[8] = "";
     if (n > 0) std::snprintf(num, sizeof num, "%02d", n);
     const std::string candidate = folder_ + base + num + ".PRN";
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = os::io::layer().open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
       fd_ = fd;
       path_ = candidate;
+      written_ = 0;
       buffer_.clear();
       error_.clear();
       return true;
@@ -137,7 +145,8 @@ bool PrintFileDevice::open(std::string& why) {
 bool PrintFileDevice::flush() {
   if (!error_.empty()) return false;
   if (buffer_.empty()) return true;
-  error_ = write_all(fd_, buffer_, path_);
+  error_ = write_all(fd_, buffer_, written_, path_);
+  written_ += buffer_.size();
   buffer_.clear();
   return error_.empty();
 }
@@ -154,9 +163,11 @@ bool PrintFileDevice::close(std::string& why) {
     return false;
   }
   flush();
-  if (::close(fd_) != 0 && error_.empty()) error_ = "Failed to close " + path_ + ": " + os_error(errno);
+  if (int err = os::io::layer().close(fd_); err != 0 && error_.empty()) error_ = "Failed to close " + path_ + ": " + os_error(err);
   fd_ = -1;
   if (!error_.empty()) {
+    // A print file cut short is never shown or sent as if it were whole.
+    os::io::remove_file(path_);
     why = error_;
     return false;
   }
@@ -164,9 +175,9 @@ bool PrintFileDevice::close(std::string& why) {
 }
 
 void PrintFileDevice::abandon() noexcept {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) os::io::layer().close(fd_);
   fd_ = -1;
-  if (!path_.empty()) ::unlink(path_.c_str());
+  if (!path_.empty()) os::io::remove_file(path_);
   buffer_.clear();
 }
 
@@ -174,56 +185,43 @@ void PrintFileDevice::abandon() noexcept {
 
 FileOutputDevice::FileOutputDevice(std::string target) : target_(std::move(target)) {}
 
-FileOutputDevice::~FileOutputDevice() {
-  if (fd_ >= 0) abandon();
-}
+FileOutputDevice::~FileOutputDevice() = default;  // an unfinished file goes with file_
 
 bool FileOutputDevice::open(std::string& why) {
-  std::random_device rd;
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    char tag[16];
-    std::snprintf(tag, sizeof tag, ".%06x.tmp", static_cast<unsigned>(rd() & 0xffffff));
-    temp_ = target_ + tag;
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd_ >= 0) {
-      buffer_.clear();
-      error_.clear();
-      return true;
-    }
-    if (errno != EEXIST) break;
+  buffer_.clear();
+  error_.clear();
+  if (int err = file_.open(target_)) {
+    why = "Failed to create file: " + target_ + ": " + os_error(err);
+    return false;
   }
-  why = "Failed to create file: " + target_ + ": " + os_error(errno);
-  temp_.clear();
-  return false;
+  return true;
 }
 
 bool FileOutputDevice::flush() {
   if (!error_.empty()) return false;
   if (buffer_.empty()) return true;
-  error_ = write_all(fd_, buffer_, target_);
+  if (int err = file_.write(buffer_)) error_ = "Failed to write " + target_ + ": " + os_error(err);
   buffer_.clear();
   return error_.empty();
 }
 
 bool FileOutputDevice::write(std::string_view bytes) {
-  if (fd_ < 0 || !error_.empty()) return false;
+  if (!file_.is_open() || !error_.empty()) return false;
   buffer_.append(bytes);
   return buffer_.size() < kFlushAt || flush();
 }
 
 bool FileOutputDevice::close(std::string& why) {
-  if (fd_ < 0) {
+  if (!file_.is_open()) {
     why = "The output file is not open";
     return false;
   }
   flush();
-  if (error_.empty() && ::fsync(fd_) != 0) error_ = "Failed to write " + target_ + ": " + os_error(errno);
-  if (::close(fd_) != 0 && error_.empty()) error_ = "Failed to close " + target_ + ": " + os_error(errno);
-  fd_ = -1;
-  if (error_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0)
-    error_ = "Failed to create file: " + target_ + ": " + os_error(errno);
+  if (error_.empty()) {
+    if (int err = file_.commit()) error_ = "Failed to write " + target_ + ": " + os_error(err);
+  }
+  file_.discard();
   if (!error_.empty()) {
-    ::unlink(temp_.c_str());
     why = error_;
     return false;
   }
@@ -231,9 +229,7 @@ bool FileOutputDevice::close(std::string& why) {
 }
 
 void FileOutputDevice::abandon() noexcept {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  file_.discard();
   buffer_.clear();
 }
 
@@ -286,7 +282,7 @@ std::string copy_to_device(const std::string& file, const std::string& device, i
     // No O_CREAT: a printer device that is not there is never made a file.
     const int out = ::open(device.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (out < 0) return "Failed to open the printer " + device + ": " + os_error(errno);
-    std::string err = write_all(out, data, device);
+    std::string err = write_stream(out, data, device);
     if (::close(out) != 0 && err.empty()) err = "Failed to close the printer " + device + ": " + os_error(errno);
     if (!err.empty()) {
       char n[64];

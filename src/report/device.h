@@ -17,11 +17,14 @@
 // looking complete). Drawn pages and grid rows have devices of their own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/os/files.h"
 
 namespace quim::report {
 
@@ -88,6 +91,7 @@ class PrintFileDevice final : public TextDevice {
  private:
   bool flush();
   std::string folder_, prefix_, path_, buffer_, error_;
+  std::uint64_t written_ = 0;
   int fd_ = -1;
 };
 
@@ -105,8 +109,8 @@ class FileOutputDevice final : public TextDevice {
 
  private:
   bool flush();
-  std::string target_, temp_, buffer_, error_;
-  int fd_ = -1;
+  std::string target_, buffer_, error_;
+  os::AtomicFile file_;
 };
 
 // The first print-file name of a prefix: its first six characters, trimmed.

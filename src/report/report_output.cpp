@@ -5,6 +5,7 @@
 
 #include "data/fieldspecs.h"
 #include "platform/gui/host.h"
+#include "platform/os/file_io.h"
 #include "platform/runtime/settings.h"
 #include "report/drawn.h"
 #include "report/gridwindow.h"
@@ -343,7 +344,7 @@ bool TBWINREPORT::deliver_text_to_printer() {
     report_output_failure(err);
     util::info_box("Warning", "Please Check Printer For Dos Based Printing\r\n" + err + "\r\n");
   }
-  ::unlink(OUTPUTFILE.c_str());  // the station's print file is not kept once sent
+  os::io::remove_file(OUTPUTFILE);  // the station's print file is not kept once sent
   STATUSMESSAGE("");
   return err.empty();
 }
@@ -384,7 +385,7 @@ bool TBWINREPORT::LINEFEEDFWD() {
 bool TBWINREPORT::PREVIEWDESTROY() {
   rt::Ref<rt::Object> keep(this);
   // The station's print file is not kept once its preview is closed.
-  if (!OUTPUTFILE.empty() && PRINTOPT == kScreen && !forced_device_) ::unlink(OUTPUTFILE.c_str());
+  if (!OUTPUTFILE.empty() && PRINTOPT == kScreen && !forced_device_) os::io::remove_file(OUTPUTFILE);
   if (ui::ParamWindowBase* w = PARAMWINDOW()) {
     gui::Window* win = param_window_as_window();
     if (w->RETURNVAL() && !LDATAWINDOWPARAM) {

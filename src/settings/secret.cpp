@@ -133,25 +133,22 @@ std::optional<std::string> the_key(bool make, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
   }
-  std::string tmp = file + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
-    set_error(error, "The key file " + file + " cannot be made: " + std::strerror(errno));
+  os::AtomicFile f;
+  int err = f.open(file, 0600);
+  if (err != 0) {
+    set_error(error, "The key file " + file + " cannot be made: " + std::strerror(err));
     return std::nullopt;
   }
-  ::fchmod(fd, 0600);
   std::string line = to_hex(key) + "\n";
-  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
+  err = f.write(line);
   wipe(line);
-  ::close(fd);
-  const int linked = written ? ::link(tmp.c_str(), file.c_str()) : -1;
-  const int link_errno = errno;
-  ::unlink(tmp.c_str());
-  if (!written || (linked != 0 && link_errno != EEXIST)) {
-    set_error(error, "The key file " + file + " cannot be written: " + std::strerror(written ? link_errno : EIO));
+  if (err == 0) err = f.commit_new();
+  f.discard();
+  if (err != 0 && err != EEXIST) {
+    set_error(error, "The key file " + file + " cannot be written: " + std::strerror(err));
     return std::nullopt;
   }
-  if (linked != 0) return the_key(false, error);  // another program made it first
+  if (err == EEXIST) return the_key(false, error);  // another program made it first
   return key;
 }
 

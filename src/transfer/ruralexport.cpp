@@ -14,6 +14,7 @@
 #include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
 #include "data/inventory/taxtype.h"
+#include "platform/os/file_io.h"
 #include "transfer/masters.h"
 #include "transfer/sourcetable.h"
 
@@ -83,10 +84,9 @@ void write_and_pack_rural(const RuralFolders& folders, const RuralNames& names, 
     throw ExportFailure(error + " The files stay unpacked in " + outer + ".");
   }
   result.archive = zip;
-  std::error_code ec;
-  for (const PackMember& m : members) fs::remove(m.path, ec);
-  fs::remove(inner, ec);
-  fs::remove(outer, ec);
+  for (const PackMember& m : members) os::io::remove_file(m.path);
+  os::io::layer().remove_folder(inner.string());
+  os::io::layer().remove_folder(outer);
 }
 
 RuralOutput::RuralOutput(const TextExportRequest& request, RuralExportResult& result)

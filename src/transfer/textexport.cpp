@@ -15,6 +15,7 @@
 #include "data/inventory/stockrules.h"
 #include "data/inventory/supplier.h"
 #include "data/inventory/taxtype.h"
+#include "platform/os/file_io.h"
 #include "settings/vxconst.h"
 #include "transfer/masters.h"
 #include "transfer/ruralexport.h"
@@ -292,8 +293,7 @@ bool pack_plain_text(const std::string& folder, const TextPeriod& period, std::s
     return false;
   }
   archive = zip;
-  std::error_code ec;
-  fs::remove(text, ec);
+  os::io::remove_file(text.string());
   return true;
 }
 

@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
+#include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/usual.h"
 #include "util/scramble.h"
@@ -213,32 +211,17 @@ std::string rural_bytes(const std::vector<RuralColumn>& columns, const std::vect
 }
 
 bool write_text_file(const std::string& path, const std::string& bytes, std::string& error) {
-  namespace fs = std::filesystem;
-  const fs::path final_path(path);
-  fs::path temp = final_path;
-  temp.replace_filename("~" + final_path.filename().string());
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      error = "Cannot create the file " + temp.string() + ".";
-      return false;
-    }
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      error = "Cannot write the file " + temp.string() + ".";
-      return false;
-    }
+  os::AtomicFile f;
+  if (int err = f.open(path)) {
+    error = "Cannot create the file " + path + ": " + os::error_text(err) + ".";
+    return false;
   }
-  std::error_code ec;
-  fs::rename(temp, final_path, ec);
-  if (ec) {
-    std::error_code ignore;
-    fs::remove(temp, ignore);
-    error = "Cannot replace the file " + final_path.string() + ": " + ec.message() + ".";
+  if (int err = f.write(bytes)) {
+    error = "Cannot write the file " + path + ": " + os::error_text(err) + ".";
+    return false;
+  }
+  if (int err = f.commit()) {
+    error = "Cannot replace the file " + path + ": " + os::error_text(err) + ".";
     return false;
   }
   return true;

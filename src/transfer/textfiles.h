@@ -10,9 +10,9 @@
 //    ends stay plain CR LF; the closing "COMPLETED" is scrambled and has no
 //    line end after it.
 //
-// A file is written under a temporary name ("~" before the name) and
-// renamed over the final one only once every byte is on disk, so a failed
-// run never leaves a half-written file looking complete.
+// A file is written under a hidden temporary name beside it and renamed
+// over the final one only once every byte is on disk, so a failed run
+// never leaves a half-written file looking complete.
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 
 #include "transfer/sourcetable.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "data/inventory/common.h"
 #include "platform/dbf/dbf_file.h"
 #include "platform/dbf/table.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
 #include "transfer/tables.h"
@@ -52,6 +55,16 @@ std::string with_slash(std::string folder) {
 // Through the table layer's file operations, which a test can make fail.
 int rename_file(const std::string& from, const std::string& to) { return data::table_file_ops().rename(from, to); }
 
+// Syncs a finished file through the file layer; 0 or errno.
+int sync_file(const std::string& path) {
+  os::io::FileLayer& l = os::io::layer();
+  const int fd = l.open(path, O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return errno;
+  const int rc = os::io::sync_file(fd);
+  l.close(fd);
+  return rc;
+}
+
 }  // namespace
 
 TransferFile::TransferFile(FileKind kind, std::string folder, std::string name)
@@ -66,7 +79,7 @@ std::string TransferFile::final_path() const {
 }
 
 void TransferFile::erase_temporary() {
-  for (const std::string& f : made_) std::remove(f.c_str());
+  for (const std::string& f : made_) os::io::remove_file(f);
   made_.clear();
 }
 
@@ -82,7 +95,7 @@ bool TransferFile::create(std::string& error) {
     const rt::Array structure = server->FIELDDESCSTRUCT();
     // Anything left by a run that was cut off goes first.
     for (const std::string& leftover : {temp_name_, stem(temp_name_) + ".CDX"})
-      if (auto found = os::find_file_ci(native, leftover)) std::remove(found->c_str());
+      if (auto found = os::find_file_ci(native, leftover)) os::io::remove_file(*found);
     const std::string path = dbf::Table::create(native + temp_name_, structure);
     made_.push_back(path);
     fields_.clear();
@@ -246,7 +259,7 @@ TransferFile& TransferSet::add(FileKind kind, const std::string& folder, const s
 bool TransferSet::commit(std::string& error) {
   struct Move {
     std::string from, to, aside;
-    bool had_old = false, aside_done = false, done = false;
+    bool had_old = false, aside_done = false, moved_aside = false, done = false;
   };
   std::vector<Move> moves;
   for (auto& f : files_) {
@@ -268,18 +281,48 @@ bool TransferSet::commit(std::string& error) {
       moves.push_back(m);
     }
   }
-  // Puts back what the moves so far changed: the new files to their
-  // temporary names, the old ones to their own.
+  // Every new file is on disk before any old one moves: a failing sync
+  // changes nothing.
+  for (const Move& m : moves) {
+    if (m.from.empty()) continue;
+    if (int rc = sync_file(m.from); rc != 0) {
+      error = "Can not write " + m.to + ": " + os::error_text(rc);
+      return false;
+    }
+  }
+  // Each old file keeps a second name while the new one takes its own in
+  // one rename, so the name never goes missing; where the folder's file
+  // system has no second names (a FAT stick), the old file is renamed aside.
+  os::io::FileLayer& l = os::io::layer();
+  auto set_aside = [&](Move& m) {
+    const int rc = l.link(m.to, m.aside);
+    if (rc != EPERM && rc != ENOTSUP && rc != ENOSYS && rc != EMLINK) return rc;
+    m.moved_aside = true;
+    return rename_file(m.to, m.aside);
+  };
+  // Puts the old files back under their names (a file still under its name
+  // and its second name stays as it is). One that cannot be put back
+  // leaves the new file in its place, or when it was renamed aside keeps
+  // that name; the error says which.
   auto undo = [&] {
     for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-      if (it->done && !it->from.empty()) rename_file(it->to, it->from);
-      if (it->aside_done) rename_file(it->aside, it->to);
+      if (!it->aside_done) continue;
+      if (l.rename(it->aside, it->to) == 0) {
+        os::io::remove_file(it->aside);  // still there when both names were one file
+        continue;
+      }
+      if (it->moved_aside) {
+        error += " The previous file was kept as " + it->aside + ".";
+        continue;
+      }
+      if (it->done && !it->from.empty()) error += " " + it->to + " holds the new file already.";
+      os::io::remove_file(it->aside);
     }
   };
   for (Move& m : moves) {
     if (m.had_old) {
-      std::remove(m.aside.c_str());
-      if (int rc = rename_file(m.to, m.aside); rc != 0) {
+      os::io::remove_file(m.aside);
+      if (int rc = set_aside(m); rc != 0) {
         error = "Can not replace " + m.to + ": " + os::error_text(rc);
         undo();
         return false;
@@ -292,11 +335,13 @@ bool TransferSet::commit(std::string& error) {
         undo();
         return false;
       }
+    } else {
+      os::io::remove_file(m.to);  // a stale index without its table's new one
     }
     m.done = true;
   }
   for (const Move& m : moves)
-    if (m.had_old) std::remove(m.aside.c_str());
+    if (m.had_old) os::io::remove_file(m.aside);
   for (auto& f : files_) f->made_.clear();
   return true;
 }

@@ -77,8 +77,9 @@ class TransferFile {
 };
 
 // The files of one run. commit() puts them all in place of the month's
-// files, or none: each old file is first moved aside and put back when a
-// later rename fails.
+// files, or none: every new file is synced first, each old one keeps a
+// second name while the new one replaces it in one rename, and the old
+// ones are put back when a later step fails.
 class TransferSet {
  public:
   TransferFile& add(FileKind kind, const std::string& folder, const std::string& name);

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 #include "data/fieldspec.h"
 #include "platform/gui/host.h"
 #include "platform/gui/shell_window.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/os/files.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/settings.h"
 #include "ui/datawindow.h"
@@ -391,16 +391,14 @@ bool append_error_log_line(std::string_view text) {
   if (!rt::settings().error_log) return false;
   const std::optional<std::string> path = util::find_file(util::DEFAULTDIR("QUIMERR.LOG"));
   if (!path) return false;  // the log is never created here
-  std::ofstream out(*path, std::ios::binary | std::ios::app);
-  if (!out) return false;
   const std::time_t t =
       std::chrono::system_clock::to_time_t(gui::has_host() ? gui::host().now() : std::chrono::system_clock::now());
   std::tm tm{};
   localtime_r(&t, &tm);
   const rt::Date day = rt::Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  out << text << ' ' << day.dtoc() << ' ' << two_digits(tm.tm_hour) << ':' << two_digits(tm.tm_min) << ':'
-      << two_digits(tm.tm_sec) << "\r\n";
-  return static_cast<bool>(out);
+  const std::string line = std::string(text) + ' ' + day.dtoc() + ' ' + two_digits(tm.tm_hour) + ':' +
+                           two_digits(tm.tm_min) + ':' + two_digits(tm.tm_sec) + "\r\n";
+  return os::append_whole(*path, line, false) == 0;
 }
 
 Ref<TBLOGERRORBOX> TBLOGERRORBOX::make(Ref<Window> owner, const Usual& text) {

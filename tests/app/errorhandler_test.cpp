@@ -12,6 +12,8 @@
 #include "settings/constants.h"
 #include "util/messages.h"
 
+#include "platform/os/file_io.h"
+#include "support/fault_loop.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -141,6 +143,25 @@ TEST_F(ErrorHandler, RecordsAreAppendedWithEmptyLinesBetween) {
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[0].rfind("ERROR|Error Code:  Something odd\r\n", 0), 0u);
   EXPECT_NE(shown_[0].find("CallStack: \r\nTBDEFERROR (Line: 0)\r\n"), std::string::npos);
+}
+
+TEST_F(ErrorHandler, ARecordIsLoggedWholeOrNotAtAllWhicheverCallFails) {
+  const std::string older = "***********************ERROR earlier\r\n";
+  const std::string record = std::string(2000, 'e') + "\r\n";
+  test::FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  test::for_each_fault(
+      faults, [&] { ASSERT_EQ(os::write_file_atomic(folder_.file("QUIMERR.LOG"), older), 0); },
+      [&] { return app::append_error_log(record); },
+      [&](const test::FaultRun& r) {
+        if (r.reported) {
+          EXPECT_EQ(log(), older + "\r\n" + record);
+        } else if (!r.mode->sticky) {
+          EXPECT_EQ(log(), older);  // cut back to where it ended
+        } else {
+          EXPECT_EQ(log().substr(0, older.size()), older);  // what it had stays
+        }
+      });
 }
 
 TEST_F(ErrorHandler, NetworkConflictsFailQuietly) {

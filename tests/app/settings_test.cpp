@@ -18,6 +18,8 @@
 #include "util/dates.h"
 #include "util/messages.h"
 
+#include "platform/os/file_io.h"
+#include "support/fault_loop.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -105,6 +107,43 @@ TEST_F(ProfileFiles, RegistrySectionIsPrivateToItsUser) {
   ASSERT_EQ(::stat(reg.file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(reg.file(), folder_.file("config") + "/quim/EMail.REG");
+}
+
+TEST_F(ProfileFiles, AWriteThatFailsAnywhereLeavesTheOldProfileOrTheNewOne) {
+  std::filesystem::create_directory(folder_.file("faults"));
+  const std::string file = folder_.file("faults/QUIMAPP.INI");
+  const std::string older = "[Grid1]\r\nCOLS001=12,40\r\n";
+  test::FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  test::for_each_fault(
+      faults,
+      [&] {
+        std::filesystem::remove(file);
+        ASSERT_EQ(os::write_file_atomic(file, older), 0);
+      },
+      [&] { return app::profile::put(file, "Grid1", "FREEZECOLS", "2") == 0; },
+      [&](const test::FaultRun& r) {
+        test::expect_old_or_new(r, file, older,
+                                [](const std::string& b) { return b == "[Grid1]\r\nCOLS001=12,40\r\nFREEZECOLS=2\r\n"; },
+                                {});
+      });
+}
+
+TEST_F(ProfileFiles, APrivateProfileIsNarrowedToItsOwnerWhenWritten) {
+  const std::string file = folder_.file("PRIVATE.REG");
+  ASSERT_EQ(os::write_file_atomic(file, "[EMail]\r\n"), 0);
+  ::chmod(file.c_str(), 0644);
+  ASSERT_EQ(app::profile::put(file, "EMail", "Server", "mail.example.in", 0600), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // A shared profile keeps the permissions it had.
+  const std::string shared = folder_.file("SHARED.INI");
+  ASSERT_EQ(os::write_file_atomic(shared, "[A]\r\n"), 0);
+  ::chmod(shared.c_str(), 0664);
+  ASSERT_EQ(app::profile::put(shared, "A", "B", "1"), 0);
+  ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
 }
 
 TEST(DateCheck, YearOfTheWorkingDate) {

@@ -27,6 +27,8 @@
 #include "ui/paramwindow.h"
 #include "util/messages.h"
 
+#include "platform/os/file_io.h"
+#include "support/fault_loop.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 
@@ -107,6 +109,15 @@ TEST_F(ReportPages, TheViewerShowsPaintsAndTurnsTheReportsPages) {
   gui::Driver(param).click("PUSHREPEXITBUTTON");
 }
 
+// The names in `folder` that hold `name` (the file itself and any
+// temporary file made for it).
+std::vector<std::string> files_named_like(const std::string& folder, const std::string& name) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().find(name) != std::string::npos) found.push_back(e.path().filename().string());
+  return found;
+}
+
 TEST_F(ReportPages, APdfFileHoldsEveryPageTheReportBuilt) {
   qt::QtHost host;
   gui::HostGuard guard{host};
@@ -122,7 +133,7 @@ TEST_F(ReportPages, APdfFileHoldsEveryPageTheReportBuilt) {
   EXPECT_TRUE(r->DIRECTRUN());
   ASSERT_FALSE(r->last_run().failed) << r->last_run().error;
   ASSERT_TRUE(fs::exists(pdf));
-  EXPECT_FALSE(fs::exists(pdf + ".part"));
+  EXPECT_EQ(files_named_like(dir.path(), "stock.pdf"), std::vector<std::string>{"stock.pdf"});
   std::ifstream in(pdf, std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
   EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
@@ -140,9 +151,39 @@ TEST_F(ReportPages, APdfFileHoldsEveryPageTheReportBuilt) {
   r->DOSBASED = false;
   EXPECT_FALSE(r->DIRECTRUN());
   EXPECT_FALSE(fs::exists(broken));
-  EXPECT_FALSE(fs::exists(broken + ".part"));
+  EXPECT_TRUE(files_named_like(dir.path(), "broken.pdf").empty());
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_NE(boxes.boxes()[0].text.find("damaged"), std::string::npos);
+}
+
+TEST_F(ReportPages, APdfFileIsTheOldOneOrTheWholeReportWhicheverCallFails) {
+  qt::QtHost host;
+  gui::HostGuard guard{host};
+  app::QtServices services;
+  fs::create_directory(dir / "out");
+  const std::string pdf = dir / "out/stock.pdf";
+  const std::string older = "%PDF-1.4 last month";
+  auto r = rt::make_ref<PdfStockList>();
+  r->INIT(nullptr, false, true, false);
+  r->COMPANY = "KAVYADHARA PHARMA";
+  r->rows = many_rows(60);
+  r->path = pdf;
+  util::BoxRecorder boxes;
+  test::FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  test::for_each_fault(
+      faults,
+      [&] {
+        std::ofstream(pdf, std::ios::binary | std::ios::trunc) << older;
+        r->PRINTOPT = report::kFile;
+        r->DOSBASED = false;
+      },
+      [&] { return r->DIRECTRUN() && !r->last_run().failed; },
+      [&](const test::FaultRun& run) {
+        test::expect_old_or_new(
+            run, pdf, older, [&](const std::string& b) { return b != older && b.rfind("%PDF-", 0) == 0 && b.find("%%EOF") != std::string::npos; },
+            {});
+      });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // mail going to a real server on loopback.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,11 +15,13 @@
 #include "mail/mailsettings.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "platform/os/file_io.h"
 #include "platform/runtime/settings.h"
 #include "settings/secret.h"
 #include "ui/control_services.h"
 #include "util/tablestate.h"
 
+#include "support/fault_loop.h"
 #include "support/smtp_server.h"
 #include "support/temp_dir.h"
 
@@ -195,6 +198,50 @@ TEST_F(Mail, OkSealsThePasswordAndWritesTheServiceFiles) {
   });
   EXPECT_EQ(test::slurp(reg_file()), reg);
   EXPECT_EQ(test::slurp(company_ / "email.sys"), email_sys);
+}
+
+TEST_F(Mail, TheServiceFilesAreWholeAndTheClearPasswordIsItsOwnersAlone) {
+  const std::string email_sys = company_ / "email.sys";
+  const std::string syspath = config_ / "quim/syspath.txt";
+  const mail::SmtpSettings s{"me@example.com", "mail.example.com", "Me", "s3cret!", "mailer", true};
+  const std::string new_email = mail::email_sys_text(s), new_syspath = mail::syspath_text(company_.path() + "/");
+  const std::string old_email = "olduser\r\noldpass\r\nold.host\r\n";
+  std::optional<std::string> old_syspath;
+  auto prepare = [&] {
+    // An older file readable by everyone, as an earlier version left it.
+    std::filesystem::remove(email_sys);
+    std::ofstream(email_sys, std::ios::binary) << old_email;
+    ::chmod(email_sys.c_str(), 0644);
+  };
+  prepare();
+  ASSERT_TRUE(mail::write_service_files(s).empty());
+  struct stat st {};
+  ASSERT_EQ(::stat(email_sys.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(test::slurp(email_sys), new_email);
+  old_syspath = test::slurp(syspath);
+
+  test::FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  std::vector<std::string> failed;
+  test::for_each_fault(
+      faults, prepare,
+      [&] {
+        failed = mail::write_service_files(s);
+        return failed.empty();
+      },
+      [&](const test::FaultRun& r) {
+        test::expect_old_or_new(r, email_sys, old_email, [&](const std::string& b) { return b == new_email; }, {});
+        test::expect_old_or_new(r, syspath, old_syspath, [&](const std::string& b) { return b == new_syspath; }, {});
+        struct stat now {};
+        ASSERT_EQ(::stat(email_sys.c_str(), &now), 0);
+        if (test::file_bytes(email_sys) == new_email) {
+          EXPECT_EQ(now.st_mode & 0777, 0600u);
+        }
+        if (!r.reported) {
+          EXPECT_FALSE(failed.empty());
+        }
+      });
 }
 
 TEST_F(Mail, EveryUserKeepsHisOwnSettingsAndOldClearPasswordsAreSealedOnSave) {

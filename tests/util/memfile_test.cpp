@@ -13,6 +13,8 @@
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/settings.h"
+#include "platform/os/file_io.h"
+#include "support/fault_loop.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -506,4 +508,30 @@ TEST_F(MemFileTest, DamagedFilesNeverCrash) {
   _MEMRESTORE(p("count"), false);
   EXPECT_EQ(rec.errors.back().GENCODE, rt::EG_CORRUPTION);
   mv::release_all();
+}
+
+TEST_F(MemFileTest, EveryFailingWriteOfASaveLeavesTheOldFileOrTheWholeNewOne) {
+  mv::declare_public("NOTE", Usual(std::string(3000, 'n')));
+  mv::declare_public("N", Usual(5));
+  _MEMSAVE(p("fresh"), "*", true);
+  const std::string fresh = read("fresh.MEM");
+  ASSERT_FALSE(fresh.empty());
+  fs::remove(p("fresh.MEM"));
+  const std::string older = "\x08" + std::string("\x04OLD\0", 5) + "\x01\x1A";
+
+  test::FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  test::for_each_fault(
+      faults, [&] { write("SAVED.MEM", older); },
+      [&] {
+        ErrorRecorder rec;
+        _MEMSAVE(p("SAVED"), "*", true);
+        if (!rec.errors.empty()) {
+          EXPECT_EQ(rec.errors[0].FILENAME, p("SAVED.MEM"));
+        }
+        return rec.errors.empty();
+      },
+      [&](const test::FaultRun& r) {
+        test::expect_old_or_new(r, p("SAVED.MEM"), older, [&](const std::string& b) { return b == fresh; }, {});
+      });
 }

@@ -1,7 +1,6 @@
 #include "app/main/qt_pages.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,9 +9,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <cstdio>
-#include <unistd.h>
+#include <cstring>
 
+#include "platform/os/files.h"
 #include "platform/qt/pictures.h"
 
 namespace quim::app {
@@ -25,9 +24,14 @@ class QtPagePlotter final : public report::Plotter {
  public:
   // A printer queue.
   explicit QtPagePlotter(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)), device_(printer_.get()) {}
-  // A PDF file written to `temp` and moved to `target` when finished.
-  QtPagePlotter(std::unique_ptr<QPdfWriter> pdf, std::string temp, std::string target)
-      : pdf_(std::move(pdf)), device_(pdf_.get()), temp_(std::move(temp)), target_(std::move(target)) {}
+  // A PDF file: the document is made in memory and written to `file`,
+  // which replaces its target when the document is finished.
+  QtPagePlotter(std::unique_ptr<QBuffer> bytes, std::unique_ptr<os::AtomicFile> file)
+      : bytes_(std::move(bytes)),
+        pdf_(std::make_unique<QPdfWriter>(bytes_.get())),
+        device_(pdf_.get()),
+        file_(std::move(file)) {}
+  QPdfWriter& pdf() { return *pdf_; }
   ~QtPagePlotter() override { abandon(); }
 
   bool begin_document() override {
@@ -80,19 +84,22 @@ class QtPagePlotter final : public report::Plotter {
     const bool started = painter_.isActive();
     const bool ended = !started || painter_.end();
     if (!ended) {
-      why = pdf_ ? "The PDF file " + target_ + " could not be written" : "The printer did not take the report";
-      drop_temp();
+      why = pdf_ ? "The PDF file " + file_->target() + " could not be written" : "The printer did not take the report";
+      if (file_) file_->discard();
       return false;
     }
     if (pdf_) {
-      pdf_.reset();  // closes the file
+      pdf_.reset();  // ends the document in the buffer
       if (!started) {
-        drop_temp();
+        file_->discard();
         return true;
       }
-      if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        why = "The PDF file " + target_ + " could not be put in place";
-        drop_temp();
+      const QByteArray& doc = bytes_->data();
+      int err = file_->write(std::string_view(doc.constData(), static_cast<std::size_t>(doc.size())));
+      if (err == 0) err = file_->commit();
+      file_->discard();
+      if (err != 0) {
+        why = "The PDF file " + file_->target() + " could not be written: " + std::strerror(err);
         return false;
       }
     }
@@ -104,7 +111,7 @@ class QtPagePlotter final : public report::Plotter {
     if (printer_ && painter_.isActive()) printer_->abort();
     if (painter_.isActive()) painter_.end();
     pdf_.reset();
-    drop_temp();
+    if (file_) file_->discard();
   }
 
  private:
@@ -118,15 +125,13 @@ class QtPagePlotter final : public report::Plotter {
     if (f && f->fixed) q.setStyleHint(QFont::TypeWriter);
     return q;
   }
-  void drop_temp() noexcept {
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-  }
 
   std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QBuffer> bytes_;
   std::unique_ptr<QPdfWriter> pdf_;
   QPagedPaintDevice* device_;
+  std::unique_ptr<os::AtomicFile> file_;
   QPainter painter_;
-  std::string temp_, target_;
   bool done_ = false;
 };
 
@@ -156,21 +161,23 @@ std::unique_ptr<report::Plotter> qt_page_printer(const gui::PrinterSetup& setup,
 
 std::unique_ptr<report::Plotter> qt_page_pdf(const std::string& path, const gui::PrinterSetup& setup,
                                              const std::string& job, std::string& why) {
-  const std::string temp = path + ".part";
-  {
-    QFile probe(QString::fromStdString(temp));
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      why = "The PDF file " + path + " cannot be created: " + probe.errorString().toStdString();
-      return nullptr;
-    }
+  // The file is made now, so that a folder that refuses it says so before
+  // the report runs; it takes the name only when the document is whole.
+  auto file = std::make_unique<os::AtomicFile>();
+  if (int err = file->open(path)) {
+    why = "The PDF file " + path + " cannot be created: " + std::strerror(err);
+    return nullptr;
   }
-  auto w = std::make_unique<QPdfWriter>(QString::fromStdString(temp));
-  w->setResolution(600);
-  w->setTitle(QString::fromStdString(job));
-  w->setPageSize(QPageSize(QPageSize::A4));
-  if (setup.landscape) w->setPageOrientation(QPageLayout::Landscape);
-  w->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-  return std::make_unique<QtPagePlotter>(std::move(w), temp, path);
+  auto bytes = std::make_unique<QBuffer>();
+  bytes->open(QIODevice::WriteOnly);
+  auto plotter = std::make_unique<QtPagePlotter>(std::move(bytes), std::move(file));
+  QPdfWriter& w = plotter->pdf();
+  w.setResolution(600);
+  w.setTitle(QString::fromStdString(job));
+  w.setPageSize(QPageSize(QPageSize::A4));
+  if (setup.landscape) w.setPageOrientation(QPageLayout::Landscape);
+  w.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+  return plotter;
 }
 
 }  // namespace quim::app

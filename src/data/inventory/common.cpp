@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "data/nodetable.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
@@ -100,8 +101,7 @@ TemporaryOrder::~TemporaryOrder() {
   } catch (const rt::RuntimeError&) {
     // The file goes below whatever the table says.
   }
-  std::error_code ec;
-  std::filesystem::remove(os::native_path(server_.prefixed(server_.DBFPATH() + file_)), ec);
+  os::io::remove_file(os::native_path(server_.prefixed(server_.DBFPATH() + file_)));
 }
 
 // ---- quantities ---------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "data/dbfcheck.h"
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/os/secrets.h"
 #include "platform/runtime/symbol.h"
@@ -222,10 +223,7 @@ void drop_old_copy(DBFSERVER& users) {
   const std::string file = os::native_path(users.full_name());
   const std::size_t dot = file.find_last_of('.');
   if (dot == std::string::npos) return;
-  for (const char* ext : {".IMP", ".imp"}) {
-    std::error_code ec;
-    std::filesystem::remove(file.substr(0, dot) + ext, ec);
-  }
+  for (const char* ext : {".IMP", ".imp"}) os::io::remove_file(file.substr(0, dot) + ext);
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 #include "platform/archive/zip.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
+
+#include "platform/os/file_io.h"
+#include "platform/os/files.h"
 
 namespace quim::archive {
 
@@ -21,12 +20,6 @@ Result fail(std::string what) { return Result{false, std::move(what)}; }
 std::string base_name(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folder_of(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string zip_error_text(int code) {
@@ -52,34 +45,86 @@ struct FileCloser {
   }
 };
 
-// A temporary file name that is removed again unless kept.
-class TempName {
- public:
-  explicit TempName(std::string path) : path_(std::move(path)) {}
-  ~TempName() {
-    if (!kept_) std::remove(path_.c_str());
+struct SourceFreer {
+  void operator()(zip_source_t* s) const {
+    if (s) zip_source_free(s);
   }
-  const std::string& path() const { return path_; }
-  void keep() { kept_ = true; }
-
- private:
-  std::string path_;
-  bool kept_ = false;
 };
+using SourcePtr = std::unique_ptr<zip_source_t, SourceFreer>;
 
+// The bytes of a file, read through the file layer.
 bool read_file(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  errno = 0;
+  auto got = os::read_file(path);
+  if (!got) {
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  bytes = std::move(*got);
+  return true;
 }
 
-int sync_path(const std::string& path, bool folder) {
-  const int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
-  if (fd < 0) return errno;
-  const int rc = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return rc;
+// The archive made in memory from `members`, or the reason it could not be.
+Result build_in_memory(const std::string& archive, const std::vector<Member>& members, std::string& out) {
+  zip_error_t zerr;
+  zip_error_init(&zerr);
+  SourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &zerr));
+  if (!buffer) {
+    std::string why = zip_error_strerror(&zerr);
+    zip_error_fini(&zerr);
+    return fail("cannot make " + archive + ": " + why);
+  }
+  ZipPtr z(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &zerr));
+  if (!z) {
+    std::string why = zip_error_strerror(&zerr);
+    zip_error_fini(&zerr);
+    return fail("cannot make " + archive + ": " + why);
+  }
+  zip_error_fini(&zerr);
+  zip_source_keep(buffer.get());  // read after the archive is closed
+  // The members' bytes live until the archive is closed.
+  std::vector<std::string> contents;
+  contents.reserve(members.size());
+  for (const Member& m : members) {
+    contents.emplace_back();
+    if (!read_file(m.path, contents.back())) return fail("cannot read " + m.path + ": " + std::strerror(errno));
+    zip_source_t* src = zip_source_buffer(z.get(), contents.back().data(), contents.back().size(), 0);
+    if (!src) return fail("cannot read " + m.path + ": " + archive_error(z.get()));
+    const zip_int64_t index = zip_file_add(z.get(), m.name.c_str(), src, ZIP_FL_ENC_CP437);
+    if (index < 0) {
+      zip_source_free(src);
+      return fail("cannot add " + m.path + " to " + archive + ": " + archive_error(z.get()));
+    }
+    // The entry keeps the file's own time, as packing from the file did.
+    struct stat st {};
+    if (::stat(m.path.c_str(), &st) == 0) zip_file_set_mtime(z.get(), static_cast<zip_uint64_t>(index), st.st_mtime, 0);
+  }
+  if (zip_close(z.get()) != 0) return fail("cannot write " + archive + ": " + archive_error(z.get()));
+  z.release();  // closed: zip_close freed it
+
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(buffer.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(buffer.get()) != 0)
+    return fail("cannot write " + archive + ": the packed bytes cannot be read");
+  out.assign(static_cast<std::size_t>(st.size), '\0');
+  const zip_int64_t got = zip_source_read(buffer.get(), out.data(), st.size);
+  zip_source_close(buffer.get());
+  if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) return fail("cannot write " + archive + ": the packed bytes cannot be read");
+  return {};
+}
+
+// Opens an archive held in memory (`bytes` must outlive it).
+ZipPtr open_in_memory(const std::string& bytes, int flags, std::string& why) {
+  zip_error_t zerr;
+  zip_error_init(&zerr);
+  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
+  zip_t* z = src ? zip_open_from_source(src, flags, &zerr) : nullptr;
+  if (!z) {
+    why = zip_error_strerror(&zerr);
+    if (src) zip_source_free(src);
+  }
+  zip_error_fini(&zerr);
+  return ZipPtr(z);
 }
 
 Result read_entry(zip_t* z, zip_uint64_t index, const std::string& archive, std::string& bytes) {
@@ -99,6 +144,39 @@ Result read_entry(zip_t* z, zip_uint64_t index, const std::string& archive, std:
   }
   if ((st.valid & ZIP_STAT_SIZE) && bytes.size() != st.size)
     return fail(name + " in " + archive + " holds " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(st.size));
+  return {};
+}
+
+}  // namespace
+
+namespace {
+
+// The checks of verify() on the archive's bytes.
+Result verify_open(const std::string& archive, const std::string& bytes, const std::vector<Member>& sources) {
+  std::string why;
+  ZipPtr z = open_in_memory(bytes, ZIP_RDONLY | ZIP_CHECKCONS, why);
+  if (!z) return fail("cannot open " + archive + ": " + why);
+  const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+  std::set<std::string> seen;
+  for (zip_int64_t i = 0; i < n; ++i) {
+    std::string entry;
+    // Reading to the end checks the entry's checksum.
+    if (Result r = read_entry(z.get(), static_cast<zip_uint64_t>(i), archive, entry); !r.ok) return r;
+    seen.insert(zip_get_name(z.get(), static_cast<zip_uint64_t>(i), 0));
+  }
+  if (sources.empty()) return {};
+  if (static_cast<std::size_t>(n) != sources.size())
+    return fail(archive + " holds " + std::to_string(n) + " files, not " + std::to_string(sources.size()));
+  for (const Member& m : sources) {
+    const std::string& s = m.path;
+    const std::string& name = m.name;
+    const zip_int64_t i = zip_name_locate(z.get(), name.c_str(), 0);
+    if (i < 0) return fail(archive + " does not hold " + name);
+    std::string packed, original;
+    if (Result r = read_entry(z.get(), static_cast<zip_uint64_t>(i), archive, packed); !r.ok) return r;
+    if (!read_file(s, original)) return fail("cannot read " + s + ": " + std::strerror(errno));
+    if (packed != original) return fail(name + " in " + archive + " differs from " + s);
+  }
   return {};
 }
 
@@ -125,60 +203,27 @@ Result pack(const std::string& archive, const std::vector<Member>& files) {
   for (const Member& m : files)
     if (!names.insert(m.name).second) return fail("two files named " + m.name + " for " + archive);
 
-  // Build beside the target, so that the final rename stays on one disk.
-  TempName temp(folder_of(archive) + "/." + base_name(archive) + ".part" + std::to_string(::getpid()));
-  std::remove(temp.path().c_str());
-  int err = 0;
-  ZipPtr z(zip_open(temp.path().c_str(), ZIP_CREATE | ZIP_EXCL, &err));
-  if (!z) return fail("cannot create " + temp.path() + ": " + zip_error_text(err));
-  for (const Member& m : files) {
-    const std::string& f = m.path;
-    if (::access(f.c_str(), R_OK) != 0) return fail("cannot read " + f + ": " + std::strerror(errno));
-    zip_source_t* src = zip_source_file(z.get(), f.c_str(), 0, -1);
-    if (!src) return fail("cannot read " + f + ": " + archive_error(z.get()));
-    if (zip_file_add(z.get(), m.name.c_str(), src, ZIP_FL_ENC_CP437) < 0) {
-      zip_source_free(src);
-      return fail("cannot add " + f + " to " + archive + ": " + archive_error(z.get()));
-    }
-  }
-  if (zip_close(z.get()) != 0) return fail("cannot write " + archive + ": " + archive_error(z.get()));
-  z.release();  // closed: zip_close freed it
+  std::string bytes;
+  if (Result r = build_in_memory(archive, files, bytes); !r.ok) return r;
 
-  if (Result v = verify(temp.path(), files); !v.ok) return v;
-  if (int rc = sync_path(temp.path(), false)) return fail("cannot write " + archive + ": " + std::strerror(rc));
-  if (std::rename(temp.path().c_str(), archive.c_str()) != 0)
-    return fail("cannot put " + archive + " in place: " + std::strerror(errno));
-  temp.keep();
-  sync_path(folder_of(archive), true);
+  // Written beside the target through the file layer, read back and
+  // checked, and only then put in place.
+  os::AtomicFile out;
+  if (int err = out.open(archive)) return fail("cannot create " + archive + ": " + std::strerror(err));
+  if (int err = out.write(bytes)) return fail("cannot write " + archive + ": " + std::strerror(err));
+  std::string back(bytes.size(), '\0');
+  if (int err = os::io::read_exact(out.fd(), back.data(), back.size(), 0))
+    return fail("cannot read back " + archive + ": " + std::strerror(err));
+  if (back != bytes) return fail(archive + " was not written as it was made");
+  if (Result v = verify_open(archive, back, files); !v.ok) return v;
+  if (int err = out.commit()) return fail("cannot put " + archive + " in place: " + std::strerror(err));
   return {};
 }
 
 Result verify(const std::string& archive, const std::vector<Member>& sources) {
-  int err = 0;
-  ZipPtr z(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-  if (!z) return fail("cannot open " + archive + ": " + zip_error_text(err));
-  const zip_int64_t n = zip_get_num_entries(z.get(), 0);
-  std::set<std::string> seen;
-  for (zip_int64_t i = 0; i < n; ++i) {
-    std::string bytes;
-    // Reading to the end checks the entry's checksum.
-    if (Result r = read_entry(z.get(), static_cast<zip_uint64_t>(i), archive, bytes); !r.ok) return r;
-    seen.insert(zip_get_name(z.get(), static_cast<zip_uint64_t>(i), 0));
-  }
-  if (sources.empty()) return {};
-  if (static_cast<std::size_t>(n) != sources.size())
-    return fail(archive + " holds " + std::to_string(n) + " files, not " + std::to_string(sources.size()));
-  for (const Member& m : sources) {
-    const std::string& s = m.path;
-    const std::string& name = m.name;
-    const zip_int64_t i = zip_name_locate(z.get(), name.c_str(), 0);
-    if (i < 0) return fail(archive + " does not hold " + name);
-    std::string packed, original;
-    if (Result r = read_entry(z.get(), static_cast<zip_uint64_t>(i), archive, packed); !r.ok) return r;
-    if (!read_file(s, original)) return fail("cannot read " + s + ": " + std::strerror(errno));
-    if (packed != original) return fail(name + " in " + archive + " differs from " + s);
-  }
-  return {};
+  std::string bytes;
+  if (!read_file(archive, bytes)) return fail("cannot open " + archive + ": " + std::strerror(errno));
+  return verify_open(archive, bytes, sources);
 }
 
 Result list(const std::string& archive, std::vector<Entry>& entries) {

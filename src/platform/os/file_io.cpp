@@ -49,6 +49,8 @@ int FileLayer::link(const std::string& from, const std::string& to) {
 
 int FileLayer::unlink(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
+int FileLayer::remove_folder(const std::string& path) { return ::rmdir(path.c_str()) == 0 ? 0 : errno; }
+
 int FileLayer::close(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 
 int FileLayer::lock(int fd, int command, struct flock& request) { return ::fcntl(fd, command, &request); }
@@ -126,22 +128,43 @@ int sync_folder_of(const std::string& path) {
   return err;
 }
 
-int replace_by_rename(int temp_fd, const std::string& temp, const std::string& target) {
+namespace {
+
+// Syncs the open file `temp_fd`, or `temp` opened for it when that is -1.
+int sync_named(int temp_fd, const std::string& temp) {
   FileLayer& l = layer();
   int fd = temp_fd;
   if (fd < 0) {
     fd = l.open(temp, O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) return errno;
   }
-  int err = sync_file(fd);
+  const int err = sync_file(fd);
   if (temp_fd < 0) l.close(fd);
-  if (err) return err;
-  if ((err = l.rename(temp, target))) return err;
+  return err;
+}
+
+}  // namespace
+
+int replace_by_rename(int temp_fd, const std::string& temp, const std::string& target) {
+  if (int err = sync_named(temp_fd, temp)) return err;
+  if (int err = layer().rename(temp, target)) return err;
   // The new file has the name now, whole and synced: a folder that cannot be
   // synced only leaves the rename itself to the file system's next flush,
   // and undoing it would lose the new file, so it is not an error.
   (void)sync_folder_of(target);
   return 0;
+}
+
+int place_by_link(int temp_fd, const std::string& temp, const std::string& target) {
+  if (int err = sync_named(temp_fd, temp)) return err;
+  if (int err = layer().link(temp, target)) return err;
+  (void)sync_folder_of(target);  // as after a rename
+  return 0;
+}
+
+int remove_file(const std::string& path) {
+  const int err = layer().unlink(path);
+  return err == ENOENT ? 0 : err;
 }
 
 }  // namespace quim::os::io

@@ -41,6 +41,8 @@ class FileLayer {
   virtual int rename(const std::string& from, const std::string& to);
   virtual int link(const std::string& from, const std::string& to);
   virtual int unlink(const std::string& path);
+  // Removes an empty folder (as rmdir(2)); 0 or errno.
+  virtual int remove_folder(const std::string& path);
   virtual int close(int fd);
   // fcntl(2) with a lock command (F_OFD_SETLK, F_OFD_SETLKW, F_OFD_GETLK);
   // 0, or -1 with errno.
@@ -84,5 +86,13 @@ int sync_folder_of(const std::string& path);
 // happened). On failure the target is as it was and temp is left to the
 // caller.
 int replace_by_rename(int temp_fd, const std::string& temp, const std::string& target);
+
+// Gives the file `temp` the name `target` as well, only when no file has
+// that name yet (EEXIST otherwise): synced first, its folder after, as
+// replace_by_rename. Temp keeps its own name; the caller removes it.
+int place_by_link(int temp_fd, const std::string& temp, const std::string& target);
+
+// Removes a file: 0, also when there was none, or errno.
+int remove_file(const std::string& path);
 
 }  // namespace quim::os::io

@@ -176,7 +176,7 @@ bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != s
 
 AtomicFile::~AtomicFile() { discard(); }
 
-int AtomicFile::open(std::string target) {
+int AtomicFile::open(std::string target, unsigned mode_limit) {
   discard();
   target_ = std::move(target);
   std::string folder, base = target_;
@@ -194,6 +194,7 @@ int AtomicFile::open(std::string target) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
+  mode &= static_cast<mode_t>(mode_limit);
   // A hidden name that no reader takes for the file itself.
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static unsigned long seq = 0;
@@ -237,6 +238,13 @@ int AtomicFile::commit() {
   return 0;
 }
 
+int AtomicFile::commit_new() {
+  if (fd_ < 0) return EBADF;
+  const int err = io::place_by_link(fd_, temp_, target_);
+  discard();  // the file keeps the target's name when it was placed
+  return err;
+}
+
 void AtomicFile::discard() {
   if (fd_ >= 0) {
     io::layer().close(fd_);
@@ -248,11 +256,55 @@ void AtomicFile::discard() {
   }
 }
 
-int write_file_atomic(const std::string& native_target, std::string_view bytes) {
+int write_file_atomic(const std::string& native_target, std::string_view bytes, unsigned mode_limit) {
   AtomicFile f;
-  if (int err = f.open(native_target)) return err;
+  if (int err = f.open(native_target, mode_limit)) return err;
   if (int err = f.write(bytes)) return err;
   return f.commit();
+}
+
+int append_whole(const std::string& native_path, std::string_view bytes, bool create, std::string_view lead) {
+  io::FileLayer& l = io::layer();
+  bool existed = true;
+  int fd = l.open(native_path, O_WRONLY | O_APPEND | O_CLOEXEC, 0);
+  if (fd < 0 && errno == ENOENT && create) {
+    existed = false;
+    fd = l.open(native_path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) {  // another station made it first
+      existed = true;
+      fd = l.open(native_path, O_WRONLY | O_APPEND | O_CLOEXEC, 0);
+    }
+  }
+  if (fd < 0) return errno ? errno : EIO;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  int err = 0;
+  while (l.lock(fd, F_OFD_SETLKW, whole) != 0) {
+    if (errno != EINTR) {
+      err = errno;
+      break;
+    }
+  }
+  std::uint64_t end = 0;
+  if (err == 0) err = l.size(fd, end);
+  if (err == 0) {
+    std::string all;
+    if (existed) all.append(lead);
+    all.append(bytes);
+    // Opened for appending: every write lands at the end, whatever offset.
+    err = io::write_all(fd, all.data(), all.size(), end);
+    if (err != 0) {
+      // Still under the lock: a file made here goes again, an older one
+      // loses only what this call added.
+      if (!existed)
+        l.unlink(native_path);
+      else
+        l.truncate(fd, end);
+    }
+  }
+  const int closed = l.close(fd);  // the lock goes with the descriptor
+  return err ? err : closed;
 }
 
 std::optional<std::string> read_file(const std::string& native_path) {

@@ -65,7 +65,9 @@ bool has_wildcards(std::string_view name);
 // A file that replaces `target` only when commit() succeeds. The temporary
 // file lies in the target's folder; the destructor removes it unless it was
 // committed. The new file gets the permissions of the file it replaces (or
-// the usual ones for a new file).
+// the usual ones for a new file), without any bit outside `mode_limit`:
+// a private file (0600) is never readable by others, even when the file
+// it replaces was.
 class AtomicFile {
  public:
   AtomicFile() = default;
@@ -74,7 +76,7 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   // Creates the temporary file for `target` (a native path); 0 or errno.
-  int open(std::string target);
+  int open(std::string target, unsigned mode_limit = 07777);
   bool is_open() const { return fd_ >= 0; }
   int fd() const { return fd_; }
   const std::string& target() const { return target_; }
@@ -83,6 +85,9 @@ class AtomicFile {
   // Syncs, renames over the target and syncs the folder; 0 or errno (the
   // temporary file is gone either way).
   int commit();
+  // As commit(), but only when no file has the target's name yet: EEXIST
+  // otherwise, and the existing file stays as it is.
+  int commit_new();
   // Closes and removes the temporary file.
   void discard();
 
@@ -94,7 +99,14 @@ class AtomicFile {
 };
 
 // Writes a whole file through AtomicFile; 0 or errno.
-int write_file_atomic(const std::string& native_target, std::string_view bytes);
+int write_file_atomic(const std::string& native_target, std::string_view bytes, unsigned mode_limit = 07777);
+
+// Appends `bytes` to the end of a file whole or not at all: under a write
+// lock on the file (stations share logs), and a write that fails is cut
+// back to the old end. A missing file is created when `create` is set
+// (never a missing folder), else the result is ENOENT. `lead` goes before
+// the bytes when the file already existed. 0 or errno.
+int append_whole(const std::string& native_path, std::string_view bytes, bool create, std::string_view lead = {});
 // Reads a whole file; nothing when it cannot be opened or read.
 std::optional<std::string> read_file(const std::string& native_path);
 

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/os/file_io.h"
+
 namespace quim::os {
 
 namespace {
@@ -90,12 +92,12 @@ std::vector<Medium> removable_media() {
 
 int probe_writable(const std::string& folder, std::string_view probe_name) {
   const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + std::string(probe_name);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  io::FileLayer& l = io::layer();
+  const int fd = l.open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
-  int rc = 0;
-  if (::write(fd, "\r\n", 2) != 2) rc = errno ? errno : EIO;
-  if (::close(fd) != 0 && rc == 0) rc = errno;
-  if (::unlink(path.c_str()) != 0 && rc == 0) rc = errno;
+  int rc = io::write_all(fd, "\r\n", 2, 0);
+  if (int err = l.close(fd); err != 0 && rc == 0) rc = err;
+  if (int err = l.unlink(path); err != 0 && rc == 0) rc = err;
   return rc;
 }
 

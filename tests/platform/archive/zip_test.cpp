@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/archive/zip.h"
+#include "platform/os/file_io.h"
+#include "support/fault_loop.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -164,6 +166,42 @@ TEST(Zip, VerifyFindsADamagedOrDifferentArchive) {
   write(dir / "short.zip", slurp(zip).substr(0, 40));
   EXPECT_FALSE(archive::verify(dir / "short.zip").ok);
   EXPECT_FALSE(archive::verify(dir / "none.zip").ok);
+}
+
+}  // namespace
+
+namespace {
+
+// Packing under a failing file layer: the archive's name holds the older
+// archive or the whole new one, checked, and nothing else is left beside it.
+TEST(Zip, EveryFailingWriteOfAPackLeavesTheOlderArchiveOrTheNewOne) {
+  test::TempDir dir("quim_zip_faults");
+  const std::string a = dir / "SM012K033.DBF", b = dir / "PM012K033.DBF", zip = dir / "M012K033S.zip";
+  write(a, table_like(1));
+  write(b, table_like(2));
+  ASSERT_TRUE(archive::pack(zip, {a}).ok);
+  const std::string older = slurp(zip);
+  const auto is_new = [&](const std::string&) {
+    std::vector<archive::Entry> entries;
+    return archive::verify(zip, {a, b}).ok && archive::list(zip, entries).ok && entries.size() == 2;
+  };
+  test::FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  std::string error;
+  const long faulted = test::for_each_fault(
+      faults, [&] { write(zip, older); },
+      [&] {
+        const archive::Result r = archive::pack(zip, {a, b});
+        error = r.error;
+        return r.ok;
+      },
+      [&](const test::FaultRun& r) {
+        test::expect_old_or_new(r, zip, older, is_new, {"SM012K033.DBF", "PM012K033.DBF"});
+        if (!r.reported) {
+          EXPECT_NE(error.find(zip), std::string::npos) << error;
+        }
+      });
+  EXPECT_GE(faulted, 4);
 }
 
 }  // namespace
