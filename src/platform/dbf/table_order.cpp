@@ -858,8 +858,12 @@ void Table::rebuild_bags() {
       rebuild_orders();
     } else {
       // Shared: the tags replaced under the index lock; other stations see
-      // the new pages through the change counter.
+      // the new pages through the change counter. The lock keeps out every
+      // append and every commit that moves a key of this file, so the count
+      // and the records are read again under it: what this cursor cached
+      // before may be older than another station's append or change.
       CdxFile::LockGuard guard(*b->cdx);
+      dbf_->refresh();
       std::vector<CdxEntries> entries = build_all_entries(mine);
       std::vector<CdxFile::TagBuild> builds;
       builds.reserve(mine.size());
