@@ -132,11 +132,12 @@ bool Table::open(std::string_view path, TableOpen how) {
   try {
     if (how.production_index) {
       std::string cdx = production_cdx_path();
-      if (auto real = os::find_path_ci(cdx)) open_bag(*real, true, false);
+      if (auto real = os::find_path_ci(cdx)) open_bag(*real, true, false, how.repair_index);
     }
     rebuild_orders();
-    // The first order controls unless its texts cannot be used here.
-    order_ = !orders_.empty() && orders_[0]->broken.empty() ? 1 : 0;
+    // The first order controls unless its texts cannot be used here (or
+    // its index waits for its rebuild).
+    order_ = usable_first_order() ? 1 : 0;
     go_top();
   } catch (...) {
     bags_.clear();
@@ -477,7 +478,16 @@ bool Table::append() {
     }
     if (recno != 0 && g_after_record_write) g_after_record_write();
   } catch (...) {
-    for (Bag* m : marked) m->cdx->abort_update();
+    // The marks went on before the record; no index page has changed, so
+    // when the table is as it was too (the failed record cut off) they
+    // come off again: a full disk must not leave an index to rebuild.
+    const bool undone = recno == 0 && dbf_->append_undone();
+    for (Bag* m : marked) {
+      if (undone)
+        m->cdx->cancel_update();
+      else
+        m->cdx->abort_update();
+    }
     throw;
   }
   if (recno == 0) {
