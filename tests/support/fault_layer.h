@@ -62,6 +62,9 @@ class FaultLayer : public quim::os::io::FileLayer {
     return FileLayer::write_at(fd, buf, n, at);
   }
   int truncate(int fd, std::uint64_t length) override {
+    // A disk that stays full still lets a file shrink: only the Nth call
+    // itself fails then.
+    if (sticky_ && fired_ && kind_ != Kind::Eio) return FileLayer::truncate(fd, length);
     if (fail_now()) return fail(0);
     return FileLayer::truncate(fd, length);
   }
