@@ -805,7 +805,15 @@ void DbfFile::replace_file(const std::string& temp) {
     l.unlink(temp);
     fail(quim::rt::EG_WRITE, "Cannot reopen the rebuilt file " + temp + ": " + quim::os::error_text(err), err);
   }
-  if (!try_lock(nfd, kOpenModeLock, 1, LockKind::Write)) {
+  bool locked = false;
+  try {
+    locked = try_lock(nfd, kOpenModeLock, 1, LockKind::Write);
+  } catch (...) {
+    l.close(nfd);
+    l.unlink(temp);
+    throw;
+  }
+  if (!locked) {
     l.close(nfd);
     l.unlink(temp);
     fail(quim::rt::EG_WRITE, "Cannot lock the rebuilt file " + temp, kOsLockViolation);
@@ -815,6 +823,7 @@ void DbfFile::replace_file(const std::string& temp) {
     l.unlink(temp);
     fail(quim::rt::EG_WRITE, "Cannot put the rebuilt file in place: " + quim::os::error_text(err), err);
   }
+  ++replacements_;
   l.close(fd_);
   fd_ = nfd;
 }

@@ -155,6 +155,8 @@ class DbfFile {
   // After append() or flush_appends() failed: true when the file's count is
   // as it was before (the failed records are not part of the table).
   bool append_undone() const { return append_undone_; }
+  // How many times pack or zap put a new file in the table's place.
+  std::uint64_t replacements() const { return replacements_; }
 
   // Field values of a record's bytes (see dbf_format.h), with this file's name
   // in the errors. Memo fields: get_field gives the block number; use memo().
@@ -205,6 +207,7 @@ class DbfFile {
   // being reported is the append's.
   void cut_back(std::uint32_t count, bool count_touched) noexcept;
   bool append_undone_ = false;
+  std::uint64_t replacements_ = 0;
   void read_at(std::uint64_t offset, char* out, std::size_t n, const char* operation) const;
   void touch_header();
   std::uint32_t lock_append_tail();

@@ -287,10 +287,18 @@ void Table::replace_records(const std::function<void()>& change) {
     for (Bag* m : marked) m->cdx->abort_update();
     throw;
   }
+  const std::uint64_t replaced = dbf_->replacements();
   try {
     change();
   } catch (...) {
+    // A failure after the new file took the table's place (emptying the
+    // memo file, say) leaves the new records: the marks stay on then.
+    const bool moved = dbf_->replacements() != replaced;
     for (Bag* m : marked) {
+      if (moved) {
+        m->cdx->abort_update();
+        continue;
+      }
       try {
         m->cdx->unlock();
       } catch (...) {

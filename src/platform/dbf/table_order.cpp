@@ -393,7 +393,19 @@ void Table::update_tags(bool unlock_follows) {
   // with the others of the run.
   const bool appended_now = appended_ && batch;
   try {
-    dbf_->write_record(recno, rec_);
+    try {
+      dbf_->write_record(recno, rec_);
+    } catch (...) {
+      // A write that failed part way may have torn the record: its bytes as
+      // they were go back when the file takes them (the index stays marked).
+      if (!orig_.empty() && orig_.size() == rec_.size()) {
+        try {
+          dbf_->write_record(recno, orig_);
+        } catch (...) {
+        }
+      }
+      throw;
+    }
     hot_ = false;
     appended_ = false;
     orig_.clear();
