@@ -2,7 +2,8 @@
 // and again with the Nth call failing until every N has been tried.
 //
 // Counted are, as armed, the calls that change a file or a name (writes,
-// syncs, truncations, renames, links and opens that may create a file), or
+// syncs, truncations, renames, links, removals and opens that may create a
+// file), or
 // the reads, or the lock requests (taking a lock; releases always work), or
 // the closes. The Nth change fails with EIO or ENOSPC, or (a short write)
 // moves half its bytes and leaves the retry of the rest to fail with ENOSPC.
@@ -107,6 +108,12 @@ class FaultLayer : public quim::os::io::FileLayer {
   }
 
   std::vector<std::string> log;
+  // A removal counts as a change; a disk that stays full still lets files go.
+  int unlink(const std::string& path) override {
+    if (sticky_ && fired_ && kind_ != Kind::Eio) return FileLayer::unlink(path);
+    if (fail_now()) return fail(0);
+    return FileLayer::unlink(path);
+  }
   int link(const std::string& from, const std::string& to) override {
     if (fail_now()) return fail(0);
     return FileLayer::link(from, to);

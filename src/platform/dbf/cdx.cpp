@@ -1499,15 +1499,27 @@ namespace {
 
 // An empty index file at `native`, complete before it has the name and never
 // over an existing file. `durable`: synced, with its folder; a file that a
-// synced rename puts in place later need not be.
+// synced rename puts in place later need not be, nor need it appear whole
+// at once (no one reads it before the rename): it is made under its name.
 void create_index_file(const std::string& native, bool durable) {
   std::vector<std::uint8_t> image(cdx::kHeaderSize + cdx::kPage, 0);
   cdx::encode_header(directory_header(), image.data(), native);
   Node empty;
   cdx::encode_node(empty, kDirKeyLength, ' ', image.data() + cdx::kHeaderSize);
+  io::FileLayer& l = io::layer();
+  if (!durable) {
+    const int fd = l.open(native, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) cdx::fail(native, rt::EG_CREATE, "Cannot create index file", errno);
+    int e = pwrite_all(fd, image.data(), image.size(), 0);
+    if (int c = l.close(fd); c != 0 && e == 0) e = c;
+    if (e != 0) {
+      l.unlink(native);
+      cdx::fail(native, rt::EG_CREATE, "Cannot create index file", e);
+    }
+    return;
+  }
   // Written under a temporary name, synced and linked into place, so a
   // complete file appears at once and an existing one is never overwritten.
-  io::FileLayer& l = io::layer();
   std::string temp = native + ".~" + std::to_string(::getpid());
   l.unlink(temp);
   int fd = l.open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -1523,7 +1535,11 @@ void create_index_file(const std::string& native, bool durable) {
     else if (le == EEXIST)
       e = EEXIST;
   }
-  l.unlink(temp);
+  if (int ue = l.unlink(temp); ue != 0 && ue != ENOENT) {
+    // The new file is in place (or not, as `e` says), but a second name of
+    // it is left: the error names it, for it to be removed.
+    if (e == 0) cdx::fail(temp, rt::EG_CREATE, "Cannot remove the temporary name of a new index file", ue);
+  }
   if (e == 0 && !linked) {
     // A file system without hard links: create the file itself exclusively
     // and fill it.

@@ -7,6 +7,7 @@
 
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_internal.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 
@@ -245,9 +246,9 @@ std::int64_t Table::copy_to(std::string_view path, const TableScope& scope, cons
       out.close();
     } catch (...) {
     }
-    ::unlink(target.c_str());
+    os::io::layer().unlink(target);
     if (auto memo = os::find_path_ci(std::filesystem::path(target).replace_extension(".FPT").string()))
-      ::unlink(memo->c_str());
+      os::io::layer().unlink(*memo);
     throw;
   }
   return n;

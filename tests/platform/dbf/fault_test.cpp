@@ -464,9 +464,11 @@ TEST_P(FaultInjection, EveryFailingCallLosesNothing) {
         const std::string base = m.substr(0, m.find('.'));
         for (const char* ext : {".DBF", ".FPT", ".CDX"}) allowed.insert(base + ext);
       }
+      // (A file the system would not remove is left only when the error
+      // names it.)
       for (const auto& e : fs::directory_iterator(dir.path()))
-        EXPECT_TRUE(allowed.count(e.path().filename().string())) << "stray file " << e.path().filename() << " ("
-                                                                  << error << ")";
+        EXPECT_TRUE(allowed.count(e.path().filename().string()) || e.path().string() == error_file)
+            << "stray file " << e.path().filename() << " (" << error << ")";
       if (::testing::Test::HasFailure()) return;
     }
     // Reads and closes meet every path; changes and locks all but none.
