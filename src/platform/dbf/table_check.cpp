@@ -24,11 +24,11 @@ std::uint32_t le(const unsigned char* p, int bytes) {
   return v;
 }
 
-bool is_rebuild_mark(const rt::RuntimeError& e) {
-  return e.info().GENCODE == rt::EG_CORRUPTION && e.info().DESCRIPTION.find("must be rebuilt") != std::string::npos;
-}
-
 }  // namespace
+
+bool index_must_be_rebuilt(const rt::ErrorInfo& e) {
+  return e.GENCODE == rt::EG_CORRUPTION && e.DESCRIPTION.find("must be rebuilt") != std::string::npos;
+}
 
 TableReport check_table_file(std::string_view path, const TableCheck& how) {
   TableReport report;
@@ -84,7 +84,7 @@ TableReport check_table(std::string_view path, const TableCheck& how) {
     t.set_index(cdx);
     for (std::string& p : t.check_orders()) report.problems.push_back(std::move(p));
   } catch (const rt::RuntimeError& e) {
-    if (is_rebuild_mark(e)) {
+    if (index_must_be_rebuilt(e.info())) {
       report.index_marked = true;
     } else {
       const std::string where = e.info().FILENAME.empty() ? os::native_path(path) : e.info().FILENAME;

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/error.h"
+
 namespace quim::dbf {
 
 struct TableCheck {
@@ -31,6 +33,10 @@ struct TableReport {
   bool index_marked = false;
   bool sound() const { return problems.empty(); }
 };
+
+// True for the error of an index whose update was interrupted (it must be
+// rebuilt; TableOpen::repair_index and Table::set_index open it for that).
+bool index_must_be_rebuilt(const rt::ErrorInfo& e);
 
 // The table file alone: header count against the file size.
 TableReport check_table_file(std::string_view path, const TableCheck& how = {});
