@@ -1535,11 +1535,12 @@ void create_index_file(const std::string& native, bool durable) {
     else if (le == EEXIST)
       e = EEXIST;
   }
-  if (int ue = l.unlink(temp); ue != 0 && ue != ENOENT) {
-    // The new file is in place (or not, as `e` says), but a second name of
-    // it is left: the error names it, for it to be removed.
-    if (e == 0) cdx::fail(temp, rt::EG_CREATE, "Cannot remove the temporary name of a new index file", ue);
-  }
+  // The temporary name goes (tried twice: a removal is safe to repeat);
+  // should it stay, the error names it, for it to be removed.
+  int ue = l.unlink(temp);
+  if (ue != 0 && ue != ENOENT) ue = l.unlink(temp);
+  if (ue != 0 && ue != ENOENT && e == 0)
+    cdx::fail(temp, rt::EG_CREATE, "Cannot remove the temporary name of a new index file", ue);
   if (e == 0 && !linked) {
     // A file system without hard links: create the file itself exclusively
     // and fill it.
