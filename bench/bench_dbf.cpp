@@ -82,6 +82,12 @@ class CountingLayer : public quim::os::io::FileLayer {
   long long reads = 0, writes = 0, locks = 0, others = 0;
 };
 
+void print_calls(const char* what, const CountingLayer& calls, double n) {
+  std::printf("%-48s %8.2f     (reads %.2f, writes %.2f, locks %.2f, other %.2f)\n", what,
+              (calls.reads + calls.writes + calls.locks + calls.others) / n, calls.reads / n, calls.writes / n,
+              calls.locks / n, calls.others / n);
+}
+
 bool wanted(const char* part) {
   const char* only = std::getenv("QUIM_BENCH_ONLY");
   if (!only || !*only) return true;
@@ -198,10 +204,7 @@ void bench_books(const fs::path& dir, const Source& s) {
       }
     }
     t.unlock_all();
-    const double n = kCounted;
-    std::printf("%-48s %8.1f     (reads %.1f, writes %.1f, locks %.1f, other %.1f)\n",
-                "  system calls per append and commit", (calls.reads + calls.writes + calls.locks + calls.others) / n,
-                calls.reads / n, calls.writes / n, calls.locks / n, calls.others / n);
+    print_calls("  system calls per append and commit", calls, kCounted);
   }
   // The same under the file lock, as a bulk load holds it.
   if (wanted("bulk")) {
@@ -249,20 +252,30 @@ void bench_books(const fs::path& dir, const Source& s) {
     for (int i = 0; i < kRecords; ++i) keys.push_back(s.codes[rng() % kRecords]);
     t.set_order("CODE");
     int found = 0;
+    CountingLayer calls;
     Stopwatch w;
-    for (const auto& k : keys) found += t.seek(Usual(k)) ? 1 : 0;
+    {
+      quim::os::io::ScopedLayer counting(calls);
+      for (const auto& k : keys) found += t.seek(Usual(k)) ? 1 : 0;
+    }
     const double sec = w.seconds();
     if (found != kRecords) throw std::runtime_error("seek missed keys");
     report("100,000 random seeks on CODE", sec, 0.10);
+    print_calls("  system calls per seek", calls, kRecords);
   }
   if (wanted("skip")) {
     t.set_order("NMDT");
     int n = 0;
+    CountingLayer calls;
     Stopwatch w;
-    for (t.go_top(); !t.eof(); t.skip()) ++n;
+    {
+      quim::os::io::ScopedLayer counting(calls);
+      for (t.go_top(); !t.eof(); t.skip()) ++n;
+    }
     const double sec = w.seconds();
     if (n != kRecords) throw std::runtime_error("ordered walk missed records");
     report("ordered skip through all on NMDT", sec, 0.03);
+    print_calls("  system calls per skip", calls, kRecords);
   }
   // A rebuild reads the records in one read, makes the keys by ranges of
   // records and sorts and packs each tag on threads of its own (at most 8,

@@ -1,5 +1,7 @@
 #include "data/dbfserver.h"
 
+#include "platform/dbf/table_check.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -210,7 +212,22 @@ bool DBFSERVER::OPEN(const Usual& order, const Usual& shared, const Usual& read_
   workarea_ = next_workarea();
   table_.set_alias(Symbol(CNAMEWITHOUTEXT()));
   APPLYFIELDS();
-  if (APPLYINDEXES() && !order.is_nil()) SETORDER(order);
+  bool indexed = false;
+  try {
+    indexed = APPLYINDEXES();
+  } catch (const rt::RuntimeError& e) {
+    if (!dbf::index_must_be_rebuilt(e.info())) throw;
+    // An update of the index was interrupted: the table stays open in record
+    // order with the index open for its rebuild (REINDEX), and the error is
+    // reported as a failed open is.
+    if (auto found = util::find_file(os::native_path(prefixed(CDBFFOLDER + INDEXFILENAME()))))
+      table_.set_index(*found, true);
+    table_.set_order(0);
+    rt::ErrorInfo info = e.info();
+    rt::raise(std::move(info));
+    return true;
+  }
+  if (indexed && !order.is_nil()) SETORDER(order);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "util/winsize.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -220,9 +221,22 @@ void register_winsize_functions() {
     return Usual(CANCELED(a[0].is_string() ? a[0].as_string() : std::string_view(),
                           m.is_string() ? m.as_string() : std::string_view()));
   });
+  // Callable from stored text: bounded, and repainting as it waits.
   register_function("WAITSECONDS", 0, 1, [](std::span<Usual> a) -> Usual {
     const Usual& s = rt::arg(a, 0);
-    return Usual(WAITSECONDS(s.is_number() ? s.as_double() : 0));
+    const double seconds = s.is_number() ? s.as_double() : 0;
+    if (!(seconds > 0)) return Usual(true);
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(std::min(seconds, kStoredTextWaitSeconds)));
+    for (;;) {
+      if (auto& repaint = ui_services().repaint) repaint();
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= until) break;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now,
+                                                                                std::chrono::milliseconds(100)));
+    }
+    return Usual(true);
   });
 }
 

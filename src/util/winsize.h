@@ -89,6 +89,9 @@ struct UiServices {
   // The caller's routines with line numbers, nearest first (name, line); an
   // empty list when the caller has no line numbers.
   std::function<std::vector<std::pair<std::string, long>>()> call_stack;
+  // Repaints the program's windows without taking user input (unset: no
+  // repaint). A wait asked for by stored text calls it as it waits.
+  std::function<void()> repaint;
 };
 UiServices& ui_services();
 
@@ -112,6 +115,10 @@ bool OPENBROWSER(rt::Symbol class_name, const rt::Usual& a1, const rt::Usual& a2
                  UiWindow* place = nullptr);
 bool CANCELED(std::string_view status, std::string_view message = "");
 bool WAITSECONDS(double seconds = 0);
+// The longest wait stored text gets from WAITSECONDS: a stored expression
+// (a filter, a format, a script) can never hold the program for longer, and
+// the windows are repainted while it waits.
+inline constexpr double kStoredTextWaitSeconds = 3;
 // The text SHOWERROR shows: the message, a line break and the call trace.
 std::string show_error_text(std::string_view message,
                             const std::vector<std::pair<std::string, long>>& stack);

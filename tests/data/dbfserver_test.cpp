@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/fieldspecs.h"
+#include "platform/dbf/cdx.h"
 #include "platform/os/files.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/expr.h"
@@ -300,6 +301,45 @@ TEST_F(ServerTest, MissingIndexOpensInRecordOrder) {
   EXPECT_EQ(s->INDEXORD(), 0);
   EXPECT_EQ(s->RECNO(), 1);
   EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// An index left marked by an interrupted update: the open reports it and
+// keeps the table open in record order, and REINDEX repairs it.
+TEST_F(ServerTest, AnIndexToRebuildIsReportedAndRepairedByReindex) {
+  Ref<ATEST> s = atest({{3, "CHARLIE"}, {1, "ALPHA"}, {2, "BRAVO"}});
+  s->CLOSE();
+  {
+    auto cdx = dbf::CdxFile::open(dir_.path() + "/ATEST.CDX");
+    cdx->lock();
+    cdx->mark_update();
+    cdx->abort_update();
+  }
+  std::vector<std::string> reported;
+  auto previous = rt::set_error_block([&](rt::ErrorInfo& e) {
+    reported.push_back(e.DESCRIPTION + " | " + e.FILENAME);
+    return Usual();
+  });
+  struct Restore {
+    rt::ErrorBlock b;
+    ~Restore() { rt::set_error_block(std::move(b)); }
+  } restore{previous};
+  EXPECT_TRUE(s->OPEN());
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("must be rebuilt"), std::string::npos) << reported[0];
+  EXPECT_NE(reported[0].find("ATEST.CDX"), std::string::npos) << reported[0];
+  ASSERT_TRUE(s->USED());
+  EXPECT_EQ(s->INDEXORD(), 0);
+  EXPECT_EQ(s->RECNO(), 1);
+  EXPECT_TRUE(s->REINDEX());
+  EXPECT_TRUE(s->SETORDER(Usual("A_NAME")));
+  s->GOTOP();
+  EXPECT_EQ(s->FIELDGET(Usual("NAME")).str(), "ALPHA     ");
+  s->CLOSE();
+  // Opened again, as every open before the interruption.
+  EXPECT_TRUE(s->OPEN());
+  EXPECT_EQ(reported.size(), 1u);
+  EXPECT_EQ(s->INDEXORD(), 1);
+  EXPECT_EQ(s->RECNO(), 2);
 }
 
 TEST_F(ServerTest, FileHeldExclusivelyElsewhereLeavesServerClosed) {

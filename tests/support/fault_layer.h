@@ -1,11 +1,16 @@
 // A file layer that fails one chosen call, for running a write path again
 // and again with the Nth call failing until every N has been tried.
 //
-// Counted are the calls that change a file or a name: writes, syncs,
-// truncations, renames, links and opens that may create a file. The Nth of
-// them fails with EIO or ENOSPC, or (a short write) moves half its bytes and
-// leaves the retry of the rest to fail with ENOSPC. Sticky faults go on
-// failing every counted call after the Nth, as a disk that stays full.
+// Counted are, as armed, the calls that change a file or a name (writes,
+// syncs, truncations, renames, links, removals and opens that may create a
+// file), or
+// the reads, or the lock requests (taking a lock; releases always work), or
+// the closes. The Nth change fails with EIO or ENOSPC, or (a short write)
+// moves half its bytes and leaves the retry of the rest to fail with ENOSPC.
+// Sticky faults go on failing every counted call after the Nth, as a disk
+// that stays full (which still lets a file shrink). A failed read is EIO, a
+// failed lock ENOLCK, a failed close EIO after the descriptor was closed
+// (as close(2) reports a write-back failure).
 // Syncs do nothing here beyond being counted, to keep the loops fast. The
 // layer also keeps a log of the syncs and renames it passes ("sync",
 // "rename FROM TO"), armed or not, for tests of their order.
@@ -25,9 +30,11 @@ namespace quim::test {
 class FaultLayer : public quim::os::io::FileLayer {
  public:
   enum class Kind { Eio, NoSpace, ShortWrite };
+  enum class Calls { Changes, Reads, Locks, Closes };
 
   // Fails the nth counted call from now (1 = the next one).
-  void arm(long nth, Kind kind, bool sticky) {
+  void arm(long nth, Kind kind, bool sticky, Calls counted = Calls::Changes) {
+    counted_ = counted;
     calls_ = 0;
     nth_ = nth;
     kind_ = kind;
@@ -46,6 +53,27 @@ class FaultLayer : public quim::os::io::FileLayer {
     if ((flags & O_CREAT) && fail_now()) return fail(-1);
     return FileLayer::open(path, flags, mode);
   }
+  ssize_t read_at(int fd, void* buf, std::size_t n, std::uint64_t at) override {
+    if (fail_now(Calls::Reads)) {
+      errno = EIO;
+      return -1;
+    }
+    return FileLayer::read_at(fd, buf, n, at);
+  }
+  int lock(int fd, int command, struct flock& request) override {
+    if (request.l_type != F_UNLCK && command != F_OFD_GETLK && fail_now(Calls::Locks)) {
+      errno = ENOLCK;
+      return -1;
+    }
+    return FileLayer::lock(fd, command, request);
+  }
+  int close(int fd) override {
+    if (fail_now(Calls::Closes)) {
+      FileLayer::close(fd);
+      return EIO;
+    }
+    return FileLayer::close(fd);
+  }
   ssize_t write_at(int fd, const void* buf, std::size_t n, std::uint64_t at) override {
     if (short_pending_) {
       short_pending_ = sticky_;
@@ -62,6 +90,9 @@ class FaultLayer : public quim::os::io::FileLayer {
     return FileLayer::write_at(fd, buf, n, at);
   }
   int truncate(int fd, std::uint64_t length) override {
+    // A disk that stays full still lets a file shrink: only the Nth call
+    // itself fails then.
+    if (sticky_ && fired_ && kind_ != Kind::Eio) return FileLayer::truncate(fd, length);
     if (fail_now()) return fail(0);
     return FileLayer::truncate(fd, length);
   }
@@ -77,14 +108,20 @@ class FaultLayer : public quim::os::io::FileLayer {
   }
 
   std::vector<std::string> log;
+  // A removal counts as a change; a disk that stays full still lets files go.
+  int unlink(const std::string& path) override {
+    if (sticky_ && fired_ && kind_ != Kind::Eio) return FileLayer::unlink(path);
+    if (fail_now()) return fail(0);
+    return FileLayer::unlink(path);
+  }
   int link(const std::string& from, const std::string& to) override {
     if (fail_now()) return fail(0);
     return FileLayer::link(from, to);
   }
 
  private:
-  bool fail_now() {
-    if (nth_ <= 0) return false;
+  bool fail_now(Calls what = Calls::Changes) {
+    if (nth_ <= 0 || what != counted_) return false;
     ++calls_;
     if (calls_ == nth_ || (sticky_ && calls_ > nth_)) {
       fired_ = true;
@@ -103,6 +140,7 @@ class FaultLayer : public quim::os::io::FileLayer {
     return err;
   }
 
+  Calls counted_ = Calls::Changes;
   long nth_ = 0;
   long calls_ = 0;
   Kind kind_ = Kind::Eio;

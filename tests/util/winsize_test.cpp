@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "platform/runtime/expr.h"
+
 #include "platform/runtime/error.h"
 #include "util/messages.h"
 
@@ -221,3 +225,25 @@ TEST(Openbrowser, CreatesSeeksShowsAndTakesThePlace) {
 }
 
 }  // namespace
+
+// A wait that stored text asks for is cut to a few seconds and repaints the
+// windows as it goes: a stored expression can never hold the program.
+TEST(SmallHelpers, AWaitAskedForByStoredTextIsBoundedAndRepaints) {
+  util::register_winsize_functions();
+  int repaints = 0;
+  util::ui_services().repaint = [&] { ++repaints; };
+  struct Reset {
+    ~Reset() { util::ui_services().repaint = nullptr; }
+  } reset;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(rt::macro_eval("WAITSECONDS(3+303)", rt::Trust::User).as_logic());
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(took, util::kStoredTextWaitSeconds - 0.05);
+  EXPECT_LT(took, util::kStoredTextWaitSeconds + 1);
+  EXPECT_GE(repaints, 10);
+  // Nothing to wait for: at once, without a repaint.
+  repaints = 0;
+  EXPECT_TRUE(rt::macro_eval("WAITSECONDS(-1)", rt::Trust::User).as_logic());
+  EXPECT_TRUE(rt::macro_eval("WAITSECONDS(0)", rt::Trust::User).as_logic());
+  EXPECT_EQ(repaints, 0);
+}

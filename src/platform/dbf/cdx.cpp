@@ -130,6 +130,9 @@ struct CdxFile::Impl {
   std::uint64_t epoch = 0;     // moves when the cache is dropped
   std::uint64_t generation = 0;  // moves on every change or drop
   std::uint64_t file_size = 0;   // valid under the write lock
+  // Set while an index marked for rebuild is read for its tag list or
+  // locked to be rebuilt: the mark is not refused then.
+  bool tolerate_mark = false;
 
   PageTable nodes;
   std::unordered_map<std::uint32_t, TagHeader> headers;  // offset 0: the file header
@@ -190,7 +193,7 @@ struct CdxFile::Impl {
   std::uint64_t validate_shared(dbf::LockGuard& guard) {
     std::uint8_t head[cdx::kBusyMarkOffset + 1];
     if (!pread_all(fd, head, sizeof head, 0)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
-    if (head[cdx::kBusyMarkOffset] != 0)
+    if (head[cdx::kBusyMarkOffset] != 0 && !tolerate_mark)
       cdx::corrupt(path, 0, "an update was interrupted; the index must be rebuilt");
     std::uint32_t c = cdx::get_le32(head + 8);
     if (c != counter) {
@@ -1444,14 +1447,28 @@ void CdxFile::LockGuard::release() {
   f->unlock();
 }
 
-std::unique_ptr<CdxFile> CdxFile::open(std::string_view path, bool read_only) {
+std::unique_ptr<CdxFile> CdxFile::open(std::string_view path, bool read_only, bool allow_marked) {
   std::string native = os::native_path(path);
   auto found = os::find_path_ci(native);
   if (!found || os::is_directory(*found)) cdx::fail(native, rt::EG_OPEN, "Cannot open index file", ENOENT);
-  return open_exact(*found, read_only);
+  return open_exact(*found, read_only, allow_marked);
 }
 
-std::unique_ptr<CdxFile> CdxFile::open_exact(const std::string& native, bool read_only) {
+bool CdxFile::marked() const {
+  const Impl& m = *impl_;
+  if (m.map) return m.map[cdx::kBusyMarkOffset] != 0;
+  std::uint8_t b = 0;
+  if (!pread_all(m.fd, &b, 1, cdx::kBusyMarkOffset)) cdx::fail(path_, rt::EG_READ, "Cannot read index file", errno);
+  return b != 0;
+}
+
+CdxFile::MarkTolerance::MarkTolerance(CdxFile& f) : f_(f), was_(f.impl_->tolerate_mark) {
+  f.impl_->tolerate_mark = true;
+}
+
+CdxFile::MarkTolerance::~MarkTolerance() { f_.impl_->tolerate_mark = was_; }
+
+std::unique_ptr<CdxFile> CdxFile::open_exact(const std::string& native, bool read_only, bool allow_marked) {
   std::unique_ptr<CdxFile> f(new CdxFile());
   f->path_ = native;
   f->read_only_ = read_only;
@@ -1469,10 +1486,12 @@ std::unique_ptr<CdxFile> CdxFile::open_exact(const std::string& native, bool rea
   if (p != MAP_FAILED) m.map = static_cast<const std::uint8_t*>(p);
   m.counter = m.mapped_counter();
   m.directory = std::make_unique<CdxTree>(&m, 0, kDirKeyLength, std::uint8_t(' '));
+  m.tolerate_mark = allow_marked;
   with_retry(m, native, [&] {
     f->load_tags();
     return 0;
   });
+  m.tolerate_mark = false;
   return f;
 }
 
@@ -1480,15 +1499,27 @@ namespace {
 
 // An empty index file at `native`, complete before it has the name and never
 // over an existing file. `durable`: synced, with its folder; a file that a
-// synced rename puts in place later need not be.
+// synced rename puts in place later need not be, nor need it appear whole
+// at once (no one reads it before the rename): it is made under its name.
 void create_index_file(const std::string& native, bool durable) {
   std::vector<std::uint8_t> image(cdx::kHeaderSize + cdx::kPage, 0);
   cdx::encode_header(directory_header(), image.data(), native);
   Node empty;
   cdx::encode_node(empty, kDirKeyLength, ' ', image.data() + cdx::kHeaderSize);
+  io::FileLayer& l = io::layer();
+  if (!durable) {
+    const int fd = l.open(native, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) cdx::fail(native, rt::EG_CREATE, "Cannot create index file", errno);
+    int e = pwrite_all(fd, image.data(), image.size(), 0);
+    if (int c = l.close(fd); c != 0 && e == 0) e = c;
+    if (e != 0) {
+      l.unlink(native);
+      cdx::fail(native, rt::EG_CREATE, "Cannot create index file", e);
+    }
+    return;
+  }
   // Written under a temporary name, synced and linked into place, so a
   // complete file appears at once and an existing one is never overwritten.
-  io::FileLayer& l = io::layer();
   std::string temp = native + ".~" + std::to_string(::getpid());
   l.unlink(temp);
   int fd = l.open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -1504,7 +1535,12 @@ void create_index_file(const std::string& native, bool durable) {
     else if (le == EEXIST)
       e = EEXIST;
   }
-  l.unlink(temp);
+  // The temporary name goes (tried twice: a removal is safe to repeat);
+  // should it stay, the error names it, for it to be removed.
+  int ue = l.unlink(temp);
+  if (ue != 0 && ue != ENOENT) ue = l.unlink(temp);
+  if (ue != 0 && ue != ENOENT && e == 0)
+    cdx::fail(temp, rt::EG_CREATE, "Cannot remove the temporary name of a new index file", ue);
   if (e == 0 && !linked) {
     // A file system without hard links: create the file itself exclusively
     // and fill it.
@@ -1542,6 +1578,13 @@ void CdxFile::rebuild(std::string_view path, std::vector<TagBuild> tags) {
   io::layer().unlink(temp);
   try {
     create_index_file(temp, false);
+    // The new file keeps the old one's group and permission bits (the
+    // group first: changing it may clear the set-group bit).
+    struct stat old_st;
+    if (found && ::stat(found->c_str(), &old_st) == 0) {
+      (void)::chown(temp.c_str(), static_cast<uid_t>(-1), old_st.st_gid);
+      (void)::chmod(temp.c_str(), old_st.st_mode & 07777);
+    }
     {
       auto f = open_exact(temp, false);
       f->add_tags(std::move(tags));
@@ -1645,7 +1688,7 @@ void CdxFile::lock() {
     auto cached = m.headers.find(0);
     if (m.map && cached != m.headers.end() && cdx::get_le32(m.map + 8) == m.counter &&
         cached->second.counter == m.counter) {
-      if (m.map[cdx::kBusyMarkOffset] != 0)
+      if (m.map[cdx::kBusyMarkOffset] != 0 && !m.tolerate_mark)
         cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
     } else {
       std::uint8_t buf[cdx::kHeaderSize];
@@ -1654,7 +1697,7 @@ void CdxFile::lock() {
       else if (!pread_all(m.fd, buf, sizeof buf, 0))
         cdx::fail(path_, rt::EG_READ, "Cannot read index file", errno);
       TagHeader h = cdx::decode_header(buf, path_, 0);
-      if (h.busy) cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
+      if (h.busy && !m.tolerate_mark) cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
       if (h.counter != m.counter) {
         m.drop_cache();
         m.counter = h.counter;
@@ -1725,6 +1768,28 @@ void CdxFile::failed_change(std::uint64_t mods_before) noexcept {
 void CdxFile::mark_update() {
   if (lock_depth_ == 0) cdx::fail(path_, rt::EG_LOCK, "Index file marked without its lock");
   impl_->mark();
+}
+
+void CdxFile::cancel_update() noexcept {
+  if (lock_depth_ == 0) return;
+  Impl& m = *impl_;
+  if (lock_depth_ > 1 || m.changed || !m.marked) {
+    abort_update();
+    return;
+  }
+  try {
+    TagHeader& fh = m.header(0);
+    ++fh.counter;
+    fh.busy = false;
+    m.write_header(0, cdx::kPage);
+    m.counter = fh.counter;
+    m.marked = false;
+  } catch (...) {
+    abort_update();
+    return;
+  }
+  lock_depth_ = 0;
+  dbf::unlock(m.fd, kIndexLock, 1);
 }
 
 void CdxFile::abort_update() noexcept {

@@ -223,7 +223,10 @@ class CdxFile {
  public:
   // Opens an existing index file, the name matched without regard to case.
   // Raises CdxError (EG_OPEN with OSCODE, or EG_CORRUPTION) on failure.
-  static std::unique_ptr<CdxFile> open(std::string_view path, bool read_only = false);
+  // `allow_marked`: an index whose update was interrupted opens too, with
+  // its tag list read despite the mark (for its rebuild); every other use
+  // still reports that it must be rebuilt.
+  static std::unique_ptr<CdxFile> open(std::string_view path, bool read_only = false, bool allow_marked = false);
   // Creates a new empty index file (upper-case name when the given one does
   // not exist in another case); refuses an existing file (EG_CREATE).
   static std::unique_ptr<CdxFile> create(std::string_view path);
@@ -284,6 +287,26 @@ class CdxFile {
   // Gives up the held lock after a failure of what the mark covered: nothing
   // more is written and the mark stays.
   void abort_update() noexcept;
+  // Gives up the held lock when what the mark covered never happened (the
+  // table is as it was and no page of this lock changed): the mark comes
+  // off. Otherwise, or when clearing it fails, as abort_update().
+  void cancel_update() noexcept;
+  // True while the file says an update was interrupted.
+  bool marked() const;
+  // For a rebuild of a marked index: while it lives the mark is not refused
+  // (taking the lock, reading the tag list), so the tags can be replaced;
+  // the rebuild's last write clears the mark.
+  class MarkTolerance {
+   public:
+    explicit MarkTolerance(CdxFile& f);
+    ~MarkTolerance();
+    MarkTolerance(const MarkTolerance&) = delete;
+    MarkTolerance& operator=(const MarkTolerance&) = delete;
+
+   private:
+    CdxFile& f_;
+    bool was_;
+  };
 
   // Holds the lock for a scope. Leaving the scope normally writes and may
   // throw a write failure (so does release()); leaving it through an
@@ -307,7 +330,7 @@ class CdxFile {
 
  private:
   CdxFile();
-  static std::unique_ptr<CdxFile> open_exact(const std::string& native, bool read_only);
+  static std::unique_ptr<CdxFile> open_exact(const std::string& native, bool read_only, bool allow_marked = false);
   static void create_exact(const std::string& native);
   void load_tags();
   void check_tag(CdxTag& tag);

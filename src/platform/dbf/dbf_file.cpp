@@ -326,6 +326,18 @@ void DbfFile::write_count(std::uint32_t count) {
   date_written_ = true;
 }
 
+void DbfFile::cut_back(std::uint32_t count, bool count_touched) noexcept {
+  append_undone_ = true;
+  if (count_touched && !(head_write_ && date_written_)) {
+    char le[4];
+    for (int i = 0; i < 4; ++i) le[i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    append_undone_ = write_fd(fd_, 4, std::string_view(le, 4)) == 0;
+  }
+  const std::uint64_t end = header_.header_length + std::uint64_t(count) * header_.record_length;
+  if (quim::os::io::layer().truncate(fd_, end) != 0) return;
+  (void)write_fd(fd_, end, std::string_view(&kEofByte, 1));
+}
+
 void DbfFile::write_at(std::uint64_t offset, std::string_view bytes, const char* operation) {
   if (int err = write_fd(fd_, offset, bytes))
     throw dbf_error(quim::rt::EG_WRITE, "Cannot write file: " + quim::os::error_text(err), path_, err, operation);
@@ -506,10 +518,16 @@ void DbfFile::flush_appends() {
     write_at(header_.header_length + std::uint64_t(pending_first_ - 1) * header_.record_length, pending_, "APPEND");
   } catch (...) {
     pending_.pop_back();
+    cut_back(pending_first_ - 1, false);
     throw;
   }
   pending_.pop_back();
-  write_count(count);
+  try {
+    write_count(count);
+  } catch (...) {
+    cut_back(pending_first_ - 1, true);
+    throw;
+  }
   pending_.clear();
   pending_first_ = 0;
 }
@@ -562,6 +580,7 @@ void DbfFile::set_deleted(std::uint32_t recno, bool deleted) {
 }
 
 std::uint32_t DbfFile::append(std::string_view bytes, bool keep_tail) {
+  append_undone_ = true;
   if (fd_ < 0) fail(quim::rt::EG_WRITE, "Table is not open");
   if (options_.read_only) throw dbf_error(quim::rt::EG_READONLY, "Table is open read-only", path_, 0, "APPEND");
   std::string blank;
@@ -605,8 +624,15 @@ std::uint32_t DbfFile::append(std::string_view bytes, bool keep_tail) {
     // killed in between leaves the old count over intact records.
     std::string out(bytes);
     out += kEofByte;
-    write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, out, "APPEND");
-    write_count(recno);
+    bool counting = false;
+    try {
+      write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, out, "APPEND");
+      counting = true;
+      write_count(recno);
+    } catch (...) {
+      cut_back(recno - 1, counting);
+      throw;
+    }
   } catch (...) {
     if (tail) unlock(fd_, append_tail_start(recno), append_tail_length(recno));
     throw;
@@ -779,7 +805,15 @@ void DbfFile::replace_file(const std::string& temp) {
     l.unlink(temp);
     fail(quim::rt::EG_WRITE, "Cannot reopen the rebuilt file " + temp + ": " + quim::os::error_text(err), err);
   }
-  if (!try_lock(nfd, kOpenModeLock, 1, LockKind::Write)) {
+  bool locked = false;
+  try {
+    locked = try_lock(nfd, kOpenModeLock, 1, LockKind::Write);
+  } catch (...) {
+    l.close(nfd);
+    l.unlink(temp);
+    throw;
+  }
+  if (!locked) {
     l.close(nfd);
     l.unlink(temp);
     fail(quim::rt::EG_WRITE, "Cannot lock the rebuilt file " + temp, kOsLockViolation);
@@ -789,6 +823,7 @@ void DbfFile::replace_file(const std::string& temp) {
     l.unlink(temp);
     fail(quim::rt::EG_WRITE, "Cannot put the rebuilt file in place: " + quim::os::error_text(err), err);
   }
+  ++replacements_;
   l.close(fd_);
   fd_ = nfd;
 }
@@ -807,7 +842,10 @@ void DbfFile::pack() {
     fail(quim::rt::EG_CREATE, "Cannot create the packed file " + temp + ": " + quim::os::error_text(err), err);
   }
   struct stat st;
-  if (::fstat(fd_, &st) == 0) (void)::fchmod(tfd, st.st_mode & 07777);
+  if (::fstat(fd_, &st) == 0) {
+    (void)::fchown(tfd, static_cast<uid_t>(-1), st.st_gid);
+    (void)::fchmod(tfd, st.st_mode & 07777);
+  }
 
   std::uint32_t kept = 0;
   try {
@@ -874,7 +912,10 @@ void DbfFile::zap() {
     fail(quim::rt::EG_CREATE, "Cannot create the emptied file " + temp + ": " + quim::os::error_text(err), err);
   }
   struct stat st;
-  if (::fstat(fd_, &st) == 0) (void)::fchmod(tfd, st.st_mode & 07777);
+  if (::fstat(fd_, &st) == 0) {
+    (void)::fchown(tfd, static_cast<uid_t>(-1), st.st_gid);
+    (void)::fchmod(tfd, st.st_mode & 07777);
+  }
   const int err = write_fd(tfd, 0, head);
   io::layer().close(tfd);
   if (err) {

@@ -152,6 +152,11 @@ class DbfFile {
   std::uint32_t append(std::string_view bytes = {}, bool keep_tail = false);
   // Lets other opens append again after append(..., true).
   void release_tail() noexcept;
+  // After append() or flush_appends() failed: true when the file's count is
+  // as it was before (the failed records are not part of the table).
+  bool append_undone() const { return append_undone_; }
+  // How many times pack or zap put a new file in the table's place.
+  std::uint64_t replacements() const { return replacements_; }
 
   // Field values of a record's bytes (see dbf_format.h), with this file's name
   // in the errors. Memo fields: get_field gives the block number; use memo().
@@ -196,6 +201,13 @@ class DbfFile {
   void check_writable(std::uint32_t recno, const char* operation);
   void write_at(std::uint64_t offset, std::string_view bytes, const char* operation);
   void write_count(std::uint32_t count);
+  // After a failed append: the count `count` written back (it may have been
+  // half written) and the file cut back to its records and end-of-file
+  // byte, so no record stands past the count. Best effort: the failure
+  // being reported is the append's.
+  void cut_back(std::uint32_t count, bool count_touched) noexcept;
+  bool append_undone_ = false;
+  std::uint64_t replacements_ = 0;
   void read_at(std::uint64_t offset, char* out, std::size_t n, const char* operation) const;
   void touch_header();
   std::uint32_t lock_append_tail();

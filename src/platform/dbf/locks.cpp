@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "platform/dbf/dbf_format.h"
@@ -29,8 +30,14 @@ struct flock make_flock(short type, off_t start, off_t length) {
 
 short lock_type(LockKind kind) { return kind == LockKind::Read ? F_RDLCK : F_WRLCK; }
 
-[[noreturn]] void lock_failure(int err, const char* what) {
-  throw dbf_error(quim::rt::EG_LOCK, std::string(what) + ": " + std::strerror(err), {}, err, "LOCK");
+// The error names the file the descriptor has open (asked of the system
+// only now, on the way out).
+[[noreturn]] void lock_failure(int fd, int err, const char* what) {
+  char name[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), name, sizeof name - 1);
+  const std::string file = n > 0 ? std::string(name, static_cast<std::size_t>(n)) : std::string();
+  throw dbf_error(quim::rt::EG_LOCK, std::string(what) + ": " + std::strerror(err), file, err, "LOCK");
 }
 
 void (*g_before_wait)() = nullptr;
@@ -58,7 +65,7 @@ bool try_lock(int fd, off_t start, off_t length, LockKind kind) {
     const int err = errno;
     if (err == EINTR) continue;
     if (err == EAGAIN || err == EACCES) return false;
-    lock_failure(err, "Lock failed");
+    lock_failure(fd, err, "Lock failed");
   }
 }
 
@@ -82,7 +89,7 @@ void lock_wait(int fd, off_t start, off_t length, LockKind kind) {
     if (quim::os::io::layer().lock(fd, F_OFD_SETLKW, fl) == 0) return;
     const int err = errno;
     if (err == EINTR) continue;
-    lock_failure(err, "Lock wait failed");
+    lock_failure(fd, err, "Lock wait failed");
   }
 }
 
@@ -99,7 +106,7 @@ bool locked_by_other(int fd, off_t start, off_t length, LockKind kind) {
     if (quim::os::io::layer().lock(fd, F_OFD_GETLK, fl) == 0) return fl.l_type != F_UNLCK;
     const int err = errno;
     if (err == EINTR) continue;
-    lock_failure(err, "Lock test failed");
+    lock_failure(fd, err, "Lock test failed");
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/dbf/locks.h"
 #include "platform/dbf/table_internal.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/settings.h"
@@ -132,11 +133,12 @@ bool Table::open(std::string_view path, TableOpen how) {
   try {
     if (how.production_index) {
       std::string cdx = production_cdx_path();
-      if (auto real = os::find_path_ci(cdx)) open_bag(*real, true, false);
+      if (auto real = os::find_path_ci(cdx)) open_bag(*real, true, false, how.repair_index);
     }
     rebuild_orders();
-    // The first order controls unless its texts cannot be used here.
-    order_ = !orders_.empty() && orders_[0]->broken.empty() ? 1 : 0;
+    // The first order controls unless its texts cannot be used here (or
+    // its index waits for its rebuild).
+    order_ = usable_first_order() ? 1 : 0;
     go_top();
   } catch (...) {
     bags_.clear();
@@ -154,7 +156,11 @@ namespace {
 void drop_production_index(const std::string& table_path) {
   std::string file = std::filesystem::path(table_path).filename().string();
   std::string folder = std::filesystem::path(table_path).parent_path().string();
-  if (auto cdx = os::find_file_ci(folder, file.substr(0, file.find('.')) + ".CDX")) ::unlink(cdx->c_str());
+  auto cdx = os::find_file_ci(folder, file.substr(0, file.find('.')) + ".CDX");
+  if (!cdx) return;
+  if (int err = os::io::layer().unlink(*cdx); err != 0 && err != ENOENT)
+    throw dbf_error(rt::EG_CREATE, "Cannot delete the index file of the replaced table: " + os::error_text(err), *cdx,
+                    err, "DBCREATE");
 }
 
 }  // namespace
@@ -187,7 +193,7 @@ std::string Table::create(std::string_view path, const rt::Array& structure) {
 void Table::create_temp(std::string_view path, const rt::Array& structure) {
   std::string real = create(path, structure);
   if (!open(real, TableOpen{false, false, false})) {
-    ::unlink(real.c_str());
+    os::io::layer().unlink(real);
     throw dbf_error(rt::EG_OPEN, "Temporary table is in use", real, kOsSharingViolation, "OPEN");
   }
   temp_ = true;
@@ -195,7 +201,7 @@ void Table::create_temp(std::string_view path, const rt::Array& structure) {
 
 void Table::delete_temp_files() {
   for (auto& b : bags_)
-    if (b->temporary) ::unlink(b->path.c_str());
+    if (b->temporary) os::io::layer().unlink(b->path);
   bags_.erase(std::remove_if(bags_.begin(), bags_.end(), [](auto& b) { return b->temporary; }), bags_.end());
 }
 
@@ -244,7 +250,7 @@ void Table::close() {
     if (auto cdx = os::find_path_ci(std::filesystem::path(path).replace_extension(".CDX").string()))
       gone.push_back(*cdx);
   }
-  for (const auto& g : gone) ::unlink(g.c_str());
+  for (const auto& g : gone) os::io::layer().unlink(g);
   temp_ = false;
   order_ = 0;
   recno_ = 0;
@@ -477,7 +483,16 @@ bool Table::append() {
     }
     if (recno != 0 && g_after_record_write) g_after_record_write();
   } catch (...) {
-    for (Bag* m : marked) m->cdx->abort_update();
+    // The marks went on before the record; no index page has changed, so
+    // when the table is as it was too (the failed record cut off) they
+    // come off again: a full disk must not leave an index to rebuild.
+    const bool undone = recno == 0 && dbf_->append_undone();
+    for (Bag* m : marked) {
+      if (undone)
+        m->cdx->cancel_update();
+      else
+        m->cdx->abort_update();
+    }
     throw;
   }
   if (recno == 0) {

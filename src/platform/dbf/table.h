@@ -120,6 +120,9 @@ struct TableOpen {
   bool read_only = false;
   // Opens the compound index of the same base name when it exists.
   bool production_index = true;
+  // Opens that index even when an update of it was interrupted, for its
+  // rebuild (see set_index()).
+  bool repair_index = false;
 };
 
 class Table : public rt::RecordSource {
@@ -215,7 +218,10 @@ class Table : public rt::RecordSource {
   // ones; its tags get the next order numbers. A name without a folder is in
   // the run-wide default folder (the table's folder when none is set), as
   // are the index files that create_order() names.
-  void set_index(std::string_view cdx_path);
+  // `for_repair`: an index whose update was interrupted opens as well,
+  // for reindex() to rebuild; until then its orders are listed but none
+  // becomes controlling, and using one reports that it must be rebuilt.
+  void set_index(std::string_view cdx_path, bool for_repair = false);
   // Order 0 is record order; numbers count the tags of the open index files
   // from 1. False when there is no such order (the order stays as it was).
   bool set_order(int order);
@@ -305,6 +311,14 @@ class Table : public rt::RecordSource {
   // The file layer underneath (for the framework and tests).
   DbfFile* file() { return dbf_.get(); }
 
+  // Consistency checks (table_check.h): findings, one line each, empty
+  // when sound. Every open tag walked against the records' keys; every
+  // memo field's block read.
+  std::vector<std::string> check_orders();
+  std::vector<std::string> check_memos();
+  // The compound index of the table's base name ("" when there is none).
+  std::string production_cdx_file() const;
+
  private:
   struct Order;
   struct Bag;
@@ -338,7 +352,8 @@ class Table : public rt::RecordSource {
   std::vector<Bag*> writable_bags(const std::vector<bool>* only = nullptr);
   void hold_indexes();
   void end_batch();
-  void open_bag(const std::string& path, bool production, bool temporary);
+  void open_bag(const std::string& path, bool production, bool temporary, bool for_repair = false);
+  bool usable_first_order() const;
   void rebuild_orders();
   void replace_records(const std::function<void()>& change);
   void rebuild_bags();

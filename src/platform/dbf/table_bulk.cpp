@@ -7,6 +7,7 @@
 
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_internal.h"
+#include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 
@@ -245,9 +246,9 @@ std::int64_t Table::copy_to(std::string_view path, const TableScope& scope, cons
       out.close();
     } catch (...) {
     }
-    ::unlink(target.c_str());
+    os::io::layer().unlink(target);
     if (auto memo = os::find_path_ci(std::filesystem::path(target).replace_extension(".FPT").string()))
-      ::unlink(memo->c_str());
+      os::io::layer().unlink(*memo);
     throw;
   }
   return n;
@@ -287,10 +288,18 @@ void Table::replace_records(const std::function<void()>& change) {
     for (Bag* m : marked) m->cdx->abort_update();
     throw;
   }
+  const std::uint64_t replaced = dbf_->replacements();
   try {
     change();
   } catch (...) {
+    // A failure after the new file took the table's place (emptying the
+    // memo file, say) leaves the new records: the marks stay on then.
+    const bool moved = dbf_->replacements() != replaced;
     for (Bag* m : marked) {
+      if (moved) {
+        m->cdx->abort_update();
+        continue;
+      }
       try {
         m->cdx->unlock();
       } catch (...) {

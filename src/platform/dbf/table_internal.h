@@ -44,6 +44,9 @@ struct Table::Bag {
   // Locked and marked for a run of changes under the file lock or an
   // exclusive open (released when the run ends).
   bool held = false;
+  // Opened for its rebuild although an update of it was interrupted: its
+  // orders are listed, and using one reports that it must be rebuilt.
+  bool marked = false;
   // Compiled expressions of its tags, by tag name (kept while the texts stay).
   std::vector<std::unique_ptr<Order>> compiled;
 };

@@ -60,11 +60,12 @@ std::string Table::production_cdx_path() const {
   return folder + "/" + rt::upper_ascii(base) + ".CDX";
 }
 
-void Table::open_bag(const std::string& path, bool production, bool temporary) {
+void Table::open_bag(const std::string& path, bool production, bool temporary, bool for_repair) {
   for (auto& b : bags_)
     if (b->path == path) return;
   auto bag = std::make_unique<Bag>();
-  bag->cdx = CdxFile::open(path, dbf_->read_only());
+  bag->cdx = CdxFile::open(path, dbf_->read_only(), for_repair);
+  bag->marked = for_repair && bag->cdx->marked();
   bag->path = bag->cdx->path();
   bag->production = production;
   bag->temporary = temporary;
@@ -140,10 +141,17 @@ void Table::rebuild_orders() {
   }
 }
 
+bool Table::usable_first_order() const {
+  return !orders_.empty() && orders_[0]->broken.empty() && !orders_[0]->bag->marked;
+}
+
 Table::Order* Table::current_order() {
   apply_pending();
   if (order_ < 1 || order_ > static_cast<int>(orders_.size())) return nullptr;
   Order* o = orders_[order_ - 1];
+  if (o->bag->marked)
+    throw dbf_error(rt::EG_CORRUPTION, "Index file: an update was interrupted; the index must be rebuilt", o->bag->path,
+                    0, "ORDER");
   if (!o->broken.empty())
     throw dbf_error(rt::EG_CORRUPTION, "Order " + o->name + " cannot be used: " + o->broken, o->bag->path, 0,
                     "ORDER");
@@ -385,7 +393,19 @@ void Table::update_tags(bool unlock_follows) {
   // with the others of the run.
   const bool appended_now = appended_ && batch;
   try {
-    dbf_->write_record(recno, rec_);
+    try {
+      dbf_->write_record(recno, rec_);
+    } catch (...) {
+      // A write that failed part way may have torn the record: its bytes as
+      // they were go back when the file takes them (the index stays marked).
+      if (!orig_.empty() && orig_.size() == rec_.size()) {
+        try {
+          dbf_->write_record(recno, orig_);
+        } catch (...) {
+        }
+      }
+      throw;
+    }
     hot_ = false;
     appended_ = false;
     orig_.clear();
@@ -590,7 +610,7 @@ Table::Bag* Table::find_bag(std::string_view cdx_path) {
   return nullptr;
 }
 
-void Table::set_index(std::string_view cdx_path) {
+void Table::set_index(std::string_view cdx_path, bool for_repair) {
   require_open("SETINDEX");
   commit();
   std::string name = os::native_path(cdx_path);
@@ -598,9 +618,9 @@ void Table::set_index(std::string_view cdx_path) {
   std::string full = has_folder(name) ? name : bag_folder(dbf_->path()) + "/" + name;
   auto real = os::find_path_ci(full);
   if (!real) throw dbf_error(rt::EG_OPEN, "Index file not found", full, ENOENT, "SETINDEX");
-  open_bag(*real, false, false);
+  open_bag(*real, false, false, for_repair);
   rebuild_orders();
-  if (order_ == 0 && !orders_.empty()) order_ = 1;
+  if (order_ == 0 && usable_first_order()) order_ = 1;
 }
 
 bool Table::set_order(int order) {
@@ -850,16 +870,31 @@ void Table::rebuild_bags() {
       try {
         CdxFile::rebuild(path, std::move(builds));
       } catch (...) {
-        b->cdx = CdxFile::open(path, false);
+        // The old file is as it was, mark and all; should it not open
+        // again, the cursor goes on without it.
+        try {
+          b->cdx = CdxFile::open(path, false, b->marked);
+        } catch (...) {
+          bags_.erase(std::find_if(bags_.begin(), bags_.end(), [&](auto& x) { return x.get() == b.get(); }));
+          rebuild_orders();
+          throw;
+        }
         rebuild_orders();
         throw;
       }
       b->cdx = CdxFile::open(path, false);
+      b->marked = false;
       rebuild_orders();
     } else {
       // Shared: the tags replaced under the index lock; other stations see
-      // the new pages through the change counter.
+      // the new pages through the change counter. The lock keeps out every
+      // append and every commit that moves a key of this file, so the count
+      // and the records are read again under it: what this cursor cached
+      // before may be older than another station's append or change.
+      std::optional<CdxFile::MarkTolerance> tolerate;
+      if (b->marked) tolerate.emplace(*b->cdx);
       CdxFile::LockGuard guard(*b->cdx);
+      dbf_->refresh();
       std::vector<CdxEntries> entries = build_all_entries(mine);
       std::vector<CdxFile::TagBuild> builds;
       builds.reserve(mine.size());
@@ -871,6 +906,8 @@ void Table::rebuild_bags() {
       }
       for (Order* o : mine) o->cursor.reset();
       b->cdx->add_tags(std::move(builds));
+      guard.release();
+      b->marked = false;
       rebuild_orders();
     }
   }

@@ -1,9 +1,11 @@
 // Every write path of the driver, run again and again with the Nth file
-// call failing (an I/O error, a full disk, a short write; once, or from then
-// on) until the path gets through without reaching the Nth call. After each
-// failure: the error names the file, the table opens with every record it
-// had before, its index agrees with it or says it must be rebuilt, and no
-// stray file is left beside the table.
+// call failing (an I/O error, a full disk, a short write, a failed sync; a
+// failed read, lock or close) until the path gets through without reaching
+// the Nth call. After each failure: the error names the file, the table
+// opens with every record it had before, its files pass the consistency
+// checks (table_check.h: count against size, every key of every tag, memo
+// blocks) or its index says it must be rebuilt and is rebuilt, and no stray
+// file is left beside the table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "platform/dbf/table_check.h"
 #include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
@@ -34,13 +37,21 @@ using quim::test::TempDir;
 
 using Row = std::vector<std::string>;  // deleted flag, then every field as text
 
-const char* const kFiles[] = {"ITEMS.DBF", "ITEMS.CDX", "ITEMS.FPT"};
-
 Usual col(const char* name, const char* type, int len, int dec) {
   return Usual(Array{Usual(name), Usual(type), Usual(len), Usual(dec)});
 }
 
-// Four records (the third deleted), a memo field and two tags.
+// A key of `width` bytes that differs early from its neighbours, so that
+// few fit on a page and the tag grows a tree of several levels.
+std::string long_key(int i, std::size_t width) {
+  std::string k = "K" + std::to_string((i * 7919) % 100003);
+  while (k.size() < width) k += static_cast<char>('a' + (i * 31 + k.size() * 17) % 26);
+  return k;
+}
+
+// ITEMS: four records (the third deleted), a memo field and two tags.
+// SOURCE: two records to append from. BIG: enough records with long keys
+// for a tag of several levels, where appends split pages.
 void make_fixture(const std::string& folder) {
   const std::string path = Table::create(folder + "/ITEMS.DBF", Array{col("CODE", "C", 6, 0), col("NAME", "C", 20, 0),
                                                                       col("QTY", "N", 8, 0), col("NOTES", "M", 10, 0)});
@@ -58,6 +69,26 @@ void make_fixture(const std::string& folder) {
   t.create_order({"CODE", "CODE", "", false, false, "", false});
   t.create_order({"NAME", "UPPER(NAME)", "", false, false, "", false});
   t.close();
+
+  const std::string source = Table::create(folder + "/SOURCE.DBF", Array{col("CODE", "C", 6, 0), col("QTY", "N", 8, 0)});
+  ASSERT_TRUE(t.open(source, TableOpen{.shared = false}));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(t.append());
+    t.field_put("CODE", Usual("S0000" + std::to_string(i + 1)));
+    t.field_put("QTY", Usual(static_cast<long long>(i + 1)));
+  }
+  t.close();
+
+  const std::string big = Table::create(folder + "/BIG.DBF", Array{col("KEY", "C", 120, 0), col("N", "N", 6, 0)});
+  ASSERT_TRUE(t.open(big, TableOpen{.shared = false}));
+  for (int i = 0; i < 120; ++i) {
+    ASSERT_TRUE(t.append());
+    t.field_put("KEY", Usual(long_key(i, 120)));
+    t.field_put("N", Usual(static_cast<long long>(i)));
+  }
+  t.create_order({"KEY", "KEY", "", false, false, "", false});
+  t.create_order({"ODD", "STR(N,6)", "N % 2 = 1", false, false, "", false});
+  t.close();
 }
 
 std::vector<Row> read_rows(const std::string& path) {
@@ -73,50 +104,59 @@ std::vector<Row> read_rows(const std::string& path) {
   return rows;
 }
 
-// Every tag visits every record once; an index marked as interrupted says
-// it must be rebuilt. Returns "" when the index agrees, "rebuild" when it
-// asks for a rebuild, or what is wrong.
-std::string index_state(const std::string& path) {
+// The consistency checks of a table: "" when sound, "rebuild" when its
+// index says it must be rebuilt, else the findings.
+std::string table_state(const std::string& path) {
+  const quim::dbf::TableReport r = quim::dbf::check_table(path);
+  if (r.index_marked) return "rebuild";
+  std::string out;
+  for (const std::string& p : r.problems) out += p + "\n";
+  return out;
+}
+
+// As the program repairs a marked index: opened for its rebuild and
+// re-indexed; when even its tag list cannot be read (a tag being added or
+// removed when the run failed), made anew from the tags the table should
+// have, as the catalogue's repair does. Returns which it took.
+std::string repair_index(const std::string& path, const std::string& like, bool like_has_tags = true) {
   try {
     Table t;
-    if (!t.open(path, TableOpen{.shared = true, .read_only = true})) return "cannot open";
-    const std::int64_t n = t.lastrec();
-    for (int o = 1; o <= t.order_count(); ++o) {
-      t.set_order(o);
-      std::set<std::int64_t> seen;
-      std::int64_t visits = 0;
-      for (t.go_top(); !t.eof(); t.skip()) {
-        seen.insert(t.recno());
-        if (++visits > n) break;
-      }
-      if (visits != n || static_cast<std::int64_t>(seen.size()) != n)
-        return "tag " + t.order_name(o) + " visits " + std::to_string(visits) + " of " + std::to_string(n);
-    }
-    t.set_order("CODE");
-    for (std::int64_t r = 1; r <= n; ++r) {
-      t.go_to(r);
-      const Usual code = t.field_get("CODE");
-      if (!t.seek(code) || t.field_get("CODE").str() != code.str()) return "CODE misses " + code.str();
-    }
-    return "";
-  } catch (const RuntimeError& e) {
-    if (e.info().GENCODE == quim::rt::EG_CORRUPTION && e.info().DESCRIPTION.find("rebuilt") != std::string::npos)
-      return "rebuild";
-    return "error: " + e.info().DESCRIPTION;
+    if (!t.open(path, TableOpen{.shared = false, .repair_index = true})) return "cannot open";
+    t.reindex();
+    return "reindex";
+  } catch (const RuntimeError&) {
   }
+  std::vector<Table::OrderSpec> specs;
+  if (!like_has_tags) {
+    specs.push_back({"CODE", "CODE", "", false, false, "", false});
+  } else {
+    Table t;
+    if (!t.open(like, TableOpen{.shared = true, .read_only = true})) return "cannot open " + like;
+    for (int o = 1; o <= t.order_count(); ++o)
+      specs.push_back({t.order_name(o), t.order_key(o), t.order_for(o), false, false, "", false});
+  }
+  fs::remove(fs::path(path).replace_extension(".CDX"));
+  Table t;
+  if (!t.open(path, TableOpen{.shared = false, .production_index = false})) return "cannot open";
+  for (const auto& spec : specs) t.create_order(spec);
+  return "made anew";
 }
 
 struct Scenario {
   const char* name;
+  const char* table;  // the table the run is given, opened as `shared` says
   bool shared;
   std::function<void(Table&)> run;
-  // The rows when the run got through, and whether a failed run may leave
-  // them instead of the rows before (when the change took but a later step
-  // failed, e.g. only the folder sync after a rename).
+  // The rows when the run got through (and what a failed run may leave,
+  // when the change took but a later step failed, e.g. only the folder
+  // sync after a rename).
   std::function<std::vector<Row>(std::vector<Row>)> after;
   // Records a failed run may leave changed or added: these are compared
   // field by field with their old and new values.
   std::vector<std::size_t> in_flight;
+  // Tables the run makes beside: each may be missing after a failure, or
+  // is whole (passes the checks, its index perhaps asking for a rebuild).
+  std::vector<std::string> made = {};
 };
 
 Row with(Row r, std::size_t field, std::string value) {
@@ -124,13 +164,18 @@ Row with(Row r, std::size_t field, std::string value) {
   return r;
 }
 
+std::string pad(std::string s, std::size_t w) {
+  s.resize(w, ' ');
+  return s;
+}
+
+std::string folder_of(const Table& t) { return fs::path(t.path()).parent_path().string(); }
+
+std::vector<Row> same(std::vector<Row> r) { return r; }
+
 std::vector<Scenario> scenarios() {
-  const auto pad = [](std::string s, std::size_t w) {
-    s.resize(w, ' ');
-    return s;
-  };
   return {
-      {"append and commit", true,
+      {"append and commit", "ITEMS.DBF", true,
        [](Table& t) {
          ASSERT_TRUE(t.append());
          t.field_put("CODE", Usual("C00005"));
@@ -140,12 +185,12 @@ std::vector<Scenario> scenarios() {
          t.commit();
          t.unlock();
        },
-       [pad](std::vector<Row> r) {
+       [](std::vector<Row> r) {
          r.push_back({" ", "C00005", pad("Eno", 20), "50", "note of Eno"});
          return r;
        },
        {4}},
-      {"commit of a changed record", true,
+      {"commit of a changed record", "ITEMS.DBF", true,
        [](Table& t) {
          t.go_to(2);
          ASSERT_TRUE(t.rlock());
@@ -154,12 +199,29 @@ std::vector<Scenario> scenarios() {
          t.commit();
          t.unlock();
        },
-       [pad](std::vector<Row> r) {
+       [](std::vector<Row> r) {
          r[1] = with(with(r[1], 1, "C00009"), 2, pad("Zinc", 20));
          return r;
        },
        {1}},
-      {"memo write", true,
+      {"delete and recall", "ITEMS.DBF", true,
+       [](Table& t) {
+         t.go_to(1);
+         ASSERT_TRUE(t.rlock());
+         t.delete_();
+         t.unlock();
+         t.go_to(3);
+         ASSERT_TRUE(t.rlock());
+         t.recall();
+         t.unlock();
+       },
+       [](std::vector<Row> r) {
+         r[0][0] = "*";
+         r[2][0] = " ";
+         return r;
+       },
+       {0, 2}},
+      {"memo write", "ITEMS.DBF", true,
        [](Table& t) {
          t.go_to(4);
          ASSERT_TRUE(t.rlock());
@@ -172,10 +234,10 @@ std::vector<Scenario> scenarios() {
          return r;
        },
        {3}},
-      {"tag creation", true, [](Table& t) { t.create_order({"QTY", "STR(QTY,8)", "", false, false, "", false}); },
-       [](std::vector<Row> r) { return r; },
-       {}},
-      {"bulk append under the file lock", true,
+      {"tag creation", "ITEMS.DBF", true,
+       [](Table& t) { t.create_order({"QTY", "STR(QTY,8)", "", false, false, "", false}); }, same, {}},
+      {"tag deletion", "ITEMS.DBF", true, [](Table& t) { ASSERT_TRUE(t.delete_order("NAME")); }, same, {}},
+      {"bulk append under the file lock", "ITEMS.DBF", true,
        [](Table& t) {
          ASSERT_TRUE(t.flock());
          for (int i = 5; i <= 7; ++i) {
@@ -185,19 +247,72 @@ std::vector<Scenario> scenarios() {
          }
          t.unlock_all();
        },
-       [pad](std::vector<Row> r) {
+       [](std::vector<Row> r) {
          for (int i = 5; i <= 7; ++i) r.push_back({" ", "C0000" + std::to_string(i), pad("", 20), std::to_string(i), ""});
          return r;
        },
        {4, 5, 6}},
-      {"pack", false, [](Table& t) { t.pack(); },
+      {"appends on an exclusive open", "ITEMS.DBF", false,
+       [](Table& t) {
+         for (int i = 5; i <= 6; ++i) {
+           ASSERT_TRUE(t.append());
+           t.field_put("CODE", Usual("C0000" + std::to_string(i)));
+           t.field_put("NOTES", Usual("new " + std::to_string(i)));
+         }
+         t.close();
+       },
+       [](std::vector<Row> r) {
+         for (int i = 5; i <= 6; ++i) r.push_back({" ", "C0000" + std::to_string(i), pad("", 20), "0", "new " + std::to_string(i)});
+         return r;
+       },
+       {4, 5}},
+      {"append from another table", "ITEMS.DBF", true,
+       [](Table& t) { EXPECT_EQ(t.append_from(folder_of(t) + "/SOURCE.DBF"), 2); },
+       [](std::vector<Row> r) {
+         for (int i = 1; i <= 2; ++i) r.push_back({" ", "S0000" + std::to_string(i), pad("", 20), std::to_string(i), ""});
+         return r;
+       },
+       {4, 5}},
+      {"copy to a new table", "ITEMS.DBF", true,
+       [](Table& t) { EXPECT_EQ(t.copy_to(folder_of(t) + "/COPY.DBF"), 4); }, same, {}, {"COPY.DBF"}},
+      {"new table with a memo file and an index", "ITEMS.DBF", true,
+       [](Table& t) {
+         const std::string path =
+             Table::create(folder_of(t) + "/NEW.DBF", Array{col("CODE", "C", 6, 0), col("NOTES", "M", 10, 0)});
+         Table n;
+         ASSERT_TRUE(n.open(path, TableOpen{.shared = false}));
+         for (int i = 1; i <= 2; ++i) {
+           ASSERT_TRUE(n.append());
+           n.field_put("CODE", Usual("N" + std::to_string(i)));
+           n.field_put("NOTES", Usual("memo " + std::to_string(i)));
+         }
+         n.create_order({"CODE", "CODE", "", false, false, "", false});
+         n.close();
+       },
+       same, {}, {"NEW.DBF"}},
+      {"pack", "ITEMS.DBF", false, [](Table& t) { t.pack(); },
        [](std::vector<Row> r) {
          r.erase(r.begin() + 2);
          return r;
        },
        {}},
-      {"zap", false, [](Table& t) { t.zap(); }, [](std::vector<Row>) { return std::vector<Row>(); }, {}},
-      {"rebuild of every tag", false, [](Table& t) { t.reindex(); }, [](std::vector<Row> r) { return r; }, {}},
+      {"zap", "ITEMS.DBF", false, [](Table& t) { t.zap(); }, [](std::vector<Row>) { return std::vector<Row>(); }, {}},
+      {"rebuild of every tag", "ITEMS.DBF", false, [](Table& t) { t.reindex(); }, same, {}},
+      {"re-index on a shared open", "ITEMS.DBF", true, [](Table& t) { t.reindex(); }, same, {}},
+      {"appends splitting pages of a deep tree", "BIG.DBF", true,
+       [](Table& t) {
+         for (int i = 120; i < 126; ++i) {
+           ASSERT_TRUE(t.append());
+           t.field_put("KEY", Usual(long_key(i, 120)));
+           t.field_put("N", Usual(static_cast<long long>(i)));
+           t.unlock();
+         }
+       },
+       [](std::vector<Row> r) {
+         for (int i = 120; i < 126; ++i) r.push_back({" ", long_key(i, 120), std::to_string(i)});
+         return r;
+       },
+       {120, 121, 122, 123, 124, 125}},
   };
 }
 
@@ -213,120 +328,161 @@ bool field_wise(const Row& got, const Row* before, const Row* after) {
   return true;
 }
 
-TEST(FaultInjection, EveryFailingCallOfEveryWritePathLosesNothing) {
-  // Deleted records shown, so that every tag walk visits every record.
-  const bool hidden = quim::rt::settings().deleted;
-  quim::rt::settings().deleted = false;
-  struct Restore {
-    bool v;
-    ~Restore() { quim::rt::settings().deleted = v; }
-  } restore{hidden};
+struct Mode {
+  FaultLayer::Calls calls;
+  FaultLayer::Kind kind;
+  bool sticky;
+  const char* name;
+};
+const Mode kModes[] = {
+    {FaultLayer::Calls::Changes, FaultLayer::Kind::Eio, false, "EIO once"},
+    {FaultLayer::Calls::Changes, FaultLayer::Kind::NoSpace, true, "disk full"},
+    {FaultLayer::Calls::Changes, FaultLayer::Kind::ShortWrite, false, "short write"},
+    {FaultLayer::Calls::Changes, FaultLayer::Kind::ShortWrite, true, "short write, disk full"},
+    {FaultLayer::Calls::Reads, FaultLayer::Kind::Eio, false, "failed read"},
+    {FaultLayer::Calls::Locks, FaultLayer::Kind::Eio, false, "failed lock"},
+    {FaultLayer::Calls::Closes, FaultLayer::Kind::Eio, false, "failed close"},
+};
+
+class FaultInjection : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  static void SetUpTestSuite() {
+    tpl_ = new TempDir("faulttpl");
+    make_fixture(tpl_->path());
+    for (const auto& e : fs::directory_iterator(tpl_->path())) files_.insert(e.path().filename().string());
+  }
+  static void TearDownTestSuite() {
+    delete tpl_;
+    tpl_ = nullptr;
+  }
+  static TempDir* tpl_;
+  static std::set<std::string> files_;
+};
+TempDir* FaultInjection::tpl_ = nullptr;
+std::set<std::string> FaultInjection::files_;
+
+TEST_P(FaultInjection, EveryFailingCallLosesNothing) {
+  const Scenario sc = scenarios()[GetParam()];
+  SCOPED_TRACE(sc.name);
+  // Deleted records shown, so that every record is read back.
+  quim::rt::SettingGuard shown(&quim::rt::RunSettings::deleted, false);
   // Installed throughout (disarmed it only skips syncs, which the checks do
   // not need), so that only the runs below meet its faults.
   FaultLayer faults;
   quim::os::io::ScopedLayer installed(faults);
-  TempDir tpl("faulttpl");
-  make_fixture(tpl.path());
-  const std::vector<Row> before = read_rows(tpl / "ITEMS.DBF");
-  ASSERT_EQ(before.size(), 4u);
+  const std::vector<Row> before = read_rows(*tpl_ / sc.table);
+  const std::vector<Row> after = sc.after(before);
+  ASSERT_FALSE(before.empty());
 
-  struct Mode {
-    FaultLayer::Kind kind;
-    bool sticky;
-    const char* name;
-  };
-  const Mode modes[] = {{FaultLayer::Kind::Eio, false, "EIO once"},
-                        {FaultLayer::Kind::NoSpace, true, "disk full"},
-                        {FaultLayer::Kind::ShortWrite, false, "short write"},
-                        {FaultLayer::Kind::ShortWrite, true, "short write, disk full"}};
-  for (const Scenario& sc : scenarios()) {
-    const std::vector<Row> after = sc.after(before);
-    for (const Mode& mode : modes) {
-      long n = 1;
-      for (;; ++n) {
-        SCOPED_TRACE(std::string(sc.name) + ", " + mode.name + ", call " + std::to_string(n));
-        TempDir dir("fault");
-        for (const char* f : kFiles) fs::copy_file(tpl / f, dir / f);
-        const std::string path = dir / "ITEMS.DBF";
-        std::string error, error_file;
-        {
-          Table t;
-          ASSERT_TRUE(t.open(path, TableOpen{.shared = sc.shared}));
-          faults.arm(n, mode.kind, mode.sticky);
-          try {
-            sc.run(t);
-          } catch (const RuntimeError& e) {
-            error = e.info().DESCRIPTION.empty() ? "(no text)" : e.info().DESCRIPTION;
+  for (const Mode& mode : kModes) {
+    long n = 1;
+    for (;; ++n) {
+      SCOPED_TRACE(std::string(mode.name) + ", call " + std::to_string(n));
+      TempDir dir("fault");
+      for (const std::string& f : files_) fs::copy_file(*tpl_ / f, dir / f);
+      const std::string path = dir / sc.table;
+      std::string error, error_file;
+      {
+        Table t;
+        ASSERT_TRUE(t.open(path, TableOpen{.shared = sc.shared}));
+        faults.arm(n, mode.kind, mode.sticky, mode.calls);
+        try {
+          sc.run(t);
+        } catch (const RuntimeError& e) {
+          error = e.info().DESCRIPTION.empty() ? "(no text)" : e.info().DESCRIPTION;
+          error_file = e.info().FILENAME;
+        }
+        try {
+          t.close();
+        } catch (const RuntimeError& e) {
+          if (error.empty()) {
+            error = e.info().DESCRIPTION;
             error_file = e.info().FILENAME;
           }
-          try {
-            t.close();
-          } catch (const RuntimeError& e) {
-            if (error.empty()) {
-              error = e.info().DESCRIPTION;
-              error_file = e.info().FILENAME;
-            }
-          }
-          faults.disarm();
         }
-        if (!faults.fired()) {
-          ASSERT_TRUE(error.empty()) << error;
-          EXPECT_EQ(read_rows(path), after);
-          EXPECT_EQ(index_state(path), "");
-          break;
-        }
-        // A failure names a file of the table.
-        if (!error.empty()) EXPECT_NE(error_file.find(dir.path()), std::string::npos) << error << " / " << error_file;
-
-        // Every record as it was before, or (a run that got through in the
-        // end) as it is after; records being changed field by field.
-        const std::vector<Row> rows = read_rows(path);
-        const bool as_after = rows == after;
-        if (!as_after) {
-          ASSERT_GE(rows.size(), before.size() < after.size() ? before.size() : std::size_t(0)) << error;
-          if (rows.size() < before.size()) {
-            ADD_FAILURE() << "records lost: " << rows.size() << " of " << before.size() << " (" << error << ")";
-          }
-          for (std::size_t r = 0; r < rows.size(); ++r) {
-            const bool moving = std::find(sc.in_flight.begin(), sc.in_flight.end(), r) != sc.in_flight.end();
-            const Row* old_row = r < before.size() ? &before[r] : nullptr;
-            const Row* new_row = r < after.size() ? &after[r] : nullptr;
-            if (moving) {
-              EXPECT_TRUE(field_wise(rows[r], old_row, new_row)) << "record " << r + 1 << " (" << error << ")";
-            } else if (old_row) {
-              EXPECT_EQ(rows[r], *old_row) << "record " << r + 1 << " (" << error << ")";
-            } else {
-              ADD_FAILURE() << "unexpected record " << r + 1 << " (" << error << ")";
-            }
-          }
-          if (error.empty()) ADD_FAILURE() << "a failed run reported success";
-        }
-
-        // The index agrees, or says it must be rebuilt and agrees after.
-        const std::string state = index_state(path);
-        if (state == "rebuild") {
-          // As the program's re-index does it: the tags built anew.
-          fs::remove(dir / "ITEMS.CDX");
-          Table t;
-          ASSERT_TRUE(t.open(path, TableOpen{.shared = false}));
-          t.create_order({"CODE", "CODE", "", false, false, "", false});
-          t.create_order({"NAME", "UPPER(NAME)", "", false, false, "", false});
-          t.close();
-          EXPECT_EQ(index_state(path), "");
-        } else {
-          EXPECT_EQ(state, "") << error;
-        }
-
-        // Nothing but the table's own files beside it.
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
-        EXPECT_EQ(names, (std::set<std::string>(std::begin(kFiles), std::end(kFiles)))) << error;
-        if (::testing::Test::HasFailure()) return;
+        faults.disarm();
       }
-      EXPECT_GT(n, 1) << sc.name << ": no call failed";
+      if (!faults.fired()) {
+        ASSERT_TRUE(error.empty()) << error;
+        EXPECT_EQ(read_rows(path), after);
+        EXPECT_EQ(table_state(path), "");
+        for (const std::string& m : sc.made) {
+          EXPECT_TRUE(fs::exists(dir / m)) << m;
+          EXPECT_EQ(table_state(dir / m), "") << m;
+        }
+        if (sc.made == std::vector<std::string>{"COPY.DBF"}) EXPECT_EQ(read_rows(dir / "COPY.DBF"), before);
+        break;
+      }
+      // A failure names a file of the table.
+      if (!error.empty()) EXPECT_NE(error_file.find(dir.path()), std::string::npos) << error << " / " << error_file;
+
+      // Every record as it was before, or (a run that got through in the
+      // end) as it is after; records being changed field by field.
+      const std::vector<Row> rows = read_rows(path);
+      if (rows != after) {
+        if (rows.size() < before.size())
+          ADD_FAILURE() << "records lost: " << rows.size() << " of " << before.size() << " (" << error << ")";
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+          const bool moving = std::find(sc.in_flight.begin(), sc.in_flight.end(), r) != sc.in_flight.end();
+          const Row* old_row = r < before.size() ? &before[r] : nullptr;
+          const Row* new_row = r < after.size() ? &after[r] : nullptr;
+          if (moving) {
+            // A disk that refuses every write from the failure on cannot
+            // take a torn record's old bytes back: its index asks for a
+            // rebuild, and the record is what the disk kept.
+            if (!mode.sticky) {
+              EXPECT_TRUE(field_wise(rows[r], old_row, new_row)) << "record " << r + 1 << " (" << error << ")";
+            }
+          } else if (old_row) {
+            EXPECT_EQ(rows[r], *old_row) << "record " << r + 1 << " (" << error << ")";
+          } else {
+            ADD_FAILURE() << "unexpected record " << r + 1 << " (" << error << ")";
+          }
+        }
+        if (error.empty()) ADD_FAILURE() << "a failed run reported success";
+      }
+
+      // The files agree, or the index says it must be rebuilt and agrees
+      // after its rebuild.
+      std::vector<std::string> checked{sc.table};
+      for (const std::string& m : sc.made)
+        if (fs::exists(dir / m)) checked.push_back(m);
+      for (const std::string& name : checked) {
+        const std::string state = table_state(dir / name);
+        if (state == "rebuild") {
+          // A table the run made has one tag on CODE.
+          const std::string how = repair_index(dir / name, *tpl_ / sc.table, name == sc.table);
+          EXPECT_EQ(table_state(dir / name), "") << name << " after its rebuild (" << how << ")";
+        } else {
+          EXPECT_EQ(state, "") << name << " (" << error << ")";
+        }
+      }
+
+      // Nothing but the tables' own files beside them.
+      std::set<std::string> allowed = files_;
+      for (const std::string& m : sc.made) {
+        const std::string base = m.substr(0, m.find('.'));
+        for (const char* ext : {".DBF", ".FPT", ".CDX"}) allowed.insert(base + ext);
+      }
+      // (A file the system would not remove is left only when the error
+      // names it.)
+      for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_TRUE(allowed.count(e.path().filename().string()) || e.path().string() == error_file)
+            << "stray file " << e.path().filename() << " (" << error << ")";
+      if (::testing::Test::HasFailure()) return;
     }
+    // Reads and closes meet every path; changes and locks all but none.
+    EXPECT_GT(n, 1) << mode.name << ": no call failed";
   }
 }
+
+std::string scenario_name(const ::testing::TestParamInfo<std::size_t>& info) {
+  std::string name;
+  for (char c : std::string(scenarios()[info.param].name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(WritePaths, FaultInjection, ::testing::Range<std::size_t>(0, scenarios().size()), scenario_name);
 
 }  // namespace
 

@@ -32,6 +32,7 @@
 #include "platform/dbf/cdx.h"
 #include "platform/dbf/dbf_file.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/table_check.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/usual.h"
@@ -244,10 +245,9 @@ void rebuild(const std::string& path, const std::string& cdx, IndexState state) 
     EXPECT_EQ(e.info().GENCODE, quim::rt::EG_CORRUPTION);
     EXPECT_EQ(e.info().FILENAME, cdx);
   }
-  ASSERT_TRUE(t.open(path, {.shared = false, .production_index = false}));
-  fs::remove(cdx);
-  t.create_order(kCodeTag);
-  t.create_order(kNameTag);
+  // Opened for its repair it is rebuilt from its own tag list.
+  ASSERT_TRUE(t.open(path, {.shared = false, .repair_index = true}));
+  t.reindex();
 }
 
 }  // namespace
@@ -292,6 +292,13 @@ TEST(KilledStation, TableAndTagsSurviveKillsAtAnyMoment) {
       rebuild(path, cdx, state);
       check_index(cdx, e, *p, round, true);
     }
+    // The driver's own checks agree: count against size (a killed append
+    // may leave bytes past the count), every key of every tag. (After each
+    // repair, and every tenth round: they read every record.)
+    if (state == IndexState::Agrees && round % 10 != 0) continue;
+    const quim::dbf::TableReport report = quim::dbf::check_table(path, {.allow_tail = true});
+    EXPECT_FALSE(report.index_marked) << "round " << round;
+    for (const std::string& finding : report.problems) ADD_FAILURE() << "round " << round << ": " << finding;
   }
 
   // The cursor finds the records by both tags after all that.

@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "platform/dbf/table.h"
 #include "platform/runtime/error.h"
@@ -292,4 +293,87 @@ TEST(MultiProcess, AppendsOfAnotherProcessBetweenTwoOfOursAreSeen) {
     EXPECT_TRUE(t.seek(Usual(want[r - 1]))) << want[r - 1];
     EXPECT_EQ(t.recno(), r);
   }
+}
+
+// A station re-indexes a shared table again and again while another appends
+// records and changes keys under record locks: every rebuild reads the count
+// and the records as they are under the index lock, so afterwards every tag
+// holds each record once with its current key, FOR conditions honoured.
+TEST(MultiProcess, AReindexOnASharedOpenKeepsUpWithAnotherStationsChanges) {
+  SettingGuard deleted(&RunSettings::deleted, false);
+  TempDir dir;
+  std::string table = Table::create(dir / "reidx.dbf", Array{Array{"ID", "N", 8, 0}, Array{"PROC", "N", 2, 0},
+                                                              Array{"CNT", "N", 8, 0}, Array{"NAME", "C", 10, 0}});
+  {
+    Table t;
+    ASSERT_TRUE(t.open(table, TableOpen{false}));
+    for (int i = 1; i <= 200; ++i) {
+      ASSERT_TRUE(t.append());
+      t.field_put("ID", Usual(i));
+      t.field_put("CNT", Usual(0));
+      t.field_put("NAME", Usual("N" + std::to_string(i)));
+    }
+    t.create_order({"ID", "ID"});
+    t.create_order({"NM", "UPPER(NAME)+STR(PROC,2)"});
+    t.create_order({"HOT", "STR(CNT,8)+STR(ID,8)", "CNT > 0"});
+  }
+  constexpr auto kFor = std::chrono::milliseconds(1500);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int rc = 0;
+    try {
+      std::mt19937 rng(17);
+      Table t;
+      if (!t.open(table)) ::_exit(2);
+      const auto until = std::chrono::steady_clock::now() + kFor;
+      long id = 1000;
+      while (std::chrono::steady_clock::now() < until) {
+        if (rng() % 3 == 0) {
+          if (!t.append()) continue;
+          t.field_put("ID", Usual(++id));
+          t.field_put("CNT", Usual(static_cast<int>(rng() % 2)));
+          t.field_put("NAME", Usual("A" + std::to_string(id)));
+          t.unlock();
+        } else {
+          const std::int64_t n = t.lastrec();
+          t.go_to(1 + static_cast<std::int64_t>(rng() % static_cast<unsigned>(n)));
+          if (!t.rlock(0, 1)) continue;
+          t.field_put("CNT", Usual(t.field_get("CNT").as_long() + 1));
+          t.field_put("NAME", Usual(std::string(1, static_cast<char>('A' + rng() % 26)) + "z"));
+          t.unlock();
+        }
+      }
+    } catch (...) {
+      rc = 5;
+    }
+    ::_exit(rc);
+  }
+  long rebuilds = 0;
+  {
+    Table t;
+    ASSERT_TRUE(t.open(table));
+    const auto until = std::chrono::steady_clock::now() + kFor;
+    while (std::chrono::steady_clock::now() < until) {
+      // Records read and cached first, as a station browsing the table has
+      // them, and the re-index asked for a little later.
+      t.set_order("HOT");
+      for (t.go_top(); !t.eof(); t.skip()) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      t.reindex();
+      ++rebuilds;
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "station status " << status;
+  EXPECT_GT(rebuilds, 3);
+
+  Table t;
+  ASSERT_TRUE(t.open(table, TableOpen{false}));
+  EXPECT_GT(t.lastrec(), 200);
+  check_tag(t, "ID", [] { return true; });
+  check_tag(t, "NM", [] { return true; });
+  check_tag(t, "HOT", [&] { return t.field_get("CNT").as_long() > 0; });
 }

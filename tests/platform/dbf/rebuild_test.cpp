@@ -2,6 +2,8 @@
 // the pages are shared out among threads: the orders come out as the records
 // give them, and a failure on another thread is reported as on the caller's.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -219,3 +221,40 @@ TEST_F(RebuildTest, FailureOnAnotherThreadIsReportedAsOnTheCallersAndKeepsTheInd
 }
 
 }  // namespace
+
+// A rebuilt index file and a packed table file take the place of the old
+// ones with their permission bits and group, so that the stations of other
+// users keep their access.
+TEST(RebuildModes, ARebuiltIndexAndAPackedTableKeepModeAndGroup) {
+  quim::test::TempDir dir("quim_modes");
+  const std::string path = Table::create(dir / "MODES.DBF", Array{field_row("CODE", "C", 6, 0)});
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, TableOpen{false}));
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_TRUE(t.append());
+      t.field_put("CODE", Usual("C" + std::to_string(i)));
+      if (i == 2) t.delete_();
+    }
+    t.create_order({"CODE", "CODE", "", false, false, "", false});
+  }
+  const std::string cdx = dir / "MODES.CDX";
+  // Another group than our own, where we may give one (as root any).
+  const gid_t group = ::getuid() == 0 ? 4321 : ::getgid();
+  for (const std::string& f : {path, cdx}) {
+    ASSERT_EQ(::chown(f.c_str(), static_cast<uid_t>(-1), group), 0) << f;
+    ASSERT_EQ(::chmod(f.c_str(), 02660), 0) << f;
+  }
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, TableOpen{false}));
+    t.reindex();
+    t.pack();
+  }
+  for (const std::string& f : {path, cdx}) {
+    struct stat st;
+    ASSERT_EQ(::stat(f.c_str(), &st), 0) << f;
+    EXPECT_EQ(st.st_mode & 07777, 02660u) << f;
+    EXPECT_EQ(st.st_gid, group) << f;
+  }
+}

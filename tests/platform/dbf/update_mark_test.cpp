@@ -15,9 +15,12 @@
 #include "platform/dbf/cdx.h"
 #include "platform/dbf/dbf_file.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/table_check.h"
 #include "platform/dbf/table_internal.h"
+#include "platform/os/file_io.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/usual.h"
+#include "support/fault_layer.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -445,4 +448,137 @@ TEST(UpdateMark, AnAppendHeldForItsCommitKeepsOtherAppendsWaitingUntilThen) {
     EXPECT_EQ(x.lastrec(), 10);
   }
   expect_tags_agree(path);
+}
+
+namespace {
+
+std::string findings(const quim::dbf::TableReport& r) {
+  std::string out;
+  for (const auto& p : r.problems) out += p + "\n";
+  return out;
+}
+
+// Leaves the table's index marked as a station killed in an update leaves it.
+void mark_index(const std::string& path) {
+  auto cdx = CdxFile::open(fs::path(path).replace_extension(".CDX").string());
+  cdx->lock();
+  cdx->mark_update();
+  cdx->abort_update();
+}
+
+}  // namespace
+
+// A disk that fills up while a record is appended: the append fails and
+// says so, the table keeps its count with nothing past it, and an index
+// whose pages never changed is not left asking for a rebuild (the table
+// opens as before once space is freed). Under the file lock or an exclusive
+// open the buffered records are cut off again when they cannot be written.
+TEST(UpdateMark, AFullDiskDuringAnAppendCostsNothingButTheAppend) {
+  struct Case {
+    const char* what;
+    bool shared;
+    bool file_lock;
+    quim::test::FaultLayer::Kind kind;
+  };
+  using Kind = quim::test::FaultLayer::Kind;
+  const Case cases[] = {
+      {"record lock, disk full", true, false, Kind::NoSpace},
+      {"record lock, short write", true, false, Kind::ShortWrite},
+      {"file lock, disk full", true, true, Kind::NoSpace},
+      {"file lock, short write", true, true, Kind::ShortWrite},
+      {"exclusive, disk full", false, false, Kind::NoSpace},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = make_table(dir, 20);
+    quim::test::FaultLayer faults;
+    quim::os::io::ScopedLayer installed(faults);
+    bool failed = false;
+    {
+      Table t;
+      ASSERT_TRUE(t.open(path, TableOpen{c.shared}));
+      if (c.file_lock) ASSERT_TRUE(t.flock());
+      faults.arm(1, c.kind, true);
+      try {
+        for (int i = 0; i < 3; ++i) {
+          ASSERT_TRUE(t.append());
+          t.field_put("CODE", Usual("Z" + std::to_string(i)));
+          t.commit();
+          if (c.shared && !c.file_lock) t.unlock();
+        }
+        t.unlock_all();
+      } catch (const RuntimeError& e) {
+        failed = true;
+        EXPECT_EQ(e.info().GENCODE, quim::rt::EG_WRITE) << e.info().DESCRIPTION;
+      }
+      try {
+        t.close();
+      } catch (const RuntimeError& e) {
+        failed = true;
+        EXPECT_EQ(e.info().GENCODE, quim::rt::EG_WRITE) << e.info().DESCRIPTION;
+      }
+      faults.disarm();
+    }
+    EXPECT_TRUE(failed);
+    const quim::dbf::TableReport file = quim::dbf::check_table_file(path);
+    EXPECT_TRUE(file.sound()) << findings(file);
+    const quim::dbf::TableReport all = quim::dbf::check_table(path);
+    EXPECT_TRUE(all.sound()) << findings(all);
+    // A held run of appends keeps its mark (its tags took the keys of
+    // records that never arrived); a single append's index is untouched.
+    if (!c.file_lock && c.shared) EXPECT_FALSE(all.index_marked);
+    Table t;
+    if (!all.index_marked) {
+      ASSERT_TRUE(t.open(path));
+      EXPECT_EQ(t.lastrec(), 20);
+    }
+  }
+}
+
+// An index left marked opens for its rebuild (shared or exclusive), never
+// for use: its orders are listed, none controls, using one says it must be
+// rebuilt; reindex() rebuilds it and the table opens as usual after.
+TEST(UpdateMark, AMarkedIndexOpensForItsRebuild) {
+  for (bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "shared" : "exclusive");
+    TempDir dir;
+    const std::string path = make_table(dir, 30);
+    mark_index(path);
+    expect_needs_rebuild(path);
+    {
+      Table t;
+      ASSERT_TRUE(t.open(path, {.shared = shared, .repair_index = true}));
+      EXPECT_EQ(t.order_count(), 2);
+      EXPECT_EQ(t.index_ord(), 0);
+      EXPECT_EQ(t.lastrec(), 30);
+      ASSERT_TRUE(t.set_order("NAME"));
+      try {
+        t.go_top();
+        ADD_FAILURE() << "an order of a marked index was used";
+      } catch (const RuntimeError& e) {
+        EXPECT_NE(e.info().DESCRIPTION.find("must be rebuilt"), std::string::npos) << e.info().DESCRIPTION;
+      }
+      // A change of a record cannot reach the marked tags either.
+      t.set_order(0);
+      t.go_to(5);
+      EXPECT_THROW(
+          {
+            if (t.rlock()) t.field_put("CODE", Usual("X"));
+            t.commit();
+          },
+          RuntimeError);
+      t.refresh();
+      t.unlock_all();
+      t.reindex();
+      EXPECT_EQ(t.index_ord(), 0);
+      ASSERT_TRUE(t.set_order("CODE"));
+      EXPECT_TRUE(t.seek(Usual("C1007")));
+      EXPECT_EQ(t.recno(), 7);
+    }
+    const quim::dbf::TableReport r = quim::dbf::check_table(path);
+    EXPECT_TRUE(r.sound()) << findings(r);
+    EXPECT_FALSE(r.index_marked);
+    expect_tags_agree(path);
+  }
 }
