@@ -14,6 +14,9 @@ UiServicesGuard::UiServicesGuard() : services_(util::ui_services()), scaling_(ut
     if (gui::has_host()) gui::host().flush_key_input();
   };
   s.call_stack = [] { return std::vector<std::pair<std::string, long>>{}; };
+  s.repaint = [] {
+    if (gui::has_host()) gui::host().process_paint_events();
+  };
 }
 
 UiServicesGuard::~UiServicesGuard() {

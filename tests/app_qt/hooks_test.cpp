@@ -145,7 +145,7 @@ bool setter_filled(Set set) {
 
 Seen every_hook() {
   Seen s;
-  look_at(s, "util::UiServices", util::ui_services(), {"screen_size", "remove_key_messages", "call_stack"});
+  look_at(s, "util::UiServices", util::ui_services(), {"screen_size", "remove_key_messages", "call_stack", "repaint"});
   look_at(s, "util::Services", util::services(),
           {"open_table", "open_company_table", "program_folder", "user_code", "locked_menu_ids", "main_menu_class",
            "password_dialog", "open_user_param_table"});

@@ -163,7 +163,10 @@ int place_by_link(int temp_fd, const std::string& temp, const std::string& targe
 }
 
 int remove_file(const std::string& path) {
-  const int err = layer().unlink(path);
+  // A removal that fails once (a passing I/O error) is tried once more
+  // before it is reported: a temporary file is better gone than left.
+  int err = layer().unlink(path);
+  if (err != 0 && err != ENOENT) err = layer().unlink(path);
   return err == ENOENT ? 0 : err;
 }
 

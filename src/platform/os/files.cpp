@@ -230,7 +230,7 @@ int AtomicFile::commit() {
   io::layer().close(fd_);
   fd_ = -1;
   if (err) {
-    io::layer().unlink(temp_);
+    io::remove_file(temp_);
     temp_.clear();
     return err;
   }
@@ -251,7 +251,7 @@ void AtomicFile::discard() {
     fd_ = -1;
   }
   if (!temp_.empty()) {
-    io::layer().unlink(temp_);
+    io::remove_file(temp_);
     temp_.clear();
   }
 }
@@ -298,7 +298,7 @@ int append_whole(const std::string& native_path, std::string_view bytes, bool cr
       // Still under the lock: a file made here goes again, an older one
       // loses only what this call added.
       if (!existed)
-        l.unlink(native_path);
+        io::remove_file(native_path);
       else
         l.truncate(fd, end);
     }
