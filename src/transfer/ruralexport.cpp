@@ -17,6 +17,7 @@
 #include "data/inventory/taxtype.h"
 #include "transfer/masters.h"
 #include "transfer/sourcetable.h"
+#include "util/strings.h"
 
 namespace quim::transfer {
 
@@ -187,7 +188,7 @@ class RuralRun {
 };
 
 bool RuralRun::seek_batch(const std::string& product, const std::string& batch) {
-  const std::string key = pad_right(trim(product), static_cast<std::size_t>(batches_.field_width("BHPDCODE"))) +
+  const std::string key = pad_right(util::rtrim(product), static_cast<std::size_t>(batches_.field_width("BHPDCODE"))) +
                           pad_left(batch, batch_width_);
   return batches_.seek(key);
 }
