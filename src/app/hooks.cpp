@@ -44,6 +44,7 @@
 #include "settings/constants.h"
 #include "platform/archive/zip.h"
 #include "transfer/session.h"
+#include "transfer/ruralexport.h"
 #include "transfer/textexport.h"
 #include "transfer/vendra.h"
 #include "util/strings.h"
@@ -432,6 +433,7 @@ struct ProgramServices::Saved {
   transfer::VendraServices vendra;
   util::NoteServices* note_amounts;
   transfer::ArchiveMaker archive_maker;
+  transfer::RuralLineTax rural_line_tax;
   RestoreServices restore;
   data::PraxConstServices prax;
   ui::AccountPageServices account_page;
@@ -493,7 +495,7 @@ ProgramServices::ProgramServices()
                        error_handler_services(), data::inventory::pending_events(),
                        inventory::near_expiry_services(), inventory::availability_services(), mail::services(),
                        transfer::transfer_services(), transfer::vendra_services(), util::note_services(),
-                       transfer::archive_maker(), restore_services(), data::prax_const_services(),
+                       transfer::archive_maker(), transfer::rural_line_tax(), restore_services(), data::prax_const_services(),
                        ui::account_page_services(), ui::colour_page_services(), report::set_printer_code_loader({}),
                        report::report_services()}) {
   install_window_model_services();
@@ -534,6 +536,7 @@ ProgramServices::~ProgramServices() {
   transfer::transfer_services() = saved_->transfer;
   transfer::vendra_services() = saved_->vendra;
   transfer::archive_maker() = saved_->archive_maker;
+  transfer::rural_line_tax() = saved_->rural_line_tax;
   util::note_services() = saved_->note_amounts;
   restore_services() = saved_->restore;
   data::prax_const_services() = saved_->prax;
@@ -564,6 +567,8 @@ void install_transfer_services() {
     if (!r.ok) error = r.error;
     return r.ok;
   };
+  // The rural export's line taxes come from the program's tax calculations.
+  transfer::rural_line_tax() = transfer::tax_engine_line_tax;
   transfer::TransferServices& t = transfer::transfer_services();
   t.load_stockist_code = []() -> std::string {
     INIFILESPEC* ini = settings_file();
@@ -630,10 +635,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "the stock transfer window is not built yet; a line short at its location is reported as short"},
       {"app::ini_viewer", "the outside-program commands",
        "the text viewer that stands in for the system's editor is not built yet"},
-      // The second collector's text exports.
-      {"transfer::rural_line_tax", "the tax engine's purchase and credit/debit-note line calculations",
-       "the purchase line calculation is not built yet; the rural export refuses to run rather than write wrong "
-       "taxes"},
       // Hooks whose built-in default is the program's own provider.
       {"util::Services::open_table", "", "the default creates the table class by name, as the program wants"},
       {"data::constant_reader", "",

@@ -138,16 +138,27 @@ double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 // ============================================================ what the year holds
 
+// Each rate is a sales type and a purchase type of its own code: the tax
+// calculations load a side's types by their flag.
 struct TaxType {
   const char* code;
   const char* desc;
   double rate;
+  const char* purchase_code;
+  const char* purchase_desc;
 };
-const std::vector<TaxType> kTaxTypes = {{"V0", "Exempt", 0},
-                                        {"V5", "VAT 5%", 5},
-                                        {"V12", "VAT 12.5%", 12.5},
-                                        {"V4", "VAT 4%", 4},
-                                        {"V1", "VAT 1%", 1}};
+const std::vector<TaxType> kTaxTypes = {{"V0", "Exempt", 0, "PV0", "Pur Exempt"},
+                                        {"V5", "VAT 5%", 5, "PV5", "Pur VAT 5%"},
+                                        {"V12", "VAT 12.5%", 12.5, "PV12", "PVAT 12.5%"},
+                                        {"V4", "VAT 4%", 4, "PV4", "Pur VAT 4%"},
+                                        {"V1", "VAT 1%", 1, "PV1", "Pur VAT 1%"}};
+
+// The purchase type of a sales type's code.
+std::string purchase_tax_of(const std::string& code) {
+  for (const TaxType& t : kTaxTypes)
+    if (code == t.code) return t.purchase_code;
+  return code;
+}
 
 struct Group {
   std::string code, name, shortname, tax;
@@ -702,9 +713,17 @@ void write_masters(const Year& y, const BoxCatcher& boxes, Summary& out) {
     Writer t(std::type_identity<inv::TAXTYPE>(), "TAXTYPE", boxes);
     for (const TaxType& x : kTaxTypes)
       t.add({{"TXSEQNO", x.code},
+             {"TXFLAG", "S"},
              {"TXDESC", x.desc},
              {"TXRSTRATE", x.rate},
              {"TXTAXDESC", std::string("Tax ") + x.desc},
+             {"TXVATFLAG", x.rate > 0}});
+    for (const TaxType& x : kTaxTypes)
+      t.add({{"TXSEQNO", x.purchase_code},
+             {"TXFLAG", "P"},
+             {"TXDESC", x.purchase_desc},
+             {"TXRSTRATE", x.rate},
+             {"TXTAXDESC", std::string("Input ") + x.desc},
              {"TXVATFLAG", x.rate > 0}});
     t.close();
   }
@@ -715,7 +734,7 @@ void write_masters(const Year& y, const BoxCatcher& boxes, Summary& out) {
              {"GPNAME", g.name},
              {"SHORTNAME", g.shortname},
              {"TXSCD", g.tax},
-             {"TXPCD", g.tax},
+             {"TXPCD", purchase_tax_of(g.tax)},
              {"SUPCD", y.suppliers[g.supplier].code}});
     t.close();
   }
@@ -733,7 +752,7 @@ void write_masters(const Year& y, const BoxCatcher& boxes, Summary& out) {
              {"PDMINSTOCK", static_cast<long>(p.reorder)},
              {"PDMAXSTOCK", static_cast<long>(p.reorder) * 5},
              {"PDSTXSEQNO", p.tax},
-             {"PDPTXSEQNO", p.tax},
+             {"PDPTXSEQNO", purchase_tax_of(p.tax)},
              {"PDLOWUNIT", static_cast<double>(p.strip)},
              {"PDBOXSIZE", 1L}});
     }
@@ -759,7 +778,7 @@ void write_masters(const Year& y, const BoxCatcher& boxes, Summary& out) {
              {"BHCURQTY", b.current},
              {"BHBOXSIZE", 1L},
              {"BHSTXSEQNO", p.tax},
-             {"BHPTXSEQNO", p.tax}});
+             {"BHPTXSEQNO", purchase_tax_of(p.tax)}});
     }
     t.close();
     out.batches = t.rows();
@@ -821,6 +840,8 @@ void write_masters(const Year& y, const BoxCatcher& boxes, Summary& out) {
 Row stock_row(const Year& y, const Document& d, const Line& l, const char* kind, const char* series) {
   const Batch& b = y.batches[l.batch];
   const Product& p = y.products[b.product];
+  // Purchases and the returns to suppliers are taxed under purchase types.
+  const bool purchase_side = std::string_view(kind) == "P" || std::string_view(kind) == "e";
   return {{"STSR", kind},
           {"STSERIES", series},
           {"STLOCCODE", kLocation},
@@ -832,7 +853,7 @@ Row stock_row(const Year& y, const Document& d, const Line& l, const char* kind,
           {"STQTYOUT", l.qty + l.free},
           {"STQTYIN", l.qty},
           {"STFREEQTY", static_cast<double>(l.free)},
-          {"STTXSEQNO", p.tax},
+          {"STTXSEQNO", purchase_side ? purchase_tax_of(p.tax) : p.tax},
           {"STBOXSIZE", 1L},
           {"STDISCOUNT", l.discount},
           {"STDISCTYPE", l.discount > 0 ? "%" : " "},
@@ -918,7 +939,7 @@ void write_documents(const Year& y, const BoxCatcher& boxes, Summary& out) {
                     {"CDBOXSIZE", 1L},
                     {"CDAMOUNT", l.value},
                     {"CDPRICE", l.rate},
-                    {"CDTXSEQNO", p.tax},
+                    {"CDTXSEQNO", credit ? p.tax : purchase_tax_of(p.tax)},
                     {"CDEXPIRY", b.expiry},
                     {"CDMRP", b.mrp},
                     {"CDSTOCKIST", d.party},

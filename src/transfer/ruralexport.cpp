@@ -11,12 +11,14 @@
 #include "data/inventory/invhdr.h"
 #include "data/inventory/pinvhdr.h"
 #include "data/inventory/product.h"
+#include "data/inventory/purmas.h"
 #include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
 #include "data/inventory/taxtype.h"
 #include "platform/os/file_io.h"
 #include "transfer/masters.h"
 #include "transfer/sourcetable.h"
+#include "util/strings.h"
 
 namespace quim::transfer {
 
@@ -180,12 +182,13 @@ class RuralRun {
   const TextExportRequest& r_;
   RuralNames names_;
   std::string code_;
-  SourceTable customers_, products_, groups_, taxes_, stock_, batches_, customer_notes_, supplier_notes_;
+  SourceTable customers_, products_, groups_, taxes_, stock_, batches_, methods_, customer_notes_, supplier_notes_;
+  RuralTaxOfLine tax_of_;
   std::size_t batch_width_ = 10;
 };
 
 bool RuralRun::seek_batch(const std::string& product, const std::string& batch) {
-  const std::string key = pad_right(trim(product), static_cast<std::size_t>(batches_.field_width("BHPDCODE"))) +
+  const std::string key = pad_right(util::rtrim(product), static_cast<std::size_t>(batches_.field_width("BHPDCODE"))) +
                           pad_left(batch, batch_width_);
   return batches_.seek(key);
 }
@@ -233,7 +236,7 @@ void RuralRun::documents(std::vector<std::vector<std::string>>& rows, SourceTabl
             s_free = stock_.pos("STFREEQTY"), s_repl = stock_.pos("STREPLQTY"), s_rate = stock_.pos("STRATE"),
             s_disc = stock_.pos("STDISCOUNT");
   const int rate_decimals = stock_.decimals(s_rate);
-  const RuralLineTax& tax_of = rural_line_tax();
+  auto* purmas = dynamic_cast<inv::PURMAS*>(methods_.server());
   headers.table().seek(rt::Usual(r_.period.from.dtos()), true);
   for (; !headers.eof(); headers.skip()) {
     const rt::Date date = headers.date(h_date);
@@ -244,6 +247,8 @@ void RuralRun::documents(std::vector<std::vector<std::string>>& rows, SourceTabl
            kind + digits(no, 6) + " Dated: " + date.dtoc());
     const std::string party = headers.text(h_party);
     const std::string method = h_method ? headers.text(h_method) : std::string();
+    rt::Ref<inv::PMINFO> rules;
+    if (!sales) rules = purmas ? purmas->GETPMINFO(method) : rt::make_ref<inv::PMINFO>();
     stock_.seek_prefix(kind + series + digits(no, 6));
     for (; !stock_.eof(); stock_.skip()) {
       if (stock_.text(s_sr) != kind || static_cast<long>(stock_.number(s_no)) != no ||
@@ -259,7 +264,8 @@ void RuralRun::documents(std::vector<std::vector<std::string>>& rows, SourceTabl
       q.batches = batches_.server();
       q.tax_types = taxes_.server();
       q.purchase_method = method;
-      const Num tax{tax_of(q), sales ? 2 : 5};
+      q.method = rules.get();
+      const Num tax{tax_of_(q), sales ? 2 : 5};
       rows.push_back(line(party, product, date, no, batch, units, Num{free_qty, 2}, Num{stock_.number(s_disc), 2},
                           Num{stock_.number(s_rate), rate_decimals}, tax, sales ? "S" : "P"));
     }
@@ -273,7 +279,6 @@ void RuralRun::notes(std::vector<std::vector<std::string>>& rows, SourceTable& t
             n_qty = t.pos("CDQTY"), n_free = t.pos("CDFREEQTY"), n_disc = t.pos("CDDISCOUNT"),
             n_price = t.pos("CDPRICE");
   const int price_decimals = t.decimals(n_price);
-  const RuralLineTax& tax_of = rural_line_tax();
   for (const std::int64_t recno : note_lines_in_order(t, r_.period, customer ? "RE" : "NE")) {
     t.table().go_to(recno);
     const rt::Date date = t.date(n_date);
@@ -287,7 +292,7 @@ void RuralRun::notes(std::vector<std::vector<std::string>>& rows, SourceTable& t
     q.line = t.server();
     q.batches = batches_.server();
     q.tax_types = taxes_.server();
-    const Num tax{tax_of(q), 3};
+    const Num tax{tax_of_(q), 3};
     const char* tran = customer ? (type == "E" ? "E" : "T") : (type == "E" ? "O" : "R");
     rows.push_back(line(t.text(n_party), product, date, no, batch, Num{t.number(n_qty), 2}, Num{t.number(n_free), 0},
                         Num{t.number(n_disc), 2}, Num{t.number(n_price), price_decimals}, tax, tran));
@@ -310,9 +315,11 @@ void RuralRun::run(RuralExportResult& result) {
   taxes_.open<inv::TAXTYPE>(f, "TX_NO", true);
   stock_.open<inv::STOCK>(f, "ST_NO", true);
   batches_.open<inv::BATCH>(f, "BH_PB", true);
+  methods_.open<inv::PURMAS>(f, "PM_NM", false);
   customer_notes_.open<inv::CRDRDTL>(f, "", false);
   supplier_notes_.open<inv::CR2DTL>(f, "CD2_NO", false);
   batch_width_ = batch_key_width(batches_);
+  tax_of_ = rural_line_tax()(*taxes_.server());
 
   const auto c_rows = out.customers(customers_);
   const auto p_rows = out.products(products_, groups_);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/dbfserver.h"
+#include "data/inventory/purmas.h"
 #include "transfer/textexport.h"
 #include "transfer/textfiles.h"
 
@@ -34,15 +35,24 @@ struct RuralTaxQuery {
   data::DBFSERVER* batches = nullptr;   // BATCH, order BH_PB
   data::DBFSERVER* tax_types = nullptr; // TAXTYPE, order TX_NO
   std::string purchase_method;          // the invoice's PIPMNAME (purchases)
+  const data::inventory::PMINFO* method = nullptr;  // its rules (purchases)
 };
 
 // The tax of one line as the program's tax calculations work it out: the
 // sales tax of a sales line, the purchase tax of a purchase line, the total
-// tax (tax, surcharge, additional surcharge) of a note line. Installed by
-// the program with its tax engine; without it the rural export refuses to
-// run rather than write wrong taxes.
-using RuralLineTax = std::function<double(const RuralTaxQuery&)>;
+// tax (tax, surcharge, additional surcharge) of a note line.
+using RuralTaxOfLine = std::function<double(const RuralTaxQuery&)>;
+// Makes the line-tax calculation of one run over the run's tax-type table:
+// its tax calculators live for the whole run, so a tax type they do not
+// know is reported once. Installed by the program with its tax engine;
+// without it the rural export refuses to run rather than write wrong taxes.
+using RuralLineTax = std::function<RuralTaxOfLine(data::DBFSERVER& tax_types)>;
 RuralLineTax& rural_line_tax();
+
+// The program's line taxes: the sales tax system's line mode for a sales
+// line, the purchase tax system's PCALCAMTTX for a purchase line, the note
+// amounts' total tax for a note line.
+RuralTaxOfLine tax_engine_line_tax(data::DBFSERVER& tax_types);
 
 struct RuralExportResult {
   bool ok = false;

@@ -6,12 +6,14 @@
 
 #include "data/fieldspecs.h"
 #include "platform/os/files.h"
+#include "platform/os/process.h"
 #include "transfer/textfiles.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/scramble.h"
 #include "ui/paramcontrol.h"
 #include "ui/pickedits.h"
+#include "ui/textpreview.h"
 #include "util/strings.h"
 
 namespace quim::transfer {
@@ -108,12 +110,25 @@ bool VIEWTELVARURALFILES::UPDATEPARAM() {
   PATH = value.is_string() ? value.str() : std::string();
   STATUSMESSAGE(Usual("Decrypting Data Please Wait..... "), Usual(4L));
   const std::string out = telva_view_file();
-  if (const std::string problem = write_plain_copy(PATH, out); !problem.empty()) {
+  const std::string problem = write_plain_copy(PATH, out);
+  STATUSMESSAGE(Usual(""), Usual(4L));
+  if (!problem.empty()) {
     util::error_box(problem);
     return false;
   }
   last_copy_ = out;
-  util::NOTEPADDISPLAY(out);
+  // The outside text viewer when this system has one; else the program's
+  // own preview shows the text.
+  std::vector<std::string> viewer = os::outside_commands().text_viewer;
+  bool started = false;
+  if (!viewer.empty()) {
+    viewer.push_back(out);
+    started = os::start_program(viewer) == 0;
+  }
+  if (!started) {
+    const std::string name = std::filesystem::path(util::trim(PATH)).filename().string();
+    ui::TEXTPREVIEW::open(rt::Ref<gui::Window>(owner()), out, name.empty() ? "View Data For TELVA Rural Files" : name);
+  }
   return true;
 }
 

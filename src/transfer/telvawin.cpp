@@ -1,5 +1,8 @@
 #include "transfer/telvawin.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "data/fieldspecs.h"
 #include "data/inventory/group.h"
 #include "inventory/grouplist.h"
@@ -160,13 +163,21 @@ bool TELVAEXPORTTXTSALES::UPDATEPARAM() {
     util::error_box(problem);
     return false;
   }
+  // A folder that is not there is an entry to put right: the window stays
+  // with what was typed, so the folder can be made and OK pressed again.
+  const std::string folder = destination_folder(PATH);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    util::error_box("The folder " + folder + " does not exist.");
+    return false;
+  }
   // The export runs while the window stays on screen; whatever it answers,
   // the window closes after it.
-  if (LRURAL)
-    EXPORTRURALSALES();
-  else
-    EXPORTSALES();
-  if (!last_error_.empty()) util::error_box(last_error_);
+  const bool done = LRURAL ? EXPORTRURALSALES() : EXPORTSALES();
+  if (!last_error_.empty())
+    util::error_box(last_error_);
+  else if (done)
+    util::info_box("Information", "Completed");
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "transfer/textexport.h"
 
+#include "util/strings.h"
+
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -161,13 +163,13 @@ void PlainRun::product() {
   const int b_code = batches_.pos("BHPDCODE"), b_no = batches_.pos("BHNO"), b_expiry = batches_.pos("BHEXPIRY"),
             b_open = batches_.pos("BHOPQTY"), b_sell = batches_.pos("BHSPRICE"), b_trade = batches_.pos("BHTPRICE"),
             b_mrp = batches_.pos("BHMRP");
-  const std::string key_code = pad_right(trim(code), static_cast<std::size_t>(stock_.field_width("STPDCODE")));
-  const std::string batch_code = pad_right(trim(code), static_cast<std::size_t>(batches_.field_width("BHPDCODE")));
+  const std::string key_code = pad_right(util::rtrim(code), static_cast<std::size_t>(stock_.field_width("STPDCODE")));
+  const std::string batch_code = pad_right(util::rtrim(code), static_cast<std::size_t>(batches_.field_width("BHPDCODE")));
   const std::string sales_set = "SCAOK" + V::REPLISUSERIES(), purchase_set = "Pp" + V::REPLRECDSERIES();
 
   stock_.table().seek(rt::Usual(key_code + from.dtos()), true);
   for (; !stock_.eof(); stock_.skip()) {
-    if (trim(stock_.text(s_code)) != trim(code) || stock_.date(s_date) > upto) break;
+    if (util::rtrim(stock_.text(s_code)) != util::rtrim(code) || stock_.date(s_date) > upto) break;
     const std::string row_batch = stock_.text(s_batch);
     std::string batch_no;
     rt::Date expiry;
@@ -177,7 +179,7 @@ void PlainRun::product() {
       expiry = batches_.date(b_expiry);
       batch_open = batches_.number(b_open);
     }
-    if (reported_.insert({trim(code), trim(batch_no)}).second) {
+    if (reported_.insert({util::rtrim(code), trim(batch_no)}).second) {
       const double as_on = stock_server ? stock_server->STOCKASON(code, row_batch, upto) : 0.0;
       file_.add(BatchRecord{name, packing, batch_no, expiry, Num{batch_open + as_on, 0}});
     }
@@ -210,10 +212,10 @@ void PlainRun::product() {
   auto expiry_notes = [&](SourceTable& t, Num& total) {
     if (!t.present()) return;
     const int n_code = t.pos("CDPDCODE"), n_date = t.pos("CDDATE"), n_type = t.pos("CDTYPE"), n_qty = t.pos("CDQTY");
-    const std::string k = pad_right(trim(code), static_cast<std::size_t>(t.field_width("CDPDCODE")));
+    const std::string k = pad_right(util::rtrim(code), static_cast<std::size_t>(t.field_width("CDPDCODE")));
     t.table().seek(rt::Usual(k + from.dtos()), true);
     for (; !t.eof(); t.skip()) {
-      if (trim(t.text(n_code)) != trim(code) || t.date(n_date) > upto) break;
+      if (util::rtrim(t.text(n_code)) != util::rtrim(code) || t.date(n_date) > upto) break;
       if (trim(t.text(n_type)) == "E") total += Num{t.number(n_qty), 2};
     }
   };
@@ -224,13 +226,13 @@ void PlainRun::product() {
   // yet reported.
   batches_.table().seek(rt::Usual(batch_code), true);
   for (; !batches_.eof(); batches_.skip()) {
-    if (trim(batches_.text(b_code)) != trim(code)) break;
+    if (util::rtrim(batches_.text(b_code)) != util::rtrim(code)) break;
     rec.selling = Num{batches_.number(b_sell), 2};
     rec.trade = Num{batches_.number(b_trade), 2};
     rec.mrp = Num{batches_.number(b_mrp), 2};
     const double opening = batches_.number(b_open);
     const std::string no = batches_.text(b_no);
-    if (opening > 0 && reported_.insert({trim(code), trim(no)}).second)
+    if (opening > 0 && reported_.insert({util::rtrim(code), trim(no)}).second)
       file_.add(BatchRecord{name, packing, no, batches_.date(b_expiry), Num{opening, 0}});
   }
 

@@ -187,7 +187,9 @@ bool MULTISELECTIONBROWSER::USEARRAY(Array display, Array returns, int width, co
   width = std::max(width, 30);
   const Array fields = field_desc.is_array() ? field_desc.as_array() : default_fields();
   clear_columns();
-  add_column(gui::GridColumn{"*", kSelectionFlag, whole(3 * 7.5), 2});
+  gui::GridColumn marks{"*", kSelectionFlag, whole(3 * 7.5), 2};
+  marks.ticks = true;
+  add_column(marks);
   if (column_desc.is_array()) {
     for (const Usual& d : column_desc.as_array().items()) {
       if (!d.is_array() || d.as_array().size() < 2) continue;

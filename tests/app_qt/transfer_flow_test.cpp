@@ -295,7 +295,8 @@ TEST_F(Program, AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstMenu) {
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
 
-  EXPECT_EQ(boxes, QStringList{"Error: Select Groups for Data Transfer"}) << boxes.join(" | ").toStdString();
+  EXPECT_EQ(boxes, (QStringList{"Error: Select Groups for Data Transfer", "Information: Completed"}))
+      << boxes.join(" | ").toStdString();
   const std::string zip = out + "/S0131105.zip";
   ASSERT_TRUE(fs::exists(zip)) << boxes.join(" | ").toStdString();
   EXPECT_FALSE(fs::exists(out + "/S0131105.TXT"));
@@ -410,7 +411,7 @@ TEST_F(Program, AMonthsTelvaFileOfZorinsTablesIsPackedFromTheZorinMenu) {
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
 
-  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+  EXPECT_EQ(boxes, QStringList{"Information: Completed"}) << boxes.join(" | ").toStdString();
   const std::string zip = out + "/S0131105.zip";
   ASSERT_TRUE(fs::exists(zip)) << boxes.join(" | ").toStdString();
   EXPECT_FALSE(fs::exists(out + "/S0131105.TXT"));

@@ -457,7 +457,7 @@ void write_company(const std::string& f) {
 // Stands in for the tax engine: a fixed tax by kind of line.
 struct FakeTax {
   FakeTax() : old_(rural_line_tax()) {
-    rural_line_tax() = [this](const RuralTaxQuery& q) {
+    rural_line_tax() = [this](data::DBFSERVER&) { return RuralTaxOfLine([this](const RuralTaxQuery& q) {
       kinds.push_back(q.kind);
       if (q.kind == RuralTaxQuery::Kind::Purchase) methods.push_back(q.purchase_method);
       switch (q.kind) {
@@ -465,7 +465,7 @@ struct FakeTax {
         case RuralTaxQuery::Kind::Purchase: return 12.3456789;
         default: return 0.5;
       }
-    };
+    }); };
   }
   ~FakeTax() { rural_line_tax() = old_; }
   RuralLineTax old_;

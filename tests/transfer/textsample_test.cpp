@@ -3,16 +3,26 @@
 // books. The packed files are kept in the build folder (text-sample/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <iterator>
 
+#include "accounting/purchaseline.h"
+#include "data/inventory/batch.h"
+#include "data/inventory/stock.h"
+#include "data/inventory/stockrules.h"
+#include "data/inventory/taxtype.h"
+#include "inventory/taxengine.h"
 #include "platform/dbf/table.h"
 #include "sample/sample.h"
 #include "transfer/ruralexport.h"
+#include "transfer/sourcetable.h"
 #include "transfer/textexport.h"
 #include "transfer/transfer_support.h"
 #include "util/scramble.h"
+#include "util/strings.h"
 
 namespace {
 
@@ -20,6 +30,75 @@ using namespace quim;
 using namespace quim::test;
 using namespace quim::transfer;
 namespace fs = std::filesystem;
+
+// The Sale_Tax of the T file's sales and purchase lines, by type, document
+// number, product and batch.
+std::map<std::string, std::vector<double>> written_taxes(const std::string& bytes) {
+  std::map<std::string, std::vector<double>> out;
+  std::size_t at = bytes.find("\r\n") + 2;  // past the header line
+  for (std::size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = util::ENCRYPT(bytes.substr(at, end - at));
+    std::vector<std::string> f;
+    for (std::size_t from = 0;;) {
+      const std::size_t bar = line.find('|', from);
+      f.push_back(util::trim(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
+    }
+    if (f.size() != 17 || (f[14] != "S" && f[14] != "P")) continue;
+    out[f[14] + "|" + f[6] + "|" + f[2] + "|" + f[7]].push_back(std::stod(f[13]));
+  }
+  return out;
+}
+
+// The same keys from the stock lines of the period, each line's tax worked
+// out on its own by the engine's invoice totals.
+std::map<std::string, std::vector<double>> engine_taxes(const std::string& folder, const TextPeriod& period) {
+  namespace inv = data::inventory;
+  SourceTable stock, taxes, batches;
+  stock.open<inv::STOCK>(folder, "ST_NO", true);
+  taxes.open<inv::TAXTYPE>(folder, "TX_NO", true);
+  batches.open<inv::BATCH>(folder, "BH_PB", true);
+  inventory::SITAXSYSTEM sales(*taxes.server());
+  inventory::PITAXSYSTEM purchases(*taxes.server());
+  auto& line = static_cast<inv::STOCK&>(*stock.server());
+  std::map<std::string, std::vector<double>> out;
+  for (stock.go_top(); !stock.eof(); stock.skip()) {
+    const rt::Date date = stock.date(stock.pos("STDATE"));
+    const std::string kind = inv::txt(line, "STSR");
+    const bool sale = kind == "C" || kind == "S" || kind == "A" || kind == "O";
+    if (date < period.from || date > period.upto || !(sale || kind == "P" || kind == "I")) continue;
+    const std::string code = inv::txt(line, "STTXSEQNO");
+    double tax = 0;
+    if (sale) {
+      sales.INITWITHZERO();
+      sales.SCALCITVALUE(taxes.server(), batches.server(), code,
+                         inventory::SalesLine::from_array(line.SICALCARRAY(1)));
+      tax = sales.SCALCTAXANDHDDISC(0).tax;
+    } else {
+      purchases.INITWITHZERO();
+      accounting::PurchaseLine l;
+      l.tax_code = code;
+      l.quantity = inv::num(line, "STQTYIN");
+      l.free = inv::num(line, "STFREEQTY");
+      l.rate = inv::num(line, "STRATE") / std::max(inv::num(line, "STBOXSIZE"), 1.0);
+      l.trade_disc = inv::num(line, "STDISCOUNT");
+      l.trade_type = inv::GETDISCTYPE(line);
+      inventory::PurchaseLineAmounts a;
+      purchases.PCALCAMTTX(code, a, [&](inventory::PurchaseLineAmounts& out_amounts) {
+        return accounting::PCALCAMT(*taxes.server(), batches.server(), l, nullptr, out_amounts);
+      });
+      inventory::PurchaseInvoiceTotals totals;
+      purchases.PCALCPINETAMT(0, 0, 0, totals);
+      tax = totals.tax;
+    }
+    const std::string key = std::string(sale ? "S" : "P") + "|" +
+                            std::to_string(static_cast<long>(inv::num(line, "STSEQNO"))) + "|" +
+                            util::trim(inv::txt(line, "STPDCODE")) + "|" + util::trim(inv::txt(line, "STBHNO"));
+    out[key].push_back(tax);
+  }
+  return out;
+}
 
 TEST(SampleCompanyText, PlainAndRuralFilesOfOctober) {
   const fs::path root = fs::path(QUIM_BUILD_DIR) / "text-sample";
@@ -49,7 +128,7 @@ TEST(SampleCompanyText, PlainAndRuralFilesOfOctober) {
     return true;
   };
   const RuralLineTax old_tax = rural_line_tax();
-  rural_line_tax() = [](const RuralTaxQuery&) { return 0.0; };
+  rural_line_tax() = tax_engine_line_tax;
 
   TextExportRequest r;
   r.data_folder = data;
@@ -77,6 +156,29 @@ TEST(SampleCompanyText, PlainAndRuralFilesOfOctober) {
   EXPECT_TRUE(plain.warnings.empty()) << plain.warnings.front();
   // The text files and the rural folders are gone from the destination.
   EXPECT_TRUE(fs::is_empty(root / "out"));
+
+  // Every sales and purchase line of the T file carries the tax the tax
+  // engine gives that stock line, worked out here as a one-line invoice.
+  std::ifstream tf(members[3], std::ios::binary);
+  const std::string t_bytes{std::istreambuf_iterator<char>(tf), {}};
+  std::map<std::string, std::vector<double>> in_file = written_taxes(t_bytes);
+  std::map<std::string, std::vector<double>> expected = engine_taxes(data, r.period);
+  ASSERT_FALSE(expected.empty());
+  ASSERT_EQ(in_file.size(), expected.size());
+  int taxed = 0;
+  for (auto& [key, taxes] : expected) {
+    ASSERT_TRUE(in_file.count(key)) << key;
+    std::vector<double>& got = in_file[key];
+    std::sort(taxes.begin(), taxes.end());
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got.size(), taxes.size()) << key;
+    const double near = key[0] == 'S' ? 0.005 : 0.000005;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i], taxes[i], near) << key;
+      if (got[i] != 0) ++taxed;
+    }
+  }
+  EXPECT_GT(taxed, 0);
 }
 
 }  // namespace

@@ -194,6 +194,8 @@ struct GridColumn {
   rt::Usual tag{};      // whatever the owner keeps with the column
   // The font the column's cells are drawn in; none: the grid's own.
   std::optional<Font> font{};
+  // A column of marks: a true cell is drawn as a tick, a false one blank.
+  bool ticks = false;
 };
 
 // Where a grid's rows come from: a cursor over an ordered set of rows (a

@@ -426,7 +426,9 @@ void GridView::paintEvent(QPaintEvent*) {
         p.setPen(colour(1, pal.color(QPalette::Text)));
       }
       const auto ci = static_cast<std::size_t>(d.open);
-      const QString text = ci < rows[r].cells.size() ? cell_text(rows[r].cells[ci]) : QString();
+      QString text = ci < rows[r].cells.size() ? cell_text(rows[r].cells[ci]) : QString();
+      if (all[d.pos].ticks && ci < rows[r].cells.size() && rows[r].cells[ci].is_logic())
+        text = rows[r].cells[ci].as_logic() ? QString(QChar(0x2713)) : QString();
       p.setFont(painted_fonts_[i].second);
       p.drawText(cell.adjusted(2, 0, -2, 0), align_of(all[d.pos].alignment), text);
       p.setPen(pal.color(QPalette::Mid));
