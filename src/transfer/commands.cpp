@@ -265,6 +265,16 @@ void STOCKISTCODEBOX::PBOK() {
   ENDDIALOG(Usual(true));
 }
 
+int STOCKISTCODEBOX::KEYUP(int key, unsigned modifiers) {
+  if (key == gui::vk::RETURN && !(modifiers & (gui::ModAlt | gui::ModControl))) {
+    gui::Control* exit = control(Symbol("PBEXIT"));
+    if (exit && focused() == exit) PBEXIT();
+    else PBOK();
+    return 0;
+  }
+  return ui::TBDIALOGWINDOW::KEYUP(key, modifiers);
+}
+
 void STOCKISTCODEBOX::PBEXIT() {
   accepted_.clear();
   ENDDIALOG(Usual(false));

@@ -46,6 +46,8 @@ class STOCKISTCODEBOX : public ui::TBDIALOGWINDOW {
   std::string SHOWMODAL(std::string_view proposed = {});
   void PBOK();
   void PBEXIT();
+  // Return takes the code wherever the focus stands; Esc leaves.
+  int KEYUP(int key, unsigned modifiers) override;
 
  private:
   std::string accepted_;
