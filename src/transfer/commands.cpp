@@ -265,14 +265,16 @@ void STOCKISTCODEBOX::PBOK() {
   ENDDIALOG(Usual(true));
 }
 
-int STOCKISTCODEBOX::KEYUP(int key, unsigned modifiers) {
-  if (key == gui::vk::RETURN && !(modifiers & (gui::ModAlt | gui::ModControl))) {
-    gui::Control* exit = control(Symbol("PBEXIT"));
-    if (exit && focused() == exit) PBEXIT();
-    else PBOK();
-    return 0;
-  }
-  return ui::TBDIALOGWINDOW::KEYUP(key, modifiers);
+void STOCKISTCODEBOX::KEYDOWN(int key, unsigned modifiers) {
+  ui::TBDIALOGWINDOW::KEYDOWN(key, modifiers);
+  gui::Control* edit = control(Symbol("MSTKCODE"));
+  if (key != gui::vk::RETURN || (modifiers & (gui::ModAlt | gui::ModControl)) || !edit || focused() != edit) return;
+  // After the edit's own handling of the key, which moves on to the next
+  // field: a refused code then gets the focus back.
+  rt::Ref<STOCKISTCODEBOX> keep(this);
+  post([keep] {
+    if (!keep->destroyed()) keep->PBOK();
+  });
 }
 
 void STOCKISTCODEBOX::PBEXIT() {

@@ -46,8 +46,8 @@ class STOCKISTCODEBOX : public ui::TBDIALOGWINDOW {
   std::string SHOWMODAL(std::string_view proposed = {});
   void PBOK();
   void PBEXIT();
-  // Return takes the code wherever the focus stands; Esc leaves.
-  int KEYUP(int key, unsigned modifiers) override;
+  // Return in the edit takes the code (the buttons take it themselves).
+  void KEYDOWN(int key, unsigned modifiers) override;
 
  private:
   std::string accepted_;
