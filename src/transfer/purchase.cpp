@@ -183,9 +183,8 @@ ExportResult export_purchase(const ExportRequest& request) {
     }
 
     if (pst.rows() == 0)
-      confirm_no_documents(request, "There is no purchase or return from " + from.dtoc("DD/MM/YYYY") + " to " +
-                                        upto.dtoc("DD/MM/YYYY") +
-                                        ": the files would hold only their count record. Write them?");
+      confirm_no_documents(request, "No purchase or return from " + from.dtoc("DD/MM/YYYY") + " to " +
+                                        upto.dtoc("DD/MM/YYYY") + ". Write files holding only the count record?");
     close_file(pst, "STKCODE", "PRODCD", 12);
     close_file(ppd, "STKCODE", "PRODCD", 12);
     for (auto& f : set.files()) {

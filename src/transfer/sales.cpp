@@ -189,9 +189,8 @@ ExportResult export_sales(const ExportRequest& request) {
     else
       zorin_lines(run, progress);
     if (run.lines.empty())
-      confirm_no_documents(request, "There is no sale in " + digits(request.month, 2) + "/" +
-                                        std::to_string(request.year) +
-                                        ": the files would hold only their count record. Write them?");
+      confirm_no_documents(request, "No sale in " + digits(request.month, 2) + "/" + std::to_string(request.year) +
+                                        ". Write files holding only the count record?");
     run.fill_expiry();
     close_file(sst, "STK_CODE", "CUST_CODE", 10);
 

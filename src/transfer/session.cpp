@@ -101,7 +101,7 @@ rt::Date month_value(gui::Control* entry) { return read_month(entry).month; }
 std::string month_problem(const MonthEntry& m, std::string_view empty_message) {
   if (m.empty) return std::string(empty_message);
   if (m.month.empty())
-    return "The month " + m.typed + " is invalid: enter the month and year as MM/YYYY, the month from 01 to 12.";
+    return "The month " + m.typed + " is invalid: type it as MM/YYYY, the month 01 to 12.";
   return {};
 }
 
@@ -124,10 +124,8 @@ rt::Date date_within_books(rt::Date working, rt::Date year_start, rt::Date year_
 
 rt::Date working_date() {
   rt::Date d;
-  if (settings::has_globalconst() && settings::globalconst().class_info().find_access(rt::Symbol("CURRENTDATE"))) {
-    const rt::Usual v = settings::globalconst().get(rt::Symbol("CURRENTDATE"));
-    if (v.is_date()) d = v.as_date();
-  }
+  const rt::Usual v = data::global_setting(rt::Symbol("CURRENTDATE"));
+  if (v.is_date()) d = v.as_date();
   const util::WorkingDates& books = util::working_dates();
   if (d.empty()) d = books.CURRENTDATE;
   if (d.empty()) d = rt::Date::today();
