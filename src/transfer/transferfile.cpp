@@ -76,7 +76,9 @@ std::string transfer_file_problem(FileKind kind, const std::string& path) {
     // Every record is there to be read.
     for (std::uint32_t r = 1; r <= file->record_count(); ++r) (void)file->record(r);
   } catch (const rt::RuntimeError& e) {
-    return error_text(e);
+    // The caller names the file; what is wrong with it is enough here.
+    const rt::ErrorInfo& i = e.info();
+    return i.DESCRIPTION.empty() ? i.summary() : i.DESCRIPTION;
   } catch (const std::exception& e) {
     return e.what();
   }
