@@ -26,6 +26,7 @@
 #include "inventory/taxset.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/memvar.h"
+#include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "inventory/nearexpiry.h"
 #include "settings/constants.h"
@@ -35,6 +36,7 @@
 #include "ui/datawindow.h"
 #include "ui/form.h"
 #include "ui/param_boxes.h"
+#include "data/inventory/purmas.h"
 #include "util/dates.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -357,6 +359,8 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
     rt::Array rows;
     data::UPDATEREPPARAMETERS(rows);
   }
+  // The default masters a company lacks (a new company's empty tables).
+  CREATEVXDATA(false);
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) {
     ui::apply_user_menu_rights(*menu);
@@ -366,6 +370,24 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   inventory::GETNEAREXP(settings::has_sysconst() ? settings::sysconst().EXPLIMIT : 93, true);
   // The launcher comes before the reminders and the backup at start.
   if (option_panel_wanted()) show_option_panel();
+  return true;
+}
+
+bool MAINWINDOW::CREATEVXDATA(bool show_message) {
+  // The purchase types: only into an empty table of the company. A company
+  // without the table gets none here; making missing tables is not this
+  // step's work.
+  const std::string folder = rt::settings().default_dir;
+  if (!folder.empty() && util::find_file(os::native_path(folder) + "/PURMAS.DBF")) {
+    data::InitArgs a;
+    a.shared = Usual(true);
+    rt::Ref<data::inventory::PURMAS> methods = data::open_table<data::inventory::PURMAS>(a);
+    if (methods->USED()) {
+      methods->add_default_methods();
+      methods->CLOSE();
+    }
+  }
+  if (show_message) util::info_box("Master Data Information", "Completed");
   return true;
 }
 
@@ -544,6 +566,10 @@ const rt::ClassInfo& MAINWINDOW::klass() {
           .method("DEFINEVENDRAMENU", [self, flag](rt::Object& o, Args a) { return Usual(self(o).DEFINEVENDRAMENU(flag(a, 0))); })
           .method("CHECKVENDRADATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVENDRADATASECURITY()); })
           .method("CHECKVXDATASECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKVXDATASECURITY()); })
+          .method("CREATEVXDATA",
+                  [self](rt::Object& o, Args a) {
+                    return Usual(self(o).CREATEVXDATA(a.empty() || !a[0].is_logic() || a[0].as_logic()));
+                  })
           .method("CHECKUSERSECURITY", [self](rt::Object& o, Args) { return Usual(self(o).CHECKUSERSECURITY()); })
           .method("DEFPRAXCONST", [self](rt::Object& o, Args) { return Usual(self(o).DEFPRAXCONST()); })
           .method("DEFPRINTERCONST",

@@ -125,6 +125,10 @@ class MAINWINDOW : public gui::ShellWindow {
   // The company's data preparation for the current principal; for now the
   // program's main menu is installed afresh.
   bool CHECKVXDATASECURITY();
+  // The company's default masters, each written only where it is missing.
+  // Built so far: the purchase types "GENERAL" and "EXCISE", added when the
+  // company's PURMAS is empty. With `show_message` a "Completed" box ends it.
+  bool CREATEVXDATA(bool show_message = true);
   // After a login: the report constants again, the user's own copy last.
   bool CHECKUSERSECURITY();
   // The company-side copies of the shared accounting constants: read into

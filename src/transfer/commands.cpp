@@ -13,6 +13,7 @@
 #include "transfer/vendratelvawin.h"
 #include "transfer/vendrawin.h"
 #include "transfer/viewer.h"
+#include "ui/dlgtemplate.h"
 #include "ui/inputbox.h"
 #include "ui/mainmenu.h"
 #include "util/messages.h"
@@ -203,21 +204,97 @@ bool ensure_stockist_code(gui::Window& shell) {
       return true;
     }
   }
-  for (;;) {
-    auto box = ui::INPUTBOX::make(rt::Ref<gui::Window>(&shell));
-    const Usual v = box->SHOWMODAL("Enter Stockist Code", rt::make_ref<data::CHARACTER15>(), Usual(std::string()), true);
-    if (!v.is_string()) return false;
-    const std::string code = util::trim(v.str());
-    if (code.empty()) return false;
-    if (const std::string problem = stockist_code_problem(code); !problem.empty()) {
-      util::error_box(problem);
-      continue;
-    }
-    set_stockist_code(code);
-    if (transfer_services().save_stockist_code && !transfer_services().save_stockist_code(code))
-      util::error_box("The stockist code could not be kept for the next run; it is used for this one.");
-    return true;
+  const std::string code = STOCKISTCODEBOX::make(rt::Ref<gui::Window>(&shell))->SHOWMODAL();
+  if (code.empty()) return false;
+  set_stockist_code(code);
+  if (transfer_services().save_stockist_code && !transfer_services().save_stockist_code(code))
+    util::error_box("The stockist code could not be kept for the next run; it is used for this one.");
+  return true;
+}
+
+namespace {
+
+const gui::DialogTemplate& stockist_code_template() {
+  // The edit takes more than a code may hold, so that a code too long is
+  // seen whole and refused rather than cut.
+  static const gui::ControlTemplate controls[] = {
+      {"TBFIXEDTEXT", "SC_STKCODE", "Stockist Code", {6, 7, 54, 10}, 0, 0, -1, &ui::bold_label_font()},
+      {"TBSINGLELINEEDIT", "MSTKCODE", "", {62, 5, 80, 13}},
+      {"TBPUSHBUTTON", "PBOK", "&Ok", {62, 24, 38, 13}, gui::tpl::DefaultButton, 0, -1, &ui::bold_label_font()},
+      {"TBPUSHBUTTON", "PBEXIT", "E&xit", {104, 24, 38, 13}, 0, 0, -1, &ui::bold_label_font()},
+  };
+  static const gui::DialogTemplate t{"StockistCode", 150, 44, ui::dialog_font(), "Enter Stockist Code", controls};
+  return t;
+}
+
+}  // namespace
+
+rt::Ref<STOCKISTCODEBOX> STOCKISTCODEBOX::make(rt::Ref<gui::Window> owner) {
+  auto b = rt::make_ref<STOCKISTCODEBOX>();
+  gui::Window::construct(*b, std::move(owner));
+  return b;
+}
+
+void STOCKISTCODEBOX::INIT() { ui::build_template(*this, stockist_code_template()); }
+
+std::string STOCKISTCODEBOX::SHOWMODAL(std::string_view proposed) {
+  if (destroyed()) return {};
+  rt::Ref<STOCKISTCODEBOX> keep(this);
+  accepted_.clear();
+  gui::Control* edit = control(Symbol("MSTKCODE"));
+  if (edit) {
+    edit->set_value(Usual(std::string(proposed)));
+    set_focus(edit);
   }
+  SHOWINCENTER();
+  show_modal();
+  return accepted_;
+}
+
+void STOCKISTCODEBOX::PBOK() {
+  gui::Control* edit = control(Symbol("MSTKCODE"));
+  const Usual v = edit ? edit->value() : Usual();
+  // Blanks around the code do not count; blanks inside it are refused.
+  const std::string code = util::trim(v.is_string() ? v.str() : std::string());
+  if (const std::string problem = stockist_code_problem(code); !problem.empty()) {
+    util::error_box(problem);
+    if (edit && !destroyed()) set_focus(edit);
+    return;
+  }
+  accepted_ = code;
+  ENDDIALOG(Usual(true));
+}
+
+void STOCKISTCODEBOX::KEYDOWN(int key, unsigned modifiers) {
+  ui::TBDIALOGWINDOW::KEYDOWN(key, modifiers);
+  gui::Control* edit = control(Symbol("MSTKCODE"));
+  if (key != gui::vk::RETURN || (modifiers & (gui::ModAlt | gui::ModControl)) || !edit || focused() != edit) return;
+  // After the edit's own handling of the key, which moves on to the next
+  // field: a refused code then gets the focus back.
+  rt::Ref<STOCKISTCODEBOX> keep(this);
+  post([keep] {
+    if (!keep->destroyed()) keep->PBOK();
+  });
+}
+
+void STOCKISTCODEBOX::PBEXIT() {
+  accepted_.clear();
+  ENDDIALOG(Usual(false));
+}
+
+const rt::ClassInfo& STOCKISTCODEBOX::klass() {
+  auto self = [](rt::Object& o) -> STOCKISTCODEBOX& { return static_cast<STOCKISTCODEBOX&>(o); };
+  static const rt::ClassInfo c = rt::ClassInfo("STOCKISTCODEBOX", &ui::TBDIALOGWINDOW::klass())
+                                     .factory([] { return rt::Ref<rt::Object>(rt::make_ref<STOCKISTCODEBOX>()); })
+                                     .method("PBOK", [self](rt::Object& o, Args) {
+                                       self(o).PBOK();
+                                       return Usual();
+                                     })
+                                     .method("PBEXIT", [self](rt::Object& o, Args) {
+                                       self(o).PBEXIT();
+                                       return Usual();
+                                     });
+  return c;
 }
 
 void register_transfer_classes() {
@@ -228,6 +305,7 @@ void register_transfer_classes() {
   register_telva_viewer();
   register_viewer();
   register_transfer_window();
+  rt::register_class(STOCKISTCODEBOX::klass());
   register_price_window();
   register_vendra_window();
   register_telva_vendra_window();

@@ -15,6 +15,7 @@
 #include "platform/gui/window.h"
 #include "platform/runtime/object.h"
 #include "transfer/menus.h"
+#include "ui/dialogwindow.h"
 
 namespace quim::transfer {
 
@@ -26,9 +27,31 @@ void add_transfer_commands(const rt::ClassInfo& shell_class);
 void install_menu(gui::Window& shell, rt::Ref<TransferMenu> menu);
 
 // The stockist code the transfer windows need: the one kept for the
-// company, else asked for (checked as it is typed in). False when the user
-// gave up.
+// company, else asked for in STOCKISTCODEBOX. False when the user gave up.
 bool ensure_stockist_code(gui::Window& shell);
+
+// The modal prompt for the stockist code: a label, the edit, Ok (the
+// default button: Return accepts) and Exit. Ok takes only a code that
+// stockist_code_problem() accepts; any other entry, an empty one or one over
+// 15 characters included, is refused with the reason and stays in the edit.
+class STOCKISTCODEBOX : public ui::TBDIALOGWINDOW {
+ public:
+  STOCKISTCODEBOX() = default;
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  static rt::Ref<STOCKISTCODEBOX> make(rt::Ref<gui::Window> owner);
+  void INIT() override;
+  // Shows the box with `proposed` in the edit; the code accepted, or empty
+  // when the user left with Exit or Esc.
+  std::string SHOWMODAL(std::string_view proposed = {});
+  void PBOK();
+  void PBEXIT();
+  // Return in the edit takes the code (the buttons take it themselves).
+  void KEYDOWN(int key, unsigned modifiers) override;
+
+ private:
+  std::string accepted_;
+};
 
 // Registers the menus, windows and tables of the transfer for creation by
 // name (idempotent).

@@ -77,11 +77,16 @@ struct ExportRequest {
   std::string sale_type_names[3];
   // Called at each step; answering false stops the run (nothing replaced).
   std::function<bool(const ExportProgress&)> progress;
+  // Sales and purchase: asked when the period holds no document, before
+  // files holding only the count record are written; answering false ends
+  // the run with nothing replaced (declined). Unset: such files are written.
+  std::function<bool(const std::string& question)> confirm_no_documents;
 };
 
 struct ExportResult {
   bool ok = false;
-  bool stopped = false;  // the progress callback stopped the run
+  bool stopped = false;   // the progress callback stopped the run
+  bool declined = false;  // the user chose not to write files without documents
   std::string error;     // what failed and where, when !ok
   // The files written, full names, in letter order of the run.
   std::vector<std::string> files;

@@ -111,11 +111,8 @@ ORXEXPORTFILES& ORXEXPORTFILES::SHOW(bool sale, std::string_view package) {
 bool ORXEXPORTFILES::UPDATEPARAM() {
   rt::Ref<ORXEXPORTFILES> keep(this);
   if (LSALEFLAG) {
-    const rt::Date month = month_value(GETCONTROL(Symbol("MDATEFROM")));
-    if (month.empty()) {
-      util::error_box("Enter Transfer Date");
-      return false;
-    }
+    const rt::Date month = checked_month(*this, GETCONTROL(Symbol("MDATEFROM")), "Enter Transfer Date");
+    if (month.empty()) return false;
     DATEFROM = month;
     TRANSADDR = is_true(GETPARAMVALUE(Symbol("TRANSADDR")));
     TRANSDISC = is_true(GETPARAMVALUE(Symbol("TRANSDISC")));
@@ -134,6 +131,8 @@ bool ORXEXPORTFILES::UPDATEPARAM() {
     last_ = EXPORTPURCHASE();
   }
   if (!last_.ok) {
+    // Declined for want of documents: the entry stays for another month.
+    if (last_.declined) return false;
     if (!last_.stopped) util::error_box(last_.error.empty() ? "The export failed." : last_.error);
     return true;
   }
@@ -167,6 +166,7 @@ ExportResult ORXEXPORTFILES::run(ExportKind kind, Source source) {
     r.upto = DATEUPTO;
   }
   if (transfer_services().company_state) r.company_state = transfer_services().company_state();
+  r.confirm_no_documents = [](const std::string& question) { return util::yes_no_box("Export", question); };
   if (const std::string problem = stockist_code_problem(r.stockist_code); !problem.empty()) {
     ExportResult bad;
     bad.error = problem;

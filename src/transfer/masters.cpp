@@ -18,6 +18,10 @@ void ProgressSteps::done(const std::string& title) {
   if (request_.progress) request_.progress(ExportProgress{total_, total_, title, "Completed !"});
 }
 
+void confirm_no_documents(const ExportRequest& r, const std::string& question) {
+  if (r.confirm_no_documents && !r.confirm_no_documents(question)) throw ExportDeclined{};
+}
+
 void Masters::open_tax_types() { tax_.open_class("TAXTYPE", folder_, "TX_NO", true); }
 
 void Masters::open_batches() {
@@ -51,7 +55,7 @@ double Masters::tax_rate(const std::string& code) {
 }
 
 std::string Masters::batch_key(const std::string& product, const std::string& batch_no) const {
-  return pad_right(trim(product), static_cast<std::size_t>(product_width_)) +
+  return pad_right(rtrim(product), static_cast<std::size_t>(product_width_)) +
          pad_left(batch_no, static_cast<std::size_t>(batch_width_));
 }
 
@@ -115,35 +119,39 @@ void Masters::prefetch_batches(const std::vector<std::pair<std::string, std::str
 }
 
 const ProductInfo& Masters::product(const std::string& code) {
-  const std::string key = trim(code);
+  const std::string key = rtrim(code);
   auto it = products_.find(key);
   if (it != products_.end()) return it->second;
   ProductInfo p;
-  if (!key.empty() && product_.seek(key)) {
+  if (!trim(key).empty() && product_.seek(key)) {
     p.found = true;
     p.name = product_.trimmed(product_.pos("PDNAME"));
     p.packing = product_.trimmed(product_.pos("PDPACKING"));
-    p.group_code = product_.trimmed(product_.pos("PDGPCODE"));
+    p.group_code = rtrim(product_.text(product_.pos("PDGPCODE")));
     p.sales_tax = product_.trimmed(product_.pos("PDSTXSEQNO"));
   }
   return products_.emplace(key, p).first->second;
 }
 
-const std::string& Masters::group_name(const std::string& code) {
-  const std::string key = trim(code);
+const GroupInfo& Masters::group(const std::string& code) {
+  const std::string key = rtrim(code);
   auto it = groups_.find(key);
   if (it != groups_.end()) return it->second;
-  std::string name;
-  if (!key.empty() && group_.seek(key)) name = group_.trimmed(group_.pos("GPNAME"));
-  return groups_.emplace(key, name).first->second;
+  GroupInfo g;
+  if (!trim(key).empty() && group_.seek(key)) {
+    g.found = true;
+    g.code = rtrim(group_.text(group_.pos("GPCODE")));
+    g.name = group_.trimmed(group_.pos("GPNAME"));
+  }
+  return groups_.emplace(key, g).first->second;
 }
 
 const CustomerInfo& Masters::customer(const std::string& code) {
-  const std::string key = trim(code);
+  const std::string key = rtrim(code);
   auto it = customers_.find(key);
   if (it != customers_.end()) return it->second;
   CustomerInfo c;
-  if (!key.empty() && customer_.seek(key)) {
+  if (!trim(key).empty() && customer_.seek(key)) {
     c.found = true;
     c.name = customer_.trimmed(customer_.pos("CUNAME"));
     c.address1 = customer_.trimmed(customer_.pos("CUADDRESS1", false));
@@ -212,6 +220,11 @@ ExportResult run_guarded(const std::function<void(ExportResult&)>& body) {
     r = ExportResult{};
     r.stopped = true;
     r.error = "The export was stopped; the month's files are as they were.";
+  } catch (const ExportDeclined&) {
+    r = ExportResult{};
+    r.stopped = true;
+    r.declined = true;
+    r.error = "Nothing was written; the month's files are as they were.";
   }
   return r;
 }

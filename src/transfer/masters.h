@@ -15,6 +15,12 @@ namespace quim::transfer {
 
 // The run was stopped from the progress window.
 class ExportStopped {};
+// The user chose not to write files without documents.
+class ExportDeclined {};
+
+// Asks the request's question about a period without documents; throws
+// ExportDeclined when the answer is no.
+void confirm_no_documents(const ExportRequest& r, const std::string& question);
 
 // Reports the steps of a run; a step answered with false stops it.
 class ProgressSteps {
@@ -41,6 +47,11 @@ struct ProductInfo {
   std::string name, packing, group_code, sales_tax;
 };
 
+struct GroupInfo {
+  bool found = false;
+  std::string code, name;  // GPCODE as stored, GPNAME
+};
+
 struct CustomerInfo {
   bool found = false;
   std::string name, address1, address2, address3, station, pin, phone;
@@ -56,13 +67,18 @@ class Masters {
   void open_groups();
   void open_customers();
 
+  // Codes are sought as stored: trailing blanks do not count, leading
+  // blanks do.
   double tax_rate(const std::string& code);
+  // The batch of a product: the product code as stored and the batch number
+  // trimmed and right-aligned to the batch width, as the index keys it.
   const BatchInfo& batch(const std::string& product, const std::string& batch_no);
   // Looks up many batches at once, in key order; batch() then answers
   // them from memory.
   void prefetch_batches(const std::vector<std::pair<std::string, std::string>>& wanted);
   const ProductInfo& product(const std::string& code);
-  const std::string& group_name(const std::string& code);
+  const GroupInfo& group(const std::string& code);
+  const std::string& group_name(const std::string& code) { return group(code).name; }
   const CustomerInfo& customer(const std::string& code);
   bool customer_has_third_address() const { return address3_ != 0; }
 
@@ -77,7 +93,7 @@ class Masters {
   std::unordered_map<std::string, double> rates_;
   std::unordered_map<std::string, BatchInfo> batches_;
   std::unordered_map<std::string, ProductInfo> products_;
-  std::unordered_map<std::string, std::string> groups_;
+  std::unordered_map<std::string, GroupInfo> groups_;
   std::unordered_map<std::string, CustomerInfo> customers_;
 };
 

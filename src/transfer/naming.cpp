@@ -45,23 +45,31 @@ std::vector<FileKind> files_of(Collection c) {
   return {};
 }
 
-std::string code_part(std::string_view stockist_code) {
+CodeFill fill_of(FileKind kind) {
+  return kind == FileKind::PurchaseTransactions || kind == FileKind::PurchaseProducts ? CodeFill::Blanks
+                                                                                      : CodeFill::Zeros;
+}
+
+CodeFill fill_of(Collection c) { return c == Collection::Purchase ? CodeFill::Blanks : CodeFill::Zeros; }
+
+std::string code_part(std::string_view stockist_code, CodeFill fill) {
   std::string code(trimmed(stockist_code));
   if (code.size() > 4) code.resize(4);
+  if (fill == CodeFill::Blanks) return code + std::string(4 - code.size(), ' ');
   return std::string(4 - code.size(), '0') + code;
 }
 
-std::string base_name(std::string_view stockist_code, int month, int year) {
+std::string base_name(std::string_view stockist_code, int month, int year, CodeFill fill) {
   const int digit = ((year % 10) + 10) % 10;
-  return code_part(stockist_code) + two_digits(month) + static_cast<char>('0' + digit);
+  return code_part(stockist_code, fill) + two_digits(month) + static_cast<char>('0' + digit);
 }
 
 std::string file_name(FileKind kind, std::string_view stockist_code, int month, int year) {
-  return letter(kind) + base_name(stockist_code, month, year) + ".Dbf";
+  return letter(kind) + base_name(stockist_code, month, year, fill_of(kind)) + ".Dbf";
 }
 
 std::string archive_name(Collection c, std::string_view stockist_code, int month, int year) {
-  return base_name(stockist_code, month, year) + static_cast<char>(c) + ".zip";
+  return base_name(stockist_code, month, year, fill_of(c)) + static_cast<char>(c) + ".zip";
 }
 
 std::string code_in_rows(std::string_view stockist_code, int width) {

@@ -2,13 +2,14 @@
 // the check of the stockist code they are named after. Every writer, viewer
 // and packer names its files here and nowhere else.
 //
-// A month's files share a seven-character base name: the stockist code
-// trimmed and filled with "0" on the left to four characters, the month in
-// two digits and the last digit of the year ("012K043" for code 12K, April
-// 2013). The same rule holds for sales, purchase and price files, so a name
-// never holds a blank. A file is one letter, the base name and ".Dbf"
-// ("M012K033.Dbf"); an archive is the base name, its letter and ".zip"
-// ("012K043S.zip").
+// A month's files share a seven-character base name: the stockist-code
+// part, the month in two digits and the last digit of the year. Sales and
+// price files fill the trimmed code with "0" on the left to four characters
+// ("012K043" for code 12K, April 2013); purchase files fill it with blanks
+// on the right ("12K 043"), as the collector reads them. A file is one
+// letter, the base name and ".Dbf" ("M012K033.Dbf", "T12K 043.Dbf"); an
+// archive is the base name, its letter and ".zip" ("012K043S.zip",
+// "12K 043P.zip").
 #pragma once
 
 #include <string>
@@ -42,11 +43,18 @@ const char* class_name(FileKind kind);
 // The files an archive carries, in packing order.
 std::vector<FileKind> files_of(Collection c);
 
+// How the code part of a name is filled to four characters.
+enum class CodeFill { Zeros, Blanks };
+// The fill of a kind's files: blanks for the purchase files, zeros else.
+CodeFill fill_of(FileKind kind);
+CodeFill fill_of(Collection c);
+
 // The stockist-code part of a name: the code trimmed, filled with "0" on
-// the left to four characters; a longer code keeps its first four.
-std::string code_part(std::string_view stockist_code);
-// The base name of a month's files ("012K043").
-std::string base_name(std::string_view stockist_code, int month, int year);
+// the left (or blanks on the right) to four characters; a longer code keeps
+// its first four.
+std::string code_part(std::string_view stockist_code, CodeFill fill = CodeFill::Zeros);
+// The base name of a month's files ("012K043", "12K 043").
+std::string base_name(std::string_view stockist_code, int month, int year, CodeFill fill = CodeFill::Zeros);
 // A transfer file's name without folder ("S012K043.Dbf").
 std::string file_name(FileKind kind, std::string_view stockist_code, int month, int year);
 // An archive's name without folder ("012K043S.zip").

@@ -7,6 +7,7 @@
 #include "platform/os/files.h"
 #include "platform/os/media.h"
 #include "transfer/session.h"
+#include "transfer/transferfile.h"
 #include "ui/msgbox.h"
 #include "ui/pickedits.h"
 #include "util/messages.h"
@@ -72,8 +73,18 @@ PackOutcome pack_month(const PackRequest& r) {
       return out;
     }
   }
-  for (FileKind k : files_of(r.collection))
-    out.files.push_back(*util::find_file(in_folder(r.source_folder, file_name(k, r.stockist_code, r.month, r.year))));
+  for (FileKind k : files_of(r.collection)) {
+    const std::string f = *util::find_file(in_folder(r.source_folder, file_name(k, r.stockist_code, r.month, r.year)));
+    // A damaged file would reach the collector looking complete.
+    if (const std::string problem = transfer_file_problem(k, f); !problem.empty()) {
+      out.status = PackOutcome::FilesDamaged;
+      out.message = "File " + file_name(k, r.stockist_code, r.month, r.year) +
+                    " is damaged and was not packed: " + problem + ". Export the month again.";
+      out.files.clear();
+      return out;
+    }
+    out.files.push_back(f);
+  }
   std::error_code ec;
   fs::create_directories(r.dest_folder, ec);
   if (ec || !fs::is_directory(r.dest_folder)) {
@@ -178,11 +189,8 @@ bool TRANSFERFILES::LISTBOXSELECT() {
 bool TRANSFERFILES::UPDATEPARAM() {
   ui::PARAMETERDATAWINDOW* w = param_window();
   if (!w) return true;
-  const rt::Date month = month_value(w->GETCONTROL(Symbol("MTRANDATE")));
-  if (month.empty()) {
-    util::error_box("Enter Transfer Date");
-    return false;
-  }
+  const rt::Date month = checked_month(*w, w->GETCONTROL(Symbol("MTRANDATE")), "Enter Transfer Date");
+  if (month.empty()) return false;
   const Usual path = w->GETPARAMVALUE(Symbol("PATH"));
   if (!path.is_string() || util::trim(path.str()).empty()) {
     util::error_box("Enter Path");

@@ -42,16 +42,17 @@ struct PackRequest {
   std::string dest_folder;    // where the archive goes
 };
 struct PackOutcome {
-  enum Status { Packed, FilesMissing, FolderFailed, PackFailed } status = Packed;
+  enum Status { Packed, FilesMissing, FilesDamaged, FolderFailed, PackFailed } status = Packed;
   std::string message;              // for the user, when not packed
   std::string archive;              // full name of the archive
   std::vector<std::string> files;   // full names, in packing order
 };
 // The collection a transfer of these flags and package packs.
 Collection collection_for(bool sale, bool purchase, std::string_view package);
-// Checks that the files are there (in the order sales S, C, P), creates the
-// destination folder level by level, and packs. Nothing of a failed run is
-// left under the archive's name.
+// Checks that the files are there (in the order sales S, C, P) and read as
+// their tables (a damaged one is named), creates the destination folder
+// level by level, and packs. Nothing of a failed run is left under the
+// archive's name.
 PackOutcome pack_month(const PackRequest& r);
 
 class TRANSFERFILES : public rt::Object {

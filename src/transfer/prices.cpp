@@ -34,6 +34,8 @@ ExportResult export_prices(const ExportRequest& request) {
     masters.open_groups();
 
     // The tax rate of the product's sales tax type; "Y"/"N" flags from it.
+    // The group's fields come from the group found: a missing group leaves
+    // both the name and the code empty.
     struct Line {
       std::string product, batch;
       const ProductInfo* p;
@@ -42,7 +44,7 @@ ExportResult export_prices(const ExportRequest& request) {
     };
     auto line_of = [&](const std::string& product, const std::string& batch) {
       const ProductInfo& p = masters.product(product);
-      return Line{trim(product), trim(batch), &p, &masters.batch(product, batch), masters.tax_rate(p.sales_tax)};
+      return Line{product, batch, &p, &masters.batch(product, batch), masters.tax_rate(p.sales_tax)};
     };
 
     progress.step(3, "Appending Data from Purchase Invoice...");
@@ -59,7 +61,7 @@ ExportResult export_prices(const ExportRequest& request) {
         if (headers.date(h_date) > upto) break;
         const std::string series = headers.text(h_series);
         const long no = static_cast<long>(headers.number(h_no));
-        const std::string bill = trim(headers.text(h_bill));
+        const std::string bill = headers.text(h_bill);
         stock.seek_prefix("P" + series + digits(no, 6));
         for (; !stock.eof(); stock.skip()) {
           if (stock.text(s_sr) != "P" || static_cast<long>(stock.number(s_no)) != no || stock.text(s_series) != series)
@@ -72,8 +74,8 @@ ExportResult export_prices(const ExportRequest& request) {
           f.text("PROD_CODE", l.product);
           f.text("PROD_NAME", l.p->name);
           f.text("PACK_SIZE", l.p->packing);
-          f.text("COMP_NAME", masters.group_name(l.p->group_code));
-          f.text("COMP_CODE", l.p->group_code);
+          f.text("COMP_NAME", masters.group(l.p->group_code).name);
+          f.text("COMP_CODE", masters.group(l.p->group_code).code);
           f.text("BATCHNUM", l.batch);
           f.date("EXPDATE", l.b->expiry);
           f.number("PTS", l.b->purchase_price);
@@ -108,8 +110,8 @@ ExportResult export_prices(const ExportRequest& request) {
             f.text("PROD_CODE", l.product);
             f.text("PROD_NAME", l.p->name);
             f.text("PACK_NAME", l.p->packing);
-            f.text("COMP_NAME", masters.group_name(l.p->group_code));
-            f.text("COMP_CODE", l.p->group_code);
+            f.text("COMP_NAME", masters.group(l.p->group_code).name);
+            f.text("COMP_CODE", masters.group(l.p->group_code).code);
             f.text("BATCH_NUM", l.batch);
             f.date("EXP_DATE", l.b->expiry);
             f.number("PUR_QTY", stock.number(s_qty));

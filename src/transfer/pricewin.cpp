@@ -43,11 +43,6 @@ Usual date_spec() {
   return Usual(rt::Ref<rt::Object>(rt::make_ref<data::DATEFS>()));
 }
 
-rt::Date working_day() {
-  const Usual d = data::global_setting(Symbol("CURRENTDATE"));
-  return d.is_date() && !d.as_date().empty() ? d.as_date() : rt::Date::today();
-}
-
 rt::Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : rt::Date(); }
 
 }  // namespace
@@ -66,7 +61,7 @@ ORXMRPPTREXPORT& ORXMRPPTREXPORT::SHOW(std::string_view stockist_code, std::stri
   }
   MSTKCODE = std::string(stockist_code);
   LPACKAGE = std::string(package);
-  const PricePeriod p = price_period_default(working_day());
+  const PricePeriod p = price_period_default(working_date());
   DATEFROM = p.from;
   DATEUPTO = p.upto;
   const Usual edit(Symbol("TBSINGLELINEEDIT")), dates(Symbol("TBDATESLE"));

@@ -29,13 +29,14 @@ class SupplierNames {
       if (suppliers_.present()) name_ = suppliers_.pos("SUNAME");
     }
   }
+  // The supplier is sought by its code as stored.
   const std::string& operator()(const std::string& code) {
-    const std::string key = trim(code);
+    const std::string key = rtrim(code);
     auto it = names_.find(key);
     if (it != names_.end()) return it->second;
     SourceTable& t = accounts_.present() ? accounts_ : suppliers_;
     std::string name;
-    if (t.present() && !key.empty() && t.seek(key)) name = t.trimmed(name_);
+    if (t.present() && !trim(key).empty() && t.seek(key)) name = t.trimmed(name_);
     return names_.emplace(key, name).first->second;
   }
 
@@ -51,13 +52,14 @@ class PurchaseMethods {
   explicit PurchaseMethods(const std::string& folder) {
     if (methods_.open<data::inventory::PURMAS>(folder, "PM_NM", false)) flag_ = methods_.pos("PMEXFLAG");
   }
+  // The method is sought by the name as the document stores it, case
+  // included: the index keys upper case, so a name stored in lower case
+  // finds no method and the rate goes out alone.
   bool adds_excise(const std::string& method) {
-    std::string key = trim(method);
-    for (char& c : key)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string key = rtrim(method);
     auto it = flags_.find(key);
     if (it != flags_.end()) return it->second;
-    bool e = methods_.present() && !key.empty() && methods_.seek(key) && trim(methods_.text(flag_)) == "E";
+    bool e = methods_.present() && !trim(key).empty() && methods_.seek(key) && trim(methods_.text(flag_)) == "E";
     return flags_.emplace(key, e).first->second;
   }
 
@@ -102,14 +104,15 @@ ExportResult export_purchase(const ExportRequest& request) {
                      const char* type, double units, double price, const std::string& supplier) {
       pst.row();
       pst.text("STKCODE", code10);
-      pst.text("PRODCD", trim(product));
+      pst.text("PRODCD", product);
       pst.date("TRANDATE", date);
       pst.text("BILLNO", bill);
-      pst.text("BATCHNO", trim(batch));
+      pst.text("BATCHNO", batch);
       pst.text("TRANTYPE", type);
       pst.number("UNITS", units);
       pst.number("PRICE", price);
-      const std::string code = trim(product).substr(0, 12);
+      // The product as the master file keys it: the code cut or filled to its column.
+      const std::string code = pad_right(product, 12);
       if (seen.insert(code).second) {
         const ProductInfo& p = masters.product(product);
         ppd.row();
@@ -138,7 +141,7 @@ ExportResult export_purchase(const ExportRequest& request) {
         const long no = static_cast<long>(headers.number(h_no));
         const std::string supplier = headers.text(h_supplier);
         const bool excise = methods.adds_excise(headers.text(h_method));
-        const std::string bill = trim(headers.text(h_bill));
+        const std::string bill = headers.text(h_bill);
         stock.seek_prefix("P" + series + digits(no, 6));
         for (; !stock.eof(); stock.skip()) {
           if (stock.text(s_sr) != "P" || static_cast<long>(stock.number(s_no)) != no || stock.text(s_series) != series)
@@ -179,6 +182,9 @@ ExportResult export_purchase(const ExportRequest& request) {
       }
     }
 
+    if (pst.rows() == 0)
+      confirm_no_documents(request, "No purchase or return from " + from.dtoc("DD/MM/YYYY") + " to " +
+                                        upto.dtoc("DD/MM/YYYY") + ". Write files holding only the count record?");
     close_file(pst, "STKCODE", "PRODCD", 12);
     close_file(ppd, "STKCODE", "PRODCD", 12);
     for (auto& f : set.files()) {

@@ -37,19 +37,21 @@ struct SalesRun {
              const std::string& tax_code) {
     sst.row();
     sst.text("STK_CODE", code4);
-    sst.text("CUST_CODE", trim(customer));
-    sst.text("PROD_CODE", trim(product));
+    // Codes go in as the books store them: a right-aligned code keeps its
+    // leading blanks.
+    sst.text("CUST_CODE", customer);
+    sst.text("PROD_CODE", product);
     sst.date("TRAN_DATE", date);
     sst.text("INV_NUM", invoice);
-    sst.text("BATCH_NUM", trim(batch_no));
+    sst.text("BATCH_NUM", batch_no);
     sst.number("QTY", qty);
     if (request.options.free_qty) sst.number("FREE_UNITS", free_qty);
     if (request.options.discount) sst.number("DISCOUNTS", discount);
     sst.number("SALE_PRICE", rate);
     sst.number("SALE_TAX", masters.tax_rate(tax_code));
     sst.text("TRAN_TYPE", "SO");
-    // The rows are read back as written: codes cut to their columns.
-    lines.push_back({trim(customer).substr(0, 10), trim(product).substr(0, 12)});
+    // The rows are read back as written: codes cut or filled to their columns.
+    lines.push_back({pad_right(customer, 10), pad_right(product, 12)});
     batches.emplace_back(product, batch_no);
   }
 
@@ -186,6 +188,9 @@ ExportResult export_sales(const ExportRequest& request) {
       vx_lines(run, progress);
     else
       zorin_lines(run, progress);
+    if (run.lines.empty())
+      confirm_no_documents(request, "No sale in " + digits(request.month, 2) + "/" + std::to_string(request.year) +
+                                        ". Write files holding only the count record?");
     run.fill_expiry();
     close_file(sst, "STK_CODE", "CUST_CODE", 10);
 

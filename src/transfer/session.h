@@ -67,8 +67,13 @@ TransferServices& transfer_services();
 // The folder of the transfer files: the company's data folder (the run's
 // default folder while a company is current).
 std::string transfer_folder();
-// The working date of the run (today when none is set).
+// The working date the transfer windows propose their months from: the
+// company's working date kept inside its books' year (a date after the
+// year's end gives its last day, one before its start its first day);
+// today when no company dates are set.
 rt::Date working_date();
+// The same rule on given dates (an empty start or end does not bound).
+rt::Date date_within_books(rt::Date working, rt::Date year_start, rt::Date year_end);
 // The field spec of a month entry: month and four-digit year (seven
 // characters) while the expiry fields take MM/YYYY, else a whole date of
 // which only the month counts.
@@ -76,8 +81,26 @@ rt::Usual month_spec();
 // Shows a date in a month entry in the entry's own form (MM/YYYY).
 void show_month(gui::Control* entry, rt::Date d);
 // The month a month entry holds, as its first day; empty when it holds none
-// (or an impossible month).
+// (or an impossible month). The entry keeps what was typed.
 rt::Date month_value(gui::Control* entry);
+// What a month entry holds: the month, or why there is none.
+struct MonthEntry {
+  rt::Date month;     // the first day of the month; empty when none
+  std::string typed;  // the text as it stands in the entry
+  bool empty = true;  // nothing typed
+};
+MonthEntry read_month(gui::Control* entry);
+// Reads a typed month: "MM/YYYY" (or a whole date "DD/MM/YYYY") with a
+// month 1 to 12 and a year 1900 to 2999.
+MonthEntry read_month_text(std::string_view typed);
+// The message for a month that cannot be used: `empty_message` when
+// nothing was typed, else that the month typed is invalid; empty when the
+// entry holds a month.
+std::string month_problem(const MonthEntry& m, std::string_view empty_message);
+// The month of an entry, or the empty date after an error box saying why
+// (`empty_message` for an empty entry); the entry keeps the text typed and
+// gets the focus.
+rt::Date checked_month(gui::Window& window, gui::Control* entry, std::string_view empty_message);
 // The name of a month in English ("April").
 std::string month_name(int month);
 

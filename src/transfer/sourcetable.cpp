@@ -52,6 +52,11 @@ std::string trim(std::string_view s) {
   return std::string(s);
 }
 
+std::string rtrim(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\0')) s.remove_suffix(1);
+  return std::string(s);
+}
+
 std::string pad_left(std::string_view s, std::size_t width, char fill) {
   std::string t = trim(s);
   if (t.size() >= width) return t.substr(0, width);

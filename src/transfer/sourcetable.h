@@ -103,6 +103,9 @@ class SourceTable {
 std::string pad_left(std::string_view s, std::size_t width, char fill = ' ');
 std::string pad_right(std::string_view s, std::size_t width, char fill = ' ');
 std::string trim(std::string_view s);
+// Without trailing blanks: a code as stored, its leading blanks kept (a
+// right-aligned code is another code than the same characters on the left).
+std::string rtrim(std::string_view s);
 std::string digits(long n, int width);  // PadL(n, width, "0"), never shorter than n
 
 }  // namespace quim::transfer

@@ -67,6 +67,37 @@ int sync_file(const std::string& path) {
 
 }  // namespace
 
+std::string transfer_file_problem(FileKind kind, const std::string& path) {
+  try {
+    FaultsThrow faults;
+    const rt::Array structure = closed_server(kind)->FIELDDESCSTRUCT();
+    dbf::OpenOptions options;
+    options.shared = true;
+    options.read_only = true;
+    const std::unique_ptr<dbf::DbfFile> file = dbf::DbfFile::open(path, options);
+    for (std::size_t i = 1; i <= structure.size(); ++i) {
+      const rt::Array row = structure[i].as_array();
+      const std::string name = row[1].str();
+      const int at = file->field_index(name);
+      if (at < 0) return "it has no field " + name;
+      const dbf::FieldDesc& f = file->fields()[static_cast<std::size_t>(at)];
+      const char want = row[2].str().empty() ? 'C' : row[2].str()[0];
+      const char have = static_cast<char>(f.type);
+      const bool numeric = (want == 'N' || want == 'F') && (have == 'N' || have == 'F');
+      if (want != have && !numeric) return "its field " + name + " is of type " + std::string(1, have) + ", not " + want;
+    }
+    // Every record is there to be read.
+    for (std::uint32_t r = 1; r <= file->record_count(); ++r) (void)file->record(r);
+  } catch (const rt::RuntimeError& e) {
+    // The caller names the file; what is wrong with it is enough here.
+    const rt::ErrorInfo& i = e.info();
+    return i.DESCRIPTION.empty() ? i.summary() : i.DESCRIPTION;
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
 TransferFile::TransferFile(FileKind kind, std::string folder, std::string name)
     : kind_(kind), folder_(with_slash(std::move(folder))), name_(std::move(name)), temp_name_("~" + name_) {}
 

@@ -19,6 +19,11 @@
 
 namespace quim::transfer {
 
+// Why the file at `path` cannot be read as a transfer file of `kind` (a
+// header or records that do not add up, a field of the layout missing or
+// of another type), naming what is wrong; empty when it reads.
+std::string transfer_file_problem(FileKind kind, const std::string& path);
+
 class TransferFile {
  public:
   TransferFile(FileKind kind, std::string folder, std::string name);

@@ -7,7 +7,9 @@
 #include "platform/runtime/codeblock.h"
 #include "transfer/naming.h"
 #include "transfer/session.h"
+#include "transfer/sourcetable.h"
 #include "transfer/tables.h"
+#include "transfer/transferfile.h"
 #include "ui/dlgtemplate.h"
 #include "ui/edits.h"
 #include "ui/grid.h"
@@ -132,17 +134,17 @@ bool VIEWFILEWINDOW::PBSHOW() {
     set_focus(month);
     return true;
   }
-  month_ = month_value(month);
-  if (month_.empty()) {
-    util::error_box("Enter Transaction Month/Year");
-    set_focus(month);
-    return false;
-  }
+  month_ = checked_month(*this, month, "Enter Transaction Month/Year");
+  if (month_.empty()) return false;
   show_month(month, month_);
   const std::string code = util::trim(control(Symbol("MSTKCODE")) ? control(Symbol("MSTKCODE"))->value().to_text() : "");
-  // Every file of a month is named by the one rule of naming.h; only the
-  // letter differs.
-  CFILENAME = file_name(FileKind::SalesTransactions, code, month_.month(), month_.year()).substr(1);
+  // The name the export of this letter wrote (naming.h): the purchase
+  // files fill the code with blanks, the others with zeros.
+  const char l0 = CFILEFLAG.empty() ? 'S' : CFILEFLAG[0];
+  const FileKind kind = l0 == 'T' ? FileKind::PurchaseTransactions
+                        : l0 == 'D' ? FileKind::PurchaseProducts
+                                    : FileKind::SalesTransactions;
+  CFILENAME = file_name(kind, code, month_.month(), month_.year()).substr(1);
   bool ok = false;
   const std::string& l = CFILEFLAG;
   if (l == "S") ok = FILLSALESTRAN();
@@ -178,16 +180,31 @@ bool VIEWFILEWINDOW::fill(char letter, const std::string& filter) {
                                   : "File " + name + " Does not exist");
     return false;
   }
+  const FileKind kind = static_cast<FileKind>(letter);
+  // A file that does not read as its table (cut short, overwritten, of
+  // another layout) is named with what is wrong, before anything opens it.
+  if (const std::string problem = transfer_file_problem(kind, *path); !problem.empty()) {
+    util::error_box("File " + name + " is damaged and can not be shown: " + problem);
+    return false;
+  }
   rt::Ref<data::DBFSERVER> t;
-  switch (letter) {
-    case 'S': t = open_read_only<ORXSST>(*path); break;
-    case 'P': t = open_read_only<ORXSPD>(*path); break;
-    case 'C': t = open_read_only<ORXSCU>(*path); break;
-    case 'T': t = open_read_only<ORXPST>(*path); break;
-    case 'D': t = open_read_only<ORXPPD>(*path); break;
-    case 'M': t = open_read_only<ORXPRICE>(*path); break;
-    case 'R': t = open_read_only<ORXRMRP>(*path); break;
-    default: return false;
+  const std::string failure = failure_of([&] {
+    switch (letter) {
+      case 'S': t = open_read_only<ORXSST>(*path); break;
+      case 'P': t = open_read_only<ORXSPD>(*path); break;
+      case 'C': t = open_read_only<ORXSCU>(*path); break;
+      case 'T': t = open_read_only<ORXPST>(*path); break;
+      case 'D': t = open_read_only<ORXPPD>(*path); break;
+      case 'M': t = open_read_only<ORXPRICE>(*path); break;
+      case 'R': t = open_read_only<ORXRMRP>(*path); break;
+      default: break;
+    }
+  });
+  if (!failure.empty()) {
+    // Its index, for one: the file itself read above.
+    if (t && t->USED()) t->CLOSE();
+    util::error_box("File " + name + " is damaged and can not be shown: " + failure);
+    return false;
   }
   if (!t || !t->USED()) {
     util::error_box("File " + name + " can not be opened");

@@ -25,13 +25,13 @@ TEST_F(Program, CloseAllFromTheWindowMenuClosesTheOpenWindowsAndTheProgramGoesOn
         if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
         choose("SETMENUFORSALES");
       });
-  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
-    QWidget* box = shown("INPUTBOX");
-    type_into(box, "CONTROL", "12K");
+  script_.then("the stockist code asked for", [] { return shown("STOCKISTCODEBOX"); }, [] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    type_into(box, "MSTKCODE", "12K");
     click(part(box, "PBOK"));
   });
   script_.then(
-      "the sales menu", [] { return !shown("INPUTBOX") && menu_command(shell(), "ORXEXPORTSALESFILES"); },
+      "the sales menu", [] { return !shown("STOCKISTCODEBOX") && menu_command(shell(), "ORXEXPORTSALESFILES"); },
       [] { choose("ORXEXPORTSALESFILES"); });
   script_.then("the export window", [] { return shown("ORXEXPORTFILES"); }, [&export_was_open] {
     export_was_open = true;

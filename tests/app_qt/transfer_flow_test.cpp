@@ -76,12 +76,12 @@ TEST_F(Program, AMonthOfTheSampleCompanyIsExportedViewedAndPackedFromTheMenus) {
     if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
     choose("SETMENUFORSALES");
   });
-  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
-    QWidget* box = shown("INPUTBOX");
-    type_into(box, "CONTROL", "12K");
+  script_.then("the stockist code asked for", [] { return shown("STOCKISTCODEBOX"); }, [] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    type_into(box, "MSTKCODE", "12K");
     click(part(box, "PBOK"));
   });
-  script_.then("the sales menu", [] { return menu_command(shell(), "ORXEXPORTSALESFILES") && !shown("INPUTBOX"); },
+  script_.then("the sales menu", [] { return menu_command(shell(), "ORXEXPORTSALESFILES") && !shown("STOCKISTCODEBOX"); },
                [] { choose("ORXEXPORTSALESFILES"); });
   script_.then("the export window", [] { return shown("ORXEXPORTFILES"); }, [] {
     QWidget* w = shown("ORXEXPORTFILES");
@@ -173,12 +173,12 @@ TEST_F(Program, AMonthOfTheSampleCompanyIsSentByEMailFromTheMenus) {
     EXPECT_TRUE(quim::mail::store_smtp_settings(s).empty());
     choose("SETMENUFORSALES");
   });
-  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
-    QWidget* box = shown("INPUTBOX");
-    type_into(box, "CONTROL", "12K");
+  script_.then("the stockist code asked for", [] { return shown("STOCKISTCODEBOX"); }, [] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    type_into(box, "MSTKCODE", "12K");
     click(part(box, "PBOK"));
   });
-  script_.then("the sales menu", [] { return menu_command(shell(), "ORXEXPORTSALESFILES") && !shown("INPUTBOX"); },
+  script_.then("the sales menu", [] { return menu_command(shell(), "ORXEXPORTSALESFILES") && !shown("STOCKISTCODEBOX"); },
                [] { choose("ORXEXPORTSALESFILES"); });
   script_.then("the export window", [] { return shown("ORXEXPORTFILES"); }, [] {
     QWidget* w = shown("ORXEXPORTFILES");
@@ -256,12 +256,12 @@ TEST_F(Program, AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstMenu) {
     if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
     choose("TELVAEXPORT");
   });
-  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
-    QWidget* box = shown("INPUTBOX");
-    type_into(box, "CONTROL", "12K");
+  script_.then("the stockist code asked for", [] { return shown("STOCKISTCODEBOX"); }, [] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    type_into(box, "MSTKCODE", "12K");
     click(part(box, "PBOK"));
   });
-  script_.then("the TELVA window", [] { return shown("TELVAEXPORTTXTSALES") && !shown("INPUTBOX"); }, [out] {
+  script_.then("the TELVA window", [] { return shown("TELVAEXPORTTXTSALES") && !shown("STOCKISTCODEBOX"); }, [out] {
     QWidget* w = shown("TELVAEXPORTTXTSALES");
     EXPECT_EQ(w->windowTitle(), "Export Data to TELVA Files");
     type_date(w, "ZZDATEFROM", "01/10/25");
@@ -379,12 +379,12 @@ TEST_F(Program, AMonthsTelvaFileOfZorinsTablesIsPackedFromTheZorinMenu) {
     if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
     choose("TELVAEXPORTZORIN");
   });
-  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
-    QWidget* box = shown("INPUTBOX");
-    type_into(box, "CONTROL", "12K");
+  script_.then("the stockist code asked for", [] { return shown("STOCKISTCODEBOX"); }, [] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    type_into(box, "MSTKCODE", "12K");
     click(part(box, "PBOK"));
   });
-  script_.then("the TELVA window", [] { return shown("TELVAEXPORTTXTSALES") && !shown("INPUTBOX"); }, [out] {
+  script_.then("the TELVA window", [] { return shown("TELVAEXPORTTXTSALES") && !shown("STOCKISTCODEBOX"); }, [out] {
     QWidget* w = shown("TELVAEXPORTTXTSALES");
     EXPECT_EQ(w->windowTitle(), "Export Data to TELVA Files");
     type_date(w, "ZZDATEFROM", "01/10/25");
@@ -517,6 +517,102 @@ TEST_F(Program, TheFirstMenusExitGoesThroughTheClosingQuery) {
   EXPECT_EQ(visible_windows(), 0);
 }
 
+// The stockist code prompt and the export window's month, as a user meets
+// them: the prompt's label shows, an empty code and one of sixteen
+// characters are refused with the reason and kept, Return takes a good one;
+// the month "13/2025" is named invalid and stays typed; a month without
+// documents is asked about, and "No" keeps the window open with nothing
+// written.
+TEST_F(Program, TheStockistPromptAndTheMonthRefuseWhatCannotBeAndSaySo) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QStringList boxes;
+  QString label, kept_code, kept_month, question;
+  bool window_stayed = false;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "SETMENUFORSALES");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("SETMENUFORSALES");
+  });
+  script_.then("the prompt", [] { return shown("STOCKISTCODEBOX") && focused(); }, [&label] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    auto* l = qobject_cast<QLabel*>(part(box, "SC_STKCODE"));
+    ASSERT_NE(l, nullptr);
+    if (l->isVisible() && l->width() >= l->sizeHint().width()) label = l->text();
+    press(Qt::Key_Return);  // nothing typed
+  });
+  script_.then("an empty code refused", [&boxes] {
+    answer_boxes(boxes);
+    return !boxes.isEmpty() && shown("STOCKISTCODEBOX");
+  }, [] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    type_into(box, "MSTKCODE", "ABCDEFGHIJKLMNOP");
+    click(part(box, "PBOK"));
+  });
+  script_.then("a long code refused", [&boxes] {
+    answer_boxes(boxes);
+    return boxes.size() >= 2 && shown("STOCKISTCODEBOX");
+  }, [&kept_code] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    auto* e = qobject_cast<QLineEdit*>(part(box, "MSTKCODE"));
+    ASSERT_NE(e, nullptr);
+    kept_code = e->text();
+    click(e);
+    e->selectAll();
+    QTest::keyClicks(e, "12K");
+    QTest::keyClick(e, Qt::Key_Return);
+  });
+  script_.then("the sales menu", [] { return menu_command(shell(), "ORXEXPORTSALESFILES") && !shown("STOCKISTCODEBOX"); },
+               [] { choose("ORXEXPORTSALESFILES"); });
+  script_.then("the export window", [] { return shown("ORXEXPORTFILES"); }, [] {
+    QWidget* w = shown("ORXEXPORTFILES");
+    auto* e = qobject_cast<QLineEdit*>(part(w, "MDATEFROM"));
+    ASSERT_NE(e, nullptr);
+    click(e);
+    e->selectAll();
+    QTest::keyClicks(e, "13/2025");
+    click(part(w, "PUSHOKBUTTON"));
+  });
+  script_.then("the month refused", [&boxes] {
+    answer_boxes(boxes);
+    return boxes.size() >= 3 && shown("ORXEXPORTFILES");
+  }, [&kept_month] {
+    QWidget* w = shown("ORXEXPORTFILES");
+    auto* e = qobject_cast<QLineEdit*>(part(w, "MDATEFROM"));
+    ASSERT_NE(e, nullptr);
+    kept_month = e->text();
+    click(e);
+    e->selectAll();
+    QTest::keyClicks(e, "01/2024");  // before the books begin: no document
+    click(part(w, "PUSHOKBUTTON"));
+  });
+  script_.then("asked about a month without documents", [] { return shown("TBYESNOBOX"); }, [&question] {
+    QWidget* box = shown("TBYESNOBOX");
+    question = box_text(box);
+    click(part(box, "PBNO"));
+  });
+  script_.then("the window still open", [] { return !shown("TBYESNOBOX") && shown("ORXEXPORTFILES"); },
+               [&window_stayed] {
+                 window_stayed = true;
+                 shell()->close();
+               });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  EXPECT_EQ(label, "Stockist Code");
+  ASSERT_GE(boxes.size(), 3);
+  EXPECT_EQ(boxes[0], "Error: Enter the stockist code.");
+  EXPECT_EQ(boxes[1], "Error: The stockist code has at most 15 characters.");
+  EXPECT_EQ(kept_code, "ABCDEFGHIJKLMNOP");
+  EXPECT_TRUE(boxes[2].startsWith("Error: The month 13/2025 is invalid")) << boxes[2].toStdString();
+  EXPECT_EQ(kept_month, "13/2025");
+  EXPECT_TRUE(question.contains("01/2024")) << question.toStdString();
+  EXPECT_TRUE(window_stayed);
+  EXPECT_FALSE(fs::exists(prog_.path() + "/" + quim::sample::kSampleAlias + "/S012K014.DBF"));
+}
+
 // "&Change Company" of a sub-menu goes back to the company list; the
 // company chosen there gets the first menu again, and the stockist code
 // given once stays for the run.
@@ -533,13 +629,13 @@ TEST_F(Program, ChangeCompanyReturnsToTheFirstMenu) {
     if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
     choose("SETMENUFORPURCHASE");
   });
-  script_.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [&asked_code] {
+  script_.then("the stockist code asked for", [] { return shown("STOCKISTCODEBOX"); }, [&asked_code] {
     ++asked_code;
-    QWidget* box = shown("INPUTBOX");
-    type_into(box, "CONTROL", "12K");
+    QWidget* box = shown("STOCKISTCODEBOX");
+    type_into(box, "MSTKCODE", "12K");
     click(part(box, "PBOK"));
   });
-  script_.then("the purchase menu", [] { return menu_command(shell(), "CHANGECOMPANY") && !shown("INPUTBOX"); }, [] {
+  script_.then("the purchase menu", [] { return menu_command(shell(), "CHANGECOMPANY") && !shown("STOCKISTCODEBOX"); }, [] {
     EXPECT_NE(menu_command(shell(), "ORXEXPORTPURCHFILES"), nullptr);
     choose("CHANGECOMPANY");
   });

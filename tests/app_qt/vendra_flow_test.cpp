@@ -59,7 +59,7 @@ TEST_F(Program, AMonthIsExportedFromTheVendraDatabaseAndItsTransactionsViewed) {
   script_.then(
       "the Vendra window",
       [] {
-        if (QWidget* ask = shown("INPUTBOX"); ask && ask->isActiveWindow()) {
+        if (QWidget* ask = shown("STOCKISTCODEBOX"); ask && ask->isActiveWindow()) {
           QTest::keyClicks(focused(), "12");
           QTest::keyClick(focused(), Qt::Key_Return);
         }

@@ -38,7 +38,7 @@ TEST_F(VxPurchases, PurchaseLinesThenReturnsWithOneMasterRowPerProduct) {
   const ExportResult r = transfer::run_export(request(transfer::ExportKind::Purchase, ymd(2013, 4, 10), ymd(2013, 4, 30)));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.rows, (std::vector<long>{6, 4}));
-  ReadBack t = read_back(dir_ / "T012K043.DBF");
+  ReadBack t = read_back(dir_ / "T12K 043.DBF");
   ASSERT_EQ(t.error, "");
   EXPECT_EQ(t.fields, (std::vector<std::string>{"STKCODE:C:10:0", "SOURCE:C:1:0", "PRODCD:C:12:0", "TRANDATE:D:8:0",
                                                 "BILLNO:C:20:0", "BATCHNO:C:10:0", "TRANTYPE:C:1:0", "UNITS:N:5:0",
@@ -72,7 +72,7 @@ TEST_F(VxPurchases, PurchaseLinesThenReturnsWithOneMasterRowPerProduct) {
   EXPECT_EQ(t[5].at("STKCODE"), pad("9999", 10));
   EXPECT_EQ(t[5].at("PRODCD"), right("6", 12));
 
-  ReadBack d = read_back(dir_ / "D012K043.DBF");
+  ReadBack d = read_back(dir_ / "D12K 043.DBF");
   EXPECT_EQ(d.fields, (std::vector<std::string>{"STKCODE:C:10:0", "SOURCECD:C:30:0", "PRODCD:C:12:0",
                                                 "PRODDESC:C:41:0", "REMARKS:C:10:0"}));
   ASSERT_EQ(d.size(), 4u);
@@ -87,13 +87,13 @@ TEST_F(VxPurchases, PurchaseLinesThenReturnsWithOneMasterRowPerProduct) {
   EXPECT_EQ(d[2].at("SOURCECD"), pad("Deccan Pharma", 30));
   EXPECT_EQ(d[2].at("PRODDESC"), pad("", 41));  // not in the product table
   EXPECT_EQ(d[3].at("PRODCD"), right("4", 12));
-  EXPECT_TRUE(exists_file(dir_ / "D012K043.CDX"));
-  EXPECT_FALSE(exists_file(dir_ / "T012K043.CDX"));
+  EXPECT_TRUE(exists_file(dir_ / "D12K 043.CDX"));
+  EXPECT_FALSE(exists_file(dir_ / "T12K 043.CDX"));
 
   // Read through its table class, PRODDESC gives the display text.
   transfer::register_transfer_tables();
   data::InitArgs a;
-  a.file = rt::Usual(dir_ / "D012K043.DBF");
+  a.file = rt::Usual(dir_ / "D12K 043.DBF");
   auto ppd = data::open_table<transfer::ORXPPD>(a);
   ASSERT_TRUE(ppd->USED());
   ppd->SETORDER(rt::Usual(0));
@@ -110,14 +110,48 @@ TEST_F(VxPurchases, PurchaseLinesThenReturnsWithOneMasterRowPerProduct) {
 TEST_F(VxPurchases, FilesAreNamedAfterTheEndOfThePeriod) {
   const ExportResult r = transfer::run_export(request(transfer::ExportKind::Purchase, ymd(2013, 3, 1), ymd(2013, 5, 2)));
   ASSERT_TRUE(r.ok) << r.error;
-  ReadBack t = read_back(dir_ / "T012K053.DBF");
+  ReadBack t = read_back(dir_ / "T12K 053.DBF");
   ASSERT_EQ(t.size(), 7u);  // March's purchase too
   EXPECT_EQ(t[0].at("BILLNO"), pad("OLD-1", 20));
   // An empty period: only the closing records.
   const ExportResult e = transfer::run_export(request(transfer::ExportKind::Purchase, ymd(2014, 1, 1), ymd(2014, 1, 31)));
   ASSERT_TRUE(e.ok) << e.error;
-  EXPECT_EQ(read_back(dir_ / "T012K014.DBF")[0].at("PRODCD"), right("1", 12));
-  EXPECT_EQ(read_back(dir_ / "D012K014.DBF")[0].at("PRODCD"), right("1", 12));
+  EXPECT_EQ(read_back(dir_ / "T12K 014.DBF")[0].at("PRODCD"), right("1", 12));
+  EXPECT_EQ(read_back(dir_ / "D12K 014.DBF")[0].at("PRODCD"), right("1", 12));
+}
+
+// A period without documents is asked about before files holding only the
+// count record replace anything; "No" leaves the month's files as they were.
+TEST_F(VxPurchases, APeriodWithoutDocumentsIsAskedAbout) {
+  struct Case {
+    transfer::ExportKind kind;
+    const char* file;
+  } cases[] = {{transfer::ExportKind::Sales, "S012K014.DBF"}, {transfer::ExportKind::Purchase, "T12K 014.DBF"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ExportRequest r = request(c.kind, ymd(2014, 1, 1), ymd(2014, 1, 31));
+    r.month = 1;
+    r.year = 2014;
+    std::vector<std::string> asked;
+    r.confirm_no_documents = [&asked](const std::string& q) {
+      asked.push_back(q);
+      return false;
+    };
+    const ExportResult declined = transfer::run_export(r);
+    EXPECT_FALSE(declined.ok);
+    EXPECT_TRUE(declined.declined);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("count record"), std::string::npos) << asked[0];
+    EXPECT_FALSE(exists_file(dir_ / c.file));
+    r.confirm_no_documents = [](const std::string&) { return true; };
+    const ExportResult written = transfer::run_export(r);
+    ASSERT_TRUE(written.ok) << written.error;
+    EXPECT_EQ(read_back(dir_ / c.file).size(), 1u);
+  }
+  // A period with documents is not asked about.
+  ExportRequest april = request(transfer::ExportKind::Purchase, ymd(2013, 4, 1), ymd(2013, 4, 30));
+  april.confirm_no_documents = [](const std::string&) -> bool { throw std::logic_error("asked"); };
+  EXPECT_TRUE(transfer::run_export(april).ok);
 }
 
 TEST_F(VxPurchases, BatchPricesOfThePurchaseLines) {
@@ -168,7 +202,7 @@ TEST_F(VxPurchases, UnitsTooWideAreListedNotCut) {
   write_table<inv::STOCK>(dir_.path(), {line("P", "A", 1, ymd(2013, 4, 5), "P1", "B1", 99999, 10, 0, 10.5, "V12")});
   const ExportResult r = transfer::run_export(request(transfer::ExportKind::Purchase, ymd(2013, 4, 1), ymd(2013, 4, 30)));
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(read_back(dir_ / "T012K043.DBF")[0].at("UNITS"), "*****");
+  EXPECT_EQ(read_back(dir_ / "T12K 043.DBF")[0].at("UNITS"), "*****");
   ASSERT_EQ(r.warnings.size(), 1u);
   EXPECT_NE(r.warnings[0].find("UNITS"), std::string::npos) << r.warnings[0];
   EXPECT_NE(r.warnings[0].find("100009"), std::string::npos) << r.warnings[0];
@@ -189,7 +223,7 @@ TEST_F(VxPurchases, BatchColumnFollowsTheWidthSetting) {
         transfer::run_export(request(transfer::ExportKind::Purchase, ymd(2013, 4, 1), ymd(2013, 4, 30)));
     data::set_constant_reader(old);
     ASSERT_TRUE(r.ok) << r.error;
-    ReadBack t = read_back(dir_ / "T012K043.DBF");
+    ReadBack t = read_back(dir_ / "T12K 043.DBF");
     EXPECT_EQ(t.fields[5], "BATCHNO:C:" + std::to_string(width) + ":0");
     EXPECT_EQ(t[0].at("BATCHNO"), pad("B1", static_cast<std::size_t>(width)));
   }

@@ -106,9 +106,9 @@ TEST(SampleCompanyMonth, SalesPurchasesAndPricesOfOctober) {
   purchase.upto = transfer::month_end(kMonth, kYear);
   const transfer::ExportResult p = transfer::run_export(purchase);
   ASSERT_TRUE(p.ok) << p.error;
-  ReadBack pst = read_back((root / "out" / "T0K25105.DBF").string());
+  ReadBack pst = read_back((root / "out" / "TK25 105.DBF").string());
   ASSERT_GT(pst.size(), 10u);
-  ReadBack ppd = read_back((root / "out" / "D0K25105.DBF").string());
+  ReadBack ppd = read_back((root / "out" / "DK25 105.DBF").string());
   ASSERT_GT(ppd.size(), 2u);
   EXPECT_NE(ppd.values[0].at("SOURCECD"), "");
   EXPECT_NE(ppd.values[0].at("PRODDESC"), "");

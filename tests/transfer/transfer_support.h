@@ -128,7 +128,7 @@ inline ReadBack read_back(const std::string& path) {
          "for r in t: print('R\\t' + '\\t'.join(v.decode('latin-1') for v in r.values()))\n"
          "for r in rows(False): print('V\\t' + '\\t'.join(str(v) for v in r.values()))\n";
   }
-  const std::string cmd = std::string(python) + " " + script + " '" + path + "' 2>&1";
+  const std::string cmd = std::string(python) + " '" + script + "' '" + path + "' 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   std::string text;
   char buf[4096];

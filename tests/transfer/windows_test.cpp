@@ -37,6 +37,7 @@
 #include "transfer/transfer_support.h"
 #include "transfer/viewer.h"
 #include "ui/edits.h"
+#include "util/dates.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/scramble.h"
@@ -505,6 +506,69 @@ TEST_F(TransferWindows, AnEmptyMonthKeepsTheExportWindowOpenAndASecondShowAddsNo
   p->DESTROY();
 }
 
+// A month that cannot be is named as typed, and stays in the entry for the
+// user to mend: in the export window, the transfer window and the viewer.
+TEST_F(TransferWindows, AnImpossibleMonthIsNamedAndKeptInEveryMonthEntry) {
+  auto sales = rt::make_ref<ORXEXPORTFILES>();
+  gui::Window::construct(*sales, rt::Ref<gui::Window>(shell_.get()));
+  sales->SHOW(true, kVxPackage);
+  auto transfer = rt::make_ref<TRANSFERFILES>();
+  transfer->SHOW(rt::Ref<gui::Window>(shell_.get()), true, false, "", "12K", kVxPackage);
+  auto viewer = rt::make_ref<VIEWFILEWINDOW>();
+  gui::Window::construct(*viewer, rt::Ref<gui::Window>(shell_.get()));
+  viewer->SHOW("S", "Sales Transaction File", "", "12K", kVxPackage);
+  ASSERT_NE(transfer->param_window(), nullptr);
+  struct Entry {
+    gui::Control* entry;
+    std::function<void()> ok;
+  } entries[] = {
+      {sales->GETCONTROL(Symbol("MDATEFROM")), [&] { sales->PUSHOKBUTTON(); }},
+      {transfer->param_window()->GETCONTROL(Symbol("MTRANDATE")), [&] { transfer->param_window()->PUSHOKBUTTON(); }},
+      {viewer->control(Symbol("MTRANDATE")), [&] { viewer->PBSHOW(); }},
+  };
+  for (const char* typed : {"13/2025", "00/2025"}) {
+    for (Entry& e : entries) {
+      SCOPED_TRACE(typed);
+      const std::size_t before = boxes_.boxes().size();
+      e.entry->set_value(Usual(std::string(typed)));
+      e.ok();
+      ASSERT_EQ(boxes_.boxes().size(), before + 1) << box_texts();
+      EXPECT_NE(boxes_.boxes()[before].text.find(std::string("The month ") + typed + " is invalid"), std::string::npos)
+          << box_texts();
+      EXPECT_EQ(e.entry->value().to_text(), typed);
+    }
+  }
+  EXPECT_FALSE(sales->destroyed());
+  EXPECT_NE(transfer->param_window(), nullptr);
+  EXPECT_EQ(viewer->control(Symbol("PBSHOW"))->caption(), "&Show");
+  sales->DESTROY();
+  transfer->param_window()->DESTROY();
+  viewer->DESTROY();
+}
+
+// The months proposed come from the company's working date kept inside its
+// books' year, not from the clock.
+TEST_F(TransferWindows, TheProposedMonthsLieInsideTheBooksYear) {
+  util::WorkingDates& wd = util::working_dates();
+  const util::WorkingDates before = wd;
+  wd.STARTFY = rt::Date::from_ymd(2025, 4, 1);
+  wd.ENDFY = rt::Date::from_ymd(2026, 3, 31);
+  wd.CURRENTDATE = rt::Date::from_ymd(2026, 12, 18);
+  EXPECT_EQ(working_date(), rt::Date::from_ymd(2026, 3, 31));
+  auto sales = rt::make_ref<ORXEXPORTFILES>();
+  gui::Window::construct(*sales, rt::Ref<gui::Window>(shell_.get()));
+  sales->SHOW(true, kVxPackage);
+  EXPECT_EQ(month_value(sales->GETCONTROL(Symbol("MDATEFROM"))), rt::Date::from_ymd(2026, 3, 1));
+  auto purchase = rt::make_ref<ORXEXPORTFILES>();
+  gui::Window::construct(*purchase, rt::Ref<gui::Window>(shell_.get()));
+  purchase->SHOW(false, kVxPackage);
+  EXPECT_EQ(purchase->DATEFROM, rt::Date::from_ymd(2026, 2, 26));
+  EXPECT_EQ(purchase->DATEUPTO, rt::Date::from_ymd(2026, 3, 25));
+  sales->DESTROY();
+  purchase->DESTROY();
+  wd = before;
+}
+
 TEST_F(TransferWindows, AMonthEntryGivesTheFirstDayOfAPossibleMonthOnly) {
   ui::TBSINGLELINEEDIT e("MONTH");
   const std::pair<const char*, rt::Date> cases[] = {
@@ -544,6 +608,17 @@ TEST_F(TransferWindows, PackingChecksTheFilesAndPacksThemInOrder) {
   EXPECT_EQ(entries[1].name, "P012K046.DBF");
   EXPECT_EQ(entries[2].name, "C012K046.DBF");
   EXPECT_EQ(std::system(("unzip -tqq '" + out.archive + "' >/dev/null").c_str()), 0);
+
+  // A file that is no table (cut short by a full disk, say) is named and
+  // nothing is packed.
+  const std::string archive = out.archive;
+  fs::remove(archive);
+  std::ofstream(data_ / "P012K046.DBF", std::ios::trunc) << "not a table";
+  const PackOutcome damaged = pack_month(r);
+  EXPECT_EQ(damaged.status, PackOutcome::FilesDamaged);
+  EXPECT_NE(damaged.message.find("P012K046.Dbf is damaged"), std::string::npos) << damaged.message;
+  EXPECT_FALSE(fs::exists(archive));
+  write_sales_month();
 
   // A destination that cannot be a folder.
   std::ofstream(prog_ / "plainfile") << "x";
@@ -643,23 +718,42 @@ TEST_F(TransferWindows, TheViewerHidesTheClosingRecordAndNamesAMissingFile) {
   EXPECT_EQ(v->control(Symbol("PBSHOW"))->caption(), "&Show");
   v->DESTROY();
 
+  // A damaged file is named with what is wrong; no error report, nothing shown.
+  const std::size_t before = boxes_.boxes().size();
+  {
+    const std::string path = data_ / "S012K046.DBF";
+    const auto size = fs::file_size(path);
+    fs::resize_file(path, size - 40);  // the last records cut off
+  }
+  auto broken = rt::make_ref<VIEWFILEWINDOW>();
+  gui::Window::construct(*broken, rt::Ref<gui::Window>(shell_.get()));
+  broken->SHOW("S", "Sales Transaction File", "", "12K", kVxPackage);
+  show_month(broken->control(Symbol("MTRANDATE")), rt::Date::from_ymd(2026, 4, 1));
+  EXPECT_FALSE(broken->PBSHOW() && broken->shown_table());
+  ASSERT_EQ(boxes_.boxes().size(), before + 1) << box_texts();
+  EXPECT_EQ(boxes_.boxes()[before].caption, "Error");
+  EXPECT_NE(boxes_.boxes()[before].text.find("File S012K046.Dbf is damaged"), std::string::npos) << box_texts();
+  EXPECT_EQ(broken->control(Symbol("PBSHOW"))->caption(), "&Show");
+  broken->DESTROY();
+  write_sales_month();
+
   // A purchase transaction file without its master.
-  write_file<ORXPST>(data_.path(), "T012K046.Dbf", "STKCODE", 2);
+  write_file<ORXPST>(data_.path(), "T12K 046.Dbf", "STKCODE", 2);
   auto t = rt::make_ref<VIEWFILEWINDOW>();
   gui::Window::construct(*t, rt::Ref<gui::Window>(shell_.get()));
   t->SHOW("T", "Purchase Transaction File", "", "12K", kVxPackage);
   show_month(t->control(Symbol("MTRANDATE")), rt::Date::from_ymd(2026, 4, 1));
   t->PBSHOW();
-  EXPECT_NE(box_texts().find("File D012K046.Dbf Does not exist"), std::string::npos) << box_texts();
+  EXPECT_NE(box_texts().find("File D12K 046.Dbf Does not exist"), std::string::npos) << box_texts();
   // With the master, a code that has no master row shows a blank description.
-  write_file<ORXPPD>(data_.path(), "D012K046.Dbf", "STKCODE", 1, [](ORXPPD& d, int) {
+  write_file<ORXPPD>(data_.path(), "D12K 046.Dbf", "STKCODE", 1, [](ORXPPD& d, int) {
     d.FIELDPUT(Usual(Symbol("PRODCD")), Usual(std::string("P1")));
     d.FIELDPUT(Usual(Symbol("PRODDESC")), Usual(std::string("Paracetamol 500")));
   });
   {
     data::InitArgs closed;
     closed.open_mode = Usual(false);
-    closed.file = Usual(data_ / "D012K046.Dbf");
+    closed.file = Usual(data_ / "D12K 046.Dbf");
     auto d = data::open_table<ORXPPD>(closed);
     ASSERT_TRUE(data::CREATEALLINDEX(*d));
   }
