@@ -59,9 +59,9 @@ void open_from_first_menu(Script& script, QStringList& boxes, const char* comman
     if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
     choose(command);
   });
-  script.then("the stockist code asked for", [] { return shown("INPUTBOX"); }, [] {
-    QWidget* box = shown("INPUTBOX");
-    type_into(box, "CONTROL", "12K");
+  script.then("the stockist code asked for", [] { return shown("STOCKISTCODEBOX"); }, [] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    type_into(box, "MSTKCODE", "12K");
     click(part(box, "PBOK"));
   });
 }
@@ -78,7 +78,7 @@ TEST_F(Program, ARuralMonthIsWrittenOnceItsFolderIsMadeAndThenShownInClear) {
   QString preview_text, status_after_view;
   bool stayed_open = false;
   open_from_first_menu(script_, boxes, "TELVARURALEXPORT");
-  script_.then("the rural window", [] { return shown("TELVAEXPORTTXTSALES") && !shown("INPUTBOX"); }, [out] {
+  script_.then("the rural window", [] { return shown("TELVAEXPORTTXTSALES") && !shown("STOCKISTCODEBOX"); }, [out] {
     QWidget* w = shown("TELVAEXPORTTXTSALES");
     EXPECT_EQ(w->windowTitle(), "Export Data to TELVA Rural Files");
     type_date(w, "ZZDATEFROM", "01/10/25");
@@ -138,7 +138,7 @@ TEST_F(Program, TheGroupListOfThePlainExportFitsTheScreen) {
   QStringList boxes;
   QRect list, screen;
   open_from_first_menu(script_, boxes, "TELVAEXPORT");
-  script_.then("the plain window", [] { return shown("TELVAEXPORTTXTSALES") && !shown("INPUTBOX"); }, [] {
+  script_.then("the plain window", [] { return shown("TELVAEXPORTTXTSALES") && !shown("STOCKISTCODEBOX"); }, [] {
     QTimer::singleShot(0, [] { click(part(shown("TELVAEXPORTTXTSALES"), "PBGROUPLIST")); });
   });
   script_.then("the group list", [] { return shown("SELECTIONWINDOW"); }, [&list, &screen] {
