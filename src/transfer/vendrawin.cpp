@@ -193,11 +193,8 @@ bool ORXVENDRAGRAPH::PBOK() {
     w->SHOW(letter, caption, folder, MSTKCODE, kVendraPackage);
   };
   if (option == "E") {
-    const Usual month = value("MDATEFROM");
-    if (!month.is_date() || month.as_date().empty()) {
-      util::error_box("Enter Transfer Date");
-      return true;
-    }
+    // An impossible month is named and kept in the entry for correcting.
+    if (checked_month(*this, control(Symbol("MDATEFROM")), "Enter Transfer Date").empty()) return true;
     EXPORTDATATOORX();
   } else if (option == "T") {
     view("S", "Sales Transaction File");
@@ -214,7 +211,7 @@ bool ORXVENDRAGRAPH::PBOK() {
 
 void ORXVENDRAGRAPH::EXPORTDATATOORX() {
   rt::Ref<ORXVENDRAGRAPH> keep(this);
-  const rt::Date month = value("MDATEFROM").is_date() ? value("MDATEFROM").as_date() : rt::Date();
+  const rt::Date month = month_value(control(Symbol("MDATEFROM")));
   if (month.empty()) return;
   VendraRequest r;
   r.settings = settings();

@@ -186,6 +186,24 @@ TEST_F(VendraWindow, SaveKeepsTheEditsWithThePasswordSealed) {
   w->DESTROY();
 }
 
+TEST_F(VendraWindow, AnImpossibleMonthIsNamedAndKeptForCorrecting) {
+  auto w = ORXVENDRAGRAPH::open(rt::Ref<gui::Window>(shell_.get()), "12");
+  gui::Driver d(*w);
+  d.type("MPATH", out());
+  for (const char* typed : {"13/2025", "00/2025"}) {
+    SCOPED_TRACE(typed);
+    const std::size_t before = boxes_.boxes().size();
+    w->control(Symbol("MDATEFROM"))->set_value(Usual(std::string(typed)));
+    d.click("PBOK");
+    ASSERT_EQ(boxes_.boxes().size(), before + 1) << box_texts();
+    EXPECT_NE(boxes_.boxes()[before].text.find(std::string("The month ") + typed + " is invalid"), std::string::npos)
+        << box_texts();
+    EXPECT_EQ(w->control(Symbol("MDATEFROM"))->value().to_text(), typed);
+    EXPECT_FALSE(w->destroyed());
+  }
+  w->DESTROY();
+}
+
 TEST_F(VendraWindow, AFailedConnectionIsReportedAndTheProgressWindowIsGone) {
   auto w = ORXVENDRAGRAPH::open(rt::Ref<gui::Window>(shell_.get()), "12");
   gui::Driver d(*w);
