@@ -12,6 +12,7 @@
 #include "settings/sysconst.h"
 #include "ui/dlgtemplate.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -393,10 +394,10 @@ bool CREATETAXTYPE::PBOK() {
     if (!destroyed()) DESTROY();
     return false;
   }
-  data::inventory::CloseAtEnd close_types(*types);
+  util::CloseOnExit close_types(*types);
   types->SETORDER(Usual("TX_NO"));
   rt::Ref<DBFSERVER> accounts = data::inventory::desc::open_by_file(types->DBFPATH(), "ACCOUNT", false);
-  std::optional<data::inventory::CloseAtEnd> close_accounts;
+  std::optional<util::CloseOnExit> close_accounts;
   if (accounts) {
     close_accounts.emplace(*accounts);
     if (!accounts->SETORDER(Usual("AC_SR"))) accounts = nullptr;

@@ -52,7 +52,7 @@ PreservedServer::PreservedServer(TableServer& server)
 void PreservedServer::restore() {
   if (restored_) return;
   restored_ = true;
-  s_->set_filter(filter_);  // an empty text clears the filter
+  if (s_->filter_text() != filter_) s_->set_filter(filter_);  // an empty text clears the filter
   s_->set_order(rt::Usual(order_));
   s_->go_to(recno_);
   pause_.end();

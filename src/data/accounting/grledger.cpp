@@ -374,7 +374,7 @@ bool GRLEDGER::OPENBROWSER(const Usual& owner) {
   if (voucher[0] != ' ' || series == "CB ") {
     std::string block;
     if (rt::Ref<DBFSERVER> types = inventory::open_beside(*this, "VNTYPE")) {
-      inventory::CloseAtEnd close(*types);
+      util::CloseOnExit close(*types);
       types->SETORDER(Usual("VT_SR"));
       if (types->SEEK(Usual(series))) block = field_text(*types, "VTWBLOCK");
     }
@@ -431,8 +431,8 @@ double GRLEDGER::CALCPDCAMT(Date after, bool inclusive) {
     if (headers) headers->CLOSE();
     return 0;
   }
-  inventory::CloseAtEnd close_details(*details);
-  inventory::CloseAtEnd close_headers(*headers);
+  util::CloseOnExit close_details(*details);
+  util::CloseOnExit close_headers(*headers);
   const std::string key = line_key(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"),
                                    field_text(*this, "GLISNO"));
   double sum = 0;
@@ -477,7 +477,7 @@ double GRLEDGER::PREPBILLARRAY(rt::Array& bills, std::string_view series_list, s
   std::string name(account_name);
   if (util::trim(name).empty()) {
     if (rt::Ref<DBFSERVER> accounts = inventory::open_beside(*this, "ACCOUNT")) {
-      inventory::CloseAtEnd close(*accounts);
+      util::CloseOnExit close(*accounts);
       accounts->SETORDER(Usual("AC_SR"));
       if (accounts->SEEK(Usual(a))) name = field_text(*accounts, "ACNAME");
     }

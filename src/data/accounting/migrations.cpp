@@ -21,6 +21,7 @@
 #include "platform/runtime/symbol.h"
 #include "platform/runtime/settings.h"
 #include "util/seqno.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::data::accounting {
@@ -115,8 +116,8 @@ bool number_cheque_bills(DECLAREDTABLE& t) {
     log_line("PDCDTL: the cheques or their links could not be opened to number the cheque bills");
     return false;
   }
-  inventory::CloseAtEnd close_cheques(*cheques);
-  inventory::CloseAtEnd close_links(*links);
+  util::CloseOnExit close_cheques(*cheques);
+  util::CloseOnExit close_links(*links);
   inventory::HeldAlone held(t, t.share_mode(), Usual("PD2_NO"));
   if (!held.ok()) return false;
   t.SETORDER(Usual("PD2_NO"));
@@ -219,7 +220,7 @@ bool GRLEDGER::POSTCHANGE(const Usual& old, const Usual& progress) {
   if (!inventory::has_old_field(old, "GLPART")) return all;
   rt::Ref<GLPART> parts = narration_table(*this);
   if (!parts) return false;
-  inventory::CloseAtEnd close_parts(*parts);
+  util::CloseOnExit close_parts(*parts);
   dbf::Table copy;
   if (!open_old_copy(copy, *this, "GRLEDGER")) return false;
   for (copy.go_top(); !copy.eof(); copy.skip(1)) {
@@ -260,7 +261,7 @@ bool VHEADER::POSTCHANGE(const Usual& old, const Usual& progress) {
   if (!inventory::has_old_field(old, "VHPART")) return true;
   rt::Ref<GLPART> parts = narration_table(*this);
   if (!parts) return false;
-  inventory::CloseAtEnd close_parts(*parts);
+  util::CloseOnExit close_parts(*parts);
   dbf::Table copy;
   if (!open_old_copy(copy, *this, "VHEADER")) return false;
   bool all = true;

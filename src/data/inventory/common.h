@@ -112,18 +112,6 @@ class FileLock {
   bool ok_ = false;
 };
 
-// Closes a server when the scope ends, on every way out.
-class CloseAtEnd {
- public:
-  explicit CloseAtEnd(DBFSERVER& s) : server_(s) {}
-  ~CloseAtEnd() { server_.CLOSE(); }
-  CloseAtEnd(const CloseAtEnd&) = delete;
-  CloseAtEnd& operator=(const CloseAtEnd&) = delete;
-
- private:
-  DBFSERVER& server_;
-};
-
 // Appends a line to the program's error log (the framework's error_log).
 void log_line(std::string_view text);
 

@@ -202,7 +202,7 @@ bool INVHDRSERVER::UPDATESPCODEBYCUSTOMER(const Usual& old_structure) {
     customers->CLOSE();
     customers = nullptr;
   }
-  std::optional<CloseAtEnd> close;
+  std::optional<util::CloseOnExit> close;
   std::optional<util::NotificationPause> quiet;
   if (customers) {
     close.emplace(*customers);
