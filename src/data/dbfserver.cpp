@@ -383,6 +383,13 @@ bool DBFSERVER::CREATEORDER(const Usual& tag, const Usual& file, const Usual& ke
   return true;
 }
 
+bool DBFSERVER::CREATEORDER(const dbf::Table::OrderSpec& spec) {
+  require_open("CREATEORDER");
+  table_.create_order(spec);
+  after_move();
+  return true;
+}
+
 bool DBFSERVER::CREATEINDEX(const Usual& file, const Usual& key, const Usual& block, const Usual& unique) {
   std::string f = util::trim(file.is_string() ? file.as_string() : std::string_view());
   auto sep = f.find_last_of("\\/");
@@ -437,6 +444,19 @@ Usual DBFSERVER::ORDERINFO(int kind, const Usual& order) {
       return {};
   }
 }
+
+std::vector<std::pair<std::string, std::string>> DBFSERVER::order_list() const {
+  std::vector<std::pair<std::string, std::string>> list;
+  if (!USED()) return list;
+  for (int i = 1; i <= table_.order_count(); ++i) list.emplace_back(table_.order_name(i), table_.order_key(i));
+  return list;
+}
+
+bool DBFSERVER::scoped() const {
+  return USED() && (!table_.scope_top().is_nil() || !table_.scope_bottom().is_nil());
+}
+
+dbf::Table& work_area(DBFSERVER& s) { return s.table_; }
 
 bool DBFSERVER::REINDEX() {
   require_open("REINDEX");

@@ -178,8 +178,6 @@ class DBFSERVER : public util::TableServer {
   int WORKAREANO() const { return workarea_; }
   rt::Array RELATIONCHILDREN() const;
   rt::Array DBSTRUCT() const;
-  // The work area underneath (for the framework's own operations and tests).
-  dbf::Table& table() { return table_; }
 
   // ---- orders -------------------------------------------------------------------
   bool SETINDEX(const rt::Usual& file);
@@ -187,6 +185,9 @@ class DBFSERVER : public util::TableServer {
                    const rt::Usual& unique = {});
   bool CREATEORDER(const rt::Usual& tag, const rt::Usual& file, const rt::Usual& key,
                    const rt::Usual& block = {}, const rt::Usual& unique = {});
+  // An order from a full description: a descending order, or a temporary
+  // one of this station that goes when the table closes.
+  bool CREATEORDER(const dbf::Table::OrderSpec& spec);
   bool DELETEORDER(const rt::Usual& tag, const rt::Usual& file = {});
   // Selects an order (tag name or number, 0 record order). An order the
   // table lacks is reported in an error box and gives false. A table class
@@ -196,11 +197,16 @@ class DBFSERVER : public util::TableServer {
   std::string INDEXKEY() const { return table_.order_key(); }
   rt::Usual ORDERKEYVAL() { return table_.order_key_val(); }
   rt::Usual ORDERINFO(int kind, const rt::Usual& order = {});
+  // The table's orders by number: {tag name, key expression}; none while
+  // the table is closed.
+  std::vector<std::pair<std::string, std::string>> order_list() const;
   bool REINDEX();
   // kind 0 top, 1 bottom; a nil value clears that scope. Returns the old one.
   rt::Usual ORDERSCOPE(int kind, const rt::Usual& value = {});
   // Both scopes on one key; nil clears both.
   void set_scope(const rt::Usual& value);
+  // A top or bottom scope limits the current order.
+  bool scoped() const;
 
   // ---- movement -------------------------------------------------------------------
   bool GOTOP();
@@ -359,6 +365,7 @@ class DBFSERVER : public util::TableServer {
   void report_invalid_order(const rt::Usual& order, const rt::Usual& file);
   std::string resolve_file(const rt::Usual& file) const;
   friend class RefusalWatch;
+  friend dbf::Table& work_area(DBFSERVER& s);
 
   dbf::Table table_;
   std::vector<BoundField> fields_;
@@ -397,6 +404,12 @@ class RefusalWatch {
   bool outer_watched_;
   std::optional<FieldRefusal> outer_refusal_;
 };
+
+// The work area underneath a server. Only for the data layer's own readers
+// that work on the driver's table (the settings store's parameter rows) and
+// for checks of the driver's state in tests; everything else uses the
+// server's operations.
+dbf::Table& work_area(DBFSERVER& s);
 
 // Tables kept once per principal company.
 class PDBFSERVER : public DBFSERVER {

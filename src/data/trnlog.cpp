@@ -184,7 +184,7 @@ bool TRNLOG::UPDATELOG(DBFSERVER& server, const Usual& trn_id, const Usual& doc_
 
   // The read of the last entry and the append of the next one are one
   // section under the log's file lock.
-  dbf::Table& tb = table();
+  dbf::Table& tb = work_area(*this);
   bool locked = tb.file() && tb.file()->holds_file_lock();
   const bool owned = !locked;
   for (int i = 1; !locked && i <= kLogLockTries; ++i) {

@@ -321,7 +321,7 @@ bool VALIDQTY(StockLine& l) {
         }
       }
     }
-    close_places.reset();
+    places.close();
     if (result && warn_minimum)
       util::warning_box("Warning", "Stock is Below Minimum Level Only " + stock_figure(A - X) + " Units available." +
                                        kBreak + hold_part);

@@ -110,7 +110,7 @@ bool SourceTable::open_made(rt::Ref<data::DBFSERVER> s, std::string_view order, 
                           (s->STATUS().DESCRIPTION.empty() ? std::string("another station holds it")
                                                            : s->STATUS().DESCRIPTION));
     server_ = s;
-    t_ = &s->table();
+    t_ = &data::work_area(*s);
   } catch (const rt::RuntimeError& e) {
     throw ExportFailure("Can not open " + name_ + ": " + error_text(e));
   }

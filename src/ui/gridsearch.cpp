@@ -186,7 +186,7 @@ bool TBBROWSER::TBORDER() {
     if (!f.is_nil() && !(f.is_string() && f.str().empty())) return true;
   }
   if (auto* d = dynamic_cast<data::DBFSERVER*>(server_.get())) {
-    if (d->USED() && (!d->table().scope_top().is_nil() || !d->table().scope_bottom().is_nil())) return true;
+    if (d->scoped()) return true;
   }
   auto win = BROWSERORDERWINDOW::open(*w);
   win->SHOW(*server_, TBORDERINDEXORDER, this);

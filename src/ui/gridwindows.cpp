@@ -257,8 +257,7 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
     Array l = server.send(Symbol("INDEXLISTARRAY"), {Usual(), Usual(true)}).as_array();
     for (std::size_t i = 1; i <= l.size(); ++i) list.emplace_back(l[i].as_array()[1].str(), l[i].as_array()[2].str());
   } else if (table && table->USED()) {
-    for (int i = 1; i <= table->table().order_count(); ++i)
-      list.emplace_back(table->table().order_name(i), table->table().order_key(i));
+    list = table->order_list();
   }
   const std::size_t n = list.size();
   // Orders on the current field column.
@@ -274,8 +273,8 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
     }
   }
   std::size_t cur = static_cast<std::size_t>(std::max(0, server.order_number()));
-  if (cur > n || (table && table->USED() && cur > 0 && rt::upper_ascii(trim(list[cur - 1].first)) != rt::upper_ascii(trim(table->table().order_name(0))))) {
-    std::string current = table && table->USED() ? rt::upper_ascii(trim(table->table().order_name(0))) : std::string();
+  if (cur > n || (table && table->USED() && cur > 0 && rt::upper_ascii(trim(list[cur - 1].first)) != rt::upper_ascii(trim(table->ORDERINFO(5).str())))) {
+    std::string current = table && table->USED() ? rt::upper_ascii(trim(table->ORDERINFO(5).str())) : std::string();
     cur = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
       if (!current.empty() && rt::upper_ascii(trim(list[i].first)) == current) cur = i + 1;
@@ -352,7 +351,7 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
         spec.key = name;
         spec.descending = descending;
         spec.temporary = true;
-        table->table().create_order(spec);
+        table->CREATEORDER(spec);
       } catch (const std::exception& e) {
         util::error_box(std::string("The order could not be made: ") + e.what());
         return false;

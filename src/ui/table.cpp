@@ -528,7 +528,7 @@ bool TBTABLE::ADDTOOLBAR() {
   const Usual tab(!FOREIGNSLE);
   bool scoped = false;
   if (auto* d = as_dbf(server()); d && d->USED()) {
-    scoped = !d->table().scope_top().is_nil() || !d->table().scope_bottom().is_nil();
+    scoped = d->scoped();
   }
   auto add = [&](const char* caption, const char* command, const char* hint, const char* bitmap) {
     TBTOOLBARADD(caption, Symbol(command), Usual(hint), picture(bitmap), tab, Usual(false));

@@ -509,8 +509,8 @@ bool BATCH::UPDATEBHPDBAL(DBFSERVER* products, double quantity, double free_quan
       log_line(what + ": the new balance does not fit its field (" +
                (batch_watch.refusal() ? batch_watch.refusal()->name : product_watch.refusal()->name) +
                "); neither balance is changed");
-      table().refresh();
-      products->table().refresh();
+      REFRESH();
+      products->REFRESH();
     }
   }
   if (refused) {

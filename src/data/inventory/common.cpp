@@ -155,12 +155,12 @@ bool write_row(DBFSERVER& s, const std::function<void()>& fill, std::string_view
   RefusalWatch watch(s);
   fill();
   if (watch.refusal()) {
-    s.table().refresh();
+    s.REFRESH();
     s.UNLOCK(s.RECNO());
     return fail(("refused value in " + watch.refusal()->name).c_str());
   }
   if (!s.COMMITANDUNLOCK()) {
-    s.table().refresh();
+    s.REFRESH();
     s.UNLOCK(s.RECNO());
     return fail("the write failed");
   }
