@@ -312,7 +312,7 @@ TEST_F(Narrations, FilterTextReadsThemByTheWorkAreaOrTheLedger) {
   const std::int64_t where = parts_->RECNO();
   // The inquiry makes its narration work area reachable by an alias.
   const std::string alias = "NARR";
-  rt::AliasScope reachable(Symbol(alias), &parts_->table());
+  rt::AliasScope reachable(Symbol(alias), &data::work_area(*parts_));
   auto read = [&](const char* voucher, const char* item) {
     return util::rtrim(rt::macro_eval("GETNARRATION('" + alias + "', 'JV ', '" + voucher + "', '" + item + "')").str());
   };
