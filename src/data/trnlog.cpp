@@ -12,6 +12,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "util/messages.h"
 #include "util/seqno.h"
 #include "util/strings.h"
@@ -50,12 +51,7 @@ std::string value_text(const Usual& v) {
 }
 
 // A value of the global constants object, or nil when it has none.
-Usual global_value(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  rt::Object& g = settings::globalconst();
-  if (!g.has_access(Symbol(name))) return {};
-  return g.get(Symbol(name));
-}
+using settings::global_value;
 
 std::string time_of_day() {
   std::time_t now = std::time(nullptr);

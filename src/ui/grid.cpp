@@ -12,6 +12,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/record.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/arrayserver.h"
 #include "ui/datawindow.h"
 #include "util/strings.h"
@@ -49,17 +50,6 @@ using rt::arg;
 using util::trim;
 
 // A field of the global constants object; nil when there is none.
-Usual global_field(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  try {
-    rt::Object& g = settings::globalconst();
-    Symbol s(name);
-    return g.has_access(s) ? g.get(s) : Usual();
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
 struct FieldInfo {
   std::string type;
   long length = 0;
@@ -500,8 +490,8 @@ TBBROWSER& TBBROWSER::INIT(Window& owner, gui::Point origin, gui::Dimension size
   AUTOCLOSE = Symbol("ONLYWHENLASTCLIENT");
   VERTICALSCROLLBARMODE = Symbol("ALWAYS");
   LFIREKEYCHAR = owner.has_method(Symbol("KEYCHAR"));
-  if (settings::has_globalconst()) CURRENTFOREGROUND = global_field("HLGHTTEXT");
-  INACTIVESELECTEDBACKGROUND = global_field("CURCTRLBKGND");
+  if (settings::has_globalconst()) CURRENTFOREGROUND = settings::global_value("HLGHTTEXT");
+  INACTIVESELECTEDBACKGROUND = settings::global_value("CURCTRLBKGND");
   CURRENTMODE = 49;
   SETDEFAULTCONTEXTMENU();
   return *this;
@@ -759,9 +749,9 @@ bool TBBROWSER::FORMATCOLUMN(TBDATACOLUMN& column, const Usual& caption, const U
       chars = std::max(chars, static_cast<double>(trim(column.CAPTION()).size()));
     const double lw = grid_services().letter_width ? grid_services().letter_width() : 7.0;
     long px = static_cast<long>(lw * chars);
-    Usual scale = global_field("LSETRESOLUTION");
+    Usual scale = settings::global_value("LSETRESOLUTION");
     if (scale.is_logic() && scale.as_logic()) {
-      Usual sw = global_field("SCREENWIDTH");
+      Usual sw = settings::global_value("SCREENWIDTH");
       if (sw.is_number()) px = static_cast<long>(static_cast<double>(px) / 800.0 * sw.as_double());
     }
     column.WIDTH(static_cast<int>(px));

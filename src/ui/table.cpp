@@ -8,6 +8,7 @@
 
 #include "data/dbfserver.h"
 #include "platform/gui/host.h"
+#include "settings/globalvalues.h"
 #include "ui/dlgtemplate.h"
 #include "settings/constants.h"
 #include "ui/bitmaps.h"
@@ -26,17 +27,6 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace table_detail {
-
-Usual global_value(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  try {
-    rt::Object& g = settings::globalconst();
-    const Symbol s(name);
-    return g.has_access(s) ? g.get(s) : Usual();
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 
 bool reports_only() {
   const Usual v = global_value("REPORTSONLY");
