@@ -8,6 +8,7 @@
 #include "data/fieldvalue.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/error_context.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/record.h"
 #include "platform/runtime/settings.h"
@@ -39,13 +40,10 @@ int next_workarea() {
   return ++n;
 }
 
-[[noreturn]] void server_error(int gencode, std::string description, const char* operation,
-                               const Usual& arg = {}) {
-  rt::ErrorInfo e;
+[[noreturn]] void server_error(int gencode, std::string description, const char* operation, const Usual& arg = {},
+                               std::source_location where = std::source_location::current()) {
+  rt::ErrorInfo e = rt::fault(gencode, std::move(description), operation, where);
   e.SUBSYSTEM = "DBFCDX";
-  e.GENCODE = gencode;
-  e.DESCRIPTION = std::move(description);
-  e.OPERATION = operation;
   e.ARG = arg;
   rt::raise_fatal(std::move(e));
 }
@@ -690,9 +688,13 @@ bool DBFSERVER::RECALL(const Usual& for_, const Usual& while_, const Usual& scop
   return change_each(for_, while_, scope, [this] { table_.recall(); });
 }
 
+std::string DBFSERVER::writing_text() const {
+  return "writing record " + std::to_string(RECNO()) + " of " + full_name();
+}
+
 bool DBFSERVER::COMMIT() {
   if (!USED() || refusal_) return false;
-  table_.commit();
+  rt::with_context([this] { return writing_text(); }, [&] { table_.commit(); });
   return true;
 }
 

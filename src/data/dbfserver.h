@@ -357,6 +357,8 @@ class DBFSERVER : public util::TableServer {
   dbf::TableScope make_scope(const rt::Usual& for_, const rt::Usual& while_, const rt::Usual& scope) const;
   rt::Usual self_value();
   bool lock_for_write();
+  // What a failed write was doing, for the error's context.
+  std::string writing_text() const;
   // COMMITANDUNLOCK; `durable`: the files are synced before the lock goes.
   bool commit_and_unlock(bool durable);
   // Runs f on every record of the scope, each locked for the change.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/error_context.h"
 #include "platform/runtime/symbol.h"
 
 namespace quim::ui {
@@ -46,12 +47,10 @@ int compare_keys(const Usual& a, const Usual& b) {
 
 BARRAYSERVER& arr(rt::Object& o) { return static_cast<BARRAYSERVER&>(o); }
 
-[[noreturn]] void fault(std::string operation, std::string description) {
-  rt::ErrorInfo e;
-  e.GENCODE = rt::EG_ARG;
+[[noreturn]] void fault(std::string operation, std::string description,
+                        std::source_location where = std::source_location::current()) {
+  rt::ErrorInfo e = rt::fault(rt::EG_ARG, std::move(description), std::move(operation), where);
   e.SUBSYSTEM = "QUIM";
-  e.OPERATION = std::move(operation);
-  e.DESCRIPTION = std::move(description);
   rt::raise_fatal(std::move(e));
 }
 

@@ -17,6 +17,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/runtime/error.h"
@@ -32,13 +33,18 @@ ErrorInfo fault(int gencode, std::string description, std::string operation = {}
                 std::source_location where = std::source_location::current());
 
 // Runs f; a RuntimeError passing out of it gains `what` as its outermost
-// line of context so far. Anything else passes untouched.
-template <class F>
-decltype(auto) with_context(std::string_view what, F&& f) {
+// line of context so far. Anything else passes untouched. `what` is a text,
+// or a function giving one, called only when an error passes (for work done
+// often, where building the text each time would cost).
+template <class W, class F>
+decltype(auto) with_context(const W& what, F&& f) {
   try {
     return std::forward<F>(f)();
   } catch (RuntimeError& e) {
-    e.info().context.emplace_back(what);
+    if constexpr (std::is_invocable_v<const W&>)
+      e.info().context.emplace_back(what());
+    else
+      e.info().context.emplace_back(std::string_view(what));
     throw;
   }
 }
