@@ -304,6 +304,7 @@ double GRLEDGER::GLLINKEDAMT(Date as_at, DBFSERVER* links) {
     if (!own) return field_number(*this, "GLLINKED");  // no links: the stored sum stands
     links = own.get();
   }
+  util::CloseOnExit close_own(own);
   double result = 0;
   {
     util::PreservedServer keep_links(*links);
@@ -320,7 +321,6 @@ double GRLEDGER::GLLINKEDAMT(Date as_at, DBFSERVER* links) {
       links->SKIP(1);
     }
   }
-  if (own) own->CLOSE();
   return result;
 }
 
@@ -425,14 +425,9 @@ double GRLEDGER::GETPDCAMT(DBFSERVER& headers, DBFSERVER& details) {
 double GRLEDGER::CALCPDCAMT(Date after, bool inclusive) {
   rt::Ref<DBFSERVER> details = open_existing(*this, "PDCDTL", Usual(1L));
   rt::Ref<DBFSERVER> headers = open_existing(*this, "PDCHDR", Usual(1L));
-  if (!details || !headers) {
-    // No cheque register, no cheques to count.
-    if (details) details->CLOSE();
-    if (headers) headers->CLOSE();
-    return 0;
-  }
-  util::CloseOnExit close_details(*details);
-  util::CloseOnExit close_headers(*headers);
+  util::CloseOnExit close_details(details);
+  util::CloseOnExit close_headers(headers);
+  if (!details || !headers) return 0;  // no cheque register, no cheques to count
   const std::string key = line_key(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"),
                                    field_text(*this, "GLISNO"));
   double sum = 0;
