@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "data/dbfserver.h"
+#include "data/table_guards.h"
 #include "data/inventory/common.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/taxtype.h"
@@ -194,7 +195,7 @@ bool add_type(data::inventory::TAXTYPE& t, const StandardType& s) {
 bool add_account(DBFSERVER& accounts, const StandardAccount& a) {
   const Usual code(padded(a.code, 7));
   if (accounts.SEEK(code)) return false;
-  data::inventory::FileLock lock(accounts);
+  data::FileLock lock(accounts);
   if (!lock.ok() || accounts.SEEK(code)) return false;
   if (!accounts.APPEND()) return false;
   const std::string name = with_rates(a.name);

@@ -14,7 +14,7 @@
 #include "data/catalog.h"
 #include "data/dbfcheck.h"
 #include "data/fieldspecs.h"
-#include "data/inventory/heldalone.h"
+#include "data/table_guards.h"
 #include "platform/dbf/table.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
@@ -118,7 +118,7 @@ bool number_cheque_bills(DECLAREDTABLE& t) {
   }
   util::CloseOnExit close_cheques(*cheques);
   util::CloseOnExit close_links(*links);
-  inventory::HeldAlone held(t, t.share_mode(), Usual("PD2_NO"));
+  HeldAlone held(t, t.share_mode(), Usual("PD2_NO"));
   if (!held.ok()) return false;
   t.SETORDER(Usual("PD2_NO"));
   bool all = true;
@@ -159,7 +159,7 @@ bool bill_details_migration(DECLAREDTABLE& t, const Usual& old) {
   if (inventory::has_old_field(old, "PD2IREBATE") && !inventory::has_old_field(old, "PD2REBATE")) {
     dbf::Table copy;
     if (!open_old_copy(copy, t, "PDCDTL")) return false;
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     rt::SettingGuard hide_deleted(&rt::RunSettings::deleted, true);
     copy.go_top();
@@ -177,14 +177,14 @@ bool bill_details_migration(DECLAREDTABLE& t, const Usual& old) {
     copy.close();
   }
   if (!inventory::has_old_field(old, "PD2SR")) {
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1))
       all &= inventory::write_row(t, [&] { t.FIELDPUT(Usual("PD2SR"), Usual("Rp")); }, "Setting a cheque's series");
   }
   if (!inventory::has_old_field(old, "PD2ISNO")) all &= number_cheque_bills(t);
   if (!inventory::has_old_field(old, "PD2BILLDT")) {
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     rt::Ref<DBFSERVER> ledger = open_existing(t, "GRLEDGER", Usual("GL_SR"));
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
@@ -301,7 +301,7 @@ bool LINK::POSTCHANGE(const Usual& old, const Usual&) {
 void register_migrations() {
   set_migration("PDCHDR", [](DECLAREDTABLE& t, const Usual& old) {
     if (inventory::has_old_field(old, "PDCSR")) return true;
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     bool all = true;
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1))
@@ -320,7 +320,7 @@ void register_migrations() {
   });
   set_migration("ITCDTL", [](DECLAREDTABLE& t, const Usual& old) {
     if (old_width(old, "ITCBILLSR") != 2) return true;
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     bool all = true;
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
@@ -334,7 +334,7 @@ void register_migrations() {
     const std::string documents = text_of(global_setting(Symbol("TRANSERIES")));
     const std::string returns = text_of(global_setting(Symbol("TRANRETSR")));
     bool all = widen_series_columns(t, t.share_mode(), old, {"GLVHSR"});
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
       const std::string text = text_at(t, "GLLINKDATA");

@@ -167,24 +167,6 @@ bool write_row(DBFSERVER& s, const std::function<void()>& fill, std::string_view
   return true;
 }
 
-FileLock::FileLock(DBFSERVER& s, int tries) : server_(s) {
-  if (!s.USED()) return;
-  if (!s.SHARED()) {
-    ok_ = true;
-    return;
-  }
-  for (int i = 0; i < tries && !ok_; ++i) {
-    ok_ = s.FLOCK();
-    if (!ok_ && i + 1 < tries) {
-      pause_for_lock(std::chrono::seconds(1));
-    }
-  }
-}
-
-FileLock::~FileLock() {
-  if (ok_ && server_.USED() && server_.SHARED()) server_.UNLOCK();
-}
-
 void log_line(std::string_view text) {
   if (auto& log = server_services().error_log) log(text);
 }

@@ -5,8 +5,8 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/fieldtypes.h"
+#include "data/table_guards.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"

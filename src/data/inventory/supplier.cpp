@@ -6,9 +6,9 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/lookups.h"
 #include "data/inventory/masterdesc.h"
+#include "data/table_guards.h"
 #include "settings/constants.h"
 #include "util/messages.h"
 #include "util/server_guards.h"
