@@ -347,7 +347,7 @@ bool WINUSERBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
 bool WINUSERBROWSER::TBREMOVE() {
   util::TableServer* s = server();
   if (s && !ISEOF()) {
-    const std::string refusal = user_removal_refusal(str(s->field_get(Symbol("URCODE"))));
+    const std::string refusal = user_removal_refusal(str(s->FIELDGET(Symbol("URCODE"))));
     if (!refusal.empty()) {
       util::info_box("Users", refusal);
       return false;

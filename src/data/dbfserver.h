@@ -151,7 +151,7 @@ class DBFSERVER : public util::TableServer {
   bool APPLYFIELDS();
   bool APPLYINDEXES();
   // Closes the file when open; true when it was not open.
-  bool CLOSE();
+  bool CLOSE() override;
   // A second, independent server of the same class on the same file.
   rt::Ref<DBFSERVER> OPENNEW(const rt::Usual& order = {}, const rt::Usual& shared = {},
                              const rt::Usual& read_only = {});
@@ -192,8 +192,8 @@ class DBFSERVER : public util::TableServer {
   // Selects an order (tag name or number, 0 record order). An order the
   // table lacks is reported in an error box and gives false. A table class
   // may translate the names it is given (another side's tag names).
-  virtual bool SETORDER(const rt::Usual& order, const rt::Usual& file = {});
-  int INDEXORD() const { return table_.index_ord(); }
+  bool SETORDER(const rt::Usual& order, const rt::Usual& file = {}) override;
+  int INDEXORD() const override { return table_.index_ord(); }
   std::string INDEXKEY() const { return table_.order_key(); }
   rt::Usual ORDERKEYVAL() { return table_.order_key_val(); }
   rt::Usual ORDERINFO(int kind, const rt::Usual& order = {});
@@ -209,16 +209,16 @@ class DBFSERVER : public util::TableServer {
   bool scoped() const;
 
   // ---- movement -------------------------------------------------------------------
-  bool GOTOP();
-  bool GOBOTTOM();
-  bool GOTO(std::int64_t recno);
-  bool SKIP(std::int64_t n = 1);
-  bool SEEK(const rt::Usual& key, const rt::Usual& soft = {}, bool last = false);
-  bool EOF_() const { return table_.eof(); }
-  bool BOF() const { return table_.bof(); }
+  bool GOTOP() override;
+  bool GOBOTTOM() override;
+  bool GOTO(std::int64_t recno) override;
+  bool SKIP(std::int64_t n = 1) override;
+  bool SEEK(const rt::Usual& key, const rt::Usual& soft = {}, bool last = false) override;
+  bool EOF_() const override { return table_.eof(); }
+  bool BOF() const override { return table_.bof(); }
   bool FOUND() const { return table_.found(); }
   bool DELETED() const { return table_.used() && table_.deleted(); }
-  std::int64_t RECNO() const { return table_.recno(); }
+  std::int64_t RECNO() const override { return table_.recno(); }
   std::int64_t LASTREC() const { return table_.used() ? table_.lastrec() : 0; }
   bool REFRESH();
 
@@ -227,7 +227,7 @@ class DBFSERVER : public util::TableServer {
   int FIELDPOS(const rt::Usual& field) const;
   std::string FIELDNAME(int pos) const;
   int FCOUNT() const { return table_.used() ? table_.field_count() : 0; }
-  rt::Usual FIELDGET(const rt::Usual& field);
+  rt::Usual FIELDGET(const rt::Usual& field) override;
   // A field read by name through the server ("oBatch:BHMRP" in stored
   // text) when the class has no access of that name.
   rt::Usual no_ivar_get(rt::Symbol name) override;
@@ -307,30 +307,16 @@ class DBFSERVER : public util::TableServer {
                 const rt::Usual& while_ = {}, const rt::Usual& scope = {});
 
   // ---- notifications --------------------------------------------------------------------
-  bool SUSPENDNOTIFICATION();
-  bool RESETNOTIFICATION();
+  bool SUSPENDNOTIFICATION() override;
+  bool RESETNOTIFICATION() override;
   int suspended() const { return suspended_; }
 
   // ---- util::TableServer ---------------------------------------------------------------------
-  void suspend_notification() override { SUSPENDNOTIFICATION(); }
-  void reset_notification() override { RESETNOTIFICATION(); }
   std::string filter_text() const override { return FILTER(); }
   void set_filter(std::string_view text) override;
-  int order_number() const override { return INDEXORD(); }
-  void set_order(const rt::Usual& order) override { SETORDER(order); }
-  std::int64_t recno() const override { return RECNO(); }
-  void go_to(std::int64_t recno) override { GOTO(recno); }
-  void go_top() override { GOTOP(); }
-  void go_bottom() override { GOBOTTOM(); }
-  void skip(std::int64_t n = 1) override { SKIP(n); }
-  bool seek(const rt::Usual& key, bool soft = false) override { return SEEK(key, rt::Usual(soft)); }
-  bool eof() const override { return EOF_(); }
-  bool bof() const override { return BOF(); }
-  rt::Usual field_get(rt::Symbol field) override { return FIELDGET(rt::Usual(field)); }
   bool field_put(rt::Symbol field, const rt::Usual& value) override;
   bool append() override;
   bool delete_record() override;
-  void close() override { CLOSE(); }
   std::vector<rt::Ref<util::TableServer>> related_children() override;
   rt::RecordSource* record_source() override { return table_.used() ? &table_ : nullptr; }
 

@@ -547,7 +547,7 @@ class REGDIVBROWSER final : public ui::TBTABLE {
           rt::ClassInfo("REGIONDIVISIONROWS", &ui::BARRAYSERVER::klass())
               .method("SEEK", [](rt::Object& o, std::span<const Usual> a) {
                 const Usual soft = a.size() > 1 ? a[1] : Usual();
-                return Usual(static_cast<RegionDivisionRows&>(o).seek(
+                return Usual(static_cast<RegionDivisionRows&>(o).SEEK(
                     a.empty() ? Usual() : a[0], soft.is_logic() ? soft.as_logic() : rt::settings().softseek));
               });
       return c;

@@ -307,7 +307,7 @@ void SYSCONSTPRAXTAB::fill_companies() {
     const Usual earlier(rt::make_block([start](std::span<const Usual> a) {
       util::TableServer* t = a.empty() ? nullptr : util::as_table_server(a[0]);
       if (start.empty() || !t) return Usual(false);
-      const Usual end = t->field_get(Symbol("COENDDT"));
+      const Usual end = t->FIELDGET(Symbol("COENDDT"));
       return Usual(end.is_date() && !end.as_date().empty() && end.as_date() <= start - 1);
     }));
     util::FILLUSINGCOMPANY(rows, Usual(), true, earlier);

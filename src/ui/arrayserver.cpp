@@ -402,7 +402,8 @@ bool BARRAYSERVER::field_put(Symbol field, const Usual& value) {
   return true;
 }
 
-bool BARRAYSERVER::seek(const Usual& key, bool soft) {
+bool BARRAYSERVER::SEEK(const Usual& key, const Usual& soft_arg, bool) {
+  const bool soft = soft_arg.is_logic() && soft_arg.as_logic();
   settle();
   if (order_ < 1 || order_ > static_cast<int>(orders_.size())) return false;
   Order& o = orders_[static_cast<std::size_t>(order_ - 1)];

@@ -197,16 +197,16 @@ bool BROWSERSEARCHWINDOW::UPDATEPARAM() {
   }
   if (value.empty()) return false;
   const std::string said = status->caption();
-  const std::int64_t saved = s.recno();
+  const std::int64_t saved = s.RECNO();
   if (!said.empty() && said != "Search Next Value") return true;
   const bool first = said.empty();
   if (first) {
-    if (checked(*this, "LGOTOP")) s.go_top();
+    if (checked(*this, "LGOTOP")) s.GOTOP();
     for (const char* n : {"UVALUE", "LSENSITIVE", "LEXACT", "LGOTOP"})
       if (Control* c = GETCONTROL(Symbol(n))) c->set_enabled(false);
     status->set_visible(true);
   } else {
-    s.skip(1);
+    s.SKIP(1);
   }
   const bool found = g.SEEKCOLVALUE(value, {}, Usual(true), Usual(checked(*this, "LSENSITIVE")),
                                     Usual(checked(*this, "LEXACT")), Usual(numbers));
@@ -214,11 +214,11 @@ bool BROWSERSEARCHWINDOW::UPDATEPARAM() {
     status->set_caption("Search Next Value");
   } else if (first) {
     status->set_caption("Search Value Not found");
-    s.go_to(saved);
+    s.GOTO(saved);
     g.FOLLOWSERVER();
   } else {
     status->set_caption("No More Search Value found");
-    s.skip(-1);
+    s.SKIP(-1);
     g.FOLLOWSERVER();
   }
   return false;
@@ -272,7 +272,7 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
       columns_offered = true;
     }
   }
-  std::size_t cur = static_cast<std::size_t>(std::max(0, server.order_number()));
+  std::size_t cur = static_cast<std::size_t>(std::max(0, server.INDEXORD()));
   if (cur > n || (table && table->USED() && cur > 0 && rt::upper_ascii(trim(list[cur - 1].first)) != rt::upper_ascii(trim(table->ORDERINFO(5).str())))) {
     std::string current = table && table->USED() ? rt::upper_ascii(trim(table->ORDERINFO(5).str())) : std::string();
     cur = 0;
@@ -357,7 +357,7 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
         return false;
       }
     } else {
-      server.set_order(Usual(next));
+      server.SETORDER(Usual(next));
     }
     if (grid) {
       if (array)
@@ -451,8 +451,8 @@ bool BROWSERFILTERWINDOW::PUSHOKBUTTON() {
         s.set_filter("");
     } else {
       s.set_filter(cond);
-      s.go_top();
-      s.skip(0);
+      s.GOTOP();
+      s.SKIP(0);
     }
   } catch (const std::exception& e) {
     // The server keeps the filter it had; the window stays for another try.

@@ -374,8 +374,8 @@ bool TBTABLE::POSTINIT(Ref<Window>, const Usual&, const Ref<util::TableServer>&,
       if (auto* d = as_dbf(server()))
         d->SETORDER(a[4]);
       else
-        server()->set_order(a[4]);
-      server()->go_top();
+        server()->SETORDER(a[4]);
+      server()->GOTOP();
       ODCBROWSER->go_top();
     }
   }
@@ -504,8 +504,8 @@ void TBTABLE::show_lookup() {
   if (field->has_method(Symbol("SERVERSEEK")))
     field->send(Symbol("SERVERSEEK"), {Usual(key), Usual(true)});
   else if (s)
-    s->seek(Usual(key), true);
-  if (s && s->eof()) s->go_bottom();
+    s->SEEK(Usual(key), true);
+  if (s && s->EOF_()) s->GOBOTTOM();
   if (s) ODCBROWSER->FOLLOWSERVER();
   TBDATAWINDOW::SHOW();
   set_focus(ODCBROWSER.get());
@@ -694,12 +694,12 @@ void TBTABLE::DESTROY() {
     TBWINDOW = nullptr;
   }
   if (OTBWINDOWSERVER) {
-    OTBWINDOWSERVER->close();
+    OTBWINDOWSERVER->CLOSE();
     OTBWINDOWSERVER = nullptr;
   }
   if (AUTOCLOSESERVER_ && server()) {
     auto* d = as_dbf(server());
-    if (!d || d->USED()) server()->close();
+    if (!d || d->USED()) server()->CLOSE();
   }
   if (ODCBROWSER) ODCBROWSER->set_context_menu(nullptr);
   TBDATAWINDOW::DESTROY();

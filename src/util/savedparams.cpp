@@ -97,12 +97,12 @@ struct UserRows {
 
 UserRows read_user_rows(TableServer& t, const std::string& user, const std::string& key) {
   UserRows rows;
-  t.seek(Usual(user + key), false);
-  while (!t.eof() && t.field_get(Symbol("URCODE")).as_string() == user &&
-         pad(rt::upper_ascii(t.field_get(Symbol("URFILENAME")).as_string()), 20) == key) {
-    rows.recnos.push_back(t.recno());
-    rows.list += pad(t.field_get(Symbol("URDESC")).str(), kPiece);
-    t.skip(1);
+  t.SEEK(Usual(user + key), false);
+  while (!t.EOF_() && t.FIELDGET(Symbol("URCODE")).as_string() == user &&
+         pad(rt::upper_ascii(t.FIELDGET(Symbol("URFILENAME")).as_string()), 20) == key) {
+    rows.recnos.push_back(t.RECNO());
+    rows.list += pad(t.FIELDGET(Symbol("URDESC")).str(), kPiece);
+    t.SKIP(1);
   }
   return rows;
 }
@@ -230,22 +230,22 @@ bool SAVEPARAMSUSER(std::string_view key, std::span<const Usual> values) {
     std::vector<std::int64_t> added;
     for (std::size_t i = old.recnos.size(); ok && i < pieces; ++i) {
       ok = t->append();
-      if (ok) added.push_back(t->recno());
+      if (ok) added.push_back(t->RECNO());
       ok = ok && t->field_put(Symbol("URCODE"), Usual(user)) &&
            t->field_put(Symbol("URFILENAME"), Usual(ukey)) && put(i);
     }
     if (!ok) {
       for (std::int64_t r : added) {
-        t->go_to(r);
+        t->GOTO(r);
         t->delete_record();
       }
     }
     for (std::size_t i = 0; ok && i < std::min(pieces, old.recnos.size()); ++i) {
-      t->go_to(old.recnos[i]);
+      t->GOTO(old.recnos[i]);
       ok = put(i);
     }
     for (std::size_t i = pieces; ok && i < old.recnos.size(); ++i) {
-      t->go_to(old.recnos[i]);
+      t->GOTO(old.recnos[i]);
       ok = t->delete_record();
     }
   }

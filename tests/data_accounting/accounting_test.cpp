@@ -354,7 +354,7 @@ class Books : public AccountingTables {
              {"CB ", " 00001", 2, "R12", -7},
              {"JV ", "000012", 6, "S1", 90}})
       ASSERT_TRUE(g->UPDATERECORD(true, series, voucher, "\x80\x80", ymd(2024, 4, day), account, amount, "", "", {}));
-    g->close();
+    g->CLOSE();
   }
 };
 
@@ -544,7 +544,7 @@ TEST_F(Books, LedgerLinesKeepTheirNarrationsAndDueAmounts) {
   // Deleting the line with its narration; the common narration goes too.
   ASSERT_TRUE(g->DELETEWITHPART());
   EXPECT_EQ(g->GETNARRATION("SS", "000010", "  ", false), "");
-  g->close();
+  g->CLOSE();
 }
 
 TEST_F(Books, PendingBillsAndChequesReceivedAgainstThem) {

@@ -239,7 +239,7 @@ bool GRLEDGER::DELETEWITHPART(bool voucher_too) {
 
 bool GRLEDGER::close_with_narrations() {
   GLNARRATIONCLOSE();
-  return CLOSE();
+  return DBFSERVER::CLOSE();
 }
 
 bool GRLEDGER::UPDATERECORD(bool append, std::string_view series, std::string_view voucher, std::string_view item,

@@ -200,7 +200,7 @@ bool bill_details_migration(DECLAREDTABLE& t, const Usual& old) {
           },
           "Filling a cheque bill's amount and date");
     }
-    if (ledger) ledger->close();
+    if (ledger) ledger->CLOSE();
   }
   return all && widen_series_columns(t, t.share_mode(), old, {"PD2BILLSR"});
 }

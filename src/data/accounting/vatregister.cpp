@@ -295,7 +295,7 @@ double GLHDR::GETGLDTLAMOUNT(std::string_view key, std::string_view series_list,
 }
 
 bool GLHDR::close_with_details() {
-  CLOSE();
+  DBFSERVER::CLOSE();
   if (details_ && details_->USED()) details_->CLOSE();
   return true;
 }
@@ -356,7 +356,7 @@ bool VATHDR::POSTCHANGE(const Usual& old, const Usual&) {
 }
 
 bool VATHDR::close_with_details() {
-  CLOSE();
+  DBFSERVER::CLOSE();
   if (details_ && details_->USED()) details_->CLOSE();
   return true;
 }
