@@ -1125,7 +1125,7 @@ RefusalWatch::~RefusalWatch() {
 
 // ============================================================ util::TableServer writes
 
-bool DBFSERVER::field_put(Symbol field, const Usual& value) {
+bool DBFSERVER::write_field(Symbol field, const Usual& value) {
   if (!RECLOCK()) return false;
   int pos = 0;
   const BoundField* b = bound(Usual(field), &pos);

@@ -314,7 +314,7 @@ class DBFSERVER : public util::TableServer {
   // ---- util::TableServer ---------------------------------------------------------------------
   std::string filter_text() const override { return FILTER(); }
   void set_filter(std::string_view text) override;
-  bool field_put(rt::Symbol field, const rt::Usual& value) override;
+  bool write_field(rt::Symbol field, const rt::Usual& value) override;
   bool append() override;
   bool delete_record() override;
   std::vector<rt::Ref<util::TableServer>> related_children() override;

@@ -395,7 +395,7 @@ void BARRAYSERVER::field_put(int pos, const Usual& value) {
   if (!looking_at_) dirty_ = true;
 }
 
-bool BARRAYSERVER::field_put(Symbol field, const Usual& value) {
+bool BARRAYSERVER::write_field(Symbol field, const Usual& value) {
   int p = FIELDPOS(Usual(field));
   if (p == 0 || !current_index()) return false;
   field_put(p, value);

@@ -163,7 +163,7 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   // the key (soft: the first row after it when none does). `last` is
   // accepted and ignored.
   bool SEEK(const rt::Usual& key, const rt::Usual& soft = {}, bool last = false) override;
-  bool field_put(rt::Symbol field, const rt::Usual& value) override;
+  bool write_field(rt::Symbol field, const rt::Usual& value) override;
   bool append() override { return APPEND(); }
   bool delete_record() override { return DELETE_(); }
   rt::RecordSource* record_source() override { return this; }

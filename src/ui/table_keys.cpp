@@ -427,7 +427,7 @@ bool TBTABLE::end_cell_edit(const Usual& value, bool accept) {
       if (s->RECNO() != edit.recno) s->GOTO(edit.recno);
       // field_put takes the record lock and reports a record locked
       // elsewhere; nothing is written then.
-      written = s->field_put(c->field(), value);
+      written = s->write_field(c->field(), value);
       if (written) {
         if (auto* d = as_dbf(s)) d->COMMITANDUNLOCK();
       }

@@ -222,8 +222,8 @@ bool SAVEPARAMSUSER(std::string_view key, std::span<const Usual> values) {
     std::size_t pieces = (list.size() + kPiece - 1) / kPiece;
     auto piece = [&](std::size_t i) { return pad(list.substr(i * kPiece, kPiece), kPiece); };
     auto put = [&](std::size_t i) {
-      return t->field_put(Symbol("URDESCISNO"), Usual(static_cast<long long>(i + 1))) &&
-             t->field_put(Symbol("URDESC"), Usual(piece(i)));
+      return t->write_field(Symbol("URDESCISNO"), Usual(static_cast<long long>(i + 1))) &&
+             t->write_field(Symbol("URDESC"), Usual(piece(i)));
     };
     // Rows to add come first: when one cannot be added, those added are
     // taken back and the old list stays as it was.
@@ -231,8 +231,8 @@ bool SAVEPARAMSUSER(std::string_view key, std::span<const Usual> values) {
     for (std::size_t i = old.recnos.size(); ok && i < pieces; ++i) {
       ok = t->append();
       if (ok) added.push_back(t->RECNO());
-      ok = ok && t->field_put(Symbol("URCODE"), Usual(user)) &&
-           t->field_put(Symbol("URFILENAME"), Usual(ukey)) && put(i);
+      ok = ok && t->write_field(Symbol("URCODE"), Usual(user)) &&
+           t->write_field(Symbol("URFILENAME"), Usual(ukey)) && put(i);
     }
     if (!ok) {
       for (std::int64_t r : added) {

@@ -59,8 +59,9 @@ class TableServer : public rt::Object {
 
   virtual rt::Usual FIELDGET(const rt::Usual& field) = 0;
   // Writing operations; each takes and releases the record lock it needs and
-  // returns false (having reported) when it could not.
-  virtual bool field_put(rt::Symbol field, const rt::Usual& value) = 0;
+  // returns false (having reported) when it could not. write_field is not
+  // FIELDPUT: it locks the record, writes the one field and commits it.
+  virtual bool write_field(rt::Symbol field, const rt::Usual& value) = 0;
   virtual bool append() = 0;
   virtual bool delete_record() = 0;
 

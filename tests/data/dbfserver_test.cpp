@@ -437,9 +437,9 @@ TEST_F(ServerTest, WriteToARecordLockedElsewhereWritesNothing) {
   EXPECT_EQ(s->FIELDGET(Usual("NAME")).str(), "ALPHA     ");
   // Through the utility library's interface the failure is an answer.
   ASSERT_TRUE(other->RLOCK());
-  EXPECT_FALSE(s->field_put(Symbol("NAME"), Usual("AGAIN")));
+  EXPECT_FALSE(s->write_field(Symbol("NAME"), Usual("AGAIN")));
   other->UNLOCK();
-  EXPECT_TRUE(s->field_put(Symbol("NAME"), Usual("AGAIN")));
+  EXPECT_TRUE(s->write_field(Symbol("NAME"), Usual("AGAIN")));
   other->REFRESH();
   EXPECT_EQ(other->FIELDGET(Usual("NAME")).str(), "AGAIN     ");
 }

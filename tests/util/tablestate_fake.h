@@ -140,7 +140,7 @@ class FakeTable : public TableServer, public rt::RecordSource {
     if (i < 0) return rt::Usual();
     return pos_ == 0 ? blanks_.at(i) : rows_.at(pos_ - 1).at(i);
   }
-  bool field_put(rt::Symbol f, const rt::Usual& v) override {
+  bool write_field(rt::Symbol f, const rt::Usual& v) override {
     int i = field_index(f);
     if (i < 0 || pos_ == 0) return false;
     rows_.at(pos_ - 1).at(i) = v;
@@ -166,7 +166,7 @@ class FakeTable : public TableServer, public rt::RecordSource {
   int field_count() const override { return static_cast<int>(fields_.size()); }
   rt::Symbol field_name(int pos) const override { return fields_.at(pos - 1); }
   rt::Usual field_get(int pos) override { return field_get(fields_.at(pos - 1)); }
-  void field_put(int pos, const rt::Usual& v) override { field_put(fields_.at(pos - 1), v); }
+  void field_put(int pos, const rt::Usual& v) override { write_field(fields_.at(pos - 1), v); }
   std::int64_t lastrec() const override { return static_cast<std::int64_t>(rows_.size()); }
   std::int64_t recno() const override { return RECNO(); }
   bool eof() const override { return EOF_(); }
