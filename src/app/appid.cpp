@@ -15,6 +15,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/paths.h"
@@ -64,14 +65,6 @@ std::string centred(std::string_view text, std::size_t width) {
   s += text;
   s.resize(width, ' ');
   return s;
-}
-
-rt::Date global_date(const char* name) {
-  if (!settings::has_globalconst()) return rt::Date::today();
-  rt::Object& g = settings::globalconst();
-  if (!g.has_access(Symbol(name))) return rt::Date::today();
-  Usual v = g.get(Symbol(name));
-  return v.is_date() ? v.as_date() : rt::Date();
 }
 
 }  // namespace
@@ -236,8 +229,13 @@ bool APPLICATIONID::INITFORVENDRA() {
 Usual APPLICATIONID::default_heading_block() {
   return Usual(rt::make_block([](std::span<const Usual>) {
     std::string name = has_current_company() ? util::trim(current_company().NAME) : std::string();
-    return Usual(util::trim(kMakerName) + "  " + centred(name, 45) + "  Date : " + global_date("CURRENTDATE").dtoc() +
-                 " * " + util::SESSION(global_date("SDATE")));
+    // Without the global constants (or such a field) the day is today's.
+    auto day = [](const char* field) {
+      const Usual v = settings::global_value(field, Usual(rt::Date::today()));
+      return v.is_date() ? v.as_date() : rt::Date();
+    };
+    return Usual(util::trim(kMakerName) + "  " + centred(name, 45) + "  Date : " + day("CURRENTDATE").dtoc() + " * " +
+                 util::SESSION(day("SDATE")));
   }));
 }
 

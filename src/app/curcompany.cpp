@@ -15,6 +15,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/paths.h"
@@ -93,21 +94,8 @@ std::string time_hhmm() {
   return buf;
 }
 
-Usual global_get(const char* name, Usual fallback = {}) {
-  if (!settings::has_globalconst()) return fallback;
-  rt::Object& g = settings::globalconst();
-  if (!g.has_access(Symbol(name))) return fallback;
-  return g.get(Symbol(name));
-}
-
-void global_set(const char* name, const Usual& v) {
-  if (!settings::has_globalconst()) return;
-  rt::Object& g = settings::globalconst();
-  if (g.has_assign(Symbol(name))) g.set(Symbol(name), v);
-}
-
 APPLICATIONID* identity() {
-  Usual id = global_get("APPID");
+  Usual id = settings::global_value("APPID");
   if (!id.is_object() || !id.as_object()->is_instance_of(Symbol("APPLICATIONID"))) return nullptr;
   return static_cast<APPLICATIONID*>(id.as_object().get());
 }
@@ -252,23 +240,23 @@ bool CURCOMPANYCLASS::SETASCURRENT(const Usual& owner, const Usual& restore_bloc
   rt::settings().default_dir = os::native_path(full);
 
   // 6-7: working dates and rights.
-  global_set("IDATE", Usual(STARTDT));
-  global_set("SDATE", Usual(STARTDT));
-  global_set("STARTFY", Usual(STARTDT));
-  global_set("ENDFY", Usual(ENDDT));
-  Usual today = global_get("CURRENTDATE", Usual(rt::Date::today()));
+  settings::set_global("IDATE", Usual(STARTDT));
+  settings::set_global("SDATE", Usual(STARTDT));
+  settings::set_global("STARTFY", Usual(STARTDT));
+  settings::set_global("ENDFY", Usual(ENDDT));
+  Usual today = settings::global_value("CURRENTDATE", Usual(rt::Date::today()));
   rt::Date current = today.is_date() ? today.as_date() : rt::Date::today();
   rt::Date stmt = (current >= STARTDT && current <= ENDDT) ? current : ENDDT;
-  for (const char* f : {"STMTDATE", "FDATE", "LDATE", "TDATE"}) global_set(f, Usual(stmt));
+  for (const char* f : {"STMTDATE", "FDATE", "LDATE", "TDATE"}) settings::set_global(f, Usual(stmt));
   util::WorkingDates& wd = util::working_dates();
   wd.STARTFY = STARTDT;
   wd.ENDFY = ENDDT;
   wd.SDATE = STARTDT;
   wd.CURRENTDATE = current;
-  global_set("SUPERPWD", Usual(supervisor));
-  global_set("ALLOWALL", Usual(supervisor));
-  global_set("FLAGG", Usual(true));
-  global_set("CFLAGG", Usual(true));
+  settings::set_global("SUPERPWD", Usual(supervisor));
+  settings::set_global("ALLOWALL", Usual(supervisor));
+  settings::set_global("FLAGG", Usual(true));
+  settings::set_global("CFLAGG", Usual(true));
 
   // 8: the company's settings and menus.
   if (restore_block.is_block()) restore_block.eval({owner});
@@ -276,7 +264,7 @@ bool CURCOMPANYCLASS::SETASCURRENT(const Usual& owner, const Usual& restore_bloc
   // 9-11: the shell.
   if (id) id->DISPLAYQUIMSCREEN = false;
   if (shell_hooks().repaint) shell_hooks().repaint();
-  if (global_get("DESKJET", Usual(false)).as_logic()) global_set("PGMARGIN", Usual(16));
+  if (settings::global_value("DESKJET", Usual(false)).as_logic()) settings::set_global("PGMARGIN", Usual(16));
   if (id && shell_hooks().set_caption) shell_hooks().set_caption(id->heading());
   if (shell_hooks().update_status_bar) shell_hooks().update_status_bar();
 
@@ -391,8 +379,8 @@ bool UPDATELOG(bool close, std::string_view owner_id) {
       log->DELETE_();
     }
     if (log->APPEND()) {
-      Usual user = global_get("CUSERCODE", Usual(blanks(5)));
-      Usual today = global_get("CURRENTDATE", Usual(rt::Date::today()));
+      Usual user = settings::global_value("CUSERCODE", Usual(blanks(5)));
+      Usual today = settings::global_value("CURRENTDATE", Usual(rt::Date::today()));
       log->FIELDPUT(Usual("TLTRNID"), Usual(key.substr(0, 10)));
       log->FIELDPUT(Usual("TLSEQNO"), Usual(key.substr(10, 20)));
       log->FIELDPUT(Usual("TLISEQNO"), Usual("99"));

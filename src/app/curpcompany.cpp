@@ -44,23 +44,23 @@ void CURPCOMPANYCLASS::INIT() {
 }
 
 bool CURPCOMPANYCLASS::UPDATE(std::string_view code, util::TableServer& list) {
-  const int old_order = list.order_number();
-  list.set_order(Usual("PC_CD"));
-  if (list.seek(Usual(rt::upper_ascii(code)))) {
-    NAME = text_of(list.field_get(Symbol("PCNAME")));
-    PCCODE = text_of(list.field_get(Symbol("PCCODE")));
-    ADDR1 = text_of(list.field_get(Symbol("PCADDR1")));
-    ADDR2 = text_of(list.field_get(Symbol("PCADDR2")));
-    DIR = text_of(list.field_get(Symbol("PCDIR")));
-    REMARKS = text_of(list.field_get(Symbol("PCREMARKS")));
-    ALIAS = text_of(list.field_get(Symbol("PCALIAS")));
-    DCFLAG = text_of(list.field_get(Symbol("PCDCFLAG")));
+  const int old_order = list.INDEXORD();
+  list.SETORDER(Usual("PC_CD"));
+  if (list.SEEK(Usual(rt::upper_ascii(code)))) {
+    NAME = text_of(list.FIELDGET(Symbol("PCNAME")));
+    PCCODE = text_of(list.FIELDGET(Symbol("PCCODE")));
+    ADDR1 = text_of(list.FIELDGET(Symbol("PCADDR1")));
+    ADDR2 = text_of(list.FIELDGET(Symbol("PCADDR2")));
+    DIR = text_of(list.FIELDGET(Symbol("PCDIR")));
+    REMARKS = text_of(list.FIELDGET(Symbol("PCREMARKS")));
+    ALIAS = text_of(list.FIELDGET(Symbol("PCALIAS")));
+    DCFLAG = text_of(list.FIELDGET(Symbol("PCDCFLAG")));
     OLDPCCODE = PCCODE;
     OLDCOISNO = has_current_company() ? current_company().ISNO : std::string();
   } else {
     INIT();
   }
-  list.set_order(Usual(static_cast<std::int64_t>(old_order)));
+  list.SETORDER(Usual(static_cast<std::int64_t>(old_order)));
   return true;
 }
 

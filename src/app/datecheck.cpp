@@ -2,6 +2,7 @@
 
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "util/dates.h"
 #include "util/messages.h"
 
@@ -12,13 +13,7 @@ using rt::Usual;
 
 namespace {
 
-rt::Date global_date(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  rt::Object& g = settings::globalconst();
-  if (!g.has_access(Symbol(name))) return {};
-  Usual v = g.get(Symbol(name));
-  return v.is_date() ? v.as_date() : rt::Date();
-}
+using settings::global_date;
 
 rt::Date as_date(const Usual& v) { return v.is_date() ? v.as_date() : rt::Date(); }
 

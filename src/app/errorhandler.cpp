@@ -210,6 +210,8 @@ std::string TBERRORLOGSTR(const ErrorInfo& e) {
   r += label("MaxSize") + decimal(e.MAXSIZE) + kCrLf;
   r += label("SubstituteType") + rt::type_name(e.SUBSTITUTETYPE) + kCrLf;
   r += label("CallFuncSym") + e.CALLFUNCSYM.name() + kCrLf;
+  // What was being done as the error passed up, and the place that raised it.
+  if (const std::string c = e.context_text(); !c.empty()) r += label("Context") + c + kCrLf;
   r += std::string(20, '-') + kCrLf;
   r += std::string("Call Stack: ") + kCrLf;
   int n = 0;

@@ -8,6 +8,7 @@
 
 #include "data/nodetable.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/error_context.h"
 #include "settings/constants.h"
 #include "util/strings.h"
 #include "util/winsize.h"
@@ -264,10 +265,7 @@ const rt::ClassInfo& GLOBALCONSTCLASS::klass() {
           [i, name](rt::Object& o, const Usual& v) {
             Usual& held = self(o).values()[i];
             if (!same_kind(held, v)) {
-              rt::ErrorInfo e;
-              e.GENCODE = rt::EG_DATATYPE;
-              e.OPERATION = name;
-              e.DESCRIPTION = "Data type error";
+              rt::ErrorInfo e = rt::fault(rt::EG_DATATYPE, "Data type error", std::string(name));
               e.ARG = v;
               e.ARGTYPE = v.type();
               e.ARGTYPEREQ = held.type();

@@ -30,6 +30,7 @@
 #include "platform/runtime/settings.h"
 #include "inventory/nearexpiry.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/mainmenu.h"
 #include "ui/praxconstdlg.h"
 #include "ui/printerpage.h"
@@ -60,11 +61,6 @@ APPLICATIONID* identity() {
   return g ? &g->APPID() : nullptr;
 }
 
-Usual global_get(const char* name) {
-  GLOBALCONSTCLASS* g = global_constants();
-  return g ? g->get(Symbol(name)) : Usual();
-}
-
 Rgb colour_of(const Usual& v) {
   if (v.is_object()) {
     if (auto* c = dynamic_cast<COLOR*>(v.as_object().get())) return rgb(c->RED, c->GREEN, c->BLUE);
@@ -73,7 +69,7 @@ Rgb colour_of(const Usual& v) {
   return 0;
 }
 
-Rgb global_colour(const char* name) { return colour_of(global_get(name)); }
+Rgb global_colour(const char* name) { return colour_of(settings::global_value(name)); }
 
 std::string centred(std::string_view text, std::size_t width) {
   std::string t(text.substr(0, width));
@@ -107,8 +103,8 @@ void set_main_window(rt::Ref<MAINWINDOW> w) {
 }
 
 std::string company_heading(std::string_view name) {
-  const Usual cur = global_get("CURRENTDATE");
-  const Usual sdate = global_get("SDATE");
+  const Usual cur = settings::global_value("CURRENTDATE");
+  const Usual sdate = settings::global_value("SDATE");
   return util::trim(kMakerName) + "  " + centred(util::trim(name), 45) + "  DATE : " +
          (cur.is_date() ? cur.as_date().dtoc() : std::string()) + " * " +
          util::SESSION(sdate.is_date() ? sdate.as_date() : rt::Date());
@@ -144,7 +140,7 @@ void MAINWINDOW::CAPTION(std::string_view text) {
 }
 
 bool MAINWINDOW::UPDATESTATUSBAR(bool create) {
-  const Usual cur = global_get("CURRENTDATE");
+  const Usual cur = settings::global_value("CURRENTDATE");
   const std::string date_text = status_date_text(cur.is_date() ? cur.as_date() : rt::Date());
   if (create && status_items().empty()) {
     add_status_item(Symbol("SBTXTITEM"), 800);
@@ -152,7 +148,7 @@ bool MAINWINDOW::UPDATESTATUSBAR(bool create) {
     add_status_item(Symbol("SBUSER"), 64);
     add_status_item(Symbol("SBDATEITEM"), 96);
   }
-  const Usual user = global_get("CUSERCODE");
+  const Usual user = settings::global_value("CUSERCODE");
   APPLICATIONID* id = identity();
   set_status_item(Symbol("SBUSER"), user.is_string() ? user.str() : std::string());
   set_status_item(Symbol("SBVERSION"), id ? id->CVERSION : std::string());

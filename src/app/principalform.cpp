@@ -146,10 +146,10 @@ bool principal_code_taken(util::TableServer& list, std::string_view code, std::i
   for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   util::PreservedServer keep(list);
   if (!keep.filter().empty()) list.set_filter("");
-  list.set_order(Usual("PC_CD"));
+  list.SETORDER(Usual("PC_CD"));
   bool taken = false;
   for (const std::string& form : {upper, lower}) {
-    if (list.seek(Usual(form)) && list.recno() != own_recno) taken = true;
+    if (list.SEEK(Usual(form)) && list.RECNO() != own_recno) taken = true;
     if (taken || lower == upper) break;
   }
   keep.restore();

@@ -9,6 +9,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/dlgtemplate.h"
 #include "ui/edits.h"
 #include "ui/printerpage.h"
@@ -40,12 +41,6 @@ std::string padded(std::string s, std::size_t n) {
 std::string trimmed_upper(std::string_view s) { return rt::upper_ascii(util::trim(s)); }
 
 // A value of the global constants; nil when there are none or they lack it.
-Usual global(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  rt::Object& g = settings::globalconst();
-  return g.has_access(Symbol(name)) ? g.get(Symbol(name)) : Usual();
-}
-
 // Deletes the rows under the table's file lock: all of them, or none when
 // the table is held elsewhere.
 bool delete_rows(data::DBFSERVER& t, const std::vector<std::int64_t>& rows) {
@@ -215,10 +210,10 @@ bool is_standard_user(std::string_view code) {
   return false;
 }
 
-std::string operator_code() { return trimmed_upper(str(global("CUSERCODE"))); }
+std::string operator_code() { return trimmed_upper(str(settings::global_value("CUSERCODE"))); }
 
 bool operator_is_supervisor() {
-  const Usual v = global("USERSUPER");
+  const Usual v = settings::global_value("USERSUPER");
   return v.is_logic() && v.as_logic();
 }
 
@@ -352,7 +347,7 @@ bool WINUSERBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
 bool WINUSERBROWSER::TBREMOVE() {
   util::TableServer* s = server();
   if (s && !ISEOF()) {
-    const std::string refusal = user_removal_refusal(str(s->field_get(Symbol("URCODE"))));
+    const std::string refusal = user_removal_refusal(str(s->FIELDGET(Symbol("URCODE"))));
     if (!refusal.empty()) {
       util::info_box("Users", refusal);
       return false;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/error_context.h"
 
 namespace quim::app {
 
@@ -27,10 +28,9 @@ const std::string* not_creatable_by_name(rt::Symbol class_name) {
 
 rt::Ref<gui::Window> create_window_by_name(rt::Symbol class_name, rt::Ref<gui::Window> owner) {
   if (const std::string* why = not_creatable_by_name(class_name)) {
-    rt::ErrorInfo e;
+    rt::ErrorInfo e =
+        rt::fault(0, "The window " + class_name.name() + " cannot be opened by its name: " + *why, class_name.name());
     e.SUBSYSTEM = "QUIM";
-    e.OPERATION = class_name.name();
-    e.DESCRIPTION = "The window " + class_name.name() + " cannot be opened by its name: " + *why;
     e.FUNCSYM = class_name;
     rt::raise_fatal(std::move(e));
   }

@@ -313,8 +313,8 @@ std::string COMPANYWINDOW::GETDATADIR(std::string_view name, rt::Date start) {
   const std::string first = rt::upper_ascii(util::trim(name).substr(0, 1));
   const std::string year = start.empty() ? std::string("  ") : std::to_string(start.year()).substr(2, 2);
   if (!s || first.empty()) return std::string(5, ' ');
-  const int order = s->order_number();
-  const std::int64_t rec = s->recno();
+  const int order = s->INDEXORD();
+  const std::int64_t rec = s->RECNO();
   s->SETORDER(Usual("CO_SR"));
   std::string found(5, ' ');
   for (int n = 1; n <= 99; ++n) {
@@ -324,8 +324,8 @@ std::string COMPANYWINDOW::GETDATADIR(std::string_view name, rt::Date start) {
       break;
     }
   }
-  s->set_order(Usual(static_cast<std::int64_t>(order)));
-  s->go_to(rec);
+  s->SETORDER(Usual(static_cast<std::int64_t>(order)));
+  s->GOTO(rec);
   return found;
 }
 

@@ -62,7 +62,7 @@ Usual password_column(const char* field) {
   return Usual(rt::make_block(
       [field](std::span<const Usual> a) {
         util::TableServer* s = a.empty() ? nullptr : util::as_table_server(a[0]);
-        const std::string stored = s ? text(s->field_get(Symbol(field))) : std::string();
+        const std::string stored = s ? text(s->FIELDGET(Symbol(field))) : std::string();
         return Usual(password_blank(stored) ? std::string(8, ' ') : std::string(8, '*'));
       },
       field));
@@ -274,9 +274,9 @@ bool COMPANYBROWSER::CHANGEEXECDIR() {
 
 std::int64_t COMPANYBROWSER::TOTALCOMPANY() {
   if (!table_ || !table_->USED()) return 0;
-  const std::int64_t rec = table_->recno();
+  const std::int64_t rec = table_->RECNO();
   const std::int64_t n = table_->COUNT();
-  table_->go_to(rec);
+  table_->GOTO(rec);
   return n;
 }
 

@@ -10,6 +10,7 @@
 #include "data/fieldvalue.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/error_context.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/record.h"
 #include "platform/runtime/settings.h"
@@ -41,13 +42,10 @@ int next_workarea() {
   return ++n;
 }
 
-[[noreturn]] void server_error(int gencode, std::string description, const char* operation,
-                               const Usual& arg = {}) {
-  rt::ErrorInfo e;
+[[noreturn]] void server_error(int gencode, std::string description, const char* operation, const Usual& arg = {},
+                               std::source_location where = std::source_location::current()) {
+  rt::ErrorInfo e = rt::fault(gencode, std::move(description), operation, where);
   e.SUBSYSTEM = "DBFCDX";
-  e.GENCODE = gencode;
-  e.DESCRIPTION = std::move(description);
-  e.OPERATION = operation;
   e.ARG = arg;
   rt::raise_fatal(std::move(e));
 }
@@ -400,6 +398,13 @@ bool DBFSERVER::CREATEORDER(const Usual& tag, const Usual& file, const Usual& ke
   return true;
 }
 
+bool DBFSERVER::CREATEORDER(const dbf::Table::OrderSpec& spec) {
+  require_open("CREATEORDER");
+  table_.create_order(spec);
+  after_move();
+  return true;
+}
+
 bool DBFSERVER::CREATEINDEX(const Usual& file, const Usual& key, const Usual& block, const Usual& unique) {
   std::string f = util::trim(file.is_string() ? file.as_string() : std::string_view());
   auto sep = f.find_last_of("\\/");
@@ -454,6 +459,19 @@ Usual DBFSERVER::ORDERINFO(int kind, const Usual& order) {
       return {};
   }
 }
+
+std::vector<std::pair<std::string, std::string>> DBFSERVER::order_list() const {
+  std::vector<std::pair<std::string, std::string>> list;
+  if (!USED()) return list;
+  for (int i = 1; i <= table_.order_count(); ++i) list.emplace_back(table_.order_name(i), table_.order_key(i));
+  return list;
+}
+
+bool DBFSERVER::scoped() const {
+  return USED() && (!table_.scope_top().is_nil() || !table_.scope_bottom().is_nil());
+}
+
+dbf::Table& work_area(DBFSERVER& s) { return s.table_; }
 
 bool DBFSERVER::REINDEX() {
   require_open("REINDEX");
@@ -687,9 +705,13 @@ bool DBFSERVER::RECALL(const Usual& for_, const Usual& while_, const Usual& scop
   return change_each(for_, while_, scope, [this] { table_.recall(); });
 }
 
+std::string DBFSERVER::writing_text() const {
+  return "writing record " + std::to_string(RECNO()) + " of " + full_name();
+}
+
 bool DBFSERVER::COMMIT() {
   if (!USED() || refusal_) return false;
-  table_.commit();
+  rt::with_context([this] { return writing_text(); }, [&] { table_.commit(); });
   return true;
 }
 
@@ -1120,7 +1142,7 @@ RefusalWatch::~RefusalWatch() {
 
 // ============================================================ util::TableServer writes
 
-bool DBFSERVER::field_put(Symbol field, const Usual& value) {
+bool DBFSERVER::write_field(Symbol field, const Usual& value) {
   if (!RECLOCK()) return false;
   int pos = 0;
   const BoundField* b = bound(Usual(field), &pos);

@@ -151,7 +151,7 @@ class DBFSERVER : public util::TableServer {
   bool APPLYFIELDS();
   bool APPLYINDEXES();
   // Closes the file when open; true when it was not open.
-  bool CLOSE();
+  bool CLOSE() override;
   // A second, independent server of the same class on the same file.
   rt::Ref<DBFSERVER> OPENNEW(const rt::Usual& order = {}, const rt::Usual& shared = {},
                              const rt::Usual& read_only = {});
@@ -178,8 +178,6 @@ class DBFSERVER : public util::TableServer {
   int WORKAREANO() const { return workarea_; }
   rt::Array RELATIONCHILDREN() const;
   rt::Array DBSTRUCT() const;
-  // The work area underneath (for the framework's own operations and tests).
-  dbf::Table& table() { return table_; }
 
   // ---- orders -------------------------------------------------------------------
   bool SETINDEX(const rt::Usual& file);
@@ -187,32 +185,40 @@ class DBFSERVER : public util::TableServer {
                    const rt::Usual& unique = {});
   bool CREATEORDER(const rt::Usual& tag, const rt::Usual& file, const rt::Usual& key,
                    const rt::Usual& block = {}, const rt::Usual& unique = {});
+  // An order from a full description: a descending order, or a temporary
+  // one of this station that goes when the table closes.
+  bool CREATEORDER(const dbf::Table::OrderSpec& spec);
   bool DELETEORDER(const rt::Usual& tag, const rt::Usual& file = {});
   // Selects an order (tag name or number, 0 record order). An order the
   // table lacks is reported in an error box and gives false. A table class
   // may translate the names it is given (another side's tag names).
-  virtual bool SETORDER(const rt::Usual& order, const rt::Usual& file = {});
-  int INDEXORD() const { return table_.index_ord(); }
+  bool SETORDER(const rt::Usual& order, const rt::Usual& file = {}) override;
+  int INDEXORD() const override { return table_.index_ord(); }
   std::string INDEXKEY() const { return table_.order_key(); }
   rt::Usual ORDERKEYVAL() { return table_.order_key_val(); }
   rt::Usual ORDERINFO(int kind, const rt::Usual& order = {});
+  // The table's orders by number: {tag name, key expression}; none while
+  // the table is closed.
+  std::vector<std::pair<std::string, std::string>> order_list() const;
   bool REINDEX();
   // kind 0 top, 1 bottom; a nil value clears that scope. Returns the old one.
   rt::Usual ORDERSCOPE(int kind, const rt::Usual& value = {});
   // Both scopes on one key; nil clears both.
   void set_scope(const rt::Usual& value);
+  // A top or bottom scope limits the current order.
+  bool scoped() const;
 
   // ---- movement -------------------------------------------------------------------
-  bool GOTOP();
-  bool GOBOTTOM();
-  bool GOTO(std::int64_t recno);
-  bool SKIP(std::int64_t n = 1);
-  bool SEEK(const rt::Usual& key, const rt::Usual& soft = {}, bool last = false);
-  bool EOF_() const { return table_.eof(); }
-  bool BOF() const { return table_.bof(); }
+  bool GOTOP() override;
+  bool GOBOTTOM() override;
+  bool GOTO(std::int64_t recno) override;
+  bool SKIP(std::int64_t n = 1) override;
+  bool SEEK(const rt::Usual& key, const rt::Usual& soft = {}, bool last = false) override;
+  bool EOF_() const override { return table_.eof(); }
+  bool BOF() const override { return table_.bof(); }
   bool FOUND() const { return table_.found(); }
   bool DELETED() const { return table_.used() && table_.deleted(); }
-  std::int64_t RECNO() const { return table_.recno(); }
+  std::int64_t RECNO() const override { return table_.recno(); }
   std::int64_t LASTREC() const { return table_.used() ? table_.lastrec() : 0; }
   bool REFRESH();
 
@@ -221,7 +227,7 @@ class DBFSERVER : public util::TableServer {
   int FIELDPOS(const rt::Usual& field) const;
   std::string FIELDNAME(int pos) const;
   int FCOUNT() const { return table_.used() ? table_.field_count() : 0; }
-  rt::Usual FIELDGET(const rt::Usual& field);
+  rt::Usual FIELDGET(const rt::Usual& field) override;
   // A field read by name through the server ("oBatch:BHMRP" in stored
   // text) when the class has no access of that name.
   rt::Usual no_ivar_get(rt::Symbol name) override;
@@ -301,30 +307,16 @@ class DBFSERVER : public util::TableServer {
                 const rt::Usual& while_ = {}, const rt::Usual& scope = {});
 
   // ---- notifications --------------------------------------------------------------------
-  bool SUSPENDNOTIFICATION();
-  bool RESETNOTIFICATION();
+  bool SUSPENDNOTIFICATION() override;
+  bool RESETNOTIFICATION() override;
   int suspended() const { return suspended_; }
 
   // ---- util::TableServer ---------------------------------------------------------------------
-  void suspend_notification() override { SUSPENDNOTIFICATION(); }
-  void reset_notification() override { RESETNOTIFICATION(); }
   std::string filter_text() const override { return FILTER(); }
   void set_filter(std::string_view text) override;
-  int order_number() const override { return INDEXORD(); }
-  void set_order(const rt::Usual& order) override { SETORDER(order); }
-  std::int64_t recno() const override { return RECNO(); }
-  void go_to(std::int64_t recno) override { GOTO(recno); }
-  void go_top() override { GOTOP(); }
-  void go_bottom() override { GOBOTTOM(); }
-  void skip(std::int64_t n = 1) override { SKIP(n); }
-  bool seek(const rt::Usual& key, bool soft = false) override { return SEEK(key, rt::Usual(soft)); }
-  bool eof() const override { return EOF_(); }
-  bool bof() const override { return BOF(); }
-  rt::Usual field_get(rt::Symbol field) override { return FIELDGET(rt::Usual(field)); }
-  bool field_put(rt::Symbol field, const rt::Usual& value) override;
+  bool write_field(rt::Symbol field, const rt::Usual& value) override;
   bool append() override;
   bool delete_record() override;
-  void close() override { CLOSE(); }
   std::vector<rt::Ref<util::TableServer>> related_children() override;
   rt::RecordSource* record_source() override { return table_.used() ? &table_ : nullptr; }
 
@@ -351,6 +343,8 @@ class DBFSERVER : public util::TableServer {
   dbf::TableScope make_scope(const rt::Usual& for_, const rt::Usual& while_, const rt::Usual& scope) const;
   rt::Usual self_value();
   bool lock_for_write();
+  // What a failed write was doing, for the error's context.
+  std::string writing_text() const;
   // COMMITANDUNLOCK; `durable`: the files are synced before the lock goes.
   bool commit_and_unlock(bool durable);
   // Runs f on every record of the scope, each locked for the change.
@@ -359,6 +353,7 @@ class DBFSERVER : public util::TableServer {
   void report_invalid_order(const rt::Usual& order, const rt::Usual& file);
   std::string resolve_file(const rt::Usual& file) const;
   friend class RefusalWatch;
+  friend dbf::Table& work_area(DBFSERVER& s);
 
   dbf::Table table_;
   std::vector<BoundField> fields_;
@@ -397,6 +392,12 @@ class RefusalWatch {
   bool outer_watched_;
   std::optional<FieldRefusal> outer_refusal_;
 };
+
+// The work area underneath a server. Only for the data layer's own readers
+// that work on the driver's table (the settings store's parameter rows) and
+// for checks of the driver's state in tests; everything else uses the
+// server's operations.
+dbf::Table& work_area(DBFSERVER& s);
 
 // Tables kept once per principal company.
 class PDBFSERVER : public DBFSERVER {

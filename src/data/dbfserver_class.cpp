@@ -105,9 +105,9 @@ const rt::ClassInfo& DBFSERVER::klass() {
         .access("DBSTRUCT", acc([](DBFSERVER& s) { return Usual(s.DBSTRUCT()); }))
         .access("HYPERLABEL", acc([](DBFSERVER& s) { return s.HYPERLABEL() ? Usual(s.HYPERLABEL()) : Usual(); }))
         .access("ALIAS", acc([](DBFSERVER& s) { return Usual(s.CNAMEWITHOUTEXT()); }))
-        .access("ORDERTOPSCOPE", acc([](DBFSERVER& s) { return s.USED() ? s.table().scope_top() : Usual(); }))
+        .access("ORDERTOPSCOPE", acc([](DBFSERVER& s) { return s.USED() ? work_area(s).scope_top() : Usual(); }))
         .access("ORDERBOTTOMSCOPE",
-                acc([](DBFSERVER& s) { return s.USED() ? s.table().scope_bottom() : Usual(); }))
+                acc([](DBFSERVER& s) { return s.USED() ? work_area(s).scope_bottom() : Usual(); }))
         .assign("ORDERTOPSCOPE", [](Object& o, const Usual& v) { self(o).ORDERSCOPE(0, v); })
         .assign("ORDERBOTTOMSCOPE", [](Object& o, const Usual& v) { self(o).ORDERSCOPE(1, v); })
         .access("RECNO", acc([](DBFSERVER& s) { return Usual(static_cast<long long>(s.RECNO())); }))

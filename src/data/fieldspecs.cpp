@@ -4,6 +4,7 @@
 
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "util/strings.h"
 
 namespace quim::data {
@@ -240,9 +241,7 @@ ConstantReader constant_reader_of(rt::Ref<rt::Object> constants) {
 
 Usual global_setting(Symbol field) {
   if (reader_slot()) return reader_slot()(field);
-  if (!settings::has_globalconst()) return Usual();
-  rt::Object& g = settings::globalconst();
-  return g.has_access(field) ? g.get(field) : Usual();
+  return settings::global_value(field.name());
 }
 
 long setting_width(Symbol field) {

@@ -119,7 +119,7 @@ class GLOBALTABLE::TakeLock {
   TakeLock& operator=(const TakeLock&) = delete;
 
   bool acquire() {
-    dbf::Table& tb = t_.table();
+    dbf::Table& tb = work_area(t_);
     if (tb.file() && tb.file()->holds_file_lock()) return true;
     for (int i = 1; i <= kTakeTries; ++i) {
       if (tb.flock(0)) {

@@ -99,7 +99,7 @@ settings::ParamRecord VXPARAM::current() const {
 
 bool VXPARAM::replace_value(std::string_view pvalue) {
   if (!USED() || EOF_()) return false;
-  return field_put(Symbol("PVALUE"), Usual(std::string(pvalue)));
+  return write_field(Symbol("PVALUE"), Usual(std::string(pvalue)));
 }
 
 bool VXPARAM::append(const settings::ParamRecord& record) {

@@ -52,7 +52,6 @@ class VXPARAM final : public DBFSERVER, public settings::ParamTable {
   bool replace_value(std::string_view pvalue) override;
   bool append(const settings::ParamRecord& record) override;
   using DBFSERVER::append;
-  using DBFSERVER::seek;
 };
 
 // What the settings store needs from the layers above it.

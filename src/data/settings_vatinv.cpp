@@ -4,9 +4,11 @@
 #include <chrono>
 #include <thread>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "data/fieldvalue.h"
+#include "data/opened_table.h"
 #include "platform/os/files.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/usual.h"
@@ -299,39 +301,32 @@ bool UPDVIHTBL(DBFSERVER& taxtype, DBFSERVER& batch, DBFSERVER& crdrhdr, DBFSERV
 }
 
 bool UPDALLVIHTBL(VatRunResult* result) {
-  struct Open {
+  struct Wanted {
     const char* name;
     const char* order;
-    rt::Ref<DBFSERVER> s;
   };
-  std::vector<Open> t{{"TAXTYPE", "TX_NO", {}}, {"VINVHDR", "VIH_NO", {}}, {"CMHDR", "CM_DT", {}},
-                      {"SIHDR", "SI_DT", {}},   {"SI2HDR", "S2_DT", {}},   {"TOHDR", "TO_DT", {}},
-                      {"BATCH", "BH_PB", {}},   {"CRDRHDR", "CH_NO", {}},  {"CRDRDTL", "CD_SINO", {}},
-                      {"STOCK", "ST_NO", {}}};
-  auto close_all = [&t] {
-    for (Open& o : t)
-      if (o.s) o.s->CLOSE();
-  };
-  for (Open& o : t) {
+  const Wanted wanted[] = {{"TAXTYPE", "TX_NO"}, {"VINVHDR", "VIH_NO"}, {"CMHDR", "CM_DT"},   {"SIHDR", "SI_DT"},
+                           {"SI2HDR", "S2_DT"},  {"TOHDR", "TO_DT"},   {"BATCH", "BH_PB"},   {"CRDRHDR", "CH_NO"},
+                           {"CRDRDTL", "CD_SINO"}, {"STOCK", "ST_NO"}};
+  std::deque<OpenedTable<DBFSERVER>> t;  // every table closed on every way out
+  for (const Wanted& w : wanted) {
     InitArgs a;
-    a.order = Usual(o.order);
-    a.open_mode = Usual(false);
-    o.s = create_table(Symbol(o.name), a);
+    a.order = Usual(w.order);
     // A missing file is an answer here, not a run-time error.
-    if (o.s && os::exists_ci(os::native_path(o.s->full_name()))) o.s->OPEN(Usual(o.order));
-    if (!o.s || !o.s->USED() || !o.s->SETORDER(Usual(o.order))) {
-      util::error_box(std::string("The table ") + o.name + " could not be opened.\r\nNo invoice was numbered.");
-      close_all();
+    OpenedTable<DBFSERVER>& o =
+        t.emplace_back(create_table(Symbol(w.name), unopened(a)), OpenAs{.order = Usual(w.order), .optional = true});
+    if (!o || !o->SETORDER(Usual(w.order))) {
+      util::error_box(std::string("The table ") + w.name + " could not be opened.\r\nNo invoice was numbered.");
       return false;
     }
   }
-  DBFSERVER& taxtype = *t[0].s;
-  DBFSERVER& vinvhdr = *t[1].s;
-  DBFSERVER& batch = *t[6].s;
-  DBFSERVER& crdrhdr = *t[7].s;
-  DBFSERVER& crdrdtl = *t[8].s;
-  DBFSERVER& stock = *t[9].s;
-  for (int i : {0, 1, 6, 7, 8, 9}) t[static_cast<std::size_t>(i)].s->SUSPENDNOTIFICATION();
+  DBFSERVER& taxtype = *t[0];
+  DBFSERVER& vinvhdr = *t[1];
+  DBFSERVER& batch = *t[6];
+  DBFSERVER& crdrhdr = *t[7];
+  DBFSERVER& crdrdtl = *t[8];
+  DBFSERVER& stock = *t[9];
+  for (int i : {0, 1, 6, 7, 8, 9}) t[static_cast<std::size_t>(i)]->SUSPENDNOTIFICATION();
   std::unique_ptr<VatInvoiceCalculator> calc;
   if (auto& make = vat_invoice_services().make_calculator) calc = make(taxtype);
 
@@ -342,7 +337,7 @@ bool UPDALLVIHTBL(VatRunResult* result) {
     const char* kind;
     DBFSERVER* s;
   };
-  Head heads[] = {{"C", t[2].s.get()}, {"S", t[3].s.get()}, {"A", t[4].s.get()}, {"O", t[5].s.get()}};
+  Head heads[] = {{"C", t[2].get()}, {"S", t[3].get()}, {"A", t[4].get()}, {"O", t[5].get()}};
   for (Head& h : heads) h.s->SEEK(Usual(start.dtos()), Usual(true));
 
   auto& status = server_services().status_text;
@@ -377,7 +372,7 @@ bool UPDALLVIHTBL(VatRunResult* result) {
     }
     done = current;
   }
-  close_all();
+  t.clear();
   if (progress) progress("");
   if (status) status("");
   if (run.failed > 0)

@@ -12,6 +12,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "util/messages.h"
 #include "util/seqno.h"
 #include "util/strings.h"
@@ -50,12 +51,7 @@ std::string value_text(const Usual& v) {
 }
 
 // A value of the global constants object, or nil when it has none.
-Usual global_value(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  rt::Object& g = settings::globalconst();
-  if (!g.has_access(Symbol(name))) return {};
-  return g.get(Symbol(name));
-}
+using settings::global_value;
 
 std::string time_of_day() {
   std::time_t now = std::time(nullptr);
@@ -184,7 +180,7 @@ bool TRNLOG::UPDATELOG(DBFSERVER& server, const Usual& trn_id, const Usual& doc_
 
   // The read of the last entry and the append of the next one are one
   // section under the log's file lock.
-  dbf::Table& tb = table();
+  dbf::Table& tb = work_area(*this);
   bool locked = tb.file() && tb.file()->holds_file_lock();
   const bool owned = !locked;
   for (int i = 1; !locked && i <= kLogLockTries; ++i) {

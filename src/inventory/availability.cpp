@@ -72,9 +72,8 @@ Kinds kinds_of(const StockLine& l) {
 // The quantity of stock on hold (kind "D") of the product.
 double hold_quantity(const std::string& product) {
   double h = 0;
-  rt::Ref<DBFSERVER> stock = open_for_reading<data::inventory::STOCK>("St_no");
+  data::OpenedTable<data::inventory::STOCK> stock(for_reading("St_no"));
   if (!stock) return 0;
-  data::inventory::CloseAtEnd close(*stock);
   util::NotificationPause quiet(*stock);
   for (stock->SEEK(Usual("D"), Usual(true)); !stock->EOF_() && txt(*stock, "STSR") == "D"; stock->SKIP())
     if (trim(txt(*stock, "STPDCODE")) == trim(product)) h += num(*stock, "STQTYIN");
@@ -107,9 +106,7 @@ bool VALIDQTY(StockLine& l) {
   const std::string hold_part = hold > 0 ? " Hold Stock is " + stock_figure(hold) : std::string();
   const std::string caption = trim(sys.BTNAME);
 
-  rt::Ref<DBFSERVER> places = open_for_reading<data::inventory::STKLOC>("STK_LC");
-  std::optional<data::inventory::CloseAtEnd> close_places;
-  if (places) close_places.emplace(*places);
+  data::OpenedTable<data::inventory::STKLOC> places(for_reading("STK_LC"));
   const std::string product_key = pad(l.product, 12);
   const std::string line_key = l.location + product_key + batch_no_key(l.batch);
   auto at_location = [&](const std::string& key) {
@@ -324,7 +321,7 @@ bool VALIDQTY(StockLine& l) {
         }
       }
     }
-    close_places.reset();
+    places.close();
     if (result && warn_minimum)
       util::warning_box("Warning", "Stock is Below Minimum Level Only " + stock_figure(A - X) + " Units available." +
                                        kBreak + hold_part);

@@ -28,6 +28,7 @@
 #include "settings/constants.h"
 #include "ui/arrayserver.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -546,7 +547,7 @@ class REGDIVBROWSER final : public ui::TBTABLE {
           rt::ClassInfo("REGIONDIVISIONROWS", &ui::BARRAYSERVER::klass())
               .method("SEEK", [](rt::Object& o, std::span<const Usual> a) {
                 const Usual soft = a.size() > 1 ? a[1] : Usual();
-                return Usual(static_cast<RegionDivisionRows&>(o).seek(
+                return Usual(static_cast<RegionDivisionRows&>(o).SEEK(
                     a.empty() ? Usual() : a[0], soft.is_logic() ? soft.as_logic() : rt::settings().softseek));
               });
       return c;
@@ -567,7 +568,7 @@ class REGDIVBROWSER final : public ui::TBTABLE {
       data::InitArgs a;
       a.read_only = Usual(true);
       auto dm = data::open_table<data::inventory::DM>(a);
-      data::inventory::CloseAtEnd close(*dm);
+      util::CloseOnExit close(*dm);
       std::set<std::pair<std::string, std::string>> seen;
       for (dm->GOTOP(); !dm->EOF_(); dm->SKIP(1)) {
         for (const char* column : columns) {

@@ -31,13 +31,10 @@ NearExpiryServices& near_expiry_services() {
 Array near_expiry_list(long days) {
   Array list;
   const rt::Date limit = util::working_dates().CURRENTDATE + static_cast<int>(days);
-  rt::Ref<DBFSERVER> batches = open_for_reading<data::inventory::BATCH>("BH_PX");
+  data::OpenedTable<data::inventory::BATCH> batches(for_reading("BH_PX"));
   if (!batches) return list;
-  data::inventory::CloseAtEnd close_batches(*batches);
   util::NotificationPause quiet(*batches);
-  rt::Ref<DBFSERVER> products = open_for_reading<data::inventory::PRODUCT>("PD_CD");
-  std::optional<data::inventory::CloseAtEnd> close_products;
-  if (products) close_products.emplace(*products);
+  data::OpenedTable<data::inventory::PRODUCT> products(for_reading("PD_CD"));
   for (batches->GOTOP(); !batches->EOF_(); batches->SKIP()) {
     const rt::Date expiry = day(*batches, "BHEXPIRY");
     if (expiry.empty() || expiry > limit || num(*batches, "BHCURQTY") == 0) continue;

@@ -93,9 +93,7 @@ struct Categories {
 
 Categories category_step(const PickWindow& w) {
   Categories c;
-  rt::Ref<DBFSERVER> cats = open_for_reading<data::inventory::CATMST>("CT_CD");
-  if (cats) {
-    data::inventory::CloseAtEnd close(*cats);
+  if (data::OpenedTable<data::inventory::CATMST> cats(for_reading("CT_CD")); cats) {
     util::NotificationPause quiet(*cats);
     c.display.add(Usual(Array{Usual("   ")}));
     c.returns.add(Usual(Array{Usual("   "), Usual(true), Usual("   ")}));
@@ -119,7 +117,7 @@ Categories category_step(const PickWindow& w) {
 // apart by attribute.
 struct Assignments {
   rt::Ref<DBFSERVER> table;
-  std::optional<data::inventory::CloseAtEnd> close;
+  std::optional<util::CloseOnExit> close;
   std::optional<util::NotificationPause> quiet;
 
   Assignments() {
@@ -141,10 +139,10 @@ void require_class(const DBFSERVER* s, const char* klass, std::string_view func,
     rt::arg_error(func, argnum, s ? Usual(rt::Ref<rt::Object>(const_cast<DBFSERVER*>(s))) : Usual());
 }
 
-rt::Ref<DBFSERVER> open_if_there(rt::Ref<DBFSERVER> s, const char* order, bool read_only) {
-  if (!util::find_file(s->full_name())) return {};
-  s->OPEN(order ? Usual(order) : Usual(1), Usual(true), Usual(read_only));
-  return s->USED() ? s : rt::Ref<DBFSERVER>();
+data::OpenAs for_reading(const char* order, bool read_only) {
+  return {.access = read_only ? data::Access::ReadOnly : data::Access::Shared,
+          .order = order ? Usual(order) : Usual(1),
+          .optional = true};
 }
 
 Usual default_pick_origin() { return Usual(Array{Usual(200), Usual(15)}); }
@@ -234,7 +232,7 @@ std::vector<long> schedule_set(long schedule) {
   rt::Ref<DBFSERVER> t =
       data::inventory::desc::open_by_file(rt::settings().default_dir, "SCHEDULE", false, true);
   if (!t) return set;
-  data::inventory::CloseAtEnd close(*t);
+  util::CloseOnExit close(*t);
   t->SETORDER(Usual(0));
   std::vector<std::pair<long, long>> rows;  // {schedule, parent}
   for (t->GOTOP(); !t->EOF_(); t->SKIP())
@@ -258,7 +256,7 @@ namespace {
 struct PartyTable {
   rt::Ref<DBFSERVER> own;
   DBFSERVER* s = nullptr;
-  std::optional<data::inventory::CloseAtEnd> close;
+  std::optional<util::CloseOnExit> close;
   std::optional<util::NotificationPause> quiet;
 
   void take(rt::Ref<DBFSERVER> opened) {
@@ -349,7 +347,7 @@ bool GETSCACSUP(Array& display, Array& returns, const PartyPick& p) {
     } else {
       const std::vector<long> set = p.schedule ? schedule_set(p.schedule) : std::vector<long>{};
       rt::Ref<DBFSERVER> accounts;
-      std::optional<data::inventory::CloseAtEnd> close;
+      std::optional<util::CloseOnExit> close;
       std::optional<util::NotificationPause> quiet;
       if (p.by_account) {
         accounts = data::inventory::desc::open_by_file(rt::settings().default_dir, "ACCOUNT", false, true);

@@ -164,7 +164,7 @@ bool EPRODUCTNAMESLE::VALIDLOTNO(std::string_view lot) {
   if (!BATCHTBL || !BATCHTBL->USED() || util::trim(lot).empty()) return false;
   data::DBFSERVER& b = *BATCHTBL;
   const std::string chosen = STBHNAME ? util::trim(str(STBHNAME->value())) : std::string();
-  const int order = b.order_number();
+  const int order = b.INDEXORD();
   const double number = util::read_number(util::trim(lot));
   b.SETORDER(Usual("BH_LN"));
   b.SEEK(Usual::number(number, 15, 0));
@@ -194,7 +194,7 @@ bool EPRODUCTNAMESLE::VALIDLOTNO(std::string_view lot) {
   } else {
     MBHNOOFLOT = blanks_of_batch_width();
   }
-  b.set_order(Usual(static_cast<std::int64_t>(order)));
+  b.SETORDER(Usual(static_cast<std::int64_t>(order)));
   return found;
 }
 

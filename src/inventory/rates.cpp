@@ -11,6 +11,7 @@
 #include "settings/constants.h"
 #include "util/messages.h"
 #include "util/notelines.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -143,7 +144,7 @@ NoteLineValue GETCDPRICE(DBFSERVER& line, DBFSERVER& batch, std::string_view kin
       } else if (kind == "U") {
         rt::Ref<DBFSERVER> expired = data::inventory::open_beside(batch, "EXBATCH");
         if (expired) {
-          data::inventory::CloseAtEnd close(*expired);
+          util::CloseOnExit close(*expired);
           expired->SETORDER(rt::Usual("BH_PB"));
           if (expired->SEEK(rt::Usual(key))) price = batch_price(*expired, kind, product);
         }

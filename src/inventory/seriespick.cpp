@@ -47,9 +47,7 @@ bool GETSERIESLIST(Array& display, Array& returns, bool by_location, PickWindow 
   const bool multi = settings::has_sysconst() && settings::sysconst().MULTISERIES;
   const std::string default_series = settings::has_sysconst() ? settings::sysconst().DEFAULTSSR : std::string("A");
   {
-    rt::Ref<DBFSERVER> series = open_for_reading<data::inventory::SERIES>(nullptr);
-    if (series) {
-      data::inventory::CloseAtEnd close(*series);
+    if (data::OpenedTable<data::inventory::SERIES> series(for_reading(nullptr)); series) {
       for (series->GOTOP(); !series->EOF_(); series->SKIP()) {
         const std::string letter = txt(*series, "SRSERIES");
         const std::string location = txt(*series, "SRLOCCODE");

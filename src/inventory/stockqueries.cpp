@@ -133,9 +133,7 @@ double GETBHCURQTY(DBFSERVER& batch, DBFSERVER& stock, rt::Date as_on, double& q
 
 Array SSLIST(DBFSERVER& products, DBFSERVER& groups, DBFSERVER& master_groups, rt::Date from, rt::Date to) {
   std::vector<Array> rows;
-  rt::Ref<DBFSERVER> shorts = open_for_reading<data::inventory::SHORTSTK>(nullptr);
-  if (shorts) {
-    data::inventory::CloseAtEnd close(*shorts);
+  if (data::OpenedTable<data::inventory::SHORTSTK> shorts(for_reading(nullptr)); shorts) {
     util::NotificationPause quiet(*shorts);
     shorts->SETORDER(Usual(0));
     for (shorts->GOBOTTOM(); !shorts->EOF_() && !shorts->BOF() && !(day(*shorts, "SSDATE") < from);
@@ -171,13 +169,12 @@ Array SSLIST(DBFSERVER& products, DBFSERVER& groups, DBFSERVER& master_groups, r
 std::string MRNAME(std::string_view customer, std::string_view station, std::string_view master_group, int what,
                    Manager* manager) {
   std::string result(what == 1 ? 30 : 5, ' ');
-  rt::Ref<DBFSERVER> reps = open_for_reading<data::inventory::MSR>("MR_CD");
+  data::OpenedTable<data::inventory::MSR> reps(for_reading("MR_CD"));
   const bool by_station = util::trim(customer).empty();
-  rt::Ref<DBFSERVER> shares = open_for_reading<data::inventory::MS>(by_station ? "MSSTMG" : "MSCUMG");
-  std::optional<data::inventory::CloseAtEnd> close_reps, close_shares;
+  data::OpenedTable<data::inventory::MS> shares(for_reading(by_station ? "MSSTMG" : "MSCUMG"));
   std::optional<util::NotificationPause> quiet_reps, quiet_shares;
-  if (reps) close_reps.emplace(*reps), quiet_reps.emplace(*reps);
-  if (shares) close_shares.emplace(*shares), quiet_shares.emplace(*shares);
+  if (reps) quiet_reps.emplace(*reps);
+  if (shares) quiet_shares.emplace(*shares);
   if (!shares) return result;
   const std::string key = by_station ? pad(station, 15) : pad(customer, 7);
   bool found = false;
@@ -189,8 +186,7 @@ std::string MRNAME(std::string_view customer, std::string_view station, std::str
   if (manager) {
     manager->assigned = true;
     manager->name = manager->region = manager->regional_manager = {};
-    if (rt::Ref<DBFSERVER> dm = open_for_reading<data::inventory::DM>("DM_CD")) {
-      data::inventory::CloseAtEnd close(*dm);
+    if (data::OpenedTable<data::inventory::DM> dm(for_reading("DM_CD")); dm) {
       if (reps && reps->FOUND() && dm->SEEK(reps->FIELDGET(Usual("MRDM")))) {
         manager->name = txt(*dm, "DMNAME");
         manager->region = txt(*dm, "DMREGION");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/dbfserver.h"
+#include "data/opened_table.h"
 #include "platform/runtime/usual.h"
 
 namespace quim::inventory {
@@ -23,18 +24,18 @@ class OrderKept {
   int order_;
 };
 
-// Opens a table server made without opening its file: shared, read-only
-// when asked, in the order given (null: its own). Null when the company has
-// no such file (a table never written counts as empty) or another station
-// holds it alone.
-rt::Ref<data::DBFSERVER> open_if_there(rt::Ref<data::DBFSERVER> unopened, const char* order, bool read_only);
+// How the walks open a table of the current company: shared, read-only
+// unless asked otherwise, in the order given (null: its first). A company
+// that has no such file (a table never written) has an empty table; one
+// another station holds alone is not opened.
+data::OpenAs for_reading(const char* order, bool read_only = true);
 
-// A table of the current company, opened for reading by open_if_there.
+// A table opened by for_reading and handed on open; the caller closes it.
+// Null when it was not opened.
 template <class T>
 rt::Ref<data::DBFSERVER> open_for_reading(const char* order, bool read_only = true) {
-  data::InitArgs a;
-  a.open_mode = rt::Usual(false);
-  return open_if_there(data::open_table<T>(a), order, read_only);
+  data::OpenedTable<T> t(for_reading(order, read_only));
+  return t ? rt::Ref<data::DBFSERVER>(t.release()) : rt::Ref<data::DBFSERVER>();
 }
 
 // A table server argument of the wrong class is a programming fault: the

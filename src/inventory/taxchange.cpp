@@ -22,6 +22,7 @@
 #include "ui/edits.h"
 #include "ui/progresswin.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -280,7 +281,7 @@ bool TaxCodeChange::formats(std::string& error) {
     log("  no print-format table in the company folder: nothing to change");
     return true;
   }
-  data::inventory::CloseAtEnd close(*s);
+  util::CloseOnExit close(*s);
   const std::string field = field_in(*s, "FMTLINE");
   if (field.empty()) {
     error = s->full_name() + " has no field FMTLINE";
@@ -321,7 +322,7 @@ bool TaxCodeChange::step(int n, const ChangeStep& st, std::string& error) {
     error = std::string("the table ") + st.table + " could not be opened";
     return false;
   }
-  data::inventory::CloseAtEnd close(*s);
+  util::CloseOnExit close(*s);
   const std::string field = field_in(*s, st.field);
   if (field.empty()) {
     error = s->full_name() + " has no field " + st.field;
@@ -417,7 +418,7 @@ bool CHANGETAXCODE(std::string_view new_code, std::string_view old_code, std::st
     if (error) *error = "the VAT/MRP invoice-number table could not be opened";
     return false;
   }
-  data::inventory::CloseAtEnd close(*s);
+  util::CloseOnExit close(*s);
   for (s->GOTOP(); !s->EOF_(); s->SKIP()) {
     const std::string list = change_code_list(text_of(s->FIELDGET(Usual("VIHTXSEQNO"))), old_code, new_code);
     // A record another station holds keeps its old list.

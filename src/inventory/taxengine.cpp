@@ -8,6 +8,7 @@
 #include "data/inventory/common.h"
 #include "data/inventory/stockrules.h"
 #include "inventory/mrpvalues.h"
+#include "platform/runtime/error_context.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "util/messages.h"
@@ -475,11 +476,8 @@ rt::Ref<VXTAXSYSITEM> SITAXSYSTEM::make_item() const { return rt::Ref<VXTAXSYSIT
 
 SalesLine SalesLine::from_array(const rt::Array& a) {
   if (a.size() < 13) {
-    rt::ErrorInfo e;
-    e.GENCODE = rt::EG_BOUND;
-    e.OPERATION = "SCALCITVALUE";
-    e.DESCRIPTION = "The line array has " + std::to_string(a.size()) + " elements; 13 are needed.";
-    rt::raise_fatal(e);
+    rt::raise_fatal(rt::fault(rt::EG_BOUND, "The line array has " + std::to_string(a.size()) + " elements; 13 are needed.",
+                              "SCALCITVALUE"));
   }
   SalesLine l;
   l.qty = di::number_of(a[1]);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "data/dbfserver.h"
+#include "data/table_guards.h"
 #include "data/inventory/common.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/taxtype.h"
@@ -12,6 +13,7 @@
 #include "settings/sysconst.h"
 #include "ui/dlgtemplate.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -193,7 +195,7 @@ bool add_type(data::inventory::TAXTYPE& t, const StandardType& s) {
 bool add_account(DBFSERVER& accounts, const StandardAccount& a) {
   const Usual code(padded(a.code, 7));
   if (accounts.SEEK(code)) return false;
-  data::inventory::FileLock lock(accounts);
+  data::FileLock lock(accounts);
   if (!lock.ok() || accounts.SEEK(code)) return false;
   if (!accounts.APPEND()) return false;
   const std::string name = with_rates(a.name);
@@ -393,10 +395,10 @@ bool CREATETAXTYPE::PBOK() {
     if (!destroyed()) DESTROY();
     return false;
   }
-  data::inventory::CloseAtEnd close_types(*types);
+  util::CloseOnExit close_types(*types);
   types->SETORDER(Usual("TX_NO"));
   rt::Ref<DBFSERVER> accounts = data::inventory::desc::open_by_file(types->DBFPATH(), "ACCOUNT", false);
-  std::optional<data::inventory::CloseAtEnd> close_accounts;
+  std::optional<util::CloseOnExit> close_accounts;
   if (accounts) {
     close_accounts.emplace(*accounts);
     if (!accounts->SETORDER(Usual("AC_SR"))) accounts = nullptr;

@@ -27,7 +27,7 @@
 namespace quim::invreport {
 
 using data::DBFSERVER;
-using data::inventory::CloseAtEnd;
+using util::CloseOnExit;
 using data::inventory::num;
 using data::inventory::process_pending_events;
 using data::inventory::txt;
@@ -71,12 +71,12 @@ bool by_attribute() { return sys() && trim(sys()->REPPRODLISTOPT) == "ATT"; }
 // notifications off.
 struct OwnTable {
   rt::Ref<DBFSERVER> s;
-  std::unique_ptr<CloseAtEnd> close;
+  std::unique_ptr<CloseOnExit> close;
   std::unique_ptr<util::NotificationPause> quiet;
   OwnTable() = default;
   explicit OwnTable(rt::Ref<DBFSERVER> opened) : s(std::move(opened)) {
     if (!s) return;
-    close = std::make_unique<CloseAtEnd>(*s);
+    close = std::make_unique<CloseOnExit>(*s);
     quiet = std::make_unique<util::NotificationPause>(*s);
   }
   OwnTable(OwnTable&&) = default;

@@ -16,6 +16,7 @@
 #include "ui/paramcontrol.h"
 #include "ui/paramwindow.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::invreport {
@@ -116,7 +117,7 @@ std::string schedule_name(long no) {
   if (no == 0) return {};
   rt::Ref<DBFSERVER> t = data::inventory::desc::open_by_file(rt::settings().default_dir, "SCHEDULE", false, true);
   if (!t) return {};
-  data::inventory::CloseAtEnd close(*t);
+  util::CloseOnExit close(*t);
   for (t->GOTOP(); !t->EOF_(); t->SKIP())
     if (static_cast<long>(data::inventory::num(*t, "SCISNO")) == no) return txt(*t, "SCNAME");
   return {};
@@ -744,7 +745,7 @@ bool TBWINREPORTVX::list_by_group(PartySide side, bool show) {
   const char* p = cust ? "CU" : "SU";
   auto field = [p](const char* rest) { return std::string(p) + rest; };
   rt::Ref<DBFSERVER> stations, shares;
-  std::optional<data::inventory::CloseAtEnd> close_stations, close_shares;
+  std::optional<util::CloseOnExit> close_stations, close_shares;
   if (opt == "AR" || opt == "RG") {
     stations = data::inventory::desc::open_by_file(rt::settings().default_dir, "STATION", false, true);
     if (stations) close_stations.emplace(*stations);

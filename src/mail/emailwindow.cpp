@@ -283,7 +283,7 @@ bool EMAILWINDOW::PBADDRESSBOOK(gui::Control& target) {
     const std::string text = address_book_text(emails);
     if (!text.empty() && !destroyed()) target.set_value(Usual(text));
   }
-  table->close();
+  table->CLOSE();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/error_context.h"
 #include "util/memfile.h"
 
 namespace quim::settings {
@@ -21,11 +22,7 @@ Holder& holder() {
 }
 
 [[noreturn]] void missing(const char* name) {
-  rt::ErrorInfo e;
-  e.GENCODE = rt::EG_NOVAR;
-  e.OPERATION = name;
-  e.DESCRIPTION = std::string("The settings object ") + name + " does not exist";
-  rt::raise_fatal(std::move(e));
+  rt::raise_fatal(rt::fault(rt::EG_NOVAR, std::string("The settings object ") + name + " does not exist", name));
 }
 
 }  // namespace

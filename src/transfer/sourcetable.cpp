@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/inventory/registry.h"
+#include "data/opened_table.h"
 #include "platform/os/files.h"
 
 namespace quim::transfer {
@@ -105,17 +106,18 @@ bool SourceTable::open_made(rt::Ref<data::DBFSERVER> s, std::string_view order, 
   try {
     const std::string file = s->full_name();
     name_ = file;
-    if (!os::find_path_ci(os::native_path(file))) {
-      if (required) throw ExportFailure("The table " + file + " is missing.");
-      return false;
-    }
-    s->OPEN(rt::Usual(), rt::Usual(true), rt::Usual(true));
-    if (!s->USED())
+    bool missing = false;
+    if (!data::open_as(*s, {.access = data::Access::ReadOnly, .optional = true}, &missing, nullptr)) {
+      if (missing) {
+        if (required) throw ExportFailure("The table " + file + " is missing.");
+        return false;
+      }
       throw ExportFailure("Can not open " + file + ": " +
                           (s->STATUS().DESCRIPTION.empty() ? std::string("another station holds it")
                                                            : s->STATUS().DESCRIPTION));
+    }
     server_ = s;
-    t_ = &s->table();
+    t_ = &data::work_area(*s);
   } catch (const rt::RuntimeError& e) {
     throw ExportFailure("Can not open " + name_ + ": " + error_text(e));
   }

@@ -7,6 +7,7 @@
 
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
+#include "data/opened_table.h"
 #include "data/praxconst.h"
 #include "settings/constants.h"
 #include "settings/params.h"
@@ -201,34 +202,13 @@ bool company_file_exists(std::string_view name) {
 
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
-// A company folder's table opened shared by file name, closed on leaving.
-class OpenTable {
- public:
-  OpenTable(const char* file, const char* order) : t_(rt::make_ref<data::DBFSERVER>()) {
-    data::InitArgs a;
-    a.file = Usual(file);
-    a.shared = Usual(true);
-    a.read_only = Usual(true);
-    if (order) a.order = Usual(order);
-    t_->INIT(a);
-  }
-  ~OpenTable() {
-    if (t_->USED()) t_->CLOSE();
-  }
-  OpenTable(const OpenTable&) = delete;
-  OpenTable& operator=(const OpenTable&) = delete;
-  data::DBFSERVER* operator->() { return t_.get(); }
-  bool used() const { return t_->USED(); }
-
- private:
-  Ref<data::DBFSERVER> t_;
-};
-
 // The rows of a table as list items: shown field, value field.
 std::vector<std::pair<std::string, Usual>> list_rows(const char* file, const char* shown, const char* value) {
   std::vector<std::pair<std::string, Usual>> rows;
-  OpenTable t(file, nullptr);
-  if (!t.used()) return rows;
+  data::InitArgs a;
+  a.file = Usual(file);
+  data::OpenedTable<data::DBFSERVER> t({.access = data::Access::ReadOnly}, a);
+  if (!t) return rows;
   for (t->GOTOP(); !t->EOF_(); t->SKIP())
     rows.emplace_back(util::trim(text_of(t->FIELDGET(Usual(shown)))), t->FIELDGET(Usual(value)));
   return rows;
@@ -327,7 +307,7 @@ void SYSCONSTPRAXTAB::fill_companies() {
     const Usual earlier(rt::make_block([start](std::span<const Usual> a) {
       util::TableServer* t = a.empty() ? nullptr : util::as_table_server(a[0]);
       if (start.empty() || !t) return Usual(false);
-      const Usual end = t->field_get(Symbol("COENDDT"));
+      const Usual end = t->FIELDGET(Symbol("COENDDT"));
       return Usual(end.is_date() && !end.as_date().empty() && end.as_date() <= start - 1);
     }));
     util::FILLUSINGCOMPANY(rows, Usual(), true, earlier);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/error_context.h"
 #include "platform/runtime/symbol.h"
 
 namespace quim::ui {
@@ -46,12 +47,10 @@ int compare_keys(const Usual& a, const Usual& b) {
 
 BARRAYSERVER& arr(rt::Object& o) { return static_cast<BARRAYSERVER&>(o); }
 
-[[noreturn]] void fault(std::string operation, std::string description) {
-  rt::ErrorInfo e;
-  e.GENCODE = rt::EG_ARG;
+[[noreturn]] void fault(std::string operation, std::string description,
+                        std::source_location where = std::source_location::current()) {
+  rt::ErrorInfo e = rt::fault(rt::EG_ARG, std::move(description), std::move(operation), where);
   e.SUBSYSTEM = "QUIM";
-  e.OPERATION = std::move(operation);
-  e.DESCRIPTION = std::move(description);
   rt::raise_fatal(std::move(e));
 }
 
@@ -396,14 +395,15 @@ void BARRAYSERVER::field_put(int pos, const Usual& value) {
   if (!looking_at_) dirty_ = true;
 }
 
-bool BARRAYSERVER::field_put(Symbol field, const Usual& value) {
+bool BARRAYSERVER::write_field(Symbol field, const Usual& value) {
   int p = FIELDPOS(Usual(field));
   if (p == 0 || !current_index()) return false;
   field_put(p, value);
   return true;
 }
 
-bool BARRAYSERVER::seek(const Usual& key, bool soft) {
+bool BARRAYSERVER::SEEK(const Usual& key, const Usual& soft_arg, bool) {
+  const bool soft = soft_arg.is_logic() && soft_arg.as_logic();
   settle();
   if (order_ < 1 || order_ > static_cast<int>(orders_.size())) return false;
   Order& o = orders_[static_cast<std::size_t>(order_ - 1)];

@@ -71,15 +71,15 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   const rt::Array& data() const { return rows_; }
 
   // ---- moves ----------------------------------------------------------------
-  virtual bool GOTOP();
-  virtual bool GOBOTTOM();
+  bool GOTOP() override;
+  bool GOBOTTOM() override;
   // Goes to a row by its number (its place among the loaded rows, from 1);
   // a number no row in view has goes to the end position.
-  virtual bool GOTO(std::int64_t row);
-  virtual bool SKIP(std::int64_t n = 1);
-  bool EOF_() const { return pos_ >= view_.size(); }
-  bool BOF() const { return bof_; }
-  std::int64_t RECNO() const;
+  bool GOTO(std::int64_t row) override;
+  bool SKIP(std::int64_t n = 1) override;
+  bool EOF_() const override { return pos_ >= view_.size(); }
+  bool BOF() const override { return bof_; }
+  std::int64_t RECNO() const override;
   std::int64_t LASTREC() const { return static_cast<std::int64_t>(rows_.size()); }
   // The rows in view (those that pass the filter).
   std::int64_t RECCOUNT() const { return static_cast<std::int64_t>(view_.size()) - (transient_ ? 1 : 0); }
@@ -108,7 +108,7 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   int FIELDPOS(const rt::Usual& field) const;
   // The value of the current row; the column's blank value at the end
   // position. An unknown column raises the run time's error.
-  virtual rt::Usual FIELDGET(const rt::Usual& field);
+  rt::Usual FIELDGET(const rt::Usual& field) override;
   virtual rt::Usual FIELDPUT(const rt::Usual& field, const rt::Usual& value);
   // The row being looked at, as an array (empty at the end position).
   rt::Array current_row() const;
@@ -119,8 +119,8 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   int CREATEORDER(const rt::Usual& key_text, const rt::Usual& unused1 = {}, const rt::Usual& unused2 = {},
                   const rt::Usual& descending = {});
   // By number (0: the loaded order); false when there is no such order.
-  virtual bool SETORDER(const rt::Usual& order, const rt::Usual& unused = {});
-  virtual int INDEXORD() const { return order_; }
+  bool SETORDER(const rt::Usual& order, const rt::Usual& unused = {}) override;
+  int INDEXORD() const override { return order_; }
   // Drops one order (by number) or, with nil, every order.
   bool CLEARORDER(const rt::Usual& order = {});
   int order_count() const { return static_cast<int>(orders_.size()); }
@@ -146,36 +146,26 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   // Grids bound to the server do not follow it while notification is
   // suspended; RESETNOTIFICATION resumes (calls nest).
   bool notification_suspended() const { return suspended_ > 0; }
-  bool SUSPENDNOTIFICATION() {
+  bool SUSPENDNOTIFICATION() override {
     ++suspended_;
     return true;
   }
-  bool RESETNOTIFICATION() {
+  bool RESETNOTIFICATION() override {
     if (suspended_ > 0) --suspended_;
     return true;
   }
-  virtual bool CLOSE();
+  bool CLOSE() override;
 
   // ---- util::TableServer -------------------------------------------------------
-  void suspend_notification() override { SUSPENDNOTIFICATION(); }
-  void reset_notification() override { RESETNOTIFICATION(); }
   std::string filter_text() const override { return filter_text_; }
   void set_filter(std::string_view text) override { SETFILTER(rt::Usual(text)); }
-  int order_number() const override { return INDEXORD(); }
-  void set_order(const rt::Usual& order) override { SETORDER(order); }
-  std::int64_t recno() const override { return RECNO(); }
-  void go_to(std::int64_t recno) override { GOTO(recno); }
-  void go_top() override { GOTOP(); }
-  void go_bottom() override { GOBOTTOM(); }
-  void skip(std::int64_t n = 1) override { SKIP(n); }
-  bool seek(const rt::Usual& key, bool soft = false) override;
-  bool eof() const override { return EOF_(); }
-  bool bof() const override { return BOF(); }
-  rt::Usual field_get(rt::Symbol field) override { return FIELDGET(rt::Usual(field)); }
-  bool field_put(rt::Symbol field, const rt::Usual& value) override;
+  // Finds the first row whose key under the controlling order begins with
+  // the key (soft: the first row after it when none does). `last` is
+  // accepted and ignored.
+  bool SEEK(const rt::Usual& key, const rt::Usual& soft = {}, bool last = false) override;
+  bool write_field(rt::Symbol field, const rt::Usual& value) override;
   bool append() override { return APPEND(); }
   bool delete_record() override { return DELETE_(); }
-  void close() override { CLOSE(); }
   rt::RecordSource* record_source() override { return this; }
 
   // ---- rt::RecordSource (expressions read the row being looked at) -------------
@@ -185,6 +175,10 @@ class BARRAYSERVER : public util::TableServer, public rt::RecordSource {
   rt::Usual field_get(int pos) override;
   void field_put(int pos, const rt::Usual& value) override;
   std::int64_t lastrec() const override { return LASTREC(); }
+  // The row a stored expression reads: its number and the end positions.
+  std::int64_t recno() const override { return RECNO(); }
+  bool eof() const override { return EOF_(); }
+  bool bof() const override { return BOF(); }
 
  protected:
   // The row index (into the loaded rows) at the current position; none at
@@ -259,8 +253,7 @@ class TBARRAYSERVER : public BARRAYSERVER {
   bool POSITIONSERVER();
   // Seeks in the attached server; at its end of file the array goes to its
   // last row and the answer is false.
-  bool SEEK(const rt::Usual& key, const rt::Usual& soft = {}, bool last = false);
-  bool seek(const rt::Usual& key, bool soft = false) override { return SEEK(key, rt::Usual(soft)); }
+  bool SEEK(const rt::Usual& key, const rt::Usual& soft = {}, bool last = false) override;
   std::int64_t ATTECHEDRECNO();
   // Moves to the row of that record (the last row when none holds it).
   std::int64_t ATTECHEDRECNO(std::int64_t recno);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/form.h"
 #include "util/dates.h"
 #include "util/tablestate.h"
@@ -17,25 +18,8 @@ using rt::Usual;
 
 namespace {
 
-// A value of the global constants object; nil when it is not installed or
-// has no such value.
-Usual global_value(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  rt::Object& g = settings::globalconst();
-  if (!g.has_access(Symbol(name))) return {};
-  return g.get(Symbol(name));
-}
-
-bool global_logic(const char* name) {
-  const Usual v = global_value(name);
-  return v.is_logic() && v.as_logic();
-}
-
-// A date of the global constants, else the current company's working date.
-Date global_date(const char* name, Date working) {
-  const Usual v = global_value(name);
-  return v.is_date() ? v.as_date() : working;
-}
+using settings::global_logic;
+using settings::global_value;
 
 // The logged-in user's code, read at each check.
 std::string user_code() {
@@ -81,9 +65,9 @@ void TBFORM::take_lock_settings() {
   LLOCKDATEOK = true;
   LSUPERUSER = global_logic("SUPERUSER");
   LALLOWALL = global_logic("ALLOWALL") && LSUPERUSER;
-  DLOCKDATE = global_date("LOCKDATE", w.LOCKDATE);
-  DSTARTFY = global_date("STARTFY", w.STARTFY);
-  DENDFY = global_date("ENDFY", w.ENDFY);
+  DLOCKDATE = settings::global_date("LOCKDATE", w.LOCKDATE);
+  DSTARTFY = settings::global_date("STARTFY", w.STARTFY);
+  DENDFY = settings::global_date("ENDFY", w.ENDFY);
 }
 
 bool TBFORM::lock_applies() const { return !(LSUPERUSER && blank(user_code())); }

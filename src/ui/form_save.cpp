@@ -200,7 +200,7 @@ void TBFORM::discard_and_unlock() {
   if (!server_ || !server_->USED()) return;
   // Whatever the buffer holds is thrown away before anything can move the
   // server (a move would write it); then only this cursor's locks go.
-  server_->table().refresh();
+  server_->REFRESH();
   server_->UNLOCK();
 }
 
@@ -399,7 +399,7 @@ bool TBFORM::store_entry(bool commit, bool appended) {
 
   // Nothing of the entry stays: a changed record keeps what the file holds,
   // a new one is deleted again and the next OK appends afresh.
-  s.table().refresh();
+  s.REFRESH();
   if (appended) {
     s.DELETE_();
     APPENDRECORD = true;

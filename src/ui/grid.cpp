@@ -12,6 +12,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/record.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/arrayserver.h"
 #include "ui/datawindow.h"
 #include "util/strings.h"
@@ -49,17 +50,6 @@ using rt::arg;
 using util::trim;
 
 // A field of the global constants object; nil when there is none.
-Usual global_field(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  try {
-    rt::Object& g = settings::globalconst();
-    Symbol s(name);
-    return g.has_access(s) ? g.get(s) : Usual();
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
 struct FieldInfo {
   std::string type;
   long length = 0;
@@ -170,7 +160,7 @@ Usual TBDATACOLUMN::VALUE() const {
   if (!server_) return {};
   switch (mode_) {
     case FieldMode::Field:
-      return server_->field_get(field_);
+      return server_->FIELDGET(field_);
     case FieldMode::Access:
     case FieldMode::AccessAssign:
       return server_->get(field_);
@@ -295,63 +285,63 @@ class TBBROWSER::ServerRows : public gui::RowSource {
   util::TableServer& s() { return *g_.server_; }
 
   bool go_top() override {
-    s().go_top();
+    s().GOTOP();
     place(0);
-    return !s().eof();
+    return !s().EOF_();
   }
   bool go_bottom() override {
-    s().go_bottom();
+    s().GOBOTTOM();
     place(std::max<long>(0, count() - 1));
-    return !s().eof();
+    return !s().EOF_();
   }
   long skip(long n) override {
     long moved = 0;
-    if (s().eof()) return 0;
+    if (s().EOF_()) return 0;
     if (n > 0) {
       while (moved < n) {
-        s().skip(1);
-        if (s().eof()) {
-          s().skip(-1);
+        s().SKIP(1);
+        if (s().EOF_()) {
+          s().SKIP(-1);
           break;
         }
         ++moved;
       }
     } else {
       while (moved > n) {
-        s().skip(-1);
-        if (s().bof()) break;
+        s().SKIP(-1);
+        if (s().BOF()) break;
         --moved;
       }
     }
     if (known_) place(ordinal_ + moved);
     return moved;
   }
-  Usual position() override { return Usual(static_cast<long long>(s().recno())); }
+  Usual position() override { return Usual(static_cast<long long>(s().RECNO())); }
   bool go_to(const Usual& pos) override {
     if (!pos.is_number()) return false;
-    s().go_to(pos.as_long());
+    s().GOTO(pos.as_long());
     return note_place();
   }
   bool go_to_shown(const Usual& pos) override {
     if (!pos.is_number()) return false;
-    s().go_to(pos.as_long());
-    if (s().eof()) return false;
+    s().GOTO(pos.as_long());
+    if (s().EOF_()) return false;
     // The record may be hidden by now (deleted, filtered out, out of the
     // scope): a step back and forth settles on it when it is still shown,
     // else on the first shown record after it, else on the last one.
-    s().skip(-1);
-    if (s().bof())
-      s().go_top();
+    s().SKIP(-1);
+    if (s().BOF())
+      s().GOTOP();
     else
-      s().skip(1);
-    if (s().eof()) s().go_bottom();
+      s().SKIP(1);
+    if (s().EOF_()) s().GOBOTTOM();
     return note_place();
   }
   // After a jump: whether the server stands on a record, and its place
   // when the rows read so far know it.
   bool note_place() {
-    if (s().eof()) return false;
-    auto it = seen_.find(s().recno());
+    if (s().EOF_()) return false;
+    auto it = seen_.find(s().RECNO());
     if (it != seen_.end()) {
       ordinal_ = it->second;
       known_ = true;
@@ -379,7 +369,7 @@ class TBBROWSER::ServerRows : public gui::RowSource {
     long last = n;
     if (auto* d = dynamic_cast<data::DBFSERVER*>(g_.server_.get())) last = static_cast<long>(d->LASTREC());
     if (last <= 0) return 0;
-    return std::clamp<long>(static_cast<long>((s().recno() - 1) * static_cast<double>(n) / last), 0, std::max(0L, n - 1));
+    return std::clamp<long>(static_cast<long>((s().RECNO() - 1) * static_cast<double>(n) / last), 0, std::max(0L, n - 1));
   }
   void forget() {
     seen_.clear();
@@ -391,7 +381,7 @@ class TBBROWSER::ServerRows : public gui::RowSource {
     ordinal_ = ordinal;
     known_ = true;
     if (seen_.size() > 512) seen_.clear();
-    seen_[s().recno()] = ordinal;
+    seen_[s().RECNO()] = ordinal;
   }
   TBBROWSER& g_;
   std::map<std::int64_t, long> seen_;
@@ -500,8 +490,8 @@ TBBROWSER& TBBROWSER::INIT(Window& owner, gui::Point origin, gui::Dimension size
   AUTOCLOSE = Symbol("ONLYWHENLASTCLIENT");
   VERTICALSCROLLBARMODE = Symbol("ALWAYS");
   LFIREKEYCHAR = owner.has_method(Symbol("KEYCHAR"));
-  if (settings::has_globalconst()) CURRENTFOREGROUND = global_field("HLGHTTEXT");
-  INACTIVESELECTEDBACKGROUND = global_field("CURCTRLBKGND");
+  if (settings::has_globalconst()) CURRENTFOREGROUND = settings::global_value("HLGHTTEXT");
+  INACTIVESELECTEDBACKGROUND = settings::global_value("CURCTRLBKGND");
   CURRENTMODE = 49;
   SETDEFAULTCONTEXTMENU();
   return *this;
@@ -644,8 +634,8 @@ bool TBBROWSER::USEWITHFS(Ref<util::TableServer> server, const Usual& fields, co
   all_.clear();
   server_ = std::move(server);
   if (!server_) return true;
-  const std::int64_t start_rec = server_->recno();
-  const bool start_eof = server_->eof();
+  const std::int64_t start_rec = server_->RECNO();
+  const bool start_eof = server_->EOF_();
   auto descs = field_descs(server_.get());
   auto spec_of = [&](Symbol s) -> Ref<data::FIELDSPEC> {
     for (auto& d : descs)
@@ -726,7 +716,7 @@ bool TBBROWSER::USEWITHFS(Ref<util::TableServer> server, const Usual& fields, co
     NFCOLS = static_cast<std::uint32_t>(std::max(0, frozen));
   }
   if (!start_eof) {
-    server_->go_to(start_rec);
+    server_->GOTO(start_rec);
     FOLLOWSERVER();
   }
   built_ = true;
@@ -759,9 +749,9 @@ bool TBBROWSER::FORMATCOLUMN(TBDATACOLUMN& column, const Usual& caption, const U
       chars = std::max(chars, static_cast<double>(trim(column.CAPTION()).size()));
     const double lw = grid_services().letter_width ? grid_services().letter_width() : 7.0;
     long px = static_cast<long>(lw * chars);
-    Usual scale = global_field("LSETRESOLUTION");
+    Usual scale = settings::global_value("LSETRESOLUTION");
     if (scale.is_logic() && scale.as_logic()) {
-      Usual sw = global_field("SCREENWIDTH");
+      Usual sw = settings::global_value("SCREENWIDTH");
       if (sw.is_number()) px = static_cast<long>(static_cast<double>(px) / 800.0 * sw.as_double());
     }
     column.WIDTH(static_cast<int>(px));
@@ -928,11 +918,11 @@ gui::Grid::ScrollBar TBBROWSER::scroll_bar() {
   if (rows().empty()) return b;
   // Only a question: the server goes back to its record and nothing is
   // reported, so a renderer asking while it redraws is not asked to redraw.
-  const std::int64_t here = server_->recno();
+  const std::int64_t here = server_->RECNO();
   following_ = false;
   if (rows_source_->go_to(top_position())) b.position = rows_source_->ordinal() / scroll_scale_;
   following_ = true;
-  if (server_->recno() != here) server_->go_to(here);
+  if (server_->RECNO() != here) server_->GOTO(here);
   return b;
 }
 
@@ -964,19 +954,19 @@ void TBBROWSER::rows_changed() {
   gui::Grid::rows_changed();
   if (!following_ || !server_ || !source()) return;
   Usual pos = current_position();
-  if (pos.is_number() && server_->recno() != pos.as_long()) server_->go_to(pos.as_long());
+  if (pos.is_number() && server_->RECNO() != pos.as_long()) server_->GOTO(pos.as_long());
 }
 
 bool TBBROWSER::FOLLOWSERVER() {
   if (!server_ || !source()) return false;
-  const std::int64_t rec = server_->recno();
-  if (server_->eof()) {
+  const std::int64_t rec = server_->RECNO();
+  if (server_->EOF_()) {
     // A new value typed into a lookup list stands on no record: the rows
     // stay, none of them current. Reading the rows moves the server; it
     // goes back past its end, where it was.
     refresh();
     clear_current_row();
-    server_->go_to(rec);
+    server_->GOTO(rec);
     return false;
   }
   const auto& shown = rows();

@@ -167,14 +167,14 @@ CellColours TBBROWSER::cell_colours(std::size_t row, std::size_t column) {
   const Usual pos = rows()[row - 1].position;
   if (!pos.is_number()) return out;
   util::TableServer& s = *server_;
-  const std::int64_t saved = s.recno();
+  const std::int64_t saved = s.RECNO();
   struct Back {
     util::TableServer& s;
     std::int64_t recno;
-    ~Back() { s.go_to(recno); }
+    ~Back() { s.GOTO(recno); }
   } back{s, saved};
-  s.go_to(pos.as_long());
-  if (s.eof()) return out;
+  s.GOTO(pos.as_long());
+  if (s.EOF_()) return out;
   const Usual server{Ref<rt::Object>(server_)};
   const Usual column_value = col ? Usual(Ref<rt::Object>(col)) : Usual();
   // The column's own conditions first, then the grid's.

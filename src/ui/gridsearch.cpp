@@ -85,7 +85,7 @@ bool TBBROWSER::seek_col(const Usual& value, const Usual& column, const Usual& g
     }
     exact = sc->LEXACT;
     go_to_found = true;
-    server_->go_top();
+    server_->GOTOP();
   } else if (column.is_number()) {
     col = GETOPENCOLUMN(static_cast<std::size_t>(column.as_long()));
   } else if (column.is_symbol()) {
@@ -96,7 +96,7 @@ bool TBBROWSER::seek_col(const Usual& value, const Usual& column, const Usual& g
   if (!col) return false;
 
   rt::SettingGuard<bool> exact_off(&rt::RunSettings::exact, false);
-  const std::int64_t start = server_->recno();
+  const std::int64_t start = server_->RECNO();
   bool case_sensitive = flag(case_arg, true);
   if (col->VALTYPE() != "C") {
     case_sensitive = true;
@@ -108,10 +108,10 @@ bool TBBROWSER::seek_col(const Usual& value, const Usual& column, const Usual& g
   const double sought_number = numeric_text ? std::strtod(sought.str().c_str(), nullptr) : 0;
 
   following_ = false;
-  server_->suspend_notification();
+  server_->SUSPENDNOTIFICATION();
   bool found = false;
   try {
-    while (!server_->eof()) {
+    while (!server_->EOF_()) {
       Usual v = col->VALUE();
       if (seek_matches(sought, v, case_sensitive, exact)) {
         found = true;
@@ -122,20 +122,20 @@ bool TBBROWSER::seek_col(const Usual& value, const Usual& column, const Usual& g
         found = true;
         break;
       }
-      server_->skip(1);
+      server_->SKIP(1);
     }
   } catch (...) {
-    server_->reset_notification();
+    server_->RESETNOTIFICATION();
     following_ = true;
-    server_->go_to(start);
+    server_->GOTO(start);
     throw;
   }
-  server_->reset_notification();
+  server_->RESETNOTIFICATION();
   following_ = true;
   if (found && go_to_found)
     FOLLOWSERVER();
   else
-    server_->go_to(start);
+    server_->GOTO(start);
   return found;
 }
 
@@ -186,7 +186,7 @@ bool TBBROWSER::TBORDER() {
     if (!f.is_nil() && !(f.is_string() && f.str().empty())) return true;
   }
   if (auto* d = dynamic_cast<data::DBFSERVER*>(server_.get())) {
-    if (d->USED() && (!d->table().scope_top().is_nil() || !d->table().scope_bottom().is_nil())) return true;
+    if (d->scoped()) return true;
   }
   auto win = BROWSERORDERWINDOW::open(*w);
   win->SHOW(*server_, TBORDERINDEXORDER, this);

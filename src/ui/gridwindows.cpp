@@ -197,16 +197,16 @@ bool BROWSERSEARCHWINDOW::UPDATEPARAM() {
   }
   if (value.empty()) return false;
   const std::string said = status->caption();
-  const std::int64_t saved = s.recno();
+  const std::int64_t saved = s.RECNO();
   if (!said.empty() && said != "Search Next Value") return true;
   const bool first = said.empty();
   if (first) {
-    if (checked(*this, "LGOTOP")) s.go_top();
+    if (checked(*this, "LGOTOP")) s.GOTOP();
     for (const char* n : {"UVALUE", "LSENSITIVE", "LEXACT", "LGOTOP"})
       if (Control* c = GETCONTROL(Symbol(n))) c->set_enabled(false);
     status->set_visible(true);
   } else {
-    s.skip(1);
+    s.SKIP(1);
   }
   const bool found = g.SEEKCOLVALUE(value, {}, Usual(true), Usual(checked(*this, "LSENSITIVE")),
                                     Usual(checked(*this, "LEXACT")), Usual(numbers));
@@ -214,11 +214,11 @@ bool BROWSERSEARCHWINDOW::UPDATEPARAM() {
     status->set_caption("Search Next Value");
   } else if (first) {
     status->set_caption("Search Value Not found");
-    s.go_to(saved);
+    s.GOTO(saved);
     g.FOLLOWSERVER();
   } else {
     status->set_caption("No More Search Value found");
-    s.skip(-1);
+    s.SKIP(-1);
     g.FOLLOWSERVER();
   }
   return false;
@@ -257,8 +257,7 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
     Array l = server.send(Symbol("INDEXLISTARRAY"), {Usual(), Usual(true)}).as_array();
     for (std::size_t i = 1; i <= l.size(); ++i) list.emplace_back(l[i].as_array()[1].str(), l[i].as_array()[2].str());
   } else if (table && table->USED()) {
-    for (int i = 1; i <= table->table().order_count(); ++i)
-      list.emplace_back(table->table().order_name(i), table->table().order_key(i));
+    list = table->order_list();
   }
   const std::size_t n = list.size();
   // Orders on the current field column.
@@ -273,9 +272,9 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
       columns_offered = true;
     }
   }
-  std::size_t cur = static_cast<std::size_t>(std::max(0, server.order_number()));
-  if (cur > n || (table && table->USED() && cur > 0 && rt::upper_ascii(trim(list[cur - 1].first)) != rt::upper_ascii(trim(table->table().order_name(0))))) {
-    std::string current = table && table->USED() ? rt::upper_ascii(trim(table->table().order_name(0))) : std::string();
+  std::size_t cur = static_cast<std::size_t>(std::max(0, server.INDEXORD()));
+  if (cur > n || (table && table->USED() && cur > 0 && rt::upper_ascii(trim(list[cur - 1].first)) != rt::upper_ascii(trim(table->ORDERINFO(5).str())))) {
+    std::string current = table && table->USED() ? rt::upper_ascii(trim(table->ORDERINFO(5).str())) : std::string();
     cur = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
       if (!current.empty() && rt::upper_ascii(trim(list[i].first)) == current) cur = i + 1;
@@ -352,13 +351,13 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
         spec.key = name;
         spec.descending = descending;
         spec.temporary = true;
-        table->table().create_order(spec);
+        table->CREATEORDER(spec);
       } catch (const std::exception& e) {
         util::error_box(std::string("The order could not be made: ") + e.what());
         return false;
       }
     } else {
-      server.set_order(Usual(next));
+      server.SETORDER(Usual(next));
     }
     if (grid) {
       if (array)
@@ -452,8 +451,8 @@ bool BROWSERFILTERWINDOW::PUSHOKBUTTON() {
         s.set_filter("");
     } else {
       s.set_filter(cond);
-      s.go_top();
-      s.skip(0);
+      s.GOTOP();
+      s.SKIP(0);
     }
   } catch (const std::exception& e) {
     // The server keeps the filter it had; the window stays for another try.

@@ -5,6 +5,7 @@
 
 #include "data/dbfserver.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/choicewin.h"
 #include "ui/docwindow.h"
 #include "ui/msgbox.h"
@@ -47,12 +48,7 @@ std::string pad_left(std::string s, std::size_t width) {
 
 bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-Usual global_value(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  rt::Object& g = settings::globalconst();
-  if (!g.has_access(Symbol(name))) return {};
-  return g.get(Symbol(name));
-}
+using settings::global_value;
 
 bool is_true(const Usual& v) { return v.is_logic() && v.as_logic(); }
 

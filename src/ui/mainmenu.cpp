@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/datawindow.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -21,17 +22,7 @@ namespace {
 TBMAINMENU& as_main_menu(rt::Object& o) { return static_cast<TBMAINMENU&>(o); }
 
 // A value of the global constants object; nil when there is none.
-Usual global_value(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  rt::Object& g = settings::globalconst();
-  if (!g.has_access(Symbol(name))) return {};
-  return g.get(Symbol(name));
-}
-
-bool global_flag(const char* name) {
-  Usual v = global_value(name);
-  return v.is_logic() && v.as_logic();
-}
+using settings::global_value;
 
 
 // The numeric value of a stored item id ("03212" -> 3212); 0 when the text
@@ -261,8 +252,8 @@ void TBMAINMENU::deny(long id, bool remove) {
 }
 
 bool TBMAINMENU::SYSTEMCONTROL() {
-  if (global_flag("USERSUPER") && global_flag("SUPERUSER")) return true;
-  const bool hide = global_flag("URMENUHIDE");
+  if (settings::global_logic("USERSUPER") && settings::global_logic("SUPERUSER")) return true;
+  const bool hide = settings::global_logic("URMENUHIDE");
   const Array ids = DEFAULTMENUITEMSFORUSER();
   for (const Usual& id : ids.items()) deny(id_value(id), hide);
   return true;
@@ -317,12 +308,12 @@ void apply_user_menu_rights(gui::Menu& m) {
   rt::Object* main = main_window_object();
   Ref<rt::Object> keep_main(main);
   Ref<gui::Menu> keep(&m);
-  deny_barred_items(m, main, code, global_flag("URMENUHIDE"));
+  deny_barred_items(m, main, code, settings::global_logic("URMENUHIDE"));
 }
 
 bool TBMAINMENU::USERCONTROL() {
-  const bool hide = global_flag("URMENUHIDE");
-  const bool super = global_flag("SUPERUSER");
+  const bool hide = settings::global_logic("URMENUHIDE");
+  const bool super = settings::global_logic("SUPERUSER");
   Usual code = global_value("CUSERCODE");
   if (!code.is_string()) code = Usual("");
 

@@ -10,6 +10,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/os/secrets.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/acctconstpage.h"
 #include "ui/colourpage.h"
 #include "ui/praxconstdlg.h"
@@ -60,13 +61,7 @@ bool send_shell(const char* method, std::initializer_list<Usual> args = {}) {
   return true;
 }
 
-long global_long(const char* name) {
-  if (!settings::has_globalconst()) return 0;
-  rt::Object& g = settings::globalconst();
-  if (!g.has_access(Symbol(name))) return 0;
-  const Usual v = g.get(Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
+using settings::global_long;
 
 bool file_exists(std::string_view name) { return util::find_file(util::DEFAULTDIR(name)).has_value(); }
 

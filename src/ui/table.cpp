@@ -8,6 +8,7 @@
 
 #include "data/dbfserver.h"
 #include "platform/gui/host.h"
+#include "settings/globalvalues.h"
 #include "ui/dlgtemplate.h"
 #include "settings/constants.h"
 #include "ui/bitmaps.h"
@@ -26,17 +27,6 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace table_detail {
-
-Usual global_value(const char* name) {
-  if (!settings::has_globalconst()) return {};
-  try {
-    rt::Object& g = settings::globalconst();
-    const Symbol s(name);
-    return g.has_access(s) ? g.get(s) : Usual();
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 
 bool reports_only() {
   const Usual v = global_value("REPORTSONLY");
@@ -384,8 +374,8 @@ bool TBTABLE::POSTINIT(Ref<Window>, const Usual&, const Ref<util::TableServer>&,
       if (auto* d = as_dbf(server()))
         d->SETORDER(a[4]);
       else
-        server()->set_order(a[4]);
-      server()->go_top();
+        server()->SETORDER(a[4]);
+      server()->GOTOP();
       ODCBROWSER->go_top();
     }
   }
@@ -514,8 +504,8 @@ void TBTABLE::show_lookup() {
   if (field->has_method(Symbol("SERVERSEEK")))
     field->send(Symbol("SERVERSEEK"), {Usual(key), Usual(true)});
   else if (s)
-    s->seek(Usual(key), true);
-  if (s && s->eof()) s->go_bottom();
+    s->SEEK(Usual(key), true);
+  if (s && s->EOF_()) s->GOBOTTOM();
   if (s) ODCBROWSER->FOLLOWSERVER();
   TBDATAWINDOW::SHOW();
   set_focus(ODCBROWSER.get());
@@ -528,7 +518,7 @@ bool TBTABLE::ADDTOOLBAR() {
   const Usual tab(!FOREIGNSLE);
   bool scoped = false;
   if (auto* d = as_dbf(server()); d && d->USED()) {
-    scoped = !d->table().scope_top().is_nil() || !d->table().scope_bottom().is_nil();
+    scoped = d->scoped();
   }
   auto add = [&](const char* caption, const char* command, const char* hint, const char* bitmap) {
     TBTOOLBARADD(caption, Symbol(command), Usual(hint), picture(bitmap), tab, Usual(false));
@@ -704,12 +694,12 @@ void TBTABLE::DESTROY() {
     TBWINDOW = nullptr;
   }
   if (OTBWINDOWSERVER) {
-    OTBWINDOWSERVER->close();
+    OTBWINDOWSERVER->CLOSE();
     OTBWINDOWSERVER = nullptr;
   }
   if (AUTOCLOSESERVER_ && server()) {
     auto* d = as_dbf(server());
-    if (!d || d->USED()) server()->close();
+    if (!d || d->USED()) server()->CLOSE();
   }
   if (ODCBROWSER) ODCBROWSER->set_context_menu(nullptr);
   TBDATAWINDOW::DESTROY();

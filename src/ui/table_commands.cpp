@@ -89,12 +89,12 @@ void TBTABLE::restore_filter() {
   if (!s) return;
   auto* d = as_dbf(s);
   if (d && !d->USED()) return;
-  const std::int64_t record = s->recno();
+  const std::int64_t record = s->RECNO();
   if (d)
     d->SETFILTER(filter);
   else
     s->set_filter(text_of(filter));
-  s->go_to(record);
+  s->GOTO(record);
   if (ODCBROWSER) ODCBROWSER->FOLLOWSERVER();
 }
 
@@ -109,7 +109,7 @@ void TBTABLE::TBWINDOWDISPLAY(bool append, bool del, const Usual&, bool view) {
   Ref<TBTABLE> keep(this);
   util::TableServer* s = server();
   if (ODCBROWSER && !ODCBROWSER->TBORDERINDEXORDER.empty()) {
-    if (s) s->set_order(Usual(ODCBROWSER->TBORDERINDEXORDER));
+    if (s) s->SETORDER(Usual(ODCBROWSER->TBORDERINDEXORDER));
     ODCBROWSER->TBORDERINDEXORDER.clear();
   }
   if (FOREIGNSLE && FOREIGNSLE->owner()) FOREIGNSLE->owner()->set_enabled(false);
@@ -139,7 +139,7 @@ void TBTABLE::TBWINDOWDISPLAY(bool append, bool del, const Usual&, bool view) {
     TBDISPLAY();
     return;
   }
-  const std::int64_t recno = s ? s->recno() : 0;
+  const std::int64_t recno = s ? s->RECNO() : 0;
   if (auto* f = dynamic_cast<TBFORM*>(TBWINDOW.get()))
     f->TBDISPLAY(append, del, recno, view);
   else if (TBWINDOW->has_method(Symbol("TBDISPLAY")))
@@ -209,7 +209,7 @@ bool TBTABLE::TBSELECT() {
     LPICKED = true;
     field_send(FOREIGNSLE, "CELLDOUBLECLICK", {});
     util::TableServer* s = server();
-    if (s && !s->eof()) SEARCHVALUE(rtrim(text_of(ORDERKEYVAL())));
+    if (s && !s->EOF_()) SEARCHVALUE(rtrim(text_of(ORDERKEYVAL())));
   }
   TBEXIT();
   return true;
@@ -219,7 +219,7 @@ bool TBTABLE::CELLDOUBLECLICK() { return TBSELECT(); }
 
 bool TBTABLE::CELLSELECT() {
   if (!ODCBROWSER || !server()) return true;
-  const auto rec = static_cast<std::int32_t>(server()->recno());
+  const auto rec = static_cast<std::int32_t>(server()->RECNO());
   if (rec != ODCBROWSER->PREVRECNO) {
     TBSHOW();
     ODCBROWSER->PREVRECNO = rec;
@@ -249,7 +249,7 @@ bool TBTABLE::close_form() {
   }
   auto* d = as_dbf(server());
   if (d && d->USED() && d->READONLY() && OTBWINDOWSERVER) {
-    OTBWINDOWSERVER->close();
+    OTBWINDOWSERVER->CLOSE();
     OTBWINDOWSERVER = nullptr;
   }
   Ref<rt::Object> form = TBWINDOW;

@@ -7,13 +7,13 @@
 #include "data/dbfserver.h"
 #include "platform/gui/controls.h"
 #include "platform/runtime/usual.h"
+#include "settings/globalvalues.h"
 #include "util/tablestate.h"
 #include "util/strings.h"
 
 namespace quim::ui::table_detail {
 
-// A value of the global constants by name; nil when unset.
-rt::Usual global_value(const char* name);
+using settings::global_value;
 bool reports_only();
 long screen_width();
 long screen_height();

@@ -133,7 +133,7 @@ int TBTABLE::key_down(int key, unsigned modifiers, bool from_grid) {
       return 0;
     }
     if (key == gui::vk::DOWN && LADDENABLED && active("TBADD") && s &&
-        (s->eof() || s->recno() == ODCBROWSER->TBIBOTTOMRECNO())) {
+        (s->EOF_() || s->RECNO() == ODCBROWSER->TBIBOTTOMRECNO())) {
       TBADD();
       return 0;
     }
@@ -200,7 +200,7 @@ void TBTABLE::set_status(std::string_view text) {
 }
 
 void TBTABLE::seek_text(std::string_view text) {
-  if (util::TableServer* s = server()) s->seek(Usual(rt::upper_ascii(TAG() + std::string(text))), true);
+  if (util::TableServer* s = server()) s->SEEK(Usual(rt::upper_ascii(TAG() + std::string(text))), true);
 }
 
 bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
@@ -218,14 +218,14 @@ bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
     std::string text = current + static_cast<char>(ch);
     if (text.size() > len) text = current.substr(0, current.empty() ? 0 : current.size() - 1) + static_cast<char>(ch);
     CLASTTYPED = text;
-    std::int64_t record = s->recno();
+    std::int64_t record = s->RECNO();
     seek_text(text);
-    const std::string found = s->eof() ? std::string(len, ' ') : text_of(ORDERKEYVAL());
-    if (s->eof() || rt::upper_ascii(text) != head(found, text.size())) {
+    const std::string found = s->EOF_() ? std::string(len, ' ') : text_of(ORDERKEYVAL());
+    if (s->EOF_() || rt::upper_ascii(text) != head(found, text.size())) {
       if (ALLOWNEW()) {
-        std::int64_t past = s->recno();
+        std::int64_t past = s->RECNO();
         if (auto* d = as_dbf(s)) past = d->LASTREC() + 1;
-        s->go_to(past);
+        s->GOTO(past);
         record = past;
         SEARCHVALUE(text);
         set_status(kNewValue);
@@ -233,10 +233,10 @@ bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
         set_status(kSpellingMistake);
       }
     } else {
-      record = s->recno();
+      record = s->RECNO();
       if (!ALLOWNEW()) {
-        s->skip(1);
-        const std::string next = s->eof() ? std::string(len, ' ') : text_of(ORDERKEYVAL());
+        s->SKIP(1);
+        const std::string next = s->EOF_() ? std::string(len, ' ') : text_of(ORDERKEYVAL());
         if (head(next, text.size()) > head(found, text.size())) {
           std::string whole = found;
           whole.resize(len, ' ');
@@ -246,38 +246,38 @@ bool TBTABLE::KEYCHAR(int ch, unsigned modifiers) {
       SEARCHVALUE(text);
       set_status("");
     }
-    s->go_to(record);
+    s->GOTO(record);
     ODCBROWSER->FOLLOWSERVER();
     return true;
   }
   if (ch >= 32 && ch <= 255) {
-    const std::int64_t record = s->recno();
+    const std::int64_t record = s->RECNO();
     seek_text(std::string(1, static_cast<char>(ch)));
-    if (s->eof()) s->go_to(record);
+    if (s->EOF_()) s->GOTO(record);
     ODCBROWSER->FOLLOWSERVER();
     return true;
   }
   const bool del = ch == kNoChar;
   if (SELECTABLE_ && !SEARCHVALUE().empty() && (del || ch == gui::vk::BACK)) {
-    std::int64_t record = s->recno();
+    std::int64_t record = s->RECNO();
     util::NotificationPause quiet(s);
     if (del) {
       seek_text("");
-      if (!s->eof() && !s->bof()) {
-        record = s->recno();
+      if (!s->EOF_() && !s->BOF()) {
+        record = s->RECNO();
         SEARCHVALUE("");
       }
     } else {
       const std::string text = search_after_backspace(SEARCHVALUE(), CLASTTYPED);
       seek_text(text);
-      if (!s->eof() && !s->bof()) {
-        record = s->recno();
+      if (!s->EOF_() && !s->BOF()) {
+        record = s->RECNO();
         SEARCHVALUE(text);
       }
       CLASTTYPED.clear();
     }
     quiet.end();
-    s->go_to(record);
+    s->GOTO(record);
     ODCBROWSER->FOLLOWSERVER();
     set_status("");
   }
@@ -288,10 +288,10 @@ bool TBTABLE::complete_by_tab() {
   util::TableServer* s = server();
   if (!s) return false;
   std::string text = SEARCHVALUE();
-  const std::int64_t record = s->recno();
-  s->skip(1);
-  const std::string next = s->eof() ? std::string() : text_of(ORDERKEYVAL());
-  s->go_to(record);
+  const std::int64_t record = s->RECNO();
+  s->SKIP(1);
+  const std::string next = s->EOF_() ? std::string() : text_of(ORDERKEYVAL());
+  s->GOTO(record);
   const std::string current = text_of(ORDERKEYVAL());
   const auto len = static_cast<std::size_t>(search_length());
   for (std::size_t pos = text.size() + 1; pos <= len; ++pos) {
@@ -350,7 +350,7 @@ bool TBTABLE::SEEK(const Usual& key) {
   if (auto* d = as_dbf(s))
     found = d->SEEK(key);
   else
-    found = s->seek(key, false);
+    found = s->SEEK(key, false);
   ODCBROWSER->FOLLOWSERVER();
   return found;
 }
@@ -400,7 +400,7 @@ bool TBTABLE::TBF2EDIT() {
     cell_edit_.active = true;
     cell_edit_.row = ODCBROWSER->current_row();
     cell_edit_.column = column;
-    cell_edit_.recno = server() ? server()->recno() : 0;
+    cell_edit_.recno = server() ? server()->RECNO() : 0;
     // The grid's editor: what the user types there comes back through the
     // column's field spec to end_cell_edit. The list may be gone by then.
     gui::WeakWindow list(this);
@@ -424,10 +424,10 @@ bool TBTABLE::end_cell_edit(const Usual& value, bool accept) {
     TBDATACOLUMN* c = ODCBROWSER->GETOPENCOLUMN(static_cast<std::size_t>(edit.column));
     util::TableServer* s = server();
     if (c && s) {
-      if (s->recno() != edit.recno) s->go_to(edit.recno);
+      if (s->RECNO() != edit.recno) s->GOTO(edit.recno);
       // field_put takes the record lock and reports a record locked
       // elsewhere; nothing is written then.
-      written = s->field_put(c->field(), value);
+      written = s->write_field(c->field(), value);
       if (written) {
         if (auto* d = as_dbf(s)) d->COMMITANDUNLOCK();
       }

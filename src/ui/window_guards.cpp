@@ -54,7 +54,7 @@ RecordWrite::~RecordWrite() {
     if (server_->USED()) {
       // Nothing may write the buffer later (a move would): it goes first,
       // then only this cursor's locks.
-      server_->table().refresh();
+      server_->REFRESH();
       if (appended_ > 0) {
         server_->GOTO(appended_);
         if (server_->RECLOCK()) {

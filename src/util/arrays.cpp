@@ -8,6 +8,7 @@
 #include "platform/os/files.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/error_context.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/settings.h"
 #include "util/messages.h"
@@ -64,10 +65,7 @@ Usual plus(const Usual& a, const Usual& b) {
   if (a.is_string() && b.is_string()) return Usual(std::string(a.as_string()) + std::string(b.as_string()));
   if (a.is_date() && b.is_number()) return Usual(a.as_date() + static_cast<std::int64_t>(b.as_double()));
   if (a.is_number() && b.is_date()) return Usual(b.as_date() + static_cast<std::int64_t>(a.as_double()));
-  rt::ErrorInfo e;
-  e.GENCODE = rt::EG_ARG;
-  e.DESCRIPTION = "Argument error";
-  e.OPERATION = "+";
+  rt::ErrorInfo e = rt::fault(rt::EG_ARG, "Argument error", "+");
   e.FUNCSYM = rt::Symbol("ARRAYADD");
   e.ARG = b;
   e.ARGNUM = 2;
@@ -81,10 +79,7 @@ Usual plus(const Usual& a, const Usual& b) {
 Usual compile_block(const Usual& text) {
   const rt::FunctionInfo* ctob = rt::find_function(rt::Symbol("CTOB"), rt::Trust::User);
   if (!ctob) {
-    rt::ErrorInfo e;
-    e.GENCODE = rt::EG_NOFUNC;
-    e.DESCRIPTION = "Undefined function";
-    e.OPERATION = "CTOB";
+    rt::ErrorInfo e = rt::fault(rt::EG_NOFUNC, "Undefined function", "CTOB");
     e.FUNCSYM = rt::Symbol("CTOB");
     rt::raise_fatal(std::move(e));
   }

@@ -335,24 +335,24 @@ struct Statement {
 // the same id, block and number.
 Statement read_statement(TableServer& s, long id, const std::string& key) {
   Statement st;
-  st.number = static_cast<long>(s.field_get(Symbol("FMTLINENO")).as_long());
-  while (!s.eof() && s.field_get(Symbol("FMTID")).as_long() == id &&
-         block_key(s.field_get(Symbol("FMTBLOCK")).as_string()) == key &&
-         s.field_get(Symbol("FMTLINENO")).as_long() == st.number) {
-    st.text += s.field_get(Symbol("FMTLINE")).as_string();
-    s.skip(1);
+  st.number = static_cast<long>(s.FIELDGET(Symbol("FMTLINENO")).as_long());
+  while (!s.EOF_() && s.FIELDGET(Symbol("FMTID")).as_long() == id &&
+         block_key(s.FIELDGET(Symbol("FMTBLOCK")).as_string()) == key &&
+         s.FIELDGET(Symbol("FMTLINENO")).as_long() == st.number) {
+    st.text += s.FIELDGET(Symbol("FMTLINE")).as_string();
+    s.SKIP(1);
   }
   return st;
 }
 
 bool in_block(TableServer& s, long id, const std::string& key) {
-  return !s.eof() && s.field_get(Symbol("FMTID")).as_long() == id &&
-         block_key(s.field_get(Symbol("FMTBLOCK")).as_string()) == key;
+  return !s.EOF_() && s.FIELDGET(Symbol("FMTID")).as_long() == id &&
+         block_key(s.FIELDGET(Symbol("FMTBLOCK")).as_string()) == key;
 }
 
 rt::Ref<TableServer> open_formats() {
   rt::Ref<TableServer> s = open_table_class(Symbol("FORMAT"));
-  if (s) s->set_order(Usual("FMT_CD"));
+  if (s) s->SETORDER(Usual("FMT_CD"));
   return s;
 }
 
@@ -370,9 +370,9 @@ Array LOADONEFORMAT(const Usual& /*doc_type*/, long format_id, StatusWindow* sta
   Array result;
   {
     CloseOnExit closing(opened);  // a server the caller gave stays open
-    server->seek(Usual(padl_id(format_id)), true);
-    while (!server->eof() && server->field_get(Symbol("FMTID")).as_long() == format_id) {
-      Usual name = server->field_get(Symbol("FMTBLOCK"));
+    server->SEEK(Usual(padl_id(format_id)), true);
+    while (!server->EOF_() && server->FIELDGET(Symbol("FMTID")).as_long() == format_id) {
+      Usual name = server->FIELDGET(Symbol("FMTBLOCK"));
       std::string key = block_key(name.as_string());
       std::string shown = trim(name.as_string());
       Array items;
@@ -411,7 +411,7 @@ Array LOADONEBLOCK(const Usual& /*doc_type*/, long format_id, std::string_view b
   Array items;
   {
     CloseOnExit closing(server);
-    server->seek(Usual(padl_id(format_id) + key), true);
+    server->SEEK(Usual(padl_id(format_id) + key), true);
     while (in_block(*server, format_id, key)) {
       Statement st = read_statement(*server, format_id, key);
       if (!compile) {

@@ -16,6 +16,7 @@
 
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/error_context.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/object.h"
 #include "util/paths.h"
@@ -87,11 +88,9 @@ double get_double(std::string_view b) {
 }
 
 [[noreturn]] void overflow(std::string_view what) {
-  ErrorInfo e;
-  e.GENCODE = rt::EG_NUMOVERFLOW;
-  e.DESCRIPTION = "Conversion overflow: " + std::string(what) + " longer than 65535";
+  ErrorInfo e =
+      rt::fault(rt::EG_NUMOVERFLOW, "Conversion overflow: " + std::string(what) + " longer than 65535", "_MSAVE");
   e.FUNCSYM = Symbol("_MSAVE");
-  e.OPERATION = "_MSAVE";
   rt::raise_fatal(std::move(e));
 }
 
@@ -510,13 +509,8 @@ void _MEMRESTORE(std::string_view file, bool additive) {
     else r.read_fixed(first);
   } catch (const Damaged&) {
     r.drop_unfinished();
-    ErrorInfo e;
-    e.GENCODE = rt::EG_CORRUPTION;
-    e.SUBCODE = 0;
-    e.SEVERITY = 2;
+    ErrorInfo e = rt::fault(rt::EG_CORRUPTION, "Damaged memory-variable file", "_MRESTORE");
     e.FUNCSYM = Symbol("_MRESTORE");
-    e.OPERATION = "_MRESTORE";
-    e.DESCRIPTION = "Damaged memory-variable file";
     e.FILENAME = path;
     e.CANDEFAULT = true;
     e.TRIES = errors++;

@@ -97,12 +97,12 @@ struct UserRows {
 
 UserRows read_user_rows(TableServer& t, const std::string& user, const std::string& key) {
   UserRows rows;
-  t.seek(Usual(user + key), false);
-  while (!t.eof() && t.field_get(Symbol("URCODE")).as_string() == user &&
-         pad(rt::upper_ascii(t.field_get(Symbol("URFILENAME")).as_string()), 20) == key) {
-    rows.recnos.push_back(t.recno());
-    rows.list += pad(t.field_get(Symbol("URDESC")).str(), kPiece);
-    t.skip(1);
+  t.SEEK(Usual(user + key), false);
+  while (!t.EOF_() && t.FIELDGET(Symbol("URCODE")).as_string() == user &&
+         pad(rt::upper_ascii(t.FIELDGET(Symbol("URFILENAME")).as_string()), 20) == key) {
+    rows.recnos.push_back(t.RECNO());
+    rows.list += pad(t.FIELDGET(Symbol("URDESC")).str(), kPiece);
+    t.SKIP(1);
   }
   return rows;
 }
@@ -222,30 +222,30 @@ bool SAVEPARAMSUSER(std::string_view key, std::span<const Usual> values) {
     std::size_t pieces = (list.size() + kPiece - 1) / kPiece;
     auto piece = [&](std::size_t i) { return pad(list.substr(i * kPiece, kPiece), kPiece); };
     auto put = [&](std::size_t i) {
-      return t->field_put(Symbol("URDESCISNO"), Usual(static_cast<long long>(i + 1))) &&
-             t->field_put(Symbol("URDESC"), Usual(piece(i)));
+      return t->write_field(Symbol("URDESCISNO"), Usual(static_cast<long long>(i + 1))) &&
+             t->write_field(Symbol("URDESC"), Usual(piece(i)));
     };
     // Rows to add come first: when one cannot be added, those added are
     // taken back and the old list stays as it was.
     std::vector<std::int64_t> added;
     for (std::size_t i = old.recnos.size(); ok && i < pieces; ++i) {
       ok = t->append();
-      if (ok) added.push_back(t->recno());
-      ok = ok && t->field_put(Symbol("URCODE"), Usual(user)) &&
-           t->field_put(Symbol("URFILENAME"), Usual(ukey)) && put(i);
+      if (ok) added.push_back(t->RECNO());
+      ok = ok && t->write_field(Symbol("URCODE"), Usual(user)) &&
+           t->write_field(Symbol("URFILENAME"), Usual(ukey)) && put(i);
     }
     if (!ok) {
       for (std::int64_t r : added) {
-        t->go_to(r);
+        t->GOTO(r);
         t->delete_record();
       }
     }
     for (std::size_t i = 0; ok && i < std::min(pieces, old.recnos.size()); ++i) {
-      t->go_to(old.recnos[i]);
+      t->GOTO(old.recnos[i]);
       ok = put(i);
     }
     for (std::size_t i = pieces; ok && i < old.recnos.size(); ++i) {
-      t->go_to(old.recnos[i]);
+      t->GOTO(old.recnos[i]);
       ok = t->delete_record();
     }
   }

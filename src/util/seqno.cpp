@@ -19,7 +19,7 @@ namespace {
 
 void apply_filter_and_order(TableServer& s, const Usual& order, const Usual& filter) {
   s.set_filter(filter.is_string() ? filter.as_string() : std::string_view());
-  if (!order.is_nil()) s.set_order(order);
+  if (!order.is_nil()) s.SETORDER(order);
 }
 
 Usual at_least_one(Usual v) {
@@ -55,7 +55,7 @@ Usual GENSEQNO(TableServer& server, const Usual& expr, const Usual& order, const
   if (expr.empty()) return Usual();
   PreservedServer keep(server);
   apply_filter_and_order(server, order, filter);
-  server.go_bottom();
+  server.GOBOTTOM();
   Usual result;
   if (expr.is_block()) {
     result = expr.eval({Usual(Ref<rt::Object>(&server))});
@@ -83,15 +83,15 @@ Usual GENSEQNONEW(TableServer& server, const Usual& order, const Usual& filter,
   // Land just after the group's last record, then step back onto it. A group
   // key with no following key (all Chr(255)) is the table's last group.
   if (auto after = key_after_prefix(group_key)) {
-    server.seek(Usual(std::string(key_prefix) + *after), true);
-    server.skip(-1);
+    server.SEEK(Usual(std::string(key_prefix) + *after), true);
+    server.SKIP(-1);
   } else {
-    server.go_bottom();
+    server.GOBOTTOM();
   }
   Usual result(1);
-  if (!server.bof() && !server.eof()) {
-    Usual g = server.field_get(group_field);
-    if (g.is_string() && g.as_string() == group_key) result = plus_one(server.field_get(number_field));
+  if (!server.BOF() && !server.EOF_()) {
+    Usual g = server.FIELDGET(group_field);
+    if (g.is_string() && g.as_string() == group_key) result = plus_one(server.FIELDGET(number_field));
   }
   keep.restore();
   return at_least_one(result);
@@ -113,32 +113,32 @@ bool UNIQUECHECKNEW(const Usual& value, const EntryControl& control, TableServer
   std::deque<NotificationPause> quiet_children;
   for (auto& c : children) {
     quiet_children.emplace_back(*c);
-    child_recnos.push_back(c->recno());
+    child_recnos.push_back(c->RECNO());
   }
   bool duplicate = false;
   {
     PreservedServer keep(server);
     if (!keep.filter().empty()) server.set_filter("");
-    if (!order.is_nil()) server.set_order(order);
-    if (server.seek(value))
-      duplicate = control.owner_appending() || server.recno() != keep.recno();
+    if (!order.is_nil()) server.SETORDER(order);
+    if (server.SEEK(value))
+      duplicate = control.owner_appending() || server.RECNO() != keep.recno();
     keep.restore();
   }
   for (std::size_t i = 0; i < children.size(); ++i) {
     quiet_children[i].end();
-    children[i]->go_to(child_recnos[i]);
+    children[i]->GOTO(child_recnos[i]);
   }
   if (duplicate && show) error_box("Duplicate " + control.caption() + "\r\n" + "Not Allowed");
   return !duplicate;
 }
 
 bool CHECKCODE(TableServer& server, const Usual& order, const Usual& key, bool stay) {
-  int old_order = server.order_number();
-  std::int64_t old_recno = server.recno();
-  server.set_order(order);
-  bool found = server.seek(key);
-  server.set_order(Usual(old_order));
-  if (!found || !stay) server.go_to(old_recno);
+  int old_order = server.INDEXORD();
+  std::int64_t old_recno = server.RECNO();
+  server.SETORDER(order);
+  bool found = server.SEEK(key);
+  server.SETORDER(Usual(old_order));
+  if (!found || !stay) server.GOTO(old_recno);
   return found;
 }
 

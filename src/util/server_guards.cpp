@@ -11,11 +11,11 @@ bool ScopeExit::unwinding() const { return std::uncaught_exceptions() > errors_a
 // ---- NotificationPause ------------------------------------------------------
 
 NotificationPause::NotificationPause(TableServer* server) : server_(server) {
-  if (server_) server_->suspend_notification();
+  if (server_) server_->SUSPENDNOTIFICATION();
 }
 
 void NotificationPause::end() {
-  if (rt::Ref<TableServer> s = std::move(server_)) s->reset_notification();
+  if (rt::Ref<TableServer> s = std::move(server_)) s->RESETNOTIFICATION();
 }
 
 NotificationPause::~NotificationPause() noexcept(false) {
@@ -34,7 +34,7 @@ CloseOnExit::~CloseOnExit() noexcept(false) {
   try {
     if (rt::Ref<rt::Object> s = std::move(server_)) {
       if (auto* table = dynamic_cast<TableServer*>(s.get()))
-        table->close();
+        table->CLOSE();
       else
         s->send(rt::Symbol("CLOSE"));
     }
@@ -46,15 +46,15 @@ CloseOnExit::~CloseOnExit() noexcept(false) {
 // ---- PreservedServer --------------------------------------------------------
 
 PreservedServer::PreservedServer(TableServer& server)
-    : s_(&server), filter_(server.filter_text()), order_(server.order_number()), recno_(server.recno()),
+    : s_(&server), filter_(server.filter_text()), order_(server.INDEXORD()), recno_(server.RECNO()),
       pause_(server) {}
 
 void PreservedServer::restore() {
   if (restored_) return;
   restored_ = true;
-  s_->set_filter(filter_);  // an empty text clears the filter
-  s_->set_order(rt::Usual(order_));
-  s_->go_to(recno_);
+  if (s_->filter_text() != filter_) s_->set_filter(filter_);  // an empty text clears the filter
+  s_->SETORDER(rt::Usual(order_));
+  s_->GOTO(recno_);
   pause_.end();
 }
 

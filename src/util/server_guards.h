@@ -56,10 +56,11 @@ class NotificationPause : ScopeExit {
 
 // Closes the server at the end of the scope, unless release() handed it on.
 // A server reached only by name (made from a class name) is closed by its
-// CLOSE method.
+// CLOSE method. The guard holds a reference, so the server outlives it.
 class CloseOnExit : ScopeExit {
  public:
   explicit CloseOnExit(rt::Ref<rt::Object> server);
+  explicit CloseOnExit(TableServer& server) : CloseOnExit(rt::Ref<rt::Object>(&server)) {}
   ~CloseOnExit() noexcept(false);
   CloseOnExit(const CloseOnExit&) = delete;
   CloseOnExit& operator=(const CloseOnExit&) = delete;
@@ -71,7 +72,8 @@ class CloseOnExit : ScopeExit {
 };
 
 // Saves a server's filter, order and record number and suspends its
-// notifications; restore() (or the end of the scope) puts them back.
+// notifications; restore() (or the end of the scope) puts them back. A
+// filter that was not changed meanwhile is left as it is.
 class PreservedServer : ScopeExit {
  public:
   explicit PreservedServer(TableServer& server);

@@ -68,15 +68,15 @@ Ref<TableServer> OPENIT(const Usual& server_or_class, const Usual& order, const 
     error_box("Server Not Defined");
     return {};
   }
-  st[2] = server->order_number();
-  st[3] = server->recno();
+  st[2] = server->INDEXORD();
+  st[3] = server->RECNO();
   st[4] = server->filter_text();
-  if (!order.is_nil()) server->set_order(order);
+  if (!order.is_nil()) server->SETORDER(order);
   if (!filter.is_nil()) server->set_filter(filter.is_string() ? filter.as_string() : "");
   if (!record.is_nil())
-    server->go_to(record.as_long());
+    server->GOTO(record.as_long());
   else
-    server->go_top();
+    server->GOTOP();
   return server;
 }
 
@@ -85,13 +85,13 @@ bool CLOSEIT(TableServer& server, const Usual& state) {
     Array st = state.as_array();
     if (st.size() >= 1 && st[1].is_logic() && !st[1].as_logic()) {
       st.resize(4);
-      if (!st[2].is_nil()) server.set_order(st[2]);
-      if (!st[3].is_nil()) server.go_to(st[3].as_long());
+      if (!st[2].is_nil()) server.SETORDER(st[2]);
+      if (!st[3].is_nil()) server.GOTO(st[3].as_long());
       if (!st[4].is_nil()) server.set_filter(st[4].is_string() ? st[4].as_string() : "");
       return true;
     }
   }
-  server.close();
+  server.CLOSE();
   return true;
 }
 
@@ -128,28 +128,28 @@ bool FILLUSINGCOMPANY(ListControl& control, const Usual& value_block, bool blank
   Usual self(server);
   auto value_of = [&]() -> Usual {
     if (value_block.is_block()) return value_block.eval({self});
-    return server->field_get(Symbol("COISNO"));
+    return server->FIELDGET(Symbol("COISNO"));
   };
   std::vector<std::pair<std::string, Usual>> rows;
   if (blank_row) {
-    server->go_bottom();
-    server->skip(1);
-    Usual name = server->field_get(Symbol("CONAME"));
+    server->GOBOTTOM();
+    server->SKIP(1);
+    Usual name = server->FIELDGET(Symbol("CONAME"));
     rows.emplace_back(name.is_string() ? name.str() : std::string(), value_of());
   }
-  server->go_top();
-  while (!server->eof()) {
+  server->GOTOP();
+  while (!server->EOF_()) {
     bool take = true;
     if (select_block.is_block()) {
       Usual r = select_block.eval({self});
       take = r.is_logic() && r.as_logic();
     }
     if (take)
-      rows.emplace_back(company_row_text(server->field_get(Symbol("CONAME")),
-                                         server->field_get(Symbol("COSTARTDT")),
-                                         server->field_get(Symbol("COENDDT"))),
+      rows.emplace_back(company_row_text(server->FIELDGET(Symbol("CONAME")),
+                                         server->FIELDGET(Symbol("COSTARTDT")),
+                                         server->FIELDGET(Symbol("COENDDT"))),
                         value_of());
-    server->skip(1);
+    server->SKIP(1);
   }
   control.fill_rows(rows);
   return true;
@@ -163,12 +163,12 @@ bool SETCOMPANY(const Usual& company_no, Usual& folder, Usual& start, Usual& end
   if (!server) return true;
   CloseOnExit closer(server);
   NotificationPause quiet(server.get());
-  server->set_order(Usual("CO_SR"));
+  server->SETORDER(Usual("CO_SR"));
   // A company that is not in the list leaves the blank values.
-  if (server->seek(company_no)) {
-    folder = server->field_get(Symbol("CODIR"));
-    start = server->field_get(Symbol("COSTARTDT"));
-    end = server->field_get(Symbol("COENDDT"));
+  if (server->SEEK(company_no)) {
+    folder = server->FIELDGET(Symbol("CODIR"));
+    start = server->FIELDGET(Symbol("COSTARTDT"));
+    end = server->FIELDGET(Symbol("COENDDT"));
   }
   return true;
 }

@@ -27,45 +27,45 @@
 
 namespace quim::util {
 
-// The operations of a data server used by the utility library. Names map to
-// the data-server API: suspend_notification SUSPENDNOTIFICATION,
-// reset_notification RESETNOTIFICATION, filter_text / set_filter the filter
-// as text (DBFILTER / SETFILTER, "" clears), order_number / set_order
-// (ORDERNUMBER / SETORDER, by tag name or number, 0 record order), recno /
-// go_to / go_top / go_bottom / skip / seek / eof / bof / field_get /
-// field_put / append / delete_record / close as their xBase namesakes.
-// Navigation follows xBase: skip(-1) from the end-of-file position lands on
-// the last record, skip(-1) from the first record sets bof and stays there,
-// a failed seek lands at end of file unless soft. Servers are reference
-// counted run-time objects: hold them in a Ref (make_ref), never on the stack.
+// The operations of a data server used by the utility library, under the
+// data-server API's own names: SUSPENDNOTIFICATION / RESETNOTIFICATION,
+// INDEXORD / SETORDER (by tag name or number, 0 record order), RECNO, GOTO,
+// GOTOP, GOBOTTOM, SKIP, SEEK, EOF_, BOF, FIELDGET and CLOSE as their xBase
+// namesakes; filter_text / set_filter the filter as text (DBFILTER /
+// SETFILTER, "" clears). Navigation follows xBase: SKIP(-1) from the
+// end-of-file position lands on the last record, SKIP(-1) from the first
+// record sets BOF and stays there, a failed SEEK lands at end of file unless
+// soft. Servers are reference counted run-time objects: hold them in a Ref
+// (make_ref), never on the stack.
 class TableServer : public rt::Object {
  public:
-  virtual void suspend_notification() = 0;
-  virtual void reset_notification() = 0;
+  virtual bool SUSPENDNOTIFICATION() = 0;
+  virtual bool RESETNOTIFICATION() = 0;
 
   virtual std::string filter_text() const = 0;
   virtual void set_filter(std::string_view text) = 0;
 
-  virtual int order_number() const = 0;
-  virtual void set_order(const rt::Usual& order) = 0;
+  virtual int INDEXORD() const = 0;
+  virtual bool SETORDER(const rt::Usual& order, const rt::Usual& file = {}) = 0;
 
-  virtual std::int64_t recno() const = 0;
-  virtual void go_to(std::int64_t recno) = 0;
-  virtual void go_top() = 0;
-  virtual void go_bottom() = 0;
-  virtual void skip(std::int64_t n = 1) = 0;
-  virtual bool seek(const rt::Usual& key, bool soft = false) = 0;
-  virtual bool eof() const = 0;
-  virtual bool bof() const = 0;
+  virtual std::int64_t RECNO() const = 0;
+  virtual bool GOTO(std::int64_t recno) = 0;
+  virtual bool GOTOP() = 0;
+  virtual bool GOBOTTOM() = 0;
+  virtual bool SKIP(std::int64_t n = 1) = 0;
+  virtual bool SEEK(const rt::Usual& key, const rt::Usual& soft = {}, bool last = false) = 0;
+  virtual bool EOF_() const = 0;
+  virtual bool BOF() const = 0;
 
-  virtual rt::Usual field_get(rt::Symbol field) = 0;
+  virtual rt::Usual FIELDGET(const rt::Usual& field) = 0;
   // Writing operations; each takes and releases the record lock it needs and
-  // returns false (having reported) when it could not.
-  virtual bool field_put(rt::Symbol field, const rt::Usual& value) = 0;
+  // returns false (having reported) when it could not. write_field is not
+  // FIELDPUT: it locks the record, writes the one field and commits it.
+  virtual bool write_field(rt::Symbol field, const rt::Usual& value) = 0;
   virtual bool append() = 0;
   virtual bool delete_record() = 0;
 
-  virtual void close() = 0;
+  virtual bool CLOSE() = 0;
 
   // Servers related to this one as children (selective relations).
   virtual std::vector<rt::Ref<TableServer>> related_children() { return {}; }

@@ -109,7 +109,7 @@ bool OPENBROWSER(Symbol class_name, const Usual& a1, const Usual& a2, const Usua
       Usual browser = w->get(Symbol("ODCBROWSER"));
       if (browser.is_object() && browser.as_object()->has_access(Symbol("SERVER"))) {
         Usual server = browser.as_object()->get(Symbol("SERVER"));
-        if (TableServer* s = as_table_server(server)) s->seek(key);
+        if (TableServer* s = as_table_server(server)) s->SEEK(key);
       }
     }
   }

@@ -165,7 +165,7 @@ TEST_F(PrincipalForm, ACodeIsTakenWhateverCaseItWasKeptIn) {
   EXPECT_FALSE(app::principal_code_taken(*t, "A", acme));
   // The list stays where it was, in its order.
   EXPECT_EQ(t->RECNO(), acme);
-  EXPECT_EQ(t->order_number(), 1);
+  EXPECT_EQ(t->INDEXORD(), 1);
 }
 
 TEST_F(PrincipalForm, ANewPrincipalIsStoredWithItsCodeInCapitals) {

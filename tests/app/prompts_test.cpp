@@ -113,7 +113,7 @@ TEST_F(SelectCompany, OffersTheVisibleCompaniesPreselectsTheGivenOneAndOkStandsO
 TEST_F(SelectCompany, BlankEntryAndConditionShapeTheListAndExitAnswersFalse) {
   Usual only_ab2(rt::make_block([](std::span<const Usual> a) {
     util::TableServer* s = a.empty() ? nullptr : util::as_table_server(a[0]);
-    return Usual(s && trimmed(s->field_get(Symbol("COISNO"))) != "AB1");
+    return Usual(s && trimmed(s->FIELDGET(Symbol("COISNO"))) != "AB1");
   }));
   answer("", /*ok=*/false);
   auto prompt = rt::make_ref<app::SELECTCOMPANY>(nullptr, Usual(), "Pick", "", true, only_ab2);

@@ -179,9 +179,9 @@ class UserMaster : public ::testing::Test {
   std::vector<std::string> codes_listed() {
     std::vector<std::string> out;
     util::TableServer* s = list_->server();
-    const std::int64_t at = s->recno();
-    for (s->go_top(); !s->eof(); s->skip(1)) out.push_back(util::trim(str(s->field_get(Symbol("URCODE")))));
-    s->go_to(at);
+    const std::int64_t at = s->RECNO();
+    for (s->GOTOP(); !s->EOF_(); s->SKIP(1)) out.push_back(util::trim(str(s->FIELDGET(Symbol("URCODE")))));
+    s->GOTO(at);
     return out;
   }
   app::WINUSERWINDOW& form() {
@@ -195,8 +195,8 @@ class UserMaster : public ::testing::Test {
     list_->SHOW();
     if (!name) return;
     util::TableServer* s = list_->server();
-    for (s->go_top(); !s->eof(); s->skip(1))
-      if (util::trim(str(s->field_get(Symbol("URNAME")))) == name) return;
+    for (s->GOTOP(); !s->EOF_(); s->SKIP(1))
+      if (util::trim(str(s->FIELDGET(Symbol("URNAME")))) == name) return;
     ADD_FAILURE() << name << " is not listed";
   }
   std::vector<std::string> box_texts(std::size_t from = 0) const {
@@ -225,7 +225,7 @@ TEST_F(UserMaster, OnlyTheAdministratorSeesHisOwnRow) {
   open_list_at();
   EXPECT_EQ(codes_listed(), (std::vector<std::string>{"ACCNT", "MEENA", "RAVI"}));
   // It opens on its last row.
-  EXPECT_EQ(util::trim(str(list_->server()->field_get(Symbol("URCODE")))), "RAVI");
+  EXPECT_EQ(util::trim(str(list_->server()->FIELDGET(Symbol("URCODE")))), "RAVI");
 }
 
 TEST_F(UserMaster, TheStandardUsersCannotBeRemovedAndOthersGoThroughTheForm) {

@@ -630,7 +630,7 @@ TEST_F(CheckTest, FormSaveSyncsEachFileOnce) {
   s->FIELDPUT(Usual("ITNAME"), Usual("Saved"));
   ASSERT_TRUE(s->save_durably());
   EXPECT_EQ(syncs(), 3);
-  EXPECT_FALSE(s->table().is_locked(0));
+  EXPECT_FALSE(data::work_area(*s).is_locked(0));
 }
 
 }  // namespace

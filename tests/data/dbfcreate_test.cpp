@@ -229,7 +229,7 @@ TEST_F(CreateTest, BuildsEveryTagWithConditionsAndUniqueness) {
   // The server opens it as its own index.
   auto s = open_table<CRITEM>();
   EXPECT_TRUE(s->USED());
-  EXPECT_EQ(s->table().order_count(), 3);
+  EXPECT_EQ(data::work_area(*s).order_count(), 3);
 }
 
 TEST_F(CreateTest, ClassWithoutIndexesLeavesTheServerAsItWas) {

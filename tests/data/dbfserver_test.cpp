@@ -257,7 +257,7 @@ TEST_F(ServerTest, PerPrincipalTableOpensThePrincipalsFiles) {
 
   vx->PCOMP = "2";
   Ref<PRODUCT> p2 = open_table<PRODUCT>();
-  EXPECT_EQ(p2->table().path().substr(p2->table().path().rfind('/') + 1), "2PRODUCT.DBF");
+  EXPECT_EQ(data::work_area(*p2).path().substr(data::work_area(*p2).path().rfind('/') + 1), "2PRODUCT.DBF");
   EXPECT_EQ(p2->INDEXORD(), 1);
   EXPECT_EQ(p2->ORDERINFO(5).str(), "PD_CD");
   EXPECT_TRUE(p2->SEEK(Usual("P2")));
@@ -265,7 +265,7 @@ TEST_F(ServerTest, PerPrincipalTableOpensThePrincipalsFiles) {
 
   vx->PCOMP = "1";
   Ref<PRODUCT> p1 = open_table<PRODUCT>();
-  EXPECT_EQ(p1->table().path().substr(p1->table().path().rfind('/') + 1), "PRODUCT.DBF");
+  EXPECT_EQ(data::work_area(*p1).path().substr(data::work_area(*p1).path().rfind('/') + 1), "PRODUCT.DBF");
   EXPECT_EQ(p1->FIELDGET(Usual("PDCODE")).str(), "P1   ");
 }
 
@@ -477,9 +477,9 @@ TEST_F(ServerTest, WriteToARecordLockedElsewhereWritesNothing) {
   EXPECT_EQ(s->FIELDGET(Usual("NAME")).str(), "ALPHA     ");
   // Through the utility library's interface the failure is an answer.
   ASSERT_TRUE(other->RLOCK());
-  EXPECT_FALSE(s->field_put(Symbol("NAME"), Usual("AGAIN")));
+  EXPECT_FALSE(s->write_field(Symbol("NAME"), Usual("AGAIN")));
   other->UNLOCK();
-  EXPECT_TRUE(s->field_put(Symbol("NAME"), Usual("AGAIN")));
+  EXPECT_TRUE(s->write_field(Symbol("NAME"), Usual("AGAIN")));
   other->REFRESH();
   EXPECT_EQ(other->FIELDGET(Usual("NAME")).str(), "AGAIN     ");
 }

@@ -21,6 +21,7 @@
 #include "settings/constants.h"
 #include "util/messages.h"
 
+#include "support/global_standin.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,18 +38,6 @@ using rt::Usual;
 // ---------------------------------------------------------------- stand-ins
 
 // The global constants object as far as the node table reads it.
-class StationConst final : public rt::Object {
- public:
-  std::string machine = "WCOUNTER1     ";
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("GLOBALCONSTCLASS").access("MACHINEID", [](rt::Object& o) {
-      return Usual(static_cast<StationConst&>(o).machine);
-    });
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-};
-
 // An entry form: answers GLOBALUNIQUECHECK and takes GLOBALNOCTRL.
 class Form final : public rt::Object {
  public:
@@ -130,13 +119,10 @@ class NodeTableTest : public ::testing::Test {
  protected:
   NodeTableTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
     server_services().lock_pause = [](std::chrono::milliseconds) {};
-    station_ = make_ref<StationConst>();
-    settings::set_globalconst(Ref<rt::Object>(station_));
   }
   ~NodeTableTest() override {
     GLOBALCLOSE();
     server_services().lock_pause = nullptr;
-    settings::set_globalconst({});
   }
 
   Ref<GLOBALTABLE> open_node(bool shared = true) {
@@ -175,7 +161,7 @@ class NodeTableTest : public ::testing::Test {
 
   TempDir dir_;
   rt::SettingGuard<std::string> dir_guard_;
-  Ref<StationConst> station_;
+  test::InstalledGlobals station_{{{"MACHINEID", Usual("WCOUNTER1     ")}}};
   util::BoxRecorder boxes_;
 };
 
@@ -568,7 +554,7 @@ TEST_F(NodeTableTest, StationKilledWhileTakingANumberDoesNotBlockTheNext) {
   // While it lives, the lock is held.
   Ref<GLOBALTABLE> t = open_node();
   ASSERT_TRUE(t->USED());
-  EXPECT_FALSE(t->table().flock(1));
+  EXPECT_FALSE(data::work_area(*t).flock(1));
   ::kill(pid, SIGKILL);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -584,7 +570,7 @@ TEST_F(NodeTableTest, StationKilledWhileTakingANumberDoesNotBlockTheNext) {
 TEST_F(NodeTableTest, NumberLockHeldElsewhereGivesUpWithTheBox) {
   rt::SettingGuard<int> quick(&rt::RunSettings::lock_tries, 1);
   Ref<GLOBALTABLE> holder_station = open_node();
-  ASSERT_TRUE(holder_station->table().flock(1));
+  ASSERT_TRUE(data::work_area(*holder_station).flock(1));
   Ref<GLOBALTABLE> t = open_node();
   Ref<Control> ctl = control(Usual(5));
   EXPECT_FALSE(t->GENERATENO(Usual(), *ctl, Usual("SAL")));

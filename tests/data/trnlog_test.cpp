@@ -19,6 +19,7 @@
 #include "util/messages.h"
 #include "util/seqno.h"
 
+#include "support/global_standin.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,22 +32,6 @@ using rt::make_ref;
 using rt::Ref;
 using rt::Symbol;
 using rt::Usual;
-
-class UserConst final : public rt::Object {
- public:
-  bool super = true;
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("GLOBALCONSTCLASS")
-                                       .access("CUSERCODE", [](rt::Object&) { return Usual("ADMIN"); })
-                                       .access("CURRENTDATE",
-                                               [](rt::Object&) { return Usual(rt::Date::from_ymd(2024, 4, 5)); })
-                                       .access("SUPERUSER",
-                                               [](rt::Object& o) { return Usual(static_cast<UserConst&>(o).super); })
-                                       .access("USERSUPER", [](rt::Object&) { return Usual(true); });
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-};
 
 Usual spec(rt::Ref<FIELDSPEC> s) { return Usual(Ref<rt::Object>(std::move(s))); }
 
@@ -106,8 +91,6 @@ class TrnLogTest : public ::testing::Test {
  protected:
   TrnLogTest() : dir_guard_(&rt::RunSettings::default_dir, dir_.path() + "/") {
     server_services().lock_pause = [](std::chrono::milliseconds) {};
-    user_ = make_ref<UserConst>();
-    settings::set_globalconst(Ref<rt::Object>(user_));
     auto log = open_table<TRNLOG>(closed());
     EXPECT_TRUE(DBFCREATE(*log) && CREATEALLINDEX(*log));
     auto hdr = open_table<LOGHDRTEST>(closed());
@@ -115,7 +98,6 @@ class TrnLogTest : public ::testing::Test {
   }
   ~TrnLogTest() override {
     server_services().lock_pause = nullptr;
-    settings::set_globalconst({});
   }
 
   Ref<LOGHDRTEST> header(const char* vno, double amount) {
@@ -143,7 +125,10 @@ class TrnLogTest : public ::testing::Test {
 
   TempDir dir_;
   rt::SettingGuard<std::string> dir_guard_;
-  Ref<UserConst> user_;
+  test::InstalledGlobals user_{{{"CUSERCODE", Usual("ADMIN")},
+                                {"CURRENTDATE", Usual(rt::Date::from_ymd(2024, 4, 5))},
+                                {"SUPERUSER", Usual(true)},
+                                {"USERSUPER", Usual(true)}}};
   util::BoxRecorder boxes_;
 };
 
@@ -288,7 +273,7 @@ TEST_F(TrnLogTest, CheckLogSize) {
       for (int i = 0; i < c.records; ++i) ASSERT_TRUE(t.append());
       t.close();
     }
-    user_->super = c.super;
+    (*user_)["SUPERUSER"] = Usual(c.super);
     util::BoxRecorder rec;
     EXPECT_TRUE(CHECKLOGTBL(Usual(1500), Usual("SYSTEM->FACILITY->VIEWLOG")));
     if (!c.text) {
@@ -363,7 +348,7 @@ TEST_F(TrnLogTest, StationKilledWhileHoldingTheLogLockDoesNotBlockTheNext) {
   if (pid == 0) {
     ::close(fds[0]);
     Ref<TRNLOG> log = open_table<TRNLOG>();
-    if (!log->USED() || !log->table().flock(1)) ::_exit(2);
+    if (!log->USED() || !data::work_area(*log).flock(1)) ::_exit(2);
     char c = 'x';
     if (::write(fds[1], &c, 1) != 1) ::_exit(3);
     for (;;) ::pause();
@@ -387,7 +372,7 @@ TEST_F(TrnLogTest, LogLockedElsewhereWritesNothingAndSaysSo) {
   rt::SettingGuard<int> quick(&rt::RunSettings::lock_tries, 1);
   Ref<LOGHDRTEST> h = header("A00001", 10);
   Ref<TRNLOG> other = open_table<TRNLOG>();
-  ASSERT_TRUE(other->table().flock(1));
+  ASSERT_TRUE(data::work_area(*other).flock(1));
   Ref<TRNLOG> log = open_table<TRNLOG>();
   EXPECT_FALSE(log->UPDATELOG(*h, Usual("1VHEADER"), Usual("A00001"), Usual(1), Usual(1), Usual(1), Usual("R")));
   EXPECT_EQ(boxes_.boxes().size(), 1u);

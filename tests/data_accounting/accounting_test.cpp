@@ -312,7 +312,7 @@ TEST_F(Narrations, FilterTextReadsThemByTheWorkAreaOrTheLedger) {
   const std::int64_t where = parts_->RECNO();
   // The inquiry makes its narration work area reachable by an alias.
   const std::string alias = "NARR";
-  rt::AliasScope reachable(Symbol(alias), &parts_->table());
+  rt::AliasScope reachable(Symbol(alias), &data::work_area(*parts_));
   auto read = [&](const char* voucher, const char* item) {
     return util::rtrim(rt::macro_eval("GETNARRATION('" + alias + "', 'JV ', '" + voucher + "', '" + item + "')").str());
   };
@@ -354,7 +354,7 @@ class Books : public AccountingTables {
              {"CB ", " 00001", 2, "R12", -7},
              {"JV ", "000012", 6, "S1", 90}})
       ASSERT_TRUE(g->UPDATERECORD(true, series, voucher, "\x80\x80", ymd(2024, 4, day), account, amount, "", "", {}));
-    g->close();
+    g->CLOSE();
   }
 };
 
@@ -544,7 +544,7 @@ TEST_F(Books, LedgerLinesKeepTheirNarrationsAndDueAmounts) {
   // Deleting the line with its narration; the common narration goes too.
   ASSERT_TRUE(g->DELETEWITHPART());
   EXPECT_EQ(g->GETNARRATION("SS", "000010", "  ", false), "");
-  g->close();
+  g->CLOSE();
 }
 
 TEST_F(Books, PendingBillsAndChequesReceivedAgainstThem) {

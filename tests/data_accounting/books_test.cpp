@@ -45,7 +45,7 @@ TEST_F(AccountingTables, VoucherHeadersKeepTheirNarrationApartFromTheLines) {
   EXPECT_EQ(util::rtrim(parts->GETPART("JV", "000001", "\x80\x80")), "line");
   ASSERT_TRUE(v->UPDATERECORD(false, "JV ", "000001", ymd(2024, 4, 2), "R-1", {}, 600, "R12", std::string()));
   EXPECT_EQ(v->VHNARRATION(), "");
-  v->close();
+  v->CLOSE();
 }
 
 TEST_F(AccountingTables, BillLinksAddUpAdjustmentsAndPostDatedCheques) {

@@ -84,7 +84,7 @@ TEST_F(Registers, LedgerSummaryKeepsColumnsOfAtLeastACentAndTotalsListedSeries) 
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(h->GETGLDTLAMOUNT("SALES", c.list, ymd(2024, 4, c.from), ymd(2024, 4, c.to)), c.total)
         << c.list << " " << c.from;
-  h->close();
+  h->CLOSE();
   EXPECT_FALSE(h->details()->USED());
 }
 

@@ -410,10 +410,10 @@ TEST(BatchFiles, WidthsAndKeysFollowTheSettings) {
     const int pos = b->FIELDPOS(Usual(c.field));
     EXPECT_EQ(b->FIELDINFO(3, pos).as_long(), c.width) << c.field;
     EXPECT_EQ(b->FIELDINFO(4, pos).as_long(), c.decimals) << c.field;
-    EXPECT_EQ(b->table().order_key(1), c.px_key);
+    EXPECT_EQ(data::work_area(*b).order_key(1), c.px_key);
     auto e = data::open_table<EXBATCH>();
     ASSERT_TRUE(e->USED());
-    EXPECT_EQ(e->table().order_key(1), c.px_key);
+    EXPECT_EQ(data::work_area(*e).order_key(1), c.px_key);
   }
 }
 
@@ -429,12 +429,12 @@ TEST(BatchFiles, TagsAreThoseExistingFoldersHold) {
   for (const char* name : {"BATCH", "EXBATCH"}) {
     rt::Ref<data::DBFSERVER> s = data::create_table(rt::Symbol(name));
     ASSERT_TRUE(s && s->USED()) << name;
-    ASSERT_EQ(s->table().order_count(), 5);
+    ASSERT_EQ(data::work_area(*s).order_count(), 5);
     for (std::size_t i = 0; i < tags.size(); ++i) {
       std::string tag = tags[i].first;
       if (tag == "BH_BP" && std::string(name) == "EXBATCH") tag = "EXBH_BP";
-      EXPECT_EQ(rt::upper_ascii(s->table().order_name(static_cast<int>(i + 1))), tag) << name;
-      EXPECT_EQ(s->table().order_key(static_cast<int>(i + 1)), tags[i].second) << name;
+      EXPECT_EQ(rt::upper_ascii(data::work_area(*s).order_name(static_cast<int>(i + 1))), tag) << name;
+      EXPECT_EQ(data::work_area(*s).order_key(static_cast<int>(i + 1)), tags[i].second) << name;
     }
   }
   // A second run finds both in order.

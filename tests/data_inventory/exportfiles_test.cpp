@@ -101,11 +101,11 @@ TEST_F(ExportFilesTest, InstallationCreatesEveryCopyWithItsOwnIndex) {
     EXPECT_EQ(s->LASTREC(), 0);
     EXPECT_EQ(header_record_length(company_ / (std::string(n) + ".DBF")), test::record_length(s->FIELDDESC()));
     const Array declared = s->INDEXLIST()[1].as_array()[3].as_array();
-    ASSERT_EQ(s->table().order_count(), static_cast<int>(declared.size()));
+    ASSERT_EQ(data::work_area(*s).order_count(), static_cast<int>(declared.size()));
     for (std::size_t i = 1; i <= declared.size(); ++i) {
       const Array t = declared[i].as_array();
-      EXPECT_TRUE(rt::iequals(s->table().order_name(static_cast<int>(i)), t[1].str())) << t[1].str();
-      EXPECT_EQ(s->table().order_key(static_cast<int>(i)), t[4].str());
+      EXPECT_TRUE(rt::iequals(data::work_area(*s).order_name(static_cast<int>(i)), t[1].str())) << t[1].str();
+      EXPECT_EQ(data::work_area(*s).order_key(static_cast<int>(i)), t[4].str());
     }
     EXPECT_FALSE(ISSTRUCTURECHANGED(*s));
   }
@@ -126,7 +126,7 @@ TEST_F(ExportFilesTest, FilesAreFoundWhateverTheirCase) {
   EXPECT_TRUE(exists("TOEXPORT.CDX"));
   auto b = create_table(Symbol("BHEXPORT"));
   ASSERT_TRUE(b->USED());
-  EXPECT_EQ(b->table().order_count(), 5);
+  EXPECT_EQ(data::work_area(*b).order_count(), 5);
   EXPECT_TRUE(b->SETORDER(Usual("BH_PB")));
 }
 

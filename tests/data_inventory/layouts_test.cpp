@@ -108,10 +108,10 @@ TEST(CompanyTables, TheCheckRunCreatesEachFileWithItsLayoutAndTags) {
     rt::Ref<data::DBFSERVER> s = data::create_table(rt::Symbol(c.name));
     ASSERT_TRUE(s && s->USED()) << c.name;
     EXPECT_EQ(s->FCOUNT(), c.fields) << c.name;
-    ASSERT_EQ(s->table().order_count(), static_cast<int>(c.tags.size())) << c.name;
+    ASSERT_EQ(data::work_area(*s).order_count(), static_cast<int>(c.tags.size())) << c.name;
     for (std::size_t i = 0; i < c.tags.size(); ++i) {
-      EXPECT_EQ(rt::upper_ascii(s->table().order_name(static_cast<int>(i + 1))), c.tags[i].first) << c.name;
-      EXPECT_EQ(s->table().order_key(static_cast<int>(i + 1)), c.tags[i].second) << c.tags[i].first;
+      EXPECT_EQ(rt::upper_ascii(data::work_area(*s).order_name(static_cast<int>(i + 1))), c.tags[i].first) << c.name;
+      EXPECT_EQ(data::work_area(*s).order_key(static_cast<int>(i + 1)), c.tags[i].second) << c.tags[i].first;
     }
   }
   // A second run finds every file in order and leaves it alone.
@@ -198,7 +198,7 @@ TEST(CompanyTables, WidthsAndTheBatchKeyFollowTheSettings) {
   ASSERT_TRUE(e->SETORDER(Usual("EX_PD")));
   e->GOTOP();
   EXPECT_EQ(util::trim(e->FIELDGET(Usual("EBHNO")).str()), "7");
-  EXPECT_EQ(e->table().order_key_val().str(), "P1" + std::string(10, ' ') + std::string(11, ' ') + "7");
+  EXPECT_EQ(e->ORDERKEYVAL().str(), "P1" + std::string(10, ' ') + std::string(11, ' ') + "7");
 }
 
 // python3-dbfread, when it is there, reads the layouts we write.

@@ -38,7 +38,7 @@ std::string pad(const std::string& s, std::size_t n) { return s + std::string(n 
 // The rows from the current one on whose key in the current order is `key`.
 int rows_with_key(data::DBFSERVER& s, const std::string& key) {
   int n = 0;
-  for (; !s.EOF_() && s.table().order_key_val().str() == key; s.SKIP()) ++n;
+  for (; !s.EOF_() && s.ORDERKEYVAL().str() == key; s.SKIP()) ++n;
   return n;
 }
 
@@ -215,7 +215,7 @@ TEST(SupplierOrderLines, AmountPartyAndKey) {
   EXPECT_EQ(f->get(rt::Symbol("PARTYCD")).str(), "S01    ");
   ASSERT_TRUE(f->SETORDER(Usual("FD_NO")));
   f->GOTOP();
-  EXPECT_EQ(f->table().order_key_val().str(), "OA000012000003W1" + std::string(23, ' '));
+  EXPECT_EQ(f->ORDERKEYVAL().str(), "OA000012000003W1" + std::string(23, ' '));
 }
 
 TEST(SupplierOrderLines, TheChangeThatBringsTheInvoiceSubSeriesFillsInvoicedRows) {
@@ -256,7 +256,7 @@ TEST(ExchangeInvoiceLines, KeysAndAnUndatedLine) {
   for (const auto& c : cases) {
     ASSERT_TRUE(t->SETORDER(Usual(c.tag)));
     t->GOTOP();
-    EXPECT_EQ(t->table().order_key_val().str().size(), c.length) << c.tag;
+    EXPECT_EQ(t->ORDERKEYVAL().str().size(), c.length) << c.tag;
   }
   ASSERT_TRUE(t->SETORDER(Usual("IN_DT")));
   t->GOTOP();
@@ -374,7 +374,7 @@ TEST(DocumentExports, ItemsOfADocumentFollowInNumberOrder) {
   ASSERT_TRUE(t->SETORDER(Usual("DOC_NO")));
   t->GOTOP();
   EXPECT_EQ(t->FIELDGET(Usual("DOCISEQNO")).as_long(), 2);
-  EXPECT_EQ(t->table().order_key_val().str(), "S42        00002");
+  EXPECT_EQ(t->ORDERKEYVAL().str(), "S42        00002");
 }
 
 }  // namespace

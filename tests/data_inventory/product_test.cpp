@@ -95,7 +95,7 @@ TEST_F(Products, NegativeStockGuard) {
     EXPECT_EQ(shown, c.box) << c.what;
     EXPECT_EQ(folder.boxes().size() - before, shown.empty() ? 0u : 1u) << c.what;
     EXPECT_EQ(util::rtrim(product->FIELDGET(Usual("PDCODE")).str()), "B2") << c.what;
-    EXPECT_EQ(product->table().order_name(), "PD_NM") << c.what;
+    EXPECT_EQ(data::work_area(*product).order_name(), "PD_NM") << c.what;
   }
   // A caller's batch server keeps its order and place.
   folder.sys().STOCKCTRL = "1";

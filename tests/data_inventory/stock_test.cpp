@@ -491,10 +491,10 @@ TEST(StockFiles, LayoutKeysAndSettingWidths) {
       {"ST_LC", "STLOCCODE+STPDCODE+STBHNO"},
       {"ST_ST", "STSTOCKIST+STPDCODE+DTOS(STDATE)"},
       {"ST_CH", "STCHSERIES+Padl(STCHSEQNO,6,\"0\")+PadL(STOSEQNO,6,\"0\")"}};
-  ASSERT_EQ(s->table().order_count(), 6);
+  ASSERT_EQ(data::work_area(*s).order_count(), 6);
   for (std::size_t i = 0; i < tags.size(); ++i) {
-    EXPECT_EQ(rt::upper_ascii(s->table().order_name(static_cast<int>(i + 1))), tags[i].first);
-    EXPECT_EQ(s->table().order_key(static_cast<int>(i + 1)), tags[i].second);
+    EXPECT_EQ(rt::upper_ascii(data::work_area(*s).order_name(static_cast<int>(i + 1))), tags[i].first);
+    EXPECT_EQ(data::work_area(*s).order_key(static_cast<int>(i + 1)), tags[i].second);
   }
   add(*s, {{"STSR", Usual("P")}, {"STSERIES", Usual("A")}, {"STSEQNO", Usual(42)}});
   ASSERT_TRUE(s->SETORDER(Usual("ST_NO")));

@@ -83,10 +83,10 @@ TEST(InventoryTables, TheCheckRunCreatesEachFileWithItsLayoutAndTags) {
     ASSERT_TRUE(s && s->USED()) << c.name;
     EXPECT_EQ(s->FCOUNT(), c.fields) << c.name;
     EXPECT_EQ(s->FIELDDESC().size(), static_cast<std::size_t>(c.fields)) << c.name;
-    ASSERT_EQ(s->table().order_count(), static_cast<int>(c.tags.size())) << c.name;
+    ASSERT_EQ(data::work_area(*s).order_count(), static_cast<int>(c.tags.size())) << c.name;
     for (std::size_t i = 0; i < c.tags.size(); ++i) {
-      EXPECT_EQ(rt::upper_ascii(s->table().order_name(static_cast<int>(i + 1))), c.tags[i].first) << c.name;
-      EXPECT_EQ(s->table().order_key(static_cast<int>(i + 1)), c.tags[i].second) << c.tags[i].first;
+      EXPECT_EQ(rt::upper_ascii(data::work_area(*s).order_name(static_cast<int>(i + 1))), c.tags[i].first) << c.name;
+      EXPECT_EQ(data::work_area(*s).order_key(static_cast<int>(i + 1)), c.tags[i].second) << c.tags[i].first;
     }
   }
   // A second run finds every file in order and leaves it alone.
@@ -166,7 +166,7 @@ TEST(InventoryTables, GroupTagsAcceptDuplicatesAndPartyCodeIsTheSupplier) {
   EXPECT_EQ(codes_in(*g, "GP_CD", "GPCODE").size(), 2u);
   ASSERT_TRUE(g->SETORDER(Usual("GP_NM")));
   EXPECT_TRUE(g->SEEK(Usual("TONICS")));
-  EXPECT_EQ(g->table().order_key_val().str(), "TONICS" + std::string(24, ' '));
+  EXPECT_EQ(g->ORDERKEYVAL().str(), "TONICS" + std::string(24, ' '));
   ASSERT_TRUE(g->SETORDER(Usual("GP_GP")));
   EXPECT_TRUE(g->SEEK(Usual("M1")));
   EXPECT_EQ(g->FIELDGET(Usual("GPNAME")).str().substr(0, 6), "TONICS");  // kept as stored: "m1" sorts after

@@ -149,7 +149,7 @@ class LookupFields : public ::testing::Test {
     auto* s = dynamic_cast<util::TableServer*>(f.TBSERVER.get());
     std::vector<std::string> out;
     if (!s) return out;
-    for (f.TBSERVER->send(Symbol("GOTOP")); !s->eof(); f.TBSERVER->send(Symbol("SKIP"), {Usual(1L)}))
+    for (f.TBSERVER->send(Symbol("GOTOP")); !s->EOF_(); f.TBSERVER->send(Symbol("SKIP"), {Usual(1L)}))
       out.push_back(util::trim(f.TBSERVER->send(Symbol("FIELDGET"), {Usual(column)}).str()));
     return out;
   }

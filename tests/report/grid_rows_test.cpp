@@ -152,7 +152,7 @@ using GridView = ReportTest;
 class DrillingStockList : public STOCKLIST {
  public:
   bool GRIDCELLDOUBLECLICK(util::TableServer& server) override {
-    const Usual code = server.field_get(Symbol("CODE"));
+    const Usual code = server.FIELDGET(Symbol("CODE"));
     drilled.push_back(code.is_string() ? code.str() : "<not text>");
     return true;
   }

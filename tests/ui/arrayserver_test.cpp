@@ -219,3 +219,27 @@ TEST_F(ArrayServerTest, RowsTheCallerRemovesBehindTheServerReadAsBlankUntilARefr
 }
 
 }  // namespace
+
+namespace {
+
+// A stored expression reads the array's row through the server's record: its
+// number and the end positions are the server's own.
+TEST(ArrayServerRecord, ExpressionsSeeTheRowTheServerStandsOn) {
+  auto a = lines();
+  Array data{Usual(row("a", 1)), Usual(row("b", 2))};
+  a->USE(data);
+  util::TableServer& s = *a;
+  rt::RecordSource* r = s.record_source();
+  ASSERT_NE(r, nullptr);
+  s.GOTO(2);
+  EXPECT_EQ(r->recno(), 2);
+  EXPECT_FALSE(r->eof());
+  s.SKIP(1);
+  EXPECT_TRUE(r->eof());
+  EXPECT_EQ(r->recno(), a->RECNO());
+  s.GOTOP();
+  s.SKIP(-1);
+  EXPECT_TRUE(r->bof());
+}
+
+}  // namespace

@@ -749,7 +749,7 @@ TEST_F(FormTest, CancelDiscardsTheBufferAndReleasesOnlyItsOwnLocks) {
   EXPECT_TRUE(f->TBCANCEL());
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(f->SERVER()->last_lock_attempts(), attempts);
-  EXPECT_TRUE(other->table().is_locked(rec));
+  EXPECT_TRUE(data::work_area(*other).is_locked(rec));
 }
 
 TEST_F(FormTest, DeleteOfARecordLockedElsewhereDeletesNothing) {

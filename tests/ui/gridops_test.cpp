@@ -306,16 +306,16 @@ TEST_F(GridOpsTest, OrderWindowMarksTheDefaultAndMakesColumnOrdersOnlyInTheTempo
   EXPECT_EQ(items[1], "GT_NAME => NAME");
   EXPECT_EQ(items[2], "QTY1 => Qty Ascending");
   EXPECT_EQ(items[3], "QTY2 => Qty Descending");
-  EXPECT_EQ(t->table().order_name(0), "GT_NAME");
+  EXPECT_EQ(t->ORDERINFO(5).str(), "GT_NAME");
   EXPECT_EQ(g->TBORDERINDEXORDER, "GT_CODE");
   choose("QTY2");
   EXPECT_EQ(items[0], "GT_CODE => CODE (DEFAULT ORDER)");  // still the default
-  EXPECT_EQ(t->table().order_name(0), "QTY2");
+  EXPECT_EQ(t->ORDERINFO(5).str(), "QTY2");
   EXPECT_EQ(shown_codes().front(), "C00005");  // descending quantities
   for (auto& e : std::filesystem::directory_iterator(dir_.path()))
     EXPECT_EQ(e.path().filename().string().find("QTY"), std::string::npos) << e.path();
   choose("GT_CODE");
-  EXPECT_EQ(t->table().order_name(0), "GT_CODE");
+  EXPECT_EQ(t->ORDERINFO(5).str(), "GT_CODE");
   EXPECT_EQ(g->TBORDERINDEXORDER, "");
 }
 

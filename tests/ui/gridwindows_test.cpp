@@ -35,7 +35,7 @@ class LowStock final : public rt::Object {
             .method("LOWCONDITION",
                     [](rt::Object&, std::span<const Usual> a) {
                       auto* s = util::as_table_server(a[0]);
-                      const Usual q = s ? s->field_get(Symbol("QTY")) : Usual();
+                      const Usual q = s ? s->FIELDGET(Symbol("QTY")) : Usual();
                       return Usual(q.is_number() && q.as_double() < 3);
                     })
             .method("LOWBACKGROUND", [](rt::Object&, std::span<const Usual>) { return Usual("red"); });

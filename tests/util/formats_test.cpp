@@ -276,7 +276,7 @@ rt::Ref<FakeTable> format_table() {
     b.resize(40, ' ');
     return padl(r[0].as_long()) + b + padl(r[2].as_long());
   });
-  t->set_order(Usual("FMT_CD"));
+  t->SETORDER(Usual("FMT_CD"));
   auto row = [&](int id, const char* block, int no, const char* line) {
     std::string b = block;
     b.resize(40, ' ');

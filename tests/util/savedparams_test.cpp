@@ -55,7 +55,7 @@ class SavedParams : public ::testing::Test {
       std::string n = std::to_string(r[2].as_long());
       return r[0].str() + rt::upper_ascii(r[1].str()) + std::string(3 - n.size(), '0') + n;
     });
-    table_->set_order(Usual("UR_CN"));
+    table_->SETORDER(Usual("UR_CN"));
     util::services().open_user_param_table = [this] {
       table_->closed = false;
       return rt::Ref<util::TableServer>(table_);

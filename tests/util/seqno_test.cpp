@@ -47,10 +47,10 @@ struct Before {
   int order;
   std::int64_t recno;
 };
-Before state_of(FakeTable& t) { return {t.filter_text(), t.order_number(), t.recno()}; }
+Before state_of(FakeTable& t) { return {t.filter_text(), t.INDEXORD(), t.recno()}; }
 void expect_state(FakeTable& t, const Before& b) {
   EXPECT_EQ(t.filter_text(), b.filter);
-  EXPECT_EQ(t.order_number(), b.order);
+  EXPECT_EQ(t.INDEXORD(), b.order);
   EXPECT_EQ(t.recno(), b.recno);
   EXPECT_EQ(t.suspended, 0);
 }
@@ -85,14 +85,14 @@ TEST(NextIsNo, CountersCarryWrapAndNormalise) {
 
 TEST(Genseqno, NumbersFromTheLastRecordOfTheOrder) {
   auto t = numbered({{"A", 41, "X"}, {"A", 7, "Y"}, {"B", 12, "Z"}});
-  t->go_to(2);
+  t->GOTO(2);
   t->set_filter("GRP='A'");
   Before b = state_of(*t);
 
   // A block reads the last record itself and adds 1.
   auto block = rt::make_block([](std::span<const Usual> args) {
     auto* s = util::as_table_server(args[0]);
-    return Usual(static_cast<long long>(s->field_get(rt::Symbol("NO")).as_long() + 1));
+    return Usual(static_cast<long long>(s->FIELDGET(rt::Symbol("NO")).as_long() + 1));
   });
   EXPECT_EQ(util::GENSEQNO(*t, Usual(block), Usual("NO")).as_long(), 42);
   expect_state(*t, b);
@@ -112,7 +112,7 @@ TEST(Genseqno, EmptyTablesEmptyExpressionsAndBadText) {
   EXPECT_EQ(util::GENSEQNO(*empty, Usual("NO"), Usual("NO")).as_long(), 1);
 
   auto t = numbered({{"A", 3, "X"}});
-  t->go_to(1);
+  t->GOTO(1);
   EXPECT_TRUE(util::GENSEQNO(*t, Usual(""), Usual("NO")).is_nil());
   EXPECT_TRUE(util::GENSEQNO(*t, Usual(), Usual("NO")).is_nil());
   EXPECT_EQ(t->suspends_total, 0);  // not touched at all
@@ -127,7 +127,7 @@ TEST(Genseqno, EmptyTablesEmptyExpressionsAndBadText) {
 
 TEST(Genseqno, StateComesBackWhenTheBlockFails) {
   auto t = numbered({{"A", 1, "X"}, {"A", 2, "Y"}});
-  t->go_to(1);
+  t->GOTO(1);
   t->set_filter("GRP='A'");
   Before b = state_of(*t);
   auto failing = rt::make_block([](std::span<const Usual>) -> Usual {
@@ -141,7 +141,7 @@ TEST(Genseqno, StateComesBackWhenTheBlockFails) {
 
 TEST(Genseqnonew, NextNumberWithinAGroup) {
   auto t = numbered({{"A", 3, "P"}, {"A", 7, "Q"}, {"B", 20, "R"}, {"A", 5, "S"}, {"C", 1, "T"}});
-  t->go_to(3);
+  t->GOTO(3);
   Before b = state_of(*t);
   rt::Symbol grp("GRP"), no("NO");
   struct Case {
@@ -181,9 +181,9 @@ TEST(Uniquechecknew, EmptyAndDuplicateValues) {
   auto t = numbered({{"A", 1, "AB001"}, {"A", 2, "AB002"}, {"B", 3, "AB003"}});
   auto child = numbered({{"A", 1, "C1"}, {"A", 2, "C2"}});
   t->children.push_back(rt::Ref<util::TableServer>(child));
-  child->go_to(2);
+  child->GOTO(2);
   t->set_filter("GRP='A'");
-  t->go_to(2);  // the record being edited holds AB002
+  t->GOTO(2);  // the record being edited holds AB002
   Before b = state_of(*t);
 
   struct Case {
@@ -223,16 +223,16 @@ TEST(Uniquechecknew, EmptyAndDuplicateValues) {
 
 TEST(Checkcode, StaysOnlyWhenAskedAndFound) {
   auto t = numbered({{"A", 1, "K1"}, {"A", 2, "K2"}, {"A", 3, "K3"}});
-  t->set_order(Usual("NO"));
-  t->go_to(1);
+  t->SETORDER(Usual("NO"));
+  t->GOTO(1);
   EXPECT_TRUE(util::CHECKCODE(*t, Usual("CODE"), Usual("K3")));
   EXPECT_EQ(t->recno(), 1);
   EXPECT_TRUE(util::CHECKCODE(*t, Usual("CODE"), Usual("K3"), true));
   EXPECT_EQ(t->recno(), 3);
-  EXPECT_EQ(t->order_number(), 1);
+  EXPECT_EQ(t->INDEXORD(), 1);
   EXPECT_FALSE(util::CHECKCODE(*t, Usual("CODE"), Usual("K9"), true));
   EXPECT_EQ(t->recno(), 3);
-  EXPECT_EQ(t->order_number(), 1);
+  EXPECT_EQ(t->INDEXORD(), 1);
 }
 
 TEST(Checkaccode, CopiesOrClearsTheCode) {

@@ -59,40 +59,44 @@ class FakeTable : public TableServer, public rt::RecordSource {
   bool closed = false;
 
   // TableServer
-  void suspend_notification() override { ++suspended, ++suspends_total; }
-  void reset_notification() override { --suspended; }
+  bool SUSPENDNOTIFICATION() override { return ++suspended, ++suspends_total, true; }
+  bool RESETNOTIFICATION() override { return --suspended, true; }
   std::string filter_text() const override { return filter_; }
   void set_filter(std::string_view text) override { filter_ = std::string(text); }
-  int order_number() const override { return order_; }
-  void set_order(const rt::Usual& order) override {
+  int INDEXORD() const override { return order_; }
+  bool SETORDER(const rt::Usual& order, const rt::Usual& = {}) override {
     if (order.is_number()) {
       order_ = static_cast<int>(order.as_long());
-      return;
+      return true;
     }
     for (std::size_t i = 0; i < orders_.size(); ++i)
       if (rt::iequals(orders_[i].name, order.as_string())) order_ = static_cast<int>(i + 1);
+    return true;
   }
-  std::int64_t recno() const override { return pos_ == 0 ? static_cast<std::int64_t>(rows_.size()) + 1 : pos_; }
-  void go_to(std::int64_t n) override {
+  std::int64_t RECNO() const override { return pos_ == 0 ? static_cast<std::int64_t>(rows_.size()) + 1 : pos_; }
+  bool GOTO(std::int64_t n) override {
     pos_ = (n >= 1 && n <= static_cast<std::int64_t>(rows_.size())) ? n : 0;
     bof_ = false;
+    return true;
   }
-  void go_top() override {
+  bool GOTOP() override {
     auto v = visible();
     pos_ = v.empty() ? 0 : v.front();
     bof_ = v.empty();
+    return true;
   }
-  void go_bottom() override {
+  bool GOBOTTOM() override {
     auto v = visible();
     pos_ = v.empty() ? 0 : v.back();
     bof_ = v.empty();
+    return true;
   }
-  void skip(std::int64_t n) override {
+  bool SKIP(std::int64_t n = 1) override {
     auto v = visible();
     bof_ = false;
     std::int64_t idx;
     if (pos_ == 0) {
-      if (n >= 0) return;
+      if (n >= 0) return true;
       idx = static_cast<std::int64_t>(v.size());
     } else {
       auto it = std::find(v.begin(), v.end(), pos_);
@@ -107,8 +111,10 @@ class FakeTable : public TableServer, public rt::RecordSource {
     } else {
       pos_ = v[idx];
     }
+    return true;
   }
-  bool seek(const rt::Usual& key, bool soft) override {
+  bool SEEK(const rt::Usual& key, const rt::Usual& soft_arg = {}, bool = false) override {
+    const bool soft = soft_arg.is_logic() && soft_arg.as_logic();
     ++seeks;
     std::string k = key.is_string() ? key.str() : key.to_text();
     auto v = visible();
@@ -124,14 +130,17 @@ class FakeTable : public TableServer, public rt::RecordSource {
     pos_ = 0;
     return false;
   }
-  bool eof() const override { return pos_ == 0; }
-  bool bof() const override { return bof_; }
-  rt::Usual field_get(rt::Symbol f) override {
+  bool EOF_() const override { return pos_ == 0; }
+  bool BOF() const override { return bof_; }
+  rt::Usual FIELDGET(const rt::Usual& field) override {
+    return field_get(field.is_symbol() ? field.as_symbol() : rt::Symbol(field.str()));
+  }
+  rt::Usual field_get(rt::Symbol f) {
     int i = field_index(f);
     if (i < 0) return rt::Usual();
     return pos_ == 0 ? blanks_.at(i) : rows_.at(pos_ - 1).at(i);
   }
-  bool field_put(rt::Symbol f, const rt::Usual& v) override {
+  bool write_field(rt::Symbol f, const rt::Usual& v) override {
     int i = field_index(f);
     if (i < 0 || pos_ == 0) return false;
     rows_.at(pos_ - 1).at(i) = v;
@@ -148,7 +157,7 @@ class FakeTable : public TableServer, public rt::RecordSource {
     deleted_.at(pos_ - 1) = true;
     return true;
   }
-  void close() override { closed = true; }
+  bool CLOSE() override { return closed = true; }
   std::vector<rt::Ref<TableServer>> related_children() override { return children; }
   rt::RecordSource* record_source() override { return this; }
 
@@ -157,8 +166,11 @@ class FakeTable : public TableServer, public rt::RecordSource {
   int field_count() const override { return static_cast<int>(fields_.size()); }
   rt::Symbol field_name(int pos) const override { return fields_.at(pos - 1); }
   rt::Usual field_get(int pos) override { return field_get(fields_.at(pos - 1)); }
-  void field_put(int pos, const rt::Usual& v) override { field_put(fields_.at(pos - 1), v); }
+  void field_put(int pos, const rt::Usual& v) override { write_field(fields_.at(pos - 1), v); }
   std::int64_t lastrec() const override { return static_cast<std::int64_t>(rows_.size()); }
+  std::int64_t recno() const override { return RECNO(); }
+  bool eof() const override { return EOF_(); }
+  bool bof() const override { return BOF(); }
 
   std::vector<rt::Ref<TableServer>> children;
   bool fail_append = false;

@@ -43,13 +43,13 @@ rt::Ref<FakeTable> companies() {
 
 TEST(Openit, KeepsAndPutsBackACallersServer) {
   auto t = companies();
-  t->set_order(Usual("CO_SR"));
+  t->SETORDER(Usual("CO_SR"));
   t->set_filter("X");
-  t->go_to(2);
+  t->GOTO(2);
   Usual state;
   auto s = util::OPENIT(Usual(rt::Ref<rt::Object>(t)), Usual(), Usual(), Usual(), state);
   ASSERT_EQ(s.get(), t.get());
-  EXPECT_EQ(t->order_number(), 1);
+  EXPECT_EQ(t->INDEXORD(), 1);
   EXPECT_EQ(t->filter_text(), "X");
   EXPECT_EQ(t->recno(), 2);  // the first record in the order CO_SR
   Array st = state.as_array();
@@ -58,18 +58,18 @@ TEST(Openit, KeepsAndPutsBackACallersServer) {
   EXPECT_EQ(st[3].as_long(), 2);
   EXPECT_EQ(st[4].str(), "X");
 
-  t->set_order(Usual(0));
+  t->SETORDER(Usual(0));
   t->set_filter("");
-  t->go_to(1);
+  t->GOTO(1);
   EXPECT_TRUE(util::CLOSEIT(*t, state));
-  EXPECT_EQ(t->order_number(), 1);
+  EXPECT_EQ(t->INDEXORD(), 1);
   EXPECT_EQ(t->recno(), 2);
   EXPECT_EQ(t->filter_text(), "X");
   EXPECT_FALSE(t->closed);
 
   // Order, filter and record given.
   util::OPENIT(Usual(rt::Ref<rt::Object>(t)), Usual(0), Usual("Y"), Usual(1), state);
-  EXPECT_EQ(t->order_number(), 0);
+  EXPECT_EQ(t->INDEXORD(), 0);
   EXPECT_EQ(t->filter_text(), "Y");
   EXPECT_EQ(t->recno(), 1);
 
@@ -133,10 +133,10 @@ TEST(Fillusingcompany, RowsOfNameAndYears) {
 
   // Own value and selection blocks, given the company server.
   auto value = rt::make_block([](std::span<const Usual> a) {
-    return util::as_table_server(a[0])->field_get(rt::Symbol("CODIR"));
+    return util::as_table_server(a[0])->FIELDGET(rt::Symbol("CODIR"));
   });
   auto only_alpha = rt::make_block([](std::span<const Usual> a) {
-    return Usual(util::as_table_server(a[0])->field_get(rt::Symbol("CODIR")).str() == "ALPHA");
+    return Usual(util::as_table_server(a[0])->FIELDGET(rt::Symbol("CODIR")).str() == "ALPHA");
   });
   util::FILLUSINGCOMPANY(list, Usual(value), false, Usual(only_alpha));
   ASSERT_EQ(list.rows.size(), 1u);

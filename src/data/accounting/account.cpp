@@ -211,7 +211,7 @@ Array ACCOUNT::ACCOUNTHEADINGOTHER(const Usual& report, std::string_view code, b
   if (with_address) lines.add(Usual(""));
   rt::Ref<DBFSERVER> customers = open_existing(*this, "CUSTOMER");
   if (!customers) return lines;
-  inventory::CloseAtEnd close(*customers);
+  util::CloseOnExit close(*customers);
   customers->SETORDER(Usual("CU_CD"));
   if (!customers->SEEK(Usual(std::string(code)))) return lines;
   auto [on, off] = expanded_codes(report);
@@ -239,7 +239,7 @@ Array ACCOUNT::ACCOUNTHEADING(const Usual& report, bool with_address) {
     std::string line = on;
     rt::Ref<DBFSERVER> addresses = inventory::open_beside(*this, "ACADDRES");
     if (addresses) {
-      inventory::CloseAtEnd close(*addresses);
+      util::CloseOnExit close(*addresses);
       addresses->SETORDER(Usual("ACADD_SR"));
       if (addresses->SEEK(Usual(code_here())))
         line += util::trim(field_text(*addresses, "ACADDRESS1")) + "(" +
@@ -262,7 +262,7 @@ rt::Ref<inventory::PAIMPORT> ACCOUNT::PAIMPORT() {
   record->set_field("CSNAME", field_text(*this, "ACNAME"));
   record->set_field("CSPNAME", field_text(*this, "ACPNAME"));
   if (rt::Ref<DBFSERVER> a = inventory::open_beside(*this, "ACADDRES")) {
-    inventory::CloseAtEnd close(*a);
+    util::CloseOnExit close(*a);
     a->SETORDER(Usual("ACADD_SR"));
     if (a->SEEK(Usual(code_here()))) {
       static const std::pair<const char*, const char*> kCopy[] = {
@@ -274,7 +274,7 @@ rt::Ref<inventory::PAIMPORT> ACCOUNT::PAIMPORT() {
     }
   }
   if (rt::Ref<DBFSERVER> s = inventory::open_beside(*this, "SCHEDULE")) {
-    inventory::CloseAtEnd close(*s);
+    util::CloseOnExit close(*s);
     s->SETORDER(Usual("SC_SR"));
     if (s->SEEK(Usual(static_cast<long>(schedule)))) record->set_field("CSPFNAME", field_text(*s, "SCNAME"));
   }

@@ -154,7 +154,7 @@ bool VHEADER::UPDATERECORD(bool append, std::string_view series, std::string_vie
 
 bool VHEADER::close_with_narrations() {
   if (narrations_ && narrations_->USED()) narrations_->CLOSE();
-  return CLOSE();
+  return DBFSERVER::CLOSE();
 }
 
 // ============================================================ LINK

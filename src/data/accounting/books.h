@@ -44,7 +44,7 @@ class VHEADER final : public DBFSERVER {
                     std::string_view reference, rt::Date reference_date, double amount, std::string_view account,
                     const std::optional<std::string>& narration);
   bool close_with_narrations();
-  void close() override { close_with_narrations(); }
+  bool CLOSE() override { return close_with_narrations(); }
 
  private:
   rt::Ref<GLPART> narrations_;

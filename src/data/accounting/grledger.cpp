@@ -239,7 +239,7 @@ bool GRLEDGER::DELETEWITHPART(bool voucher_too) {
 
 bool GRLEDGER::close_with_narrations() {
   GLNARRATIONCLOSE();
-  return CLOSE();
+  return DBFSERVER::CLOSE();
 }
 
 bool GRLEDGER::UPDATERECORD(bool append, std::string_view series, std::string_view voucher, std::string_view item,
@@ -304,6 +304,7 @@ double GRLEDGER::GLLINKEDAMT(Date as_at, DBFSERVER* links) {
     if (!own) return field_number(*this, "GLLINKED");  // no links: the stored sum stands
     links = own.get();
   }
+  util::CloseOnExit close_own(own);
   double result = 0;
   {
     util::PreservedServer keep_links(*links);
@@ -320,7 +321,6 @@ double GRLEDGER::GLLINKEDAMT(Date as_at, DBFSERVER* links) {
       links->SKIP(1);
     }
   }
-  if (own) own->CLOSE();
   return result;
 }
 
@@ -374,7 +374,7 @@ bool GRLEDGER::OPENBROWSER(const Usual& owner) {
   if (voucher[0] != ' ' || series == "CB ") {
     std::string block;
     if (rt::Ref<DBFSERVER> types = inventory::open_beside(*this, "VNTYPE")) {
-      inventory::CloseAtEnd close(*types);
+      util::CloseOnExit close(*types);
       types->SETORDER(Usual("VT_SR"));
       if (types->SEEK(Usual(series))) block = field_text(*types, "VTWBLOCK");
     }
@@ -425,14 +425,9 @@ double GRLEDGER::GETPDCAMT(DBFSERVER& headers, DBFSERVER& details) {
 double GRLEDGER::CALCPDCAMT(Date after, bool inclusive) {
   rt::Ref<DBFSERVER> details = open_existing(*this, "PDCDTL", Usual(1L));
   rt::Ref<DBFSERVER> headers = open_existing(*this, "PDCHDR", Usual(1L));
-  if (!details || !headers) {
-    // No cheque register, no cheques to count.
-    if (details) details->CLOSE();
-    if (headers) headers->CLOSE();
-    return 0;
-  }
-  inventory::CloseAtEnd close_details(*details);
-  inventory::CloseAtEnd close_headers(*headers);
+  util::CloseOnExit close_details(details);
+  util::CloseOnExit close_headers(headers);
+  if (!details || !headers) return 0;  // no cheque register, no cheques to count
   const std::string key = line_key(field_text(*this, "GLVTSERIES"), field_text(*this, "GLVHNO"),
                                    field_text(*this, "GLISNO"));
   double sum = 0;
@@ -477,7 +472,7 @@ double GRLEDGER::PREPBILLARRAY(rt::Array& bills, std::string_view series_list, s
   std::string name(account_name);
   if (util::trim(name).empty()) {
     if (rt::Ref<DBFSERVER> accounts = inventory::open_beside(*this, "ACCOUNT")) {
-      inventory::CloseAtEnd close(*accounts);
+      util::CloseOnExit close(*accounts);
       accounts->SETORDER(Usual("AC_SR"));
       if (accounts->SEEK(Usual(a))) name = field_text(*accounts, "ACNAME");
     }

@@ -57,7 +57,7 @@ class GRLEDGER final : public DBFSERVER {
   bool DELETEWITHPART(bool voucher_too = true);
   // Closes the narration server and the ledger.
   bool close_with_narrations();
-  void close() override { close_with_narrations(); }
+  bool CLOSE() override { return close_with_narrations(); }
 
   // Writes one line (appending it with its key when `append`) and commits.
   // False when the row could not be appended or locked, or a value was

@@ -14,13 +14,14 @@
 #include "data/catalog.h"
 #include "data/dbfcheck.h"
 #include "data/fieldspecs.h"
-#include "data/inventory/heldalone.h"
+#include "data/table_guards.h"
 #include "platform/dbf/table.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
 #include "platform/runtime/settings.h"
 #include "util/seqno.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::data::accounting {
@@ -115,9 +116,9 @@ bool number_cheque_bills(DECLAREDTABLE& t) {
     log_line("PDCDTL: the cheques or their links could not be opened to number the cheque bills");
     return false;
   }
-  inventory::CloseAtEnd close_cheques(*cheques);
-  inventory::CloseAtEnd close_links(*links);
-  inventory::HeldAlone held(t, t.share_mode(), Usual("PD2_NO"));
+  util::CloseOnExit close_cheques(*cheques);
+  util::CloseOnExit close_links(*links);
+  HeldAlone held(t, t.share_mode(), Usual("PD2_NO"));
   if (!held.ok()) return false;
   t.SETORDER(Usual("PD2_NO"));
   bool all = true;
@@ -158,7 +159,7 @@ bool bill_details_migration(DECLAREDTABLE& t, const Usual& old) {
   if (inventory::has_old_field(old, "PD2IREBATE") && !inventory::has_old_field(old, "PD2REBATE")) {
     dbf::Table copy;
     if (!open_old_copy(copy, t, "PDCDTL")) return false;
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     rt::SettingGuard hide_deleted(&rt::RunSettings::deleted, true);
     copy.go_top();
@@ -176,14 +177,14 @@ bool bill_details_migration(DECLAREDTABLE& t, const Usual& old) {
     copy.close();
   }
   if (!inventory::has_old_field(old, "PD2SR")) {
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1))
       all &= inventory::write_row(t, [&] { t.FIELDPUT(Usual("PD2SR"), Usual("Rp")); }, "Setting a cheque's series");
   }
   if (!inventory::has_old_field(old, "PD2ISNO")) all &= number_cheque_bills(t);
   if (!inventory::has_old_field(old, "PD2BILLDT")) {
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     rt::Ref<DBFSERVER> ledger = open_existing(t, "GRLEDGER", Usual("GL_SR"));
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
@@ -199,7 +200,7 @@ bool bill_details_migration(DECLAREDTABLE& t, const Usual& old) {
           },
           "Filling a cheque bill's amount and date");
     }
-    if (ledger) ledger->close();
+    if (ledger) ledger->CLOSE();
   }
   return all && widen_series_columns(t, t.share_mode(), old, {"PD2BILLSR"});
 }
@@ -219,7 +220,7 @@ bool GRLEDGER::POSTCHANGE(const Usual& old, const Usual& progress) {
   if (!inventory::has_old_field(old, "GLPART")) return all;
   rt::Ref<GLPART> parts = narration_table(*this);
   if (!parts) return false;
-  inventory::CloseAtEnd close_parts(*parts);
+  util::CloseOnExit close_parts(*parts);
   dbf::Table copy;
   if (!open_old_copy(copy, *this, "GRLEDGER")) return false;
   for (copy.go_top(); !copy.eof(); copy.skip(1)) {
@@ -260,7 +261,7 @@ bool VHEADER::POSTCHANGE(const Usual& old, const Usual& progress) {
   if (!inventory::has_old_field(old, "VHPART")) return true;
   rt::Ref<GLPART> parts = narration_table(*this);
   if (!parts) return false;
-  inventory::CloseAtEnd close_parts(*parts);
+  util::CloseOnExit close_parts(*parts);
   dbf::Table copy;
   if (!open_old_copy(copy, *this, "VHEADER")) return false;
   bool all = true;
@@ -300,7 +301,7 @@ bool LINK::POSTCHANGE(const Usual& old, const Usual&) {
 void register_migrations() {
   set_migration("PDCHDR", [](DECLAREDTABLE& t, const Usual& old) {
     if (inventory::has_old_field(old, "PDCSR")) return true;
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     bool all = true;
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1))
@@ -319,7 +320,7 @@ void register_migrations() {
   });
   set_migration("ITCDTL", [](DECLAREDTABLE& t, const Usual& old) {
     if (old_width(old, "ITCBILLSR") != 2) return true;
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     bool all = true;
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
@@ -333,7 +334,7 @@ void register_migrations() {
     const std::string documents = text_of(global_setting(Symbol("TRANSERIES")));
     const std::string returns = text_of(global_setting(Symbol("TRANRETSR")));
     bool all = widen_series_columns(t, t.share_mode(), old, {"GLVHSR"});
-    inventory::HeldAlone held(t, t.share_mode(), Usual(0));
+    HeldAlone held(t, t.share_mode(), Usual(0));
     if (!held.ok()) return false;
     for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
       const std::string text = text_at(t, "GLLINKDATA");

@@ -295,7 +295,7 @@ double GLHDR::GETGLDTLAMOUNT(std::string_view key, std::string_view series_list,
 }
 
 bool GLHDR::close_with_details() {
-  CLOSE();
+  DBFSERVER::CLOSE();
   if (details_ && details_->USED()) details_->CLOSE();
   return true;
 }
@@ -356,7 +356,7 @@ bool VATHDR::POSTCHANGE(const Usual& old, const Usual&) {
 }
 
 bool VATHDR::close_with_details() {
-  CLOSE();
+  DBFSERVER::CLOSE();
   if (details_ && details_->USED()) details_->CLOSE();
   return true;
 }
@@ -476,6 +476,7 @@ Array VATHDR::GETVATHDRDTL(std::string_view type, Date from, Date to) {
 Array VATHDR::GETBILLDETAIL(std::string_view type, std::string_view classes, Date from, Date to, bool taxable_basis) {
   DBFSERVER* d = detail_server(details_, "VATHDR");
   rt::Ref<DBFSERVER> taxes = tax_types();
+  util::CloseOnExit close_taxes(taxes);
   const bool every = util::trim(classes).empty();
   Array bills;
   Array groups;
@@ -521,7 +522,6 @@ Array VATHDR::GETBILLDETAIL(std::string_view type, std::string_view classes, Dat
               groups.add(Usual(Array{Usual(cls), Usual(rate), Usual(base), Usual(description), Usual(tax)}));
             });
   finish();
-  if (taxes) taxes->CLOSE();
   return bills;
 }
 
@@ -577,6 +577,7 @@ void sort_by_name(Array& rows) {
 Array VATHDR::TXSUPWISESUMMARY(Date from, Date to, std::string_view type, std::string_view codes) {
   DBFSERVER* d = detail_server(details_, "VATHDR");
   rt::Ref<DBFSERVER> taxes = tax_types();
+  util::CloseOnExit close_taxes(taxes);
   Array rows;
   each_bill(*this, d, type, from, to, [] { return true; }, [&] {
     const std::string code = text_at(*d, "GLTXSEQNO");
@@ -601,7 +602,6 @@ Array VATHDR::TXSUPWISESUMMARY(Date from, Date to, std::string_view type, std::s
     r[column] = Usual(posting);
     rows.add(Usual(r));
   });
-  if (taxes) taxes->CLOSE();
   sort_by_name(rows);
   return rows;
 }
@@ -610,6 +610,7 @@ Array VATHDR::SUPWISESUMMARY(Date from, Date to, std::string_view type, std::str
                              const Usual& items, std::string_view tin, bool with_station, bool taxable) {
   DBFSERVER* d = detail_server(details_, "VATHDR");
   rt::Ref<DBFSERVER> addresses = inventory::open_beside(*this, "ACADDRES");
+  util::CloseOnExit close_addresses(addresses);
   if (addresses) addresses->SETORDER(Usual("ACADD_SR"));
   Array rows;
   bool first_line = false;
@@ -672,7 +673,6 @@ Array VATHDR::SUPWISESUMMARY(Date from, Date to, std::string_view type, std::str
                                    Usual(address), Usual(line1), Usual(line2), Usual(line3), Usual(pin),
                                    FIELDGET(Usual("GLAMOUNT"))}));
             });
-  if (addresses) addresses->CLOSE();
   sort_by_name(rows);
   return rows;
 }

@@ -51,7 +51,7 @@ class GLHDR final : public DBFSERVER {
   // series for an empty list) dated in the period.
   double GETGLDTLAMOUNT(std::string_view key, std::string_view series_list, rt::Date from, rt::Date to);
   bool close_with_details();
-  void close() override { close_with_details(); }
+  bool CLOSE() override { return close_with_details(); }
 
  private:
   rt::Ref<DBFSERVER> details_;
@@ -92,7 +92,7 @@ class VATHDR final : public DBFSERVER {
                            bool mrp_taxable = false, const rt::Usual& items = {}, std::string_view tin = "B",
                            bool with_station = true, bool taxable = false);
   bool close_with_details();
-  void close() override { close_with_details(); }
+  bool CLOSE() override { return close_with_details(); }
 
  private:
   rt::Ref<DBFSERVER> tax_types();

@@ -5,7 +5,7 @@
 
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
-#include "data/inventory/heldalone.h"
+#include "data/table_guards.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/symbol.h"
 #include "util/server_guards.h"
@@ -42,7 +42,7 @@ bool widen_series_columns(DBFSERVER& s, std::optional<bool>& share_mode, const U
                           std::initializer_list<const char*> columns, bool returns_first,
                           const std::function<void(std::string_view, const std::string&, const std::string&)>& also) {
   if (columns.size() == 0 || old_width(old_structure, *columns.begin()) != 2) return true;
-  inventory::HeldAlone held(s, share_mode, Usual(0));
+  HeldAlone held(s, share_mode, Usual(0));
   if (!held.ok()) {
     log_line(s.full_name() + ": the table could not be held alone to widen its series");
     return false;

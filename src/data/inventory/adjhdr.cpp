@@ -3,10 +3,10 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrecords.h"
 #include "data/inventory/stockrules.h"
+#include "data/table_guards.h"
 #include "settings/constants.h"
 #include "util/strings.h"
 

@@ -6,15 +6,16 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrules.h"
+#include "data/table_guards.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "settings/constants.h"
 #include "util/dates.h"
 #include "util/expr_util.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -340,7 +341,7 @@ double BATCH::user_rate(DBFSERVER* products) {
   // again on every way out.
   rt::Ref<DBFSERVER> own = open_beside(*this, "PRODUCT");
   if (!own) return user_rate_of(*this, nullptr);
-  CloseAtEnd close(*own);
+  util::CloseOnExit close(*own);
   QuietTable quiet(*own);
   own->SETORDER(Usual("PD_CD"));
   own->SEEK(FIELDGET(Usual("BHPDCODE")));
@@ -508,8 +509,8 @@ bool BATCH::UPDATEBHPDBAL(DBFSERVER* products, double quantity, double free_quan
       log_line(what + ": the new balance does not fit its field (" +
                (batch_watch.refusal() ? batch_watch.refusal()->name : product_watch.refusal()->name) +
                "); neither balance is changed");
-      table().refresh();
-      products->table().refresh();
+      REFRESH();
+      products->REFRESH();
     }
   }
   if (refused) {
@@ -532,7 +533,7 @@ bool BATCH::fill_from_products(DBFSERVER& batches, bool taxes, bool groups) {
   if (!taxes && !groups) return true;
   rt::Ref<DBFSERVER> products = open_beside(*this, "PRODUCT");
   if (!products) return true;  // no products: nothing to copy
-  CloseAtEnd close(*products);
+  util::CloseOnExit close(*products);
   products->SETORDER(Usual("PD_CD"));
   batches.SETORDER(Usual("BH_PX"));
   bool all = true;
@@ -576,7 +577,7 @@ bool BATCH::POSTCHANGE(const Usual& old_structure, const Usual&) {
 
   rt::Ref<DBFSERVER> stock = open_beside(*this, "STOCK");
   if (!stock) return all;  // no stock lines: no scheme to take
-  CloseAtEnd close_stock(*stock);
+  util::CloseOnExit close_stock(*stock);
   const std::string w = std::to_string(desc::batch_width());
   const std::string key = "STPDCODE+PadL(Alltrim(STBHNO)," + w + ")+DToS(STDATE)";
   TemporaryOrder lines(*stock, "ST_TMP", key.c_str());

@@ -7,9 +7,9 @@
 #include "data/inventory/common.h"
 #include "data/inventory/exportlayout.h"
 #include "data/inventory/fieldtypes.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrules.h"
+#include "data/table_guards.h"
 #include "settings/constants.h"
 #include "util/strings.h"
 

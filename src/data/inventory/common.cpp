@@ -155,34 +155,16 @@ bool write_row(DBFSERVER& s, const std::function<void()>& fill, std::string_view
   RefusalWatch watch(s);
   fill();
   if (watch.refusal()) {
-    s.table().refresh();
+    s.REFRESH();
     s.UNLOCK(s.RECNO());
     return fail(("refused value in " + watch.refusal()->name).c_str());
   }
   if (!s.COMMITANDUNLOCK()) {
-    s.table().refresh();
+    s.REFRESH();
     s.UNLOCK(s.RECNO());
     return fail("the write failed");
   }
   return true;
-}
-
-FileLock::FileLock(DBFSERVER& s, int tries) : server_(s) {
-  if (!s.USED()) return;
-  if (!s.SHARED()) {
-    ok_ = true;
-    return;
-  }
-  for (int i = 0; i < tries && !ok_; ++i) {
-    ok_ = s.FLOCK();
-    if (!ok_ && i + 1 < tries) {
-      pause_for_lock(std::chrono::seconds(1));
-    }
-  }
-}
-
-FileLock::~FileLock() {
-  if (ok_ && server_.USED() && server_.SHARED()) server_.UNLOCK();
 }
 
 void log_line(std::string_view text) {

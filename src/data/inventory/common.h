@@ -97,33 +97,6 @@ bool has_old_field(const rt::Usual& old_structure, std::string_view name);
 // log, and the answer is false.
 bool write_row(DBFSERVER& s, const std::function<void()>& fill, std::string_view what, bool lock = true);
 
-// Holds the file lock of a shared table for one scope (trying as a record
-// lock does, a second apart); always true on an exclusive table.
-class FileLock {
- public:
-  explicit FileLock(DBFSERVER& s, int tries = 5);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  DBFSERVER& server_;
-  bool ok_ = false;
-};
-
-// Closes a server when the scope ends, on every way out.
-class CloseAtEnd {
- public:
-  explicit CloseAtEnd(DBFSERVER& s) : server_(s) {}
-  ~CloseAtEnd() { server_.CLOSE(); }
-  CloseAtEnd(const CloseAtEnd&) = delete;
-  CloseAtEnd& operator=(const CloseAtEnd&) = delete;
-
- private:
-  DBFSERVER& server_;
-};
-
 // Appends a line to the program's error log (the framework's error_log).
 void log_line(std::string_view text);
 

@@ -8,12 +8,13 @@
 #include "data/inventory/common.h"
 #include "data/inventory/crdrexport.h"
 #include "data/inventory/exportlayout.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrules.h"
+#include "data/table_guards.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
 #include "util/notelines.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -136,7 +137,7 @@ bool take_lot_numbers(DBFSERVER& s, DBFSERVER& batches, const char* text) {
 bool fill_adjustments(const DBFSERVER& owner) {
   rt::Ref<DBFSERVER> adj = open_beside(owner, "ADJHDR");
   if (!adj) return true;  // no adjustment file: nothing to fill, nothing made
-  CloseAtEnd close(*adj);
+  util::CloseOnExit close(*adj);
   if (adj->FIELDPOS(Usual("ADSERIES")) == 0 || adj->FIELDPOS(Usual("ADLOCCODE")) == 0) return true;
   adj->SETORDER(Usual(0));
   desc::status("Updating Adjustment Please Wait... ");
@@ -182,7 +183,7 @@ bool migrate_lines(CRDRDTLSERVER& s, std::optional<bool>& share_mode, const Usua
   if (lots) {
     rt::Ref<DBFSERVER> batches = open_beside(s, "BATCH");
     if (batches) {
-      CloseAtEnd close(*batches);
+      util::CloseOnExit close(*batches);
       if (customer) all &= number_new_batches(*batches);
       all &= take_lot_numbers(s, *batches,
                               customer ? "Update Lot No. In CrdrNote  " : "Update Lot No. In CrdrNote1  ");

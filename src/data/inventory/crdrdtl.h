@@ -47,7 +47,7 @@ class NoteLineCursor final : public util::NoteLineTable {
   void skip() override { s_.SKIP(); }
   bool seek(std::string_view key) override { return s_.SEEK(rt::Usual(key)); }
   std::string order() override;
-  void set_order(std::string_view tag) override { s_.set_order(rt::Usual(tag)); }
+  void set_order(std::string_view tag) override { s_.SETORDER(rt::Usual(tag)); }
   std::int64_t recno() override { return s_.RECNO(); }
   void go_to(std::int64_t recno) override { s_.GOTO(recno); }
   void suspend_notification() override { s_.SUSPENDNOTIFICATION(); }
@@ -100,7 +100,6 @@ class CR2DTL final : public CRDRDTLSERVER {
   // (CD_NO, CD_DT, CD_SINO, CD_ST), trimmed and in any case; a number is
   // passed on unchanged.
   bool SETORDER(const rt::Usual& order, const rt::Usual& file = {});
-  void set_order(const rt::Usual& order) override { SETORDER(order); }
 
   // After a change of structure: the location, sub-series and converted
   // and adjusted series when those columns are new, and the lines' lot

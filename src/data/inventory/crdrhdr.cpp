@@ -2,8 +2,8 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
+#include "data/table_guards.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
 #include "util/strings.h"

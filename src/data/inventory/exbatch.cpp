@@ -5,8 +5,8 @@
 
 #include "data/inventory/common.h"
 #include "data/inventory/crdrarray.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/stockrules.h"
+#include "data/table_guards.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {

@@ -8,10 +8,10 @@
 #include "data/inventory/common.h"
 #include "data/inventory/crdrhdr.h"
 #include "data/inventory/headerexport.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/lookups.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/pinvhdr.h"
+#include "data/table_guards.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
@@ -202,7 +202,7 @@ bool INVHDRSERVER::UPDATESPCODEBYCUSTOMER(const Usual& old_structure) {
     customers->CLOSE();
     customers = nullptr;
   }
-  std::optional<CloseAtEnd> close;
+  std::optional<util::CloseOnExit> close;
   std::optional<util::NotificationPause> quiet;
   if (customers) {
     close.emplace(*customers);

@@ -3,6 +3,7 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
+#include "data/table_guards.h"
 #include "settings/constants.h"
 #include "util/messages.h"
 #include "util/strings.h"

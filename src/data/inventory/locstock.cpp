@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/dbfserver.h"
+#include "data/opened_table.h"
 #include "data/inventory/batch.h"
 #include "data/inventory/product.h"
 #include "data/inventory/stkloc.h"
@@ -37,31 +38,9 @@ rt::Date date(DBFSERVER& t, const char* field) {
 
 bool several_locations() { return settings::has_sysconst() && settings::sysconst().MULTIGODOWN; }
 
-// A table of the principal opened shared; closed on leaving.
-template <class T>
-class Open {
- public:
-  Open() {
-    InitArgs a;
-    a.shared = Usual(true);
-    try {
-      t_ = open_table<T>(a);
-    } catch (const std::exception&) {
-      t_ = {};
-    }
-  }
-  ~Open() {
-    if (t_ && t_->USED()) t_->CLOSE();
-  }
-  Open(const Open&) = delete;
-  Open& operator=(const Open&) = delete;
-  bool used() const { return t_ && t_->USED(); }
-  T& operator*() { return *t_; }
-  T* operator->() { return t_.get(); }
-
- private:
-  Ref<T> t_;
-};
+// The principal's tables are opened shared; one that cannot be opened is
+// reported by the run that needed it.
+const OpenAs kShared{.quiet = true};
 
 // A batch as location rows name it: product and batch number, trimmed.
 using BatchId = std::pair<std::string, std::string>;
@@ -129,8 +108,8 @@ std::string LocationStockResult::message() const {
 LocationStockResult UPDBHLOCATION(std::string_view location) {
   LocationStockResult r;
   if (!several_locations()) return r;
-  Open<BATCH> batches;
-  Open<STKLOC> rows;
+  OpenedTable<BATCH> batches(kShared);
+  OpenedTable<STKLOC> rows(kShared);
   if (!batches.used() || !rows.used()) {
     r.stopped = "The batch or location stock table could not be opened; no batch was placed at a location.";
     return r;
@@ -169,10 +148,10 @@ LocationStockResult UPDBHLOCATION(std::string_view location) {
 LocationStockResult STKLOCBALVALID() {
   LocationStockResult r;
   if (!several_locations()) return r;
-  Open<BATCH> batches;
-  Open<STOCK> moves;
-  Open<STKLOC> rows;
-  Open<STTFDTL> transfers;
+  OpenedTable<BATCH> batches(kShared);
+  OpenedTable<STOCK> moves(kShared);
+  OpenedTable<STKLOC> rows(kShared);
+  OpenedTable<STTFDTL> transfers(kShared);
   if (!batches.used() || !rows.used()) {
     r.stopped = "The batch or location stock table could not be opened; the location stock was not rebuilt.";
     return r;
@@ -300,7 +279,7 @@ LocationStockResult UPDSTKLOCWISE(std::string_view from_sv, std::string_view to_
                                   double current_free) {
   LocationStockResult r;
   if (!several_locations()) return r;
-  Open<STKLOC> rows;
+  OpenedTable<STKLOC> rows(kShared);
   if (!rows.used()) {
     r.stopped = "The location stock table could not be opened; the stock was not moved.";
     return r;
@@ -330,7 +309,7 @@ LocationStockResult UPDSTKLOCWISE(std::string_view from_sv, std::string_view to_
     rows->GOTO(to_row->second);
     rows->FIELDPUT(Usual("CURQTY"), Usual(number(*rows, "CURQTY") + quantity));
   } else if (!no_create && (quantity != 0 || opening_free != 0 || current_free != 0)) {
-    Open<BATCH> batches;
+    OpenedTable<BATCH> batches(kShared);
     const bool have = batches.used() && find_batch(*batches, id);
     if (!append_row(*rows, to, std::string(product), std::string(batch_no), have ? &*batches : nullptr, quantity, 0,
                     opening_free, current_free)) {

@@ -9,8 +9,8 @@ namespace quim::data::inventory {
 bool has_tag(DBFSERVER& s, std::string_view tag) {
   if (!s.USED()) return false;
   const std::string wanted = rt::upper_ascii(std::string(tag));
-  for (int i = 1; i <= s.table().order_count(); ++i)
-    if (rt::upper_ascii(s.table().order_name(i)) == wanted) return true;
+  for (const auto& [name, key] : s.order_list())
+    if (rt::upper_ascii(name) == wanted) return true;
   return false;
 }
 

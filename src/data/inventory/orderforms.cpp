@@ -6,12 +6,13 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/lookups.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/product.h"
+#include "data/table_guards.h"
 #include "settings/constants.h"
 #include "util/seqno.h"
+#include "util/server_guards.h"
 
 namespace quim::data::inventory {
 
@@ -183,7 +184,7 @@ bool FRFMDTL::POSTCHANGE(const Usual& old_structure, const Usual&) {
   // gathered before any is written.
   rt::Ref<DBFSERVER> headers = open_beside(*this, "FRFMHDR");
   if (!headers) return all;
-  CloseAtEnd close(*headers);
+  util::CloseOnExit close(*headers);
   if (!has_tag(*headers, "FH_NO") || !headers->SETORDER(Usual("FH_NO"))) return all;
   headers->SEEK(Usual("O"), Usual(true));
   for (; !headers->EOF_() && txt(*headers, "FHSR") == "O"; headers->SKIP()) {

@@ -8,6 +8,7 @@
 #include "data/inventory/lookups.h"
 #include "data/inventory/masterdesc.h"
 #include "platform/runtime/symbol.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -74,7 +75,7 @@ rt::Ref<PAIMPORT> party_import(DBFSERVER& party, const PartyImportFields& f) {
 
   rt::Ref<DBFSERVER> schedule = desc::open_by_file(party.DBFPATH(), "SCHEDULE", false, true);
   if (schedule) {
-    CloseAtEnd close(*schedule);
+    util::CloseOnExit close(*schedule);
     if (has_tag(*schedule, "SC_SR") && schedule->SETORDER(Usual("SC_SR")) && schedule->SEEK(Usual(group)))
       r->set_field("CSPFNAME", text_of(schedule->FIELDGET(Usual("SCNAME"))));
   }

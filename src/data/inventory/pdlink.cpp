@@ -2,10 +2,11 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
+#include "data/table_guards.h"
 #include "platform/os/files.h"
 #include "platform/runtime/functions.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 #include "util/tablestate.h"
 
@@ -135,7 +136,7 @@ std::string GPNAME(std::string_view code) {
     return blank;
   }
   if (!groups->USED()) return blank;
-  CloseAtEnd close(*groups);
+  util::CloseOnExit close(*groups);
   if (!has_tag(*groups, "GP_CD") || !groups->SETORDER(Usual("GP_CD"))) return blank;
   if (!groups->SEEK(Usual(desc::pad(wanted, 7)))) return blank;
   return desc::pad(text_of(groups->FIELDGET(Usual("GPNAME"))), 30);

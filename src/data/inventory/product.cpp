@@ -1,15 +1,17 @@
 #include "data/inventory/product.h"
 
+#include <optional>
 #include <string>
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/fieldtypes.h"
+#include "data/table_guards.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -40,24 +42,6 @@ std::string batch_key_part(std::string_view batch) {
   if (b.size() >= width) return b.substr(0, width);
   return std::string(width - b.size(), ' ') + b;
 }
-
-// Puts a server's order and record back when the scope ends.
-class KeepPlace {
- public:
-  explicit KeepPlace(DBFSERVER& s) : s_(s), order_(s.INDEXORD()), recno_(s.RECNO()) {}
-  ~KeepPlace() {
-    if (!s_.USED()) return;
-    s_.SETORDER(Usual(order_));
-    s_.GOTO(recno_);
-  }
-  KeepPlace(const KeepPlace&) = delete;
-  KeepPlace& operator=(const KeepPlace&) = delete;
-
- private:
-  DBFSERVER& s_;
-  int order_;
-  std::int64_t recno_;
-};
 
 const char kProductNegative[] = "Product Stock will become negative can't delete or change";
 const char kBatchNegative[] = " Stock will become negative can't delete or change";
@@ -247,7 +231,7 @@ bool PRODUCT::CHECKNEWSTOCK(DBFSERVER* batches, std::string_view old_code, std::
 
   if (control == "2") {
     const double back = same_product ? new_qty : 0;
-    KeepPlace keep(*this);
+    util::PreservedServer keep(*this);
     if (!SETORDER(Usual("PD_CD"))) return true;
     if (SEEK(Usual(std::string(old_code))) && number_of(FIELDGET(Usual("PDCURQTY"))) - old_qty + back < 0) {
       util::error_box(kProductNegative);
@@ -260,26 +244,27 @@ bool PRODUCT::CHECKNEWSTOCK(DBFSERVER* batches, std::string_view old_code, std::
   const double back = same_product && same_batch ? new_qty : 0;
   const std::string batch_key = std::string(old_code) + batch_key_part(old_batch);
   rt::Ref<DBFSERVER> own_batches;
+  std::optional<util::CloseOnExit> close_own;
   if (!batches) {
     own_batches = open_beside(*this, "BATCH");
     batches = own_batches.get();
+    if (own_batches) close_own.emplace(*own_batches);
   }
   if (batches && batches->USED()) {
-    KeepPlace keep(*batches);
+    util::PreservedServer keep(*batches);
     if (batches->SETORDER(Usual("BH_PB")) && batches->SEEK(Usual(batch_key)) &&
         number_of(batches->FIELDGET(Usual("BHCURQTY"))) - old_qty + back < 0) {
       const std::string term = have ? util::trim(settings::sysconst().BTNAME) : std::string("Batch No.");
       util::error_box(term + kBatchNegative);
-      if (own_batches) own_batches->CLOSE();
       return false;
     }
   }
-  if (own_batches) own_batches->CLOSE();
+  close_own.reset();
 
   if (!have || !settings::sysconst().MULTIGODOWN) return true;
   rt::Ref<DBFSERVER> stock = open_beside(*this, "STKLOC");
   if (!stock) return true;
-  CloseAtEnd close(*stock);
+  util::CloseOnExit close(*stock);
   if (stock->SETORDER(Usual("STK_LC")) &&
       stock->SEEK(Usual(std::string(location) + std::string(old_code) + batch_key_part(old_batch))) &&
       number_of(stock->FIELDGET(Usual("CURQTY"))) - old_qty + back < 0) {
@@ -304,7 +289,7 @@ bool PRODUCT::POSTCHANGE(const Usual& old_structure, const Usual&) {
     log_line("Products: the batch table beside " + full_name() + " could not be had exclusively; PDLTI is not filled");
     return false;
   }
-  CloseAtEnd close_batches(*batches);
+  util::CloseOnExit close_batches(*batches);
   if (batches->FIELDPOS(Usual("BHLTI")) == 0 || batches->FIELDPOS(Usual("BHSTOCKDT")) == 0) return true;
   TemporaryOrder latest(*batches, "BH_PXN", "BHPDCODE+DtoS(BHSTOCKDT)");
   if (!latest.ok()) return false;

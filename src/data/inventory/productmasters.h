@@ -49,7 +49,6 @@ class PRODMAS final : public PDBFSERVER {
   // The product table's tag names PD_CD, PD_NM and PD_GP select this
   // table's own; other names pass trimmed and upper-cased.
   bool SETORDER(const rt::Usual& order, const rt::Usual& file = {});
-  void set_order(const rt::Usual& order) override { SETORDER(order); }
 };
 
 }  // namespace quim::data::inventory

@@ -3,9 +3,9 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/exportlayout.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrules.h"
+#include "data/table_guards.h"
 #include "platform/runtime/symbol.h"
 #include "util/strings.h"
 

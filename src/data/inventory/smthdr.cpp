@@ -4,10 +4,10 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/lookups.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrules.h"
+#include "data/table_guards.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {

@@ -5,9 +5,9 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrecords.h"
+#include "data/table_guards.h"
 #include "settings/constants.h"
 
 namespace quim::data::inventory {

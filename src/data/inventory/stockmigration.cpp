@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "data/inventory/common.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
+#include "data/table_guards.h"
 #include "settings/constants.h"
 #include "util/strings.h"
 

@@ -6,11 +6,12 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/lookups.h"
 #include "data/inventory/masterdesc.h"
+#include "data/table_guards.h"
 #include "settings/constants.h"
 #include "util/messages.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -206,9 +207,9 @@ bool SUPPLIER::POSTCHANGENEWDBF(const Usual& progress) {
   SETORDER(Usual("SU_CD"));
   rt::Ref<DBFSERVER> accounts = open_in_order(*this, "ACCOUNT", "AC_SR");
   if (!accounts) return DBFSERVER::POSTCHANGENEWDBF(progress);  // no accounts: no supplier can be made
-  CloseAtEnd close_accounts(*accounts);
+  util::CloseOnExit close_accounts(*accounts);
   rt::Ref<DBFSERVER> addresses = open_in_order(*this, "ACADDRES", "ACADD_SR");
-  std::optional<CloseAtEnd> close_addresses;
+  std::optional<util::CloseOnExit> close_addresses;
   if (addresses) close_addresses.emplace(*addresses);
   bool all = true;
 
@@ -220,7 +221,7 @@ bool SUPPLIER::POSTCHANGENEWDBF(const Usual& progress) {
   } else if (group != 0) {
     std::set<long> groups;
     if (rt::Ref<DBFSERVER> schedules = desc::open_by_file(DBFPATH(), "SCHEDULE", false, true)) {
-      CloseAtEnd close(*schedules);
+      util::CloseOnExit close(*schedules);
       schedules->SETORDER(Usual(0));
       for (schedules->GOTOP(); !schedules->EOF_(); schedules->SKIP()) {
         const long no = static_cast<long>(number_of(schedules->FIELDGET(Usual("SCISNO"))));
@@ -241,7 +242,7 @@ bool SUPPLIER::POSTCHANGENEWDBF(const Usual& progress) {
   std::vector<std::string> principals;
   if (settings::has_sysconst() && settings::sysconst().MULTIPCOMP) {
     if (rt::Ref<DBFSERVER> pc = open_in_order(*this, "PCOMPANY", "PC_NM")) {
-      CloseAtEnd close(*pc);
+      util::CloseOnExit close(*pc);
       for (pc->GOTOP(); !pc->EOF_(); pc->SKIP()) principals.push_back(util::trim(text_of(pc->FIELDGET(Usual("PCCODE")))));
     }
   } else {
@@ -253,7 +254,7 @@ bool SUPPLIER::POSTCHANGENEWDBF(const Usual& progress) {
     for (const Documents& d : kDocuments) {
       rt::Ref<DBFSERVER> headers = open_in_order(*this, naming.prefixed(d.table), d.order);
       if (!headers) continue;  // a principal without such documents
-      CloseAtEnd close(*headers);
+      util::CloseOnExit close(*headers);
       all &= APPENDFROMPURCHASE(*headers, d.code_field, *accounts, addresses.get());
     }
   }

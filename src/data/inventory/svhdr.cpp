@@ -3,9 +3,9 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
-#include "data/inventory/heldalone.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/stockrecords.h"
+#include "data/table_guards.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {

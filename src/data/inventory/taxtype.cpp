@@ -4,7 +4,7 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
-#include "data/inventory/heldalone.h"
+#include "data/table_guards.h"
 #include "platform/runtime/symbol.h"
 #include "platform/runtime/transform.h"
 #include "util/strings.h"

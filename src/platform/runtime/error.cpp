@@ -1,5 +1,7 @@
 #include "platform/runtime/error.h"
 
+#include "platform/runtime/error_context.h"
+
 namespace quim::rt {
 
 std::string gencode_text(int g) {
@@ -50,6 +52,13 @@ std::string ErrorInfo::summary() const {
   s += " " + (DESCRIPTION.empty() ? gencode_text(GENCODE) : DESCRIPTION);
   if (!OPERATION.empty()) s += ": " + OPERATION;
   if (!FILENAME.empty()) s += " (" + FILENAME + ")";
+  return s;
+}
+
+std::string ErrorInfo::context_text() const {
+  std::string s;
+  for (const std::string& c : context) s += (s.empty() ? "while " : "; while ") + c;
+  if (!source.empty()) s += (s.empty() ? "[" : " [") + source + "]";
   return s;
 }
 
@@ -109,6 +118,22 @@ void bound_error(std::string_view operation, const Usual& arg) {
   e.ARG = arg;
   e.ARGTYPE = arg.type();
   raise_fatal(std::move(e));
+}
+
+std::string source_place(const std::source_location& where) {
+  std::string_view file = where.file_name();
+  const auto slash = file.find_last_of("/\\");
+  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  return std::string(file) + ":" + std::to_string(where.line());
+}
+
+ErrorInfo fault(int gencode, std::string description, std::string operation, std::source_location where) {
+  ErrorInfo e;
+  e.GENCODE = gencode;
+  e.DESCRIPTION = std::move(description);
+  e.OPERATION = std::move(operation);
+  e.source = source_place(where);
+  return e;
 }
 
 }  // namespace quim::rt

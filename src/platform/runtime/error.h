@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/usual.h"
 
@@ -82,9 +83,18 @@ struct ErrorInfo {
   std::int64_t MAXSIZE = 0;
   std::uintptr_t FUNCPTR = 0;
   Type SUBSTITUTETYPE = Type::Nil;
+  // What was being done while the error passed up, innermost first
+  // ("opening C:\CO\STKLOC.DBF"); see with_context in error_context.h.
+  std::vector<std::string> context;
+  // Where in our source the error was raised ("cdx_format.cpp:100"); empty
+  // when the raiser did not say.
+  std::string source;
 
   // "Error BASE/1 Argument error: SUBSTR" style one-line summary.
   std::string summary() const;
+  // The context as one line, innermost first ("while opening ...; while
+  // ..."), with the source place in brackets; empty when there is neither.
+  std::string context_text() const;
 };
 
 class RuntimeError : public std::runtime_error {

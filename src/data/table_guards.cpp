@@ -1,6 +1,26 @@
-#include "data/inventory/heldalone.h"
+#include "data/table_guards.h"
 
-namespace quim::data::inventory {
+#include <chrono>
+
+namespace quim::data {
+
+FileLock::FileLock(DBFSERVER& s, int tries) : server_(s) {
+  if (!s.USED()) return;
+  if (!s.SHARED()) {
+    ok_ = true;
+    return;
+  }
+  for (int i = 0; i < tries && !ok_; ++i) {
+    ok_ = s.FLOCK();
+    if (!ok_ && i + 1 < tries) {
+      pause_for_lock(std::chrono::seconds(1));
+    }
+  }
+}
+
+FileLock::~FileLock() {
+  if (ok_ && server_.USED() && server_.SHARED()) server_.UNLOCK();
+}
 
 HeldAlone::HeldAlone(DBFSERVER& s, std::optional<bool>& share_mode, const rt::Usual& order)
     : s_(s), share_mode_(share_mode), saved_(share_mode) {
@@ -28,4 +48,4 @@ HeldAlone::~HeldAlone() {
   }
 }
 
-}  // namespace quim::data::inventory
+}  // namespace quim::data
