@@ -102,6 +102,8 @@ void VIEWTELVARURALFILES::SHOW() {
   callbacks_ = rt::make_ref<ViewCallbacks>(this);
   DRAWPARAM(Usual("View Data For TELVA Rural Files"), {}, Usual(callbacks_));
   ui::PARAMETERDATAWINDOW::SHOW();
+  // Over the middle of the main window, as the other transfer windows.
+  if (!destroyed()) SHOWINCENTER();
 }
 
 bool VIEWTELVARURALFILES::UPDATEPARAM() {

@@ -115,6 +115,8 @@ TELVAEXPORTTXTSALES& TELVAEXPORTTXTSALES::SHOW(bool rural, std::string_view pack
   callbacks_ = rt::make_ref<TelvaCallbacks>(this);
   DRAWPARAM(Usual(LRURAL ? "Export Data to TELVA Rural Files" : "Export Data to TELVA Files"), {}, Usual(callbacks_));
   ui::PARAMETERDATAWINDOW::SHOW();
+  // Over the middle of the main window, as the other transfer windows.
+  if (!destroyed()) SHOWINCENTER();
   return *this;
 }
 
