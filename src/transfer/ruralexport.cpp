@@ -150,6 +150,7 @@ void RuralOutput::finish(const RuralRows& c_rows, const RuralRows& p_rows, const
   result_.customers = static_cast<long>(c_rows.size());
   result_.products = static_cast<long>(p_rows.size());
   result_.lines = static_cast<long>(t_rows.size());
+  if (t_rows.empty() && r_.confirm_no_documents) status("");
   if (t_rows.empty() && r_.confirm_no_documents &&
       !r_.confirm_no_documents("No sale, purchase or note from " + r_.period.from.dtoc("DD/MM/YYYY") + " to " +
                                r_.period.upto.dtoc("DD/MM/YYYY") + ". Write the files all the same?")) {

@@ -585,6 +585,8 @@ TEST_F(RuralExport, APeriodWithoutLinesIsAskedAboutFirst) {
   rural::FakeTax tax;
   TextExportRequest r = request();
   r.period = {ymd(2008, 6, 1), ymd(2008, 6, 30)};
+  std::vector<std::string> statuses;
+  r.status = [&statuses](const std::string& t) { statuses.push_back(t); };
   std::vector<std::string> asked;
   r.confirm_no_documents = [&asked](const std::string& q) {
     asked.push_back(q);
@@ -597,6 +599,9 @@ TEST_F(RuralExport, APeriodWithoutLinesIsAskedAboutFirst) {
                        "No sale, purchase or note from 01/06/2008 to 30/06/2008. Write the files all the same?"});
   EXPECT_TRUE(archive_.empty());
   EXPECT_FALSE(fs::exists(fs::path(dir_.path()) / "R0130068"));
+  // The masters' progress texts are gone from the status bar.
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), "");
 
   r.confirm_no_documents = [](const std::string&) { return true; };
   const RuralExportResult written = export_rural_text(r);
