@@ -150,16 +150,17 @@ void RuralOutput::finish(const RuralRows& c_rows, const RuralRows& p_rows, const
   result_.customers = static_cast<long>(c_rows.size());
   result_.products = static_cast<long>(p_rows.size());
   result_.lines = static_cast<long>(t_rows.size());
-  if (t_rows.empty() && r_.confirm_no_documents) status("");
-  if (t_rows.empty() && r_.confirm_no_documents &&
-      !r_.confirm_no_documents("No sale, purchase or note from " + r_.period.from.dtoc("DD/MM/YYYY") + " to " +
-                               r_.period.upto.dtoc("DD/MM/YYYY") + ". Write the files all the same?")) {
-    // Nothing was written into the folders; those this run made go again.
-    if (made_outer_) {
-      os::io::layer().remove_folder(folders_.inner);
-      os::io::layer().remove_folder(folders_.outer);
+  if (t_rows.empty() && r_.confirm_no_documents) {
+    status("");
+    if (!r_.confirm_no_documents("No sale, purchase or note from " + r_.period.from.dtoc("DD/MM/YYYY") + " to " +
+                                 r_.period.upto.dtoc("DD/MM/YYYY") + ". Write the files all the same?")) {
+      // Nothing was written into the folders; those this run made go again.
+      if (made_outer_) {
+        os::io::layer().remove_folder(folders_.inner);
+        os::io::layer().remove_folder(folders_.outer);
+      }
+      throw RuralDeclined{};
     }
-    throw RuralDeclined{};
   }
   write_and_pack_rural(folders_, names_,
                        {rural_bytes(rural_customer_columns(), c_rows), rural_bytes(rural_product_columns(), p_rows),
