@@ -290,6 +290,13 @@ Usual fn_getpinetrt(Args a) {
   return Usual(*rate);
 }
 
+// Stored text's PCALCAMT: the amounts come back in its by-reference
+// positions.
+Usual fn_pcalcamt(Args a) {
+  PurchaseLineAmounts out;
+  return Usual(PCALCAMT(a, out));
+}
+
 }  // namespace
 
 double PCALCAMT(std::span<Usual> a, PurchaseLineAmounts& out) {
@@ -323,6 +330,7 @@ void register_purchase_line_functions() {
         auto& system = static_cast<inventory::PITAXSYSTEM&>(o);
         return Usual(system.PCALCAMTTX(text(a, 2), amounts, calc_over(std::move(positions))));
       });
+  rt::register_function("PCALCAMT", 0, 34, fn_pcalcamt, rt::Trust::User);
   rt::register_function("CALCBHNETRT", 0, 23, fn_calcbhnetrt, rt::Trust::User);
   rt::register_function("GETPINETRT", 0, 27, fn_getpinetrt, rt::Trust::User);
 }

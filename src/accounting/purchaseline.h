@@ -62,8 +62,9 @@ double PCALCAMT(data::DBFSERVER& taxtype, data::DBFSERVER* batch, const Purchase
 // 22-28; the tables of positions 1 and 2 must be table servers.
 double PCALCAMT(std::span<rt::Usual> args, inventory::PurchaseLineAmounts& out);
 
-// Enters PITAXSYSTEM:PCALCAMTTX, CALCBHNETRT and GETPINETRT, which run on
-// PCALCAMT, under their names for stored text and late-bound callers.
+// Enters PCALCAMT, and PITAXSYSTEM:PCALCAMTTX, CALCBHNETRT and GETPINETRT,
+// which run on it, under their names for stored text and late-bound
+// callers.
 // Idempotent.
 void register_purchase_line_functions();
 

@@ -77,9 +77,10 @@ struct ExportRequest {
   std::string sale_type_names[3];
   // Called at each step; answering false stops the run (nothing replaced).
   std::function<bool(const ExportProgress&)> progress;
-  // Sales and purchase: asked when the period holds no document, before
-  // files holding only the count record are written; answering false ends
-  // the run with nothing replaced (declined). Unset: such files are written.
+  // Asked when the period holds no document, before files holding only the
+  // count record (sales, purchase) or a price file without rows are
+  // written; answering false ends the run with nothing replaced (declined).
+  // Unset: such files are written.
   std::function<bool(const std::string& question)> confirm_no_documents;
 };
 

@@ -127,6 +127,9 @@ ExportResult export_prices(const ExportRequest& request) {
       }
     }
 
+    if (f.rows() == 0)
+      confirm_no_documents(request, "No purchase from " + from.dtoc("DD/MM/YYYY") + " to " + upto.dtoc("DD/MM/YYYY") +
+                                        ". Write a price file without rows?");
     result.rows.push_back(f.rows());
     for (const std::string& w : f.warnings()) result.warnings.push_back(w);
     if (!f.finish(error)) throw ExportFailure(error);

@@ -90,6 +90,8 @@ bool ORXMRPPTREXPORT::UPDATEPARAM() {
   DATEUPTO = upto;
   last_ = LPACKAGE == kVxPackage ? EXPORTPURCHASE() : EXPORTPURCHASEZORIN();
   if (!last_.ok) {
+    // Declined for want of documents: the entry stays for another period.
+    if (last_.declined) return false;
     if (!last_.stopped) util::error_box(last_.error.empty() ? "The export failed." : last_.error);
     return true;
   }
@@ -112,6 +114,7 @@ ExportResult ORXMRPPTREXPORT::run(Source source) {
   while (!r.stockist_code.empty() && r.stockist_code.back() == ' ') r.stockist_code.pop_back();
   r.from = DATEFROM;
   r.upto = DATEUPTO;
+  r.confirm_no_documents = [](const std::string& question) { return util::yes_no_box("Export", question); };
   // The progress window over the owner, closed however the run ends; its
   // Quit stops the run with the month's older file kept.
   auto progress = rt::make_ref<ui::SCROLLBARPROCESS>();

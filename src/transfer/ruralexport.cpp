@@ -100,6 +100,7 @@ RuralOutput::RuralOutput(const TextExportRequest& request, RuralExportResult& re
   if (!fs::is_directory(folder, ec)) throw ExportFailure("The folder " + folder + " does not exist.");
   code_ = trim(r_.stockist_code);
   result_.outer_folder = (fs::path(folder) / names_.folder_code).string();
+  made_outer_ = !fs::exists(result_.outer_folder, ec);
   folders_ = make_rural_folders(folder, names_);
 }
 
@@ -149,6 +150,18 @@ void RuralOutput::finish(const RuralRows& c_rows, const RuralRows& p_rows, const
   result_.customers = static_cast<long>(c_rows.size());
   result_.products = static_cast<long>(p_rows.size());
   result_.lines = static_cast<long>(t_rows.size());
+  if (t_rows.empty() && r_.confirm_no_documents) {
+    status("");
+    if (!r_.confirm_no_documents("No sale, purchase or note from " + r_.period.from.dtoc("DD/MM/YYYY") + " to " +
+                                 r_.period.upto.dtoc("DD/MM/YYYY") + ". Write the files all the same?")) {
+      // Nothing was written into the folders; those this run made go again.
+      if (made_outer_) {
+        os::io::layer().remove_folder(folders_.inner);
+        os::io::layer().remove_folder(folders_.outer);
+      }
+      throw RuralDeclined{};
+    }
+  }
   write_and_pack_rural(folders_, names_,
                        {rural_bytes(rural_customer_columns(), c_rows), rural_bytes(rural_product_columns(), p_rows),
                         rural_bytes(rural_transaction_columns(batch_width), t_rows)},
@@ -348,13 +361,22 @@ void RuralRun::run(RuralExportResult& result) {
 
 }  // namespace
 
+void run_rural(RuralExportResult& result, const std::function<void()>& body) {
+  try {
+    result.error = failure_of(body);
+  } catch (const RuralDeclined&) {
+    result.declined = true;
+    result.error = "Nothing was written.";
+  }
+  result.ok = result.error.empty();
+}
+
 RuralExportResult export_rural_text(const TextExportRequest& request) {
   RuralExportResult result;
-  result.error = failure_of([&] {
+  run_rural(result, [&] {
     RuralRun run(request);
     run.run(result);
   });
-  result.ok = result.error.empty();
   return result;
 }
 

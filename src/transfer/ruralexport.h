@@ -60,6 +60,7 @@ struct RuralExportResult {
   std::string outer_folder;  // the export folder joined with the folder code
   std::string archive;       // outer folder + ".zip", once made
   long customers = 0, products = 0, lines = 0;
+  bool declined = false;  // the user chose not to write a period without lines
 };
 
 // The period's folder in the export folder and the folder of the same name
@@ -96,6 +97,9 @@ class RuralOutput {
   const std::string& code() const { return code_; }
   RuralRows customers(SourceTable& customers);
   RuralRows products(SourceTable& products, SourceTable& groups);
+  // Writes and packs the three files. A period without transaction lines
+  // is asked about first; declined, the period's folders made by this run
+  // are removed again and RuralDeclined is thrown.
   void finish(const RuralRows& customers, const RuralRows& products, const RuralRows& transactions,
               std::size_t batch_width);
 
@@ -106,7 +110,14 @@ class RuralOutput {
   RuralNames names_;
   std::string code_;
   RuralFolders folders_;
+  bool made_outer_ = false;  // the period's folder was not there before the run
 };
+
+// The user chose not to write a period without transaction lines.
+class RuralDeclined {};
+// Runs a rural export's body: its failure becomes result.error, a decline
+// result.declined with a message that nothing was written.
+void run_rural(RuralExportResult& result, const std::function<void()>& body);
 
 // The width of the batch number in the batch table's key (BHNOWIDTH).
 std::size_t batch_key_width(SourceTable& batches);

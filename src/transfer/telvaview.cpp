@@ -102,6 +102,8 @@ void VIEWTELVARURALFILES::SHOW() {
   callbacks_ = rt::make_ref<ViewCallbacks>(this);
   DRAWPARAM(Usual("View Data For TELVA Rural Files"), {}, Usual(callbacks_));
   ui::PARAMETERDATAWINDOW::SHOW();
+  // Over the middle of the main window, as the other transfer windows.
+  if (!destroyed()) SHOWINCENTER();
 }
 
 bool VIEWTELVARURALFILES::UPDATEPARAM() {
@@ -127,7 +129,14 @@ bool VIEWTELVARURALFILES::UPDATEPARAM() {
   }
   if (!started) {
     const std::string name = std::filesystem::path(util::trim(PATH)).filename().string();
-    ui::TEXTPREVIEW::open(rt::Ref<gui::Window>(owner()), out, name.empty() ? "View Data For TELVA Rural Files" : name);
+    rt::Ref<ui::TEXTPREVIEW> preview = ui::TEXTPREVIEW::open(rt::Ref<gui::Window>(owner()), out,
+                                                             name.empty() ? "View Data For TELVA Rural Files" : name);
+    // The files' fields stand in fixed columns: a fixed-pitch face keeps
+    // them under their headings.
+    if (preview && !preview->destroyed()) {
+      if (gui::Control* text = preview->control(Symbol("MTEXT"))) text->set_font(gui::Font{"Courier New", 9});
+      preview->SHOWINCENTER();
+    }
   }
   return true;
 }

@@ -115,6 +115,8 @@ TELVAEXPORTTXTSALES& TELVAEXPORTTXTSALES::SHOW(bool rural, std::string_view pack
   callbacks_ = rt::make_ref<TelvaCallbacks>(this);
   DRAWPARAM(Usual(LRURAL ? "Export Data to TELVA Rural Files" : "Export Data to TELVA Files"), {}, Usual(callbacks_));
   ui::PARAMETERDATAWINDOW::SHOW();
+  // Over the middle of the main window, as the other transfer windows.
+  if (!destroyed()) SHOWINCENTER();
   return *this;
 }
 
@@ -172,8 +174,11 @@ bool TELVAEXPORTTXTSALES::UPDATEPARAM() {
     return false;
   }
   // The export runs while the window stays on screen; whatever it answers,
-  // the window closes after it.
+  // the window closes after it, unless the user chose not to write a period
+  // without documents: the entries stay for another period.
+  declined_ = false;
   const bool done = LRURAL ? EXPORTRURALSALES() : EXPORTSALES();
+  if (declined_) return false;
   if (!last_error_.empty())
     util::error_box(last_error_);
   else if (done)
@@ -188,6 +193,7 @@ TextExportRequest TELVAEXPORTTXTSALES::request() const {
   r.stockist_code = STKCODE;
   r.period = {DATEFROM, DATEUPTO};
   r.groups = MGLIST;
+  r.confirm_no_documents = [](const std::string& question) { return util::yes_no_box("Export", question); };
   return r;
 }
 
@@ -202,7 +208,8 @@ bool TELVAEXPORTTXTSALES::EXPORTSALES() {
 bool TELVAEXPORTTXTSALES::EXPORTRURALSALES() {
   if (MPACKAGE != kVxPackage) return EXPORTRURALSALESZORIN();
   const RuralExportResult r = export_rural_text(request());
-  last_error_ = r.ok ? std::string() : (r.error.empty() ? "The export failed." : r.error);
+  declined_ = r.declined;
+  last_error_ = r.ok || r.declined ? std::string() : (r.error.empty() ? "The export failed." : r.error);
   last_archive_ = r.archive;
   return r.ok;
 }
@@ -216,7 +223,8 @@ bool TELVAEXPORTTXTSALES::EXPORTSALESZORIN() {
 
 bool TELVAEXPORTTXTSALES::EXPORTRURALSALESZORIN() {
   const RuralExportResult r = export_rural_text_zorin(request());
-  last_error_ = r.ok ? std::string() : (r.error.empty() ? "The export failed." : r.error);
+  declined_ = r.declined;
+  last_error_ = r.ok || r.declined ? std::string() : (r.error.empty() ? "The export failed." : r.error);
   last_archive_ = r.archive;
   return r.ok;
 }

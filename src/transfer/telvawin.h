@@ -73,6 +73,7 @@ class TELVAEXPORTTXTSALES : public ui::PARAMETERDATAWINDOW {
   TextExportRequest request() const;
   std::string last_error_;
   std::string last_archive_;
+  bool declined_ = false;  // the last run was declined for want of documents
   rt::Ref<rt::Object> callbacks_;
 };
 

@@ -48,6 +48,10 @@ struct TextExportRequest {
   std::string groups;
   // The status-bar texts of the run ("Generate Data For Product P1").
   std::function<void(const std::string&)> status;
+  // Rural: asked when the period holds no transaction line, before files
+  // whose transaction file holds none are written; false ends the run with
+  // nothing written (declined). Unset: such files are written.
+  std::function<bool(const std::string& question)> confirm_no_documents;
 };
 
 struct TextExportResult {

@@ -169,6 +169,7 @@ ExportResult export_vendra(const VendraRequest& request) {
   // The progress steps read the callback from an export request.
   ExportRequest steps_request;
   steps_request.progress = request.progress;
+  steps_request.confirm_no_documents = request.confirm_no_documents;
   return run_guarded([&](ExportResult& result) {
     ProgressSteps progress(steps_request, 7);
     if (request.month < 1 || request.month > 12 || request.year < 1900 || request.year > 2999)
@@ -270,6 +271,10 @@ ExportResult export_vendra(const VendraRequest& request) {
       throw ExportFailure(std::string("The Vendra query failed:\n") + e.what());
     }
     rs.reset();
+    if (sst.rows() == 0)
+      confirm_no_documents(steps_request, "No sale in " + digits(request.month, 2) + "/" +
+                                              std::to_string(request.year) +
+                                              ". Write files holding only the count record?");
 
     progress.step(5, "Appending Extra Records...");
     close_file(sst, "STK_CODE", "CUST_CODE", 10);

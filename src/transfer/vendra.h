@@ -92,6 +92,10 @@ struct VendraRequest {
   int login_timeout_seconds = 15;
   // Called at each of the seven steps; answering false stops the run.
   std::function<bool(const ExportProgress&)> progress;
+  // Asked when the month holds no sale, before files holding only the
+  // count record are written; false ends the run with nothing replaced
+  // (declined). Unset: such files are written.
+  std::function<bool(const std::string& question)> confirm_no_documents;
 };
 
 // One export run. A connection or query that fails gives ok false and an

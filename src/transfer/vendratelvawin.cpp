@@ -153,7 +153,11 @@ bool TELVAVENDRA::EXPORTSALES() {
 
 bool TELVAVENDRA::EXPORTSALESRURAL() {
   rt::Ref<TELVAVENDRA> keep(this);
-  const RuralExportResult r = export_vendra_rural(request());
+  VendraTextRequest q = request();
+  q.confirm_no_documents = [](const std::string& question) { return util::yes_no_box("Export", question); };
+  const RuralExportResult r = export_vendra_rural(q);
+  // Declined for want of documents: the window stays with its entries.
+  if (r.declined) return false;
   return finish(r.ok, r.error, r.archive, {});
 }
 

@@ -307,6 +307,12 @@ void rural_run(const VendraTextRequest& r, RuralExportResult& result) {
   result.customers = static_cast<long>(customers.size());
   result.products = static_cast<long>(products.size());
   result.lines = static_cast<long>(lines.size());
+  if (lines.empty() && r.confirm_no_documents) {
+    status("");
+    if (!r.confirm_no_documents("No sale or purchase from " + r.period.from.dtoc("DD/MM/YYYY") + " to " +
+                                r.period.upto.dtoc("DD/MM/YYYY") + ". Write the files all the same?"))
+      throw RuralDeclined{};
+  }
 
   // Only now, with everything read, do the folders and files appear.
   result.outer_folder = (fs::path(folder) / names.folder_code).string();
@@ -328,8 +334,7 @@ TextExportResult export_vendra_plain(const VendraTextRequest& request) {
 
 RuralExportResult export_vendra_rural(const VendraTextRequest& request) {
   RuralExportResult result;
-  result.error = failure_of([&] { rural_run(request, result); });
-  result.ok = result.error.empty();
+  run_rural(result, [&] { rural_run(request, result); });
   return result;
 }
 

@@ -39,6 +39,10 @@ struct VendraTextRequest {
   int login_timeout_seconds = 15;
   // The status-bar texts of the run ("Generate Data For Customer C01").
   std::function<void(const std::string&)> status;
+  // Rural: asked when the period holds no sale or purchase line, before
+  // any folder or file is made; false ends the run with nothing written
+  // (declined). Unset: such files are written.
+  std::function<bool(const std::string& question)> confirm_no_documents;
 };
 
 // The procedure that gives a period's stock statement, and the ODBC call

@@ -220,11 +220,14 @@ void ORXVENDRAGRAPH::EXPORTDATATOORX() {
   r.year = month.year();
   r.options = SalesOptions{is_true(value("TRANSFRQTY")), is_true(value("TRANSDISC")), is_true(value("TRANSADDR")),
                            is_true(value("TRANSTEL"))};
+  r.confirm_no_documents = [](const std::string& question) { return util::yes_no_box("Export", question); };
   {
     RunProgress progress(owner());
     r.progress = [&progress](const ExportProgress& p) { return progress.step(p); };
     last_ = export_vendra(r);
   }
+  // Declined for want of sales: the window stays with the month typed.
+  if (last_.declined) return;
   if (!last_.ok) {
     util::error_box(last_.error.empty() ? "The export failed." : last_.error);
     return;

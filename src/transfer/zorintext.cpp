@@ -382,11 +382,10 @@ TextExportResult export_plain_text_zorin(const TextExportRequest& request) {
 
 RuralExportResult export_rural_text_zorin(const TextExportRequest& request) {
   RuralExportResult result;
-  result.error = failure_of([&] {
+  run_rural(result, [&] {
     ZorinRuralRun run(request);
     run.run(result);
   });
-  result.ok = result.error.empty();
   return result;
 }
 

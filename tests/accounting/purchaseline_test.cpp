@@ -224,6 +224,16 @@ TEST_F(LineAmounts, StoredTextReachesTheLineThroughItsNames) {
   EXPECT_DOUBLE_EQ(system->CURITEM()->PITXAMT, 17.1);
   EXPECT_DOUBLE_EQ(system->CURITEM()->PITAXABLE, 427.5);
 
+  // The line itself, its amounts in the by-reference positions.
+  const rt::FunctionInfo* line = rt::find_function(rt::Symbol("PCALCAMT"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->max_args, 34);
+  args[8] = Usual("%");
+  args[10] = Usual("%");
+  EXPECT_DOUBLE_EQ(line->fn(args).as_double(), 427.5);
+  EXPECT_DOUBLE_EQ(args[12].as_double(), 500);
+  EXPECT_DOUBLE_EQ(args[22].as_double(), 17.1);
+
   const rt::FunctionInfo* f = rt::find_function(rt::Symbol("CALCBHNETRT"));
   ASSERT_NE(f, nullptr);
   // 10 boxes of 1 at 50 less 10 %, tax added: (450 + 18) / 10.

@@ -69,10 +69,21 @@ TEST_F(PriceWindow, OkExportsThePackagesBooksAndCloses) {
   EXPECT_EQ(m[0].at("INV_NO").substr(0, 5), "OLD-1");
 
   // Any other package code reads the Zorin books: without their purchase
-  // headers the R file is made empty.
+  // headers there is nothing to export, and the user is asked first. "No"
+  // keeps the window and writes nothing; "Yes" makes the R file empty.
   auto z = open("C");
   z->PUSHOKBUTTON();
-  EXPECT_TRUE(boxes_.boxes().empty());
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].kind, util::BoxKind::YesNo);
+  EXPECT_NE(boxes_.boxes()[0].text.find("No purchase from 01/03/2013 to 25/04/2013"), std::string::npos)
+      << boxes_.boxes()[0].text;
+  EXPECT_FALSE(z->destroyed());
+  EXPECT_FALSE(exists_file(dir_ / "R012K043.DBF"));
+  {
+    util::BoxRecorder yes({true});
+    z->PUSHOKBUTTON();
+    EXPECT_EQ(yes.boxes().size(), 1u);
+  }
   EXPECT_EQ(read_back(dir_ / "R012K043.DBF").size(), 0u);
   EXPECT_TRUE(z->destroyed());
 }

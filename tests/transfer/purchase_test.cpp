@@ -121,12 +121,17 @@ TEST_F(VxPurchases, FilesAreNamedAfterTheEndOfThePeriod) {
 }
 
 // A period without documents is asked about before files holding only the
-// count record replace anything; "No" leaves the month's files as they were.
+// count record, or a price file without rows, replace anything; "No" leaves
+// the month's files as they were.
 TEST_F(VxPurchases, APeriodWithoutDocumentsIsAskedAbout) {
   struct Case {
     transfer::ExportKind kind;
     const char* file;
-  } cases[] = {{transfer::ExportKind::Sales, "S012K014.DBF"}, {transfer::ExportKind::Purchase, "T12K 014.DBF"}};
+    const char* question;
+    std::size_t rows;  // of the file written after "Yes"
+  } cases[] = {{transfer::ExportKind::Sales, "S012K014.DBF", "count record", 1},
+               {transfer::ExportKind::Purchase, "T12K 014.DBF", "count record", 1},
+               {transfer::ExportKind::Prices, "M012K014.DBF", "price file without rows", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ExportRequest r = request(c.kind, ymd(2014, 1, 1), ymd(2014, 1, 31));
@@ -141,12 +146,12 @@ TEST_F(VxPurchases, APeriodWithoutDocumentsIsAskedAbout) {
     EXPECT_FALSE(declined.ok);
     EXPECT_TRUE(declined.declined);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("count record"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find(c.question), std::string::npos) << asked[0];
     EXPECT_FALSE(exists_file(dir_ / c.file));
     r.confirm_no_documents = [](const std::string&) { return true; };
     const ExportResult written = transfer::run_export(r);
     ASSERT_TRUE(written.ok) << written.error;
-    EXPECT_EQ(read_back(dir_ / c.file).size(), 1u);
+    EXPECT_EQ(read_back(dir_ / c.file).size(), c.rows);
   }
   // A period with documents is not asked about.
   ExportRequest april = request(transfer::ExportKind::Purchase, ymd(2013, 4, 1), ymd(2013, 4, 30));

@@ -3,6 +3,8 @@
 // plain export from a small VX company compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -575,6 +577,43 @@ TEST_F(RuralExport, ThreeFilesArePackedUnderTheirFolderAndRemoved) {
   for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i], expected[i]) << i;
   EXPECT_EQ(tax.methods, std::vector<std::string>{"LOCAL     "});
   EXPECT_EQ(r.lines, 9);
+}
+
+// A period without any document line is asked about before its files are
+// written; "No" writes and packs nothing and leaves no folder behind.
+TEST_F(RuralExport, APeriodWithoutLinesIsAskedAboutFirst) {
+  rural::FakeTax tax;
+  TextExportRequest r = request();
+  r.period = {ymd(2008, 6, 1), ymd(2008, 6, 30)};
+  std::vector<std::string> statuses;
+  r.status = [&statuses](const std::string& t) { statuses.push_back(t); };
+  std::vector<std::string> asked;
+  r.confirm_no_documents = [&asked](const std::string& q) {
+    asked.push_back(q);
+    return false;
+  };
+  const RuralExportResult declined = export_rural_text(r);
+  EXPECT_FALSE(declined.ok);
+  EXPECT_TRUE(declined.declined);
+  EXPECT_EQ(asked, std::vector<std::string>{
+                       "No sale, purchase or note from 01/06/2008 to 30/06/2008. Write the files all the same?"});
+  EXPECT_TRUE(archive_.empty());
+  EXPECT_FALSE(fs::exists(fs::path(dir_.path()) / "R0130068"));
+  // The masters' progress texts are gone from the status bar.
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), "");
+
+  r.confirm_no_documents = [](const std::string&) { return true; };
+  const RuralExportResult written = export_rural_text(r);
+  ASSERT_TRUE(written.ok) << written.error;
+  EXPECT_EQ(written.lines, 0);
+  EXPECT_EQ(written.customers, 2);
+  EXPECT_EQ(archive_, (fs::path(dir_.path()) / "R0130068").string() + ".zip");
+
+  // April has lines: nothing is asked.
+  TextExportRequest april = request();
+  april.confirm_no_documents = [](const std::string&) -> bool { throw std::logic_error("asked"); };
+  EXPECT_TRUE(export_rural_text(april).ok);
 }
 
 TEST_F(RuralExport, WithoutTaxesOrArchiveNothingIsLostAndTheRunFails) {

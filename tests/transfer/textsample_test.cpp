@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "accounting/purchaseline.h"
 #include "data/inventory/batch.h"
+#include "data/inventory/crdrdtl.h"
+#include "inventory/cdamount.h"
 #include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
 #include "data/inventory/taxtype.h"
@@ -31,8 +34,8 @@ using namespace quim::test;
 using namespace quim::transfer;
 namespace fs = std::filesystem;
 
-// The Sale_Tax of the T file's sales and purchase lines, by type, document
-// number, product and batch.
+// The Sale_Tax of the T file's lines, by type, document number, product
+// and batch.
 std::map<std::string, std::vector<double>> written_taxes(const std::string& bytes) {
   std::map<std::string, std::vector<double>> out;
   std::size_t at = bytes.find("\r\n") + 2;  // past the header line
@@ -45,7 +48,7 @@ std::map<std::string, std::vector<double>> written_taxes(const std::string& byte
       if (bar == std::string::npos) break;
       from = bar + 1;
     }
-    if (f.size() != 17 || (f[14] != "S" && f[14] != "P")) continue;
+    if (f.size() != 17) continue;
     out[f[14] + "|" + f[6] + "|" + f[2] + "|" + f[7]].push_back(std::stod(f[13]));
   }
   return out;
@@ -96,6 +99,40 @@ std::map<std::string, std::vector<double>> engine_taxes(const std::string& folde
                             std::to_string(static_cast<long>(inv::num(line, "STSEQNO"))) + "|" +
                             util::trim(inv::txt(line, "STPDCODE")) + "|" + util::trim(inv::txt(line, "STBHNO"));
     out[key].push_back(tax);
+  }
+
+  // Note lines: the total tax of the note's amounts, on the line's batch.
+  const std::size_t batch_width = batch_key_width(batches);
+  const std::size_t product_width = static_cast<std::size_t>(batches.field_width("BHPDCODE"));
+  inventory::NoteAmountServices services;
+  struct NoteTable {
+    bool customer;
+    std::function<bool(SourceTable&)> open;
+  } note_tables[] = {
+      {true, [&](SourceTable& t) { return t.open<inv::CRDRDTL>(folder, "", false); }},
+      {false, [&](SourceTable& t) { return t.open<inv::CR2DTL>(folder, "", false); }},
+  };
+  for (const NoteTable& nt : note_tables) {
+    SourceTable notes;
+    if (!nt.open(notes)) continue;
+    for (notes.go_top(); !notes.eof(); notes.skip()) {
+      const rt::Date date = notes.date(notes.pos("CDDATE"));
+      const std::string type = util::trim(notes.text(notes.pos("CDTYPE")));
+      const char* tran = nt.customer ? (type == "R" ? "T" : type == "E" ? "E" : nullptr)
+                                     : (type == "N" ? "R" : type == "E" ? "O" : nullptr);
+      if (date < period.from || date > period.upto || !tran) continue;
+      const std::string product = notes.text(notes.pos("CDPDCODE")), batch = notes.text(notes.pos("CDBHNO"));
+      batches.seek(pad_right(util::rtrim(product), product_width) + pad_left(batch, batch_width));
+      inv::NoteLineCursor cursor(*notes.server());
+      const util::NoteLine n = cursor.current();
+      const inventory::CdLine line =
+          inventory::CdLine::from_note(n, services.GETCDOPT(n.CDSERIES), inv::DECCDQTY(n.CDQTY, n.CDLOWUNIT));
+      const double tax = inventory::CALCCDAMT(*taxes.server(), batches.server(), line, nullptr).TOTALTAX();
+      const std::string key = std::string(tran) + "|" +
+                              std::to_string(static_cast<long>(notes.number(notes.pos("CDSEQNO")))) + "|" +
+                              util::trim(product) + "|" + util::trim(batch);
+      out[key].push_back(tax);
+    }
   }
   return out;
 }
@@ -157,13 +194,20 @@ TEST(SampleCompanyText, PlainAndRuralFilesOfOctober) {
   // The text files and the rural folders are gone from the destination.
   EXPECT_TRUE(fs::is_empty(root / "out"));
 
-  // Every sales and purchase line of the T file carries the tax the tax
-  // engine gives that stock line, worked out here as a one-line invoice.
+  // Every line of the T file carries the tax the tax engine gives it: a
+  // stock line worked out here as a one-line invoice, a note line by its
+  // note amounts.
   std::ifstream tf(members[3], std::ios::binary);
   const std::string t_bytes{std::istreambuf_iterator<char>(tf), {}};
   std::map<std::string, std::vector<double>> in_file = written_taxes(t_bytes);
   std::map<std::string, std::vector<double>> expected = engine_taxes(data, r.period);
   ASSERT_FALSE(expected.empty());
+  const auto of_type = [&](char type) {
+    return std::count_if(expected.begin(), expected.end(), [type](const auto& e) { return e.first[0] == type; });
+  };
+  EXPECT_GT(of_type('S'), 0);
+  EXPECT_GT(of_type('P'), 0);
+  EXPECT_GT(of_type('T') + of_type('E') + of_type('R') + of_type('O'), 0);
   ASSERT_EQ(in_file.size(), expected.size());
   int taxed = 0;
   for (auto& [key, taxes] : expected) {
@@ -172,7 +216,8 @@ TEST(SampleCompanyText, PlainAndRuralFilesOfOctober) {
     std::sort(taxes.begin(), taxes.end());
     std::sort(got.begin(), got.end());
     ASSERT_EQ(got.size(), taxes.size()) << key;
-    const double near = key[0] == 'S' ? 0.005 : 0.000005;
+    // Written with 2 decimals for sales, 5 for purchases, 3 for notes.
+    const double near = key[0] == 'S' ? 0.005 : key[0] == 'P' ? 0.000005 : 0.0005;
     for (std::size_t i = 0; i < got.size(); ++i) {
       EXPECT_NEAR(got[i], taxes[i], near) << key;
       if (got[i] != 0) ++taxed;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
@@ -250,6 +251,34 @@ TEST_F(VendraExport, ASecondRunReplacesTheMonthsFiles) {
   EXPECT_EQ(read('S', 3, 2013).size(), 5u);
   EXPECT_EQ(read('P', 3, 2013).size(), 3u);
   EXPECT_TRUE(leftovers().empty());
+}
+
+// A month without sales is asked about before its files, holding only the
+// count record, replace the month's files; a month with sales is not.
+TEST_F(VendraExport, AMonthWithoutSalesIsAskedAboutFirst) {
+  march_2013();
+  ASSERT_TRUE(export_vendra(request(3, 2013)).ok);
+  VendraRequest june = request(6, 2013);
+  std::vector<std::string> asked;
+  june.confirm_no_documents = [&asked](const std::string& q) {
+    asked.push_back(q);
+    return false;
+  };
+  const ExportResult declined = export_vendra(june);
+  EXPECT_FALSE(declined.ok);
+  EXPECT_TRUE(declined.declined);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "No sale in 06/2013. Write files holding only the count record?");
+  EXPECT_FALSE(fs::exists(file('S', 6, 2013)));
+  EXPECT_TRUE(leftovers().empty());
+  june.confirm_no_documents = [](const std::string&) { return true; };
+  ASSERT_TRUE(export_vendra(june).ok);
+  EXPECT_EQ(read('S', 6, 2013).size(), 1u);
+
+  VendraRequest march = request(3, 2013);
+  march.confirm_no_documents = [](const std::string&) -> bool { throw std::logic_error("asked"); };
+  EXPECT_TRUE(export_vendra(march).ok);
+  EXPECT_EQ(read('S', 3, 2013).size(), 4u);
 }
 
 TEST_F(VendraExport, AFailedConnectionOrQueryLeavesTheFilesAndNeverShowsThePassword) {

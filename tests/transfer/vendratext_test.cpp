@@ -246,6 +246,28 @@ TEST_F(VendraText, RuralFilesOfAnEmptyDatabaseHoldTheirHeadersAndTheTransactions
   EXPECT_EQ(t[1], (Line{"COMPLETED", false}));
 }
 
+// A period without sales or purchases is asked about before anything is
+// made; "No" leaves the export folder empty.
+TEST_F(VendraText, ARuralPeriodWithoutLinesIsAskedAboutFirst) {
+  test::make_vendra_text_db(db(), false);
+  VendraTextRequest q = request();
+  std::vector<std::string> asked;
+  q.confirm_no_documents = [&asked](const std::string& question) {
+    asked.push_back(question);
+    return false;
+  };
+  const RuralExportResult declined = export_vendra_rural(q);
+  EXPECT_FALSE(declined.ok);
+  EXPECT_TRUE(declined.declined);
+  EXPECT_EQ(asked, std::vector<std::string>{
+                       "No sale or purchase from 01/04/2008 to 30/04/2008. Write the files all the same?"});
+  EXPECT_TRUE(fs::is_empty(out()));
+  q.confirm_no_documents = [](const std::string&) { return true; };
+  const RuralExportResult written = export_vendra_rural(q);
+  ASSERT_TRUE(written.ok) << written.error;
+  EXPECT_TRUE(fs::exists(out() + "/R0130048.zip"));
+}
+
 // A refused connection, a failed query, a missing folder or a bad period:
 // a message, and nothing in the export folder.
 TEST_F(VendraText, FailuresSayWhatFailedAndWriteNothing) {
