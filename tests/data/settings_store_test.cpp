@@ -12,7 +12,6 @@
 
 #include "../settings/fixture.h"
 #include "platform/dbf/table.h"
-#include "platform/dbf/table_check.h"
 #include "platform/os/file_io.h"
 #include "platform/runtime/memvar.h"
 #include "settings/params.h"
@@ -458,29 +457,28 @@ void put_folder(const fs::path& dir, const std::map<std::string, std::string>& f
 
 }  // namespace
 
-// A save of the settings (the backup of the day, the message file, the
-// constants file and the parameter table) with each of its file calls
-// failing in turn: every file is as before or as the save makes it, the
-// parameter table passes the driver's checks (its index, when marked,
-// after its rebuild) and holds each changed value once, old or new; a save
-// that left anything unsaved said so; nothing else is left in the folder.
+// A save of the settings' files (the backup of the day, the message file
+// and the constants file) with each of its file calls failing in turn:
+// every file is as before or as the save makes it, the parameter table is
+// not touched, a save that left anything unsaved said so, and nothing else
+// is left in the folder. (The parameter table's rows are record commits of
+// the table driver, whose fault loop covers them.)
 TEST_F(StoreTest, EveryFailingFileCallOfASaveLeavesEachFileOldOrNew) {
-  sys->EXPLIMIT = 11;
   sys->STD_MSG = "old message";
   ASSERT_TRUE(SAVEVXCONST(true));
   const std::map<std::string, std::string> before = folder_bytes(dir_);
   ASSERT_EQ(before.size(), 4u);  // table and index of the parameters, constants, message
   const auto change = [this] {
-    sys->EXPLIMIT = 45;
     sys->MULTIPCOMP = true;
     sys->STD_MSG = "new message";
   };
   change();
-  ASSERT_TRUE(SAVEVXCONST(true));
+  ASSERT_TRUE(SAVEVXCONST(false));
   const std::map<std::string, std::string> after = folder_bytes(dir_);
   ASSERT_EQ(after.size(), 6u);  // and the backup of the day, and principal 1's message file
   const std::string backup = dated_backup_name("1"), msg = settings::multi_principal_prefix() + "MSG.DBF";
-  ASSERT_TRUE(after.count(backup) && after.count(msg) && after.count("WVCONST.DBF"));
+  ASSERT_TRUE(after.count(backup) && after.count(msg) && !before.count(msg) && after.count("WVCONST.DBF"));
+  ASSERT_NE(after.at("WVCONST.DBF"), before.at("WVCONST.DBF"));
 
   test::FaultLayer faults;
   os::io::ScopedLayer installed(faults);
@@ -493,7 +491,6 @@ TEST_F(StoreTest, EveryFailingFileCallOfASaveLeavesEachFileOldOrNew) {
       faults,
       [&] {
         put_folder(dir_, before);
-        sys->EXPLIMIT = 11;
         sys->MULTIPCOMP = false;
         sys->STD_MSG = "old message";
         change();
@@ -502,7 +499,7 @@ TEST_F(StoreTest, EveryFailingFileCallOfASaveLeavesEachFileOldOrNew) {
       },
       [&] {
         try {
-          SAVEVXCONST(true);
+          SAVEVXCONST(false);
         } catch (const rt::RuntimeError& e) {
           errors.push_back(e.info());
         }
@@ -520,26 +517,11 @@ TEST_F(StoreTest, EveryFailingFileCallOfASaveLeavesEachFileOldOrNew) {
         }
         for (const auto& [name, bytes] : now)
           EXPECT_TRUE(after.count(name)) << "stray file " << name;
-        for (const auto& [name, bytes] : before)
-          EXPECT_TRUE(now.count(name)) << name << " is gone";
-        const std::string table = (dir_ / "VXPARAM.DBF").string();
-        dbf::TableReport report = dbf::check_table(table);
-        if (report.index_marked) {
-          dbf::Table t;
-          ASSERT_TRUE(t.open(table, {.shared = false, .repair_index = true}));
-          t.reindex();
-          t.close();
-          report = dbf::check_table(table);
-          EXPECT_FALSE(report.index_marked);
-        }
-        for (const std::string& p : report.problems) ADD_FAILURE() << p;
-        const std::vector<std::string> limit = plain("1", "EXPLIMIT");
-        EXPECT_TRUE(limit == std::vector<std::string>{"11"} || limit == std::vector<std::string>{"45"})
-            << (limit.empty() ? "no row" : limit[0]);
-        all_new &= limit == std::vector<std::string>{"45"};
+        for (const char* name : {"VXPARAM.DBF", "VXPARAM.CDX"})
+          EXPECT_EQ(now.count(name) ? now.at(name) : "", before.at(name)) << name;
         if (!all_new) {
           EXPECT_FALSE(r.reported) << "a save that left files unsaved said nothing";
         }
       });
-  EXPECT_GT(faulted, 10);
+  EXPECT_GE(faulted, 12);  // three files, each made, written, synced and renamed
 }
