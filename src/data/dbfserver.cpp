@@ -43,7 +43,7 @@ int next_workarea() {
 }
 
 [[noreturn]] void server_error(int gencode, std::string description, const char* operation, const Usual& arg = {},
-                               std::source_location where = std::source_location::current()) {
+                               rt::SourceLocation where = rt::SourceLocation::current()) {
   rt::ErrorInfo e = rt::fault(gencode, std::move(description), operation, where);
   e.SUBSYSTEM = "DBFCDX";
   e.ARG = arg;

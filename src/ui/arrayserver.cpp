@@ -48,7 +48,7 @@ int compare_keys(const Usual& a, const Usual& b) {
 BARRAYSERVER& arr(rt::Object& o) { return static_cast<BARRAYSERVER&>(o); }
 
 [[noreturn]] void fault(std::string operation, std::string description,
-                        std::source_location where = std::source_location::current()) {
+                        rt::SourceLocation where = rt::SourceLocation::current()) {
   rt::ErrorInfo e = rt::fault(rt::EG_ARG, std::move(description), std::move(operation), where);
   e.SUBSYSTEM = "QUIM";
   rt::raise_fatal(std::move(e));

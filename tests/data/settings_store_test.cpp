@@ -12,9 +12,11 @@
 
 #include "../settings/fixture.h"
 #include "platform/dbf/table.h"
+#include "platform/os/file_io.h"
 #include "platform/runtime/memvar.h"
 #include "settings/params.h"
 #include "settings/sysparams.h"
+#include "support/fault_loop.h"
 #include "util/dates.h"
 #include "util/memfile.h"
 #include "util/messages.h"
@@ -438,3 +440,88 @@ TEST_F(StoreTest, RowThatCannotBeWrittenIsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes of every file in a folder, by name.
+std::map<std::string, std::string> folder_bytes(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = *test::file_bytes(e.path());
+  return out;
+}
+
+void put_folder(const fs::path& dir, const std::map<std::string, std::string>& files) {
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+// A save of the settings' files (the backup of the day, the message file
+// and the constants file) with each of its file calls failing in turn:
+// every file is as before or as the save makes it, the parameter table is
+// not touched, a save that left anything unsaved said so, and nothing else
+// is left in the folder. (The parameter table's rows are record commits of
+// the table driver, whose fault loop covers them.)
+TEST_F(StoreTest, EveryFailingFileCallOfASaveLeavesEachFileOldOrNew) {
+  sys->STD_MSG = "old message";
+  ASSERT_TRUE(SAVEVXCONST(true));
+  const std::map<std::string, std::string> before = folder_bytes(dir_);
+  ASSERT_EQ(before.size(), 4u);  // table and index of the parameters, constants, message
+  const auto change = [this] {
+    sys->MULTIPCOMP = true;
+    sys->STD_MSG = "new message";
+  };
+  change();
+  ASSERT_TRUE(SAVEVXCONST(false));
+  const std::map<std::string, std::string> after = folder_bytes(dir_);
+  ASSERT_EQ(after.size(), 6u);  // and the backup of the day, and principal 1's message file
+  const std::string backup = dated_backup_name("1"), msg = settings::multi_principal_prefix() + "MSG.DBF";
+  ASSERT_TRUE(after.count(backup) && after.count(msg) && !before.count(msg) && after.count("WVCONST.DBF"));
+  ASSERT_NE(after.at("WVCONST.DBF"), before.at("WVCONST.DBF"));
+
+  test::FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  std::vector<rt::ErrorInfo> errors;
+  rt::ErrorBlockGuard recorded([&](rt::ErrorInfo& e) {
+    errors.push_back(e);
+    return Usual(false);
+  });
+  const long faulted = test::for_each_fault(
+      faults,
+      [&] {
+        put_folder(dir_, before);
+        sys->MULTIPCOMP = false;
+        sys->STD_MSG = "old message";
+        change();
+        log.clear();
+        errors.clear();
+      },
+      [&] {
+        try {
+          SAVEVXCONST(false);
+        } catch (const rt::RuntimeError& e) {
+          errors.push_back(e.info());
+        }
+        return log.empty() && errors.empty();
+      },
+      [&](const test::FaultRun& r) {
+        const std::map<std::string, std::string> now = folder_bytes(dir_);
+        bool all_new = true;
+        for (const std::string& name : {backup, msg, std::string("WVCONST.DBF")}) {
+          const auto n = now.find(name), b = before.find(name);
+          const bool as_new = n != now.end() && n->second == after.at(name);
+          const bool as_old = b == before.end() ? n == now.end() : n != now.end() && n->second == b->second;
+          EXPECT_TRUE(as_new || as_old) << name << " is neither the old file nor the new one";
+          all_new &= as_new;
+        }
+        for (const auto& [name, bytes] : now)
+          EXPECT_TRUE(after.count(name)) << "stray file " << name;
+        for (const char* name : {"VXPARAM.DBF", "VXPARAM.CDX"})
+          EXPECT_EQ(now.count(name) ? now.at(name) : "", before.at(name)) << name;
+        if (!all_new) {
+          EXPECT_FALSE(r.reported) << "a save that left files unsaved said nothing";
+        }
+      });
+  EXPECT_GE(faulted, 12);  // three files, each made, written, synced and renamed
+}

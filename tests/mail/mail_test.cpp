@@ -235,9 +235,8 @@ TEST_F(Mail, TheServiceFilesAreWholeAndTheClearPasswordIsItsOwnersAlone) {
         test::expect_old_or_new(r, syspath, old_syspath, [&](const std::string& b) { return b == new_syspath; }, {});
         struct stat now {};
         ASSERT_EQ(::stat(email_sys.c_str(), &now), 0);
-        if (test::file_bytes(email_sys) == new_email) {
-          EXPECT_EQ(now.st_mode & 0777, 0600u);
-        }
+        // Old or new, the clear password is its owner's alone.
+        EXPECT_EQ(now.st_mode & 0777, 0600u);
         if (!r.reported) {
           EXPECT_FALSE(failed.empty());
         }

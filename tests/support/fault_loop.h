@@ -1,6 +1,7 @@
 // Runs a write path again and again under the fault-injecting file layer,
 // the Nth counted call failing (an I/O error, a disk that stays full, a
-// short write, each of them also hitting syncs), until a run gets through
+// short write, each of them also hitting syncs; or, as asked, a failed
+// read or close), until a run gets through
 // without reaching the Nth call.
 //
 //   FaultLayer faults;
@@ -20,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "support/fault_layer.h"
@@ -30,12 +32,17 @@ struct FaultMode {
   FaultLayer::Kind kind;
   bool sticky;
   const char* name;
+  FaultLayer::Calls counted = FaultLayer::Calls::Changes;
 };
 
 inline const FaultMode kFaultModes[] = {{FaultLayer::Kind::Eio, false, "EIO once"},
                                         {FaultLayer::Kind::NoSpace, true, "disk full"},
                                         {FaultLayer::Kind::ShortWrite, false, "short write"},
                                         {FaultLayer::Kind::ShortWrite, true, "short write, disk full"}};
+// For a path that also reads back what it wrote: a failed read or close.
+inline const FaultMode kReadAndCloseFaults[] = {
+    {FaultLayer::Kind::Eio, false, "failed read", FaultLayer::Calls::Reads},
+    {FaultLayer::Kind::Eio, false, "failed close", FaultLayer::Calls::Closes}};
 
 struct FaultRun {
   const FaultMode* mode;
@@ -46,13 +53,14 @@ struct FaultRun {
 
 // Returns the number of runs that met a fault.
 inline long for_each_fault(FaultLayer& faults, const std::function<void()>& prepare, const std::function<bool()>& run,
-                           const std::function<void(const FaultRun&)>& check) {
+                           const std::function<void(const FaultRun&)>& check,
+                           std::span<const FaultMode> modes = kFaultModes) {
   long faulted = 0;
-  for (const FaultMode& mode : kFaultModes) {
+  for (const FaultMode& mode : modes) {
     for (long n = 1;; ++n) {
       SCOPED_TRACE(std::string(mode.name) + ", call " + std::to_string(n));
       prepare();
-      faults.arm(n, mode.kind, mode.sticky);
+      faults.arm(n, mode.kind, mode.sticky, mode.counted);
       const bool ok = run();
       faults.disarm();
       const FaultRun r{&mode, n, faults.fired(), ok};

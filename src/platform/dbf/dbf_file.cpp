@@ -532,6 +532,14 @@ void DbfFile::flush_appends() {
   pending_first_ = 0;
 }
 
+void DbfFile::drop_appends() noexcept {
+  if (pending_first_ == 0) return;
+  header_.record_count = pending_first_ - 1;
+  locked_.erase(locked_.upper_bound(header_.record_count), locked_.end());
+  pending_.clear();
+  pending_first_ = 0;
+}
+
 void DbfFile::check_writable(std::uint32_t recno, const char* operation) {
   if (fd_ < 0) fail(quim::rt::EG_WRITE, "Table is not open");
   if (options_.read_only) throw dbf_error(quim::rt::EG_READONLY, "Table is open read-only", path_, 0, operation);

@@ -155,6 +155,11 @@ class DbfFile {
   // After append() or flush_appends() failed: true when the file's count is
   // as it was before (the failed records are not part of the table).
   bool append_undone() const { return append_undone_; }
+  // The first buffered record (0: none buffered).
+  std::uint32_t pending_first() const { return pending_first_; }
+  // After flush_appends() failed with the count as it was: the buffered
+  // records are given up (the count in memory goes back to the file's).
+  void drop_appends() noexcept;
   // How many times pack or zap put a new file in the table's place.
   std::uint64_t replacements() const { return replacements_; }
 

@@ -453,6 +453,7 @@ bool Table::append() {
   std::vector<Bag*> marked;
   if (batch) {
     hold_indexes();
+    if (batch_first_ == 0) batch_first_ = dbf_->record_count() + 1;
   } else {
     for (Order* o : orders_) {
       bool in = false;

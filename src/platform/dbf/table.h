@@ -397,6 +397,10 @@ class Table : public rt::RecordSource {
   std::vector<Bag*> append_hold_;
   std::vector<HeldKey> held_keys_;
   std::uint32_t held_recno_ = 0;
+  // The first record appended in the current run under held indexes (0:
+  // none yet): while the buffered records still start there, none of the
+  // run's records has reached the file.
+  std::uint32_t batch_first_ = 0;
   void settle_append();
   void forget_hold();
 

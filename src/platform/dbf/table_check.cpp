@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
+#include <string_view>
 
 #include "platform/dbf/cdx.h"
 #include "platform/dbf/dbf_format.h"
@@ -157,14 +159,18 @@ std::vector<std::string> Table::check_orders() {
         problem("entry " + std::to_string(i + 1) + " (record " + std::to_string(walked[i].recno) +
                 ") stands out of order");
     }
+    // How often each record is there, and where its (first) entry stands.
     std::vector<int> seen(std::size_t(n) + 1, 0);
+    std::vector<std::size_t> at(std::size_t(n) + 1, 0);
     std::string rec;
-    for (const Entry& e : walked) {
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+      const Entry& e = walked[i];
       if (e.recno == 0 || e.recno > n) {
         problem("an entry names record " + std::to_string(e.recno) + " of " + std::to_string(n));
         continue;
       }
-      if (++seen[e.recno] == 2) problem("record " + std::to_string(e.recno) + " is there more than once");
+      if (++seen[e.recno] == 1) at[e.recno] = i;
+      if (seen[e.recno] == 2) problem("record " + std::to_string(e.recno) + " is there more than once");
     }
     const bool unique = o->tag->info().unique;
     std::vector<std::string> unique_keys;
@@ -183,8 +189,7 @@ std::vector<std::string> Table::check_orders() {
         continue;
       }
       if (seen[r]) {
-        auto it = std::find_if(walked.begin(), walked.end(), [&](const Entry& e) { return e.recno == r; });
-        if (it->key != key) problem("the entry of record " + std::to_string(r) + " holds an old key");
+        if (walked[at[r]].key != key) problem("the entry of record " + std::to_string(r) + " holds an old key");
       } else if (unique) {
         unique_keys.push_back(key);
       } else {
@@ -193,9 +198,12 @@ std::vector<std::string> Table::check_orders() {
     }
     // A unique tag holds one record of each key: a record missing is fine
     // when another of its key is there.
-    for (const std::string& k : unique_keys)
-      if (std::none_of(walked.begin(), walked.end(), [&](const Entry& e) { return e.key == k; }))
-        problem("no record of a key is there");
+    if (!unique_keys.empty()) {
+      std::set<std::string_view> there;
+      for (const Entry& e : walked) there.insert(e.key);
+      for (const std::string& k : unique_keys)
+        if (!there.count(k)) problem("no record of a key is there");
+    }
   }
   return out;
 }

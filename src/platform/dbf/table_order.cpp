@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "platform/dbf/table.h"
 #include "platform/dbf/fork_join.h"
@@ -306,14 +307,38 @@ void Table::end_batch() {
   std::vector<Bag*> held;
   for (auto& b : bags_)
     if (b->held) held.push_back(b.get());
+  const std::uint32_t first = std::exchange(batch_first_, 0);
+  // The records first, then their keys (in the held pages, written when the
+  // indexes are unlocked).
+  bool undone = false;
   try {
+    try {
+      dbf_->flush_appends();
+    } catch (...) {
+      // None of the run's records reached the file (a full disk at its one
+      // write): they are given up with their keys, and an index whose pages
+      // this run did not change otherwise loses its mark again.
+      undone = first != 0 && dbf_->pending_first() == first && dbf_->append_undone();
+      throw;
+    }
     apply_pending();
-    dbf_->flush_appends();
   } catch (...) {
-    // Tags may name records that never reached the file: the marks stay.
+    if (undone) {
+      dbf_->drop_appends();
+      for (Order* o : orders_) {
+        o->pending_keys.clear();
+        o->pending_recnos.clear();
+        o->synced = false;
+      }
+      if (recno_ > static_cast<std::int64_t>(dbf_->record_count())) load_phantom();
+    }
+    // Otherwise tags may lack records that reached the file: the marks stay.
     for (Bag* b : held) {
       b->held = false;
-      b->cdx->abort_update();
+      if (undone)
+        b->cdx->cancel_update();
+      else
+        b->cdx->abort_update();
     }
     throw;
   }

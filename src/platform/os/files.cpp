@@ -189,6 +189,9 @@ int AtomicFile::open(std::string target, unsigned mode_limit) {
   mode_t mode;
   if (::stat(target_.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
+    // A file wider than its limit (a clear password readable by others) is
+    // narrowed now, so that it is not left so should its replacement fail.
+    if ((mode & ~static_cast<mode_t>(mode_limit)) != 0) (void)::chmod(target_.c_str(), mode & mode_limit);
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);

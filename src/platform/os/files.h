@@ -67,7 +67,8 @@ bool has_wildcards(std::string_view name);
 // committed. The new file gets the permissions of the file it replaces (or
 // the usual ones for a new file), without any bit outside `mode_limit`:
 // a private file (0600) is never readable by others, even when the file
-// it replaces was.
+// it replaces was (that file is narrowed when the temporary file is made,
+// so it stays narrowed should the replacement fail).
 class AtomicFile {
  public:
   AtomicFile() = default;

@@ -120,14 +120,14 @@ void bound_error(std::string_view operation, const Usual& arg) {
   raise_fatal(std::move(e));
 }
 
-std::string source_place(const std::source_location& where) {
+std::string source_place(const SourceLocation& where) {
   std::string_view file = where.file_name();
   const auto slash = file.find_last_of("/\\");
   if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
   return std::string(file) + ":" + std::to_string(where.line());
 }
 
-ErrorInfo fault(int gencode, std::string description, std::string operation, std::source_location where) {
+ErrorInfo fault(int gencode, std::string description, std::string operation, SourceLocation where) {
   ErrorInfo e;
   e.GENCODE = gencode;
   e.DESCRIPTION = std::move(description);

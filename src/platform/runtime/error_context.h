@@ -24,13 +24,30 @@
 
 namespace quim::rt {
 
+// A place in the source, as std::source_location gives it. The clang of the
+// fuzzing build reads a library that lacks it; there the compiler's own
+// builtins give the same file and line.
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+struct SourceLocation {
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) noexcept {
+    return SourceLocation{file, line};
+  }
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr unsigned line() const noexcept { return line_; }
+  const char* file_ = "";
+  unsigned line_ = 0;
+};
+#endif
+
 // "file.cpp:123" of a place in the source.
-std::string source_place(const std::source_location& where);
+std::string source_place(const SourceLocation& where);
 
 // An error of the base subsystem with its code, description, operation and
 // the place that raised it. Set other fields on the result before raising.
 ErrorInfo fault(int gencode, std::string description, std::string operation = {},
-                std::source_location where = std::source_location::current());
+                SourceLocation where = SourceLocation::current());
 
 // Runs f; a RuntimeError passing out of it gains `what` as its outermost
 // line of context so far. Anything else passes untouched. `what` is a text,

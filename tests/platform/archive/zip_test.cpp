@@ -172,9 +172,11 @@ TEST(Zip, VerifyFindsADamagedOrDifferentArchive) {
 
 namespace {
 
-// Packing under a failing file layer: the archive's name holds the older
-// archive or the whole new one, checked, and nothing else is left beside it.
-TEST(Zip, EveryFailingWriteOfAPackLeavesTheOlderArchiveOrTheNewOne) {
+// Packing under a failing file layer (a failed write, sync or rename, a
+// failed read of a source or of the written archive read back, a failed
+// close): the archive's name holds the older archive or the whole new one,
+// checked, and nothing else is left beside it.
+TEST(Zip, EveryFailingCallOfAPackLeavesTheOlderArchiveOrTheNewOne) {
   test::TempDir dir("quim_zip_faults");
   const std::string a = dir / "SM012K033.DBF", b = dir / "PM012K033.DBF", zip = dir / "M012K033S.zip";
   write(a, table_like(1));
@@ -188,20 +190,30 @@ TEST(Zip, EveryFailingWriteOfAPackLeavesTheOlderArchiveOrTheNewOne) {
   test::FaultLayer faults;
   os::io::ScopedLayer installed(faults);
   std::string error;
-  const long faulted = test::for_each_fault(
-      faults, [&] { write(zip, older); },
-      [&] {
-        const archive::Result r = archive::pack(zip, {a, b});
-        error = r.error;
-        return r.ok;
-      },
-      [&](const test::FaultRun& r) {
-        test::expect_old_or_new(r, zip, older, is_new, {"SM012K033.DBF", "PM012K033.DBF"});
-        if (!r.reported) {
-          EXPECT_NE(error.find(zip), std::string::npos) << error;
-        }
-      });
-  EXPECT_GE(faulted, 4);
+  long faulted = 0;
+  // Every change (its writes, sync and rename), then every read (the
+  // sources and the read-back of what was written) and every close.
+  for (const std::span<const test::FaultMode> modes :
+       {std::span<const test::FaultMode>(test::kFaultModes), std::span<const test::FaultMode>(test::kReadAndCloseFaults)}) {
+    faulted += test::for_each_fault(
+        faults, [&] { write(zip, older); },
+        [&] {
+          const archive::Result r = archive::pack(zip, {a, b});
+          error = r.error;
+          return r.ok;
+        },
+        [&](const test::FaultRun& r) {
+          test::expect_old_or_new(r, zip, older, is_new, {"SM012K033.DBF", "PM012K033.DBF"});
+          // A failure names the archive, or the source that could not be read.
+          if (!r.reported) {
+            EXPECT_TRUE(error.find(zip) != std::string::npos || error.find(a) != std::string::npos ||
+                        error.find(b) != std::string::npos)
+                << error;
+          }
+        },
+        modes);
+  }
+  EXPECT_GE(faulted, 8);
 }
 
 }  // namespace

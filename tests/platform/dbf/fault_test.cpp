@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbf/cdx_format.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_check.h"
 #include "platform/os/file_io.h"
@@ -22,6 +23,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
 #include "support/fault_layer.h"
+#include "support/fault_loop.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -89,6 +91,45 @@ void make_fixture(const std::string& folder) {
   t.create_order({"KEY", "KEY", "", false, false, "", false});
   t.create_order({"ODD", "STR(N,6)", "N % 2 = 1", false, false, "", false});
   t.close();
+}
+
+// The levels of a tag's tree, read from the index file's own pages: the
+// tag's header is found through the tag directory, and the first child is
+// followed from the root down to a leaf.
+int tree_levels(const std::string& cdx_path, const std::string& tag) {
+  namespace cdx = quim::dbf::cdx;
+  const std::optional<std::string> bytes = quim::test::file_bytes(cdx_path);
+  if (!bytes) return 0;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  const auto node_at = [&](std::uint32_t offset, const cdx::TagHeader& h, cdx::Node& n) {
+    if (offset + cdx::kPage > bytes->size()) return false;
+    cdx::decode_node(p + offset, offset, h.key_length, ' ', n, cdx_path);
+    return true;
+  };
+  const cdx::TagHeader directory = cdx::decode_header(p, cdx_path, 0);
+  cdx::Node names;
+  if (!node_at(directory.root, directory, names)) return 0;
+  while (!names.leaf()) {
+    const std::uint32_t child = names.children.empty() ? 0 : names.children[0];
+    if (!node_at(child, directory, names)) return 0;
+  }
+  std::uint32_t header_at = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string name(reinterpret_cast<const char*>(names.keys.data()) + i * directory.key_length, directory.key_length);
+    name.erase(name.find_last_not_of(std::string(" \0", 2)) + 1);
+    if (name == tag) header_at = names.recnos[i];
+  }
+  if (header_at == 0 || header_at + cdx::kHeaderSize > bytes->size()) return 0;
+  const cdx::TagHeader h = cdx::decode_header(p + header_at, cdx_path, header_at);
+  int levels = 0;
+  for (std::uint32_t at = h.root;;) {
+    cdx::Node n;
+    if (!node_at(at, h, n)) return 0;
+    ++levels;
+    if (n.leaf()) return levels;
+    if (n.children.empty()) return 0;
+    at = n.children[0];
+  }
 }
 
 std::vector<Row> read_rows(const std::string& path) {
@@ -349,6 +390,9 @@ class FaultInjection : public ::testing::TestWithParam<std::size_t> {
   static void SetUpTestSuite() {
     tpl_ = new TempDir("faulttpl");
     make_fixture(tpl_->path());
+    // The deep tree's tag has three levels or more before its appends split
+    // pages further.
+    EXPECT_GE(tree_levels(*tpl_ / "BIG.CDX", "KEY"), 3);
     for (const auto& e : fs::directory_iterator(tpl_->path())) files_.insert(e.path().filename().string());
   }
   static void TearDownTestSuite() {

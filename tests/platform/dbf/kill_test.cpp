@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -268,9 +269,16 @@ TEST(KilledStation, TableAndTagsSurviveKillsAtAnyMoment) {
   ASSERT_NE(mem, MAP_FAILED);
   auto* p = static_cast<Progress*>(mem);
 
-  std::mt19937 rng(20261217);
+  // Each run kills at other moments (the moments depend on the scheduler
+  // anyway); QUIM_KILL_SEED repeats a run's draws and QUIM_KILL_ROUNDS asks
+  // for a longer trial than the few seconds a test run gives it.
+  const char* seed_text = std::getenv("QUIM_KILL_SEED");
+  const unsigned first_seed = seed_text ? static_cast<unsigned>(std::strtoul(seed_text, nullptr, 10)) : std::random_device{}();
+  const char* rounds_text = std::getenv("QUIM_KILL_ROUNDS");
+  const int kRounds = rounds_text ? std::max(1, std::atoi(rounds_text)) : 80;
+  SCOPED_TRACE("QUIM_KILL_SEED=" + std::to_string(first_seed));
+  std::mt19937 rng(first_seed);
   int stale = 0, interrupted = 0;
-  constexpr int kRounds = 200;
   for (int round = 0; round < kRounds && !::testing::Test::HasFailure(); ++round) {
     p->updating = 0;
     const unsigned seed = static_cast<unsigned>(rng());
@@ -312,8 +320,8 @@ TEST(KilledStation, TableAndTagsSurviveKillsAtAnyMoment) {
     EXPECT_TRUE(t.seek(Usual(code_of(n)))) << n;
     EXPECT_EQ(t.recno(), n);
   }
-  std::printf("%d kills: %u records, %d stale indexes rebuilt, %d interrupted index updates remade\n", kRounds,
-              count, stale, interrupted);
+  std::printf("%d kills (QUIM_KILL_SEED=%u): %u records, %d stale indexes rebuilt, %d interrupted index updates remade\n",
+              kRounds, first_seed, count, stale, interrupted);
   t.close();
   ::munmap(mem, sizeof(Progress));
   std::error_code ec;

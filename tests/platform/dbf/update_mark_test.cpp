@@ -472,7 +472,8 @@ void mark_index(const std::string& path) {
 // says so, the table keeps its count with nothing past it, and an index
 // whose pages never changed is not left asking for a rebuild (the table
 // opens as before once space is freed). Under the file lock or an exclusive
-// open the buffered records are cut off again when they cannot be written.
+// open the buffered records are cut off again when they cannot be written,
+// and given up with their keys.
 TEST(UpdateMark, AFullDiskDuringAnAppendCostsNothingButTheAppend) {
   struct Case {
     const char* what;
@@ -525,14 +526,12 @@ TEST(UpdateMark, AFullDiskDuringAnAppendCostsNothingButTheAppend) {
     EXPECT_TRUE(file.sound()) << findings(file);
     const quim::dbf::TableReport all = quim::dbf::check_table(path);
     EXPECT_TRUE(all.sound()) << findings(all);
-    // A held run of appends keeps its mark (its tags took the keys of
-    // records that never arrived); a single append's index is untouched.
-    if (!c.file_lock && c.shared) EXPECT_FALSE(all.index_marked);
+    // No index page changed: none is left asking for a rebuild, and the
+    // table opens as before.
+    EXPECT_FALSE(all.index_marked);
     Table t;
-    if (!all.index_marked) {
-      ASSERT_TRUE(t.open(path));
-      EXPECT_EQ(t.lastrec(), 20);
-    }
+    ASSERT_TRUE(t.open(path));
+    EXPECT_EQ(t.lastrec(), 20);
   }
 }
 

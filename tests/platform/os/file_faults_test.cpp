@@ -79,6 +79,25 @@ TEST(FileFaults, APrivateFileIsItsOwnersAloneWhateverItReplaces) {
   }
 }
 
+// A private file replacing an older one that others could read: whichever
+// call fails, the name holds the old file or the new one, and either way
+// only its owner can read it.
+TEST(FileFaults, APrivateFileStaysItsOwnersAloneWhenItsReplacementFails) {
+  FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  TempDir dir("quim_fileseam");
+  const std::string target = dir / "email.sys";
+  const std::string old = "user\r\nold password\r\nhost\r\n";
+  const long faulted = test::for_each_fault(
+      faults, [&] { put(target, old, 0644); },
+      [&] { return os::write_file_atomic(target, kNew, 0600) == 0; },
+      [&](const FaultRun& r) {
+        test::expect_old_or_new(r, target, old, [](const std::string& b) { return b == kNew; }, {});
+        EXPECT_EQ(mode_of(target), 0600u);
+      });
+  EXPECT_GE(faulted, 4);
+}
+
 TEST(FileFaults, ANewFileIsPlacedOnlyWhereNoneIsAndWhole) {
   TempDir dir("quim_fileseam");
   const std::string target = dir / "SECRET.KEY";
