@@ -465,6 +465,10 @@ void install_report_services() {
     if (!has_current_company()) return {};
     return {current_company().NAME, current_company().ADDRESS};
   };
+  report::report_services().email_file = [](Ref<gui::Window> owner, std::string_view title,
+                                             std::string_view subject, std::string_view file) {
+    return mail::EMAILFILE(std::move(owner), title, subject, file);
+  };
   report::register_preview_window();
   report::register_grid_window();
   report::register_screen_viewer();
