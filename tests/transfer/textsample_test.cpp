@@ -17,6 +17,7 @@
 #include "inventory/taxengine.h"
 #include "platform/dbf/table.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 #include "transfer/ruralexport.h"
 #include "transfer/sourcetable.h"
 #include "transfer/textexport.h"
@@ -105,7 +106,7 @@ TEST(SampleCompanyText, PlainAndRuralFilesOfOctober) {
   fs::remove_all(root);
   fs::create_directories(root / "out");
   fs::create_directories(root / "packed");
-  const sample::Summary written = sample::write_sample((root / "company").string());
+  const sample::Summary written = test::write_program_sample((root / "company").string());
   ASSERT_TRUE(written.ok) << written.error;
   const std::string data = (root / "company" / sample::kSampleAlias).string();
 
