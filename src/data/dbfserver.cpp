@@ -21,6 +21,8 @@
 
 namespace quim::data {
 
+void settle_held_appends() { dbf::Table::settle_held_appends(); }
+
 using rt::Array;
 using rt::Symbol;
 using rt::Usual;
@@ -398,7 +400,7 @@ bool DBFSERVER::CREATEORDER(const Usual& tag, const Usual& file, const Usual& ke
   return true;
 }
 
-bool DBFSERVER::CREATEORDER(const dbf::Table::OrderSpec& spec) {
+bool DBFSERVER::CREATEORDER(const OrderSpec& spec) {
   require_open("CREATEORDER");
   table_.create_order(spec);
   after_move();

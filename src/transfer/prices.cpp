@@ -56,7 +56,7 @@ ExportResult export_prices(const ExportRequest& request) {
                 h_bill = headers.pos("PIINVNO");
       const int s_sr = stock.pos("STSR"), s_series = stock.pos("STSERIES"), s_no = stock.pos("STSEQNO"),
                 s_product = stock.pos("STPDCODE"), s_date = stock.pos("STDATE"), s_batch = stock.pos("STBHNO");
-      headers.table().seek(rt::Usual(from.dtos()), true);
+      headers.seek_key(rt::Usual(from.dtos()), true);
       for (; !headers.eof(); headers.skip()) {
         if (headers.date(h_date) > upto) break;
         const std::string series = headers.text(h_series);
@@ -94,7 +94,7 @@ ExportResult export_prices(const ExportRequest& request) {
         headers.close();
         SourceTable stock;
         stock.open<data::inventory::C_STOCK>(folder, "ST_NO", true);
-        const int width = number_width_of_key(stock.table().order_key());
+        const int width = number_width_of_key(stock.order_key());
         const int s_sr = stock.pos("STSR"), s_series = stock.pos("STSEQSR"), s_no = stock.pos("STSEQNO"),
                   s_product = stock.pos("PDCD"), s_batch = stock.pos("BHNO"), s_qty = stock.pos("SCHBASEQTY"),
                   s_free = stock.pos("SCHFREEQTY");
