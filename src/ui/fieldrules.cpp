@@ -50,4 +50,10 @@ void install_field_rules() {
   gui::set_field_rules(&rules);
 }
 
+namespace {
+// A program or test that links the framework's windows has its rules from
+// the start, also for the framework's controls on a plain model window.
+const bool installed_at_start = (install_field_rules(), true);
+}  // namespace
+
 }  // namespace quim::ui

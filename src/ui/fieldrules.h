@@ -8,9 +8,10 @@
 // they put it. A checking control is enabled while the validator's
 // "TBWhen_" + its name answers true.
 //
-// install_field_rules() puts the protocol in place for every window; the
-// framework's base windows do it when they are made, so no window of ours
-// runs without it. It may be called any number of times.
+// install_field_rules() puts the protocol in place for every window. It runs
+// when the program starts (before main), and the framework's base windows
+// call it when they are made, so no window of ours runs without it. It may
+// be called any number of times.
 #pragma once
 
 namespace quim::ui {
