@@ -9,6 +9,7 @@
 #include "company/company.h"
 #include "data/catalog.h"
 #include "data/nodetable.h"
+#include "data/opened_table.h"
 #include "data/trnlog.h"
 #include "platform/os/files.h"
 #include "platform/runtime/memvar.h"
@@ -293,8 +294,8 @@ bool CURCOMPANYCLASS::GETCOMP(std::optional<std::string_view> company_no) {
     APPLICATIONID* id = identity();
     data::InitArgs a;
     a.file = Usual((id ? id->ADDEXECPATH("Company.Dbf") : util::program_dir() + "\\Company.Dbf"));
-    auto list = data::open_table<company::COMPANY>(a);
-    if (list->USED()) {
+    data::OpenedTable<company::COMPANY> list({}, a);
+    if (list) {
       list->SETORDER(Usual("CO_SR"));
       if (list->SEEK(Usual(std::string(*company_no)))) {
         for (const TextField& f : kTextFields)
@@ -304,7 +305,6 @@ bool CURCOMPANYCLASS::GETCOMP(std::optional<std::string_view> company_no) {
           other.*f.member = d.is_date() ? d.as_date() : rt::Date();
         }
       }
-      list->CLOSE();
     }
     src = &other;
   }
@@ -364,8 +364,8 @@ bool UPDATELOG(bool close, std::string_view owner_id) {
     data::TBFILESYSTEM run(Usual(rt::Array{Usual(rt::Array{"TRNLOG", ""})}));
     run.SHOW(Usual("I"), Usual(true), Usual(false));
   }
-  auto log = data::open_table<data::TRNLOG>();
-  if (!log->USED()) return false;
+  data::OpenedTable<data::TRNLOG> log;
+  if (!log) return false;
   log->SETORDER(Usual("TL_SR"));
   const std::string key = start_mark_key(owner_id);
   if (close) {
@@ -396,7 +396,6 @@ bool UPDATELOG(bool close, std::string_view owner_id) {
       log->COMMITANDUNLOCK();
     }
   }
-  log->CLOSE();
   return true;
 }
 

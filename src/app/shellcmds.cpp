@@ -18,6 +18,7 @@
 #include "data/accounting/defaultdata.h"
 #include "data/catalog.h"
 #include "data/dbfserver.h"
+#include "data/opened_table.h"
 #include "data/inventory/usertables.h"
 #include "platform/gui/timer.h"
 #include "platform/os/files.h"
@@ -378,14 +379,8 @@ bool GETUSERID(MAINWINDOW& shell) {
 bool CHANGEUSER(MAINWINDOW& shell) {
   std::int64_t users = 0;
   {
-    data::InitArgs init;
-    init.order = Usual("UR_NM");
-    init.shared = Usual(true);
-    rt::Ref<data::inventory::USER> t = data::open_table<data::inventory::USER>(init);
-    if (t && t->USED()) {
-      users = t->LASTREC();
-      t->CLOSE();
-    }
+    data::OpenedTable<data::inventory::USER> t({.order = Usual("UR_NM")});
+    if (t) users = t->LASTREC();
   }
   bool done = true;
   if (users > 1) done = run_login(&shell, false);
