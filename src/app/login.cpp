@@ -9,6 +9,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "util/messages.h"
@@ -291,9 +292,8 @@ bool LOGINWINDOW::PBOK() {
   Ref<gui::Window> keep(this);
   if (destroyed() || !users_) return false;
   std::string password = text_of(control(kPassword));
-  const Usual machine = settings::has_globalconst() ? settings::globalconst().get(Symbol("MACHINEID")) : Usual();
   const LoginRefusal r = check_login(*users_, text_of(control(kName)), password,
-                                     machine.is_string() ? machine.str() : std::string(), supervisor_check());
+                                     settings::global_text("MACHINEID"), supervisor_check());
   wipe(password);
   if (r == LoginRefusal::NoPassword && !supervisor_check() &&
       trimmed_upper(field_text(*users_, "URCODE")) == kAdministrator) {
@@ -555,8 +555,7 @@ bool change_user_password(gui::Window* owner) {
     util::error_box("The user table USER.DBF cannot be opened; the password is not changed");
     return false;
   }
-  const Usual current = settings::has_globalconst() ? settings::globalconst().get(Symbol("CUSERCODE")) : Usual();
-  const std::string code = current.is_string() ? current.str() : std::string();
+  const std::string code = settings::global_text("CUSERCODE");
   // Nobody logged in: the window opens over a blank password and nothing
   // is written.
   const bool found = !util::trim(code).empty() && seek_code(*users, code);

@@ -26,6 +26,7 @@
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/mainmenu.h"
 #include "ui/msgbox.h"
 #include "ui/settingsdlg.h"
@@ -394,9 +395,7 @@ bool CHANGEUSER(MAINWINDOW& shell) {
 
 // The default accounting masters of the current company.
 bool CREATEACDATA() {
-  Usual cash;
-  if (settings::has_globalconst()) cash = settings::globalconst().get(Symbol("CASH"));
-  return data::accounting::create_default_accounting_data(cash.is_string() ? cash.str() : std::string());
+  return data::accounting::create_default_accounting_data(settings::global_text("CASH"));
 }
 
 // The accounting menu's set-up: the menu, the company's tables and default

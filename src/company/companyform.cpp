@@ -11,6 +11,7 @@
 #include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/dlgtemplate.h"
 #include "ui/menus.h"
 #include "util/messages.h"
@@ -274,11 +275,8 @@ void COMPANYWINDOW::TBINIT() {
   if (auto* list = dynamic_cast<COMPANYBROWSER*>(TBMASTERBROWSER.get())) preset = list->DEFAULTDATADIR;
   value("MCODIR", Usual(pad(preset, 10)));
   control(Symbol("MCODIR"))->set_enabled(util::trim(preset).empty());
-  rt::Date today = rt::Date::today();
-  if (settings::has_globalconst()) {
-    Usual cur = settings::globalconst().get(Symbol("CURRENTDATE"));
-    if (cur.is_date() && !cur.as_date().empty()) today = cur.as_date();
-  }
+  rt::Date today = settings::global_date("CURRENTDATE");
+  if (today.empty()) today = rt::Date::today();
   const rt::Date start = financial_year_start(today);
   value("MCOSTARTDT", Usual(start));
   value("MCOENDDT", Usual(rt::Date::from_ymd(start.year() + 1, 3, 31)));
