@@ -9,11 +9,20 @@
 namespace quim::transfer {
 
 ExportResult export_prices(const ExportRequest& request) {
+  // A request that cannot run is answered at once: nothing is written.
+  std::string refused;
+  if (request.from.empty() || request.upto.empty())
+    refused = "Empty Date";
+  else
+    refused = stockist_code_problem(request.stockist_code);
+  if (!refused.empty()) {
+    ExportResult r;
+    r.error = std::move(refused);
+    return r;
+  }
   return run_guarded([&](ExportResult& result) {
     ProgressSteps progress(request, 5);
     const bool vx = request.source == Source::Vx;
-    if (request.from.empty() || request.upto.empty()) throw ExportFailure("Empty Date");
-    if (const std::string why = stockist_code_problem(request.stockist_code); !why.empty()) throw ExportFailure(why);
     const rt::Date from = rt::Date::from_ymd(request.from.year(), request.from.month(), 1);
     const rt::Date upto = request.upto;
     progress.step(1, "Creating Files...");
