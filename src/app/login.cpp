@@ -5,6 +5,7 @@
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
 #include "data/inventory/usertables.h"
+#include "data/opened_table.h"
 #include "data/printerconst.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/runtime/symbol.h"
@@ -547,11 +548,8 @@ const rt::ClassInfo& CHANGEPASSWORDWINDOW::klass() {
 }
 
 bool change_user_password(gui::Window* owner) {
-  data::InitArgs init;
-  init.order = Usual("UR_CD");
-  init.shared = Usual(true);
-  Ref<data::inventory::USER> users = data::open_table<data::inventory::USER>(init);
-  if (!users || !users->USED()) {
+  data::OpenedTable<data::inventory::USER> users({.order = Usual("UR_CD")});
+  if (!users) {
     util::error_box("The user table USER.DBF cannot be opened; the password is not changed");
     return false;
   }
@@ -574,7 +572,6 @@ bool change_user_password(gui::Window* owner) {
     }
   }
   wipe(typed);
-  users->CLOSE();
   return ok;
 }
 
