@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <optional>
 
 #include "app/appid.h"
 #include "app/globalconst.h"
@@ -156,10 +157,10 @@ std::string normalise_company_dir(std::string dir, std::string_view list_drive) 
 }
 
 bool CURCOMPANYCLASS::UPDATE(std::string_view company_no, company::COMPANY* list) {
-  rt::Ref<company::COMPANY> own;
+  std::optional<data::OpenedTable<company::COMPANY>> own;  // the list opened here, closed on every way out
   if (!list) {
-    own = data::open_table<company::COMPANY>();
-    list = own.get();
+    own.emplace();
+    list = own->get();
   }
   if (!list->USED()) {
     INIT();
@@ -188,10 +189,7 @@ bool CURCOMPANYCLASS::UPDATE(std::string_view company_no, company::COMPANY* list
   } else {
     INIT();
   }
-  if (own)
-    own->CLOSE();
-  else
-    list->SETORDER(Usual(old_order));
+  if (!own) list->SETORDER(Usual(old_order));
   return found;
 }
 
