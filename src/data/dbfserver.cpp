@@ -591,6 +591,12 @@ const BoundField* DBFSERVER::bound(const Usual& field, int* pos) const {
 }
 
 int DBFSERVER::FIELDPOS(const Usual& field) const {
+  // A position needs no look-up of its declaration (reads by position in
+  // long walks come here for every field of every record).
+  if (field.is_number()) {
+    const int p = static_cast<int>(field.as_long());
+    return USED() && p >= 1 && p <= table_.field_count() ? p : 0;
+  }
   int pos = 0;
   bound(field, &pos);
   return pos;
