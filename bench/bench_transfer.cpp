@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "app/globalconst.h"
 #include "platform/dbf/table.h"
 #include "sample/sample.h"
 #include "transfer/exports.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     sample::Options o;
     o.scale = scale;
+    o.global_constants = app::globals_for_folder;
     const sample::Summary s = sample::write_sample(root.string(), o);
     if (!s.ok) {
       std::fprintf(stderr, "bench_transfer: %s\n", s.error.c_str());

@@ -9,6 +9,7 @@
 #include "app/curpcompany.h"
 #include "app/globalconst.h"
 #include "data/dbfserver.h"
+#include "data/opened_table.h"
 #include "platform/runtime/codeblock.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
@@ -62,27 +63,26 @@ std::optional<Date> last_sales_invoice_date(const std::string& path) {
   args.file = Usual(path);
   args.shared = Usual(true);
   args.read_only = Usual(true);
-  rt::Ref<data::DBFSERVER> s;
   try {
-    s = data::create_table(Symbol("SIHDR"), args);
-    if (!s) {
-      s = rt::make_ref<data::DBFSERVER>();
-      s->INIT(args);
+    rt::Ref<data::DBFSERVER> made = data::create_table(Symbol("SIHDR"), data::unopened(args));
+    if (!made) {
+      made = rt::make_ref<data::DBFSERVER>();
+      made->INIT(data::unopened(args));
     }
-    if (!s->USED() || !s->SETORDER(Usual("SI_DT"))) {
-      s->CLOSE();
-      util::error_box("The sales invoices " + path + " cannot be read by invoice date.");
-      return std::nullopt;
+    std::optional<Date> last;
+    {
+      data::OpenedTable<data::DBFSERVER> s(made, {.access = data::Access::ReadOnly});
+      if (s && s->SETORDER(Usual("SI_DT"))) {
+        last = Date();
+        if (s->GOBOTTOM() && !s->EOF_()) {
+          const Usual v = s->FIELDGET(Usual(Symbol("SIDATE")));
+          if (v.is_date()) last = v.as_date();
+        }
+      }
     }
-    Date last;
-    if (s->GOBOTTOM() && !s->EOF_()) {
-      const Usual v = s->FIELDGET(Usual(Symbol("SIDATE")));
-      if (v.is_date()) last = v.as_date();
-    }
-    s->CLOSE();
+    if (!last) util::error_box("The sales invoices " + path + " cannot be read by invoice date.");
     return last;
   } catch (const std::exception& e) {
-    if (s) s->CLOSE();
     util::error_box("The sales invoices " + path + " cannot be read:\n" + e.what());
     return std::nullopt;
   }

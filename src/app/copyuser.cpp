@@ -196,10 +196,10 @@ bool COPYUSERWIN::PBCOPY() {
   CopyUserResult result = CopyUserResult::NotWritten;
   {
     auto users = open_user_table("UR_CD");
+    util::CloseOnExit close_users{rt::Ref<rt::Object>(users)};
     auto rights = open_menu_rights();
+    util::CloseOnExit close_rights{rt::Ref<rt::Object>(rights)};
     if (users && users->USED() && rights && rights->USED()) result = copy_user(*users, *rights, r);
-    if (users && users->USED()) users->CLOSE();
-    if (rights && rights->USED()) rights->CLOSE();
   }
   std::fill(r.password.begin(), r.password.end(), '\0');
   if (result == CopyUserResult::Created)

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <optional>
 
 #include "app/appid.h"
 #include "app/globalconst.h"
 #include "company/company.h"
 #include "data/catalog.h"
 #include "data/nodetable.h"
+#include "data/opened_table.h"
 #include "data/trnlog.h"
 #include "platform/os/files.h"
 #include "platform/runtime/memvar.h"
@@ -155,10 +157,10 @@ std::string normalise_company_dir(std::string dir, std::string_view list_drive) 
 }
 
 bool CURCOMPANYCLASS::UPDATE(std::string_view company_no, company::COMPANY* list) {
-  rt::Ref<company::COMPANY> own;
+  std::optional<data::OpenedTable<company::COMPANY>> own;  // the list opened here, closed on every way out
   if (!list) {
-    own = data::open_table<company::COMPANY>();
-    list = own.get();
+    own.emplace();
+    list = own->get();
   }
   if (!list->USED()) {
     INIT();
@@ -187,10 +189,7 @@ bool CURCOMPANYCLASS::UPDATE(std::string_view company_no, company::COMPANY* list
   } else {
     INIT();
   }
-  if (own)
-    own->CLOSE();
-  else
-    list->SETORDER(Usual(old_order));
+  if (!own) list->SETORDER(Usual(old_order));
   return found;
 }
 
@@ -293,8 +292,8 @@ bool CURCOMPANYCLASS::GETCOMP(std::optional<std::string_view> company_no) {
     APPLICATIONID* id = identity();
     data::InitArgs a;
     a.file = Usual((id ? id->ADDEXECPATH("Company.Dbf") : util::program_dir() + "\\Company.Dbf"));
-    auto list = data::open_table<company::COMPANY>(a);
-    if (list->USED()) {
+    data::OpenedTable<company::COMPANY> list({}, a);
+    if (list) {
       list->SETORDER(Usual("CO_SR"));
       if (list->SEEK(Usual(std::string(*company_no)))) {
         for (const TextField& f : kTextFields)
@@ -304,7 +303,6 @@ bool CURCOMPANYCLASS::GETCOMP(std::optional<std::string_view> company_no) {
           other.*f.member = d.is_date() ? d.as_date() : rt::Date();
         }
       }
-      list->CLOSE();
     }
     src = &other;
   }
@@ -364,8 +362,8 @@ bool UPDATELOG(bool close, std::string_view owner_id) {
     data::TBFILESYSTEM run(Usual(rt::Array{Usual(rt::Array{"TRNLOG", ""})}));
     run.SHOW(Usual("I"), Usual(true), Usual(false));
   }
-  auto log = data::open_table<data::TRNLOG>();
-  if (!log->USED()) return false;
+  data::OpenedTable<data::TRNLOG> log;
+  if (!log) return false;
   log->SETORDER(Usual("TL_SR"));
   const std::string key = start_mark_key(owner_id);
   if (close) {
@@ -396,7 +394,6 @@ bool UPDATELOG(bool close, std::string_view owner_id) {
       log->COMMITANDUNLOCK();
     }
   }
-  log->CLOSE();
   return true;
 }
 

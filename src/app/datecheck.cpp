@@ -32,11 +32,7 @@ rt::Date CHECKCURRENTDATE(const DatePrompt& prompt, rt::Date clock) {
     date = answer.value_or(rt::Date());
     if (!year_usable(date)) util::error_box(kYearMessage);
   }
-  if (settings::has_globalconst()) {
-    rt::Object& g = settings::globalconst();
-    for (const char* f : {"CURRENTDATE", "STMTDATE", "TDATE", "LDATE", "FDATE"})
-      if (g.has_assign(Symbol(f))) g.set(Symbol(f), Usual(date));
-  }
+  for (const char* f : {"CURRENTDATE", "STMTDATE", "TDATE", "LDATE", "FDATE"}) settings::set_global(f, Usual(date));
   util::working_dates().CURRENTDATE = date;
   return date;
 }

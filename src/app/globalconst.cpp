@@ -224,6 +224,12 @@ const rt::ClassInfo& COLOR::klass() {
   return c;
 }
 
+rt::Ref<rt::Object> globals_for_folder(const std::string& program_folder) {
+  auto identity = rt::make_ref<APPLICATIONID>();
+  identity->EXECUTABLEDIR(program_folder);
+  return rt::Ref<rt::Object>(rt::make_ref<GLOBALCONSTCLASS>(identity));
+}
+
 std::string default_machine_id() {
   std::array<char, 256> host{};
   if (::gethostname(host.data(), host.size() - 1) != 0) host[0] = '\0';

@@ -61,6 +61,11 @@ class GLOBALCONSTCLASS final : public rt::Object {
 // object is of another class.
 GLOBALCONSTCLASS* global_constants();
 
+// A new global constants object with every field its default, its identity
+// naming `program_folder` as the program folder (what the sample writer is
+// given to store the settings' defaults).
+rt::Ref<rt::Object> globals_for_folder(const std::string& program_folder);
+
 // The machine id: "W" and the network name, 15 characters.
 std::string default_machine_id();
 

@@ -24,6 +24,7 @@
 #include "data/dbfcheck.h"
 #include "data/dbfcreate.h"
 #include "data/dbfserver.h"
+#include "data/opened_table.h"
 #include "data/inventory/usertables.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/stockrules.h"
@@ -254,14 +255,9 @@ void install_util_services() {
   s.locked_menu_ids = [](std::string_view user) -> rt::Array {
     // Nobody logged in: nothing is barred, and no table is made for it.
     if (util::trim(user).empty()) return rt::Array();
-    data::InitArgs init;
-    init.order = Usual("UM_CD");
-    init.shared = Usual(true);
-    rt::Ref<data::inventory::URMENU> t = data::open_table<data::inventory::URMENU>(init);
-    if (!t || !t->USED()) return rt::Array();
-    rt::Array ids = t->GETMENUID(user);
-    t->CLOSE();
-    return ids;
+    data::OpenedTable<data::inventory::URMENU> t({.order = Usual("UM_CD")});
+    if (!t) return rt::Array();
+    return t->GETMENUID(user);
   };
   s.main_menu_class = []() -> Symbol {
     APPLICATIONID* id = identity();
@@ -464,6 +460,10 @@ void install_report_services() {
   report::report_services().current_company = []() -> std::pair<std::string, std::string> {
     if (!has_current_company()) return {};
     return {current_company().NAME, current_company().ADDRESS};
+  };
+  report::report_services().email_file = [](Ref<gui::Window> owner, std::string_view title,
+                                             std::string_view subject, std::string_view file) {
+    return mail::EMAILFILE(std::move(owner), title, subject, file);
   };
   report::register_preview_window();
   report::register_grid_window();

@@ -5,10 +5,12 @@
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
 #include "data/inventory/usertables.h"
+#include "data/opened_table.h"
 #include "data/printerconst.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
 #include "util/messages.h"
@@ -291,9 +293,8 @@ bool LOGINWINDOW::PBOK() {
   Ref<gui::Window> keep(this);
   if (destroyed() || !users_) return false;
   std::string password = text_of(control(kPassword));
-  const Usual machine = settings::has_globalconst() ? settings::globalconst().get(Symbol("MACHINEID")) : Usual();
   const LoginRefusal r = check_login(*users_, text_of(control(kName)), password,
-                                     machine.is_string() ? machine.str() : std::string(), supervisor_check());
+                                     settings::global_text("MACHINEID"), supervisor_check());
   wipe(password);
   if (r == LoginRefusal::NoPassword && !supervisor_check() &&
       trimmed_upper(field_text(*users_, "URCODE")) == kAdministrator) {
@@ -547,16 +548,12 @@ const rt::ClassInfo& CHANGEPASSWORDWINDOW::klass() {
 }
 
 bool change_user_password(gui::Window* owner) {
-  data::InitArgs init;
-  init.order = Usual("UR_CD");
-  init.shared = Usual(true);
-  Ref<data::inventory::USER> users = data::open_table<data::inventory::USER>(init);
-  if (!users || !users->USED()) {
+  data::OpenedTable<data::inventory::USER> users({.order = Usual("UR_CD")});
+  if (!users) {
     util::error_box("The user table USER.DBF cannot be opened; the password is not changed");
     return false;
   }
-  const Usual current = settings::has_globalconst() ? settings::globalconst().get(Symbol("CUSERCODE")) : Usual();
-  const std::string code = current.is_string() ? current.str() : std::string();
+  const std::string code = settings::global_text("CUSERCODE");
   // Nobody logged in: the window opens over a blank password and nothing
   // is written.
   const bool found = !util::trim(code).empty() && seek_code(*users, code);
@@ -575,7 +572,6 @@ bool change_user_password(gui::Window* owner) {
     }
   }
   wipe(typed);
-  users->CLOSE();
   return ok;
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/loginrules.h"
 #include "data/dbfserver.h"
 #include "platform/runtime/object.h"
 #include "ui/dialogwindow.h"
@@ -31,39 +32,6 @@ struct DialogTemplate;
 }
 
 namespace quim::app {
-
-// Why an entry was refused; None: the table stands on the user's row.
-enum class LoginRefusal { None, EmptyName, UnknownName, WrongNode, NoPassword, WrongPassword, NotSupervisor };
-
-// Checks a log-in against the user table (any order; the table is left in
-// name order). `machine_id` is the workstation's id held before this
-// log-in; a user tied to a machine is let in only there (the
-// administrator everywhere). With `supervisor` only a supervisor with the
-// right password passes, and the machine is not asked.
-LoginRefusal check_login(data::DBFSERVER& users, std::string_view name, std::string_view password,
-                         std::string_view machine_id, bool supervisor = false);
-
-// The caption and text of a refusal's box.
-struct RefusalText {
-  std::string caption;
-  std::string text;
-};
-RefusalText refusal_text(LoginRefusal r, bool supervisor = false);
-
-// The first run: the administrator has no password yet.
-bool administrator_needs_password(data::DBFSERVER& users);
-
-// Stores a new password for the user of that code (hashed); false with the
-// reason when the password is empty or too long, the user is missing or
-// his row cannot be locked. The table is left in name order.
-bool store_user_password(data::DBFSERVER& users, std::string_view code, std::string_view password,
-                         std::string* error);
-
-// Makes the user of the current row the current user: the global
-// constants' user fields, the machine id and the data lock date (which
-// follows the working date when the user has lock days, and only moves
-// forward).
-void make_user_current(data::DBFSERVER& users, rt::Object& globals);
 
 class LOGINWINDOW : public ui::TBDIALOGWINDOW {
  public:

@@ -17,6 +17,7 @@
 #include "company/companylist.h"
 #include "transfer/session.h"
 #include "data/colourconst.h"
+#include "data/opened_table.h"
 #include "data/praxconst.h"
 #include "data/repconst.h"
 #include "data/catalog.h"
@@ -375,13 +376,8 @@ bool MAINWINDOW::CREATEVXDATA(bool show_message) {
   // step's work.
   const std::string folder = rt::settings().default_dir;
   if (!folder.empty() && util::find_file(os::native_path(folder) + "/PURMAS.DBF")) {
-    data::InitArgs a;
-    a.shared = Usual(true);
-    rt::Ref<data::inventory::PURMAS> methods = data::open_table<data::inventory::PURMAS>(a);
-    if (methods->USED()) {
-      methods->add_default_methods();
-      methods->CLOSE();
-    }
+    data::OpenedTable<data::inventory::PURMAS> methods;
+    if (methods) methods->add_default_methods();
   }
   if (show_message) util::info_box("Master Data Information", "Completed");
   return true;

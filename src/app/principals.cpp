@@ -9,6 +9,7 @@
 #include "data/catalog.h"
 #include "data/fieldspecs.h"
 #include "data/nodetable.h"
+#include "data/opened_table.h"
 #include "settings/constants.h"
 #include "util/messages.h"
 #include "util/paths.h"
@@ -144,10 +145,9 @@ bool PCOMPANYBROWSER::TBEXIT() {
   } put_back{p, saved};
   if (has_current_company()) {
     CURCOMPANYCLASS& company = current_company();
-    auto list = data::open_table<company::COMPANY>();
+    data::OpenedTable<company::COMPANY> list;
     const std::string isno = p.OLDCOISNO;
-    company.UPDATE(isno, list && list->USED() ? list.get() : nullptr);
-    if (list) list->CLOSE();
+    company.UPDATE(isno, list ? list.get() : nullptr);
     GLOBALCONSTCLASS* g = global_constants();
     const Usual block = g ? g->APPID().CBRESCONSTFUN : Usual();
     if (!company.SETASCURRENT(Usual(rt::Ref<rt::Object>(shell)), block, false)) return false;

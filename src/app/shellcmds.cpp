@@ -18,6 +18,7 @@
 #include "data/accounting/defaultdata.h"
 #include "data/catalog.h"
 #include "data/dbfserver.h"
+#include "data/opened_table.h"
 #include "data/inventory/usertables.h"
 #include "platform/gui/timer.h"
 #include "platform/os/files.h"
@@ -25,6 +26,7 @@
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/mainmenu.h"
 #include "ui/msgbox.h"
 #include "ui/settingsdlg.h"
@@ -378,14 +380,8 @@ bool GETUSERID(MAINWINDOW& shell) {
 bool CHANGEUSER(MAINWINDOW& shell) {
   std::int64_t users = 0;
   {
-    data::InitArgs init;
-    init.order = Usual("UR_NM");
-    init.shared = Usual(true);
-    rt::Ref<data::inventory::USER> t = data::open_table<data::inventory::USER>(init);
-    if (t && t->USED()) {
-      users = t->LASTREC();
-      t->CLOSE();
-    }
+    data::OpenedTable<data::inventory::USER> t({.order = Usual("UR_NM")});
+    if (t) users = t->LASTREC();
   }
   bool done = true;
   if (users > 1) done = run_login(&shell, false);
@@ -399,9 +395,7 @@ bool CHANGEUSER(MAINWINDOW& shell) {
 
 // The default accounting masters of the current company.
 bool CREATEACDATA() {
-  Usual cash;
-  if (settings::has_globalconst()) cash = settings::globalconst().get(Symbol("CASH"));
-  return data::accounting::create_default_accounting_data(cash.is_string() ? cash.str() : std::string());
+  return data::accounting::create_default_accounting_data(settings::global_text("CASH"));
 }
 
 // The accounting menu's set-up: the menu, the company's tables and default

@@ -629,14 +629,17 @@ void WINUSERWINDOW::TBDELETE(bool move) {
     return;
   }
   const std::string code = str(s->FIELDGET(Usual("URCODE")));
-  auto rights = open_menu_rights();
-  if (!rights || !rights->USED() || !delete_menu_rights(*rights, code)) {
-    if (rights && rights->USED()) rights->CLOSE();
+  bool removed = false;
+  {
+    auto rights = open_menu_rights();
+    util::CloseOnExit closing{rt::Ref<rt::Object>(rights)};
+    removed = rights && rights->USED() && delete_menu_rights(*rights, code);
+  }
+  if (!removed) {
     s->UNLOCK();
     util::error_box("The menu rights of the user could not be removed, so the user is kept");
     return;
   }
-  rights->CLOSE();
   ui::TBFORM::TBDELETE(move);
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/fieldspec.h"
+#include "data/opened_table.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/event.h"
 #include "platform/gui/host.h"
@@ -235,11 +236,8 @@ void USEROPTIONSELECTIONWINDOW::INIT() {
 }
 
 void USEROPTIONSELECTIONWINDOW::fill_user_lists() {
-  data::InitArgs init;
-  init.order = Usual("UR_NM");
-  init.shared = Usual(true);
-  Ref<data::inventory::USER> users = data::open_table<data::inventory::USER>(init);
-  if (!users->USED()) {
+  data::OpenedTable<data::inventory::USER> users({.order = Usual("UR_NM")});
+  if (!users) {
     util::error_box("The user table USER.DBF cannot be opened.");
     return;
   }
@@ -251,7 +249,6 @@ void USEROPTIONSELECTIONWINDOW::fill_user_lists() {
       c->add_item(util::trim(data::inventory::desc::text(users->FIELDGET(Usual("URNAME")))),
                   users->FIELDGET(Usual("URCODE")));
   }
-  users->CLOSE();
 }
 
 void USEROPTIONSELECTIONWINDOW::SHOW() {

@@ -11,6 +11,7 @@
 #include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/dlgtemplate.h"
 #include "ui/menus.h"
 #include "util/messages.h"
@@ -125,38 +126,6 @@ std::string pad(std::string s, std::size_t n) {
   return s;
 }
 
-std::string program_dir_of() { return program_folder(); }
-
-// The stored form of a company folder text as a path below the program folder.
-std::string data_folder(std::string_view dir) {
-  std::string d = util::trim(dir);
-  if ((!d.empty() && (d[0] == '\\' || d[0] == '/')) || d.find(':') != std::string::npos) return os::native_path(d);
-  return os::native_path(program_dir_of() + "\\" + d);
-}
-
-// What is wrong with the characters of a trimmed folder name, drive and
-// separators aside.
-DataFolderFault folder_name_fault(std::string_view d) {
-  std::string_view rest = d;
-  const bool drive = d.size() >= 2 && d[1] == ':' && std::isalpha(static_cast<unsigned char>(d[0]));
-  if (drive) rest.remove_prefix(2);
-  for (char ch : rest) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 32 || c == 127 || std::string_view("/:*?\"<>|").find(ch) != std::string_view::npos)
-      return DataFolderFault::Forbidden;
-  }
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t sep = rest.find('\\', start);
-    if (sep == std::string_view::npos) sep = rest.size();
-    std::string_view level = rest.substr(start, sep - start);
-    if (!level.empty() && (level.back() == '.' || level.back() == ' ')) return DataFolderFault::Forbidden;
-    start = sep + 1;
-  }
-  if (drive && (rest.empty() || rest[0] != '\\')) return DataFolderFault::NotFullPath;
-  return DataFolderFault::None;
-}
-
 // The uniqueness check's view of one of the form's edits.
 class Entry final : public util::EntryControl {
  public:
@@ -173,31 +142,6 @@ class Entry final : public util::EntryControl {
 };
 
 }  // namespace
-
-DataFolderFault new_data_folder_fault(std::string_view name) {
-  const std::string d = util::trim(name);
-  if (d.empty()) return DataFolderFault::Blank;
-  if (DataFolderFault f = folder_name_fault(d); f != DataFolderFault::None) return f;
-  if (os::find_path_ci(data_folder(d))) return DataFolderFault::Exists;
-  return DataFolderFault::None;
-}
-
-std::string data_folder_message(DataFolderFault fault) {
-  switch (fault) {
-    case DataFolderFault::None: return {};
-    case DataFolderFault::Blank: return "Blank Data Dir";
-    case DataFolderFault::Forbidden:
-      return "Invalid Data Dir: a folder name cannot hold / * ? \" < > | or control characters, "
-             "nor end in a dot";
-    case DataFolderFault::NotFullPath: return "Please Enter as C:\\A0102";
-    case DataFolderFault::Exists: return "Directory Already Exist";
-  }
-  return {};
-}
-
-rt::Date financial_year_start(rt::Date d) {
-  return rt::Date::from_ymd(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1);
-}
 
 // ============================================================ password edit
 
@@ -274,11 +218,8 @@ void COMPANYWINDOW::TBINIT() {
   if (auto* list = dynamic_cast<COMPANYBROWSER*>(TBMASTERBROWSER.get())) preset = list->DEFAULTDATADIR;
   value("MCODIR", Usual(pad(preset, 10)));
   control(Symbol("MCODIR"))->set_enabled(util::trim(preset).empty());
-  rt::Date today = rt::Date::today();
-  if (settings::has_globalconst()) {
-    Usual cur = settings::globalconst().get(Symbol("CURRENTDATE"));
-    if (cur.is_date() && !cur.as_date().empty()) today = cur.as_date();
-  }
+  rt::Date today = settings::global_date("CURRENTDATE");
+  if (today.empty()) today = rt::Date::today();
   const rt::Date start = financial_year_start(today);
   value("MCOSTARTDT", Usual(start));
   value("MCOENDDT", Usual(rt::Date::from_ymd(start.year() + 1, 3, 31)));
@@ -424,13 +365,13 @@ void COMPANYWINDOW::TBUPDATE(bool commit) {
     s->FIELDPUT(Usual(f.field), v);
   }
   // A row that will not be stored gets no folder.
-  if (ISAPPENDMODE() && !s->kept_refusal()) os::make_directory(data_folder(text("MCODIR")));
+  if (ISAPPENDMODE() && !s->kept_refusal()) os::make_directory(data_folder_path(text("MCODIR")));
   ui::TBFORM::TBUPDATE(commit);
 }
 
 void COMPANYWINDOW::TBDELETE(bool move) {
   deleted_ = false;
-  const std::string folder = data_folder(str(SERVER()->FIELDGET(Usual("CODIR"))));
+  const std::string folder = data_folder_path(str(SERVER()->FIELDGET(Usual("CODIR"))));
   if (os::is_directory(folder)) {
     if (!os::list_directory(folder).empty()) {
       util::error_box("Company data exists. It will not be deleted.");

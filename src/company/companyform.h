@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "company/datafolder.h"
 #include "data/dbfserver.h"
 #include "platform/runtime/date.h"
 #include "ui/edits.h"
@@ -63,21 +64,6 @@ class COMPANYWINDOW : public ui::TBFORM {
   bool deleted_ = false;
 };
 
-// Why a name cannot be the data folder of a new company. A name is a folder
-// below the program folder ("A0113", "DATA\A0113"), a path from the root
-// ("\A0113") or a full path with its drive ("C:\A0113"). Refused: a blank
-// name; characters no folder may hold (/ * ? " < > |, control characters, a
-// ":" anywhere but after the drive letter); a folder named "." or "..", or
-// ending in a dot or a blank (the company would later open another folder);
-// a drive without its "\"; and a folder, or file, that already exists, in
-// any case.
-enum class DataFolderFault { None, Blank, Forbidden, NotFullPath, Exists };
-DataFolderFault new_data_folder_fault(std::string_view name);
-// The record check's message for a fault ("" for None).
-std::string data_folder_message(DataFolderFault fault);
-
-// The first day of the financial year that holds `d` (1 April).
-rt::Date financial_year_start(rt::Date d);
 
 void register_company_form_class();
 

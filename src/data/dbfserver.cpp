@@ -21,6 +21,8 @@
 
 namespace quim::data {
 
+void settle_held_appends() { dbf::Table::settle_held_appends(); }
+
 using rt::Array;
 using rt::Symbol;
 using rt::Usual;
@@ -398,7 +400,7 @@ bool DBFSERVER::CREATEORDER(const Usual& tag, const Usual& file, const Usual& ke
   return true;
 }
 
-bool DBFSERVER::CREATEORDER(const dbf::Table::OrderSpec& spec) {
+bool DBFSERVER::CREATEORDER(const OrderSpec& spec) {
   require_open("CREATEORDER");
   table_.create_order(spec);
   after_move();
@@ -589,6 +591,12 @@ const BoundField* DBFSERVER::bound(const Usual& field, int* pos) const {
 }
 
 int DBFSERVER::FIELDPOS(const Usual& field) const {
+  // A position needs no look-up of its declaration (reads by position in
+  // long walks come here for every field of every record).
+  if (field.is_number()) {
+    const int p = static_cast<int>(field.as_long());
+    return USED() && p >= 1 && p <= table_.field_count() ? p : 0;
+  }
   int pos = 0;
   bound(field, &pos);
   return pos;

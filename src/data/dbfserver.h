@@ -119,6 +119,14 @@ struct FieldRefusal {
   std::string reason;  // why, as a sentence: "The field holds at most 40 characters."
 };
 
+// A full description of an order (tag, key, FOR condition, descending,
+// temporary), as CREATEORDER takes it.
+using OrderSpec = dbf::Table::OrderSpec;
+
+// Ends the appends held for their commit on this thread's tables (see the
+// driver): the program calls it before it waits for the user.
+void settle_held_appends();
+
 class DBFSERVER : public util::TableServer {
  public:
   DBFSERVER();
@@ -187,7 +195,7 @@ class DBFSERVER : public util::TableServer {
                    const rt::Usual& block = {}, const rt::Usual& unique = {});
   // An order from a full description: a descending order, or a temporary
   // one of this station that goes when the table closes.
-  bool CREATEORDER(const dbf::Table::OrderSpec& spec);
+  bool CREATEORDER(const OrderSpec& spec);
   bool DELETEORDER(const rt::Usual& tag, const rt::Usual& file = {});
   // Selects an order (tag name or number, 0 record order). An order the
   // table lacks is reported in an error box and gives false. A table class

@@ -17,6 +17,7 @@
 #include "platform/runtime/expr.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "util/messages.h"
 #include "util/seqno.h"
 #include "util/strings.h"
@@ -565,13 +566,8 @@ std::string station_identity(std::string_view host_name) {
 }
 
 std::string machine_id() {
-  if (settings::has_globalconst()) {
-    rt::Object& g = settings::globalconst();
-    if (g.has_access(Symbol("MACHINEID"))) {
-      Usual v = g.get(Symbol("MACHINEID"));
-      if (v.is_string() && !util::trim(v.as_string()).empty()) return pad_right(v.str(), kHolderWidth);
-    }
-  }
+  if (const std::string v = settings::global_text("MACHINEID"); !util::trim(v).empty())
+    return pad_right(v, kHolderWidth);
   std::array<char, 256> host{};
   if (::gethostname(host.data(), host.size() - 1) != 0) host[0] = '\0';
   return station_identity(host.data());

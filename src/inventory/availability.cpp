@@ -92,11 +92,16 @@ bool appending(rt::Object* w) {
 
 }  // namespace
 
-bool VALIDQTY(StockLine& l) {
+StockVerdict check_stock(StockLine& l, const std::function<void(const ShortageFound&)>& found) {
+  StockVerdict verdict;
+  auto short_by = [&](Shortage kind, std::string reason) {
+    verdict.shortages.push_back({kind, std::move(reason)});
+    if (found) found(verdict.shortages.back());
+  };
   const settings::SYSCONSTCLASS& sys = settings::sysconst();
   if (l.series.empty()) l.series = "S" + sys.DEFAULTSSR;
   const std::string control = trim(sys.STOCKCTRL);
-  if (control == "3" || control == "4" || sys.STFALLOW) return true;
+  if (control == "3" || control == "4" || sys.STFALLOW) return verdict;
   if (l.location.empty()) l.location = "01";
   if (l.document.empty()) l.document = "S";
   bool result = true;
@@ -127,8 +132,8 @@ bool VALIDQTY(StockLine& l) {
           given(l.old_order_key) && equal_values(l.order_key, l.old_order_key) ? k.checked_new - k.checked_old
                                                                             : k.checked_new;
       if (increase > num(o, "PODUEQTY")) {
-        util::error_box("Only " + stock_figure(num(o, "PODUEQTY") + k.checked_old) +
-                        " Units available on this order.");
+        short_by(Shortage::OrderDue,
+                 "Only " + stock_figure(num(o, "PODUEQTY") + k.checked_old) + " Units available on this order.");
         result = false;
       }
     }
@@ -244,7 +249,7 @@ bool VALIDQTY(StockLine& l) {
       if (line_short) {
         const std::string batch_part =
             sys.STOCKBYBATCH ? "of this " + caption + " Product Stock is " + stock_figure(A - X) + " Units." : "";
-        util::error_box(sys.MULTIGODOWN ? "Not enough Stock in Location, Only " + stock_figure(L - X) + " Units " +
+        short_by(Shortage::Line, sys.MULTIGODOWN ? "Not enough Stock in Location, Only " + stock_figure(L - X) + " Units " +
                                               batch_part + kBreak + hold_part
                                         : "Not enough Stock, Only " + stock_figure(B - X) + " Units " + batch_part +
                                               kBreak + hold_part);
@@ -279,7 +284,7 @@ bool VALIDQTY(StockLine& l) {
     }
     if (!checks_done) {
       if (control == "2" && R > A) {
-        util::error_box("Not enough Stock. Product Stock is " + stock_figure(A - X1) + " Units." + kBreak + hold_part);
+        short_by(Shortage::ProductStock, "Not enough Stock. Product Stock is " + stock_figure(A - X1) + " Units." + kBreak + hold_part);
         result = false;
       } else if ((control == "1" || control == "2") && l.min_stock_warning && num(products, "PDMINSTOCK") > 0 &&
                  A - R < num(products, "PDMINSTOCK")) {
@@ -296,26 +301,26 @@ bool VALIDQTY(StockLine& l) {
       if (l.checked == "F") {
         if (control == "1") {
           if ((!automatic && (sys.MULTIGODOWN ? R - F > L : R - F > B - BF)) || R - F > A - AF) {
-            util::error_box(sys.MULTIGODOWN ? "Not enough Charged Qty, Only " + stock_figure(L - W) + " Units " +
+            short_by(Shortage::Charged, sys.MULTIGODOWN ? "Not enough Charged Qty, Only " + stock_figure(L - W) + " Units " +
                                                   charged_part + kBreak + hold_part
                                             : "Not enough Charged Qty, Only " + stock_figure((B - BF) - W) + " Units " +
                                                   charged_part + kBreak + hold_part);
             result = false;
           }
         } else if (control == "2" && R - F > A - AF) {
-          util::error_box("Not enough Charged Qty,Product Stock is " + stock_figure((A - AF) - W) + " Units" + kBreak +
+          short_by(Shortage::Charged, "Not enough Charged Qty,Product Stock is " + stock_figure((A - AF) - W) + " Units" + kBreak +
                           hold_part);
           result = false;
         }
       } else {
         if (control == "1") {
           if ((!automatic && F > BF) || F > AF) {
-            util::error_box("Not enough Free Qty, Only " + stock_figure(BF + V) + " Units " + free_part + kBreak +
+            short_by(Shortage::Free, "Not enough Free Qty, Only " + stock_figure(BF + V) + " Units " + free_part + kBreak +
                             hold_part);
             result = false;
           }
         } else if (control == "2" && F > AF) {
-          util::error_box("Not enough Free Qty,Product Free Stock is " + stock_figure(AF + V) + " Units." + kBreak +
+          short_by(Shortage::Free, "Not enough Free Qty,Product Free Stock is " + stock_figure(AF + V) + " Units." + kBreak +
                           hold_part);
           result = false;
         }
@@ -323,11 +328,18 @@ bool VALIDQTY(StockLine& l) {
     }
     places.close();
     if (result && warn_minimum)
-      util::warning_box("Warning", "Stock is Below Minimum Level Only " + stock_figure(A - X) + " Units available." +
-                                       kBreak + hold_part);
+      verdict.below_minimum =
+          "Stock is Below Minimum Level Only " + stock_figure(A - X) + " Units available." + kBreak + hold_part;
   }
   if (automatic) l.window->set(Symbol("AUTOBHARRAY"), Usual(list));
-  return result;
+  verdict.ok = result;
+  return verdict;
+}
+
+bool VALIDQTY(StockLine& l) {
+  const StockVerdict v = check_stock(l, [](const ShortageFound& f) { util::error_box(f.reason); });
+  if (!v.below_minimum.empty()) util::warning_box("Warning", v.below_minimum);
+  return v.ok;
 }
 
 }  // namespace quim::inventory

@@ -5,8 +5,9 @@
 // The check runs in a fixed order: the due quantity of a linked customer
 // order, the stock of the line's batch (or of its storage location), the
 // product's total stock, the charged and free parts separately, and the
-// product's minimum stock. Every shortage is shown in an error box and
-// makes the answer false; the user corrects the line. Depending on the
+// product's minimum stock. Every shortage makes the answer false and has
+// its reason (check_stock); VALIDQTY shows each in an error box, and the
+// user corrects the line. Depending on the
 // settings it also keeps the list of batches an entry window allocates
 // from automatically (the window's AUTOBHARRAY), offers the stock transfer
 // window to move stock from other locations, and replaces the line's batch
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/dbfserver.h"
 #include "platform/runtime/object.h"
@@ -70,8 +72,34 @@ struct AvailabilityServices {
 };
 AvailabilityServices& availability_services();
 
-// True when the line may be accepted. The whole check is off while stock
-// control is "3" or "4" or STFALLOW is on.
+// What the stock check found wrong with a line, in the order it found it.
+enum class Shortage {
+  OrderDue,      // more than the customer order still has due
+  Line,          // the line's batch or location, or the product, is short
+  ProductStock,  // the product's stock is short (product-level control)
+  Charged,       // the charged part alone is short
+  Free,          // the free part alone is short
+};
+struct ShortageFound {
+  Shortage kind;
+  std::string reason;  // the sentence the user is shown
+};
+struct StockVerdict {
+  bool ok = true;                      // the line may be accepted
+  std::vector<ShortageFound> shortages;
+  std::string below_minimum;           // the minimum-stock warning; "" when none
+};
+
+// The check of a line without any box: the verdict and its reasons. It may
+// still change the line (a case-lot batch), offer a stock transfer through
+// the services and hand a short product to the window's SHORTITEMS, as
+// VALIDQTY does. `found`, when given, hears each shortage the moment it is
+// found (before a later transfer offer). The whole check is off (ok, no
+// shortage) while stock control is "3" or "4" or STFALLOW is on.
+StockVerdict check_stock(StockLine& line, const std::function<void(const ShortageFound&)>& found = {});
+
+// True when the line may be accepted: check_stock with each shortage shown
+// in an error box as it is found, and the minimum-stock warning at the end.
 bool VALIDQTY(StockLine& line);
 
 // A figure as the stock messages write it: whole numbers without decimals,

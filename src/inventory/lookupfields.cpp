@@ -26,6 +26,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/arrayserver.h"
 #include "util/messages.h"
 #include "util/server_guards.h"
@@ -176,8 +177,7 @@ bool CustomerLookupField::POSTCREATETABLE() {
 }
 
 std::string CustomerLookupField::CASHACISNO() const {
-  if (!settings::has_globalconst()) return {};
-  return str(settings::globalconst().get(Symbol("CASH")));
+  return settings::global_text("CASH");
 }
 
 bool CustomerLookupField::ISCASH() {

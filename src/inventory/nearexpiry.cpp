@@ -8,6 +8,7 @@
 #include "data/inventory/stockrules.h"
 #include "inventory/tablewalk.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/server_guards.h"
@@ -56,11 +57,10 @@ namespace {
 void build_and_keep(long days) {
   Array list = near_expiry_list(days);
   if (!settings::has_globalconst()) return;
-  rt::Object& g = settings::globalconst();
-  const Usual interval = g.get(Symbol("WAITINSECONDS"));
+  const Usual interval = settings::global_value("WAITINSECONDS");
   if (near_expiry_services().register_ticker)
     near_expiry_services().register_ticker(interval.is_number() ? interval.as_long() : 4);
-  g.set(Symbol("MAINARRAY"), Usual(list));
+  settings::set_global("MAINARRAY", Usual(list));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
+#include "data/opened_table.h"
 #include "data/inventory/common.h"
 #include "data/inventory/masterdesc.h"
 #include "data/inventory/taxtype.h"
@@ -370,11 +371,8 @@ ChangeReport TaxCodeChange::run() {
   r.held = held.ok();
   if (!r.held) return r;
   if (log_folder.empty()) {
-    rt::Ref<data::inventory::TAXTYPE> t = data::open_table<data::inventory::TAXTYPE>();
-    if (t && t->USED()) {
-      log_folder = t->DBFPATH();
-      t->CLOSE();
-    }
+    data::OpenedTable<data::inventory::TAXTYPE> t;
+    if (t) log_folder = t->DBFPATH();
   }
   if (!log_folder.empty()) log_path_ = with_slash(log_folder) + "TAXCODE.LOG";
   log("Changing tax code " + util::trim(old_) + " to " + util::trim(new_));

@@ -11,6 +11,7 @@
 #include "ui/param_boxes.h"
 #include "ui/richedit.h"
 #include "util/paths.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 #include "util/tablestate.h"
 
@@ -263,6 +264,7 @@ bool EMAILWINDOW::PBADDRESSBOOK(gui::Control& target) {
   if (!rt::class_exists(klass) || !util::find_file(util::DEFAULTDIR("ACADDRES.DBF"))) return false;
   Ref<util::TableServer> table = util::open_table_class(klass);
   if (!table) return false;
+  util::CloseOnExit closing(*table);
   rt::Array first, second;
   bool chosen = false;
   if (auto* obj = dynamic_cast<rt::Object*>(table.get())) {
@@ -283,7 +285,6 @@ bool EMAILWINDOW::PBADDRESSBOOK(gui::Control& target) {
     const std::string text = address_book_text(emails);
     if (!text.empty() && !destroyed()) target.set_value(Usual(text));
   }
-  table->CLOSE();
   return true;
 }
 

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "data/fieldspecs.h"
-#include "mail/emailwindow.h"
 #include "platform/gui/host.h"
 #include "report/device.h"
+#include "report/services.h"
 #include "ui/dialogwindow.h"
 #include "ui/dlgtemplate.h"
 #include "ui/richedit.h"
@@ -174,7 +174,7 @@ bool PREVIEWWINDOW::PREVIEWDESTROY() {
 }
 
 bool PREVIEWWINDOW::PREVIEWEMAIL() {
-  mail::EMAILFILE(Ref<gui::Window>(this), caption(), caption(), CFILENAME);
+  email_report_file(Ref<gui::Window>(this), caption(), caption(), CFILENAME);
   return true;
 }
 

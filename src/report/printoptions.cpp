@@ -5,6 +5,7 @@
 #include "data/fieldspecs.h"
 #include "report/report.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/dlgtemplate.h"
 #include "ui/edits.h"
 #include "ui/pickedits.h"
@@ -177,8 +178,7 @@ void F2OPTIONSWINDOW::SHOW(TBWINREPORT& r) {
   put_value(*this, "HEADERFILE", Usual(r.HEADERFILE));
   put_value(*this, "FOOTERFILE", Usual(r.FOOTERFILE));
   put_value(*this, "NCOPIES", Usual(r.NCOPIES));
-  const Usual port = settings::has_globalconst() ? settings::globalconst().get(Symbol("F2PRINTERPORT")) : Usual();
-  put_value(*this, "F2PRINTERPORT", Usual(port.is_string() ? port.str() : std::string()));
+  put_value(*this, "F2PRINTERPORT", Usual(settings::global_text("F2PRINTERPORT")));
   gui::Control* dos = control(Symbol("DOSBASED"));
   auto* font = dynamic_cast<ui::TBFONTDIALOGSLE*>(control(Symbol("REPORTFONT")));
   if (r.DOSBASEDONLY()) {
@@ -262,7 +262,7 @@ bool F2OPTIONSWINDOW::PBOK() {
     r->VALROUNDEDBY = number_of(get_value(*this, "VALROUNDEDBY"));
     r->NCOPIES = number_of(get_value(*this, "NCOPIES"));
     const std::string port = text(*this, "F2PRINTERPORT");
-    if (settings::has_globalconst()) settings::globalconst().set(Symbol("F2PRINTERPORT"), Usual(port));
+    settings::set_global("F2PRINTERPORT", Usual(port));
     r->F2PRINTERPORT = port;
     if (auto* font = dynamic_cast<ui::TBFONTDIALOGSLE*>(control(Symbol("REPORTFONT")))) {
       if (font->enabled()) {

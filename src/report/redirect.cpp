@@ -1,9 +1,9 @@
 #include "report/redirect.h"
 
-#include "mail/emailwindow.h"
 #include "platform/gui/shell_window.h"
 #include "report/drawn.h"
 #include "report/screen.h"
+#include "report/services.h"
 #include "util/messages.h"
 
 namespace quim::report {
@@ -99,7 +99,7 @@ bool email_viewer_pages(TBSCREEN& viewer) {
   red->EXPOSE_REDIRECTED(Usual(r->REPONAME), Ref<rt::Object>(&viewer), "QoutRepData", kFile, true, false);
   viewer.EXPOSE();
   if (red->OUTPUTFILE.empty() || red->last_run().failed) return false;
-  mail::EMAILFILE(Ref<gui::Window>(&viewer), r->REPONAME, r->REPONAME, red->OUTPUTFILE);
+  email_report_file(Ref<gui::Window>(&viewer), r->REPONAME, r->REPONAME, red->OUTPUTFILE);
   return true;
 }
 

@@ -63,6 +63,12 @@ ReportServices& report_services() {
   return s;
 }
 
+bool email_report_file(rt::Ref<gui::Window> owner, std::string_view title, std::string_view subject,
+                       std::string_view file) {
+  const auto& send = report_services().email_file;
+  return send && send(std::move(owner), title, subject, file);
+}
+
 const std::vector<StandardOption>& standard_options() {
   static const std::vector<StandardOption> o = {
       {"LINCLCHLNQTY", "LPINCLCHLNQTY", "Include Challan Qty", "Report Parameters, Include Challan", "INCLCHLNQTY"},

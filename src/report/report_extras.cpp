@@ -2,8 +2,8 @@
 // of its grid rows, and e-mailing its output file.
 #include <cstdlib>
 
-#include "mail/emailwindow.h"
 #include "report/report.h"
+#include "report/services.h"
 #include "ui/gridcolour.h"
 #include "util/messages.h"
 
@@ -48,7 +48,7 @@ rt::Ref<rt::Object> TBWINREPORT::ADDCOLORCONDITION(const Usual& condition, const
 }
 
 TBWINREPORT& TBWINREPORT::EMAILREPORT() {
-  mail::EMAILFILE(OOWNER, REPONAME, REPONAME, OUTPUTFILE);
+  email_report_file(OOWNER, REPONAME, REPONAME, OUTPUTFILE);
   return *this;
 }
 

@@ -5,14 +5,28 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "platform/gui/window.h"
+#include "platform/runtime/object.h"
 
 namespace quim::report {
 
 struct ReportServices {
   // The current company's name and address, for page headings.
   std::function<std::pair<std::string, std::string>()> current_company;
+  // The e-mail composer with a report file attached (title, subject, file);
+  // true when it opened. Unset: nothing is sent.
+  std::function<bool(rt::Ref<gui::Window> owner, std::string_view title, std::string_view subject,
+                     std::string_view file)>
+      email_file;
 };
 ReportServices& report_services();
+
+// A report's output file handed to the e-mail composer through the
+// services; false when no composer is installed or it did not open.
+bool email_report_file(rt::Ref<gui::Window> owner, std::string_view title, std::string_view subject,
+                       std::string_view file);
 
 }  // namespace quim::report

@@ -13,8 +13,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/appid.h"
-#include "app/globalconst.h"
 #include "company/company.h"
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
@@ -1006,7 +1004,7 @@ void write_company_list(const Year& y, const BoxCatcher& boxes) {
 // Run-wide state borrowed while the sample is written, given back at the end.
 class Borrowed {
  public:
-  Borrowed(const std::string& program, const std::string& data)
+  Borrowed(const std::string& program, const std::string& data, const GlobalConstantsMaker& make_globals)
       : dir_(&rt::RunSettings::default_dir, data + "/"),
         program_(util::program_dir()),
         had_sys_(settings::has_sysconst()),
@@ -1022,11 +1020,8 @@ class Borrowed {
     util::set_program_dir(program);
     settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
     settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
-    // The program's own global constants, its identity naming the program
-    // folder, where the company list is kept.
-    auto identity = rt::make_ref<app::APPLICATIONID>();
-    identity->EXECUTABLEDIR(program);
-    settings::set_globalconst(rt::Ref<rt::Object>(rt::make_ref<app::GLOBALCONSTCLASS>(identity)));
+    // The program's own global constants, made for the program folder.
+    settings::set_globalconst(make_globals(program));
     data::server_services().principal = nullptr;
     data::server_services().exclusive = false;
     data::server_services().open_check = nullptr;
@@ -1099,6 +1094,10 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     out.error = "The scale must be a whole number from 1 to " + std::to_string(kMaxScale);
     return out;
   }
+  if (!options.global_constants) {
+    out.error = "The program's global constants were not given";
+    return out;
+  }
   std::error_code ec;
   const std::string folder = fs::absolute(folder_in, ec).lexically_normal().string();
   if (ec || folder.empty()) {
@@ -1125,7 +1124,7 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
   }
 
   try {
-    Borrowed borrowed(folder, data);
+    Borrowed borrowed(folder, data, options.global_constants);
     BoxCatcher boxes;
     data::inventory::register_inventory_tables();
     data::accounting::register_accounting_tables();

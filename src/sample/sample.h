@@ -22,7 +22,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "platform/runtime/object.h"
 
 namespace quim::sample {
 
@@ -30,9 +33,16 @@ namespace quim::sample {
 // codes of five digits, invoice numbers of six).
 inline constexpr int kMaxScale = 100;
 
+// Makes the program's own global constants object for a program folder,
+// its identity naming that folder (where the company list is kept). The
+// settings files the writer stores hold its defaults, so the writer needs
+// one; the program (or a test linking the start-up layer) gives it.
+using GlobalConstantsMaker = std::function<rt::Ref<rt::Object>(const std::string& program_folder)>;
+
 struct Options {
   int scale = 1;  // 1 to kMaxScale: scale 1 is a small stockist
   std::uint64_t seed = 0x51a7e5c0ffeeULL;
+  GlobalConstantsMaker global_constants;  // required
 };
 
 // What was written, for the report on the terminal and for tests.

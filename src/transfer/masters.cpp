@@ -90,16 +90,15 @@ void Masters::prefetch_batches(const std::vector<std::pair<std::string, std::str
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   // Many of the table's batches wanted: one pass over the file reads them
   // faster than a seek each.
-  const std::int64_t records = batch_.table().lastrec();
+  const std::int64_t records = batch_.lastrec();
   if (records > 0 && static_cast<std::int64_t>(keys.size()) * 8 > records) {
     const std::unordered_set<std::string> want(keys.begin(), keys.end());
     const int p_code = batch_.pos("BHPDCODE"), p_no = batch_.pos("BHNO"), p_exp = batch_.pos("BHEXPIRY"),
               p_pp = batch_.pos("BHPPRICE"), p_sp = batch_.pos("BHSPRICE"), p_mrp = batch_.pos("BHMRP"),
               p_lti = batch_.pos("BHLTI", false);
-    dbf::Table& t = batch_.table();
-    const int order = t.index_ord();
-    t.set_order(0);
-    for (t.go_top(); !t.eof(); t.skip(1)) {
+    const int order = batch_.order_number();
+    batch_.set_order_number(0);
+    for (batch_.go_top(); !batch_.eof(); batch_.skip()) {
       std::string key = pad_right(batch_.text(p_code), static_cast<std::size_t>(product_width_)) +
                         pad_left(batch_.text(p_no), static_cast<std::size_t>(batch_width_));
       if (!want.count(key) || batches_.count(key)) continue;
@@ -112,7 +111,7 @@ void Masters::prefetch_batches(const std::vector<std::pair<std::string, std::str
       b.local_tax_included = batch_.logic(p_lti);
       batches_.emplace(std::move(key), b);
     }
-    t.set_order(order);
+    batch_.set_order_number(order);
   }
   for (const std::string& key : keys)
     if (!batches_.count(key)) batches_.emplace(key, read_batch(key));

@@ -9,11 +9,20 @@
 namespace quim::transfer {
 
 ExportResult export_prices(const ExportRequest& request) {
+  // A request that cannot run is answered at once: nothing is written.
+  std::string refused;
+  if (request.from.empty() || request.upto.empty())
+    refused = "Empty Date";
+  else
+    refused = stockist_code_problem(request.stockist_code);
+  if (!refused.empty()) {
+    ExportResult r;
+    r.error = std::move(refused);
+    return r;
+  }
   return run_guarded([&](ExportResult& result) {
     ProgressSteps progress(request, 5);
     const bool vx = request.source == Source::Vx;
-    if (request.from.empty() || request.upto.empty()) throw ExportFailure("Empty Date");
-    if (const std::string why = stockist_code_problem(request.stockist_code); !why.empty()) throw ExportFailure(why);
     const rt::Date from = rt::Date::from_ymd(request.from.year(), request.from.month(), 1);
     const rt::Date upto = request.upto;
     progress.step(1, "Creating Files...");
@@ -56,7 +65,7 @@ ExportResult export_prices(const ExportRequest& request) {
                 h_bill = headers.pos("PIINVNO");
       const int s_sr = stock.pos("STSR"), s_series = stock.pos("STSERIES"), s_no = stock.pos("STSEQNO"),
                 s_product = stock.pos("STPDCODE"), s_date = stock.pos("STDATE"), s_batch = stock.pos("STBHNO");
-      headers.table().seek(rt::Usual(from.dtos()), true);
+      headers.seek_key(rt::Usual(from.dtos()), true);
       for (; !headers.eof(); headers.skip()) {
         if (headers.date(h_date) > upto) break;
         const std::string series = headers.text(h_series);
@@ -94,7 +103,7 @@ ExportResult export_prices(const ExportRequest& request) {
         headers.close();
         SourceTable stock;
         stock.open<data::inventory::C_STOCK>(folder, "ST_NO", true);
-        const int width = number_width_of_key(stock.table().order_key());
+        const int width = number_width_of_key(stock.order_key());
         const int s_sr = stock.pos("STSR"), s_series = stock.pos("STSEQSR"), s_no = stock.pos("STSEQNO"),
                   s_product = stock.pos("PDCD"), s_batch = stock.pos("BHNO"), s_qty = stock.pos("SCHBASEQTY"),
                   s_free = stock.pos("SCHFREEQTY");

@@ -134,7 +134,7 @@ ExportResult export_purchase(const ExportRequest& request) {
                 s_product = stock.pos("STPDCODE"), s_date = stock.pos("STDATE"), s_batch = stock.pos("STBHNO"),
                 s_in = stock.pos("STQTYIN"), s_free = stock.pos("STFREEQTY"), s_rate = stock.pos("STRATE"),
                 s_excise = stock.pos("STEXTDON", false);
-      headers.table().seek(rt::Usual(from.dtos()), true);
+      headers.seek_key(rt::Usual(from.dtos()), true);
       for (; !headers.eof(); headers.skip()) {
         if (headers.date(h_date) > upto) break;
         const std::string series = headers.text(h_series);
@@ -164,7 +164,7 @@ ExportResult export_purchase(const ExportRequest& request) {
         const int d_series = lines.pos("CDSERIES"), d_sub = lines.pos("CDSSR"), d_no = lines.pos("CDSEQNO"),
                   d_product = lines.pos("CDPDCODE"), d_date = lines.pos("CDDATE"), d_batch = lines.pos("CDBHNO"),
                   d_qty = lines.pos("CDQTY"), d_price = lines.pos("CDPRICE");
-        headers.table().seek(rt::Usual(from.dtos()), true);
+        headers.seek_key(rt::Usual(from.dtos()), true);
         for (; !headers.eof(); headers.skip()) {
           if (headers.date(h_date) > upto) break;
           if (headers.text(h_series) != "t") continue;

@@ -250,7 +250,7 @@ void RuralRun::documents(std::vector<std::vector<std::string>>& rows, SourceTabl
             s_disc = stock_.pos("STDISCOUNT");
   const int rate_decimals = stock_.decimals(s_rate);
   auto* purmas = dynamic_cast<inv::PURMAS*>(methods_.server());
-  headers.table().seek(rt::Usual(r_.period.from.dtos()), true);
+  headers.seek_key(rt::Usual(r_.period.from.dtos()), true);
   for (; !headers.eof(); headers.skip()) {
     const rt::Date date = headers.date(h_date);
     if (date > r_.period.upto) break;
@@ -293,7 +293,7 @@ void RuralRun::notes(std::vector<std::vector<std::string>>& rows, SourceTable& t
             n_price = t.pos("CDPRICE");
   const int price_decimals = t.decimals(n_price);
   for (const std::int64_t recno : note_lines_in_order(t, r_.period, customer ? "RE" : "NE")) {
-    t.table().go_to(recno);
+    t.go_to(recno);
     const rt::Date date = t.date(n_date);
     const long no = static_cast<long>(t.number(n_no));
     status("Generate Data For Sales Return No: " + t.text(n_series) + digits(no, 6) + " Dated: " + date.dtoc());

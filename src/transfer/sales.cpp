@@ -100,7 +100,7 @@ void vx_lines(SalesRun& run, ProgressSteps& progress) {
     if (!headers.open_class(h.cls, run.request.data_folder, h.order, false)) continue;
     const int hd_date = headers.pos("SIDATE"), hd_series = headers.pos("SISERIES"), hd_no = headers.pos("SINO"),
               hd_customer = headers.pos("SISTOCKIST");
-    headers.table().seek(rt::Usual(run.from.dtos()), true);
+    headers.seek_key(rt::Usual(run.from.dtos()), true);
     for (; !headers.eof(); headers.skip()) {
       const rt::Date date = headers.date(hd_date);
       if (date > run.upto) break;
@@ -134,7 +134,7 @@ void zorin_lines(SalesRun& run, ProgressSteps& progress) {
   headers.close();
   SourceTable stock;
   stock.open_class("C_STOCK", run.request.data_folder, "ST_NO", true);
-  const int width = number_width_of_key(stock.table().order_key());
+  const int width = number_width_of_key(stock.order_key());
   const int st_sr = stock.pos("STSR"), st_series = stock.pos("STSEQSR"), st_no = stock.pos("STSEQNO"),
             st_tax = stock.pos("TXCD"), st_product = stock.pos("PDCD"), st_batch = stock.pos("BHNO"),
             st_date = stock.pos("STDATE"), st_qty = stock.pos("TOTQTY1"), st_free = stock.pos("STFREEQTY"),

@@ -117,14 +117,19 @@ bool SourceTable::open_made(rt::Ref<data::DBFSERVER> s, std::string_view order, 
                                                            : s->STATUS().DESCRIPTION));
     }
     server_ = s;
-    t_ = &data::work_area(*s);
   } catch (const rt::RuntimeError& e) {
     throw ExportFailure("Can not open " + name_ + ": " + error_text(e));
   }
-  if (!order.empty() && !t_->set_order(order))
-    throw ExportFailure("The index of " + name_ + " has no order " + std::string(order) + "; rebuild the indexes.");
-  if (order.empty()) t_->set_order(0);
-  t_->go_top();
+  // An order is looked up first: SETORDER would report a missing one in a box.
+  if (!order.empty()) {
+    bool has = false;
+    for (const auto& [tag, key] : server_->order_list()) has = has || rt::iequals(tag, order);
+    if (!has || !server_->SETORDER(rt::Usual(std::string(order))))
+      throw ExportFailure("The index of " + name_ + " has no order " + std::string(order) + "; rebuild the indexes.");
+  } else {
+    server_->SETORDER(rt::Usual(0));
+  }
+  server_->GOTOP();
   return true;
 }
 
@@ -138,18 +143,17 @@ bool SourceTable::open_file(std::string_view file, const std::string& folder, bo
     return false;
   }
   name_ = *found;
-  own_ = std::make_unique<dbf::Table>();
+  // A table server of no class: its file alone, no index.
+  auto s = rt::make_ref<data::DBFSERVER>();
+  data::InitArgs a = init_args("");
+  a.folder = rt::Usual();
+  a.file = rt::Usual(*found);
   try {
-    if (!own_->open(*found, dbf::TableOpen{true, true, false}))
-      throw ExportFailure("Can not open " + name_ + ": another station holds it.");
+    s->INIT(a);
   } catch (const rt::RuntimeError& e) {
-    own_.reset();
     throw ExportFailure("Can not open " + name_ + ": " + error_text(e));
   }
-  t_ = own_.get();
-  t_->set_order(0);
-  t_->go_top();
-  return true;
+  return open_made(s, {}, true);
 }
 
 int SourceTable::pos(std::string_view field, bool required) const {
@@ -160,27 +164,27 @@ int SourceTable::pos(std::string_view field, bool required) const {
         p = f.pos;
         break;
       }
+    if (p == 0) p = server_->FIELDPOS(rt::Usual(std::string(field)));
   }
-  if (p == 0 && t_) p = t_->field_pos(rt::Symbol(field));
   if (p == 0 && required) throw ExportFailure("The table " + name_ + " has no field " + std::string(field) + ".");
   return p;
 }
 
 int SourceTable::field_width(std::string_view field) const {
   const int p = pos(field);
-  const rt::Array st = t_->dbstruct();
+  const rt::Array st = server_->DBSTRUCT();
   return static_cast<int>(st[static_cast<std::size_t>(p)].as_array()[3].as_long());
 }
 
 int SourceTable::decimals(int pos) const {
-  const rt::Array st = t_->dbstruct();
+  const rt::Array st = server_->DBSTRUCT();
   if (pos < 1 || static_cast<std::size_t>(pos) > st.size()) return 0;
   return static_cast<int>(st[static_cast<std::size_t>(pos)].as_array()[4].as_long());
 }
 
 std::string SourceTable::text(int pos) {
   if (pos == 0) return {};
-  const rt::Usual v = t_->field_get(pos);
+  const rt::Usual v = server_->FIELDGET(rt::Usual(pos));
   return v.is_string() ? std::string(v.as_string()) : std::string();
 }
 
@@ -188,32 +192,32 @@ std::string SourceTable::trimmed(int pos) { return trim(text(pos)); }
 
 double SourceTable::number(int pos) {
   if (pos == 0) return 0;
-  const rt::Usual v = t_->field_get(pos);
+  const rt::Usual v = server_->FIELDGET(rt::Usual(pos));
   return v.is_number() ? v.as_double() : 0.0;
 }
 
 rt::Date SourceTable::date(int pos) {
   if (pos == 0) return {};
-  const rt::Usual v = t_->field_get(pos);
+  const rt::Usual v = server_->FIELDGET(rt::Usual(pos));
   return v.is_date() ? v.as_date() : rt::Date();
 }
 
 bool SourceTable::logic(int pos) {
   if (pos == 0) return false;
-  const rt::Usual v = t_->field_get(pos);
+  const rt::Usual v = server_->FIELDGET(rt::Usual(pos));
   return v.is_logic() && v.as_logic();
 }
 
 int SourceTable::key_width() {
   if (key_width_ >= 0) return key_width_;
   key_width_ = 0;
-  const std::int64_t here = t_->recno();
-  t_->go_top();
-  if (!t_->eof()) {
-    const rt::Usual k = t_->order_key_val();
+  const std::int64_t here = server_->RECNO();
+  server_->GOTOP();
+  if (!server_->EOF_()) {
+    const rt::Usual k = server_->ORDERKEYVAL();
     if (k.is_string()) key_width_ = static_cast<int>(k.as_string().size());
   }
-  t_->go_to(here);
+  server_->GOTO(here);
   return key_width_;
 }
 
@@ -221,26 +225,18 @@ bool SourceTable::seek(const std::string& key, bool soft) {
   const int w = key_width();
   std::string k = key;
   if (!soft && w > 0 && static_cast<int>(k.size()) < w) k.resize(static_cast<std::size_t>(w), ' ');
-  return t_->seek(rt::Usual(k), soft);
+  return seek_key(rt::Usual(k), soft);
 }
 
-bool SourceTable::seek_prefix(const std::string& key) { return t_->seek(rt::Usual(key), false); }
+bool SourceTable::seek_prefix(const std::string& key) { return seek_key(rt::Usual(key), false); }
 
 void SourceTable::close() {
-  t_ = nullptr;
   if (server_) {
     try {
       server_->CLOSE();
     } catch (const rt::RuntimeError&) {
     }
     server_ = {};
-  }
-  if (own_) {
-    try {
-      own_->close();
-    } catch (const rt::RuntimeError&) {
-    }
-    own_.reset();
   }
 }
 

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "data/dbfserver.h"
-#include "platform/dbf/table.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 
@@ -54,9 +53,9 @@ class SourceTable {
     return open_server(rt::Ref<data::DBFSERVER>(rt::make_ref<T>()), folder, order, required);
   }
   // Opens a plain DBF file of `folder` by name, without its index: it is
-  // read in record order.
+  // read in record order. The file name is found in any case.
   bool open_file(std::string_view file, const std::string& folder, bool required);
-  bool present() const { return t_ != nullptr; }
+  bool present() const { return server_ != nullptr; }
   const std::string& name() const { return name_; }
 
   // The position of a field (by declared symbol or stored name); 0 when the
@@ -80,11 +79,20 @@ class SourceTable {
   // next greater key.
   bool seek(const std::string& key, bool soft = false);
   bool seek_prefix(const std::string& key);
-  void go_top() { t_->go_top(); }
-  void skip() { t_->skip(1); }
-  bool eof() const { return t_->eof(); }
-  std::int64_t recno() const { return t_->recno(); }
-  dbf::Table& table() { return *t_; }
+  // Seeks `key` as given; soft stops on the next greater key.
+  bool seek_key(const rt::Usual& key, bool soft) { return server_->SEEK(key, rt::Usual(soft)); }
+  void go_top() { server_->GOTOP(); }
+  void go_to(std::int64_t recno) { server_->GOTO(recno); }
+  void skip() { server_->SKIP(1); }
+  bool eof() const { return server_->EOF_(); }
+  std::int64_t recno() const { return server_->RECNO(); }
+  std::int64_t lastrec() const { return server_->LASTREC(); }
+  // The key expression of the current order; "" in record order.
+  std::string order_key() const { return server_->INDEXKEY(); }
+  // The current order by number (0: record order), and a change to another
+  // order the table has.
+  int order_number() const { return server_->INDEXORD(); }
+  void set_order_number(int n) { server_->SETORDER(rt::Usual(n)); }
   data::DBFSERVER* server() { return server_.get(); }
 
   void close();
@@ -93,8 +101,6 @@ class SourceTable {
  private:
   bool open_made(rt::Ref<data::DBFSERVER> s, std::string_view order, bool required);
   rt::Ref<data::DBFSERVER> server_;
-  std::unique_ptr<dbf::Table> own_;
-  dbf::Table* t_ = nullptr;
   std::string name_;
   int key_width_ = -1;
 };

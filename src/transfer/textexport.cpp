@@ -167,7 +167,7 @@ void PlainRun::product() {
   const std::string batch_code = pad_right(util::rtrim(code), static_cast<std::size_t>(batches_.field_width("BHPDCODE")));
   const std::string sales_set = "SCAOK" + V::REPLISUSERIES(), purchase_set = "Pp" + V::REPLRECDSERIES();
 
-  stock_.table().seek(rt::Usual(key_code + from.dtos()), true);
+  stock_.seek_key(rt::Usual(key_code + from.dtos()), true);
   for (; !stock_.eof(); stock_.skip()) {
     if (util::rtrim(stock_.text(s_code)) != util::rtrim(code) || stock_.date(s_date) > upto) break;
     const std::string row_batch = stock_.text(s_batch);
@@ -213,7 +213,7 @@ void PlainRun::product() {
     if (!t.present()) return;
     const int n_code = t.pos("CDPDCODE"), n_date = t.pos("CDDATE"), n_type = t.pos("CDTYPE"), n_qty = t.pos("CDQTY");
     const std::string k = pad_right(util::rtrim(code), static_cast<std::size_t>(t.field_width("CDPDCODE")));
-    t.table().seek(rt::Usual(k + from.dtos()), true);
+    t.seek_key(rt::Usual(k + from.dtos()), true);
     for (; !t.eof(); t.skip()) {
       if (util::rtrim(t.text(n_code)) != util::rtrim(code) || t.date(n_date) > upto) break;
       if (trim(t.text(n_type)) == "E") total += Num{t.number(n_qty), 2};
@@ -224,7 +224,7 @@ void PlainRun::product() {
 
   // The product's batches: prices of the last, and those with stock not
   // yet reported.
-  batches_.table().seek(rt::Usual(batch_code), true);
+  batches_.seek_key(rt::Usual(batch_code), true);
   for (; !batches_.eof(); batches_.skip()) {
     if (util::rtrim(batches_.text(b_code)) != util::rtrim(code)) break;
     rec.selling = Num{batches_.number(b_sell), 2};
@@ -246,7 +246,7 @@ void PlainRun::documents(SourceTable& headers, const char* letter) {
   const int h_date = headers.pos("PIDATE"), h_no = headers.pos("PISEQNO"), h_supplier = headers.pos("PISPCD"),
             h_bill = headers.pos("PIINVNO"), h_bill_date = headers.pos("PIINVDATE"), h_net = headers.pos("PINETAMT");
   const int s_name = suppliers_.present() ? suppliers_.pos("SUNAME") : 0;
-  headers.table().seek(rt::Usual(r_.period.from.dtos()), true);
+  headers.seek_key(rt::Usual(r_.period.from.dtos()), true);
   for (; !headers.eof(); headers.skip()) {
     if (headers.date(h_date) > r_.period.upto) break;
     const std::string supplier = headers.text(h_supplier);

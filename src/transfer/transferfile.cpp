@@ -13,8 +13,7 @@
 
 #include "data/dbfcreate.h"
 #include "data/inventory/common.h"
-#include "platform/dbf/dbf_file.h"
-#include "platform/dbf/table.h"
+#include "data/plaintable.h"
 #include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
@@ -70,24 +69,7 @@ int sync_file(const std::string& path) {
 std::string transfer_file_problem(FileKind kind, const std::string& path) {
   try {
     FaultsThrow faults;
-    const rt::Array structure = closed_server(kind)->FIELDDESCSTRUCT();
-    dbf::OpenOptions options;
-    options.shared = true;
-    options.read_only = true;
-    const std::unique_ptr<dbf::DbfFile> file = dbf::DbfFile::open(path, options);
-    for (std::size_t i = 1; i <= structure.size(); ++i) {
-      const rt::Array row = structure[i].as_array();
-      const std::string name = row[1].str();
-      const int at = file->field_index(name);
-      if (at < 0) return "it has no field " + name;
-      const dbf::FieldDesc& f = file->fields()[static_cast<std::size_t>(at)];
-      const char want = row[2].str().empty() ? 'C' : row[2].str()[0];
-      const char have = static_cast<char>(f.type);
-      const bool numeric = (want == 'N' || want == 'F') && (have == 'N' || have == 'F');
-      if (want != have && !numeric) return "its field " + name + " is of type " + std::string(1, have) + ", not " + want;
-    }
-    // Every record is there to be read.
-    for (std::uint32_t r = 1; r <= file->record_count(); ++r) (void)file->record(r);
+    return data::plain_table_problem(path, closed_server(kind)->FIELDDESCSTRUCT());
   } catch (const rt::RuntimeError& e) {
     // The caller names the file; what is wrong with it is enough here.
     const rt::ErrorInfo& i = e.info();
@@ -127,7 +109,7 @@ bool TransferFile::create(std::string& error) {
     // Anything left by a run that was cut off goes first.
     for (const std::string& leftover : {temp_name_, stem(temp_name_) + ".CDX"})
       if (auto found = os::find_file_ci(native, leftover)) os::io::remove_file(*found);
-    const std::string path = dbf::Table::create(native + temp_name_, structure);
+    const std::string path = data::create_plain_table(native + temp_name_, structure);
     made_.push_back(path);
     fields_.clear();
     int offset = 1;
@@ -245,32 +227,24 @@ bool TransferFile::finish(std::string& error) {
   }
   const std::string path = made_.front();
   try {
-    {
-      auto file = dbf::DbfFile::open(path, dbf::OpenOptions{false, false});
-      for (const std::string& r : records_) file->append(r);
-      file->flush_appends();
-    }
+    data::append_record_images(path, records_);
     rt::Ref<data::DBFSERVER> server = closed_server(kind_);
     const rt::Array list = server->INDEXLIST();
     if (!list.empty()) {
-      dbf::Table t;
-      if (!t.open(path, dbf::TableOpen{false, false, false})) {
-        error = "Can not Open " + path;
-        return false;
-      }
-      const std::string index = os::native_path(folder_) + upper(stem(temp_name_)) + ".CDX";
-      made_.push_back(index);
+      std::vector<data::PlainOrder> orders;
       for (std::size_t b = 1; b <= list.size(); ++b) {
         const rt::Array tags = list[b].as_array()[3].as_array();
         for (std::size_t i = 1; i <= tags.size(); ++i) {
           const rt::Array tag = tags[i].as_array();
-          dbf::Table::OrderSpec spec;
-          spec.tag = tag[1].str();
-          spec.key = tag[4].str();
-          t.create_order(spec);
+          orders.push_back({tag[1].str(), tag[4].str()});
         }
       }
-      t.close();
+      const std::string index = os::native_path(folder_) + upper(stem(temp_name_)) + ".CDX";
+      made_.push_back(index);
+      if (!data::create_plain_orders(path, orders)) {
+        error = "Can not Open " + path;
+        return false;
+      }
       if (auto found = os::find_file_ci(os::native_path(folder_), stem(temp_name_) + ".CDX")) made_.back() = *found;
     }
   } catch (const rt::RuntimeError& e) {

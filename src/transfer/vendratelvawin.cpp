@@ -3,6 +3,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/host.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "transfer/telvawin.h"
 #include "transfer/vendrawin.h"
 #include "ui/dlgtemplate.h"
@@ -49,14 +50,8 @@ rt::Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : rt::Date()
 
 // The program's batch-number width, 10 without global constants.
 std::size_t batch_width() {
-  if (settings::has_globalconst()) {
-    rt::Object& g = settings::globalconst();
-    if (g.has_access(Symbol("BHNOWIDTH"))) {
-      const Usual v = g.get(Symbol("BHNOWIDTH"));
-      if (v.is_number() && v.as_long() > 0) return static_cast<std::size_t>(v.as_long());
-    }
-  }
-  return 10;
+  const long w = settings::global_long("BHNOWIDTH");
+  return w > 0 ? static_cast<std::size_t>(w) : 10;
 }
 
 }  // namespace

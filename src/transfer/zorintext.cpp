@@ -183,7 +183,7 @@ void ZorinPlainRun::product() {
     return Num{opening + moved_before(code, trim(batch), upto + 1), 0};
   };
 
-  stock_.table().seek(rt::Usual(key_code + from.dtos()), true);
+  stock_.seek_key(rt::Usual(key_code + from.dtos()), true);
   for (; !stock_.eof(); stock_.skip()) {
     if (trim(stock_.text(s.product)) != trim(code) || stock_.date(s.date) > upto) break;
     const std::string row_batch = stock_.text(s.batch);
@@ -225,7 +225,7 @@ void ZorinPlainRun::product() {
 
   // The product's batches: prices of the last, and those with stock not
   // yet reported.
-  batches_.table().seek(rt::Usual(batch_code), true);
+  batches_.seek_key(rt::Usual(batch_code), true);
   for (; !batches_.eof(); batches_.skip()) {
     if (trim(batches_.text(b_code)) != trim(code)) break;
     rec.selling = Num{batches_.number(b_sell), 2};
@@ -252,7 +252,7 @@ void ZorinPlainRun::documents() {
   const int net_decimals = headers.decimals(h_net);
   const int s_name = suppliers_.present() ? suppliers_.pos("SUNAME") : 0;
   for (const std::int64_t recno : headers_in_order(headers, "PHDATE", r_.period)) {
-    headers.table().go_to(recno);
+    headers.go_to(recno);
     const std::string supplier = headers.text(h_supplier);
     std::string name;
     if (suppliers_.present() && !trim(supplier).empty() && suppliers_.seek(supplier)) name = suppliers_.text(s_name);
@@ -305,7 +305,7 @@ void ZorinRuralRun::documents(RuralRows& rows, const char* file, bool sales) {
             b_expiry = batches_.pos("BHEXPIRY"), t_rate = taxes_.pos("TXRSTRATE"), t_extra = taxes_.pos("TXABTRATE");
   const RuralNames& names = out_->names();
   for (const std::int64_t recno : headers_in_order(headers, sales ? "SIDATE" : "PHDATE", r_.period)) {
-    headers.table().go_to(recno);
+    headers.go_to(recno);
     const rt::Date date = headers.date(h_date);
     const long no = static_cast<long>(headers.number(h_no));
     const std::string series = headers.text(h_series), party = headers.text(h_party);
@@ -357,7 +357,7 @@ void ZorinRuralRun::run(RuralExportResult& result) {
   stock_.open<inv::C_STOCK>(f, "ST_NO", true);
   batches_.open<inv::BATCH>(f, "BH_PB", true);
   batch_width_ = batch_key_width(batches_);
-  number_width_ = number_width_of_key(stock_.table().order_key());
+  number_width_ = number_width_of_key(stock_.order_key());
 
   const RuralRows c_rows = out.customers(customers_);
   const RuralRows p_rows = out.products(products_, groups_);

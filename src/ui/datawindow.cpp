@@ -9,6 +9,7 @@
 #include "platform/gui/shell_window.h"
 #include "ui/bitmaps.h"
 #include "ui/dialogwindow.h"
+#include "ui/fieldrules.h"
 #include "ui/menus.h"
 #include "util/winsize.h"
 
@@ -157,7 +158,10 @@ bool run_button_by_name(Window& w, Symbol name) {
   return true;
 }
 
-TBDATAWINDOW::TBDATAWINDOW() { live_windows().push_back(this); }
+TBDATAWINDOW::TBDATAWINDOW() {
+  install_field_rules();
+  live_windows().push_back(this);
+}
 
 TBDATAWINDOW::~TBDATAWINDOW() {
   auto& v = live_windows();

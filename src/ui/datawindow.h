@@ -1,7 +1,8 @@
 // The data window: base of the entry forms, browse tables and most other
 // child windows of the shell. It sits on the window model's Window, which
 // already keeps the life cycle, the tab order, focus moves and the
-// "TBValid_" / "TBWhen_" validation steps; this class adds
+// validation steps (the framework's "TBValid_" / "TBWhen_" protocol, see
+// fieldrules.h); this class adds
 //
 //  - its own lists of data and non-data controls,
 //  - the guards that keep edit and focus events quiet while the window is

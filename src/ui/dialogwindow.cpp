@@ -5,6 +5,7 @@
 #include "platform/gui/host.h"
 #include "platform/gui/menu.h"
 #include "ui/datawindow.h"
+#include "ui/fieldrules.h"
 #include "util/paths.h"
 #include "util/winsize.h"
 
@@ -90,7 +91,10 @@ gui::Point centred_in(const gui::Dimension& area, const gui::Dimension& me) {
 
 }  // namespace
 
-TBDIALOGWINDOW::TBDIALOGWINDOW(bool modal) : modal_dialog_(modal) { set_window_kind(gui::WindowKind::Dialog); }
+TBDIALOGWINDOW::TBDIALOGWINDOW(bool modal) : modal_dialog_(modal) {
+  install_field_rules();
+  set_window_kind(gui::WindowKind::Dialog);
+}
 
 void TBDIALOGWINDOW::PREINIT(Ref<Window> owner) {
   LCLOSINGDOWN = false;
@@ -286,7 +290,10 @@ const rt::ClassInfo& TBDIALOGWINDOW::klass() {
 
 // ---- TBDATADIALOG ------------------------------------------------------------------
 
-TBDATADIALOG::TBDATADIALOG(bool modal) : modal_dialog_(modal) { set_window_kind(gui::WindowKind::Dialog); }
+TBDATADIALOG::TBDATADIALOG(bool modal) : modal_dialog_(modal) {
+  install_field_rules();
+  set_window_kind(gui::WindowKind::Dialog);
+}
 
 void TBDATADIALOG::PREINIT(Ref<Window> owner) {
   tell_main_window_current(*this);

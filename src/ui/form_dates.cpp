@@ -1,8 +1,10 @@
 // The entry form's first date field and the data-lock date: an entry dated
 // on or before the lock date may not be added, changed or deleted, and an
-// entry's date must lie in the financial year.
+// entry's date must lie in the financial year. The rule itself is
+// data/periodlock.h; the form holds its settings and shows the messages.
 #include <string>
 
+#include "data/periodlock.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
 #include "ui/form.h"
@@ -57,6 +59,10 @@ void set_read_only(Control& c, bool on) {
   else
     c.set_enabled(!on);
 }
+
+// The form's lock settings as the rule takes them; whether the lock holds
+// the operator is asked now.
+data::PeriodLock period_of(const TBFORM& f) { return {f.DLOCKDATE, f.DSTARTFY, f.DENDFY, f.lock_applies()}; }
 
 }  // namespace
 
@@ -120,27 +126,27 @@ bool TBFORM::FIRSTDATEVALIDATION(const Usual& value, Control* control, const Usu
   if (!control) return true;
   const Date d = date_of(value.is_nil() ? control->value() : value);
   const bool show = message && !LESCPRESSED;
-  if (d.empty()) {
-    if (show) error("Empty Date Not Allowed.");
-    return false;
-  }
-  if (lock_date_used()) {
-    LLOCKDATEOK = d > DLOCKDATE;
-    if (!LLOCKDATEOK) {
+  const data::PeriodLock p = period_of(*this);
+  const data::EntryDate v = data::check_entry_date(d, p);
+  if (v != data::EntryDate::Empty && p.lock_used()) LLOCKDATEOK = v != data::EntryDate::OnOrBeforeLockDate;
+  switch (v) {
+    case data::EntryDate::Ok: return true;
+    case data::EntryDate::Empty:
+      if (show) error("Empty Date Not Allowed.");
+      return false;
+    case data::EntryDate::OnOrBeforeLockDate:
       if (show) error("Invalid Date.  Date <= Data Lock Date.");
       return false;
-    }
+    case data::EntryDate::OutsideFinancialYear:
+      if (show) error("Invalid Date. Date out of financial year.");
+      return false;
   }
-  if ((!DSTARTFY.empty() && d < DSTARTFY) || (!DENDFY.empty() && d > DENDFY)) {
-    if (show) error("Invalid Date. Date out of financial year.");
-    return false;
-  }
-  return true;
+  return false;
 }
 
 bool TBFORM::FIRSTDATEDELCHECK() {
   if (lock_date_used() && OFIRSTDATECONTROL())
-    LLOCKDATEOK = date_of(OFIRSTDATECONTROL()->value()) > DLOCKDATE;
+    LLOCKDATEOK = data::after_lock_date(date_of(OFIRSTDATECONTROL()->value()), period_of(*this));
   else
     LLOCKDATEOK = LALLOWALL;
   return LLOCKDATEOK;

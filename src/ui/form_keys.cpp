@@ -13,6 +13,7 @@
 #include "platform/gui/host.h"
 #include "platform/gui/menu.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/bitmaps.h"
 #include "ui/form.h"
 #include "ui/window_guards.h"
@@ -45,9 +46,7 @@ Usual picture(const char* name) {
 }
 
 bool user_is_super() {
-  if (!settings::has_globalconst()) return false;
-  rt::Object& g = settings::globalconst();
-  return g.has_access(Symbol("USERSUPER")) && flag(g.get(Symbol("USERSUPER")));
+  return settings::global_logic("USERSUPER");
 }
 
 // A Yes/No box titled with the form's caption. `esc_is_yes` decides what

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/constants.h"
+#include "data/opened_table.h"
 #include "ui/form.h"
 #include "ui/selectwin.h"
 #include "util/strings.h"
@@ -91,8 +92,8 @@ bool TBFORM::PBLISTARRAY(const Usual& kind, Usual& display_rows, Usual& data_row
   const std::string code = kind.is_string() ? util::trim(kind.as_string()) : std::string();
   for (const RecipientKind& k : kRecipientKinds) {
     if (code != k.code) continue;
-    Ref<data::DBFSERVER> table = data::create_table(Symbol(k.table));
-    if (!table || !table->USED()) break;
+    data::OpenedTable<data::DBFSERVER> table(data::create_table(Symbol(k.table), data::unopened()), {});
+    if (!table) break;
     if (table->SETORDER(Usual(k.tag))) {
       for (table->GOTOP(); !table->EOF_(); table->SKIP()) {
         const Usual name = table->FIELDGET(Usual(k.name_field));
@@ -103,7 +104,6 @@ bool TBFORM::PBLISTARRAY(const Usual& kind, Usual& display_rows, Usual& data_row
         data.add(Usual(Array{Usual(id_text), Usual(true), Usual(name_text)}));
       }
     }
-    table->CLOSE();
     break;
   }
   if (!display.empty()) {

@@ -346,7 +346,7 @@ bool BROWSERORDERWINDOW::SHOW(util::TableServer& server, std::string& order_text
       // A temporary order of this station: built in the temporary folder and
       // gone when the table closes; the company folder is not touched.
       try {
-        dbf::Table::OrderSpec spec;
+        data::OrderSpec spec;
         spec.tag = next;
         spec.key = name;
         spec.descending = descending;

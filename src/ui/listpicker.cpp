@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gui/host.h"
+#include "settings/globalvalues.h"
 #include "ui/dlgtemplate.h"
 #include "settings/constants.h"
 #include "ui/datawindow.h"
@@ -39,14 +40,8 @@ std::string choice_text(const Usual& choice) {
 }
 
 int tooltip_lines_limit() {
-  if (settings::has_globalconst()) {
-    rt::Object& g = settings::globalconst();
-    if (g.has_access(Symbol("BHNOWIDTH"))) {
-      const Usual v = g.get(Symbol("BHNOWIDTH"));
-      if (v.is_number()) return static_cast<int>(v.as_long());
-    }
-  }
-  return 10;
+  const Usual v = settings::global_value("BHNOWIDTH");
+  return v.is_number() ? static_cast<int>(v.as_long()) : 10;
 }
 
 // ---- TBLISTSLE -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/dbfserver.h"
+#include "data/opened_table.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
 #include "ui/choicewin.h"
@@ -406,8 +407,8 @@ bool TRNLOGREMOVEWINDOW::UPDATEPARAM() {
 
   // The removals act on the whole document type, also when the browser
   // shows one document.
-  Ref<data::TRNLOG> log = data::open_table<data::TRNLOG>();
-  if (!log->USED()) {
+  data::OpenedTable<data::TRNLOG> log;
+  if (!log) {
     util::error_box(kLogNotOpened);
     return true;
   }
@@ -428,7 +429,6 @@ bool TRNLOGREMOVEWINDOW::UPDATEPARAM() {
   // The grid reads its page again from the first entry left: a refresh
   // from the rows it showed would stand on entries just removed.
   if (browser->ODCBROWSER) browser->ODCBROWSER->go_top();
-  log->CLOSE();
   return true;
 }
 

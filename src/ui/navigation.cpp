@@ -9,6 +9,7 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/date.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/datawindow.h"
 
 namespace quim::ui {
@@ -490,8 +491,7 @@ void TEXTCONTROL::focus_marks(bool gained) {
     return;
   }
   if (!constants) return;
-  rt::Object& g = settings::globalconst();
-  background_ = g.has_access(Symbol("CURCTRLBKGND")) ? g.get(Symbol("CURCTRLBKGND")) : Usual();
+  background_ = settings::global_value("CURCTRLBKGND");
   if (const auto focus = model_colour(background_)) set_background_colour(focus);
   if (auto* dw = dynamic_cast<TBDATAWINDOW*>(owner())) dw->LASTFOCUS(&UPDATEDSELF());
   if (hyperlabel_ && !hyperlabel_->description().empty()) {

@@ -6,6 +6,7 @@
 #include "ui/control_services.h"
 #include "ui/datawindow.h"
 #include "ui/edits.h"
+#include "ui/fieldrules.h"
 #include "ui/form.h"
 #include "ui/inputbox.h"
 #include "ui/listpicker.h"
@@ -61,6 +62,7 @@ void register_ui() {
   register_log_browser_classes();
   register_control_services();
   install_control_rules();
+  install_field_rules();
   install_password_dialog();
   install_settings_dialog();
 }

@@ -8,6 +8,7 @@
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "ui/bitmaps.h"
 #include "ui/datawindow.h"
 #include "ui/dlgtemplate.h"
@@ -228,8 +229,7 @@ void MAINSPLASH::SHOWSPLASH(bool timer, const Usual& app_id) {
   if (destroyed()) return;
   Ref<Window> keep(this);
   Usual id = app_id;
-  if (!id.is_object() && settings::has_globalconst() && settings::globalconst().has_access(Symbol("APPID")))
-    id = settings::globalconst().get(Symbol("APPID"));
+  if (!id.is_object()) id = settings::global_value("APPID");
   if (id.is_object()) {
     const std::string name = text_of(*id.as_object(), "CAPPNAME");
     set_caption(name);

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "data/dbfserver.h"
+#include "data/opened_table.h"
 #include "data/fieldspecs.h"
 #include "data/repconst.h"
 #include "data/settings_store.h"
@@ -73,17 +74,10 @@ std::vector<std::pair<std::string, Usual>> table_items(const char* spec, bool nu
   const auto c1 = s.find(','), c2 = s.rfind(',');
   const std::string file = s.substr(0, c1), text = s.substr(c1 + 1, c2 - c1 - 1), code = s.substr(c2 + 1);
   if (!util::find_file(util::in_default_dir(file + ".DBF")).has_value()) return rows;
-  auto t = rt::make_ref<data::DBFSERVER>();
   data::InitArgs a;
   a.file = Usual(file);
-  a.shared = Usual(true);
-  a.read_only = Usual(true);
-  try {
-    t->INIT(a);
-  } catch (const std::exception&) {
-    return rows;
-  }
-  if (!t->USED()) return rows;
+  data::OpenedTable<data::DBFSERVER> t({.access = data::Access::ReadOnly, .quiet = true}, a);
+  if (!t) return rows;
   rows.emplace_back(std::string(), numeric ? Usual(0LL) : Usual(std::string()));
   for (t->GOTOP(); !t->EOF_(); t->SKIP()) {
     const Usual v = t->FIELDGET(Usual(code));
@@ -92,7 +86,6 @@ std::vector<std::pair<std::string, Usual>> table_items(const char* spec, bool nu
                               : Usual(util::trim(text_of(v))));
   }
   std::stable_sort(rows.begin() + 1, rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  t->CLOSE();
   return rows;
 }
 
@@ -698,19 +691,14 @@ const rt::ClassInfo& DEFREPCONST::klass() {
 
 bool for_each_record(const std::string& file, const std::function<void(const FieldReader&)>& fn) {
   if (!util::find_file(util::in_default_dir(file + ".DBF")).has_value()) return false;
-  auto t = rt::make_ref<data::DBFSERVER>();
   data::InitArgs a;
   a.file = Usual(file);
-  a.shared = Usual(true);
-  a.read_only = Usual(true);
   try {
-    t->INIT(a);
-    if (!t->USED()) return false;
+    data::OpenedTable<data::DBFSERVER> t({.access = data::Access::ReadOnly}, a);
+    if (!t) return false;
     const FieldReader field = [&t](const char* name) { return t->FIELDGET(Usual(name)); };
     for (t->GOTOP(); !t->EOF_(); t->SKIP()) fn(field);
-    t->CLOSE();
   } catch (const std::exception&) {
-    if (t->USED()) t->CLOSE();
     return false;
   }
   return true;
@@ -718,22 +706,18 @@ bool for_each_record(const std::string& file, const std::function<void(const Fie
 
 std::string GETLOCNAME(const std::string& code) {
   if (!util::find_file(util::in_default_dir("LOCATION.DBF")).has_value()) return {};
-  auto t = rt::make_ref<data::DBFSERVER>();
   data::InitArgs a;
   a.file = Usual("LOCATION");
-  a.shared = Usual(true);
-  a.read_only = Usual(true);
   std::string name;
   try {
-    t->INIT(a);
-    if (!t->USED()) return {};
+    data::OpenedTable<data::DBFSERVER> t({.access = data::Access::ReadOnly}, a);
+    if (!t) return {};
     for (t->GOTOP(); !t->EOF_(); t->SKIP()) {
       if (util::trim(text_of(t->FIELDGET(Usual("LOCCODE")))) == util::trim(code)) {
         name = text_of(t->FIELDGET(Usual("LOCNAME")));
         break;
       }
     }
-    t->CLOSE();
   } catch (const std::exception&) {
     return {};
   }
@@ -743,18 +727,14 @@ std::string GETLOCNAME(const std::string& code) {
 std::vector<std::string> FILLSERIESLOCATION() {
   std::vector<std::string> out;
   if (!util::find_file(util::in_default_dir("SERIES.DBF")).has_value()) return out;
-  auto t = rt::make_ref<data::DBFSERVER>();
   data::InitArgs a;
   a.file = Usual("SERIES");
-  a.shared = Usual(true);
-  a.read_only = Usual(true);
   std::vector<std::pair<std::string, std::string>> rows;
   try {
-    t->INIT(a);
-    if (!t->USED()) return out;
+    data::OpenedTable<data::DBFSERVER> t({.access = data::Access::ReadOnly}, a);
+    if (!t) return out;
     for (t->GOTOP(); !t->EOF_(); t->SKIP())
       rows.emplace_back(text_of(t->FIELDGET(Usual("SRSERIES"))), text_of(t->FIELDGET(Usual("SRLOCCODE"))));
-    t->CLOSE();
   } catch (const std::exception&) {
     return out;
   }

@@ -4,6 +4,7 @@
 // selection keeps the switches the start set.
 #include "app_qt/program_support.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 #include "settings/vxconst.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using namespace quim::apptest;
 
 TEST_F(Program, ACompanyOpenedInCnfModeTakesThePrincipalsHeadOfficeHeading) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
 
   QStringList boxes;

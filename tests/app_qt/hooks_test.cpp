@@ -182,7 +182,7 @@ Seen every_hook() {
           {"compose_mail", "removable_media", "load_stockist_code", "save_stockist_code", "company_state"});
   look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail"});
   look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver", "stock_statement"});
-  look_at(s, "report::ReportServices", report::report_services(), {"current_company"});
+  look_at(s, "report::ReportServices", report::report_services(), {"current_company", "email_file"});
   look_at(s, "report::PrinterServices", report::printer_services(), {"queues", "print_text"});
 
   // Hooks behind setters and single slots.

@@ -6,6 +6,7 @@
 #include "app_qt/program_support.h"
 #include "data/inventory/usertables.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void run_command(const char* name) {
 }
 
 TEST_F(Program, TheAdministratorSetsHisPasswordFirstAndThenLogsInWithIt) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;

@@ -6,6 +6,7 @@
 #include "inventory/nearexpiry.h"
 #include "platform/gui/timer.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using quim::rt::Symbol;
 using quim::rt::Usual;
 
 TEST_F(Program, TheNearExpiryListIsBuiltFromTheShellsTimerAfterTheCompanyOpens) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   std::chrono::steady_clock::time_point picked;
   std::vector<quim::gui::TimerInfo> one_shot;

@@ -4,13 +4,14 @@
 // ends cleanly.
 #include "app_qt/program_support.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 
 namespace {
 
 using namespace quim::apptest;
 
 TEST_F(Program, TheSampleCompanyOpensWithoutAskingForItsSettings) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
 
   QStringList boxes;

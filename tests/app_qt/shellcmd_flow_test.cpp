@@ -3,6 +3,7 @@
 // the program running.
 #include "app_qt/program_support.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void choose(const char* command) {
 }
 
 TEST_F(Program, CloseAllFromTheWindowMenuClosesTheOpenWindowsAndTheProgramGoesOn) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   bool export_was_open = false, shell_stayed = false;
   pick_the_company(script_);

@@ -10,6 +10,7 @@
 #include "app/windows_by_name.h"
 #include "app_qt/program_support.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ bool answer_box(QStringList& seen) {
 }
 
 TEST_F(Program, TheStandardTaxTypesAndATaxCodeChangeFromTheShell) {
-  const sample::Summary written = sample::write_sample(prog_.path());
+  const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   QStringList boxes;
   open_sample(script_);

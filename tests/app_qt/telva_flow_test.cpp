@@ -9,6 +9,7 @@
 #include "app_qt/program_support.h"
 #include "platform/os/process.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 #include "util/scramble.h"
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -67,7 +68,7 @@ void open_from_first_menu(Script& script, QStringList& boxes, const char* comman
 }
 
 TEST_F(Program, ARuralMonthIsWrittenOnceItsFolderIsMadeAndThenShownInClear) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const std::string out = prog_.path() + "/to telva";
   // No outside viewer on this system: the program shows the text itself.
@@ -133,7 +134,7 @@ TEST_F(Program, ARuralMonthIsWrittenOnceItsFolderIsMadeAndThenShownInClear) {
 }
 
 TEST_F(Program, TheGroupListOfThePlainExportFitsTheScreen) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   QStringList boxes;
   QRect list, screen;

@@ -8,6 +8,7 @@
 #include "app_qt/program_support.h"
 #include "platform/archive/zip.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 #include "transfer/session.h"
 #include "data/inventory/cstock.h"
 #include "util/scramble.h"
@@ -59,7 +60,7 @@ void type_month(QWidget* window, const char* field) {
 }
 
 TEST_F(Program, AMonthOfTheSampleCompanyIsExportedViewedAndPackedFromTheMenus) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   // No removable disk on the test machine: the list starts at "Folder".
   quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
@@ -153,7 +154,7 @@ TEST_F(Program, AMonthOfTheSampleCompanyIsExportedViewedAndPackedFromTheMenus) {
 // ORXDATA folder, the composer opens with it attached, and the mail server
 // on loopback receives exactly the archive's bytes.
 TEST_F(Program, AMonthOfTheSampleCompanyIsSentByEMailFromTheMenus) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
   quim::test::LoopbackSmtp server;
@@ -242,7 +243,7 @@ void type_date(QWidget* window, const char* field, const char* date) {
 // chosen, every group picked in the list, and the archive made in the
 // folder typed, holding the month's text file, which is gone from beside it.
 TEST_F(Program, AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstMenu) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const std::string out = prog_.path() + "/to telva";
   fs::create_directories(out);
@@ -354,7 +355,7 @@ void write_zorin_stock(const std::string& data, std::string& product) {
 // chosen at the start, its first menu's TELVA export, the groups picked, the
 // archive made; the file's record lines keep their line ends plain.
 TEST_F(Program, AMonthsTelvaFileOfZorinsTablesIsPackedFromTheZorinMenu) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   std::string product;
   write_zorin_stock(prog_.path() + "/" + quim::sample::kSampleAlias, product);
@@ -434,7 +435,7 @@ TEST_F(Program, AMonthsTelvaFileOfZorinsTablesIsPackedFromTheZorinMenu) {
 // written out in clear to the user's own copy, which the text viewer is
 // given; the window closes.
 TEST_F(Program, ATelvaFileIsShownInClearFromTheFirstMenu) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const std::string noted = prog_.path() + "/viewed.txt";
   const std::string script = prog_.path() + "/view.sh";
@@ -491,7 +492,7 @@ TEST_F(Program, ATelvaFileIsShownInClearFromTheFirstMenu) {
 // "E&xit" of the first menu ends the run through the same closing query as
 // "&Yes" of a sub-menu: a query that refuses keeps the program open.
 TEST_F(Program, TheFirstMenusExitGoesThroughTheClosingQuery) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   int asked = 0;
   bool refuse = true;
@@ -524,7 +525,7 @@ TEST_F(Program, TheFirstMenusExitGoesThroughTheClosingQuery) {
 // documents is asked about, and "No" keeps the window open with nothing
 // written.
 TEST_F(Program, TheStockistPromptAndTheMonthRefuseWhatCannotBeAndSaySo) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   QStringList boxes;
   QString label, kept_code, kept_month, question;
@@ -617,7 +618,7 @@ TEST_F(Program, TheStockistPromptAndTheMonthRefuseWhatCannotBeAndSaySo) {
 // company chosen there gets the first menu again, and the stockist code
 // given once stays for the run.
 TEST_F(Program, ChangeCompanyReturnsToTheFirstMenu) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   QStringList boxes;
   int asked_code = 0;

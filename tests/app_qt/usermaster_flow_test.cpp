@@ -9,6 +9,7 @@
 #include "data/inventory/usertables.h"
 #include "platform/qt/grid_view.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void open_sample(Script& script) {
 }
 
 TEST_F(Program, ACopiedUserIsMadeFromTheCopyUserWindow) {
-  const sample::Summary written = sample::write_sample(prog_.path());
+  const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   QStringList boxes;
   open_sample(script_);
@@ -107,7 +108,7 @@ TEST_F(Program, ACopiedUserIsMadeFromTheCopyUserWindow) {
 }
 
 TEST_F(Program, ANewUserTypedIntoTheUserFormIsListed) {
-  const sample::Summary written = sample::write_sample(prog_.path());
+  const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   script_.then(
       "Select Package", [] { return shown("ORXFIRSTWIN"); },

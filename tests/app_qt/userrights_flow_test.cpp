@@ -10,6 +10,7 @@
 #include "data/inventory/usertables.h"
 #include "platform/gui/event_fault.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string stored_rights(const char* code) {
 }
 
 TEST_F(Program, ASupervisorBarsAMenuItemForAUserAndTheUsersMenuGreysIt) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   QString saved_text;
   std::string stored;

@@ -30,16 +30,10 @@ class AccountingTables : public ::testing::Test {
   }
   void TearDown() override { data::server_services().lock_pause = nullptr; }
 
-  void make(std::initializer_list<const char*> names) {
-    std::vector<data::CatalogueEntry> list;
-    for (const char* n : names) list.push_back({n, ""});
-    ASSERT_TRUE(data::check_tables(list, false));
-  }
+  void make(std::initializer_list<const char*> names) { folder_.make(names); }
   template <class T>
   rt::Ref<T> open(const char* order = nullptr) {
-    data::InitArgs a;
-    if (order) a.order = rt::Usual(order);
-    return data::open_table<T>(a);
+    return folder_.open<T>(order);
   }
 
   test::InventoryFolder folder_;

@@ -81,7 +81,8 @@ TEST_F(Availability, ShortagesAreReportedByStockControlLevel) {
     std::string control;
     StockLine l;
     bool answer;
-    std::string box;  // the one box shown, "" for none
+    std::string reason;  // the one shortage's reason, "" for none
+    Shortage kind = Shortage::Line;
   };
   auto same = [&](double c, double f, double c_before, double f_before) {
     StockLine l = line(c, f);
@@ -101,19 +102,33 @@ TEST_F(Availability, ShortagesAreReportedByStockControlLevel) {
       {"free part counts on a new line", "1", line(5, 2), false,
        "Not enough Stock, Only 4 Units of this Batch No. Product Stock is 16 Units." + crlf},
       {"product level ignores the batch", "2", line(10), true, ""},
-      {"product level short", "2", line(20), false, "Not enough Stock. Product Stock is 18 Units." + crlf},
-      {"product level, same batch", "2", wide, false, "Not enough Stock. Product Stock is 18 Units." + crlf},
+      {"product level short", "2", line(20), false, "Not enough Stock. Product Stock is 18 Units." + crlf,
+       Shortage::ProductStock},
+      {"product level, same batch", "2", wide, false, "Not enough Stock. Product Stock is 18 Units." + crlf,
+       Shortage::ProductStock},
   };
   co.product("ZZ", "Z");  // no case lot anywhere near A1's figures
   for (Case& c : cases) {
     util::BoxRecorder boxes;
     co.folder.sys().STOCKCTRL = c.control;
     products->SEEK(Usual("A1"));
-    EXPECT_EQ(VALIDQTY(c.l), c.answer) << c.name;
-    ASSERT_EQ(boxes.boxes().size(), c.box.empty() ? 0u : 1u) << c.name;
-    if (!c.box.empty()) {
-      EXPECT_EQ(boxes.boxes()[0].text, c.box) << c.name;
+    const StockVerdict v = check_stock(c.l);
+    EXPECT_EQ(v.ok, c.answer) << c.name;
+    EXPECT_TRUE(boxes.boxes().empty()) << c.name << ": the check itself shows nothing";
+    ASSERT_EQ(v.shortages.size(), c.reason.empty() ? 0u : 1u) << c.name;
+    if (!c.reason.empty()) {
+      EXPECT_EQ(v.shortages[0].kind, c.kind) << c.name;
+      EXPECT_EQ(v.shortages[0].reason, c.reason) << c.name;
     }
+  }
+  // VALIDQTY shows the same reason in its box.
+  {
+    util::BoxRecorder boxes;
+    co.folder.sys().STOCKCTRL = "2";
+    StockLine l = line(20);
+    EXPECT_FALSE(VALIDQTY(l));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Not enough Stock. Product Stock is 18 Units." + crlf);
   }
   co.folder.sys().STOCKCTRL = "1";
   co.folder.sys().STFALLOW = true;

@@ -20,14 +20,7 @@ class StockCompany {
  public:
   explicit StockCompany(std::initializer_list<const char*> tables = {"PRODUCT", "BATCH", "STOCK"}) {
     // Tables kept per principal are made for principal "2", the others once.
-    std::vector<data::CatalogueEntry> list;
-    for (const char* n : tables) {
-      data::InitArgs unopened;
-      unopened.open_mode = rt::Usual(false);
-      rt::Ref<data::DBFSERVER> s = data::create_table(rt::Symbol(n), unopened);
-      list.push_back({n, s && s->is_instance_of(rt::Symbol("PDBFSERVER")) ? "2" : ""});
-    }
-    data::check_tables(list, false);
+    folder.make(tables);
     globals = rt::make_ref<app::GLOBALCONSTCLASS>();
     settings::set_globalconst(globals);
     auto vx = rt::make_ref<settings::VXCONSTCLASS>();
@@ -47,19 +40,15 @@ class StockCompany {
 
   template <class T>
   rt::Ref<T> open(const char* order = nullptr) {
-    data::InitArgs a;
-    if (order) a.order = rt::Usual(order);
-    rt::Ref<T> t = data::open_table<T>(a);
+    rt::Ref<T> t = folder.open<T>(order);
     EXPECT_TRUE(t->USED()) << T::klass().name().name();
     return t;
   }
 
-  // Appends one row to a table of the company.
+  // Appends rows to a table of the company.
   template <class T>
   void rows(std::initializer_list<Values> list) {
-    rt::Ref<T> t = open<T>();
-    for (const Values& v : list) add(*t, v);
-    t->CLOSE();
+    folder.rows<T>(list);
   }
 
   void product(const char* code, const char* name, Values more = {}) {

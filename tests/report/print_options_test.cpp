@@ -9,6 +9,7 @@
 #include "report/printoptions.h"
 #include "report_support.h"
 #include "settings/constants.h"
+#include "support/global_standin.h"
 #include "ui/edits.h"
 #include "ui/pickedits.h"
 
@@ -19,28 +20,13 @@ using namespace quim::test;
 using rt::Symbol;
 using rt::Usual;
 
-// The program-wide constants as a map of names.
-class Globals : public rt::Object {
- public:
-  static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c = rt::ClassInfo("TESTGLOBALS");
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  Usual no_ivar_get(Symbol n) override { return values[n.name()]; }
-  void no_ivar_put(Symbol n, const Usual& v) override { values[n.name()] = v; }
-  std::map<std::string, Usual> values;
-};
-
 class PrintOptions : public ReportTest {
  protected:
-  PrintOptions() { settings::set_globalconst(globals); }
   ~PrintOptions() override {
     // The parameter windows left open let their reports go.
     for (const auto& r : exposed_)
       if (gui::Window* w = r->param_window_as_window(); w && !w->destroyed())
         gui::Driver(*w).click("PUSHREPEXITBUTTON");
-    settings::set_globalconst({});
   }
 
   rt::Ref<STOCKLIST> exposed() {
@@ -60,7 +46,12 @@ class PrintOptions : public ReportTest {
     });
     gui::Driver(*r.param_window_as_window()).click("F2OPTIONS");
   }
-  rt::Ref<Globals> globals = rt::make_ref<Globals>();
+  // The program-wide settings the dialog reads and writes; the page range
+  // is not among them, so a write of it would fail the test.
+  InstalledGlobals globals{{{"F2PRINTERPORT", Usual()}, {"PRINTMODE", Usual()}, {"PRINTCOMP", Usual()},
+                            {"PRINTDATE", Usual()}, {"PRINTPAGE", Usual()}, {"PRINTERTYPE", Usual()},
+                            {"PGMARGIN", Usual()}, {"HEADERFILE", Usual()}, {"FOOTERFILE", Usual()},
+                            {"LUSEDOTMATRIX", Usual()}}};
 };
 
 TEST_F(PrintOptions, TheDialogShowsTheReportsSettings) {
@@ -68,7 +59,7 @@ TEST_F(PrintOptions, TheDialogShowsTheReportsSettings) {
   r->OPTREPONAME = "MONTHLY STOCK" + std::string(119, ' ');
   r->PRINTERTYPE = "H";
   r->FONTSIZE = 12;
-  globals->values["F2PRINTERPORT"] = Usual("LPT2");
+  (*globals)["F2PRINTERPORT"] = Usual("LPT2");
   bool shown = false;
   work(*r, [&](gui::Window& w, gui::Driver& d) {
     shown = true;
@@ -86,7 +77,7 @@ TEST_F(PrintOptions, TheDialogShowsTheReportsSettings) {
   EXPECT_TRUE(shown);
   // Quit writes nothing.
   EXPECT_EQ(r->PRINTERTYPE, "H");
-  EXPECT_TRUE(globals->values.find("PRINTMODE") == globals->values.end());
+  EXPECT_TRUE((*globals)["PRINTMODE"].is_nil());
 
   // With the grid chosen the text-mode box is off and fixed.
   gui::Driver(*r->param_window_as_window()).click("ZZONGRID");
@@ -135,12 +126,11 @@ TEST_F(PrintOptions, PageRangesAreCorrectedAndOkWritesTheSettings) {
   EXPECT_EQ(r->F2PRINTERPORT, "OFFICE");
   // The program-wide ones, for the reports created later; the title and
   // the page range stay with this report.
-  EXPECT_EQ(globals->values["PRINTMODE"].str(), "D");
-  EXPECT_EQ(globals->values["PRINTERTYPE"].str(), "H");
-  EXPECT_EQ(globals->values["PGMARGIN"].as_long(), 4);
-  EXPECT_FALSE(globals->values["LUSEDOTMATRIX"].as_logic());
-  EXPECT_EQ(globals->values["F2PRINTERPORT"].str(), "OFFICE");
-  EXPECT_TRUE(globals->values.find("STARTPAGE") == globals->values.end());
+  EXPECT_EQ((*globals)["PRINTMODE"].str(), "D");
+  EXPECT_EQ((*globals)["PRINTERTYPE"].str(), "H");
+  EXPECT_EQ((*globals)["PGMARGIN"].as_long(), 4);
+  EXPECT_FALSE((*globals)["LUSEDOTMATRIX"].as_logic());
+  EXPECT_EQ((*globals)["F2PRINTERPORT"].str(), "OFFICE");
 
   // Dot Matrix clears the page skip again.
   work(*r, [&](gui::Window&, gui::Driver& d) {

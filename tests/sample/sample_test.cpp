@@ -3,6 +3,7 @@
 // load without the system-constants dialog, its stock adds up batch by
 // batch, and the same seed writes the same bytes.
 #include "sample/sample.h"
+#include "support/program_sample.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ class SampleCompany : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new TempDir("sample");
-    summary_ = sample::write_sample(dir_->path());
+    summary_ = test::write_program_sample(dir_->path());
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -259,8 +260,8 @@ TEST_F(SampleCompany, StockAddsUpBatchByBatch) {
 
 TEST(Sample, TheSameSeedWritesTheSameBytes) {
   TempDir a("sample_a"), b("sample_b");
-  ASSERT_TRUE(sample::write_sample(a.path()).ok);
-  ASSERT_TRUE(sample::write_sample(b.path()).ok);
+  ASSERT_TRUE(test::write_program_sample(a.path()).ok);
+  ASSERT_TRUE(test::write_program_sample(b.path()).ok);
   const auto first = contents(a.path()), second = contents(b.path());
   ASSERT_EQ(first.size(), second.size());
   for (const auto& [file, bytes] : first) {
@@ -275,7 +276,7 @@ TEST(Sample, TheSameSeedWritesTheSameBytes) {
   TempDir c("sample_c");
   sample::Options other;
   other.seed = 7;
-  ASSERT_TRUE(sample::write_sample(c.path(), other).ok);
+  ASSERT_TRUE(test::write_program_sample(c.path(), other).ok);
   EXPECT_FALSE(contents(c.path()).at("KPD25/PRODUCT.DBF") == first.at("KPD25/PRODUCT.DBF"));
 }
 
@@ -283,7 +284,7 @@ TEST(Sample, RefusesWhatItWouldOverwriteOrCannotDo) {
   // A folder with a company list keeps it, byte for byte.
   TempDir d("sample_refuse");
   { std::ofstream(d.file("company.dbf"), std::ios::binary) << "not ours"; }
-  sample::Summary s = sample::write_sample(d.path());
+  sample::Summary s = test::write_program_sample(d.path());
   EXPECT_FALSE(s.ok);
   EXPECT_NE(s.error.find("already holds a company list"), std::string::npos) << s.error;
   EXPECT_FALSE(fs::exists(d.file(sample::kSampleAlias)));
@@ -292,7 +293,7 @@ TEST(Sample, RefusesWhatItWouldOverwriteOrCannotDo) {
   TempDir e("sample_refuse2");
   fs::create_directory(e.file(sample::kSampleAlias));
   { std::ofstream(e.file(std::string(sample::kSampleAlias) + "/KEEP.TXT")) << "mine"; }
-  s = sample::write_sample(e.path());
+  s = test::write_program_sample(e.path());
   EXPECT_FALSE(s.ok);
   EXPECT_TRUE(fs::exists(e.file(std::string(sample::kSampleAlias) + "/KEEP.TXT")));
   EXPECT_FALSE(fs::exists(e.file("COMPANY.DBF")));
@@ -301,10 +302,17 @@ TEST(Sample, RefusesWhatItWouldOverwriteOrCannotDo) {
     sample::Options o;
     o.scale = scale;
     TempDir f("sample_scale");
-    s = sample::write_sample(f.path(), o);
+    s = test::write_program_sample(f.path(), o);
     EXPECT_FALSE(s.ok) << scale;
     EXPECT_TRUE(fs::is_empty(f.path())) << scale;
   }
+
+  // Without the program's global constants nothing is written.
+  TempDir g("sample_noglobals");
+  s = sample::write_sample(g.path());
+  EXPECT_FALSE(s.ok);
+  EXPECT_NE(s.error.find("global constants"), std::string::npos) << s.error;
+  EXPECT_TRUE(fs::is_empty(g.path()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/dbf/table.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 #include "transfer/exports.h"
 #include "transfer/transfer_support.h"
 
@@ -34,7 +35,7 @@ TEST(SampleCompanyMonth, SalesPurchasesAndPricesOfOctober) {
   const fs::path root = fs::path(QUIM_BUILD_DIR) / "transfer-sample";
   fs::remove_all(root);
   fs::create_directories(root / "out");
-  const sample::Summary written = sample::write_sample((root / "company").string());
+  const sample::Summary written = test::write_program_sample((root / "company").string());
   ASSERT_TRUE(written.ok) << written.error;
   const std::string data = (root / "company" / sample::kSampleAlias).string();
 

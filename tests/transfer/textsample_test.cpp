@@ -20,6 +20,7 @@
 #include "inventory/taxengine.h"
 #include "platform/dbf/table.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 #include "transfer/ruralexport.h"
 #include "transfer/sourcetable.h"
 #include "transfer/textexport.h"
@@ -142,7 +143,7 @@ TEST(SampleCompanyText, PlainAndRuralFilesOfOctober) {
   fs::remove_all(root);
   fs::create_directories(root / "out");
   fs::create_directories(root / "packed");
-  const sample::Summary written = sample::write_sample((root / "company").string());
+  const sample::Summary written = test::write_program_sample((root / "company").string());
   ASSERT_TRUE(written.ok) << written.error;
   const std::string data = (root / "company" / sample::kSampleAlias).string();
 

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "app/errorhandler.h"
-#include "platform/dbf/table.h"
 #include "app/main/qt_pages.h"
+#include "data/dbfserver.h"
 #include "report/device.h"
 #include "report/drawn.h"
 #include "ui/msgbox.h"
@@ -174,7 +174,7 @@ QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
   // user, in the main loop and in every modal one alike.
   if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
     saved_->settle_appends = QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock,
-                                              [] { dbf::Table::settle_held_appends(); });
+                                              [] { data::settle_held_appends(); });
   saved_->pages = report::page_device_services();
   report::page_device_services().printer = qt_page_printer;
   report::page_device_services().pdf = qt_page_pdf;

@@ -3,6 +3,7 @@
 
 #include "data/inventory/scheme.h"
 #include "settings/constants.h"
+#include "settings/globalvalues.h"
 #include "util/messages.h"
 #include "util/strings.h"
 
@@ -14,14 +15,8 @@ using namespace desc;
 namespace {
 
 double epsilon() {
-  if (settings::has_globalconst()) {
-    rt::Object& g = settings::globalconst();
-    if (g.has_access(rt::Symbol("EPSILON"))) {
-      Usual v = g.get(rt::Symbol("EPSILON"));
-      if (v.is_number()) return v.as_double();
-    }
-  }
-  return util::kEpsilon;
+  const Usual v = settings::global_value("EPSILON");
+  return v.is_number() ? v.as_double() : util::kEpsilon;
 }
 
 bool in_boxes() {

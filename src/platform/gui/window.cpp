@@ -89,6 +89,13 @@ ControlRules* g_rules = nullptr;
 ControlRules* set_control_rules(ControlRules* r) { return std::exchange(g_rules, r); }
 ControlRules* control_rules() { return g_rules; }
 
+namespace {
+FieldRules* g_field_rules = nullptr;
+}  // namespace
+
+FieldRules* set_field_rules(FieldRules* r) { return std::exchange(g_field_rules, r); }
+FieldRules* field_rules() { return g_field_rules; }
+
 bool Control::can_take_focus() const {
   return kind_ != ControlKind::FixedText && kind_ != ControlKind::GroupBox &&
          kind_ != ControlKind::ProgressBar && tab_stop_;
@@ -1044,17 +1051,16 @@ void Window::last_control_validation(Control& c, rt::Object& validator) {
     set_focus(&c);
     return;
   }
-  const Symbol method("TBValid_" + c.name().name());
   if (!last_control_ok_ && last_invalid_ != c.name()) {
     // The focus is being forced back to a refused field: leaving other
     // fields on the way does not validate them.
     next_control_ = keep;
     return;
   }
-  const bool sle = c.is_instance_of(Symbol("TBTABLESLE")) || c.is_instance_of(Symbol("TBBUTTONSLE"));
   const bool first_date = first_date_ && first_date_->name() == c.name();
-  const bool has_valid = validator.has_method(method);
-  if (!has_valid && !sle && !first_date) {
+  FieldRules* rules = field_rules();
+  const FieldRules::Check check = rules ? rules->check_of(c, validator, first_date) : FieldRules::Check::None;
+  if (check == FieldRules::Check::None) {
     last_control_ok_ = true;
     next_control_ = keep;
     return;
@@ -1062,19 +1068,10 @@ void Window::last_control_validation(Control& c, rt::Object& validator) {
   last_control_ok_ = false;
   last_invalid_ = c.name();
   next_control_ = nullptr;
-  bool ok;
-  const Usual args[] = {c.value(), Usual(Ref<rt::Object>(&c)), Usual(false)};
-  if (sle) {
-    ok = c.send(Symbol("SLEVALIDATION")).as_logic();
-  } else if (first_date) {
-    ok = validator.send(Symbol("FIRSTDATEVALIDATION"), args).as_logic();
-    if (ok && has_valid) ok = validator.send(method, args).as_logic();
-  } else {
-    ok = validator.send(method, args).as_logic();
-  }
+  const bool ok = rules->run(check, c, validator, first_date);
   last_control_ok_ = ok;
   if (!ok) {
-    if (!sle) {
+    if (check != FieldRules::Check::Own) {
       next_control_ = nullptr;
       last_invalid_ = c.name();
       set_focus(&c);
@@ -1100,8 +1097,10 @@ void Window::last_control_validation(Control& c, rt::Object& validator) {
 void Window::add_checking_control(Control& c) { checking_.emplace_back(Ref<Control>(&c), true); }
 
 void Window::enable_checking_controls(rt::Object& validator) {
+  FieldRules* rules = field_rules();
+  if (!rules) return;
   for (auto& [c, on] : checking_) {
-    const bool want = validator.send(Symbol("TBWhen_" + c->name().name())).as_logic();
+    const bool want = rules->wanted_enabled(*c, validator);
     if (want && !on) {
       c->set_enabled(true);
       on = true;

@@ -359,6 +359,31 @@ class ControlRules {
 ControlRules* set_control_rules(ControlRules* r);
 ControlRules* control_rules();
 
+// How the window framework above checks a field when the focus leaves it,
+// and which of a window's checking controls it wants enabled. The model runs
+// the protocol (who is checked when, where the focus goes after a refusal);
+// the framework says what a check is. None installed: no field is checked,
+// every value is accepted, and checking controls keep their state.
+class FieldRules {
+ public:
+  enum class Check {
+    None,    // nothing checks this field: its value is accepted
+    Own,     // the control checks itself and keeps the focus where it wants it
+    Window,  // the window's validator checks it; a refusal brings the focus back
+  };
+  virtual ~FieldRules() = default;
+  // The check for `c` leaving the focus; `validator` is the window's
+  // validating object, `first_date` tells that `c` is its first date field.
+  virtual Check check_of(Control& c, rt::Object& validator, bool first_date) = 0;
+  // Runs the check `k` (never None); true when the value is accepted.
+  virtual bool run(Check k, Control& c, rt::Object& validator, bool first_date) = 0;
+  // Whether the checking control `c` should be enabled now.
+  virtual bool wanted_enabled(Control& c, rt::Object& validator) = 0;
+};
+// Installs `r` (may be null; not owned); returns the one it replaces.
+FieldRules* set_field_rules(FieldRules* r);
+FieldRules* field_rules();
+
 class Window : public rt::Object {
  public:
   Window();
@@ -527,7 +552,7 @@ class Window : public rt::Object {
   void start_edit_change() { edit_change_stopped_ = false; }
 
   // Field validation when the focus leaves `c`, with `validator` answering
-  // the "TBValid_" + name methods.
+  // the checks of the installed FieldRules.
   void last_control_validation(Control& c, rt::Object& validator);
   bool last_control_ok() const { return last_control_ok_; }
   void set_last_control_ok(bool ok);
@@ -541,7 +566,7 @@ class Window : public rt::Object {
   rt::Object& validator() { return validator_ ? *validator_ : *this; }
   void set_validator(rt::Object* v) { validator_ = v; }
 
-  // Controls enabled by "TBWhen_" + name methods.
+  // Controls enabled as the installed FieldRules want them.
   void add_checking_control(Control& c);
   void enable_checking_controls(rt::Object& validator);
 

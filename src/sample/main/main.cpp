@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/globalconst.h"
 #include "sample/sample.h"
 
 namespace {
@@ -20,6 +21,7 @@ int usage() {
 int main(int argc, char** argv) {
   std::string folder;
   quim::sample::Options options;
+  options.global_constants = quim::app::globals_for_folder;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--scale" && i + 1 < argc) {

@@ -14,6 +14,7 @@
 #include "platform/gui/window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/window_view.h"
+#include "support/field_rules.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class FormWindow : public Window {
   static const quim::rt::ClassInfo& klass() {
     static const quim::rt::ClassInfo c =
         quim::rt::ClassInfo("QTFORMWINDOW", &Window::klass())
-            .method("TBVALID_CODE",
+            .method("VALID_CODE",
                     [](quim::rt::Object& o, std::span<const Usual> a) {
                       ++static_cast<FormWindow&>(o).code_checks;
                       return Usual(a[0].as_string() != "XX");
@@ -109,6 +110,7 @@ class QtWindowTest : public ::testing::Test {
   int argc_ = 1;
   char name_[5] = "quim";
   char* argv_[2] = {name_, nullptr};
+  quim::test::InstalledFieldRules rules_;
   std::unique_ptr<QApplication> app_;
   Ref<FormWindow> model_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/gui/host.h"
 #include "platform/gui/window.h"
+#include "support/field_rules.h"
 
 namespace {
 
@@ -19,20 +20,20 @@ class CodeWindow : public Window {
     static const quim::rt::ClassInfo c =
         quim::rt::ClassInfo("CODEWINDOW", &Window::klass())
             .factory([] { return Ref<quim::rt::Object>(make_ref<CodeWindow>()); })
-            .method("TBVALID_CODE",
+            .method("VALID_CODE",
                     [](quim::rt::Object& o, std::span<const Usual> a) {
                       auto& w = static_cast<CodeWindow&>(o);
                       ++w.code_checks;
                       return Usual(a[0].as_string() != "XX");
                     })
-            .method("TBVALID_NAME",
+            .method("VALID_NAME",
                     [](quim::rt::Object& o, std::span<const Usual>) {
                       auto& w = static_cast<CodeWindow&>(o);
                       ++w.name_checks;
                       if (!w.send_next_to.empty()) w.set_next_control(w.control(Symbol(w.send_next_to)));
                       return Usual(true);
                     })
-            .method("TBWHEN_CITY",
+            .method("WHEN_CITY",
                     [](quim::rt::Object& o, std::span<const Usual>) {
                       auto& w = static_cast<CodeWindow&>(o);
                       return Usual(w.control_or_throw("CODE").value().as_string() != "");
@@ -72,6 +73,7 @@ struct WindowTest : ::testing::Test {
   Control& ctl(const char* n) { return w->control_or_throw(Symbol(n)); }
   std::string focus() { return w->focused() ? w->focused()->name().name() : ""; }
 
+  quim::test::InstalledFieldRules rules;  // first: outlives the window
   Ref<CodeWindow> w;
 };
 
@@ -175,6 +177,31 @@ TEST_F(WindowTest, EventsAreIgnoredWhileBuildingHiddenOrStopped) {
   w->HIDE();
   w->key_down(vk::TAB);
   EXPECT_EQ(w->code_checks, 0);
+}
+
+TEST_F(WindowTest, WithoutFieldRulesEveryValueIsAcceptedAndCheckingControlsStay) {
+  quim::gui::FieldRules* mine = set_field_rules(nullptr);
+  w->type_text(ctl("CODE"), "XX");
+  w->key_down(vk::TAB);
+  EXPECT_EQ(focus(), "NAME");
+  EXPECT_TRUE(w->last_control_ok());
+  EXPECT_EQ(w->code_checks, 0);
+  w->add_checking_control(ctl("CITY"));
+  ctl("CODE").set_value(Usual(""));
+  w->enable_checking_controls(*w);
+  EXPECT_TRUE(ctl("CITY").enabled());
+  set_field_rules(mine);
+}
+
+TEST_F(WindowTest, AFieldThatChecksItselfKeepsTheFocusWhereItPutsIt) {
+  // A refused own check is the control's: the model does not bring the
+  // focus back, and the field stays the one to validate.
+  w->type_text(ctl("CODE"), "!own");
+  w->key_down(vk::TAB);
+  EXPECT_EQ(rules.rules().runs, 1);
+  EXPECT_EQ(w->code_checks, 0);
+  EXPECT_FALSE(w->last_control_ok());
+  EXPECT_EQ(w->last_invalid_control(), Symbol("CODE"));
 }
 
 TEST_F(WindowTest, CheckingControlsFollowTheirWhenMethods) {
