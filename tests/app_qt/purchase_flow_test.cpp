@@ -4,12 +4,14 @@
 // collector reads ("T12K 105.DBF" for stockist 12K), a price period without
 // purchases asked about before it is written.
 #include <cstdlib>
+#include <fstream>
 
 #include "app_qt/program_support.h"
 #include "platform/archive/zip.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 #include "transfer/session.h"
-#include <fstream>
+
 #include <QPushButton>
 
 namespace {
@@ -94,7 +96,7 @@ void view_october(Script& script, QStringList& viewed, const char* command) {
 }
 
 TEST_F(Program, AMonthsPurchasesAreExportedViewedAndPackedUnderTheCollectorsNames) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
   const std::string out = prog_.path() + "/to collector";
@@ -151,7 +153,7 @@ TEST_F(Program, AMonthsPurchasesAreExportedViewedAndPackedUnderTheCollectorsName
 // The prices of a period: one whose first day lies after its last finds no
 // purchase and is asked about; "No" keeps the window with what was typed.
 TEST_F(Program, APeriodsPricesAreAskedAboutWhenEmptyThenExportedAndViewed) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const std::string data = prog_.path() + "/" + quim::sample::kSampleAlias;
 
@@ -201,7 +203,7 @@ TEST_F(Program, APeriodsPricesAreAskedAboutWhenEmptyThenExportedAndViewed) {
 // A month's file spoiled after its export: the viewer and the transfer name
 // the damaged file in a plain error box, show nothing and pack nothing.
 TEST_F(Program, ADamagedTransferFileIsNamedWhenViewedAndWhenPacked) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
   const std::string out = prog_.path() + "/to collector";

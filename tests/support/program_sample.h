@@ -8,7 +8,6 @@
 
 #include "app/globalconst.h"
 #include "sample/sample.h"
-#include "support/program_sample.h"
 
 namespace quim::test {
 
