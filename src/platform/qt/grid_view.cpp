@@ -1,5 +1,7 @@
 #include "platform/qt/grid_view.h"
 
+#include "platform/gui/event_fault.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -290,6 +292,15 @@ bool GridView::eventFilter(QObject* o, QEvent* e) {
 }
 
 void GridView::refresh() {
+  // A click that closed the grid's window (a double click choosing a row)
+  // leaves nothing to draw: its table is closed.
+  if (view_.closed() || view_.model().destroyed() || grid_->owner() != &view_.model()) return;
+  // Reading the rows may fail (a damaged table): the fault goes to the
+  // program's error handler, never through Qt's event loop.
+  gui::run_event([this] { refresh_now(); });
+}
+
+void GridView::refresh_now() {
   const gui::Grid::ScrollBar sb = grid_->scroll_bar();
   bar_syncing_ = true;
   if (sb.range > 0) {

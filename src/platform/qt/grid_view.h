@@ -37,7 +37,7 @@ class GridView : public QWidget {
 
   gui::Grid& grid() const { return *grid_; }
   // Brings the scroll bar and sideways position in line with the model
-  // and repaints.
+  // and repaints; nothing once the grid's window is gone.
   void refresh();
   QScrollBar* scroll_bar() const { return bar_; }
   // The rows drawn by the last paint (for checks of what is on screen).
@@ -79,6 +79,7 @@ class GridView : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  void refresh_now();
   // An open column as drawn: its index among the open columns (0-based),
   // its position in the grid's column list, and where it is drawn.
   struct Drawn {
