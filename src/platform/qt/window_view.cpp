@@ -1007,7 +1007,10 @@ void WindowView::sync_control(Item& it) {
   if (w->isHidden() == c.visible()) w->setVisible(c.visible());
   const QString tip = to_q(c.tooltip());
   if (w->toolTip() != tip) w->setToolTip(tip);
-  w->setStatusTip(to_q(c.description()));
+  // The status line says what the model has it say (a field's description
+  // when it takes the focus); a control the pointer passes over adds none
+  // of its own.
+  if (!w->statusTip().isEmpty()) w->setStatusTip({});
   // The look first: a combo box's height follows its font.
   sync_look(it);
   place(it);
