@@ -7,6 +7,7 @@
 #include "platform/runtime/date.h"
 #include "settings/constants.h"
 #include "settings/sysparams.h"
+#include "util/dates.h"
 #include "util/strings.h"
 
 namespace quim::settings {
@@ -158,8 +159,24 @@ const PraxDef* find_prax_param(std::string_view name) {
   return nullptr;
 }
 
+namespace {
+
+// "Today" for a company's constants is a day of its books: the clock's day
+// when it falls inside them, else the books' first or last day, so that a
+// company opened after its year has ended is labelled with its own year.
+rt::Date books_today() {
+  const rt::Date d = rt::Date::today();
+  const util::WorkingDates& books = util::working_dates();
+  if (books.STARTFY.empty() || books.ENDFY.empty() || books.ENDFY < books.STARTFY) return d;
+  if (d < books.STARTFY) return books.STARTFY;
+  if (books.ENDFY < d) return books.ENDFY;
+  return d;
+}
+
+}  // namespace
+
 Usual prax_default(const PraxDef& def) {
-  if (def.kind == FieldKind::Date) return Usual(def.default_text == "TODAY" ? rt::Date::today() : rt::Date());
+  if (def.kind == FieldKind::Date) return Usual(def.default_text == "TODAY" ? books_today() : rt::Date());
   if (def.kind == FieldKind::Text) {
     std::string t(def.default_text);
     if (t.size() < def.width) t.resize(def.width, ' ');

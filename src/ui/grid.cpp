@@ -541,13 +541,21 @@ std::size_t TBBROWSER::grid_index(const TBDATACOLUMN& c) const {
 // never set, left) as the window model draws it (0 left, 1 right, 2 centre).
 static int model_alignment(int code) { return code <= 1 ? 0 : code == 2 ? 1 : 2; }
 
+// A column whose alignment was never set stands as its values do: numbers
+// right, so that their places line up; everything else left.
+static int model_alignment(const TBDATACOLUMN& c) {
+  if (c.ALIGNMENT() == 0 && c.FIELDSPEC() && (c.FIELDSPEC()->VALTYPE() == "N" || c.FIELDSPEC()->VALTYPE() == "F"))
+    return 1;
+  return model_alignment(c.ALIGNMENT());
+}
+
 void TBBROWSER::sync(const TBDATACOLUMN& c) {
   std::size_t i = grid_index(c);
   if (i >= columns().size()) return;
   gui::GridColumn& gc = column(i);
   gc.caption = c.CAPTION();
   gc.width = c.WIDTH();
-  gc.alignment = model_alignment(c.ALIGNMENT());
+  gc.alignment = model_alignment(c);
   gc.field = c.NAMESYM();
   rows_changed();
 }
@@ -558,7 +566,7 @@ void TBBROWSER::add_to_grid(Ref<TBDATACOLUMN> c) {
   gc.caption = c->CAPTION();
   gc.field = c->NAMESYM();
   gc.width = c->WIDTH();
-  gc.alignment = model_alignment(c->ALIGNMENT());
+  gc.alignment = model_alignment(*c);
   gc.visible = false;
   gc.tag = Usual(Ref<rt::Object>(c));
   add_column(std::move(gc));
@@ -1131,7 +1139,7 @@ bool TBBROWSER::begin_cell_edit(int column) {
   else if (t != "M")
     e.length = static_cast<int>(std::max(0L, spec->width()));
   e.picture = spec->PICTURE();
-  e.alignment = model_alignment(c->ALIGNMENT());
+  e.alignment = model_alignment(*c);
   return open_cell_editor(std::move(e));
 }
 

@@ -95,6 +95,30 @@ gui::Point screen_origin(const Window& w) {
 
 DLGTEXTBOX& box(rt::Object& o) { return static_cast<DLGTEXTBOX&>(o); }
 
+// A line wider than `limit` pixels broken into lines that fit: at the last
+// blank that fits, or inside a word longer than the limit. Nothing is cut
+// or dropped, and the blank a line is broken at goes with the break.
+std::vector<std::string> wrapped(const gui::Font& font, const std::string& line, int limit) {
+  std::vector<std::string> out;
+  std::string rest = line;
+  auto fits = [&](std::size_t n) { return gui::text_extent(font, rest.substr(0, n)).width <= limit; };
+  while (rest.size() > 1 && !fits(rest.size())) {
+    // The longest beginning that fits (one character at the least).
+    std::size_t lo = 1, hi = rest.size();
+    while (lo + 1 < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      (fits(mid) ? lo : hi) = mid;
+    }
+    std::size_t at = lo;
+    const std::size_t blank = rest.rfind(' ', lo);
+    if (blank != std::string::npos && blank > 0) at = blank;
+    out.push_back(rest.substr(0, at));
+    rest.erase(0, at < rest.size() && rest[at] == ' ' ? at + 1 : at);
+  }
+  out.push_back(rest);
+  return out;
+}
+
 std::string two_digits(int v) {
   char buf[4];
   std::snprintf(buf, sizeof buf, "%02d", v);
@@ -201,9 +225,24 @@ void DLGTEXTBOX::CHANGESIZE() {
   // 4, 5. Lines and the text width, at least the caption's less the icon's.
   // The text is measured in the face it is drawn in, the caption in the
   // dialog's, so that neither is cut.
-  const std::vector<std::string> lines = split_crlf(text);
   const gui::Dimension icon = ICON->size();
   const gui::Font text_font = CTEXT->font() ? *CTEXT->font() : text_box_template().font;
+  // A line too wide for the screen is broken into lines that fit, so that
+  // the box stays within two thirds of the screen's width and is read
+  // whole (a long error text, a list of values that did not fit).
+  const int limit = std::max(screen_area().width * 2 / 3 - icon.width - 20, 100);
+  std::vector<std::string> lines;
+  bool broken = false;
+  for (const std::string& l : split_crlf(text)) {
+    const std::vector<std::string> parts = wrapped(text_font, l, limit);
+    broken = broken || parts.size() > 1;
+    lines.insert(lines.end(), parts.begin(), parts.end());
+  }
+  if (broken) {
+    std::string shown;
+    for (std::size_t i = 0; i < lines.size(); ++i) shown += (i ? "\r\n" : "") + lines[i];
+    CTEXT->set_value(Usual(shown));
+  }
   int tw = std::max(gui::text_extent(text_box_template().font, caption()).width - icon.width, 0);
   for (const std::string& l : lines) tw = std::max(tw, gui::text_extent(text_font, l).width);
   // 6. Heights: at least three lines are reserved.

@@ -12,7 +12,9 @@
 #include <map>
 #include <vector>
 
+#include "app/command_dispatch.h"
 #include "app/globalconst.h"
+#include "app/mainwindow.h"
 #include "data/accounting/account.h"
 #include "data/accounting/registry.h"
 #include "data/dbfcheck.h"
@@ -345,6 +347,21 @@ TEST(ReportConstants, ShowsTheStoredValuesAndStoresThemOnlyOnOk) {
   by_name->SHOW();
   EXPECT_TRUE(shown_modal);
   EXPECT_TRUE(by_name->destroyed());
+  // So does a main menu's item of that command: the shell's dispatch opens
+  // the class it names, owned by the shell.
+  app::register_main_window_class();
+  auto shell = rt::make_ref<app::MAINWINDOW>();
+  Window::construct(*shell, {});
+  EXPECT_EQ(app::command_route(*shell, Symbol("DEFREPCONST")), app::CommandRoute::WindowClass);
+  shown_modal = false;
+  co.host.answer_modal([&shown_modal, &shell](Window& w) {
+    shown_modal = w.modal() && w.caption() == "Report Constants" && w.owner().get() == shell.get();
+    gui::Driver(w).click("PBCANCEL");
+    return Usual();
+  });
+  EXPECT_TRUE(app::dispatch_shell_command(*shell, Symbol("DEFREPCONST")));
+  EXPECT_TRUE(shown_modal);
+  shell->DESTROY();
 }
 
 TEST(SystemPages, PostingCodesAreCheckedAgainstTheAccounts) {

@@ -2,6 +2,8 @@
 // field, found by the labels beside the fields, saved, changed through the
 // list and deleted, each step checked in the stored table.
 #include "program_support.h"
+#include "platform/qt/grid_view.h"
+#include "sample/sample.h"
 
 namespace {
 
@@ -194,6 +196,49 @@ TEST_F(Program, TheCompanyFormsExitMenuClosesTheFormAndNotTheProgram) {
   ASSERT_EQ(after_yes.size(), 1u);
   EXPECT_EQ(after_yes[0].name, "Alpha Traders");
   EXPECT_EQ(name_in_next_form.toStdString(), "");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quim::apptest;
+
+// A double click on a company's row opens it, as Select does: the list
+// closes under the click, and nothing of the click reads its closed table
+// afterwards (no error box, nothing in the error log).
+TEST_F(Program, ADoubleClickOnACompanysRowOpensItWithoutAnError) {
+  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QStringList errors;
+  auto note_errors = [&errors] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && (w->objectName() == "TBERRORBOX" || w->windowTitle() == "ERROR")) {
+        errors << box_text(w);
+        w->close();
+      }
+  };
+  script_.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
+               [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    auto* grid = dynamic_cast<quim::qt::GridView*>(part(shown("COMPANYBROWSER"), "BROWSER"));
+    ASSERT_NE(grid, nullptr);
+    // The first row, as the window system sends a double click: press,
+    // release, double click, release.
+    const QPoint row(40, grid->grid().caption_height() + grid->grid().row_height() / 2);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, row);
+    QTest::mouseDClick(grid, Qt::LeftButton, {}, row);
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, row);
+  });
+  script_.then("the company open", [&note_errors] {
+    note_errors();
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "SETMENUFORSALES");
+  }, [] { QTimer::singleShot(300, [] { shell()->close(); }); });
+  EXPECT_EQ(run(), 0);
+  note_errors();
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
+  EXPECT_FALSE(exists("QUIMERR.LOG"));
 }
 
 }  // namespace

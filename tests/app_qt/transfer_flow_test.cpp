@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "app_qt/program_support.h"
+#include "platform/qt/grid_view.h"
+#include <QScrollBar>
 #include "platform/archive/zip.h"
 #include "sample/sample.h"
 #include "support/program_sample.h"
@@ -68,6 +70,7 @@ TEST_F(Program, AMonthOfTheSampleCompanyIsExportedViewedAndPackedFromTheMenus) {
 
   QStringList boxes;
   QStringList viewed;
+  QStringList sideways;
   pick_the_company(script_);
   script_.then("the first transfer menu", [&boxes] {
     answer_boxes(boxes);
@@ -105,9 +108,25 @@ TEST_F(Program, AMonthOfTheSampleCompanyIsExportedViewedAndPackedFromTheMenus) {
       answer_boxes(boxes);
       auto* footer = qobject_cast<QLabel*>(part(shown("VIEWFILEWINDOW"), "MFOOTER"));
       return footer && footer->text().startsWith("Total ->");
-    }, [&viewed, next] {
+    }, [&viewed, &sideways, next] {
       QWidget* v = shown("VIEWFILEWINDOW");
       viewed << v->windowTitle() + " " + qobject_cast<QLabel*>(part(v, "MFOOTER"))->text().simplified();
+      // Every column can be reached: the sideways bar, moved to its end,
+      // brings the last one into view; numbers stand right.
+      auto* grid = dynamic_cast<quim::qt::GridView*>(part(v, "MSERVERBROWSER"));
+      ASSERT_NE(grid, nullptr);
+      const auto open = grid->grid().open_columns();
+      if (grid->columns_bar()->isVisible()) {
+        grid->columns_bar()->setValue(grid->columns_bar()->maximum());
+        (void)grid->grab();
+        bool last = false;
+        for (const auto& [column, rect] : grid->painted_captions())
+          last = last || (column == static_cast<int>(open.size()) && !rect.isEmpty());
+        sideways << v->windowTitle() + (last ? ": last column shown" : ": last column not shown");
+      }
+      for (const auto* c : open)
+        if (c->caption == "Sale Qty." || c->caption == "Tax")
+          sideways << QString::fromStdString(c->caption) + (c->alignment == 1 ? " right" : " not right");
       click(part(v, "DESTROY"));
     });
     // The viewer's own menu (the first menu) goes with it.
@@ -139,6 +158,10 @@ TEST_F(Program, AMonthOfTheSampleCompanyIsExportedViewedAndPackedFromTheMenus) {
   EXPECT_TRUE(viewed[1].startsWith("Sales Product File Total ->")) << viewed[1].toStdString();
   EXPECT_TRUE(viewed[2].startsWith("Sales Customer File Total ->")) << viewed[2].toStdString();
   for (const QString& v : viewed) EXPECT_FALSE(v.endsWith("-> 0")) << v.toStdString();
+  EXPECT_TRUE(sideways.contains("Sales Transaction File: last column shown")) << sideways.join(" | ").toStdString();
+  EXPECT_TRUE(sideways.contains("Sale Qty. right")) << sideways.join(" | ").toStdString();
+  EXPECT_TRUE(sideways.contains("Tax right")) << sideways.join(" | ").toStdString();
+  EXPECT_FALSE(sideways.join("|").contains("not")) << sideways.join(" | ").toStdString();
 
   // The archive in the folder, whole, with the month's three files.
   const std::string zip = out + "/012K045S.zip";

@@ -19,6 +19,7 @@
 #include "settings/params.h"
 #include "settings/praxparams.h"
 #include "settings/repparams.h"
+#include "util/dates.h"
 #include "util/memfile.h"
 #include "util/scramble.h"
 #include "util/strings.h"
@@ -204,6 +205,33 @@ TEST_F(PraxStore, AFolderWithoutTheTableLoadsDefaultsAndCreatesNothing) {
   EXPECT_FALSE(exists("VXPARAM.DBF"));
   EXPECT_EQ(g("CASH").str(), "CASH   ");
   EXPECT_EQ(g("HELPFILE").str(), "PRAX\\READ.ME        ");
+}
+
+// The start of the year a company keeps no value for is a day of its own
+// books, so its heading names its year: the clock's day inside them, else
+// the books' nearer end.
+TEST_F(PraxStore, AYearStartNotStoredIsADayOfTheCompanysBooks) {
+  const rt::Date today = rt::Date::today();
+  const int y = today.year();
+  struct Case {
+    rt::Date from, upto, expected;
+  };
+  const Case cases[] = {
+      {rt::Date::from_ymd(y - 3, 4, 1), rt::Date::from_ymd(y - 2, 3, 31), rt::Date::from_ymd(y - 2, 3, 31)},
+      {rt::Date::from_ymd(y + 2, 4, 1), rt::Date::from_ymd(y + 3, 3, 31), rt::Date::from_ymd(y + 2, 4, 1)},
+      {rt::Date::from_ymd(y - 1, 1, 1), rt::Date::from_ymd(y + 1, 12, 31), today},
+      // No books known: the clock's day.
+      {rt::Date(), rt::Date(), today},
+  };
+  const util::WorkingDates was = util::working_dates();
+  for (const Case& c : cases) {
+    // The company's books, as opening it sets them.
+    util::working_dates().STARTFY = c.from;
+    util::working_dates().ENDFY = c.upto;
+    ASSERT_TRUE(GETPRAXPARAM());
+    EXPECT_EQ(g("SDATE").as_date(), c.expected) << c.from.dtoc() << "-" << c.upto.dtoc();
+  }
+  util::working_dates() = was;
 }
 
 TEST_F(PraxStore, EveryMissingRowIsAppendedWhetherTheTableIsNewEmptyOrFilled) {

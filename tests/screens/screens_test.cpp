@@ -576,6 +576,14 @@ const Entry kWindows[] = {
     {"COMPANYWINDOW", start_program},
     // Message boxes.
     {"TBERRORBOX", [](Screen& s) { message_box(s, ui::TBERRORBOX::make(nullptr, Usual("Company folder not found"))); }},
+    // A database's error, longer than the screen is wide: broken into lines.
+    {"TBERRORBOXLONGTEXT",
+     [](Screen& s) {
+       message_box(s, ui::TBERRORBOX::make(nullptr, Usual("[unixODBC][FreeTDS][SQL Server]Unable to connect to data "
+                                                          "source: the server VENDRA01 was not found or was not "
+                                                          "accessible; check that the instance name is correct and "
+                                                          "that the server allows remote connections (08001)")));
+     }},
     {"TBINFOBOX",
      [](Screen& s) { message_box(s, ui::TBINFOBOX::make(nullptr, Usual("Information"), Usual("Records Saved"))); }},
     {"TBWARNINGBOX",

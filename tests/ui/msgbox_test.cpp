@@ -449,4 +449,50 @@ TEST(MessageBoxes, TheTextIsAsWideAsItsLongestLineInItsOwnFace) {
   b->SHOWMODAL();
 }
 
+// A text wider than the screen allows (a database's error, the list of
+// values that did not fit) is broken into lines that keep the box within
+// two thirds of the screen: every word is still there, in order, and a
+// word too long for a line (a path) is broken inside, never cut.
+TEST(MessageBoxes, ALongTextIsBrokenIntoLinesThatFitTheScreen) {
+  ScriptedHost host;
+  HostGuard g{host};
+  host.set_screen_size(800, 600);
+  ui::framework_services().screen_size = [] { return gui::Dimension{800, 600}; };
+  struct Restore {
+    ~Restore() { ui::framework_services().screen_size = nullptr; }
+  } restore;
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += (i ? " " : "") + std::string("value") + std::to_string(i);
+  const std::string path(300, 'x');
+  for (const std::string& text : {words, "Short\r\n" + words + "\r\nEnd", path}) {
+    auto b = ui::TBERRORBOX::make(nullptr, Usual(text));
+    host.answer_modal([&](Window& w) {
+      EXPECT_LE(w.size().width, 800 * 2 / 3) << text.substr(0, 20);
+      std::string shown = Driver(w).text("CTEXT");
+      const gui::Control& c = w.control_or_throw(rt::Symbol("CTEXT"));
+      std::size_t lines = 1;
+      for (std::size_t at = 0; (at = shown.find("\r\n", at)) != std::string::npos; ++at) ++lines;
+      EXPECT_GT(lines, 2u);
+      EXPECT_GE(c.size().height, static_cast<int>(lines) * gui::text_extent(ui::bold_label_font(), "X").height);
+      // The text as it was given, with breaks where blanks were, or none.
+      std::string joined;
+      for (std::size_t at = 0; at < shown.size(); ++at) {
+        if (shown.compare(at, 2, "\r\n") == 0) {
+          joined += text == path ? "" : " ";
+          ++at;
+        } else {
+          joined += shown[at];
+        }
+      }
+      std::string expected = " " + text;
+      for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;) expected.replace(at, 2, " ");
+      if (text == path) expected = text;
+      EXPECT_EQ(joined, expected);
+      Driver(w).click("PBYES");
+      return Usual();
+    });
+    b->SHOWMODAL();
+  }
+}
+
 }  // namespace

@@ -379,7 +379,22 @@ void Grid::set_caption_height(int h) {
   refresh();
 }
 
-int Grid::page_rows() const { return std::max(1, (size().height - caption_height_) / row_height_); }
+int Grid::page_rows() const { return std::max(1, (size().height - caption_height_ - foot_height_) / row_height_); }
+
+void Grid::set_foot_height(int px) {
+  px = std::max(0, px);
+  if (px == foot_height_) return;
+  foot_height_ = px;
+  // The first row shown stays; the page grows or shrinks at its end, and
+  // the current row stays on it.
+  if (!source_) return rows_changed();
+  const int keep = current_row_;
+  refresh();
+  if (keep > page_rows() && !rows_.empty()) {
+    current_row_ = static_cast<int>(rows_.size());
+    rows_changed();
+  }
+}
 
 void Grid::read_row(Row& r) {
   r.position = source_->position();

@@ -262,6 +262,10 @@ class Grid : public Control {
   int row_height() const { return row_height_; }
   void set_caption_height(int h);
   int caption_height() const { return caption_height_; }
+  // Pixels at the grid's foot that hold no rows (where the view draws a
+  // sideways scroll bar); the rows are read again to fill what is left.
+  int foot_height() const { return foot_height_; }
+  void set_foot_height(int px);
   // Rows that fit in the control's height; at least 1.
   int page_rows() const;
 
@@ -382,6 +386,7 @@ class Grid : public Control {
   RowSource* source_ = nullptr;
   int row_height_ = 16;
   int caption_height_ = 18;
+  int foot_height_ = 0;
   std::vector<Row> rows_;
   int current_row_ = 0;
   int current_column_ = 1;

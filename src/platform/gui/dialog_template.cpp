@@ -65,6 +65,21 @@ TopLeftRect label_rect(const DialogTemplate& t, const ControlTemplate& c) {
   return TopLeftRect{left, top, width, height};
 }
 
+namespace {
+
+// "&Show" read as "Show"; "&&" stands for one "&".
+std::string without_mnemonic(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    else if (text[i] == '&') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
 DialogUnits build_from_template(Window& w, const DialogTemplate& t, const ControlMaker& make) {
   const DialogUnits u = dialog_units(t.font);
   const Dimension size = u.size(t.width, t.height);
@@ -95,8 +110,10 @@ DialogUnits build_from_template(Window& w, const DialogTemplate& t, const Contro
     if (ct.styles & tpl::Disabled) c->set_enabled(false);
     if (ct.styles & tpl::NoTabStop) c->set_tab_stop(false);
     if (ct.styles & tpl::DefaultButton) c->set_default_button(true);
-    const std::string_view description =
-        !ct.description.empty() ? ct.description : !ct.label.empty() ? ct.label : ct.caption;
+    // A description taken from a caption is the caption as read: without
+    // the mark of its shortcut letter ("&Show" says "Show").
+    std::string description(!ct.description.empty() ? ct.description : !ct.label.empty() ? ct.label : ct.caption);
+    if (ct.description.empty() && ct.label.empty()) description = without_mnemonic(description);
     if (c->description().empty()) c->set_description(description);
     w.add_control(c);
   }

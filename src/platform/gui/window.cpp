@@ -695,6 +695,10 @@ void Window::set_focus(Control* c) {
     dispatch_now(Event{EventKind::FocusGained, c});
     if (g_rules && !destroyed_ && focus_ == c) g_rules->focus_changed(*this, *c, true);
   }
+  // A focus the program moves while the window is left (back to a field
+  // refused while a box was up over it) is where the next activation puts
+  // it: under a window manager that activation comes after the move.
+  if (!destroyed_ && !active_ && was_left_ && c && focus_ == c) last_focus_ = now;
 }
 
 bool Window::move_control_after(Control& c, Control* after) {

@@ -1,5 +1,7 @@
 #include "platform/qt/grid_view.h"
 
+#include "platform/gui/event_fault.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -128,6 +130,13 @@ GridView::GridView(gui::Grid& grid, WindowView& view, QWidget* parent)
   bar_->hide();
   QObject::connect(bar_, &QScrollBar::actionTriggered, this, [this](int a) { bar_action(a); });
   QObject::connect(bar_, &QScrollBar::sliderReleased, this, [this] { bar_action(QAbstractSlider::SliderMove); });
+  columns_bar_ = new QScrollBar(Qt::Horizontal, this);
+  columns_bar_->setObjectName("columns");
+  columns_bar_->setFocusPolicy(Qt::NoFocus);
+  columns_bar_->hide();
+  QObject::connect(columns_bar_, &QScrollBar::valueChanged, this, [this](int v) {
+    if (!bar_syncing_) columns_bar_moved(v);
+  });
 }
 
 QString GridView::cell_text(const rt::Usual& v) {
@@ -290,10 +299,62 @@ bool GridView::eventFilter(QObject* o, QEvent* e) {
 }
 
 void GridView::refresh() {
+  // A click that closed the grid's window (a double click choosing a row)
+  // leaves nothing to draw: its table is closed.
+  if (view_.closed() || view_.model().destroyed() || grid_->owner() != &view_.model()) return;
+  // Reading the rows may fail (a damaged table): the fault goes to the
+  // program's error handler, never through Qt's event loop.
+  gui::run_event([this] { refresh_now(); });
+}
+
+void GridView::sync_columns_bar() {
+  const int frozen = grid_->frozen_columns();
+  const int open_count = static_cast<int>(grid_->open_columns().size());
+  int all = 0;
+  for (const gui::GridColumn* c : grid_->open_columns()) all += drawn_width(*c);
+  // Measured on the model's width, which the widget takes once placed.
+  const int room = grid_->size().width - (bar_->isHidden() ? 0 : bar_->width());
+  const bool wanted = open_count - frozen > 1 && all > room;
+  const int h = columns_bar_->sizeHint().height();
+  bar_syncing_ = true;
+  if (wanted) {
+    columns_bar_->setRange(0, open_count - frozen - 1);
+    columns_bar_->setPageStep(1);
+    columns_bar_->setValue(first_scrolled_);
+    columns_bar_->setGeometry(0, height() - h, rows_width(), h);
+    columns_bar_->show();
+    if (!bar_->isHidden()) bar_->setGeometry(bar_->x(), 0, bar_->width(), height() - h);
+  } else {
+    columns_bar_->hide();
+  }
+  bar_syncing_ = false;
+  // No row lies under the bar: the model reads the rows that fit above it.
+  if (grid_->foot_height() != (wanted ? h : 0)) grid_->set_foot_height(wanted ? h : 0);
+}
+
+void GridView::columns_bar_moved(int first) {
+  first_scrolled_ = first;
+  // The current column comes along when the bar leaves it out of sight,
+  // so that the rows keep this place when they move.
+  const int frozen = grid_->frozen_columns();
+  const int cur = grid_->current_column() - 1;
+  bool in_view = cur < frozen;
+  for (const Drawn& d : layout())
+    if (d.open == cur) in_view = d.x + d.width <= rows_width() || d.open == frozen + first_scrolled_;
+  if (!in_view) {
+    rt::Ref<gui::Grid> g = grid_;
+    const int to = frozen + first_scrolled_ + 1;
+    view_.from_user([&] { g->set_current_column(to); });
+  }
+  refresh();
+}
+
+void GridView::refresh_now() {
   const gui::Grid::ScrollBar sb = grid_->scroll_bar();
   bar_syncing_ = true;
   if (sb.range > 0) {
-    bar_->setGeometry(width() - bar_->sizeHint().width(), 0, bar_->sizeHint().width(), height());
+    const int foot = columns_bar_->isHidden() ? 0 : columns_bar_->height();
+    bar_->setGeometry(width() - bar_->sizeHint().width(), 0, bar_->sizeHint().width(), height() - foot);
     const int top = static_cast<int>(std::min<long>(sb.range - 1, INT32_MAX));
     bar_->setRange(0, top);
     bar_->setPageStep(std::max(1, grid_->page_rows()));
@@ -304,6 +365,7 @@ void GridView::refresh() {
   }
   bar_syncing_ = false;
   keep_current_in_view();
+  sync_columns_bar();
   sync_editor();
   update();
 }

@@ -37,9 +37,11 @@ class GridView : public QWidget {
 
   gui::Grid& grid() const { return *grid_; }
   // Brings the scroll bar and sideways position in line with the model
-  // and repaints.
+  // and repaints; nothing once the grid's window is gone.
   void refresh();
   QScrollBar* scroll_bar() const { return bar_; }
+  // The sideways bar, shown while the open columns are wider than the grid.
+  QScrollBar* columns_bar() const { return columns_bar_; }
   // The rows drawn by the last paint (for checks of what is on screen).
   int painted_rows() const { return painted_rows_; }
   // Where the last paint drew each open column's caption (1-based open
@@ -79,6 +81,7 @@ class GridView : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  void refresh_now();
   // An open column as drawn: its index among the open columns (0-based),
   // its position in the grid's column list, and where it is drawn.
   struct Drawn {
@@ -92,6 +95,10 @@ class GridView : public QWidget {
   void cell_event(QMouseEvent* e, bool twice);
   void keep_current_in_view();
   void bar_action(int action);
+  // The sideways bar in line with the columns: shown, with room kept for
+  // it at the grid's foot, while the open columns do not all fit.
+  void sync_columns_bar();
+  void columns_bar_moved(int first);
   // The cell editor follows the model's: shown, placed, filled, hidden.
   void sync_editor();
   // Offers the editor's text to the model (accept) or abandons the edit;
@@ -107,6 +114,7 @@ class GridView : public QWidget {
   rt::Ref<gui::Grid> grid_;
   WindowView& view_;
   QScrollBar* bar_ = nullptr;
+  QScrollBar* columns_bar_ = nullptr;
   int painted_rows_ = 0;
   int painted_current_ = 0;
   std::vector<std::pair<int, QRect>> painted_captions_;

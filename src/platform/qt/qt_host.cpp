@@ -19,6 +19,7 @@
 #include "platform/gui/window.h"
 #include "platform/os/process.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/placement.h"
 #include "platform/qt/shell_view.h"
 #include "platform/qt/window_view.h"
 
@@ -125,10 +126,22 @@ QtHost::~QtHost() {
     while (n-- > 0) set_wait_cursor(false);
 }
 
-QWidget* QtHost::parent_for(gui::Window*) const {
-  // Boxes and dialogs are application-modal and centred on the active window.
-  if (QWidget* w = QApplication::activeWindow()) return w;
-  return shell_;
+QWidget* QtHost::parent_for(gui::Window* owner) const {
+  // Boxes and dialogs are application-modal: they go above the modal
+  // window that is up, else above their owner's window, else the active
+  // one, else the shell; never above a window that is not on the screen
+  // (one hidden or closing meanwhile), which the window manager would not
+  // stack them over. Qt's active window is what the window manager last
+  // reported, which may lag behind what the program has just shown.
+  auto up = [](QWidget* w) -> QWidget* { return w && w->window()->isVisible() ? w->window() : nullptr; };
+  if (QWidget* w = up(QApplication::activeModalWidget())) return w;
+  if (owner) {
+    if (WindowView* v = window_view(*owner); v && !v->closed())
+      if (QWidget* w = up(v->widget())) return w;
+    if (QWidget* w = up(canvas_of(*owner))) return w;
+  }
+  if (QWidget* w = up(QApplication::activeWindow())) return w;
+  return up(shell_);
 }
 
 int QtHost::message_box(gui::Window* owner, std::string_view text, std::string_view caption, int style) {
@@ -137,15 +150,20 @@ int QtHost::message_box(gui::Window* owner, std::string_view text, std::string_v
 
 int QtHost::message_box(gui::Window* owner, std::string_view text, std::string_view caption, int style,
                         std::string_view first_label, std::string_view second_label) {
-  QMessageBox* raw = make_message_box(parent_for(owner), text, caption, style);
-  std::unique_ptr<QMessageBox> box(raw);
+  // The box goes with its parent if that window is destroyed while the box
+  // is up (the program closing it from a timer): it is deleted here only
+  // when it is still there.
+  QPointer<QMessageBox> box = make_message_box(parent_for(owner), text, caption, style);
   const auto order = buttons_of(style);
   if (order.size() == 2) {
     if (!first_label.empty()) box->button(order[0].qt)->setText(to_q(first_label));
     if (!second_label.empty()) box->button(order[1].qt)->setText(to_q(second_label));
   }
   box->exec();
-  return answer_of(*box);
+  if (!box) return gui::id::CANCEL;
+  const int answer = answer_of(*box);
+  delete box.data();
+  return answer;
 }
 
 rt::Usual QtHost::run_modal(gui::Window& w) {
@@ -154,15 +172,16 @@ rt::Usual QtHost::run_modal(gui::Window& w) {
   if (w.destroyed()) return {};
   // A window already drawn modeless is taken over by the modal run.
   shown_.erase(&w);
-  WindowView view(keep, nullptr);
+  QWidget* above = parent_for(w.owner().get());
+  // Run modally, the window is drawn as a dialog from the start, above the
+  // window it was opened from.
+  WindowView view(keep, WindowView::TopLevel{true, above});
   QWidget* top = view.widget();
-  // Run modally, the window is drawn as a dialog (the view takes its
-  // frame from the modality).
-  top->setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   view.set_on_closed([&loop] { loop.quit(); });
   view.sync();
   top->show();
+  top->raise();
   // The dialog takes the keyboard: what is typed goes to its focused
   // control, not to the window behind it.
   top->activateWindow();
@@ -186,7 +205,10 @@ void QtHost::show_window(gui::Window& w) {
   if (w.window_kind() == gui::WindowKind::Shell) return;
   auto it = shown_.find(&w);
   if (it == shown_.end()) {
-    auto view = std::make_unique<WindowView>(rt::Ref<gui::Window>(&w), nullptr);
+    // A window of its own stays above its owner's window (or the modal
+    // window up when it opens), as an owned window does.
+    auto view = std::make_unique<WindowView>(rt::Ref<gui::Window>(&w),
+                                             WindowView::TopLevel{false, parent_for(w.owner().get())});
     const gui::Window* key = &w;
     // The view goes once the model is destroyed, after the event that did it.
     view->set_on_closed([this, key, alive = std::weak_ptr<bool>(alive_)] {

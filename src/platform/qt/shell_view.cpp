@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -161,6 +162,13 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
   });
   const gui::Dimension s = model_->size();
   main_->resize(s.width > 0 ? s.width : 800, s.height > 0 ? s.height : 600);
+  // A shell as big as the screen covers it as a maximised frame does: the
+  // window manager fits its frame, title bar and all, into the screen's
+  // free area, so the status bar at its foot stays on the screen.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize whole = screen->size();
+    if (s.width >= whole.width() && s.height >= whole.height()) main_->setWindowState(Qt::WindowMaximized);
+  }
   main_->statusBar()->showMessage(QStringLiteral("Ready"));
   sync_frame();
   rebuild_menu();

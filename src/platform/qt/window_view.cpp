@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/gui/controls.h"
 #include "platform/gui/event_fault.h"
@@ -472,7 +473,11 @@ class WindowView::Filter : public QObject {
   bool offered_pending_ = false;
 };
 
-WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std::move(model)) {
+WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : WindowView(std::move(model), parent, {}) {}
+
+WindowView::WindowView(rt::Ref<gui::Window> model, TopLevel top) : WindowView(std::move(model), nullptr, top) {}
+
+WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent, TopLevel top) : model_(std::move(model)) {
   if (!model_) throw std::invalid_argument("WindowView: no window");
   if (parent) {
     widget_ = new QWidget(parent);
@@ -482,8 +487,15 @@ WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : model_(std
   }
   widget_->setObjectName(to_q(model_->class_info().name().name()));
   set_canvas(*model_, widget_);
-  // A window of its own: the frame follows the model's kind and style.
-  if (!parent) widget_->setWindowFlags(frame_flags(*model_, false, false));
+  // A window of its own: the frame follows the model's kind and style, and
+  // a modal run's frame is a dialog's from the start.
+  if (!parent) {
+    flags_top_ = widget_;
+    asked_flags_ = frame_flags(*model_, false, top.modal);
+    widget_->setWindowFlags(asked_flags_);
+    if (top.modal) widget_->setWindowModality(Qt::ApplicationModal);
+    if (top.above) keep_above(top.above);
+  }
   filter_ = std::make_unique<Filter>(*this);
   syncing_ = true;
   widget_->installEventFilter(filter_.get());
@@ -995,7 +1007,10 @@ void WindowView::sync_control(Item& it) {
   if (w->isHidden() == c.visible()) w->setVisible(c.visible());
   const QString tip = to_q(c.tooltip());
   if (w->toolTip() != tip) w->setToolTip(tip);
-  w->setStatusTip(to_q(c.description()));
+  // The status line says what the model has it say (a field's description
+  // when it takes the focus); a control the pointer passes over adds none
+  // of its own.
+  if (!w->statusTip().isEmpty()) w->setStatusTip({});
   // The look first: a combo box's height follows its font.
   sync_look(it);
   place(it);
@@ -1209,11 +1224,15 @@ void WindowView::sync_window() {
     widget_->setFont(window_font_ ? font_for(*window_font_, QApplication::font()) : QFont());
   }
   const gui::Dimension s = model_->size();
-  // The frame drawn as the model asks: changing the flags hides a window,
-  // which is shown again below.
+  // The frame drawn as the model asks, set again only when what is asked
+  // changes: changing the flags hides a window, which is shown again below.
   if (QWidget* top = frame_ ? frame_ : (widget_->isWindow() ? widget_ : nullptr)) {
     const Qt::WindowFlags flags = frame_flags(*model_, frame_ != nullptr, widget_->windowModality() != Qt::NonModal);
-    if (top->windowFlags() != flags) top->setWindowFlags(flags);
+    if (top != flags_top_ || flags != asked_flags_) {
+      flags_top_ = top;
+      asked_flags_ = flags;
+      top->setWindowFlags(flags);
+    }
   }
   if (frame_) {
     const QMargins m = frame_margins();
@@ -1286,6 +1305,16 @@ void WindowView::set_frame(QWidget* frame) {
   frame_ = frame;
   if (frame_) frame_->installEventFilter(filter_.get());
   sync_window();
+}
+
+void WindowView::keep_above(QWidget* above) {
+  if (!widget_->isWindow() || frame_) return;
+  QWidget* over = above ? above->window() : nullptr;
+  if (over == widget_) over = nullptr;
+  // The native window is made here if it is not yet: its transient parent
+  // goes to the window manager when it is mapped.
+  widget_->winId();
+  if (QWindow* h = widget_->windowHandle()) h->setTransientParent(over ? over->windowHandle() : nullptr);
 }
 
 void WindowView::sync_focus() {

@@ -26,9 +26,18 @@ namespace quim::qt {
 
 class WindowView : public gui::WindowObserver {
  public:
+  // How a window of its own is drawn from the start, before it is shown
+  // once: run modally (application-modal, with a dialog's frame), and the
+  // window it stays above (see keep_above), so that nothing about its
+  // frame changes once the window manager has it.
+  struct TopLevel {
+    bool modal = false;
+    QWidget* above = nullptr;
+  };
   // Builds the widgets for `model` (which should already be constructed) as
   // children of `parent`, or as a top-level window when there is none.
   explicit WindowView(rt::Ref<gui::Window> model, QWidget* parent = nullptr);
+  WindowView(rt::Ref<gui::Window> model, TopLevel top);
   ~WindowView() override;
   WindowView(const WindowView&) = delete;
   WindowView& operator=(const WindowView&) = delete;
@@ -52,6 +61,10 @@ class WindowView : public gui::WindowObserver {
   // What the frame adds around the window on each side (none without one).
   QMargins frame_margins() const;
   bool closed() const { return closed_; }
+  // A window of its own stays above `above` (its owner's window, or the
+  // modal window it was opened from), as the window manager stacks a
+  // transient window: a click on the window behind never buries it.
+  void keep_above(QWidget* above);
   // Gives the keyboard to the widget of the model's focused control. A
   // window in a sub-window of the shell takes it only while its sub-window
   // is the active one and it is shown: a list behind the form it opened
@@ -69,6 +82,7 @@ class WindowView : public gui::WindowObserver {
   void from_user(const std::function<void()>& action);
 
  private:
+  WindowView(rt::Ref<gui::Window> model, QWidget* parent, TopLevel top);
   class Filter;
   struct Item {
     rt::Ref<gui::Control> control;
@@ -133,6 +147,12 @@ class WindowView : public gui::WindowObserver {
   bool menu_bar_pending_ = false;
   std::optional<gui::Point> placed_;  // where a top-level window was put
   std::optional<gui::Font> window_font_;  // the model's window font last given
+  // The frame flags last asked of the top widget. Qt adds hints of its own
+  // to what it is asked for, so its answer is never compared: setting the
+  // flags again would hide the window and show it anew, and a window
+  // manager can lose a window unmapped and mapped again at once.
+  QWidget* flags_top_ = nullptr;
+  Qt::WindowFlags asked_flags_;
   std::unique_ptr<Filter> filter_;
   std::vector<std::unique_ptr<Item>> items_;
   // Tab pages taken off their control, deleted after the current event.

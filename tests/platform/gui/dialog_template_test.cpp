@@ -117,6 +117,8 @@ TEST(DialogTemplate, BuildsTheWindowAndItsControlsInTemplateOrder) {
   EXPECT_FALSE(name.upper_case());
   Control& ok = w.control_or_throw("OK");
   EXPECT_EQ(ok.caption(), "&Ok");
+  // Its description, which the status line shows, is the caption as read.
+  EXPECT_EQ(ok.description(), "Ok");
   EXPECT_EQ(w.default_button(), &ok);
   Control& exit = w.control_or_throw("EXIT");
   EXPECT_FALSE(exit.visible());

@@ -492,7 +492,11 @@ TEST_F(QtShellTest, GridNamesAColumnCutOffAtItsRightEdgeAndMayShowNoCurrentRow) 
   EXPECT_EQ(g->painted_current_row(), 1);
   grid().clear_current_row();
   (void)g->grab();
-  EXPECT_EQ(g->painted_rows(), 10);
+  // The columns no longer fit: a sideways bar at the foot, the rows that
+  // fit above it.
+  EXPECT_TRUE(g->columns_bar()->isVisible());
+  EXPECT_EQ(grid().foot_height(), g->columns_bar()->height());
+  EXPECT_EQ(g->painted_rows(), 9);
   EXPECT_EQ(g->painted_current_row(), 0);
   grid().down();
   (void)g->grab();

@@ -152,6 +152,11 @@ TEST_F(QtWindowTest, WidgetTreeMatchesTheModel) {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
     if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
     EXPECT_EQ(text, e.text);
+    // The pointer passing over a control puts nothing of its own in the
+    // shell's status line: the model says what goes there.
+    model_->control_or_throw(Symbol(e.name)).set_description("internal name");
+    view.sync();
+    EXPECT_TRUE(w->statusTip().isEmpty());
   }
   EXPECT_TRUE(widget<QCheckBox>(view, "ACTIVE")->isChecked());
   // The model put its focus on the first edit when shown.
