@@ -249,8 +249,9 @@ Posted remove_links(LedgerBooks& b, std::string_view series, std::string_view nu
       if (Posted p = take_off_lines(b, series, vn, {std::string(line), r.piece.line}, {-r.piece.amount, r.piece.amount});
           !p)
         return p;
-    } else if (Posted p = move_total(g, r.other, "GLLINKED", r.piece.amount); !p) {
-      return p;
+    } else {
+      if (Posted p = move_total(g, r.other, "GLLINKED", r.piece.amount); !p) return p;
+      if (Posted p = move_total(g, key, "GLLINK", -r.piece.amount); !p) return p;
     }
     if (Posted p = delete_link_row(*links, r.recno); !p) return p;
   }
@@ -262,6 +263,7 @@ Posted remove_links(LedgerBooks& b, std::string_view series, std::string_view nu
   std::set<std::string> touched;
   for (const LinkRow& r : rows_under(*links, key, false)) {
     if (Posted p = move_total(g, r.other, "GLLINK", -r.piece.amount); !p) return p;
+    if (Posted p = move_total(g, key, "GLLINKED", r.piece.amount); !p) return p;
     if (Posted p = delete_link_row(*links, r.recno); !p) return p;
     touched.insert(r.other);
   }

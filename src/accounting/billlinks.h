@@ -73,8 +73,8 @@ Posted LINKLEDDEL(std::string_view series, std::string_view number, const std::v
                   const std::vector<double>& amounts);
 // Removes every link the line takes part in: an adjustment is given back
 // to the line, a bill gets its amount back, a settling line's GLLINK is
-// reduced, and the copies are refreshed. A ledger table given keeps its
-// order and record.
+// reduced, the line's own totals go back to zero, and the copies are
+// refreshed. A ledger table given keeps its order and record.
 Posted DELLINKS(std::string_view series, std::string_view number, std::string_view line,
                 data::accounting::GRLEDGER* ledger = nullptr);
 // The packed text of the line's links (not cut to the copy's width).

@@ -100,7 +100,7 @@ class PostingBooks : public AccountingTables {
     ASSERT_TRUE(accounting::LINKLEDPOST(from.substr(0, 3), from.substr(3, 6), ymd(2024, 5, 2),
                                         {line_field(from, "GLACISNO").str(), account}, {-amount, amount}, "Discount",
                                         from.substr(3, 6), {from.substr(9, 2), adjustment_line}));
-    link(from, "         " + adjustment_line, amount);
+    link(from, "   " + from.substr(3, 6) + adjustment_line, amount);
   }
   void add_to(const std::string& key, const char* field, double amount) {
     data::OpenAs how;
