@@ -1,14 +1,17 @@
 #include "accounting/lookups.h"
 
+#include <algorithm>
 #include <set>
 
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
+#include "data/accounting/grledger.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/vntype.h"
 #include "data/inventory/common.h"
 #include "data/opened_table.h"
 #include "inventory/picklists.h"
+#include "inventory/taxset.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/symbol.h"
@@ -248,6 +251,55 @@ bool GETVTSERIES(std::string& selected, Array& items, const SeriesList& how, Pic
   return ok;
 }
 
+// ---- small services ------------------------------------------------------------------
+
+std::string GETGLISNO(rt::Date date, std::string_view serial) {
+  const std::string s = padded(serial, 2);
+  const int first = static_cast<unsigned char>(s[0]);
+  if (first <= 127) return s;
+  const int month = date.month();
+  const int year = month == 0 ? 0 : (month >= 4 ? date.year() : date.year() - 1);
+  const int digit = month == 0 ? 0 : year % 10;
+  return std::string(1, static_cast<char>(first - 100 - digit)) + s[1];
+}
+
+bool CHKCONTRAACEXIST(std::string_view series, std::string_view number, std::string_view account) {
+  data::OpenedTable<data::accounting::GRLEDGER> g(reading("GL_SR"));
+  if (!g) return true;
+  const std::string key = padded(series, 3) + padded(number, 6);
+  const std::string code = padded(account, 7);
+  g->SEEK(Usual(key), Usual(true));
+  for (; !g->EOF_() && padded(text_at(*g, "GLVTSERIES"), 3) + padded(text_at(*g, "GLVHNO"), 6) == key; g->SKIP(1))
+    if (padded(text_at(*g, "GLACISNO"), 7) == code) return false;
+  return true;
+}
+
+bool GETACLIST(DBFSERVER& accounts, Array& display, Array& items, const AccountPick& how) {
+  if (display.empty() || items.empty()) {
+    struct Row {
+      std::string code, name;
+      bool ticked;
+    };
+    std::vector<Row> rows;
+    for (accounts.GOTOP(); !accounts.EOF_(); accounts.SKIP(1)) {
+      const std::string code = text_at(accounts, "ACISNO");
+      const bool ticked = how.preselection.empty()
+                              ? how.ticked
+                              : how.preselection.find("/" + code + "/") != std::string::npos;
+      rows.push_back({code, text_at(accounts, "ACNAME"), ticked});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
+    display = Array();
+    items = Array();
+    for (const Row& r : rows) {
+      items.add(row({Usual(r.code), Usual(r.ticked), Usual(r.name)}));
+      display.add(row({Usual(r.name)}));
+    }
+  }
+  if (!how.show) return true;
+  return show_pick_list(display, items, how.window, "Account List", point(200, 15), 20, 40);
+}
+
 // ---- by name ------------------------------------------------------------------------
 
 namespace {
@@ -354,9 +406,39 @@ Usual fn_getvtseries(std::span<Usual> a) {
   return Usual(ok);
 }
 
+Usual fn_getreducemrp(std::span<Usual> a) {
+  return Usual(inventory::GETREDUCEMRP(data::inventory::number_of(rt::arg(a, 0))));
+}
+Usual fn_getglisno(std::span<Usual> a) {
+  return Usual(GETGLISNO(data::accounting::date_of(rt::arg(a, 0)), text_of(rt::arg(a, 1))));
+}
+Usual fn_chkcontraacexist(std::span<Usual> a) {
+  return Usual(CHKCONTRAACEXIST(text_of(rt::arg(a, 0)), text_of(rt::arg(a, 1)), text_of(rt::arg(a, 2))));
+}
+Usual fn_getaclist(std::span<Usual> a) {
+  const Usual& t = rt::arg(a, 0);
+  DBFSERVER* accounts = t.is_object() ? dynamic_cast<DBFSERVER*>(t.as_object().get()) : nullptr;
+  if (!accounts) return Usual(false);
+  Array display = rt::arg(a, 1).is_array() ? rt::arg(a, 1).as_array() : Array();
+  Array items = rt::arg(a, 2).is_array() ? rt::arg(a, 2).as_array() : Array();
+  AccountPick how;
+  how.show = logic_of(rt::arg(a, 4));
+  how.ticked = logic_of(rt::arg(a, 9));
+  how.preselection = text_of(rt::arg(a, 10));
+  how.window = PickWindow{text_of(rt::arg(a, 3)), rt::arg(a, 5), rt::arg(a, 6), rt::arg(a, 7), window_of(rt::arg(a, 8))};
+  const bool ok = GETACLIST(*accounts, display, items, how);
+  if (a.size() > 1) a[1] = Usual(display);
+  if (a.size() > 2) a[2] = Usual(items);
+  return Usual(ok);
+}
+
 }  // namespace
 
 void register_lookup_functions() {
+  rt::register_function("GETREDUCEMRP", 1, 1, fn_getreducemrp);
+  rt::register_function("GETGLISNO", 2, 2, fn_getglisno);
+  rt::register_function("CHKCONTRAACEXIST", 3, 3, fn_chkcontraacexist);
+  rt::register_function("GETACLIST", 3, 11, fn_getaclist);
   rt::register_function("ACCOUNTNAME", 1, 2, fn_accountname);
   rt::register_function("VNTYPENAME", 1, 6, fn_vntypename);
   rt::register_function("SCHEDULENAME", 1, 1, fn_schedulename);

@@ -98,8 +98,31 @@ std::string ticked_series(const rt::Array& items);
 // `selected` from the ticked series. The pick list's answer.
 bool GETVTSERIES(std::string& selected, rt::Array& items, const SeriesList& how, PickWindow window = {});
 
+// ---- small services --------------------------------------------------------------
+
+// The line serial of a ledger line taken over from another company: a
+// serial of the posting range (first character from Chr(128)) moves its
+// first character down by 100 and the last digit of the year the line's
+// financial year began in; other serials stay as they are.
+std::string GETGLISNO(rt::Date date, std::string_view serial);
+// True when no line of the voucher is posted to the account (also when the
+// voucher has no lines).
+bool CHKCONTRAACEXIST(std::string_view series, std::string_view number, std::string_view account);
+// The "Account List" pick list over the caller's account server (in its
+// order): rows {code, ticked, name} sorted by name, display rows {name};
+// ticked by default, or exactly the codes "/CODE/" of the preselection.
+// Lists already built are shown as they are.
+struct AccountPick {
+  bool show = false;
+  bool ticked = false;
+  std::string preselection;
+  PickWindow window;
+};
+bool GETACLIST(data::DBFSERVER& accounts, rt::Array& display, rt::Array& items, const AccountPick& how);
+
 // Enters ACCOUNTNAME, VNTYPENAME, SCHEDULENAME, SCHEDULEARRAY, POPSCHEDULE,
-// DEFMVTSR, LOADACARRAY and GETVTSERIES for stored text. Idempotent.
+// DEFMVTSR, LOADACARRAY, GETVTSERIES, GETREDUCEMRP, GETGLISNO,
+// CHKCONTRAACEXIST and GETACLIST for stored text. Idempotent.
 void register_lookup_functions();
 
 }  // namespace quim::accounting

@@ -2,12 +2,14 @@
 // an account's books, and the rows of the account and series pick lists.
 #include <gtest/gtest.h>
 
+#include "accounting/ledgerpost.h"
 #include "accounting/lookups.h"
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
 #include "data/accounting/vntype.h"
+#include "inventory/taxset.h"
 #include "platform/runtime/functions.h"
 #include "util/strings.h"
 
@@ -36,7 +38,7 @@ class Lookups : public test::AccountingTables {
  protected:
   void SetUp() override {
     AccountingTables::SetUp();
-    make({"ACCOUNT", "SCHEDULE", "VNTYPE", "BKTYPE", "BKDETAIL"});
+    make({"ACCOUNT", "SCHEDULE", "VNTYPE", "BKTYPE", "BKDETAIL", "GRLEDGER", "GLPART"});
     auto s = open<data::accounting::SCHEDULE>();
     for (auto [n, name, gl, master] : std::vector<std::tuple<int, const char*, bool, int>>{
              {9, "SUNDRY DEBTORS (CUSTOMERS)", true, 0},
@@ -197,6 +199,53 @@ TEST_F(Lookups, TheSeriesListFiltersByLeaderModeAndKindAndTicksEarlierChoices) {
   build_series_list(display, items, list(std::nullopt, "A", "S"), "RC/PY/");
   EXPECT_EQ(ticked_series(items), "PY/RC/");  // C is not ticked by RC
   EXPECT_EQ(util::rtrim(display[1].as_array()[1].str()), "CASH                 C");
+}
+
+TEST_F(Lookups, SmallServicesOfTheOtherSubsystems) {
+  struct Rate {
+    double rate, reduction;
+  };
+  for (const Rate& c : {Rate{0, 0}, Rate{4, 3.846153846}, Rate{12.5, 11.111111111}, Rate{-100, 0}, Rate{-150, 0}})
+    EXPECT_NEAR(inventory::GETREDUCEMRP(c.rate), c.reduction, 1e-8) << c.rate;
+
+  struct Serial {
+    rt::Date date;
+    std::string serial, expected;
+  };
+  for (const Serial& c : {Serial{test::ymd(2013, 2, 15), "\x80\x85", "\x1a\x85"},
+                          Serial{test::ymd(2013, 4, 15), "\x80\x85", "\x19\x85"},
+                          Serial{rt::Date(), "\x80\x85", "\x1c\x85"},
+                          Serial{test::ymd(2013, 4, 15), "  ", "  "},
+                          Serial{test::ymd(2013, 4, 15), "12", "12"}})
+    EXPECT_EQ(GETGLISNO(c.date, c.serial), c.expected);
+
+  accounting::Voucher v;
+  v.series = "JV";
+  v.number = "1";
+  v.date = test::ymd(2024, 5, 1);
+  v.accounts = {"R12", "R13"};
+  v.amounts = {-10, 10};
+  ASSERT_TRUE(LEDGERPOST(v));
+  EXPECT_FALSE(CHKCONTRAACEXIST("JV ", "000001", "R12"));
+  EXPECT_TRUE(CHKCONTRAACEXIST("JV ", "000001", "X1"));
+  EXPECT_TRUE(CHKCONTRAACEXIST("JV ", "000002", "R12"));
+
+  auto a = open<data::accounting::ACCOUNT>("AC_SR");
+  Array display, items;
+  AccountPick how;
+  how.preselection = "/R13    /";
+  ASSERT_TRUE(GETACLIST(*a, display, items, how));
+  EXPECT_EQ(column(display, 1), (std::vector<std::string>{"ABC TRADERS", "BALAJI MEDICOS", "ORPHAN", "SUSPENSE"}));
+  std::vector<std::string> ticked;
+  for (const Usual& r : items.items())
+    if (r.as_array()[2].as_logic()) ticked.push_back(util::trim(r.as_array()[1].str()));
+  EXPECT_EQ(ticked, (std::vector<std::string>{"R13"}));
+  // Lists already built keep the user's choices.
+  items[1].as_array()[2] = Usual(true);
+  how.preselection.clear();
+  ASSERT_TRUE(GETACLIST(*a, display, items, how));
+  EXPECT_TRUE(items[1].as_array()[2].as_logic());
+  a->CLOSE();
 }
 
 }  // namespace
