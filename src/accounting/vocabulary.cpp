@@ -1,6 +1,7 @@
 #include "accounting/vocabulary.h"
 
 #include "accounting/billlinks.h"
+#include "accounting/interest.h"
 #include "accounting/ledgerpost.h"
 #include "accounting/lookups.h"
 #include "accounting/outstanding.h"
@@ -20,6 +21,7 @@ void register_accounting_functions() {
   register_sales_posting_functions();
   register_purchase_posting_functions();
   register_sales_functions();
+  register_interest_functions();
 }
 
 }  // namespace quim::accounting
