@@ -157,6 +157,43 @@ Posted delete_link_row(DBFSERVER& links, std::int64_t recno) {
   return {};
 }
 
+// Removes one bill link with the totals of both its lines. The link row
+// and both lines are locked (and so re-read) first: all three change, or
+// none does. A line that is gone keeps no total.
+Posted unlink(GRLEDGER& g, DBFSERVER& links, const LinkRow& r, const std::string& own, const char* other_field,
+              const char* own_field) {
+  links.GOTO(r.recno);
+  if (links.EOF_() || links.DELETED()) return {};
+  const std::string shown_own = shown(own.substr(0, 3), own.substr(3, 6));
+  if (!links.RECLOCK()) return fail("A bill link of voucher " + shown_own + " is in use at another station.");
+  std::vector<std::int64_t> held;
+  auto release = [&] {
+    for (std::int64_t rec : held) g.UNLOCK(rec);
+    links.UNLOCK(r.recno);
+  };
+  for (const std::string& k : {r.other, own}) {
+    const std::string why = lock_line(g, k);
+    if (why == "in use") {
+      release();
+      return fail("The ledger line " + shown(k.substr(0, 3), k.substr(3, 6)) + " is in use at another station.");
+    }
+    if (why.empty()) held.push_back(g.RECNO());
+  }
+  const double amount = number_at(links, "LINKAMOUNT");  // as the lock re-read it
+  const bool made_by_own = r.other == linked_key(links);
+  if (Posted p = move_total(g, r.other, other_field, made_by_own ? amount : -amount); !p) {
+    release();
+    return p;
+  }
+  if (Posted p = move_total(g, own, own_field, made_by_own ? -amount : amount); !p) {
+    release();
+    return p;
+  }
+  links.DELETE_();
+  if (!links.COMMITANDUNLOCK()) return fail("A bill link of voucher " + shown_own + " could not be removed.");
+  return {};
+}
+
 }  // namespace
 
 // ---- the packed copy ----------------------------------------------------------------
@@ -249,11 +286,10 @@ Posted remove_links(LedgerBooks& b, std::string_view series, std::string_view nu
       if (Posted p = take_off_lines(b, series, vn, {std::string(line), r.piece.line}, {-r.piece.amount, r.piece.amount});
           !p)
         return p;
-    } else {
-      if (Posted p = move_total(g, r.other, "GLLINKED", r.piece.amount); !p) return p;
-      if (Posted p = move_total(g, key, "GLLINK", -r.piece.amount); !p) return p;
+      if (Posted p = delete_link_row(*links, r.recno); !p) return p;
+    } else if (Posted p = unlink(g, *links, r, key, "GLLINKED", "GLLINK"); !p) {
+      return p;
     }
-    if (Posted p = delete_link_row(*links, r.recno); !p) return p;
   }
   if (copy)
     if (Posted p = write_copy(*copy, key, {}); !p) return p;
@@ -262,9 +298,7 @@ Posted remove_links(LedgerBooks& b, std::string_view series, std::string_view nu
   links->SETORDER(Usual("LINKD_SR"));
   std::set<std::string> touched;
   for (const LinkRow& r : rows_under(*links, key, false)) {
-    if (Posted p = move_total(g, r.other, "GLLINK", -r.piece.amount); !p) return p;
-    if (Posted p = move_total(g, key, "GLLINKED", r.piece.amount); !p) return p;
-    if (Posted p = delete_link_row(*links, r.recno); !p) return p;
+    if (Posted p = unlink(g, *links, r, key, "GLLINK", "GLLINKED"); !p) return p;
     touched.insert(r.other);
   }
   Posted result;

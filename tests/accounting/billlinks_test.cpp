@@ -118,6 +118,30 @@ TEST_F(BillLinks, RemovingAReceiptsLinksGivesEachBillItsAmountBack) {
   EXPECT_EQ(copy_of(receipt), "<none>");
 }
 
+TEST_F(BillLinks, ABillHeldAtAnotherStationKeepsTheLinkWhole) {
+  const std::string receipt = line_key("CR", "000020", L1), bill = line_key("SS", "000010", L1);
+  link(receipt, bill, -200);
+  std::int64_t held = 0;
+  {
+    auto g = open<data::accounting::GRLEDGER>("GL_SR");
+    ASSERT_TRUE(g->SEEK(Usual(bill)));
+    held = g->RECNO();
+    g->CLOSE();
+  }
+  {
+    OtherStation other(folder_.path("GRLEDGER.DBF"), held);
+    ASSERT_TRUE(other.holding());
+    accounting::Posted p = accounting::DELLINKS("CR", "20", L1);
+    EXPECT_FALSE(p);
+    EXPECT_NE(p.reason.find("in use at another station"), std::string::npos) << p.reason;
+    EXPECT_EQ(link_rows(), 1);
+    EXPECT_EQ(lines("CR", "000020")[0], (LedgerLine{L1, "R12", 300, -200, 0}));
+    EXPECT_EQ(lines("SS", "000010")[0], (LedgerLine{L1, "R12", -1000, 0, 200}));
+  }
+  ASSERT_TRUE(accounting::DELLINKS("CR", "20", L1));
+  EXPECT_EQ(link_rows(), 0);
+}
+
 TEST_F(BillLinks, RemovingABillsLinksReducesEachReceiptAndRefreshesItsCopy) {
   const std::string bill = line_key("SS", "000010", L1);
   link(line_key("CR", "000020", L1), bill, -300);
