@@ -5,6 +5,7 @@
 #include <set>
 
 #include "accounting/accountrows.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/glpart.h"
@@ -34,24 +35,7 @@ using rt::Usual;
 
 namespace {
 
-double epsilon() {
-  Usual e = data::global_setting(Symbol("EPSILON"));
-  return e.is_number() && e.as_double() > 0 ? e.as_double() : 0.01;
-}
-
-data::OpenAs optional_in(const char* order) {
-  data::OpenAs how;
-  how.order = Usual(order);
-  how.optional = true;
-  how.quiet = true;
-  return how;
-}
-data::OpenAs quiet_in(const char* order) {
-  data::OpenAs how;
-  how.order = Usual(order);
-  how.quiet = true;
-  return how;
-}
+data::OpenAs optional_in(const char* order) { return open_in(order, data::Access::Shared, true); }
 rt::Ref<DBFSERVER> declared(const char* name) { return data::create_table(Symbol(name), data::unopened()); }
 
 Posted fail(std::string why) { return Posted::failed(std::move(why)); }
@@ -313,9 +297,9 @@ Posted remove_links(LedgerBooks& b, std::string_view series, std::string_view nu
 Posted LINKLEDPOST(std::string_view series, std::string_view number, Date date, const std::vector<std::string>& accounts,
                    const std::vector<double>& amounts, std::string_view narration, std::string_view reference,
                    const std::vector<std::string>& lines) {
-  data::OpenedTable<ACCOUNT> a(quiet_in("AC_SR"));
+  data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return fail("The account table could not be opened. " + a.failure());
-  data::OpenedTable<GRLEDGER> g(quiet_in("GL_SR"));
+  data::OpenedTable<GRLEDGER> g(open_in("GL_SR"));
   if (!g) return fail("The ledger could not be opened. " + g.failure());
   const std::string vn = voucher_number(number);
   if (vn.empty()) return fail("The voucher number \"" + std::string(number) + "\" is longer than six characters.");
@@ -369,22 +353,22 @@ Posted LINKLEDPOST(std::string_view series, std::string_view number, Date date, 
 
 Posted LINKLEDDEL(std::string_view series, std::string_view number, const std::vector<std::string>& lines,
                   const std::vector<double>& amounts) {
-  data::OpenedTable<ACCOUNT> a(quiet_in("AC_SR"));
+  data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return fail("The account table could not be opened. " + a.failure());
-  data::OpenedTable<GRLEDGER> g(quiet_in("GL_SR"));
+  data::OpenedTable<GRLEDGER> g(open_in("GL_SR"));
   if (!g) return fail("The ledger could not be opened. " + g.failure());
   LedgerBooks b{*g, *a};
   return take_off_lines(b, series, number, lines, amounts);
 }
 
 Posted DELLINKS(std::string_view series, std::string_view number, std::string_view line, GRLEDGER* ledger) {
-  data::OpenedTable<ACCOUNT> a(quiet_in("AC_SR"));
+  data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return fail("The account table could not be opened. " + a.failure());
   if (ledger) {
     LedgerBooks b{*ledger, *a};
     return remove_links(b, series, number, line);
   }
-  data::OpenedTable<GRLEDGER> g(quiet_in("GL_SR"));
+  data::OpenedTable<GRLEDGER> g(open_in("GL_SR"));
   if (!g) return fail("The ledger could not be opened. " + g.failure());
   LedgerBooks b{*g, *a};
   return remove_links(b, series, number, line);
@@ -433,7 +417,7 @@ Restored restore_links_from_copies() {
   data::OpenedTable<DBFSERVER> copy(declared("GLLINK"), optional_in("GL_LKNO"));
   if (copy.missing()) return r;
   if (!copy) return {0, "The link copies (GLLINK.DBF) could not be opened. " + copy.failure()};
-  data::OpenedTable<DBFSERVER> links(declared("LINK"), quiet_in("LINK_SR"));
+  data::OpenedTable<DBFSERVER> links(declared("LINK"), open_in("LINK_SR"));
   if (!links) return {0, "The bill links could not be opened. " + links.failure()};
   auto status = [](std::string_view t) {
     if (auto& s = data::server_services().status_text) s(t);
@@ -485,33 +469,16 @@ using data::inventory::logic_of;
 using data::inventory::number_of;
 using data::inventory::text_of;
 
-std::vector<std::string> texts(const Usual& v) {
-  std::vector<std::string> out;
-  if (v.is_array())
-    for (const Usual& e : v.as_array().items()) out.push_back(text_of(e));
-  return out;
-}
-std::vector<double> numbers(const Usual& v) {
-  std::vector<double> out;
-  if (v.is_array())
-    for (const Usual& e : v.as_array().items()) out.push_back(number_of(e));
-  return out;
-}
 std::string number_text(const Usual& v) { return v.is_number() ? std::to_string(v.as_long()) : text_of(v); }
-
-Usual reported(const Posted& p) {
-  if (!p) data::inventory::log_line(p.reason);
-  return Usual(static_cast<bool>(p));
-}
 
 Usual fn_linkledpost(std::span<Usual> a) {
   return reported(LINKLEDPOST(text_of(rt::arg(a, 0)), number_text(rt::arg(a, 1)), data::accounting::date_of(rt::arg(a, 2)),
-                              texts(rt::arg(a, 3)), numbers(rt::arg(a, 4)), text_of(rt::arg(a, 5)),
-                              text_of(rt::arg(a, 6)), texts(rt::arg(a, 7))));
+                              texts_of(rt::arg(a, 3)), numbers_of(rt::arg(a, 4)), text_of(rt::arg(a, 5)),
+                              text_of(rt::arg(a, 6)), texts_of(rt::arg(a, 7))));
 }
 Usual fn_linkleddel(std::span<Usual> a) {
-  return reported(LINKLEDDEL(text_of(rt::arg(a, 0)), number_text(rt::arg(a, 1)), texts(rt::arg(a, 2)),
-                             numbers(rt::arg(a, 3))));
+  return reported(LINKLEDDEL(text_of(rt::arg(a, 0)), number_text(rt::arg(a, 1)), texts_of(rt::arg(a, 2)),
+                             numbers_of(rt::arg(a, 3))));
 }
 Usual fn_dellinks(std::span<Usual> a) {
   const Usual& t = rt::arg(a, 3);

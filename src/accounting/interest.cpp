@@ -1,5 +1,7 @@
 #include "accounting/interest.h"
 
+#include "accounting/postingtools.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -23,11 +25,6 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-
-double epsilon() {
-  Usual e = data::global_setting(Symbol("EPSILON"));
-  return e.is_number() && e.as_double() > 0 ? e.as_double() : 0.01;
-}
 
 int month_length(int month, int year) {
   switch (month) {

@@ -5,6 +5,7 @@
 
 #include "accounting/accountrows.h"
 #include "accounting/billlinks.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/glpart.h"
@@ -31,11 +32,6 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-
-double epsilon() {
-  Usual e = data::global_setting(Symbol("EPSILON"));
-  return e.is_number() && e.as_double() > 0 ? e.as_double() : 0.01;
-}
 
 // The largest amount the ledger's N13.2 amount holds.
 constexpr double kLargestAmount = 9999999999.99;
@@ -167,7 +163,7 @@ class Posting {
   // Rewrites an existing line, or appends one with the number, for input line i.
   Posted write(std::size_t i, const Line* existing, const std::string& number) {
     const std::string account = padded(v_.accounts[i], 7);
-    const double amount = rt::round_half_away(v_.amounts[i], 2);
+    const double amount = round2(v_.amounts[i]);
     std::string old_account;
     double old_amount = 0;
     if (existing) {
@@ -291,13 +287,6 @@ class Posting {
   std::set<std::string> written_;  // line numbers posted in this run
 };
 
-data::OpenAs quiet_in(const char* order) {
-  data::OpenAs how;
-  how.order = Usual(order);
-  how.quiet = true;
-  return how;
-}
-
 }  // namespace
 
 std::string voucher_number(std::string_view number) {
@@ -307,9 +296,9 @@ std::string voucher_number(std::string_view number) {
 }
 
 Posted LEDGERPOST(const Voucher& v) {
-  data::OpenedTable<ACCOUNT> a(quiet_in("AC_SR"));
+  data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return Posted::failed("The account table could not be opened. " + a.failure());
-  data::OpenedTable<GRLEDGER> g(quiet_in("GL_SR"));
+  data::OpenedTable<GRLEDGER> g(open_in("GL_SR"));
   if (!g) return Posted::failed("The ledger could not be opened. " + g.failure());
   return Posting(v, Kind::Post, *a, *g).run();
 }
@@ -329,9 +318,9 @@ Posted LEDGERDEL(std::string_view series, std::string_view number) {
   const std::string s = padded(series, 3);
   const std::string n = voucher_number(number);
   if (n.empty()) return Posted::failed("The voucher number \"" + std::string(number) + "\" is longer than six characters.");
-  data::OpenedTable<ACCOUNT> a(quiet_in("AC_SR"));
+  data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return Posted::failed("The account table could not be opened. " + a.failure());
-  data::OpenedTable<GRLEDGER> g(quiet_in("GL_SR"));
+  data::OpenedTable<GRLEDGER> g(open_in("GL_SR"));
   if (!g) return Posted::failed("The ledger could not be opened. " + g.failure());
   // Every line of the voucher, adjustment lines too: their links first.
   for (;;) {
@@ -365,7 +354,7 @@ Posted ACNAMEPOST(ACCOUNT* table, std::string_view code, std::string_view name, 
                   int credit_days, std::string_view print_name) {
   std::optional<data::OpenedTable<ACCOUNT>> own;
   if (!table) {
-    own.emplace(quiet_in("AC_SR"));
+    own.emplace(open_in("AC_SR"));
     if (!*own) return Posted::failed("The account table could not be opened. " + own->failure());
     table = own->get();
   }
@@ -396,7 +385,7 @@ Posted ACNAMEPOST(ACCOUNT* table, std::string_view code, std::string_view name, 
 
 double GETCURBAL(std::string_view code, ACCOUNT* table) {
   if (table) return table->SEEK(Usual(padded(code, 7))) ? number_at(*table, "ACCURBAL") : 0.0;
-  data::OpenedTable<ACCOUNT> a(quiet_in("AC_SR"));
+  data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return 0;
   return a->SEEK(Usual(padded(code, 7))) ? number_at(*a, "ACCURBAL") : 0.0;
 }
@@ -409,27 +398,10 @@ using data::inventory::logic_of;
 using data::inventory::number_of;
 using data::inventory::text_of;
 
-std::vector<std::string> texts(const Usual& v) {
-  std::vector<std::string> out;
-  if (!v.is_array()) return out;
-  for (const Usual& e : v.as_array().items()) out.push_back(text_of(e));
-  return out;
-}
-std::vector<double> numbers(const Usual& v) {
-  std::vector<double> out;
-  if (!v.is_array()) return out;
-  for (const Usual& e : v.as_array().items()) out.push_back(number_of(e));
-  return out;
-}
 std::vector<Date> dates(const Usual& v) {
   std::vector<Date> out;
   for (const Usual& e : v.as_array().items()) out.push_back(data::accounting::date_of(e));
   return out;
-}
-
-template <class T>
-T* server(const Usual& v) {
-  return v.is_object() ? dynamic_cast<T*>(v.as_object().get()) : nullptr;
 }
 
 Voucher voucher_of(std::span<Usual> a) {
@@ -438,31 +410,26 @@ Voucher voucher_of(std::span<Usual> a) {
   const Usual& n = rt::arg(a, 1);
   v.number = n.is_number() ? std::to_string(n.as_long()) : text_of(n);
   v.date = data::accounting::date_of(rt::arg(a, 2));
-  v.accounts = texts(rt::arg(a, 3));
-  v.amounts = numbers(rt::arg(a, 4));
+  v.accounts = texts_of(rt::arg(a, 3));
+  v.amounts = numbers_of(rt::arg(a, 4));
   v.narration = text_of(rt::arg(a, 5));
   v.reference = text_of(rt::arg(a, 6));
   v.due = data::accounting::date_of(rt::arg(a, 7));
-  if (rt::arg(a, 8).is_array()) v.line_narrations = texts(rt::arg(a, 8));
+  if (rt::arg(a, 8).is_array()) v.line_narrations = texts_of(rt::arg(a, 8));
   return v;
-}
-
-Usual reported(const Posted& p) {
-  if (!p) data::inventory::log_line(p.reason);
-  return Usual(static_cast<bool>(p));
 }
 
 Usual fn_ledgerpost(std::span<Usual> a) {
   Voucher v = voucher_of(a);
-  if (rt::arg(a, 9).is_array()) v.references = texts(rt::arg(a, 9));
+  if (rt::arg(a, 9).is_array()) v.references = texts_of(rt::arg(a, 9));
   if (rt::arg(a, 10).is_array()) v.dues = dates(rt::arg(a, 10));
-  if (rt::arg(a, 11).is_array()) v.line_numbers = texts(rt::arg(a, 11));
+  if (rt::arg(a, 11).is_array()) v.line_numbers = texts_of(rt::arg(a, 11));
   return reported(LEDGERPOST(v));
 }
 
 Usual fn_ledgerpostsir(std::span<Usual> a) {
-  ACCOUNT* accounts = server<ACCOUNT>(rt::arg(a, 9));
-  GRLEDGER* ledger = server<GRLEDGER>(rt::arg(a, 10));
+  ACCOUNT* accounts = object_of<ACCOUNT>(rt::arg(a, 9));
+  GRLEDGER* ledger = object_of<GRLEDGER>(rt::arg(a, 10));
   if (!accounts || !ledger) return reported(Posted::failed("LEDGERPOSTSIR needs an open account table and ledger."));
   return reported(LEDGERPOSTSIR(voucher_of(a), *accounts, *ledger));
 }
@@ -475,12 +442,12 @@ Usual fn_ledgerdel(std::span<Usual> a) {
 Usual fn_acnamepost(std::span<Usual> a) {
   const Usual& s = rt::arg(a, 3);
   const Usual& d = rt::arg(a, 5);
-  return reported(ACNAMEPOST(server<ACCOUNT>(rt::arg(a, 0)), text_of(rt::arg(a, 1)), text_of(rt::arg(a, 2)),
+  return reported(ACNAMEPOST(object_of<ACCOUNT>(rt::arg(a, 0)), text_of(rt::arg(a, 1)), text_of(rt::arg(a, 2)),
                              s.is_number() ? static_cast<int>(s.as_long()) : 0, text_of(rt::arg(a, 4)),
                              d.is_number() ? static_cast<int>(d.as_long()) : 0, text_of(rt::arg(a, 6))));
 }
 
-Usual fn_getcurbal(std::span<Usual> a) { return Usual(GETCURBAL(text_of(rt::arg(a, 0)), server<ACCOUNT>(rt::arg(a, 1)))); }
+Usual fn_getcurbal(std::span<Usual> a) { return Usual(GETCURBAL(text_of(rt::arg(a, 0)), object_of<ACCOUNT>(rt::arg(a, 1)))); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "accounting/lookups.h"
 
+#include "accounting/postingtools.h"
+
 #include <algorithm>
 #include <set>
 
@@ -30,14 +32,7 @@ using rt::Usual;
 
 namespace {
 
-data::OpenAs reading(const char* order) {
-  data::OpenAs how;
-  how.access = data::Access::ReadOnly;
-  how.order = Usual(order);
-  how.optional = true;
-  how.quiet = true;
-  return how;
-}
+data::OpenAs reading(const char* order) { return open_in(order, data::Access::ReadOnly, true); }
 
 rt::Ref<DBFSERVER> declared(const char* name) { return data::create_table(Symbol(name), data::unopened()); }
 

@@ -1,5 +1,7 @@
 #include "accounting/outstanding.h"
 
+#include "accounting/postingtools.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,9 +40,7 @@ using rt::Usual;
 
 namespace {
 
-constexpr double kZero = 0.01;
-
-double money(double v) { return rt::round_half_away(v, 2); }
+double money(double v) { return round2(v); }
 
 std::string age_basis_setting() {
   return settings::has_sysconst() ? settings::sysconst().REPAGEINGBYDATE : std::string("GLDATE");
@@ -91,7 +91,7 @@ bool walk(GRLEDGER& g, ACCOUNT& a, LINK& l, const Walk& w, double& balance, Repo
   }
   const bool debit = balance < 0;
   bool reported = false;
-  while (belongs() && (!w.on_account || std::fabs(balance) >= kZero)) {
+  while (belongs() && (!w.on_account || significant(balance))) {
     const std::string series = padded(text_at(g, "GLVTSERIES"), 3);
     const std::string number = padded(text_at(g, "GLVHNO"), 6);
     const std::string item = padded(text_at(g, "GLISNO"), 2);
@@ -126,9 +126,9 @@ bool walk(GRLEDGER& g, ACCOUNT& a, LINK& l, const Walk& w, double& balance, Repo
     const double open = money(number_at(g, "GLAMOUNT") + number_at(g, "GLLINK") + linked);
     const bool open_debit = open < 0;
     bool take = w.series.empty() || w.series.find(series) != std::string::npos;
-    take = take && std::fabs(open) >= kZero;
+    take = take && significant(open);
     if (take && w.on_account) {
-      take = std::fabs(balance) >= kZero && open_debit == debit;
+      take = significant(balance) && open_debit == debit;
       line.due = std::copysign(std::min(std::fabs(open), std::fabs(balance)), open);
     } else {
       line.due = open;
@@ -254,15 +254,9 @@ Array OSAGEINGARRAY(std::string_view code, Date as_on, bool on_account, std::str
                     AgeingTotals* totals) {
   AgeingTotals sums;
   if (totals) *totals = sums;
-  data::OpenAs reading;
-  reading.access = data::Access::ReadOnly;
-  reading.quiet = true;
-  reading.order = Usual("LINKD_SR");
-  data::OpenedTable<LINK> links(reading);
-  reading.order = Usual("AC_SR");
-  data::OpenedTable<ACCOUNT> accounts(reading);
-  reading.order = Usual("GL_AC");
-  data::OpenedTable<GRLEDGER> ledger(reading);
+  data::OpenedTable<LINK> links(open_in("LINKD_SR", data::Access::ReadOnly));
+  data::OpenedTable<ACCOUNT> accounts(open_in("AC_SR", data::Access::ReadOnly));
+  data::OpenedTable<GRLEDGER> ledger(open_in("GL_AC", data::Access::ReadOnly));
   if (!links || !accounts || !ledger) return {};
 
   std::string text = util::trim(periods.empty() ? std::string_view("121,91,61,31,0") : periods);
@@ -361,11 +355,6 @@ using data::inventory::logic_of;
 using data::inventory::number_of;
 using data::inventory::text_of;
 
-template <class T>
-T* server(const Usual& v) {
-  return v.is_object() ? dynamic_cast<T*>(v.as_object().get()) : nullptr;
-}
-
 std::vector<double> bounds_of(const Usual& v) {
   std::vector<double> out;
   if (!v.is_array()) return out;
@@ -375,9 +364,9 @@ std::vector<double> bounds_of(const Usual& v) {
 }
 
 Usual fn_printosdtlwin(std::span<Usual> a) {
-  auto* g = server<GRLEDGER>(rt::arg(a, 0));
-  auto* ac = server<ACCOUNT>(rt::arg(a, 1));
-  auto* l = server<LINK>(rt::arg(a, 2));
+  auto* g = object_of<GRLEDGER>(rt::arg(a, 0));
+  auto* ac = object_of<ACCOUNT>(rt::arg(a, 1));
+  auto* l = object_of<LINK>(rt::arg(a, 2));
   if (!g || !ac || !l) return Usual(false);
   OutstandingWalk how;
   how.mode = static_cast<int>(number_of(rt::arg(a, 3)));
@@ -413,9 +402,9 @@ Usual fn_printosdtlwin(std::span<Usual> a) {
 }
 
 Usual fn_printosdtl(std::span<Usual> a) {
-  auto* g = server<GRLEDGER>(rt::arg(a, 0));
-  auto* ac = server<ACCOUNT>(rt::arg(a, 1));
-  auto* l = server<LINK>(rt::arg(a, 2));
+  auto* g = object_of<GRLEDGER>(rt::arg(a, 0));
+  auto* ac = object_of<ACCOUNT>(rt::arg(a, 1));
+  auto* l = object_of<LINK>(rt::arg(a, 2));
   if (!g || !ac || !l) return Usual(false);
   PrintWalk how;
   how.mode = static_cast<int>(number_of(rt::arg(a, 3)));

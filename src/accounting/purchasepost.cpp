@@ -1,5 +1,7 @@
 #include "accounting/purchasepost.h"
 
+#include "accounting/postingtools.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,8 +31,6 @@ using rt::Usual;
 
 namespace {
 
-constexpr double kZero = 0.01;
-double round2(double v) { return rt::round_half_away(v, 2); }
 bool set(const std::string& account) { return !util::trim(account).empty(); }
 
 bool holds(const PostingArray& rows, std::string_view account) {
@@ -76,11 +76,7 @@ PurchasePosting PurchasePosting::current() {
 
 PostingArray GLCODEAMTARR(std::string_view series, std::string_view number) {
   PostingArray rows;
-  data::OpenAs how;
-  how.access = data::Access::ReadOnly;
-  how.order = Usual("GL_SR");
-  how.quiet = true;
-  data::OpenedTable<data::accounting::GRLEDGER> g(how);
+  data::OpenedTable<data::accounting::GRLEDGER> g(open_in("GL_SR", data::Access::ReadOnly));
   if (!g) return rows;
   const std::string key = padded(series, 3) + voucher_number(number);
   g->SEEK(Usual(key), Usual(true));
@@ -107,7 +103,7 @@ void PICODEARRAY(data::inventory::TAXTYPE& taxtype, const std::string& series, l
     tax.CURITEMNO(static_cast<long>(i));
     const inventory::PITAXSYSITEM& it = *tax.CURITEM();
     last_purchase = it.POSTAC;
-    if (std::fabs(it.PIGAMT - it.CDVAL - it.ITXCDNOTVAL()) < kZero && std::fabs(it.PITAXABLE) < kZero) continue;
+    if (!significant(it.PIGAMT - it.CDVAL - it.ITXCDNOTVAL()) && !significant(it.PITAXABLE)) continue;
     if (!holds(rows, it.POSTAC)) rows.append(it.POSTAC, 0);
     double g = 0;
     if (!set(it.TAXAC)) {
@@ -152,7 +148,7 @@ void PICODEARRAY(data::inventory::TAXTYPE& taxtype, const std::string& series, l
     r = round2(r + g);
   }
   for (const auto& [account, amount] : doc.notes)
-    if (std::fabs(amount) > kZero) {
+    if (std::fabs(amount) > epsilon()) {
       rows.add(account, amount);
       r -= amount;
     }
@@ -169,7 +165,7 @@ void PICODEARRAY(data::inventory::TAXTYPE& taxtype, const std::string& series, l
   if (set(m.MDIFFAC)) {
     rows.add(m.MDIFFAC, -x);
   } else {
-    for (std::size_t i = 1; i < rows.size() && std::fabs(x) >= kZero; ++i) {
+    for (std::size_t i = 1; i < rows.size() && significant(x); ++i) {
       const double p = std::max(rows.amounts[i], x);
       rows.amounts[i] = round2(rows.amounts[i] - p);
       x = round2(x - p);
@@ -194,35 +190,11 @@ Posted PIACPOST(data::inventory::TAXTYPE& taxtype, inventory::PITAXSYSTEM& tax, 
     bool d = posted.size() != rows.size();
     for (std::size_t i = 0; !d && i < rows.size(); ++i)
       d = padded(rows.accounts[i], 7) != padded(posted.accounts[i], 7) ||
-          std::fabs(rows.amounts[i] - posted.amounts[i]) >= kZero;
+          significant(rows.amounts[i] - posted.amounts[i]);
     if (differs) *differs = d;
     return {};
   }
   if (run.EDTPIVOUCHER && offer_edit && run.edit) run.edit(series, doc.number, doc.date, rows, run.load_posted);
-
-  // Every account must be there before anything of the voucher changes.
-  {
-    data::OpenAs how;
-    how.access = data::Access::ReadOnly;
-    how.order = Usual("AC_SR");
-    how.quiet = true;
-    data::OpenedTable<data::accounting::ACCOUNT> a(how);
-    if (!a) return Posted::failed(document_name(doc, series) + " is not posted: the account table could not be opened.");
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (std::fabs(rows.amounts[i]) < kZero) continue;
-      if (!set(rows.accounts[i]) || !a->SEEK(Usual(padded(rows.accounts[i], 7))))
-        return Posted::failed(document_name(doc, series) + " keeps its voucher: there is no account \"" +
-                              util::trim(rows.accounts[i]) + "\" for " +
-                              util::TRANS(Usual(std::fabs(rows.amounts[i])), "9999999999.99") + ".");
-    }
-  }
-  // Rounded as the ledger keeps them, the rows balance on the party line.
-  double sum = 0;
-  for (double& v : rows.amounts) {
-    v = round2(v);
-    sum += v;
-  }
-  rows.amounts[0] = round2(rows.amounts[0] - round2(sum));
 
   Voucher v;
   v.series = series;
@@ -233,7 +205,7 @@ Posted PIACPOST(data::inventory::TAXTYPE& taxtype, inventory::PITAXSYSTEM& tax, 
   v.narration = narration_of(doc);
   v.reference = doc.bill_number;
   v.due = doc.due;
-  return LEDGERPOST(v);
+  return post_document(std::move(v), document_name(doc, series));
 }
 
 // ---- by name ------------------------------------------------------------------------
@@ -243,11 +215,6 @@ namespace {
 using data::inventory::logic_of;
 using data::inventory::number_of;
 using data::inventory::text_of;
-
-template <class T>
-T* object_arg(const Usual& v) {
-  return v.is_object() ? dynamic_cast<T*>(v.as_object().get()) : nullptr;
-}
 
 Usual rows_array(const std::vector<std::string>& a) {
   rt::Array out;
@@ -285,9 +252,9 @@ PurchaseDocument document_of(std::span<Usual> a) {
 }
 
 Usual fn_piacpost(std::span<Usual> a) {
-  auto* taxtype = object_arg<data::inventory::TAXTYPE>(rt::arg(a, 0));
-  auto* tax = object_arg<inventory::PITAXSYSTEM>(rt::arg(a, 1));
-  auto* method = object_arg<data::inventory::PMINFO>(rt::arg(a, 16));
+  auto* taxtype = object_of<data::inventory::TAXTYPE>(rt::arg(a, 0));
+  auto* tax = object_of<inventory::PITAXSYSTEM>(rt::arg(a, 1));
+  auto* method = object_of<data::inventory::PMINFO>(rt::arg(a, 16));
   data::inventory::PMINFO none;
   if (!taxtype || !tax) return Usual(false);
   PurchasePosting run = PurchasePosting::current();
@@ -309,9 +276,9 @@ Usual fn_glcodeamtarr(std::span<Usual> a) {
 }
 
 Usual fn_picodearray(std::span<Usual> a) {
-  auto* taxtype = object_arg<data::inventory::TAXTYPE>(rt::arg(a, 0));
-  auto* tax = object_arg<inventory::PITAXSYSTEM>(rt::arg(a, 5));
-  auto* method = object_arg<data::inventory::PMINFO>(rt::arg(a, 11));
+  auto* taxtype = object_of<data::inventory::TAXTYPE>(rt::arg(a, 0));
+  auto* tax = object_of<inventory::PITAXSYSTEM>(rt::arg(a, 5));
+  auto* method = object_of<data::inventory::PMINFO>(rt::arg(a, 11));
   data::inventory::PMINFO none;
   if (!taxtype || !tax) return Usual(false);
   PostingArray rows;

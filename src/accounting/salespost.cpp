@@ -1,5 +1,7 @@
 #include "accounting/salespost.h"
 
+#include "accounting/postingtools.h"
+
 #include <cmath>
 
 #include "data/accounting/account.h"
@@ -25,9 +27,6 @@ using rt::Usual;
 
 namespace {
 
-constexpr double kZero = 0.01;
-double round2(double v) { return rt::round_half_away(v, 2); }
-bool significant(double v) { return std::fabs(v) >= kZero; }
 bool set(const std::string& account) { return !util::trim(account).empty(); }
 std::string zero_filled(long n, std::size_t width = 6) {
   std::string t = std::to_string(n);
@@ -210,29 +209,6 @@ Posted SIACPOST(data::inventory::TAXTYPE& taxtype, inventory::SITAXSYSTEM& tax, 
   if (rows.size() <= 1) return LEDGERDEL(series, number);
 
   const std::string reference = reference_text(inv, s);
-  // Every account must be there before anything of the voucher changes.
-  {
-    data::OpenAs how;
-    how.access = data::Access::ReadOnly;
-    how.order = Usual("AC_SR");
-    how.quiet = true;
-    data::OpenedTable<data::accounting::ACCOUNT> a(how);
-    if (!a) return Posted::failed(reference + " is not posted: the account table could not be opened. " + a.failure());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (!significant(rows.amounts[i])) continue;
-      if (!set(rows.accounts[i]) || !a->SEEK(Usual(padded(rows.accounts[i], 7))))
-        return Posted::failed(reference + " keeps its voucher: there is no account \"" + util::trim(rows.accounts[i]) +
-                              "\" for " + util::TRANS(Usual(std::fabs(rows.amounts[i])), "9999999999.99") + ".");
-    }
-  }
-  // Rounded as the ledger keeps them, the rows balance on the first.
-  double sum = 0;
-  for (double& a : rows.amounts) {
-    a = round2(a);
-    sum += a;
-  }
-  rows.amounts[0] = round2(rows.amounts[0] - round2(sum));
-
   Voucher v;
   v.series = series;
   v.number = number;
@@ -249,7 +225,7 @@ Posted SIACPOST(data::inventory::TAXTYPE& taxtype, inventory::SITAXSYSTEM& tax, 
   } else {
     v.narration = reference + discount_marker(inv.discount);
   }
-  return LEDGERPOST(v);
+  return post_document(std::move(v), reference);
 }
 
 // ---- by name ------------------------------------------------------------------------
@@ -260,10 +236,8 @@ using data::inventory::number_of;
 using data::inventory::text_of;
 
 Usual fn_siacpost(std::span<Usual> a) {
-  auto* taxtype = rt::arg(a, 0).is_object() ? dynamic_cast<data::inventory::TAXTYPE*>(rt::arg(a, 0).as_object().get())
-                                            : nullptr;
-  auto* tax = rt::arg(a, 6).is_object() ? dynamic_cast<inventory::SITAXSYSTEM*>(rt::arg(a, 6).as_object().get())
-                                        : nullptr;
+  auto* taxtype = object_of<data::inventory::TAXTYPE>(rt::arg(a, 0));
+  auto* tax = object_of<inventory::SITAXSYSTEM>(rt::arg(a, 6));
   if (!taxtype || !tax) return Usual(true);
   SalesInvoice inv;
   inv.kind = text_of(rt::arg(a, 1));
