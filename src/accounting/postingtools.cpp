@@ -41,6 +41,15 @@ std::vector<double> numbers_of(const Usual& v) {
   return out;
 }
 
+std::vector<std::pair<std::string, double>> account_rows_of(const Usual& v) {
+  std::vector<std::pair<std::string, double>> out;
+  if (v.is_array())
+    for (const Usual& r : v.as_array().items())
+      if (r.is_array() && r.as_array().size() >= 2)
+        out.emplace_back(data::inventory::text_of(r.as_array()[1]), data::inventory::number_of(r.as_array()[2]));
+  return out;
+}
+
 Usual reported(const Posted& p) {
   if (!p) data::inventory::log_line(p.reason);
   return Usual(static_cast<bool>(p));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounting/ledgerpost.h"
@@ -26,6 +27,8 @@ data::OpenAs open_in(const char* order, data::Access access = data::Access::Shar
 // for anything but an array.
 std::vector<std::string> texts_of(const rt::Usual& array);
 std::vector<double> numbers_of(const rt::Usual& array);
+// The rows {account, amount} of an array of pairs.
+std::vector<std::pair<std::string, double>> account_rows_of(const rt::Usual& array);
 // The object of a value as a T, or null.
 template <class T>
 T* object_of(const rt::Usual& v) {

@@ -243,10 +243,7 @@ PurchaseDocument document_of(std::span<Usual> a) {
   d.due = data::accounting::date_of(rt::arg(a, 13));
   d.freight = number_of(rt::arg(a, 14));
   d.other = number_of(rt::arg(a, 15));
-  if (rt::arg(a, 17).is_array())
-    for (const Usual& r : rt::arg(a, 17).as_array().items())
-      if (r.is_array() && r.as_array().size() >= 2)
-        d.notes.emplace_back(text_of(r.as_array()[1]), number_of(r.as_array()[2]));
+  d.notes = account_rows_of(rt::arg(a, 17));
   d.series = text_of(rt::arg(a, 21));
   return d;
 }
@@ -294,10 +291,7 @@ Usual fn_picodearray(std::span<Usual> a) {
   d.other = number_of(rt::arg(a, 8));
   d.net = number_of(rt::arg(a, 9));
   d.tax = number_of(rt::arg(a, 10));
-  if (rt::arg(a, 12).is_array())
-    for (const Usual& r : rt::arg(a, 12).as_array().items())
-      if (r.is_array() && r.as_array().size() >= 2)
-        d.notes.emplace_back(text_of(r.as_array()[1]), number_of(r.as_array()[2]));
+  d.notes = account_rows_of(rt::arg(a, 12));
   PICODEARRAY(*taxtype, text_of(rt::arg(a, 1)), d.number, rows, *tax, d, method ? *method : none,
               logic_of(rt::arg(a, 13)), PurchasePosting::current().EDTPIVOUCHER);
   if (a.size() > 3) a[3] = rows_array(rows.accounts);

@@ -253,10 +253,7 @@ Usual fn_siacpost(std::span<Usual> a) {
   inv.other = number_of(rt::arg(a, 13));
   inv.due = data::accounting::date_of(rt::arg(a, 14));
   inv.cash_discount = number_of(rt::arg(a, 16));
-  if (rt::arg(a, 17).is_array())
-    for (const Usual& r : rt::arg(a, 17).as_array().items())
-      if (r.is_array() && r.as_array().size() >= 2)
-        inv.notes.emplace_back(text_of(r.as_array()[1]), number_of(r.as_array()[2]));
+  inv.notes = account_rows_of(rt::arg(a, 17));
   inv.cash_account = text_of(rt::arg(a, 18));
   inv.discount = number_of(rt::arg(a, 19));
   inv.series = text_of(rt::arg(a, 20));
