@@ -10,6 +10,7 @@
 #include "data/accounting/tables.h"
 #include "data/accounting/vntype.h"
 #include "inventory/taxset.h"
+#include "platform/runtime/expr.h"
 #include "platform/runtime/functions.h"
 #include "util/strings.h"
 
@@ -112,6 +113,9 @@ TEST_F(Lookups, NamesOfAccountsVoucherTypesAndSchedules) {
   std::vector<Usual> args{Usual("R12"), Usual()};
   EXPECT_EQ(util::trim(rt::find_function(rt::Symbol("ACCOUNTNAME"))->fn(args).str()), "ABC TRADERS");
   EXPECT_EQ(util::trim(args[1].str()), "KOTA");
+  // As a print format's text calls it.
+  EXPECT_EQ(util::trim(rt::macro_eval("AccountName(\"R12\") + SCHEDULENAME(5)").str()),
+            "ABC TRADERS                             CASH  BANK BALANCES");
 }
 
 TEST_F(Lookups, ScheduleTreesPutEachChildBeforeItsDescendantsAndTheScheduleLast) {
