@@ -1,4 +1,4 @@
-#include "accounting/purchaseline.h"
+#include "accounting/vocabulary.h"
 #include "app/startup.h"
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
@@ -22,7 +22,7 @@ void register_program_vocabulary() {
   data::accounting::register_accounting_tables();
   inventory::register_inventory_functions();
   inventory::register_stock_and_pick_functions();
-  accounting::register_purchase_line_functions();
+  accounting::register_accounting_functions();
   settings::register_settings_classes();
   ui::register_ui();
   register_startup_classes();

@@ -228,7 +228,11 @@ const std::vector<std::string>& standard_tax_codes() {
   return codes;
 }
 
-double GETREDUCEMRP(double rate) { return 100 - 100 * 100 / (100 + rate); }
+double GETREDUCEMRP(double rate) {
+  // A rate of -100 or less names no price a tax could be taken out of.
+  if (rate <= -100) return 0;
+  return 100 - 100 * 100 / (100 + rate);
+}
 
 TaxSetResult create_standard_tax_types(DBFSERVER& taxtype, DBFSERVER* accounts, const std::set<std::string>& ticked) {
   TaxSetResult r;

@@ -25,7 +25,8 @@ namespace quim::inventory {
 // The 25 codes of the set, in the order of the window's boxes.
 const std::vector<std::string>& standard_tax_codes();
 
-// The reduction of an MRP for a tax included in it: 100 - 100 x 100 / (100 + rate).
+// The reduction of an MRP for a tax included in it: 100 - 100 x 100 / (100 + rate);
+// 0 for a rate of -100 or less.
 double GETREDUCEMRP(double rate);
 
 // What one creation run did.

@@ -1,0 +1,79 @@
+#include "accounting/postingtools.h"
+
+#include <cmath>
+
+#include "data/accounting/account.h"
+#include "data/accounting/fields.h"
+#include "data/fieldspecs.h"
+#include "data/inventory/common.h"
+#include "platform/runtime/symbol.h"
+#include "util/strings.h"
+
+namespace quim::accounting {
+
+using rt::Usual;
+
+double epsilon() {
+  Usual e = data::global_setting(rt::Symbol("EPSILON"));
+  return e.is_number() && e.as_double() > 0 ? e.as_double() : 0.01;
+}
+
+data::OpenAs open_in(const char* order, data::Access access, bool optional) {
+  data::OpenAs how;
+  how.access = access;
+  how.order = Usual(order);
+  how.optional = optional;
+  how.quiet = true;
+  return how;
+}
+
+std::vector<std::string> texts_of(const Usual& v) {
+  std::vector<std::string> out;
+  if (v.is_array())
+    for (const Usual& e : v.as_array().items()) out.push_back(data::inventory::text_of(e));
+  return out;
+}
+
+std::vector<double> numbers_of(const Usual& v) {
+  std::vector<double> out;
+  if (v.is_array())
+    for (const Usual& e : v.as_array().items()) out.push_back(data::inventory::number_of(e));
+  return out;
+}
+
+std::vector<std::pair<std::string, double>> account_rows_of(const Usual& v) {
+  std::vector<std::pair<std::string, double>> out;
+  if (v.is_array())
+    for (const Usual& r : v.as_array().items())
+      if (r.is_array() && r.as_array().size() >= 2)
+        out.emplace_back(data::inventory::text_of(r.as_array()[1]), data::inventory::number_of(r.as_array()[2]));
+  return out;
+}
+
+Usual reported(const Posted& p) {
+  if (!p) data::inventory::log_line(p.reason);
+  return Usual(static_cast<bool>(p));
+}
+
+Posted post_document(Voucher v, const std::string& document) {
+  {
+    data::OpenedTable<data::accounting::ACCOUNT> a(open_in("AC_SR", data::Access::ReadOnly));
+    if (!a) return Posted::failed(document + " is not posted: the account table could not be opened. " + a.failure());
+    for (std::size_t i = 0; i < v.accounts.size() && i < v.amounts.size(); ++i) {
+      if (!significant(v.amounts[i])) continue;
+      if (util::trim(v.accounts[i]).empty() || !a->SEEK(Usual(data::accounting::padded(v.accounts[i], 7))))
+        return Posted::failed(document + " keeps its voucher: there is no account \"" + util::trim(v.accounts[i]) +
+                              "\" for " + util::trim(util::TRANS(Usual(std::fabs(v.amounts[i])), "9999999999.99")) +
+                              ".");
+    }
+  }
+  double sum = 0;
+  for (double& amount : v.amounts) {
+    amount = round2(amount);
+    sum += amount;
+  }
+  if (!v.amounts.empty()) v.amounts[0] = round2(v.amounts[0] - round2(sum));
+  return LEDGERPOST(v);
+}
+
+}  // namespace quim::accounting
