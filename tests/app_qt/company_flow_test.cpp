@@ -4,6 +4,7 @@
 #include "program_support.h"
 #include "platform/qt/grid_view.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ using namespace quim::apptest;
 // closes under the click, and nothing of the click reads its closed table
 // afterwards (no error box, nothing in the error log).
 TEST_F(Program, ADoubleClickOnACompanysRowOpensItWithoutAnError) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   QStringList errors;
   auto note_errors = [&errors] {

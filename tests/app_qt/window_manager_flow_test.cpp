@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "sample/sample.h"
+#include "support/program_sample.h"
 #include "support/window_manager.h"
 #include "transfer/session.h"
 #include "platform/os/process.h"
@@ -70,7 +71,7 @@ class UnderWindowManager : public Program {
 };
 
 TEST_F(UnderWindowManager, EveryWindowOfTheMonthsTransferComesUpFrontAndTakesTheKeyboard) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
   QStringList seen;
