@@ -349,6 +349,30 @@ inline QAction* menu_command(QMainWindow* w, const char* command) {
   return find(w->menuBar()->actions());
 }
 
+// Runs the entry of the shell's menu bar that runs `command`; the test fails
+// when the bar shows none.
+inline void choose(const char* command) {
+  QAction* a = menu_command(shell(), command);
+  ASSERT_NE(a, nullptr) << command;
+  a->trigger();
+}
+
+// Closes the boxes that are up; their titles and texts are noted as
+// "title: text".
+inline void answer_boxes(QStringList& boxes) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      boxes << box->windowTitle() + ": " + box->text();
+      box->accept();
+    } else if (w->objectName() == "TBINFOBOX" || w->objectName() == "TBERRORBOX" ||
+               w->objectName() == "TBWARNINGBOX") {
+      boxes << w->windowTitle() + ": " + box_text(w);
+      w->close();
+    }
+  }
+}
+
 // A start in an empty program folder: VX, the first company typed into its
 // form, saved, picked from the list, its system parameters saved, open.
 // `leave` ends the run from the open shell.

@@ -18,26 +18,6 @@ namespace {
 
 using namespace quim::apptest;
 
-void answer_boxes(QStringList& boxes) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible()) continue;
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      boxes << box->windowTitle() + ": " + box->text();
-      box->accept();
-    } else if (w->objectName() == "TBINFOBOX" || w->objectName() == "TBERRORBOX" ||
-               w->objectName() == "TBWARNINGBOX") {
-      boxes << w->windowTitle() + ": " + box_text(w);
-      w->close();
-    }
-  }
-}
-
-void choose(const char* command) {
-  QAction* a = menu_command(shell(), command);
-  ASSERT_NE(a, nullptr) << command;
-  a->trigger();
-}
-
 // Replaces an entry's text as a user does: all of it selected, the new text
 // typed, Tab.
 void type_over(QWidget* window, const char* field, const QString& text) {

@@ -9,12 +9,6 @@ namespace {
 
 using namespace quim::apptest;
 
-void choose(const char* command) {
-  QAction* a = menu_command(shell(), command);
-  ASSERT_NE(a, nullptr) << command;
-  a->trigger();
-}
-
 TEST_F(Program, CloseAllFromTheWindowMenuClosesTheOpenWindowsAndTheProgramGoesOn) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;

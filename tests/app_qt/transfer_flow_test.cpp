@@ -27,27 +27,6 @@ namespace {
 
 using namespace quim::apptest;
 
-// Closes the boxes that are up; their titles and texts are noted.
-void answer_boxes(QStringList& boxes) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible()) continue;
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      boxes << box->windowTitle() + ": " + box->text();
-      box->accept();
-    } else if (w->objectName() == "TBINFOBOX" || w->objectName() == "TBERRORBOX" ||
-               w->objectName() == "TBWARNINGBOX") {
-      boxes << w->windowTitle() + ": " + box_text(w);
-      w->close();
-    }
-  }
-}
-
-void choose(const char* command) {
-  QAction* a = menu_command(shell(), command);
-  ASSERT_NE(a, nullptr) << command;
-  a->trigger();
-}
-
 // Types April 2025 into a month field as a user does: the old text
 // selected and replaced, in the form the field shows (month and year, or a
 // whole date when the company keeps expiry dates as dates).
