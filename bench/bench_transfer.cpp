@@ -24,7 +24,7 @@
 #include "app/globalconst.h"
 #include "platform/dbf/table.h"
 #include "sample/sample.h"
-#include "transfer/exports.h"
+#include "transfer/orx/exports.h"
 
 namespace fs = std::filesystem;
 using namespace quim;

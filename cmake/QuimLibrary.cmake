@@ -1,8 +1,14 @@
-# quim_library(NAME folder-name DEPS ...): one static library per source folder,
-# every .cpp in the folder (not its subfolders), include root at src/.
+# quim_library(NAME [SUBDIRS dir...] DEPS ...): one static library per source
+# folder, every .cpp in the folder and in the listed subfolders (paths relative
+# to the folder; a subfolder that is a library of its own is not listed),
+# include root at src/.
 function(quim_library name)
-  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "" "DEPS;SUBDIRS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${Q_SUBDIRS})
+    file(GLOB sub_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND sources ${sub_sources})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${Q_DEPS})

@@ -17,7 +17,7 @@
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/symbol.h"
-#include "ui/selectwin.h"
+#include "ui/dialogs/selectwin.h"
 #include "util/strings.h"
 
 namespace quim::accounting {

@@ -12,7 +12,7 @@
 #include "data/accounting/grledger.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/stock/stockrules.h"
 #include "data/opened_table.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/functions.h"

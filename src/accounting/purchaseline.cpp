@@ -4,9 +4,9 @@
 
 #include "data/dbfserver.h"
 #include "data/inventory/common.h"
-#include "data/inventory/purmas.h"
-#include "data/inventory/stockrules.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/purmas.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/mrpvalues.h"
 #include "inventory/rates.h"
 #include "platform/runtime/error.h"

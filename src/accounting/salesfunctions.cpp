@@ -5,9 +5,9 @@
 
 #include "data/accounting/fields.h"
 #include "data/dbfserver.h"
-#include "data/inventory/batch.h"
 #include "data/inventory/common.h"
-#include "data/inventory/stock.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/stock.h"
 #include "inventory/taxengine.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/memvar.h"

@@ -8,7 +8,7 @@
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/taxtype.h"
 #include "data/opened_table.h"
 #include "inventory/taxengine.h"
 #include "platform/runtime/functions.h"

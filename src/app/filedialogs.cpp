@@ -7,7 +7,7 @@
 #include "platform/gui/host.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
-#include "ui/msgbox.h"
+#include "ui/dialogs/msgbox.h"
 #include "util/messages.h"
 #include "util/strings.h"
 

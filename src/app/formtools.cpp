@@ -7,7 +7,7 @@
 #include "data/fieldspecs.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
-#include "ui/datawindow.h"
+#include "ui/windows/datawindow.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/strings.h"

@@ -14,7 +14,7 @@
 
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
-#include "ui/edits.h"
+#include "ui/controls/edits.h"
 
 namespace quim::ui {
 class TBDATAWINDOW;

@@ -6,12 +6,12 @@
 #include "platform/gui/event.h"
 #include "platform/gui/text_fit.h"
 #include "settings/constants.h"
-#include "ui/dlgtemplate.h"
-#include "ui/mainmenu.h"
+#include "ui/windows/dlgtemplate.h"
+#include "ui/windows/mainmenu.h"
 #include "util/messages.h"
 #include "util/paths.h"
-#include "util/tablestate.h"
 #include "util/strings.h"
+#include "util/tablestate.h"
 
 namespace quim::app {
 

@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "ui/bitmaps.h"
-#include "ui/datawindow.h"
+#include "ui/windows/bitmaps.h"
+#include "ui/windows/datawindow.h"
 
 namespace quim::app {
 

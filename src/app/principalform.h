@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "data/dbfserver.h"
-#include "ui/form.h"
+#include "ui/forms/form.h"
 
 namespace quim::app {
 

@@ -10,8 +10,8 @@
 // program when none ever was.
 #pragma once
 
-#include "data/inventory/pcompany.h"
-#include "ui/table.h"
+#include "data/inventory/masters/pcompany.h"
+#include "ui/browse/table.h"
 
 namespace quim::app {
 

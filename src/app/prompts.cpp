@@ -7,9 +7,9 @@
 #include "data/fieldspecs.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
-#include "ui/edits.h"
-#include "ui/navigation.h"
-#include "ui/paramcontrol.h"
+#include "ui/controls/edits.h"
+#include "ui/dialogs/paramcontrol.h"
+#include "ui/windows/navigation.h"
 #include "util/strings.h"
 #include "util/tablestate.h"
 

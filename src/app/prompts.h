@@ -16,7 +16,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
-#include "ui/paramwindow.h"
+#include "ui/dialogs/paramwindow.h"
 
 namespace quim::app {
 

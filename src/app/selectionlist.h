@@ -14,7 +14,7 @@
 
 #include "platform/gui/event.h"
 #include "platform/gui/window.h"
-#include "ui/navigation.h"
+#include "ui/windows/navigation.h"
 
 namespace quim::ui {
 class TBDATAWINDOW;

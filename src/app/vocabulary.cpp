@@ -1,14 +1,15 @@
 #include "accounting/vocabulary.h"
 #include "app/startup.h"
+#include "data/accounting/registry.h"
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
-#include "data/accounting/registry.h"
 #include "data/inventory/registry.h"
-#include "inventory/vocabulary.h"
 #include "inventory/stockfunctions.h"
+#include "inventory/vocabulary.h"
 #include "settings/constants.h"
-#include "ui/setup.h"
+#include "settings/dialogs/settingsdlg.h"
+#include "ui/windows/setup.h"
 #include "util/expr_util.h"
 
 namespace quim::app {
@@ -25,6 +26,7 @@ void register_program_vocabulary() {
   accounting::register_accounting_functions();
   settings::register_settings_classes();
   ui::register_ui();
+  ui::register_settings_dialogs();
   register_startup_classes();
 }
 

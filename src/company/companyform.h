@@ -12,8 +12,8 @@
 #include "company/datafolder.h"
 #include "data/dbfserver.h"
 #include "platform/runtime/date.h"
-#include "ui/edits.h"
-#include "ui/form.h"
+#include "ui/controls/edits.h"
+#include "ui/forms/form.h"
 
 namespace quim::company {
 

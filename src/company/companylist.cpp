@@ -7,7 +7,7 @@
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/menus.h"
+#include "ui/windows/menus.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/scramble.h"

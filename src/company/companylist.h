@@ -12,7 +12,7 @@
 
 #include "company/company.h"
 #include "platform/runtime/object.h"
-#include "ui/table.h"
+#include "ui/browse/table.h"
 
 namespace quim::company {
 

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "company/company.h"
-#include "ui/lookupedit.h"
-#include "ui/table.h"
+#include "ui/browse/table.h"
+#include "ui/controls/lookupedit.h"
 
 namespace quim::company {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <optional>
 
-#include "data/inventory/batch.h"
 #include "data/inventory/common.h"
-#include "data/inventory/masterdesc.h"
-#include "data/inventory/stkloc.h"
-#include "data/inventory/stock.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/masters/masterdesc.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/stkloc.h"
+#include "data/inventory/stock/stock.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/tablewalk.h"
 #include "platform/runtime/error.h"
 #include "settings/constants.h"

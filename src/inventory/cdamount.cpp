@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "data/dbfserver.h"
-#include "data/inventory/batch.h"
 #include "data/inventory/common.h"
-#include "data/inventory/masterdesc.h"
-#include "data/inventory/purmas.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/masterdesc.h"
+#include "data/inventory/masters/purmas.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/batch.h"
 #include "inventory/mrpvalues.h"
 #include "platform/runtime/usual.h"
 #include "settings/constants.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/inventory/stockrules.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/tablewalk.h"
 
 namespace quim::inventory {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/inventory/batch.h"
+#include "data/inventory/stock/batch.h"
 #include "settings/constants.h"
 
 namespace quim::inventory {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "data/dbfserver.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/stock/stockrules.h"
 
 namespace quim::inventory {
 

@@ -42,8 +42,8 @@
 
 #include "data/dbfserver.h"
 #include "data/fieldspec.h"
-#include "ui/lookupedit.h"
-#include "ui/table.h"
+#include "ui/browse/table.h"
+#include "ui/controls/lookupedit.h"
 
 namespace quim::inventory {
 

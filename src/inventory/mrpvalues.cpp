@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/dbfserver.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/stock/stockrules.h"
 #include "util/strings.h"
 
 namespace quim::inventory {

@@ -7,21 +7,21 @@
 #include <vector>
 
 #include "data/fieldspecs.h"
-#include "data/inventory/customer.h"
-#include "data/inventory/fieldforce.h"
-#include "data/inventory/group.h"
-#include "data/inventory/masterdesc.h"
-#include "data/inventory/pdlink.h"
-#include "data/inventory/productmasters.h"
-#include "data/inventory/supplier.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/masters/fieldforce.h"
+#include "data/inventory/masters/group.h"
+#include "data/inventory/masters/masterdesc.h"
+#include "data/inventory/masters/pdlink.h"
+#include "data/inventory/masters/productmasters.h"
+#include "data/inventory/parties/customer.h"
+#include "data/inventory/parties/supplier.h"
+#include "data/inventory/stock/stockrules.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/selectwin.h"
+#include "ui/dialogs/selectwin.h"
 #include "util/server_guards.h"
-#include "util/tablestate.h"
 #include "util/strings.h"
+#include "util/tablestate.h"
 
 namespace quim::inventory {
 

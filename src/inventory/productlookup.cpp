@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "settings/constants.h"
-#include "ui/form.h"
 #include "platform/runtime/settings.h"
+#include "settings/constants.h"
+#include "ui/forms/form.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 

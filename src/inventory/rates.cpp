@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/inventory/batch.h"
 #include "data/inventory/common.h"
-#include "data/inventory/stockrules.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/linevalues.h"
 #include "settings/constants.h"
 #include "util/messages.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/inventory/stockrules.h"
+#include "data/inventory/stock/stockrules.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"

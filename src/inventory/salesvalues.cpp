@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/inventory/batch.h"
+#include "data/inventory/stock/batch.h"
 #include "inventory/linevalues.h"
 #include "inventory/taxengine.h"
 #include "settings/constants.h"

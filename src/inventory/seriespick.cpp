@@ -1,10 +1,10 @@
 #include "inventory/seriespick.h"
 
-#include "data/inventory/location.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/masters/location.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/tablewalk.h"
 #include "settings/constants.h"
-#include "ui/selectwin.h"
+#include "ui/dialogs/selectwin.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "data/inventory/stockrules.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/availability.h"
 #include "inventory/nearexpiry.h"
 #include "inventory/picklists.h"

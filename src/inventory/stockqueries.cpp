@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "data/inventory/adjhdr.h"
 #include "data/inventory/common.h"
-#include "data/inventory/fieldforce.h"
-#include "data/inventory/masterdesc.h"
-#include "data/inventory/product.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/documents/adjhdr.h"
+#include "data/inventory/masters/fieldforce.h"
+#include "data/inventory/masters/masterdesc.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/tablewalk.h"
 #include "settings/constants.h"
 #include "util/dates.h"

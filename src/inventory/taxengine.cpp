@@ -6,7 +6,7 @@
 
 #include "data/dbfserver.h"
 #include "data/inventory/common.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/mrpvalues.h"
 #include "platform/runtime/error_context.h"
 #include "settings/constants.h"

@@ -4,7 +4,7 @@
 
 #include "data/dbfserver.h"
 #include "data/inventory/common.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/taxengine.h"
 #include "platform/runtime/error.h"
 

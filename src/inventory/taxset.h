@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/dialogwindow.h"
+#include "ui/windows/dialogwindow.h"
 
 namespace quim::data {
 class DBFSERVER;

@@ -5,9 +5,9 @@
 #include "data/fieldspecs.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/runtime/transform.h"
-#include "ui/arrayserver.h"
-#include "ui/dlgtemplate.h"
-#include "ui/grid.h"
+#include "ui/grid/arrayserver.h"
+#include "ui/grid/grid.h"
+#include "ui/windows/dlgtemplate.h"
 #include "util/strings.h"
 
 namespace quim::inventory {

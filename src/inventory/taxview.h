@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "inventory/taxengine.h"
-#include "ui/dialogwindow.h"
+#include "ui/windows/dialogwindow.h"
 
 namespace quim::inventory {
 

@@ -1,7 +1,7 @@
 #include "inventory/vatcalculator.h"
 
-#include "data/inventory/crdrdtl.h"
-#include "data/inventory/stock.h"
+#include "data/inventory/documents/crdrdtl.h"
+#include "data/inventory/stock/stock.h"
 #include "util/messages.h"
 #include "util/notelines.h"
 

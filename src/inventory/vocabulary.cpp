@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "data/inventory/stockrules.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/linevalues.h"
 #include "inventory/quantities.h"
 #include "inventory/rates.h"

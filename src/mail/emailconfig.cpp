@@ -2,8 +2,8 @@
 
 #include "mail/mailsettings.h"
 #include "platform/gui/dialog_template.h"
-#include "ui/dlgtemplate.h"
-#include "ui/param_boxes.h"
+#include "ui/dialogs/param_boxes.h"
+#include "ui/windows/dlgtemplate.h"
 #include "util/strings.h"
 
 #include <utility>

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/dialogwindow.h"
+#include "ui/windows/dialogwindow.h"
 
 namespace quim::mail {
 

@@ -13,7 +13,7 @@
 
 #include "mail/mailsettings.h"
 #include "platform/net/smtp.h"
-#include "ui/dialogwindow.h"
+#include "ui/windows/dialogwindow.h"
 
 namespace quim::mail {
 

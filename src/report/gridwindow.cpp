@@ -6,9 +6,9 @@
 #include "report/column.h"
 #include "report/report.h"
 #include "report/tbarray.h"
-#include "ui/dlgtemplate.h"
-#include "ui/gridcolour.h"
-#include "ui/gridwindows.h"
+#include "ui/grid/gridcolour.h"
+#include "ui/grid/gridwindows.h"
+#include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
 
 namespace quim::report {

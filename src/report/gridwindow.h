@@ -11,9 +11,9 @@
 #pragma once
 #include <string>
 
-#include "ui/arrayserver.h"
-#include "ui/datawindow.h"
-#include "ui/grid.h"
+#include "ui/grid/arrayserver.h"
+#include "ui/grid/grid.h"
+#include "ui/windows/datawindow.h"
 
 namespace quim::report {
 

@@ -8,9 +8,9 @@
 #include "platform/gui/host.h"
 #include "report/device.h"
 #include "report/services.h"
-#include "ui/dialogwindow.h"
-#include "ui/dlgtemplate.h"
-#include "ui/richedit.h"
+#include "ui/controls/richedit.h"
+#include "ui/windows/dialogwindow.h"
+#include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
 #include "util/paths.h"
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "ui/datawindow.h"
+#include "ui/windows/datawindow.h"
 
 namespace quim::report {
 

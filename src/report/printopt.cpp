@@ -4,8 +4,8 @@
 #include "report/drawn.h"
 #include "report/report.h"
 #include "report/screen.h"
-#include "ui/dlgtemplate.h"
-#include "ui/edits.h"
+#include "ui/controls/edits.h"
+#include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
 
 namespace quim::report {

@@ -3,7 +3,7 @@
 // printed on the printer chosen for the report.
 #pragma once
 
-#include "ui/dialogwindow.h"
+#include "ui/windows/dialogwindow.h"
 
 namespace quim::report {
 

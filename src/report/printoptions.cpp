@@ -6,9 +6,9 @@
 #include "report/report.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
-#include "ui/dlgtemplate.h"
-#include "ui/edits.h"
-#include "ui/pickedits.h"
+#include "ui/controls/edits.h"
+#include "ui/controls/pickedits.h"
+#include "ui/windows/dlgtemplate.h"
 
 namespace quim::report {
 

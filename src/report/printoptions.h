@@ -5,7 +5,7 @@
 // Quit writes nothing.
 #pragma once
 
-#include "ui/dialogwindow.h"
+#include "ui/windows/dialogwindow.h"
 
 namespace quim::report {
 

@@ -12,9 +12,9 @@
 #include "report/preview.h"
 #include "report/services.h"
 #include "settings/constants.h"
-#include "ui/datawindow.h"
-#include "ui/paramwindow.h"
-#include "ui/waitwin.h"
+#include "ui/dialogs/paramwindow.h"
+#include "ui/dialogs/waitwin.h"
+#include "ui/windows/datawindow.h"
 #include "util/messages.h"
 #include "util/savedparams.h"
 

@@ -4,7 +4,7 @@
 
 #include "report/report.h"
 #include "report/services.h"
-#include "ui/gridcolour.h"
+#include "ui/grid/gridcolour.h"
 #include "util/messages.h"
 
 namespace quim::report {

@@ -12,9 +12,9 @@
 #include "report/preview.h"
 #include "report/report.h"
 #include "report/services.h"
-#include "ui/paramwindow.h"
-#include "ui/sizing.h"
-#include "ui/waitwin.h"
+#include "ui/dialogs/paramwindow.h"
+#include "ui/dialogs/waitwin.h"
+#include "ui/windows/sizing.h"
 #include "util/messages.h"
 #include "util/paths.h"
 

@@ -9,8 +9,8 @@
 #include "report/printopt.h"
 #include "report/redirect.h"
 #include "report/report.h"
-#include "ui/inputbox.h"
-#include "ui/sizing.h"
+#include "ui/dialogs/inputbox.h"
+#include "ui/windows/sizing.h"
 #include "util/messages.h"
 
 namespace quim::report {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "report/pages.h"
-#include "ui/datawindow.h"
+#include "ui/windows/datawindow.h"
 
 namespace quim::gui {
 class PageCanvas;

@@ -15,7 +15,7 @@
 #include "platform/gui/window.h"
 #include "platform/runtime/object.h"
 #include "transfer/menus.h"
-#include "ui/dialogwindow.h"
+#include "ui/windows/dialogwindow.h"
 
 namespace quim::transfer {
 

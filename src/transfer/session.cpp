@@ -1,10 +1,10 @@
 #include "transfer/session.h"
 
+#include "data/fieldspecs.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
-#include "data/fieldspecs.h"
 #include "settings/constants.h"
-#include "ui/smallcontrols.h"
+#include "ui/controls/smallcontrols.h"
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/strings.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/inventory/batch.h"
-#include "data/inventory/purmas.h"
-#include "data/inventory/taxtype.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/masters/purmas.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/stockrules.h"
 #include "data_inventory/inventory_support.h"
 #include "platform/runtime/functions.h"
 

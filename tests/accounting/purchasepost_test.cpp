@@ -5,8 +5,8 @@
 
 #include "accounting/ledger_support.h"
 #include "accounting/purchasepost.h"
-#include "data/inventory/purmas.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/purmas.h"
+#include "data/inventory/masters/taxtype.h"
 #include "inventory/taxengine.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "accounting/salesfunctions.h"
-#include "data/inventory/batch.h"
-#include "data/inventory/stock.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/stock.h"
 #include "inventory/taxengine.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/memvar.h"

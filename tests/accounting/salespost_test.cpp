@@ -5,7 +5,7 @@
 
 #include "accounting/ledger_support.h"
 #include "accounting/salespost.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/taxtype.h"
 #include "inventory/taxengine.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/passworddlg.h"
+#include "ui/dialogs/passworddlg.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/tablestate.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "data/dbfcreate.h"
+#include "data/inventory/masters/pcompany.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/stock/stock.h"
 #include "data/nodetable.h"
-#include "data/inventory/pcompany.h"
-#include "data/inventory/product.h"
-#include "data/inventory/stock.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"

@@ -15,7 +15,7 @@
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/paramwindow.h"
+#include "ui/dialogs/paramwindow.h"
 #include "util/scramble.h"
 #include "util/strings.h"
 #include "util/tablestate.h"

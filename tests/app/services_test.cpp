@@ -25,8 +25,8 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/progresswin.h"
-#include "ui/selectwin.h"
+#include "ui/dialogs/progresswin.h"
+#include "ui/dialogs/selectwin.h"
 #include "util/messages.h"
 
 #include "support/temp_dir.h"

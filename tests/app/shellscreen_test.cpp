@@ -6,7 +6,7 @@
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
 #include "settings/constants.h"
-#include "ui/bitmaps.h"
+#include "ui/windows/bitmaps.h"
 
 namespace {
 

@@ -18,16 +18,16 @@
 #include "platform/gui/driver.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/datawindow.h"
-#include "ui/dlgtemplate.h"
-#include "ui/edits.h"
-#include "ui/inputbox.h"
+#include "ui/controls/edits.h"
+#include "ui/dialogs/inputbox.h"
+#include "ui/windows/datawindow.h"
+#include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/winsize.h"
 
-#include "support/template_places.h"
 #include "support/temp_dir.h"
+#include "support/template_places.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/datawindow.h"
-#include "ui/edits.h"
-#include "ui/paramwindow.h"
+#include "ui/controls/edits.h"
+#include "ui/dialogs/paramwindow.h"
+#include "ui/windows/datawindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
 

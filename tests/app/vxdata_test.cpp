@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "data/dbfcreate.h"
-#include "data/inventory/purmas.h"
+#include "data/inventory/masters/purmas.h"
 #include "data/inventory/registry.h"
 
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QAbstractItemView>
 
 #include "app/mainwindow.h"
-#include "data/inventory/group.h"
+#include "data/inventory/masters/group.h"
 #include "data_inventory/inventory_support.h"
 #include "invreport/groupstock.h"
 #include "program_support.h"

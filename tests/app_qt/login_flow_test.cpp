@@ -4,7 +4,7 @@
 // by name, as the start-up and the menus do.
 #include "app/mainwindow.h"
 #include "app_qt/program_support.h"
-#include "data/inventory/usertables.h"
+#include "data/inventory/masters/usertables.h"
 #include "sample/sample.h"
 #include "support/program_sample.h"
 

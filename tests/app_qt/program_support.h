@@ -45,9 +45,9 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "settings/dialogs/settingsdlg.h"
 #include "settings/params.h"
-#include "ui/settingsdlg.h"
-#include "ui/splash.h"
+#include "ui/dialogs/splash.h"
 #include "util/paths.h"
 #include "util/strings.h"
 

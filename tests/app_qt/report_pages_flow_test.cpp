@@ -24,7 +24,7 @@
 #include "report/drawn.h"
 #include "report/screen.h"
 #include "report/stocklist.h"
-#include "ui/paramwindow.h"
+#include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
 
 #include "platform/os/file_io.h"

@@ -11,7 +11,7 @@
 
 #include "app/main/qt_services.h"
 #include "platform/qt/page_printer.h"
-#include "ui/richedit.h"
+#include "ui/controls/richedit.h"
 
 #include "support/qt_app.h"
 #include "support/temp_dir.h"

@@ -10,11 +10,11 @@
 #include <map>
 #include <sstream>
 
-#include "program_support.h"
 #include "app/mainwindow.h"
-#include "ui/praxconstdlg.h"
 #include "data/dbfcreate.h"
-#include "data/inventory/usertables.h"
+#include "data/inventory/masters/usertables.h"
+#include "program_support.h"
+#include "settings/dialogs/praxconstdlg.h"
 #include "util/savedparams.h"
 #include "util/tablestate.h"
 

@@ -8,13 +8,13 @@
 #include "app_qt/program_support.h"
 #include "platform/qt/grid_view.h"
 #include <QScrollBar>
+#include "data/inventory/stock/cstock.h"
 #include "platform/archive/zip.h"
+#include "platform/os/process.h"
 #include "sample/sample.h"
 #include "support/program_sample.h"
 #include "transfer/session.h"
-#include "data/inventory/cstock.h"
 #include "util/scramble.h"
-#include "platform/os/process.h"
 #include <fstream>
 #include <optional>
 #include <iterator>

@@ -3,10 +3,10 @@
 // take the menu rights from, saved, and listed.
 #include <QComboBox>
 
-#include "app/command_dispatch.h"
 #include "app/mainwindow.h"
 #include "app_qt/program_support.h"
-#include "data/inventory/usertables.h"
+#include "commands/command_dispatch.h"
+#include "data/inventory/masters/usertables.h"
 #include "platform/qt/grid_view.h"
 #include "sample/sample.h"
 #include "support/program_sample.h"

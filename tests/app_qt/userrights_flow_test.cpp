@@ -4,13 +4,13 @@
 // barred, and the main menu built for that user shows it greyed.
 #include <QComboBox>
 
-#include "app/login.h"
 #include "app/mainwindow.h"
 #include "app_qt/program_support.h"
-#include "data/inventory/usertables.h"
+#include "data/inventory/masters/usertables.h"
 #include "platform/gui/event_fault.h"
 #include "sample/sample.h"
 #include "support/program_sample.h"
+#include "users/login.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "app_qt/program_support.h"
-#include "transfer/vendra.h"
 #include "transfer/transfer_support.h"
+#include "transfer/vendra/vendra.h"
 #include "transfer/vendra_support.h"
 
 namespace {

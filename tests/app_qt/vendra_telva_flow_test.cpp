@@ -7,7 +7,7 @@
 #include "app_qt/program_support.h"
 #include "platform/archive/zip.h"
 #include "platform/runtime/settings.h"
-#include "transfer/vendra.h"
+#include "transfer/vendra/vendra.h"
 #include "transfer/vendra_text_support.h"
 #include "util/scramble.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/adjhdr.h"
-#include "data/inventory/masterdesc.h"
-#include "data/inventory/svhdr.h"
+#include "data/inventory/documents/adjhdr.h"
+#include "data/inventory/documents/svhdr.h"
+#include "data/inventory/masters/masterdesc.h"
 #include "data_inventory/inventory_support.h"
 #include "util/strings.h"
 

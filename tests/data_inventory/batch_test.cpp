@@ -1,4 +1,4 @@
-#include "data/inventory/batch.h"
+#include "data/inventory/stock/batch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/crdrarray.h"
-#include "data/inventory/exbatch.h"
-#include "data/inventory/product.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/stock/crdrarray.h"
+#include "data/inventory/stock/exbatch.h"
 #include "data_inventory/inventory_support.h"
 #include "data_inventory/other_station.h"
 #include "util/strings.h"

@@ -5,7 +5,7 @@
 
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
-#include "data/inventory/discount.h"
+#include "data/inventory/masters/discount.h"
 #include "util/messages.h"
 
 #include "master_fixture.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/cashdtl.h"
-#include "data/inventory/crdrhdr.h"
-#include "data/inventory/customer.h"
-#include "data/inventory/invhdr.h"
-#include "data/inventory/pinvhdr.h"
-#include "data/inventory/supplier.h"
+#include "data/inventory/documents/cashdtl.h"
+#include "data/inventory/documents/crdrhdr.h"
+#include "data/inventory/documents/invhdr.h"
+#include "data/inventory/documents/pinvhdr.h"
+#include "data/inventory/parties/customer.h"
+#include "data/inventory/parties/supplier.h"
 #include "data_inventory/inventory_support.h"
 #include "platform/runtime/symbol.h"
 #include "settings/vxconst.h"

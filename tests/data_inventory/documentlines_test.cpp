@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "data/dbfcheck.h"
-#include "data/inventory/chlndtl.h"
 #include "data/inventory/common.h"
-#include "data/inventory/crdrdtl.h"
-#include "data/inventory/packing.h"
-#include "data/inventory/receipts.h"
+#include "data/inventory/documents/chlndtl.h"
+#include "data/inventory/documents/crdrdtl.h"
+#include "data/inventory/documents/packing.h"
+#include "data/inventory/parties/receipts.h"
 #include "data_inventory/inventory_support.h"
-#include "util/notelines.h"
 #include "data_inventory/other_station.h"
 #include "platform/runtime/symbol.h"
+#include "util/notelines.h"
 #include "util/strings.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
-#include "data/inventory/exportcopy.h"
+#include "data/inventory/exports/exportcopy.h"
 #include "platform/runtime/settings.h"
 #include "support/temp_dir.h"
 

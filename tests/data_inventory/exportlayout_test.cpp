@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/exportcopy.h"
+#include "data/inventory/exports/exportcopy.h"
 #include "data_inventory/export_support.h"
 #include "settings/constants.h"
 

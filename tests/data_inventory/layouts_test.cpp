@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/cstock.h"
-#include "data/inventory/expmsg.h"
+#include "data/inventory/masters/expmsg.h"
+#include "data/inventory/stock/cstock.h"
 #include "data_inventory/inventory_support.h"
 #include "support/file_bytes.h"
 #include "util/strings.h"

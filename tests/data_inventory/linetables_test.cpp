@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/cfddtl.h"
-#include "data/inventory/group.h"
-#include "data/inventory/cstock.h"
-#include "data/inventory/expmsg.h"
-#include "data/inventory/imcsv.h"
-#include "data/inventory/invdtl.h"
-#include "data/inventory/pdlink.h"
-#include "data/inventory/product.h"
+#include "data/inventory/documents/cfddtl.h"
+#include "data/inventory/documents/invdtl.h"
+#include "data/inventory/masters/expmsg.h"
+#include "data/inventory/masters/group.h"
+#include "data/inventory/masters/imcsv.h"
+#include "data/inventory/masters/pdlink.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/stock/cstock.h"
 #include "data_inventory/inventory_support.h"
 #include "platform/runtime/expr.h"
 #include "util/strings.h"

@@ -10,7 +10,7 @@
 
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
-#include "data/inventory/mastertables.h"
+#include "data/inventory/masters/mastertables.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 

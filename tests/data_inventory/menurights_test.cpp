@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/dbfcreate.h"
-#include "data/inventory/usertables.h"
+#include "data/inventory/masters/usertables.h"
 #include "util/messages.h"
 #include "util/scramble.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/location.h"
-#include "data/inventory/masterdesc.h"
-#include "data/inventory/note.h"
-#include "data/inventory/ssaledtl.h"
-#include "data/inventory/sthist.h"
+#include "data/inventory/documents/note.h"
+#include "data/inventory/masters/location.h"
+#include "data/inventory/masters/masterdesc.h"
+#include "data/inventory/stock/ssaledtl.h"
+#include "data/inventory/stock/sthist.h"
 #include "data_inventory/inventory_support.h"
 #include "data_inventory/other_station.h"
 #include "util/strings.h"

@@ -1,4 +1,4 @@
-#include "data/inventory/orderforms.h"
+#include "data/inventory/documents/orderforms.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/masterdesc.h"
+#include "data/inventory/masters/masterdesc.h"
 #include "data_inventory/inventory_support.h"
 #include "data_inventory/other_station.h"
 #include "platform/runtime/date.h"

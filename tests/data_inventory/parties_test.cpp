@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/customer.h"
-#include "data/inventory/supplier.h"
+#include "data/inventory/parties/customer.h"
+#include "data/inventory/parties/supplier.h"
 #include "data_inventory/inventory_support.h"
 #include "util/strings.h"
 

@@ -1,4 +1,4 @@
-#include "data/inventory/product.h"
+#include "data/inventory/masters/product.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/group.h"
+#include "data/inventory/masters/group.h"
 #include "data_inventory/inventory_support.h"
 #include "util/strings.h"
 

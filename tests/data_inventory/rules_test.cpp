@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "data/fieldspecs.h"
-#include "data/inventory/invoicelock.h"
-#include "data/inventory/itemrates.h"
-#include "data/inventory/scheme.h"
+#include "data/inventory/masters/invoicelock.h"
+#include "data/inventory/masters/itemrates.h"
+#include "data/inventory/masters/scheme.h"
 #include "util/messages.h"
 
 #include "master_fixture.h"

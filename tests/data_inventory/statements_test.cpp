@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/formhdr.h"
-#include "data/inventory/location.h"
-#include "data/inventory/masterdesc.h"
-#include "data/inventory/smthdr.h"
-#include "data/inventory/stkloc.h"
+#include "data/inventory/documents/formhdr.h"
+#include "data/inventory/masters/location.h"
+#include "data/inventory/masters/masterdesc.h"
+#include "data/inventory/parties/smthdr.h"
+#include "data/inventory/stock/stkloc.h"
 #include "data_inventory/inventory_support.h"
 #include "util/strings.h"
 

@@ -1,4 +1,4 @@
-#include "data/inventory/stock.h"
+#include "data/inventory/stock/stock.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/batch.h"
-#include "data/inventory/crdrarray.h"
-#include "data/inventory/product.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/crdrarray.h"
+#include "data/inventory/stock/stockrules.h"
+#include "data_inventory/inventory_support.h"
+#include "data_inventory/other_station.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/memvar.h"
-#include "data_inventory/inventory_support.h"
-#include "data_inventory/other_station.h"
-#include "support/file_bytes.h"
-#include "util/strings.h"
-#include "util/messages.h"
-#include "settings/sysconst.h"
 #include "settings/constants.h"
+#include "settings/sysconst.h"
+#include "support/file_bytes.h"
+#include "util/messages.h"
+#include "util/strings.h"
 
 namespace {
 

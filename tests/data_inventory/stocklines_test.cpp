@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/product.h"
-#include "data/inventory/stock.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/stock.h"
 #include "data_inventory/inventory_support.h"
 #include "data_inventory/other_station.h"
 #include "support/file_bytes.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/group.h"
-#include "data/inventory/product.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/group.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/masters/taxtype.h"
 #include "data_inventory/inventory_support.h"
 #include "support/file_bytes.h"
 #include "util/strings.h"

@@ -1,4 +1,4 @@
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/taxtype.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

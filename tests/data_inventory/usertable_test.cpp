@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "data/dbfcreate.h"
-#include "data/inventory/usertables.h"
+#include "data/inventory/masters/usertables.h"
 #include "util/messages.h"
 #include "util/scramble.h"
 #include "util/strings.h"

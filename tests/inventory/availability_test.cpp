@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/inventory/orderforms.h"
-#include "data/inventory/stkloc.h"
+#include "data/inventory/documents/orderforms.h"
+#include "data/inventory/stock/stkloc.h"
 #include "util/messages.h"
 #include "util/strings.h"
 

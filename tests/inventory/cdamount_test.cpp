@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/batch.h"
-#include "data/inventory/purmas.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/purmas.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/batch.h"
 #include "data_inventory/inventory_support.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The stock of batches per location: the rebuild from batches, movements and
 // transfers, the placing of unplaced batches, and moves between locations.
-#include "data/inventory/locstock.h"
+#include "data/inventory/stock/locstock.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "data/inventory/stkloc.h"
+#include "data/inventory/stock/stkloc.h"
 #include "util/strings.h"
 
 #include "stock_company.h"

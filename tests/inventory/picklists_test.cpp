@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "data/inventory/customer.h"
-#include "data/inventory/fieldforce.h"
-#include "data/inventory/group.h"
-#include "data/inventory/location.h"
-#include "data/inventory/pdlink.h"
-#include "data/inventory/productmasters.h"
-#include "data/inventory/supplier.h"
+#include "data/inventory/masters/fieldforce.h"
+#include "data/inventory/masters/group.h"
+#include "data/inventory/masters/location.h"
+#include "data/inventory/masters/pdlink.h"
+#include "data/inventory/masters/productmasters.h"
+#include "data/inventory/parties/customer.h"
+#include "data/inventory/parties/supplier.h"
 #include "inventory/seriespick.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
-#include "ui/selectwin.h"
+#include "ui/dialogs/selectwin.h"
 #include "util/strings.h"
 
 #include "inventory/stock_company.h"

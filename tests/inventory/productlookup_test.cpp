@@ -8,8 +8,8 @@
 #include <string>
 
 #include "data/dbfcreate.h"
-#include "data/inventory/batch.h"
-#include "data/inventory/product.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/stock/batch.h"
 #include "data/nodetable.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/inventory/batch.h"
-#include "data/inventory/crdrdtl.h"
-#include "data/inventory/product.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/documents/crdrdtl.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/batch.h"
 #include "data_inventory/global_settings.h"
 #include "data_inventory/inventory_support.h"
 #include "inventory/linevalues.h"

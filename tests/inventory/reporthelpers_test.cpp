@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/note.h"
-#include "data/inventory/productmasters.h"
+#include "data/inventory/documents/note.h"
+#include "data/inventory/masters/productmasters.h"
 #include "data_inventory/inventory_support.h"
 #include "inventory/vocabulary.h"
 #include "platform/runtime/expr.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "app/globalconst.h"
-#include "data/inventory/batch.h"
-#include "data/inventory/product.h"
-#include "data/inventory/stock.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/stock.h"
 #include "settings/constants.h"
 #include "util/dates.h"
 

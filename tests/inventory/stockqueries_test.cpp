@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "data/inventory/adjhdr.h"
-#include "data/inventory/fieldforce.h"
-#include "data/inventory/group.h"
-#include "data/inventory/productmasters.h"
+#include "data/inventory/documents/adjhdr.h"
+#include "data/inventory/masters/fieldforce.h"
+#include "data/inventory/masters/group.h"
+#include "data/inventory/masters/productmasters.h"
+#include "data/inventory/stock/stockrules.h"
 #include "inventory/nearexpiry.h"
 #include "inventory/stockfunctions.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/memvar.h"
-#include "data/inventory/stockrules.h"
 #include "util/messages.h"
 #include "util/strings.h"
 

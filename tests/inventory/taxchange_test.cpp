@@ -12,7 +12,7 @@
 #include "app/globalconst.h"
 #include "data/dbfcheck.h"
 #include "data/inventory/common.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/taxtype.h"
 #include "data_inventory/inventory_support.h"
 #include "platform/gui/host.h"
 #include "settings/sysconst.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "data/inventory/batch.h"
-#include "data/inventory/stockrules.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/stockrules.h"
 #include "data_inventory/inventory_support.h"
 #include "inventory/mrpvalues.h"
 #include "util/messages.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/inventory/common.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/taxtype.h"
 #include "data_inventory/inventory_support.h"
 #include "platform/gui/host.h"
 #include "util/strings.h"

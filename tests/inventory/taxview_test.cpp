@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/host.h"
-#include "ui/arrayserver.h"
-#include "ui/grid.h"
+#include "ui/grid/arrayserver.h"
+#include "ui/grid/grid.h"
 
 namespace {
 

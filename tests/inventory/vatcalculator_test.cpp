@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "data/inventory/batch.h"
-#include "data/inventory/crdrdtl.h"
-#include "data/inventory/crdrhdr.h"
-#include "data/inventory/stock.h"
-#include "data/inventory/stockrules.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/documents/cashdtl.h"
+#include "data/inventory/documents/crdrdtl.h"
+#include "data/inventory/documents/crdrhdr.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/stock.h"
+#include "data/inventory/stock/stockrules.h"
 #include "data/settings_vatinv.h"
-#include "data/inventory/cashdtl.h"
 #include "data_inventory/inventory_support.h"
 
 namespace {

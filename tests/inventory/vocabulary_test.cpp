@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/inventory/batch.h"
-#include "data/inventory/stock.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/stock.h"
 #include "data_inventory/global_settings.h"
 #include "data_inventory/inventory_support.h"
 #include "inventory/linevalues.h"

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "data/inventory/group.h"
-#include "data/inventory/location.h"
-#include "data/inventory/productmasters.h"
+#include "data/inventory/masters/group.h"
+#include "data/inventory/masters/location.h"
+#include "data/inventory/masters/productmasters.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
-#include "ui/selectwin.h"
+#include "ui/dialogs/selectwin.h"
 #include "util/strings.h"
 
 #include "inventory/stock_company.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "data/inventory/group.h"
+#include "data/inventory/masters/group.h"
 #include "inventory/tablewalk.h"
 #include "invreport/invreport.h"
-#include "ui/paramwindow.h"
+#include "ui/dialogs/paramwindow.h"
 
 namespace quim::test {
 

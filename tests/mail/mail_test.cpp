@@ -18,7 +18,7 @@
 #include "platform/os/file_io.h"
 #include "platform/runtime/settings.h"
 #include "settings/secret.h"
-#include "ui/control_services.h"
+#include "ui/windows/control_services.h"
 #include "util/tablestate.h"
 
 #include "support/fault_loop.h"

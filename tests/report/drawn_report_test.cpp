@@ -15,7 +15,7 @@
 #include "report/redirect.h"
 #include "report/screen.h"
 #include "report_support.h"
-#include "ui/paramwindow.h"
+#include "ui/dialogs/paramwindow.h"
 
 namespace {
 

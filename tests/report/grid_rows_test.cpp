@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report_support.h"
-#include "ui/gridcolour.h"
+#include "ui/grid/gridcolour.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "report_support.h"
 #include "settings/constants.h"
 #include "support/global_standin.h"
-#include "ui/edits.h"
-#include "ui/pickedits.h"
+#include "ui/controls/edits.h"
+#include "ui/controls/pickedits.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/gui/driver.h"
 #include "report/preview.h"
 #include "report_support.h"
-#include "ui/paramwindow.h"
-#include "ui/waitwin.h"
+#include "ui/dialogs/paramwindow.h"
+#include "ui/dialogs/waitwin.h"
 
 namespace {
 

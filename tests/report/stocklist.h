@@ -8,7 +8,7 @@
 
 #include "data/fieldspecs.h"
 #include "report/report.h"
-#include "ui/paramwindow.h"
+#include "ui/dialogs/paramwindow.h"
 
 namespace quim::test {
 

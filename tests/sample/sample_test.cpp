@@ -22,7 +22,7 @@
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
 #include "data/inventory/registry.h"
-#include "data/inventory/stockrules.h"
+#include "data/inventory/stock/stockrules.h"
 #include "data/settings_store.h"
 #include "platform/dbf/table.h"
 #include "platform/runtime/memvar.h"

@@ -2,12 +2,12 @@
 // master groups, customers, suppliers, the sales force and the series.
 #pragma once
 
-#include "data/inventory/customer.h"
-#include "data/inventory/fieldforce.h"
-#include "data/inventory/group.h"
-#include "data/inventory/location.h"
-#include "data/inventory/pdlink.h"
-#include "data/inventory/supplier.h"
+#include "data/inventory/masters/fieldforce.h"
+#include "data/inventory/masters/group.h"
+#include "data/inventory/masters/location.h"
+#include "data/inventory/masters/pdlink.h"
+#include "data/inventory/parties/customer.h"
+#include "data/inventory/parties/supplier.h"
 
 #include "inventory/stock_company.h"
 

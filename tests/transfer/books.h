@@ -10,19 +10,19 @@
 //   customers  C001, C002 (C009 only on a document)
 #pragma once
 
-#include "data/inventory/batch.h"
-#include "data/inventory/crdrdtl.h"
-#include "data/inventory/crdrhdr.h"
-#include "data/inventory/cstock.h"
-#include "data/inventory/customer.h"
-#include "data/inventory/group.h"
-#include "data/inventory/invhdr.h"
-#include "data/inventory/pinvhdr.h"
-#include "data/inventory/product.h"
-#include "data/inventory/purmas.h"
-#include "data/inventory/stock.h"
-#include "data/inventory/supplier.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/documents/crdrdtl.h"
+#include "data/inventory/documents/crdrhdr.h"
+#include "data/inventory/documents/invhdr.h"
+#include "data/inventory/documents/pinvhdr.h"
+#include "data/inventory/masters/group.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/masters/purmas.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/parties/customer.h"
+#include "data/inventory/parties/supplier.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/cstock.h"
+#include "data/inventory/stock/stock.h"
 #include "transfer/transfer_support.h"
 
 namespace quim::test {

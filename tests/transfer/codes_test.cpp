@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "transfer/books.h"
-#include "transfer/exports.h"
+#include "transfer/orx/exports.h"
 
 namespace {
 

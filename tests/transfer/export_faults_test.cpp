@@ -11,8 +11,8 @@
 #include "platform/os/file_io.h"
 #include "support/fault_loop.h"
 #include "transfer/books.h"
-#include "transfer/exports.h"
-#include "transfer/textfiles.h"
+#include "transfer/orx/exports.h"
+#include "transfer/telva/textfiles.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the months typed and the periods the export windows start from.
 #include <gtest/gtest.h>
 
-#include "transfer/exports.h"
-#include "transfer/exportwin.h"
-#include "transfer/naming.h"
+#include "transfer/orx/exports.h"
+#include "transfer/orx/exportwin.h"
+#include "transfer/orx/naming.h"
 #include "transfer/session.h"
 
 namespace {

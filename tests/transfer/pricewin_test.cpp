@@ -7,7 +7,7 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "transfer/books.h"
-#include "transfer/pricewin.h"
+#include "transfer/orx/pricewin.h"
 #include "util/messages.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "data/fieldspecs.h"
 #include "transfer/books.h"
-#include "transfer/exports.h"
+#include "transfer/orx/exports.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/dbfcreate.h"
 
 #include "transfer/books.h"
-#include "transfer/exports.h"
+#include "transfer/orx/exports.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/dbf/table.h"
 #include "sample/sample.h"
 #include "support/program_sample.h"
-#include "transfer/exports.h"
+#include "transfer/orx/exports.h"
 #include "transfer/transfer_support.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/usual.h"
 #include "support/temp_dir.h"
-#include "transfer/exports.h"
-#include "transfer/tables.h"
+#include "transfer/orx/exports.h"
+#include "transfer/orx/tables.h"
 
 namespace quim::test {
 

@@ -11,9 +11,9 @@
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "settings/secret.h"
-#include "transfer/naming.h"
-#include "transfer/tables.h"
-#include "transfer/vendra.h"
+#include "transfer/orx/naming.h"
+#include "transfer/orx/tables.h"
+#include "transfer/vendra/vendra.h"
 #include "util/memfile.h"
 
 #include "transfer_support.h"

@@ -8,7 +8,7 @@
 
 #include "platform/archive/zip.h"
 #include "platform/sql/odbc.h"
-#include "transfer/textexport.h"
+#include "transfer/telva/textexport.h"
 #include "vendra_support.h"
 
 namespace quim::test {

@@ -1,7 +1,7 @@
 // The Vendra source's TELVA window driven without a display: opened by the
 // Vendra menu's commands, its settings shared with the sales window, and
 // its exports against the SQLite ODBC data source.
-#include "transfer/vendratelvawin.h"
+#include "transfer/vendra/vendratelvawin.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // real ODBC source (the SQLite ODBC driver on a file the test writes),
 // packed by the archive library and read back from the archive byte for
 // byte.
-#include "transfer/vendratext.h"
+#include "transfer/vendra/vendratext.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 #include "settings/secret.h"
 #include "settings/sysconst.h"
 #include "transfer/commands.h"
+#include "transfer/orx/viewer.h"
 #include "transfer/session.h"
-#include "transfer/vendrawin.h"
-#include "transfer/viewer.h"
-#include "ui/edits.h"
+#include "transfer/vendra/vendrawin.h"
+#include "ui/controls/edits.h"
 #include "util/messages.h"
 #include "util/paths.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "transfer/books.h"
-#include "transfer/exports.h"
+#include "transfer/orx/exports.h"
 
 namespace {
 

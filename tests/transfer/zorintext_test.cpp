@@ -10,17 +10,17 @@
 #include <iterator>
 #include <map>
 
-#include "data/inventory/batch.h"
-#include "data/inventory/cstock.h"
-#include "data/inventory/customer.h"
-#include "data/inventory/group.h"
-#include "data/inventory/product.h"
-#include "data/inventory/supplier.h"
-#include "data/inventory/taxtype.h"
+#include "data/inventory/masters/group.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/parties/customer.h"
+#include "data/inventory/parties/supplier.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/cstock.h"
 #include "transfer/sourcetable.h"
-#include "transfer/telvaview.h"
+#include "transfer/telva/telvaview.h"
+#include "transfer/telva/zorintext.h"
 #include "transfer/transfer_support.h"
-#include "transfer/zorintext.h"
 #include "util/scramble.h"
 
 namespace {

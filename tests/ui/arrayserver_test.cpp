@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/runtime/expr.h"
-#include "ui/arrayserver.h"
-#include "ui/grid.h"
+#include "ui/grid/arrayserver.h"
+#include "ui/grid/grid.h"
 
 #include "ui/grid_test_support.h"
 

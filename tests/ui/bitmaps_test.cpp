@@ -1,4 +1,4 @@
-#include "ui/bitmaps.h"
+#include "ui/windows/bitmaps.h"
 
 #include <gtest/gtest.h>
 

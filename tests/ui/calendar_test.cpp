@@ -1,11 +1,11 @@
-#include "ui/calendar.h"
+#include "ui/controls/calendar.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
-#include "ui/pickedits.h"
+#include "ui/controls/pickedits.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The services that windows built at run time and stored call-backs reach
 // by name on any control, list and menu: filling and choosing items, showing
 // and hiding, radio groups bound to their buttons, and a menu's command test.
-#include "ui/control_services.h"
+#include "ui/windows/control_services.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/gui/menu.h"
-#include "ui/arrayserver.h"
-#include "ui/edits.h"
-#include "ui/paramwindow.h"
-#include "ui/setup.h"
+#include "ui/controls/edits.h"
+#include "ui/dialogs/paramwindow.h"
+#include "ui/grid/arrayserver.h"
+#include "ui/windows/setup.h"
 
 namespace {
 

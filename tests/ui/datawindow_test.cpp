@@ -1,10 +1,10 @@
-#include "ui/datawindow.h"
+#include "ui/windows/datawindow.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
-#include "ui/dialogwindow.h"
+#include "ui/windows/dialogwindow.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
-#include "ui/datawindow.h"
-#include "ui/dialogwindow.h"
+#include "ui/windows/datawindow.h"
+#include "ui/windows/dialogwindow.h"
 
 namespace {
 

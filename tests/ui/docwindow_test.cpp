@@ -1,14 +1,14 @@
 // The document list window by type code.
-#include "ui/docwindow.h"
+#include "ui/browse/docwindow.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "settings/constants.h"
-#include "ui/datawindow.h"
-#include "ui/grid.h"
-#include "ui/table.h"
+#include "ui/browse/table.h"
+#include "ui/grid/grid.h"
+#include "ui/windows/datawindow.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/settings.h"
-#include "ui/edits.h"
+#include "ui/controls/edits.h"
 
 namespace {
 

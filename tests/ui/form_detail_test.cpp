@@ -3,7 +3,7 @@
 // detail window over the grid, the line count, the master disabled while a
 // line is edited, the first line opened on entering an empty grid, the
 // grid's row changes, the keys of the grid and where forms open.
-#include "ui/form.h"
+#include "ui/forms/form.h"
 
 #include <gtest/gtest.h>
 

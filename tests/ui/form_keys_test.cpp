@@ -2,7 +2,7 @@
 // driven through the scripted host: the toolbar row of each mode with its
 // layout, the command keys, Esc asking before it quits, Page Down saving,
 // F2 for a super user and the buttons of a compact form.
-#include "ui/form.h"
+#include "ui/forms/form.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/form.h"
-#include "ui/selectwin.h"
+#include "ui/dialogs/selectwin.h"
+#include "ui/forms/form.h"
 
 #include "support/temp_dir.h"
 

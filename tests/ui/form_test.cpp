@@ -1,7 +1,7 @@
 // The entry form over a small table made in a temporary folder: a code whose
 // validator refuses "XX", a name and an entry date. Driven through the
 // scripted host.
-#include "ui/form.h"
+#include "ui/forms/form.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // over array servers: columns from a column list, widths in letters, rows
 // read only where shown, the server kept on the current row, keys offered to
 // the owner first, the context menu, fitting widths and the scroll scale.
-#include "ui/datawindow.h"
-#include "ui/grid.h"
+#include "ui/grid/grid.h"
+#include "ui/windows/datawindow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/arrayserver.h"
+#include "ui/grid/arrayserver.h"
 #include "util/messages.h"
 
 #include "support/temp_dir.h"

@@ -16,8 +16,8 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/grid.h"
-#include "ui/table.h"
+#include "ui/browse/table.h"
+#include "ui/grid/grid.h"
 
 #include "support/temp_dir.h"
 

@@ -8,9 +8,9 @@
 
 #include "platform/gui/driver.h"
 #include "platform/runtime/settings.h"
-#include "ui/arrayserver.h"
-#include "ui/grid.h"
-#include "ui/gridwindows.h"
+#include "ui/grid/arrayserver.h"
+#include "ui/grid/grid.h"
+#include "ui/grid/gridwindows.h"
 #include "util/messages.h"
 
 #include "ui/grid_test_support.h"

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "platform/gui/driver.h"
-#include "ui/filterbrowser.h"
-#include "ui/gridcolour.h"
-#include "ui/gridwindows.h"
+#include "ui/browse/filterbrowser.h"
+#include "ui/grid/gridcolour.h"
+#include "ui/grid/gridwindows.h"
 #include "ui/grid_test_support.h"
 #include "util/messages.h"
 

@@ -1,13 +1,13 @@
 // Input boxes: widths from the caption and the field spec, the value typed
 // or the empty value of the type, the combo box's default.
-#include "ui/inputbox.h"
+#include "ui/dialogs/inputbox.h"
 
 #include <gtest/gtest.h>
 
 #include "data/fieldspec.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
-#include "ui/edits.h"
+#include "ui/controls/edits.h"
 
 namespace {
 

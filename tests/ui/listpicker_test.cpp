@@ -1,11 +1,11 @@
 // The list field and its drop-down list window.
-#include "ui/listpicker.h"
+#include "ui/controls/listpicker.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
-#include "ui/navigation.h"
+#include "ui/windows/navigation.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The log browser and the log removal over a transaction log made in a
 // temporary folder, driven through the scripted host.
-#include "ui/logbrowser.h"
+#include "ui/browse/logbrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include "data/trnlog.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "platform/gui/shell_window.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "platform/gui/shell_window.h"
-#include "ui/choicewin.h"
-#include "ui/datawindow.h"
-#include "ui/docwindow.h"
+#include "ui/browse/docwindow.h"
+#include "ui/dialogs/choicewin.h"
+#include "ui/windows/datawindow.h"
 
 #include "support/global_standin.h"
 #include "support/log_standin.h"

@@ -1,4 +1,4 @@
-#include "ui/lookupedit.h"
+#include "ui/controls/lookupedit.h"
 
 #include <gtest/gtest.h>
 

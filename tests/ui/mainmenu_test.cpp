@@ -1,4 +1,4 @@
-#include "ui/mainmenu.h"
+#include "ui/windows/mainmenu.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "data/fieldspecs.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/datawindow.h"
+#include "ui/windows/datawindow.h"
 #include "util/messages.h"
 #include "util/scramble.h"
 

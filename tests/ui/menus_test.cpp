@@ -1,4 +1,4 @@
-#include "ui/menus.h"
+#include "ui/windows/menus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Message boxes through the scripted host: layout by the text, placement by
 // the owner, the answers of buttons and Escape, the error log, and the
 // utility library's boxes routed through them.
-#include "ui/msgbox.h"
+#include "ui/dialogs/msgbox.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,16 @@
 #include "platform/gui/host.h"
 #include "platform/gui/shell_window.h"
 #include "platform/runtime/settings.h"
-#include "ui/datawindow.h"
-#include "ui/inputbox.h"
-#include "ui/dlgtemplate.h"
-#include "ui/multiprogress.h"
-#include "ui/passworddlg.h"
-#include "ui/splash.h"
+#include "ui/dialogs/inputbox.h"
+#include "ui/dialogs/multiprogress.h"
+#include "ui/dialogs/passworddlg.h"
+#include "ui/dialogs/splash.h"
+#include "ui/windows/datawindow.h"
+#include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
 
-#include "support/template_places.h"
 #include "support/temp_dir.h"
+#include "support/template_places.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The multi-bar progress window driven by a caller and by a code block.
-#include "ui/multiprogress.h"
+#include "ui/dialogs/multiprogress.h"
 
 #include <gtest/gtest.h>
 

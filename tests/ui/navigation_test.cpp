@@ -2,8 +2,8 @@
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
-#include "ui/edits.h"
-#include "ui/navigation.h"
+#include "ui/controls/edits.h"
+#include "ui/windows/navigation.h"
 
 namespace {
 

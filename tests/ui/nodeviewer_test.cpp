@@ -1,6 +1,6 @@
 // The node-table viewer over a node table made in a temporary folder, with
 // a second server standing for the other stations.
-#include "ui/nodeviewer.h"
+#include "ui/browse/nodeviewer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/gui/text_fit.h"
-#include "ui/navigation.h"
-#include "ui/edits.h"
-#include "ui/paramwindow.h"
+#include "ui/controls/edits.h"
+#include "ui/dialogs/paramwindow.h"
+#include "ui/windows/navigation.h"
 
 namespace {
 

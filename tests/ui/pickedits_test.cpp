@@ -2,7 +2,7 @@
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
-#include "ui/pickedits.h"
+#include "ui/controls/pickedits.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/codeblock.h"
-#include "ui/datawindow.h"
-#include "ui/passworddlg.h"
-#include "ui/progresswin.h"
-#include "ui/waitwin.h"
+#include "ui/dialogs/passworddlg.h"
+#include "ui/dialogs/progresswin.h"
+#include "ui/dialogs/waitwin.h"
+#include "ui/windows/datawindow.h"
 #include "util/tablestate.h"
 
 namespace {

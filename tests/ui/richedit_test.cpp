@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/host.h"
-#include "ui/richedit.h"
+#include "ui/controls/richedit.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/gui/text_fit.h"
-#include "ui/choicewin.h"
-#include "ui/dlgtemplate.h"
-#include "ui/selectwin.h"
-#include "ui/twolist.h"
+#include "ui/dialogs/choicewin.h"
+#include "ui/dialogs/selectwin.h"
+#include "ui/dialogs/twolist.h"
+#include "ui/windows/dlgtemplate.h"
 
 namespace {
 

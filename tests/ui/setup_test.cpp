@@ -1,6 +1,6 @@
 // After the framework's one set-up call, the classes that stored text and
 // late-bound calls name are all found.
-#include "ui/setup.h"
+#include "ui/windows/setup.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(UiSetup, EveryFrameworkClassIsFoundByName) {
        {"TBDATAWINDOW", "TBDIALOGWINDOW", "TBDATADIALOG", "TBFORM", "TBTABLE", "TBMAINMENU", "TBOK",
         "TBDEL", "EMPTYENTRYMENU", "PARAMETERWINDOW", "SELECTIONWINDOW", "CHOICEWINDOW",
         "SCROLLBARPROCESS", "WAITWINDOW", "PASSWORDDIALOG", "TBYESNOBOX", "INPUTBOX",
-        "MULTISCROLLBARWINDOW", "TBLISTSLE", "SPLASHSCREEN", "DEFVXCONST", "TBBUTTONSLE"}) {
+        "MULTISCROLLBARWINDOW", "TBLISTSLE", "SPLASHSCREEN", "TBBUTTONSLE"}) {
     EXPECT_TRUE(quim::rt::class_exists(Symbol(name))) << name;
   }
 }

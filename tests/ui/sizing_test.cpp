@@ -1,13 +1,13 @@
 // The sizing helpers on the framework's real windows: the owner chain, the
 // window fitted to the screen with its controls following, the controls'
 // fonts.
-#include "ui/sizing.h"
+#include "ui/windows/sizing.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/gui/host.h"
-#include "ui/datawindow.h"
-#include "ui/dialogwindow.h"
+#include "ui/windows/datawindow.h"
+#include "ui/windows/dialogwindow.h"
 
 namespace {
 

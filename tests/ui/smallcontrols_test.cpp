@@ -3,9 +3,9 @@
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "settings/constants.h"
-#include "ui/datawindow.h"
-#include "ui/selectwin.h"
-#include "ui/smallcontrols.h"
+#include "ui/controls/smallcontrols.h"
+#include "ui/dialogs/selectwin.h"
+#include "ui/windows/datawindow.h"
 
 namespace {
 

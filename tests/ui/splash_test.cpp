@@ -1,16 +1,16 @@
 // The splash screen and the remark window.
-#include "ui/splash.h"
+#include "ui/dialogs/splash.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "platform/gui/shell_window.h"
 #include "platform/gui/timer.h"
 #include "platform/os/files.h"
-#include "platform/gui/shell_window.h"
-#include "ui/bitmaps.h"
-#include "ui/datawindow.h"
-#include "ui/textpreview.h"
+#include "ui/dialogs/textpreview.h"
+#include "ui/windows/bitmaps.h"
+#include "ui/windows/datawindow.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The browse table over a small code/name table made in a temporary folder,
 // with an entry form of its own, driven through the scripted host.
-#include "ui/table.h"
+#include "ui/browse/table.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/dlgtemplate.h"
-#include "ui/form.h"
+#include "ui/forms/form.h"
+#include "ui/windows/dlgtemplate.h"
 
 #include "support/temp_dir.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/host.h"
-#include "ui/bitmaps.h"
-#include "ui/datawindow.h"
+#include "ui/windows/bitmaps.h"
+#include "ui/windows/datawindow.h"
 
 namespace {
 

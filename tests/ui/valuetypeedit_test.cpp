@@ -2,7 +2,7 @@
 
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
-#include "ui/valuetypeedit.h"
+#include "ui/controls/valuetypeedit.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/host.h"
-#include "ui/calendar.h"
-#include "ui/choicewin.h"
-#include "ui/dlgtemplate.h"
-#include "ui/listpicker.h"
-#include "ui/multiprogress.h"
-#include "ui/progresswin.h"
-#include "ui/selectwin.h"
-#include "ui/twolist.h"
-#include "ui/waitwin.h"
+#include "ui/controls/calendar.h"
+#include "ui/controls/listpicker.h"
+#include "ui/dialogs/choicewin.h"
+#include "ui/dialogs/multiprogress.h"
+#include "ui/dialogs/progresswin.h"
+#include "ui/dialogs/selectwin.h"
+#include "ui/dialogs/twolist.h"
+#include "ui/dialogs/waitwin.h"
+#include "ui/windows/dlgtemplate.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "app/filedialogs.h"
 #include "platform/gui/host.h"
 #include "platform/qt/qt_host.h"
-#include "ui/msgbox.h"
-#include "ui/datawindow.h"
+#include "ui/dialogs/msgbox.h"
+#include "ui/windows/datawindow.h"
 #include "util/messages.h"
 
 #include "support/qt_app.h"

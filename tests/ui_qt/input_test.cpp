@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "app/selectionlist.h"
+#include "data/fieldspec.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/host.h"
 #include "platform/qt/grid_view.h"
 #include "platform/qt/window_view.h"
-#include "data/fieldspec.h"
-#include "ui/datawindow.h"
-#include "ui/navigation.h"
-#include "ui/smallcontrols.h"
+#include "ui/controls/smallcontrols.h"
+#include "ui/windows/datawindow.h"
+#include "ui/windows/navigation.h"
 
 #include "support/qt_app.h"
 

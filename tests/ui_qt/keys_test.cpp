@@ -20,12 +20,12 @@
 #include "platform/gui/host.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/window_view.h"
-#include "ui/datawindow.h"
-#include "ui/dialogwindow.h"
-#include "ui/edits.h"
-#include "ui/msgbox.h"
-#include "ui/navigation.h"
-#include "ui/oldconst.h"
+#include "settings/dialogs/oldconst.h"
+#include "ui/controls/edits.h"
+#include "ui/dialogs/msgbox.h"
+#include "ui/windows/datawindow.h"
+#include "ui/windows/dialogwindow.h"
+#include "ui/windows/navigation.h"
 
 #include "support/qt_app.h"
 

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "data/dbfcreate.h"
-#include "data/inventory/customer.h"
+#include "data/inventory/parties/customer.h"
 #include "data/nodetable.h"
 #include "inventory/lookupfields.h"
 #include "platform/gui/host.h"
@@ -17,10 +17,10 @@
 #include "platform/qt/window_view.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/datawindow.h"
-#include "ui/edits.h"
-#include "ui/navigation.h"
-#include "ui/table.h"
+#include "ui/browse/table.h"
+#include "ui/controls/edits.h"
+#include "ui/windows/datawindow.h"
+#include "ui/windows/navigation.h"
 #include "util/messages.h"
 #include "util/strings.h"
 

@@ -13,8 +13,8 @@
 #include "platform/qt/grid_view.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/window_view.h"
-#include "ui/lookupedit.h"
-#include "ui/navigation.h"
+#include "ui/controls/lookupedit.h"
+#include "ui/windows/navigation.h"
 
 #include "support/qt_app.h"
 #include "ui/grid_test_support.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "data/dbfcreate.h"
-#include "data/inventory/fieldforce.h"
+#include "data/inventory/masters/fieldforce.h"
 #include "data/nodetable.h"
 #include "inventory/lookupfields.h"
 #include "platform/gui/host.h"
@@ -18,8 +18,8 @@
 #include "platform/qt/window_view.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "ui/edits.h"
-#include "ui/navigation.h"
+#include "ui/controls/edits.h"
+#include "ui/windows/navigation.h"
 #include "util/strings.h"
 
 #include "support/global_standin.h"

@@ -12,7 +12,7 @@
 #include "platform/gui/host.h"
 #include "platform/qt/grid_view.h"
 #include "platform/qt/qt_host.h"
-#include "ui/datawindow.h"
+#include "ui/windows/datawindow.h"
 
 #include "inventory/stock_company.h"
 #include "support/qt_app.h"

@@ -15,9 +15,9 @@
 #include "app/ui_services.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/window_view.h"
-#include "ui/datawindow.h"
-#include "ui/sizing.h"
 #include "support/temp_dir.h"
+#include "ui/windows/datawindow.h"
+#include "ui/windows/sizing.h"
 
 namespace {
 

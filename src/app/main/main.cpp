@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/main/qt_main.h"
-#include "app/terminalcmd.h"
+#include "commands/terminalcmd.h"
 
 int main(int argc, char** argv) {
   // The switches that work on the terminal come before any window.

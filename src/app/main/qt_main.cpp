@@ -16,8 +16,8 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/shell_view.h"
 #include "settings/constants.h"
-#include "ui/msgbox.h"
-#include "ui/setup.h"
+#include "ui/dialogs/msgbox.h"
+#include "ui/windows/setup.h"
 #include "util/expr_util.h"
 #include "util/messages.h"
 

@@ -16,7 +16,7 @@
 #include "data/dbfserver.h"
 #include "report/device.h"
 #include "report/drawn.h"
-#include "ui/msgbox.h"
+#include "ui/dialogs/msgbox.h"
 #include "util/messages.h"
 
 namespace quim::app {

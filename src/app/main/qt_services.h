@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/qt/page_printer.h"
-#include "ui/richedit.h"
+#include "ui/controls/richedit.h"
 
 namespace quim::app {
 

@@ -20,7 +20,7 @@
 
 #include "data/dbfserver.h"
 #include "data/inventory/common.h"
-#include "data/inventory/paimport.h"
+#include "data/inventory/parties/paimport.h"
 #include "platform/runtime/date.h"
 
 namespace quim::data::accounting {

@@ -3,7 +3,7 @@
 #include "data/accounting/fields.h"
 #include "data/accounting/tables.h"
 #include "data/filesystem.h"
-#include "data/inventory/fieldforce.h"
+#include "data/inventory/masters/fieldforce.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
 #include "util/messages.h"
