@@ -677,6 +677,8 @@ void Window::set_focus(Control* c) {
   Ref<Control> now(c);
   focus_ = c;
   notify(ChangeKind::Focus, c);
+  leave_refused_ = false;
+  if (old && leave_refused(*old)) return;
   // What was typed into the control being left is taken as it stands: the
   // field shows its value's own text from now on.
   if (old) old->end_typing();
@@ -688,6 +690,24 @@ void Window::set_focus(Control* c) {
     dispatch_now(Event{EventKind::FocusGained, c});
     if (g_rules && !destroyed_ && focus_ == c) g_rules->focus_changed(*this, *c, true);
   }
+}
+
+bool Window::leave_refused(Control& left) {
+  if (!g_rules || edit_change_disabled() || !visible() || left.owner() != this) return false;
+  Ref<Control> keep(&left);
+  if (g_rules->may_leave(*this, left)) return false;
+  leave_refused_ = true;
+  if (destroyed_ || left.owner() != this) return true;
+  // The field was never left: it keeps the focus and its text, and stays
+  // the one to put right before other fields are checked.
+  last_control_ok_ = false;
+  last_invalid_ = left.name();
+  next_control_ = nullptr;
+  if (focus_ != &left) {
+    focus_ = &left;
+    notify(ChangeKind::Focus, &left);
+  }
+  return true;
 }
 
 bool Window::move_control_after(Control& c, Control* after) {
@@ -894,7 +914,11 @@ void Window::click(Control& c) {
   Ref<Window> keep(this);
   if (!c.enabled() || !c.visible()) return;
   if (c.consume_click()) return;
+  leave_refused_ = false;
   set_focus(&c);
+  // A field that refused to be left keeps the focus, and the press is not
+  // acted on: the button would work on a value the field does not hold.
+  if (std::exchange(leave_refused_, false)) return drain_posted();
   dispatch_now(Event{EventKind::ButtonClick, &c});
   drain_posted();
 }
