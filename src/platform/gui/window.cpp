@@ -692,18 +692,26 @@ void Window::set_focus(Control* c) {
   }
 }
 
+bool Window::refuses_leaving(Control& c) {
+  if (!g_rules || edit_change_disabled() || !visible() || c.owner() != this) return false;
+  Ref<Control> keep(&c);
+  if (g_rules->may_leave(*this, c)) return false;
+  if (!destroyed_ && c.owner() == this) {
+    // The field stays the one to put right before other fields are checked.
+    last_control_ok_ = false;
+    last_invalid_ = c.name();
+    next_control_ = nullptr;
+  }
+  return true;
+}
+
+bool Window::focus_may_leave() { return !focus_ || !refuses_leaving(*focus_); }
+
 bool Window::leave_refused(Control& left) {
-  if (!g_rules || edit_change_disabled() || !visible() || left.owner() != this) return false;
-  Ref<Control> keep(&left);
-  if (g_rules->may_leave(*this, left)) return false;
+  if (!refuses_leaving(left)) return false;
   leave_refused_ = true;
-  if (destroyed_ || left.owner() != this) return true;
-  // The field was never left: it keeps the focus and its text, and stays
-  // the one to put right before other fields are checked.
-  last_control_ok_ = false;
-  last_invalid_ = left.name();
-  next_control_ = nullptr;
-  if (focus_ != &left) {
+  // The field was never left: it keeps the focus and its text.
+  if (!destroyed_ && left.owner() == this && focus_ != &left) {
     focus_ = &left;
     notify(ChangeKind::Focus, &left);
   }

@@ -536,6 +536,10 @@ class Window : public rt::Object {
   bool last_control_ok() const { return last_control_ok_; }
   void set_last_control_ok(bool ok);
   rt::Symbol last_invalid_control() const { return last_invalid_; }
+  // Whether the control with the focus may be left now; a refusal has told
+  // the user. Commands that read the fields without moving the focus (keys
+  // that press a button) ask first.
+  bool focus_may_leave();
   void set_last_invalid_control(rt::Symbol s) { last_invalid_ = s; }
   Control* next_control() const { return next_control_.get(); }
   void set_next_control(Control* c) { next_control_ = rt::Ref<Control>(c); }
@@ -602,8 +606,11 @@ class Window : public rt::Object {
   // after a label marked with it takes the focus.
   bool press_mnemonic(int key);
   void dispatch_now(const Event& e);
+  // Whether `c` refuses to be left (ControlRules::may_leave), having told
+  // the user; it is then the field to put right.
+  bool refuses_leaving(Control& c);
   // The focus has just been given to another control: true when `left`
-  // refused to be left and has it back (see ControlRules::may_leave).
+  // refused to be left and has it back.
   bool leave_refused(Control& left);
 
   rt::Ref<Window> owner_;
