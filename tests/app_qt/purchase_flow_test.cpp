@@ -180,6 +180,68 @@ TEST_F(Program, APeriodsPricesAreAskedAboutWhenEmptyThenExportedAndViewed) {
   EXPECT_TRUE(fs::exists(data + "/M012K105.DBF"));
 }
 
+// An impossible date typed into the purchase period is told as such when
+// the field is left and stays to be put right, with the focus on it; Ok
+// pressed over it does not run the export nor speak of an empty date. Put
+// right, the period is exported.
+TEST_F(Program, AnImpossibleDateInThePurchasePeriodIsToldAndKept) {
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const std::string data = prog_.path() + "/" + quim::sample::kSampleAlias;
+
+  QStringList boxes;
+  QString kept_after_tab, kept_after_ok;
+  bool focus_kept = false, window_kept = false;
+  open_sub_menu(script_, boxes, "SETMENUFORPURCHASE");
+  script_.then("the purchase menu", [] {
+    return menu_command(shell(), "ORXEXPORTPURCHFILES") && !shown("STOCKISTCODEBOX");
+  }, [] { choose("ORXEXPORTPURCHFILES"); });
+  script_.then("the purchase export window", [] { return shown("ORXEXPORTFILES"); }, [] {
+    type_over(shown("ORXEXPORTFILES"), "MDATEFROM", "31/02/25");
+  });
+  script_.then("the date told as impossible", [&boxes] {
+    answer_boxes(boxes);
+    return !boxes.isEmpty();
+  }, [] {});
+  script_.then("the date kept", [] { return !shown("TBERRORBOX") && shown("ORXEXPORTFILES"); },
+               [&kept_after_tab, &focus_kept] {
+                 QWidget* w = shown("ORXEXPORTFILES");
+                 kept_after_tab = text_of(w, "MDATEFROM").trimmed();
+                 // The window's own focus: the box took the keyboard away.
+                 focus_kept = w->window()->focusWidget() == part(w, "MDATEFROM");
+                 click(part(w, "PUSHOKBUTTON"));
+               });
+  script_.then("told again on Ok", [&boxes] {
+    answer_boxes(boxes);
+    return boxes.size() >= 2;
+  }, [] {});
+  script_.then("the window kept", [] { return !shown("TBERRORBOX"); }, [&kept_after_ok, &window_kept] {
+    QWidget* w = shown("ORXEXPORTFILES");
+    window_kept = w != nullptr;
+    if (!w) return;
+    kept_after_ok = text_of(w, "MDATEFROM").trimmed();
+    auto* e = qobject_cast<QLineEdit*>(part(w, "MDATEFROM"));
+    e->selectAll();
+    QTest::keyClicks(e, "01/10/25");
+    QTest::keyClick(e, Qt::Key_Tab);
+    type_over(w, "MDATEUPTO", "31/10/25");
+    click(part(w, "PUSHOKBUTTON"));
+  });
+  script_.then("the purchases exported", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("ORXEXPORTFILES");
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+
+  EXPECT_EQ(boxes, (QStringList{"Error: Invalid Date", "Error: Invalid Date"})) << boxes.join(" | ").toStdString();
+  EXPECT_EQ(kept_after_tab, "31/02/25");
+  EXPECT_TRUE(focus_kept);
+  EXPECT_TRUE(window_kept);
+  EXPECT_EQ(kept_after_ok, "31/02/25");
+  EXPECT_TRUE(fs::exists(data + "/T12K 105.DBF"));
+}
+
 // A month's file spoiled after its export: the viewer and the transfer name
 // the damaged file in a plain error box, show nothing and pack nothing.
 TEST_F(Program, ADamagedTransferFileIsNamedWhenViewedAndWhenPacked) {

@@ -7,6 +7,8 @@
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/settings.h"
 #include "ui/controls/edits.h"
+#include "ui/controls/smallcontrols.h"
+#include "util/messages.h"
 
 namespace {
 
@@ -45,8 +47,13 @@ class Owner : public Window {
                       ++static_cast<Owner&>(o).actions;
                       return Usual();
                     })
-            .method("TBVALID_NAME", [](Object& o, Args) {
-              ++static_cast<Owner&>(o).validations;
+            .method("TBVALID_NAME",
+                    [](Object& o, Args) {
+                      ++static_cast<Owner&>(o).validations;
+                      return Usual(true);
+                    })
+            .method("TBVALID_WHEN", [](Object& o, Args a) {
+              static_cast<Owner&>(o).dates_checked.push_back(a[0]);
               return Usual(true);
             });
     return c;
@@ -55,6 +62,7 @@ class Owner : public Window {
   std::vector<Usual> typed;
   int actions = 0;
   int validations = 0;
+  std::vector<Usual> dates_checked;
 };
 
 struct Form {
@@ -126,6 +134,91 @@ TEST(Edits, ADateTypedKeyByKeyStaysAsTypedAndIsTheDateOnceLeft) {
   EXPECT_FALSE(when.typed_text());  // shown again in the date format
   EXPECT_DOUBLE_EQ(amount.value().as_double(), 12.5);
   EXPECT_EQ(amount.TEXTVALUE(), "   12.50");
+}
+
+// Text that is no date is not taken for the empty date when the field is
+// left: the user is told, and the text stays in the field, which keeps the
+// focus, until it is put right. Nothing typed, or only the date's marks,
+// is the empty date and no mistake.
+TEST(Edits, ADateFieldLeftWithTextThatIsNoDateKeepsTheTextAndTheFocus) {
+  using quim::rt::Date;
+  struct Case {
+    const char* typed;
+    bool refused;
+    Date date;  // the value once left
+  };
+  const Case cases[] = {
+      {"31/02/25", true, {}},               // no such day
+      {"29/02/2025", true, {}},             // no leap year
+      {"00/13/25", true, {}},               // day 0, month 13
+      {"15/00/25", true, {}},               // month 0
+      {"ab/cd/ef", true, {}},               // letters
+      {"1a/02/25", true, {}},               // a letter among digits
+      {"12/10", true, {}},                  // no year
+      {"", false, {}},                      // empty
+      {"  /  /    ", false, {}},            // the empty entry mask
+      {"28/02/25", false, Date::from_ymd(2025, 2, 28)},
+      {"29/02/2024", false, Date::from_ymd(2024, 2, 29)},
+  };
+  for (const Case& c : cases) {
+    Form f;
+    auto& when = f.add<TBDATESLE>("WHEN");
+    f.add<TBSINGLELINEEDIT>("NAME");
+    Driver d = f.drive();
+    quim::util::BoxRecorder boxes;
+    d.type("WHEN", c.typed).key(vk::TAB);
+    if (c.refused) {
+      ASSERT_EQ(boxes.boxes().size(), 1u) << c.typed;
+      EXPECT_EQ(boxes.boxes()[0].kind, quim::util::BoxKind::Error);
+      EXPECT_EQ(boxes.boxes()[0].text, "Invalid Date");
+      EXPECT_EQ(d.focus(), "WHEN") << c.typed;
+      EXPECT_EQ(when.TEXTVALUE(), c.typed);
+      // The window's own check never sees the text as an empty date.
+      EXPECT_TRUE(f.w->dates_checked.empty()) << c.typed;
+      // Leaving again is refused again; Shift+Tab as well.
+      d.key(vk::TAB, quim::gui::ModShift);
+      EXPECT_EQ(boxes.boxes().size(), 2u) << c.typed;
+      EXPECT_EQ(d.focus(), "WHEN");
+      EXPECT_EQ(when.TEXTVALUE(), c.typed);
+    } else {
+      EXPECT_TRUE(boxes.boxes().empty()) << c.typed << ": " << boxes.boxes()[0].text;
+      EXPECT_EQ(d.focus(), "NAME") << c.typed;
+      ASSERT_TRUE(when.value().is_date()) << c.typed;
+      EXPECT_EQ(when.value().as_date(), c.date) << c.typed;
+      ASSERT_EQ(f.w->dates_checked.size(), 1u) << c.typed;
+      EXPECT_EQ(f.w->dates_checked[0].as_date(), c.date) << c.typed;
+    }
+  }
+}
+
+// A press on a button while the date field holds no date does not act on
+// the empty date: the field keeps the focus. Put right, the field is left
+// and the press acts. A month field (its text checked by its windows) and
+// a text field are left freely.
+TEST(Edits, AButtonPressedOverADateThatIsNoDateDoesNotAct) {
+  Form f;
+  auto& when = f.add<TBDATESLE>("WHEN");
+  auto& month = f.add<quim::ui::TBEXPIRYSLE>("MONTH");
+  f.add<TBSINGLELINEEDIT>("NAME");
+  f.add<TBPUSHBUTTON>("ACTION", "Go");
+  Driver d = f.drive();
+  ASSERT_TRUE(quim::ui::TBEXPIRYSLE::month_year_mode());
+  quim::util::BoxRecorder boxes;
+  d.type("WHEN", "31/02/25").click("ACTION");
+  EXPECT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(f.w->actions, 0);
+  EXPECT_EQ(d.focus(), "WHEN");
+  EXPECT_EQ(when.TEXTVALUE(), "31/02/25");
+  d.type("WHEN", "28/02/25").click("ACTION");
+  EXPECT_EQ(f.w->actions, 1);
+  EXPECT_EQ(d.focus(), "ACTION");
+  EXPECT_EQ(when.value().as_date(), quim::rt::Date::from_ymd(2025, 2, 28));
+
+  d.type("MONTH", "13/2025").key(vk::TAB);
+  EXPECT_EQ(d.focus(), "NAME");
+  EXPECT_EQ(month.TEXTVALUE(), "13/2025");  // for the window to judge
+  d.type("NAME", "31/02/25").key(vk::TAB);
+  EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST(Edits, ClicksIntoEmptyAndNumberFields) {

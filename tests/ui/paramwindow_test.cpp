@@ -7,6 +7,7 @@
 #include "ui/controls/edits.h"
 #include "ui/dialogs/paramwindow.h"
 #include "ui/windows/navigation.h"
+#include "util/messages.h"
 
 namespace {
 
@@ -220,6 +221,48 @@ TEST(ParameterWindow, UpdateParamReadsTheTypedValue) {
   EXPECT_TRUE(w->SHOW({}));
   ASSERT_TRUE(caller->seen.is_date());
   EXPECT_EQ(caller->seen.as_date(), quim::rt::Date::from_ymd(2015, 5, 15));
+}
+
+// OK, by a click or by Alt+O, does not read a date field that holds no
+// date as the empty date: the field is told about and keeps its text.
+TEST(ParameterWindow, OkOverADateThatIsNoDateTellsAndWaits) {
+  struct Rules {
+    quim::gui::ControlRules* prev = quim::gui::control_rules();
+    Rules() { install_control_rules(); }
+    ~Rules() { quim::gui::set_control_rules(prev); }
+  } rules;
+  for (bool by_key : {false, true}) {
+    ScriptedHost host;
+    HostGuard guard{host};
+    quim::util::BoxRecorder boxes;
+    auto caller = make_ref<Caller>();
+    auto w = make_ref<PARAMETERWINDOW>();
+    quim::gui::Window::construct(*w, nullptr);
+    w->ADDPARAM(1, 2, "From Date", 15, Symbol("IDATE"), 10, quim::rt::Date::from_ymd(2015, 4, 1),
+                Usual(make_ref<quim::data::DATEFS>()));
+    w->DRAWPARAM("Period", {}, Usual(Ref<Object>(caller)));
+    std::string kept;
+    int updates_then = -1;
+    host.answer_modal([&](quim::gui::Window& win) {
+      Driver d(win);
+      d.type("IDATE", "31/02/2015");
+      if (by_key)
+        d.key(quim::gui::vk::of_char('O'), ModAlt);
+      else
+        d.click("PUSHOKBUTTON");
+      updates_then = caller->updates;
+      kept = d.control_as<TEXTCONTROL>("IDATE").TEXTVALUE();
+      d.type("IDATE", "28/02/2015").click("PUSHOKBUTTON");
+      return Usual();
+    });
+    EXPECT_TRUE(w->SHOW({}));
+    EXPECT_EQ(updates_then, 0) << by_key;
+    EXPECT_EQ(kept, "31/02/2015") << by_key;
+    ASSERT_EQ(boxes.boxes().size(), 1u) << by_key;
+    EXPECT_EQ(boxes.boxes()[0].text, "Invalid Date");
+    ASSERT_TRUE(caller->seen.is_date());
+    EXPECT_EQ(caller->seen.as_date(), quim::rt::Date::from_ymd(2015, 2, 28));
+  }
 }
 
 TEST(ParameterWindow, AutomaticActionNeedsNoUser) {

@@ -684,6 +684,8 @@ void Window::set_focus(Control* c) {
   Ref<Control> now(c);
   focus_ = c;
   notify(ChangeKind::Focus, c);
+  leave_refused_ = false;
+  if (old && leave_refused(*old)) return;
   // What was typed into the control being left is taken as it stands: the
   // field shows its value's own text from now on.
   if (old) old->end_typing();
@@ -699,6 +701,32 @@ void Window::set_focus(Control* c) {
   // refused while a box was up over it) is where the next activation puts
   // it: under a window manager that activation comes after the move.
   if (!destroyed_ && !active_ && was_left_ && c && focus_ == c) last_focus_ = now;
+}
+
+bool Window::refuses_leaving(Control& c) {
+  if (!g_rules || edit_change_disabled() || !visible() || c.owner() != this) return false;
+  Ref<Control> keep(&c);
+  if (g_rules->may_leave(*this, c)) return false;
+  if (!destroyed_ && c.owner() == this) {
+    // The field stays the one to put right before other fields are checked.
+    last_control_ok_ = false;
+    last_invalid_ = c.name();
+    next_control_ = nullptr;
+  }
+  return true;
+}
+
+bool Window::focus_may_leave() { return !focus_ || !refuses_leaving(*focus_); }
+
+bool Window::leave_refused(Control& left) {
+  if (!refuses_leaving(left)) return false;
+  leave_refused_ = true;
+  // The field was never left: it keeps the focus and its text.
+  if (!destroyed_ && left.owner() == this && focus_ != &left) {
+    focus_ = &left;
+    notify(ChangeKind::Focus, &left);
+  }
+  return true;
 }
 
 bool Window::move_control_after(Control& c, Control* after) {
@@ -905,7 +933,11 @@ void Window::click(Control& c) {
   Ref<Window> keep(this);
   if (!c.enabled() || !c.visible()) return;
   if (c.consume_click()) return;
+  leave_refused_ = false;
   set_focus(&c);
+  // A field that refused to be left keeps the focus, and the press is not
+  // acted on: the button would work on a value the field does not hold.
+  if (std::exchange(leave_refused_, false)) return drain_posted();
   dispatch_now(Event{EventKind::ButtonClick, &c});
   drain_posted();
 }

@@ -352,6 +352,10 @@ class ControlRules {
   virtual bool key_down(Window& w, Control& c, const Event& e) = 0;
   virtual void key_up(Window& w, Control& c, const Event& e) = 0;
   virtual void focus_changed(Window& w, Control& c, bool gained) = 0;
+  // Whether the focus may leave `c` for another control. A control whose
+  // text stands for no value of its kind refuses, after telling the user;
+  // it then keeps the focus and its text, and nothing else runs for the move.
+  virtual bool may_leave(Window&, Control&) { return true; }
   // A press, or the second press of a double click (e.kind tells which).
   virtual void mouse_down(Window& w, Control& c, const Event& e) = 0;
 };
@@ -557,6 +561,10 @@ class Window : public rt::Object {
   bool last_control_ok() const { return last_control_ok_; }
   void set_last_control_ok(bool ok);
   rt::Symbol last_invalid_control() const { return last_invalid_; }
+  // Whether the control with the focus may be left now; a refusal has told
+  // the user. Commands that read the fields without moving the focus (keys
+  // that press a button) ask first.
+  bool focus_may_leave();
   void set_last_invalid_control(rt::Symbol s) { last_invalid_ = s; }
   Control* next_control() const { return next_control_.get(); }
   void set_next_control(Control* c) { next_control_ = rt::Ref<Control>(c); }
@@ -623,6 +631,12 @@ class Window : public rt::Object {
   // after a label marked with it takes the focus.
   bool press_mnemonic(int key);
   void dispatch_now(const Event& e);
+  // Whether `c` refuses to be left (ControlRules::may_leave), having told
+  // the user; it is then the field to put right.
+  bool refuses_leaving(Control& c);
+  // The focus has just been given to another control: true when `left`
+  // refused to be left and has it back.
+  bool leave_refused(Control& left);
 
   rt::Ref<Window> owner_;
   WindowKind kind_ = WindowKind::Child;
@@ -654,6 +668,7 @@ class Window : public rt::Object {
   Control* focus_ = nullptr;
   rt::Object* validator_ = nullptr;
   bool last_control_ok_ = true;
+  bool leave_refused_ = false;  // by the last move of the focus
   rt::Symbol last_invalid_;
   rt::Ref<Control> next_control_;
   rt::Ref<Control> first_date_;

@@ -344,7 +344,9 @@ bool ParamWindowBase::param_alt_key(int key, unsigned modifiers) {
     return true;
   }
   if (key == gui::vk::of_char('O')) {
-    PUSHOKBUTTON();
+    // A field holding text that is none of its values keeps the focus, as
+    // it does when OK is clicked.
+    if (param_window().focus_may_leave()) PUSHOKBUTTON();
     return true;
   }
   if (key == gui::vk::of_char('X')) {

@@ -1,6 +1,7 @@
 #include "ui/windows/navigation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -8,9 +9,11 @@
 
 #include "platform/gui/host.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
 #include "ui/windows/datawindow.h"
+#include "util/messages.h"
 
 namespace quim::ui {
 
@@ -210,6 +213,11 @@ class ControlRulesImpl final : public gui::ControlRules {
   void mouse_down(Window&, Control& c, const Event& e) override {
     if (auto* t = dynamic_cast<TEXTCONTROL*>(&c)) t->rule_mouse_down(e);
   }
+
+  bool may_leave(Window&, Control& c) override {
+    auto* t = dynamic_cast<TEXTCONTROL*>(&c);
+    return !t || t->may_leave();
+  }
 };
 
 void install_control_rules() {
@@ -401,6 +409,27 @@ Usual TEXTCONTROL::value_of_text(std::string_view text) const {
     return Usual(!s.empty() && (s[0] == 'T' || s[0] == 't' || s[0] == 'Y' || s[0] == 'y'));
   }
   return Usual(text);
+}
+
+bool TEXTCONTROL::typed_date_unreadable() const {
+  if (!typed_text() || value_type() != "D") return false;
+  const std::string& text = *typed_text();
+  const std::string format = rt::settings().effective_date_format();
+  // Blanks and the marks between the date's parts are an empty entry.
+  auto mark = [&](char ch) { return ch == ' ' || (format.find(ch) != std::string::npos && !std::isalnum(static_cast<unsigned char>(ch))); };
+  if (std::all_of(text.begin(), text.end(), mark)) return false;
+  // Anything but digits among the marks is no date, even where the
+  // conversion would pass over it; else the conversion decides.
+  auto digit_or_mark = [&](char ch) { return mark(ch) || std::isdigit(static_cast<unsigned char>(ch)); };
+  if (!std::all_of(text.begin(), text.end(), digit_or_mark)) return true;
+  return !value().is_date() || value().as_date().empty();
+}
+
+bool TEXTCONTROL::may_leave() {
+  if (!typed_date_unreadable()) return true;
+  Ref<Control> keep(this);
+  util::error_box("Invalid Date");
+  return false;
 }
 
 void TEXTCONTROL::take_typed_text(std::string_view text) {

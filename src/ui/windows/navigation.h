@@ -121,6 +121,11 @@ class TEXTCONTROL : public Control {
   void take_typed_text(std::string_view text) override;
   // Shows the value afresh and keeps the marks and the status (Esc).
   void refresh_shown();
+  // A date field whose typed text is no date (an impossible day or month,
+  // letters) is not left: an error box says so, and the text stays for the
+  // user to put right. A field left empty, or only blanks and the date
+  // marks, is the empty date. True when the field may be left.
+  bool may_leave();
 
   // ---- state the renderer draws -------------------------------------------
   bool READONLY() const { return read_only_; }
@@ -157,6 +162,9 @@ class TEXTCONTROL : public Control {
  protected:
   // The value typed text stands for, by the field spec's type.
   rt::Usual value_of_text(std::string_view text) const;
+  // Whether the text typed into a date field stands for no date; false for
+  // a date, an empty text and every other kind of field.
+  bool typed_date_unreadable() const;
 
  private:
   rt::Ref<data::HyperLabel> hyperlabel_;
