@@ -53,15 +53,10 @@ TEST_F(Locks, WhichRowLocksALine) {
     rt::settings().default_dir = fresh.path() + "/";
     auto t = locks(cases[i].rows);
     util::BoxRecorder boxes;
-    const bool passes = t->FINDINVLOCK("S01    ", "TAB", "G1     ", "P1          ", cases[i].batch);
-    EXPECT_EQ(passes, *cases[i].message == 0);
-    if (*cases[i].message) {
-      ASSERT_EQ(boxes.boxes().size(), 1u);
-      EXPECT_EQ(boxes.boxes()[0].caption, "Lock Invoice");
-      EXPECT_EQ(boxes.boxes()[0].text, cases[i].message);
-    } else {
-      EXPECT_TRUE(boxes.boxes().empty());
-    }
+    const auto lock = t->invoice_lock("S01    ", "TAB", "G1     ", "P1          ", cases[i].batch);
+    EXPECT_EQ(!lock, *cases[i].message == 0);
+    EXPECT_EQ(lock.value_or(""), cases[i].message);
+    EXPECT_TRUE(boxes.boxes().empty());  // the table itself shows nothing
     t->CLOSE();
   }
 }
@@ -69,7 +64,7 @@ TEST_F(Locks, WhichRowLocksALine) {
 TEST_F(Locks, AnEmptyWildBatchNumberLocksNothing) {
   sys_->WILDBHNO = "";
   auto t = locks({{"S01", "", "", "", ""}});
-  EXPECT_TRUE(t->FINDINVLOCK("S01    ", "TAB", "G1     ", "P1          ", "B1"));
+  EXPECT_FALSE(t->invoice_lock("S01    ", "TAB", "G1     ", "P1          ", "B1"));
 }
 
 // The batch width is checked before it goes into the key text.
@@ -283,11 +278,8 @@ TEST_F(Schemes, FreeGoodsOfALine) {
     EXPECT_FALSE(t->GETFREEQTY(l));
     EXPECT_DOUBLE_EQ(l.free_loose, cases[i].expect_free);
     EXPECT_DOUBLE_EQ(l.charged_loose, cases[i].expect_charged);
-    if (i == 3) {
-      ASSERT_EQ(boxes.boxes().size(), 1u);
-      EXPECT_EQ(boxes.boxes()[0].caption, "Scheme Slab");
-      EXPECT_EQ(boxes.boxes()[0].text, "Order Qty    30 not in Multiple OF Scheme Slab10+2");
-    }
+    EXPECT_EQ(l.slab_notice, i == 3 ? "Order Qty    30 not in Multiple OF Scheme Slab10+2" : "");
+    EXPECT_TRUE(boxes.boxes().empty());  // the table itself shows nothing
     t->CLOSE();
   }
 }

@@ -3,9 +3,9 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/fieldtypes.h"
+#include "data/notices.h"
 #include "data/table_guards.h"
 #include "settings/constants.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -36,7 +36,7 @@ bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, r
   // adds the same pair meanwhile is seen by the seek below.
   FileLock lock(*this);
   if (!lock.ok()) {
-    util::error_box("The item rate was not saved: ITEMRT is locked by another station.");
+    notice_error("The item rate was not saved: ITEMRT is locked by another station.");
     return false;
   }
   const std::string key = pad(product, 12) + pad(customer, 7);
@@ -62,7 +62,7 @@ bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, r
     FIELDPUT(Usual("IRSICMNO"), Usual(entry_no));
     ok = COMMIT();
   }
-  if (!ok) util::error_box("The item rate was not saved in ITEMRT.");
+  if (!ok) notice_error("The item rate was not saved in ITEMRT.");
   return ok;
 }
 

@@ -8,11 +8,11 @@
 #include "data/dbfcheck.h"
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
+#include "data/notices.h"
 #include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/os/secrets.h"
 #include "platform/runtime/symbol.h"
-#include "util/messages.h"
 #include "util/scramble.h"
 #include "util/strings.h"
 
@@ -400,7 +400,7 @@ Array URMENU::GETMENUID(std::string_view user_code) {
 bool URMENU::UPDATEMENUID(std::string_view user_code, std::string_view id_list) {
   const std::string who = util::trim(user_code);
   if (!USED()) {
-    util::error_box("The menu rights of user " + who + " cannot be saved: URMENU.DBF is not open.");
+    notice_error("The menu rights of user " + who + " cannot be saved: URMENU.DBF is not open.");
     return false;
   }
   const std::string key = menu_scramble(user_code);
@@ -408,7 +408,7 @@ bool URMENU::UPDATEMENUID(std::string_view user_code, std::string_view id_list) 
   const std::size_t row_width = kMenuIdWidth * kMenuIdsPerRow;
   // The user's rows change together: no other station reads half a list.
   if (!FLOCK()) {
-    util::error_box("The menu rights of user " + who + " were not saved: URMENU.DBF is in use by another user.");
+    notice_error("The menu rights of user " + who + " were not saved: URMENU.DBF is in use by another user.");
     return false;
   }
   std::vector<std::int64_t> rows;
@@ -432,7 +432,7 @@ bool URMENU::UPDATEMENUID(std::string_view user_code, std::string_view id_list) 
   for (std::size_t i = used; i < rows.size() && ok; ++i) ok = GOTO(rows[i]) && DELETE_();
   ok = COMMIT() && ok;
   UNLOCK();
-  if (!ok) util::error_box("The menu rights of user " + who + " could not be written completely to URMENU.DBF.");
+  if (!ok) notice_error("The menu rights of user " + who + " could not be written completely to URMENU.DBF.");
   return ok;
 }
 
