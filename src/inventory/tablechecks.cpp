@@ -10,11 +10,13 @@
 #include "data/inventory/customer.h"
 #include "data/inventory/invhdr.h"
 #include "data/inventory/invoicelock.h"
+#include "data/inventory/itemrates.h"
 #include "data/inventory/product.h"
 #include "data/inventory/scheme.h"
 #include "data/inventory/stock.h"
 #include "data/inventory/stockrules.h"
 #include "data/inventory/supplier.h"
+#include "data/inventory/usertables.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/object.h"
@@ -115,6 +117,21 @@ bool LOADEMAILBOOK(data::accounting::ACADDRES& addresses, Array& rows, Array& se
   return addresses.pick_from_email_book(rows, selection, title);
 }
 
+bool UPDATEITRATE(data::inventory::ITEMRT& rates, std::string_view product, std::string_view customer, rt::Date date,
+                  double rate, double box_size, std::string_view doc_letter, double entry_no) {
+  std::string failure;
+  if (rates.store_item_rate(product, customer, date, rate, box_size, doc_letter, entry_no, &failure)) return true;
+  util::error_box(failure);
+  return false;
+}
+
+bool UPDATEMENUID(data::inventory::URMENU& rights, std::string_view user_code, std::string_view ids) {
+  std::string failure;
+  if (rights.save_menu_ids(user_code, ids, &failure)) return true;
+  util::error_box(failure);
+  return false;
+}
+
 namespace {
 
 template <class T>
@@ -174,6 +191,10 @@ void register_table_check_methods() {
     const bool show = arg(a, 2).is_nil() || logic_of(arg(a, 2));
     const std::string title = arg(a, 3).is_string() ? arg(a, 3).str() : std::string("Email Book");
     return Usual(LOADEMAILBOOK(self<acc::ACADDRES>(o), rows, selection, show, title));
+  });
+  inv::URMENU::klass().add_method("UPDATEMENUID", [](rt::Object& o, Args a) {
+    return Usual(UPDATEMENUID(self<inv::URMENU>(o), a.empty() ? std::string() : text_of(a[0]),
+                              a.size() < 2 ? std::string() : text_of(a[1])));
   });
   rt::register_function("GETCDOPT", 1, 2, fn_cdopt);
 }

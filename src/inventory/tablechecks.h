@@ -19,11 +19,13 @@ namespace quim::data::inventory {
 class BATCH;
 class CUSTOMER;
 class INVHDRSERVER;
+class ITEMRT;
 class LOCKDTL;
 class PRODUCT;
 class SCHMAS;
 class STOCK;
 class SUPPLIER;
+class URMENU;
 struct FreeGoodsLine;
 }  // namespace quim::data::inventory
 namespace quim::data::accounting {
@@ -83,6 +85,15 @@ bool UPDATECURBAL(data::accounting::ACCOUNT& accounts, std::string_view code, do
 // the list was left, or, after the "No Item Exist" box, when it is empty.
 bool LOADEMAILBOOK(data::accounting::ACADDRES& addresses, rt::Array& rows, rt::Array& selection, bool show = true,
                    std::string_view title = "Email Book");
+
+// Writes a document's rate for a product and customer
+// (ITEMRT::store_item_rate); false after an error box when it was not saved.
+bool UPDATEITRATE(data::inventory::ITEMRT& rates, std::string_view product, std::string_view customer, rt::Date date,
+                  double rate, double box_size, std::string_view doc_letter, double entry_no);
+
+// Replaces a user's list of barred menu ids (URMENU::save_menu_ids); false
+// after an error box when the lock or a write failed.
+bool UPDATEMENUID(data::inventory::URMENU& rights, std::string_view user_code, std::string_view ids);
 
 // Gives the table classes the operations above by name, and registers
 // the stored-text function GETCDOPT. Called once at start; again is

@@ -92,14 +92,14 @@ TEST_F(Rates, TheLatestDocumentKeepsTheRate) {
     t->SEEK(Usual("P1          C1     "));
     return t->FIELDGET(Usual("IRRATE")).as_double();
   };
-  EXPECT_TRUE(t->UPDATEITRATE("P1", "C1", d12, 50, 10, "S", 7));
+  EXPECT_TRUE(t->store_item_rate("P1", "C1", d12, 50, 10, "S", 7));
   EXPECT_EQ(t->LASTREC(), 1);
   EXPECT_EQ(t->FIELDGET(Usual("IRSICMSERI")).str(), " ");
-  EXPECT_TRUE(t->UPDATEITRATE("P1", "C1", d10, 40, 10, "S", 8));  // older, other document
+  EXPECT_TRUE(t->store_item_rate("P1", "C1", d10, 40, 10, "S", 8));  // older, other document
   EXPECT_EQ(rate(), 50);
-  EXPECT_TRUE(t->UPDATEITRATE("P1", "C1", d10, 45, 10, "S", 7));  // the same document again
+  EXPECT_TRUE(t->store_item_rate("P1", "C1", d10, 45, 10, "S", 7));  // the same document again
   EXPECT_EQ(rate(), 45);
-  EXPECT_TRUE(t->UPDATEITRATE("P1", "C1", d10, 46, 10, "C", 3));  // same date, other document
+  EXPECT_TRUE(t->store_item_rate("P1", "C1", d10, 46, 10, "C", 3));  // same date, other document
   EXPECT_EQ(rate(), 46);
   EXPECT_EQ(t->LASTREC(), 1);
 }
@@ -114,11 +114,13 @@ TEST_F(Rates, TwoStationsNeverAddTwoRowsForOnePair) {
   ASSERT_TRUE(a->FLOCK());
   server_services().lock_pause = [](std::chrono::milliseconds) {};
   util::BoxRecorder boxes;
-  EXPECT_FALSE(b->UPDATEITRATE("P1", "C1", Date::from_ymd(2024, 4, 1), 10, 1, "S", 1));
-  EXPECT_EQ(boxes.boxes().size(), 1u);
+  std::string failure;
+  EXPECT_FALSE(b->store_item_rate("P1", "C1", Date::from_ymd(2024, 4, 1), 10, 1, "S", 1, &failure));
+  EXPECT_EQ(failure, "The item rate was not saved: ITEMRT is locked by another station.");
+  EXPECT_TRUE(boxes.boxes().empty());  // the table itself shows nothing
   a->UNLOCK();
-  EXPECT_TRUE(a->UPDATEITRATE("P1", "C1", Date::from_ymd(2024, 4, 1), 10, 1, "S", 1));
-  EXPECT_TRUE(b->UPDATEITRATE("P1", "C1", Date::from_ymd(2024, 4, 2), 11, 1, "S", 2));
+  EXPECT_TRUE(a->store_item_rate("P1", "C1", Date::from_ymd(2024, 4, 1), 10, 1, "S", 1));
+  EXPECT_TRUE(b->store_item_rate("P1", "C1", Date::from_ymd(2024, 4, 2), 11, 1, "S", 2));
   server_services().lock_pause = nullptr;
   a->GOTOP();
   EXPECT_EQ(a->LASTREC(), 1);

@@ -7,6 +7,7 @@
 #include "data/inventory/batch.h"
 #include "data/inventory/customer.h"
 #include "data/inventory/product.h"
+#include "data/inventory/usertables.h"
 #include "data_inventory/inventory_support.h"
 #include "util/messages.h"
 
@@ -83,6 +84,25 @@ TEST_F(TableChecks, ABatchNearExpiryWarnsOnlyWhenAskedToShow) {
   ASSERT_EQ(folder.boxes().size(), before + 1);
   EXPECT_EQ(folder.boxes().back().caption, "WARNING");
   EXPECT_EQ(folder.boxes().back().text, "Expired Batch No.");
+}
+
+TEST_F(TableChecks, MenuRightsThatCannotBeSavedAreRefusedInAnErrorBox) {
+  folder.check({"URMENU"});
+  auto rights = data::open_table<data::inventory::URMENU>(in_order(Usual("UM_CD")));
+  ASSERT_TRUE(rights->USED());
+  const auto before = folder.boxes().size();
+  EXPECT_TRUE(rights->send(Symbol("UPDATEMENUID"), {Usual("ADMIN"), Usual("0012300456")}).as_logic());
+  EXPECT_EQ(folder.boxes().size(), before);
+  auto other = data::open_table<data::inventory::URMENU>(in_order(Usual("UM_CD")));
+  ASSERT_TRUE(other->FLOCK());
+  EXPECT_FALSE(inventory::UPDATEMENUID(*rights, "ADMIN", "00999"));
+  ASSERT_EQ(folder.boxes().size(), before + 1);
+  EXPECT_EQ(folder.boxes().back().kind, util::BoxKind::Error);
+  EXPECT_EQ(folder.boxes().back().text,
+            "The menu rights of user ADMIN were not saved: URMENU.DBF is in use by another user.");
+  other->UNLOCK();
+  other->CLOSE();
+  rights->CLOSE();
 }
 
 TEST(TableCheckFunctions, AnUnknownNoteSeriesIsReportedAndWorksUnderOptionOne) {
