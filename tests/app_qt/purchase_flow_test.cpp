@@ -8,6 +8,7 @@
 #include "app_qt/program_support.h"
 #include "platform/archive/zip.h"
 #include "sample/sample.h"
+#include "support/program_sample.h"
 #include "transfer/session.h"
 #include <fstream>
 #include <QPushButton>
@@ -94,7 +95,7 @@ void view_october(Script& script, QStringList& viewed, const char* command) {
 }
 
 TEST_F(Program, AMonthsPurchasesAreExportedViewedAndPackedUnderTheCollectorsNames) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
   const std::string out = prog_.path() + "/to collector";
@@ -151,7 +152,7 @@ TEST_F(Program, AMonthsPurchasesAreExportedViewedAndPackedUnderTheCollectorsName
 // The prices of a period: one whose first day lies after its last finds no
 // purchase and is asked about; "No" keeps the window with what was typed.
 TEST_F(Program, APeriodsPricesAreAskedAboutWhenEmptyThenExportedAndViewed) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const std::string data = prog_.path() + "/" + quim::sample::kSampleAlias;
 
@@ -201,7 +202,7 @@ TEST_F(Program, APeriodsPricesAreAskedAboutWhenEmptyThenExportedAndViewed) {
 // A month's file spoiled after its export: the viewer and the transfer name
 // the damaged file in a plain error box, show nothing and pack nothing.
 TEST_F(Program, ADamagedTransferFileIsNamedWhenViewedAndWhenPacked) {
-  const quim::sample::Summary written = quim::sample::write_sample(prog_.path());
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   quim::transfer::transfer_services().removable_media = [] { return std::vector<quim::os::Medium>{}; };
   const std::string out = prog_.path() + "/to collector";
