@@ -59,7 +59,7 @@ class AccountRows {
     bool held = false;
     for (const auto& h : held_) held |= h.first == key;
     if (!held || amount == 0) return {};
-    if (!a_.UPDATECURBAL(key, amount))
+    if (!a_.post_to_balance(key, amount))
       return "The balance of account \"" + util::trim(key) + "\" could not be written.";
     return {};
   }

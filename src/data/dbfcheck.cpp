@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "data/dbfcreate.h"
+#include "data/notices.h"
 #include "platform/os/files.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data {
@@ -168,7 +168,7 @@ void show_report(const CopyReport& report, const std::string& data) {
   for (const auto& l : report.lines) text += l + kCrLf;
   if (report.count > report.lines.size())
     text += "and " + std::to_string(report.count - report.lines.size()) + " more" + kCrLf;
-  util::info_box("Information", text);
+  notice_info("Information", text);
 }
 
 // ---------------------------------------------------------------- file swap
@@ -236,7 +236,7 @@ bool swap_into_place(const std::vector<SwapFile>& files) {
     if (ops.rename(hold, to) == 0) continue;
     const std::string stale = existing_file(backup);
     if (!stale.empty()) ops.erase(stale);
-    util::error_box("The previous table was kept as " + hold + " and could not be renamed to " + to);
+    notice_error("The previous table was kept as " + hold + " and could not be renamed to " + to);
   }
   return true;
 }
@@ -289,7 +289,7 @@ Outcome rebuild(DBFSERVER& s, dbf::Table& src, const TableNames& names, const st
   auto fail = [&](const std::string& message) {
     if (src.used()) src.close();
     names.erase_temporaries();
-    if (!message.empty()) util::error_box(message);
+    if (!message.empty()) notice_error(message);
     return Outcome::Failed;
   };
   try {
@@ -396,7 +396,7 @@ bool REPAIRDBF(DBFSERVER& s, const Usual& prefix, const Usual& current, const Us
   s.CLOSE();
   dbf::Table src;
   if (!open_exclusive(src, names.data)) {
-    util::error_box("Cannot Open " + names.data + " For Exclusive Use - Quit from Other Nodes");
+    notice_error("Cannot Open " + names.data + " For Exclusive Use - Quit from Other Nodes");
     return false;
   }
   const std::int64_t cur = current.is_number() ? current.as_long() : 0;
@@ -406,7 +406,7 @@ bool REPAIRDBF(DBFSERVER& s, const Usual& prefix, const Usual& current, const Us
   Outcome o = rebuild(s, src, names, p, Mode::Server, src.dbstruct(), cur, tot, progress, report);
   if (o == Outcome::Done) show_report(report, names.data);
   if (o == Outcome::NotRenamed) {
-    util::error_box("File List Which are not Renamed" + std::string(kCrLf) + names.tmp_base + kCrLf);
+    notice_error("File List Which are not Renamed" + std::string(kCrLf) + names.tmp_base + kCrLf);
     names.erase_temporaries();
   }
   return o == Outcome::Done;
@@ -428,7 +428,7 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
     std::string shown = name;
     rt::Ref<DBFSERVER> s = make_server(name, p);
     if (!s) {
-      util::info_box("Error: Unable to Create File", rt::find_class(Symbol(name))
+      notice_info("Error: Unable to Create File", rt::find_class(Symbol(name))
                                                          ? name + " Server must be inherited by DBFSERVER"
                                                          : name + " Server Not Created");
       show_status(shown + " Is Ok");
@@ -444,7 +444,7 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
         CREATEALLINDEX(*s, Usual(p), Usual(static_cast<long long>(i)), Usual(static_cast<long long>(total)), progress);
         if (!repair) s->POSTCHANGENEWDBF(progress);
       } else {
-        util::error_box("Can not Create " + names.table_base);
+        notice_error("Can not Create " + names.table_base);
       }
       show_status(shown + " Is Ok");
       continue;
@@ -452,7 +452,7 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
     dbf::Table src;
     if (!open_exclusive(src, names.data)) {
       if (rt::upper_ascii(n).find("COMPANY") == std::string::npos)
-        util::info_box("Error: Unable to Open File", p + n + ".DBF" + " is used by some process");
+        notice_info("Error: Unable to Open File", p + n + ".DBF" + " is used by some process");
       show_status(shown + " Is Ok");
       continue;
     }
@@ -473,7 +473,7 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
         migrated = false;
         if (server_services().error_log)
           server_services().error_log("The structure change of " + data + " did not finish its migration");
-        util::error_box("Not every record of " + data + " could be brought up to date after the change of structure." +
+        notice_error("Not every record of " + data + " could be brought up to date after the change of structure." +
                         kCrLf + "The error log names them.");
       }
       show_report(report, data);
@@ -487,7 +487,7 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
 
   std::string text = std::string("File List Which are not Renamed") + kCrLf;
   for (const auto& r : failed) text += r.tmp_base + kCrLf;
-  if (!util::retry_cancel_box("ALERT", text)) return migrated;
+  if (!ask_retry_cancel("ALERT", text)) return migrated;
   std::string again;
   for (const auto& r : failed) {
     if (swap_into_place(r.files)) {
@@ -497,7 +497,7 @@ bool check_tables(const std::vector<CatalogueEntry>& list, bool repair, const Us
     }
   }
   if (!again.empty())
-    util::info_box("Information", std::string("File List Which are not Renamed") + kCrLf + again + kCrLf +
+    notice_info("Information", std::string("File List Which are not Renamed") + kCrLf + again + kCrLf +
                                       "Please Renamed above .TMP files to .DBF files Manually");
   return migrated;
 }

@@ -21,7 +21,7 @@
 //    converted where the value survives exactly; every value that does not
 //    is listed in an information box for the table.
 //  - Records marked deleted are not carried into a rebuilt table.
-//  - Problems are reported in message boxes (util/messages.h) and the run
+//  - Problems are reported through the data notices (data/notices.h) and the run
 //    goes on with the next table; nothing here throws for an expected
 //    failure (a file in use, a rename refused).
 #pragma once

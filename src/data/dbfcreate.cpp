@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "data/dbfcheck.h"
+#include "data/notices.h"
 #include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
-#include "util/messages.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
@@ -111,7 +111,7 @@ bool CREATEIFNOTEXIST(DBFSERVER& s) {
       CREATEALLINDEX(s);
       s.POSTCHANGENEWDBF(Usual());
     } else {
-      util::error_box("Can not Create " + data);
+      notice_error("Can not Create " + data);
     }
     return true;
   }
@@ -172,7 +172,7 @@ bool build_indexes(const DBFSERVER& s, const std::string& p, const std::string& 
     opened = false;
   }
   if (!opened) {
-    if (!company) util::error_box("Can Not Open " + data);
+    if (!company) notice_error("Can Not Open " + data);
     return false;
   }
   t.set_alias(Symbol(s.CNAMEWITHOUTEXT()));
@@ -202,7 +202,7 @@ bool build_indexes(const DBFSERVER& s, const std::string& p, const std::string& 
       t.create_order(spec);
       ++b.tags;
     } catch (const rt::RuntimeError&) {
-      util::error_box(ntx ? "Unable to create index file " + b.name
+      notice_error(ntx ? "Unable to create index file " + b.name
                           : "Unable to Create Index File " + b.name + " Tag " + tag_name);
     }
   };
@@ -229,7 +229,7 @@ bool build_indexes(const DBFSERVER& s, const std::string& p, const std::string& 
       } catch (const rt::RuntimeError& e) {
         // A disk that refuses the header byte: the new index is not put in
         // place and the old one stays.
-        if (!company) util::error_box("Unable to Create Index File " + b.name + "\r\n" + e.info().DESCRIPTION);
+        if (!company) notice_error("Unable to Create Index File " + b.name + "\r\n" + e.info().DESCRIPTION);
         try {
           t.close();
         } catch (const rt::RuntimeError&) {
@@ -249,7 +249,7 @@ bool build_indexes(const DBFSERVER& s, const std::string& p, const std::string& 
   }
   if (!closed) {
     // The new index may be incomplete: the old one stays.
-    util::error_box("Failed to Close Area for " + file);
+    notice_error("Failed to Close Area for " + file);
     for (auto& b : builds)
       if (os::exists_ci(b.side)) table_file_ops().erase(b.side);
     return false;
@@ -270,7 +270,7 @@ bool build_indexes(const DBFSERVER& s, const std::string& p, const std::string& 
     }
   }
   if (!placed) {
-    if (!company) util::error_box("Can not delete indexes of " + data + "\r\nRerun Application and Rerun Indexing");
+    if (!company) notice_error("Can not delete indexes of " + data + "\r\nRerun Application and Rerun Indexing");
     return false;
   }
   return true;

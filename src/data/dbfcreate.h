@@ -19,7 +19,7 @@
 //    erased, builds the new index completely beside the old one and renames
 //    it into place; when the data file cannot be had, or the new index
 //    cannot be put in place, the old index stays as it was.
-//  - Expected failures are reported in the error boxes of util/messages.h
+//  - Expected failures are reported as errors through data/notices.h
 //    and answered with false; they never throw.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "data/dbfserver.h"
 
+#include "data/notices.h"
 #include "platform/dbf/table_check.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include "platform/runtime/record.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
-#include "util/messages.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
@@ -69,7 +69,7 @@ std::string order_text(const Usual& order) {
 }
 
 void log_error_box(std::string_view text) {
-  util::error_box(text);
+  notice_error(text);
   auto& log = server_services().error_log;
   if (log && rt::settings().error_log) log(text);
 }
@@ -436,7 +436,7 @@ bool DBFSERVER::SETORDER(const Usual& order, const Usual& file) {
 
 void DBFSERVER::report_invalid_order(const Usual& order, const Usual& file) {
   std::string table = file.is_string() && !util::trim(file.as_string()).empty() ? file.str() : CNAMEWITHOUTEXT();
-  util::error_box("Invalid Order " + order_text(order) + "\r\nof Table " + table);
+  notice_error("Invalid Order " + order_text(order) + "\r\nof Table " + table);
 }
 
 Usual DBFSERVER::ORDERINFO(int kind, const Usual& order) {
@@ -641,7 +641,7 @@ Usual DBFSERVER::FIELDPUT(const Usual& field, const Usual& value) {
       std::string name = b->has_remark ? b->remark : b->symbol.name();
       b->spec->CLEARSTATUS();
       if (!watched_) {
-        util::error_box(invalid_value_text(name));
+        notice_error(invalid_value_text(name));
         return r.value;
       }
       // The writer of the entry reports the first refusal, once.

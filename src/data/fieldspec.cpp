@@ -4,8 +4,8 @@
 #include <ctime>
 #include <utility>
 
+#include "data/notices.h"
 #include "platform/runtime/transform.h"
-#include "util/messages.h"
 
 namespace quim::data {
 
@@ -236,14 +236,14 @@ Usual TBFIELDSPEC::DEFAULTVALUE() const {
   }
   Usual v;
   if (value_of_type(VALTYPE(), false, v)) return v;
-  util::error_box("CTYPE of " + VALTYPE() + " not found");
+  notice_error("CTYPE of " + VALTYPE() + " not found");
   return Usual();
 }
 
 Usual TBFIELDSPEC::EMPTYVALUE() const {
   Usual v;
   if (value_of_type(VALTYPE(), true, v)) return v;
-  util::error_box("cTYPE of " + VALTYPE() + " not found");
+  notice_error("cTYPE of " + VALTYPE() + " not found");
   return Usual();
 }
 

@@ -8,8 +8,8 @@
 #include "data/dbfcreate.h"
 #include "data/dbfserver.h"
 #include "data/nodetable.h"
+#include "data/notices.h"
 #include "platform/runtime/error.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data {
@@ -83,7 +83,7 @@ rt::Ref<DBFSERVER> closed_server(const Entry& e, const LookupTexts& texts) {
   }
   if (!s) {
     const bool known = !e.name.empty() && rt::find_class(cls) != nullptr;
-    util::info_box(texts.title, e.name + (known ? texts.not_inherited : " Server Not Created"));
+    notice_info(texts.title, e.name + (known ? texts.not_inherited : " Server Not Created"));
     return {};
   }
   if (s->is_instance_of(Symbol("PDBFSERVER"))) s->PCOMP(Usual(e.prefix.empty() ? std::string("1") : e.prefix));
@@ -103,7 +103,7 @@ void guarded(const std::string& title, F&& f) {
   try {
     f();
   } catch (const rt::RuntimeError& e) {
-    util::info_box(title, e.info().summary());
+    notice_info(title, e.info().summary());
   }
 }
 
@@ -126,7 +126,7 @@ struct ShareNodesOnExit {
     try {
       GLOBALOPEN();
     } catch (const rt::RuntimeError& e) {
-      util::error_box(e.info().summary());
+      notice_error(e.info().summary());
     }
   }
 };
@@ -247,7 +247,7 @@ bool TBFILESYSTEM::_CREATENTX(const Array& list) {
       if (!existing_file(data).empty())
         CREATEALLINDEX(*s, Usual(s->PCOMP()), number(i), number(total), OSCROLLBARPROCESS);
       else
-        util::info_box("Error: Unable to Create Ntx", "File " + data + " not exist, Run Installation");
+        notice_info("Error: Unable to Create Ntx", "File " + data + " not exist, Run Installation");
       s->CLOSE();
     });
     if (quit_confirmed()) break;
@@ -276,7 +276,7 @@ bool TBFILESYSTEM::_CREATEDBF(const Array& list) {
         s->CLOSE();
         _CREATENTX(Array{catalogue_entry(e.name, e.prefix)});
       } else {
-        util::error_box("Can not Create " + data_file(*s));
+        notice_error("Can not Create " + data_file(*s));
       }
     });
   }
@@ -289,7 +289,7 @@ bool TBFILESYSTEM::_DELETECOMPANYCDX(const Array& list, const Usual& company) {
   if (dir.empty()) {
     // Without the company's folder the names would point at the current
     // folder's index files.
-    util::info_box("Error: Unable to Delete File", "Company Folder Not Given");
+    notice_info("Error: Unable to Delete File", "Company Folder Not Given");
     return true;
   }
   for (std::size_t i = 1; i <= list.size(); ++i) {
@@ -300,7 +300,7 @@ bool TBFILESYSTEM::_DELETECOMPANYCDX(const Array& list, const Usual& company) {
       const std::string cdx = s->DBFPATH() + dir + "\\" + prefixed_name(*s) + ".CDX";
       const std::string real = existing_file(cdx);
       if (!real.empty() && table_file_ops().erase(real) != 0)
-        util::info_box("Error: Unable to Delete File", "Can not Delete " + cdx);
+        notice_info("Error: Unable to Delete File", "Can not Delete " + cdx);
       s->CLOSE();
     });
     if (quit_confirmed()) break;
@@ -316,12 +316,12 @@ bool TBFILESYSTEM::_DELETEBLANKREC(const Array& list, const Usual&) {
       if (!s) return;
       const std::string data = data_file(*s);
       if (existing_file(data).empty()) {
-        util::info_box("Error: Unable to Delete Blank Records", "File " + data + " not exist, Run Installation");
+        notice_info("Error: Unable to Delete Blank Records", "File " + data + " not exist, Run Installation");
         return;
       }
       s->OPEN();
       if (!s->USED()) {
-        util::info_box("Error: Unable to Delete Blank Records", data + " is used by some process");
+        notice_info("Error: Unable to Delete Blank Records", data + " is used by some process");
         return;
       }
       const std::vector<std::string> fields = blank_test_fields(*s);

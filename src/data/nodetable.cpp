@@ -11,6 +11,7 @@
 
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
+#include "data/notices.h"
 #include "platform/os/files.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
@@ -18,7 +19,6 @@
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
-#include "util/messages.h"
 #include "util/seqno.h"
 #include "util/strings.h"
 
@@ -342,7 +342,7 @@ bool GLOBALTABLE::GENERATENO(const Usual& holder_arg, rt::Object& control, const
     }
   }
   if (failure) {
-    util::error_box(failure);
+    notice_error(failure);
     return false;
   }
   Usual current = control.get(Symbol("VALUE"));
@@ -371,7 +371,7 @@ bool GLOBALTABLE::ADDREC(const Usual& holder_arg, const Usual& adding, const Usu
       if (refused.empty()) ok = add_mark(holder, is_true(adding), sr, no);
     }
   }
-  if (!refused.empty()) util::error_box(refused);
+  if (!refused.empty()) notice_error(refused);
   return ok;
 }
 
@@ -380,7 +380,7 @@ bool GLOBALTABLE::__SEEKINGLOBAL(const Usual& holder_arg, const Usual&, const Us
   if (!USED()) return true;
   std::string refused = foreign_mark(holder_of(holder_arg), padded_sr(series), padded_no(value), control);
   if (refused.empty()) return true;
-  util::error_box(refused);
+  notice_error(refused);
   return false;
 }
 
@@ -539,7 +539,7 @@ bool GLOBALISUSEDBYOTHERNODE(bool show_message) {
   GLOBALCLOSE();
   if (GLOBALOPEN(Usual(false), Usual(true))) return false;
   GLOBALOPEN();
-  if (show_message) util::info_box("Sharing By Others", "First Close program from all nodes");
+  if (show_message) notice_info("Sharing By Others", "First Close program from all nodes");
   return true;
 }
 

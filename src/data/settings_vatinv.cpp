@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "data/fieldvalue.h"
+#include "data/notices.h"
 #include "data/opened_table.h"
 #include "platform/os/files.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/usual.h"
 #include "settings/constants.h"
 #include "util/dates.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data {
@@ -115,7 +115,7 @@ bool lock_numbers(DBFSERVER& vinvhdr) {
 void report_unsaved(std::string_view doc, bool ask) {
   std::string msg = "VAT and MRP Invoice Nos. of Invoice No. " + std::string(doc) + " could not be saved";
   log_line(msg);
-  if (ask) util::error_box(msg);
+  if (ask) notice_error(msg);
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ bool UPDVIHTBL(DBFSERVER& taxtype, DBFSERVER& batch, DBFSERVER& crdrhdr, DBFSERV
   // A row computed with another list of VAT tax types.
   if (found) {
     std::string own = util::trim(text(vinvhdr, "VIHTXSEQNO"));
-    if (upper(own) != upper(util::trim(list)) && ask && !util::yes_no_box(kDiffCaption, "Update It ?"))
+    if (upper(own) != upper(util::trim(list)) && ask && !ask_yes_no(kDiffCaption, "Update It ?"))
       list = own;
   }
 
@@ -288,16 +288,23 @@ bool UPDVIHTBL(DBFSERVER& taxtype, DBFSERVER& batch, DBFSERVER& crdrhdr, DBFSERV
     return false;
   }
 
-  if ((vat_amt < 0 || mrp_amt < 0) && ask) {
-    std::string msg = "Negative ";
-    msg += vat_amt < 0 ? "Vat Invoice Amount" : "Mrp Invoice Amount";
-    msg += "\r\n";
-    msg += vat_amt < 0 && mrp_amt < 0 ? "& Mrp Invoice Amount" : "";
-    msg += "\r\nIn Invoice No." + doc + " Not Allowed";
-    util::info_box("Information", msg);
-    return false;
+  if (ask) {
+    if (const auto refused = negative_amount_refusal(doc, vat_amt, mrp_amt)) {
+      notice_info("Information", *refused);
+      return false;
+    }
   }
   return true;
+}
+
+std::optional<std::string> negative_amount_refusal(std::string_view doc, double vat_amount, double mrp_amount) {
+  if (vat_amount >= 0 && mrp_amount >= 0) return std::nullopt;
+  std::string msg = "Negative ";
+  msg += vat_amount < 0 ? "Vat Invoice Amount" : "Mrp Invoice Amount";
+  msg += "\r\n";
+  msg += vat_amount < 0 && mrp_amount < 0 ? "& Mrp Invoice Amount" : "";
+  msg += "\r\nIn Invoice No." + std::string(doc) + " Not Allowed";
+  return msg;
 }
 
 bool UPDALLVIHTBL(VatRunResult* result) {
@@ -316,7 +323,7 @@ bool UPDALLVIHTBL(VatRunResult* result) {
     OpenedTable<DBFSERVER>& o =
         t.emplace_back(create_table(Symbol(w.name), unopened(a)), OpenAs{.order = Usual(w.order), .optional = true});
     if (!o || !o->SETORDER(Usual(w.order))) {
-      util::error_box(std::string("The table ") + w.name + " could not be opened.\r\nNo invoice was numbered.");
+      notice_error(std::string("The table ") + w.name + " could not be opened.\r\nNo invoice was numbered.");
       return false;
     }
   }
@@ -376,8 +383,8 @@ bool UPDALLVIHTBL(VatRunResult* result) {
   if (progress) progress("");
   if (status) status("");
   if (run.failed > 0)
-    util::warning_box("Warning", std::to_string(run.failed) +
-                                     " Invoice(s) could not be numbered; see the error log for their numbers.");
+    notice_warning("Warning", std::to_string(run.failed) +
+                                  " Invoice(s) could not be numbered; see the error log for their numbers.");
   if (result) *result = run;
   return true;
 }

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,11 @@ VatInvoiceServices& vat_invoice_services();
 bool in_vat_list(std::string_view list, std::string_view tax_type);
 // The number as six digits filled on the left with "0".
 std::string number6(std::int64_t number);
+
+// The refusal of a document whose VAT or MRP invoice amount is negative
+// (the "Information" text, naming the document `doc`); empty when both
+// amounts are 0 or more.
+std::optional<std::string> negative_amount_refusal(std::string_view doc, double vat_amount, double mrp_amount);
 
 // One document. `calc` may be null (one is made for the call). `ask`: ask
 // about a changed tax-type list and report negative amounts in a box.

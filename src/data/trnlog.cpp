@@ -7,13 +7,13 @@
 
 #include "data/fieldspecs.h"
 #include "data/nodetable.h"
+#include "data/notices.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
-#include "util/messages.h"
 #include "util/seqno.h"
 #include "util/strings.h"
 
@@ -191,7 +191,7 @@ bool TRNLOG::UPDATELOG(DBFSERVER& server, const Usual& trn_id, const Usual& doc_
     }
   }
   if (!locked) {
-    util::error_box(kLogBusy);
+    notice_error(kLogBusy);
     return false;
   }
   struct Release {
@@ -229,7 +229,7 @@ bool TRNLOG::UPDATELOG(DBFSERVER& server, const Usual& trn_id, const Usual& doc_
     COMMIT();
   }
   if (!APPEND()) {
-    util::error_box(kLogBusy);
+    notice_error(kLogBusy);
     return false;
   }
   Usual user = global_value("CUSERCODE");
@@ -291,9 +291,9 @@ bool CHECKLOGTBL(const Usual& limit_arg, const Usual& option_arg) {
     log->CLOSE();
   }
   if (static_cast<double>(count) > 2 * limit)
-    util::info_box("Log Full", "Please Run File Repair For TRNLOG from System Menu");
+    notice_info("Log Full", "Please Run File Repair For TRNLOG from System Menu");
   else if (static_cast<double>(count) > limit)
-    util::info_box("Log Full", "Please Check Log Entries from " + option + " option");
+    notice_info("Log Full", "Please Check Log Entries from " + option + " option");
   return true;
 }
 

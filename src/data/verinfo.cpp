@@ -6,9 +6,9 @@
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
 #include "data/nodetable.h"
+#include "data/notices.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data {
@@ -152,7 +152,7 @@ bool UPDATEVERINFO(const std::string& version_name, const std::string& version, 
   args.open_mode = Usual(2);
   rt::Ref<VERINFO> t = open_table<VERINFO>(args);
   if (!t->USED()) {
-    util::error_box("VERINFO.DBF could not be opened: the version of the data was not checked");
+    notice_error("VERINFO.DBF could not be opened: the version of the data was not checked");
     return false;
   }
 
@@ -164,7 +164,7 @@ bool UPDATEVERINFO(const std::string& version_name, const std::string& version, 
   auto show = [&prefix](const std::string& id) { return display_version_id(prefix, id); };
   auto refuse = [&](const char* kind, const std::string& later) {
     t->CLOSE();
-    util::error_box(std::string("You are trying to run") + kCrLf + kind + "indows version " + show(new_id) + kCrLf +
+    notice_error(std::string("You are trying to run") + kCrLf + kind + "indows version " + show(new_id) + kCrLf +
                     kCrLf + "You have already run a" + kCrLf + later + kCrLf + kCrLf + "You may face problems" +
                     kCrLf + "Can't continue");
     if (shell.quit) shell.quit();
@@ -228,7 +228,7 @@ bool UPDATEVERINFO(const std::string& version_name, const std::string& version, 
     }
   }
 
-  if (!fresh && !util::yes_no_box("New Version", question)) {
+  if (!fresh && !ask_yes_no("New Version", question)) {
     t->CLOSE();
     if (shell.quit) shell.quit();
     return false;
@@ -236,7 +236,7 @@ bool UPDATEVERINFO(const std::string& version_name, const std::string& version, 
 
   if (!t->APPEND()) {
     t->CLOSE();
-    util::error_box("VERINFO.DBF is locked at another node: the new version was not recorded");
+    notice_error("VERINFO.DBF is locked at another node: the new version was not recorded");
     return false;
   }
   t->FIELDPUT(Usual("VERDATE"), Usual(version_date));

@@ -8,6 +8,7 @@
 #include "inventory/quantities.h"
 #include "inventory/rates.h"
 #include "inventory/reporthelpers.h"
+#include "inventory/tablechecks.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -246,6 +247,9 @@ void register_stored_functions(std::span<const StoredFunction> functions) {
     rt::register_function(f.name, 0, f.parameters, f.fn, rt::Trust::User);
 }
 
-void register_inventory_functions() { register_stored_functions(kInventoryFunctions); }
+void register_inventory_functions() {
+  register_stored_functions(kInventoryFunctions);
+  register_table_check_methods();
+}
 
 }  // namespace quim::inventory

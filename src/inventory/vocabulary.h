@@ -29,7 +29,8 @@ struct StoredFunction {
 void register_stored_functions(std::span<const StoredFunction> functions);
 
 // The quantity, discount, line value, rate, report and expiry functions,
-// and _VXSYSEXTERNALS (no effect, result NIL). Idempotent.
+// _VXSYSEXTERNALS (no effect, result NIL), and the table checks that show
+// their verdicts (register_table_check_methods). Idempotent.
 void register_inventory_functions();
 
 }  // namespace quim::inventory

@@ -7,6 +7,7 @@
 
 #include "data/fieldspec.h"
 #include "data/opened_table.h"
+#include "inventory/tablechecks.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/event.h"
 #include "platform/gui/host.h"
@@ -321,7 +322,7 @@ bool USEROPTIONSELECTIONWINDOW::PBOK() {
     return false;
   }
   // A failed save keeps the list on screen to try again.
-  if (!OURMENU->UPDATEMENUID(code, barred_ids_text(ADISABLEITEM))) return false;
+  if (!inventory::UPDATEMENUID(*OURMENU, code, barred_ids_text(ADISABLEITEM))) return false;
   util::info_box("Menu Access Rights", "Saved for User: " + code);
   if (!destroyed()) CHANGEUSER();
   return true;

@@ -23,6 +23,8 @@ bool show(Box b) {
 
 }  // namespace
 
+bool show_box(const Box& b) { return show(b); }
+
 BoxHandler set_box_handler(BoxHandler h) {
   BoxHandler old = std::move(handler());
   handler() = h ? std::move(h) : BoxHandler(default_handler);

@@ -30,6 +30,9 @@ using BoxHandler = std::function<bool(const Box&)>;
 // Installs a handler and returns the previous one.
 BoxHandler set_box_handler(BoxHandler h);
 
+// Shows a box as it is given, through the installed handler.
+bool show_box(const Box& b);
+
 // TBERRORBOX: caption "Error".
 void error_box(std::string_view text);
 // TBINFOBOX / TBWARNINGBOX.

@@ -240,6 +240,24 @@ TEST(VatList, TaxTypeMustBeAWholeEntry) {
   EXPECT_EQ(number6(42), "000042");
 }
 
+TEST(VatNegativeAmounts, EitherNegativeAmountRefusesTheDocumentAndNamesIt) {
+  struct Case {
+    double vat, mrp;
+    const char* refusal;
+  } cases[] = {
+      {0, 0, nullptr},
+      {10, 5, nullptr},
+      {-1, 5, "Negative Vat Invoice Amount\r\n\r\nIn Invoice No.CA000007 Not Allowed"},
+      {10, -0.01, "Negative Mrp Invoice Amount\r\n\r\nIn Invoice No.CA000007 Not Allowed"},
+      {-1, -2, "Negative Vat Invoice Amount\r\n& Mrp Invoice Amount\r\nIn Invoice No.CA000007 Not Allowed"},
+  };
+  for (const Case& c : cases) {
+    const auto refused = negative_amount_refusal("CA000007", c.vat, c.mrp);
+    EXPECT_EQ(refused.has_value(), c.refusal != nullptr) << c.vat << " " << c.mrp;
+    if (c.refusal && refused) EXPECT_EQ(*refused, c.refusal);
+  }
+}
+
 TEST_F(VatTest, AmountsOfVatMrpAndMixedDocuments) {
   line("C", "A", 1, "SV1", 100);  // VAT only
   line("C", "A", 2, "MRP", 100);  // MRP only

@@ -363,8 +363,8 @@ TEST_F(Books, CurrentBalancePostingIsLockedAndReportsWhatHappened) {
   a->SETORDER(Usual("AC_NM"));
   a->GOTOP();
   const std::int64_t where = a->RECNO();
-  EXPECT_TRUE(a->UPDATECURBAL("R13", 250));
-  EXPECT_TRUE(a->UPDATECURBAL("R13", -400.5));
+  EXPECT_TRUE(a->post_to_balance("R13", 250));
+  EXPECT_TRUE(a->post_to_balance("R13", -400.5));
   EXPECT_EQ(a->RECNO(), where);  // the caller's row and order are left alone
   EXPECT_EQ(a->INDEXORD(), 1);
   a->SETORDER(Usual("AC_SR"));
@@ -376,20 +376,26 @@ TEST_F(Books, CurrentBalancePostingIsLockedAndReportsWhatHappened) {
   EXPECT_EQ(a->get(Symbol("ACCRDRCURBAL")).str().substr(14), "Dr");
 
   // A code that is no account is refused, not stored at the end of the file.
-  EXPECT_FALSE(a->UPDATECURBAL("NOPE", 10));
+  EXPECT_FALSE(a->post_to_balance("NOPE", 10));
 
   // A credit left on the cash account is shown when asked for.
-  EXPECT_TRUE(a->UPDATECURBAL("C1", 10, true));
-  EXPECT_TRUE(a->UPDATECURBAL("C1", -20, true));
-  ASSERT_EQ(folder_.boxes().size(), 1u);
-  EXPECT_EQ(folder_.boxes()[0].caption, "Cash Balance");
+  std::string cash;
+  EXPECT_TRUE(a->post_to_balance("C1", 10, true, &cash));
+  EXPECT_EQ(cash, "Negative Cash Balance " + util::ACTTRANS(10, "99999999999.99"));  // a credit of 10
+  cash.clear();
+  EXPECT_TRUE(a->post_to_balance("C1", -20, true, &cash));
+  EXPECT_EQ(cash, "");  // a debit balance on the cash account is no notice
+  EXPECT_TRUE(a->post_to_balance("C1", 30, false, &cash));
+  EXPECT_EQ(cash, "");  // not asked for
+  EXPECT_TRUE(a->post_to_balance("C1", -20));
+  EXPECT_TRUE(folder_.boxes().empty());  // the table itself shows nothing
 
   // Held at another station: nothing stored, and the answer says so.
   ASSERT_TRUE(a->SEEK(Usual("R13    ")));
   {
     OtherStation other(folder_.path("ACCOUNT.DBF"), a->RECNO());
     ASSERT_TRUE(other.holding());
-    EXPECT_FALSE(a->UPDATECURBAL("R13", 1000));
+    EXPECT_FALSE(a->post_to_balance("R13", 1000));
   }
   ASSERT_TRUE(a->SEEK(Usual("R13    ")));
   EXPECT_DOUBLE_EQ(number(*a, "ACCURBAL"), -150.5);
@@ -443,7 +449,7 @@ TEST_F(Books, SchedulesRollUpTheirSubtreesAndStopAtACycle) {
   for (auto [code, balance] : std::vector<std::pair<const char*, double>>{{"R12", 100}, {"R13", -300}}) {
     a->SETORDER(Usual("AC_SR"));
     ASSERT_TRUE(a->SEEK(Usual(code)));
-    ASSERT_TRUE(a->UPDATECURBAL(code, balance));
+    ASSERT_TRUE(a->post_to_balance(code, balance));
   }
   ASSERT_TRUE(a->UPDATEREPBALWITHCUR(0));
   ASSERT_TRUE(s->UPDATEREPBALWITHACBAL(a.get(), true));

@@ -309,7 +309,7 @@ TEST_F(AccountingTables, TheEmailBookGathersAccountsRepresentativesAndSalesperso
   test::add(*book, {{"ACISNO", Usual("R3")}, {"ACEMAIL", Usual("none@x.in")}});
 
   rt::Array rows, selection;
-  ASSERT_TRUE(book->LOADEMAILBOOK(rows, selection, false));
+  book->fill_email_book(rows, selection);
   std::vector<std::string> codes;
   for (std::size_t i = 1; i <= selection.size(); ++i) codes.push_back(util::trim(selection[i].as_array()[1].str()));
   EXPECT_EQ(codes, (std::vector<std::string>{"R3", "R1", "M1", "S1"}));  // by person, then representatives, salespersons
@@ -321,7 +321,7 @@ TEST_F(AccountingTables, TheEmailBookGathersAccountsRepresentativesAndSalesperso
     marks[1] = true;
     return marks;
   };
-  ASSERT_TRUE(book->send(rt::Symbol("LOADEMAILBOOK"), {Usual(rows), Usual(selection)}).as_logic());
+  ASSERT_TRUE(book->pick_from_email_book(rows, selection));
   EXPECT_TRUE(selection[2].as_array()[2].as_logic());
   EXPECT_FALSE(selection[1].as_array()[2].as_logic());
   data::file_system_services().pick_files = nullptr;

@@ -197,19 +197,13 @@ TEST_F(Batches, NearExpiryCountsEXPLIMITDaysBackAndTheExpiryDayIsExpired) {
                {ymd(2010, 1, 5), true, "Expired Batch No."}};
   for (const auto& c : cases) {
     const auto before = folder.boxes().size();
-    EXPECT_EQ(batches->CHKNEAREXPIRED(c.on), c.result) << c.on.dtos();
-    if (!c.message) {
-      EXPECT_EQ(folder.boxes().size(), before);
-      continue;
-    }
-    ASSERT_EQ(folder.boxes().size(), before + 1);
-    EXPECT_EQ(folder.boxes().back().text, c.message);
-    EXPECT_EQ(folder.boxes().back().caption, "WARNING");
-    EXPECT_TRUE(batches->CHKNEAREXPIRED(c.on, false));
-    EXPECT_EQ(folder.boxes().size(), before + 1);
+    const auto warning = batches->expiry_warning(c.on);
+    EXPECT_EQ(warning.has_value(), c.result) << c.on.dtos();
+    EXPECT_EQ(warning.value_or(""), c.message ? c.message : "") << c.on.dtos();
+    EXPECT_EQ(folder.boxes().size(), before);  // the table itself shows nothing
   }
   batch("B2", 5, 20);  // no expiry: never expires
-  EXPECT_FALSE(batches->CHKNEAREXPIRED(ymd(2099, 1, 1)));
+  EXPECT_FALSE(batches->expiry_warning(ymd(2099, 1, 1)));
   EXPECT_EQ(batches->BHCEXPIRY(), "  /    ");
   EXPECT_EQ(batches->BHCEXPIRYDD(), "  /  /  ");
   batches->SEEKBATCH("A1          ", "B1");

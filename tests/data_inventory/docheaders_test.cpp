@@ -373,24 +373,26 @@ TEST(CashMemoLineCode, AMemoOutOfLimitIsRefusedAndTheTableIsPutBack) {
   add(*cm, {{"SISERIES", Usual("A")}, {"SINO", Usual(0)}, {"SIDATE", Usual(date(1, 6, 2025))}});
   ASSERT_TRUE(cm->SETORDER(Usual("CM_NO")));
   cm->GOTO(1);
-  EXPECT_EQ(cm->GLISNOFORPOSTING(false), "");
-  EXPECT_TRUE(folder.boxes().empty());
-  EXPECT_EQ(cm->send(Symbol("GLISNOFORPOSTING"), {}).str(), "");
-  ASSERT_EQ(folder.boxes().size(), 1u);
-  EXPECT_NE(folder.boxes()[0].text.find("Please Note Change in invoice series dated 02/06/"), std::string::npos);
-  EXPECT_NE(folder.boxes()[0].text.find(" No. From 129990 To 133005"), std::string::npos);
+  EXPECT_EQ(cm->posting_line_code(), "");
+  std::string refusal;
+  EXPECT_EQ(cm->posting_line_code(&refusal), "");
+  EXPECT_TRUE(folder.boxes().empty());  // the table itself shows nothing
+  EXPECT_NE(refusal.find("Please Note Change in invoice series dated 02/06/"), std::string::npos);
+  EXPECT_NE(refusal.find(" No. From 129990 To 133005"), std::string::npos);
   EXPECT_FALSE(folder.log().empty());
   EXPECT_EQ(cm->RECNO(), 1);
   EXPECT_EQ(cm->INDEXORD(), 1);  // CM_NO
   // The day's first memo: its own code.
   cm->GOTO(2);
-  EXPECT_EQ(cm->GLISNOFORPOSTING(), std::string("\xE4\xDB"));
+  refusal.clear();
+  EXPECT_EQ(cm->posting_line_code(&refusal), std::string("\xE4\xDB"));
+  EXPECT_EQ(refusal, "");
   cm->GOTO(3);
-  EXPECT_EQ(cm->GLISNOFORPOSTING(), "\x80\x81");
+  EXPECT_EQ(cm->posting_line_code(), "\x80\x81");
   cm->CLOSE();
   auto si = data::open_table<SIHDR>();
   add(*si, {{"SINO", Usual(133005)}, {"SIDATE", Usual(day)}});
-  EXPECT_EQ(si->GLISNOFORPOSTING(), "\x80\x81");
+  EXPECT_EQ(si->posting_line_code(), "\x80\x81");
   si->CLOSE();
 }
 

@@ -332,7 +332,7 @@ TEST_F(ExportFilesTest, CustomerAndSupplierCopiesTakeTheLiveLayouts) {
     EXPECT_TRUE(copy->SETORDER(Usual(c.tag)));
     EXPECT_EQ(copy->INDEXKEY(), c.key);
     EXPECT_TRUE(copy->class_info().is_a(Symbol(c.live)));
-    EXPECT_NE(copy->class_info().find_method(Symbol("CHKSTATUS")), nullptr);
+    EXPECT_NE(copy->class_info().find_method(Symbol("PAIMPORT")), nullptr);
   }
 }
 

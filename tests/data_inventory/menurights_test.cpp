@@ -58,8 +58,8 @@ TEST_F(MenuRights, ListsAreCutIntoRowsOfSixteenAndReadBackInOrder) {
   auto t = rights();
   ASSERT_FALSE(std::filesystem::exists(path("USERMENU.DBF")));
   const std::string seventeen = ids(1833, 17);
-  ASSERT_TRUE(t->UPDATEMENUID("ACCNT", seventeen));
-  ASSERT_TRUE(t->UPDATEMENUID("ADMIN", ids(24181, 2)));
+  ASSERT_TRUE(t->save_menu_ids("ACCNT", seventeen));
+  ASSERT_TRUE(t->save_menu_ids("ADMIN", ids(24181, 2)));
   EXPECT_EQ(rows_of(*t, "ACCNT"), 2);
   t->SETORDER(Usual("UM_CD"));
   const rt::Array back = t->GETMENUID("ACCNT");
@@ -72,14 +72,14 @@ TEST_F(MenuRights, ListsAreCutIntoRowsOfSixteenAndReadBackInOrder) {
 
   // A shorter list rewrites the first row and deletes the second; the other
   // user's rows stay.
-  ASSERT_TRUE(t->UPDATEMENUID("ACCNT", ids(1850, 3)));
+  ASSERT_TRUE(t->save_menu_ids("ACCNT", ids(1850, 3)));
   EXPECT_EQ(rows_of(*t, "ACCNT"), 1);
   t->SETORDER(Usual("UM_CD"));
   EXPECT_EQ(joined(t->GETMENUID("ACCNT")), ids(1850, 3));
   EXPECT_EQ(joined(t->GETMENUID("ADMIN")), ids(24181, 2));
 
   // An empty list removes the user's rows.
-  ASSERT_TRUE(t->UPDATEMENUID("ACCNT", ""));
+  ASSERT_TRUE(t->save_menu_ids("ACCNT", ""));
   EXPECT_EQ(rows_of(*t, "ACCNT"), 0);
   t->SETORDER(Usual("UM_CD"));
   EXPECT_EQ(t->GETMENUID("ACCNT").size(), 0u);
@@ -89,8 +89,8 @@ TEST_F(MenuRights, ListsAreCutIntoRowsOfSixteenAndReadBackInOrder) {
 
 TEST_F(MenuRights, CodesAreComparedWholeAfterScrambling) {
   auto t = rights();
-  ASSERT_TRUE(t->UPDATEMENUID("AB   ", ids(7, 1)));
-  ASSERT_TRUE(t->UPDATEMENUID("ABC  ", ids(8, 1)));
+  ASSERT_TRUE(t->save_menu_ids("AB   ", ids(7, 1)));
+  ASSERT_TRUE(t->save_menu_ids("ABC  ", ids(8, 1)));
   struct Case {
     const char* code;
     const char* want;
@@ -99,10 +99,10 @@ TEST_F(MenuRights, CodesAreComparedWholeAfterScrambling) {
   t->CLOSE();
 }
 
-// The server is reached by name from the menus and the rights editor.
+// The list is read by name from the menus and the rights editor.
 TEST_F(MenuRights, OperationsAreReachedByName) {
   auto t = rights();
-  EXPECT_TRUE(t->send(rt::Symbol("UPDATEMENUID"), {Usual("ADMIN"), Usual("0012300456")}).as_logic());
+  ASSERT_TRUE(t->save_menu_ids("ADMIN", "0012300456"));
   const Usual got = t->send(rt::Symbol("GETMENUID"), {Usual("ADMIN")});
   ASSERT_TRUE(got.is_array());
   EXPECT_EQ(joined(got.as_array()), "0012300456");
@@ -113,8 +113,8 @@ TEST_F(MenuRights, ANewTableTakesOverTheRowsOfTheOlderOne) {
   // The older table of the same layout, without principal prefix.
   {
     auto seed = rights();
-    ASSERT_TRUE(seed->UPDATEMENUID("ACCNT", ids(1833, 17)));
-    ASSERT_TRUE(seed->UPDATEMENUID("ADMIN", ids(5, 1)));
+    ASSERT_TRUE(seed->save_menu_ids("ACCNT", ids(1833, 17)));
+    ASSERT_TRUE(seed->save_menu_ids("ADMIN", ids(5, 1)));
     seed->CLOSE();
   }
   std::filesystem::rename(path("URMENU.DBF"), path("USERMENU.DBF"));
@@ -138,13 +138,14 @@ TEST_F(MenuRights, ANewTableTakesOverTheRowsOfTheOlderOne) {
 
 TEST_F(MenuRights, AListHeldByAnotherStationIsNotHalfWritten) {
   auto t = rights();
-  ASSERT_TRUE(t->UPDATEMENUID("ACCNT", ids(1, 2)));
+  ASSERT_TRUE(t->save_menu_ids("ACCNT", ids(1, 2)));
   auto other = rights();
   ASSERT_TRUE(other->FLOCK());
   util::BoxRecorder boxes;
-  EXPECT_FALSE(t->UPDATEMENUID("ACCNT", ids(40, 20)));
-  ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_NE(boxes.boxes()[0].text.find("were not saved"), std::string::npos);
+  std::string failure;
+  EXPECT_FALSE(t->save_menu_ids("ACCNT", ids(40, 20), &failure));
+  EXPECT_EQ(failure, "The menu rights of user ACCNT were not saved: URMENU.DBF is in use by another user.");
+  EXPECT_TRUE(boxes.boxes().empty());  // the table itself shows nothing
   other->UNLOCK();
   t->SETORDER(Usual("UM_CD"));
   EXPECT_EQ(joined(t->GETMENUID("ACCNT")), ids(1, 2));

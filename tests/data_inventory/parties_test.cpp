@@ -61,14 +61,11 @@ TEST_F(Customers, StatusWarnsOnlyForAnUpperCaseD) {
   } cases[] = {{Usual("D"), true}, {Usual("d"), false}, {Usual(""), false}, {Usual("X"), false}, {Usual(), true}};
   customers->GOTOP();  // C1 is discontinued
   for (const auto& c : cases) {
-    const auto before = folder.boxes().size();
-    EXPECT_TRUE(customers->CHKSTATUS(c.status));
-    ASSERT_EQ(folder.boxes().size() - before, c.warns ? 1u : 0u) << (c.status.is_string() ? c.status.str() : "(none)");
-    if (c.warns) {
-      EXPECT_EQ(folder.boxes().back().caption, "Warning");
-      EXPECT_EQ(folder.boxes().back().text, "Customer is Discontinued, Check for Billing");
-    }
+    const auto warning = customers->status_warning(c.status);
+    EXPECT_EQ(warning.value_or(""), c.warns ? "Customer is Discontinued, Check for Billing" : "")
+        << (c.status.is_string() ? c.status.str() : "(none)");
   }
+  EXPECT_TRUE(folder.boxes().empty());  // the table itself shows nothing
 }
 
 TEST_F(Customers, RateHikeIsAMultiplier) {
@@ -277,10 +274,9 @@ TEST(Suppliers, StatusAndImportRecord) {
   add(*s, {{"SUCODE", Usual("S1")}, {"SUNAME", Usual("Alpha")}, {"SUPPNAME", Usual("ALPHA TO PRINT")},
            {"SUSCISNO", Usual(12)}, {"SUSTATUS", Usual("D")}, {"SUMOBILE", Usual("9")}});
   s->GOTOP();
-  EXPECT_TRUE(s->CHKSTATUS());
-  EXPECT_TRUE(s->CHKSTATUS(Usual("x")));
-  ASSERT_EQ(folder.boxes().size(), 1u);
-  EXPECT_EQ(folder.boxes()[0].text, "Supplier is Discontinued");
+  EXPECT_EQ(s->status_warning().value_or(""), "Supplier is Discontinued");
+  EXPECT_FALSE(s->status_warning(Usual("x")));
+  EXPECT_TRUE(folder.boxes().empty());
   rt::Ref<PAIMPORT> r = s->PAIMPORT();
   EXPECT_EQ(util::trim(r->field("CSNAME")), "");  // from the empty "PrintName"
   EXPECT_EQ(util::rtrim(r->field("CSPNAME")), "ALPHA TO PRINT");

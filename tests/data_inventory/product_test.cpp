@@ -89,11 +89,10 @@ TEST_F(Products, NegativeStockGuard) {
     folder.sys().MULTIGODOWN = c.locations;
     stock(c.batch_qty, c.location_qty);
     const auto before = folder.boxes().size();
-    EXPECT_EQ(product->CHECKNEWSTOCK(nullptr, a1, c.new_code, "B1", c.new_batch, c.old_qty, c.new_qty, "L1"), c.allowed)
-        << c.what;
-    const std::string shown = folder.boxes().size() > before ? folder.boxes().back().text : std::string();
-    EXPECT_EQ(shown, c.box) << c.what;
-    EXPECT_EQ(folder.boxes().size() - before, shown.empty() ? 0u : 1u) << c.what;
+    const auto refused = product->new_stock_refusal(nullptr, a1, c.new_code, "B1", c.new_batch, c.old_qty, c.new_qty, "L1");
+    EXPECT_EQ(!refused, c.allowed) << c.what;
+    EXPECT_EQ(refused.value_or(""), c.box) << c.what;
+    EXPECT_EQ(folder.boxes().size(), before) << c.what;  // the table itself shows nothing
     EXPECT_EQ(util::rtrim(product->FIELDGET(Usual("PDCODE")).str()), "B2") << c.what;
     EXPECT_EQ(data::work_area(*product).order_name(), "PD_NM") << c.what;
   }
@@ -103,7 +102,7 @@ TEST_F(Products, NegativeStockGuard) {
   auto batches = data::open_table<data::DBFSERVER>(data::InitArgs{.file = Usual(folder.path("2BATCH.DBF"))});
   batches->SETORDER(Usual(0));
   batches->GOBOTTOM();
-  EXPECT_FALSE(product->CHECKNEWSTOCK(batches.get(), a1, "", "B1", "", 6, 0, "L1"));
+  EXPECT_TRUE(product->new_stock_refusal(batches.get(), a1, "", "B1", "", 6, 0, "L1"));
   EXPECT_EQ(batches->INDEXORD(), 0);
 }
 
@@ -130,16 +129,13 @@ TEST_F(Products, PackSizeDiscontinuedAndBoxLooseTexts) {
     bool warns;
   } days[] = {{rt::Date::from_ymd(2024, 5, 9), false}, {rt::Date::from_ymd(2024, 5, 10), true},
               {rt::Date::from_ymd(2025, 1, 1), true}};
-  for (const auto& d : days) {
-    const auto before = folder.boxes().size();
-    EXPECT_TRUE(product->CHKDISCONTINUED(d.date));
-    EXPECT_EQ(folder.boxes().size() > before, d.warns);
-    if (d.warns) EXPECT_EQ(folder.boxes().back().text, "Product already Discontinued");
-  }
-  ASSERT_TRUE(product->SEEK(Usual("B2")));
   const auto before = folder.boxes().size();
-  product->CHKDISCONTINUED(rt::Date::from_ymd(2099, 1, 1));  // no discontinue date: never
-  EXPECT_EQ(folder.boxes().size(), before);
+  for (const auto& d : days)
+    EXPECT_EQ(product->discontinued_warning(d.date).value_or(""), d.warns ? "Product already Discontinued" : "")
+        << d.date.dtos();
+  ASSERT_TRUE(product->SEEK(Usual("B2")));
+  EXPECT_FALSE(product->discontinued_warning(rt::Date::from_ymd(2099, 1, 1)));  // no discontinue date: never
+  EXPECT_EQ(folder.boxes().size(), before);  // the table itself shows nothing
 
   ASSERT_TRUE(product->SEEK(Usual("A1")));  // 10 units, 12 to a box
   folder.sys().SALESINBOX = false;

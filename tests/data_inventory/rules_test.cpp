@@ -53,15 +53,10 @@ TEST_F(Locks, WhichRowLocksALine) {
     rt::settings().default_dir = fresh.path() + "/";
     auto t = locks(cases[i].rows);
     util::BoxRecorder boxes;
-    const bool passes = t->FINDINVLOCK("S01    ", "TAB", "G1     ", "P1          ", cases[i].batch);
-    EXPECT_EQ(passes, *cases[i].message == 0);
-    if (*cases[i].message) {
-      ASSERT_EQ(boxes.boxes().size(), 1u);
-      EXPECT_EQ(boxes.boxes()[0].caption, "Lock Invoice");
-      EXPECT_EQ(boxes.boxes()[0].text, cases[i].message);
-    } else {
-      EXPECT_TRUE(boxes.boxes().empty());
-    }
+    const auto lock = t->invoice_lock("S01    ", "TAB", "G1     ", "P1          ", cases[i].batch);
+    EXPECT_EQ(!lock, *cases[i].message == 0);
+    EXPECT_EQ(lock.value_or(""), cases[i].message);
+    EXPECT_TRUE(boxes.boxes().empty());  // the table itself shows nothing
     t->CLOSE();
   }
 }
@@ -69,7 +64,7 @@ TEST_F(Locks, WhichRowLocksALine) {
 TEST_F(Locks, AnEmptyWildBatchNumberLocksNothing) {
   sys_->WILDBHNO = "";
   auto t = locks({{"S01", "", "", "", ""}});
-  EXPECT_TRUE(t->FINDINVLOCK("S01    ", "TAB", "G1     ", "P1          ", "B1"));
+  EXPECT_FALSE(t->invoice_lock("S01    ", "TAB", "G1     ", "P1          ", "B1"));
 }
 
 // The batch width is checked before it goes into the key text.
@@ -97,14 +92,14 @@ TEST_F(Rates, TheLatestDocumentKeepsTheRate) {
     t->SEEK(Usual("P1          C1     "));
     return t->FIELDGET(Usual("IRRATE")).as_double();
   };
-  EXPECT_TRUE(t->UPDATEITRATE("P1", "C1", d12, 50, 10, "S", 7));
+  EXPECT_TRUE(t->store_item_rate("P1", "C1", d12, 50, 10, "S", 7));
   EXPECT_EQ(t->LASTREC(), 1);
   EXPECT_EQ(t->FIELDGET(Usual("IRSICMSERI")).str(), " ");
-  EXPECT_TRUE(t->UPDATEITRATE("P1", "C1", d10, 40, 10, "S", 8));  // older, other document
+  EXPECT_TRUE(t->store_item_rate("P1", "C1", d10, 40, 10, "S", 8));  // older, other document
   EXPECT_EQ(rate(), 50);
-  EXPECT_TRUE(t->UPDATEITRATE("P1", "C1", d10, 45, 10, "S", 7));  // the same document again
+  EXPECT_TRUE(t->store_item_rate("P1", "C1", d10, 45, 10, "S", 7));  // the same document again
   EXPECT_EQ(rate(), 45);
-  EXPECT_TRUE(t->UPDATEITRATE("P1", "C1", d10, 46, 10, "C", 3));  // same date, other document
+  EXPECT_TRUE(t->store_item_rate("P1", "C1", d10, 46, 10, "C", 3));  // same date, other document
   EXPECT_EQ(rate(), 46);
   EXPECT_EQ(t->LASTREC(), 1);
 }
@@ -119,11 +114,13 @@ TEST_F(Rates, TwoStationsNeverAddTwoRowsForOnePair) {
   ASSERT_TRUE(a->FLOCK());
   server_services().lock_pause = [](std::chrono::milliseconds) {};
   util::BoxRecorder boxes;
-  EXPECT_FALSE(b->UPDATEITRATE("P1", "C1", Date::from_ymd(2024, 4, 1), 10, 1, "S", 1));
-  EXPECT_EQ(boxes.boxes().size(), 1u);
+  std::string failure;
+  EXPECT_FALSE(b->store_item_rate("P1", "C1", Date::from_ymd(2024, 4, 1), 10, 1, "S", 1, &failure));
+  EXPECT_EQ(failure, "The item rate was not saved: ITEMRT is locked by another station.");
+  EXPECT_TRUE(boxes.boxes().empty());  // the table itself shows nothing
   a->UNLOCK();
-  EXPECT_TRUE(a->UPDATEITRATE("P1", "C1", Date::from_ymd(2024, 4, 1), 10, 1, "S", 1));
-  EXPECT_TRUE(b->UPDATEITRATE("P1", "C1", Date::from_ymd(2024, 4, 2), 11, 1, "S", 2));
+  EXPECT_TRUE(a->store_item_rate("P1", "C1", Date::from_ymd(2024, 4, 1), 10, 1, "S", 1));
+  EXPECT_TRUE(b->store_item_rate("P1", "C1", Date::from_ymd(2024, 4, 2), 11, 1, "S", 2));
   server_services().lock_pause = nullptr;
   a->GOTOP();
   EXPECT_EQ(a->LASTREC(), 1);
@@ -283,11 +280,8 @@ TEST_F(Schemes, FreeGoodsOfALine) {
     EXPECT_FALSE(t->GETFREEQTY(l));
     EXPECT_DOUBLE_EQ(l.free_loose, cases[i].expect_free);
     EXPECT_DOUBLE_EQ(l.charged_loose, cases[i].expect_charged);
-    if (i == 3) {
-      ASSERT_EQ(boxes.boxes().size(), 1u);
-      EXPECT_EQ(boxes.boxes()[0].caption, "Scheme Slab");
-      EXPECT_EQ(boxes.boxes()[0].text, "Order Qty    30 not in Multiple OF Scheme Slab10+2");
-    }
+    EXPECT_EQ(l.slab_notice, i == 3 ? "Order Qty    30 not in Multiple OF Scheme Slab10+2" : "");
+    EXPECT_TRUE(boxes.boxes().empty());  // the table itself shows nothing
     t->CLOSE();
   }
 }

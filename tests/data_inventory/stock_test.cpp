@@ -204,7 +204,7 @@ TEST_F(Stock, TheDiscountTypeOfALineFollowsTheSettings) {
   EXPECT_EQ(call("GETLOTDISC").as_double(), 0);
 }
 
-TEST(NoteLines, TheSeriesGivesTheOptionAndAnUnknownOneIsReported) {
+TEST(NoteLines, TheSeriesGivesTheOptionAndAnUnknownOneHasNone) {
   struct Case {
     const char* series;
     int option;
@@ -214,9 +214,10 @@ TEST(NoteLines, TheSeriesGivesTheOptionAndAnUnknownOneIsReported) {
                {"x", 1, true},  {" ", 1, true},  {"", 1, true}};
   for (const Case& c : cases) {
     util::BoxRecorder boxes;
-    EXPECT_EQ(GETCDOPT(c.series), c.option) << c.series;
-    ASSERT_EQ(boxes.boxes().size(), c.reported ? 1u : 0u) << c.series;
-    if (c.reported) EXPECT_EQ(boxes.boxes()[0].text, "Invalid series in crdrdtl");
+    const auto option = note_option(c.series);
+    EXPECT_EQ(!option, c.reported) << c.series;
+    EXPECT_EQ(option.value_or(1), c.option) << c.series;
+    EXPECT_TRUE(boxes.boxes().empty()) << c.series;
   }
 }
 
@@ -332,14 +333,17 @@ TEST_F(Stock, TheNegativeStockCheckOfADocumentAsksTheProductTable) {
   for (const auto& c : cases) {
     folder.sys().STOCKCTRL = c.control;
     const auto boxes = folder.boxes().size();
-    EXPECT_EQ(stock->CHECKNEWSTOCK("P", c.number, *products, batches.get(), "", "A"), c.ok) << c.number << c.control;
-    EXPECT_EQ(folder.boxes().size(), boxes + (c.ok ? 0 : 1));
+    const auto refused = stock->document_stock_refusal("P", c.number, *products, batches.get(), "", "A");
+    EXPECT_EQ(!refused, c.ok) << c.number << c.control;
+    EXPECT_EQ(refused.value_or(""), c.ok ? "" : "Batch No. Stock will become negative can't delete or change")
+        << c.number << c.control;
+    EXPECT_EQ(folder.boxes().size(), boxes);  // the table itself shows nothing
     EXPECT_EQ(stock->RECNO(), 2);
     EXPECT_EQ(stock->INDEXORD(), 2);
   }
   folder.sys().STOCKCTRL = "1";
   folder.sys().STFALLOW = true;
-  EXPECT_TRUE(stock->CHECKNEWSTOCK("P", 9, *products, batches.get(), "", "A"));
+  EXPECT_FALSE(stock->document_stock_refusal("P", 9, *products, batches.get(), "", "A"));
 }
 
 TEST_F(Stock, GodownBreakageAddsPerBatchAtTheRowsAmountOrTheBatchPrice) {

@@ -92,7 +92,7 @@ class UserRights : public test::ShellFixture {
   }
   void store(const char* code, const std::string& ids) {
     auto t = rights();
-    ASSERT_TRUE(t->UPDATEMENUID(data::inventory::desc::pad(code, 5), ids));
+    ASSERT_TRUE(t->save_menu_ids(data::inventory::desc::pad(code, 5), ids));
     t->CLOSE();
   }
   // The editor as the command opens it, after the supervisor's entry.

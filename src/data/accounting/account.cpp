@@ -10,7 +10,6 @@
 #include "platform/runtime/error.h"
 #include "util/tablestate.h"
 #include "platform/runtime/symbol.h"
-#include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -131,10 +130,6 @@ const rt::ClassInfo& ACCOUNT::klass() {
                   [](rt::Object& o) { return Usual(util::ACTTRANS(field_number(self(o), "ACCURBAL"), "9999999999.99")); })
           .access("ACCRDROPBAL",
                   [](rt::Object& o) { return Usual(util::ACTTRANS(field_number(self(o), "ACOPBAL"), "9999999999.99")); })
-          .method("UPDATECURBAL",
-                  [](rt::Object& o, Args a) {
-                    return Usual(self(o).UPDATECURBAL(text_of(arg(a, 0)), number_of(arg(a, 1)), logic_of(arg(a, 2))));
-                  })
           .method("UPDATEREPBAL",
                   [](rt::Object& o, Args a) {
                     return Usual(self(o).UPDATEREPBAL(int_of(arg(a, 0)), date_of(arg(a, 1)), ledger_arg(arg(a, 2))));
@@ -283,7 +278,7 @@ rt::Ref<inventory::PAIMPORT> ACCOUNT::PAIMPORT() {
 
 // ---- balances --------------------------------------------------------------------
 
-bool ACCOUNT::UPDATECURBAL(std::string_view code, double amount, bool check_cash) {
+bool ACCOUNT::post_to_balance(std::string_view code, double amount, bool check_cash, std::string* cash_notice) {
   double balance = 0;
   bool stored = false;
   {
@@ -298,10 +293,10 @@ bool ACCOUNT::UPDATECURBAL(std::string_view code, double amount, bool check_cash
         *this, [&] { FIELDPUT(Usual("ACCURBAL"), Usual(balance)); },
         "Posting " + std::to_string(amount) + " to the balance of account " + std::string(code));
   }
-  if (stored && check_cash) {
+  if (stored && check_cash && cash_notice) {
     Usual cash = global_setting(Symbol("CASH"));
     if (cash.is_string() && padded(cash.as_string(), 7) == padded(code, 7) && balance > 0)
-      util::info_box("Cash Balance", "Negative Cash Balance " + util::ACTTRANS(balance, "99999999999.99"));
+      *cash_notice = "Negative Cash Balance " + util::ACTTRANS(balance, "99999999999.99");
   }
   return stored;
 }

@@ -49,8 +49,10 @@ class ACCOUNT final : public DBFSERVER {
   // Adds the amount to the account's current balance under its record lock.
   // False when the code is not in the table or the lock could not be had
   // (nothing is then stored). With `check_cash`, a credit balance left on
-  // the cash account is shown.
-  bool UPDATECURBAL(std::string_view code, double amount, bool check_cash = false);
+  // the cash account is told in `cash_notice` (the "Cash Balance" text),
+  // for the caller to show.
+  bool post_to_balance(std::string_view code, double amount, bool check_cash = false,
+                       std::string* cash_notice = nullptr);
   // Working report balances (see the file comment). `schedule` 0: every
   // account, the stock schedules' accounts left as they were.
   bool UPDATEREPBAL(int schedule, rt::Date to, GRLEDGER* ledger = nullptr);

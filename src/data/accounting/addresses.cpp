@@ -6,7 +6,6 @@
 #include "data/inventory/masters/fieldforce.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data::accounting {
@@ -23,20 +22,14 @@ std::string column(std::string_view text, std::size_t width) { return padded(uti
 
 const rt::ClassInfo& ACADDRES::klass() {
   static const rt::ClassInfo c =
-      table_class<ACADDRES>("ACADDRES").method("LOADEMAILBOOK", [](rt::Object& o, std::span<const Usual> a) {
-        Array rows = rt::arg(a, 0).is_array() ? rt::arg(a, 0).as_array() : Array();
-        Array selection = rt::arg(a, 1).is_array() ? rt::arg(a, 1).as_array() : Array();
-        const bool show = rt::arg(a, 2).is_nil() || inventory::logic_of(rt::arg(a, 2));
-        const std::string title = rt::arg(a, 3).is_string() ? rt::arg(a, 3).str() : std::string("Email Book");
-        return Usual(static_cast<ACADDRES&>(o).LOADEMAILBOOK(rows, selection, show, title));
-      });
+      table_class<ACADDRES>("ACADDRES");
   return c;
 }
 
 Array ACADDRES::FIELDDESC() const { return field_desc(table_decl("ACADDRES")); }
 Array ACADDRES::INDEXLIST() const { return index_list(table_decl("ACADDRES")); }
 
-bool ACADDRES::LOADEMAILBOOK(Array& rows, Array& selection, bool show, std::string_view title) {
+void ACADDRES::fill_email_book(Array& rows, Array& selection) {
   // The caller's arrays are filled in place.
   rows.clear();
   selection.clear();
@@ -68,11 +61,9 @@ bool ACADDRES::LOADEMAILBOOK(Array& rows, Array& selection, bool show, std::stri
       people->CLOSE();
     }
   }
-  if (!show) return true;
-  if (rows.empty()) {
-    util::info_box("Selection", "No Item Exist");
-    return false;
-  }
+}
+
+bool ACADDRES::pick_from_email_book(const Array& rows, Array& selection, std::string_view title) {
   FilePick pick;
   pick.title = std::string(title);
   pick.height = 20;

@@ -15,10 +15,13 @@ class ACADDRES final : public DBFSERVER {
 
   // The e-mail book: every address kept for accounts (by contact person),
   // sales representatives and salespersons, as rows {name, e-mail, code,
-  // station} and entries {code, selected, e-mail}. With `show` the user
-  // ticks recipients in the data-run pick list: false when the list was
-  // left or is empty ("No Item Exist"). The server's order is kept.
-  bool LOADEMAILBOOK(rt::Array& rows, rt::Array& selection, bool show = true, std::string_view title = "Email Book");
+  // station} and entries {code, selected, e-mail}, filled in place. The
+  // server's order is kept.
+  void fill_email_book(rt::Array& rows, rt::Array& selection);
+  // The user ticks recipients of the filled book in the data-run pick list
+  // (the entries' second element): false when the list was left. Without
+  // a pick list installed nothing is ticked and the answer is true.
+  bool pick_from_email_book(const rt::Array& rows, rt::Array& selection, std::string_view title = "Email Book");
 };
 
 }  // namespace quim::data::accounting

@@ -15,7 +15,6 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
-#include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -85,11 +84,6 @@ const rt::ClassInfo& INVHDRSERVER::klass() {
               "LOCTBL", [self](rt::Object& o) { return self(o).LOCTBL ? Usual(rt::Ref<rt::Object>(self(o).LOCTBL)) : Usual(); },
               [self](rt::Object& o, const Usual& v) { self(o).LOCTBL = desc::server_of(v); })
           .access("CASHMEMO", [self](rt::Object& o) { return Usual(self(o).CASHMEMO()); })
-          .method("GLISNOFORPOSTING",
-                  [self](rt::Object& o, Args a) {
-                    const Usual show = rt::arg(a, 0);
-                    return Usual(self(o).GLISNOFORPOSTING(show.is_logic() ? show.as_logic() : true));
-                  })
           .access("SICASHAMT", [self](rt::Object& o) { return Usual(self(o).SICASHAMT()); })
           .access("SICASHCR", [self](rt::Object& o) { return Usual(self(o).SICASHCR()); })
           .access("SICASHDISCAMT", [self](rt::Object& o) { return Usual(self(o).SICASHDISCAMT()); })
@@ -158,7 +152,7 @@ double INVHDRSERVER::SINETPAYAMT() {
     const Usual d = FIELDGET(Usual(Symbol("SIDATE")));
     const std::string text = d.is_date() ? d.as_date().dtos() : std::string(8, ' ');
     voucher = text.substr(text.size() - 6);
-    line = GLISNOFORPOSTING(false);
+    line = posting_line_code();
   } else {
     voucher = util::pad_left(std::to_string(static_cast<long>(number_field("SINO"))), 6, '0');
     line = kPlainLineCode;
@@ -169,7 +163,7 @@ double INVHDRSERVER::SINETPAYAMT() {
   return round2(number_field("SINETAMT") + adjusted + number_field("SIOTHADJ"));
 }
 
-std::string INVHDRSERVER::GLISNOFORPOSTING(bool show) {
+std::string INVHDRSERVER::posting_line_code(std::string* refusal) {
   const long n = static_cast<long>(number_field("SINO"));
   if (!CASHMEMO() || n <= 0) return kPlainLineCode;
   const Usual dv = FIELDGET(Usual(Symbol("SIDATE")));
@@ -190,7 +184,7 @@ std::string INVHDRSERVER::GLISNOFORPOSTING(bool show) {
                            "\r\n is out of limit. This memo cannot be posted.";
   log_line("Cash memo " + std::to_string(n) + " of " + d.dtoc() + " in " + full_name() +
            " has no ledger line code: the day began with memo " + std::to_string(first));
-  if (show) util::error_box(text);
+  if (refusal) *refusal = text;
   return {};
 }
 

@@ -59,9 +59,9 @@ class INVHDRSERVER : public PDBFSERVER {
   // The ledger line code of the current cash memo (see
   // cash_memo_line_code): "\x80\x81" on other tables and for memo 0. A
   // memo whose code is out of limit gets "" (it is not to be posted): the
-  // reason goes to the error log and, with `show`, to an error box. Order,
-  // record and notifications are put back.
-  std::string GLISNOFORPOSTING(bool show = true);
+  // reason goes to the error log and, as the user is told it, to
+  // `refusal` when given. Order, record and notifications are put back.
+  std::string posting_line_code(std::string* refusal = nullptr);
 
   // Fills the salesperson, the cash date and a cash bill's cash amount from
   // the customer table when the old structure lacks SISPCODE. The table

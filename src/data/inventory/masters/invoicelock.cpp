@@ -2,7 +2,6 @@
 
 #include "data/fieldspecs.h"
 #include "settings/constants.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -69,13 +68,13 @@ std::string find_invoice_lock(DBFSERVER& locks, std::string_view supplier, std::
   return {};
 }
 
-bool LOCKDTL::FINDINVLOCK(std::string_view supplier, std::string_view category, std::string_view group,
-                          std::string_view product, std::string_view batch) {
+std::optional<std::string> LOCKDTL::invoice_lock(std::string_view supplier, std::string_view category,
+                                                std::string_view group, std::string_view product,
+                                                std::string_view batch) {
   const std::string wild = settings::has_sysconst() ? settings::sysconst().WILDBHNO : std::string("***");
   const std::string text = find_invoice_lock(*this, supplier, category, group, product, batch, wild);
-  if (text.empty()) return true;
-  util::info_box("Lock Invoice", text);
-  return false;
+  if (text.empty()) return std::nullopt;
+  return text;
 }
 
 }  // namespace quim::data::inventory

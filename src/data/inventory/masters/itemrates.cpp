@@ -5,7 +5,6 @@
 #include "data/inventory/fieldtypes.h"
 #include "data/table_guards.h"
 #include "settings/constants.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -30,13 +29,13 @@ Array ITEMRT::FIELDDESC() const {
 
 Array ITEMRT::INDEXLIST() const { return index_file("ITEMRT.CDX", {tag_row("Ir_pd", "IRPDCODE+IRCUCODE")}); }
 
-bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, rt::Date date, double rate,
-                          double box_size, std::string_view doc_letter, double entry_no) {
+bool ITEMRT::store_item_rate(std::string_view product, std::string_view customer, rt::Date date, double rate,
+                             double box_size, std::string_view doc_letter, double entry_no, std::string* failure) {
   // Seek, decide and append under one file lock: another station that
   // adds the same pair meanwhile is seen by the seek below.
   FileLock lock(*this);
   if (!lock.ok()) {
-    util::error_box("The item rate was not saved: ITEMRT is locked by another station.");
+    if (failure) *failure = "The item rate was not saved: ITEMRT is locked by another station.";
     return false;
   }
   const std::string key = pad(product, 12) + pad(customer, 7);
@@ -62,7 +61,7 @@ bool ITEMRT::UPDATEITRATE(std::string_view product, std::string_view customer, r
     FIELDPUT(Usual("IRSICMNO"), Usual(entry_no));
     ok = COMMIT();
   }
-  if (!ok) util::error_box("The item rate was not saved in ITEMRT.");
+  if (!ok && failure) *failure = "The item rate was not saved in ITEMRT.";
   return ok;
 }
 

@@ -6,6 +6,7 @@
 // customer's sales and trade price of a product at a given MRP.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "data/dbfserver.h"
@@ -20,10 +21,11 @@ class ITEMRT final : public PDBFSERVER {
   // Writes a document's rate for a product and customer (codes blank-padded
   // to 12 and 7). The product and customer are sought again under the file
   // lock, so two stations never add two rows for one pair. True when the
-  // rate was written or a later document's rate rightly kept; false (after
-  // an error box) when the table could not be locked or the row not saved.
-  bool UPDATEITRATE(std::string_view product, std::string_view customer, rt::Date date, double rate, double box_size,
-                    std::string_view doc_letter, double entry_no);
+  // rate was written or a later document's rate rightly kept; false when
+  // the table could not be locked or the row not saved, with the reason as
+  // the user is told it in `failure` when given.
+  bool store_item_rate(std::string_view product, std::string_view customer, rt::Date date, double rate,
+                       double box_size, std::string_view doc_letter, double entry_no, std::string* failure = nullptr);
   // After a rebuild from the layout without IRSICMSERI: the default series
   // on every row that names a document.
   bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;

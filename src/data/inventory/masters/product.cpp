@@ -10,7 +10,6 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
-#include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -74,25 +73,13 @@ const rt::ClassInfo& PRODUCT::klass() {
           .access("PDBOXLOOSEOTQTY", [self](rt::Object& o) { return Usual(self(o).PDBOXLOOSEOTQTY()); })
           .access("PDBOXLOOSEOFQTY", [self](rt::Object& o) { return Usual(self(o).PDBOXLOOSEOFQTY()); })
           .method("CLOSE", [self](rt::Object& o, Args) { return Usual(self(o).CLOSE()); })
-          .method("CHKDISCONTINUED",
-                  [self](rt::Object& o, Args a) {
-                    const Usual d = nth(a, 0);
-                    return Usual(self(o).CHKDISCONTINUED(d.is_date() ? d.as_date() : rt::Date()));
-                  })
           .method("GETPACKSIZE",
                   [self](rt::Object& o, Args a) {
                     std::string packing = text_of(nth(a, 0));
                     const Usual units = nth(a, 1);
                     return Usual(self(o).GETPACKSIZE(packing, units.is_number() ? units.as_double() : 1,
                                                      text_of(nth(a, 2))));
-                  })
-          .method("CHECKNEWSTOCK", [self](rt::Object& o, Args a) {
-            const Usual b = nth(a, 0);
-            auto* batches = b.is_object() ? dynamic_cast<DBFSERVER*>(b.as_object().get()) : nullptr;
-            return Usual(self(o).CHECKNEWSTOCK(batches, text_of(nth(a, 1)), text_of(nth(a, 2)), text_of(nth(a, 3)),
-                                               text_of(nth(a, 4)), number_of(nth(a, 5)), number_of(nth(a, 6)),
-                                               text_of(nth(a, 7))));
-          });
+                  });
   return c;
 }
 
@@ -184,15 +171,15 @@ Array PRODUCT::PACKINGDETAIL() {
                FIELDGET(Usual("PDCASELOT"))};
 }
 
-bool PRODUCT::CHKDISCONTINUED(rt::Date date) {
+std::optional<std::string> PRODUCT::discontinued_warning(rt::Date date) {
   if (date.empty()) {
     const Usual current = global_setting(Symbol("CURRENTDATE"));
     date = current.is_date() ? current.as_date() : rt::Date::today();
   }
   const Usual until = FIELDGET(Usual("PDDISDT"));
   if (until.is_date() && !until.as_date().empty() && date >= until.as_date())
-    util::warning_box("WARNING", "Product already Discontinued");
-  return true;
+    return std::string("Product already Discontinued");
+  return std::nullopt;
 }
 
 std::string PRODUCT::GETPACKSIZE(std::string& packing, double units, std::string_view code) {
@@ -217,29 +204,28 @@ std::string PRODUCT::PDBOXLOOSEOFQTY() { return box_loose("PDOPFRQTY", 2); }
 
 // ---- the negative-stock guard ---------------------------------------------------------------
 
-bool PRODUCT::CHECKNEWSTOCK(DBFSERVER* batches, std::string_view old_code, std::string_view new_code,
-                            std::string_view old_batch, std::string_view new_batch, double old_qty, double new_qty,
-                            std::string_view location) {
+std::optional<std::string> PRODUCT::new_stock_refusal(DBFSERVER* batches, std::string_view old_code, std::string_view new_code,
+                                                        std::string_view old_batch, std::string_view new_batch, double old_qty, double new_qty,
+                                                        std::string_view location) {
   const bool have = settings::has_sysconst();
   const std::string control = have ? settings::sysconst().STOCKCTRL : std::string("1");
   if ((!control.empty() && std::string_view("3/4").find(control) != std::string_view::npos) ||
       (have && settings::sysconst().STFALLOW))
-    return true;
+    return std::nullopt;
   const bool same_product = same_text(old_code, new_code);
   const bool same_batch = same_text(old_batch, new_batch);
-  if (same_product && same_batch && old_qty == new_qty) return true;
+  if (same_product && same_batch && old_qty == new_qty) return std::nullopt;
 
   if (control == "2") {
     const double back = same_product ? new_qty : 0;
     util::PreservedServer keep(*this);
-    if (!SETORDER(Usual("PD_CD"))) return true;
+    if (!SETORDER(Usual("PD_CD"))) return std::nullopt;
     if (SEEK(Usual(std::string(old_code))) && number_of(FIELDGET(Usual("PDCURQTY"))) - old_qty + back < 0) {
-      util::error_box(kProductNegative);
-      return false;
+      return std::string(kProductNegative);
     }
-    return true;
+    return std::nullopt;
   }
-  if (control != "1") return true;
+  if (control != "1") return std::nullopt;
 
   const double back = same_product && same_batch ? new_qty : 0;
   const std::string batch_key = std::string(old_code) + batch_key_part(old_batch);
@@ -255,23 +241,21 @@ bool PRODUCT::CHECKNEWSTOCK(DBFSERVER* batches, std::string_view old_code, std::
     if (batches->SETORDER(Usual("BH_PB")) && batches->SEEK(Usual(batch_key)) &&
         number_of(batches->FIELDGET(Usual("BHCURQTY"))) - old_qty + back < 0) {
       const std::string term = have ? util::trim(settings::sysconst().BTNAME) : std::string("Batch No.");
-      util::error_box(term + kBatchNegative);
-      return false;
+      return std::string(term + kBatchNegative);
     }
   }
   close_own.reset();
 
-  if (!have || !settings::sysconst().MULTIGODOWN) return true;
+  if (!have || !settings::sysconst().MULTIGODOWN) return std::nullopt;
   rt::Ref<DBFSERVER> stock = open_beside(*this, "STKLOC");
-  if (!stock) return true;
+  if (!stock) return std::nullopt;
   util::CloseOnExit close(*stock);
   if (stock->SETORDER(Usual("STK_LC")) &&
       stock->SEEK(Usual(std::string(location) + std::string(old_code) + batch_key_part(old_batch))) &&
       number_of(stock->FIELDGET(Usual("CURQTY"))) - old_qty + back < 0) {
-    util::error_box(kLocationNegative);
-    return false;
+    return std::string(kLocationNegative);
   }
-  return true;
+  return std::nullopt;
 }
 
 // ---- migration --------------------------------------------------------------------------------

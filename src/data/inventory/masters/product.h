@@ -13,6 +13,7 @@
 // closes it with itself.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,10 +40,10 @@ class PRODUCT final : public PDBFSERVER {
   // {PDPACKING, PDLOWUNIT, PDBOXSIZE, PDCASELOT} of the current row.
   rt::Array PACKINGDETAIL();
 
-  // Warns "Product already Discontinued" when the date (default: the
-  // working date CURRENTDATE) has reached the row's discontinue date.
-  // Always true: the caller goes on with the product.
-  bool CHKDISCONTINUED(rt::Date date = {});
+  // The warning "Product already Discontinued" when the date (default:
+  // the working date CURRENTDATE) has reached the row's discontinue date;
+  // empty otherwise. The caller shows it and goes on with the product.
+  std::optional<std::string> discontinued_warning(rt::Date date = {});
 
   // The pack text of the current product, or of `code` (sought padded to
   // 12 on the current order) when one is given: PDPACKING, and while box
@@ -53,12 +54,13 @@ class PRODUCT final : public PDBFSERVER {
   // May a stored inward line of `old_qty` units of product `old_code`,
   // batch `old_batch`, at location `location`, become `new_qty` units of
   // `new_code` / `new_batch` (a deletion: new code empty, quantity 0)?
-  // False, after an error box, when that would make the product's, the
-  // batch's or the location's stock negative under the stock-control
-  // setting. `batches` is the caller's batch server; without one the batch
-  // table beside the product table is read. Positions and orders of the
-  // servers it reads are put back.
-  bool CHECKNEWSTOCK(DBFSERVER* batches, std::string_view old_code, std::string_view new_code,
+  // The refusal, as the user is told it, when that would make the
+  // product's, the batch's or the location's stock negative under the
+  // stock-control setting; empty when the change may go ahead. `batches`
+  // is the caller's batch server; without one the batch table beside the
+  // product table is read. Positions and orders of the servers it reads
+  // are put back.
+  std::optional<std::string> new_stock_refusal(DBFSERVER* batches, std::string_view old_code, std::string_view new_code,
                      std::string_view old_batch, std::string_view new_batch, double old_qty, double new_qty,
                      std::string_view location);
 

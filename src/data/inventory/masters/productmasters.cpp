@@ -1,8 +1,8 @@
 #include "data/inventory/masters/productmasters.h"
 
 #include "data/fieldspecs.h"
+#include "data/notices.h"
 #include "platform/runtime/symbol.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -50,7 +50,7 @@ bool PRODDTL::UPDATEITEMDESC(std::string_view product, std::string_view desc_tex
   std::string rest = util::rtrim(desc_text);
   bool all = true;
   if (rest.size() > kLine * kMaxLines) {
-    util::error_box("The description is longer than 99 lines of 40 characters; only the first 99 lines were stored.");
+    notice_error("The description is longer than 99 lines of 40 characters; only the first 99 lines were stored.");
     rest.resize(kLine * kMaxLines);
     all = false;
   }

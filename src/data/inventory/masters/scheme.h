@@ -35,6 +35,10 @@ struct FreeGoodsLine {
   double scheme_disc = 0;
   std::string scheme_disc_type;
   std::string free_product;
+  // The "Scheme Slab" notice when the ordered quantity is not a whole
+  // number of slabs and no free product is given; empty otherwise. The
+  // caller shows it.
+  std::string slab_notice;
 };
 
 class SCHMAS final : public PDBFSERVER {
@@ -49,7 +53,8 @@ class SCHMAS final : public PDBFSERVER {
                  std::optional<double> qty_slab = {}, std::string_view category = "ABC",
                  std::string* free_product = nullptr);
   // The free goods of a line from the scheme SETSCHPTR finds. A scheme row
-  // whose base and free are both 0 is no scheme. Always false.
+  // whose base and free are both 0 is no scheme. Always false. Shows
+  // nothing: the slab notice is left in the line.
   bool GETFREEQTY(FreeGoodsLine& line);
   // The schemes of a product that apply on a date (or all, with their date
   // range, without one), of a blank batch or of that batch. Order SM_CD.

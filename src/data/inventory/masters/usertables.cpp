@@ -12,7 +12,6 @@
 #include "platform/os/files.h"
 #include "platform/os/secrets.h"
 #include "platform/runtime/symbol.h"
-#include "util/messages.h"
 #include "util/scramble.h"
 #include "util/strings.h"
 
@@ -333,11 +332,7 @@ const rt::ClassInfo& URMENU::klass() {
           .method("GETMENUID",
                   [](rt::Object& o, std::span<const Usual> a) {
                     return Usual(static_cast<URMENU&>(o).GETMENUID(a.empty() ? std::string() : text(a[0])));
-                  })
-          .method("UPDATEMENUID", [](rt::Object& o, std::span<const Usual> a) {
-            return Usual(static_cast<URMENU&>(o).UPDATEMENUID(a.empty() ? std::string() : text(a[0]),
-                                                               a.size() < 2 ? std::string() : text(a[1])));
-          });
+                  });
   return c;
 }
 Array URMENU::FIELDDESC() const {
@@ -397,10 +392,10 @@ Array URMENU::GETMENUID(std::string_view user_code) {
   return ids;
 }
 
-bool URMENU::UPDATEMENUID(std::string_view user_code, std::string_view id_list) {
+bool URMENU::save_menu_ids(std::string_view user_code, std::string_view id_list, std::string* failure) {
   const std::string who = util::trim(user_code);
   if (!USED()) {
-    util::error_box("The menu rights of user " + who + " cannot be saved: URMENU.DBF is not open.");
+    if (failure) *failure = "The menu rights of user " + who + " cannot be saved: URMENU.DBF is not open.";
     return false;
   }
   const std::string key = menu_scramble(user_code);
@@ -408,7 +403,7 @@ bool URMENU::UPDATEMENUID(std::string_view user_code, std::string_view id_list) 
   const std::size_t row_width = kMenuIdWidth * kMenuIdsPerRow;
   // The user's rows change together: no other station reads half a list.
   if (!FLOCK()) {
-    util::error_box("The menu rights of user " + who + " were not saved: URMENU.DBF is in use by another user.");
+    if (failure) *failure = "The menu rights of user " + who + " were not saved: URMENU.DBF is in use by another user.";
     return false;
   }
   std::vector<std::int64_t> rows;
@@ -432,7 +427,8 @@ bool URMENU::UPDATEMENUID(std::string_view user_code, std::string_view id_list) 
   for (std::size_t i = used; i < rows.size() && ok; ++i) ok = GOTO(rows[i]) && DELETE_();
   ok = COMMIT() && ok;
   UNLOCK();
-  if (!ok) util::error_box("The menu rights of user " + who + " could not be written completely to URMENU.DBF.");
+  if (!ok && failure)
+    *failure = "The menu rights of user " + who + " could not be written completely to URMENU.DBF.";
   return ok;
 }
 

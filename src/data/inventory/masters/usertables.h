@@ -57,9 +57,10 @@ class URMENU final : public PDBFSERVER {
   // the order must be UM_CD.
   rt::Array GETMENUID(std::string_view user_code);
   // Replaces the user's list by `ids` (five-character ids joined); an empty
-  // list removes his rows. The table is locked for the update: false, with
-  // a box saying so, when the lock or a write fails.
-  bool UPDATEMENUID(std::string_view user_code, std::string_view ids);
+  // list removes his rows. The table is locked for the update: false when
+  // the lock or a write fails, with the reason as the user is told it in
+  // `failure` when given.
+  bool save_menu_ids(std::string_view user_code, std::string_view ids, std::string* failure = nullptr);
 };
 
 // The width of a stored item id and the ids one row holds.

@@ -6,7 +6,6 @@
 #include "data/inventory/common.h"
 #include "data/inventory/masters/masterdesc.h"
 #include "data/table_guards.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -45,7 +44,6 @@ const rt::ClassInfo& CUSTOMER::klass() {
           .access("RATEHIKE", [self](rt::Object& o) { return Usual(self(o).RATEHIKE()); })
           .access("CUSTDCODE", [self](rt::Object& o) { return Usual(self(o).CUSTDCODE()); })
           .method("PAIMPORT", [self](rt::Object& o, Args) { return Usual(rt::Ref<rt::Object>(self(o).PAIMPORT())); })
-          .method("CHKSTATUS", [self](rt::Object& o, Args a) { return Usual(self(o).CHKSTATUS(rt::arg(a, 0))); })
           .method("CLOSE", [self](rt::Object& o, Args) { return Usual(self(o).CLOSE()); });
   return c;
 }
@@ -111,10 +109,10 @@ bool CUSTOMER::CLOSE() {
 
 rt::Ref<PAIMPORT> CUSTOMER::PAIMPORT() { return party_import(*this, kImport); }
 
-bool CUSTOMER::CHKSTATUS(const Usual& status) {
+std::optional<std::string> CUSTOMER::status_warning(const Usual& status) {
   const std::string s = status.is_string() ? status.str() : text_of(FIELDGET(Usual("CUSTATUS")));
-  if (util::rtrim(s) == "D") util::warning_box("Warning", "Customer is Discontinued, Check for Billing");
-  return true;
+  if (util::rtrim(s) == "D") return std::string("Customer is Discontinued, Check for Billing");
+  return std::nullopt;
 }
 
 double CUSTOMER::RATEHIKE() {

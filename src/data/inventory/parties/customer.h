@@ -12,6 +12,7 @@
 // closes it with itself.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,10 +36,10 @@ class CUSTOMER : public DBFSERVER {
 
   // The mailing-list import record of the current row.
   rt::Ref<inventory::PAIMPORT> PAIMPORT();
-  // Warns "Customer is Discontinued, Check for Billing" when the status
-  // (default: the row's CUSTATUS) is exactly "D". Always true: the caller
-  // goes on with the customer.
-  bool CHKSTATUS(const rt::Usual& status = {});
+  // The warning "Customer is Discontinued, Check for Billing" when the
+  // status (default: the row's CUSTATUS) is exactly "D"; empty otherwise.
+  // The caller goes on with the customer either way.
+  std::optional<std::string> status_warning(const rt::Usual& status = {});
   // After a change of structure: empty print names take the name; when
   // the change brings CUACISNO, empty posting accounts take the customer's
   // code; when it brings CUCATEGORY, every customer is of category "C".

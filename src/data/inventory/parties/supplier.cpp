@@ -10,7 +10,6 @@
 #include "data/inventory/masters/masterdesc.h"
 #include "data/table_guards.h"
 #include "settings/constants.h"
-#include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -67,7 +66,6 @@ const rt::ClassInfo& SUPPLIER::klass() {
   static const rt::ClassInfo c =
       table_class<SUPPLIER>("SUPPLIER")
           .method("PAIMPORT", [self](rt::Object& o, Args) { return Usual(rt::Ref<rt::Object>(self(o).PAIMPORT())); })
-          .method("CHKSTATUS", [self](rt::Object& o, Args a) { return Usual(self(o).CHKSTATUS(rt::arg(a, 0))); })
           .method("APPENDFROMPURCHASE",
                   [self, server](rt::Object& o, Args a) {
                     auto headers = server(rt::arg(a, 0));
@@ -136,10 +134,10 @@ Array SUPPLIER::INDEXLIST() const {
 
 rt::Ref<inventory::PAIMPORT> SUPPLIER::PAIMPORT() { return party_import(*this, kImport); }
 
-bool SUPPLIER::CHKSTATUS(const Usual& status) {
+std::optional<std::string> SUPPLIER::status_warning(const Usual& status) {
   const std::string s = status.is_string() ? status.str() : text_of(FIELDGET(Usual("SUSTATUS")));
-  if (util::rtrim(s) == "D") util::warning_box("Warning", "Supplier is Discontinued");
-  return true;
+  if (util::rtrim(s) == "D") return std::string("Supplier is Discontinued");
+  return std::nullopt;
 }
 
 bool SUPPLIER::POSTCHANGE(const Usual&, const Usual&) {

@@ -9,6 +9,7 @@
 // and from the suppliers the purchase documents name.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,9 @@ class SUPPLIER : public DBFSERVER {
   // The mailing-list import record of the current row (its name is the
   // "PrintName" SUPNAME).
   rt::Ref<inventory::PAIMPORT> PAIMPORT();
-  // Warns "Supplier is Discontinued" when the status (default: the row's
-  // SUSTATUS) is exactly "D". Always true.
-  bool CHKSTATUS(const rt::Usual& status = {});
+  // The warning "Supplier is Discontinued" when the status (default: the
+  // row's SUSTATUS) is exactly "D"; empty otherwise.
+  std::optional<std::string> status_warning(const rt::Usual& status = {});
   // After a change of structure: an empty "Name To Print" takes the name,
   // then an empty "PrintName" takes the "Name To Print". Runs with the
   // file held exclusively; false when it cannot be had or a row is not

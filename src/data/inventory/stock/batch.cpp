@@ -8,13 +8,13 @@
 #include "data/inventory/fieldtypes.h"
 #include "data/inventory/masters/masterdesc.h"
 #include "data/inventory/stock/stockrules.h"
+#include "data/notices.h"
 #include "data/table_guards.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "settings/constants.h"
 #include "util/dates.h"
 #include "util/expr_util.h"
-#include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -132,11 +132,6 @@ const rt::ClassInfo& BATCH::klass() {
                     ArrayList list(l.as_array());
                     return Usual(self(o).FILLFROMBATCH(text_of(rt::arg(a, 0)), text_of(rt::arg(a, 1)), list,
                                                        logic_of(rt::arg(a, 3))));
-                  })
-          .method("CHKNEAREXPIRED",
-                  [self](rt::Object& o, Args a) {
-                    const Usual show = rt::arg(a, 1);
-                    return Usual(self(o).CHKNEAREXPIRED(date_arg(rt::arg(a, 0)), show.is_logic() ? show.as_logic() : true));
                   })
           .method("UPDATEBHPDBAL", [self](rt::Object& o, Args a) {
             return Usual(self(o).UPDATEBHPDBAL(server_in(rt::arg(a, 0)), number_of(rt::arg(a, 1)),
@@ -313,8 +308,8 @@ bool BATCH::ADDNEWBATCH(std::string_view code, std::string_view batch, const New
     DELETE_();
     COMMITANDUNLOCK();
   }
-  util::error_box("The batch " + util::trim(batch) + " of product " + util::trim(code) +
-                  " could not be added; see the error log.");
+  notice_error("The batch " + util::trim(batch) + " of product " + util::trim(code) +
+               " could not be added; see the error log.");
   return false;
 }
 
@@ -374,7 +369,7 @@ double user_rate_of(DBFSERVER& batch, DBFSERVER* product) {
     cache.block = util::CTOB(text, rt::Trust::User);
     if (!cache.block.is_block()) {
       cache.block = Usual();
-      util::error_box("The user rate formula of the settings cannot be read: " + text);
+      notice_error("The user rate formula of the settings cannot be read: " + text);
     }
   }
   if (!cache.block.is_block()) return 0;
@@ -445,21 +440,15 @@ std::string BATCH::FILLFROMBATCH(std::string_view code, std::string_view batch, 
   return result;
 }
 
-bool BATCH::CHKNEAREXPIRED(rt::Date date, bool show) {
+std::optional<std::string> BATCH::expiry_warning(rt::Date date) {
   const rt::Date expiry = day(*this, "BHEXPIRY");
-  if (expiry.empty()) return false;
+  if (expiry.empty()) return std::nullopt;
   const bool have_sys = settings::has_sysconst();
   const std::string term = util::trim(have_sys ? settings::sysconst().BTNAME : std::string("Batch No."));
-  if (date >= expiry) {
-    if (show) util::warning_box("WARNING", "Expired " + term);
-    return true;
-  }
+  if (date >= expiry) return "Expired " + term;
   const long limit = have_sys ? settings::sysconst().EXPLIMIT : 93;
-  if (date >= expiry - limit) {
-    if (show) util::warning_box("WARNING", "Near Expiry " + term);
-    return true;
-  }
-  return false;
+  if (date >= expiry - limit) return "Near Expiry " + term;
+  return std::nullopt;
 }
 
 // ---- balances --------------------------------------------------------------------------------

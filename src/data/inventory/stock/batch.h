@@ -12,6 +12,7 @@
 // and every operation of this class.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -100,9 +101,10 @@ class BATCH : public PDBFSERVER {
   // batch to preselect: the given one when listed, else the first listed
   // when none was given, else blanks.
   std::string FILLFROMBATCH(std::string_view code, std::string_view batch, BatchList& list, bool all);
-  // True, with a warning when `show`, when the batch has expired by `date`
-  // or expires within EXPLIMIT days of it.
-  bool CHKNEAREXPIRED(rt::Date date, bool show = true);
+  // The warning ("Expired " or "Near Expiry " and the batch term) when the
+  // batch has expired by `date` or expires within EXPLIMIT days of it;
+  // empty otherwise.
+  std::optional<std::string> expiry_warning(rt::Date date);
   // Adds the quantities to the current balances of this batch and of the
   // product table's current row. Both rows are locked first; when either
   // lock is refused, either value is refused or the product table is not on

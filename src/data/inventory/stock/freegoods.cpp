@@ -4,7 +4,6 @@
 #include "data/inventory/masters/scheme.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -26,6 +25,7 @@ bool in_boxes() {
 }  // namespace
 
 bool SCHMAS::GETFREEQTY(FreeGoodsLine& l) {
+  l.slab_notice.clear();
   const bool box_rule = l.box_size > 1;
   const bool same_line = util::rtrim(l.product) == util::rtrim(l.old_product) &&
                          util::rtrim(l.batch) == util::rtrim(l.old_batch);
@@ -73,10 +73,9 @@ bool SCHMAS::GETFREEQTY(FreeGoodsLine& l) {
       } else {
         const double slab = base + per;
         if (std::fmod(ordered, slab) != 0 && util::trim(l.free_product).empty())
-          util::info_box("Scheme Slab", "Order Qty " + util::TRAN(Usual(ordered), "99999") +
-                                            " not in Multiple OF Scheme Slab" +
-                                            util::trim(util::TRAN(Usual(base), "99999")) + "+" +
-                                            util::trim(util::TRAN(Usual(per), "9999")));
+          l.slab_notice = ("Order Qty " + util::TRAN(Usual(ordered), "99999") +
+                           " not in Multiple OF Scheme Slab" + util::trim(util::TRAN(Usual(base), "99999")) +
+                           "+" + util::trim(util::TRAN(Usual(per), "9999")));
         if (ordered >= slab)
           free = util::DECPART(per) > 0 ? rt::round_half_away(ordered / (base + std::trunc(per)) * per, 1)
                                         : std::trunc(ordered / slab * per);

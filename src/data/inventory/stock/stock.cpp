@@ -156,14 +156,6 @@ const rt::ClassInfo& STOCK::klass() {
                   [self](rt::Object& o, Args a) {
                     return Usual(self(o).STOCKAMTASON(text_of(rt::arg(a, 0)), text_of(rt::arg(a, 1)), date_arg(rt::arg(a, 2))));
                   })
-          .method("CHECKNEWSTOCK",
-                  [self](rt::Object& o, Args a) {
-                    DBFSERVER* products = server_in(rt::arg(a, 2));
-                    if (!products) rt::arg_error("CHECKNEWSTOCK", 3, rt::arg(a, 2), rt::Type::Object);
-                    return Usual(self(o).CHECKNEWSTOCK(text_of(rt::arg(a, 0)), whole_arg(rt::arg(a, 1)), *products,
-                                                       server_in(rt::arg(a, 3)), text_of(rt::arg(a, 4)),
-                                                       text_of(rt::arg(a, 5))));
-                  })
           .method("GETGDEXPBRKARRAY",
                   [self](rt::Object& o, Args a) {
                     DBFSERVER* batches = server_in(rt::arg(a, 0));

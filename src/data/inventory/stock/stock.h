@@ -13,6 +13,7 @@
 // first use and closes it with itself.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,10 +110,14 @@ class STOCK final : public PDBFSERVER {
   // The value of that stock; only the order is put back.
   double STOCKAMTASON(std::string_view code, std::string_view batch, rt::Date date);
   // May the document's rows be taken away without negative stock (the
-  // product table's check asked for each row)? Order and record are put
-  // back.
-  bool CHECKNEWSTOCK(std::string_view kind, long number, DBFSERVER& products, DBFSERVER* batches,
-                     std::string_view location, std::string_view series);
+  // product table's check asked for each row)? Empty when they may; else
+  // the refusal of the first row that would go negative, as the user is
+  // told it. A product server of another class answers the check by name
+  // and tells the user itself: its refusal is an empty text. Order and
+  // record are put back.
+  std::optional<std::string> document_stock_refusal(std::string_view kind, long number, DBFSERVER& products,
+                                                    DBFSERVER* batches, std::string_view location,
+                                                    std::string_view series);
   // Adds the product's godown breakage (kind "B") between the dates to
   // `list`, one CRDRARRAY per batch. The caller keeps the table in St_dt
   // order.

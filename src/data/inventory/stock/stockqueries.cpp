@@ -88,31 +88,31 @@ double STOCK::STOCKAMTASON(std::string_view code, std::string_view batch, rt::Da
   return walk(code, batch, date, true);
 }
 
-bool STOCK::CHECKNEWSTOCK(std::string_view kind, long number, DBFSERVER& products, DBFSERVER* batches,
-                          std::string_view location, std::string_view series) {
+std::optional<std::string> STOCK::document_stock_refusal(std::string_view kind, long number, DBFSERVER& products,
+                                                         DBFSERVER* batches, std::string_view location,
+                                                         std::string_view series) {
   const bool have = settings::has_sysconst();
   const std::string control = have ? settings::sysconst().STOCKCTRL : std::string("1");
-  if (kind_in(control, "3/4") || (have && settings::sysconst().STFALLOW)) return true;
-  if (!USED()) return true;
+  if (kind_in(control, "3/4") || (have && settings::sysconst().STFALLOW)) return std::nullopt;
+  if (!USED()) return std::nullopt;
   KeepOrder keep(*this, true);
   SETORDER(Usual("ST_NO"));
   SEEK(Usual(document_key(kind, series, number)), Usual(true));
   auto* product = dynamic_cast<PRODUCT*>(&products);
-  bool ok = true;
-  for (; ok && !EOF_() && on_document(*this, kind, number, series); SKIP(), process_pending_events()) {
+  for (; !EOF_() && on_document(*this, kind, number, series); SKIP(), process_pending_events()) {
     if (kind == "P" && num(*this, "STQTYOUT") != 0) continue;
     const std::string code = txt(*this, "STPDCODE");
     const std::string batch = txt(*this, "STBHNO");
     const double quantity = moved(*this);
     if (product) {
-      ok = product->CHECKNEWSTOCK(batches, code, "", batch, "", quantity, 0, location);
+      if (auto refused = product->new_stock_refusal(batches, code, "", batch, "", quantity, 0, location)) return refused;
     } else {
       const Usual args[] = {batches ? Usual(rt::Ref<rt::Object>(batches)) : Usual(), Usual(code), Usual(""),
                             Usual(batch), Usual(""), Usual(quantity), Usual(0.0), Usual(std::string(location))};
-      ok = logic_of(products.send(Symbol("CHECKNEWSTOCK"), args));
+      if (!logic_of(products.send(Symbol("CHECKNEWSTOCK"), args))) return std::string();
     }
   }
-  return ok;
+  return std::nullopt;
 }
 
 STOCK& STOCK::GETGDEXPBRKARRAY(DBFSERVER& batches, std::string_view code, std::string_view name, rt::Date from,

@@ -12,7 +12,6 @@
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
 #include "settings/vxconst.h"
-#include "util/messages.h"
 #include "util/notelines.h"
 #include "util/strings.h"
 #include "util/strings.h"
@@ -219,12 +218,6 @@ std::optional<int> note_option(std::string_view series) {
   return std::nullopt;
 }
 
-int GETCDOPT(std::string_view series) {
-  if (const auto option = note_option(series)) return *option;
-  util::error_box("Invalid series in crdrdtl");
-  return 1;
-}
-
 double DECCDQTY(double quantity, double box_size) { return util::decimal_boxes(quantity, box_size); }
 
 // ---- stored text ------------------------------------------------------------------------
@@ -278,7 +271,6 @@ Usual fn_schdisc(std::span<Usual> a) {
 Usual fn_lotdisc(std::span<Usual> a) {
   return number_or_zero(server_in(rt::arg(a, 0)), {"STLOTDISC", "PKLOTDISC", "CDLOTDISC"});
 }
-Usual fn_cdopt(std::span<Usual> a) { return Usual(static_cast<long>(GETCDOPT(text_arg(a, 0)))); }
 Usual fn_deccdqty(std::span<Usual> a) { return Usual(DECCDQTY(number_arg(a, 0), number_arg(a, 1))); }
 
 }  // namespace
@@ -295,7 +287,6 @@ void register_stock_functions() {
   rt::register_function("GETSDISCTYPE", 1, 1, fn_sdisctype);
   rt::register_function("GETSCHDISC", 1, 1, fn_schdisc);
   rt::register_function("GETLOTDISC", 1, 1, fn_lotdisc);
-  rt::register_function("GETCDOPT", 1, 2, fn_cdopt);
   rt::register_function("DECCDQTY", 1, 2, fn_deccdqty);
 }
 

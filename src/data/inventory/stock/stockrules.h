@@ -102,9 +102,6 @@ double GETLOTDISC(DBFSERVER& line);
 // ("c", "s", "a", "u") 2, "m" 3, "t" 4, "k" 5, "p" 6. Letters compare
 // case-sensitively; any other series has none.
 std::optional<int> note_option(std::string_view series);
-// note_option; a series outside the list is reported in an error box
-// ("Invalid series in crdrdtl") and works under option 1.
-int GETCDOPT(std::string_view series);
 // A note quantity written as boxes and loose units (5.03: 5 boxes, 3
 // units) in decimal boxes; a box size of 0 counts as 100.
 double DECCDQTY(double quantity, double box_size = 0);
