@@ -21,8 +21,6 @@ using rt::Usual;
 
 namespace {
 
-bool is_sep(char c) { return c == '\\' || c == '/'; }
-
 std::string blank_trim(std::string_view s) {
   std::size_t b = 0, e = s.size();
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
