@@ -56,10 +56,6 @@ TEST_F(AccountingTables, BillLinksAddUpAdjustmentsAndPostDatedCheques) {
   ASSERT_TRUE(l->UPDATERECORD(true, "SS ", "000010", "\x80\x81", "SS ", "000004", "\x80\x80", 40));
   EXPECT_DOUBLE_EQ(l->FILLADJUSTAMT("SS", "000010"), 60);
   EXPECT_DOUBLE_EQ(l->FILLADJUSTAMT("SS", "000099"), 0);
-  // The packed copy as the posting keeps it: trimmed as a whole, so an
-  // account link first in the text loses the blanks of its empty series.
-  EXPECT_EQ(l->packed_links("SS", "000010", "\x80\x81"),
-            std::string("R12     100.00\\SS 000004\x80\x80") + "40.00\\");
   ASSERT_TRUE(l->SEEKWITHLINKED("SS", "000010", "\x80\x81", "SS", "000004", "\x80\x80"));
   EXPECT_EQ(l->get(Symbol("LINKEDREFNO")).str(), "SS -000004");
   EXPECT_DOUBLE_EQ(l->get(Symbol("LINKCRAMOUNT")).as_double(), 40);

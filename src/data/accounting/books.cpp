@@ -274,16 +274,6 @@ double LINK::GETPDCAMT(std::string_view series, std::string_view voucher, std::s
   return total;
 }
 
-std::string LINK::packed_links(std::string_view series, std::string_view voucher, std::string_view item) {
-  util::PreservedServer keep(*this);
-  SETORDER(Usual("LINK_SR"));
-  const std::string key = line_key(series, voucher, item);
-  std::string text;
-  for (SEEK(Usual(key)); !EOF_() && settling_key(*this) == key; SKIP(1))
-    text += settled_key(*this) + util::trim(util::TRANSFORMN(number_at(*this, "LINKAMOUNT"), "9999999999.99")) + "\\";
-  return util::trim(text);
-}
-
 // ============================================================ BLEDGER
 
 namespace {

@@ -67,8 +67,6 @@ class LINK final : public DBFSERVER {
   double FILLADJUSTAMT(std::string_view series, std::string_view voucher, std::string_view item = "\x80\x81");
   // What post-dated cheques ("Rp ", "Ip ") settle of a line, and the links.
   double GETPDCAMT(std::string_view series, std::string_view voucher, std::string_view item, rt::Array& links);
-  // The packed copy of a settling line's links, as GLLINK keeps it.
-  std::string packed_links(std::string_view series, std::string_view voucher, std::string_view item);
 };
 
 class BLEDGER final : public DBFSERVER {
