@@ -44,6 +44,7 @@
 #include "platform/os/secrets.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/settings.h"
+#include "sample/sample.h"
 #include "settings/constants.h"
 #include "settings/dialogs/settingsdlg.h"
 #include "settings/params.h"
@@ -443,6 +444,24 @@ inline void pick_the_company(Script& script, std::function<void()> at_list = {})
     QWidget* list = shown("COMPANYBROWSER");
     QWidget* grid = part(list, "BROWSER");
     QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+}
+
+// The company picked, a command of its first transfer menu chosen and the
+// stockist code 12K given at its prompt.
+inline void open_from_first_menu(Script& script, QStringList& boxes, const char* command) {
+  pick_the_company(script);
+  script.then("the first transfer menu", [&boxes, command] {
+    answer_boxes(boxes);
+    return is_open(sample::kSampleName) && menu_command(shell(), command);
+  }, [command] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose(command);
+  });
+  script.then("the stockist code asked for", [] { return shown("STOCKISTCODEBOX"); }, [] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    type_into(box, "MSTKCODE", "12K");
+    click(part(box, "PBOK"));
   });
 }
 

@@ -36,24 +36,6 @@ void type_october(QWidget* window, const char* field) {
   type_over(window, field, e->text().count('/') == 2 ? "01/10/25" : "10/2025");
 }
 
-// The company picked, a first-menu command chosen and the stockist code
-// given at its prompt.
-void open_sub_menu(Script& script, QStringList& boxes, const char* command) {
-  pick_the_company(script);
-  script.then("the first transfer menu", [&boxes, command] {
-    answer_boxes(boxes);
-    return is_open(quim::sample::kSampleName) && menu_command(shell(), command);
-  }, [command] {
-    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    choose(command);
-  });
-  script.then("the stockist code asked for", [] { return shown("STOCKISTCODEBOX"); }, [] {
-    QWidget* box = shown("STOCKISTCODEBOX");
-    type_into(box, "MSTKCODE", "12K");
-    click(part(box, "PBOK"));
-  });
-}
-
 // A viewer of the sub-menu: October typed and shown; its footer is noted
 // and the viewer left, or the error box it raised is noted.
 void view_october(Script& script, QStringList& viewed, const char* command) {
@@ -83,7 +65,7 @@ TEST_F(Program, AMonthsPurchasesAreExportedViewedAndPackedUnderTheCollectorsName
   const std::string data = prog_.path() + "/" + quim::sample::kSampleAlias;
 
   QStringList boxes, viewed;
-  open_sub_menu(script_, boxes, "SETMENUFORPURCHASE");
+  open_from_first_menu(script_, boxes, "SETMENUFORPURCHASE");
   script_.then("the purchase menu", [] {
     return menu_command(shell(), "ORXEXPORTPURCHFILES") && !shown("STOCKISTCODEBOX");
   }, [] { choose("ORXEXPORTPURCHFILES"); });
@@ -140,7 +122,7 @@ TEST_F(Program, APeriodsPricesAreAskedAboutWhenEmptyThenExportedAndViewed) {
   QStringList boxes, viewed;
   QString question;
   bool price_window_stayed = false;
-  open_sub_menu(script_, boxes, "SETMENUFORMRPPTR");
+  open_from_first_menu(script_, boxes, "SETMENUFORMRPPTR");
   script_.then("the price menu", [] { return menu_command(shell(), "ORXEXPORTMRPPTR"); },
                [] { choose("ORXEXPORTMRPPTR"); });
   script_.then("the price export window", [] { return shown("ORXMRPPTREXPORT"); }, [] {
@@ -192,7 +174,7 @@ TEST_F(Program, AnImpossibleDateInThePurchasePeriodIsToldAndKept) {
   QStringList boxes;
   QString kept_after_tab, kept_after_ok;
   bool focus_kept = false, window_kept = false;
-  open_sub_menu(script_, boxes, "SETMENUFORPURCHASE");
+  open_from_first_menu(script_, boxes, "SETMENUFORPURCHASE");
   script_.then("the purchase menu", [] {
     return menu_command(shell(), "ORXEXPORTPURCHFILES") && !shown("STOCKISTCODEBOX");
   }, [] { choose("ORXEXPORTPURCHFILES"); });
@@ -253,7 +235,7 @@ TEST_F(Program, ADamagedTransferFileIsNamedWhenViewedAndWhenPacked) {
 
   QStringList boxes;
   bool viewer_stayed = false, transfer_stayed = false;
-  open_sub_menu(script_, boxes, "SETMENUFORSALES");
+  open_from_first_menu(script_, boxes, "SETMENUFORSALES");
   script_.then("the sales menu", [] { return menu_command(shell(), "ORXEXPORTSALESFILES") && !shown("STOCKISTCODEBOX"); },
                [] { choose("ORXEXPORTSALESFILES"); });
   script_.then("the export window", [] { return shown("ORXEXPORTFILES"); }, [] {

@@ -29,24 +29,6 @@ void type_date(QWidget* window, const char* field, const char* date) {
   QTest::keyClick(e, Qt::Key_Tab);
 }
 
-// The company picked, its first menu's command chosen and the stockist code
-// given.
-void open_from_first_menu(Script& script, QStringList& boxes, const char* command) {
-  pick_the_company(script);
-  script.then("the first transfer menu", [&boxes, command] {
-    answer_boxes(boxes);
-    return is_open(quim::sample::kSampleName) && menu_command(shell(), command);
-  }, [command] {
-    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    choose(command);
-  });
-  script.then("the stockist code asked for", [] { return shown("STOCKISTCODEBOX"); }, [] {
-    QWidget* box = shown("STOCKISTCODEBOX");
-    type_into(box, "MSTKCODE", "12K");
-    click(part(box, "PBOK"));
-  });
-}
-
 TEST_F(Program, ARuralMonthIsWrittenOnceItsFolderIsMadeAndThenShownInClear) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
