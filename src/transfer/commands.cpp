@@ -177,6 +177,7 @@ const NamedCommand kCommands[] = {
     {"TELVARURALEXPORTZORIN", [](gui::Window& s) { return open_telva(s, true, kZorinPackage); }},
     {"TELVAEXPORTTXTSALESZORIN", [](gui::Window& s) { return open_telva(s, true, kZorinPackage); }},
     {"VIEWTELVARURALFILES", [](gui::Window& s) { return open_telva_viewer(s); }},
+    {"CHANGESTOCKISTCODE", [](gui::Window& s) { return change_stockist_code(s); }},
 };
 
 }  // namespace
@@ -195,6 +196,21 @@ void install_menu(gui::Window& shell, rt::Ref<TransferMenu> menu) {
   if (auto* s = dynamic_cast<gui::ShellWindow*>(&shell)) s->set_window_list_menu(rt::Ref<gui::Menu>(list));
 }
 
+namespace {
+
+// Asks for the code with `proposed` in the edit; the code accepted is used
+// from now on and kept for the next run.
+bool ask_stockist_code(gui::Window& shell, std::string_view proposed) {
+  const std::string code = STOCKISTCODEBOX::make(rt::Ref<gui::Window>(&shell))->SHOWMODAL(proposed);
+  if (code.empty()) return false;
+  set_stockist_code(code);
+  if (transfer_services().save_stockist_code && !transfer_services().save_stockist_code(code))
+    util::error_box("The stockist code could not be kept for the next run; it is used for this one.");
+  return true;
+}
+
+}  // namespace
+
 bool ensure_stockist_code(gui::Window& shell) {
   if (!stockist_code().empty()) return true;
   if (transfer_services().load_stockist_code) {
@@ -204,13 +220,10 @@ bool ensure_stockist_code(gui::Window& shell) {
       return true;
     }
   }
-  const std::string code = STOCKISTCODEBOX::make(rt::Ref<gui::Window>(&shell))->SHOWMODAL();
-  if (code.empty()) return false;
-  set_stockist_code(code);
-  if (transfer_services().save_stockist_code && !transfer_services().save_stockist_code(code))
-    util::error_box("The stockist code could not be kept for the next run; it is used for this one.");
-  return true;
+  return ask_stockist_code(shell, {});
 }
+
+bool change_stockist_code(gui::Window& shell) { return ask_stockist_code(shell, stockist_code()); }
 
 namespace {
 

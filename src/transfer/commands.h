@@ -30,6 +30,11 @@ void install_menu(gui::Window& shell, rt::Ref<TransferMenu> menu);
 // company, else asked for in STOCKISTCODEBOX. False when the user gave up.
 bool ensure_stockist_code(gui::Window& shell);
 
+// "&Stockist Code" in the System pull-down: STOCKISTCODEBOX with the code in
+// use proposed; the code accepted is used from now on and kept for the next
+// run. False when the user left the box.
+bool change_stockist_code(gui::Window& shell);
+
 // The modal prompt for the stockist code: a label, the edit, Ok (the
 // default button: Return accepts) and Exit. Ok takes only a code that
 // stockist_code_problem() accepts; any other entry, an empty one or one over

@@ -16,6 +16,10 @@ namespace {
 // entries: E-Mail, its item, System, Change Principal (0: none), Change
 // Company, Window, Cascade, Tile Horizontally, Tile Vertically, Close All,
 // Exit, Yes, No.
+// The one item the sub-menus share under one id: each menu is a menu bar of
+// its own, and the id is used by no other item of any of them.
+constexpr int kStockistCodeId = 30001;
+
 struct SharedIds {
   int email, send, system, principal, company, window, cascade, tile_h, tile_v, close_all, exit, yes, no;
 };
@@ -30,6 +34,7 @@ std::vector<MenuLine> shared_lines(const SharedIds& i, const char* send_command,
   };
   if (i.principal) l.push_back({1, i.principal, "Change &Principal", "PCOMPANYBROWSER"});
   l.push_back({1, i.company, "&Change Company", "CHANGECOMPANY"});
+  l.push_back({1, kStockistCodeId, "&Stockist Code", "CHANGESTOCKISTCODE"});
   l.push_back({0, i.window, "&Window", "_WINDOW"});
   l.push_back({1, i.cascade, "&Cascade", "WINDOWCASCADE", st("Arranges Window in a Cascading Display")});
   l.push_back({1, i.tile_h, "&Tile Horizontally", "WINDOWTILEHORIZONTAL", st("Arranges Window in a Horizontally Tiled Display")});

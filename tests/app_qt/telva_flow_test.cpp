@@ -66,16 +66,29 @@ TEST_F(Program, ARuralMonthIsWrittenOnceItsFolderIsMadeAndThenShownInClear) {
   script_.then("the viewer", [] { return shown("VIEWTELVARURALFILES"); }, [out, t_file, unpacked] {
     // The T file of the archive, put beside it as a user unpacks it.
     ASSERT_EQ(std::system(("unzip -joqq '" + out + "/R0131105.zip' '*/T0110251.TXT' -d '" + unpacked + "'").c_str()), 0);
-    QWidget* w = shown("VIEWTELVARURALFILES");
-    type_into(w, "PATH", QString::fromStdString(t_file));
-    click(part(w, "PUSHOKBUTTON"));
+    // The path typed and left with Return, which moves on to Ok as it
+    // does from any field; Return there takes it, as a user at the
+    // keyboard goes.
+    auto* path = qobject_cast<QLineEdit*>(part(shown("VIEWTELVARURALFILES"), "PATH"));
+    ASSERT_NE(path, nullptr);
+    click(path);
+    QTest::keyClicks(path, QString::fromStdString(t_file));
+    QTest::keyClick(path, Qt::Key_Return);
   });
+  script_.then("on Ok", [] {
+    QWidget* f = focused();
+    return f && f->objectName() == "PUSHOKBUTTON" && f->window() == shown("VIEWTELVARURALFILES")->window();
+  }, [] { press(Qt::Key_Return); });
   script_.then("the text shown", [&boxes] {
     answer_boxes(boxes);
     return !shown("VIEWTELVARURALFILES") && shown("TEXTPREVIEW");
   }, [&preview_text, &status_after_view] {
     QWidget* p = shown("TEXTPREVIEW");
-    for (auto* e : p->findChildren<QPlainTextEdit*>()) preview_text += e->toPlainText();
+    for (auto* e : p->findChildren<QPlainTextEdit*>()) {
+      preview_text += e->toPlainText();
+      // The fixed columns stay under their headings: lines are not broken.
+      EXPECT_EQ(e->lineWrapMode(), QPlainTextEdit::NoWrap);
+    }
     for (auto* e : p->findChildren<QTextEdit*>()) preview_text += e->toPlainText();
     status_after_view = status_texts(shell());
     shell()->close();

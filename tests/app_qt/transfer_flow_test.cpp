@@ -616,6 +616,53 @@ TEST_F(Program, TheStockistPromptAndTheMonthRefuseWhatCannotBeAndSaySo) {
   EXPECT_FALSE(fs::exists(prog_.path() + "/" + quim::sample::kSampleAlias + "/S012K014.DBF"));
 }
 
+// "&Stockist Code" in a sub-menu's System pull-down shows the code in use
+// for changing; the code taken is used from then on and kept for the next
+// run, and Exit leaves the code as it was.
+TEST_F(Program, TheStockistCodeIsChangedFromTheSystemPullDown) {
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QStringList boxes;
+  QString proposed;
+  std::string after_exit, after_change, kept;
+  open_from_first_menu(script_, boxes, "SETMENUFORSALES");
+  script_.then("the sales menu", [] {
+    return !shown("STOCKISTCODEBOX") && menu_command(shell(), "CHANGESTOCKISTCODE");
+  }, [] { choose("CHANGESTOCKISTCODE"); });
+  script_.then("the code shown", [] { return shown("STOCKISTCODEBOX") && focused(); }, [] {
+    click(part(shown("STOCKISTCODEBOX"), "PBEXIT"));
+  });
+  script_.then("left as it was", [] { return !shown("STOCKISTCODEBOX"); }, [&after_exit] {
+    after_exit = quim::transfer::stockist_code();
+    choose("CHANGESTOCKISTCODE");
+  });
+  script_.then("the code shown again", [] { return shown("STOCKISTCODEBOX") && focused(); }, [&proposed] {
+    QWidget* box = shown("STOCKISTCODEBOX");
+    proposed = text_of(box, "MSTKCODE").trimmed();
+    auto* e = qobject_cast<QLineEdit*>(part(box, "MSTKCODE"));
+    ASSERT_NE(e, nullptr);
+    click(e);
+    e->selectAll();
+    QTest::keyClicks(e, "34K");
+    QTest::keyClick(e, Qt::Key_Return);
+  });
+  script_.then("the new code in use", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("STOCKISTCODEBOX");
+  }, [&after_change, &kept] {
+    after_change = quim::transfer::stockist_code();
+    if (auto& load = quim::transfer::transfer_services().load_stockist_code) kept = load();
+    shell()->close();
+  });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  EXPECT_EQ(after_exit, "12K");
+  EXPECT_EQ(proposed, "12K");
+  EXPECT_EQ(after_change, "34K");
+  EXPECT_EQ(kept, "34K");
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+}
+
 // "&Change Company" of a sub-menu goes back to the company list; the
 // company chosen there gets the first menu again, and the stockist code
 // given once stays for the run.

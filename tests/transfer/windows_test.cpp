@@ -200,9 +200,10 @@ TEST_F(TransferWindows, ChangePrincipalShowsExactlyWithSeveralPrincipals) {
       gui::Menu* system = r.menu->submenu_at(2);
       ASSERT_NE(system, nullptr);
       EXPECT_EQ(system->at(0)->id, several ? r.principal : r.company);
-      // Adapting again changes nothing.
+      // Adapting again changes nothing; the stockist code's item stays last.
       r.menu->SYSTEMCONTROL();
-      EXPECT_EQ(system->count(), several ? 2u : 1u);
+      EXPECT_EQ(system->count(), several ? 3u : 2u);
+      EXPECT_EQ(system->at(system->count() - 1)->name, Symbol("CHANGESTOCKISTCODE"));
     }
   }
 }

@@ -206,6 +206,10 @@ class Control : public rt::Object {
   // Letters typed into the control become capitals.
   bool upper_case() const { return upper_case_; }
   void set_upper_case(bool on) { upper_case_ = on; }
+  // A multi-line edit breaks long lines at its width unless told not to;
+  // text laid out in fixed columns then scrolls sideways instead.
+  bool word_wrap() const { return word_wrap_; }
+  void set_word_wrap(bool on) { word_wrap_ = on; }
   // A combo box is a drop-down list unless made editable: the user picks
   // one of its items and types nothing, and the box shows the picked
   // item's text while its value is the item's value.
@@ -310,6 +314,7 @@ class Control : public rt::Object {
   bool cancel_button_ = false;
   bool password_ = false;
   bool upper_case_ = false;
+  bool word_wrap_ = true;
   bool editable_ = false;
   std::string bitmap_;
   std::optional<Font> font_;

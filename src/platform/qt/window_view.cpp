@@ -1057,6 +1057,8 @@ void WindowView::sync_control(Item& it) {
     }
     show_selection(it);
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+    const auto wrap = c.word_wrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+    if (e->lineWrapMode() != wrap) e->setLineWrapMode(wrap);
     const QString t = value_text(c.value());
     if (e->toPlainText() != t) e->setPlainText(t);
   } else if (auto* e = qobject_cast<QTextEdit*>(w)) {

@@ -131,10 +131,13 @@ bool VIEWTELVARURALFILES::UPDATEPARAM() {
     const std::string name = std::filesystem::path(util::trim(PATH)).filename().string();
     rt::Ref<ui::TEXTPREVIEW> preview = ui::TEXTPREVIEW::open(rt::Ref<gui::Window>(owner()), out,
                                                              name.empty() ? "View Data For TELVA Rural Files" : name);
-    // The files' fields stand in fixed columns: a fixed-pitch face keeps
-    // them under their headings.
+    // The files' fields stand in fixed columns: a fixed-pitch face and
+    // unbroken lines keep them under their headings.
     if (preview && !preview->destroyed()) {
-      if (gui::Control* text = preview->control(Symbol("MTEXT"))) text->set_font(gui::Font{"Courier New", 9});
+      if (gui::Control* text = preview->control(Symbol("MTEXT"))) {
+        text->set_word_wrap(false);
+        text->set_font(gui::Font{"Courier New", 9});
+      }
       preview->SHOWINCENTER();
     }
   }
