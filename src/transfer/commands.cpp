@@ -232,11 +232,12 @@ const gui::DialogTemplate& stockist_code_template() {
   // seen whole and refused rather than cut.
   static const gui::ControlTemplate controls[] = {
       {"TBFIXEDTEXT", "SC_STKCODE", "Stockist Code", {6, 7, 54, 10}, 0, 0, -1, &ui::bold_label_font()},
-      {"TBSINGLELINEEDIT", "MSTKCODE", "", {62, 5, 80, 13}},
-      {"TBPUSHBUTTON", "PBOK", "&Ok", {62, 24, 38, 13}, gui::tpl::DefaultButton, 0, -1, &ui::bold_label_font()},
-      {"TBPUSHBUTTON", "PBEXIT", "E&xit", {104, 24, 38, 13}, 0, 0, -1, &ui::bold_label_font()},
+      {"TBSINGLELINEEDIT", "MSTKCODE", "", {62, 5, 110, 13}},
+      {"TBPUSHBUTTON", "PBOK", "&Ok", {92, 24, 38, 13}, gui::tpl::DefaultButton, 0, -1, &ui::bold_label_font()},
+      {"TBPUSHBUTTON", "PBEXIT", "E&xit", {134, 24, 38, 13}, 0, 0, -1, &ui::bold_label_font()},
   };
-  static const gui::DialogTemplate t{"StockistCode", 150, 44, ui::dialog_font(), "Enter Stockist Code", controls};
+  // Wide enough for its caption beside a title bar's buttons.
+  static const gui::DialogTemplate t{"StockistCode", 180, 44, ui::dialog_font(), "Enter Stockist Code", controls};
   return t;
 }
 
