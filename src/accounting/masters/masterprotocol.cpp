@@ -1,6 +1,7 @@
 #include "accounting/masters/masterprotocol.h"
 
 #include "data/accounting/tables.h"
+#include "data/dbfcreate.h"
 #include "data/nodetable.h"
 #include "data/opened_table.h"
 #include "platform/runtime/error.h"
@@ -32,6 +33,18 @@ bool release_key(std::string_view holder, bool adding, std::string_view series, 
   if (!g) return true;
   return g->release_series(Usual(std::string(holder)), Usual(adding), Usual(std::string(series)), Usual(saved),
                            Usual("T"));
+}
+
+rt::Ref<data::DBFSERVER> open_master_table(std::string_view table, const char* order, bool read_only) {
+  {
+    rt::Ref<data::DBFSERVER> made = data::accounting::open_declared(table, data::unopened());
+    if (made) data::CREATEIFNOTEXIST(*made);
+  }
+  data::InitArgs args;
+  args.shared = Usual(true);
+  if (read_only) args.read_only = Usual(true);
+  if (order) args.order = Usual(order);
+  return data::accounting::open_declared(table, args);
 }
 
 ValueUse table_uses_value(std::string_view table, std::string_view field, std::string_view value,

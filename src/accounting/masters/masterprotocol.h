@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/dbfserver.h"
 #include "platform/runtime/object.h"
 
 namespace quim::accounting::masters {
@@ -43,6 +44,11 @@ bool reserve_key(std::string_view holder, bool adding, std::string_view series, 
 // for reuse ("C"), or pending ("P") when an add was left unsaved. Always
 // true.
 bool release_key(std::string_view holder, bool adding, std::string_view series, bool saved);
+
+// A master's declared table of the current company, opened shared in the
+// order (null: the table's own), read-only when asked; a company that has
+// no such file yet gets it made, empty, with its index first.
+rt::Ref<data::DBFSERVER> open_master_table(std::string_view table, const char* order, bool read_only = false);
 
 // What a delete guard finds in a table that may use a value.
 enum class ValueUse { Unused, Used, Unreadable };

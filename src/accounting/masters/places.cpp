@@ -382,7 +382,6 @@ void STATIONWINDOW::INIT() {
     return {};
   });
   if (auto* group = dynamic_cast<ui::TBRADIOBUTTONGROUP*>(control(Symbol("MSNOCTTYPE")))) {
-    group->set_caption("Octroi Type");
     group->FILLUSING(Usual(Array{Usual(Array{Usual(Symbol("MPERCENT")), Usual("P")}),
                                  Usual(Array{Usual(Symbol("MRSQTL")), Usual("R")})}));
   }
