@@ -5,6 +5,7 @@
 #include "data/nodetable.h"
 #include "data/opened_table.h"
 #include "platform/runtime/error.h"
+#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::accounting::masters {
@@ -24,6 +25,13 @@ bool reserve_key(std::string_view holder, bool adding, std::string_view series, 
   if (util::trim(value).empty()) return true;
   data::GLOBALTABLE* g = data::global_table();
   if (!g) return true;
+  if (!g->USED() || g->READONLY()) {
+    // Refused, and said why: a value that cannot be marked is not taken on
+    // trust, and nothing else would tell the user why the field is refused.
+    util::error_box("The node table GLOBAL.DBF cannot be written, so the value cannot be reserved.\r\n"
+                    "Please close the program on all nodes and open the company again.");
+    return false;
+  }
   return g->ADDREC(Usual(std::string(holder)), Usual(adding), Usual(std::string(series)), Usual(std::string(value)),
                    caption_control);
 }

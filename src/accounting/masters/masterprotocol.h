@@ -36,7 +36,8 @@ std::string key_value(std::string_view typed, bool name, std::size_t width);
 
 // Reserves the value of the series for the holder, for adding or changing;
 // an empty value needs none (true). False when another holder has it (the
-// box says so) or the node table's row could not be had.
+// box says so), the node table's row could not be had, or the node table
+// is open but cannot be written (a box says so).
 bool reserve_key(std::string_view holder, bool adding, std::string_view series, std::string_view value,
                  rt::Object* caption_control);
 
