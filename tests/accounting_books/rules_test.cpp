@@ -196,6 +196,8 @@ TEST(VoucherTypeRules, ControlsFollowTheRowTheAccountAndTheReferenceType) {
   c = voucher_type_controls(false, "  ", false, "C");
   EXPECT_FALSE(c.master_flags);
   EXPECT_TRUE(c.debit_flag);
+  // An account picked for a new row opens its flags.
+  EXPECT_TRUE(voucher_type_controls(true, "C1", false, "C").master_flags);
 }
 
 TEST_F(BookTables, ASeriesInUseKeepsItsDebitFlagAndItsRow) {

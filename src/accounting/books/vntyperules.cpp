@@ -62,7 +62,7 @@ VoucherTypeControls voucher_type_controls(bool adding, std::string_view account,
                                           std::string_view reference_type) {
   VoucherTypeControls c;
   c.series = adding;
-  c.master_flags = !adding && !blank(account);
+  c.master_flags = !blank(account);
   c.debit_flag = adding || !in_use;
   c.decimals = util::trim(reference_type) != "C";
   return c;

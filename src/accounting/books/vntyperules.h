@@ -30,7 +30,7 @@ Refusal voucher_type_refusal(const VoucherTypeEntry& e);
 // The form's switches for what it shows.
 struct VoucherTypeControls {
   bool series = false;        // the code may be typed (new rows only)
-  bool master_flags = false;  // the debit and edit flags of the master account
+  bool master_flags = false;  // the group of the master account's debit and edit flags
   bool debit_flag = false;    // the debit flag itself
   bool decimals = false;      // decimals of the reference number
 };
