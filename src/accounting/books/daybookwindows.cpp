@@ -288,7 +288,7 @@ const gui::DialogTemplate& column_template() {
       {"TBFIXEDTEXT", "SC_BDDRFLAG", "Print Dr Amt ", {332, 4, 58, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_BDCRFLAG", "Print Cr Amt", {394, 4, 54, 9}, 0, 0, -1, bold},
   };
-  static const gui::DialogTemplate t{"DayBookDetailWindow", 470, 50, ui::dialog_font(), "Day Book Detail", controls};
+  static const gui::DialogTemplate t{"DayBookDetailWindow", 470, 34, ui::dialog_font(), "Day Book Detail", controls};
   return t;
 }
 
@@ -662,7 +662,7 @@ const rt::ClassInfo& DAYBOOKWINDOW::klass() {
                     const Usual w = rt::arg(a, 0);
                     return Usual(w.is_object() && w.as_object() && self(o).EDITCODEBLOCKUPDATEPARAM(*w.as_object()));
                   })
-          .access("TBDETAILWINDOWATTOP", [](rt::Object&) { return Usual(true); }),
+          .access("TBDETAILWINDOWATTOP", [](rt::Object&) { return Usual(false); }),
       {"MBKISNO", "MBKNAME"});
   return c;
 }

@@ -65,7 +65,9 @@ class DAYBOOKWINDOW final : public masters::MASTERFORM {
   std::string TBVALIDATERECORD(bool detail_check) override;
   // The book and its columns go together (see delete_design).
   void TBDELETE(bool move = true) override;
-  bool TBDETAILWINDOWATTOP() const override { return true; }
+  // The column form opens as a form of its own, with its OK and Cancel
+  // row, over the book's form.
+  bool TBDETAILWINDOWATTOP() const override { return false; }
   void LISTBOXSELECT(const gui::Event& e) override;
   void DESTROY() override;
 

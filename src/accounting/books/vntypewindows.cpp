@@ -331,8 +331,11 @@ void VNTYPEWINDOW::on_button_click(gui::Control& c) {
   MASTERFORM::on_button_click(c);
   if (destroyed()) return;
   const std::string_view n = c.name().name();
-  if (n == "MVTRVTYPEC" || n == "MVTRVTYPEN")
+  if (n == "MVTRVTYPEC" || n == "MVTRVTYPEN") {
+    // The group holds the value of the button clicked, and only that one.
+    value("MVTRVTYPE", Usual(n == "MVTRVTYPEN" ? "N" : "C"));
     if (gui::Control* d = control(Symbol("MVTRVDEC"))) d->set_enabled(n == "MVTRVTYPEN");
+  }
 }
 
 masters::DeleteRefusal VNTYPEWINDOW::delete_refusal() {
