@@ -5,6 +5,7 @@
 #include "accounting/books/registration.h"
 #include "accounting/books/vntypewindows.h"
 #include "data/accounting/books.h"
+#include "platform/gui/driver.h"
 
 #include "accounting_masters/masters_support.h"
 #include "data_accounting/accounting_support.h"
@@ -218,6 +219,55 @@ TEST_F(BookWindows, ADesignIsSavedAsTypedAndDeletedWithItsColumns) {
   f.TBDEL();
   EXPECT_EQ(column("BKTYPE", "BKISNO"), std::vector<std::string>{});
   EXPECT_EQ(column("BKDETAIL", "BDBKISNO"), std::vector<std::string>{"PB"});
+}
+
+TEST_F(BookWindows, TheSeriesPickAndTheCodeBlockEditorFillTheirFields) {
+  add_row("VNTYPE", {{"VTSERIES", Usual("RC ")}, {"VTNAME", Usual("RECEIPT")}});
+  add_row("VNTYPE", {{"VTSERIES", Usual("JV ")}, {"VTNAME", Usual("JOURNAL")}});
+  add_row("VNTYPE", {{"VTSERIES", Usual("PY ")}, {"VTNAME", Usual("PAYMENT")}});
+  ui::TBTABLE& list = open_list("DAYBOOKBROWSER");
+  list.TBADD();
+  DAYBOOKWINDOW& f = form<DAYBOOKWINDOW>(list);
+  ASSERT_TRUE(f.visible());
+  f.value("MBKTYPE", Usual("M"));
+  f.CHANGECONTROL();
+  // A list typed without its last comma opens with both ticked (JOURNAL and
+  // RECEIPT, in name order); JOURNAL off and PAYMENT on is stored picked.
+  f.value("MBKVTSERIES", Usual("RC,JV"));
+  host_.answer_modal([](gui::Window& w) {
+    gui::Driver(w).click("PBSELECT").click("PBSELECT").click("PBOK");
+    return Usual();
+  });
+  f.TBSELECTMBKVTSERIES();
+  EXPECT_EQ(f.text("MBKVTSERIES"), "PY,RC,");
+  host_.answer_modal([](gui::Window& w) {
+    gui::Driver(w).click("PBSELECT").click("PBEXIT");
+    return Usual();
+  });
+  f.TBSELECTMBKVTSERIES();
+  EXPECT_EQ(f.text("MBKVTSERIES"), "PY,RC,");  // cancelled: kept
+
+  host_.answer_modal([](gui::Window& w) {
+    EXPECT_EQ(w.caption(), "Edit Code Blocks");
+    gui::Driver(w).type("PREBLOCK", "OPENBOOK()").type("RECBLOCK", "GLAMOUNT<>0").click("PUSHOKBUTTON");
+    return Usual();
+  });
+  f.EDITCODEBLOCK();
+  EXPECT_EQ(util::trim(f.text("MBKWPREBLOC")), "OPENBOOK()");
+  EXPECT_EQ(util::trim(f.text("MBKWRECBLOC")), "GLAMOUNT<>0");
+  host_.answer_modal([](gui::Window& w) {
+    gui::Driver(w).type("PREBLOCK", "OTHER()").click("PUSHEXITBUTTON");
+    return Usual();
+  });
+  f.EDITCODEBLOCK();
+  EXPECT_EQ(util::trim(f.text("MBKWPREBLOC")), "OPENBOOK()");
+  // The texts reach the design when it is saved, stored as typed.
+  f.value("MBKNAME", Usual("Cash Columns"));
+  f.value("MBKISNO", Usual("CC"));
+  EXPECT_TRUE(f.TBOK());
+  f.TBCANCEL();
+  EXPECT_EQ(column("BKTYPE", "BKWPREBLOC"), std::vector<std::string>{"OPENBOOK()"});
+  EXPECT_EQ(column("BKTYPE", "BKVTSERIES"), std::vector<std::string>{"PY,RC,"});
 }
 
 }  // namespace
