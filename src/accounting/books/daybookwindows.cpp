@@ -5,6 +5,7 @@
 #include "accounting/books/daybookrules.h"
 #include "accounting/lookups.h"
 #include "accounting/masters/lookupfields.h"
+#include "accounting/masters/masterprotocol.h"
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
@@ -418,12 +419,10 @@ void DAYBOOKWINDOW::INIT() {
 
 bool DAYBOOKWINDOW::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<data::DBFSERVER>& server,
                              const Usual& extra) {
-  data::InitArgs by_code;
-  by_code.order = Usual("AC_SR");
-  accounts_ = data::accounting::open_declared("ACCOUNT", by_code);
-  data::InitArgs by_number;
-  by_number.order = Usual("SC_SR");
-  schedules_ = data::accounting::open_declared("SCHEDULE", by_number);
+  accounts_ = masters::open_master_table("ACCOUNT", "AC_SR", true);
+  schedules_ = masters::open_master_table("SCHEDULE", "SC_SR", true);
+  // The column table is made first when the company has none yet.
+  if (auto made = masters::open_master_table("BKDETAIL", "BD_SR"); made && made->USED()) made->CLOSE();
   data::InitArgs by_serial;
   by_serial.order = Usual("BD_SR");
   columns_ = data::open_table<DAYBOOKDETAILSERVER>(by_serial);

@@ -2,6 +2,7 @@
 
 #include "accounting/books/vntyperules.h"
 #include "accounting/masters/lookupfields.h"
+#include "accounting/masters/masterprotocol.h"
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
@@ -194,9 +195,7 @@ void VNTYPEWINDOW::INIT() {
 
 bool VNTYPEWINDOW::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<data::DBFSERVER>& server,
                             const Usual& extra) {
-  data::InitArgs args;
-  args.order = Usual("AC_SR");
-  accounts_ = data::accounting::open_declared("ACCOUNT", args);
+  accounts_ = masters::open_master_table("ACCOUNT", "AC_SR", true);
   const bool ok = MASTERFORM::POSTINIT(std::move(owner), id, server, extra);
   // Both account fields look up one shared list.
   gui::Control* code = control(Symbol("MVTACISNO"));
