@@ -270,4 +270,22 @@ TEST_F(BookWindows, TheSeriesPickAndTheCodeBlockEditorFillTheirFields) {
   EXPECT_EQ(column("BKTYPE", "BKVTSERIES"), std::vector<std::string>{"PY,RC,"});
 }
 
+TEST_F(BookWindows, ANewSeriesCodeStaysHeldAgainstAnotherFormOnceItsNameIsTyped) {
+  ui::TBTABLE& first = open_list("VNTYPEBROWSER");
+  ui::TBTABLE& second = open_list("VNTYPEBROWSER", true);
+  first.TBADD();
+  VNTYPEWINDOW& f1 = form<VNTYPEWINDOW>(first);
+  ASSERT_TRUE(f1.TBVALID_MVTSERIES(Usual("PC "), f1.control(Symbol("MVTSERIES"))));
+  ASSERT_TRUE(f1.check_key(Usual("PETTY CASH"), f1.control(Symbol("MVTNAME"))));
+  second.TBADD();
+  VNTYPEWINDOW& f2 = form<VNTYPEWINDOW>(second);
+  host_.answer_box(gui::id::OK);
+  EXPECT_FALSE(f2.TBVALID_MVTSERIES(Usual("PC "), f2.control(Symbol("MVTSERIES"))));
+  EXPECT_EQ(box_texts().back(), "Same Voucher Code: is being used at other node/Option.\r\n Please Change it");
+  f2.value("MVTSERIES", Usual("   "));
+  f2.TBCANCEL();
+  f1.value("MVTSERIES", Usual("   "));
+  f1.TBCANCEL();
+}
+
 }  // namespace
