@@ -1,6 +1,7 @@
 #include "accounting/vocabulary.h"
 
 #include "accounting/billlinks.h"
+#include "accounting/books/registration.h"
 #include "accounting/interest.h"
 #include "accounting/ledgerpost.h"
 #include "accounting/lookups.h"
@@ -24,6 +25,7 @@ void register_accounting_functions() {
   register_sales_functions();
   register_interest_functions();
   masters::register_master_classes();
+  books::register_book_classes();
 }
 
 }  // namespace quim::accounting

@@ -25,6 +25,7 @@
 
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
+#include "accounting/books/registration.h"
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/globalconst.h"
@@ -91,6 +92,7 @@
 #include "ui/browse/logbrowser.h"
 #include "ui/browse/nodeviewer.h"
 #include "ui/browse/table.h"
+#include "ui/forms/form.h"
 #include "ui/controls/calendar.h"
 #include "ui/controls/listpicker.h"
 #include "ui/controls/pickedits.h"
@@ -595,6 +597,51 @@ void accounting_master(Screen& s, const char* list_class, bool form, bool add = 
   if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
   list->DESTROY();
 }
+
+// The principals' folder with the tables of the voucher types and the day
+// books: two voucher types, an account, a schedule and a multi-column book
+// with two columns; the book classes registered.
+struct Books : Principals {
+  Books() {
+    data::accounting::register_accounting_tables();
+    accounting::books::register_book_classes();
+    for (const char* name : {"ACCOUNT", "SCHEDULE", "VNTYPE", "VHEADER", "GRLEDGER", "BKTYPE", "BKDETAIL"}) {
+      data::InitArgs closed;
+      closed.open_mode = Usual(false);
+      auto t = data::create_table(rt::Symbol(name), closed);
+      data::DBFCREATE(*t);
+      data::CREATEALLINDEX(*t);
+    }
+    add("ACCOUNT", {{"ACISNO", Usual("C1")}, {"ACNAME", Usual("CASH IN HAND")}, {"ACSCISNO", Usual(9L)}});
+    add("SCHEDULE", {{"SCISNO", Usual(9L)}, {"SCNAME", Usual("CASH AND BANK")}, {"SCCODE", Usual("B")}});
+    add("VNTYPE", {{"VTSERIES", Usual("RC ")}, {"VTNAME", Usual("RECEIPT")}, {"VTACISNO", Usual("C1")},
+                   {"VTACDRCRFL", Usual(true)}, {"VTRVPROMPT", Usual("Ref.V.No")}, {"VTRVTYPE", Usual("C")}});
+    add("VNTYPE", {{"VTSERIES", Usual("JV ")}, {"VTNAME", Usual("JOURNAL")}, {"VTRVTYPE", Usual("N")},
+                   {"VTRVDEC", Usual(2L)}});
+    add("BKTYPE", {{"BKISNO", Usual("CB")}, {"BKNAME", Usual("Cash Columns")}, {"BKTYPE", Usual("M")},
+                   {"BKVTSERIES", Usual("RC,JV,")}, {"BKDRAMT", Usual("Dr. Amount")}, {"BKCRAMT", Usual("Cr. Amount")},
+                   {"BKPRNDATE", Usual(true)}, {"BKDTCD", Usual("Date")}, {"BKPRNACLEN", Usual(40L)}});
+    add("BKDETAIL", {{"BDBKISNO", Usual("CB")}, {"BDISNO", Usual("01")}, {"BDTYPE", Usual("A")},
+                     {"BDACISNO", Usual("C1")}, {"BDCOLDESC", Usual("Cash")}, {"BDCOLWIDTH", Usual(10L)},
+                     {"BDDRFLAG", Usual("B")}, {"BDCRFLAG", Usual("Y")}});
+    add("BKDETAIL", {{"BDBKISNO", Usual("CB")}, {"BDISNO", Usual("02")}, {"BDTYPE", Usual("C")},
+                     {"BDWCOND", Usual("GLAMOUNT*2")}, {"BDCOLDESC", Usual("Twice")}, {"BDCOLWIDTH", Usual(10L)},
+                     {"BDDRFLAG", Usual("Y")}, {"BDCRFLAG", Usual("B")}});
+  }
+  static void add(const char* table, std::initializer_list<std::pair<const char*, Usual>> values) {
+    auto t = data::create_table(rt::Symbol(table));
+    t->APPEND();
+    for (const auto& [f, v] : values) t->FIELDPUT(Usual(f), v);
+    t->COMMITANDUNLOCK();
+    t->CLOSE();
+  }
+  // The list of that class, shown.
+  Ref<ui::TBTABLE> list(const char* klass) {
+    Ref<ui::TBTABLE> l = ui::TBTABLE::create(rt::Symbol(klass), owner);
+    l->SHOW();
+    return l;
+  }
+};
 
 // ---------------------------------------------------------------- the windows
 
@@ -1724,6 +1771,43 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        std::string typed;
        d->SHOW(std::string(8, ' '), typed);
+     }},
+    {"VNTYPEBROWSER",
+     [](Screen& s) {
+       Books b;
+       look_once(s, b.list("VNTYPEBROWSER"));
+     }},
+    {"VNTYPEWINDOW",
+     [](Screen& s) {
+       Books b;
+       auto list = b.list("VNTYPEBROWSER");
+       list->TBMODIFY();
+       if (auto* form = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*form);
+       list->DESTROY();
+     }},
+    {"DAYBOOKBROWSER",
+     [](Screen& s) {
+       Books b;
+       look_once(s, b.list("DAYBOOKBROWSER"));
+     }},
+    {"DAYBOOKWINDOW",
+     [](Screen& s) {
+       Books b;
+       auto list = b.list("DAYBOOKBROWSER");
+       list->TBMODIFY();
+       if (auto* form = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*form);
+       list->DESTROY();
+     }},
+    {"DAYBOOKDETAILWINDOW",
+     [](Screen& s) {
+       Books b;
+       auto list = b.list("DAYBOOKBROWSER");
+       list->TBMODIFY();
+       if (auto* form = dynamic_cast<ui::TBFORM*>(list->TBWINDOW.get())) {
+         form->TBMODIFY();
+         if (form->TBDETAILWINDOW) s.look(*form->TBDETAILWINDOW);
+       }
+       list->DESTROY();
      }},
     {"WINUSERBROWSER",
      [](Screen& s) {
