@@ -357,7 +357,13 @@ bool DAYBOOKBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
 bool DAYBOOKBROWSER::TBPRINT() {
   rt::Ref<Window> shell = owner();
   data::DBFSERVER* s = table();
-  if (!shell || !shell->has_method(Symbol("BK_PRINT")) || !s || !s->USED() || s->EOF_()) return true;
+  if (!s || !s->USED() || s->EOF_()) return true;
+  // The books' printer comes with the books of account; until then the
+  // user is told, as every command of a later version tells.
+  if (!shell || !shell->has_method(Symbol("BK_PRINT"))) {
+    util::info_box("Day Book", "This option is not available in this version.");
+    return true;
+  }
   return logic(shell->send(Symbol("BK_PRINT"), {s->FIELDGET(Usual("BKISNO")), Usual(rt::Ref<rt::Object>(shell))}));
 }
 
