@@ -9,6 +9,7 @@
 #include "accounting/purchasepost.h"
 #include "accounting/salesfunctions.h"
 #include "accounting/salespost.h"
+#include "accounting/schedules/registry.h"
 
 namespace quim::accounting {
 
@@ -22,6 +23,7 @@ void register_accounting_functions() {
   register_purchase_posting_functions();
   register_sales_functions();
   register_interest_functions();
+  register_schedule_classes();
 }
 
 }  // namespace quim::accounting
