@@ -35,6 +35,8 @@
 #include "company/companyform.h"
 #include "company/companylist.h"
 #include "company/companylookup.h"
+#include "accounting/schedules/changecodewindow.h"
+#include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
@@ -542,6 +544,40 @@ struct Users : Principals {
 };
 
 // ---------------------------------------------------------------- the windows
+
+// The principals' folder with two schedules and three accounts, for the
+// code-change dialogs, and one of them opened as the main window opens it.
+template <class Dialog>
+void code_change(Screen& s) {
+  Principals p;
+  data::accounting::register_accounting_tables();
+  accounting::register_code_change_classes();
+  auto made = [](const char* name, std::initializer_list<Row> rows) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    {
+      auto t = data::create_table(Symbol(name), closed);
+      data::DBFCREATE(*t);
+      data::CREATEALLINDEX(*t);
+    }
+    auto t = data::create_table(Symbol(name));
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  };
+  made("SCHEDULE", {{{"SCISNO", Usual(5L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}},
+                    {{"SCISNO", Usual(12L)}, {"SCNAME", Usual("INDIRECT EXPENSES")}, {"SCCODE", Usual("P")}}});
+  made("ACCOUNT", {{{"ACISNO", Usual("R101")}, {"ACNAME", Usual("KRISHNA MEDICALS")}, {"ACSCISNO", Usual(5L)}},
+                   {{"ACISNO", Usual("R102")}, {"ACNAME", Usual("SHREE CHEMISTS")}, {"ACSCISNO", Usual(5L)}},
+                   {{"ACISNO", Usual("E201")}, {"ACNAME", Usual("TELEPHONE CHARGES")}, {"ACSCISNO", Usual(12L)}}});
+  auto w = make_ref<Dialog>();
+  Window::construct(*w, p.owner);
+  s.host().answer_modal(s.modal());
+  w->SHOW();
+}
 
 struct Entry {
   const char* name;  // the window's class
@@ -1210,6 +1246,9 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        w->SHOW();
      }},
+    // The account-code and schedule-number changes of the accounting masters.
+    {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
+    {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
     // The tax-code change over a company's tax types.
     {"CHANGETAXCODEWINDOW",
      [](Screen& s) {

@@ -33,13 +33,13 @@ const gui::DialogTemplate& change_code_template() {
     std::vector<gui::ControlTemplate> v;
     v.push_back({"TBGROUPBOX", "GROUPCODE", "", {2, 3, 266, 56}, 0, 0, -1, bold});
     v.push_back({"TBFIXEDTEXT", "TXTNAME", "Name     ", {6, 12, 96, 11}, 0, 0, -1, bold});
-    v.push_back({"TBFIXEDTEXT", "TXTCOL1", ":", {102, 11, 2, 9}, 0, 0, -1, bold});
+    v.push_back({"TBFIXEDTEXT", "TXTCOL1", ":", {102, 11, 3, 9}, 0, 0, -1, bold});
     v.push_back({"TBCOMBOBOX", "MCOMBONAME", "", {106, 10, 158, 49}});
     v.push_back({"TBFIXEDTEXT", "TXTOLDCODE", "Old  Code   ", {6, 28, 94, 11}, 0, 0, -1, bold});
-    v.push_back({"TBFIXEDTEXT", "TXTCOL2", ":", {102, 28, 2, 9}, 0, 0, -1, bold});
+    v.push_back({"TBFIXEDTEXT", "TXTCOL2", ":", {102, 28, 3, 9}, 0, 0, -1, bold});
     v.push_back({"TBSINGLELINEEDIT", "MOLDCODE", "", {106, 26, 59, 13}, Disabled});
     v.push_back({"TBFIXEDTEXT", "TXTNEWCODE", "New Code", {6, 43, 94, 11}, 0, 0, -1, bold});
-    v.push_back({"TBFIXEDTEXT", "TXTCOL3", ":", {102, 43, 2, 9}, 0, 0, -1, bold});
+    v.push_back({"TBFIXEDTEXT", "TXTCOL3", ":", {102, 43, 3, 9}, 0, 0, -1, bold});
     v.push_back({"TBSINGLELINEEDIT", "MNEWCODE", "", {106, 41, 59, 13}, UpperCase});
     v.push_back({"TBPUSHBUTTON", "PBCHANGE", "C&HANGE", {175, 60, 45, 12}, 0, 0, -1, bold});
     v.push_back({"TBPUSHBUTTON", "DESTROY", "&CANCEL", {221, 60, 42, 12}, 0, 0, -1, bold});
@@ -166,7 +166,7 @@ bool CHANGECODEWINDOW::SHOW(const std::string& what, const std::string& name_cap
     SELECTIONBYSLE = false;
     if (combo) {
       FILLCOMBO(*combo);
-      if (!empty_code(name)) combo->VALUE(name);
+      combo->VALUE(empty_code(name) ? Usual("") : name);
       set_focus(combo);
     }
   }
