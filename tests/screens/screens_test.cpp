@@ -38,6 +38,7 @@
 #include "company/companylist.h"
 #include "company/companylookup.h"
 #include "accounting/schedules/changecodewindow.h"
+#include "accounting/schedules/registry.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
@@ -598,6 +599,43 @@ void accounting_master(Screen& s, const char* list_class, bool form, bool add = 
 }
 
 // ---------------------------------------------------------------- the windows
+
+// The schedule list over three schedules and the form it opens for its
+// first row.
+void schedule_form(Screen& s) {
+  Principals p;
+  data::accounting::register_accounting_tables();
+  accounting::register_schedule_classes();
+  const std::pair<const char*, std::vector<Row>> tables[] = {
+      {"SCHEDULE",
+       {{{"SCISNO", Usual(1L)}, {"SCNAME", Usual("CURRENT ASSETS")}, {"SCCODE", Usual("B")}, {"SCGLFLAG", Usual(true)},
+         {"SCBSFLAG", Usual("S")}},
+        {{"SCISNO", Usual(5L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}, {"SCMISNO", Usual(1L)},
+         {"SCGLFLAG", Usual(true)}, {"SCBSFLAG", Usual("S")}},
+        {{"SCISNO", Usual(12L)}, {"SCNAME", Usual("INDIRECT EXPENSES")}, {"SCCODE", Usual("P")},
+         {"SCSDFLAG", Usual(true)}, {"SCBSFLAG", Usual("E")}}}},
+      {"ACCOUNT", {}},
+      {"BKDETAIL", {}},
+  };
+  for (const auto& [table, rows] : tables) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+    auto t = data::accounting::open_declared(table);
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  }
+  data::GLOBALOPEN();
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("SCHEDULEBROWSER"), p.owner);
+  list->SHOW();
+  list->TBMODIFY();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  list->DESTROY();
+}
 
 // The principals' folder with two schedules and three accounts, for the
 // code-change dialogs, and one of them opened as the main window opens it.
@@ -1164,8 +1202,10 @@ const Entry kWindows[] = {
            s, {{{"DMCODE", Usual("D01")}, {"DMREGION", Usual("West")}, {"DMDIVISION", Usual("Cardiac")}},
                {{"DMCODE", Usual("D02")}, {"DMREGION", Usual("South")}, {"DMDIVISION", Usual("Ortho")}}});
      }},
+    // The schedule field's pick list: the schedule master's own list.
     {"SCHEDULEBROWSER",
      [](Screen& s) {
+       accounting::register_schedule_classes();
        master_list<data::accounting::SCHEDULE, inventory::EREPCUSTSCHEDULENAMESLE>(
            s, {{{"SCISNO", Usual(9L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}, {"SCBSFLAG", Usual("S")}},
                {{"SCISNO", Usual(21L)}, {"SCNAME", Usual("DEBTORS PUNE")}, {"SCCODE", Usual("B")}, {"SCMISNO", Usual(9L)},
@@ -1303,6 +1343,7 @@ const Entry kWindows[] = {
     // The account-code and schedule-number changes of the accounting masters.
     {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
     {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
+    {"SCHEDULEWINDOW", schedule_form},
     // The tax-code change over a company's tax types.
     {"CHANGETAXCODEWINDOW",
      [](Screen& s) {
