@@ -2,6 +2,7 @@
 
 #include "accounting/schedules/changecodewindow.h"
 #include "data/nodetable.h"
+#include "platform/dbf/table.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "ui/windows/datawindow.h"
@@ -130,6 +131,34 @@ TEST_F(CodeChangeDialog, TheScheduleChangeTakesATypedNumberAndStaysForTheNext) {
   });
   for (const char* code : {"D1", "D2", "D3"}) EXPECT_EQ(account_row(code).schedule, 2) << code;
   EXPECT_EQ(column("SCHEDULE", "SCMISNO"), (Strings{"0", "2"}));
+}
+
+TEST_F(CodeChangeDialog, WithAnotherStationInTheCompanyNoDialogOpens) {
+  ASSERT_TRUE(data::GLOBALOPEN());
+  for (const char* name : {"CHANGEACCOUNTCODE", "CHANGESCHEDULENO"}) {
+    SCOPED_TRACE(name);
+    {
+      dbf::Table other;
+      ASSERT_TRUE(other.open(folder_.path("GLOBAL.DBF")));
+      answers({});
+      rt::Ref<Window> w = Window::create(rt::Symbol(name), nullptr);
+      ASSERT_TRUE(w);
+      w->SHOW();  // no modal run is scripted: the dialog must not come up
+      EXPECT_TRUE(w->destroyed());
+      ASSERT_EQ(boxes_->boxes().size(), 1u);
+      EXPECT_EQ(boxes_->boxes()[0].caption, "Sharing By Others");
+      EXPECT_EQ(boxes_->boxes()[0].text, "First Close program from all nodes");
+      ASSERT_NE(data::global_table(), nullptr);
+      EXPECT_TRUE(data::global_table()->SHARED());
+    }
+    // Alone in the company: the node table is held alone while the dialog
+    // is up and shared again once it closes.
+    bool alone = false;
+    run(name, [&](Driver&) { alone = data::global_table() && !data::global_table()->SHARED(); });
+    EXPECT_TRUE(alone);
+    ASSERT_NE(data::global_table(), nullptr);
+    EXPECT_TRUE(data::global_table()->SHARED());
+  }
 }
 
 }  // namespace
