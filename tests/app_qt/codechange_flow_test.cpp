@@ -58,7 +58,7 @@ TEST_F(Program, AnAccountsCodeIsChangedFromTheMainWindow) {
     // Two accounts of the company's own, a voucher between them in its
     // ledger.
     folder = rt::settings().default_dir;
-    ASSERT_TRUE(data::check_tables({{"GRLEDGER", ""}, {"GLPART", ""}, {"LINK", ""}, {"GLLINK", ""}}, false));
+    ASSERT_TRUE(data::check_tables({{"GRLEDGER", ""}, {"GLPART", ""}, {"LINK", ""}, {"GLLINK", ""}, {"ACADDRES", ""}}, false));
     std::vector<std::pair<std::string, std::string>> two;
     for (const auto& [c, n] : accounts(folder))
       if (c.size() < 7 && !n.empty() && two.size() < 2) two.emplace_back(c, n);
@@ -88,15 +88,31 @@ TEST_F(Program, AnAccountsCodeIsChangedFromTheMainWindow) {
       for (int i = 0; i < names->count() + 1 && names->currentText().trimmed().toStdString() != name; ++i)
         QTest::keyClick(names, Qt::Key_Down);
     } else {
-      // The account look-up field in its place, focused when the dialog opened.
+      // The account look-up field in its place, focused when the dialog
+      // opened: the name typed, its list takes the row.
       ASSERT_NE(focused(), nullptr);
       QTest::keyClicks(focused(), QString::fromStdString(name));
       QTest::keyClick(focused(), Qt::Key_Tab);
     }
-    old_shown = text_of(w, "MOLDCODE").trimmed();
-    type_into(w, "MNEWCODE", QString::fromStdString(fresh));
-    click(part(w, "PBCHANGE"));
   });
+  script_.then(
+      "the account chosen",
+      [] {
+        // A pick list the look-up field opened: its current row is taken.
+        if (QWidget* list = shown("ACCOUNTBROWSER")) {
+          QWidget* grid = part(list, "BROWSER");
+          QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+          return false;
+        }
+        QWidget* w = shown("CHANGEACCOUNTCODE");
+        return w && !text_of(w, "MOLDCODE").trimmed().isEmpty();
+      },
+      [&] {
+        QWidget* w = shown("CHANGEACCOUNTCODE");
+        old_shown = text_of(w, "MOLDCODE").trimmed();
+        type_into(w, "MNEWCODE", QString::fromStdString(fresh));
+        click(part(w, "PBCHANGE"));
+      });
   script_.then("the question", [] { return shown("TBYESNOBOX"); }, [&question] {
     QWidget* box = shown("TBYESNOBOX");
     question = box_text(box);

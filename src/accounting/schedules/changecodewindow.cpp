@@ -129,6 +129,12 @@ bool CHANGECODEWINDOW::SHOW(const std::string& what, const std::string& name_cap
                             bool flag) {
   rt::Ref<gui::Window> keep(this);
   if (destroyed()) return true;
+  // Shown again while it runs (the screen showing the dialog): only shown.
+  if (set_up_) {
+    TBDIALOGWINDOW::SHOW();
+    return true;
+  }
+  set_up_ = true;
   LSUPFLAG = flag;
   const bool copy = what.substr(0, 4) == "Copy";
   set_caption(copy ? what : "Change " + what);
@@ -261,6 +267,7 @@ bool CHANGECODEWINDOW::CHANGECODE(const Usual&, const Usual&, ui::SCROLLBARPROCE
 bool CHANGECODEWINDOW::FILLCOMBO(ui::TBCOMBOBOX&) { return true; }
 
 bool CHANGECODEWINDOW::hold_company() {
+  if (holding_company_) return true;
   if (data::GLOBALISUSEDBYOTHERNODE(true)) return false;
   holding_company_ = true;
   return true;

@@ -82,6 +82,7 @@ class CHANGECODEWINDOW : public ui::TBDIALOGWINDOW {
   std::string row_word_, name_caption_;
   gui::Dimension units_{};
   bool holding_company_ = false;
+  bool set_up_ = false;
 };
 
 class CHANGEACCOUNTCODE final : public CHANGECODEWINDOW {
