@@ -163,4 +163,18 @@ TEST_F(ScheduleMaster, AScheduleWithAnAccountIsNotDeleted) {
   EXPECT_EQ(column("SCHEDULE", "SCNAME"), Strings{"SUNDRY DEBTORS"});
 }
 
+TEST_F(ScheduleMaster, OnlyTheUnlockedListLetsItsFormsPastTheDataLockDate) {
+  schedule(5, "SUNDRY DEBTORS");
+  for (auto [klass, allowed] : {std::pair{"SCHEDULEBROWSER", false}, std::pair{"SCHEDULEBROWSERWS", true}}) {
+    SCOPED_TRACE(klass);
+    ui::TBTABLE& list = open_list(klass, allowed);
+    EXPECT_EQ(list.get(Symbol("UNLOCKSECURITY")).as_logic(), allowed);
+    go_to_number(list, 5);
+    list.TBVIEW();
+    SCHEDULEWINDOW& f = form<SCHEDULEWINDOW>(list);
+    EXPECT_EQ(f.LALLOWALL, allowed);
+    f.TBCANCEL();
+  }
+}
+
 }  // namespace
