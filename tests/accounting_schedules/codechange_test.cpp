@@ -198,9 +198,13 @@ TEST_F(AccountCodeChange, ALockNeverHadStopsTheRunAndTheSameChangeFinishesIt) {
       ASSERT_TRUE(other.holding());
       accounting::Posted p = change_account_code(c.old_code, c.new_code, c.merge);
       EXPECT_FALSE(p);
-      EXPECT_NE(p.reason.find("Run the same change again to finish it."), std::string::npos) << p.reason;
-      // The account row is the last to change.
+      EXPECT_NE(p.reason.find(c.merge ? "Nothing was changed" : "Run the same change again to finish it."),
+                std::string::npos)
+          << p.reason;
+      // The account row is the last to change; a merge whose survivor
+      // cannot be had writes nothing at all.
       EXPECT_EQ(account_row(c.old_code), old_row);
+      if (c.merge) EXPECT_EQ(ledger_faults(), Strings{});
     }
     ASSERT_TRUE(change_account_code(c.old_code, c.new_code, c.merge)) << "the second run";
     EXPECT_EQ(account_row(c.old_code), AccountRow{});
@@ -270,6 +274,15 @@ TEST_F(ScheduleNumberChange, ALockNeverHadStopsTheRunAndTheSameChangeFinishesIt)
     ASSERT_TRUE(other.holding());
     EXPECT_FALSE(change_schedule_number(5, 9));
     EXPECT_EQ(column("SCHEDULE", "SCISNO"), (Strings{"5", "6", "7"}));
+  }
+  {
+    // The schedule row itself held elsewhere: nothing changes.
+    OtherStation other(folder_.path("SCHEDULE.DBF"), record_with("SCHEDULE", "SCISNO", "5"));
+    ASSERT_TRUE(other.holding());
+    const Strings before = schedule_of_accounts();
+    const accounting::Posted p = change_schedule_number(5, 9);
+    EXPECT_NE(p.reason.find("Nothing was changed"), std::string::npos) << p.reason;
+    EXPECT_EQ(schedule_of_accounts(), before);
   }
   ASSERT_TRUE(change_schedule_number(5, 9));
   EXPECT_EQ(schedule_of_accounts(), (Strings{"9", "9", "9", "7"}));

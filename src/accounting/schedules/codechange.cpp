@@ -208,38 +208,69 @@ Posted rewrite_posting_settings(const std::string& old_code, const std::string& 
   return {};
 }
 
-// The account row itself: a plain change renames it; a merge locks the
-// survivor, then the old row, removes the old row and adds its balances
-// to the survivor.
-Posted rewrite_account(const std::string& old_code, const std::string& new_code, bool merging) {
-  data::OpenedTable<DBFSERVER> st(declared("ACCOUNT"), open_in("AC_SR"));
-  if (!st) return fail("The accounts (ACCOUNT.DBF) could not be opened. " + st.failure());
-  DBFSERVER& a = *st;
-  if (!a.SEEK(Usual(old_code)) || a.EOF_()) {
-    if (a.SEEK(Usual(new_code)) && !a.EOF_()) return {};  // renamed by an earlier run
-    return fail("The account " + util::trim(old_code) + " is not in the account table.");
+// Record locks a run holds from its start, each let go at the end of the
+// scope however the run ends (a row committed on the way is let go then).
+class HeldRows {
+ public:
+  explicit HeldRows(DBFSERVER& s) : s_(s) {}
+  ~HeldRows() {
+    for (std::int64_t r : rows_) s_.UNLOCK(r);
   }
-  const std::int64_t old_row = a.RECNO();
-  if (!merging) return rewrite_row(a, "ACCOUNT", [&] { a.FIELDPUT(Usual("ACISNO"), Usual(new_code)); });
+  HeldRows(const HeldRows&) = delete;
+  HeldRows& operator=(const HeldRows&) = delete;
+  // Locks the current row; false when it cannot be had.
+  bool take() {
+    if (!s_.RECLOCK()) return false;
+    rows_.push_back(s_.RECNO());
+    return true;
+  }
 
-  if (!a.SEEK(Usual(new_code)) || a.EOF_()) return fail("The account " + util::trim(new_code) + " is not in the account table.");
-  const std::int64_t survivor = a.RECNO();
-  if (!a.RECLOCK())
-    return fail("The merge stopped: the account " + util::trim(new_code) +
-                " is in use at another station or window. Run the same change again to finish it.");
-  a.GOTO(old_row);
-  if (!a.RECLOCK()) {
-    a.UNLOCK(survivor);
-    return fail("The merge stopped: the account " + util::trim(old_code) +
-                " is in use at another station or window. Run the same change again to finish it.");
+ private:
+  DBFSERVER& s_;
+  std::vector<std::int64_t> rows_;
+};
+
+std::string in_use(const std::string& what) {
+  return "The change did not start: " + what +
+         " is in use at another station or window. Nothing was changed; run the change again once it is free.";
+}
+
+// The account rows, held from the start of the run: a merge's survivor
+// first, then the old account. The plain change renames the old row; a
+// merge removes it and adds its balances to the survivor.
+struct AccountRows {
+  std::int64_t old_row = 0, survivor = 0;
+};
+
+Posted hold_accounts(DBFSERVER& a, HeldRows& held, const std::string& old_code, const std::string& new_code,
+                     bool merging, AccountRows& rows) {
+  if (merging) {
+    if (!a.SEEK(Usual(new_code)) || a.EOF_()) return fail("The account " + util::trim(new_code) + " is not in the account table.");
+    rows.survivor = a.RECNO();
+    if (!held.take()) return fail(in_use("the account " + util::trim(new_code)));
+  }
+  if (!a.SEEK(Usual(old_code)) || a.EOF_()) return fail("The account " + util::trim(old_code) + " is not in the account table.");
+  rows.old_row = a.RECNO();
+  if (!held.take()) return fail(in_use("the account " + util::trim(old_code)));
+  return {};
+}
+
+Posted rewrite_account(DBFSERVER& a, const AccountRows& rows, const std::string& old_code, const std::string& new_code,
+                       bool merging) {
+  a.GOTO(rows.old_row);
+  if (!merging) {
+    if (!data::inventory::write_row(a, [&] { a.FIELDPUT(Usual("ACISNO"), Usual(util::rtrim(new_code))); },
+                                    "Changing the code of account " + util::trim(old_code), false))
+      return fail("The account " + util::trim(old_code) + " could not take its new code; everything else carries it. "
+                  "Run the same change again to finish it.");
+    return {};
   }
   const double current = number_at(a, "ACCURBAL"), opening = number_at(a, "ACOPBAL");
   a.DELETE_();
-  if (!a.COMMITANDUNLOCK()) {
-    a.UNLOCK(survivor);
-    return fail("The merge stopped: the account " + util::trim(old_code) + " could not be removed.");
-  }
-  a.GOTO(survivor);
+  if (!a.COMMITANDUNLOCK())
+    return fail("The merge stopped: the account " + util::trim(old_code) +
+                " could not be removed. Run the same change again to finish it.");
+  a.GOTO(rows.survivor);
   if (!data::inventory::write_row(a, [&] {
         a.FIELDPUT(Usual("ACCURBAL"), Usual(round2(number_at(a, "ACCURBAL") + current)));
         a.FIELDPUT(Usual("ACOPBAL"), Usual(round2(number_at(a, "ACOPBAL") + opening)));
@@ -288,6 +319,11 @@ Posted change_account_code(std::string_view old_code_in, std::string_view new_co
   if (verdict != NewAccountCode::Free && verdict != NewAccountCode::Taken)
     return fail(new_account_code_message(verdict));
   const bool merging = verdict == NewAccountCode::Taken;
+  data::OpenedTable<DBFSERVER> accounts(declared("ACCOUNT"), open_in("AC_SR"));
+  if (!accounts) return fail("The accounts (ACCOUNT.DBF) could not be opened. " + accounts.failure());
+  HeldRows held(*accounts);
+  AccountRows rows;
+  if (Posted p = hold_accounts(*accounts, held, old_code, new_code, merging, rows); !p) return p;
   const OldValue old_value{Usual(old_code)};
   const Usual new_value(util::rtrim(new_code));
   const Usual key(old_code);
@@ -314,7 +350,7 @@ Posted change_account_code(std::string_view old_code_in, std::string_view new_co
          return rewrite_whole_table("TAXTYPE", {"TXPOSTAC", "TXTAXAC", "TXABTAC", "TXSCHAC", "TXADSCHAC"}, old_value, new_value);
        }},
       {"Changing Account Code in Posting Setting", [&] { return rewrite_posting_settings(old_code, new_code); }},
-      {"Changing Account Code in Account", [&] { return rewrite_account(old_code, new_code, merging); }},
+      {"Changing Account Code in Account", [&] { return rewrite_account(*accounts, rows, old_code, new_code, merging); }},
   };
   const int total = static_cast<int>(steps.size());
   for (int i = 0; i < total; ++i) {
@@ -353,6 +389,14 @@ Posted change_schedule_number(int old_number, int new_number, const ChangeProgre
   if (std::string why = schedule_number_refusal(old_number, new_number); !why.empty()) return fail(why);
   const OldValue old_value{Usual(static_cast<long>(old_number))};
   const Usual new_value(static_cast<long>(new_number));
+  // The schedule row is held from the start and written last.
+  data::OpenedTable<DBFSERVER> schedules(declared("SCHEDULE"), open_in("SC_SR"));
+  if (!schedules) return fail("The schedules (SCHEDULE.DBF) could not be opened. " + schedules.failure());
+  HeldRows held(*schedules);
+  if (!schedules->SEEK(old_value.value) || schedules->EOF_())
+    return fail("Schedule No. " + std::to_string(old_number) + " Doesn't Exists");
+  const std::int64_t schedule_row = schedules->RECNO();
+  if (!held.take()) return fail(in_use("schedule " + std::to_string(old_number)));
   char padded_number[8];
   std::snprintf(padded_number, sizeof padded_number, "%03d", old_number);
   struct Step {
@@ -368,7 +412,14 @@ Posted change_schedule_number(int old_number, int new_number, const ChangeProgre
        [&] { return rewrite_by_order("SCHEDULE", "SCMISNO", "SC_SC", old_value.value, old_value, new_value); }},
       {"Changing Schedule No. in Book Dtl", [&] { return rewrite_whole_table("BKDETAIL", {"BDSCISNO"}, old_value, new_value); }},
       {"Changing Schedule No. in Schedule",
-       [&] { return rewrite_by_order("SCHEDULE", "SCISNO", "SC_SR", old_value.value, old_value, new_value); }},
+       [&]() -> Posted {
+         schedules->GOTO(schedule_row);
+         if (!data::inventory::write_row(*schedules, [&] { schedules->FIELDPUT(Usual("SCISNO"), new_value); },
+                                         "Changing the number of schedule " + std::to_string(old_number), false))
+           return fail("Schedule " + std::to_string(old_number) +
+                       " could not take its new number; its accounts carry it. Run the same change again to finish it.");
+         return {};
+       }},
   };
   const int total = static_cast<int>(steps.size());
   for (int i = 0; i < total; ++i) {

@@ -19,13 +19,15 @@
 //     outside 1 to 999, a stock schedule of the settings, a code too long
 //     for the bill links that must hold it) is answered before anything is
 //     written.
-//  2. Each row is locked, written and committed on its own. A row whose
-//     lock cannot be had stops the run there, and the reason names the
-//     table and the record. The master row (account or schedule) is written
-//     last, so the same change run again finds what is left under the old
-//     code and finishes it.
-//  3. A merge locks the survivor before the old row goes, and adds the old
-//     row's opening and current balances to it once.
+//  2. The master row (the account, a merge's survivor before it, or the
+//     schedule) is locked before anything is written and written last; a
+//     run that cannot have it changes nothing. Every other row is locked,
+//     written and committed on its own; a row whose lock cannot be had
+//     stops the run there, and the reason names the table and the record.
+//     The same change run again finds what is left under the old code and
+//     finishes it.
+//  3. A merge adds the old row's opening and current balances to the
+//     survivor once, and removes the old row.
 //  4. The packed link copies (GLLINK.DBF) of every settling line whose
 //     adjustment links were rewritten are rebuilt from the link rows.
 //
