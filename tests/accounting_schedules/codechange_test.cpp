@@ -2,10 +2,11 @@
 
 #include "accounting/schedules/codechange.h"
 #include "platform/runtime/symbol.h"
+#include "data/settings_store.h"
 #include "settings/constants.h"
+#include "settings/params.h"
 
 #include "accounting_schedules/schedule_support.h"
-#include "settings/fixture.h"
 
 namespace quim::test {
 namespace {
@@ -23,10 +24,6 @@ class AccountCodeChange : public CodeChangeBooks {
  protected:
   void SetUp() override {
     CodeChangeBooks::SetUp();
-    auto company = rt::make_ref<settings::VXCONSTCLASS>();
-    company->PCOMP = "2";
-    settings::set_vxconst(company);
-    settings::set_globalconst(rt::make_ref<settings::testing::FakeGlobal>());
     ASSERT_TRUE(LEDGERPOST(voucher("JV", "1", {"R12", "S1"}, {-300, 300})));
     ASSERT_TRUE(LEDGERPOST(voucher("JV", "2", {"R12", "C1"}, {-200, 200})));
     ASSERT_TRUE(LEDGERPOST(voucher("JV", "4", {"R13", "S1"}, {-70, 70})));
@@ -53,7 +50,16 @@ class AccountCodeChange : public CodeChangeBooks {
     put("SPMAS", {{"SPCODE", Usual("S1")}, {"SPACISNO", Usual("R12")}});
     put("TAXTYPE", {{"TXSEQNO", Usual("T1")}, {"TXPOSTAC", Usual("R12")}, {"TXTAXAC", Usual("R13")},
                     {"TXSCHAC", Usual("R12")}});
+    // The posting accounts: this principal's in the settings, every
+    // principal's stored.
     folder_.sys().set(rt::Symbol("DISC_AC"), Usual("R12"));
+    {
+      data::OpenParams params(true);
+      ASSERT_TRUE(params.used());
+      for (auto [principal, name, code] : {std::tuple{"1", "DISC_AC", "R12"}, std::tuple{"2", "DISC_AC", "R12"},
+                                           std::tuple{"2", "ROUND_AC", "C1"}})
+        ASSERT_TRUE(params.table().append({"WVCONST.DBF", principal, name, *settings::scramble_param(code)}));
+    }
     ASSERT_EQ(ledger_faults(), Strings{});
   }
 
@@ -73,10 +79,14 @@ class AccountCodeChange : public CodeChangeBooks {
       out.push_back(std::string(table) + "." + field + "=" + joined(column(table, field)));
     return out;
   }
-  void TearDown() override {
-    settings::set_vxconst({});
-    settings::set_globalconst({});
-    CodeChangeBooks::TearDown();
+  // The stored posting accounts as "principal name=code", in file order.
+  Strings stored_settings() {
+    Strings out;
+    data::OpenParams params;
+    for (params.table().GOTOP(); !params.table().EOF_(); params.table().SKIP(1))
+      out.push_back(util::trim(text(params.table(), "PPCODE")) + " " + util::trim(text(params.table(), "PNAME")) + "=" +
+                    util::trim(settings::unscramble_param(text(params.table(), "PVALUE"))));
+    return out;
   }
   std::string setting(const char* name) { return util::rtrim(folder_.sys().get(rt::Symbol(name)).str()); }
   std::vector<std::string> ledger_accounts() { return column("GRLEDGER", "GLACISNO"); }
@@ -101,6 +111,7 @@ TEST_F(AccountCodeChange, APlainChangeRewritesEveryTableAndKeepsTheAccount) {
                               "CUSTOMER.CUACISNO=R99", "SPMAS.SPACISNO=R99", "TAXTYPE.TXPOSTAC=R99",
                               "TAXTYPE.TXTAXAC=R13", "TAXTYPE.TXSCHAC=R99"}));
   EXPECT_EQ(setting("DISC_AC"), "R99");
+  EXPECT_EQ(stored_settings(), (Strings{"1 DISC_AC=R99", "2 DISC_AC=R99", "2 ROUND_AC=C1"}));
   EXPECT_EQ(account_row("R99"), before);
   EXPECT_EQ(account_row("R12"), AccountRow{});
   for (const std::string& code : ledger_accounts()) EXPECT_NE(code, "R12");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "data/settings_store.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "settings/params.h"
 #include "settings/sysparams.h"
 #include "util/strings.h"
 
@@ -185,25 +187,35 @@ Posted rewrite_address(const std::string& old_code, const std::string& new_code)
   return {};
 }
 
-// The posting accounts of the settings that name the old code. When they
-// cannot be stored the settings keep what they held.
+// The posting accounts of the settings that name the old code: the stored
+// rows of every principal, then the current principal's settings.
 Posted rewrite_posting_settings(const std::string& old_code, const std::string& new_code) {
+  std::set<std::string> names;
+  for (const settings::ParamDef& d : settings::posting_params()) names.insert(std::string(d.name));
+  const std::optional<std::string> stored = settings::scramble_param(util::rtrim(new_code));
+  {
+    data::OpenParams params;
+    if (params.used()) {
+      data::VXPARAM& t = params.table();
+      t.SETORDER(Usual(0L));
+      for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
+        if (t.DELETED() || !names.count(util::trim(text_at(t, "PNAME")))) continue;
+        const std::string plain = settings::unscramble_param(text_at(t, "PVALUE"));
+        if (util::trim(plain).empty() || code7(plain) != old_code) continue;
+        if (!stored)
+          return fail("The posting account " + util::trim(text_at(t, "PNAME")) +
+                      " of the settings cannot be stored as " + util::trim(new_code) + ".");
+        if (Posted p = rewrite_row(t, "VXPARAM", [&] { t.FIELDPUT(Usual("PVALUE"), Usual(*stored)); }); !p) return p;
+      }
+    }
+  }
   if (!settings::has_sysconst()) return {};
   settings::SYSCONSTCLASS& c = settings::sysconst();
-  std::vector<std::pair<Symbol, Usual>> before;
   for (const settings::ParamDef& d : settings::posting_params()) {
     const Symbol field{std::string(d.field)};
-    Usual v = c.get(field);
-    if (v.is_string() && !util::trim(v.str()).empty() && code7(v.str()) == old_code) before.emplace_back(field, v);
-  }
-  if (before.empty()) return {};
-  const Posted not_saved = fail("The posting accounts of the settings could not be saved.");
-  if (!settings::has_vxconst() || !settings::has_globalconst()) return not_saved;
-  for (const auto& [field, v] : before) c.set(field, Usual(util::rtrim(new_code)));
-  rt::Array rows = settings::POSTINGTABARRAY();
-  if (!data::UPDATESYSPARAMETERS(rows)) {
-    for (const auto& [field, v] : before) c.set(field, v);
-    return not_saved;
+    const Usual v = c.get(field);
+    if (v.is_string() && !util::trim(v.str()).empty() && code7(v.str()) == old_code)
+      c.set(field, Usual(util::rtrim(new_code)));
   }
   return {};
 }
