@@ -2,6 +2,8 @@
 
 #include "accounting/schedules/codechange.h"
 #include "platform/runtime/symbol.h"
+#include "data/catalog.h"
+#include "data/dbfcheck.h"
 #include "data/settings_store.h"
 #include "settings/constants.h"
 #include "settings/params.h"
@@ -52,6 +54,17 @@ class AccountCodeChange : public CodeChangeBooks {
                     {"TXSCHAC", Usual("R12")}});
     // The posting accounts: this principal's in the settings, every
     // principal's stored.
+    // A second principal with a tax type of its own.
+    ASSERT_TRUE(data::check_tables({{"PCOMPANY", ""}, {"TAXTYPE", "3"}}, false));
+    put("PCOMPANY", {{"PCCODE", Usual("2")}, {"PCNAME", Usual("Acme Pharma")}});
+    put("PCOMPANY", {{"PCCODE", Usual("3")}, {"PCNAME", Usual("Bolt Laboratories")}});
+    {
+      data::InitArgs third;
+      third.principal = Usual("3");
+      data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol("TAXTYPE"), data::unopened(third)), {});
+      ASSERT_TRUE(t);
+      add(*t, {{"TXSEQNO", Usual("T9")}, {"TXPOSTAC", Usual("R12")}});
+    }
     folder_.sys().set(rt::Symbol("DISC_AC"), Usual("R12"));
     {
       data::OpenParams params(true);
@@ -112,6 +125,15 @@ TEST_F(AccountCodeChange, APlainChangeRewritesEveryTableAndKeepsTheAccount) {
                               "TAXTYPE.TXTAXAC=R13", "TAXTYPE.TXSCHAC=R99"}));
   EXPECT_EQ(setting("DISC_AC"), "R99");
   EXPECT_EQ(stored_settings(), (Strings{"1 DISC_AC=R99", "2 DISC_AC=R99", "2 ROUND_AC=C1"}));
+  {
+    data::InitArgs third;
+    third.principal = Usual("3");
+    data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol("TAXTYPE"), data::unopened(third)), {});
+    ASSERT_TRUE(t);
+    t->GOTOP();
+    EXPECT_EQ(util::rtrim(text(*t, "TXSEQNO")), "T9");
+    EXPECT_EQ(util::rtrim(text(*t, "TXPOSTAC")), "R99");
+  }
   EXPECT_EQ(account_row("R99"), before);
   EXPECT_EQ(account_row("R12"), AccountRow{});
   for (const std::string& code : ledger_accounts()) EXPECT_NE(code, "R12");

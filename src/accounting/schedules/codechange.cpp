@@ -44,11 +44,31 @@ data::OpenAs optional_in(const char* order, data::Access access = data::Access::
 }
 
 // A table of the company for one step: optional (a missing file is an
-// empty table), in the order given.
+// empty table), in the order given; a table kept per principal is the
+// principal's named (empty: the current one's).
 struct StepTable {
   data::OpenedTable<DBFSERVER> t;
-  StepTable(const char* name, const char* order) : t(declared(name), optional_in(order)) {}
+  StepTable(const char* name, const char* order, const std::string& principal = {})
+      : t(data::create_table(Symbol(name), data::unopened(of_principal(principal))), optional_in(order)) {}
+  static data::InitArgs of_principal(const std::string& principal) {
+    data::InitArgs a;
+    if (!principal.empty()) a.principal = Usual(principal);
+    return a;
+  }
 };
+
+// The principals of the company (PCOMPANY.DBF), the current one among
+// them; only the current one when the company keeps no list.
+std::vector<std::string> principals() {
+  std::vector<std::string> out{""};
+  StepTable st("PCOMPANY", nullptr);
+  if (!st.t) return out;
+  for (st.t->GOTOP(); !st.t->EOF_(); st.t->SKIP(1)) {
+    const std::string code = util::trim(text_at(*st.t, "PCCODE"));
+    if (!st.t->DELETED() && !code.empty()) out.push_back(code);
+  }
+  return out;
+}
 
 // The old value a row may hold: a code (compared without trailing blanks)
 // or a number.
@@ -78,8 +98,8 @@ Posted rewrite_row(DBFSERVER& s, const char* table, const std::function<void()>&
 // Every row of the table (natural order) whose fields hold the old value
 // gets the new one in each field that held it.
 Posted rewrite_whole_table(const char* table, std::initializer_list<const char*> fields, const OldValue& old_value,
-                           const Usual& new_value) {
-  StepTable st(table, nullptr);
+                           const Usual& new_value, const std::string& principal = {}) {
+  StepTable st(table, nullptr, principal);
   if (st.t.missing()) return {};
   if (!st.t) return fail("The table " + std::string(table) + ".DBF could not be opened. " + st.t.failure());
   DBFSERVER& s = *st.t;
@@ -359,7 +379,13 @@ Posted change_account_code(std::string_view old_code_in, std::string_view new_co
       {"Changing Account Code in Customer", [&] { return rewrite_whole_table("CUSTOMER", {"CUACISNO"}, old_value, new_value); }},
       {"Changing Account Code in Salesman", [&] { return rewrite_whole_table("SPMAS", {"SPACISNO"}, old_value, new_value); }},
       {"Changing Account Code in Tax Type", [&] {
-         return rewrite_whole_table("TAXTYPE", {"TXPOSTAC", "TXTAXAC", "TXABTAC", "TXSCHAC", "TXADSCHAC"}, old_value, new_value);
+         // Each principal keeps its own tax types.
+         for (const std::string& principal : principals())
+           if (Posted p = rewrite_whole_table("TAXTYPE", {"TXPOSTAC", "TXTAXAC", "TXABTAC", "TXSCHAC", "TXADSCHAC"},
+                                              old_value, new_value, principal);
+               !p)
+             return p;
+         return Posted{};
        }},
       {"Changing Account Code in Posting Setting", [&] { return rewrite_posting_settings(old_code, new_code); }},
       {"Changing Account Code in Account", [&] { return rewrite_account(*accounts, rows, old_code, new_code, merging); }},
