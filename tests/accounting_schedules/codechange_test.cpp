@@ -237,14 +237,18 @@ TEST_F(AccountCodeChange, ALockNeverHadStopsTheRunAndTheSameChangeFinishesIt) {
       // The account row is the last to change; a merge whose survivor
       // cannot be had writes nothing at all.
       EXPECT_EQ(account_row(c.old_code), old_row);
-      if (c.merge) EXPECT_EQ(ledger_faults(), Strings{});
+      if (c.merge) {
+        EXPECT_EQ(ledger_faults(), Strings{});
+      }
     }
     ASSERT_TRUE(change_account_code(c.old_code, c.new_code, c.merge)) << "the second run";
     EXPECT_EQ(account_row(c.old_code), AccountRow{});
     EXPECT_DOUBLE_EQ(account_row(c.new_code).current, survivor.current + old_row.current);
     EXPECT_EQ(ledger_faults(), Strings{});
     // Back again for the next case.
-    if (!c.merge) ASSERT_TRUE(change_account_code(c.new_code, c.old_code, false));
+    if (!c.merge) {
+      ASSERT_TRUE(change_account_code(c.new_code, c.old_code, false));
+    }
   }
 }
 

@@ -27,7 +27,9 @@ class ScheduleMaster : public test::MasterWindows {
     MasterWindows::SetUp();
     accounting::register_schedule_classes();
     for (const char* t : {"SCHEDULE", "BKDETAIL"}) {
-      auto s = data::accounting::open_declared(t, data::InitArgs{.open_mode = rt::Usual(false)});
+      data::InitArgs closed;
+      closed.open_mode = rt::Usual(false);
+      auto s = data::accounting::open_declared(t, closed);
       ASSERT_TRUE(data::DBFCREATE(*s) && data::CREATEALLINDEX(*s)) << t;
     }
   }
