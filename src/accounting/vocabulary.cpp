@@ -11,6 +11,7 @@
 #include "accounting/purchasepost.h"
 #include "accounting/salesfunctions.h"
 #include "accounting/salespost.h"
+#include "accounting/schedules/registry.h"
 
 namespace quim::accounting {
 
@@ -26,6 +27,7 @@ void register_accounting_functions() {
   register_interest_functions();
   masters::register_master_classes();
   books::register_book_classes();
+  register_schedule_classes();
 }
 
 }  // namespace quim::accounting

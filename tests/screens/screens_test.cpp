@@ -38,6 +38,8 @@
 #include "company/companyform.h"
 #include "company/companylist.h"
 #include "company/companylookup.h"
+#include "accounting/schedules/changecodewindow.h"
+#include "accounting/schedules/registry.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
@@ -645,6 +647,77 @@ struct Books : Principals {
 
 // ---------------------------------------------------------------- the windows
 
+// The schedule list over three schedules and the form it opens for its
+// first row.
+void schedule_form(Screen& s) {
+  Principals p;
+  data::accounting::register_accounting_tables();
+  accounting::register_schedule_classes();
+  const std::pair<const char*, std::vector<Row>> tables[] = {
+      {"SCHEDULE",
+       {{{"SCISNO", Usual(1L)}, {"SCNAME", Usual("CURRENT ASSETS")}, {"SCCODE", Usual("B")}, {"SCGLFLAG", Usual(true)},
+         {"SCBSFLAG", Usual("S")}},
+        {{"SCISNO", Usual(5L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}, {"SCMISNO", Usual(1L)},
+         {"SCGLFLAG", Usual(true)}, {"SCBSFLAG", Usual("S")}},
+        {{"SCISNO", Usual(12L)}, {"SCNAME", Usual("INDIRECT EXPENSES")}, {"SCCODE", Usual("P")},
+         {"SCSDFLAG", Usual(true)}, {"SCBSFLAG", Usual("E")}}}},
+      {"ACCOUNT", {}},
+      {"BKDETAIL", {}},
+  };
+  for (const auto& [table, rows] : tables) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+    auto t = data::accounting::open_declared(table);
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  }
+  data::GLOBALOPEN();
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("SCHEDULEBROWSER"), p.owner);
+  list->SHOW();
+  list->TBMODIFY();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  list->DESTROY();
+}
+
+// The principals' folder with two schedules and three accounts, for the
+// code-change dialogs, and one of them opened as the main window opens it.
+template <class Dialog>
+void code_change(Screen& s) {
+  Principals p;
+  data::accounting::register_accounting_tables();
+  accounting::register_code_change_classes();
+  auto made = [](const char* name, std::initializer_list<Row> rows) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    {
+      auto t = data::create_table(Symbol(name), closed);
+      data::DBFCREATE(*t);
+      data::CREATEALLINDEX(*t);
+    }
+    auto t = data::create_table(Symbol(name));
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  };
+  made("SCHEDULE", {{{"SCISNO", Usual(5L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}},
+                    {{"SCISNO", Usual(12L)}, {"SCNAME", Usual("INDIRECT EXPENSES")}, {"SCCODE", Usual("P")}}});
+  made("ACCOUNT", {{{"ACISNO", Usual("R101")}, {"ACNAME", Usual("KRISHNA MEDICALS")}, {"ACSCISNO", Usual(5L)}},
+                   {{"ACISNO", Usual("R102")}, {"ACNAME", Usual("SHREE CHEMISTS")}, {"ACSCISNO", Usual(5L)}},
+                   {{"ACISNO", Usual("E201")}, {"ACNAME", Usual("TELEPHONE CHARGES")}, {"ACSCISNO", Usual(12L)}}});
+  auto w = make_ref<Dialog>();
+  Window::construct(*w, p.owner);
+  s.host().answer_modal(s.modal());
+  w->SHOW();
+}
+
 struct Entry {
   const char* name;  // the window's class
   void (*open)(Screen&);
@@ -1176,8 +1249,10 @@ const Entry kWindows[] = {
            s, {{{"DMCODE", Usual("D01")}, {"DMREGION", Usual("West")}, {"DMDIVISION", Usual("Cardiac")}},
                {{"DMCODE", Usual("D02")}, {"DMREGION", Usual("South")}, {"DMDIVISION", Usual("Ortho")}}});
      }},
+    // The schedule field's pick list: the schedule master's own list.
     {"SCHEDULEBROWSER",
      [](Screen& s) {
+       accounting::register_schedule_classes();
        master_list<data::accounting::SCHEDULE, inventory::EREPCUSTSCHEDULENAMESLE>(
            s, {{{"SCISNO", Usual(9L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}, {"SCBSFLAG", Usual("S")}},
                {{"SCISNO", Usual(21L)}, {"SCNAME", Usual("DEBTORS PUNE")}, {"SCCODE", Usual("B")}, {"SCMISNO", Usual(9L)},
@@ -1312,6 +1387,10 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        w->SHOW();
      }},
+    // The account-code and schedule-number changes of the accounting masters.
+    {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
+    {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
+    {"SCHEDULEWINDOW", schedule_form},
     // The tax-code change over a company's tax types.
     {"CHANGETAXCODEWINDOW",
      [](Screen& s) {
