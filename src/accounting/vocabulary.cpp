@@ -1,5 +1,6 @@
 #include "accounting/vocabulary.h"
 
+#include "accounting/accounts/registry.h"
 #include "accounting/billlinks.h"
 #include "accounting/interest.h"
 #include "accounting/ledgerpost.h"
@@ -22,6 +23,7 @@ void register_accounting_functions() {
   register_purchase_posting_functions();
   register_sales_functions();
   register_interest_functions();
+  register_account_master_classes();
 }
 
 }  // namespace quim::accounting
