@@ -1,0 +1,129 @@
+// The account list as a user works it in the sample company: opened by its
+// class name from the main window, a new account typed into its form with
+// an opening balance, saved, and found in the list with its balances.
+#include "app/mainwindow.h"
+#include "app_qt/program_support.h"
+#include "commands/command_dispatch.h"
+#include "platform/qt/grid_view.h"
+#include "sample/sample.h"
+#include "support/program_sample.h"
+
+namespace {
+
+using namespace quim;
+using namespace quim::apptest;
+
+fs::path company_file(const fs::path& prog, const std::string& name) {
+  for (const auto& e : fs::recursive_directory_iterator(prog))
+    if (e.path().filename() == name) return e.path();
+  return {};
+}
+
+// The stored account of that code: name, schedule, opening and current balance.
+struct StoredAccount {
+  std::string name, print_name;
+  long schedule = -1;
+  double opening = 0, current = 0;
+  bool found = false;
+};
+StoredAccount stored_account(const fs::path& prog, const char* code) {
+  StoredAccount a;
+  dbf::Table t;
+  if (!t.open(company_file(prog, "ACCOUNT.DBF").string(), {.shared = true, .read_only = true})) return a;
+  for (t.go_top(); !t.eof(); t.skip()) {
+    if (t.deleted() || util::trim(t.field_get("ACISNO").str()) != code) continue;
+    a.found = true;
+    a.name = util::trim(t.field_get("ACNAME").str());
+    a.print_name = util::trim(t.field_get("ACPNAME").str());
+    a.schedule = static_cast<long>(t.field_get("ACSCISNO").as_long());
+    a.opening = t.field_get("ACOPBAL").as_double();
+    a.current = t.field_get("ACCURBAL").as_double();
+  }
+  t.close();
+  return a;
+}
+
+// Whether a cell of the list's grid shows the text.
+bool grid_shows(QWidget* list, const QString& text) {
+  for (QAbstractItemView* v : list->findChildren<QAbstractItemView*>()) {
+    QAbstractItemModel* m = v->model();
+    if (!m) continue;
+    for (int r = 0; r < m->rowCount(); ++r)
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (m->index(r, c).data().toString().contains(text)) return true;
+  }
+  return false;
+}
+
+TEST_F(Program, ANewAccountTypedIntoTheAccountFormIsListedWithItsBalance) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QStringList boxes;
+  script_.then(
+      "Select Package", [] { return shown("ORXFIRSTWIN"); },
+      [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script_.then(
+      "the company list", [] { return shown("COMPANYBROWSER"); },
+      [] {
+        QWidget* list = shown("COMPANYBROWSER");
+        QWidget* grid = part(list, "BROWSER");
+        QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+      });
+  script_.then(
+      "the sample company open", [] { return is_open(sample::kSampleName); },
+      [] {
+        EXPECT_EQ(app::command_route(*app::main_window(), rt::Symbol("ACCOUNTBROWSER")),
+                  app::CommandRoute::WindowClass);
+        app::dispatch_shell_command(*app::main_window(), rt::Symbol("ACCOUNTBROWSER"));
+      });
+  script_.then(
+      "Account List", [] { return shown("ACCOUNTBROWSER"); },
+      [] {
+        EXPECT_EQ(shown("ACCOUNTBROWSER")->windowTitle(), "Account List");
+        click(part(shown("ACCOUNTBROWSER"), "TBADD"));
+      });
+  QString code;
+  script_.then(
+      "the new account's form", [] { return shown("ACCOUNTWINDOW"); },
+      [&code] {
+        QWidget* form = shown("ACCOUNTWINDOW");
+        type_into(form, "MACNAME", "kiran medical hall");
+        // The code is made from the name's initials.
+        code = text_of(form, "MACISNO").trimmed();
+        EXPECT_EQ(code, "KMH");
+        EXPECT_EQ(text_of(form, "MACPNAME").trimmed(), "Kiran Medical Hall");
+        type_into(form, "MACISNO", "");
+        retype(form, "MACSCISNO", "3");
+        EXPECT_EQ(text_of(form, "MACSCISNAME").trimmed(), "SUNDRY DEBTORS");
+        retype(form, "MACOPBAL", "500");
+        click(part(form, "MCRDRFLAGDR"));
+        click(part(form, "TBOK"));
+      });
+  script_.then(
+      "saved; the form waits for the next account", [] {
+        QWidget* form = shown("ACCOUNTWINDOW");
+        return form && text_of(form, "MACNAME").trimmed().isEmpty();
+      },
+      [] { click(part(shown("ACCOUNTWINDOW"), "TBCANCEL")); });
+  script_.then(
+      "the list again, with the new account", [] { return shown("ACCOUNTBROWSER") && !shown("ACCOUNTWINDOW"); },
+      [] {
+        QWidget* list = shown("ACCOUNTBROWSER");
+        EXPECT_TRUE(grid_shows(list, "kiran medical hall"));
+        EXPECT_TRUE(grid_shows(list, "500.00 Dr"));
+        click(part(list, "TBEXIT"));
+      });
+  script_.then(
+      "the list closed", [] { return !shown("ACCOUNTBROWSER"); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
+  const StoredAccount a = stored_account(prog_.path(), "KMH");
+  ASSERT_TRUE(a.found);
+  EXPECT_EQ(a.name, "kiran medical hall");
+  EXPECT_EQ(a.print_name, "Kiran Medical Hall");
+  EXPECT_EQ(a.schedule, 3);
+  EXPECT_DOUBLE_EQ(a.opening, -500);
+  EXPECT_DOUBLE_EQ(a.current, -500);
+}
+
+}  // namespace
