@@ -5,6 +5,7 @@
 #include "accounting/interest.h"
 #include "accounting/ledgerpost.h"
 #include "accounting/lookups.h"
+#include "accounting/masters/masters.h"
 #include "accounting/outstanding.h"
 #include "accounting/purchaseline.h"
 #include "accounting/purchasepost.h"
@@ -23,6 +24,7 @@ void register_accounting_functions() {
   register_purchase_posting_functions();
   register_sales_functions();
   register_interest_functions();
+  masters::register_master_classes();
   register_account_master_classes();
 }
 

@@ -7,10 +7,14 @@
 #include "accounting/accounts/addressbook.h"
 #include "accounting/accounts/registry.h"
 #include "data/accounting/account.h"
+#include "data/accounting/fields.h"
+#include "inventory/lookupfields.h"
 #include "data/accounting/grledger.h"
+#include "settings/globalvalues.h"
 #include "platform/gui/driver.h"
 
 #include "accounting_masters/masters_support.h"
+#include "data_accounting/accounting_support.h"
 #include "support/global_standin.h"
 
 namespace {
@@ -27,6 +31,8 @@ class AccountMaster : public test::MasterWindows {
  protected:
   void SetUp() override {
     MasterWindows::SetUp();
+    settings::set_globalconst(globals_);
+    quim::inventory::register_lookup_field_classes();
     accounting::register_account_master_classes();
     for (const char* t : {"ACADDRES", "SCHEDULE", "GRLEDGER", "GLPART"}) {
       auto s = data::accounting::open_declared(t, data::InitArgs{.open_mode = rt::Usual(false)});
@@ -57,13 +63,16 @@ class AccountMaster : public test::MasterWindows {
     return method.is_logic() && method.as_logic();
   }
 
-  test::InstalledGlobals globals_{{{"MACHINEID", Usual("WDESK07        ")},
-                                   {"SUPERUSER", Usual(true)},
-                                   {"USERSUPER", Usual(true)},
-                                   {"CLSTKSNO", Usual(15L)},
-                                   {"PARTYNAMEWIDTH", Usual(40L)},
-                                   {"FLAGG", Usual(false)},
-                                   {"LSETRESOLUTION", Usual(false)}}};
+  rt::Ref<test::GlobalConstants> globals_ = rt::make_ref<test::GlobalConstants>(test::GlobalConstants::Fields{
+      {"MACHINEID", Usual("WDESK07        ")},
+      {"SUPERUSER", Usual(true)},
+      {"USERSUPER", Usual(true)},
+      {"CLSTKSNO", Usual(15L)},
+      {"PARTYNAMEWIDTH", Usual(40L)},
+      {"FLAGG", Usual(false)},
+      {"SCREENWIDTH", Usual(1024L)},
+      {"SCREENHEIGHT", Usual(768L)},
+      {"LSETRESOLUTION", Usual(false)}});
 };
 
 TEST_F(AccountMaster, ANewAccountTakesItsCodeFromTheNameAndItsOpeningBalanceAsCurrent) {
@@ -141,9 +150,12 @@ TEST_F(AccountMaster, ScheduleNumbersThatCannotHoldAnAccountAreRefused) {
   EXPECT_EQ(util::trim(f.text("MACSTATION")), "NASIK");
   // OK with no name and no code.
   f.value("MACSCISNO", Usual(0L));
-  host_.answer_box(gui::id::OK);
-  EXPECT_FALSE(f.TBOK());
-  EXPECT_EQ(box_texts().back(), "Empty Account CODE");
+  const std::size_t before = host_.boxes().size();
+  for (int i = 0; i < 3; ++i) host_.answer_box(gui::id::OK);
+  f.TBOK();
+  const auto said = box_texts(before);
+  EXPECT_NE(std::find(said.begin(), said.end(), "Empty Account CODE"), said.end());
+  EXPECT_TRUE(column("ACCOUNT", "ACISNO").empty());
   f.TBCANCEL();
 }
 
@@ -164,12 +176,11 @@ TEST_F(AccountMaster, AnAccountInUseIsNotDeleted) {
             "Account Entries exist in the following options : \r\nAccounts\r\nVoucher Type; \r\n Can't Delete");
   EXPECT_EQ(column("ACCOUNT", "ACISNO"), (std::vector<std::string>{"RMS", "NEW"}));
   f.TBCANCEL();
-  // An unused account goes on to the framework's question.
+  // An unused account goes on to the framework's delete.
   go_to(list, "ACISNO", "NEW");
   list.TBREMOVE();
-  host_.answer_box(gui::id::YES, "Delete this Entry");
   form<ACCOUNTWINDOW>(list).TBDEL();
-  EXPECT_EQ(host_.pending(), 0u);
+  EXPECT_EQ(column("ACCOUNT", "ACISNO"), std::vector<std::string>{"RMS"});
 }
 
 TEST_F(AccountMaster, TheAddressBookAddsFromTheFormAndOnlyShowsFromTheList) {

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "accounting/masters/masters.h"
+#include "accounting/masters/narrations.h"
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/globalconst.h"
@@ -35,7 +37,9 @@
 #include "company/companyform.h"
 #include "company/companylist.h"
 #include "company/companylookup.h"
+#include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
+#include "data/accounting/tables.h"
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/documents/adjhdr.h"
@@ -540,6 +544,57 @@ struct Users : Principals {
     t->CLOSE();
   }
 };
+
+// The accounting masters' folder: the place and narration tables with a
+// row or two each, the masters' classes registered.
+struct AccountingMasters : Principals {
+  AccountingMasters() {
+    data::accounting::register_accounting_tables();
+    accounting::masters::register_master_classes();
+    const std::pair<const char*, Row> rows[] = {
+        {"AREA", {{"ARNAME", Usual("North")}}},
+        {"REGION", {{"RGNAME", Usual("Western Ghats")}}},
+        {"LOCALITY", {{"LOCNAME", Usual("Civil Lines")}, {"LOCREMARK", Usual("Near the district court")}}},
+        {"STATION",
+         {{"SNNAME", Usual("Kolhapur")}, {"SNSTDCODE", Usual("0231")}, {"SNARNAME", Usual("North")},
+          {"SNRGNAME", Usual("Western Ghats")}, {"SNOCTRT", Usual(2.5)}, {"SNOCTTYPE", Usual("P")},
+          {"SNSTATE", Usual("Maharashtra")}}},
+        {"STDPART", {{"SPPART", Usual("Being cash paid for office expenses")}, {"SPVTSERIES", Usual("CP")}}},
+        {"ACCOUNT", {}},
+        {"VNTYPE", {}},
+    };
+    for (const auto& [table, row] : rows) {
+      auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+      data::DBFCREATE(*made);
+      data::CREATEALLINDEX(*made);
+      if (row.empty()) continue;
+      auto t = data::accounting::open_declared(table);
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+      t->CLOSE();
+    }
+    data::GLOBALOPEN();
+  }
+};
+
+// A master list opened by its class name, or the entry form it opens for
+// its first row (`add`: for a new row).
+void accounting_master(Screen& s, const char* list_class, bool form, bool add = false) {
+  AccountingMasters m;
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol(list_class), m.owner);
+  list->SHOW();
+  if (!form) {
+    look_once(s, list);
+    return;
+  }
+  if (add)
+    list->TBADD();
+  else
+    list->TBMODIFY();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  list->DESTROY();
+}
 
 // ---------------------------------------------------------------- the windows
 
@@ -1731,6 +1786,18 @@ const Entry kWindows[] = {
        d.click("PBCOPYUSER");
        look_once(s, w);
      }},
+    // The accounting masters: the place masters and the standard
+    // narrations, each list and its entry form.
+    {"AREABROWSER", [](Screen& s) { accounting_master(s, "AREABROWSER", false); }},
+    {"AREAWINDOW", [](Screen& s) { accounting_master(s, "AREABROWSER", true); }},
+    {"LOCALITYBROWSER", [](Screen& s) { accounting_master(s, "LOCALITYBROWSER", false); }},
+    {"LOCALITYWINDOW", [](Screen& s) { accounting_master(s, "LOCALITYBROWSER", true); }},
+    {"REGIONBROWSER", [](Screen& s) { accounting_master(s, "REGIONBROWSER", false); }},
+    {"REGIONWINDOW", [](Screen& s) { accounting_master(s, "REGIONBROWSER", true); }},
+    {"STATIONBROWSER", [](Screen& s) { accounting_master(s, "STATIONBROWSER", false); }},
+    {"STATIONWINDOW", [](Screen& s) { accounting_master(s, "STATIONBROWSER", true); }},
+    {"NARRATIONBROWSER", [](Screen& s) { accounting_master(s, "NARRATIONBROWSER", false); }},
+    {"NARRATIONWINDOW", [](Screen& s) { accounting_master(s, "NARRATIONBROWSER", true, true); }},
 };
 
 // ---------------------------------------------------------------- the test

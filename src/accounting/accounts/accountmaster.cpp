@@ -291,7 +291,7 @@ void ACCOUNTWINDOW::INIT() {
   ui::build_template(*this, account_template(), [](const ControlTemplate& t) -> rt::Ref<gui::Control> {
     if (t.name == "MACSCISNAME") {
       auto f = rt::make_ref<inventory::ESCHEDULENAMESLE>("MACSCISNAME");
-      f->HYPERLABEL(data::make_label(Symbol("MACSCISNAME"), "Schedule", {}, "Schedule (Account Master)"));
+      f->PREINIT();
       return f;
     }
     for (const FieldEdit& e : kEdits) {
@@ -305,6 +305,9 @@ void ACCOUNTWINDOW::INIT() {
     }
     return {};
   });
+  // On the form now, the look-up field finds its owner's checks.
+  if (auto* f = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("MACSCISNAME"))))
+    f->HYPERLABEL(data::make_label(Symbol("MACSCISNAME"), "Schedule", {}, "Schedule (Account Master)"));
   if (auto* group = dynamic_cast<ui::TBRADIOBUTTONGROUP*>(control(Symbol("MCRDRFLAG")))) {
     group->set_caption("Opening Balance");
     group->FILLUSING(Usual(Array{Usual(Array{Usual(Symbol("MCRDRFLAGCR")), Usual("C")}),

@@ -148,6 +148,8 @@ std::vector<std::string> account_uses(std::string_view code_in, double opening, 
       failed(std::string(u.table) + ": " + e.what());
       continue;
     }
+    // A table this program does not keep holds nothing.
+    if (!made) continue;
     data::OpenedTable<data::DBFSERVER> t(made, {.access = data::Access::ReadOnly, .order = {}, .optional = true, .quiet = true});
     if (!t) {
       if (!t.missing()) failed(std::string(u.table) + ": " + t.failure());

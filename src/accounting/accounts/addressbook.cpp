@@ -171,14 +171,12 @@ void ACADDRESSWINDOW::INIT() {
   ui::build_template(*this, address_template(), [](const ControlTemplate& t) -> rt::Ref<gui::Control> {
     const std::string_view name = t.name;
     if (name == "MACSTATION" || name == "MACLOCNAME") {
-      rt::Ref<gui::Control> f;
+      rt::Ref<inventory::MasterLookupField> f;
       if (name == "MACSTATION")
         f = rt::make_ref<ESTATIONSLE>("MACSTATION");
       else
         f = rt::make_ref<ELOCALITYSLE>("MACLOCNAME");
-      if (auto* tc = dynamic_cast<ui::TEXTCONTROL*>(f.get()))
-        tc->HYPERLABEL(data::make_label(Symbol(t.name), name == "MACSTATION" ? "Acstation:" : "Locality", {},
-                                        help_of(name)));
+      f->PREINIT();
       return f;
     }
     if (t.klass != "TBSINGLELINEEDIT" && t.klass != "TBDATESLE") return {};
@@ -203,6 +201,11 @@ void ACADDRESSWINDOW::INIT() {
     }
     return c;
   });
+  // On the form now, the look-up fields find their owner's checks.
+  for (const char* n : {"MACSTATION", "MACLOCNAME"})
+    if (auto* f = dynamic_cast<ui::TBTABLESLE*>(control(Symbol(n))))
+      f->HYPERLABEL(data::make_label(Symbol(n), std::string_view(n) == "MACSTATION" ? "Acstation:" : "Locality", {},
+                                     help_of(n)));
   set_caption("Address Information");
   HYPERLABEL(data::make_label(Symbol("ACADDRESSWINDOW"), "Address Information"));
 }

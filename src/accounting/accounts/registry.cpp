@@ -20,7 +20,12 @@ using Maker = std::function<rt::Ref<gui::Control>(std::string_view name)>;
 
 template <class T>
 Maker maker() {
-  return [](std::string_view name) { return rt::Ref<gui::Control>(rt::make_ref<T>(name)); };
+  // Made outside a form's set-up, the field takes its presets at once.
+  return [](std::string_view name) {
+    auto f = rt::make_ref<T>(name);
+    f->PREINIT();
+    return rt::Ref<gui::Control>(f);
+  };
 }
 
 // The look-up fields by class name, as forms and parameter windows place them.
