@@ -43,16 +43,17 @@ StoredAccount stored_account(const fs::path& prog, const char* code) {
   return a;
 }
 
-// Whether a cell of the list's grid shows the text.
-bool grid_shows(QWidget* list, const QString& text) {
-  for (QAbstractItemView* v : list->findChildren<QAbstractItemView*>()) {
-    QAbstractItemModel* m = v->model();
-    if (!m) continue;
-    for (int r = 0; r < m->rowCount(); ++r)
-      for (int c = 0; c < m->columnCount(); ++c)
-        if (m->index(r, c).data().toString().contains(text)) return true;
+// The rows the list's grid shows, each its cells joined by "|".
+QStringList grid_rows(QWidget* list) {
+  QStringList out;
+  auto* grid = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
+  if (!grid) return out;
+  for (const auto& row : grid->grid().rows()) {
+    QStringList cells;
+    for (const auto& c : row.cells) cells << qt::GridView::cell_text(c).trimmed();
+    out << cells.join("|");
   }
-  return false;
+  return out;
 }
 
 TEST_F(Program, ANewAccountTypedIntoTheAccountFormIsListedWithItsBalance) {
@@ -109,8 +110,12 @@ TEST_F(Program, ANewAccountTypedIntoTheAccountFormIsListedWithItsBalance) {
       "the list again, with the new account", [] { return shown("ACCOUNTBROWSER") && !shown("ACCOUNTWINDOW"); },
       [] {
         QWidget* list = shown("ACCOUNTBROWSER");
-        EXPECT_TRUE(grid_shows(list, "kiran medical hall"));
-        EXPECT_TRUE(grid_shows(list, "500.00 Dr"));
+        // The list stands on the account just saved, its balance shown.
+        const QStringList rows = grid_rows(list);
+        bool found = false;
+        for (const QString& r : rows)
+          if (r.startsWith("kiran medical hall|") && r.contains("500.00 Dr")) found = true;
+        EXPECT_TRUE(found) << rows.join("\n").toStdString();
         click(part(list, "TBEXIT"));
       });
   script_.then(

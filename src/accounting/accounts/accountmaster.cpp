@@ -7,6 +7,7 @@
 #include "accounting/accounts/addressbook.h"
 #include "data/accounting/addresses.h"
 #include "data/accounting/fields.h"
+#include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
 #include "data/fieldspec.h"
 #include "inventory/lookupfields.h"
@@ -170,10 +171,8 @@ bool ACCOUNTBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
   const bool ok = masters::MASTERBROWSER::POSTINIT(std::move(owner), id, server, extra, options);
   // The address column reads the account's address row.
   try {
-    data::InitArgs a;
-    a.order = Usual("ACADD_SR");
-    if (READONLY) a.read_only = Usual(true);
-    ACADD = data::open_table<data::accounting::ACADDRES>(a);
+    // A company without addresses yet gets its empty address table.
+    ACADD = data::open_made_table<data::accounting::ACADDRES>("ACADD_SR");
   } catch (const rt::RuntimeError& e) {
     util::error_box(std::string("Account List: the address table could not be opened.\r\n") + e.what());
     ACADD = {};
@@ -640,6 +639,17 @@ const rt::ClassInfo& ACCOUNTWINDOW::klass() {
                     return Usual(true);
                   })
           .method("PBADDRESSDTL", [self](rt::Object& o, Args) { return Usual(self(o).PBADDRESSDTL()); })
+          // A click on a side's button chooses that side, and only it.
+          .method("MCRDRFLAGCR",
+                  [self](rt::Object& o, Args) {
+                    self(o).value("MCRDRFLAG", Usual("C"));
+                    return Usual(true);
+                  })
+          .method("MCRDRFLAGDR",
+                  [self](rt::Object& o, Args) {
+                    self(o).value("MCRDRFLAG", Usual("D"));
+                    return Usual(true);
+                  })
           .method("PBOPENINGBAL", [self](rt::Object& o, Args) { return Usual(self(o).PBOPENINGBAL()); })
           .access("MSCCODE", [self](rt::Object& o) { return Usual(self(o).MSCCODE); })
           .access("PALLOWALL", [self](rt::Object& o) { return Usual(self(o).PALLOWALL); });

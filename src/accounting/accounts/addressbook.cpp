@@ -2,7 +2,9 @@
 
 #include "accounting/accounts/masterfields.h"
 #include "accounting/lookups.h"
+#include "data/accounting/addresses.h"
 #include "data/accounting/fields.h"
+#include "data/dbfcreate.h"
 #include "data/fieldspec.h"
 #include "data/fieldspecs.h"
 #include "platform/gui/dialog_template.h"
@@ -285,6 +287,13 @@ void ACADDRESSWINDOW::TBUPDATE(bool commit) {
 
 rt::Ref<ACADDRESSBROWSER> open_address_book(rt::Ref<gui::Window> owner, rt::Ref<gui::Window> calling,
                                             std::string_view code, bool from_list) {
+  {
+    // The book's table is made when the company has none yet.
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<data::accounting::ACADDRES>(closed);
+    data::CREATEIFNOTEXIST(*t);
+  }
   auto book = rt::make_ref<ACADDRESSBROWSER>();
   ui::TBTABLE::construct(*book, std::move(owner), Usual(), {}, Usual());
   book->POSTPOSTINIT(std::move(calling), code, from_list);
