@@ -308,7 +308,6 @@ void ACCOUNTWINDOW::INIT() {
   if (auto* f = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("MACSCISNAME"))))
     f->HYPERLABEL(data::make_label(Symbol("MACSCISNAME"), "Schedule", {}, "Schedule (Account Master)"));
   if (auto* group = dynamic_cast<ui::TBRADIOBUTTONGROUP*>(control(Symbol("MCRDRFLAG")))) {
-    group->set_caption("Opening Balance");
     group->FILLUSING(Usual(Array{Usual(Array{Usual(Symbol("MCRDRFLAGCR")), Usual("C")}),
                                  Usual(Array{Usual(Symbol("MCRDRFLAGDR")), Usual("D")})}));
   }
@@ -386,8 +385,10 @@ void ACCOUNTWINDOW::TBREAD() {
   data::DBFSERVER* s = SERVER();
   if (gui::Control* c = control(Symbol("MACISNO"))) c->set_enabled(false);
   value("MACISNO", Usual(padded(str(s->FIELDGET(Usual("ACISNO"))), kAccountCodeWidth)));
-  value("MACNAME", Usual(padded(str(s->FIELDGET(Usual("ACNAME"))), party_name_width())));
-  value("MACSTATION", s->FIELDGET(Usual("ACSTATION")));
+  // Texts are shown without their trailing blanks, so a field shows the
+  // start of what it holds.
+  value("MACNAME", Usual(util::rtrim(str(s->FIELDGET(Usual("ACNAME"))))));
+  value("MACSTATION", Usual(util::rtrim(str(s->FIELDGET(Usual("ACSTATION"))))));
   const OpeningEntry opening = opening_entry(num(s->FIELDGET(Usual("ACOPBAL"))));
   value("MACOPBAL", Usual(opening.amount));
   const long schedule = static_cast<long>(num(s->FIELDGET(Usual("ACSCISNO"))));
@@ -395,12 +396,12 @@ void ACCOUNTWINDOW::TBREAD() {
   value("MACSCISNAME", Usual(std::string()));
   MSCCODE.clear();
   if (SCHEDULE && SCHEDULE->USED() && SCHEDULE->SEEK(Usual(schedule))) {
-    value("MACSCISNAME", SCHEDULE->FIELDGET(Usual("SCNAME")));
+    value("MACSCISNAME", Usual(util::rtrim(str(SCHEDULE->FIELDGET(Usual("SCNAME"))))));
     MSCCODE = util::rtrim(str(SCHEDULE->FIELDGET(Usual("SCCODE"))));
   }
   value("MCRDRFLAG", Usual(std::string(1, opening.side)));
   value("MACCREDITDY", s->FIELDGET(Usual("ACCREDITDY")));
-  value("MACPNAME", s->FIELDGET(Usual("ACPNAME")));
+  value("MACPNAME", Usual(util::rtrim(str(s->FIELDGET(Usual("ACPNAME"))))));
 }
 
 void ACCOUNTWINDOW::TBFORMAT() {
@@ -439,7 +440,7 @@ bool ACCOUNTWINDOW::TBVALID_MACNAME(const Usual& v, gui::Control* c) {
   if (!check_key(v, c ? c : control(Symbol("MACNAME")))) return false;
   GENACISNO();
   if (util::trim(text("MACPNAME")).empty())
-    value("MACPNAME", Usual(padded(print_name_from_name(util::rtrim(str(v))), 80)));
+    value("MACPNAME", Usual(print_name_from_name(util::rtrim(str(v)))));
   return true;
 }
 
@@ -469,7 +470,7 @@ bool ACCOUNTWINDOW::TBVALID_MACSCISNO(const Usual& v, gui::Control*) {
     case ScheduleVerdict::Ok:
       break;
   }
-  value("MACSCISNAME", SCHEDULE->FIELDGET(Usual("SCNAME")));
+  value("MACSCISNAME", Usual(util::rtrim(str(SCHEDULE->FIELDGET(Usual("SCNAME"))))));
   MSCCODE = util::rtrim(str(SCHEDULE->FIELDGET(Usual("SCCODE"))));
   VALIDSCHEDULE();
   return true;

@@ -229,7 +229,7 @@ void ACADDRESSWINDOW::TBINIT() {
   const ACADDRESSBROWSER* b = book();
   const std::string code = b ? b->MACISNO : std::string(7, ' ');
   value("MACISNO", Usual(code));
-  value("MACNAME", Usual(padded(ACCOUNTNAME(code), 30)));
+  value("MACNAME", Usual(util::rtrim(ACCOUNTNAME(code).substr(0, 30))));
   for (const AddressField& f : kTextFields)
     if (std::string_view(f.field) != "ACSTATION") value(control_of(f.field).c_str(), Usual(std::string(f.width, ' ')));
   value("MACTINDT", Usual(rt::Date()));
@@ -244,7 +244,7 @@ void ACADDRESSWINDOW::TBINIT() {
       station = str(c->value());
     }
   }
-  value("MACSTATION", Usual(padded(util::rtrim(station), 15)));
+  value("MACSTATION", Usual(util::rtrim(util::rtrim(station).substr(0, 15))));
   focus("MACPERSON");
 }
 
@@ -253,9 +253,11 @@ void ACADDRESSWINDOW::TBREAD() {
   const std::string code = str(s->FIELDGET(Usual("ACISNO")));
   value("MACISNO", Usual(code));
   const std::string name = ACCOUNTNAME(code);
-  value("MACNAME", Usual(padded(name, 30)));
-  for (const AddressField& f : kTextFields) value(control_of(f.field).c_str(), s->FIELDGET(Usual(f.field)));
-  if (util::trim(text("MACPERSON")).empty()) value("MACPERSON", Usual(padded(name, 40)));
+  // Texts are shown without their trailing blanks.
+  value("MACNAME", Usual(util::rtrim(name.substr(0, 30))));
+  for (const AddressField& f : kTextFields)
+    value(control_of(f.field).c_str(), Usual(util::rtrim(str(s->FIELDGET(Usual(f.field))))));
+  if (util::trim(text("MACPERSON")).empty()) value("MACPERSON", Usual(util::rtrim(name.substr(0, 40))));
   value("MACTINDT", s->FIELDGET(Usual("ACTINDT")));
   value("MACCRLIMIT", s->FIELDGET(Usual("ACCRLIMIT")));
   focus("MACPERSON");
