@@ -4,6 +4,9 @@
 // schedule checks, and the address book opened from the form and the list.
 #include "accounting/accounts/accountmaster.h"
 
+#include "accounting/accounts/aclistprint.h"
+#include "ui/dialogs/paramwindow.h"
+
 #include "accounting/accounts/addressbook.h"
 #include "accounting/accounts/registry.h"
 #include "data/accounting/account.h"
@@ -215,6 +218,50 @@ TEST_F(AccountMaster, TheAddressBookAddsFromTheFormAndOnlyShowsFromTheList) {
   EXPECT_EQ(util::trim(shown->text("MACPERSON")), "RAMESH MEDICAL");
   EXPECT_FALSE(shown->control(Symbol("MACPERSON"))->enabled());
   shown->TBCANCEL();
+}
+
+TEST_F(AccountMaster, PrintShowsTheListsParametersOverTheListWithTheScheduleFieldOnlyForTheGrouping) {
+  ui::TBTABLE& list = open_list("ACCOUNTBROWSER");
+  ASSERT_TRUE(list.TBPRINT());
+  const Usual r = list.OPRINTINGREPORT();
+  auto* report = r.is_object() ? dynamic_cast<accounting::ACLISTPRINT*>(r.as_object().get()) : nullptr;
+  ASSERT_NE(report, nullptr);
+  gui::Window* w = report->param_window_as_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->caption(), "Account List");
+  gui::Control* schedule = report->GETCONTROL(Symbol("MSCNAME"));
+  ASSERT_NE(schedule, nullptr);
+  EXPECT_EQ(report->GETPARAMVALUE(Symbol("SCNO")).as_long(), 1);
+  EXPECT_FALSE(schedule->enabled());
+  gui::Driver d(*w);
+  d.click("MSCHEDULED");
+  EXPECT_TRUE(schedule->enabled());
+  schedule->set_value(Usual("SALES"));
+  d.click("MCODE");
+  EXPECT_FALSE(schedule->enabled());
+  EXPECT_TRUE(util::trim(str(schedule->value())).empty());
+  report->PUSHREPEXITBUTTON(dynamic_cast<ui::ParamWindowBase*>(w));
+}
+
+TEST_F(AccountMaster, FromTheListThatMayAddAnAccountIsAddedUnderADataLockButNoneChanged) {
+  add_row("ACCOUNT", {{"ACISNO", Usual("RMS")}, {"ACNAME", Usual("RAMESH")}, {"ACSCISNO", Usual(3L)}});
+  globals_ = rt::make_ref<test::GlobalConstants>(test::GlobalConstants::Fields{
+      {"MACHINEID", Usual("WDESK07        ")}, {"SUPERUSER", Usual(false)}, {"USERSUPER", Usual(false)},
+      {"ALLOWALL", Usual(false)}, {"CUSERCODE", Usual("RAVI ")}, {"LOCKDATE", Usual(rt::Date::from_ymd(2024, 3, 31))},
+      {"CLSTKSNO", Usual(15L)}, {"PARTYNAMEWIDTH", Usual(40L)}, {"FLAGG", Usual(false)},
+      {"SCREENWIDTH", Usual(1024L)}, {"SCREENHEIGHT", Usual(768L)}, {"LSETRESOLUTION", Usual(false)}});
+  settings::set_globalconst(globals_);
+  ui::TBTABLE& list = open_list("ACCOUNTBROWSERWSADD");
+  list.TBADD();
+  ACCOUNTWINDOW& f = form<ACCOUNTWINDOW>(list);
+  EXPECT_TRUE(f.visible());
+  EXPECT_TRUE(f.LALLOWALL);
+  f.TBCANCEL();
+  go_to(list, "ACISNO", "RMS");
+  host_.answer_box(gui::id::OK, "Security Check Failed,Can't Edit");
+  list.TBMODIFY();
+  EXPECT_FALSE(f.LALLOWALL);
+  EXPECT_EQ(host_.pending(), 0u);
 }
 
 }  // namespace

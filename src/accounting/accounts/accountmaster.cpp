@@ -203,6 +203,7 @@ std::string ACCOUNTBROWSER::current_code() const {
 
 bool ACCOUNTBROWSER::TBPRINT() {
   auto r = rt::make_ref<ACLISTPRINT>();
+  printing_ = r;
   r->INIT(this, false, false);
   r->EXPOSE();
   return true;

@@ -32,6 +32,8 @@ class ACCOUNTBROWSER : public masters::MASTERBROWSER {
                 const rt::Usual& extra, ui::ListOptions options = {}) override;
   void DESTROY() override;
   bool TBPRINT() override;
+  // The account list print last opened from the list.
+  rt::Usual OPRINTINGREPORT() const override { return printing_ ? rt::Usual(printing_) : rt::Usual(); }
   void SHOW() override;
   bool ADDTOOLBAR();
   bool PBADDRESSDTL();
@@ -53,6 +55,7 @@ class ACCOUNTBROWSER : public masters::MASTERBROWSER {
  private:
   // The order tag the list opened in.
   std::string order_;
+  rt::Ref<rt::Object> printing_;
 };
 
 class ACCOUNTBROWSERWS : public ACCOUNTBROWSER {
