@@ -1,6 +1,7 @@
 // The place masters through their lists and forms: adding and renaming
 // under reservations, the rename carried into the stations, the delete
 // guards, and the station's octroi controls.
+#include "accounting/masters/narrations.h"
 #include "accounting/masters/places.h"
 
 #include "data_accounting/accounting_support.h"
@@ -214,6 +215,8 @@ TEST_F(PlaceMasters, AStationShowsItsOctroiTypeAndOffersItOnlyForARate) {
   }
   list.TBADD();
   STATIONWINDOW& f = form<STATIONWINDOW>(list);
+  // The STD code takes seven digits and nothing else.
+  EXPECT_EQ(f.control(Symbol("MSNSTDCODE"))->entry_mask(), "9999999");
   EXPECT_EQ(f.text("MSNOCTTYPE"), "P");
   EXPECT_FALSE(f.control(Symbol("MRSQTL"))->enabled());
   f.send(Symbol("TBVALID_MSNOCTRTKEYPRESS"), {Usual(4.0), Usual(), Usual(false), Usual()});
@@ -243,6 +246,36 @@ TEST_F(PlaceMasters, ALocalityRemarkLosesItsOuterBlanks) {
   s->GOTOP();
   EXPECT_EQ(util::rtrim(str(s->FIELDGET(Usual("LOCREMARK")))), "by the river");
   s->CLOSE();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quim;
+using rt::Usual;
+
+class PlacesUnderALockDate : public test::MasterWindows {};
+
+TEST_F(PlacesUnderALockDate, PlacesStayOpenToChangeWhileOtherMastersAreRefused) {
+  settings::set_globalconst(rt::make_ref<test::GlobalConstants>(test::GlobalConstants::Fields{
+      {"MACHINEID", Usual("WDESK07")},
+      {"SUPERUSER", Usual(false)},
+      {"CUSERCODE", Usual("RAVI ")},
+      {"LOCKDATE", Usual(rt::Date::from_ymd(2025, 6, 30))}}));
+  add_row("AREA", {{"ARNAME", Usual("North")}});
+  ui::TBTABLE& areas = open_list("AREABROWSER");
+  areas.TBMODIFY();
+  auto& area = form<accounting::masters::AREAWINDOW>(areas);
+  EXPECT_TRUE(area.visible());
+  area.TBCANCEL();
+
+  // A master without the exemption keeps the framework's refusal.
+  ui::TBTABLE& narrations = open_list("NARRATIONBROWSER");
+  host_.answer_box(gui::id::OK);
+  narrations.TBADD();
+  EXPECT_NE(box_texts().back().find("Security Check"), std::string::npos);
+  EXPECT_FALSE(form<accounting::masters::NARRATIONWINDOW>(narrations).visible());
 }
 
 }  // namespace

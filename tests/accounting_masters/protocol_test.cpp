@@ -130,6 +130,16 @@ TEST_F(Reservations, ANameHeldByOneFormIsRefusedToAnotherWhateverItsCase) {
   EXPECT_EQ(rows().size(), 3u);
 }
 
+TEST_F(Reservations, ANodeTableThatCannotBeWrittenRefusesWithAReason) {
+  ASSERT_TRUE(data::GLOBALOPEN(Usual(true), Usual(true)));
+  EXPECT_FALSE(reserve_key("WFORM1", true, "ARNM", key_value("NORTH", true, 15), area_.get()));
+  ASSERT_EQ(texts().size(), 1u);
+  EXPECT_NE(texts()[0].find("GLOBAL.DBF cannot be written"), std::string::npos);
+  // Without a node table at all there is nobody to share with.
+  data::GLOBALCLOSE();
+  EXPECT_TRUE(reserve_key("WFORM1", true, "ARNM", key_value("NORTH", true, 15), area_.get()));
+}
+
 TEST_F(Reservations, TypingAnotherValueMovesTheReservationAndFreesTheFirst) {
   ASSERT_TRUE(reserve_key("WFORM1", true, "ARNM", key_value("NORTH", true, 15), area_.get()));
   ASSERT_TRUE(reserve_key("WFORM1", true, "ARNM", key_value("SOUTH", true, 15), area_.get()));

@@ -1,6 +1,6 @@
 #include "accounting/masters/masterbrowser.h"
 
-#include "data/accounting/tables.h"
+#include "accounting/masters/masterprotocol.h"
 
 namespace quim::accounting::masters {
 
@@ -15,11 +15,7 @@ bool MASTERBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::R
   if (setting.is_nil() && m.order) setting = Usual(Array{Usual(true), Usual(false), Usual(), Usual(m.order)});
   TBWINDOWSYM = Symbol(m.form);
   set_caption(m.caption);
-  data::InitArgs args;
-  args.shared = Usual(true);
-  if (READONLY) args.read_only = Usual(true);
-  if (m.order) args.order = Usual(m.order);
-  table_ = data::accounting::open_declared(m.table, args);
+  table_ = open_master_table(m.table, m.order, READONLY);
   if (table_ && table_->USED() && ODCBROWSER) {
     Array columns;
     for (const MasterColumn& c : m.columns)

@@ -64,7 +64,7 @@ bool MASTERFORM::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<
 rt::Ref<data::DBFSERVER> MASTERFORM::open_own_server() {
   const char* table = master_table();
   if (!table) return {};
-  return data::accounting::open_declared(table);
+  return open_master_table(table, nullptr);
 }
 
 // ============================================================ values

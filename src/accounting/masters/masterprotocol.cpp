@@ -1,9 +1,11 @@
 #include "accounting/masters/masterprotocol.h"
 
 #include "data/accounting/tables.h"
+#include "data/dbfcreate.h"
 #include "data/nodetable.h"
 #include "data/opened_table.h"
 #include "platform/runtime/error.h"
+#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::accounting::masters {
@@ -23,6 +25,13 @@ bool reserve_key(std::string_view holder, bool adding, std::string_view series, 
   if (util::trim(value).empty()) return true;
   data::GLOBALTABLE* g = data::global_table();
   if (!g) return true;
+  if (!g->USED() || g->READONLY()) {
+    // Refused, and said why: a value that cannot be marked is not taken on
+    // trust, and nothing else would tell the user why the field is refused.
+    util::error_box("The node table GLOBAL.DBF cannot be written, so the value cannot be reserved.\r\n"
+                    "Please close the program on all nodes and open the company again.");
+    return false;
+  }
   return g->ADDREC(Usual(std::string(holder)), Usual(adding), Usual(std::string(series)), Usual(std::string(value)),
                    caption_control);
 }
@@ -32,6 +41,18 @@ bool release_key(std::string_view holder, bool adding, std::string_view series, 
   if (!g) return true;
   return g->release_series(Usual(std::string(holder)), Usual(adding), Usual(std::string(series)), Usual(saved),
                            Usual("T"));
+}
+
+rt::Ref<data::DBFSERVER> open_master_table(std::string_view table, const char* order, bool read_only) {
+  {
+    rt::Ref<data::DBFSERVER> made = data::accounting::open_declared(table, data::unopened());
+    if (made) data::CREATEIFNOTEXIST(*made);
+  }
+  data::InitArgs args;
+  args.shared = Usual(true);
+  if (read_only) args.read_only = Usual(true);
+  if (order) args.order = Usual(order);
+  return data::accounting::open_declared(table, args);
 }
 
 ValueUse table_uses_value(std::string_view table, std::string_view field, std::string_view value,

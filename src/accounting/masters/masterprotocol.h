@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/dbfserver.h"
 #include "platform/runtime/object.h"
 
 namespace quim::accounting::masters {
@@ -35,7 +36,8 @@ std::string key_value(std::string_view typed, bool name, std::size_t width);
 
 // Reserves the value of the series for the holder, for adding or changing;
 // an empty value needs none (true). False when another holder has it (the
-// box says so) or the node table's row could not be had.
+// box says so), the node table's row could not be had, or the node table
+// is open but cannot be written (a box says so).
 bool reserve_key(std::string_view holder, bool adding, std::string_view series, std::string_view value,
                  rt::Object* caption_control);
 
@@ -43,6 +45,11 @@ bool reserve_key(std::string_view holder, bool adding, std::string_view series, 
 // for reuse ("C"), or pending ("P") when an add was left unsaved. Always
 // true.
 bool release_key(std::string_view holder, bool adding, std::string_view series, bool saved);
+
+// A master's declared table of the current company, opened shared in the
+// order (null: the table's own), read-only when asked; a company that has
+// no such file yet gets it made, empty, with its index first.
+rt::Ref<data::DBFSERVER> open_master_table(std::string_view table, const char* order, bool read_only = false);
 
 // What a delete guard finds in a table that may use a value.
 enum class ValueUse { Unused, Used, Unreadable };

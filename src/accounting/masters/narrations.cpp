@@ -3,6 +3,7 @@
 #include "accounting/masters/lookupfields.h"
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
+#include "data/opened_table.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/runtime/error.h"
 #include "ui/windows/datawindow.h"
@@ -29,18 +30,19 @@ std::string padded(std::string_view s, std::size_t n) {
 }
 
 rt::Ref<data::DBFSERVER> open_read_only(const char* table, const char* order) {
-  data::InitArgs a;
-  a.shared = Usual(true);
-  a.read_only = Usual(true);
-  a.order = Usual(order);
-  try {
-    rt::Ref<data::DBFSERVER> s = data::accounting::open_declared(table, a);
-    if (s && s->USED()) return s;
-  } catch (const rt::RuntimeError&) {
-    // A company without the table names no account or series: the record
-    // check refuses any code typed.
-  }
-  return {};
+  // A company without the table names no account or series: the record
+  // check then refuses any code typed.
+  rt::Ref<data::DBFSERVER> s = data::accounting::open_declared(table, data::unopened());
+  if (!s) return {};
+  data::OpenAs how;
+  how.access = data::Access::ReadOnly;
+  how.order = Usual(order);
+  how.optional = true;
+  how.quiet = true;
+  bool missing = false;
+  std::string failure;
+  if (!data::open_as(*s, how, &missing, &failure)) return {};
+  return s;
 }
 
 rt::Ref<data::FIELDSPEC> field_spec(int width) {
@@ -146,18 +148,18 @@ const rt::ClassInfo& NARRATIONBROWSER::klass() {
 void NARRATIONWINDOW::INIT() {
   const gui::Font* bold = &ui::bold_label_font();
   static const ControlTemplate controls[] = {
-      {"TBFIXEDTEXT", "SC_SPPART", "Narration  :", {7, 9, 52, 9}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "MSPPART", "", {62, 7, 250, 13}, 0, 80},
-      {"TBFIXEDTEXT", "SC_SPVTSERIES", "Voucher Type:", {7, 27, 52, 9}, 0, 0, -1, bold},
-      {"EVNTYPECODESLE", "MSPVTSERIES", "", {62, 25, 24, 13}, gui::tpl::UpperCase, 3},
-      {"TBFIXEDTEXT", "TXTLINE1", "_", {89, 25, 5, 9}, 0, 0, -1, bold},
-      {"EVNTYPENAMESLE", "MSPVTNAME", "", {97, 25, 120, 13}, gui::tpl::UpperCase, 20},
-      {"TBFIXEDTEXT", "SC_SPACISNO", "Account Name:", {7, 45, 52, 9}, 0, 0, -1, bold},
-      {"EACCOUNTCODESLE", "MSPACISNO", "", {62, 43, 40, 13}, gui::tpl::UpperCase, 7},
-      {"TBFIXEDTEXT", "TXTLINE", "_", {105, 43, 5, 9}, 0, 0, -1, bold},
-      {"EACCOUNTNAMESLE", "MSPACNAME", "", {113, 43, 199, 13}, gui::tpl::UpperCase, 40},
+      {"TBFIXEDTEXT", "SC_SPPART", "Narration  :", {7, 9, 58, 9}, 0, 0, -1, bold},
+      {"TBSINGLELINEEDIT", "MSPPART", "", {68, 7, 250, 13}, 0, 80},
+      {"TBFIXEDTEXT", "SC_SPVTSERIES", "Voucher Type:", {7, 27, 58, 9}, 0, 0, -1, bold},
+      {"EVNTYPECODESLE", "MSPVTSERIES", "", {68, 25, 24, 13}, gui::tpl::UpperCase, 3},
+      {"TBFIXEDTEXT", "TXTLINE1", "_", {95, 25, 5, 9}, 0, 0, -1, bold},
+      {"EVNTYPENAMESLE", "MSPVTNAME", "", {103, 25, 120, 13}, gui::tpl::UpperCase, 20},
+      {"TBFIXEDTEXT", "SC_SPACISNO", "Account Name:", {7, 45, 58, 9}, 0, 0, -1, bold},
+      {"EACCOUNTCODESLE", "MSPACISNO", "", {68, 43, 40, 13}, gui::tpl::UpperCase, 7},
+      {"TBFIXEDTEXT", "TXTLINE", "_", {111, 43, 5, 9}, 0, 0, -1, bold},
+      {"EACCOUNTNAMESLE", "MSPACNAME", "", {119, 43, 199, 13}, gui::tpl::UpperCase, 40},
   };
-  static const gui::DialogTemplate t{"NarrationWindow", 320, 64, ui::dialog_font(), "Edit Standard Narration",
+  static const gui::DialogTemplate t{"NarrationWindow", 326, 64, ui::dialog_font(), "Edit Standard Narration",
                                      controls};
   struct Field {
     const char* name;

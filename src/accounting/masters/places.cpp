@@ -45,6 +45,13 @@ rt::Ref<gui::Control> field_edit(const ControlTemplate& t, rt::Ref<data::FIELDSP
   return e;
 }
 
+// The STD code: digits only, up to seven, as the field's picture says.
+class StdCodeEdit final : public ui::TBSINGLELINEEDIT {
+ public:
+  using ui::TBSINGLELINEEDIT::TBSINGLELINEEDIT;
+  std::string entry_mask() const override { return std::string(7, '9'); }
+};
+
 }  // namespace
 
 // ============================================================ rules
@@ -363,8 +370,11 @@ void STATIONWINDOW::INIT() {
   ui::build_template(*this, t, [](const ControlTemplate& c) -> rt::Ref<gui::Control> {
     if (c.name == "MSNNAME") return field_edit(c, rt::make_ref<data::CHARACTER15>(), 15, "Station Name");
     if (c.name == "MSNSTDCODE") {
-      auto e = field_edit(c, rt::make_ref<data::CHARACTER7>(), 7, "STD Code");
-      rt::ref_cast<ui::TBSINGLELINEEDIT>(e)->PICTURE("9999999");
+      auto e = rt::make_ref<StdCodeEdit>(c.name);
+      e->FIELDSPEC(rt::make_ref<data::CHARACTER7>());
+      e->TEXTLIMIT(7);
+      e->PICTURE("9999999");
+      e->set_caption("STD Code");
       return e;
     }
     if (c.name == "MSNARNAME" || c.name == "MSNRGNAME") {
@@ -382,7 +392,6 @@ void STATIONWINDOW::INIT() {
     return {};
   });
   if (auto* group = dynamic_cast<ui::TBRADIOBUTTONGROUP*>(control(Symbol("MSNOCTTYPE")))) {
-    group->set_caption("Octroi Type");
     group->FILLUSING(Usual(Array{Usual(Array{Usual(Symbol("MPERCENT")), Usual("P")}),
                                  Usual(Array{Usual(Symbol("MRSQTL")), Usual("R")})}));
   }
