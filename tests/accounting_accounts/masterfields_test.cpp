@@ -1,8 +1,12 @@
 // The look-up fields of the accounting masters: their presets, the due-list
-// key, scope and filter, the cheque filter.
+// key, scope and filter over a small ledger, the cheque filter.
 #include <gtest/gtest.h>
 
 #include "accounting/accounts/masterfields.h"
+#include "data/accounting/grledger.h"
+#include "data/accounting/tables.h"
+
+#include "data_accounting/accounting_support.h"
 
 namespace {
 
@@ -101,6 +105,78 @@ TEST(MasterFields, TheDueListKeepsItsOrderWhateverIsAsked) {
   DUELISTSLE f;
   EXPECT_EQ(f.SETORDER(rt::Usual("AC_SR")), 2);
   EXPECT_EQ(f.SETORDER(rt::Usual(1L)), 2);
+}
+
+}  // namespace
+
+// ---- the due-list field over a ledger -------------------------------------------------
+
+namespace {
+
+using namespace quim;
+using rt::Usual;
+
+class DueListField : public test::AccountingTables {
+ protected:
+  void SetUp() override {
+    AccountingTables::SetUp();
+    make({"GRLEDGER"});
+    auto g = open<data::accounting::GRLEDGER>();
+    struct Line {
+      const char *series, *voucher, *line, *account;
+      int day;
+      double amount, link;
+    } lines[] = {
+        {"SI ", "000001", "AB", "C1", 5, 100, 0},      // open
+        {"SI ", "000002", "AB", "C1", 6, 100, -100},   // settled
+        {"CB ", "000003", "AB", "C1", 7, 50, 0},       // the cash book
+        {"SI ", "000004", "AB", "C1", 11, 70, 0},      // after the as-on date
+        {"SI ", "000005", "AB", "C12", 5, 90, 0},      // another account
+    };
+    for (const Line& l : lines)
+      test::add(*g, {{"GLVTSERIES", Usual(l.series)}, {"GLVHNO", Usual(l.voucher)}, {"GLISNO", Usual(l.line)},
+                     {"GLACISNO", Usual(l.account)}, {"GLDATE", Usual(test::ymd(2024, 5, l.day))},
+                     {"GLAMOUNT", Usual(l.amount)}, {"GLLINK", Usual(l.link)}});
+    g->CLOSE();
+    server_ = open<data::accounting::GRLEDGER>("GL_AC");
+    field_.PREINIT();
+    field_.TBSERVER = server_;
+  }
+  void TearDown() override {
+    server_->CLOSE();
+    AccountingTables::TearDown();
+  }
+  // The vouchers the field offers, in order.
+  std::vector<std::string> listed() {
+    std::vector<std::string> out;
+    for (server_->GOTOP(); !server_->EOF_(); server_->SKIP(1)) out.push_back(test::text(*server_, "GLVHNO"));
+    return out;
+  }
+  bool finds(const std::string& voucher) {
+    field_.VALUE(Usual(accounting::due_line_key("SI", voucher, "AB")));
+    return field_.TBSEEK();
+  }
+
+  accounting::DUELISTSLE field_;
+  rt::Ref<data::accounting::GRLEDGER> server_;
+};
+
+TEST_F(DueListField, OffersTheAccountsOpenLinesUpToTheDateAndFindsThemByTheirKey) {
+  field_.SETSCOPE("C1", "", test::ymd(2024, 5, 10));
+  field_.SETFILTER();
+  EXPECT_EQ(listed(), std::vector<std::string>{"000001"});
+  EXPECT_TRUE(finds("000001"));
+  EXPECT_FALSE(finds("000002"));  // settled
+  EXPECT_FALSE(finds("000004"));  // after the as-on date
+  EXPECT_FALSE(finds("000005"));  // of C12, which the scope of C1 does not take in
+  // The line an existing link names stays offered although it is settled.
+  field_.SETFILTER({"SI", "000002", "AB"});
+  EXPECT_EQ(listed(), (std::vector<std::string>{"000001", "000002"}));
+  EXPECT_TRUE(finds("000002"));
+  // An empty value is accepted and leaves the table on no line.
+  field_.VALUE(Usual(std::string(15, ' ')));
+  EXPECT_TRUE(field_.TBSEEK());
+  EXPECT_TRUE(server_->EOF_());
 }
 
 }  // namespace

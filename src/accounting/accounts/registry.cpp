@@ -10,6 +10,7 @@
 #include "accounting/accounts/masterfields.h"
 #include "accounting/masters/lookupfields.h"
 #include "platform/runtime/object.h"
+#include "ui/controls/edits.h"
 #include "ui/dialogs/paramcontrol.h"
 
 namespace quim::accounting {
@@ -20,10 +21,13 @@ using Maker = std::function<rt::Ref<gui::Control>(std::string_view name)>;
 
 template <class T>
 Maker maker() {
-  // Made outside a form's set-up, the field takes its presets at once.
+  // Made outside a form's set-up, the field takes its presets at once. A
+  // field whose pick list this program does not have yet is none: the form
+  // shows a plain edit in its place.
   return [](std::string_view name) {
     auto f = rt::make_ref<T>(name);
     f->PREINIT();
+    if (!rt::find_class(f->TBTABLESYM)) return rt::Ref<gui::Control>();
     return rt::Ref<gui::Control>(f);
   };
 }
@@ -68,7 +72,10 @@ void register_account_master_classes() {
   });
   for (const auto& [klass, make] : field_makers()) {
     if (ui::param_control_maker(rt::Symbol(klass))) continue;
-    ui::register_param_control(rt::Symbol(klass), [make](rt::Symbol field) { return make(field.name()); });
+    ui::register_param_control(rt::Symbol(klass), [make](rt::Symbol field) {
+      rt::Ref<gui::Control> f = make(field.name());
+      return f ? f : rt::Ref<gui::Control>(rt::make_ref<ui::TBSINGLELINEEDIT>(field.name()));
+    });
   }
 }
 
