@@ -217,7 +217,35 @@ TEST_F(AccountMaster, TheAddressBookAddsFromTheFormAndOnlyShowsFromTheList) {
   EXPECT_FALSE(shown->ISAPPENDMODE());
   EXPECT_EQ(util::trim(shown->text("MACPERSON")), "RAMESH MEDICAL");
   EXPECT_FALSE(shown->control(Symbol("MACPERSON"))->enabled());
+  // Leaving the form closes the hidden list with it.
   shown->TBCANCEL();
+  book->drain_posted();
+  EXPECT_TRUE(book->destroyed());
+  // F2 in the list opens the book for the account the list stands on.
+  go_to(list, "ACISNO", "RMS");
+  auto& accounts = dynamic_cast<accounting::ACCOUNTBROWSER&>(list);
+  EXPECT_EQ(accounts.KEYDOWN(gui::vk::F2, 0), 0);
+}
+
+TEST_F(AccountMaster, TheScheduleListLeavesOutTheClosingStock) {
+  ui::TBTABLE& list = open_list("ACCOUNTBROWSER");
+  list.TBADD();
+  ACCOUNTWINDOW& f = form<ACCOUNTWINDOW>(list);
+  auto* field = dynamic_cast<ui::TBTABLESLE*>(f.control(Symbol("MACSCISNAME")));
+  ASSERT_NE(field, nullptr);
+  auto* schedules = dynamic_cast<data::DBFSERVER*>(field->TBSERVER.get());
+  ASSERT_NE(schedules, nullptr);
+  std::vector<long> offered;
+  for (schedules->GOTOP(); !schedules->EOF_(); schedules->SKIP(1))
+    offered.push_back(static_cast<long>(test::number(*schedules, "SCISNO")));
+  std::sort(offered.begin(), offered.end());
+  EXPECT_EQ(offered, (std::vector<long>{3, 13}));
+  // Taking a schedule from the list sets its number and opens the station.
+  ASSERT_TRUE(schedules->SEEK(Usual("SUNDRY")));
+  EXPECT_TRUE(f.TBSLEVALID_MACSCISNAME());
+  EXPECT_EQ(f.value("MACSCISNO").as_long(), 3);
+  EXPECT_TRUE(f.control(Symbol("MACSTATION"))->enabled());
+  f.TBCANCEL();
 }
 
 TEST_F(AccountMaster, PrintShowsTheListsParametersOverTheListWithTheScheduleFieldOnlyForTheGrouping) {
