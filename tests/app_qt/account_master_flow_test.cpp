@@ -131,4 +131,61 @@ TEST_F(Program, ANewAccountTypedIntoTheAccountFormIsListedWithItsBalance) {
   EXPECT_DOUBLE_EQ(a.current, -500);
 }
 
+// F4 on the schedule name opens the schedule list as a pick list; the
+// schedule picked there fills the number and opens station and credit days.
+TEST_F(Program, F4OnTheScheduleNamePicksASchedule) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  script_.then(
+      "Select Package", [] { return shown("ORXFIRSTWIN"); },
+      [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script_.then(
+      "the company list", [] { return shown("COMPANYBROWSER"); },
+      [] {
+        QWidget* list = shown("COMPANYBROWSER");
+        QWidget* grid = part(list, "BROWSER");
+        QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+      });
+  script_.then(
+      "the sample company open", [] { return is_open(sample::kSampleName); },
+      [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("ACCOUNTBROWSER")); });
+  script_.then(
+      "Account List", [] { return shown("ACCOUNTBROWSER"); },
+      [] { click(part(shown("ACCOUNTBROWSER"), "TBADD")); });
+  script_.then(
+      "the new account's form", [] { return shown("ACCOUNTWINDOW"); },
+      [] {
+        QWidget* form = shown("ACCOUNTWINDOW");
+        EXPECT_FALSE(part(form, "MACSTATION")->isEnabled());
+        type_into(form, "MACNAME", "om traders");
+        click(part(form, "MACSCISNAME"));
+        press(Qt::Key_F4);
+      });
+  script_.then(
+      "the schedule list", [] { return shown("SCHEDULEBROWSER"); },
+      [] {
+        QWidget* list = shown("SCHEDULEBROWSER");
+        QWidget* grid = part(list, "BROWSER");
+        ASSERT_NE(grid, nullptr);
+        QTest::keyClick(grid, Qt::Key_Return);
+      });
+  script_.then(
+      "the schedule taken", [] { return !shown("SCHEDULEBROWSER") && shown("ACCOUNTWINDOW"); },
+      [] {
+        QWidget* form = shown("ACCOUNTWINDOW");
+        // The first schedule by name: CAPITAL, number 1, a balance-sheet one.
+        EXPECT_EQ(text_of(form, "MACSCISNAME").trimmed(), "CAPITAL");
+        EXPECT_EQ(text_of(form, "MACSCISNO").trimmed(), "1");
+        EXPECT_TRUE(part(form, "MACSTATION")->isEnabled());
+        click(part(form, "TBCANCEL"));
+      });
+  script_.then(
+      "back at the list", [] { return shown("ACCOUNTBROWSER") && !shown("ACCOUNTWINDOW"); },
+      [] { click(part(shown("ACCOUNTBROWSER"), "TBEXIT")); });
+  script_.then(
+      "the list closed", [] { return !shown("ACCOUNTBROWSER"); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+}
+
 }  // namespace
