@@ -1,6 +1,9 @@
 // The account list as a user works it in the sample company: opened by its
 // class name from the main window, a new account typed into its form with
 // an opening balance, saved, and found in the list with its balances.
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
 #include "app/mainwindow.h"
 #include "app_qt/program_support.h"
 #include "commands/command_dispatch.h"
@@ -186,6 +189,69 @@ TEST_F(Program, F4OnTheScheduleNamePicksASchedule) {
       "the list closed", [] { return !shown("ACCOUNTBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+}
+
+QString preview_text(QWidget* preview) {
+  if (auto* e = preview->findChild<QTextEdit*>()) return e->toPlainText();
+  if (auto* e = preview->findChild<QPlainTextEdit*>()) return e->toPlainText();
+  return {};
+}
+
+// Print in the account list: the list's parameters over the list, code
+// order chosen, the accounts on the screen, and the list again.
+TEST_F(Program, TheAccountListPrintsInCodeOrderOnTheScreen) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  script_.then(
+      "Select Package", [] { return shown("ORXFIRSTWIN"); },
+      [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script_.then(
+      "the company list", [] { return shown("COMPANYBROWSER"); },
+      [] {
+        QWidget* list = shown("COMPANYBROWSER");
+        QWidget* grid = part(list, "BROWSER");
+        QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+      });
+  script_.then(
+      "the sample company open", [] { return is_open(sample::kSampleName); },
+      [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("ACCOUNTBROWSER")); });
+  script_.then(
+      "Account List", [] { return shown("ACCOUNTBROWSER"); },
+      [] { click(part(shown("ACCOUNTBROWSER"), "TBPRINT")); });
+  script_.then(
+      "the print's parameters", [] { return shown("PARAMETERDATAWINDOW"); },
+      [] {
+        QWidget* w = shown("PARAMETERDATAWINDOW");
+        EXPECT_EQ(w->windowTitle(), "Account List");
+        EXPECT_FALSE(part(w, "MSCNAME")->isEnabled());
+        click(part(w, "MSCHEDULED"));
+        EXPECT_TRUE(part(w, "MSCNAME")->isEnabled());
+        click(part(w, "MCODE"));
+        EXPECT_FALSE(part(w, "MSCNAME")->isEnabled());
+        click(part(w, "ZZONSCREEN"));
+        click(part(w, "PUSHREPOKBUTTON"));
+      });
+  QString pages;
+  script_.then(
+      "the preview", [] { return shown("PREVIEWWINDOW"); },
+      [&pages] {
+        QWidget* p = shown("PREVIEWWINDOW");
+        pages = preview_text(p);
+        click(part(p, "PREVIEWDESTROY"));
+      });
+  script_.then(
+      "the list again", [] { return !shown("PREVIEWWINDOW") && !shown("PARAMETERDATAWINDOW") && shown("ACCOUNTBROWSER"); },
+      [] { click(part(shown("ACCOUNTBROWSER"), "TBEXIT")); });
+  script_.then(
+      "the list closed", [] { return !shown("ACCOUNTBROWSER"); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_TRUE(pages.contains("Account List")) << pages.toStdString();
+  // Code order: BANK before CAPITAL before CASH.
+  const int bank = pages.indexOf("BANK"), capital = pages.indexOf("CAPITAL"), cash = pages.indexOf("CASH ");
+  EXPECT_GE(bank, 0) << pages.toStdString();
+  EXPECT_LT(bank, capital);
+  EXPECT_LT(capital, cash);
 }
 
 }  // namespace
