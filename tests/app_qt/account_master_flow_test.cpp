@@ -254,4 +254,76 @@ TEST_F(Program, TheAccountListPrintsInCodeOrderOnTheScreen) {
   EXPECT_LT(capital, cash);
 }
 
+// The stored address of an account: contact person and first line.
+std::pair<std::string, std::string> stored_address(const fs::path& prog, const char* code) {
+  dbf::Table t;
+  if (!t.open(company_file(prog, "ACADDRES.DBF").string(), {.shared = true, .read_only = true})) return {};
+  std::pair<std::string, std::string> out;
+  for (t.go_top(); !t.eof(); t.skip())
+    if (!t.deleted() && util::trim(t.field_get("ACISNO").str()) == code)
+      out = {util::trim(t.field_get("ACPERSON").str()), util::trim(t.field_get("ACADDRESS1").str())};
+  t.close();
+  return out;
+}
+
+// Detail in the account form: the account's address added in the address
+// book, which closes back to the account form.
+TEST_F(Program, DetailInTheAccountFormAddsTheAccountsAddress) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  script_.then(
+      "Select Package", [] { return shown("ORXFIRSTWIN"); },
+      [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script_.then(
+      "the company list", [] { return shown("COMPANYBROWSER"); },
+      [] {
+        QWidget* list = shown("COMPANYBROWSER");
+        QWidget* grid = part(list, "BROWSER");
+        QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+      });
+  script_.then(
+      "the sample company open", [] { return is_open(sample::kSampleName); },
+      [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("ACCOUNTBROWSER")); });
+  QString code;
+  script_.then(
+      "Account List", [] { return shown("ACCOUNTBROWSER"); },
+      [] { click(part(shown("ACCOUNTBROWSER"), "TBMODIFY")); });
+  script_.then(
+      "the first account's form", [] { return shown("ACCOUNTWINDOW"); },
+      [&code] {
+        QWidget* form = shown("ACCOUNTWINDOW");
+        code = text_of(form, "MACISNO").trimmed();
+        click(part(form, "PBADDRESSDTL"));
+      });
+  script_.then(
+      "the address book", [] { return shown("ACADDRESSWINDOW"); },
+      [&code] {
+        QWidget* book = shown("ACADDRESSWINDOW");
+        EXPECT_EQ(book->windowTitle(), "Address Information");
+        EXPECT_EQ(text_of(book, "MACISNO").trimmed(), code);
+        EXPECT_FALSE(part(book, "MACISNO")->isEnabled());
+        type_into(book, "MACPERSON", "Suresh Kulkarni");
+        type_into(book, "MACADDRESS1", "5 Laxmi Road");
+        click(part(book, "TBOK"));
+      });
+  script_.then(
+      "the account form again", [] { return !shown("ACADDRESSWINDOW") && shown("ACCOUNTWINDOW"); },
+      [] {
+        // With its address saved the account is saved too: Cancel is off.
+        QWidget* form = shown("ACCOUNTWINDOW");
+        EXPECT_FALSE(part(form, "TBCANCEL")->isEnabled());
+        click(part(form, "TBOK"));
+      });
+  script_.then(
+      "the list again", [] { return shown("ACCOUNTBROWSER") && !shown("ACCOUNTWINDOW"); },
+      [] { click(part(shown("ACCOUNTBROWSER"), "TBEXIT")); });
+  script_.then(
+      "the list closed", [] { return !shown("ACCOUNTBROWSER"); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  const auto [person, line] = stored_address(prog_.path(), code.toStdString().c_str());
+  EXPECT_EQ(person, "Suresh Kulkarni");
+  EXPECT_EQ(line, "5 Laxmi Road");
+}
+
 }  // namespace
