@@ -1,5 +1,6 @@
 #include "accounting/vocabulary.h"
 
+#include "accounting/accounts/registry.h"
 #include "accounting/billlinks.h"
 #include "accounting/books/registration.h"
 #include "accounting/interest.h"
@@ -28,6 +29,7 @@ void register_accounting_functions() {
   masters::register_master_classes();
   books::register_book_classes();
   register_schedule_classes();
+  register_account_master_classes();
 }
 
 }  // namespace quim::accounting

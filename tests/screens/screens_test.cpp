@@ -23,6 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "accounting/accounts/accountmaster.h"
+#include "accounting/accounts/aclistprint.h"
+#include "accounting/accounts/addressbook.h"
+#include "accounting/accounts/masterfields.h"
+#include "accounting/accounts/registry.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
@@ -581,6 +586,101 @@ struct AccountingMasters : Principals {
     data::GLOBALOPEN();
   }
 };
+
+// The account master's tables with a few accounts, schedules, an address,
+// a station, a locality, ledger lines and cheques; the account windows
+// registered.
+struct AccountBooks : Principals {
+  AccountBooks() {
+    data::accounting::register_accounting_tables();
+    inventory::register_lookup_field_classes();
+    accounting::masters::register_master_classes();
+    accounting::register_account_master_classes();
+    const std::pair<const char*, std::vector<Row>> tables[] = {
+        {"SCHEDULE",
+         {{{"SCISNO", Usual(3L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}},
+          {{"SCISNO", Usual(13L)}, {"SCNAME", Usual("SALES")}, {"SCCODE", Usual("T")}}}},
+        {"ACCOUNT",
+         {{{"ACISNO", Usual("RMS")}, {"ACNAME", Usual("RAMESH MEDICAL STORES")}, {"ACPNAME", Usual("Ramesh Medical Stores")},
+           {"ACSTATION", Usual("KOLHAPUR")}, {"ACSCISNO", Usual(3L)}, {"ACCREDITDY", Usual(30L)},
+           {"ACOPBAL", Usual(-1250.5)}, {"ACCURBAL", Usual(-4310.0)}},
+          {{"ACISNO", Usual("SALES")}, {"ACNAME", Usual("SALES")}, {"ACPNAME", Usual("Sales")}, {"ACSCISNO", Usual(13L)}}}},
+        {"ACADDRES",
+         {{{"ACISNO", Usual("RMS")}, {"ACPERSON", Usual("Ramesh Patil")}, {"ACADDRESS1", Usual("14 Shivaji Road")},
+           {"ACSTATION", Usual("Kolhapur")}, {"ACPHONE1", Usual("0231 2654321")}, {"ACCRLIMIT", Usual(50000.0)}}}},
+        {"STATION", {{{"SNNAME", Usual("Kolhapur")}}}},
+        {"LOCALITY", {{{"LOCNAME", Usual("Civil Lines")}}}},
+        {"AREA", {}},
+        {"REGION", {}},
+        {"GRLEDGER",
+         {{{"GLVTSERIES", Usual("SI ")}, {"GLVHNO", Usual("000012")}, {"GLISNO", Usual("\x80\x81")},
+           {"GLACISNO", Usual("RMS")}, {"GLAMOUNT", Usual(-3059.5)}, {"GLDATE", Usual(test::ymd(2024, 6, 3))},
+           {"GLREFVNO", Usual("INV/12")}}}},
+        {"CHQISSUE",
+         {{{"CHQNO", Usual("004512")}, {"CHQDATE", Usual(test::ymd(2024, 6, 5))}, {"CHQAMOUNT", Usual(2500.0)},
+           {"CHQPAYEE", Usual("Ramesh Medical Stores")}, {"CHQBACISNO", Usual("BANK")}}}},
+    };
+    for (const auto& [table, rows] : tables) {
+      auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+      data::DBFCREATE(*made);
+      data::CREATEALLINDEX(*made);
+      auto t = data::accounting::open_declared(table);
+      for (const Row& row : rows) {
+        t->APPEND();
+        for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+        t->COMMITANDUNLOCK();
+      }
+      t->CLOSE();
+    }
+    data::GLOBALOPEN();
+  }
+};
+
+// The account list, or a window it opens: its form, the address book's
+// form, the account list print's parameters.
+void account_window(Screen& s, const char* which) {
+  AccountBooks b;
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("ACCOUNTBROWSER"), b.owner);
+  list->SHOW();
+  const std::string w = which;
+  if (w == "ACCOUNTBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  if (w == "ACCOUNTWINDOW") {
+    list->TBMODIFY();
+    if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  } else if (w == "ACADDRESSWINDOW") {
+    auto book = accounting::open_address_book(b.owner, list, "RMS", false);
+    if (auto* f = dynamic_cast<Window*>(book->TBWINDOW.get())) s.look(*f);
+    book->DESTROY();
+  } else if (w == "ACADDRESSBROWSER") {
+    Ref<ui::TBTABLE> book = ui::TBTABLE::create(Symbol("ACADDRESSBROWSER"), b.owner);
+    book->SHOW();
+    look_once(s, book);
+  } else if (w == "ACLISTPRINT") {
+    auto r = make_ref<accounting::ACLISTPRINT>();
+    r->INIT(list.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) s.look(*p);
+    r->DESTROY(nullptr);
+  }
+  list->DESTROY();
+}
+
+// The pick list of a ledger-line or cheque field, opened from its field.
+template <class Field>
+void account_pick_list(Screen& s) {
+  AccountBooks b;
+  auto field = make_ref<Field>();
+  ui::TBTABLESLE::construct(*field, *b.owner, {10, 300}, {200, 21});
+  field->CREATETABLE();
+  b.owner->SHOW();
+  s.host().answer_modal(s.modal());
+  field->OPENTABLE(true);
+  if (s.looked() == 0 && field->TBTABLE) s.look(*field->TBTABLE);
+  field->DESTROY();
+}
 
 // A master list opened by its class name, or the entry form it opens for
 // its first row (`add`: for a new row).
@@ -1961,6 +2061,15 @@ const Entry kWindows[] = {
     {"STATIONWINDOW", [](Screen& s) { accounting_master(s, "STATIONBROWSER", true); }},
     {"NARRATIONBROWSER", [](Screen& s) { accounting_master(s, "NARRATIONBROWSER", false); }},
     {"NARRATIONWINDOW", [](Screen& s) { accounting_master(s, "NARRATIONBROWSER", true, true); }},
+    // The account master: its list, its form, the address book and the
+    // account list print; the pick lists of the ledger-line and cheque fields.
+    {"ACCOUNTBROWSER", [](Screen& s) { account_window(s, "ACCOUNTBROWSER"); }},
+    {"ACCOUNTWINDOW", [](Screen& s) { account_window(s, "ACCOUNTWINDOW"); }},
+    {"ACADDRESSWINDOW", [](Screen& s) { account_window(s, "ACADDRESSWINDOW"); }},
+    {"ACADDRESSBROWSER", [](Screen& s) { account_window(s, "ACADDRESSBROWSER"); }},
+    {"ACLISTPRINT", [](Screen& s) { account_window(s, "ACLISTPRINT"); }},
+    {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
+    {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
 };
 
 // ---------------------------------------------------------------- the test
