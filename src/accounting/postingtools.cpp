@@ -1,12 +1,17 @@
 #include "accounting/postingtools.h"
 
 #include <cmath>
+#include <set>
 
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
+#include "data/settings_store.h"
 #include "platform/runtime/symbol.h"
+#include "settings/constants.h"
+#include "settings/params.h"
+#include "settings/sysparams.h"
 #include "util/strings.h"
 
 namespace quim::accounting {
@@ -74,6 +79,30 @@ Posted post_document(Voucher v, const std::string& document) {
   }
   if (!v.amounts.empty()) v.amounts[0] = round2(v.amounts[0] - round2(sum));
   return LEDGERPOST(v);
+}
+
+bool settings_post_to_account(std::string_view code) {
+  const std::string wanted = data::accounting::padded(util::rtrim(code), 7);
+  std::set<std::string> names;
+  for (const settings::ParamDef& d : settings::posting_params()) names.insert(std::string(d.name));
+  {
+    data::OpenParams params;
+    if (params.used()) {
+      data::VXPARAM& t = params.table();
+      for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {
+        if (t.DELETED() || !names.count(util::trim(data::accounting::text_at(t, "PNAME")))) continue;
+        const std::string plain = settings::unscramble_param(data::accounting::text_at(t, "PVALUE"));
+        if (!util::trim(plain).empty() && data::accounting::padded(util::rtrim(plain), 7) == wanted) return true;
+      }
+    }
+  }
+  if (!settings::has_sysconst()) return false;
+  for (const settings::ParamDef& d : settings::posting_params()) {
+    const rt::Usual v = settings::sysconst().get(rt::Symbol(std::string(d.field)));
+    if (v.is_string() && !util::trim(v.str()).empty() && data::accounting::padded(util::rtrim(v.str()), 7) == wanted)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace quim::accounting

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "accounting/accounts/accountrules.h"
+#include "settings/constants.h"
 #include "data/accounting/account.h"
 #include "data/accounting/grledger.h"
 #include "data/accounting/tables.h"
@@ -103,6 +104,20 @@ TEST_F(AccountUses, LedgerLinesComeBeforeTheOpeningBalanceAndMastersFollow) {
   std::string failure;
   EXPECT_TRUE(account_uses("ZZ", 0, &failure).empty());
   EXPECT_EQ(failure, "");
+}
+
+// The posting accounts of the settings in use (cash discount, round-off,
+// freight ...) hold codes too: the account they name is not deleted.
+TEST_F(AccountUses, APostingAccountOfTheSettingsKeepsItsAccount) {
+  auto sys = rt::make_ref<settings::SYSCONSTCLASS>();
+  settings::set_sysconst(sys);
+  struct Restore {
+    ~Restore() { settings::set_sysconst({}); }
+  } restore;
+  sys->set(rt::Symbol("ROUND_AC"), Usual("RND"));
+  EXPECT_EQ(account_uses("RND", 0, nullptr), (std::vector<std::string>{"Posting Setting"}));
+  // Compared whole: RN is another account.
+  EXPECT_TRUE(account_uses("RN", 0, nullptr).empty());
 }
 
 TEST_F(AccountUses, ATableThatCannotBeReadIsNamedAndTheMissingOnesHoldNothing) {

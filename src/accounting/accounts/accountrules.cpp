@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
 #include "data/dbfserver.h"
@@ -167,6 +168,12 @@ std::vector<std::string> account_uses(std::string_view code_in, double opening, 
     } catch (const rt::RuntimeError& e) {
       failed(std::string(u.table) + ": " + e.what());
     }
+  }
+  // The posting accounts of the settings are kept in the settings table.
+  try {
+    if (settings_post_to_account(code)) add("Posting Setting");
+  } catch (const rt::RuntimeError& e) {
+    failed(std::string("VXPARAM: ") + e.what());
   }
   return uses;
 }
