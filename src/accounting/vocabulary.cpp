@@ -5,6 +5,7 @@
 #include "accounting/ledgerpost.h"
 #include "accounting/lookups.h"
 #include "accounting/outstanding.h"
+#include "accounting/posting/postingwindow.h"
 #include "accounting/purchaseline.h"
 #include "accounting/purchasepost.h"
 #include "accounting/salesfunctions.h"
@@ -22,6 +23,7 @@ void register_accounting_functions() {
   register_purchase_posting_functions();
   register_sales_functions();
   register_interest_functions();
+  register_posting_windows();
 }
 
 }  // namespace quim::accounting
