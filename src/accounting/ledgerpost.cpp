@@ -289,6 +289,38 @@ class Posting {
 
 }  // namespace
 
+struct PostingSession::Books {
+  explicit Books(bool exclusive)
+      : accounts(open_in("AC_SR", exclusive ? data::Access::Exclusive : data::Access::Shared)),
+        ledger(open_in("GL_SR", exclusive ? data::Access::Exclusive : data::Access::Shared)) {}
+  data::OpenedTable<ACCOUNT> accounts;
+  data::OpenedTable<GRLEDGER> ledger;
+};
+
+namespace {
+PostingSession::Books*& serving() {
+  static thread_local PostingSession::Books* books = nullptr;
+  return books;
+}
+}  // namespace
+
+PostingSession::PostingSession(bool exclusive) {
+  if (serving()) return;
+  books_ = std::make_unique<Books>(exclusive);
+  if (!books_->accounts)
+    failure_ = "The account table could not be opened. " + books_->accounts.failure();
+  else if (!books_->ledger)
+    failure_ = "The ledger could not be opened. " + books_->ledger.failure();
+  else
+    serving() = books_.get();
+}
+
+PostingSession::~PostingSession() {
+  if (books_ && serving() == books_.get()) serving() = nullptr;
+}
+
+ACCOUNT* session_accounts() { return serving() ? &*serving()->accounts : nullptr; }
+
 std::string voucher_number(std::string_view number) {
   std::string n = util::rtrim(number);
   if (n.size() > 6) return {};
@@ -296,6 +328,7 @@ std::string voucher_number(std::string_view number) {
 }
 
 Posted LEDGERPOST(const Voucher& v) {
+  if (PostingSession::Books* b = serving()) return Posting(v, Kind::Post, *b->accounts, *b->ledger).run();
   data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return Posted::failed("The account table could not be opened. " + a.failure());
   data::OpenedTable<GRLEDGER> g(open_in("GL_SR"));
@@ -314,14 +347,27 @@ Posted LEDGERPOSTSIR(const Voucher& v, ACCOUNT& accounts, GRLEDGER& ledger) {
   return Posting(own, Kind::Sir, accounts, ledger).run();
 }
 
+namespace {
+Posted delete_voucher(const std::string& s, const std::string& n, ACCOUNT& accounts, GRLEDGER& ledger);
+}
+
 Posted LEDGERDEL(std::string_view series, std::string_view number) {
   const std::string s = padded(series, 3);
   const std::string n = voucher_number(number);
   if (n.empty()) return Posted::failed("The voucher number \"" + std::string(number) + "\" is longer than six characters.");
+  if (PostingSession::Books* b = serving()) return delete_voucher(s, n, *b->accounts, *b->ledger);
   data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return Posted::failed("The account table could not be opened. " + a.failure());
   data::OpenedTable<GRLEDGER> g(open_in("GL_SR"));
   if (!g) return Posted::failed("The ledger could not be opened. " + g.failure());
+  return delete_voucher(s, n, *a, *g);
+}
+
+namespace {
+
+Posted delete_voucher(const std::string& s, const std::string& n, ACCOUNT& accounts, GRLEDGER& ledger) {
+  ACCOUNT* a = &accounts;
+  GRLEDGER* g = &ledger;
   // Every line of the voucher, adjustment lines too: their links first.
   for (;;) {
     g->SEEK(Usual(s + n), Usual(true));
@@ -349,6 +395,8 @@ Posted LEDGERDEL(std::string_view series, std::string_view number) {
     return Posted::failed("The narration of voucher " + s + "-" + n + " could not be removed.");
   return {};
 }
+
+}  // namespace
 
 Posted ACNAMEPOST(ACCOUNT* table, std::string_view code, std::string_view name, int schedule, std::string_view station,
                   int credit_days, std::string_view print_name) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "accounting/posting/postingwindow.h"
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/globalconst.h"
@@ -958,6 +959,36 @@ const Entry kWindows[] = {
        data::GLOBALCLOSE();
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
+     }},
+    // The invoice posting run, and its repost mode (the same window).
+    {"CMPOSTWSALE",
+     [](Screen& s) {
+       test::TempDir dir{"audit_posting"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->WPOSTMETHOD = "D";
+       sys->MULTISERIES = true;  // with the series button
+       settings::set_sysconst(sys);
+       auto w = make_ref<accounting::CMPOSTWSALE>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+       settings::set_sysconst({});
+     }},
+    {"WHREPOST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_repost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->WPOSTMETHOD = "D";
+       settings::set_sysconst(sys);
+       auto w = make_ref<accounting::WHREPOST>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+       settings::set_sysconst({});
      }},
     {"ORXMRPPTREXPORT",
      [](Screen& s) {

@@ -61,6 +61,11 @@ std::string account_of(data::DBFSERVER* parties, const char* field, const std::s
 
 DocumentPosting post_sales_invoices(Date from, Date to) {
   DocumentPosting out;
+  PostingSession session;
+  if (!session.failure().empty()) {
+    out.stopped = session.failure();
+    return out;
+  }
   Masters m;
   if (std::string why = m.failure(); !why.empty()) {
     out.stopped = why;
@@ -125,6 +130,11 @@ DocumentPosting post_sales_invoices(Date from, Date to) {
 
 DocumentPosting post_purchases(Date from, Date to) {
   DocumentPosting out;
+  PostingSession session;
+  if (!session.failure().empty()) {
+    out.stopped = session.failure();
+    return out;
+  }
   Masters m;
   if (std::string why = m.failure(); !why.empty()) {
     out.stopped = why;
@@ -195,7 +205,13 @@ DocumentPosting post_purchases(Date from, Date to) {
   return out;
 }
 
-DocumentPosting post_documents(Date from, Date to, const std::vector<std::string>& memo_series) {
+DocumentPosting post_documents(Date from, Date to, const std::vector<std::string>& memo_series, bool alone) {
+  PostingSession session(alone);
+  if (!session.failure().empty()) {
+    DocumentPosting out;
+    out.stopped = session.failure();
+    return out;
+  }
   DocumentPosting out = post_sales_invoices(from, to);
   if (!out) return out;
   DocumentPosting p = post_purchases(from, to);

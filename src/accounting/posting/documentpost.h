@@ -30,7 +30,10 @@ struct DocumentPosting {
 DocumentPosting post_sales_invoices(rt::Date from, rt::Date to);
 // The purchase invoices dated from `from` to `to`.
 DocumentPosting post_purchases(rt::Date from, rt::Date to);
-// All three, in the order invoices, purchases, cash memos (every series).
-DocumentPosting post_documents(rt::Date from, rt::Date to, const std::vector<std::string>& memo_series);
+// All three, in the order invoices, purchases, cash memos (of the series
+// given). `alone`: the caller holds the company alone (the sample writer),
+// and the account table and the ledger are opened exclusively.
+DocumentPosting post_documents(rt::Date from, rt::Date to, const std::vector<std::string>& memo_series,
+                               bool alone = false);
 
 }  // namespace quim::accounting

@@ -95,7 +95,6 @@ struct RunTables {
                                                open_in("CU_CD", data::Access::ReadOnly)};
   data::OpenedTable<data::DBFSERVER> batches{data::create_table(Symbol("BATCH"), data::unopened()),
                                              open_in("BH_PB", data::Access::ReadOnly)};
-  data::OpenedTable<data::accounting::ACCOUNT> accounts{open_in("AC_SR", data::Access::ReadOnly)};
   std::optional<data::OpenedTable<data::DBFSERVER>> double_invoices;
 
   // Why a table the run needs is not open; empty when all are.
@@ -108,7 +107,6 @@ struct RunTables {
     if (!taxtype) return why("TAXTYPE", taxtype.failure());
     if (!customers) return why("CUSTOMER", customers.failure());
     if (!batches) return why("BATCH", batches.failure());
-    if (!accounts) return why("ACCOUNT", accounts.failure());
     if (!counter && !counter.missing()) return why("CASHDTL", counter.failure());
     if (!marks && !marks.missing()) return why("POSTDUE", marks.failure());
     return {};
@@ -134,14 +132,24 @@ void mark(RunTables& t, Date day, const char* state) {
   if (t.marks) data::accounting::update_posting_status(*t.marks, day, state);
 }
 
-void keep_posting_date(Date posted) {
-  const Date stored = stored_posting_date();
-  const Date keep = stored.empty() || stored < posted ? posted : stored;
-  if (keep != stored) {
-    const Usual v(keep);
+// Keeps the later of the stored date and the last date posted, once the
+// run is over, however it ends.
+class PostingDate {
+ public:
+  ~PostingDate() {
+    if (latest_.empty()) return;
+    const Date stored = stored_posting_date();
+    if (!stored.empty() && !(stored < latest_)) return;
+    const Usual v(latest_);
     util::SAVEPARAMSREP(kPostingDateFile, std::span<const Usual>(&v, 1));
   }
-}
+  void posted(Date d) {
+    if (latest_ < d) latest_ = d;
+  }
+
+ private:
+  Date latest_;
+};
 
 }  // namespace
 
@@ -193,6 +201,12 @@ PostingRunResult CMPOST(const PostingRunRequest& request) {
   }
 
   const MemoPostingSettings settings = MemoPostingSettings::current();
+  // One opening of the account table and the ledger for every voucher of the run.
+  PostingSession session;
+  if (!session.failure().empty()) {
+    out.stopped = session.failure();
+    return out;
+  }
   RunTables t;
   if (std::string why = t.failure(); !why.empty()) {
     out.stopped = why;
@@ -202,8 +216,9 @@ PostingRunResult CMPOST(const PostingRunRequest& request) {
     t.double_invoices.emplace(data::create_table(Symbol("VINVHDR"), data::unopened()),
                               open_in("VIH_NO", data::Access::ReadOnly, true));
   inventory::SITAXSYSTEM tax(*t.taxtype);
+  PostingDate kept;
   data::DBFSERVER* counter = t.counter ? &*t.counter : nullptr;
-  DayPosting run{*t.memos, counter, *t.stock, *t.taxtype, *t.customers, *t.batches, *t.accounts,
+  DayPosting run{*t.memos, counter, *t.stock, *t.taxtype, *t.customers, *t.batches, *session_accounts(),
                  t.double_invoices && *t.double_invoices ? &**t.double_invoices : nullptr,
                  tax, settings};
   if (settings.POSTINSPAC) run.salespersons = salesperson_accounts();
@@ -289,7 +304,7 @@ PostingRunResult CMPOST(const PostingRunRequest& request) {
           continue;
         }
         mark(t, day, "F");
-        keep_posting_date(day);
+        kept.posted(day);
         ++out.vouchers;
       }
     }
