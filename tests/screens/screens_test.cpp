@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "accounting/posting/postingwindow.h"
+#include "util/dates.h"
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/globalconst.h"
@@ -969,11 +970,14 @@ const Entry kWindows[] = {
        sys->WPOSTMETHOD = "D";
        sys->MULTISERIES = true;  // with the series button
        settings::set_sysconst(sys);
+       const rt::Date today = util::working_dates().CURRENTDATE;
+       util::working_dates().CURRENTDATE = rt::Date::from_ymd(2025, 4, 7);
        auto w = make_ref<accounting::CMPOSTWSALE>();
        Window::construct(*w, nullptr);
        w->SHOW();
        look_once(s, w);
        w->DESTROY();
+       util::working_dates().CURRENTDATE = today;
        settings::set_sysconst({});
      }},
     {"WHREPOST",
