@@ -16,6 +16,8 @@
 #include "data/inventory/masters/taxtype.h"
 #include "data/inventory/parties/customer.h"
 #include "data/inventory/stock/stock.h"
+#include "settings/constants.h"
+#include "settings/vxconst.h"
 #include "util/dates.h"
 
 namespace {
@@ -287,6 +289,33 @@ TEST_F(CashMemoPosting, TheKeptPostingDateNeverMovesBack) {
   EXPECT_EQ(accounting::stored_posting_date(), ymd(2024, 5, 8));
   ASSERT_TRUE(post(ymd(2024, 5, 3), ymd(2024, 5, 3)));
   EXPECT_EQ(accounting::stored_posting_date(), ymd(2024, 5, 8));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CashMemoPosting, TheHistoryChecksHoldForTheEnteredRangeOutsideRepostOnly) {
+  auto vx = rt::make_ref<settings::VXCONSTCLASS>();
+  vx->HISTORY = true;
+  settings::set_vxconst(vx);
+  folder_.sys().HISTORYDT = ymd(2024, 5, 3);
+  const struct {
+    Date from, to;
+    bool repost, entered;
+    std::string why;
+  } cases[] = {
+      {ymd(2024, 5, 3), ymd(2024, 5, 4), false, true, "Data Is Locked Till " + ymd(2024, 5, 3).dtoc()},
+      {ymd(2024, 5, 3), ymd(2024, 5, 4), true, true, ""},
+      {ymd(2024, 5, 3), ymd(2024, 5, 3), false, false, ""},  // a pending date offered beside the range
+      {ymd(2024, 5, 6), ymd(2024, 5, 5), false, true, "Last Date Should Be Greater Than First Date"},
+      {ymd(2024, 5, 6), ymd(2024, 5, 5), true, true, ""},
+      {ymd(2024, 5, 4), ymd(2024, 5, 5), false, true, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(accounting::range_refusal(c.from, c.to, c.repost, c.entered), c.why)
+        << c.from.dtoc() << "-" << c.to.dtoc() << " repost " << c.repost;
+  settings::set_vxconst({});
 }
 
 }  // namespace

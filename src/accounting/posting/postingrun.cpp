@@ -159,11 +159,11 @@ Date stored_posting_date() {
   return v.is_date() ? v.as_date() : Date();
 }
 
-std::string range_refusal(Date from, Date to, bool repost) {
+std::string range_refusal(Date from, Date to, bool repost, bool entered) {
   if (from.empty() || to.empty()) return "Empty Date Not Allowed.";
   const data::PeriodLock p = data::current_period_lock();
   if (p.lock_used() && !(p.lock < from)) return "Invalid Date.  Date <= Data Lock Date.";
-  const bool history = settings::has_vxconst() && settings::vxconst().HISTORY;
+  const bool history = entered && settings::has_vxconst() && settings::vxconst().HISTORY;
   if (history && !repost) {
     if (to < from) return "Last Date Should Be Greater Than First Date";
     if (!inventory::HISTLOCK(from, false)) {
@@ -192,9 +192,12 @@ PostingRunResult CMPOST(const PostingRunRequest& request) {
     out.stopped = lock.refusal();
     return out;
   }
-  for (const PostingRange& r : request.ranges) {
+  for (std::size_t i = 0; i < request.ranges.size(); ++i) {
+    const PostingRange& r = request.ranges[i];
     if (!r.selected) continue;
-    if (std::string why = range_refusal(r.from, r.to, request.repost); !why.empty()) {
+    // The history checks are the entered range's, the last one.
+    const bool entered = i + 1 == request.ranges.size();
+    if (std::string why = range_refusal(r.from, r.to, request.repost, entered); !why.empty()) {
       out.stopped = why;
       return out;
     }

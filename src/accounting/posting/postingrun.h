@@ -72,8 +72,10 @@ inline constexpr const char* kPostingDateFile = "WMPOSTDT.REP";
 // The posting date kept by the last run; empty when none.
 rt::Date stored_posting_date();
 
-// Why a range may not be posted; empty when it may (promise 2).
-std::string range_refusal(rt::Date from, rt::Date to, bool repost);
+// Why a range may not be posted; empty when it may (promise 2). The
+// history checks apply to the range the user `entered`, not to the pending
+// dates offered beside it.
+std::string range_refusal(rt::Date from, rt::Date to, bool repost, bool entered = true);
 
 // The days still pending in POSTDUE, in date order.
 std::vector<rt::Date> pending_posting_dates();
