@@ -319,3 +319,32 @@ TEST_F(CashMemoPosting, TheHistoryChecksHoldForTheEnteredRangeOutsideRepostOnly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CashMemoPosting, ARowHeldAtAnotherStationLeavesTheDatePendingUntilARunCanHaveIt) {
+  memo(1, ymd(2024, 5, 3), "R12", 1, 100);
+  memo(2, ymd(2024, 5, 4), "R12", 1, 100);
+  auto a = open<data::accounting::ACCOUNT>("AC_SR");
+  ASSERT_TRUE(a->SEEK(Usual("SALES  ")));
+  const std::int64_t sales = a->RECNO();
+  a->CLOSE();
+  mark(ymd(2024, 5, 3));
+  mark(ymd(2024, 5, 4));
+  {
+    OtherStation other(folder_.path("ACCOUNT.DBF"), sales);
+    ASSERT_TRUE(other.holding());
+    const PostingRunResult r = post(ymd(2024, 5, 3), ymd(2024, 5, 4));
+    ASSERT_TRUE(r) << r.stopped;
+    ASSERT_EQ(r.refused.size(), 2u);
+    EXPECT_NE(r.refused[0].find("in use at another station"), std::string::npos) << r.refused[0];
+    EXPECT_EQ(marks(), (std::map<Date, std::string>{{ymd(2024, 5, 3), "P"}, {ymd(2024, 5, 4), "P"}}));
+    EXPECT_EQ(ledger_faults(false), std::vector<std::string>{});  // lines and balances agree
+  }
+  ASSERT_TRUE(post(ymd(2024, 5, 3), ymd(2024, 5, 4)));
+  EXPECT_EQ(marks(), (std::map<Date, std::string>{{ymd(2024, 5, 3), "F"}, {ymd(2024, 5, 4), "F"}}));
+  EXPECT_EQ(lines("1CA", "240503"), (std::vector<LedgerLine>{{L1, "C1", -105}, {L2, "SALES", 100}, {L3, "OUTVAT", 5}}));
+  EXPECT_EQ(ledger_faults(), std::vector<std::string>{});
+}
+
+}  // namespace
