@@ -12,6 +12,7 @@
 #include "accounting/posting/dayvoucher.h"
 #include "accounting/posting/postingrun.h"
 #include "data/accounting/registers.h"
+#include "data/inventory/documents/crdrdtl.h"
 #include "data/inventory/documents/invhdr.h"
 #include "data/inventory/masters/taxtype.h"
 #include "data/inventory/parties/customer.h"
@@ -344,6 +345,60 @@ TEST_F(CashMemoPosting, ARowHeldAtAnotherStationLeavesTheDatePendingUntilARunCan
   ASSERT_TRUE(post(ymd(2024, 5, 3), ymd(2024, 5, 4)));
   EXPECT_EQ(marks(), (std::map<Date, std::string>{{ymd(2024, 5, 3), "F"}, {ymd(2024, 5, 4), "F"}}));
   EXPECT_EQ(lines("1CA", "240503"), (std::vector<LedgerLine>{{L1, "C1", -105}, {L2, "SALES", 100}, {L3, "OUTVAT", 5}}));
+  EXPECT_EQ(ledger_faults(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CashMemoPosting, ACreditNoteAgainstAMemoIsFoldedIntoTheDaysReturnLine) {
+  make({"CRDRDTL", "CRDRHDR"});
+  ASSERT_TRUE(accounting::ACNAMEPOST(nullptr, "SALRET", "SALES RETURNS", 13, "", 0, ""));
+  {
+    auto t = folder_.open<data::inventory::TAXTYPE>("TX_NO");
+    ASSERT_TRUE(t->SEEK(Usual("V5     ")));
+    ASSERT_TRUE(t->RECLOCK());
+    t->FIELDPUT(Usual("TXRPOSTAC"), Usual("SALRET"));
+    ASSERT_TRUE(t->COMMITANDUNLOCK());
+    t->CLOSE();
+  }
+  memo(1, ymd(2024, 5, 2), "R12", 10, 100, 0);
+  folder_.rows<data::inventory::CRDRDTL>({{{"CDSSR", Usual("A")},
+                                           {"CDSERIES", Usual("c")},
+                                           {"CDSEQNO", Usual(1L)},
+                                           {"CDDATE", Usual(ymd(2024, 5, 2))},
+                                           {"CDTYPE", Usual("R")},
+                                           {"CDPDCODE", Usual("P1")},
+                                           {"CDBHNO", Usual("B1")},
+                                           {"CDQTY", Usual(2.0)},
+                                           {"CDBOXSIZE", Usual(1L)},
+                                           {"CDAMOUNT", Usual(200.0)},
+                                           {"CDPRICE", Usual(100.0)},
+                                           {"CDTXSEQNO", Usual("V5")},
+                                           {"CDSICMSR", Usual("C")},
+                                           {"CDSICMSERI", Usual("A")},
+                                           {"CDSICMNO", Usual(1L)}}});
+  // The memo's stored amount is the items' alone: the note makes a difference.
+  const PostingRunResult first = post(ymd(2024, 5, 2), ymd(2024, 5, 2));
+  ASSERT_TRUE(first) << first.stopped;
+  ASSERT_EQ(first.refused.size(), 1u);
+  // Reposting revises the memo's net amount to what the items less the note make.
+  ask = [](const std::string&, const std::vector<std::pair<std::string, std::string>>&, const std::string&) {
+    return std::string("N");
+  };
+  const PostingRunResult repost = post(ymd(2024, 5, 2), ymd(2024, 5, 2), true);
+  ASSERT_TRUE(repost) << repost.stopped;
+  EXPECT_EQ(repost.refused, std::vector<std::string>{});
+  const std::vector<LedgerLine> day = lines("1CA", "240502");
+  bool returned = false;
+  double customer = 0;
+  for (const LedgerLine& l : day) {
+    if (l.account == "SALRET") returned = l.amount < 0;
+    if (l.account == "R12") customer = l.amount;
+  }
+  EXPECT_TRUE(returned) << ::testing::PrintToString(day);
+  EXPECT_GT(customer, -1050);  // less than the memo's items: the note is taken off
   EXPECT_EQ(ledger_faults(), std::vector<std::string>{});
 }
 

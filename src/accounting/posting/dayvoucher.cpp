@@ -9,15 +9,19 @@
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
+#include "data/inventory/documents/crdrdtl.h"
 #include "data/inventory/documents/invhdr.h"
+#include "data/inventory/masters/purmas.h"
 #include "data/inventory/masters/taxtype.h"
 #include "data/inventory/stock/stock.h"
+#include "inventory/cdamount.h"
 #include "inventory/taxengine.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/notelines.h"
 #include "util/strings.h"
 
 namespace quim::accounting {
@@ -191,6 +195,7 @@ class Builder {
                                    "Dating a stock line of cash memo " + std::string(series_) + zero_filled(number));
       st.SKIP(1);
     }
+    const std::vector<std::pair<std::string, double>> note_rows = fold_notes(number);
     const inventory::SalesInvoiceTotals t = tax.SCALCTAXANDHDDISC(hd_disc);
 
     // The items' amounts.
@@ -220,6 +225,15 @@ class Builder {
         const double amount = round2(with_discount ? r.amount : r.value);
         if (std::fabs(amount) > 0) add(run_.taxtype.CDPOSTAC(r.kind, "R"), -amount);
       }
+    }
+
+    // The notes' own accounts.
+    for (const auto& [account, amount] : note_rows) {
+      if (!(std::fabs(amount) > epsilon())) continue;
+      if (const std::size_t i = lines().find(account); i != std::string::npos)
+        lines().amounts[i] -= amount;
+      else
+        inserted(account, -amount);
     }
 
     // The bill as the calculator makes it, and its round off.
@@ -321,6 +335,36 @@ class Builder {
           }
       }
     }
+  }
+
+  // Folds the customer notes made against the memo into the calculator's
+  // items; gives back the rows {account, amount} of their plain credit and
+  // debit lines, which post to the lines' own accounts.
+  std::vector<std::pair<std::string, double>> fold_notes(long number) {
+    std::vector<std::pair<std::string, double>> rows;
+    if (!run_.note_lines) return rows;
+    data::inventory::CRDRDTL& n = *run_.note_lines;
+    static inventory::NoteAmountServices fallback;
+    util::NoteServices& services = util::note_services() ? *util::note_services() : fallback;
+    struct Into final : util::NoteTaxSummary {
+      explicit Into(inventory::SITAXSYSTEM& t) : tax(t) {}
+      void CCALCITVALUE(std::string_view code, const util::CDAMTINFO& amounts) override { tax.CCALCITVALUE(code, amounts); }
+      inventory::SITAXSYSTEM& tax;
+    } into(run_.tax);
+    if (!run_.method) run_.method = rt::make_ref<data::inventory::PMINFO>();
+    const Usual method(rt::Ref<rt::Object>(run_.method));
+    const Usual taxtypes(rt::Ref<rt::Object>(&run_.taxtype)), batches(rt::Ref<rt::Object>(&run_.batches));
+    const std::string key = "C" + std::string(series_) + zero_filled(number);
+    for (n.SEEK(Usual(key)); !n.EOF_() && text_at(n, "CDSICMSR") == "C" &&
+                              padded(text_at(n, "CDSICMSERI"), 1) == padded(series_, 1) &&
+                              static_cast<long>(number_at(n, "CDSICMNO")) == number;
+         n.SKIP(1)) {
+      if (n.DELETED()) continue;
+      const util::CDAMTINFO info = n.CALCRECAMT(nullptr, taxtypes, batches, 2, &into, method, services);
+      const std::string type = util::trim(text_at(n, "CDTYPE"));
+      if (type == "C" || type == "D" || type == "CD") rows.emplace_back(text_at(n, "CDTAXAC"), info.MAMT);
+    }
+    return rows;
   }
 
   std::string repair_answer() {

@@ -31,12 +31,15 @@
 
 #include "accounting/salespost.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/object.h"
 
 namespace quim::data {
 class DBFSERVER;
 }
 namespace quim::data::inventory {
 class CMHDR;
+class CRDRDTL;
+class PMINFO;
 class STOCK;
 class TAXTYPE;
 }  // namespace quim::data::inventory
@@ -95,6 +98,8 @@ struct DayPosting {
   data::DBFSERVER* double_invoices = nullptr;  // VINVHDR with DBLINVOPT
   inventory::SITAXSYSTEM& tax;
   const MemoPostingSettings& settings;
+  data::inventory::CRDRDTL* note_lines = nullptr;  // the customer notes' lines, order CD_SINO
+  rt::Ref<data::inventory::PMINFO> method;  // an empty purchase method, for the notes
   std::vector<SalespersonAccount> salespersons;
   std::string prefix;  // of bill references: empty for principal "1", else PCOMP
   bool repost = false;

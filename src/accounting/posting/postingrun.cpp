@@ -15,7 +15,9 @@
 #include "data/accounting/registers.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
+#include "data/inventory/documents/crdrdtl.h"
 #include "data/inventory/documents/invhdr.h"
+#include "data/inventory/masters/purmas.h"
 #include "data/inventory/masters/taxtype.h"
 #include "data/inventory/stock/stock.h"
 #include "data/opened_table.h"
@@ -95,6 +97,7 @@ struct RunTables {
                                                open_in("CU_CD", data::Access::ReadOnly)};
   data::OpenedTable<data::DBFSERVER> batches{data::create_table(Symbol("BATCH"), data::unopened()),
                                              open_in("BH_PB", data::Access::ReadOnly)};
+  data::OpenedTable<data::inventory::CRDRDTL> notes{open_in("CD_SINO", data::Access::ReadOnly, true)};
   std::optional<data::OpenedTable<data::DBFSERVER>> double_invoices;
 
   // Why a table the run needs is not open; empty when all are.
@@ -109,6 +112,7 @@ struct RunTables {
     if (!batches) return why("BATCH", batches.failure());
     if (!counter && !counter.missing()) return why("CASHDTL", counter.failure());
     if (!marks && !marks.missing()) return why("POSTDUE", marks.failure());
+    if (!notes && !notes.missing()) return why("CRDRDTL", notes.failure());
     return {};
   }
 };
@@ -224,6 +228,8 @@ PostingRunResult CMPOST(const PostingRunRequest& request) {
   DayPosting run{*t.memos, counter, *t.stock, *t.taxtype, *t.customers, *t.batches, *session_accounts(),
                  t.double_invoices && *t.double_invoices ? &**t.double_invoices : nullptr,
                  tax, settings};
+  if (t.notes) run.note_lines = &*t.notes;
+  run.method = rt::make_ref<data::inventory::PMINFO>();
   if (settings.POSTINSPAC) run.salespersons = salesperson_accounts();
   run.prefix = util::trim(settings.sales.PCOMP) == "1" ? std::string() : util::trim(settings.sales.PCOMP);
   run.repost = request.repost;
