@@ -1,6 +1,7 @@
 // The invoice posting run as a user reaches it: the shell's command opens
 // "Invoice Posting", the user types a range of the sample year and presses
-// OK, the run posts the cash memos one voucher a day and says "Completed !".
+// OK, the run posts the cash memos one voucher a day and says "Completed !";
+// the repost command opens the same window by its class name.
 #include <set>
 
 #include "app/mainwindow.h"
@@ -39,7 +40,7 @@ TEST_F(Program, TheInvoicePostingRunPostsTheCashMemosOfARangeFromItsWindow) {
   const sample::Summary written = test::write_program_sample(prog_.path(), o);
   ASSERT_TRUE(written.ok) << written.error;
   QStringList boxes;
-  QString title;
+  QString title, repost_title;
   pick_the_company(script_);
   script_.then(
       "the sample company open", [&boxes] {
@@ -62,11 +63,18 @@ TEST_F(Program, TheInvoicePostingRunPostsTheCashMemosOfARangeFromItsWindow) {
         answer_boxes(boxes);
         return boxes.filter("Completed !").size() > 0 && !shown("CMPOSTWSALE");
       },
-      [] { shell()->close(); });
+      [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("WHREPOST")); });
+  // The repost command opens the same window by its own class name; Exit leaves it.
+  script_.then("the repost window", [] { return shown("WHREPOST"); }, [&repost_title] {
+    repost_title = shown("WHREPOST")->windowTitle();
+    click(part(shown("WHREPOST"), "PUSHEXITBUTTON"));
+  });
+  script_.then("the repost window closed", [] { return !shown("WHREPOST"); }, [] { shell()->close(); });
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: "
                                   << boxes.join(" | ").toStdString();
   EXPECT_EQ(title, "Invoice Posting");
+  EXPECT_EQ(repost_title, "Invoice Posting");
   EXPECT_TRUE(boxes.contains("Posting In A/c: Completed !")) << boxes.join(" | ").toStdString();
   EXPECT_EQ(day_vouchers(prog_ / sample::kSampleAlias), (std::set<std::string>{"250401", "250402", "250403"}));
 }
