@@ -403,3 +403,20 @@ TEST_F(CashMemoPosting, ACreditNoteAgainstAMemoIsFoldedIntoTheDaysReturnLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CashMemoPosting, ACompanyWithoutItsCashAccountIsToldWhichAccountIsMissing) {
+  settings_.set("CASH", Usual("NOCASH"));
+  memo(1, ymd(2024, 5, 2), "R12", 1, 100);     // paid in cash
+  memo(2, ymd(2024, 5, 3), "R12", 1, 100, 0);  // on credit: no cash to post
+  const PostingRunResult r = post(ymd(2024, 5, 2), ymd(2024, 5, 3));
+  ASSERT_TRUE(r) << r.stopped;
+  ASSERT_EQ(r.refused.size(), 1u);
+  EXPECT_NE(r.refused[0].find("no account \"NOCASH\" for 105.00"), std::string::npos) << r.refused[0];
+  EXPECT_EQ(lines("1CA", "240502"), std::vector<LedgerLine>{});
+  EXPECT_EQ(lines("1CA", "240503").size(), 3u);
+  EXPECT_EQ(ledger_faults(), std::vector<std::string>{});
+}
+
+}  // namespace

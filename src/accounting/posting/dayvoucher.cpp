@@ -83,6 +83,10 @@ class Builder {
   // ---- the fixed lines ----
   void fixed(const std::string& account, const std::string& narration, Date due = {}) {
     if (!set(account) || lines().find(account) != std::string::npos) return;
+    if (next_fixed_ > 253) {  // Chr(128)+Chr(254) and above are the added lines'
+      no_key("the account " + util::trim(account));
+      return;
+    }
     append(account, 0, narration, "", due, std::string{'\x80', static_cast<char>(next_fixed_++)});
   }
   void append(const std::string& account, double amount, const std::string& narration, const std::string& reference,
