@@ -1,6 +1,7 @@
 #include "accounting/ledgerpost.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "accounting/accountrows.h"
@@ -117,6 +118,8 @@ class Posting {
       if (Posted p = write(i, nullptr, number); !p) return p;
       last = number;
     }
+    // The lines just written, before the voucher is read back.
+    if (Posted p = flush(); !p) return p;
     // Lines no longer needed go, with their links; the voucher's narration stays.
     for (; j < old.size(); ++j)
       if (Posted p = drop(old[j], false); !p) return p;
@@ -188,9 +191,7 @@ class Posting {
     const bool due_array = kind_ == Kind::Post && v_.dues.has_value();
     Date due = v_.due;
     if (due_array && i < v_.dues->size() && !(*v_.dues)[i].empty()) due = (*v_.dues)[i];
-    const bool ok = data::inventory::write_row(
-        g_,
-        [&] {
+    const auto fill = [&] {
           if (!existing) {
             g_.FIELDPUT(Usual("GLVTSERIES"), Usual(series_));
             g_.FIELDPUT(Usual("GLVHNO"), Usual(number_));
@@ -201,8 +202,9 @@ class Posting {
           g_.FIELDPUT(Usual("GLAMOUNT"), Usual(amount));
           g_.FIELDPUT(Usual("GLREFVNO"), Usual(reference));
           if (main || due_array) g_.FIELDPUT(Usual("GLDUEDATE"), Usual(due));
-        },
-        "Posting line " + line_key(series_, number_, number), false);
+        };
+    const std::string what = "Posting line " + line_key(series_, number_, number);
+    const bool ok = existing || g_.SHARED() ? data::inventory::write_row(g_, fill, what, false) : held_write(fill, what);
     if (!ok) {
       if (!existing && g_.RECLOCK()) {  // the blank row appended goes again
         g_.DELETE_();
@@ -226,6 +228,40 @@ class Posting {
     return {};
   }
 
+  // A new line of a ledger held alone goes into the table's run of changes
+  // without a write of its own: the voucher's lines reach the file together
+  // (flush()). Written whole or not at all, as write_row writes.
+  bool held_write(const std::function<void()>& fill, const std::string& what) {
+    data::RefusalWatch watch(g_);
+    fill();
+    bool ok = !watch.refusal();
+    if (ok) {
+      try {
+        g_.UNLOCK(g_.RECNO());
+        pending_ = true;
+      } catch (const rt::RuntimeError&) {
+        ok = false;
+      }
+    }
+    if (!ok) {
+      g_.REFRESH();
+      g_.UNLOCK(g_.RECNO());
+      data::inventory::log_line(what + ": record " + std::to_string(g_.RECNO()) + " of " + g_.full_name() +
+                                " not written");
+    }
+    return ok;
+  }
+
+ public:
+  // Writes the lines held back by held_write().
+  Posted flush() {
+    if (!pending_) return {};
+    pending_ = false;
+    if (!g_.COMMIT()) return fail("The lines of voucher " + series_ + "-" + number_ + " could not be written.");
+    return {};
+  }
+
+ private:
   Posted unlocked(const std::string& why) {
     g_.UNLOCK(g_.RECNO());
     return fail(why);
@@ -285,7 +321,24 @@ class Posting {
   std::string series_, number_;
   std::set<std::string> used_;     // line numbers the voucher has
   std::set<std::string> written_;  // line numbers posted in this run
+  bool pending_ = false;           // lines held back for one write (held_write)
 };
+
+// Runs a posting; the lines it held back reach the file however it ends.
+Posted run_posting(Posting&& p) {
+  Posted done;
+  try {
+    done = p.run();
+  } catch (...) {
+    try {
+      p.flush();
+    } catch (...) {
+    }
+    throw;
+  }
+  if (Posted f = p.flush(); !f && done) return f;
+  return done;
+}
 
 }  // namespace
 
@@ -328,12 +381,12 @@ std::string voucher_number(std::string_view number) {
 }
 
 Posted LEDGERPOST(const Voucher& v) {
-  if (PostingSession::Books* b = serving()) return Posting(v, Kind::Post, *b->accounts, *b->ledger).run();
+  if (PostingSession::Books* b = serving()) return run_posting(Posting(v, Kind::Post, *b->accounts, *b->ledger));
   data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return Posted::failed("The account table could not be opened. " + a.failure());
   data::OpenedTable<GRLEDGER> g(open_in("GL_SR"));
   if (!g) return Posted::failed("The ledger could not be opened. " + g.failure());
-  return Posting(v, Kind::Post, *a, *g).run();
+  return run_posting(Posting(v, Kind::Post, *a, *g));
 }
 
 Posted LEDGERPOSTSIR(const Voucher& v, ACCOUNT& accounts, GRLEDGER& ledger) {
@@ -344,7 +397,7 @@ Posted LEDGERPOSTSIR(const Voucher& v, ACCOUNT& accounts, GRLEDGER& ledger) {
   own.references.reset();
   own.dues.reset();
   own.line_numbers.reset();
-  return Posting(own, Kind::Sir, accounts, ledger).run();
+  return run_posting(Posting(own, Kind::Sir, accounts, ledger));
 }
 
 namespace {
