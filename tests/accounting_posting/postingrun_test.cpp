@@ -231,6 +231,20 @@ TEST_F(CashMemoPosting, RepostingASingleDayRepairsTheMemoAsTheUserChooses) {
   m->CLOSE();
   EXPECT_EQ(lines("1CA", "240502"), (std::vector<LedgerLine>{{L1, "C1", -105}, {L2, "SALES", 100}, {L3, "OUTVAT", 5}}));
 
+  // A box left without OK changes nothing, and is not asked again for the date.
+  memo(3, ymd(2024, 5, 5), "R12", 1, 100, 0, 100.0);
+  memo(4, ymd(2024, 5, 5), "R12", 1, 100, 0, 100.0);
+  int asked = 0;
+  ask = [&](const std::string&, const std::vector<std::pair<std::string, std::string>>&, const std::string&) {
+    ++asked;
+    return std::string();
+  };
+  const PostingRunResult left = post(ymd(2024, 5, 5), ymd(2024, 5, 5), true);
+  ASSERT_TRUE(left) << left.stopped;
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(left.refused.size(), 1u);
+  EXPECT_EQ(lines("1CA", "240505"), std::vector<LedgerLine>{});
+
   // Over several days the only choice is the other adjustment.
   memo(2, ymd(2024, 5, 3), "R12", 1, 100, 0, 100.0);
   offered.clear();

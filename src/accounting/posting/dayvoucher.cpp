@@ -372,7 +372,8 @@ class Builder {
   }
 
   std::string repair_answer() {
-    if (run_.answered_date == date_ && !run_.answer.empty()) return run_.answer;
+    // One answer for every memo of the date, a box left without OK too.
+    if (run_.answered_date == date_) return run_.answer;
     std::vector<std::pair<std::string, std::string>> choices;
     std::string fallback;
     if (run_.single_day) {

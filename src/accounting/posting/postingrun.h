@@ -14,7 +14,8 @@
 // Promises:
 //  1. One run per company at a time: a second run, in this process or at
 //     another station, is refused while the first holds the company's run
-//     lock.
+//     lock (a lock on "CMPOST.LCK" in the company folder, which goes with
+//     the run however it ends).
 //  2. A range that starts on or before the data-lock date is refused,
 //     whichever way the run was asked for. With the transaction history
 //     kept (and not reposting) an inverted range and a first date inside
