@@ -28,7 +28,8 @@ using namespace quim;
 int main(int argc, char** argv) {
   const bool keep = argc > 1;
   const fs::path root =
-      keep ? fs::path(argv[1]) : fs::temp_directory_path() / ("quim-bench-posting-" + std::to_string(::getpid()));
+      keep ? fs::path(argv[1])
+           : fs::temp_directory_path() / ("quim-bench-posting-" + std::to_string(::getpid()));
   const int scale = 10;
   sample::Options o;
   o.scale = scale;
@@ -40,9 +41,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_posting: %s\n", s.error.c_str());
     return 1;
   }
-  std::printf("sample company at scale %d written in %.1f s: %ld invoices, %ld cash memos, %ld purchases\n", scale,
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), s.invoices, s.cash_memos,
-              s.purchases);
+  std::printf("sample company at scale %d written in %.1f s: %ld invoices, %ld cash memos, %ld purchases\n",
+              scale, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), s.invoices,
+              s.cash_memos, s.purchases);
 
   const auto t1 = std::chrono::steady_clock::now();
   const sample::Summary p = sample::post_sample_year(root.string(), o);
@@ -52,9 +53,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("posting the year's documents: %.2f s wall (should stay under 5 s)\n", p.posting_seconds);
-  std::printf("the whole ledger (with opening bills, %ld receipts, %ld payments, %ld links, journals): %.2f s; "
-              "%ld vouchers\n",
-              p.receipts, p.payments, p.links, all, p.vouchers);
+  std::printf(
+      "the whole ledger (with opening bills, %ld receipts, %ld payments, %ld links, journals): %.2f s; "
+      "%ld vouchers\n",
+      p.receipts, p.payments, p.links, all, p.vouchers);
   if (!keep) fs::remove_all(root);
   return p.posting_seconds < 5.0 ? 0 : 2;
 }

@@ -192,17 +192,17 @@ class Posting {
     Date due = v_.due;
     if (due_array && i < v_.dues->size() && !(*v_.dues)[i].empty()) due = (*v_.dues)[i];
     const auto fill = [&] {
-          if (!existing) {
-            g_.FIELDPUT(Usual("GLVTSERIES"), Usual(series_));
-            g_.FIELDPUT(Usual("GLVHNO"), Usual(number_));
-            g_.FIELDPUT(Usual("GLISNO"), Usual(number));
-          }
-          g_.FIELDPUT(Usual("GLDATE"), Usual(v_.date));
-          g_.FIELDPUT(Usual("GLACISNO"), Usual(account));
-          g_.FIELDPUT(Usual("GLAMOUNT"), Usual(amount));
-          g_.FIELDPUT(Usual("GLREFVNO"), Usual(reference));
-          if (main || due_array) g_.FIELDPUT(Usual("GLDUEDATE"), Usual(due));
-        };
+      if (!existing) {
+        g_.FIELDPUT(Usual("GLVTSERIES"), Usual(series_));
+        g_.FIELDPUT(Usual("GLVHNO"), Usual(number_));
+        g_.FIELDPUT(Usual("GLISNO"), Usual(number));
+      }
+      g_.FIELDPUT(Usual("GLDATE"), Usual(v_.date));
+      g_.FIELDPUT(Usual("GLACISNO"), Usual(account));
+      g_.FIELDPUT(Usual("GLAMOUNT"), Usual(amount));
+      g_.FIELDPUT(Usual("GLREFVNO"), Usual(reference));
+      if (main || due_array) g_.FIELDPUT(Usual("GLDUEDATE"), Usual(due));
+    };
     const std::string what = "Posting line " + line_key(series_, number_, number);
     const bool ok = existing || g_.SHARED() ? data::inventory::write_row(g_, fill, what, false) : held_write(fill, what);
     if (!ok) {

@@ -97,10 +97,12 @@ long write_opening(Date start, Random& rng, const Parties& parties) {
   };
   for (const std::string& c : parties.customers)
     if (rng.chance(0.3))
-      for (long i = rng.between(1, 3); i > 0; --i) bill(c, "1SA", -static_cast<double>(rng.between(800, 25000)), 21);
+      for (long i = rng.between(1, 3); i > 0; --i)
+        bill(c, "1SA", -static_cast<double>(rng.between(800, 25000)), 21);
   for (const std::string& s : parties.suppliers)
     if (rng.chance(0.6))
-      for (long i = rng.between(1, 2); i > 0; --i) bill(s, "1PA", static_cast<double>(rng.between(5000, 90000)), 30);
+      for (long i = rng.between(1, 2); i > 0; --i)
+        bill(s, "1PA", static_cast<double>(rng.between(5000, 90000)), 30);
   opening["BANK"] += -450000;
   opening["CASH"] += -25000;
   double sum = 0;
@@ -147,13 +149,19 @@ std::map<std::string, std::vector<Bill>> read_bills(const Parties& parties) {
     const double amount = number_at(*g, "GLAMOUNT");
     const bool bill = (customers.count(account) && amount < 0) || (suppliers.count(account) && amount > 0);
     if (!bill) continue;
-    Bill b{padded(text_at(*g, "GLVTSERIES"), 3), padded(text_at(*g, "GLVHNO"), 6), padded(text_at(*g, "GLISNO"), 2),
-           account, amount, date_at(*g, "GLDATE"), date_at(*g, "GLDUEDATE")};
+    Bill b{padded(text_at(*g, "GLVTSERIES"), 3),
+           padded(text_at(*g, "GLVHNO"), 6),
+           padded(text_at(*g, "GLISNO"), 2),
+           account,
+           amount,
+           date_at(*g, "GLDATE"),
+           date_at(*g, "GLDUEDATE")};
     if (b.due.empty()) b.due = b.date;
     out[account].push_back(b);
   }
   for (auto& [account, bills] : out)
-    std::stable_sort(bills.begin(), bills.end(), [](const Bill& x, const Bill& y) { return x.date < y.date; });
+    std::stable_sort(bills.begin(), bills.end(),
+                     [](const Bill& x, const Bill& y) { return x.date < y.date; });
   return out;
 }
 
@@ -193,8 +201,9 @@ void settle(const std::map<std::string, std::vector<Bill>>& bills, Date end, Ran
       if (accounting::Posted p = accounting::LEDGERPOST(v); !p) fail(p.reason);
       ++out.vouchers;
       ++(customer ? out.receipts : out.payments);
-      for (const Bill* b : settled) links.push_back({padded(v.series, 3), accounting::voucher_number(v.number),
-                                                     accounting::kMainLine, *b});
+      for (const Bill* b : settled)
+        links.push_back(
+            {padded(v.series, 3), accounting::voucher_number(v.number), accounting::kMainLine, *b});
     }
   }
 }
@@ -204,7 +213,8 @@ void settle(const std::map<std::string, std::vector<Bill>>& bills, Date end, Ran
 void write_links(const std::vector<Link>& links) {
   std::map<std::string, double> gllink, gllinked;
   {
-    data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol("LINK"), data::unopened()), alone("LINK_SR"));
+    data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol("LINK"), data::unopened()),
+                                         alone("LINK_SR"));
     if (!t) fail("the link table could not be opened");
     for (const Link& l : links) {
       if (!t->APPEND()) fail("a link could not be added");
@@ -239,10 +249,13 @@ void write_links(const std::vector<Link>& links) {
 // Rent and salaries each month; the cash sales of each week paid into the bank.
 void write_journals(Date start, Date end, Random& rng, LedgerSummary& out) {
   long jv = 0, cb = 0;
-  for (Date month = start; month <= end; month = Date::from_ymd(month.year() + (month.month() == 12), month.month() % 12 + 1, 1)) {
-    const Date last = std::min(end, Date::from_ymd(month.year() + (month.month() == 12), month.month() % 12 + 1, 1) - 1);
+  for (Date month = start; month <= end;
+       month = Date::from_ymd(month.year() + (month.month() == 12), month.month() % 12 + 1, 1)) {
+    const Date last =
+        std::min(end, Date::from_ymd(month.year() + (month.month() == 12), month.month() % 12 + 1, 1) - 1);
     for (const auto& [account, amount, text] :
-         {std::tuple{"RENT", 18000.0, "Rent of the godown"}, std::tuple{"SALARY", 64000.0 + rng.between(0, 4000), "Salaries of the month"}}) {
+         {std::tuple{"RENT", 18000.0, "Rent of the godown"},
+          std::tuple{"SALARY", 64000.0 + rng.between(0, 4000), "Salaries of the month"}}) {
       accounting::Voucher v;
       v.series = "JV";
       v.number = std::to_string(++jv);
@@ -275,8 +288,9 @@ void write_journals(Date start, Date end, Random& rng, LedgerSummary& out) {
 }  // namespace
 
 void make_ledger_tables() {
-  data::check_tables({{"GRLEDGER", ""}, {"GLPART", ""}, {"LINK", ""}, {"GLLINK", ""}, {"POSTDUE", ""}, {"CASHDTL", ""}},
-                     false);
+  data::check_tables(
+      {{"GRLEDGER", ""}, {"GLPART", ""}, {"LINK", ""}, {"GLLINK", ""}, {"POSTDUE", ""}, {"CASHDTL", ""}},
+      false);
 }
 
 LedgerSummary post_ledger(Date start, Date end, std::uint64_t seed) {

@@ -2,6 +2,8 @@
 // the vouchers of dates without memos removed, the pending marks, the line
 // numbers of the customer lines, dates that would not balance left pending,
 // the refusals of the run, and a second run that changes nothing.
+#include "accounting/posting/postingrun.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "accounting/ledger_support.h"
 #include "accounting/posting/dayvoucher.h"
-#include "accounting/posting/postingrun.h"
 #include "data/accounting/registers.h"
 #include "data/inventory/documents/crdrdtl.h"
 #include "data/inventory/documents/invhdr.h"
@@ -43,7 +44,8 @@ class CashMemoPosting : public PostingBooks {
     s.CDISC_AC = "";
     s.ROUND_AC = "RO";
     s.ROUNDIT = false;
-    for (const char* code : {"SALES", "OUTVAT", "RO"}) ASSERT_TRUE(accounting::ACNAMEPOST(nullptr, code, code, 13, "", 0, ""));
+    for (const char* code : {"SALES", "OUTVAT", "RO"})
+      ASSERT_TRUE(accounting::ACNAMEPOST(nullptr, code, code, 13, "", 0, ""));
     folder_.rows<data::inventory::TAXTYPE>({{{"TXSEQNO", Usual("V5")},
                                              {"TXFLAG", Usual("S")},
                                              {"TXRSTRATE", Usual(5.0)},
@@ -114,8 +116,9 @@ class CashMemoPosting : public PostingBooks {
     data::OpenedTable<data::accounting::GRLEDGER> g;
     for (g->GOTOP(); !g->EOF_(); g->SKIP(1))
       if (!g->DELETED())
-        out.emplace_back(text(*g, "GLVTSERIES") + text(*g, "GLVHNO") + text(*g, "GLISNO"), text(*g, "GLACISNO"),
-                         number(*g, "GLAMOUNT"), g->FIELDGET(Usual("GLDATE")).as_date());
+        out.emplace_back(text(*g, "GLVTSERIES") + text(*g, "GLVHNO") + text(*g, "GLISNO"),
+                         text(*g, "GLACISNO"), number(*g, "GLAMOUNT"),
+                         g->FIELDGET(Usual("GLDATE")).as_date());
     data::OpenedTable<data::accounting::ACCOUNT> a;
     for (a->GOTOP(); !a->EOF_(); a->SKIP(1))
       out.emplace_back(text(*a, "ACISNO"), "", number(*a, "ACCURBAL"), Date());
@@ -143,11 +146,13 @@ TEST_F(CashMemoPosting, MemosOnTwoDatesOfARangeMakeTwoVouchersAndEveryDateIsMark
 
   // Memo 123 as "   123": Chr(129 + 1) + Chr(129 + 23).
   EXPECT_EQ(lines("1CA", "240503"),
-            (std::vector<LedgerLine>{{L1, "C1", -105}, {L2, "SALES", 1100}, {L3, "OUTVAT", 55}, {"\x82\x98", "R12", -1050}}));
+            (std::vector<LedgerLine>{
+                {L1, "C1", -105}, {L2, "SALES", 1100}, {L3, "OUTVAT", 55}, {"\x82\x98", "R12", -1050}}));
   EXPECT_EQ(util::trim(line_field(line_key("1CA", "240503", "\x82\x98"), "GLREFVNO").str()), "CA000123");
   EXPECT_EQ(line_field(line_key("1CA", "240503", "\x82\x98"), "GLDUEDATE").as_date(), ymd(2024, 5, 18));
   EXPECT_EQ(narration("1CA", "240503", "  "), "Sales Invoice Dated " + util::DTWORDS(ymd(2024, 5, 3)));
-  EXPECT_EQ(lines("1CA", "240507"), (std::vector<LedgerLine>{{L1, "C1", -105}, {L2, "SALES", 100}, {L3, "OUTVAT", 5}}));
+  EXPECT_EQ(lines("1CA", "240507"),
+            (std::vector<LedgerLine>{{L1, "C1", -105}, {L2, "SALES", 100}, {L3, "OUTVAT", 5}}));
   EXPECT_EQ(lines("1CA", "240505"), std::vector<LedgerLine>{});
   // The pending day is marked posted; days that were never pending get no mark.
   EXPECT_EQ(marks(), (std::map<Date, std::string>{{ymd(2024, 5, 4), "F"}}));
@@ -170,10 +175,10 @@ TEST_F(CashMemoPosting, CustomerLinesTakeTheirNumbersFromTheMemoAndNeverShareOne
   memo(20005, ymd(2024, 5, 3), "R12", 1, 300, 0);
   ASSERT_TRUE(post(ymd(2024, 5, 2), ymd(2024, 5, 3)));
   // Nothing was paid in cash: the cash line carries nothing and is not written.
-  EXPECT_EQ(lines("1CA", "240502"), (std::vector<LedgerLine>{{L2, "SALES", 300},
-                                                             {L3, "OUTVAT", 15},
-                                                             {"\x81\x82", "R12", -105},
-                                                             {"\x82\x82", "R12", -210}}));
+  EXPECT_EQ(
+      lines("1CA", "240502"),
+      (std::vector<LedgerLine>{
+          {L2, "SALES", 300}, {L3, "OUTVAT", 15}, {"\x81\x82", "R12", -105}, {"\x82\x82", "R12", -210}}));
   const std::vector<LedgerLine> day3 = lines("1CA", "240503");
   ASSERT_EQ(day3.size(), 5u);
   EXPECT_EQ(day3[2].line, "\x81\x86");
@@ -195,7 +200,8 @@ TEST_F(CashMemoPosting, ADateThatWouldNotBalanceKeepsItsVoucherAndStaysPending) 
   ASSERT_TRUE(r) << r.stopped;
   ASSERT_EQ(r.refused.size(), 3u);
   EXPECT_EQ(r.refused[0].substr(0, 8), ymd(2024, 5, 2).dtoc()) << r.refused[0];
-  EXPECT_NE(r.refused[0].find("is for 110.00 and its items come to 105.00"), std::string::npos) << r.refused[0];
+  EXPECT_NE(r.refused[0].find("is for 110.00 and its items come to 105.00"), std::string::npos)
+      << r.refused[0];
   EXPECT_NE(r.refused[1].find("is paid 200.00 against a bill of 105.00"), std::string::npos) << r.refused[1];
   EXPECT_NE(r.refused[2].find("no account \"NOAC\""), std::string::npos) << r.refused[2];
   EXPECT_EQ(lines("1CA", "240502"), (std::vector<LedgerLine>{{L1, "C1", -7}, {L2, "SALES", 7}}));
@@ -218,7 +224,8 @@ TEST_F(CashMemoPosting, ADateThatWouldNotBalanceKeepsItsVoucherAndStaysPending) 
 TEST_F(CashMemoPosting, RepostingASingleDayRepairsTheMemoAsTheUserChooses) {
   memo(1, ymd(2024, 5, 2), "R12", 1, 100, -1, 110.0);  // paid in full at the wrong amount
   std::vector<std::string> offered;
-  ask = [&](const std::string&, const std::vector<std::pair<std::string, std::string>>& choices, const std::string&) {
+  ask = [&](const std::string&, const std::vector<std::pair<std::string, std::string>>& choices,
+            const std::string&) {
     for (const auto& c : choices) offered.push_back(c.second);
     return std::string("C");
   };
@@ -229,7 +236,8 @@ TEST_F(CashMemoPosting, RepostingASingleDayRepairsTheMemoAsTheUserChooses) {
   EXPECT_EQ(number(*m, "CMNETAMT"), 105);
   EXPECT_EQ(number(*m, "CMCASHAMT"), 105);
   m->CLOSE();
-  EXPECT_EQ(lines("1CA", "240502"), (std::vector<LedgerLine>{{L1, "C1", -105}, {L2, "SALES", 100}, {L3, "OUTVAT", 5}}));
+  EXPECT_EQ(lines("1CA", "240502"),
+            (std::vector<LedgerLine>{{L1, "C1", -105}, {L2, "SALES", 100}, {L3, "OUTVAT", 5}}));
 
   // A box left without OK changes nothing, and is not asked again for the date.
   memo(3, ymd(2024, 5, 5), "R12", 1, 100, 0, 100.0);
@@ -248,7 +256,8 @@ TEST_F(CashMemoPosting, RepostingASingleDayRepairsTheMemoAsTheUserChooses) {
   // Over several days the only choice is the other adjustment.
   memo(2, ymd(2024, 5, 3), "R12", 1, 100, 0, 100.0);
   offered.clear();
-  ask = [&](const std::string&, const std::vector<std::pair<std::string, std::string>>& choices, const std::string&) {
+  ask = [&](const std::string&, const std::vector<std::pair<std::string, std::string>>& choices,
+            const std::string&) {
     for (const auto& c : choices) offered.push_back(c.second);
     return std::string("O");
   };
@@ -358,7 +367,8 @@ TEST_F(CashMemoPosting, ARowHeldAtAnotherStationLeavesTheDatePendingUntilARunCan
   }
   ASSERT_TRUE(post(ymd(2024, 5, 3), ymd(2024, 5, 4)));
   EXPECT_EQ(marks(), (std::map<Date, std::string>{{ymd(2024, 5, 3), "F"}, {ymd(2024, 5, 4), "F"}}));
-  EXPECT_EQ(lines("1CA", "240503"), (std::vector<LedgerLine>{{L1, "C1", -105}, {L2, "SALES", 100}, {L3, "OUTVAT", 5}}));
+  EXPECT_EQ(lines("1CA", "240503"),
+            (std::vector<LedgerLine>{{L1, "C1", -105}, {L2, "SALES", 100}, {L3, "OUTVAT", 5}}));
   EXPECT_EQ(ledger_faults(), std::vector<std::string>{});
 }
 

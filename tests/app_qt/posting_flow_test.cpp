@@ -43,7 +43,8 @@ TEST_F(Program, TheInvoicePostingRunPostsTheCashMemosOfARangeFromItsWindow) {
   QString title, repost_title;
   pick_the_company(script_);
   script_.then(
-      "the sample company open", [&boxes] {
+      "the sample company open",
+      [&boxes] {
         answer_boxes(boxes);
         return is_open(sample::kSampleName);
       },
@@ -51,32 +52,39 @@ TEST_F(Program, TheInvoicePostingRunPostsTheCashMemosOfARangeFromItsWindow) {
         if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
         app::dispatch_shell_command(*app::main_window(), rt::Symbol("CMPOSTWSALE"));
       });
-  script_.then("Invoice Posting", [] { return shown("CMPOSTWSALE"); }, [&title] {
-    QWidget* w = shown("CMPOSTWSALE");
-    title = w->windowTitle();
-    retype_date(w, "MDATEFROM", "01/04/25");
-    retype_date(w, "MDATEUPTO", "03/04/25");
-    click(part(w, "PUSHOKBUTTON"));
-  });
   script_.then(
-      "Completed", [&boxes] {
+      "Invoice Posting", [] { return shown("CMPOSTWSALE"); },
+      [&title] {
+        QWidget* w = shown("CMPOSTWSALE");
+        title = w->windowTitle();
+        retype_date(w, "MDATEFROM", "01/04/25");
+        retype_date(w, "MDATEUPTO", "03/04/25");
+        click(part(w, "PUSHOKBUTTON"));
+      });
+  script_.then(
+      "Completed",
+      [&boxes] {
         answer_boxes(boxes);
         return boxes.filter("Completed !").size() > 0 && !shown("CMPOSTWSALE");
       },
       [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("WHREPOST")); });
   // The repost command opens the same window by its own class name; Exit leaves it.
-  script_.then("the repost window", [] { return shown("WHREPOST"); }, [&repost_title] {
-    repost_title = shown("WHREPOST")->windowTitle();
-    click(part(shown("WHREPOST"), "PUSHEXITBUTTON"));
-  });
-  script_.then("the repost window closed", [] { return !shown("WHREPOST"); }, [] { shell()->close(); });
+  script_.then(
+      "the repost window", [] { return shown("WHREPOST"); },
+      [&repost_title] {
+        repost_title = shown("WHREPOST")->windowTitle();
+        click(part(shown("WHREPOST"), "PUSHEXITBUTTON"));
+      });
+  script_.then(
+      "the repost window closed", [] { return !shown("WHREPOST"); }, [] { shell()->close(); });
   EXPECT_EQ(run(), 0);
-  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: "
-                                  << boxes.join(" | ").toStdString();
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done()
+                                  << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_EQ(title, "Invoice Posting");
   EXPECT_EQ(repost_title, "Invoice Posting");
   EXPECT_TRUE(boxes.contains("Posting In A/c: Completed !")) << boxes.join(" | ").toStdString();
-  EXPECT_EQ(day_vouchers(prog_ / sample::kSampleAlias), (std::set<std::string>{"250401", "250402", "250403"}));
+  EXPECT_EQ(day_vouchers(prog_ / sample::kSampleAlias),
+            (std::set<std::string>{"250401", "250402", "250403"}));
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ class Builder {
   DayVoucher build() {
     open_date();
     data::inventory::CMHDR& m = run_.memos;
-    while (!m.EOF_() && date_at(m, "CMDATE") == date_ && padded(text_at(m, "CMSERIES"), 1) == padded(series_, 1)) {
+    while (!m.EOF_() && date_at(m, "CMDATE") == date_ &&
+           padded(text_at(m, "CMSERIES"), 1) == padded(series_, 1)) {
       const std::int64_t recno = m.RECNO();
       post_memo();
       if (!voucher_.stop.empty()) return std::move(voucher_);
@@ -89,8 +90,8 @@ class Builder {
     }
     append(account, 0, narration, "", due, std::string{'\x80', static_cast<char>(next_fixed_++)});
   }
-  void append(const std::string& account, double amount, const std::string& narration, const std::string& reference,
-              Date due, const std::string& key) {
+  void append(const std::string& account, double amount, const std::string& narration,
+              const std::string& reference, Date due, const std::string& key) {
     DayLines& l = lines();
     l.accounts.push_back(padded(account, 7));
     l.amounts.push_back(amount);
@@ -103,13 +104,15 @@ class Builder {
   // A line added after the fixed ones: Chr(128) and the highest free
   // second character, counting down from Chr(254).
   bool inserted(const std::string& account, double amount) {
-    while (next_inserted_ >= next_fixed_ && used_.count(std::string{'\x80', static_cast<char>(next_inserted_)}))
+    while (next_inserted_ >= next_fixed_ &&
+           used_.count(std::string{'\x80', static_cast<char>(next_inserted_)}))
       --next_inserted_;
     if (next_inserted_ < next_fixed_) {
       no_key("the account " + util::trim(account));
       return false;
     }
-    append(account, amount, voucher_.narration, "", {}, std::string{'\x80', static_cast<char>(next_inserted_--)});
+    append(account, amount, voucher_.narration, "", {},
+           std::string{'\x80', static_cast<char>(next_inserted_--)});
     return true;
   }
   void no_key(const std::string& what) {
@@ -137,7 +140,8 @@ class Builder {
     fixed(s_.OTH_AC, voucher_.narration);
     fixed(s_.ROUND_AC, voucher_.narration);
     if (run_.settings.POSTINSPAC)
-      for (const SalespersonAccount& sp : run_.salespersons) fixed(sp.account, "Bill Nos:", date_ + sp.credit_days);
+      for (const SalespersonAccount& sp : run_.salespersons)
+        fixed(sp.account, "Bill Nos:", date_ + sp.credit_days);
     fixed(s_.FREIGHT_AC, voucher_.narration);
     fixed(s_.OCT_AC, voucher_.narration);
     fixed(s_.CDISC_AC, voucher_.narration);
@@ -164,7 +168,8 @@ class Builder {
     if (run_.settings.CASHCOUNTER && at_counter(run_.counter, number)) return;
     if (padded(text_at(m, "CMSTOCKIST"), 7) == "CANCL  ") return;
     ++voucher_.memos;
-    if (run_.progress) run_.progress("Posting Cash Memo No. " + std::string(series_) + padded(std::to_string(number), 6));
+    if (run_.progress)
+      run_.progress("Posting Cash Memo No. " + std::string(series_) + padded(std::to_string(number), 6));
     const std::string memo_series = day_voucher_series(run_.settings, series_);
     if (run_.settings.WPOSTMETHOD == "D") {
       if (Posted p = LEDGERDEL(memo_series, std::to_string(number)); !p) voucher_.faults.push_back(p.reason);
@@ -190,13 +195,15 @@ class Builder {
     const Date memo_date = date_at(m, "CMDATE");
     data::inventory::STOCK& st = run_.stock;
     st.SEEK(Usual("C" + std::string(series_) + zero_filled(number)));
-    while (!st.EOF_() && text_at(st, "STSR") == "C" && static_cast<long>(number_at(st, "STSEQNO")) == number &&
+    while (!st.EOF_() && text_at(st, "STSR") == "C" &&
+           static_cast<long>(number_at(st, "STSEQNO")) == number &&
            padded(text_at(st, "STSERIES"), 1) == padded(series_, 1)) {
       tax.SCALCITVALUE(&run_.taxtype, &run_.batches, util::trim(text_at(st, "STTXSEQNO")),
                        inventory::SalesLine::from_array(st.SICALCARRAY(1)), hd_disc, totals);
       if (date_at(st, "STDATE") != memo_date && number_at(st, "STOSEQNO") == 0)
-        data::inventory::write_row(st, [&] { st.FIELDPUT(Usual("STDATE"), Usual(memo_date)); },
-                                   "Dating a stock line of cash memo " + std::string(series_) + zero_filled(number));
+        data::inventory::write_row(
+            st, [&] { st.FIELDPUT(Usual("STDATE"), Usual(memo_date)); },
+            "Dating a stock line of cash memo " + std::string(series_) + zero_filled(number));
       st.SKIP(1);
     }
     const std::vector<std::pair<std::string, double>> note_rows = fold_notes(number);
@@ -271,7 +278,8 @@ class Builder {
           repaired = write_memo(m, {{"CMOTHADJ", adjusted}, {"CMNETAMT", bill}});
         } else if (answer == "C" || answer == "N") {
           std::vector<std::pair<const char*, double>> fields{{"CMNETAMT", bill}};
-          if (answer == "C" && std::fabs(net + other - cash) < epsilon()) fields.push_back({"CMCASHAMT", bill + other});
+          if (answer == "C" && std::fabs(net + other - cash) < epsilon())
+            fields.push_back({"CMCASHAMT", bill + other});
           repaired = write_memo(m, fields);
           if (repaired && fields.size() > 1) cash = round2(bill + other);
         }
@@ -280,7 +288,8 @@ class Builder {
         } else {
           adjusted = other;
           voucher_.faults.push_back("Cash memo " + std::string(series_) + zero_filled(number) + " is for " +
-                                    money(net) + " and its items come to " + money(bill) + "; it was not repaired.");
+                                    money(net) + " and its items come to " + money(bill) +
+                                    "; it was not repaired.");
         }
       }
     }
@@ -311,8 +320,8 @@ class Builder {
     } else if (cash - (net + adjusted) >= epsilon()) {
       util::error_box("Please Check Invoice No. " + run_.prefix + std::string(series_) + six_places(number) +
                       " Or You will face problems");
-      voucher_.faults.push_back("Cash memo " + std::string(series_) + zero_filled(number) + " is paid " + money(cash) +
-                                " against a bill of " + money(net + adjusted) + ".");
+      voucher_.faults.push_back("Cash memo " + std::string(series_) + zero_filled(number) + " is paid " +
+                                money(cash) + " against a bill of " + money(net + adjusted) + ".");
     }
 
     // The header's other amounts.
@@ -352,7 +361,9 @@ class Builder {
     util::NoteServices& services = util::note_services() ? *util::note_services() : fallback;
     struct Into final : util::NoteTaxSummary {
       explicit Into(inventory::SITAXSYSTEM& t) : tax(t) {}
-      void CCALCITVALUE(std::string_view code, const util::CDAMTINFO& amounts) override { tax.CCALCITVALUE(code, amounts); }
+      void CCALCITVALUE(std::string_view code, const util::CDAMTINFO& amounts) override {
+        tax.CCALCITVALUE(code, amounts);
+      }
       inventory::SITAXSYSTEM& tax;
     } into(run_.tax);
     if (!run_.method) run_.method = rt::make_ref<data::inventory::PMINFO>();
@@ -360,8 +371,8 @@ class Builder {
     const Usual taxtypes(rt::Ref<rt::Object>(&run_.taxtype)), batches(rt::Ref<rt::Object>(&run_.batches));
     const std::string key = "C" + std::string(series_) + zero_filled(number);
     for (n.SEEK(Usual(key)); !n.EOF_() && text_at(n, "CDSICMSR") == "C" &&
-                              padded(text_at(n, "CDSICMSERI"), 1) == padded(series_, 1) &&
-                              static_cast<long>(number_at(n, "CDSICMNO")) == number;
+                             padded(text_at(n, "CDSICMSERI"), 1) == padded(series_, 1) &&
+                             static_cast<long>(number_at(n, "CDSICMNO")) == number;
          n.SKIP(1)) {
       if (n.DELETED()) continue;
       const util::CDAMTINFO info = n.CALCRECAMT(nullptr, taxtypes, batches, 2, &into, method, services);
@@ -377,7 +388,9 @@ class Builder {
     std::vector<std::pair<std::string, std::string>> choices;
     std::string fallback;
     if (run_.single_day) {
-      choices = {{"Revise Net Amt Only", "N"}, {"Update Oth.Adj. With Diff", "O"}, {"Revise Net Amt & Cash Received", "C"}};
+      choices = {{"Revise Net Amt Only", "N"},
+                 {"Update Oth.Adj. With Diff", "O"},
+                 {"Revise Net Amt & Cash Received", "C"}};
       fallback = "N";
     } else {
       choices = {{"Update Oth.Adj. With Diff", "O"}};

@@ -88,18 +88,18 @@ struct DayVoucher {
 
 // The open tables of the run, the calculator and what the run decided.
 struct DayPosting {
-  data::inventory::CMHDR& memos;  // order CM_DT
-  data::DBFSERVER* counter;       // CASHDTL, order CI_DT; null: no memo is registered
-  data::inventory::STOCK& stock;  // order ST_NO
-  data::inventory::TAXTYPE& taxtype;  // order TX_NO
-  data::DBFSERVER& customers;     // order CU_CD
-  data::DBFSERVER& batches;       // order BH_PB
-  data::DBFSERVER& accounts;      // ACCOUNT, order AC_SR (read only)
+  data::inventory::CMHDR& memos;               // order CM_DT
+  data::DBFSERVER* counter;                    // CASHDTL, order CI_DT; null: no memo is registered
+  data::inventory::STOCK& stock;               // order ST_NO
+  data::inventory::TAXTYPE& taxtype;           // order TX_NO
+  data::DBFSERVER& customers;                  // order CU_CD
+  data::DBFSERVER& batches;                    // order BH_PB
+  data::DBFSERVER& accounts;                   // ACCOUNT, order AC_SR (read only)
   data::DBFSERVER* double_invoices = nullptr;  // VINVHDR with DBLINVOPT
   inventory::SITAXSYSTEM& tax;
   const MemoPostingSettings& settings;
   data::inventory::CRDRDTL* note_lines = nullptr;  // the customer notes' lines, order CD_SINO
-  rt::Ref<data::inventory::PMINFO> method;  // an empty purchase method, for the notes
+  rt::Ref<data::inventory::PMINFO> method;         // an empty purchase method, for the notes
   std::vector<SalespersonAccount> salespersons;
   std::string prefix;  // of bill references: empty for principal "1", else PCOMP
   bool repost = false;
@@ -109,7 +109,8 @@ struct DayPosting {
   // Asks how a bill difference is repaired (repost mode): title, choices
   // {text, letter}, default letter; the letter chosen, empty when the box
   // was left without OK.
-  std::function<std::string(const std::string& title, const std::vector<std::pair<std::string, std::string>>& choices,
+  std::function<std::string(const std::string& title,
+                            const std::vector<std::pair<std::string, std::string>>& choices,
                             const std::string& default_letter)>
       ask;
   // The repair answer of the date it was asked for (kept for the run).

@@ -1,8 +1,8 @@
 #include "accounting/posting/documentpost.h"
 
+#include "accounting/postingtools.h"
 #include "accounting/purchaseline.h"
 #include "accounting/purchasepost.h"
-#include "accounting/postingtools.h"
 #include "accounting/salespost.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"

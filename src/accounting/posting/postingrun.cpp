@@ -63,7 +63,7 @@ class RunLock {
     fl.l_whence = SEEK_SET;
     if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
       why_ = errno == EAGAIN || errno == EACCES ? "The invoice posting of this company is running already."
-                                                 : "The posting lock " + path + " could not be taken.";
+                                                : "The posting lock " + path + " could not be taken.";
       ::close(fd_);
       fd_ = -1;
     }
@@ -126,8 +126,8 @@ std::vector<SalespersonAccount> salesperson_accounts() {
     if (sp->DELETED()) continue;
     const std::string account = text_at(*sp, "SPACISNO");
     if (util::trim(account).empty()) continue;
-    out.push_back({text_at(*sp, "SPCODE"), account,
-                   static_cast<int>(data::accounting::number_at(*sp, "SPCREDITDY"))});
+    out.push_back(
+        {text_at(*sp, "SPCODE"), account, static_cast<int>(data::accounting::number_at(*sp, "SPCREDITDY"))});
   }
   return out;
 }
@@ -225,9 +225,16 @@ PostingRunResult CMPOST(const PostingRunRequest& request) {
   inventory::SITAXSYSTEM tax(*t.taxtype);
   PostingDate kept;
   data::DBFSERVER* counter = t.counter ? &*t.counter : nullptr;
-  DayPosting run{*t.memos, counter, *t.stock, *t.taxtype, *t.customers, *t.batches, *session_accounts(),
+  DayPosting run{*t.memos,
+                 counter,
+                 *t.stock,
+                 *t.taxtype,
+                 *t.customers,
+                 *t.batches,
+                 *session_accounts(),
                  t.double_invoices && *t.double_invoices ? &**t.double_invoices : nullptr,
-                 tax, settings};
+                 tax,
+                 settings};
   if (t.notes) run.note_lines = &*t.notes;
   run.method = rt::make_ref<data::inventory::PMINFO>();
   if (settings.POSTINSPAC) run.salespersons = salesperson_accounts();

@@ -53,7 +53,8 @@ struct PostingRunRequest {
   std::function<void(const std::string& caption)> progress;
   // The repair question of repost mode (see DayPosting::ask); null: the
   // combo box owned by the shell.
-  std::function<std::string(const std::string& title, const std::vector<std::pair<std::string, std::string>>& choices,
+  std::function<std::string(const std::string& title,
+                            const std::vector<std::pair<std::string, std::string>>& choices,
                             const std::string& default_letter)>
       ask;
 };

@@ -25,17 +25,17 @@ class PostingCallbacks : public rt::Object {
  public:
   explicit PostingCallbacks(CMPOSTWSALE* w) : window_(w) {}
   static const rt::ClassInfo& klass() {
-    static const rt::ClassInfo c =
-        rt::ClassInfo("CMPOSTWSALECALLBACKS")
-            .method("UPDATEPARAM",
-                    [](rt::Object& o, std::span<const Usual>) {
-                      CMPOSTWSALE* w = static_cast<PostingCallbacks&>(o).window_;
-                      return Usual(w ? w->UPDATEPARAM() : true);
-                    })
-            .method("PBSERIES", [](rt::Object& o, std::span<const Usual>) {
-              if (CMPOSTWSALE* w = static_cast<PostingCallbacks&>(o).window_) w->PBSERIES();
-              return Usual(true);
-            });
+    static const rt::ClassInfo c = rt::ClassInfo("CMPOSTWSALECALLBACKS")
+                                       .method("UPDATEPARAM",
+                                               [](rt::Object& o, std::span<const Usual>) {
+                                                 CMPOSTWSALE* w = static_cast<PostingCallbacks&>(o).window_;
+                                                 return Usual(w ? w->UPDATEPARAM() : true);
+                                               })
+                                       .method("PBSERIES", [](rt::Object& o, std::span<const Usual>) {
+                                         if (CMPOSTWSALE* w = static_cast<PostingCallbacks&>(o).window_)
+                                           w->PBSERIES();
+                                         return Usual(true);
+                                       });
     return c;
   }
   const rt::ClassInfo& class_info() const override { return klass(); }
@@ -112,9 +112,12 @@ void CMPOSTWSALE::SHOW() {
   }
   const auto [first, last] = offered_range();
   const Usual edit(Symbol("TBSINGLELINEEDIT")), dates(Symbol("TBDATESLE"));
-  ADDPARAM(1.7, 2L, "From :", 6L, Symbol("MDATEFROM"), 9L, Usual(first), date_spec(), edit, {}, {}, 1L, dates);
-  ADDPARAM(1.7, 19L, "UpTo :", 6L, Symbol("MDATEUPTO"), 9L, Usual(last), date_spec(), edit, {}, {}, 2L, dates);
-  ADDPARAM(0.9, 1L, "Enter Date Range", 16L, Symbol("MDATERANGE"), 17L, {}, {}, Symbol("TBGROUPBOX"), {}, 1.1, 3L);
+  ADDPARAM(1.7, 2L, "From :", 6L, Symbol("MDATEFROM"), 9L, Usual(first), date_spec(), edit, {}, {}, 1L,
+           dates);
+  ADDPARAM(1.7, 19L, "UpTo :", 6L, Symbol("MDATEUPTO"), 9L, Usual(last), date_spec(), edit, {}, {}, 2L,
+           dates);
+  ADDPARAM(0.9, 1L, "Enter Date Range", 16L, Symbol("MDATERANGE"), 17L, {}, {}, Symbol("TBGROUPBOX"), {}, 1.1,
+           3L);
   if (several_series())
     ADDPARAM(3.0, 2L, "&Series...", 10L, Symbol("PBSERIES"), 0L, {}, {}, Symbol("TBPUSHBUTTON"), {}, 0L);
   else
@@ -157,8 +160,9 @@ bool CMPOSTWSALE::UPDATEPARAM() {
   std::vector<PostingRange> pending;
   for (const Date d : pending_posting_dates())
     if ((d < from || upto < d) && (lock.empty() || lock < d)) pending.push_back({d, d, true});
-  if (!pending.empty() && !util::yes_no_box("Invoice Posting", "Posting of other dates are pending..\r\n"
-                                                               "Do You Want To Post Pending Dates Also ?"))
+  if (!pending.empty() && !util::yes_no_box("Invoice Posting",
+                                            "Posting of other dates are pending..\r\n"
+                                            "Do You Want To Post Pending Dates Also ?"))
     for (PostingRange& p : pending) p.selected = false;
   r.ranges = pending;
   r.ranges.push_back({from, upto, true});
@@ -188,14 +192,16 @@ bool CMPOSTWSALE::UPDATEPARAM() {
     for (const auto& [text, letter] : choices) items.add(Usual(rt::Array{Usual(text), Usual(letter)}));
     auto box = ui::INPUTBOXCOMBO::make(self);
     rt::Ref<data::FIELDSPEC> spec = rt::make_ref<data::CHARACTER1>();
-    const Usual answer = box->SHOWMODAL(title, spec, Usual(fallback), items, false, {200, 22}, "Wants To : ", {80, 18});
+    const Usual answer =
+        box->SHOWMODAL(title, spec, Usual(fallback), items, false, {200, 22}, "Wants To : ", {80, 18});
     return box->OKPRESSED && answer.is_string() ? util::trim(answer.str()) : std::string();
   };
   last_ = CMPOST(r);
   close.w->DESTROY();
   if (!last_) {
     // The missing cash-discount account has had its box already.
-    if (last_.stopped.find("Cash Discount in SYSTEM PARAMETER") == std::string::npos) util::error_box(last_.stopped);
+    if (last_.stopped.find("Cash Discount in SYSTEM PARAMETER") == std::string::npos)
+      util::error_box(last_.stopped);
     return false;
   }
   util::info_box("Posting In A/c", posting_run_summary(last_));
