@@ -46,16 +46,21 @@ struct Line {
 
 std::string voucher_key(const std::string& series, const std::string& number) { return padded(series, 3) + number; }
 
-// The voucher's lines in GL_SR order: ordinary ones or adjustment lines.
-std::vector<Line> lines_of(GRLEDGER& g, const std::string& key, bool adjustments) {
-  std::vector<Line> out;
+// The voucher's lines in GL_SR order, ordinary ones and adjustment lines.
+void lines_of(GRLEDGER& g, const std::string& key, std::vector<Line>& ordinary, std::vector<Line>& adjustments) {
   g.SEEK(Usual(key), Usual(true));
   while (!g.EOF_() && padded(text_at(g, "GLVTSERIES"), 3) + padded(text_at(g, "GLVHNO"), 6) == key) {
     const std::string n = padded(text_at(g, "GLISNO"), 2);
-    if ((n[0] == kAdjustmentMark) == adjustments) out.push_back({g.RECNO(), n});
+    (n[0] == kAdjustmentMark ? adjustments : ordinary).push_back({g.RECNO(), n});
     g.SKIP(1);
   }
-  return out;
+}
+
+// One kind of them.
+std::vector<Line> lines_of(GRLEDGER& g, const std::string& key, bool adjustments) {
+  std::vector<Line> ordinary, adjusting;
+  lines_of(g, key, ordinary, adjusting);
+  return adjustments ? adjusting : ordinary;
 }
 
 bool same_text(std::string_view a, std::string_view b) {
@@ -82,14 +87,16 @@ class Posting {
         return fail("The amount of line " + std::to_string(i + 1) + " is too large for the ledger.");
 
     const std::string key = voucher_key(series_, number_);
-    std::vector<Line> old = lines_of(g_, key, false);
+    std::vector<Line> old, adjustments;
+    lines_of(g_, key, old, adjustments);
     for (const Line& l : old) used_.insert(l.number);
-    for (const Line& l : lines_of(g_, key, true)) used_.insert(l.number);
+    for (const Line& l : adjustments) used_.insert(l.number);
 
     std::string last = util::NEXTISNO("  ");
     std::size_t j = 0;
+    const double tolerance = epsilon();
     for (std::size_t i = 0; i < n; ++i) {
-      if (std::fabs(v_.amounts[i]) < epsilon()) continue;
+      if (std::fabs(v_.amounts[i]) < tolerance) continue;
       if (v_.line_numbers && kind_ == Kind::Post) {
         const std::string given = padded((*v_.line_numbers)[i], 2);
         while (j < old.size() && old[j].number < given) {
@@ -142,7 +149,7 @@ class Posting {
     }
 
     // The voucher's narration; a voucher left without lines keeps none.
-    const bool empty = lines_of(g_, key, false).empty() && lines_of(g_, key, true).empty();
+    const bool empty = written_.empty() && lines_of(g_, key, false).empty() && lines_of(g_, key, true).empty();
     if (!g_.PUTNARRATION(series_, number_, "  ", empty ? std::string_view() : std::string_view(v_.narration)))
       return fail("The narration of voucher " + series_ + "-" + number_ + " could not be written.");
     return {};
