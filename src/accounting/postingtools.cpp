@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <optional>
 
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
@@ -62,10 +63,17 @@ Usual reported(const Posted& p) {
 
 Posted post_document(Voucher v, const std::string& document) {
   {
-    data::OpenedTable<data::accounting::ACCOUNT> a(open_in("AC_SR", data::Access::ReadOnly));
-    if (!a) return Posted::failed(document + " is not posted: the account table could not be opened. " + a.failure());
+    std::optional<data::OpenedTable<data::accounting::ACCOUNT>> own;
+    data::accounting::ACCOUNT* a = session_accounts();
+    if (!a) {
+      own.emplace(open_in("AC_SR", data::Access::ReadOnly));
+      if (!*own)
+        return Posted::failed(document + " is not posted: the account table could not be opened. " + own->failure());
+      a = own->get();
+    }
+    const double tolerance = epsilon();
     for (std::size_t i = 0; i < v.accounts.size() && i < v.amounts.size(); ++i) {
-      if (!significant(v.amounts[i])) continue;
+      if (!(v.amounts[i] >= tolerance || -v.amounts[i] >= tolerance)) continue;
       if (util::trim(v.accounts[i]).empty() || !a->SEEK(Usual(data::accounting::padded(v.accounts[i], 7))))
         return Posted::failed(document + " keeps its voucher: there is no account \"" + util::trim(v.accounts[i]) +
                               "\" for " + util::trim(util::TRANS(Usual(std::fabs(v.amounts[i])), "9999999999.99")) +

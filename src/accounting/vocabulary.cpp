@@ -8,6 +8,7 @@
 #include "accounting/lookups.h"
 #include "accounting/masters/masters.h"
 #include "accounting/outstanding.h"
+#include "accounting/posting/postingwindow.h"
 #include "accounting/purchaseline.h"
 #include "accounting/purchasepost.h"
 #include "accounting/salesfunctions.h"
@@ -30,6 +31,7 @@ void register_accounting_functions() {
   books::register_book_classes();
   register_schedule_classes();
   register_account_master_classes();
+  register_posting_windows();
 }
 
 }  // namespace quim::accounting

@@ -31,6 +31,8 @@
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
+#include "accounting/posting/postingwindow.h"
+#include "util/dates.h"
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/globalconst.h"
@@ -1233,6 +1235,39 @@ const Entry kWindows[] = {
        data::GLOBALCLOSE();
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
+     }},
+    // The invoice posting run, and its repost mode (the same window).
+    {"CMPOSTWSALE",
+     [](Screen& s) {
+       test::TempDir dir{"audit_posting"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->WPOSTMETHOD = "D";
+       sys->MULTISERIES = true;  // with the series button
+       settings::set_sysconst(sys);
+       const rt::Date today = util::working_dates().CURRENTDATE;
+       util::working_dates().CURRENTDATE = rt::Date::from_ymd(2025, 4, 7);
+       auto w = make_ref<accounting::CMPOSTWSALE>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+       util::working_dates().CURRENTDATE = today;
+       settings::set_sysconst({});
+     }},
+    {"WHREPOST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_repost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->WPOSTMETHOD = "D";
+       settings::set_sysconst(sys);
+       auto w = make_ref<accounting::WHREPOST>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+       settings::set_sysconst({});
      }},
     {"ORXMRPPTREXPORT",
      [](Screen& s) {
