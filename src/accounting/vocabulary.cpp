@@ -1,6 +1,7 @@
 #include "accounting/vocabulary.h"
 
 #include "accounting/billlinks.h"
+#include "accounting/edition/edition.h"
 #include "accounting/interest.h"
 #include "accounting/ledgerpost.h"
 #include "accounting/lookups.h"
@@ -22,6 +23,7 @@ void register_accounting_functions() {
   register_purchase_posting_functions();
   register_sales_functions();
   register_interest_functions();
+  edition::register_edition();
 }
 
 }  // namespace quim::accounting
