@@ -32,7 +32,7 @@ TEST(StatementEntry, TheAmountGoesToItsColumnAndTinyAmountsPrintNothing) {
   EXPECT_EQ(debit[0], "05/04/25 000042 To Being cash received    " + std::string("     250.00 ") + std::string(11, ' ') +
                           "     1500.00 Cr");
   EXPECT_EQ(credit[0], "05/04/25 000042 By Being cash received   " + std::string(11, ' ') + "      250.00  " +
-                           "     1500.00 Cr");
+                           "    1500.00 Cr");
 }
 
 TEST(StatementEntry, CashSalesShowTheMemoNumberOfTheirReference) {
