@@ -1,0 +1,96 @@
+// The accounting edition's commands on the shell: a window not in this
+// version says so, a registered one opens by its class name, the old
+// reposting commands and the wholesale reposting; and the edition's
+// identity.
+#include <gtest/gtest.h>
+
+#include "accounting/edition/mainmenu.h"
+#include "app/startup.h"
+#include "platform/gui/driver.h"
+#include "settings/sysconst.h"
+
+#include "support/shell_fixture.h"
+
+namespace {
+
+using namespace quim;
+using rt::Symbol;
+using rt::Usual;
+
+class EditionCommands : public test::ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    app::register_program_vocabulary();
+  }
+  // The caption and text of the one box the command showed.
+  std::pair<std::string, std::string> box_of(const char* command) {
+    const std::size_t before = host_.boxes().size();
+    host_.answer_box(gui::id::OK);
+    shell_->send(Symbol(command));
+    EXPECT_EQ(host_.boxes().size(), before + 1) << command;
+    if (host_.boxes().size() == before) return {};
+    return {host_.boxes().back().caption, host_.boxes().back().text};
+  }
+};
+
+TEST_F(EditionCommands, AWindowOrCommandNotInThisVersionSaysSoUnderItsCaption) {
+  ASSERT_EQ(rt::find_class(Symbol("TDSENTRYBROWSER")), nullptr);
+  EXPECT_EQ(box_of("TDSENTRYBROWSER"),
+            (std::pair<std::string, std::string>{"Not Available", "\"TDS Entry Information\" is not available in this version."}));
+  EXPECT_EQ(box_of("STATEMENT_PRLOSSAC").second, "\"Profit & Loss A/c\" is not available in this version.");
+}
+
+TEST_F(EditionCommands, ARegisteredWindowOpensByItsClassName) {
+  std::string opened;
+  host_.answer_modal([&opened](gui::Window& w) {
+    opened = w.class_name().name();
+    return Usual(false);
+  });
+  shell_->send(Symbol("DEFREPCONST"));
+  EXPECT_EQ(opened, "DEFREPCONST");
+  EXPECT_TRUE(host_.boxes().empty());
+}
+
+TEST_F(EditionCommands, TheOldPurchaseRepostingIsRefusedWhilePurchaseVouchersAreEditable) {
+  settings::sysconst().EDTPIVOUCHER = true;
+  for (const char* command : {"OLDPURCHINVPOSTING", "OLDTRANSFERINPOSTING", "OLDPURCHASERETURNPOSTING"}) {
+    std::string caption;
+    host_.answer_modal([&caption](gui::Window& w) {
+      caption = w.caption();
+      return Usual();
+    });
+    shell_->send(Symbol(command));
+    EXPECT_EQ(caption, "Repost Purchase Invoice") << command;
+  }
+  settings::sysconst().EDTPIVOUCHER = false;
+  // Allowed: the reposting windows, not in this version yet.
+  EXPECT_EQ(box_of("OLDPURCHINVPOSTING").second, "\"Purchase Reposting\" is not available in this version.");
+  EXPECT_EQ(box_of("OLDPURCHASERETURNPOSTING").second, "\"Cr/Dr Note Reposting\" is not available in this version.");
+}
+
+TEST_F(EditionCommands, TheWholesaleRepostingFollowsThePostingMethod) {
+  settings::sysconst().WPOSTMETHOD = "B";
+  EXPECT_EQ(box_of("WHREPOST").second, "\"Sales Reposting\" is not available in this version.");
+  settings::sysconst().WPOSTMETHOD = "D";
+  if (!shell_->has_method(Symbol("CMPOST")))
+    EXPECT_EQ(box_of("WHREPOST").second, "\"Invoice Posting\" is not available in this version.");
+}
+
+TEST(EditionStart, TheSwitchAndTheIdentityOfTheAccountingEdition) {
+  EXPECT_TRUE(app::prax_switch({"/prax"}));
+  EXPECT_TRUE(app::prax_switch({"/D", "CO1", " /PRAX "}));
+  EXPECT_FALSE(app::prax_switch({"/PRAXIS"}));
+  EXPECT_FALSE(app::prax_switch({}));
+  auto id = rt::make_ref<app::APPLICATIONID>();
+  app::set_prax_identity(*id, rt::Date::from_ymd(2026, 4, 1));
+  EXPECT_EQ(id->CAPPNAME, "ACCOUNTING SYSTEM");
+  EXPECT_EQ(id->CVERINFO, "VERSION PRAX #9.1.1");
+  EXPECT_EQ(id->CVERSION, "PRAX 9.1.1");
+  EXPECT_EQ(id->SYMMAINMENU.as_symbol(), Symbol("MAINMENU"));
+  EXPECT_EQ(id->CRDDNAME, "DBFCDX");
+  EXPECT_EQ(id->CHELPFILENAME, "Accounts.HLP");
+  EXPECT_TRUE(id->CBRESCONSTFUN.is_block());
+}
+
+}  // namespace
