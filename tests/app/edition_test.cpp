@@ -94,3 +94,32 @@ TEST(EditionStart, TheSwitchAndTheIdentityOfTheAccountingEdition) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace quim;
+
+class EditionRights : public test::ShellFixture {
+ protected:
+  rt::Ref<accounting::edition::MAINMENU> menu_for(const char* user, bool super, bool hide) {
+    global_->set(rt::Symbol("CUSERCODE"), rt::Usual(user));
+    global_->set(rt::Symbol("USERSUPER"), rt::Usual(super));
+    global_->set(rt::Symbol("SUPERPWD"), rt::Usual(super));
+    global_->set(rt::Symbol("URMENUHIDE"), rt::Usual(hide));
+    return rt::make_ref<accounting::edition::MAINMENU>();
+  }
+};
+
+TEST_F(EditionRights, TheUserRightsItemsAreGreyedOrHiddenForOtherUsers) {
+  auto plain = menu_for("U1", false, false);
+  EXPECT_FALSE(plain->is_enabled(32003));
+  EXPECT_FALSE(plain->is_enabled(32004));
+  EXPECT_TRUE(plain->is_enabled(31101));
+  auto hidden = menu_for("U1", false, true);
+  EXPECT_EQ(hidden->item(32003), nullptr);
+  EXPECT_EQ(hidden->item(32004), nullptr);
+  auto super = menu_for("ADMIN", true, false);
+  EXPECT_TRUE(super->is_enabled(32003));
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "settings/sysconst.h"
 #include "ui/dialogs/msgbox.h"
 #include "ui/dialogs/param_boxes.h"
+#include "util/strings.h"
 
 namespace quim::accounting::edition {
 
@@ -560,6 +561,9 @@ MAINMENU::MAINMENU(bool selection_mode, rt::Array denied) : ui::TBMAINMENU(selec
   }
   append_submenu(reports, "Re&ports", kReportsGroupId, Symbol("_REPORTS"));
   for (const EditionGroup& g : kAfter) add_group(g);
+  // The super user's items for a user who is not one; the items barred in
+  // the user's rights table follow when the shell installs the menu.
+  if (!ASUSEROPTIONSELECTIONMENU && !util::trim(settings::global_text("CUSERCODE")).empty()) SYSTEMCONTROL();
 }
 
 long MAINMENU::USERMASTERID() const { return 32003; }
