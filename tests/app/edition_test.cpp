@@ -6,6 +6,7 @@
 
 #include "accounting/edition/mainmenu.h"
 #include "app/startup.h"
+#include "commands/command_dispatch.h"
 #include "platform/gui/driver.h"
 #include "settings/sysconst.h"
 
@@ -27,7 +28,7 @@ class EditionCommands : public test::ShellFixture {
   std::pair<std::string, std::string> box_of(const char* command) {
     const std::size_t before = host_.boxes().size();
     host_.answer_box(gui::id::OK);
-    shell_->send(Symbol(command));
+    app::dispatch_shell_command(*shell_, Symbol(command));
     EXPECT_EQ(host_.boxes().size(), before + 1) << command;
     if (host_.boxes().size() == before) return {};
     return {host_.boxes().back().caption, host_.boxes().back().text};
@@ -47,7 +48,7 @@ TEST_F(EditionCommands, ARegisteredWindowOpensByItsClassName) {
     opened = w.class_name().name();
     return Usual(false);
   });
-  shell_->send(Symbol("DEFREPCONST"));
+  app::dispatch_shell_command(*shell_, Symbol("DEFREPCONST"));
   EXPECT_EQ(opened, "DEFREPCONST");
   EXPECT_TRUE(host_.boxes().empty());
 }
@@ -60,7 +61,7 @@ TEST_F(EditionCommands, TheOldPurchaseRepostingIsRefusedWhilePurchaseVouchersAre
       caption = w.caption();
       return Usual();
     });
-    shell_->send(Symbol(command));
+    app::dispatch_shell_command(*shell_, Symbol(command));
     EXPECT_EQ(caption, "Repost Purchase Invoice") << command;
   }
   settings::sysconst().EDTPIVOUCHER = false;
@@ -73,8 +74,8 @@ TEST_F(EditionCommands, TheWholesaleRepostingFollowsThePostingMethod) {
   settings::sysconst().WPOSTMETHOD = "B";
   EXPECT_EQ(box_of("WHREPOST").second, "\"Sales Reposting\" is not available in this version.");
   settings::sysconst().WPOSTMETHOD = "D";
-  if (!shell_->has_method(Symbol("CMPOST")))
-    EXPECT_EQ(box_of("WHREPOST").second, "\"Invoice Posting\" is not available in this version.");
+  if (!shell_->has_method(Symbol("CMPOST")) && !rt::find_class(Symbol("WHREPOST")))
+    EXPECT_EQ(box_of("WHREPOST").second, "\"Repost Wholesale Invoice\" is not available in this version.");
 }
 
 TEST(EditionStart, TheSwitchAndTheIdentityOfTheAccountingEdition) {

@@ -508,8 +508,13 @@ bool WHREPOST(gui::Window& shell) {
     shell.send(Symbol("SALEPOST"), {Usual("C"), Usual(false)});
     return true;
   }
-  shell_command(shell, "CMPOST", "Invoice Posting", {Usual(), Usual(), Usual(), Usual(true)});
-  return true;
+  // The posting run in its repost mode: the shell's command when it has
+  // one, else the run's window by its class name.
+  if (shell.has_method(Symbol("CMPOST"))) {
+    shell.send(Symbol("CMPOST"), {Usual(), Usual(), Usual(), Usual(true)});
+    return true;
+  }
+  return open_by_name(shell, "WHREPOST", "Repost Wholesale Invoice");
 }
 
 // ---------------------------------------------------------------- lists
@@ -586,6 +591,12 @@ void add_edition_commands(const rt::ClassInfo& shell_class) {
     for (const EditionGroup& g : groups) {
       for (const EditionItem& it : g.items) {
         if (it.id == 0 || shell_class.find_method(Symbol(it.command))) continue;
+        // A window registered already opens through the shell's own
+        // dispatch by class name; only those still missing get a command.
+        if (*it.opens && Symbol(it.opens) == Symbol(it.command)) {
+          const rt::ClassInfo* c = rt::find_class(Symbol(it.opens));
+          if (c && c->is_a(Symbol("WINDOW"))) continue;
+        }
         const std::string caption = it.caption;
         const std::string opens = it.opens;
         shell_class.add_method(it.command, [caption, opens](rt::Object& o, std::span<const Usual>) {

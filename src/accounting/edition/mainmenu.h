@@ -93,8 +93,11 @@ class MAINMENU : public ui::TBMAINMENU {
 
 // Adds to the shell's class one method for every item whose command the
 // class does not have yet; call it after every other command of the shell
-// was added. Window items open their class by name (the shell as owner,
-// then SHOW) or show the not-available box; other commands show the box.
+// and every window class was added. An item named after a window class that
+// is registered already is left to the shell's dispatch by class name; one
+// whose class is missing gets a command that opens the class by name once it
+// is registered (the shell as owner, then SHOW) and shows the not-available
+// box until then; other commands show the box.
 void add_edition_commands(const rt::ClassInfo& shell_class);
 
 // The old reposting commands of the shell, reached by name only: "P"
@@ -103,7 +106,8 @@ void add_edition_commands(const rt::ClassInfo& shell_class);
 // vouchers are editable.
 bool old_reposting(gui::Window& shell, std::string_view series);
 // The wholesale reposting: memo by memo (SALEPOST "C") when posting bill by
-// bill, else the invoice posting run (CMPOST) asked for its dates.
+// bill, else the invoice posting run in its repost mode (the shell's CMPOST,
+// or the window WHREPOST by its class name).
 bool WHREPOST(gui::Window& shell);
 
 void register_edition_menu_classes();
