@@ -28,7 +28,8 @@ class FunctionSet : public test::AccountingTables {
     accounting::register_accounting_functions();
     make({"ACCOUNT"});
     auto a = open<data::accounting::ACCOUNT>();
-    test::add(*a, {{"ACISNO", Usual("P1")}, {"ACNAME", Usual("PARTNER A")}, {"ACSCISNO", Usual(1L)}});
+    test::add(*a, {{"ACISNO", Usual("P1")}, {"ACNAME", Usual("PARTNER A")}, {"ACPNAME", Usual("A. PARTNER & CO.")},
+                   {"ACSTATION", Usual("PUNE")}, {"ACSCISNO", Usual(1L)}});
     a->CLOSE();
   }
 };
@@ -48,6 +49,15 @@ TEST_F(FunctionSet, AStoredBlockFindsAFunctionOfTheSetWhateverTheCase) {
     ASSERT_TRUE(block.is_block()) << text;
     EXPECT_EQ(util::trim(block.as_block()->eval({}).str()), "PARTNER A") << text;
   }
+}
+
+TEST_F(FunctionSet, ThePrintNameOfAnAccountAndItsStation) {
+  std::string station;
+  EXPECT_EQ(util::trim(accounting::edition::ACCOUNTPNAME("P1", &station)), "A. PARTNER & CO.");
+  EXPECT_EQ(util::trim(station), "PUNE");
+  EXPECT_TRUE(util::trim(accounting::edition::ACCOUNTPNAME("NONE", &station)).empty());
+  EXPECT_TRUE(util::trim(station).empty());
+  EXPECT_EQ(util::trim(util::NEVALUATE("AccountPName('P1')").str()), "A. PARTNER & CO.");
 }
 
 TEST_F(FunctionSet, TheAccountFileListAppendsToTheCallersList) {

@@ -78,6 +78,13 @@ TEST_F(EditionCommands, TheWholesaleRepostingFollowsThePostingMethod) {
     EXPECT_EQ(box_of("WHREPOST").second, "\"Repost Wholesale Invoice\" is not available in this version.");
 }
 
+TEST_F(EditionCommands, TheHistoryRebuildSaysSoOnlyWhenTheUserAskedForIt) {
+  if (rt::find_class(Symbol("HISTORYWIN"))) GTEST_SKIP() << "the history task is part of this version";
+  EXPECT_EQ(box_of("SHOWHISTORYWIN").second, "\"Transaction History\" is not available in this version.");
+  shell_->send(Symbol("SHOWHISTORYWIN"), {Usual(true)});  // unattended: noted, no box
+  EXPECT_EQ(host_.boxes().size(), 1u);
+}
+
 TEST(EditionStart, TheSwitchAndTheIdentityOfTheAccountingEdition) {
   EXPECT_TRUE(app::prax_switch({"/prax"}));
   EXPECT_TRUE(app::prax_switch({"/D", "CO1", " /PRAX "}));

@@ -4,6 +4,9 @@
 // payment commission).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace quim::accounting::edition {
 
 // The accounting function set of stored code-block text: every name it
@@ -11,6 +14,10 @@ namespace quim::accounting::edition {
 bool _ACSYSEXTERNALS();
 // The names of the set, in their order.
 const char* const* accounting_function_set(int* count);
+
+// The print name (ACPNAME) of an account, and its station; blank for a
+// code that names no account.
+std::string ACCOUNTPNAME(std::string_view code, std::string* station = nullptr);
 
 // Registers the menu class and the functions. Idempotent.
 void register_edition();

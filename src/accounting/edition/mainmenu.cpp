@@ -4,6 +4,7 @@
 #include <map>
 
 #include "accounting/billlinks.h"
+#include "data/inventory/common.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
 #include "settings/sysconst.h"
@@ -482,6 +483,7 @@ const std::map<std::string, Own>& own_commands() {
       {"OLDTRANSFERINPOSTING", [](gui::Window& s, std::span<const Usual>) { return Usual(old_reposting(s, "I")); }},
       {"OLDPURCHASERETURNPOSTING", [](gui::Window& s, std::span<const Usual>) { return Usual(old_reposting(s, "t")); }},
       {"WHREPOST", [](gui::Window& s, std::span<const Usual>) { return Usual(WHREPOST(s)); }},
+      {"SHOWHISTORYWIN", [](gui::Window& s, std::span<const Usual> a) { return Usual(SHOWHISTORYWIN(s, a)); }},
   };
   return m;
 }
@@ -499,6 +501,27 @@ bool old_reposting(gui::Window& shell, std::string_view series) {
   }
   const char* command = series == "t" ? "CRDRREPOST" : "PURCHASEPOST";
   shell.send(Symbol(command), {Usual(std::string(series)), Usual(false)});
+  return true;
+}
+
+bool SHOWHISTORYWIN(gui::Window& shell, std::span<const Usual> a) {
+  const bool run = rt::arg(a, 0).is_logic() && rt::arg(a, 0).as_logic();
+  rt::Ref<rt::Object> task = rt::create_object(Symbol("HISTORYWIN"));
+  if (!task) {
+    // An unattended rebuild says nothing on the screen; it is noted.
+    if (run)
+      data::inventory::log_line("The transaction history was not rebuilt: this version has no history task.");
+    else
+      not_available(shell, "Transaction History");
+    return false;
+  }
+  if (!run) {
+    task->send(Symbol("SHOW"), {Usual(rt::Ref<rt::Object>(&shell))});
+    return true;
+  }
+  const Usual from = rt::arg(a, 1).is_date() ? rt::arg(a, 1) : settings::global_value("STARTFY");
+  const Usual to = rt::arg(a, 2).is_date() ? rt::arg(a, 2) : settings::global_value("ENDFY");
+  task->send(Symbol("PBOK"), {from, to});
   return true;
 }
 

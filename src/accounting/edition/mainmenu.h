@@ -110,6 +110,10 @@ bool old_reposting(gui::Window& shell, std::string_view series);
 // or the window WHREPOST by its class name).
 bool WHREPOST(gui::Window& shell);
 
+// The transaction-history task (HISTORYWIN): with TRUE rebuilt at once for
+// the dates (default: the financial year), else its window shown.
+bool SHOWHISTORYWIN(gui::Window& shell, std::span<const rt::Usual> args);
+
 void register_edition_menu_classes();
 
 }  // namespace quim::accounting::edition
