@@ -398,14 +398,6 @@ constexpr ReportId kReportIds[] = {
     {"CUSTPDFREEQTYDTL", 32296},
 };
 
-const EditionItem* find_item(Symbol command) {
-  for (auto groups : {std::span<const EditionGroup>(kBefore), std::span<const EditionGroup>(kAfter)})
-    for (const EditionGroup& g : groups)
-      for (const EditionItem& it : g.items)
-        if (it.id != 0 && Symbol(it.command) == command) return &it;
-  return nullptr;
-}
-
 void not_available(gui::Window& shell, std::string_view caption) {
   ui::boxes::info(&shell, kNotAvailableTitle, not_available_text(caption));
 }
@@ -423,16 +415,6 @@ bool open_by_name(gui::Window& shell, const char* cls, std::string_view caption)
   rt::Ref<gui::Window> w = gui::Window::create(Symbol(cls), rt::Ref<gui::Window>(&shell));
   if (w && !w->destroyed()) w->SHOW();
   return true;
-}
-
-// Sends the shell one of its commands, or shows the box when it has none.
-Usual shell_command(gui::Window& shell, const char* command, std::string_view caption,
-                    std::initializer_list<Usual> args = {}) {
-  if (!shell.has_method(Symbol(command))) {
-    not_available(shell, caption);
-    return Usual(false);
-  }
-  return shell.send(Symbol(command), args);
 }
 
 bool editable_purchase_vouchers() { return settings::has_sysconst() && settings::sysconst().EDTPIVOUCHER; }
