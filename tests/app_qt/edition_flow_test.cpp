@@ -166,4 +166,64 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
   EXPECT_EQ(visible_windows(), 0);
 }
 
+// The account master from the accounting menu: Masters, "Account List",
+// Add, a new account typed in and saved; it is in the company's ACCOUNT
+// table afterwards. Skipped while this version has no account list.
+TEST_F(Program, TheAccountingEditionAddsAnAccountFromItsMastersMenu) {
+  if (!rt::find_class(rt::Symbol("ACCOUNTBROWSER"))) GTEST_SKIP() << "the account list is not part of this version";
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const int iterations = data::inventory::user_table_settings().hash_iterations;
+  data::inventory::user_table_settings().hash_iterations = 1000;
+  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
+    QWidget* d = shown("ADMINPASSWORDWIN");
+    type_into(d, "MNEWPWD", "lotus9");
+    type_into(d, "MCONFIRMPWD", "lotus9");
+    click(part(d, "PBOK"));
+  });
+  script_.then("the accounting menu", [] {
+    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "ACCOUNTBROWSER");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("ACCOUNTBROWSER");
+  });
+  script_.then("Account List", [] { return shown("ACCOUNTBROWSER"); },
+               [] { click(part(shown("ACCOUNTBROWSER"), "TBADD")); });
+  script_.then("the new account's form", [] { return shown("ACCOUNTWINDOW"); }, [] {
+    QWidget* form = shown("ACCOUNTWINDOW");
+    type_into(form, "MACNAME", "kiran medical hall");
+    retype(form, "MACSCISNO", "3");
+    retype(form, "MACOPBAL", "500");
+    click(part(form, "MCRDRFLAGDR"));
+    click(part(form, "TBOK"));
+  });
+  script_.then("saved; the form waits for the next account", [] {
+    QWidget* form = shown("ACCOUNTWINDOW");
+    return form && text_of(form, "MACNAME").trimmed().isEmpty();
+  }, [] { click(part(shown("ACCOUNTWINDOW"), "TBCANCEL")); });
+  script_.then("the list again", [] { return shown("ACCOUNTBROWSER") && !shown("ACCOUNTWINDOW"); },
+               [] { click(part(shown("ACCOUNTBROWSER"), "TBEXIT")); });
+  script_.then("the list closed", [] { return !shown("ACCOUNTBROWSER"); }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  bool found = false;
+  for (const auto& e : fs::recursive_directory_iterator(prog_.path())) {
+    if (e.path().filename() != "ACCOUNT.DBF") continue;
+    dbf::Table t;
+    ASSERT_TRUE(t.open(e.path().string(), {.shared = true, .read_only = true}));
+    for (t.go_top(); !t.eof(); t.skip())
+      if (!t.deleted() && util::trim(t.field_get("ACNAME").str()) == "kiran medical hall") {
+        found = true;
+        EXPECT_DOUBLE_EQ(t.field_get("ACOPBAL").as_double(), -500);
+      }
+  }
+  EXPECT_TRUE(found);
+}
+
 }  // namespace
