@@ -3,6 +3,7 @@
 #include "accounting/accounts/registry.h"
 #include "accounting/billlinks.h"
 #include "accounting/books/registration.h"
+#include "accounting/edition/edition.h"
 #include "accounting/interest.h"
 #include "accounting/ledgerpost.h"
 #include "accounting/lookups.h"
@@ -32,6 +33,7 @@ void register_accounting_functions() {
   register_schedule_classes();
   register_account_master_classes();
   register_posting_windows();
+  edition::register_edition();
 }
 
 }  // namespace quim::accounting

@@ -33,6 +33,7 @@
 #include "accounting/books/registration.h"
 #include "accounting/posting/postingwindow.h"
 #include "util/dates.h"
+#include "accounting/edition/mainmenu.h"
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/globalconst.h"
@@ -337,6 +338,41 @@ void start_program(Screen& s) {
   o.program_folder = prog.path();
   o.clock = rt::Date::from_ymd(2013, 10, 7);
   app::run_program(s.host(), {}, o);
+  util::set_box_handler(std::move(previous));
+  data::GLOBALCLOSE();
+  app::set_current_company({});
+  settings::set_globalconst({});
+  rt::settings().default_dir = old_dir;
+  util::set_program_dir(old_prog);
+  app::set_lock_folder("");
+}
+
+// The accounting edition started in an empty folder: no package is asked;
+// its shell is looked at with the accounting menu on the bar.
+void start_accounting_edition(Screen& s) {
+  test::TempDir prog{"audit_prax"}, config{"audit_prax_cfg"}, locks{"audit_prax_locks"};
+  const std::string old_dir = rt::settings().default_dir, old_prog = util::program_dir();
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  app::set_lock_folder(locks.path());
+  util::BoxHandler previous = util::set_box_handler([&s](const util::Box& b) {
+    const int answer = s.host().message_box(nullptr, b.text, b.caption, gui::mb::OK);
+    return answer == gui::id::OK || answer == gui::id::YES;
+  });
+  s.host().answer_modal([&s](Window& shell) {
+    auto& main = dynamic_cast<app::MAINWINDOW&>(shell);
+    // The company list and its form aside, as once a company is open.
+    std::vector<Ref<Window>> children;
+    for (Window* child : main.children()) children.emplace_back(child);
+    for (const Ref<Window>& child : children)
+      if (!child->destroyed()) child->DESTROY();
+    main.set_menu(rt::make_ref<accounting::edition::MAINMENU>());
+    s.look_shell(main);
+    return Usual();
+  });
+  app::StartOptions o;
+  o.program_folder = prog.path();
+  o.clock = rt::Date::from_ymd(2013, 10, 7);
+  app::run_program(s.host(), {"/PRAX"}, o);
   util::set_box_handler(std::move(previous));
   data::GLOBALCLOSE();
   app::set_current_company({});
@@ -851,6 +887,7 @@ const Entry kWindows[] = {
     {"MAINWINDOW", start_program},
     {"COMPANYBROWSER", start_program},
     {"COMPANYWINDOW", start_program},
+    {"MAINWINDOWPRAX", start_accounting_edition},
     // Message boxes.
     {"TBERRORBOX", [](Screen& s) { message_box(s, ui::TBERRORBOX::make(nullptr, Usual("Company folder not found"))); }},
     // A database's error, longer than the screen is wide: broken into lines.
