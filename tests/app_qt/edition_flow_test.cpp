@@ -168,9 +168,8 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
 
 // The account master from the accounting menu: Masters, "Account List",
 // Add, a new account typed in and saved; it is in the company's ACCOUNT
-// table afterwards. Skipped while this version has no account list.
+// table afterwards.
 TEST_F(Program, TheAccountingEditionAddsAnAccountFromItsMastersMenu) {
-  if (!rt::find_class(rt::Symbol("ACCOUNTBROWSER"))) GTEST_SKIP() << "the account list is not part of this version";
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const int iterations = data::inventory::user_table_settings().hash_iterations;
