@@ -50,10 +50,11 @@ struct MailServices {
   std::function<std::unique_ptr<RegistrySection>(std::string_view section)> registry;
   // Queues a message for the outside sending service (the mail queue):
   // sender, receiver, mobile, message, as e-mail, as SMS, subject,
-  // attachment, copy addresses. Unset: the queue is not available.
+  // attachment, copy addresses. False when it could not be queued, and
+  // `why` says why. Unset: the queue is not available.
   std::function<bool(const std::string& sender, const std::string& receiver, const std::string& mobile,
                      const std::string& message, bool as_email, bool as_sms, const std::string& subject,
-                     const std::string& attachment, const std::string& copies)>
+                     const std::string& attachment, const std::string& copies, std::string* why)>
       queue_mail;
   // The current company's template variables (the company's name, address,
   // phones, tax numbers ... by their variable names: MNAME, MADDRESS1,

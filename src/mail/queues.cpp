@@ -1,12 +1,12 @@
 #include "mail/queues.h"
 
+#include <chrono>
 #include <exception>
+#include <thread>
 
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
-#include "data/table_guards.h"
 #include "platform/runtime/error.h"
-#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::mail {
@@ -27,21 +27,38 @@ std::string cut(std::string_view text, std::size_t width) {
 
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
+// Takes the file lock of a shared table, trying as a record lock does.
+bool lock_file(data::DBFSERVER& t) {
+  for (int i = 0; i < 5; ++i) {
+    if (t.FLOCK()) return true;
+    if (i + 1 < 5) {
+      if (auto& pause = data::server_services().lock_pause)
+        pause(std::chrono::seconds(1));
+      else
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  }
+  return false;
+}
+
 // Appends one row numbered after the last one, all under the file lock.
-// `fill` writes the row's own fields.
+// `fill` writes the row's own fields. The lock and the table are given
+// back by hand: a failed write can fail again as the append is let go, and
+// that must reach the caller as an answer, not end the program.
 template <class Table, class Fill>
 Queued append_numbered(const char* what, const char* order, Fill fill) {
   Queued q;
+  rt::Ref<Table> t;
+  const std::string queue = std::string("The ") + what + " queue";
   try {
-    auto t = data::open_made_table<Table>(order);
+    t = data::open_made_table<Table>(order);
     if (!t || !t->USED()) {
-      q.error = std::string("The ") + what + " queue could not be opened";
+      q.error = queue + " could not be opened";
       return q;
     }
-    util::CloseOnExit closing(*t);
-    data::FileLock lock(*t);
-    if (!lock.ok()) {
-      q.error = std::string("The ") + what + " queue is locked by another station";
+    if (!lock_file(*t)) {
+      q.error = queue + " is locked by another station";
+      t->CLOSE();
       return q;
     }
     t->GOBOTTOM();
@@ -51,24 +68,33 @@ Queued append_numbered(const char* what, const char* order, Fill fill) {
       if (last.is_number()) next = last.as_long() + 1;
     }
     if (next > 999999) {
-      q.error = std::string("The ") + what + " queue is full (entry number 999999 reached)";
-      return q;
+      q.error = queue + " is full (entry number 999999 reached)";
+    } else if (!t->APPEND()) {
+      q.error = "No row could be added to " + std::string(what) + " queue";
+    } else {
+      t->FIELDPUT(Usual("ENTRYNO"), Usual(next));
+      fill(*t);
+      t->FIELDPUT(Usual("SENT"), Usual(false));
+      if (t->COMMIT())
+        q.entry = next;
+      else
+        q.error = queue + "'s new row could not be written";
     }
-    if (!t->APPEND()) {
-      q.error = std::string("No row could be added to the ") + what + " queue";
-      return q;
-    }
-    t->FIELDPUT(Usual("ENTRYNO"), Usual(next));
-    fill(*t);
-    t->FIELDPUT(Usual("SENT"), Usual(false));
-    if (!t->COMMIT()) {
-      q.error = std::string("The ") + what + " queue's new row could not be written";
-      return q;
-    }
-    q.entry = next;
+    t->UNLOCK();
+    t->CLOSE();
   } catch (const std::exception& e) {
     q.entry = 0;
-    q.error = std::string("The ") + what + " queue could not be written: " + e.what();
+    q.error = queue + " could not be written: " + e.what();
+    if (t) {
+      try {
+        t->UNLOCK();
+      } catch (const std::exception&) {
+      }
+      try {
+        t->CLOSE();
+      } catch (const std::exception&) {
+      }
+    }
   }
   return q;
 }

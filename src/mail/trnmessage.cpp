@@ -141,6 +141,8 @@ std::string CREATEQUIMMESSAGE(std::string_view message, std::string_view party_n
                               rt::Date date, double amount, rt::Date due) {
   const TemplateVariables vars = message_variables(party_name, number, date, amount, due);
   std::string_view body = message.empty() ? message : message.substr(0, message.size() - 1);
+  // The fill blanks of the stored field make no lines of their own.
+  while (!body.empty() && body.back() == ' ') body.remove_suffix(1);
   std::string out;
   for (const std::string& l : memo_lines(body)) out += util::rtrim(fill_references(l, vars)) + "\r\n";
   return out;

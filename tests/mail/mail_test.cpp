@@ -481,6 +481,7 @@ TEST_F(Mail, DroppedFilesFillTheAttachmentsOrTheBody) {
 }
 
 TEST_F(Mail, SendThroughServiceQueuesAndCloses) {
+  mail::services().queue_mail = nullptr;
   host_.answer_box(gui::id::OK, "not available");
   compose([](Driver& d) {
     d.click("PBSENDTOSERVICE");
@@ -489,7 +490,7 @@ TEST_F(Mail, SendThroughServiceQueuesAndCloses) {
   std::vector<std::string> queued;
   mail::services().queue_mail = [&](const std::string&, const std::string& to, const std::string& mobile,
                                     const std::string& text, bool as_email, bool as_sms, const std::string& subject,
-                                    const std::string& att, const std::string& cc) {
+                                    const std::string& att, const std::string& cc, std::string*) {
     queued = {to, mobile, text, as_email ? "mail" : "", as_sms ? "sms" : "", subject, att, cc};
     return true;
   };
