@@ -589,11 +589,20 @@ bool MAILSCHEDULAR::BIRTHDAYMESSAGE() {
 
 void MAILSCHEDULAR::on_button_click(gui::Control& c) {
   Ref<gui::Window> keep(this);
+  // A click chooses the radio button in its group.
+  bool chosen = false;
+  if (c.kind() == gui::ControlKind::RadioButton)
+    for (const char* g : {"GROUP1", "GROUP3", "GROUP4", "GROUP5"})
+      if (auto* group = dynamic_cast<ui::TBRADIOBUTTONGROUP*>(control(Symbol(g))))
+        for (const auto& b : group->bindings())
+          if (b.button.get() == &c) {
+            group->VALUE(b.value);
+            chosen = true;
+          }
   ui::TBFORM::on_button_click(c);
   if (destroyed()) return;
   const std::string name = c.name().name();
-  auto chosen = [&c] { return c.value().is_logic() ? c.value().as_logic() : true; };
-  if (!enabling_rule(name) || name == "TBINIT" || !chosen()) return;
+  if (!chosen || !enabling_rule(name)) return;
   apply(name);
   if (name == "OPTBIRTHDAY") BIRTHDAYMESSAGE();
   if (name == "OPTANNIVERSARY") ANNIVERSARYMESSAGE();

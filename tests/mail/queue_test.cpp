@@ -28,6 +28,7 @@
 #include "platform/os/file_io.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
+#include "ui/dialogs/selectwin.h"
 #include "util/messages.h"
 #include "util/strings.h"
 
@@ -537,3 +538,135 @@ TEST_F(MailQueues, TheSetUpWindowsWriteTheServicesFilesForItsOwnerOnly) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the scheduler
+
+namespace {
+
+class Scheduler : public MailQueues {
+ protected:
+  void SetUp() override {
+    MailQueues::SetUp();
+    rows<data::inventory::CUSTOMER>({{{"CUCODE", Usual("C1")}, {"CUNAME", Usual("ALPHA")}},
+                                     {{"CUCODE", Usual("C2")}, {"CUNAME", Usual("BETA")}},
+                                     {{"CUCODE", Usual("C3")}, {"CUNAME", Usual("GAMMA")}},
+                                     {{"CUCODE", Usual("C4")}, {"CUNAME", Usual("DELTA")}},
+                                     {{"CUCODE", Usual("C5")}, {"CUNAME", Usual("EPSILON")}}});
+    owner_ = rt::make_ref<gui::Window>();
+    gui::Window::construct(*owner_, {});
+    owner_->set_geometry({0, 0}, {1000, 700});
+    list_ = mail::MAILSCHEDULARBROWSER::open(owner_);
+    list_->SHOW();
+  }
+  void TearDown() override {
+    if (list_ && !list_->destroyed()) list_->DESTROY();
+    owner_->DESTROY();
+    MailQueues::TearDown();
+  }
+  mail::MAILSCHEDULAR& form() {
+    auto* f = dynamic_cast<mail::MAILSCHEDULAR*>(list_->TBWINDOW.get());
+    EXPECT_NE(f, nullptr);
+    return *f;
+  }
+  rt::Ref<gui::Window> owner_;
+  rt::Ref<mail::MAILSCHEDULARBROWSER> list_;
+};
+
+}  // namespace
+
+TEST_F(Scheduler, ANewEntryIsNumberedAfterTheLastAndTakesThePartiesPicked) {
+  EXPECT_EQ(list_->caption(), "Mail Schedular");
+  ASSERT_TRUE(list_->TBADD());
+  mail::MAILSCHEDULAR& f = form();
+  EXPECT_EQ(f.value("MENTRYNO").as_long(), 1);
+  EXPECT_EQ(f.text("GROUP1"), "E");
+  EXPECT_EQ(f.text("GROUP3"), "T");
+  EXPECT_FALSE(f.control(Symbol("PBLIST"))->enabled());
+  EXPECT_FALSE(f.control(Symbol("MREPORT"))->enabled());
+  EXPECT_TRUE(f.control(Symbol("MTRANSACTION"))->enabled());
+  // Transactions or reports need one chosen.
+  host_.answer_box(gui::id::OK, "ENTER VALID TRANSACTION");
+  f.TBOK();
+  EXPECT_EQ(host_.pending(), 0u);
+  EXPECT_TRUE(table<MAILSCH>({"ENTRYNO"}).empty());
+  // Choosing a transaction puts its template in.
+  f.value("MTRANSACTION", Usual("3303"));
+  f.LISTBOXSELECT(gui::Event(gui::EventKind::SelectionChange, f.control(Symbol("MTRANSACTION"))));
+  EXPECT_EQ(f.text("MMESSAGE"), mail::SALESINVOICETEMPLATE());
+  EXPECT_EQ(mail::SALESINVOICETEMPLATE().size(), 155u);
+  EXPECT_EQ(mail::ANNIVERSARYTEMPLATE().size(), 215u);
+  EXPECT_EQ(mail::BIRTHDAYTEMPLATE().size(), 125u);
+  f.value("MSENDTO", Usual("CU"));
+  gui::Driver d(f);
+  d.click("OPTSELECTED");
+  EXPECT_TRUE(f.control(Symbol("PBLIST"))->enabled());
+  // The pick unticks two of the five; then All: the ticked ones still go.
+  host_.answer_modal([](gui::Window& w) {
+    EXPECT_EQ(w.caption(), "Customer List");
+    if (auto* l = dynamic_cast<ui::SELECTIONWINDOW*>(&w)) l->PBOK();
+    return Usual(true);
+  });
+  ASSERT_TRUE(f.PBLIST());
+  ASSERT_EQ(f.APARTYRNGARR.size(), 5u);
+  f.APARTYRNGARR[2].as_array()[2] = Usual(false);
+  f.APARTYRNGARR[4].as_array()[2] = Usual(false);
+  // A cancelled pick changes nothing.
+  host_.answer_modal([](gui::Window& w) {
+    if (auto* l = dynamic_cast<ui::SELECTIONWINDOW*>(&w)) {
+      l->PBDESELECTALL();
+      l->PBEXIT();
+    }
+    return Usual(false);
+  });
+  ASSERT_TRUE(f.PBLIST());
+  d.click("OPTALL");
+  EXPECT_TRUE(f.TBOK());
+  EXPECT_EQ(table<MAILSCH>({"ENTRYNO", "MAILFLAG", "TRANFLAG", "TRANID", "TRANNAME", "SENDTO", "SENDTOLIST"}),
+            (std::vector<std::vector<std::string>>{{"1", "E", "T", "3303", "Receipt Entry", "CU", "A"}}));
+  EXPECT_EQ(table<MAILLINK>({"ENTRYNO", "SENDTO", "ACISNO"}),
+            (std::vector<std::vector<std::string>>{{"1", "CU", "C1"}, {"1", "CU", "C4"}, {"1", "CU", "C3"}}));
+}
+
+TEST_F(Scheduler, AGreetingNeedsNoTransactionAndDeletingAnEntryTakesAllItsParties) {
+  ASSERT_TRUE(list_->TBADD());
+  mail::MAILSCHEDULAR& f = form();
+  gui::Driver d(f);
+  d.click("OPTBIRTHDAY");
+  EXPECT_EQ(f.text("MMESSAGE"), mail::BIRTHDAYTEMPLATE());
+  EXPECT_FALSE(f.control(Symbol("MTRANSACTION"))->enabled());
+  f.value("MSENDTO", Usual("CU"));
+  EXPECT_TRUE(f.TBOK());
+  EXPECT_EQ(table<MAILSCH>({"ENTRYNO", "TRANFLAG", "TRANID", "REPOPT"}),
+            (std::vector<std::vector<std::string>>{{"1", "B", "", ""}}));
+  // Parties of entry 1 under two kinds, and of entry 2.
+  rows<MAILLINK>({{{"ENTRYNO", Usual(1L)}, {"SENDTO", Usual("CU")}, {"ACISNO", Usual("C1")}},
+                  {{"ENTRYNO", Usual(1L)}, {"SENDTO", Usual("SU")}, {"ACISNO", Usual("S1")}},
+                  {{"ENTRYNO", Usual(2L)}, {"SENDTO", Usual("CU")}, {"ACISNO", Usual("C2")}}});
+  list_->server()->GOTOP();
+  ASSERT_TRUE(list_->TBREMOVE());
+  form().TBDEL();
+  EXPECT_TRUE(table<MAILSCH>({"ENTRYNO"}).empty());
+  EXPECT_EQ(table<MAILLINK>({"ENTRYNO", "ACISNO"}), (std::vector<std::vector<std::string>>{{"2", "C2"}}));
+}
+
+TEST_F(Scheduler, AReportEntryKeepsItsDaysWhenItsOptionChanges) {
+  rows<MAILSCH>({{{"ENTRYNO", Usual(4L)}, {"MAILFLAG", Usual("E")}, {"TRANFLAG", Usual("R")}, {"REPOPT", Usual("W")},
+                  {"REPDAYNAME", Usual("03")}, {"REPDAY", Usual("15")}, {"TRANID", Usual("3324")},
+                  {"FROMDAY", Usual("1")}, {"TODAY", Usual("31")}, {"SENDTO", Usual("MR")},
+                  {"SENDTOLIST", Usual("A")}}});
+  list_->DESTROY();
+  list_ = mail::MAILSCHEDULARBROWSER::open(owner_);
+  list_->SHOW();
+  ASSERT_TRUE(list_->TBMODIFY());
+  mail::MAILSCHEDULAR& f = form();
+  EXPECT_EQ(f.text("MFROMDAY"), "01");
+  EXPECT_EQ(f.text("GROUP4"), "W");
+  EXPECT_TRUE(f.control(Symbol("MDAYNAME"))->enabled());
+  EXPECT_FALSE(f.control(Symbol("MDAY"))->enabled());
+  EXPECT_FALSE(f.control(Symbol("PBLIST"))->enabled());
+  gui::Driver(f).click("OPTEVERYDAY");
+  EXPECT_FALSE(f.control(Symbol("MDAYNAME"))->enabled());
+  EXPECT_TRUE(f.TBOK());
+  EXPECT_EQ(table<MAILSCH>({"REPOPT", "REPDAYNAME", "REPDAY", "TRANNAME"}),
+            (std::vector<std::vector<std::string>>{{"E", "03", "15", "Sales And Stock Statement"}}));
+}
