@@ -32,7 +32,9 @@
 #include "util/messages.h"
 #include "util/strings.h"
 
+#include "mail/sendwin.h"
 #include "support/fault_layer.h"
+#include "support/smtp_server.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -669,4 +671,121 @@ TEST_F(Scheduler, AReportEntryKeepsItsDaysWhenItsOptionChanges) {
   EXPECT_TRUE(f.TBOK());
   EXPECT_EQ(table<MAILSCH>({"REPOPT", "REPDAYNAME", "REPDAY", "TRANNAME"}),
             (std::vector<std::vector<std::string>>{{"E", "03", "15", "Sales And Stock Statement"}}));
+}
+
+// ---------------------------------------------------------------- the sending window
+
+TEST(MailsetFile, LinesAreTakenAsTheyStand) {
+  EXPECT_EQ(mail::mailset_of("a@x.in\r\nsmtp.x.in").server, "smtp.x.in");
+  EXPECT_EQ(mail::mailset_of("a@x.in\r\nsmtp.x.in\r\n").username, "");
+  EXPECT_EQ(mail::mailset_of("a@x.in\nsmtp.x.in\n").address, "a@x.in\nsmtp.x.in\n");
+  const mail::MailsetAccount a = mail::mailset_of(" a \r\ns\r\nu\r\np w\r\nextra\r\n");
+  EXPECT_EQ(a.address, " a ");
+  EXPECT_EQ(a.password, "p w");
+}
+
+class SendWindow : public MailQueues {
+ protected:
+  void SetUp() override {
+    MailQueues::SetUp();
+    std::ofstream(dir_.path() + "/STOCK.CSV", std::ios::binary) << std::string("A,1\r\nB,\x01\xff\r\n", 12);
+    rows<QUIMMAIL>({{{"ENTRYNO", Usual(1L)}, {"RECEIVER", Usual("one@x.in")}, {"SUBJECT", Usual("Stock")},
+                     {"MESSAGE", Usual("First")}, {"QUIMDT", Usual(day_)}, {"BCC", Usual("copy@x.in")},
+                     {"ATTACH", Usual(dir_.path() + "/STOCK.CSV;/etc/passwd;" + dir_.path() + "/../x.csv")},
+                     {"SENT", Usual(false)}},
+                    {{"ENTRYNO", Usual(2L)}, {"RECEIVER", Usual("old@x.in")}, {"QUIMDT", Usual(day_ - 1)},
+                     {"SENT", Usual(false)}},
+                    {{"ENTRYNO", Usual(3L)}, {"RECEIVER", Usual("done@x.in")}, {"QUIMDT", Usual(day_)},
+                     {"SENT", Usual(true)}},
+                    {{"ENTRYNO", Usual(4L)}, {"RECEIVER", Usual("two@x.in")}, {"SUBJECT", Usual("Plain")},
+                     {"MESSAGE", Usual("Second")}, {"QUIMDT", Usual(day_)}, {"SENT", Usual(false)}}});
+    rows<QUIMSMS>({{{"ENTRYNO", Usual(1L)}, {"MOBILE", Usual("98001")}, {"QUIMDT", Usual(day_)},
+                    {"MESSAGE", Usual("Hi")}, {"SENT", Usual(false)}}});
+  }
+  void mailset(const std::string& server) {
+    std::ofstream(dir_.path() + "/MAILSET.TXT", std::ios::binary)
+        << "shop@x.in\r\n" << server << "\r\nshopuser\r\nTopSecret\r\n";
+  }
+  rt::Ref<mail::SENDMAILSMSWIN> open() {
+    auto w = rt::make_ref<mail::SENDMAILSMSWIN>();
+    gui::Window::construct(*w, {});
+    w->SHOW();
+    return w;
+  }
+  const Date day_ = Date::from_ymd(2024, 3, 12);
+};
+
+TEST_F(SendWindow, TodaysRowsGoOutOneByOneAndAreMarkedSent) {
+  test::LoopbackSmtp server;
+  mailset(server.host());
+  auto w = open();
+  EXPECT_EQ(w->caption(), "Send Email And SMS");
+  ASSERT_EQ(w->AMAILARRAY.size(), 2u);
+  ASSERT_EQ(w->ASMSARRAY.size(), 1u);
+  EXPECT_EQ(str(w->control(Symbol("SLESMTPSERVER"))->value()), server.host());
+  // The password is kept, never shown.
+  EXPECT_EQ(str(w->control(Symbol("SLESMTPPASSWORD"))->value()), "");
+  EXPECT_FALSE(w->control(Symbol("SLESMTPPASSWORD"))->visible());
+  EXPECT_FALSE(w->control(Symbol("SLEEMAIL"))->enabled());
+  // Select flips the current row; Deselect and Select All work on the grid.
+  w->select(true, 'D');
+  EXPECT_FALSE(w->AMAILARRAY[1].as_array()[1].as_logic());
+  w->select(true, 'I');
+  EXPECT_TRUE(w->AMAILARRAY[2].as_array()[1].as_logic());
+  host_.answer_box(gui::id::OK, "Email Sent Successfully");
+  EXPECT_TRUE(w->PBEMAIL());
+  EXPECT_TRUE(w->destroyed());
+  ASSERT_EQ(server.received(), 2);
+  EXPECT_EQ(server.attachment(1, 1), std::string("A,1\r\nB,\x01\xff\r\n", 12));
+  EXPECT_NE(server.info(1).find("copy@x.in"), std::string::npos);
+  EXPECT_EQ(server.info(1).find("passwd"), std::string::npos);
+  // The refused attachments are listed.
+  const std::string& said = host_.boxes().back().text;
+  EXPECT_NE(said.find("/etc/passwd"), std::string::npos) << said;
+  EXPECT_NE(said.find("x.csv"), std::string::npos) << said;
+  EXPECT_EQ(said.find("TopSecret"), std::string::npos);
+  EXPECT_EQ(table<QUIMMAIL>({"ENTRYNO", "SENT"}),
+            (std::vector<std::vector<std::string>>{{"1", ".T."}, {"2", ".F."}, {"3", ".T."}, {"4", ".T."}}));
+  EXPECT_EQ(table<QUIMSMS>({"SENT"}), (std::vector<std::vector<std::string>>{{".F."}}));
+  // Opened again, nothing of today is left.
+  auto again = open();
+  EXPECT_TRUE(again->AMAILARRAY.empty());
+  again->PBEXIT();
+}
+
+TEST_F(SendWindow, ARowHeldElsewhereIsSkippedAndAFailedSendKeepsTheRestTicked) {
+  auto w = open();
+  host_.answer_box(gui::id::OK, "Please Configure SMTP Server");
+  EXPECT_FALSE(w->PBEMAIL());
+  w->PBEXIT();
+
+  mailset("127.0.0.1:1");  // nobody listens there
+  w = open();
+  host_.answer_box(gui::id::OK, "Email Can't Delivered");
+  EXPECT_FALSE(w->PBEMAIL());
+  EXPECT_FALSE(w->destroyed());
+  EXPECT_TRUE(w->AMAILARRAY[1].as_array()[1].as_logic());
+  EXPECT_EQ(table<QUIMMAIL>({"SENT"})[0][0], ".F.");
+  w->PBEXIT();
+
+  test::LoopbackSmtp server;
+  mailset(server.host());
+  w = open();
+  data::OpenedTable<QUIMMAIL> other({.access = data::Access::Shared, .order = Usual(0), .optional = false,
+                                     .quiet = false});
+  other->GOTO(1);
+  ASSERT_TRUE(other->RLOCK(1));
+  host_.answer_box(gui::id::OK, "in use on another station");
+  EXPECT_TRUE(w->PBEMAIL());
+  EXPECT_EQ(server.received(), 1);
+  other->UNLOCK(1);
+  EXPECT_EQ(table<QUIMMAIL>({"ENTRYNO", "SENT"})[0], (std::vector<std::string>{"1", ".F."}));
+  EXPECT_EQ(table<QUIMMAIL>({"ENTRYNO", "SENT"})[3], (std::vector<std::string>{"4", ".T."}));
+  // Escape with Ctrl held does not close a window; alone it does.
+  auto last = open();
+  ASSERT_EQ(last->AMAILARRAY.size(), 1u);
+  last->dispatch(gui::Event(gui::EventKind::KeyUp, nullptr, 27, gui::ModControl));
+  EXPECT_FALSE(last->destroyed());
+  last->dispatch(gui::Event(gui::EventKind::KeyUp, nullptr, 27, gui::ModNone));
+  EXPECT_TRUE(last->destroyed());
 }
