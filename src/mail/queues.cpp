@@ -7,6 +7,8 @@
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
 #include "platform/runtime/error.h"
+#include "settings/constants.h"
+#include "util/dates.h"
 #include "util/strings.h"
 
 namespace quim::mail {
@@ -257,6 +259,21 @@ bool INSERTINTOQUIMMAIL(std::string_view, std::string_view receiver, std::string
   log_line(failed);
   if (why) *why = failed;
   return false;
+}
+
+rt::Usual global_setting(const char* name) {
+  if (!settings::has_globalconst()) return {};
+  try {
+    return settings::globalconst().get(rt::Symbol(name));
+  } catch (const rt::RuntimeError&) {
+    return {};
+  }
+}
+
+rt::Date working_date() {
+  const Usual d = global_setting("CURRENTDATE");
+  if (d.is_date() && !d.as_date().empty()) return d.as_date();
+  return util::working_dates().CURRENTDATE;
 }
 
 void log_line(std::string_view text) {

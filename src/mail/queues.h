@@ -85,6 +85,12 @@ bool INSERTINTOQUIMMAIL(std::string_view sender, std::string_view receiver, std:
                         std::string_view message, bool as_email, bool as_sms, std::string_view subject,
                         std::string_view attach, std::string_view copies, std::string* why = nullptr);
 
+// A value of the program's global constants by name; nil when there are
+// none or they hold no such value.
+rt::Usual global_setting(const char* name);
+// The working date (CURRENTDATE).
+rt::Date working_date();
+
 // A line for the program's error log.
 void log_line(std::string_view text);
 

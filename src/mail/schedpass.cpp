@@ -101,17 +101,10 @@ std::string padl0(std::string_view text) {
   return t;
 }
 
-rt::Date today() {
-  if (settings::has_globalconst()) {
-    const Usual d = settings::globalconst().get(Symbol("CURRENTDATE"));
-    if (d.is_date() && !d.as_date().empty()) return d.as_date();
-  }
-  return util::working_dates().CURRENTDATE;
-}
+rt::Date today() { return working_date(); }
 
 bool mailing_on() {
-  if (!settings::has_globalconst()) return false;
-  const Usual v = settings::globalconst().get(Symbol("ENABLEMAIL"));
+  const Usual v = global_setting("ENABLEMAIL");
   return v.is_logic() && v.as_logic();
 }
 

@@ -58,7 +58,7 @@ const gui::DialogTemplate& send_template() {
        gui::tpl::Masked | gui::tpl::Hidden | gui::tpl::Disabled},
       {"TBPUSHBUTTON", "PBSELECT", "&Select", {16, 257, 31, 16}, 0, 0, -1, button},
       {"TBPUSHBUTTON", "PBSELECTALL", "Select &All", {47, 257, 44, 16}, 0, 0, -1, button},
-      {"TBPUSHBUTTON", "PBINVERTALL", "&Invert All", {91, 257, 40, 16}, 0, 0, -1, button},
+      {"TBPUSHBUTTON", "PBINVERTALL", "&Invert All", {91, 257, 39, 16}, 0, 0, -1, button},
       {"TBPUSHBUTTON", "PBDESELECTALL", "&Deselect All", {130, 257, 48, 16}, 0, 0, -1, button},
       {"TBPUSHBUTTON", "PBEMAIL", "Send &Email", {178, 257, 47, 16}, 0, 0, -1, button},
       {"TBPUSHBUTTON", "PBEXIT", "E&xit", {236, 257, 43, 16}, 0, 0, -1, button},
@@ -73,13 +73,7 @@ const gui::DialogTemplate& send_template() {
   return t;
 }
 
-rt::Date today() {
-  if (settings::has_globalconst()) {
-    const Usual d = settings::globalconst().get(Symbol("CURRENTDATE"));
-    if (d.is_date() && !d.as_date().empty()) return d.as_date();
-  }
-  return util::working_dates().CURRENTDATE;
-}
+rt::Date today() { return working_date(); }
 
 Array structure(bool mail) {
   auto f = [](const char* n, const char* t, long len) {

@@ -53,8 +53,7 @@ const gui::DialogTemplate& message_template() {
 }
 
 bool confirm_wanted() {
-  if (!settings::has_globalconst()) return false;
-  const Usual v = settings::globalconst().get(Symbol("SHOWMAILWIN"));
+  const Usual v = global_setting("SHOWMAILWIN");
   return v.is_logic() && v.as_logic();
 }
 
