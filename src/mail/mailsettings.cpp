@@ -102,8 +102,9 @@ std::string email_sys_text(const SmtpSettings& s) {
 }
 
 std::string syspath_text(std::string_view default_folder) {
+  // The folder without its closing separator, when it has one.
   std::string folder(default_folder);
-  if (!folder.empty()) folder.pop_back();
+  if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   return folder + "\r\n600000";
 }
 
@@ -114,7 +115,7 @@ std::string service_file_text(const std::vector<std::string>& lines) {
 }
 
 std::optional<std::vector<std::string>> read_service_file(std::string_view name, std::string* error) {
-  const std::string path = os::native_path(rt::settings().default_dir + std::string(name));
+  const std::string path = os::native_path(util::in_default_dir(name));
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     if (int rc = os::write_file_atomic(path, "", 0600); rc != 0) {
@@ -137,7 +138,7 @@ std::optional<std::vector<std::string>> read_service_file(std::string_view name,
 }
 
 std::vector<std::string> write_service_file(std::string_view name, const std::vector<std::string>& lines) {
-  const std::string path = os::native_path(rt::settings().default_dir + std::string(name));
+  const std::string path = os::native_path(util::in_default_dir(name));
   // The passwords are in clear for the sending service: the file is its
   // owner's alone, also when an older one was readable by others.
   if (int rc = os::write_file_atomic(path, service_file_text(lines), 0600); rc != 0) return {file_error(path, rc)};

@@ -109,7 +109,7 @@ bool mailing_on() {
 }
 
 bool in_company(const char* name) {
-  return util::find_file(rt::settings().default_dir + name).has_value();
+  return util::find_file(util::in_default_dir(name)).has_value();
 }
 
 // One due entry's work for one party.
