@@ -10,7 +10,9 @@
 #include <fstream>
 #include <set>
 
+#include "app/curcompany.h"
 #include "app/globalconst.h"
+#include "app/hooks.h"
 #include "data/dbfcreate.h"
 #include "data/inventory/masters/fieldforce.h"
 #include "data/inventory/parties/customer.h"
@@ -62,6 +64,7 @@ class MailQueues : public ::testing::Test {
  protected:
   void SetUp() override {
     mail::register_mail_classes();
+    saved_mail_ = mail::services();
     old_boxes_ = util::set_box_handler([](const util::Box& b) {
       const int style = b.kind == util::BoxKind::YesNo ? gui::mb::YESNO : gui::mb::OK;
       const int answer = gui::host().message_box(nullptr, b.text, b.caption, style);
@@ -78,6 +81,7 @@ class MailQueues : public ::testing::Test {
   void TearDown() override {
     for (auto& [code, _] : registered_) mail::unregister_scheduled_report(code);
     data::server_services().error_log = old_log_;
+    mail::services() = saved_mail_;
     settings::set_sysconst({});
     settings::set_globalconst({});
     util::set_box_handler(std::move(old_boxes_));
@@ -141,6 +145,7 @@ class MailQueues : public ::testing::Test {
   rt::SettingGuard<std::string> folder_{&rt::RunSettings::default_dir, dir_.path() + "/"};
   rt::Ref<app::GLOBALCONSTCLASS> globals_;
   util::BoxHandler old_boxes_;
+  mail::MailServices saved_mail_;
   std::function<void(std::string_view)> old_log_;
   std::vector<std::string> log_;
   std::vector<std::string> runs_;
@@ -788,4 +793,23 @@ TEST_F(SendWindow, ARowHeldElsewhereIsSkippedAndAFailedSendKeepsTheRestTicked) {
   EXPECT_FALSE(last->destroyed());
   last->dispatch(gui::Event(gui::EventKind::KeyUp, nullptr, 27, gui::ModNone));
   EXPECT_TRUE(last->destroyed());
+}
+
+// ---------------------------------------------------------------- the company's variables
+
+TEST_F(MailQueues, TheCompanysVariablesComeFromTheCurrentCompany) {
+  app::install_mail_services();
+  auto company = rt::make_ref<app::CURCOMPANYCLASS>();
+  company->INIT();
+  company->NAME = "KAVYADHARA PHARMA";
+  company->SIGNAUTH = "R. KULKARNI";
+  company->MOBILE = "98450 12345";
+  company->ADDRESS1 = "12 MG Road";
+  app::set_current_company(company);
+  const std::string body = mail::CREATEQUIMMESSAGE(
+      "Yours,\r\n&mname\r\n&mSIGNAUTH (&mMobile)\r\n&MADDRESS1\r\n&CCOMPANY:NAME ", "", "", Date(), 0, Date());
+  app::set_current_company({});
+  mail::services().company_variables = nullptr;
+  mail::services().queue_mail = nullptr;
+  EXPECT_EQ(body, "Yours,\r\nKAVYADHARA PHARMA\r\nR. KULKARNI (98450 12345)\r\n12 MG Road\r\n&CCOMPANY:NAME\r\n");
 }
