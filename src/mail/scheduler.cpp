@@ -195,7 +195,7 @@ void party_rows(std::string_view kind, Array& display, Array& selection) {
   for (const Party& p : kParties) {
     if (kind != p.kind) continue;
     data::OpenedTable<data::DBFSERVER> t(data::create_table(Symbol(p.table), data::unopened()),
-                                         {.access = data::Access::ReadOnly, .optional = true});
+                                         {.access = data::Access::ReadOnly, .order = {}, .optional = true, .quiet = false});
     if (!t || !t->SETORDER(Usual(p.tag))) return;
     for (t->GOTOP(); !t->EOF_(); t->SKIP()) {
       const std::string name = str(t->FIELDGET(Usual(p.name)));

@@ -152,9 +152,11 @@ std::string CREATEQUIMMESSAGE(std::string_view message, std::string_view party_n
 MessagePlan plan_for(const TransactionDocument& d) {
   MessagePlan p;
   register_queue_classes();
-  data::OpenedTable<MAILSCH> entries({.access = data::Access::ReadOnly, .order = Usual("MSC_TRID"), .optional = true});
+  data::OpenedTable<MAILSCH> entries(
+      {.access = data::Access::ReadOnly, .order = Usual("MSC_TRID"), .optional = true, .quiet = false});
   if (!entries) return p;
-  data::OpenedTable<MAILLINK> links({.access = data::Access::ReadOnly, .order = Usual("ML_NO"), .optional = true});
+  data::OpenedTable<MAILLINK> links(
+      {.access = data::Access::ReadOnly, .order = Usual("ML_NO"), .optional = true, .quiet = false});
   const std::string id = util::trim(d.form_id);
   if (id.empty()) return p;
   std::string party = d.party.substr(0, std::min<std::size_t>(7, d.party.size()));

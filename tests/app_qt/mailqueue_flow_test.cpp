@@ -10,7 +10,10 @@
 #include "app/mainwindow.h"
 #include "app_qt/program_support.h"
 #include "commands/command_dispatch.h"
+#include "data/inventory/masters/fieldforce.h"
+#include "data/opened_table.h"
 #include "mail/queues.h"
+#include "mail/schedpass.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "sample/sample.h"
@@ -42,7 +45,7 @@ bool answer_box(QStringList& seen) {
       return true;
     }
     const QString name = w->objectName();
-    if (name == "TBINFOBOX" || name == "TBERRORBOX") {
+    if (name == "TBINFOBOX" || name == "TBERRORBOX" || name == "TBWARNINGBOX") {
       seen << box_text(w);
       QWidget* ok = part(w, "PBYES");
       click(ok && ok->isVisible() ? ok : part(w, "PBNO"));
@@ -188,6 +191,63 @@ TEST_F(Program, MailQueuedThroughTheServiceAndTodaysQueueSentFromTheSendingWindo
   EXPECT_EQ(stored(prog_.path(), "QUIMMAIL.DBF", {"ENTRYNO", "RECEIVER", "SUBJECT", "SENT"}),
             (std::vector<std::vector<std::string>>{{"", "collector@example.com", "Stock statement", "F"},
                                                    {"", "rep@example.com", "Sales And Stock Statement", "T"}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Program, TheCompanysPreparationQueuesTheDueScheduledReports) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  std::vector<std::string> runs;
+  mail::register_scheduled_report("3356", [&runs](const mail::ScheduledRun& r, std::string&) {
+    runs.push_back(r.party);
+    std::ofstream(os::native_path(util::in_default_dir(r.file))) << "GROUP,SALES\n";
+    return true;
+  });
+  open_sample(script_);
+  script_.then(
+      "the preparation again", [] { return true; },
+      [] {
+        if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+        settings::globalconst().set(rt::Symbol("ENABLEMAIL"), rt::Usual(true));
+        {
+          auto reps = data::open_made_table<data::inventory::MSR>("MR_CD");
+          ASSERT_TRUE(reps && reps->USED());
+          ASSERT_TRUE(reps->APPEND());
+          reps->FIELDPUT(rt::Usual("MRCODE"), rt::Usual("ZQ1"));
+          reps->FIELDPUT(rt::Usual("MRNAME"), rt::Usual("QUEUE TEST"));
+          reps->FIELDPUT(rt::Usual("MREMAIL"), rt::Usual("zq1@example.com"));
+          reps->FIELDPUT(rt::Usual("MRGPCODE"), rt::Usual("G1"));
+          ASSERT_TRUE(reps->COMMITANDUNLOCK());
+          reps->CLOSE();
+        }
+        auto schedule = data::open_made_table<mail::MAILSCH>("MSC_NO");
+        ASSERT_TRUE(schedule->APPEND());
+        for (const auto& [f, v] : std::vector<std::pair<const char*, const char*>>{
+                 {"MAILFLAG", "E"}, {"TRANFLAG", "R"}, {"REPOPT", "E"}, {"TRANID", "3356"},
+                 {"SENDTO", "MR"}, {"SENDTOLIST", "A"}, {"MESSAGE", "Your sales."}})
+          schedule->FIELDPUT(rt::Usual(f), rt::Usual(v));
+        schedule->FIELDPUT(rt::Usual("ENTRYNO"), rt::Usual(1L));
+        ASSERT_TRUE(schedule->COMMITANDUNLOCK());
+        schedule->CLOSE();
+        QTimer::singleShot(0, [] { app::main_window()->CHECKVXDATASECURITY(); });
+      });
+  script_.then(
+      "the preparation done", [&runs] { return !runs.empty(); },
+      [] {
+        if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+        shell()->close();
+      });
+  EXPECT_EQ(run(), 0);
+  mail::unregister_scheduled_report("3356");
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_NE(std::find(runs.begin(), runs.end(), "ZQ1"), runs.end());
+  bool queued = false;
+  for (const auto& r : stored(prog_.path(), "QUIMMAIL.DBF", {"RECEIVER", "SUBJECT"}))
+    queued = queued || (r[0] == "zq1@example.com" && r[1] == "Product Wise Sales");
+  EXPECT_TRUE(queued);
 }
 
 }  // namespace
