@@ -113,8 +113,20 @@ TEST_F(Program, AGreetingIsScheduledFromTheMailScheduler) {
         ASSERT_NE(to, nullptr);
         to->setFocus();
         QTest::keyClick(to, Qt::Key_Down);
-        click(part(form, "TBOK"));
+        click(part(form, "PBSMSSETUP"));
       });
+  script_.then(
+      "SMS Settings", [] { return shown("SMSSETUP"); },
+      [] {
+        QWidget* d = shown("SMSSETUP");
+        EXPECT_EQ(d->windowTitle(), "SMS Settings");
+        type_into(d, "MSENDAPI", "https://sms.example.in/send");
+        type_into(d, "MUSERIDDATA", "kavya");
+        click(part(d, "PBSAVE"));
+      });
+  script_.then(
+      "the entry again", [] { return !shown("SMSSETUP") && shown("MAILSCHEDULAR"); },
+      [] { click(part(shown("MAILSCHEDULAR"), "TBOK")); });
   script_.then(
       "the form for the next entry",
       [] {
@@ -136,6 +148,8 @@ TEST_F(Program, AGreetingIsScheduledFromTheMailScheduler) {
   EXPECT_EQ(rows[0][1], "S");
   EXPECT_EQ(rows[0][2], "B");
   EXPECT_EQ(rows[0][3], "A");
+  const std::string sms = test::slurp(company_file(prog_.path(), "SMS.sys").string());
+  EXPECT_EQ(sms, "https://sms.example.in/send\r\n0\r\n\r\n\r\n\r\n\r\n\r\nkavya\r\n\r\n\r\n");
 }
 
 TEST_F(Program, MailQueuedThroughTheServiceAndTodaysQueueSentFromTheSendingWindow) {
