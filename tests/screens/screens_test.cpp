@@ -1201,7 +1201,9 @@ const Entry kWindows[] = {
      [](Screen& s) {
        Principals p;
        mail::register_mail_classes();
-       look_once(s, mail::MAILSCHEDULARBROWSER::open(p.owner));
+       auto list = mail::MAILSCHEDULARBROWSER::open(p.owner);
+       list->SHOW();
+       look_once(s, list);
      }},
     {"MAILSCHEDULAR",
      [](Screen& s) {
