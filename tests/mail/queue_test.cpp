@@ -60,6 +60,22 @@ std::string slurp(const std::string& path) {
 
 using Row = std::vector<std::pair<const char*, Usual>>;
 
+// The columns and rows of a table as python3-dbfread, the sending service's
+// kind of reader, sees them.
+std::string dbfread(const std::string& file) {
+  const std::string cmd =
+      "/usr/bin/python3 -c \"import sys, dbfread; t = dbfread.DBF(sys.argv[1]); "
+      "print(','.join(f.name + ' ' + f.type + str(f.length) for f in t.fields)); "
+      "[print('|'.join(str(v).strip() for v in r.values())) for r in t]\" " + file + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return "no reader";
+  std::string out;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  ::pclose(p);
+  return out;
+}
+
 class MailQueues : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -165,6 +181,12 @@ TEST_F(MailQueues, EachQueueNumbersItsOwnRowsAndStoresTheTextsTrimmedAndCut) {
                                                    {"2", "", "", "", "", ".F.", ""}}));
   EXPECT_EQ(table<QUIMSMS>({"ENTRYNO", "MOBILE", "SENT"}), (std::vector<std::vector<std::string>>{{"1", "98451", ".F."}}));
   EXPECT_EQ(table<QUIMMAIL>({"MESSAGE"})[1][0], std::string(255, 'x'));
+  EXPECT_EQ(dbfread(dir_.path() + "/QUIMSMS.DBF"),
+            "ENTRYNO N6,MOBILE C100,QUIMDT D8,MESSAGE C255,SENT L1\n1|98451|None|" + std::string(255, 'x') + "|False\n");
+  EXPECT_EQ(dbfread(dir_.path() + "/QUIMMAIL.DBF").substr(0, 200).find(
+                "ENTRYNO N6,SUBJECT C255,RECEIVER C255,QUIMDT D8,BCC C255,MESSAGE C255,ATTACH C255,SENT L1\n"
+                "1|Subj|a@b.in|None|c@d.in|Hello|f.csv|False\n"),
+            0u);
   EXPECT_EQ(table<QUIMSMS>({"MESSAGE"})[0][0], std::string(255, 'x'));
 
   // The schedule keeps 300 characters of a template, and lists its codes.
@@ -632,6 +654,11 @@ TEST_F(Scheduler, ANewEntryIsNumberedAfterTheLastAndTakesThePartiesPicked) {
             (std::vector<std::vector<std::string>>{{"1", "E", "T", "3303", "Receipt Entry", "CU", "A"}}));
   EXPECT_EQ(table<MAILLINK>({"ENTRYNO", "SENDTO", "ACISNO"}),
             (std::vector<std::vector<std::string>>{{"1", "CU", "C1"}, {"1", "CU", "C4"}, {"1", "CU", "C3"}}));
+  EXPECT_EQ(dbfread(dir_.path() + "/MAILLINK.DBF"), "ENTRYNO N6,SENDTO C3,ACISNO C7\n1|CU|C1\n1|CU|C4\n1|CU|C3\n");
+  EXPECT_EQ(dbfread(dir_.path() + "/MAILSCH.DBF").find(
+                "ENTRYNO N6,MAILFLAG C1,TRANFLAG C1,UPDATEDT D8,REPOPT C1,REPDAYNAME C2,REPDAY C2,TRANID C6,TRANNAME C50,"
+                "FROMDAY C2,TODAY C2,SENDTO C3,SENDTOLIST C1,MESSAGE C300\n1|E|T|None|"),
+            0u);
 }
 
 TEST_F(Scheduler, AGreetingNeedsNoTransactionAndDeletingAnEntryTakesAllItsParties) {
