@@ -333,8 +333,13 @@ bool INSERTREPORTSINTOQUIMMAIL() {
                 break;
               codes.push_back(str(links->FIELDGET(Usual("ACISNO"))));
             }
-            for (const std::string& code : codes)
-              if (parties->SEEK(Usual(util::trim(code))) && serve_party(e, *parties, links.get())) mark_done();
+            const char* code_field = e.kind->customers ? "CUCODE" : "MRCODE";
+            for (const std::string& code : codes) {
+              // The listed party itself: a seek on "M1" would also stop at "M10".
+              const bool found = parties->SEEK(Usual(util::trim(code))) &&
+                                 util::trim(str(parties->FIELDGET(Usual(code_field)))) == util::trim(code);
+              if (found && serve_party(e, *parties, links.get())) mark_done();
+            }
           }
         }
       }

@@ -300,6 +300,8 @@ void MAILSCHEDULAR::INIT() {
   bind("GROUP5", {{"OPTALL", "A"}, {"OPTSELECTED", "S"}});
 }
 
+Ref<data::DBFSERVER> MAILSCHEDULAR::open_own_server() { return data::open_made_table<MAILSCH>("MSC_NO"); }
+
 bool MAILSCHEDULAR::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<data::DBFSERVER>& server,
                              const Usual& extra) {
   LALLOWALL = true;  // schedule entries are not entries of a period

@@ -61,6 +61,8 @@ class MAILSCHEDULAR : public ui::TBFORM {
   const rt::ClassInfo& class_info() const override { return klass(); }
 
   void INIT() override;
+  // Opened without its list (by name), the form works on its own server.
+  rt::Ref<data::DBFSERVER> open_own_server() override;
   bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<data::DBFSERVER>& server,
                 const rt::Usual& extra) override;
   void TBINIT() override;

@@ -13,6 +13,7 @@
 #include "app/curcompany.h"
 #include "app/globalconst.h"
 #include "app/hooks.h"
+#include "app/windows_by_name.h"
 #include "data/dbfcreate.h"
 #include "data/inventory/masters/fieldforce.h"
 #include "data/inventory/parties/customer.h"
@@ -388,6 +389,7 @@ TEST_F(ScheduledMailing, APartyListMailsTheListAndSmsCarryOnlyTheMessage) {
     link(n, "M1");
     link(n, "M2");
   }
+  link(2, "M");  // no such representative: nobody else gets his report
   rows<QUIMMAIL>({});
   rows<QUIMSMS>({});
   mail::run_scheduled_mailing();
@@ -839,4 +841,19 @@ TEST_F(MailQueues, TheCompanysVariablesComeFromTheCurrentCompany) {
   mail::services().company_variables = nullptr;
   mail::services().queue_mail = nullptr;
   EXPECT_EQ(body, "Yours,\r\nKAVYADHARA PHARMA\r\nR. KULKARNI (98450 12345)\r\n12 MG Road\r\n&CCOMPANY:NAME\r\n");
+}
+
+// ---------------------------------------------------------------- by name
+
+TEST_F(MailQueues, TheMenusWindowsOpenByTheirNames) {
+  auto owner = rt::make_ref<gui::Window>();
+  gui::Window::construct(*owner, {});
+  for (const char* name : {"MAILSCHEDULARBROWSER", "MAILSCHEDULAR", "MAILSETUP", "SMSSETUP", "SENDMAILSMSWIN"}) {
+    rt::Ref<gui::Window> w = app::create_window_by_name(Symbol(name), owner);
+    ASSERT_TRUE(w) << name;
+    EXPECT_FALSE(w->destroyed()) << name;
+    w->DESTROY();
+  }
+  EXPECT_NE(app::not_creatable_by_name(Symbol("MAILMESSAGEWIN")), nullptr);
+  owner->DESTROY();
 }
