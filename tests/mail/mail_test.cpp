@@ -12,6 +12,7 @@
 #include "app/inifile.h"
 #include "mail/emailconfig.h"
 #include "mail/emailwindow.h"
+#include "mail/gateway.h"
 #include "mail/mailsettings.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
@@ -478,6 +479,25 @@ TEST_F(Mail, DroppedFilesFillTheAttachmentsOrTheBody) {
     w.GETFILE({company_ / "gone.txt"}, d.control("MATTACHMENT"));
     EXPECT_EQ(d.text("MATTACHMENT"), company_ / "c.txt");
   });
+}
+
+TEST_F(Mail, TheMailSetUpFillsTheProvidersServerFromAnAddressOfIt) {
+  set("Email_ProviderHost_GMAIL", "smtp.gmail.test");
+  host_.answer_modal([](Window& w) {
+    Driver d(w);
+    EXPECT_EQ(w.caption(), "Email Settings");
+    d.type("MMAILSERVER", "typed.before");
+    d.type("MEMAIL", "someone@elsewhere.in").focus("MPASSWORD");
+    EXPECT_EQ(d.text("MMAILSERVER"), "typed.before");
+    d.type("MEMAIL", "  Shop@MyGMAILbox.in ").focus("MPASSWORD");
+    EXPECT_EQ(d.text("MMAILSERVER"), "smtp.gmail.test");
+    d.click("PBSAVE");
+    return Usual();
+  });
+  mail::show_mail_setup({});
+  EXPECT_EQ(test::slurp(company_ / "email.sys"), "Shop@MyGMAILbox.in\r\n\r\nsmtp.gmail.test\r\n");
+  // The workstation's path file names this company's folder.
+  EXPECT_EQ(test::slurp(config_ / "quim/syspath.txt"), company_.path() + "\r\n600000");
 }
 
 TEST_F(Mail, SendThroughServiceQueuesAndCloses) {
