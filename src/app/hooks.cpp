@@ -3,6 +3,7 @@
 #include "mail/emailconfig.h"
 #include "mail/emailwindow.h"
 #include "mail/mailsettings.h"
+#include "mail/queues.h"
 
 #include "app/inifile.h"
 
@@ -43,6 +44,7 @@
 #include "platform/gui/event_fault.h"
 #include "platform/gui/host.h"
 #include "platform/gui/timer.h"
+#include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
 #include "report/codes.h"
 #include "report/gridwindow.h"
@@ -382,6 +384,36 @@ void install_mail_services() {
   mail::services().registry = [](std::string_view section) -> std::unique_ptr<mail::RegistrySection> {
     return std::make_unique<RegistryFile>(section);
   };
+  // "Send Through Service" and the transaction messages queue through the
+  // company's mail and SMS queues.
+  mail::services().queue_mail = [](const std::string& sender, const std::string& receiver, const std::string& mobile,
+                                   const std::string& message, bool as_email, bool as_sms, const std::string& subject,
+                                   const std::string& attachment, const std::string& copies, std::string* why) {
+    return mail::INSERTINTOQUIMMAIL(sender, receiver, mobile, message, as_email, as_sms, subject, attachment, copies,
+                                    why);
+  };
+  // The company's template variables, as GETCOMP sets them for the current
+  // company, with its own name, signing authority, phones and mobile.
+  mail::services().company_variables = []() -> std::vector<std::pair<std::string, std::string>> {
+    std::vector<std::pair<std::string, std::string>> v;
+    if (!has_current_company()) return v;
+    CURCOMPANYCLASS& c = current_company();
+    c.GETCOMP();
+    for (const char* n : {"MNAME", "MADDRESS", "MADDRESS1", "MADDRESS2", "MSTATION", "MSTATE", "MCOUNTRY", "MPIN",
+                          "MPHONE1", "MPHONE2", "MRESPHONE", "MMOBILE", "MTELEX", "MFAX", "MEMAIL", "MSIGNAUTH",
+                          "MRSTNO", "MCSTNO", "MLICNO", "MLICNO2", "MDIR", "MPANNO", "MTDSACNO", "MSTREGNO"}) {
+      const std::optional<Usual> value = rt::memvar::find(Symbol(n));
+      v.emplace_back(n, value && value->is_string() ? value->str() : std::string());
+    }
+    for (auto& [name, value] : v) {
+      if (name == "MNAME") value = c.NAME;
+      if (name == "MSIGNAUTH") value = c.SIGNAUTH;
+      if (name == "MPHONE1") value = c.PHONE1;
+      if (name == "MPHONE2") value = c.PHONE2;
+      if (name == "MMOBILE") value = c.MOBILE;
+    }
+    return v;
+  };
   mail::register_mail_classes();
 }
 
@@ -607,8 +639,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"util::update_format", "print formats",
        "the print-format store that writes a format's blocks is not built yet"},
       // E-mail.
-      {"mail::MailServices::queue_mail", "the mail queue",
-       "the queue of the outside sending service is not built yet; \"Send Through Service\" says so"},
       {"transfer::TransferServices::removable_media", "",
        "the default lists the mounted writable removable disks of this machine"},
       {"transfer::VendraServices::stock_statement", "",

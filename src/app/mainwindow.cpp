@@ -26,6 +26,7 @@
 #include "inventory/nearexpiry.h"
 #include "inventory/taxset.h"
 #include "mail/emailwindow.h"
+#include "mail/schedpass.h"
 #include "platform/gui/host.h"
 #include "platform/os/files.h"
 #include "platform/runtime/memvar.h"
@@ -365,6 +366,8 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   }
   if (has_method(Symbol("CREATEWHATSNEW"))) send(Symbol("CREATEWHATSNEW"));
   inventory::GETNEAREXP(settings::has_sysconst() ? settings::sysconst().EXPLIMIT : 93, true);
+  // The due scheduled reports go into the mail queues.
+  mail::run_scheduled_mailing();
   // The launcher comes before the reminders and the backup at start.
   if (option_panel_wanted()) show_option_panel();
   return true;

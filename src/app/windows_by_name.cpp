@@ -15,6 +15,7 @@ const std::map<rt::Symbol, std::string>& refused() {
   static const std::map<rt::Symbol, std::string> list = {
       {rt::Symbol("USEROPTIONSELECTIONWINDOW"),
        "the menu rights are set only after a supervisor's name and password (USEROPTIONSELECTION)"},
+      {rt::Symbol("MAILMESSAGEWIN"), "the message is that of a saved document, which its entry form passes"},
   };
   return list;
 }

@@ -4,6 +4,11 @@
 #include <system_error>
 
 #include "mail/emailconfig.h"
+#include "mail/gateway.h"
+#include "mail/queues.h"
+#include "mail/scheduler.h"
+#include "mail/sendwin.h"
+#include "mail/trnmessage.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/host.h"
 #include "platform/os/files.h"
@@ -335,10 +340,16 @@ bool EMAILWINDOW::PBSENDTOSERVICE() {
     ui::boxes::error(this, "The mail queue of the sending service is not available in this version");
     return false;
   }
+  std::string why;
   const bool queued = services().queue_mail(field("MFROMADDRESS"), field("MTO"), "", field("RTBODY"), true, false,
-                                            field("MSUBJECT"), field("MATTACHMENT"), util::rtrim(field("MCC")));
-  if (queued && !destroyed()) DESTROY();
-  return queued;
+                                            field("MSUBJECT"), field("MATTACHMENT"), util::rtrim(field("MCC")), &why);
+  if (destroyed()) return queued;
+  if (!queued) {
+    ui::boxes::error(this, "The e-mail was not queued for the sending service" + (why.empty() ? std::string() : ":\n" + why));
+    return false;
+  }
+  DESTROY();
+  return true;
 }
 
 void EMAILWINDOW::on_button_click(gui::Control& c) {
@@ -442,6 +453,11 @@ void register_mail_classes() {
   static const bool once = [] {
     rt::register_class(EMAILWINDOW::klass());
     rt::register_class(EMAILCONFIG::klass());
+    register_queue_classes();
+    register_gateway_classes();
+    register_scheduler_classes();
+    register_message_classes();
+    register_sendwin_classes();
     return true;
   }();
   (void)once;

@@ -102,24 +102,63 @@ std::string email_sys_text(const SmtpSettings& s) {
 }
 
 std::string syspath_text(std::string_view default_folder) {
+  // The folder without its closing separator, when it has one.
   std::string folder(default_folder);
-  if (!folder.empty()) folder.pop_back();
+  if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   return folder + "\r\n600000";
 }
 
-std::vector<std::string> write_service_files(const SmtpSettings& s) {
-  std::vector<std::string> failed;
-  const std::string folder = rt::settings().default_dir;
-  const std::string email_sys = os::native_path(folder + "email.sys");
-  // The password is in clear for the sending service: the file is its
+std::string service_file_text(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+std::optional<std::vector<std::string>> read_service_file(std::string_view name, std::string* error) {
+  const std::string path = os::native_path(util::in_default_dir(name));
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    if (int rc = os::write_file_atomic(path, "", 0600); rc != 0) {
+      if (error) *error = file_error(path, rc);
+      return std::nullopt;
+    }
+  }
+  std::optional<std::string> text = os::read_file(path);
+  if (!text) {
+    if (error) *error = path + ": the file cannot be read";
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  std::string_view rest(*text);
+  for (std::size_t at = rest.find("\r\n"); at != std::string_view::npos; at = rest.find("\r\n")) {
+    lines.emplace_back(rest.substr(0, at));
+    rest.remove_prefix(at + 2);
+  }
+  return lines;
+}
+
+std::vector<std::string> write_service_file(std::string_view name, const std::vector<std::string>& lines) {
+  const std::string path = os::native_path(util::in_default_dir(name));
+  // The passwords are in clear for the sending service: the file is its
   // owner's alone, also when an older one was readable by others.
-  if (int rc = os::write_file_atomic(email_sys, email_sys_text(s), 0600); rc != 0)
-    failed.push_back(file_error(email_sys, rc));
+  if (int rc = os::write_file_atomic(path, service_file_text(lines), 0600); rc != 0) return {file_error(path, rc)};
+  return {};
+}
+
+std::vector<std::string> write_syspath() {
   const std::string windir = os::native_path(util::GETWINDIR());
   const std::string syspath = windir + (windir.empty() || windir.back() == '/' ? "" : "/") + "syspath.txt";
   std::error_code ec;
   if (!windir.empty()) std::filesystem::create_directories(windir, ec);
-  if (int rc = os::write_file_atomic(syspath, syspath_text(folder)); rc != 0) failed.push_back(file_error(syspath, rc));
+  if (int rc = os::write_file_atomic(syspath, syspath_text(rt::settings().default_dir)); rc != 0)
+    return {file_error(syspath, rc)};
+  return {};
+}
+
+std::vector<std::string> write_service_files(const SmtpSettings& s) {
+  std::vector<std::string> failed =
+      write_service_file("email.sys", {util::rtrim(s.username), util::rtrim(s.password), util::rtrim(s.server)});
+  for (std::string& f : write_syspath()) failed.push_back(std::move(f));
   return failed;
 }
 

@@ -26,8 +26,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quim::mail {
@@ -48,11 +50,16 @@ struct MailServices {
   std::function<std::unique_ptr<RegistrySection>(std::string_view section)> registry;
   // Queues a message for the outside sending service (the mail queue):
   // sender, receiver, mobile, message, as e-mail, as SMS, subject,
-  // attachment, copy addresses. Unset: the queue is not available.
+  // attachment, copy addresses. False when it could not be queued, and
+  // `why` says why. Unset: the queue is not available.
   std::function<bool(const std::string& sender, const std::string& receiver, const std::string& mobile,
                      const std::string& message, bool as_email, bool as_sms, const std::string& subject,
-                     const std::string& attachment, const std::string& copies)>
+                     const std::string& attachment, const std::string& copies, std::string* why)>
       queue_mail;
+  // The current company's template variables (the company's name, address,
+  // phones, tax numbers ... by their variable names: MNAME, MADDRESS1,
+  // MSIGNAUTH, ...). Unset: none, and such references stay as typed.
+  std::function<std::vector<std::pair<std::string, std::string>>()> company_variables;
 };
 MailServices& services();
 
@@ -97,5 +104,19 @@ std::vector<std::string> write_service_files(const SmtpSettings& s);
 // The bytes of each file, as written.
 std::string email_sys_text(const SmtpSettings& s);
 std::string syspath_text(std::string_view default_folder);
+
+// A settings file of the service in the current default folder ("email.sys",
+// "SMS.sys"), as lines: each line ends with CR LF, and text after the last
+// CR LF is not a line. A missing file is created empty first. Nothing (and
+// `error` says why) when the file can be neither read nor created.
+std::optional<std::vector<std::string>> read_service_file(std::string_view name, std::string* error = nullptr);
+// The lines, each followed by CR LF.
+std::string service_file_text(const std::vector<std::string>& lines);
+// Replaces a settings file of the default folder whole with the lines;
+// readable by its owner only (the files hold passwords in clear). What
+// could not be written, one line each.
+std::vector<std::string> write_service_file(std::string_view name, const std::vector<std::string>& lines);
+// Rewrites "syspath.txt" with the current default folder.
+std::vector<std::string> write_syspath();
 
 }  // namespace quim::mail

@@ -180,7 +180,7 @@ Seen every_hook() {
   look_at(s, "inventory::AvailabilityServices", inventory::availability_services(), {"offer_transfer"});
   look_at(s, "transfer::TransferServices", transfer::transfer_services(),
           {"compose_mail", "removable_media", "load_stockist_code", "save_stockist_code", "company_state"});
-  look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail"});
+  look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail", "company_variables"});
   look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver", "stock_statement"});
   look_at(s, "report::ReportServices", report::report_services(), {"current_company", "email_file"});
   look_at(s, "report::PrinterServices", report::printer_services(), {"queues", "print_text"});

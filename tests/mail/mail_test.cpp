@@ -12,6 +12,7 @@
 #include "app/inifile.h"
 #include "mail/emailconfig.h"
 #include "mail/emailwindow.h"
+#include "mail/gateway.h"
 #include "mail/mailsettings.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
@@ -480,7 +481,27 @@ TEST_F(Mail, DroppedFilesFillTheAttachmentsOrTheBody) {
   });
 }
 
+TEST_F(Mail, TheMailSetUpFillsTheProvidersServerFromAnAddressOfIt) {
+  set("Email_ProviderHost_GMAIL", "smtp.gmail.test");
+  host_.answer_modal([](Window& w) {
+    Driver d(w);
+    EXPECT_EQ(w.caption(), "Email Settings");
+    d.type("MMAILSERVER", "typed.before");
+    d.type("MEMAIL", "someone@elsewhere.in").focus("MPASSWORD");
+    EXPECT_EQ(d.text("MMAILSERVER"), "typed.before");
+    d.type("MEMAIL", "  Shop@MyGMAILbox.in ").focus("MPASSWORD");
+    EXPECT_EQ(d.text("MMAILSERVER"), "smtp.gmail.test");
+    d.click("PBSAVE");
+    return Usual();
+  });
+  mail::show_mail_setup({});
+  EXPECT_EQ(test::slurp(company_ / "email.sys"), "Shop@MyGMAILbox.in\r\n\r\nsmtp.gmail.test\r\n");
+  // The workstation's path file names this company's folder.
+  EXPECT_EQ(test::slurp(config_ / "quim/syspath.txt"), company_.path() + "\r\n600000");
+}
+
 TEST_F(Mail, SendThroughServiceQueuesAndCloses) {
+  mail::services().queue_mail = nullptr;
   host_.answer_box(gui::id::OK, "not available");
   compose([](Driver& d) {
     d.click("PBSENDTOSERVICE");
@@ -489,7 +510,7 @@ TEST_F(Mail, SendThroughServiceQueuesAndCloses) {
   std::vector<std::string> queued;
   mail::services().queue_mail = [&](const std::string&, const std::string& to, const std::string& mobile,
                                     const std::string& text, bool as_email, bool as_sms, const std::string& subject,
-                                    const std::string& att, const std::string& cc) {
+                                    const std::string& att, const std::string& cc, std::string*) {
     queued = {to, mobile, text, as_email ? "mail" : "", as_sms ? "sms" : "", subject, att, cc};
     return true;
   };

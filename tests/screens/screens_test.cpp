@@ -79,6 +79,11 @@
 #include "inventory/taxview.h"
 #include "mail/emailconfig.h"
 #include "mail/emailwindow.h"
+#include "mail/gateway.h"
+#include "mail/queues.h"
+#include "mail/scheduler.h"
+#include "mail/sendwin.h"
+#include "mail/trnmessage.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/qt/qt_host.h"
@@ -173,6 +178,9 @@ struct KnownFault {
   const char* reason;
 };
 const KnownFault kKnownFaults[] = {
+    {"SMSSETUP", check::Masked,
+     "\"Password\" under Keywords is the name the SMS gateway gives its password parameter, not a secret: the "
+     "keywords show as typed, and the account's own password below is masked"},
     {"INPUTBOXCOMBO", check::Overlap,
      "the box's own layout keeps the list's lower edge where the template has it and gives it the caller's 22 px, "
      "so the closed list stands 1 px over the Ok and Exit buttons"},
@@ -1536,6 +1544,72 @@ const Entry kWindows[] = {
          w.end_dialog();
        }));
        mail::show_smtp_settings({});
+     }},
+    // The mail queues' windows, over a principal's folder.
+    {"MAILSCHEDULARBROWSER",
+     [](Screen& s) {
+       Principals p;
+       mail::register_mail_classes();
+       auto list = mail::MAILSCHEDULARBROWSER::open(p.owner);
+       list->SHOW();
+       look_once(s, list);
+     }},
+    {"MAILSCHEDULAR",
+     [](Screen& s) {
+       Principals p;
+       mail::register_mail_classes();
+       auto list = mail::MAILSCHEDULARBROWSER::open(p.owner);
+       list->SHOW();
+       list->TBADD();
+       if (auto* form = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*form);
+       list->DESTROY();
+     }},
+    {"MAILSETUP",
+     [](Screen& s) {
+       Principals p;
+       s.host().answer_modal(s.modal([](Window& w) {
+         gui::Driver(w).type("MEMAIL", "orders@citymedical.in").type("MPASSWORD", "secret");
+         w.end_dialog();
+       }));
+       mail::show_mail_setup(p.owner);
+     }},
+    {"SMSSETUP",
+     [](Screen& s) {
+       Principals p;
+       s.host().answer_modal(s.modal([](Window& w) {
+         gui::Driver(w).type("MSENDAPI", "https://sms.example.in/api/send").type("MPASSWORDIDDATA", "secret");
+         w.end_dialog();
+       }));
+       mail::show_sms_setup(p.owner);
+     }},
+    {"MAILMESSAGEWIN",
+     [](Screen& s) {
+       Principals p;
+       mail::register_mail_classes();
+       auto w = make_ref<mail::MAILMESSAGEWIN>();
+       Window::construct(*w, p.owner);
+       w->control(rt::Symbol("MTO"))->set_value(Usual("citymedical@example.in"));
+       w->control(rt::Symbol("MMOBILE"))->set_value(Usual("9845012345"));
+       w->control(rt::Symbol("MMESSAGE"))
+           ->set_value(Usual("M/S.  CITY MEDICAL STORES ,\r\nWe acknowledge the receipt of Rs.     1234.50\r\n"));
+       w->control(rt::Symbol("CHKEMAIL"))->set_value(Usual(true));
+       w->ui::TBDIALOGWINDOW::SHOW();
+       look_once(s, w);
+     }},
+    {"SENDMAILSMSWIN",
+     [](Screen& s) {
+       Principals p;
+       mail::register_mail_classes();
+       mail::QueuedMail m;
+       m.receiver = "citymedical@example.in";
+       m.subject = "Statement";
+       m.message = "The month's statement";
+       m.date = mail::working_date();
+       mail::queue_email(m);
+       auto w = make_ref<mail::SENDMAILSMSWIN>();
+       Window::construct(*w, p.owner);
+       w->SHOW();
+       look_once(s, w);
      }},
     // The Vendra source's export window, on a data folder without settings.
     {"ORXVENDRAGRAPH",
