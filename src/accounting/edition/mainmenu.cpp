@@ -174,6 +174,14 @@ constexpr EditionItem kUtilities[] = {
     kSeparator,
     {31824, "&Check and Repair Data Files", "CHECKDBFFORREPAIR", ""},
     {31825, "Rebuild &Indexes", "CREATENTX", ""},
+    kSeparator,
+    {31826, "&Mail Scheduler", "MAILSCHEDULARBROWSER", "MAILSCHEDULARBROWSER"},
+    {31827, "Mail and SMS Set&up", "MAILSETUP", "MAILSETUP"},
+    {31828, "Send &Queued Mail and SMS", "SENDMAILSMSWIN", "SENDMAILSMSWIN"},
+    kSeparator,
+    {31829, "Monthly &Backup", "MONTHLYBACKUP", ""},
+    {31830, "&Hard Disk Backup", "HARDDISKBACKUP", ""},
+    {31831, "&Format Disk", "FORMATDISK", ""},
 };
 
 constexpr EditionItem kSystem[] = {
