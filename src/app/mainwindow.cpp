@@ -299,6 +299,8 @@ bool MAINWINDOW::COMPANYTBSELECT(bool flag) {
 
 bool MAINWINDOW::CHANGECOMPANYCANCLED() {
   if (option_panel_wanted()) show_option_panel();
+  // Its last step: the backup offered at start.
+  if (has_method(Symbol("BACKUPDATAATAPPSTART"))) send(Symbol("BACKUPDATAATAPPSTART"));
   return true;
 }
 
