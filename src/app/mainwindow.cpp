@@ -299,8 +299,6 @@ bool MAINWINDOW::COMPANYTBSELECT(bool flag) {
 
 bool MAINWINDOW::CHANGECOMPANYCANCLED() {
   if (option_panel_wanted()) show_option_panel();
-  // Its last step: the backup offered at start.
-  if (has_method(Symbol("BACKUPDATAATAPPSTART"))) send(Symbol("BACKUPDATAATAPPSTART"));
   return true;
 }
 
@@ -369,6 +367,8 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   inventory::GETNEAREXP(settings::has_sysconst() ? settings::sysconst().EXPLIMIT : 93, true);
   // The launcher comes before the reminders and the backup at start.
   if (option_panel_wanted()) show_option_panel();
+  // Its last step: the backup offered at start.
+  if (has_method(Symbol("BACKUPDATAATAPPSTART"))) send(Symbol("BACKUPDATAATAPPSTART"));
   return true;
 }
 

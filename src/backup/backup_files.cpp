@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +93,20 @@ void add_tree(const std::string& folder, const std::string& prefix, std::vector<
   }
 }
 
+// Whether a file begins as a table does: some settings files carry the
+// tables' extension and hold text.
+bool looks_like_table(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char head[32];
+  const std::size_t got = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  if (got < sizeof head) return false;
+  static const unsigned char versions[] = {0x02, 0x03, 0x30, 0x31, 0x32, 0x43, 0x63, 0x83, 0x8B, 0xCB, 0xF5, 0xFB};
+  const unsigned char v = head[0];
+  return std::find(std::begin(versions), std::end(versions), v) != std::end(versions);
+}
+
 // Holds the file locks of the tables among a backup's members while they
 // are read, and lets them go by whatever way the backup ends.
 class TableLocks {
@@ -99,7 +114,7 @@ class TableLocks {
   // False, with `why`, when a table cannot be opened or locked.
   bool take(const std::vector<archive::Member>& members, std::string& why) {
     for (const archive::Member& m : members) {
-      if (extension_of(m.path) != "DBF") continue;
+      if (extension_of(m.path) != "DBF" || !looks_like_table(m.path)) continue;
       data::InitArgs a;
       a.file = rt::Usual(m.path);
       auto t = std::make_unique<data::OpenedTable<data::DBFSERVER>>(

@@ -247,8 +247,9 @@ bool BACKUPDATA::SHOW(rt::Ref<gui::Window> owner, int mode, const std::string& c
     // The list shows mount points, which are longer than a drive letter.
     w->ADDPARAM(++row, 2L, "Drive Letter", 15L, Symbol("DRIVEL"), 24L, Usual(DRIVEL),
                 spec(rt::make_ref<data::CHARACTER40>()), Symbol("TBCOMBOBOX"), Usual(rows));
+    // Paths here run longer than 40 characters: the field takes a whole one.
     w->ADDPARAM(++row, 2L, "Specify Path", 15L, Symbol("PATH"), 40L, Usual(PATH),
-                spec(rt::make_ref<data::CHARACTER40>()), Symbol("TBSINGLELINEEDIT"), {}, {}, {},
+                spec(rt::make_ref<data::CHARACTERFS>(254)), Symbol("TBSINGLELINEEDIT"), {}, {}, {},
                 Symbol("TBFOLDERDIALOGSLE"));
   }
   w->ADDPARAM(row + 0.5, 1L, "", 1L, Symbol("EMPTYLINE"), 1L, {}, {}, Symbol("TBFIXEDTEXT"));
@@ -308,7 +309,10 @@ bool BACKUPDATA::POSTINIT() {
     if (gui::Control* m = w->GETCONTROL(Symbol("MMONTH"))) {
       const auto& items = m->items();
       for (std::size_t i = 0; i < items.size(); ++i)
-        if (util::trim(items[i].text) == util::trim(MMONTH)) m->set_selection(static_cast<int>(i));
+        if (util::trim(items[i].text) == util::trim(MMONTH)) {
+          m->set_selection(static_cast<int>(i));
+          m->set_value(items[i].value);
+        }
     }
   }
   return true;
@@ -362,8 +366,10 @@ bool BACKUPDATA::UPDATEPARAM() {
   if (!w) return true;
   rt::Ref<BACKUPDATA> keep(this);
   if (ASKCOMPANY) {
+    // The folder of the company picked; the fields stay as the user left them.
     MCOMPANY = util::trim(str(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
-    TBSLEVALID_MCOMPANY();
+    for (const CompanyRow& c : companies_)
+      if (c.name == MCOMPANY) MDATADIR = c.folder;
   }
   if (BACKUP == 1 || BACKUP == 2) {
     DRIVEL = util::trim(str(w->GETPARAMVALUE(Symbol("DRIVEL"))));
@@ -551,7 +557,10 @@ const gui::DialogTemplate& start_template() {
 
 void BACKUPDATAATSTART::INIT() {
   ui::TBDIALOGWINDOW::INIT();
-  ui::build_template(*this, start_template());
+  ui::build_template(*this, start_template(), [](const gui::ControlTemplate& t) {
+    return t.klass == "TBFOLDERDIALOGSLE" ? rt::Ref<gui::Control>(rt::make_ref<ui::TBFOLDERDIALOGSLE>(t.name))
+                                          : rt::Ref<gui::Control>();
+  });
   set_caption("Do You Have Back Up?");
 }
 

@@ -29,6 +29,8 @@ using Args = std::span<const Usual>;
 
 namespace {
 
+constexpr int kPathWidth = 254;
+
 std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 rt::Date file_date(const std::string& path) {
@@ -76,8 +78,9 @@ void RESTOREDATA::SHOW() {
            Usual(rt::Ref<rt::Object>(rt::make_ref<data::CHARACTER40>())), Symbol("TBSINGLELINEEDIT"));
   ADDPARAM(2L, 2L, "Backup Date", 17L, Symbol("MDATE"), 12L, Usual(MDATE),
            Usual(rt::Ref<rt::Object>(rt::make_ref<data::DATEFS>())), Symbol("TBSINGLELINEEDIT"));
+  // Paths here run longer than 40 characters: the field takes a whole one.
   ADDPARAM(3L, 2L, "Backup File Name", 17L, Symbol("MBACKUPFILE"), 40L, Usual(std::string()),
-           Usual(rt::Ref<rt::Object>(rt::make_ref<data::CHARACTER40>())), Symbol("TBSINGLELINEEDIT"), {}, {}, {},
+           Usual(rt::Ref<rt::Object>(rt::make_ref<data::CHARACTERFS>(kPathWidth))), Symbol("TBSINGLELINEEDIT"), {}, {}, {},
            Symbol("TBFILEOPENDIALOGSLE"));
   ADDPARAM(4L, 2L, "Select Files to Restore", 20L, Symbol("GETFILENAMES"), 10L, {}, {}, Symbol("TBPUSHBUTTON"));
   DRAWPARAM(Usual("Restore Backup"), Usual(Array{Usual(0L), Usual(0L)}));

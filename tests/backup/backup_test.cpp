@@ -20,7 +20,9 @@
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "util/strings.h"
+#include "sample/sample.h"
 #include "support/fault_layer.h"
+#include "support/program_sample.h"
 #include "support/fault_loop.h"
 #include "support/temp_dir.h"
 
@@ -350,6 +352,29 @@ TEST_F(Restore, IsRefusedWhileAnotherStationHasTheCompanyOpen) {
   data::GLOBALCLOSE();
   for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
   EXPECT_EQ(products(company + "/PRODUCT.DBF"), today_products);
+}
+
+}  // namespace
+}  // namespace quim::backup
+
+namespace quim::backup {
+namespace {
+
+// The sample company as the program writes it: backed up whole and read
+// back, one table restored.
+TEST(SampleCompany, IsBackedUpWholeAndATableRestored) {
+  test::TempDir prog{"backup_sample"};
+  const sample::Summary written = test::write_program_sample(prog.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const std::string company = prog.path() + "/" + sample::kSampleAlias;
+  std::string why;
+  const auto members = backup_members(prog.path(), company, &why);
+  ASSERT_EQ(why, "");
+  const BackupOutcome out = make_backup(prog.path() + "/bk/BK010425.ZIP", members);
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(std::system(("unzip -tqq '" + out.archive + "' >/dev/null").c_str()), 0);
+  const RestoreOutcome r = restore_tables(out.archive, company, {"PRODUCT"});
+  EXPECT_TRUE(r.ok) << r.message;
 }
 
 }  // namespace
