@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +116,9 @@ class TableLocks {
   bool take(const std::vector<archive::Member>& members, std::string& why) {
     for (const archive::Member& m : members) {
       if (extension_of(m.path) != "DBF" || !looks_like_table(m.path)) continue;
+      // The node table marks who works where; its rows stay locked while
+      // stations work, and a backup needs no steady copy of it.
+      if (iequal(fs::path(m.path).filename().string(), "GLOBAL.DBF")) continue;
       data::InitArgs a;
       a.file = rt::Usual(m.path);
       auto t = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
@@ -124,7 +128,13 @@ class TableLocks {
               ((*t).failure().empty() ? std::string(": another station holds it alone") : ": " + (*t).failure());
         return false;
       }
-      if (!(*t)->FLOCK()) {
+      bool locked = (*t)->FLOCK();
+      // A record being saved at another station is let go within moments.
+      for (int tries = 0; !locked && tries < 10; ++tries) {
+        data::pause_for_lock(std::chrono::milliseconds(200));
+        locked = (*t)->FLOCK();
+      }
+      if (!locked) {
         why = "The table " + m.path + " is being changed at another station; try again when it is free";
         return false;
       }
@@ -317,13 +327,16 @@ RestoreOutcome restore_tables(const std::string& archive_path, const std::string
     std::string entry, name;
   };
   std::vector<std::vector<Wanted>> per_table;
+  std::vector<std::string> found, missing;
   for (const std::string& t : tables) {
     const std::string base = upper(util::trim(t));
+    if (base.empty()) continue;
     const std::string dbf = find_entry(entries, base + ".DBF", prefer);
     if (dbf.empty()) {
-      out.message = base + ".DBF is not in the backup file " + archive_path + "; nothing was restored";
-      return out;
+      missing.push_back(base);
+      continue;
     }
+    found.push_back(base);
     std::vector<Wanted> w{{dbf, base + ".DBF"}};
     for (const char* memo : {".FPT", ".DBT"})
       if (std::string e = find_entry(entries, base + memo, prefer); !e.empty()) w.push_back({e, base + memo});
@@ -331,6 +344,11 @@ RestoreOutcome restore_tables(const std::string& archive_path, const std::string
       if (std::string e = find_entry(entries, base + ".CDX", prefer); !e.empty()) w.push_back({e, base + ".CDX"});
     per_table.push_back(std::move(w));
   }
+  if (found.empty()) {
+    out.message = "None of the tables chosen is in the backup file " + archive_path + "; nothing was restored";
+    return out;
+  }
+  for (const std::string& m : missing) out.not_in_archive.push_back(m);
 
   const std::string work = in_folder(company, ".restore-" + unique_suffix());
   if (::mkdir(work.c_str(), 0700) != 0) {
@@ -431,7 +449,7 @@ RestoreOutcome restore_tables(const std::string& archive_path, const std::string
     s.placed = true;
   }
   os::io::sync_folder_of(in_folder(company, "x"));
-  for (const std::string& t : tables) out.restored.push_back(upper(util::trim(t)));
+  out.restored = found;
   out.ok = true;
   return out;
 }

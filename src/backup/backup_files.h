@@ -81,6 +81,7 @@ struct RestoreOutcome {
   bool ok = false;
   std::string message;                // for the user, when not ok
   std::vector<std::string> restored;  // the tables put back, as named
+  std::vector<std::string> not_in_archive;  // chosen, but not in the archive
 };
 
 // The archive entry of a file: its last name (after "/" or "\") equal to
@@ -90,6 +91,8 @@ std::string find_entry(const std::vector<archive::Entry>& entries, std::string_v
 
 // Restores the tables (file names without extension, "PRODUCT",
 // "1PRODUCT") from the archive into the company folder, as said above.
+// Tables the archive does not hold are listed and the others restored;
+// when it holds none of them nothing is done.
 RestoreOutcome restore_tables(const std::string& archive_path, const std::string& company,
                               const std::vector<std::string>& tables);
 

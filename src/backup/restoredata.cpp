@@ -178,7 +178,10 @@ bool RESTOREDATA::RUN() {
   }
   std::string list;
   for (const std::string& t : out.restored) list += (list.empty() ? "" : ", ") + t;
-  util::info_box("Restore data", "Restored from " + MBACKUPFILE + ": " + list);
+  std::string absent;
+  for (const std::string& t : out.not_in_archive) absent += (absent.empty() ? "" : ", ") + t;
+  util::info_box("Restore data", "Restored from " + MBACKUPFILE + ": " + list +
+                                     (absent.empty() ? std::string() : "\r\nNot in the backup file: " + absent));
   return true;
 }
 

@@ -223,12 +223,19 @@ TEST_F(Restore, ChosenTablesComeBackWithTheirMemosAndAWorkingIndex) {
   // The program folder's own tables stay as they are.
   EXPECT_EQ(products(program + "/COMPANY.DBF"), "AB1=note of AB1;");
   EXPECT_TRUE(leftovers().empty());
+  // A table chosen that the archive lacks is named; the others come back.
+  make_products(company + "/BATCH.DBF", {"B7", "B8"});
+  const RestoreOutcome some = restore_tables(zip, company, {"CUSTOMER", "BATCH"});
+  ASSERT_TRUE(some.ok) << some.message;
+  EXPECT_EQ(some.restored, std::vector<std::string>{"BATCH"});
+  EXPECT_EQ(some.not_in_archive, std::vector<std::string>{"CUSTOMER"});
+  EXPECT_EQ(products(company + "/BATCH.DBF"), archived_batch);
 }
 
 TEST_F(Restore, ATableTheArchiveLacksOrADamagedOneChangesNothing) {
-  RestoreOutcome r = restore_tables(zip, company, {"PRODUCT", "CUSTOMER"});
+  RestoreOutcome r = restore_tables(zip, company, {"CUSTOMER", "SUPPLIER"});
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("CUSTOMER.DBF is not in the backup file"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("None of the tables chosen is in the backup file"), std::string::npos) << r.message;
   // An archive whose table is cut short.
   const std::string bad = root.path() + "/bk/BK030408.ZIP";
   const std::string head = bytes_of(company + "/BATCH.DBF").substr(0, 40);
