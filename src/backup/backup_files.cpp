@@ -247,7 +247,9 @@ BackupOutcome make_backup(const std::string& archive_path, const std::vector<arc
   }
   TableLocks locks;
   if (!locks.take(members, out.message)) return out;
-  const archive::Result r = archive::pack(archive_path, members);
+  // The fastest deflate level: the user waits for the archive, and tables
+  // pack well at any level.
+  const archive::Result r = archive::pack(archive_path, members, 1);
   if (!r.ok) {
     out.message = "The backup was not made: " + r.error;
     return out;
