@@ -14,9 +14,9 @@
 #include "platform/runtime/settings.h"
 #include "settings/dialogs/settingsdlg.h"
 #include "ui/controls/pickedits.h"
-#include "ui/dialogs/msgbox.h"
 #include "ui/dialogs/paramcontrol.h"
 #include "ui/dialogs/selectwin.h"
+#include "util/messages.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
@@ -122,7 +122,7 @@ bool RESTOREDATA::GETFILENAMES() {
 }
 
 void RESTOREDATA::say(const char* text, const char* focus) {
-  ui::TBINFOBOX::make(rt::Ref<gui::Window>(this), Usual("Restore data"), Usual(text))->SHOWMODAL();
+  util::info_box("Restore data", text);
   if (!destroyed())
     if (gui::Control* c = GETCONTROL(Symbol(focus))) set_focus(c);
 }

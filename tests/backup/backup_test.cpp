@@ -26,61 +26,14 @@
 #include "support/fault_loop.h"
 #include "support/temp_dir.h"
 
+#include "backup/backup_support.h"
+
 namespace quim::backup {
 namespace {
 
 namespace fs = std::filesystem;
 using rt::Array;
 using rt::Usual;
-
-rt::Date ymd(int y, int m, int d) { return rt::Date::from_ymd(y, m, d); }
-
-std::string bytes_of(const std::string& path) {
-  auto b = os::read_file(path);
-  return b ? *b : std::string("<missing>");
-}
-
-void write(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// A table with a memo field and an index, holding the codes given.
-void make_products(const std::string& path, const std::vector<std::string>& codes) {
-  fs::create_directories(fs::path(path).parent_path());
-  fs::remove(path);
-  fs::remove(fs::path(path).replace_extension(".FPT"));
-  fs::remove(fs::path(path).replace_extension(".CDX"));
-  dbf::Table::create(path, Array{Array{"PDCODE", "C", 6, 0}, Array{"PDNOTE", "M", 10, 0}});
-  dbf::Table t;
-  ASSERT_TRUE(t.open(path, {false, false, false}));
-  for (const std::string& c : codes) {
-    t.append();
-    t.field_put("PDCODE", Usual(c));
-    t.field_put("PDNOTE", Usual("note of " + c));
-  }
-  dbf::Table::OrderSpec o;
-  o.tag = "PD_CD";
-  o.key = "PDCODE";
-  t.create_order(o);
-  t.close();
-}
-
-// The codes of a table in the order of its tag, and its notes; the index
-// is used, so a stale one shows.
-std::string products(const std::string& path) {
-  try {
-    dbf::Table t;
-    if (!t.open(path, {true, true})) return "<cannot open>";
-    t.set_order("PD_CD");
-    std::string out;
-    for (t.go_top(); !t.eof(); t.skip(1))
-      out += util::trim(t.field_get("PDCODE").str()) + "=" + t.field_get("PDNOTE").str() + ";";
-    return out;
-  } catch (const std::exception& e) {
-    return std::string("<cannot open: ") + e.what() + ">";
-  }
-}
 
 TEST(BackupNames, FollowTheWorkingDateAndKeepDottedFolders) {
   EXPECT_EQ(date_stamp(ymd(2008, 4, 5)), "050408");
