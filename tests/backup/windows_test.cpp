@@ -409,3 +409,82 @@ TEST_F(BackupWindows, TheFormatWindowTestsTheDiskAndSendsToTheSystemsUtility) {
 
 }  // namespace
 }  // namespace quim::backup
+
+#include "settings/globalvalues.h"
+#include "app/appid.h"
+#include "app/globalconst.h"
+#include "settings/constants.h"
+#include "settings/sysconst.h"
+#include "settings/vxconst.h"
+#include "util/dates.h"
+
+namespace quim::backup {
+namespace {
+
+// A month is closed only once its archive is whole: a backup that fails
+// leaves the lock date, one that works raises it to the month's end, and a
+// month closed already is said so and counts as no backup.
+TEST_F(BackupWindows, AMonthIsClosedOnlyAfterItsArchiveIsWhole) {
+  auto id = rt::make_ref<app::APPLICATIONID>();
+  id->EXECUTABLEDIR(prog_.path());
+  settings::set_globalconst(rt::make_ref<app::GLOBALCONSTCLASS>(id));
+  settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
+  settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
+  struct Drop {
+    ~Drop() {
+      settings::set_globalconst({});
+      settings::set_sysconst({});
+      settings::set_vxconst({});
+    }
+  } drop;
+  util::WorkingDates& wd = util::working_dates();
+  const util::WorkingDates before = wd;
+  wd.STARTFY = ymd(2025, 4, 1), wd.ENDFY = ymd(2026, 3, 31), wd.SDATE = ymd(2025, 4, 1);
+  wd.CURRENTDATE = ymd(2025, 4, 16), wd.LOCKDATE = ymd(2025, 3, 31);
+  settings::set_global("CURRENTDATE", Usual(ymd(2025, 4, 16)));
+  settings::set_global("LOCKDATE", Usual(ymd(2025, 3, 31)));
+  write(prog_.path() + "/blocked", "a file, not a folder");
+  auto month = [&](const std::string& into_first, const std::string& into_then) {
+    host_.answer_modal([&](gui::Window& w) {
+      auto& p = dynamic_cast<ui::ParamWindowBase&>(w);
+      gui::Control* m = p.GETCONTROL(Symbol("MMONTH"));
+      for (std::size_t i = 0; i < m->items().size(); ++i)
+        if (util::trim(m->items()[i].text) == "APR 2025") {
+          m->set_selection(static_cast<int>(i));
+          m->set_value(m->items()[i].value);
+        }
+      EXPECT_EQ(p.GETPARAMVALUE(Symbol("MSTATION")).to_text(), "");
+      p.GETCONTROL(Symbol("DRIVEL"))->set_value(Usual(kLocalDisk));
+      p.GETCONTROL(Symbol("PATH"))->set_value(Usual(into_first));
+      p.PUSHOKBUTTON();
+      if (!w.destroyed()) {
+        p.GETCONTROL(Symbol("PATH"))->set_value(Usual(into_then));
+        p.PUSHOKBUTTON();
+      }
+      return Usual();
+    });
+    auto b = rt::make_ref<BACKUPDATA>();
+    b->SHOW(nullptr, 2, "Send Data To HO", "VxData", true, ".D", true, "COMP01", "Alpha Traders");
+    return b;
+  };
+  answers({});
+  auto b = month(prog_.path() + "/blocked/bk", prog_.path() + "/blocked/bk2");
+  EXPECT_FALSE(b->BACKUPOK);
+  EXPECT_EQ(settings::global_date("LOCKDATE"), ymd(2025, 3, 31)) << box_texts();
+  EXPECT_NE(box_texts().find("Can not create the folder"), std::string::npos) << box_texts();
+  answers({});
+  b = month(prog_.path() + "/monthly", prog_.path() + "/monthly");
+  EXPECT_TRUE(b->BACKUPOK) << box_texts();
+  EXPECT_EQ(b->MMONTH, "APR 2025");
+  EXPECT_TRUE(fs::exists(prog_.path() + "/monthly/VxData04.D")) << box_texts();
+  EXPECT_EQ(settings::global_date("LOCKDATE"), ymd(2025, 4, 30)) << box_texts();
+  answers({});
+  b = month(prog_.path() + "/monthly", prog_.path() + "/monthly");
+  EXPECT_FALSE(b->BACKUPOK);
+  EXPECT_NE(box_texts().find("Closing Already Done for APR 2025"), std::string::npos) << box_texts();
+  EXPECT_EQ(settings::global_date("LOCKDATE"), ymd(2025, 4, 30));
+  wd = before;
+}
+
+}  // namespace
+}  // namespace quim::backup
