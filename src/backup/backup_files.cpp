@@ -142,9 +142,19 @@ class TableLocks {
     }
     return true;
   }
+  // The tables were only read: a failure while letting them go changes
+  // nothing and does not stop the others being let go.
   ~TableLocks() {
-    for (auto& t : held_)
-      if (*t) (*t)->UNLOCK();
+    for (auto& t : held_) {
+      try {
+        if (*t) (*t)->UNLOCK();
+      } catch (const std::exception&) {
+      }
+      try {
+        t->close();
+      } catch (const std::exception&) {
+      }
+    }
   }
 
  private:
@@ -154,6 +164,8 @@ class TableLocks {
 }  // namespace
 
 // ============================================================ names
+
+std::string probe_name() { return ".quim-probe-" + unique_suffix(); }
 
 std::string date_stamp(rt::Date d) { return two(d.day()) + two(d.month()) + two(d.year()); }
 
@@ -241,15 +253,24 @@ BackupOutcome make_backup(const std::string& archive_path, const std::vector<arc
     out.message = "Can not create the folder " + folder + (ec ? ": " + ec.message() : std::string());
     return out;
   }
-  if (int err = os::probe_writable(folder.empty() ? "." : folder, ".quim-probe-" + unique_suffix())) {
+  const std::string probe = probe_name();
+  if (int err = os::probe_writable(folder.empty() ? "." : folder, probe)) {
+    // A probe whose removal failed goes on a second try.
+    os::io::remove_file(in_folder(folder.empty() ? "." : folder, probe));
     out.message = "Can not write into " + folder + ": " + os::error_text(err);
     return out;
   }
-  TableLocks locks;
-  if (!locks.take(members, out.message)) return out;
-  // The fastest deflate level: the user waits for the archive, and tables
-  // pack well at any level.
-  const archive::Result r = archive::pack(archive_path, members, 1);
+  archive::Result r;
+  try {
+    TableLocks locks;
+    if (!locks.take(members, out.message)) return out;
+    // The fastest deflate level: the user waits for the archive, and tables
+    // pack well at any level.
+    r = archive::pack(archive_path, members, 1);
+  } catch (const std::exception& e) {
+    out.message = std::string("The backup was not made: ") + e.what();
+    return out;
+  }
   if (!r.ok) {
     out.message = "The backup was not made: " + r.error;
     return out;

@@ -54,6 +54,10 @@ std::string local_folder(std::string_view stored, const std::string& program);
 // second-last day of a month (by today's date); empty on other days.
 std::string month_end_reminder(rt::Date today);
 
+// A file name no other file uses, for a probe that tests a folder takes
+// files: never one of the user's own names.
+std::string probe_name();
+
 // ---- backing up --------------------------------------------------------------------
 
 // What goes into a backup. With a company folder: the program folder's tables

@@ -125,7 +125,7 @@ bool CHECK_DRIVE(const std::string& drive, const std::string& folder) {
   for (;;) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (os::probe_writable(folder, ".quim-drive-test") == 0) return true;
+    if (os::probe_writable(folder, probe_name()) == 0) return true;
     const std::string line = "There is no disk in Drive " + drive + ".";
     const std::size_t width = std::max<std::size_t>(41, line.size());
     const std::size_t pad = (width - line.size()) / 2;

@@ -138,6 +138,39 @@ TEST_F(BackupFolders, AFailedBackupLeavesNoArchiveAndTheOlderOneAsItWas) {
   EXPECT_FALSE(make_backup(dest, {}).ok);
 }
 
+// Every file call of a backup failing in turn (a medium that fills up, a
+// write or a sync that fails): either the new archive is in place and
+// whole, or yesterday's archive of the name is as it was and nothing else
+// is left beside it.
+TEST_F(BackupFolders, AFailedFileCallAnywhereLeavesYesterdaysArchiveAndNoPartialFile) {
+  std::string why;
+  const auto members = backup_members(program, company, &why);
+  const std::string dest = root.path() + "/medium";
+  const std::string zip = dest + "/BK050408.ZIP";
+  std::string message;
+  test::FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  const long faulted = test::for_each_fault(
+      faults, [&] { fs::remove_all(dest); write(zip, "yesterday's archive"); },
+      [&] {
+        const BackupOutcome out = make_backup(zip, members);
+        message = out.message;
+        return out.ok;
+      },
+      [&](const test::FaultRun& r) {
+        std::set<std::string> left;
+        for (const auto& e : fs::directory_iterator(dest)) left.insert(e.path().filename().string());
+        EXPECT_EQ(left, std::set<std::string>{"BK050408.ZIP"}) << message;
+        if (r.reported) {
+          EXPECT_TRUE(archive::verify(zip, members).ok);
+        } else {
+          EXPECT_FALSE(message.empty());
+          EXPECT_EQ(bytes_of(zip), "yesterday's archive") << message;
+        }
+      });
+  EXPECT_GT(faulted, 2);
+}
+
 // ---------------------------------------------------------------- restore
 
 class Restore : public BackupFolders {
