@@ -150,25 +150,29 @@ TEST_F(BackupFolders, AFailedFileCallAnywhereLeavesYesterdaysArchiveAndNoPartial
   std::string message;
   test::FaultLayer faults;
   os::io::ScopedLayer installed(faults);
-  const long faulted = test::for_each_fault(
-      faults, [&] { fs::remove_all(dest); write(zip, "yesterday's archive"); },
-      [&] {
-        const BackupOutcome out = make_backup(zip, members);
-        message = out.message;
-        return out.ok;
-      },
-      [&](const test::FaultRun& r) {
-        std::set<std::string> left;
-        for (const auto& e : fs::directory_iterator(dest)) left.insert(e.path().filename().string());
-        EXPECT_EQ(left, std::set<std::string>{"BK050408.ZIP"}) << message;
-        if (r.reported) {
-          EXPECT_TRUE(archive::verify(zip, members).ok);
-        } else {
-          EXPECT_FALSE(message.empty());
-          EXPECT_EQ(bytes_of(zip), "yesterday's archive") << message;
-        }
-      });
-  EXPECT_GT(faulted, 2);
+  auto prepare = [&] {
+    fs::remove_all(dest);
+    write(zip, "yesterday's archive");
+  };
+  auto run = [&] {
+    const BackupOutcome out = make_backup(zip, members);
+    message = out.message;
+    return out.ok;
+  };
+  auto check = [&](const test::FaultRun& r) {
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dest)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>{"BK050408.ZIP"}) << message;
+    if (r.reported) {
+      EXPECT_TRUE(archive::verify(zip, members).ok);
+    } else {
+      EXPECT_FALSE(message.empty());
+      EXPECT_EQ(bytes_of(zip), "yesterday's archive") << message;
+    }
+  };
+  EXPECT_GT(test::for_each_fault(faults, prepare, run, check), 2);
+  // A read of a table, or of the archive read back, that fails.
+  EXPECT_GT(test::for_each_fault(faults, prepare, run, check, test::kReadAndCloseFaults), 2);
 }
 
 // ---------------------------------------------------------------- restore
