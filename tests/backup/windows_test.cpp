@@ -25,6 +25,7 @@
 #include "platform/os/secrets.h"
 #include "platform/runtime/settings.h"
 #include "ui/dialogs/passworddlg.h"
+#include "ui/dialogs/selectwin.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/savedparams.h"
@@ -484,6 +485,93 @@ TEST_F(BackupWindows, AMonthIsClosedOnlyAfterItsArchiveIsWhole) {
   EXPECT_NE(box_texts().find("Closing Already Done for APR 2025"), std::string::npos) << box_texts();
   EXPECT_EQ(settings::global_date("LOCKDATE"), ymd(2025, 4, 30));
   wd = before;
+}
+
+}  // namespace
+}  // namespace quim::backup
+
+namespace quim::backup {
+namespace {
+
+// The window last shown without waiting, as a parameter window.
+ui::ParamWindowBase* last_param_window(gui::ScriptedHost& host) {
+  const auto& shown = host.windows_shown();
+  for (auto w = shown.rbegin(); w != shown.rend(); ++w)
+    if (gui::Window* x = w->lock(); x && !x->destroyed())
+      if (auto* p = dynamic_cast<ui::ParamWindowBase*>(x)) return p;
+  return nullptr;
+}
+
+// The monthly command: "Monthly Backup"; for a C&F agent "Send Data To HO"
+// with the month asked and the location's prefix as the extension.
+TEST_F(BackupWindows, TheMonthlyCommandFollowsTheAgentSetting) {
+  settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
+  struct Drop {
+    ~Drop() { settings::set_vxconst({}); }
+  } drop;
+  EXPECT_TRUE(MONTHLYBACKUP(nullptr));
+  ui::ParamWindowBase* w = last_param_window(host_);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->param_window().caption(), "Monthly Backup");
+  EXPECT_EQ(w->GETCONTROL(Symbol("MMONTH")), nullptr);
+  auto* plain = dynamic_cast<BACKUPDATA*>(w->OCALLBACKOBJECT.get());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->CEXT, ".Zip");
+  w->PUSHEXITBUTTON();
+  settings::VXCONSTCLASS& v = settings::vxconst();
+  v.CNFFLAG = true;
+  v.CNFLOCARRAY = rt::Array{Usual("PUNE"), Usual("DELHI")};
+  v.CNFPREFIXARRAY = rt::Array{Usual("P"), Usual("D")};
+  v.CNFLOC = "DELHI";
+  EXPECT_TRUE(MONTHLYBACKUP(nullptr));
+  w = last_param_window(host_);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->param_window().caption(), "Send Data To HO");
+  EXPECT_NE(w->GETCONTROL(Symbol("MMONTH")), nullptr);
+  EXPECT_NE(w->GETCONTROL(Symbol("MSTATION")), nullptr);
+  auto* agent = dynamic_cast<BACKUPDATA*>(w->OCALLBACKOBJECT.get());
+  ASSERT_NE(agent, nullptr);
+  EXPECT_EQ(agent->CEXT, ".D");
+  EXPECT_TRUE(agent->LASKMNTH);
+  // The station of the company picked is shown.
+  w->GETCONTROL(Symbol("MCOMPANY"))->set_value(Usual("Alpha Traders"));
+  agent->LISTBOXSELECT();
+  EXPECT_EQ(w->GETPARAMVALUE(Symbol("MSTATION")).to_text(), "PUNE");
+  w->PUSHEXITBUTTON();
+}
+
+// The pick list of tables: the catalogue's names, the earlier choice marked
+// when it opens again, and kept when the list is left without OK.
+TEST_F(BackupWindows, TheTablesPickedStayMarkedAndALeftListKeepsThem) {
+  auto w = rt::make_ref<RESTOREDATA>();
+  gui::Window::construct(*w, nullptr);
+  const std::vector<std::string> offered = w->offered();
+  ASSERT_GE(offered.size(), 2u);
+  std::vector<bool> marked_when_shown;
+  host_.answer_modal([&](gui::Window&) {
+    host_.answer_modal([](gui::Window& list) {
+      auto& l = dynamic_cast<ui::SELECTIONWINDOW&>(list);
+      l.PBSELECT();
+      l.PBOK();
+      return Usual();
+    });
+    w->GETFILENAMES();
+    EXPECT_EQ(w->AFILENAMES, std::vector<std::string>{offered.front()});
+    host_.answer_modal([&](gui::Window& list) {
+      auto& l = dynamic_cast<ui::SELECTIONWINDOW&>(list);
+      l.list().go_record(1);
+      marked_when_shown.push_back(l.list().server()->SELECTIONFLAG());
+      l.PBINVERTALL();
+      l.PBEXIT();
+      return Usual();
+    });
+    w->GETFILENAMES();
+    w->PUSHEXITBUTTON();
+    return Usual();
+  });
+  w->SHOW();
+  EXPECT_EQ(marked_when_shown, std::vector<bool>{true});
+  EXPECT_EQ(w->AFILENAMES, std::vector<std::string>{offered.front()});
 }
 
 }  // namespace
