@@ -626,6 +626,9 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "the queue of the outside sending service is not built yet; \"Send Through Service\" says so"},
       {"transfer::TransferServices::removable_media", "",
        "the default lists the mounted writable removable disks of this machine"},
+      {"backup::BackupServices::removable_media", "",
+       "the default lists the mounted writable removable disks of this machine"},
+      {"backup::BackupServices::today", "", "the default is the system's date"},
       {"transfer::VendraServices::stock_statement", "",
        "the default calls the Vendra database's stock statement procedure over ODBC"},
       // The main window's command layer and the company's start-up.
