@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     sample::Options o;
     o.scale = scale;
     o.global_constants = app::globals_for_folder;
+    o.post = false;  // the export reads the documents only
     const sample::Summary s = sample::write_sample(root.string(), o);
     if (!s.ok) {
       std::fprintf(stderr, "bench_transfer: %s\n", s.error.c_str());

@@ -19,6 +19,7 @@
 
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
+#include "data/inventory/common.h"
 #include "util/strings.h"
 
 namespace quim::accounting {
@@ -56,10 +57,16 @@ class AccountRows {
   // none to move. Empty when done.
   std::string move(std::string_view code, double amount) {
     const std::string key = data::accounting::padded(code, 7);
-    bool held = false;
-    for (const auto& h : held_) held |= h.first == key;
-    if (!held || amount == 0) return {};
-    if (!a_.post_to_balance(key, amount))
+    std::int64_t recno = 0;
+    for (const auto& h : held_)
+      if (h.first == key) recno = h.second;
+    if (recno == 0 || amount == 0) return {};
+    // The row held is the account's: its balance is written in place.
+    a_.GOTO(recno);
+    const double balance = data::accounting::number_at(a_, "ACCURBAL") + amount;
+    if (!data::inventory::write_row(
+            a_, [&] { a_.FIELDPUT(rt::Usual("ACCURBAL"), rt::Usual(balance)); },
+            "Posting to the balance of account " + util::trim(key)))
       return "The balance of account \"" + util::trim(key) + "\" could not be written.";
     return {};
   }

@@ -1,6 +1,7 @@
 #include "accounting/ledgerpost.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "accounting/accountrows.h"
@@ -45,16 +46,21 @@ struct Line {
 
 std::string voucher_key(const std::string& series, const std::string& number) { return padded(series, 3) + number; }
 
-// The voucher's lines in GL_SR order: ordinary ones or adjustment lines.
-std::vector<Line> lines_of(GRLEDGER& g, const std::string& key, bool adjustments) {
-  std::vector<Line> out;
+// The voucher's lines in GL_SR order, ordinary ones and adjustment lines.
+void lines_of(GRLEDGER& g, const std::string& key, std::vector<Line>& ordinary, std::vector<Line>& adjustments) {
   g.SEEK(Usual(key), Usual(true));
   while (!g.EOF_() && padded(text_at(g, "GLVTSERIES"), 3) + padded(text_at(g, "GLVHNO"), 6) == key) {
     const std::string n = padded(text_at(g, "GLISNO"), 2);
-    if ((n[0] == kAdjustmentMark) == adjustments) out.push_back({g.RECNO(), n});
+    (n[0] == kAdjustmentMark ? adjustments : ordinary).push_back({g.RECNO(), n});
     g.SKIP(1);
   }
-  return out;
+}
+
+// One kind of them.
+std::vector<Line> lines_of(GRLEDGER& g, const std::string& key, bool adjustments) {
+  std::vector<Line> ordinary, adjusting;
+  lines_of(g, key, ordinary, adjusting);
+  return adjustments ? adjusting : ordinary;
 }
 
 bool same_text(std::string_view a, std::string_view b) {
@@ -81,14 +87,16 @@ class Posting {
         return fail("The amount of line " + std::to_string(i + 1) + " is too large for the ledger.");
 
     const std::string key = voucher_key(series_, number_);
-    std::vector<Line> old = lines_of(g_, key, false);
+    std::vector<Line> old, adjustments;
+    lines_of(g_, key, old, adjustments);
     for (const Line& l : old) used_.insert(l.number);
-    for (const Line& l : lines_of(g_, key, true)) used_.insert(l.number);
+    for (const Line& l : adjustments) used_.insert(l.number);
 
     std::string last = util::NEXTISNO("  ");
     std::size_t j = 0;
+    const double tolerance = epsilon();
     for (std::size_t i = 0; i < n; ++i) {
-      if (std::fabs(v_.amounts[i]) < epsilon()) continue;
+      if (std::fabs(v_.amounts[i]) < tolerance) continue;
       if (v_.line_numbers && kind_ == Kind::Post) {
         const std::string given = padded((*v_.line_numbers)[i], 2);
         while (j < old.size() && old[j].number < given) {
@@ -117,6 +125,8 @@ class Posting {
       if (Posted p = write(i, nullptr, number); !p) return p;
       last = number;
     }
+    // The lines just written, before the voucher is read back.
+    if (Posted p = flush(); !p) return p;
     // Lines no longer needed go, with their links; the voucher's narration stays.
     for (; j < old.size(); ++j)
       if (Posted p = drop(old[j], false); !p) return p;
@@ -139,7 +149,7 @@ class Posting {
     }
 
     // The voucher's narration; a voucher left without lines keeps none.
-    const bool empty = lines_of(g_, key, false).empty() && lines_of(g_, key, true).empty();
+    const bool empty = written_.empty() && lines_of(g_, key, false).empty() && lines_of(g_, key, true).empty();
     if (!g_.PUTNARRATION(series_, number_, "  ", empty ? std::string_view() : std::string_view(v_.narration)))
       return fail("The narration of voucher " + series_ + "-" + number_ + " could not be written.");
     return {};
@@ -188,21 +198,20 @@ class Posting {
     const bool due_array = kind_ == Kind::Post && v_.dues.has_value();
     Date due = v_.due;
     if (due_array && i < v_.dues->size() && !(*v_.dues)[i].empty()) due = (*v_.dues)[i];
-    const bool ok = data::inventory::write_row(
-        g_,
-        [&] {
-          if (!existing) {
-            g_.FIELDPUT(Usual("GLVTSERIES"), Usual(series_));
-            g_.FIELDPUT(Usual("GLVHNO"), Usual(number_));
-            g_.FIELDPUT(Usual("GLISNO"), Usual(number));
-          }
-          g_.FIELDPUT(Usual("GLDATE"), Usual(v_.date));
-          g_.FIELDPUT(Usual("GLACISNO"), Usual(account));
-          g_.FIELDPUT(Usual("GLAMOUNT"), Usual(amount));
-          g_.FIELDPUT(Usual("GLREFVNO"), Usual(reference));
-          if (main || due_array) g_.FIELDPUT(Usual("GLDUEDATE"), Usual(due));
-        },
-        "Posting line " + line_key(series_, number_, number), false);
+    const auto fill = [&] {
+      if (!existing) {
+        g_.FIELDPUT(Usual("GLVTSERIES"), Usual(series_));
+        g_.FIELDPUT(Usual("GLVHNO"), Usual(number_));
+        g_.FIELDPUT(Usual("GLISNO"), Usual(number));
+      }
+      g_.FIELDPUT(Usual("GLDATE"), Usual(v_.date));
+      g_.FIELDPUT(Usual("GLACISNO"), Usual(account));
+      g_.FIELDPUT(Usual("GLAMOUNT"), Usual(amount));
+      g_.FIELDPUT(Usual("GLREFVNO"), Usual(reference));
+      if (main || due_array) g_.FIELDPUT(Usual("GLDUEDATE"), Usual(due));
+    };
+    const std::string what = "Posting line " + line_key(series_, number_, number);
+    const bool ok = existing || g_.SHARED() ? data::inventory::write_row(g_, fill, what, false) : held_write(fill, what);
     if (!ok) {
       if (!existing && g_.RECLOCK()) {  // the blank row appended goes again
         g_.DELETE_();
@@ -226,6 +235,40 @@ class Posting {
     return {};
   }
 
+  // A new line of a ledger held alone goes into the table's run of changes
+  // without a write of its own: the voucher's lines reach the file together
+  // (flush()). Written whole or not at all, as write_row writes.
+  bool held_write(const std::function<void()>& fill, const std::string& what) {
+    data::RefusalWatch watch(g_);
+    fill();
+    bool ok = !watch.refusal();
+    if (ok) {
+      try {
+        g_.UNLOCK(g_.RECNO());
+        pending_ = true;
+      } catch (const rt::RuntimeError&) {
+        ok = false;
+      }
+    }
+    if (!ok) {
+      g_.REFRESH();
+      g_.UNLOCK(g_.RECNO());
+      data::inventory::log_line(what + ": record " + std::to_string(g_.RECNO()) + " of " + g_.full_name() +
+                                " not written");
+    }
+    return ok;
+  }
+
+ public:
+  // Writes the lines held back by held_write().
+  Posted flush() {
+    if (!pending_) return {};
+    pending_ = false;
+    if (!g_.COMMIT()) return fail("The lines of voucher " + series_ + "-" + number_ + " could not be written.");
+    return {};
+  }
+
+ private:
   Posted unlocked(const std::string& why) {
     g_.UNLOCK(g_.RECNO());
     return fail(why);
@@ -285,9 +328,58 @@ class Posting {
   std::string series_, number_;
   std::set<std::string> used_;     // line numbers the voucher has
   std::set<std::string> written_;  // line numbers posted in this run
+  bool pending_ = false;           // lines held back for one write (held_write)
 };
 
+// Runs a posting; the lines it held back reach the file however it ends.
+Posted run_posting(Posting&& p) {
+  Posted done;
+  try {
+    done = p.run();
+  } catch (...) {
+    try {
+      p.flush();
+    } catch (...) {
+    }
+    throw;
+  }
+  if (Posted f = p.flush(); !f && done) return f;
+  return done;
+}
+
 }  // namespace
+
+struct PostingSession::Books {
+  explicit Books(bool exclusive)
+      : accounts(open_in("AC_SR", exclusive ? data::Access::Exclusive : data::Access::Shared)),
+        ledger(open_in("GL_SR", exclusive ? data::Access::Exclusive : data::Access::Shared)) {}
+  data::OpenedTable<ACCOUNT> accounts;
+  data::OpenedTable<GRLEDGER> ledger;
+};
+
+namespace {
+PostingSession::Books*& serving() {
+  static thread_local PostingSession::Books* books = nullptr;
+  return books;
+}
+}  // namespace
+
+PostingSession::PostingSession(bool exclusive) {
+  if (serving()) return;
+  books_ = std::make_unique<Books>(exclusive);
+  if (!books_->accounts)
+    failure_ = "The account table could not be opened. " + books_->accounts.failure();
+  else if (!books_->ledger)
+    failure_ = "The ledger could not be opened. " + books_->ledger.failure();
+  else
+    serving() = books_.get();
+}
+
+PostingSession::~PostingSession() {
+  if (books_ && serving() == books_.get()) serving() = nullptr;
+}
+
+ACCOUNT* session_accounts() { return serving() ? &*serving()->accounts : nullptr; }
 
 std::string voucher_number(std::string_view number) {
   std::string n = util::rtrim(number);
@@ -296,11 +388,12 @@ std::string voucher_number(std::string_view number) {
 }
 
 Posted LEDGERPOST(const Voucher& v) {
+  if (PostingSession::Books* b = serving()) return run_posting(Posting(v, Kind::Post, *b->accounts, *b->ledger));
   data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return Posted::failed("The account table could not be opened. " + a.failure());
   data::OpenedTable<GRLEDGER> g(open_in("GL_SR"));
   if (!g) return Posted::failed("The ledger could not be opened. " + g.failure());
-  return Posting(v, Kind::Post, *a, *g).run();
+  return run_posting(Posting(v, Kind::Post, *a, *g));
 }
 
 Posted LEDGERPOSTSIR(const Voucher& v, ACCOUNT& accounts, GRLEDGER& ledger) {
@@ -311,17 +404,30 @@ Posted LEDGERPOSTSIR(const Voucher& v, ACCOUNT& accounts, GRLEDGER& ledger) {
   own.references.reset();
   own.dues.reset();
   own.line_numbers.reset();
-  return Posting(own, Kind::Sir, accounts, ledger).run();
+  return run_posting(Posting(own, Kind::Sir, accounts, ledger));
+}
+
+namespace {
+Posted delete_voucher(const std::string& s, const std::string& n, ACCOUNT& accounts, GRLEDGER& ledger);
 }
 
 Posted LEDGERDEL(std::string_view series, std::string_view number) {
   const std::string s = padded(series, 3);
   const std::string n = voucher_number(number);
   if (n.empty()) return Posted::failed("The voucher number \"" + std::string(number) + "\" is longer than six characters.");
+  if (PostingSession::Books* b = serving()) return delete_voucher(s, n, *b->accounts, *b->ledger);
   data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return Posted::failed("The account table could not be opened. " + a.failure());
   data::OpenedTable<GRLEDGER> g(open_in("GL_SR"));
   if (!g) return Posted::failed("The ledger could not be opened. " + g.failure());
+  return delete_voucher(s, n, *a, *g);
+}
+
+namespace {
+
+Posted delete_voucher(const std::string& s, const std::string& n, ACCOUNT& accounts, GRLEDGER& ledger) {
+  ACCOUNT* a = &accounts;
+  GRLEDGER* g = &ledger;
   // Every line of the voucher, adjustment lines too: their links first.
   for (;;) {
     g->SEEK(Usual(s + n), Usual(true));
@@ -349,6 +455,8 @@ Posted LEDGERDEL(std::string_view series, std::string_view number) {
     return Posted::failed("The narration of voucher " + s + "-" + n + " could not be removed.");
   return {};
 }
+
+}  // namespace
 
 Posted ACNAMEPOST(ACCOUNT* table, std::string_view code, std::string_view name, int schedule, std::string_view station,
                   int credit_days, std::string_view print_name) {

@@ -27,6 +27,7 @@
 // stored text reaches all of them by name (register_posting_functions).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,30 @@ Posted ACNAMEPOST(data::accounting::ACCOUNT* table, std::string_view code, std::
 // The account's current balance; 0 for a code not in the table. A table
 // given is sought in its current order (AC_SR).
 double GETCURBAL(std::string_view code, data::accounting::ACCOUNT* table = nullptr);
+
+// Keeps the account table (AC_SR) and the ledger (GL_SR) open for a run of
+// postings: while it lives, LEDGERPOST, LEDGERDEL and the invoice postings
+// work on its two tables instead of opening and closing their own for each
+// voucher. A session made while another lives leaves the outer one in
+// charge. A writer that holds the company alone (the sample writer) may
+// ask for the tables exclusively.
+class PostingSession {
+ public:
+  explicit PostingSession(bool exclusive = false);
+  ~PostingSession();
+  PostingSession(const PostingSession&) = delete;
+  PostingSession& operator=(const PostingSession&) = delete;
+  // Why the tables could not be opened; empty when the session serves (or
+  // an outer one does).
+  const std::string& failure() const { return failure_; }
+  struct Books;
+
+ private:
+  std::unique_ptr<Books> books_;
+  std::string failure_;
+};
+// The tables of the session that serves now; null outside one.
+data::accounting::ACCOUNT* session_accounts();
 
 // Enters LEDGERPOST, LEDGERPOSTSIR, LEDGERDEL, ACNAMEPOST and GETCURBAL
 // for stored text: they answer true or false, and a refusal's reason goes

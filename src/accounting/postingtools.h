@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,5 +44,10 @@ rt::Usual reported(const Posted& p);
 // the document; the amounts, rounded as the ledger keeps them, balance on
 // the first line.
 Posted post_document(Voucher v, const std::string& document);
+
+// Whether the posting accounts kept in the settings name the account
+// `code` (compared as account codes, blank-filled to 7): the stored rows of
+// every principal, or the current principal's settings in use.
+bool settings_post_to_account(std::string_view code);
 
 }  // namespace quim::accounting

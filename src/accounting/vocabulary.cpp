@@ -1,14 +1,20 @@
 #include "accounting/vocabulary.h"
 
+#include "accounting/accounts/registry.h"
 #include "accounting/billlinks.h"
+#include "accounting/books/registration.h"
+#include "accounting/edition/edition.h"
 #include "accounting/interest.h"
 #include "accounting/ledgerpost.h"
 #include "accounting/lookups.h"
+#include "accounting/masters/masters.h"
 #include "accounting/outstanding.h"
+#include "accounting/posting/postingwindow.h"
 #include "accounting/purchaseline.h"
 #include "accounting/purchasepost.h"
 #include "accounting/salesfunctions.h"
 #include "accounting/salespost.h"
+#include "accounting/schedules/registry.h"
 
 namespace quim::accounting {
 
@@ -22,6 +28,12 @@ void register_accounting_functions() {
   register_purchase_posting_functions();
   register_sales_functions();
   register_interest_functions();
+  masters::register_master_classes();
+  books::register_book_classes();
+  register_schedule_classes();
+  register_account_master_classes();
+  register_posting_windows();
+  edition::register_edition();
 }
 
 }  // namespace quim::accounting

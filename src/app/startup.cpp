@@ -12,6 +12,7 @@
 #include "ui/dialogs/splash.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/curpcompany.h"
 #include "app/datecheck.h"
@@ -23,6 +24,7 @@
 #include "app/principals.h"
 #include "app/prompts.h"
 #include "app/selectionlist.h"
+#include "accounting/edition/mainmenu.h"
 #include "app/ui_services.h"
 #include "commands/report_commands.h"
 #include "company/company.h"
@@ -48,6 +50,7 @@
 #include "util/memfile.h"
 #include "util/messages.h"
 #include "util/paths.h"
+#include "util/strings.h"
 #include "util/tablestate.h"
 
 namespace quim::app {
@@ -259,6 +262,32 @@ Usual vendra_restore_block() {
   }));
 }
 
+Usual prax_restore_block() {
+  return Usual(rt::make_block([](std::span<const Usual> a) {
+    auto* shell = !a.empty() && a[0].is_object() ? dynamic_cast<MAINWINDOW*>(a[0].as_object().get()) : nullptr;
+    if (!shell) shell = main_window();
+    if (restore_services().restore_accounting_constants) restore_services().restore_accounting_constants();
+    if (restore_services().restore_printer_constants) restore_services().restore_printer_constants();
+    if (!shell || shell->destroyed()) return Usual(true);
+    return shell->send(Symbol("DEFINEACMENU"), {Usual(true)});
+  }));
+}
+
+bool prax_switch(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(), [](const std::string& a) { return rt::upper_ascii(util::trim(a)) == "/PRAX"; });
+}
+
+void set_prax_identity(APPLICATIONID& id, rt::Date today) {
+  id.CAPPNAME = "ACCOUNTING SYSTEM";
+  id.CVERINFO = "VERSION PRAX #9.1.1";
+  id.CVERSION = "PRAX 9.1.1";
+  id.CBRESCONSTFUN = prax_restore_block();
+  id.SYMMAINMENU = Usual(Symbol("MAINMENU"));
+  id.CRDDNAME = "DBFCDX";
+  id.CHELPFILENAME = "Accounts.HLP";
+  id.DVERINSTDATE = today;
+}
+
 void set_identity_for_source(APPLICATIONID& id, std::string_view source, rt::Date today) {
   id.CVERINFO = "#Release 13.1# Oct 2013";
   id.CVERSION = "ORX 13.1";
@@ -333,19 +362,27 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
   set_current_principal(rt::make_ref<CURPCOMPANYCLASS>());
   settings::vxconst().set(Symbol("ORXSALETRANSFER"), Usual(true));
 
-  // 2. The package.
-  auto first = rt::make_ref<ORXFIRSTWIN>();
-  gui::Window::construct(*first, {});
-  first->SHOW();
-  const std::string source = first->NOPTION;
-  if (source != "U" && source != "C" && source != "R") return 0;
+  // 2. The package: the accounting edition asks none.
+  const bool prax = prax_switch(args);
+  std::string source = "A";
+  if (!prax) {
+    auto first = rt::make_ref<ORXFIRSTWIN>();
+    gui::Window::construct(*first, {});
+    first->SHOW();
+    source = first->NOPTION;
+    if (source != "U" && source != "C" && source != "R") return 0;
+  }
 
-  // 3. The identity.
-  auto id = rt::make_ref<APPLICATIONID>(source == "R" ? "C:\\Vendra" : source == "C" ? "C:\\ZN" : "C:\\VX");
+  // 3. The identity. The accounting edition keeps its companies in the
+  // program's data folder, like the other sources.
+  auto id = rt::make_ref<APPLICATIONID>(prax ? "" : source == "R" ? "C:\\Vendra" : source == "C" ? "C:\\ZN" : "C:\\VX");
   if (!options.program_folder.empty()) id->EXECUTABLEDIR(options.program_folder);
   rt::Ref<CURCOMPANYCLASS> vendra;
   if (source == "R") vendra = CURVENDRACOMPANY(*id, today);
-  set_identity_for_source(*id, source, today);
+  if (prax)
+    set_prax_identity(*id, today);
+  else
+    set_identity_for_source(*id, source, today);
 
   // 4-5. The set-up and the working date; the program's face meanwhile.
   if (!main_setup(id, vendra)) return 0;
@@ -399,6 +436,46 @@ int run_program(gui::Host& host, const std::vector<std::string>& args, const Sta
   return 0;
 }
 
+namespace {
+
+// "field force and daily" -> "Field Force and Daily".
+std::string family_caption(std::string_view name) {
+  std::string out;
+  bool start = true;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const bool word_and = start && name.substr(i, 4) == "and ";
+    out += start && !word_and ? static_cast<char>(std::toupper(static_cast<unsigned char>(name[i]))) : name[i];
+    start = name[i] == ' ';
+  }
+  return out;
+}
+
+// A caption shown as it is: "&" stands for itself.
+std::string plain_caption(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += '&';
+    out += c;
+  }
+  return out;
+}
+
+// The report families of the shell, for the Reports pull-down of the
+// accounting menu.
+void install_edition_menu_services() {
+  accounting::edition::edition_services().report_families = [] {
+    std::vector<accounting::edition::ReportFamily> out;
+    for (const ReportCommandTable& t : report_command_tables()) {
+      accounting::edition::ReportFamily f{family_caption(t.name), {}};
+      for (const ReportCommandRow& row : t.rows) f.commands.push_back({row.command, plain_caption(report_title(row))});
+      out.push_back(std::move(f));
+    }
+    return out;
+  };
+}
+
+}  // namespace
+
 void register_startup_classes() {
   rt::register_class(ORXFIRSTWIN::klass());
   rt::register_class(ATEST::klass());
@@ -425,6 +502,10 @@ void register_startup_classes() {
   register_selection_list_class();
   register_file_dialog_classes();
   register_form_tool_classes();
+  install_edition_menu_services();
+  // Last: the accounting menu's commands fill only the names no other
+  // part of the program has given the shell.
+  accounting::edition::add_edition_commands(MAINWINDOW::klass());
 }
 
 }  // namespace quim::app

@@ -5,7 +5,12 @@
 //   1. the program-wide settings objects (system and company constants, the
 //      current principal company);
 //   2. "Select Package" (ORXFIRSTWIN): VX or ZN data in DBF tables, or the
-//      Vendra database; Exit ends the run before anything is created;
+//      Vendra database; Exit ends the run before anything is created. The
+//      switch "/PRAX" starts the accounting edition instead, which asks
+//      no package: its identity (set_prax_identity) keeps the companies in
+//      the program's data folder, and its restore block restores the
+//      accounting and printer constants and then sets up the accounting
+//      menu with the log-in (the shell's DEFINEACMENU);
 //   3. the application identity of that source;
 //   4. the run-wide set-up: run settings, global constants, the settings
 //      file, the current company, the program folder and its "QUIMTEMP" and
@@ -99,6 +104,11 @@ rt::Date vendra_year_end(rt::Date start);
 // The constants-restore blocks of the DBF sources and of Vendra.
 rt::Usual dbf_restore_block();
 rt::Usual vendra_restore_block();
+// The accounting edition: the switch, its restore block and its identity
+// ("ACCOUNTING SYSTEM", main menu MAINMENU).
+bool prax_switch(const std::vector<std::string>& args);
+rt::Usual prax_restore_block();
+void set_prax_identity(APPLICATIONID& identity, rt::Date today);
 // Fills the identity for a source code ("U", "C", "R").
 void set_identity_for_source(APPLICATIONID& identity, std::string_view source, rt::Date today);
 

@@ -315,9 +315,7 @@ bool CMPOSTWSALE(MAINWINDOW& shell) {
     shell.send(Symbol("SALEPOST"), {Usual("C"), Usual(false)});
     return true;
   }
-  if (!shell.has_method(Symbol("CMPOST"))) return not_in_this_version("Invoice Posting");
-  shell.send(Symbol("CMPOST"));
-  return true;
+  return open_window(shell, "CMPOSTWSALE", "Invoice Posting");
 }
 
 bool MENUITEMENABLEALL() {

@@ -278,6 +278,18 @@ bool build_indexes(const DBFSERVER& s, const std::string& p, const std::string& 
 
 // ============================================================ INDEXLISTARRAY
 
+Array LISTALLINDEX(const DBFSERVER& s) {
+  Array out;
+  const Array list = s.INDEXLIST();
+  for (const Usual& entry : list.items()) {
+    if (!entry.is_array() || entry.as_array().size() < 3 || !entry.as_array()[3].is_array()) continue;
+    const Array tags = entry.as_array()[3].as_array();
+    for (const Usual& tag : tags.items())
+      if (tag.is_array() && !tag.as_array().empty()) out.add(tag.as_array()[1]);
+  }
+  return out;
+}
+
 Array INDEXLISTARRAY(const DBFSERVER& s, const Usual& index_file, const Usual& with_remarks) {
   std::string name = index_file.is_string() ? util::trim(index_file.as_string()) : s.CNAMEWITHOUTEXT() + ".CDX";
   name = rt::upper_ascii(util::trim(name));

@@ -82,6 +82,10 @@ bool DELETEINDEXES(DBFSERVER& s, const rt::Usual& prefix = {});
 // each declared field's name in the keys is replaced by its remark. Empty
 // when the index file (default: CNAMEWITHOUTEXT + ".CDX") is not declared.
 rt::Array INDEXLISTARRAY(const DBFSERVER& s, const rt::Usual& index_file = {}, const rt::Usual& with_remarks = {});
+// The names of every declared tag, index file by index file, each file's
+// tags in their order, as declared (the report and query designers offer
+// them as orders).
+rt::Array LISTALLINDEX(const DBFSERVER& s);
 
 // ---- helpers the structure check shares -------------------------------------------
 

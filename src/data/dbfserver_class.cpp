@@ -92,6 +92,7 @@ const rt::ClassInfo& DBFSERVER::klass() {
           return Usual(CREATEALLINDEX(s, at(a, 0), at(a, 1), at(a, 2), at(a, 3)));
         }))
         .method("DELETEINDEXES", m([](DBFSERVER& s, Args a) { return Usual(DELETEINDEXES(s, at(a, 0))); }))
+        .method("LISTALLINDEX", m([](DBFSERVER& s, Args) { return Usual(LISTALLINDEX(s)); }))
         .method("INDEXLISTARRAY", m([](DBFSERVER& s, Args a) {
           return Usual(INDEXLISTARRAY(s, at(a, 0), at(a, 1)));
         }))

@@ -451,6 +451,37 @@ bool GLOBALTABLE::DELREC(const Usual& holder_arg, const Usual& adding, const Usu
   return true;
 }
 
+bool GLOBALTABLE::release_series(const Usual& holder_arg, const Usual& adding, const Usual& series,
+                                 const Usual& saved, const Usual& kind_flag) {
+  if (!USED() || READONLY()) return true;
+  const bool add = is_true(adding);
+  const std::string kind = add ? "A" : "M";
+  const std::string sr = padded_sr(series);
+  const std::string holder = holder_of(holder_arg);
+  std::string released = "C";
+  if (add && !is_true(saved) && !(kind_flag.is_string() && kind_flag.str() == "M")) released = "P";
+  SETORDER(Usual(1));
+  // The holder's rows of the kind and series; each changes its kind, so the
+  // walk starts again at the first one after every change.
+  for (int guard = 0; guard < 1000; ++guard) {
+    bool found = false;
+    for (SEEK(Usual(kind + sr), Usual(true)); !EOF_() && text("TRNID") == kind && text("SR") == sr; SKIP()) {
+      if (text("USERID") != holder) continue;
+      found = true;
+      break;
+    }
+    if (!found || !RECLOCK()) return true;
+    // The row may have moved while the lock was awaited.
+    if (text("TRNID") != kind || text("SR") != sr || text("USERID") != holder) {
+      UNLOCK(RECNO());
+      return true;
+    }
+    put("TRNID", released);
+    COMMITANDUNLOCK();
+  }
+  return true;
+}
+
 // ============================================================ form identities
 
 std::string GLOBALTABLE::GENMACHINEID(const Usual& class_name) {

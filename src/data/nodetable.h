@@ -77,6 +77,12 @@ class GLOBALTABLE final : public DBFSERVER {
   // else becomes a free row. Always true.
   bool DELREC(const rt::Usual& holder, const rt::Usual& adding, const rt::Usual& series, const rt::Usual& value,
               const rt::Usual& saved, const rt::Usual& kind_flag = rt::Usual("T"));
+  // Releases whatever value the holder marks in the series for adding or
+  // editing, as DELREC releases one value: a master form leaving a row
+  // gives up its mark even when its control no longer holds the value it
+  // marked. Always true.
+  bool release_series(const rt::Usual& holder, const rt::Usual& adding, const rt::Usual& series,
+                      const rt::Usual& saved, const rt::Usual& kind_flag = rt::Usual("T"));
   // A form identity no open form of that class holds (15 characters).
   std::string GENMACHINEID(const rt::Usual& class_name);
   bool DELMACHINEID(const rt::Usual& class_name, const rt::Usual& form_id);

@@ -600,7 +600,7 @@ void register_lookup_field_classes() {
         &PURMASBROWSER::klass(), &MSGROUPBROWSER::klass(), &GROUPBROWSER::klass(), &DMBROWSER::klass(),
         &MSRBROWSER::klass(), &PRODUCTHOBROWSER::klass(), &GENERICBROWSER::klass(), &SUPPLIERBROWSER::klass(),
         &BANKBROWSER::klass(), &TRANSPORTBROWSER::klass(), &MSGBROWSER::klass(), &STPARTBROWSER::klass(),
-        &LOCATIONBROWSER::klass(), &SERIESBROWSER::klass(), &SCHEDULEBROWSER::klass(), &REGDIVBROWSER::klass(),
+        &LOCATIONBROWSER::klass(), &SERIESBROWSER::klass(), &REGDIVBROWSER::klass(),
         &ECUSTOMERNAMESLE::klass(),
         &ECUSTOMERCODESLE::klass(), &ECUSTOMERDLSLE::klass(), &EPRODUCTCODESLE::klass(), &ETAXTYPESLE::klass(),
         &ESALESPERSONSLE::klass(), &EPURMASSLE::klass(), &EMSGROUPSLE::klass(), &EGROUPSLE::klass(),
@@ -612,6 +612,10 @@ void register_lookup_field_classes() {
         &ESCHEDULENAMESLE::klass(), &EREPCUSTSCHEDULENAMESLE::klass(), &EREPSUPSCHEDULENAMESLE::klass(),
         &EUSERCODESLE::klass(), &EUSERNAMESLE::klass()})
     rt::register_class(*c);
+  // The schedule master's own list, once the accounting masters have
+  // registered it, is the schedule field's pick list; this one stands in
+  // until then and never replaces it.
+  if (!rt::class_exists(Symbol("SCHEDULEBROWSER"))) rt::register_class(SCHEDULEBROWSER::klass());
 }
 
 }  // namespace quim::inventory

@@ -33,6 +33,7 @@
 #include "data/inventory/stock/batch.h"
 #include "data/inventory/stock/stock.h"
 #include "data/settings_store.h"
+#include "inventory/taxengine.h"
 #include "platform/os/files.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/settings.h"
@@ -42,6 +43,7 @@
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/paths.h"
+#include "sample/ledger.h"
 
 namespace quim::sample {
 
@@ -376,6 +378,43 @@ class Year {
     d.net = round2(value + tax);
   }
 
+  // A sale's bill as the sales tax calculator makes it from its lines,
+  // rounded to whole rupees as the company rounds its bills.
+  void price(Document& d) {
+    static inventory::SITAXSYSTEM* tax = [] {
+      inventory::TaxTypeSource source;
+      for (const TaxType& t : kTaxTypes) {
+        inventory::TaxTypeSource::Row r;
+        r.TXFLAG = "S";
+        r.rules.TAXCD = t.code;
+        r.rules.TAXRT = t.rate;
+        r.rules.RSTRT = t.rate;
+        r.rules.SALEAC = "SALES";
+        r.rules.TAXAC = "OUTVAT";
+        source.rows.push_back(r);
+      }
+      return new inventory::SITAXSYSTEM(source);
+    }();
+    tax->INITWITHZERO();
+    inventory::SalesLineTotals totals;
+    for (const Line& l : d.lines) {
+      const Batch& b = batches[l.batch];
+      inventory::SalesLine line;
+      line.qty = static_cast<double>(l.qty);
+      line.free = static_cast<double>(l.free);
+      line.rate = l.rate;
+      line.disc = l.discount;
+      line.product = products[b.product].code;
+      line.batch = b.no;
+      line.date = d.date;
+      line.mrp = b.mrp;
+      tax->SCALCITVALUE(nullptr, nullptr, products[b.product].tax, line, 0, totals);
+    }
+    const inventory::SalesInvoiceTotals t = tax->SCALCTAXANDHDDISC(0);
+    d.tax = round2(t.tax);
+    d.net = rt::round_half_away(rt::round_half_away(t.net + t.tax + t.sc + t.adsc, 2), 0);
+  }
+
   Document sale(char kind, long no, Date day) {
     Document d;
     d.kind = kind;
@@ -411,6 +450,7 @@ class Year {
       if (product_stock(p) < p.reorder) reorder_.insert(pi);
     }
     finish(d, rates);
+    price(d);
     return d;
   }
 
@@ -666,6 +706,13 @@ constexpr AccountRow kAccounts[] = {
     {"INPVAT", "INPUT VAT", 11},
     {"ROUNDOF", "ROUND OFF", 16},
     {"DISCRCD", "DISCOUNT RECEIVED", 17},
+    {"DISCOUN", "DISCOUNT ALLOWED", 16},
+    {"REBATE", "CASH DISCOUNT ALLOWED", 16},
+    {"FRGHT-O", "OTHER ADJUSTMENTS", 16},
+    {"FREIGHT", "FREIGHT OUTWARD", 16},
+    {"OCTROI", "OCTROI", 16},
+    {"RENT", "RENT OF THE GODOWN", 16},
+    {"SALARY", "SALARIES", 16},
 };
 
 // The ledger keeps an account for every party under its code, as the party
@@ -715,14 +762,20 @@ void write_masters(const Year& y, const BoxCatcher& boxes, Summary& out) {
              {"TXDESC", x.desc},
              {"TXRSTRATE", x.rate},
              {"TXTAXDESC", std::string("Tax ") + x.desc},
-             {"TXVATFLAG", x.rate > 0}});
+             {"TXVATFLAG", x.rate > 0},
+             {"TXPOSTAC", "SALES"},
+             {"TXTAXAC", "OUTVAT"},
+             {"TXRPOSTAC", "SALRET"}});
     for (const TaxType& x : kTaxTypes)
       t.add({{"TXSEQNO", x.purchase_code},
              {"TXFLAG", "P"},
              {"TXDESC", x.purchase_desc},
              {"TXRSTRATE", x.rate},
              {"TXTAXDESC", std::string("Input ") + x.desc},
-             {"TXVATFLAG", x.rate > 0}});
+             {"TXVATFLAG", x.rate > 0},
+             {"TXPOSTAC", "PURCH"},
+             {"TXTAXAC", "INPVAT"},
+             {"TXRPOSTAC", "PURRET"}});
     t.close();
   }
   {
@@ -970,11 +1023,18 @@ void write_documents(const Year& y, const BoxCatcher& boxes, Summary& out) {
 // The company's settings as a user who saved the system-constants dialog
 // at first open would leave them: the parameter table, the constants file
 // and the message file.
+// Cash memos are posted one voucher a day; the round off has its own account.
+void posting_settings() {
+  settings::sysconst().WPOSTMETHOD = "D";
+  settings::sysconst().ROUND_AC = "ROUNDOF";
+}
+
 void write_settings(const BoxCatcher& boxes) {
   // The message is kept as its field holds it: 80 characters.
   std::string message = "Goods once sold will be taken back only against a credit note.";
   message.resize(80, ' ');
   settings::sysconst().STD_MSG = message;
+  posting_settings();
   if (!data::SAVEVXCONST(true)) throw Failure("the company settings could not be saved");
   boxes.throw_if_any("the company settings");
 }
@@ -1082,6 +1142,16 @@ void stamp_tables(const std::string& folder, Date d) {
   }
 }
 
+void post_year(Date start, Date end, const Options& options, const BoxCatcher& boxes, Summary& out) {
+  const LedgerSummary l = post_ledger(start, end, options.seed);
+  boxes.throw_if_any("the ledger");
+  out.vouchers = l.vouchers;
+  out.receipts = l.receipts;
+  out.payments = l.payments;
+  out.links = l.links;
+  out.posting_seconds = l.documents_seconds;
+}
+
 bool has_file_ci(const std::string& folder, const char* name) {
   return os::find_path_ci(folder + "/" + name).has_value();
 }
@@ -1140,6 +1210,9 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     write_accounts(year, boxes);
     write_documents(year, boxes, out);
     write_settings(boxes);
+    make_ledger_tables();
+    boxes.throw_if_any("the ledger tables");
+    if (options.post) post_year(year.start, year.end, options, boxes, out);
     stamp_tables(data, year.end);
     // Last: the list that makes the folder a complete company.
     write_company_list(year, boxes);
@@ -1151,6 +1224,41 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     fs::remove_all(data, ec);
     for (const char* f : {"COMPANY.DBF", "COMPANY.CDX"})
       if (auto p = os::find_path_ci(folder + "/" + f)) fs::remove(*p, ec);
+  }
+  return out;
+}
+
+Summary post_sample_year(const std::string& folder_in, const Options& options) {
+  Summary out;
+  std::error_code ec;
+  const std::string folder = fs::absolute(folder_in, ec).lexically_normal().string();
+  const std::string data = folder + "/" + kSampleAlias;
+  if (ec || !has_file_ci(folder, "COMPANY.DBF") || !has_file_ci(folder, kSampleAlias)) {
+    out.error = "There is no sample company in " + folder_in;
+    return out;
+  }
+  if (!options.global_constants) {
+    out.error = "The program's global constants were not given";
+    return out;
+  }
+  try {
+    Borrowed borrowed(folder, data, options.global_constants);
+    BoxCatcher boxes;
+    data::inventory::register_inventory_tables();
+    data::accounting::register_accounting_tables();
+    const Year year(options.scale, options.seed);
+    util::WorkingDates& wd = util::working_dates();
+    wd.STARTFY = year.start;
+    wd.ENDFY = year.end;
+    wd.SDATE = year.start;
+    wd.CURRENTDATE = year.end;
+    posting_settings();
+    make_ledger_tables();
+    post_year(year.start, year.end, options, boxes, out);
+    out.ok = true;
+  } catch (const std::exception& e) {
+    out.ok = false;
+    out.error = e.what();
   }
   return out;
 }

@@ -5,7 +5,9 @@
 //   FOLDER/KPD25/                      its data folder: settings (the
 //                                      parameter table, the constants and
 //                                      message files), masters, a year of
-//                                      documents and their stock lines
+//                                      documents and their stock lines,
+//                                      and the year posted into the ledger
+//                                      (see ledger.h)
 //
 // Every value comes from a pseudo-random generator of our own with a fixed
 // seed, so one scale and seed give the same files on every machine and day:
@@ -43,6 +45,7 @@ struct Options {
   int scale = 1;  // 1 to kMaxScale: scale 1 is a small stockist
   std::uint64_t seed = 0x51a7e5c0ffeeULL;
   GlobalConstantsMaker global_constants;  // required
+  bool post = true;  // post the year into the ledger
 };
 
 // What was written, for the report on the terminal and for tests.
@@ -51,6 +54,8 @@ struct Summary {
   std::string error;  // what failed and where, when !ok
   long products = 0, batches = 0, customers = 0, suppliers = 0, salesmen = 0;
   long invoices = 0, cash_memos = 0, purchases = 0, credit_notes = 0, debit_notes = 0, stock_lines = 0;
+  long vouchers = 0, receipts = 0, payments = 0, links = 0;  // the ledger
+  double posting_seconds = 0;  // posting the invoices, purchases and cash memos
 };
 
 // The sample company's alias and data folder name.
@@ -59,6 +64,11 @@ inline constexpr const char* kSampleName = "Kavyadhara Pharma Distributors";
 
 // Writes the program folder `folder` (created when missing).
 Summary write_sample(const std::string& folder, const Options& options = {});
+
+// Posts the year of a sample company written without posting (Options::post
+// false): the benchmarks time it. Posting a folder twice doubles its
+// receipts; it is meant for a fresh one.
+Summary post_sample_year(const std::string& folder, const Options& options = {});
 
 // The generator: splitmix64, the same sequence everywhere.
 class Random {

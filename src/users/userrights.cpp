@@ -78,6 +78,10 @@ Layout layout(const char* caption) {
 std::vector<Layout> layouts_of(Symbol first_menu) {
   using namespace transfer;
   if (first_menu == Symbol("ORXVENDRAMENU")) return {layout<ORXVENDRAMENU>("&Main Menu")};
+  // The accounting edition's menu is reached by its class name.
+  if (first_menu == Symbol("MAINMENU") && rt::find_class(first_menu))
+    if (Ref<gui::Menu> m = rt::ref_cast<gui::Menu>(rt::create_object(first_menu)))
+      return {{"&Main Menu", [m] { return m; }}};
   if (first_menu == Symbol("ORXEMPTYMENUZORIN"))
     return {layout<ORXEMPTYMENUZORIN>("&Main Menu"), layout<SALEMAINMENU>("&Sales Menu"),
             layout<MRPPTRZORINMAINMENU>("M&RP/PTR Menu")};

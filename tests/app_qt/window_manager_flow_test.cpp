@@ -31,7 +31,12 @@ class UnderWindowManager : public Program {
     ASSERT_TRUE(screen_.start()) << screen_.error();
     old_platform_ = qgetenv("QT_QPA_PLATFORM");
     old_display_ = qgetenv("DISPLAY");
+    old_bus_ = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // No session bus on the test's screen: Qt's X11 platform would otherwise
+    // have libdbus look for one through the display, which keeps a buffer
+    // the sanitizer reports at exit.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     qputenv("DISPLAY", QByteArray::fromStdString(screen_.display()));
     Program::SetUp();
   }
@@ -40,6 +45,7 @@ class UnderWindowManager : public Program {
       Program::TearDown();
       qputenv("QT_QPA_PLATFORM", old_platform_);
       qputenv("DISPLAY", old_display_);
+      qputenv("DBUS_SESSION_BUS_ADDRESS", old_bus_);
     }
     screen_.stop();
   }
@@ -67,7 +73,7 @@ class UnderWindowManager : public Program {
   }
 
   quim::test::WindowManagerScreen screen_;
-  QByteArray old_platform_, old_display_;
+  QByteArray old_platform_, old_display_, old_bus_;
 };
 
 TEST_F(UnderWindowManager, EveryWindowOfTheMonthsTransferComesUpFrontAndTakesTheKeyboard) {

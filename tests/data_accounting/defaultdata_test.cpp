@@ -113,3 +113,33 @@ TEST_F(DefaultData, ACompanyWithDataKeepsItAndGetsOnlyWhatIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DefaultData, AVoucherTypeTheCompanyHasKeepsItsNameWhenItsBlockIsFilled) {
+  {
+    auto v = open<VNTYPE>("VT_SR");
+    ASSERT_TRUE(v->APPEND());
+    v->FIELDPUT(Usual("VTSERIES"), Usual("JV"));
+    v->FIELDPUT(Usual("VTNAME"), Usual("OUR JOURNAL"));
+    ASSERT_TRUE(v->COMMITANDUNLOCK());
+    ASSERT_TRUE(v->APPEND());
+    v->FIELDPUT(Usual("VTSERIES"), Usual("CB"));
+    v->FIELDPUT(Usual("VTNAME"), Usual("OUR CASH BOOK"));
+    ASSERT_TRUE(v->COMMITANDUNLOCK());
+    v->CLOSE();
+  }
+  for (int run = 0; run < 2; ++run) ASSERT_TRUE(create_default_accounting_data("CASH"));
+  auto v = open<VNTYPE>("VT_SR");
+  ASSERT_TRUE(v->SEEK(Usual("JV")));
+  EXPECT_EQ(util::trim(text(*v, "VTNAME")), "OUR JOURNAL");
+  ASSERT_TRUE(v->SEEK(Usual("CB")));
+  EXPECT_EQ(util::trim(text(*v, "VTNAME")), "OUR CASH BOOK");
+  EXPECT_NE(text(*v, "VTBLOCK").find("cb_entry"), std::string::npos);  // the block is still filled in
+  ASSERT_TRUE(v->SEEK(Usual("RC")));
+  EXPECT_EQ(util::trim(text(*v, "VTNAME")), "CASH RECEIPTS");  // a new type is named
+  v->CLOSE();
+  EXPECT_EQ(rows<VNTYPE>(), 8);
+}
+
+}  // namespace

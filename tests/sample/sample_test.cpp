@@ -16,8 +16,10 @@
 #include <sstream>
 #include <string>
 
+#include "accounting/posting/documentpost.h"
 #include "app/appid.h"
 #include "app/globalconst.h"
+#include "data/accounting/registry.h"
 #include "data/catalog.h"
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
@@ -30,6 +32,7 @@
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "settings/vxconst.h"
+#include "support/ledger_invariants.h"
 #include "support/temp_dir.h"
 #include "util/messages.h"
 #include "util/paths.h"
@@ -256,6 +259,56 @@ TEST_F(SampleCompany, StockAddsUpBatchByBatch) {
   for (product.go_top(); !product.eof(); product.skip())
     EXPECT_DOUBLE_EQ(num(product, "PDCURQTY"), product_total[text(product, "PDCODE")])
         << text(product, "PDCODE");
+}
+
+// Every ledger line and account balance, to see that a posting changed nothing.
+std::vector<std::string> ledger_rows(const std::string& data) {
+  std::vector<std::string> out;
+  dbf::Table g;
+  EXPECT_TRUE(g.open(data + "/GRLEDGER.DBF", {.shared = true, .read_only = true}));
+  for (g.go_top(); !g.eof(); g.skip())
+    if (!g.deleted())
+      out.push_back(g.field_get("GLVTSERIES").str() + g.field_get("GLVHNO").str() + g.field_get("GLISNO").str() + " " +
+                    g.field_get("GLACISNO").str() + " " + std::to_string(num(g, "GLAMOUNT")) + " " +
+                    g.field_get("GLDATE").as_date().dtos() + " " + std::to_string(num(g, "GLLINK")) + " " +
+                    std::to_string(num(g, "GLLINKED")));
+  dbf::Table a;
+  EXPECT_TRUE(a.open(data + "/ACCOUNT.DBF", {.shared = true, .read_only = true}));
+  for (a.go_top(); !a.eof(); a.skip())
+    out.push_back(a.field_get("ACISNO").str() + " " + std::to_string(num(a, "ACOPBAL")) + " " +
+                  std::to_string(num(a, "ACCURBAL")));
+  return out;
+}
+
+// The year in the ledger: every document posted, most bills settled by a
+// linked receipt or payment, the opening balances summing to zero, the
+// ledger's invariants kept; posting the year again changes nothing.
+TEST_F(SampleCompany, TheYearIsPostedAndPostingItAgainChangesNothing) {
+  ASSERT_TRUE(summary_.ok) << summary_.error;
+  CompanyOpen open(dir_->path(), data());
+  data::accounting::register_accounting_tables();
+  ASSERT_TRUE(data::RESVXCONST(true));
+  EXPECT_EQ(settings::sysconst().WPOSTMETHOD, "D");
+  EXPECT_GT(summary_.vouchers, summary_.invoices + summary_.purchases);
+  EXPECT_GT(summary_.links, summary_.invoices * 3 / 4);
+  EXPECT_GT(summary_.receipts, 0);
+  EXPECT_GT(summary_.payments, 0);
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+  double opening = 0;
+  dbf::Table a;
+  ASSERT_TRUE(a.open(data() + "/ACCOUNT.DBF", {.shared = true, .read_only = true}));
+  for (a.go_top(); !a.eof(); a.skip()) opening += num(a, "ACOPBAL");
+  EXPECT_NEAR(opening, 0, 0.005);
+  a.close();
+
+  const std::vector<std::string> before = ledger_rows(data());
+  const accounting::DocumentPosting again =
+      accounting::post_documents(rt::Date::from_ymd(2025, 4, 1), rt::Date::from_ymd(2026, 3, 31), {"A"});
+  ASSERT_TRUE(again) << again.stopped;
+  EXPECT_EQ(again.refused, std::vector<std::string>{});
+  EXPECT_EQ(again.invoices, summary_.invoices);
+  EXPECT_EQ(ledger_rows(data()), before);
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 }
 
 TEST(Sample, TheSameSeedWritesTheSameBytes) {

@@ -23,6 +23,17 @@
 #include <string>
 #include <vector>
 
+#include "accounting/accounts/accountmaster.h"
+#include "accounting/accounts/aclistprint.h"
+#include "accounting/accounts/addressbook.h"
+#include "accounting/accounts/masterfields.h"
+#include "accounting/accounts/registry.h"
+#include "accounting/masters/masters.h"
+#include "accounting/masters/narrations.h"
+#include "accounting/books/registration.h"
+#include "accounting/posting/postingwindow.h"
+#include "util/dates.h"
+#include "accounting/edition/mainmenu.h"
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/globalconst.h"
@@ -38,7 +49,11 @@
 #include "company/companyform.h"
 #include "company/companylist.h"
 #include "company/companylookup.h"
+#include "accounting/schedules/changecodewindow.h"
+#include "accounting/schedules/registry.h"
+#include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
+#include "data/accounting/tables.h"
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/documents/adjhdr.h"
@@ -90,6 +105,7 @@
 #include "ui/browse/logbrowser.h"
 #include "ui/browse/nodeviewer.h"
 #include "ui/browse/table.h"
+#include "ui/forms/form.h"
 #include "ui/controls/calendar.h"
 #include "ui/controls/listpicker.h"
 #include "ui/controls/pickedits.h"
@@ -334,6 +350,41 @@ void start_program(Screen& s) {
   app::set_lock_folder("");
 }
 
+// The accounting edition started in an empty folder: no package is asked;
+// its shell is looked at with the accounting menu on the bar.
+void start_accounting_edition(Screen& s) {
+  test::TempDir prog{"audit_prax"}, config{"audit_prax_cfg"}, locks{"audit_prax_locks"};
+  const std::string old_dir = rt::settings().default_dir, old_prog = util::program_dir();
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  app::set_lock_folder(locks.path());
+  util::BoxHandler previous = util::set_box_handler([&s](const util::Box& b) {
+    const int answer = s.host().message_box(nullptr, b.text, b.caption, gui::mb::OK);
+    return answer == gui::id::OK || answer == gui::id::YES;
+  });
+  s.host().answer_modal([&s](Window& shell) {
+    auto& main = dynamic_cast<app::MAINWINDOW&>(shell);
+    // The company list and its form aside, as once a company is open.
+    std::vector<Ref<Window>> children;
+    for (Window* child : main.children()) children.emplace_back(child);
+    for (const Ref<Window>& child : children)
+      if (!child->destroyed()) child->DESTROY();
+    main.set_menu(rt::make_ref<accounting::edition::MAINMENU>());
+    s.look_shell(main);
+    return Usual();
+  });
+  app::StartOptions o;
+  o.program_folder = prog.path();
+  o.clock = rt::Date::from_ymd(2013, 10, 7);
+  app::run_program(s.host(), {"/PRAX"}, o);
+  util::set_box_handler(std::move(previous));
+  data::GLOBALCLOSE();
+  app::set_current_company({});
+  settings::set_globalconst({});
+  rt::settings().default_dir = old_dir;
+  util::set_program_dir(old_prog);
+  app::set_lock_folder("");
+}
+
 // Looks at a window that is up, then closes it.
 void look_once(Screen& s, Ref<Window> w) {
   s.look(*w);
@@ -560,7 +611,269 @@ struct Users : Principals {
   }
 };
 
+// The accounting masters' folder: the place and narration tables with a
+// row or two each, the masters' classes registered.
+struct AccountingMasters : Principals {
+  AccountingMasters() {
+    data::accounting::register_accounting_tables();
+    accounting::masters::register_master_classes();
+    const std::pair<const char*, Row> rows[] = {
+        {"AREA", {{"ARNAME", Usual("North")}}},
+        {"REGION", {{"RGNAME", Usual("Western Ghats")}}},
+        {"LOCALITY", {{"LOCNAME", Usual("Civil Lines")}, {"LOCREMARK", Usual("Near the district court")}}},
+        {"STATION",
+         {{"SNNAME", Usual("Kolhapur")}, {"SNSTDCODE", Usual("0231")}, {"SNARNAME", Usual("North")},
+          {"SNRGNAME", Usual("Western Ghats")}, {"SNOCTRT", Usual(2.5)}, {"SNOCTTYPE", Usual("P")},
+          {"SNSTATE", Usual("Maharashtra")}}},
+        {"STDPART", {{"SPPART", Usual("Being cash paid for office expenses")}, {"SPVTSERIES", Usual("CP")}}},
+        {"ACCOUNT", {}},
+        {"VNTYPE", {}},
+    };
+    for (const auto& [table, row] : rows) {
+      auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+      data::DBFCREATE(*made);
+      data::CREATEALLINDEX(*made);
+      if (row.empty()) continue;
+      auto t = data::accounting::open_declared(table);
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+      t->CLOSE();
+    }
+    data::GLOBALOPEN();
+  }
+};
+
+// The account master's tables with a few accounts, schedules, an address,
+// a station, a locality, ledger lines and cheques; the account windows
+// registered.
+struct AccountBooks : Principals {
+  AccountBooks() {
+    data::accounting::register_accounting_tables();
+    inventory::register_lookup_field_classes();
+    accounting::masters::register_master_classes();
+    accounting::register_account_master_classes();
+    const std::pair<const char*, std::vector<Row>> tables[] = {
+        {"SCHEDULE",
+         {{{"SCISNO", Usual(3L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}},
+          {{"SCISNO", Usual(13L)}, {"SCNAME", Usual("SALES")}, {"SCCODE", Usual("T")}}}},
+        {"ACCOUNT",
+         {{{"ACISNO", Usual("RMS")}, {"ACNAME", Usual("RAMESH MEDICAL STORES")}, {"ACPNAME", Usual("Ramesh Medical Stores")},
+           {"ACSTATION", Usual("KOLHAPUR")}, {"ACSCISNO", Usual(3L)}, {"ACCREDITDY", Usual(30L)},
+           {"ACOPBAL", Usual(-1250.5)}, {"ACCURBAL", Usual(-4310.0)}},
+          {{"ACISNO", Usual("SALES")}, {"ACNAME", Usual("SALES")}, {"ACPNAME", Usual("Sales")}, {"ACSCISNO", Usual(13L)}}}},
+        {"ACADDRES",
+         {{{"ACISNO", Usual("RMS")}, {"ACPERSON", Usual("Ramesh Patil")}, {"ACADDRESS1", Usual("14 Shivaji Road")},
+           {"ACSTATION", Usual("Kolhapur")}, {"ACPHONE1", Usual("0231 2654321")}, {"ACCRLIMIT", Usual(50000.0)}}}},
+        {"STATION", {{{"SNNAME", Usual("Kolhapur")}}}},
+        {"LOCALITY", {{{"LOCNAME", Usual("Civil Lines")}}}},
+        {"AREA", {}},
+        {"REGION", {}},
+        {"GRLEDGER",
+         {{{"GLVTSERIES", Usual("SI ")}, {"GLVHNO", Usual("000012")}, {"GLISNO", Usual("\x80\x81")},
+           {"GLACISNO", Usual("RMS")}, {"GLAMOUNT", Usual(-3059.5)}, {"GLDATE", Usual(test::ymd(2024, 6, 3))},
+           {"GLREFVNO", Usual("INV/12")}}}},
+        {"CHQISSUE",
+         {{{"CHQNO", Usual("004512")}, {"CHQDATE", Usual(test::ymd(2024, 6, 5))}, {"CHQAMOUNT", Usual(2500.0)},
+           {"CHQPAYEE", Usual("Ramesh Medical Stores")}, {"CHQBACISNO", Usual("BANK")}}}},
+    };
+    for (const auto& [table, rows] : tables) {
+      auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+      data::DBFCREATE(*made);
+      data::CREATEALLINDEX(*made);
+      auto t = data::accounting::open_declared(table);
+      for (const Row& row : rows) {
+        t->APPEND();
+        for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+        t->COMMITANDUNLOCK();
+      }
+      t->CLOSE();
+    }
+    data::GLOBALOPEN();
+  }
+};
+
+// The account list, or a window it opens: its form, the address book's
+// form, the account list print's parameters.
+void account_window(Screen& s, const char* which) {
+  AccountBooks b;
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("ACCOUNTBROWSER"), b.owner);
+  list->SHOW();
+  const std::string w = which;
+  if (w == "ACCOUNTBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  if (w == "ACCOUNTWINDOW") {
+    list->TBMODIFY();
+    if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  } else if (w == "ACADDRESSWINDOW") {
+    auto book = accounting::open_address_book(b.owner, list, "RMS", false);
+    if (auto* f = dynamic_cast<Window*>(book->TBWINDOW.get())) s.look(*f);
+    book->DESTROY();
+  } else if (w == "ACADDRESSBROWSER") {
+    Ref<ui::TBTABLE> book = ui::TBTABLE::create(Symbol("ACADDRESSBROWSER"), b.owner);
+    book->SHOW();
+    look_once(s, book);
+  } else if (w == "ACLISTPRINT") {
+    auto r = make_ref<accounting::ACLISTPRINT>();
+    r->INIT(list.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) s.look(*p);
+    r->DESTROY(nullptr);
+  }
+  list->DESTROY();
+}
+
+// The pick list of a ledger-line or cheque field, opened from its field.
+template <class Field>
+void account_pick_list(Screen& s) {
+  AccountBooks b;
+  auto field = make_ref<Field>();
+  ui::TBTABLESLE::construct(*field, *b.owner, {10, 300}, {200, 21});
+  field->CREATETABLE();
+  b.owner->SHOW();
+  s.host().answer_modal(s.modal());
+  field->OPENTABLE(true);
+  if (s.looked() == 0 && field->TBTABLE) s.look(*field->TBTABLE);
+  field->DESTROY();
+}
+
+// A master list opened by its class name, or the entry form it opens for
+// its first row (`add`: for a new row).
+void accounting_master(Screen& s, const char* list_class, bool form, bool add = false) {
+  AccountingMasters m;
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol(list_class), m.owner);
+  list->SHOW();
+  if (!form) {
+    look_once(s, list);
+    return;
+  }
+  if (add)
+    list->TBADD();
+  else
+    list->TBMODIFY();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  list->DESTROY();
+}
+
+// The principals' folder with the tables of the voucher types and the day
+// books: two voucher types, an account, a schedule and a multi-column book
+// with two columns; the book classes registered.
+struct Books : Principals {
+  Books() {
+    data::accounting::register_accounting_tables();
+    accounting::books::register_book_classes();
+    for (const char* name : {"ACCOUNT", "SCHEDULE", "VNTYPE", "VHEADER", "GRLEDGER", "BKTYPE", "BKDETAIL"}) {
+      data::InitArgs closed;
+      closed.open_mode = Usual(false);
+      auto t = data::create_table(rt::Symbol(name), closed);
+      data::DBFCREATE(*t);
+      data::CREATEALLINDEX(*t);
+    }
+    add("ACCOUNT", {{"ACISNO", Usual("C1")}, {"ACNAME", Usual("CASH IN HAND")}, {"ACSCISNO", Usual(9L)}});
+    add("SCHEDULE", {{"SCISNO", Usual(9L)}, {"SCNAME", Usual("CASH AND BANK")}, {"SCCODE", Usual("B")}});
+    add("VNTYPE", {{"VTSERIES", Usual("RC ")}, {"VTNAME", Usual("RECEIPT")}, {"VTACISNO", Usual("C1")},
+                   {"VTACDRCRFL", Usual(true)}, {"VTRVPROMPT", Usual("Ref.V.No")}, {"VTRVTYPE", Usual("C")}});
+    add("VNTYPE", {{"VTSERIES", Usual("JV ")}, {"VTNAME", Usual("JOURNAL")}, {"VTRVTYPE", Usual("N")},
+                   {"VTRVDEC", Usual(2L)}});
+    add("BKTYPE", {{"BKISNO", Usual("CB")}, {"BKNAME", Usual("Cash Columns")}, {"BKTYPE", Usual("M")},
+                   {"BKVTSERIES", Usual("RC,JV,")}, {"BKDRAMT", Usual("Dr. Amount")}, {"BKCRAMT", Usual("Cr. Amount")},
+                   {"BKPRNDATE", Usual(true)}, {"BKDTCD", Usual("Date")}, {"BKPRNACLEN", Usual(40L)}});
+    add("BKDETAIL", {{"BDBKISNO", Usual("CB")}, {"BDISNO", Usual("01")}, {"BDTYPE", Usual("A")},
+                     {"BDACISNO", Usual("C1")}, {"BDCOLDESC", Usual("Cash")}, {"BDCOLWIDTH", Usual(10L)},
+                     {"BDDRFLAG", Usual("B")}, {"BDCRFLAG", Usual("Y")}});
+    add("BKDETAIL", {{"BDBKISNO", Usual("CB")}, {"BDISNO", Usual("02")}, {"BDTYPE", Usual("C")},
+                     {"BDWCOND", Usual("GLAMOUNT*2")}, {"BDCOLDESC", Usual("Twice")}, {"BDCOLWIDTH", Usual(10L)},
+                     {"BDDRFLAG", Usual("Y")}, {"BDCRFLAG", Usual("B")}});
+  }
+  static void add(const char* table, std::initializer_list<std::pair<const char*, Usual>> values) {
+    auto t = data::create_table(rt::Symbol(table));
+    t->APPEND();
+    for (const auto& [f, v] : values) t->FIELDPUT(Usual(f), v);
+    t->COMMITANDUNLOCK();
+    t->CLOSE();
+  }
+  // The list of that class, shown.
+  Ref<ui::TBTABLE> list(const char* klass) {
+    Ref<ui::TBTABLE> l = ui::TBTABLE::create(rt::Symbol(klass), owner);
+    l->SHOW();
+    return l;
+  }
+};
+
 // ---------------------------------------------------------------- the windows
+
+// The schedule list over three schedules and the form it opens for its
+// first row.
+void schedule_form(Screen& s) {
+  Principals p;
+  data::accounting::register_accounting_tables();
+  accounting::register_schedule_classes();
+  const std::pair<const char*, std::vector<Row>> tables[] = {
+      {"SCHEDULE",
+       {{{"SCISNO", Usual(1L)}, {"SCNAME", Usual("CURRENT ASSETS")}, {"SCCODE", Usual("B")}, {"SCGLFLAG", Usual(true)},
+         {"SCBSFLAG", Usual("S")}},
+        {{"SCISNO", Usual(5L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}, {"SCMISNO", Usual(1L)},
+         {"SCGLFLAG", Usual(true)}, {"SCBSFLAG", Usual("S")}},
+        {{"SCISNO", Usual(12L)}, {"SCNAME", Usual("INDIRECT EXPENSES")}, {"SCCODE", Usual("P")},
+         {"SCSDFLAG", Usual(true)}, {"SCBSFLAG", Usual("E")}}}},
+      {"ACCOUNT", {}},
+      {"BKDETAIL", {}},
+  };
+  for (const auto& [table, rows] : tables) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+    auto t = data::accounting::open_declared(table);
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  }
+  data::GLOBALOPEN();
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("SCHEDULEBROWSER"), p.owner);
+  list->SHOW();
+  list->TBMODIFY();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  list->DESTROY();
+}
+
+// The principals' folder with two schedules and three accounts, for the
+// code-change dialogs, and one of them opened as the main window opens it.
+template <class Dialog>
+void code_change(Screen& s) {
+  Principals p;
+  data::accounting::register_accounting_tables();
+  accounting::register_code_change_classes();
+  auto made = [](const char* name, std::initializer_list<Row> rows) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    {
+      auto t = data::create_table(Symbol(name), closed);
+      data::DBFCREATE(*t);
+      data::CREATEALLINDEX(*t);
+    }
+    auto t = data::create_table(Symbol(name));
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  };
+  made("SCHEDULE", {{{"SCISNO", Usual(5L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}},
+                    {{"SCISNO", Usual(12L)}, {"SCNAME", Usual("INDIRECT EXPENSES")}, {"SCCODE", Usual("P")}}});
+  made("ACCOUNT", {{{"ACISNO", Usual("R101")}, {"ACNAME", Usual("KRISHNA MEDICALS")}, {"ACSCISNO", Usual(5L)}},
+                   {{"ACISNO", Usual("R102")}, {"ACNAME", Usual("SHREE CHEMISTS")}, {"ACSCISNO", Usual(5L)}},
+                   {{"ACISNO", Usual("E201")}, {"ACNAME", Usual("TELEPHONE CHARGES")}, {"ACSCISNO", Usual(12L)}}});
+  auto w = make_ref<Dialog>();
+  Window::construct(*w, p.owner);
+  s.host().answer_modal(s.modal());
+  w->SHOW();
+}
 
 struct Entry {
   const char* name;  // the window's class
@@ -593,6 +906,7 @@ const Entry kWindows[] = {
     {"MAINWINDOW", start_program},
     {"COMPANYBROWSER", start_program},
     {"COMPANYWINDOW", start_program},
+    {"MAINWINDOWPRAX", start_accounting_edition},
     // Message boxes.
     {"TBERRORBOX", [](Screen& s) { message_box(s, ui::TBERRORBOX::make(nullptr, Usual("Company folder not found"))); }},
     // A database's error, longer than the screen is wide: broken into lines.
@@ -978,6 +1292,39 @@ const Entry kWindows[] = {
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
      }},
+    // The invoice posting run, and its repost mode (the same window).
+    {"CMPOSTWSALE",
+     [](Screen& s) {
+       test::TempDir dir{"audit_posting"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->WPOSTMETHOD = "D";
+       sys->MULTISERIES = true;  // with the series button
+       settings::set_sysconst(sys);
+       const rt::Date today = util::working_dates().CURRENTDATE;
+       util::working_dates().CURRENTDATE = rt::Date::from_ymd(2025, 4, 7);
+       auto w = make_ref<accounting::CMPOSTWSALE>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+       util::working_dates().CURRENTDATE = today;
+       settings::set_sysconst({});
+     }},
+    {"WHREPOST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_repost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->WPOSTMETHOD = "D";
+       settings::set_sysconst(sys);
+       auto w = make_ref<accounting::WHREPOST>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+       settings::set_sysconst({});
+     }},
     {"ORXMRPPTREXPORT",
      [](Screen& s) {
        test::TempDir dir{"audit_prices"};
@@ -1093,8 +1440,10 @@ const Entry kWindows[] = {
            s, {{{"DMCODE", Usual("D01")}, {"DMREGION", Usual("West")}, {"DMDIVISION", Usual("Cardiac")}},
                {{"DMCODE", Usual("D02")}, {"DMREGION", Usual("South")}, {"DMDIVISION", Usual("Ortho")}}});
      }},
+    // The schedule field's pick list: the schedule master's own list.
     {"SCHEDULEBROWSER",
      [](Screen& s) {
+       accounting::register_schedule_classes();
        master_list<data::accounting::SCHEDULE, inventory::EREPCUSTSCHEDULENAMESLE>(
            s, {{{"SCISNO", Usual(9L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCCODE", Usual("B")}, {"SCBSFLAG", Usual("S")}},
                {{"SCISNO", Usual(21L)}, {"SCNAME", Usual("DEBTORS PUNE")}, {"SCCODE", Usual("B")}, {"SCMISNO", Usual(9L)},
@@ -1272,6 +1621,10 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        w->SHOW();
      }},
+    // The account-code and schedule-number changes of the accounting masters.
+    {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
+    {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
+    {"SCHEDULEWINDOW", schedule_form},
     // The tax-code change over a company's tax types.
     {"CHANGETAXCODEWINDOW",
      [](Screen& s) {
@@ -1732,6 +2085,43 @@ const Entry kWindows[] = {
        std::string typed;
        d->SHOW(std::string(8, ' '), typed);
      }},
+    {"VNTYPEBROWSER",
+     [](Screen& s) {
+       Books b;
+       look_once(s, b.list("VNTYPEBROWSER"));
+     }},
+    {"VNTYPEWINDOW",
+     [](Screen& s) {
+       Books b;
+       auto list = b.list("VNTYPEBROWSER");
+       list->TBMODIFY();
+       if (auto* form = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*form);
+       list->DESTROY();
+     }},
+    {"DAYBOOKBROWSER",
+     [](Screen& s) {
+       Books b;
+       look_once(s, b.list("DAYBOOKBROWSER"));
+     }},
+    {"DAYBOOKWINDOW",
+     [](Screen& s) {
+       Books b;
+       auto list = b.list("DAYBOOKBROWSER");
+       list->TBMODIFY();
+       if (auto* form = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*form);
+       list->DESTROY();
+     }},
+    {"DAYBOOKDETAILWINDOW",
+     [](Screen& s) {
+       Books b;
+       auto list = b.list("DAYBOOKBROWSER");
+       list->TBMODIFY();
+       if (auto* form = dynamic_cast<ui::TBFORM*>(list->TBWINDOW.get())) {
+         form->TBMODIFY();
+         if (form->TBDETAILWINDOW) s.look(*form->TBDETAILWINDOW);
+       }
+       list->DESTROY();
+     }},
     {"WINUSERBROWSER",
      [](Screen& s) {
        Users u;
@@ -1793,6 +2183,27 @@ const Entry kWindows[] = {
        d.click("PBCOPYUSER");
        look_once(s, w);
      }},
+    // The accounting masters: the place masters and the standard
+    // narrations, each list and its entry form.
+    {"AREABROWSER", [](Screen& s) { accounting_master(s, "AREABROWSER", false); }},
+    {"AREAWINDOW", [](Screen& s) { accounting_master(s, "AREABROWSER", true); }},
+    {"LOCALITYBROWSER", [](Screen& s) { accounting_master(s, "LOCALITYBROWSER", false); }},
+    {"LOCALITYWINDOW", [](Screen& s) { accounting_master(s, "LOCALITYBROWSER", true); }},
+    {"REGIONBROWSER", [](Screen& s) { accounting_master(s, "REGIONBROWSER", false); }},
+    {"REGIONWINDOW", [](Screen& s) { accounting_master(s, "REGIONBROWSER", true); }},
+    {"STATIONBROWSER", [](Screen& s) { accounting_master(s, "STATIONBROWSER", false); }},
+    {"STATIONWINDOW", [](Screen& s) { accounting_master(s, "STATIONBROWSER", true); }},
+    {"NARRATIONBROWSER", [](Screen& s) { accounting_master(s, "NARRATIONBROWSER", false); }},
+    {"NARRATIONWINDOW", [](Screen& s) { accounting_master(s, "NARRATIONBROWSER", true, true); }},
+    // The account master: its list, its form, the address book and the
+    // account list print; the pick lists of the ledger-line and cheque fields.
+    {"ACCOUNTBROWSER", [](Screen& s) { account_window(s, "ACCOUNTBROWSER"); }},
+    {"ACCOUNTWINDOW", [](Screen& s) { account_window(s, "ACCOUNTWINDOW"); }},
+    {"ACADDRESSWINDOW", [](Screen& s) { account_window(s, "ACADDRESSWINDOW"); }},
+    {"ACADDRESSBROWSER", [](Screen& s) { account_window(s, "ACADDRESSBROWSER"); }},
+    {"ACLISTPRINT", [](Screen& s) { account_window(s, "ACLISTPRINT"); }},
+    {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
+    {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
 };
 
 // ---------------------------------------------------------------- the test

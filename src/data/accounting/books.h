@@ -81,7 +81,7 @@ class BLEDGER final : public DBFSERVER {
   bool TRANSFERDATATONEWTBL(DBFSERVER& next_year, rt::Date cut_off);
 };
 
-class BKDETAIL final : public DBFSERVER {
+class BKDETAIL : public DBFSERVER {
   QUIM_TABLE_CLASS(BKDETAIL);
 
   bool APPENDRECORD(std::string_view book, std::string_view serial, std::string_view type, std::string_view account,

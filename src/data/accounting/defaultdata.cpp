@@ -174,7 +174,11 @@ bool create_default_accounting_data(std::string_view cash_setting) {
   }
 
   if (auto v = open_in<VNTYPE>("VT_SR")) {
-    for (const VoucherTypeArgs& t : voucher_types(cash)) v->APPENDRECORD(t);
+    // A voucher type the company has already keeps the name its user gave it.
+    for (VoucherTypeArgs t : voucher_types(cash)) {
+      t.rename_existing = false;
+      v->APPENDRECORD(t);
+    }
     v->CLOSE();
   } else {
     ok = false;

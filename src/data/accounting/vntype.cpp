@@ -176,7 +176,7 @@ bool VNTYPE::APPENDRECORD(const VoucherTypeArgs& a) {
           [&] {
             if (fill_block) {
               FIELDPUT(Usual("VTBLOCK"), Usual(a.block.value_or("")));
-              FIELDPUT(Usual("VTNAME"), Usual(a.name));
+              if (a.rename_existing) FIELDPUT(Usual("VTNAME"), Usual(a.name));
             }
             if (fill_window) FIELDPUT(Usual("VTWBLOCK"), Usual(*a.window_block));
           },

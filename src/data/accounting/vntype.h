@@ -69,13 +69,16 @@ struct VoucherTypeArgs {
   std::optional<std::string> print_block;
   std::optional<bool> print_entry_narration;
   std::optional<std::string> entry_narration, narration, window_block, window_print_block;
+  // An existing series whose blank block is filled also takes the name.
+  bool rename_existing = true;
 };
 
 class VNTYPE final : public DBFSERVER {
   QUIM_TABLE_CLASS(VNTYPE);
 
   // Adds the voucher type, or completes an existing one (a blank block
-  // takes the block and the name, a blank window block the window block).
+  // takes the block, and the name unless the arguments keep it, a blank
+  // window block the window block).
   // True when the series was already there.
   bool APPENDRECORD(const VoucherTypeArgs& a);
   // Widens the two-character series of an older file.

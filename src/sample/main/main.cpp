@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
   std::printf(
       "quim-sample: %s written in %s: %ld products in %ld batches, %ld customers, %ld suppliers, "
       "%ld salesmen; %ld invoices, %ld cash memos, %ld purchases, %ld credit and %ld debit notes, "
-      "%ld stock lines\n",
+      "%ld stock lines; %ld vouchers posted, %ld receipts and %ld payments linked to %ld bills\n",
       quim::sample::kSampleName, folder.c_str(), s.products, s.batches, s.customers, s.suppliers, s.salesmen,
-      s.invoices, s.cash_memos, s.purchases, s.credit_notes, s.debit_notes, s.stock_lines);
+      s.invoices, s.cash_memos, s.purchases, s.credit_notes, s.debit_notes, s.stock_lines, s.vouchers, s.receipts,
+      s.payments, s.links);
   return 0;
 }

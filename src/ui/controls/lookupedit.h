@@ -75,7 +75,7 @@ class TBTABLESLE : public TBSINGLELINEEDIT {
   virtual void CLOSETABLE();
   virtual bool SERVERSEEK(const rt::Usual& key, const rt::Usual& soft = {}, bool last = false);
   // Sets the server's order; returns the order in force before.
-  int SETORDER(const rt::Usual& order);
+  virtual int SETORDER(const rt::Usual& order);
   // The server's key under its current order; "" past the last record.
   virtual rt::Usual ORDERKEYVAL();
   // Focus to the field, then F4, after the current event.
