@@ -175,6 +175,44 @@ TEST_F(BackupFolders, AFailedFileCallAnywhereLeavesYesterdaysArchiveAndNoPartial
   EXPECT_GT(test::for_each_fault(faults, prepare, run, check, test::kReadAndCloseFaults), 2);
 }
 
+// A table held under its file lock by another station (a long save) is
+// waited for a moment and then named: no archive is made of it half-way.
+TEST_F(BackupFolders, ATableLockedAtAnotherStationIsWaitedForAndNamed) {
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int rc = 1;
+    {
+      dbf::Table t;
+      if (t.open(company + "/PRODUCT.DBF") && t.flock()) {
+        char c = 'r';
+        if (::write(ready[1], &c, 1) == 1 && ::read(done[0], &c, 1) == 1) rc = 0;
+      }
+    }
+    ::_exit(rc);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  std::string why;
+  const auto members = backup_members(program, company, &why);
+  const std::string zip = root.path() + "/bk/BK050408.ZIP";
+  const BackupOutcome out = make_backup(zip, members);
+  EXPECT_FALSE(out.ok);
+  EXPECT_NE(out.message.find("PRODUCT.DBF is being changed at another station"), std::string::npos) << out.message;
+  EXPECT_FALSE(fs::exists(zip));
+  c = 'd';
+  ASSERT_EQ(::write(done[1], &c, 1), 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  // Once it is free, the backup is made.
+  EXPECT_TRUE(make_backup(zip, members).ok);
+}
+
 // ---------------------------------------------------------------- restore
 
 class Restore : public BackupFolders {
