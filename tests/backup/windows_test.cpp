@@ -449,6 +449,9 @@ TEST_F(BackupWindows, AMonthIsClosedOnlyAfterItsArchiveIsWhole) {
     host_.answer_modal([&](gui::Window& w) {
       auto& p = dynamic_cast<ui::ParamWindowBase&>(w);
       gui::Control* m = p.GETCONTROL(Symbol("MMONTH"));
+      // The month after the lock date is proposed.
+      EXPECT_GE(m->selection(), 0);
+      if (m->selection() >= 0) EXPECT_EQ(util::trim(m->items()[static_cast<std::size_t>(m->selection())].text), "APR 2025");
       for (std::size_t i = 0; i < m->items().size(); ++i)
         if (util::trim(m->items()[i].text) == "APR 2025") {
           m->set_selection(static_cast<int>(i));

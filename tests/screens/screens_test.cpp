@@ -1546,9 +1546,14 @@ const Entry kWindows[] = {
      [](Screen& s) {
        Companies c;
        BackupStandIn b(c.program.path());
+       util::WorkingDates& wd = util::working_dates();
+       const util::WorkingDates before = wd;
+       wd.STARTFY = rt::Date::from_ymd(2025, 4, 1), wd.ENDFY = rt::Date::from_ymd(2026, 3, 31);
+       wd.SDATE = wd.STARTFY, wd.CURRENTDATE = rt::Date::from_ymd(2025, 4, 16);
        s.host().answer_modal(s.modal());
        make_ref<backup::BACKUPDATA>()->SHOW(nullptr, 2, "Send Data To HO", "VxData", true, ".D", true, "AB2",
                                             "Alpha Pharma", {}, "&Quit");
+       wd = before;
      }},
     {"BACKUPDATAATSTART",
      [](Screen& s) {
