@@ -1,5 +1,7 @@
 #include "app/hooks.h"
 
+#include "backup/backupdata.h"
+
 #include "mail/emailconfig.h"
 #include "mail/emailwindow.h"
 #include "mail/mailsettings.h"
@@ -380,6 +382,16 @@ class RegistryFile : public mail::RegistrySection {
 
 }  // namespace
 
+void install_backup_services() {
+  // The backups and the restore work on the current company.
+  backup::backup_services().company_folder = []() -> std::string {
+    return has_current_company() ? util::trim(current_company().DIR) : std::string();
+  };
+  backup::backup_services().company_name = []() -> std::string {
+    return has_current_company() ? util::trim(current_company().NAME) : std::string();
+  };
+}
+
 void install_mail_services() {
   mail::services().registry = [](std::string_view section) -> std::unique_ptr<mail::RegistrySection> {
     return std::make_unique<RegistryFile>(section);
@@ -468,6 +480,7 @@ struct ProgramServices::Saved {
   ui::ColourPageServices colour_page;
   report::PrinterCodeLoader printer_codes;
   report::ReportServices report;
+  backup::BackupServices backup;
 };
 
 void install_report_services() {
@@ -529,7 +542,7 @@ ProgramServices::ProgramServices()
                        transfer::transfer_services(), transfer::vendra_services(), util::note_services(),
                        transfer::archive_maker(), transfer::rural_line_tax(), restore_services(), data::prax_const_services(),
                        ui::account_page_services(), ui::colour_page_services(), report::set_printer_code_loader({}),
-                       report::report_services()}) {
+                       report::report_services(), backup::backup_services()}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -540,6 +553,7 @@ ProgramServices::ProgramServices()
   install_mail_services();
   install_transfer_services();
   install_report_services();
+  install_backup_services();
 }
 
 ProgramServices::~ProgramServices() {
@@ -571,6 +585,7 @@ ProgramServices::~ProgramServices() {
   transfer::rural_line_tax() = saved_->rural_line_tax;
   util::note_services() = saved_->note_amounts;
   restore_services() = saved_->restore;
+  backup::backup_services() = saved_->backup;
   data::prax_const_services() = saved_->prax;
   ui::account_page_services() = saved_->account_page;
   ui::colour_page_services() = saved_->colour_page;
@@ -641,6 +656,9 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       // E-mail.
       {"transfer::TransferServices::removable_media", "",
        "the default lists the mounted writable removable disks of this machine"},
+      {"backup::BackupServices::removable_media", "",
+       "the default lists the mounted writable removable disks of this machine"},
+      {"backup::BackupServices::today", "", "the default is the system's date"},
       {"transfer::VendraServices::stock_statement", "",
        "the default calls the Vendra database's stock statement procedure over ODBC"},
       // The main window's command layer and the company's start-up.

@@ -35,6 +35,7 @@ void install_framework_services();
 // transfer: the stockist code kept per company in the settings file and
 // the company's state for the customer rows.
 void install_transfer_services();
+void install_backup_services();
 // app: what the error handler needs at the end of a run.
 void install_error_handler_services();
 // inventory: the amounts of credit/debit-note lines and the shell's

@@ -370,6 +370,8 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   mail::run_scheduled_mailing();
   // The launcher comes before the reminders and the backup at start.
   if (option_panel_wanted()) show_option_panel();
+  // Its last step: the backup offered at start.
+  if (has_method(Symbol("BACKUPDATAATAPPSTART"))) send(Symbol("BACKUPDATAATAPPSTART"));
   return true;
 }
 

@@ -1,4 +1,6 @@
 #include "app/startup.h"
+#include "backup/backupdata.h"
+#include "backup/restoredata.h"
 #include "users/userrights.h"
 
 #include "app/optionpanel.h"
@@ -481,6 +483,9 @@ void register_startup_classes() {
   transfer::register_transfer_classes();
   transfer::add_transfer_commands(MAINWINDOW::klass());
   add_report_commands(MAINWINDOW::klass());
+  backup::register_backup_classes();
+  backup::register_restore_class();
+  backup::add_backup_commands(MAINWINDOW::klass());
   rt::register_class(CURPCOMPANYCLASS::klass());
   register_principal_classes();
   register_user_master_classes();

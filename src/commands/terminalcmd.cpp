@@ -1,5 +1,6 @@
 #include "commands/terminalcmd.h"
 
+#include "backup/restoredata.h"
 #include "platform/os/secrets.h"
 #include "platform/runtime/symbol.h"
 #include "settings/dialogs/praxconstdlg.h"
@@ -22,12 +23,13 @@ std::optional<int> run_terminal_command(const std::vector<std::string>& args, in
       const char* name = ui::kConstantsPassword;
       if (i + 1 < args.size()) {
         const std::string& next = args[i + 1];
-        const char* known[] = {ui::kConstantsPassword, ui::kAccountConstantsPassword, ui::kAccountConstantsPassword2};
+        const char* known[] = {ui::kConstantsPassword, ui::kAccountConstantsPassword, ui::kAccountConstantsPassword2,
+                               backup::kRestorePassword};
         bool found = false;
         for (const char* k : known)
           if (rt::iequals(next, k)) name = k, found = true;
         if (!found && !next.empty() && next[0] != '/') {
-          std::fprintf(err, "%s names no password of this installation (SYSCONST, PRAXCONST or PRAXCONST2).\n",
+          std::fprintf(err, "%s names no password of this installation (SYSCONST, PRAXCONST, PRAXCONST2 or RESTORE).\n",
                        next.c_str());
           return 1;
         }

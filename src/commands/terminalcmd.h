@@ -2,7 +2,8 @@
 //
 //   /SETPWD   asks twice, without echo, for the system-constants password
 //             (or, named after it, PRAXCONST or PRAXCONST2, one of the two
-//             accounting-constants passwords) and keeps only its salted
+//             accounting-constants passwords, or RESTORE, the password
+//             that a restore of a backup asks for) and keeps only its salted
 //             hash in the installation's secrets;
 //   /DAYCODE  prints the day's maintenance access code.
 //

@@ -16,6 +16,7 @@
 #include "app/hooks.h"
 #include "app/inifile.h"
 #include "app/mainwindow.h"
+#include "backup/backupdata.h"
 #include "company/companylist.h"
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
@@ -181,6 +182,8 @@ Seen every_hook() {
   look_at(s, "transfer::TransferServices", transfer::transfer_services(),
           {"compose_mail", "removable_media", "load_stockist_code", "save_stockist_code", "company_state"});
   look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail", "company_variables"});
+  look_at(s, "backup::BackupServices", backup::backup_services(),
+          {"company_folder", "company_name", "removable_media", "today", "prompts"});
   look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver", "stock_statement"});
   look_at(s, "report::ReportServices", report::report_services(), {"current_company", "email_file"});
   look_at(s, "report::PrinterServices", report::printer_services(), {"queues", "print_text"});

@@ -36,6 +36,7 @@
 #include "app/curcompany.h"
 #include "app/globalconst.h"
 #include "app/main/qt_main.h"
+#include "backup/backupdata.h"
 #include "company/companyform.h"
 #include "data/dbfcreate.h"
 #include "data/nodetable.h"
@@ -281,8 +282,11 @@ class Program : public ::testing::Test {
     app_ = std::make_unique<QApplication>(argc_, argv_);
     // The start-up picture stays up without holding the start for a second.
     old_splash_wait_ = ui::set_splash_wait({});
+    // The backup prompts at start and end belong to the backup flows' tests.
+    backup::backup_services().prompts = false;
   }
   void TearDown() override {
+    backup::backup_services().prompts = true;
     ui::set_splash_wait(std::move(old_splash_wait_));
     app_.reset();
     data::GLOBALCLOSE();

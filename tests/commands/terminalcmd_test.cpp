@@ -91,3 +91,27 @@ TEST(TerminalCommand, SetPasswordTakesTheNameOfTheAccountingConstantsPasswords) 
 }
 
 }  // namespace
+
+namespace {
+
+// The restore password is set the same way; the prompt compares it trimmed
+// and in any case, and an empty entry never matches.
+TEST(TerminalCommand, SetPasswordTakesTheRestorePassword) {
+  Secrets s;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const std::string typed = " Keeper \n Keeper \n";
+  ASSERT_EQ(::write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  ::close(fds[1]);
+  Captured out, err;
+  EXPECT_EQ(app::run_terminal_command({"/SETPWD", "restore"}, fds[0], out.f, err.f), 0) << err.text();
+  ::close(fds[0]);
+  EXPECT_TRUE(os::verify_password("RESTORE", "keeper"));
+  EXPECT_TRUE(os::verify_password("RESTORE", "  KEEPER"));
+  EXPECT_FALSE(os::verify_password("RESTORE", ""));
+  EXPECT_FALSE(os::verify_password("RESTORE", "keepers"));
+  EXPECT_EQ(out.text().find("eeper"), std::string::npos);
+  EXPECT_EQ(err.text().find("eeper"), std::string::npos);
+}
+
+}  // namespace

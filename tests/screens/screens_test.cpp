@@ -42,6 +42,9 @@
 #include "app/principals.h"
 #include "app/prompts.h"
 #include "app/startup.h"
+#include "backup/backupdata.h"
+#include "backup/restoredata.h"
+#include "platform/os/media.h"
 #include "commands/shellcmds.h"
 #include "company/companyform.h"
 #include "company/companylist.h"
@@ -436,6 +439,22 @@ struct Companies {
   }
   test::TempDir program{"audit_companies"};
   rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, program.path() + "/"};
+};
+
+// The backups' stand-ins: a removable disk, the program folder, the company.
+struct BackupStandIn {
+  explicit BackupStandIn(const std::string& program) : old_program(util::program_dir()) {
+    backup::register_backup_classes();
+    backup::register_restore_class();
+    util::set_program_dir(program);
+    backup::backup_services().removable_media = [] { return std::vector<os::Medium>{{"/media/usb0", "/dev/sdb1"}}; };
+    backup::backup_services().company_name = [] { return std::string("Alpha Pharma"); };
+  }
+  ~BackupStandIn() {
+    backup::backup_services() = {};
+    util::set_program_dir(old_program);
+  }
+  std::string old_program;
 };
 
 // A transaction log with two entries of the stand-in bill header, in a
@@ -1521,6 +1540,54 @@ const Entry kWindows[] = {
        auto t = make_ref<transfer::TRANSFERFILES>();
        t->SHOW(nullptr, true, false, "", "12K", transfer::kVxPackage);
        if (ui::PARAMETERDATAWINDOW* w = t->param_window()) look_once(s, Ref<Window>(w));
+     }},
+    // The backups, the prompt at start, the restore and the disk test.
+    {"BACKUPDATA",
+     [](Screen& s) {
+       Companies c;
+       BackupStandIn b(c.program.path());
+       auto d = make_ref<backup::BACKUPDATA>();
+       d->SHOW(nullptr, 1, "Daily Backup");
+       if (gui::Window* w = d->window()) look_once(s, Ref<Window>(w));
+     }},
+    {"BACKUPDATAMONTH",
+     [](Screen& s) {
+       Companies c;
+       BackupStandIn b(c.program.path());
+       util::WorkingDates& wd = util::working_dates();
+       const util::WorkingDates before = wd;
+       wd.STARTFY = rt::Date::from_ymd(2025, 4, 1), wd.ENDFY = rt::Date::from_ymd(2026, 3, 31);
+       wd.SDATE = wd.STARTFY, wd.CURRENTDATE = rt::Date::from_ymd(2025, 4, 16);
+       s.host().answer_modal(s.modal());
+       make_ref<backup::BACKUPDATA>()->SHOW(nullptr, 2, "Send Data To HO", "VxData", true, ".D", true, "AB2",
+                                            "Alpha Pharma", {}, "&Quit");
+       wd = before;
+     }},
+    {"BACKUPDATAATSTART",
+     [](Screen& s) {
+       Companies c;
+       BackupStandIn b(c.program.path());
+       auto d = make_ref<backup::BACKUPDATAATSTART>();
+       Window::construct(*d, nullptr);
+       s.host().answer_modal(s.modal());
+       d->SHOW();
+     }},
+    {"RESTOREDATA",
+     [](Screen& s) {
+       Companies c;
+       BackupStandIn b(c.program.path());
+       auto w = make_ref<backup::RESTOREDATA>();
+       Window::construct(*w, nullptr);
+       s.host().answer_modal(s.modal());
+       w->SHOW();
+     }},
+    {"FORMATREMOVABLE",
+     [](Screen& s) {
+       Companies c;
+       BackupStandIn b(c.program.path());
+       auto f = make_ref<backup::FORMATREMOVABLE>();
+       f->SHOW(nullptr);
+       if (ui::ParamWindowBase* w = f->param_window()) look_once(s, Ref<Window>(&w->param_window()));
      }},
     {"VIEWFILEWINDOW",
      [](Screen& s) {

@@ -12,6 +12,7 @@
 #include "app/mainwindow.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
+#include "backup/backupdata.h"
 #include "settings/constants.h"
 #include "util/messages.h"
 
@@ -23,6 +24,8 @@ class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     app::register_main_window_class();
+    // The backup prompts at start and end belong to the backup flows' tests.
+    backup::backup_services().prompts = false;
     id_ = rt::make_ref<app::APPLICATIONID>();
     global_ = rt::make_ref<app::GLOBALCONSTCLASS>(id_);
     settings::set_globalconst(global_);
@@ -34,6 +37,7 @@ class ShellFixture : public ::testing::Test {
     rt::settings().default_dir = company_.path() + "/";
   }
   void TearDown() override {
+    backup::backup_services().prompts = true;
     rt::settings().default_dir = old_dir_;
     if (!shell_->destroyed()) shell_->DESTROY();
     settings::set_globalconst({});

@@ -65,7 +65,7 @@ bool read_file(const std::string& path, std::string& bytes) {
 }
 
 // The archive made in memory from `members`, or the reason it could not be.
-Result build_in_memory(const std::string& archive, const std::vector<Member>& members, std::string& out) {
+Result build_in_memory(const std::string& archive, const std::vector<Member>& members, int level, std::string& out) {
   zip_error_t zerr;
   zip_error_init(&zerr);
   SourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &zerr));
@@ -95,6 +95,9 @@ Result build_in_memory(const std::string& archive, const std::vector<Member>& me
       zip_source_free(src);
       return fail("cannot add " + m.path + " to " + archive + ": " + archive_error(z.get()));
     }
+    if (level > 0 && zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                              static_cast<zip_uint32_t>(level)) != 0)
+      return fail("cannot add " + m.path + " to " + archive + ": " + archive_error(z.get()));
     // The entry keeps the file's own time, as packing from the file did.
     struct stat st {};
     if (::stat(m.path.c_str(), &st) == 0) zip_file_set_mtime(z.get(), static_cast<zip_uint64_t>(index), st.st_mtime, 0);
@@ -197,14 +200,16 @@ Result verify(const std::string& archive, const std::vector<std::string>& source
   return verify(archive, by_own_names(sources));
 }
 
-Result pack(const std::string& archive, const std::vector<Member>& files) {
+Result pack(const std::string& archive, const std::vector<Member>& files) { return pack(archive, files, 0); }
+
+Result pack(const std::string& archive, const std::vector<Member>& files, int level) {
   if (files.empty()) return fail("nothing to pack into " + archive);
   std::set<std::string> names;
   for (const Member& m : files)
     if (!names.insert(m.name).second) return fail("two files named " + m.name + " for " + archive);
 
   std::string bytes;
-  if (Result r = build_in_memory(archive, files, bytes); !r.ok) return r;
+  if (Result r = build_in_memory(archive, files, level, bytes); !r.ok) return r;
 
   // Written beside the target through the file layer, read back and
   // checked, and only then put in place.
