@@ -727,8 +727,7 @@ void account_window(Screen& s, const char* which) {
     auto r = make_ref<accounting::ACLISTPRINT>();
     r->INIT(list.get(), false, false);
     r->EXPOSE();
-    if (Window* p = r->param_window_as_window()) s.look(*p);
-    r->DESTROY(nullptr);
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
   }
   list->DESTROY();
 }

@@ -185,6 +185,8 @@ void ACCOUNTBROWSER::DESTROY() {
   rt::Ref<ACCOUNTBROWSER> keep(this);
   masters::MASTERBROWSER::DESTROY();
   if (destroyed()) {
+    if (address_book_ && !address_book_->destroyed()) address_book_->DESTROY();
+    address_book_ = {};
     if (data::accounting::ACCOUNT* a = accounts()) a->set_address_server({});
     if (ACADD && ACADD->USED()) ACADD->CLOSE();
     ACADD = {};
@@ -228,7 +230,8 @@ bool ACCOUNTBROWSER::ADDTOOLBAR() {
 bool ACCOUNTBROWSER::PBADDRESSDTL() {
   const std::string code = current_code();
   if (code.empty()) return true;
-  open_address_book(owner(), rt::Ref<gui::Window>(this), code, true);
+  if (address_book_ && !address_book_->destroyed()) address_book_->DESTROY();
+  address_book_ = open_address_book(owner(), rt::Ref<gui::Window>(this), code, true);
   return true;
 }
 
@@ -347,6 +350,9 @@ bool ACCOUNTWINDOW::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::R
 void ACCOUNTWINDOW::DESTROY() {
   if (SCHEDULE && SCHEDULE->USED()) SCHEDULE->CLOSE();
   SCHEDULE = {};
+  // The address book opened from the form holds the form: it goes first.
+  if (auto* book = dynamic_cast<gui::Window*>(OADDRESSBOOK.get()); book && !book->destroyed()) book->DESTROY();
+  OADDRESSBOOK = {};
   masters::MASTERFORM::DESTROY();
 }
 

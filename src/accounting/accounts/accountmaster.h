@@ -56,6 +56,8 @@ class ACCOUNTBROWSER : public masters::MASTERBROWSER {
   // The order tag the list opened in.
   std::string order_;
   rt::Ref<rt::Object> printing_;
+  // The address book last opened from the list; it goes with the list.
+  rt::Ref<gui::Window> address_book_;
 };
 
 class ACCOUNTBROWSERWS : public ACCOUNTBROWSER {

@@ -216,6 +216,8 @@ bool ACLISTPRINT::START() {
 bool ACLISTPRINT::DESTROY(ui::ParamWindowBase* window) {
   if (OACCOUNT && OACCOUNT->USED()) OACCOUNT->CLOSE();
   OACCOUNT = {};
+  // The schedule field's pick list, made for the window, goes with it.
+  if (auto* f = dynamic_cast<ui::TBTABLESLE*>(GETCONTROL(kScheduleField))) f->DESTROY();
   return report::TBWINREPORT::DESTROY(window);
 }
 

@@ -287,6 +287,12 @@ void ACADDRESSWINDOW::TBUPDATE(bool commit) {
 
 // ============================================================ opening and classes
 
+void ACADDRESSBROWSER::DESTROY() {
+  rt::Ref<ACADDRESSBROWSER> keep(this);
+  masters::MASTERBROWSER::DESTROY();
+  if (destroyed()) CALLINGWINDOW = {};
+}
+
 rt::Ref<ACADDRESSBROWSER> open_address_book(rt::Ref<gui::Window> owner, rt::Ref<gui::Window> calling,
                                             std::string_view code, bool from_list) {
   {

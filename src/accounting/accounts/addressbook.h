@@ -30,6 +30,8 @@ class ACADDRESSBROWSER : public masters::MASTERBROWSER {
   bool POSTPOSTINIT(rt::Ref<gui::Window> calling, std::string_view code, bool from_list);
   // The form hands back: the hidden list goes with it.
   void TBDISPLAY() override;
+  // Lets go of the window that opened the book, which may hold the book.
+  void DESTROY() override;
   rt::Array GETBROWSERCOL() const;
 
   rt::Ref<gui::Window> CALLINGWINDOW;
