@@ -64,10 +64,13 @@ TEST(MessageBoxes, LayoutFollowsTheTextAndTheCaption) {
   std::string twenty;
   for (int i = 0; i < 20; ++i) twenty += (i ? "\r\n" : "") + std::string("line");
   const Case cases[] = {
-      // One line reserves three: 13 x 3 + 5 = 44, plus 22, the button 21 and 20.
-      {"Error", "Hello", 95, 107},
-      // A caption of 40 characters: 240 less the icon's 32, plus icon and 20.
-      {"A caption of exactly forty characters...", "Hi", 260, 107},
+      // One line reserves three: 13 x 3 + 5 = 44, plus 22, the button 21 and
+      // 20. The width: the text's 35, the icon's 32, 20 and the text's right
+      // margin of 15 (at least the button's 75 and 20).
+      {"Error", "Hello", 102, 107},
+      // A caption of 40 characters: 240 less the icon's 32, plus icon, 20 and
+      // the text's right margin of 15.
+      {"A caption of exactly forty characters...", "Hi", 275, 107},
       // Twenty lines reserve twenty-one: 13 x 21 + 5 + 63.
       {"Error", twenty, 95, 341},
   };

@@ -199,6 +199,9 @@ void DLGTEXTBOX::MESSAGE(std::string_view text) {
   if (CTEXT) CTEXT->set_value(Usual(text_));
 }
 
+// Room kept right of a message box's text.
+constexpr int kTextRightMargin = 15;
+
 void DLGTEXTBOX::CHANGESIZE() {
   if (!CTEXT) return;
   // 1. The message always begins with an empty line.
@@ -230,7 +233,7 @@ void DLGTEXTBOX::CHANGESIZE() {
   // A line too wide for the screen is broken into lines that fit, so that
   // the box stays within two thirds of the screen's width and is read
   // whole (a long error text, a list of values that did not fit).
-  const int limit = std::max(screen_area().width * 2 / 3 - icon.width - 20, 100);
+  const int limit = std::max(screen_area().width * 2 / 3 - icon.width - 20 - kTextRightMargin, 100);
   std::vector<std::string> lines;
   bool broken = false;
   for (const std::string& l : split_crlf(text)) {
@@ -252,7 +255,9 @@ void DLGTEXTBOX::CHANGESIZE() {
   const int reserved = lh * std::max(n, 3) + 5;
   // 7. The box.
   const int bh = PBYES_->size().height;
-  const int bw = std::max(tw + icon.width + 20, w1 + w2 + 20);
+  // The text keeps a margin on its right as wide as the gap left of it, so
+  // that its last letters are never drawn against or past the frame.
+  const int bw = std::max(tw + icon.width + 20 + kTextRightMargin, w1 + w2 + 20);
   const int boxh = std::max(reserved, icon.height) + 22 + bh + 20;
   const int inner = boxh - 20;
   set_geometry(origin(), {bw, boxh});
