@@ -21,6 +21,7 @@
 #include "mail/mailsettings.h"
 #include "support/smtp_server.h"
 #include <QComboBox>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -623,12 +624,15 @@ TEST_F(Program, TheStockistCodeIsChangedFromTheSystemPullDown) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   QStringList boxes;
-  QString proposed;
+  QString proposed, status;
   std::string after_exit, after_change, kept;
   open_from_first_menu(script_, boxes, "SETMENUFORSALES");
   script_.then("the sales menu", [] {
     return !shown("STOCKISTCODEBOX") && menu_command(shell(), "CHANGESTOCKISTCODE");
-  }, [] { choose("CHANGESTOCKISTCODE"); });
+  }, [&status] {
+    status = status_texts(shell()) + shell()->statusBar()->currentMessage();
+    choose("CHANGESTOCKISTCODE");
+  });
   script_.then("the code shown", [] { return shown("STOCKISTCODEBOX") && focused(); }, [] {
     click(part(shown("STOCKISTCODEBOX"), "PBEXIT"));
   });
@@ -661,6 +665,8 @@ TEST_F(Program, TheStockistCodeIsChangedFromTheSystemPullDown) {
   EXPECT_EQ(after_change, "34K");
   EXPECT_EQ(kept, "34K");
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+  // The company list's column captions went with the list.
+  EXPECT_FALSE(status.contains("Service Tax No")) << status.toStdString();
 }
 
 // "&Change Company" of a sub-menu goes back to the company list; the

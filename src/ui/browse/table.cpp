@@ -702,6 +702,9 @@ void TBTABLE::DESTROY() {
     if (!d || d->USED()) server()->CLOSE();
   }
   if (ODCBROWSER) ODCBROWSER->set_context_menu(nullptr);
+  // The column captions the grid showed in the status bar go with the
+  // list, as a look-up list clears them when it hands back.
+  status_message("");
   TBDATAWINDOW::DESTROY();
   in_destroy_ = false;
 }
