@@ -73,7 +73,6 @@ rt::Ref<data::FIELDSPEC> spec_for(int width) {
   }
 }
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 std::string padded(std::string s, std::size_t n) {
   s.resize(n, ' ');
@@ -230,7 +229,7 @@ void PCOMPANYWINDOW::value(const char* name, const Usual& v) {
     c->set_value(v);
 }
 
-std::string PCOMPANYWINDOW::text(const char* name) const { return str(value(name)); }
+std::string PCOMPANYWINDOW::text(const char* name) const { return rt::text_or_empty(value(name)); }
 
 void PCOMPANYWINDOW::set_flag(const char* flag) { value("MPCDCFLAG", Usual(flag)); }
 
@@ -246,11 +245,11 @@ void PCOMPANYWINDOW::TBREAD() {
   control(Symbol("MPCCODE"))->set_enabled(false);
   data::DBFSERVER* s = SERVER();
   for (const Edit& e : kEdits) {
-    const std::string v = str(s->FIELDGET(Usual(e.field)));
+    const std::string v = rt::text_or_empty(s->FIELDGET(Usual(e.field)));
     if (e.width == 3) stored_alias_ = v;
     value(e.control, Usual(e.width == 3 ? padded(v, 3) : v));
   }
-  const std::string flag = util::trim(str(s->FIELDGET(Usual("PCDCFLAG"))));
+  const std::string flag = util::trim(rt::text_or_empty(s->FIELDGET(Usual("PCDCFLAG"))));
   set_flag(flag == "C" ? "C" : "D");
 }
 
@@ -271,7 +270,7 @@ void PCOMPANYWINDOW::TBUPDATE(bool commit) {
 }
 
 bool PCOMPANYWINDOW::TBVALID_MPCCODE(const Usual& v) {
-  const std::string typed = util::trim(str(v));
+  const std::string typed = util::trim(rt::text_or_empty(v));
   if (typed.empty()) return true;  // the record check says "Blank Code"
   const std::string code = rt::upper_ascii(typed);
   if (code != typed) value("MPCCODE", Usual(code));
@@ -292,10 +291,10 @@ bool PCOMPANYWINDOW::TBVALID_MPCCODE(const Usual& v) {
 
 bool PCOMPANYWINDOW::TBVALID_MPCNAME(const Usual& v) {
   data::DBFSERVER* s = SERVER();
-  if (!s || !s->USED()) return !util::trim(str(v)).empty();
+  if (!s || !s->USED()) return !util::trim(rt::text_or_empty(v)).empty();
   Entry e(*this, "MPCNAME");
-  const std::string name = util::trim(str(v));
-  return util::UNIQUECHECKNEW(name.empty() ? Usual() : Usual(rt::upper_ascii(str(v))), e, *s, Usual("PC_NM"),
+  const std::string name = util::trim(rt::text_or_empty(v));
+  return util::UNIQUECHECKNEW(name.empty() ? Usual() : Usual(rt::upper_ascii(rt::text_or_empty(v))), e, *s, Usual("PC_NM"),
                               true);
 }
 
@@ -326,7 +325,7 @@ std::string PCOMPANYWINDOW::TBVALIDATERECORD(bool) {
 
 void PCOMPANYWINDOW::TBDEL() {
   data::DBFSERVER* s = SERVER();
-  const std::string code = s && s->USED() && !s->EOF_() ? str(s->FIELDGET(Usual("PCCODE"))) : text("MPCCODE");
+  const std::string code = s && s->USED() && !s->EOF_() ? rt::text_or_empty(s->FIELDGET(Usual("PCCODE"))) : text("MPCCODE");
   std::string file;
   const PrincipalRemoval r = principal_removal(code, &file);
   if (r != PrincipalRemoval::Allowed) {

@@ -39,7 +39,6 @@ using Args = std::span<const Usual>;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 std::string in_folder(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
@@ -65,7 +64,7 @@ std::vector<std::string> read_saved(std::string_view key, std::size_t n) {
   std::vector<Usual> v(n);
   util::RESTPARAMSREP(key, v);
   std::vector<std::string> out;
-  for (const Usual& u : v) out.push_back(util::trim(str(u)));
+  for (const Usual& u : v) out.push_back(util::trim(rt::text_or_empty(u)));
   return out;
 }
 
@@ -179,10 +178,10 @@ void BACKUPDATA::fill_companies() {
                                             .quiet = true});
   if (!list) return;
   for (list->GOTOP(); !list->EOF_(); list->SKIP()) {
-    const std::string name = util::trim(str(list->FIELDGET(Usual("CONAME"))));
+    const std::string name = util::trim(rt::text_or_empty(list->FIELDGET(Usual("CONAME"))));
     if (name.rfind("###", 0) == 0) continue;  // hidden companies
-    companies_.push_back({name, util::trim(str(list->FIELDGET(Usual("CODIR")))),
-                          util::trim(str(list->FIELDGET(Usual("COSTATION"))))});
+    companies_.push_back({name, util::trim(rt::text_or_empty(list->FIELDGET(Usual("CODIR")))),
+                          util::trim(rt::text_or_empty(list->FIELDGET(Usual("COSTATION"))))});
   }
 }
 
@@ -292,7 +291,7 @@ bool BACKUPDATA::POSTINIT() {
     if (gui::Control* d = w->GETCONTROL(Symbol("DRIVEL"))) {
       const auto& items = d->items();
       for (std::size_t i = 0; i < items.size(); ++i)
-        if (str(items[i].value) == DRIVEL) d->set_selection(static_cast<int>(i));
+        if (rt::text_or_empty(items[i].value) == DRIVEL) d->set_selection(static_cast<int>(i));
       d->set_value(Usual(DRIVEL));
     }
     if (gui::Control* p = w->GETCONTROL(Symbol("PATH"))) {
@@ -323,7 +322,7 @@ bool BACKUPDATA::LISTBOXSELECT() {
   if (!w) return true;
   // The company list is a list too: a company picked is validated.
   if (ASKCOMPANY) {
-    const std::string picked = util::trim(str(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
+    const std::string picked = util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
     if (picked != MCOMPANY) {
       MCOMPANY = picked;
       return TBSLEVALID_MCOMPANY();
@@ -331,7 +330,7 @@ bool BACKUPDATA::LISTBOXSELECT() {
   }
   gui::Control* drive = w->GETCONTROL(Symbol("DRIVEL"));
   if (!drive) return true;
-  DRIVEL = util::trim(str(w->GETPARAMVALUE(Symbol("DRIVEL"))));
+  DRIVEL = util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("DRIVEL"))));
   drive->set_value(Usual(DRIVEL));
   const Drive* d = chosen();
   if (gui::Control* p = w->GETCONTROL(Symbol("PATH")); p && d) {
@@ -352,7 +351,7 @@ bool BACKUPDATA::TBSLEVALID_MCOMPANY() {
   MDATADIR = row->folder;
   if (LASKMNTH) text_to(w->GETCONTROL(Symbol("MSTATION")), row->station);
   if ((BACKUP == 1 || BACKUP == 2) && !MDATADIR.empty()) {
-    const std::string drive = util::trim(str(w->GETPARAMVALUE(Symbol("DRIVEL"))));
+    const std::string drive = util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("DRIVEL"))));
     DRIVEL = drive;
     const Drive* d = chosen();
     // A removable set's folder stays as it is.
@@ -367,20 +366,20 @@ bool BACKUPDATA::UPDATEPARAM() {
   rt::Ref<BACKUPDATA> keep(this);
   if (ASKCOMPANY) {
     // The folder of the company picked; the fields stay as the user left them.
-    MCOMPANY = util::trim(str(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
+    MCOMPANY = util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
     for (const CompanyRow& c : companies_)
       if (c.name == MCOMPANY) MDATADIR = c.folder;
   }
   if (BACKUP == 1 || BACKUP == 2) {
-    DRIVEL = util::trim(str(w->GETPARAMVALUE(Symbol("DRIVEL"))));
-    PATH = str(w->GETPARAMVALUE(Symbol("PATH")));
+    DRIVEL = util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("DRIVEL"))));
+    PATH = rt::text_or_empty(w->GETPARAMVALUE(Symbol("PATH")));
     if (util::trim(PATH).empty()) {
       util::error_box("Enter Path");
       return false;
     }
   }
   if (LASKMNTH) {
-    MSTATION = util::trim(str(w->GETPARAMVALUE(Symbol("MSTATION"))));
+    MSTATION = util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MSTATION"))));
     if (gui::Control* m = w->GETCONTROL(Symbol("MMONTH")); m && m->selection() >= 0 &&
                                                           static_cast<std::size_t>(m->selection()) < m->items().size()) {
       const auto& item = m->items()[static_cast<std::size_t>(m->selection())];
@@ -580,7 +579,7 @@ void BACKUPDATAATSTART::SHOW() {
 bool BACKUPDATAATSTART::backup(bool only_when_missing) {
   rt::Ref<BACKUPDATAATSTART> keep(this);
   gui::Control* field = control(Symbol("MPATH"));
-  const std::string folder = util::trim(field ? str(field->value()) : std::string());
+  const std::string folder = util::trim(field ? rt::text_or_empty(field->value()) : std::string());
   if (folder.empty()) {
     util::error_box("Enter Path");
     return true;
@@ -653,7 +652,7 @@ bool FORMATREMOVABLE::POSTINIT() {
 bool FORMATREMOVABLE::UPDATEPARAM() {
   ui::ParamWindowBase* w = param_window();
   if (!w) return true;
-  DRIVEL = util::trim(str(w->GETPARAMVALUE(Symbol("DRIVEL"))));
+  DRIVEL = util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("DRIVEL"))));
   if (DRIVEL.empty()) {
     util::error_box("Enter Drive Letter");
     return false;
@@ -706,8 +705,8 @@ bool MONTHLYBACKUP(rt::Ref<gui::Window> shell) {
     std::string prefix;
     const Array& locs = v.CNFLOCARRAY;
     for (std::size_t i = 1; i <= locs.size(); ++i)
-      if (util::trim(str(locs[i])) == util::trim(v.CNFLOC) && i <= v.CNFPREFIXARRAY.size())
-        prefix = util::trim(str(v.CNFPREFIXARRAY[i]));
+      if (util::trim(rt::text_or_empty(locs[i])) == util::trim(v.CNFLOC) && i <= v.CNFPREFIXARRAY.size())
+        prefix = util::trim(rt::text_or_empty(v.CNFPREFIXARRAY[i]));
     rt::make_ref<BACKUPDATA>()->SHOW(std::move(shell), 2, "Send Data To HO", "VxData", true, "." + prefix, true);
     return true;
   }

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kPathWidth = 254;
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 rt::Date file_date(const std::string& path) {
   struct stat st {};
@@ -58,8 +57,8 @@ std::vector<std::string> RESTOREDATA::offered() const {
       out.push_back(util::trim(e.str()));
     } else if (e.is_array() && e.as_array().size() >= 1) {
       const Array& a = e.as_array();
-      const std::string prefix = a.size() >= 2 ? util::trim(str(a[2])) : std::string();
-      out.push_back(prefix + util::trim(str(a[1])));
+      const std::string prefix = a.size() >= 2 ? util::trim(rt::text_or_empty(a[2])) : std::string();
+      out.push_back(prefix + util::trim(rt::text_or_empty(a[1])));
     }
   }
   return out;
@@ -116,7 +115,7 @@ bool RESTOREDATA::GETFILENAMES() {
     for (std::size_t i = 1; i <= choice.size(); ++i)
       if (const Usual& row = choice[i];
           row.is_array() && row.as_array().size() >= 2 && row.as_array()[2].is_logic() && row.as_array()[2].as_logic())
-        AFILENAMES.push_back(str(row.as_array()[1]));
+        AFILENAMES.push_back(rt::text_or_empty(row.as_array()[1]));
   }
   return true;
 }
@@ -131,7 +130,7 @@ bool RESTOREDATA::PUSHOKBUTTON_() {
   rt::Ref<RESTOREDATA> keep(this);
   const Usual d = GETPARAMVALUE(Symbol("MDATE"));
   MDATE = d.is_date() ? d.as_date() : rt::Date();
-  MBACKUPFILE = util::trim(str(GETPARAMVALUE(Symbol("MBACKUPFILE"))));
+  MBACKUPFILE = util::trim(rt::text_or_empty(GETPARAMVALUE(Symbol("MBACKUPFILE"))));
   if (MDATE.empty()) {
     say("Enter Backup Date", "MDATE");
     return false;

@@ -120,7 +120,6 @@ rt::Ref<data::FIELDSPEC> spec_for(int width) {
   }
 }
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 std::string pad(std::string s, std::size_t n) {
   s.resize(n, ' ');
   return s;
@@ -203,7 +202,7 @@ void COMPANYWINDOW::value(const char* name, const Usual& v) {
   if (gui::Control* c = control(Symbol(name))) c->set_value(v);
 }
 
-std::string COMPANYWINDOW::text(const char* name) const { return str(value(name)); }
+std::string COMPANYWINDOW::text(const char* name) const { return rt::text_or_empty(value(name)); }
 
 void COMPANYWINDOW::TBINIT() {
   control(Symbol("MCOISNO"))->set_enabled(true);
@@ -231,7 +230,7 @@ void COMPANYWINDOW::TBREAD() {
   for (const Field& f : kFields) {
     if (!f.field) continue;
     Usual v = s->FIELDGET(Usual(f.field));
-    if (f.kind == 2) v = Usual(plain_password(str(v)));
+    if (f.kind == 2) v = Usual(plain_password(rt::text_or_empty(v)));
     value(f.control, v);
   }
   control(Symbol("MCOISNO"))->set_enabled(false);
@@ -272,10 +271,10 @@ std::string COMPANYWINDOW::GETDATADIR(std::string_view name, rt::Date start) {
 
 bool COMPANYWINDOW::TBVALID_MCONAME(const Usual& v) {
   Entry e(*this, "MCONAME", "Company:");
-  if (!util::UNIQUECHECKNEW(Usual(rt::upper_ascii(str(v))), e, *SERVER(), Usual("CO_NM"), true)) return false;
+  if (!util::UNIQUECHECKNEW(Usual(rt::upper_ascii(rt::text_or_empty(v))), e, *SERVER(), Usual("CO_NM"), true)) return false;
   if (util::trim(text("MCOISNO")).empty()) {
     Usual start = value("MCOSTARTDT");
-    value("MCOISNO", Usual(GETDATADIR(str(v), start.is_date() ? start.as_date() : rt::Date())));
+    value("MCOISNO", Usual(GETDATADIR(rt::text_or_empty(v), start.is_date() ? start.as_date() : rt::Date())));
   }
   if (util::trim(text("MCODIR")).empty()) value("MCODIR", Usual(pad(text("MCOISNO"), 10)));
   return true;
@@ -284,13 +283,13 @@ bool COMPANYWINDOW::TBVALID_MCONAME(const Usual& v) {
 bool COMPANYWINDOW::TBVALID_MCOISNO(const Usual& v) {
   Entry e(*this, "MCOISNO", "Alias:");
   if (!util::UNIQUECHECKNEW(v, e, *SERVER(), Usual("CO_SR"), true)) return false;
-  if (util::trim(text("MCODIR")).empty()) value("MCODIR", Usual(pad(str(v), 10)));
+  if (util::trim(text("MCODIR")).empty()) value("MCODIR", Usual(pad(rt::text_or_empty(v), 10)));
   return true;
 }
 
 bool COMPANYWINDOW::TBVALID_MCODIR(const Usual& v) {
   // A blank folder and a drive without its "\" wait for the record check.
-  switch (new_data_folder_fault(str(v))) {
+  switch (new_data_folder_fault(rt::text_or_empty(v))) {
     case DataFolderFault::Forbidden:
       util::error_box(data_folder_message(DataFolderFault::Forbidden));
       return false;
@@ -303,7 +302,7 @@ bool COMPANYWINDOW::TBVALID_MCODIR(const Usual& v) {
 }
 
 bool COMPANYWINDOW::TBVALID_MCOPASSWORDCONFIRM(const Usual& v) {
-  const std::string c = util::trim(str(v));
+  const std::string c = util::trim(rt::text_or_empty(v));
   if (!c.empty() && c != util::trim(text("MCOPASSWORD"))) {
     util::error_box("Operator Password Mismatch");
     return false;
@@ -312,7 +311,7 @@ bool COMPANYWINDOW::TBVALID_MCOPASSWORDCONFIRM(const Usual& v) {
 }
 
 bool COMPANYWINDOW::TBVALID_MCOSUPERPWDCONFIRM(const Usual& v) {
-  const std::string c = util::trim(str(v));
+  const std::string c = util::trim(rt::text_or_empty(v));
   if (!c.empty() && c != util::trim(text("MCOSUPERPWD"))) {
     util::error_box("Supervisor Password Mismatch");
     return false;
@@ -323,7 +322,7 @@ bool COMPANYWINDOW::TBVALID_MCOSUPERPWDCONFIRM(const Usual& v) {
 std::string COMPANYWINDOW::TBVALIDATERECORD(bool) {
   auto blank = [this](const char* c) {
     Usual v = value(c);
-    return v.is_date() ? v.as_date().empty() : util::trim(str(v)).empty();
+    return v.is_date() ? v.as_date().empty() : util::trim(rt::text_or_empty(v)).empty();
   };
   auto fail = [this](const char* focus, std::string_view msg) {
     if (focus) set_focus(control(Symbol(focus)));
@@ -358,7 +357,7 @@ void COMPANYWINDOW::TBUPDATE(bool commit) {
     if (!f.field) continue;
     Usual v = value(f.control);
     if (f.kind == 2) {
-      std::string plain = str(v);
+      std::string plain = rt::text_or_empty(v);
       v = Usual(stored_password(plain));
       wipe(plain);
     }
@@ -371,7 +370,7 @@ void COMPANYWINDOW::TBUPDATE(bool commit) {
 
 void COMPANYWINDOW::TBDELETE(bool move) {
   deleted_ = false;
-  const std::string folder = data_folder_path(str(SERVER()->FIELDGET(Usual("CODIR"))));
+  const std::string folder = data_folder_path(rt::text_or_empty(SERVER()->FIELDGET(Usual("CODIR"))));
   if (os::is_directory(folder)) {
     if (!os::list_directory(folder).empty()) {
       util::error_box("Company data exists. It will not be deleted.");

@@ -68,7 +68,6 @@ Usual as_number(const std::string& no) {
   return Usual(d);
 }
 
-bool is_true(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
 Usual owner_of(rt::Object& control) {
   if (!control.has_access(Symbol("OWNER"))) return {};

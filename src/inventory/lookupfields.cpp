@@ -40,7 +40,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 // The presets, one row per field.
 const LookupPreset kCustomerName{"ECUSTOMERNAMESLE", "CUSTOMERBROWSER", 40, "CU_NM", "CU_CD"};
@@ -102,7 +101,7 @@ void filter_by(ui::TBTABLESLE& f, std::function<bool(data::DBFSERVER&)> keep, st
 void filter_customers(ui::TBTABLESLE& f) {
   const std::string principal = util::trim(data::current_principal());
   filter_by(
-      f, [principal](data::DBFSERVER& s) { return customer_offered(str(s.FIELDGET(Usual("CUPCODE"))), principal); },
+      f, [principal](data::DBFSERVER& s) { return customer_offered(rt::text_or_empty(s.FIELDGET(Usual("CUPCODE"))), principal); },
       "customers of principal " + principal);
 }
 
@@ -182,7 +181,7 @@ std::string CustomerLookupField::CASHACISNO() const {
 
 bool CustomerLookupField::ISCASH() {
   if (!ALLOWCASH) return false;
-  const std::string v = str(VALUE());
+  const std::string v = rt::text_or_empty(VALUE());
   return names_counter() ? v == CASHACNAME() : v == CASHACISNO();
 }
 
@@ -191,13 +190,13 @@ bool CustomerLookupField::TBSEEK() { return ISCASH() ? true : MasterLookupField:
 std::string CustomerLookupField::CUCODE() {
   if (ISCASH()) return CASHACISNO();
   data::DBFSERVER* s = server_of(*this);
-  return s && s->USED() ? str(s->FIELDGET(Usual("CUCODE"))) : std::string();
+  return s && s->USED() ? rt::text_or_empty(s->FIELDGET(Usual("CUCODE"))) : std::string();
 }
 
 std::string CustomerLookupField::CUNAME() {
   if (ISCASH()) return CASHACNAME();
   data::DBFSERVER* s = server_of(*this);
-  return s && s->USED() ? str(s->FIELDGET(Usual("CUNAME"))) : std::string();
+  return s && s->USED() ? rt::text_or_empty(s->FIELDGET(Usual("CUNAME"))) : std::string();
 }
 
 const rt::ClassInfo& CustomerLookupField::klass() {
@@ -232,7 +231,7 @@ bool ECUSTOMERDLSLE::POSTCREATETABLE() {
 bool EMESSAGESLE::POSTCREATETABLE() {
   const std::string wanted = util::trim(data::current_principal()) + MMSR;
   filter_by(
-      *this, [wanted](data::DBFSERVER& s) { return message_offered(str(s.FIELDGET(Usual("MSGSR"))), wanted); },
+      *this, [wanted](data::DBFSERVER& s) { return message_offered(rt::text_or_empty(s.FIELDGET(Usual("MSGSR"))), wanted); },
       "messages of series ZZ or " + wanted);
   return MasterLookupField::POSTCREATETABLE();
 }
@@ -370,7 +369,7 @@ Array captioned_columns(data::DBFSERVER& table) {
     if (!desc[i].is_array()) continue;
     const Array row = desc[i].as_array();
     if (row.size() < 4 || !row[1].is_symbol()) continue;
-    const std::string caption = util::trim(str(row[4]));
+    const std::string caption = util::trim(rt::text_or_empty(row[4]));
     const int pos = table.FIELDPOS(row[1]);
     long width = static_cast<long>(caption.size()) + 2;
     if (pos > 0) {
@@ -572,7 +571,7 @@ class REGDIVBROWSER final : public ui::TBTABLE {
       std::set<std::pair<std::string, std::string>> seen;
       for (dm->GOTOP(); !dm->EOF_(); dm->SKIP(1)) {
         for (const char* column : columns) {
-          const std::string value = str(dm->FIELDGET(Usual(column)));
+          const std::string value = rt::text_or_empty(dm->FIELDGET(Usual(column)));
           if (util::trim(value).empty()) continue;
           if (!seen.insert({column, rt::upper_ascii(util::trim(value))}).second) continue;
           Array row{Usual(value), Usual(kind_of(column))};

@@ -15,7 +15,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 std::string padded(std::string s, std::size_t n) {
   s.resize(n, ' ');
@@ -36,7 +35,7 @@ bool starts_as_master(std::string_view code) {
   return code.size() >= 2 && static_cast<unsigned char>(code[0]) == 128 && static_cast<unsigned char>(code[1]) == 128;
 }
 
-double number_of(const Usual& v) { return v.is_number() ? v.as_double() : util::read_number(str(v)); }
+double number_of(const Usual& v) { return v.is_number() ? v.as_double() : util::read_number(rt::text_or_empty(v)); }
 
 constexpr const char* kAccept = "999999999999";
 constexpr const char* kCancel = "999999999998";
@@ -97,7 +96,7 @@ bool EPRODUCTNAMESLE::SETMASTERPRODUCTS() { return switch_order("PD1_NM1"); }
 
 bool EPRODUCTNAMESLE::KEYF4(bool alt, bool shift, bool ctrl) {
   if (alt || ctrl) return false;
-  const std::string order = rt::upper_ascii(str(TBINDEXORD()));
+  const std::string order = rt::upper_ascii(rt::text_or_empty(TBINDEXORD()));
   if (shift && order == "PD1_NM1") SETALLPRODUCTS();
   if (!shift && order == "PD_NM") SETMASTERPRODUCTS();
   return true;
@@ -105,7 +104,7 @@ bool EPRODUCTNAMESLE::KEYF4(bool alt, bool shift, bool ctrl) {
 
 Usual EPRODUCTNAMESLE::RETURNVALUE(const Usual& code) {
   // A product the master list leaves out is found among all products.
-  if (rt::upper_ascii(str(TBINDEXORD())) == "PD1_NM1" && starts_as_master(str(code))) {
+  if (rt::upper_ascii(rt::text_or_empty(TBINDEXORD())) == "PD1_NM1" && starts_as_master(rt::text_or_empty(code))) {
     TBINDEXORD(Usual("PD_NM"));
     SETORDER(Usual("PD_NM"));
   }
@@ -113,7 +112,7 @@ Usual EPRODUCTNAMESLE::RETURNVALUE(const Usual& code) {
 }
 
 bool EPRODUCTNAMESLE::SERVERSEEK(const Usual& key, const Usual& soft, bool last) {
-  std::string t = str(key);
+  std::string t = rt::text_or_empty(key);
   if (!BATCHTBL) return MasterLookupField::SERVERSEEK(key, soft, last);
   auto* s = dynamic_cast<data::DBFSERVER*>(TBSERVER.get());
   const bool by_name = s && s->USED() && rt::upper_ascii(util::trim(s->INDEXKEY())) == "UPPER(PDNAME)";
@@ -140,7 +139,7 @@ bool EPRODUCTNAMESLE::SERVERSEEK(const Usual& key, const Usual& soft, bool last)
   if (VALIDLOTNO(padded(c, 15))) {
     CLOTNO = padded(c, 15);
     LPDNAMEBYLOTNO = true;
-    t = rt::upper_ascii(util::rtrim(str(VALUE())));
+    t = rt::upper_ascii(util::rtrim(rt::text_or_empty(VALUE())));
   } else {
     MBHNOOFLOT = blanks_of_batch_width();
     CLOTNO.clear();
@@ -151,7 +150,7 @@ bool EPRODUCTNAMESLE::SERVERSEEK(const Usual& key, const Usual& soft, bool last)
       s->SETORDER(Usual("PD_CD"));
       rt::SettingGuard<bool> exact_seek(&rt::RunSettings::softseek, false);
       if (s->SEEK(Usual(padded(code, 12)))) {
-        t = rt::upper_ascii(util::rtrim(str(s->FIELDGET(Usual("PDNAME")))));
+        t = rt::upper_ascii(util::rtrim(rt::text_or_empty(s->FIELDGET(Usual("PDNAME")))));
         VALUE(Usual(t));
       }
       keep.restore();
@@ -163,7 +162,7 @@ bool EPRODUCTNAMESLE::SERVERSEEK(const Usual& key, const Usual& soft, bool last)
 bool EPRODUCTNAMESLE::VALIDLOTNO(std::string_view lot) {
   if (!BATCHTBL || !BATCHTBL->USED() || util::trim(lot).empty()) return false;
   data::DBFSERVER& b = *BATCHTBL;
-  const std::string chosen = STBHNAME ? util::trim(str(STBHNAME->value())) : std::string();
+  const std::string chosen = STBHNAME ? util::trim(rt::text_or_empty(STBHNAME->value())) : std::string();
   const int order = b.INDEXORD();
   const double number = util::read_number(util::trim(lot));
   b.SETORDER(Usual("BH_LN"));
@@ -172,8 +171,8 @@ bool EPRODUCTNAMESLE::VALIDLOTNO(std::string_view lot) {
   std::int64_t rec = b.RECNO();
   if (!chosen.empty()) {
     for (; on_lot(); b.SKIP(1))
-      if (util::rtrim(str(b.FIELDGET(Usual("BHNO")))) == util::rtrim(chosen) ||
-          util::trim(str(b.FIELDGET(Usual("BHNO")))) == chosen) {
+      if (util::rtrim(rt::text_or_empty(b.FIELDGET(Usual("BHNO")))) == util::rtrim(chosen) ||
+          util::trim(rt::text_or_empty(b.FIELDGET(Usual("BHNO")))) == chosen) {
         rec = b.RECNO();
         break;
       }
@@ -185,7 +184,7 @@ bool EPRODUCTNAMESLE::VALIDLOTNO(std::string_view lot) {
   bool found = false;
   if (on_lot()) {
     const Usual product = b.FIELDGET(Usual("BHPDCODE"));
-    const std::string batch = str(b.FIELDGET(Usual("BHNO")));
+    const std::string batch = rt::text_or_empty(b.FIELDGET(Usual("BHNO")));
     // Showing the product seeks its code, which clears a lot state: the
     // batch is noted after it.
     RETURNVALUE(product);
@@ -273,9 +272,9 @@ const rt::ClassInfo& EPRODUCTNAMESLE::klass() {
           .ivar("LPDNAMEBYLOTNO", [self](rt::Object& o) { return Usual(self(o).LPDNAMEBYLOTNO); },
                 [self](rt::Object& o, const Usual& v) { self(o).LPDNAMEBYLOTNO = v.is_logic() && v.as_logic(); })
           .ivar("CLOTNO", [self](rt::Object& o) { return Usual(self(o).CLOTNO); },
-                [self](rt::Object& o, const Usual& v) { self(o).CLOTNO = str(v); })
+                [self](rt::Object& o, const Usual& v) { self(o).CLOTNO = rt::text_or_empty(v); })
           .ivar("MBHNOOFLOT", [self](rt::Object& o) { return Usual(self(o).MBHNOOFLOT); },
-                [self](rt::Object& o, const Usual& v) { self(o).MBHNOOFLOT = str(v); });
+                [self](rt::Object& o, const Usual& v) { self(o).MBHNOOFLOT = rt::text_or_empty(v); });
   return c;
 }
 

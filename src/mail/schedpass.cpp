@@ -23,7 +23,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 std::map<std::string, ScheduledReport>& reports() {
   static std::map<std::string, ScheduledReport> r;
@@ -123,13 +122,13 @@ struct Entry {
 // party got its report (the entry is then done for the day).
 bool serve_party(const Entry& e, data::DBFSERVER& party, data::DBFSERVER* links) {
   const bool email = e.mail_flag == "E";
-  const std::string code = util::trim(str(party.FIELDGET(Usual(e.kind->customers ? "CUCODE" : "MRCODE"))));
+  const std::string code = util::trim(rt::text_or_empty(party.FIELDGET(Usual(e.kind->customers ? "CUCODE" : "MRCODE"))));
   if (code.empty()) return false;
   const char* address_field = e.kind->customers ? (email ? "CUEMAIL" : "CUMOBILE") : (email ? "MREMAIL" : "MRMOBILE");
-  const std::string address = util::trim(str(party.FIELDGET(Usual(address_field))));
+  const std::string address = util::trim(rt::text_or_empty(party.FIELDGET(Usual(address_field))));
   if (address.empty()) return false;
   std::string groups;
-  if (!e.kind->customers) groups = str(party.FIELDGET(Usual("MRGPCODE")));
+  if (!e.kind->customers) groups = rt::text_or_empty(party.FIELDGET(Usual("MRGPCODE")));
   if (e.kind->needs_groups && util::trim(groups).empty()) return false;
 
   ScheduledRun run;
@@ -260,9 +259,9 @@ std::string GETPARTYEMAIL(std::int64_t entry, std::string_view kind, std::string
       for (parties->GOTOP(); !parties->EOF_(); parties->SKIP()) {
         bool counts = list_mode == "A";
         if (!counts && links && links->USED())
-          counts = links->SEEK(Usual(maillink_key(entry, kind, str(parties->FIELDGET(Usual(pt->code))))));
+          counts = links->SEEK(Usual(maillink_key(entry, kind, rt::text_or_empty(parties->FIELDGET(Usual(pt->code))))));
         if (!counts) continue;
-        const std::string a = util::trim(str(parties->FIELDGET(Usual(email ? pt->email : pt->mobile))));
+        const std::string a = util::trim(rt::text_or_empty(parties->FIELDGET(Usual(email ? pt->email : pt->mobile))));
         if (!a.empty()) list += a + (email ? ";" : ",");
       }
     }
@@ -283,7 +282,7 @@ bool INSERTREPORTSINTOQUIMMAIL() {
                                        .optional = true, .quiet = false});
     std::vector<std::int64_t> rows;
     for (schedule->SEEK(Usual("R")); !schedule->EOF_(); schedule->SKIP()) {
-      if (util::trim(str(schedule->FIELDGET(Usual("TRANFLAG")))) != "R") break;
+      if (util::trim(rt::text_or_empty(schedule->FIELDGET(Usual("TRANFLAG")))) != "R") break;
       rows.push_back(schedule->RECNO());
     }
     for (std::int64_t recno : rows) {
@@ -291,7 +290,7 @@ bool INSERTREPORTSINTOQUIMMAIL() {
       // Another station working this entry now has it: it is theirs.
       if (!schedule->RLOCK(recno)) continue;
       schedule->GOTO(recno);
-      auto f = [&](const char* n) { return str(schedule->FIELDGET(Usual(n))); };
+      auto f = [&](const char* n) { return rt::text_or_empty(schedule->FIELDGET(Usual(n))); };
       const Usual last = schedule->FIELDGET(Usual("UPDATEDT"));
       Entry e;
       e.option = util::trim(f("REPOPT"));
@@ -329,15 +328,15 @@ bool INSERTREPORTSINTOQUIMMAIL() {
             std::vector<std::string> codes;
             for (links->SEEK(Usual(prefix)); !links->EOF_(); links->SKIP()) {
               const Usual ln = links->FIELDGET(Usual("ENTRYNO"));
-              if (!ln.is_number() || ln.as_long() != e.number || str(links->FIELDGET(Usual("SENDTO"))) != e.send_to)
+              if (!ln.is_number() || ln.as_long() != e.number || rt::text_or_empty(links->FIELDGET(Usual("SENDTO"))) != e.send_to)
                 break;
-              codes.push_back(str(links->FIELDGET(Usual("ACISNO"))));
+              codes.push_back(rt::text_or_empty(links->FIELDGET(Usual("ACISNO"))));
             }
             const char* code_field = e.kind->customers ? "CUCODE" : "MRCODE";
             for (const std::string& code : codes) {
               // The listed party itself: a seek on "M1" would also stop at "M10".
               const bool found = parties->SEEK(Usual(util::trim(code))) &&
-                                 util::trim(str(parties->FIELDGET(Usual(code_field)))) == util::trim(code);
+                                 util::trim(rt::text_or_empty(parties->FIELDGET(Usual(code_field)))) == util::trim(code);
               if (found && serve_party(e, *parties, links.get())) mark_done();
             }
           }

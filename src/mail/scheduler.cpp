@@ -28,7 +28,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 std::string join_lines(std::initializer_list<const char*> lines) {
   std::string s;
@@ -125,7 +124,7 @@ std::vector<std::pair<std::string, Usual>> pairs_of(const Usual& list) {
   const Array& a = list.as_array();
   for (std::size_t i = 1; i <= a.size(); ++i) {
     if (!a[i].is_array() || a[i].as_array().size() < 2) continue;
-    out.emplace_back(str(a[i].as_array()[1]), a[i].as_array()[2]);
+    out.emplace_back(rt::text_or_empty(a[i].as_array()[1]), a[i].as_array()[2]);
   }
   return out;
 }
@@ -198,8 +197,8 @@ void party_rows(std::string_view kind, Array& display, Array& selection) {
                                          {.access = data::Access::ReadOnly, .order = {}, .optional = true, .quiet = false});
     if (!t || !t->SETORDER(Usual(p.tag))) return;
     for (t->GOTOP(); !t->EOF_(); t->SKIP()) {
-      const std::string name = str(t->FIELDGET(Usual(p.name)));
-      const std::string code = str(t->FIELDGET(Usual(p.code)));
+      const std::string name = rt::text_or_empty(t->FIELDGET(Usual(p.name)));
+      const std::string code = rt::text_or_empty(t->FIELDGET(Usual(p.code)));
       display.add(Usual(Array{Usual(name + " " + code)}));
       selection.add(Usual(Array{Usual(code), Usual(true), Usual(name)}));
     }
@@ -340,7 +339,7 @@ void MAILSCHEDULAR::value(const char* name, const Usual& v) {
     c->set_value(v);
 }
 
-std::string MAILSCHEDULAR::text(const char* name) const { return str(value(name)); }
+std::string MAILSCHEDULAR::text(const char* name) const { return rt::text_or_empty(value(name)); }
 
 std::string MAILSCHEDULAR::shown(const char* name) const {
   const gui::Control* c = control(Symbol(name));
@@ -372,7 +371,7 @@ std::int64_t MAILSCHEDULAR::entry_no() const {
   const Usual v = value("MENTRYNO");
   if (v.is_number()) return v.as_long();
   try {
-    return std::stoll(util::trim(str(v)));
+    return std::stoll(util::trim(rt::text_or_empty(v)));
   } catch (...) {
     return 0;
   }
@@ -403,8 +402,8 @@ void MAILSCHEDULAR::TBREAD() {
   if (!s || !s->USED() || s->EOF_()) return;
   auto f = [s](const char* n) { return s->FIELDGET(Usual(n)); };
   value("MENTRYNO", f("ENTRYNO"));
-  const std::string apply_on = util::trim(str(f("TRANFLAG")));
-  value("GROUP1", Usual(util::trim(str(f("MAILFLAG")))));
+  const std::string apply_on = util::trim(rt::text_or_empty(f("TRANFLAG")));
+  value("GROUP1", Usual(util::trim(rt::text_or_empty(f("MAILFLAG")))));
   value("GROUP3", Usual(apply_on));
   value("MDAYNAME", f("REPDAYNAME"));
   value("MDAY", f("REPDAY"));
@@ -413,14 +412,14 @@ void MAILSCHEDULAR::TBREAD() {
   value("GROUP4", Usual(""));
   if (apply_on == "T") value("MTRANSACTION", f("TRANID"));
   if (apply_on == "R") {
-    value("GROUP4", Usual(util::trim(str(f("REPOPT")))));
+    value("GROUP4", Usual(util::trim(rt::text_or_empty(f("REPOPT")))));
     value("MREPORT", f("TRANID"));
   }
-  value("MFROMDAY", Usual(two_digits(str(f("FROMDAY")))));
-  value("MTODAY", Usual(two_digits(str(f("TODAY")))));
-  value("MSENDTO", Usual(util::trim(str(f("SENDTO")))));
-  value("GROUP5", Usual(util::trim(str(f("SENDTOLIST")))));
-  value("MMESSAGE", Usual(util::rtrim(str(f("MESSAGE")))));
+  value("MFROMDAY", Usual(two_digits(rt::text_or_empty(f("FROMDAY")))));
+  value("MTODAY", Usual(two_digits(rt::text_or_empty(f("TODAY")))));
+  value("MSENDTO", Usual(util::trim(rt::text_or_empty(f("SENDTO")))));
+  value("GROUP5", Usual(util::trim(rt::text_or_empty(f("SENDTOLIST")))));
+  value("MMESSAGE", Usual(util::rtrim(rt::text_or_empty(f("MESSAGE")))));
   enable("GROUP3", true);
   if (apply_on == "B" || apply_on == "A") {
     for (const char* n : {"GROUP3", "GROUP4", "MTRANSACTION", "MREPORT", "MFROMDAY", "MTODAY", "MDAY", "MDAYNAME"})
@@ -520,7 +519,7 @@ bool MAILSCHEDULAR::UPDATEINMAILLINK() {
       if (!links->APPEND()) throw std::runtime_error("no row could be added to MAILLINK.DBF");
       links->FIELDPUT(Usual("ENTRYNO"), Usual(entry));
       links->FIELDPUT(Usual("SENDTO"), Usual(kind));
-      links->FIELDPUT(Usual("ACISNO"), Usual(str(row[1])));
+      links->FIELDPUT(Usual("ACISNO"), Usual(rt::text_or_empty(row[1])));
       if (!links->COMMITANDUNLOCK()) throw std::runtime_error("a party could not be written to MAILLINK.DBF");
     }
     return true;

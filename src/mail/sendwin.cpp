@@ -31,7 +31,6 @@ namespace {
 // The firm that supplies the system, the display name of the window's mail.
 constexpr std::string_view kFirmName = "Quillmere (India) Pvt. Ltd.";
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 const gui::Font& button_font() {
   static const gui::Font f{"Microsoft Sans Serif", 8, true};
@@ -210,7 +209,7 @@ Array SENDMAILSMSWIN::GETQUIMARRAY(bool mail) {
     const Usual sent = t->FIELDGET(Usual("SENT"));
     const Usual d = t->FIELDGET(Usual("QUIMDT"));
     if ((sent.is_logic() && sent.as_logic()) || !d.is_date() || d.as_date() != day) continue;
-    auto f = [t](const char* n) { return Usual(str(t->FIELDGET(Usual(n)))); };
+    auto f = [t](const char* n) { return Usual(rt::text_or_empty(t->FIELDGET(Usual(n)))); };
     if (mail)
       rows.add(Usual(Array{Usual(true), f("SUBJECT"), f("RECEIVER"), f("BCC"), f("MESSAGE"), f("ATTACH"),
                            t->FIELDGET(Usual("ENTRYNO"))}));
@@ -239,7 +238,7 @@ ui::TBBROWSER* SENDMAILSMSWIN::grid(bool mail) const { return mail ? mail_grid_.
 
 std::string SENDMAILSMSWIN::field(const char* name) const {
   const gui::Control* c = control(Symbol(name));
-  return c ? str(c->value()) : std::string();
+  return c ? rt::text_or_empty(c->value()) : std::string();
 }
 
 bool SENDMAILSMSWIN::select(bool mail, char how) {
@@ -295,16 +294,16 @@ bool SENDMAILSMSWIN::PBEMAIL() {
       continue;
     }
     net::MailMessage m;
-    m.subject = util::rtrim(str(row[2]));
-    m.to = util::trim(str(row[3]));
-    m.cc = util::trim(str(row[4]));
-    m.body = util::trim(str(row[5]));
+    m.subject = util::rtrim(rt::text_or_empty(row[2]));
+    m.to = util::trim(rt::text_or_empty(row[3]));
+    m.cc = util::trim(rt::text_or_empty(row[4]));
+    m.body = util::trim(rt::text_or_empty(row[5]));
     m.from_address = from;
     m.reply_to = from;
     m.from_name = std::string(kFirmName);
     m.mailer = caption();
     std::vector<std::string> refused;
-    m.attachments = queued_attachments(str(row[6]), &refused);
+    m.attachments = queued_attachments(rt::text_or_empty(row[6]), &refused);
     for (const std::string& r : refused)
       notes_.push_back("Not attached to " + which + " (not a file of the company folder): " + r);
     net::SmtpServer s;

@@ -23,7 +23,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 bool same_letters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -162,20 +161,20 @@ MessagePlan plan_for(const TransactionDocument& d) {
   std::string party = d.party.substr(0, std::min<std::size_t>(7, d.party.size()));
   party.resize(7, ' ');
   for (entries->SEEK(Usual(id)); !entries->EOF_(); entries->SKIP()) {
-    if (util::trim(str(entries->FIELDGET(Usual("TRANID")))) != id) break;
-    if (util::trim(str(entries->FIELDGET(Usual("TRANFLAG")))) != "T") continue;
-    bool applies = util::trim(str(entries->FIELDGET(Usual("SENDTOLIST")))) == "A";
+    if (util::trim(rt::text_or_empty(entries->FIELDGET(Usual("TRANID")))) != id) break;
+    if (util::trim(rt::text_or_empty(entries->FIELDGET(Usual("TRANFLAG")))) != "T") continue;
+    bool applies = util::trim(rt::text_or_empty(entries->FIELDGET(Usual("SENDTOLIST")))) == "A";
     if (!applies && links) {
       const Usual n = entries->FIELDGET(Usual("ENTRYNO"));
       const std::string key =
-          maillink_key(n.is_number() ? n.as_long() : 0, str(entries->FIELDGET(Usual("SENDTO"))), party);
-      applies = links->SEEK(Usual(key)) && str(links->FIELDGET(Usual("ACISNO"))) == party;
+          maillink_key(n.is_number() ? n.as_long() : 0, rt::text_or_empty(entries->FIELDGET(Usual("SENDTO"))), party);
+      applies = links->SEEK(Usual(key)) && rt::text_or_empty(links->FIELDGET(Usual("ACISNO"))) == party;
     }
     if (!applies) continue;
-    const std::string flag = util::trim(str(entries->FIELDGET(Usual("MAILFLAG"))));
+    const std::string flag = util::trim(rt::text_or_empty(entries->FIELDGET(Usual("MAILFLAG"))));
     if (flag == "E") p.email = true;
     if (flag == "S") p.sms = true;
-    p.message = CREATEQUIMMESSAGE(str(entries->FIELDGET(Usual("MESSAGE"))), d.party_name, d.number, d.date,
+    p.message = CREATEQUIMMESSAGE(rt::text_or_empty(entries->FIELDGET(Usual("MESSAGE"))), d.party_name, d.number, d.date,
                                   d.amount, d.due);
     p.applies = true;
   }

@@ -19,9 +19,7 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
-bool logic(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
 const gui::Font& label_font() {
   static const gui::Font f{"MS Sans Serif", 8, true};
@@ -69,9 +67,9 @@ std::vector<std::pair<std::string, std::string>> copy_user_sources(data::DBFSERV
   util::PreservedServer keep(users);
   users.SETORDER(Usual("UR_NM"));
   for (users.GOTOP(); !users.EOF_(); users.SKIP(1)) {
-    const std::string code = str(users.FIELDGET(Usual("URCODE")));
-    if (!operator_supervisor && (is_standard_user(code) || logic(users.FIELDGET(Usual("URSUPER"))))) continue;
-    out.emplace_back(util::trim(str(users.FIELDGET(Usual("URNAME")))), code);
+    const std::string code = rt::text_or_empty(users.FIELDGET(Usual("URCODE")));
+    if (!operator_supervisor && (is_standard_user(code) || rt::is_true(users.FIELDGET(Usual("URSUPER"))))) continue;
+    out.emplace_back(util::trim(rt::text_or_empty(users.FIELDGET(Usual("URNAME")))), code);
   }
   keep.restore();
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -90,7 +88,7 @@ CopyUserResult copy_user(data::DBFSERVER& users, data::DBFSERVER& rights, const 
   if (util::trim(r.source_code).empty()) return CopyUserResult::NoSource;
   if (!users.SEEK(Usual(stored_user_code(r.source_code)), Usual(false)) || users.EOF_())
     return CopyUserResult::NoSource;
-  if (!r.operator_supervisor && (is_standard_user(r.source_code) || logic(users.FIELDGET(Usual("URSUPER")))))
+  if (!r.operator_supervisor && (is_standard_user(r.source_code) || rt::is_true(users.FIELDGET(Usual("URSUPER")))))
     return CopyUserResult::SourceNotAllowed;
 
   static const char* const kCopied[] = {"URSUPER", "URMENUHIDE", "URLOCKDATE", "URLOCKDAYS", "URSSR",
@@ -98,7 +96,7 @@ CopyUserResult copy_user(data::DBFSERVER& users, data::DBFSERVER& rights, const 
                                         "URPHONE", "URDESIG",    "URSHOWEXP"};
   std::vector<Usual> values;
   for (const char* f : kCopied) values.push_back(users.FIELDGET(Usual(f)));
-  const std::string source = str(users.FIELDGET(Usual("URCODE")));
+  const std::string source = rt::text_or_empty(users.FIELDGET(Usual("URCODE")));
 
   const std::string sealed = data::inventory::user_password_form(code, r.password);
   if (sealed.empty()) return CopyUserResult::NotWritten;  // no salt to be had: nothing written
@@ -185,7 +183,7 @@ bool COPYUSERWIN::PBCOPY() {
   CopyUserRequest r;
   auto text = [this](const char* n) {
     gui::Control* c = control(Symbol(n));
-    return c ? str(c->value()) : std::string();
+    return c ? rt::text_or_empty(c->value()) : std::string();
   };
   r.name = text("MURNAME");
   r.code = text("MURCODE");

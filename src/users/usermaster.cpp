@@ -31,7 +31,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 std::string padded(std::string s, std::size_t n) {
   s.resize(n, ' ');
@@ -210,7 +209,7 @@ bool is_standard_user(std::string_view code) {
   return false;
 }
 
-std::string operator_code() { return trimmed_upper(str(settings::global_value("CUSERCODE"))); }
+std::string operator_code() { return trimmed_upper(rt::text_or_empty(settings::global_value("CUSERCODE"))); }
 
 bool operator_is_supervisor() {
   const Usual v = settings::global_value("USERSUPER");
@@ -271,7 +270,7 @@ int copy_menu_rights(data::DBFSERVER& rights, std::string_view from, std::string
     util::PreservedServer keep(rights);
     rights.SETORDER(Usual("UM_CD"));
     for (rights.SEEK(Usual(source), Usual(true)); !rights.EOF_(); rights.SKIP(1)) {
-      if (str(rights.FIELDGET(Usual("UMURCODE"))) != source) break;
+      if (rt::text_or_empty(rights.FIELDGET(Usual("UMURCODE"))) != source) break;
       ids.push_back(rights.FIELDGET(Usual("UMMENUID")));
     }
     keep.restore();
@@ -299,7 +298,7 @@ bool delete_menu_rights(data::DBFSERVER& rights, std::string_view code) {
   rights.SETORDER(Usual("UM_CD"));
   std::vector<std::int64_t> rows;
   for (rights.SEEK(Usual(key), Usual(true)); !rights.EOF_(); rights.SKIP(1)) {
-    if (str(rights.FIELDGET(Usual("UMURCODE"))) != key) break;
+    if (rt::text_or_empty(rights.FIELDGET(Usual("UMURCODE"))) != key) break;
     rows.push_back(rights.RECNO());
   }
   return delete_rows(rights, rows);
@@ -347,7 +346,7 @@ bool WINUSERBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
 bool WINUSERBROWSER::TBREMOVE() {
   util::TableServer* s = server();
   if (s && !ISEOF()) {
-    const std::string refusal = user_removal_refusal(str(s->FIELDGET(Symbol("URCODE"))));
+    const std::string refusal = user_removal_refusal(rt::text_or_empty(s->FIELDGET(Symbol("URCODE"))));
     if (!refusal.empty()) {
       util::info_box("Users", refusal);
       return false;
@@ -421,7 +420,7 @@ void WINUSERWINDOW::fill_rights_sources() {
     util::CloseOnExit close{rt::Ref<rt::Object>(users)};
     users->SETFILTER(Usual(kWithoutAdministrator));
     for (users->GOTOP(); !users->EOF_(); users->SKIP(1))
-      items.emplace_back(util::trim(str(users->FIELDGET(Usual("URNAME")))), users->FIELDGET(Usual("URCODE")));
+      items.emplace_back(util::trim(rt::text_or_empty(users->FIELDGET(Usual("URNAME")))), users->FIELDGET(Usual("URCODE")));
   }
   std::stable_sort(items.begin(), items.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -442,7 +441,7 @@ void WINUSERWINDOW::value(const char* name, const Usual& v) {
     c->set_value(v);
 }
 
-std::string WINUSERWINDOW::text(const char* name) const { return str(value(name)); }
+std::string WINUSERWINDOW::text(const char* name) const { return rt::text_or_empty(value(name)); }
 
 void WINUSERWINDOW::TBINIT() {
   for (const Edit& e : kEdits) value(e.control, Usual(std::string(e.width, ' ')));
@@ -459,7 +458,7 @@ void WINUSERWINDOW::TBINIT() {
 
 void WINUSERWINDOW::TBREAD() {
   data::DBFSERVER* s = SERVER();
-  for (const Edit& e : kEdits) value(e.control, Usual(padded(str(s->FIELDGET(Usual(e.field))), e.width)));
+  for (const Edit& e : kEdits) value(e.control, Usual(padded(rt::text_or_empty(s->FIELDGET(Usual(e.field))), e.width)));
   for (const Edit& e : kChecks) {
     const Usual v = s->FIELDGET(Usual(e.field));
     value(e.control, Usual(v.is_logic() && v.as_logic()));
@@ -470,7 +469,7 @@ void WINUSERWINDOW::TBREAD() {
   value("MURLOCKDAYS", Usual(static_cast<std::int64_t>(n.is_number() ? n.as_long() : 0)));
   // The password is kept hashed: the fields stay empty, and the stored one
   // stays unless a new one is typed.
-  stored_password_ = str(s->FIELDGET(Usual("URPASSWORD")));
+  stored_password_ = rt::text_or_empty(s->FIELDGET(Usual("URPASSWORD")));
   value("MURPASSWORD", Usual(""));
   value("MRETYPEPWD", Usual(""));
   // A user's code never changes once he is saved.
@@ -507,18 +506,18 @@ bool WINUSERWINDOW::TBSETFOCUS() {
 
 bool WINUSERWINDOW::TBVALID_MURCODE(const Usual& v) {
   data::DBFSERVER* s = SERVER();
-  if (!s || !s->USED()) return !util::trim(str(v)).empty();
+  if (!s || !s->USED()) return !util::trim(rt::text_or_empty(v)).empty();
   Entry e(*this, "MURCODE", "User Code");
-  const std::string code = util::trim(str(v));
+  const std::string code = util::trim(rt::text_or_empty(v));
   return util::UNIQUECHECKNEW(code.empty() ? Usual() : Usual(stored_user_code(code)), e, *s, Usual("UR_CD"),
                               true);
 }
 
 bool WINUSERWINDOW::TBVALID_MURNAME(const Usual& v) {
   data::DBFSERVER* s = SERVER();
-  if (!s || !s->USED()) return !util::trim(str(v)).empty();
+  if (!s || !s->USED()) return !util::trim(rt::text_or_empty(v)).empty();
   Entry e(*this, "MURNAME", "User Name");
-  const std::string name = util::trim(str(v));
+  const std::string name = util::trim(rt::text_or_empty(v));
   return util::UNIQUECHECKNEW(name.empty() ? Usual() : Usual(stored_user_name(name)), e, *s, Usual("UR_NM"),
                               true);
 }
@@ -628,7 +627,7 @@ void WINUSERWINDOW::TBDELETE(bool move) {
     util::error_box("The user is in use on another station and was not removed");
     return;
   }
-  const std::string code = str(s->FIELDGET(Usual("URCODE")));
+  const std::string code = rt::text_or_empty(s->FIELDGET(Usual("URCODE")));
   bool removed = false;
   {
     auto rights = open_menu_rights();
@@ -692,8 +691,8 @@ bool WINUSERREPFILEBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id,
     std::string last_code, last_file;
     bool first = true;
     for (OURFILESERVER->GOTOP(); !OURFILESERVER->EOF_(); OURFILESERVER->SKIP(1)) {
-      const std::string code = str(OURFILESERVER->FIELDGET(Usual("URCODE")));
-      const std::string file = str(OURFILESERVER->FIELDGET(Usual("URFILENAME")));
+      const std::string code = rt::text_or_empty(OURFILESERVER->FIELDGET(Usual("URCODE")));
+      const std::string file = rt::text_or_empty(OURFILESERVER->FIELDGET(Usual("URFILENAME")));
       if (!first && code == last_code && rt::upper_ascii(file) == rt::upper_ascii(last_file)) continue;
       rows.add(Usual(Array{Usual(code), Usual(file)}));
       last_code = code;
@@ -725,8 +724,8 @@ bool WINUSERREPFILEBROWSER::TBREMOVE() {
   rt::Ref<WINUSERREPFILEBROWSER> keep(this);
   if (!sets_ || sets_->EOF_() || !OURFILESERVER || !OURFILESERVER->USED()) return true;
   if (!util::yes_no_box(caption(), "Delete this Entry")) return true;
-  const std::string code = str(sets_->FIELDGET(Usual("URCODE")));
-  const std::string file = str(sets_->FIELDGET(Usual("URFILENAME")));
+  const std::string code = rt::text_or_empty(sets_->FIELDGET(Usual("URCODE")));
+  const std::string file = rt::text_or_empty(sets_->FIELDGET(Usual("URFILENAME")));
   bool kept = false;
   {
     util::NotificationPause quiet(OURFILESERVER.get());
@@ -734,8 +733,8 @@ bool WINUSERREPFILEBROWSER::TBREMOVE() {
     std::vector<std::int64_t> rows;
     for (OURFILESERVER->SEEK(Usual(padded(code, 5) + rt::upper_ascii(padded(file, 20))), Usual(true));
          !OURFILESERVER->EOF_(); OURFILESERVER->SKIP(1)) {
-      if (str(OURFILESERVER->FIELDGET(Usual("URCODE"))) != code ||
-          rt::upper_ascii(str(OURFILESERVER->FIELDGET(Usual("URFILENAME")))) != rt::upper_ascii(file))
+      if (rt::text_or_empty(OURFILESERVER->FIELDGET(Usual("URCODE"))) != code ||
+          rt::upper_ascii(rt::text_or_empty(OURFILESERVER->FIELDGET(Usual("URFILENAME")))) != rt::upper_ascii(file))
         break;
       rows.push_back(OURFILESERVER->RECNO());
     }

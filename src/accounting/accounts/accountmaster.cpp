@@ -32,7 +32,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 double num(const Usual& v) {
   if (v.is_number()) return v.as_double();
   if (v.is_string()) return std::atof(util::trim(v.str()).c_str());
@@ -200,7 +199,7 @@ data::accounting::ACCOUNT* ACCOUNTBROWSER::accounts() const {
 std::string ACCOUNTBROWSER::current_code() const {
   data::DBFSERVER* t = table();
   if (!t || !t->USED() || t->EOF_()) return {};
-  return util::rtrim(str(t->FIELDGET(Usual("ACISNO"))));
+  return util::rtrim(rt::text_or_empty(t->FIELDGET(Usual("ACISNO"))));
 }
 
 bool ACCOUNTBROWSER::TBPRINT() {
@@ -391,11 +390,11 @@ void ACCOUNTWINDOW::TBINIT() {
 void ACCOUNTWINDOW::TBREAD() {
   data::DBFSERVER* s = SERVER();
   if (gui::Control* c = control(Symbol("MACISNO"))) c->set_enabled(false);
-  value("MACISNO", Usual(padded(str(s->FIELDGET(Usual("ACISNO"))), kAccountCodeWidth)));
+  value("MACISNO", Usual(padded(rt::text_or_empty(s->FIELDGET(Usual("ACISNO"))), kAccountCodeWidth)));
   // Texts are shown without their trailing blanks, so a field shows the
   // start of what it holds.
-  value("MACNAME", Usual(util::rtrim(str(s->FIELDGET(Usual("ACNAME"))))));
-  value("MACSTATION", Usual(util::rtrim(str(s->FIELDGET(Usual("ACSTATION"))))));
+  value("MACNAME", Usual(util::rtrim(rt::text_or_empty(s->FIELDGET(Usual("ACNAME"))))));
+  value("MACSTATION", Usual(util::rtrim(rt::text_or_empty(s->FIELDGET(Usual("ACSTATION"))))));
   const OpeningEntry opening = opening_entry(num(s->FIELDGET(Usual("ACOPBAL"))));
   value("MACOPBAL", Usual(opening.amount));
   const long schedule = static_cast<long>(num(s->FIELDGET(Usual("ACSCISNO"))));
@@ -403,12 +402,12 @@ void ACCOUNTWINDOW::TBREAD() {
   value("MACSCISNAME", Usual(std::string()));
   MSCCODE.clear();
   if (SCHEDULE && SCHEDULE->USED() && SCHEDULE->SEEK(Usual(schedule))) {
-    value("MACSCISNAME", Usual(util::rtrim(str(SCHEDULE->FIELDGET(Usual("SCNAME"))))));
-    MSCCODE = util::rtrim(str(SCHEDULE->FIELDGET(Usual("SCCODE"))));
+    value("MACSCISNAME", Usual(util::rtrim(rt::text_or_empty(SCHEDULE->FIELDGET(Usual("SCNAME"))))));
+    MSCCODE = util::rtrim(rt::text_or_empty(SCHEDULE->FIELDGET(Usual("SCCODE"))));
   }
   value("MCRDRFLAG", Usual(std::string(1, opening.side)));
   value("MACCREDITDY", s->FIELDGET(Usual("ACCREDITDY")));
-  value("MACPNAME", Usual(util::rtrim(str(s->FIELDGET(Usual("ACPNAME"))))));
+  value("MACPNAME", Usual(util::rtrim(rt::text_or_empty(s->FIELDGET(Usual("ACPNAME"))))));
 }
 
 void ACCOUNTWINDOW::TBFORMAT() {
@@ -447,7 +446,7 @@ bool ACCOUNTWINDOW::TBVALID_MACNAME(const Usual& v, gui::Control* c) {
   if (!check_key(v, c ? c : control(Symbol("MACNAME")))) return false;
   GENACISNO();
   if (util::trim(text("MACPNAME")).empty())
-    value("MACPNAME", Usual(print_name_from_name(util::rtrim(str(v)))));
+    value("MACPNAME", Usual(print_name_from_name(util::rtrim(rt::text_or_empty(v)))));
   return true;
 }
 
@@ -477,8 +476,8 @@ bool ACCOUNTWINDOW::TBVALID_MACSCISNO(const Usual& v, gui::Control*) {
     case ScheduleVerdict::Ok:
       break;
   }
-  value("MACSCISNAME", Usual(util::rtrim(str(SCHEDULE->FIELDGET(Usual("SCNAME"))))));
-  MSCCODE = util::rtrim(str(SCHEDULE->FIELDGET(Usual("SCCODE"))));
+  value("MACSCISNAME", Usual(util::rtrim(rt::text_or_empty(SCHEDULE->FIELDGET(Usual("SCNAME"))))));
+  MSCCODE = util::rtrim(rt::text_or_empty(SCHEDULE->FIELDGET(Usual("SCCODE"))));
   VALIDSCHEDULE();
   return true;
 }
@@ -488,7 +487,7 @@ bool ACCOUNTWINDOW::TBSLEVALID_MACSCISNAME() {
   auto* s = f ? dynamic_cast<data::DBFSERVER*>(f->TBSERVER.get()) : nullptr;
   if (!s || !s->USED() || s->EOF_()) return true;
   value("MACSCISNO", Usual(static_cast<long>(num(s->FIELDGET(Usual("SCISNO"))))));
-  MSCCODE = util::rtrim(str(s->FIELDGET(Usual("SCCODE"))));
+  MSCCODE = util::rtrim(rt::text_or_empty(s->FIELDGET(Usual("SCCODE"))));
   VALIDSCHEDULE();
   return true;
 }

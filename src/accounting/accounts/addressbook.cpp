@@ -22,7 +22,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 const gui::DialogTemplate& address_template() {
   namespace tpl = gui::tpl;
@@ -239,9 +238,9 @@ void ACADDRESSWINDOW::TBINIT() {
   if (b && b->CALLINGWINDOW) {
     if (b->LFROMBROWSER) {
       if (auto* list = dynamic_cast<ui::TBTABLE*>(b->CALLINGWINDOW.get()); list && list->server() && !list->server()->EOF_())
-        station = str(list->server()->FIELDGET(Symbol("ACSTATION")));
+        station = rt::text_or_empty(list->server()->FIELDGET(Symbol("ACSTATION")));
     } else if (gui::Control* c = b->CALLINGWINDOW->control(Symbol("MACSTATION"))) {
-      station = str(c->value());
+      station = rt::text_or_empty(c->value());
     }
   }
   value("MACSTATION", Usual(util::rtrim(util::rtrim(station).substr(0, 15))));
@@ -250,13 +249,13 @@ void ACADDRESSWINDOW::TBINIT() {
 
 void ACADDRESSWINDOW::TBREAD() {
   data::DBFSERVER* s = SERVER();
-  const std::string code = str(s->FIELDGET(Usual("ACISNO")));
+  const std::string code = rt::text_or_empty(s->FIELDGET(Usual("ACISNO")));
   value("MACISNO", Usual(code));
   const std::string name = ACCOUNTNAME(code);
   // Texts are shown without their trailing blanks.
   value("MACNAME", Usual(util::rtrim(name.substr(0, 30))));
   for (const AddressField& f : kTextFields)
-    value(control_of(f.field).c_str(), Usual(util::rtrim(str(s->FIELDGET(Usual(f.field))))));
+    value(control_of(f.field).c_str(), Usual(util::rtrim(rt::text_or_empty(s->FIELDGET(Usual(f.field))))));
   if (util::trim(text("MACPERSON")).empty()) value("MACPERSON", Usual(util::rtrim(name.substr(0, 40))));
   value("MACTINDT", s->FIELDGET(Usual("ACTINDT")));
   value("MACCRLIMIT", s->FIELDGET(Usual("ACCRLIMIT")));

@@ -43,7 +43,6 @@ const LookupPreset kImportCsv{"EIMPORTCSVSLE", "IMPORTCSVBROWSER", 50, "ICH_FS",
 const LookupPreset kDueList{"DUELISTSLE", "DUELISTBROWSER", 15, "GL_AC", nullptr};
 const LookupPreset kCheque{"CHEQUEISSUESLE", "CHEQUEBROWSER", 10, "CH_NO", nullptr};
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 double num(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
 
 data::DBFSERVER* server_of(ui::TBTABLESLE& f) { return dynamic_cast<data::DBFSERVER*>(f.TBSERVER.get()); }
@@ -59,8 +58,8 @@ void filter_by(ui::TBTABLESLE& f, std::function<bool(data::DBFSERVER&)> keep, st
 }
 
 std::string line_key_of(data::DBFSERVER& s) {
-  return due_line_key(str(s.FIELDGET(Usual("GLVTSERIES"))), str(s.FIELDGET(Usual("GLVHNO"))),
-                      str(s.FIELDGET(Usual("GLISNO"))));
+  return due_line_key(rt::text_or_empty(s.FIELDGET(Usual("GLVTSERIES"))), rt::text_or_empty(s.FIELDGET(Usual("GLVHNO"))),
+                      rt::text_or_empty(s.FIELDGET(Usual("GLISNO"))));
 }
 
 }  // namespace
@@ -169,8 +168,8 @@ void DUELISTSLE::SETFILTER(const NamedLine& keep) {
   filter_by(
       *this,
       [excluded, keep](data::DBFSERVER& s) {
-        return due_line_listed(str(s.FIELDGET(Usual("GLVTSERIES"))), str(s.FIELDGET(Usual("GLVHNO"))),
-                               str(s.FIELDGET(Usual("GLISNO"))), num(s.FIELDGET(Usual("GLAMOUNT"))),
+        return due_line_listed(rt::text_or_empty(s.FIELDGET(Usual("GLVTSERIES"))), rt::text_or_empty(s.FIELDGET(Usual("GLVHNO"))),
+                               rt::text_or_empty(s.FIELDGET(Usual("GLISNO"))), num(s.FIELDGET(Usual("GLAMOUNT"))),
                                num(s.FIELDGET(Usual("GLLINK"))), num(s.FIELDGET(Usual("GLLINKED"))), excluded, keep);
       },
       shown);
@@ -179,9 +178,9 @@ void DUELISTSLE::SETFILTER(const NamedLine& keep) {
 bool DUELISTSLE::SERVERSEEK(const Usual& key, const Usual&, bool) {
   data::DBFSERVER* s = server_of(*this);
   if (!s) return false;
-  const std::string wanted = padded(str(key), 22);
+  const std::string wanted = padded(rt::text_or_empty(key), 22);
   for (s->GOTOP(); !s->EOF_(); s->SKIP(1))
-    if (padded(str(s->FIELDGET(Usual("GLACISNO"))) + line_key_of(*s), 22) == wanted) return true;
+    if (padded(rt::text_or_empty(s->FIELDGET(Usual("GLACISNO"))) + line_key_of(*s), 22) == wanted) return true;
   s->GOTOP();
   return false;
 }
@@ -192,7 +191,7 @@ bool DUELISTSLE::TBSEEK() {
   data::DBFSERVER* s = server_of(*this);
   if (!s) return true;
   rt::SettingGuard<bool> soft(&rt::RunSettings::softseek, true);
-  const std::string value = str(VALUE());
+  const std::string value = rt::text_or_empty(VALUE());
   if (ALLOWBLANK && util::trim(value).empty()) {
     s->GOBOTTOM();
     if (!s->EOF_()) s->SKIP(1);
@@ -208,15 +207,15 @@ const rt::ClassInfo& DUELISTSLE::klass() {
           .method("SETSCOPE",
                   [](rt::Object& o, std::span<const Usual> a) {
                     auto& f = static_cast<DUELISTSLE&>(o);
-                    f.SETSCOPE(a.size() > 0 ? str(a[0]) : std::string(), a.size() > 1 ? str(a[1]) : std::string(),
+                    f.SETSCOPE(a.size() > 0 ? rt::text_or_empty(a[0]) : std::string(), a.size() > 1 ? rt::text_or_empty(a[1]) : std::string(),
                                a.size() > 2 && a[2].is_date() ? a[2].as_date() : rt::Date());
                     return Usual(true);
                   })
           .method("SETFILTER", [](rt::Object& o, std::span<const Usual> a) {
             NamedLine keep;
-            if (a.size() > 0) keep.series = str(a[0]);
-            if (a.size() > 1) keep.voucher = str(a[1]);
-            if (a.size() > 2) keep.line = str(a[2]);
+            if (a.size() > 0) keep.series = rt::text_or_empty(a[0]);
+            if (a.size() > 1) keep.voucher = rt::text_or_empty(a[1]);
+            if (a.size() > 2) keep.line = rt::text_or_empty(a[2]);
             static_cast<DUELISTSLE&>(o).SETFILTER(keep);
             return Usual(true);
           });
@@ -240,7 +239,7 @@ void CHEQUEISSUESLE::SETFILTER() {
       *this,
       [](data::DBFSERVER& s) {
         const Usual pdc = s.FIELDGET(Usual("CHQFORPDC"));
-        return cheque_offered(str(s.FIELDGET(Usual("CHQVHSR"))), str(s.FIELDGET(Usual("CHQVHNO"))),
+        return cheque_offered(rt::text_or_empty(s.FIELDGET(Usual("CHQVHSR"))), rt::text_or_empty(s.FIELDGET(Usual("CHQVHNO"))),
                               pdc.is_logic() && pdc.as_logic());
       },
       shown);

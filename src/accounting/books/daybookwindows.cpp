@@ -30,8 +30,6 @@ namespace {
 
 namespace tpl = gui::tpl;
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
-bool logic(const Usual& v) { return v.is_logic() && v.as_logic(); }
 std::string padded(std::string_view s, std::size_t n) {
   std::string r(s.substr(0, std::min(s.size(), n)));
   r.resize(n, ' ');
@@ -182,19 +180,19 @@ void read_fields(gui::Window& w, data::DBFSERVER& s, const Field (&fields)[N]) {
   for (const Field& f : fields) {
     const Usual v = s.FIELDGET(Usual(f.field));
     if (f.kind == Field::Flag)
-      set_value_of(w, f.control, Usual(logic(v)));
+      set_value_of(w, f.control, Usual(rt::is_true(v)));
     else if (f.kind == Field::Number)
       set_value_of(w, f.control, whole(v.is_number() ? static_cast<long>(v.as_long()) : 0));
     else
-      set_value_of(w, f.control, Usual(padded(str(v), static_cast<std::size_t>(f.width))));
+      set_value_of(w, f.control, Usual(padded(rt::text_or_empty(v), static_cast<std::size_t>(f.width))));
   }
 }
 
 Usual stored_value(const gui::Window& w, const Field& f) {
   const Usual v = value_of(w, f.control);
-  if (f.kind == Field::Flag) return Usual(logic(v));
+  if (f.kind == Field::Flag) return Usual(rt::is_true(v));
   if (f.kind == Field::Number) return whole(static_cast<long>(data::inventory::number_of(v)));
-  return Usual(str(v));
+  return Usual(rt::text_or_empty(v));
 }
 
 const gui::DialogTemplate& book_template() {
@@ -308,8 +306,8 @@ void DAYBOOKDETAILSERVER::PREINIT(const Usual& arg) {
 
 std::string DAYBOOKDETAILSERVER::DESCRIPTION() {
   if (!ACCOUNT || !SCHEDULE || !ACCOUNT->USED() || !SCHEDULE->USED()) {
-    const std::string type = util::trim(str(FIELDGET(Usual("BDTYPE"))));
-    return type == "A" || type == "S" ? std::string() : str(FIELDGET(Usual("BDWCOND")));
+    const std::string type = util::trim(rt::text_or_empty(FIELDGET(Usual("BDTYPE"))));
+    return type == "A" || type == "S" ? std::string() : rt::text_or_empty(FIELDGET(Usual("BDWCOND")));
   }
   return column_description(*this, *ACCOUNT, *SCHEDULE);
 }
@@ -364,7 +362,7 @@ bool DAYBOOKBROWSER::TBPRINT() {
     util::info_box("Day Book", "This option is not available in this version.");
     return true;
   }
-  return logic(shell->send(Symbol("BK_PRINT"), {s->FIELDGET(Usual("BKISNO")), Usual(rt::Ref<rt::Object>(shell))}));
+  return rt::is_true(shell->send(Symbol("BK_PRINT"), {s->FIELDGET(Usual("BKISNO")), Usual(rt::Ref<rt::Object>(shell))}));
 }
 
 bool DAYBOOKBROWSER::TBSELECT() {
@@ -581,7 +579,7 @@ void DAYBOOKWINDOW::on_button_click(gui::Control& c) {
   if (destroyed()) return;
   const PrintChoice* p = print_choice(c.name().name());
   if (!p) return;
-  if (const auto heading = heading_after_click(p->check_box, logic(c.value()), text(p->heading_edit)))
+  if (const auto heading = heading_after_click(p->check_box, rt::is_true(c.value()), text(p->heading_edit)))
     set_value_of(*this, p->heading_edit, Usual(*heading));
 }
 
@@ -617,9 +615,9 @@ bool DAYBOOKWINDOW::EDITCODEBLOCK() {
 bool DAYBOOKWINDOW::EDITCODEBLOCKUPDATEPARAM(rt::Object& editor) {
   auto* w = dynamic_cast<ui::ParamWindowBase*>(&editor);
   if (!w) return false;
-  set_value_of(*this, "MBKWPREBLOC", Usual(str(w->GETPARAMVALUE(Symbol("PREBLOCK")))));
-  set_value_of(*this, "MBKWENDBLOC", Usual(str(w->GETPARAMVALUE(Symbol("ENDBLOCK")))));
-  set_value_of(*this, "MBKWRECBLOC", Usual(str(w->GETPARAMVALUE(Symbol("RECBLOCK")))));
+  set_value_of(*this, "MBKWPREBLOC", Usual(rt::text_or_empty(w->GETPARAMVALUE(Symbol("PREBLOCK")))));
+  set_value_of(*this, "MBKWENDBLOC", Usual(rt::text_or_empty(w->GETPARAMVALUE(Symbol("ENDBLOCK")))));
+  set_value_of(*this, "MBKWRECBLOC", Usual(rt::text_or_empty(w->GETPARAMVALUE(Symbol("RECBLOCK")))));
   return true;
 }
 
@@ -628,7 +626,7 @@ bool DAYBOOKWINDOW::account_from_code() {
   const std::string code = util::trim(text("MBKACISNO"));
   if (!code.empty() && accounts_ && accounts_->USED()) {
     accounts_->SETORDER(Usual("AC_SR"));
-    if (accounts_->SEEK(Usual(padded(code, 7)))) name = str(accounts_->FIELDGET(Usual("ACNAME")));
+    if (accounts_->SEEK(Usual(padded(code, 7)))) name = rt::text_or_empty(accounts_->FIELDGET(Usual("ACNAME")));
   }
   set_value_of(*this, "MBKACNAME", Usual(name));
   return true;
@@ -639,8 +637,8 @@ bool DAYBOOKWINDOW::account_from_name() {
   std::string code(7, ' ');
   if (!name.empty() && accounts_ && accounts_->USED()) {
     accounts_->SETORDER(Usual("AC_NM"));
-    if (accounts_->SEEK(Usual(name)) && rt::upper_ascii(util::trim(str(accounts_->FIELDGET(Usual("ACNAME"))))) == name)
-      code = str(accounts_->FIELDGET(Usual("ACISNO")));
+    if (accounts_->SEEK(Usual(name)) && rt::upper_ascii(util::trim(rt::text_or_empty(accounts_->FIELDGET(Usual("ACNAME"))))) == name)
+      code = rt::text_or_empty(accounts_->FIELDGET(Usual("ACISNO")));
     accounts_->SETORDER(Usual("AC_SR"));
   }
   set_value_of(*this, "MBKACISNO", Usual(code));
@@ -678,7 +676,7 @@ DAYBOOKWINDOW* DAYBOOKDETAILWINDOW::book() const { return dynamic_cast<DAYBOOKWI
 
 Usual DAYBOOKDETAILWINDOW::value(const char* name) const { return value_of(*this, name); }
 void DAYBOOKDETAILWINDOW::value(const char* name, const Usual& v) { set_value_of(*this, name, v); }
-std::string DAYBOOKDETAILWINDOW::text(const char* name) const { return str(value(name)); }
+std::string DAYBOOKDETAILWINDOW::text(const char* name) const { return rt::text_or_empty(value(name)); }
 
 void DAYBOOKDETAILWINDOW::INIT() {
   ui::build_template(*this, column_template(), [](const ControlTemplate& t) -> rt::Ref<gui::Control> {
@@ -726,10 +724,10 @@ void DAYBOOKDETAILWINDOW::TBREAD() {
   std::string account(40, ' '), schedule(40, ' ');
   if (DAYBOOKWINDOW* b = book()) {
     if (data::DBFSERVER* a = b->accounts(); a && a->USED() && a->SEEK(Usual(padded(text("MBDACISNO"), 7))))
-      account = str(a->FIELDGET(Usual("ACNAME")));
+      account = rt::text_or_empty(a->FIELDGET(Usual("ACNAME")));
     const long number = static_cast<long>(data::inventory::number_of(value("MBDSCISNO")));
     if (data::DBFSERVER* s = b->schedules(); s && s->USED() && number > 0 && s->SEEK(whole(number)))
-      schedule = str(s->FIELDGET(Usual("SCNAME")));
+      schedule = rt::text_or_empty(s->FIELDGET(Usual("SCNAME")));
   }
   value("MBDACNAME", Usual(account));
   value("MBDSCNAME", Usual(schedule));
@@ -741,7 +739,7 @@ void DAYBOOKDETAILWINDOW::TBUPDATE(bool commit) {
   if (DAYBOOKWINDOW* b = book()) s->FIELDPUT(Usual("BDBKISNO"), Usual(b->text("MBKISNO")));
   for (const Field& f : kColumnFields) {
     Usual v = stored_value(*this, f);
-    if (std::string_view(f.control) == "MBDWCOND") v = Usual(util::trim(str(v)));
+    if (std::string_view(f.control) == "MBDWCOND") v = Usual(util::trim(rt::text_or_empty(v)));
     s->FIELDPUT(Usual(f.field), v);
   }
   ui::TBFORM::TBUPDATE(commit);
@@ -785,8 +783,8 @@ bool DAYBOOKDETAILWINDOW::account_picked() {
     data::DBFSERVER& a = *b->accounts();
     a.SETORDER(Usual("AC_NM"));
     const std::string wanted = rt::upper_ascii(util::trim(name));
-    if (a.SEEK(Usual(wanted)) && rt::upper_ascii(util::trim(str(a.FIELDGET(Usual("ACNAME"))))) == wanted)
-      code = str(a.FIELDGET(Usual("ACISNO")));
+    if (a.SEEK(Usual(wanted)) && rt::upper_ascii(util::trim(rt::text_or_empty(a.FIELDGET(Usual("ACNAME"))))) == wanted)
+      code = rt::text_or_empty(a.FIELDGET(Usual("ACISNO")));
     a.SETORDER(Usual("AC_SR"));
   }
   value("MBDACISNO", Usual(code));
@@ -801,7 +799,7 @@ bool DAYBOOKDETAILWINDOW::schedule_picked() {
     data::DBFSERVER& s = *b->schedules();
     s.SETORDER(Usual("SC_NM"));
     const std::string wanted = rt::upper_ascii(util::trim(name));
-    if (s.SEEK(Usual(wanted)) && rt::upper_ascii(util::trim(str(s.FIELDGET(Usual("SCNAME"))))) == wanted)
+    if (s.SEEK(Usual(wanted)) && rt::upper_ascii(util::trim(rt::text_or_empty(s.FIELDGET(Usual("SCNAME"))))) == wanted)
       number = static_cast<long>(data::inventory::number_of(s.FIELDGET(Usual("SCISNO"))));
     s.SETORDER(Usual("SC_SR"));
   }

@@ -23,8 +23,6 @@ namespace {
 
 namespace tpl = gui::tpl;
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
-bool logic(const Usual& v) { return v.is_logic() && v.as_logic(); }
 std::string padded(std::string_view s, std::size_t n) {
   std::string r(s.substr(0, std::min(s.size(), n)));
   r.resize(n, ' ');
@@ -225,11 +223,11 @@ void VNTYPEWINDOW::TBREAD() {
   for (const Field& f : kFields) {
     const Usual v = s->FIELDGET(Usual(f.field));
     if (f.kind == Field::Flag)
-      value(f.control, Usual(logic(v)));
+      value(f.control, Usual(rt::is_true(v)));
     else if (f.kind == Field::Number)
       value(f.control, Usual(static_cast<std::int64_t>(v.is_number() ? v.as_long() : 0)));
     else
-      value(f.control, Usual(padded(str(v), static_cast<std::size_t>(f.width))));
+      value(f.control, Usual(padded(rt::text_or_empty(v), static_cast<std::size_t>(f.width))));
   }
   if (gui::Control* c = control(Symbol("MVTSERIES"))) c->set_enabled(false);
   account_from_code();
@@ -240,13 +238,13 @@ void VNTYPEWINDOW::TBUPDATE(bool commit) {
   for (const Field& f : kFields) {
     Usual v = value(f.control);
     if (f.kind == Field::Flag)
-      v = Usual(logic(v));
+      v = Usual(rt::is_true(v));
     else if (f.kind == Field::Number)
       v = Usual(static_cast<std::int64_t>(data::inventory::number_of(v)));
     else if (std::string_view(f.control) == "MVTNAME")
-      v = Usual(rt::upper_ascii(str(v)));
+      v = Usual(rt::upper_ascii(rt::text_or_empty(v)));
     else
-      v = Usual(str(v));
+      v = Usual(rt::text_or_empty(v));
     s->FIELDPUT(Usual(f.field), v);
   }
   // The row is committed with the framework's save.
@@ -278,7 +276,7 @@ std::string VNTYPEWINDOW::TBVALIDATERECORD(bool) {
 
 bool VNTYPEWINDOW::TBVALID_MVTSERIES(const Usual& typed, gui::Control* c) {
   if (ISAPPENDMODE())
-    if (const std::string why = series_code_refusal(str(typed)); !why.empty()) {
+    if (const std::string why = series_code_refusal(rt::text_or_empty(typed)); !why.empty()) {
       util::error_box(why);
       return false;
     }
@@ -298,7 +296,7 @@ bool VNTYPEWINDOW::account_from_code() {
   const std::string code = util::trim(text("MVTACISNO"));
   if (!code.empty() && accounts_ && accounts_->USED()) {
     accounts_->SETORDER(Usual("AC_SR"));
-    if (accounts_->SEEK(Usual(padded(code, 7)))) name = str(accounts_->FIELDGET(Usual("ACNAME")));
+    if (accounts_->SEEK(Usual(padded(code, 7)))) name = rt::text_or_empty(accounts_->FIELDGET(Usual("ACNAME")));
   }
   value("MVTACNAME", Usual(name));
   return true;
@@ -310,8 +308,8 @@ bool VNTYPEWINDOW::account_from_name() {
   if (!name.empty() && accounts_ && accounts_->USED()) {
     accounts_->SETORDER(Usual("AC_NM"));
     if (accounts_->SEEK(Usual(name)) &&
-        rt::upper_ascii(util::trim(str(accounts_->FIELDGET(Usual("ACNAME"))))) == name)
-      code = str(accounts_->FIELDGET(Usual("ACISNO")));
+        rt::upper_ascii(util::trim(rt::text_or_empty(accounts_->FIELDGET(Usual("ACNAME"))))) == name)
+      code = rt::text_or_empty(accounts_->FIELDGET(Usual("ACISNO")));
     accounts_->SETORDER(Usual("AC_SR"));
   }
   value("MVTACISNO", Usual(code));
@@ -338,7 +336,7 @@ void VNTYPEWINDOW::on_button_click(gui::Control& c) {
 }
 
 masters::DeleteRefusal VNTYPEWINDOW::delete_refusal() {
-  const std::string why = voucher_type_delete_refusal(str(SERVER()->FIELDGET(Usual("VTSERIES"))));
+  const std::string why = voucher_type_delete_refusal(rt::text_or_empty(SERVER()->FIELDGET(Usual("VTSERIES"))));
   return {why, why.empty() ? nullptr : "MVTNAME"};
 }
 
@@ -377,7 +375,7 @@ const rt::ClassInfo& VNTYPEWINDOW::klass() {
           .method("TBSLEVALID_MVTACNAME", after_name)
           .method("CHECKVHTRANS", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).CHECKVHTRANS()); })
           .method("VTTRANSEXIST",
-                  [](rt::Object&, std::span<const Usual> a) { return Usual(VTTRANSEXIST(str(rt::arg(a, 0)))); })
+                  [](rt::Object&, std::span<const Usual> a) { return Usual(VTTRANSEXIST(rt::text_or_empty(rt::arg(a, 0)))); })
           .access("GLOBALSRSR", [](rt::Object&) { return Usual("VTSR"); })
           .access("GLOBALSRNM", [](rt::Object&) { return Usual("VTCD"); }),
       {"MVTNAME"});

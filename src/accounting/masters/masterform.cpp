@@ -16,7 +16,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 // The unique check's view of a key control.
 class KeyEntry final : public util::EntryControl {
@@ -83,7 +82,7 @@ void MASTERFORM::value(const char* name, const Usual& v) {
     c->set_value(v);
 }
 
-std::string MASTERFORM::text(const char* name) const { return str(value(name)); }
+std::string MASTERFORM::text(const char* name) const { return rt::text_or_empty(value(name)); }
 
 void MASTERFORM::focus(const char* name) {
   if (gui::Control* c = control(Symbol(name))) set_focus(c);
@@ -102,7 +101,7 @@ bool MASTERFORM::check_key(const Usual& typed, gui::Control* c) {
   const std::optional<MasterKey> k = key_of(*c);
   if (!k) return true;
   const MasterKey& key = *k;
-  const std::string v = key_value(str(typed), key.name, key.width);
+  const std::string v = key_value(rt::text_or_empty(typed), key.name, key.width);
   data::DBFSERVER* s = SERVER();
   KeyEntry entry(*this, *c);
   if (s && s->USED()) {

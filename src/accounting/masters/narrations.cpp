@@ -20,7 +20,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 bool blank(std::string_view s) { return util::trim(s).empty(); }
 
 std::string padded(std::string_view s, std::size_t n) {
@@ -130,7 +129,7 @@ void NARRATIONBROWSER::DESTROY() {
   const bool picked = LPICKED;
   LPICKED = false;
   std::string text;
-  if (util::TableServer* s = server(); picked && s && !s->EOF_()) text = str(s->FIELDGET(Symbol("SPPART")));
+  if (util::TableServer* s = server(); picked && s && !s->EOF_()) text = rt::text_or_empty(s->FIELDGET(Symbol("SPPART")));
   HIDE();
   if (gui::Window* w = field->owner(); w && !w->destroyed()) w->set_focus(field.get());
   if (picked) OMLE->VALUE(Usual(padded(text, 80)));
@@ -208,14 +207,14 @@ std::string NARRATIONWINDOW::account_name(std::string_view code) {
   if (blank(code) || !accounts_) return {};
   accounts_->SETORDER(Usual("AC_SR"));
   if (!accounts_->SEEK(Usual(padded(util::rtrim(code), 7)), Usual(false))) return {};
-  return str(accounts_->FIELDGET(Usual("ACNAME")));
+  return rt::text_or_empty(accounts_->FIELDGET(Usual("ACNAME")));
 }
 
 std::string NARRATIONWINDOW::series_name(std::string_view series) {
   if (blank(series) || !series_) return {};
   series_->SETORDER(Usual("VT_SR"));
   if (!series_->SEEK(Usual(padded(util::rtrim(series), 3)), Usual(false))) return {};
-  return str(series_->FIELDGET(Usual("VTNAME")));
+  return rt::text_or_empty(series_->FIELDGET(Usual("VTNAME")));
 }
 
 std::string NARRATIONWINDOW::found_by_name(data::DBFSERVER* t, const char* order, const char* name_field,
@@ -224,8 +223,8 @@ std::string NARRATIONWINDOW::found_by_name(data::DBFSERVER* t, const char* order
   t->SETORDER(Usual(order));
   const std::string wanted = rt::upper_ascii(util::rtrim(name));
   std::string key;
-  if (t->SEEK(Usual(wanted), Usual(false)) && rt::upper_ascii(util::rtrim(str(t->FIELDGET(Usual(name_field))))) == wanted)
-    key = str(t->FIELDGET(Usual(key_field)));
+  if (t->SEEK(Usual(wanted), Usual(false)) && rt::upper_ascii(util::rtrim(rt::text_or_empty(t->FIELDGET(Usual(name_field))))) == wanted)
+    key = rt::text_or_empty(t->FIELDGET(Usual(key_field)));
   return key;
 }
 
@@ -235,8 +234,8 @@ void NARRATIONWINDOW::TBINIT() {
 
 void NARRATIONWINDOW::TBREAD() {
   data::DBFSERVER* s = SERVER();
-  const std::string series = str(s->FIELDGET(Usual("SPVTSERIES")));
-  const std::string account = str(s->FIELDGET(Usual("SPACISNO")));
+  const std::string series = rt::text_or_empty(s->FIELDGET(Usual("SPVTSERIES")));
+  const std::string account = rt::text_or_empty(s->FIELDGET(Usual("SPACISNO")));
   value("MSPVTSERIES", Usual(series));
   value("MSPACISNO", Usual(account));
   value("MSPPART", s->FIELDGET(Usual("SPPART")));

@@ -20,7 +20,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 bool blank(std::string_view s) { return util::trim(s).empty(); }
 
@@ -80,7 +79,7 @@ bool StationRename::hold(std::string_view field, std::string_view old_name, std:
     t->SETORDER(Usual(0));
     const Usual f(field_);
     for (t->GOTOP(); !t->EOF_(); t->SKIP(1))
-      if (rt::upper_ascii(util::rtrim(str(t->FIELDGET(f)))) == wanted) rows_.push_back(t->RECNO());
+      if (rt::upper_ascii(util::rtrim(rt::text_or_empty(t->FIELDGET(f)))) == wanted) rows_.push_back(t->RECNO());
     // Every station to rename is locked before any is written.
     for (std::int64_t r : rows_) {
       if (t->RLOCK(r)) continue;
@@ -192,7 +191,7 @@ void NAMEDPLACEWINDOW::INIT() {
 void NAMEDPLACEWINDOW::TBINIT() { value(place_.control, Usual(blanks(15))); }
 
 void NAMEDPLACEWINDOW::TBREAD() {
-  stored_ = str(SERVER()->FIELDGET(Usual(place_.field)));
+  stored_ = rt::text_or_empty(SERVER()->FIELDGET(Usual(place_.field)));
   value(place_.control, Usual(stored_));
 }
 
@@ -312,7 +311,7 @@ void LOCALITYWINDOW::TBINIT() {
 
 void LOCALITYWINDOW::TBREAD() {
   value("MLOCNAME", SERVER()->FIELDGET(Usual("LOCNAME")));
-  value("MLOCREMARK", Usual(util::trim(str(SERVER()->FIELDGET(Usual("LOCREMARK"))))));
+  value("MLOCREMARK", Usual(util::trim(rt::text_or_empty(SERVER()->FIELDGET(Usual("LOCREMARK"))))));
 }
 
 void LOCALITYWINDOW::TBUPDATE(bool commit) {
@@ -429,7 +428,7 @@ void STATIONWINDOW::TBREAD() {
                                      std::pair{"MSNARNAME", "SNARNAME"}, std::pair{"MSNRGNAME", "SNRGNAME"},
                                      std::pair{"MSNSTATE", "SNSTATE"}, std::pair{"MSNOCTRT", "SNOCTRT"}})
     value(control_name, s->FIELDGET(Usual(field)));
-  value("MSNOCTTYPE", Usual(shown_octroi_type(str(s->FIELDGET(Usual("SNOCTTYPE"))))));
+  value("MSNOCTTYPE", Usual(shown_octroi_type(rt::text_or_empty(s->FIELDGET(Usual("SNOCTTYPE"))))));
   type_buttons(number(s->FIELDGET(Usual("SNOCTRT"))) != 0);
 }
 

@@ -28,7 +28,6 @@ using rt::Usual;
 
 namespace {
 
-std::string str(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 int whole(const Usual& v) {
   if (v.is_number()) return static_cast<int>(std::lround(v.as_double()));
@@ -36,7 +35,6 @@ int whole(const Usual& v) {
   return 0;
 }
 
-bool logic(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
 // The natures in the order the combo box offers them: caption and letter.
 const std::pair<const char*, const char*> kNatures[] = {
@@ -193,7 +191,7 @@ void SCHEDULEWINDOW::fill_masters() {
                                        open_in("SC_NM", data::Access::ReadOnly, true));
   if (s)
     for (s->GOTOP(); !s->EOF_(); s->SKIP(1))
-      items.emplace_back(util::rtrim(str(s->FIELDGET(Usual("SCNAME")))),
+      items.emplace_back(util::rtrim(rt::text_or_empty(s->FIELDGET(Usual("SCNAME")))),
                          Usual(static_cast<long>(whole(s->FIELDGET(Usual("SCISNO"))))));
   box->fill(items);
   box->VALUE(Usual(""));
@@ -225,8 +223,8 @@ void SCHEDULEWINDOW::TBREAD() {
   value("MSCISNO", Usual(static_cast<long>(whole(s->FIELDGET(Usual("SCISNO"))))));
   value("MSCNAME", s->FIELDGET(Usual("SCNAME")));
   value("MSCCODE", s->FIELDGET(Usual("SCCODE")));
-  value("MSCGLFLAG", Usual(logic(s->FIELDGET(Usual("SCGLFLAG")))));
-  value("MSCSDFLAG", Usual(logic(s->FIELDGET(Usual("SCSDFLAG")))));
+  value("MSCGLFLAG", Usual(rt::is_true(s->FIELDGET(Usual("SCGLFLAG")))));
+  value("MSCSDFLAG", Usual(rt::is_true(s->FIELDGET(Usual("SCSDFLAG")))));
   const long master = whole(s->FIELDGET(Usual("SCMISNO")));
   value("MSCMISNO", Usual(master));
   if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(control(Symbol("MSCMISNAME"))))
@@ -239,8 +237,8 @@ void SCHEDULEWINDOW::TBUPDATE(bool commit) {
   s->FIELDPUT(Usual("SCISNO"), Usual(static_cast<long>(number())));
   s->FIELDPUT(Usual("SCNAME"), Usual(rt::upper_ascii(text("MSCNAME"))));
   s->FIELDPUT(Usual("SCCODE"), value("MSCCODE"));
-  s->FIELDPUT(Usual("SCGLFLAG"), Usual(logic(value("MSCGLFLAG"))));
-  s->FIELDPUT(Usual("SCSDFLAG"), Usual(logic(value("MSCSDFLAG"))));
+  s->FIELDPUT(Usual("SCGLFLAG"), Usual(rt::is_true(value("MSCGLFLAG"))));
+  s->FIELDPUT(Usual("SCSDFLAG"), Usual(rt::is_true(value("MSCSDFLAG"))));
   s->FIELDPUT(Usual("SCMISNO"), Usual(static_cast<long>(whole(value("MSCMISNO")))));
   s->FIELDPUT(Usual("SCBSFLAG"), value("MSCBSFLAG"));
   // The row is committed and its lock let go with the protocol's save.
@@ -252,7 +250,7 @@ std::string SCHEDULEWINDOW::TBVALIDATERECORD(bool) {
   e.number = number();
   e.name = text("MSCNAME");
   e.master = whole(value("MSCMISNO"));
-  e.nature = str(value("MSCBSFLAG"));
+  e.nature = rt::text_or_empty(value("MSCBSFLAG"));
   const std::string why = schedule_entry_message(e);
   if (why.empty()) return {};
   if (e.number != 0 && e.number == e.master) {
@@ -354,7 +352,7 @@ const rt::ClassInfo& SCHEDULEBROWSER::klass() {
           .factory([] { return rt::Ref<rt::Object>(rt::make_ref<SCHEDULEBROWSER>()); })
           .ivar(
               "UNLOCKSECURITY", [self](rt::Object& o) { return Usual(self(o).UNLOCKSECURITY); },
-              [self](rt::Object& o, const Usual& v) { self(o).UNLOCKSECURITY = logic(v); });
+              [self](rt::Object& o, const Usual& v) { self(o).UNLOCKSECURITY = rt::is_true(v); });
   return c;
 }
 

@@ -254,4 +254,9 @@ inline double round_half_away(double v, int dec) {
   return detail::round_fast(v, dec, r) ? r : detail::round_half_away_any(v, dec);
 }
 
+// The text a value holds; the empty text for a value of any other kind.
+inline std::string text_or_empty(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
+// True only for the logical value true.
+inline bool is_true(const Usual& v) { return v.is_logic() && v.as_logic(); }
+
 }  // namespace quim::rt

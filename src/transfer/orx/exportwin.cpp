@@ -45,7 +45,6 @@ Usual date_spec(const char* name) {
 
 rt::Date first_of_month(rt::Date d) { return d.empty() ? d : rt::Date::from_ymd(d.year(), d.month(), 1); }
 
-bool is_true(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
 }  // namespace
 

@@ -53,7 +53,6 @@ Usual date_spec() {
   return Usual(rt::Ref<rt::Object>(rt::make_ref<data::DATEFS>()));
 }
 
-bool is_true(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
 rt::Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : rt::Date(); }
 

@@ -62,7 +62,6 @@ constexpr const char* kExportControls[6] = {"MDATEFROM", "MTRANSFEROPTION", "TRA
                                             "TRANSDISC", "TRANSADDR",      "TRANSTEL"};
 
 std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
-bool is_true(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
 // The progress window of a run, owned by the main window and closed however
 // the run ends.

@@ -51,7 +51,6 @@ bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 
 using settings::global_value;
 
-bool is_true(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
 Usual col(const std::string& caption, const char* field, long width, long alignment, bool editable = false) {
   Array c{Usual(caption), Usual(Symbol(field)), Usual(width), Usual(alignment)};

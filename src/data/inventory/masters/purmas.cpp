@@ -13,7 +13,6 @@ using namespace desc;
 
 namespace {
 PMINFO& info(rt::Object& o) { return static_cast<PMINFO&>(o); }
-bool logic(const Usual& v) { return v.is_logic() && v.as_logic(); }
 }  // namespace
 
 const rt::ClassInfo& PMINFO::klass() {
@@ -30,11 +29,11 @@ const rt::ClassInfo& PMINFO::klass() {
           .ivar("MTDFLAG", [](rt::Object& o) { return Usual(info(o).MTDFLAG); },
                 [](rt::Object& o, const Usual& v) { info(o).MTDFLAG = text(v); })
           .ivar("MTPFLAG", [](rt::Object& o) { return Usual(info(o).MTPFLAG); },
-                [](rt::Object& o, const Usual& v) { info(o).MTPFLAG = logic(v); })
+                [](rt::Object& o, const Usual& v) { info(o).MTPFLAG = rt::is_true(v); })
           .ivar("MSPFLAG", [](rt::Object& o) { return Usual(info(o).MSPFLAG); },
                 [](rt::Object& o, const Usual& v) { info(o).MSPFLAG = text(v); })
           .ivar("MTXFLAG", [](rt::Object& o) { return Usual(info(o).MTXFLAG); },
-                [](rt::Object& o, const Usual& v) { info(o).MTXFLAG = logic(v); })
+                [](rt::Object& o, const Usual& v) { info(o).MTXFLAG = rt::is_true(v); })
           .ivar("MFREIGHTAC", [](rt::Object& o) { return Usual(info(o).MFREIGHTAC); },
                 [](rt::Object& o, const Usual& v) { info(o).MFREIGHTAC = text(v); })
           .ivar("MOTHADJAC", [](rt::Object& o) { return Usual(info(o).MOTHADJAC); },
@@ -46,7 +45,7 @@ const rt::ClassInfo& PMINFO::klass() {
           .ivar("MDISCAC", [](rt::Object& o) { return Usual(info(o).MDISCAC); },
                 [](rt::Object& o, const Usual& v) { info(o).MDISCAC = text(v); })
           .ivar("MIPFLAG", [](rt::Object& o) { return Usual(info(o).MIPFLAG); },
-                [](rt::Object& o, const Usual& v) { info(o).MIPFLAG = logic(v); });
+                [](rt::Object& o, const Usual& v) { info(o).MIPFLAG = rt::is_true(v); });
   return c;
 }
 
@@ -87,15 +86,15 @@ rt::Ref<PMINFO> PURMAS::GETPMINFO(std::string_view name) {
   if (!SEEK(Usual(std::string(name))) || EOF_()) return m;
   m->MEXFLAG = text(FIELDGET(Usual("PMEXFLAG")));
   m->MTDFLAG = text(FIELDGET(Usual("PMTDFLAG")));
-  m->MTPFLAG = logic(FIELDGET(Usual("PMTPFLAG")));
+  m->MTPFLAG = rt::is_true(FIELDGET(Usual("PMTPFLAG")));
   m->MSPFLAG = text(FIELDGET(Usual("PMSPFLAG")));
-  m->MTXFLAG = logic(FIELDGET(Usual("PMTXFLAG")));
+  m->MTXFLAG = rt::is_true(FIELDGET(Usual("PMTXFLAG")));
   m->MFREIGHTAC = text(FIELDGET(Usual("PMFREIGHTA")));
   m->MOTHADJAC = text(FIELDGET(Usual("PMOTHADJAC")));
   m->MDIFFAC = text(FIELDGET(Usual("PMDIFFAC")));
   m->MTXDIFFAC = text(FIELDGET(Usual("PMTXDIFFAC")));
   m->MDISCAC = text(FIELDGET(Usual("PMDISCAC")));
-  m->MIPFLAG = logic(FIELDGET(Usual("PMIPFLAG")));
+  m->MIPFLAG = rt::is_true(FIELDGET(Usual("PMIPFLAG")));
   return m;
 }
 
