@@ -253,7 +253,6 @@ APPLICATIONID& self(rt::Object& o) { return static_cast<APPLICATIONID&>(o); }
 
 using rt::arg;
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 }  // namespace
 
@@ -262,13 +261,13 @@ const rt::ClassInfo& APPLICATIONID::klass() {
       rt::ClassInfo("APPLICATIONID")
           .factory([] { return rt::Ref<rt::Object>(rt::make_ref<APPLICATIONID>()); })
           .ivar("CAPPNAME", [](rt::Object& o) { return Usual(self(o).CAPPNAME); },
-                [](rt::Object& o, const Usual& v) { self(o).CAPPNAME = text_of(v); })
+                [](rt::Object& o, const Usual& v) { self(o).CAPPNAME = rt::text_or_empty(v); })
           .ivar("CBHEADING", [](rt::Object& o) { return self(o).CBHEADING; },
                 [](rt::Object& o, const Usual& v) { self(o).CBHEADING = v; })
           .ivar("CVERINFO", [](rt::Object& o) { return Usual(self(o).CVERINFO); },
-                [](rt::Object& o, const Usual& v) { self(o).CVERINFO = text_of(v); })
+                [](rt::Object& o, const Usual& v) { self(o).CVERINFO = rt::text_or_empty(v); })
           .ivar("CVERSION", [](rt::Object& o) { return Usual(self(o).CVERSION); },
-                [](rt::Object& o, const Usual& v) { self(o).CVERSION = text_of(v); })
+                [](rt::Object& o, const Usual& v) { self(o).CVERSION = rt::text_or_empty(v); })
           .ivar("DVERDELDATE", [](rt::Object& o) { return Usual(self(o).DVERDELDATE); },
                 [](rt::Object& o, const Usual& v) { self(o).DVERDELDATE = v.is_date() ? v.as_date() : rt::Date(); })
           .ivar("DVERINSTDATE", [](rt::Object& o) { return Usual(self(o).DVERINSTDATE); },
@@ -278,22 +277,22 @@ const rt::ClassInfo& APPLICATIONID::klass() {
           .ivar("SYMMAINMENU", [](rt::Object& o) { return self(o).SYMMAINMENU; },
                 [](rt::Object& o, const Usual& v) { self(o).SYMMAINMENU = v; })
           .ivar("CRDDNAME", [](rt::Object& o) { return Usual(self(o).CRDDNAME); },
-                [](rt::Object& o, const Usual& v) { self(o).CRDDNAME = text_of(v); })
+                [](rt::Object& o, const Usual& v) { self(o).CRDDNAME = rt::text_or_empty(v); })
           .ivar("CHELPFILENAME", [](rt::Object& o) { return Usual(self(o).CHELPFILENAME); },
-                [](rt::Object& o, const Usual& v) { self(o).CHELPFILENAME = text_of(v); })
+                [](rt::Object& o, const Usual& v) { self(o).CHELPFILENAME = rt::text_or_empty(v); })
           .ivar("OHELPDISPLAY", [](rt::Object& o) { return self(o).OHELPDISPLAY; },
                 [](rt::Object& o, const Usual& v) { self(o).OHELPDISPLAY = v; })
           .ivar("CODIR", [](rt::Object& o) { return Usual(self(o).CODIR); },
-                [](rt::Object& o, const Usual& v) { self(o).CODIR = text_of(v); })
+                [](rt::Object& o, const Usual& v) { self(o).CODIR = rt::text_or_empty(v); })
           .ivar("FILTERCOMPANY", [](rt::Object& o) { return Usual(self(o).FILTERCOMPANY); },
                 [](rt::Object& o, const Usual& v) { self(o).FILTERCOMPANY = v.is_logic() && v.as_logic(); })
           .ivar("DISPLAYQUIMSCREEN", [](rt::Object& o) { return Usual(self(o).DISPLAYQUIMSCREEN); },
                 [](rt::Object& o, const Usual& v) { self(o).DISPLAYQUIMSCREEN = v.is_logic() && v.as_logic(); })
           .access("APPMUTEXHANDLE", [](rt::Object& o) { return Usual(self(o).held_lock()); })
           .access("EXECUTABLEDIR", [](rt::Object& o) { return Usual(self(o).EXECUTABLEDIR()); })
-          .assign("EXECUTABLEDIR", [](rt::Object& o, const Usual& v) { self(o).EXECUTABLEDIR(text_of(v)); })
+          .assign("EXECUTABLEDIR", [](rt::Object& o, const Usual& v) { self(o).EXECUTABLEDIR(rt::text_or_empty(v)); })
           .method("ADDEXECPATH",
-                  [](rt::Object& o, std::span<const Usual> a) { return Usual(self(o).ADDEXECPATH(text_of(arg(a, 0)))); })
+                  [](rt::Object& o, std::span<const Usual> a) { return Usual(self(o).ADDEXECPATH(rt::text_or_empty(arg(a, 0)))); })
           .method("GETCMDARG",
                   [](rt::Object& o, std::span<const Usual>) {
                     self(o).GETCMDARG();
@@ -303,7 +302,7 @@ const rt::ClassInfo& APPLICATIONID::klass() {
                   [](rt::Object& o, std::span<const Usual> a) {
                     Usual show = arg(a, 0);
                     return Usual(self(o).ALREADYRUNNINGINDIRECTORY(!show.is_logic() || show.as_logic(),
-                                                                   text_of(arg(a, 1))));
+                                                                   rt::text_or_empty(arg(a, 1))));
                   })
           .method("INITFORVENDRA", [](rt::Object& o, std::span<const Usual>) { return Usual(self(o).INITFORVENDRA()); });
   return c;

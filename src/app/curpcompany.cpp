@@ -21,7 +21,6 @@ rt::Ref<CURPCOMPANYCLASS>& slot() {
   return s;
 }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 std::string centred(std::string_view text, std::size_t width) {
   std::string t(text.substr(0, width));
@@ -47,14 +46,14 @@ bool CURPCOMPANYCLASS::UPDATE(std::string_view code, util::TableServer& list) {
   const int old_order = list.INDEXORD();
   list.SETORDER(Usual("PC_CD"));
   if (list.SEEK(Usual(rt::upper_ascii(code)))) {
-    NAME = text_of(list.FIELDGET(Symbol("PCNAME")));
-    PCCODE = text_of(list.FIELDGET(Symbol("PCCODE")));
-    ADDR1 = text_of(list.FIELDGET(Symbol("PCADDR1")));
-    ADDR2 = text_of(list.FIELDGET(Symbol("PCADDR2")));
-    DIR = text_of(list.FIELDGET(Symbol("PCDIR")));
-    REMARKS = text_of(list.FIELDGET(Symbol("PCREMARKS")));
-    ALIAS = text_of(list.FIELDGET(Symbol("PCALIAS")));
-    DCFLAG = text_of(list.FIELDGET(Symbol("PCDCFLAG")));
+    NAME = rt::text_or_empty(list.FIELDGET(Symbol("PCNAME")));
+    PCCODE = rt::text_or_empty(list.FIELDGET(Symbol("PCCODE")));
+    ADDR1 = rt::text_or_empty(list.FIELDGET(Symbol("PCADDR1")));
+    ADDR2 = rt::text_or_empty(list.FIELDGET(Symbol("PCADDR2")));
+    DIR = rt::text_or_empty(list.FIELDGET(Symbol("PCDIR")));
+    REMARKS = rt::text_or_empty(list.FIELDGET(Symbol("PCREMARKS")));
+    ALIAS = rt::text_or_empty(list.FIELDGET(Symbol("PCALIAS")));
+    DCFLAG = rt::text_or_empty(list.FIELDGET(Symbol("PCDCFLAG")));
     OLDPCCODE = PCCODE;
     OLDCOISNO = has_current_company() ? current_company().ISNO : std::string();
   } else {
@@ -119,7 +118,7 @@ const rt::ClassInfo& CURPCOMPANYCLASS::klass() {
 #define QUIM_PC_FIELD(F)                                                                      \
   .ivar(                                                                                      \
       #F, [](rt::Object& o) { return Usual(static_cast<CURPCOMPANYCLASS&>(o).F); },           \
-      [](rt::Object& o, const Usual& v) { static_cast<CURPCOMPANYCLASS&>(o).F = text_of(v); })
+      [](rt::Object& o, const Usual& v) { static_cast<CURPCOMPANYCLASS&>(o).F = rt::text_or_empty(v); })
   static const rt::ClassInfo c =
       rt::ClassInfo("CURPCOMPANYCLASS")
           .factory([] { return rt::Ref<rt::Object>(rt::make_ref<CURPCOMPANYCLASS>()); })

@@ -28,7 +28,6 @@ Usual row(const char* name) {
   return Usual(Array{Symbol(name), name, Usual(rt::Ref<rt::Object>(rt::make_ref<Spec>()))});
 }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 void run_catalogue(const char* mode) {
   data::TBFILESYSTEM run(Usual(Array{Usual(Array{"PCOMPANY", ""})}));
@@ -107,8 +106,8 @@ bool PCOMPANYBROWSER::TBSELECT() {
   if (is_lookup()) return ui::TBTABLE::TBSELECT();
   if (!table_ || !table_->USED()) return false;
   const bool on_row = !table_->EOF_();
-  const std::string code = on_row ? text_of(table_->FIELDGET(Usual("PCCODE"))) : std::string();
-  const std::string name = on_row ? util::trim(text_of(table_->FIELDGET(Usual("PCNAME")))) : std::string();
+  const std::string code = on_row ? rt::text_or_empty(table_->FIELDGET(Usual("PCCODE"))) : std::string();
+  const std::string name = on_row ? util::trim(rt::text_or_empty(table_->FIELDGET(Usual("PCNAME")))) : std::string();
   // A row without a code stands for the company's own business only under
   // the name "BUSINESS ON".
   if (util::trim(code).empty() && name != "BUSINESS ON") {

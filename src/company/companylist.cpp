@@ -37,7 +37,6 @@ void id_set(const char* name, const Usual& v) {
   if (rt::Ref<rt::Object> id = identity()) id->set(Symbol(name), v);
 }
 
-std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 std::string with_sep(std::string p) {
   if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '\\';
@@ -50,7 +49,7 @@ rt::Ref<rt::Object> current_company_object() {
 
 std::string current_alias() {
   rt::Ref<rt::Object> c = current_company_object();
-  return c ? util::trim(text(c->get(Symbol("ISNO")))) : std::string();
+  return c ? util::trim(rt::text_or_empty(c->get(Symbol("ISNO")))) : std::string();
 }
 
 void run_catalogue(const char* mode) {
@@ -62,7 +61,7 @@ Usual password_column(const char* field) {
   return Usual(rt::make_block(
       [field](std::span<const Usual> a) {
         util::TableServer* s = a.empty() ? nullptr : util::as_table_server(a[0]);
-        const std::string stored = s ? text(s->FIELDGET(Symbol(field))) : std::string();
+        const std::string stored = s ? rt::text_or_empty(s->FIELDGET(Symbol(field))) : std::string();
         return Usual(password_blank(stored) ? std::string(8, ' ') : std::string(8, '*'));
       },
       field));
@@ -165,7 +164,7 @@ bool COMPANYBROWSER::show_list() {
   ui::TBTABLE::SHOW();
   if (TBWINDOW || !table_ || !table_->USED()) return true;
   if (TOTALCOMPANY() > 0) return true;
-  const std::string codir = util::trim(text(id_get("CODIR")));
+  const std::string codir = util::trim(rt::text_or_empty(id_get("CODIR")));
   if (!codir.empty() && util::CHECKDIR(codir, false)) DEFAULTDATADIR = codir;
   TBADD();
   return false;
@@ -173,7 +172,7 @@ bool COMPANYBROWSER::show_list() {
 
 bool COMPANYBROWSER::TBSELECT() {
   if (is_lookup()) return ui::TBTABLE::TBSELECT();
-  const std::string alias = table_ && !table_->EOF_() ? util::trim(text(table_->FIELDGET(Usual("COISNO")))) : "";
+  const std::string alias = table_ && !table_->EOF_() ? util::trim(rt::text_or_empty(table_->FIELDGET(Usual("COISNO")))) : "";
   if (alias.empty()) {
     util::error_box("No Company Selected");
     return false;
@@ -213,7 +212,7 @@ bool COMPANYBROWSER::SELECTBYDIR(std::string_view folder) {
   if (table_ && !wanted.empty()) {
     table_->GOTOP();
     while (!table_->EOF_()) {
-      if (rt::upper_ascii(util::trim(text(table_->FIELDGET(Usual("CODIR"))))) == wanted) {
+      if (rt::upper_ascii(util::trim(rt::text_or_empty(table_->FIELDGET(Usual("CODIR"))))) == wanted) {
         found = true;
         break;
       }
@@ -233,7 +232,7 @@ bool COMPANYBROWSER::SELECTBYDIR(std::string_view folder) {
 
 bool COMPANYBROWSER::supervisor_ok() {
   if (!table_ || table_->EOF_()) return true;
-  const std::string stored = text(table_->FIELDGET(Usual("COSUPERPWD")));
+  const std::string stored = rt::text_or_empty(table_->FIELDGET(Usual("COSUPERPWD")));
   if (password_blank(stored)) return true;
   std::string plain = plain_password(stored);
   std::string answer = util::GETPWD(plain, plain, Usual(rt::Ref<rt::Object>(this)));
@@ -247,7 +246,7 @@ bool COMPANYBROWSER::TBMODIFY() { return supervisor_ok() && ui::TBTABLE::TBMODIF
 bool COMPANYBROWSER::TBREMOVE() { return supervisor_ok() && ui::TBTABLE::TBREMOVE(); }
 
 bool COMPANYBROWSER::DELETEINDEXFILES() {
-  const std::string alias = table_ && !table_->EOF_() ? util::trim(text(table_->FIELDGET(Usual("COISNO")))) : "";
+  const std::string alias = table_ && !table_->EOF_() ? util::trim(rt::text_or_empty(table_->FIELDGET(Usual("COISNO")))) : "";
   if (alias.empty()) {
     util::error_box("No Company Selected");
     return false;
@@ -295,15 +294,15 @@ void COMPANYBROWSER::on_key_down(const gui::Event& e) {
   if (e.key == gui::vk::F12) {
     CHANGEEXECDIR();
   } else if (e.key == gui::vk::F10) {
-    const std::string alias = table_ && !table_->EOF_() ? util::trim(text(table_->FIELDGET(Usual("COISNO")))) : "";
+    const std::string alias = table_ && !table_->EOF_() ? util::trim(rt::text_or_empty(table_->FIELDGET(Usual("COISNO")))) : "";
     if (alias.empty()) {
       util::error_box("No Company Selected");
       return;
     }
     rt::Ref<rt::Object> cur = current_company_object();
     if (cur) cur->send(Symbol("UPDATE"), {Usual(alias), Usual(rt::Ref<rt::Object>(table_))});
-    const std::string name = util::trim(text(table_->FIELDGET(Usual("CONAME"))));
-    const std::string dir = util::trim(text(table_->FIELDGET(Usual("CODIR"))));
+    const std::string name = util::trim(rt::text_or_empty(table_->FIELDGET(Usual("CONAME"))));
+    const std::string dir = util::trim(rt::text_or_empty(table_->FIELDGET(Usual("CODIR"))));
     if (util::yes_no_box("", "Delete Indexes of " + name + " From " + dir, "Yes", "No")) {
       DELETEINDEXFILES();
       util::error_box("Run Indexing");

@@ -63,7 +63,6 @@ void append_area(Array& list, std::initializer_list<const char*> area, const std
 
 Array list_of(const Usual& list) { return list.is_array() ? list.as_array() : Array(); }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 bool logic_of(const Usual& v, bool fallback) { return v.is_logic() ? v.as_logic() : fallback; }
 
@@ -156,7 +155,7 @@ Array TBFILESYSTEM::FILELISTOFVELMORIX(const Usual& prefix, const Usual& list, c
   const bool multi = settings::has_sysconst() && settings::sysconst().MULTIPCOMP;
   std::string p;
   if (multi) {
-    p = util::trim(text_of(prefix));
+    p = util::trim(rt::text_or_empty(prefix));
     if (p.empty()) p = util::trim(current_principal());
   }
   append_area(out, kInventoryArea, p);
@@ -168,13 +167,13 @@ Array TBFILESYSTEM::FILELISTOFVELMORIX(const Usual& prefix, const Usual& list, c
 
 Array TBFILESYSTEM::FILELISTOFACCOUNT(const Usual& prefix, const Usual& list) {
   Array out = list_of(list);
-  append_area(out, kAccountArea, text_of(prefix));
+  append_area(out, kAccountArea, rt::text_or_empty(prefix));
   return FILELISTOFWINSYSTEM(prefix, Usual(out));
 }
 
 Array TBFILESYSTEM::FILELISTOFWINSYSTEM(const Usual& prefix, const Usual& list) {
   Array out = list_of(list);
-  append_area(out, kSystemArea, text_of(prefix));
+  append_area(out, kSystemArea, rt::text_or_empty(prefix));
   return out;
 }
 

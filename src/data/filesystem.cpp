@@ -44,7 +44,6 @@ const Mode* find_mode(std::string_view letter) {
   return nullptr;
 }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 struct Entry {
   std::string name;
@@ -54,10 +53,10 @@ struct Entry {
 Entry entry_of(const Usual& item) {
   if (item.is_array()) {
     const Array& a = item.as_array();
-    return {a.size() >= 1 ? util::trim(text_of(a[1])) : std::string(),
-            a.size() >= 2 ? util::trim(text_of(a[2])) : std::string()};
+    return {a.size() >= 1 ? util::trim(rt::text_or_empty(a[1])) : std::string(),
+            a.size() >= 2 ? util::trim(rt::text_or_empty(a[2])) : std::string()};
   }
-  return {util::trim(text_of(item)), {}};
+  return {util::trim(rt::text_or_empty(item)), {}};
 }
 
 // The texts a step shows when an entry names no usable table class.
@@ -147,7 +146,7 @@ std::string mode_caption(std::string_view mode) {
 
 bool TBFILESYSTEM::SHOW(const Usual& mode_arg, const Usual& preselect_all, const Usual& ask, const Usual& caption,
                         const Usual& check_nodes, const Usual& extra) {
-  const std::string mode = text_of(mode_arg);
+  const std::string mode = rt::text_or_empty(mode_arg);
   const bool preselect = preselect_all.is_logic() && preselect_all.as_logic();
   const bool asking = !ask.is_logic() || ask.as_logic();
   if ((!check_nodes.is_logic() || check_nodes.as_logic()) && GLOBALISUSEDBYOTHERNODE(true)) return false;
@@ -186,7 +185,7 @@ bool TBFILESYSTEM::SHOW(const Usual& mode_arg, const Usual& preselect_all, const
 bool TBFILESYSTEM::RUN(const Usual& mode_arg, const Usual& list_arg, const Usual& caption, const Usual& extra_arg) {
   const Array list = list_arg.is_array() ? list_arg.as_array() : AFILELIST.clone();
   const Usual extra = extra_arg.is_nil() ? Usual(Array()) : extra_arg;
-  const Mode* m = find_mode(text_of(mode_arg));
+  const Mode* m = find_mode(rt::text_or_empty(mode_arg));
   if (!m) return true;
   if (m->letter == 'R') LREPFLAG = true;
   if (m->letter == 'V') LREPFLAG = false;
@@ -204,7 +203,7 @@ bool TBFILESYSTEM::RUN(const Usual& mode_arg, const Usual& list_arg, const Usual
       default: break;
     }
   };
-  const std::string title = m->caption + text_of(caption);
+  const std::string title = m->caption + rt::text_or_empty(caption);
   if (auto& show = file_system_services().progress_window)
     show(title, m->quit_button, action);
   else
@@ -285,7 +284,7 @@ bool TBFILESYSTEM::_CREATEDBF(const Array& list) {
 
 bool TBFILESYSTEM::_DELETECOMPANYCDX(const Array& list, const Usual& company) {
   std::string dir;
-  if (company.is_object() && company.as_object()) dir = util::trim(text_of(company.as_object()->get(Symbol("DIR"))));
+  if (company.is_object() && company.as_object()) dir = util::trim(rt::text_or_empty(company.as_object()->get(Symbol("DIR"))));
   if (dir.empty()) {
     // Without the company's folder the names would point at the current
     // folder's index files.

@@ -30,12 +30,11 @@ std::string padl(const Usual& v, int width, const char* fill = " ") {
 }
 std::string padr(const Usual& v, int width) { return standard("PADR", {v, Usual(width)}).str(); }
 
-std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 double number(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
 std::string fmt(double v, std::string_view picture) { return rt::transform(Usual(v), picture); }
 
 // A printer code of the printer-code object.
-std::string code(rt::Object& font, const char* name) { return text(font.get(Symbol(name))); }
+std::string code(rt::Object& font, const char* name) { return rt::text_or_empty(font.get(Symbol(name))); }
 
 void qout(rt::Object& report, const std::string& line) { report.send(Symbol("QOUT"), {Usual(line)}); }
 void qqout(rt::Object& report, const std::string& piece) { report.send(Symbol("QQOUT"), {Usual(piece)}); }
@@ -54,7 +53,7 @@ constexpr const char* kRowPictures[9] = {
 
 // A summary row: the label under its mark, then the nine numbers.
 std::string summary_row(const std::string& mark, const Array& row) {
-  std::string line = padr(Usual(mark + text(row.size() >= 1 ? row[1] : Usual())), 13);
+  std::string line = padr(Usual(mark + rt::text_or_empty(row.size() >= 1 ? row[1] : Usual())), 13);
   for (std::size_t i = 0; i < 9; ++i)
     line += fmt(row.size() >= i + 2 ? number(row[i + 2]) : 0.0, kRowPictures[i]);
   return line;
@@ -114,7 +113,7 @@ bool PRINTBOTTOM(rt::Object& report, rt::Object& font, const Array& rows, const 
   if (count >= at && at >= 1) {
     const Usual& closing = rows[at];
     const Usual first = closing.is_array() && !closing.as_array().empty() ? closing.as_array()[1] : closing;
-    qout(report, text(first));
+    qout(report, rt::text_or_empty(first));
   }
   const std::string ul = code(font, "UL");
   const std::string ul_off = code(font, "UL_OFF");
@@ -138,7 +137,7 @@ bool PRINTBOTTOM(rt::Object& report, rt::Object& font, const Array& rows, const 
   report.send(Symbol("PRINTHEADLINE"), {});
   for (std::size_t i = 1; i <= lines.size(); ++i) {
     if (!option(report, "CONTINUED")) break;
-    qout(report, compress + text(lines[i]) + comp_off);
+    qout(report, compress + rt::text_or_empty(lines[i]) + comp_off);
     data::inventory::process_pending_events();
   }
   return true;
@@ -175,8 +174,8 @@ bool PRINTPFDTL(rt::Object& report, const ProfitLine& p) {
     if (option(report, "PRINTBLNO")) {
       const std::string number_text = p.entry_no.is_number()
                                           ? std::to_string(static_cast<long long>(p.entry_no.as_double()))
-                                          : text(p.entry_no);
-      qqout(report, text(p.series) + "-" + padl(Usual(util::trim(number_text)), 6, "0") + " ");
+                                          : rt::text_or_empty(p.entry_no);
+      qqout(report, rt::text_or_empty(p.series) + "-" + padl(Usual(util::trim(number_text)), 6, "0") + " ");
     }
     if (option(report, "PRINTDT")) qqout(report, util::DTOC2(p.date) + " ");
     if (option(report, "PRINTCU")) {

@@ -62,7 +62,6 @@ Ref<gui::Control> special_control(const gui::ControlTemplate& t) {
   return {};
 }
 
-std::string string_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 bool looks_like_address(std::string_view s) {
   return s.find('@') != std::string_view::npos || s.find('.') != std::string_view::npos;
@@ -183,7 +182,7 @@ void EMAILWINDOW::SHOW(std::string_view title, std::string_view subject, std::st
 
 std::string EMAILWINDOW::field(std::string_view name) const {
   const gui::Control* c = control(Symbol(name));
-  return c ? string_of(c->value()) : std::string();
+  return c ? rt::text_or_empty(c->value()) : std::string();
 }
 
 void EMAILWINDOW::focus(std::string_view name) {
@@ -285,7 +284,7 @@ bool EMAILWINDOW::PBADDRESSBOOK(gui::Control& target) {
         const Usual& row = (*list)[i];
         if (!row.is_array() || row.as_array().size() < 3) continue;
         const rt::Array& r = row.as_array();
-        if (r[2].is_logic() && r[2].as_logic()) emails.push_back(string_of(r[3]));
+        if (r[2].is_logic() && r[2].as_logic()) emails.push_back(rt::text_or_empty(r[3]));
       }
     const std::string text = address_book_text(emails);
     if (!text.empty() && !destroyed()) target.set_value(Usual(text));
@@ -377,7 +376,7 @@ void EMAILWINDOW::on_button_click(gui::Control& c) {
 void EMAILWINDOW::on_focus_lost(gui::Control& c) {
   TBDIALOGWINDOW::on_focus_lost(c);
   if (destroyed() || !LCHANGECAPTION || c.name() != Symbol("MSUBJECT")) return;
-  const std::string subject = util::trim(string_of(c.value()));
+  const std::string subject = util::trim(rt::text_or_empty(c.value()));
   set_caption(subject.empty() ? std::string("E-Mail - [Untitled]") : "E-Mail - [" + subject + "]");
 }
 
@@ -402,7 +401,7 @@ const rt::ClassInfo& EMAILWINDOW::klass() {
             std::vector<std::string> paths;
             if (!a.empty() && a[0].is_string()) paths.push_back(a[0].str());
             if (!a.empty() && a[0].is_array())
-              for (std::size_t i = 1; i <= a[0].as_array().size(); ++i) paths.push_back(string_of(a[0].as_array()[i]));
+              for (std::size_t i = 1; i <= a[0].as_array().size(); ++i) paths.push_back(rt::text_or_empty(a[0].as_array()[i]));
             self(o).SETFILES(paths);
             return Usual();
           });

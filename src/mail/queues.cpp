@@ -27,7 +27,6 @@ std::string cut(std::string_view text, std::size_t width) {
   return t;
 }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 // Takes the file lock of a shared table, trying as a record lock does.
 bool lock_file(data::DBFSERVER& t) {
@@ -161,8 +160,8 @@ Array MAILSCH::INDEXLIST() const {
   return index_file("MailSch.CDX",
                     {tag_row("MSC_NO", "ENTRYNO"), tag_row("MSC_TRID", "TRANID"), tag_row("MSC_TFLG", "TRANFLAG")});
 }
-std::string MAILSCH::EMAIL() { return channel_text(text_of(FIELDGET(Usual("MAILFLAG")))); }
-std::string MAILSCH::TRANS() { return apply_on_text(text_of(FIELDGET(Usual("TRANFLAG")))); }
+std::string MAILSCH::EMAIL() { return channel_text(rt::text_or_empty(FIELDGET(Usual("MAILFLAG")))); }
+std::string MAILSCH::TRANS() { return apply_on_text(rt::text_or_empty(FIELDGET(Usual("TRANFLAG")))); }
 
 const rt::ClassInfo& MAILLINK::klass() {
   static const rt::ClassInfo c = data::table_class<MAILLINK>("MAILLINK", MAILSCH::klass());

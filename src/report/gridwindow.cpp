@@ -48,14 +48,13 @@ const gui::DialogTemplate& grid_template() {
   return t;
 }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 const Usual& element(const rt::Array& a, std::size_t one_based) {
   static const Usual nil;
   return one_based >= 1 && one_based <= a.size() ? a[one_based] : nil;
 }
 
-std::string code_of(const rt::Array& row) { return text_of(element(row, 1)); }
+std::string code_of(const rt::Array& row) { return rt::text_or_empty(element(row, 1)); }
 
 bool is_text_row(std::string_view code) { return !code.empty() && code[0] == 'R'; }
 bool is_rule_row(std::string_view code) { return is_text_row(code) && code.size() >= 3 && code[2] == 'H'; }
@@ -75,7 +74,7 @@ std::string grid_row_text(std::string_view code, const Usual& properties) {
   }
   std::string text;
   for (const Usual& piece : pieces.items())
-    if (piece.is_array()) text += text_of(element(piece.as_array(), 1));
+    if (piece.is_array()) text += rt::text_or_empty(element(piece.as_array(), 1));
   return text;
 }
 

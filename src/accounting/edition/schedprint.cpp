@@ -43,14 +43,13 @@ std::string three_digits(long n) {
   return s.size() >= 3 ? s : std::string(3 - s.size(), '0') + s;
 }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 double number_of(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
 
 ScheduleLine line_here(DBFSERVER& s) {
   ScheduleLine l;
   l.number = static_cast<long>(number_of(s.FIELDGET(Usual("SCISNO"))));
-  l.name = text_of(s.FIELDGET(Usual("SCNAME")));
-  l.code = util::trim(text_of(s.get(Symbol("SCCODE"))));
+  l.name = rt::text_or_empty(s.FIELDGET(Usual("SCNAME")));
+  l.code = util::trim(rt::text_or_empty(s.get(Symbol("SCCODE"))));
   l.master = static_cast<long>(number_of(s.FIELDGET(Usual("SCMISNO"))));
   const Usual d = s.FIELDGET(Usual("SCSDFLAG"));
   l.detail = d.is_logic() && d.as_logic();
@@ -89,8 +88,8 @@ Tree read_tree(DBFSERVER& s) {
 long schedule_of_account(DBFSERVER& a) { return static_cast<long>(number_of(a.FIELDGET(Usual("ACSCISNO")))); }
 
 std::string account_text(DBFSERVER& a) {
-  std::string t = util::trim(text_of(a.FIELDGET(Usual("ACPNAME"))));
-  const std::string station = util::trim(text_of(a.FIELDGET(Usual("ACSTATION"))));
+  std::string t = util::trim(rt::text_or_empty(a.FIELDGET(Usual("ACPNAME"))));
+  const std::string station = util::trim(rt::text_or_empty(a.FIELDGET(Usual("ACSTATION"))));
   if (!station.empty()) t += ", " + station;
   return t;
 }
@@ -169,10 +168,10 @@ struct Opened {
 
 // ---------------------------------------------------------------- the report by name
 
-std::string ObjectReport::text(const char* name) { return text_of(r_->get(Symbol(name))); }
+std::string ObjectReport::text(const char* name) { return rt::text_or_empty(r_->get(Symbol(name))); }
 void ObjectReport::QOUT(const std::string& t) { r_->send(Symbol("QOUT"), {Usual(t)}); }
 void ObjectReport::QQOUT(const std::string& t) { r_->send(Symbol("QQOUT"), {Usual(t)}); }
-std::string ObjectReport::UNDERLINE() { return text_of(r_->send(Symbol("UNDERLINE"))); }
+std::string ObjectReport::UNDERLINE() { return rt::text_or_empty(r_->send(Symbol("UNDERLINE"))); }
 void ObjectReport::PRINTHEADING() { r_->send(Symbol("PRINTHEADING")); }
 void ObjectReport::PRINTGROUPHEADING(bool first, bool second) {
   r_->send(Symbol("PRINTGROUPHEADING"), {Usual(first), Usual(second)});
@@ -203,7 +202,7 @@ std::string ObjectReport::HEAD2() { return text("HEAD2"); }
 std::string ObjectReport::font(std::string_view code) {
   const Usual f = r_->get(Symbol("FONT"));
   if (!f.is_object()) return {};
-  return text_of(f.as_object()->get(Symbol(code)));
+  return rt::text_or_empty(f.as_object()->get(Symbol(code)));
 }
 
 // ---------------------------------------------------------------- the prints
@@ -343,7 +342,7 @@ Usual fn_prscrprint(std::span<Usual> a) {
   rt::Ref<rt::Object> r = report_of(rt::arg(a, 0));
   if (!r) return Usual(false);
   ObjectReport report(r);
-  PRSCRPRINT(report, text_of(rt::arg(a, 1)), amount_block(rt::arg(a, 2)));
+  PRSCRPRINT(report, rt::text_or_empty(rt::arg(a, 1)), amount_block(rt::arg(a, 2)));
   return Usual(true);
 }
 
@@ -355,7 +354,7 @@ Usual fn_scrprint(std::span<Usual> a) {
   data::OpenedTable<data::accounting::ACCOUNT> accounts(open_in("AC_SC", data::Access::ReadOnly, true));
   if (!accounts) return Usual(false);
   SchedulePrint p{report, amount_block(rt::arg(a, 4)), *accounts, {}};
-  SCRPRINT(p, *schedules, long_of(rt::arg(a, 2)), text_of(rt::arg(a, 3)));
+  SCRPRINT(p, *schedules, long_of(rt::arg(a, 2)), rt::text_or_empty(rt::arg(a, 3)));
   return Usual(true);
 }
 
@@ -368,7 +367,7 @@ Usual fn_scprint(std::span<Usual> a) {
   if (!accounts) return Usual(false);
   auto logic = [&](std::size_t i) { return rt::arg(a, i).is_logic() && rt::arg(a, i).as_logic(); };
   SchedulePrint p{report, amount_block(rt::arg(a, 7)), *accounts, {}};
-  SCPRINT(p, line_here(*schedules), logic(2), logic(3), logic(4), logic(5), text_of(rt::arg(a, 6)));
+  SCPRINT(p, line_here(*schedules), logic(2), logic(3), logic(4), logic(5), rt::text_or_empty(rt::arg(a, 6)));
   return Usual(true);
 }
 

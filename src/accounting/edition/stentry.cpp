@@ -18,7 +18,6 @@ namespace {
 
 std::string pad(std::string_view t, std::size_t n) { return data::accounting::padded(t, n); }
 bool starts(std::string_view t, std::string_view with) { return t.substr(0, with.size()) == with; }
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 }  // namespace
 
@@ -76,17 +75,17 @@ Usual fn_printstentry(std::span<Usual> a) {
   rt::Ref<rt::Object> report = r.as_object();
   StatementEntry e;
   e.date = rt::arg(a, 1).is_date() ? rt::arg(a, 1).as_date() : rt::Date();
-  e.series = text_of(rt::arg(a, 2));
-  e.number = text_of(rt::arg(a, 3));
-  e.narration = text_of(rt::arg(a, 4));
+  e.series = rt::text_or_empty(rt::arg(a, 2));
+  e.number = rt::text_or_empty(rt::arg(a, 3));
+  e.narration = rt::text_or_empty(rt::arg(a, 4));
   e.amount = rt::arg(a, 5).is_number() ? rt::arg(a, 5).as_double() : 0.0;
   e.balance = rt::arg(a, 6).is_number() ? rt::arg(a, 6).as_double() : 0.0;
-  e.reference = text_of(rt::arg(a, 7));
+  e.reference = rt::text_or_empty(rt::arg(a, 7));
   const Usual screen = report->get(Symbol("ONSCREEN"));
   std::string compress, off;
   if (const Usual f = report->get(Symbol("FONT")); f.is_object()) {
-    compress = text_of(f.as_object()->get(Symbol("COMPRESS")));
-    off = text_of(f.as_object()->get(Symbol("COMP_OFF")));
+    compress = rt::text_or_empty(f.as_object()->get(Symbol("COMPRESS")));
+    off = rt::text_or_empty(f.as_object()->get(Symbol("COMP_OFF")));
   }
   for (const std::string& line : statement_entry_lines(e, screen.is_logic() && screen.as_logic(),
                                                        settings::global_logic("PRINTVNO"), compress, off))

@@ -72,7 +72,6 @@ int number_of(const Usual& v) {
   return 0;
 }
 
-std::string code_text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 ui::TBCOMBOBOX* combo_of(gui::Control* c) { return dynamic_cast<ui::TBCOMBOBOX*>(c); }
 
@@ -302,14 +301,14 @@ bool CHANGEACCOUNTCODE::FILLCOMBO(ui::TBCOMBOBOX& box) {
                                  open_in("AC_NM", data::Access::ReadOnly, true));
   if (a)
     for (a->GOTOP(); !a->EOF_(); a->SKIP(1))
-      items.emplace_back(util::rtrim(code_text(a->FIELDGET(Usual("ACNAME")))), a->FIELDGET(Usual("ACISNO")));
+      items.emplace_back(util::rtrim(rt::text_or_empty(a->FIELDGET(Usual("ACNAME")))), a->FIELDGET(Usual("ACISNO")));
   box.fill(items);
   return true;
 }
 
 bool CHANGEACCOUNTCODE::CHECKNEWCODE(const Usual& new_code, bool& no_question) {
-  const std::string old_code = code_text(ctl("MOLDCODE")->value());
-  switch (check_new_account_code(old_code, code_text(new_code))) {
+  const std::string old_code = rt::text_or_empty(ctl("MOLDCODE")->value());
+  switch (check_new_account_code(old_code, rt::text_or_empty(new_code))) {
     case NewAccountCode::Free:
       return true;
     case NewAccountCode::Taken:
@@ -321,14 +320,14 @@ bool CHANGEACCOUNTCODE::CHECKNEWCODE(const Usual& new_code, bool& no_question) {
     case NewAccountCode::Invalid:
     case NewAccountCode::TooLongForLinks:
     case NewAccountCode::NoAccount:
-      util::error_box(new_account_code_message(check_new_account_code(old_code, code_text(new_code))));
+      util::error_box(new_account_code_message(check_new_account_code(old_code, rt::text_or_empty(new_code))));
       return false;
   }
   return false;
 }
 
 bool CHANGEACCOUNTCODE::CHANGECODE(const Usual& old_code, const Usual& new_code, ui::SCROLLBARPROCESS& progress) {
-  const Posted p = change_account_code(code_text(old_code), code_text(new_code), LMERGE, shown_in(progress));
+  const Posted p = change_account_code(rt::text_or_empty(old_code), rt::text_or_empty(new_code), LMERGE, shown_in(progress));
   if (!p) util::error_box(p.reason);
   return bool(p);
 }
@@ -356,7 +355,7 @@ bool CHANGESCHEDULENO::FILLCOMBO(ui::TBCOMBOBOX& box) {
                                  open_in("SC_SR", data::Access::ReadOnly, true));
   if (s)
     for (s->GOTOP(); !s->EOF_(); s->SKIP(1))
-      items.emplace_back(util::rtrim(code_text(s->FIELDGET(Usual("SCNAME")))),
+      items.emplace_back(util::rtrim(rt::text_or_empty(s->FIELDGET(Usual("SCNAME")))),
                          Usual(static_cast<long>(number_of(s->FIELDGET(Usual("SCISNO"))))));
   box.fill(items);
   return true;

@@ -129,7 +129,7 @@ std::string GETBOXLOOSEQTY(double quantity, double box_size, int decimals, int w
 
 // ---- values ---------------------------------------------------------------------------
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
+std::string text_of(const Usual& v) { return rt::text_or_empty(v); }
 double number_of(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
 bool logic_of(const Usual& v) { return v.is_logic() && v.as_logic(); }
 

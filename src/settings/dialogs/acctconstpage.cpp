@@ -200,7 +200,6 @@ bool company_file_exists(std::string_view name) {
   return util::find_file(util::in_default_dir(name)).has_value();
 }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 // The rows of a table as list items: shown field, value field.
 std::vector<std::pair<std::string, Usual>> list_rows(const char* file, const char* shown, const char* value) {
@@ -210,7 +209,7 @@ std::vector<std::pair<std::string, Usual>> list_rows(const char* file, const cha
   data::OpenedTable<data::DBFSERVER> t({.access = data::Access::ReadOnly}, a);
   if (!t) return rows;
   for (t->GOTOP(); !t->EOF_(); t->SKIP())
-    rows.emplace_back(util::trim(text_of(t->FIELDGET(Usual(shown)))), t->FIELDGET(Usual(value)));
+    rows.emplace_back(util::trim(rt::text_or_empty(t->FIELDGET(Usual(shown)))), t->FIELDGET(Usual(value)));
   return rows;
 }
 
@@ -336,7 +335,7 @@ void SYSCONSTPRAXTAB::load_values() {
   auto text_of_row = [&rows](std::string_view name) -> std::optional<std::string> {
     for (const Usual& r : rows.items()) {
       const rt::Array row = r.as_array();
-      if (row[1].as_string() == name) return text_of(row[4]);
+      if (row[1].as_string() == name) return rt::text_or_empty(row[4]);
     }
     return std::nullopt;
   };
@@ -436,7 +435,7 @@ void SYSCONSTPRAXTAB::LISTBOXSELECT(Control& c) {
   };
   const std::size_t i = static_cast<std::size_t>(b - kBindings);
   const char* label = kBindings[i + 5].control;  // the year rows follow the five company rows
-  write(label, Usual(util::trim(text_of(picked)).empty() ? std::string() : year(start) + "-" + year(end)));
+  write(label, Usual(util::trim(rt::text_or_empty(picked)).empty() ? std::string() : year(start) + "-" + year(end)));
 }
 
 void SYSCONSTPRAXTAB::BUTTONCLICK(Control& c) {
@@ -457,7 +456,7 @@ bool SYSCONSTPRAXTAB::SCSAVETAB() {
     if (!d) continue;
     Usual v = read(b.control);
     switch (b.shown) {
-      case Shown::Sound: v = Usual(text_of(v) == "Y" ? "ON " : "OFF"); break;
+      case Shown::Sound: v = Usual(rt::text_or_empty(v) == "Y" ? "ON " : "OFF"); break;
       case Shown::Logic: v = Usual(v.is_logic() && v.as_logic()); break;
       case Shown::Whole: v = Usual(static_cast<long long>(v.is_number() ? std::trunc(v.as_double()) : 0)); break;
       case Shown::Number: v = Usual(v.is_number() ? v.as_double() : 0.0); break;
@@ -473,7 +472,7 @@ bool SYSCONSTPRAXTAB::SCSAVETAB() {
                                                 : keep));
         break;
       }
-      default: v = Usual(text_of(v)); break;
+      default: v = Usual(rt::text_or_empty(v)); break;
     }
     g.set(Symbol(d->field), v);
   }

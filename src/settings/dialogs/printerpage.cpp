@@ -85,7 +85,6 @@ long number(const char* f) {
   const Usual v = g().get(Symbol(f));
   return v.is_number() ? static_cast<long>(v.as_long()) : 0;
 }
-std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 // Check box and field pairs of the group.
 constexpr std::pair<const char*, const char*> kBoxes[] = {
@@ -141,16 +140,16 @@ void SYSCONSTPRINTERTAB::POSTINIT() {
   if (auto* d = dynamic_cast<DEFPRINTERCONSTWINDOW*>(owner().get()))
     USERCODE = d->USERCODE;
   else
-    USERCODE = text(g().get(Symbol("CUSERCODE")));
+    USERCODE = rt::text_or_empty(g().get(Symbol("CUSERCODE")));
   if (Window* own = owner().get(); own && !util::trim(USERCODE).empty())
     own->set_caption(own->caption() + " For User : " + USERCODE);
   data::RESPRNCONST(USERCODE);
   const Usual under = g().get(Symbol("UNDERCHAR"));
-  set_control_value(*this, "UNDERCHAR", Usual(text(under)));
+  set_control_value(*this, "UNDERCHAR", Usual(rt::text_or_empty(under)));
   set_control_value(*this, "PRINTERCOL", Usual(number("PRINTERCOL") <= 80 ? "80" : "132"));
-  set_control_value(*this, "PRINTMODE", Usual(text(g().get(Symbol("PRINTMODE"))) == "S" ? "S" : "D"));
+  set_control_value(*this, "PRINTMODE", Usual(rt::text_or_empty(g().get(Symbol("PRINTMODE"))) == "S" ? "S" : "D"));
   for (const auto& [box, field] : kBoxes) set_control_value(*this, box, Usual(flag(field)));
-  for (const auto& [edit, field] : kTexts) set_control_value(*this, edit, Usual(text(g().get(Symbol(field)))));
+  for (const auto& [edit, field] : kTexts) set_control_value(*this, edit, Usual(rt::text_or_empty(g().get(Symbol(field)))));
   set_control_value(*this, "USEZEROTEAR", Usual(flag("USEZEROTEAR")));
   PRINTERNO = number("PRINTERTYPEN");
   set_control_value(*this, "NOOFLINES", Usual(static_cast<long long>(number("FWDLFNOS"))));
@@ -212,14 +211,14 @@ void SYSCONSTPRINTERTAB::on_mouse_down(const gui::Event& e) {
 
 bool SYSCONSTPRINTERTAB::SCSAVETAB() {
   if (!settings::has_globalconst()) return true;
-  const std::string under = util::trim(text(control_value(*this, "UNDERCHAR")));
+  const std::string under = util::trim(rt::text_or_empty(control_value(*this, "UNDERCHAR")));
   g().set(Symbol("UNDERCHAR"), Usual(under.substr(0, std::min<std::size_t>(1, under.size()))));
   const Usual col = control_value(*this, "PRINTERCOL");
-  g().set(Symbol("PRINTERCOL"), Usual(static_cast<long long>(text(col) == "80" ? 80 : 132)));
+  g().set(Symbol("PRINTERCOL"), Usual(static_cast<long long>(rt::text_or_empty(col) == "80" ? 80 : 132)));
   const Usual mode = control_value(*this, "PRINTMODE");
-  g().set(Symbol("PRINTMODE"), Usual(text(mode) == "S" ? "S" : "D"));
+  g().set(Symbol("PRINTMODE"), Usual(rt::text_or_empty(mode) == "S" ? "S" : "D"));
   for (const auto& [box, field] : kBoxes) g().set(Symbol(field), Usual(ticked(*this, box)));
-  for (const auto& [edit, field] : kTexts) g().set(Symbol(field), Usual(util::rtrim(text(control_value(*this, edit)))));
+  for (const auto& [edit, field] : kTexts) g().set(Symbol(field), Usual(util::rtrim(rt::text_or_empty(control_value(*this, edit)))));
   if (data::zero_tear_impossible(PRINTERNO)) set_control_value(*this, "USEZEROTEAR", Usual(false));
   g().set(Symbol("USEZEROTEAR"), Usual(ticked(*this, "USEZEROTEAR")));
   g().set(Symbol("PRINTERTYPEN"), Usual(static_cast<long long>(PRINTERNO)));
@@ -230,7 +229,7 @@ bool SYSCONSTPRINTERTAB::SCSAVETAB() {
 
 void SYSCONSTPRINTERTAB::DESTROY() {
   if (settings::has_globalconst()) {
-    const std::string current = text(g().get(Symbol("CUSERCODE")));
+    const std::string current = rt::text_or_empty(g().get(Symbol("CUSERCODE")));
     if (USERCODE != current) data::RESPRNCONST(current);
   }
   Window::DESTROY();
@@ -252,7 +251,7 @@ DEFPRINTERCONSTWINDOW::DEFPRINTERCONSTWINDOW() { set_window_kind(gui::WindowKind
 Ref<DEFPRINTERCONSTWINDOW> DEFPRINTERCONSTWINDOW::make(Ref<gui::Window> owner, std::string_view user) {
   Ref<DEFPRINTERCONSTWINDOW> d = rt::make_ref<DEFPRINTERCONSTWINDOW>();
   d->USERCODE = std::string(user);
-  if (util::trim(d->USERCODE).empty() && settings::has_globalconst()) d->USERCODE = text(g().get(Symbol("CUSERCODE")));
+  if (util::trim(d->USERCODE).empty() && settings::has_globalconst()) d->USERCODE = rt::text_or_empty(g().get(Symbol("CUSERCODE")));
   Window::construct(*d, std::move(owner));
   return d;
 }

@@ -37,7 +37,6 @@ namespace {
 
 using util::trim;
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 bool is_empty(const Control* c) {
   if (!c) return false;  // a page without the control has nothing to check
@@ -265,7 +264,7 @@ bool DEFVXCONST::UPDATEVXCONST() {
   if (file_exists(batch_prefix() + "Batch.DBF")) {
     if (Control* basis = page_control("SYSCONSTSYSTEMTAB", "ODCMSTOCKBASIS")) {
       const Usual& v = basis->value();
-      const long n = v.is_number() ? static_cast<long>(v.as_long()) : std::atol(trim(text_of(v)).c_str());
+      const long n = v.is_number() ? static_cast<long>(v.as_long()) : std::atol(trim(rt::text_or_empty(v)).c_str());
       basis_changed = n != settings::sysconst().STOCKBASIS;
     }
   }
@@ -389,14 +388,14 @@ void DEFVXCONST::TABSELECT() {
   const gui::TabControl::Page* cur = ODCSYSCONSTTAB ? ODCSYSCONSTTAB->current() : nullptr;
   if (!cur || cur->name != Symbol("SYSCONSTOTHERSTAB")) return;
   if (Control* dist = page_control("SYSCONSTOTHERSTAB", "ODCMSINVTYPE")) {
-    if (Control* prompt = page_control("SYSCONSTPROMPTTAB", "ODCMDISTPRMPT")) dist->set_caption(text_of(prompt->value()));
+    if (Control* prompt = page_control("SYSCONSTPROMPTTAB", "ODCMDISTPRMPT")) dist->set_caption(rt::text_or_empty(prompt->value()));
     const Control* menu = page_control("SYSCONSTSYSTEMTAB", "ODCMMENUITEMS");
-    const std::string items = menu ? text_of(menu->value()) : std::string();
+    const std::string items = menu ? rt::text_or_empty(menu->value()) : std::string();
     dist->set_enabled(!items.empty() && std::string_view("D/B").find(items) != std::string_view::npos);
   }
   if (Control* pk = page_control("SYSCONSTOTHERSTAB", "ODCMPKINVTYPE")) {
     const Control* name = page_control("SYSCONSTPROMPTTAB", "ODCMPKINVNAME");
-    const std::string n = name ? trim(text_of(name->value())) : std::string();
+    const std::string n = name ? trim(rt::text_or_empty(name->value())) : std::string();
     if (n.empty()) {
       pk->set_enabled(false);
     } else {

@@ -34,7 +34,6 @@ namespace tpl = gui::tpl;
 
 namespace {
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -81,9 +80,9 @@ std::vector<std::pair<std::string, Usual>> table_items(const char* spec, bool nu
   rows.emplace_back(std::string(), numeric ? Usual(0LL) : Usual(std::string()));
   for (t->GOTOP(); !t->EOF_(); t->SKIP()) {
     const Usual v = t->FIELDGET(Usual(code));
-    rows.emplace_back(util::trim(text_of(t->FIELDGET(Usual(text)))),
+    rows.emplace_back(util::trim(rt::text_or_empty(t->FIELDGET(Usual(text)))),
                       numeric ? Usual(static_cast<long long>(v.is_number() ? v.as_long() : 0))
-                              : Usual(util::trim(text_of(v))));
+                              : Usual(util::trim(rt::text_or_empty(v))));
   }
   std::stable_sort(rows.begin() + 1, rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return rows;
@@ -400,8 +399,8 @@ void SYSPARAMPAGE::POSTINIT() {
   read_rows(rows);
   for (const Usual& r : rows.items()) {
     const rt::Array row = r.as_array();
-    const std::string name = rtrim(text_of(row[1]));
-    if (!loaded_.count(name)) loaded_[name] = text_of(row[4]);
+    const std::string name = rtrim(rt::text_or_empty(row[1]));
+    if (!loaded_.count(name)) loaded_[name] = rt::text_or_empty(row[4]);
   }
   for (const ParamBinding& b : bindings()) {
     auto found = loaded_.find(b.row);
@@ -444,13 +443,13 @@ Usual SYSPARAMPAGE::saved_value(const ParamBinding& b) {
       if (chosen) {
         const Usual code = box->items()[static_cast<std::size_t>(box->selection())].value;
         if (numeric) return Usual(static_cast<long long>(code.is_number() ? code.as_long() : 0));
-        return Usual(code.is_string() ? code.str() : text_of(code));
+        return Usual(code.is_string() ? code.str() : rt::text_or_empty(code));
       }
       const std::string kept = loaded_text(b.row).value_or(std::string());
       if (numeric) return Usual(static_cast<long long>(leading_number(kept)));
       return Usual(kept);
     }
-    default: return Usual(text_of(v));
+    default: return Usual(rt::text_or_empty(v));
   }
 }
 
@@ -511,7 +510,7 @@ void SYSPARAMPAGE::on_selection_change(const gui::Event& e) {
     if (auto* box = dynamic_cast<TBCOMBOBOX*>(e.control)) {
       const int i = box->selection();
       const bool chosen = i >= 0 && i < static_cast<int>(box->items().size());
-      write(b.control, Usual(chosen ? text_of(box->items()[static_cast<std::size_t>(i)].value) : std::string()));
+      write(b.control, Usual(chosen ? rt::text_or_empty(box->items()[static_cast<std::size_t>(i)].value) : std::string()));
     }
   }
   on_select(name);
@@ -550,7 +549,7 @@ std::string pick_codes(gui::Window& owner, const char* caption, const std::vecto
   std::string text = "/";
   for (const Usual& m : marks.items()) {
     const rt::Array row = m.as_array();
-    if (row.size() >= 2 && row[2].is_logic() && row[2].as_logic()) text += text_of(row[1]) + "/";
+    if (row.size() >= 2 && row[2].is_logic() && row[2].as_logic()) text += rt::text_or_empty(row[1]) + "/";
   }
   return text;
 }
@@ -713,8 +712,8 @@ std::string GETLOCNAME(const std::string& code) {
     data::OpenedTable<data::DBFSERVER> t({.access = data::Access::ReadOnly}, a);
     if (!t) return {};
     for (t->GOTOP(); !t->EOF_(); t->SKIP()) {
-      if (util::trim(text_of(t->FIELDGET(Usual("LOCCODE")))) == util::trim(code)) {
-        name = text_of(t->FIELDGET(Usual("LOCNAME")));
+      if (util::trim(rt::text_or_empty(t->FIELDGET(Usual("LOCCODE")))) == util::trim(code)) {
+        name = rt::text_or_empty(t->FIELDGET(Usual("LOCNAME")));
         break;
       }
     }
@@ -734,7 +733,7 @@ std::vector<std::string> FILLSERIESLOCATION() {
     data::OpenedTable<data::DBFSERVER> t({.access = data::Access::ReadOnly}, a);
     if (!t) return out;
     for (t->GOTOP(); !t->EOF_(); t->SKIP())
-      rows.emplace_back(text_of(t->FIELDGET(Usual("SRSERIES"))), text_of(t->FIELDGET(Usual("SRLOCCODE"))));
+      rows.emplace_back(rt::text_or_empty(t->FIELDGET(Usual("SRSERIES"))), rt::text_or_empty(t->FIELDGET(Usual("SRLOCCODE"))));
   } catch (const std::exception&) {
     return out;
   }

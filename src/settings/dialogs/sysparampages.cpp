@@ -28,11 +28,10 @@ namespace {
 
 constexpr unsigned kHidden = tpl::Hidden | tpl::Disabled;
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 bool ticked(const Usual& v) { return v.is_logic() && v.as_logic(); }
 long number_of(const Usual& v) {
   if (v.is_number()) return static_cast<long>(v.as_long());
-  return std::atol(util::trim(text_of(v)).c_str());
+  return std::atol(util::trim(rt::text_or_empty(v)).c_str());
 }
 
 bool company_file(const std::string& name) { return util::find_file(util::in_default_dir(name)).has_value(); }
@@ -48,7 +47,7 @@ std::string chosen_code(Control* c) {
   const int i = box->selection();
   if (i < 0 || i >= static_cast<int>(box->items().size())) return {};
   const Usual v = box->items()[static_cast<std::size_t>(i)].value;
-  return v.is_number() ? std::to_string(v.as_long()) : text_of(v);
+  return v.is_number() ? std::to_string(v.as_long()) : rt::text_or_empty(v);
 }
 
 template <class Page>
@@ -196,7 +195,7 @@ class SYSCONSTSYSTEMTAB final : public SYSPARAMPAGE {
     const std::string_view row = b.row;
     if (row == "DEFLOCATION") return {};  // written with the series in before_store
     Usual v = SYSPARAMPAGE::saved_value(b);
-    if (row == "DISCTYPE") return Usual(text_of(v) == "R" || text_of(v) == "W" ? text_of(v) : std::string("%"));
+    if (row == "DISCTYPE") return Usual(rt::text_or_empty(v) == "R" || rt::text_or_empty(v) == "W" ? rt::text_or_empty(v) : std::string("%"));
     if (row == "PDBOXWIDTH") return Usual(static_cast<long long>(number_of(v) == 4 ? 4 : 3));
     if (row == "STRATEWIDTH") return Usual(static_cast<long long>(number_of(v) == 10 ? 10 : 8));
     if (row == "STQTYWIDTH") return Usual(static_cast<long long>(number_of(v) == 6 ? 6 : 5));
@@ -231,12 +230,12 @@ class SYSCONSTSYSTEMTAB final : public SYSPARAMPAGE {
       // and composition invoices.
       std::vector<std::pair<std::string, std::string>> items;
       for_each_record(principal_prefix() + "TAXTYPE", [&items](const FieldReader& f) {
-        if (util::trim(text_of(f("TXFLAG"))) == "S") {
-          const std::string code = util::trim(text_of(f("TXSEQNO")));
+        if (util::trim(rt::text_or_empty(f("TXFLAG"))) == "S") {
+          const std::string code = util::trim(rt::text_or_empty(f("TXSEQNO")));
           items.emplace_back(code, code);
         }
       });
-      const std::string text = pick_codes(*this, "Tax Type", items, text_of(read("VATINVTXSEQNO")));
+      const std::string text = pick_codes(*this, "Tax Type", items, rt::text_or_empty(read("VATINVTXSEQNO")));
       write("VATINVTXSEQNO", Usual(text == "/" ? std::string() : text));
       return;
     }
@@ -309,7 +308,7 @@ class SYSCONSTSYSTEMTAB final : public SYSPARAMPAGE {
     if (!box) return location_loaded_;
     const int i = box->selection();
     if (i >= 0 && i < static_cast<int>(box->items().size()))
-      return text_of(box->items()[static_cast<std::size_t>(i)].value);
+      return rt::text_or_empty(box->items()[static_cast<std::size_t>(i)].value);
     return location_loaded_;
   }
   void report_location_stock(const data::inventory::LocationStockResult& r) {
@@ -478,13 +477,13 @@ class SYSCONSTPOSTINGTAB final : public SYSPARAMPAGE {
       if (name != b.control) continue;
       auto* list = dynamic_cast<TBCOMBOBOX*>(control(Symbol(name + "NAME")));
       if (!list || !list->enabled()) return;
-      const std::string code = util::trim(text_of(read(b.control)));
+      const std::string code = util::trim(rt::text_or_empty(read(b.control)));
       if (code.empty()) {
         list->VALUE(Usual(std::string()));
         return;
       }
       for (const gui::ListItem& item : list->items())
-        if (util::trim(text_of(item.value)) == code) {
+        if (util::trim(rt::text_or_empty(item.value)) == code) {
           list->VALUE(item.value);
           return;
         }
@@ -497,7 +496,7 @@ class SYSCONSTPOSTINGTAB final : public SYSPARAMPAGE {
 
   void on_select(const std::string& name) override {
     if (name != "MDISC_ACNAME") return;
-    const bool empty = util::trim(text_of(read("MDISC_AC"))).empty();
+    const bool empty = util::trim(rt::text_or_empty(read("MDISC_AC"))).empty();
     if (Control* c = sibling("SYSCONSTSYSTEMTAB", "MONLYTPDISC")) c->set_enabled(!empty);
   }
 
@@ -611,7 +610,7 @@ class SYSCONSTPROMPTTAB final : public SYSPARAMPAGE {
     return t;
   }
   Usual saved_value(const ParamBinding& b) override {
-    const std::string text = text_of(read(b.control));
+    const std::string text = rt::text_or_empty(read(b.control));
     if (!util::trim(text).empty()) return Usual(text);
     static const std::pair<const char*, const char*> kBlank[] = {
         {"WSALEPRMPT", "Wholesale Invoice"}, {"DISTPRMPT", "Distribution Invoice"}, {"PKINVNAME", " Invoice"},
@@ -726,10 +725,10 @@ class SYSCONSTOTHERSTAB final : public SYSPARAMPAGE {
         for (const Usual& e : all.as_array().items()) {
           if (!e.is_array() || e.as_array().size() < 4) continue;
           const rt::Array row = e.as_array();
-          items.emplace_back(text_of(row[4]), text_of(row[1]));
+          items.emplace_back(rt::text_or_empty(row[4]), rt::text_or_empty(row[1]));
         }
     }
-    write("MTRNLOGSERIES", Usual(pick_codes(*this, "LOG SERIES", items, text_of(read("MTRNLOGSERIES")))));
+    write("MTRNLOGSERIES", Usual(pick_codes(*this, "LOG SERIES", items, rt::text_or_empty(read("MTRNLOGSERIES")))));
   }
 
   void on_select(const std::string& name) override {
@@ -749,7 +748,7 @@ class SYSCONSTOTHERSTAB final : public SYSPARAMPAGE {
 std::vector<std::string> SYSCONSTDEFAULTTAB::sale_tax_types(const std::string& prefix) {
   std::vector<std::string> codes;
   for_each_record(prefix + "TAXTYPE", [&codes](const FieldReader& f) {
-    if (util::trim(text_of(f("TXFLAG"))) == "S") codes.push_back(util::trim(text_of(f("TXSEQNO"))));
+    if (util::trim(rt::text_or_empty(f("TXFLAG"))) == "S") codes.push_back(util::trim(rt::text_or_empty(f("TXSEQNO"))));
   });
   return codes;
 }
@@ -758,7 +757,7 @@ bool SYSCONSTOTHERSTAB::link_to_cash_series() {
   const std::string wanted = util::trim(settings::vxconst().PCOMP) + "CA";
   bool found = false;
   for_each_record("LINK", [&](const FieldReader& f) {
-    if (!found && text_of(f("LINKEDGLSR")) == wanted) found = true;
+    if (!found && rt::text_or_empty(f("LINKEDGLSR")) == wanted) found = true;
   });
   return found;
 }

@@ -61,7 +61,6 @@ constexpr const char* kSettingEdits[5] = {"ODBCDATASOURCE", "ODBCDATANAME", "MPA
 constexpr const char* kExportControls[6] = {"MDATEFROM", "MTRANSFEROPTION", "TRANSFRQTY",
                                             "TRANSDISC", "TRANSADDR",      "TRANSTEL"};
 
-std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 // The progress window of a run, owned by the main window and closed however
 // the run ends.
@@ -92,11 +91,11 @@ class RunProgress {
 
 VendraSettings vendra_settings_in(const gui::Window& w) {
   VendraSettings s;
-  s.server = text(ui::control_value(w, "ODBCDATASOURCE"));
-  s.database = text(ui::control_value(w, "ODBCDATANAME"));
-  s.folder = text(ui::control_value(w, "MPATH"));
-  s.user = text(ui::control_value(w, "MUSERNAME"));
-  s.password = text(ui::control_value(w, "MPASSWARD"));
+  s.server = rt::text_or_empty(ui::control_value(w, "ODBCDATASOURCE"));
+  s.database = rt::text_or_empty(ui::control_value(w, "ODBCDATANAME"));
+  s.folder = rt::text_or_empty(ui::control_value(w, "MPATH"));
+  s.user = rt::text_or_empty(ui::control_value(w, "MUSERNAME"));
+  s.password = rt::text_or_empty(ui::control_value(w, "MPASSWARD"));
   return s;
 }
 
@@ -170,7 +169,7 @@ bool ORXVENDRAGRAPH::PBSAVE() {
 }
 
 void ORXVENDRAGRAPH::set_export_controls() {
-  const bool on = text(value("MOPTION")) == "E";
+  const bool on = rt::text_or_empty(value("MOPTION")) == "E";
   for (const char* name : kExportControls)
     if (gui::Control* c = control(Symbol(name))) c->set_enabled(on);
 }
@@ -183,8 +182,8 @@ bool ORXVENDRAGRAPH::VIEWSALESTRANSFILE() {
 
 bool ORXVENDRAGRAPH::PBOK() {
   rt::Ref<ORXVENDRAGRAPH> keep(this);
-  const std::string option = text(value("MOPTION"));
-  const std::string folder = text(value("MPATH"));
+  const std::string option = rt::text_or_empty(value("MOPTION"));
+  const std::string folder = rt::text_or_empty(value("MPATH"));
   rt::Ref<gui::Window> shell = owner();
   auto view = [&](const char* letter, const char* caption) {
     auto w = rt::make_ref<VIEWFILEWINDOW>();

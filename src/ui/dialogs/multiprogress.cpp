@@ -39,7 +39,6 @@ const gui::DialogTemplate& multi_progress_template() {
 
 MULTISCROLLBARWINDOW& self(rt::Object& o) { return static_cast<MULTISCROLLBARWINDOW&>(o); }
 using rt::arg;
-std::string text_arg(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 bool logic_arg(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
 }  // namespace
@@ -202,17 +201,17 @@ const rt::ClassInfo& MULTISCROLLBARWINDOW::klass() {
                   [](rt::Object& o, Args a) {
                     return Usual(self(o).UPDATEMAINVALUE(arg(a, 0).is_number() ? arg(a, 0).as_double() : 0,
                                                          arg(a, 1).is_number() ? arg(a, 1).as_double() : 0,
-                                                         text_arg(arg(a, 2)), logic_arg(arg(a, 3))));
+                                                         rt::text_or_empty(arg(a, 2)), logic_arg(arg(a, 3))));
                   })
           .method("UPDATEVALUE",
                   [](rt::Object& o, Args a) {
                     return Usual(self(o).UPDATEVALUE(arg(a, 0).is_number() ? arg(a, 0).as_double() : 0,
                                                      arg(a, 1).is_number() ? arg(a, 1).as_double() : 0,
-                                                     text_arg(arg(a, 2)), logic_arg(arg(a, 3)), arg(a, 4),
+                                                     rt::text_or_empty(arg(a, 2)), logic_arg(arg(a, 3)), arg(a, 4),
                                                      arg(a, 5), logic_arg(arg(a, 6))));
                   })
-          .assign("RUNNINGMSG", [](rt::Object& o, const Usual& v) { self(o).RUNNINGMSG(text_arg(v)); })
-          .assign("CAPTION", [](rt::Object& o, const Usual& v) { self(o).CAPTION(text_arg(v)); })
+          .assign("RUNNINGMSG", [](rt::Object& o, const Usual& v) { self(o).RUNNINGMSG(rt::text_or_empty(v)); })
+          .assign("CAPTION", [](rt::Object& o, const Usual& v) { self(o).CAPTION(rt::text_or_empty(v)); })
           .ivar("ISOK", [](rt::Object& o) { return Usual(self(o).ISOK); },
                 [](rt::Object& o, const Usual& v) { self(o).ISOK = v.as_logic(); });
   return c;

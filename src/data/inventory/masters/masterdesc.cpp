@@ -43,7 +43,7 @@ std::string right(std::string_view text, std::size_t width) {
   return std::string(width - s.size(), ' ') + s;
 }
 
-std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
+std::string text(const Usual& v) { return rt::text_or_empty(v); }
 
 double number(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
 

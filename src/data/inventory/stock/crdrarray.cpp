@@ -7,13 +7,12 @@ using rt::Usual;
 namespace {
 
 CRDRARRAY& self(rt::Object& o) { return static_cast<CRDRARRAY&>(o); }
-std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 double number(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
 
 }  // namespace
 
 #define QUIM_TEXT(F) .ivar(#F, [](rt::Object& o) { return Usual(self(o).F); }, \
-                           [](rt::Object& o, const Usual& v) { self(o).F = text(v); })
+                           [](rt::Object& o, const Usual& v) { self(o).F = rt::text_or_empty(v); })
 #define QUIM_NUMBER(F) .ivar(#F, [](rt::Object& o) { return Usual(self(o).F); }, \
                              [](rt::Object& o, const Usual& v) { self(o).F = number(v); })
 
@@ -34,13 +33,13 @@ const rt::ClassInfo& CRDRARRAY::klass() {
           .method("INITVALUES",
                   [](rt::Object& o, std::span<const Usual> a) {
                     const Usual d = rt::arg(a, 3), f = rt::arg(a, 6);
-                    return Usual(self(o).INITVALUES(text(rt::arg(a, 0)), text(rt::arg(a, 1)), text(rt::arg(a, 2)),
+                    return Usual(self(o).INITVALUES(rt::text_or_empty(rt::arg(a, 0)), rt::text_or_empty(rt::arg(a, 1)), rt::text_or_empty(rt::arg(a, 2)),
                                                     d.is_date() ? d.as_date() : rt::Date(), number(rt::arg(a, 4)),
                                                     number(rt::arg(a, 5)), f.is_logic() && f.as_logic(),
                                                     number(rt::arg(a, 7))));
                   })
           .method("UPDATEVALUES", [](rt::Object& o, std::span<const Usual> a) {
-            self(o).UPDATEVALUES(text(rt::arg(a, 0)), number(rt::arg(a, 1)), number(rt::arg(a, 2)));
+            self(o).UPDATEVALUES(rt::text_or_empty(rt::arg(a, 0)), number(rt::arg(a, 1)), number(rt::arg(a, 2)));
             return Usual(true);
           });
   return c;
