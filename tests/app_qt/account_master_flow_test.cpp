@@ -16,12 +16,6 @@ namespace {
 using namespace quim;
 using namespace quim::apptest;
 
-fs::path company_file(const fs::path& prog, const std::string& name) {
-  for (const auto& e : fs::recursive_directory_iterator(prog))
-    if (e.path().filename() == name) return e.path();
-  return {};
-}
-
 // The stored account of that code: name, schedule, opening and current balance.
 struct StoredAccount {
   std::string name, print_name;

@@ -14,12 +14,6 @@ namespace {
 using namespace quim;
 using namespace quim::apptest;
 
-fs::path company_file(const fs::path& prog, const std::string& name) {
-  for (const auto& e : fs::recursive_directory_iterator(prog))
-    if (e.path().filename() == name) return e.path();
-  return {};
-}
-
 // One field of every row of a company table, trimmed.
 std::vector<std::string> stored(const fs::path& prog, const char* file, const char* field) {
   std::vector<std::string> out;

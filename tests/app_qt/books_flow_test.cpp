@@ -18,12 +18,6 @@ using namespace quim;
 using namespace quim::apptest;
 
 // The company's table file of that name, in any folder of the program.
-fs::path company_file(const fs::path& prog, const std::string& name) {
-  for (const auto& e : fs::recursive_directory_iterator(prog))
-    if (e.path().filename() == name) return e.path();
-  return {};
-}
-
 // Every row of a table that is not deleted, as field name -> trimmed text.
 std::vector<std::map<std::string, std::string>> table_rows(const fs::path& prog, const char* file,
                                                            std::initializer_list<const char*> fields) {

@@ -26,35 +26,6 @@ namespace {
 using namespace quim;
 using namespace quim::apptest;
 
-fs::path company_file(const fs::path& prog, const std::string& name) {
-  for (const auto& e : fs::recursive_directory_iterator(prog))
-    if (e.path().filename() == name) return e.path();
-  return {};
-}
-
-// The box up now, its text noted, closed with its first button.
-bool answer_box(QStringList& seen) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible()) continue;
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      seen << box->text();
-      if (box->buttons().isEmpty())
-        box->accept();
-      else
-        box->buttons().first()->click();
-      return true;
-    }
-    const QString name = w->objectName();
-    if (name == "TBINFOBOX" || name == "TBERRORBOX" || name == "TBWARNINGBOX") {
-      seen << box_text(w);
-      QWidget* ok = part(w, "PBYES");
-      click(ok && ok->isVisible() ? ok : part(w, "PBNO"));
-      return true;
-    }
-  }
-  return false;
-}
-
 // Every row of a company table: the fields named, trimmed.
 std::vector<std::vector<std::string>> stored(const fs::path& prog, const char* file,
                                              std::initializer_list<const char*> fields) {
@@ -193,7 +164,7 @@ TEST_F(Program, MailQueuedThroughTheServiceAndTodaysQueueSentFromTheSendingWindo
         EXPECT_EQ(w->windowTitle(), "Send Email And SMS");
         click(part(w, "PBEMAIL"));
       });
-  script_.then("the outcome", [&boxes] { return answer_box(boxes); });
+  script_.then("the outcome", [&boxes] { return answer_box(boxes, {"TBINFOBOX", "TBERRORBOX", "TBWARNINGBOX"}); });
   script_.then(
       "the window closed", [] { return !shown("SENDMAILSMSWIN"); }, [] { shell()->close(); });
   EXPECT_EQ(run(), 0);

@@ -362,6 +362,38 @@ inline void choose(const char* command) {
   a->trigger();
 }
 
+// The company's file whose name is `name`, in any folder of the program.
+inline fs::path company_file(const fs::path& prog, const std::string& name) {
+  for (const auto& e : fs::recursive_directory_iterator(prog))
+    if (e.path().filename() == name) return e.path();
+  return {};
+}
+
+// The box up now, its text noted, closed with its first button: a Qt box,
+// or one of the program's boxes named in `kinds` (Yes, or the only OK).
+// False when no such box is up.
+inline bool answer_box(QStringList& seen, std::initializer_list<const char*> kinds) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      seen << box->text();
+      if (box->buttons().isEmpty())
+        box->accept();
+      else
+        box->buttons().first()->click();
+      return true;
+    }
+    for (const char* kind : kinds)
+      if (w->objectName() == QLatin1String(kind)) {
+        seen << box_text(w);
+        QWidget* yes = part(w, "PBYES");
+        click(yes && yes->isVisible() ? yes : part(w, "PBNO"));
+        return true;
+      }
+  }
+  return false;
+}
+
 // Closes the boxes that are up; their titles and texts are noted as
 // "title: text".
 inline void answer_boxes(QStringList& boxes) {

@@ -17,13 +17,6 @@ namespace {
 using namespace quim;
 using namespace quim::apptest;
 
-// The company's file whose name ends with `name`, in any folder of the program.
-fs::path company_file(const fs::path& prog, const std::string& name) {
-  for (const auto& e : fs::recursive_directory_iterator(prog))
-    if (e.path().filename() == name) return e.path();
-  return {};
-}
-
 std::vector<std::string> codes(const fs::path& file, const char* field) {
   std::vector<std::string> out;
   dbf::Table t;
@@ -47,29 +40,6 @@ void open_sample(Script& script) {
 
 // The box up now: a message box or the program's own; its text, closed
 // with its first button.
-bool answer_box(QStringList& seen) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible()) continue;
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      seen << box->text();
-      if (box->buttons().isEmpty())
-        box->accept();
-      else
-        box->buttons().first()->click();
-      return true;
-    }
-    const QString name = w->objectName();
-    if (name == "TBYESNOBOX" || name == "TBINFOBOX" || name == "TBERRORBOX") {
-      seen << box_text(w);
-      // Yes for a question; a one-button box shows only its OK.
-      QWidget* yes = part(w, "PBYES");
-      click(yes && yes->isVisible() ? yes : part(w, "PBNO"));
-      return true;
-    }
-  }
-  return false;
-}
-
 TEST_F(Program, TheStandardTaxTypesAndATaxCodeChangeFromTheShell) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
@@ -87,7 +57,7 @@ TEST_F(Program, TheStandardTaxTypesAndATaxCodeChangeFromTheShell) {
   });
   // The boxes of the run answered, the window closes.
   script_.then("the set closed", [&boxes] {
-    answer_box(boxes);
+    answer_box(boxes, {"TBYESNOBOX", "TBINFOBOX", "TBERRORBOX"});
     return !shown("CREATETAXTYPE");
   }, [] {
     rt::Ref<gui::Window> w =
@@ -106,7 +76,7 @@ TEST_F(Program, TheStandardTaxTypesAndATaxCodeChangeFromTheShell) {
                  type_into(w, "MNEWTAXTYPE2", "X");
                  click(part(w, "PBCHANGE"));
                });
-  script_.then("the question", [&boxes] { return answer_box(boxes); });
+  script_.then("the question", [&boxes] { return answer_box(boxes, {"TBYESNOBOX", "TBINFOBOX", "TBERRORBOX"}); });
   script_.then("the change done", [] { return !shown("CHANGETAXCODEWINDOW") && !shown("SCROLLBARPROCESS"); },
                [] { shell()->close(); });
   EXPECT_EQ(run(), 0);

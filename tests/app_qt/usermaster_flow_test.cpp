@@ -16,36 +16,6 @@ namespace {
 using namespace quim;
 using namespace quim::apptest;
 
-// The company's file whose name ends with `name`, in any folder of the program.
-fs::path company_file(const fs::path& prog, const std::string& name) {
-  for (const auto& e : fs::recursive_directory_iterator(prog))
-    if (e.path().filename() == name) return e.path();
-  return {};
-}
-
-// The box up now, its text noted, closed with its first button.
-bool answer_box(QStringList& seen) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible()) continue;
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      seen << box->text();
-      if (box->buttons().isEmpty())
-        box->accept();
-      else
-        box->buttons().first()->click();
-      return true;
-    }
-    const QString name = w->objectName();
-    if (name == "TBINFOBOX" || name == "TBERRORBOX") {
-      seen << box_text(w);
-      QWidget* ok = part(w, "PBYES");
-      click(ok && ok->isVisible() ? ok : part(w, "PBNO"));
-      return true;
-    }
-  }
-  return false;
-}
-
 // The row of USER.DBF of that code: its name and stored password; empty
 // when there is none.
 std::pair<std::string, std::string> stored_user(const fs::path& prog, const char* code) {
@@ -95,7 +65,7 @@ TEST_F(Program, ACopiedUserIsMadeFromTheCopyUserWindow) {
         QTest::keyClick(source, Qt::Key_Down);
         click(part(w, "PBCOPY"));
       });
-  script_.then("the result", [&boxes] { return answer_box(boxes); });
+  script_.then("the result", [&boxes] { return answer_box(boxes, {"TBINFOBOX", "TBERRORBOX"}); });
   script_.then(
       "the window closed", [] { return !shown("COPYUSERWIN"); }, [] { shell()->close(); });
   EXPECT_EQ(run(), 0);
