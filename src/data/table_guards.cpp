@@ -1,8 +1,32 @@
 #include "data/table_guards.h"
 
 #include <chrono>
+#include <exception>
+#include <string>
 
 namespace quim::data {
+
+namespace {
+
+// A guard lets go of what it holds in its destructor, where nothing may be
+// thrown (an error passing through would end the program): a failure there
+// (a full disk refusing the last write of a held append) goes to the error
+// log, and the table's own checks find what it left.
+template <class F>
+void let_go(const DBFSERVER& s, const char* what, F&& release) noexcept {
+  try {
+    release();
+  } catch (const std::exception& e) {
+    try {
+      if (auto& log = server_services().error_log)
+        log(std::string(what) + " " + s.full_name() + " failed: " + e.what());
+    } catch (...) {
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace
 
 FileLock::FileLock(DBFSERVER& s, int tries) : server_(s) {
   if (!s.USED()) return;
@@ -19,7 +43,9 @@ FileLock::FileLock(DBFSERVER& s, int tries) : server_(s) {
 }
 
 FileLock::~FileLock() {
-  if (ok_ && server_.USED() && server_.SHARED()) server_.UNLOCK();
+  let_go(server_, "Letting go of the file lock of", [this] {
+    if (ok_ && server_.USED() && server_.SHARED()) server_.UNLOCK();
+  });
 }
 
 HeldAlone::HeldAlone(DBFSERVER& s, std::optional<bool>& share_mode, const rt::Usual& order)
@@ -43,7 +69,7 @@ HeldAlone::HeldAlone(DBFSERVER& s, std::optional<bool>& share_mode, const rt::Us
 HeldAlone::~HeldAlone() {
   lock_.reset();
   if (opened_) {
-    s_.CLOSE();
+    let_go(s_, "Closing the table held alone", [this] { s_.CLOSE(); });
     share_mode_ = saved_;
   }
 }

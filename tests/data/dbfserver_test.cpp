@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/fieldspecs.h"
+#include "data/table_guards.h"
 #include "platform/dbf/cdx.h"
 #include "platform/os/files.h"
 #include "platform/runtime/codeblock.h"
@@ -20,6 +21,7 @@
 #include "util/paths.h"
 #include "util/seqno.h"
 
+#include "support/fault_layer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -728,3 +730,33 @@ TEST_F(ServerTest, UtilityTableFunctionsWorkOnARealServer) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- guards
+
+// A file lock let go while the disk refuses the last writes of what it
+// held ends its scope without ending the program: the failure is logged.
+TEST_F(ServerTest, AFileLockLetGoOnAFullDiskIsLoggedNotThrown) {
+  Ref<ATEST> s = atest({{1, "one"}});
+  std::vector<std::string> log;
+  server_services().error_log = [&log](std::string_view t) { log.emplace_back(t); };
+  test::FaultLayer faults;
+  {
+    os::io::ScopedLayer installed(faults);
+    {
+      FileLock lock(*s);
+      ASSERT_TRUE(lock.ok());
+      for (int i = 2; i < 40; ++i) {
+        ASSERT_TRUE(s->APPEND());
+        s->FIELDPUT(Usual("ENTRYNO"), Usual(i));
+        s->FIELDPUT(Usual("NAME"), Usual("held"));
+      }
+      faults.arm(1, test::FaultLayer::Kind::NoSpace, true);
+    }
+    faults.disarm();
+  }
+  server_services().error_log = nullptr;
+  EXPECT_TRUE(faults.fired());
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.front().find("file lock"), std::string::npos) << log.front();
+  EXPECT_TRUE(s->USED());
+}
