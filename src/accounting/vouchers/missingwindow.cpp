@@ -88,7 +88,7 @@ void MISSINGVOUCHERNO::INIT() {
   if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(ctl("MVHVTSERIES"))) {
     std::vector<std::pair<std::string, Usual>> items;
     data::OpenedTable<data::DBFSERVER> t(data::create_table(Symbol("VNTYPE"), data::unopened()),
-                                         open_in(nullptr, data::Access::ReadOnly, true));
+                                         open_in("VT_NM", data::Access::ReadOnly, true));
     if (t)
       for (t->GOTOP(); !t->EOF_(); t->SKIP(1))
         items.emplace_back(util::rtrim(t->FIELDGET(Usual("VTNAME")).str()), t->FIELDGET(Usual("VTSERIES")));
