@@ -93,6 +93,7 @@ void MISSINGVOUCHERNO::INIT() {
       for (t->GOTOP(); !t->EOF_(); t->SKIP(1))
         items.emplace_back(util::rtrim(t->FIELDGET(Usual("VTNAME")).str()), t->FIELDGET(Usual("VTSERIES")));
     box->fill(items);
+    box->VALUE(Usual(""));  // nothing chosen until the user picks a type
   }
   set_caption("Missing Voucher No.");
 }
