@@ -120,10 +120,12 @@ TEST_F(VoucherNumbers, ReservationStepsPastHeldNumbersAndTakesHandedBackOnes) {
   EXPECT_EQ(c, 42);
 
   // A handed-back number above the proposal is not given out.
-  release_number(*g, "WSTATIONB", true, "WD", 43, false);
-  long low = 5;
-  ASSERT_EQ(reserve_number(*g, *h, "WSTATIOND", "JV", low), "");
-  EXPECT_EQ(low, 5);
+  long five = 5;
+  ASSERT_EQ(reserve_number(*g, *h, "WSTATIOND", "JV", five), "");
+  release_number(*g, "WSTATIOND", true, "JV", 5, false);
+  long low = 3;
+  ASSERT_EQ(reserve_number(*g, *h, "WSTATIONE", "JV", low), "");
+  EXPECT_EQ(low, 3);
 
   // A station switching series and back gets its own number again.
   long again = next_voucher_number(*h, "WD").number;
@@ -142,6 +144,21 @@ TEST_F(VoucherNumbers, ReservationNeverGivesANumberASavedVoucherCarries) {
   header("WD ", "000043", ymd(2026, 4, 6));
   ASSERT_EQ(reserve_number(*g, *h, "WSTATIONA", "WD", stale), "");
   EXPECT_EQ(stale, 44);
+}
+
+TEST_F(VoucherNumbers, AFullSeriesGivesNoNumberItCannotStore) {
+  header("WD ", "999999", ymd(2026, 4, 5));
+  auto h = co_.open<VHEADER>("VH_SR");
+  auto g = node();
+  long n = next_voucher_number(*h, "WD").number;
+  EXPECT_EQ(reserve_number(*g, *h, "WSTATIONA", "WD", n), "Voucher No.: Not Genereted Properly");
+  EXPECT_EQ(n, 1000000);  // the proposal, not reserved
+  EXPECT_EQ(take_typed_number(*g, *h, "WSTATIONA", "WD", 1000000), "Voucher No.: Not Genereted Properly");
+  // The station holds nothing in the series: a number typed next is its own.
+  EXPECT_EQ(take_typed_number(*g, *h, "WSTATIONA", "WD", 7), "");
+  long other = 7;
+  ASSERT_EQ(reserve_number(*g, *h, "WSTATIONB", "WD", other), "");
+  EXPECT_EQ(other, 8);
 }
 
 TEST_F(VoucherNumbers, TypedNumberIsCheckedAgainstHeadersAndOtherStations) {

@@ -131,13 +131,19 @@ std::string reserve_number(data::GLOBALTABLE& node, data::DBFSERVER& headers, co
   auto field = number_field(headers, series, number);
   if (!node.GENERATENO(Usual(holder), *field, Usual(series_key(series))))
     return "No. not generated, Quit from all nodes, and reload the program";
-  number = static_cast<long>(field->value.as_long());
+  const long reserved = static_cast<long>(field->value.as_long());
+  // Six digits are all a voucher number has: a full series gives none.
+  if (reserved > kLastNumber) {
+    release_number(node, holder, true, series, reserved, true);
+    return std::string(kNumberCaption) + " Not Genereted Properly";
+  }
+  number = reserved;
   return {};
 }
 
 std::string take_typed_number(data::GLOBALTABLE& node, data::DBFSERVER& headers, const std::string& holder,
                               std::string_view series, long number, std::int64_t current_recno) {
-  if (number <= 0) return std::string(kNumberCaption) + " Not Genereted Properly";
+  if (number <= 0 || number > kLastNumber) return std::string(kNumberCaption) + " Not Genereted Properly";
   if (number_used(headers, series, number, current_recno))
     return std::string("Duplicate ") + kNumberCaption + "\r\nNot Allowed";
   auto field = number_field(headers, series, number);

@@ -29,6 +29,8 @@ namespace quim::accounting::vouchers {
 
 // The caption of the number field, as the form's messages quote it.
 inline constexpr const char* kNumberCaption = "Voucher No.:";
+// The highest number six digits hold.
+inline constexpr long kLastNumber = 999999;
 
 // The series padded with blanks to its three characters.
 std::string series_key(std::string_view series);
@@ -63,13 +65,14 @@ bool number_used(data::DBFSERVER& headers, std::string_view series, long number,
 // Reserves a number of the series for the holder in the node table, starting
 // from the proposal; on success `number` is the reserved number and the
 // answer is empty. Otherwise the reason (the node table has shown its box)
-// and `number` unchanged.
+// and `number` unchanged; a number above 999999 (a full series) is given
+// back at once and refused as "Voucher No.: Not Genereted Properly".
 std::string reserve_number(data::GLOBALTABLE& node, data::DBFSERVER& headers, const std::string& holder,
                            std::string_view series, long& number);
 
 // The check of a number the user typed for a new voucher: empty when it is
 // accepted, and the holder's held number of the series becomes that number;
-// else the reason. Zero gives "Not Genereted Properly"; a saved voucher
+// else the reason. Zero or above 999999 gives "Not Genereted Properly"; a saved voucher
 // with the number "Duplicate Voucher No.:" + CRLF + "Not Allowed"; a number
 // another station holds or has open the node table's refusal.
 std::string take_typed_number(data::GLOBALTABLE& node, data::DBFSERVER& headers, const std::string& holder,
