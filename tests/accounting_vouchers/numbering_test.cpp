@@ -15,6 +15,8 @@
 
 #include "accounting/vouchers/numbering.h"
 #include "data/accounting/books.h"
+#include "data/accounting/defaultdata.h"
+#include "data/accounting/vntype.h"
 #include "data/accounting/registry.h"
 #include "data/nodetable.h"
 #include "platform/runtime/settings.h"
@@ -75,6 +77,45 @@ TEST(VoucherKeys, ReferenceFormatFollowsKindAndDecimals) {
     if (std::string(c.kind) != "C") EXPECT_EQ(f.picture.size(), 10u);
     EXPECT_EQ(f.field_spec, c.spec);
   }
+}
+
+TEST_F(VoucherNumbers, TheDefaultTypesApplyTheirAccountReferenceAndNarration) {
+  co_.make({"VNTYPE", "ACCOUNT", "SCHEDULE", "BKTYPE", "BKDETAIL", "STDPART"});
+  ASSERT_TRUE(data::accounting::create_default_accounting_data("CASH"));
+  auto t = co_.open<data::accounting::VNTYPE>("VT_SR");
+  ASSERT_TRUE(t->SEEK(Usual("WD ")));
+  const VoucherType wd = voucher_type_of(*t);
+  EXPECT_EQ(wd.account, "BANK");
+  EXPECT_FALSE(wd.account_debit);
+  AppliedType a = applied_type(wd, true, true);
+  EXPECT_TRUE(a.cheque_prompt);
+  EXPECT_EQ(a.reference.picture, "9999999999");
+  EXPECT_EQ(a.reference.field_spec, "NUMERIC10");
+  EXPECT_EQ(a.narration, "CHEQUE");
+  EXPECT_TRUE(a.offered);
+  EXPECT_TRUE(a.code_enabled && a.name_enabled && !a.journal_grid);
+  // Without codes the code stays shut; an existing voucher shuts both.
+  EXPECT_FALSE(applied_type(wd, true, false).code_enabled);
+  a = applied_type(wd, false, true);
+  EXPECT_FALSE(a.code_enabled || a.name_enabled);
+
+  ASSERT_TRUE(t->SEEK(Usual("JV ")));
+  a = applied_type(voucher_type_of(*t), true, true);
+  EXPECT_FALSE(a.cheque_prompt);
+  EXPECT_EQ(a.reference.picture, "@A");
+  EXPECT_EQ(a.reference.field_spec, "CHARACTER10");
+  EXPECT_TRUE(a.narration.empty());
+  EXPECT_TRUE(a.journal_grid && !a.code_enabled && !a.name_enabled);
+
+  // The cash book's type opens a window of its own and is not offered.
+  ASSERT_TRUE(t->SEEK(Usual("CB ")));
+  EXPECT_FALSE(applied_type(voucher_type_of(*t), true, true).offered);
+
+  VoucherType bare;
+  bare.credit_days = 30;
+  a = applied_type(bare, true, true);
+  EXPECT_EQ(a.ref_heading, "Ref.V.No");
+  EXPECT_TRUE(a.due_date);
 }
 
 TEST_F(VoucherNumbers, NextNumberIsTheSeriesLastPlusOneWithItsDate) {

@@ -4,8 +4,10 @@
 #include <functional>
 
 #include "platform/runtime/object.h"
+#include "platform/runtime/symbol.h"
 #include "util/seqno.h"
 #include "util/server_guards.h"
+#include "util/strings.h"
 
 namespace quim::accounting::vouchers {
 
@@ -90,6 +92,50 @@ ReferenceFormat reference_format(std::string_view kind, int decimals) {
   std::string picture(static_cast<std::size_t>(9 - d), '9');
   picture += d > 0 ? "." + std::string(static_cast<std::size_t>(d), '9') : std::string("9");
   return {picture, d == 0 ? "NUMERIC10" : "NUMERIC10_" + std::to_string(d)};
+}
+
+VoucherType voucher_type_of(data::DBFSERVER& t) {
+  auto text = [&t](const char* f) {
+    const Usual v = t.FIELDGET(Usual(f));
+    return v.is_string() ? v.str() : std::string();
+  };
+  auto logic = [&t](const char* f) {
+    const Usual v = t.FIELDGET(Usual(f));
+    return v.is_logic() && v.as_logic();
+  };
+  auto number = [&t](const char* f) {
+    const Usual v = t.FIELDGET(Usual(f));
+    return v.is_number() ? static_cast<int>(v.as_long()) : 0;
+  };
+  VoucherType v;
+  v.series = text("VTSERIES");
+  v.narration = text("VTSTDPART");
+  v.account = util::rtrim(text("VTACISNO"));
+  v.account_debit = logic("VTACDRCRFL");
+  v.account_editable = logic("VTACEDITFL");
+  v.credit_days = number("VTCREDITDY");
+  v.ref_prompt = text("VTRVPROMPT");
+  v.ref_kind = text("VTRVTYPE");
+  v.ref_decimals = number("VTRVDEC");
+  v.window_block = text("VTWBLOCK");
+  return v;
+}
+
+AppliedType applied_type(const VoucherType& type, bool adding, bool with_codes) {
+  AppliedType a;
+  a.narration = util::trim(type.narration);
+  a.ref_heading = util::trim(type.ref_prompt).empty() ? std::string("Ref.V.No") : util::rtrim(type.ref_prompt);
+  a.cheque_prompt = rt::upper_ascii(util::trim(type.ref_prompt)).rfind("CHEQUE", 0) == 0;
+  a.due_date = type.credit_days > 0;
+  a.reference = reference_format(type.ref_kind, type.ref_decimals);
+  a.offered = util::trim(type.window_block).empty();
+  const bool has_account = !util::trim(type.account).empty();
+  a.journal_grid = !has_account;
+  if (has_account && adding && type.account_editable) {
+    a.code_enabled = with_codes;
+    a.name_enabled = true;
+  }
+  return a;
 }
 
 NextNumber next_voucher_number(data::DBFSERVER& headers, std::string_view series) {

@@ -48,6 +48,43 @@ struct ReferenceFormat {
 };
 ReferenceFormat reference_format(std::string_view kind, int decimals);
 
+// A voucher type as the entry form applies it (the VNTYPE row's fields).
+struct VoucherType {
+  std::string series;      // VTSERIES
+  std::string narration;   // VTSTDPART
+  std::string account;     // VTACISNO; empty: no master account
+  bool account_debit = false;   // VTACDRCRFL
+  bool account_editable = false;  // VTACEDITFL
+  int credit_days = 0;     // VTCREDITDY
+  std::string ref_prompt;  // VTRVPROMPT
+  std::string ref_kind;    // VTRVTYPE
+  int ref_decimals = 0;    // VTRVDEC
+  std::string window_block;  // VTWBLOCK
+};
+// The voucher type of the server's current row.
+VoucherType voucher_type_of(data::DBFSERVER& vntype);
+
+// What the type gives the form: the narration of a new voucher (trimmed),
+// the heading of the master row's reference ("Ref.V.No" when the type has
+// none) and of its date ("Due Date" with credit days), the cheque prompt
+// (a heading beginning with "CHEQUE" in any case), the reference format, whether the
+// form offers the type at all (no window block of its own), and the master
+// account fields: the code editable only in a new voucher of a type whose
+// account may change and with codes in use, the name in a new voucher of
+// such a type; a type without a master account gets the journal grid.
+struct AppliedType {
+  std::string narration;
+  std::string ref_heading;
+  bool due_date = false;
+  bool cheque_prompt = false;
+  ReferenceFormat reference;
+  bool offered = true;
+  bool code_enabled = false;
+  bool name_enabled = false;
+  bool journal_grid = false;
+};
+AppliedType applied_type(const VoucherType& type, bool adding, bool with_codes);
+
 // The next number of a series from the headers (order VH_SR): the last
 // saved number plus one and that voucher's date; 1 and no date for a
 // series without vouchers. The server's order, filter and record are put
