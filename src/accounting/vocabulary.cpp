@@ -15,6 +15,7 @@
 #include "accounting/salesfunctions.h"
 #include "accounting/salespost.h"
 #include "accounting/schedules/registry.h"
+#include "accounting/vouchers/missingwindow.h"
 
 namespace quim::accounting {
 
@@ -33,6 +34,7 @@ void register_accounting_functions() {
   register_schedule_classes();
   register_account_master_classes();
   register_posting_windows();
+  vouchers::register_missing_number_classes();
   edition::register_edition();
 }
 

@@ -51,6 +51,7 @@
 #include "company/companylookup.h"
 #include "accounting/schedules/changecodewindow.h"
 #include "accounting/schedules/registry.h"
+#include "accounting/vouchers/missingwindow.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
@@ -882,6 +883,41 @@ void code_change(Screen& s) {
   w->SHOW();
 }
 
+// Two voucher types and a series with gaps; the missing-number dialog
+// opened as the main window opens it, its listing shown.
+void missing_voucher_numbers(Screen& s) {
+  Principals p;
+  data::accounting::register_accounting_tables();
+  accounting::vouchers::register_missing_number_classes();
+  auto made = [](const char* name, std::initializer_list<Row> rows) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    {
+      auto t = data::create_table(Symbol(name), closed);
+      data::DBFCREATE(*t);
+      data::CREATEALLINDEX(*t);
+    }
+    auto t = data::create_table(Symbol(name));
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  };
+  made("VNTYPE", {{{"VTSERIES", Usual("WD ")}, {"VTNAME", Usual("BANK WITHDRAWALS")}},
+                  {{"VTSERIES", Usual("JV ")}, {"VTNAME", Usual("JOURNAL VOUCHER")}}});
+  made("VHEADER", {{{"VHVTSERIES", Usual("WD ")}, {"VHNO", Usual("000001")}},
+                   {{"VHVTSERIES", Usual("WD ")}, {"VHNO", Usual("000005")}},
+                   {{"VHVTSERIES", Usual("WD ")}, {"VHNO", Usual("123456")}}});
+  auto w = make_ref<accounting::vouchers::MISSINGVOUCHERNO>();
+  Window::construct(*w, p.owner);
+  if (auto* type = w->control(Symbol("MVHVTSERIES"))) type->set_value(Usual("WD "));
+  w->PBSHOW();
+  s.host().answer_modal(s.modal());
+  w->SHOW();
+}
+
 struct Entry {
   const char* name;  // the window's class
   void (*open)(Screen&);
@@ -1702,6 +1738,7 @@ const Entry kWindows[] = {
     // The account-code and schedule-number changes of the accounting masters.
     {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
     {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
+    {"MISSINGVOUCHERNO", missing_voucher_numbers},
     {"SCHEDULEWINDOW", schedule_form},
     // The tax-code change over a company's tax types.
     {"CHANGETAXCODEWINDOW",
