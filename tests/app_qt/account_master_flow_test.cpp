@@ -53,6 +53,15 @@ QStringList grid_rows(QWidget* list) {
   return out;
 }
 
+// The sample company picked and opened, then its account list opened by
+// its class name, as the menu's item does.
+void open_account_list(Script& script) {
+  pick_the_company(script);
+  script.then(
+      "the sample company open", [] { return is_open(sample::kSampleName); },
+      [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("ACCOUNTBROWSER")); });
+}
+
 TEST_F(Program, ANewAccountTypedIntoTheAccountFormIsListedWithItsBalance) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
@@ -133,19 +142,7 @@ TEST_F(Program, ANewAccountTypedIntoTheAccountFormIsListedWithItsBalance) {
 TEST_F(Program, F4OnTheScheduleNamePicksASchedule) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  script_.then(
-      "Select Package", [] { return shown("ORXFIRSTWIN"); },
-      [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
-  script_.then(
-      "the company list", [] { return shown("COMPANYBROWSER"); },
-      [] {
-        QWidget* list = shown("COMPANYBROWSER");
-        QWidget* grid = part(list, "BROWSER");
-        QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-      });
-  script_.then(
-      "the sample company open", [] { return is_open(sample::kSampleName); },
-      [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("ACCOUNTBROWSER")); });
+  open_account_list(script_);
   script_.then(
       "Account List", [] { return shown("ACCOUNTBROWSER"); },
       [] { click(part(shown("ACCOUNTBROWSER"), "TBADD")); });
@@ -196,19 +193,7 @@ QString preview_text(QWidget* preview) {
 TEST_F(Program, TheAccountListPrintsInCodeOrderOnTheScreen) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  script_.then(
-      "Select Package", [] { return shown("ORXFIRSTWIN"); },
-      [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
-  script_.then(
-      "the company list", [] { return shown("COMPANYBROWSER"); },
-      [] {
-        QWidget* list = shown("COMPANYBROWSER");
-        QWidget* grid = part(list, "BROWSER");
-        QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-      });
-  script_.then(
-      "the sample company open", [] { return is_open(sample::kSampleName); },
-      [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("ACCOUNTBROWSER")); });
+  open_account_list(script_);
   script_.then(
       "Account List", [] { return shown("ACCOUNTBROWSER"); },
       [] { click(part(shown("ACCOUNTBROWSER"), "TBPRINT")); });
@@ -265,19 +250,7 @@ std::pair<std::string, std::string> stored_address(const fs::path& prog, const c
 TEST_F(Program, DetailInTheAccountFormAddsTheAccountsAddress) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  script_.then(
-      "Select Package", [] { return shown("ORXFIRSTWIN"); },
-      [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
-  script_.then(
-      "the company list", [] { return shown("COMPANYBROWSER"); },
-      [] {
-        QWidget* list = shown("COMPANYBROWSER");
-        QWidget* grid = part(list, "BROWSER");
-        QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-      });
-  script_.then(
-      "the sample company open", [] { return is_open(sample::kSampleName); },
-      [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("ACCOUNTBROWSER")); });
+  open_account_list(script_);
   QString code;
   script_.then(
       "Account List", [] { return shown("ACCOUNTBROWSER"); },

@@ -6,6 +6,7 @@
 #include "accounting/lookups.h"
 #include "accounting/masters/lookupfields.h"
 #include "accounting/masters/masterprotocol.h"
+#include "data/accounting/fields.h"
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
@@ -30,11 +31,7 @@ namespace {
 
 namespace tpl = gui::tpl;
 
-std::string padded(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, std::min(s.size(), n)));
-  r.resize(n, ' ');
-  return r;
-}
+using data::accounting::padded;
 Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
 
 void enable(gui::Window& w, const char* name, bool on) {

@@ -4,6 +4,7 @@
 
 #include "accounting/postingtools.h"
 #include "data/accounting/books.h"
+#include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
 #include "data/opened_table.h"
 #include "util/strings.h"
@@ -14,11 +15,7 @@ using rt::Usual;
 
 namespace {
 
-std::string padded(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, std::min(s.size(), n)));
-  r.resize(n, ' ');
-  return r;
-}
+using data::accounting::padded;
 
 bool blank(std::string_view s) { return util::trim(s).empty(); }
 

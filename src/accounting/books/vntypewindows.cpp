@@ -3,6 +3,7 @@
 #include "accounting/books/vntyperules.h"
 #include "accounting/masters/lookupfields.h"
 #include "accounting/masters/masterprotocol.h"
+#include "data/accounting/fields.h"
 #include "data/accounting/tables.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
@@ -23,11 +24,7 @@ namespace {
 
 namespace tpl = gui::tpl;
 
-std::string padded(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, std::min(s.size(), n)));
-  r.resize(n, ' ');
-  return r;
-}
+using data::accounting::padded;
 
 // The fields the form edits, with their controls and a new row's values.
 struct Field {
