@@ -1,11 +1,11 @@
 #include "mail/queues.h"
 
-#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "data/dbfcreate.h"
 #include "data/fieldspecs.h"
+#include "data/opened_table.h"
+#include "data/table_guards.h"
 #include "platform/runtime/error.h"
 #include "settings/constants.h"
 #include "util/dates.h"
@@ -28,38 +28,28 @@ std::string cut(std::string_view text, std::size_t width) {
 }
 
 
-// Takes the file lock of a shared table, trying as a record lock does.
-bool lock_file(data::DBFSERVER& t) {
-  for (int i = 0; i < 5; ++i) {
-    if (t.FLOCK()) return true;
-    if (i + 1 < 5) {
-      if (auto& pause = data::server_services().lock_pause)
-        pause(std::chrono::seconds(1));
-      else
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-  }
-  return false;
-}
-
 // Appends one row numbered after the last one, all under the file lock.
-// `fill` writes the row's own fields. The lock and the table are given
-// back by hand: a failed write can fail again as the append is let go, and
-// that must reach the caller as an answer, not end the program.
+// `fill` writes the row's own fields. The table and the lock are given back
+// at the end of the scope however it ends; a failure while letting go is
+// logged by the guards, and a failed write reaches the caller as an answer.
 template <class Table, class Fill>
 Queued append_numbered(const char* what, const char* order, Fill fill) {
   Queued q;
-  rt::Ref<Table> t;
   const std::string queue = std::string("The ") + what + " queue";
   try {
-    t = data::open_made_table<Table>(order);
-    if (!t || !t->USED()) {
+    {
+      data::InitArgs closed;
+      closed.open_mode = Usual(false);
+      data::CREATEIFNOTEXIST(*data::open_table<Table>(closed));
+    }
+    data::OpenedTable<Table> t({.order = Usual(order), .quiet = true});
+    if (!t) {
       q.error = queue + " could not be opened";
       return q;
     }
-    if (!lock_file(*t)) {
+    data::FileLock lock(*t);
+    if (!lock.ok()) {
       q.error = queue + " is locked by another station";
-      t->CLOSE();
       return q;
     }
     t->GOBOTTOM();
@@ -81,21 +71,9 @@ Queued append_numbered(const char* what, const char* order, Fill fill) {
       else
         q.error = queue + "'s new row could not be written";
     }
-    t->UNLOCK();
-    t->CLOSE();
   } catch (const std::exception& e) {
     q.entry = 0;
     q.error = queue + " could not be written: " + e.what();
-    if (t) {
-      try {
-        t->UNLOCK();
-      } catch (const std::exception&) {
-      }
-      try {
-        t->CLOSE();
-      } catch (const std::exception&) {
-      }
-    }
   }
   return q;
 }
