@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "accounting/vouchers/numberwindows.h"
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
@@ -500,6 +501,10 @@ std::vector<Command> commands() {
       {"VOUCHERBROWSERJV",
        [=](MAINWINDOW& s, Args) { return b(open_window(s, "VOUCHERBROWSER", "Voucher Information")); }},
       {"VOUCHERBROWSERDOS", [=](MAINWINDOW&, Args) { return b(VOUCHERBROWSERDOS()); }},
+      {"COPYVOUCHERNO", [=](MAINWINDOW& s, Args) { return b(open_window(s, "COPYVOUCHERNO", "Copy Voucher No.")); }},
+      {"CHANGEVOUCHERNO",
+       [=](MAINWINDOW& s, Args) { return b(open_window(s, "CHANGEVOUCHERNO", "Change Voucher No.")); }},
+      {"RESEQUENCEVOUCHERNO", [=](MAINWINDOW& s, Args) { return b(accounting::vouchers::open_resequence(s)); }},
       {"HISTORYWINDOW", [=](MAINWINDOW& s, Args) { return b(open_window(s, "HISTORYWIN", "Company List")); }},
       {"IMPORTFORMAT", [=](MAINWINDOW& s, Args) { return b(open_window(s, "IMPORTFORMAT", "Import Format")); }},
       {"BARCODEPRINT",
