@@ -17,6 +17,7 @@
 #include "accounting/schedules/registry.h"
 #include "accounting/vouchers/missingwindow.h"
 #include "accounting/vouchers/numberwindows.h"
+#include "accounting/vouchers/voucherprint.h"
 
 namespace quim::accounting {
 
@@ -37,6 +38,7 @@ void register_accounting_functions() {
   register_posting_windows();
   vouchers::register_missing_number_classes();
   vouchers::register_voucher_number_classes();
+  vouchers::register_voucher_print_classes();
   edition::register_edition();
 }
 
