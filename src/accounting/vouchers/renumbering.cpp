@@ -115,10 +115,16 @@ std::vector<std::string> target_names() {
 
 std::string record_of(DBFSERVER& s) { return rt::upper_ascii(s.CNAMEWITHOUTEXT()) + ".DBF record " + std::to_string(s.RECNO()); }
 
-// Writes the current row through `fill` under its lock.
+// Writes the current row through `fill`. The tables of a run are held
+// alone for its whole length, which stands in for each row's lock.
 Posted write_here(DBFSERVER& s, const std::function<void()>& fill) {
-  if (!data::inventory::write_row(s, fill, "Renumbering a voucher"))
-    return fail("The run stopped at " + record_of(s) + ", which could not be written.");
+  data::RefusalWatch watch(s);
+  fill();
+  if (watch.refusal() || !s.COMMIT()) {
+    s.REFRESH();
+    return fail("The run stopped at " + record_of(s) + ", which could not be written" +
+                (watch.refusal() ? " (" + watch.refusal()->reason + ")." : "."));
+  }
   return {};
 }
 
