@@ -52,6 +52,8 @@
 #include "accounting/schedules/changecodewindow.h"
 #include "accounting/schedules/registry.h"
 #include "accounting/vouchers/missingwindow.h"
+#include "accounting/vouchers/numberwindows.h"
+#include "accounting/vouchers/voucherprint.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
@@ -918,6 +920,69 @@ void missing_voucher_numbers(Screen& s) {
   w->SHOW();
 }
 
+// Two voucher types and a few vouchers for the voucher-number utilities
+// and the voucher print.
+void voucher_books() {
+  data::accounting::register_accounting_tables();
+  accounting::register_account_master_classes();
+  accounting::vouchers::register_voucher_number_classes();
+  accounting::vouchers::register_voucher_print_classes();
+  auto made = [](const char* name, std::initializer_list<Row> rows) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    {
+      auto t = data::create_table(Symbol(name), closed);
+      data::DBFCREATE(*t);
+      data::CREATEALLINDEX(*t);
+    }
+    auto t = data::create_table(Symbol(name));
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  };
+  made("VNTYPE", {{{"VTSERIES", Usual("WD ")}, {"VTNAME", Usual("BANK WITHDRAWALS")}, {"VTACISNO", Usual("BANK")},
+                   {"VTRVPROMPT", Usual("Cheque No.")}},
+                  {{"VTSERIES", Usual("JV ")}, {"VTNAME", Usual("JOURNAL VOUCHER")}}});
+  made("VHEADER", {{{"VHVTSERIES", Usual("WD ")}, {"VHNO", Usual("000001")}},
+                   {{"VHVTSERIES", Usual("JV ")}, {"VHNO", Usual("000004")}}});
+  made("ACCOUNT", {{{"ACISNO", Usual("BANK")}, {"ACNAME", Usual("STATE BANK")}},
+                   {{"ACISNO", Usual("R101")}, {"ACNAME", Usual("KRISHNA MEDICALS")}}});
+  for (const char* t : {"GRLEDGER", "GLPART", "LINK"}) made(t, {});
+}
+
+// The copy or the change of a voucher number, as the Vouchers menu opens it.
+template <class Dialog>
+void voucher_number_dialog(Screen& s) {
+  Principals p;
+  voucher_books();
+  auto w = make_ref<Dialog>();
+  Window::construct(*w, p.owner);
+  s.host().answer_modal(s.modal());
+  w->SHOW();
+}
+
+// The resequencing's parameter window over the shell.
+void resequence_window(Screen& s) {
+  Principals p;
+  voucher_books();
+  auto r = make_ref<accounting::vouchers::RESEQUENCEVOUCHERNO>();
+  r->SHOW(p.owner);
+  if (Ref<Window> w{r->window()}) look_once(s, w);
+}
+
+// The voucher print's parameters, shown over the window that opened it.
+void voucher_print(Screen& s) {
+  Principals p;
+  voucher_books();
+  auto r = make_ref<accounting::vouchers::VOUCHERPRINT>();
+  r->INIT(p.owner.get(), false, false);
+  r->EXPOSE(Usual("WD "), Usual(1L));
+  if (Window* w = r->param_window_as_window()) look_once(s, Ref<Window>(w));
+}
+
 struct Entry {
   const char* name;  // the window's class
   void (*open)(Screen&);
@@ -1739,6 +1804,10 @@ const Entry kWindows[] = {
     {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
     {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
     {"MISSINGVOUCHERNO", missing_voucher_numbers},
+    {"COPYVOUCHERNO", voucher_number_dialog<accounting::vouchers::COPYVOUCHERNO>},
+    {"CHANGEVOUCHERNO", voucher_number_dialog<accounting::vouchers::CHANGEVOUCHERNO>},
+    {"RESEQUENCEVOUCHERNO", resequence_window},
+    {"VOUCHERPRINT", voucher_print},
     {"SCHEDULEWINDOW", schedule_form},
     // The tax-code change over a company's tax types.
     {"CHANGETAXCODEWINDOW",
