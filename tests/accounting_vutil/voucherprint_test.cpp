@@ -1,7 +1,13 @@
 // The voucher print run into the capture device over a small company.
 #include <gtest/gtest.h>
 
+#include "accounting/accounts/registry.h"
 #include "accounting/vouchers/voucherprint.h"
+#include "data/dbfcreate.h"
+#include "data/inventory/masters/usertables.h"
+#include "ui/dialogs/paramwindow.h"
+#include "ui/windows/datawindow.h"
+#include "util/tablestate.h"
 #include "platform/gui/host.h"
 
 #include "accounting_vutil/vutil_support.h"
@@ -172,6 +178,50 @@ TEST_F(VoucherPrint, ATypesOwnPrintBlockReplacesTheLayout) {
   const Strings out = print("DN", 1, 1);
   EXPECT_EQ(line_of(out, "Particulars"), -1);
   EXPECT_EQ(line_of(out, "DEBIT NOTE"), -1);
+}
+
+TEST_F(VoucherPrint, TheWindowStartsAtTheVoucherAndKeepsFontsAndBothMarginsPerUser) {
+  make({"URFILE"});
+  ui::register_framework_classes();
+  accounting::register_account_master_classes();
+  util::services().open_user_param_table = []() -> rt::Ref<util::TableServer> {
+    return data::open_made_table<data::inventory::URFILE>("UR_CN");
+  };
+  util::services().user_code = [] { return std::string("U7"); };
+  voucher_on("WD", "000045", ymd(2024, 5, 3), {"B1", "R12"}, {500, -500});
+  put("VNTYPE", {{"VTSERIES", Usual("WD ")}, {"VTRVPROMPT", Usual("Cheque No.")}});
+  auto owner = rt::make_ref<ui::TBDATAWINDOW>();
+  gui::Window::construct(*owner, nullptr);
+  auto open = [&] {
+    auto r = rt::make_ref<VOUCHERPRINT>();
+    r->INIT(owner.get(), false, false);
+    r->use_device(capture_);
+    r->EXPOSE(Usual("WD "), Usual(45L));
+    return r;
+  };
+  {
+    rt::Ref<VOUCHERPRINT> r = open();
+    auto* w = dynamic_cast<ui::ParamWindowBase*>(r->param_window_as_window());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(r->param_window_as_window()->caption(), "Voucher Printing");
+    EXPECT_EQ(w->GETPARAMVALUE(rt::Symbol("INO")).as_long(), 45);
+    EXPECT_EQ(w->GETPARAMVALUE(rt::Symbol("LNO")).as_long(), 45);
+    r->FONTFACE = "Courier New";
+    r->FONTSIZE = 10;
+    r->LEFTMARGIN = 3;
+    r->PGMARGIN = 4;
+    w->PUSHOKBUTTON();
+    EXPECT_TRUE(r->last_run().ran);
+  }
+  EXPECT_NE(line_of(report::CaptureDevice::lines(capture_->pages().at(0)), "V.No. :"), -1);
+  rt::Ref<VOUCHERPRINT> again = open();
+  EXPECT_EQ(again->FONTFACE, "Courier New");
+  EXPECT_EQ(again->FONTSIZE, 10);
+  EXPECT_EQ(again->LEFTMARGIN, 3);
+  EXPECT_EQ(again->PGMARGIN, 4);
+  if (auto* w = dynamic_cast<ui::ParamWindowBase*>(again->param_window_as_window())) w->PUSHEXITBUTTON();
+  util::services().open_user_param_table = nullptr;
+  util::services().user_code = nullptr;
 }
 
 }  // namespace
