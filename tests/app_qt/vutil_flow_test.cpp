@@ -5,8 +5,12 @@
 // notes by date, after which the company's tables are re-indexed.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include "accounting/ledgerpost.h"
+#include "accounting/vouchers/voucherprint.h"
+#include "app/mainwindow.h"
 #include "app_qt/program_support.h"
 #include "data/accounting/defaultdata.h"
 #include "data/accounting/registry.h"
@@ -158,6 +162,69 @@ TEST_F(Program, VoucherNumbersAreCopiedChangedAndResequencedFromTheAccountingMen
             (std::vector<std::string>{"000002 20240505", "000001 20240503", "000003 20240505"}));
   EXPECT_TRUE(fs::exists(company_folder(prog_.path()) / "VT.DBF"));
   EXPECT_EQ(visible_windows(), 0);
+}
+
+QString view_text(QWidget* preview) {
+  if (auto* e = preview->findChild<QTextEdit*>()) return e->toPlainText();
+  if (auto* e = preview->findChild<QPlainTextEdit*>()) return e->toPlainText();
+  return {};
+}
+
+// The print as the voucher list starts it for the voucher under its cursor
+// (here over the voucher types' list), run to the preview.
+TEST_F(Program, AVoucherPrintsToThePreview) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  add_journals(prog_.path());
+  const int iterations = data::inventory::user_table_settings().hash_iterations;
+  data::inventory::user_table_settings().hash_iterations = 1000;
+  rt::Ref<ui::TBTABLE> list;
+  QString pages, caption;
+  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* l = shown("COMPANYBROWSER");
+    QWidget* grid = part(l, "BROWSER");
+    QTest::keyClick(grid ? grid : l, Qt::Key_Return);
+  });
+  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
+    QWidget* d = shown("ADMINPASSWORDWIN");
+    type_into(d, "MNEWPWD", "lotus9");
+    type_into(d, "MCONFIRMPWD", "lotus9");
+    click(part(d, "PBOK"));
+  });
+  script_.then("the accounting menu", [] { return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "COPYVOUCHERNO"); },
+               [&list] {
+                 if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+                 list = ui::TBTABLE::create(rt::Symbol("VNTYPEBROWSER"), rt::Ref<gui::Window>(app::main_window()));
+                 ASSERT_TRUE(list);
+                 list->SHOW();
+                 accounting::vouchers::open_voucher_print(*list, "CN ", 5);
+               });
+  script_.then("the print's parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&caption] {
+    QWidget* w = shown("PARAMETERDATAWINDOW");
+    caption = w->windowTitle();
+    EXPECT_EQ(text_of(w, "INO").trimmed().toStdString(), "5");
+    click(part(w, "ZZONSCREEN"));
+    click(part(w, "PUSHREPOKBUTTON"));
+  });
+  script_.then("the preview", [] { return shown("PREVIEWWINDOW"); }, [&pages] {
+    QWidget* p = shown("PREVIEWWINDOW");
+    pages = view_text(p);
+    click(part(p, "PREVIEWDESTROY"));
+  });
+  script_.then("the preview closed", [] { return !shown("PREVIEWWINDOW"); }, [&list] {
+    if (QWidget* w = shown("PARAMETERDATAWINDOW")) click(part(w, "PUSHREPEXITBUTTON"));
+    if (list && !list->destroyed()) list->DESTROY();
+    shell()->close();
+  });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(caption.toStdString(), "Voucher Printing");
+  EXPECT_TRUE(pages.contains("CREDIT NOTE")) << pages.toStdString();
+  EXPECT_TRUE(pages.contains("V.No. : 000005")) << pages.toStdString();
+  EXPECT_TRUE(pages.contains("JOURNAL 000005")) << pages.toStdString();
+  EXPECT_TRUE(pages.contains("[RUPEES ONE HUNDRED TWENTY ONLY]")) << pages.toStdString();
+  EXPECT_FALSE(pages.contains("JOURNAL 000002")) << pages.toStdString();
 }
 
 }  // namespace
