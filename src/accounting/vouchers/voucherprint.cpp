@@ -75,17 +75,10 @@ long whole(const Usual& v) {
   return 0;
 }
 
-VOUCHERPRINT*& last_print() {
-  static VOUCHERPRINT* p = nullptr;
-  return p;
-}
-
 }  // namespace
 
 VOUCHERPRINT::VOUCHERPRINT() = default;
-VOUCHERPRINT::~VOUCHERPRINT() {
-  if (last_print() == this) last_print() = nullptr;
-}
+VOUCHERPRINT::~VOUCHERPRINT() = default;
 
 bool VOUCHERPRINT::EXPOSE(const Usual& series, const Usual& number, const Usual& help, const Usual& width,
                           const Usual& length, const Usual& f) {
@@ -211,7 +204,6 @@ bool VOUCHERPRINT::DEFINECOLUMNS() {
                        options(2, "FONTCONTINUE", !master, true, "@Z ##########.##"));
   CRAMTCOL = ADDCOLUMN(Symbol("CRAMTCOL"), "Cr.Amount", rt::make_ref<data::NUMERICFS>(13, 2),
                        options(2, "FONTCONTINUE", !master, true, "@Z ##########.##"));
-  // Printed in the order of the layout: particulars, amounts, reference.
   return true;
 }
 
@@ -447,13 +439,10 @@ bool VOUCHERPRINT::DESTROY(ui::ParamWindowBase* window) {
 
 bool open_voucher_print(ui::TBTABLE& list, std::string_view series, long number) {
   auto r = rt::make_ref<VOUCHERPRINT>();
-  last_print() = r.get();
   r->INIT(&list, false, false);
   r->EXPOSE(Usual(std::string(series)), Usual(number));
   return true;
 }
-
-VOUCHERPRINT* last_voucher_print() { return last_print(); }
 
 const rt::ClassInfo& VOUCHERPRINT::klass() {
   static const rt::ClassInfo c = rt::ClassInfo("VOUCHERPRINT", &report::TBWINREPORT::klass()).factory([] {

@@ -95,9 +95,6 @@ inline constexpr const char* kVoucherPrintKey = "Vouch.REP";
 // over the list. The report lives as long as its parameter window.
 bool open_voucher_print(ui::TBTABLE& list, std::string_view series, long number);
 
-// The report as open_voucher_print made it last (for tests); null when none.
-VOUCHERPRINT* last_voucher_print();
-
 void register_voucher_print_classes();
 
 }  // namespace quim::accounting::vouchers
