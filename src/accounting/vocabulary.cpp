@@ -16,6 +16,7 @@
 #include "accounting/salespost.h"
 #include "accounting/schedules/registry.h"
 #include "accounting/vouchers/missingwindow.h"
+#include "accounting/vouchers/voucherlist.h"
 
 namespace quim::accounting {
 
@@ -35,6 +36,7 @@ void register_accounting_functions() {
   register_account_master_classes();
   register_posting_windows();
   vouchers::register_missing_number_classes();
+  vouchers::register_voucher_entry_classes();
   edition::register_edition();
 }
 
