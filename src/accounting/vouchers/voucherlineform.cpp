@@ -524,7 +524,7 @@ const gui::DialogTemplate& narration_template() {
   static const ControlTemplate controls[] = {
       {"ESTDPARTSLE", "MGLNARRATION", "", {44, 2, 384, 12}, 0, 255},
       {"TBFIXEDTEXT", "FIXEDTEXT1", "Narration:", {2, 4, 40, 9}, 0, 0, -1, bold},
-      {"TBPUSHBUTTONONFOCUS", "PBOK", "Ok", {432, 2, 1, 1}},
+      {"TBPUSHBUTTON", "PBOK", "Ok", {432, 2, 1, 1}},
   };
   static const gui::DialogTemplate t{"VoucherDetailWindowNarration", 436, 16, ui::dialog_font(), "Detail Narration",
                                      controls};
@@ -555,6 +555,7 @@ void VOUCHERDETAILWINDOWNARRATION::INIT() {
 }
 
 std::string VOUCHERDETAILWINDOWNARRATION::text() const {
+  if (RTNVAL) return entered_;
   gui::Control* c = control(Symbol("MGLNARRATION"));
   return c ? util::rtrim(text_of(c->value())) : std::string();
 }
@@ -581,6 +582,8 @@ bool VOUCHERDETAILWINDOWNARRATION::SHOW(const Usual&) {
 }
 
 bool VOUCHERDETAILWINDOWNARRATION::PBOK() {
+  if (RTNVAL || destroyed()) return true;
+  entered_ = text();
   RTNVAL = true;
   ENDDIALOG(Usual(true));
   return true;

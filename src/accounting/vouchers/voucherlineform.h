@@ -85,6 +85,9 @@ class VOUCHERDETAILWINDOWNARRATION final : public ui::TBDIALOGWINDOW {
 
  protected:
   void on_focus_gained(gui::Control& c) override;
+
+ private:
+  std::string entered_;  // the text confirmed, kept past the dialog's end
 };
 
 }  // namespace quim::accounting::vouchers
