@@ -40,9 +40,9 @@ double number_of(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
 const gui::DialogTemplate& line_template() {
   const gui::Font* bold = &ui::bold_label_font();
   static const ControlTemplate controls[] = {
-      {"TBFIXEDTEXT", "TXTLINE1", "_", {0, 3, 4, 9}, 0, 0, -1, bold},
-      {"EACCOUNTCODESLE", "MGLACISNO", "", {4, 1, 42, 12}, tpl::UpperCase, 7},
-      {"EACCOUNTNAMESLE", "MGLACNAME", "", {48, 1, 148, 12}, tpl::UpperCase, 40},
+      {"TBFIXEDTEXT", "TXTLINE1", "_", {0, 2, 4, 10}, 0, 0, -1, bold},
+      {"EACCOUNTCODESLE", "MGLACISNO", "", {4, 1, 50, 12}, tpl::UpperCase, 7},
+      {"EACCOUNTNAMESLE", "MGLACNAME", "", {56, 1, 140, 12}, tpl::UpperCase, 40},
       {"TBSINGLELINEEDIT", "MDRAMT", "", {198, 1, 56, 12}},
       {"TBSINGLELINEEDIT", "MCRAMT", "", {256, 1, 56, 12}},
       {"TBSINGLELINEEDIT", "MGLCREFVNO", "", {314, 1, 56, 12}, 0, 10},
@@ -56,6 +56,7 @@ const gui::DialogTemplate& line_template() {
 }
 
 rt::Ref<gui::Control> line_control(const ControlTemplate& t) {
+  if (t.klass == "TBFIXEDTEXT" || t.klass == "TBGROUPBOX" || t.klass == "TBPUSHBUTTON") return {};
   rt::Ref<gui::Control> c;
   if (t.klass == "EACCOUNTCODESLE" || t.klass == "EACCOUNTNAMESLE" || t.klass == "CHEQUEISSUESLE")
     c = masters::make_lookup_field(t.klass, t.name);
@@ -522,11 +523,11 @@ namespace {
 const gui::DialogTemplate& narration_template() {
   const gui::Font* bold = &ui::bold_label_font();
   static const ControlTemplate controls[] = {
-      {"ESTDPARTSLE", "MGLNARRATION", "", {44, 2, 384, 12}, 0, 255},
-      {"TBFIXEDTEXT", "FIXEDTEXT1", "Narration:", {2, 4, 40, 9}, 0, 0, -1, bold},
-      {"TBPUSHBUTTON", "PBOK", "Ok", {432, 2, 1, 1}},
+      {"ESTDPARTSLE", "MGLNARRATION", "", {44, 3, 358, 12}, 0, 255},
+      {"TBFIXEDTEXT", "FIXEDTEXT1", "Narration:", {2, 4, 40, 10}, 0, 0, -1, bold},
+      {"TBPUSHBUTTON", "PBOK", "Ok", {406, 2, 26, 14}},
   };
-  static const gui::DialogTemplate t{"VoucherDetailWindowNarration", 436, 16, ui::dialog_font(), "Detail Narration",
+  static const gui::DialogTemplate t{"VoucherDetailWindowNarration", 436, 18, ui::dialog_font(), "Detail Narration",
                                      controls};
   return t;
 }

@@ -60,30 +60,30 @@ const gui::DialogTemplate& voucher_template() {
       {"TBDATESLE", "MVHDATE", "", {352, 10, 60, 12}},
       {"TBSINGLELINEEDIT", "MVHREFVNO", "", {68, 26, 60, 12}, 0, 10},
       {"TBDATESLE", "MVHREFDATE", "", {352, 26, 60, 12}},
-      {"EACCOUNTCODESLE", "MVHMACISNO", "", {4, 54, 42, 12}, tpl::UpperCase | tpl::Disabled, 7},
-      {"EACCOUNTNAMESLE", "MVHMACNAME", "", {48, 54, 148, 12}, tpl::UpperCase | tpl::Disabled, 40},
+      {"EACCOUNTCODESLE", "MVHMACISNO", "", {4, 54, 50, 12}, tpl::UpperCase | tpl::Disabled, 7},
+      {"EACCOUNTNAMESLE", "MVHMACNAME", "", {56, 54, 140, 12}, tpl::UpperCase | tpl::Disabled, 40},
       {"TBSINGLELINEEDIT", "MVHMDRAMOUNT", "", {198, 54, 56, 12}, tpl::Disabled},
       {"TBSINGLELINEEDIT", "MVHMCRAMOUNT", "", {256, 54, 56, 12}, tpl::Disabled},
       {"TBSINGLELINEEDIT", "MVHMREFVNO", "", {314, 54, 56, 12}, tpl::Disabled},
       {"TBDATESLE", "MVHMDUEDATE", "", {372, 54, 60, 12}, tpl::Disabled},
       {"TBNARRATIONEDIT", "MVHDRPART", "", {52, 200, 384, 26}},
-      {"TBFIXEDTEXT", "SC_VHVTSERIES", "Type:", {10, 12, 24, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "TXTLINE1", "_", {60, 12, 6, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_VHNO", "Voucher No.:", {194, 12, 52, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_VHDATE", "Date  :", {318, 12, 32, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_VHREFVNO", "Ref. V. No. :", {10, 28, 56, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_VHREFDATE", "Date  :", {318, 28, 32, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "HEADACISNO", "Account Code", {4, 44, 42, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "HEADACNAME", "Account Name", {48, 44, 148, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "HEADDRAMOUNT", "Dr. Amount", {198, 44, 56, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "HEADCRAMOUNT", "Cr.Amount", {256, 44, 56, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "HEADREFNO", "Ref.No.", {314, 44, 56, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "HEADDUEDATE", "Eff.Date", {372, 44, 60, 9}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_VHVTSERIES", "Type:", {10, 12, 24, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "TXTLINE1", "_", {60, 12, 6, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_VHNO", "Voucher No.:", {194, 12, 52, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_VHDATE", "Date  :", {318, 12, 32, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_VHREFVNO", "Ref. V. No. :", {10, 28, 56, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_VHREFDATE", "Date  :", {318, 28, 32, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "HEADACISNO", "Account Code", {4, 44, 50, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "HEADACNAME", "Account Name", {56, 44, 140, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "HEADDRAMOUNT", "Dr. Amount", {198, 44, 56, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "HEADCRAMOUNT", "Cr.Amount", {256, 44, 56, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "HEADREFNO", "Ref.No.", {314, 44, 56, 10}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "HEADDUEDATE", "Eff.Date", {372, 44, 60, 10}, 0, 0, -1, bold},
       // The totals under the grid's Debit and Credit columns.
-      {"TBFIXEDTEXT", "TXTTOTAL", "Total :", {148, 184, 48, 9}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "TXTTOTAL", "Total :", {148, 184, 48, 10}, 0, 0, -1, bold},
       {"TBSINGLELINEEDIT", "MDRTOTAL", "", {198, 182, 56, 12}, tpl::Disabled},
       {"TBSINGLELINEEDIT", "MCRTOTAL", "", {256, 182, 56, 12}, tpl::Disabled},
-      {"TBFIXEDTEXT", "TXTNARRATION", "Narration: ", {4, 202, 46, 9}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "TXTNARRATION", "Narration: ", {4, 202, 46, 10}, 0, 0, -1, bold},
       {"TBGROUPBOX", "GROUPBOX1", "", {4, 2, 432, 40}},
   };
   static const gui::DialogTemplate t{"VoucherWindow", 440, 232, ui::dialog_font(), "Edit Voucher Information",
@@ -92,6 +92,7 @@ const gui::DialogTemplate& voucher_template() {
 }
 
 rt::Ref<gui::Control> voucher_control(const ControlTemplate& t) {
+  if (t.klass == "TBFIXEDTEXT" || t.klass == "TBGROUPBOX" || t.klass == "TBPUSHBUTTON") return {};
   if (t.klass == "TBNARRATIONEDIT") {
     auto n = rt::make_ref<masters::TBNARRATIONEDIT>(t.name);
     n->set_caption("Narration: ");
@@ -852,8 +853,8 @@ const rt::ClassInfo& VOUCHERWINDOW::klass() {
                   })
           .access("GLOBALSR", [self](rt::Object& o) { return Usual(self(o).series()); })
           .access("LCHQPRMPT", [self](rt::Object& o) { return Usual(self(o).LCHQPRMPT); })
-          .access("TBDETAILWINDOWATTOP", [](rt::Object&) { return Usual(true); })
-          .access("TBDETAILWINDOWATTOPONGRID", [](rt::Object&) { return Usual(true); });
+          .access("TBDETAILWINDOWATTOP", [](rt::Object&) { return Usual(false); })
+          .access("TBDETAILWINDOWATTOPONGRID", [](rt::Object&) { return Usual(false); });
   return c;
 }
 

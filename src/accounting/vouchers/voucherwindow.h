@@ -63,8 +63,10 @@ class VOUCHERWINDOW final : public ui::TBFORM {
                          const rt::Usual& order = rt::Usual()) override;
   bool UPDATELOG(const rt::Usual& trn_id, const rt::Usual& seq_no = rt::Usual(), const rt::Usual& items = rt::Usual(),
                  const rt::Usual& quantity = rt::Usual(), const rt::Usual& amount = rt::Usual()) override;
-  bool TBDETAILWINDOWATTOP() const override { return true; }
-  bool TBDETAILWINDOWATTOPONGRID() const override { return true; }
+  // The line form opens under the grid as a form of its own, with its OK
+  // and Cancel row.
+  bool TBDETAILWINDOWATTOP() const override { return false; }
+  bool TBDETAILWINDOWATTOPONGRID() const override { return false; }
 
   // ---- commands reached by name ---------------------------------------------
   // The framework's buttons and this form's F6, F2 and F3.
