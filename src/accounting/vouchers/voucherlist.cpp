@@ -1,5 +1,6 @@
 #include "accounting/vouchers/voucherlist.h"
 
+#include "accounting/masters/masterprotocol.h"
 #include "accounting/vouchers/numbering.h"
 #include "accounting/vouchers/voucherlineform.h"
 #include "accounting/vouchers/voucherlines.h"
@@ -51,10 +52,7 @@ bool VOUCHERBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
   TBWINDOWSYM = Symbol("VOUCHERWINDOW");
   rt::Ref<util::TableServer> s = server;
   if (!s) {
-    data::InitArgs a;
-    a.read_only = Usual(READONLY);
-    a.order = Usual("VH_SR");
-    auto h = data::open_table<data::accounting::VHEADER>(a);
+    auto h = masters::open_master_table("VHEADER", "VH_SR", READONLY);
     if (h && h->USED()) h->GOTOP();
     s = h;
   }

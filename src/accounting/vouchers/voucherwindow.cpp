@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accounting/masters/lookupfields.h"
+#include "accounting/masters/masterprotocol.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/vouchers/voucherlines.h"
 #include "accounting/vouchers/numbering.h"
@@ -205,30 +206,17 @@ void VOUCHERWINDOW::INIT() {
 }
 
 rt::Ref<data::DBFSERVER> VOUCHERWINDOW::open_own_server() {
-  data::InitArgs a;
-  a.order = Usual("VH_SR");
-  return data::open_table<data::accounting::VHEADER>(a);
+  return masters::open_master_table("VHEADER", "VH_SR");
 }
 
 bool VOUCHERWINDOW::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<data::DBFSERVER>& server,
                              const Usual& extra) {
   CREATELOGENTRY = true;
   settings::set_global("FLAGG", Usual(true));
-  {
-    data::InitArgs a;
-    a.order = Usual("AC_SR");
-    accounts_ = data::open_table<data::accounting::ACCOUNT>(a);
-  }
-  {
-    data::InitArgs a;
-    a.order = Usual("VT_SR");
-    types_ = data::open_table<data::accounting::VNTYPE>(a);
-  }
-  {
-    data::InitArgs a;
-    a.order = Usual("GL_SR");
-    lines_ = data::open_table<data::accounting::GRLEDGER>(a);
-  }
+  // A company without these tables yet gets them made, empty.
+  accounts_ = masters::open_master_table("ACCOUNT", "AC_SR");
+  types_ = masters::open_master_table("VNTYPE", "VT_SR");
+  lines_ = masters::open_master_table("GRLEDGER", "GL_SR");
   ISDETAIL = true;
   TBDETAILWINDOWSYM = Symbol("VOUCHERDETAILWINDOW");
   if (!settings::global_logic("WITHCODES")) enable("MVHMACISNO", false);
