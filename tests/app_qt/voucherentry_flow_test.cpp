@@ -1,5 +1,6 @@
-// A bank withdrawal begun from the option panel: "Enter Payments" opens the
-// voucher list, Add opens the voucher form on the withdrawal series with
+// A bank withdrawal begun from the accounting menu's Vouchers, "Voucher
+// Information (WD)" (the command of the option panel's "Enter Payments"):
+// it opens the voucher list, Add opens the voucher form on the withdrawal series with
 // its first number and the bank as master account, and Cancel gives the
 // number back and returns to the list.
 #include <QLineEdit>
@@ -28,7 +29,7 @@ void add_voucher_tables(const fs::path& prog) {
   ASSERT_TRUE(data::accounting::create_default_accounting_data("CASH"));
 }
 
-TEST_F(Program, AWithdrawalIsBegunFromEnterPaymentsAndGivenUp) {
+TEST_F(Program, AWithdrawalIsBegunFromTheVouchersMenuAndGivenUp) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   add_voucher_tables(prog_.path());
@@ -47,10 +48,12 @@ TEST_F(Program, AWithdrawalIsBegunFromEnterPaymentsAndGivenUp) {
     type_into(d, "MCONFIRMPWD", "lotus9");
     click(part(d, "PBOK"));
   });
-  script_.then("Enter Payments on the option panel",
-               [] { return !shown("ADMINPASSWORDWIN") && shown("MAINOPTIONWINDOW") &&
-                           part(shown("MAINOPTIONWINDOW"), "VOUCHERBROWSERWD"); },
-               [] { click(part(shown("MAINOPTIONWINDOW"), "VOUCHERBROWSERWD")); });
+  script_.then("Voucher Information (WD) in the accounting menu",
+               [] { return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "VOUCHERBROWSERWD"); },
+               [] {
+                 if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+                 choose("VOUCHERBROWSERWD");
+               });
   script_.then("the voucher list", [] { return shown("VOUCHERBROWSER"); }, [&] {
     QWidget* list = shown("VOUCHERBROWSER");
     caption = list->windowTitle();

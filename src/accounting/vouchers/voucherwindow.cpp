@@ -289,6 +289,15 @@ void VOUCHERWINDOW::DESTROY() {
     if (s && s->USED()) s->CLOSE();
 }
 
+bool VOUCHERWINDOW::QUERYCLOSE() {
+  rt::Ref<VOUCHERWINDOW> keep(this);
+  if (ISAPPENDMODE() && APPENDRECORD && !TBDETAILVISIBLE()) {
+    cancel();
+    return false;
+  }
+  return ui::TBFORM::QUERYCLOSE();
+}
+
 void VOUCHERWINDOW::fit_grid(bool journal) {
   if (settings::global_logic("LSETRESOLUTION")) return;
   if (TBDETAILBROWSER) TBDETAILBROWSER->set_geometry(TBDETAILBROWSER->origin(), journal ? JVBROWSERSIZE : MABROWSERSIZE);

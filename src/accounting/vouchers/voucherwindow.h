@@ -46,6 +46,9 @@ class VOUCHERWINDOW final : public ui::TBFORM {
                 const rt::Usual& extra) override;
   rt::Ref<data::DBFSERVER> open_own_server() override;
   void DESTROY() override;
+  // Closing the window on a new voucher with nothing stored yet gives it up
+  // at once; anything else goes through the framework's Esc handling.
+  bool QUERYCLOSE() override;
 
   // ---- the framework's hooks -----------------------------------------------
   void TBINIT() override;
