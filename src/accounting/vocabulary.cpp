@@ -18,6 +18,7 @@
 #include "accounting/vouchers/missingwindow.h"
 #include "accounting/vouchers/numberwindows.h"
 #include "accounting/vouchers/voucherprint.h"
+#include "accounting/vouchers/voucherlist.h"
 
 namespace quim::accounting {
 
@@ -39,6 +40,7 @@ void register_accounting_functions() {
   vouchers::register_missing_number_classes();
   vouchers::register_voucher_number_classes();
   vouchers::register_voucher_print_classes();
+  vouchers::register_voucher_entry_classes();
   edition::register_edition();
 }
 

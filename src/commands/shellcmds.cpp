@@ -13,6 +13,7 @@
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
 #include "app/optionpanel.h"
+#include "accounting/vouchers/voucherlist.h"
 #include "app/windows_by_name.h"
 #include "data/accounting/defaultdata.h"
 #include "data/catalog.h"
@@ -294,6 +295,14 @@ bool BK_PRINTVATREGISTER(MAINWINDOW& shell) {
   return open_window(shell, "DAYBOOKBROWSER", "Day Books");
 }
 
+// The voucher list with the series a new voucher takes.
+bool open_voucher_list(MAINWINDOW& shell, const char* series) {
+  const rt::ClassInfo* c = rt::find_class(Symbol("VOUCHERBROWSER"));
+  if (!c || !c->is_a(Symbol("WINDOW"))) return not_in_this_version("Voucher Information");
+  accounting::vouchers::open_voucher_list(rt::Ref<gui::Window>(&shell), series);
+  return true;
+}
+
 bool VOUCHERBROWSERDOS() {
   const std::string code = has_current_company() ? util::trim(current_company().ISNO) : std::string();
   if (!valid_link_argument(code)) {
@@ -496,10 +505,8 @@ std::vector<Command> commands() {
       {"CORRUPTIONHANDLER", [=](MAINWINDOW& s, Args) { return b(open_window(s, "CORRUPTIONHANDLER", "File List")); }},
       {"CORWINDOW", [=](MAINWINDOW& s, Args) { return b(CORWINDOW(s)); }},
       {"BK_PRINTVATREGISTER", [=](MAINWINDOW& s, Args) { return b(BK_PRINTVATREGISTER(s)); }},
-      {"VOUCHERBROWSERWD",
-       [=](MAINWINDOW& s, Args) { return b(open_window(s, "VOUCHERBROWSER", "Voucher Information")); }},
-      {"VOUCHERBROWSERJV",
-       [=](MAINWINDOW& s, Args) { return b(open_window(s, "VOUCHERBROWSER", "Voucher Information")); }},
+      {"VOUCHERBROWSERWD", [=](MAINWINDOW& s, Args) { return b(open_voucher_list(s, "WD")); }},
+      {"VOUCHERBROWSERJV", [=](MAINWINDOW& s, Args) { return b(open_voucher_list(s, "JV")); }},
       {"VOUCHERBROWSERDOS", [=](MAINWINDOW&, Args) { return b(VOUCHERBROWSERDOS()); }},
       {"COPYVOUCHERNO", [=](MAINWINDOW& s, Args) { return b(open_window(s, "COPYVOUCHERNO", "Copy Voucher No.")); }},
       {"CHANGEVOUCHERNO",

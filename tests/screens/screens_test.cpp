@@ -54,6 +54,8 @@
 #include "accounting/vouchers/missingwindow.h"
 #include "accounting/vouchers/numberwindows.h"
 #include "accounting/vouchers/voucherprint.h"
+#include "accounting/vouchers/voucherlineform.h"
+#include "accounting/vouchers/voucherlist.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
@@ -811,6 +813,49 @@ struct Books : Principals {
     return l;
   }
 };
+
+// The voucher tables with a bank withdrawal of two lines; the voucher list,
+// or a window it opens: the voucher form, its line form over the grid, the
+// line narration dialog.
+void voucher_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::vouchers::register_voucher_entry_classes();
+  for (const char* name : {"VNTYPE", "VHEADER", "GLPART", "LINK", "TDSDTL", "PDCHDR"}) {
+    auto made = data::accounting::open_declared(name, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  Books::add("VNTYPE", {{"VTSERIES", Usual("WD ")}, {"VTNAME", Usual("BANK WITHDRAWALS")}, {"VTACISNO", Usual("SALES")},
+                        {"VTACEDITFL", Usual(true)}, {"VTRVPROMPT", Usual("Ref.V.No. ")}, {"VTRVTYPE", Usual("N")}});
+  Books::add("VHEADER", {{"VHVTSERIES", Usual("WD ")}, {"VHNO", Usual("000001")}, {"VHDATE", Usual(test::ymd(2024, 6, 3))},
+                         {"VHACISNO", Usual("SALES")}, {"VHAMOUNT", Usual(3059.5)}});
+  Books::add("GRLEDGER", {{"GLVTSERIES", Usual("WD ")}, {"GLVHNO", Usual("000001")}, {"GLISNO", Usual("\x80\x81")},
+                          {"GLACISNO", Usual("RMS")}, {"GLAMOUNT", Usual(-3059.5)}, {"GLDATE", Usual(test::ymd(2024, 6, 3))}});
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("VOUCHERBROWSER"), b.owner, {}, {}, Usual("WD"));
+  list->SHOW();
+  const std::string w = which;
+  if (w == "VOUCHERBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  if (w == "VOUCHERDETAILWINDOWNARRATION") {
+    auto d = make_ref<accounting::vouchers::VOUCHERDETAILWINDOWNARRATION>();
+    Window::construct(*d, b.owner);
+    d->text("CHEQUE 004512");
+    s.host().answer_modal(s.modal());
+    d->SHOW(Usual());
+    list->DESTROY();
+    return;
+  }
+  list->TBMODIFY();
+  auto* form = dynamic_cast<ui::TBFORM*>(list->TBWINDOW.get());
+  if (form && w == "VOUCHERWINDOW") s.look(*form);
+  if (form && w == "VOUCHERDETAILWINDOW") {
+    form->TBMODIFY();
+    if (form->TBDETAILWINDOW) s.look(*form->TBDETAILWINDOW);
+  }
+  list->DESTROY();
+}
 
 // ---------------------------------------------------------------- the windows
 
@@ -1808,6 +1853,10 @@ const Entry kWindows[] = {
     {"CHANGEVOUCHERNO", voucher_number_dialog<accounting::vouchers::CHANGEVOUCHERNO>},
     {"RESEQUENCEVOUCHERNO", resequence_window},
     {"VOUCHERPRINT", voucher_print},
+    {"VOUCHERBROWSER", [](Screen& s) { voucher_window(s, "VOUCHERBROWSER"); }},
+    {"VOUCHERWINDOW", [](Screen& s) { voucher_window(s, "VOUCHERWINDOW"); }},
+    {"VOUCHERDETAILWINDOW", [](Screen& s) { voucher_window(s, "VOUCHERDETAILWINDOW"); }},
+    {"VOUCHERDETAILWINDOWNARRATION", [](Screen& s) { voucher_window(s, "VOUCHERDETAILWINDOWNARRATION"); }},
     {"SCHEDULEWINDOW", schedule_form},
     // The tax-code change over a company's tax types.
     {"CHANGETAXCODEWINDOW",
