@@ -9,6 +9,7 @@
 #include "accounting/lookups.h"
 #include "accounting/masters/masters.h"
 #include "accounting/outstanding.h"
+#include "accounting/pdc/pdcregister.h"
 #include "accounting/posting/postingwindow.h"
 #include "accounting/purchaseline.h"
 #include "accounting/purchasepost.h"
@@ -35,6 +36,7 @@ void register_accounting_functions() {
   register_account_master_classes();
   register_posting_windows();
   vouchers::register_missing_number_classes();
+  pdc::register_cheque_classes();
   edition::register_edition();
 }
 
