@@ -66,7 +66,7 @@ const gui::DialogTemplate& header_template() {
       {"TBFIXEDTEXT", "FT_CHQDT", "Date", {120, 54, 22, 9}, 0, 0, -1, bold},
       {"TBDATESLE", "PDCCHQDT", "", {144, 52, 52, 12}, 0, 10, -1, nullptr, {}, {}, nullptr,
        "Receipt Entry-Cheque Details"},
-      {"TBFIXEDTEXT", "FT_BANK", "Bank Name && Branch", {202, 54, 76, 9}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "FT_BANK", "Bank Name & Branch", {202, 54, 76, 9}, 0, 0, -1, bold},
       {"TBSINGLELINEEDIT", "PDCBANK", "", {280, 52, 112, 12}, 0, 40, -1, nullptr, {}, {}, nullptr,
        "Receipt Entry-Cheque Details"},
       {"TBGROUPBOX", "GB_DETAIL", "Cheque Detail", {4, 70, 392, 128}},
@@ -217,6 +217,10 @@ bool PDCHDRWINDOW::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<data::
   ABILLARRAY = Array();
   for (const char* name : {"PDCACISNO", "MCHEQUELIST"})
     if (gui::Control* f = control(Symbol(name)); f && f->has_method(Symbol("CREATETABLE"))) f->send(Symbol("CREATETABLE"));
+  // The look-up fields find this form's "TbSLEValid_" checks once they sit on it.
+  for (const char* name : {"PDCACISNO", "PDCACNAME", "MCHEQUELIST"})
+    if (auto* f = dynamic_cast<ui::TBTABLESLE*>(control(Symbol(name))))
+      f->HYPERLABEL(data::make_label(Symbol(name), caption_of(name), f->description()));
   if (gui::Control* code = control(Symbol("PDCACISNO")); code && code->has_access(Symbol("TBTABLE")))
     if (gui::Control* name = control(Symbol("PDCACNAME")); name && name->has_method(Symbol("CREATETABLE")))
       name->send(Symbol("CREATETABLE"), {code->get(Symbol("TBTABLE")), Usual(), Usual(true)});

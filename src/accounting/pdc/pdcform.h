@@ -38,7 +38,8 @@ class PDCHDRWINDOW : public ui::TBFORM {
   bool TBFORMLOAD() override;
   bool TBFORMUNLOAD(bool saved) override;
   bool TBSETFOCUS() override;
-  bool TBDETAILWINDOWATTOP() const override { return true; }
+  // The bill-line form opens over the cheque with its own OK and Cancel.
+  bool TBDETAILWINDOWATTOP() const override { return false; }
   std::string TBVALIDATERECORD(bool detail_check) override;
   void TBUPDATE(bool commit = true) override;
   void TBDELETE(bool move = true) override;

@@ -119,7 +119,11 @@ void PDCDTLWINDOW::INIT() {
 
 bool PDCDTLWINDOW::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<data::DBFSERVER>& server,
                             const Usual& extra) {
-  if (auto* field = dynamic_cast<BILLNOARRAYSLE*>(control(Symbol("PD2BILLNO")))) field->CREATETABLE();
+  if (auto* field = dynamic_cast<BILLNOARRAYSLE*>(control(Symbol("PD2BILLNO")))) {
+    field->CREATETABLE();
+    // The field finds this form's "TbSLEValid_" check once it sits on it.
+    field->HYPERLABEL(data::make_label(Symbol("PD2BILLNO"), "Bill No.:", field->description()));
+  }
   const bool ok = ui::TBFORM::POSTINIT(std::move(owner), id, server, extra);
   for (const char* n : {"PD2BILLSR", "MDATE", "BILLAMT", "PD2DUEAMTDISP", "PD2AMTRECDLEFT", "PD2DUEAMT"})
     if (gui::Control* c = control(Symbol(n))) c->set_enabled(false);
@@ -166,7 +170,6 @@ void PDCDTLWINDOW::TBINIT() {
     field->ABILLARRAY = h->ABILLARRAY;
     field->FILLARRAYSERVER();
     set_focus(field);
-    if (gui::has_host()) field->OPENINDIRECT();
   }
 }
 
@@ -200,7 +203,14 @@ void PDCDTLWINDOW::TBREAD() {
 }
 
 bool PDCDTLWINDOW::TBSETFOCUS() {
-  if (gui::Control* c = control(Symbol("PD2BILLNO"))) set_focus(c);
+  auto* field = dynamic_cast<BILLNOARRAYSLE*>(control(Symbol("PD2BILLNO")));
+  if (!field) return true;
+  set_focus(field);
+  // A new line opens the pick list at once, once the form is up.
+  if (ISAPPENDMODE())
+    post([keep = Ref<BILLNOARRAYSLE>(field)] {
+      if (keep->owner() && keep->owner()->focused() == keep.get()) keep->OPENTABLE(true);
+    });
   return true;
 }
 
