@@ -183,22 +183,24 @@ bool PDCHDRWINDOW::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<data::
     if (reg->has_access(Symbol("MPDCSR"))) MPDCSR = padded(text_of(reg->get(Symbol("MPDCSR"))), 3);
     if (reg->has_access(Symbol("LALLOWMODIFY"))) LALLOWMODIFY = rt::is_true(reg->get(Symbol("LALLOWMODIFY")));
   }
-  data::OpenAs by_key;
-  by_key.order = Usual("GL_SR");
-  GRLEDGER = data::open_table<data::accounting::GRLEDGER>();
-  if (GRLEDGER->USED()) GRLEDGER->SETORDER(Usual("GL_SR"));
-  LINK = data::create_table(Symbol("LINK"), data::unopened());
-  {
+  // The tables the cheque works on; one missing or locked away is reported
+  // when the form needs it, never thrown.
+  auto open_quietly = [](const char* table, const char* order, bool read_only) {
+    Ref<data::DBFSERVER> t = data::create_table(Symbol(table), data::unopened());
+    if (!t) return t;
+    data::OpenAs how;
+    how.access = read_only ? data::Access::ReadOnly : data::Access::Shared;
+    how.order = Usual(order);
+    how.optional = true;
+    how.quiet = true;
     bool missing = false;
     std::string why;
-    data::OpenAs how;
-    how.order = Usual("LINK_SR");
-    data::open_as(*LINK, how, &missing, &why);
-  }
-  data::InitArgs read_only;
-  read_only.read_only = Usual(true);
-  accounts_ = data::open_table<data::accounting::ACCOUNT>(read_only);
-  if (accounts_->USED()) accounts_->SETORDER(Usual("AC_SR"));
+    data::open_as(*t, how, &missing, &why);
+    return t;
+  };
+  GRLEDGER = rt::ref_cast<data::accounting::GRLEDGER>(open_quietly("GRLEDGER", "GL_SR", false));
+  LINK = open_quietly("LINK", "LINK_SR", false);
+  accounts_ = rt::ref_cast<data::accounting::ACCOUNT>(open_quietly("ACCOUNT", "AC_SR", true));
 
   set_caption(is_receipt(MPDCSR) ? "Post Dated Cheque Receipt" : "Post Dated Cheque Issue");
   // The discount column stays out of this form's bill lists; the program's

@@ -3,6 +3,8 @@
 #include "accounting/pdc/chequeprint.h"
 #include "accounting/pdc/pdcform.h"
 #include "accounting/pdc/pdcwrite.h"
+#include "data/dbfcreate.h"
+#include "data/opened_table.h"
 #include "platform/gui/host.h"
 #include "ui/grid/grid.h"
 #include "util/messages.h"
@@ -44,14 +46,25 @@ bool PDCBROWSER::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util::Ta
   MPDCSR = series();
   TBWINDOWSYM = Symbol("PDCHDRWINDOW");
   set_caption(register_caption());
-  data::InitArgs read_only;
-  read_only.read_only = Usual(true);
-  accounts_ = data::open_table<data::accounting::ACCOUNT>(read_only);
-  if (accounts_->USED()) accounts_->SETORDER(Usual("AC_SR"));
+  // A company without cheques yet gets its empty registers.
+  for (const char* table : {"PDCHDR", "PDCDTL"})
+    if (Ref<data::DBFSERVER> made = data::create_table(Symbol(table), data::unopened())) data::CREATEIFNOTEXIST(*made);
+  accounts_ = rt::ref_cast<data::accounting::ACCOUNT>(data::create_table(Symbol("ACCOUNT"), data::unopened()));
+  if (accounts_) {
+    data::OpenAs how;
+    how.access = data::Access::ReadOnly;
+    how.order = Usual("AC_SR");
+    how.optional = true;
+    how.quiet = true;
+    bool missing = false;
+    std::string why;
+    data::open_as(*accounts_, how, &missing, &why);
+  }
   headers_ = data::create_table(Symbol("PDCHDRDETAIL"));
   if (headers_ && headers_->USED()) {
-    if (headers_->has_assign(Symbol("OACCOUNT"))) headers_->set(Symbol("OACCOUNT"), Usual(Ref<rt::Object>(accounts_)));
-    if (accounts_->USED()) headers_->SETRELATION(Ref<data::DBFSERVER>(accounts_), Usual("PDCACISNO"));
+    if (accounts_ && accounts_->USED() && headers_->has_assign(Symbol("OACCOUNT")))
+      headers_->set(Symbol("OACCOUNT"), Usual(Ref<rt::Object>(accounts_)));
+    if (accounts_ && accounts_->USED()) headers_->SETRELATION(Ref<data::DBFSERVER>(accounts_), Usual("PDCACISNO"));
     headers_->SETORDER(Usual("PDC_NO"));
     // Only the cheques of this register, in entry-number order.
     headers_->ORDERSCOPE(0, Usual(MPDCSR));
@@ -140,6 +153,7 @@ const rt::ClassInfo& PDCBROWSER::klass() {
   using Args = std::span<const Usual>;
   static const rt::ClassInfo c =
       rt::ClassInfo("PDCBROWSER", &ui::TBTABLE::klass())
+          .factory([] { return Ref<rt::Object>(rt::make_ref<PDCBROWSER>()); })
           .method("ADDTOOLBAR", [](rt::Object& o, Args) { return Usual(reg(o).ADDTOOLBAR()); })
           .method("CANCELPDC", [](rt::Object& o, Args) { return Usual(reg(o).CANCELPDC()); })
           .method("TBREMOVE", [](rt::Object& o, Args) { return Usual(reg(o).TBREMOVE()); })
