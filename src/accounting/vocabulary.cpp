@@ -9,6 +9,7 @@
 #include "accounting/lookups.h"
 #include "accounting/masters/masters.h"
 #include "accounting/outstanding.h"
+#include "accounting/pdc/pdcregister.h"
 #include "accounting/posting/postingwindow.h"
 #include "accounting/purchaseline.h"
 #include "accounting/purchasepost.h"
@@ -41,6 +42,7 @@ void register_accounting_functions() {
   vouchers::register_voucher_number_classes();
   vouchers::register_voucher_print_classes();
   vouchers::register_voucher_entry_classes();
+  pdc::register_cheque_classes();
   edition::register_edition();
 }
 

@@ -32,6 +32,8 @@
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
 #include "accounting/posting/postingwindow.h"
+#include "accounting/pdc/pdcform.h"
+#include "accounting/pdc/pdcregister.h"
 #include "util/dates.h"
 #include "accounting/edition/mainmenu.h"
 #include "app/appid.h"
@@ -733,6 +735,62 @@ void account_window(Screen& s, const char* which) {
     r->INIT(list.get(), false, false);
     r->EXPOSE();
     if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+  }
+  list->DESTROY();
+}
+
+// A post-dated cheque register, or a window it opens: the entry form of a
+// new receipt, its bill-line form for the party's open bill, the pick list
+// of pending bills.
+void cheque_window(Screen& s, const char* which) {
+  AccountBooks b;
+  for (const char* table : {"PDCHDR", "PDCDTL", "LINK", "GLPART", "GLLINK"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto h = data::accounting::open_declared("PDCHDR");
+    h->APPEND();
+    for (const auto& [f, v] : Row{{"PDCSR", Usual("Rp ")}, {"PDCSEQNO", Usual(1L)}, {"PDCDATE", Usual(test::ymd(2024, 6, 4))},
+                                  {"PDCACISNO", Usual("RMS")}, {"PDCAMTRECD", Usual(2500.0)}, {"PDCCHQNO", Usual("556677")},
+                                  {"PDCCHQDT", Usual(test::ymd(2024, 7, 4))}, {"PDCBANK", Usual("STATE BANK, MAIN ROAD")},
+                                  {"PDCTYPE", Usual("O")}})
+      h->FIELDPUT(Usual(f), v);
+    h->COMMITANDUNLOCK();
+    h->CLOSE();
+  }
+  accounting::pdc::register_cheque_classes();
+  const std::string w = which;
+  Ref<ui::TBTABLE> list =
+      ui::TBTABLE::create(Symbol(w == "PDCISSUEBROWSER" ? "PDCISSUEBROWSER" : "PDCRECEIPTBROWSER"), b.owner);
+  list->SHOW();
+  if (w == "PDCRECEIPTBROWSER" || w == "PDCISSUEBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  list->TBADD();
+  auto* form = dynamic_cast<accounting::pdc::PDCHDRWINDOW*>(list->TBWINDOW.get());
+  if (form && w == "PDCHDRWINDOW") s.look(*form);
+  if (form && w != "PDCHDRWINDOW") {
+    s.host().answer_modal(s.modal());
+    form->value("PDCDATE", Usual(test::ymd(2024, 6, 10)));
+    form->value("PDCACISNO", Usual("RMS    "));
+    form->value("PDCACNAME", Usual("RAMESH MEDICAL STORES"));
+    form->value("PDCAMTRECD", Usual(1000.0));
+    form->value("PDCCHQNO", Usual("778899"));
+    form->value("PDCCHQDT", Usual(test::ymd(2024, 7, 10)));
+    form->value("PDCBANK", Usual("STATE BANK, MAIN ROAD"));
+    form->LPREPBLARRAY = true;
+    form->add_line();
+    if (auto* line = dynamic_cast<accounting::pdc::PDCDTLWINDOW*>(form->TBDETAILWINDOW.get())) {
+      if (w == "PDCDTLWINDOW") s.look(*line);
+      if (w == "BILLARRAYBROWSER")
+        if (auto* field = dynamic_cast<accounting::pdc::BILLNOARRAYSLE*>(line->control(Symbol("PD2BILLNO")))) {
+          field->OPENTABLE(true);
+          if (s.looked() == 0 && field->TBTABLE) s.look(*field->TBTABLE);
+        }
+    }
   }
   list->DESTROY();
 }
@@ -1857,6 +1915,12 @@ const Entry kWindows[] = {
     {"VOUCHERWINDOW", [](Screen& s) { voucher_window(s, "VOUCHERWINDOW"); }},
     {"VOUCHERDETAILWINDOW", [](Screen& s) { voucher_window(s, "VOUCHERDETAILWINDOW"); }},
     {"VOUCHERDETAILWINDOWNARRATION", [](Screen& s) { voucher_window(s, "VOUCHERDETAILWINDOWNARRATION"); }},
+    // The post-dated cheque registers and the windows they open.
+    {"PDCRECEIPTBROWSER", [](Screen& s) { cheque_window(s, "PDCRECEIPTBROWSER"); }},
+    {"PDCISSUEBROWSER", [](Screen& s) { cheque_window(s, "PDCISSUEBROWSER"); }},
+    {"PDCHDRWINDOW", [](Screen& s) { cheque_window(s, "PDCHDRWINDOW"); }},
+    {"PDCDTLWINDOW", [](Screen& s) { cheque_window(s, "PDCDTLWINDOW"); }},
+    {"BILLARRAYBROWSER", [](Screen& s) { cheque_window(s, "BILLARRAYBROWSER"); }},
     {"SCHEDULEWINDOW", schedule_form},
     // The tax-code change over a company's tax types.
     {"CHANGETAXCODEWINDOW",
