@@ -1,6 +1,7 @@
 #include "accounting/vocabulary.h"
 
 #include "accounting/accounts/registry.h"
+#include "accounting/bank/chequereturn.h"
 #include "accounting/billlinks.h"
 #include "accounting/books/registration.h"
 #include "accounting/edition/edition.h"
@@ -9,6 +10,7 @@
 #include "accounting/lookups.h"
 #include "accounting/masters/masters.h"
 #include "accounting/outstanding.h"
+#include "accounting/pdc/pdcvoucher.h"
 #include "accounting/posting/postingwindow.h"
 #include "accounting/purchaseline.h"
 #include "accounting/purchasepost.h"
@@ -35,6 +37,8 @@ void register_accounting_functions() {
   register_account_master_classes();
   register_posting_windows();
   vouchers::register_missing_number_classes();
+  pdc::register_pdc_run_classes();
+  bank::register_cheque_return_classes();
   edition::register_edition();
 }
 

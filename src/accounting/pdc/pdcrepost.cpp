@@ -324,6 +324,11 @@ const rt::ClassInfo& PDCREPOST::klass() {
                     if (!a.empty() && a[0].is_object()) owner = rt::ref_cast<gui::Window>(a[0].as_object());
                     return Usual(static_cast<PDCREPOST&>(o).SHOW(owner));
                   })
+          .method("DESTROY",
+                  [](rt::Object& o, Args) {
+                    static_cast<PDCREPOST&>(o).OPARAMWIN = {};  // the window goes; so does the hold on it
+                    return Usual(true);
+                  })
           .method("UPDATEPARAM", [](rt::Object& o, Args a) {
             ui::ParamWindowBase* w = nullptr;
             if (!a.empty() && a[0].is_object()) w = dynamic_cast<ui::ParamWindowBase*>(a[0].as_object().get());
