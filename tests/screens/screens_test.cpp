@@ -52,6 +52,8 @@
 #include "accounting/schedules/changecodewindow.h"
 #include "accounting/schedules/registry.h"
 #include "accounting/vouchers/missingwindow.h"
+#include "accounting/bank/chequereturn.h"
+#include "accounting/pdc/pdcvoucher.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
@@ -1334,6 +1336,31 @@ const Entry kWindows[] = {
        data::GLOBALCLOSE();
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
+     }},
+    // The conversion of post-dated cheques, both registers, and the cheque return.
+    {"PDCVOUCHER",
+     [](Screen& s) {
+       test::TempDir dir{"audit_pdcvoucher"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       for (const char* series : {"Rp ", "Ip "}) {
+         auto v = make_ref<accounting::pdc::PDCVOUCHER>();
+         v->SHOW(nullptr, series, std::string_view(series) == "Rp " ? "PDC Deposit" : "PDC Clear");
+         if (v->OPARAMWINDOW) {
+           auto w = v->OPARAMWINDOW;
+           look_once(s, w);
+           w->DESTROY();
+         }
+       }
+     }},
+    {"CHEQUERETURN",
+     [](Screen& s) {
+       test::TempDir dir{"audit_chequereturn"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto w = make_ref<accounting::bank::CHEQUERETURN>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
      }},
     // The invoice posting run, and its repost mode (the same window).
     {"CMPOSTWSALE",
