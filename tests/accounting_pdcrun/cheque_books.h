@@ -107,20 +107,7 @@ class ChequeBooks : public PostingBooks {
     return out;
   }
 
-  // The ledger's invariants; a pending cheque's links stand for the cheque,
-  // which is no ledger line, so their own side and copy are not asked for.
-  std::vector<std::string> faults() {
-    std::vector<std::string> all = ledger_faults();
-    all.erase(std::remove_if(all.begin(), all.end(),
-                             [](const std::string& f) {
-                               for (const char* s : {"line Rp ", "line Ip ", "from missing line Rp ", "from missing line Ip "})
-                                 if (f.find(s) != std::string::npos && (f.rfind("L5", 0) == 0 || f.rfind("L6", 0) == 0))
-                                   return true;
-                               return false;
-                             }),
-              all.end());
-    return all;
-  }
+  std::vector<std::string> faults() { return ledger_faults(); }
 };
 
 }  // namespace quim::test

@@ -10,9 +10,13 @@
 //      GLLINKED the negated total of the links made to it (adjustment
 //      links count in neither);
 //  L5  both ends of every link are lines of the ledger (for an adjustment,
-//      the adjustment line of the settling line's voucher);
+//      the adjustment line of the settling line's voucher); a pending
+//      post-dated cheque settles bills before it has a ledger line, so a
+//      link whose own side is a cheque ("Rp " or "Ip ", the entry number in
+//      six digits, the bill row's PD2ISNO) must name a bill row of PDCDTL;
 //  L6  the packed copy in GLLINK.DBF of every settling line is its links,
-//      and no copy is left for a line without links.
+//      and no copy is left for a line without links (a pending cheque,
+//      being no ledger line, needs none).
 //
 //   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 //
@@ -83,6 +87,19 @@ inline std::vector<std::string> ledger_faults(bool check_vouchers = true) {
     for (const auto& [voucher, sum] : vouchers)
       if (differs(sum, 0)) faults.push_back("L3 voucher " + voucher + " sums to " + money(sum));
 
+  // The bill rows of pending cheques, keyed as their links' own side.
+  std::set<std::string> cheque_rows;
+  data::OpenAs rows_how;
+  rows_how.optional = true;
+  data::OpenedTable<data::DBFSERVER> rows(data::create_table(rt::Symbol("PDCDTL"), data::unopened()), rows_how);
+  if (rows)
+    for (rows->GOTOP(); !rows->EOF_(); rows->SKIP(1))
+      if (!rows->DELETED())
+        cheque_rows.insert(line_key(text_at(*rows, "PD2SR"),
+                                    util::pad_left(std::to_string(static_cast<long>(number_at(*rows, "PD2SEQNO"))), 6, '0'),
+                                    text_at(*rows, "PD2ISNO")));
+  auto is_cheque = [](const std::string& own) { return own.rfind("Rp ", 0) == 0 || own.rfind("Ip ", 0) == 0; };
+
   std::map<std::string, double> made, received;
   std::map<std::string, std::vector<accounting::LinkPiece>> by_line;
   data::OpenAs links_how;
@@ -96,7 +113,11 @@ inline std::vector<std::string> ledger_faults(bool check_vouchers = true) {
       const accounting::LinkPiece p{padded(text_at(*links, "LINKEDGLSR"), 3), padded(text_at(*links, "LINKEDGLVN"), 6),
                                     padded(text_at(*links, "LINKEDGLIS"), 2), number_at(*links, "LINKAMOUNT")};
       by_line[from].push_back(p);
-      if (!lines.count(from)) faults.push_back("L5 link from missing line " + from);
+      if (is_cheque(from)) {
+        if (!cheque_rows.count(from)) faults.push_back("L5 link from missing cheque row " + from);
+      } else if (!lines.count(from)) {
+        faults.push_back("L5 link from missing line " + from);
+      }
       if (util::trim(p.series).empty()) {
         const std::string adjustment = from.substr(0, 9) + p.line;
         if (!lines.count(adjustment)) faults.push_back("L5 adjustment link of " + from + " has no adjustment line");
@@ -131,7 +152,7 @@ inline std::vector<std::string> ledger_faults(bool check_vouchers = true) {
         faults.push_back("L6 copy of " + key + " is not its links");
     }
     for (const auto& [key, pieces] : by_line)
-      if (!pieces.empty() && !copied.count(key)) faults.push_back("L6 line " + key + " has links and no copy");
+      if (!pieces.empty() && !copied.count(key) && !is_cheque(key)) faults.push_back("L6 line " + key + " has links and no copy");
   }
   return faults;
 }
