@@ -54,6 +54,8 @@
 #include "accounting/vouchers/missingwindow.h"
 #include "accounting/bank/chequereturn.h"
 #include "accounting/pdc/pdcvoucher.h"
+#include "accounting/pdc/chequeprint.h"
+#include "accounting/pdc/pdcrepost.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
@@ -1361,6 +1363,24 @@ const Entry kWindows[] = {
        w->SHOW();
        look_once(s, w);
        w->DESTROY();
+     }},
+    // The re-posting of post-dated cheques, and the cheque list's parameters.
+    {"PDCREPOST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_pdcrepost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto run = make_ref<accounting::pdc::PDCREPOST>();
+       s.host().answer_modal(s.modal());
+       run->SHOW(nullptr);
+     }},
+    {"PDCPRINT",
+     [](Screen& s) {
+       test::TempDir dir{"audit_pdcprint"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<accounting::pdc::PDCPRINT>();
+       r->INIT(nullptr, false, false);
+       r->expose_list("Rp ");
+       look_once(s, Ref<Window>(r->param_window_as_window()));
      }},
     // The invoice posting run, and its repost mode (the same window).
     {"CMPOSTWSALE",
