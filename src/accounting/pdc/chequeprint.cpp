@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "accounting/inquiry/schedulepick.h"
 #include "accounting/pdc/pdcconvert.h"
+#include "inventory/lookupfields.h"
+#include "ui/controls/lookupedit.h"
+#include "ui/dialogs/paramcontrol.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
@@ -17,6 +21,7 @@ using data::accounting::number_at;
 using data::accounting::padded;
 using data::accounting::text_at;
 using rt::Symbol;
+using rt::Array;
 using rt::Usual;
 
 namespace {
@@ -48,6 +53,20 @@ data::OpenAs read_in(const char* order) {
   return how;
 }
 
+// The schedule field the row names is the masters' schedule field.
+void offer_schedule_field() {
+  static const bool done = [] {
+    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
+      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
+        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
+      });
+    return true;
+  }();
+  (void)done;
+}
+
+bool ticked(const Usual& v) { return v.is_logic() && v.as_logic(); }
+
 }  // namespace
 
 std::string printed_bill_number(std::string_view series, long number) {
@@ -78,15 +97,84 @@ bool PDCPRINT::expose_slip(std::string_view series, const std::vector<long>& ent
 
 bool PDCPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
   if (LWIN) {
+    offer_schedule_field();
     const Usual logic = spec(rt::make_ref<data::LOGICALFS>()), box(Symbol("TBCHECKBOX"));
     ADDPARAM(2, 2, "Consider Entry Date", 20, Symbol("CONSENTDT"), 1, Usual(CONSENTDT), logic, box);
-    ADDPARAM(3, 2, "Print Detail", 20, Symbol("LPRINTDTL"), 1, Usual(LPRINTDTL), logic, box);
+    ADDPARAM(3, 2, "Account Wise", 20, Symbol("ACCWISE"), 1, Usual(ACCWISE), logic, box);
+    ADDPARAM(4, 2, "Schedule Name : ", 20, Symbol("MSCNAME"), 40, Usual(MSCNAME), spec(rt::make_ref<data::CHARACTER40>()),
+             Usual(Symbol("TBSINGLELINEEDIT")), {}, {}, {}, Usual(Symbol("ESCHEDULENAMESLE")),
+             Usual("Report Parameters, Schedule Name"));
+    ADDPARAM(5, 2, "&Account List...", 20, Symbol("PBACLIST"), 0, {}, {}, Usual(Symbol("TBPUSHBUTTON")), {}, {}, {}, {},
+             Usual("Report Parameters, Account List"));
+    ADDPARAM(6, 2, "Print Detail", 20, Symbol("LPRINTDTL"), 1, Usual(LPRINTDTL), logic, box);
   }
   return report::TBWINREPORT::DRAWWINDOW(row, col);
 }
 
+bool PDCPRINT::POSTINIT(ui::ParamWindowBase*) {
+  if (!LWIN) return true;
+  if (auto* f = dynamic_cast<ui::TBTABLESLE*>(GETCONTROL(Symbol("MSCNAME")))) {
+    f->CREATETABLE();
+    if (MSCISNO != 0) f->RETURNVALUE(Usual(MSCISNO));
+  }
+  if (gui::Control* box = GETCONTROL(Symbol("ACCWISE"))) box->set_value(Usual(false));
+  for (const char* c : {"MSCNAME", "PBACLIST"})
+    if (gui::Control* control = GETCONTROL(Symbol(c))) control->set_enabled(false);
+  return true;
+}
+
+bool PDCPRINT::BUTTONCLICK(gui::Control* control, ui::ParamWindowBase* window) {
+  if (LWIN) {
+    const bool on = ticked(GETPARAMVALUE(Symbol("ACCWISE")));
+    for (const char* c : {"MSCNAME", "PBACLIST"})
+      if (gui::Control* f = GETCONTROL(Symbol(c))) f->set_enabled(on);
+  }
+  return report::TBWINREPORT::BUTTONCLICK(control, window);
+}
+
+bool PDCPRINT::TBSLEVALID_MSCNAME() {
+  if (auto* f = dynamic_cast<ui::TBTABLESLE*>(GETCONTROL(Symbol("MSCNAME")))) {
+    const Usual n = f->RETURNVALUE();
+    MSCISNO = n.is_number() ? static_cast<long>(n.as_double()) : 0;
+  }
+  return true;
+}
+
+bool PDCPRINT::PBACLIST() {
+  rt::Ref<PDCPRINT> keep(this);
+  gui::Window* owner = param_window_as_window();
+  Array display, rows;
+  inquiry::SchedulePick pick;
+  pick.schedule = MSCISNO;
+  pick.caption = "Select Accounts";
+  pick.origin = {owner ? owner->size().width : 0, 0};
+  pick.owner = owner;
+  pick.mark = true;
+  pick.below = true;
+  if (inquiry::SCSUBSCARRAY(display, rows, pick)) {
+    ACARRAY = display;
+    ACFLGARRAY = rows;
+    REPACSC = MSCISNO;
+  }
+  return true;
+}
+
 Usual PDCPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
   if (LWIN) {
+    ACCWISE = ticked(GETPARAMVALUE(Symbol("ACCWISE")));
+    if (ACCWISE) {
+      bool any = false;
+      for (const Usual& r : ACFLGARRAY.items()) any = any || (r.is_array() && ticked(r.as_array()[2]));
+      if (!any) {
+        util::error_box("Select Account Name From Account List");
+        return Usual(false);
+      }
+      if (auto* f = dynamic_cast<ui::TBTABLESLE*>(GETCONTROL(Symbol("MSCNAME")))) {
+        const Usual shown = f->VALUE(), n = f->RETURNVALUE();
+        MSCNAME = shown.is_string() ? util::rtrim(shown.str()) : std::string();
+        MSCISNO = n.is_number() ? static_cast<long>(n.as_double()) : 0;
+      }
+    }
     const Usual entry = GETPARAMVALUE(Symbol("CONSENTDT")), detail = GETPARAMVALUE(Symbol("LPRINTDTL"));
     CONSENTDT = entry.is_logic() && entry.as_logic();
     LPRINTDTL = detail.is_logic() && detail.as_logic();
@@ -106,7 +194,7 @@ bool PDCPRINT::DEFINECOLUMNS() {
   BANKCOL = ADDCOLUMN(Symbol("BANKCOL"), "Bank Name & Branch", rt::make_ref<data::CHARACTERFS>(22),
                       options(1, "FONTCONTINUE"));
   ACNAMECOL = ADDCOLUMN(Symbol("ACNAMECOL"), "Account Name", rt::make_ref<data::CHARACTERFS>(30),
-                        options(1, "FONTCONTINUE"));
+                        options(1, "FONTCONTINUE", !(LWIN && ACCWISE)));
   CHQAMTCOL = ADDCOLUMN(Symbol("CHQAMTCOL"), "Amount", rt::make_ref<data::NUMERICFS>(13, 2),
                         options(2, "FONTCONTINUE", true, true));
   VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "Voucher No.", rt::make_ref<data::CHARACTERFS>(12), options(1, "FONTCONTINUE"));
@@ -130,6 +218,51 @@ void PDCPRINT::cheque_row(data::DBFSERVER& h, data::DBFSERVER* accounts, long se
   CHQAMTCOL->VALUE(Usual(number_at(h, "PDCAMTRECD")));
   VHNOCOL->VALUE(Usual(text_at(h, "PDCGLVTSR") + "-" + util::pad_left(util::trim(text_at(h, "PDCGLVHNO")), 6, '0')));
   QOUTCOLS(Symbol("DATA"));
+}
+
+bool PDCPRINT::passes(data::DBFSERVER& h) const {
+  if (util::trim(text_at(h, "PDCSR")) != util::trim(MPDCSR)) return false;
+  if (DATEUPTO.empty()) return true;
+  const rt::Date d = date_at(h, CONSENTDT ? "PDCDATE" : "PDCCHQDT");
+  return !(d < DATEFROM || DATEUPTO < d);
+}
+
+// The ticked accounts in list order, each with its cheques of the period
+// under an account line and its total; a grand total after the last.
+void PDCPRINT::account_wise(data::DBFSERVER& h, data::DBFSERVER* accounts, data::DBFSERVER* details) {
+  PRINTHEADING();
+  FIRSTTIME = false;
+  h.SETORDER(Usual("PDC_AC"));
+  long serial = 1;
+  auto totals = [this](int level, const char* caption) {
+    BANKCOL->FOOTER = Usual(caption);
+    if (!COLTOTALAREZERO(level))
+      PRINTTOTALS(level);
+    else
+      PRINTTOTALS(level, false);
+  };
+  for (const Usual& r : ACFLGARRAY.items()) {
+    if (!CONTINUED) break;
+    if (!r.is_array() || !ticked(r.as_array()[2])) continue;
+    const std::string code = padded(r.as_array()[1].is_string() ? r.as_array()[1].str() : std::string(), 7);
+    // An account the account table does not hold lists nothing.
+    if (!accounts || !accounts->SEEK(Usual(code))) continue;
+    bool shown = false;
+    if (h.SEEK(Usual(code)))
+      for (; !h.EOF_() && CONTINUED && padded(text_at(h, "PDCACISNO"), 7) == code; h.SKIP(1)) {
+        if (!passes(h)) continue;
+        if (!shown) {
+          QOUTROW(Usual("Account Name : " + util::trim(text_at(*accounts, "ACNAME"))), Usual(79L), {},
+                  Usual(Symbol("FONTNORMAL")));
+          shown = true;
+        }
+        cheque_row(h, accounts, serial);
+        if (LPRINTDTL && details) bill_detail(h, *details);
+        ++serial;
+      }
+    totals(1, "TOTAL");
+  }
+  totals(2, "GRAND TOTAL");
 }
 
 void PDCPRINT::bill_detail(data::DBFSERVER& h, data::DBFSERVER& details) {
@@ -175,16 +308,20 @@ bool PDCPRINT::START() {
     return true;
   }
   util::NotificationPause pause(*h);
+  if (LWIN && ACCWISE) {
+    account_wise(*h, accounts ? &*accounts : nullptr, details ? &*details : nullptr);
+    PRINTOFF(false, Usual(true), true);
+    return true;
+  }
   long serial = 1;
-  const std::string series = util::trim(MPDCSR);
   for (h->GOTOP(); !h->EOF_() && CONTINUED; h->SKIP(1)) {
-    if (util::trim(text_at(*h, "PDCSR")) != series) continue;
     if (LWIN) {
-      const rt::Date d = date_at(*h, CONSENTDT ? "PDCDATE" : "PDCCHQDT");
-      if (!DATEUPTO.empty() && (d < DATEFROM || DATEUPTO < d)) continue;
+      if (!passes(*h)) continue;
     } else {
       const long entry = static_cast<long>(number_at(*h, "PDCSEQNO"));
-      if (std::find(PDCARRAY.begin(), PDCARRAY.end(), entry) == PDCARRAY.end()) continue;
+      if (util::trim(text_at(*h, "PDCSR")) != util::trim(MPDCSR) ||
+          std::find(PDCARRAY.begin(), PDCARRAY.end(), entry) == PDCARRAY.end())
+        continue;
     }
     if (FIRSTTIME) {
       PRINTHEADING();
@@ -203,9 +340,13 @@ bool PDCPRINT::START() {
 }
 
 const rt::ClassInfo& PDCPRINT::klass() {
-  static const rt::ClassInfo c = rt::ClassInfo("PDCPRINT", &report::TBWINREPORT::klass()).factory([] {
-    return rt::Ref<rt::Object>(rt::make_ref<PDCPRINT>());
-  });
+  auto self = [](rt::Object& o) -> PDCPRINT& { return static_cast<PDCPRINT&>(o); };
+  static const rt::ClassInfo c =
+      rt::ClassInfo("PDCPRINT", &report::TBWINREPORT::klass())
+          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<PDCPRINT>()); })
+          .method("PBACLIST", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).PBACLIST()); })
+          .method("TBSLEVALID_MSCNAME",
+                  [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).TBSLEVALID_MSCNAME()); });
   return c;
 }
 

@@ -2,9 +2,11 @@
 // slip of the cheques a conversion run has just turned into vouchers.
 //
 // The register's Print gives the parameter window (period, "Consider Entry
-// Date", "Print Detail") and lists the register's cheques whose cheque date
-// (or entry date) lies in the period, in cheque-date order, each with its
-// bills when asked. The conversion window's slip lists, under "Cheque
+// Date", "Account Wise" with a schedule and its account list, "Print
+// Detail") and lists the register's cheques whose cheque date (or entry
+// date) lies in the period, in cheque-date order, each with its bills when
+// asked; account-wise, the ticked accounts' cheques under an account line
+// each, with the account's total and a grand total. The conversion window's slip lists, under "Cheque
 // Deposit Slip of " and the bank's name, exactly the cheques converted in
 // that run, whatever their dates.
 #pragma once
@@ -31,6 +33,12 @@ class PDCPRINT final : public report::TBWINREPORT {
                    std::string_view bank_name);
 
   bool DRAWWINDOW(const rt::Usual& row = {}, const rt::Usual& col = {}) override;
+  bool POSTINIT(ui::ParamWindowBase* window) override;
+  bool BUTTONCLICK(gui::Control* control, ui::ParamWindowBase* window) override;
+  // The schedule field left: its schedule's number taken.
+  bool TBSLEVALID_MSCNAME();
+  // "&Account List...": the accounts of the schedule and those below it.
+  bool PBACLIST();
   rt::Usual UPDATEPARAM(ui::ParamWindowBase* window) override;
   bool DEFINECOLUMNS() override;
   bool START() override;
@@ -38,11 +46,16 @@ class PDCPRINT final : public report::TBWINREPORT {
   std::string MPDCSR = "Rp ";
   std::string BANKNAME;
   std::vector<long> PDCARRAY;  // the slip's entries
-  bool LSHOWPARAM = true, LWIN = false, PRINTDT = true, CONSENTDT = false, LPRINTDTL = false;
+  bool LSHOWPARAM = true, LWIN = false, PRINTDT = true, CONSENTDT = false, LPRINTDTL = false, ACCWISE = false;
+  rt::Array ACARRAY, ACFLGARRAY;  // the last account list: lines, and rows { code, ticked, opening balance }
+  long REPACSC = 0, MSCISNO = 0;
+  std::string MSCNAME;
   rt::Ref<report::TBREPORTCOL> SRNOCOL, SNOCOL, ENTDTCOL, CHQNOCOL, CHQDTCOL, BANKCOL, ACNAMECOL, CHQAMTCOL, VHNOCOL;
 
  private:
   void cheque_row(data::DBFSERVER& h, data::DBFSERVER* accounts, long serial);
+  bool passes(data::DBFSERVER& h) const;
+  void account_wise(data::DBFSERVER& h, data::DBFSERVER* accounts, data::DBFSERVER* details);
   void bill_detail(data::DBFSERVER& h, data::DBFSERVER& details);
 };
 
