@@ -28,6 +28,8 @@ using rt::Usual;
 namespace {
 
 constexpr char kParamFile[] = "PDCTOVH.REP";
+// Red 163, green 201, blue 209.
+constexpr long kConvertedColour = 163L + 201L * 256 + 209L * 65536;
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
@@ -161,6 +163,8 @@ bool PDCVOUCHER::PDCLIST() {
   auto list = rt::make_ref<ui::SELECTIONWINDOW>();
   gui::Window::construct(*list, rt::Ref<gui::Window>(OPARAMWINDOW.get()));
   const gui::Point at{OPARAMWINDOW->size().width, 0};
+  // Converted cheques (shown with "Show All PDC") stand out.
+  list->colour_rows(Usual("Server:FIELDGET('PDCPRESENT')"), Usual(kConvertedColour));
   list->SHOW(Usual(), Usual(PDCARRAY), Usual(PDCRNGARRAY), Usual("Pending/Converted Cheques"),
              Usual(Array{Usual(static_cast<long>(at.x)), Usual(0L)}), {}, Usual(52L), Usual(fields), Usual(columns), {},
              {}, Usual(!received_));
