@@ -48,4 +48,23 @@ TEST_F(ChequeReturn, AReceiptIsReversedOnceAndItsBillsAreDueAgain) {
   EXPECT_EQ(faults(), std::vector<std::string>{});
 }
 
+TEST_F(ChequeReturn, AHeaderlessVoucherOfTheNumberStopsTheRun) {
+  ASSERT_TRUE(accounting::LEDGERPOST(voucher("WD ", "000005", {"B1", "R12"}, {-300, 300})));
+  ASSERT_TRUE(accounting::LEDGERPOST(voucher("DH ", "000001", {"C1", "S1"}, {-10, 10})));  // no header
+  const std::vector<ReturnCandidate> offered = returnable_receipts("B1", "R12", ymd(2024, 4, 1), ymd(2024, 6, 30));
+  ASSERT_EQ(offered.size(), 1u);
+  ReturnRequest r;
+  r.voucher_series = "DH ";
+  r.date = ymd(2024, 6, 10);
+  r.master_account = "B1";
+  r.holder = accounting::pdc::run_holder("WSTATIONA");
+  r.chosen = offered;
+  const ReturnResult done = reverse_receipts(r);
+  EXPECT_TRUE(done.vouchers.empty());
+  EXPECT_NE(done.stopped.find("DH-000001 is in the ledger without its voucher header"), std::string::npos)
+      << done.stopped;
+  EXPECT_EQ(lines("DH ", "000001"), (std::vector<LedgerLine>{{L1, "C1", -10}, {L2, "S1", 10}}));
+  EXPECT_FALSE(receipt_reversed("WD ", "000005"));
+}
+
 }  // namespace

@@ -196,4 +196,20 @@ TEST_F(Conversion, WithoutTheNumberTableTheRunStopsBeforeWriting) {
   ASSERT_TRUE(data::GLOBALOPEN());
 }
 
+// A voucher in the ledger whose header is missing keeps its number: the
+// run stops there instead of writing the cheque's voucher over it.
+TEST_F(Conversion, AVoucherOfTheLedgerWithoutItsHeaderIsNotWrittenOver) {
+  const std::string b = bill("000001", "R12", 500);
+  cheque("Rp ", 1, "R12", 500, {{b, 500}});
+  ASSERT_TRUE(accounting::LEDGERPOST(voucher("WD ", "000001", {"C1", "B1"}, {-75, 75})));
+  const std::vector<LedgerLine> before = lines("WD ", "000001");
+  const ConversionResult r = convert_cheques(request("Rp ", {row(1, 500)}));
+  EXPECT_TRUE(r.vouchers.empty());
+  EXPECT_NE(r.stopped.find("WD-000001 is in the ledger without its voucher header"), std::string::npos) << r.stopped;
+  EXPECT_EQ(lines("WD ", "000001"), before);
+  EXPECT_FALSE(cheque_field("Rp ", 1, "PDCPRESENT").as_logic());
+  EXPECT_EQ(links_from("Rp ").size(), 1u);
+  EXPECT_EQ(faults(), std::vector<std::string>{});
+}
+
 }  // namespace

@@ -173,6 +173,11 @@ ReturnResult reverse_receipts(const ReturnRequest& r) {
       break;
     }
     const std::string vno = vouchers::number_text(number);
+    if (pdc::voucher_in_ledger(*ledger, series, vno)) {
+      vouchers::release_number(*node, r.holder, true, series, number, false);
+      out.stopped = pdc::voucher_in_ledger_refusal(series, vno);
+      break;
+    }
     bool spent = false;
     Voucher v;
     v.series = series;

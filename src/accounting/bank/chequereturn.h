@@ -11,7 +11,8 @@
 //  2. The bills' lines the reversal moves are locked before anything is
 //     written; a receipt whose lines are in use is skipped with its reason.
 //  3. A voucher number is reserved before its voucher is written; one that
-//     cannot be reserved stops the run.
+//     cannot be reserved, or whose lines the ledger already holds without a
+//     header, stops the run.
 #pragma once
 
 #include <string>

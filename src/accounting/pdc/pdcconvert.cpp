@@ -157,6 +157,10 @@ Step convert_one(Books& b, const ConversionRequest& r, const ChequeRow& c, int f
     return {Outcome::Stop, "No voucher number could be reserved for cheque " + util::trim(cheque_no) + ": " + why};
   const std::string vno = vouchers::number_text(number);
   bool spent = false;
+  if (voucher_in_ledger(*b.ledger, series, vno)) {
+    vouchers::release_number(node, r.holder, true, series, number, false);
+    return {Outcome::Stop, voucher_in_ledger_refusal(series, vno)};
+  }
   struct Release {
     data::GLOBALTABLE& node;
     const ConversionRequest& r;
@@ -262,6 +266,19 @@ Step convert_one(Books& b, const ConversionRequest& r, const ChequeRow& c, int f
 }
 
 }  // namespace
+
+bool voucher_in_ledger(data::DBFSERVER& ledger, std::string_view series, std::string_view number) {
+  util::PreservedServer keep(ledger);
+  ledger.SETORDER(Usual("GL_SR"));
+  const std::string key = padded(series, 3) + padded(number, 6);
+  ledger.SEEK(Usual(key), Usual(true));
+  return !ledger.EOF_() && padded(text_at(ledger, "GLVTSERIES"), 3) + padded(text_at(ledger, "GLVHNO"), 6) == key;
+}
+
+std::string voucher_in_ledger_refusal(std::string_view series, std::string_view number) {
+  return "Voucher No. " + util::trim(series) + "-" + std::string(number) +
+         " is in the ledger without its voucher header; no voucher is written over it.";
+}
 
 HeldRecords::~HeldRecords() {
   for (std::int64_t r : held_) {

@@ -17,7 +17,9 @@
 //     of it is written.
 //  2. A voucher number is reserved in the node table before the voucher is
 //     written and spent right after it; a number that cannot be reserved
-//     stops the run (the cheques before it stay converted).
+//     stops the run (the cheques before it stay converted), and so does a
+//     number whose lines the ledger already holds without a header: the
+//     other voucher is never written over.
 //  3. The voucher's narration is stored once, under the voucher; each line
 //     keeps its own.
 //  4. After a run every converted cheque, its voucher and its links agree:
@@ -121,6 +123,13 @@ std::string conversion_summary(const ConversionResult& r);
 
 // The narration of a converted cheque's voucher.
 std::string cheque_narration(std::string_view cheque_no, rt::Date entry_date, std::string_view bank);
+
+// True when the ledger (GL_SR order) holds lines of the voucher: a voucher
+// whose header is missing, which a new voucher of that number would
+// replace. The ledger's order and record are kept.
+bool voucher_in_ledger(data::DBFSERVER& ledger, std::string_view series, std::string_view number);
+// The refusal of such a number.
+std::string voucher_in_ledger_refusal(std::string_view series, std::string_view number);
 
 // Record locks taken first and let go at the end of the scope.
 class HeldRecords {
