@@ -1,6 +1,7 @@
 #include "accounting/vocabulary.h"
 
 #include "accounting/accounts/registry.h"
+#include "accounting/bank/chequereturn.h"
 #include "accounting/billlinks.h"
 #include "accounting/books/registration.h"
 #include "accounting/edition/edition.h"
@@ -10,6 +11,7 @@
 #include "accounting/masters/masters.h"
 #include "accounting/outstanding.h"
 #include "accounting/pdc/pdcregister.h"
+#include "accounting/pdc/pdcvoucher.h"
 #include "accounting/posting/postingwindow.h"
 #include "accounting/purchaseline.h"
 #include "accounting/purchasepost.h"
@@ -43,6 +45,8 @@ void register_accounting_functions() {
   vouchers::register_voucher_print_classes();
   vouchers::register_voucher_entry_classes();
   pdc::register_cheque_classes();
+  pdc::register_pdc_run_classes();
+  bank::register_cheque_return_classes();
   edition::register_edition();
 }
 

@@ -32,6 +32,9 @@
 #include "ui/dialogs/textpreview.h"
 #include "ui/windows/mainmenu.h"
 #include "users/login.h"
+#include "accounting/bank/chequereturn.h"
+#include "accounting/pdc/pdcrepost.h"
+#include "accounting/pdc/pdcvoucher.h"
 #include "users/userrights.h"
 #include "util/messages.h"
 #include "util/paths.h"
@@ -532,6 +535,10 @@ std::vector<Command> commands() {
        [=](MAINWINDOW& s, Args) { return b(open_window(s, "DATABACKUPINFO", "Data BackUp Information")); }},
       {"SUPPORTPOLICYVX", [=](MAINWINDOW& s, Args) { return b(open_window(s, "SUPPORTPOLICY", "Support Policy")); }},
       {"ONLINESUPPORT", [=](MAINWINDOW&, Args) { return b(ONLINESUPPORT()); }},
+      {"PDCRECEIPTVOUCHER", [=](MAINWINDOW& s, Args) { return b(accounting::pdc::PDCRECEIPTVOUCHER(s)); }},
+      {"PDCISSUEVOUCHER", [=](MAINWINDOW& s, Args) { return b(accounting::pdc::PDCISSUEVOUCHER(s)); }},
+      {"PDCREPOST", [=](MAINWINDOW& s, Args) { return b(accounting::pdc::run_pdc_repost(s)); }},
+      {"CHEQUERETURN", [=](MAINWINDOW& s, Args) { return b(accounting::bank::open_cheque_return(s)); }},
   };
   for (const auto& [name, mode] : std::vector<std::pair<const char*, const char*>>{
            {"EVORANUSERCATMAP", "C"}, {"EVORANPRICELIST", "P"}, {"EVORANSCHEME", "H"},

@@ -58,6 +58,10 @@
 #include "accounting/vouchers/voucherprint.h"
 #include "accounting/vouchers/voucherlineform.h"
 #include "accounting/vouchers/voucherlist.h"
+#include "accounting/bank/chequereturn.h"
+#include "accounting/pdc/pdcvoucher.h"
+#include "accounting/pdc/chequeprint.h"
+#include "accounting/pdc/pdcrepost.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
@@ -1502,6 +1506,49 @@ const Entry kWindows[] = {
        data::GLOBALCLOSE();
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
+     }},
+    // The conversion of post-dated cheques, both registers, and the cheque return.
+    {"PDCVOUCHER",
+     [](Screen& s) {
+       test::TempDir dir{"audit_pdcvoucher"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       for (const char* series : {"Rp ", "Ip "}) {
+         auto v = make_ref<accounting::pdc::PDCVOUCHER>();
+         v->SHOW(nullptr, series, std::string_view(series) == "Rp " ? "PDC Deposit" : "PDC Clear");
+         if (v->OPARAMWINDOW) {
+           auto w = v->OPARAMWINDOW;
+           look_once(s, w);
+           w->DESTROY();
+         }
+       }
+     }},
+    {"CHEQUERETURN",
+     [](Screen& s) {
+       test::TempDir dir{"audit_chequereturn"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto w = make_ref<accounting::bank::CHEQUERETURN>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+     }},
+    // The re-posting of post-dated cheques, and the cheque list's parameters.
+    {"PDCREPOST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_pdcrepost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto run = make_ref<accounting::pdc::PDCREPOST>();
+       s.host().answer_modal(s.modal());
+       run->SHOW(nullptr);
+     }},
+    {"PDCPRINT",
+     [](Screen& s) {
+       test::TempDir dir{"audit_pdcprint"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<accounting::pdc::PDCPRINT>();
+       r->INIT(nullptr, false, false);
+       r->expose_list("Rp ");
+       look_once(s, Ref<Window>(r->param_window_as_window()));
      }},
     // The invoice posting run, and its repost mode (the same window).
     {"CMPOSTWSALE",
