@@ -45,6 +45,7 @@
 #include "util/paths.h"
 #include "sample/cheques.h"
 #include "sample/ledger.h"
+#include "sample/vouchers.h"
 
 namespace quim::sample {
 
@@ -1211,6 +1212,8 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     wd.CURRENTDATE = year.end;
     write_masters(year, boxes, out);
     write_accounts(year, boxes);
+    write_default_accounting();
+    boxes.throw_if_any("the default accounting data");
     write_documents(year, boxes, out);
     write_settings(boxes);
     make_ledger_tables();
