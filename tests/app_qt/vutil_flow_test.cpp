@@ -28,7 +28,8 @@ using namespace quim::apptest;
 fs::path company_folder(const fs::path& prog) { return prog / sample::kSampleAlias; }
 
 // Two credit notes: 5 of 5 May and 2 of 3 May, each a voucher header with
-// two ledger lines. (The sample's own journals have no headers.)
+// two ledger lines; and a debit note posted without its header, which
+// the resequencing refuses.
 void add_journals(const fs::path& prog) {
   rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, company_folder(prog).string() + "/"};
   data::accounting::register_accounting_tables();
@@ -55,6 +56,13 @@ void add_journals(const fs::path& prog) {
     h->COMMITANDUNLOCK();
     h->CLOSE();
   }
+  accounting::Voucher orphan;
+  orphan.series = "DN ";
+  orphan.number = "000001";
+  orphan.date = rt::Date::from_ymd(2024, 5, 4);
+  orphan.accounts = {"CASH", "CASH"};
+  orphan.amounts = {-10.0, 10.0};
+  ASSERT_TRUE(accounting::LEDGERPOST(orphan));
 }
 
 // "number date" of every credit-note header, in record order.
@@ -134,7 +142,7 @@ TEST_F(Program, VoucherNumbersAreCopiedChangedAndResequencedFromTheAccountingMen
   script_.then("the series asked for", [] { return shown("PARAMETERDATAWINDOW"); }, [] {
     QWidget* w = shown("PARAMETERDATAWINDOW");
     EXPECT_EQ(w->windowTitle().toStdString(), "ReSequence Voucher No.");
-    type_into(w, "MSERIES", "JV");
+    type_into(w, "MSERIES", "DN");
     click(part(w, "PUSHOKBUTTON"));
   });
   script_.then("the journals refused", [&boxes] { return answer_box(boxes, {"TBINFOBOX"}); });
