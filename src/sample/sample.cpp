@@ -43,6 +43,7 @@
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/paths.h"
+#include "sample/bankdates.h"
 #include "sample/ledger.h"
 
 namespace quim::sample {
@@ -1145,6 +1146,8 @@ void stamp_tables(const std::string& folder, Date d) {
 void post_year(Date start, Date end, const Options& options, const BoxCatcher& boxes, Summary& out) {
   const LedgerSummary l = post_ledger(start, end, options.seed);
   boxes.throw_if_any("the ledger");
+  write_bank_dates(start, end, options.seed);
+  boxes.throw_if_any("the bank dates");
   out.vouchers = l.vouchers;
   out.receipts = l.receipts;
   out.payments = l.payments;
