@@ -104,7 +104,8 @@ bool line_listed(Date book, Date bank, Date from, Date to) {
   if (!book.empty() && book >= from && book <= to) return true;
   if (!bank.empty() && bank >= from && bank <= to) return true;
   if (book < from && (bank > to || bank.empty())) return true;
-  if (bank < from && (book > to || book.empty())) return true;
+  // Cleared before the period: a line the bank has not cleared is not one.
+  if (!bank.empty() && bank < from && (book > to || book.empty())) return true;
   return false;
 }
 

@@ -1,0 +1,220 @@
+// The bank ledger on a small company: kept in step with the ledger, the
+// statement printed from it, and the reconciliation window with its
+// bank-date form run through the window model.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "accounting/bank/reconcile.h"
+#include "accounting/bank/reconcileprint.h"
+#include "accounting/bank/reconcilewindows.h"
+#include "accounting/vocabulary.h"
+#include "data/accounting/account.h"
+#include "data/accounting/books.h"
+#include "data/accounting/grledger.h"
+#include "platform/gui/host.h"
+#include "ui/controls/edits.h"
+#include "util/dates.h"
+
+#include "data_accounting/accounting_support.h"
+#include "report/report_support.h"
+
+namespace {
+
+using namespace quim;
+using namespace quim::accounting::bank;
+using data::accounting::BLEDGER;
+using data::accounting::GRLEDGER;
+using rt::Date;
+using rt::Usual;
+
+Date d(int y, int m, int day) { return Date::from_ymd(y, m, day); }
+const Date kYear = d(2024, 4, 1);
+
+class BankLedger : public test::AccountingTables {
+ protected:
+  void SetUp() override {
+    AccountingTables::SetUp();
+    make({"ACCOUNT", "GRLEDGER", "GLPART", "BLEDGER", "VHEADER", "SCHEDULE"});
+    saved_ = util::working_dates();
+    util::working_dates().STARTFY = kYear;
+    util::working_dates().SDATE = kYear;
+    util::working_dates().ENDFY = d(2025, 3, 31);
+    folder_.rows<data::accounting::ACCOUNT>({
+        {{"ACISNO", Usual("BANK")}, {"ACNAME", Usual("STATE BANK")}, {"ACPNAME", Usual("State Bank")},
+         {"ACSTATION", Usual("PUNE")}, {"ACOPBAL", Usual(-10000.0)}},
+        {{"ACISNO", Usual("RENT")}, {"ACNAME", Usual("RENT")}, {"ACPNAME", Usual("Rent")}},
+    });
+  }
+  void TearDown() override {
+    util::working_dates() = saved_;
+    AccountingTables::TearDown();
+  }
+  void ledger(const char* series, const char* no, const char* account, Date date, double amount) {
+    folder_.rows<GRLEDGER>({{{"GLVTSERIES", Usual(series)}, {"GLVHNO", Usual(no)}, {"GLISNO", Usual("\x80\x81")},
+                             {"GLDATE", Usual(date)}, {"GLACISNO", Usual(account)}, {"GLAMOUNT", Usual(amount)}}});
+  }
+  void bank(const char* series, const char* no, Date date, Date cleared, double amount, const char* text = "") {
+    folder_.rows<BLEDGER>({{{"GLVTSERIES", Usual(series)}, {"GLVHNO", Usual(no)}, {"GLISNO", Usual("\x80\x81")},
+                            {"GLDATE", Usual(date)}, {"GLACISNO", Usual("BANK")}, {"GLAMOUNT", Usual(amount)},
+                            {"GLBDATE", Usual(cleared)}, {"GLPART", Usual(text)}}});
+  }
+  // The bank ledger's lines of the account, keyed "series+number".
+  std::map<std::string, BankLine> lines() {
+    auto b = open<BLEDGER>("BGL_AC");
+    std::map<std::string, BankLine> out;
+    for (const BankLine& l : read_bank_lines(*b, "BANK")) out[l.series + l.voucher] = l;
+    return out;
+  }
+
+  util::WorkingDates saved_;
+  gui::ScriptedHost host_;
+  gui::HostGuard guard_{host_};
+};
+
+TEST_F(BankLedger, UpdateAddsRefreshesAndRemovesButKeepsBankDates) {
+  ledger("WD ", "000001", "BANK", d(2024, 5, 3), 2000);
+  ledger("JV ", "000002", "BANK", d(2024, 5, 10), -1500);
+  ledger("JV ", "000003", "RENT", d(2024, 5, 11), 700);  // once the bank's, now another account's
+  ledger("WD ", "000004", "BANK", d(2024, 6, 5), 900);   // after the period
+  ledger("WD ", "000005", "BANK", d(2024, 4, 20), 100);  // before the period: not added
+  bank("WD ", "000001", d(2024, 5, 3), d(2024, 5, 6), 1800);
+  bank("WD ", "000009", d(2024, 5, 20), {}, 300);           // its voucher is gone
+  bank("JV ", "000003", d(2024, 5, 11), {}, 700);
+  bank("\x80\x80 ", "000001", {}, d(2024, 5, 31), 50);       // the bank's own
+  bank("1SA", " 00004", d(2024, 3, 15), {}, -400);           // brought forward
+
+  auto b = open<BLEDGER>("BGL_AC");
+  const SyncOutcome r = update_bank_ledger(*b, "BANK", d(2024, 5, 1), d(2024, 5, 31), kYear);
+  EXPECT_TRUE(r.ok()) << r.failure;
+  EXPECT_EQ(r.added, 1);
+  EXPECT_EQ(r.refreshed, 1);
+  EXPECT_EQ(r.removed, 2);
+  EXPECT_EQ(b->INDEXORD(), 2);  // BGL_AC given back
+  b->CLOSE();
+
+  const auto after = lines();
+  ASSERT_TRUE(after.count("WD 000001"));
+  EXPECT_DOUBLE_EQ(after.at("WD 000001").amount, 2000);
+  EXPECT_EQ(after.at("WD 000001").bank, d(2024, 5, 6));
+  EXPECT_TRUE(after.count("JV 000002"));
+  EXPECT_FALSE(after.count("WD 000009"));
+  EXPECT_FALSE(after.count("JV 000003"));
+  EXPECT_FALSE(after.count("WD 000004"));
+  EXPECT_FALSE(after.count("WD 000005"));
+  EXPECT_TRUE(after.count("\x80\x80 000001"));
+  EXPECT_TRUE(after.count("1SA 00004"));
+}
+
+TEST_F(BankLedger, ALineHeldElsewhereIsLeftAndReported) {
+  ledger("WD ", "000001", "BANK", d(2024, 5, 3), 2000);
+  ledger("WD ", "000002", "BANK", d(2024, 5, 4), 500);
+  bank("WD ", "000001", d(2024, 5, 3), d(2024, 5, 6), 1800);
+  bank("WD ", "000002", d(2024, 5, 4), {}, 450);
+  test::OtherStation other(folder_.path("BLEDGER.DBF"), 1);
+  ASSERT_TRUE(other.holding());
+  auto b = open<BLEDGER>("BGL_AC");
+  const SyncOutcome r = update_bank_ledger(*b, "BANK", d(2024, 5, 1), d(2024, 5, 31), kYear);
+  b->CLOSE();
+  EXPECT_FALSE(r.ok());
+  ASSERT_EQ(r.held.size(), 1u);
+  EXPECT_NE(r.held[0].find("000001"), std::string::npos);
+  EXPECT_EQ(r.refreshed, 1);
+  const auto after = lines();
+  EXPECT_DOUBLE_EQ(after.at("WD 000001").amount, 1800);
+  EXPECT_DOUBLE_EQ(after.at("WD 000002").amount, 500);
+}
+
+class BankPrint : public BankLedger {
+ protected:
+  std::vector<std::string> run(long type, Date from, Date to) {
+    auto r = rt::make_ref<BANKRECONCILEPRINT>();
+    r->INIT(nullptr, false, true, false);
+    r->PRINTOPT = report::kScreen;
+    r->use_device(capture_);
+    r->ACISNO = "BANK   ";
+    r->REPORTTYPE = type;
+    r->DATEFROM = from;
+    r->DATEUPTO = to;
+    r->POSTINIT(nullptr);
+    EXPECT_TRUE(r->DIRECTRUN());
+    r->DESTROY(nullptr);
+    std::vector<std::string> out;
+    for (std::size_t p = 0; p < capture_->pages().size(); ++p)
+      for (const std::string& l : report::CaptureDevice::lines(capture_->pages()[p])) out.push_back(l);
+    capture_ = std::make_shared<report::CaptureDevice>();
+    return out;
+  }
+  static int line_of(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
+    for (std::size_t i = static_cast<std::size_t>(from); i < lines.size(); ++i)
+      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  }
+  test::ReportSettings report_settings_;
+  test::CodeLoaderScope codes_;
+  std::shared_ptr<report::CaptureDevice> capture_ = std::make_shared<report::CaptureDevice>();
+};
+
+TEST_F(BankPrint, TheStatementEndsAtTheBankBalanceOfTheWorkedExample) {
+  // 10000.00 Dr opening; a deposit not credited, a cheque not presented,
+  // both charges and interest of the bank's own.
+  bank("WD ", "000001", d(2024, 5, 3), {}, -2000, "Deposit of Asha Medicals");
+  bank("WD ", "000002", d(2024, 5, 9), {}, 3000, "Cheque to Zenith");
+  bank("\x80\x80 ", "000001", {}, d(2024, 5, 31), 150, "Bank charges");
+  bank("\x80\x80 ", "000002", {}, d(2024, 5, 31), -150, "Interest credited");
+  const auto out = run(1, d(2024, 5, 1), d(2024, 5, 31));
+  const int books = line_of(out, "Balance As Per Account Books:");
+  ASSERT_GE(books, 0);
+  EXPECT_NE(out[books].find("9000.00 Dr"), std::string::npos) << out[books];
+  const int deposits = line_of(out, "Cheques Deposited but not Credited by the Bank:");
+  const int cheques = line_of(out, "Cheques Issued but not Debited by the Bank:");
+  const int charges = line_of(out, "Interest or Other Charges Debited by the Bank:");
+  const int credits = line_of(out, "Interest or Other Entries Credited by the Bank:");
+  ASSERT_TRUE(deposits > books && cheques > deposits && charges > cheques && credits > charges);
+  EXPECT_NE(out[deposits].find("Less :"), std::string::npos);
+  EXPECT_NE(out[cheques].find("Add  :"), std::string::npos);
+  EXPECT_NE(out[charges].find("Less :"), std::string::npos);
+  EXPECT_NE(out[credits].find("Add  :"), std::string::npos);
+  EXPECT_GT(line_of(out, "Bank charges"), charges);
+  EXPECT_LT(line_of(out, "Bank charges"), credits);
+  EXPECT_GT(line_of(out, "Interest credited"), credits);
+  const int last = line_of(out, "Balance As Per Bank Statement:");
+  ASSERT_GT(last, credits);
+  // -9000 + 2000 - 3000 + 150 - 150: 10000.00 Dr in the books, Cr at the bank.
+  EXPECT_NE(out[last].find("10000.00 Cr"), std::string::npos) << out[last];
+}
+
+TEST_F(BankPrint, TheIssuesCaseAnd11000Cr) {
+  // Book balance 10000.00 Dr: -10000 opening with nothing else booked in the
+  // year; one deposit of 2000.00 and one cheque of 3000.00 outstanding,
+  // each offset by a line of the earlier year so the books stay at 10000.
+  bank("1SA", " 00001", d(2024, 3, 30), {}, -2000, "Deposit of March");
+  bank("1PA", " 00002", d(2024, 3, 31), {}, 3000, "Cheque of March");
+  const auto out = run(1, d(2024, 5, 1), d(2024, 5, 31));
+  const int last = line_of(out, "Balance As Per Bank Statement:");
+  ASSERT_GE(last, 0);
+  EXPECT_NE(out[last].find("11000.00 Cr"), std::string::npos) << out[last];
+}
+
+TEST_F(BankPrint, TheBankStatementRunsInBankDateOrderFromTheOpening) {
+  bank("WD ", "000001", d(2024, 4, 10), d(2024, 4, 12), -5000, "April deposit");
+  bank("WD ", "000002", d(2024, 5, 2), d(2024, 5, 20), 3000,
+       "A cheque whose narration runs past fifty-one characters into a second line of text");
+  bank("WD ", "000003", d(2024, 5, 3), d(2024, 5, 4), -1000, "Early deposit");
+  bank("WD ", "000004", d(2024, 6, 3), d(2024, 5, 31), -250, "Booked in June");
+  const auto out = run(2, d(2024, 5, 1), d(2024, 5, 31));
+  const int bf = line_of(out, "Balance b/f");
+  ASSERT_GE(bf, 0);
+  EXPECT_NE(out[bf].find("15000.00"), std::string::npos) << out[bf];
+  const int early = line_of(out, "Early deposit"), cheque = line_of(out, "A cheque whose"),
+            june = line_of(out, "Booked in June");
+  ASSERT_TRUE(early > bf && cheque > early && june > cheque);
+  EXPECT_NE(out[cheque + 1].find("a second line"), std::string::npos) << out[cheque + 1];
+  EXPECT_EQ(line_of(out, "April deposit"), -1);
+  const int footer = line_of(out, "Balance as on May 31,2024 : ");
+  ASSERT_GE(footer, 0) << ::testing::PrintToString(out);
+  EXPECT_NE(out[footer].find("13250.00 Dr"), std::string::npos) << out[footer];
+}
+
+}  // namespace
