@@ -15,6 +15,8 @@
 #include "data/accounting/grledger.h"
 #include "platform/gui/host.h"
 #include "ui/controls/edits.h"
+#include "ui/windows/datawindow.h"
+#include "util/strings.h"
 #include "util/dates.h"
 
 #include "data_accounting/accounting_support.h"
@@ -215,6 +217,131 @@ TEST_F(BankPrint, TheBankStatementRunsInBankDateOrderFromTheOpening) {
   const int footer = line_of(out, "Balance as on May 31,2024 : ");
   ASSERT_GE(footer, 0) << ::testing::PrintToString(out);
   EXPECT_NE(out[footer].find("13250.00 Dr"), std::string::npos) << out[footer];
+}
+
+}  // namespace
+
+namespace {
+
+// The window as the menu opens it, worked through the window model.
+class BankWindow : public BankLedger {
+ protected:
+  void SetUp() override {
+    BankLedger::SetUp();
+    ui::register_framework_classes();
+    accounting::register_accounting_functions();
+    shell_ = rt::make_ref<gui::Window>();
+    bank("WD ", "000001", d(2024, 5, 3), {}, -2500, "Cash paid into the bank");
+    bank("JV ", "000002", d(2024, 5, 31), d(2024, 6, 2), 18000, "Rent");
+    bank("WD ", "000003", d(2024, 3, 20), {}, 700, "Cheque of last year");
+  }
+  void TearDown() override {
+    if (list_ && !list_->destroyed()) list_->DESTROY();
+    BankLedger::TearDown();
+  }
+  BANKRECONCILEBROWSER& open_window() {
+    list_ = rt::ref_cast<BANKRECONCILEBROWSER>(ui::TBTABLE::create(rt::Symbol("BANKRECONCILEBROWSER"), shell_));
+    EXPECT_TRUE(list_);
+    list_->SHOW();
+    return *list_;
+  }
+  void type(const char* control, const Usual& v) {
+    auto* c = dynamic_cast<ui::TEXTCONTROL*>(list_->control(rt::Symbol(control)));
+    ASSERT_NE(c, nullptr) << control;
+    c->VALUE(v);
+  }
+  std::string shown(gui::Window& w, const char* control) {
+    auto* c = dynamic_cast<ui::TEXTCONTROL*>(w.control(rt::Symbol(control)));
+    return c && c->VALUE().is_string() ? util::trim(c->VALUE().str()) : std::string();
+  }
+  std::vector<std::string> grid_keys() {
+    std::vector<std::string> out;
+    BLEDGER* s = list_->grid_server();
+    for (s->GOTOP(); !s->EOF_(); s->SKIP(1)) out.push_back(test::text(*s, "GLVTSERIES") + test::text(*s, "GLVHNO"));
+    return out;
+  }
+  rt::Ref<gui::Window> shell_;
+  rt::Ref<BANKRECONCILEBROWSER> list_;
+};
+
+TEST_F(BankWindow, OkListsThePeriodAndShowsTheFourBalances) {
+  BANKRECONCILEBROWSER& w = open_window();
+  EXPECT_TRUE(grid_keys().empty());  // nothing before the first OK
+  EXPECT_FALSE(w.TBTOOLBARISACTIVE(rt::Symbol("TBADD")));
+
+  // No period end: nothing changes.
+  type("MTODATE", Usual(Date()));
+  host_.answer_box(gui::id::OK, "Enter Date");
+  EXPECT_FALSE(w.PBOK());
+  ASSERT_FALSE(host_.boxes().empty());
+  EXPECT_EQ(host_.boxes().back().caption, "VeruDed");
+
+  type("MFROMDATE", Usual(d(2024, 5, 1)));
+  type("MTODATE", Usual(d(2024, 5, 31)));
+  type("MACISNO", Usual("BANK"));
+  EXPECT_TRUE(w.PBOK());
+  EXPECT_TRUE(w.TBTOOLBARISACTIVE(rt::Symbol("TBADD")));
+  EXPECT_EQ(grid_keys(), (std::vector<std::string>{"WD 000003", "WD 000001", "JV 000002"}));
+  // Books: -10000 opening, -2500 and 18000 in May. Bank: the opening less
+  // last year's cheque; nothing cleared in May.
+  EXPECT_EQ(shown(w, "MACOPBAL"), "10000.00 Dr");
+  EXPECT_EQ(shown(w, "MLEDGERBAL"), "5500.00 Cr");
+  EXPECT_EQ(shown(w, "MBANKOPBAL"), "10700.00 Cr");
+  EXPECT_EQ(shown(w, "MBANKBAL"), "10700.00 Cr");
+}
+
+TEST_F(BankWindow, ABankDateSavedInTheFormMovesTheBankBalance) {
+  BANKRECONCILEBROWSER& w = open_window();
+  type("MFROMDATE", Usual(d(2024, 5, 1)));
+  type("MTODATE", Usual(d(2024, 5, 31)));
+  type("MACISNO", Usual("BANK"));
+  ASSERT_TRUE(w.PBOK());
+  BLEDGER* s = w.grid_server();
+  s->GOTOP();
+  s->SKIP(1);  // WD 000001, the deposit
+  ASSERT_EQ(test::text(*s, "GLVHNO"), "000001");
+  w.TBMODIFY();
+  auto* form = dynamic_cast<BANKRECONCILEWINDOW*>(w.TBWINDOW.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->control(rt::Symbol("MGLAMOUNT"))->enabled());
+  EXPECT_TRUE(form->control(rt::Symbol("MGLBDATE"))->enabled());
+  dynamic_cast<ui::TEXTCONTROL*>(form->control(rt::Symbol("MGLBDATE")))->VALUE(Usual(d(2024, 5, 6)));
+  EXPECT_TRUE(form->TBOK());
+  EXPECT_DOUBLE_EQ(w.BANKBAL, -10700 - 2500);
+  EXPECT_EQ(shown(w, "MBANKBAL"), "13200.00 Cr");
+  const auto after = lines();
+  EXPECT_EQ(after.at("WD 000001").bank, d(2024, 5, 6));
+  EXPECT_DOUBLE_EQ(after.at("WD 000001").amount, -2500);
+  // The next OK agrees with the form's correction.
+  ASSERT_TRUE(w.PBOK());
+  EXPECT_DOUBLE_EQ(w.BANKBAL, -13200);
+}
+
+TEST_F(BankWindow, TheBanksOwnLineIsNumberedAndCheckedAsItIsWritten) {
+  bank("\x80\x80 ", " 00007", d(2024, 3, 1), {}, 40, "Charges of March");
+  BANKRECONCILEBROWSER& w = open_window();
+  type("MFROMDATE", Usual(d(2024, 5, 1)));
+  type("MTODATE", Usual(d(2024, 5, 31)));
+  type("MACISNO", Usual("BANK"));
+  ASSERT_TRUE(w.PBOK());
+  w.TBADD();
+  auto* form = dynamic_cast<BANKRECONCILEWINDOW*>(w.TBWINDOW.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(shown(*form, "MGLVHNO"), "000008");
+  auto put = [&](const char* c, const Usual& v) { dynamic_cast<ui::TEXTCONTROL*>(form->control(rt::Symbol(c)))->VALUE(v); };
+  // Without a voucher date the number is written " 00007": taken already.
+  put("MGLVHNO", Usual("000007"));
+  put("MGLAMOUNT", Usual(150.0));
+  put("MGLBDATE", Usual(d(2024, 5, 31)));
+  put("MVDTLPART", Usual("Bank charges"));
+  EXPECT_EQ(form->TBVALIDATERECORD(false), "Blank or Invalid Voucher No.");
+  put("MGLVHNO", Usual("000008"));
+  EXPECT_EQ(form->TBVALIDATERECORD(false), "");
+  put("MGLBDATE", Usual(Date()));
+  EXPECT_EQ(form->TBVALIDATERECORD(false), "Both Voucher Date can not be Blank");
+  put("MGLBDATE", Usual(d(2024, 5, 31)));
+  put("MGLAMOUNT", Usual(0.0));
+  EXPECT_EQ(form->TBVALIDATERECORD(false), "Blank Amount");
 }
 
 }  // namespace

@@ -482,7 +482,7 @@ const gui::DialogTemplate& form_template() {
   const gui::Font* bold = &ui::bold_label_font();
   static const gui::ControlTemplate controls[] = {
       {"TBSINGLELINEEDIT", "MGLVTSERIES", "", {58, 8, 24, 12}, 0, 3},
-      {"TBSINGLELINEEDIT", "MGLVHNO", "", {86, 8, 40, 12}, 0, 6},
+      {"TBSINGLELINEEDIT", "MGLVHNO", "", {94, 8, 36, 12}, 0, 6},
       {"TBDATESLE", "MGLDATE", "", {162, 8, 52, 12}},
       {"TBSINGLELINEEDIT", "MGLAMOUNT", "", {58, 26, 64, 12}, 0, 16},
       {"TBRADIOBUTTONGROUP", "MCRDRFLAG", "", {128, 21, 70, 20}},
@@ -499,9 +499,9 @@ const gui::DialogTemplate& form_template() {
       {"TBFIXEDTEXT", "FIXEDTEXT5", "Narration :", {6, 82, 50, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "FIXEDTEXT6", "Eff. Date", {124, 46, 36, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "FIXEDTEXT7", "Bank Date", {124, 64, 36, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "FIXEDTEXT8", "__", {82, 7, 4, 9}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "FIXEDTEXT8", "__", {84, 7, 8, 9}, 0, 0, -1, bold},
   };
-  static const gui::DialogTemplate t{"BankReconcileWindow", 262, 100, ui::dialog_font(), "Bank Reconcile Window",
+  static const gui::DialogTemplate t{"BankReconcileWindow", 262, 126, ui::dialog_font(), "Bank Reconcile Window",
                                      controls};
   return t;
 }
@@ -687,6 +687,9 @@ bool BANKRECONCILEWINDOW::TBVALID_MGLVHNO(const Usual& value, gui::Control* cont
   if (util::trim(number).empty()) return false;
   data::DBFSERVER* s = SERVER();
   if (!s || !s->USED()) return true;
+  // A line copied from the ledger keeps its voucher's number, which the
+  // voucher's other lines share; only the bank's own numbers are the form's.
+  if (!is_bank_own_series(text_of("MGLVTSERIES"))) return true;
   // Unique as the line will store it.
   const std::string key = padded(text_of("MGLVTSERIES"), 3) +
                           written_voucher_number(util::trim(number).size() < 6
