@@ -199,6 +199,28 @@ TEST_F(BankPrint, TheIssuesCaseAnd11000Cr) {
   EXPECT_NE(out[last].find("11000.00 Cr"), std::string::npos) << out[last];
 }
 
+TEST_F(BankPrint, TheYearsLinesCountWhateverTheStartDateSetting) {
+  // The "Start Date of The Year" setting defaults to today within the books,
+  // the year's last day once the year is over: the statement still counts
+  // the year's lines in the books and ends at the window's bank balance.
+  util::working_dates().SDATE = d(2025, 3, 31);
+  bank("WD ", "000001", d(2024, 5, 3), d(2024, 5, 8), -2000, "Deposit cleared");
+  bank("WD ", "000002", d(2024, 5, 9), {}, 3000, "Cheque not presented");
+  bank("1SA", " 00001", d(2024, 3, 30), {}, -400, "Deposit of March");
+  const auto out = run(1, d(2024, 5, 1), d(2024, 5, 31));
+  const int books = line_of(out, "Balance As Per Account Books:");
+  ASSERT_GE(books, 0);
+  // -10000 - 2000 + 3000: 9000.00 Dr.
+  EXPECT_NE(out[books].find("9000.00 Dr"), std::string::npos) << out[books];
+  auto b = open<BLEDGER>("BGL_AC");
+  const Balances w = reconcile_balances(read_bank_lines(*b, "BANK"), -10000, d(2024, 5, 1), d(2024, 5, 31), kYear);
+  b->CLOSE();
+  EXPECT_DOUBLE_EQ(w.bank, -11600);
+  const int last = line_of(out, "Balance As Per Bank Statement:");
+  ASSERT_GE(last, 0);
+  EXPECT_NE(out[last].find("11600.00 Cr"), std::string::npos) << out[last];
+}
+
 TEST_F(BankPrint, TheBankStatementRunsInBankDateOrderFromTheOpening) {
   bank("WD ", "000001", d(2024, 4, 10), d(2024, 4, 12), -5000, "April deposit");
   bank("WD ", "000002", d(2024, 5, 2), d(2024, 5, 20), 3000,

@@ -103,7 +103,7 @@ TEST(ReconciliationStatement, TheWorkedExampleEndsAt11000Cr) {
       line(d(2024, 5, 9), {}, 3000, "Cheque not presented"),
   };
   // The opening balance and the two lines make a book balance of 10000.00 Dr.
-  const Statement s = reconciliation_statement(lines, -11000, d(2024, 5, 1), d(2024, 5, 31), kYear, kYear);
+  const Statement s = reconciliation_statement(lines, -11000, d(2024, 5, 1), d(2024, 5, 31), kYear);
   EXPECT_DOUBLE_EQ(s.book_balance, -10000);
   EXPECT_EQ(s.first_prefix, "Less :");
   EXPECT_EQ(s.second_prefix, "Add  :");
@@ -122,7 +122,7 @@ TEST(ReconciliationStatement, BankOnlyAmountsGoByTheirSignAndAddWithIt) {
       line(d(2024, 6, 3), d(2024, 6, 4), 500, "June"),     // outside the period on both sides
       line(d(2024, 5, 20), {}, 0, "Nothing"),               // zero: in no section
   };
-  const Statement s = reconciliation_statement(lines, -10000, from, to, kYear, kYear);
+  const Statement s = reconciliation_statement(lines, -10000, from, to, kYear);
   ASSERT_EQ(s.charges.size(), 1u);
   EXPECT_EQ(s.charges[0].narration, "Bank charges");
   ASSERT_EQ(s.credits.size(), 2u);
@@ -142,7 +142,7 @@ TEST(ReconciliationStatement, AgreesWithTheWindowLineByLine) {
     for (const Date& k : banks)
       for (double amount : {-700.0, 0.0, 450.0}) {
         const std::vector<BankLine> one = {line(b, k, amount)};
-        const Statement s = reconciliation_statement(one, -5000, from, to, kYear, kYear);
+        const Statement s = reconciliation_statement(one, -5000, from, to, kYear);
         const Balances w = reconcile_balances(one, -5000, from, to, kYear);
         EXPECT_NEAR(s.bank_balance, w.bank, 0.001) << b.dtos() << " " << k.dtos() << " " << amount;
         EXPECT_NEAR(s.book_balance, w.ledger, 0.001) << b.dtos() << " " << k.dtos() << " " << amount;
@@ -164,15 +164,15 @@ TEST(ReconciliationStatement, EdgeCasesOfThePeriodEndAndTheBooksStart) {
       {line(d(2024, 3, 5), {}, 300), 0, 1, -500, "before the books' start: outstanding, not in the books"},
   };
   for (const Case& c : cases) {
-    const Statement s = reconciliation_statement(std::vector<BankLine>{c.l}, -500, from, to, kYear, kYear);
+    const Statement s = reconciliation_statement(std::vector<BankLine>{c.l}, -500, from, to, kYear);
     EXPECT_EQ(s.deposits.size(), c.deposits) << c.why;
     EXPECT_EQ(s.cheques.size(), c.cheques) << c.why;
     EXPECT_DOUBLE_EQ(s.book_balance, c.book) << c.why;
   }
   // No lines: the bank's view of the books' balance; zero takes "Add :".
-  const Statement none = reconciliation_statement({}, -500, from, to, kYear, kYear);
+  const Statement none = reconciliation_statement({}, -500, from, to, kYear);
   EXPECT_DOUBLE_EQ(none.bank_balance, -500);
-  const Statement zero = reconciliation_statement({}, 0, from, to, kYear, kYear);
+  const Statement zero = reconciliation_statement({}, 0, from, to, kYear);
   EXPECT_EQ(zero.first_prefix, "Add :");
   EXPECT_EQ(zero.second_prefix, "Less  :");
 }

@@ -2,6 +2,8 @@
 // Vouchers, "Bank Reconcile Information", the bank account chosen and O&K,
 // the balances in the footer, and Print showing the statement for that
 // account without asking for one, whose bank balance is the window's.
+#include <cstring>
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -87,6 +89,13 @@ TEST_F(Program, TheReconciliationShowsTheBalancesAndPrintsTheStatementForItsAcco
   EXPECT_TRUE(pages.contains("Balance As Per Account Books:")) << pages.toStdString();
   EXPECT_TRUE(pages.contains("Balance As Per Bank Statement:")) << pages.toStdString();
   EXPECT_FALSE(bank_before.isEmpty());
+  // The statement's balances are the window's, on the sample's own lines.
+  auto printed = [&](const char* caption) {
+    const qsizetype at = pages.indexOf(caption);
+    return at < 0 ? QString() : pages.mid(at + qsizetype(std::strlen(caption))).section('\n', 0, 0).trimmed();
+  };
+  EXPECT_EQ(printed("Balance As Per Account Books:"), books);
+  EXPECT_EQ(printed("Balance As Per Bank Statement:"), bank_before);
   EXPECT_EQ(visible_windows(), 0);
 }
 

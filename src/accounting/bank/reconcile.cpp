@@ -130,7 +130,7 @@ std::string next_own_number(std::string_view last) {
 }
 
 Statement reconciliation_statement(std::span<const BankLine> lines, double opening, Date from, Date to,
-                                   Date books_start, Date year_start) {
+                                   Date year_start) {
   Statement s;
   s.book_balance = opening;
   // Cleared means cleared in this year's reconciliation up to the period's
@@ -146,7 +146,7 @@ Statement reconciliation_statement(std::span<const BankLine> lines, double openi
       bank_side(l);
       continue;
     }
-    if (l.book >= books_start) s.book_balance += l.amount;
+    if (l.book >= year_start) s.book_balance += l.amount;
     if (cleared(l)) continue;
     if (l.amount < 0) s.deposits.push_back({l.narration, l.amount});
     if (l.amount > 0) s.cheques.push_back({l.narration, l.amount});

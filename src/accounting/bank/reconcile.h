@@ -99,10 +99,12 @@ struct Statement {
   std::string first_prefix, second_prefix;
   double bank_balance = 0;  // books' sign; printed negated
 };
-// `books_start` is SDATE: lines booked before it are brought forward and
-// only count when still outstanding.
+// `year_start` is STARTFY: lines booked before it are brought forward from
+// the earlier year (ACOPBAL already holds them) and only count when still
+// outstanding. The window draws the same line, so both show one balance
+// whatever the "Start Date of The Year" setting says.
 Statement reconciliation_statement(std::span<const BankLine> lines, double opening, rt::Date from, rt::Date to,
-                                   rt::Date books_start, rt::Date year_start);
+                                   rt::Date year_start);
 
 // The bank-date form's checks, in their order; the text of the first that
 // fails, empty when the line may be saved.

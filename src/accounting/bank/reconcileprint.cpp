@@ -35,10 +35,6 @@ Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::m
 
 Date working_date(const char* name, Date fallback) { return settings::global_date(name, fallback); }
 Date year_start() { return working_date("STARTFY", util::working_dates().STARTFY); }
-Date books_start() {
-  const Date s = working_date("SDATE", util::working_dates().SDATE);
-  return s.empty() ? year_start() : s;
-}
 
 // The balance column's text: the amount with its side; blank for no amount.
 Usual balance_picture(const char* picture) {
@@ -301,7 +297,7 @@ bool BANKRECONCILEPRINT::SUMMARYREPO() {
 
   std::vector<BankLine> lines;
   if (OBLEDGER && OBLEDGER->USED()) lines = read_bank_lines(*OBLEDGER, ACISNO);
-  const Statement st = reconciliation_statement(lines, opening, DATEFROM, DATEUPTO, books_start(), year_start());
+  const Statement st = reconciliation_statement(lines, opening, DATEFROM, DATEUPTO, year_start());
 
   SUMMARYLINE(Usual(std::string()), Usual("Balance As Per Account Books: "), Usual(), Usual(st.book_balance));
   QOUTEMPTYLINE();
