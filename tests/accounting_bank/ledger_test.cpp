@@ -326,6 +326,8 @@ TEST_F(BankWindow, ABankDateSavedInTheFormMovesTheBankBalance) {
   auto* form = dynamic_cast<BANKRECONCILEWINDOW*>(w.TBWINDOW.get());
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->control(rt::Symbol("MGLAMOUNT"))->enabled());
+  for (const char* side : {"MCRDRFLAGCR", "MCRDRFLAGDR"})
+    EXPECT_FALSE(form->control(rt::Symbol(side))->enabled()) << side;
   EXPECT_TRUE(form->control(rt::Symbol("MGLBDATE"))->enabled());
   dynamic_cast<ui::TEXTCONTROL*>(form->control(rt::Symbol("MGLBDATE")))->VALUE(Usual(d(2024, 5, 6)));
   EXPECT_TRUE(form->TBOK());
@@ -337,6 +339,59 @@ TEST_F(BankWindow, ABankDateSavedInTheFormMovesTheBankBalance) {
   // The next OK agrees with the form's correction.
   ASSERT_TRUE(w.PBOK());
   EXPECT_DOUBLE_EQ(w.BANKBAL, -13200);
+}
+
+TEST_F(BankWindow, TabOrEnterFromTheLastFieldSavesTheFormWithoutAToolbar) {
+  BANKRECONCILEBROWSER& w = open_window();
+  type("MFROMDATE", Usual(d(2024, 5, 1)));
+  type("MTODATE", Usual(d(2024, 5, 31)));
+  type("MACISNO", Usual("BANK"));
+  ASSERT_TRUE(w.PBOK());
+  BLEDGER* s = w.grid_server();
+  // Tab enters the bank date of the deposit, Enter takes it out again.
+  struct Step {
+    int key;
+    Date cleared;
+    double bank;
+  };
+  const Step steps[] = {{gui::vk::TAB, d(2024, 5, 6), -13200}, {gui::vk::RETURN, Date(), -10700}};
+  for (const Step& step : steps) {
+    s->GOTOP();
+    s->SKIP(1);  // WD 000001
+    w.TBMODIFY();
+    auto* form = dynamic_cast<BANKRECONCILEWINDOW*>(w.TBWINDOW.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->TBTBHEIGHT, 0u);  // no toolbar row: its OK has no size
+    gui::Control* field = form->control(rt::Symbol("MGLBDATE"));
+    form->set_focus(field);
+    dynamic_cast<ui::TEXTCONTROL*>(field)->VALUE(Usual(step.cleared));
+    form->key_down(step.key);
+    form->drain_posted();
+    EXPECT_FALSE(form->visible()) << step.key;
+    EXPECT_DOUBLE_EQ(w.BANKBAL, step.bank) << step.key;
+    EXPECT_EQ(lines().at("WD 000001").bank, step.cleared) << step.key;
+    EXPECT_TRUE(w.enabled());
+  }
+
+  // A field before the last one only moves on.
+  w.TBADD();
+  auto* form = dynamic_cast<BANKRECONCILEWINDOW*>(w.TBWINDOW.get());
+  ASSERT_NE(form, nullptr);
+  auto put = [&](const char* c, const Usual& v) { dynamic_cast<ui::TEXTCONTROL*>(form->control(rt::Symbol(c)))->VALUE(v); };
+  put("MGLAMOUNT", Usual(150.0));
+  put("MGLBDATE", Usual(d(2024, 5, 31)));
+  form->set_focus(form->control(rt::Symbol("MGLAMOUNT")));
+  form->key_down(gui::vk::TAB);
+  form->drain_posted();
+  EXPECT_TRUE(form->visible());
+  EXPECT_NE(form->focused(), form->control(rt::Symbol("MGLAMOUNT")));
+  EXPECT_EQ(lines().count(extra_voucher_type() + " 000001"), 0u);
+  // The narration is the new line's last field.
+  put("MVDTLPART", Usual("Bank charges"));
+  form->set_focus(form->control(rt::Symbol("MVDTLPART")));
+  form->key_down(gui::vk::RETURN);
+  form->drain_posted();
+  EXPECT_EQ(lines().count(extra_voucher_type() + " " + " 00001"), 1u);
 }
 
 TEST_F(BankWindow, TheBanksOwnLineIsNumberedAndCheckedAsItIsWritten) {

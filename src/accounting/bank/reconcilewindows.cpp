@@ -596,6 +596,9 @@ void BANKRECONCILEWINDOW::put(const char* name, const Usual& v) { set_text(contr
 void BANKRECONCILEWINDOW::enable(const char* name, bool on) {
   if (gui::Control* c = control(Symbol(name))) c->set_enabled(on);
 }
+void BANKRECONCILEWINDOW::enable_side(bool on) {
+  for (const char* n : {"MCRDRFLAG", "MCRDRFLAGCR", "MCRDRFLAGDR"}) enable(n, on);
+}
 
 double BANKRECONCILEWINDOW::signed_amount() const {
   const double a = std::fabs(number(value_of("MGLAMOUNT")));
@@ -639,6 +642,7 @@ void BANKRECONCILEWINDOW::TBINIT() {
   put("MGLREFVNO", Usual(std::string()));
   put("MVDTLPART", Usual(std::string()));
   ENABLEDISABLEEDITCONTROLS(true);
+  enable_side(true);
   enable("MGLVTSERIES", false);
   enable("MGLDATE", ISAPPENDMODE());
 }
@@ -657,12 +661,14 @@ void BANKRECONCILEWINDOW::TBREAD() {
   put("MGLDUEDATE", Usual(date_at(*s, "GLDUEDATE")));
   put("MGLBDATE", Usual(date_at(*s, "GLBDATE")));
   put("MVDTLPART", Usual(util::rtrim(text_at(*s, "GLPART"))));
-  if (is_bank_own_series(series)) {
-    ENABLEDISABLEEDITCONTROLS(true);
+  const bool own = is_bank_own_series(series);
+  ENABLEDISABLEEDITCONTROLS(own);
+  // A ledger line keeps its voucher's side as well as its amount.
+  enable_side(own);
+  if (own) {
     enable("MGLVTSERIES", false);
     enable("MGLVHNO", false);
   } else {
-    ENABLEDISABLEEDITCONTROLS(false);
     enable("MGLBDATE", true);
   }
   enable("MGLDATE", false);

@@ -116,6 +116,8 @@ class BANKRECONCILEWINDOW : public ui::TBFORM {
   rt::Date date_of(const char* name) const;
   void put(const char* name, const rt::Usual& v);
   void enable(const char* name, bool on);
+  // The Cr/Dr buttons and their group.
+  void enable_side(bool on);
 };
 
 void register_reconcile_classes();
