@@ -1,10 +1,12 @@
 // The bank reconciliation as a user works it in the accounting edition:
 // Vouchers, "Bank Reconcile Information", the bank account chosen and O&K,
-// the balances in the footer, and Print showing the statement for that
-// account without asking for one, whose bank balance is the window's.
+// the balances in the footer, a bank date entered in the line's form with
+// the keyboard, and Print showing the statement for that account without
+// asking for one, whose balances are the window's.
 #include <cstring>
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -29,7 +31,8 @@ TEST_F(Program, TheReconciliationShowsTheBalancesAndPrintsTheStatementForItsAcco
   ASSERT_TRUE(written.ok) << written.error;
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;
-  QString books, bank_before, pages, title;
+  QString books, bank_before, bank_after, period_end, pages, title;
+  bool form_focus_on_date = false, had_date = false, keyboard_back = false;
   bool print_disabled_first = false, asks_account = true;
   script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
     QWidget* list = shown("COMPANYBROWSER");
@@ -62,6 +65,24 @@ TEST_F(Program, TheReconciliationShowsTheBalancesAndPrintsTheStatementForItsAcco
     books = text_of(w, "MLEDGERBAL").trimmed();
     EXPECT_TRUE(books.endsWith("Dr") || books.endsWith("Cr")) << books.toStdString();
     bank_before = text_of(w, "MBANKBAL").trimmed();
+    period_end = text_of(w, "MTODATE").trimmed();
+    // Enter on the grid's line opens its bank-date form.
+    press(Qt::Key_Return);
+  });
+  script_.then("the bank-date form", [] { return shown("BANKRECONCILEWINDOW"); }, [&] {
+    QWidget* f = shown("BANKRECONCILEWINDOW");
+    form_focus_on_date = focused() == part(f, "MGLBDATE");
+    had_date = text_of(f, "MGLBDATE").contains(QRegularExpression("[0-9]"));
+    // Cleared on the period's last day, or no longer cleared; Tab out of
+    // the date, the form's last open field, saves.
+    retype(f, "MGLBDATE", had_date ? QString() : period_end);
+  });
+  script_.then("the line saved", [] {
+    return !shown("BANKRECONCILEWINDOW") && shown("BANKRECONCILEBROWSER");
+  }, [&] {
+    QWidget* w = shown("BANKRECONCILEBROWSER");
+    bank_after = text_of(w, "MBANKBAL").trimmed();
+    keyboard_back = w->isAncestorOf(focused());
     click(part(w, "TBPRINT"));
   });
   script_.then("the statement's parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
@@ -95,7 +116,10 @@ TEST_F(Program, TheReconciliationShowsTheBalancesAndPrintsTheStatementForItsAcco
     return at < 0 ? QString() : pages.mid(at + qsizetype(std::strlen(caption))).section('\n', 0, 0).trimmed();
   };
   EXPECT_EQ(printed("Balance As Per Account Books:"), books);
-  EXPECT_EQ(printed("Balance As Per Bank Statement:"), bank_before);
+  EXPECT_TRUE(form_focus_on_date);
+  EXPECT_NE(bank_after, bank_before) << "bank date " << (had_date ? "taken out" : "entered");
+  EXPECT_TRUE(keyboard_back);
+  EXPECT_EQ(printed("Balance As Per Bank Statement:"), bank_after);
   EXPECT_EQ(visible_windows(), 0);
 }
 
