@@ -326,8 +326,8 @@ TEST_F(BankWindow, ABankDateSavedInTheFormMovesTheBankBalance) {
   auto* form = dynamic_cast<BANKRECONCILEWINDOW*>(w.TBWINDOW.get());
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->control(rt::Symbol("MGLAMOUNT"))->enabled());
-  for (const char* side : {"MCRDRFLAGCR", "MCRDRFLAGDR"})
-    EXPECT_FALSE(form->control(rt::Symbol(side))->enabled()) << side;
+  for (const char* other : {"MGLVHNO", "MGLDATE", "MCRDRFLAGCR", "MCRDRFLAGDR", "MGLREFVNO", "MGLDUEDATE", "MVDTLPART"})
+    EXPECT_FALSE(form->control(rt::Symbol(other))->enabled()) << other;
   EXPECT_TRUE(form->control(rt::Symbol("MGLBDATE"))->enabled());
   dynamic_cast<ui::TEXTCONTROL*>(form->control(rt::Symbol("MGLBDATE")))->VALUE(Usual(d(2024, 5, 6)));
   EXPECT_TRUE(form->TBOK());
