@@ -44,6 +44,7 @@
 #include "util/messages.h"
 #include "util/paths.h"
 #include "sample/cheques.h"
+#include "sample/bankdates.h"
 #include "sample/ledger.h"
 #include "sample/vouchers.h"
 
@@ -1149,6 +1150,8 @@ void post_year(Date start, Date end, const Options& options, const BoxCatcher& b
   boxes.throw_if_any("the ledger");
   write_pending_cheques(end, options.seed);
   boxes.throw_if_any("the post-dated cheques");
+  write_bank_dates(start, end, options.seed);
+  boxes.throw_if_any("the bank dates");
   out.vouchers = l.vouchers;
   out.receipts = l.receipts;
   out.payments = l.payments;
