@@ -798,12 +798,19 @@ void cheque_window(Screen& s, const char* which) {
         }
     }
   }
+  list->DESTROY();
+}
+
 // The bank reconciliation over a bank account with cleared and open lines:
 // the window after OK, its bank-date form on a line, and the statement's
 // parameters asked from the menu.
 void bank_reconcile(Screen& s, const char* which) {
+  AccountBooks b;
   accounting::bank::register_reconcile_classes();
+  {
     auto made = data::accounting::open_declared("BLEDGER", data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
     auto t = data::accounting::open_declared("BLEDGER");
     const Row rows[] = {
         {{"GLVTSERIES", Usual("WD ")}, {"GLVHNO", Usual("000001")}, {"GLISNO", Usual("\x80\x81")},
@@ -817,20 +824,29 @@ void bank_reconcile(Screen& s, const char* which) {
       t->APPEND();
       for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
       t->COMMITANDUNLOCK();
+    }
     t->CLOSE();
+  }
+  const std::string w = which;
   if (w == "BANKRECONCILEPRINT") {
     auto r = make_ref<accounting::bank::BANKRECONCILEPRINT>();
     r->INIT(b.owner.get(), false, false);
     r->EXPOSE();
     if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
   Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("BANKRECONCILEBROWSER"), b.owner);
   auto* bank = dynamic_cast<accounting::bank::BANKRECONCILEBROWSER*>(list.get());
+  list->SHOW();
   if (auto* from = dynamic_cast<ui::TEXTCONTROL*>(list->control(Symbol("MFROMDATE")))) from->VALUE(Usual(test::ymd(2024, 4, 1)));
   if (auto* to = dynamic_cast<ui::TEXTCONTROL*>(list->control(Symbol("MTODATE")))) to->VALUE(Usual(test::ymd(2024, 6, 30)));
   if (auto* code = dynamic_cast<ui::TEXTCONTROL*>(list->control(Symbol("MACISNO")))) code->VALUE(Usual("RMS"));
   bank->TBSLEVALID_MACISNO();
   bank->PBOK();
   if (w == "BANKRECONCILEBROWSER") {
+    look_once(s, list);
+    return;
+  }
   list->TBMODIFY();
   if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
   list->DESTROY();
