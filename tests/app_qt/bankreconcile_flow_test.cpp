@@ -34,23 +34,7 @@ TEST_F(Program, TheReconciliationShowsTheBalancesAndPrintsTheStatementForItsAcco
   QString books, bank_before, bank_after, period_end, pages, title;
   bool form_focus_on_date = false, had_date = false, keyboard_back = false;
   bool print_disabled_first = false, asks_account = true;
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
-    QWidget* d = shown("ADMINPASSWORDWIN");
-    type_into(d, "MNEWPWD", "lotus9");
-    type_into(d, "MCONFIRMPWD", "lotus9");
-    click(part(d, "PBOK"));
-  });
-  script_.then("the accounting menu", [] {
-    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "BANKRECONCILEBROWSER");
-  }, [] {
-    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    choose("BANKRECONCILEBROWSER");
-  });
+  open_from_accounting_menu(script_, "BANKRECONCILEBROWSER");
   script_.then("Bank Reconcile Information", [] { return shown("BANKRECONCILEBROWSER"); }, [&] {
     QWidget* w = shown("BANKRECONCILEBROWSER");
     print_disabled_first = !part(w, "TBPRINT")->isEnabled();

@@ -166,23 +166,7 @@ TEST_F(Program, APendingChequeIsDepositedAndThenReturnedFromTheAccountingMenu) {
   QStringList boxes, errors;
   QString title, return_title, closing, dishonoured;
 
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
-    QWidget* d = shown("ADMINPASSWORDWIN");
-    type_into(d, "MNEWPWD", "lotus9");
-    type_into(d, "MCONFIRMPWD", "lotus9");
-    click(part(d, "PBOK"));
-  });
-  script_.then("the accounting menu", [] {
-    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "PDCRECEIPTVOUCHER");
-  }, [] {
-    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    choose("PDCRECEIPTVOUCHER");
-  });
+  open_from_accounting_menu(script_, "PDCRECEIPTVOUCHER");
   // PDC Deposit: the bank, rebate and interest accounts and the type.
   script_.then("PDC Deposit", [] { return shown("PARAMETERDATAWINDOW"); }, [&title] {
     QWidget* w = shown("PARAMETERDATAWINDOW");

@@ -120,17 +120,7 @@ TEST_F(Program, VoucherNumbersAreCopiedChangedAndResequencedFromTheAccountingMen
   data::inventory::user_table_settings().hash_iterations = 1000;
   QStringList boxes;
   std::vector<std::string> after_copy, after_change;
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
-    QWidget* d = shown("ADMINPASSWORDWIN");
-    type_into(d, "MNEWPWD", "lotus9");
-    type_into(d, "MCONFIRMPWD", "lotus9");
-    click(part(d, "PBOK"));
-  });
+  first_log_in(script_);
   number_dialog(script_, boxes, "COPYVOUCHERNO", "5", "8");
   script_.then("the copy closed", [] { return !shown("COPYVOUCHERNO"); },
                [&] { after_copy = journals(prog_.path()); });
@@ -188,17 +178,7 @@ TEST_F(Program, AVoucherPrintsToThePreview) {
   data::inventory::user_table_settings().hash_iterations = 1000;
   rt::Ref<ui::TBTABLE> list;
   QString pages, caption;
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* l = shown("COMPANYBROWSER");
-    QWidget* grid = part(l, "BROWSER");
-    QTest::keyClick(grid ? grid : l, Qt::Key_Return);
-  });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
-    QWidget* d = shown("ADMINPASSWORDWIN");
-    type_into(d, "MNEWPWD", "lotus9");
-    type_into(d, "MCONFIRMPWD", "lotus9");
-    click(part(d, "PBOK"));
-  });
+  first_log_in(script_);
   script_.then("the accounting menu", [] { return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "COPYVOUCHERNO"); },
                [&list] {
                  if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
