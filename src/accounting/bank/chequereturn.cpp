@@ -275,21 +275,6 @@ class ReturnCallbacks : public rt::Object {
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-void offer_lookup_fields() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("EACCOUNTNAMESLE")))
-      ui::register_param_control(Symbol("EACCOUNTNAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<EACCOUNTNAMESLE>(field.name()));
-      });
-    if (!ui::param_control_maker(Symbol("EVNTYPECODESLE")))
-      ui::register_param_control(Symbol("EVNTYPECODESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<EVNTYPECODESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 }  // namespace
 
 CHEQUERETURN::CHEQUERETURN() = default;
@@ -314,7 +299,6 @@ void CHEQUERETURN::SHOW() {
     ui::PARAMETERDATAWINDOW::SHOW();
     return;
   }
-  offer_lookup_fields();
   DATEFROM = util::working_dates().SDATE;
   DATEUPTO = util::working_dates().CURRENTDATE;
   {
