@@ -101,6 +101,8 @@ bool INCHRSTR(std::string_view chars, std::string_view text);
 // VAL(): the number at the start of the text (leading blanks skipped); 0 when none.
 double read_number(std::string_view text);
 std::string trim(std::string_view text);   // ALLTRIM (blanks only)
+// True when the text holds nothing but blanks.
+inline bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 std::string rtrim(std::string_view text);  // TRIM (blanks only)
 std::string pad_left(std::string_view text, std::size_t width, char fill = ' ');  // never cuts
 

@@ -4,6 +4,7 @@
 
 #include "accounting/masters/lookupfields.h"
 #include "accounting/pdc/pdcrules.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/nodetable.h"
@@ -30,13 +31,6 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-
-double r2(double v) { return rt::round_half_away(v, 2); }
-
-double number_of(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
-std::string text_of(const Usual& v) { return v.is_string() ? std::string(v.as_string()) : std::string(); }
-rt::Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : rt::Date(); }
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 constexpr gui::TopLeftRect kGrid{8, 80, 384, 102};
 
@@ -180,7 +174,7 @@ bool PDCHDRWINDOW::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<data::
   // The opening register: its series and whether saved cheques may get lines.
   if (extra.is_object() && extra.as_object()) {
     Ref<rt::Object> reg = extra.as_object();
-    if (reg->has_access(Symbol("MPDCSR"))) MPDCSR = padded(text_of(reg->get(Symbol("MPDCSR"))), 3);
+    if (reg->has_access(Symbol("MPDCSR"))) MPDCSR = padded(rt::text_or_empty(reg->get(Symbol("MPDCSR"))), 3);
     if (reg->has_access(Symbol("LALLOWMODIFY"))) LALLOWMODIFY = rt::is_true(reg->get(Symbol("LALLOWMODIFY")));
   }
   // The tables the cheque works on; one missing or locked away is reported
@@ -272,13 +266,13 @@ void PDCHDRWINDOW::focus(const char* name) {
   if (gui::Control* c = control(Symbol(name)); c && c->enabled() && c->visible()) set_focus(c);
 }
 
-long PDCHDRWINDOW::entry_no() const { return static_cast<long>(number_of(value("PDCSEQNO"))); }
-double PDCHDRWINDOW::amount_received() const { return number_of(value("PDCAMTRECD")); }
-double PDCHDRWINDOW::amount_left() const { return r2(amount_received() - TOTRECDAMT); }
-std::string PDCHDRWINDOW::party() const { return padded(text_of(value("PDCACISNO")), 7); }
+long PDCHDRWINDOW::entry_no() const { return static_cast<long>(rt::number_or_zero(value("PDCSEQNO"))); }
+double PDCHDRWINDOW::amount_received() const { return rt::number_or_zero(value("PDCAMTRECD")); }
+double PDCHDRWINDOW::amount_left() const { return round2(amount_received() - TOTRECDAMT); }
+std::string PDCHDRWINDOW::party() const { return padded(rt::text_or_empty(value("PDCACISNO")), 7); }
 
 std::string PDCHDRWINDOW::account_name(std::string_view code) {
-  if (blank(code) || !accounts_ || !accounts_->USED()) return {};
+  if (util::is_blank(code) || !accounts_ || !accounts_->USED()) return {};
   util::PreservedServer keep(*accounts_);
   accounts_->SETORDER(Usual("AC_SR"));
   if (!accounts_->SEEK(Usual(padded(code, 7)), Usual(false))) return {};
@@ -286,7 +280,7 @@ std::string PDCHDRWINDOW::account_name(std::string_view code) {
 }
 
 void PDCHDRWINDOW::recompute_credited() {
-  value("PDCAMTCR", Usual(r2(amount_received() - number_of(value("PDCINTR")) + number_of(value("PDCREBATE")))));
+  value("PDCAMTCR", Usual(round2(amount_received() - rt::number_or_zero(value("PDCINTR")) + rt::number_or_zero(value("PDCREBATE")))));
 }
 
 // ============================================================ new and existing cheques
@@ -334,9 +328,9 @@ void PDCHDRWINDOW::TBREAD() {
   value("PDCCHQNO", Usual(padded(text_at(*s, "PDCCHQNO"), 10)));
   value("PDCCHQDT", s->FIELDGET(Usual("PDCCHQDT")));
   value("PDCBANK", Usual(padded(text_at(*s, "PDCBANK"), 40)));
-  value("PDCTYPE", Usual(blank(text_at(*s, "PDCTYPE")) ? std::string("B") : text_at(*s, "PDCTYPE")));
+  value("PDCTYPE", Usual(util::is_blank(text_at(*s, "PDCTYPE")) ? std::string("B") : text_at(*s, "PDCTYPE")));
   value("PDCPRESENT", Usual(data::inventory::logic_of(s->FIELDGET(Usual("PDCPRESENT")))));
-  value("PDCAMTCR", Usual(r2(number_at(*s, "PDCAMTRECD") - number_at(*s, "PDCINTR") + number_at(*s, "PDCREBATE"))));
+  value("PDCAMTCR", Usual(round2(number_at(*s, "PDCAMTRECD") - number_at(*s, "PDCINTR") + number_at(*s, "PDCREBATE"))));
   if (!is_receipt(MPDCSR)) {
     value("MCHEQUELIST", Usual(padded(text_at(*s, "PDCCHQNO"), 10)));
     enable("MCHEQUELIST", false);
@@ -350,7 +344,7 @@ void PDCHDRWINDOW::TBFORMAT() {
   PACISNO = MACISNO;
   const bool fixed = !ISAPPENDMODE() && !LALLOWMODIFY;
   enable("PDCTYPE", !fixed);
-  if (fixed && text_of(value("PDCTYPE")) != "O") FILLPDCBROWSER();
+  if (fixed && rt::text_or_empty(value("PDCTYPE")) != "O") FILLPDCBROWSER();
   if (!ISAPPENDMODE() && LALLOWMODIFY) lines_->USE(Array());
   enable("PDCBANK", is_receipt(MPDCSR));
   CALCPD2TOTAL();
@@ -365,7 +359,7 @@ void PDCHDRWINDOW::HIDESHOW() {
   enable("PDCINTR", false);
   enable("PDCAMTCR", false);
   enable("PDCPRESENT", false);
-  const bool others = text_of(value("PDCTYPE")) == "O";
+  const bool others = rt::text_or_empty(value("PDCTYPE")) == "O";
   if (others) {
     LISDETAILOPTIONAL = true;
     DISABLEADDBUTTON();
@@ -402,7 +396,7 @@ bool PDCHDRWINDOW::TBSETFOCUS() {
 // ============================================================ entry number
 
 bool PDCHDRWINDOW::GLOBALUNIQUECHECK(const Usual& value_, gui::Control* control_, bool message, const Usual&) {
-  const long n = static_cast<long>(number_of(value_));
+  const long n = static_cast<long>(rt::number_or_zero(value_));
   if (ISAPPENDMODE() && n == 0) {
     if (message) info_box("Generate No", "Empty " + (control_ ? control_->caption() : std::string("Entry No.")) + " Not Allowed");
     return false;
@@ -435,8 +429,8 @@ bool PDCHDRWINDOW::TBVALID_PDCSEQNO(const Usual& v, gui::Control* c) {
 // ============================================================ party and amounts
 
 bool PDCHDRWINDOW::TBSLEVALID_PDCACISNO() {
-  const std::string code = text_of(value("PDCACISNO"));
-  value("PDCACNAME", Usual(padded(blank(code) ? std::string() : account_name(code), 40)));
+  const std::string code = rt::text_or_empty(value("PDCACISNO"));
+  value("PDCACNAME", Usual(padded(util::is_blank(code) ? std::string() : account_name(code), 40)));
   TBVALID_MACISNO();
   return true;
 }
@@ -449,26 +443,26 @@ bool PDCHDRWINDOW::TBSLEVALID_PDCACNAME() {
       if (auto* acc = dynamic_cast<data::DBFSERVER*>(s.as_object().get()); acc && acc->USED() && !acc->EOF_())
         code = text_at(*acc, "ACISNO");
   }
-  if (!blank(code)) value("PDCACISNO", Usual(padded(code, 7)));
+  if (!util::is_blank(code)) value("PDCACISNO", Usual(padded(code, 7)));
   TBVALID_MACISNO();
   return true;
 }
 
 bool PDCHDRWINDOW::TBVALID_MACISNO() {
   MACISNO = party();
-  if (blank(MACISNO)) return false;
+  if (util::is_blank(MACISNO)) return false;
   if (MACISNO != PACISNO) LPREPBLARRAY = true;
   enable("PDCAMTRECD", ISAPPENDMODE());
   return true;
 }
 
 bool PDCHDRWINDOW::TBVALID_PDCAMTRECD() {
-  if (blank(party())) return true;
-  if (r2(amount_received()) == 0) {
+  if (util::is_blank(party())) return true;
+  if (round2(amount_received()) == 0) {
     info_box("PDC Entry", "Empty Amount Received Not Allowed");
     return false;
   }
-  value("PDCAMTCR", Usual(amount_received() - number_of(value("PDCINTR")) + number_of(value("PDCREBATE"))));
+  value("PDCAMTCR", Usual(amount_received() - rt::number_or_zero(value("PDCINTR")) + rt::number_or_zero(value("PDCREBATE"))));
   return true;
 }
 
@@ -502,7 +496,7 @@ void PDCHDRWINDOW::PREPBLARRAY() {
   {
     util::PreservedServer keep(*GRLEDGER);
     GRLEDGER->SETORDER(Usual("GL_AC"));
-    GRLEDGER->PREPBILLARRAY(bills, "", party(), util::rtrim(text_of(value("PDCACNAME"))));
+    GRLEDGER->PREPBILLARRAY(bills, "", party(), util::rtrim(rt::text_or_empty(value("PDCACNAME"))));
   }
   ABILLARRAY = bills;
   LPREPBLARRAY = false;
@@ -518,7 +512,7 @@ void PDCHDRWINDOW::PREPBILLARRAYBYPDCDTL() {
   util::PreservedServer keep(*GRLEDGER);
   GRLEDGER->SETORDER(Usual("GL_SR"));
   const std::string prefix = MPDCSR + entry_key(entry_no());
-  const std::string name = util::rtrim(text_of(value("PDCACNAME")));
+  const std::string name = util::rtrim(rt::text_or_empty(value("PDCACNAME")));
   long count = 0;
   for (bool found = details->SEEK(Usual(prefix), Usual(true)); found && !details->EOF_(); details->SKIP(1)) {
     if (padded(text_at(*details, "PD2SR"), 3) != MPDCSR ||
@@ -571,7 +565,7 @@ void PDCHDRWINDOW::show_footer() {
   const char* names[] = {"Bill Amt. ", "Due Amt. ", "Amt.Recd. ", "Rebate ", "Interest "};
   std::string line = "Totals:";
   for (std::size_t i = 0; i < 5; ++i)
-    line += "   " + std::string(names[i]) + util::trim(util::TRANS(Usual(r2(totals[i])), i < 3 ? "99999999.99" : "999999.99"));
+    line += "   " + std::string(names[i]) + util::trim(util::TRANS(Usual(round2(totals[i])), i < 3 ? "99999999.99" : "999999.99"));
   if (gui::Control* t = control(Symbol("FT_TOTALS"))) t->set_caption(line);
 }
 
@@ -585,18 +579,18 @@ void PDCHDRWINDOW::UPDATEFOOTER(double bill, double due, double received, double
     TOTINTR += interest;
   }
   show_footer();
-  value("PDCREBATE", Usual(r2(TOTREBATE)));
-  value("PDCINTR", Usual(r2(TOTINTR)));
+  value("PDCREBATE", Usual(round2(TOTREBATE)));
+  value("PDCINTR", Usual(round2(TOTINTR)));
   if (adding) recompute_credited();
 }
 
 // ============================================================ lines
 
 bool PDCHDRWINDOW::add_line() {
-  if (text_of(value("PDCTYPE")) == "O") return false;
+  if (rt::text_or_empty(value("PDCTYPE")) == "O") return false;
   if (!(ISAPPENDMODE() || LALLOWMODIFY)) return false;
   if (!TBVALID(false, CDEFMSGSTRING())) return false;
-  if (r2(TOTRECDAMT) == r2(amount_received())) return false;
+  if (round2(TOTRECDAMT) == round2(amount_received())) return false;
   return rt::is_true(ui::TBFORM::TBADD());
 }
 
@@ -614,7 +608,7 @@ bool PDCHDRWINDOW::remove_line() {
   for (std::size_t i = 1; i <= ABILLARRAY.size(); ++i) {
     if (!ABILLARRAY[i].is_array()) continue;
     Array row = ABILLARRAY[i].as_array();
-    if (text_of(row[kVtSeries]) == series && text_of(row[kVhNo]) == number && text_of(row[kIsNo]) == line)
+    if (rt::text_or_empty(row[kVtSeries]) == series && rt::text_or_empty(row[kVhNo]) == number && rt::text_or_empty(row[kIsNo]) == line)
       row[kSelected] = Usual(false);
   }
   NDETAILCOUNT = std::max(0L, NDETAILCOUNT - 1);
@@ -624,7 +618,7 @@ bool PDCHDRWINDOW::remove_line() {
 
 std::vector<ChequeLine> PDCHDRWINDOW::lines_to_write() {
   std::vector<ChequeLine> out;
-  if (!(ISAPPENDMODE() || LALLOWMODIFY) || text_of(value("PDCTYPE")) == "O" || !lines_) return out;
+  if (!(ISAPPENDMODE() || LALLOWMODIFY) || rt::text_or_empty(value("PDCTYPE")) == "O" || !lines_) return out;
   const std::int64_t at = lines_->RECNO();
   util::NotificationPause quiet(lines_.get());
   for (lines_->GOTOP(); !lines_->EOF_(); lines_->SKIP(1)) {
@@ -634,7 +628,7 @@ std::vector<ChequeLine> PDCHDRWINDOW::lines_to_write() {
     l.bill_number = padded(lines_->text(kVhNo), 6);
     l.bill_line = padded(lines_->text(kIsNo), 2);
     l.bill_no = static_cast<long>(lines_->number(kBillNo));
-    l.bill_date = date_of(lines_->at(kVhDate));
+    l.bill_date = rt::date_or_empty(lines_->at(kVhDate));
     l.bill_amount = lines_->number(kAmount);
     l.due = lines_->number(kDueAmt);
     l.received = lines_->number(kAmtRecd);
@@ -649,17 +643,17 @@ std::vector<ChequeLine> PDCHDRWINDOW::lines_to_write() {
 // ============================================================ saving
 
 std::string PDCHDRWINDOW::TBVALIDATERECORD(bool detail_check) {
-  const ChequeEntry e{date_of(value("PDCDATE")),    party(),
-                      amount_received(),            text_of(value(is_receipt(MPDCSR) ? "PDCCHQNO" : "MCHEQUELIST")),
-                      date_of(value("PDCCHQDT")),   text_of(value("PDCBANK")),
-                      number_of(value("PDCAMTCR"))};
+  const ChequeEntry e{rt::date_or_empty(value("PDCDATE")),    party(),
+                      amount_received(),            rt::text_or_empty(value(is_receipt(MPDCSR) ? "PDCCHQNO" : "MCHEQUELIST")),
+                      rt::date_or_empty(value("PDCCHQDT")),   rt::text_or_empty(value("PDCBANK")),
+                      rt::number_or_zero(value("PDCAMTCR"))};
   EntryFault f = entry_fault(e);
   if (f.refused()) {
     if (f.control == "PDCCHQNO" && !is_receipt(MPDCSR)) f.control = "MCHEQUELIST";
     focus(f.control.c_str());
     return f.message;
   }
-  if (detail_check && (ISAPPENDMODE() || LALLOWMODIFY) && text_of(value("PDCTYPE")) != "O" &&
+  if (detail_check && (ISAPPENDMODE() || LALLOWMODIFY) && rt::text_or_empty(value("PDCTYPE")) != "O" &&
       over_allocated(amount_received(), TOTRECDAMT)) {
     focus("PDCAMTRECD");
     return over_allocation_message(amount_received(), TOTRECDAMT);
@@ -690,7 +684,7 @@ void PDCHDRWINDOW::TBUPDATE(bool commit) {
   data::DBFSERVER* s = SERVER();
   if (!s || !s->USED()) return;
   if (commit) {
-    if (text_of(value("PDCTYPE")) != "O")
+    if (rt::text_or_empty(value("PDCTYPE")) != "O")
       if (const std::string t = excess_text(amount_received(), TOTRECDAMT); !t.empty()) info_box("ALERT", t);
     const std::vector<ChequeLine> lines = lines_to_write();
     if (!lines.empty()) {
@@ -711,21 +705,21 @@ void PDCHDRWINDOW::PDCHDRPOST() {
   data::DBFSERVER* s = SERVER();
   s->FIELDPUT(Usual("PDCSR"), Usual(MPDCSR));
   s->FIELDPUT(Usual("PDCSEQNO"), Usual(entry_no()));
-  s->FIELDPUT(Usual("PDCDATE"), Usual(date_of(value("PDCDATE"))));
+  s->FIELDPUT(Usual("PDCDATE"), Usual(rt::date_or_empty(value("PDCDATE"))));
   s->FIELDPUT(Usual("PDCACISNO"), Usual(party()));
   s->FIELDPUT(Usual("PDCAMTRECD"), Usual(amount_received()));
-  const std::string cheque = is_receipt(MPDCSR) ? text_of(value("PDCCHQNO")) : text_of(value("MCHEQUELIST"));
+  const std::string cheque = is_receipt(MPDCSR) ? rt::text_or_empty(value("PDCCHQNO")) : rt::text_or_empty(value("MCHEQUELIST"));
   s->FIELDPUT(Usual("PDCCHQNO"), Usual(padded(cheque, 10)));
-  s->FIELDPUT(Usual("PDCCHQDT"), Usual(date_of(value("PDCCHQDT"))));
-  s->FIELDPUT(Usual("PDCBANK"), Usual(padded(text_of(value("PDCBANK")), 40)));
-  s->FIELDPUT(Usual("PDCTYPE"), Usual(text_of(value("PDCTYPE"))));
-  s->FIELDPUT(Usual("PDCREBATE"), Usual(number_of(value("PDCREBATE"))));
-  s->FIELDPUT(Usual("PDCINTR"), Usual(number_of(value("PDCINTR"))));
+  s->FIELDPUT(Usual("PDCCHQDT"), Usual(rt::date_or_empty(value("PDCCHQDT"))));
+  s->FIELDPUT(Usual("PDCBANK"), Usual(padded(rt::text_or_empty(value("PDCBANK")), 40)));
+  s->FIELDPUT(Usual("PDCTYPE"), Usual(rt::text_or_empty(value("PDCTYPE"))));
+  s->FIELDPUT(Usual("PDCREBATE"), Usual(rt::number_or_zero(value("PDCREBATE"))));
+  s->FIELDPUT(Usual("PDCINTR"), Usual(rt::number_or_zero(value("PDCINTR"))));
   s->FIELDPUT(Usual("PDCPRESENT"), Usual(rt::is_true(value("PDCPRESENT"))));
 }
 
 void PDCHDRWINDOW::CHQINFOUPD(bool clear) {
-  const std::string cheque = text_of(value("MCHEQUELIST"));
+  const std::string cheque = rt::text_or_empty(value("MCHEQUELIST"));
   if (clear) {
     release_leaf(cheque);
     return;
@@ -736,7 +730,7 @@ void PDCHDRWINDOW::CHQINFOUPD(bool clear) {
     accounts_->SETORDER(Usual("AC_SR"));
     if (accounts_->SEEK(Usual(party()), Usual(false))) print_name = text_at(*accounts_, "ACPNAME");
   }
-  mark_leaf({cheque, date_of(value("PDCCHQDT")), number_of(value("PDCAMTCR")), party(), account_name(party()),
+  mark_leaf({cheque, rt::date_or_empty(value("PDCCHQDT")), rt::number_or_zero(value("PDCAMTCR")), party(), account_name(party()),
              print_name, MPDCSR, entry_key(entry_no())});
 }
 
@@ -798,7 +792,7 @@ const rt::ClassInfo& PDCHDRWINDOW::klass() {
             return Usual();
           })
           .method("UPDATEFOOTER", [](rt::Object& o, Args a) {
-            auto n = [&](std::size_t i) { return number_of(rt::arg(a, i)); };
+            auto n = [&](std::size_t i) { return rt::number_or_zero(rt::arg(a, i)); };
             hdr(o).UPDATEFOOTER(n(0), n(1), n(2), n(3), n(4));
             return Usual();
           })

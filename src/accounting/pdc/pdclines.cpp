@@ -6,6 +6,7 @@
 
 #include "accounting/pdc/pdcform.h"
 #include "accounting/pdc/pdcrules.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "ui/controls/edits.h"
@@ -22,11 +23,6 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-
-double r2(double v) { return rt::round_half_away(v, 2); }
-double number_of(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
-std::string text_of(const Usual& v) { return v.is_string() ? std::string(v.as_string()) : std::string(); }
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 const gui::DialogTemplate& line_template() {
   const gui::Font* bold = &ui::bold_label_font();
@@ -135,8 +131,8 @@ bool PDCDTLWINDOW::receipt() const { return is_receipt(MPDCSR); }
 
 double PDCDTLWINDOW::num(const char* name) const {
   gui::Control* c = control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c)) return number_of(t->VALUE());
-  return c ? number_of(c->value()) : 0.0;
+  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c)) return rt::number_or_zero(t->VALUE());
+  return c ? rt::number_or_zero(c->value()) : 0.0;
 }
 
 void PDCDTLWINDOW::put(const char* name, const Usual& v) {
@@ -237,7 +233,7 @@ bool PDCDTLWINDOW::TBSLEVALID_PD2BILLNO() {
   put("PD2REBATE", Usual(0.0));
   amount_left();
   const double d = num("PD2DUEAMT");
-  const bool settled = r2(proposal) < r2(d) || r2(proposal) == r2(left);
+  const bool settled = round2(proposal) < round2(d) || round2(proposal) == round2(left);
   gui::Control* next = control(Symbol(settled ? "PD2REBATE" : "PD2AMTRECDDISP"));
   if (next) set_focus(next);
   return true;
@@ -252,7 +248,7 @@ bool PDCDTLWINDOW::TBVALID_PD2AMTRECDDISP() {
   const double e = num("PD2AMTRECDDISP");
   take_entered();
   const double left = OHDR() ? OHDR()->amount_left() : 0.0;
-  if (!receipt() || r2(left) >= r2(e)) {
+  if (!receipt() || round2(left) >= round2(e)) {
     put("PD2REBATE", Usual(0.0));
     put("PD2INTR", Usual(0.0));
   }
@@ -273,8 +269,8 @@ bool PDCDTLWINDOW::TBVALID_PD2REBATE() {
 
 std::string PDCDTLWINDOW::TBVALIDATERECORD(bool) {
   gui::Control* c = control(Symbol("PD2BILLNO"));
-  const std::string bill = c ? text_of(c->value()) : std::string();
-  if (blank(bill) || blank(text_of(control(Symbol("PD2GLVHNO"))->value()))) return "Invalid Bill No.";
+  const std::string bill = c ? rt::text_or_empty(c->value()) : std::string();
+  if (util::is_blank(bill) || util::is_blank(rt::text_or_empty(control(Symbol("PD2GLVHNO"))->value()))) return "Invalid Bill No.";
   return {};
 }
 
@@ -292,9 +288,9 @@ void PDCDTLWINDOW::TBUPDATE(bool commit) {
     s.APPEND();
   }
   const LineAmounts a = line_amounts(receipt(), credit_item_, num("PD2AMTRECDDISP"), num("PD2REBATE"), num("PD2INTR"));
-  const std::string series = padded(text_of(control(Symbol("PD2BILLSR"))->value()), 3);
-  const std::string number = padded(text_of(control(Symbol("PD2GLVHNO"))->value()), 6);
-  const std::string line = padded(text_of(control(Symbol("PD2GLISNO"))->value()), 2);
+  const std::string series = padded(rt::text_or_empty(control(Symbol("PD2BILLSR"))->value()), 3);
+  const std::string number = padded(rt::text_or_empty(control(Symbol("PD2GLVHNO"))->value()), 6);
+  const std::string line = padded(rt::text_or_empty(control(Symbol("PD2GLISNO"))->value()), 2);
   const double bill_amount = num("BILLAMT");
   const double due = std::fabs(num("PD2DUEAMT"));
   auto set = [&](BillColumn c, const Usual& v) { s.FIELDPUT(Usual(static_cast<long>(c)), v); };
@@ -305,8 +301,8 @@ void PDCDTLWINDOW::TBUPDATE(bool commit) {
   set(kVhDate, date ? date->value() : Usual(rt::Date()));
   set(kAmount, Usual(bill_amount));
   set(kDueAmt, Usual(due));
-  set(kRefVNo, Usual(text_of(control(Symbol("PD2GLREFVNO"))->value())));
-  set(kBillNo, Usual(static_cast<long>(util::RVAL(text_of(control(Symbol("PD2BILLNO"))->value())))));
+  set(kRefVNo, Usual(rt::text_or_empty(control(Symbol("PD2GLREFVNO"))->value())));
+  set(kBillNo, Usual(static_cast<long>(util::RVAL(rt::text_or_empty(control(Symbol("PD2BILLNO"))->value())))));
   set(kAmtRecd, Usual(a.received));
   set(kRebate, Usual(a.rebate));
   set(kIntr, Usual(a.interest));
@@ -319,7 +315,7 @@ void PDCDTLWINDOW::TBUPDATE(bool commit) {
   for (std::size_t i = 1; i <= bills.size(); ++i) {
     if (!bills[i].is_array()) continue;
     Array row = bills[i].as_array();
-    const std::string rs = text_of(row[kVtSeries]), rn = text_of(row[kVhNo]), rl = text_of(row[kIsNo]);
+    const std::string rs = rt::text_or_empty(row[kVtSeries]), rn = rt::text_or_empty(row[kVhNo]), rl = rt::text_or_empty(row[kIsNo]);
     if (padded(rs, 3) == series && padded(rn, 6) == number && padded(rl, 2) == line)
       row[kSelected] = Usual(true);
     else if (!adding && rs == old_series_ && rn == old_number_ && rl == old_line_)

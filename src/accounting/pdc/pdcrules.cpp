@@ -1,4 +1,5 @@
 #include "accounting/pdc/pdcrules.h"
+#include "accounting/postingtools.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,13 +12,9 @@ namespace quim::accounting::pdc {
 
 namespace {
 
-double r2(double v) { return rt::round_half_away(v, 2); }
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 std::string money(double v) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.2f", r2(v));
+  std::snprintf(buf, sizeof buf, "%.2f", round2(v));
   return buf;
 }
 
@@ -37,7 +34,7 @@ std::string entry_key(long entry_no) {
 bool is_cancelled(std::string_view account) { return rt::upper_ascii(util::trim(account)) == "CANCL"; }
 
 std::string printable_bill_number(std::string_view series, std::string_view reference, std::string_view number) {
-  std::string text(blank(reference) ? number : reference);
+  std::string text(util::is_blank(reference) ? number : reference);
   const std::string trimmed = util::trim(text);
   if (trimmed.size() >= 7) text = trimmed.substr(trimmed.size() - 6);
   std::string out = std::string(series) + "-" + text;
@@ -46,7 +43,7 @@ std::string printable_bill_number(std::string_view series, std::string_view refe
 }
 
 double allocation_of(double received, double rebate, double interest, int factor) {
-  return r2((received + rebate - interest) * factor);
+  return round2((received + rebate - interest) * factor);
 }
 
 LineAmounts line_amounts(bool receipt, bool credit_item, double entered, double rebate, double interest) {
@@ -63,28 +60,28 @@ double proposed_amount(bool receipt, double due, double left) {
 }
 
 bool interest_accepted(bool receipt, double d, double a, double i, double r) {
-  if (receipt && r2(std::fabs(d) - a + i - r) >= 0) return true;
-  return r2(d - a + i - r) >= 0;
+  if (receipt && round2(std::fabs(d) - a + i - r) >= 0) return true;
+  return round2(d - a + i - r) >= 0;
 }
 
 bool rebate_accepted(bool receipt, double d, double a, double i, double r) {
   if (receipt) return true;
-  return r2(d - a + i - r) >= 0;
+  return round2(d - a + i - r) >= 0;
 }
 
 EntryFault entry_fault(const ChequeEntry& e) {
   if (e.date.empty()) return {"Empty Date", "PDCDATE"};
-  if (blank(e.account)) return {"Empty Account", "PDCACISNO"};
-  if (r2(e.amount) == 0) return {"Empty Amount Received", "PDCAMTRECD"};
-  if (blank(e.cheque_no)) return {"Empty Cheque No.", "PDCCHQNO"};
+  if (util::is_blank(e.account)) return {"Empty Account", "PDCACISNO"};
+  if (round2(e.amount) == 0) return {"Empty Amount Received", "PDCAMTRECD"};
+  if (util::is_blank(e.cheque_no)) return {"Empty Cheque No.", "PDCCHQNO"};
   if (e.cheque_date.empty()) return {"Empty Cheque Date", "PDCCHQDT"};
-  if (blank(e.bank)) return {"Empty Bank Name", "PDCBANK"};
-  if (r2(e.credited) < 0) return {"Amount Credited can't be negative", "PDCAMTRECD"};
+  if (util::is_blank(e.bank)) return {"Empty Bank Name", "PDCBANK"};
+  if (round2(e.credited) < 0) return {"Amount Credited can't be negative", "PDCAMTRECD"};
   return {};
 }
 
 bool over_allocated(double amount_received, double allocated) {
-  return r2(allocated) > r2(amount_received) + util::kEpsilon + 1e-9;
+  return round2(allocated) > round2(amount_received) + util::kEpsilon + 1e-9;
 }
 
 std::string over_allocation_message(double amount_received, double allocated) {
@@ -93,7 +90,7 @@ std::string over_allocation_message(double amount_received, double allocated) {
 }
 
 std::string excess_text(double amount_received, double allocated) {
-  const double excess = r2(amount_received - allocated);
+  const double excess = round2(amount_received - allocated);
   if (excess <= 0) return {};
   return "Excess Receipt of Rs. " + money(excess);
 }

@@ -258,5 +258,9 @@ inline double round_half_away(double v, int dec) {
 inline std::string text_or_empty(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 // True only for the logical value true.
 inline bool is_true(const Usual& v) { return v.is_logic() && v.as_logic(); }
+// The number a value holds; 0 for a value of any other kind.
+inline double number_or_zero(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
+// The date a value holds; the empty date for a value of any other kind.
+inline Date date_or_empty(const Usual& v) { return v.is_date() ? v.as_date() : Date(); }
 
 }  // namespace quim::rt
