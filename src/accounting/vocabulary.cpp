@@ -3,6 +3,7 @@
 #include "accounting/accounts/registry.h"
 #include "accounting/billlinks.h"
 #include "accounting/books/registration.h"
+#include "accounting/cashbook/cashbookwindows.h"
 #include "accounting/edition/edition.h"
 #include "accounting/interest.h"
 #include "accounting/ledgerpost.h"
@@ -35,6 +36,7 @@ void register_accounting_functions() {
   register_account_master_classes();
   register_posting_windows();
   vouchers::register_missing_number_classes();
+  cashbook::register_cash_book_classes();
   edition::register_edition();
 }
 
