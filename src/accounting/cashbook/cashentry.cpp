@@ -1,15 +1,11 @@
 #include "accounting/cashbook/cashentry.h"
 
-#include <fcntl.h>
-
 #include <cmath>
 
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
 #include "data/opened_table.h"
-#include "platform/dbf/locks.h"
-#include "platform/os/file_io.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/error_context.h"
 #include "settings/globalvalues.h"
@@ -30,9 +26,6 @@ namespace {
 
 // The first serial a cash-book day counts from: its entries start after it.
 const std::string kBase = "\x80\x81";
-// Where the day holds lie on the ledger file: past the driver's own locks
-// (open mode, index, memo) and before its record locks, one byte per day.
-constexpr long long kDayHoldBase = 0x10000;
 
 // The largest amount the ledger's N13.2 amount holds.
 constexpr double kLargestAmount = 9999999999.99;
@@ -106,22 +99,9 @@ std::string entry_refusal(const EntryInput& e, std::string_view cash, const data
 
 // ---------------------------------------------------------------- the day's hold
 
-DayHold::DayHold(data::DBFSERVER& ledger, rt::Date day, int tries) {
-  if (!ledger.USED() || day.empty()) return;
-  fd_ = os::io::layer().open(ledger.full_name(), O_RDWR | O_CLOEXEC, 0);
-  if (fd_ < 0) return;
-  at_ = static_cast<long long>(dbf::kLockBase) + kDayHoldBase + day.julian();
-  held_ = dbf::lock_with_retry(fd_, static_cast<off_t>(at_), 1, dbf::LockKind::Write, tries);
-}
-
-DayHold::~DayHold() {
-  if (fd_ < 0) return;
-  try {
-    if (held_) dbf::unlock(fd_, static_cast<off_t>(at_), 1);
-  } catch (...) {
-  }
-  os::io::layer().close(fd_);
-}
+// The hold of a day is its slot on the ledger file: the day's number.
+DayHold::DayHold(data::DBFSERVER& ledger, rt::Date day, int tries)
+    : hold_(ledger, static_cast<std::uint32_t>(day.julian()), day.empty() ? 1 : tries) {}
 
 std::string day_held_text(rt::Date day) {
   return "The cash book of " + day.dtoc() + " is being saved at another station. Please try again.";

@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "data/periodlock.h"
+#include "data/tablehold.h"
 #include "platform/runtime/date.h"
 
 namespace quim::data {
@@ -87,15 +88,10 @@ std::string entry_refusal(const EntryInput& e, std::string_view cash, const data
 class DayHold {
  public:
   DayHold(data::DBFSERVER& ledger, rt::Date day, int tries = 0);
-  ~DayHold();
-  DayHold(const DayHold&) = delete;
-  DayHold& operator=(const DayHold&) = delete;
-  bool held() const { return held_; }
+  bool held() const { return hold_.held(); }
 
  private:
-  int fd_ = -1;
-  long long at_ = 0;
-  bool held_ = false;
+  data::TableHold hold_;
 };
 
 // The text shown when another station holds the day.

@@ -1,0 +1,31 @@
+// A hold on one slot of a table between stations: a lock of the station's
+// process on a byte of the table's file that the table driver never uses
+// (past its open-mode, index and memo locks, before its record locks), so
+// it excludes neither records nor the file lock. Stations that ask for the
+// same slot of the same table exclude each other; the hold goes with the
+// scope, or with the process when it dies. Nothing is written.
+#pragma once
+
+#include <cstdint>
+
+#include "data/dbfserver.h"
+
+namespace quim::data {
+
+class TableHold {
+ public:
+  // Waits for the slot as a record lock waits (tries below 1: the run-wide
+  // setting); held() tells whether it was had.
+  TableHold(DBFSERVER& table, std::uint32_t slot, int tries = 0);
+  ~TableHold();
+  TableHold(const TableHold&) = delete;
+  TableHold& operator=(const TableHold&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  long long at_ = 0;
+  bool held_ = false;
+};
+
+}  // namespace quim::data
