@@ -147,7 +147,7 @@ const gui::DialogTemplate& line_template() {
       {"ESTDPARTSLE", "MVDTLPART", "", {52, 30, 452, 12}, tpl::UpperCase, 255, -1, nullptr, {}, {}, nullptr,
        "Narration-Entry"},
   };
-  static const gui::DialogTemplate t{"CashBookDetailWindow", 508, 46, ui::dialog_font(), "Cash Book Detail",
+  static const gui::DialogTemplate t{"CashBookDetailWindow", 600, 62, ui::dialog_font(), "Cash Book Detail",
                                      controls};
   return t;
 }
