@@ -6,6 +6,7 @@
 #include "accounting/masters/lookupfields.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
+#include "data/opened_table.h"
 #include "data/periodlock.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/host.h"
@@ -154,6 +155,22 @@ const gui::DialogTemplate& line_template() {
 
 std::string balance_text(double v) { return util::ACTTRANS(v, "999999999.99"); }
 std::string account_balance_text(double v) { return util::ACTTRANS(v, "9999999999.99"); }
+
+// A table of the company for the day form; a missing or damaged file
+// leaves it closed, with the reason added to `why`.
+template <class T>
+rt::Ref<T> open_quietly(const char* order, std::string& why) {
+  rt::Ref<T> s = rt::make_ref<T>();
+  s->INIT(data::unopened());
+  bool missing = false;
+  std::string failure;
+  data::OpenAs how;
+  how.order = Usual(order);
+  how.quiet = true;
+  if (!data::open_as(*s, how, &missing, &failure) && why.empty())
+    why = failure.empty() ? std::string("A table of the company is missing.") : failure;
+  return s;
+}
 
 void refresh_grid(ui::TBBROWSER* g) {
   if (!g) return;
@@ -346,20 +363,16 @@ bool CASHBOOKWINDOW::POSTINIT(rt::Ref<gui::Window> owner, const Usual& id, const
   LISDETAILOPTIONAL = true;
   TBDETAILWINDOWSYM = Symbol("CASHBOOKDETAILWINDOW");
   ISRECEIPTBROWSER = true;
-  data::InitArgs by_code;
-  by_code.order = Usual("AC_SR");
-  ACCOUNT = data::open_table<data::accounting::ACCOUNT>(by_code);
-  data::InitArgs by_account;
-  by_account.order = Usual("GL_AC");
-  GRLEDGER = data::open_table<data::accounting::GRLEDGER>(by_account);
-  data::InitArgs by_date;
-  by_date.order = Usual("GL_DT");
+  std::string why;
+  ACCOUNT = open_quietly<data::accounting::ACCOUNT>("AC_SR", why);
+  GRLEDGER = open_quietly<data::accounting::GRLEDGER>("GL_AC", why);
   const Usual columns(Array{Usual(Array{Usual("Code"), Usual(Symbol("GLACISNO")), whole(8)}),
                             Usual(Array{Usual("A/c Name"), Usual(Symbol("GLACNAME")), whole(28)}),
                             Usual(Array{Usual("Cur.Balance"), Usual(Symbol("GLACCURBAL")), whole(14), whole(2)}),
                             Usual(Array{Usual("Amount"), Usual(Symbol("GLABSAMT")), whole(11), whole(2)})});
-  receipt_lines_ = data::open_table<ACGRLEDGER>(by_date);
-  payment_lines_ = data::open_table<ACGRLEDGER>(by_date);
+  receipt_lines_ = open_quietly<ACGRLEDGER>("GL_DT", why);
+  payment_lines_ = open_quietly<ACGRLEDGER>("GL_DT", why);
+  if (!why.empty()) util::error_box("The cash book cannot show the company's ledger.\r\n" + why);
   for (auto [lines, grid] : {std::pair{receipt_lines_.get(), receipts()}, std::pair{payment_lines_.get(), payments()}}) {
     lines->ACCOUNT = ACCOUNT;
     if (grid && lines->USED()) grid->USEWITHFS(rt::Ref<util::TableServer>(lines), {}, {}, {}, columns);
@@ -718,7 +731,8 @@ std::string CASHBOOKDETAILWINDOW::TBVALIDATERECORD(bool final_check) {
   if (!why.empty() || !final_check || !saving_) return why;
   CASHBOOKWINDOW* f = day_form();
   auto* line = dynamic_cast<data::accounting::GRLEDGER*>(SERVER());
-  if (!f || !f->ACCOUNT || !f->GRLEDGER || !line) return "The cash book's tables are not open.";
+  if (!f || !f->ACCOUNT || !f->GRLEDGER || !line || !f->ACCOUNT->USED() || !f->GRLEDGER->USED() || !line->USED())
+    return "The cash book's tables are not open.";
   // The day is held from here to the end of the save.
   saving_->hold.emplace(*f->GRLEDGER, e.day);
   if (!saving_->hold->held()) {
@@ -772,7 +786,9 @@ bool CASHBOOKDETAILWINDOW::TBOK() {
 void CASHBOOKDETAILWINDOW::TBDELETE(bool move) {
   CASHBOOKWINDOW* f = day_form();
   auto* line = dynamic_cast<data::accounting::GRLEDGER*>(SERVER());
-  if (!f || !line || !line->USED() || line->EOF_() || !f->ACCOUNT || !f->GRLEDGER) return;
+  if (!f || !line || !line->USED() || line->EOF_() || !f->ACCOUNT || !f->GRLEDGER || !f->ACCOUNT->USED() ||
+      !f->GRLEDGER->USED())
+    return;
   const rt::Date date = data::accounting::date_at(*line, "GLDATE");
   DayHold hold(*f->GRLEDGER, date);
   if (!hold.held()) {
