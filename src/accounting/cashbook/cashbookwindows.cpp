@@ -532,6 +532,14 @@ bool CASHBOOKWINDOW::TBCANCEL() {
   return done;
 }
 
+bool CASHBOOKWINDOW::QUERYCLOSE() {
+  rt::Ref<CASHBOOKWINDOW> keep(this);
+  // While a line form is open, that entry is finished or left first.
+  if (TBDETAILVISIBLE()) return false;
+  TBCANCEL();
+  return false;
+}
+
 const rt::ClassInfo& CASHBOOKWINDOW::klass() {
   auto self = [](rt::Object& o) -> CASHBOOKWINDOW& { return static_cast<CASHBOOKWINDOW&>(o); };
   using Args = std::span<const Usual>;
@@ -539,6 +547,7 @@ const rt::ClassInfo& CASHBOOKWINDOW::klass() {
       rt::ClassInfo("CASHBOOKWINDOW", &ui::TBFORM::klass())
           .factory([] { return rt::Ref<rt::Object>(rt::make_ref<CASHBOOKWINDOW>()); })
           .method("TBCANCEL", [self](rt::Object& o, Args) { return Usual(self(o).TBCANCEL()); })
+          .method("QUERYCLOSE", [self](rt::Object& o, Args) { return Usual(self(o).QUERYCLOSE()); })
           .method("TBOK",
                   [self](rt::Object& o, Args) {
                     rt::Ref<CASHBOOKWINDOW> keep(&self(o));

@@ -82,6 +82,9 @@ class CASHBOOKWINDOW final : public ui::TBFORM {
   bool TBSETFOCUS() override;
 
   bool TBCANCEL();
+  // Closing the window ends the cash book, as Cancel does: its entries
+  // are saved one by one, nothing of the day form waits to be saved.
+  bool QUERYCLOSE() override;
   bool UPDATEOPENINGCLOSING();
   bool CONTROLFOCUSCHANGE(gui::Control* control, bool gained);
   bool CHANGEBROWSER(std::string_view side);
