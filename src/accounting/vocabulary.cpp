@@ -1,6 +1,7 @@
 #include "accounting/vocabulary.h"
 
 #include "accounting/accounts/registry.h"
+#include "accounting/bank/chequereturn.h"
 #include "accounting/billlinks.h"
 #include "accounting/books/registration.h"
 #include "accounting/cashbook/cashbookwindows.h"
@@ -10,6 +11,8 @@
 #include "accounting/lookups.h"
 #include "accounting/masters/masters.h"
 #include "accounting/outstanding.h"
+#include "accounting/pdc/pdcregister.h"
+#include "accounting/pdc/pdcvoucher.h"
 #include "accounting/posting/postingwindow.h"
 #include "accounting/purchaseline.h"
 #include "accounting/purchasepost.h"
@@ -17,6 +20,9 @@
 #include "accounting/salespost.h"
 #include "accounting/schedules/registry.h"
 #include "accounting/vouchers/missingwindow.h"
+#include "accounting/vouchers/numberwindows.h"
+#include "accounting/vouchers/voucherprint.h"
+#include "accounting/vouchers/voucherlist.h"
 
 namespace quim::accounting {
 
@@ -37,6 +43,12 @@ void register_accounting_functions() {
   register_posting_windows();
   vouchers::register_missing_number_classes();
   cashbook::register_cash_book_classes();
+  vouchers::register_voucher_number_classes();
+  vouchers::register_voucher_print_classes();
+  vouchers::register_voucher_entry_classes();
+  pdc::register_cheque_classes();
+  pdc::register_pdc_run_classes();
+  bank::register_cheque_return_classes();
   edition::register_edition();
 }
 

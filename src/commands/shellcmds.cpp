@@ -6,12 +6,14 @@
 #include <ctime>
 #include <fstream>
 
+#include "accounting/vouchers/numberwindows.h"
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/globalconst.h"
 #include "app/mainwindow.h"
 #include "app/optionpanel.h"
+#include "accounting/vouchers/voucherlist.h"
 #include "app/windows_by_name.h"
 #include "data/accounting/defaultdata.h"
 #include "data/catalog.h"
@@ -30,6 +32,9 @@
 #include "ui/dialogs/textpreview.h"
 #include "ui/windows/mainmenu.h"
 #include "users/login.h"
+#include "accounting/bank/chequereturn.h"
+#include "accounting/pdc/pdcrepost.h"
+#include "accounting/pdc/pdcvoucher.h"
 #include "users/userrights.h"
 #include "util/messages.h"
 #include "util/paths.h"
@@ -293,6 +298,14 @@ bool BK_PRINTVATREGISTER(MAINWINDOW& shell) {
   return open_window(shell, "DAYBOOKBROWSER", "Day Books");
 }
 
+// The voucher list with the series a new voucher takes.
+bool open_voucher_list(MAINWINDOW& shell, const char* series) {
+  const rt::ClassInfo* c = rt::find_class(Symbol("VOUCHERBROWSER"));
+  if (!c || !c->is_a(Symbol("WINDOW"))) return not_in_this_version("Voucher Information");
+  accounting::vouchers::open_voucher_list(rt::Ref<gui::Window>(&shell), series);
+  return true;
+}
+
 bool VOUCHERBROWSERDOS() {
   const std::string code = has_current_company() ? util::trim(current_company().ISNO) : std::string();
   if (!valid_link_argument(code)) {
@@ -495,11 +508,13 @@ std::vector<Command> commands() {
       {"CORRUPTIONHANDLER", [=](MAINWINDOW& s, Args) { return b(open_window(s, "CORRUPTIONHANDLER", "File List")); }},
       {"CORWINDOW", [=](MAINWINDOW& s, Args) { return b(CORWINDOW(s)); }},
       {"BK_PRINTVATREGISTER", [=](MAINWINDOW& s, Args) { return b(BK_PRINTVATREGISTER(s)); }},
-      {"VOUCHERBROWSERWD",
-       [=](MAINWINDOW& s, Args) { return b(open_window(s, "VOUCHERBROWSER", "Voucher Information")); }},
-      {"VOUCHERBROWSERJV",
-       [=](MAINWINDOW& s, Args) { return b(open_window(s, "VOUCHERBROWSER", "Voucher Information")); }},
+      {"VOUCHERBROWSERWD", [=](MAINWINDOW& s, Args) { return b(open_voucher_list(s, "WD")); }},
+      {"VOUCHERBROWSERJV", [=](MAINWINDOW& s, Args) { return b(open_voucher_list(s, "JV")); }},
       {"VOUCHERBROWSERDOS", [=](MAINWINDOW&, Args) { return b(VOUCHERBROWSERDOS()); }},
+      {"COPYVOUCHERNO", [=](MAINWINDOW& s, Args) { return b(open_window(s, "COPYVOUCHERNO", "Copy Voucher No.")); }},
+      {"CHANGEVOUCHERNO",
+       [=](MAINWINDOW& s, Args) { return b(open_window(s, "CHANGEVOUCHERNO", "Change Voucher No.")); }},
+      {"RESEQUENCEVOUCHERNO", [=](MAINWINDOW& s, Args) { return b(accounting::vouchers::open_resequence(s)); }},
       {"HISTORYWINDOW", [=](MAINWINDOW& s, Args) { return b(open_window(s, "HISTORYWIN", "Company List")); }},
       {"IMPORTFORMAT", [=](MAINWINDOW& s, Args) { return b(open_window(s, "IMPORTFORMAT", "Import Format")); }},
       {"BARCODEPRINT",
@@ -520,6 +535,10 @@ std::vector<Command> commands() {
        [=](MAINWINDOW& s, Args) { return b(open_window(s, "DATABACKUPINFO", "Data BackUp Information")); }},
       {"SUPPORTPOLICYVX", [=](MAINWINDOW& s, Args) { return b(open_window(s, "SUPPORTPOLICY", "Support Policy")); }},
       {"ONLINESUPPORT", [=](MAINWINDOW&, Args) { return b(ONLINESUPPORT()); }},
+      {"PDCRECEIPTVOUCHER", [=](MAINWINDOW& s, Args) { return b(accounting::pdc::PDCRECEIPTVOUCHER(s)); }},
+      {"PDCISSUEVOUCHER", [=](MAINWINDOW& s, Args) { return b(accounting::pdc::PDCISSUEVOUCHER(s)); }},
+      {"PDCREPOST", [=](MAINWINDOW& s, Args) { return b(accounting::pdc::run_pdc_repost(s)); }},
+      {"CHEQUERETURN", [=](MAINWINDOW& s, Args) { return b(accounting::bank::open_cheque_return(s)); }},
   };
   for (const auto& [name, mode] : std::vector<std::pair<const char*, const char*>>{
            {"EVORANUSERCATMAP", "C"}, {"EVORANPRICELIST", "P"}, {"EVORANSCHEME", "H"},

@@ -18,7 +18,9 @@
 #include "data/dbfserver.h"
 #include "data/opened_table.h"
 #include "platform/runtime/symbol.h"
+#include "settings/globalvalues.h"
 #include "sample/sample.h"
+#include "sample/vouchers.h"
 #include "util/strings.h"
 
 namespace quim::sample {
@@ -174,7 +176,7 @@ struct Link {
 // fortnight with one bank voucher, paid on the fortnight's last day; about
 // one bill in eight is left outstanding.
 void settle(const std::map<std::string, std::vector<Bill>>& bills, Date end, Random& rng, LedgerSummary& out,
-            std::vector<Link>& links) {
+            std::vector<Link>& links, VoucherBook& book) {
   long receipt = 0, payment = 0;
   for (const auto& [account, list] : bills) {
     std::map<long, std::vector<const Bill*>> by_fortnight;
@@ -198,7 +200,7 @@ void settle(const std::map<std::string, std::vector<Bill>>& bills, Date end, Ran
       v.amounts = {round2(-total), round2(total)};
       v.narration = customer ? "Cheque received against bills" : "Cheque paid against bills";
       v.reference = customer ? "CHQ" : "PAY";
-      if (accounting::Posted p = accounting::LEDGERPOST(v); !p) fail(p.reason);
+      if (accounting::Posted p = accounting::LEDGERPOST(book.entered(v)); !p) fail(p.reason);
       ++out.vouchers;
       ++(customer ? out.receipts : out.payments);
       for (const Bill* b : settled)
@@ -247,8 +249,8 @@ void write_links(const std::vector<Link>& links) {
 }
 
 // Rent and salaries each month; the cash sales of each week paid into the bank.
-void write_journals(Date start, Date end, Random& rng, LedgerSummary& out) {
-  long jv = 0, cb = 0;
+void write_journals(Date start, Date end, Random& rng, LedgerSummary& out, VoucherBook& book) {
+  long jv = 0;
   for (Date month = start; month <= end;
        month = Date::from_ymd(month.year() + (month.month() == 12), month.month() % 12 + 1, 1)) {
     const Date last =
@@ -263,22 +265,18 @@ void write_journals(Date start, Date end, Random& rng, LedgerSummary& out) {
       v.accounts = {account, "BANK"};
       v.amounts = {-amount, amount};
       v.narration = text;
-      if (accounting::Posted p = accounting::LEDGERPOST(v); !p) fail(p.reason);
+      if (accounting::Posted p = accounting::LEDGERPOST(book.entered(v)); !p) fail(p.reason);
       ++out.vouchers;
       ++out.journals;
     }
   }
-  // The cash of the memos piles up in the cash account: paid in every Saturday.
+  // The cash of the memos piles up in the cash account: paid in every
+  // Saturday, a payment of the cash book's day.
+  const std::string cash = settings::global_text("CASH");
   for (Date d = start; d <= end; d = d + 1) {
     if (d.dow() != 7) continue;
     const double amount = static_cast<double>(rng.between(20, 60)) * 1000;
-    accounting::Voucher v;
-    v.series = "CB";
-    v.number = std::to_string(++cb);
-    v.date = d;
-    v.accounts = {"BANK", "CASH"};
-    v.amounts = {-amount, amount};
-    v.narration = "Cash paid into the bank";
+    const accounting::Voucher v = cash_book_day(d, {{"BANK", -amount, "", "Cash paid into the bank"}}, cash);
     if (accounting::Posted p = accounting::LEDGERPOST(v); !p) fail(p.reason);
     ++out.vouchers;
     ++out.cash_book;
@@ -307,20 +305,22 @@ LedgerSummary post_ledger(Date start, Date end, std::uint64_t seed) {
   out.vouchers += d.invoices + d.purchases + d.memos.vouchers;
 
   const auto t1 = Clock::now();
+  VoucherBook book;
   std::vector<Link> links;
   const auto bills = read_bills(parties);
   {
     accounting::PostingSession session(true);
     if (!session.failure().empty()) fail(session.failure());
-    settle(bills, end, rng, out, links);
+    settle(bills, end, rng, out, links, book);
   }
   write_links(links);
   out.links = static_cast<long>(links.size());
   {
     accounting::PostingSession session(true);
     if (!session.failure().empty()) fail(session.failure());
-    write_journals(start, end, rng, out);
+    write_journals(start, end, rng, out, book);
   }
+  book.write_headers();
   out.other_seconds = std::chrono::duration<double>(Clock::now() - t1).count();
   return out;
 }

@@ -43,7 +43,9 @@
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/paths.h"
+#include "sample/cheques.h"
 #include "sample/ledger.h"
+#include "sample/vouchers.h"
 
 namespace quim::sample {
 
@@ -1145,6 +1147,8 @@ void stamp_tables(const std::string& folder, Date d) {
 void post_year(Date start, Date end, const Options& options, const BoxCatcher& boxes, Summary& out) {
   const LedgerSummary l = post_ledger(start, end, options.seed);
   boxes.throw_if_any("the ledger");
+  write_pending_cheques(end, options.seed);
+  boxes.throw_if_any("the post-dated cheques");
   out.vouchers = l.vouchers;
   out.receipts = l.receipts;
   out.payments = l.payments;
@@ -1208,6 +1212,8 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     wd.CURRENTDATE = year.end;
     write_masters(year, boxes, out);
     write_accounts(year, boxes);
+    write_default_accounting();
+    boxes.throw_if_any("the default accounting data");
     write_documents(year, boxes, out);
     write_settings(boxes);
     make_ledger_tables();

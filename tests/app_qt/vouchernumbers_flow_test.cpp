@@ -20,7 +20,8 @@ using namespace quim;
 using namespace quim::apptest;
 
 // The sample company with its accounting tables, default voucher types and
-// bank withdrawals numbered 1, 2, 5 and 9.
+// cash payments (a series the sample's own vouchers leave alone) numbered
+// 1, 2, 5 and 9.
 void add_vouchers(const fs::path& prog) {
   rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, (prog / sample::kSampleAlias).string() + "/"};
   data::accounting::register_accounting_tables();
@@ -34,7 +35,7 @@ void add_vouchers(const fs::path& prog) {
   ASSERT_TRUE(h->USED());
   for (const char* no : {"000001", "000002", "000005", "000009"}) {
     ASSERT_TRUE(h->APPEND());
-    h->FIELDPUT(rt::Usual("VHVTSERIES"), rt::Usual("WD "));
+    h->FIELDPUT(rt::Usual("VHVTSERIES"), rt::Usual("PY "));
     h->FIELDPUT(rt::Usual("VHNO"), rt::Usual(no));
     h->COMMITANDUNLOCK();
   }
@@ -94,7 +95,7 @@ TEST_F(Program, MissingVoucherNumbersAreListedFromTheAccountingMenu) {
     auto* c = qobject_cast<QComboBox*>(part(d, "MVHVTSERIES"));
     ASSERT_NE(c, nullptr);
     c->setFocus();
-    const int wanted = c->findText("BANK WITHDRAWALS");
+    const int wanted = c->findText("CASH PAYMENTS");
     ASSERT_GE(wanted, 0);
     while (c->currentIndex() < wanted) QTest::keyClick(c, Qt::Key_Down);
     while (c->currentIndex() > wanted) QTest::keyClick(c, Qt::Key_Up);

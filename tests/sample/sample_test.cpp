@@ -17,14 +17,20 @@
 #include <string>
 
 #include "accounting/posting/documentpost.h"
+#include "accounting/vouchers/numbering.h"
 #include "app/appid.h"
 #include "app/globalconst.h"
+#include "data/accounting/books.h"
+#include "data/accounting/fields.h"
+#include "data/accounting/grledger.h"
 #include "data/accounting/registry.h"
+#include "data/accounting/vntype.h"
 #include "data/catalog.h"
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
 #include "data/inventory/registry.h"
 #include "data/inventory/stock/stockrules.h"
+#include "data/opened_table.h"
 #include "data/settings_store.h"
 #include "platform/dbf/table.h"
 #include "platform/runtime/memvar.h"
@@ -36,6 +42,7 @@
 #include "support/temp_dir.h"
 #include "util/messages.h"
 #include "util/paths.h"
+#include "util/seqno.h"
 #include "util/strings.h"
 
 namespace {
@@ -309,6 +316,125 @@ TEST_F(SampleCompany, TheYearIsPostedAndPostingItAgainChangesNothing) {
   EXPECT_EQ(again.invoices, summary_.invoices);
   EXPECT_EQ(ledger_rows(data()), before);
   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+}
+
+// The ledger's lines of one voucher, in serial order.
+struct LedgerLine {
+  std::string serial, account, reference;
+  double amount = 0;
+  rt::Date date;
+};
+
+// The vouchers look as the voucher entry form and the cash book leave them:
+// the company has the standard voucher types; every voucher of a series
+// with a voucher type has exactly one header, dated as its lines, with the
+// type's master account and the voucher's amount, and its master line
+// first on the type's side; the next number of each series is one more
+// than its highest; the cash book's days hold each entry's line directly
+// followed by its cash line, and no header.
+TEST_F(SampleCompany, VouchersLookAsTheEntryFormAndTheCashBookSaveThem) {
+  ASSERT_TRUE(summary_.ok) << summary_.error;
+  CompanyOpen open(dir_->path(), data());
+  data::accounting::register_accounting_tables();
+  using data::accounting::number_at;
+  using data::accounting::padded;
+  using data::accounting::text_at;
+  namespace vouchers = accounting::vouchers;
+
+  std::map<std::string, vouchers::VoucherType> types;
+  {
+    data::OpenedTable<data::accounting::VNTYPE> t({.access = data::Access::ReadOnly, .order = rt::Usual("VT_SR")});
+    ASSERT_TRUE(t);
+    for (t->GOTOP(); !t->EOF_(); t->SKIP(1)) {
+      vouchers::VoucherType type = vouchers::voucher_type_of(*t);
+      types[vouchers::series_key(type.series)] = type;
+    }
+  }
+  for (const char* series : {"RC ", "PY ", "DP ", "WD ", "JV ", "CN ", "DN ", "CB "})
+    EXPECT_TRUE(types.count(series)) << series;
+  EXPECT_NE(types["CB "].window_block.find("OpenBrowser('CashBookBrowser'"), std::string::npos);
+  EXPECT_EQ(util::trim(types["WD "].account), "BANK");
+
+  std::map<std::string, std::vector<LedgerLine>> lines;  // series + number
+  {
+    data::OpenedTable<data::accounting::GRLEDGER> g({.access = data::Access::ReadOnly, .order = rt::Usual("GL_SR")});
+    ASSERT_TRUE(g);
+    for (g->GOTOP(); !g->EOF_(); g->SKIP(1)) {
+      const std::string series = padded(text_at(*g, "GLVTSERIES"), 3);
+      if (!types.count(series)) continue;
+      lines[series + padded(text_at(*g, "GLVHNO"), 6)].push_back(
+          {padded(text_at(*g, "GLISNO"), 2), padded(text_at(*g, "GLACISNO"), 7), text_at(*g, "GLREFVNO"),
+           number_at(*g, "GLAMOUNT"), data::accounting::date_at(*g, "GLDATE")});
+    }
+  }
+  data::OpenedTable<data::accounting::VHEADER> h({.access = data::Access::ReadOnly, .order = rt::Usual("VH_SR")});
+  ASSERT_TRUE(h);
+  std::map<std::string, int> headers;
+  std::map<std::string, long> highest;
+  for (h->GOTOP(); !h->EOF_(); h->SKIP(1)) {
+    const std::string series = padded(text_at(*h, "VHVTSERIES"), 3), number = padded(text_at(*h, "VHNO"), 6);
+    const std::string key = series + number;
+    ++headers[key];
+    highest[series] = std::max(highest[series], std::stol(number));
+    ASSERT_TRUE(lines.count(key)) << "a header without lines: " << key;
+    const std::vector<LedgerLine>& v = lines[key];
+    const vouchers::VoucherType& type = types[series];
+    EXPECT_EQ(data::accounting::date_at(*h, "VHDATE"), v.front().date) << key;
+    EXPECT_EQ(padded(text_at(*h, "VHACISNO"), 7), padded(type.account, 7)) << key;
+    EXPECT_NE(util::trim(h->VHNARRATION()), "") << key;
+    double credits = 0;
+    for (const LedgerLine& l : v) credits += l.amount > 0 ? l.amount : 0;
+    if (util::trim(type.account).empty()) {
+      EXPECT_EQ(v.front().serial, "\x80\x81") << key;
+      EXPECT_NEAR(number_at(*h, "VHAMOUNT"), credits, 0.005) << key;
+    } else {
+      const LedgerLine& m = v.front();
+      EXPECT_EQ(m.serial, "\x80\x80") << key;
+      EXPECT_EQ(m.account, padded(type.account, 7)) << key;
+      EXPECT_EQ(m.amount < 0, type.account_debit) << key;
+      EXPECT_NEAR(number_at(*h, "VHAMOUNT"), std::fabs(m.amount), 0.005) << key;
+      // The master line of a numeric kind carries the sum of the lines' references, cheque numbers left out.
+      EXPECT_EQ(util::trim(m.reference), type.ref_kind == "C" ? "" : "0") << key;
+      ASSERT_GE(v.size(), 2u) << key;
+      EXPECT_EQ(v[1].serial, "\x80\x81") << key;
+    }
+  }
+  long typed = 0;
+  for (const auto& [key, v] : lines) {
+    const std::string series = key.substr(0, 3);
+    if (!util::trim(types[series].window_block).empty()) continue;
+    ++typed;
+    EXPECT_EQ(headers[key], 1) << key;
+  }
+  EXPECT_EQ(typed, summary_.receipts + summary_.payments + 24);  // and a rent and a salary voucher a month
+  for (const auto& [series, last] : highest) {
+    EXPECT_EQ(vouchers::next_voucher_number(*h, series).number, last + 1) << series;
+    EXPECT_EQ(last, static_cast<long>(std::count_if(headers.begin(), headers.end(), [&](const auto& e) {
+                return e.first.substr(0, 3) == series;
+              }))) << series;
+  }
+  EXPECT_TRUE(highest.count("DP ") && highest.count("WD ") && highest.count("JV "));
+
+  // The cash book: a day's voucher, numbered YYMMDD, each entry's line
+  // followed by its cash line from the serials Chr(128)+Chr(130) on.
+  long days = 0;
+  for (const auto& [key, v] : lines) {
+    if (key.substr(0, 3) != "CB ") continue;
+    ++days;
+    EXPECT_EQ(headers.count(key), 0u) << key;
+    ASSERT_EQ(v.size() % 2, 0u) << key;
+    std::string serial = "\x80\x81";
+    for (std::size_t i = 0; i < v.size(); i += 2) {
+      EXPECT_EQ(key.substr(3), v[i].date.dtos().substr(2)) << key;
+      EXPECT_EQ(v[i].serial, serial = util::NEXTISNO(serial)) << key;
+      EXPECT_EQ(v[i + 1].serial, serial = util::NEXTISNO(serial)) << key;
+      EXPECT_NE(v[i].account, padded("CASH", 7)) << key;
+      EXPECT_EQ(v[i + 1].account, padded("CASH", 7)) << key;
+      EXPECT_NEAR(v[i].amount, -v[i + 1].amount, 0.005) << key;
+      EXPECT_EQ(v[i].date, v[i + 1].date) << key;
+    }
+  }
+  EXPECT_GE(days, 52);
 }
 
 TEST(Sample, TheSameSeedWritesTheSameBytes) {

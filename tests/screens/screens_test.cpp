@@ -34,6 +34,8 @@
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
 #include "accounting/posting/postingwindow.h"
+#include "accounting/pdc/pdcform.h"
+#include "accounting/pdc/pdcregister.h"
 #include "util/dates.h"
 #include "accounting/edition/mainmenu.h"
 #include "app/appid.h"
@@ -54,6 +56,14 @@
 #include "accounting/schedules/changecodewindow.h"
 #include "accounting/schedules/registry.h"
 #include "accounting/vouchers/missingwindow.h"
+#include "accounting/vouchers/numberwindows.h"
+#include "accounting/vouchers/voucherprint.h"
+#include "accounting/vouchers/voucherlineform.h"
+#include "accounting/vouchers/voucherlist.h"
+#include "accounting/bank/chequereturn.h"
+#include "accounting/pdc/pdcvoucher.h"
+#include "accounting/pdc/chequeprint.h"
+#include "accounting/pdc/pdcrepost.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
@@ -754,6 +764,62 @@ void cash_book_window(Screen& s, const char* which) {
   list->TBEXIT();
 }
 
+// A post-dated cheque register, or a window it opens: the entry form of a
+// new receipt, its bill-line form for the party's open bill, the pick list
+// of pending bills.
+void cheque_window(Screen& s, const char* which) {
+  AccountBooks b;
+  for (const char* table : {"PDCHDR", "PDCDTL", "LINK", "GLPART", "GLLINK"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto h = data::accounting::open_declared("PDCHDR");
+    h->APPEND();
+    for (const auto& [f, v] : Row{{"PDCSR", Usual("Rp ")}, {"PDCSEQNO", Usual(1L)}, {"PDCDATE", Usual(test::ymd(2024, 6, 4))},
+                                  {"PDCACISNO", Usual("RMS")}, {"PDCAMTRECD", Usual(2500.0)}, {"PDCCHQNO", Usual("556677")},
+                                  {"PDCCHQDT", Usual(test::ymd(2024, 7, 4))}, {"PDCBANK", Usual("STATE BANK, MAIN ROAD")},
+                                  {"PDCTYPE", Usual("O")}})
+      h->FIELDPUT(Usual(f), v);
+    h->COMMITANDUNLOCK();
+    h->CLOSE();
+  }
+  accounting::pdc::register_cheque_classes();
+  const std::string w = which;
+  Ref<ui::TBTABLE> list =
+      ui::TBTABLE::create(Symbol(w == "PDCISSUEBROWSER" ? "PDCISSUEBROWSER" : "PDCRECEIPTBROWSER"), b.owner);
+  list->SHOW();
+  if (w == "PDCRECEIPTBROWSER" || w == "PDCISSUEBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  list->TBADD();
+  auto* form = dynamic_cast<accounting::pdc::PDCHDRWINDOW*>(list->TBWINDOW.get());
+  if (form && w == "PDCHDRWINDOW") s.look(*form);
+  if (form && w != "PDCHDRWINDOW") {
+    s.host().answer_modal(s.modal());
+    form->value("PDCDATE", Usual(test::ymd(2024, 6, 10)));
+    form->value("PDCACISNO", Usual("RMS    "));
+    form->value("PDCACNAME", Usual("RAMESH MEDICAL STORES"));
+    form->value("PDCAMTRECD", Usual(1000.0));
+    form->value("PDCCHQNO", Usual("778899"));
+    form->value("PDCCHQDT", Usual(test::ymd(2024, 7, 10)));
+    form->value("PDCBANK", Usual("STATE BANK, MAIN ROAD"));
+    form->LPREPBLARRAY = true;
+    form->add_line();
+    if (auto* line = dynamic_cast<accounting::pdc::PDCDTLWINDOW*>(form->TBDETAILWINDOW.get())) {
+      if (w == "PDCDTLWINDOW") s.look(*line);
+      if (w == "BILLARRAYBROWSER")
+        if (auto* field = dynamic_cast<accounting::pdc::BILLNOARRAYSLE*>(line->control(Symbol("PD2BILLNO")))) {
+          field->OPENTABLE(true);
+          if (s.looked() == 0 && field->TBTABLE) s.look(*field->TBTABLE);
+        }
+    }
+  }
+  list->DESTROY();
+}
+
 // The pick list of a ledger-line or cheque field, opened from its field.
 template <class Field>
 void account_pick_list(Screen& s) {
@@ -830,6 +896,49 @@ struct Books : Principals {
     return l;
   }
 };
+
+// The voucher tables with a bank withdrawal of two lines; the voucher list,
+// or a window it opens: the voucher form, its line form over the grid, the
+// line narration dialog.
+void voucher_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::vouchers::register_voucher_entry_classes();
+  for (const char* name : {"VNTYPE", "VHEADER", "GLPART", "LINK", "TDSDTL", "PDCHDR"}) {
+    auto made = data::accounting::open_declared(name, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  Books::add("VNTYPE", {{"VTSERIES", Usual("WD ")}, {"VTNAME", Usual("BANK WITHDRAWALS")}, {"VTACISNO", Usual("SALES")},
+                        {"VTACEDITFL", Usual(true)}, {"VTRVPROMPT", Usual("Ref.V.No. ")}, {"VTRVTYPE", Usual("N")}});
+  Books::add("VHEADER", {{"VHVTSERIES", Usual("WD ")}, {"VHNO", Usual("000001")}, {"VHDATE", Usual(test::ymd(2024, 6, 3))},
+                         {"VHACISNO", Usual("SALES")}, {"VHAMOUNT", Usual(3059.5)}});
+  Books::add("GRLEDGER", {{"GLVTSERIES", Usual("WD ")}, {"GLVHNO", Usual("000001")}, {"GLISNO", Usual("\x80\x81")},
+                          {"GLACISNO", Usual("RMS")}, {"GLAMOUNT", Usual(-3059.5)}, {"GLDATE", Usual(test::ymd(2024, 6, 3))}});
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("VOUCHERBROWSER"), b.owner, {}, {}, Usual("WD"));
+  list->SHOW();
+  const std::string w = which;
+  if (w == "VOUCHERBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  if (w == "VOUCHERDETAILWINDOWNARRATION") {
+    auto d = make_ref<accounting::vouchers::VOUCHERDETAILWINDOWNARRATION>();
+    Window::construct(*d, b.owner);
+    d->text("CHEQUE 004512");
+    s.host().answer_modal(s.modal());
+    d->SHOW(Usual());
+    list->DESTROY();
+    return;
+  }
+  list->TBMODIFY();
+  auto* form = dynamic_cast<ui::TBFORM*>(list->TBWINDOW.get());
+  if (form && w == "VOUCHERWINDOW") s.look(*form);
+  if (form && w == "VOUCHERDETAILWINDOW") {
+    form->TBMODIFY();
+    if (form->TBDETAILWINDOW) s.look(*form->TBDETAILWINDOW);
+  }
+  list->DESTROY();
+}
 
 // ---------------------------------------------------------------- the windows
 
@@ -937,6 +1046,69 @@ void missing_voucher_numbers(Screen& s) {
   w->PBSHOW();
   s.host().answer_modal(s.modal());
   w->SHOW();
+}
+
+// Two voucher types and a few vouchers for the voucher-number utilities
+// and the voucher print.
+void voucher_books() {
+  data::accounting::register_accounting_tables();
+  accounting::register_account_master_classes();
+  accounting::vouchers::register_voucher_number_classes();
+  accounting::vouchers::register_voucher_print_classes();
+  auto made = [](const char* name, std::initializer_list<Row> rows) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    {
+      auto t = data::create_table(Symbol(name), closed);
+      data::DBFCREATE(*t);
+      data::CREATEALLINDEX(*t);
+    }
+    auto t = data::create_table(Symbol(name));
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  };
+  made("VNTYPE", {{{"VTSERIES", Usual("WD ")}, {"VTNAME", Usual("BANK WITHDRAWALS")}, {"VTACISNO", Usual("BANK")},
+                   {"VTRVPROMPT", Usual("Cheque No.")}},
+                  {{"VTSERIES", Usual("JV ")}, {"VTNAME", Usual("JOURNAL VOUCHER")}}});
+  made("VHEADER", {{{"VHVTSERIES", Usual("WD ")}, {"VHNO", Usual("000001")}},
+                   {{"VHVTSERIES", Usual("JV ")}, {"VHNO", Usual("000004")}}});
+  made("ACCOUNT", {{{"ACISNO", Usual("BANK")}, {"ACNAME", Usual("STATE BANK")}},
+                   {{"ACISNO", Usual("R101")}, {"ACNAME", Usual("KRISHNA MEDICALS")}}});
+  for (const char* t : {"GRLEDGER", "GLPART", "LINK"}) made(t, {});
+}
+
+// The copy or the change of a voucher number, as the Vouchers menu opens it.
+template <class Dialog>
+void voucher_number_dialog(Screen& s) {
+  Principals p;
+  voucher_books();
+  auto w = make_ref<Dialog>();
+  Window::construct(*w, p.owner);
+  s.host().answer_modal(s.modal());
+  w->SHOW();
+}
+
+// The resequencing's parameter window over the shell.
+void resequence_window(Screen& s) {
+  Principals p;
+  voucher_books();
+  auto r = make_ref<accounting::vouchers::RESEQUENCEVOUCHERNO>();
+  r->SHOW(p.owner);
+  if (Ref<Window> w{r->window()}) look_once(s, w);
+}
+
+// The voucher print's parameters, shown over the window that opened it.
+void voucher_print(Screen& s) {
+  Principals p;
+  voucher_books();
+  auto r = make_ref<accounting::vouchers::VOUCHERPRINT>();
+  r->INIT(p.owner.get(), false, false);
+  r->EXPOSE(Usual("WD "), Usual(1L));
+  if (Window* w = r->param_window_as_window()) look_once(s, Ref<Window>(w));
 }
 
 struct Entry {
@@ -1356,6 +1528,49 @@ const Entry kWindows[] = {
        data::server_services().lock_pause = nullptr;
        settings::set_globalconst({});
      }},
+    // The conversion of post-dated cheques, both registers, and the cheque return.
+    {"PDCVOUCHER",
+     [](Screen& s) {
+       test::TempDir dir{"audit_pdcvoucher"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       for (const char* series : {"Rp ", "Ip "}) {
+         auto v = make_ref<accounting::pdc::PDCVOUCHER>();
+         v->SHOW(nullptr, series, std::string_view(series) == "Rp " ? "PDC Deposit" : "PDC Clear");
+         if (v->OPARAMWINDOW) {
+           auto w = v->OPARAMWINDOW;
+           look_once(s, w);
+           w->DESTROY();
+         }
+       }
+     }},
+    {"CHEQUERETURN",
+     [](Screen& s) {
+       test::TempDir dir{"audit_chequereturn"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto w = make_ref<accounting::bank::CHEQUERETURN>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+     }},
+    // The re-posting of post-dated cheques, and the cheque list's parameters.
+    {"PDCREPOST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_pdcrepost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto run = make_ref<accounting::pdc::PDCREPOST>();
+       s.host().answer_modal(s.modal());
+       run->SHOW(nullptr);
+     }},
+    {"PDCPRINT",
+     [](Screen& s) {
+       test::TempDir dir{"audit_pdcprint"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<accounting::pdc::PDCPRINT>();
+       r->INIT(nullptr, false, false);
+       r->expose_list("Rp ");
+       look_once(s, Ref<Window>(r->param_window_as_window()));
+     }},
     // The invoice posting run, and its repost mode (the same window).
     {"CMPOSTWSALE",
      [](Screen& s) {
@@ -1760,6 +1975,20 @@ const Entry kWindows[] = {
     {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
     {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
     {"MISSINGVOUCHERNO", missing_voucher_numbers},
+    {"COPYVOUCHERNO", voucher_number_dialog<accounting::vouchers::COPYVOUCHERNO>},
+    {"CHANGEVOUCHERNO", voucher_number_dialog<accounting::vouchers::CHANGEVOUCHERNO>},
+    {"RESEQUENCEVOUCHERNO", resequence_window},
+    {"VOUCHERPRINT", voucher_print},
+    {"VOUCHERBROWSER", [](Screen& s) { voucher_window(s, "VOUCHERBROWSER"); }},
+    {"VOUCHERWINDOW", [](Screen& s) { voucher_window(s, "VOUCHERWINDOW"); }},
+    {"VOUCHERDETAILWINDOW", [](Screen& s) { voucher_window(s, "VOUCHERDETAILWINDOW"); }},
+    {"VOUCHERDETAILWINDOWNARRATION", [](Screen& s) { voucher_window(s, "VOUCHERDETAILWINDOWNARRATION"); }},
+    // The post-dated cheque registers and the windows they open.
+    {"PDCRECEIPTBROWSER", [](Screen& s) { cheque_window(s, "PDCRECEIPTBROWSER"); }},
+    {"PDCISSUEBROWSER", [](Screen& s) { cheque_window(s, "PDCISSUEBROWSER"); }},
+    {"PDCHDRWINDOW", [](Screen& s) { cheque_window(s, "PDCHDRWINDOW"); }},
+    {"PDCDTLWINDOW", [](Screen& s) { cheque_window(s, "PDCDTLWINDOW"); }},
+    {"BILLARRAYBROWSER", [](Screen& s) { cheque_window(s, "BILLARRAYBROWSER"); }},
     {"SCHEDULEWINDOW", schedule_form},
     // The tax-code change over a company's tax types.
     {"CHANGETAXCODEWINDOW",

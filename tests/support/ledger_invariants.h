@@ -12,7 +12,10 @@
 //  L5  both ends of every link are lines of the ledger (for an adjustment,
 //      the adjustment line of the settling line's voucher);
 //  L6  the packed copy in GLLINK.DBF of every settling line is its links,
-//      and no copy is left for a line without links.
+//      and no copy is left for a line without links;
+//  L7  every link of a post-dated cheque (own series "Rp " or "Ip ") comes
+//      from a bill line of the cheque in PDCDTL, and counts in its bill's
+//      GLLINKED only.
 //
 //   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 //
@@ -83,6 +86,23 @@ inline std::vector<std::string> ledger_faults(bool check_vouchers = true) {
     for (const auto& [voucher, sum] : vouchers)
       if (differs(sum, 0)) faults.push_back("L3 voucher " + voucher + " sums to " + money(sum));
 
+  // The bill lines of post-dated cheques (series, padded entry number, serial).
+  std::set<std::string> cheque_lines;
+  bool cheque_table = false;
+  {
+    data::OpenAs details_how;
+    details_how.optional = true;
+    data::OpenedTable<data::DBFSERVER> details(data::create_table(rt::Symbol("PDCDTL"), data::unopened()), details_how);
+    cheque_table = details.used();
+    if (details)
+      for (details->GOTOP(); !details->EOF_(); details->SKIP(1)) {
+        if (details->DELETED()) continue;
+        const long n = static_cast<long>(number_at(*details, "PD2SEQNO"));
+        std::string entry = std::to_string(n);
+        entry = std::string(entry.size() < 6 ? 6 - entry.size() : 0, '0') + entry;
+        cheque_lines.insert(padded(text_at(*details, "PD2SR"), 3) + entry + padded(text_at(*details, "PD2ISNO"), 2));
+      }
+  }
   std::map<std::string, double> made, received;
   std::map<std::string, std::vector<accounting::LinkPiece>> by_line;
   data::OpenAs links_how;
@@ -95,6 +115,16 @@ inline std::vector<std::string> ledger_faults(bool check_vouchers = true) {
       const std::string from = line_key(text_at(*links, "LINKGLSR"), text_at(*links, "LINKGLVN"), text_at(*links, "LINKGLIS"));
       const accounting::LinkPiece p{padded(text_at(*links, "LINKEDGLSR"), 3), padded(text_at(*links, "LINKEDGLVN"), 6),
                                     padded(text_at(*links, "LINKEDGLIS"), 2), number_at(*links, "LINKAMOUNT")};
+      const std::string own_series = util::trim(from.substr(0, 3));
+      if (own_series == "Rp" || own_series == "Ip") {
+        // A post-dated cheque's link: its settling side is a bill line of
+        // the cheque, and it counts on the bill's GLLINKED only.
+        if (cheque_table && !cheque_lines.count(from)) faults.push_back("L7 link from missing cheque line " + from);
+        const std::string bill = p.series + p.number + p.line;
+        if (!lines.count(bill)) faults.push_back("L5 link from " + from + " to missing line " + bill);
+        received[bill] -= p.amount;
+        continue;
+      }
       by_line[from].push_back(p);
       if (!lines.count(from)) faults.push_back("L5 link from missing line " + from);
       if (util::trim(p.series).empty()) {

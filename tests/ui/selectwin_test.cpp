@@ -384,4 +384,44 @@ TEST(SelectionWindows, ASingleTextColumnIsFixedPitch) {
   w->SHOW({}, Usual(l.display), Usual(l.marks), "Columns");
 }
 
+// Rows for which the caller's condition holds are drawn on its colour; the
+// renderer asks the list row by row, and asking moves nothing.
+TEST(SelectionWindow, RowsMeetingTheColourConditionStandOut) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  const Array fields{Usual(Array{"NAME", "C", 10L, 0L}), Usual(Array{"PAID", "L", 1L, 0L})};
+  const Array columns{Usual(Array{"Name", Usual(Symbol("NAME")), 10L}), Usual(Array{"Paid", Usual(Symbol("PAID")), 5L})};
+  Array display{Usual(Array{"First", false}), Usual(Array{"Second", true}), Usual(Array{"Third", false})};
+  Array marks{Usual(Array{1L, true}), Usual(Array{2L, true}), Usual(Array{3L, true})};
+  const long colour = 163L + 201L * 256 + 209L * 65536;
+  auto w = selection();
+  w->colour_rows(Usual("Server:FIELDGET('PAID')"), Usual(colour));
+  std::vector<Usual> asked;
+  long current = -1;
+  host.answer_modal([&](Window& win) {
+    auto& list = static_cast<SELECTIONWINDOW&>(win).list();
+    current = list.recno();
+    for (long r = 1; r <= 4; ++r) asked.push_back(list.send(Symbol("CELLCOLOURS"), {Usual(r), Usual(1L)}));
+    EXPECT_EQ(list.recno(), current);
+    return Usual();
+  });
+  w->SHOW({}, Usual(display), Usual(marks), "Paid", {}, {}, 30, Usual(fields), Usual(columns));
+  ASSERT_EQ(asked.size(), 4u);
+  EXPECT_TRUE(asked[0].is_nil());
+  ASSERT_TRUE(asked[1].is_array());
+  EXPECT_EQ(asked[1].as_array()[1].as_long(), colour);  // the background
+  EXPECT_TRUE(asked[1].as_array()[2].is_nil());          // the rest left to the grid
+  EXPECT_TRUE(asked[2].is_nil());
+  EXPECT_TRUE(asked[3].is_nil());  // no such row shown
+  // A list without a condition has no colours.
+  auto plain = selection();
+  Usual none = Usual(true);
+  host.answer_modal([&](Window& win) {
+    none = static_cast<SELECTIONWINDOW&>(win).list().send(Symbol("CELLCOLOURS"), {Usual(2L), Usual(1L)});
+    return Usual();
+  });
+  plain->SHOW({}, Usual(display), Usual(marks), "Paid", {}, {}, 30, Usual(fields), Usual(columns));
+  EXPECT_TRUE(none.is_nil());
+}
+
 }  // namespace

@@ -294,6 +294,39 @@ TEST_F(UiQtTest, FramesDropWhatTheModelSwitchesOff) {
   }
 }
 
+// A dialog of its own keeps the size the program gives it, so the window
+// manager draws no sizing handle under its buttons; when the program
+// resizes it, the size follows. An ordinary window stays resizable.
+TEST_F(UiQtTest, ADialogKeepsItsSizeAndAWindowMayBeResized) {
+  ScriptedHost host;
+  HostGuard guard{host};
+  auto d = make_ref<ui::TBDIALOGWINDOW>();
+  Window::construct(*d, nullptr);
+  d->set_geometry({0, 0}, {270, 76});
+  {
+    WindowView view{Ref<Window>(d.get())};
+    QWidget* w = view.widget();
+    EXPECT_EQ(w->minimumSize(), QSize(270, 76));
+    EXPECT_EQ(w->maximumSize(), QSize(270, 76));
+    d->set_geometry({0, 0}, {340, 90});
+    view.sync();
+    EXPECT_EQ(w->size(), QSize(340, 90));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  }
+  d->DESTROY();
+
+  auto owner = make_ref<Window>();
+  auto data = make_ref<ui::TBDATAWINDOW>();
+  Window::construct(*data, owner);
+  data->set_geometry({0, 0}, {400, 300});
+  {
+    WindowView view{Ref<Window>(data.get())};
+    EXPECT_NE(view.widget()->minimumSize(), view.widget()->maximumSize());
+  }
+  data->DESTROY();
+  owner->DESTROY();
+}
+
 TEST_F(UiQtTest, DataWindowWithoutARowShowsCancelAsAPicture) {
   QtHost host;
   HostGuard guard{host};

@@ -1246,6 +1246,13 @@ void WindowView::sync_window() {
     if (QWidget* area = frame_->parentWidget()) r = inside(r, area->size());
     if (frame_->geometry() != r) frame_->setGeometry(r);
     if (widget_->size() != QSize(s.width, s.height)) widget_->resize(s.width, s.height);
+  } else if (widget_->isWindow() && model_->is_dialog()) {
+    // A dialog keeps the size its program gives it, as a dialog frame
+    // does: the window manager offers no resizing and draws no sizing
+    // handle under it.
+    const QSize want(s.width, s.height);
+    if (widget_->minimumSize() != want || widget_->maximumSize() != want || widget_->size() != want)
+      widget_->setFixedSize(want);
   } else if (widget_->size() != QSize(s.width, s.height)) {
     widget_->resize(s.width, s.height);
   }

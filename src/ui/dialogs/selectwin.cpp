@@ -173,8 +173,40 @@ const rt::ClassInfo& MULTISELECTIONBROWSER::klass() {
           .access("CURRENTRETURN", [self](rt::Object& o) { return self(o).CURRENTRETURN(); })
           .ivar("CURRENTDISPLAY", [self](rt::Object& o) { return self(o).CURRENTDISPLAY(); },
                 [self](rt::Object& o, const Usual& v) { self(o).CURRENTDISPLAY(v); })
-          .access("NTOTALREC", [self](rt::Object& o) { return Usual(self(o).NTOTALREC); });
+          .access("NTOTALREC", [self](rt::Object& o) { return Usual(self(o).NTOTALREC); })
+          // Asked by the renderer for each shown cell (row, open column).
+          .method("CELLCOLOURS", [self](rt::Object& o, Args a) {
+            const Usual r = arg(a, 0);
+            if (!r.is_number() || r.as_long() < 1) return Usual();
+            return self(o).row_colours(static_cast<std::size_t>(r.as_long()));
+          });
   return c;
+}
+
+void MULTISELECTIONBROWSER::set_row_colour(const Usual& condition, const Usual& background) {
+  row_colour_ = condition.is_nil() ? Ref<BCOLORCONDITION>()
+                                   : rt::make_ref<BCOLORCONDITION>(condition, Ref<rt::Object>(), Usual(), background);
+}
+
+Usual MULTISELECTIONBROWSER::row_colours(std::size_t row) {
+  if (!row_colour_ || !server_ || row == 0 || row > rows().size()) return {};
+  const Usual pos = rows()[row - 1].position;
+  if (!pos.is_number()) return {};
+  MULTISELECTIONSERVER& s = *server_;
+  const long saved = s.RECNO();
+  struct Back {
+    MULTISELECTIONSERVER& s;
+    long recno;
+    ~Back() {
+      if (recno > 0) s.GOTO(recno);
+    }
+  } back{s, saved};
+  if (!s.GOTO(static_cast<long>(pos.as_long()))) return {};
+  const Usual holds = row_colour_->EVAL(Usual(Ref<rt::Object>(server_)), Usual());
+  if (!(holds.is_logic() && holds.as_logic())) return {};
+  Array out;
+  for (int k = 0; k < CellColours::Count; ++k) out.add(row_colour_->colour(static_cast<CellColours::Kind>(k)));
+  return Usual(out);
 }
 
 void MULTISELECTIONBROWSER::INIT(gui::Window& owner) {
@@ -487,6 +519,7 @@ bool SELECTIONWINDOW::SHOW(const Usual&, const Usual& data, const Usual& returns
   // 7. Title and data.
   set_caption(caption.is_string() ? caption.as_string() : std::string_view());
   list_->USEARRAY(display, marks, n_width, fields, column_desc);
+  if (!row_condition_.is_nil()) list_->set_row_colour(row_condition_, row_background_);
   // 8. Placement.
   bool given = false;
   gui::Point at = selection_origin(*this, origin, given);

@@ -19,6 +19,7 @@
 
 #include "platform/gui/controls.h"
 #include "platform/runtime/object.h"
+#include "ui/grid/gridcolour.h"
 #include "ui/windows/dialogwindow.h"
 
 namespace quim::ui {
@@ -102,6 +103,14 @@ class MULTISELECTIONBROWSER : public gui::Grid {
   // Cell editing switched on by F2 (the window's edit flag).
   bool editing() const { return editing_; }
   void set_editing(bool on) { editing_ = on; }
+  // Rows drawn on `background` (a colour number, RGB as red + green*256 +
+  // blue*65536) while `condition` holds for them; the condition is text
+  // read with the list's server as Server, e.g. "Server:FIELDGET('PAID')".
+  // A nil condition draws every row plainly again.
+  void set_row_colour(const rt::Usual& condition, const rt::Usual& background);
+  // The six colours of a shown row (1-based among the rows shown) in the
+  // grid's colour order, or nil when no colour applies.
+  rt::Usual row_colours(std::size_t row);
 
   rt::Array ADISPLAY;
   rt::Array ARETURN;
@@ -113,6 +122,7 @@ class MULTISELECTIONBROWSER : public gui::Grid {
  private:
   rt::Ref<MULTISELECTIONSERVER> server_;
   bool editing_ = false;
+  rt::Ref<BCOLORCONDITION> row_colour_;
 };
 
 // The search line shared by both selection windows: prefix search of the
@@ -149,6 +159,12 @@ class SELECTIONWINDOW : public TBDIALOGWINDOW {
   void SEARCH();
 
   MULTISELECTIONBROWSER& list() const { return *list_; }
+  // Rows that stand out: given before SHOW, passed to the list (see
+  // MULTISELECTIONBROWSER::set_row_colour).
+  void colour_rows(const rt::Usual& condition, const rt::Usual& background) {
+    row_condition_ = condition;
+    row_background_ = background;
+  }
   bool ok_pressed() const { return LOKPRESSED; }
 
   bool LCEDIT = false;
@@ -165,6 +181,7 @@ class SELECTIONWINDOW : public TBDIALOGWINDOW {
   rt::Ref<MULTISELECTIONBROWSER> list_;
   bool LOKPRESSED = false;
   bool LSEARCHFROMTOP = true;
+  rt::Usual row_condition_, row_background_;
 };
 
 // Placement of a selection window: the origin given, moved 2 right and 50
