@@ -91,9 +91,11 @@ rt::Ref<gui::Control> lookup_or_edit(const ControlTemplate& t, rt::Ref<data::FIE
 }
 
 // ---- the day form's layout (dialog units) ------------------------------------
+// Both forms keep within the 800 points across that windows are scaled from
+// to the user's screen.
 
-constexpr gui::TopLeftRect kReceiptGrid{4, 50, 276, 150};
-constexpr gui::TopLeftRect kPaymentGrid{284, 50, 276, 150};
+constexpr gui::TopLeftRect kReceiptGrid{4, 50, 254, 150};
+constexpr gui::TopLeftRect kPaymentGrid{262, 50, 254, 150};
 
 const gui::DialogTemplate& day_template() {
   const gui::Font* bold = &ui::bold_label_font();
@@ -101,25 +103,25 @@ const gui::DialogTemplate& day_template() {
   static const ControlTemplate controls[] = {
       {"TBFIXEDTEXT", "TXTDATE", "Date : ", {4, 22, 26, 9}, 0, 0, -1, bold},
       {"TBDATESLE", "MCBDATE", "", {32, 20, 52, 12}, 0, 10, -1, nullptr, {}, {}, nullptr, "Date"},
-      {"TBFIXEDTEXT", "TXTCASHBOOK", "CASH BOOK", {4, 3, 556, 12}, 0, 0, -1, head},
-      {"TBFIXEDTEXT", "TXTFINALBALE", "Final Balance :", {390, 22, 62, 9}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "MCBFINALBAL", "", {454, 20, 106, 12}, tpl::ReadOnly, 16, -1, nullptr, {}, {}, nullptr,
+      {"TBFIXEDTEXT", "TXTCASHBOOK", "CASH BOOK", {4, 3, 512, 12}, 0, 0, -1, head},
+      {"TBFIXEDTEXT", "TXTFINALBALE", "Final Balance :", {346, 22, 62, 9}, 0, 0, -1, bold},
+      {"TBSINGLELINEEDIT", "MCBFINALBAL", "", {410, 20, 106, 12}, tpl::ReadOnly, 16, -1, nullptr, {}, {}, nullptr,
        "Final Balance (Cash Book)"},
-      {"TBFIXEDTEXT", "TXTRECEIPT", "Receipt/Jama Paksha", {4, 38, 276, 11}, 0, 0, -1, head},
-      {"TBFIXEDTEXT", "TXTPAYMENT", "Payment/Nama Paksha", {284, 38, 276, 11}, 0, 0, -1, head},
-      {"TBSINGLELINEEDIT", "MCBNARRATION", "", {152, 206, 230, 12}, tpl::ReadOnly, 80, -1, nullptr, {}, {}, nullptr,
+      {"TBFIXEDTEXT", "TXTRECEIPT", "Receipt/Jama Paksha", {4, 38, 254, 11}, 0, 0, -1, head},
+      {"TBFIXEDTEXT", "TXTPAYMENT", "Payment/Nama Paksha", {262, 38, 254, 11}, 0, 0, -1, head},
+      {"TBSINGLELINEEDIT", "MCBNARRATION", "", {152, 206, 190, 12}, tpl::ReadOnly, 80, -1, nullptr, {}, {}, nullptr,
        "Narration-Entry"},
       {"TBSINGLELINEEDIT", "MCBREFVNO", "", {50, 206, 56, 12}, tpl::ReadOnly, 10, -1, nullptr, {}, {}, nullptr,
        "Reference Voucher No & Date"},
-      {"TBFIXEDTEXT", "TXTCLOSINGBAL", "Closing Balance", {390, 208, 62, 9}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "MCBCLOSINGBAL", "", {454, 206, 106, 12}, tpl::ReadOnly, 13},
+      {"TBFIXEDTEXT", "TXTCLOSINGBAL", "Closing Balance", {346, 208, 62, 9}, 0, 0, -1, bold},
+      {"TBSINGLELINEEDIT", "MCBCLOSINGBAL", "", {410, 206, 106, 12}, tpl::ReadOnly, 13},
       {"TBFIXEDTEXT", "TXTOPENINGBAL", "Opening Balance :", {150, 22, 72, 9}, 0, 0, -1, bold},
       {"TBSINGLELINEEDIT", "MCBOPENINGBAL", "", {224, 20, 106, 12}, tpl::ReadOnly, 13, -1, nullptr, {}, {}, nullptr,
        "Opening Balance (Cash Book)"},
       {"TBFIXEDTEXT", "TXTREFVNO", "Ref.V.No.", {4, 208, 44, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "TXTNARRATION", "Narration", {110, 208, 40, 9}, 0, 0, -1, bold},
   };
-  static const gui::DialogTemplate t{"CashBookWindow", 564, 224, ui::dialog_font(), "Cash Book Entry", controls};
+  static const gui::DialogTemplate t{"CashBookWindow", 520, 224, ui::dialog_font(), "Cash Book Entry", controls};
   return t;
 }
 
@@ -148,7 +150,7 @@ const gui::DialogTemplate& line_template() {
       {"ESTDPARTSLE", "MVDTLPART", "", {52, 30, 452, 12}, tpl::UpperCase, 255, -1, nullptr, {}, {}, nullptr,
        "Narration-Entry"},
   };
-  static const gui::DialogTemplate t{"CashBookDetailWindow", 600, 62, ui::dialog_font(), "Cash Book Detail",
+  static const gui::DialogTemplate t{"CashBookDetailWindow", 524, 62, ui::dialog_font(), "Cash Book Detail",
                                      controls};
   return t;
 }
@@ -521,6 +523,15 @@ void CASHBOOKWINDOW::ADDTOOLBAR() {
 bool CASHBOOKWINDOW::TBPRINT() {
   printing_ = open_cash_book_print(*this, day());
   return true;
+}
+
+void CASHBOOKWINDOW::on_key_down(const gui::Event& e) {
+  const bool alt_only = (e.modifiers & gui::ModAlt) && !(e.modifiers & gui::ModControl);
+  if (alt_only && key_letter(e.key) == 'P' && !TBDETAILVISIBLE() && TBTOOLBARISACTIVE(Symbol("TBPRINT"))) {
+    TBPRINT();
+    return;
+  }
+  ui::TBFORM::on_key_down(e);
 }
 
 bool CASHBOOKWINDOW::TBCANCEL() {

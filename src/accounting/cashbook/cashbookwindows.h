@@ -111,6 +111,8 @@ class CASHBOOKWINDOW final : public ui::TBFORM {
 
  protected:
   void on_focus_gained(gui::Control& c) override;
+  // Alt+P prints the day, as the Print button does.
+  void on_key_down(const gui::Event& e) override;
 
  private:
   void scope_list(ACGRLEDGER& lines, ui::TBBROWSER* grid, bool on, bool receipt);
