@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -267,6 +268,29 @@ TEST_F(CashBook, TheDayIsHeldByOneStationAtATime) {
   EXPECT_TRUE(again.held());
 }
 
+// The company's files may be named in any case on disk, as the tables
+// themselves are found: the hold finds the ledger's file the same way.
+TEST_F(CashBook, TheDayIsHeldWhateverTheCaseOfTheLedgersFileName) {
+  data::GLOBALCLOSE();
+  namespace fs = std::filesystem;
+  const fs::path dir = rt::settings().default_dir;
+  fs::path ledger;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (rt::upper_ascii(e.path().filename().string()) == "GRLEDGER.DBF") ledger = e.path();
+  ASSERT_FALSE(ledger.empty());
+  const bool upper = ledger.filename() == "GRLEDGER.DBF";
+  fs::rename(ledger, dir / (upper ? "grLedger.dbf" : "GRLEDGER.DBF"));
+  data::OpenedTable<GRLEDGER> g({.order = Usual("GL_SR")});
+  ASSERT_TRUE(g->USED());
+  {
+    DayHold hold(*g, kDay, 1);
+    EXPECT_TRUE(hold.held());
+    EXPECT_EQ(hold.refusal(), "");
+  }
+  EXPECT_EQ(add_entry(entry(true, "X1", 40, "CASE"), no_lock()), "");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"128.130 X1 40.00", "128.131 CASH -40.00"}));
+}
+
 // One station's run: `count` receipts of 1.00 into the day.
 int entering_station(int start_fd, int count, const std::string& account) {
   try {
@@ -458,6 +482,8 @@ TEST_F(CashBookWindows, AReceiptAndAPaymentEnteredOnTheDayForm) {
   EXPECT_EQ(f.DETAILCOUNT(), 0);
   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 
+  // The entries are saved: Cancel stays on to end the cash book.
+  EXPECT_TRUE(f.TBTOOLBARISACTIVE(Symbol("TBCANCEL")));
   f.TBCANCEL();
   EXPECT_TRUE(lists_.back()->destroyed());
 }

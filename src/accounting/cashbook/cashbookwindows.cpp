@@ -559,6 +559,10 @@ const rt::ClassInfo& CASHBOOKWINDOW::klass() {
           .factory([] { return rt::Ref<rt::Object>(rt::make_ref<CASHBOOKWINDOW>()); })
           .method("TBCANCEL", [self](rt::Object& o, Args) { return Usual(self(o).TBCANCEL()); })
           .method("QUERYCLOSE", [self](rt::Object& o, Args) { return Usual(self(o).QUERYCLOSE()); })
+          // Each entry is saved by its line form, so nothing of the day form
+          // waits to be saved: Cancel stays on after a line is saved and
+          // ends the cash book whenever the user likes.
+          .method("DISABLECANCELBUTTON", [](rt::Object&, Args) { return Usual(true); })
           .method("TBOK",
                   [self](rt::Object& o, Args) {
                     rt::Ref<CASHBOOKWINDOW> keep(&self(o));
@@ -629,6 +633,12 @@ bool CASHBOOKDETAILWINDOW::POSTINIT(rt::Ref<gui::Window> owner, const Usual& id,
   }
   if (gui::Control* n = control(Symbol("MVDTLPART")); n && n->has_method(Symbol("CREATETABLE")))
     n->send(Symbol("CREATETABLE"), {Usual(), Usual(), Usual()});
+  // The look-up fields find this form's "TbSLEValid_" checks once they sit
+  // on it: a code typed and left shows its account as a picked one does.
+  for (const auto& [name, caption] : {std::pair{"MGLACISNO", "A/c Code"}, std::pair{"MGLACNAME", "Account Name"},
+                                      std::pair{"MVDTLPART", "Narration"}})
+    if (auto* f = dynamic_cast<ui::TBTABLESLE*>(control(Symbol(name))))
+      f->HYPERLABEL(data::make_label(Symbol(name), caption, f->description()));
   return ok;
 }
 
@@ -756,8 +766,9 @@ std::string CASHBOOKDETAILWINDOW::TBVALIDATERECORD(bool final_check) {
   // The day is held from here to the end of the save.
   saving_->hold.emplace(*f->GRLEDGER, e.day);
   if (!saving_->hold->held()) {
+    why = saving_->hold->refusal();
     saving_->hold.reset();
-    return day_held_text(e.day);
+    return why;
   }
   saving_->writer.emplace(*f->ACCOUNT, *f->GRLEDGER);
   if (!ISAPPENDMODE()) line->GOTO(NCURRENTREC);
@@ -812,7 +823,7 @@ void CASHBOOKDETAILWINDOW::TBDELETE(bool move) {
   const rt::Date date = data::accounting::date_at(*line, "GLDATE");
   DayHold hold(*f->GRLEDGER, date);
   if (!hold.held()) {
-    util::error_box(day_held_text(date));
+    util::error_box(hold.refusal());
     return;
   }
   double change = 0;

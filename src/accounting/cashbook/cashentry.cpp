@@ -101,7 +101,13 @@ std::string entry_refusal(const EntryInput& e, std::string_view cash, const data
 
 // The hold of a day is its slot on the ledger file: the day's number.
 DayHold::DayHold(data::DBFSERVER& ledger, rt::Date day, int tries)
-    : hold_(ledger, static_cast<std::uint32_t>(day.julian()), day.empty() ? 1 : tries) {}
+    : day_(day), hold_(ledger, static_cast<std::uint32_t>(day.julian()), day.empty() ? 1 : tries) {}
+
+std::string DayHold::refusal() const {
+  if (held()) return {};
+  if (!hold_.error().empty()) return "The cash book of " + day_.dtoc() + " cannot be held for saving.\r\n" + hold_.error();
+  return day_held_text(day_);
+}
 
 std::string day_held_text(rt::Date day) {
   return "The cash book of " + day.dtoc() + " is being saved at another station. Please try again.";
@@ -292,7 +298,7 @@ std::string add_entry(const EntryInput& e, const data::PeriodLock& lock) {
   data::OpenedTable<GRLEDGER> line({.order = Usual("GL_SR")});
   if (!accounts || !own || !line) return "The accounts or the ledger of the company could not be opened.";
   DayHold hold(*own, e.day);
-  if (!hold.held()) return day_held_text(e.day);
+  if (!hold.held()) return hold.refusal();
   EntryWriter writer(*accounts, *own);
   if (std::string why = writer.prepare(e, nullptr); !why.empty()) return why;
   if (!line->APPEND()) return "A ledger line could not be added.";

@@ -89,8 +89,12 @@ class DayHold {
  public:
   DayHold(data::DBFSERVER& ledger, rt::Date day, int tries = 0);
   bool held() const { return hold_.held(); }
+  // Why the day is not held: another station holds it (day_held_text) or
+  // the ledger's file could not be opened for the hold. Empty when held.
+  std::string refusal() const;
 
  private:
+  rt::Date day_;
   data::TableHold hold_;
 };
 
