@@ -1,5 +1,5 @@
 // A cash receipt as a user enters it in the accounting edition: Vouchers,
-// "Cash Book", a day of the sample company's year typed into the date, Add,
+// "Cash Book", a day of the sample company's year typed into the date, Alt+A,
 // the customer's code and the amount in the line form, Alt+O; then Alt+P
 // brings up the day's print. The receipt is then the customer's line
 // followed by its cash line in the ledger, both balances moved. A double
@@ -87,7 +87,7 @@ TEST_F(Program, ACashReceiptIsEnteredFromTheVouchersMenuAndFoundInTheLedger) {
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;
   QStringList boxes;
-  QString caption, line_caption, account_name, print_title, reopened_date, reopened_reference, reopened_narration;
+  QString caption, line_caption, code_at_start, account_name, print_title, reopened_date, reopened_reference, reopened_narration;
 
   script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
     QWidget* list = shown("COMPANYBROWSER");
@@ -117,10 +117,17 @@ TEST_F(Program, ACashReceiptIsEnteredFromTheVouchersMenuAndFoundInTheLedger) {
   script_.then("the day moved to", [] {
     QWidget* f = shown("CASHBOOKWINDOW");
     return f && text_of(f, "MCBDATE").trimmed() == "15/10/25";
-  }, [] { click(visible_part(shown("CASHBOOKWINDOW"), "TBADD")); });
+  }, [] {
+    // Alt+A adds a line, wherever the focus is on the day form.
+    auto* date = qobject_cast<QLineEdit*>(part(shown("CASHBOOKWINDOW"), "MCBDATE"));
+    ASSERT_NE(date, nullptr);
+    click(date);
+    QTest::keyClick(date, Qt::Key_A, Qt::AltModifier);
+  });
   script_.then("the line form", [] { return shown("CASHBOOKDETAILWINDOW"); }, [&] {
     QWidget* d = shown("CASHBOOKDETAILWINDOW");
     line_caption = d->windowTitle();
+    code_at_start = text_of(d, "MGLACISNO").trimmed();
     type_into(d, "MGLACISNO", QString::fromStdString(kCustomer));
   });
   // The code typed brings up the account's name.
@@ -174,6 +181,7 @@ TEST_F(Program, ACashReceiptIsEnteredFromTheVouchersMenuAndFoundInTheLedger) {
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << boxes.join("|").toStdString();
   EXPECT_EQ(caption, "Cash Book Entry");
   EXPECT_EQ(line_caption, "Cash Book Detail => Receipt / Jama Paksha");
+  EXPECT_EQ(code_at_start, "");  // the key that opened the form types nothing into it
   EXPECT_FALSE(account_name.isEmpty());
   EXPECT_FALSE(print_title.isEmpty());
   EXPECT_EQ(reopened_date, "15/10/25");

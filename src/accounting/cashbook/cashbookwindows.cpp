@@ -128,17 +128,17 @@ const gui::DialogTemplate& day_template() {
 const gui::DialogTemplate& line_template() {
   const gui::Font* bold = &ui::bold_label_font();
   static const ControlTemplate controls[] = {
-      {"EACCOUNTCODESLE", "MGLACISNO", "", {4, 13, 44, 12}, tpl::UpperCase, 7, -1, nullptr, {}, {}, nullptr,
+      {"EACCOUNTCODESLE", "MGLACISNO", "", {4, 13, 52, 12}, tpl::UpperCase, 7, -1, nullptr, {}, {}, nullptr,
        "Account Code-Transactions"},
-      {"EACCOUNTNAMESLE", "MGLACNAME", "", {52, 13, 150, 12}, tpl::UpperCase, 40, -1, nullptr, {}, {}, nullptr,
+      {"EACCOUNTNAMESLE", "MGLACNAME", "", {60, 13, 142, 12}, tpl::UpperCase, 40, -1, nullptr, {}, {}, nullptr,
        "Account Code-Transactions"},
       {"TBSINGLELINEEDIT", "MGLAMOUNT", "", {380, 13, 64, 12}, 0, 13, -1, nullptr, {}, {}, nullptr,
        "Credit/Debit Amount"},
       {"TBSINGLELINEEDIT", "MGLREFVNO", "", {448, 13, 56, 12}, 0, 10, -1, nullptr, {}, {}, nullptr,
        "Reference Voucher No & Date"},
-      {"TBFIXEDTEXT", "TXTNARRATION", "Narration", {4, 32, 44, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "TXTACISNO", "A/c Code", {4, 3, 44, 9}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "TXTACNAME", "Account Name", {52, 3, 150, 9}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "TXTNARRATION", "Narration", {4, 32, 52, 9}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "TXTACISNO", "A/c Code", {4, 3, 52, 9}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "TXTACNAME", "Account Name", {60, 3, 142, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "TXTAMOUNT", "Amount", {380, 3, 64, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "TXTREFVNO", "Ref.V.No", {448, 3, 56, 9}, 0, 0, -1, bold},
       {"TBSINGLELINEEDIT", "MACSTATION", "", {206, 13, 80, 12}, tpl::ReadOnly | tpl::UpperCase, 20, -1, nullptr, {},
@@ -147,7 +147,7 @@ const gui::DialogTemplate& line_template() {
        {}, nullptr, "Account Code-Transactions"},
       {"TBFIXEDTEXT", "TXTACSTATION", "Station", {206, 3, 80, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "TXTACCURBAL", "Current Balance", {290, 3, 86, 9}, 0, 0, -1, bold},
-      {"ESTDPARTSLE", "MVDTLPART", "", {52, 30, 452, 12}, tpl::UpperCase, 255, -1, nullptr, {}, {}, nullptr,
+      {"ESTDPARTSLE", "MVDTLPART", "", {60, 30, 444, 12}, tpl::UpperCase, 255, -1, nullptr, {}, {}, nullptr,
        "Narration-Entry"},
   };
   static const gui::DialogTemplate t{"CashBookDetailWindow", 524, 62, ui::dialog_font(), "Cash Book Detail",
