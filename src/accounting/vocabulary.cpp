@@ -3,6 +3,7 @@
 #include "accounting/accounts/registry.h"
 #include "accounting/bank/chequereturn.h"
 #include "accounting/billlinks.h"
+#include "accounting/bank/reconcilewindows.h"
 #include "accounting/books/registration.h"
 #include "accounting/cashbook/cashbookwindows.h"
 #include "accounting/edition/edition.h"
@@ -49,6 +50,7 @@ void register_accounting_functions() {
   pdc::register_cheque_classes();
   pdc::register_pdc_run_classes();
   bank::register_cheque_return_classes();
+  bank::register_reconcile_classes();
   edition::register_edition();
 }
 

@@ -100,6 +100,7 @@ const ReportCommandRow k_field_force[] = {
 
 // Bank and collection registers, party ledgers, outstanding and ageing, bill statements.
 const ReportCommandRow k_receivables[] = {
+    {"BANKRECONCILEPRINT", "BANKRECONCILEPRINT", "$1, $2, $3", "bank reconciliation statement or bank statement of one bank account for a period, from the bank dates of its bank-ledger lines; \"Bank Reconciliation Statement\""},
     {"BANKRE", "BANKRE", "\"Collection Register\"", "collection register: receipts by bank from the ledger's receipt vouchers, with dishonoured cheques, \"Collection Register\""},
     {"BANKREHOVEX", "BANKRE", "\"Collection Register\"", "the same report as `BANKRE`, with the same caption, \"Collection Register\""},
     {"BANKREG", "BANKREG", "\"Bank Register\"", "bank-wise register of receipts from the receipt entries; the caption also heads the printout, followed by the period, \"Bank Register\""},

@@ -17,6 +17,7 @@
 #include "data/accounting/account.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
+#include "data/catalog.h"
 #include "data/dbfcheck.h"
 #include "data/dbfserver.h"
 #include "data/inventory/documents/crdrdtl.h"
@@ -43,7 +44,9 @@
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/paths.h"
+#include "util/strings.h"
 #include "sample/cheques.h"
+#include "sample/bankdates.h"
 #include "sample/ledger.h"
 #include "sample/vouchers.h"
 
@@ -1149,6 +1152,8 @@ void post_year(Date start, Date end, const Options& options, const BoxCatcher& b
   boxes.throw_if_any("the ledger");
   write_pending_cheques(end, options.seed);
   boxes.throw_if_any("the post-dated cheques");
+  write_bank_dates(start, end, options.seed);
+  boxes.throw_if_any("the bank dates");
   out.vouchers = l.vouchers;
   out.receipts = l.receipts;
   out.payments = l.payments;
@@ -1161,6 +1166,24 @@ bool has_file_ci(const std::string& folder, const char* name) {
 }
 
 }  // namespace
+
+// The rest of the catalogue's stock and accounting tables, empty, so that
+// the company's check, repair and re-index find every table of theirs that
+// an installed company has. (The other areas' tables are made by their own
+// parts of the program when they first open.)
+void make_remaining_tables(const BoxCatcher& boxes) {
+  data::TBFILESYSTEM all;
+  std::vector<data::CatalogueEntry> list;
+  for (const Usual& e : all.AFILELIST.items()) {
+    if (!e.is_array() || e.as_array().size() < 2) continue;
+    const rt::Array& entry = e.as_array();
+    if (!rt::find_class(rt::Symbol(util::trim(rt::text_or_empty(entry[1]))))) continue;
+    list.push_back(data::CatalogueEntry{std::string(util::trim(rt::text_or_empty(entry[1]))),
+                                        std::string(util::trim(rt::text_or_empty(entry[2])))});
+  }
+  data::check_tables(list, false);
+  boxes.throw_if_any("the remaining tables");
+}
 
 Summary write_sample(const std::string& folder_in, const Options& options) {
   Summary out;
@@ -1218,6 +1241,7 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     write_settings(boxes);
     make_ledger_tables();
     boxes.throw_if_any("the ledger tables");
+    make_remaining_tables(boxes);
     if (options.post) post_year(year.start, year.end, options, boxes, out);
     stamp_tables(data, year.end);
     // Last: the list that makes the folder a complete company.

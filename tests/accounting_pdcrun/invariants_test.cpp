@@ -28,7 +28,7 @@ TEST_F(PendingChequeLinks, StandForTheChequesBillRowsAndNothingElse) {
       d->UNLOCK();
     }
   d->CLOSE();
-  EXPECT_EQ(ledger_faults(), std::vector<std::string>{"L5 link from missing cheque row Rp 000007" + L1});
+  EXPECT_EQ(ledger_faults(), std::vector<std::string>{"L7 link from missing cheque line Rp 000007" + L1});
 }
 
 }  // namespace

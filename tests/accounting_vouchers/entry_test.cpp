@@ -187,7 +187,7 @@ TEST_F(VoucherEntry, AJournalIsSavedOnlyWhenItsSidesAgree) {
   enter_line(f, "C2", 0, 60);
   end_lines(f);
   host_.answer_box(gui::id::OK);
-  f.TBOK();
+  EXPECT_FALSE(f.TBOK());
   EXPECT_EQ(box_texts().back(), "Voucher is UnBalanced by 40.00 Dr");
   EXPECT_TRUE(f.visible());
   EXPECT_EQ(f.number(), 1);

@@ -176,23 +176,7 @@ TEST_F(Program, TheAccountingEditionAddsAnAccountFromItsMastersMenu) {
   ASSERT_TRUE(written.ok) << written.error;
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
-    QWidget* d = shown("ADMINPASSWORDWIN");
-    type_into(d, "MNEWPWD", "lotus9");
-    type_into(d, "MCONFIRMPWD", "lotus9");
-    click(part(d, "PBOK"));
-  });
-  script_.then("the accounting menu", [] {
-    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "ACCOUNTBROWSER");
-  }, [] {
-    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    choose("ACCOUNTBROWSER");
-  });
+  open_from_accounting_menu(script_, "ACCOUNTBROWSER");
   script_.then("Account List", [] { return shown("ACCOUNTBROWSER"); },
                [] { click(part(shown("ACCOUNTBROWSER"), "TBADD")); });
   script_.then("the new account's form", [] { return shown("ACCOUNTWINDOW"); }, [] {

@@ -56,23 +56,7 @@ TEST_F(Program, AReceivedChequeIsEnteredFromTheRegisterAgainstAPartysBills) {
   QString bank_caption;
   int picked_rows = 0;
   QString proposed, left;
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
-    QWidget* d = shown("ADMINPASSWORDWIN");
-    type_into(d, "MNEWPWD", "lotus9");
-    type_into(d, "MCONFIRMPWD", "lotus9");
-    click(part(d, "PBOK"));
-  });
-  script_.then("the accounting menu", [] {
-    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "PDCRECEIPTBROWSER");
-  }, [] {
-    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    choose("PDCRECEIPTBROWSER");
-  });
+  open_from_accounting_menu(script_, "PDCRECEIPTBROWSER");
   script_.then("the receipts register", [] { return shown("PDCRECEIPTBROWSER"); },
                [] { click(part(shown("PDCRECEIPTBROWSER"), "TBADD")); });
   script_.then("a new cheque", [&] {

@@ -29,6 +29,9 @@ using rt::Usual;
 const std::string kParty = "ZENITH";
 const std::string kBill = "SA 990001";
 const std::string kBillLine = accounting::kMainLine;
+// An entry number above the sample company's own cheques.
+constexpr long kEntry = 901;
+constexpr const char* kEntryText = "000901";
 
 // The company's tables, as the program finds them in its data folder.
 struct InCompany {
@@ -57,23 +60,6 @@ void add_pending_cheque(const fs::path& prog, rt::Date day) {
     list.push_back({n, ""});
   ASSERT_TRUE(data::check_tables(list, false));
   ASSERT_TRUE(data::accounting::create_default_accounting_data("CASH"));
-  // The sample's bank vouchers get the headers the voucher form gives
-  // every voucher, so that new numbers follow them.
-  {
-    std::set<std::string> vouchers;
-    auto g = data::create_table(rt::Symbol("GRLEDGER"));
-    ASSERT_TRUE(g->USED());
-    for (g->GOTOP(); !g->EOF_(); g->SKIP(1)) {
-      const std::string series = data::accounting::text_at(*g, "GLVTSERIES");
-      if (series == "DP " || series == "WD ") vouchers.insert(series + data::accounting::text_at(*g, "GLVHNO"));
-    }
-    g->CLOSE();
-    auto h = data::create_table(rt::Symbol("VHEADER"));
-    ASSERT_TRUE(h->USED());
-    for (const std::string& key : vouchers)
-      put(*h, {{"VHVTSERIES", Usual(key.substr(0, 3))}, {"VHNO", Usual(key.substr(3))}, {"VHDATE", Usual(day)}});
-    h->CLOSE();
-  }
   ASSERT_TRUE(accounting::ACNAMEPOST(nullptr, kParty, "ZENITH MEDICALS", 3, "", 0, ""));
   accounting::Voucher v;
   v.series = "SA";
@@ -87,7 +73,7 @@ void add_pending_cheque(const fs::path& prog, rt::Date day) {
   {
     auto h = data::create_table(rt::Symbol("PDCHDR"));
     ASSERT_TRUE(h->USED());
-    put(*h, {{"PDCSR", Usual("Rp ")}, {"PDCSEQNO", Usual(1L)}, {"PDCDATE", Usual(day)}, {"PDCACISNO", Usual(kParty)},
+    put(*h, {{"PDCSR", Usual("Rp ")}, {"PDCSEQNO", Usual(kEntry)}, {"PDCDATE", Usual(day)}, {"PDCACISNO", Usual(kParty)},
              {"PDCAMTRECD", Usual(1250.0)}, {"PDCCHQNO", Usual("445566")}, {"PDCCHQDT", Usual(day)},
              {"PDCBANK", Usual("CITY BANK, PUNE")}, {"PDCPRESENT", Usual(false)}, {"PDCTYPE", Usual("B")}});
     h->CLOSE();
@@ -95,7 +81,7 @@ void add_pending_cheque(const fs::path& prog, rt::Date day) {
   {
     auto d = data::create_table(rt::Symbol("PDCDTL"));
     ASSERT_TRUE(d->USED());
-    put(*d, {{"PD2SR", Usual("Rp ")}, {"PD2SEQNO", Usual(1L)}, {"PD2ISNO", Usual(row)}, {"PD2BILLSR", Usual("SA ")},
+    put(*d, {{"PD2SR", Usual("Rp ")}, {"PD2SEQNO", Usual(kEntry)}, {"PD2ISNO", Usual(row)}, {"PD2BILLSR", Usual("SA ")},
              {"PD2GLVHNO", Usual("990001")}, {"PD2GLISNO", Usual(kBillLine)},
              {"PD2BILLNO", Usual(990001L)}, {"PD2BILLAMT", Usual(1250.0)}, {"PD2DUEAMT", Usual(1250.0)},
              {"PD2AMTRECD", Usual(1250.0)}});
@@ -104,7 +90,7 @@ void add_pending_cheque(const fs::path& prog, rt::Date day) {
   {
     auto l = data::create_table(rt::Symbol("LINK"));
     ASSERT_TRUE(l->USED());
-    put(*l, {{"LINKGLSR", Usual("Rp ")}, {"LINKGLVN", Usual("000001")}, {"LINKGLIS", Usual(row)},
+    put(*l, {{"LINKGLSR", Usual("Rp ")}, {"LINKGLVN", Usual(kEntryText)}, {"LINKGLIS", Usual(row)},
              {"LINKEDGLSR", Usual("SA ")}, {"LINKEDGLVN", Usual("990001")},
              {"LINKEDGLIS", Usual(kBillLine)}, {"LINKAMOUNT", Usual(-1250.0)}});
     l->CLOSE();
@@ -180,23 +166,7 @@ TEST_F(Program, APendingChequeIsDepositedAndThenReturnedFromTheAccountingMenu) {
   QStringList boxes, errors;
   QString title, return_title, closing, dishonoured;
 
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
-    QWidget* d = shown("ADMINPASSWORDWIN");
-    type_into(d, "MNEWPWD", "lotus9");
-    type_into(d, "MCONFIRMPWD", "lotus9");
-    click(part(d, "PBOK"));
-  });
-  script_.then("the accounting menu", [] {
-    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "PDCRECEIPTVOUCHER");
-  }, [] {
-    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    choose("PDCRECEIPTVOUCHER");
-  });
+  open_from_accounting_menu(script_, "PDCRECEIPTVOUCHER");
   // PDC Deposit: the bank, rebate and interest accounts and the type.
   script_.then("PDC Deposit", [] { return shown("PARAMETERDATAWINDOW"); }, [&title] {
     QWidget* w = shown("PARAMETERDATAWINDOW");
@@ -282,11 +252,11 @@ TEST_F(Program, APendingChequeIsDepositedAndThenReturnedFromTheAccountingMenu) {
 
   // What the two runs left in the books.
   InCompany in(prog_.path());
-  EXPECT_TRUE(field_at("PDCHDR", "PDC_NO", "Rp 000001", "PDCPRESENT").as_logic());
-  const std::string deposit = field_at("PDCHDR", "PDC_NO", "Rp 000001", "PDCGLVTSR").str() +
-                              field_at("PDCHDR", "PDC_NO", "Rp 000001", "PDCGLVHNO").str();
+  EXPECT_TRUE(field_at("PDCHDR", "PDC_NO", "Rp " + std::string(kEntryText), "PDCPRESENT").as_logic());
+  const std::string deposit = field_at("PDCHDR", "PDC_NO", "Rp " + std::string(kEntryText), "PDCGLVTSR").str() +
+                              field_at("PDCHDR", "PDC_NO", "Rp " + std::string(kEntryText), "PDCGLVHNO").str();
   ASSERT_EQ(deposit.substr(0, 3), "DP ");
-  EXPECT_EQ(util::trim(field_at("VHEADER", "VH_SR", deposit, "VHREFVNO").str()), "PDC-000001");
+  EXPECT_EQ(util::trim(field_at("VHEADER", "VH_SR", deposit, "VHREFVNO").str()), "PDC-" + std::string(kEntryText));
   EXPECT_EQ(field_at("VHEADER", "VH_SR", deposit, "VHAMOUNT").as_double(), 1250);
   EXPECT_EQ(links_from("Rp "), std::vector<std::string>{});
   EXPECT_EQ(links_from(deposit), std::vector<std::string>{deposit + ">" + kBill + " -1250.00"});

@@ -483,6 +483,35 @@ inline void pick_the_company(Script& script, std::function<void()> at_list = {})
   });
 }
 
+// The accounting edition's first start on the sample company: the company
+// picked from the list with Enter and the administrator's first password
+// set ("lotus9").
+inline void first_log_in(Script& script) {
+  script.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  script.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
+    QWidget* d = shown("ADMINPASSWORDWIN");
+    type_into(d, "MNEWPWD", "lotus9");
+    type_into(d, "MCONFIRMPWD", "lotus9");
+    click(part(d, "PBOK"));
+  });
+}
+
+// The first log-in, then `command` chosen from the accounting menu bar (the
+// option panel put aside).
+inline void open_from_accounting_menu(Script& script, const char* command) {
+  first_log_in(script);
+  script.then("the accounting menu", [command] {
+    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), command);
+  }, [command] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose(command);
+  });
+}
+
 // The company picked, a command of its first transfer menu chosen and the
 // stockist code 12K given at its prompt.
 inline void open_from_first_menu(Script& script, QStringList& boxes, const char* command) {

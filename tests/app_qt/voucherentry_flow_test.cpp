@@ -1,8 +1,15 @@
-// A bank withdrawal begun from the accounting menu's Vouchers, "Voucher
-// Information (WD)" (the command of the option panel's "Enter Payments"):
-// it opens the voucher list, Add opens the voucher form on the withdrawal series with
-// its first number and the bank as master account, and Cancel gives the
-// number back and returns to the list.
+// Voucher entry as a user does it through the real widgets on the sample
+// company:
+//  - a bank withdrawal begun from the accounting menu's Vouchers and given
+//    up at once;
+//  - "Enter Payments" on the start-up option panel: the voucher list, Add,
+//    the header, two lines typed in the line form with their narrations,
+//    OK; the voucher is found in VHEADER and GRLEDGER with its master line,
+//    balanced, the account balances moved and the ledger's invariants
+//    clean;
+//  - a journal refused with its box while unbalanced, then given up with
+//    its saved lines: Yes removes them and the header and hands the number
+//    back.
 #include <QLineEdit>
 
 #include "app_qt/program_support.h"
@@ -11,6 +18,7 @@
 #include "data/dbfcheck.h"
 #include "data/inventory/masters/usertables.h"
 #include "sample/sample.h"
+#include "support/ledger_invariants.h"
 #include "support/program_sample.h"
 
 namespace {
@@ -18,36 +26,187 @@ namespace {
 using namespace quim;
 using namespace quim::apptest;
 
+// The sample's folder as the current company's, for reading its tables.
+struct SampleFolder {
+  explicit SampleFolder(const fs::path& prog)
+      : dir{&rt::RunSettings::default_dir, (prog / sample::kSampleAlias).string() + "/"} {
+    data::accounting::register_accounting_tables();
+  }
+  rt::SettingGuard<std::string> dir;
+};
+
+// The voucher tables the sample may lack, and the company's default voucher
+// types when it has none yet.
 void add_voucher_tables(const fs::path& prog) {
-  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, (prog / sample::kSampleAlias).string() + "/"};
-  data::accounting::register_accounting_tables();
+  SampleFolder folder(prog);
   std::vector<data::CatalogueEntry> list;
   for (const char* n : {"ACCOUNT", "ACADDRES", "SCHEDULE", "VNTYPE", "VHEADER", "GRLEDGER", "GLPART", "LINK", "GLLINK",
                         "BKTYPE", "BKDETAIL", "STDPART", "CHQISSUE", "PDCHDR", "TDSDTL"})
     list.push_back({n, ""});
   ASSERT_TRUE(data::check_tables(list, false));
-  ASSERT_TRUE(data::accounting::create_default_accounting_data("CASH"));
+  bool empty = true;
+  {
+    data::OpenedTable<data::DBFSERVER> types(data::create_table(rt::Symbol("VNTYPE"), data::unopened()),
+                                             data::OpenAs{});
+    ASSERT_TRUE(types);
+    empty = types->LASTREC() == 0;
+  }
+  if (empty) ASSERT_TRUE(data::accounting::create_default_accounting_data("CASH"));
 }
 
-TEST_F(Program, AWithdrawalIsBegunFromTheVouchersMenuAndGivenUp) {
-  const sample::Summary written = test::write_program_sample(prog_.path());
-  ASSERT_TRUE(written.ok) << written.error;
-  add_voucher_tables(prog_.path());
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
-  QString caption, series, number, master;
-  QStringList boxes;
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+std::string field_text(data::DBFSERVER& s, const char* f) {
+  const rt::Usual v = s.FIELDGET(rt::Usual(f));
+  return v.is_string() ? util::trim(v.str()) : std::string();
+}
+double field_number(data::DBFSERVER& s, const char* f) {
+  const rt::Usual v = s.FIELDGET(rt::Usual(f));
+  return v.is_number() ? v.as_double() : 0.0;
+}
+
+struct Stored {
+  bool header = false;
+  double header_amount = 0;
+  std::string master_account;
+  std::vector<std::pair<std::string, double>> lines;  // account, amount; master line first
+};
+
+// What VHEADER and GRLEDGER hold of one voucher.
+Stored stored_voucher(const fs::path& prog, const std::string& series, const std::string& number) {
+  SampleFolder folder(prog);
+  Stored out;
+  const std::string key = series + std::string(3 - series.size(), ' ') + number;
+  data::OpenAs by_header;
+  by_header.order = rt::Usual("VH_SR");
+  data::OpenedTable<data::DBFSERVER> h(data::create_table(rt::Symbol("VHEADER"), data::unopened()), by_header);
+  if (h && h->SEEK(rt::Usual(key))) {
+    out.header = true;
+    out.header_amount = field_number(*h, "VHAMOUNT");
+    out.master_account = field_text(*h, "VHACISNO");
+  }
+  data::OpenAs by_line;
+  by_line.order = rt::Usual("GL_SR");
+  data::OpenedTable<data::DBFSERVER> g(data::create_table(rt::Symbol("GRLEDGER"), data::unopened()), by_line);
+  if (g && g->SEEK(rt::Usual(key), true))
+    for (; !g->EOF_() && field_text(*g, "GLVTSERIES") == series && g->FIELDGET(rt::Usual("GLVHNO")).str() == number;
+         g->SKIP(1))
+      out.lines.push_back({field_text(*g, "GLACISNO"), field_number(*g, "GLAMOUNT")});
+  return out;
+}
+
+// The highest voucher number of a series among the ledger's lines: the
+// sample's ledger has vouchers whose headers it does not carry yet.
+long highest_number(const fs::path& prog, const std::string& series) {
+  SampleFolder folder(prog);
+  data::OpenedTable<data::DBFSERVER> g(data::create_table(rt::Symbol("GRLEDGER"), data::unopened()), data::OpenAs{});
+  long top = 0;
+  if (g)
+    for (g->GOTOP(); !g->EOF_(); g->SKIP(1))
+      if (field_text(*g, "GLVTSERIES") == series) top = std::max(top, std::atol(field_text(*g, "GLVHNO").c_str()));
+  return top;
+}
+
+double balance_of(const fs::path& prog, const char* code) {
+  SampleFolder folder(prog);
+  data::OpenAs by_code;
+  by_code.order = rt::Usual("AC_SR");
+  data::OpenedTable<data::DBFSERVER> a(data::create_table(rt::Symbol("ACCOUNT"), data::unopened()), by_code);
+  std::string key = code;
+  key.resize(7, ' ');
+  return a && a->SEEK(rt::Usual(key)) ? field_number(*a, "ACCURBAL") : 0.0;
+}
+
+std::vector<std::string> ledger_faults_of(const fs::path& prog) {
+  SampleFolder folder(prog);
+  return test::ledger_faults();
+}
+
+// The last day of the sample company's financial year, as a date field
+// takes it: a voucher date the year accepts whatever day the test runs.
+QString last_day_of_year(const fs::path& prog) {
+  for (const Row& r : stored_rows(prog))
+    if (r.alias == sample::kSampleAlias && !r.upto.empty()) {
+      char b[16];
+      std::snprintf(b, sizeof b, "%02d/%02d/%02d", r.upto.day(), r.upto.month(), r.upto.year() % 100);
+      return b;
+    }
+  return {};
+}
+
+// The company list, the administrator's first password, then the shell.
+void log_in(Script& script) {
+  script.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
     QWidget* list = shown("COMPANYBROWSER");
     QWidget* grid = part(list, "BROWSER");
     QTest::keyClick(grid ? grid : list, Qt::Key_Return);
   });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
+  script.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
     QWidget* d = shown("ADMINPASSWORDWIN");
     type_into(d, "MNEWPWD", "lotus9");
     type_into(d, "MCONFIRMPWD", "lotus9");
     click(part(d, "PBOK"));
   });
+}
+
+// One line typed into the line form: the account's name, the amount on its
+// side, OK, and the narration confirmed by moving on out of its field.
+void enter_line(Script& script, const char* account_name, const char* amount_field, const char* amount,
+                const char* narration, QStringList& seen) {
+  script.then(std::string("a line for ") + account_name,
+              [] {
+                // A new line: its account name empty.
+                QWidget* d = shown("VOUCHERDETAILWINDOW");
+                return d && d->isEnabled() && !shown("VOUCHERDETAILWINDOWNARRATION") &&
+                       text_of(d, "MGLACNAME").trimmed().isEmpty();
+              },
+              [account_name, amount_field, amount] {
+                QWidget* d = shown("VOUCHERDETAILWINDOW");
+                // This company enters accounts by name.
+                auto* e = qobject_cast<QLineEdit*>(part(d, "MGLACNAME"));
+                click(e);
+                QTest::keyClick(e, account_name[0]);
+              });
+  script.then("the account list", [] { return shown("ACCOUNTBROWSER") && focused(); }, [account_name] {
+    // The list takes the rest of the name; Enter picks the account.
+    type(QString(account_name).mid(1));
+    press(Qt::Key_Return);
+  });
+  script.then("the account picked", [] {
+    QWidget* d = shown("VOUCHERDETAILWINDOW");
+    return !shown("ACCOUNTBROWSER") && d && focused() && d->isAncestorOf(focused());
+  }, [amount_field, amount] {
+    QWidget* d = shown("VOUCHERDETAILWINDOW");
+    retype(d, amount_field, amount);
+    click(part(d, "TBOK"));
+  });
+  script.then(std::string("the narration of ") + account_name,
+              [] { return shown("VOUCHERDETAILWINDOWNARRATION"); },
+              [narration] { type_into(shown("VOUCHERDETAILWINDOWNARRATION"), "MGLNARRATION", narration); });
+  script.then(std::string("the line for ") + account_name + " saved", [&seen] {
+    answer_boxes(seen);
+    return !shown("VOUCHERDETAILWINDOWNARRATION") && shown("VOUCHERDETAILWINDOW");
+  });
+}
+
+class VoucherFlow : public Program {
+ protected:
+  void prepare() {
+    const sample::Summary written = test::write_program_sample(prog_.path());
+    ASSERT_TRUE(written.ok) << written.error;
+    add_voucher_tables(prog_.path());
+    iterations_ = data::inventory::user_table_settings().hash_iterations;
+    data::inventory::user_table_settings().hash_iterations = 1000;
+  }
+  void TearDown() override {
+    if (iterations_) data::inventory::user_table_settings().hash_iterations = iterations_;
+    Program::TearDown();
+  }
+  int iterations_ = 0;
+};
+
+TEST_F(VoucherFlow, AWithdrawalIsBegunFromTheVouchersMenuAndGivenUp) {
+  prepare();
+  QString caption, series, number, master;
+  log_in(script_);
   script_.then("Voucher Information (WD) in the accounting menu",
                [] { return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "VOUCHERBROWSERWD"); },
                [] {
@@ -70,12 +229,87 @@ TEST_F(Program, AWithdrawalIsBegunFromTheVouchersMenuAndGivenUp) {
                [] { click(part(shown("VOUCHERBROWSER"), "TBEXIT")); });
   script_.then("the list closed", [] { return !shown("VOUCHERBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(caption.contains("Voucher Information")) << caption.toStdString();
   EXPECT_EQ(series, "WD");
-  EXPECT_EQ(number, "1");
+  // The number follows the sample company's own withdrawals.
+  EXPECT_GT(number.toLong(), 1) << number.toStdString();
   EXPECT_EQ(master, "BANK");
+}
+
+TEST_F(VoucherFlow, APaymentEnteredFromThePanelIsSavedBalancedWithItsMasterLine) {
+  prepare();
+  set_company_param(prog_ / sample::kSampleAlias, nullptr, "HIDEMENUWINDOW", "F");
+  const double bank_before = balance_of(prog_.path(), "BANK");
+  const double freight_before = balance_of(prog_.path(), "FREIGHT");
+  const double discount_before = balance_of(prog_.path(), "DISCOUN");
+  QStringList boxes;
+  QString number, next_number;
+  const QString date_in_year = last_day_of_year(prog_.path());
+  // The number typed over the one proposed: past the sample's own vouchers.
+  const long typed = highest_number(prog_.path(), "WD") + 1;
+  char typed_text[8];
+  std::snprintf(typed_text, sizeof typed_text, "%06ld", typed);
+  const std::string stored_number = typed_text;
+  pick_the_company(script_);
+  script_.then("the option panel", [&boxes] {
+    answer_boxes(boxes);
+    return shown("MAINOPTIONWINDOW");
+  }, [] { click(part(shown("MAINOPTIONWINDOW"), "VOUCHERBROWSERWD")); });
+  script_.then("the voucher list", [] { return shown("VOUCHERBROWSER"); },
+               [] { click(part(shown("VOUCHERBROWSER"), "TBADD")); });
+  script_.then("a new withdrawal", [] { return shown("VOUCHERWINDOW"); }, [&number, date_in_year, typed] {
+    QWidget* f = shown("VOUCHERWINDOW");
+    retype(f, "MVHNO", QString::number(typed));
+    number = text_of(f, "MVHNO").trimmed();
+    retype(f, "MVHDATE", date_in_year);
+    retype(f, "MVHREFVNO", "SLIP 7");
+    // Into the grid of lines: the line form opens for the first line.
+    click(part(f, "VOUCHERDETAILBROWSER"));
+  });
+  enter_line(script_, "FREIGHT OUTWARD", "MDRAMT", "300", "FREIGHT ON TRANSFER", boxes);
+  enter_line(script_, "DISCOUNT ALLOWED", "MDRAMT", "200.50", "DISCOUNT PAID", boxes);
+  script_.then("the lines done", [] { return shown("VOUCHERDETAILWINDOW"); },
+               [] { click(part(shown("VOUCHERDETAILWINDOW"), "TBCANCEL")); });
+  script_.then("the voucher's totals", [] {
+    QWidget* f = shown("VOUCHERWINDOW");
+    return !shown("VOUCHERDETAILWINDOW") && f && f->isEnabled() && text_of(f, "MVHMCRAMOUNT").trimmed() == "500.50";
+  }, [] { click(part(shown("VOUCHERWINDOW"), "TBOK")); });
+  script_.then("the next voucher", [&boxes, &number] {
+    answer_boxes(boxes);
+    QWidget* f = shown("VOUCHERWINDOW");
+    return f && text_of(f, "MVHNO").trimmed() != number;
+  }, [&next_number] {
+    QWidget* f = shown("VOUCHERWINDOW");
+    next_number = text_of(f, "MVHNO").trimmed();
+    click(part(f, "TBCANCEL"));
+  });
+  script_.then("back at the list", [] { return !shown("VOUCHERWINDOW") && shown("VOUCHERBROWSER"); },
+               [] { click(part(shown("VOUCHERBROWSER"), "TBEXIT")); });
+  script_.then("the list closed", [] { return !shown("VOUCHERBROWSER"); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
+  EXPECT_EQ(number.toStdString(), std::to_string(typed));
+  EXPECT_EQ(next_number.toStdString(), std::to_string(typed + 1));
+
+  const Stored v = stored_voucher(prog_.path(), "WD", stored_number);
+  ASSERT_TRUE(v.header);
+  EXPECT_EQ(v.master_account, "BANK");
+  EXPECT_DOUBLE_EQ(v.header_amount, 500.50);
+  ASSERT_EQ(v.lines.size(), 3u);
+  EXPECT_EQ(v.lines[0], (std::pair<std::string, double>{"BANK", 500.50}));
+  EXPECT_EQ(v.lines[1], (std::pair<std::string, double>{"FREIGHT", -300}));
+  EXPECT_EQ(v.lines[2], (std::pair<std::string, double>{"DISCOUN", -200.50}));
+  double sum = 0;
+  for (const auto& l : v.lines) sum += l.second;
+  EXPECT_NEAR(sum, 0, 0.001);
+  EXPECT_NEAR(balance_of(prog_.path(), "BANK") - bank_before, 500.50, 0.001);
+  EXPECT_NEAR(balance_of(prog_.path(), "FREIGHT") - freight_before, -300, 0.001);
+  EXPECT_NEAR(balance_of(prog_.path(), "DISCOUN") - discount_before, -200.50, 0.001);
+  EXPECT_EQ(ledger_faults_of(prog_.path()), std::vector<std::string>{});
+  char next_text[8];
+  std::snprintf(next_text, sizeof next_text, "%06ld", typed + 1);
+  EXPECT_FALSE(stored_voucher(prog_.path(), "WD", next_text).header);
 }
 
 }  // namespace

@@ -63,23 +63,7 @@ TEST_F(Program, MissingVoucherNumbersAreListedFromTheAccountingMenu) {
   QStringList shown_list, after_focus, boxes;
   QString count, range;
   int narrow = 0, wide = 0;
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
-    QWidget* d = shown("ADMINPASSWORDWIN");
-    type_into(d, "MNEWPWD", "lotus9");
-    type_into(d, "MCONFIRMPWD", "lotus9");
-    click(part(d, "PBOK"));
-  });
-  script_.then("the accounting menu", [] {
-    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "MISSINGVOUCHERNO");
-  }, [] {
-    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    choose("MISSINGVOUCHERNO");
-  });
+  open_from_accounting_menu(script_, "MISSINGVOUCHERNO");
   script_.then("Missing Voucher No. without a type", [] { return shown("MISSINGVOUCHERNO"); }, [&] {
     QWidget* d = shown("MISSINGVOUCHERNO");
     narrow = d->window()->width();

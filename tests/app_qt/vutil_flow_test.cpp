@@ -28,7 +28,8 @@ using namespace quim::apptest;
 fs::path company_folder(const fs::path& prog) { return prog / sample::kSampleAlias; }
 
 // Two credit notes: 5 of 5 May and 2 of 3 May, each a voucher header with
-// two ledger lines. (The sample's own journals have no headers.)
+// two ledger lines; and a debit note posted without its header, which
+// the resequencing refuses.
 void add_journals(const fs::path& prog) {
   rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, company_folder(prog).string() + "/"};
   data::accounting::register_accounting_tables();
@@ -55,6 +56,13 @@ void add_journals(const fs::path& prog) {
     h->COMMITANDUNLOCK();
     h->CLOSE();
   }
+  accounting::Voucher orphan;
+  orphan.series = "DN ";
+  orphan.number = "000001";
+  orphan.date = rt::Date::from_ymd(2024, 5, 4);
+  orphan.accounts = {"CASH", "CASH"};
+  orphan.amounts = {-10.0, 10.0};
+  ASSERT_TRUE(accounting::LEDGERPOST(orphan));
 }
 
 // "number date" of every credit-note header, in record order.
@@ -112,17 +120,7 @@ TEST_F(Program, VoucherNumbersAreCopiedChangedAndResequencedFromTheAccountingMen
   data::inventory::user_table_settings().hash_iterations = 1000;
   QStringList boxes;
   std::vector<std::string> after_copy, after_change;
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* list = shown("COMPANYBROWSER");
-    QWidget* grid = part(list, "BROWSER");
-    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-  });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
-    QWidget* d = shown("ADMINPASSWORDWIN");
-    type_into(d, "MNEWPWD", "lotus9");
-    type_into(d, "MCONFIRMPWD", "lotus9");
-    click(part(d, "PBOK"));
-  });
+  first_log_in(script_);
   number_dialog(script_, boxes, "COPYVOUCHERNO", "5", "8");
   script_.then("the copy closed", [] { return !shown("COPYVOUCHERNO"); },
                [&] { after_copy = journals(prog_.path()); });
@@ -134,7 +132,7 @@ TEST_F(Program, VoucherNumbersAreCopiedChangedAndResequencedFromTheAccountingMen
   script_.then("the series asked for", [] { return shown("PARAMETERDATAWINDOW"); }, [] {
     QWidget* w = shown("PARAMETERDATAWINDOW");
     EXPECT_EQ(w->windowTitle().toStdString(), "ReSequence Voucher No.");
-    type_into(w, "MSERIES", "JV");
+    type_into(w, "MSERIES", "DN");
     click(part(w, "PUSHOKBUTTON"));
   });
   script_.then("the journals refused", [&boxes] { return answer_box(boxes, {"TBINFOBOX"}); });
@@ -180,17 +178,7 @@ TEST_F(Program, AVoucherPrintsToThePreview) {
   data::inventory::user_table_settings().hash_iterations = 1000;
   rt::Ref<ui::TBTABLE> list;
   QString pages, caption;
-  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
-    QWidget* l = shown("COMPANYBROWSER");
-    QWidget* grid = part(l, "BROWSER");
-    QTest::keyClick(grid ? grid : l, Qt::Key_Return);
-  });
-  script_.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
-    QWidget* d = shown("ADMINPASSWORDWIN");
-    type_into(d, "MNEWPWD", "lotus9");
-    type_into(d, "MCONFIRMPWD", "lotus9");
-    click(part(d, "PBOK"));
-  });
+  first_log_in(script_);
   script_.then("the accounting menu", [] { return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "COPYVOUCHERNO"); },
                [&list] {
                  if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();

@@ -158,6 +158,7 @@ TEST_F(SampleCompany, ScaleOneIsASmallStockistsYear) {
 TEST_F(SampleCompany, PassesTheCheckRunAndOpensWithoutTheSettingsDialog) {
   ASSERT_TRUE(summary_.ok) << summary_.error;
   const auto before = contents(dir_->path());
+  std::set<std::string> catalogue;
   {
     CompanyOpen open(dir_->path(), data());
     // What making the company current does with its settings: loaded, no dialog.
@@ -168,7 +169,6 @@ TEST_F(SampleCompany, PassesTheCheckRunAndOpensWithoutTheSettingsDialog) {
 
     // Every table the sample writes is one of the catalogue's.
     rt::Array all = data::TBFILESYSTEM().FILELIST();
-    std::set<std::string> catalogue;
     std::vector<data::CatalogueEntry> run;
     for (std::size_t i = 1; i <= all.size(); ++i) {
       rt::Array e = all[i].as_array();
@@ -189,6 +189,11 @@ TEST_F(SampleCompany, PassesTheCheckRunAndOpensWithoutTheSettingsDialog) {
     ASSERT_NE(it, after.end()) << file;
     EXPECT_TRUE(it->second == bytes) << file << " was changed by the check run";
   }
+  // The sample already holds every table the check run can make, so a
+  // re-index over the whole catalogue finds each of them.
+  for (const auto& [file, bytes] : after)
+    if (catalogue.count(rt::upper_ascii(fs::path(file).stem().string())))
+      EXPECT_TRUE(before.count(file)) << file << " was missing from the sample";
 }
 
 // The ledger's chart: every account is filed under a schedule that exists,

@@ -30,6 +30,8 @@
 #include "accounting/accounts/addressbook.h"
 #include "accounting/accounts/masterfields.h"
 #include "accounting/accounts/registry.h"
+#include "accounting/bank/reconcileprint.h"
+#include "accounting/bank/reconcilewindows.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
@@ -817,6 +819,57 @@ void cheque_window(Screen& s, const char* which) {
         }
     }
   }
+  list->DESTROY();
+}
+
+// The bank reconciliation over a bank account with cleared and open lines:
+// the window after OK, its bank-date form on a line, and the statement's
+// parameters asked from the menu.
+void bank_reconcile(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::bank::register_reconcile_classes();
+  {
+    auto made = data::accounting::open_declared("BLEDGER", data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+    auto t = data::accounting::open_declared("BLEDGER");
+    const Row rows[] = {
+        {{"GLVTSERIES", Usual("WD ")}, {"GLVHNO", Usual("000001")}, {"GLISNO", Usual("\x80\x81")},
+         {"GLDATE", Usual(test::ymd(2024, 5, 3))}, {"GLBDATE", Usual(test::ymd(2024, 5, 6))},
+         {"GLACISNO", Usual("RMS")}, {"GLAMOUNT", Usual(-2500.0)}, {"GLPART", Usual("Cash paid into the bank")}},
+        {{"GLVTSERIES", Usual("JV ")}, {"GLVHNO", Usual("000002")}, {"GLISNO", Usual("\x80\x81")},
+         {"GLDATE", Usual(test::ymd(2024, 5, 31))}, {"GLACISNO", Usual("RMS")}, {"GLAMOUNT", Usual(18000.0)},
+         {"GLPART", Usual("Rent of the godown")}},
+    };
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  }
+  const std::string w = which;
+  if (w == "BANKRECONCILEPRINT") {
+    auto r = make_ref<accounting::bank::BANKRECONCILEPRINT>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("BANKRECONCILEBROWSER"), b.owner);
+  auto* bank = dynamic_cast<accounting::bank::BANKRECONCILEBROWSER*>(list.get());
+  list->SHOW();
+  if (auto* from = dynamic_cast<ui::TEXTCONTROL*>(list->control(Symbol("MFROMDATE")))) from->VALUE(Usual(test::ymd(2024, 4, 1)));
+  if (auto* to = dynamic_cast<ui::TEXTCONTROL*>(list->control(Symbol("MTODATE")))) to->VALUE(Usual(test::ymd(2024, 6, 30)));
+  if (auto* code = dynamic_cast<ui::TEXTCONTROL*>(list->control(Symbol("MACISNO")))) code->VALUE(Usual("RMS"));
+  bank->TBSLEVALID_MACISNO();
+  bank->PBOK();
+  if (w == "BANKRECONCILEBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  list->TBMODIFY();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
   list->DESTROY();
 }
 
@@ -2570,6 +2623,9 @@ const Entry kWindows[] = {
     {"CASHBOOKWINDOW", [](Screen& s) { cash_book_window(s, "CASHBOOKWINDOW"); }},
     {"CASHBOOKDETAILWINDOW", [](Screen& s) { cash_book_window(s, "CASHBOOKDETAILWINDOW"); }},
     {"CASHBOOKPRINT", [](Screen& s) { cash_book_window(s, "CASHBOOKPRINT"); }},
+    {"BANKRECONCILEBROWSER", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEBROWSER"); }},
+    {"BANKRECONCILEWINDOW", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEWINDOW"); }},
+    {"BANKRECONCILEPRINT", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEPRINT"); }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
 };

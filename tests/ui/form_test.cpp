@@ -478,7 +478,7 @@ TEST_F(FormTest, ARefusedFieldKeepsTheFocusAndOkWritesNothing) {
 
   // OK checks the field again, which refuses again; nothing is written.
   host_.answer_box(gui::id::OK, "Invalid Code");
-  f->TBOK();
+  EXPECT_FALSE(f->TBOK());
   EXPECT_EQ(d.focus(), "CODE");
   EXPECT_TRUE(stored_codes().empty());
   EXPECT_TRUE(f->visible());
@@ -504,7 +504,7 @@ TEST_F(FormTest, TheRecordCheckRefusesWithItsTextOrSilently) {
     f->value("CODE", Usual("R1"));
     const std::size_t before = host_.boxes().size();
     if (c.box) host_.answer_box(gui::id::OK, c.text);
-    f->TBOK();
+    EXPECT_FALSE(f->TBOK());
     EXPECT_EQ(host_.boxes().size(), before + (c.box ? 1 : 0));
     if (c.box) EXPECT_EQ(host_.boxes().back().caption, "Error");
     EXPECT_TRUE(f->visible());
@@ -549,7 +549,7 @@ TEST_F(FormTest, AnEntryOnOrBeforeTheLockDateCannotBeChangedOrDeleted) {
   EXPECT_FALSE(f->LLOCKDATEOK);
   EXPECT_FALSE(f->control(Symbol("EDATE"))->enabled());
   f->value("NAME", Usual("Changed"));
-  f->TBOK();
+  EXPECT_FALSE(f->TBOK());
   EXPECT_EQ(stored_name(rec), "Closed");
   EXPECT_TRUE(f->visible());
   f->TBCANCEL();

@@ -7,6 +7,7 @@
 #include "accounting/billlinks.h"
 #include "accounting/ledgerpost.h"
 #include "accounting/pdc/pdcconvert.h"
+#include "accounting/postingtools.h"
 #include "accounting/vouchers/numbering.h"
 #include "data/accounting/books.h"
 #include "data/accounting/fields.h"
@@ -39,22 +40,13 @@ namespace {
 constexpr char kDishonored[] = "Cheque Dishonored";
 constexpr char kParamFile[] = "CHQRET.REP";
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
-
-data::OpenAs shared_in(const char* order, bool optional = false) {
-  data::OpenAs how;
-  how.order = Usual(order);
-  how.optional = optional;
-  how.quiet = true;
-  return how;
-}
 
 std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 // The receipts reversed already: the references of the reversing headers.
 std::set<std::string> reversed_receipts() {
   std::set<std::string> out;
-  data::OpenedTable<data::accounting::VHEADER> h(shared_in("VH_SR", true));
+  data::OpenedTable<data::accounting::VHEADER> h(open_in("VH_SR", data::Access::Shared, true));
   if (!h) return out;
   for (h->GOTOP(); !h->EOF_(); h->SKIP(1)) {
     const std::string ref = padded(text_at(*h, "VHREFVNO"), 9);
@@ -73,8 +65,8 @@ bool receipt_reversed(std::string_view series, std::string_view number) {
 std::vector<ReturnCandidate> returnable_receipts(std::string_view bank, std::string_view party, rt::Date from,
                                                  rt::Date to) {
   std::vector<ReturnCandidate> out;
-  data::OpenedTable<data::accounting::GRLEDGER> by_account(shared_in("GL_AC"));
-  data::OpenedTable<data::accounting::GRLEDGER> by_key(shared_in("GL_SR"));
+  data::OpenedTable<data::accounting::GRLEDGER> by_account(open_in("GL_AC"));
+  data::OpenedTable<data::accounting::GRLEDGER> by_key(open_in("GL_SR"));
   if (!by_account || !by_key) return out;
   const std::set<std::string> reversed = reversed_receipts();
   const std::string code = padded(party, 7), bank_code = padded(bank, 7);
@@ -116,9 +108,9 @@ ReturnResult reverse_receipts(const ReturnRequest& r) {
     out.stopped = "The number table (GLOBAL) is not open: no voucher number can be reserved.";
     return out;
   }
-  data::OpenedTable<data::accounting::GRLEDGER> ledger(shared_in("GL_SR"));
-  data::OpenedTable<data::accounting::LINK> links(shared_in("LINK_SR", true));
-  data::OpenedTable<data::accounting::VHEADER> headers(shared_in("VH_SR"));
+  data::OpenedTable<data::accounting::GRLEDGER> ledger(open_in("GL_SR"));
+  data::OpenedTable<data::accounting::LINK> links(open_in("LINK_SR", data::Access::Shared, true));
+  data::OpenedTable<data::accounting::VHEADER> headers(open_in("VH_SR"));
   if (!ledger || !headers || (!links && !links.missing())) {
     out.stopped = "The ledger, its links or the voucher headers could not be opened.";
     return out;
@@ -283,21 +275,6 @@ class ReturnCallbacks : public rt::Object {
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-void offer_lookup_fields() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("EACCOUNTNAMESLE")))
-      ui::register_param_control(Symbol("EACCOUNTNAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<EACCOUNTNAMESLE>(field.name()));
-      });
-    if (!ui::param_control_maker(Symbol("EVNTYPECODESLE")))
-      ui::register_param_control(Symbol("EVNTYPECODESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<EVNTYPECODESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 }  // namespace
 
 CHEQUERETURN::CHEQUERETURN() = default;
@@ -322,7 +299,6 @@ void CHEQUERETURN::SHOW() {
     ui::PARAMETERDATAWINDOW::SHOW();
     return;
   }
-  offer_lookup_fields();
   DATEFROM = util::working_dates().SDATE;
   DATEUPTO = util::working_dates().CURRENTDATE;
   {
@@ -392,7 +368,7 @@ bool CHEQUERETURN::VOUCHERLIST() {
 bool CHEQUERETURN::VALIDVTSERIES(bool message) {
   const std::string series = padded(text(GETPARAMVALUE(Symbol("VTSERIES"))), 3);
   vouchers::VoucherType t;
-  data::OpenAs how = shared_in("VT_SR", true);
+  data::OpenAs how = open_in("VT_SR", data::Access::Shared, true);
   how.access = data::Access::ReadOnly;
   data::OpenedTable<data::DBFSERVER> types(data::create_table(Symbol("VNTYPE"), data::unopened()), how);
   if (types && !util::trim(series).empty() && types->SEEK(Usual(series))) t = vouchers::voucher_type_of(*types);

@@ -53,18 +53,6 @@ data::OpenAs read_in(const char* order) {
   return how;
 }
 
-// The schedule field the row names is the masters' schedule field.
-void offer_schedule_field() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 bool ticked(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
 }  // namespace
@@ -97,7 +85,6 @@ bool PDCPRINT::expose_slip(std::string_view series, const std::vector<long>& ent
 
 bool PDCPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
   if (LWIN) {
-    offer_schedule_field();
     const Usual logic = spec(rt::make_ref<data::LOGICALFS>()), box(Symbol("TBCHECKBOX"));
     ADDPARAM(2, 2, "Consider Entry Date", 20, Symbol("CONSENTDT"), 1, Usual(CONSENTDT), logic, box);
     ADDPARAM(3, 2, "Account Wise", 20, Symbol("ACCWISE"), 1, Usual(ACCWISE), logic, box);

@@ -5,6 +5,7 @@
 
 #include "accounting/billlinks.h"
 #include "accounting/ledgerpost.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/account.h"
 #include "data/accounting/books.h"
 #include "data/accounting/fields.h"
@@ -28,16 +29,7 @@ using rt::Usual;
 
 namespace {
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
 bool differs(double a, double b) { return std::fabs(a - b) >= 0.005; }
-
-data::OpenAs shared_in(const char* order, bool optional = false) {
-  data::OpenAs how;
-  how.order = Usual(order);
-  how.optional = optional;
-  how.quiet = true;
-  return how;
-}
 
 // A number as a narration shows it: width 12, two decimals, trimmed.
 std::string amount_text(double v) { return util::trim(util::TRANS(Usual(v), "999999999.99")); }
@@ -52,15 +44,15 @@ Step skip(std::string why) { return {Outcome::Skipped, std::move(why)}; }
 // The open tables of one run.
 struct Books {
   data::OpenedTable<data::DBFSERVER> headers{data::create_table(Symbol("PDCHDR"), data::unopened()),
-                                             shared_in("PDC_NO")};
+                                             open_in("PDC_NO")};
   data::OpenedTable<data::DBFSERVER> details{data::create_table(Symbol("PDCDTL"), data::unopened()),
-                                             shared_in("PD2_NO", true)};
-  data::OpenedTable<data::accounting::LINK> links{shared_in("LINK_SR", true)};
-  data::OpenedTable<data::accounting::VHEADER> vouchers{shared_in("VH_SR")};
+                                             open_in("PD2_NO", data::Access::Shared, true)};
+  data::OpenedTable<data::accounting::LINK> links{open_in("LINK_SR", data::Access::Shared, true)};
+  data::OpenedTable<data::accounting::VHEADER> vouchers{open_in("VH_SR")};
   data::OpenedTable<data::DBFSERVER> leaves{data::create_table(Symbol("CHQISSUE"), data::unopened()),
-                                            shared_in("CH_NO", true)};
-  data::OpenedTable<data::accounting::ACCOUNT> accounts{shared_in("AC_SR")};
-  data::OpenedTable<data::accounting::GRLEDGER> ledger{shared_in("GL_SR")};
+                                            open_in("CH_NO", data::Access::Shared, true)};
+  data::OpenedTable<data::accounting::ACCOUNT> accounts{open_in("AC_SR")};
+  data::OpenedTable<data::accounting::GRLEDGER> ledger{open_in("GL_SR")};
 
   std::string failure() const {
     auto why = [](const char* table, const auto& t) -> std::string {
@@ -328,10 +320,10 @@ bool cheque_offered(const ChequeFacts& c, std::string_view register_series, rt::
 std::vector<ChequeRow> offered_cheques(std::string_view register_series, rt::Date cutoff, bool show_all,
                                        std::string* failure) {
   std::vector<ChequeRow> out;
-  data::OpenAs how = shared_in("PDC_CHDT");
+  data::OpenAs how = open_in("PDC_CHDT");
   how.access = data::Access::ReadOnly;
   data::OpenedTable<data::DBFSERVER> h(data::create_table(Symbol("PDCHDR"), data::unopened()), how);
-  data::OpenAs names = shared_in("AC_SR");
+  data::OpenAs names = open_in("AC_SR");
   names.access = data::Access::ReadOnly;
   data::OpenedTable<data::accounting::ACCOUNT> accounts(names);
   if (!h) {

@@ -6,6 +6,7 @@
 
 #include "accounting/billlinks.h"
 #include "accounting/pdc/pdcconvert.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/books.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/glpart.h"
@@ -31,16 +32,7 @@ using rt::Usual;
 
 namespace {
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
 bool differs(double a, double b) { return std::fabs(a - b) >= 0.005; }
-
-data::OpenAs shared_in(const char* order, bool optional = false) {
-  data::OpenAs how;
-  how.order = Usual(order);
-  how.optional = optional;
-  how.quiet = true;
-  return how;
-}
 
 bool is_cheque_series(std::string_view series) {
   const std::string s = util::trim(series);
@@ -58,7 +50,7 @@ bool logic_at(data::DBFSERVER& s, const char* f) {
 
 std::vector<std::string> recount_links() {
   std::vector<std::string> problems;
-  data::OpenedTable<data::accounting::GRLEDGER> ledger(shared_in("GL_SR"));
+  data::OpenedTable<data::accounting::GRLEDGER> ledger(open_in("GL_SR"));
   if (!ledger) {
     problems.push_back("The link recount could not open the ledger (GRLEDGER)" +
                        (ledger.failure().empty() ? std::string(".") : ": " + ledger.failure()));
@@ -69,7 +61,7 @@ std::vector<std::string> recount_links() {
     lines.insert(line_key(text_at(*ledger, "GLVTSERIES"), text_at(*ledger, "GLVHNO"), text_at(*ledger, "GLISNO")));
 
   std::map<std::string, double> made, received;
-  data::OpenedTable<data::accounting::LINK> links(shared_in("LINK_SR", true));
+  data::OpenedTable<data::accounting::LINK> links(open_in("LINK_SR", data::Access::Shared, true));
   if (!links && !links.missing()) {
     problems.push_back("The link recount could not open the bill links (LINK): " + links.failure());
     return problems;
@@ -138,12 +130,12 @@ RepostResult repost_cheques(rt::Date from, rt::Date to, const std::function<void
   say("Please Wait ...");
   {
     data::OpenedTable<data::DBFSERVER> headers(data::create_table(Symbol("PDCHDR"), data::unopened()),
-                                               shared_in("PDC_DT", true));
+                                               open_in("PDC_DT", data::Access::Shared, true));
     data::OpenedTable<data::DBFSERVER> details(data::create_table(Symbol("PDCDTL"), data::unopened()),
-                                               shared_in("PD2_NO", true));
-    data::OpenedTable<data::accounting::LINK> links(shared_in("LINK_SR", true));
-    data::OpenedTable<data::accounting::GRLEDGER> ledger(shared_in("GL_SR", true));
-    data::OpenedTable<data::accounting::VHEADER> vouchers(shared_in("VH_SR", true));
+                                               open_in("PD2_NO", data::Access::Shared, true));
+    data::OpenedTable<data::accounting::LINK> links(open_in("LINK_SR", data::Access::Shared, true));
+    data::OpenedTable<data::accounting::GRLEDGER> ledger(open_in("GL_SR", data::Access::Shared, true));
+    data::OpenedTable<data::accounting::VHEADER> vouchers(open_in("VH_SR", data::Access::Shared, true));
     for (const auto* t : {&headers, &details})
       if (!*t && !t->missing()) out.problems.push_back("A cheque table could not be opened: " + t->failure());
     if (!links && !links.missing()) out.problems.push_back("The bill links (LINK) could not be opened: " + links.failure());

@@ -33,22 +33,6 @@ constexpr long kConvertedColour = 163L + 201L * 256 + 209L * 65536;
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-// The look-up fields the rows name are made as the masters' fields.
-void offer_lookup_fields() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("EACCOUNTNAMESLE")))
-      ui::register_param_control(Symbol("EACCOUNTNAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<EACCOUNTNAMESLE>(field.name()));
-      });
-    if (!ui::param_control_maker(Symbol("EVNTYPECODESLE")))
-      ui::register_param_control(Symbol("EVNTYPECODESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<EVNTYPECODESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 }  // namespace
@@ -70,7 +54,6 @@ std::string PDCVOUCHER::name_of(const char* control) const {
 
 bool PDCVOUCHER::SHOW(const rt::Ref<gui::Window>& owner, std::string_view series, std::string_view caption) {
   rt::Ref<PDCVOUCHER> keep(this);
-  offer_lookup_fields();
   MPDCMSR = padded(series, 3);
   received_ = series_factor(MPDCMSR) == 1;
   PDCDATE = VPDCDATE = util::working_dates().CURRENTDATE;

@@ -325,6 +325,13 @@ bool VOUCHERDETAILWINDOW::GETBANK(const std::string& bank) {
 void VOUCHERDETAILWINDOW::on_focus_lost(gui::Control& c) {
   ui::TBFORM::on_focus_lost(c);
   if (!visible() || destroyed()) return;
+  // A name the list handed back, or one typed in full, names the line's
+  // account however the field was left.
+  if (c.name() == Symbol("MGLACNAME"))
+    if (auto* f = dynamic_cast<ui::TBTABLESLE*>(&c)) {
+      const std::string code = util::trim(text_of(f->RETURNVALUE()));
+      if (!code.empty() && code != util::trim(text_of(value("MGLACISNO")))) name_picked();
+    }
   if (c.name() == Symbol("MDRAMT") && amount("MDRAMT") > 0) set_value("MCRAMT", Usual(0.0));
   if (c.name() == Symbol("MCRAMT") && amount("MCRAMT") > 0) set_value("MDRAMT", Usual(0.0));
 }

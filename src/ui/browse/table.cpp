@@ -8,6 +8,7 @@
 
 #include "data/dbfserver.h"
 #include "platform/gui/host.h"
+#include "platform/gui/shell_window.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
@@ -715,7 +716,12 @@ void TBTABLE::lookup_hand_back() {
   Window* fo = field->owner();
   if (fo) {
     fo->set_enabled(true);
-    fo->activate();
+    // A form in the shell is made the shell's active child, so that the
+    // keyboard comes back to it and not to the list just hidden.
+    if (auto* shell = dynamic_cast<gui::ShellWindow*>(fo->owner().get()))
+      shell->activate_child(*fo);
+    else
+      fo->activate();
     fo->set_focus(field.get());
   }
   const std::string text = SEARCHVALUE();

@@ -5,6 +5,7 @@
 // closing.
 #include <stdexcept>
 
+#include "platform/gui/shell_window.h"
 #include "ui/browse/table.h"
 #include "ui/browse/table_internal.h"
 #include "ui/forms/form.h"
@@ -182,10 +183,17 @@ void TBTABLE::TBDISPLAY() {
       FOREIGNSLE->set_value(key);
   }
   if (ODCBROWSER) ODCBROWSER->FOLLOWSERVER();
-  if (DBLIBSTYLE)
+  if (DBLIBSTYLE) {
     ENABLE();
-  else
+    // The list never left the screen, so nothing shows it again: it takes
+    // the keyboard back from its closed form itself.
+    if (auto* shell = dynamic_cast<gui::ShellWindow*>(owner().get()))
+      shell->activate_child(*this);
+    else
+      activate();
+  } else {
     SHOW(0);
+  }
   restore_filter();
   if (ODCBROWSER && !destroyed() && ODCBROWSER->visible()) set_focus(ODCBROWSER.get());
 

@@ -298,6 +298,11 @@ class TBFORM : public TBDATAWINDOW {
   virtual bool DISPLAYTOOLBAR() { return true; }
   // Key handling; true when the key was handled (and not passed on).
   bool KEYDOWN(const gui::Event& e);
+  // A compact form (no toolbar row) cannot be tabbed onto its OK or Delete
+  // button, which has no size: Tab or Enter forward from its last field runs
+  // that button's command instead, as tabbing onto it would. True when the
+  // key was taken so.
+  bool COMPACTSTEPPASTLASTFIELD(const gui::Event& e);
   bool KEYUP(const gui::Event& e);
   // Esc: saves or cancels, asking where the entry calls for it; true when
   // the form was saved or cancelled.

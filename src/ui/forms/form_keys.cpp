@@ -131,6 +131,7 @@ bool TBFORM::KEYDOWN(const gui::Event& e) {
     F2EDIT(true);
     return true;
   }
+  if (COMPACTSTEPPASTLASTFIELD(e)) return true;
 
   // Alt+X and Alt+C cancel, Alt+Y and Alt+D delete, Alt+E closes; F9 gives
   // "X" and is no Cancel key.
@@ -183,6 +184,47 @@ bool TBFORM::KEYDOWN(const gui::Event& e) {
   }
   if (key == gui::vk::NEXT && edit && active(kOk)) return command(kOk);
   return false;
+}
+
+bool TBFORM::COMPACTSTEPPASTLASTFIELD(const gui::Event& e) {
+  if (TBTBHEIGHT != 0 || e.modifiers != gui::ModNone || !e.control || e.control->owner() != this) return false;
+  if (e.key != gui::vk::TAB && e.key != gui::vk::RETURN) return false;
+  Control& field = *e.control;
+  using gui::ControlKind;
+  const ControlKind k = field.kind();
+  if (k == ControlKind::Grid || k == ControlKind::PushButton || k == ControlKind::ProgressBar) return false;
+  // Enter stays in a field that takes it itself (a list, a lookup, more
+  // lines of text).
+  if (e.key == gui::vk::RETURN &&
+      (k == ControlKind::MultiLineEdit || k == ControlKind::RichEdit || k == ControlKind::ListBox ||
+       k == ControlKind::ComboBox || k == ControlKind::ButtonEdit))
+    return false;
+  Symbol command;
+  for (const Ref<ToolbarButton>& b : ATBBUTTONS)
+    if (b && b->button_class() == Symbol("TBPUSHBUTTONONFOCUS") && TBTOOLBARISACTIVE(b->name()) &&
+        has_method(b->name())) {
+      command = b->name();
+      break;
+    }
+  if (command.empty()) return false;
+  // The last field: the next stop forward is a toolbar button or lies
+  // before it again (the order wrapped round).
+  const auto& all = controls();
+  auto index_of = [&](const Control* c) {
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].get() == c) return static_cast<std::ptrdiff_t>(i);
+    return std::ptrdiff_t{-1};
+  };
+  Control* next = tab_target(&field, +1);
+  if (next && !dynamic_cast<ToolbarButton*>(next) && index_of(next) > index_of(&field)) return false;
+  use_key();
+  Ref<TBFORM> keep(this);
+  // Keys typed ahead were meant for the field, not for the command.
+  util::REMOVEKEYDOWN();
+  post([keep, command] {
+    if (!keep->destroyed()) keep->send(command);
+  });
+  return true;
 }
 
 bool TBFORM::KEYUP(const gui::Event& e) {

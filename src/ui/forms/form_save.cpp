@@ -37,6 +37,11 @@ bool same_key(const Usual& a, const Usual& b) {
   return false;
 }
 
+// An entry with lines, written, that has none left: OK offers to delete it.
+bool offers_delete_on_ok(const TBFORM& f) {
+  return f.ISDETAIL && !f.LISDETAILOPTIONAL && f.NDETAILCOUNT <= 0 && !f.APPENDRECORD;
+}
+
 }  // namespace
 
 // ============================================================ buttons
@@ -107,7 +112,10 @@ bool TBFORM::TBOK() {
   if (ok_must_leave_field()) set_focus(nullptr);
 
   const bool accepted = LLOCKDATEOK && TBVALID(true, CDEFMSGSTRING()) && LASTCONTROLOK();
-  if (!accepted) return TBDELONOK();
+  // A refused entry is not saved: OK answers false so that its caller does
+  // not go on as if it had been. Only a written entry left without lines
+  // is offered for deletion, and OK then answers whether it went.
+  if (!accepted) return offers_delete_on_ok(*this) && TBDELONOK();
   if (ISMASTER && TBMASTERWINDOW && TBMASTERWINDOW->APPENDRECORD && !TBMASTERWINDOW->TBAPPEND()) return false;
 
   data::DBFSERVER* s = server_.get();
@@ -170,7 +178,7 @@ bool TBFORM::TBOK() {
 }
 
 bool TBFORM::TBDELONOK() {
-  if (!ISDETAIL || LISDETAILOPTIONAL || NDETAILCOUNT > 0 || APPENDRECORD) return true;
+  if (!offers_delete_on_ok(*this)) return true;
   const bool yes = LAPPENDMODE ? yes_no("No Records,Quit?", caption(), true)
                                : yes_no("Delete this Entry", "No detail records!");
   if (!yes) {
