@@ -427,7 +427,7 @@ TEST_F(CashBookWindows, AReceiptAndAPaymentEnteredOnTheDayForm) {
   EXPECT_EQ(util::trim(d.text("MVDTLPART")), "Cash");
   // Nothing or the cash account is refused with its text.
   host_.answer_box(gui::id::OK);
-  EXPECT_TRUE(d.TBOK());
+  EXPECT_FALSE(d.TBOK());
   EXPECT_EQ(box_texts().back(), "Empty Account Code");
   d.value("MGLACISNO", Usual("CASH   "));
   d.value("MGLAMOUNT", Usual(10.0));
