@@ -5,6 +5,7 @@
 #include "accounting/billlinks.h"
 #include "accounting/bank/reconcilewindows.h"
 #include "accounting/books/registration.h"
+#include "accounting/cashbook/cashbookwindows.h"
 #include "accounting/edition/edition.h"
 #include "accounting/interest.h"
 #include "accounting/ledgerpost.h"
@@ -42,6 +43,7 @@ void register_accounting_functions() {
   register_account_master_classes();
   register_posting_windows();
   vouchers::register_missing_number_classes();
+  cashbook::register_cash_book_classes();
   vouchers::register_voucher_number_classes();
   vouchers::register_voucher_print_classes();
   vouchers::register_voucher_entry_classes();

@@ -25,6 +25,8 @@
 
 #include "accounting/accounts/accountmaster.h"
 #include "accounting/accounts/aclistprint.h"
+#include "accounting/cashbook/cashbookprint.h"
+#include "accounting/cashbook/cashbookwindows.h"
 #include "accounting/accounts/addressbook.h"
 #include "accounting/accounts/masterfields.h"
 #include "accounting/accounts/registry.h"
@@ -743,6 +745,25 @@ void account_window(Screen& s, const char* which) {
     if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
   }
   list->DESTROY();
+}
+
+// The cash book's day form, its line form or its print's parameters.
+void cash_book_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::cashbook::register_cash_book_classes();
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("CASHBOOKBROWSER"), b.owner);
+  auto* form = dynamic_cast<accounting::cashbook::CASHBOOKWINDOW*>(list->TBWINDOW.get());
+  const std::string w = which;
+  if (form && w == "CASHBOOKWINDOW") {
+    s.look(*form);
+  } else if (form && w == "CASHBOOKDETAILWINDOW") {
+    form->TBDETAILDISPLAY(true, false);
+    if (form->TBDETAILWINDOW) s.look(*form->TBDETAILWINDOW);
+  } else if (form && w == "CASHBOOKPRINT") {
+    auto r = accounting::cashbook::open_cash_book_print(*form, form->day());
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+  }
+  list->TBEXIT();
 }
 
 // A post-dated cheque register, or a window it opens: the entry form of a
@@ -2599,6 +2620,9 @@ const Entry kWindows[] = {
     {"ACADDRESSWINDOW", [](Screen& s) { account_window(s, "ACADDRESSWINDOW"); }},
     {"ACADDRESSBROWSER", [](Screen& s) { account_window(s, "ACADDRESSBROWSER"); }},
     {"ACLISTPRINT", [](Screen& s) { account_window(s, "ACLISTPRINT"); }},
+    {"CASHBOOKWINDOW", [](Screen& s) { cash_book_window(s, "CASHBOOKWINDOW"); }},
+    {"CASHBOOKDETAILWINDOW", [](Screen& s) { cash_book_window(s, "CASHBOOKDETAILWINDOW"); }},
+    {"CASHBOOKPRINT", [](Screen& s) { cash_book_window(s, "CASHBOOKPRINT"); }},
     {"BANKRECONCILEBROWSER", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEBROWSER"); }},
     {"BANKRECONCILEWINDOW", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEWINDOW"); }},
     {"BANKRECONCILEPRINT", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEPRINT"); }},

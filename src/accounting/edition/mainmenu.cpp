@@ -43,6 +43,7 @@ constexpr EditionItem kMasters[] = {
 constexpr EditionItem kVouchers[] = {
     {31201, "Voucher Information (&WD)", "VOUCHERBROWSERWD", ""},
     {31202, "Voucher Information (&JV)", "VOUCHERBROWSERJV", ""},
+    {31217, "Cash &Book", "CASHBOOKBROWSER", "CASHBOOKBROWSER"},
     {31203, "&Copy Voucher No.", "COPYVOUCHERNO", ""},
     {31204, "C&hange Voucher No.", "CHANGEVOUCHERNO", ""},
     {31205, "&ReSequence Voucher No.", "RESEQUENCEVOUCHERNO", ""},

@@ -35,7 +35,7 @@ bool series_listed(std::string_view series, std::string_view list);
 // of it, rounded to two decimals; 0 when there is none.
 double narration_discount(std::string_view narration);
 
-class GRLEDGER final : public DBFSERVER {
+class GRLEDGER : public DBFSERVER {
   QUIM_TABLE_CLASS(GRLEDGER);
   // Widens the series of an older file and moves the narrations it kept in its rows into the narration table.
   bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;

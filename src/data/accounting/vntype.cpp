@@ -105,6 +105,17 @@ std::optional<Symbol> window_command(std::string_view block_text, std::string_vi
     std::size_t stop = at;
     while (stop < text.size() && ident(text[stop])) ++stop;
     if (stop < text.size() && (text[stop] == '{' || text[stop] == '(')) name = text.substr(at, stop - at);
+    // OpenBrowser('Class', ...) names its window in its first argument.
+    if (rt::upper_ascii(name) == "OPENBROWSER" && text[stop] == '(') {
+      std::size_t q = stop + 1;
+      while (q < text.size() && text[q] == ' ') ++q;
+      name.clear();
+      if (q < text.size() && (text[q] == '\'' || text[q] == '"')) {
+        const std::size_t close = text.find(text[q], q + 1);
+        if (close != std::string::npos) name = text.substr(q + 1, close - q - 1);
+        if (!std::all_of(name.begin(), name.end(), ident)) name.clear();
+      }
+    }
   } else if (std::all_of(text.begin(), text.end(), ident)) {
     name = text;
   }
