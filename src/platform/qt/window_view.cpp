@@ -1003,7 +1003,10 @@ void WindowView::sync_control(Item& it) {
   QWidget* w = it.widget;
   const bool was = syncing_;
   syncing_ = true;
-  if (w->isEnabled() != c.enabled()) w->setEnabled(c.enabled());
+  // The control's own switch, not isEnabled(): under a disabled window every
+  // child reads as disabled, and a control switched off meanwhile would come
+  // back on with its window.
+  if (w->testAttribute(Qt::WA_ForceDisabled) == c.enabled()) w->setEnabled(c.enabled());
   if (w->isHidden() == c.visible()) w->setVisible(c.visible());
   const QString tip = to_q(c.tooltip());
   if (w->toolTip() != tip) w->setToolTip(tip);
