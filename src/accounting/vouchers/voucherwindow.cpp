@@ -717,6 +717,12 @@ bool VOUCHERWINDOW::cancel() {
   return ui::TBFORM::TBCANCEL();
 }
 
+bool VOUCHERWINDOW::cancel_off() {
+  // A line being saved: its form is still open over this one.
+  if (TBDETAILVISIBLE()) return true;
+  return DISABLECANCELBUTTON();
+}
+
 bool VOUCHERWINDOW::discard_saved_voucher() {
   data::DBFSERVER* h = SERVER();
   data::accounting::GRLEDGER* g = lines();
@@ -830,6 +836,7 @@ const rt::ClassInfo& VOUCHERWINDOW::klass() {
                   })
           .method("TBMODIFY", [self](rt::Object& o, Args) { return Usual(self(o).line_modify()); })
           .method("TBCANCEL", [self](rt::Object& o, Args) { return Usual(self(o).cancel()); })
+          .method("DISABLECANCELBUTTON", [self](rt::Object& o, Args) { return Usual(self(o).cancel_off()); })
           .method("TBVALID_MVHNO", [self](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MVHNO(rt::arg(a, 0))); })
           .method("TBSLEVALID_MVHVTNAME",
                   [self](rt::Object& o, Args) {
