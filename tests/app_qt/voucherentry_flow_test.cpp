@@ -201,6 +201,7 @@ TEST_F(VoucherFlow, AWithdrawalIsBegunFromTheVouchersMenuAndGivenUp) {
   const long proposed = highest_number(prog_.path(), "WD") + 1;
   ASSERT_GT(proposed, 1);
   QString caption, series, number, master;
+  bool list_under_form = true;
   log_in(script_);
   script_.then("Voucher Information (WD) in the accounting menu",
                [] { return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "VOUCHERBROWSERWD"); },
@@ -208,23 +209,25 @@ TEST_F(VoucherFlow, AWithdrawalIsBegunFromTheVouchersMenuAndGivenUp) {
                  if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
                  choose("VOUCHERBROWSERWD");
                });
-  script_.then("the voucher list", [] { return shown("VOUCHERBROWSER"); }, [&] {
-    QWidget* list = shown("VOUCHERBROWSER");
-    caption = list->windowTitle();
-    click(part(list, "TBADD"));
-  });
+  // Direct add is on in the sample: the list starts with a new voucher and
+  // comes up when that form hands back.
   script_.then("a new withdrawal", [] { return shown("VOUCHERWINDOW"); }, [&] {
     QWidget* f = shown("VOUCHERWINDOW");
+    list_under_form = shown("VOUCHERBROWSER") != nullptr;
     series = text_of(f, "MVHVTSERIES").trimmed();
     number = text_of(f, "MVHNO").trimmed();
     master = text_of(f, "MVHMACISNO").trimmed();
     click(part(f, "TBCANCEL"));
   });
-  script_.then("back at the list", [] { return !shown("VOUCHERWINDOW") && shown("VOUCHERBROWSER"); },
-               [] { click(part(shown("VOUCHERBROWSER"), "TBEXIT")); });
+  script_.then("back at the list", [] { return !shown("VOUCHERWINDOW") && shown("VOUCHERBROWSER"); }, [&caption] {
+    QWidget* list = shown("VOUCHERBROWSER");
+    caption = list->windowTitle();
+    click(part(list, "TBEXIT"));
+  });
   script_.then("the list closed", [] { return !shown("VOUCHERBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_FALSE(list_under_form);
   EXPECT_TRUE(caption.contains("Voucher Information")) << caption.toStdString();
   EXPECT_EQ(series, "WD");
   // The number follows the sample company's own withdrawals.
@@ -249,8 +252,6 @@ TEST_F(VoucherFlow, APaymentEnteredFromThePanelIsSavedBalancedWithItsMasterLine)
     answer_boxes(boxes);
     return shown("MAINOPTIONWINDOW");
   }, [] { click(part(shown("MAINOPTIONWINDOW"), "VOUCHERBROWSERWD")); });
-  script_.then("the voucher list", [] { return shown("VOUCHERBROWSER"); },
-               [] { click(part(shown("VOUCHERBROWSER"), "TBADD")); });
   script_.then("a new withdrawal", [] { return shown("VOUCHERWINDOW"); }, [&number, date_in_year] {
     QWidget* f = shown("VOUCHERWINDOW");
     number = text_of(f, "MVHNO").trimmed();
@@ -318,8 +319,6 @@ TEST_F(VoucherFlow, AnUnbalancedJournalIsRefusedAndGivingItUpRemovesItsSavedLine
     answer_boxes(boxes);
     return shown("MAINOPTIONWINDOW");
   }, [] { click(part(shown("MAINOPTIONWINDOW"), "VOUCHERBROWSERJV")); });
-  script_.then("the voucher list", [] { return shown("VOUCHERBROWSER"); },
-               [] { click(part(shown("VOUCHERBROWSER"), "TBADD")); });
   script_.then("a new journal", [] { return shown("VOUCHERWINDOW"); }, [&number, date_in_year] {
     QWidget* f = shown("VOUCHERWINDOW");
     number = text_of(f, "MVHNO").trimmed();

@@ -68,8 +68,9 @@ bool VOUCHERBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
                                       Usual(Array{Usual("Date"), Usual(Symbol("VHREFDATE")), whole(12)}),
                                       Usual(Array{Usual("Narration"), Usual(Symbol("VHNARRATION")), whole(120)})}));
   }
-  // The list opens on the vouchers themselves; Add starts a new one.
-  TBDIRECTADDFLAG = false;
+  // With direct add on, showing the list starts a new voucher at once; the
+  // list comes up when that form hands back.
+  TBDIRECTADDFLAG = settings::global_logic("DIRECTADDMODE");
   if (!options.width) options.width = 640;
   const bool ok = ui::TBTABLE::POSTINIT(std::move(owner), id, s, extra, options);
   if (extra.is_string() && extra.str().size() == 2) DEFAULTVTSERIES = extra.str();
