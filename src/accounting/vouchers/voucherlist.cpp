@@ -36,6 +36,12 @@ rt::Ref<gui::Window> shell_window() {
   return {};
 }
 
+// The search's answer: two characters of series, six digits of number.
+class VoucherNumberSpec final : public data::FIELDSPEC {
+ public:
+  VoucherNumberSpec() : FIELDSPEC({}, "C", 8, 0) { set_picture("XX999999"); }
+};
+
 }  // namespace
 
 std::string search_key(std::string_view answer) {
@@ -88,7 +94,7 @@ Usual VOUCHERBROWSER::search() {
     start = padded(text_of(s->FIELDGET(Symbol("VHVTSERIES"))), 2).substr(0, 2) +
             padded(text_of(s->FIELDGET(Symbol("VHNO"))), 6);
   rt::Ref<ui::INPUTBOX> box = ui::INPUTBOX::make(rt::Ref<Window>(this));
-  const Usual answer = box->SHOWMODAL("Enter Voucher No", rt::make_ref<data::CHARACTERFS>(8), Usual(start), true);
+  const Usual answer = box->SHOWMODAL("Enter Voucher No", rt::make_ref<VoucherNumberSpec>(), Usual(start), true);
   const std::string typed = text_of(answer);
   if (util::trim(typed).empty()) return Usual(true);
   const std::string key = search_key(typed);
