@@ -384,6 +384,8 @@ bool VOUCHERWINDOW::type_picked() {
 
 void VOUCHERWINDOW::TBSHOW() {
   if (gui::Control* h = ctl("HEADDUEDATE")) h->set_caption(MVTCRDAYS > 0 ? "Due Date" : "Eff.Date");
+  // A line just saved shows in the grid while the next one is typed.
+  if (auto* grid = dynamic_cast<ui::TBBROWSER*>(TBDETAILBROWSER.get())) grid->refresh();
 }
 
 bool VOUCHERWINDOW::VALIDVTSERIES() {
