@@ -509,6 +509,7 @@ WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent, TopLevel top
 }
 
 WindowView::~WindowView() {
+  *alive_ = false;
   forget_canvas(*model_, widget_);
   if (observing_) model_->remove_observer(this);
   // The widgets go before the filter they report to.
@@ -785,9 +786,11 @@ QWidget* WindowView::make_widget(Control& c) {
 void WindowView::from_user(const std::function<void()>& action) {
   if (syncing_ || closed_) return;
   rt::Ref<gui::Window> keep = model_;
+  const std::shared_ptr<bool> alive = alive_;
   // An exception that leaves the model's handlers goes to the program's
   // fault hook here: it never unwinds through Qt's event loop.
   gui::run_event(action);
+  if (!*alive) return;
   // The model reported its changes as they happened; the focus is put
   // where the model left it once the event is over.
   sync_focus();
