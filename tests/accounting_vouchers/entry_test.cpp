@@ -13,10 +13,13 @@
 #include "accounting/vouchers/voucherwindow.h"
 #include "data/accounting/books.h"
 #include "data/nodetable.h"
+#include "ui/controls/edits.h"
 #include "ui/controls/lookupedit.h"
+#include "ui/dialogs/inputbox.h"
 
 #include "accounting_masters/masters_support.h"
 #include "support/company.h"
+#include "support/global_standin.h"
 #include "support/ledger_invariants.h"
 
 namespace {
@@ -207,6 +210,8 @@ TEST_F(VoucherEntry, GivingUpANewVoucherWithSavedLinesAsksAndYesTakesEverythingB
   end_lines(f);
   EXPECT_DOUBLE_EQ(balance("C1"), -250);
   ASSERT_EQ(column("VHEADER", "VHNO").size(), 1u);
+  // Saving the line left the voucher's Cancel on: quitting has to ask.
+  EXPECT_TRUE(f.TBTOOLBARISACTIVE(Symbol("TBCANCEL")));
 
   host_.answer_box(gui::id::NO);
   EXPECT_FALSE(f.cancel());
@@ -221,6 +226,54 @@ TEST_F(VoucherEntry, GivingUpANewVoucherWithSavedLinesAsksAndYesTakesEverythingB
   EXPECT_DOUBLE_EQ(balance("C1"), 0);
   EXPECT_EQ(node_rows("WD"), std::vector<std::string>{"P 1"});
   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+}
+
+TEST_F(VoucherEntry, WithDirectAddTheListStartsWithANewVoucherAndComesUpWhenItHandsBack) {
+  test::InstalledGlobals globals({{"DIRECTADDMODE", Usual(true)}});
+  rt::Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("VOUCHERBROWSER"), owner_, {}, {}, Usual("JV"));
+  ASSERT_TRUE(list);
+  lists_.push_back(list);
+  list->SHOW();
+  auto* f = dynamic_cast<VOUCHERWINDOW*>(list->TBWINDOW.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->visible());
+  EXPECT_FALSE(list->visible());
+  EXPECT_EQ(f->series(), "JV ");
+  EXPECT_TRUE(f->cancel());
+  EXPECT_FALSE(f->visible());
+  EXPECT_TRUE(list->visible());
+  EXPECT_FALSE(list->TBDIRECTADDFLAG);
+}
+
+TEST_F(VoucherEntry, TheNumberSearchTakesTwoLettersOfSeriesAndSixDigits) {
+  ui::TBTABLE& list = open_vouchers("WD");
+  for (int i = 0; i < 2; ++i) {
+    VOUCHERWINDOW& f = add_voucher(list);
+    enter_line(f, "C1", 100 + i, 0);
+    end_lines(f);
+    ASSERT_TRUE(f.TBOK());
+    f.cancel();
+  }
+  ASSERT_EQ(column("VHEADER", "VHNO"), (std::vector<std::string>{"000001", "000002"}));
+  list.server()->GOTOP();
+  std::string picture, mask, start;
+  host_.answer_modal([&](gui::Window& w) {
+    auto& box = dynamic_cast<ui::INPUTBOX&>(w);
+    auto* edit = dynamic_cast<ui::TBSINGLELINEEDIT*>(box.ODCCONTROL);
+    if (edit) {
+      picture = edit->PICTURE();
+      mask = edit->entry_mask();
+      start = str(edit->value());
+      edit->VALUE(Usual("WD2     "));
+    }
+    box.PBOK();
+    return Usual();
+  });
+  list.send(Symbol("TBSEARCH"));
+  EXPECT_EQ(picture, "XX999999");
+  EXPECT_EQ(mask, "XX999999");
+  EXPECT_EQ(start, "WD000001");
+  EXPECT_EQ(str(list.server()->FIELDGET(Symbol("VHNO"))), "000002");
 }
 
 TEST_F(VoucherEntry, AChangedVoucherReplacesItsMasterAmountAndADeletedOneTakesItsLinesAlong) {

@@ -85,6 +85,7 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
   QString caption, first_pulldown;
   bool masters_has_accounts = false;
   std::map<std::string, QString> outcome;  // command -> what came up
+  std::map<std::string, bool> forms_only;  // command -> only entry forms came up
   std::vector<QAction*> items;
   std::set<QWidget*> before;
   Clock::time_point chosen_at;
@@ -137,6 +138,23 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
                                                                                    : "window " + w->objectName()) +
                   ";";
         outcome[command] = seen;
+        bool forms = true;
+        for (QWidget* w : now) {
+          const rt::ClassInfo* c = rt::find_class(rt::Symbol(w->objectName().toStdString()));
+          forms = forms && c && c->is_a(rt::Symbol("TBFORM"));
+        }
+        forms_only[command] = forms;
+        close_all(now);
+        chosen_at = Clock::now();
+        return true;
+      });
+      // A list whose direct-add setting opens its entry form first comes up
+      // once that form is closed: it is noted and closed too.
+      script_.then("what " + command + " handed back", [&, command] {
+        if (!forms_only[command]) return true;
+        const std::set<QWidget*> now = windows_up();
+        if (now.empty()) return Clock::now() - chosen_at > std::chrono::seconds(2);
+        for (QWidget* w : now) outcome[command] += "window " + w->objectName() + ";";
         close_all(now);
         return true;
       });
@@ -152,6 +170,8 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
   EXPECT_EQ(first_pulldown, "&Masters");
   EXPECT_TRUE(masters_has_accounts);
   ASSERT_GT(items.size(), 100u);
+  // Direct add is on in the sample company: a voucher list starts with a new voucher.
+  EXPECT_TRUE(outcome["VOUCHERBROWSERWD"].startsWith("window VOUCHERWINDOW;")) << outcome["VOUCHERBROWSERWD"].toStdString();
   if (getenv("EDITION_OUTCOMES"))
     for (const auto& [command, seen] : outcome) std::fprintf(stderr, "%s => %s\n", command.c_str(), qPrintable(seen));
   for (const auto& [command, seen] : outcome) {

@@ -8,14 +8,12 @@
 //    balanced, the account balances moved and the ledger's invariants
 //    clean;
 //  - a journal refused with its box while unbalanced, then given up with
-//    its saved lines: Yes removes them and the header and hands the number
-//    back.
+//    its saved lines: Cancel asks, No keeps the form and what is stored,
+//    Yes removes the lines and the header and hands the number back.
 #include <QLineEdit>
 
 #include "app_qt/program_support.h"
-#include "data/accounting/defaultdata.h"
 #include "data/accounting/registry.h"
-#include "data/dbfcheck.h"
 #include "data/inventory/masters/usertables.h"
 #include "sample/sample.h"
 #include "support/ledger_invariants.h"
@@ -34,25 +32,6 @@ struct SampleFolder {
   }
   rt::SettingGuard<std::string> dir;
 };
-
-// The voucher tables the sample may lack, and the company's default voucher
-// types when it has none yet.
-void add_voucher_tables(const fs::path& prog) {
-  SampleFolder folder(prog);
-  std::vector<data::CatalogueEntry> list;
-  for (const char* n : {"ACCOUNT", "ACADDRES", "SCHEDULE", "VNTYPE", "VHEADER", "GRLEDGER", "GLPART", "LINK", "GLLINK",
-                        "BKTYPE", "BKDETAIL", "STDPART", "CHQISSUE", "PDCHDR", "TDSDTL"})
-    list.push_back({n, ""});
-  ASSERT_TRUE(data::check_tables(list, false));
-  bool empty = true;
-  {
-    data::OpenedTable<data::DBFSERVER> types(data::create_table(rt::Symbol("VNTYPE"), data::unopened()),
-                                             data::OpenAs{});
-    ASSERT_TRUE(types);
-    empty = types->LASTREC() == 0;
-  }
-  if (empty) ASSERT_TRUE(data::accounting::create_default_accounting_data("CASH"));
-}
 
 std::string field_text(data::DBFSERVER& s, const char* f) {
   const rt::Usual v = s.FIELDGET(rt::Usual(f));
@@ -93,16 +72,21 @@ Stored stored_voucher(const fs::path& prog, const std::string& series, const std
   return out;
 }
 
-// The highest voucher number of a series among the ledger's lines: the
-// sample's ledger has vouchers whose headers it does not carry yet.
+// The highest voucher number of a series among the sample's headers.
 long highest_number(const fs::path& prog, const std::string& series) {
   SampleFolder folder(prog);
-  data::OpenedTable<data::DBFSERVER> g(data::create_table(rt::Symbol("GRLEDGER"), data::unopened()), data::OpenAs{});
+  data::OpenedTable<data::DBFSERVER> h(data::create_table(rt::Symbol("VHEADER"), data::unopened()), data::OpenAs{});
   long top = 0;
-  if (g)
-    for (g->GOTOP(); !g->EOF_(); g->SKIP(1))
-      if (field_text(*g, "GLVTSERIES") == series) top = std::max(top, std::atol(field_text(*g, "GLVHNO").c_str()));
+  if (h)
+    for (h->GOTOP(); !h->EOF_(); h->SKIP(1))
+      if (field_text(*h, "VHVTSERIES") == series) top = std::max(top, std::atol(field_text(*h, "VHNO").c_str()));
   return top;
+}
+
+std::string six_digits(long n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%06ld", n);
+  return b;
 }
 
 double balance_of(const fs::path& prog, const char* code) {
@@ -187,12 +171,21 @@ void enter_line(Script& script, const char* account_name, const char* amount_fie
   });
 }
 
+// The program's yes/no box up now, its text noted, answered No.
+bool answer_box_no(QStringList& seen) {
+  QWidget* box = shown("TBYESNOBOX");
+  QWidget* no = box ? part(box, "PBNO") : nullptr;
+  if (!no) return false;
+  seen << box_text(box);
+  click(no);
+  return true;
+}
+
 class VoucherFlow : public Program {
  protected:
   void prepare() {
     const sample::Summary written = test::write_program_sample(prog_.path());
     ASSERT_TRUE(written.ok) << written.error;
-    add_voucher_tables(prog_.path());
     iterations_ = data::inventory::user_table_settings().hash_iterations;
     data::inventory::user_table_settings().hash_iterations = 1000;
   }
@@ -205,7 +198,10 @@ class VoucherFlow : public Program {
 
 TEST_F(VoucherFlow, AWithdrawalIsBegunFromTheVouchersMenuAndGivenUp) {
   prepare();
+  const long proposed = highest_number(prog_.path(), "WD") + 1;
+  ASSERT_GT(proposed, 1);
   QString caption, series, number, master;
+  bool list_under_form = true;
   log_in(script_);
   script_.then("Voucher Information (WD) in the accounting menu",
                [] { return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "VOUCHERBROWSERWD"); },
@@ -213,27 +209,29 @@ TEST_F(VoucherFlow, AWithdrawalIsBegunFromTheVouchersMenuAndGivenUp) {
                  if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
                  choose("VOUCHERBROWSERWD");
                });
-  script_.then("the voucher list", [] { return shown("VOUCHERBROWSER"); }, [&] {
-    QWidget* list = shown("VOUCHERBROWSER");
-    caption = list->windowTitle();
-    click(part(list, "TBADD"));
-  });
+  // Direct add is on in the sample: the list starts with a new voucher and
+  // comes up when that form hands back.
   script_.then("a new withdrawal", [] { return shown("VOUCHERWINDOW"); }, [&] {
     QWidget* f = shown("VOUCHERWINDOW");
+    list_under_form = shown("VOUCHERBROWSER") != nullptr;
     series = text_of(f, "MVHVTSERIES").trimmed();
     number = text_of(f, "MVHNO").trimmed();
     master = text_of(f, "MVHMACISNO").trimmed();
     click(part(f, "TBCANCEL"));
   });
-  script_.then("back at the list", [] { return !shown("VOUCHERWINDOW") && shown("VOUCHERBROWSER"); },
-               [] { click(part(shown("VOUCHERBROWSER"), "TBEXIT")); });
+  script_.then("back at the list", [] { return !shown("VOUCHERWINDOW") && shown("VOUCHERBROWSER"); }, [&caption] {
+    QWidget* list = shown("VOUCHERBROWSER");
+    caption = list->windowTitle();
+    click(part(list, "TBEXIT"));
+  });
   script_.then("the list closed", [] { return !shown("VOUCHERBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_FALSE(list_under_form);
   EXPECT_TRUE(caption.contains("Voucher Information")) << caption.toStdString();
   EXPECT_EQ(series, "WD");
   // The number follows the sample company's own withdrawals.
-  EXPECT_GT(number.toLong(), 1) << number.toStdString();
+  EXPECT_EQ(number.toStdString(), std::to_string(proposed));
   EXPECT_EQ(master, "BANK");
 }
 
@@ -246,21 +244,16 @@ TEST_F(VoucherFlow, APaymentEnteredFromThePanelIsSavedBalancedWithItsMasterLine)
   QStringList boxes;
   QString number, next_number;
   const QString date_in_year = last_day_of_year(prog_.path());
-  // The number typed over the one proposed: past the sample's own vouchers.
-  const long typed = highest_number(prog_.path(), "WD") + 1;
-  char typed_text[8];
-  std::snprintf(typed_text, sizeof typed_text, "%06ld", typed);
-  const std::string stored_number = typed_text;
+  // The number proposed follows the sample's own withdrawals.
+  const long proposed = highest_number(prog_.path(), "WD") + 1;
+  const std::string stored_number = six_digits(proposed);
   pick_the_company(script_);
   script_.then("the option panel", [&boxes] {
     answer_boxes(boxes);
     return shown("MAINOPTIONWINDOW");
   }, [] { click(part(shown("MAINOPTIONWINDOW"), "VOUCHERBROWSERWD")); });
-  script_.then("the voucher list", [] { return shown("VOUCHERBROWSER"); },
-               [] { click(part(shown("VOUCHERBROWSER"), "TBADD")); });
-  script_.then("a new withdrawal", [] { return shown("VOUCHERWINDOW"); }, [&number, date_in_year, typed] {
+  script_.then("a new withdrawal", [] { return shown("VOUCHERWINDOW"); }, [&number, date_in_year] {
     QWidget* f = shown("VOUCHERWINDOW");
-    retype(f, "MVHNO", QString::number(typed));
     number = text_of(f, "MVHNO").trimmed();
     retype(f, "MVHDATE", date_in_year);
     retype(f, "MVHREFVNO", "SLIP 7");
@@ -289,8 +282,8 @@ TEST_F(VoucherFlow, APaymentEnteredFromThePanelIsSavedBalancedWithItsMasterLine)
   script_.then("the list closed", [] { return !shown("VOUCHERBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
-  EXPECT_EQ(number.toStdString(), std::to_string(typed));
-  EXPECT_EQ(next_number.toStdString(), std::to_string(typed + 1));
+  EXPECT_EQ(number.toStdString(), std::to_string(proposed));
+  EXPECT_EQ(next_number.toStdString(), std::to_string(proposed + 1));
 
   const Stored v = stored_voucher(prog_.path(), "WD", stored_number);
   ASSERT_TRUE(v.header);
@@ -307,9 +300,91 @@ TEST_F(VoucherFlow, APaymentEnteredFromThePanelIsSavedBalancedWithItsMasterLine)
   EXPECT_NEAR(balance_of(prog_.path(), "FREIGHT") - freight_before, -300, 0.001);
   EXPECT_NEAR(balance_of(prog_.path(), "DISCOUN") - discount_before, -200.50, 0.001);
   EXPECT_EQ(ledger_faults_of(prog_.path()), std::vector<std::string>{});
-  char next_text[8];
-  std::snprintf(next_text, sizeof next_text, "%06ld", typed + 1);
-  EXPECT_FALSE(stored_voucher(prog_.path(), "WD", next_text).header);
+  EXPECT_FALSE(stored_voucher(prog_.path(), "WD", six_digits(proposed + 1)).header);
+}
+
+TEST_F(VoucherFlow, AnUnbalancedJournalIsRefusedAndGivingItUpRemovesItsSavedLines) {
+  prepare();
+  set_company_param(prog_ / sample::kSampleAlias, nullptr, "HIDEMENUWINDOW", "F");
+  const double freight_before = balance_of(prog_.path(), "FREIGHT");
+  const double discount_before = balance_of(prog_.path(), "DISCOUN");
+  const QString date_in_year = last_day_of_year(prog_.path());
+  const long proposed = highest_number(prog_.path(), "JV") + 1;
+  const std::string stored_number = six_digits(proposed);
+  QStringList boxes, refusal, question;
+  QString number, number_again;
+  Stored while_open, after_no;
+  pick_the_company(script_);
+  script_.then("the option panel", [&boxes] {
+    answer_boxes(boxes);
+    return shown("MAINOPTIONWINDOW");
+  }, [] { click(part(shown("MAINOPTIONWINDOW"), "VOUCHERBROWSERJV")); });
+  script_.then("a new journal", [] { return shown("VOUCHERWINDOW"); }, [&number, date_in_year] {
+    QWidget* f = shown("VOUCHERWINDOW");
+    number = text_of(f, "MVHNO").trimmed();
+    retype(f, "MVHDATE", date_in_year);
+    click(part(f, "VOUCHERDETAILBROWSER"));
+  });
+  enter_line(script_, "FREIGHT OUTWARD", "MDRAMT", "100", "FREIGHT", boxes);
+  enter_line(script_, "DISCOUNT ALLOWED", "MCRAMT", "60", "DISCOUNT", boxes);
+  script_.then("the lines done", [] { return shown("VOUCHERDETAILWINDOW"); },
+               [] { click(part(shown("VOUCHERDETAILWINDOW"), "TBCANCEL")); });
+  script_.then("OK on the journal", [] {
+    QWidget* f = shown("VOUCHERWINDOW");
+    return !shown("VOUCHERDETAILWINDOW") && f && f->isEnabled();
+  }, [] { click(part(shown("VOUCHERWINDOW"), "TBOK")); });
+  script_.then("the refusal", [&refusal] { return answer_box(refusal, {"TBERRORBOX", "TBINFOBOX"}); });
+  script_.then("still open", [] {
+    QWidget* f = shown("VOUCHERWINDOW");
+    return f && f->isEnabled();
+  }, [this, stored_number, &while_open] {
+    while_open = stored_voucher(prog_.path(), "JV", stored_number);
+    QWidget* cancel = part(shown("VOUCHERWINDOW"), "TBCANCEL");
+    EXPECT_TRUE(cancel && cancel->isEnabled());
+    click(cancel);
+  });
+  script_.then("the question, answered No", [&question] { return answer_box_no(question); });
+  script_.then("the form kept", [] {
+    QWidget* f = shown("VOUCHERWINDOW");
+    return f && f->isEnabled() && !shown("TBYESNOBOX");
+  }, [this, stored_number, &after_no] {
+    after_no = stored_voucher(prog_.path(), "JV", stored_number);
+    click(part(shown("VOUCHERWINDOW"), "TBCANCEL"));
+  });
+  script_.then("the question, answered Yes", [&question] { return answer_box(question, {"TBYESNOBOX"}); });
+  script_.then("back at the list", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("VOUCHERWINDOW") && shown("VOUCHERBROWSER");
+  }, [] { click(part(shown("VOUCHERBROWSER"), "TBADD")); });
+  // The number given back is the one proposed again.
+  script_.then("another new journal", [] { return shown("VOUCHERWINDOW"); }, [&number_again] {
+    QWidget* f = shown("VOUCHERWINDOW");
+    number_again = text_of(f, "MVHNO").trimmed();
+    click(part(f, "TBCANCEL"));
+  });
+  script_.then("back at the list again", [] { return !shown("VOUCHERWINDOW") && shown("VOUCHERBROWSER"); },
+               [] { click(part(shown("VOUCHERBROWSER"), "TBEXIT")); });
+  script_.then("the list closed", [] { return !shown("VOUCHERBROWSER"); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
+  EXPECT_EQ(number.toStdString(), std::to_string(proposed));
+  ASSERT_EQ(refusal.size(), 1);
+  EXPECT_TRUE(refusal.front().contains("Voucher is UnBalanced by 40.00 Dr")) << refusal.front().toStdString();
+  ASSERT_EQ(question.size(), 2);
+  for (const QString& q : question) EXPECT_TRUE(q.contains("Quit and delete this voucher?")) << q.toStdString();
+  // The header was written with the first line; No kept it and the lines.
+  EXPECT_TRUE(while_open.header);
+  EXPECT_EQ(while_open.lines.size(), 2u);
+  EXPECT_TRUE(after_no.header);
+  EXPECT_EQ(after_no.lines, while_open.lines);
+  // Yes took the header, the lines and their balances, and gave the number back.
+  const Stored v = stored_voucher(prog_.path(), "JV", stored_number);
+  EXPECT_FALSE(v.header);
+  EXPECT_TRUE(v.lines.empty());
+  EXPECT_EQ(number_again, number);
+  EXPECT_NEAR(balance_of(prog_.path(), "FREIGHT"), freight_before, 0.001);
+  EXPECT_NEAR(balance_of(prog_.path(), "DISCOUN"), discount_before, 0.001);
+  EXPECT_EQ(ledger_faults_of(prog_.path()), std::vector<std::string>{});
 }
 
 }  // namespace

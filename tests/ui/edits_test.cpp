@@ -236,15 +236,16 @@ TEST(Edits, ClicksIntoEmptyAndNumberFields) {
   EXPECT_EQ(qty.selection_range(), (std::pair{0, 6}));
 }
 
-// Dates and pictures with marks are typed into fixed places; numbers, plain
-// text and passwords are typed freely.
+// Dates, pictures with marks and pictures mixing digit and letter places are
+// typed into fixed places; numbers, plain text and passwords are typed freely.
 TEST(Edits, EntryMasksOfDatesAndPicturesWithMarks) {
   struct Case {
     const char* picture;
     const char* mask;
   };
   for (const Case& c : {Case{"99/9999", "99/9999"}, Case{"@R AA-999", "XX-999"}, Case{"(999) 9999", "(999) 9999"},
-                        Case{"XXXXX", ""}, Case{"@!", ""}, Case{"@D", ""}, Case{"", ""}, Case{"--", ""}})
+                        Case{"XXXXX", ""}, Case{"@!", ""}, Case{"@D", ""}, Case{"", ""}, Case{"--", ""},
+                        Case{"XX999999", "XX999999"}, Case{"999999", ""}})
     EXPECT_EQ(TBSINGLELINEEDIT::picture_mask(c.picture), c.mask) << c.picture;
 
   Form f;

@@ -36,6 +36,12 @@ rt::Ref<gui::Window> shell_window() {
   return {};
 }
 
+// The search's answer: two characters of series, six digits of number.
+class VoucherNumberSpec final : public data::FIELDSPEC {
+ public:
+  VoucherNumberSpec() : FIELDSPEC({}, "C", 8, 0) { set_picture("XX999999"); }
+};
+
 }  // namespace
 
 std::string search_key(std::string_view answer) {
@@ -68,8 +74,9 @@ bool VOUCHERBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::
                                       Usual(Array{Usual("Date"), Usual(Symbol("VHREFDATE")), whole(12)}),
                                       Usual(Array{Usual("Narration"), Usual(Symbol("VHNARRATION")), whole(120)})}));
   }
-  // The list opens on the vouchers themselves; Add starts a new one.
-  TBDIRECTADDFLAG = false;
+  // With direct add on, showing the list starts a new voucher at once; the
+  // list comes up when that form hands back.
+  TBDIRECTADDFLAG = settings::global_logic("DIRECTADDMODE");
   if (!options.width) options.width = 640;
   const bool ok = ui::TBTABLE::POSTINIT(std::move(owner), id, s, extra, options);
   if (extra.is_string() && extra.str().size() == 2) DEFAULTVTSERIES = extra.str();
@@ -87,7 +94,7 @@ Usual VOUCHERBROWSER::search() {
     start = padded(text_of(s->FIELDGET(Symbol("VHVTSERIES"))), 2).substr(0, 2) +
             padded(text_of(s->FIELDGET(Symbol("VHNO"))), 6);
   rt::Ref<ui::INPUTBOX> box = ui::INPUTBOX::make(rt::Ref<Window>(this));
-  const Usual answer = box->SHOWMODAL("Enter Voucher No", rt::make_ref<data::CHARACTERFS>(8), Usual(start), true);
+  const Usual answer = box->SHOWMODAL("Enter Voucher No", rt::make_ref<VoucherNumberSpec>(), Usual(start), true);
   const std::string typed = text_of(answer);
   if (util::trim(typed).empty()) return Usual(true);
   const std::string key = search_key(typed);

@@ -384,6 +384,8 @@ bool VOUCHERWINDOW::type_picked() {
 
 void VOUCHERWINDOW::TBSHOW() {
   if (gui::Control* h = ctl("HEADDUEDATE")) h->set_caption(MVTCRDAYS > 0 ? "Due Date" : "Eff.Date");
+  // A line just saved shows in the grid while the next one is typed.
+  if (auto* grid = dynamic_cast<ui::TBBROWSER*>(TBDETAILBROWSER.get())) grid->refresh();
 }
 
 bool VOUCHERWINDOW::VALIDVTSERIES() {
@@ -717,6 +719,12 @@ bool VOUCHERWINDOW::cancel() {
   return ui::TBFORM::TBCANCEL();
 }
 
+bool VOUCHERWINDOW::cancel_off() {
+  // A line being saved: its form is still open over this one.
+  if (TBDETAILVISIBLE()) return true;
+  return DISABLECANCELBUTTON();
+}
+
 bool VOUCHERWINDOW::discard_saved_voucher() {
   data::DBFSERVER* h = SERVER();
   data::accounting::GRLEDGER* g = lines();
@@ -830,6 +838,7 @@ const rt::ClassInfo& VOUCHERWINDOW::klass() {
                   })
           .method("TBMODIFY", [self](rt::Object& o, Args) { return Usual(self(o).line_modify()); })
           .method("TBCANCEL", [self](rt::Object& o, Args) { return Usual(self(o).cancel()); })
+          .method("DISABLECANCELBUTTON", [self](rt::Object& o, Args) { return Usual(self(o).cancel_off()); })
           .method("TBVALID_MVHNO", [self](rt::Object& o, Args a) { return Usual(self(o).TBVALID_MVHNO(rt::arg(a, 0))); })
           .method("TBSLEVALID_MVHVTNAME",
                   [self](rt::Object& o, Args) {

@@ -78,6 +78,10 @@ class VOUCHERWINDOW final : public ui::TBFORM {
   bool line_modify();
   // Cancel, asking first when a new voucher already has saved lines.
   bool cancel();
+  // The framework switches a form's Cancel off once a line is saved; the
+  // voucher keeps it, since quitting a voucher with saved lines asks
+  // (cancel). Otherwise Cancel goes off as usual (during OK).
+  bool cancel_off();
 
   // ---- the form's own operations --------------------------------------------
   bool VALIDVTSERIES();

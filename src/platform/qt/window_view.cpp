@@ -509,6 +509,7 @@ WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent, TopLevel top
 }
 
 WindowView::~WindowView() {
+  *alive_ = false;
   forget_canvas(*model_, widget_);
   if (observing_) model_->remove_observer(this);
   // The widgets go before the filter they report to.
@@ -785,9 +786,11 @@ QWidget* WindowView::make_widget(Control& c) {
 void WindowView::from_user(const std::function<void()>& action) {
   if (syncing_ || closed_) return;
   rt::Ref<gui::Window> keep = model_;
+  const std::shared_ptr<bool> alive = alive_;
   // An exception that leaves the model's handlers goes to the program's
   // fault hook here: it never unwinds through Qt's event loop.
   gui::run_event(action);
+  if (!*alive) return;
   // The model reported its changes as they happened; the focus is put
   // where the model left it once the event is over.
   sync_focus();
@@ -1003,7 +1006,10 @@ void WindowView::sync_control(Item& it) {
   QWidget* w = it.widget;
   const bool was = syncing_;
   syncing_ = true;
-  if (w->isEnabled() != c.enabled()) w->setEnabled(c.enabled());
+  // The control's own switch, not isEnabled(): under a disabled window every
+  // child reads as disabled, and a control switched off meanwhile would come
+  // back on with its window.
+  if (w->testAttribute(Qt::WA_ForceDisabled) == c.enabled()) w->setEnabled(c.enabled());
   if (w->isHidden() == c.visible()) w->setVisible(c.visible());
   const QString tip = to_q(c.tooltip());
   if (w->toolTip() != tip) w->setToolTip(tip);

@@ -164,6 +164,9 @@ class WindowView : public gui::WindowObserver {
   bool syncing_ = false;
   bool closed_ = false;
   bool observing_ = false;
+  // Cleared when the view goes: an event whose handling closed the window
+  // and took the view with it does not touch it afterwards.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The Qt font for a model font, built on `base` (the widget's default):

@@ -211,15 +211,17 @@ std::string TBSINGLELINEEDIT::picture_mask(std::string_view picture) {
     return {};
   }
   std::string mask;
-  bool marks = false, places = false;
+  bool marks = false, digits = false, letters = false;
   for (char ch : picture) {
     switch (ch) {
-      case '9': case '#': mask += '9'; places = true; break;
-      case 'A': case 'N': case 'X': case '!': mask += 'X'; places = true; break;
+      case '9': case '#': mask += '9'; digits = true; break;
+      case 'A': case 'N': case 'X': case '!': mask += 'X'; letters = true; break;
       default: mask += ch; marks = true; break;
     }
   }
-  return marks && places ? mask : std::string();
+  // Fixed places: a picture with marks, or one that keeps digits to some
+  // places and not to others ("XX999999").
+  return (marks && (digits || letters)) || (digits && letters) ? mask : std::string();
 }
 
 std::string TBSINGLELINEEDIT::entry_mask() const {

@@ -147,6 +147,8 @@ Usual INPUTBOX::SHOWMODAL(std::string_view caption, Ref<data::FIELDSPEC> spec, c
   auto* edit = dynamic_cast<TBSINGLELINEEDIT*>(ODCCONTROL);
   if (edit && spec_) {
     edit->FIELDSPEC(spec_);
+    // A text asked for in fixed places ("XX999999") is typed over them.
+    if (spec_->VALTYPE() == "C" && !spec_->PICTURE().empty()) edit->PICTURE(spec_->PICTURE());
     // A date is entered over its picture: the whole text is taken on entry
     // and the text never scrolls.
     if (spec_->VALTYPE() == "D") {

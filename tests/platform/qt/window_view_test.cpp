@@ -180,6 +180,25 @@ TEST_F(QtWindowTest, ModelChangesReachTheWidgetsOnSync) {
   EXPECT_EQ(view.widget()->focusWidget(), widget<QLineEdit>(view, "NAME"));
 }
 
+// A button switched off while its window is disabled (a form under the
+// line form it opened) stays off when the window is enabled again.
+TEST_F(QtWindowTest, AControlSwitchedOffUnderADisabledWindowStaysOff) {
+  WindowView view(model_);
+  Control& save = model_->control_or_throw(Symbol("SAVE"));
+  // Each change reaches the widgets as it is made, not by a full sync.
+  model_->set_enabled(false);
+  QApplication::processEvents();
+  save.set_enabled(false);
+  QApplication::processEvents();
+  model_->set_enabled(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(view.widget()->isEnabled());
+  EXPECT_FALSE(widget<QPushButton>(view, "SAVE")->isEnabled());
+  save.set_enabled(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(widget<QPushButton>(view, "SAVE")->isEnabled());
+}
+
 TEST_F(QtWindowTest, TypingAndClickingReachTheModel) {
   WindowView view(model_);
   QLineEdit* name = widget<QLineEdit>(view, "NAME");
