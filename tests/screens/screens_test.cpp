@@ -763,7 +763,8 @@ void cash_book_window(Screen& s, const char* which) {
     auto r = accounting::cashbook::open_cash_book_print(*form, form->day());
     if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
   }
-  list->TBEXIT();
+  // The day form is still up: the list goes with it, as when the program ends.
+  list->DESTROY();
 }
 
 // A post-dated cheque register, or a window it opens: the entry form of a
