@@ -314,7 +314,13 @@ class WindowView::Filter : public QObject {
         offered_pending_ = true;
         offered_used_ = view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(), false,
                                      k->isAutoRepeat());
-        if (offered_used_) e->accept();
+        if (offered_used_) {
+          // The press itself follows to whichever widget has the keyboard
+          // by then: a window the key opened gets it, and its field would
+          // take the letter as typed. The key was spent here.
+          spent_ = Spent{k->key(), k->timestamp(), true};
+          e->accept();
+        }
         return offered_used_;
       }
       case QEvent::KeyPress:
@@ -323,6 +329,13 @@ class WindowView::Filter : public QObject {
         const Item* item = view_.item_for(o);
         // The frame around the window sees only keys the window left.
         if (!item && o != view_.widget_) return false;
+        // The press of an Alt key a window used before Qt's shortcuts,
+        // arriving at another window's widget.
+        if (e->type() == QEvent::KeyPress && spent_.pending && k->key() == spent_.key &&
+            k->timestamp() == spent_.time) {
+          spent_.pending = false;
+          return true;
+        }
         const Seen seen{k, e->type(), k->key(), k->timestamp()};
         // A key a widget leaves unused goes on to its parents (a combo
         // box's edit to the combo box, a control to the window's canvas):
@@ -471,6 +484,15 @@ class WindowView::Filter : public QObject {
   QPointer<QWidget> offered_receiver_;
   bool offered_used_ = false;
   bool offered_pending_ = false;
+  // The last Alt key any window used before Qt's shortcuts, whose press is
+  // still to come: shared by every window's filter, since the press goes
+  // to the widget that has the keyboard once the key has been handled.
+  struct Spent {
+    int key = 0;
+    quint64 time = 0;
+    bool pending = false;
+  };
+  static inline Spent spent_{0, 0, false};
 };
 
 WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : WindowView(std::move(model), parent, {}) {}
