@@ -326,16 +326,19 @@ class WindowView::Filter : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
+        // The press of an Alt key a window used before Qt's shortcuts,
+        // arriving at another window's widget (a field inside one included).
+        // It comes straight after the check: any other press ends the wait.
+        if (e->type() == QEvent::KeyPress && spent_.pending) {
+          spent_.pending = false;
+          if (k->key() == spent_.key && k->timestamp() == spent_.time && (k->modifiers() & Qt::AltModifier)) {
+            offered_pending_ = false;
+            return true;
+          }
+        }
         const Item* item = view_.item_for(o);
         // The frame around the window sees only keys the window left.
         if (!item && o != view_.widget_) return false;
-        // The press of an Alt key a window used before Qt's shortcuts,
-        // arriving at another window's widget.
-        if (e->type() == QEvent::KeyPress && spent_.pending && k->key() == spent_.key &&
-            k->timestamp() == spent_.time) {
-          spent_.pending = false;
-          return true;
-        }
         const Seen seen{k, e->type(), k->key(), k->timestamp()};
         // A key a widget leaves unused goes on to its parents (a combo
         // box's edit to the combo box, a control to the window's canvas):
@@ -347,7 +350,7 @@ class WindowView::Filter : public QObject {
         last_receiver_ = qobject_cast<QWidget*>(o);
         // The press that follows an Alt key the model has had already.
         if (e->type() == QEvent::KeyPress && offered_pending_ && k->key() == offered_.key &&
-            k->timestamp() == offered_.time) {
+            k->timestamp() == offered_.time && (k->modifiers() & Qt::AltModifier)) {
           offered_pending_ = false;
           return offered_used_;
         }
