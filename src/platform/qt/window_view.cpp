@@ -265,6 +265,53 @@ unsigned modifiers_of(unsigned m) {
   return r;
 }
 
+// Drops the press of an Alt key a window has used before Qt's shortcuts.
+// The press follows to whichever widget has the keyboard once the key has
+// been handled: a window or a form the key opened (a line form inside its
+// day form included) would take the letter as typed into its first field.
+// Watching the whole program, it sees the press wherever it lands; the
+// press comes straight after the check, so any other press ends the wait.
+namespace {
+
+class SpentPress : public QObject {
+ public:
+  static void spend(int key, quint64 time) {
+    static SpentPress* one = [] {
+      auto* p = new SpentPress(qApp);
+      qApp->installEventFilter(p);
+      return p;
+    }();
+    one->key_ = key;
+    one->time_ = time;
+    one->pending_ = true;
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !pending_) return false;
+    pending_ = false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    return k->key() == key_ && k->timestamp() == time_ && (k->modifiers() & Qt::AltModifier);
+  }
+
+ private:
+  using QObject::QObject;
+  int key_ = 0;
+  quint64 time_ = 0;
+  bool pending_ = false;
+};
+
+void spend_press(int key, quint64 time) { SpentPress::spend(key, time); }
+
+// Alt with a printable character and no Control (Control and Alt together
+// type a character on some keyboards).
+bool is_alt_letter(const QKeyEvent& k) {
+  const auto mods = k.modifiers();
+  if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+  const QString t = k.text();
+  return t.size() == 1 && t.front().isPrint();
+}
+
+}  // namespace
+
 // Watches the widgets for focus, keys, mouse presses, the context menu and
 // the window's close button, activation and resizing.
 class WindowView::Filter : public QObject {
@@ -312,13 +359,18 @@ class WindowView::Filter : public QObject {
         offered_ = seen;
         offered_receiver_ = qobject_cast<QWidget*>(o);
         offered_pending_ = true;
+        const QPointer<QWidget> had = QApplication::focusWidget();
         offered_used_ = view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(), false,
                                      k->isAutoRepeat());
+        // A key that took the keyboard to another window (a form it opened
+        // inside this one or beside it) was used, whatever that window's
+        // owner reports.
+        if (!offered_used_ && QApplication::focusWidget() != had.data()) offered_used_ = true;
         if (offered_used_) {
           // The press itself follows to whichever widget has the keyboard
           // by then: a window the key opened gets it, and its field would
           // take the letter as typed. The key was spent here.
-          spent_ = Spent{k->key(), k->timestamp(), true};
+          spend_press(k->key(), k->timestamp());
           e->accept();
         }
         return offered_used_;
@@ -326,16 +378,6 @@ class WindowView::Filter : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
-        // The press of an Alt key a window used before Qt's shortcuts,
-        // arriving at another window's widget (a field inside one included).
-        // It comes straight after the check: any other press ends the wait.
-        if (e->type() == QEvent::KeyPress && spent_.pending) {
-          spent_.pending = false;
-          if (k->key() == spent_.key && k->timestamp() == spent_.time && (k->modifiers() & Qt::AltModifier)) {
-            offered_pending_ = false;
-            return true;
-          }
-        }
         const Item* item = view_.item_for(o);
         // The frame around the window sees only keys the window left.
         if (!item && o != view_.widget_) return false;
@@ -354,8 +396,12 @@ class WindowView::Filter : public QObject {
           offered_pending_ = false;
           return offered_used_;
         }
-        return view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
-                            e->type() == QEvent::KeyRelease, k->isAutoRepeat());
+        const bool used = view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
+                                       e->type() == QEvent::KeyRelease, k->isAutoRepeat());
+        // Alt and a letter is a command, never typing: one no window and no
+        // shortcut took leaves the field as it was.
+        if (!used && e->type() == QEvent::KeyPress && is_alt_letter(*k)) return true;
+        return used;
       }
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -487,15 +533,6 @@ class WindowView::Filter : public QObject {
   QPointer<QWidget> offered_receiver_;
   bool offered_used_ = false;
   bool offered_pending_ = false;
-  // The last Alt key any window used before Qt's shortcuts, whose press is
-  // still to come: shared by every window's filter, since the press goes
-  // to the widget that has the keyboard once the key has been handled.
-  struct Spent {
-    int key = 0;
-    quint64 time = 0;
-    bool pending = false;
-  };
-  static inline Spent spent_{0, 0, false};
 };
 
 WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent) : WindowView(std::move(model), parent, {}) {}
