@@ -323,3 +323,23 @@ TEST_F(KeysQt, AnAltKeyThatOpensAWindowIsNotTypedIntoItsFirstField) {
   d->line->DESTROY();
   d->DESTROY();
 }
+
+TEST_F(KeysQt, AnAltLetterNothingTakesLeavesTheFieldAsItWas) {
+  QtHost host;
+  HostGuard guard{host};
+  WindowView* view = nullptr;
+  auto d = open(host, view);
+  auto* name = qobject_cast<QLineEdit*>(widget(view, "NAME"));
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(focus_is(widget(view, "WHEN")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(focus_is(name));
+  QTest::keyClicks(name, "Lal");
+  // Alt+Z marks nothing on the dialog; Alt+D leads to the date field.
+  QTest::keyClick(name, Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(name->text(), "Lal");
+  QTest::keyClick(name, Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(d->focused()->name(), Symbol("WHEN"));
+  EXPECT_EQ(name->text(), "Lal");
+  d->DESTROY();
+}

@@ -276,11 +276,12 @@ namespace {
 class SpentPress : public QObject {
  public:
   static void spend(int key, quint64 time) {
-    static SpentPress* one = [] {
-      auto* p = new SpentPress(qApp);
-      qApp->installEventFilter(p);
-      return p;
-    }();
+    // One watcher a program, going with the application that holds it.
+    static QPointer<SpentPress> one;
+    if (!one) {
+      one = new SpentPress(qApp);
+      qApp->installEventFilter(one);
+    }
     one->key_ = key;
     one->time_ = time;
     one->pending_ = true;
@@ -394,7 +395,7 @@ class WindowView::Filter : public QObject {
         if (e->type() == QEvent::KeyPress && offered_pending_ && k->key() == offered_.key &&
             k->timestamp() == offered_.time && (k->modifiers() & Qt::AltModifier)) {
           offered_pending_ = false;
-          return offered_used_;
+          return offered_used_ || is_alt_letter(*k);
         }
         const bool used = view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
                                        e->type() == QEvent::KeyRelease, k->isAutoRepeat());
