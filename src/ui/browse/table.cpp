@@ -718,15 +718,10 @@ void TBTABLE::lookup_hand_back() {
     fo->set_enabled(true);
     // A form in the shell is made the shell's active child, so that the
     // keyboard comes back to it and not to the list just hidden.
-    // A form of its own (a detail form over the window that opened it) is
-    // brought up and given the keyboard again: hiding the list leaves the
-    // choice of the next window to the desktop, which may pick the owner.
-    if (auto* shell = dynamic_cast<gui::ShellWindow*>(fo->owner().get())) {
+    if (auto* shell = dynamic_cast<gui::ShellWindow*>(fo->owner().get()))
       shell->activate_child(*fo);
-    } else {
+    else
       fo->activate();
-      if (gui::has_host() && fo->visible()) gui::host().show_window(*fo);
-    }
     fo->set_focus(field.get());
   }
   const std::string text = SEARCHVALUE();
