@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -255,3 +256,90 @@ TEST_F(KeysQt, EscInAHostYesNoBoxAnswersCancelAndItsReleaseStaysInTheBox) {
 }
 
 }  // namespace
+
+// A line form of one field, opened by Alt+A on the window below.
+class LineDialog : public ui::TBDIALOGWINDOW {
+ public:
+  void INIT() override {
+    set_geometry({120, 80}, {260, 80});
+    auto code = make_ref<ui::TBSINGLELINEEDIT>("CODE");
+    code->set_geometry({10, 40}, {120, 20});
+    add_control(std::move(code));
+  }
+};
+
+class OpeningDialog : public EntryDialog {
+ public:
+  Ref<LineDialog> line;
+
+ protected:
+  void on_key_down(const gui::Event& e) override {
+    if (e.key == 'A' && (e.modifiers & gui::ModAlt) && !line) {
+      line = make_ref<LineDialog>();
+      Window::construct(*line, nullptr);
+      line->SHOW();
+      use_key();
+      return;
+    }
+    EntryDialog::on_key_down(e);
+  }
+};
+
+TEST_F(KeysQt, AnAltKeyThatOpensAWindowIsNotTypedIntoItsFirstField) {
+  QtHost host;
+  HostGuard guard{host};
+  auto d = make_ref<OpeningDialog>();
+  Window::construct(*d, nullptr);
+  d->SHOW();
+  WindowView* view = host.window_view(*d);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(focus_is(widget(view, "WHEN")));
+  // As the platform delivers it: the shortcut check goes to the focused
+  // widget, the press that follows to the widget that has the keyboard once
+  // the check is over, here the new window's field.
+  constexpr quint64 at = 4242;
+  QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_A, Qt::AltModifier, "a");
+  over.setTimestamp(at);
+  QApplication::sendEvent(widget(view, "WHEN"), &over);
+  ASSERT_TRUE(d->line);
+  WindowView* line_view = host.window_view(*d->line);
+  ASSERT_NE(line_view, nullptr);
+  auto* code = qobject_cast<QLineEdit*>(line_view->widget_for(d->line->control_or_throw(Symbol("CODE"))));
+  ASSERT_NE(code, nullptr);
+  ASSERT_TRUE(focus_is(code));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, "a");
+  press.setTimestamp(at);
+  QApplication::sendEvent(code, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::AltModifier, "a");
+  release.setTimestamp(at + 1);
+  QApplication::sendEvent(code, &release);
+  QApplication::processEvents();
+  EXPECT_EQ(code->text(), "");
+  const Usual typed = d->line->control_or_throw(Symbol("CODE")).value();
+  EXPECT_TRUE(!typed.is_string() || typed.as_string().find_first_of("aA") == std::string::npos);
+  // Typing goes on as usual in the new field.
+  QTest::keyClicks(code, "C00006");
+  EXPECT_EQ(code->text(), "C00006");
+  d->line->DESTROY();
+  d->DESTROY();
+}
+
+TEST_F(KeysQt, AnAltLetterNothingTakesLeavesTheFieldAsItWas) {
+  QtHost host;
+  HostGuard guard{host};
+  WindowView* view = nullptr;
+  auto d = open(host, view);
+  auto* name = qobject_cast<QLineEdit*>(widget(view, "NAME"));
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(focus_is(widget(view, "WHEN")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(focus_is(name));
+  QTest::keyClicks(name, "Lal");
+  // Alt+Z marks nothing on the dialog; Alt+D leads to the date field.
+  QTest::keyClick(name, Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(name->text(), "Lal");
+  QTest::keyClick(name, Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(d->focused()->name(), Symbol("WHEN"));
+  EXPECT_EQ(name->text(), "Lal");
+  d->DESTROY();
+}

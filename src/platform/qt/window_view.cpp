@@ -265,6 +265,54 @@ unsigned modifiers_of(unsigned m) {
   return r;
 }
 
+// Drops the press of an Alt key a window has used before Qt's shortcuts.
+// The press follows to whichever widget has the keyboard once the key has
+// been handled: a window or a form the key opened (a line form inside its
+// day form included) would take the letter as typed into its first field.
+// Watching the whole program, it sees the press wherever it lands; the
+// press comes straight after the check, so any other press ends the wait.
+namespace {
+
+class SpentPress : public QObject {
+ public:
+  static void spend(int key, quint64 time) {
+    // One watcher a program, going with the application that holds it.
+    static QPointer<SpentPress> one;
+    if (!one) {
+      one = new SpentPress(qApp);
+      qApp->installEventFilter(one);
+    }
+    one->key_ = key;
+    one->time_ = time;
+    one->pending_ = true;
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !pending_) return false;
+    pending_ = false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    return k->key() == key_ && k->timestamp() == time_ && (k->modifiers() & Qt::AltModifier);
+  }
+
+ private:
+  using QObject::QObject;
+  int key_ = 0;
+  quint64 time_ = 0;
+  bool pending_ = false;
+};
+
+void spend_press(int key, quint64 time) { SpentPress::spend(key, time); }
+
+// Alt with a printable character and no Control (Control and Alt together
+// type a character on some keyboards).
+bool is_alt_letter(const QKeyEvent& k) {
+  const auto mods = k.modifiers();
+  if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+  const QString t = k.text();
+  return t.size() == 1 && t.front().isPrint();
+}
+
+}  // namespace
+
 // Watches the widgets for focus, keys, mouse presses, the context menu and
 // the window's close button, activation and resizing.
 class WindowView::Filter : public QObject {
@@ -312,9 +360,20 @@ class WindowView::Filter : public QObject {
         offered_ = seen;
         offered_receiver_ = qobject_cast<QWidget*>(o);
         offered_pending_ = true;
+        const QPointer<QWidget> had = QApplication::focusWidget();
         offered_used_ = view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(), false,
                                      k->isAutoRepeat());
-        if (offered_used_) e->accept();
+        // A key that took the keyboard to another window (a form it opened
+        // inside this one or beside it) was used, whatever that window's
+        // owner reports.
+        if (!offered_used_ && QApplication::focusWidget() != had.data()) offered_used_ = true;
+        if (offered_used_) {
+          // The press itself follows to whichever widget has the keyboard
+          // by then: a window the key opened gets it, and its field would
+          // take the letter as typed. The key was spent here.
+          spend_press(k->key(), k->timestamp());
+          e->accept();
+        }
         return offered_used_;
       }
       case QEvent::KeyPress:
@@ -334,12 +393,16 @@ class WindowView::Filter : public QObject {
         last_receiver_ = qobject_cast<QWidget*>(o);
         // The press that follows an Alt key the model has had already.
         if (e->type() == QEvent::KeyPress && offered_pending_ && k->key() == offered_.key &&
-            k->timestamp() == offered_.time) {
+            k->timestamp() == offered_.time && (k->modifiers() & Qt::AltModifier)) {
           offered_pending_ = false;
-          return offered_used_;
+          return offered_used_ || is_alt_letter(*k);
         }
-        return view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
-                            e->type() == QEvent::KeyRelease, k->isAutoRepeat());
+        const bool used = view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(),
+                                       e->type() == QEvent::KeyRelease, k->isAutoRepeat());
+        // Alt and a letter is a command, never typing: one no window and no
+        // shortcut took leaves the field as it was.
+        if (!used && e->type() == QEvent::KeyPress && is_alt_letter(*k)) return true;
+        return used;
       }
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
