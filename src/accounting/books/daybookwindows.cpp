@@ -17,6 +17,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "ui/grid/grid.h"
 #include "ui/windows/dlgtemplate.h"
+#include "ui/windows/navigation.h"
 #include "util/messages.h"
 #include "util/strings.h"
 
@@ -164,11 +165,7 @@ Usual value_of(const gui::Window& w, const char* name) {
 }
 
 void set_value_of(gui::Window& w, const char* name, const Usual& v) {
-  gui::Control* c = w.control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c))
-    t->VALUE(v);
-  else if (c)
-    c->set_value(v);
+  ui::set_control_value(w, name, v);
 }
 
 // Fields into controls, controls into fields.

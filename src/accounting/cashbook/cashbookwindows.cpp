@@ -15,6 +15,7 @@
 #include "ui/controls/lookupedit.h"
 #include "ui/windows/bitmaps.h"
 #include "ui/windows/dlgtemplate.h"
+#include "ui/windows/navigation.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/error_context.h"
 #include "util/dates.h"
@@ -49,11 +50,7 @@ Usual value_of(const gui::Window& w, const char* name) {
 }
 
 void set_value_of(gui::Window& w, const char* name, const Usual& v) {
-  gui::Control* c = w.control(Symbol(name));
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c))
-    t->VALUE(v);
-  else if (c)
-    c->set_value(v);
+  ui::set_control_value(w, name, v);
 }
 
 double number_of(const Usual& v) {

@@ -17,6 +17,7 @@
 #include "ui/controls/edits.h"
 #include "ui/controls/lookupedit.h"
 #include "ui/windows/dlgtemplate.h"
+#include "ui/windows/navigation.h"
 #include "util/messages.h"
 #include "util/seqno.h"
 #include "util/strings.h"
@@ -34,8 +35,6 @@ namespace {
 
 namespace tpl = gui::tpl;
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
-double number_of(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
 
 const gui::DialogTemplate& line_template() {
   const gui::Font* bold = &ui::bold_label_font();
@@ -103,14 +102,10 @@ Usual VOUCHERDETAILWINDOW::value(const char* name) const {
 }
 
 void VOUCHERDETAILWINDOW::set_value(const char* name, const Usual& v) {
-  gui::Control* c = ctl(name);
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c))
-    t->VALUE(v);
-  else if (c)
-    c->set_value(v);
+  ui::set_control_value(*this, name, v);
 }
 
-double VOUCHERDETAILWINDOW::amount(const char* name) const { return number_of(value(name)); }
+double VOUCHERDETAILWINDOW::amount(const char* name) const { return rt::number_or_zero(value(name)); }
 
 bool VOUCHERDETAILWINDOW::cheque_mode() const {
   VOUCHERWINDOW* h = header();
@@ -123,12 +118,12 @@ gui::Control* VOUCHERDETAILWINDOW::ODCMGLREFVNO() const {
 }
 
 std::string VOUCHERDETAILWINDOW::reference_text() const {
-  if (cheque_mode()) return padded(util::trim(text_of(value("MCHEQUELIST"))), 10);
+  if (cheque_mode()) return padded(util::trim(rt::text_or_empty(value("MCHEQUELIST"))), 10);
   VOUCHERWINDOW* h = header();
   gui::Control* r = ODCMGLREFVNO();
   if (!r) return {};
   if (h && h->MRVTYPE != "C") return util::TRANS(r->value(), h->MRVPICT);
-  return text_of(r->value());
+  return rt::text_or_empty(r->value());
 }
 
 // ============================================================ building
@@ -273,7 +268,7 @@ bool VOUCHERDETAILWINDOW::VALIDACISNO() {
   if (!h) return true;
   int days = 0;
   if (data::accounting::ACCOUNT* a = h->accounts();
-      a && a->USED() && a->SEEK(Usual(padded(text_of(value("MGLACISNO")), 7))))
+      a && a->USED() && a->SEEK(Usual(padded(rt::text_or_empty(value("MGLACISNO")), 7))))
     days = static_cast<int>(number_at(*a, "ACCREDITDY"));
   const Usual d = value("MGLDUEDATE");
   const rt::Date due = line_due_date(days, static_cast<int>(h->MVTCRDAYS), h->date(),
@@ -287,7 +282,7 @@ bool VOUCHERDETAILWINDOW::code_picked() {
   VOUCHERWINDOW* h = header();
   std::string name(40, ' ');
   if (data::accounting::ACCOUNT* a = h ? h->accounts() : nullptr;
-      a && a->USED() && a->SEEK(Usual(padded(text_of(value("MGLACISNO")), 7))))
+      a && a->USED() && a->SEEK(Usual(padded(rt::text_or_empty(value("MGLACISNO")), 7))))
     name = text_at(*a, "ACNAME");
   set_value("MGLACNAME", Usual(name));
   return VALIDACISNO();
@@ -295,14 +290,14 @@ bool VOUCHERDETAILWINDOW::code_picked() {
 
 bool VOUCHERDETAILWINDOW::name_picked() {
   if (auto* f = dynamic_cast<ui::TBTABLESLE*>(ctl("MGLACNAME"))) {
-    const std::string code = text_of(f->RETURNVALUE());
+    const std::string code = rt::text_or_empty(f->RETURNVALUE());
     if (!util::trim(code).empty()) set_value("MGLACISNO", Usual(padded(code, 7)));
   }
   return VALIDACISNO();
 }
 
 bool VOUCHERDETAILWINDOW::cheque_picked() {
-  set_value("MGLCREFVNO", Usual(padded(util::trim(text_of(value("MCHEQUELIST"))), 10)));
+  set_value("MGLCREFVNO", Usual(padded(util::trim(rt::text_or_empty(value("MCHEQUELIST"))), 10)));
   return true;
 }
 
@@ -329,8 +324,8 @@ void VOUCHERDETAILWINDOW::on_focus_lost(gui::Control& c) {
   // account however the field was left.
   if (c.name() == Symbol("MGLACNAME"))
     if (auto* f = dynamic_cast<ui::TBTABLESLE*>(&c)) {
-      const std::string code = util::trim(text_of(f->RETURNVALUE()));
-      if (!code.empty() && code != util::trim(text_of(value("MGLACISNO")))) name_picked();
+      const std::string code = util::trim(rt::text_or_empty(f->RETURNVALUE()));
+      if (!code.empty() && code != util::trim(rt::text_or_empty(value("MGLACISNO")))) name_picked();
     }
   if (c.name() == Symbol("MDRAMT") && amount("MDRAMT") > 0) set_value("MCRAMT", Usual(0.0));
   if (c.name() == Symbol("MCRAMT") && amount("MCRAMT") > 0) set_value("MDRAMT", Usual(0.0));
@@ -381,7 +376,7 @@ bool VOUCHERDETAILWINDOW::CREATEPART() {
 // ============================================================ checks, saving, removing
 
 std::string VOUCHERDETAILWINDOW::TBVALIDATERECORD(bool final_check) {
-  if (util::trim(text_of(value("MGLACISNO"))).empty()) {
+  if (util::trim(rt::text_or_empty(value("MGLACISNO"))).empty()) {
     if (gui::Control* c = ctl("MGLACNAME")) set_focus(c);
     return "Blank A/c not allowed";
   }
@@ -419,7 +414,7 @@ void VOUCHERDETAILWINDOW::TBUPDATE(bool commit) {
   }
   const double debit = amount("MDRAMT"), credit = amount("MCRAMT");
   const double signed_amount = credit != 0 ? credit : -debit;
-  const std::string code = padded(text_of(value("MGLACISNO")), 7);
+  const std::string code = padded(rt::text_or_empty(value("MGLACISNO")), 7);
   const std::string ref = reference_text();
   g->FIELDPUT(Usual("GLVTSERIES"), Usual(h->series()));
   g->FIELDPUT(Usual("GLVHNO"), Usual(no));
@@ -452,7 +447,7 @@ void VOUCHERDETAILWINDOW::TBUPDATE(bool commit) {
     issue.account = code;
     issue.series = h->series();
     issue.number = no;
-    if (Posted p = CHQINFOUPD(text_of(value("MCHEQUELIST")), &issue); !p) util::error_box(p.reason);
+    if (Posted p = CHQINFOUPD(rt::text_or_empty(value("MCHEQUELIST")), &issue); !p) util::error_box(p.reason);
   }
   h->UPDATEFOOTER();
   ui::TBFORM::TBUPDATE(commit);
@@ -501,22 +496,22 @@ const rt::ClassInfo& VOUCHERDETAILWINDOW::klass() {
           .method("EDITNARRATION", [self](rt::Object& o, Args) { return Usual(self(o).EDITNARRATION()); })
           .method("CREATEPART", [self](rt::Object& o, Args) { return Usual(self(o).CREATEPART()); })
           .method("SETREFVNO", [self](rt::Object& o, Args) { return Usual(self(o).SETREFVNO()); })
-          .method("GETBANK", [self](rt::Object& o, Args a) { return Usual(self(o).GETBANK(text_of(rt::arg(a, 0)))); })
+          .method("GETBANK", [self](rt::Object& o, Args a) { return Usual(self(o).GETBANK(rt::text_or_empty(rt::arg(a, 0)))); })
           .method("CHQINFOUPD", [self](rt::Object& o, Args a) {
             auto& f = self(o);
             VOUCHERWINDOW* h = f.header();
             const bool remove = rt::is_true(rt::arg(a, 0));
             Posted p;
             if (remove || !h) {
-              p = CHQINFOUPD(text_of(f.value("MCHEQUELIST")), nullptr);
+              p = CHQINFOUPD(rt::text_or_empty(f.value("MCHEQUELIST")), nullptr);
             } else {
               ChequeIssue issue;
               issue.date = h->reference_date();
               issue.amount = std::fabs(f.amount("MCRAMT") > 0 ? f.amount("MCRAMT") : f.amount("MDRAMT"));
-              issue.account = text_of(f.value("MGLACISNO"));
+              issue.account = rt::text_or_empty(f.value("MGLACISNO"));
               issue.series = h->series();
               issue.number = h->number_text();
-              p = CHQINFOUPD(text_of(f.value("MCHEQUELIST")), &issue);
+              p = CHQINFOUPD(rt::text_or_empty(f.value("MCHEQUELIST")), &issue);
             }
             return Usual(static_cast<bool>(p));
           });
@@ -565,7 +560,7 @@ void VOUCHERDETAILWINDOWNARRATION::INIT() {
 std::string VOUCHERDETAILWINDOWNARRATION::text() const {
   if (RTNVAL) return entered_;
   gui::Control* c = control(Symbol("MGLNARRATION"));
-  return c ? util::rtrim(text_of(c->value())) : std::string();
+  return c ? util::rtrim(rt::text_or_empty(c->value())) : std::string();
 }
 
 void VOUCHERDETAILWINDOWNARRATION::text(const std::string& t) {

@@ -28,7 +28,6 @@ namespace {
 
 Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 rt::Ref<gui::Window> shell_window() {
   if (auto& m = ui::framework_services().main_window)
@@ -91,11 +90,11 @@ Usual VOUCHERBROWSER::search() {
   if (!s || !by_number || !ODCBROWSER->TBORDERINDEXORDER.empty()) return ui::TBTABLE::TBSEARCH();
   std::string start;
   if (!s->EOF_())
-    start = padded(text_of(s->FIELDGET(Symbol("VHVTSERIES"))), 2).substr(0, 2) +
-            padded(text_of(s->FIELDGET(Symbol("VHNO"))), 6);
+    start = padded(rt::text_or_empty(s->FIELDGET(Symbol("VHVTSERIES"))), 2).substr(0, 2) +
+            padded(rt::text_or_empty(s->FIELDGET(Symbol("VHNO"))), 6);
   rt::Ref<ui::INPUTBOX> box = ui::INPUTBOX::make(rt::Ref<Window>(this));
   const Usual answer = box->SHOWMODAL("Enter Voucher No", rt::make_ref<VoucherNumberSpec>(), Usual(start), true);
-  const std::string typed = text_of(answer);
+  const std::string typed = rt::text_or_empty(answer);
   if (util::trim(typed).empty()) return Usual(true);
   const std::string key = search_key(typed);
   auto* d = dynamic_cast<data::DBFSERVER*>(s);
@@ -110,8 +109,8 @@ Usual VOUCHERBROWSER::search() {
 bool VOUCHERBROWSER::TBREMOVE() {
   util::TableServer* s = server();
   if (!s || ISEOF()) return true;
-  const std::string sr = padded(text_of(s->FIELDGET(Symbol("VHVTSERIES"))), 3);
-  const std::string no = padded(text_of(s->FIELDGET(Symbol("VHNO"))), 6);
+  const std::string sr = padded(rt::text_or_empty(s->FIELDGET(Symbol("VHVTSERIES"))), 3);
+  const std::string no = padded(rt::text_or_empty(s->FIELDGET(Symbol("VHNO"))), 6);
   if (!CHKVNADJ(sr, no, "  ")) return false;
   data::OpenAs how;
   how.order = Usual("TDS_SR");
@@ -132,8 +131,8 @@ bool VOUCHERBROWSER::TBPRINT() {
   std::string sr;
   long number = 0;
   if (s && !ISEOF()) {
-    sr = text_of(s->FIELDGET(Symbol("VHVTSERIES")));
-    number = static_cast<long>(util::read_number(text_of(s->FIELDGET(Symbol("VHNO")))));
+    sr = rt::text_or_empty(s->FIELDGET(Symbol("VHVTSERIES")));
+    number = static_cast<long>(util::read_number(rt::text_or_empty(s->FIELDGET(Symbol("VHNO")))));
   }
   return open_voucher_print(*this, sr, number);
 }

@@ -25,6 +25,7 @@
 #include "ui/controls/lookupedit.h"
 #include "ui/grid/grid.h"
 #include "ui/windows/dlgtemplate.h"
+#include "ui/windows/navigation.h"
 #include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -45,8 +46,6 @@ namespace tpl = gui::tpl;
 
 Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
 
-std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
-double number_of(const Usual& v) { return v.is_number() ? v.as_double() : 0.0; }
 
 // Where the grid of lines lies, in dialog units, and the master row's height.
 constexpr gui::TopLeftRect kGrid{4, 68, 432, 112};
@@ -151,21 +150,17 @@ Usual VOUCHERWINDOW::value(const char* name) const {
 }
 
 void VOUCHERWINDOW::set_value(const char* name, const Usual& v) {
-  gui::Control* c = ctl(name);
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c))
-    t->VALUE(v);
-  else if (c)
-    c->set_value(v);
+  ui::set_control_value(*this, name, v);
 }
 
-std::string VOUCHERWINDOW::text(const char* name) const { return text_of(value(name)); }
+std::string VOUCHERWINDOW::text(const char* name) const { return rt::text_or_empty(value(name)); }
 
 void VOUCHERWINDOW::enable(const char* name, bool on) {
   if (gui::Control* c = ctl(name)) c->set_enabled(on);
 }
 
 std::string VOUCHERWINDOW::series() const { return series_key(text("MVHVTSERIES")); }
-long VOUCHERWINDOW::number() const { return static_cast<long>(std::lround(number_of(value("MVHNO")))); }
+long VOUCHERWINDOW::number() const { return static_cast<long>(std::lround(rt::number_or_zero(value("MVHNO")))); }
 std::string VOUCHERWINDOW::number_text() const { return vouchers::number_text(number()); }
 rt::Date VOUCHERWINDOW::date() const {
   const Usual v = value("MVHDATE");
@@ -258,7 +253,7 @@ bool VOUCHERWINDOW::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::R
 
   // The list's default series, two characters padded to three.
   if (TBMASTERBROWSER && TBMASTERBROWSER->has_access(Symbol("DEFAULTVTSERIES"))) {
-    const std::string s = text_of(TBMASTERBROWSER->get(Symbol("DEFAULTVTSERIES")));
+    const std::string s = rt::text_or_empty(TBMASTERBROWSER->get(Symbol("DEFAULTVTSERIES")));
     if (!util::trim(s).empty()) default_series_ = series_key(s);
   }
   set_value("MVHVTSERIES", Usual(default_series_));
@@ -367,7 +362,7 @@ void VOUCHERWINDOW::TBFORMAT() {
 bool VOUCHERWINDOW::type_picked() {
   std::string prompt;
   if (auto* f = dynamic_cast<ui::TBTABLESLE*>(ctl("MVHVTNAME"))) {
-    const std::string sr = series_key(text_of(f->RETURNVALUE()));
+    const std::string sr = series_key(rt::text_or_empty(f->RETURNVALUE()));
     if (!util::trim(sr).empty()) set_value("MVHVTSERIES", Usual(sr));
   }
   if (types_ && types_->USED() && types_->SEEK(Usual(series()))) {
@@ -428,7 +423,7 @@ bool VOUCHERWINDOW::VALIDVTSERIES() {
   MRVPICT = a.reference.picture;
   MRVFSNAME = a.reference.field_spec;
   if (auto* r = dynamic_cast<ui::TBSINGLELINEEDIT*>(ctl("MVHMREFVNO"))) {
-    const std::string old = util::trim(text_of(r->value()));
+    const std::string old = util::trim(rt::text_or_empty(r->value()));
     const Usual was = r->value();
     r->FIELDSPEC(reference_spec());
     r->PICTURE(MRVPICT);
@@ -469,7 +464,7 @@ bool VOUCHERWINDOW::TBFORMUNLOAD(bool saved) {
 }
 
 bool VOUCHERWINDOW::GLOBALUNIQUECHECK(const Usual& value, gui::Control* control, bool message, const Usual&) {
-  const long n = static_cast<long>(std::lround(number_of(value)));
+  const long n = static_cast<long>(std::lround(rt::number_or_zero(value)));
   if (n <= 0) return false;
   data::DBFSERVER* h = SERVER();
   if (!h || !h->USED()) return false;
@@ -481,7 +476,7 @@ bool VOUCHERWINDOW::GLOBALUNIQUECHECK(const Usual& value, gui::Control* control,
 }
 
 bool VOUCHERWINDOW::TBVALID_MVHNO(const Usual& v) {
-  const long n = static_cast<long>(std::lround(number_of(v)));
+  const long n = static_cast<long>(std::lround(rt::number_or_zero(v)));
   if (!GLOBALUNIQUECHECK(v, ctl("MVHNO"), true)) return false;
   data::GLOBALTABLE* node = data::global_table();
   data::DBFSERVER* h = SERVER();
@@ -548,7 +543,7 @@ Usual VOUCHERWINDOW::REFVALUE(const std::string& reference) const {
 
 void VOUCHERWINDOW::UPDATEREFNO(const std::string& reference, int sign) {
   if (!has_master() || MRVTYPE != "N") return;
-  const double now = number_of(value("MVHMREFVNO"));
+  const double now = rt::number_or_zero(value("MVHMREFVNO"));
   set_value("MVHMREFVNO", Usual(now + reference_number(reference) * sign));
 }
 
@@ -633,7 +628,7 @@ void VOUCHERWINDOW::TBUPDATE(bool final_save) {
         lines_->FIELDPUT(Usual("GLACISNO"), Usual(master_code));
         lines_->FIELDPUT(Usual("GLAMOUNT"), Usual(amount));
         lines_->FIELDPUT(Usual("GLREFVNO"),
-                         Usual(master_reference_text(MRVTYPE == "N", number_of(value("MVHMREFVNO")), MRVPICT)));
+                         Usual(master_reference_text(MRVTYPE == "N", rt::number_or_zero(value("MVHMREFVNO")), MRVPICT)));
         lines_->COMMIT();
         std::string notice;
         a->post_to_balance(master_code, amount, true, &notice);
@@ -804,7 +799,7 @@ bool VOUCHERWINDOW::master_code_picked() {
 
 bool VOUCHERWINDOW::master_name_picked() {
   if (auto* f = dynamic_cast<ui::TBTABLESLE*>(ctl("MVHMACNAME"))) {
-    const std::string code = text_of(f->RETURNVALUE());
+    const std::string code = rt::text_or_empty(f->RETURNVALUE());
     if (!util::trim(code).empty()) set_value("MVHMACISNO", Usual(padded(code, 7)));
   }
   return true;
