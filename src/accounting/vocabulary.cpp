@@ -8,6 +8,15 @@
 #include "accounting/cashbook/cashbookwindows.h"
 #include "accounting/edition/edition.h"
 #include "accounting/interest.h"
+#include "accounting/inquiry/tranregistration.h"
+#include "accounting/inquiry/balregistration.h"
+#include "accounting/vatcredit/registration.h"
+#include "accounting/interest/registration.h"
+#include "accounting/ledger/registration.h"
+#include "accounting/statement/registration.h"
+#include "accounting/daybook/registration.h"
+#include "accounting/commonbooks/registration.h"
+#include "accounting/chequelists/registration.h"
 #include "accounting/ledgerpost.h"
 #include "accounting/lookups.h"
 #include "accounting/masters/masters.h"
@@ -51,6 +60,15 @@ void register_accounting_functions() {
   pdc::register_pdc_run_classes();
   bank::register_cheque_return_classes();
   bank::register_reconcile_classes();
+  inquiry::register_transaction_inquiry_classes();
+  inquiry::register_balance_inquiry_classes();
+  vatcredit::register_vat_credit_classes();
+  interest::register_interest_classes();
+  ledger::register_ledger_classes();
+  statement::register_statement_classes();
+  daybook::register_day_book_classes();
+  commonbooks::register_common_book_classes();
+  chequelists::register_cheque_list_classes();
   edition::register_edition();
 }
 

@@ -227,6 +227,23 @@ const ReportCommandRow k_expiry[] = {
     {"CUSTPDFREEQTYDTL", "CUSTPDFREEQTYDTL", "", "free quantity by customer and product; \"Customer/Product wise Free Qty Detail\""},
 };
 
+// The books of account: ledgers, account statements, day books, cheque lists.
+const ReportCommandRow k_books[] = {
+    {"VNPRINT", "VNPRINT", "", "voucher check list; \"Voucher Check List\""},
+    {"SELFCHEQUES", "SELFCHEQUES", "", "cheques drawn to the company's own cash from its bank accounts"},
+    {"CALCINTEREST", "CALCINTEREST", "", "interest statement of accounts on their running balances"},
+    {"MISSINGCHEQUES", "MISSINGCHEQUES", "", "cheque numbers of a bank account missing between the numbers used"},
+    {"DBPRINT", "DBPRINT", "", "common day book of the chosen voucher series"},
+    {"CBPRINT", "CBPRINT", "", "cash and bank book, up to four accounts side by side"},
+    {"ACSTSCH", "ACSTSCH", "", "account statements of the accounts of a schedule"},
+    {"LEDGER_GENERAL", "LEDGER", "\"\", 1", "general ledger of the chosen accounts"},
+    {"LEDGER_SUB", "LEDGER", "\"\", 2", "sub-ledger of the accounts of one schedule"},
+    {"ACST", "ACST", "NIL, NIL, TRUE", "account statement, printed"},
+    {"ACSTGRID", "ACST", "NIL, TRUE, TRUE", "account statement month by month on a grid, with drill-down to the entries and their vouchers"},
+    {"ACSTSERIES", "ACST", "NIL, NIL, TRUE, NIL, TRUE", "account statement of the chosen voucher series"},
+    {"CHEQUEDISLIST", "CHQDIS", "", "dishonoured cheques returned through cheque return"},
+};
+
 const ReportCommandTable kTables[] = {
     {"sales", k_sales},
     {"purchase", k_purchase},
@@ -234,6 +251,7 @@ const ReportCommandTable kTables[] = {
     {"receivables and bank", k_receivables},
     {"stock and price lists", k_stock},
     {"expiry, breakage and schemes", k_expiry},
+    {"books of account", k_books},
 };
 
 }  // namespace

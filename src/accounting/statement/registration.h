@@ -1,0 +1,8 @@
+// The account statements: their classes registered by name.
+#pragma once
+
+namespace quim::accounting::statement {
+
+void register_statement_classes();
+
+}  // namespace quim::accounting::statement
