@@ -81,12 +81,14 @@ bool PDCLISTBROWSER::POSTINIT(Ref<Window> owner, const Usual& id, const Usual& e
 void PDCLISTBROWSER::DESTROY() {
   Ref<PDCLISTBROWSER> keep(this);
   ui::TBTABLE::DESTROY();
+  print_ = {};
   if (accounts_ && accounts_->USED()) accounts_->CLOSE();
 }
 
 bool PDCLISTBROWSER::TBPRINT() {
   auto r = rt::make_ref<PDCLPRINT>();
   r->INIT(this, false, false);
+  print_ = r;
   r->EXPOSE(Usual(MPDCMSR));
   return true;
 }

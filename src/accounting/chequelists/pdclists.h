@@ -31,12 +31,15 @@ class PDCLISTBROWSER : public ui::TBTABLE {
   virtual const char* series() const { return "Rp "; }
   virtual const char* list_caption() const { return "Post Dated Cheques Receipt List"; }
   data::DBFSERVER* cheques() const { return cheques_.get(); }
+  // The cheque list Print opened last, while this list is open.
+  rt::Object* last_print() const { return print_.get(); }
 
   std::string MPDCMSR = "Rp ";
 
  private:
   rt::Ref<data::DBFSERVER> cheques_;
   rt::Ref<data::DBFSERVER> accounts_;
+  rt::Ref<rt::Object> print_;
 };
 
 class PDCRECEIPTLISTBROWSER final : public PDCLISTBROWSER {
