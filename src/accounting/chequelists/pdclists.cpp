@@ -78,6 +78,17 @@ bool PDCLISTBROWSER::POSTINIT(Ref<Window> owner, const Usual& id, const Usual& e
   return ok;
 }
 
+void PDCLISTBROWSER::SHOW() {
+  if (destroyed()) return;
+  if (TBTBHEIGHT != 0 && NTBBUTTONS == 0) {
+    ui::TBTABLE::ADDTOOLBAR();
+    TBTOOLBARADDGAP();
+    TBTOOLBARADD("&View", Symbol("TBVIEW"), Usual("Alt+V => View this Record"));
+    TBTOOLBARSHOW();
+  }
+  ui::TBTABLE::SHOW();
+}
+
 void PDCLISTBROWSER::DESTROY() {
   Ref<PDCLISTBROWSER> keep(this);
   ui::TBTABLE::DESTROY();

@@ -25,6 +25,9 @@ class PDCLISTBROWSER : public ui::TBTABLE {
   // The list of one series under its caption.
   bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Usual& extra, std::string_view series,
                 std::string_view caption);
+  // The command row with View, which the list offers without Add, Modify
+  // and Remove.
+  void SHOW() override;
   void DESTROY() override;
   bool TBPRINT() override;
 
