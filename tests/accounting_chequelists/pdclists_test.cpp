@@ -4,6 +4,8 @@
 // refusals that keep its parameter window open.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "accounting/chequelists/pdclists.h"
 #include "accounting/chequelists/pdclprint.h"
 #include "accounting/chequelists/registration.h"
@@ -108,6 +110,19 @@ TEST_F(PendingCheques, ViewOpensTheChequeAndTheListLetsItsAccountTableGo) {
   alone.access = data::Access::Exclusive;
   data::OpenedTable<data::DBFSERVER> accounts(data::create_table(rt::Symbol("ACCOUNT"), data::unopened()), alone);
   EXPECT_TRUE(accounts) << accounts.failure();
+}
+
+TEST_F(PendingCheques, ADamagedRegisterIsSaidAndTheListStaysEmpty) {
+  {
+    std::ofstream f(rt::settings().default_dir + "PDCHDR.DBF", std::ios::binary | std::ios::trunc);
+    f << "not a table at all";
+  }
+  util::BoxRecorder boxes;
+  PDCLISTBROWSER& receipts = open("PDCRECEIPTLISTBROWSER");
+  EXPECT_EQ(receipts.cheques(), nullptr);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("PDCHDR"), std::string::npos) << boxes.boxes()[0].text;
+  EXPECT_TRUE(receipts.TBVIEW());  // nothing to view, nothing breaks
 }
 
 TEST_F(PendingCheques, PrintFromAListAsksForTheListsSeriesCheques) {

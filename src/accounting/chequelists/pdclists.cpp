@@ -4,6 +4,7 @@
 #include "data/accounting/fields.h"
 #include "data/dbfcreate.h"
 #include "data/opened_table.h"
+#include "util/messages.h"
 
 namespace quim::accounting::chequelists {
 
@@ -32,9 +33,18 @@ bool PDCLISTBROWSER::POSTINIT(Ref<Window> owner, const Usual& id, const Usual& e
   // A company without cheques yet shows an empty list.
   for (const char* table : {"PDCHDR", "PDCDTL"})
     if (Ref<data::DBFSERVER> made = data::create_table(Symbol(table), data::unopened())) data::CREATEIFNOTEXIST(*made);
-  data::InitArgs how;
-  how.read_only = Usual(READONLY);
-  cheques_ = data::create_table(Symbol("PDCHDRDETAIL"), how);
+  cheques_ = data::create_table(Symbol("PDCHDRDETAIL"), data::unopened());
+  if (cheques_) {
+    bool missing = false;
+    std::string why;
+    data::OpenAs how;
+    how.access = READONLY ? data::Access::ReadOnly : data::Access::Shared;
+    how.quiet = true;
+    if (!data::open_as(*cheques_, how, &missing, &why)) {
+      util::error_box("The post-dated cheques (PDCHDR) could not be read; the list stays empty.\r\n" + why);
+      cheques_ = {};
+    }
+  }
   accounts_ = data::create_table(Symbol("ACCOUNT"), data::unopened());
   if (accounts_) {
     bool missing = false;

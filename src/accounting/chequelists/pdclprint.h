@@ -5,7 +5,7 @@
 // Opened by a pending-cheque list's Print with the list's series: only
 // cheques of that series are listed (none given: both series). The second
 // form, a cheque selection with a date and a bank name, lists the selected
-// cheques of any series pending on that date, without parameter rows.
+// pending cheques of either series dated that day, without parameter rows.
 //
 // An invalid period keeps the parameter window open; so does account-wise
 // without a marked account ("Select Account Name From Account List").
