@@ -7,6 +7,8 @@
 #include "accounting/chequelists/missingcheques.h"
 #include "accounting/chequelists/selfcheques.h"
 #include "accounting_chequelists/chequelists_support.h"
+#include "ui/dialogs/paramwindow.h"
+#include "util/messages.h"
 
 namespace {
 
@@ -129,6 +131,26 @@ TEST_F(ChequeLists, DishonouredListsOfPeriodsWithoutThem) {
   // No voucher at all: nothing.
   lines = run(*report<CHQDIS>(ymd(2024, 7, 1), ymd(2024, 7, 31)));
   EXPECT_TRUE(with(lines, "Summary Cheque Dishonored").empty()) << joined(lines);
+}
+
+TEST_F(ChequeLists, AnEmptyBankKeepsTheParametersOpen) {
+  auto owner = rt::make_ref<gui::Window>();
+  gui::Window::construct(*owner, {});
+  const std::vector<rt::Ref<report::TBWINREPORT>> reports = {rt::make_ref<SELFCHEQUES>(),
+                                                             rt::make_ref<MISSINGCHEQUES>()};
+  for (const auto& r : reports) {
+    r->INIT(owner.get(), false, false);
+    r->EXPOSE();
+    ASSERT_NE(r->PARAMWINDOW(), nullptr);
+    ASSERT_NE(r->GETCONTROL(rt::Symbol("MBANKNAME")), nullptr);
+    util::BoxRecorder boxes;
+    EXPECT_FALSE(rt::is_true(r->UPDATEPARAM(r->PARAMWINDOW())));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Empty Bank Name");
+    EXPECT_FALSE(r->last_run().ran);
+    r->PARAMWINDOW()->PUSHEXITBUTTON();
+  }
+  owner->DESTROY();
 }
 
 }  // namespace
