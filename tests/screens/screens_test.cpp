@@ -65,6 +65,12 @@
 #include "accounting/bank/chequereturn.h"
 #include "accounting/pdc/pdcvoucher.h"
 #include "accounting/pdc/chequeprint.h"
+#include "accounting/chequelists/chqdis.h"
+#include "accounting/chequelists/missingcheques.h"
+#include "accounting/chequelists/pdclists.h"
+#include "accounting/chequelists/pdclprint.h"
+#include "accounting/chequelists/registration.h"
+#include "accounting/chequelists/selfcheques.h"
 #include "accounting/pdc/pdcrepost.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
@@ -821,6 +827,53 @@ void cheque_window(Screen& s, const char* which) {
     }
   }
   list->DESTROY();
+}
+
+// The lists of pending post-dated cheques over a receipt and an issue, the
+// cheque list's parameters from a list's Print, and the parameters of the
+// self-cheque, missing-cheque and dishonoured-cheque lists.
+void cheque_list_window(Screen& s, const char* which) {
+  AccountBooks b;
+  for (const char* table : {"PDCHDR", "PDCDTL", "VHEADER", "GLPART"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto h = data::accounting::open_declared("PDCHDR");
+    for (const char* series : {"Rp ", "Ip "}) {
+      h->APPEND();
+      for (const auto& [f, v] : Row{{"PDCSR", Usual(series)}, {"PDCSEQNO", Usual(1L)}, {"PDCDATE", Usual(test::ymd(2024, 6, 4))},
+                                    {"PDCACISNO", Usual("RMS")}, {"PDCAMTRECD", Usual(2500.0)}, {"PDCCHQNO", Usual("556677")},
+                                    {"PDCCHQDT", Usual(test::ymd(2024, 7, 4))}, {"PDCBANK", Usual("STATE BANK, MAIN ROAD")},
+                                    {"PDCTYPE", Usual("O")}})
+        h->FIELDPUT(Usual(f), v);
+      h->COMMITANDUNLOCK();
+    }
+    h->CLOSE();
+  }
+  accounting::chequelists::register_cheque_list_classes();
+  const std::string w = which;
+  auto param_window = [&](rt::Ref<report::TBWINREPORT> r, const Usual& first = {}) {
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE(first);
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+  };
+  if (w == "CHQDIS") return param_window(make_ref<accounting::chequelists::CHQDIS>());
+  if (w == "SELFCHEQUES") return param_window(make_ref<accounting::chequelists::SELFCHEQUES>());
+  if (w == "MISSINGCHEQUES") return param_window(make_ref<accounting::chequelists::MISSINGCHEQUES>());
+  Ref<ui::TBTABLE> list =
+      ui::TBTABLE::create(Symbol(w == "PDCISSUELISTBROWSER" ? "PDCISSUELISTBROWSER" : "PDCRECEIPTLISTBROWSER"), b.owner);
+  list->SHOW();
+  if (w == "PDCLPRINT") {
+    list->TBPRINT();
+    auto* cheques = dynamic_cast<accounting::chequelists::PDCLISTBROWSER*>(list.get());
+    if (auto* r = cheques ? dynamic_cast<report::TBWINREPORT*>(cheques->last_print()) : nullptr)
+      if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    list->DESTROY();
+    return;
+  }
+  look_once(s, list);
 }
 
 // The bank reconciliation over a bank account with cleared and open lines:
@@ -2627,6 +2680,12 @@ const Entry kWindows[] = {
     {"BANKRECONCILEBROWSER", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEBROWSER"); }},
     {"BANKRECONCILEWINDOW", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEWINDOW"); }},
     {"BANKRECONCILEPRINT", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEPRINT"); }},
+    {"PDCRECEIPTLISTBROWSER", [](Screen& s) { cheque_list_window(s, "PDCRECEIPTLISTBROWSER"); }},
+    {"PDCISSUELISTBROWSER", [](Screen& s) { cheque_list_window(s, "PDCISSUELISTBROWSER"); }},
+    {"PDCLPRINT", [](Screen& s) { cheque_list_window(s, "PDCLPRINT"); }},
+    {"CHQDIS", [](Screen& s) { cheque_list_window(s, "CHQDIS"); }},
+    {"SELFCHEQUES", [](Screen& s) { cheque_list_window(s, "SELFCHEQUES"); }},
+    {"MISSINGCHEQUES", [](Screen& s) { cheque_list_window(s, "MISSINGCHEQUES"); }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
 };
