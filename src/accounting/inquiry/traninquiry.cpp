@@ -434,11 +434,9 @@ bool INQUIRETRANWINDOW::SHOWDETAILS() {
           credit += a;
       }
     }
+    if (grid) grid->refresh();
     lines_->GOBOTTOM();
-    if (grid) {
-      grid->refresh();
-      grid->FOLLOWSERVER();
-    }
+    if (grid) grid->FOLLOWSERVER();
   } else {
     LFORONEACCOUNT = !account().empty();
   }
@@ -522,6 +520,8 @@ void INQUIRETRANWINDOW::place_footers(bool summary) {
   const auto* names = summary ? kSummaryFooters : kListFooters;
   const std::vector<const gui::GridColumn*> open = grid->open_columns();
   const int at_x = grid->origin().x, at_y = grid->origin().y;
+  const int right = at_x + grid->data_area_width();
+  std::array<int, 3> xs{}, widths{};
   for (std::size_t i = 0; i < 3; ++i) {
     gui::Control* f = control(Symbol(names[i]));
     if (!f) continue;
@@ -535,9 +535,21 @@ void INQUIRETRANWINDOW::place_footers(bool summary) {
     }
     // The footer widens to its text: a count is never cut short.
     const int needed = gui::text_extent(ui::bold_label_font(), f->caption()).width + 6;
-    width = std::max(width, needed);
+    xs[i] = x;
+    widths[i] = std::max(width, needed);
+  }
+  // Footers of columns scrolled out of sight stand at the grid's right end,
+  // in column order, so that the totals stay readable.
+  int limit = right;
+  for (std::size_t k = 3; k-- > 0;) {
+    if (xs[k] + widths[k] > limit) xs[k] = std::max(at_x, limit - widths[k]);
+    limit = xs[k];
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    gui::Control* f = control(Symbol(names[i]));
+    if (!f) continue;
     const int height = f->size().height;
-    f->set_geometry({x, at_y - height}, {width, height});
+    f->set_geometry({xs[i], at_y - height}, {widths[i], height});
     const bool shown = summary ? CURRENTBROWSER == kBalances : CURRENTBROWSER != kBalances;
     f->set_visible(shown && !f->caption().empty());
   }
@@ -888,6 +900,13 @@ void INQUIRETRANWINDOW::on_key_up(const gui::Event& e) {
   ui::TBDATAWINDOW::on_key_up(e);
   // Moving through the list shows each line's account.
   if (!destroyed() && e.control && e.control == transaction_grid()) TBSHOW();
+}
+
+void INQUIRETRANWINDOW::on_focus_lost(gui::Control& c) {
+  Ref<INQUIRETRANWINDOW> keep(this);
+  Ref<gui::Control> hold(&c);
+  ui::TBDATAWINDOW::on_focus_lost(c);
+  if (!destroyed()) LASTCONTROLVALIDATION(c, false, *this);
 }
 
 void INQUIRETRANWINDOW::close_tables() {

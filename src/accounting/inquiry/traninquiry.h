@@ -119,6 +119,7 @@ class INQUIRETRANWINDOW final : public ui::TBDATAWINDOW {
   void on_cell_event(const gui::Event& e) override;
   void on_key_down(const gui::Event& e) override;
   void on_key_up(const gui::Event& e) override;
+  void on_focus_lost(gui::Control& c) override;
 
  private:
   void close_tables();
