@@ -190,8 +190,15 @@ Usual column(const char* caption, const char* field, long width, long alignment 
   return Usual(a);
 }
 
-Date books_start() { return settings::global_date("SDATE", util::working_dates().SDATE); }
 Date year_start() { return settings::global_date("STARTFY", util::working_dates().STARTFY); }
+// The books' start date; never after the financial year's first day, so
+// that a start date set later in the year leaves no line of the year out.
+Date books_start() {
+  const Date s = settings::global_date("SDATE", util::working_dates().SDATE);
+  const Date y = year_start();
+  if (s.empty()) return y;
+  return !y.empty() && y < s ? y : s;
+}
 std::string cash_setting() {
   std::string c = settings::global_text("CASH");
   return util::trim(c).empty() ? std::string("CASH") : c;
@@ -304,6 +311,9 @@ void INQUIRETRANWINDOW::POSTINIT() {
     code->CREATETABLE();
     if (auto* name = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("MACNAME")))) name->CREATETABLE(code->TBTABLE);
   }
+  // The fields look for their call-backs on this window now that they are on it.
+  for (const char* n : {"MACISNO", "MACNAME"})
+    if (auto* f = dynamic_cast<ui::TBTABLESLE*>(control(Symbol(n)))) f->HYPERLABEL(rt::Ref<data::HyperLabel>(f->HYPERLABEL()));
   STABLE = false;
   try {
     data::InitArgs a;
