@@ -45,12 +45,6 @@ namespace tpl = gui::tpl;
 const Symbol kTransactions("TRANSACTIONDETAIL");
 const Symbol kBalances("BALANCEDETAIL");
 
-// The parts of a rule line and a separator.
-const std::string& rule_text() {
-  static const std::string s(127, '_');
-  return s;
-}
-
 // The footers of the two grids: count, debit and credit of the list, then
 // caption, debit and credit of the summary grid.
 constexpr const char* kListFooters[] = {"FTTOTNO", "FTTOTDR", "FTTOTCR"};
@@ -65,13 +59,13 @@ const gui::DialogTemplate& inquiry_template() {
        "Account Name-Check Balances"},
       {"EACCOUNTNAMESLE", "MACNAME", "", {207, 5, 212, 12}, 0, 40, -1, nullptr, {}, {}, nullptr,
        "Account Name-Check Balances"},
-      {"TBFIXEDTEXT", "FTLINE1", rule_text(), {5, 17, 505, 13}},
+      {"TBGROUPBOX", "FTLINE1", "", {5, 25, 505, 2}},
       {"TBFIXEDTEXT", "FTDATE", "Date", {53, 28, 32, 10}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "FTVOUCHERNO", "Voucher No.", {154, 28, 50, 10}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "FTREFVNO", "Ref. V. No.", {284, 28, 48, 12}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "FTDEBITAMT", "Debit Amount", {363, 28, 53, 10}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "FTCREDITAMT", "Credit Amount", {433, 28, 56, 10}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "FTLINE2", rule_text(), {4, 35, 505, 9}},
+      {"TBGROUPBOX", "FTLINE2", "", {4, 41, 505, 2}},
       {"TBCOMBOBOXCOMPARISON", "COMPARISON1", "", {10, 48, 30, 12}},
       {"TBDATESLE", "MDATE1", "", {44, 48, 49, 12}, 0, 0, -1, nullptr, {}, {}, nullptr, "Date Range"},
       {"TBCOMBOBOX", "MVTYPE1", "", {109, 48, 87, 12}, 0, 0, -1, nullptr, {}, {}, nullptr, "Voucher No-Query"},

@@ -65,12 +65,17 @@ report::TBREPORTCOL::Options options(long alignment, const char* font, const cha
 
 long INQUIRETRANPRINT::view() const { return OITW ? OITW->BROWSEROPT : 1; }
 
-bool INQUIRETRANPRINT::EXPOSE(INQUIRETRANWINDOW& window) {
-  OITW = rt::Ref<INQUIRETRANWINDOW>(&window);
+namespace {
+std::string name_of_view(long v) {
   const char* names[] = {"Transactions Detail", "Daily Balances", "Monthly Balances", "Account Wise Flow",
                          "Schedule Wise Flow"};
-  const long v = view();
-  REPONAME = names[v >= 1 && v <= 5 ? v - 1 : 0];
+  return names[v >= 1 && v <= 5 ? v - 1 : 0];
+}
+}  // namespace
+
+bool INQUIRETRANPRINT::EXPOSE(INQUIRETRANWINDOW& window) {
+  OITW = rt::Ref<INQUIRETRANWINDOW>(&window);
+  REPONAME = name_of_view(view());
   return report::TBWINREPORT::EXPOSE(Usual(REPONAME));
 }
 
@@ -279,6 +284,7 @@ bool INQUIRETRANPRINT::OTHERPRINT() {
       HEADLINE.add(Usual(Array{Usual(FONT.COMPRESS + padded("For " + l, width) + FONT.COMP_OFF), Usual(PAGEWIDTH),
                                Usual(), Usual(Symbol("FONTSMALL"))}));
     }
+  REPONAME = name_of_view(v);
   if (OITW->LFORONEACCOUNT) {
     REPONAME += " FOR " + util::trim(text_of(ui::control_value(*OITW, "MACNAME")));
   } else if (v == 2) {
