@@ -285,3 +285,26 @@ TEST_F(InquiryPrint, ASummaryViewPrintsItsRowsAndNamesTheAccount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InquiryPrint, OnlyCreditBoundsPrintOnlyTheCreditColumn) {
+  INQUIRETRANWINDOW& w = open_window();
+  w.SHOW();
+  ui::set_control_value(w, "MACISNO", Usual("PARTY"));
+  ui::set_control_value(w, "MCREDITAMT1", Usual(100.0));
+  ui::set_control_value(w, "MNARRATION", Usual("part"));
+  w.SHOWDETAILS();
+  const auto out = print(w, "Transactions Detail");
+  const int head = line_of(out, "Vh. No.");
+  ASSERT_GE(head, 0) << ::testing::PrintToString(out);
+  EXPECT_EQ(out[head].find("Dr.Amount"), std::string::npos) << out[head];
+  EXPECT_NE(out[head].find("Cr.Amount"), std::string::npos) << out[head];
+  // One account with a narration bound: the description column has no caption.
+  EXPECT_EQ(out[head].find("Narration"), std::string::npos) << out[head];
+  EXPECT_GE(line_of(out, "Credit Amount >=100.00"), 0) << ::testing::PrintToString(out);
+  EXPECT_GE(line_of(out, "Particulars :part"), 0) << ::testing::PrintToString(out);
+  EXPECT_NE(out[line_of(out, "JV 000002")].find("200.00"), std::string::npos);
+}
+
+}  // namespace
