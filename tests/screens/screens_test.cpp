@@ -32,6 +32,9 @@
 #include "accounting/accounts/registry.h"
 #include "accounting/bank/reconcileprint.h"
 #include "accounting/bank/reconcilewindows.h"
+#include "accounting/inquiry/tranprint.h"
+#include "accounting/inquiry/tranregistration.h"
+#include "accounting/inquiry/traninquiry.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
@@ -925,6 +928,46 @@ void bank_reconcile(Screen& s, const char* which) {
   list->TBMODIFY();
   if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
   list->DESTROY();
+}
+
+// The transaction inquiry over the books' ledger: its parameter state, the
+// account listed, a summary view, or its print's parameter window.
+void transaction_inquiry(Screen& s, const char* which) {
+  AccountBooks b;
+  for (const char* table : {"GLPART", "VNTYPE"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  accounting::inquiry::register_transaction_inquiry_classes();
+  Ref<Window> w = Window::create(Symbol("INQUIRETRANWINDOW"), b.owner);
+  auto* inquiry = dynamic_cast<accounting::inquiry::INQUIRETRANWINDOW*>(w.get());
+  if (!inquiry) return;
+  inquiry->SHOW();
+  const std::string what = which;
+  if (what != "INQUIRETRANWINDOW") {
+    ui::set_control_value(*inquiry, "MACISNO", Usual("RMS"));
+    inquiry->TBSLEVALID_MACISNO();
+    inquiry->SHOWDETAILS();
+  }
+  if (what == "INQUIRETRANWINDOW_LIST") {
+    look_once(s, w);
+    return;
+  }
+  if (what == "INQUIRETRANWINDOW_DAILY") {
+    inquiry->PBDAILYBAL();
+    look_once(s, w);
+    return;
+  }
+  if (what == "INQUIRETRANPRINT") {
+    auto r = make_ref<accounting::inquiry::INQUIRETRANPRINT>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE(*inquiry);
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    w->DESTROY();
+    return;
+  }
+  look_once(s, w);
 }
 
 // The pick list of a ledger-line or cheque field, opened from its field.
@@ -2686,6 +2729,10 @@ const Entry kWindows[] = {
     {"CHQDIS", [](Screen& s) { cheque_list_window(s, "CHQDIS"); }},
     {"SELFCHEQUES", [](Screen& s) { cheque_list_window(s, "SELFCHEQUES"); }},
     {"MISSINGCHEQUES", [](Screen& s) { cheque_list_window(s, "MISSINGCHEQUES"); }},
+    {"INQUIRETRANWINDOW", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANWINDOW"); }},
+    {"INQUIRETRANWINDOW_LIST", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANWINDOW_LIST"); }},
+    {"INQUIRETRANWINDOW_DAILY", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANWINDOW_DAILY"); }},
+    {"INQUIRETRANPRINT", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANPRINT"); }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
 };
