@@ -55,7 +55,7 @@ DayLine day_line(int position, const LineData& from, const std::string& series, 
   d.item = from.item;
   d.particulars = particulars;
   d.amount = amount;
-  d.narration = narration;
+  d.narration = util::rtrim(narration);
   return d;
 }
 

@@ -53,7 +53,7 @@ DayBookReader::DayBookReader(data::accounting::ACCOUNT& accounts, data::accounti
       if (accounts_.SEEK(Usual(options_.cash))) cash_ = number_at(accounts_, "ACOPBAL");
     }
     ledger_.SETORDER(Usual("GL_AC"));
-    cash_ += ledger_.GETREPBAL(options_.cash, from - 1);
+    add_cash(ledger_.GETREPBAL(options_.cash, from - 1));
   }
   ledger_.SETORDER(Usual("GL_DV"));
   ledger_.SEEK(Usual(from.dtos()), Usual(true));
@@ -118,6 +118,11 @@ void DayBookReader::take_line(Date day, std::vector<DayBookRow>& rows) {
   // another module shows stay out; the cash book's lines always count.
   const bool taken = cash_book || (static_cast<unsigned char>(number[0]) > ' ' && !window_block(series));
   if (!taken) {
+    // A voucher another module shows is not printed, but its cash still
+    // moves the balance carried, as it moves the cash account's.
+    if (options_.include_cash && static_cast<unsigned char>(number[0]) > ' ' &&
+        padded(text_at(ledger_, "GLACISNO"), 7) == options_.cash)
+      add_cash(number_at(ledger_, "GLAMOUNT"));
     ledger_.SKIP(1);
     return;
   }
@@ -139,7 +144,7 @@ void DayBookReader::take_line(Date day, std::vector<DayBookRow>& rows) {
       if (account != options_.cash) {
         (amount < 0 ? debits : credits).push_back({party(account), amount});
       } else {
-        cash_ += amount;
+        add_cash(amount);
         on_cash = true;
       }
       ledger_.SKIP(1);
@@ -154,7 +159,7 @@ void DayBookReader::take_line(Date day, std::vector<DayBookRow>& rows) {
       entry(std::string(amount < 0 ? "By" : "To") + " " + party(account), util::ABSIFNEGATIVE(amount),
             util::ABSIFPOSITIVE(amount));
     } else {
-      cash_ += amount;
+      add_cash(amount);
       narration.clear();
     }
     ledger_.SKIP(1);

@@ -14,7 +14,9 @@
 //    is any line of the cash book.
 //  - The cash balance brought forward on the first date is the cash
 //    account's own opening balance plus its lines before the range, also
-//    when the cash account has no ledger line at all.
+//    when the cash account has no ledger line at all; each date's balance
+//    carried adds every line of the date on the cash account (those of
+//    vouchers left out too), so it is the cash account's balance.
 //  - The book only reads.
 #pragma once
 
@@ -70,6 +72,7 @@ class DayBookReader {
 
  private:
   void take_line(rt::Date day, std::vector<DayBookRow>& rows);
+  void add_cash(double amount) { cash_ = rt::round_half_away(cash_ + amount, 2); }
   bool window_block(const std::string& series);
   std::string party(const std::string& code);
 
