@@ -228,8 +228,10 @@ class CashBankPrint : public CashBankBook {
     r.POSTINIT(nullptr);
     EXPECT_TRUE(r.DIRECTRUN());
     r.DESTROY(nullptr);
+    pages_ = capture_->pages().size();
     return pages_text();
   }
+  std::size_t pages_ = 0;
   rt::Ref<CBPRINT> report(const char* first, const char* second = "") {
     auto r = rt::make_ref<CBPRINT>();
     r->INIT(nullptr, false, true, false);
@@ -266,6 +268,23 @@ TEST_F(CashBankPrint, TheBookPrintsBothAccountsSideBySideWithTheirTotals) {
   body.resize(std::min(body.size(), expected.size()));
   EXPECT_EQ(body, expected);
   EXPECT_EQ(r->AACCOUNTS.size(), 2u);
+}
+
+TEST_F(CashBankPrint, SkippingPagesGivesEachDateItsOwnDatedPageAndNoEmptyPageAtTheEnd) {
+  line("WD ", "000001", 1, ymd(2024, 6, 3), "BANK", 500, "W/1");
+  line("WD ", "000001", 2, ymd(2024, 6, 3), "RENT", -500, "W/1");
+  line("WD ", "000002", 1, ymd(2024, 6, 8), "BANK", 200, "W/2");
+  line("WD ", "000002", 2, ymd(2024, 6, 8), "P2", -200, "W/2");
+  auto r = report("BANK");
+  r->LPAGESKIP = true;
+  const auto out = run(*r, ymd(2024, 6, 1), ymd(2024, 6, 30));
+  EXPECT_EQ(count(out, "BANK BOOK for Monday, Jun  3,2024"), 1);
+  EXPECT_EQ(count(out, "BANK BOOK for Saturday, Jun  8,2024"), 1);
+  EXPECT_EQ(pages_, 2u);
+  // One account on an 80-column printer: particulars 36 wide, and the
+  // payments' balance carried is the receipts' brought forward.
+  EXPECT_EQ(r->NDESCWIDTH, 36);
+  EXPECT_NE(line_with(out, "By Balance c/f").find("19500.00"), std::string::npos);
 }
 
 TEST_F(CashBankPrint, APeriodWithoutLinesPrintsNothing) {

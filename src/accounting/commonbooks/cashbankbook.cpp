@@ -538,10 +538,15 @@ bool CBPRINT::START() {
   o.desc_width = NDESCWIDTH;
   const bool print_vno = book_print_vno();
   CashBankReader reader(**accounts_, **ledger_, **headers_, o, filled_codes(), DATEFROM, DATEUPTO);
-  bool fresh = true;
-  bool broke = false;
+  bool fresh = true, printed = false, pending_break = false;
   CashBankDay day;
   while (CONTINUED && reader.next(day)) {
+    // "Skip Page for each Date": the page breaks before the next date, so
+    // the book never ends on an empty page.
+    if (pending_break) {
+      PAGEBREAK();
+      fresh = true;
+    }
     if (fresh) {
       if (LPAGESKIP || DATEFROM == DATEUPTO)
         REPONAME = start + "BOOK for " + weekday_name(day.day) + ", " + util::DTWORDS(day.day);
@@ -551,15 +556,11 @@ bool CBPRINT::START() {
     for (const BookRow& row : book_rows(day, print_vno, static_cast<std::size_t>(NDESCWIDTH))) print_row(row);
     if (report::TBREPORTCOL* c = GETCOLUMN(Usual(Symbol("RDESCCOL")))) c->FOOTER = Usual("Total");
     PRINTTOTALS(1);
-    broke = false;
-    if (LPAGESKIP) {
-      PAGEBREAK();
-      fresh = broke = true;
-    }
+    printed = true;
+    pending_break = LPAGESKIP;
   }
   // Nothing printed: no heading and no page skip.
-  const bool printed = !fresh || broke;
-  PRINTOFF(printed && !broke, Usual(true), false);
+  PRINTOFF(printed, Usual(true), false);
   for (std::size_t i = 0; i < reader.masters().size() && i < AACCOUNTS.size(); ++i)
     AACCOUNTS[i + 1] = Usual(rt::Array{Usual(reader.masters()[i].code), Usual(reader.masters()[i].balance)});
   return true;

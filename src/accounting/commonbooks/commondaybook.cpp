@@ -298,7 +298,9 @@ bool DBPRINT::START() {
     }
     heading_due = CONTINUED && reader.more() && PAGESKIP;
     if (heading_due) PAGEBREAK();
-    if (page_break && !heading_due) {
+    // The page-break box: a new page for the next date (none after the
+    // last, so that the book does not end on an empty page).
+    if (page_break && !heading_due && CONTINUED && reader.more()) {
       PAGEBREAK();
       heading_due = true;
     }
