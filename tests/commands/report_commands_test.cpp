@@ -94,6 +94,7 @@ void register_test_report(const char* name) {
 // The reports these tests build; every other report of the tables stays
 // unavailable.
 constexpr const char* kBuiltReports[] = {"PRODSALE",     "PRICELIST", "PRODLIST",    "REPLSUM",  "DLYREP",
+                                         "DBPRINT", "CBPRINT",
                                          "EXPSTOCKREPO", "BREAKREPO", "PDWISEHUBLD", "AGEINGSTK"};
 
 // A window class that is also a shell method of the same name.

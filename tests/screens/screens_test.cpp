@@ -32,6 +32,8 @@
 #include "accounting/accounts/registry.h"
 #include "accounting/bank/reconcileprint.h"
 #include "accounting/bank/reconcilewindows.h"
+#include "accounting/commonbooks/cashbankbook.h"
+#include "accounting/commonbooks/commondaybook.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
@@ -872,6 +874,17 @@ void bank_reconcile(Screen& s, const char* which) {
   list->TBMODIFY();
   if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
   list->DESTROY();
+}
+
+// The parameters of the common day book and of the cash and bank book, as
+// the Books menu opens them.
+template <class Book>
+void common_book(Screen& s) {
+  AccountBooks b;
+  auto r = make_ref<Book>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE();
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
 // The pick list of a ledger-line or cheque field, opened from its field.
@@ -2627,6 +2640,8 @@ const Entry kWindows[] = {
     {"BANKRECONCILEBROWSER", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEBROWSER"); }},
     {"BANKRECONCILEWINDOW", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEWINDOW"); }},
     {"BANKRECONCILEPRINT", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEPRINT"); }},
+    {"DBPRINT", [](Screen& s) { common_book<accounting::commonbooks::DBPRINT>(s); }},
+    {"CBPRINT", [](Screen& s) { common_book<accounting::commonbooks::CBPRINT>(s); }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
 };
