@@ -1,7 +1,8 @@
 // The two books of the Books menu as a user runs them on the sample
 // company: "Cash and Bank Book" with the cash and the bank account chosen
 // and a month typed, O&K, the preview showing both accounts' columns and
-// their balances; "Common Day Book" for the same month, the preview showing
+// their balances, and the accounts offered again when the book is opened
+// next; "Common Day Book" for the same month, the preview showing
 // the day book with the cash balance carried from date to date.
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -26,10 +27,14 @@ class CommonBooksFlow : public Program {
  protected:
   // Runs the book of the Books menu's `command`: `fill` types its
   // parameters, then Screen and O&K; the preview's text comes back.
-  QString run_book(const char* command, QString& title, std::function<void(QWidget*)> fill);
+  // With `reopened`, the book is opened a second time and its first two
+  // fields' texts come back there.
+  QString run_book(const char* command, QString& title, std::function<void(QWidget*)> fill,
+                   QString* reopened = nullptr);
 };
 
-QString CommonBooksFlow::run_book(const char* command, QString& title, std::function<void(QWidget*)> fill) {
+QString CommonBooksFlow::run_book(const char* command, QString& title, std::function<void(QWidget*)> fill,
+                                  QString* reopened) {
   Script& script = script_;
   QString pages;
   open_from_accounting_menu(script, command);
@@ -50,6 +55,14 @@ QString CommonBooksFlow::run_book(const char* command, QString& title, std::func
   script.then("the parameters again", [] { return !shown("PREVIEWWINDOW") && shown("PARAMETERDATAWINDOW"); }, [] {
     click(part(shown("PARAMETERDATAWINDOW"), "PUSHREPEXITBUTTON"));
   });
+  if (reopened) {
+    script.then("closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [command] { choose(command); });
+    script.then("the parameters of the next run", [] { return shown("PARAMETERDATAWINDOW"); }, [reopened] {
+      QWidget* w = shown("PARAMETERDATAWINDOW");
+      *reopened = text_of(w, "MACISNO1").trimmed() + "/" + text_of(w, "MACISNO2").trimmed();
+      click(part(w, "PUSHREPEXITBUTTON"));
+    });
+  }
   script.then("closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   EXPECT_TRUE(script.finished()) << "steps done: " << script.done();
@@ -61,11 +74,14 @@ TEST_F(CommonBooksFlow, TheCashAndBankBookShowsBothAccountsSideBySide) {
   ASSERT_TRUE(written.ok) << written.error;
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;
-  QString title;
-  const QString pages = run_book("CBPRINT", title, [](QWidget* w) {
-    type_into(w, "MACISNO1", "CASH");
-    type_into(w, "MACISNO2", "BANK");
-  });
+  QString title, reopened;
+  const QString pages = run_book(
+      "CBPRINT", title,
+      [](QWidget* w) {
+        type_into(w, "MACISNO1", "CASH");
+        type_into(w, "MACISNO2", "BANK");
+      },
+      &reopened);
   data::inventory::user_table_settings().hash_iterations = iterations;
   EXPECT_EQ(title, "CASH BOOK");
   EXPECT_TRUE(pages.contains("CASH & BANK BOOK (From 01/10/25 Upto 31/10/25)")) << pages.toStdString();
@@ -75,6 +91,8 @@ TEST_F(CommonBooksFlow, TheCashAndBankBookShowsBothAccountsSideBySide) {
   EXPECT_GE(pages.count("Balance b/f"), 2);
   EXPECT_GE(pages.count("Balance c/f"), 2);
   EXPECT_TRUE(pages.contains("Total"));
+  // The accounts of the run are offered again.
+  EXPECT_EQ(reopened, "CASH/BANK");
   EXPECT_EQ(visible_windows(), 0);
 }
 
