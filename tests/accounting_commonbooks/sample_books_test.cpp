@@ -108,7 +108,7 @@ test::TempDir* SampleBooks::folder_ = nullptr;
 double balance_line(const CashBankDay& d, int position, const char* which) {
   const bool carried = std::string(which) == "Balance c/f";
   for (const DayLine& l : d.left)
-    if (l.position == position && util::trim(l.particulars) == which) return carried ? l.amount : l.amount;
+    if (l.position == position && util::trim(l.particulars) == which) return l.amount;
   for (const DayLine& l : d.right)
     if (l.position == position && util::trim(l.particulars) == which) return carried ? -l.amount : l.amount;
   return 0;
