@@ -106,13 +106,27 @@ TEST_F(CommonDayBook, WithoutTheCashBookEveryVoucherTouchingCashIsLeftOut) {
                                                      "| To State Bank,PUNE - 150.00"}));
 }
 
-TEST_F(CommonDayBook, TheCashBalanceIsTheCashAccountsOwnWhenItHasNoLinesBefore) {
-  // A range whose first date is after every cash line: the balance brought
-  // forward is the cash account's opening balance and its lines, never
-  // another account's.
-  const auto days = book(true, false, ymd(2024, 6, 4), ymd(2024, 6, 4));
+TEST_F(CommonDayBook, TheCashBalanceBroughtForwardIsTheCashAccountsOwn) {
+  // A range whose first date is after every cash line: the cash account's
+  // opening balance and its lines.
+  auto days = book(true, false, ymd(2024, 6, 4), ymd(2024, 6, 4));
   ASSERT_EQ(days.size(), 1u);
   EXPECT_EQ(texts(days[0]).front(), "Jun  4| TO Cash Balance b/f 3574.60 0.00");
+  // A cash account without any ledger line: its own opening balance, not
+  // that of the account whose lines follow it in the ledger.
+  account("CASH2", "Petty Cash", "", -700);
+  data::OpenAs how;
+  how.access = data::Access::ReadOnly;
+  data::OpenedTable<data::accounting::ACCOUNT> a(how);
+  data::OpenedTable<data::accounting::GRLEDGER> g(how);
+  data::OpenedTable<data::accounting::VNTYPE> t(how);
+  DayBookOptions o;
+  o.include_cash = true;
+  o.cash = "CASH2";
+  DayBookReader r(*a, *g, *t, o, ymd(2024, 6, 4), ymd(2024, 6, 4));
+  DayBookDate d;
+  ASSERT_TRUE(r.next(d));
+  EXPECT_EQ(texts(d).front(), "Jun  4| TO Cash Balance b/f 700.00 0.00");
 }
 
 TEST_F(CommonDayBook, LongNarrationsWrapInBrackets) {
