@@ -117,7 +117,7 @@ CashBankReader::CashBankReader(data::accounting::ACCOUNT& accounts, data::accoun
   }
 }
 
-Date CashBankReader::date_after(Date after, bool) {
+Date CashBankReader::date_after(Date after) {
   Date best;
   ledger_.SETORDER(Usual("GL_AC"));
   for (const MasterAccount& m : masters_) {
@@ -135,8 +135,7 @@ void CashBankReader::place(const DayLine& line, CashBankDay& out) {
 }
 
 bool CashBankReader::next(CashBankDay& out) {
-  const Date day = date_after(current_, !started_);
-  started_ = true;
+  const Date day = date_after(current_);
   if (day.empty()) return false;
   current_ = day;
   out.day = day;
@@ -238,7 +237,6 @@ void CashBankReader::master_lines(int position, Date day, CashBankDay& out) {
     } else if (options_.wholesale_summary && line.series[1] == 'C' && trimmed != "RC") {
       wholesale += line.amount;
     } else {
-      util::PreservedServer keep(ledger_);
       split_voucher(position, line, narration, out);
     }
     ledger_.SETORDER(Usual("GL_AC"));

@@ -103,7 +103,7 @@ class CashBankReader {
  private:
   // The earliest date after `after` on which a master account has a line;
   // empty when none is left up to the end.
-  rt::Date date_after(rt::Date after, bool inclusive);
+  rt::Date date_after(rt::Date after);
   void master_lines(int position, rt::Date day, CashBankDay& out);
   void split_voucher(int position, const LedgerLineFields& master_line, const std::string& narration, CashBankDay& out);
   std::string particulars_of(const std::string& code);
@@ -116,8 +116,7 @@ class CashBankReader {
   data::accounting::VHEADER& headers_;
   CashBankOptions options_;
   rt::Date upto_;
-  rt::Date current_;
-  bool started_ = false;
+  rt::Date current_;  // the date read last
   std::vector<MasterAccount> masters_;
   std::map<std::string, std::string> particulars_;
   std::map<std::string, std::string> type_names_;
