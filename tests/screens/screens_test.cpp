@@ -35,6 +35,8 @@
 #include "accounting/inquiry/tranprint.h"
 #include "accounting/inquiry/tranregistration.h"
 #include "accounting/inquiry/traninquiry.h"
+#include "accounting/commonbooks/cashbankbook.h"
+#include "accounting/commonbooks/commondaybook.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
@@ -968,6 +970,17 @@ void transaction_inquiry(Screen& s, const char* which) {
     return;
   }
   look_once(s, w);
+}
+
+// The parameters of the common day book and of the cash and bank book, as
+// the Books menu opens them.
+template <class Book>
+void common_book(Screen& s) {
+  AccountBooks b;
+  auto r = make_ref<Book>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE();
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
 // The pick list of a ledger-line or cheque field, opened from its field.
@@ -2733,6 +2746,8 @@ const Entry kWindows[] = {
     {"INQUIRETRANWINDOW_LIST", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANWINDOW_LIST"); }},
     {"INQUIRETRANWINDOW_DAILY", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANWINDOW_DAILY"); }},
     {"INQUIRETRANPRINT", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANPRINT"); }},
+    {"DBPRINT", [](Screen& s) { common_book<accounting::commonbooks::DBPRINT>(s); }},
+    {"CBPRINT", [](Screen& s) { common_book<accounting::commonbooks::CBPRINT>(s); }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
 };
