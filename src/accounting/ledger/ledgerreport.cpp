@@ -497,7 +497,9 @@ void LEDGER::print_account(std::size_t index, data::accounting::GRLEDGER& gl, da
     summary = DEFMVTSR(code);
     sums.assign(summary.size(), 0.0);
   }
-  if (known) HEADLINE = ACCOUNT->ACCOUNTHEADING(Usual(rt::Ref<rt::Object>(this)));
+  // The heading without the expanded-print codes: this report's font
+  // object has no such codes to offer.
+  if (known) HEADLINE = ACCOUNT->ACCOUNTHEADING(Usual());
   CONTINUED = PRINTGROUPHEADING(true, LPAGESKIP) && CONTINUED;
 
   const LedgerFlags f = flags();
