@@ -7,7 +7,12 @@
 
 #include "accounting/ledger/checklist.h"
 #include "accounting/ledger/ledgerreport.h"
+#include "accounting/accounts/registry.h"
+#include "accounting/masters/masters.h"
 #include "accounting/vocabulary.h"
+#include "data/nodetable.h"
+#include "inventory/lookupfields.h"
+#include "util/messages.h"
 #include "data/accounting/account.h"
 #include "data/accounting/books.h"
 #include "data/accounting/grledger.h"
@@ -225,6 +230,69 @@ TEST_F(SmallBooks, AReportFlagOnAndOneAccountNamedPrintsOnlyThatAccount) {
   SCOPED_TRACE(dump(out));
   EXPECT_EQ(line_of(out, "JV  000001"), -1);
   EXPECT_GE(line_of(out, "JV  000002"), 0);
+}
+
+// ---- the parameter window ------------------------------------------------------------------
+
+class LedgerParameters : public SmallBooks {
+ protected:
+  void SetUp() override {
+    SmallBooks::SetUp();
+    inventory::register_lookup_field_classes();
+    accounting::masters::register_master_classes();
+    accounting::register_account_master_classes();
+    ASSERT_TRUE(data::GLOBALOPEN());
+  }
+  void TearDown() override {
+    data::GLOBALCLOSE();
+    SmallBooks::TearDown();
+  }
+  rt::Ref<LEDGER> shown(long kind, bool report_flag = true) {
+    auto r = rt::make_ref<LEDGER>();
+    r->INIT(nullptr, false, false);
+    r->EXPOSE(Usual(""), Usual(kind), Usual(report_flag));
+    EXPECT_NE(r->PARAMWINDOW(), nullptr);
+    return r;
+  }
+  // OK pressed: what UPDATEPARAM answers and the boxes it showed.
+  std::pair<bool, std::vector<std::string>> ok(LEDGER& r) {
+    util::BoxRecorder boxes;
+    const Usual v = r.UPDATEPARAM(r.PARAMWINDOW());
+    std::vector<std::string> texts;
+    for (const auto& b : boxes.boxes()) texts.push_back(b.text);
+    return {!(v.is_logic() && !v.as_logic()), texts};
+  }
+};
+
+TEST_F(LedgerParameters, TheRowsOfEachKindAndWhatOkRefuses) {
+  auto general = shown(1);
+  EXPECT_EQ(general->GETCONTROL(rt::Symbol("MSCNAME")), nullptr);
+  ASSERT_NE(general->GETCONTROL(rt::Symbol("MACNAME")), nullptr);
+  ASSERT_NE(general->GETCONTROL(rt::Symbol("PBACLIST")), nullptr);
+  EXPECT_TRUE(general->GETCONTROL(rt::Symbol("PBACLIST"))->enabled());
+  for (const char* box : {"PRINTSUMMARY", "PRINTZERO", "LPAGESKIP", "PRINTNARRATION", "PRINTACNAME", "PRINTREFNO",
+                          "PRINTLINK", "PRINTLINKED", "PRINTBALCOL"})
+    EXPECT_NE(general->GETCONTROL(rt::Symbol(box)), nullptr) << box;
+  EXPECT_EQ(ok(*general), (std::pair<bool, std::vector<std::string>>{false, {"Select Account Name From Account List"}}));
+  // A ticked account in the list is enough: the run goes on to the output.
+  general->ACFLGARRAY = Array{Usual(Array{Usual("RMS"), Usual(true), Usual(0.0)})};
+  EXPECT_EQ(ok(*general).second, std::vector<std::string>{});
+  EXPECT_TRUE(general->last_run().ran);
+  general->PARAMWINDOW()->PUSHEXITBUTTON();
+
+  auto sub = shown(2);
+  ASSERT_NE(sub->GETCONTROL(rt::Symbol("MSCNAME")), nullptr);
+  sub->ACFLGARRAY = Array{Usual(Array{Usual("RMS"), Usual(true), Usual(0.0)})};
+  EXPECT_EQ(ok(*sub), (std::pair<bool, std::vector<std::string>>{false, {"Empty Schedule Name"}}));
+  sub->PARAMWINDOW()->PUSHEXITBUTTON();
+
+  // The balance inquiry's print: the options and the period only, no check.
+  auto handed = shown(1, false);
+  EXPECT_EQ(handed->GETCONTROL(rt::Symbol("MACNAME")), nullptr);
+  EXPECT_EQ(handed->GETCONTROL(rt::Symbol("PBACLIST")), nullptr);
+  EXPECT_NE(handed->GETCONTROL(rt::Symbol("PRINTBALCOL")), nullptr);
+  EXPECT_EQ(ok(*handed).second, std::vector<std::string>{});
+  handed->PARAMWINDOW()->PUSHEXITBUTTON();
 }
 
 // ---- the voucher check list --------------------------------------------------------------
