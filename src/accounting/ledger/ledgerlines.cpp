@@ -50,6 +50,12 @@ int particulars_width(bool balance_column) { return balance_column ? 70 : 31; }
 std::vector<std::string> text_lines(std::string_view text, int width) {
   std::vector<std::string> out;
   if (util::trim(text).empty()) return out;
+  // One line as it stands: most narrations fit.
+  const std::string kept = util::rtrim(text);
+  if (kept.size() <= static_cast<std::size_t>(width) && kept.find_first_of("\r\n\t") == std::string::npos) {
+    out.push_back(pad(kept, static_cast<std::size_t>(width)));
+    return out;
+  }
   const rt::Usual t{std::string(text)};
   const rt::Usual count = call("MLCOUNT", {t, rt::Usual(static_cast<long long>(width))});
   const long long n = count.is_number() ? count.as_long() : 0;

@@ -98,6 +98,30 @@ report::TBREPORTCOL::Options options(long alignment, const char* font) {
 
 bool opening_bill_number(const std::string& voucher) { return voucher.empty() || voucher[0] <= ' '; }
 
+// The ledger's fields read by position: the walk reads every field of
+// every line of an account.
+struct LedgerFields {
+  Usual account, date, amount, voucher, series, reference;
+  explicit LedgerFields(data::DBFSERVER& gl)
+      : account(static_cast<long>(gl.FIELDPOS(Usual("GLACISNO")))),
+        date(static_cast<long>(gl.FIELDPOS(Usual("GLDATE")))),
+        amount(static_cast<long>(gl.FIELDPOS(Usual("GLAMOUNT")))),
+        voucher(static_cast<long>(gl.FIELDPOS(Usual("GLVHNO")))),
+        series(static_cast<long>(gl.FIELDPOS(Usual("GLVTSERIES")))),
+        reference(static_cast<long>(gl.FIELDPOS(Usual("GLREFVNO")))) {}
+};
+std::string text_of(data::DBFSERVER& s, const Usual& field) { return rt::text_or_empty(s.FIELDGET(field)); }
+Date date_of(data::DBFSERVER& s, const Usual& field) {
+  const Usual v = s.FIELDGET(field);
+  return v.is_date() ? v.as_date() : Date();
+}
+double number_of(data::DBFSERVER& s, const Usual& field) { return rt::number_or_zero(s.FIELDGET(field)); }
+
+const Symbol& data_row() {
+  static const Symbol s("DATA");
+  return s;
+}
+
 }  // namespace
 
 // ---- creation --------------------------------------------------------------------
@@ -357,7 +381,7 @@ void LEDGER::print_rows(const std::vector<LedgerRow>& rows) {
     DRAMTCOL->VALUE(r.main ? Usual(r.debit) : Usual());
     CRAMTCOL->VALUE(r.main ? Usual(r.credit) : Usual());
     BALAMTCOL->VALUE(r.main && r.balance ? Usual(*r.balance) : Usual());
-    QOUTCOLS(Symbol("DATA"));
+    QOUTCOLS(data_row());
   }
 }
 
@@ -486,8 +510,12 @@ void LEDGER::print_account(std::size_t index, data::accounting::GRLEDGER& gl, da
   gl.SEEK(Usual(code), Usual(true));
   double balance = round2(rt::number_or_zero(row.size() >= 3 ? row[3] : Usual()) + gl.GETREPBAL(code, DATEFROM - 1));
   gl.SEEK(Usual(code + DATEFROM.dtos()), Usual(true));
+  const LedgerFields at(gl);
+  Date date;  // of the current line, once in_range() has said yes
   auto in_range = [&] {
-    return !gl.EOF_() && padded(text_at(gl, "GLACISNO"), 7) == code && date_at(gl, "GLDATE") <= DATEUPTO;
+    if (gl.EOF_() || padded(text_of(gl, at.account), 7) != code) return false;
+    date = date_of(gl, at.date);
+    return date <= DATEUPTO;
   };
   if (!in_range() && round2(balance) == 0) return;
 
@@ -502,11 +530,10 @@ void LEDGER::print_account(std::size_t index, data::accounting::GRLEDGER& gl, da
   if (known) HEADLINE = ACCOUNT->ACCOUNTHEADING(Usual());
   CONTINUED = PRINTGROUPHEADING(true, LPAGESKIP) && CONTINUED;
 
-  const LedgerFlags f = flags();
-  auto entry = [&](Date date, std::string voucher, std::string reference, double amount, std::string particulars,
+  auto entry = [&](Date day, std::string voucher, std::string reference, double amount, std::string particulars,
                    std::string narration, std::string link) {
     LedgerEntry e;
-    e.date = date;
+    e.date = day;
     e.voucher = std::move(voucher);
     e.reference = std::move(reference);
     e.prefix = prefix_of(amount);
@@ -523,12 +550,12 @@ void LEDGER::print_account(std::size_t index, data::accounting::GRLEDGER& gl, da
     entry(DATEFROM, "", "", balance, padded("Balance b/f", 30), PRINTACNAME ? std::string() : "Balance b/f", "");
 
   while (in_range() && CONTINUED) {
-    Date month_date = date_at(gl, "GLDATE");
+    Date month_date = date;
     const int month = month_date.month();
-    while (in_range() && CONTINUED && date_at(gl, "GLDATE").month() == month) {
-      const double amount = number_at(gl, "GLAMOUNT");
-      const std::string voucher = text_at(gl, "GLVHNO");
-      const std::string series = padded(text_at(gl, "GLVTSERIES"), 3);
+    while (in_range() && CONTINUED && date.month() == month) {
+      const double amount = number_of(gl, at.amount);
+      const std::string voucher = text_of(gl, at.voucher);
+      const std::string series = padded(text_of(gl, at.series), 3);
       const bool counts = round2(amount) != 0 && (!opening_bill_number(voucher) || series == "CB ");
       if (!counts) {
         gl.SKIP(1);
@@ -537,7 +564,7 @@ void LEDGER::print_account(std::size_t index, data::accounting::GRLEDGER& gl, da
       const int s = PRINTSUMMARY ? summary_series_index(series, summary) : -1;
       if (s >= 0) {
         sums[static_cast<std::size_t>(s)] += amount;
-        month_date = date_at(gl, "GLDATE");
+        month_date = date;
         gl.SKIP(1);
         continue;
       }
@@ -547,14 +574,14 @@ void LEDGER::print_account(std::size_t index, data::accounting::GRLEDGER& gl, da
         if (std::fabs(amount) >= eps) {
           const std::string narration = PRINTNARRATION ? gl.GLNARRATION() : std::string();
           if (code != cash) {
-            entry(date_at(gl, "GLDATE"), gl.VOUCHERNUMBERTOPRINT(), text_at(gl, "GLREFVNO"), amount,
+            entry(date, gl.VOUCHERNUMBERTOPRINT(), text_of(gl, at.reference), amount,
                   account_name(cash), narration, link);
           } else {
             // The other line of the cash-book pair: the line before this
             // one within its voucher.
             const std::int64_t here = gl.RECNO();
-            Date date = date_at(gl, "GLDATE");
-            std::string vno = gl.VOUCHERNUMBERTOPRINT(), ref = text_at(gl, "GLREFVNO"), name;
+            Date day = date;
+            std::string vno = gl.VOUCHERNUMBERTOPRINT(), ref = text_of(gl, at.reference), name;
             {
               data::accounting::OrderKept kept(gl);
               gl.SETORDER(Usual("GL_SR"));
@@ -562,7 +589,7 @@ void LEDGER::print_account(std::size_t index, data::accounting::GRLEDGER& gl, da
                 gl.SKIP(-1);
                 if (!gl.BOF() && !gl.EOF_() && padded(text_at(gl, "GLVTSERIES"), 3) == series &&
                     padded(text_at(gl, "GLVHNO"), 6) == padded(voucher, 6)) {
-                  date = date_at(gl, "GLDATE");
+                  day = date_at(gl, "GLDATE");
                   vno = gl.VOUCHERNUMBERTOPRINT();
                   ref = text_at(gl, "GLREFVNO");
                   name = account_name(padded(text_at(gl, "GLACISNO"), 7));
@@ -570,23 +597,23 @@ void LEDGER::print_account(std::size_t index, data::accounting::GRLEDGER& gl, da
               }
             }
             gl.GOTO(here);
-            entry(date, vno, ref, amount, name, narration, link);
+            entry(day, vno, ref, amount, name, narration, link);
           }
         }
       } else if (PRINTACNAME) {
         named_entries(gl, links, amount, link, balance);
       } else if (std::fabs(amount) >= eps) {
         balance = round2(balance + amount);
-        const std::string reference = text_at(gl, "GLREFVNO");
+        const std::string reference = text_of(gl, at.reference);
         const std::string narration = PRINTNARRATION ? gl.GLNARRATION() : std::string();
         const std::string vno =
             series + " " + (print_vno ? voucher : PRINTNARRATION ? std::string(6, ' ') : reference);
         const std::string text = PRINTNARRATION ? narration : padded(type_name(series) + " " + reference, 80);
         if (PRINTBALCOL)
-          DETAILLINE(date_at(gl, "GLDATE"), vno, prefix_of(amount), text, util::ABSIFNEGATIVE(amount),
+          DETAILLINE(date, vno, prefix_of(amount), text, util::ABSIFNEGATIVE(amount),
                      util::ABSIFPOSITIVE(amount), balance, link);
         else
-          entry(date_at(gl, "GLDATE"), vno, PRINTNARRATION ? reference : std::string(), amount, text, narration, link);
+          entry(date, vno, PRINTNARRATION ? reference : std::string(), amount, text, narration, link);
       }
       gl.SKIP(1);
     }
