@@ -232,6 +232,57 @@ TEST_F(SmallBooks, AReportFlagOnAndOneAccountNamedPrintsOnlyThatAccount) {
   EXPECT_GE(line_of(out, "JV  000002"), 0);
 }
 
+TEST_F(SmallBooks, TheMonthlySummaryFoldsADayBooksSeriesIntoOneLinePerMonth) {
+  folder_.rows<data::accounting::BKTYPE>({{{"BKISNO", Usual("D1")}, {"BKNAME", Usual("RECEIPTS")},
+                                           {"BKTYPE", Usual("M")}, {"BKVTSERIES", Usual("RC ")}}});
+  folder_.rows<data::accounting::BKDETAIL>(
+      {{{"BDBKISNO", Usual("D1")}, {"BDISNO", Usual("01")}, {"BDACISNO", Usual("BANK")}}});
+  line("RC ", "000001", "\x80\x81", "BANK", d(2024, 5, 3), -100, "first");
+  line("RC ", "000002", "\x80\x81", "BANK", d(2024, 5, 17), -250, "second");
+  line("JV ", "000003", "\x80\x81", "BANK", d(2024, 5, 20), 40, "charges");
+  line("RC ", "000004", "\x80\x81", "BANK", d(2024, 6, 2), -5, "june");
+  const auto out = ledger(rows_of({{"BANK", 0}}), d(2024, 5, 1), d(2024, 6, 30), [](LEDGER& r) {
+    r.PRINTSUMMARY = true;
+    r.PRINTBALCOL = true;
+  });
+  SCOPED_TRACE(dump(out));
+  EXPECT_EQ(line_of(out, "000001"), -1);
+  EXPECT_EQ(line_of(out, "000002"), -1);
+  EXPECT_GE(line_of(out, "JV  000003"), 0) << "another series prints entry by entry";
+  const int may = line_of(out, "May : Receipt");
+  ASSERT_GE(may, 0);
+  EXPECT_EQ(out[may].substr(0, 8), d(2024, 5, 17).dtoc()) << "dated with the last summarised entry";
+  EXPECT_NE(out[may].find("350.00"), std::string::npos);
+  EXPECT_NE(out[may].find("310.00 Dr"), std::string::npos) << "the balance takes the month's sum";
+  const int june = line_of(out, "Jun : Receipt");
+  ASSERT_GT(june, may);
+  EXPECT_NE(out[june].find("315.00 Dr"), std::string::npos);
+}
+
+TEST_F(SmallBooks, EveryLinkOfALineIsNamedInItsParticulars) {
+  line("SA ", "000012", "\x80\x81", "RMS", d(2024, 5, 3), -900, "Bill 12");
+  line("RC ", "000004", "\x80\x81", "RMS", d(2024, 5, 9), 500, "Part one");
+  line("RC ", "000005", "\x80\x81", "RMS", d(2024, 5, 10), 400, "Part two");
+  folder_.rows<data::accounting::LINK>({
+      {{"LINKGLSR", Usual("RC ")}, {"LINKGLVN", Usual("000004")}, {"LINKGLIS", Usual("\x80\x81")},
+       {"LINKEDGLSR", Usual("SA ")}, {"LINKEDGLVN", Usual("000012")}, {"LINKEDGLIS", Usual("\x80\x81")},
+       {"LINKAMOUNT", Usual(500.0)}},
+      {{"LINKGLSR", Usual("RC ")}, {"LINKGLVN", Usual("000005")}, {"LINKGLIS", Usual("\x80\x81")},
+       {"LINKEDGLSR", Usual("SA ")}, {"LINKEDGLVN", Usual("000012")}, {"LINKEDGLIS", Usual("\x80\x81")},
+       {"LINKAMOUNT", Usual(400.0)}},
+  });
+  const auto out = ledger(rows_of({{"RMS", 0}}), d(2024, 5, 1), d(2024, 5, 31), [](LEDGER& r) {
+    r.PRINTLINK = true;
+    r.PRINTLINKED = true;
+    r.PRINTBALCOL = true;
+  });
+  SCOPED_TRACE(dump(out));
+  // Beside the balance column the link's first 51 characters print.
+  EXPECT_GE(line_of(out, "     Adjusted by : RC 000004 (500.00), RC 000005"), 0);
+  EXPECT_GE(line_of(out, "Adjusted in : SA 000012 (500.00)"), 0);
+  EXPECT_GE(line_of(out, "Adjusted in : SA 000012 (400.00)"), 0);
+}
+
 // ---- the parameter window ------------------------------------------------------------------
 
 class LedgerParameters : public SmallBooks {
