@@ -324,6 +324,8 @@ TEST_F(LedgerParameters, TheRowsOfEachKindAndWhatOkRefuses) {
   for (const char* box : {"PRINTSUMMARY", "PRINTZERO", "LPAGESKIP", "PRINTNARRATION", "PRINTACNAME", "PRINTREFNO",
                           "PRINTLINK", "PRINTLINKED", "PRINTBALCOL"})
     EXPECT_NE(general->GETCONTROL(rt::Symbol(box)), nullptr) << box;
+  EXPECT_EQ(general->GETCONTROL(rt::Symbol("PRINTSUMMARY"))->description(),
+            "Effective when multi-column daybooks are designed.");
   EXPECT_EQ(ok(*general), (std::pair<bool, std::vector<std::string>>{false, {"Select Account Name From Account List"}}));
   // A ticked account in the list is enough: the run goes on to the output.
   general->ACFLGARRAY = Array{Usual(Array{Usual("RMS"), Usual(true), Usual(0.0)})};

@@ -205,9 +205,14 @@ bool LEDGER::POSTINIT(ui::ParamWindowBase* window) {
     if (auto* f = dynamic_cast<ui::TBTABLESLE*>(GETCONTROL(kAccount))) f->CREATETABLE();
     FILTERACCOUNT();
     if (gui::Control* b = GETCONTROL(kListButton)) b->set_enabled(util::trim(MACISNO).empty());
-    if (auto* box = dynamic_cast<ui::TEXTCONTROL*>(GETCONTROL(Symbol("PRINTSUMMARY"))))
-      box->HYPERLABEL(rt::make_ref<data::HyperLabel>(Symbol("PRINTSUMMARY"), "Print Monthly Summarized Posting",
-                                                     "Effective when multi-column daybooks are designed."));
+    const char* summary_note = "Effective when multi-column daybooks are designed.";
+    if (gui::Control* c = GETCONTROL(Symbol("PRINTSUMMARY"))) {
+      if (auto* box = dynamic_cast<ui::TEXTCONTROL*>(c))
+        box->HYPERLABEL(
+            rt::make_ref<data::HyperLabel>(Symbol("PRINTSUMMARY"), "Print Monthly Summarized Posting", summary_note));
+      else
+        c->set_description(summary_note);
+    }
   }
   return report::TBWINREPORT::POSTINIT(window);
 }
