@@ -10,7 +10,11 @@
 #include "accounting/accounts/registry.h"
 #include "accounting/masters/masters.h"
 #include "accounting/vocabulary.h"
+#include "data/dbfcreate.h"
+#include "data/inventory/masters/usertables.h"
 #include "data/nodetable.h"
+#include "util/savedparams.h"
+#include "util/tablestate.h"
 #include "inventory/lookupfields.h"
 #include "util/messages.h"
 #include "data/accounting/account.h"
@@ -346,6 +350,49 @@ TEST_F(LedgerParameters, TheRowsOfEachKindAndWhatOkRefuses) {
   EXPECT_NE(handed->GETCONTROL(rt::Symbol("PRINTBALCOL")), nullptr);
   EXPECT_EQ(ok(*handed).second, std::vector<std::string>{});
   handed->PARAMWINDOW()->PUSHEXITBUTTON();
+}
+
+TEST_F(LedgerParameters, TheOptionsAreKeptPerUserButNotThePeriod) {
+  make({"URFILE"});
+  util::services().open_user_param_table = []() -> rt::Ref<util::TableServer> {
+    return data::open_made_table<data::inventory::URFILE>("UR_CN");
+  };
+  util::services().user_code = [] { return std::string("U7"); };
+  line("JV ", "000001", "\x80\x81", "RMS", d(2024, 5, 2), -10, "one");
+  {
+    auto r = shown(1);
+    r->ACFLGARRAY = Array{Usual(Array{Usual("RMS"), Usual(true), Usual(0.0)})};
+    r->use_device(capture_);
+    for (const char* box : {"PRINTSUMMARY", "LPAGESKIP", "PRINTACNAME", "PRINTLINKED"})
+      r->GETCONTROL(rt::Symbol(box))->set_value(Usual(true));
+    for (const char* box : {"PRINTZERO", "PRINTNARRATION"}) r->GETCONTROL(rt::Symbol(box))->set_value(Usual(false));
+    r->GETCONTROL(rt::Symbol("ZZDATEFROM"))->set_value(Usual(d(2024, 5, 1)));
+    r->GETCONTROL(rt::Symbol("ZZDATEUPTO"))->set_value(Usual(d(2024, 5, 31)));
+    EXPECT_EQ(ok(*r).second, std::vector<std::string>{});
+    EXPECT_TRUE(r->last_run().ran);
+    r->PARAMWINDOW()->PUSHEXITBUTTON();
+  }
+  // Twelve values: the eight options around the period and two blank texts.
+  std::vector<Usual> stored(12);
+  ASSERT_TRUE(util::RESTPARAMSUSER("WM20002.REP", stored));
+  ASSERT_TRUE(stored[4].is_date() && stored[5].is_date());
+  EXPECT_EQ(stored[4].as_date(), d(2024, 5, 1));
+  EXPECT_EQ(stored[5].as_date(), d(2024, 5, 31));
+  EXPECT_EQ(rt::text_or_empty(stored[6]), std::string(30, ' '));
+  EXPECT_TRUE(rt::is_true(stored[11]));
+  auto again = shown(1);
+  EXPECT_TRUE(again->PRINTSUMMARY);
+  EXPECT_FALSE(again->PRINTZERO);
+  EXPECT_TRUE(again->LPAGESKIP);
+  EXPECT_FALSE(again->PRINTNARRATION);
+  EXPECT_TRUE(again->PRINTACNAME);
+  EXPECT_FALSE(again->PRINTLINK);
+  EXPECT_TRUE(again->PRINTLINKED);
+  EXPECT_NE(again->DATEFROM, d(2024, 5, 1)) << "the period is not restored";
+  EXPECT_TRUE(rt::is_true(again->GETPARAMVALUE(rt::Symbol("PRINTACNAME"))));
+  again->PARAMWINDOW()->PUSHEXITBUTTON();
+  util::services().open_user_param_table = nullptr;
+  util::services().user_code = nullptr;
 }
 
 // ---- the voucher check list --------------------------------------------------------------
