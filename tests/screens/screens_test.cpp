@@ -753,6 +753,7 @@ void account_window(Screen& s, const char* which) {
 // check list's, over the account books with voucher types.
 void ledger_print_window(Screen& s, const char* which) {
   AccountBooks b;
+  accounting::books::register_book_classes();
   for (const char* table : {"VNTYPE", "VHEADER", "GLPART", "LINK", "BKTYPE", "BKDETAIL"}) {
     auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
     data::DBFCREATE(*made);
