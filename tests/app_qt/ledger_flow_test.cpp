@@ -1,7 +1,8 @@
 // The general ledger as a user prints it in the accounting edition: Books,
 // "General Ledger", the account list opened with "&Account List...", the
 // first account ticked and confirmed, the screen chosen and OK: the preview
-// shows that account's ledger, closing at the account's balance.
+// shows that account's ledger, closing at the account's balance. And the
+// voucher check list of the year, from the same menu, to the preview.
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -86,6 +87,38 @@ TEST_F(Program, TheGeneralLedgerOfAnAccountPickedFromTheListReachesThePreview) {
   ASSERT_GE(at, 0) << pages.toStdString();
   EXPECT_TRUE(pages.mid(at).section(QLatin1Char(10), 0, 0).simplified().endsWith(": " + closing))
       << pages.mid(at).section('\n', 0, 0).toStdString() << " / " << closing.toStdString();
+  EXPECT_EQ(visible_windows(), 0);
+}
+
+TEST_F(Program, TheVoucherCheckListOfTheYearReachesThePreview) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const int iterations = data::inventory::user_table_settings().hash_iterations;
+  data::inventory::user_table_settings().hash_iterations = 1000;
+  QString title, pages;
+  open_from_accounting_menu(script_, "VNPRINT");
+  script_.then("the check list's parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
+    QWidget* p = shown("PARAMETERDATAWINDOW");
+    title = p->windowTitle();
+    click(part(p, "ZZONSCREEN"));
+    click(part(p, "PUSHREPOKBUTTON"));
+  });
+  script_.then("the check list", [] { return shown("PREVIEWWINDOW"); }, [&] {
+    QWidget* p = shown("PREVIEWWINDOW");
+    pages = ledger_pages(p);
+    click(part(p, "PREVIEWDESTROY"));
+  });
+  script_.then("the preview closed", [] { return !shown("PREVIEWWINDOW"); }, [] {
+    if (QWidget* p = shown("PARAMETERDATAWINDOW")) click(part(p, "PUSHREPEXITBUTTON"));
+  });
+  script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(title, "Check List");
+  EXPECT_TRUE(pages.contains("Voucher Check List From ")) << pages.left(2000).toStdString();
+  EXPECT_TRUE(pages.contains("Amount (Rs.)"));
+  EXPECT_TRUE(pages.contains(" Dr") && pages.contains(" Cr"));
   EXPECT_EQ(visible_windows(), 0);
 }
 
