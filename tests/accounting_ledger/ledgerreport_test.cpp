@@ -16,10 +16,12 @@
 #include "util/savedparams.h"
 #include "util/tablestate.h"
 #include "inventory/lookupfields.h"
+#include "ui/controls/lookupedit.h"
 #include "util/messages.h"
 #include "data/accounting/account.h"
 #include "data/accounting/books.h"
 #include "data/accounting/grledger.h"
+#include "data/accounting/schedule.h"
 #include "data/accounting/vntype.h"
 #include "platform/gui/host.h"
 #include "util/dates.h"
@@ -350,6 +352,44 @@ TEST_F(LedgerParameters, TheRowsOfEachKindAndWhatOkRefuses) {
   EXPECT_NE(handed->GETCONTROL(rt::Symbol("PRINTBALCOL")), nullptr);
   EXPECT_EQ(ok(*handed).second, std::vector<std::string>{});
   handed->PARAMWINDOW()->PUSHEXITBUTTON();
+}
+
+TEST_F(LedgerParameters, TheSubLedgerOffersOtherSchedulesAndNarrowsTheAccountsToTheChosenOne) {
+  folder_.rows<data::accounting::SCHEDULE>({
+      {{"SCISNO", Usual(3L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}, {"SCGLFLAG", Usual(false)}},
+      {{"SCISNO", Usual(9L)}, {"SCNAME", Usual("CASH AND BANK")}, {"SCGLFLAG", Usual(true)}},
+  });
+  folder_.rows<data::accounting::ACCOUNT>({
+      {{"ACISNO", Usual("D1")}, {"ACNAME", Usual("DEBTOR ONE")}, {"ACSCISNO", Usual(3L)}},
+      {{"ACISNO", Usual("D2")}, {"ACNAME", Usual("DEBTOR TWO")}, {"ACSCISNO", Usual(3L)}},
+  });
+  auto r = shown(2);
+  auto* schedule = dynamic_cast<ui::TBTABLESLE*>(r->GETCONTROL(rt::Symbol("MSCNAME")));
+  auto* account = dynamic_cast<ui::TBTABLESLE*>(r->GETCONTROL(rt::Symbol("MACNAME")));
+  ASSERT_TRUE(schedule && account);
+  auto rows_of_field = [](ui::TBTABLESLE& f, const char* field) {
+    std::vector<std::string> out;
+    auto* s = dynamic_cast<data::DBFSERVER*>(f.TBSERVER.get());
+    if (!s) return out;
+    for (s->GOTOP(); !s->EOF_(); s->SKIP(1)) out.push_back(util::trim(rt::text_or_empty(s->FIELDGET(Usual(field)))));
+    return out;
+  };
+  EXPECT_EQ(rows_of_field(*schedule, "SCNAME"), std::vector<std::string>{"SUNDRY DEBTORS"});
+  EXPECT_EQ(rows_of_field(*account, "ACISNO").size(), 8u) << "every account before a schedule is chosen";
+  schedule->set_value(Usual("SUNDRY DEBTORS"));
+  EXPECT_TRUE(r->TBSLEVALID_MSCNAME());
+  EXPECT_EQ(r->MSCISNO, 3);
+  EXPECT_EQ(rows_of_field(*account, "ACISNO"), (std::vector<std::string>{"D1", "D2"}));
+  // An account typed closes the list button; cleared, it opens again.
+  account->set_value(Usual("DEBTOR TWO"));
+  EXPECT_TRUE(r->TBSLEVALID_MACNAME());
+  EXPECT_EQ(r->MACISNO, "D2     ");
+  EXPECT_FALSE(r->GETCONTROL(rt::Symbol("PBACLIST"))->enabled());
+  account->set_value(Usual(""));
+  EXPECT_TRUE(r->TBSLEVALID_MACNAME());
+  EXPECT_EQ(r->MACISNO, std::string(7, ' '));
+  EXPECT_TRUE(r->GETCONTROL(rt::Symbol("PBACLIST"))->enabled());
+  r->PARAMWINDOW()->PUSHEXITBUTTON();
 }
 
 TEST_F(LedgerParameters, TheOptionsAreKeptPerUserButNotThePeriod) {
