@@ -101,6 +101,8 @@ constexpr const char* kBuiltReports[] = {
     "MISSINGCHEQUES",
     "DBPRINT",
     "CBPRINT",
+    "LEDGER",
+    "VNPRINT",
 };
 
 // A window class that is also a shell method of the same name.

@@ -119,6 +119,8 @@
 #include "platform/qt/shell_view.h"
 #include "platform/qt/window_view.h"
 #include "platform/runtime/settings.h"
+#include "accounting/ledger/checklist.h"
+#include "accounting/ledger/ledgerreport.h"
 #include "report/drawn.h"
 #include "report/printopt.h"
 #include "report/printoptions.h"
@@ -756,6 +758,31 @@ void account_window(Screen& s, const char* which) {
     if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
   }
   list->DESTROY();
+}
+
+// The general ledger's parameters (general and sub-ledger) and the voucher
+// check list's, over the account books with voucher types.
+void ledger_print_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::books::register_book_classes();
+  for (const char* table : {"VNTYPE", "VHEADER", "GLPART", "LINK", "BKTYPE", "BKDETAIL"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+    made->CLOSE();
+  }
+  const std::string w = which;
+  if (w == "VNPRINT") {
+    auto r = make_ref<accounting::ledger::VNPRINT>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  auto r = make_ref<accounting::ledger::LEDGER>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual(""), Usual(w == "LEDGER_SUB" ? 2L : 1L));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
 // The cash book's day form, its line form or its print's parameters.
@@ -2750,6 +2777,9 @@ const Entry kWindows[] = {
     {"CBPRINT", [](Screen& s) { common_book<accounting::commonbooks::CBPRINT>(s); }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
+    {"LEDGER", [](Screen& s) { ledger_print_window(s, "LEDGER_GENERAL"); }},
+    {"LEDGER_SUB", [](Screen& s) { ledger_print_window(s, "LEDGER_SUB"); }},
+    {"VNPRINT", [](Screen& s) { ledger_print_window(s, "VNPRINT"); }},
 };
 
 // ---------------------------------------------------------------- the test
