@@ -119,6 +119,9 @@ class BK_PRINTCOL final : public report::TBWINREPORT {
   bool START() override;
 
   rt::Ref<BK_PRINTCOLLINK> engine() const { return BK_PRINTCOLLINK_; }
+  // An engine made and set up by the caller, in place of EXPOSE's (a run
+  // without the parameter window).
+  void set_engine(rt::Ref<BK_PRINTCOLLINK> e) { BK_PRINTCOLLINK_ = std::move(e); }
 
  private:
   rt::Ref<BK_PRINTCOLLINK> BK_PRINTCOLLINK_;
