@@ -282,8 +282,13 @@ bool BK_PRINTCOLLINK::DEFINECOLUMNS() {
     r.COLCOMPRESS(true);
     font = Symbol("FONTSMALL");
   }
+  // The column list opens with the report's special-row column, then the
+  // date column; the walk starts after the date.
+  long after_date = 2;
+  for (long i = 1; i <= r.column_count(); ++i)
+    if (&r.column(i) == DATECOL.get()) after_date = i + 1;
   TBREPORTCOL* last = nullptr;
-  for (long i = 2; i <= r.column_count(); ++i) {
+  for (long i = after_date; i <= r.column_count(); ++i) {
     TBREPORTCOL& c = r.column(i);
     c.FONTNAME = font;
     if (!c.LPRINTABLE) continue;

@@ -10,6 +10,7 @@
 #include "data/opened_table.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
+#include "settings/globalvalues.h"
 #include "ui/controls/lookupedit.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
@@ -288,7 +289,8 @@ void BK_PRINTACJ::account_line(Run& run) {
   // the other side, else the voucher's first line of the other side.
   const std::int64_t here = gl.RECNO();
   const LedgerSide master{series, voucher, a};
-  const bool from_cash = padded(run.account, 7) == padded("CASH", 7);
+  const std::string cash = util::trim(settings::global_text("CASH"));
+  const bool from_cash = run.account == padded(cash.empty() ? std::string("CASH") : cash, 7);
   std::optional<std::string> contra;  // its account
   if (gl.GOTO(here + (from_cash ? -1 : 1)) && !gl.EOF_() && here + (from_cash ? -1 : 1) > 0) {
     const LedgerSide adjacent{text_at(gl, "GLVTSERIES"), text_at(gl, "GLVHNO"), number_at(gl, "GLAMOUNT")};
