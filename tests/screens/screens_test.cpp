@@ -32,6 +32,8 @@
 #include "accounting/accounts/registry.h"
 #include "accounting/bank/reconcileprint.h"
 #include "accounting/bank/reconcilewindows.h"
+#include "accounting/daybook/columnbook.h"
+#include "accounting/daybook/journalbook.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
@@ -2627,6 +2629,25 @@ const Entry kWindows[] = {
     {"BANKRECONCILEBROWSER", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEBROWSER"); }},
     {"BANKRECONCILEWINDOW", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEWINDOW"); }},
     {"BANKRECONCILEPRINT", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEPRINT"); }},
+    {"BK_PRINTACJ",
+     [](Screen& s) {
+       // An account book that names no account: every row of its window.
+       Books b;
+       auto r = make_ref<accounting::daybook::BK_PRINTACJ>();
+       r->INIT(b.owner.get(), false, false);
+       r->EXPOSE_BOOK(Usual("AB"), Usual("ACCOUNT BOOK"), Usual("A"), Usual(""), Usual("Dr. Amount"),
+                      Usual("Cr. Amount"), Usual(true), Usual(true));
+       if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+     }},
+    {"BK_PRINTCOL",
+     [](Screen& s) {
+       Books b;
+       auto r = make_ref<accounting::daybook::BK_PRINTCOL>();
+       r->INIT(b.owner.get(), false, false);
+       r->EXPOSE_BOOK(Usual("CB"), Usual("Cash Columns"), Usual("M"), Usual("RC,JV,"), Usual("Dr. Amount"),
+                      Usual("Cr. Amount"), Usual(false), Usual(true));
+       if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+     }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
 };

@@ -652,9 +652,11 @@ bool BK_PRINTCOL::DRAWWINDOW(const Usual& row, const Usual& col) {
            {}, {}, Usual("Report Parameters, Report Type"));
   ADDPARAM(r, 2, "Print", 5, kMode, 32, Usual(mode), spec(rt::make_ref<data::NUMERIC1>()),
            Symbol("TBRADIOBUTTONGROUP"), Usual(Array{1L, 2L, 3L}), Usual(1L));
-  ADDPARAM(r + 2, 2, "Page Skip After Each Date", 17, kPageBreak, 1, Usual(page_break), logic, Symbol("TBCHECKBOX"),
+  // The captions take their whole text: the page-skip box is wider than
+  // the room a shorter caption would leave before the bill-number box.
+  ADDPARAM(r + 2, 2, "Page Skip After Each Date", 25, kPageBreak, 1, Usual(page_break), logic, Symbol("TBCHECKBOX"),
            {}, {}, {}, {}, Usual("Report Parameters, Page Skip on Each Date"));
-  ADDPARAM(r + 2, 22, "Print Bill No.", 17, kBills, 1, Usual(bills), logic, Symbol("TBCHECKBOX"));
+  ADDPARAM(r + 2, 31, "Print Bill No.", 14, kBills, 1, Usual(bills), logic, Symbol("TBCHECKBOX"));
   return report::TBWINREPORT::DRAWWINDOW(row, col);
 }
 
