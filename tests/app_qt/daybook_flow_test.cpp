@@ -4,7 +4,11 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <cmath>
+
 #include "app_qt/program_support.h"
+#include "platform/dbf/table.h"
+#include "util/strings.h"
 #include "data/inventory/masters/usertables.h"
 #include "sample/sample.h"
 #include "support/program_sample.h"
@@ -13,6 +17,42 @@ namespace {
 
 using namespace quim;
 using namespace quim::apptest;
+
+// The account's opening balance and its ledger lines (date, amount).
+struct AccountLines {
+  double opening = 0;
+  std::vector<std::pair<rt::Date, double>> lines;
+};
+AccountLines account_lines(const fs::path& prog, const char* account) {
+  AccountLines a;
+  dbf::Table t;
+  if (t.open(company_file(prog, "ACCOUNT.DBF").string(), {.shared = true, .read_only = true})) {
+    for (t.go_top(); !t.eof(); t.skip())
+      if (!t.deleted() && util::trim(t.field_get("ACISNO").to_text()) == account)
+        a.opening = t.field_get("ACOPBAL").as_double();
+    t.close();
+  }
+  if (t.open(company_file(prog, "GRLEDGER.DBF").string(), {.shared = true, .read_only = true})) {
+    for (t.go_top(); !t.eof(); t.skip())
+      if (!t.deleted() && util::trim(t.field_get("GLACISNO").to_text()) == account)
+        a.lines.emplace_back(t.field_get("GLDATE").as_date(), t.field_get("GLAMOUNT").as_double());
+    t.close();
+  }
+  return a;
+}
+
+// The amount on the first line of the text that holds `caption`, or the
+// last such line.
+QString amount_on(const QString& pages, const char* caption, bool last) {
+  const QStringList lines = pages.split('\n');
+  QString found;
+  for (const QString& l : lines) {
+    if (!l.contains(caption)) continue;
+    found = l.section(caption, 1).simplified();
+    if (!last) break;
+  }
+  return found;
+}
 
 QString preview_text(QWidget* preview) {
   if (auto* e = preview->findChild<QTextEdit*>()) return e->toPlainText();
@@ -25,7 +65,7 @@ TEST_F(Program, DayBookPrintOpensTheListAndPrintsTheChosenBookToThePreview) {
   ASSERT_TRUE(written.ok) << written.error;
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;
-  QString title, pages;
+  QString title, pages, from, upto;
   bool asks_account = true;
   open_from_accounting_menu(script_, "BK_PRINT");
   script_.then("the day-book list", [] { return shown("DAYBOOKBROWSER"); }, [] {
@@ -36,6 +76,8 @@ TEST_F(Program, DayBookPrintOpensTheListAndPrintsTheChosenBookToThePreview) {
     QWidget* p = shown("PARAMETERDATAWINDOW");
     title = p->windowTitle();
     asks_account = part(p, "MACNAME") != nullptr;
+    from = text_of(p, "ZZDATEFROM").trimmed();
+    upto = text_of(p, "ZZDATEUPTO").trimmed();
     click(part(p, "ZZONSCREEN"));
     click(part(p, "PUSHREPOKBUTTON"));
   });
@@ -57,6 +99,20 @@ TEST_F(Program, DayBookPrintOpensTheListAndPrintsTheChosenBookToThePreview) {
   EXPECT_TRUE(pages.contains("BANK BOOK for ")) << pages.toStdString();
   EXPECT_TRUE(pages.contains("Deposits")) << pages.toStdString();
   EXPECT_TRUE(pages.contains("Balance b/f") || pages.contains("Balance c/f")) << pages.toStdString();
+  // The first balance brought forward is the opening balance and the lines
+  // before the period; the last carried forward the balance at its end.
+  const rt::Date start = rt::Date::ctod(from.toStdString()), end = rt::Date::ctod(upto.toStdString());
+  ASSERT_FALSE(start.empty()) << from.toStdString();
+  const AccountLines bank = account_lines(prog_.path(), "BANK");
+  double before = bank.opening, after = bank.opening;
+  for (const auto& [date, amount] : bank.lines) {
+    if (date < start) before += amount;
+    if (date <= end) after += amount;
+  }
+  EXPECT_EQ(amount_on(pages, "Balance b/f", false), QString::asprintf("%.2f", std::fabs(before)))
+      << pages.toStdString();
+  EXPECT_EQ(amount_on(pages, "Balance c/f", true), QString::asprintf("%.2f", std::fabs(after)))
+      << pages.toStdString();
   EXPECT_EQ(visible_windows(), 0);
 }
 
