@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounting/books/registration.h"
@@ -18,6 +19,7 @@
 #include "platform/gui/host.h"
 #include "platform/runtime/functions.h"
 #include "util/dates.h"
+#include "util/messages.h"
 #include "util/strings.h"
 
 #include "data_accounting/accounting_support.h"
@@ -166,6 +168,10 @@ class DayBooks : public test::AccountingTables {
  protected:
   void SetUp() override {
     AccountingTables::SetUp();
+    old_boxes_ = util::set_box_handler([this](const util::Box& b) {
+      boxes_.push_back(b.caption + ": " + b.text);
+      return true;
+    });
     make({"ACCOUNT", "SCHEDULE", "VHEADER", "GRLEDGER", "GLPART", "BKTYPE", "BKDETAIL"});
     accounting::books::register_book_classes();
     register_day_book_classes();
@@ -194,6 +200,12 @@ class DayBooks : public test::AccountingTables {
     line("JV ", "000005", "01", d(2024, 4, 20), "CASH", -100, "Before the period");
     line("JV ", "000005", "02", d(2024, 4, 20), "RENT", 100, "");
   }
+  void TearDown() override {
+    util::set_box_handler(old_boxes_);
+    AccountingTables::TearDown();
+  }
+  // The boxes shown since the last call.
+  std::vector<std::string> take_boxes() { return std::exchange(boxes_, {}); }
   void line(const char* series, const char* no, const char* item, Date date, const char* account, double amount,
             const char* narration, const char* reference = "") {
     folder_.rows<GRLEDGER>({{{"GLVTSERIES", Usual(series)}, {"GLVHNO", Usual(no)}, {"GLISNO", Usual(item)},
@@ -226,6 +238,7 @@ class DayBooks : public test::AccountingTables {
     std::vector<std::string> out;
     for (const std::string& p : capture_->pages())
       for (const std::string& l : report::CaptureDevice::lines(p)) out.push_back(util::rtrim(l));
+    last_ = capture_;
     capture_ = std::make_shared<report::CaptureDevice>();
     return out;
   }
@@ -298,6 +311,9 @@ class DayBooks : public test::AccountingTables {
   gui::ScriptedHost host_;
   gui::HostGuard guard_{host_};
   std::shared_ptr<report::CaptureDevice> capture_ = std::make_shared<report::CaptureDevice>();
+  std::shared_ptr<report::CaptureDevice> last_;  // the device of the last run
+  std::vector<std::string> boxes_;
+  util::BoxHandler old_boxes_;
 };
 
 TEST_F(DayBooks, AJournalBookPrintsEachVoucherOfItsSeriesWithToAndDr) {
@@ -431,10 +447,13 @@ TEST_F(DayBooks, AColumnBlockThatDoesNotCompileEndsTheRunNamingTheBook) {
   book("MC", "SALES BOOK", "M", "", {{"BKPRNDATE", Usual(true)}, {"BKPRNNET", Usual(true)}});
   column("MC", "01", "C", "", 0, "Bad", "GLAMOUNT *");
   bool failed = false;
-  host_.answer_box(1, "MC");
   run_columns("MC", "", 1, d(2024, 5, 1), d(2024, 6, 30), false, &failed);
   EXPECT_TRUE(failed);
-  EXPECT_TRUE(capture_->pages().empty() || true);
+  const auto boxes = take_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Day Book MC (MC)"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("GLAMOUNT *"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(last_->abandoned());  // nothing delivered as if complete
 }
 
 // ============================================================ the dispatcher
@@ -564,16 +583,20 @@ TEST_F(Dispatch, EachBookTypeReachesItsPrinter) {
       EXPECT_EQ(reached().expose[7].as_logic(), p != kLink);  // the engine in a host asks nothing
     }
   }
-  EXPECT_TRUE(host_.boxes().empty());
+  EXPECT_TRUE(take_boxes().empty());
 
   // An unknown code is said; a block that does not compile or fails is an
   // error box naming the book, and the answer is false.
-  host_.answer_box(1, "Please Create User Defined Report from Day Book with Code as : ZZ");
   EXPECT_FALSE(BK_PRINT("ZZ", {}));
-  host_.answer_box(1, "BROKEN");
   EXPECT_FALSE(BK_PRINT("BB", {}));
-  host_.answer_box(1, "FAILS");
   EXPECT_FALSE(BK_PRINT("FB", {}));
+  const auto boxes = take_boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], "Information: Please Create User Defined Report from Day Book with Code as : ZZ");
+  EXPECT_NE(boxes[1].find("Day Book BB (BROKEN)"), std::string::npos) << boxes[1];
+  EXPECT_NE(boxes[1].find("could not be compiled"), std::string::npos) << boxes[1];
+  EXPECT_NE(boxes[2].find("Day Book FB (FAILS)"), std::string::npos) << boxes[2];
+  EXPECT_NE(boxes[2].find("failed"), std::string::npos) << boxes[2];
   EXPECT_TRUE(reached().klass.empty());
 }
 
@@ -623,6 +646,54 @@ TEST_F(DayBooks, AHostReportPrintsAColumnarBookInItsOwnOutput) {
   EXPECT_TRUE(has(out, "May 24")) << ::testing::PrintToString(out);
   EXPECT_FALSE(has(out, "Jun 24")) << ::testing::PrintToString(out);
   host->DESTROY(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Dispatch, TheMainWindowsCommandPrintsTheBookItIsGiven) {
+  book("JB", "JOURNAL", "J", "JV");
+  auto shell = rt::make_ref<gui::Window>();
+  book_print_command(*shell, Usual(false), Usual("JB"));
+  EXPECT_EQ(reached().klass, kAcj);
+  ASSERT_GE(reached().expose.size(), 8u);
+  EXPECT_EQ(util::trim(reached().expose[1].str()), "JOURNAL");
+  shell->DESTROY();
+}
+
+// The parameter windows as a user works them.
+TEST_F(DayBooks, ChoosingASummaryClearsAndDisablesThePageSkip) {
+  auto r = rt::make_ref<BK_PRINTCOL>();
+  r->INIT(nullptr, false, false);
+  r->EXPOSE_BOOK(Usual("MC"), Usual("SALES BOOK"), Usual("M"), Usual(""), Usual("Dr"), Usual("Cr"), Usual(false),
+                 Usual(true));
+  gui::Control* skip = r->GETCONTROL(rt::Symbol("MPAGEBREAK"));
+  ASSERT_NE(skip, nullptr);
+  EXPECT_TRUE(skip->enabled());
+  skip->set_value(Usual(true));
+  for (const char* summary : {"MDSUMMARY", "MMSUMMARY"}) {
+    r->BUTTONCLICK(r->GETCONTROL(rt::Symbol(summary)), r->PARAMWINDOW());
+    EXPECT_FALSE(skip->enabled()) << summary;
+    EXPECT_FALSE(skip->value().is_logic() && skip->value().as_logic()) << summary;
+  }
+  r->BUTTONCLICK(r->GETCONTROL(rt::Symbol("MDETAIL")), r->PARAMWINDOW());
+  EXPECT_TRUE(skip->enabled());
+  EXPECT_FALSE(skip->value().is_logic() && skip->value().as_logic());  // enabled, not ticked
+  if (gui::Window* w = r->param_window_as_window()) w->DESTROY();
+}
+
+TEST_F(DayBooks, AnAccountBookWithoutItsAccountKeepsTheWindowOpen) {
+  auto r = rt::make_ref<BK_PRINTACJ>();
+  r->INIT(nullptr, false, false);
+  r->EXPOSE_BOOK(Usual("AB"), Usual("ACCOUNT BOOK"), Usual("A"), Usual(""), Usual("Dr"), Usual("Cr"), Usual(true),
+                 Usual(true));
+  ASSERT_NE(r->GETCONTROL(rt::Symbol("MACNAME")), nullptr);
+  const Usual ok = r->UPDATEPARAM(r->PARAMWINDOW());
+  EXPECT_TRUE(ok.is_logic() && !ok.as_logic());
+  EXPECT_EQ(take_boxes(), (std::vector<std::string>{"Error: Empty Account"}));
+  EXPECT_NE(r->param_window_as_window(), nullptr);
+  if (gui::Window* w = r->param_window_as_window()) w->DESTROY();
 }
 
 }  // namespace
