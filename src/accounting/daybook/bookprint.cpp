@@ -21,12 +21,14 @@ namespace {
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
 // The book's settings, or nothing when the table does not hold the code.
-// A table that cannot be read is said in a box, and nothing is printed.
-std::optional<BookInfo> read_book(std::string_view code) {
+// A table that cannot be read is said in a box (`unreadable`), and nothing
+// is printed.
+std::optional<BookInfo> read_book(std::string_view code, bool& unreadable) {
   data::OpenedTable<data::accounting::BKTYPE> books({.access = data::Access::ReadOnly, .order = Usual("BK_SR"),
                                                      .optional = true, .quiet = true});
   if (!books) {
-    if (!books.failure().empty()) util::error_box("The day books could not be read.\r\n" + books.failure());
+    unreadable = !books.failure().empty();
+    if (unreadable) util::error_box("The day books could not be read.\r\n" + books.failure());
     return std::nullopt;
   }
   const Usual info = books->BKTYPEINFO(code);
@@ -113,7 +115,9 @@ bool print_in_host(const BookInfo& b, const rt::Ref<rt::Object>& host) {
 
 bool BK_PRINT(std::string_view code, rt::Ref<gui::Window> owner, rt::Ref<rt::Object> caller, bool run_block) {
   if (util::trim(code).empty()) return false;
-  const std::optional<BookInfo> book = read_book(code);
+  bool unreadable = false;
+  const std::optional<BookInfo> book = read_book(code, unreadable);
+  if (unreadable) return false;
   if (!book) {
     util::info_box("Information",
                    "Please Create User Defined Report from Day Book with Code as : " + std::string(code));
