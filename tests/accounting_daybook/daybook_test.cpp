@@ -273,7 +273,7 @@ class DayBooks : public test::AccountingTables {
     r.DATEUPTO = to;
   }
   std::vector<std::string> run_journal(const char* code, const char* type, const char* link, Date from, Date to,
-                                       bool blank_line = false) {
+                                       bool blank_line = false, bool separate = false) {
     auto r = rt::make_ref<BK_PRINTACJ>();
     prepare(*r, from, to);
     r->MBKISNO = code;
@@ -284,6 +284,7 @@ class DayBooks : public test::AccountingTables {
     r->MBKCRAMT = "Cr.Amount";
     r->LPAGESKIP = std::string(type) == "C";
     r->LPRINTBLANKLINE = blank_line;
+    r->PRINTSEPARATE = separate;
     EXPECT_TRUE(r->DIRECTRUN());
     EXPECT_FALSE(r->last_run().failed) << r->last_run().error;
     r->DESTROY(nullptr);
@@ -385,6 +386,45 @@ TEST_F(DayBooks, AnAccountBookCarriesTheBalanceAndNamesTheContraOfTheVoucher) {
   EXPECT_GT(find("Balance c/f"), -1);
   EXPECT_NE(rows.back().find("1599.99"), std::string::npos) << rows.back();
   (void)last;
+}
+
+TEST_F(DayBooks, ACashBookShowsACashVoucherWithSeveralContrasAsOneEntryOrOneRowEach) {
+  line("CB ", "240515", "01", d(2024, 5, 15), "CASH", -700, "Collections of the day");
+  line("CB ", "240515", "02", d(2024, 5, 15), "ASHA", 400, "Bill 101");
+  line("CB ", "240515", "03", d(2024, 5, 15), "RENT", 300, "Sublet");
+  std::vector<std::string> rows;
+  const auto all = run_journal("CK", "C", "CASH", d(2024, 5, 15), d(2024, 5, 15));
+  for (const std::string& l : body(all)) rows.push_back(squeezed(l));
+  // A page of the day, named by it; no date column.
+  EXPECT_TRUE(has(rows, "CK for Wednesday, May 15,2024")) << ::testing::PrintToString(rows);
+  EXPECT_TRUE(has(rows, "V.No. Particulars Dr.Amount Cr.Amount"));
+  auto after = [&](const std::string& first) {
+    std::vector<std::string> out;
+    bool on = false;
+    for (const std::string& r : rows) {
+      if (r.find(first) != std::string::npos) on = true;
+      if (on) out.push_back(r);
+    }
+    return out;
+  };
+  const std::vector<std::string> entry = after("Collections of the day");
+  ASSERT_GE(entry.size(), 5u) << ::testing::PrintToString(rows);
+  EXPECT_NE(entry[0].find("To Collections of the day 700.00"), std::string::npos) << entry[0];
+  EXPECT_EQ(entry[1], "Asha Medicals 400.00 Cr");
+  EXPECT_EQ(entry[2], "[Bill 101]");
+  EXPECT_EQ(entry[3], "Rent 300.00 Cr");
+  EXPECT_EQ(entry[4], "[Sublet]");
+
+  rows.clear();
+  for (const std::string& l : body(run_journal("CK", "C", "CASH", d(2024, 5, 15), d(2024, 5, 15), false, true)))
+    rows.push_back(squeezed(l));
+  const std::vector<std::string> separate = after("To Asha Medicals");
+  ASSERT_GE(separate.size(), 3u) << ::testing::PrintToString(rows);
+  EXPECT_NE(separate[0].find("400.00"), std::string::npos) << separate[0];
+  EXPECT_EQ(separate[1], "[ Bill 101 ]");
+  EXPECT_NE(separate[2].find("To Rent"), std::string::npos) << separate[2];
+  EXPECT_NE(separate[2].find("300.00"), std::string::npos) << separate[2];
+  EXPECT_FALSE(has(rows, "Collections of the day 700.00"));
 }
 
 TEST_F(DayBooks, AMultiColumnBookSumsItsColumnsPerVoucher) {
