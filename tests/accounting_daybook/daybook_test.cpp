@@ -3,6 +3,7 @@
 // dispatcher's choice of printer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,13 +292,15 @@ class DayBooks : public test::AccountingTables {
     return take_lines();
   }
   std::vector<std::string> run_columns(const char* code, const char* series, long mode, Date from, Date to,
-                                       bool others = false, bool* failed = nullptr) {
+                                       bool others = false, bool* failed = nullptr,
+                                       std::function<void(BK_PRINTCOLLINK&)> choose = {}) {
     auto r = rt::make_ref<BK_PRINTCOL>();
     prepare(*r, from, to);
     auto e = rt::make_ref<BK_PRINTCOLLINK>();
     e->UPDATEVARS(Usual(code), Usual(code), Usual("M"), Usual(series), Usual("Dr"), Usual("Cr"), Usual(others),
                   Usual(true), r.get());
     e->MBKMODE = mode;
+    if (choose) choose(*e);
     r->set_engine(e);
     r->DIRECTRUN();
     if (failed) *failed = r->last_run().failed;
@@ -435,6 +438,7 @@ TEST_F(DayBooks, AMultiColumnBookSumsItsColumnsPerVoucher) {
   column("MC", "01", "A", "CASH", 0, "Cash");
   column("MC", "02", "S", "", 20, "Sales");
   column("MC", "03", "C", "", 0, "Twice", "GLAMOUNT*2");
+  column("MC", "04", "C", "", 0, "Thrice", "{|| GLAMOUNT*3}");
   const auto out = body(run_columns("MC", "", 1, d(2024, 5, 1), d(2024, 6, 30)));
   std::vector<std::string> rows;
   for (const std::string& l : out) rows.push_back(squeezed(l));
@@ -444,13 +448,13 @@ TEST_F(DayBooks, AMultiColumnBookSumsItsColumnsPerVoucher) {
     return -1;
   };
   // The heading of the columns.
-  EXPECT_GE(find("Date V.No Account Net Cash Sales Twice"), 0) << ::testing::PrintToString(rows);
+  EXPECT_GE(find("Date V.No Account Net Cash Sales Twice Thrice"), 0) << ::testing::PrintToString(rows);
   // The cash sale: the sales line opens the row; the cash column shows the
   // debit in brackets-free "Y" form, the block its last line's value.
   const int sale = find("May 10 SI0003 Sales");
   ASSERT_GE(sale, 0) << ::testing::PrintToString(rows);
   // Net, cash (the debit printed plain), sales, and the block's value.
-  EXPECT_NE(rows[sale].find("Sales 1000.00 1000.00 1000.00 2000"), std::string::npos) << rows[sale];
+  EXPECT_NE(rows[sale].find("Sales 1000.00 1000.00 1000.00 2000 3000"), std::string::npos) << rows[sale];
   // The rent voucher takes the cash column; its other lines give one row.
   const int rent = find("May 03 JV0001");
   ASSERT_GE(rent, 0);
@@ -464,6 +468,29 @@ TEST_F(DayBooks, AMultiColumnBookSumsItsColumnsPerVoucher) {
   const int total = find("Total");
   ASSERT_GE(total, 0);
   EXPECT_NE(rows[total].find("1300.00"), std::string::npos) << rows[total];
+}
+
+TEST_F(DayBooks, PageSkipAndTheBillList) {
+  book("MC", "SALES BOOK", "M", "",
+       {{"BKPRNDATE", Usual(true)}, {"BKPRNVNO", Usual(true)}, {"BKPRNNET", Usual(true)}, {"BKNETCD", Usual("Net")},
+        {"BKPRNNETCW", Usual(10L)}});
+  column("MC", "01", "A", "CASH", 0, "Cash");
+  column("MC", "02", "S", "", 20, "Sales");
+  const auto out = run_columns("MC", "", 1, d(2024, 5, 1), d(2024, 6, 30), false, nullptr, [](BK_PRINTCOLLINK& e) {
+    e.MPAGEBREAK = true;
+    e.MPRINTBILLNO = true;
+  });
+  // A page per day that has a net total; the tiny cash-book day of June 4
+  // has none and runs on with the next output.
+  int headings = 0;
+  for (const std::string& l : out)
+    if (l.find("Page No.") != std::string::npos) ++headings;
+  EXPECT_EQ(headings, 4) << ::testing::PrintToString(out);
+  // No month or run lines with a page a day; the bills of the sales and
+  // credit-sale kinds ("CSAO" second letters: AS is one, SI is not).
+  EXPECT_FALSE(has(body(out), "May 24"));
+  EXPECT_TRUE(has(out, "Bills For Series (AS )  Are:102")) << ::testing::PrintToString(out);
+  EXPECT_FALSE(has(out, "Bills For Series (SI )"));
 }
 
 TEST_F(DayBooks, TheSummariesLabelTheirLinesInThePeriodColumn) {

@@ -101,12 +101,20 @@ void BK_PRINTCOLLINK::block_failed(const std::string& what, const std::string& t
 
 Usual BK_PRINTCOLLINK::run_block(const std::string& what, const std::string& text,
                                  std::initializer_list<Usual> args) {
+  const Usual v = compile_text(what, text);
+  try {
+    return v.is_block() ? v.eval(args) : v;
+  } catch (const std::exception& ex) {
+    block_failed(what, text, std::string("failed: ") + ex.what());
+  }
+}
+
+Usual BK_PRINTCOLLINK::compile_text(const std::string& what, const std::string& text) {
   std::string why;
   std::optional<rt::Expression> e = rt::Expression::try_compile(util::trim(text), rt::Trust::User, &why);
   if (!e) block_failed(what, text, "could not be compiled: " + why);
   try {
-    const Usual v = e->eval();
-    return v.is_block() ? v.eval(args) : v;
+    return e->eval();
   } catch (const std::exception& ex) {
     block_failed(what, text, std::string("failed: ") + ex.what());
   }
@@ -117,8 +125,7 @@ Usual BK_PRINTCOLLINK::block_value(DesignRow& row) {
     if (row.per_line) return row.per_line->eval();
     return row.condition.is_block() ? row.condition.eval({}) : row.condition;
   } catch (const std::exception& ex) {
-    block_failed("column block of \"" + util::trim(row.heading) + "\"",
-                 row.per_line ? row.per_line->text() : std::string(), std::string("failed: ") + ex.what());
+    block_failed("column block of \"" + util::trim(row.heading) + "\"", row.text, std::string("failed: ") + ex.what());
   }
 }
 
@@ -240,6 +247,7 @@ bool BK_PRINTCOLLINK::DEFINECOLUMNS() {
         row.heading = text_at(*rows, "BDCOLDESC");
         row.width = std::max(1L, static_cast<long>(number_at(*rows, "BDCOLWIDTH")));
         row.column.block = row.column.type == "C";
+        row.text = condition;
         if (!condition.empty()) {
           if (row.column.type == "C" && condition.front() != '{') {
             // A column expression without the block's braces is worked out
@@ -250,8 +258,7 @@ bool BK_PRINTCOLLINK::DEFINECOLUMNS() {
               block_failed("column block of \"" + util::trim(row.heading) + "\"", condition,
                            "could not be compiled: " + why);
           } else {
-            row.condition = run_block("column condition of \"" + util::trim(row.heading) + "\"",
-                                      row.column.type == "C" ? condition : condition, {});
+            row.condition = compile_text("column condition of \"" + util::trim(row.heading) + "\"", condition);
             if (row.column.type == "C" && !row.condition.is_block() && condition.front() == '{')
               block_failed("column block of \"" + util::trim(row.heading) + "\"", condition, "is not a code block");
           }

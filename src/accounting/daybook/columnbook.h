@@ -71,6 +71,7 @@ class BK_PRINTCOLLINK final : public rt::Object {
   struct DesignRow {
     DesignColumn column;
     std::string heading;
+    std::string text;  // BDWCOND
     long width = 0;
     rt::Usual condition;                   // a "C" column's block, or the condition's value
     std::optional<rt::Expression> per_line;  // a "C" text that is an expression, run on each line
@@ -86,6 +87,9 @@ class BK_PRINTCOLLINK final : public rt::Object {
   report::TBREPORTCOL* label_column() const;
   std::string book_title() const;
   [[noreturn]] void block_failed(const std::string& what, const std::string& text, const std::string& why) const;
+  // The text compiled and run: a block text gives its block, not yet called.
+  rt::Usual compile_text(const std::string& what, const std::string& text);
+  // The text compiled and run, and the block it gives called with `args`.
   rt::Usual run_block(const std::string& what, const std::string& text, std::initializer_list<rt::Usual> args);
   rt::Usual block_value(DesignRow& row);
   void print_line(const rt::Usual& label, double net, double DesignRow::*level, bool label_in_date);
