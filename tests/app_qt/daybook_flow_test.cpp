@@ -117,3 +117,49 @@ TEST_F(Program, DayBookPrintOpensTheListAndPrintsTheChosenBookToThePreview) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Program, AMultiColumnBookPrintsItsColumnsToThePreview) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const int iterations = data::inventory::user_table_settings().hash_iterations;
+  data::inventory::user_table_settings().hash_iterations = 1000;
+  QString title, pages;
+  bool has_forms = false;
+  open_from_accounting_menu(script_, "BK_PRINT");
+  script_.then("the day-book list", [] { return shown("DAYBOOKBROWSER"); }, [] {
+    // The second book by name: the cash and bank columns.
+    press(Qt::Key_Down);
+    click(part(shown("DAYBOOKBROWSER"), "TBPRINT"));
+  });
+  script_.then("the book's parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
+    QWidget* p = shown("PARAMETERDATAWINDOW");
+    title = p->windowTitle();
+    has_forms = part(p, "MDETAIL") && part(p, "MDSUMMARY") && part(p, "MMSUMMARY") && part(p, "MPAGEBREAK");
+    click(part(p, "ZZONSCREEN"));
+    click(part(p, "PUSHREPOKBUTTON"));
+  });
+  script_.then("the book", [] { return shown("PREVIEWWINDOW"); }, [&] {
+    QWidget* p = shown("PREVIEWWINDOW");
+    pages = preview_text(p);
+    click(part(p, "PREVIEWDESTROY"));
+  });
+  script_.then("back at the list", [] { return !shown("PREVIEWWINDOW") && shown("DAYBOOKBROWSER"); }, [] {
+    click(part(shown("DAYBOOKBROWSER"), "TBEXIT"));
+  });
+  script_.then("the list closed", [] { return !shown("DAYBOOKBROWSER"); }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(title.trimmed(), "CASH AND BANK COLUMNS");
+  EXPECT_TRUE(has_forms);
+  EXPECT_TRUE(pages.contains("CASH AND BANK COLUMNS (From")) << pages.toStdString();
+  EXPECT_TRUE(pages.contains("Net Amount")) << pages.toStdString();
+  EXPECT_TRUE(pages.contains("Cash")) << pages.toStdString();
+  EXPECT_TRUE(pages.contains("Bank")) << pages.toStdString();
+  EXPECT_TRUE(pages.contains("Total")) << pages.toStdString();
+  EXPECT_EQ(visible_windows(), 0);
+}
+
+}  // namespace
