@@ -713,6 +713,18 @@ TEST_F(DayBooks, AHostReportPrintsAColumnarBookInItsOwnOutput) {
   EXPECT_TRUE(has(out, "May 24")) << ::testing::PrintToString(out);
   EXPECT_FALSE(has(out, "Jun 24")) << ::testing::PrintToString(out);
   host->DESTROY(nullptr);
+
+  // A column block that fails stops the book, not the host's run.
+  column("MC", "02", "C", "", 0, "Bad", "GLAMOUNT +");
+  auto again = rt::make_ref<HostReport>();
+  prepare(*again, d(2024, 5, 1), d(2024, 6, 30));
+  EXPECT_TRUE(again->DIRECTRUN());
+  EXPECT_FALSE(again->printed);
+  EXPECT_FALSE(again->last_run().failed);
+  const auto boxes = take_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Day Book MC (SALES SUMMARY)"), std::string::npos) << boxes[0];
+  again->DESTROY(nullptr);
 }
 
 }  // namespace

@@ -106,8 +106,15 @@ bool print_in_host(const BookInfo& b, const rt::Ref<rt::Object>& host) {
                                       Usual(b.debit_heading), Usual(b.credit_heading), Usual(b.page_skip),
                                       Usual(false), Usual(host)});
   if (host->has_method(Symbol("UPDATEBKPRINT"))) host->send(Symbol("UPDATEBKPRINT"), {Usual(engine)});
-  engine->send(Symbol("DEFINECOLUMNS"));
-  engine->send(Symbol("START"));
+  try {
+    engine->send(Symbol("DEFINECOLUMNS"));
+    engine->send(Symbol("START"));
+  } catch (const std::exception& e) {
+    // A stored block of the design failed (the engine's error names the
+    // book): the book stops and the host ends its own output.
+    util::error_box(e.what());
+    return false;
+  }
   return true;
 }
 
