@@ -37,6 +37,8 @@
 #include "accounting/inquiry/traninquiry.h"
 #include "accounting/commonbooks/cashbankbook.h"
 #include "accounting/commonbooks/commondaybook.h"
+#include "accounting/daybook/columnbook.h"
+#include "accounting/daybook/journalbook.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
@@ -2775,6 +2777,25 @@ const Entry kWindows[] = {
     {"INQUIRETRANPRINT", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANPRINT"); }},
     {"DBPRINT", [](Screen& s) { common_book<accounting::commonbooks::DBPRINT>(s); }},
     {"CBPRINT", [](Screen& s) { common_book<accounting::commonbooks::CBPRINT>(s); }},
+    {"BK_PRINTACJ",
+     [](Screen& s) {
+       // An account book that names no account: every row of its window.
+       Books b;
+       auto r = make_ref<accounting::daybook::BK_PRINTACJ>();
+       r->INIT(b.owner.get(), false, false);
+       r->EXPOSE_BOOK(Usual("AB"), Usual("ACCOUNT BOOK"), Usual("A"), Usual(""), Usual("Dr. Amount"),
+                      Usual("Cr. Amount"), Usual(true), Usual(true));
+       if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+     }},
+    {"BK_PRINTCOL",
+     [](Screen& s) {
+       Books b;
+       auto r = make_ref<accounting::daybook::BK_PRINTCOL>();
+       r->INIT(b.owner.get(), false, false);
+       r->EXPOSE_BOOK(Usual("CB"), Usual("Cash Columns"), Usual("M"), Usual("RC,JV,"), Usual("Dr. Amount"),
+                      Usual("Cr. Amount"), Usual(false), Usual(true));
+       if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+     }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
     {"LEDGER", [](Screen& s) { ledger_print_window(s, "LEDGER_GENERAL"); }},
