@@ -1019,7 +1019,7 @@ void INTERESTDATEWINDOW::SHOW() {
   OKPRESSED = false;
   if (destroyed()) return;
   if (gui::Control* c = control(Symbol("MIHSERIES"))) set_focus(c);
-  show_modal();
+  ui::TBDIALOGWINDOW::SHOW();
 }
 
 bool INTERESTDATEWINDOW::PBOK() {
