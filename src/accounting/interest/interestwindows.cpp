@@ -112,8 +112,8 @@ const gui::DialogTemplate& form_template() {
       {"TBRADIOBUTTON", "RBMONTHLY", "Monthly", {242, 17, 43, 9}, 0, 0, -1, bold},
       {"TBRADIOBUTTON", "RBANNUAL", "Annual", {285, 17, 40, 9}, 0, 0, -1, bold},
       {"TBRADIOBUTTON", "CRTYPE", "Credit Balances", {329, 16, 72, 11}, 0, 0, -1, bold},
-      {"TBRADIOBUTTON", "DRTYPE", "Debit Balances", {402, 16, 70, 11}, 0, 0, -1, bold},
-      {"TBRADIOBUTTON", "ALLTYPE", "All", {472, 16, 22, 11}, 0, 0, -1, bold},
+      {"TBRADIOBUTTON", "DRTYPE", "Debit Balances", {402, 16, 68, 11}, 0, 0, -1, bold},
+      {"TBRADIOBUTTON", "ALLTYPE", "All", {471, 16, 24, 11}, 0, 0, -1, bold},
       {"TBDATESLE", "MIHDATEFROM", "", {283, 33, 45, 13}, 0, 10, -1, nullptr, {}, {}, nullptr, "Date Range"},
       {"TBDATESLE", "MIHDATEUPTO", "", {370, 33, 46, 13}, 0, 10, -1, nullptr, {}, {}, nullptr, "Date Range"},
       {"TBSINGLELINEEDIT", "MIHRATE", "", {449, 33, 46, 13}, 0, 7, -1, nullptr, {}, {}, nullptr, "Interest Rate"},
@@ -164,7 +164,7 @@ const gui::DialogTemplate& line_template() {
       {"TBSINGLELINEEDIT", "MIDAMOUNT", "", {128, 9, 54, 12}, 0, 15, -1, nullptr, {}, {}, nullptr,
        "Effective Amount"},
       {"TBSINGLELINEEDIT", "MIDRATE", "", {200, 9, 44, 12}, 0, 7, -1, nullptr, {}, {}, nullptr, "Interest Rate"},
-      {"TBSINGLELINEEDIT", "MIDPART", "", {254, 9, 244, 12}, 0, 80, -1, nullptr, {}, {}, nullptr, "Remarks"},
+      {"TBSINGLELINEEDIT", "MIDPART", "", {254, 9, 228, 12}, 0, 80, -1, nullptr, {}, {}, nullptr, "Remarks"},
       {"TBFIXEDTEXT", "SC_IDDATE", "Eff. Date:", {70, 0, 38, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_IDPART", "Particulars:", {337, 0, 43, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_IDAMOUNT", "Eff. Amount:", {134, 0, 48, 9}, 0, 0, -1, bold},
@@ -506,8 +506,8 @@ void INTERESTCALCWINDOW::TBREAD() {
     SCHEDULE->SETORDER(Usual("SC_SR"));
     if (SCHEDULE->SEEK(Usual(static_cast<double>(schedule)), Usual(false))) schedule_name = text_at(*SCHEDULE, "SCNAME");
   }
-  value("MIHACNAME", Usual(padded(name, 40)));
-  value("MIHSCNAME", Usual(padded(schedule_name, 40)));
+  value("MIHACNAME", Usual(util::rtrim(name)));
+  value("MIHSCNAME", Usual(util::rtrim(schedule_name)));
   GETCUSTDTLS();
   FILTERACCOUNT();
   show_totals(number_at(*s, "IHPRODUCT"), number_at(*s, "IHINTEREST"));
@@ -610,7 +610,7 @@ bool INTERESTCALCWINDOW::TBVALID_MIHSCISNO() {
     if (found) name = text_at(*SCHEDULE, "SCNAME");
   }
   if (found) {
-    value("MIHSCNAME", Usual(padded(name, 40)));
+    value("MIHSCNAME", Usual(util::rtrim(name)));
   } else {
     ui::boxes::error(this, "Schedule Code Doesn't Exist");
     value("MIHSCISNO", whole(0));
@@ -652,7 +652,7 @@ bool INTERESTCALCWINDOW::TBSLEVALID_MIHACISNO() {
     ACCOUNT->SETORDER(Usual("AC_SR"));
     if (ACCOUNT->SEEK(Usual(account()), Usual(false))) name = text_at(*ACCOUNT, "ACNAME");
   }
-  value("MIHACNAME", Usual(padded(name, 40)));
+  value("MIHACNAME", Usual(util::rtrim(name)));
   GETCUSTDTLS();
   return true;
 }
@@ -917,9 +917,19 @@ void INTERESTCALCDETAILWINDOW::value(const char* name, const Usual& v) { ui::set
 
 void INTERESTCALCDETAILWINDOW::INIT() {
   ui::build_template(*this, line_template(), make_control);
+  built_ = size();
   set_caption("EDIT DETAIL INFORMATION");
   HYPERLABEL(data::make_label(Symbol("INTERESTCALCDETAILWINDOW"), "EDIT DETAIL INFORMATION", {},
                               "Interest Calculation"));
+}
+
+bool INTERESTCALCDETAILWINDOW::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<data::DBFSERVER>& server,
+                                        const Usual& extra) {
+  const bool ok = ui::TBFORM::POSTINIT(std::move(owner), id, server, extra);
+  // Over the calculation's grid the line form has no caption: its two rows
+  // of labels and fields are the whole window.
+  if (TBTBHEIGHT == 0 && size().height < built_.height) set_geometry(origin(), built_);
+  return ok;
 }
 
 Ref<data::DBFSERVER> INTERESTCALCDETAILWINDOW::open_own_server() {

@@ -114,6 +114,8 @@ class INTERESTCALCDETAILWINDOW final : public ui::TBFORM {
   const rt::ClassInfo& class_info() const override { return klass(); }
 
   void INIT() override;
+  bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<data::DBFSERVER>& server,
+                const rt::Usual& extra) override;
   rt::Ref<data::DBFSERVER> open_own_server() override;
   void TBINIT() override;
   void TBREAD() override;
@@ -124,6 +126,9 @@ class INTERESTCALCDETAILWINDOW final : public ui::TBFORM {
   INTERESTCALCWINDOW* calculation() const { return dynamic_cast<INTERESTCALCWINDOW*>(TBMASTERWINDOW.get()); }
   rt::Usual value(const char* name) const;
   void value(const char* name, const rt::Usual& v);
+
+ private:
+  gui::Dimension built_;  // the window as its template makes it
 };
 
 class INTERESTDATEWINDOW final : public ui::TBDIALOGWINDOW {
