@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "accounting/bank/reconcilewindows.h"
 #include "accounting/interest/interestlines.h"
 #include "accounting/interest/interestprint.h"
 #include "accounting/interest/interestwindows.h"
@@ -13,6 +14,8 @@
 #include "data/accounting/account.h"
 #include "data/accounting/books.h"
 #include "data/accounting/grledger.h"
+#include "data/accounting/schedule.h"
+#include "ui/controls/lookupedit.h"
 #include "platform/gui/host.h"
 #include "ui/controls/edits.h"
 #include "ui/windows/datawindow.h"
@@ -249,6 +252,21 @@ TEST_F(InterestCompany, TheBankReconciliationsListWorksOnTheBankLedger) {
   f.TBOK();
 }
 
+TEST_F(InterestCompany, TheReconciliationsInterestButtonOpensTheListInBankMode) {
+  host_.keep_shown_windows();
+  rt::Ref<ui::TBTABLE> bank = ui::TBTABLE::create(rt::Symbol("BANKRECONCILEBROWSER"), shell_);
+  auto* reconcile = dynamic_cast<accounting::bank::BANKRECONCILEBROWSER*>(bank.get());
+  ASSERT_NE(reconcile, nullptr);
+  EXPECT_TRUE(reconcile->PBINTCALC());
+  INTERESTCALCBROWSER* opened = nullptr;
+  for (const gui::WeakWindow& w : host_.windows_shown())
+    if (auto* l = dynamic_cast<INTERESTCALCBROWSER*>(w.lock())) opened = l;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened->LBANKRECON);
+  opened->DESTROY();
+  bank->DESTROY();
+}
+
 TEST_F(InterestCompany, TheFormClosesEveryTableItOpened) {
   open_list();
   INTERESTCALCWINDOW& f = add("PARTY", d(2024, 5, 1), d(2024, 5, 31), 12);
@@ -391,6 +409,49 @@ TEST_F(ScheduleInterest, OkWithoutATickedAccountIsRefused) {
   host_.answer_box(gui::id::OK, "Empty Schedule Name");
   EXPECT_FALSE(rt::is_true(r->UPDATEPARAM(nullptr)));
   r->DESTROY(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScheduleInterest, AValidatedScheduleOpensTheAccountList) {
+  folder_.rows<data::accounting::SCHEDULE>({{{"SCISNO", Usual(7.0)}, {"SCNAME", Usual("SUNDRY DEBTORS")}}});
+  auto r = rt::make_ref<CALCINTEREST>();
+  r->INIT(shell_.get(), false, false);
+  r->EXPOSE();
+  const bool enabled_before = r->GETCONTROL(rt::Symbol("PBACLIST"))->enabled();
+  auto* f = dynamic_cast<ui::TBTABLESLE*>(r->GETCONTROL(rt::Symbol("MSCNAME")));
+  ASSERT_NE(f, nullptr);
+  f->VALUE(Usual("SUNDRY DEBTORS"));
+  f->PERFORMVALIDATION = true;
+  f->SLEVALIDATION();
+  const bool enabled_after = r->GETCONTROL(rt::Symbol("PBACLIST"))->enabled();
+  const long schedule = r->schedule();
+  r->PUSHREPEXITBUTTON(r->PARAMWINDOW());
+  EXPECT_FALSE(enabled_before);
+  EXPECT_TRUE(enabled_after);
+  EXPECT_EQ(schedule, 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InterestCompany, TheDateDialogOpensByItsNameAndCloses) {
+  int runs = 0;
+  for (int i = 0; i < 3; ++i)
+    host_.answer_modal([&runs](gui::Window& w) {
+      ++runs;
+      if (!w.destroyed()) w.DESTROY();
+      return Usual();
+    });
+  rt::Ref<gui::Window> w = gui::Window::create(rt::Symbol("INTERESTDATEWINDOW"), shell_);
+  ASSERT_TRUE(w);
+  w->SHOW();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(dynamic_cast<INTERESTDATEWINDOW&>(*w).OKPRESSED);
+  if (!w->destroyed()) w->DESTROY();
 }
 
 }  // namespace

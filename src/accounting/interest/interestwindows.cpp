@@ -417,6 +417,17 @@ void INTERESTCALCWINDOW::DESTROY() {
     if (s && s->USED()) s->CLOSE();
 }
 
+bool INTERESTCALCWINDOW::QUERYCLOSE() {
+  Ref<INTERESTCALCWINDOW> keep(this);
+  // A new calculation of which nothing is written yet closes as Cancel
+  // does: there is nothing to ask about.
+  if (ISAPPENDMODE() && APPENDRECORD && NDETAILCOUNT == 0 && !TBDETAILVISIBLE()) {
+    TBCANCEL();
+    return false;
+  }
+  return ui::TBFORM::QUERYCLOSE();
+}
+
 // ============================================================ small helpers
 
 Usual INTERESTCALCWINDOW::value(const char* name) const { return value_of(*this, name); }
@@ -1025,10 +1036,7 @@ std::string INTERESTDATEWINDOW::days() const {
 }
 
 void INTERESTDATEWINDOW::SHOW() {
-  Ref<INTERESTDATEWINDOW> keep(this);
   OKPRESSED = false;
-  if (destroyed()) return;
-  if (gui::Control* c = control(Symbol("MIHSERIES"))) set_focus(c);
   ui::TBDIALOGWINDOW::SHOW();
 }
 

@@ -55,6 +55,7 @@ class INTERESTCALCWINDOW final : public ui::TBFORM {
   bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<data::DBFSERVER>& server,
                 const rt::Usual& extra) override;
   void DESTROY() override;
+  bool QUERYCLOSE() override;
 
   void TBINIT() override;
   void TBREAD() override;
