@@ -428,6 +428,10 @@ TEST_F(ScheduleInterest, AValidatedScheduleOpensTheAccountList) {
   f->SLEVALIDATION();
   const bool enabled_after = r->GETCONTROL(rt::Symbol("PBACLIST"))->enabled();
   const long schedule = r->schedule();
+  // OK with the schedule but without a ticked account stays in the window.
+  host_.answer_box(gui::id::OK, "Select Account Name From Account List");
+  EXPECT_FALSE(rt::is_true(r->UPDATEPARAM(r->PARAMWINDOW())));
+  EXPECT_FALSE(r->param_window_as_window()->destroyed());
   r->PUSHREPEXITBUTTON(r->PARAMWINDOW());
   EXPECT_FALSE(enabled_before);
   EXPECT_TRUE(enabled_after);

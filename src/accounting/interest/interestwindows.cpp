@@ -839,7 +839,10 @@ bool INTERESTCALCWINDOW::INTEREST_RECREATE() {
     if (failed) ui::boxes::error(this, std::to_string(failed) + " line(s) are in use elsewhere and were kept.");
     NDETAILCOUNT = static_cast<long>(line_records(*work_, number()).size());
   }
-  for (const char* n : {"IDPRODUCT", "IDINTEREST", "TIHPRODUCT", "TIHINTEREST"}) value(n, Usual(std::string()));
+  value("IDPRODUCT", Usual(util::TRANS(Usual(0.0), "99999999999999")));
+  value("IDINTEREST", Usual(util::TRANS(Usual(0.0), "99999999999.99")));
+  value("TIHPRODUCT", Usual(totals_text(0)));
+  value("TIHINTEREST", Usual(totals_text(0)));
   refresh_lines(false);
   return true;
 }
