@@ -2,6 +2,7 @@
 // small company, and the two interest prints run into the capture device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,24 @@ TEST_F(InterestCompany, RefreshBuildsCalculatesAndOkSavesTheCalculation) {
   EXPECT_EQ(again->NDETAILCOUNT, 2);
   EXPECT_FALSE(again->control(rt::Symbol("MIHNO"))->enabled());
   again->TBCANCEL();
+}
+
+TEST_F(InterestCompany, LinesCountInTheOrderOfTheirEffectiveDates) {
+  // Posted on 05/05 but due on 25/05: it stands after the posting of 11/05.
+  ledger("JV ", "000001", "PARTY", d(2024, 5, 5), 100, d(2024, 5, 25));
+  ledger("JV ", "000002", "PARTY", d(2024, 5, 11), 500);
+  open_list();
+  INTERESTCALCWINDOW& f = add("PARTY", d(2024, 5, 1), d(2024, 5, 31), 12);
+  f.INTEREST_REFRESH();
+  const auto lines = stored(1);
+  ASSERT_EQ(lines.size(), 3u);
+  std::vector<std::pair<Date, long>> got;
+  for (const auto& l : lines) got.emplace_back(l.date, l.days);
+  // Read back in ID_SR order: 30/04 (11 days), 11/05 (14), 25/05 (6).
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::pair<Date, long>>{{d(2024, 4, 30), 11}, {d(2024, 5, 11), 14}, {d(2024, 5, 25), 6}}));
+  EXPECT_DOUBLE_EQ(rt::number_or_zero(f.value("MIHPRODUCT")), 1000 * 11 + 1500 * 14 + 1600 * 6);
+  f.TBOK();
 }
 
 TEST_F(InterestCompany, TheHeaderIsCheckedBeforeAnyLineIsBuilt) {
