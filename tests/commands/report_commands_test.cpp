@@ -103,6 +103,7 @@ constexpr const char* kBuiltReports[] = {
     "CBPRINT",
     "LEDGER",
     "VNPRINT",
+    "CALCINTEREST",
 };
 
 // A window class that is also a shell method of the same name.

@@ -39,6 +39,8 @@
 #include "accounting/commonbooks/commondaybook.h"
 #include "accounting/daybook/columnbook.h"
 #include "accounting/daybook/journalbook.h"
+#include "accounting/interest/interestwindows.h"
+#include "accounting/interest/registration.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
@@ -1010,6 +1012,49 @@ void common_book(Screen& s) {
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE();
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+// The interest calculations over an account with an opening balance and a
+// posting: the list, the form after Refresh with its lines, the line form,
+// the date-shift dialog and the parameters of both interest prints.
+void interest_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::interest::register_interest_classes();
+  const std::string w = which;
+  if (w == "INTRPRINT" || w == "CALCINTEREST") {
+    Ref<rt::Object> r = rt::create_object(Symbol(which));
+    auto* report = dynamic_cast<report::TBWINREPORT*>(r.get());
+    ASSERT_NE(report, nullptr);
+    report->INIT(b.owner.get(), false, false);
+    report->EXPOSE(Usual(1L));
+    if (Window* p = report->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("INTERESTCALCBROWSER"), b.owner);
+  list->SHOW();
+  if (w == "INTERESTCALCBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  list->TBADD();
+  auto* form = dynamic_cast<accounting::interest::INTERESTCALCWINDOW*>(list->TBWINDOW.get());
+  ASSERT_NE(form, nullptr);
+  form->value("MIHDATE", Usual(test::ymd(2024, 6, 30)));
+  form->value("MIHACISNO", Usual("RMS"));
+  form->TBSLEVALID_MIHACISNO();
+  form->value("MIHDATEFROM", Usual(test::ymd(2024, 4, 1)));
+  form->value("MIHDATEUPTO", Usual(test::ymd(2024, 6, 30)));
+  form->value("MIHRATE", Usual(18.0));
+  form->value("MIHBASIS", Usual("A"));
+  form->INTEREST_REFRESH();
+  if (w == "INTERESTCALCWINDOW") {
+    s.look(*form);
+  } else if (w == "INTERESTCALCDETAILWINDOW") {
+    form->TBADD();
+    if (auto* line = dynamic_cast<Window*>(form->TBDETAILWINDOW.get())) s.look(*line);
+  } else if (w == "INTERESTDATEWINDOW") {
+    s.host().answer_modal(s.modal());
+    form->INTEREST_CHANGEDATE();
+  }
+  list->DESTROY();
 }
 
 // The pick list of a ledger-line or cheque field, opened from its field.
@@ -2796,6 +2841,12 @@ const Entry kWindows[] = {
                       Usual("Cr. Amount"), Usual(false), Usual(true));
        if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
      }},
+    {"INTERESTCALCBROWSER", [](Screen& s) { interest_window(s, "INTERESTCALCBROWSER"); }},
+    {"INTERESTCALCWINDOW", [](Screen& s) { interest_window(s, "INTERESTCALCWINDOW"); }},
+    {"INTERESTCALCDETAILWINDOW", [](Screen& s) { interest_window(s, "INTERESTCALCDETAILWINDOW"); }},
+    {"INTERESTDATEWINDOW", [](Screen& s) { interest_window(s, "INTERESTDATEWINDOW"); }},
+    {"INTRPRINT", [](Screen& s) { interest_window(s, "INTRPRINT"); }},
+    {"CALCINTEREST", [](Screen& s) { interest_window(s, "CALCINTEREST"); }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
     {"LEDGER", [](Screen& s) { ledger_print_window(s, "LEDGER_GENERAL"); }},
