@@ -1012,6 +1012,8 @@ void common_book(Screen& s) {
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE();
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
 // The interest calculations over an account with an opening balance and a
 // posting: the list, the form after Refresh with its lines, the line form,
 // the date-shift dialog and the parameters of both interest prints.
