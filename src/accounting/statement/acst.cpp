@@ -149,11 +149,12 @@ bool ACST::DRAWWINDOW(const Usual& row, const Usual& col) {
     if (DATEUPTO.empty()) DATEUPTO = Date::today();
     MACISNO = padded(CACISNO, 7);
   } else if (!REPORTFLAG) {
+    // The group follows its buttons.
+    ADDPARAM(2, 2, "Half Page", 10, Symbol("HALFPAGE"), 1, Usual(true), logic_spec, Symbol("TBRADIOBUTTON"));
+    ADDPARAM(2, 15, "Full Page", 10, Symbol("FULLPAGE"), 1, Usual(false), logic_spec, Symbol("TBRADIOBUTTON"));
     ADDPARAM(1, 2, "Page Size", 10, Symbol("PAGESIZE"), 20, Usual(std::string("H")),
              spec(rt::make_ref<data::CHARACTERFS>(1)), Symbol("TBRADIOBUTTONGROUP"), Usual(Array{Usual("H"), Usual("F")}),
              Usual(1L));
-    ADDPARAM(2, 2, "Half Page", 10, Symbol("HALFPAGE"), 1, Usual(true), logic_spec, Symbol("TBRADIOBUTTON"));
-    ADDPARAM(2, 15, "Full Page", 10, Symbol("FULLPAGE"), 1, Usual(false), logic_spec, Symbol("TBRADIOBUTTON"));
   } else if (GRIDBASED) {
     offer_account_browser();
     ADDPARAM(1, 2, "Change Date Range", 14, Symbol("PBCDATE"), 10, {}, {}, Symbol("TBPUSHBUTTON"));
