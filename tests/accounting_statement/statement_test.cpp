@@ -15,6 +15,12 @@
 #include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
 #include "platform/gui/host.h"
+#include "platform/gui/window.h"
+#include "report/gridwindow.h"
+#include "ui/grid/arrayserver.h"
+#include "ui/grid/grid.h"
+#include "util/messages.h"
+#include "platform/runtime/usual.h"
 #include "util/dates.h"
 #include "util/strings.h"
 
@@ -134,9 +140,9 @@ class StatementBooks : public test::AccountingTables {
     capture_ = std::make_shared<report::CaptureDevice>();
     return out;
   }
-  rt::Ref<ACST> statement(const char* code, Date from, Date to, bool monthwise = false) {
+  rt::Ref<ACST> statement(const char* code, Date from, Date to, bool monthwise = false, gui::Window* owner = nullptr) {
     auto r = rt::make_ref<ACST>();
-    r->INIT(nullptr, false, true, false);
+    r->INIT(owner, false, true, false);
     r->LREADPARAM = false;
     r->MACISNO = data::accounting::padded(code, 7);
     r->DATEFROM = from;
@@ -326,6 +332,105 @@ TEST_F(StatementBooks, TheScheduleStatementMergesTheChosenAccounts) {
   EXPECT_EQ(find(out, "Not chosen"), -1);
   // -1700 - 300 - 40 + 800 - 250
   EXPECT_GE(find(out, "Balance as on May 31,2024 :      1490.00 Dr"), 0) << joined(out);
+}
+
+TEST_F(StatementBooks, TheParameterWindowRefusesWhatItCannotRun) {
+  auto owner = rt::make_ref<gui::Window>();
+  util::BoxRecorder boxes;
+  {
+    auto r = rt::make_ref<ACST>();
+    r->INIT(owner.get(), false, false);
+    r->EXPOSE(Usual(), Usual(), Usual(true));
+    ASSERT_NE(r->param_window_as_window(), nullptr);
+    EXPECT_FALSE(rt::is_true(r->UPDATEPARAM(r->PARAMWINDOW())));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Empty Account Name ");
+    if (gui::Window* p = r->param_window_as_window()) p->DESTROY();
+  }
+  {
+    auto r = rt::make_ref<ACST>();
+    r->INIT(owner.get(), false, false);
+    r->EXPOSE(Usual(), Usual(), Usual(true), Usual(), Usual(true));
+    ASSERT_NE(r->param_window_as_window(), nullptr);
+    ASSERT_NE(r->GETCONTROL(rt::Symbol("PBSERIES")), nullptr);
+    r->GETCONTROL(rt::Symbol("MACNAME"))->set_value(Usual("ASHA MEDICALS"));
+    EXPECT_FALSE(rt::is_true(r->UPDATEPARAM(r->PARAMWINDOW())));
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, "Select Series");
+    // A selection with nothing ticked is still no selection.
+    r->series_selection("", rt::Array{Usual(rt::Array{Usual("JV"), Usual(false), Usual(0L), Usual("Journal")})});
+    EXPECT_FALSE(rt::is_true(r->UPDATEPARAM(r->PARAMWINDOW())));
+    EXPECT_EQ(boxes.boxes().size(), 3u);
+    if (gui::Window* p = r->param_window_as_window()) p->DESTROY();
+  }
+}
+
+TEST_F(StatementBooks, TheGridsDateChangeShowsBalancesToTheEndDate) {
+  asha_year();
+  auto owner = rt::make_ref<gui::Window>();
+  auto r = rt::make_ref<ACST>();
+  r->INIT(owner.get(), false, false);
+  r->EXPOSE(Usual(), Usual(true), Usual(true));
+  ASSERT_NE(r->param_window_as_window(), nullptr);
+  EXPECT_TRUE(r->LMONTHWISE);
+  EXPECT_EQ(r->PRINTOPT, report::kGrid);
+  ui::TBBROWSER* b = r->account_browser();
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b->GETOPENCOLUMN(rt::Symbol("ACDRCURBAL")), nullptr);
+  EXPECT_EQ(b->GETOPENCOLUMN(rt::Symbol("ACREPDRBAL")), nullptr);
+  r->PBCDATE();
+  r->GETCONTROL(rt::Symbol("ZZDATEFROM"))->set_value(Usual(d(2024, 4, 1)));
+  r->GETCONTROL(rt::Symbol("ZZDATEUPTO"))->set_value(Usual(d(2024, 4, 30)));
+  r->TBVALID_ZZDATEUPTO();
+  EXPECT_EQ(r->PDATEUPTO, d(2024, 4, 30));
+  EXPECT_EQ(b->GETOPENCOLUMN(rt::Symbol("ACDRCURBAL")), nullptr);
+  EXPECT_NE(b->GETOPENCOLUMN(rt::Symbol("ACREPDRBAL")), nullptr);
+  data::accounting::ACCOUNT& a = *r->account_server();
+  a.SETORDER(Usual("AC_SR"));
+  ASSERT_TRUE(a.SEEK(Usual("ASHA   ")));
+  // -1000 stored, -500 in March, -300 + 800 in April.
+  EXPECT_DOUBLE_EQ(a.report_balance(), -1000);
+  if (gui::Window* p = r->param_window_as_window()) p->DESTROY();
+}
+
+TEST_F(StatementBooks, TheMonthGridDrillsDownAndItsBroughtForwardLineOpensNothing) {
+  asha_year();
+  auto owner = rt::make_ref<gui::Window>();
+  auto r = statement("ASHA", d(2024, 4, 1), d(2024, 5, 31), true, owner.get());
+  r->PRINTOPT = report::kGrid;
+  ASSERT_TRUE(r->DIRECTRUN());
+  auto* grid = dynamic_cast<report::GRIDWINDOW*>(r->grid_window());
+  ASSERT_NE(grid, nullptr);
+  util::TableServer& rows = *grid->server();
+  auto go_to = [&rows](const char* particulars) {
+    for (rows.GOTOP(); !rows.EOF_(); rows.SKIP(1)) {
+      const Usual v = rows.FIELDGET(rt::Symbol("DESCCOL"));
+      if (v.is_string() && v.str().find(particulars) != std::string::npos) return true;
+    }
+    return false;
+  };
+  util::BoxRecorder boxes;
+  const std::size_t shown_before = host_.windows_shown().size();
+  ASSERT_TRUE(go_to("Balance b/f"));
+  r->GRIDCELLDOUBLECLICK(rows);
+  EXPECT_EQ(host_.windows_shown().size(), shown_before);
+  EXPECT_TRUE(boxes.boxes().empty());
+  // A month opens that month's detailed statement in a grid of its own.
+  ASSERT_TRUE(go_to("April"));
+  r->GRIDCELLDOUBLECLICK(rows);
+  report::GRIDWINDOW* detail = nullptr;
+  for (std::size_t i = shown_before; i < host_.windows_shown().size(); ++i)
+    if (auto* g = dynamic_cast<report::GRIDWINDOW*>(host_.windows_shown()[i].lock()); g && g != grid) detail = g;
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->caption(), "Account Statement from " + d(2024, 4, 1).dtoc() + " to " + d(2024, 4, 30).dtoc());
+  bool cheque = false;
+  for (detail->server()->GOTOP(); !detail->server()->EOF_(); detail->server()->SKIP(1)) {
+    const Usual v = detail->server()->FIELDGET(rt::Symbol("DESCCOL"));
+    cheque = cheque || (v.is_string() && v.str().find("Cheque received") != std::string::npos);
+  }
+  EXPECT_TRUE(cheque);
+  detail->DESTROY();
+  grid->DESTROY();
 }
 
 }  // namespace
