@@ -433,4 +433,32 @@ TEST_F(StatementBooks, TheMonthGridDrillsDownAndItsBroughtForwardLineOpensNothin
   grid->DESTROY();
 }
 
+TEST_F(StatementBooks, TheMasterAccountJoinsTheScheduleStatementByItsExactCode) {
+  asha_year();
+  line("JV ", "000010", "01", "ASHA2", d(2024, 4, 5), -40, "Shop two");
+  auto owner = rt::make_ref<gui::Window>();
+  auto r = rt::make_ref<ACSTSCH>();
+  r->INIT(owner.get(), false, false);
+  r->EXPOSE();
+  ASSERT_NE(r->param_window_as_window(), nullptr);
+  r->GETCONTROL(rt::Symbol("ZZDATEFROM"))->set_value(Usual(d(2024, 4, 1)));
+  r->GETCONTROL(rt::Symbol("ZZDATEUPTO"))->set_value(Usual(d(2024, 5, 31)));
+  r->GETCONTROL(rt::Symbol("MACNAME"))->set_value(Usual("ASHA MEDICALS"));
+  // Only the second shop ticked; its code begins with the master's.
+  r->ACARRAY = rt::Array{Usual(rt::Array{Usual("Asha Shop 2")})};
+  r->ACFLGARRAY = rt::Array{Usual(rt::Array{Usual("ASHA2  "), Usual(true), Usual(-200.0)})};
+  r->use_device(capture_);
+  r->UPDATEPARAM(r->PARAMWINDOW());
+  EXPECT_EQ(r->MACISNO, "ASHA");
+  ASSERT_EQ(r->ACFLGARRAY.size(), 2u);
+  EXPECT_EQ(data::accounting::padded(r->ACFLGARRAY[2].as_array()[1].str(), 7), "ASHA   ");
+  std::vector<std::string> out;
+  for (const std::string& page : capture_->pages())
+    for (const std::string& l : report::CaptureDevice::lines(page)) out.push_back(l);
+  EXPECT_GE(find(out, "Asha Medicals"), 0) << joined(out);
+  EXPECT_GE(find(out, "Shop two"), 0) << joined(out);
+  EXPECT_GE(find(out, "Sales of April"), 0) << joined(out);
+  if (gui::Window* p = r->param_window_as_window()) p->DESTROY();
+}
+
 }  // namespace
