@@ -328,22 +328,15 @@ Usual ACST::UPDATEPARAM(ui::ParamWindowBase* window) {
       focus_on(kName);
       return Usual(false);
     }
-    if (GETCONTROL(kCode)) {
-      MACISNO = padded(util::trim(control_text(GETCONTROL(kCode))), 7);
-      MACNAME = name;
-    } else {
-      MACNAME = name;
-      const Usual code = name_field ? name_field->RETURNVALUE() : Usual();
-      MACISNO = padded(util::trim(text(code)), 7);
-    }
-    if (util::trim(MACISNO).empty() && OACCOUNT && OACCOUNT->USED()) {
-      // A name typed without a pick: its account by name.
-      data::accounting::OrderKept kept(*OACCOUNT);
-      OACCOUNT->SETORDER(Usual("AC_NM"));
-      const std::string upper = rt::upper_ascii(name);
-      if (OACCOUNT->SEEK(Usual(upper)) && rt::upper_ascii(util::trim(text_at(*OACCOUNT, "ACNAME"))) == upper)
-        MACISNO = padded(text_at(*OACCOUNT, "ACISNO"), 7);
-    }
+    MACNAME = name;
+    std::string returned;
+    if (GETCONTROL(kCode))
+      returned = control_text(GETCONTROL(kCode));
+    else if (name_field)
+      returned = text(name_field->RETURNVALUE());
+    const std::string code = OACCOUNT && OACCOUNT->USED() ? statement_account_code(*OACCOUNT, returned, name)
+                                                           : util::trim(returned);
+    MACISNO = padded(code.empty() ? util::trim(returned) : code, 7);
     PRINTVAR = logic(GETPARAMVALUE(Symbol("PRINTVAR")));
     MPRINTACINFO = logic(GETPARAMVALUE(Symbol("MPRINTACINFO")));
     MPRINTADJDTL = logic(GETPARAMVALUE(Symbol("MPRINTADJDTL")));
@@ -631,6 +624,8 @@ bool ACST::START() {
   const Usual size[] = {Usual(FONTSIZE)};
   util::SAVEPARAMSUSER(kSaveKey, size);
   PAGELENGTH = HALFPAGE ? 36 : 72;
+  // A caller that runs the report directly may leave the opening to it.
+  if (!OACCOUNT || !OGRLEDGER || !OACCOUNT->USED() || !OGRLEDGER->USED()) OPENDB();
   if (OACCOUNT && OACCOUNT->USED()) {
     data::accounting::OrderKept kept(*OACCOUNT);
     const auto at = OACCOUNT->RECNO();

@@ -169,15 +169,9 @@ bool ACSTSCH::PBACLIST(bool show, bool chosen) {
 Usual ACSTSCH::UPDATEPARAM(ui::ParamWindowBase* window) {
   const auto [shown, key] = lookup_value(GETCONTROL(kMaster));
   MACNAME = shown;
-  MACISNO = shown.empty() ? std::string() : util::trim(text(key));
-  if (!shown.empty() && MACISNO.empty() && ACCOUNT && ACCOUNT->USED()) {
-    // A name typed without a pick: its account by name.
-    data::accounting::OrderKept kept(*ACCOUNT);
-    ACCOUNT->SETORDER(Usual("AC_NM"));
-    const std::string upper = rt::upper_ascii(shown);
-    if (ACCOUNT->SEEK(Usual(upper)) && rt::upper_ascii(util::trim(text_at(*ACCOUNT, "ACNAME"))) == upper)
-      MACISNO = util::trim(text_at(*ACCOUNT, "ACISNO"));
-  }
+  MACISNO.clear();
+  if (!shown.empty())
+    MACISNO = ACCOUNT && ACCOUNT->USED() ? statement_account_code(*ACCOUNT, text(key), shown) : util::trim(text(key));
   take_schedule();
   const Usual p = GETPARAMVALUE(Symbol("PRINTACNAME"));
   PRINTACNAME = p.is_logic() && p.as_logic();
@@ -297,7 +291,8 @@ void ACSTSCH::heading(double balance) {
       }
   ACCOUNT->SETORDER(Usual("AC_SR"));
   ACCOUNT->SEEK(Usual(padded(util::trim(code), 7)));
-  HEADLINE = ACCOUNT->ACCOUNTHEADING(Usual(rt::Ref<rt::Object>(this)));
+  // The report keeps no expanded-print codes for the heading to take.
+  HEADLINE = ACCOUNT->ACCOUNTHEADING(Usual());
   PRINTHEADING();
   if (std::fabs(balance) >= kStatementEpsilon)
     DETAILLINE(DATEFROM, std::string(9, ' '), balance < 0 ? "To" : "By", "Balance b/f",

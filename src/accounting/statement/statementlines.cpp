@@ -4,6 +4,7 @@
 
 #include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
+#include "platform/runtime/symbol.h"
 #include "util/dates.h"
 #include "util/strings.h"
 
@@ -150,6 +151,21 @@ Statement monthly_statement(GRLEDGER& ledger, const StatementWalk& w) {
   }
   s.closing = b;
   return s;
+}
+
+std::string statement_account_code(data::DBFSERVER& accounts, std::string_view returned, std::string_view name) {
+  data::accounting::OrderKept kept(accounts);
+  const std::string code = util::trim(returned);
+  if (!code.empty()) {
+    accounts.SETORDER(Usual("AC_SR"));
+    if (accounts.SEEK(Usual(padded(code, 7))) && !accounts.EOF_()) return util::trim(text_at(accounts, "ACISNO"));
+  }
+  const std::string upper = rt::upper_ascii(util::trim(name));
+  if (upper.empty()) return {};
+  accounts.SETORDER(Usual("AC_NM"));
+  if (accounts.SEEK(Usual(upper)) && !accounts.EOF_() && rt::upper_ascii(util::trim(text_at(accounts, "ACNAME"))) == upper)
+    return util::trim(text_at(accounts, "ACISNO"));
+  return {};
 }
 
 std::string closing_text(Date to, double balance) {

@@ -15,6 +15,9 @@
 
 #include "platform/runtime/date.h"
 
+namespace quim::data {
+class DBFSERVER;
+}
 namespace quim::data::accounting {
 class GRLEDGER;
 }
@@ -89,6 +92,12 @@ Statement detailed_statement(data::accounting::GRLEDGER& ledger, const Statement
 // line of the period counts, however small. The b/f line carries no ledger
 // or month reference. The ledger must be in GL_AC.
 Statement monthly_statement(data::accounting::GRLEDGER& ledger, const StatementWalk& walk);
+
+// The code of the account a look-up field names: the key it returned when
+// the account table has that code, else the account of exactly that name
+// (typed without a pick); empty when neither is found. The server's order
+// is kept.
+std::string statement_account_code(data::DBFSERVER& accounts, std::string_view returned, std::string_view name);
 
 // "Balance as on Oct  7,2013 : 1234.50 Dr".
 std::string closing_text(rt::Date to, double balance);
