@@ -461,4 +461,33 @@ TEST_F(StatementBooks, TheMasterAccountJoinsTheScheduleStatementByItsExactCode) 
   if (gui::Window* p = r->param_window_as_window()) p->DESTROY();
 }
 
+TEST_F(StatementBooks, VerificationAndAccountInformationFrameTheStatement) {
+  asha_year();
+  folder_.rows<data::accounting::ACADDRES>({{{"ACISNO", Usual("ASHA")}, {"ACPERSON", Usual("Asha Kulkarni")},
+                                              {"ACADDRESS1", Usual("12 Laxmi Road")}, {"ACADDRESS2", Usual("Sadashiv Peth")},
+                                              {"ACPINCODE", Usual("411030")}, {"ACPHONE1", Usual("020 2445 1234")},
+                                              {"ACTIN", Usual("27450012345")}, {"ACPAN", Usual("AAKPK1234F")},
+                                              {"ACCRLIMIT", Usual(50000.0)}}});
+  auto r = statement("ASHA", d(2024, 4, 1), d(2024, 5, 31));
+  r->PRINTVAR = true;
+  r->MPRINTACINFO = true;
+  const auto out = run(r);
+  const char* const heading[] = {"Asha Medicals(ASHA),PUNE",
+                                 "Address  :12 Laxmi Road ,Sadashiv Peth",
+                                 "Pin Code :411030  Phone : 020 2445 1234",
+                                 "Tin No   :27450012345  PAN : AAKPK1234F",
+                                 "Cont.Person:Asha Kulkarni  Cr.Limit:50000.00 Cr.Days:0",
+                                 "Please Confirm the following Statement & above mentioned your PAN"};
+  int at = -1;
+  for (const char* h : heading) {
+    const int next = find(out, h, at + 1);
+    EXPECT_GT(next, at) << h << "\n" << joined(out);
+    at = std::max(at, next);
+  }
+  const int closing = find(out, "Balance as on May 31,2024");
+  ASSERT_GT(closing, at);
+  EXPECT_GT(find(out, "If no comments or confirmation is received with in 15 days of this", closing), closing);
+  EXPECT_GT(find(out, "statement then it will be treated as confirmed.", closing), closing);
+}
+
 }  // namespace

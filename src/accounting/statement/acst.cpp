@@ -560,7 +560,8 @@ void ACST::heading_lines() {
   }
   if (MPRINTACINFO)
     HEADLINE.add(line_of_heading("Cont.Person:" + util::trim(address("ACPERSON")) + "  " + "Cr.Limit:" +
-                                     util::NTOCDEC(limit) + " " + "Cr.Days:" + util::NTOCDEC(credit_days),
+                                     util::trim(util::TRANS(Usual(limit), "9999999999.99")) + " " + "Cr.Days:" +
+                                     std::to_string(std::lround(credit_days)),
                                  PAGEWIDTH));
   if (PRINTVAR) HEADLINE.add(line_of_heading("Please Confirm the following Statement & above mentioned your PAN", PAGEWIDTH));
 }
