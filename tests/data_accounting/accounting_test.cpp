@@ -509,6 +509,10 @@ TEST_F(Books, AccountsAreAddedOnceAndAddressedOnOneLine) {
   heading = a->ACCOUNTHEADING(Usual(rt::Ref<rt::Object>(report)));
   ASSERT_EQ(heading.size(), 1u);
   EXPECT_EQ(heading[1].str(), "<E>ABC TRADING CO(R12),KOTA, Ph. 223344</E>");
+  // A report without a font of its own gets the heading plain, and no error.
+  heading = a->ACCOUNTHEADING(Usual(rt::Ref<rt::Object>(customers)));
+  ASSERT_EQ(heading.size(), 1u);
+  EXPECT_EQ(heading[1].str(), "ABC TRADING CO(R12),KOTA, Ph. 223344");
   // The mailing-list record carries the code, schedule and address.
   rt::Ref<data::inventory::PAIMPORT> record = a->PAIMPORT();
   EXPECT_EQ(util::trim(record->field("CSCD")), "R12");

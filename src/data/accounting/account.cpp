@@ -38,7 +38,8 @@ GRLEDGER* ledger_arg(const Usual& v) { return v.is_object() ? dynamic_cast<GRLED
 // The printer codes of a report's font that switch expanded print on and off.
 std::pair<std::string, std::string> expanded_codes(const Usual& report) {
   try {
-    if (!report.is_object()) return {};
+    // A report without a font of its own prints the heading plain.
+    if (!report.is_object() || !report.as_object()->has_access(Symbol("FONT"))) return {};
     Usual font = report.as_object()->get(Symbol("FONT"));
     if (!font.is_object()) return {};
     return {text_of(font.as_object()->get(Symbol("EXP_COMP"))), text_of(font.as_object()->get(Symbol("EXP_C_OFF")))};
