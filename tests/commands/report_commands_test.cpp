@@ -104,6 +104,8 @@ constexpr const char* kBuiltReports[] = {
     "LEDGER",
     "VNPRINT",
     "CALCINTEREST",
+    "ACST",
+    "ACSTSCH",
 };
 
 // A window class that is also a shell method of the same name.

@@ -72,6 +72,8 @@
 #include "accounting/vouchers/voucherlineform.h"
 #include "accounting/vouchers/voucherlist.h"
 #include "accounting/bank/chequereturn.h"
+#include "accounting/statement/acst.h"
+#include "accounting/statement/acstsch.h"
 #include "accounting/pdc/pdcvoucher.h"
 #include "accounting/pdc/chequeprint.h"
 #include "accounting/chequelists/chqdis.h"
@@ -961,6 +963,27 @@ void bank_reconcile(Screen& s, const char* which) {
   list->TBMODIFY();
   if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
   list->DESTROY();
+}
+
+// The account statement's parameter window in each of its forms, and the
+// statement over a schedule's accounts.
+void account_statement(Screen& s, const char* which) {
+  AccountBooks b;
+  const std::string w = which;
+  rt::Ref<report::TBWINREPORT> r;
+  if (w == "ACSTSCH") {
+    r = make_ref<accounting::statement::ACSTSCH>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE();
+  } else {
+    r = make_ref<accounting::statement::ACST>();
+    r->INIT(b.owner.get(), false, false);
+    if (w == "ACSTGRID") r->EXPOSE(Usual(), Usual(true), Usual(true));
+    else if (w == "ACSTSERIES") r->EXPOSE(Usual(), Usual(), Usual(true), Usual(), Usual(true));
+    else if (w == "ACSTLIST") r->EXPOSE(Usual(), Usual(false), Usual(false), Usual(rt::Array{Usual(rt::Array{Usual("RMS")})}));
+    else r->EXPOSE(Usual(), Usual(), Usual(true));
+  }
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
 // The transaction inquiry over the books' ledger: its parameter state, the
@@ -2812,6 +2835,11 @@ const Entry kWindows[] = {
     {"BANKRECONCILEBROWSER", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEBROWSER"); }},
     {"BANKRECONCILEWINDOW", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEWINDOW"); }},
     {"BANKRECONCILEPRINT", [](Screen& s) { bank_reconcile(s, "BANKRECONCILEPRINT"); }},
+    {"ACST", [](Screen& s) { account_statement(s, "ACST"); }},
+    {"ACSTGRID", [](Screen& s) { account_statement(s, "ACSTGRID"); }},
+    {"ACSTSERIES", [](Screen& s) { account_statement(s, "ACSTSERIES"); }},
+    {"ACSTLIST", [](Screen& s) { account_statement(s, "ACSTLIST"); }},
+    {"ACSTSCH", [](Screen& s) { account_statement(s, "ACSTSCH"); }},
     {"PDCRECEIPTLISTBROWSER", [](Screen& s) { cheque_list_window(s, "PDCRECEIPTLISTBROWSER"); }},
     {"PDCISSUELISTBROWSER", [](Screen& s) { cheque_list_window(s, "PDCISSUELISTBROWSER"); }},
     {"PDCLPRINT", [](Screen& s) { cheque_list_window(s, "PDCLPRINT"); }},

@@ -331,7 +331,7 @@ bool PARAMETERCONTROL::GROUPBOX(int) {
 }
 
 bool PARAMETERCONTROL::BBROWSER(int) {
-  Ref<Control> c = make(kBrowser, gui::ControlKind::Grid, SYMFIELD, CAPTION);
+  Ref<Control> c = make(SYMACTUALCLASS, gui::ControlKind::Grid, SYMFIELD, CAPTION);
   c->set_geometry({COL, base_line() - NEXTRALINES}, {CAPTIONWIDTH + SYMFIELDWIDTH, LINEHEIGHT + NEXTRALINES});
   put(c, false);
   return true;
