@@ -326,8 +326,6 @@ bool CALCINTEREST::POSTINIT(ui::ParamWindowBase* window) {
   if (GRLEDGER && GRLEDGER->USED()) GRLEDGER->SUSPENDNOTIFICATION();
   if (auto* f = dynamic_cast<ui::TBTABLESLE*>(GETCONTROL(Symbol("MSCNAME")))) {
     f->CREATETABLE({}, {}, true);
-    // The field finds the parameter window's check once it sits on it.
-    f->HYPERLABEL(data::make_label(Symbol("MSCNAME"), "Schedule Name", {}, "Report Parameters, Schedule Name"));
   }
   if (gui::Control* b = GETCONTROL(Symbol("PBACLIST"))) b->set_enabled(false);
   return report::TBWINREPORT::POSTINIT(window);

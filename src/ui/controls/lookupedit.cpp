@@ -253,6 +253,8 @@ bool TBTABLESLE::SLEVALIDATION() {
   const Symbol disabled("EDITFOCUSCHANGEISDISABLE");
   if (answers(*w, disabled) ? w->get(disabled).as_logic() : w->edit_change_disabled()) return true;
   Ref<Window> hold(w);
+  // The owner is known now even when the field was made before it sat on it.
+  resolve_call_backs();
   if (!TBSEEK()) {
     PRESSEXTRATAB = false;
     OPENTABLE(false);
@@ -353,6 +355,7 @@ bool TBTABLESLE::CELLDOUBLECLICK() {
   Ref<Control> keep(this);
   const Usual r = call("RECNO");
   RECNO_ = r.is_number() ? r.as_long() : 0;
+  resolve_call_backs();
   if (LHASCELLDOUBLECLICKMETHOD)
     if (Window* w = owner())
       w->send(SYMCELLDOUBLECLICKMETHOD, {Usual(rt::upper_ascii(text_of_value())), Usual(Ref<rt::Object>(this))});
