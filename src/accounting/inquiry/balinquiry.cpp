@@ -1,5 +1,6 @@
 #include "accounting/inquiry/balinquiry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -43,7 +44,7 @@ constexpr int kFooterHeight = 20;
 const gui::DialogTemplate& inquiry_template() {
   namespace tpl = gui::tpl;
   const gui::Font* bold = &ui::bold_label_font();
-  static const std::string rule(127, '_');
+  static const std::string rule(125, '_');
   static const gui::ControlTemplate controls[] = {
       {"EACCOUNTNAMESLE", "MACNAME", "", {52, 25, 160, 12}, tpl::UpperCase, 40, -1, nullptr, {}, {}, nullptr,
        "Account Name-Check Balances"},
@@ -110,8 +111,15 @@ data::accounting::ACCOUNT* account_server(const Ref<rt::Object>& o) {
 
 void INQUIREBALANCEWINDOW::INIT() {
   ui::build_template(*this, inquiry_template(), [](const gui::ControlTemplate& t) -> Ref<gui::Control> {
-    if (t.klass == "EACCOUNTNAMESLE") return rt::make_ref<EACCOUNTNAMESLE>(t.name);
-    if (t.klass == "ESCHEDULENAMESLE") return rt::make_ref<inventory::ESCHEDULENAMESLE>(t.name);
+    if (t.klass == "EACCOUNTNAMESLE" || t.klass == "ESCHEDULENAMESLE") {
+      Ref<ui::TBTABLESLE> f;
+      if (t.klass == "EACCOUNTNAMESLE")
+        f = rt::make_ref<EACCOUNTNAMESLE>(t.name);
+      else
+        f = rt::make_ref<inventory::ESCHEDULENAMESLE>(t.name);
+      f->PREINIT();
+      return f;
+    }
     if (t.klass == "TBBROWSER") return rt::make_ref<ui::TBBROWSER>(t.name);
     if (t.klass != "TBSINGLELINEEDIT") return {};
     auto e = rt::ref_cast<ui::TBSINGLELINEEDIT>(ui::make_template_control(t));
@@ -188,6 +196,14 @@ void INQUIREBALANCEWINDOW::POSTINIT() {
                              col("Cr.Balance", "ACCRCURBAL", 15, 2), col("Dr.Op.Bal", "ACDROPBAL", 15, 2),
                              col("Cr.Op.Bal", "ACCROPBAL", 15, 2)}));
   }
+  // Every column in view, so that each total stands under its column.
+  if (auto* g = grid()) {
+    const long total = g->TOTALCOLUMNWIDTH();
+    const int room = g->data_area_width() - 4;
+    if (total > room && total > 0)
+      for (auto* c : g->COLUMNOPENLIST()) c->WIDTH(static_cast<int>(c->WIDTH() * static_cast<long>(room) / total));
+    g->refresh();
+  }
   set_filter(nullptr);
   place_footers();
   UPDATEFOOTER(0, 0, 0, 0, 0);
@@ -211,8 +227,10 @@ void INQUIREBALANCEWINDOW::place_footers() {
     gui::Control* f = control(Symbol(kFooters[i]));
     if (!f) continue;
     const std::size_t n = static_cast<std::size_t>(kFooterColumns[i] - 1);
-    if (n < left.size())
-      f->set_geometry({left[n], at.y - kFooterHeight}, {std::max(width[n], 60), kFooterHeight});
+    if (n < left.size()) {
+      const int right = std::min(at.x + g->size().width, left[n] + std::max(width[n], 60));
+      f->set_geometry({left[n], at.y - kFooterHeight}, {right - left[n], kFooterHeight});
+    }
   }
 }
 

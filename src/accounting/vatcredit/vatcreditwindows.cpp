@@ -1,5 +1,6 @@
 #include "accounting/vatcredit/vatcreditwindows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,13 +48,15 @@ const gui::DialogTemplate& form_template() {
   namespace tpl = gui::tpl;
   static const gui::ControlTemplate controls[] = {
       {"TBDATESLE", "MVSDATE", "", {8, 0, 46, 13}},
-      {"TBCOMBOBOX", "MVSTYPE", "", {54, 0, 27, 13}},
-      {"TBSINGLELINEEDIT", "MVSDESC", "", {80, 0, 204, 13}, 0, 255},
-      {"TBSINGLELINEEDIT", "MVSTOTALAMT", "", {284, 0, 48, 13}},
-      {"TBSINGLELINEEDIT", "MVSMONTHS", "", {332, 0, 28, 13}},
-      {"TBSINGLELINEEDIT", "MVSMONTHAMT", "", {360, 0, 48, 13}},
-      {"TBDATESLE", "MVSDATEFROM", "", {408, 0, 46, 13}},
-      {"TBDATESLE", "MVSDATEUPTO", "", {454, 0, 47, 13}},
+      {"TBCOMBOBOX", "MVSTYPE", "", {54, 0, 26, 13}},
+      // The description gives up 12 units to the window's close mark at the
+      // right end of the line.
+      {"TBSINGLELINEEDIT", "MVSDESC", "", {80, 0, 192, 13}, 0, 255},
+      {"TBSINGLELINEEDIT", "MVSTOTALAMT", "", {272, 0, 48, 13}},
+      {"TBSINGLELINEEDIT", "MVSMONTHS", "", {320, 0, 28, 13}},
+      {"TBSINGLELINEEDIT", "MVSMONTHAMT", "", {348, 0, 48, 13}},
+      {"TBDATESLE", "MVSDATEFROM", "", {396, 0, 46, 13}},
+      {"TBDATESLE", "MVSDATEUPTO", "", {442, 0, 47, 13}},
   };
   static const gui::DialogTemplate t{"VATCreditWindow", 506, 13, ui::dialog_font(), "VAT Credit Entry Window",
                                      controls};
@@ -120,7 +123,15 @@ bool VATCREDITWINDOW::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<dat
     for (const CreditType& t : kCreditTypes) items.emplace_back(t.text, Usual(std::string(t.code)));
     type->fill(items);
   }
-  return ui::TBFORM::POSTINIT(std::move(owner), id, server, extra);
+  const bool ok = ui::TBFORM::POSTINIT(std::move(owner), id, server, extra);
+  // Over the list's grid the form is its one line of fields and nothing else.
+  int high = 0;
+  for (const auto& c : controls()) high = std::max(high, c->size().height);
+  if (size().height < high) {
+    set_geometry(origin(), gui::Dimension{size().width, high});
+    for (const auto& c : controls()) c->set_geometry({c->origin().x, high - c->size().height}, c->size());
+  }
+  return ok;
 }
 
 double VATCREDITWINDOW::number(const char* name) const { return number_in(ui::control_value(*this, name)); }
