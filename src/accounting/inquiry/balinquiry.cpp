@@ -185,24 +185,24 @@ void INQUIREBALANCEWINDOW::POSTINIT() {
   ui::TBDATAWINDOW::POSTINIT();
   if (gui::Control* c = control(Symbol("INQUIRE"))) c->set_enabled(false);
   if (auto* g = grid(); g && accounts_ && accounts_->USED()) {
-    auto col = [](const char* caption, const char* field, long width, long align = 0) {
-      Array a{Usual(caption), Usual(Symbol(field)), Usual(width)};
-      if (align) a.add(Usual(align));
-      return Usual(a);
+    // Every column in view, so that each total stands under its column:
+    // the widths in characters shrink together when they do not fit.
+    auto bind = [&](double scale) {
+      auto col = [scale](const char* caption, const char* field, long width, long align = 0) {
+        Array a{Usual(caption), Usual(Symbol(field)), Usual(static_cast<long>(width * scale))};
+        if (align) a.add(Usual(align));
+        return Usual(a);
+      };
+      g->USEWITHFS(Ref<util::TableServer>(accounts_.get()), {}, {}, {},
+                   Usual(Array{col("Account Name", "ACNAME", 25), col("Schedule", "ACSCNAME", 22),
+                               col("Station", "ACSTATION", 16), col("Dr.Balance", "ACDRCURBAL", 15, 2),
+                               col("Cr.Balance", "ACCRCURBAL", 15, 2), col("Dr.Op.Bal", "ACDROPBAL", 15, 2),
+                               col("Cr.Op.Bal", "ACCROPBAL", 15, 2)}));
     };
-    g->USEWITHFS(Ref<util::TableServer>(accounts_.get()), {}, {}, {},
-                 Usual(Array{col("Account Name", "ACNAME", 25), col("Schedule", "ACSCNAME", 22),
-                             col("Station", "ACSTATION", 16), col("Dr.Balance", "ACDRCURBAL", 15, 2),
-                             col("Cr.Balance", "ACCRCURBAL", 15, 2), col("Dr.Op.Bal", "ACDROPBAL", 15, 2),
-                             col("Cr.Op.Bal", "ACCROPBAL", 15, 2)}));
-  }
-  // Every column in view, so that each total stands under its column.
-  if (auto* g = grid()) {
+    bind(1.0);
     const long total = g->TOTALCOLUMNWIDTH();
     const int room = g->data_area_width() - 4;
-    if (total > room && total > 0)
-      for (auto* c : g->COLUMNOPENLIST()) c->WIDTH(static_cast<int>(c->WIDTH() * static_cast<long>(room) / total));
-    g->refresh();
+    if (total > room && total > 0) bind(static_cast<double>(room) / static_cast<double>(total));
   }
   set_filter(nullptr);
   place_footers();
