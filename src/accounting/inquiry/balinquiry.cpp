@@ -201,7 +201,7 @@ void INQUIREBALANCEWINDOW::POSTINIT() {
     };
     bind(1.0);
     const long total = g->TOTALCOLUMNWIDTH();
-    const int room = g->data_area_width() - 4;
+    const int room = g->data_area_width() - 40;
     if (total > room && total > 0) bind(static_cast<double>(room) / static_cast<double>(total));
   }
   set_filter(nullptr);
