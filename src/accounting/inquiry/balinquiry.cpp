@@ -324,11 +324,10 @@ bool INQUIREBALANCEWINDOW::SHOWDETAILS() {
       for (accounts_->GOTOP(); !accounts_->EOF_(); accounts_->SKIP())
         t.add(rt::number_or_zero(accounts_->FIELDGET(Usual("ACCURBAL"))),
               rt::number_or_zero(accounts_->FIELDGET(Usual("ACOPBAL"))));
+      if (auto* g = grid()) g->refresh();
+      // The grid ends on the last listed account.
       accounts_->GOBOTTOM();
-      if (auto* g = grid()) {
-        g->refresh();
-        g->FOLLOWSERVER();
-      }
+      if (auto* g = grid()) g->FOLLOWSERVER();
     }
     UPDATEFOOTER(t.count, t.dr_current, t.cr_current, t.dr_opening, t.cr_opening);
     if (gui::Control* c = control(Symbol("INQUIRE")); c && !inquiry_) c->set_enabled(true);

@@ -60,6 +60,8 @@ class INQUIREBALANCEWINDOW : public ui::TBDATAWINDOW {
   ui::TBBROWSER* grid() const;
   // The five footers as shown.
   std::string footer(int n) const;
+  // The transaction inquiry opened from here, while it is open.
+  gui::Window* inquiry() const { return inquiry_.get(); }
   rt::Ref<data::DBFSERVER> SCHEDULETBL;
 
  protected:
