@@ -257,3 +257,93 @@ TEST_F(BalanceList, NoAccountsPrintNoRowsAndNoTotals) {
 }
 
 }  // namespace
+
+namespace {
+
+// The calls the stand-in reports received.
+std::vector<std::pair<std::string, std::vector<Usual>>>& calls() {
+  static std::vector<std::pair<std::string, std::vector<Usual>>> c;
+  return c;
+}
+
+// A stand-in report that records how it was created and exposed.
+template <int N>
+class RecordedReport : public rt::Object {
+ public:
+  static const char* name() { return N == 0 ? "ACST" : "LEDGER"; }
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo(name())
+            .factory([] { return rt::Ref<rt::Object>(rt::make_ref<RecordedReport>()); })
+            .method("INIT",
+                    [](rt::Object&, std::span<const Usual> a) {
+                      calls().emplace_back(std::string(name()) + ":INIT", std::vector<Usual>(a.begin(), a.end()));
+                      return Usual(true);
+                    })
+            .method("EXPOSE", [](rt::Object&, std::span<const Usual> a) {
+              calls().emplace_back(std::string(name()) + ":EXPOSE", std::vector<Usual>(a.begin(), a.end()));
+              return Usual(true);
+            });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+
+class BalancePrintChoice : public BalanceInquiry {
+ protected:
+  rt::Ref<INQBALPRINT> dialog(INQUIREBALANCEWINDOW& w) {
+    auto p = rt::make_ref<INQBALPRINT>();
+    gui::Window::construct(*p, shell_);
+    p->SHOW(Usual(rt::Ref<rt::Object>(w.accounts())), w.print_heading());
+    return p;
+  }
+  static void choose(INQBALPRINT& p, const char* name) {
+    for (const char* n : {"BAL", "STMNT", "LEDGER"}) ui::set_control_value(p, n, Usual(std::string(n) == name));
+  }
+};
+
+TEST_F(BalancePrintChoice, AReportThisVersionLacksIsSaidAndNothingElse) {
+  if (rt::find_class(rt::Symbol("ACST"))) GTEST_SKIP() << "the statement report is registered";
+  INQUIREBALANCEWINDOW& w = open_window();
+  auto p = dialog(w);
+  choose(*p, "STMNT");
+  host_.answer_box(gui::id::OK, "is not available");
+  p->PUSHOKBUTTON();
+  EXPECT_FALSE(p->started());
+  EXPECT_EQ(host_.boxes().size(), 1u);
+  p->DESTROY();
+}
+
+TEST_F(BalancePrintChoice, StatementAndLedgerGetTheListedAccountsByName) {
+  if (rt::find_class(rt::Symbol("ACST")) || rt::find_class(rt::Symbol("LEDGER")))
+    GTEST_SKIP() << "the statement and ledger reports are registered";
+  rt::register_class(RecordedReport<0>::klass());
+  rt::register_class(RecordedReport<1>::klass());
+  calls().clear();
+  INQUIREBALANCEWINDOW& w = open_window();
+  type("MSCISNO", Usual(3L));
+  ASSERT_TRUE(w.SHOWDETAILS());
+  auto p = dialog(w);
+  choose(*p, "STMNT");
+  p->PUSHOKBUTTON();
+  auto p2 = dialog(w);
+  choose(*p2, "LEDGER");
+  p2->PUSHOKBUTTON();
+  const auto& c = calls();
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[0].first, "ACST:INIT");
+  EXPECT_FALSE(c[0].second.at(1).as_logic());
+  EXPECT_FALSE(c[0].second.at(2).as_logic());
+  EXPECT_EQ(c[1].first, "ACST:EXPOSE");
+  EXPECT_TRUE(c[1].second.at(0).is_nil());
+  EXPECT_FALSE(c[1].second.at(1).as_logic());
+  EXPECT_FALSE(c[1].second.at(2).as_logic());
+  ASSERT_EQ(c[1].second.at(3).as_array().size(), 2u);  // ASHA and CITY of schedule 3
+  EXPECT_EQ(c[3].first, "LEDGER:EXPOSE");
+  EXPECT_EQ(c[3].second.at(3).as_array().size(), 2u);
+  EXPECT_EQ(c[3].second.at(4).as_array().size(), 2u);
+  p->DESTROY();
+  p2->DESTROY();
+}
+
+}  // namespace
