@@ -11,11 +11,13 @@
 #include "accounting/vocabulary.h"
 #include "data/accounting/tables.h"
 #include "data/accounting/vatsum.h"
+#include "data/nodetable.h"
 #include "platform/gui/host.h"
 #include "ui/grid/arrayserver.h"
 #include "ui/windows/datawindow.h"
 #include "ui/windows/navigation.h"
 #include "util/dates.h"
+#include "util/messages.h"
 #include "util/strings.h"
 
 #include "data_accounting/accounting_support.h"
@@ -253,6 +255,69 @@ TEST_F(VatSummaryLink, ADocumentNotInTheLedgerIsSaid) {
   EXPECT_FALSE(w->CELLDOUBLECLICK(w->browser(3)));
   EXPECT_FALSE(host_.boxes().empty());
   w->DESTROY();
+}
+
+}  // namespace
+
+namespace {
+
+class VatCreditInUse : public VatCreditList {
+ protected:
+  void SetUp() override {
+    VatCreditList::SetUp();
+    ASSERT_TRUE(data::GLOBALOPEN());
+    make({"VATSUM"});
+    folder_.rows<data::accounting::VATSUM>({{{"VSTYPE", Usual("CG")}, {"VSDATE", Usual(d(2008, 4, 1))},
+                                             {"VSDESC", Usual("Freezer")}, {"VSTOTALAMT", Usual(3600.0)},
+                                             {"VSMONTHS", Usual(36L)}, {"VSMONTHAMT", Usual(100.0)},
+                                             {"VSDATEFROM", Usual(d(2008, 4, 1))}}});
+  }
+  void TearDown() override {
+    VatCreditList::TearDown();
+    data::GLOBALCLOSE();
+  }
+  bool marked(const char* holder) {
+    data::GLOBALTABLE* g = data::global_table();
+    g->SETORDER(Usual(0));
+    for (g->GOTOP(); !g->EOF_(); g->SKIP(1)) {
+      std::string no = g->FIELDGET(Usual("NO")).str();
+      no.erase(0, std::min(no.find_first_not_of('0'), no.size()));
+      // A released mark stays as a row of kind "C".
+      if (util::trim(g->FIELDGET(Usual("TRNID")).str()) == "M" && util::trim(g->FIELDGET(Usual("SR")).str()) == "VSSM" && util::trim(no) == "1" &&
+          (!holder || util::trim(g->FIELDGET(Usual("USERID")).str()) == holder))
+        return true;
+    }
+    return false;
+  }
+  ui::TBTABLE& open_list() {
+    list_ = ui::TBTABLE::create(rt::Symbol("VATCREDITBROWSER"), shell_);
+    list_->SHOW();
+    return *list_;
+  }
+};
+
+TEST_F(VatCreditInUse, ARowShownForChangeIsMarkedAndAnotherStationsMarkKeepsItClosed) {
+  ui::TBTABLE& l = open_list();
+  l.TBMODIFY();
+  auto* f = dynamic_cast<VATCREDITWINDOW*>(l.TBWINDOW.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(util::trim(rt::text_or_empty(ui::control_value(*f, "MVSDESC"))), "Freezer");
+  EXPECT_TRUE(marked(nullptr));
+  EXPECT_TRUE(f->TBOK());
+  l.DESTROY();
+  // Let go with the form.
+  EXPECT_FALSE(marked(nullptr));
+
+  auto caption = rt::make_ref<gui::Control>(gui::ControlKind::FixedText, "HOLDER", "Entry Date");
+  ASSERT_TRUE(data::global_table()->ADDREC(Usual("OTHERNODE"), Usual(false), Usual("VSSM"),
+                                           Usual(util::pad_left("1", 10)), caption.get()));
+  ui::TBTABLE& again = open_list();
+  util::BoxRecorder boxes;
+  again.TBMODIFY();
+  auto* g = dynamic_cast<VATCREDITWINDOW*>(again.TBWINDOW.get());
+  EXPECT_TRUE(!g || !g->visible());
+  EXPECT_FALSE(boxes.boxes().empty() && host_.boxes().empty());
+  EXPECT_TRUE(marked("OTHERNODE"));
 }
 
 }  // namespace
