@@ -42,6 +42,9 @@ class VATCREDITWINDOW : public ui::TBFORM {
   void INIT() override;
   bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<data::DBFSERVER>& server,
                 const rt::Usual& extra) override;
+  // The entry date is the credit's own and is not held to the working
+  // year: a credit brought forward is dated the day after the period.
+  bool FIRSTDATECONTROL(gui::Control* = nullptr) override { return true; }
   void TBINIT() override;
   void TBREAD() override;
   void TBUPDATE(bool commit = true) override;
