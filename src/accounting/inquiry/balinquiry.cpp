@@ -199,10 +199,18 @@ void INQUIREBALANCEWINDOW::POSTINIT() {
                                col("Cr.Balance", "ACCRCURBAL", 15, 2), col("Dr.Op.Bal", "ACDROPBAL", 15, 2),
                                col("Cr.Op.Bal", "ACCROPBAL", 15, 2)}));
     };
-    bind(1.0);
-    const long total = g->TOTALCOLUMNWIDTH();
-    const int room = g->data_area_width() - 40;
-    if (total > room && total > 0) bind(static_cast<double>(room) / static_cast<double>(total));
+    auto total = [g] {
+      long sum = 0;
+      for (auto* c : g->COLUMNOPENLIST()) sum += c->WIDTH();
+      return sum;
+    };
+    const long room = g->data_area_width() - 4;
+    double scale = 1.0;
+    bind(scale);
+    for (int i = 0; i < 8 && total() > room; ++i) {
+      scale *= std::max(0.5, static_cast<double>(room) / static_cast<double>(total()) - 0.02);
+      bind(scale);
+    }
   }
   set_filter(nullptr);
   place_footers();
