@@ -74,9 +74,15 @@ bool VATCREDITBROWSER::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<ut
   Ref<util::TableServer> shown;
   try {
     Ref<data::accounting::VATSUM> s = data::open_made_table<data::accounting::VATSUM>("VS_DT");
-    if (s && s->USED()) {
-      shown = Ref<util::TableServer>(s.get());
+    if (s && s->USED() && READONLY) {
+      // A list that only shows its rows reads the table without writing.
+      s->CLOSE();
+      data::InitArgs a;
+      a.order = Usual("VS_DT");
+      a.read_only = Usual(true);
+      s = data::open_table<data::accounting::VATSUM>(a);
     }
+    if (s && s->USED()) shown = Ref<util::TableServer>(s.get());
   } catch (const rt::RuntimeError& e) {
     util::error_box(std::string("VAT Credit Data List: the VAT credit table could not be opened.\r\n") + e.what());
   }
