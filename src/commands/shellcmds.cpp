@@ -33,6 +33,7 @@
 #include "ui/windows/mainmenu.h"
 #include "users/login.h"
 #include "accounting/bank/chequereturn.h"
+#include "accounting/daybook/bookprint.h"
 #include "accounting/pdc/pdcrepost.h"
 #include "accounting/pdc/pdcvoucher.h"
 #include "users/userrights.h"
@@ -508,6 +509,11 @@ std::vector<Command> commands() {
       {"CORRUPTIONHANDLER", [=](MAINWINDOW& s, Args) { return b(open_window(s, "CORRUPTIONHANDLER", "File List")); }},
       {"CORWINDOW", [=](MAINWINDOW& s, Args) { return b(CORWINDOW(s)); }},
       {"BK_PRINTVATREGISTER", [=](MAINWINDOW& s, Args) { return b(BK_PRINTVATREGISTER(s)); }},
+      {"BK_PRINT",
+       [](MAINWINDOW& s, Args a) {
+         accounting::daybook::book_print_command(s, a.size() > 0 ? a[0] : Usual(), a.size() > 1 ? a[1] : Usual());
+         return Usual();
+       }},
       {"VOUCHERBROWSERWD", [=](MAINWINDOW& s, Args) { return b(open_voucher_list(s, "WD")); }},
       {"VOUCHERBROWSERJV", [=](MAINWINDOW& s, Args) { return b(open_voucher_list(s, "JV")); }},
       {"VOUCHERBROWSERDOS", [=](MAINWINDOW&, Args) { return b(VOUCHERBROWSERDOS()); }},

@@ -89,6 +89,9 @@ bool PREVIEWWINDOW::CREATE(std::string_view caption, std::string_view file, cons
   LEDITABLE = editable;
   CFILENAME = std::string(file);
   gui::Control& view = control_or_throw(Symbol("CTEXT"));
+  // A print line is as wide as the report made it: the view scrolls
+  // sideways rather than folding a line into two.
+  view.set_word_wrap(false);
   view.set_value(Usual(read_whole(CFILENAME)));
   const int sw = gui::has_host() ? gui::host().screen_width() : 800;
   const int sh = gui::has_host() ? gui::host().screen_height() : 600;

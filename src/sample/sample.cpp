@@ -47,6 +47,7 @@
 #include "util/strings.h"
 #include "sample/cheques.h"
 #include "sample/bankdates.h"
+#include "sample/daybooks.h"
 #include "sample/ledger.h"
 #include "sample/vouchers.h"
 
@@ -1154,6 +1155,8 @@ void post_year(Date start, Date end, const Options& options, const BoxCatcher& b
   boxes.throw_if_any("the post-dated cheques");
   write_bank_dates(start, end, options.seed);
   boxes.throw_if_any("the bank dates");
+  write_column_day_book();
+  boxes.throw_if_any("the day books");
   out.vouchers = l.vouchers;
   out.receipts = l.receipts;
   out.payments = l.payments;

@@ -488,6 +488,23 @@ TEST_F(CashBookWindows, AReceiptAndAPaymentEnteredOnTheDayForm) {
   EXPECT_TRUE(lists_.back()->destroyed());
 }
 
+TEST_F(CashBookWindows, AWorkingDateOutsideTheYearOpensOnTheNearerEndOfTheYear) {
+  struct Case {
+    Date working;
+    Date opened;
+  } cases[] = {{Date::from_ymd(2016, 12, 19), Date::from_ymd(2015, 3, 31)},
+               {Date::from_ymd(2013, 1, 2), Date::from_ymd(2014, 4, 1)},
+               {kDay, kDay}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.working.dtoc());
+    settings::set_global("CURRENTDATE", Usual(c.working));
+    CASHBOOKWINDOW& f = open();
+    EXPECT_EQ(f.day(), c.opened);
+    EXPECT_TRUE(f.TBVALID_MCBDATE());
+    f.TBCANCEL();
+  }
+}
+
 TEST_F(CashBookWindows, OpenedFromALedgerLineTheDayFormComesUpOnItsDayAndSide) {
   ASSERT_EQ(add_entry(entry(false, "Y1", 250, "PAID", kDay - 2), no_lock()), "");
   data::OpenedTable<GRLEDGER> g({.order = Usual("GL_SR")});

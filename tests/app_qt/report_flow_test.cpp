@@ -24,6 +24,7 @@ TEST_F(Program, AStockListRunsFromItsParameterWindowToThePreview) {
   rt::Ref<test::STOCKLIST> report;
   QString pages;
   bool back_after_preview = false;
+  bool folds_lines = true;
   first_start(script_, first, prog_.path(), [&report] {
     report = rt::make_ref<test::STOCKLIST>();
     report->INIT(app::main_window(), false, false);
@@ -34,9 +35,11 @@ TEST_F(Program, AStockListRunsFromItsParameterWindowToThePreview) {
     click(part(w, "ZZONSCREEN"));
     click(part(w, "PUSHREPOKBUTTON"));
   });
-  script_.then("the preview", [] { return shown("PREVIEWWINDOW"); }, [&pages] {
+  script_.then("the preview", [] { return shown("PREVIEWWINDOW"); }, [&pages, &folds_lines] {
     QWidget* p = shown("PREVIEWWINDOW");
     pages = view_text(p);
+    // Print lines keep their width: the view scrolls sideways instead.
+    if (auto* e = p->findChild<QTextEdit*>()) folds_lines = e->lineWrapMode() != QTextEdit::NoWrap;
     click(part(p, "PREVIEWDESTROY"));
   });
   script_.then("the parameter window again", [] { return !shown("PREVIEWWINDOW") && shown("PARAMETERDATAWINDOW"); },
@@ -48,6 +51,7 @@ TEST_F(Program, AStockListRunsFromItsParameterWindowToThePreview) {
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(back_after_preview);
+  EXPECT_FALSE(folds_lines);
   EXPECT_EQ(report->starts, 1);
   // The current company heads the page; the rows and the grand total follow.
   EXPECT_TRUE(pages.contains("Alpha Traders")) << pages.toStdString();

@@ -52,12 +52,12 @@ TEST_F(Program, AVatCreditEntryAddedThroughItsFormIsSaved) {
     for (const char* n : {"MVSMONTHS", "MVSMONTHAMT", "MVSDATEFROM", "MVSDATEUPTO"}) {
       click(part(f, n));
       QTest::keyClick(focused(), Qt::Key_Tab);
-      if (!shown("VATCREDITWINDOW")) break;
     }
   });
-  script_.then("back at the list", [] { return shown("VATCREDITBROWSER"); }, [] {
-    if (QWidget* f = shown("VATCREDITWINDOW")) QTest::keyClick(f, Qt::Key_Escape);
-  });
+  script_.then("the form for the next row", [] {
+    QWidget* f = shown("VATCREDITWINDOW");
+    return f && text_of(f, "MVSDESC").trimmed().isEmpty();
+  }, [] { click(part(shown("VATCREDITWINDOW"), "TBCANCEL")); });
   script_.then("the list alone", [] { return !shown("VATCREDITWINDOW") && shown("VATCREDITBROWSER"); },
                [] { click(part(shown("VATCREDITBROWSER"), "TBEXIT")); });
   script_.then("the list closed", [] { return !shown("VATCREDITBROWSER"); }, [] { shell()->close(); });

@@ -93,8 +93,17 @@ void register_test_report(const char* name) {
 
 // The reports these tests build; every other report of the tables stays
 // unavailable.
-constexpr const char* kBuiltReports[] = {"PRODSALE",     "PRICELIST", "PRODLIST",    "REPLSUM",  "DLYREP",
-                                         "EXPSTOCKREPO", "BREAKREPO", "PDWISEHUBLD", "AGEINGSTK"};
+constexpr const char* kBuiltReports[] = {
+    "PRODSALE", "PRICELIST", "PRODLIST", "REPLSUM", "DLYREP", "EXPSTOCKREPO", "BREAKREPO", "PDWISEHUBLD", "AGEINGSTK",
+    // the books of account, one report a line
+    "CHQDIS",
+    "SELFCHEQUES",
+    "MISSINGCHEQUES",
+    "DBPRINT",
+    "CBPRINT",
+    "LEDGER",
+    "VNPRINT",
+};
 
 // A window class that is also a shell method of the same name.
 class BothWindow : public gui::Window {

@@ -37,6 +37,13 @@
 #include "accounting/inquiry/balregistration.h"
 #include "accounting/vatcredit/registration.h"
 #include "accounting/vatcredit/vatsumlink.h"
+#include "accounting/inquiry/tranprint.h"
+#include "accounting/inquiry/tranregistration.h"
+#include "accounting/inquiry/traninquiry.h"
+#include "accounting/commonbooks/cashbankbook.h"
+#include "accounting/commonbooks/commondaybook.h"
+#include "accounting/daybook/columnbook.h"
+#include "accounting/daybook/journalbook.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
@@ -70,6 +77,12 @@
 #include "accounting/bank/chequereturn.h"
 #include "accounting/pdc/pdcvoucher.h"
 #include "accounting/pdc/chequeprint.h"
+#include "accounting/chequelists/chqdis.h"
+#include "accounting/chequelists/missingcheques.h"
+#include "accounting/chequelists/pdclists.h"
+#include "accounting/chequelists/pdclprint.h"
+#include "accounting/chequelists/registration.h"
+#include "accounting/chequelists/selfcheques.h"
 #include "accounting/pdc/pdcrepost.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/schedule.h"
@@ -113,6 +126,8 @@
 #include "platform/qt/shell_view.h"
 #include "platform/qt/window_view.h"
 #include "platform/runtime/settings.h"
+#include "accounting/ledger/checklist.h"
+#include "accounting/ledger/ledgerreport.h"
 #include "report/drawn.h"
 #include "report/printopt.h"
 #include "report/printoptions.h"
@@ -752,6 +767,31 @@ void account_window(Screen& s, const char* which) {
   list->DESTROY();
 }
 
+// The general ledger's parameters (general and sub-ledger) and the voucher
+// check list's, over the account books with voucher types.
+void ledger_print_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::books::register_book_classes();
+  for (const char* table : {"VNTYPE", "VHEADER", "GLPART", "LINK", "BKTYPE", "BKDETAIL"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+    made->CLOSE();
+  }
+  const std::string w = which;
+  if (w == "VNPRINT") {
+    auto r = make_ref<accounting::ledger::VNPRINT>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  auto r = make_ref<accounting::ledger::LEDGER>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual(""), Usual(w == "LEDGER_SUB" ? 2L : 1L));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
 // The cash book's day form, its line form or its print's parameters.
 void cash_book_window(Screen& s, const char* which) {
   AccountBooks b;
@@ -826,6 +866,53 @@ void cheque_window(Screen& s, const char* which) {
     }
   }
   list->DESTROY();
+}
+
+// The lists of pending post-dated cheques over a receipt and an issue, the
+// cheque list's parameters from a list's Print, and the parameters of the
+// self-cheque, missing-cheque and dishonoured-cheque lists.
+void cheque_list_window(Screen& s, const char* which) {
+  AccountBooks b;
+  for (const char* table : {"PDCHDR", "PDCDTL", "VHEADER", "GLPART"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto h = data::accounting::open_declared("PDCHDR");
+    for (const char* series : {"Rp ", "Ip "}) {
+      h->APPEND();
+      for (const auto& [f, v] : Row{{"PDCSR", Usual(series)}, {"PDCSEQNO", Usual(1L)}, {"PDCDATE", Usual(test::ymd(2024, 6, 4))},
+                                    {"PDCACISNO", Usual("RMS")}, {"PDCAMTRECD", Usual(2500.0)}, {"PDCCHQNO", Usual("556677")},
+                                    {"PDCCHQDT", Usual(test::ymd(2024, 7, 4))}, {"PDCBANK", Usual("STATE BANK, MAIN ROAD")},
+                                    {"PDCTYPE", Usual("O")}})
+        h->FIELDPUT(Usual(f), v);
+      h->COMMITANDUNLOCK();
+    }
+    h->CLOSE();
+  }
+  accounting::chequelists::register_cheque_list_classes();
+  const std::string w = which;
+  auto param_window = [&](rt::Ref<report::TBWINREPORT> r, const Usual& first = {}) {
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE(first);
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+  };
+  if (w == "CHQDIS") return param_window(make_ref<accounting::chequelists::CHQDIS>());
+  if (w == "SELFCHEQUES") return param_window(make_ref<accounting::chequelists::SELFCHEQUES>());
+  if (w == "MISSINGCHEQUES") return param_window(make_ref<accounting::chequelists::MISSINGCHEQUES>());
+  Ref<ui::TBTABLE> list =
+      ui::TBTABLE::create(Symbol(w == "PDCISSUELISTBROWSER" ? "PDCISSUELISTBROWSER" : "PDCRECEIPTLISTBROWSER"), b.owner);
+  list->SHOW();
+  if (w == "PDCLPRINT") {
+    list->TBPRINT();
+    auto* cheques = dynamic_cast<accounting::chequelists::PDCLISTBROWSER*>(list.get());
+    if (auto* r = cheques ? dynamic_cast<report::TBWINREPORT*>(cheques->last_print()) : nullptr)
+      if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    list->DESTROY();
+    return;
+  }
+  look_once(s, list);
 }
 
 // The bank reconciliation over a bank account with cleared and open lines:
@@ -926,6 +1013,57 @@ void balance_inquiry_screen(Screen& s, const char* which) {
   list->TBADD();
   if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
   list->DESTROY();
+}
+
+// The transaction inquiry over the books' ledger: its parameter state, the
+// account listed, a summary view, or its print's parameter window.
+void transaction_inquiry(Screen& s, const char* which) {
+  AccountBooks b;
+  for (const char* table : {"GLPART", "VNTYPE"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  accounting::inquiry::register_transaction_inquiry_classes();
+  Ref<Window> w = Window::create(Symbol("INQUIRETRANWINDOW"), b.owner);
+  auto* inquiry = dynamic_cast<accounting::inquiry::INQUIRETRANWINDOW*>(w.get());
+  if (!inquiry) return;
+  inquiry->SHOW();
+  const std::string what = which;
+  if (what != "INQUIRETRANWINDOW") {
+    ui::set_control_value(*inquiry, "MACISNO", Usual("RMS"));
+    inquiry->TBSLEVALID_MACISNO();
+    inquiry->SHOWDETAILS();
+  }
+  if (what == "INQUIRETRANWINDOW_LIST") {
+    look_once(s, w);
+    return;
+  }
+  if (what == "INQUIRETRANWINDOW_DAILY") {
+    inquiry->PBDAILYBAL();
+    look_once(s, w);
+    return;
+  }
+  if (what == "INQUIRETRANPRINT") {
+    auto r = make_ref<accounting::inquiry::INQUIRETRANPRINT>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE(*inquiry);
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    w->DESTROY();
+    return;
+  }
+  look_once(s, w);
+}
+
+// The parameters of the common day book and of the cash and bank book, as
+// the Books menu opens them.
+template <class Book>
+void common_book(Screen& s) {
+  AccountBooks b;
+  auto r = make_ref<Book>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE();
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
 // The pick list of a ledger-line or cheque field, opened from its field.
@@ -2687,8 +2825,42 @@ const Entry kWindows[] = {
     {"VATCREDITBROWSER", [](Screen& s) { balance_inquiry_screen(s, "VATCREDITBROWSER"); }},
     {"VATCREDITWINDOW", [](Screen& s) { balance_inquiry_screen(s, "VATCREDITWINDOW"); }},
     {"VATSUMLINKWIN", [](Screen& s) { balance_inquiry_screen(s, "VATSUMLINKWIN"); }},
+    {"PDCRECEIPTLISTBROWSER", [](Screen& s) { cheque_list_window(s, "PDCRECEIPTLISTBROWSER"); }},
+    {"PDCISSUELISTBROWSER", [](Screen& s) { cheque_list_window(s, "PDCISSUELISTBROWSER"); }},
+    {"PDCLPRINT", [](Screen& s) { cheque_list_window(s, "PDCLPRINT"); }},
+    {"CHQDIS", [](Screen& s) { cheque_list_window(s, "CHQDIS"); }},
+    {"SELFCHEQUES", [](Screen& s) { cheque_list_window(s, "SELFCHEQUES"); }},
+    {"MISSINGCHEQUES", [](Screen& s) { cheque_list_window(s, "MISSINGCHEQUES"); }},
+    {"INQUIRETRANWINDOW", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANWINDOW"); }},
+    {"INQUIRETRANWINDOW_LIST", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANWINDOW_LIST"); }},
+    {"INQUIRETRANWINDOW_DAILY", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANWINDOW_DAILY"); }},
+    {"INQUIRETRANPRINT", [](Screen& s) { transaction_inquiry(s, "INQUIRETRANPRINT"); }},
+    {"DBPRINT", [](Screen& s) { common_book<accounting::commonbooks::DBPRINT>(s); }},
+    {"CBPRINT", [](Screen& s) { common_book<accounting::commonbooks::CBPRINT>(s); }},
+    {"BK_PRINTACJ",
+     [](Screen& s) {
+       // An account book that names no account: every row of its window.
+       Books b;
+       auto r = make_ref<accounting::daybook::BK_PRINTACJ>();
+       r->INIT(b.owner.get(), false, false);
+       r->EXPOSE_BOOK(Usual("AB"), Usual("ACCOUNT BOOK"), Usual("A"), Usual(""), Usual("Dr. Amount"),
+                      Usual("Cr. Amount"), Usual(true), Usual(true));
+       if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+     }},
+    {"BK_PRINTCOL",
+     [](Screen& s) {
+       Books b;
+       auto r = make_ref<accounting::daybook::BK_PRINTCOL>();
+       r->INIT(b.owner.get(), false, false);
+       r->EXPOSE_BOOK(Usual("CB"), Usual("Cash Columns"), Usual("M"), Usual("RC,JV,"), Usual("Dr. Amount"),
+                      Usual("Cr. Amount"), Usual(false), Usual(true));
+       if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+     }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
+    {"LEDGER", [](Screen& s) { ledger_print_window(s, "LEDGER_GENERAL"); }},
+    {"LEDGER_SUB", [](Screen& s) { ledger_print_window(s, "LEDGER_SUB"); }},
+    {"VNPRINT", [](Screen& s) { ledger_print_window(s, "VNPRINT"); }},
 };
 
 // ---------------------------------------------------------------- the test

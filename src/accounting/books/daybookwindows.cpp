@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounting/books/daybookrules.h"
+#include "accounting/daybook/bookprint.h"
 #include "accounting/lookups.h"
 #include "accounting/masters/lookupfields.h"
 #include "accounting/masters/masterprotocol.h"
@@ -350,13 +351,13 @@ bool DAYBOOKBROWSER::TBPRINT() {
   rt::Ref<Window> shell = owner();
   data::DBFSERVER* s = table();
   if (!s || !s->USED() || s->EOF_()) return true;
-  // The books' printer comes with the books of account; until then the
-  // user is told, as every command of a later version tells.
+  // The books print from a list the main window owns (the shell answers
+  // BK_PRINT); elsewhere the user is told.
   if (!shell || !shell->has_method(Symbol("BK_PRINT"))) {
     util::info_box("Day Book", "This option is not available in this version.");
     return true;
   }
-  return rt::is_true(shell->send(Symbol("BK_PRINT"), {s->FIELDGET(Usual("BKISNO")), Usual(rt::Ref<rt::Object>(shell))}));
+  return daybook::BK_PRINT(rt::text_or_empty(s->FIELDGET(Usual("BKISNO"))), shell);
 }
 
 bool DAYBOOKBROWSER::TBSELECT() {

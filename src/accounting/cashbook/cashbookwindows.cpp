@@ -39,6 +39,18 @@ namespace tpl = gui::tpl;
 
 Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
 
+// The day the cash book opens on: the working date, or the nearer end of the
+// company's year when the working date lies outside it (a date the day field
+// would refuse, so that the form could not be left without typing another).
+rt::Date opening_day() {
+  const rt::Date today = settings::global_date("CURRENTDATE", rt::Date::today());
+  const util::WorkingDates& w = util::working_dates();
+  if (today.empty()) return today;
+  if (!w.ENDFY.empty() && today > w.ENDFY) return w.ENDFY;
+  if (!w.STARTFY.empty() && today < w.STARTFY) return w.STARTFY;
+  return today;
+}
+
 const gui::Font& heading_font() {
   static const gui::Font f{"Microsoft Sans Serif", 10, true, false, true};
   return f;
@@ -235,8 +247,7 @@ bool CASHBOOKBROWSER::POSTINIT(rt::Ref<gui::Window> owner, const Usual& id, cons
   set_caption("CASH BOOK");
   // One row, so that the list has a current row to open the day form on.
   dates_ = rt::make_ref<ui::BARRAYSERVER>(Array{Usual(Array{Usual("CBDATE"), Usual("D"), whole(8), whole(0)})});
-  rt::Date today = settings::global_date("CURRENTDATE", rt::Date::today());
-  dates_->USE(Array{Usual(Array{Usual(today)})});
+  dates_->USE(Array{Usual(Array{Usual(opening_day())})});
   ODCBROWSER->USEWITHFS(dates_, {}, {}, {}, Usual(Array{Usual(Array{Usual("Date"), Usual(Symbol("CBDATE")), whole(8)})}));
   const bool ok = ui::TBTABLE::POSTINIT(std::move(owner), id, dates_, extra, options);
   TBMODIFY();
@@ -377,7 +388,7 @@ bool CASHBOOKWINDOW::POSTINIT(rt::Ref<gui::Window> owner, const Usual& id, const
     if (grid && lines->USED()) grid->USEWITHFS(rt::Ref<util::TableServer>(lines), {}, {}, {}, columns);
   }
   const bool ok = ui::TBFORM::POSTINIT(std::move(owner), id, server, extra);
-  day(settings::global_date("CURRENTDATE", rt::Date::today()));
+  day(opening_day());
   SETSCOPE(false);
   if (gui::Control* d = control(Symbol("MCBDATE"))) set_focus(d);
   return ok;

@@ -1131,6 +1131,8 @@ void WindowView::sync_control(Item& it) {
     const QString t = value_text(c.value());
     if (e->toPlainText() != t) e->setPlainText(t);
   } else if (auto* e = qobject_cast<QTextEdit*>(w)) {
+    const auto wrap = c.word_wrap() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap;
+    if (e->lineWrapMode() != wrap) e->setLineWrapMode(wrap);
     const QString t = value_text(c.value());
     if (e->toPlainText() != t) e->setPlainText(t);
   } else if (auto* e = qobject_cast<QComboBox*>(w)) {

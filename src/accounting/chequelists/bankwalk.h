@@ -1,0 +1,50 @@
+// The ledger walk the self-cheque and missing-cheque lists share: the
+// bank account's lines of a period, and for a payment from the bank the
+// lines of its voucher that stand against it.
+//
+// A cash-book entry is a pair of lines of the cash book's day voucher (the
+// other account's line, then the cash line under the next serial), so
+// against a bank line of the cash book stands only the line after it; the
+// day's other entries belong to other payments. Against the bank line of
+// any other voucher stand all the voucher's lines.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/dbfserver.h"
+#include "data/opened_table.h"
+#include "platform/runtime/date.h"
+
+namespace quim::accounting::chequelists {
+
+struct LedgerLine {
+  std::string series, number, item, account, reference;  // series 3, number 6, item 2, account 7 wide
+  rt::Date date;
+  double amount = 0;
+};
+LedgerLine ledger_line(data::DBFSERVER& ledger);
+
+// The lines against `bank_line` (the ledger's current line, read by
+// ledger_line) in voucher order, the bank line itself left out. The ledger
+// is back on the bank line in order GL_AC afterwards.
+std::vector<LedgerLine> lines_against(data::DBFSERVER& ledger, const LedgerLine& bank_line);
+
+// The ledger of a cheque list: read-only in order GL_AC with change notices
+// suspended, from the parameter window's opening to the report's end.
+class ChequeLedger {
+ public:
+  // False when the ledger cannot be read; failure() says why (empty for a
+  // company without a ledger yet).
+  bool open();
+  void close();
+  data::DBFSERVER* get() const { return table_ && *table_ ? table_->get() : nullptr; }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  std::unique_ptr<data::OpenedTable<data::DBFSERVER>> table_;
+  std::string failure_;
+};
+
+}  // namespace quim::accounting::chequelists

@@ -1,0 +1,66 @@
+#include "accounting/chequelists/listcommon.h"
+
+#include "data/accounting/fields.h"
+#include "platform/runtime/codeblock.h"
+#include "platform/runtime/usual.h"
+#include "ui/controls/lookupedit.h"
+#include "util/messages.h"
+#include "util/strings.h"
+
+namespace quim::accounting::chequelists {
+
+using rt::Symbol;
+using rt::Usual;
+
+report::TBREPORTCOL::Options column_options(long alignment, const char* font, bool printable, bool totals) {
+  report::TBREPORTCOL::Options o;
+  o.alignment = alignment;
+  o.font = Usual(Symbol(font));
+  o.printable = Usual(printable);
+  o.totals = Usual(totals);
+  return o;
+}
+
+Usual side_picture(const char* picture) {
+  const std::string pic = picture;
+  return Usual(rt::make_block(
+      [pic](std::span<const Usual> a) {
+        const Usual v = rt::arg(a, 0);
+        if (v.is_string()) return v;
+        if (!v.is_number()) return Usual(std::string());
+        return Usual(util::ACTTRANS(v.as_double(), pic));
+      },
+      "ACTTRANS(value)"));
+}
+
+Usual spec_value(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
+
+data::OpenAs read_only_in(const char* order) {
+  data::OpenAs how;
+  how.access = data::Access::ReadOnly;
+  how.order = Usual(order);
+  how.optional = true;
+  how.quiet = true;
+  return how;
+}
+
+void report_unreadable(const char* table, const std::string& why) {
+  util::error_box(std::string("The table ") + table + " could not be read; nothing was listed from it.\r\n" + why);
+}
+
+PickedAccount picked_account(const report::TBWINREPORT& r, Symbol field) {
+  PickedAccount out;
+  out.code = std::string(7, ' ');
+  gui::Control* c = r.GETCONTROL(field);
+  if (!c) return out;
+  if (auto* f = dynamic_cast<ui::TBTABLESLE*>(c)) {
+    out.name = util::rtrim(rt::text_or_empty(f->VALUE()));
+    if (!util::trim(out.name).empty())
+      out.code = data::accounting::padded(util::trim(rt::text_or_empty(f->RETURNVALUE())), 7);
+    return out;
+  }
+  out.name = util::rtrim(rt::text_or_empty(c->value()));
+  return out;
+}
+
+}  // namespace quim::accounting::chequelists

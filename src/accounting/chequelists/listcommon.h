@@ -1,0 +1,34 @@
+// Small pieces the cheque lists share: column options, the open of a
+// table for reading, and the account look-up field of a parameter row.
+#pragma once
+
+#include <string>
+
+#include "data/dbfserver.h"
+#include "data/opened_table.h"
+#include "report/report.h"
+
+namespace quim::accounting::chequelists {
+
+report::TBREPORTCOL::Options column_options(long alignment, const char* font, bool printable = true,
+                                            bool totals = false);
+// A picture block: the absolute amount through `picture`, a blank, and
+// "Dr" or "Cr" (ACTTRANS); blank for no amount.
+rt::Usual side_picture(const char* picture);
+// A field spec as a parameter-row value.
+rt::Usual spec_value(rt::Ref<data::FIELDSPEC> s);
+
+// Read-only in `order`; a missing file is an empty table and a damaged one
+// is left closed with its reason in failure().
+data::OpenAs read_only_in(const char* order);
+// Says that `what` could not be read, naming the table and the reason.
+void report_unreadable(const char* table, const std::string& why);
+
+// The shown name and the returned account code of an account look-up row.
+struct PickedAccount {
+  std::string name;  // right-trimmed
+  std::string code;  // padded to 7; blanks when nothing is chosen
+};
+PickedAccount picked_account(const report::TBWINREPORT& r, rt::Symbol field);
+
+}  // namespace quim::accounting::chequelists
