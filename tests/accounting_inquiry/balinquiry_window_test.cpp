@@ -18,6 +18,7 @@
 #include "ui/windows/datawindow.h"
 #include "ui/windows/navigation.h"
 #include "util/strings.h"
+#include "report/report.h"
 
 #include "data_accounting/accounting_support.h"
 #include "report/report_support.h"
@@ -35,7 +36,7 @@ class BalanceInquiry : public test::AccountingTables {
     ui::register_framework_classes();
     accounting::register_accounting_functions();
     register_balance_inquiry_classes();
-    make({"ACCOUNT", "SCHEDULE", "GRLEDGER", "GLPART", "VHEADER"});
+    make({"ACCOUNT", "SCHEDULE", "GRLEDGER", "GLPART", "VHEADER", "VNTYPE"});
     folder_.rows<data::accounting::SCHEDULE>({{{"SCISNO", Usual(3L)}, {"SCNAME", Usual("SUNDRY DEBTORS")}},
                                               {{"SCISNO", Usual(4L)}, {"SCNAME", Usual("DEBTORS OF PUNE")},
                                                {"SCMISNO", Usual(3L)}}});
@@ -165,8 +166,10 @@ class FakeTransactionInquiry : public ui::TBDATAWINDOW {
 };
 
 TEST_F(BalanceInquiry, InquireHandsTheCurrentAccountToTheTransactionInquiry) {
-  if (rt::find_class(rt::Symbol("INQUIRETRANWINDOW"))) GTEST_SKIP() << "the transaction inquiry is registered";
-  rt::register_class(FakeTransactionInquiry::klass());
+  // The program's transaction inquiry when this build has it, else a
+  // stand-in that only records what it is given.
+  const bool real = rt::find_class(rt::Symbol("INQUIRETRANWINDOW")) != nullptr;
+  if (!real) rt::register_class(FakeTransactionInquiry::klass());
   INQUIREBALANCEWINDOW& w = open_window();
   type("MDRBAL1", Usual(1000.0));
   ASSERT_TRUE(w.SHOWDETAILS());
@@ -178,12 +181,16 @@ TEST_F(BalanceInquiry, InquireHandsTheCurrentAccountToTheTransactionInquiry) {
   EXPECT_FALSE(t->control(rt::Symbol("MACNAME"))->enabled());
   EXPECT_EQ(util::trim(rt::text_or_empty(ui::control_value(*t, "MOPBAL"))), "1250.50 Dr");
   EXPECT_EQ(util::trim(rt::text_or_empty(ui::control_value(*t, "MCURBAL"))), "4310.00 Dr");
-  EXPECT_EQ(static_cast<FakeTransactionInquiry&>(*t).calling.get(), &w);
-  EXPECT_EQ(t->size(), w.size());
+  if (!real) EXPECT_EQ(static_cast<FakeTransactionInquiry&>(*t).calling.get(), &w);
   EXPECT_FALSE(w.control(rt::Symbol("INQUIRE"))->enabled());
-  w.INQUIRYCLOSE();
+  // Closing it tells the inquiry, which turns Inquire on again.
+  if (real)
+    t->DESTROY();
+  else
+    w.INQUIRYCLOSE();
   EXPECT_TRUE(w.control(rt::Symbol("INQUIRE"))->enabled());
-  t->DESTROY();
+  EXPECT_EQ(w.inquiry(), nullptr);
+  if (!t->destroyed()) t->DESTROY();
 }
 
 TEST_F(BalanceInquiry, PrintCollectsTheListedAccountsAndItsHeading) {
@@ -315,35 +322,58 @@ TEST_F(BalancePrintChoice, AReportThisVersionLacksIsSaidAndNothingElse) {
 }
 
 TEST_F(BalancePrintChoice, StatementAndLedgerGetTheListedAccountsByName) {
-  if (rt::find_class(rt::Symbol("ACST")) || rt::find_class(rt::Symbol("LEDGER")))
-    GTEST_SKIP() << "the statement and ledger reports are registered";
-  rt::register_class(RecordedReport<0>::klass());
-  rt::register_class(RecordedReport<1>::klass());
+  // The program's reports where this build has them, else stand-ins that
+  // record how they were created and exposed.
+  const bool real_acst = rt::find_class(rt::Symbol("ACST")) != nullptr;
+  const bool real_ledger = rt::find_class(rt::Symbol("LEDGER")) != nullptr;
+  if (!real_acst) rt::register_class(RecordedReport<0>::klass());
+  if (!real_ledger) rt::register_class(RecordedReport<1>::klass());
   calls().clear();
   INQUIREBALANCEWINDOW& w = open_window();
   type("MSCISNO", Usual(3L));
   ASSERT_TRUE(w.SHOWDETAILS());
-  auto p = dialog(w);
-  choose(*p, "STMNT");
-  p->PUSHOKBUTTON();
-  auto p2 = dialog(w);
-  choose(*p2, "LEDGER");
-  p2->PUSHOKBUTTON();
+  for (const char* choice : {"STMNT", "LEDGER"}) {
+    const bool statement = std::string(choice) == "STMNT";
+    auto p = dialog(w);
+    choose(*p, choice);
+    p->PUSHOKBUTTON();
+    ASSERT_TRUE(p->started()) << choice;
+    EXPECT_EQ(p->started()->class_info().name(), rt::Symbol(statement ? "ACST" : "LEDGER"));
+    if (auto* r = dynamic_cast<report::TBWINREPORT*>(p->started().get())) {
+      // The program's report shows its parameters.
+      gui::Window* params = r->param_window_as_window();
+      EXPECT_NE(params, nullptr) << choice;
+      if (params) params->DESTROY();
+    }
+    p->DESTROY();
+  }
+  EXPECT_TRUE(host_.boxes().empty());
   const auto& c = calls();
-  ASSERT_EQ(c.size(), 4u);
-  EXPECT_EQ(c[0].first, "ACST:INIT");
-  EXPECT_FALSE(c[0].second.at(1).as_logic());
-  EXPECT_FALSE(c[0].second.at(2).as_logic());
-  EXPECT_EQ(c[1].first, "ACST:EXPOSE");
-  EXPECT_TRUE(c[1].second.at(0).is_nil());
-  EXPECT_FALSE(c[1].second.at(1).as_logic());
-  EXPECT_FALSE(c[1].second.at(2).as_logic());
-  ASSERT_EQ(c[1].second.at(3).as_array().size(), 2u);  // ASHA and CITY of schedule 3
-  EXPECT_EQ(c[3].first, "LEDGER:EXPOSE");
-  EXPECT_EQ(c[3].second.at(3).as_array().size(), 2u);
-  EXPECT_EQ(c[3].second.at(4).as_array().size(), 2u);
-  p->DESTROY();
-  p2->DESTROY();
+  auto recorded = [&c](const std::string& what) -> const std::vector<Usual>* {
+    for (const auto& [name, args] : c)
+      if (name == what) return &args;
+    return nullptr;
+  };
+  if (!real_acst) {
+    const auto* init = recorded("ACST:INIT");
+    ASSERT_NE(init, nullptr);
+    EXPECT_FALSE(init->at(1).as_logic());
+    EXPECT_FALSE(init->at(2).as_logic());
+    const auto* expose = recorded("ACST:EXPOSE");
+    ASSERT_NE(expose, nullptr);
+    EXPECT_TRUE(expose->at(0).is_nil());
+    EXPECT_FALSE(expose->at(1).as_logic());
+    EXPECT_FALSE(expose->at(2).as_logic());
+    EXPECT_EQ(expose->at(3).as_array().size(), 2u);  // ASHA and CITY of schedule 3
+  }
+  if (!real_ledger) {
+    const auto* expose = recorded("LEDGER:EXPOSE");
+    ASSERT_NE(expose, nullptr);
+    EXPECT_TRUE(expose->at(0).is_nil());
+    EXPECT_TRUE(expose->at(1).is_nil());
+    EXPECT_EQ(expose->at(3).as_array().size(), 2u);
+    EXPECT_EQ(expose->at(4).as_array().size(), 2u);
+  }
 }
 
 }  // namespace
