@@ -32,6 +32,11 @@
 #include "accounting/accounts/registry.h"
 #include "accounting/bank/reconcileprint.h"
 #include "accounting/bank/reconcilewindows.h"
+#include "accounting/inquiry/balinquiry.h"
+#include "accounting/inquiry/balprint.h"
+#include "accounting/inquiry/balregistration.h"
+#include "accounting/vatcredit/registration.h"
+#include "accounting/vatcredit/vatsumlink.h"
 #include "accounting/inquiry/tranprint.h"
 #include "accounting/inquiry/tranregistration.h"
 #include "accounting/inquiry/traninquiry.h"
@@ -984,6 +989,55 @@ void account_statement(Screen& s, const char* which) {
     else r->EXPOSE(Usual(), Usual(), Usual(true));
   }
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The balance inquiry after Show Details, its print dialog and the balance
+// list's parameters; the VAT credit list, its entry form for a new row and
+// the VAT summary's drill-down window.
+void balance_inquiry_screen(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::register_schedule_classes();
+  accounting::inquiry::register_balance_inquiry_classes();
+  accounting::vatcredit::register_vat_credit_classes();
+  const std::string w = which;
+  if (w == "INQUIREBALANCEWINDOW") {
+    Ref<Window> inq = Window::create(Symbol("INQUIREBALANCEWINDOW"), b.owner);
+    inq->SHOW();
+    if (auto* i = dynamic_cast<accounting::inquiry::INQUIREBALANCEWINDOW*>(inq.get())) i->SHOWDETAILS();
+    look_once(s, inq);
+    return;
+  }
+  if (w == "INQBALPRINT") {
+    auto accounts = data::open_table<accounting::inquiry::SCACCOUNT>();
+    auto p = make_ref<accounting::inquiry::INQBALPRINT>();
+    Window::construct(*p, b.owner);
+    p->SHOW(Usual(Ref<rt::Object>(accounts.get())), "For Station :KOLHAPUR");
+    look_once(s, p);
+    accounts->CLOSE();
+    return;
+  }
+  if (w == "ACBAL") {
+    auto r = make_ref<accounting::inquiry::ACBAL>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE(Usual(Array{}), Usual(""));
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  if (w == "VATSUMLINKWIN") {
+    Ref<accounting::vatcredit::VATSUMLINKWIN> v = accounting::vatcredit::VATSUMLINKWIN::open(b.owner, Usual());
+    v->SHOW();
+    look_once(s, v);
+    return;
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("VATCREDITBROWSER"), b.owner);
+  list->SHOW();
+  if (w == "VATCREDITBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  list->TBADD();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  list->DESTROY();
 }
 
 // The transaction inquiry over the books' ledger: its parameter state, the
@@ -2840,6 +2894,12 @@ const Entry kWindows[] = {
     {"ACSTSERIES", [](Screen& s) { account_statement(s, "ACSTSERIES"); }},
     {"ACSTLIST", [](Screen& s) { account_statement(s, "ACSTLIST"); }},
     {"ACSTSCH", [](Screen& s) { account_statement(s, "ACSTSCH"); }},
+    {"INQUIREBALANCEWINDOW", [](Screen& s) { balance_inquiry_screen(s, "INQUIREBALANCEWINDOW"); }},
+    {"INQBALPRINT", [](Screen& s) { balance_inquiry_screen(s, "INQBALPRINT"); }},
+    {"ACBAL", [](Screen& s) { balance_inquiry_screen(s, "ACBAL"); }},
+    {"VATCREDITBROWSER", [](Screen& s) { balance_inquiry_screen(s, "VATCREDITBROWSER"); }},
+    {"VATCREDITWINDOW", [](Screen& s) { balance_inquiry_screen(s, "VATCREDITWINDOW"); }},
+    {"VATSUMLINKWIN", [](Screen& s) { balance_inquiry_screen(s, "VATSUMLINKWIN"); }},
     {"PDCRECEIPTLISTBROWSER", [](Screen& s) { cheque_list_window(s, "PDCRECEIPTLISTBROWSER"); }},
     {"PDCISSUELISTBROWSER", [](Screen& s) { cheque_list_window(s, "PDCISSUELISTBROWSER"); }},
     {"PDCLPRINT", [](Screen& s) { cheque_list_window(s, "PDCLPRINT"); }},

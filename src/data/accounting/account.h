@@ -27,7 +27,7 @@ namespace quim::data::accounting {
 
 class GRLEDGER;
 
-class ACCOUNT final : public DBFSERVER {
+class ACCOUNT : public DBFSERVER {
   QUIM_TABLE_CLASS(ACCOUNT);
 
   // Adds an account unless one with the code exists (the server is in

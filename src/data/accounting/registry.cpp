@@ -9,6 +9,7 @@
 #include "data/accounting/schedule.h"
 #include "data/accounting/tables.h"
 #include "data/accounting/vatregister.h"
+#include "data/accounting/vatsum.h"
 #include "data/accounting/vntype.h"
 
 namespace quim::data::accounting {
@@ -27,6 +28,7 @@ void register_accounting_tables() {
   rt::register_class(ACADDRES::klass());
   rt::register_class(GLHDR::klass());
   rt::register_class(VATHDR::klass());
+  rt::register_class(VATSUM::klass());
   register_register_tables();
   register_narration_function();
   register_migrations();
