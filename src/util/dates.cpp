@@ -95,6 +95,14 @@ bool VALIDDATE(rt::Date date) {
   return within(date, working_dates().STARTFY, working_dates().ENDFY);
 }
 
+rt::Date day_in_financial_year(rt::Date date) {
+  const WorkingDates& w = working_dates();
+  if (date.empty()) return date;
+  if (!w.ENDFY.empty() && date > w.ENDFY) return w.ENDFY;
+  if (!w.STARTFY.empty() && date < w.STARTFY) return w.STARTFY;
+  return date;
+}
+
 bool VALIDREPDATE(rt::Date date) {
   return within(date, working_dates().SDATE, working_dates().ENDFY);
 }

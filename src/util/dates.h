@@ -40,6 +40,9 @@ int NOOFDAYS(int month, int year);
 std::string DTOC2(rt::Date date);
 // The date lies within STARTFY..ENDFY; otherwise an error box, and false.
 bool VALIDDATE(rt::Date date);
+// The date moved into STARTFY..ENDFY: the nearer end of the year for a date
+// outside it, the date itself inside it or when the year is not known.
+rt::Date day_in_financial_year(rt::Date date);
 // The date lies within SDATE..ENDFY; otherwise an error box, and false.
 bool VALIDREPDATE(rt::Date date);
 // "Oct  7,2013" (11 characters); 11 blanks for an empty date.

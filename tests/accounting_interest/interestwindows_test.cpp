@@ -158,6 +158,19 @@ TEST_F(InterestCompany, RefreshBuildsCalculatesAndOkSavesTheCalculation) {
   again->TBCANCEL();
 }
 
+TEST_F(InterestCompany, ANewCalculationOnAWorkingDateAfterTheYearStartsOnTheYearsLastDay) {
+  // No working date is set here, so the form starts from the machine's date,
+  // which lies after the fixture's year.
+  ASSERT_GT(Date::today(), d(2025, 3, 31));
+  open_list();
+  list_->TBADD();
+  auto* f = dynamic_cast<INTERESTCALCWINDOW*>(list_->TBWINDOW.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->value("MIHDATE").as_date(), d(2025, 3, 31));
+  EXPECT_EQ(f->value("MIHDATEUPTO").as_date(), d(2025, 3, 31));
+  f->TBCANCEL();
+}
+
 TEST_F(InterestCompany, LinesCountInTheOrderOfTheirEffectiveDates) {
   // Posted on 05/05 but due on 25/05: it stands after the posting of 11/05.
   ledger("JV ", "000001", "PARTY", d(2024, 5, 5), 100, d(2024, 5, 25));

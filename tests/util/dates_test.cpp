@@ -91,6 +91,19 @@ TEST_F(Dates, VALIDDATE) {
   }
 }
 
+TEST_F(Dates, ADayIsMovedIntoTheFinancialYearSilently) {
+  BoxRecorder boxes;
+  const std::pair<Date, Date> cases[] = {{d(2013, 4, 1), d(2013, 4, 1)},   {d(2013, 10, 7), d(2013, 10, 7)},
+                                         {d(2014, 3, 31), d(2014, 3, 31)}, {d(2014, 4, 1), d(2014, 3, 31)},
+                                         {d(2016, 12, 19), d(2014, 3, 31)}, {d(2013, 3, 31), d(2013, 4, 1)},
+                                         {Date(), Date()}};
+  for (const auto& [day, moved] : cases) EXPECT_EQ(day_in_financial_year(day), moved) << day.dtoc();
+  working_dates().STARTFY = Date();
+  working_dates().ENDFY = Date();
+  EXPECT_EQ(day_in_financial_year(d(2016, 12, 19)), d(2016, 12, 19));
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(Dates, VALIDREPDATEUsesSDATE) {
   working_dates().SDATE = d(2013, 6, 1);
   BoxRecorder boxes;

@@ -39,16 +39,11 @@ namespace tpl = gui::tpl;
 
 Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
 
-// The day the cash book opens on: the working date, or the nearer end of the
-// company's year when the working date lies outside it (a date the day field
-// would refuse, so that the form could not be left without typing another).
+// The day the cash book opens on: the working date, moved into the
+// company's year when it lies outside it (a date the day field would refuse,
+// so that the form could not be left without typing another).
 rt::Date opening_day() {
-  const rt::Date today = settings::global_date("CURRENTDATE", rt::Date::today());
-  const util::WorkingDates& w = util::working_dates();
-  if (today.empty()) return today;
-  if (!w.ENDFY.empty() && today > w.ENDFY) return w.ENDFY;
-  if (!w.STARTFY.empty() && today < w.STARTFY) return w.STARTFY;
-  return today;
+  return util::day_in_financial_year(settings::global_date("CURRENTDATE", rt::Date::today()));
 }
 
 const gui::Font& heading_font() {

@@ -19,6 +19,7 @@
 #include "ui/grid/grid.h"
 #include "ui/windows/dlgtemplate.h"
 #include "ui/windows/navigation.h"
+#include "util/dates.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -59,7 +60,9 @@ Date books_start() {
   return s.is_date() ? s.as_date() : Date();
 }
 
-Date today() { return settings::global_date("CURRENTDATE", Date::today()); }
+// The working date, moved into the company's year when it lies outside it,
+// so that a new calculation starts on dates its form accepts.
+Date today() { return util::day_in_financial_year(settings::global_date("CURRENTDATE", Date::today())); }
 
 std::string totals_text(double v) { return util::ACTTRANS(v, "9999999999.99"); }
 
