@@ -428,7 +428,9 @@ bool TBWINREPORT::PREVIEWPRINT() {
 
 bool TBWINREPORT::deliver_grid() {
   gui::Window* owner = param_window_as_window();
-  if (LDATAWINDOWPARAM) owner = OOWNER ? ui::NONDATAWINDOWOWNER(OOWNER.get()) : nullptr;
+  // A report run without a parameter window (a drill-down) gives its grid to
+  // its own owner, so that the grid closes with it.
+  if (LDATAWINDOWPARAM || !owner) owner = OOWNER ? ui::NONDATAWINDOWOWNER(OOWNER.get()) : nullptr;
   auto g = rt::make_ref<GRIDWINDOW>();
   gui::Window::construct(*g, rt::Ref<gui::Window>(owner));
   preview_ = g;
