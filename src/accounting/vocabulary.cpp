@@ -8,6 +8,8 @@
 #include "accounting/cashbook/cashbookwindows.h"
 #include "accounting/edition/edition.h"
 #include "accounting/interest.h"
+#include "accounting/trialbal/registration.h"
+#include "accounting/summaries/registration.h"
 #include "accounting/inquiry/tranregistration.h"
 #include "accounting/inquiry/balregistration.h"
 #include "accounting/vatcredit/registration.h"
@@ -69,6 +71,8 @@ void register_accounting_functions() {
   daybook::register_day_book_classes();
   commonbooks::register_common_book_classes();
   chequelists::register_cheque_list_classes();
+  trialbal::register_trial_balance_classes();
+  summaries::register_schedule_summary_classes();
   edition::register_edition();
 }
 

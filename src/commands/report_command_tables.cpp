@@ -244,6 +244,14 @@ const ReportCommandRow k_books[] = {
     {"CHEQUEDISLIST", "CHQDIS", "", "dishonoured cheques returned through cheque return"},
 };
 
+// Trial balances and schedule summaries.
+const ReportCommandRow k_statements[] = {
+    {"STATEMENT_TRIALBAL", "STTRIALBALANCE", "NIL, 0, NIL, \"Trial Balance\", \"Trial Balance\"", "trial balance of the accounts or schedules as on a date; \"Trial Balance\""},
+    {"TRIALBALDETAIL", "TRIALBALDETAIL", "", "four-column trial balance: opening, debit, credit and closing of a period; \"Trial Balance\""},
+    {"ACCSUM", "ACCSUM", "", "month-by-month totals of the accounts of a schedule; \"Schedule Account Wise Summary\""},
+    {"MULTISCH", "MULTISCH", "", "balances of several schedules side by side; \"Schedule List\""},
+};
+
 const ReportCommandTable kTables[] = {
     {"sales", k_sales},
     {"purchase", k_purchase},
@@ -252,6 +260,7 @@ const ReportCommandTable kTables[] = {
     {"stock and price lists", k_stock},
     {"expiry, breakage and schemes", k_expiry},
     {"books of account", k_books},
+    {"trial balances and schedules", k_statements},
 };
 
 }  // namespace

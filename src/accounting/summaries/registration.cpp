@@ -1,0 +1,7 @@
+#include "accounting/summaries/registration.h"
+
+namespace quim::accounting::summaries {
+
+void register_schedule_summary_classes() {}
+
+}  // namespace quim::accounting::summaries
