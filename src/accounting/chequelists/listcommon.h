@@ -31,4 +31,10 @@ struct PickedAccount {
 };
 PickedAccount picked_account(const report::TBWINREPORT& r, rt::Symbol field);
 
+// The heading of a bank's cheque list: the report's period centred, a blank
+// line, and the bank's name centred in the large font between the printer
+// codes `on` and `off`.
+rt::Array period_and_bank_heading(const report::TBWINREPORT& r, std::string_view bank, const std::string& on,
+                                  const std::string& off);
+
 }  // namespace quim::accounting::chequelists
