@@ -169,4 +169,8 @@ class TBREPORTACAMTCOL final : public TBREPORTAMTCOL {
 // The program-wide epsilon below which a total counts as zero.
 inline constexpr double kEpsilon = 0.01;
 
+// A column's options by its alignment and font (a printer font's symbol
+// name), printed or not and totalled or not.
+TBREPORTCOL::Options column_options(long alignment, const char* font, bool printable = true, bool totals = false);
+
 }  // namespace quim::report

@@ -12,15 +12,6 @@ namespace quim::accounting::chequelists {
 using rt::Symbol;
 using rt::Usual;
 
-report::TBREPORTCOL::Options column_options(long alignment, const char* font, bool printable, bool totals) {
-  report::TBREPORTCOL::Options o;
-  o.alignment = alignment;
-  o.font = Usual(Symbol(font));
-  o.printable = Usual(printable);
-  o.totals = Usual(totals);
-  return o;
-}
-
 Usual side_picture(const char* picture) {
   const std::string pic = picture;
   return Usual(rt::make_block(

@@ -10,8 +10,7 @@
 
 namespace quim::accounting::chequelists {
 
-report::TBREPORTCOL::Options column_options(long alignment, const char* font, bool printable = true,
-                                            bool totals = false);
+using report::column_options;
 // A picture block: the absolute amount through `picture`, a blank, and
 // "Dr" or "Cr" (ACTTRANS); blank for no amount.
 rt::Usual side_picture(const char* picture);

@@ -89,13 +89,6 @@ void filter_by(ui::TBTABLESLE& f, std::function<bool(data::DBFSERVER&)> keep, st
                                   std::move(shown))));
 }
 
-report::TBREPORTCOL::Options options(long alignment, const char* font) {
-  report::TBREPORTCOL::Options o;
-  o.alignment = alignment;
-  o.font = Usual(Symbol(font));
-  return o;
-}
-
 bool opening_bill_number(const std::string& voucher) { return voucher.empty() || voucher[0] <= ' '; }
 
 // The ledger's fields read by position: the walk reads every field of
@@ -348,17 +341,17 @@ LedgerFlags LEDGER::flags() const {
 bool LEDGER::DEFINECOLUMNS() {
   COLCOMPRESS(PRINTBALCOL);
   const char* font = PRINTBALCOL ? "FONTSMALL" : "FONTNORMAL";
-  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFSYY>(), options(1, font));
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(10), options(1, font));
+  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFSYY>(), report::column_options(1, font));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(10), report::column_options(1, font));
   DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), "Particulars",
-                      rt::make_ref<data::CHARACTERFS>(particulars_width(PRINTBALCOL)), options(1, font));
+                      rt::make_ref<data::CHARACTERFS>(particulars_width(PRINTBALCOL)), report::column_options(1, font));
   DESCCOL->FOOTER = Usual("Total");
-  auto amount = options(2, font);
+  auto amount = report::column_options(2, font);
   amount.picture = Usual("@Z ##########.##");
   amount.totals = Usual(true);
   DRAMTCOL = ADDCOLUMN(Symbol("DRAMTCOL"), "Dr.Amount", rt::make_ref<data::NUMERICFS>(13, 2), amount);
   CRAMTCOL = ADDCOLUMN(Symbol("CRAMTCOL"), "Cr.Amount", rt::make_ref<data::NUMERICFS>(13, 2), amount);
-  auto balance = options(2, font);
+  auto balance = report::column_options(2, font);
   balance.printable = Usual(PRINTBALCOL);
   balance.picture = Usual(rt::make_block(
       [](std::span<const Usual> a) {

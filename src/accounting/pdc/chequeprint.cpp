@@ -29,15 +29,6 @@ namespace {
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-report::TBREPORTCOL::Options options(long alignment, const char* font, bool printable = true, bool total = false) {
-  report::TBREPORTCOL::Options o;
-  o.alignment = alignment;
-  o.font = Usual(Symbol(font));
-  o.printable = Usual(printable);
-  o.totals = Usual(total);
-  return o;
-}
-
 std::string left(std::string_view t, std::size_t w) { return padded(t, w); }
 std::string right(std::string_view t, std::size_t w) {
   std::string s = util::trim(t);
@@ -158,18 +149,18 @@ Usual PDCPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 bool PDCPRINT::DEFINECOLUMNS() {
   PRINTDT = DATEFROM != DATEUPTO;
   COLCOMPRESS(true);
-  SRNOCOL = ADDCOLUMN(Symbol("SRNOCOL"), "SrNo", rt::make_ref<data::NUMERICFS>(6), options(2, "FONTSMALL", LWIN));
-  SNOCOL = ADDCOLUMN(Symbol("SNOCOL"), "EntNo.", rt::make_ref<data::NUMERICFS>(6), options(2, "FONTSMALL"));
-  ENTDTCOL = ADDCOLUMN(Symbol("ENTDTCOL"), "Ent.Date", rt::make_ref<data::DATEFSYY>(), options(1, "FONTCONTINUE", LWIN));
-  CHQNOCOL = ADDCOLUMN(Symbol("CHQNOCOL"), "Cheque No.", rt::make_ref<data::CHARACTERFS>(10), options(1, "FONTCONTINUE"));
-  CHQDTCOL = ADDCOLUMN(Symbol("CHQDTCOL"), "Date", rt::make_ref<data::DATEFSYY>(), options(1, "FONTCONTINUE", PRINTDT));
+  SRNOCOL = ADDCOLUMN(Symbol("SRNOCOL"), "SrNo", rt::make_ref<data::NUMERICFS>(6), report::column_options(2, "FONTSMALL", LWIN));
+  SNOCOL = ADDCOLUMN(Symbol("SNOCOL"), "EntNo.", rt::make_ref<data::NUMERICFS>(6), report::column_options(2, "FONTSMALL"));
+  ENTDTCOL = ADDCOLUMN(Symbol("ENTDTCOL"), "Ent.Date", rt::make_ref<data::DATEFSYY>(), report::column_options(1, "FONTCONTINUE", LWIN));
+  CHQNOCOL = ADDCOLUMN(Symbol("CHQNOCOL"), "Cheque No.", rt::make_ref<data::CHARACTERFS>(10), report::column_options(1, "FONTCONTINUE"));
+  CHQDTCOL = ADDCOLUMN(Symbol("CHQDTCOL"), "Date", rt::make_ref<data::DATEFSYY>(), report::column_options(1, "FONTCONTINUE", PRINTDT));
   BANKCOL = ADDCOLUMN(Symbol("BANKCOL"), "Bank Name & Branch", rt::make_ref<data::CHARACTERFS>(22),
-                      options(1, "FONTCONTINUE"));
+                      report::column_options(1, "FONTCONTINUE"));
   ACNAMECOL = ADDCOLUMN(Symbol("ACNAMECOL"), "Account Name", rt::make_ref<data::CHARACTERFS>(30),
-                        options(1, "FONTCONTINUE", !(LWIN && ACCWISE)));
+                        report::column_options(1, "FONTCONTINUE", !(LWIN && ACCWISE)));
   CHQAMTCOL = ADDCOLUMN(Symbol("CHQAMTCOL"), "Amount", rt::make_ref<data::NUMERICFS>(13, 2),
-                        options(2, "FONTCONTINUE", true, true));
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "Voucher No.", rt::make_ref<data::CHARACTERFS>(12), options(1, "FONTCONTINUE"));
+                        report::column_options(2, "FONTCONTINUE", true, true));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "Voucher No.", rt::make_ref<data::CHARACTERFS>(12), report::column_options(1, "FONTCONTINUE"));
   return true;
 }
 
