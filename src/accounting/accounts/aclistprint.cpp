@@ -25,18 +25,6 @@ const Symbol kScheduleField("MSCNAME");
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-// The schedule-name field is made as the schedule look-up field.
-void offer_schedule_field() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 }  // namespace
 
 bool ACLISTPRINT::EXPOSE(const Usual&, const Usual& point, const Usual& help, const Usual& width,
@@ -45,7 +33,7 @@ bool ACLISTPRINT::EXPOSE(const Usual&, const Usual& point, const Usual& help, co
 }
 
 bool ACLISTPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
-  offer_schedule_field();
+  inventory::offer_schedule_name_field();
   const Usual logic = spec(rt::make_ref<data::LOGICALFS>());
   ADDPARAM(2, 2, "Name Wise", 10, Symbol("MNAME"), 1, Usual(true), logic, Symbol("TBRADIOBUTTON"));
   ADDPARAM(2, 14, "Code Wise", 10, Symbol("MCODE"), 1, Usual(false), logic, Symbol("TBRADIOBUTTON"));

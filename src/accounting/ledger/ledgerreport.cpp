@@ -66,18 +66,6 @@ bool& option_ref(LEDGER& r, std::string_view name) {
   return r.PRINTBALCOL;
 }
 
-// The schedule and account fields are made as the masters' look-up fields.
-void offer_lookup_fields() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 data::DBFSERVER* server_of(ui::TBTABLESLE& f) { return dynamic_cast<data::DBFSERVER*>(f.TBSERVER.get()); }
 
 // Keeps the rows of the field's list that `keep` accepts; the values are
@@ -162,7 +150,7 @@ bool LEDGER::EXPOSE(const Usual& passed, const Usual& kind, const Usual& report_
 // ---- the parameter window --------------------------------------------------------
 
 bool LEDGER::DRAWWINDOW(const Usual& row, const Usual& col) {
-  offer_lookup_fields();
+  inventory::offer_schedule_name_field();
   if (ui::ParamWindowBase* w = PARAMWINDOW()) w->LINEHEIGHT = 18;
   LGETDATERANGE = true;
   if (P_PASSED.empty() && REPFLAG && MSELECT != 2) MSCISNO = 0;

@@ -39,17 +39,6 @@ const char* const kSaveKey = "ACSTSCH.REP";
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
-void offer_schedule_field() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 Usual picture_block(std::string what, std::function<Usual(const Usual&)> f) {
   return Usual(rt::make_block([f](std::span<const Usual> a) { return f(rt::arg(a, 0)); }, std::move(what)));
 }
@@ -82,7 +71,7 @@ bool ACSTSCH::EXPOSE(const Usual&, const Usual&, const Usual&, const Usual&, con
 }
 
 bool ACSTSCH::DRAWWINDOW(const Usual& row, const Usual& col) {
-  offer_schedule_field();
+  inventory::offer_schedule_name_field();
   LGETDATERANGE = true;
   ADDPARAM(1, 2, "Master A/c Name", 13, kMaster, 30, Usual(MACNAME), spec(rt::make_ref<data::CHARACTER40>()),
            Symbol("TBSINGLELINEEDIT"), {}, {}, {}, Usual(Symbol("EACCOUNTNAMESLE")),
