@@ -1,6 +1,7 @@
 #include "accounting/chequelists/bankwalk.h"
 
 #include "accounting/chequelists/listcommon.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "util/strings.h"
 
@@ -91,7 +92,7 @@ data::DBFSERVER* ChequeLedger::reading() {
 bool ChequeLedger::open() {
   close();
   table_ = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-      data::create_table(rt::Symbol("GRLEDGER"), data::unopened()), read_only_in("GL_AC"));
+      data::create_table(rt::Symbol("GRLEDGER"), data::unopened()), open_in("GL_AC", data::Access::ReadOnly, true));
   if (!*table_) {
     failure_ = table_->failure();
     table_.reset();

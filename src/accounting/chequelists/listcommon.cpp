@@ -26,15 +26,6 @@ Usual side_picture(const char* picture) {
 
 Usual spec_value(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-data::OpenAs read_only_in(const char* order) {
-  data::OpenAs how;
-  how.access = data::Access::ReadOnly;
-  how.order = Usual(order);
-  how.optional = true;
-  how.quiet = true;
-  return how;
-}
-
 void report_unreadable(const char* table, const std::string& why) {
   util::error_box(std::string("The table ") + table + " could not be read; nothing was listed from it.\r\n" + why);
 }

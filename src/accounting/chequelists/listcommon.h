@@ -17,9 +17,6 @@ rt::Usual side_picture(const char* picture);
 // A field spec as a parameter-row value.
 rt::Usual spec_value(rt::Ref<data::FIELDSPEC> s);
 
-// Read-only in `order`; a missing file is an empty table and a damaged one
-// is left closed with its reason in failure().
-data::OpenAs read_only_in(const char* order);
 // Says that `what` could not be read, naming the table and the reason.
 void report_unreadable(const char* table, const std::string& why);
 

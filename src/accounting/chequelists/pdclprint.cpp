@@ -5,6 +5,7 @@
 #include "accounting/chequelists/chequerules.h"
 #include "accounting/chequelists/listcommon.h"
 #include "accounting/inquiry/schedulepick.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
@@ -195,9 +196,9 @@ void PDCLPRINT::account_wise(data::DBFSERVER& h, data::DBFSERVER* accounts) {
 
 bool PDCLPRINT::START() {
   data::OpenedTable<data::DBFSERVER> cheques(data::create_table(Symbol("PDCHDR"), data::unopened()),
-                                             read_only_in("PDC_CHDT"));
+                                             open_in("PDC_CHDT", data::Access::ReadOnly, true));
   data::OpenedTable<data::DBFSERVER> accounts(data::create_table(Symbol("ACCOUNT"), data::unopened()),
-                                              read_only_in("AC_SR"));
+                                              open_in("AC_SR", data::Access::ReadOnly, true));
   LPRINTLINE = false;
   if (!cheques) {
     if (!cheques.failure().empty()) report_unreadable("PDCHDR", cheques.failure());

@@ -1,6 +1,7 @@
 #include "accounting/commonbooks/commondaybook.h"
 
 #include "accounting/commonbooks/booktext.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "ui/dialogs/paramwindow.h"
@@ -193,16 +194,9 @@ bool DBPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
 }
 
 bool DBPRINT::POSTINIT(ui::ParamWindowBase* window) {
-  auto how = [](const char* order) {
-    data::OpenAs a;
-    a.access = data::Access::ReadOnly;
-    a.order = Usual(order);
-    a.quiet = true;
-    return a;
-  };
-  types_ = std::make_unique<data::OpenedTable<data::accounting::VNTYPE>>(how("VT_SR"));
-  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(how("AC_SR"));
-  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(how("GL_DT"));
+  types_ = std::make_unique<data::OpenedTable<data::accounting::VNTYPE>>(open_in("VT_SR", data::Access::ReadOnly));
+  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(open_in("AC_SR", data::Access::ReadOnly));
+  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(open_in("GL_DT", data::Access::ReadOnly));
   return report::TBWINREPORT::POSTINIT(window);
 }
 

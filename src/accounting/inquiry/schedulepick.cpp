@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "accounting/postingtools.h"
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/schedule.h"
@@ -20,15 +21,6 @@ using rt::Array;
 using rt::Usual;
 
 namespace {
-
-data::OpenAs read_in(const char* order) {
-  data::OpenAs how;
-  how.access = data::Access::ReadOnly;
-  how.order = Usual(order);
-  how.optional = true;
-  how.quiet = true;
-  return how;
-}
 
 long schedule_of(data::DBFSERVER& t, const char* field) { return static_cast<long>(number_at(t, field)); }
 
@@ -49,7 +41,7 @@ void expand(data::DBFSERVER& schedules, long parent, std::vector<long>& out, std
 }  // namespace
 
 std::vector<long> schedule_and_below(long schedule) {
-  data::OpenedTable<data::accounting::SCHEDULE> schedules(read_in("SC_SC"));
+  data::OpenedTable<data::accounting::SCHEDULE> schedules(open_in("SC_SC", data::Access::ReadOnly, true));
   std::vector<long> out;
   if (!schedules) return out;
   std::set<long> seen{schedule};
@@ -75,8 +67,8 @@ bool SCSUBSCARRAY(Array& display, Array& rows, const SchedulePick& pick) {
   display = Array();
   rows = Array();
   {
-    data::OpenedTable<data::accounting::SCHEDULE> schedules(read_in("SC_SR"));
-    data::OpenedTable<data::accounting::ACCOUNT> accounts(read_in("AC_NM"));
+    data::OpenedTable<data::accounting::SCHEDULE> schedules(open_in("SC_SR", data::Access::ReadOnly, true));
+    data::OpenedTable<data::accounting::ACCOUNT> accounts(open_in("AC_NM", data::Access::ReadOnly, true));
     if (accounts) {
       std::set<std::string> taken;
       auto take = [&](data::DBFSERVER& a) {

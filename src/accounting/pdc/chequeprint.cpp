@@ -5,6 +5,7 @@
 
 #include "accounting/inquiry/schedulepick.h"
 #include "accounting/pdc/pdcconvert.h"
+#include "accounting/postingtools.h"
 #include "inventory/lookupfields.h"
 #include "ui/controls/lookupedit.h"
 #include "ui/dialogs/paramcontrol.h"
@@ -35,15 +36,6 @@ std::string right(std::string_view t, std::size_t w) {
   return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
 }
 std::string money(double v) { return util::trim(util::TRANS(Usual(v), "9999999.99")); }
-
-data::OpenAs read_in(const char* order) {
-  data::OpenAs how;
-  how.access = data::Access::ReadOnly;
-  how.order = Usual(order);
-  how.optional = true;
-  how.quiet = true;
-  return how;
-}
 
 bool ticked(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
@@ -256,9 +248,9 @@ void PDCPRINT::bill_detail(data::DBFSERVER& h, data::DBFSERVER& details) {
 }
 
 bool PDCPRINT::START() {
-  data::OpenedTable<data::DBFSERVER> h(data::create_table(Symbol("PDCHDR"), data::unopened()), read_in("PDC_CHDT"));
-  data::OpenedTable<data::DBFSERVER> accounts(data::create_table(Symbol("ACCOUNT"), data::unopened()), read_in("AC_SR"));
-  data::OpenedTable<data::DBFSERVER> details(data::create_table(Symbol("PDCDTL"), data::unopened()), read_in("PD2_NO"));
+  data::OpenedTable<data::DBFSERVER> h(data::create_table(Symbol("PDCHDR"), data::unopened()), open_in("PDC_CHDT", data::Access::ReadOnly, true));
+  data::OpenedTable<data::DBFSERVER> accounts(data::create_table(Symbol("ACCOUNT"), data::unopened()), open_in("AC_SR", data::Access::ReadOnly, true));
+  data::OpenedTable<data::DBFSERVER> details(data::create_table(Symbol("PDCDTL"), data::unopened()), open_in("PD2_NO", data::Access::ReadOnly, true));
   LPRINTLINE = false;
   REPONAME = BANKNAME.empty() ? "List of Post Dated Cheques" : "Cheque Deposit Slip of " + util::trim(BANKNAME);
   if (LWIN)
