@@ -26,12 +26,6 @@ using rt::Usual;
 namespace {
 
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
-double number_of(const Usual& v) {
-  if (v.is_number()) return v.as_double();
-  if (v.is_string()) return util::read_number(util::trim(v.str()));
-  return 0;
-}
-
 std::string two_decimals(double v) {
   char b[40];
   std::snprintf(b, sizeof b, "%.2f", v);
