@@ -315,4 +315,10 @@ TBREPORTCOL::Options column_options(long alignment, const char* font, bool print
   return o;
 }
 
+TBREPORTCOL::Options graph_column_options(long alignment, const char* font, const char* role) {
+  TBREPORTCOL::Options o = column_options(alignment, font);
+  if (role) o.graph_role = rt::Usual(rt::Symbol(role));
+  return o;
+}
+
 }  // namespace quim::report

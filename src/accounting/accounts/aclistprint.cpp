@@ -109,26 +109,20 @@ Usual ACLISTPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 
 bool ACLISTPRINT::DEFINECOLUMNS() {
   COLCOMPRESS(true);
-  auto options = [](long alignment, const char* font, const char* role) {
-    report::TBREPORTCOL::Options o;
-    o.alignment = alignment;
-    o.font = Usual(Symbol(font));
-    if (role) o.graph_role = Usual(Symbol(role));
-    return o;
-  };
-  OSNOCOL = ADDCOLUMN(Symbol("SNOCOL"), "S.No.", rt::make_ref<data::NUMERICFS>(9), options(2, "FONTSMALL", nullptr));
+  OSNOCOL = ADDCOLUMN(Symbol("SNOCOL"), "S.No.", rt::make_ref<data::NUMERICFS>(9),
+                      report::column_options(2, "FONTSMALL"));
   OCODECOL = ADDCOLUMN(Symbol("CODECOL"), "Code", rt::make_ref<data::CHARACTERFS>(12),
-                       options(1, "FONTCONTINUE", "NO"));
+                       report::graph_column_options(1, "FONTCONTINUE", "NO"));
   ONAMECOL = ADDCOLUMN(Symbol("NAMECOL"), "Name", rt::make_ref<data::CHARACTERFS>(51),
-                       options(1, "FONTCONTINUE", "CAP"));
+                       report::graph_column_options(1, "FONTCONTINUE", "CAP"));
   OSTATIONCOL = ADDCOLUMN(Symbol("STATIONCOL"), "Station", rt::make_ref<data::CHARACTERFS>(34),
-                          options(1, "FONTCONTINUE", "COL"));
+                          report::graph_column_options(1, "FONTCONTINUE", "COL"));
   OCRDAYSCOL = ADDCOLUMN(Symbol("CRDAYSCOL"), "Cr.Days", rt::make_ref<data::NUMERICFS>(12),
-                         options(2, "FONTCONTINUE", nullptr));
+                         report::column_options(2, "FONTCONTINUE"));
   OSCHCOL = {};
   if (NORDER != 3)
     OSCHCOL = ADDCOLUMN(Symbol("SCHCOL"), "Schedule", rt::make_ref<data::CHARACTERFS>(8),
-                        options(2, "FONTCONTINUE", "CAP"));
+                        report::graph_column_options(2, "FONTCONTINUE", "CAP"));
   return true;
 }
 

@@ -218,19 +218,13 @@ Usual DBPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 
 bool DBPRINT::DEFINECOLUMNS() {
   COLCOMPRESS(true);
-  auto options = [](long alignment, const char* font, const char* role) {
-    report::TBREPORTCOL::Options o;
-    o.alignment = alignment;
-    o.font = Usual(Symbol(font));
-    if (role) o.graph_role = Usual(Symbol(role));
-    return o;
-  };
-  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::CHARACTERFS>(8), options(1, "FONTSMALL", "COL"));
+  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::CHARACTERFS>(8),
+                      report::graph_column_options(1, "FONTSMALL", "COL"));
   VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(12),
-                      options(1, "FONTCONTINUE", "CAP"));
+                      report::graph_column_options(1, "FONTCONTINUE", "CAP"));
   DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), "     Particulars", rt::make_ref<data::CHARACTERFS>(80),
-                      options(1, "FONTCONTINUE", "CAP"));
-  auto amount = options(2, "FONTCONTINUE", nullptr);
+                      report::graph_column_options(1, "FONTCONTINUE", "CAP"));
+  auto amount = report::column_options(2, "FONTCONTINUE");
   amount.picture = Usual("#########.##");
   amount.totals = Usual(true);
   DRAMTCOL = ADDCOLUMN(Symbol("DRAMTCOL"), "Dr./Receipts", rt::make_ref<data::NUMERICFS>(14, 2), amount);
