@@ -1,7 +1,5 @@
 #include "inventory/lookupfields.h"
 
-#include "inventory/productlookup.h"
-
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -22,6 +20,7 @@
 #include "data/inventory/masters/transporters.h"
 #include "data/inventory/parties/customer.h"
 #include "data/inventory/parties/supplier.h"
+#include "inventory/productlookup.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"

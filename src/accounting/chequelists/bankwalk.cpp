@@ -71,9 +71,10 @@ std::vector<LedgerLine> lines_against(data::DBFSERVER& g, const LedgerLine& bank
   return out;
 }
 
-void each_bank_payment(data::DBFSERVER& ledger, const std::string& bank, rt::Date from, rt::Date upto,
-                       const std::function<bool()>& go,
-                       const std::function<void(const LedgerLine& payment, const std::vector<LedgerLine>& against)>& each) {
+void each_bank_payment(
+    data::DBFSERVER& ledger, const std::string& bank, rt::Date from, rt::Date upto,
+    const std::function<bool()>& go,
+    const std::function<void(const LedgerLine& payment, const std::vector<LedgerLine>& against)>& each) {
   ledger.SETORDER(Usual("GL_AC"));
   ledger.SEEK(Usual(bank + from.dtos()), Usual(true));
   for (; go() && !ledger.EOF_(); ledger.SKIP(1)) {
@@ -92,7 +93,8 @@ data::DBFSERVER* ChequeLedger::reading() {
 bool ChequeLedger::open() {
   close();
   table_ = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-      data::create_table(rt::Symbol("GRLEDGER"), data::unopened()), open_in("GL_AC", data::Access::ReadOnly, true));
+      data::create_table(rt::Symbol("GRLEDGER"), data::unopened()),
+      open_in("GL_AC", data::Access::ReadOnly, true));
   if (!*table_) {
     failure_ = table_->failure();
     table_.reset();

@@ -35,9 +35,10 @@ std::vector<LedgerLine> lines_against(data::DBFSERVER& ledger, const LedgerLine&
 // The payments from `bank` (its lines of a positive amount, the account
 // padded to 7) dated `from` to `upto`, in date order, each given to `each`
 // with the lines against it. The walk ends early once `go` says no.
-void each_bank_payment(data::DBFSERVER& ledger, const std::string& bank, rt::Date from, rt::Date upto,
-                       const std::function<bool()>& go,
-                       const std::function<void(const LedgerLine& payment, const std::vector<LedgerLine>& against)>& each);
+void each_bank_payment(
+    data::DBFSERVER& ledger, const std::string& bank, rt::Date from, rt::Date upto,
+    const std::function<bool()>& go,
+    const std::function<void(const LedgerLine& payment, const std::vector<LedgerLine>& against)>& each);
 
 // The ledger of a cheque list: read-only in order GL_AC with change notices
 // suspended, from the parameter window's opening to the report's end.

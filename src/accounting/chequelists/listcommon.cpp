@@ -49,9 +49,10 @@ rt::Array period_and_bank_heading(const report::TBWINREPORT& r, std::string_view
                                   const std::string& off) {
   const int width = static_cast<int>(r.PAGEWIDTH);
   return rt::Array{
-      Usual(util::NPADC(Usual("Date From " + r.DATEFROM.dtoc() + " Upto " + r.DATEUPTO.dtoc()), width)), Usual(""),
-      Usual(rt::Array{Usual(on + util::NPADC(Usual(util::trim(bank)), width) + off), Usual(r.PAGEWIDTH), Usual(1L),
-                      Usual(Symbol("FONTLARGE"))})};
+      Usual(util::NPADC(Usual("Date From " + r.DATEFROM.dtoc() + " Upto " + r.DATEUPTO.dtoc()), width)),
+      Usual(""),
+      Usual(rt::Array{Usual(on + util::NPADC(Usual(util::trim(bank)), width) + off), Usual(r.PAGEWIDTH),
+                      Usual(1L), Usual(Symbol("FONTLARGE"))})};
 }
 
 }  // namespace quim::accounting::chequelists

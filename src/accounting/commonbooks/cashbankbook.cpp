@@ -385,9 +385,12 @@ bool CBPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
 }
 
 bool CBPRINT::POSTINIT(ui::ParamWindowBase* window) {
-  headers_ = std::make_unique<data::OpenedTable<data::accounting::VHEADER>>(open_in("VH_SR", data::Access::ReadOnly));
-  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(open_in("AC_SR", data::Access::ReadOnly));
-  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(open_in("GL_DT", data::Access::ReadOnly));
+  headers_ = std::make_unique<data::OpenedTable<data::accounting::VHEADER>>(
+      open_in("VH_SR", data::Access::ReadOnly));
+  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(
+      open_in("AC_SR", data::Access::ReadOnly));
+  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(
+      open_in("GL_DT", data::Access::ReadOnly));
   for (data::DBFSERVER* s : {static_cast<data::DBFSERVER*>(headers_->get()),
                              static_cast<data::DBFSERVER*>(accounts_->get()),
                              static_cast<data::DBFSERVER*>(ledger_->get())})

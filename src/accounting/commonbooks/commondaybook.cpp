@@ -194,9 +194,12 @@ bool DBPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
 }
 
 bool DBPRINT::POSTINIT(ui::ParamWindowBase* window) {
-  types_ = std::make_unique<data::OpenedTable<data::accounting::VNTYPE>>(open_in("VT_SR", data::Access::ReadOnly));
-  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(open_in("AC_SR", data::Access::ReadOnly));
-  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(open_in("GL_DT", data::Access::ReadOnly));
+  types_ =
+      std::make_unique<data::OpenedTable<data::accounting::VNTYPE>>(open_in("VT_SR", data::Access::ReadOnly));
+  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(
+      open_in("AC_SR", data::Access::ReadOnly));
+  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(
+      open_in("GL_DT", data::Access::ReadOnly));
   return report::TBWINREPORT::POSTINIT(window);
 }
 

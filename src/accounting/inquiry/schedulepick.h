@@ -71,8 +71,8 @@ void enable_account_list(const report::TBWINREPORT& r, bool on);
 std::optional<long> chosen_schedule(const report::TBWINREPORT& r);
 // "Select Accounts": every account of `schedule` and those below it, all
 // marked, beside the report's parameter window.
-bool pick_schedule_accounts(const report::TBWINREPORT& r, long schedule, long* held_schedule, rt::Array& display,
-                            rt::Array& rows);
+bool pick_schedule_accounts(const report::TBWINREPORT& r, long schedule, long* held_schedule,
+                            rt::Array& display, rt::Array& rows);
 // True when any row { code, ticked, opening balance } of the list is ticked.
 bool any_account_ticked(const rt::Array& rows);
 

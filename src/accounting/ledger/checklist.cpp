@@ -91,10 +91,12 @@ Usual VNPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 }
 
 bool VNPRINT::DEFINECOLUMNS() {
-  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFSYY>(), report::column_options(1, "FONTNORMAL"));
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(10), report::column_options(1, "FONTCONTINUE"));
-  ACNAMECOL =
-      ADDCOLUMN(Symbol("ACNAMECOL"), "Account Name", rt::make_ref<data::CHARACTERFS>(44), report::column_options(1, "FONTCONTINUE"));
+  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFSYY>(),
+                      report::column_options(1, "FONTNORMAL"));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(10),
+                      report::column_options(1, "FONTCONTINUE"));
+  ACNAMECOL = ADDCOLUMN(Symbol("ACNAMECOL"), "Account Name", rt::make_ref<data::CHARACTERFS>(44),
+                        report::column_options(1, "FONTCONTINUE"));
   auto amount = report::column_options(2, "FONTCONTINUE");
   amount.totals = Usual(true);
   amount.picture = Usual(rt::make_block(

@@ -329,10 +329,13 @@ LedgerFlags LEDGER::flags() const {
 bool LEDGER::DEFINECOLUMNS() {
   COLCOMPRESS(PRINTBALCOL);
   const char* font = PRINTBALCOL ? "FONTSMALL" : "FONTNORMAL";
-  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFSYY>(), report::column_options(1, font));
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(10), report::column_options(1, font));
+  DATECOL =
+      ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFSYY>(), report::column_options(1, font));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(10),
+                      report::column_options(1, font));
   DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), "Particulars",
-                      rt::make_ref<data::CHARACTERFS>(particulars_width(PRINTBALCOL)), report::column_options(1, font));
+                      rt::make_ref<data::CHARACTERFS>(particulars_width(PRINTBALCOL)),
+                      report::column_options(1, font));
   DESCCOL->FOOTER = Usual("Total");
   auto amount = report::column_options(2, font);
   amount.picture = Usual("@Z ##########.##");

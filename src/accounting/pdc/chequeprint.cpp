@@ -6,13 +6,13 @@
 #include "accounting/inquiry/schedulepick.h"
 #include "accounting/pdc/pdcconvert.h"
 #include "accounting/postingtools.h"
-#include "inventory/lookupfields.h"
-#include "ui/controls/lookupedit.h"
-#include "ui/dialogs/paramcontrol.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
+#include "inventory/lookupfields.h"
 #include "platform/runtime/symbol.h"
+#include "ui/controls/lookupedit.h"
+#include "ui/dialogs/paramcontrol.h"
 #include "util/messages.h"
 #include "util/strings.h"
 
@@ -141,18 +141,24 @@ Usual PDCPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 bool PDCPRINT::DEFINECOLUMNS() {
   PRINTDT = DATEFROM != DATEUPTO;
   COLCOMPRESS(true);
-  SRNOCOL = ADDCOLUMN(Symbol("SRNOCOL"), "SrNo", rt::make_ref<data::NUMERICFS>(6), report::column_options(2, "FONTSMALL", LWIN));
-  SNOCOL = ADDCOLUMN(Symbol("SNOCOL"), "EntNo.", rt::make_ref<data::NUMERICFS>(6), report::column_options(2, "FONTSMALL"));
-  ENTDTCOL = ADDCOLUMN(Symbol("ENTDTCOL"), "Ent.Date", rt::make_ref<data::DATEFSYY>(), report::column_options(1, "FONTCONTINUE", LWIN));
-  CHQNOCOL = ADDCOLUMN(Symbol("CHQNOCOL"), "Cheque No.", rt::make_ref<data::CHARACTERFS>(10), report::column_options(1, "FONTCONTINUE"));
-  CHQDTCOL = ADDCOLUMN(Symbol("CHQDTCOL"), "Date", rt::make_ref<data::DATEFSYY>(), report::column_options(1, "FONTCONTINUE", PRINTDT));
+  SRNOCOL = ADDCOLUMN(Symbol("SRNOCOL"), "SrNo", rt::make_ref<data::NUMERICFS>(6),
+                      report::column_options(2, "FONTSMALL", LWIN));
+  SNOCOL = ADDCOLUMN(Symbol("SNOCOL"), "EntNo.", rt::make_ref<data::NUMERICFS>(6),
+                     report::column_options(2, "FONTSMALL"));
+  ENTDTCOL = ADDCOLUMN(Symbol("ENTDTCOL"), "Ent.Date", rt::make_ref<data::DATEFSYY>(),
+                       report::column_options(1, "FONTCONTINUE", LWIN));
+  CHQNOCOL = ADDCOLUMN(Symbol("CHQNOCOL"), "Cheque No.", rt::make_ref<data::CHARACTERFS>(10),
+                       report::column_options(1, "FONTCONTINUE"));
+  CHQDTCOL = ADDCOLUMN(Symbol("CHQDTCOL"), "Date", rt::make_ref<data::DATEFSYY>(),
+                       report::column_options(1, "FONTCONTINUE", PRINTDT));
   BANKCOL = ADDCOLUMN(Symbol("BANKCOL"), "Bank Name & Branch", rt::make_ref<data::CHARACTERFS>(22),
                       report::column_options(1, "FONTCONTINUE"));
   ACNAMECOL = ADDCOLUMN(Symbol("ACNAMECOL"), "Account Name", rt::make_ref<data::CHARACTERFS>(30),
                         report::column_options(1, "FONTCONTINUE", !(LWIN && ACCWISE)));
   CHQAMTCOL = ADDCOLUMN(Symbol("CHQAMTCOL"), "Amount", rt::make_ref<data::NUMERICFS>(13, 2),
                         report::column_options(2, "FONTCONTINUE", true, true));
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "Voucher No.", rt::make_ref<data::CHARACTERFS>(12), report::column_options(1, "FONTCONTINUE"));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "Voucher No.", rt::make_ref<data::CHARACTERFS>(12),
+                      report::column_options(1, "FONTCONTINUE"));
   return true;
 }
 
@@ -248,9 +254,12 @@ void PDCPRINT::bill_detail(data::DBFSERVER& h, data::DBFSERVER& details) {
 }
 
 bool PDCPRINT::START() {
-  data::OpenedTable<data::DBFSERVER> h(data::create_table(Symbol("PDCHDR"), data::unopened()), open_in("PDC_CHDT", data::Access::ReadOnly, true));
-  data::OpenedTable<data::DBFSERVER> accounts(data::create_table(Symbol("ACCOUNT"), data::unopened()), open_in("AC_SR", data::Access::ReadOnly, true));
-  data::OpenedTable<data::DBFSERVER> details(data::create_table(Symbol("PDCDTL"), data::unopened()), open_in("PD2_NO", data::Access::ReadOnly, true));
+  data::OpenedTable<data::DBFSERVER> h(data::create_table(Symbol("PDCHDR"), data::unopened()),
+                                       open_in("PDC_CHDT", data::Access::ReadOnly, true));
+  data::OpenedTable<data::DBFSERVER> accounts(data::create_table(Symbol("ACCOUNT"), data::unopened()),
+                                              open_in("AC_SR", data::Access::ReadOnly, true));
+  data::OpenedTable<data::DBFSERVER> details(data::create_table(Symbol("PDCDTL"), data::unopened()),
+                                             open_in("PD2_NO", data::Access::ReadOnly, true));
   LPRINTLINE = false;
   REPONAME = BANKNAME.empty() ? "List of Post Dated Cheques" : "Cheque Deposit Slip of " + util::trim(BANKNAME);
   if (LWIN)
