@@ -1,7 +1,5 @@
 #include "inventory/lookupfields.h"
 
-#include "inventory/productlookup.h"
-
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -22,11 +20,13 @@
 #include "data/inventory/masters/transporters.h"
 #include "data/inventory/parties/customer.h"
 #include "data/inventory/parties/supplier.h"
+#include "inventory/productlookup.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
+#include "ui/dialogs/paramcontrol.h"
 #include "ui/grid/arrayserver.h"
 #include "util/messages.h"
 #include "util/server_guards.h"
@@ -304,6 +304,17 @@ bool GroupScheduleField::POSTCREATETABLE() {
 const rt::ClassInfo& GroupScheduleField::klass() {
   static const rt::ClassInfo c = rt::ClassInfo("GROUPSCHEDULEFIELD", &ESCHEDULENAMESLE::klass());
   return c;
+}
+
+void offer_schedule_name_field() {
+  static const bool done = [] {
+    if (!ui::param_control_maker(rt::Symbol("ESCHEDULENAMESLE")))
+      ui::register_param_control(rt::Symbol("ESCHEDULENAMESLE"), [](rt::Symbol field) {
+        return rt::Ref<gui::Control>(rt::make_ref<ESCHEDULENAMESLE>(field.name()));
+      });
+    return true;
+  }();
+  (void)done;
 }
 
 long EREPCUSTSCHEDULENAMESLE::group() const { return settings::has_sysconst() ? settings::sysconst().SCH_CUST : 0; }

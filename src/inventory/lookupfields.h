@@ -207,6 +207,10 @@ class ESCHEDULENAMESLE : public MasterLookupField {
   ESCHEDULENAMESLE(std::string_view name, const LookupPreset& preset) : MasterLookupField(name, preset) {}
 };
 
+// Makes ESCHEDULENAMESLE the control of the parameter rows of that class,
+// unless a maker for it is registered already.
+void offer_schedule_name_field();
+
 // A schedule field limited to an account group of the settings and the
 // groups directly under it (no limit while the setting is 0).
 class GroupScheduleField : public ESCHEDULENAMESLE {

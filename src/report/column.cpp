@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/fieldspecs.h"
+#include "platform/runtime/symbol.h"
 #include "platform/runtime/transform.h"
 #include "report/report.h"
 #include "util/messages.h"
@@ -304,5 +305,20 @@ bool TBREPORTACAMTCOL::TOTALCHANGED(int level) const {
 }
 
 bool TBREPORTACAMTCOL::TOTALISZERO(int level) const { return std::fabs(total(level)) < kEpsilon; }
+
+TBREPORTCOL::Options column_options(long alignment, const char* font, bool printable, bool totals) {
+  TBREPORTCOL::Options o;
+  o.alignment = alignment;
+  o.font = rt::Usual(rt::Symbol(font));
+  o.printable = rt::Usual(printable);
+  o.totals = rt::Usual(totals);
+  return o;
+}
+
+TBREPORTCOL::Options graph_column_options(long alignment, const char* font, const char* role) {
+  TBREPORTCOL::Options o = column_options(alignment, font);
+  if (role) o.graph_role = rt::Usual(rt::Symbol(role));
+  return o;
+}
 
 }  // namespace quim::report

@@ -169,4 +169,12 @@ class TBREPORTACAMTCOL final : public TBREPORTAMTCOL {
 // The program-wide epsilon below which a total counts as zero.
 inline constexpr double kEpsilon = 0.01;
 
+// A column's options by its alignment and font (a printer font's symbol
+// name), printed or not and totalled or not.
+TBREPORTCOL::Options column_options(long alignment, const char* font, bool printable = true,
+                                    bool totals = false);
+// The same, printed and not totalled, for a column that plays `role` (a
+// symbol name; none for null) in the report's grid.
+TBREPORTCOL::Options graph_column_options(long alignment, const char* font, const char* role);
+
 }  // namespace quim::report

@@ -91,6 +91,12 @@ double read_number(std::string_view text) {
   return std::strtod(buf.c_str(), nullptr);
 }
 
+double field_number(const rt::Usual& v) {
+  if (v.is_number()) return v.as_double();
+  if (v.is_string()) return read_number(trim(v.str()));
+  return 0;
+}
+
 std::string trim(std::string_view text) {
   std::size_t b = text.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};

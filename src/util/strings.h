@@ -100,6 +100,9 @@ bool INCHRSTR(std::string_view chars, std::string_view text);
 // Helpers shared by this library.
 // VAL(): the number at the start of the text (leading blanks skipped); 0 when none.
 double read_number(std::string_view text);
+// The number a field holds: a number as it is, a text as read_number reads
+// it once trimmed, anything else 0.
+double field_number(const rt::Usual& v);
 std::string trim(std::string_view text);   // ALLTRIM (blanks only)
 // True when the text holds nothing but blanks.
 inline bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }

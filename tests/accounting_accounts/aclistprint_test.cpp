@@ -14,6 +14,7 @@ namespace {
 
 using namespace quim;
 using rt::Usual;
+using test::line_of;
 
 class AccountListPrint : public test::AccountingTables {
  protected:
@@ -57,11 +58,6 @@ class AccountListPrint : public test::AccountingTables {
     for (const std::string& l : lines)
       if (l.find(text) != std::string::npos) return true;
     return false;
-  }
-  static int line_of(const std::vector<std::string>& lines, const std::string& text) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
-    return -1;
   }
 
   gui::ScriptedHost host_;

@@ -25,6 +25,7 @@
 namespace {
 
 using namespace quim;
+using test::line_of;
 using namespace quim::accounting::bank;
 using data::accounting::BLEDGER;
 using data::accounting::GRLEDGER;
@@ -147,11 +148,6 @@ class BankPrint : public BankLedger {
       for (const std::string& l : report::CaptureDevice::lines(capture_->pages()[p])) out.push_back(l);
     capture_ = std::make_shared<report::CaptureDevice>();
     return out;
-  }
-  static int line_of(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
-    for (std::size_t i = static_cast<std::size_t>(from); i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
-    return -1;
   }
   test::ReportSettings report_settings_;
   test::CodeLoaderScope codes_;

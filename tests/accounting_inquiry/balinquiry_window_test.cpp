@@ -26,6 +26,7 @@
 namespace {
 
 using namespace quim;
+using test::line_of;
 using namespace quim::accounting::inquiry;
 using rt::Usual;
 
@@ -226,11 +227,6 @@ class BalanceList : public BalanceInquiry {
       for (const std::string& l : report::CaptureDevice::lines(capture_->pages()[p])) out.push_back(l);
     capture_ = std::make_shared<report::CaptureDevice>();
     return out;
-  }
-  static int line_of(const std::vector<std::string>& lines, const std::string& text) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
-    return -1;
   }
   static Usual row(const char* code, double op, double cur, const char* name) {
     return Usual(rt::Array{Usual(code), Usual(true), Usual(op), Usual(cur), Usual(name)});

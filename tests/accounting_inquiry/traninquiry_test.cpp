@@ -27,6 +27,7 @@
 namespace {
 
 using namespace quim;
+using test::line_of;
 using namespace quim::accounting::inquiry;
 using rt::Date;
 using rt::Symbol;
@@ -237,11 +238,6 @@ class InquiryPrint : public InquiryWindow {
       for (const std::string& l : report::CaptureDevice::lines(capture_->pages()[p])) out.push_back(l);
     capture_ = std::make_shared<report::CaptureDevice>();
     return out;
-  }
-  static int line_of(const std::vector<std::string>& lines, const std::string& text) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
-    return -1;
   }
   test::ReportSettings report_settings_;
   test::CodeLoaderScope codes_;

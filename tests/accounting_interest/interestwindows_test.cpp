@@ -29,6 +29,7 @@
 namespace {
 
 using namespace quim;
+using test::line_of;
 using namespace quim::accounting::interest;
 using data::accounting::BLEDGER;
 using data::accounting::GRLEDGER;
@@ -332,11 +333,6 @@ class InterestPrints : public InterestCompany {
     EXPECT_TRUE(r->DIRECTRUN());
     r->DESTROY(nullptr);
     return lines();
-  }
-  static int line_of(const std::vector<std::string>& lines, const std::string& text) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
-    return -1;
   }
   // A monthly calculation at 1.5% a month saved through the form.
   long monthly_calculation() {

@@ -33,6 +33,8 @@
 namespace {
 
 using namespace quim;
+using test::joined_lines;
+using test::line_of;
 using namespace quim::accounting::ledger;
 using data::accounting::GRLEDGER;
 using rt::Array;
@@ -106,16 +108,6 @@ class SmallBooks : public test::AccountingTables {
     r->DESTROY(nullptr);
     return pages();
   }
-  static int line_of(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
-    for (std::size_t i = static_cast<std::size_t>(from); i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
-    return -1;
-  }
-  static std::string dump(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-  }
 
   test::ReportSettings report_settings_;
   test::CodeLoaderScope codes_;
@@ -146,11 +138,12 @@ TEST_F(SmallBooks, BroughtForwardEntriesTotalsAndTheClosingFooter) {
       "Balance as on May 31,2024 :      1950.00 Cr",
   };
   const int head = line_of(out, "Date     V.No.");
-  ASSERT_GE(head, 0) << dump(out);
-  ASSERT_GE(out.size(), head + expected.size()) << dump(out);
-  EXPECT_EQ(std::vector<std::string>(out.begin() + head, out.begin() + head + static_cast<int>(expected.size())),
-            expected)
-      << dump(out);
+  ASSERT_GE(head, 0) << joined_lines(out);
+  ASSERT_GE(out.size(), head + expected.size()) << joined_lines(out);
+  EXPECT_EQ(
+      std::vector<std::string>(out.begin() + head, out.begin() + head + static_cast<int>(expected.size())),
+      expected)
+      << joined_lines(out);
   EXPECT_GE(line_of(out, "Ramesh Medical(RMS)"), 0) << "the account's heading";
 }
 
@@ -159,7 +152,7 @@ TEST_F(SmallBooks, WithTheBalanceColumnTheLastEntryCarriesTheClosingAndNoFooterP
   const auto out = ledger(rows_of({{"RMS", 2500}}), d(2024, 5, 1), d(2024, 5, 31), [](LEDGER& r) {
     r.PRINTBALCOL = true;
   });
-  SCOPED_TRACE(dump(out));
+  SCOPED_TRACE(joined_lines(out));
   const int jv = line_of(out, "JV  000003");
   ASSERT_GE(jv, 0);
   EXPECT_NE(out[jv].find("500.00 Dr"), std::string::npos);
@@ -170,7 +163,7 @@ TEST_F(SmallBooks, AnAccountWithNothingInTheRangeAndNoOpeningPrintsNothing) {
   line("JV ", "000001", "\x80\x81", "RENT", d(2024, 7, 1), -100, "later");
   line("JV ", "000002", "\x80\x81", "ZEN", d(2024, 5, 2), -100, "in range");
   const auto out = ledger(rows_of({{"RENT", 0}, {"ZEN", 0}}), d(2024, 5, 1), d(2024, 5, 31));
-  SCOPED_TRACE(dump(out));
+  SCOPED_TRACE(joined_lines(out));
   EXPECT_EQ(line_of(out, "Rent"), -1);
   EXPECT_GE(line_of(out, "JV  000002"), 0);
   // No b/f line below EPSILON, and only one account's totals.
@@ -192,7 +185,7 @@ TEST_F(SmallBooks, AccountNamesShareAReceiptOverItsPartiesAndPrintWhatTheyDoNotC
     r.PRINTACNAME = true;
     r.PRINTBALCOL = true;
   });
-  SCOPED_TRACE(dump(out));
+  SCOPED_TRACE(joined_lines(out));
   const int ramesh = line_of(out, "RAMESH MEDICAL");
   const int asha = line_of(out, "ASHA STORES");
   const int zen = line_of(out, "ZENITH");
@@ -217,11 +210,11 @@ TEST_F(SmallBooks, ACashBookEntryNamesTheCashAccountOrInTheCashLedgerTheOtherLin
   line("CB ", "240506", "\x80\x83", "CASH", d(2024, 5, 6), 400, "Shop rent");
   auto names = [](LEDGER& r) { r.PRINTACNAME = true; };
   auto rent = ledger(rows_of({{"RENT", 0}}), d(2024, 5, 1), d(2024, 5, 31), names);
-  SCOPED_TRACE(dump(rent));
+  SCOPED_TRACE(joined_lines(rent));
   const int in_rent = line_of(rent, "To CASH");
   ASSERT_GE(in_rent, 0);
   auto cash = ledger(rows_of({{"CASH", -500}}), d(2024, 5, 1), d(2024, 5, 31), names);
-  SCOPED_TRACE(dump(cash));
+  SCOPED_TRACE(joined_lines(cash));
   EXPECT_GE(line_of(cash, "By RENT"), 0);
   EXPECT_NE(cash[line_of(cash, "Balance as on ")].find("100.00 Dr"), std::string::npos);
 }
@@ -233,7 +226,7 @@ TEST_F(SmallBooks, AReportFlagOnAndOneAccountNamedPrintsOnlyThatAccount) {
     r.REPFLAG = true;
     r.MACISNO = "ZEN    ";
   });
-  SCOPED_TRACE(dump(out));
+  SCOPED_TRACE(joined_lines(out));
   EXPECT_EQ(line_of(out, "JV  000001"), -1);
   EXPECT_GE(line_of(out, "JV  000002"), 0);
 }
@@ -251,7 +244,7 @@ TEST_F(SmallBooks, TheMonthlySummaryFoldsADayBooksSeriesIntoOneLinePerMonth) {
     r.PRINTSUMMARY = true;
     r.PRINTBALCOL = true;
   });
-  SCOPED_TRACE(dump(out));
+  SCOPED_TRACE(joined_lines(out));
   EXPECT_EQ(line_of(out, "000001"), -1);
   EXPECT_EQ(line_of(out, "000002"), -1);
   EXPECT_GE(line_of(out, "JV  000003"), 0) << "another series prints entry by entry";
@@ -282,7 +275,7 @@ TEST_F(SmallBooks, EveryLinkOfALineIsNamedInItsParticulars) {
     r.PRINTLINKED = true;
     r.PRINTBALCOL = true;
   });
-  SCOPED_TRACE(dump(out));
+  SCOPED_TRACE(joined_lines(out));
   // Beside the balance column the link's first 51 characters print.
   EXPECT_GE(line_of(out, "     Adjusted by : RC 000004 (500.00), RC 000005"), 0);
   EXPECT_GE(line_of(out, "Adjusted in : SA 000012 (500.00)"), 0);
@@ -464,7 +457,7 @@ TEST_F(CheckList, EachVoucherWithItsLinesNarrationAndAnEmptyRowInDateOrder) {
   line("JV ", "000001", "\x80\x82", "CASH", d(2024, 4, 1), 50, "");
   line("JV ", "000009", "\x80\x81", "RENT", d(2024, 4, 5), -50, "later");
   const auto out = run(d(2024, 4, 1), d(2024, 4, 3));
-  SCOPED_TRACE(dump(out));
+  SCOPED_TRACE(joined_lines(out));
   const int first = line_of(out, "JV -000001");
   const int second = line_of(out, "RC -000002");
   ASSERT_GE(first, 0);
@@ -488,7 +481,7 @@ TEST_F(CheckList, OneTypeListsOnlyItsSeriesUnderItsName) {
   line("JV ", "000001", "\x80\x81", "RENT", d(2024, 4, 1), -50, "j");
   line("JV ", "000001", "\x80\x82", "CASH", d(2024, 4, 1), 50, "");
   const auto out = run(d(2024, 4, 1), d(2024, 4, 3), "RC", "Receipt");
-  SCOPED_TRACE(dump(out));
+  SCOPED_TRACE(joined_lines(out));
   const int head = line_of(out, "Voucher Type: Receipt");
   ASSERT_GE(head, 0);
   EXPECT_GT(out[head].find("Voucher Type"), 20u) << "centred";

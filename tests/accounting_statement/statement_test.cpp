@@ -30,6 +30,8 @@
 namespace {
 
 using namespace quim;
+using test::joined_lines;
+using test::line_of;
 using namespace quim::accounting::statement;
 using data::accounting::GRLEDGER;
 using rt::Date;
@@ -151,16 +153,6 @@ class StatementBooks : public test::AccountingTables {
     r->OPENDB();
     return r;
   }
-  static int find(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
-    for (std::size_t i = static_cast<std::size_t>(from); i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
-    return -1;
-  }
-  static std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-  }
 
   test::ReportSettings report_settings_;
   test::CodeLoaderScope codes_;
@@ -232,15 +224,15 @@ TEST_F(StatementBooks, ThePrintedStatement) {
   asha_year();
   auto r = statement("ASHA", d(2024, 4, 1), d(2024, 5, 31));
   const auto out = run(r);
-  const std::string all = joined(out);
+  const std::string all = joined_lines(out);
   EXPECT_EQ(r->REPONAME, "Account Statement from " + d(2024, 4, 1).dtoc() + " to " + d(2024, 5, 31).dtoc());
-  const int head = find(out, "Asha Medicals(ASHA),PUNE");
-  const int bf = find(out, "Balance b/f");
-  const int april = find(out, "Sales of April");
-  const int cheque = find(out, "Cheque received");
-  const int may = find(out, "Sales of May");
-  const int total = find(out, "      Total");
-  const int closing = find(out, "Balance as on May 31,2024 :      1250.00 Dr");
+  const int head = line_of(out, "Asha Medicals(ASHA),PUNE");
+  const int bf = line_of(out, "Balance b/f");
+  const int april = line_of(out, "Sales of April");
+  const int cheque = line_of(out, "Cheque received");
+  const int may = line_of(out, "Sales of May");
+  const int total = line_of(out, "      Total");
+  const int closing = line_of(out, "Balance as on May 31,2024 :      1250.00 Dr");
   ASSERT_TRUE(head >= 0 && bf > head && april > bf && cheque > april && may > cheque && total > may &&
               closing > total)
       << all;
@@ -260,14 +252,14 @@ TEST_F(StatementBooks, WhatAnAccountWithoutEntriesPrints) {
   // Detailed: nothing at all; month-wise: heading, zero totals, closing.
   auto idle = statement("IDLE", d(2024, 4, 1), d(2024, 5, 31));
   const auto nothing = run(idle);
-  EXPECT_EQ(find(nothing, "Idle Party"), -1) << joined(nothing);
-  EXPECT_EQ(find(nothing, "Balance as on"), -1);
+  EXPECT_EQ(line_of(nothing, "Idle Party"), -1) << joined_lines(nothing);
+  EXPECT_EQ(line_of(nothing, "Balance as on"), -1);
 
   auto monthly = statement("IDLE", d(2024, 4, 1), d(2024, 5, 31), true);
   const auto out = run(monthly);
-  EXPECT_GE(find(out, "Idle Party(IDLE)"), 0) << joined(out);
-  EXPECT_GE(find(out, "      Total"), 0);
-  EXPECT_GE(find(out, "Balance as on May 31,2024 :         0.00 Cr"), 0);
+  EXPECT_GE(line_of(out, "Idle Party(IDLE)"), 0) << joined_lines(out);
+  EXPECT_GE(line_of(out, "      Total"), 0);
+  EXPECT_GE(line_of(out, "Balance as on May 31,2024 :         0.00 Cr"), 0);
 }
 
 TEST_F(StatementBooks, AdjustmentDetailAndContinuationRows) {
@@ -282,13 +274,13 @@ TEST_F(StatementBooks, AdjustmentDetailAndContinuationRows) {
   auto r = statement("ASHA", d(2024, 4, 1), d(2024, 5, 31));
   r->MPRINTADJDTL = true;
   const auto out = run(r);
-  const int entry = find(out, "By  Cheque received");
-  ASSERT_GE(entry, 0) << joined(out);
+  const int entry = line_of(out, "By  Cheque received");
+  ASSERT_GE(entry, 0) << joined_lines(out);
   // The continuation rows, indented by five, carry the rest and the bills.
   EXPECT_EQ(out[entry + 1].find_first_not_of(' '), out[entry].find(" By  Cheque") + 5) << out[entry + 1];
-  EXPECT_GE(find(out, "Against JV 000002,JV 000006,"), entry) << joined(out);
+  EXPECT_GE(line_of(out, "Against JV 000002,JV 000006,"), entry) << joined_lines(out);
   // The amount is counted once: Dr 1000 b/f, Cr 800.
-  const int total = find(out, "      Total");
+  const int total = line_of(out, "      Total");
   ASSERT_GT(total, entry);
   EXPECT_NE(out[total].find("1000.00"), std::string::npos) << out[total];
 }
@@ -300,11 +292,11 @@ TEST_F(StatementBooks, TheListOfAccountsGivesOneStatementEach) {
   r->REPORTFLAG = false;
   r->ACARRAY = rt::Array{Usual(rt::Array{Usual("ASHA")}), Usual(rt::Array{Usual("IDLE")}), Usual(rt::Array{Usual("ASHA2")})};
   const auto out = run(r);
-  const int first = find(out, "Asha Medicals(ASHA)");
-  const int second = find(out, "Asha Shop 2(ASHA2)");
-  ASSERT_TRUE(first >= 0 && second > first) << joined(out);
-  EXPECT_GE(find(out, "Balance as on May 31,2024 :       240.00 Dr", second), 0) << joined(out);
-  EXPECT_EQ(find(out, "Idle Party"), -1);
+  const int first = line_of(out, "Asha Medicals(ASHA)");
+  const int second = line_of(out, "Asha Shop 2(ASHA2)");
+  ASSERT_TRUE(first >= 0 && second > first) << joined_lines(out);
+  EXPECT_GE(line_of(out, "Balance as on May 31,2024 :       240.00 Dr", second), 0) << joined_lines(out);
+  EXPECT_EQ(line_of(out, "Idle Party"), -1);
 }
 
 TEST_F(StatementBooks, TheScheduleStatementMergesTheChosenAccounts) {
@@ -323,15 +315,15 @@ TEST_F(StatementBooks, TheScheduleStatementMergesTheChosenAccounts) {
                             Usual(rt::Array{Usual("ASHA   "), Usual(true), Usual(-1000.0)}),
                             Usual(rt::Array{Usual("IDLE   "), Usual(false), Usual(0.0)})};
   const auto out = run(r);
-  const int head = find(out, "Asha Shop 2");
-  const int bf = find(out, "Balance b/f");
-  const int shop = find(out, "Shop two");
-  ASSERT_TRUE(head >= 0 && bf > head && shop > bf) << joined(out);
+  const int head = line_of(out, "Asha Shop 2");
+  const int bf = line_of(out, "Balance b/f");
+  const int shop = line_of(out, "Shop two");
+  ASSERT_TRUE(head >= 0 && bf > head && shop > bf) << joined_lines(out);
   EXPECT_NE(out[bf].find("1700.00 Dr"), std::string::npos) << out[bf];
-  EXPECT_GE(find(out, "[ ASHA MEDICALS SHOP 2"), shop);
-  EXPECT_EQ(find(out, "Not chosen"), -1);
+  EXPECT_GE(line_of(out, "[ ASHA MEDICALS SHOP 2"), shop);
+  EXPECT_EQ(line_of(out, "Not chosen"), -1);
   // -1700 - 300 - 40 + 800 - 250
-  EXPECT_GE(find(out, "Balance as on May 31,2024 :      1490.00 Dr"), 0) << joined(out);
+  EXPECT_GE(line_of(out, "Balance as on May 31,2024 :      1490.00 Dr"), 0) << joined_lines(out);
 }
 
 TEST_F(StatementBooks, TheParameterWindowRefusesWhatItCannotRun) {
@@ -455,9 +447,9 @@ TEST_F(StatementBooks, TheMasterAccountJoinsTheScheduleStatementByItsExactCode) 
   std::vector<std::string> out;
   for (const std::string& page : capture_->pages())
     for (const std::string& l : report::CaptureDevice::lines(page)) out.push_back(l);
-  EXPECT_GE(find(out, "Asha Medicals"), 0) << joined(out);
-  EXPECT_GE(find(out, "Shop two"), 0) << joined(out);
-  EXPECT_GE(find(out, "Sales of April"), 0) << joined(out);
+  EXPECT_GE(line_of(out, "Asha Medicals"), 0) << joined_lines(out);
+  EXPECT_GE(line_of(out, "Shop two"), 0) << joined_lines(out);
+  EXPECT_GE(line_of(out, "Sales of April"), 0) << joined_lines(out);
   if (gui::Window* p = r->param_window_as_window()) p->DESTROY();
 }
 
@@ -480,14 +472,15 @@ TEST_F(StatementBooks, VerificationAndAccountInformationFrameTheStatement) {
                                  "Please Confirm the following Statement & above mentioned your PAN"};
   int at = -1;
   for (const char* h : heading) {
-    const int next = find(out, h, at + 1);
-    EXPECT_GT(next, at) << h << "\n" << joined(out);
+    const int next = line_of(out, h, at + 1);
+    EXPECT_GT(next, at) << h << "\n" << joined_lines(out);
     at = std::max(at, next);
   }
-  const int closing = find(out, "Balance as on May 31,2024");
+  const int closing = line_of(out, "Balance as on May 31,2024");
   ASSERT_GT(closing, at);
-  EXPECT_GT(find(out, "If no comments or confirmation is received with in 15 days of this", closing), closing);
-  EXPECT_GT(find(out, "statement then it will be treated as confirmed.", closing), closing);
+  EXPECT_GT(line_of(out, "If no comments or confirmation is received with in 15 days of this", closing),
+            closing);
+  EXPECT_GT(line_of(out, "statement then it will be treated as confirmed.", closing), closing);
 }
 
 }  // namespace

@@ -65,11 +65,6 @@ class VoucherPrint : public VoucherBooks {
     capture_ = std::make_shared<report::CaptureDevice>();
     return out;
   }
-  static int line_of(const Strings& lines, const std::string& text) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
-    return -1;
-  }
   static int count(const Strings& lines, const std::string& text) {
     int n = 0;
     for (const std::string& l : lines) n += l.find(text) != std::string::npos;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/fieldspecs.h"
 #include "platform/gui/host.h"
@@ -20,6 +21,21 @@
 #include "util/messages.h"
 
 namespace quim::test {
+
+// The first of the printed `lines`, from `from` on, that holds `text`; -1
+// when none does.
+inline int line_of(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
+  for (std::size_t i = static_cast<std::size_t>(from); i < lines.size(); ++i)
+    if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
+// The printed lines, each closed by a newline, for a failure message.
+inline std::string joined_lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
 
 // The global settings a report copies at creation, as a map the test edits.
 class ReportSettings {

@@ -25,18 +25,6 @@ const Symbol kScheduleField("MSCNAME");
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-// The schedule-name field is made as the schedule look-up field.
-void offer_schedule_field() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 }  // namespace
 
 bool ACLISTPRINT::EXPOSE(const Usual&, const Usual& point, const Usual& help, const Usual& width,
@@ -45,7 +33,7 @@ bool ACLISTPRINT::EXPOSE(const Usual&, const Usual& point, const Usual& help, co
 }
 
 bool ACLISTPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
-  offer_schedule_field();
+  inventory::offer_schedule_name_field();
   const Usual logic = spec(rt::make_ref<data::LOGICALFS>());
   ADDPARAM(2, 2, "Name Wise", 10, Symbol("MNAME"), 1, Usual(true), logic, Symbol("TBRADIOBUTTON"));
   ADDPARAM(2, 14, "Code Wise", 10, Symbol("MCODE"), 1, Usual(false), logic, Symbol("TBRADIOBUTTON"));
@@ -121,26 +109,20 @@ Usual ACLISTPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 
 bool ACLISTPRINT::DEFINECOLUMNS() {
   COLCOMPRESS(true);
-  auto options = [](long alignment, const char* font, const char* role) {
-    report::TBREPORTCOL::Options o;
-    o.alignment = alignment;
-    o.font = Usual(Symbol(font));
-    if (role) o.graph_role = Usual(Symbol(role));
-    return o;
-  };
-  OSNOCOL = ADDCOLUMN(Symbol("SNOCOL"), "S.No.", rt::make_ref<data::NUMERICFS>(9), options(2, "FONTSMALL", nullptr));
+  OSNOCOL = ADDCOLUMN(Symbol("SNOCOL"), "S.No.", rt::make_ref<data::NUMERICFS>(9),
+                      report::column_options(2, "FONTSMALL"));
   OCODECOL = ADDCOLUMN(Symbol("CODECOL"), "Code", rt::make_ref<data::CHARACTERFS>(12),
-                       options(1, "FONTCONTINUE", "NO"));
+                       report::graph_column_options(1, "FONTCONTINUE", "NO"));
   ONAMECOL = ADDCOLUMN(Symbol("NAMECOL"), "Name", rt::make_ref<data::CHARACTERFS>(51),
-                       options(1, "FONTCONTINUE", "CAP"));
+                       report::graph_column_options(1, "FONTCONTINUE", "CAP"));
   OSTATIONCOL = ADDCOLUMN(Symbol("STATIONCOL"), "Station", rt::make_ref<data::CHARACTERFS>(34),
-                          options(1, "FONTCONTINUE", "COL"));
+                          report::graph_column_options(1, "FONTCONTINUE", "COL"));
   OCRDAYSCOL = ADDCOLUMN(Symbol("CRDAYSCOL"), "Cr.Days", rt::make_ref<data::NUMERICFS>(12),
-                         options(2, "FONTCONTINUE", nullptr));
+                         report::column_options(2, "FONTCONTINUE"));
   OSCHCOL = {};
   if (NORDER != 3)
     OSCHCOL = ADDCOLUMN(Symbol("SCHCOL"), "Schedule", rt::make_ref<data::CHARACTERFS>(8),
-                        options(2, "FONTCONTINUE", "CAP"));
+                        report::graph_column_options(2, "FONTCONTINUE", "CAP"));
   return true;
 }
 

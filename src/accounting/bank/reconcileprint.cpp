@@ -179,29 +179,24 @@ Usual BANKRECONCILEPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 
 bool BANKRECONCILEPRINT::DEFINECOLUMNS() {
   COLCOMPRESS(true);
-  auto options = [](long alignment, const char* font) {
-    report::TBREPORTCOL::Options o;
-    o.alignment = alignment;
-    o.font = Usual(Symbol(font));
-    return o;
-  };
   DESC1COL = DESC2COL = AMTCOL = BALAMTCOL = DATECOL = VHNOCOL = DRAMTCOL = CRAMTCOL = {};
   if (REPORTTYPE == 1) {
-    DESC1COL = ADDCOLUMN(Symbol("DESC1COL"), "Desc1Col", rt::make_ref<data::CHARACTERFS>(8), options(1, "FONTSMALL"));
-    DESC2COL =
-        ADDCOLUMN(Symbol("DESC2COL"), "Desc2Col", rt::make_ref<data::CHARACTERFS>(80), options(1, "FONTCONTINUE"));
+    DESC1COL = ADDCOLUMN(Symbol("DESC1COL"), "Desc1Col", rt::make_ref<data::CHARACTERFS>(8),
+                         report::column_options(1, "FONTSMALL"));
+    DESC2COL = ADDCOLUMN(Symbol("DESC2COL"), "Desc2Col", rt::make_ref<data::CHARACTERFS>(80),
+                         report::column_options(1, "FONTCONTINUE"));
     DESC2COL->FOOTER = Usual(std::string(41, ' ') + "Total");
-    auto amount = options(2, "FONTCONTINUE");
+    auto amount = report::column_options(2, "FONTCONTINUE");
     amount.totals = Usual(true);
     AMTCOL = ADDCOLUMN(Symbol("AMTCOL"), "Amount", rt::make_ref<data::NUMERICFS>(16, 2), amount);
-    auto balance = options(2, "FONTCONTINUE");
+    auto balance = report::column_options(2, "FONTCONTINUE");
     balance.picture = balance_picture("9999999999.99");
     balance.value_block = balance_value();
     BALAMTCOL = ADDCOLUMN(Symbol("BALAMTCOL"), "Balance", rt::make_ref<data::CHARACTERFS>(16), balance);
     return true;
   }
   PGMARGIN = 4;
-  auto date = options(1, "FONTSMALL");
+  auto date = report::column_options(1, "FONTSMALL");
   date.picture = Usual(rt::make_block(
       [](std::span<const Usual> a) {
         const Usual v = rt::arg(a, 0);
@@ -209,16 +204,17 @@ bool BANKRECONCILEPRINT::DEFINECOLUMNS() {
       },
       "DTOC2(value)"));
   DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFS>(), date);
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(12), options(1, "FONTCONTINUE"));
-  DESC1COL =
-      ADDCOLUMN(Symbol("DESC1COL"), "Particulars", rt::make_ref<data::CHARACTERFS>(56), options(1, "FONTCONTINUE"));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(12),
+                      report::column_options(1, "FONTCONTINUE"));
+  DESC1COL = ADDCOLUMN(Symbol("DESC1COL"), "Particulars", rt::make_ref<data::CHARACTERFS>(56),
+                       report::column_options(1, "FONTCONTINUE"));
   DESC1COL->FOOTER = Usual("Total");
-  auto amount = options(2, "FONTCONTINUE");
+  auto amount = report::column_options(2, "FONTCONTINUE");
   amount.picture = Usual("@Z ##########.##");
   amount.totals = Usual(true);
   DRAMTCOL = ADDCOLUMN(Symbol("DRAMTCOL"), "Dr.Amount", rt::make_ref<data::NUMERICFS>(13, 2), amount);
   CRAMTCOL = ADDCOLUMN(Symbol("CRAMTCOL"), "Cr.Amount", rt::make_ref<data::NUMERICFS>(13, 2), amount);
-  auto balance = options(2, "FONTCONTINUE");
+  auto balance = report::column_options(2, "FONTCONTINUE");
   balance.picture = balance_picture("@Z 9999999999.99");
   balance.value_block = balance_value();
   BALAMTCOL = ADDCOLUMN(Symbol("BALAMTCOL"), "Balance", rt::make_ref<data::CHARACTERFS>(16), balance);

@@ -60,12 +60,6 @@ void set_value_of(gui::Window& w, const char* name, const Usual& v) {
   ui::set_control_value(w, name, v);
 }
 
-double number_of(const Usual& v) {
-  if (v.is_number()) return v.as_double();
-  if (v.is_string()) return util::read_number(util::trim(v.str()));
-  return 0;
-}
-
 rt::Date date_of(const Usual& v) {
   if (v.is_date()) return v.as_date();
   if (v.is_string()) return rt::Date::ctod(v.str());
@@ -254,7 +248,7 @@ bool CASHBOOKBROWSER::SEEK(const Usual& value) {
   const Array a = value.as_array();
   if (a.size() < 3) return true;
   MDATE = date_of(a[1]);
-  RECEIPTFLAG = receipt_side(rt::text_or_empty(a[2]), number_of(a[3]), cash_code());
+  RECEIPTFLAG = receipt_side(rt::text_or_empty(a[2]), util::field_number(a[3]), cash_code());
   return true;
 }
 
@@ -401,7 +395,7 @@ void CASHBOOKWINDOW::DESTROY() {
 rt::Date CASHBOOKWINDOW::day() const { return date_of(value_of(*this, "MCBDATE")); }
 void CASHBOOKWINDOW::day(rt::Date d) { set_value_of(*this, "MCBDATE", Usual(d)); }
 
-double CASHBOOKWINDOW::closing() const { return number_of(value_of(*this, "MCBCLOSINGBAL")); }
+double CASHBOOKWINDOW::closing() const { return util::field_number(value_of(*this, "MCBCLOSINGBAL")); }
 void CASHBOOKWINDOW::closing(double v) { set_value_of(*this, "MCBCLOSINGBAL", Usual(rt::round_half_away(v, 2))); }
 
 void CASHBOOKWINDOW::show_final_balance() {
@@ -739,7 +733,7 @@ bool CASHBOOKDETAILWINDOW::TBSLEVALID_MGLACNAME() {
 }
 
 bool CASHBOOKDETAILWINDOW::TBVALID_MGLAMOUNT() {
-  value("MGLAMOUNT", Usual(std::fabs(number_of(value("MGLAMOUNT")))));
+  value("MGLAMOUNT", Usual(std::fabs(util::field_number(value("MGLAMOUNT")))));
   return true;
 }
 
@@ -750,7 +744,7 @@ EntryInput CASHBOOKDETAILWINDOW::input() const {
     e.receipt = f->ISRECEIPTBROWSER;
   }
   e.account = padded(util::trim(text("MGLACISNO")), 7);
-  e.amount = std::fabs(number_of(value("MGLAMOUNT")));
+  e.amount = std::fabs(util::field_number(value("MGLAMOUNT")));
   e.reference = util::rtrim(text("MGLREFVNO"));
   e.narration = util::rtrim(text("MVDTLPART"));
   return e;

@@ -1,6 +1,7 @@
 #include "accounting/chequelists/bankwalk.h"
 
 #include "accounting/chequelists/listcommon.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "util/strings.h"
 
@@ -70,10 +71,30 @@ std::vector<LedgerLine> lines_against(data::DBFSERVER& g, const LedgerLine& bank
   return out;
 }
 
+void each_bank_payment(
+    data::DBFSERVER& ledger, const std::string& bank, rt::Date from, rt::Date upto,
+    const std::function<bool()>& go,
+    const std::function<void(const LedgerLine& payment, const std::vector<LedgerLine>& against)>& each) {
+  ledger.SETORDER(Usual("GL_AC"));
+  ledger.SEEK(Usual(bank + from.dtos()), Usual(true));
+  for (; go() && !ledger.EOF_(); ledger.SKIP(1)) {
+    const LedgerLine line = ledger_line(ledger);
+    if (line.account != bank || upto < line.date) break;
+    if (!(line.amount > 0)) continue;
+    each(line, lines_against(ledger, line));
+  }
+}
+
+data::DBFSERVER* ChequeLedger::reading() {
+  if (!get() && !open()) report_unreadable("GRLEDGER", failure());
+  return get();
+}
+
 bool ChequeLedger::open() {
   close();
   table_ = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-      data::create_table(rt::Symbol("GRLEDGER"), data::unopened()), read_only_in("GL_AC"));
+      data::create_table(rt::Symbol("GRLEDGER"), data::unopened()),
+      open_in("GL_AC", data::Access::ReadOnly, true));
   if (!*table_) {
     failure_ = table_->failure();
     table_.reset();

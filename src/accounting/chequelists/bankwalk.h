@@ -9,6 +9,7 @@
 // any other voucher stand all the voucher's lines.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ LedgerLine ledger_line(data::DBFSERVER& ledger);
 // is back on the bank line in order GL_AC afterwards.
 std::vector<LedgerLine> lines_against(data::DBFSERVER& ledger, const LedgerLine& bank_line);
 
+// The payments from `bank` (its lines of a positive amount, the account
+// padded to 7) dated `from` to `upto`, in date order, each given to `each`
+// with the lines against it. The walk ends early once `go` says no.
+void each_bank_payment(
+    data::DBFSERVER& ledger, const std::string& bank, rt::Date from, rt::Date upto,
+    const std::function<bool()>& go,
+    const std::function<void(const LedgerLine& payment, const std::vector<LedgerLine>& against)>& each);
+
 // The ledger of a cheque list: read-only in order GL_AC with change notices
 // suspended, from the parameter window's opening to the report's end.
 class ChequeLedger {
@@ -39,6 +48,9 @@ class ChequeLedger {
   // company without a ledger yet).
   bool open();
   void close();
+  // The ledger, opened now when it is not open yet; null (the reason said)
+  // when it cannot be read.
+  data::DBFSERVER* reading();
   data::DBFSERVER* get() const { return table_ && *table_ ? table_->get() : nullptr; }
   const std::string& failure() const { return failure_; }
 

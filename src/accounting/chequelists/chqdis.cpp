@@ -2,6 +2,7 @@
 
 #include "accounting/chequelists/chequerules.h"
 #include "accounting/chequelists/listcommon.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "util/server_guards.h"
@@ -43,9 +44,9 @@ bool CHQDIS::START() {
   LPRINTLINE = false;
   REPONAME = "Summary Cheque Dishonored Voucher wise From " + DATEFROM.dtoc() + " Upto " + DATEUPTO.dtoc();
   data::OpenedTable<data::DBFSERVER> headers(data::create_table(Symbol("VHEADER"), data::unopened()),
-                                             read_only_in("VH_DT"));
+                                             open_in("VH_DT", data::Access::ReadOnly, true));
   data::OpenedTable<data::DBFSERVER> narrations(data::create_table(Symbol("GLPART"), data::unopened()),
-                                                read_only_in("GP_SR"));
+                                                open_in("GP_SR", data::Access::ReadOnly, true));
   if (!headers || !narrations) {
     if (!headers && !headers.failure().empty()) report_unreadable("VHEADER", headers.failure());
     if (!narrations && !narrations.failure().empty()) report_unreadable("GLPART", narrations.failure());

@@ -12,15 +12,6 @@ namespace quim::accounting::chequelists {
 using rt::Symbol;
 using rt::Usual;
 
-report::TBREPORTCOL::Options column_options(long alignment, const char* font, bool printable, bool totals) {
-  report::TBREPORTCOL::Options o;
-  o.alignment = alignment;
-  o.font = Usual(Symbol(font));
-  o.printable = Usual(printable);
-  o.totals = Usual(totals);
-  return o;
-}
-
 Usual side_picture(const char* picture) {
   const std::string pic = picture;
   return Usual(rt::make_block(
@@ -34,15 +25,6 @@ Usual side_picture(const char* picture) {
 }
 
 Usual spec_value(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
-
-data::OpenAs read_only_in(const char* order) {
-  data::OpenAs how;
-  how.access = data::Access::ReadOnly;
-  how.order = Usual(order);
-  how.optional = true;
-  how.quiet = true;
-  return how;
-}
 
 void report_unreadable(const char* table, const std::string& why) {
   util::error_box(std::string("The table ") + table + " could not be read; nothing was listed from it.\r\n" + why);
@@ -61,6 +43,16 @@ PickedAccount picked_account(const report::TBWINREPORT& r, Symbol field) {
   }
   out.name = util::rtrim(rt::text_or_empty(c->value()));
   return out;
+}
+
+rt::Array period_and_bank_heading(const report::TBWINREPORT& r, std::string_view bank, const std::string& on,
+                                  const std::string& off) {
+  const int width = static_cast<int>(r.PAGEWIDTH);
+  return rt::Array{
+      Usual(util::NPADC(Usual("Date From " + r.DATEFROM.dtoc() + " Upto " + r.DATEUPTO.dtoc()), width)),
+      Usual(""),
+      Usual(rt::Array{Usual(on + util::NPADC(Usual(util::trim(bank)), width) + off), Usual(r.PAGEWIDTH),
+                      Usual(1L), Usual(Symbol("FONTLARGE"))})};
 }
 
 }  // namespace quim::accounting::chequelists

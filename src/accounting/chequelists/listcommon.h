@@ -10,17 +10,13 @@
 
 namespace quim::accounting::chequelists {
 
-report::TBREPORTCOL::Options column_options(long alignment, const char* font, bool printable = true,
-                                            bool totals = false);
+using report::column_options;
 // A picture block: the absolute amount through `picture`, a blank, and
 // "Dr" or "Cr" (ACTTRANS); blank for no amount.
 rt::Usual side_picture(const char* picture);
 // A field spec as a parameter-row value.
 rt::Usual spec_value(rt::Ref<data::FIELDSPEC> s);
 
-// Read-only in `order`; a missing file is an empty table and a damaged one
-// is left closed with its reason in failure().
-data::OpenAs read_only_in(const char* order);
 // Says that `what` could not be read, naming the table and the reason.
 void report_unreadable(const char* table, const std::string& why);
 
@@ -30,5 +26,11 @@ struct PickedAccount {
   std::string code;  // padded to 7; blanks when nothing is chosen
 };
 PickedAccount picked_account(const report::TBWINREPORT& r, rt::Symbol field);
+
+// The heading of a bank's cheque list: the report's period centred, a blank
+// line, and the bank's name centred in the large font between the printer
+// codes `on` and `off`.
+rt::Array period_and_bank_heading(const report::TBWINREPORT& r, std::string_view bank, const std::string& on,
+                                  const std::string& off);
 
 }  // namespace quim::accounting::chequelists

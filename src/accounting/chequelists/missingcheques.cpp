@@ -89,26 +89,22 @@ bool MISSINGCHEQUES::DETAILLINE(long serial, const std::string& text) {
 
 std::vector<std::string> MISSINGCHEQUES::used_cheque_numbers() {
   std::vector<std::string> used;
-  if (!ledger_.get() && !ledger_.open()) report_unreadable("GRLEDGER", ledger_.failure());
-  data::DBFSERVER* g = ledger_.get();
+  data::DBFSERVER* g = ledger_.reading();
   if (!g) return used;
   const std::string bank = padded(bank_code, 7);
-  g->SETORDER(Usual("GL_AC"));
-  g->SEEK(Usual(bank + DATEFROM.dtos()), Usual(true));
-  for (; CONTINUED && !g->EOF_(); g->SKIP(1)) {
-    const LedgerLine line = ledger_line(*g);
-    if (line.account != bank || DATEUPTO < line.date) break;
-    if (!(line.amount > 0)) continue;
-    const std::string own = cheque_reference(line.reference);
-    for (const LedgerLine& l : lines_against(*g, line)) {
-      if (l.account == bank || !(l.amount < 0)) continue;
-      const std::string theirs = cheque_reference(l.reference);
-      if (!theirs.empty())
-        used.push_back(theirs);
-      else if (!own.empty())
-        used.push_back(own);
-    }
-  }
+  each_bank_payment(
+      *g, bank, DATEFROM, DATEUPTO, [this] { return CONTINUED; },
+      [&](const LedgerLine& line, const std::vector<LedgerLine>& against) {
+        const std::string own = cheque_reference(line.reference);
+        for (const LedgerLine& l : against) {
+          if (l.account == bank || !(l.amount < 0)) continue;
+          const std::string theirs = cheque_reference(l.reference);
+          if (!theirs.empty())
+            used.push_back(theirs);
+          else if (!own.empty())
+            used.push_back(own);
+        }
+      });
   return used;
 }
 
@@ -116,11 +112,7 @@ bool MISSINGCHEQUES::START() {
   long serial = 1;
   LPRINTLINE = false;
   REPONAME = "MISSING CHEQUES DETAILS";
-  const int width = static_cast<int>(PAGEWIDTH);
-  HEADLINE = rt::Array{
-      Usual(util::NPADC(Usual("Date From " + DATEFROM.dtoc() + " Upto " + DATEUPTO.dtoc()), width)), Usual(""),
-      Usual(rt::Array{Usual(FONT.DS + util::NPADC(Usual(util::trim(bank_name)), width) + FONT.DS_OFF),
-                      Usual(PAGEWIDTH), Usual(1L), Usual(Symbol("FONTLARGE"))})};
+  HEADLINE = period_and_bank_heading(*this, bank_name, FONT.DS, FONT.DS_OFF);
   std::vector<double> values;
   for (const std::string& n : used_cheque_numbers()) values.push_back(cheque_number_value(n));
   for (const ChequeGap& gap : missing_cheque_gaps(std::move(values), first_number, last_number)) {

@@ -5,6 +5,7 @@
 #include "accounting/chequelists/chequerules.h"
 #include "accounting/chequelists/listcommon.h"
 #include "accounting/inquiry/schedulepick.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
@@ -72,42 +73,27 @@ bool PDCLPRINT::POSTINIT(ui::ParamWindowBase*) {
     if (MSCISNO != 0) f->RETURNVALUE(Usual(MSCISNO));
   }
   if (gui::Control* box = GETCONTROL(Symbol("ACCWISE"))) box->set_value(Usual(false));
-  for (const char* c : {"MSCNAME", "PBACLIST"})
-    if (gui::Control* control = GETCONTROL(Symbol(c))) control->set_enabled(false);
+  inquiry::enable_account_list(*this, false);
   return true;
 }
 
 bool PDCLPRINT::BUTTONCLICK(gui::Control* control, ui::ParamWindowBase* window) {
   if (LWIN) {
-    const bool on = ticked(GETPARAMVALUE(Symbol("ACCWISE")));
-    for (const char* c : {"MSCNAME", "PBACLIST"})
-      if (gui::Control* f = GETCONTROL(Symbol(c))) f->set_enabled(on);
+    inquiry::enable_account_list(*this, ticked(GETPARAMVALUE(Symbol("ACCWISE"))));
   }
   return report::TBWINREPORT::BUTTONCLICK(control, window);
 }
 
 bool PDCLPRINT::TBSLEVALID_MSCNAME() {
-  if (auto* f = dynamic_cast<ui::TBTABLESLE*>(GETCONTROL(Symbol("MSCNAME")))) {
-    const Usual n = f->RETURNVALUE();
-    MSCISNO = n.is_number() ? static_cast<long>(n.as_double()) : 0;
-  }
+  if (const std::optional<long> n = inquiry::chosen_schedule(*this)) MSCISNO = *n;
   return true;
 }
 
 bool PDCLPRINT::PBACLIST() {
   rt::Ref<PDCLPRINT> keep(this);
-  gui::Window* owner = param_window_as_window();
   Array display, rows;
-  inquiry::SchedulePick pick;
-  pick.schedule = MSCISNO;
-  pick.caption = "Select Accounts";
-  pick.origin = {owner ? owner->size().width : 0, 0};
-  pick.owner = owner;
-  pick.mark = true;
-  pick.below = true;
   long held = REPACSC;
-  pick.held_schedule = &held;
-  if (inquiry::SCSUBSCARRAY(display, rows, pick)) {
+  if (inquiry::pick_schedule_accounts(*this, MSCISNO, &held, display, rows)) {
     ACARRAY = display;
     ACFLGARRAY = rows;
     REPACSC = MSCISNO;
@@ -119,9 +105,7 @@ Usual PDCLPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
   if (LWIN) {
     ACCWISE = ticked(GETPARAMVALUE(Symbol("ACCWISE")));
     if (ACCWISE) {
-      bool any = false;
-      for (const Usual& r : ACFLGARRAY.items()) any = any || (r.is_array() && ticked(r.as_array()[2]));
-      if (!any) {
+      if (!inquiry::any_account_ticked(ACFLGARRAY)) {
         util::error_box("Select Account Name From Account List");
         return Usual(false);
       }
@@ -212,9 +196,9 @@ void PDCLPRINT::account_wise(data::DBFSERVER& h, data::DBFSERVER* accounts) {
 
 bool PDCLPRINT::START() {
   data::OpenedTable<data::DBFSERVER> cheques(data::create_table(Symbol("PDCHDR"), data::unopened()),
-                                             read_only_in("PDC_CHDT"));
+                                             open_in("PDC_CHDT", data::Access::ReadOnly, true));
   data::OpenedTable<data::DBFSERVER> accounts(data::create_table(Symbol("ACCOUNT"), data::unopened()),
-                                              read_only_in("AC_SR"));
+                                              open_in("AC_SR", data::Access::ReadOnly, true));
   LPRINTLINE = false;
   if (!cheques) {
     if (!cheques.failure().empty()) report_unreadable("PDCHDR", cheques.failure());

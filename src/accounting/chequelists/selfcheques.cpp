@@ -90,35 +90,27 @@ bool SELFCHEQUES::START() {
   long serial = 1;
   LPRINTLINE = false;
   REPONAME = "DETAILS OF SELF CHEQUES";
-  const int width = static_cast<int>(PAGEWIDTH);
-  HEADLINE = rt::Array{
-      Usual(util::NPADC(Usual("Date From " + DATEFROM.dtoc() + " Upto " + DATEUPTO.dtoc()), width)), Usual(""),
-      Usual(rt::Array{Usual(FONT.DS_EXP + util::NPADC(Usual(util::trim(MBANKNAME)), width) + FONT.DS_EXP_OFF),
-                      Usual(PAGEWIDTH), Usual(1L), Usual(Symbol("FONTLARGE"))})};
-  if (!ledger_.get() && !ledger_.open()) report_unreadable("GRLEDGER", ledger_.failure());
-  if (data::DBFSERVER* g = ledger_.get()) {
+  HEADLINE = period_and_bank_heading(*this, MBANKNAME, FONT.DS_EXP, FONT.DS_EXP_OFF);
+  if (data::DBFSERVER* g = ledger_.reading()) {
     const std::string bank = padded(MBANKISNO, 7), cash = cash_account();
-    g->SETORDER(Usual("GL_AC"));
-    g->SEEK(Usual(bank + DATEFROM.dtos()), Usual(true));
-    for (; CONTINUED && !g->EOF_(); g->SKIP(1)) {
-      const LedgerLine line = ledger_line(*g);
-      if (line.account != bank || DATEUPTO < line.date) break;
-      if (!(line.amount > 0)) continue;
-      const std::vector<LedgerLine> against = lines_against(*g, line);
-      const LedgerLine* to_cash = nullptr;
-      for (const LedgerLine& l : against)
-        if (l.account == cash) {
-          to_cash = &l;
-          break;
-        }
-      if (!to_cash || !(to_cash->amount < 0)) continue;
-      if (FIRSTTIME) {
-        PRINTGROUPHEADING();
-        FIRSTTIME = false;
-      }
-      const std::string cheque = cheque_number_value(to_cash->reference) != 0 ? to_cash->reference : line.reference;
-      DETAILLINE(serial++, util::trim(cheque), to_cash->date, std::fabs(to_cash->amount));
-    }
+    each_bank_payment(
+        *g, bank, DATEFROM, DATEUPTO, [this] { return CONTINUED; },
+        [&](const LedgerLine& line, const std::vector<LedgerLine>& against) {
+          const LedgerLine* to_cash = nullptr;
+          for (const LedgerLine& l : against)
+            if (l.account == cash) {
+              to_cash = &l;
+              break;
+            }
+          if (!to_cash || !(to_cash->amount < 0)) return;
+          if (FIRSTTIME) {
+            PRINTGROUPHEADING();
+            FIRSTTIME = false;
+          }
+          const std::string cheque =
+              cheque_number_value(to_cash->reference) != 0 ? to_cash->reference : line.reference;
+          DETAILLINE(serial++, util::trim(cheque), to_cash->date, std::fabs(to_cash->amount));
+        });
   }
   if (const Usual total = AMOUNTCOL->TOTAL(1); total.is_number() && total.as_double() > 0) {
     DATECOL->FOOTER = Usual("Total");

@@ -5,6 +5,7 @@
 
 #include "accounting/commonbooks/booktext.h"
 #include "accounting/lookups.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "platform/runtime/error.h"
@@ -384,16 +385,12 @@ bool CBPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
 }
 
 bool CBPRINT::POSTINIT(ui::ParamWindowBase* window) {
-  auto how = [](const char* order) {
-    data::OpenAs a;
-    a.access = data::Access::ReadOnly;
-    a.order = Usual(order);
-    a.quiet = true;
-    return a;
-  };
-  headers_ = std::make_unique<data::OpenedTable<data::accounting::VHEADER>>(how("VH_SR"));
-  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(how("AC_SR"));
-  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(how("GL_DT"));
+  headers_ = std::make_unique<data::OpenedTable<data::accounting::VHEADER>>(
+      open_in("VH_SR", data::Access::ReadOnly));
+  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(
+      open_in("AC_SR", data::Access::ReadOnly));
+  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(
+      open_in("GL_DT", data::Access::ReadOnly));
   for (data::DBFSERVER* s : {static_cast<data::DBFSERVER*>(headers_->get()),
                              static_cast<data::DBFSERVER*>(accounts_->get()),
                              static_cast<data::DBFSERVER*>(ledger_->get())})

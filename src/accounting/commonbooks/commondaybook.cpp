@@ -1,6 +1,7 @@
 #include "accounting/commonbooks/commondaybook.h"
 
 #include "accounting/commonbooks/booktext.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "ui/dialogs/paramwindow.h"
@@ -193,16 +194,12 @@ bool DBPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
 }
 
 bool DBPRINT::POSTINIT(ui::ParamWindowBase* window) {
-  auto how = [](const char* order) {
-    data::OpenAs a;
-    a.access = data::Access::ReadOnly;
-    a.order = Usual(order);
-    a.quiet = true;
-    return a;
-  };
-  types_ = std::make_unique<data::OpenedTable<data::accounting::VNTYPE>>(how("VT_SR"));
-  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(how("AC_SR"));
-  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(how("GL_DT"));
+  types_ =
+      std::make_unique<data::OpenedTable<data::accounting::VNTYPE>>(open_in("VT_SR", data::Access::ReadOnly));
+  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(
+      open_in("AC_SR", data::Access::ReadOnly));
+  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(
+      open_in("GL_DT", data::Access::ReadOnly));
   return report::TBWINREPORT::POSTINIT(window);
 }
 
@@ -224,19 +221,13 @@ Usual DBPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 
 bool DBPRINT::DEFINECOLUMNS() {
   COLCOMPRESS(true);
-  auto options = [](long alignment, const char* font, const char* role) {
-    report::TBREPORTCOL::Options o;
-    o.alignment = alignment;
-    o.font = Usual(Symbol(font));
-    if (role) o.graph_role = Usual(Symbol(role));
-    return o;
-  };
-  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::CHARACTERFS>(8), options(1, "FONTSMALL", "COL"));
+  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::CHARACTERFS>(8),
+                      report::graph_column_options(1, "FONTSMALL", "COL"));
   VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(12),
-                      options(1, "FONTCONTINUE", "CAP"));
+                      report::graph_column_options(1, "FONTCONTINUE", "CAP"));
   DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), "     Particulars", rt::make_ref<data::CHARACTERFS>(80),
-                      options(1, "FONTCONTINUE", "CAP"));
-  auto amount = options(2, "FONTCONTINUE", nullptr);
+                      report::graph_column_options(1, "FONTCONTINUE", "CAP"));
+  auto amount = report::column_options(2, "FONTCONTINUE");
   amount.picture = Usual("#########.##");
   amount.totals = Usual(true);
   DRAMTCOL = ADDCOLUMN(Symbol("DRAMTCOL"), "Dr./Receipts", rt::make_ref<data::NUMERICFS>(14, 2), amount);

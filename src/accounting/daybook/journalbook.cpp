@@ -42,13 +42,6 @@ Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::m
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 bool logic_of(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
-report::TBREPORTCOL::Options options(long alignment, const char* font) {
-  report::TBREPORTCOL::Options o;
-  o.alignment = alignment;
-  o.font = Usual(Symbol(font));
-  return o;
-}
-
 }  // namespace
 
 // The state of one run: its tables, the balance B, the day, month and run
@@ -164,7 +157,7 @@ bool BK_PRINTACJ::DEFINECOLUMNS() {
   COLCOMPRESS(true);
   DATECOL = VHNOCOL = DESCCOL = DRAMTCOL = CRAMTCOL = {};
   if (!cash_book()) {
-    auto o = options(1, "FONTSMALL");
+    auto o = report::column_options(1, "FONTSMALL");
     o.picture = Usual(rt::make_block(
         [](std::span<const Usual> a) {
           const Usual v = rt::arg(a, 0);
@@ -175,13 +168,13 @@ bool BK_PRINTACJ::DEFINECOLUMNS() {
     o.graph_role = Usual(Symbol("CAP"));
     DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFS>(), o);
   }
-  auto v = options(1, "FONTSMALL");
+  auto v = report::column_options(1, "FONTSMALL");
   v.graph_role = Usual(Symbol("COL"));
   VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(15), v);
-  auto p = options(1, "FONTCONTINUE");
+  auto p = report::column_options(1, "FONTCONTINUE");
   p.graph_role = Usual(Symbol("NO"));
   DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), "Particulars", rt::make_ref<data::CHARACTERFS>(cash_book() ? 72 : 56), p);
-  auto amount = options(2, "FONTCONTINUE");
+  auto amount = report::column_options(2, "FONTCONTINUE");
   amount.picture = Usual(rt::make_block(
       [](std::span<const Usual> a) {
         const Usual v = rt::arg(a, 0);

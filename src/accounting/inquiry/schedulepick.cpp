@@ -2,11 +2,14 @@
 
 #include <set>
 
+#include "accounting/postingtools.h"
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/schedule.h"
 #include "data/opened_table.h"
 #include "platform/runtime/symbol.h"
+#include "report/report.h"
+#include "ui/controls/lookupedit.h"
 #include "ui/dialogs/selectwin.h"
 #include "util/strings.h"
 
@@ -18,15 +21,6 @@ using rt::Array;
 using rt::Usual;
 
 namespace {
-
-data::OpenAs read_in(const char* order) {
-  data::OpenAs how;
-  how.access = data::Access::ReadOnly;
-  how.order = Usual(order);
-  how.optional = true;
-  how.quiet = true;
-  return how;
-}
 
 long schedule_of(data::DBFSERVER& t, const char* field) { return static_cast<long>(number_at(t, field)); }
 
@@ -47,7 +41,7 @@ void expand(data::DBFSERVER& schedules, long parent, std::vector<long>& out, std
 }  // namespace
 
 std::vector<long> schedule_and_below(long schedule) {
-  data::OpenedTable<data::accounting::SCHEDULE> schedules(read_in("SC_SC"));
+  data::OpenedTable<data::accounting::SCHEDULE> schedules(open_in("SC_SC", data::Access::ReadOnly, true));
   std::vector<long> out;
   if (!schedules) return out;
   std::set<long> seen{schedule};
@@ -73,8 +67,8 @@ bool SCSUBSCARRAY(Array& display, Array& rows, const SchedulePick& pick) {
   display = Array();
   rows = Array();
   {
-    data::OpenedTable<data::accounting::SCHEDULE> schedules(read_in("SC_SR"));
-    data::OpenedTable<data::accounting::ACCOUNT> accounts(read_in("AC_NM"));
+    data::OpenedTable<data::accounting::SCHEDULE> schedules(open_in("SC_SR", data::Access::ReadOnly, true));
+    data::OpenedTable<data::accounting::ACCOUNT> accounts(open_in("AC_NM", data::Access::ReadOnly, true));
     if (accounts) {
       std::set<std::string> taken;
       auto take = [&](data::DBFSERVER& a) {
@@ -115,6 +109,38 @@ bool SCSUBSCARRAY(Array& display, Array& rows, const SchedulePick& pick) {
   return list->SHOW(Usual(), Usual(display), Usual(rows), Usual(pick.caption),
                     Usual(Array{Usual(static_cast<long>(pick.origin.x)), Usual(static_cast<long>(pick.origin.y))}),
                     Usual(pick.rows), Usual(pick.width));
+}
+
+void enable_account_list(const report::TBWINREPORT& r, bool on) {
+  for (const char* c : {"MSCNAME", "PBACLIST"})
+    if (gui::Control* control = r.GETCONTROL(rt::Symbol(c))) control->set_enabled(on);
+}
+
+std::optional<long> chosen_schedule(const report::TBWINREPORT& r) {
+  auto* f = dynamic_cast<ui::TBTABLESLE*>(r.GETCONTROL(rt::Symbol("MSCNAME")));
+  if (!f) return std::nullopt;
+  const Usual n = f->RETURNVALUE();
+  return n.is_number() ? static_cast<long>(n.as_double()) : 0;
+}
+
+bool pick_schedule_accounts(const report::TBWINREPORT& r, long schedule, long* held_schedule, Array& display,
+                            Array& rows) {
+  gui::Window* owner = r.param_window_as_window();
+  SchedulePick pick;
+  pick.schedule = schedule;
+  pick.caption = "Select Accounts";
+  pick.origin = {owner ? owner->size().width : 0, 0};
+  pick.owner = owner;
+  pick.mark = true;
+  pick.below = true;
+  pick.held_schedule = held_schedule;
+  return SCSUBSCARRAY(display, rows, pick);
+}
+
+bool any_account_ticked(const Array& rows) {
+  for (const Usual& r : rows.items())
+    if (r.is_array() && r.as_array()[2].is_logic() && r.as_array()[2].as_logic()) return true;
+  return false;
 }
 
 }  // namespace quim::accounting::inquiry

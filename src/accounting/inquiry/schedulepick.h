@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@
 
 namespace quim::data {
 class DBFSERVER;
+}
+namespace quim::report {
+class TBWINREPORT;
 }
 
 namespace quim::accounting::inquiry {
@@ -56,5 +60,20 @@ struct SchedulePick {
 // schedule is kept (general-ledger lists only), or when the user confirmed;
 // false on Exit or when no account qualified (both lists then empty).
 bool SCSUBSCARRAY(rt::Array& display, rt::Array& rows, const SchedulePick& pick);
+
+// The "Account Wise" rows of a report's parameter window: the schedule
+// field MSCNAME and the "&Account List..." button PBACLIST beside it.
+//
+// Both usable or both not (while "Account Wise" is ticked or not).
+void enable_account_list(const report::TBWINREPORT& r, bool on);
+// The schedule number the field MSCNAME returns (0 for none); nothing when
+// the window has no such field.
+std::optional<long> chosen_schedule(const report::TBWINREPORT& r);
+// "Select Accounts": every account of `schedule` and those below it, all
+// marked, beside the report's parameter window.
+bool pick_schedule_accounts(const report::TBWINREPORT& r, long schedule, long* held_schedule,
+                            rt::Array& display, rt::Array& rows);
+// True when any row { code, ticked, opening balance } of the list is ticked.
+bool any_account_ticked(const rt::Array& rows);
 
 }  // namespace quim::accounting::inquiry

@@ -169,11 +169,6 @@ Ref<gui::Control> make_control(const ControlTemplate& t) {
 }
 
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
-double number_of(const Usual& v) {
-  if (v.is_number()) return v.as_double();
-  if (v.is_string()) return util::read_number(util::trim(v.str()));
-  return 0;
-}
 Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : Date(); }
 
 std::string balance_text(double v) { return util::ACTTRANS(v, "99999999.99"); }
@@ -399,10 +394,10 @@ TranConditions INQUIRETRANWINDOW::conditions() const {
   c.vno2 = text_of(value("MVNO2"));
   c.ref1 = text_of(value("MREFVNO1"));
   c.ref2 = text_of(value("MREFVNO2"));
-  c.debit1 = number_of(value("MDEBITAMT1"));
-  c.debit2 = number_of(value("MDEBITAMT2"));
-  c.credit1 = number_of(value("MCREDITAMT1"));
-  c.credit2 = number_of(value("MCREDITAMT2"));
+  c.debit1 = util::field_number(value("MDEBITAMT1"));
+  c.debit2 = util::field_number(value("MDEBITAMT2"));
+  c.credit1 = util::field_number(value("MCREDITAMT1"));
+  c.credit2 = util::field_number(value("MCREDITAMT2"));
   c.narration = text_of(value("MNARRATION"));
   return c;
 }

@@ -26,12 +26,6 @@ using rt::Usual;
 namespace {
 
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
-double number_of(const Usual& v) {
-  if (v.is_number()) return v.as_double();
-  if (v.is_string()) return util::read_number(util::trim(v.str()));
-  return 0;
-}
-
 std::string two_decimals(double v) {
   char b[40];
   std::snprintf(b, sizeof b, "%.2f", v);
@@ -51,14 +45,6 @@ std::string voucher_text(const std::string& series, const std::string& number) {
 bool voucher_set(const TranConditions& c, bool first) {
   return first ? !util::is_blank(c.series1) && !util::is_blank(c.vno1)
                : !util::is_blank(c.series2) && !util::is_blank(c.vno2);
-}
-
-report::TBREPORTCOL::Options options(long alignment, const char* font, const char* role = nullptr) {
-  report::TBREPORTCOL::Options o;
-  o.alignment = Usual(alignment);
-  o.font = Usual(Symbol(font));
-  if (role) o.graph_role = Usual(Symbol(role));
-  return o;
 }
 
 }  // namespace
@@ -90,25 +76,27 @@ bool INQUIRETRANPRINT::DEFINECOLUMNS() {
   DATECOL = OPBALCOL = DRAMTCOL = CRAMTCOL = CLOSINGCOL = DESCCOL = VHNOCOL = REFVHNOCOL = {};
   const long v = view();
   auto amount = [](const char* role = nullptr) {
-    auto o = options(2, "FONTCONTINUE", role);
+    auto o = report::graph_column_options(2, "FONTCONTINUE", role);
     o.picture = Usual("##########.##");
     o.totals = Usual(true);
     return o;
   };
   if (v == 2) {
-    DATECOL = ADDCOLUMN(Symbol("DATECOL"), Usual("Date"), rt::make_ref<data::CHARACTERFS>(11), options(1, "FONTNORMAL", "CAP"));
+    DATECOL = ADDCOLUMN(Symbol("DATECOL"), Usual("Date"), rt::make_ref<data::CHARACTERFS>(11),
+                        report::graph_column_options(1, "FONTNORMAL", "CAP"));
     DATECOL->FOOTER = Usual("Total");
     OPBALCOL = ADDCOLUMN(Symbol("OPBALCOL"), Usual("Opening Bal"), rt::make_ref<data::CHARACTERFS>(19),
-                         options(2, "FONTCONTINUE"));
+                         report::column_options(2, "FONTCONTINUE"));
     DRAMTCOL = ADDCOLUMN(Symbol("DRAMTCOL"), Usual("Total Debit"), rt::make_ref<data::NUMERICFS>(13, 2), amount());
     CRAMTCOL = ADDCOLUMN(Symbol("CRAMTCOL"), Usual("Total Credit"), rt::make_ref<data::NUMERICFS>(13, 2), amount());
     CLOSINGCOL = ADDCOLUMN(Symbol("CLOSINGCOL"), Usual("Closing Bal."), rt::make_ref<data::CHARACTERFS>(17),
-                           options(2, "FONTCONTINUE", "COL"));
+                           report::graph_column_options(2, "FONTCONTINUE", "COL"));
     return true;
   }
   if (v >= 3 && v <= 5) {
     const char* caption = v == 3 ? "Month" : v == 4 ? "Account Name" : "Schedule Name";
-    DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), Usual(caption), rt::make_ref<data::CHARACTERFS>(40), options(1, "FONTNORMAL"));
+    DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), Usual(caption), rt::make_ref<data::CHARACTERFS>(40),
+                        report::column_options(1, "FONTNORMAL"));
     DESCCOL->FOOTER = Usual("Total");
     DRAMTCOL = ADDCOLUMN(Symbol("DRAMTCOL"), Usual("Total Debit"), rt::make_ref<data::NUMERICFS>(18, 2), amount());
     CRAMTCOL = ADDCOLUMN(Symbol("CRAMTCOL"), Usual("Total Credit"), rt::make_ref<data::NUMERICFS>(18, 2), amount());
@@ -126,13 +114,15 @@ bool INQUIRETRANPRINT::DEFINECOLUMNS() {
     caption = narration ? "Account Name" : "Account Name/Narration";
   else
     caption = narration ? "" : "Narration";
-  DATECOL = ADDCOLUMN(Symbol("DATECOL"), Usual("Date"), rt::make_ref<data::CHARACTERFS>(13), options(1, "FONTNORMAL", "CAP"));
+  DATECOL = ADDCOLUMN(Symbol("DATECOL"), Usual("Date"), rt::make_ref<data::CHARACTERFS>(13),
+                      report::graph_column_options(1, "FONTNORMAL", "CAP"));
   VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), Usual("Vh. No."), rt::make_ref<data::CHARACTERFS>(12),
-                      options(1, "FONTCONTINUE", "COL"));
+                      report::graph_column_options(1, "FONTCONTINUE", "COL"));
   VHNOCOL->FOOTER = Usual("Total");
   REFVHNOCOL = ADDCOLUMN(Symbol("REFVHNOCOL"), Usual("Ref V.No."), rt::make_ref<data::CHARACTERFS>(12),
-                         options(1, "FONTCONTINUE", "COL"));
-  DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), Usual(caption), rt::make_ref<data::CHARACTERFS>(41), options(1, "FONTCONTINUE", "NO"));
+                         report::graph_column_options(1, "FONTCONTINUE", "COL"));
+  DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), Usual(caption), rt::make_ref<data::CHARACTERFS>(41),
+                      report::graph_column_options(1, "FONTCONTINUE", "NO"));
   auto o = amount();
   o.printable = Usual(PRINTDEBIT);
   DRAMTCOL = ADDCOLUMN(Symbol("DRAMTCOL"), Usual("Dr.Amount"), rt::make_ref<data::NUMERICFS>(18, 2), o);

@@ -29,13 +29,6 @@ const Symbol kType("MVTNAME");
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-report::TBREPORTCOL::Options options(long alignment, const char* font) {
-  report::TBREPORTCOL::Options o;
-  o.alignment = alignment;
-  o.font = Usual(Symbol(font));
-  return o;
-}
-
 template <class T>
 rt::Ref<T> open_reading(const char* order) {
   data::OpenAs how = open_in(order, data::Access::ReadOnly, true);
@@ -98,11 +91,13 @@ Usual VNPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 }
 
 bool VNPRINT::DEFINECOLUMNS() {
-  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFSYY>(), options(1, "FONTNORMAL"));
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(10), options(1, "FONTCONTINUE"));
-  ACNAMECOL =
-      ADDCOLUMN(Symbol("ACNAMECOL"), "Account Name", rt::make_ref<data::CHARACTERFS>(44), options(1, "FONTCONTINUE"));
-  auto amount = options(2, "FONTCONTINUE");
+  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFSYY>(),
+                      report::column_options(1, "FONTNORMAL"));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(10),
+                      report::column_options(1, "FONTCONTINUE"));
+  ACNAMECOL = ADDCOLUMN(Symbol("ACNAMECOL"), "Account Name", rt::make_ref<data::CHARACTERFS>(44),
+                        report::column_options(1, "FONTCONTINUE"));
+  auto amount = report::column_options(2, "FONTCONTINUE");
   amount.totals = Usual(true);
   amount.picture = Usual(rt::make_block(
       [](std::span<const Usual> a) {

@@ -66,18 +66,6 @@ bool& option_ref(LEDGER& r, std::string_view name) {
   return r.PRINTBALCOL;
 }
 
-// The schedule and account fields are made as the masters' look-up fields.
-void offer_lookup_fields() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 data::DBFSERVER* server_of(ui::TBTABLESLE& f) { return dynamic_cast<data::DBFSERVER*>(f.TBSERVER.get()); }
 
 // Keeps the rows of the field's list that `keep` accepts; the values are
@@ -87,13 +75,6 @@ void filter_by(ui::TBTABLESLE& f, std::function<bool(data::DBFSERVER&)> keep, st
   if (!s) return;
   f.TBFILTER(Usual(rt::make_block([s, keep = std::move(keep)](std::span<const Usual>) { return Usual(keep(*s)); },
                                   std::move(shown))));
-}
-
-report::TBREPORTCOL::Options options(long alignment, const char* font) {
-  report::TBREPORTCOL::Options o;
-  o.alignment = alignment;
-  o.font = Usual(Symbol(font));
-  return o;
 }
 
 bool opening_bill_number(const std::string& voucher) { return voucher.empty() || voucher[0] <= ' '; }
@@ -169,7 +150,7 @@ bool LEDGER::EXPOSE(const Usual& passed, const Usual& kind, const Usual& report_
 // ---- the parameter window --------------------------------------------------------
 
 bool LEDGER::DRAWWINDOW(const Usual& row, const Usual& col) {
-  offer_lookup_fields();
+  inventory::offer_schedule_name_field();
   if (ui::ParamWindowBase* w = PARAMWINDOW()) w->LINEHEIGHT = 18;
   LGETDATERANGE = true;
   if (P_PASSED.empty() && REPFLAG && MSELECT != 2) MSCISNO = 0;
@@ -348,17 +329,20 @@ LedgerFlags LEDGER::flags() const {
 bool LEDGER::DEFINECOLUMNS() {
   COLCOMPRESS(PRINTBALCOL);
   const char* font = PRINTBALCOL ? "FONTSMALL" : "FONTNORMAL";
-  DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFSYY>(), options(1, font));
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(10), options(1, font));
+  DATECOL =
+      ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFSYY>(), report::column_options(1, font));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(10),
+                      report::column_options(1, font));
   DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), "Particulars",
-                      rt::make_ref<data::CHARACTERFS>(particulars_width(PRINTBALCOL)), options(1, font));
+                      rt::make_ref<data::CHARACTERFS>(particulars_width(PRINTBALCOL)),
+                      report::column_options(1, font));
   DESCCOL->FOOTER = Usual("Total");
-  auto amount = options(2, font);
+  auto amount = report::column_options(2, font);
   amount.picture = Usual("@Z ##########.##");
   amount.totals = Usual(true);
   DRAMTCOL = ADDCOLUMN(Symbol("DRAMTCOL"), "Dr.Amount", rt::make_ref<data::NUMERICFS>(13, 2), amount);
   CRAMTCOL = ADDCOLUMN(Symbol("CRAMTCOL"), "Cr.Amount", rt::make_ref<data::NUMERICFS>(13, 2), amount);
-  auto balance = options(2, font);
+  auto balance = report::column_options(2, font);
   balance.printable = Usual(PRINTBALCOL);
   balance.picture = Usual(rt::make_block(
       [](std::span<const Usual> a) {

@@ -1,16 +1,18 @@
 #include "accounting/pdc/chequeprint.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "accounting/inquiry/schedulepick.h"
 #include "accounting/pdc/pdcconvert.h"
-#include "inventory/lookupfields.h"
-#include "ui/controls/lookupedit.h"
-#include "ui/dialogs/paramcontrol.h"
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
+#include "inventory/lookupfields.h"
 #include "platform/runtime/symbol.h"
+#include "ui/controls/lookupedit.h"
+#include "ui/dialogs/paramcontrol.h"
 #include "util/messages.h"
 #include "util/strings.h"
 
@@ -28,30 +30,12 @@ namespace {
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-report::TBREPORTCOL::Options options(long alignment, const char* font, bool printable = true, bool total = false) {
-  report::TBREPORTCOL::Options o;
-  o.alignment = alignment;
-  o.font = Usual(Symbol(font));
-  o.printable = Usual(printable);
-  o.totals = Usual(total);
-  return o;
-}
-
 std::string left(std::string_view t, std::size_t w) { return padded(t, w); }
 std::string right(std::string_view t, std::size_t w) {
   std::string s = util::trim(t);
   return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
 }
 std::string money(double v) { return util::trim(util::TRANS(Usual(v), "9999999.99")); }
-
-data::OpenAs read_in(const char* order) {
-  data::OpenAs how;
-  how.access = data::Access::ReadOnly;
-  how.order = Usual(order);
-  how.optional = true;
-  how.quiet = true;
-  return how;
-}
 
 bool ticked(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
@@ -105,40 +89,26 @@ bool PDCPRINT::POSTINIT(ui::ParamWindowBase*) {
     if (MSCISNO != 0) f->RETURNVALUE(Usual(MSCISNO));
   }
   if (gui::Control* box = GETCONTROL(Symbol("ACCWISE"))) box->set_value(Usual(false));
-  for (const char* c : {"MSCNAME", "PBACLIST"})
-    if (gui::Control* control = GETCONTROL(Symbol(c))) control->set_enabled(false);
+  inquiry::enable_account_list(*this, false);
   return true;
 }
 
 bool PDCPRINT::BUTTONCLICK(gui::Control* control, ui::ParamWindowBase* window) {
   if (LWIN) {
-    const bool on = ticked(GETPARAMVALUE(Symbol("ACCWISE")));
-    for (const char* c : {"MSCNAME", "PBACLIST"})
-      if (gui::Control* f = GETCONTROL(Symbol(c))) f->set_enabled(on);
+    inquiry::enable_account_list(*this, ticked(GETPARAMVALUE(Symbol("ACCWISE"))));
   }
   return report::TBWINREPORT::BUTTONCLICK(control, window);
 }
 
 bool PDCPRINT::TBSLEVALID_MSCNAME() {
-  if (auto* f = dynamic_cast<ui::TBTABLESLE*>(GETCONTROL(Symbol("MSCNAME")))) {
-    const Usual n = f->RETURNVALUE();
-    MSCISNO = n.is_number() ? static_cast<long>(n.as_double()) : 0;
-  }
+  if (const std::optional<long> n = inquiry::chosen_schedule(*this)) MSCISNO = *n;
   return true;
 }
 
 bool PDCPRINT::PBACLIST() {
   rt::Ref<PDCPRINT> keep(this);
-  gui::Window* owner = param_window_as_window();
   Array display, rows;
-  inquiry::SchedulePick pick;
-  pick.schedule = MSCISNO;
-  pick.caption = "Select Accounts";
-  pick.origin = {owner ? owner->size().width : 0, 0};
-  pick.owner = owner;
-  pick.mark = true;
-  pick.below = true;
-  if (inquiry::SCSUBSCARRAY(display, rows, pick)) {
+  if (inquiry::pick_schedule_accounts(*this, MSCISNO, nullptr, display, rows)) {
     ACARRAY = display;
     ACFLGARRAY = rows;
     REPACSC = MSCISNO;
@@ -150,9 +120,7 @@ Usual PDCPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
   if (LWIN) {
     ACCWISE = ticked(GETPARAMVALUE(Symbol("ACCWISE")));
     if (ACCWISE) {
-      bool any = false;
-      for (const Usual& r : ACFLGARRAY.items()) any = any || (r.is_array() && ticked(r.as_array()[2]));
-      if (!any) {
+      if (!inquiry::any_account_ticked(ACFLGARRAY)) {
         util::error_box("Select Account Name From Account List");
         return Usual(false);
       }
@@ -173,18 +141,24 @@ Usual PDCPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 bool PDCPRINT::DEFINECOLUMNS() {
   PRINTDT = DATEFROM != DATEUPTO;
   COLCOMPRESS(true);
-  SRNOCOL = ADDCOLUMN(Symbol("SRNOCOL"), "SrNo", rt::make_ref<data::NUMERICFS>(6), options(2, "FONTSMALL", LWIN));
-  SNOCOL = ADDCOLUMN(Symbol("SNOCOL"), "EntNo.", rt::make_ref<data::NUMERICFS>(6), options(2, "FONTSMALL"));
-  ENTDTCOL = ADDCOLUMN(Symbol("ENTDTCOL"), "Ent.Date", rt::make_ref<data::DATEFSYY>(), options(1, "FONTCONTINUE", LWIN));
-  CHQNOCOL = ADDCOLUMN(Symbol("CHQNOCOL"), "Cheque No.", rt::make_ref<data::CHARACTERFS>(10), options(1, "FONTCONTINUE"));
-  CHQDTCOL = ADDCOLUMN(Symbol("CHQDTCOL"), "Date", rt::make_ref<data::DATEFSYY>(), options(1, "FONTCONTINUE", PRINTDT));
+  SRNOCOL = ADDCOLUMN(Symbol("SRNOCOL"), "SrNo", rt::make_ref<data::NUMERICFS>(6),
+                      report::column_options(2, "FONTSMALL", LWIN));
+  SNOCOL = ADDCOLUMN(Symbol("SNOCOL"), "EntNo.", rt::make_ref<data::NUMERICFS>(6),
+                     report::column_options(2, "FONTSMALL"));
+  ENTDTCOL = ADDCOLUMN(Symbol("ENTDTCOL"), "Ent.Date", rt::make_ref<data::DATEFSYY>(),
+                       report::column_options(1, "FONTCONTINUE", LWIN));
+  CHQNOCOL = ADDCOLUMN(Symbol("CHQNOCOL"), "Cheque No.", rt::make_ref<data::CHARACTERFS>(10),
+                       report::column_options(1, "FONTCONTINUE"));
+  CHQDTCOL = ADDCOLUMN(Symbol("CHQDTCOL"), "Date", rt::make_ref<data::DATEFSYY>(),
+                       report::column_options(1, "FONTCONTINUE", PRINTDT));
   BANKCOL = ADDCOLUMN(Symbol("BANKCOL"), "Bank Name & Branch", rt::make_ref<data::CHARACTERFS>(22),
-                      options(1, "FONTCONTINUE"));
+                      report::column_options(1, "FONTCONTINUE"));
   ACNAMECOL = ADDCOLUMN(Symbol("ACNAMECOL"), "Account Name", rt::make_ref<data::CHARACTERFS>(30),
-                        options(1, "FONTCONTINUE", !(LWIN && ACCWISE)));
+                        report::column_options(1, "FONTCONTINUE", !(LWIN && ACCWISE)));
   CHQAMTCOL = ADDCOLUMN(Symbol("CHQAMTCOL"), "Amount", rt::make_ref<data::NUMERICFS>(13, 2),
-                        options(2, "FONTCONTINUE", true, true));
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "Voucher No.", rt::make_ref<data::CHARACTERFS>(12), options(1, "FONTCONTINUE"));
+                        report::column_options(2, "FONTCONTINUE", true, true));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "Voucher No.", rt::make_ref<data::CHARACTERFS>(12),
+                      report::column_options(1, "FONTCONTINUE"));
   return true;
 }
 
@@ -280,9 +254,12 @@ void PDCPRINT::bill_detail(data::DBFSERVER& h, data::DBFSERVER& details) {
 }
 
 bool PDCPRINT::START() {
-  data::OpenedTable<data::DBFSERVER> h(data::create_table(Symbol("PDCHDR"), data::unopened()), read_in("PDC_CHDT"));
-  data::OpenedTable<data::DBFSERVER> accounts(data::create_table(Symbol("ACCOUNT"), data::unopened()), read_in("AC_SR"));
-  data::OpenedTable<data::DBFSERVER> details(data::create_table(Symbol("PDCDTL"), data::unopened()), read_in("PD2_NO"));
+  data::OpenedTable<data::DBFSERVER> h(data::create_table(Symbol("PDCHDR"), data::unopened()),
+                                       open_in("PDC_CHDT", data::Access::ReadOnly, true));
+  data::OpenedTable<data::DBFSERVER> accounts(data::create_table(Symbol("ACCOUNT"), data::unopened()),
+                                              open_in("AC_SR", data::Access::ReadOnly, true));
+  data::OpenedTable<data::DBFSERVER> details(data::create_table(Symbol("PDCDTL"), data::unopened()),
+                                             open_in("PD2_NO", data::Access::ReadOnly, true));
   LPRINTLINE = false;
   REPONAME = BANKNAME.empty() ? "List of Post Dated Cheques" : "Cheque Deposit Slip of " + util::trim(BANKNAME);
   if (LWIN)

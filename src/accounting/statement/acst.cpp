@@ -455,37 +455,36 @@ bool ACST::CELLDOUBLECLICK() {
 
 bool ACST::DEFINECOLUMNS() {
   COLCOMPRESS(true);
-  auto options = [](long alignment, bool printable = true) {
-    report::TBREPORTCOL::Options o;
-    o.alignment = alignment;
-    o.font = Usual(Symbol("FONTSMALL"));
-    o.printable = Usual(printable);
-    return o;
-  };
-  auto date = options(1);
+  auto date = report::column_options(1, "FONTSMALL");
   date.picture = short_date();
   DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFS>(), date);
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(11), options(1));
-  DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), "Particulars", rt::make_ref<data::CHARACTERFS>(56), options(1));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(11),
+                      report::column_options(1, "FONTSMALL"));
+  DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), "Particulars", rt::make_ref<data::CHARACTERFS>(56),
+                      report::column_options(1, "FONTSMALL"));
   DESCCOL->FOOTER = Usual(std::string(6, ' ') + "Total");
-  auto amount = options(2);
+  auto amount = report::column_options(2, "FONTSMALL");
   amount.picture = amount_picture();
   amount.totals = Usual(true);
   DRAMTCOL = ADDAMTCOLUMN(Symbol("DRAMTCOL"), "Dr.Amount", rt::make_ref<data::NUMERICFS>(13, 2), amount);
   CRAMTCOL = ADDAMTCOLUMN(Symbol("CRAMTCOL"), "Cr.Amount", rt::make_ref<data::NUMERICFS>(13, 2), amount);
-  auto balance = options(2);
+  auto balance = report::column_options(2, "FONTSMALL");
   balance.picture = balance_picture();
   balance.value_block = balance_value();
   BALAMTCOL = ADDCOLUMN(Symbol("BALAMTCOL"), "Balance", rt::make_ref<data::CHARACTERFS>(16), balance);
   // Carried with each line into the grid, where the drill-down reads them.
-  GLVHNOCOL = ADDCOLUMN(Symbol("GLVHNOCOL"), "Gl.V.No.", rt::make_ref<data::CHARACTERFS>(6), options(1, false));
+  GLVHNOCOL = ADDCOLUMN(Symbol("GLVHNOCOL"), "Gl.V.No.", rt::make_ref<data::CHARACTERFS>(6),
+                        report::column_options(1, "FONTSMALL", false));
   // Three wide: the ledger's series are three characters.
-  GLVTSRCOL = ADDCOLUMN(Symbol("GLVTSRCOL"), "Series", rt::make_ref<data::CHARACTERFS>(3), options(1, false));
-  GLISNOCOL = ADDCOLUMN(Symbol("GLISNOCOL"), "GlIsNo", rt::make_ref<data::CHARACTERFS>(2), options(1, false));
-  auto date1 = options(1, false);
+  GLVTSRCOL = ADDCOLUMN(Symbol("GLVTSRCOL"), "Series", rt::make_ref<data::CHARACTERFS>(3),
+                        report::column_options(1, "FONTSMALL", false));
+  GLISNOCOL = ADDCOLUMN(Symbol("GLISNOCOL"), "GlIsNo", rt::make_ref<data::CHARACTERFS>(2),
+                        report::column_options(1, "FONTSMALL", false));
+  auto date1 = report::column_options(1, "FONTSMALL", false);
   date1.picture = short_date();
   DATE1COL = ADDCOLUMN(Symbol("DATE1COL"), "Date", rt::make_ref<data::DATEFS>(), date1);
-  VHNO1COL = ADDCOLUMN(Symbol("VHNO1COL"), "V.No.", rt::make_ref<data::CHARACTERFS>(11), options(1, false));
+  VHNO1COL = ADDCOLUMN(Symbol("VHNO1COL"), "V.No.", rt::make_ref<data::CHARACTERFS>(11),
+                       report::column_options(1, "FONTSMALL", false));
   return true;
 }
 

@@ -39,17 +39,6 @@ const char* const kSaveKey = "ACSTSCH.REP";
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 
-void offer_schedule_field() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 Usual picture_block(std::string what, std::function<Usual(const Usual&)> f) {
   return Usual(rt::make_block([f](std::span<const Usual> a) { return f(rt::arg(a, 0)); }, std::move(what)));
 }
@@ -82,7 +71,7 @@ bool ACSTSCH::EXPOSE(const Usual&, const Usual&, const Usual&, const Usual&, con
 }
 
 bool ACSTSCH::DRAWWINDOW(const Usual& row, const Usual& col) {
-  offer_schedule_field();
+  inventory::offer_schedule_name_field();
   LGETDATERANGE = true;
   ADDPARAM(1, 2, "Master A/c Name", 13, kMaster, 30, Usual(MACNAME), spec(rt::make_ref<data::CHARACTER40>()),
            Symbol("TBSINGLELINEEDIT"), {}, {}, {}, Usual(Symbol("EACCOUNTNAMESLE")),
@@ -211,29 +200,24 @@ Usual ACSTSCH::UPDATEPARAM(ui::ParamWindowBase* window) {
 
 bool ACSTSCH::DEFINECOLUMNS() {
   COLCOMPRESS(true);
-  auto options = [](long alignment, bool printable = true) {
-    report::TBREPORTCOL::Options o;
-    o.alignment = alignment;
-    o.font = Usual(Symbol("FONTSMALL"));
-    o.printable = Usual(printable);
-    return o;
-  };
-  auto date = options(1);
+  auto date = report::column_options(1, "FONTSMALL");
   date.picture = picture_block("DTOC2(value)", [](const Usual& v) {
     return Usual(v.is_date() && !v.as_date().empty() ? util::DTOC2(v.as_date()) : std::string());
   });
   DATECOL = ADDCOLUMN(Symbol("DATECOL"), "Date", rt::make_ref<data::DATEFS>(), date);
-  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(11), options(1));
-  DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), "Particulars", rt::make_ref<data::CHARACTERFS>(56), options(1));
+  VHNOCOL = ADDCOLUMN(Symbol("VHNOCOL"), "V.No.", rt::make_ref<data::CHARACTERFS>(11),
+                      report::column_options(1, "FONTSMALL"));
+  DESCCOL = ADDCOLUMN(Symbol("DESCCOL"), "Particulars", rt::make_ref<data::CHARACTERFS>(56),
+                      report::column_options(1, "FONTSMALL"));
   DESCCOL->FOOTER = Usual(std::string(6, ' ') + "Total");
-  auto amount = options(2);
+  auto amount = report::column_options(2, "FONTSMALL");
   amount.totals = Usual(true);
   amount.picture = picture_block("TRANSFORMZ(value)", [](const Usual& v) {
     return Usual(v.is_number() ? util::TRANSFORMZ(v.as_double(), "##########.##") : std::string(13, ' '));
   });
   DRAMTCOL = ADDAMTCOLUMN(Symbol("DRAMTCOL"), "Dr.Amount", rt::make_ref<data::NUMERICFS>(13, 2), amount);
   CRAMTCOL = ADDAMTCOLUMN(Symbol("CRAMTCOL"), "Cr.Amount", rt::make_ref<data::NUMERICFS>(13, 2), amount);
-  auto balance = options(2);
+  auto balance = report::column_options(2, "FONTSMALL");
   balance.picture = picture_block("ACTTRANS(value)", [](const Usual& v) {
     if (v.is_string()) return v;
     return Usual(v.is_number() ? util::ACTTRANS(v.as_double(), "9999999999.99") : std::string());
@@ -245,9 +229,12 @@ bool ACSTSCH::DEFINECOLUMNS() {
     return Usual(t.size() >= 2 && t.substr(t.size() - 2) == "Cr" ? -n : n);
   });
   BALAMTCOL = ADDAMTCOLUMN(Symbol("BALAMTCOL"), "Balance", rt::make_ref<data::CHARACTERFS>(16), balance);
-  GLVHNOCOL = ADDCOLUMN(Symbol("GLVHNOCOL"), "Gl.V.No.", rt::make_ref<data::CHARACTERFS>(6), options(1, false));
-  GLVTSRCOL = ADDCOLUMN(Symbol("GLVTSRCOL"), "Series", rt::make_ref<data::CHARACTERFS>(3), options(1, false));
-  GLISNOCOL = ADDCOLUMN(Symbol("GLISNOCOL"), "GlIsNo", rt::make_ref<data::CHARACTERFS>(2), options(1, false));
+  GLVHNOCOL = ADDCOLUMN(Symbol("GLVHNOCOL"), "Gl.V.No.", rt::make_ref<data::CHARACTERFS>(6),
+                        report::column_options(1, "FONTSMALL", false));
+  GLVTSRCOL = ADDCOLUMN(Symbol("GLVTSRCOL"), "Series", rt::make_ref<data::CHARACTERFS>(3),
+                        report::column_options(1, "FONTSMALL", false));
+  GLISNOCOL = ADDCOLUMN(Symbol("GLISNOCOL"), "GlIsNo", rt::make_ref<data::CHARACTERFS>(2),
+                        report::column_options(1, "FONTSMALL", false));
   return true;
 }
 
