@@ -87,8 +87,8 @@ class SummaryBooks : public test::AccountingTables {
          {"ACSCISNO", Usual(9L)}},
     });
   }
-  void line(const char* no, const char* account, Date date, double amount) {
-    folder_.rows<GRLEDGER>({{{"GLVTSERIES", Usual("JV ")}, {"GLVHNO", Usual(no)}, {"GLISNO", Usual("01")},
+  void line(const char* no, const char* account, Date date, double amount, const char* series = "JV ") {
+    folder_.rows<GRLEDGER>({{{"GLVTSERIES", Usual(series)}, {"GLVHNO", Usual(no)}, {"GLISNO", Usual("01")},
                              {"GLDATE", Usual(date)}, {"GLACISNO", Usual(account)}, {"GLAMOUNT", Usual(amount)}}});
   }
   // ASHA: one line before the period, a debit, a credit of exactly 0.01,
@@ -101,6 +101,7 @@ class SummaryBooks : public test::AccountingTables {
     line("000004", "ASHA", d(2024, 4, 6), 0.0);
     line("000005", "ASHA", d(2024, 5, 9), 800);
     line("000006", "ASHA", d(2024, 7, 1), -999);
+    line(" 00009", "ASHA", d(2024, 4, 3), -1000);  // the opening bill behind ACOPBAL
     line("000007", "RENT", d(2024, 5, 1), -250);
     line("000008", "RENT", d(2024, 5, 2), 250);
   }
@@ -165,6 +166,9 @@ TEST_F(SummaryBooks, PeriodSumsSplitAtOneCent) {
   EXPECT_NEAR(s.credit, 800.01, 1e-9);    // 0.01 is a credit
   EXPECT_NEAR(s.closing(), -999.99, 1e-9);
   EXPECT_EQ(g->INDEXORD(), open<GRLEDGER>("GL_DV")->INDEXORD());  // the caller's order is given back
+  // One period's closing is the next one's opening.
+  EXPECT_NEAR(period_sums(*g, "ASHA", -1000, d(2024, 5, 1), d(2024, 6, 30)).opening,
+              period_sums(*g, "ASHA", -1000, d(2024, 4, 1), d(2024, 4, 30)).closing(), 1e-9);
   const PeriodSums idle = period_sums(*g, "IDLE", 0, d(2024, 4, 1), d(2024, 6, 30));
   EXPECT_TRUE(idle.nil());
   const PeriodSums rent = period_sums(*g, "RENT", 0, d(2024, 4, 1), d(2024, 6, 30));

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "accounting/statement/statementlines.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
 #include "util/strings.h"
@@ -24,8 +25,12 @@ PeriodSums period_sums(data::accounting::GRLEDGER& ledger, std::string_view code
   s.opening = stored_opening + ledger.GETREPBAL(a, from - 1);
   ledger.SEEK(Usual(a + from.dtos()), Usual(true));
   while (!ledger.EOF_() && padded(text_at(ledger, "GLACISNO"), 7) == a && date_at(ledger, "GLDATE") <= upto) {
-    const double amount = number_at(ledger, "GLAMOUNT");
-    (amount < kDebitBelow ? s.debit : s.credit) += amount;
+    // An opening bill repeats a part of the stored opening balance: the
+    // period counts the lines the report balance before it counts.
+    if (statement::statement_takes(text_at(ledger, "GLVTSERIES"), text_at(ledger, "GLVHNO"), {})) {
+      const double amount = number_at(ledger, "GLAMOUNT");
+      (amount < kDebitBelow ? s.debit : s.credit) += amount;
+    }
     ledger.SKIP(1);
   }
   return s;

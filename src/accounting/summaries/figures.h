@@ -30,7 +30,9 @@ struct PeriodSums {
 
 // `stored_opening` (the account's ACOPBAL) plus the account's report
 // balance to the day before `from`, and the debit and credit sums of its
-// lines from `from` to `upto`. The ledger is read through GL_AC; its order
+// lines from `from` to `upto`. Opening bills (a voucher number beginning
+// with a blank, outside the cash book's "CB ") count in neither, as in the
+// report balance, so one period's closing is the next one's opening. The ledger is read through GL_AC; its order
 // is given back.
 PeriodSums period_sums(data::accounting::GRLEDGER& ledger, std::string_view code, double stored_opening,
                        rt::Date from, rt::Date upto);
