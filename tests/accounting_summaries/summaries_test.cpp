@@ -13,6 +13,9 @@
 #include "data/accounting/grledger.h"
 #include "data/accounting/schedule.h"
 #include "platform/gui/host.h"
+#include "platform/gui/window.h"
+#include "report/gridwindow.h"
+#include "util/messages.h"
 #include "platform/runtime/usual.h"
 #include "util/strings.h"
 
@@ -68,7 +71,7 @@ class SummaryBooks : public test::AccountingTables {
  protected:
   void SetUp() override {
     AccountingTables::SetUp();
-    make({"ACCOUNT", "GRLEDGER", "GLPART", "SCHEDULE"});
+    make({"ACCOUNT", "GRLEDGER", "GLPART", "SCHEDULE", "LINK", "ACADDRES", "VHEADER", "VNTYPE"});
     report_settings_["CLSTKSNO"] = Usual(9L);
     report_settings_["STARTFY"] = Usual(d(2024, 4, 1));
     folder_.rows<data::accounting::SCHEDULE>({
@@ -239,6 +242,58 @@ TEST_F(SummaryBooks, TheSummaryTrialBalanceHasALinePerSchedule) {
   EXPECT_EQ(find(out, "ASHA MEDICALS"), -1) << all;
   EXPECT_TRUE(has(out[total], "599.99Dr")) << out[total];
   EXPECT_TRUE(has(out[total], "1050.01")) << out[total];
+}
+
+TEST_F(SummaryBooks, ADoubleClickOpensTheAccountsStatementForThePeriod) {
+  year();
+  auto owner = rt::make_ref<gui::Window>();
+  for (bool summary : {false, true}) {
+    auto r = rt::make_ref<TRIALBALDETAIL>();
+    r->INIT(owner.get(), false, true, false);
+    r->LREADPARAM = false;
+    r->DATEFROM = d(2024, 4, 1);
+    r->DATEUPTO = d(2024, 6, 30);
+    r->SUMMARY = summary;
+    r->DETAIL = !summary;
+    ASSERT_TRUE(r->open_tables());
+    r->PRINTOPT = report::kGrid;
+    ASSERT_TRUE(r->DIRECTRUN());
+    auto* grid = dynamic_cast<report::GRIDWINDOW*>(r->grid_window());
+    ASSERT_NE(grid, nullptr);
+    util::TableServer& rows = *grid->server();
+    auto go_to = [&rows](const char* name) {
+      for (rows.GOTOP(); !rows.EOF_(); rows.SKIP(1)) {
+        const Usual v = rows.FIELDGET(rt::Symbol("ACNAMECOL"));
+        if (v.is_string() && v.str().find(name) != std::string::npos) return true;
+      }
+      return false;
+    };
+    util::BoxRecorder boxes;
+    const std::size_t shown_before = host_.windows_shown().size();
+    auto opened = [&]() -> report::GRIDWINDOW* {
+      for (std::size_t i = shown_before; i < host_.windows_shown().size(); ++i)
+        if (auto* g = dynamic_cast<report::GRIDWINDOW*>(host_.windows_shown()[i].lock()); g && g != grid) return g;
+      return nullptr;
+    };
+    if (!summary) {
+      ASSERT_TRUE(go_to("ASHA MEDICALS"));
+      r->GRIDCELLDOUBLECLICK(rows);
+      report::GRIDWINDOW* statement = opened();
+      ASSERT_NE(statement, nullptr);
+      EXPECT_EQ(statement->caption(),
+                "Account Statement from " + d(2024, 4, 1).dtoc() + " to " + d(2024, 6, 30).dtoc());
+      EXPECT_TRUE(boxes.boxes().empty());
+      statement->DESTROY();
+    } else {
+      // A schedule line waits for the statement view; nothing else opens.
+      ASSERT_TRUE(go_to("SUNDRY DEBTORS"));
+      r->GRIDCELLDOUBLECLICK(rows);
+      EXPECT_EQ(opened(), nullptr);
+      ASSERT_EQ(boxes.boxes().size(), 1u);
+      EXPECT_NE(boxes.boxes()[0].text.find("not available in this version"), std::string::npos);
+    }
+    grid->DESTROY();
+  }
 }
 
 TEST_F(SummaryBooks, TheMonthlySummaryOfASchedule) {
