@@ -5,6 +5,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <functional>
+
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "sample/sample.h"
@@ -27,7 +29,8 @@ class SummaryPrint : public Program {
   // schedule field, filled with the first schedule of its list (F4);
   // `button` (when given) opens a pick list in which every row is ticked
   // before OK.
-  void print(const char* command, const char* schedule, const char* button, QString& caption, QString& pages) {
+  void print(const char* command, const char* schedule, const char* button, QString& caption, QString& pages,
+             std::function<void(QWidget*)> check = {}) {
     const sample::Summary written = test::write_program_sample(prog_.path());
     ASSERT_TRUE(written.ok) << written.error;
     const int iterations = data::inventory::user_table_settings().hash_iterations;
@@ -36,6 +39,7 @@ class SummaryPrint : public Program {
     script_.then("the parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&, schedule] {
       QWidget* p = shown("PARAMETERDATAWINDOW");
       caption = p->windowTitle();
+      if (check) check(p);
       click(part(p, "ZZONSCREEN"));
       if (schedule) {
         click(part(p, schedule));
@@ -77,7 +81,16 @@ class SummaryPrint : public Program {
 
 TEST_F(SummaryPrint, TheFourColumnTrialBalance) {
   QString caption, pages;
-  print("TRIALBALDETAIL", nullptr, nullptr, caption, pages);
+  bool summary_disables = false, detail_enables = false;
+  print("TRIALBALDETAIL", nullptr, nullptr, caption, pages, [&](QWidget* p) {
+    // Summary clears and disables the schedule field; Detail gives it back.
+    click(part(p, "SUMMARY"));
+    summary_disables = !part(p, "SCNAME")->isEnabled();
+    click(part(p, "DETAIL"));
+    detail_enables = part(p, "SCNAME")->isEnabled();
+  });
+  EXPECT_TRUE(summary_disables);
+  EXPECT_TRUE(detail_enables);
   EXPECT_EQ(caption, "Trial Balance");
   EXPECT_TRUE(pages.contains("Op. Bal")) << pages.toStdString();
   EXPECT_TRUE(pages.contains("RENT OF THE GODOWN")) << pages.toStdString();
