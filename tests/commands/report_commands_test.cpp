@@ -106,6 +106,9 @@ constexpr const char* kBuiltReports[] = {
     "CALCINTEREST",
     "ACST",
     "ACSTSCH",
+    "TRIALBALDETAIL",
+    "ACCSUM",
+    "MULTISCH",
 };
 
 // A window class that is also a shell method of the same name.

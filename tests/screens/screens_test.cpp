@@ -54,6 +54,7 @@
 #include "accounting/pdc/pdcregister.h"
 #include "util/dates.h"
 #include "accounting/edition/mainmenu.h"
+#include "accounting/summaries/summaryreports.h"
 #include "app/appid.h"
 #include "app/curcompany.h"
 #include "app/globalconst.h"
@@ -988,6 +989,20 @@ void account_statement(Screen& s, const char* which) {
     else if (w == "ACSTLIST") r->EXPOSE(Usual(), Usual(false), Usual(false), Usual(rt::Array{Usual(rt::Array{Usual("RMS")})}));
     else r->EXPOSE(Usual(), Usual(), Usual(true));
   }
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The parameter windows of the four-column trial balance, the schedule's
+// monthly account summary and the schedule list.
+void schedule_summary(Screen& s, const char* which) {
+  AccountBooks b;
+  const std::string w = which;
+  rt::Ref<report::TBWINREPORT> r;
+  if (w == "TRIALBALDETAIL") r = make_ref<accounting::summaries::TRIALBALDETAIL>();
+  else if (w == "ACCSUM") r = make_ref<accounting::summaries::ACCSUM>();
+  else r = make_ref<accounting::summaries::MULTISCH>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE();
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
@@ -2894,6 +2909,9 @@ const Entry kWindows[] = {
     {"ACSTSERIES", [](Screen& s) { account_statement(s, "ACSTSERIES"); }},
     {"ACSTLIST", [](Screen& s) { account_statement(s, "ACSTLIST"); }},
     {"ACSTSCH", [](Screen& s) { account_statement(s, "ACSTSCH"); }},
+    {"TRIALBALDETAIL", [](Screen& s) { schedule_summary(s, "TRIALBALDETAIL"); }},
+    {"ACCSUM", [](Screen& s) { schedule_summary(s, "ACCSUM"); }},
+    {"MULTISCH", [](Screen& s) { schedule_summary(s, "MULTISCH"); }},
     {"INQUIREBALANCEWINDOW", [](Screen& s) { balance_inquiry_screen(s, "INQUIREBALANCEWINDOW"); }},
     {"INQBALPRINT", [](Screen& s) { balance_inquiry_screen(s, "INQBALPRINT"); }},
     {"ACBAL", [](Screen& s) { balance_inquiry_screen(s, "ACBAL"); }},
