@@ -484,6 +484,8 @@ bool TBWINREPORT::DIRECTRUN() {
   if (running_) return false;  // one run at a time: a second OK waits for nothing
   rt::Ref<rt::Object> keep(this);
   outcome_ = {};
+  // A run the user stopped does not stop the next one.
+  CONTINUED = true;
   RunScope scope(*this);
   bool result = true;
   PDOSBASED = DOSBASED;

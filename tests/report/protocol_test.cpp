@@ -207,6 +207,12 @@ TEST_F(Protocol, QuitDeliversWhatWasWrittenAndARunCannotBeReentered) {
   EXPECT_EQ(std::count_if(p.begin(), p.end(), [](const std::string& l) { return l.rfind("P00", 0) == 0; }), 2);
   EXPECT_NE(std::find(p.begin(), p.end(), "*****"), p.end());
   EXPECT_TRUE(capture->closed());
+  // The next run from the same report is not stopped by the last one.
+  rows = 0;
+  r->on_row = [&](STOCKLIST&) { ++rows; };
+  EXPECT_TRUE(r->DIRECTRUN());
+  EXPECT_FALSE(r->last_run().stopped);
+  EXPECT_GT(rows, 2);
 }
 
 TEST_F(Protocol, PrinterOutputGoesOnlyToThePrintersOfTheStation) {
