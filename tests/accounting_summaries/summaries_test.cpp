@@ -329,8 +329,10 @@ TEST_F(SummaryBooks, AStopEndsTheMonthlySummary) {
   auto r = report_of<ACCSUM>();
   r->MSCISNO = 5;
   r->PBMONTHLIST(false);
-  r->CONTINUED = false;
+  // The user stops the run as soon as it lets events through.
+  host_.on_process_events([&] { r->CONTINUED = false; });
   const auto out = run(r);
+  host_.on_process_events({});
   EXPECT_EQ(find(out, "April"), -1) << joined(out);
 }
 
