@@ -80,7 +80,13 @@ BalanceValidationHook& balance_validation() {
   return h;
 }
 
-std::string centred_title(const std::string& text) { return text; }
+// The text centred in 79 characters, as the heading lines are laid out.
+std::string centred_title(const std::string& text) {
+  const std::string t = util::trim(text);
+  if (t.size() >= 79) return t;
+  const std::size_t left = (79 - t.size()) / 2;
+  return std::string(left, ' ') + t + std::string(79 - t.size() - left, ' ');
+}
 
 }  // namespace
 
@@ -482,9 +488,7 @@ bool STTRIALBALANCE::START() {
   }
   if (!CONTINUED) return true;
   if (!(MSELECT == 1 && DOSBASED)) {
-    QOUTHZLINE();
-    PRINTTOTALS(1, false);
-    QOUTHZLINE();
+    PRINTTOTALS(1);  // between two rules
   }
   PRINTOFF(false, Usual(true), false);
   if (MSELECT == 1 || MSELECT == 2) difference_check();
