@@ -106,6 +106,7 @@ constexpr const char* kBuiltReports[] = {
     "CALCINTEREST",
     "ACST",
     "ACSTSCH",
+    "STTRIALBALANCE",
 };
 
 // A window class that is also a shell method of the same name.
