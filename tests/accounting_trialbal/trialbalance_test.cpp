@@ -13,6 +13,8 @@
 #include "data/accounting/grledger.h"
 #include "data/accounting/schedule.h"
 #include "platform/gui/host.h"
+#include "platform/gui/window.h"
+#include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
 #include "util/strings.h"
 
@@ -128,6 +130,8 @@ class SmallTrial : public test::AccountingTables {
   std::shared_ptr<report::CaptureDevice> capture_ = std::make_shared<report::CaptureDevice>();
   rt::Ref<STTRIALBALANCE> last_;
 };
+
+Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : Date(); }
 
 double amount_of(const BalanceSnapshot& s, const char* code) {
   const AccountBalance* a = s.find(code);
@@ -387,6 +391,53 @@ TEST_F(SmallTrial, UnequalTotalsAskForTheBalanceValidationInSummaryAndDetailedOn
   run(2, d(2024, 6, 30));
   ASSERT_EQ(yes.boxes().size(), 2u);
   EXPECT_NE(yes.boxes()[1].text.find("not available in this version"), std::string::npos);
+}
+
+TEST_F(SmallTrial, TheParametersTakeTheStatementDateOnlyOnceTheyPass) {
+  auto owner = rt::make_ref<gui::Window>();
+  gui::Window::construct(*owner, {});
+  owner->set_geometry({0, 0}, {1000, 700});
+  auto r = rt::make_ref<STTRIALBALANCE>();
+  r->INIT(owner.get(), false, false);
+  r->use_device(capture_);
+  r->EXPOSE(Usual(), Usual(0L), Usual(), Usual("Trial Balance"), Usual("Trial Balance"));  // a data window: shown, not waited for
+  ASSERT_NE(r->PARAMWINDOW(), nullptr);
+  const rt::Symbol name("MSCNAME"), type("MSELECT"), sub("MSUBLEDGER"), detailed("MDETAILED");
+  EXPECT_EQ(date_of(r->GETPARAMVALUE(rt::Symbol("FDATE"))), d(2024, 6, 30)) << "the statement date is offered";
+  EXPECT_EQ(r->GETPARAMVALUE(type).as_long(), 2);
+  ASSERT_NE(r->GETCONTROL(name), nullptr);
+  EXPECT_FALSE(r->GETCONTROL(name)->enabled());
+  r->GETCONTROL(detailed)->set_value(Usual(false));
+  r->GETCONTROL(sub)->set_value(Usual(true));
+  r->BUTTONCLICK(r->GETCONTROL(sub), r->PARAMWINDOW());
+  EXPECT_TRUE(r->GETCONTROL(name)->enabled());
+
+  // Sub Ledger without a name: refused, and nothing of the new date is kept.
+  r->GETCONTROL(rt::Symbol("FDATE"))->set_value(Usual(d(2024, 5, 31)));
+  globals_->operator[]("FLAGG") = Usual(false);
+  util::BoxRecorder boxes;
+  EXPECT_FALSE(rt::is_true(r->UPDATEPARAM(r->PARAMWINDOW())));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Empty Sub Ledger Name");
+  EXPECT_EQ(date_of(globals_->operator[]("STMTDATE")), d(2024, 6, 30));
+  EXPECT_FALSE(rt::is_true(globals_->operator[]("FLAGG")));
+  EXPECT_FALSE(rt::is_true(globals_->operator[]("CFLAGG")));
+  EXPECT_TRUE(capture_->pages().empty());
+
+  // Detailed on the new date: it runs, and the date becomes the statement date.
+  r->GETCONTROL(sub)->set_value(Usual(false));
+  r->GETCONTROL(detailed)->set_value(Usual(true));
+  r->BUTTONCLICK(r->GETCONTROL(detailed), r->PARAMWINDOW());
+  EXPECT_FALSE(r->GETCONTROL(name)->enabled());
+  r->UPDATEPARAM(r->PARAMWINDOW());
+  EXPECT_FALSE(r->last_run().failed) << r->last_run().error;
+  EXPECT_EQ(date_of(globals_->operator[]("STMTDATE")), d(2024, 5, 31));
+  EXPECT_TRUE(rt::is_true(globals_->operator[]("CFLAGG")));
+  EXPECT_FALSE(rt::is_true(globals_->operator[]("FLAGG"))) << "the run has computed its balances";
+  EXPECT_EQ(r->TRIALDATE, d(2024, 5, 31));
+  EXPECT_EQ(r->snapshot().date, d(2024, 5, 31));
+  EXPECT_FALSE(capture_->pages().empty());
+  if (ui::ParamWindowBase* w = r->PARAMWINDOW()) w->PUSHEXITBUTTON();
 }
 
 }  // namespace
