@@ -364,6 +364,47 @@ TEST_F(SmallTrial, TheSummaryInTextModePrintsItsRowsAndTotals) {
   EXPECT_TRUE(boxes.boxes().empty());
 }
 
+TEST_F(SmallTrial, ALongPrintNameIsCondensedInTheTextSummary) {
+  {
+    auto a = open<data::accounting::ACCOUNT>("AC_SR");
+    ASSERT_TRUE(a->SEEK(Usual("RMS    ")));
+    ASSERT_TRUE(a->RLOCK());
+    a->FIELDPUT(Usual("ACPNAME"), Usual("RAMESH MEDICAL AND GENERAL STORE"));  // 32 characters
+    a->COMMIT();
+    a->UNLOCK();
+    a->CLOSE();
+  }
+  // The screen's pages carry no printer codes: the long name keeps the
+  // condensed width of 51 (a short one 30, as the other rows show).
+  const auto out = run(1, d(2024, 6, 30));
+  SCOPED_TRACE(dump(out));
+  const int row = line_of(out, "RAMESH MEDICAL AND GENERAL STORE");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(out[row], "    RAMESH MEDICAL AND GENERAL STORE                    PUNE                   500.00");
+  const int capital = line_of(out, "CAPITAL ACCOUNT");
+  ASSERT_GE(capital, 0);
+  EXPECT_EQ(out[capital].find("<C>"), std::string::npos);
+}
+
+TEST_F(SmallTrial, EachTypeFillsAGridAndAgrees) {
+  for (long type : {1L, 2L, 3L, 4L}) {
+    SCOPED_TRACE(type);
+    util::BoxRecorder boxes;
+    run(type, d(2024, 6, 30), [](STTRIALBALANCE& r) {
+      r.PRINTOPT = report::kGrid;
+      r.MSCISNO = 2;
+      r.MSCNAME = "SUNDRY DEBTORS";
+    });
+    ASSERT_TRUE(last_->GRIDDATALIST);
+    EXPECT_GT(last_->GRIDDATALIST->COUNT(), 2);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_DOUBLE_EQ(last_->run_totals().debit, last_->run_totals().credit);
+    // The columns of the type: a schedule number only where a row can open a schedule.
+    EXPECT_EQ(static_cast<bool>(last_->SCHNOCOL), type == 1 || type == 3);
+    EXPECT_EQ(static_cast<bool>(last_->ACNAMECOL), type != 1);
+  }
+}
+
 TEST_F(SmallTrial, UnequalTotalsAskForTheBalanceValidationInSummaryAndDetailedOnly) {
   // An opening balance that nothing balances.
   {

@@ -306,8 +306,11 @@ bool STTRIALBALANCE::TRIALBALSUMLINE(const Usual& number, const std::string& nam
 }
 
 std::string STTRIALBALANCE::condensed(const std::string& name, const report::PrinterCodes& font) const {
-  if (util::trim(name).size() > 30) return font.COMPRESS + padded(name, 51) + font.COMP_OFF;
-  return padded(name, 30);
+  if (util::trim(name).size() <= 30) return padded(name, 30);
+  // The printer's codes belong in text pages only; a grid or a drawn page
+  // shows the name as it is.
+  if (!DOSBASED || ONGRID() || ONEXPORT()) return padded(name, 51);
+  return font.COMPRESS + padded(name, 51) + font.COMP_OFF;
 }
 
 void STTRIALBALANCE::heading(const std::vector<std::string>& lines) {
