@@ -2,11 +2,13 @@
 // Statements, "Trial Balance", the date left as offered, OK: the detailed
 // trial balance on the preview with its totals; and in a grid, where a
 // double click on an account opens its statement from the start of the
-// year to the trial balance's date.
+// year to the trial balance's date, and a schedule's total line asks for
+// that schedule as on the same date.
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "accounting/trialbal/trialbalance.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "platform/qt/grid_view.h"
@@ -131,6 +133,43 @@ TEST_F(Program, AnAccountOfTheTrialBalanceGridOpensItsStatementToTheDate) {
   data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(statement_title, "Account Statement from 01/04/25 to " + date);
+}
+
+TEST_F(Program, AScheduleLineOfTheGeneralLedgerTypeAsksForItsScheduleAsOnTheDate) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const int iterations = data::inventory::user_table_settings().hash_iterations;
+  data::inventory::user_table_settings().hash_iterations = 1000;
+  long asked = 0;
+  rt::Date asked_for;
+  accounting::trialbal::set_schedule_view_hook([&](gui::Window*, long schedule, rt::Date as_on) {
+    asked = schedule;
+    asked_for = as_on;
+  });
+  QString date;
+  open_from_accounting_menu(script_, "STATEMENT_TRIALBAL");
+  script_.then("the trial balance's parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
+    QWidget* p = shown("PARAMETERDATAWINDOW");
+    date = date_field(p);
+    click(part(p, "MGENLEDGER"));
+    click(part(p, "ZZONGRID"));
+    click(part(p, "PUSHREPOKBUTTON"));
+  });
+  script_.then("the trial balance's grid", [] { return grid_titled_from("Trial Balance as on "); }, [&] {
+    QWidget* g = grid_titled_from("Trial Balance as on ");
+    qt::GridView* view = grid_of(g, "GRIDBROWSER");
+    ASSERT_NE(view, nullptr);
+    const int row = row_with(view, "SUNDRY DEBTORS");
+    ASSERT_GT(row, 0);
+    double_click_row(view, row);
+  });
+  script_.then("the schedule asked for", [&] { return asked != 0; }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  accounting::trialbal::set_schedule_view_hook({});
+  data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(QString::fromStdString(asked_for.dtoc()), date);
 }
 
 }  // namespace
