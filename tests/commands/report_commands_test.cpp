@@ -109,6 +109,7 @@ constexpr const char* kBuiltReports[] = {
     "TRIALBALDETAIL",
     "ACCSUM",
     "MULTISCH",
+    "STTRIALBALANCE",
 };
 
 // A window class that is also a shell method of the same name.

@@ -133,6 +133,7 @@
 #include "platform/runtime/settings.h"
 #include "accounting/ledger/checklist.h"
 #include "accounting/ledger/ledgerreport.h"
+#include "accounting/trialbal/trialbalance.h"
 #include "report/drawn.h"
 #include "report/printopt.h"
 #include "report/printoptions.h"
@@ -794,6 +795,15 @@ void ledger_print_window(Screen& s, const char* which) {
   auto r = make_ref<accounting::ledger::LEDGER>();
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE(Usual(""), Usual(w == "LEDGER_SUB" ? 2L : 1L));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The trial balance's parameters over the account books.
+void trial_balance_window(Screen& s) {
+  AccountBooks b;
+  auto r = make_ref<accounting::trialbal::STTRIALBALANCE>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual(), Usual(0L), Usual(), Usual("Trial Balance"), Usual("Trial Balance"));
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
@@ -2960,6 +2970,7 @@ const Entry kWindows[] = {
     {"LEDGER", [](Screen& s) { ledger_print_window(s, "LEDGER_GENERAL"); }},
     {"LEDGER_SUB", [](Screen& s) { ledger_print_window(s, "LEDGER_SUB"); }},
     {"VNPRINT", [](Screen& s) { ledger_print_window(s, "VNPRINT"); }},
+    {"STTRIALBALANCE", [](Screen& s) { trial_balance_window(s); }},
 };
 
 // ---------------------------------------------------------------- the test
