@@ -28,6 +28,7 @@
 #include "settings/sysconst.h"
 #include "settings/vxconst.h"
 #include "support/program_sample.h"
+#include "support/sample_books.h"
 #include "support/temp_dir.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -45,37 +46,11 @@ using data::accounting::text_at;
 using rt::Date;
 using rt::Usual;
 
-class SampleStatements : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new test::TempDir("acst-sample");
-    summary_ = test::write_program_sample(dir_->path());
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(summary_.ok) << summary_.error;
-    data::inventory::register_inventory_tables();
-    data::accounting::register_accounting_tables();
-    settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
-    settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
-    auto identity = rt::make_ref<app::APPLICATIONID>();
-    identity->EXECUTABLEDIR(dir_->path());
-    settings::set_globalconst(rt::Ref<rt::Object>(rt::make_ref<app::GLOBALCONSTCLASS>(identity)));
-    data::settings_store_services().settings_dialog = [](const Usual&, bool) { return false; };
-    ASSERT_TRUE(data::RESVXCONST(true));
-  }
-  void TearDown() override {
-    data::settings_store_services().settings_dialog = nullptr;
-    settings::set_globalconst({});
-    settings::set_vxconst({});
-    settings::set_sysconst({});
-    rt::memvar::release_all();
-    util::set_program_dir(program_);
-  }
+class SampleStatements : public test::SampleBooksTest<SampleStatements> {
+ public:
+  static constexpr const char* kFolder = "acst-sample";
 
+ protected:
   // The account's lines as the ledger holds them: what counts before the
   // day, and the last date of any line.
   struct Lines {
@@ -94,18 +69,7 @@ class SampleStatements : public ::testing::Test {
     return l;
   }
 
-  static test::TempDir* dir_;
-  static sample::Summary summary_;
-  rt::SettingGuard<std::string> folder_{&rt::RunSettings::default_dir,
-                                        dir_->path() + "/" + sample::kSampleAlias + "/"};
-  std::string program_ = util::program_dir();
-  test::ReportSettings report_settings_;
-  test::CodeLoaderScope codes_;
-  gui::ScriptedHost host_;
-  gui::HostGuard guard_{host_};
 };
-test::TempDir* SampleStatements::dir_ = nullptr;
-sample::Summary SampleStatements::summary_;
 
 TEST_F(SampleStatements, BroughtForwardAndClosingAgreeWithTheAccounts) {
   const std::string cash = padded(util::trim(settings::global_text("CASH")), 7);

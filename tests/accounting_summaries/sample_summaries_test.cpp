@@ -26,6 +26,7 @@
 #include "settings/sysconst.h"
 #include "settings/vxconst.h"
 #include "support/program_sample.h"
+#include "support/sample_books.h"
 #include "support/temp_dir.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -41,49 +42,10 @@ using data::accounting::text_at;
 using rt::Date;
 using rt::Usual;
 
-class SampleSummaries : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new test::TempDir("tbsum-sample");
-    summary_ = test::write_program_sample(dir_->path());
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(summary_.ok) << summary_.error;
-    data::inventory::register_inventory_tables();
-    data::accounting::register_accounting_tables();
-    settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
-    settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
-    auto identity = rt::make_ref<app::APPLICATIONID>();
-    identity->EXECUTABLEDIR(dir_->path());
-    settings::set_globalconst(rt::Ref<rt::Object>(rt::make_ref<app::GLOBALCONSTCLASS>(identity)));
-    data::settings_store_services().settings_dialog = [](const Usual&, bool) { return false; };
-    ASSERT_TRUE(data::RESVXCONST(true));
-  }
-  void TearDown() override {
-    data::settings_store_services().settings_dialog = nullptr;
-    settings::set_globalconst({});
-    settings::set_vxconst({});
-    settings::set_sysconst({});
-    rt::memvar::release_all();
-    util::set_program_dir(program_);
-  }
-
-  static test::TempDir* dir_;
-  static sample::Summary summary_;
-  rt::SettingGuard<std::string> folder_{&rt::RunSettings::default_dir,
-                                        dir_->path() + "/" + sample::kSampleAlias + "/"};
-  std::string program_ = util::program_dir();
-  test::ReportSettings report_settings_;
-  test::CodeLoaderScope codes_;
-  gui::ScriptedHost host_;
-  gui::HostGuard guard_{host_};
+class SampleSummaries : public test::SampleBooksTest<SampleSummaries> {
+ public:
+  static constexpr const char* kFolder = "tbsum-sample";
 };
-test::TempDir* SampleSummaries::dir_ = nullptr;
-sample::Summary SampleSummaries::summary_;
 
 TEST_F(SampleSummaries, FourColumnsOfEveryAccountAgreeForSeveralPeriods) {
   data::OpenedTable<data::accounting::ACCOUNT> accounts({.access = data::Access::ReadOnly, .order = Usual("AC_SR")});
