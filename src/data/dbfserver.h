@@ -452,6 +452,18 @@ rt::Ref<T> open_table(const InitArgs& args = {}) {
   return s;
 }
 
+// A server of a table class opened read-only in the order, for a report
+// that only reads it: change notification to attached views is suspended.
+template <class T>
+rt::Ref<T> open_for_reading(const char* order) {
+  InitArgs args;
+  args.read_only = rt::Usual(true);
+  args.order = rt::Usual(order);
+  rt::Ref<T> s = open_table<T>(args);
+  if (s && s->USED()) s->SUSPENDNOTIFICATION();
+  return s;
+}
+
 // Registers DBSERVER, DBFSERVER and PDBFSERVER for creation by name.
 void register_server_classes();
 

@@ -109,11 +109,7 @@ bool BANKRECONCILEPRINT::POSTINIT(ui::ParamWindowBase* window) {
   try {
     OBLEDGER = open_bank_ledger("BGL_ACB", true);
     if (OBLEDGER && OBLEDGER->USED()) OBLEDGER->SUSPENDNOTIFICATION();
-    data::InitArgs b;
-    b.read_only = Usual(true);
-    b.order = Usual("AC_NM");
-    OACCOUNT = data::open_table<data::accounting::ACCOUNT>(b);
-    if (OACCOUNT && OACCOUNT->USED()) OACCOUNT->SUSPENDNOTIFICATION();
+    OACCOUNT = data::open_for_reading<data::accounting::ACCOUNT>("AC_NM");
   } catch (const rt::RuntimeError& e) {
     util::error_box(std::string("Bank Reconciliation Statement: a table could not be opened.\r\n") + e.what());
   }

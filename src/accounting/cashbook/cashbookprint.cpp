@@ -164,14 +164,8 @@ Usual CASHBOOKPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
 }
 
 bool CASHBOOKPRINT::POSTINIT(ui::ParamWindowBase* window) {
-  data::InitArgs a;
-  a.read_only = Usual(true);
-  a.order = Usual("AC_SR");
-  OACCOUNT = data::open_table<data::accounting::ACCOUNT>(a);
-  a.order = Usual("GL_AC");
-  OGRLEDGER = data::open_table<data::accounting::GRLEDGER>(a);
-  for (data::DBFSERVER* s : {static_cast<data::DBFSERVER*>(OACCOUNT.get()), static_cast<data::DBFSERVER*>(OGRLEDGER.get())})
-    if (s && s->USED()) s->SUSPENDNOTIFICATION();
+  OACCOUNT = data::open_for_reading<data::accounting::ACCOUNT>("AC_SR");
+  OGRLEDGER = data::open_for_reading<data::accounting::GRLEDGER>("GL_AC");
   return report::TBWINREPORT::POSTINIT(window);
 }
 

@@ -300,9 +300,6 @@ void INQUIRETRANWINDOW::POSTINIT() {
     code->CREATETABLE();
     if (auto* name = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("MACNAME")))) name->CREATETABLE(code->TBTABLE);
   }
-  // The fields look for their call-backs on this window now that they are on it.
-  for (const char* n : {"MACISNO", "MACNAME"})
-    if (auto* f = dynamic_cast<ui::TBTABLESLE*>(control(Symbol(n)))) f->HYPERLABEL(rt::Ref<data::HyperLabel>(f->HYPERLABEL()));
   STABLE = false;
   try {
     data::InitArgs a;

@@ -319,11 +319,7 @@ bool CALCINTEREST::DRAWWINDOW(const Usual& row, const Usual& col) {
 }
 
 bool CALCINTEREST::POSTINIT(ui::ParamWindowBase* window) {
-  data::InitArgs by_serial;
-  by_serial.order = Usual("GL_SR");
-  by_serial.read_only = Usual(true);
-  GRLEDGER = data::open_table<data::accounting::GRLEDGER>(by_serial);
-  if (GRLEDGER && GRLEDGER->USED()) GRLEDGER->SUSPENDNOTIFICATION();
+  GRLEDGER = data::open_for_reading<data::accounting::GRLEDGER>("GL_SR");
   if (auto* f = dynamic_cast<ui::TBTABLESLE*>(GETCONTROL(Symbol("MSCNAME")))) {
     f->CREATETABLE({}, {}, true);
   }

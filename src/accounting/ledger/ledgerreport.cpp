@@ -132,13 +132,7 @@ bool LEDGER::EXPOSE(const Usual& passed, const Usual& kind, const Usual& report_
   util::RESTPARAMSOFCLASSUSER(*this, kParamKey, restored);
   close_account();
   try {
-    ACCOUNT = data::open_table<data::accounting::ACCOUNT>([] {
-      data::InitArgs a;
-      a.read_only = Usual(true);
-      a.order = Usual("AC_SR");
-      return a;
-    }());
-    if (ACCOUNT && ACCOUNT->USED()) ACCOUNT->SUSPENDNOTIFICATION();
+    ACCOUNT = data::open_for_reading<data::accounting::ACCOUNT>("AC_SR");
   } catch (const rt::RuntimeError& e) {
     util::error_box(std::string("General Ledger: the account table could not be opened.\r\n") + e.what());
     return false;

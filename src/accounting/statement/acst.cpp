@@ -189,11 +189,7 @@ bool ACST::DRAWWINDOW(const Usual& row, const Usual& col) {
 bool ACST::OPENDB() {
   close_tables();
   try {
-    data::InitArgs l;
-    l.read_only = Usual(true);
-    l.order = Usual("GL_AC");
-    OGRLEDGER = data::open_table<data::accounting::GRLEDGER>(l);
-    if (OGRLEDGER && OGRLEDGER->USED()) OGRLEDGER->SUSPENDNOTIFICATION();
+    OGRLEDGER = data::open_for_reading<data::accounting::GRLEDGER>("GL_AC");
     data::InitArgs a;
     // The grid variant keeps report balances in its own server and browses it.
     a.read_only = Usual(true);

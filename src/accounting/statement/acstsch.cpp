@@ -90,16 +90,8 @@ bool ACSTSCH::DRAWWINDOW(const Usual& row, const Usual& col) {
 bool ACSTSCH::open_tables() {
   close_tables();
   try {
-    data::InitArgs a;
-    a.read_only = Usual(true);
-    a.order = Usual("AC_SR");
-    ACCOUNT = data::open_table<data::accounting::ACCOUNT>(a);
-    if (ACCOUNT && ACCOUNT->USED()) ACCOUNT->SUSPENDNOTIFICATION();
-    data::InitArgs l;
-    l.read_only = Usual(true);
-    l.order = Usual("GL_AC");
-    GRLEDGER = data::open_table<data::accounting::GRLEDGER>(l);
-    if (GRLEDGER && GRLEDGER->USED()) GRLEDGER->SUSPENDNOTIFICATION();
+    ACCOUNT = data::open_for_reading<data::accounting::ACCOUNT>("AC_SR");
+    GRLEDGER = data::open_for_reading<data::accounting::GRLEDGER>("GL_AC");
   } catch (const rt::RuntimeError& e) {
     util::error_box(std::string("Account Statement-Schedule: a table could not be opened.\r\n") + e.what());
     return false;
