@@ -50,8 +50,8 @@ bool ACCSUM::EXPOSE(const Usual&, const Usual&, const Usual&, const Usual&, cons
 bool ACCSUM::open_tables() {
   close_tables();
   try {
-    OACCOUNT = open_read_only<data::accounting::ACCOUNT>("AC_NM");
-    OGRLEDGER = open_read_only<data::accounting::GRLEDGER>("GL_DV");
+    OACCOUNT = data::open_for_reading<data::accounting::ACCOUNT>("AC_NM");
+    OGRLEDGER = data::open_for_reading<data::accounting::GRLEDGER>("GL_DV");
   } catch (const rt::RuntimeError& e) {
     util::error_box(std::string("Schedule Account Wise Summary: a table could not be opened.\r\n") + e.what());
     close_tables();

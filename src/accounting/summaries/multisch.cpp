@@ -31,9 +31,9 @@ bool MULTISCH::EXPOSE(const Usual&, const Usual&, const Usual&, const Usual&, co
 bool MULTISCH::open_tables() {
   close_tables();
   try {
-    SCHEDULE = open_read_only<data::accounting::SCHEDULE>("SC_SR");
-    ACCOUNT = open_read_only<data::accounting::ACCOUNT>("AC_SC");
-    GRLEDGER = open_read_only<data::accounting::GRLEDGER>("GL_AC");
+    SCHEDULE = data::open_for_reading<data::accounting::SCHEDULE>("SC_SR");
+    ACCOUNT = data::open_for_reading<data::accounting::ACCOUNT>("AC_SC");
+    GRLEDGER = data::open_for_reading<data::accounting::GRLEDGER>("GL_AC");
   } catch (const rt::RuntimeError& e) {
     util::error_box(std::string("Schedule List: a table could not be opened.\r\n") + e.what());
     close_tables();

@@ -47,17 +47,6 @@ inline rt::Usual block(std::string what, std::function<rt::Usual(const rt::Usual
       rt::make_block([f](std::span<const rt::Usual> a) { return f(rt::arg(a, 0)); }, std::move(what)));
 }
 
-// Opens a table read-only in the order, its notifications suspended.
-template <class T>
-rt::Ref<T> open_read_only(const char* order) {
-  data::InitArgs a;
-  a.read_only = rt::Usual(true);
-  a.order = rt::Usual(order);
-  rt::Ref<T> t = data::open_table<T>(a);
-  if (t && t->USED()) t->SUSPENDNOTIFICATION();
-  return t;
-}
-
 inline void close_table(data::DBFSERVER* t) {
   if (t && t->USED()) t->CLOSE();
 }
