@@ -122,23 +122,7 @@ class StatementBooks : public test::AccountingTables {
     r->PRINTOPT = report::kScreen;
     r->use_device(capture_);
     EXPECT_TRUE(r->DIRECTRUN());
-    std::vector<std::string> out;
-    for (const std::string& page : capture_->pages())
-      for (std::string l : report::CaptureDevice::lines(page)) {
-        // Printer codes of the test's font are marked <..>: leave them out.
-        std::string plain;
-        for (std::size_t i = 0; i < l.size(); ++i) {
-          if (l[i] == '<') {
-            const auto end = l.find('>', i);
-            if (end != std::string::npos) {
-              i = end;
-              continue;
-            }
-          }
-          plain += l[i];
-        }
-        out.push_back(util::rtrim(plain));
-      }
+    std::vector<std::string> out = test::plain_lines(*capture_);
     capture_ = std::make_shared<report::CaptureDevice>();
     return out;
   }

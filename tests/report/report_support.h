@@ -19,6 +19,7 @@
 #include "stocklist.h"
 #include "support/temp_dir.h"
 #include "util/messages.h"
+#include "util/strings.h"
 
 namespace quim::test {
 
@@ -35,6 +36,28 @@ inline std::string joined_lines(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";
   return s;
+}
+
+// Every line the capture device holds, page after page, with the printer
+// codes of the test's font (marked <..>) left out and trailing blanks cut.
+inline std::vector<std::string> plain_lines(const report::CaptureDevice& capture) {
+  std::vector<std::string> out;
+  for (const std::string& page : capture.pages())
+    for (const std::string& l : report::CaptureDevice::lines(page)) {
+      std::string plain;
+      for (std::size_t i = 0; i < l.size(); ++i) {
+        if (l[i] == '<') {
+          const auto end = l.find('>', i);
+          if (end != std::string::npos) {
+            i = end;
+            continue;
+          }
+        }
+        plain += l[i];
+      }
+      out.push_back(util::rtrim(plain));
+    }
+  return out;
 }
 
 // The global settings a report copies at creation, as a map the test edits.
