@@ -9,6 +9,7 @@
 #include "accounting/edition/edition.h"
 #include "accounting/interest.h"
 #include "accounting/trialbal/registration.h"
+#include "accounting/finals/registration.h"
 #include "accounting/summaries/registration.h"
 #include "accounting/inquiry/tranregistration.h"
 #include "accounting/inquiry/balregistration.h"
@@ -73,6 +74,7 @@ void register_accounting_functions() {
   chequelists::register_cheque_list_classes();
   trialbal::register_trial_balance_classes();
   summaries::register_schedule_summary_classes();
+  finals::register_final_accounts_classes();
   edition::register_edition();
 }
 

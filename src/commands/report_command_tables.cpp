@@ -250,6 +250,15 @@ const ReportCommandRow k_statements[] = {
     {"TRIALBALDETAIL", "TRIALBALDETAIL", "", "four-column trial balance: opening, debit, credit and closing of a period; \"Trial Balance\""},
     {"ACCSUM", "ACCSUM", "", "month-by-month totals of the accounts of a schedule; \"Schedule Account Wise Summary\""},
     {"MULTISCH", "MULTISCH", "", "balances of several schedules side by side; \"Schedule List\""},
+    {"STATEMENT_TRADINGAC", "STATEMENT", "NIL, 1, NIL, \"Trading A/c\", \"Trading A/c\"", "trading account of a period; \"Trading A/c\""},
+    {"STATEMENT_PRLOSSAC", "STATEMENT", "NIL, 2, NIL, \"Profit & Loss A/c\", \"Profit & Loss A/c\"", "profit and loss account of a period; \"Profit & Loss A/c\""},
+    {"STATEMENT_BALSHEET", "STATEMENT", "NIL, 3, NIL, \"Balance Sheet\", \"Balance Sheet\"", "balance sheet as on a date; \"Balance Sheet\""},
+    {"STATEMENT_PRINTSCHALL", "STATEMENT", "NIL, 4, NIL, \"Print Schedule(All)\", \"Print Schedule\"", "every schedule with its accounts and balances; \"Print Schedule(All)\""},
+    {"STATEMENT_PRINTSCHTRADINGAC", "STATEMENT", "NIL, 5, NIL, \"Schedule-Trading A/c\", \"Trading A/c\"", "schedules of the trading account; \"Schedule-Trading A/c\""},
+    {"STATEMENT_PRINTSCHPRLOSSAC", "STATEMENT", "NIL, 6, NIL, \"Schedule-Profit & Loss A/c\", \"Profit & Loss A/c\"", "schedules of the profit and loss account; \"Schedule-Profit & Loss A/c\""},
+    {"STATEMENT_PRINTSCHBALSHEET", "STATEMENT", "NIL, 7, NIL, \"Schedule Balance Sheet\", \"Balance Sheet\"", "schedules of the balance sheet; \"Schedule Balance Sheet\""},
+    {"STATEMENT_PRINTSCHONE", "STATEMENT", "NIL, 8, NIL, \"Print Schedule(One)\", \"Print Schedule\"", "one schedule with its accounts; \"Print Schedule(One)\""},
+    {"STATEMENT_FUNDFLOW", "STATEMENT", "NIL, 99, NIL, \"Fund Flow\", \"Fund Flow\"", "fund flow statement of a period; \"Fund Flow\""},
 };
 
 const ReportCommandTable kTables[] = {

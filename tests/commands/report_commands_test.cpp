@@ -110,6 +110,7 @@ constexpr const char* kBuiltReports[] = {
     "ACCSUM",
     "MULTISCH",
     "STTRIALBALANCE",
+    "STATEMENT",
 };
 
 // A window class that is also a shell method of the same name.
@@ -239,7 +240,7 @@ TEST_F(ReportCommands, EveryCommandOpensItsReportRunsAnotherCommandOrSaysTheRepo
       }
     }
   }
-  EXPECT_EQ(rows, 46u + 18 + 16 + 39 + 53 + 25 + 13 + 4);
+  EXPECT_EQ(rows, 46u + 18 + 16 + 39 + 53 + 25 + 13 + 13);
   // Nothing was opened but the reports.
   EXPECT_TRUE(shell_->children().empty());
 }

@@ -24,6 +24,11 @@ using rt::Usual;
 
 const AccountBalance* BalanceSnapshot::find(std::string_view code) const {
   const std::string key = padded(std::string(code), 7);
+  // The accounts are kept in code order; a snapshot put together by hand
+  // may not be, so a miss looks through them all.
+  const auto it = std::lower_bound(accounts.begin(), accounts.end(), key,
+                                   [](const AccountBalance& a, const std::string& k) { return a.code < k; });
+  if (it != accounts.end() && it->code == key) return &*it;
   for (const AccountBalance& a : accounts)
     if (a.code == key) return &a;
   return nullptr;

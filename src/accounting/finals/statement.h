@@ -1,0 +1,152 @@
+// STATEMENT: the final accounts. One report class behind the trading
+// account, the profit and loss account, the balance sheet, the fund flow
+// statement and the five schedule prints; the statement type (FSELECT)
+// chooses what a run produces.
+//
+// Opened by the main window's STATEMENT_* commands (parameter window), or
+// run directly for one schedule by the drill-downs.
+//
+// Promises:
+//  - Every run computes the balances it shows for its own period into a
+//    snapshot of its own (`figures`); its lines, schedule prints, screen
+//    view and drill-downs read that snapshot, never the shared report
+//    columns, which are still written from it for the readers that keep
+//    them.
+//  - The statement date is taken over only once the parameters pass.
+//  - Last year's company is only read: its tables are opened by full
+//    path, its figures computed in memory.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "accounting/finals/figures.h"
+#include "accounting/finals/servers.h"
+#include "accounting/trialbal/balances.h"
+#include "data/accounting/account.h"
+#include "data/accounting/grledger.h"
+#include "data/accounting/schedule.h"
+#include "report/report.h"
+
+namespace quim::accounting::finals {
+
+// The statement types (FSELECT).
+enum StatementType : long {
+  kTrading = 1,
+  kProfitLoss = 2,
+  kBalanceSheet = 3,
+  kScheduleAll = 4,
+  kScheduleTrading = 5,
+  kScheduleProfitLoss = 6,
+  kScheduleBalanceSheet = 7,
+  kScheduleOne = 8,
+  kFundFlow = 99,
+};
+
+class STATEMENT : public report::TBWINREPORT {
+ public:
+  STATEMENT();
+  ~STATEMENT() override;
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // ---- class, expose, destroy, screen hand-off, drill-down (statement.cpp) ----
+  // The expose event and the third value are not used; then the statement
+  // type, the parameter window's caption and its help topic.
+  bool EXPOSE(const rt::Usual& = {}, const rt::Usual& type = {}, const rt::Usual& = {}, const rt::Usual& caption = {},
+              const rt::Usual& help = {}, const rt::Usual& = {}) override;
+  bool DESTROY(ui::ParamWindowBase* window) override;
+  bool GRIDCELLDOUBLECLICK(util::TableServer& server) override;
+  bool TRLASTYEAR();
+  bool PLLASTYEAR();
+  bool BLLASTYEAR();
+  bool FFLASTYEAR();
+
+  // ---- computation (final.cpp, finallast.cpp) ----
+  rt::Usual UPDATEPARAM(ui::ParamWindowBase* window) override;
+  bool FINAL(const std::string& code, rt::Date date, double closing_stock, double opening_stock);
+  bool FINALLAST(const std::string& code);
+
+  // ---- parameter window and stock values (params.cpp, stock.cpp) ----
+  bool DRAWWINDOW(const rt::Usual& row = {}, const rt::Usual& col = {}) override;
+  bool POSTINIT(ui::ParamWindowBase* window) override;
+  bool BUTTONCLICK(gui::Control* control, ui::ParamWindowBase* window) override;
+  bool EDITFOCUSCHANGE(ui::ParamWindowBase* window, gui::Control* control, bool got_focus) override;
+  bool SHOWLASTSTATEMENTDETAIL(util::TableServer& row);
+  bool PBCLOSINGSTOCK();
+  bool PBCOLLECT(const std::string& account, double& opening, bool last_year = false, double* last_opening = nullptr);
+  bool PBCOLLECTDIRECT();
+  bool CLSTKUPDATEPARAM(ui::ParamWindowBase* window);
+
+  // ---- columns, heading and printing (columns.cpp, print.cpp) ----
+  bool DEFINECOLUMNS() override;
+  bool PRINTHEADLINE() override;
+  bool START() override;
+  bool PRINTHEAD3(bool with_last_year);
+
+  // ---- line buffers and last-year comparison (buffers.cpp, merge.cpp) ----
+  // Amounts as numbers (converted to their text) or as text (a rule); nil
+  // is left blank.
+  bool PRINTDETAILLINE(const rt::Usual& schedule, const rt::Usual& text, const rt::Usual& amount = {},
+                       const rt::Usual& total = {}, const rt::Usual& account = {});
+  bool PRINTDETAILLLINE(const rt::Usual& schedule, const rt::Usual& text, const rt::Usual& amount = {},
+                        const rt::Usual& total = {}, const rt::Usual& account = {});
+  bool SEPSSERVER();
+  bool FILLBALDATA();
+  bool PRINTBALDETAILLINE(const ComparisonLine& line);
+  bool PRINTBALDETAILLINE1(const ComparisonLine& line);
+  bool SOURCEOFFUNDS(long head_this, long head_last);
+  bool APPLICATIONOFFUNDS(long last_this, long last_last, long start_this, long start_last);
+  bool PRINTBALSERVER();
+
+  // ---- data ----
+  rt::Date FDATE;
+  long MSELECT = 1;
+  bool PRINTNILBALAC = false;
+  long MSCISNO = 0;
+  std::string MSCNAME;
+  long FSELECT = 0;
+  rt::Date TRIALDATE;
+  rt::Ref<data::accounting::ACCOUNT> ACCOUNT;
+  rt::Ref<data::accounting::GRLEDGER> GRLEDGER;
+  rt::Ref<data::accounting::SCHEDULE> SCHEDULE;
+  // The report amount of the account the given server stands on: this
+  // run's figure for it.
+  std::function<double(data::accounting::ACCOUNT&)> CBREPAMT;
+  std::string F_CODE;
+  std::string HEAD1, HEAD2, HEAD3;
+  rt::Date MDATEFROM, MDATEUPTO;
+  rt::Date MLASTDATEFROM, MLASTDATEUPTO;
+  double COPBAL = 0, CCLBAL = 0;
+  bool COMPLASTYEAR = false;
+  double CLASTOPBAL = 0, CLASTCLBAL = 0;
+  double MLASTOPBAL = 0, MLASTCLBAL = 0;
+  bool LLASTFLAG = false;
+  bool LFOUND = false;
+  rt::Ref<SCACARRAYSERVER> OSSERVER, OASERVER, OS1SERVER, OS2SERVER;
+  rt::Ref<BALANCESHEETSERVER> OBALSERVER, OBALSERVER1;
+  double MCTOTAL = 0, MDTOTAL = 0, MLCTOTAL = 0, MLDTOTAL = 0;
+  std::string OPRINT;
+  double PAMT = 0, PLAMT = 0;
+  bool TFORMAT = false;
+  rt::Ref<report::TBREPORTCOL> NAMECOL, SCHNOCOL, ACISNOCOL, AMTCOL, TOTAMTCOL;
+  rt::Ref<report::TBREPORTCOL> LNAMECOL, LSCHNOCOL, LACISNOCOL, LAMTCOL, LTOTAMTCOL;
+  rt::Ref<report::TBREPORTCOL> LBNAMECOL, LBAMTCOL, ASNAMECOL, ASAMTCOL, SPCCOL, ACISNO1COL, SCHNO1COL;
+
+  // This run's balances, for its own period (this year), and last year's.
+  trialbal::BalanceSnapshot figures;
+  trialbal::BalanceSnapshot last_figures;
+
+ private:
+  // ---- engine's own (statement.cpp, final.cpp, finallast.cpp) ----
+
+  // ---- parameter window's and stock's own (params.cpp, stock.cpp) ----
+
+  // ---- printing's own (columns.cpp, print.cpp) ----
+
+  // ---- line buffers' own (buffers.cpp, merge.cpp) ----
+};
+
+void register_statement_class();
+
+}  // namespace quim::accounting::finals
