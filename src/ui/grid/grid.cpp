@@ -15,6 +15,7 @@
 #include "settings/globalvalues.h"
 #include "ui/grid/arrayserver.h"
 #include "ui/windows/datawindow.h"
+#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::ui {
@@ -1167,6 +1168,11 @@ bool TBBROWSER::finish_cell_edit(std::string_view text, bool accept) {
   // Not stored (the record locked elsewhere, say, which has been reported):
   // the editor stays open with what was typed.
   refuse_cell_text("The value could not be saved");
+  return false;
+}
+
+bool TBBROWSER::BBEXPORTXL(const rt::Usual&, const rt::Usual&, const rt::Usual&, const rt::Usual&) {
+  util::info_box("Export To Excel", "The spreadsheet export is not available in this version.");
   return false;
 }
 

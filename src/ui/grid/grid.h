@@ -232,6 +232,12 @@ class TBBROWSER : public gui::Grid {
   // Frozen columns recorded in the saved layout.
   std::uint32_t NFCOLS = 0;
 
+  // The open columns and the rows of the data server into a workbook: file
+  // name, the rule that tells data rows, the text of the other rows, and
+  // whether the captions head the sheet. False when nothing was written.
+  bool BBEXPORTXL(const rt::Usual& file = {}, const rt::Usual& row_rule = {}, const rt::Usual& row_text = {},
+                  const rt::Usual& heading = {});
+
   // Drawing settings a renderer reads: logicals drawn as CHECKBOX, the
   // server closed only by its last client, the scroll bar ALWAYS shown, the
   // current row's text colour and the selection's colour while the grid is
