@@ -1,0 +1,84 @@
+// GRAPHWINDOW: a chart of rows chosen from a grid, drawn as columns, bars,
+// a line or a pie, with a tooltip for the element under the pointer and a
+// Print button. TBGRAPH opens it with the rows, the series, the caption
+// names, the unit and the chart type.
+//
+// Every drawing goes through one target: the window's page canvas on
+// screen, the same kind of canvas for a printed page, a recording of its
+// strokes in tests. y grows upward from the target's bottom edge.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gui/controls.h"
+#include "platform/runtime/usual.h"
+#include "ui/windows/datawindow.h"
+
+namespace quim::report::graph {
+
+// Where one drawing pass goes: its canvas, its size W x H, and whether it
+// is a printed page.
+struct ChartTarget {
+  gui::PageCanvas* canvas = nullptr;
+  double width = 0, height = 0;
+  bool printing = false;
+  gui::Font label_font;  // OARIAL10 on screen, the page font when printing
+};
+
+class GRAPHWINDOW : public ui::TBDATAWINDOW {
+ public:
+  GRAPHWINDOW();
+  ~GRAPHWINDOW() override;
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // ---- the window, its data, buttons, keys and printing (graphwindow.cpp, graphprint.cpp) ----
+  // The rows: each {captions (one or two values), values (one a series)};
+  // assigning derives the figures.
+  const rt::Array& DATA() const { return AGRAPHROWS; }
+  void DATA(const rt::Array& rows);
+  rt::Symbol TYPE() const { return SYMGRAPHTYPE; }
+  void TYPE(rt::Symbol drawer);
+  void GETCOLORS(long count);
+  bool PBEXIT();
+  bool PBPRINT();
+  // Draws by TYPE on the target.
+  bool draw(ChartTarget& target);
+
+  // ---- the drawers, the frame and the tooltips (chart*.cpp) ----
+  bool DRAWCOLUMN(ChartTarget& target);
+  bool DRAWBAR(ChartTarget& target);
+  bool DRAWLINE(ChartTarget& target);
+  bool DRAWPIE(ChartTarget& target);
+  // The pointer at (x, y) of the window's canvas; `clicked` for a button
+  // press.
+  bool SHOWHIDETOOLTIP(double x, double y, bool clicked = false);
+
+  // ---- data ----
+  rt::Array ASERIES;
+  rt::Array AGRAPHROWS;
+  long NROWCOUNT = 0;
+  long NSERIESCOUNT = 0;
+  rt::Array ACAPTIONNAMES;
+  std::string CVALUEUNIT;
+  double NMAXVALUE = 0, NMINVALUE = 0, NTOTALVALUE = 0;
+  long NCOLORCOUNT = 0;
+  std::vector<gui::Colour> ASERIESCOLORS;
+  rt::Symbol SYMGRAPHTYPE, SYMLASTGRAPHTYPE;
+  long NTOOLTIPENTRY = 0;
+  bool LSHOWROWCAPTION1 = false, LSHOWROWCAPTION2 = true;
+  std::string COMPANY, COADDRESS;
+  gui::Font OARIAL10;
+  bool LFITSWINDOW = true;
+  double PIECENTREX = 0, PIECENTREY = 0, NPIERADIUS = 0;
+  bool LPRINTCOMANY = true;
+  double NSCROLLPOS = 0, NLEGENDSHIFT = 0, NFULLWIDTH = 0, HEIGHTOFSCROLLBAR = 0;
+
+ private:
+  // ---- the window's own (graphwindow.cpp, graphprint.cpp) ----
+
+  // ---- the drawers' own (chart*.cpp) ----
+};
+
+}  // namespace quim::report::graph
