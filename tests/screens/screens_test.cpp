@@ -848,6 +848,15 @@ void stock_entry_window(Screen& s) {
   data::set_constant_reader(before);
 }
 
+// The statements' parameters of one statement type over the account books.
+void statement_window(Screen& s, long type, const char* caption) {
+  AccountBooks b;
+  auto r = make_ref<accounting::finals::STATEMENT>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual(), Usual(type), Usual(), Usual(caption), Usual(caption));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
 // The cash book's day form, its line form or its print's parameters.
 void cash_book_window(Screen& s, const char* which) {
   AccountBooks b;
@@ -3013,6 +3022,9 @@ const Entry kWindows[] = {
     {"VNPRINT", [](Screen& s) { ledger_print_window(s, "VNPRINT"); }},
     {"STTRIALBALANCE", [](Screen& s) { trial_balance_window(s); }},
     {"STATEMENTSTOCKVALUE", [](Screen& s) { stock_entry_window(s); }},
+    {"STATEMENT_TRADINGAC", [](Screen& s) { statement_window(s, 1, "Trading A/c"); }},
+    {"STATEMENT_BALSHEET", [](Screen& s) { statement_window(s, 3, "Balance Sheet"); }},
+    {"STATEMENT_PRINTSCHONE", [](Screen& s) { statement_window(s, 8, "Print Schedule(One)"); }},
 };
 
 // ---------------------------------------------------------------- the test
