@@ -107,6 +107,8 @@ long write_opening(Date start, Random& rng, const Parties& parties) {
         bill(s, "1PA", static_cast<double>(rng.between(5000, 90000)), 30);
   opening["BANK"] += -450000;
   opening["CASH"] += -25000;
+  // The stock in trade brought forward, as the stock values hold it.
+  opening["STOCK"] += -185000;
   double sum = 0;
   for (const auto& [code, amount] : opening) sum += amount;
   opening["CAPITAL"] += -sum;

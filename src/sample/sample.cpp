@@ -719,6 +719,7 @@ constexpr AccountRow kAccounts[] = {
     {"OCTROI", "OCTROI", 16},
     {"RENT", "RENT OF THE GODOWN", 16},
     {"SALARY", "SALARIES", 16},
+    {"STOCK", "STOCK IN TRADE", 14},
 };
 
 // The ledger keeps an account for every party under its code, as the party
@@ -754,6 +755,30 @@ void write_accounts(const Year& y, const BoxCatcher& boxes) {
                  {"ACCREDITDY", static_cast<long>(p.credit_days)}});
     t.close();
   }
+}
+
+// The value of the stock in trade the statements count: at the end of the
+// year before (the year's opening stock, also the account's opening
+// balance) and at the year's end. Stored negated, as the stock entry stores
+// what the user types.
+constexpr double kOpeningStock = 185000, kClosingStock = 212500;
+
+void write_stock_values(const Year& y, const BoxCatcher& boxes) {
+  data::check_tables({{"CLDTL", ""}}, false);
+  boxes.throw_if_any("CLDTL");
+  data::InitArgs a;
+  a.shared = Usual(false);
+  rt::Ref<data::DBFSERVER> t = data::create_table(rt::Symbol("CLDTL"), a);
+  if (!t || !t->USED()) throw Failure("CLDTL: the table could not be opened");
+  for (const auto& [date, value] : {std::pair{y.start - 1, kOpeningStock}, std::pair{y.end, kClosingStock}}) {
+    if (!t->APPEND()) throw Failure("CLDTL: a row could not be appended");
+    t->FIELDPUT(Usual("ACDATE"), Usual(date));
+    t->FIELDPUT(Usual("ACISNO"), Usual("STOCK"));
+    t->FIELDPUT(Usual("ACBAL"), Usual(-value));
+    if (!t->COMMITANDUNLOCK()) throw Failure("CLDTL: a row could not be written");
+  }
+  if (!t->CLOSE()) throw Failure("CLDTL: the table could not be closed");
+  boxes.throw_if_any("CLDTL");
 }
 
 const char* kLocation = "01";
@@ -1245,6 +1270,7 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     make_ledger_tables();
     boxes.throw_if_any("the ledger tables");
     make_remaining_tables(boxes);
+    write_stock_values(year, boxes);
     if (options.post) post_year(year.start, year.end, options, boxes, out);
     stamp_tables(data, year.end);
     // Last: the list that makes the folder a complete company.

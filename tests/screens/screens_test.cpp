@@ -134,6 +134,9 @@
 #include "accounting/ledger/checklist.h"
 #include "accounting/ledger/ledgerreport.h"
 #include "accounting/trialbal/trialbalance.h"
+#include "accounting/finals/statement.h"
+#include "accounting/finals/stock.h"
+#include "settings/globalvalues.h"
 #include "report/drawn.h"
 #include "report/printopt.h"
 #include "report/printoptions.h"
@@ -804,6 +807,53 @@ void trial_balance_window(Screen& s) {
   auto r = make_ref<accounting::trialbal::STTRIALBALANCE>();
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE(Usual(), Usual(0L), Usual(), Usual("Trial Balance"), Usual("Trial Balance"));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The statements' stock value entry: two stock accounts, this year's and
+// last year's values side by side.
+void stock_entry_window(Screen& s) {
+  AccountBooks b;
+  {
+    auto made = data::accounting::open_declared("CLDTL", data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+    auto a = data::accounting::open_declared("ACCOUNT");
+    a->APPEND();
+    for (const auto& [f, v] : {std::pair{"ACISNO", Usual("STK")}, std::pair{"ACNAME", Usual("STOCK IN TRADE")},
+                               std::pair{"ACSCISNO", Usual(13L)}, std::pair{"ACOPBAL", Usual(-48250.0)}})
+      a->FIELDPUT(Usual(f), v);
+    a->COMMITANDUNLOCK();
+    a->CLOSE();
+  }
+  data::ConstantReader before;
+  before = data::set_constant_reader([&before](Symbol f) {
+    if (f == Symbol("STARTFY")) return Usual(test::ymd(2024, 4, 1));
+    if (f == Symbol("ENDFY")) return Usual(test::ymd(2025, 3, 31));
+    if (f == Symbol("OPSTKSNO")) return Usual(13L);
+    return before ? before(f) : settings::global_value(f.name());
+  });
+  accounting::finals::LastYearFinderOverride found([](std::string*) {
+    return std::optional<accounting::finals::LastYearCompany>(
+        accounting::finals::LastYearCompany{"/nowhere/", test::ymd(2023, 4, 1), test::ymd(2024, 3, 31)});
+  });
+  auto r = make_ref<accounting::finals::STATEMENT>();
+  r->INIT(b.owner.get(), false, true, false);
+  r->FSELECT = accounting::finals::kBalanceSheet;
+  r->MDATEFROM = test::ymd(2024, 4, 1);
+  r->MDATEUPTO = test::ymd(2025, 3, 31);
+  r->LLASTFLAG = true;
+  s.host().answer_modal(s.modal());
+  r->PBCLOSINGSTOCK();
+  data::set_constant_reader(before);
+}
+
+// The statements' parameters of one statement type over the account books.
+void statement_window(Screen& s, long type, const char* caption) {
+  AccountBooks b;
+  auto r = make_ref<accounting::finals::STATEMENT>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual(), Usual(type), Usual(), Usual(caption), Usual(caption));
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
@@ -2971,6 +3021,10 @@ const Entry kWindows[] = {
     {"LEDGER_SUB", [](Screen& s) { ledger_print_window(s, "LEDGER_SUB"); }},
     {"VNPRINT", [](Screen& s) { ledger_print_window(s, "VNPRINT"); }},
     {"STTRIALBALANCE", [](Screen& s) { trial_balance_window(s); }},
+    {"STATEMENTSTOCKVALUE", [](Screen& s) { stock_entry_window(s); }},
+    {"STATEMENT_TRADINGAC", [](Screen& s) { statement_window(s, 1, "Trading A/c"); }},
+    {"STATEMENT_BALSHEET", [](Screen& s) { statement_window(s, 3, "Balance Sheet"); }},
+    {"STATEMENT_PRINTSCHONE", [](Screen& s) { statement_window(s, 8, "Print Schedule(One)"); }},
 };
 
 // ---------------------------------------------------------------- the test

@@ -141,6 +141,17 @@ class STATEMENT : public report::TBWINREPORT {
   // ---- engine's own (statement.cpp, final.cpp, finallast.cpp) ----
 
   // ---- parameter window's and stock's own (params.cpp, stock.cpp) ----
+  // MDATEFROM and MDATEUPTO as the parameter window's controls give them.
+  void take_period();
+  // LFOUND and, when found, last year's period; `tell` shows the box of a
+  // company not found.
+  void decide_last_year(bool tell);
+  // The opening-stock schedule made top-level (SCMISNO 0) when it is not.
+  void make_opening_stock_schedule_top_level();
+  // Output choice of the statement's window: a letter of ZZPRINTOPT.
+  void choose_output(const char* letter);
+  rt::Date last_year_start_;
+  std::string last_year_folder_;
 
   // ---- printing's own (columns.cpp, print.cpp) ----
 
