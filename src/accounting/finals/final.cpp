@@ -248,9 +248,11 @@ STATEMENT::BuildResult STATEMENT::build_statement(SCACARRAYSERVER& lines, const 
         l += p.closing - p.opening;
         continue;
       }
-      if (info.master != 0 || info.code != p.code) continue;
+      // The closing stock stands among the assets of a balance sheet
+      // whatever statement its schedule is coded for.
+      const bool balance_sheet_stock = p.code == "B" && FSELECT == kBalanceSheet && n == closing_no && n != 0;
+      if (info.master != 0 || (info.code != p.code && !balance_sheet_stock)) continue;
       const double rolled = s.rolled_total(n);
-      const bool balance_sheet_stock = p.code == "B" && FSELECT == kBalanceSheet && n == closing_no;
       if (rolled < 0 || balance_sheet_stock) {
         if (p.code == "T" && n == opening_no) {
           stock_row(info, p.opening);
