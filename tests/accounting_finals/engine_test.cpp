@@ -554,3 +554,20 @@ TEST_F(SmallCompany, ADoubleClickInTFormatOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SmallCompany, ADirectRunOfOneScheduleOpensAndClosesItsOwnTables) {
+  util::BoxRecorder boxes;
+  EXPECT_TRUE(run_schedule_print(nullptr, 7, "CASH & BANK", d(2024, 4, 1), d(2025, 3, 31), 300, 200));
+  for (const auto& b : boxes.boxes()) ADD_FAILURE() << b.caption << ": " << b.text;
+  // Nothing is left open: the tables can be had alone at once.
+  data::OpenedTable<data::accounting::ACCOUNT> alone({.access = data::Access::Exclusive});
+  EXPECT_TRUE(alone);
+  // The run's figures went to the shared columns.
+  alone->SETORDER(Usual("AC_SR"));
+  ASSERT_TRUE(alone->SEEK(Usual("BANK   ")));
+  EXPECT_DOUBLE_EQ(data::accounting::number_at(*alone, "ACREPBAL"), -1300);
+}
+
+}  // namespace

@@ -125,9 +125,9 @@ bool run_schedule_print(gui::Window* owner, long schedule, std::string name, rt:
   st->MSCISNO = schedule;
   st->MSCNAME = std::move(name);
   st->recompute_figures(movement_only);
-  const bool ran = st->DIRECTRUN();
+  st->DIRECTRUN();  // its answer is whether a parameter window would close
   st->close_tables();
-  return ran && !st->last_run().failed;
+  return st->last_run().ran && !st->last_run().failed;
 }
 
 // ---- class -------------------------------------------------------------------------------
