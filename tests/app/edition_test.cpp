@@ -39,7 +39,12 @@ TEST_F(EditionCommands, AWindowOrCommandNotInThisVersionSaysSoUnderItsCaption) {
   ASSERT_EQ(rt::find_class(Symbol("TDSENTRYBROWSER")), nullptr);
   EXPECT_EQ(box_of("TDSENTRYBROWSER"),
             (std::pair<std::string, std::string>{"Not Available", "\"TDS Entry Information\" is not available in this version."}));
-  EXPECT_EQ(box_of("STATEMENT_PRLOSSAC").second, "\"Profit & Loss A/c\" is not available in this version.");
+  // The statements are in this version: the profit and loss account opens
+  // rather than saying it is not there.
+  const std::size_t before = host_.boxes().size();
+  app::dispatch_shell_command(*shell_, Symbol("STATEMENT_PRLOSSAC"));
+  for (std::size_t i = before; i < host_.boxes().size(); ++i)
+    EXPECT_EQ(host_.boxes()[i].text.find("not available"), std::string::npos) << host_.boxes()[i].text;
 }
 
 TEST_F(EditionCommands, ARegisteredWindowOpensByItsClassName) {
