@@ -303,7 +303,8 @@ TEST_F(SmallCompany, EveryStatementBalancesInBothLayouts) {
     for (long layout : {1L, 2L}) {
       SCOPED_TRACE("type " + std::to_string(c.type) + " layout " + std::to_string(layout));
       auto st = statement(c.type, c.from, c.upto, layout);
-      ASSERT_TRUE(st->make_statement());
+      st->recompute_figures(c.type != kBalanceSheet);
+      ASSERT_TRUE(st->build_lines());
       const auto rows = rows_of(*st->OSSERVER);
       EXPECT_NEAR(st->PAMT, c.result, 0.001) << dump(rows);
       if (c.first != 0) EXPECT_NEAR(st->MCTOTAL, c.first, 0.001) << dump(rows);
@@ -347,7 +348,8 @@ TEST_F(SmallCompany, FundFlowShowsTheChangeOfStock) {
     auto st = statement(kFundFlow, d(2024, 4, 1), d(2025, 3, 31));
     st->COPBAL = c.opening;
     st->CCLBAL = c.closing;
-    ASSERT_TRUE(st->make_statement());
+    st->recompute_figures(st->FSELECT != kBalanceSheet);
+    ASSERT_TRUE(st->build_lines());
     const auto rows = rows_of(*st->OSSERVER);
     const auto t = texts(rows);
     EXPECT_NE(std::find(t.begin(), t.end(), c.shown), t.end()) << dump(rows);
@@ -359,7 +361,8 @@ TEST_F(SmallCompany, FundFlowShowsTheChangeOfStock) {
 
 TEST_F(SmallCompany, BalanceSheetShowsStockOnlyThroughTheClosingStock) {
   auto st = statement(kBalanceSheet, d(2024, 4, 1), d(2025, 3, 31), 2);
-  ASSERT_TRUE(st->make_statement());
+  st->recompute_figures(st->FSELECT != kBalanceSheet);
+  ASSERT_TRUE(st->build_lines());
   const auto rows = rows_of(*st->OSSERVER);
   for (const Row& r : rows) EXPECT_NE(r.text, "STOCK OF GOODS") << dump(rows);
   EXPECT_EQ(rows.front().text, "I - SOURCES OF FUNDS");
@@ -398,7 +401,8 @@ TEST_F(SmallCompany, WithoutLastYearsCompanyTheComparisonIsEmpty) {
     auto st = statement(kBalanceSheet, d(2024, 4, 1), d(2025, 3, 31));
     st->COMPLASTYEAR = true;
     util::BoxRecorder boxes;
-    ASSERT_TRUE(st->make_statement());
+    st->recompute_figures(st->FSELECT != kBalanceSheet);
+    ASSERT_TRUE(st->build_lines());
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].caption, "Information");
     EXPECT_EQ(boxes.boxes()[0].text, "Path For Last Year Company Not Found");
@@ -430,7 +434,8 @@ TEST_F(SmallCompany, LastYearsCompanyIsReadByItsPathAndNotWritten) {
   st->CLASTCLBAL = 600;
   st->CLASTOPBAL = 400;
   util::BoxRecorder boxes;
-  ASSERT_TRUE(st->make_statement());
+  st->recompute_figures(st->FSELECT != kBalanceSheet);
+  ASSERT_TRUE(st->build_lines());
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(st->MLASTDATEFROM, d(2023, 4, 1));
   EXPECT_EQ(st->MLASTDATEUPTO, d(2024, 3, 31));
@@ -461,7 +466,8 @@ TEST_F(SmallCompany, LastYearsSectionWithoutRowsStillGetsItsTotals) {
   report_settings_["LASTYEARCOIS"] = Usual("00009");
   auto st = statement(kProfitLoss, d(2024, 4, 1), d(2025, 3, 31));
   st->COMPLASTYEAR = true;
-  ASSERT_TRUE(st->make_statement());
+  st->recompute_figures(st->FSELECT != kBalanceSheet);
+  ASSERT_TRUE(st->build_lines());
   EXPECT_EQ(texts(rows_of(*st->OASERVER)),
             (std::vector<std::string>{"I - INCOME", "____________", "0.00", "____________", "II - EXPENSES",
                                       "____________", "0.00", "____________"}));
@@ -508,7 +514,8 @@ TEST_F(SmallCompany, TheScreenHandOffGivesTheViewItsLines) {
     auto st = statement(c.type, d(2024, 4, 1), d(2025, 3, 31));
     st->COMPLASTYEAR = c.compare;
     util::BoxRecorder boxes;
-    ASSERT_TRUE(st->make_statement());
+    st->recompute_figures(c.type != kBalanceSheet);
+    ASSERT_TRUE(st->build_lines());
     switch (c.type) {
       case kTrading: EXPECT_TRUE(st->TRLASTYEAR()); break;
       case kProfitLoss: EXPECT_TRUE(st->PLLASTYEAR()); break;

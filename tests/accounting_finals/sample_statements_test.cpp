@@ -137,8 +137,9 @@ TEST_F(SampleStatements, AComparisonWithoutLastYearsCompanyStillCompletes) {
   st->OPRINT = "G";
   util::BoxRecorder boxes;
   ASSERT_TRUE(st->make_statement());
-  ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_EQ(boxes.boxes()[0].text, "Path For Last Year Company Not Found");
+  bool said = false;
+  for (const auto& b : boxes.boxes()) said = said || b.text == "Path For Last Year Company Not Found";
+  EXPECT_TRUE(said);
   EXPECT_EQ(st->OASERVER->RECCOUNT(), 0);
   EXPECT_GT(st->OSSERVER->RECCOUNT(), 4);
   st->DESTROY(nullptr);

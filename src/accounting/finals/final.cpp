@@ -341,6 +341,10 @@ bool STATEMENT::make_statement() {
   recompute_figures(movement_type(FSELECT));
   PBCOLLECTDIRECT();
   CBREPAMT = figures_of(figures).account;
+  return build_lines();
+}
+
+bool STATEMENT::build_lines() {
   if (!statement_type(FSELECT)) return true;
   const Date date = movement_type(FSELECT) ? MDATEUPTO : FDATE;
   if (FSELECT == kBalanceSheet) {

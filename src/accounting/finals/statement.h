@@ -82,6 +82,10 @@ class STATEMENT : public report::TBWINREPORT {
   // in place: the balances, the stock values, the line servers through
   // FINAL (and FINALLAST with the comparison), split or merged for output.
   bool make_statement();
+  // The line servers of a statement proper from `figures` and the stock
+  // values in place: headings, FINAL (and FINALLAST with the comparison),
+  // then the merge or the split. Part of make_statement.
+  bool build_lines();
 
   // ---- parameter window and stock values (params.cpp, stock.cpp) ----
   bool DRAWWINDOW(const rt::Usual& row = {}, const rt::Usual& col = {}) override;
