@@ -28,11 +28,6 @@ double epsilon() {
   return v.is_number() ? v.as_double() : report::kEpsilon;
 }
 
-long setting_long(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
-
 // The number a line's amount stands for: the one carried beside its
 // text, else its text read as a number (a rule or a blank reads 0).
 double number_of(const Amount& a) { return a.value ? *a.value : util::read_number(a.text); }
@@ -196,13 +191,7 @@ bool STATEMENT::START() {
       break;
     case kScheduleOne: {
       REPONAME = "Balances as on " + FDATE.dtoc();
-      // The opening stock is valued on the day before the period starts.
-      rt::Date stock_date = FDATE;
-      if (MSCISNO != 0 && MSCISNO == setting_long("OPSTKSNO")) {
-        const Usual first = data::global_setting(Symbol("STARTFY"));
-        const rt::Date start = !MDATEFROM.empty() ? MDATEFROM : first.is_date() ? first.as_date() : rt::Date();
-        if (!start.empty()) stock_date = start - 1;
-      }
+      const rt::Date stock_date = one_schedule_stock_date(MSCISNO, FDATE, MDATEFROM);
       PRSCHEDULEWIN(*this, MSCISNO, MSCNAME, run, stock_date, CCLBAL, "S", COPBAL);
       break;
     }

@@ -164,36 +164,52 @@ bool PRSCHEDULEWIN(report::TBWINREPORT& report, long number, std::string_view, c
   return true;
 }
 
+std::vector<long> statement_schedules(data::accounting::SCHEDULE& schedules, std::string_view code,
+                                      const RunFigures& figures) {
+  const long closing_schedule = setting_long("CLSTKSNO");
+  const long opening_schedule = setting_long("OPSTKSNO");
+  std::vector<long> out;
+  schedules.SETORDER(Usual("SC_SR"));
+  for (schedules.GOTOP(); !schedules.EOF_(); schedules.SKIP()) {
+    const long n = long_at(schedules, "SCISNO");
+    const bool stock_schedule = n != 0 && (n == closing_schedule || n == opening_schedule);
+    if (long_at(schedules, "SCMISNO") != 0) continue;
+    if (text_at(schedules, "SCCODE") != code) continue;
+    if (logic_at(schedules, "SCSDFLAG")) continue;
+    const double rolled = figures.rolled ? figures.rolled(n) : 0.0;
+    if (rolled == 0 && !stock_schedule) continue;
+    out.push_back(n);
+  }
+  return out;
+}
+
+rt::Date one_schedule_stock_date(long schedule, rt::Date statement_date, rt::Date period_start) {
+  if (schedule == 0 || schedule != setting_long("OPSTKSNO")) return statement_date;
+  const Usual first = data::global_setting(Symbol("STARTFY"));
+  const rt::Date start = !period_start.empty() ? period_start : first.is_date() ? first.as_date() : rt::Date();
+  return start.empty() ? statement_date : start - 1;
+}
+
 bool PRSCRPRINTWIN(report::TBWINREPORT& report, std::string_view code, const RunFigures& figures,
                    rt::Date stock_date, double closing_stock, std::string_view type, double opening_stock) {
   report.LINECOUNT = 0;
   report.CONTINUED = true;
   report.PAGECOUNT = 1;
   data::OpenedTable<data::accounting::SCHEDULE> schedules(reading("SC_SR"));
-  const long closing_schedule = setting_long("CLSTKSNO");
   const long opening_schedule = setting_long("OPSTKSNO");
-  bool headed = false;
-  for (schedules->GOTOP(); !schedules->EOF_() && report.CONTINUED; schedules->SKIP()) {
-    const long n = long_at(*schedules, "SCISNO");
-    const bool stock_schedule = n != 0 && (n == closing_schedule || n == opening_schedule);
-    if (long_at(*schedules, "SCMISNO") != 0) continue;
-    if (text_at(*schedules, "SCCODE") != code) continue;
-    if (logic_at(*schedules, "SCSDFLAG")) continue;
-    const double rolled = figures.rolled ? figures.rolled(n) : 0.0;
-    if (rolled == 0 && !stock_schedule) continue;
-    if (!headed) {
-      report.HEADLINE = rt::Array{heading_line(report, text_field(report, "HEAD1")),
-                                  heading_line(report, text_field(report, "HEAD2"))};
-      report.PRINTHEADING();
-      report.QOUTHZLINE();
-      headed = true;
-    }
-    const std::int64_t at = schedules->RECNO();
+  const std::vector<long> chosen = statement_schedules(*schedules, code, figures);
+  if (!chosen.empty()) {
+    report.HEADLINE = rt::Array{heading_line(report, text_field(report, "HEAD1")),
+                                heading_line(report, text_field(report, "HEAD2"))};
+    report.PRINTHEADING();
+    report.QOUTHZLINE();
+  }
+  // Blocks follow each other with no page break.
+  for (long n : chosen) {
+    if (!report.CONTINUED) break;
     const bool opening = n == opening_schedule;
     SCRPRINTWIN(report, *schedules, n, figures, opening ? opening_stock_date() : stock_date,
                 opening ? opening_stock : closing_stock, type, true);
-    schedules->SETORDER(Usual("SC_SR"));
-    schedules->GOTO(at);
   }
   schedules.close();
   report.PRINTOFF(true, Usual(true));
