@@ -4,7 +4,9 @@
 // print runs on a small company.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -598,6 +600,36 @@ TEST_F(SchedulePrintRuns, AScheduleNumberThatDoesNotExistPrintsNothing) {
   const RunFigures figures = run_figures();
   const auto out = run(*r, [&](STATEMENT& s) { PRSCHEDULEWIN(s, 77, "NOWHERE", figures); });
   EXPECT_EQ(test::line_of(out, "KAVYA TRADERS"), -1) << test::joined_lines(out);
+}
+
+// A company whose schedule table is missing: the schedule print says which
+// table it could not open, and the run counts as failed.
+class ScheduleTableMissing : public test::AccountingTables {
+ protected:
+  void SetUp() override {
+    AccountingTables::SetUp();
+    make({"ACCOUNT", "CLDTL"});
+  }
+  test::ReportSettings settings_r_;
+  gui::ScriptedHost host_;
+  gui::HostGuard guard_{host_};
+  util::BoxRecorder boxes_;
+};
+
+TEST_F(ScheduleTableMissing, TheSchedulePrintFailsWithTheTableNamed) {
+  auto r = rt::make_ref<STATEMENT>();
+  r->INIT(nullptr, false, true, false);
+  r->PRINTOPT = report::kScreen;
+  auto capture = std::make_shared<report::CaptureDevice>();
+  r->use_device(capture);
+  r->FSELECT = kScheduleAll;
+  r->FDATE = d(2025, 3, 31);
+  EXPECT_FALSE(r->DIRECTRUN());
+  EXPECT_TRUE(r->last_run().failed);
+  std::string error = r->last_run().error;
+  for (char& c : error) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_NE(error.find("SCHEDULE"), std::string::npos) << r->last_run().error;
+  ASSERT_FALSE(boxes_.boxes().empty());
 }
 
 }  // namespace
