@@ -632,5 +632,25 @@ TEST_F(ScheduleTableMissing, TheSchedulePrintFailsWithTheTableNamed) {
   ASSERT_FALSE(boxes_.boxes().empty());
 }
 
+TEST_F(SchedulePrintRuns, AStoppedListingEndsAtItsNextScheduleAndStillEndsTheOutput) {
+  auto r = report(kScheduleAll);
+  r->PRINTMODE = "D";
+  RunFigures figures = run_figures();
+  const auto amount = figures.account;
+  STATEMENT* stopped = r.get();
+  // The user stops the output while the debtors are listed.
+  figures.account = [&](data::accounting::ACCOUNT& a) {
+    if (util::trim(test::text(a, "ACISNO")) == "RMS") stopped->CONTINUED = false;
+    return amount(a);
+  };
+  const auto out = run(*r, [&](STATEMENT& s) { PRSCHEDULEWIN(s, 0, {}, figures, d(2025, 3, 31), 0, "S", 0); });
+  const std::string text = test::joined_lines(out);
+  // The line being read still prints; nothing after it does.
+  EXPECT_GE(test::line_of(out, "RAMESH MEDICAL"), 0) << text;
+  EXPECT_EQ(test::line_of(out, "Schedule No.   3"), -1) << text;
+  EXPECT_EQ(test::line_of(out, "BOMBAY AGENCY"), -1) << text;
+  EXPECT_FALSE(r->ISPRINTERON()) << "the output was ended";
+}
+
 }  // namespace
 }  // namespace quim::accounting::finals
