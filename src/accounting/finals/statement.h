@@ -192,6 +192,13 @@ class STATEMENT : public report::TBWINREPORT {
   std::string last_year_folder_;
 
   // ---- printing's own (columns.cpp, print.cpp) ----
+  // The run prints two sides next to each other: the T format asked for,
+  // on a statement of types 1, 2, 3 or 99 without last year's figures
+  // (those print beside this year's in the plain layout).
+  bool two_sided() const;
+  // The plain walk and the T-format walk of OSSERVER.
+  void print_plain_lines();
+  void print_two_sided(bool with_result);
 
   // ---- line buffers' own (buffers.cpp, merge.cpp) ----
 };
