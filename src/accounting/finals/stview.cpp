@@ -1,5 +1,8 @@
 #include "accounting/finals/stview.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "accounting/finals/drilldown.h"
 #include "accounting/finals/servers.h"
 #include "accounting/finals/statement.h"
@@ -67,6 +70,18 @@ constexpr long rgb(long r, long g, long b) { return r | (g << 8) | (b << 16); }
 bool server_has(util::TableServer& s, const char* field) {
   auto* a = dynamic_cast<ui::BARRAYSERVER*>(&s);
   return a && a->FIELDPOS(Usual(Symbol(field))) > 0;
+}
+
+// The particulars column gives up width, down to 25 characters, so that
+// the amount columns beside it stay in view.
+void fit_particulars(ui::TBBROWSER& g) {
+  ui::TBDATACOLUMN* part = g.GETCOLUMN(Symbol("PART"));
+  if (!part || part->WIDTH() <= 0) return;
+  const long over = g.TOTALCOLUMNWIDTH() - (g.data_area_width() - 4);
+  if (over <= 0) return;
+  const double per_char = part->WIDTH() / 55.0;
+  const long chars = std::max(25L, 55L - static_cast<long>(std::ceil(static_cast<double>(over) / per_char)));
+  g.FORMATCOLUMN(*part, Usual(part->CAPTION()), Usual(chars), Usual(0L));
 }
 
 }  // namespace
@@ -158,6 +173,8 @@ void BALANCELSHEET::POSTINIT() {
   if (auto* g = first_grid(); g && OBALSERVER) g->USEWITHFS(Ref<util::TableServer>(OBALSERVER.get()), {}, {}, {}, columns);
   if (auto* g = second_grid(); g && OBALSERVER1)
     g->USEWITHFS(Ref<util::TableServer>(OBALSERVER1.get()), {}, {}, {}, columns);
+  for (auto* g : {first_grid(), second_grid()})
+    if (g) fit_particulars(*g);
   set_caption(OCAPTION + " From " + DATEFROM.dtoc() + " Upto " + DATEUPTO.dtoc());
   if (F_CODE == "T" || F_CODE == "P") {
     if (auto* g = second_grid()) {
