@@ -303,6 +303,13 @@ TEST_F(StatementView, AnAccountLineOpensItsStatementForTheViewsPeriodCutToSevenC
   EXPECT_EQ(opened_[0].upto, d(2025, 3, 31));
 }
 
+TEST_F(StatementView, AComparisonLinesRightAlignedCodeOpensTheAccountItNames) {
+  BALANCELSHEET& v = open("B", compared({both("CASH IN HAND", "CASH")}), compared({}), true);
+  double_click(v, *v.first_grid(), 1);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].account, "CASH");
+}
+
 TEST_F(StatementView, TheFocusedGridsLineIsTheOneDrilledInto) {
   BALANCELSHEET& v = open("B", side({line("CASH", "A001")}),
                           side({line("SUNDRY DEBTORS", "", "12")}));

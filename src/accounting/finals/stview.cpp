@@ -318,7 +318,10 @@ bool BALANCELSHEET::SHOWLSTATEMENTDETAIL(ui::TBBROWSER* grid) {
   gui::Window* shell = nullptr;
   if (const auto& f = ui::framework_services().main_window) shell = dynamic_cast<gui::Window*>(f());
   if (d == ViewDrill::Account) {
-    const std::string code = line.account.substr(0, std::min<std::size_t>(7, line.account.size()));
+    // Comparison lines carry the code right-aligned; the account table
+    // keeps it from the first character.
+    const std::string trimmed = util::trim(line.account);
+    const std::string code = trimmed.substr(0, std::min<std::size_t>(7, trimmed.size()));
     SHOWACSTATEMENT(shell, code, DATEFROM, DATEUPTO);
     return true;
   }
