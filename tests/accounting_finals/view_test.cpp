@@ -82,6 +82,9 @@ TEST(StatementViewRule, EachLineOpensWhatItStandsFor) {
     SCOPED_TRACE(c.line.part + "/" + c.line.account + "/" + c.line.schedule);
     EXPECT_EQ(view_drill_of(c.line, c.fund_flow, 90, 91), c.expected);
   }
+  // A company without stock schedules: no line is a stock line.
+  EXPECT_EQ(view_drill_of({"CASH", "A001", "000"}, false, 0, 0), ViewDrill::Account);
+  EXPECT_EQ(view_drill_of({"SALES", "", "013"}, true, 0, 0), ViewDrill::Schedule);
 }
 
 TEST(StatementGridRule, AnAccountWinsThenASchedulesThenAResultLineOnStatementsOnly) {

@@ -88,7 +88,7 @@ void fit_particulars(ui::TBBROWSER& g) {
 
 ViewDrill view_drill_of(const ViewLine& line, bool fund_flow, long closing_stock, long opening_stock) {
   const long n = leading_number(line.schedule);
-  const bool stock = !util::trim(line.schedule).empty() && (n == closing_stock || n == opening_stock);
+  const bool stock = n != 0 && (n == closing_stock || n == opening_stock);
   if (!util::trim(line.account).empty()) return stock ? ViewDrill::Nothing : ViewDrill::Account;
   if (stock && fund_flow) return ViewDrill::Nothing;
   const bool schedule = !util::trim(line.schedule).empty() && n != 0;
