@@ -53,6 +53,12 @@ StatementLine detail_line(const Usual& schedule, const Usual& text, const Usual&
   return l;
 }
 
+ComparisonLine text_line(const std::string& text) {
+  ComparisonLine l;
+  l.text = text;
+  return l;
+}
+
 template <class Server>
 rt::Ref<Server> ensure(rt::Ref<Server>& server) {
   if (!server) server = rt::make_ref<Server>();
@@ -136,17 +142,22 @@ bool STATEMENT::FILLBALDATA() {
   // between blank lines on screen and between rules on paper.
   auto close_half = [&](bool (STATEMENT::*put)(const ComparisonLine&), double last_total, double total) {
     const Amount rule{kHalfRule, std::nullopt};
-    const ComparisonLine edge = screen ? ComparisonLine{} : ComparisonLine{.last_total = rule, .total = rule};
+    ComparisonLine edge;
+    if (!screen) edge.last_total = edge.total = rule;
+    ComparisonLine sum;
+    sum.last_total = Amount::of(last_total);
+    sum.text = screen ? kTotalText : "";
+    sum.total = Amount::of(total);
     (this->*put)(edge);
-    (this->*put)({.last_total = Amount::of(last_total), .text = screen ? kTotalText : "", .total = Amount::of(total)});
+    (this->*put)(sum);
     (this->*put)(edge);
   };
 
-  if (!screen) PRINTBALDETAILLINE({.text = HEAD1});
+  if (!screen) PRINTBALDETAILLINE(text_line(HEAD1));
   SOURCEOFFUNDS(head_this, head_last);
   close_half(&STATEMENT::PRINTBALDETAILLINE, MLCTOTAL, MCTOTAL);
 
-  if (!screen) PRINTBALDETAILLINE1({.text = HEAD2});
+  if (!screen) PRINTBALDETAILLINE1(text_line(HEAD2));
   APPLICATIONOFFUNDS(static_cast<long>(now.size()), static_cast<long>(last.size()), head_this + 1, head_last + 1);
   close_half(&STATEMENT::PRINTBALDETAILLINE1, MLDTOTAL, MDTOTAL);
   return true;

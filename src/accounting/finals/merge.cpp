@@ -91,6 +91,13 @@ class HalfMerge {
       if (test(last_[i])) return i;
     return last_.size();
   }
+  // The same over last year's rows of the half.
+  template <class Test>
+  std::size_t locate_in_half(Test test) const {
+    for (std::size_t i = rows_.last_begin; i < rows_.last_end; ++i)
+      if (test(last_[i])) return i;
+    return last_.size();
+  }
   std::size_t locate_result() const {
     return locate([this](const StatementLine& l) { return is_result(l); });
   }
@@ -133,21 +140,18 @@ class HalfMerge {
       if (is_schedule(row)) {
         const std::string sch = util::trim(row.schedule);
         const std::string acc = util::trim(row.account);
-        const std::size_t found = locate([&](const StatementLine& l) { return util::trim(l.schedule) == sch; });
+        // Counterparts are looked for in last year's same half: a schedule
+        // can show on both sides (the detailed type lists its accounts by
+        // the sign of each), and a stock account has an opening and a
+        // closing line.
+        const std::size_t found = locate_in_half([&](const StatementLine& l) { return util::trim(l.schedule) == sch; });
         a = found;
-        matched = found < last_.size() && in_last_half(found);
+        matched = found < last_.size();
         if (matched) {
           if (o_.type == 2) {
-            // Last year's line of the same account in this half; one of the
-            // other half (a stock account's opening line) is no counterpart.
-            a = last_.size();
-            if (!acc.empty())
-              for (std::size_t i = rows_.last_begin; i < rows_.last_end; ++i)
-                if (util::trim(last_[i].account) == acc) {
-                  a = i;
-                  matched_accounts_.push_back(acc);
-                  break;
-                }
+            a = acc.empty() ? last_.size()
+                            : locate_in_half([&](const StatementLine& l) { return util::trim(l.account) == acc; });
+            if (a < last_.size()) matched_accounts_.push_back(acc);
           } else {
             matched_schedules_.push_back(sch);
           }
@@ -296,7 +300,11 @@ class HalfMerge {
       last_added += number_of(e.last_amount);
       now_added += number_of(e.amount);
     }
-    if (!g.added.empty() && !g.deducted.empty()) emit({.text = "Less"});
+    if (!g.added.empty() && !g.deducted.empty()) {
+      ComparisonLine less;
+      less.text = "Less";
+      emit(less);
+    }
     for (const ComparisonLine& e : g.deducted) {
       emit(e);
       last_deducted += number_of(e.last_amount);
