@@ -71,8 +71,9 @@ struct MergeCase {
   long type = 1;
   bool screen = false;
   std::vector<std::string> expected;
-  // Rows of last year's lines that belong to the half (all when 0).
-  std::size_t last_end = 0;
+  // Last year's lines of the half: up to last_end (all when 0), from
+  // last_begin.
+  std::size_t last_end = 0, last_begin = 0;
 };
 
 TEST(LastYearMerge, MergesEachCaseIntoTheExpectedComparisonRows) {
@@ -171,7 +172,14 @@ TEST(LastYearMerge, MergesEachCaseIntoTheExpectedComparisonRows) {
        {account_line("9", "STOCK(Op)", 200, "S1")},
        {account_line("9", "STOCK(Cl)", 150, "S1"), heading("II - EXPENSES"), account_line("9", "STOCK(Op)", 120, "S1")},
        StatementHalf::kSecond, 2, false,
-       {"120.00||S1|009|STOCK(Op)|200.00||S1|009"}},
+       {"120.00||S1|009|STOCK(Op)|200.00||S1|009"},
+       0, 2},
+      {"a schedule on both sides last year is paired with its own half's line",
+       {schedule("3", "DEBTORS", 60)},
+       {schedule("3", "DEBTORS", 100), heading("II - EXPENSES"), schedule("3", "DEBTORS", 40)},
+       StatementHalf::kSecond, 1, false,
+       {"|40.00||003|DEBTORS||60.00||003"},
+       0, 2},
       {"both halves empty", {}, {}, StatementHalf::kSecond, 1, false, {}},
       {"this year's half empty: last year's result and schedules follow",
        {},
@@ -182,8 +190,7 @@ TEST(LastYearMerge, MergesEachCaseIntoTheExpectedComparisonRows) {
   for (const MergeCase& c : cases) {
     SCOPED_TRACE(c.name);
     HalfRows rows{0, c.now.size(), 0, c.last.size()};
-    // The second half of the stock case starts after last year's heading.
-    if (c.half == StatementHalf::kSecond && c.type == 2) rows.last_begin = 2;
+    rows.last_begin = c.last_begin;
     if (c.last_end) rows.last_end = c.last_end;
     std::vector<std::string> got;
     for (const ComparisonLine& l : merge_half(c.now, c.last, rows, {c.half, c.type, c.screen})) got.push_back(row(l));
