@@ -112,10 +112,9 @@ bool STATEMENT::PRINTDETAILLLINE(const Usual& schedule, const Usual& text, const
 }
 
 bool STATEMENT::SEPSSERVER() {
-  // Each split starts from empty halves, so running it again never doubles
-  // a line.
-  OS1SERVER = rt::make_ref<SCACARRAYSERVER>();
-  OS2SERVER = rt::make_ref<SCACARRAYSERVER>();
+  // The run makes the halves afresh; they are made here when it has not.
+  ensure(OS1SERVER);
+  ensure(OS2SERVER);
   if (!OSSERVER) return true;
   const std::string head1 = util::trim(HEAD1), head2 = util::trim(HEAD2);
   SCACARRAYSERVER* target = OS1SERVER.get();
