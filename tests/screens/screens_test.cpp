@@ -858,6 +858,8 @@ void statement_window(Screen& s, long type, const char* caption) {
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE(Usual(), Usual(type), Usual(), Usual(caption), Usual(caption));
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
 // The statement view: a trading account with its result in the footer,
 // and a balance sheet beside last year's figures.
 void statement_view_screen(Screen& s, bool compare) {
