@@ -2,8 +2,11 @@
 // window with the output "Export", OK, the grid window with its group rows
 // drawn across the grid, then "&Text File" and "&DBF File" each into a file
 // named in the save dialog, no e-mail, and the files read back.
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdio>
 #include <fstream>
@@ -51,6 +54,16 @@ bool answer_info(QStringList& seen) {
   return seen.size() > before;
 }
 
+// Types the name into the save dialog and presses Save.
+void save_as(QFileDialog* d, const std::string& file) {
+  auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+  auto* buttons = d->findChild<QDialogButtonBox*>("buttonBox");
+  ASSERT_TRUE(edit && buttons);
+  edit->setFocus();
+  edit->setText(QString::fromStdString(file));
+  buttons->button(QDialogButtonBox::Save)->click();
+}
+
 std::string read_back(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -96,17 +109,13 @@ TEST_F(Program, AStockListInTheGridIsExportedToATextAndADbfFile) {
     click(part(g, "PBEXPORTTOTEXTFILE"));
   });
   script_.then("the text file's name", [] { return save_dialog(); }, [&] {
-    QFileDialog* d = save_dialog();
-    d->selectFile(QString::fromStdString(text_file));
-    static_cast<QDialog*>(d)->accept();
+    save_as(save_dialog(), text_file);
   });
   script_.then("no e-mail of the text file", [&] { return answer_no(boxes); }, [] {});
   script_.then("the DBF export", [] { return shown("GRIDWINDOW") && !save_dialog(); },
                [] { click(part(shown("GRIDWINDOW"), "PBEXPORTTODBFFILE")); });
   script_.then("the DBF file's name", [] { return save_dialog(); }, [&] {
-    QFileDialog* d = save_dialog();
-    d->selectFile(QString::fromStdString(dbf_file));
-    static_cast<QDialog*>(d)->accept();
+    save_as(save_dialog(), dbf_file);
   });
   script_.then("Completed...", [&] { return answer_info(boxes); }, [] {});
   script_.then("no e-mail of the table", [&] { return answer_no(boxes); }, [] {});
