@@ -19,6 +19,7 @@
 #include "ui/grid/gridwindows.h"
 #include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
+#include "util/strings.h"
 #include "util/tablestate.h"
 
 namespace quim::report {
@@ -409,7 +410,12 @@ bool GRIDWINDOW::PRINTREPORT() {
 
 bool GRIDWINDOW::EMAILREP() {
   if (!OTBWINREPORT) return true;
-  const std::string file = REDIRECTDATA(kFile, true, {});
+  // The report engine's own output file of this station, as a text file,
+  // so that the e-mail needs no file name from the user.
+  std::string machine = util::trim(OTBWINREPORT->MACHINEID);
+  const std::string name = machine.empty() ? "PRNTMP" : "P" + machine.substr(0, std::min<std::size_t>(5, machine.size()));
+  const std::string folder = rt::settings().default_dir.empty() ? std::string("./") : rt::settings().default_dir;
+  const std::string file = REDIRECTDATA(kFile, true, (std::filesystem::path(folder) / (name + ".TXT")).string());
   if (!file.empty()) EMAILFILE(file);
   return true;
 }

@@ -266,6 +266,24 @@ TEST_F(GridExport, TextExportWritesTheGridAsPagesAndEmailsWhenAsked) {
   g.DESTROY();
 }
 
+TEST_F(GridExport, EmailPrintsTheGridIntoTheStationsOutputFileAndAttachesIt) {
+  report::GRIDWINDOW& g = open_grid();
+  std::vector<std::string> mailed;
+  auto old = report::report_services().email_file;
+  report::report_services().email_file = [&](rt::Ref<gui::Window>, std::string_view title, std::string_view subject,
+                                             std::string_view file) {
+    mailed.push_back(std::string(title) + "|" + std::string(subject) + "|" + std::string(file));
+    return true;
+  };
+  gui::Driver(g).click("EMAILREP");  // no file dialog: the host would fail an unscripted one
+  report::report_services().email_file = old;
+  ASSERT_EQ(mailed.size(), 1u);
+  const std::string file = mailed[0].substr(mailed[0].rfind('|') + 1);
+  EXPECT_EQ(mailed[0], "Stock List|Stock List|" + file);
+  EXPECT_NE(file_text(file).find("AMOXY 250 CAP"), std::string::npos) << file;
+  g.DESTROY();
+}
+
 TEST_F(GridExport, PageMarksBreakOnlyAfterTextAndRuleRowsAndRulesToFilesArePlain) {
   report::GRIDWINDOW& g = open_grid();
   {
