@@ -319,6 +319,58 @@ TEST_F(GridExport, PageMarksBreakOnlyAfterTextAndRuleRowsAndRulesToFilesArePlain
   g.DESTROY();
 }
 
+TEST_F(GridExport, ChosenColumnsComeBackInReportOrderAndNoneChosenKeepsTheOld) {
+  report::GRIDWINDOW& g = open_grid();
+  ui::TBGRIDBROWSER& grid = *g.grid();
+  auto open_names = [&grid] {
+    std::vector<std::string> open;
+    for (auto* c : grid.COLUMNOPENLIST()) open.push_back(c->NAMESYM().name());
+    return open;
+  };
+  grid.move_column(grid.COLUMNCOUNT() - 1, 1);  // the value dragged to the front
+  ASSERT_EQ(open_names(), (std::vector<std::string>{"VALUE", "CODE", "NAME", "QTY"}));
+  // Everything deselected: refused, the old choice stays.
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver(w).click("PBDESELECTALL").click("PBOK");
+    return Usual();
+  });
+  {
+    util::BoxRecorder asked;
+    g.PBCOLUMN();
+    ASSERT_EQ(asked.boxes().size(), 1u);
+    EXPECT_EQ(asked.boxes()[0].text, "Select Atleast One Column");
+  }
+  EXPECT_EQ(open_names(), (std::vector<std::string>{"CODE", "NAME", "QTY", "VALUE"})) << "report order again";
+  // Every column chosen again: all shown, in report order.
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver d(w);
+    d.click("PBDESELECTALL").click("PBSELECTALL");
+    return Usual();
+  });
+  g.PBCOLUMN();
+  EXPECT_EQ(open_names(), (std::vector<std::string>{"CODE", "NAME", "QTY", "VALUE"}));
+  for (Usual& e : g.ACOLUMNSTATE.items()) EXPECT_TRUE(e.as_array()[2].as_logic());
+  g.DESTROY();
+}
+
+TEST_F(GridExport, PrintingFollowsTheGridsColumnOrderAndLeavesHiddenColumnsOut) {
+  report::GRIDWINDOW& g = open_grid();
+  ui::TBGRIDBROWSER& grid = *g.grid();
+  for (Usual& e : g.ACOLUMNSTATE.items())
+    if (e.as_array()[1].as_symbol() == Symbol("QTY")) e.as_array()[2] = Usual(false);
+  grid.CLOSECOLUMN(grid.open_position(*grid.GETOPENCOLUMN(Symbol("QTY"))));
+  grid.move_column(grid.COLUMNCOUNT() - 1, 1);  // the value to the front
+  const std::string file = g.REDIRECTDATA(report::kFile, true, path("order.txt"));
+  const std::vector<std::string> lines = lines_of(file_text(file));
+  const int detail = line_of(lines, "AMOXY 250 CAP");
+  ASSERT_GE(detail, 0);
+  const std::string& l = lines[static_cast<std::size_t>(detail)];
+  EXPECT_LT(l.find("2400.50"), l.find("P0001")) << l;
+  EXPECT_EQ(l.find(" 120 "), std::string::npos) << "the hidden quantity is not printed: " << l;
+  EXPECT_EQ(report_->column(2).SYMNAME, Symbol("CODE")) << "the report's columns are back in their order";
+  g.DESTROY();
+}
+
 TEST_F(GridExport, FreezeKeepsOneColumnScrollingAndExitChangesNothing) {
   report::GRIDWINDOW& g = open_grid();
   ui::TBGRIDBROWSER& grid = *g.grid();
