@@ -6,8 +6,15 @@
 // of the report's columns 2 to n; GRIDPROPERTYLIST holds, at the same
 // index, the typed values or the text pieces of each row. The window shows
 // one grid column per report column, the code column hidden, over an array
-// server. A double click on a detail row hands the row to the report's
-// GRIDCELLDOUBLECLICK; closing the window tells the report PREVIEWDESTROY.
+// server working on the report's rows themselves; free-text and rule rows
+// are drawn across the whole grid (TBGRIDBROWSER). A double click on a
+// detail row hands the row to the report's GRIDCELLDOUBLECLICK; closing the
+// window tells the report PREVIEWDESTROY.
+//
+// The buttons: a workbook, text or DBF export (gridexport.h), Find, the
+// column chooser, frozen columns, e-mail of the printout and printing
+// (gridprint.h). The workbook and DBF exports are offered for a report run
+// with the output "Export", printing for one run to the grid.
 #pragma once
 #include <string>
 
