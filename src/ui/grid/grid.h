@@ -420,6 +420,14 @@ class TBBROWSER : public gui::Grid {
 
  protected:
   void rows_changed() override;
+  // Points a grid class refines (the report grid): the second section
+  // name the saved layout is looked for under, and the comparison of the
+  // column search with one column's value.
+  virtual std::string refine_section_name(std::string base) const { return base; }
+  virtual bool column_value_matches(const TBDATACOLUMN& /*column*/, const rt::Usual& sought, const rt::Usual& value,
+                                    bool case_sensitive, bool exact) const {
+    return seek_matches(sought, value, case_sensitive, exact);
+  }
 
  private:
   class ServerRows;
