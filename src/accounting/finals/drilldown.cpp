@@ -174,7 +174,7 @@ void run_drilled_statement(STATEMENT& st, DrillRun how) {
 }
 
 Ref<STATEMENT> show_schedule_print(gui::Window* owner, long schedule, Date from, Date upto,
-                                   const std::optional<DrillStock>& stock) {
+                                   const std::optional<DrillStock>& stock, bool movement_only) {
   Ref<STATEMENT> st = drilled_statement(owner, kScheduleOne, from, upto);
   if (stock) {
     st->CCLBAL = stock->closing;
@@ -183,6 +183,7 @@ Ref<STATEMENT> show_schedule_print(gui::Window* owner, long schedule, Date from,
   st->MSCISNO = schedule;
   if (!open_statement_tables(*st, from)) return {};
   TablesClosed closed{*st};
+  st->recompute_figures(movement_only);
   drilled_statement_runner()(*st, DrillRun::Schedule);
   return st;
 }
@@ -213,6 +214,7 @@ Ref<STATEMENT> show_result_statement(bool profit_and_loss, const ResultSource& s
   st->OBALSERVER1 = rt::make_ref<BALANCESHEETSERVER>();
   if (!open_statement_tables(*st, s.from)) return {};
   TablesClosed closed{*st};
+  st->recompute_figures(true);
   drilled_statement_runner()(*st, how);
   return st;
 }
@@ -256,7 +258,8 @@ bool SHOWSTATEMENTDETAIL(util::TableServer& row, report::TBWINREPORT& report) {
   if (d == RowDrill::Schedule || d == RowDrill::ScheduleThenProfitLoss || d == RowDrill::ScheduleThenTrading) {
     std::optional<DrillStock> stock;
     if (st) stock = DrillStock{st->CCLBAL, st->COPBAL};
-    show_schedule_print(owner, n, from, upto, stock);
+    const bool movement = st && (st->FSELECT == kTrading || st->FSELECT == kProfitLoss || st->FSELECT == kFundFlow);
+    show_schedule_print(owner, n, from, upto, stock, movement);
   }
   if (!st) return true;
   const bool profit_and_loss = d == RowDrill::ProfitLoss || d == RowDrill::ScheduleThenProfitLoss;

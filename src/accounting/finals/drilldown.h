@@ -66,8 +66,12 @@ struct DrillStock {
 // The print of one schedule with its accounts, as on `upto`, to a grid
 // owned by `owner`; the figures are computed for `from` to `upto`. Without
 // `stock` the stock values stay 0 (a trial balance's drill-down).
+// `movement_only`: the figures are the period's movement (a drill-down from
+// a trading or profit and loss account or a fund flow), else the balances
+// as on `upto`.
 rt::Ref<STATEMENT> show_schedule_print(gui::Window* owner, long schedule, rt::Date from, rt::Date upto,
-                                       const std::optional<DrillStock>& stock = std::nullopt);
+                                       const std::optional<DrillStock>& stock = std::nullopt,
+                                       bool movement_only = false);
 
 // The profit and loss account or the trading account of a period, opened
 // from a statement's result line.

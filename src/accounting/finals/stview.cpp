@@ -326,7 +326,8 @@ bool BALANCELSHEET::SHOWLSTATEMENTDETAIL(ui::TBBROWSER* grid) {
     return true;
   }
   if (d == ViewDrill::Schedule || d == ViewDrill::ScheduleThenProfitLoss || d == ViewDrill::ScheduleThenTrading)
-    show_schedule_print(shell, leading_number(line.schedule), DATEFROM, DATEUPTO, DrillStock{CCLBAL, COPBAL});
+    show_schedule_print(shell, leading_number(line.schedule), DATEFROM, DATEUPTO, DrillStock{CCLBAL, COPBAL},
+                        F_CODE != "B");
   const bool pl = d == ViewDrill::ProfitLoss || d == ViewDrill::ScheduleThenProfitLoss;
   const bool tr = d == ViewDrill::Trading || d == ViewDrill::ScheduleThenTrading;
   if (!pl && !tr) return true;
