@@ -288,6 +288,14 @@ TEST_F(SchedulePrint, ATopScheduleWithoutSubSchedulesEndsWithItsTotalInTheTotalC
   // The rule sits at the right of the detail column; the total stands in
   // the total column, to the right of it.
   EXPECT_GT(out[static_cast<std::size_t>(total)].find("100.00Cr."), dashes + 12) << all;
+
+  // A total too wide for its column shows stars, never a cut number.
+  figures_.accounts = {{"A", 123456789012345.0}};
+  figures_.own = {{3, 123456789012345.0}};
+  out = print(3);
+  all = joined(out);
+  EXPECT_NE(find(out, std::string(16, '*')), -1) << all;
+  EXPECT_EQ(find(out, "12345678901234"), -1) << all;
 }
 
 class PrintStock : public SchedulePrint {

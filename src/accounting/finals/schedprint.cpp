@@ -70,7 +70,7 @@ class Printer {
     const Usual flag = sc_.FIELDGET(Usual("SCSDFLAG"));
     const bool detailed = force_detail || (flag.is_logic() && flag.as_logic());
     const bool top = static_cast<long>(number_at(sc_, "SCMISNO")) == 0;
-    lines(number, top && !has_subs, top || detailed, detailed);
+    lines(number, top && !has_subs, top || detailed);
     sc_.SETORDER(Usual("SC_SC"));
     if (detailed && has_subs) {
       std::vector<long> subs;
@@ -129,8 +129,17 @@ class Printer {
     r_.EMPTYALLCOLS();
     for (report::TBREPORTCOL* c : cols_)
       if (c) c->VALUE(Usual());
-    for (const Cell& cell : cells)
-      if (report::TBREPORTCOL* c = cols_[cell.col]) put(*c, cell.value);
+    for (const Cell& cell : cells) {
+      report::TBREPORTCOL* c = cols_[cell.col];
+      if (!c) continue;
+      // An amount text too wide for its column shows stars, never a cut
+      // number.
+      const bool amount = cell.col == kAmount || cell.col == kTotal;
+      if (amount && cell.value.is_string() && static_cast<long>(cell.value.str().size()) > c->data_width())
+        put(*c, Usual(std::string(static_cast<std::size_t>(c->data_width()), '*')));
+      else
+        put(*c, cell.value);
+    }
     r_.QOUTCOLS(Symbol("DATA"));
   }
 
@@ -138,7 +147,10 @@ class Printer {
     print({{kName, Usual(row.name)}, {kAmount, Usual(std::fabs(row.amount))}, {kAccount, Usual(row.code)}});
   }
 
-  void lines(long number, bool leaf, bool heading, bool detailed) {
+  // The schedule's own lines. `leaf`: a top schedule without
+  // sub-schedules; `heading`: a top schedule or a detailed one. Any other
+  // is a sub-schedule shown as one line with its whole balance.
+  void lines(long number, bool leaf, bool heading) {
     const bool stock = stock_.is_stock(number);
     const Usual name(text_at(sc_, "SCNAME"));
     const Usual schedule(std::to_string(number));
@@ -148,7 +160,6 @@ class Printer {
       print({{kSchedule, schedule}, {kName, name}, {kAmount, Usual(std::fabs(stock ? stock_value_ : rolled(number)))}});
       return;
     }
-    (void)detailed;
 
     auto accounts = rt::ref_cast<data::accounting::ACCOUNT>(
         data::accounting::open_existing(sc_, "ACCOUNT", Usual("AC_SC"), true));
