@@ -2,18 +2,27 @@
 // sub-schedules on a small company, read back from the line server.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "accounting/finals/schedlines.h"
+#include "accounting/trialbal/balances.h"
 #include "data/accounting/account.h"
+#include "data/accounting/grledger.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/schedule.h"
 #include "data/opened_table.h"
+#include "platform/runtime/settings.h"
+#include "sample/sample.h"
 #include "util/strings.h"
 
 #include "data_accounting/accounting_support.h"
+#include "report/report_support.h"
+#include "support/program_sample.h"
+#include "support/temp_dir.h"
 
 namespace quim::accounting::finals {
 namespace {
@@ -431,6 +440,77 @@ TEST_F(ScheduleLines, AmountsTooWideShowStarsAndKeepTheirNumber) {
   EXPECT_EQ(l[1].amount, "12345678901.50");  // the plain form fits its column
   EXPECT_EQ(l[3].total, std::string(13, '*'));
   EXPECT_EQ(l[3].total_value, 12345678901.5);
+}
+
+}  // namespace
+}  // namespace quim::accounting::finals
+
+namespace quim::accounting::finals {
+namespace {
+
+// Every top schedule of the sample company walked from its balances at
+// the year end: the account lines of each detailed block come to the
+// schedule's own total (the main group less the "Less:" group), and the
+// walk's closing line to its whole balance.
+TEST(SampleScheduleLines, EachBlockComesToItsOwnTotal) {
+  test::TempDir prog("schedlines_sample");
+  const sample::Summary written = test::write_program_sample(prog.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const std::string folder = prog.path() + "/" + sample::kSampleAlias + "/";
+  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, folder};
+  data::accounting::register_accounting_tables();
+  test::ReportSettings settings;
+  settings["CLSTKSNO"] = Usual(15L);
+  settings["OPSTKSNO"] = Usual(14L);
+  settings["STARTFY"] = Usual(d(2025, 4, 1));
+  data::OpenedTable<ACCOUNT> accounts({.access = data::Access::ReadOnly, .order = Usual("AC_SR")});
+  data::OpenedTable<data::accounting::GRLEDGER> ledger({.access = data::Access::ReadOnly, .order = Usual("GL_DV")});
+  data::OpenedTable<SCHEDULE> schedules({.access = data::Access::ReadOnly, .order = Usual("SC_SC")});
+  ASSERT_TRUE(accounts && ledger && schedules);
+  const trialbal::BalanceSnapshot snap =
+      trialbal::balances_as_on(d(2026, 3, 31), *accounts, *ledger, schedules.get(), 15, 14);
+  const RunFigures f = figures_of(snap);
+  int walked = 0, blocks = 0;
+  for (const auto& [number, info] : snap.schedules) {
+    if (info.master != 0 || number == 14 || number == 15 || snap.rolled_total(number) == 0) continue;
+    SCOPED_TRACE(number);
+    SCACARRAYSERVER lines;
+    ASSERT_TRUE(SCRTPRINTWIN(*schedules, number, info.code, f, lines, d(2026, 3, 31), 0, "G"));
+    ++walked;
+    const auto l = read(lines);
+    ASSERT_FALSE(l.empty());
+    std::set<std::string> heads;
+    long block = 0;
+    double sum = 0;
+    bool listed = false;
+    auto close = [&] {
+      if (block != 0 && listed) {
+        ++blocks;
+        EXPECT_NEAR(sum, std::fabs(snap.schedule_total(block)), 0.005) << "schedule " << block;
+      }
+    };
+    for (const Seen& s : l) {
+      if (!s.schedule.empty()) {
+        close();
+        EXPECT_TRUE(heads.insert(s.schedule).second) << "schedule " << s.schedule << " twice";
+        block = std::stol(s.schedule);
+        sum = 0;
+        listed = false;
+      } else if (s.sign != 0) {
+        sum += s.sign * s.amount_value.value_or(0);
+        listed = true;
+      }
+    }
+    close();
+    // A detailed schedule with walked sub-schedules closes with its whole
+    // balance; a plain one carries it on its header line.
+    const double whole = std::fabs(snap.rolled_total(number));
+    const bool on_header = l.size() == 1;
+    const Seen& last = on_header ? l.front() : l[l.size() - 2];
+    if (on_header || !last.total.empty()) EXPECT_NEAR(last.total_value.value_or(-1), whole, 0.005) << dump(l);
+  }
+  EXPECT_GT(walked, 3);
+  EXPECT_GT(blocks, 3);
 }
 
 }  // namespace
