@@ -507,7 +507,9 @@ TEST(SampleScheduleLines, EachBlockComesToItsOwnTotal) {
     const double whole = std::fabs(snap.rolled_total(number));
     const bool on_header = l.size() == 1;
     const Seen& last = on_header ? l.front() : l[l.size() - 2];
-    if (on_header || !last.total.empty()) EXPECT_NEAR(last.total_value.value_or(-1), whole, 0.005) << dump(l);
+    if (on_header || !last.total.empty()) {
+      EXPECT_NEAR(last.total_value.value_or(-1), whole, 0.005) << dump(l);
+    }
   }
   EXPECT_GT(walked, 3);
   EXPECT_GT(blocks, 3);

@@ -74,14 +74,14 @@ class ScheduleReport final : public report::TBWINREPORT {
 
   bool DEFINECOLUMNS() override {
     CLEARCOLUMNLIST();
-    auto text = [](long width) { return report::column_options(1, "FONTNORMAL"); };
+    const auto text = report::column_options(1, "FONTNORMAL");
     auto amount = report::column_options(2, "FONTCONTINUE");
     amount.picture = Usual("9999999999999.99");
-    SCHNOCOL = ADDCOLUMN(Symbol("SCHNOCOL"), "SCISNO", rt::make_ref<data::CHARACTERFS>(4), text(4));
-    NAMECOL = ADDCOLUMN(Symbol("NAMECOL"), "Particulars", rt::make_ref<data::CHARACTERFS>(40), text(40));
+    SCHNOCOL = ADDCOLUMN(Symbol("SCHNOCOL"), "SCISNO", rt::make_ref<data::CHARACTERFS>(4), text);
+    NAMECOL = ADDCOLUMN(Symbol("NAMECOL"), "Particulars", rt::make_ref<data::CHARACTERFS>(40), text);
     AMTCOL = ADDAMTCOLUMN(Symbol("AMTCOL"), "Detail", rt::make_ref<data::NUMERICFS>(16, 2), amount);
     TOTAMTCOL = ADDAMTCOLUMN(Symbol("TOTAMTCOL"), "Total", rt::make_ref<data::NUMERICFS>(16, 2), amount);
-    ACISNOCOL = ADDCOLUMN(Symbol("ACISNOCOL"), "Code", rt::make_ref<data::CHARACTERFS>(7), text(7));
+    ACISNOCOL = ADDCOLUMN(Symbol("ACISNOCOL"), "Code", rt::make_ref<data::CHARACTERFS>(7), text);
     return true;
   }
   bool START() override {
@@ -327,7 +327,9 @@ TEST_F(PrintStock, TheStockAccountsOfTheStockDateAndTheStockValueAsTotal) {
     const auto out = print(c.schedule, c.type, true, c.date, 730);
     const std::string all = joined(out);
     EXPECT_EQ(find(out, "RAW MATERIAL") != -1, c.lists) << all;
-    if (c.lists) EXPECT_NE(out[static_cast<std::size_t>(find(out, "RAW MATERIAL"))].find("700.00"), std::string::npos);
+    if (c.lists) {
+      EXPECT_NE(out[static_cast<std::size_t>(find(out, "RAW MATERIAL"))].find("700.00"), std::string::npos);
+    }
     EXPECT_EQ(find(out, "FINISHED GOODS"), -1) << all;  // no row on the stock date
     EXPECT_NE(find(out, "730.00Dr."), -1) << all;
   }

@@ -250,14 +250,18 @@ class Walk {
       for (const AccountRow& r : split.main) lines_.add({"", r.name, plain(r.amount), {}, r.code, 1});
       if (!split.less.empty()) {
         lines_.add({});
-        lines_.add({.text = "Less:"});
+        StatementLine caption;
+        caption.text = "Less:";
+        lines_.add(caption);
         for (const AccountRow& r : split.less) lines_.add({"", r.name, pictured(r.amount), {}, r.code, -1});
       }
       if (number == s.closing || number == s.opening) stock_lines(number == s.opening);
     }
 
     if ((own(number) != 0 || stock) && !screen_) {
-      lines_.add({.amount = Amount::rule()});
+      StatementLine rule;
+      rule.amount = Amount::rule();
+      lines_.add(rule);
       StatementLine total;
       (leaf ? total.total : total.amount) = value_or(own(number));
       lines_.add(total);
