@@ -417,9 +417,15 @@ TEST_F(StockSchedules, TheOpeningStockLinesAddUpToTheOpeningStock) {
       // Between: S1's row of the day before the year, S2's opening balance.
       {"between", d(2024, 5, 1), {{"S1", "       999.00"}, {"S2", "       100.00"}}, 1099},
   };
+  auto stock_rows = [] {
+    data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol("CLDTL"), data::unopened()), {});
+    return t ? t->LASTREC() : std::int64_t{-1};
+  };
+  const auto rows_before = stock_rows();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto l = walk(16, "T", "G", d(2025, 3, 31), c.total, c.from);
+    EXPECT_EQ(stock_rows(), rows_before);  // looking back writes no row
     EXPECT_EQ(stock_lines(l), c.lines) << dump(l);
     double sum = 0;
     for (const Seen& x : l)
