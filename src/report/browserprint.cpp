@@ -426,7 +426,8 @@ const gui::DialogTemplate& condition_template() {
       {"TBSINGLELINEEDIT", "VAL2", "", {108, 35, 156, 13}},
       {"TBPUSHBUTTON", "PBSAVE", "&Save", {173, 51, 41, 12}, 0, 0, -1, b},
       {"TBPUSHBUTTON", "PBEXIT", "E&xit", {217, 51, 45, 12}, 0, 0, -1, b},
-      {"TBFIXEDTEXT", "TXT1", "Column Value >=", {6, 24, 65, 12}, 0, 0, -1, b},
+      // One unit shorter than 12, so that it ends where the line below begins.
+      {"TBFIXEDTEXT", "TXT1", "Column Value >=", {6, 24, 65, 11}, 0, 0, -1, b},
       {"TBFIXEDTEXT", "TXT2", "Column Value <=", {6, 35, 65, 13}, 0, 0, -1, b},
       {"TBFIXEDTEXT", "TXTCOLUMN", "Column Name", {5, 6, 53, 13}, 0, 0, -1, b},
       {"TBCHECKBOX", "PRINTTOTAL", "Print Total ", {108, 49, 54, 11}, 0, 0, -1, b},
