@@ -317,9 +317,10 @@ Usual print_value(ui::TBDATACOLUMN& c, const TBREPORTCOL& col) {
 bool TBBROWSERPRINT::START() {
   STATUSMESSAGE("Generating Report ...");
   const rt::Ref<util::TableServer> server = OTBBROWSER->SERVER();
-  const std::int64_t remembered = server->RECNO();
   {
-    util::NotificationPause quiet(server.get());
+    // The grid neither repaints nor follows the walk, and its record comes
+    // back however the run ends.
+    util::PreservedServer keep(*server);
     if (LGOTOP) server->GOTOP();
     ADDCONDITIONS();
     FIRSTTIME = true;
@@ -354,8 +355,8 @@ bool TBBROWSERPRINT::START() {
       QOUTCOLS(Symbol("DATA"));
     }
     QOUTHZLINE();
+    keep.restore();
   }
-  server->GOTO(remembered);
   OTBBROWSER->FOLLOWSERVER();
   STATUSMESSAGE("");
   PRINTOFF(true, {}, false);
