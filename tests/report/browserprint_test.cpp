@@ -217,6 +217,41 @@ TEST_F(BrowserPrintRun, NoRowMeetingTheConditionsPrintsNoHeadingButTheClosingRul
   EXPECT_GE(line_of(out, "---"), 0) << joined_lines(out);
 }
 
+TEST_F(BrowserPrintRun, ColumnSelectionKeepsTheEntriesSettingsAndRefusesAnEmptyChoice) {
+  auto r = report();
+  entry_of(*r, 3)[report::kEntryLower] = Usual(100L);
+  util::BoxRecorder boxes;
+  // Every column taken away and confirmed: refused, the entries as they were.
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver(w).click("PBDESELECTALL").click("PBOK");
+    return Usual();
+  });
+  EXPECT_TRUE(r->SELECTCOLUMNS(nullptr));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Select Atleast One Column");
+  for (std::size_t i = 1; i <= 4; ++i) EXPECT_TRUE(entry_of(*r, i)[report::kEntryPrint].as_logic()) << i;
+  // The code alone: the others off, the quantity's bound still there.
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver d(w);
+    d.click("PBDESELECTALL");
+    d.focus("SELECTIONLIST").click("PBSELECT");
+    d.click("PBOK");
+    return Usual();
+  });
+  EXPECT_TRUE(r->SELECTCOLUMNS(nullptr));
+  EXPECT_EQ(boxes.boxes().size(), 1u);
+  const bool printed[] = {true, false, false, false};
+  for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(entry_of(*r, i)[report::kEntryPrint].as_logic(), printed[i - 1]) << i;
+  EXPECT_EQ(entry_of(*r, 3)[report::kEntryLower].as_long(), 100);
+  r->LGOTOP = true;
+  ASSERT_TRUE(r->DIRECTRUN());
+  const auto out = lines();
+  const int screw = line_of(out, "A3");
+  ASSERT_GE(screw, 0) << joined_lines(out);
+  EXPECT_EQ(out[static_cast<std::size_t>(screw)].find("SCREW"), std::string::npos) << out[screw];
+  EXPECT_EQ(line_of(out, "A1"), -1);  // the condition holds on the unprinted column
+}
+
 TEST_F(BrowserPrintRun, TheListsPrintOpensTheParameterWindowAndTheConditionWindow) {
   report::register_browser_print();
   std::string previewed;
