@@ -921,6 +921,8 @@ void statement_view_screen(Screen& s, bool compare) {
     p.add(Usual("III - GROSS PROFIT(+)/LOSS(-)"));
   }
   look_once(s, Ref<Window>(BALANCELSHEET::open(b.owner, p)));
+}
+
 // A browse list's print: its parameter window, or the condition window that
 // its "Set Conditions to Print" opens with a numeric column chosen.
 void browser_print_window(Screen& s, bool conditions) {
