@@ -565,7 +565,16 @@ namespace {
 
 TEST_F(SmallCompany, ADirectRunOfOneScheduleOpensAndClosesItsOwnTables) {
   util::BoxRecorder boxes;
-  EXPECT_TRUE(run_schedule_print(nullptr, 7, "CASH & BANK", d(2024, 4, 1), d(2025, 3, 31), 300, 200));
+  // The grid of the schedule belongs to the window it was opened from.
+  auto owner = rt::make_ref<gui::Window>();
+  EXPECT_TRUE(run_schedule_print(owner.get(), 7, "CASH & BANK", d(2024, 4, 1), d(2025, 3, 31), 300, 200));
+  int grids = 0;
+  for (const auto& shown : host_.windows_shown())
+    if (gui::Window* w = shown.lock(); w && !w->destroyed() && w->class_name() == rt::Symbol("GRIDWINDOW")) {
+      ++grids;
+      w->DESTROY();
+    }
+  EXPECT_EQ(grids, 1);
   for (const auto& b : boxes.boxes()) ADD_FAILURE() << b.caption << ": " << b.text;
   // Nothing is left open: the tables can be had alone at once.
   data::OpenedTable<data::accounting::ACCOUNT> alone({.access = data::Access::Exclusive});
