@@ -52,6 +52,8 @@ report::TBREPORTCOL::Options options(long alignment, const char* font, bool prin
   return o;
 }
 
+Usual column_value(const rt::Ref<report::TBREPORTCOL>& c) { return c ? Usual(rt::Ref<rt::Object>(c)) : Usual(); }
+
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 }  // namespace
@@ -249,7 +251,12 @@ const rt::ClassInfo& BALQR::klass() {
                   })
           .access("MSCISNO", [self](rt::Object& o) { return Usual(self(o).MSCISNO); })
           .access("MDATE", [self](rt::Object& o) { return Usual(self(o).MDATE); })
-          .access("MSCNAME", [self](rt::Object& o) { return Usual(self(o).MSCNAME); });
+          .access("MSCNAME", [self](rt::Object& o) { return Usual(self(o).MSCNAME); })
+          .access("NAMECOL", [self](rt::Object& o) { return column_value(self(o).NAMECOL); })
+          .access("AMTCOL", [self](rt::Object& o) { return column_value(self(o).AMTCOL); })
+          .access("TOTAMTCOL", [self](rt::Object& o) { return column_value(self(o).TOTAMTCOL); })
+          .access("ACISNOCOL", [self](rt::Object& o) { return column_value(self(o).ACISNOCOL); })
+          .access("SCHNOCOL", [self](rt::Object& o) { return column_value(self(o).SCHNOCOL); });
   return c;
 }
 
