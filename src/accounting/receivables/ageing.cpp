@@ -242,14 +242,13 @@ bool AGEINGBAL::PBACLIST() {
   gui::Window* owner = param_window_as_window();
   inquiry::SchedulePick pick;
   pick.schedule = MSCISNO;
-  pick.held_schedule = &LISTSCISNO;
   pick.caption = "Select Accounts";
   pick.origin = {owner ? owner->size().width : 0, 0};
   pick.owner = owner;
   pick.mark = true;
   pick.below = ticked(GETPARAMVALUE(kBelow));
-  long held = LISTSCISNO;
-  pick.held_schedule = &held;
+  // Made afresh at every press: never the list held from before.
+  pick.held_schedule = nullptr;
   Array display, rows;
   if (inquiry::SCSUBSCARRAY(display, rows, pick)) {
     ACNAMELIST = display;
