@@ -25,22 +25,10 @@ QString preview_pages(QWidget* preview) {
   return {};
 }
 
-TEST_F(Program, TheAgeingAnalysisOfTheDebtorsReachesThePreview) {
-  const sample::Summary written = test::write_program_sample(prog_.path());
-  ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
-  QString title, list_title, refusal, pages;
-  int debtors_row = -1;
-  open_from_accounting_menu(script_, "AGEINGBAL_AGEINGANALYSIS");
-  script_.then("the ageing parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
-    QWidget* p = shown("PARAMETERDATAWINDOW");
-    title = p->windowTitle();
-    click(part(p, "ZZONSCREEN"));
-    click(part(p, "MSCNAME"));
-    press(Qt::Key_F4);
-  });
-  script_.then("the schedule list", [] { return shown("SCHEDULEBROWSER"); }, [&] {
+// In the schedule list the F4 of the schedule field opened: down the list,
+// by name, to the debtors, and Return.
+void pick_debtors(Script& script, int& debtors_row) {
+  script.then("the schedule list", [] { return shown("SCHEDULEBROWSER"); }, [&debtors_row] {
     QWidget* list = shown("SCHEDULEBROWSER");
     auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
     ASSERT_NE(view, nullptr);
@@ -57,6 +45,24 @@ TEST_F(Program, TheAgeingAnalysisOfTheDebtorsReachesThePreview) {
     ASSERT_GE(debtors_row, 0);
     QTest::keyClick(view, Qt::Key_Return);
   });
+}
+
+TEST_F(Program, TheAgeingAnalysisOfTheDebtorsReachesThePreview) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const int iterations = data::inventory::user_table_settings().hash_iterations;
+  data::inventory::user_table_settings().hash_iterations = 1000;
+  QString title, list_title, refusal, pages;
+  int debtors_row = -1;
+  open_from_accounting_menu(script_, "AGEINGBAL_AGEINGANALYSIS");
+  script_.then("the ageing parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
+    QWidget* p = shown("PARAMETERDATAWINDOW");
+    title = p->windowTitle();
+    click(part(p, "ZZONSCREEN"));
+    click(part(p, "MSCNAME"));
+    press(Qt::Key_F4);
+  });
+  pick_debtors(script_, debtors_row);
   script_.then("the schedule taken", [] {
     QWidget* p = shown("PARAMETERDATAWINDOW");
     return !shown("SCHEDULEBROWSER") && p && text_of(p, "MSCNAME").trimmed() == "SUNDRY DEBTORS";
@@ -104,6 +110,54 @@ TEST_F(Program, TheAgeingAnalysisOfTheDebtorsReachesThePreview) {
   EXPECT_TRUE(pages.contains("0-30 DAYS"));
   EXPECT_TRUE(pages.contains(" Dr")) << pages.left(3000).toStdString();
   EXPECT_TRUE(pages.contains("Total"));
+  EXPECT_EQ(visible_windows(), 0);
+}
+
+TEST_F(Program, TheBalancesDueOfTheDebtorsReachThePreview) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const int iterations = data::inventory::user_table_settings().hash_iterations;
+  data::inventory::user_table_settings().hash_iterations = 1000;
+  QString title, refusal, pages;
+  int debtors_row = -1;
+  open_from_accounting_menu(script_, "BALQR");
+  script_.then("the parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
+    QWidget* p = shown("PARAMETERDATAWINDOW");
+    title = p->windowTitle();
+    click(part(p, "ZZONSCREEN"));
+    click(part(p, "PUSHREPOKBUTTON"));
+  });
+  script_.then("no schedule yet", [] { return shown("TBERRORBOX"); }, [&] {
+    refusal = box_text(shown("TBERRORBOX"));
+    press(Qt::Key_Return);
+  });
+  script_.then("the parameters again", [] { return !shown("TBERRORBOX") && shown("PARAMETERDATAWINDOW"); }, [] {
+    QWidget* field = part(shown("PARAMETERDATAWINDOW"), "MSCNAME");
+    click(field);
+    QTest::keyClick(field, Qt::Key_F4);
+  });
+  pick_debtors(script_, debtors_row);
+  script_.then("the schedule taken", [] {
+    QWidget* p = shown("PARAMETERDATAWINDOW");
+    return !shown("SCHEDULEBROWSER") && p && text_of(p, "MSCNAME").trimmed() == "SUNDRY DEBTORS";
+  }, [] { click(part(shown("PARAMETERDATAWINDOW"), "PUSHREPOKBUTTON")); });
+  script_.then("the balances due", [] { return shown("PREVIEWWINDOW"); }, [&] {
+    QWidget* p = shown("PREVIEWWINDOW");
+    pages = preview_pages(p);
+    click(part(p, "PREVIEWDESTROY"));
+  });
+  script_.then("the preview closed", [] { return !shown("PREVIEWWINDOW"); }, [] {
+    if (QWidget* p = shown("PARAMETERDATAWINDOW")) click(part(p, "PUSHREPEXITBUTTON"));
+  });
+  script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(title, "Balance Due");
+  EXPECT_TRUE(refusal.contains("Empty schedule")) << refusal.toStdString();
+  EXPECT_TRUE(pages.contains("Balances Due From ")) << pages.left(2000).toStdString();
+  EXPECT_TRUE(pages.contains("SUNDRY DEBTORS")) << pages.left(2000).toStdString();
+  EXPECT_TRUE(pages.contains("Dr.")) << pages.left(2000).toStdString();
   EXPECT_EQ(visible_windows(), 0);
 }
 

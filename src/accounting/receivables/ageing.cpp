@@ -15,6 +15,7 @@
 #include "inventory/lookupfields.h"
 #include "ui/controls/lookupedit.h"
 #include "ui/dialogs/paramwindow.h"
+#include "settings/globalvalues.h"
 #include "util/messages.h"
 #include "util/savedparams.h"
 #include "util/server_guards.h"
@@ -173,6 +174,8 @@ AccountAgeing age_balance(double balance, const AgeingLayout& layout,
 
 bool AGEINGBAL::EXPOSE(const Usual& layout, const Usual& help, const Usual& title, const Usual&, const Usual&,
                        const Usual&) {
+  // The shared report balances are about to change.
+  settings::set_global("FLAGG", Usual(true));
   Usual caption = title;
   if (!title.is_string()) {
     caption = Usual("Age Wise Due Balances");

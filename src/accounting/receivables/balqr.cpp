@@ -14,6 +14,7 @@
 #include "inventory/lookupfields.h"
 #include "ui/controls/lookupedit.h"
 #include "ui/dialogs/paramwindow.h"
+#include "settings/globalvalues.h"
 #include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -119,6 +120,8 @@ double rolled_due(const trialbal::BalanceSnapshot& s, long schedule) {
 // ---- the window ----------------------------------------------------------------------
 
 bool BALQR::EXPOSE(const Usual&, const Usual&, const Usual&, const Usual&, const Usual&, const Usual&) {
+  // The shared report balances are about to change.
+  settings::set_global("FLAGG", Usual(true));
   const Usual today = setting("CURRENTDATE");
   MDATE = today.is_date() ? today.as_date() : Date();
   MSCISNO = 0;
