@@ -111,6 +111,8 @@ constexpr const char* kBuiltReports[] = {
     "MULTISCH",
     "STTRIALBALANCE",
     "STATEMENT",
+    "AGEINGBAL",
+    "BALQR",
 };
 
 // A window class that is also a shell method of the same name.

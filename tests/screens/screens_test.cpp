@@ -82,6 +82,8 @@
 #include "accounting/statement/acstsch.h"
 #include "accounting/pdc/pdcvoucher.h"
 #include "accounting/pdc/chequeprint.h"
+#include "accounting/receivables/ageing.h"
+#include "accounting/receivables/balqr.h"
 #include "accounting/chequelists/chqdis.h"
 #include "accounting/chequelists/missingcheques.h"
 #include "accounting/chequelists/pdclists.h"
@@ -810,6 +812,23 @@ void trial_balance_window(Screen& s) {
   auto r = make_ref<accounting::trialbal::STTRIALBALANCE>();
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE(Usual(), Usual(0L), Usual(), Usual("Trial Balance"), Usual("Trial Balance"));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The ageing analysis's parameters in either layout, and those of the
+// balances due from a schedule, over the account books.
+void receivables_report_window(Screen& s, const std::string& w) {
+  AccountBooks b;
+  if (w == "BALQR") {
+    auto r = make_ref<accounting::receivables::BALQR>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  auto r = make_ref<accounting::receivables::AGEINGBAL>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual(w == "AGEINGBAL_MONTHLY" ? "M" : "A"), Usual("Outstanding-Ageing Analysis"));
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
@@ -3086,6 +3105,9 @@ const Entry kWindows[] = {
     {"LEDGER_SUB", [](Screen& s) { ledger_print_window(s, "LEDGER_SUB"); }},
     {"VNPRINT", [](Screen& s) { ledger_print_window(s, "VNPRINT"); }},
     {"STTRIALBALANCE", [](Screen& s) { trial_balance_window(s); }},
+    {"AGEINGBAL", [](Screen& s) { receivables_report_window(s, "AGEINGBAL_AGEWISE"); }},
+    {"AGEINGBAL_MONTHLY", [](Screen& s) { receivables_report_window(s, "AGEINGBAL_MONTHLY"); }},
+    {"BALQR", [](Screen& s) { receivables_report_window(s, "BALQR"); }},
     {"STATEMENTSTOCKVALUE", [](Screen& s) { stock_entry_window(s); }},
     {"STATEMENT_TRADINGAC", [](Screen& s) { statement_window(s, 1, "Trading A/c"); }},
     {"STATEMENT_BALSHEET", [](Screen& s) { statement_window(s, 3, "Balance Sheet"); }},

@@ -1,7 +1,13 @@
 #include "accounting/receivables/registration.h"
 
+#include "accounting/receivables/ageing.h"
+#include "accounting/receivables/balqr.h"
+
 namespace quim::accounting::receivables {
 
-void register_receivables_classes() {}
+void register_receivables_classes() {
+  register_ageing_class();
+  register_balqr_class();
+}
 
 }  // namespace quim::accounting::receivables
