@@ -27,11 +27,6 @@ const Symbol kDate("FDATE"), kSelect("MSELECT"), kScheduleName("MSCNAME"), kComp
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-Date setting_date(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_date() ? v.as_date() : Date();
-}
-
 Date date_in(const Usual& v) { return v.is_date() ? v.as_date() : Date(); }
 
 void offer_lookup_fields() {
@@ -70,7 +65,7 @@ bool STATEMENT::DRAWWINDOW(const Usual& row, const Usual& col) {
     LGETDATERANGE = true;
   } else {
     LGETDATERANGE = false;
-    FDATE = setting_date("ENDFY");
+    FDATE = data::global_setting_date("ENDFY");
     ADDPARAM(1, 2, "Date : ", 12, kDate, 12, Usual(FDATE), spec(rt::make_ref<data::DATEFS>()), edit, {}, {}, {}, {},
              Usual("Report Parameters, Statement Date"));
   }
@@ -123,8 +118,8 @@ bool STATEMENT::POSTINIT(ui::ParamWindowBase* window) {
     }
   }
   if (has_period(FSELECT)) {
-    if (gui::Control* c = GETCONTROL(kFrom)) c->set_value(Usual(setting_date("STARTFY")));
-    if (gui::Control* c = GETCONTROL(kUpto)) c->set_value(Usual(setting_date("ENDFY")));
+    if (gui::Control* c = GETCONTROL(kFrom)) c->set_value(Usual(data::global_setting_date("STARTFY")));
+    if (gui::Control* c = GETCONTROL(kUpto)) c->set_value(Usual(data::global_setting_date("ENDFY")));
   }
   if (compares(FSELECT)) {
     const auto company = find_last_year_company();
@@ -144,7 +139,7 @@ void STATEMENT::take_period() {
     MDATEFROM = date_in(GETPARAMVALUE(kFrom));
     MDATEUPTO = date_in(GETPARAMVALUE(kUpto));
   } else {
-    MDATEFROM = setting_date("STARTFY");
+    MDATEFROM = data::global_setting_date("STARTFY");
     const Usual d = GETPARAMVALUE(kDate);
     if (d.is_date()) MDATEUPTO = d.as_date();
   }
@@ -192,7 +187,7 @@ bool STATEMENT::EDITFOCUSCHANGE(ui::ParamWindowBase* window, gui::Control* contr
     MDATEUPTO = date_in(GETPARAMVALUE(kUpto));
     LLASTFLAG = rt::is_true(GETPARAMVALUE(kCompare)) && LFOUND;
   } else {
-    MDATEFROM = setting_date("STARTFY");
+    MDATEFROM = data::global_setting_date("STARTFY");
     MDATEUPTO = date_in(GETPARAMVALUE(kDate));
     if (FSELECT == kBalanceSheet && control && control->name() == kDate) FDATE = MDATEUPTO;
   }
@@ -233,7 +228,7 @@ bool STATEMENT::SHOWLASTSTATEMENTDETAIL(util::TableServer& row) {
   print->FDATE = upto;
   print->MDATEUPTO = upto;
   print->MDATEFROM = from;
-  print->TRIALDATE = setting_date("STMTDATE");
+  print->TRIALDATE = data::global_setting_date("STMTDATE");
   print->FSELECT = kScheduleOne;
   print->CCLBAL = CCLBAL;
   print->COPBAL = COPBAL;

@@ -22,21 +22,15 @@ namespace schedule_parts {
 
 namespace {
 
-long setting_long(const char* name) {
-  const Usual v = data::global_setting(rt::Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
-
 double cents(double v) { return std::round(v * 100.0) / 100.0 + 0.0; }
 
 }  // namespace
 
-StockSchedules stock_schedules() { return {setting_long("CLSTKSNO"), setting_long("OPSTKSNO")}; }
-
-Date financial_year_start() {
-  const Usual v = data::global_setting(rt::Symbol("STARTFY"));
-  return v.is_date() ? v.as_date() : Date();
+StockSchedules stock_schedules() {
+  return {data::global_setting_long("CLSTKSNO"), data::global_setting_long("OPSTKSNO")};
 }
+
+Date financial_year_start() { return data::global_setting_date("STARTFY"); }
 
 std::string three_digits(long number) { return util::pad_left(std::to_string(number), 3, '0'); }
 

@@ -23,8 +23,7 @@ bool STATEMENT::EXPOSE(const Usual&, const Usual& type, const Usual&, const Usua
                        const Usual&) {
   // The type and the tables come first: the parameter rows depend on them.
   FSELECT = type.is_number() ? static_cast<long>(type.as_long()) : 0;
-  const Usual date = data::global_setting(rt::Symbol("STMTDATE"));
-  TRIALDATE = date.is_date() ? date.as_date() : rt::Date();
+  TRIALDATE = data::global_setting_date("STMTDATE");
   if (!open_tables()) return false;
   if (!PARAMWINDOW()) return true;  // made without a window: the caller runs it
   return report::TBWINREPORT::EXPOSE(caption, {}, help);

@@ -49,16 +49,8 @@ const Symbol& data_row() {
 
 Usual amount(const std::optional<double>& v) { return v ? Usual(*v) : Usual(); }
 
-long setting_long(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
-Date setting_date(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_date() ? v.as_date() : Date();
-}
-long closing_stock_schedule() { return setting_long("CLSTKSNO"); }
-long opening_stock_schedule() { return setting_long("OPSTKSNO"); }
+long closing_stock_schedule() { return data::global_setting_long("CLSTKSNO"); }
+long opening_stock_schedule() { return data::global_setting_long("OPSTKSNO"); }
 
 void offer_lookup_fields() {
   static const bool done = [] {
@@ -97,7 +89,7 @@ void set_balance_validation_hook(BalanceValidationHook hook) { balance_validatio
 
 bool STTRIALBALANCE::EXPOSE(const Usual&, const Usual&, const Usual&, const Usual& caption, const Usual& help,
                             const Usual&) {
-  TRIALDATE = setting_date("STMTDATE");
+  TRIALDATE = data::global_setting_date("STMTDATE");
   if (!open_tables()) return false;
   if (!PARAMWINDOW()) return true;  // made without a window: the caller runs it
   return report::TBWINREPORT::EXPOSE(caption.is_string() ? caption : Usual("Trial Balance"), {},
@@ -545,7 +537,7 @@ bool STTRIALBALANCE::GRIDCELLDOUBLECLICK(util::TableServer& server) {
   gui::Window* owner = OOWNER ? OOWNER.get() : grid_window();
   const std::string code = text(cell(ACISNOCOL));
   if (!util::trim(code).empty()) {
-    Date first = setting_date("STARTFY");
+    Date first = data::global_setting_date("STARTFY");
     if (first.empty() || first > snapshot_.date) first = DATEFROM;
     statement::SHOWACGSTATEMENT(owner, code.substr(0, 7), first, snapshot_.date);
     return true;
