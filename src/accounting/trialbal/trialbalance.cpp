@@ -4,9 +4,10 @@
 
 #include "accounting/postingtools.h"
 #include "accounting/statement/acst.h"
+#include "accounting/trialbal/ledgertables.h"
 #include "data/accounting/fields.h"
-#include "data/inventory/common.h"
 #include "data/fieldspecs.h"
+#include "data/inventory/common.h"
 #include "data/opened_table.h"
 #include "inventory/lookupfields.h"
 #include "platform/runtime/codeblock.h"
@@ -97,34 +98,10 @@ bool STTRIALBALANCE::EXPOSE(const Usual&, const Usual&, const Usual&, const Usua
 }
 
 bool STTRIALBALANCE::open_tables() {
-  if (ACCOUNT && ACCOUNT->USED() && GRLEDGER && GRLEDGER->USED() && SCHEDULE && SCHEDULE->USED()) return true;
-  close_tables();
-  data::OpenedTable<data::accounting::ACCOUNT> a(open_in("AC_SR", data::Access::ReadOnly));
-  data::OpenedTable<data::accounting::GRLEDGER> gl(open_in("GL_DV", data::Access::ReadOnly));
-  data::OpenedTable<data::accounting::SCHEDULE> sc(open_in("SC_SR", data::Access::ReadOnly));
-  for (const auto& [ok, what, why] : {std::tuple{a.used(), "account", a.failure()},
-                                      std::tuple{gl.used(), "ledger", gl.failure()},
-                                      std::tuple{sc.used(), "schedule", sc.failure()}}) {
-    if (!ok) {
-      util::error_box(std::string("Trial Balance: the ") + what + " table could not be opened." +
-                      (why.empty() ? std::string() : "\r\n" + why));
-      return false;
-    }
-  }
-  ACCOUNT = a.release();
-  GRLEDGER = gl.release();
-  SCHEDULE = sc.release();
-  return true;
+  return open_ledger_tables("Trial Balance", ACCOUNT, GRLEDGER, SCHEDULE);
 }
 
-void STTRIALBALANCE::close_tables() {
-  for (data::DBFSERVER* s : {static_cast<data::DBFSERVER*>(GRLEDGER.get()), static_cast<data::DBFSERVER*>(ACCOUNT.get()),
-                             static_cast<data::DBFSERVER*>(SCHEDULE.get())})
-    if (s && s->USED()) s->CLOSE();
-  GRLEDGER = {};
-  ACCOUNT = {};
-  SCHEDULE = {};
-}
+void STTRIALBALANCE::close_tables() { close_ledger_tables(ACCOUNT, GRLEDGER, SCHEDULE); }
 
 // ---- the parameter window --------------------------------------------------------
 
