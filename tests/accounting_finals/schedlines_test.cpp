@@ -436,12 +436,8 @@ namespace {
 // schedule's own total (the main group less the "Less:" group), and the
 // walk's closing line to its whole balance.
 TEST(SampleScheduleLines, EachBlockComesToItsOwnTotal) {
-  test::TempDir prog("schedlines_sample");
-  const sample::Summary written = test::write_program_sample(prog.path());
-  ASSERT_TRUE(written.ok) << written.error;
-  const std::string folder = prog.path() + "/" + sample::kSampleAlias + "/";
-  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, folder};
-  data::accounting::register_accounting_tables();
+  test::SampleCompanyFolder company("schedlines_sample");
+  ASSERT_TRUE(company.written.ok) << company.written.error;
   test::ReportSettings settings;
   settings["CLSTKSNO"] = Usual(15L);
   settings["OPSTKSNO"] = Usual(14L);
