@@ -29,17 +29,6 @@ Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::m
 
 Date date_in(const Usual& v) { return v.is_date() ? v.as_date() : Date(); }
 
-void offer_lookup_fields() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 // The types with a period of their own (From and UpTo) rather than a date.
 bool has_period(long type) { return type == kTrading || type == kProfitLoss || type == kFundFlow; }
 // The types that offer the comparison with last year.
@@ -50,7 +39,7 @@ bool compares(long type) { return has_period(type) || type == kBalanceSheet; }
 // ---- rows --------------------------------------------------------------------------------
 
 bool STATEMENT::DRAWWINDOW(const Usual& row, const Usual& col) {
-  offer_lookup_fields();
+  inventory::offer_schedule_name_field();
   const Usual logic = spec(rt::make_ref<data::LOGICALFS>());
   const Symbol radio("TBRADIOBUTTON"), check("TBCHECKBOX"), push("TBPUSHBUTTON"), edit("TBSINGLELINEEDIT");
   auto stock_button = [&](double r, double c) {

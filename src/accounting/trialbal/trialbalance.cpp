@@ -53,17 +53,6 @@ Usual amount(const std::optional<double>& v) { return v ? Usual(*v) : Usual(); }
 long closing_stock_schedule() { return data::global_setting_long("CLSTKSNO"); }
 long opening_stock_schedule() { return data::global_setting_long("OPSTKSNO"); }
 
-void offer_lookup_fields() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
-
 ScheduleViewHook& schedule_view() {
   static ScheduleViewHook h;
   return h;
@@ -106,7 +95,7 @@ void STTRIALBALANCE::close_tables() { close_ledger_tables(ACCOUNT, GRLEDGER, SCH
 // ---- the parameter window --------------------------------------------------------
 
 bool STTRIALBALANCE::DRAWWINDOW(const Usual& row, const Usual& col) {
-  offer_lookup_fields();
+  inventory::offer_schedule_name_field();
   LGETDATERANGE = false;
   FDATE = TRIALDATE;
   MSELECT = 2;
