@@ -19,6 +19,7 @@
 #include <string>
 
 #include "accounting/ledger/ledgerreport.h"
+#include "bench_books.h"
 #include "data/accounting/registry.h"
 #include "data/catalog.h"
 #include "data/dbfcheck.h"
@@ -30,24 +31,15 @@
 
 namespace fs = std::filesystem;
 using namespace quim;
+using bench::alone;
+using bench::append_journal_lines;
+using bench::numbered;
 using rt::Usual;
 
 namespace {
 
 constexpr long kVouchers = 50000;
 constexpr long kAccounts = 200;
-
-data::OpenedTable<data::DBFSERVER> alone(const char* name) {
-  data::OpenAs how;
-  how.access = data::Access::Exclusive;
-  how.order = Usual(0L);
-  return data::OpenedTable<data::DBFSERVER>(data::create_table(rt::Symbol(name), data::unopened()), how);
-}
-
-std::string numbered(const char* lead, long n, int width) {
-  std::string s = std::to_string(n);
-  return lead + std::string(s.size() < static_cast<std::size_t>(width) ? width - s.size() : 0, '0') + s;
-}
 
 }  // namespace
 
@@ -94,15 +86,7 @@ int main(int argc, char** argv) {
       headers->FIELDPUT(Usual("VHNO"), Usual(no));
       headers->FIELDPUT(Usual("VHDATE"), Usual(date));
       headers->FIELDPUT(Usual("VHAMOUNT"), Usual(amount));
-      for (int l = 0; l < 2; ++l) {
-        ledger->APPEND();
-        ledger->FIELDPUT(Usual("GLVTSERIES"), Usual("JV "));
-        ledger->FIELDPUT(Usual("GLVHNO"), Usual(no));
-        ledger->FIELDPUT(Usual("GLISNO"), Usual(std::string{'\x80', static_cast<char>(0x81 + l)}));
-        ledger->FIELDPUT(Usual("GLDATE"), Usual(date));
-        ledger->FIELDPUT(Usual("GLACISNO"), Usual(l == 0 ? std::string("CASH") : numbered("S", v % kAccounts, 5)));
-        ledger->FIELDPUT(Usual("GLAMOUNT"), Usual(l == 0 ? -amount : amount));
-      }
+      append_journal_lines(*ledger, no, date, numbered("S", v % kAccounts, 5), amount);
       parts->APPEND();
       parts->FIELDPUT(Usual("GPVTSERIES"), Usual("JV "));
       parts->FIELDPUT(Usual("GPVHNO"), Usual(no));

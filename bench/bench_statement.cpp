@@ -22,6 +22,7 @@
 
 #include "accounting/finals/statement.h"
 #include "accounting/trialbal/trialbalance.h"
+#include "bench_books.h"
 #include "data/accounting/registry.h"
 #include "data/catalog.h"
 #include "data/dbfcheck.h"
@@ -35,24 +36,15 @@
 
 namespace fs = std::filesystem;
 using namespace quim;
+using bench::alone;
+using bench::append_journal_lines;
+using bench::numbered;
 using rt::Usual;
 
 namespace {
 
 constexpr long kVouchers = 50000;
 constexpr long kAccounts = 200;
-
-data::OpenedTable<data::DBFSERVER> alone(const char* name) {
-  data::OpenAs how;
-  how.access = data::Access::Exclusive;
-  how.order = Usual(0L);
-  return data::OpenedTable<data::DBFSERVER>(data::create_table(rt::Symbol(name), data::unopened()), how);
-}
-
-std::string numbered(const char* lead, long n, int width) {
-  std::string s = std::to_string(n);
-  return lead + std::string(s.size() < static_cast<std::size_t>(width) ? width - s.size() : 0, '0') + s;
-}
 
 // The company list of one company: number, folder and year.
 class OneCompany : public util::TableServer {
@@ -138,15 +130,7 @@ bool write_company(const fs::path& folder, rt::Date start) {
       const rt::Date date = start + static_cast<int>((v - 1) * 365 / kVouchers);
       const std::string no = numbered("", v, 6);
       const double amount = 100.0 + static_cast<double>(v % 977);
-      for (int l = 0; l < 2; ++l) {
-        ledger->APPEND();
-        ledger->FIELDPUT(Usual("GLVTSERIES"), Usual("JV "));
-        ledger->FIELDPUT(Usual("GLVHNO"), Usual(no));
-        ledger->FIELDPUT(Usual("GLISNO"), Usual(std::string{'\x80', static_cast<char>(0x81 + l)}));
-        ledger->FIELDPUT(Usual("GLDATE"), Usual(date));
-        ledger->FIELDPUT(Usual("GLACISNO"), Usual(l == 0 ? std::string("CASH") : numbered("S", v % kAccounts, 5)));
-        ledger->FIELDPUT(Usual("GLAMOUNT"), Usual(l == 0 ? -amount : amount));
-      }
+      append_journal_lines(*ledger, no, date, numbered("S", v % kAccounts, 5), amount);
     }
   }
   return true;

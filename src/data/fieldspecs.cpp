@@ -244,6 +244,16 @@ Usual global_setting(Symbol field) {
   return settings::global_value(field.name());
 }
 
+long global_setting_long(Symbol field) {
+  const Usual v = global_setting(field);
+  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
+}
+
+rt::Date global_setting_date(Symbol field) {
+  const Usual v = global_setting(field);
+  return v.is_date() ? v.as_date() : rt::Date();
+}
+
 long setting_width(Symbol field) {
   const Usual v = global_setting(field);
   if (v.is_number() && v.as_double() >= 1 && v.as_double() < 1e6) return static_cast<long>(v.as_long());

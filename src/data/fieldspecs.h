@@ -264,6 +264,10 @@ long setting_width(rt::Symbol field);
 // The value of a field of the global constants: the installed reader's
 // answer, else the program-wide object's, else nil.
 rt::Usual global_setting(rt::Symbol field);
+// That field as a whole number: 0 unless it holds a number.
+long global_setting_long(rt::Symbol field);
+// That field as a date: the empty date unless it holds a date.
+rt::Date global_setting_date(rt::Symbol field);
 
 // Registers every field-spec class by name. Idempotent.
 void register_field_specs();

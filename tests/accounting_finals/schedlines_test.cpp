@@ -19,6 +19,7 @@
 #include "sample/sample.h"
 #include "util/strings.h"
 
+#include "accounting_finals/hand_figures.h"
 #include "data_accounting/accounting_support.h"
 #include "report/report_support.h"
 #include "support/program_sample.h"
@@ -33,30 +34,6 @@ using rt::Date;
 using rt::Usual;
 
 Date d(int y, int m, int day) { return Date::from_ymd(y, m, day); }
-
-// A run's figures by hand: account amounts by code, own and rolled totals
-// by schedule.
-struct HandFigures {
-  std::map<std::string, double> accounts;
-  std::map<long, double> own, rolled;
-
-  RunFigures figures() const {
-    RunFigures f;
-    f.account = [this](ACCOUNT& a) {
-      auto it = accounts.find(util::trim(data::accounting::text_at(a, "ACISNO")));
-      return it == accounts.end() ? 0.0 : it->second;
-    };
-    f.own = [this](long n) {
-      auto it = own.find(n);
-      return it == own.end() ? 0.0 : it->second;
-    };
-    f.rolled = [this](long n) {
-      auto it = rolled.find(n);
-      return it == rolled.end() ? 0.0 : it->second;
-    };
-    return f;
-  }
-};
 
 // One line as the readers see it: texts trimmed, the numbers behind the
 // amounts.
@@ -459,12 +436,8 @@ namespace {
 // schedule's own total (the main group less the "Less:" group), and the
 // walk's closing line to its whole balance.
 TEST(SampleScheduleLines, EachBlockComesToItsOwnTotal) {
-  test::TempDir prog("schedlines_sample");
-  const sample::Summary written = test::write_program_sample(prog.path());
-  ASSERT_TRUE(written.ok) << written.error;
-  const std::string folder = prog.path() + "/" + sample::kSampleAlias + "/";
-  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, folder};
-  data::accounting::register_accounting_tables();
+  test::SampleCompanyFolder company("schedlines_sample");
+  ASSERT_TRUE(company.written.ok) << company.written.error;
   test::ReportSettings settings;
   settings["CLSTKSNO"] = Usual(15L);
   settings["OPSTKSNO"] = Usual(14L);

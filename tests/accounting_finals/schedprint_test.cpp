@@ -16,6 +16,7 @@
 #include "report/report.h"
 #include "util/strings.h"
 
+#include "accounting_finals/hand_figures.h"
 #include "data_accounting/accounting_support.h"
 #include "report/report_support.h"
 
@@ -29,22 +30,6 @@ using rt::Symbol;
 using rt::Usual;
 
 Date d(int y, int m, int day) { return Date::from_ymd(y, m, day); }
-
-struct HandFigures {
-  std::map<std::string, double> accounts;
-  std::map<long, double> own, rolled;
-
-  RunFigures figures() const {
-    RunFigures f;
-    f.account = [this](ACCOUNT& a) {
-      auto it = accounts.find(util::trim(data::accounting::text_at(a, "ACISNO")));
-      return it == accounts.end() ? 0.0 : it->second;
-    };
-    f.own = [this](long n) { return own.count(n) ? own.at(n) : 0.0; };
-    f.rolled = [this](long n) { return rolled.count(n) ? rolled.at(n) : 0.0; };
-    return f;
-  }
-};
 
 // A report with the five columns the schedule print fills, the schedule
 // number first so that a line which leaves it out shows whether it was

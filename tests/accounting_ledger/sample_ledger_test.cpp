@@ -42,12 +42,8 @@ double amount_at_end(const std::string& line, bool debit) {
 }
 
 TEST(SampleLedger, EveryAccountsBroughtForwardAndClosingAgreeWithItsBalances) {
-  test::TempDir prog("ledger_sample");
-  const sample::Summary written = test::write_program_sample(prog.path());
-  ASSERT_TRUE(written.ok) << written.error;
-  const std::string folder = prog.path() + "/" + sample::kSampleAlias + "/";
-  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, folder};
-  data::accounting::register_accounting_tables();
+  test::SampleCompanyFolder company("ledger_sample");
+  ASSERT_TRUE(company.written.ok) << company.written.error;
   test::ReportSettings settings;
   settings["EPSILON"] = Usual(0.01);
   gui::ScriptedHost host;
@@ -59,14 +55,14 @@ TEST(SampleLedger, EveryAccountsBroughtForwardAndClosingAgreeWithItsBalances) {
   std::map<std::string, double> earlier;
   {
     dbf::Table t;
-    ASSERT_TRUE(t.open(folder + "ACCOUNT.DBF", {.shared = true, .read_only = true}));
+    ASSERT_TRUE(t.open(company.folder + "ACCOUNT.DBF", {.shared = true, .read_only = true}));
     for (t.go_top(); !t.eof(); t.skip())
       if (!t.deleted())
         accounts.push_back({t.field_get("ACISNO").str(), t.field_get("ACOPBAL").as_double(),
                             t.field_get("ACCURBAL").as_double()});
     t.close();
     dbf::Table gl;
-    ASSERT_TRUE(gl.open(folder + "GRLEDGER.DBF", {.shared = true, .read_only = true}));
+    ASSERT_TRUE(gl.open(company.folder + "GRLEDGER.DBF", {.shared = true, .read_only = true}));
     for (gl.go_top(); !gl.eof(); gl.skip()) {
       if (gl.deleted()) continue;
       const std::string voucher = gl.field_get("GLVHNO").str(), series = gl.field_get("GLVTSERIES").str();

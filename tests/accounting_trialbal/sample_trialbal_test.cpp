@@ -28,12 +28,8 @@ using rt::Date;
 using rt::Usual;
 
 TEST(SampleTrialBalance, DebitsAndCreditsAgreeOnSeveralDates) {
-  test::TempDir prog("trialbal_sample");
-  const sample::Summary written = test::write_program_sample(prog.path());
-  ASSERT_TRUE(written.ok) << written.error;
-  const std::string folder = prog.path() + "/" + sample::kSampleAlias + "/";
-  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, folder};
-  data::accounting::register_accounting_tables();
+  test::SampleCompanyFolder company("trialbal_sample");
+  ASSERT_TRUE(company.written.ok) << company.written.error;
   test::ReportSettings settings;
   settings["EPSILON"] = Usual(0.01);
   gui::ScriptedHost host;
@@ -63,12 +59,8 @@ TEST(SampleTrialBalance, DebitsAndCreditsAgreeOnSeveralDates) {
 }
 
 TEST(SampleTrialBalance, ARunOnTheSampleAsksNoQuestion) {
-  test::TempDir prog("trialbal_sample_run");
-  const sample::Summary written = test::write_program_sample(prog.path());
-  ASSERT_TRUE(written.ok) << written.error;
-  const std::string folder = prog.path() + "/" + sample::kSampleAlias + "/";
-  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, folder};
-  data::accounting::register_accounting_tables();
+  test::SampleCompanyFolder company("trialbal_sample_run");
+  ASSERT_TRUE(company.written.ok) << company.written.error;
   test::ReportSettings settings;
   settings["EPSILON"] = Usual(0.01);
   gui::ScriptedHost host;

@@ -4,6 +4,7 @@
 // the profit and loss account of the same period in a view of its own, and
 // a double click on one of its accounts opens that account's statement for
 // the period.
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "platform/qt/grid_view.h"
@@ -15,8 +16,6 @@ namespace {
 using namespace quim;
 using namespace quim::apptest;
 
-qt::GridView* grid_of(QWidget* window, const char* name) { return dynamic_cast<qt::GridView*>(part(window, name)); }
-
 int row_with(qt::GridView* view, const QString& text) {
   const auto& rows = view->grid().rows();
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -26,23 +25,9 @@ int row_with(qt::GridView* view, const QString& text) {
   return 0;
 }
 
-void double_click_row(qt::GridView* view, int row) {
-  const gui::Grid& g = view->grid();
-  const QPoint at(60, g.caption_height() + (row - 1) * g.row_height() + g.row_height() / 2);
-  QTest::mouseClick(view, Qt::LeftButton, {}, at);
-  QTest::mouseDClick(view, Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view, Qt::LeftButton, {}, at);
-}
-
 QWidget* view_titled_from(const QString& start) {
   for (QWidget* w : QApplication::allWidgets())
     if (w->isVisible() && w->objectName() == "BALANCELSHEET" && w->windowTitle().startsWith(start)) return w;
-  return nullptr;
-}
-
-QWidget* grid_titled_from(const QString& start) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->isVisible() && w->objectName() == "GRIDWINDOW" && w->windowTitle().startsWith(start)) return w;
   return nullptr;
 }
 

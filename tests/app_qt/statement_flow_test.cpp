@@ -5,6 +5,7 @@
 // entry opening its voucher.
 #include <QAbstractButton>
 
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "platform/qt/grid_view.h"
@@ -17,8 +18,6 @@ namespace {
 using namespace quim;
 using namespace quim::apptest;
 
-qt::GridView* grid_of(QWidget* window, const char* name) { return dynamic_cast<qt::GridView*>(part(window, name)); }
-
 // The shown row (1-based) whose cells hold the text; 0 when none does.
 int row_with(qt::GridView* view, const QString& text) {
   const auto& rows = view->grid().rows();
@@ -26,14 +25,6 @@ int row_with(qt::GridView* view, const QString& text) {
     for (const rt::Usual& c : rows[i].cells)
       if (c.is_string() && QString::fromStdString(c.str()).contains(text)) return static_cast<int>(i) + 1;
   return 0;
-}
-
-void double_click_row(qt::GridView* view, int row) {
-  const gui::Grid& g = view->grid();
-  const QPoint at(60, g.caption_height() + (row - 1) * g.row_height() + g.row_height() / 2);
-  QTest::mouseClick(view, Qt::LeftButton, {}, at);
-  QTest::mouseDClick(view, Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view, Qt::LeftButton, {}, at);
 }
 
 // The statement grids by their titles.

@@ -4,6 +4,7 @@
 // view's period in a grid of its own.
 #include "accounting/finals/servers.h"
 #include "accounting/finals/stview.h"
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/fieldspecs.h"
 #include "data/inventory/masters/usertables.h"
@@ -17,27 +18,6 @@ namespace {
 using namespace quim;
 using namespace quim::apptest;
 using namespace quim::accounting::finals;
-
-qt::GridView* grid_of(QWidget* window, const char* name) { return dynamic_cast<qt::GridView*>(part(window, name)); }
-
-void double_click_row(qt::GridView* view, int row) {
-  const gui::Grid& g = view->grid();
-  const QPoint at(60, g.caption_height() + (row - 1) * g.row_height() + g.row_height() / 2);
-  QTest::mouseClick(view, Qt::LeftButton, {}, at);
-  QTest::mouseDClick(view, Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view, Qt::LeftButton, {}, at);
-}
-
-QWidget* grid_titled_from(const QString& start) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->isVisible() && w->objectName() == "GRIDWINDOW" && w->windowTitle().startsWith(start)) return w;
-  return nullptr;
-}
-
-rt::Date setting_date(const char* name) {
-  const rt::Usual v = data::global_setting(rt::Symbol(name));
-  return v.is_date() ? v.as_date() : rt::Date();
-}
 
 // A balance sheet whose first side holds a heading and the cash account.
 void open_balance_sheet(rt::Date from, rt::Date upto) {
@@ -78,8 +58,8 @@ TEST_F(Program, AnAccountLineOfTheStatementViewOpensItsStatementForTheViewsPerio
     return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "STATEMENT_BALSHEET");
   }, [&] {
     if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    from = setting_date("STARTFY");
-    upto = setting_date("ENDFY");
+    from = data::global_setting_date("STARTFY");
+    upto = data::global_setting_date("ENDFY");
     open_balance_sheet(from, upto);
   });
   script_.then("the balance sheet on screen", [] { return shown("BALANCELSHEET"); }, [&] {

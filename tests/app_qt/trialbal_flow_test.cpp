@@ -10,6 +10,7 @@
 
 #include "accounting/finals/drilldown.h"
 #include "accounting/trialbal/trialbalance.h"
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "platform/qt/grid_view.h"
@@ -28,8 +29,6 @@ QString preview_text(QWidget* preview) {
   return {};
 }
 
-qt::GridView* grid_of(QWidget* window, const char* name) { return dynamic_cast<qt::GridView*>(part(window, name)); }
-
 int row_with(qt::GridView* view, const QString& text) {
   const auto& rows = view->grid().rows();
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -37,20 +36,6 @@ int row_with(qt::GridView* view, const QString& text) {
       if (c.is_string() && QString::fromStdString(c.str()).contains(text, Qt::CaseInsensitive))
         return static_cast<int>(i) + 1;
   return 0;
-}
-
-void double_click_row(qt::GridView* view, int row) {
-  const gui::Grid& g = view->grid();
-  const QPoint at(60, g.caption_height() + (row - 1) * g.row_height() + g.row_height() / 2);
-  QTest::mouseClick(view, Qt::LeftButton, {}, at);
-  QTest::mouseDClick(view, Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view, Qt::LeftButton, {}, at);
-}
-
-QWidget* grid_titled_from(const QString& start) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->isVisible() && w->objectName() == "GRIDWINDOW" && w->windowTitle().startsWith(start)) return w;
-  return nullptr;
 }
 
 QString date_field(QWidget* params) {

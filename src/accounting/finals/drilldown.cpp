@@ -29,11 +29,6 @@ std::string text_of(const Usual& v) {
   return {};
 }
 
-Date setting_date(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_date() ? v.as_date() : Date();
-}
-
 gui::Window* shell_window() {
   const auto& f = ui::framework_services().main_window;
   return f ? dynamic_cast<gui::Window*>(f()) : nullptr;
@@ -93,7 +88,7 @@ Ref<STATEMENT> drilled_statement(gui::Window* owner, long type, Date from, Date 
   st->MDATEUPTO = upto;
   st->DATEFROM = from;
   st->DATEUPTO = upto;
-  st->TRIALDATE = setting_date("STMTDATE");
+  st->TRIALDATE = data::global_setting_date("STMTDATE");
   STATEMENT* self = st.get();
   st->CBREPAMT = [self](data::accounting::ACCOUNT& a) { return figures_of(self->figures).account(a); };
   st->PRINTOPT = report::kGrid;
@@ -283,7 +278,7 @@ void install_drill_down_views() {
   // A trial balance is as on one date: its schedule view covers the year
   // up to that date.
   trialbal::set_schedule_view_hook([](gui::Window* owner, long schedule, Date as_on) {
-    Date first = setting_date("STARTFY");
+    Date first = data::global_setting_date("STARTFY");
     if (first.empty() || first > as_on) first = as_on;
     show_schedule_print(owner, schedule, first, as_on);
   });

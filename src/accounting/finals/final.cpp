@@ -28,15 +28,6 @@ using rt::Usual;
 
 namespace {
 
-long setting_long(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
-Date setting_date(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_date() ? v.as_date() : Date();
-}
-
 bool movement_type(long type) { return type == kTrading || type == kProfitLoss || type == kFundFlow; }
 bool statement_type(long type) { return movement_type(type) || type == kBalanceSheet; }
 
@@ -115,7 +106,8 @@ STATEMENT::BuildResult STATEMENT::build_statement(SCACARRAYSERVER& lines, const 
   p.last_year = last_year;
   const trialbal::BalanceSnapshot& s = *p.snapshot;
   const double eps = epsilon();
-  const long closing_no = setting_long("CLSTKSNO"), opening_no = setting_long("OPSTKSNO");
+  const long closing_no = data::global_setting_long("CLSTKSNO"),
+             opening_no = data::global_setting_long("OPSTKSNO");
   const bool schedule_layout = MSELECT == 1;
   const bool fund_flow = FSELECT == kFundFlow;
   const RunFigures run = figures_of(s);
@@ -137,8 +129,8 @@ STATEMENT::BuildResult STATEMENT::build_statement(SCACARRAYSERVER& lines, const 
     p.schedules->SETORDER(Usual("SC_SC"));
     // The opening-stock lines look back from the period's first day, within
     // the year the schedules belong to.
-    const Date year_start =
-        p.last_year ? previous_year_start(setting_date("STARTFY")) : setting_date("STARTFY");
+    const Date year_start = p.last_year ? previous_year_start(data::global_setting_date("STARTFY"))
+                                        : data::global_setting_date("STARTFY");
     SCRTPRINTWIN(*p.schedules, number, code, run, out, p.date, stock_value, OPRINT, p.opening_day + 1, year_start);
   };
   auto totals = [&](double total) {
@@ -316,7 +308,7 @@ bool STATEMENT::FINAL(const std::string& code, Date date, double closing_stock, 
   PAGECOUNT = 1;
   CONTINUED = true;
   if (!OSSERVER) OSSERVER = rt::make_ref<SCACARRAYSERVER>();
-  const Date opening_day = (MDATEFROM.empty() ? setting_date("STARTFY") : MDATEFROM) - 1;
+  const Date opening_day = (MDATEFROM.empty() ? data::global_setting_date("STARTFY") : MDATEFROM) - 1;
   const BuildResult r = build_statement(*OSSERVER, figures, SCHEDULE && SCHEDULE->USED() ? SCHEDULE.get() : nullptr,
                                         code, date, opening_day, closing_stock, opening_stock, false);
   PAMT = r.result;
@@ -330,7 +322,8 @@ void STATEMENT::recompute_figures(bool movement_only) {
   if (ACCOUNT && ACCOUNT->USED() && GRLEDGER && GRLEDGER->USED())
     figures = trialbal::period_balances(MDATEFROM, MDATEUPTO, movement_only, *ACCOUNT, *GRLEDGER,
                                         SCHEDULE && SCHEDULE->USED() ? SCHEDULE.get() : nullptr,
-                                        setting_long("CLSTKSNO"), setting_long("OPSTKSNO"));
+                                        data::global_setting_long("CLSTKSNO"),
+                                        data::global_setting_long("OPSTKSNO"));
   CBREPAMT = figures_of(figures).account;
   // The shared columns, for the readers that keep them.
   data::OpenedTable<data::accounting::ACCOUNT> a(open_in("AC_SR"));
@@ -354,7 +347,7 @@ bool STATEMENT::build_lines() {
   if (!statement_type(FSELECT)) return true;
   const Date date = movement_type(FSELECT) ? MDATEUPTO : FDATE;
   if (FSELECT == kBalanceSheet) {
-    MDATEFROM = setting_date("STARTFY");
+    MDATEFROM = data::global_setting_date("STARTFY");
     MDATEUPTO = FDATE;
   }
   struct Heads {
@@ -412,7 +405,7 @@ bool STATEMENT::read_parameters() {
       util::error_box("Enter the date the statement is for.");
       return false;
     }
-    from = setting_date("STARTFY");
+    from = data::global_setting_date("STARTFY");
     upto = fdate;
   }
   long select = MSELECT;

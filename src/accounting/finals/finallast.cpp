@@ -19,11 +19,6 @@ using rt::Usual;
 
 namespace {
 
-long setting_long(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
-
 void say_not_found(const std::string& reason) { util::info_box("Information", reason); }
 
 }  // namespace
@@ -58,8 +53,9 @@ bool STATEMENT::FINALLAST(const std::string& code) {
   MLASTDATEUPTO = previous_year_end(MDATEUPTO);
   MLASTDATEFROM = previous_year_start(MDATEFROM);
   const bool movement = FSELECT == kTrading || FSELECT == kProfitLoss || FSELECT == kFundFlow;
-  last_figures = trialbal::period_balances(MLASTDATEFROM, MLASTDATEUPTO, movement, *ac, *gl, &*sc,
-                                           setting_long("CLSTKSNO"), setting_long("OPSTKSNO"));
+  last_figures =
+      trialbal::period_balances(MLASTDATEFROM, MLASTDATEUPTO, movement, *ac, *gl, &*sc,
+                                data::global_setting_long("CLSTKSNO"), data::global_setting_long("OPSTKSNO"));
   // A ledger without a line from the start of last year's period on gives
   // no figures at all.
   gl->SETORDER(Usual("GL_DV"));

@@ -27,23 +27,7 @@ const Symbol kDate("FDATE"), kSelect("MSELECT"), kScheduleName("MSCNAME"), kComp
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
-Date setting_date(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_date() ? v.as_date() : Date();
-}
-
 Date date_in(const Usual& v) { return v.is_date() ? v.as_date() : Date(); }
-
-void offer_lookup_fields() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
 
 // The types with a period of their own (From and UpTo) rather than a date.
 bool has_period(long type) { return type == kTrading || type == kProfitLoss || type == kFundFlow; }
@@ -55,7 +39,7 @@ bool compares(long type) { return has_period(type) || type == kBalanceSheet; }
 // ---- rows --------------------------------------------------------------------------------
 
 bool STATEMENT::DRAWWINDOW(const Usual& row, const Usual& col) {
-  offer_lookup_fields();
+  inventory::offer_schedule_name_field();
   const Usual logic = spec(rt::make_ref<data::LOGICALFS>());
   const Symbol radio("TBRADIOBUTTON"), check("TBCHECKBOX"), push("TBPUSHBUTTON"), edit("TBSINGLELINEEDIT");
   auto stock_button = [&](double r, double c) {
@@ -70,7 +54,7 @@ bool STATEMENT::DRAWWINDOW(const Usual& row, const Usual& col) {
     LGETDATERANGE = true;
   } else {
     LGETDATERANGE = false;
-    FDATE = setting_date("ENDFY");
+    FDATE = data::global_setting_date("ENDFY");
     ADDPARAM(1, 2, "Date : ", 12, kDate, 12, Usual(FDATE), spec(rt::make_ref<data::DATEFS>()), edit, {}, {}, {}, {},
              Usual("Report Parameters, Statement Date"));
   }
@@ -123,8 +107,8 @@ bool STATEMENT::POSTINIT(ui::ParamWindowBase* window) {
     }
   }
   if (has_period(FSELECT)) {
-    if (gui::Control* c = GETCONTROL(kFrom)) c->set_value(Usual(setting_date("STARTFY")));
-    if (gui::Control* c = GETCONTROL(kUpto)) c->set_value(Usual(setting_date("ENDFY")));
+    if (gui::Control* c = GETCONTROL(kFrom)) c->set_value(Usual(data::global_setting_date("STARTFY")));
+    if (gui::Control* c = GETCONTROL(kUpto)) c->set_value(Usual(data::global_setting_date("ENDFY")));
   }
   if (compares(FSELECT)) {
     const auto company = find_last_year_company();
@@ -144,7 +128,7 @@ void STATEMENT::take_period() {
     MDATEFROM = date_in(GETPARAMVALUE(kFrom));
     MDATEUPTO = date_in(GETPARAMVALUE(kUpto));
   } else {
-    MDATEFROM = setting_date("STARTFY");
+    MDATEFROM = data::global_setting_date("STARTFY");
     const Usual d = GETPARAMVALUE(kDate);
     if (d.is_date()) MDATEUPTO = d.as_date();
   }
@@ -192,7 +176,7 @@ bool STATEMENT::EDITFOCUSCHANGE(ui::ParamWindowBase* window, gui::Control* contr
     MDATEUPTO = date_in(GETPARAMVALUE(kUpto));
     LLASTFLAG = rt::is_true(GETPARAMVALUE(kCompare)) && LFOUND;
   } else {
-    MDATEFROM = setting_date("STARTFY");
+    MDATEFROM = data::global_setting_date("STARTFY");
     MDATEUPTO = date_in(GETPARAMVALUE(kDate));
     if (FSELECT == kBalanceSheet && control && control->name() == kDate) FDATE = MDATEUPTO;
   }
@@ -233,7 +217,7 @@ bool STATEMENT::SHOWLASTSTATEMENTDETAIL(util::TableServer& row) {
   print->FDATE = upto;
   print->MDATEUPTO = upto;
   print->MDATEFROM = from;
-  print->TRIALDATE = setting_date("STMTDATE");
+  print->TRIALDATE = data::global_setting_date("STMTDATE");
   print->FSELECT = kScheduleOne;
   print->CCLBAL = CCLBAL;
   print->COPBAL = COPBAL;

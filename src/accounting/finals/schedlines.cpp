@@ -22,20 +22,37 @@ namespace schedule_parts {
 
 namespace {
 
-long setting_long(const char* name) {
-  const Usual v = data::global_setting(rt::Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
-
 double cents(double v) { return std::round(v * 100.0) / 100.0 + 0.0; }
 
 }  // namespace
 
-StockSchedules stock_schedules() { return {setting_long("CLSTKSNO"), setting_long("OPSTKSNO")}; }
+StockSchedules stock_schedules() {
+  return {data::global_setting_long("CLSTKSNO"), data::global_setting_long("OPSTKSNO")};
+}
 
-Date financial_year_start() {
-  const Usual v = data::global_setting(rt::Symbol("STARTFY"));
-  return v.is_date() ? v.as_date() : Date();
+Date financial_year_start() { return data::global_setting_date("STARTFY"); }
+
+bool enter_schedule(data::accounting::SCHEDULE& schedules, std::set<long>& path, long number,
+                    bool& has_subs) {
+  if (!path.insert(number).second) return false;  // already on the path: a cycle
+  schedules.SETORDER(Usual("SC_SC"));
+  has_subs = number != 0 && schedules.SEEK(Usual(number));
+  schedules.SETORDER(Usual("SC_SR"));
+  if (!schedules.SEEK(Usual(number))) {
+    schedules.SETORDER(Usual("SC_SC"));
+    path.erase(number);
+    return false;
+  }
+  return true;
+}
+
+std::vector<long> sub_schedules(data::accounting::SCHEDULE& schedules, long number) {
+  std::vector<long> subs;
+  schedules.SETORDER(Usual("SC_SC"));
+  for (schedules.SEEK(Usual(number));
+       !schedules.EOF_() && static_cast<long>(number_at(schedules, "SCMISNO")) == number; schedules.SKIP(1))
+    subs.push_back(static_cast<long>(number_at(schedules, "SCISNO")));
+  return subs;
 }
 
 std::string three_digits(long number) { return util::pad_left(std::to_string(number), 3, '0'); }
@@ -166,28 +183,16 @@ class Walk {
   Walk& operator=(const Walk&) = delete;
 
   void schedule(long number, const std::string& code) {
-    if (!path_.insert(number).second) return;  // already on the path: a cycle
-    sc_.SETORDER(Usual("SC_SC"));
-    const bool has_subs = number != 0 && sc_.SEEK(Usual(number));
-    sc_.SETORDER(Usual("SC_SR"));
-    if (!sc_.SEEK(Usual(number))) {
-      sc_.SETORDER(Usual("SC_SC"));
-      path_.erase(number);
-      return;
-    }
+    bool has_subs = false;
+    if (!enter_schedule(sc_, path_, number, has_subs)) return;
     const long master = static_cast<long>(number_at(sc_, "SCMISNO"));
     const bool detail = sc_.FIELDGET(Usual("SCSDFLAG")).is_logic() && sc_.FIELDGET(Usual("SCSDFLAG")).as_logic();
     const bool top = master == 0;
     block(number, master, top && !has_subs, detail, code.empty() ? "B" : code);
     sc_.SETORDER(Usual("SC_SC"));
     if (detail && has_subs) {
-      std::vector<long> subs;
-      for (sc_.SEEK(Usual(number)); !sc_.EOF_() && static_cast<long>(number_at(sc_, "SCMISNO")) == number;
-           sc_.SKIP(1)) {
-        const long sub = static_cast<long>(number_at(sc_, "SCISNO"));
-        if (f_.rolled && f_.rolled(sub) != 0) subs.push_back(sub);
-      }
-      for (long sub : subs) schedule(sub, "");
+      for (long sub : sub_schedules(sc_, number))
+        if (f_.rolled && f_.rolled(sub) != 0) schedule(sub, "");
       StatementLine total;
       if (!screen_) total.total = absolute(stock_.is_stock(number) ? stock_value_ : rolled(number));
       lines_.add(total);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,16 @@ double opening_stock_of(data::DBFSERVER& stock, data::DBFSERVER& accounts, const
 
 // The financial year's first day (STARTFY).
 rt::Date financial_year_start();
+
+// Steps onto schedule `number` in a walk down the schedules: false when it
+// is on `path` already (a cycle) or there is no such schedule. Otherwise it
+// joins the path, `has_subs` tells whether a schedule has it as master and
+// the server stands on it in order SC_SR.
+bool enter_schedule(data::accounting::SCHEDULE& schedules, std::set<long>& path, long number, bool& has_subs);
+
+// The numbers of the schedules whose master is `number`, in order SC_SC,
+// the order the server is left in.
+std::vector<long> sub_schedules(data::accounting::SCHEDULE& schedules, long number);
 
 }  // namespace schedule_parts
 

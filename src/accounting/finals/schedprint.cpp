@@ -58,26 +58,15 @@ class Printer {
   }
 
   void block(long number, bool force_detail) {
-    if (!path_.insert(number).second) return;  // already on the path: a cycle
-    sc_.SETORDER(Usual("SC_SC"));
-    const bool has_subs = number != 0 && sc_.SEEK(Usual(number));
-    sc_.SETORDER(Usual("SC_SR"));
-    if (!sc_.SEEK(Usual(number))) {
-      sc_.SETORDER(Usual("SC_SC"));
-      path_.erase(number);
-      return;
-    }
+    bool has_subs = false;
+    if (!enter_schedule(sc_, path_, number, has_subs)) return;
     const Usual flag = sc_.FIELDGET(Usual("SCSDFLAG"));
     const bool detailed = force_detail || (flag.is_logic() && flag.as_logic());
     const bool top = static_cast<long>(number_at(sc_, "SCMISNO")) == 0;
     lines(number, top && !has_subs, top || detailed);
     sc_.SETORDER(Usual("SC_SC"));
     if (detailed && has_subs) {
-      std::vector<long> subs;
-      for (sc_.SEEK(Usual(number)); !sc_.EOF_() && static_cast<long>(number_at(sc_, "SCMISNO")) == number;
-           sc_.SKIP(1))
-        subs.push_back(static_cast<long>(number_at(sc_, "SCISNO")));
-      for (long sub : subs) {
+      for (long sub : sub_schedules(sc_, number)) {
         if (!r_.CONTINUED) break;
         if (rolled(sub) != 0) block(sub, false);
       }

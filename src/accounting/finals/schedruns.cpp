@@ -25,11 +25,6 @@ const Symbol& data_row() {
   return s;
 }
 
-long setting_long(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
-
 // The day before the financial year starts: the date of the opening
 // stock's rows.
 rt::Date opening_stock_date() {
@@ -117,8 +112,8 @@ bool PRSCHEDULEWIN(report::TBWINREPORT& report, long number, std::string_view, c
   data::OpenedTable<data::accounting::SCHEDULE> schedules(reading("SC_SR"));
   data::OpenedTable<data::accounting::ACCOUNT> accounts(reading("AC_SC"));
   data::OpenedTable<DBFSERVER> stock(declared("CLDTL"), reading("CL_DT", true));
-  const long closing_schedule = setting_long("CLSTKSNO");
-  const long opening_schedule = setting_long("OPSTKSNO");
+  const long closing_schedule = data::global_setting_long("CLSTKSNO");
+  const long opening_schedule = data::global_setting_long("OPSTKSNO");
   const ListingColumns columns(report);
 
   if (number != 0) {
@@ -166,8 +161,8 @@ bool PRSCHEDULEWIN(report::TBWINREPORT& report, long number, std::string_view, c
 
 std::vector<long> statement_schedules(data::accounting::SCHEDULE& schedules, std::string_view code,
                                       const RunFigures& figures) {
-  const long closing_schedule = setting_long("CLSTKSNO");
-  const long opening_schedule = setting_long("OPSTKSNO");
+  const long closing_schedule = data::global_setting_long("CLSTKSNO");
+  const long opening_schedule = data::global_setting_long("OPSTKSNO");
   std::vector<long> out;
   schedules.SETORDER(Usual("SC_SR"));
   for (schedules.GOTOP(); !schedules.EOF_(); schedules.SKIP()) {
@@ -184,7 +179,7 @@ std::vector<long> statement_schedules(data::accounting::SCHEDULE& schedules, std
 }
 
 rt::Date one_schedule_stock_date(long schedule, rt::Date statement_date, rt::Date period_start) {
-  if (schedule == 0 || schedule != setting_long("OPSTKSNO")) return statement_date;
+  if (schedule == 0 || schedule != data::global_setting_long("OPSTKSNO")) return statement_date;
   const Usual first = data::global_setting(Symbol("STARTFY"));
   const rt::Date start = !period_start.empty() ? period_start : first.is_date() ? first.as_date() : rt::Date();
   return start.empty() ? statement_date : start - 1;
@@ -196,7 +191,7 @@ bool PRSCRPRINTWIN(report::TBWINREPORT& report, std::string_view code, const Run
   report.CONTINUED = true;
   report.PAGECOUNT = 1;
   data::OpenedTable<data::accounting::SCHEDULE> schedules(reading("SC_SR"));
-  const long opening_schedule = setting_long("OPSTKSNO");
+  const long opening_schedule = data::global_setting_long("OPSTKSNO");
   const std::vector<long> chosen = statement_schedules(*schedules, code, figures);
   if (!chosen.empty()) {
     report.HEADLINE = rt::Array{heading_line(report, text_field(report, "HEAD1")),

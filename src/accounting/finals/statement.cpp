@@ -1,11 +1,11 @@
 #include "accounting/finals/statement.h"
 
-#include "accounting/finals/stview.h"
-
 #include <tuple>
 
 #include "accounting/finals/drilldown.h"
+#include "accounting/finals/stview.h"
 #include "accounting/postingtools.h"
+#include "accounting/trialbal/ledgertables.h"
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
 #include "platform/runtime/symbol.h"
@@ -23,42 +23,17 @@ bool STATEMENT::EXPOSE(const Usual&, const Usual& type, const Usual&, const Usua
                        const Usual&) {
   // The type and the tables come first: the parameter rows depend on them.
   FSELECT = type.is_number() ? static_cast<long>(type.as_long()) : 0;
-  const Usual date = data::global_setting(rt::Symbol("STMTDATE"));
-  TRIALDATE = date.is_date() ? date.as_date() : rt::Date();
+  TRIALDATE = data::global_setting_date("STMTDATE");
   if (!open_tables()) return false;
   if (!PARAMWINDOW()) return true;  // made without a window: the caller runs it
   return report::TBWINREPORT::EXPOSE(caption, {}, help);
 }
 
 bool STATEMENT::open_tables() {
-  if (ACCOUNT && ACCOUNT->USED() && GRLEDGER && GRLEDGER->USED() && SCHEDULE && SCHEDULE->USED()) return true;
-  close_tables();
-  data::OpenedTable<data::accounting::GRLEDGER> gl(open_in("GL_DV", data::Access::ReadOnly));
-  data::OpenedTable<data::accounting::ACCOUNT> a(open_in("AC_SR", data::Access::ReadOnly));
-  data::OpenedTable<data::accounting::SCHEDULE> sc(open_in("SC_SR", data::Access::ReadOnly));
-  for (const auto& [ok, what, why] : {std::tuple{gl.used(), "ledger", gl.failure()},
-                                      std::tuple{a.used(), "account", a.failure()},
-                                      std::tuple{sc.used(), "schedule", sc.failure()}}) {
-    if (!ok) {
-      util::error_box(std::string("Statement: the ") + what + " table could not be opened." +
-                      (why.empty() ? std::string() : "\r\n" + why));
-      return false;
-    }
-  }
-  GRLEDGER = gl.release();
-  ACCOUNT = a.release();
-  SCHEDULE = sc.release();
-  return true;
+  return trialbal::open_ledger_tables("Statement", ACCOUNT, GRLEDGER, SCHEDULE);
 }
 
-void STATEMENT::close_tables() {
-  for (data::DBFSERVER* s : {static_cast<data::DBFSERVER*>(GRLEDGER.get()), static_cast<data::DBFSERVER*>(ACCOUNT.get()),
-                             static_cast<data::DBFSERVER*>(SCHEDULE.get())})
-    if (s && s->USED()) s->CLOSE();
-  GRLEDGER = {};
-  ACCOUNT = {};
-  SCHEDULE = {};
-}
+void STATEMENT::close_tables() { trialbal::close_ledger_tables(ACCOUNT, GRLEDGER, SCHEDULE); }
 
 bool STATEMENT::DESTROY(ui::ParamWindowBase* window) {
   close_tables();

@@ -132,15 +132,6 @@ LastYearFinderOverride::~LastYearFinderOverride() { finder() = std::move(previou
 
 namespace {
 
-long setting_long(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
-Date setting_date(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_date() ? v.as_date() : Date();
-}
-
 std::string three_digits(long n) {
   std::string s = std::to_string(n);
   return s.size() >= 3 ? s : std::string(3 - s.size(), '0') + s;
@@ -217,7 +208,7 @@ class StockTable {
 }  // namespace
 
 std::vector<StockAccount> stock_accounts_of(data::accounting::ACCOUNT& accounts) {
-  return accounts_of(accounts, setting_long("OPSTKSNO"));
+  return accounts_of(accounts, data::global_setting_long("OPSTKSNO"));
 }
 
 void STATEMENT::decide_last_year(bool tell) {
@@ -263,7 +254,7 @@ bool STATEMENT::PBCOLLECTDIRECT() {
   if (!cldtl) return false;
   std::map<std::string, double> last_openings;
   if (comparing) last_openings = last_year_openings({last_year_folder_, last_year_start_, {}}, stock);
-  const Date year_start = setting_date("STARTFY");
+  const Date year_start = data::global_setting_date("STARTFY");
   for (const StockAccount& a : stock) {
     const std::vector<StockRow> rows = stock_rows(*cldtl, a.code);
     CCLBAL += closing_value(rows, MDATEUPTO).value_or(0);
@@ -301,13 +292,13 @@ bool STATEMENT::PBCLOSINGSTOCK() {
   entry.with_last_year = with_last;
   entry.last_from = MLASTDATEFROM;
   entry.last_upto = MLASTDATEUPTO;
-  entry.lock_openings = MDATEFROM == setting_date("STARTFY");
+  entry.lock_openings = MDATEFROM == data::global_setting_date("STARTFY");
   {
     StockTable cldtl("CL_AC");
     if (!cldtl) return true;
     std::map<std::string, double> last_openings;
     if (with_last) last_openings = last_year_openings({last_year_folder_, last_year_start_, {}}, stock);
-    const Date year_start = setting_date("STARTFY");
+    const Date year_start = data::global_setting_date("STARTFY");
     for (const StockAccount& a : stock) {
       const std::vector<StockRow> rows = stock_rows(*cldtl, a.code);
       StockEntry::Line line{a, opening_value(rows, MDATEFROM, year_start, a.opening).value,
@@ -328,7 +319,7 @@ bool STATEMENT::PBCLOSINGSTOCK() {
 }
 
 void STATEMENT::make_opening_stock_schedule_top_level() {
-  const long number = setting_long("OPSTKSNO");
+  const long number = data::global_setting_long("OPSTKSNO");
   if (number == 0) return;
   data::OpenedTable<data::accounting::SCHEDULE> schedules({.order = Usual("SC_SR"), .quiet = true});
   if (!schedules || !schedules->SEEK(Usual(static_cast<std::int64_t>(number)))) return;

@@ -46,11 +46,6 @@ const gui::DialogTemplate& view_template() {
   return t;
 }
 
-long setting_long(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
-
 std::string text_of(const Usual& v) {
   if (v.is_string()) return v.str();
   if (v.is_number()) return std::to_string(v.as_long());
@@ -314,7 +309,8 @@ bool BALANCELSHEET::SHOWLSTATEMENTDETAIL(ui::TBBROWSER* grid) {
   line.part = text_of(s.FIELDGET(Usual(Symbol("PART"))));
   line.account = text_of(s.FIELDGET(Usual(Symbol("ACISNO"))));
   line.schedule = text_of(s.FIELDGET(Usual(Symbol("SCHNO"))));
-  const ViewDrill d = view_drill_of(line, LFUNDFLOW, setting_long("CLSTKSNO"), setting_long("OPSTKSNO"));
+  const ViewDrill d = view_drill_of(line, LFUNDFLOW, data::global_setting_long("CLSTKSNO"),
+                                    data::global_setting_long("OPSTKSNO"));
   gui::Window* shell = nullptr;
   if (const auto& f = ui::framework_services().main_window) shell = dynamic_cast<gui::Window*>(f());
   if (d == ViewDrill::Account) {

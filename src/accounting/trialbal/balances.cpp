@@ -105,6 +105,39 @@ long store_report_balances(const BalanceSnapshot& s, data::accounting::ACCOUNT& 
   return left_out;
 }
 
+namespace {
+
+// The account at the cursor, its amount left to the caller.
+AccountBalance account_of(data::accounting::ACCOUNT& accounts) {
+  AccountBalance a;
+  a.code = padded(text_at(accounts, "ACISNO"), 7);
+  a.name = text_at(accounts, "ACNAME");
+  a.print_name = text_at(accounts, "ACPNAME");
+  a.station = text_at(accounts, "ACSTATION");
+  a.schedule = static_cast<long>(number_at(accounts, "ACSCISNO"));
+  return a;
+}
+
+// Every schedule by number; of a repeated number the first, as a seek finds.
+std::map<long, ScheduleInfo> schedules_of(data::accounting::SCHEDULE& schedules) {
+  std::map<long, ScheduleInfo> out;
+  data::accounting::OrderKept kept(schedules);
+  schedules.SETORDER(Usual("SC_SR"));
+  for (schedules.GOTOP(); !schedules.EOF_(); schedules.SKIP(1)) {
+    ScheduleInfo i;
+    i.number = static_cast<long>(number_at(schedules, "SCISNO"));
+    i.name = text_at(schedules, "SCNAME");
+    i.general_ledger = rt::is_true(schedules.FIELDGET(Usual("SCGLFLAG")));
+    i.detail = rt::is_true(schedules.FIELDGET(Usual("SCSDFLAG")));
+    i.master = static_cast<long>(number_at(schedules, "SCMISNO"));
+    i.code = util::trim(text_at(schedules, "SCCODE"));
+    out.emplace(i.number, std::move(i));
+  }
+  return out;
+}
+
+}  // namespace
+
 BalanceSnapshot balances_as_on(Date date, data::accounting::ACCOUNT& accounts, data::accounting::GRLEDGER& ledger,
                                data::accounting::SCHEDULE* schedules, long closing_stock, long opening_stock) {
   BalanceSnapshot s;
@@ -121,12 +154,7 @@ BalanceSnapshot balances_as_on(Date date, data::accounting::ACCOUNT& accounts, d
     data::accounting::OrderKept kept(accounts);
     accounts.SETORDER(Usual("AC_SR"));
     for (accounts.GOTOP(); !accounts.EOF_(); accounts.SKIP(1)) {
-      AccountBalance a;
-      a.code = padded(text_at(accounts, "ACISNO"), 7);
-      a.name = text_at(accounts, "ACNAME");
-      a.print_name = text_at(accounts, "ACPNAME");
-      a.station = text_at(accounts, "ACSTATION");
-      a.schedule = static_cast<long>(number_at(accounts, "ACSCISNO"));
+      AccountBalance a = account_of(accounts);
       const bool stock = a.schedule != 0 && (a.schedule == closing_stock || a.schedule == opening_stock);
       if (s.current || stock)
         a.amount = round2(number_at(accounts, "ACCURBAL"));
@@ -135,20 +163,7 @@ BalanceSnapshot balances_as_on(Date date, data::accounting::ACCOUNT& accounts, d
       s.accounts.push_back(std::move(a));
     }
   }
-  if (schedules) {
-    data::accounting::OrderKept kept(*schedules);
-    schedules->SETORDER(Usual("SC_SR"));
-    for (schedules->GOTOP(); !schedules->EOF_(); schedules->SKIP(1)) {
-      ScheduleInfo i;
-      i.number = static_cast<long>(number_at(*schedules, "SCISNO"));
-      i.name = text_at(*schedules, "SCNAME");
-      i.general_ledger = rt::is_true(schedules->FIELDGET(Usual("SCGLFLAG")));
-      i.detail = rt::is_true(schedules->FIELDGET(Usual("SCSDFLAG")));
-      i.master = static_cast<long>(number_at(*schedules, "SCMISNO"));
-      i.code = util::trim(text_at(*schedules, "SCCODE"));
-      s.schedules.emplace(i.number, std::move(i));  // the first of a repeated number, as a seek finds
-    }
-  }
+  if (schedules) s.schedules = schedules_of(*schedules);
   return s;
 }
 
@@ -165,12 +180,7 @@ BalanceSnapshot period_balances(Date from, Date upto, bool movement_only, data::
     data::accounting::OrderKept kept(accounts);
     accounts.SETORDER(Usual("AC_SR"));
     for (accounts.GOTOP(); !accounts.EOF_(); accounts.SKIP(1)) {
-      AccountBalance a;
-      a.code = padded(text_at(accounts, "ACISNO"), 7);
-      a.name = text_at(accounts, "ACNAME");
-      a.print_name = text_at(accounts, "ACPNAME");
-      a.station = text_at(accounts, "ACSTATION");
-      a.schedule = static_cast<long>(number_at(accounts, "ACSCISNO"));
+      AccountBalance a = account_of(accounts);
       const bool stock = a.schedule != 0 && (a.schedule == closing_stock || a.schedule == opening_stock);
       if (stock)
         a.amount = 0;
@@ -184,18 +194,7 @@ BalanceSnapshot period_balances(Date from, Date upto, bool movement_only, data::
   std::sort(s.accounts.begin(), s.accounts.end(),
             [](const AccountBalance& x, const AccountBalance& y) { return x.code < y.code; });
   if (schedules) {
-    data::accounting::OrderKept kept(*schedules);
-    schedules->SETORDER(Usual("SC_SR"));
-    for (schedules->GOTOP(); !schedules->EOF_(); schedules->SKIP(1)) {
-      ScheduleInfo i;
-      i.number = static_cast<long>(number_at(*schedules, "SCISNO"));
-      i.name = text_at(*schedules, "SCNAME");
-      i.general_ledger = rt::is_true(schedules->FIELDGET(Usual("SCGLFLAG")));
-      i.detail = rt::is_true(schedules->FIELDGET(Usual("SCSDFLAG")));
-      i.master = static_cast<long>(number_at(*schedules, "SCMISNO"));
-      i.code = util::trim(text_at(*schedules, "SCCODE"));
-      s.schedules.emplace(i.number, std::move(i));
-    }
+    s.schedules = schedules_of(*schedules);
     // A sub-schedule reads with its top schedule's code; a master chain
     // that comes back on itself stops where it does.
     std::map<long, std::string> inherited;

@@ -4,9 +4,10 @@
 
 #include "accounting/postingtools.h"
 #include "accounting/statement/acst.h"
+#include "accounting/trialbal/ledgertables.h"
 #include "data/accounting/fields.h"
-#include "data/inventory/common.h"
 #include "data/fieldspecs.h"
+#include "data/inventory/common.h"
 #include "data/opened_table.h"
 #include "inventory/lookupfields.h"
 #include "platform/runtime/codeblock.h"
@@ -49,27 +50,8 @@ const Symbol& data_row() {
 
 Usual amount(const std::optional<double>& v) { return v ? Usual(*v) : Usual(); }
 
-long setting_long(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_number() ? static_cast<long>(v.as_long()) : 0;
-}
-Date setting_date(const char* name) {
-  const Usual v = data::global_setting(Symbol(name));
-  return v.is_date() ? v.as_date() : Date();
-}
-long closing_stock_schedule() { return setting_long("CLSTKSNO"); }
-long opening_stock_schedule() { return setting_long("OPSTKSNO"); }
-
-void offer_lookup_fields() {
-  static const bool done = [] {
-    if (!ui::param_control_maker(Symbol("ESCHEDULENAMESLE")))
-      ui::register_param_control(Symbol("ESCHEDULENAMESLE"), [](Symbol field) {
-        return rt::Ref<gui::Control>(rt::make_ref<inventory::ESCHEDULENAMESLE>(field.name()));
-      });
-    return true;
-  }();
-  (void)done;
-}
+long closing_stock_schedule() { return data::global_setting_long("CLSTKSNO"); }
+long opening_stock_schedule() { return data::global_setting_long("OPSTKSNO"); }
 
 ScheduleViewHook& schedule_view() {
   static ScheduleViewHook h;
@@ -97,7 +79,7 @@ void set_balance_validation_hook(BalanceValidationHook hook) { balance_validatio
 
 bool STTRIALBALANCE::EXPOSE(const Usual&, const Usual&, const Usual&, const Usual& caption, const Usual& help,
                             const Usual&) {
-  TRIALDATE = setting_date("STMTDATE");
+  TRIALDATE = data::global_setting_date("STMTDATE");
   if (!open_tables()) return false;
   if (!PARAMWINDOW()) return true;  // made without a window: the caller runs it
   return report::TBWINREPORT::EXPOSE(caption.is_string() ? caption : Usual("Trial Balance"), {},
@@ -105,39 +87,15 @@ bool STTRIALBALANCE::EXPOSE(const Usual&, const Usual&, const Usual&, const Usua
 }
 
 bool STTRIALBALANCE::open_tables() {
-  if (ACCOUNT && ACCOUNT->USED() && GRLEDGER && GRLEDGER->USED() && SCHEDULE && SCHEDULE->USED()) return true;
-  close_tables();
-  data::OpenedTable<data::accounting::ACCOUNT> a(open_in("AC_SR", data::Access::ReadOnly));
-  data::OpenedTable<data::accounting::GRLEDGER> gl(open_in("GL_DV", data::Access::ReadOnly));
-  data::OpenedTable<data::accounting::SCHEDULE> sc(open_in("SC_SR", data::Access::ReadOnly));
-  for (const auto& [ok, what, why] : {std::tuple{a.used(), "account", a.failure()},
-                                      std::tuple{gl.used(), "ledger", gl.failure()},
-                                      std::tuple{sc.used(), "schedule", sc.failure()}}) {
-    if (!ok) {
-      util::error_box(std::string("Trial Balance: the ") + what + " table could not be opened." +
-                      (why.empty() ? std::string() : "\r\n" + why));
-      return false;
-    }
-  }
-  ACCOUNT = a.release();
-  GRLEDGER = gl.release();
-  SCHEDULE = sc.release();
-  return true;
+  return open_ledger_tables("Trial Balance", ACCOUNT, GRLEDGER, SCHEDULE);
 }
 
-void STTRIALBALANCE::close_tables() {
-  for (data::DBFSERVER* s : {static_cast<data::DBFSERVER*>(GRLEDGER.get()), static_cast<data::DBFSERVER*>(ACCOUNT.get()),
-                             static_cast<data::DBFSERVER*>(SCHEDULE.get())})
-    if (s && s->USED()) s->CLOSE();
-  GRLEDGER = {};
-  ACCOUNT = {};
-  SCHEDULE = {};
-}
+void STTRIALBALANCE::close_tables() { close_ledger_tables(ACCOUNT, GRLEDGER, SCHEDULE); }
 
 // ---- the parameter window --------------------------------------------------------
 
 bool STTRIALBALANCE::DRAWWINDOW(const Usual& row, const Usual& col) {
-  offer_lookup_fields();
+  inventory::offer_schedule_name_field();
   LGETDATERANGE = false;
   FDATE = TRIALDATE;
   MSELECT = 2;
@@ -545,7 +503,7 @@ bool STTRIALBALANCE::GRIDCELLDOUBLECLICK(util::TableServer& server) {
   gui::Window* owner = OOWNER ? OOWNER.get() : grid_window();
   const std::string code = text(cell(ACISNOCOL));
   if (!util::trim(code).empty()) {
-    Date first = setting_date("STARTFY");
+    Date first = data::global_setting_date("STARTFY");
     if (first.empty() || first > snapshot_.date) first = DATEFROM;
     statement::SHOWACGSTATEMENT(owner, code.substr(0, 7), first, snapshot_.date);
     return true;
