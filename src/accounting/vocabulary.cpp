@@ -11,6 +11,7 @@
 #include "accounting/trialbal/registration.h"
 #include "accounting/finals/registration.h"
 #include "accounting/receivables/registration.h"
+#include "accounting/statutory/registration.h"
 #include "accounting/summaries/registration.h"
 #include "accounting/inquiry/tranregistration.h"
 #include "accounting/inquiry/balregistration.h"
@@ -77,6 +78,7 @@ void register_accounting_functions() {
   summaries::register_schedule_summary_classes();
   finals::register_final_accounts_classes();
   receivables::register_receivables_classes();
+  statutory::register_statutory_classes();
   edition::register_edition();
 }
 
