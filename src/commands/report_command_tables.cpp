@@ -272,6 +272,15 @@ const ReportCommandRow k_bills[] = {
     {"AGEINGBAL_AGEINGANALYSIS", "AGEINGBAL", "\"A\", \"Outstanding-Ageing Analysis\"", "parties' due balances by age; \"Age Wise Due Balances\""},
     {"AGEINGBAL_AGEWISE", "AGEINGBAL", "\"A\", \"Ageing Analysis-Age wise Due Balances\"", "parties' due balances by age; \"Age Wise Due Balances\""},
     {"BALQR", "BALQR", "", "the balances due of one schedule's accounts on a date; \"Balances Due from a Schedule\""},
+    {"PPP", "PPP", "", "how promptly the parties paid their bills; \"Party Payment Performance\""},
+    {"AGEINGREM", "AGEINGREM", "", "reminder letters to debtors with their bills by age; \"Ageing Reminder Letter\""},
+    {"REMINDER", "REMINDER", "", "the open postings of an account or a schedule; \"Outstanding Statement\""},
+};
+
+const ReportCommandRow k_statutory[] = {
+    {"FORMTDS16A", "FORMTDS16A", "FALSE, \"\"", "the TDS certificates of the parties; \"Form 16A\""},
+    {"TDSREGISTER", "TDSREGISTER", "FALSE, \"\"", "the TDS entries with their challans; \"TDS Register\""},
+    {"FBTREPORT", "FBTREPORT", "", "the fringe-benefit tax of the heads; \"FBT Details\""},
 };
 
 const ReportCommandTable kTables[] = {
@@ -283,6 +292,7 @@ const ReportCommandTable kTables[] = {
     {"expiry, breakage and schemes", k_expiry},
     {"books of account", k_books},
     {"bills", k_bills},
+    {"statutory", k_statutory},
     {"trial balances and schedules", k_statements},
 };
 
