@@ -195,6 +195,7 @@
 
 #include "company/company_test_support.h"
 #include "invreport/invreport.h"
+#include "report/browserprint.h"
 #include "report/gridwindow.h"
 #include "report/preview.h"
 #include "report/stocklist.h"
@@ -939,6 +940,44 @@ void statement_view_screen(Screen& s, bool compare) {
     p.add(Usual("III - GROSS PROFIT(+)/LOSS(-)"));
   }
   look_once(s, Ref<Window>(BALANCELSHEET::open(b.owner, p)));
+}
+
+// A browse list's print: its parameter window, or the condition window that
+// its "Set Conditions to Print" opens with a numeric column chosen.
+void browser_print_window(Screen& s, bool conditions) {
+  report::register_browser_print();
+  auto owner = make_ref<Window>();
+  owner->set_caption("Item List");
+  owner->set_geometry({0, 0}, {600, 400});
+  auto server = make_ref<ui::BARRAYSERVER>(
+      Array{Usual(Array{"CODE", "C", 6, 0}), Usual(Array{"NAME", "C", 30, 0}), Usual(Array{"QTY", "N", 8, 2}),
+            Usual(Array{"DONE", "L", 1, 0})});
+  server->USE(Array{Usual(Array{"A1", "BOLT", 12.5, true}), Usual(Array{"A2", "NUT", 3.0, false})});
+  auto grid = make_ref<ui::TBBROWSER>("BROWSER");
+  grid->INIT(*owner, {0, 0}, {400, 200});
+  grid->USEWITHFS(server, {}, {}, {},
+                  Array{Usual(Array{"Code", Symbol("CODE"), 6L}), Usual(Array{"Item Name", Symbol("NAME"), 30L}),
+                        Usual(Array{"Quantity", Symbol("QTY"), 8L}), Usual(Array{"Done", Symbol("DONE"), 4L})});
+  if (!conditions) {
+    s.host().answer_modal(s.modal());
+  } else {
+    s.host().answer_modal([&s](Window& w) {
+      s.host().answer_modal([&s](Window& c) {
+        gui::Driver d(c);
+        d.select("COLUMNLIST", 2);
+        d.set_value("APPLY1", Usual(true));
+        s.look(c);
+        if (!c.destroyed()) c.end_dialog();
+        return Usual();
+      });
+      gui::Driver(w).click("SETCONDITIONS");
+      if (!w.destroyed()) w.end_dialog();
+      return Usual();
+    });
+  }
+  grid->TBBROWSERPRINT(Usual(Ref<rt::Object>(owner)), Usual("Item List"));
+  grid->USEWITHFS(nullptr);
+  owner->DESTROY();
 }
 
 // The cash book's day form, its line form or its print's parameters.
@@ -2660,6 +2699,9 @@ const Entry kWindows[] = {
        r->DIRECTRUN();
        if (report::PREVIEWWINDOW* p = r->preview_window()) look_once(s, Ref<Window>(p));
      }},
+    // A browse list's print and its print conditions.
+    {"TBBROWSERPRINT", [](Screen& s) { browser_print_window(s, false); }},
+    {"SETCONDITIONWINDOW", [](Screen& s) { browser_print_window(s, true); }},
     // The pick-list buttons of the inventory reports.
     {"PBATTRIBLIST", [](Screen& s) { press_report_button(s, "PBATTRIBLIST", 1); }},
     {"PBGROUPLIST", [](Screen& s) { press_report_button(s, "PBGROUPLIST", 1); }},
