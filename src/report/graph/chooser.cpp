@@ -33,16 +33,18 @@ const gui::Font& shell_font() {
   return f;
 }
 
+// The two-character arrows need a few units more than the four arrow
+// buttons were given: those buttons are widened into the gap beside them.
 const gui::ControlTemplate kControls[] = {
     {"TBBROWSER", "CAPBROWSER", "", {5, 3, 123, 125}},
-    {"TBPUSHBUTTON", "PBSELECTALLCOL", ">>", {132, 31, 13, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr, "Select All"},
-    {"TBPUSHBUTTON", "PBDESELECTALLCOL", "<<", {132, 48, 13, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr,
+    {"TBPUSHBUTTON", "PBSELECTALLCOL", ">>", {132, 31, 16, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr, "Select All"},
+    {"TBPUSHBUTTON", "PBDESELECTALLCOL", "<<", {132, 48, 16, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr,
      "Deselect All"},
     {"TBPUSHBUTTON", "PBSELECTCOL", ">", {132, 63, 13, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr, "Select"},
     {"TBPUSHBUTTON", "PBDESELECTCOL", "<", {132, 79, 13, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr, "DeSelect"},
     {"TBBROWSER", "COLBROWSER", "", {149, 3, 123, 125}},
-    {"TBPUSHBUTTON", "PBSELECTALLVAL", ">>", {276, 31, 14, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr, "Select All"},
-    {"TBPUSHBUTTON", "PBDESELECTALLVAL", "<<", {276, 48, 14, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr,
+    {"TBPUSHBUTTON", "PBSELECTALLVAL", ">>", {276, 31, 15, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr, "Select All"},
+    {"TBPUSHBUTTON", "PBDESELECTALLVAL", "<<", {276, 48, 15, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr,
      "Deselect All"},
     {"TBPUSHBUTTON", "PBSELECTVAL", ">", {276, 63, 14, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr, "Select"},
     {"TBPUSHBUTTON", "PBDESELECTVAL", "<", {276, 79, 14, 12}, 0, 0, -1, &arrow_font(), {}, {}, nullptr, "DeSelect"},

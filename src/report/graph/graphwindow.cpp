@@ -201,9 +201,11 @@ void GRAPHWINDOW::place_buttons(double w, double h) {
   // A pair centred at the bottom, Print to the left, above the scroll bar
   // when there is one. The buttons sit on the window, not on the scrolled
   // surface, so they keep their place on the screen while it scrolls.
-  const gui::Dimension size{std::max(16, static_cast<int>(0.04 * w)), std::max(14, static_cast<int>(0.05 * h))};
+  // Each is a twenty-fifth of the width by a twentieth of the height, and
+  // never smaller than its picture and caption need.
+  const gui::Dimension size{std::max(64, static_cast<int>(0.04 * w)), std::max(32, static_cast<int>(0.05 * h))};
   const int y = static_cast<int>(HEIGHTOFSCROLLBAR + 0.005 * h);
-  print_button().set_geometry({static_cast<int>(w / 2 - 0.04 * w), y}, size);
+  print_button().set_geometry({static_cast<int>(w / 2) - size.width, y}, size);
   exit_button().set_geometry({static_cast<int>(w / 2 + 1), y}, size);
 }
 
