@@ -4,6 +4,7 @@
 
 #include "platform/gui/host.h"
 #include "report/column.h"
+#include "report/graph/chooser.h"
 #include "report/report.h"
 #include "report/tbarray.h"
 #include "ui/grid/gridcolour.h"
@@ -37,7 +38,7 @@ const gui::ControlTemplate kGridControls[] = {
     {"TBPUSHBUTTON", "PBSEARCH", "&Find", {132, 262, 56, 13}, 0, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PBCOLUMN", "&Select Column", {188, 262, 56, 13}, kOff, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PBFREEZECOL", "Freeze Cols", {245, 262, 48, 13}, kOff, 0, -1, &ui::bold_label_font()},
-    {"TBPUSHBUTTON", "PBSHOWGRAPH", "S&how Graph", {293, 262, 57, 13}, kOff, 0, -1, &ui::bold_label_font()},
+    {"TBPUSHBUTTON", "PBSHOWGRAPH", "S&how Graph", {293, 262, 57, 13}, 0, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "EMAILREP", "E&mail", {350, 262, 56, 13}, kOff, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PRINTREPORT", "&Print", {406, 262, 56, 13}, kOff, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "DESTROY", "E&xit", {462, 262, 48, 13}, 0, 0, -1, &ui::bold_label_font()},
@@ -90,6 +91,7 @@ const rt::ClassInfo& GRIDWINDOW::klass() {
           .method("CELLDOUBLECLICK", [self](rt::Object& o, Args) { return Usual(self(o).CELLDOUBLECLICK()); })
           .method("GETROWVALUE", [self](rt::Object& o, Args) { return Usual(self(o).GETROWVALUE()); })
           .method("PBSEARCH", [self](rt::Object& o, Args) { return self(o).PBSEARCH(); })
+          .method("PBSHOWGRAPH", [self](rt::Object& o, Args) { return Usual(self(o).PBSHOWGRAPH()); })
           // The grid offers its keys here first: they are left to it, but
           // Esc closes the window.
           .method("KEYDOWN", [](rt::Object&, Args) { return Usual(); })
@@ -224,10 +226,23 @@ Usual GRIDWINDOW::PBSEARCH() {
   return s->RUN();
 }
 
+bool GRIDWINDOW::PBSHOWGRAPH() {
+  // The chooser is made once and keeps its lists between openings.
+  if (!graph_chooser_ || graph_chooser_->destroyed()) {
+    auto c = rt::make_ref<graph::SELECTCOLUMN>();
+    gui::Window::construct(*c, owner());
+    c->POSTINIT(*this);
+    graph_chooser_ = c;
+  }
+  graph_chooser_->SHOW();
+  return true;
+}
+
 void GRIDWINDOW::DESTROY() {
   if (closing_ || destroyed()) return;
   Ref<gui::Window> keep(this);
   closing_ = true;
+  if (Ref<gui::Window> c = std::move(graph_chooser_); c && !c->destroyed()) c->DESTROY();
   if (ODCGRIDBROWSER && server_) ODCGRIDBROWSER->COLUMNPOSWIDTHSAVE(false, static_cast<int>(ODCGRIDBROWSER->NFCOLS));
   TBDATAWINDOW::DESTROY();
   Ref<TBWINREPORT> r = std::move(OTBWINREPORT);

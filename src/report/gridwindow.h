@@ -45,6 +45,8 @@ class GRIDWINDOW : public ui::TBDATAWINDOW {
   std::string GETROWVALUE() const;
   // The grid's Find dialog.
   rt::Usual PBSEARCH();
+  // The graph column chooser, made on the first press and shown again.
+  bool PBSHOWGRAPH();
   // Saves the column layout, closes, and tells the report.
   void DESTROY() override;
 
@@ -64,6 +66,7 @@ class GRIDWINDOW : public ui::TBDATAWINDOW {
   rt::Ref<TBWINREPORT> OTBWINREPORT;
   rt::Ref<ui::BARRAYSERVER> server_;
   bool closing_ = false;
+  rt::Ref<gui::Window> graph_chooser_;
 };
 
 void register_grid_window();

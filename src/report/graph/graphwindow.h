@@ -45,6 +45,29 @@ class GRAPHWINDOW : public ui::TBDATAWINDOW {
   bool PBPRINT();
   // Draws by TYPE on the target.
   bool draw(ChartTarget& target);
+  // Builds the chart window for `owner` over the chosen rows and series
+  // (the rows as DATA takes them), drawn by `drawer`, and shows it.
+  static rt::Ref<GRAPHWINDOW> open(rt::Ref<gui::Window> owner, rt::Symbol drawer, const std::string& caption,
+                                   const rt::Array& series, const rt::Array& rows, const rt::Array& caption_names,
+                                   const std::string& unit, bool show_caption1 = false, bool show_caption2 = true,
+                                   bool print_company = true);
+  void INIT() override;
+  void POSTINIT() override;
+  // Places the buttons and draws the chart on the window's canvas.
+  void EXPOSE() override;
+  void REPAINT() { EXPOSE(); }
+  // The label font follows the window's size; the chart is drawn again.
+  void RESIZE();
+  // The horizontal scroll position of a stretched chart.
+  void HORIZONTALSCROLL(double position);
+  void SETBUTTONPOSITION();
+  gui::PageCanvas& canvas() const;
+  gui::Control& exit_button() const;
+  gui::Control& print_button() const;
+  // The tooltip box (a fixed text, hidden until a tip is shown).
+  gui::Control& tooltip_box() const;
+  // The label font for a target of height `h` (RESIZE's and the page's).
+  static gui::Font label_font_for(double height);
 
   // ---- the drawers, the frame and the tooltips (chart*.cpp) ----
   bool DRAWCOLUMN(ChartTarget& target);
@@ -77,6 +100,11 @@ class GRAPHWINDOW : public ui::TBDATAWINDOW {
 
  private:
   // ---- the window's own (graphwindow.cpp, graphprint.cpp) ----
+  void on_key_up(const gui::Event& e) override;
+  void on_mouse_down(const gui::Event& e) override;
+  void on_resize(const gui::Event& e) override;
+  void place_buttons(double w, double h);
+  bool closing_ = false;
 
   // ---- the drawers' own (chart*.cpp) ----
 };
