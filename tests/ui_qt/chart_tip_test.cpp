@@ -93,6 +93,17 @@ TEST_F(ChartTipQt, APieIsPaintedAndTheSliceUnderTheRestingPointerSaysWhatItIs) {
   QTest::mouseMove(view, QPoint(5, 5));
   QTest::qWait(50);
   EXPECT_FALSE(tip->isVisible());
+
+  // Passing over a slice on the way to the Exit button shows nothing.
+  QTest::mouseMove(view, at(45, 0.5));
+  QWidget* exit = nullptr;
+  for (QWidget* c : window->findChildren<QWidget*>())
+    if (c->objectName() == QLatin1String("PBEXIT")) exit = c;
+  ASSERT_NE(exit, nullptr);
+  QTest::mouseMove(exit, exit->rect().center());
+  QTest::qWait(1300);
+  EXPECT_FALSE(tip->isVisible()) << "the waiting tip was dropped when the pointer left the chart";
+  EXPECT_EQ(w->pending_tip(), 0);
   w->DESTROY();
 }
 

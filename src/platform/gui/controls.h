@@ -205,6 +205,8 @@ class PageCanvas : public Control {
   // the window that owns the canvas decides what it does.
   std::function<void(int delta)> on_wheel;
   PagePointerHandler on_pointer_move;
+  // The pointer left the canvas (for another control or outside the window).
+  std::function<void()> on_pointer_leave;
 
  private:
   std::vector<PageStroke> strokes_;

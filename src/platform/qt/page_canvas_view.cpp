@@ -147,4 +147,11 @@ void PageCanvasView::mouseMoveEvent(QMouseEvent* e) {
   gui::run_event([&] { keep->on_pointer_move(at.x() + keep->scroll_x(), at.y() + keep->scroll_y()); });
 }
 
+void PageCanvasView::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  if (!canvas_->on_pointer_leave) return;
+  rt::Ref<gui::PageCanvas> keep = canvas_;
+  gui::run_event([&] { keep->on_pointer_leave(); });
+}
+
 }  // namespace quim::qt

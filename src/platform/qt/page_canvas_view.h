@@ -33,6 +33,7 @@ class PageCanvasView : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
   // The pointer's moves go to the canvas's on_pointer_move, in page pixels.
   void mouseMoveEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
 
  private:
   rt::Ref<gui::PageCanvas> canvas_;

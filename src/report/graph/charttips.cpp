@@ -41,6 +41,12 @@ void GRAPHWINDOW::watch_pointer(const ChartTarget& target) {
   canvas().on_pointer_move = [self = weak()](long x, long y) {
     if (auto* w = dynamic_cast<GRAPHWINDOW*>(self.lock())) w->SHOWHIDETOOLTIP(static_cast<double>(x), static_cast<double>(y));
   };
+  // A tip still waiting is dropped once the pointer is off the chart (over
+  // a button, the tip's own box or outside the window); a tip shown stays
+  // as it is.
+  canvas().on_pointer_leave = [self = weak()] {
+    if (auto* w = dynamic_cast<GRAPHWINDOW*>(self.lock())) w->cancel_pending_tip();
+  };
 }
 
 void GRAPHWINDOW::cancel_pending_tip() {
