@@ -50,6 +50,7 @@
 #include "platform/runtime/settings.h"
 #include "report/browserprint.h"
 #include "report/codes.h"
+#include "report/graph/chooser.h"
 #include "report/gridwindow.h"
 #include "report/preview.h"
 #include "report/printopt.h"
@@ -513,6 +514,7 @@ void install_report_services() {
   };
   report::register_preview_window();
   report::register_grid_window();
+  report::graph::register_graph_classes();
   report::register_screen_viewer();
   report::register_print_options();
   report::register_print_options_window();

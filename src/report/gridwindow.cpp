@@ -11,6 +11,7 @@
 #include "report/gridexport.h"
 #include "report/gridprint.h"
 #include "report/services.h"
+#include "report/graph/chooser.h"
 #include "report/report.h"
 #include "report/tbarray.h"
 #include "ui/grid/gridcolour.h"
@@ -35,11 +36,8 @@ const gui::Font& grid_font() {
   return f;
 }
 
-// The graph is not offered from this window yet: its button is greyed.
 // Buttons that would overlap their right-hand neighbour by one unit end one
 // short.
-constexpr unsigned kOff = gui::tpl::Disabled;
-
 const gui::ControlTemplate kGridControls[] = {
     {"TBGRIDBROWSER", "GRIDBROWSER", "", {5, 1, 505, 252}, 0, 0, -1, &grid_font()},
     {"TBGROUPBOX", "GROUPBOX1", "Export To", {1, 254, 130, 22}},
@@ -49,7 +47,7 @@ const gui::ControlTemplate kGridControls[] = {
     {"TBPUSHBUTTON", "PBSEARCH", "&Find", {132, 262, 56, 13}, 0, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PBCOLUMN", "&Select Column", {188, 262, 56, 13}, 0, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PBFREEZECOL", "Freeze Cols", {245, 262, 48, 13}, 0, 0, -1, &ui::bold_label_font()},
-    {"TBPUSHBUTTON", "PBSHOWGRAPH", "S&how Graph", {293, 262, 57, 13}, kOff, 0, -1, &ui::bold_label_font()},
+    {"TBPUSHBUTTON", "PBSHOWGRAPH", "S&how Graph", {293, 262, 57, 13}, 0, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "EMAILREP", "E&mail", {350, 262, 56, 13}, 0, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "PRINTREPORT", "&Print", {406, 262, 56, 13}, 0, 0, -1, &ui::bold_label_font()},
     {"TBPUSHBUTTON", "DESTROY", "E&xit", {462, 262, 48, 13}, 0, 0, -1, &ui::bold_label_font()},
@@ -130,6 +128,7 @@ const rt::ClassInfo& GRIDWINDOW::klass() {
                     TBWINREPORT* r = self(o).report();
                     return r ? Usual(Ref<rt::Object>(r)) : Usual();
                   })
+          .method("PBSHOWGRAPH", [self](rt::Object& o, Args) { return Usual(self(o).PBSHOWGRAPH()); })
           // The grid offers its keys here first: they are left to it, but
           // Esc closes the window.
           .method("KEYDOWN", [](rt::Object&, Args) { return Usual(); })
@@ -450,10 +449,23 @@ Usual GRIDWINDOW::PBSEARCH() {
   return s->RUN();
 }
 
+bool GRIDWINDOW::PBSHOWGRAPH() {
+  // The chooser is made once and keeps its lists between openings.
+  if (!graph_chooser_ || graph_chooser_->destroyed()) {
+    auto c = rt::make_ref<graph::SELECTCOLUMN>();
+    gui::Window::construct(*c, owner());
+    c->POSTINIT(*this);
+    graph_chooser_ = c;
+  }
+  graph_chooser_->SHOW();
+  return true;
+}
+
 void GRIDWINDOW::DESTROY() {
   if (closing_ || destroyed()) return;
   Ref<gui::Window> keep(this);
   closing_ = true;
+  if (Ref<gui::Window> c = std::move(graph_chooser_); c && !c->destroyed()) c->DESTROY();
   if (ODCGRIDBROWSER && server_) ODCGRIDBROWSER->COLUMNPOSWIDTHSAVE(false, static_cast<int>(ODCGRIDBROWSER->NFCOLS));
   TBDATAWINDOW::DESTROY();
   Ref<TBWINREPORT> r = std::move(OTBWINREPORT);

@@ -84,6 +84,8 @@ class GRIDWINDOW : public ui::TBDATAWINDOW {
   bool GRIDREPORTPRINTINGSTART(TBWINREPORT& printing);
   // The program's temporary folder the exports start in ("QUIMTEMP").
   static std::string export_folder();
+  // The graph column chooser, made on the first press and shown again.
+  bool PBSHOWGRAPH();
   // Saves the column layout, closes, and tells the report.
   void DESTROY() override;
 
@@ -105,6 +107,7 @@ class GRIDWINDOW : public ui::TBDATAWINDOW {
   bool closing_ = false;
   // Shows, in state-list order, the columns marked shown; all others closed.
   void reopen_shown_columns();
+  rt::Ref<gui::Window> graph_chooser_;
 };
 
 void register_grid_window();

@@ -325,7 +325,7 @@ class TBWINREPORT : public rt::Object {
 
   // --- Graphs, colour conditions and e-mail (report_extras.cpp) -----------------
   rt::Ref<rt::Object> TBGRAPH;  // the report's graph, when it makes one
-  std::string UNITFORGRAPH;
+  std::string UNITFORGRAPH = "Unit";
   // Feeds a row's captions and values to the graph (ADDDATAINGRAPH).
   bool GRAPHQOUT(const rt::Usual& captions, const rt::Usual& values);
   // Shows the graph, or says that the report made none.

@@ -197,6 +197,9 @@
 #include "invreport/invreport.h"
 #include "report/browserprint.h"
 #include "report/gridwindow.h"
+#include "report/graph/chooser.h"
+#include "report/graph/graphwindow.h"
+#include "report/graph/tbgraph.h"
 #include "report/preview.h"
 #include "report/stocklist.h"
 #include "screens/audit.h"
@@ -2958,6 +2961,49 @@ const Entry kWindows[] = {
        r->PRINTOPT = report::kGrid;
        r->DIRECTRUN();
        if (Window* g = r->grid_window()) look_once(s, Ref<Window>(g));
+     }},
+    // The grid's graph column chooser, a column moved into each outer list.
+    {"SELECTCOLUMN",
+     [](Screen& s) {
+       test::TempDir dir{"audit_graphcols"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto r = make_ref<test::STOCKLIST>();
+       r->INIT(nullptr, false, true, false);
+       r->PRINTOPT = report::kGrid;
+       r->DIRECTRUN();
+       auto* g = dynamic_cast<report::GRIDWINDOW*>(r->grid_window());
+       if (!g) return;
+       auto c = make_ref<report::graph::SELECTCOLUMN>();
+       Window::construct(*c, {});
+       c->POSTINIT(*g);
+       c->column_server().GOTO(3);
+       c->PBDESELECTCOL();
+       c->column_server().GOTO(5);
+       c->PBSELECTVAL();
+       c->SHOW();
+       look_once(s, c);
+       g->DESTROY();
+     }},
+    // The chart options over two caption columns.
+    {"GRAPHOPTIONS",
+     [](Screen& s) {
+       auto g = make_ref<report::graph::TBGRAPH>(nullptr, "Sales",
+                                                 Usual(Array{Usual(Array{Usual("Amount"), Usual(true)})}),
+                                                 Usual(Array{Usual("Month"), Usual("Region")}), "Rupees");
+       g->ADDDATAINGRAPH(Usual(Array{Usual("April"), Usual("North")}), Usual(Array{Usual(1250.0)}));
+       s.host().answer_modal(s.modal());
+       g->SHOW();
+     }},
+    // A column chart of a few months.
+    {"GRAPHWINDOW",
+     [](Screen& s) {
+       Array rows;
+       for (const char* m : {"April", "May", "June", "July"})
+         rows.add(Usual(Array{Usual(Array{Usual(m)}), Usual(Array{Usual(1200.0), Usual(800.0)})}));
+       Array series{Usual(Array{Usual("Sales"), Usual(true)}), Usual(Array{Usual("Purchases"), Usual(true)})};
+       auto w = report::graph::GRAPHWINDOW::open({}, Symbol("DRAWCOLUMN"), "Sales and Purchases", series, rows,
+                                                 Array{Usual("Month")}, "Rupees");
+       look_once(s, w);
      }},
     {"CHANGEPASSWORDWINDOW",
      [](Screen& s) {

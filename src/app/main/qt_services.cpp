@@ -14,6 +14,8 @@
 #include "app/errorhandler.h"
 #include "app/main/qt_pages.h"
 #include "data/dbfserver.h"
+#include "platform/qt/canvas_printer.h"
+#include "report/graph/graphprint.h"
 #include "report/device.h"
 #include "report/drawn.h"
 #include "ui/dialogs/msgbox.h"
@@ -42,6 +44,23 @@ class QtRichDevice final : public ui::RichPrintDevice {
  private:
   std::unique_ptr<qt::PagePrinter> p_;
 };
+
+// A chart's page on the default printer or in a PDF file.
+class QtChartPage final : public report::graph::ChartPageDevice {
+ public:
+  explicit QtChartPage(std::unique_ptr<qt::CanvasPrinter> p) : p_(std::move(p)) {}
+  long width() const override { return p_->width(); }
+  long height() const override { return p_->height(); }
+  bool print(const gui::PageCanvas& page, std::string& why) override { return p_->print(page, why); }
+
+ private:
+  std::unique_ptr<qt::CanvasPrinter> p_;
+};
+
+std::unique_ptr<report::graph::ChartPageDevice> chart_page(std::unique_ptr<qt::CanvasPrinter> p) {
+  if (!p) return nullptr;
+  return std::make_unique<QtChartPage>(std::move(p));
+}
 
 class QtRichLayout final : public ui::RichTextLayout {
  public:
@@ -155,6 +174,7 @@ struct QtServices::Saved {
   report::PrinterServices printers;
   QMetaObject::Connection settle_appends;
   report::PageDeviceServices pages;
+  report::graph::GraphPrintServices charts;
 };
 
 QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
@@ -178,6 +198,13 @@ QtServices::QtServices() : saved_(std::make_unique<Saved>()) {
   saved_->pages = report::page_device_services();
   report::page_device_services().printer = qt_page_printer;
   report::page_device_services().pdf = qt_page_pdf;
+  saved_->charts = report::graph::graph_print_services();
+  report::graph::graph_print_services().printer = [](const std::string& job, std::string& why) {
+    return chart_page(qt::CanvasPrinter::open_default(job, why));
+  };
+  report::graph::graph_print_services().pdf = [](const std::string& path, const std::string& job, std::string& why) {
+    return chart_page(qt::CanvasPrinter::open_pdf(path, job, why));
+  };
 }
 
 QtServices::~QtServices() {
@@ -188,6 +215,7 @@ QtServices::~QtServices() {
   report::printer_services() = saved_->printers;
   QObject::disconnect(saved_->settle_appends);
   report::page_device_services() = saved_->pages;
+  report::graph::graph_print_services() = saved_->charts;
 }
 
 }  // namespace quim::app

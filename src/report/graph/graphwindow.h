@@ -13,6 +13,7 @@
 
 #include "platform/gui/controls.h"
 #include "platform/runtime/usual.h"
+#include "report/graph/chart.h"
 #include "ui/windows/datawindow.h"
 
 namespace quim::report::graph {
@@ -45,6 +46,29 @@ class GRAPHWINDOW : public ui::TBDATAWINDOW {
   bool PBPRINT();
   // Draws by TYPE on the target.
   bool draw(ChartTarget& target);
+  // Builds the chart window for `owner` over the chosen rows and series
+  // (the rows as DATA takes them), drawn by `drawer`, and shows it.
+  static rt::Ref<GRAPHWINDOW> open(rt::Ref<gui::Window> owner, rt::Symbol drawer, const std::string& caption,
+                                   const rt::Array& series, const rt::Array& rows, const rt::Array& caption_names,
+                                   const std::string& unit, bool show_caption1 = false, bool show_caption2 = true,
+                                   bool print_company = true);
+  void INIT() override;
+  void POSTINIT() override;
+  // Places the buttons and draws the chart on the window's canvas.
+  void EXPOSE() override;
+  void REPAINT() { EXPOSE(); }
+  // The label font follows the window's size; the chart is drawn again.
+  void RESIZE();
+  // The horizontal scroll position of a stretched chart.
+  void HORIZONTALSCROLL(double position);
+  void SETBUTTONPOSITION();
+  gui::PageCanvas& canvas() const;
+  gui::Control& exit_button() const;
+  gui::Control& print_button() const;
+  // The tooltip box (a fixed text, hidden until a tip is shown).
+  gui::Control& tooltip_box() const;
+  // The label font for a target of height `h` (RESIZE's and the page's).
+  static gui::Font label_font_for(double height);
 
   // ---- the drawers, the frame and the tooltips (chart*.cpp) ----
   bool DRAWCOLUMN(ChartTarget& target);
@@ -54,6 +78,20 @@ class GRAPHWINDOW : public ui::TBDATAWINDOW {
   // The pointer at (x, y) of the window's canvas; `clicked` for a button
   // press.
   bool SHOWHIDETOOLTIP(double x, double y, bool clicked = false);
+  // The frame every drawer shares: the value axis range, the origin and the
+  // graph area (stretched on the window for many cells), the axes, their
+  // captions, the legend and the scale text.
+  void GETMAXMINDATAOFGRAPH(double& top, double& bottom, double& span) const;
+  void GETORIGINOFGRAPH(double& x, double& y, const ChartTarget& target) const;
+  void DRAWGRAPHAREA(double& x, double& y, double& w, double& h, ChartTarget& target);
+  void DRAWAXIS(double x, double y, double w, double h, ChartTarget& target);
+  void DRAWUNITOFAXIS(ChartTarget& target, double scale, double x, double w);
+  bool DRAWCOLORSUSEDINGRAPH(double x, double y, double w, ChartTarget& target);
+  void DRAWSCALE(ChartTarget& target, double scale, double x, double y, double w);
+  // The elements of the last drawing pass, in drawing order.
+  const std::vector<ChartHotSpot>& hot_spots() const { return AHOTSPOTS; }
+  // The hot spot whose tip waits for the pointer to rest (0: none).
+  long pending_tip() const { return pending_tip_; }
 
   // ---- data ----
   rt::Array ASERIES;
@@ -77,8 +115,25 @@ class GRAPHWINDOW : public ui::TBDATAWINDOW {
 
  private:
   // ---- the window's own (graphwindow.cpp, graphprint.cpp) ----
+  void on_key_up(const gui::Event& e) override;
+  void on_mouse_down(const gui::Event& e) override;
+  void on_resize(const gui::Event& e) override;
+  void place_buttons(double w, double h);
+  bool closing_ = false;
 
   // ---- the drawers' own (chart*.cpp) ----
+  ChartKind chart_kind() const;
+  // The columns and the bars share one pass.
+  void draw_bars(ChartTarget& target, bool columns);
+  // The pointer's moves over the window's canvas reach the tooltips.
+  void watch_pointer(const ChartTarget& target);
+  void show_tip(long entry, double x, double y);
+  void cancel_pending_tip();
+  std::vector<ChartHotSpot> AHOTSPOTS;
+  gui::Font OVERTAXISFONT, OHORZAXISFONT;
+  long pending_tip_ = 0;
+  int tip_timer_ = 0;
+  bool watching_pointer_ = false;
 };
 
 }  // namespace quim::report::graph
