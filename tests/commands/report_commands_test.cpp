@@ -111,6 +111,7 @@ constexpr const char* kBuiltReports[] = {
     "MULTISCH",
     "STTRIALBALANCE",
     "STATEMENT",
+    "DUEBILLS",
 };
 
 // A window class that is also a shell method of the same name.
