@@ -28,6 +28,7 @@
 #include "util/strings.h"
 
 #include "data_accounting/accounting_support.h"
+#include "support/global_standin.h"
 #include "report/report_support.h"
 
 namespace {
@@ -327,6 +328,95 @@ TEST_F(DueBillsBooks, AnUnknownAccountGivesHeadingsOnlyAndTheRunSavesItsParamete
   EXPECT_TRUE(next->LTOTAL);
   EXPECT_NE(next->FRDATE, d(2024, 3, 1)) << "the first date is not kept";
   next->PARAMWINDOW()->PUSHEXITBUTTON();
+}
+
+}  // namespace
+
+namespace {
+
+class DueBillsWindow : public DueBillsBooks {
+ protected:
+  rt::Ref<DUEBILLS> shown(bool due, bool overdue) {
+    auto r = rt::make_ref<DUEBILLS>();
+    r->INIT(nullptr, false, false);
+    r->EXPOSE(Usual(due), Usual(overdue));
+    EXPECT_NE(r->PARAMWINDOW(), nullptr);
+    return r;
+  }
+  // OK pressed: what UPDATEPARAM answers and the boxes it showed.
+  std::pair<bool, std::vector<std::string>> ok(DUEBILLS& r) {
+    util::BoxRecorder boxes;
+    const Usual v = r.UPDATEPARAM(r.PARAMWINDOW());
+    std::vector<std::string> texts;
+    for (const auto& b : boxes.boxes()) texts.push_back(b.text);
+    return {!(v.is_logic() && !v.as_logic()), texts};
+  }
+  static void tick(DUEBILLS& r) {
+    r.CSERIES = "JV/DP/";
+    r.ASERIES = Array{Usual(Array{Usual("JV "), Usual(true), Usual(30L), Usual("Journal")}),
+                      Usual(Array{Usual("DP "), Usual(false), Usual(0L), Usual("Deposit")})};
+  }
+  gui::Control* control(DUEBILLS& r, const char* name) { return r.GETCONTROL(rt::Symbol(name)); }
+};
+
+TEST_F(DueBillsWindow, OkNeedsASeriesAndThenAScheduleOrAnAccount) {
+  auto r = shown(false, false);
+  EXPECT_EQ(r->param_window_as_window()->caption(), "Total OutStanding");
+  control(*r, "MACNAME")->set_value(Usual("ASHA MEDICALS"));
+  EXPECT_EQ(ok(*r), (std::pair<bool, std::vector<std::string>>{false, {"Select Series"}}));
+  // Series listed but none ticked is no selection either.
+  r->ASERIES = Array{Usual(Array{Usual("JV "), Usual(false), Usual(30L), Usual("Journal")})};
+  EXPECT_EQ(ok(*r).second, std::vector<std::string>{"Select Series"});
+  tick(*r);
+  control(*r, "MACNAME")->set_value(Usual(""));
+  EXPECT_EQ(ok(*r), (std::pair<bool, std::vector<std::string>>{false, {"Select Account Name"}}));
+  control(*r, "MSCNAME")->set_value(Usual("SUNDRY DEBTORS"));
+  r->use_device(capture_);
+  EXPECT_EQ(ok(*r).second, std::vector<std::string>{});
+  EXPECT_EQ(r->MSCNAME, "SUNDRY DEBTORS");
+  EXPECT_EQ(r->MSCISNO, 7);
+  EXPECT_TRUE(r->last_run().ran);
+  EXPECT_TRUE(shows(test::plain_lines(*capture_), "Asha Medicals(ASHA)")) << test::joined_lines(test::plain_lines(*capture_));
+  r->PARAMWINDOW()->PUSHEXITBUTTON();
+}
+
+TEST_F(DueBillsWindow, AScheduleAndAnAccountExcludeEachOther) {
+  auto r = shown(true, true);
+  EXPECT_EQ(r->param_window_as_window()->caption(), "Due Including OverDue");
+  gui::Control* schedule = control(*r, "MSCNAME");
+  gui::Control* name = control(*r, "MACNAME");
+  gui::Control* date_wise = control(*r, "DATEWISE");
+  ASSERT_TRUE(schedule && name && date_wise);
+  name->set_value(Usual("ASHA MEDICALS"));
+  schedule->set_value(Usual("SUNDRY DEBTORS"));
+  r->TBSLEVALID_MSCNAME(Usual("SUNDRY DEBTORS"));
+  EXPECT_FALSE(name->enabled());
+  EXPECT_EQ(util::trim(rt::text_or_empty(name->value())), "");
+  EXPECT_TRUE(date_wise->enabled());
+  date_wise->set_value(Usual(true));
+  // Choosing an account clears the schedule and leaves DATEWISE ticked but off.
+  r->TBSLEVALID_MSCNAME(Usual(""));
+  EXPECT_TRUE(name->enabled());
+  name->set_value(Usual("ASHA MEDICALS"));
+  r->TBSLEVALID_MACNAME(Usual("ASHA MEDICALS"));
+  EXPECT_EQ(util::trim(rt::text_or_empty(schedule->value())), "");
+  EXPECT_FALSE(date_wise->enabled());
+  EXPECT_TRUE(rt::is_true(date_wise->value()));
+  r->PARAMWINDOW()->PUSHEXITBUTTON();
+}
+
+TEST_F(DueBillsWindow, TheAccountRowWithAndWithoutCodes) {
+  for (bool codes : {false, true}) {
+    test::InstalledGlobals globals{{{"WITHCODES", Usual(codes)}}};
+    auto r = shown(false, true);
+    EXPECT_EQ(control(*r, "MACISNO") != nullptr, codes);
+    ASSERT_NE(control(*r, "MACNAME"), nullptr);
+    for (const char* n : {"FRDATE", "LDATE", "FDATE", "PBSERIES", "MSCNAME", "DATEWISE", "PRINTCUADDRESS", "CONSPDC",
+                          "PRINTDISCOUNT"})
+      EXPECT_NE(control(*r, n), nullptr) << n;
+    EXPECT_EQ(r->param_window_as_window()->caption(), "OverDue");
+    r->PARAMWINDOW()->PUSHEXITBUTTON();
+  }
 }
 
 }  // namespace
