@@ -1,6 +1,7 @@
 #include "accounting/receivables/duebills.h"
 
 #include <cmath>
+#include <optional>
 
 #include "accounting/lookups.h"
 #include "accounting/outstanding.h"
@@ -99,6 +100,11 @@ Usual centred_line(const std::string& t, long width) {
   return Usual(Array{Usual(t), Usual(width), Usual(3L)});
 }
 
+Date date_in(data::DBFSERVER& s, const Usual& at) {
+  const Usual v = s.FIELDGET(at);
+  return v.is_date() ? v.as_date() : Date();
+}
+
 std::string line_key(const std::string& series, const std::string& voucher, const std::string& item) {
   return padded(series, 3) + padded(voucher, 6) + padded(item, 2);
 }
@@ -165,32 +171,53 @@ bool series_chosen(std::string_view series, std::string_view chosen) {
   return false;
 }
 
-LineFigures line_figures(data::accounting::GRLEDGER& gl, data::DBFSERVER& links, Date as_on, bool dated) {
+LedgerFieldsAt::LedgerFieldsAt(data::DBFSERVER& gl) {
+  auto pos = [&gl](const char* name) { return Usual(static_cast<long>(gl.FIELDPOS(Usual(name)))); };
+  account = pos("GLACISNO");
+  series = pos("GLVTSERIES");
+  voucher = pos("GLVHNO");
+  item = pos("GLISNO");
+  date = pos("GLDATE");
+  due = pos("GLDUEDATE");
+  amount = pos("GLAMOUNT");
+  own = pos("GLLINK");
+  settled = pos("GLLINKED");
+  reference = pos("GLREFVNO");
+}
+
+LineFigures line_figures(data::DBFSERVER& gl, data::DBFSERVER& links, data::DBFSERVER& settling, Date as_on,
+                         bool dated) {
+  const LedgerFieldsAt f(gl);
+  return line_figures(gl, f, links, settling, as_on, dated);
+}
+
+LineFigures line_figures(data::DBFSERVER& gl, const LedgerFieldsAt& at, data::DBFSERVER& links,
+                         data::DBFSERVER& settling, Date as_on, bool dated) {
   LineFigures f;
-  f.amount = number_at(gl, "GLAMOUNT");
-  f.own_links = number_at(gl, "GLLINK");
-  const std::string key = line_key(text_at(gl, "GLVTSERIES"), text_at(gl, "GLVHNO"), text_at(gl, "GLISNO"));
-  if (!dated) {
-    f.settled = number_at(gl, "GLLINKED");
-    if (std::fabs(f.settled) < 1e-9) return f;
-  }
-  util::PreservedServer keep(gl);
-  util::PreservedServer keep_links(links);
-  links.SETORDER(Usual("LINKD_SR"));
-  gl.SETORDER(Usual("GL_SR"));
+  f.amount = rt::number_or_zero(gl.FIELDGET(at.amount));
+  f.own_links = rt::number_or_zero(gl.FIELDGET(at.own));
+  const double stored = rt::number_or_zero(gl.FIELDGET(at.settled));
+  // Nothing settled the line at all: no links to count.
+  if (std::fabs(stored) < 1e-9) return f;
+  if (!dated) f.settled = stored;
+  const std::string key = line_key(rt::text_or_empty(gl.FIELDGET(at.series)), rt::text_or_empty(gl.FIELDGET(at.voucher)),
+                                   rt::text_or_empty(gl.FIELDGET(at.item)));
+  auto pos = [&links](const char* name) { return Usual(static_cast<long>(links.FIELDPOS(Usual(name)))); };
+  const Usual by_series = pos("LINKGLSR"), by_voucher = pos("LINKGLVN"), by_item = pos("LINKGLIS"),
+              of_series = pos("LINKEDGLSR"), of_voucher = pos("LINKEDGLVN"), of_item = pos("LINKEDGLIS"),
+              link_amount = pos("LINKAMOUNT");
+  auto field = [&links](const Usual& at) { return rt::text_or_empty(links.FIELDGET(at)); };
   double settled = 0, pdc = 0;
   for (links.SEEK(Usual(key)); !links.EOF_(); links.SKIP(1)) {
-    if (line_key(text_at(links, "LINKEDGLSR"), text_at(links, "LINKEDGLVN"), text_at(links, "LINKEDGLIS")) != key)
-      break;
-    const double amount = number_at(links, "LINKAMOUNT");
-    const std::string by = util::trim(text_at(links, "LINKGLSR"));
-    const bool cheque = by == "Rp" || by == "Ip";
+    if (line_key(field(of_series), field(of_voucher), field(of_item)) != key) break;
+    const double amount = rt::number_or_zero(links.FIELDGET(link_amount));
+    const std::string by = field(by_series);
+    const bool cheque = util::trim(by) == "Rp" || util::trim(by) == "Ip";
     if (dated) {
       // Only what lines dated on or before the date settled counts, and so
       // only their cheques are added back.
-      if (!gl.SEEK(Usual(line_key(text_at(links, "LINKGLSR"), text_at(links, "LINKGLVN"), text_at(links, "LINKGLIS")))))
-        continue;
-      const Date d = date_at(gl, "GLDATE");
+      if (!settling.SEEK(Usual(line_key(by, field(by_voucher), field(by_item))))) continue;
+      const Date d = date_in(settling, at.date);
       if (d.empty() || d > as_on) continue;
       settled -= amount;
     }
@@ -529,10 +556,11 @@ bool DUEBILLS::account_has_later_lines(const std::string& code) {
 
 bool DUEBILLS::candidate(Candidate& c) {
   data::accounting::GRLEDGER& gl = *GRLEDGER;
-  const std::string series = text_at(gl, "GLVTSERIES");
+  const std::string series = rt::text_or_empty(gl.FIELDGET(fields_->series));
   if (!series_chosen(series, CSERIES)) return false;
-  if (LINK && LINK->USED()) {
-    c.figures = line_figures(gl, *LINK, FDATE, account_has_later_lines(text_at(gl, "GLACISNO")));
+  if (LINK && LINK->USED() && settling_ && settling_->USED()) {
+    c.figures = line_figures(gl, *fields_, *LINK, *settling_, FDATE,
+                             account_has_later_lines(rt::text_or_empty(gl.FIELDGET(fields_->account))));
   } else {
     c.figures.amount = number_at(gl, "GLAMOUNT");
     c.figures.own_links = number_at(gl, "GLLINK");
@@ -541,7 +569,7 @@ bool DUEBILLS::candidate(Candidate& c) {
   if (!open_enough(c.figures.open())) return false;
   const auto s = series_.find(padded(series, 3));
   c.series = s == series_.end() ? nullptr : &s->second;
-  c.due = bill_due_date(date_at(gl, "GLDATE"), date_at(gl, "GLDUEDATE"), c.series ? c.series->credit_days : 0);
+  c.due = bill_due_date(date_in(gl, fields_->date), date_in(gl, fields_->due), c.series ? c.series->credit_days : 0);
   if (CBFILTER.is_block() && !rt::is_true(CBFILTER.as_block()->eval({}))) return false;
   return due_passes(variant(), c.due, FDATE);
 }
@@ -582,8 +610,9 @@ void DUEBILLS::party_walk() {
     bool heading_pending = !one;
     const std::string code = padded(text_at(ac, "ACISNO"), 7);
     gl.SEEK(Usual(code), Usual(true));
-    for (; CONTINUED && !gl.EOF_() && padded(text_at(gl, "GLACISNO"), 7) == code; gl.SKIP(1)) {
-      const Date d = date_at(gl, "GLDATE");
+    for (; CONTINUED && !gl.EOF_() && padded(rt::text_or_empty(gl.FIELDGET(fields_->account)), 7) == code;
+         gl.SKIP(1)) {
+      const Date d = date_in(gl, fields_->date);
       if (d > LDATE) break;
       if (d < FRDATE) continue;
       Candidate c;
@@ -632,10 +661,10 @@ void DUEBILLS::date_walk() {
   };
   std::map<std::string, Party> parties;
   for (gl.GOTOP(); CONTINUED && !gl.EOF_(); gl.SKIP(1)) {
-    const Date d = date_at(gl, "GLDATE");
+    const Date d = date_in(gl, fields_->date);
     if (d > LDATE) break;
     if (d < FRDATE) continue;
-    const std::string code = padded(text_at(gl, "GLACISNO"), 7);
+    const std::string code = padded(rt::text_or_empty(gl.FIELDGET(fields_->account)), 7);
     auto it = parties.find(code);
     if (it == parties.end()) {
       Party p;
@@ -720,6 +749,15 @@ bool DUEBILLS::START() {
   HEADLINE.add(centred_line(scope, PAGEWIDTH));
   PRINTHEADING();
   if (ready) {
+    fields_ = std::make_unique<LedgerFieldsAt>(*GRLEDGER);
+    if (LINK && LINK->USED()) LINK->SETORDER(Usual("LINKD_SR"));
+    try {
+      settling_ = data::open_for_reading<data::accounting::GRLEDGER>("GL_SR");
+    } catch (const rt::RuntimeError&) {
+      settling_ = {};  // the stored settled totals stand
+    }
+    std::optional<util::CloseOnExit> close_settling;
+    if (settling_) close_settling.emplace(rt::Ref<rt::Object>(settling_.get()));
     const bool one = !MACNAME.empty();
     if (one && !account_found) {
       // An account the table does not hold: the headings alone.
@@ -729,6 +767,7 @@ bool DUEBILLS::START() {
       date_walk();
     }
   }
+  settling_ = {};
   PRINTOFF(true, Usual(true), DATEWISE || !util::trim(MACISNO).empty());
   return true;
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -60,11 +61,22 @@ bool open_enough(double open);
 // The series chosen: each code trimmed and followed by "/".
 bool series_chosen(std::string_view series, std::string_view chosen);
 
-// What other lines settled of the ledger's current line as on the date and
-// the post-dated cheques' part of it. `dated`: the account has lines after
-// the date, so only settling lines dated on or before it count; else the
-// stored GLLINKED stands and every post-dated cheque counts.
-LineFigures line_figures(data::accounting::GRLEDGER& ledger, data::DBFSERVER& links, rt::Date as_on, bool dated);
+// The ledger's fields by position: the run reads them for every line.
+struct LedgerFieldsAt {
+  rt::Usual account, series, voucher, item, date, due, amount, own, settled, reference;
+  explicit LedgerFieldsAt(data::DBFSERVER& ledger);
+};
+
+// The figures of the ledger's current line as on the date: what other
+// lines settled of it and the post-dated cheques' part of that. The links
+// are in LINKD_SR, `settling` is a ledger in GL_SR for the settling lines'
+// dates. `dated`: the account has lines after the date, so only settling
+// lines dated on or before it count; else the stored GLLINKED stands and
+// every post-dated cheque against the line counts.
+LineFigures line_figures(data::DBFSERVER& ledger, data::DBFSERVER& links, data::DBFSERVER& settling, rt::Date as_on,
+                         bool dated);
+LineFigures line_figures(data::DBFSERVER& ledger, const LedgerFieldsAt& fields, data::DBFSERVER& links,
+                         data::DBFSERVER& settling, rt::Date as_on, bool dated);
 
 // ---- the report -------------------------------------------------------------------
 
@@ -139,6 +151,8 @@ class DUEBILLS : public report::TBWINREPORT {
   std::set<long> schedule_list() const;
 
   std::map<std::string, SeriesEntry> series_;
+  rt::Ref<data::accounting::GRLEDGER> settling_;  // the run's look-up of settling lines, in GL_SR
+  std::unique_ptr<LedgerFieldsAt> fields_;
   std::map<std::string, bool> later_;
   long running_ = 0;
 };
