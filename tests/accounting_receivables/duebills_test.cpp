@@ -27,6 +27,9 @@
 #include "util/savedparams.h"
 #include "util/strings.h"
 
+#include "platform/gui/host.h"
+#include "platform/gui/window.h"
+#include "report/gridwindow.h"
 #include "data_accounting/accounting_support.h"
 #include "support/global_standin.h"
 #include "report/report_support.h"
@@ -196,6 +199,8 @@ class DueBillsBooks : public test::AccountingTables {
     return test::line_of(lines, t) >= 0;
   }
   std::shared_ptr<report::CaptureDevice> capture_ = std::make_shared<report::CaptureDevice>();
+  gui::ScriptedHost host_;
+  gui::HostGuard guard_{host_};
 };
 
 TEST_F(DueBillsBooks, EachVariantListsTheBillsItsDueTestKeeps) {
@@ -307,6 +312,57 @@ TEST_F(DueBillsBooks, ADateWiseRunListsTheScheduleByDate) {
   const auto one = run(r);
   EXPECT_TRUE(shows(one, "Transaction Id")) << test::joined_lines(one);
   EXPECT_FALSE(shows(one, "Name of Party"));
+}
+
+// Stands in for the voucher list: notes the voucher it is asked to show.
+class VoucherList final : public rt::Object {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("VOUCHERBROWSER")
+                                       .factory([] { return rt::Ref<rt::Object>(rt::make_ref<VoucherList>()); })
+                                       .method("SEEK", [](rt::Object&, std::span<const Usual> a) {
+                                         asked.push_back(rt::text_or_empty(rt::arg(a, 0)));
+                                         return Usual(true);
+                                       });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  static inline std::vector<std::string> asked;
+};
+
+TEST_F(DueBillsBooks, ABillRowOfTheGridOpensItsVoucherAndATotalRowNothing) {
+  auto owner = rt::make_ref<gui::Window>();
+  auto r = rt::make_ref<DUEBILLS>();
+  r->INIT(owner.get(), false, true, false);
+  r->LREADPARAM = false;
+  r->FRDATE = d(2024, 3, 1);
+  r->LDATE = r->FDATE = d(2024, 3, 31);
+  r->CSERIES = "JV/";
+  r->ASERIES = Array{Usual(Array{Usual("JV "), Usual(true), Usual(30L), Usual("Journal")})};
+  for_account(*r, "ASHA", "ASHA MEDICALS");
+  ASSERT_TRUE(r->OPENDB());
+  r->PRINTOPT = report::kGrid;
+  ASSERT_TRUE(r->DIRECTRUN());
+  auto* grid = dynamic_cast<report::GRIDWINDOW*>(r->grid_window());
+  ASSERT_NE(grid, nullptr);
+  util::TableServer& rows = *grid->server();
+  auto go_to = [&rows](const char* text) {
+    for (rows.GOTOP(); !rows.EOF_(); rows.SKIP(1)) {
+      const Usual v = rows.FIELDGET(rt::Symbol("TRANSIDCOL"));
+      if (v.is_string() && v.str().find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  std::vector<std::string>& asked = VoucherList::asked;
+  asked.clear();
+  if (!rt::find_class(rt::Symbol("VOUCHERBROWSER"))) rt::register_class(VoucherList::klass());
+  ASSERT_TRUE(go_to("Total"));
+  r->GRIDCELLDOUBLECLICK(rows);
+  EXPECT_TRUE(asked.empty());
+  ASSERT_TRUE(go_to("JV -000002"));
+  r->GRIDCELLDOUBLECLICK(rows);
+  EXPECT_EQ(asked, std::vector<std::string>{"JV 000002"});
+  grid->DESTROY();
 }
 
 TEST_F(DueBillsBooks, AnUnknownAccountGivesHeadingsOnlyAndTheRunSavesItsParameters) {
