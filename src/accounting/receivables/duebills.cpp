@@ -530,7 +530,8 @@ bool DUEBILLS::DETAILLINE(const rt::Ref<report::TBREPORTCOL>& sno, const rt::Ref
 
 std::set<long> DUEBILLS::schedule_list() const {
   std::set<long> out;
-  for (const Usual& n : POPSCHEDULE(MSCISNO).items())
+  const rt::Array below = POPSCHEDULE(MSCISNO);  // kept: the loop reads its items
+  for (const Usual& n : below.items())
     if (n.is_number()) out.insert(n.as_long());
   out.insert(MSCISNO);
   return out;
