@@ -113,6 +113,7 @@ constexpr const char* kBuiltReports[] = {
     "STATEMENT",
     "AGEINGBAL",
     "BALQR",
+    "DUEBILLS",
 };
 
 // A window class that is also a shell method of the same name.

@@ -142,6 +142,7 @@
 #include "accounting/finals/registration.h"
 #include "accounting/finals/servers.h"
 #include "accounting/finals/stview.h"
+#include "accounting/receivables/duebills.h"
 #include "report/drawn.h"
 #include "report/printopt.h"
 #include "report/printoptions.h"
@@ -1175,6 +1176,15 @@ void account_statement(Screen& s, const char* which) {
     else if (w == "ACSTLIST") r->EXPOSE(Usual(), Usual(false), Usual(false), Usual(rt::Array{Usual(rt::Array{Usual("RMS")})}));
     else r->EXPOSE(Usual(), Usual(), Usual(true));
   }
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The bill-wise outstanding report's parameters, in the overdue variant.
+void due_bills_window(Screen& s) {
+  AccountBooks b;
+  auto r = make_ref<accounting::receivables::DUEBILLS>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual(false), Usual(true));
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
@@ -3141,6 +3151,7 @@ const Entry kWindows[] = {
     {"ACSTSERIES", [](Screen& s) { account_statement(s, "ACSTSERIES"); }},
     {"ACSTLIST", [](Screen& s) { account_statement(s, "ACSTLIST"); }},
     {"ACSTSCH", [](Screen& s) { account_statement(s, "ACSTSCH"); }},
+    {"DUEBILLS", [](Screen& s) { due_bills_window(s); }},
     {"TRIALBALDETAIL", [](Screen& s) { schedule_summary(s, "TRIALBALDETAIL"); }},
     {"ACCSUM", [](Screen& s) { schedule_summary(s, "ACCSUM"); }},
     {"MULTISCH", [](Screen& s) { schedule_summary(s, "MULTISCH"); }},
