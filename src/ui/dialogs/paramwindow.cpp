@@ -408,6 +408,10 @@ void PARAMETERWINDOW::DESTROY() {
   Ref<Window> keep(this);
   run_destroy_callback();
   TBDIALOGWINDOW::DESTROY();
+  // A closed window calls nobody back. Its call-back object (a report, as a
+  // rule) may hold windows that are owned by this one, such as its preview:
+  // letting go of it here keeps the two from keeping each other alive.
+  OCALLBACKOBJECT = nullptr;
 }
 
 int PARAMETERWINDOW::KEYUP(int key, unsigned modifiers) {
