@@ -43,6 +43,13 @@ Array series_of(long m) {
 
 class Graphs : public ReportTest {
  protected:
+  // The grid and chart windows a test opened hold their report and request
+  // until they close, as a user's would: close every one still open.
+  ~Graphs() override {
+    const std::vector<gui::WeakWindow> shown = host.windows_shown();  // closing may show others
+    for (const gui::WeakWindow& w : shown)
+      if (gui::Window* open = w.lock(); open && !open->destroyed()) open->DESTROY();
+  }
   rt::Ref<GRAPHWINDOW> chart(Array rows, long series, Symbol drawer = Symbol("DRAWCOLUMN")) {
     return GRAPHWINDOW::open({}, drawer, "Sales", series_of(series), rows, Array{Usual("Month")}, "Rs.");
   }
