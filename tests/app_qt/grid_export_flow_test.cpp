@@ -1,7 +1,8 @@
 // A report run to the grid as a user runs it: the stock list's parameter
 // window with the output "Export", OK, the grid window with its group rows
-// drawn across the grid, then "&Text File" and "&DBF File" each into a file
-// named in the save dialog, no e-mail, and the files read back.
+// drawn across the grid, then "&Text File", "&DBF File" and "&Excel File"
+// each into a file named in the save dialog, no e-mail, and the files read
+// back.
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "program_support.h"
 #include "report/report.h"
 #include "report/stocklist.h"
+#include "support/workbook_reader.h"
 
 namespace {
 
@@ -138,6 +140,59 @@ TEST_F(Program, AStockListInTheGridIsExportedToATextAndADbfFile) {
   const std::string rows = dbf_rows(dbf_file);
   EXPECT_NE(rows.find("P0001|AMOXY 250 CAP|120|2400.5|D|"), std::string::npos) << rows;
   EXPECT_NE(rows.find("|Total|1195|6325.75|D|"), std::string::npos) << rows;
+}
+
+TEST_F(Program, AStockListInTheGridIsExportedToAWorkbook) {
+  FirstStart first;
+  rt::Ref<test::STOCKLIST> report;
+  // Named without its extension, as a user types it: the sheet's own is added.
+  const std::string typed = prog_ / "stock";
+  const std::string book = typed + ".Xls";
+  QStringList boxes;
+  first_start(script_, first, prog_.path(), [&report] {
+    report = rt::make_ref<test::STOCKLIST>();
+    report->INIT(app::main_window(), false, false);
+    report->EXPOSE(rt::Usual("Stock List"));
+  });
+  script_.then("the parameter window", [] { return shown("PARAMETERDATAWINDOW"); }, [] {
+    QWidget* w = shown("PARAMETERDATAWINDOW");
+    click(part(w, "ZZONEXPORT"));
+    click(part(w, "PUSHREPOKBUTTON"));
+  });
+  script_.then("the grid window", [] { return shown("GRIDWINDOW"); }, [] {
+    QWidget* g = shown("GRIDWINDOW");
+    ASSERT_TRUE(part(g, "PBEXPORTTOEXCEL")->isEnabled());
+    click(part(g, "PBEXPORTTOEXCEL"));
+  });
+  script_.then("the workbook's name", [] { return save_dialog(); }, [&] { save_as(save_dialog(), typed); });
+  script_.then("no e-mail of the workbook", [&] { return answer_no(boxes); }, [] {});
+  script_.then("the grid closed", [] { return shown("GRIDWINDOW") && !save_dialog(); },
+               [] { click(part(shown("GRIDWINDOW"), "DESTROY")); });
+  script_.then("the parameter window again", [] { return !shown("GRIDWINDOW") && shown("PARAMETERDATAWINDOW"); },
+               [] { click(part(shown("PARAMETERDATAWINDOW"), "PUSHREPEXITBUTTON")); });
+  script_.then("the shell", [] { return !shown("PARAMETERDATAWINDOW") && shell(); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("; ").toStdString();
+  EXPECT_TRUE(boxes.contains("Export To Excel: Email " + QString::fromStdString(book))) << boxes.join("; ").toStdString();
+
+  const test::SheetRead sheet = test::read_workbook(book);
+  ASSERT_TRUE(sheet.ok) << sheet.error;
+  std::string all;
+  for (const auto& r : sheet.rows) {
+    for (const auto& c : r) all += c + "|";
+    all += "\n";
+  }
+  // A product row cell by cell with its typed values; a group row as the
+  // one text the grid shows across its width, the other cells empty.
+  bool product = false, group = false;
+  for (std::size_t i = 1; i <= sheet.rows.size(); ++i) {
+    if (sheet.at(i, 1) == "s:P0001") {
+      product = sheet.at(i, 2) == "s:AMOXY 250 CAP" && sheet.at(i, 3) == "n:120" && sheet.at(i, 4) == "n:2400.5";
+    }
+    if (sheet.at(i, 1).find("ANTIBIOTIC") != std::string::npos) group = sheet.at(i, 2).empty() && sheet.at(i, 3).empty();
+  }
+  EXPECT_TRUE(product) << all;
+  EXPECT_TRUE(group) << all;
 }
 
 }  // namespace
