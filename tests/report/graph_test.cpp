@@ -121,6 +121,12 @@ TEST_F(Graphs, TheFiguresSkipZerosExceptTheVeryFirstValue) {
     EXPECT_DOUBLE_EQ(w->NMINVALUE, c.min) << c.what;
     EXPECT_DOUBLE_EQ(w->NTOTALVALUE, c.total) << c.what;
   }
+  // A row without values adds nothing to them.
+  Array rows = rows_of(2, 1, 4);
+  rows.add(Usual(Array{Usual(Array{Usual("R3")})}));
+  auto w = chart(rows, 1);
+  EXPECT_DOUBLE_EQ(w->NTOTALVALUE, 8);
+  EXPECT_DOUBLE_EQ(w->NMAXVALUE, 4);
 }
 
 TEST_F(Graphs, TheWindowHoldsItsButtonsAndClosesOnEscOrExit) {
@@ -312,6 +318,10 @@ TEST_F(Graphs, TheLimitsOfEachChartType) {
     EXPECT_EQ(r.text, c.text) << what;
   }
   EXPECT_TRUE(check_graph_limits(Symbol("DRAWPIE"), rows_of(3, 1, -0.5), 1, "Month").error);
+  // A row without values has nothing negative in it.
+  Array no_values = rows_of(2, 1);
+  no_values.add(Usual(Array{Usual(Array{Usual("R3")})}));
+  EXPECT_FALSE(check_graph_limits(Symbol("DRAWPIE"), no_values, 1, "Month").refused);
 }
 
 TEST_F(Graphs, TheOptionsWindowFollowsTheCaptionNames) {

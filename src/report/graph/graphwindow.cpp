@@ -165,7 +165,8 @@ void GRAPHWINDOW::DATA(const rt::Array& rows) {
   // that count move them.
   NMAXVALUE = NMINVALUE = first.empty() ? 0 : number_of(first[1]);
   for (const Usual& row : rows.items()) {
-    for (const Usual& v : values_of(row).items()) {
+    const rt::Array values = values_of(row);  // kept: the loop reads its items
+    for (const Usual& v : values.items()) {
       if (!counts(v)) continue;
       const double n = v.as_double();
       NMAXVALUE = std::max(NMAXVALUE, n);

@@ -67,9 +67,11 @@ GraphRefusal check_graph_limits(Symbol drawer, const Array& rows, long columns, 
   if (pie && n > 1 && columns > 1)
     return refuse(false, "Pie Graph", "Select single " + first_caption + " or single Values for pie graph.");
   if (pie) {
-    for (const Usual& row : rows.items())
-      for (const Usual& v : values_of(row).items())
+    for (const Usual& row : rows.items()) {
+      const Array values = values_of(row);  // kept: the loop reads its items
+      for (const Usual& v : values.items())
         if (v.is_number() && v.as_double() < 0) return refuse(true, "", "Negative data not suitable for Pie Graph.");
+    }
   }
   return {};
 }
