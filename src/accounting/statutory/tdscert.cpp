@@ -392,14 +392,9 @@ bool TDSHDRWINDOW::TBFORMUNLOAD(bool saved) {
 // ============================================================ look-ups
 
 bool TDSHDRWINDOW::TBSLEVALID_MPARTYAC() {
+  // The code names one account: its name is read by the code.
   std::string name;
-  if (gui::Control* f = control(Symbol("MPARTYAC")); f && f->has_access(Symbol("TBSERVER"))) {
-    const Usual s = f->get(Symbol("TBSERVER"));
-    if (s.is_object())
-      if (auto* acc = dynamic_cast<data::DBFSERVER*>(s.as_object().get()); acc && acc->USED() && !acc->EOF_())
-        name = text_at(*acc, "ACNAME");
-  }
-  if (name.empty() && accounts_ && accounts_->USED() && !util::is_blank(party())) {
+  if (accounts_ && accounts_->USED() && !util::is_blank(party())) {
     util::PreservedServer keep(*accounts_);
     accounts_->SETORDER(Usual("AC_SR"));
     if (accounts_->SEEK(Usual(party()), Usual(false))) name = text_at(*accounts_, "ACNAME");
