@@ -39,7 +39,7 @@ std::string TBWINFMTREPORT::piece(std::string_view text, double width, Alignment
   return cell;
 }
 
-bool TBWINFMTREPORT::ROUT() { return QOUTROW(); }
+bool TBWINFMTREPORT::ROUT() { return QOUT_(Usual(std::string()), Usual(0L)); }
 
 bool TBWINFMTREPORT::ROUT(std::string_view text, double width, Alignment a, Print p) {
   return QOUTROW(Usual(piece(text, width, a, p)));
