@@ -56,12 +56,12 @@ const gui::DialogTemplate& form_template() {
       {"TBFIXEDTEXT", "FT_ENTRYNO", "Entry No.", {5, 5, 76, 10}, 0, 0, -1, bold},
       {"TBSINGLELINEEDIT", "MENTRYNO", "", {83, 5, 55, 12}, 0, 6},
       {"TBFIXEDTEXT", "FT_PARTYAC", "Party A/c", {5, 19, 76, 10}, 0, 0, -1, bold},
-      {"EACCOUNTCODESLE", "MPARTYAC", "", {83, 19, 55, 11}, gui::tpl::UpperCase, 7},
-      {"EACCOUNTNAMESLE", "MPARTYACNAME", "", {139, 19, 133, 11}, gui::tpl::UpperCase, 40},
+      {"EACCOUNTCODESLE", "MPARTYAC", "", {83, 19, 55, 12}, gui::tpl::UpperCase, 7},
+      {"EACCOUNTNAMESLE", "MPARTYACNAME", "", {139, 19, 133, 12}, gui::tpl::UpperCase, 40},
       {"TBFIXEDTEXT", "FT_PANNO", "Pan No", {5, 32, 76, 10}, 0, 0, -1, bold},
       {"TBSINGLELINEEDIT", "MPANNO", "", {83, 32, 55, 12}, 0, 20},
       {"TBFIXEDTEXT", "FT_NATURE", "Nature of Payment", {5, 46, 76, 10}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "MNATURE", "", {83, 46, 189, 11}, 0, 20},
+      {"TBSINGLELINEEDIT", "MNATURE", "", {83, 46, 189, 12}, 0, 20},
       {"TBFIXEDTEXT", "FT_ISSUEDATE", "Issue Date", {5, 59, 76, 10}, 0, 0, -1, bold},
       {"TBDATESLE", "MISSUEDATE", "", {83, 59, 46, 12}, 0, 8},
       {"TBFIXEDTEXT", "FT_PLACE", "Place", {148, 59, 28, 10}, 0, 0, -1, bold},
@@ -76,7 +76,7 @@ const gui::DialogTemplate& form_template() {
       {"TBFIXEDTEXT", "FT_SECOND", "Second Quarter", {7, 124, 74, 10}, 0, 0, -1, bold},
       {"TBSINGLELINEEDIT", "MSECOND", "", {83, 124, 189, 12}, 0, 20},
       {"TBFIXEDTEXT", "FT_THIRD", "Third Quarter ", {7, 139, 74, 10}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "MTHIRD", "", {83, 139, 189, 11}, 0, 20},
+      {"TBSINGLELINEEDIT", "MTHIRD", "", {83, 139, 189, 12}, 0, 20},
       {"TBFIXEDTEXT", "FT_FOURTH", "Fourth Quarter", {7, 154, 74, 10}, 0, 0, -1, bold},
       {"TBSINGLELINEEDIT", "MFOURTH", "", {83, 154, 189, 12}, 0, 20},
       {"TBGROUPBOX", "GB_CREATE", "Create TDS Form", {1, 173, 275, 41}},
@@ -84,7 +84,7 @@ const gui::DialogTemplate& form_template() {
       {"TBDATESLE", "MFROMDATE", "", {82, 182, 46, 12}, 0, 8},
       {"TBFIXEDTEXT", "FT_TODATE", "To Date:", {163, 184, 60, 10}, 0, 0, -1, bold},
       {"TBDATESLE", "MTODATE", "", {226, 183, 46, 12}, 0, 8},
-      {"TBPUSHBUTTON", "PBCREATETDSFORM", "Create TDS Form", {81, 197, 60, 12}},
+      {"TBPUSHBUTTON", "PBCREATETDSFORM", "Create TDS Form", {81, 197, 64, 12}},
   };
   static const gui::DialogTemplate t{"TDSHDRWindow", 278, 224, ui::dialog_font(), "TDS FORM", controls};
   return t;
