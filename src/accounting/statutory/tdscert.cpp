@@ -483,8 +483,10 @@ void TDSHDRWINDOW::TBUPDATE(bool commit) {
     s->FIELDPUT(Usual("TFRDESIG"), value("MDESIGNATION"));
   }
   ui::TBFORM::TBUPDATE(commit);
-  // The certificate is stored: the entries ticked for it are tied now.
-  if (commit) tie_pending(number);
+  // The certificate is stored: the entries ticked for it are tied now. A
+  // field that refused its value stored nothing; the ticks wait for the
+  // next OK.
+  if (commit && !(s && s->kept_refusal())) tie_pending(number);
 }
 
 void TDSHDRWINDOW::TBDELETE(bool move) {
