@@ -16,6 +16,7 @@
 #include "data/opened_table.h"
 #include "platform/gui/host.h"
 #include "report/services.h"
+#include "ui/dialogs/selectwin.h"
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -62,7 +63,8 @@ class Form16A : public test::AccountingTables {
     };
     make({"ACCOUNT", "ACADDRES", "TDSDTL", "TFRMHDR"});
     folder_.rows<data::accounting::ACCOUNT>({
-        {{"ACISNO", Usual("SHAH")}, {"ACNAME", Usual("SHAH CONTRACTORS")}, {"ACPNAME", Usual("SHAH CONTRACTORS")}},
+        {{"ACISNO", Usual("SHAH")}, {"ACNAME", Usual("SHAH CONTRACTORS")}, {"ACPNAME", Usual("SHAH CONTRACTORS")},
+         {"ACSTATION", Usual("NASIK")}},
         {{"ACISNO", Usual("RAO")}, {"ACNAME", Usual("RAO TRANSPORT")}, {"ACPNAME", Usual("RAO TRANSPORT")}},
     });
     folder_.rows<data::accounting::ACADDRES>({{{"ACISNO", Usual("SHAH")},
@@ -249,6 +251,39 @@ TEST_F(Form16A, OkWithoutATickedPartyIsRefused) {
   ASSERT_FALSE(boxes_.boxes().empty());
   EXPECT_EQ(boxes_.boxes().back().text, "Please Select Account From Account List");
   EXPECT_FALSE(r->last_run().ran);
+  r->DESTROY(nullptr);
+}
+
+TEST_F(Form16A, TheAccountListIsBuiltAfreshAndCancelKeepsTheEarlierChoice) {
+  auto r = rt::make_ref<FORMTDS16A>();
+  r->INIT(nullptr, false, true, false);
+  std::vector<std::string> shown;
+  host_.answer_modal([&shown](gui::Window& w) {
+    auto& list = dynamic_cast<ui::SELECTIONWINDOW&>(w);
+    for (const Usual& row : list.list().server()->DATA().items()) shown.push_back(util::rtrim(row.as_array()[1].str()));
+    list.PBSELECT();  // the first account ticked
+    list.PBOK();
+    return Usual(true);
+  });
+  r->PBACLIST();
+  ASSERT_EQ(shown.size(), 2u) << "no schedule: every account";
+  EXPECT_EQ(shown[0], "RAO TRANSPORT") << "in name order";
+  EXPECT_EQ(shown[1], "SHAH CONTRACTORS,NASIK") << "the station after the print name";
+  ASSERT_EQ(r->ACFLGARRAY.size(), 2u);
+  EXPECT_TRUE(rt::is_true(r->ACFLGARRAY[1].as_array()[2]));
+  EXPECT_EQ(util::trim(r->ACFLGARRAY[1].as_array()[1].str()), "RAO");
+  // Again: nothing ticked in the new list, and Cancel keeps the first choice.
+  bool any_ticked = true;
+  host_.answer_modal([&any_ticked, &r](gui::Window& w) {
+    auto& list = dynamic_cast<ui::SELECTIONWINDOW&>(w);
+    any_ticked = false;
+    for (const Usual& row : list.list().server()->ARETURN.items()) any_ticked = any_ticked || rt::is_true(row.as_array()[2]);
+    list.PBEXIT();
+    return Usual(false);
+  });
+  r->PBACLIST();
+  EXPECT_FALSE(any_ticked);
+  EXPECT_TRUE(rt::is_true(r->ACFLGARRAY[1].as_array()[2])) << "the earlier choice stays";
   r->DESTROY(nullptr);
 }
 
