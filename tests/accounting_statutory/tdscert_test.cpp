@@ -284,4 +284,23 @@ TEST_F(Certificates, RemovingACertificateFreesItsEntriesForTheNextOne) {
   EXPECT_EQ(next_certificate_number(*h), 7);
 }
 
+TEST_F(Certificates, ANewCertificateTakesTheNextNumberAndATakenOneIsRefused) {
+  header(3, "SHAH");
+  entry(1, "SHAH", d(2024, 4, 10), "JV ", "000001", 1000);
+  TDSHDRWINDOW& f = open_form(true);
+  EXPECT_EQ(rt::number_or_zero(value(f, "MENTRYNO")), 4);
+  EXPECT_TRUE(f.control(Symbol("MENTRYNO"))->enabled());
+  put(f, "MPARTYAC", Usual("SHAH   "));
+  pick();
+  f.PBCREATETDSFORM();
+  put(f, "MENTRYNO", Usual(3L));
+  host_.answer_box(gui::id::OK, "Not Genereted Properly");
+  EXPECT_FALSE(f.TBOK());
+  EXPECT_EQ(ties(), (std::map<long, long>{{1, 0}})) << "nothing is tied to the other certificate";
+  put(f, "MENTRYNO", Usual(5L));
+  EXPECT_TRUE(f.TBOK());
+  EXPECT_EQ(ties(), (std::map<long, long>{{1, 5}}));
+  EXPECT_NE(header_recno(5), 0);
+}
+
 }  // namespace
