@@ -182,7 +182,7 @@ TEST_F(Certificates, AnEntryIsTiedOnlyUnderItsLockAndWhileItIsStillFree) {
   EXPECT_EQ(ties(), (std::map<long, long>{{1, 5}, {2, 4}, {3, 0}}));
 }
 
-TEST_F(Certificates, RemovingUntiesOnlyTheCertificatesOwnEntries) {
+TEST_F(Certificates, RemovingUntiesTheCertificatesOwnEntriesAllOrNone) {
   entry(1, "SHAH", d(2024, 4, 10), "JV ", "000001", 1000, 5);
   entry(2, "SHAH", d(2024, 4, 11), "JV ", "000002", 2000, 4);
   entry(3, "SHAH", d(2024, 4, 12), "JV ", "000003", 3000, 5);
@@ -192,13 +192,22 @@ TEST_F(Certificates, RemovingUntiesOnlyTheCertificatesOwnEntries) {
     ASSERT_TRUE(other.holding());
     auto t = table("TDSDTL", "TDS_NO");
     const LinkCount c = unlink_entries(*t, 5);
-    EXPECT_EQ(c.done, 2);
+    EXPECT_EQ(c.done, 0);
     EXPECT_EQ(c.locked, 1);
   }
-  EXPECT_EQ(ties(), (std::map<long, long>{{1, 0}, {2, 4}, {3, 0}, {4, 5}}));
+  EXPECT_EQ(ties(), (std::map<long, long>{{1, 5}, {2, 4}, {3, 5}, {4, 5}})) << "one entry held: none untied";
+  {
+    auto t = table("TDSDTL", "TDS_NO");
+    const LinkCount c = unlink_entries(*t, 5);
+    EXPECT_EQ(c.done, 3);
+    EXPECT_EQ(c.locked, 0);
+  }
+  EXPECT_EQ(ties(), (std::map<long, long>{{1, 0}, {2, 4}, {3, 0}, {4, 0}}));
   auto t = table("TDSDTL", "TDS_NO");
   ASSERT_TRUE(t->SEEK(Usual("000001")));
   EXPECT_DOUBLE_EQ(test::number(*t, "WDAMOUNT"), 1000) << "nothing else of the entry changes";
+  ASSERT_TRUE(t->RLOCK(t->RECNO())) << "no lock is left behind";
+  t->UNLOCK();
 }
 
 TEST_F(Certificates, ANewCertificateTiesItsTickedEntriesOnlyWhenOkStoresIt) {
@@ -282,6 +291,19 @@ TEST_F(Certificates, RemovingACertificateFreesItsEntriesForTheNextOne) {
   EXPECT_NE(header_recno(6), 0);
   auto h = table("TFRMHDR", "TFR_NO");
   EXPECT_EQ(next_certificate_number(*h), 7);
+}
+
+TEST_F(Certificates, ACertificateWithAnEntryInUseIsKept) {
+  header(4, "SHAH");
+  entry(1, "SHAH", d(2024, 4, 10), "JV ", "000001", 1000, 4);
+  entry(2, "SHAH", d(2024, 5, 10), "JV ", "000002", 2000, 4);
+  test::OtherStation other(folder_.path("TDSDTL.DBF"), 2);
+  ASSERT_TRUE(other.holding());
+  TDSHDRWINDOW& f = open_form(false, header_recno(4), true);
+  host_.answer_box(gui::id::OK, "in use by another user. The certificate was kept.");
+  f.TBDEL();
+  EXPECT_EQ(ties(), (std::map<long, long>{{1, 4}, {2, 4}}));
+  EXPECT_NE(header_recno(4), 0);
 }
 
 TEST_F(Certificates, ANewCertificateTakesTheNextNumberAndATakenOneIsRefused) {

@@ -1,6 +1,7 @@
 #include "accounting/statutory/form16a.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "accounting/lookups.h"
 #include "accounting/postingtools.h"
@@ -348,6 +349,18 @@ bool FORMTDS16A::START() {
                                              open_in(LDIRECT ? "TDS_FR" : "TDS_AC", data::Access::ReadOnly, true));
   data::OpenedTable<data::accounting::ACADDRES> addresses(open_in("ACADD_SR", data::Access::ReadOnly, true));
   open_accounts();
+  // A table that is there but cannot be read prints nothing rather than
+  // certificates without their entries.
+  for (const auto& [ok, what, why] : {std::tuple{headers.used() || headers.missing(), "certificate", headers.failure()},
+                                      std::tuple{entries.used() || entries.missing(), "TDS entry", entries.failure()},
+                                      std::tuple{addresses.used() || addresses.missing(), "address",
+                                                 addresses.failure()}}) {
+    if (ok) continue;
+    util::error_box(std::string("Form 16A: the ") + what + " table could not be opened." +
+                    (why.empty() ? std::string() : "\r\n" + why));
+    PRINTOFF(true, {}, false);
+    return true;
+  }
 
   std::vector<std::string> parties;
   for (const Usual& r : ACFLGARRAY.items())

@@ -16,7 +16,9 @@
 #include "ui/windows/datawindow.h"
 #include "ui/windows/dlgtemplate.h"
 #include "ui/windows/navigation.h"
+#include "platform/gui/host.h"
 #include "util/dates.h"
+#include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -105,6 +107,14 @@ const char* caption_of(std::string_view name) {
   return "";
 }
 
+// An error box owned by the form.
+void show_error(gui::Window* owner, const std::string& text) {
+  if (gui::has_host())
+    gui::host().message_box(owner, text, "Error", gui::mb::OK | gui::mb::ICONSTOP);
+  else
+    util::error_box(text);
+}
+
 TDSHDRWINDOW& form(rt::Object& o) { return static_cast<TDSHDRWINDOW&>(o); }
 
 gui::Control* control_arg(Args a, std::size_t i) {
@@ -190,20 +200,25 @@ LinkCount unlink_entries(data::DBFSERVER& entries, long certificate) {
   if (!entries.USED() || certificate <= 0) return c;
   util::PreservedServer keep(entries);
   entries.SETORDER(Usual("TDS_NO"));
-  for (entries.GOTOP(); !entries.EOF_(); entries.SKIP(1)) {
+  std::vector<std::int64_t> tied;
+  for (entries.GOTOP(); !entries.EOF_(); entries.SKIP(1))
+    if (static_cast<long>(number_at(entries, "TFRMSEQNO")) == certificate) tied.push_back(entries.RECNO());
+  // Every entry is locked before the first is untied: the certificate
+  // loses all its entries or none.
+  for (std::int64_t r : tied)
+    if (!entries.RLOCK(r)) ++c.locked;
+  if (c.locked > 0) {
+    entries.UNLOCK();
+    return c;
+  }
+  for (std::int64_t r : tied) {
+    entries.GOTO(r);
     if (static_cast<long>(number_at(entries, "TFRMSEQNO")) != certificate) continue;
-    if (!entries.RECLOCK()) {
-      ++c.locked;
-      continue;
-    }
-    if (static_cast<long>(number_at(entries, "TFRMSEQNO")) != certificate) {
-      entries.UNLOCK();
-      continue;
-    }
     entries.FIELDPUT(Usual("TFRMSEQNO"), Usual(0L));
-    entries.COMMITANDUNLOCK();
+    entries.COMMIT();
     ++c.done;
   }
+  entries.UNLOCK();
   return c;
 }
 
@@ -426,6 +441,11 @@ bool TDSHDRWINDOW::PBCREATETDSFORM() {
   std::vector<CertificatePick> picks;
   {
     auto entries = open_entries("TDS_AC");
+    if (!entries && !entries.missing()) {
+      show_error(this, "The TDS entry table could not be opened." +
+            (entries.failure().empty() ? std::string() : "\r\n" + entries.failure()));
+      return true;
+    }
     if (entries)
       picks = unlinked_entries(*entries, party(), rt::date_or_empty(value("MFROMDATE")),
                                rt::date_or_empty(value("MTODATE")), pending_);
@@ -460,7 +480,13 @@ bool TDSHDRWINDOW::PBCREATETDSFORM() {
 
 void TDSHDRWINDOW::tie_pending(long certificate) {
   if (pending_.empty()) return;
-  if (auto entries = open_entries("TDS_NO")) link_entries(*entries, pending_, certificate);
+  auto entries = open_entries("TDS_NO");
+  if (entries)
+    link_entries(*entries, pending_, certificate);
+  else
+    show_error(this, "The TDS entry table could not be opened: the ticked entries were not tied to certificate " +
+          std::to_string(certificate) + ". Use Create TDS Form on it again." +
+          (entries.failure().empty() ? std::string() : "\r\n" + entries.failure()));
   pending_.clear();
 }
 
@@ -490,7 +516,22 @@ void TDSHDRWINDOW::TBUPDATE(bool commit) {
 }
 
 void TDSHDRWINDOW::TBDELETE(bool move) {
-  if (auto entries = open_entries("TDS_NO")) unlink_entries(*entries, entry_no());
+  // A certificate goes only with all its entries untied: an entry left
+  // pointing at a removed certificate would never be offered again.
+  auto entries = open_entries("TDS_NO");
+  if (!entries && !entries.missing()) {
+    show_error(this, "The TDS entry table could not be opened. The certificate was kept." +
+          (entries.failure().empty() ? std::string() : "\r\n" + entries.failure()));
+    return;
+  }
+  if (entries) {
+    const LinkCount c = unlink_entries(*entries, entry_no());
+    if (c.locked > 0) {
+      show_error(this, std::to_string(c.locked) + (c.locked == 1 ? " entry" : " entries") +
+            " of this certificate in use by another user. The certificate was kept.");
+      return;
+    }
+  }
   ui::TBFORM::TBDELETE(move);
 }
 

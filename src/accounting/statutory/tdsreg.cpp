@@ -9,6 +9,7 @@
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
+#include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -86,9 +87,9 @@ void TDSREGISTER::open_entries() {
   if (TDSDTL && TDSDTL->USED()) return;
   TDSDTL = data::create_table(Symbol("TDSDTL"), data::unopened());
   if (!TDSDTL) return;
-  bool missing = false;
-  std::string why;
-  data::open_as(*TDSDTL, open_in("TDS_NO", data::Access::ReadOnly, true), &missing, &why);
+  entries_missing_ = false;
+  entries_failure_.clear();
+  data::open_as(*TDSDTL, open_in("TDS_NO", data::Access::ReadOnly, true), &entries_missing_, &entries_failure_);
 }
 
 bool TDSREGISTER::EXPOSE(const Usual&, const Usual&, const Usual&, const Usual&, const Usual&, const Usual&) {
@@ -161,6 +162,13 @@ bool TDSREGISTER::START() {
   data::OpenedTable<data::accounting::ACCOUNT> accounts(open_in("AC_SR", data::Access::ReadOnly, true));
   data::OpenedTable<data::accounting::ACADDRES> addresses(open_in("ACADD_SR", data::Access::ReadOnly, true));
   open_entries();
+  // Entries that are there but cannot be read print no register of zeros.
+  if (!(TDSDTL && TDSDTL->USED()) && !entries_missing_) {
+    util::error_box("TDS Register: the TDS entry table could not be opened." +
+                    (entries_failure_.empty() ? std::string() : "\r\n" + entries_failure_));
+    PRINTOFF(true, {}, false);
+    return true;
+  }
   std::vector<RegisterRow> rows;
   if (TDSDTL && TDSDTL->USED()) rows = register_rows(*TDSDTL, DATEFROM, DATEUPTO);
 

@@ -71,6 +71,8 @@ class TDSREGISTER : public TBWINFMTREPORT {
  private:
   void open_entries();
   double challan_total_ = 0;
+  bool entries_missing_ = false;
+  std::string entries_failure_;
 };
 
 void register_tds_register_class();
