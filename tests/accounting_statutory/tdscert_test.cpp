@@ -139,17 +139,17 @@ class Certificates : public test::AccountingTables {
   rt::Ref<TDSHDRWINDOW> form_;
 };
 
-TEST_F(Certificates, OnlyTheUnlinkedEntriesOfTheRangeAreOfferedOnePerVoucher) {
+TEST_F(Certificates, OnlyTheUnlinkedEntriesOfTheRangeAreOfferedEachOnItsLine) {
   entry(1, "SHAH", d(2024, 3, 31), "JV ", "000001", 1000);     // before the range
   entry(2, "SHAH", d(2024, 4, 10), "JV ", "000002", 2000);     // offered
-  entry(3, "SHAH", d(2024, 5, 1), "JV ", "000002", 3000);      // same voucher as 2
+  entry(3, "SHAH", d(2024, 5, 1), "JV ", "000002", 3000);      // same voucher as 2: a line of its own
   entry(4, "SHAH", d(2024, 6, 1), "JV ", "000003", 4000, 7);   // in certificate 7
   entry(5, "RAO", d(2024, 6, 2), "JV ", "000004", 5000);       // another party
   entry(6, "SHAH", d(2024, 7, 1), "   ", "      ", 600);       // no voucher yet
-  entry(7, "SHAH", d(2024, 7, 2), "   ", "      ", 700);       // no voucher either: shares the blank one
+  entry(7, "SHAH", d(2024, 7, 2), "   ", "      ", 700);       // no voucher either: offered all the same
   entry(8, "SHAH", d(2025, 3, 31), "JV ", "000005", 8000);     // the last day
   entry(9, "SHAH", d(2025, 4, 1), "JV ", "000006", 9000);      // after the range
-  EXPECT_EQ(offered("SHAH", d(2024, 4, 1), d(2025, 3, 31)), (std::vector<long>{2, 6, 8}));
+  EXPECT_EQ(offered("SHAH", d(2024, 4, 1), d(2025, 3, 31)), (std::vector<long>{2, 3, 6, 7, 8}));
   EXPECT_EQ(offered("SHAH", d(2024, 4, 1), d(2025, 3, 31), {2, 6}), (std::vector<long>{3, 7, 8}))
       << "entries already ticked for the certificate are not offered again";
   EXPECT_TRUE(offered("SHAH", d(2025, 3, 31), d(2024, 4, 1)).empty()) << "a range that ends before it starts";

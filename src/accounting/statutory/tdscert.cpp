@@ -159,10 +159,7 @@ std::vector<CertificatePick> unlinked_entries(data::DBFSERVER& entries, std::str
     p.paid = number_at(entries, "WDAMOUNT");
     p.entry = static_cast<long>(number_at(entries, "TDSSEQNO"));
     if (std::find(leave_out.begin(), leave_out.end(), p.entry) != leave_out.end()) continue;
-    const bool same_voucher = std::any_of(out.begin(), out.end(), [&p](const CertificatePick& q) {
-      return q.series == p.series && q.voucher == p.voucher;
-    });
-    if (!same_voucher) out.push_back(p);
+    out.push_back(p);
   }
   return out;
 }

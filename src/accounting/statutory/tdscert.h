@@ -3,7 +3,7 @@
 //
 // A certificate is one issue of a Form 16A to a party. "Create TDS Form"
 // gathers the party's entries of a date range that belong to no
-// certificate yet (TFRMSEQNO 0), one line per voucher, and lets the user
+// certificate yet (TFRMSEQNO 0), one line per entry, and lets the user
 // tick them. The ticked entries are tied to the certificate by writing its
 // number into their TFRMSEQNO:
 //  - in modify mode at once, to the stored number;
@@ -47,8 +47,9 @@ struct CertificatePick {
 std::string pick_line(const CertificatePick& p);
 
 // The party's entries dated from `from` to `to` that belong to no
-// certificate, in date order, one per voucher (the first entry of a
-// series and number); `leave_out` entries are not offered again.
+// certificate, in date order, one line per entry (entries without a
+// voucher yet share its blank number and are each offered); `leave_out`
+// entries are not offered again.
 // `entries` is a TDSDTL server; its order and position are kept.
 std::vector<CertificatePick> unlinked_entries(data::DBFSERVER& entries, std::string_view party, rt::Date from,
                                               rt::Date to, const std::vector<long>& leave_out = {});
