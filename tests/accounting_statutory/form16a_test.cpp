@@ -287,4 +287,21 @@ TEST_F(Form16A, TheAccountListIsBuiltAfreshAndCancelKeepsTheEarlierChoice) {
   r->DESTROY(nullptr);
 }
 
+TEST_F(Form16A, ACertificateStartedFromItsListPrintsAtOnceAndLetsGoOfItsWindow) {
+  header(6, "SHAH", "ACK-FIRST-B", "MUMBAI");
+  entry(1, "SHAH", d(2024, 6, 10), 100000, 1000, 0, 0, 6);
+  auto shell = rt::make_ref<gui::Window>();
+  auto r = rt::make_ref<FORMTDS16A>();
+  r->INIT(shell.get(), true);
+  r->use_device(capture_);
+  ASSERT_TRUE(r->PARAMWINDOW());
+  EXPECT_TRUE(r->EXPOSE(Usual(true), Usual("SHAH"), Usual(6L)));
+  EXPECT_TRUE(r->last_run().ran);
+  EXPECT_FALSE(r->last_run().failed) << r->last_run().error;
+  EXPECT_EQ(r->PARAMWINDOW(), nullptr) << "no parameter window is kept";
+  const std::string text = all(pages());
+  EXPECT_NE(text.find("Certificate No. 6"), std::string::npos) << text;
+  EXPECT_NE(text.find("100000.00"), std::string::npos);
+}
+
 }  // namespace

@@ -201,7 +201,12 @@ bool FORMTDS16A::EXPOSE(const Usual& direct, const Usual& account, const Usual& 
   DOSBASED = rt::is_true(data::global_setting(Symbol("LUSEDOTMATRIX")));
   LADDGRID = false;
   DIRECTRUN();
-  DESTROY(nullptr);
+  // The report is not used again: its unshown parameter window goes, and
+  // with it the report's hold on it.
+  ui::ParamWindowBase* const params = PARAMWINDOW();
+  const rt::Ref<gui::Window> w(param_window_as_window());
+  if (w && !w->destroyed()) w->DESTROY();
+  DESTROY(params);
   return true;
 }
 
