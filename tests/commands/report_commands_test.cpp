@@ -113,6 +113,8 @@ constexpr const char* kBuiltReports[] = {
     "STATEMENT",
     "AGEINGBAL",
     "BALQR",
+    "FORMTDS16A",
+    "TDSREGISTER",
 };
 
 // A window class that is also a shell method of the same name.

@@ -84,6 +84,10 @@
 #include "accounting/pdc/chequeprint.h"
 #include "accounting/receivables/ageing.h"
 #include "accounting/receivables/balqr.h"
+#include "accounting/statutory/form16a.h"
+#include "accounting/statutory/registration.h"
+#include "accounting/statutory/tdscert.h"
+#include "accounting/statutory/tdsreg.h"
 #include "accounting/chequelists/chqdis.h"
 #include "accounting/chequelists/missingcheques.h"
 #include "accounting/chequelists/pdclists.h"
@@ -829,6 +833,35 @@ void receivables_report_window(Screen& s, const std::string& w) {
   auto r = make_ref<accounting::receivables::AGEINGBAL>();
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE(Usual(w == "AGEINGBAL_MONTHLY" ? "M" : "A"), Usual("Outstanding-Ageing Analysis"));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The TDS certificate form of a new certificate, and the parameters of the
+// Form 16A print and of the TDS register, over the account books.
+void tds_certificate_window(Screen& s, const std::string& w) {
+  AccountBooks b;
+  for (const char* table : {"TDSDTL", "TFRMHDR"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+    made->CLOSE();
+  }
+  accounting::statutory::register_statutory_classes();
+  if (w == "TDSHDRWINDOW") {
+    Ref<ui::TBFORM> form = ui::TBFORM::create(Symbol("TDSHDRWINDOW"), b.owner, Usual(),
+                                              data::accounting::open_declared("TFRMHDR"), Usual());
+    ASSERT_TRUE(form);
+    form->TBDISPLAY(true, false, 0, false);
+    look_once(s, form);
+    return;
+  }
+  Ref<report::TBWINREPORT> r;
+  if (w == "FORMTDS16A")
+    r = make_ref<accounting::statutory::FORMTDS16A>();
+  else
+    r = make_ref<accounting::statutory::TDSREGISTER>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual(false), Usual(""));
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
@@ -3108,6 +3141,9 @@ const Entry kWindows[] = {
     {"AGEINGBAL", [](Screen& s) { receivables_report_window(s, "AGEINGBAL_AGEWISE"); }},
     {"AGEINGBAL_MONTHLY", [](Screen& s) { receivables_report_window(s, "AGEINGBAL_MONTHLY"); }},
     {"BALQR", [](Screen& s) { receivables_report_window(s, "BALQR"); }},
+    {"TDSHDRWINDOW", [](Screen& s) { tds_certificate_window(s, "TDSHDRWINDOW"); }},
+    {"FORMTDS16A", [](Screen& s) { tds_certificate_window(s, "FORMTDS16A"); }},
+    {"TDSREGISTER", [](Screen& s) { tds_certificate_window(s, "TDSREGISTER"); }},
     {"STATEMENTSTOCKVALUE", [](Screen& s) { stock_entry_window(s); }},
     {"STATEMENT_TRADINGAC", [](Screen& s) { statement_window(s, 1, "Trading A/c"); }},
     {"STATEMENT_BALSHEET", [](Screen& s) { statement_window(s, 3, "Balance Sheet"); }},

@@ -1,8 +1,15 @@
 #include "accounting/statutory/registration.h"
 
+#include "accounting/statutory/form16a.h"
+#include "accounting/statutory/tdscert.h"
+#include "accounting/statutory/tdsreg.h"
+
 namespace quim::accounting::statutory {
 
 void register_statutory_classes() {
+  register_tds_certificate_form();
+  register_form16a_class();
+  register_tds_register_class();
 }
 
 }  // namespace quim::accounting::statutory
