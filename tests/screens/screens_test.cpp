@@ -84,6 +84,8 @@
 #include "accounting/pdc/chequeprint.h"
 #include "accounting/receivables/ageing.h"
 #include "accounting/receivables/balqr.h"
+#include "accounting/receivables/ostatement.h"
+#include "accounting/receivables/ppp.h"
 #include "accounting/chequelists/chqdis.h"
 #include "accounting/chequelists/missingcheques.h"
 #include "accounting/chequelists/pdclists.h"
@@ -829,6 +831,23 @@ void receivables_report_window(Screen& s, const std::string& w) {
   auto r = make_ref<accounting::receivables::AGEINGBAL>();
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE(Usual(w == "AGEINGBAL_MONTHLY" ? "M" : "A"), Usual("Outstanding-Ageing Analysis"));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The payment performance's and the outstanding statement's parameters
+// over the account books.
+void payment_report_window(Screen& s, const std::string& w) {
+  AccountBooks b;
+  if (w == "PPP") {
+    auto r = make_ref<accounting::receivables::PPP>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  auto r = make_ref<accounting::receivables::REMINDER>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE();
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
@@ -3108,6 +3127,8 @@ const Entry kWindows[] = {
     {"AGEINGBAL", [](Screen& s) { receivables_report_window(s, "AGEINGBAL_AGEWISE"); }},
     {"AGEINGBAL_MONTHLY", [](Screen& s) { receivables_report_window(s, "AGEINGBAL_MONTHLY"); }},
     {"BALQR", [](Screen& s) { receivables_report_window(s, "BALQR"); }},
+    {"PPP", [](Screen& s) { payment_report_window(s, "PPP"); }},
+    {"REMINDER", [](Screen& s) { payment_report_window(s, "REMINDER"); }},
     {"STATEMENTSTOCKVALUE", [](Screen& s) { stock_entry_window(s); }},
     {"STATEMENT_TRADINGAC", [](Screen& s) { statement_window(s, 1, "Trading A/c"); }},
     {"STATEMENT_BALSHEET", [](Screen& s) { statement_window(s, 3, "Balance Sheet"); }},
