@@ -274,6 +274,7 @@ bool REMINDER::START() {
     if (!one_account && static_cast<long>(number_at(*accounts, "ACSCISNO")) != MSCISNO) break;
     const std::string code = padded(text_at(*accounts, "ACISNO"), 7);
     if (!one_account) MACISNO = code;
+    const std::int64_t at = accounts->RECNO();
     FIRSTTIME = true;
     for (ledger->SEEK(Usual(code + DATEFROM.dtos()), Usual(true));
          CONTINUED && !ledger->EOF_() && padded(text_at(*ledger, "GLACISNO"), 7) == code &&
@@ -295,6 +296,8 @@ bool REMINDER::START() {
       DETAILLINE(++serial, date, ledger->GLNARRATION(), FDATE,
                  statement_due_date(date_at(*ledger, "GLDUEDATE"), date), amount, link, linked);
     }
+    // The heading's look-ups may have moved the account table.
+    accounts->GOTO(at);
     if (!FIRSTTIME) {
       {
         report::PageChecksOff one_page(*this);

@@ -351,7 +351,8 @@ void PPP::filter_accounts(bool below) {
   std::string shown;
   if (below) {
     CSCHEDULELIST.clear();
-    for (const Usual& n : POPSCHEDULE(MSCISNO).items()) {
+    const Array schedules = POPSCHEDULE(MSCISNO);
+    for (const Usual& n : schedules.items()) {
       wanted.insert(whole(n));
       CSCHEDULELIST += util::pad_left(std::to_string(whole(n)), 3, '0') + "\\";
     }
@@ -585,8 +586,10 @@ bool PPP::START() {
 
   one_account_ = !util::trim(MACISNO).empty();
   std::set<long> wanted{MSCISNO};
-  if (!one_account_ && INCLSUBSCH)
-    for (const Usual& n : POPSCHEDULE(MSCISNO).items()) wanted.insert(whole(n));
+  if (!one_account_ && INCLSUBSCH) {
+    const Array below = POPSCHEDULE(MSCISNO);
+    for (const Usual& n : below.items()) wanted.insert(whole(n));
+  }
   const std::string chosen = MACISNO;
   bool found = true;
   if (one_account_) {
@@ -607,6 +610,7 @@ bool PPP::START() {
       if (!wanted.count(sched)) continue;
     }
     const std::string code = padded(text_at(*accounts, "ACISNO"), 7);
+    const std::int64_t at = accounts->RECNO();
     MACISNO = code;
     FIRSTTIME = true;
     for (ledger->SEEK(Usual(code + from.dtos()), Usual(true));
@@ -645,6 +649,8 @@ bool PPP::START() {
       }
       print_rows(bill, ppp_bill_rows(bill, o, upto), *accounts);
     }
+    // The heading's look-ups may have moved the account table.
+    accounts->GOTO(at);
     if (!FIRSTTIME) {
       PRINTTOTALS(1, true, Usual(Symbol("SINGLE")), Usual(Symbol("DOUBLE")));
       QOUTROW();
