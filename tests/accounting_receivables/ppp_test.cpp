@@ -14,8 +14,11 @@
 #include "data/accounting/grledger.h"
 #include "data/accounting/schedule.h"
 #include "data/accounting/vntype.h"
+#include "data/dbfcreate.h"
+#include "data/inventory/masters/usertables.h"
 #include "platform/gui/host.h"
 #include "util/messages.h"
+#include "util/savedparams.h"
 #include "util/strings.h"
 
 #include "data_accounting/accounting_support.h"
@@ -401,6 +404,59 @@ TEST_F(SmallPerformance, ThePrintedPageOfOneAccount) {
   EXPECT_EQ(body.size(), expected.size()) << "nothing after the account's totals: " << dump(lines);
   ASSERT_GE(body.size(), expected.size()) << dump(lines);
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(body[i], expected[i]) << dump(lines);
+}
+
+TEST_F(SmallPerformance, ReopeningRestoresTheNineSavedParameters) {
+  // The user's saved parameters, in the user-parameter table of the folder.
+  struct UserParams {
+    UserParams() {
+      util::services().user_code = [] { return std::string("ADMIN"); };
+      util::services().open_user_param_table = []() -> rt::Ref<util::TableServer> {
+        rt::Ref<data::inventory::URFILE> t = data::open_made_table<data::inventory::URFILE>("UR_CN");
+        if (!t || !t->USED()) return {};
+        return t;
+      };
+    }
+    ~UserParams() {
+      util::services().open_user_param_table = nullptr;
+      util::services().user_code = nullptr;
+    }
+  } user_params;
+  run([](PPP& r) {
+    r.INCLUDEDUE = r.INTDUE = true;
+    r.INCLUDELATE = false;
+    r.MINTRATE = 1.5;
+    r.MSCISNO = 5;
+    r.MACISNO = "NASIK  ";
+    r.INCLSUBSCH = true;
+  });
+  auto again = rt::make_ref<PPP>();
+  again->INIT(nullptr, false, true, false);
+  ASSERT_TRUE(again->EXPOSE());
+  EXPECT_EQ(again->MVTSERIES, "SS ");
+  EXPECT_TRUE(again->INCLUDEDUE);
+  EXPECT_TRUE(again->INTDUE);
+  EXPECT_FALSE(again->INCLUDELATE);
+  EXPECT_FALSE(again->INCLUDEONTIME);
+  EXPECT_EQ(again->MINTBASIS, "A");
+  EXPECT_DOUBLE_EQ(again->MINTRATE, 1.5);
+  EXPECT_EQ(again->MSCISNO, 5);
+  EXPECT_EQ(again->MACISNO, "NASIK  ");
+  EXPECT_FALSE(again->INCLSUBSCH) << "never saved";
+  again->DESTROY(nullptr);
+}
+
+TEST_F(SmallPerformance, NothingSavedGivesTheDefaults) {
+  auto r = rt::make_ref<PPP>();
+  r->INIT(nullptr, false, true, false);
+  ASSERT_TRUE(r->EXPOSE());
+  EXPECT_EQ(r->MVTSERIES, "   ");
+  EXPECT_FALSE(r->INCLUDEDUE);
+  EXPECT_TRUE(r->INCLUDELATE);
+  EXPECT_EQ(r->MINTBASIS, "M");
+  EXPECT_DOUBLE_EQ(r->MINTRATE, 1.5) << "the yearly interest rate of the settings, a month";
+  EXPECT_EQ(r->MACISNO, "       ");
+  r->DESTROY(nullptr);
 }
 
 }  // namespace

@@ -261,7 +261,7 @@ bool PPP::DRAWWINDOW(const Usual& row, const Usual& col) {
            Usual("Report Parameters, Interest Basis"));
   ADDPARAM(4, 1.7, "Interest Basis", 10, kBasis, 18, Usual(MINTBASIS), spec(rt::make_ref<data::CHARACTER1>()),
            Symbol("TBRADIOBUTTONGROUP"), Usual(Array{Usual("A"), Usual("M")}), Usual(1L));
-  ADDPARAM(6, 2, "Interest Rate % :", 11, kRate, 8, Usual(MINTRATE), spec(rt::make_ref<data::NUMERIC7_4>()), edit, {},
+  ADDPARAM(6, 2, "Interest Rate % :", 11, kRate, 8, Usual::number(MINTRATE, 7, 4), spec(rt::make_ref<data::NUMERIC7_4>()), edit, {},
            {}, {}, {}, Usual("Report Parameters, Interest Rate"));
   ADDPARAM(7, 2, "Schedule Name :", 11, kSchedule, 30, Usual(padded(CSCHEDULENAME, 40)),
            spec(rt::make_ref<data::CHARACTER40>()), edit, {}, {}, {}, Usual(Symbol("ESCHEDULENAMESLE")),
