@@ -1,12 +1,14 @@
 // The payment performance and the outstanding statement as a user runs
 // them in the accounting edition, the company keeping a voucher type for its
 // sales series. Receivables, "Party Payment Performance": OK without a
-// series is refused; the sales series and the debtors' schedule picked from
-// their lists, the year and the screen chosen, OK shows how each debtor paid
-// its bills in the preview. Receivables, "Outstanding Statement": OK before
-// a series is chosen is refused, and so is OK without an account or a
-// schedule; with every series ticked in "Select Series..." and the debtors'
-// schedule picked, OK shows each debtor's open bills and their total.
+// series is refused, and so is OK without a schedule; ticking due bills
+// offers interest on them, clearing late payments withdraws timely ones; the
+// sales series and the debtors' schedule picked from their lists, the year
+// and the screen chosen, OK shows how each debtor paid its bills in the
+// preview. Receivables, "Outstanding Statement": OK before a series is
+// chosen is refused, and so is OK without an account or a schedule; with
+// every series ticked in "Select Series..." and the debtors' schedule
+// picked, OK shows each debtor's open bills and their total.
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -81,7 +83,8 @@ TEST_F(Program, ThePaymentPerformanceOfTheDebtorsReachesThePreview) {
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;
   QStringList boxes;
-  QString title, refusal, series, schedule, pages;
+  QString title, refusal, no_schedule, series, schedule, pages;
+  bool interest_before = true, interest_after = false, timely_after = true;
   open_from_accounting_menu(script_, "PPP");
   script_.then("the parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
     QWidget* p = shown("PARAMETERDATAWINDOW");
@@ -105,7 +108,21 @@ TEST_F(Program, ThePaymentPerformanceOfTheDebtorsReachesThePreview) {
   script_.then("the series taken", [] {
     QWidget* p = shown("PARAMETERDATAWINDOW");
     return p && !shown("VNTYPEBROWSER") && text_of(p, "MVTNAME").trimmed() == "SALES INVOICES";
-  }, [] {
+  }, [&] {
+    QWidget* p = shown("PARAMETERDATAWINDOW");
+    interest_before = part(p, "INTDUE")->isEnabled();
+    click(part(p, "INCLUDEDUE"));
+    interest_after = part(p, "INTDUE")->isEnabled();
+    click(part(p, "INCLUDELATE"));
+    timely_after = part(p, "INCLUDEONTIME")->isEnabled();
+    click(part(p, "INCLUDELATE"));
+    click(part(p, "PUSHREPOKBUTTON"));
+  });
+  script_.then("no schedule yet", [] { return shown("TBERRORBOX"); }, [&] {
+    no_schedule = box_text(shown("TBERRORBOX"));
+    press(Qt::Key_Return);
+  });
+  script_.then("the schedule next", [] { return !shown("TBERRORBOX") && shown("PARAMETERDATAWINDOW"); }, [] {
     QWidget* field = part(shown("PARAMETERDATAWINDOW"), "MSCNAME");
     click(field);
     QTest::keyClick(field, Qt::Key_F4);
@@ -137,11 +154,16 @@ TEST_F(Program, ThePaymentPerformanceOfTheDebtorsReachesThePreview) {
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
   EXPECT_EQ(title, "Party Payment Performance");
   EXPECT_TRUE(refusal.contains("Empty Series")) << refusal.toStdString();
+  EXPECT_FALSE(interest_before) << "interest on the overdue part only with due bills";
+  EXPECT_TRUE(interest_after);
+  EXPECT_FALSE(timely_after) << "timely payments only with late ones";
+  EXPECT_TRUE(no_schedule.contains("Empty Schedule Name")) << no_schedule.toStdString();
   EXPECT_EQ(series, "SALES INVOICES");
   EXPECT_EQ(schedule, "SUNDRY DEBTORS");
   EXPECT_TRUE(pages.contains("Party Payment Performance From " + from + " Upto " + upto)) << pages.left(2000).toStdString();
   EXPECT_TRUE(pages.contains("P.V. No.")) << pages.left(2000).toStdString();
   EXPECT_TRUE(pages.contains("DP -")) << "the receipts that paid late: " << pages.left(3000).toStdString();
+  EXPECT_TRUE(pages.contains("Over Due")) << "the bills left unpaid: " << pages.left(3000).toStdString();
   EXPECT_TRUE(pages.contains(" Dr")) << pages.left(3000).toStdString();
   EXPECT_EQ(visible_windows(), 0);
 }
