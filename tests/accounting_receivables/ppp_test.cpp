@@ -260,12 +260,13 @@ class SmallPerformance : public test::AccountingTables {
                                            {"LINKEDGLIS", Usual("\x80\x81")},
                                            {"LINKAMOUNT", Usual(amount)}}});
   }
-  std::vector<std::string> run(const std::function<void(PPP&)>& options = {}) {
+  std::vector<std::string> run(const std::function<void(PPP&)>& options = {}, const Usual& title = {},
+                               const Usual& bill = {}, const Usual& after = {}) {
     auto r = rt::make_ref<PPP>();
     r->INIT(nullptr, false, true, false);
     r->PRINTOPT = report::kScreen;
     r->use_device(capture_);
-    EXPECT_TRUE(r->EXPOSE());
+    EXPECT_TRUE(r->EXPOSE(title, bill, after));
     r->DATEFROM = d(2024, 1, 1);
     r->DATEUPTO = d(2024, 2, 21);
     r->MVTSERIES = "SS ";
@@ -404,6 +405,31 @@ TEST_F(SmallPerformance, ThePrintedPageOfOneAccount) {
   EXPECT_EQ(body.size(), expected.size()) << "nothing after the account's totals: " << dump(lines);
   ASSERT_GE(body.size(), expected.size()) << dump(lines);
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(body[i], expected[i]) << dump(lines);
+}
+
+TEST_F(SmallPerformance, APeriodEndingBeforeItStartsPrintsNothing) {
+  const auto lines = run([](PPP& r) { r.DATEFROM = d(2024, 3, 1); });
+  EXPECT_TRUE(find_all(lines, "Party Payment Performance").empty()) << dump(lines);
+  EXPECT_TRUE(find_all(lines, "INV/").empty()) << dump(lines);
+}
+
+TEST_F(SmallPerformance, TheHooksGiveATitleChooseTheBillsAndFollowTheRun) {
+  int after_runs = 0;
+  const Usual title(rt::make_block([](std::span<const Usual>) { return Usual("OVERDUE PARTIES"); }, "title"));
+  const Usual bill(rt::make_block([](std::span<const Usual>) { return Usual(true); }, "bills"));
+  const Usual after(rt::make_block(
+      [&after_runs](std::span<const Usual>) {
+        ++after_runs;
+        return Usual();
+      },
+      "after"));
+  const auto lines = run({}, title, bill, after);
+  EXPECT_FALSE(find_all(lines, "OVERDUE PARTIES").empty()) << dump(lines);
+  EXPECT_EQ(find_all(lines, "INV/1").size(), 1u) << "the bills the condition takes: " << dump(lines);
+  EXPECT_EQ(after_runs, 1);
+  const Usual none(rt::make_block([](std::span<const Usual>) { return Usual(false); }, "no bills"));
+  const auto nothing = run({}, {}, none);
+  EXPECT_TRUE(find_all(nothing, "INV/").empty()) << "the bill condition refuses every bill: " << dump(nothing);
 }
 
 TEST_F(SmallPerformance, ReopeningRestoresTheNineSavedParameters) {
