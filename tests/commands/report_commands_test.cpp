@@ -115,6 +115,8 @@ constexpr const char* kBuiltReports[] = {
     "BALQR",
     "FORMTDS16A",
     "TDSREGISTER",
+    "PPP",
+    "REMINDER",
 };
 
 // A window class that is also a shell method of the same name.

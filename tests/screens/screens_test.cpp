@@ -88,6 +88,8 @@
 #include "accounting/statutory/registration.h"
 #include "accounting/statutory/tdscert.h"
 #include "accounting/statutory/tdsreg.h"
+#include "accounting/receivables/ostatement.h"
+#include "accounting/receivables/ppp.h"
 #include "accounting/chequelists/chqdis.h"
 #include "accounting/chequelists/missingcheques.h"
 #include "accounting/chequelists/pdclists.h"
@@ -862,6 +864,23 @@ void tds_certificate_window(Screen& s, const std::string& w) {
     r = make_ref<accounting::statutory::TDSREGISTER>();
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE(Usual(false), Usual(""));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The payment performance's and the outstanding statement's parameters
+// over the account books.
+void payment_report_window(Screen& s, const std::string& w) {
+  AccountBooks b;
+  if (w == "PPP") {
+    auto r = make_ref<accounting::receivables::PPP>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  auto r = make_ref<accounting::receivables::REMINDER>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE();
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
@@ -3144,6 +3163,8 @@ const Entry kWindows[] = {
     {"TDSHDRWINDOW", [](Screen& s) { tds_certificate_window(s, "TDSHDRWINDOW"); }},
     {"FORMTDS16A", [](Screen& s) { tds_certificate_window(s, "FORMTDS16A"); }},
     {"TDSREGISTER", [](Screen& s) { tds_certificate_window(s, "TDSREGISTER"); }},
+    {"PPP", [](Screen& s) { payment_report_window(s, "PPP"); }},
+    {"REMINDER", [](Screen& s) { payment_report_window(s, "REMINDER"); }},
     {"STATEMENTSTOCKVALUE", [](Screen& s) { stock_entry_window(s); }},
     {"STATEMENT_TRADINGAC", [](Screen& s) { statement_window(s, 1, "Trading A/c"); }},
     {"STATEMENT_BALSHEET", [](Screen& s) { statement_window(s, 3, "Balance Sheet"); }},

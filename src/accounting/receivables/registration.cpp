@@ -2,12 +2,16 @@
 
 #include "accounting/receivables/ageing.h"
 #include "accounting/receivables/balqr.h"
+#include "accounting/receivables/ostatement.h"
+#include "accounting/receivables/ppp.h"
 
 namespace quim::accounting::receivables {
 
 void register_receivables_classes() {
   register_ageing_class();
   register_balqr_class();
+  register_ppp_class();
+  register_ostatement_class();
 }
 
 }  // namespace quim::accounting::receivables
