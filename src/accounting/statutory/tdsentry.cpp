@@ -106,7 +106,7 @@ const gui::DialogTemplate& form_template() {
       {"TBDATESLE", "MDEPOSITDATE", "", {169, row(12), 45, 12}, 0, 10},
       {"TBFIXEDTEXT", "SC_TRNCHLNNO", "Transfer Voucher/Challan No", {5, row(13) + 1, 125, 10}, 0, 0, -1, bold},
       {"TBSINGLELINEEDIT", "MTRNCHLNNO", "", {169, row(13), 100, 12}, 0, 20},
-      {"TBPUSHBUTTON", "PBCREATEVOUCHER", "Create Voucher", {275, row(13) - 1, 58, 13}, 0, 0, -1, bold},
+      {"TBPUSHBUTTON", "PBCREATEVOUCHER", "Create Voucher", {275, row(13) - 1, 58, 13}},
       {"TBFIXEDTEXT", "SC_VOUCHER", "Voucher No", {5, row(14) + 1, 120, 10}, 0, 0, -1, bold},
       {"TBSINGLELINEEDIT", "MVTSR", "", {132, row(14), 36, 12}, tpl::Disabled, 20},
       {"TBSINGLELINEEDIT", "MVTNO", "", {169, row(14), 55, 12}, tpl::Disabled, 20},
@@ -316,11 +316,11 @@ void TDSENTRYWINDOW::TBINIT() {
   value("MHEDUPER", Usual(1.0));
   const std::string higher = padded(settings::global_text("HEDUCESSAC"), 7);
   value("MSURCHARGEAC", Usual(higher));
-  value("MSURCHARGEACNAME", Usual(padded(ACCOUNTNAME(higher), 40)));
+  value("MSURCHARGEACNAME", Usual(util::rtrim(ACCOUNTNAME(higher))));
   value("MSCHAMOUNT", Usual(0.0));
   const std::string education = padded(settings::global_text("EDUCESSAC"), 7);
   value("MEDUCESSAC", Usual(education));
-  value("MEDUCESSACNAME", Usual(padded(ACCOUNTNAME(education), 40)));
+  value("MEDUCESSACNAME", Usual(util::rtrim(ACCOUNTNAME(education))));
   value("MEDUCESS", Usual(0.0));
   value("MBANKAC", Usual(blanks(7)));
   value("MBANKACNAME", Usual(blanks(40)));
@@ -362,7 +362,7 @@ void TDSENTRYWINDOW::TBREAD() {
   value("MAMOUNT", Usual(number_at(*s, "WDAMOUNT")));
   value("MDEPOSITDATE", Usual(date_at(*s, "DEPOSITDT")));
   for (const AccountRow& r : kAccountRows)
-    value(r.name, Usual(padded(ACCOUNTNAME(code_text(value(r.code))), 40)));
+    value(r.name, Usual(util::rtrim(ACCOUNTNAME(code_text(value(r.code))))));
   MTDSVTSR = text_at(*s, "TDSVHVTSR");
   MTDSVHNO = text_at(*s, "TDSVHNO");
   const bool posted = !util::trim(MTDSVTSR).empty() && !util::trim(MTDSVHNO).empty();
@@ -474,7 +474,7 @@ bool TDSENTRYWINDOW::code_accepted(const char* code, const char* name) {
     else
       found = ACCOUNTNAME(code_text(value(code)));
   }
-  value(name, Usual(padded(found, 40)));
+  value(name, Usual(util::rtrim(found)));
   return true;
 }
 
