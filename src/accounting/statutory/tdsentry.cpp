@@ -245,7 +245,7 @@ bool TDSENTRYWINDOW::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<data
   for (const AccountRow& r : kAccountRows)
     for (const char* n : {r.code, r.name})
       if (auto* f = dynamic_cast<ui::TBTABLESLE*>(control(Symbol(n))))
-        f->HYPERLABEL(data::make_label(Symbol(n), row_label(r.code), f->description()));
+        f->HYPERLABEL(data::make_label(Symbol(n), row_label(r.code), row_label(r.code)));
   if (gui::Control* n = control(Symbol("MENTRYNO"))) GLOBALNOCTRL(n);
   // Changing and removing entries is allowed unless the data-lock date
   // of the entry's date says otherwise.

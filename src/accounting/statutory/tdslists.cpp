@@ -226,12 +226,9 @@ bool TDSHDRBROWSER::TBVIEW() {
 
 void TDSHDRBROWSER::DESTROY() {
   Ref<TDSHDRBROWSER> keep(this);
-  for (Ref<rt::Object>* r : {&register_, &certificate_print_}) {
-    if (*r && (*r)->has_method(Symbol("DESTROY"))) {
-      if (auto* w = dynamic_cast<gui::Window*>(r->get()); !w || !w->destroyed()) (*r)->send(Symbol("DESTROY"));
-    }
-    *r = {};
-  }
+  // The prints run on by themselves; the list only lets go of them.
+  register_ = {};
+  certificate_print_ = {};
   ui::TBTABLE::DESTROY();
   if (certificates_ && certificates_->USED()) certificates_->CLOSE();
 }
