@@ -266,6 +266,28 @@ TEST_F(TdsWindows, RefusalsComeBeforeAnythingIsWritten) {
   EXPECT_TRUE(entries().empty());
 }
 
+TEST_F(TdsWindows, ANewEntryMayNotTakeTheNumberOfAStoredOne) {
+  stored_entry(5, "", "", 0);
+  ui::TBTABLE& list = open_list("TDSENTRYBROWSER");
+  TDSENTRYWINDOW& f = typed_entry(list);
+  gui::Control* number = f.control(Symbol("MENTRYNO"));
+  EXPECT_FALSE(f.GLOBALUNIQUECHECK(Usual(5L), number, false));
+  EXPECT_TRUE(f.GLOBALUNIQUECHECK(Usual(6L), number, false));
+  f.value("MENTRYNO", Usual(5L));
+  host_.answer_box(gui::id::OK, "Entry No Not Genereted Properly");
+  EXPECT_FALSE(f.TBOK());
+  EXPECT_EQ(host_.boxes().back().caption, "Generate No");
+  EXPECT_EQ(f.entry_no(), 0);
+  EXPECT_EQ(entries().size(), 1u);
+  // The voucher button stores the entry only under a number of its own.
+  f.value("MENTRYNO", Usual(5L));
+  host_.answer_box(gui::id::OK, "Entry No Not Genereted Properly");
+  EXPECT_FALSE(f.PBCREATEVOUCHER());
+  EXPECT_EQ(entries().size(), 1u);
+  EXPECT_EQ(headers(), 0);
+  f.TBCANCEL();
+}
+
 TEST_F(TdsWindows, AnEntryInACertificateIsNotRemoved) {
   stored_entry(1, "", "", 4);
   stored_entry(2, "", "", 0);
