@@ -100,6 +100,24 @@ class TdsWindows : public test::TdsBooks {
                    {"TFRMSEQNO", Usual(static_cast<std::int64_t>(certificate))}});
     s->CLOSE();
   }
+  void set_certificate(long entry, long certificate) {
+    auto s = data::create_table(Symbol("TDSDTL"));
+    for (s->GOTOP(); !s->EOF_(); s->SKIP(1))
+      if (static_cast<long>(test::number(*s, "TDSSEQNO")) == entry) {
+        ASSERT_TRUE(s->RECLOCK());
+        s->FIELDPUT(Usual("TFRMSEQNO"), Usual(static_cast<std::int64_t>(certificate)));
+        ASSERT_TRUE(s->COMMITANDUNLOCK());
+      }
+    s->CLOSE();
+  }
+  long live_entries() {
+    auto s = data::create_table(Symbol("TDSDTL"));
+    long live = 0;
+    for (s->GOTOP(); !s->EOF_(); s->SKIP(1))
+      if (!s->DELETED()) ++live;
+    s->CLOSE();
+    return live;
+  }
   std::vector<std::string> box_texts() const {
     std::vector<std::string> out;
     for (const auto& b : host_.boxes()) out.push_back(b.caption + ": " + b.text);
@@ -298,22 +316,26 @@ TEST_F(TdsWindows, AnEntryInACertificateIsNotRemoved) {
   EXPECT_FALSE(list.TBREMOVE());
   EXPECT_EQ(host_.boxes().back().caption, "Error");
   EXPECT_EQ(entries().size(), 2u);
-  // The other is removed through its form.
+  // The other is removed through its form, unless a certificate gathers
+  // it while the form asks.
   list.server()->SKIP(1);
   list.ODCBROWSER->FOLLOWSERVER();
   list.TBREMOVE();
   TDSENTRYWINDOW& f = form(list);
   EXPECT_TRUE(f.ISDELETEMODE());
+  set_certificate(2, 9);
   host_.answer_box(gui::id::YES);
+  host_.answer_box(gui::id::OK, "TDS Form Entry Exist,First Remove Entry");
   f.TBDEL();
-  std::vector<Row> rows = entries();
+  EXPECT_EQ(live_entries(), 2);
+  // The certificate gone, the entry goes.
+  set_certificate(2, 0);
+  list.TBREMOVE();
+  host_.answer_box(gui::id::YES);
+  form(list).TBDEL();
+  EXPECT_EQ(live_entries(), 1);
+  const std::vector<Row> rows = entries();
   EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.entry == 1; }));
-  auto s = data::create_table(Symbol("TDSDTL"));
-  long live = 0;
-  for (s->GOTOP(); !s->EOF_(); s->SKIP(1))
-    if (!s->DELETED()) ++live;
-  s->CLOSE();
-  EXPECT_EQ(live, 1);
 }
 
 TEST_F(TdsWindows, TheListsShowTheirColumnsAndPrintNothingWhenEmpty) {

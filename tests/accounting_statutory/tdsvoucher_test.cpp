@@ -78,8 +78,7 @@ TEST_F(TdsPostingTest, LinesItemsAndHeaderFollowTheCessesThatAreNotZero) {
       {1235, 0, 20, {L{129, "PARTY", -1255}, L{130, "TDSPAY", 1235}, L{131, "EDUCAC", 20}}},
       {1235, 12, 0, {L{129, "PARTY", -1247}, L{130, "TDSPAY", 1235}, L{131, "HECAC", 12}}},
       {1000, 0, 0, {L{129, "PARTY", -1000}, L{130, "TDSPAY", 1000}}},
-      // The ledger keeps no line of amount 0: the header stands alone.
-      {0, 0, 0, {}},
+      // The ledger keeps no line of amount 0: the tax line of a tax of 0.
       {0, 0, 20, {L{129, "PARTY", -20}, L{131, "EDUCAC", 20}}},
   };
   long number = 0;
@@ -136,12 +135,14 @@ TEST_F(TdsPostingTest, MissingOrUnknownAccountsAreRefusedInFieldOrderBeforeAnyWr
       {"PARTY", " ", "EDUCAC", "HECAC", 25, 12, "MTAXAC", "Tax A/c Empty"},
       {"PARTY", "TAXX", "EDUCAC", "HECAC", 25, 12, "MTAXAC", "Tax A/c TAXX Not Found in Account Master"},
       {"PARTY", "TDSPAY", "", "", 25, 12, "MEDUCESSAC", "Education Cess A/c Empty"},
+      {"PARTY", "TDSPAY", "", "", 0, 0, "MTDSAMOUNT", "TDS Amount Empty"},  // with a tax of 0 below
       {"PARTY", "TDSPAY", "EDUCAC", "", 25, 12, "MSURCHARGEAC", "Higher Education Cess A/c Empty"},
       {"PARTY", "TDSPAY", "EDUCAC", "HEX", 25, 12, "MSURCHARGEAC",
        "Higher Education Cess A/c HEX Not Found in Account Master"},
   };
   for (const Case& c : cases) {
-    TdsDeduction d = entry(1235, c.higher_amount, c.education_amount);
+    TdsDeduction d = entry(c.education_amount == 0 && c.higher_amount == 0 ? 0 : 1235, c.higher_amount,
+                           c.education_amount);
     d.party = c.party;
     d.tax_account = c.tax;
     d.education_cess_account = c.education;

@@ -413,6 +413,28 @@ void TDSENTRYWINDOW::TBUPDATE(bool commit) {
   ui::TBFORM::TBUPDATE(commit);
 }
 
+// ============================================================ removal
+
+void TDSENTRYWINDOW::TBDELETE(bool move) {
+  data::DBFSERVER* s = SERVER();
+  if (!s || !s->USED()) return;
+  // A certificate may have gathered the entry since the list let it be
+  // removed: the link is read again under the record's lock.
+  if (!s->EOF_() && s->RECLOCK()) {
+    if (static_cast<long>(number_at(*s, "TFRMSEQNO")) != 0) {
+      s->UNLOCK(s->RECNO());
+      ui::boxes::info(nullptr, "Error", "TDS Form Entry Exist,First Remove Entry");
+      return;
+    }
+    s->DELETE_();
+    s->COMMITANDUNLOCK();
+  }
+  if (move) {
+    s->SKIP(1);
+    if (s->EOF_()) s->SKIP(-1);
+  }
+}
+
 // ============================================================ numbers
 
 bool TDSENTRYWINDOW::TBFORMLOAD() {

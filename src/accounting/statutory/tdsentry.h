@@ -30,6 +30,8 @@ class TDSENTRYWINDOW final : public ui::TBFORM {
   void TBINIT() override;
   void TBREAD() override;
   void TBUPDATE(bool commit = true) override;
+  // Removes the entry unless a certificate holds it.
+  void TBDELETE(bool move = true) override;
   bool TBFORMLOAD() override;
   bool TBFORMUNLOAD(bool saved) override;
   bool TBSETFOCUS() override;

@@ -54,6 +54,10 @@ TdsRefusal tds_voucher_refusal(const TdsDeduction& d, const std::function<bool(c
       {"MSURCHARGEAC", "Higher Education Cess A/c", &d.higher_cess_account, d.higher_cess != 0},
   };
   for (const Field& f : fields) {
+    // A voucher whose amounts are all 0 would have no lines: the tax is
+    // asked for before the cess accounts.
+    if (f.code == &d.education_cess_account && d.tds == 0 && d.education_cess == 0 && d.higher_cess == 0)
+      return {"MTDSAMOUNT", "TDS Amount Empty"};
     if (!f.needed) continue;
     const std::string code = util::trim(*f.code);
     if (code.empty()) return {f.control, std::string(f.caption) + " Empty"};

@@ -11,7 +11,8 @@
 //  - Nothing is posted while the party or the tax account is empty or not
 //    in the account master, nor while a cess of a non-zero amount has an
 //    empty or unknown account; the refusal names the first such field in
-//    the form's order and the control to go to.
+//    the form's order and the control to go to. Nor is an entry whose tax
+//    and cesses are all 0: its voucher would have no lines.
 //  - The voucher goes through the one writer of the automatic vouchers:
 //    its number is reserved in the series, and header, lines, balances and
 //    the entry's link are one unit.
