@@ -270,8 +270,13 @@ TEST_F(TdsWindows, RefusalsComeBeforeAnythingIsWritten) {
   f.value("MEDUCESSAC", Usual("NOCESS"));
   host_.answer_box(gui::id::OK, "Education Cess A/c NOCESS Not Found in Account Master");
   EXPECT_FALSE(f.PBCREATEVOUCHER());
-  // Without a journal voucher type there is nothing to post with.
+  // A date outside the financial year is refused as OK refuses it.
   f.value("MEDUCESSAC", Usual("EDUCAC"));
+  f.value("MDATE", Usual(rt::Date::from_ymd(2023, 12, 1)));
+  host_.answer_box(gui::id::OK, "Date out of financial year");
+  EXPECT_FALSE(f.PBCREATEVOUCHER());
+  f.value("MDATE", Usual(test::kTdsDay));
+  // Without a journal voucher type there is nothing to post with.
   clear_voucher_types();
   host_.answer_box(gui::id::OK, "Journal Voucher Not found IN Voucher Type Master");
   EXPECT_FALSE(f.PBCREATEVOUCHER());
