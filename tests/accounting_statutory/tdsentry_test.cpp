@@ -237,6 +237,7 @@ TEST_F(TdsWindows, CancelAfterTheVoucherKeepsTheEntryWithItsVoucher) {
   EXPECT_EQ(util::trim(test::text(*s, "TDSVHNO")), "000001");
   s->CLOSE();
   EXPECT_EQ(headers(), 1);
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 }
 
 TEST_F(TdsWindows, AStoredEntryWithoutAVoucherCanStillBePosted) {
@@ -248,11 +249,14 @@ TEST_F(TdsWindows, AStoredEntryWithoutAVoucherCanStillBePosted) {
   EXPECT_TRUE(enabled(f, "MPARTYAC"));
   EXPECT_FALSE(enabled(f, "MAMOUNT"));
   EXPECT_FALSE(enabled(f, "MENTRYNO"));
+  // The party changed before posting: voucher and row both take the new one.
+  f.value("MPARTYAC", Usual("BANK"));
   ASSERT_TRUE(f.PBCREATEVOUCHER());
   ASSERT_EQ(entries().size(), 1u);
   EXPECT_EQ(entries()[0].voucher, "000001");
   EXPECT_EQ(entries()[0].entry, 3);
-  EXPECT_EQ(lines("JV ", "000001"), (std::vector<Line>{{129, "PARTY", -100}, {130, "TDSPAY", 100}}));
+  EXPECT_EQ(entries()[0].party, "BANK");
+  EXPECT_EQ(lines("JV ", "000001"), (std::vector<Line>{{129, "BANK", -100}, {130, "TDSPAY", 100}}));
   EXPECT_EQ(util::trim(header_field("JV ", "000001", "VHREFVNO").str()), "TDS000003");
   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
   f.TBCANCEL();
