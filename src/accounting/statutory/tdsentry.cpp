@@ -170,7 +170,8 @@ std::string row_label(std::string_view name) {
   const ControlTemplate* self = nullptr;
   for (const ControlTemplate& t : form_template().controls)
     if (t.name == name) self = &t;
-  if (!self) return {};
+  // The date beside the entry number has a label of its own.
+  if (!self || self->rect.left > 226) return {};
   for (const ControlTemplate& t : form_template().controls)
     if (t.klass == "TBFIXEDTEXT" && t.rect.left == 5 && t.rect.top == self->rect.top + 1) return std::string(t.caption);
   return {};
