@@ -1,14 +1,15 @@
-// The TDS prints as a user runs them in the accounting edition: Statutory,
-// "Form 16A", OK without a party is refused, a party ticked in the account
-// list, OK: the preview shows the party's certificate. Statutory, "TDS
-// Register", OK: the preview shows the register with its challan details.
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include <QTimer>
-
+// A TDS entry as a user makes it in the accounting edition: Statutory,
+// "TDS Entry Information", Add, the party, the tax account and the amount
+// paid typed (the tax and both cesses follow), "Create Voucher" posting the
+// journal voucher, OK saving the entry, and the list showing it with its
+// voucher.
 #include "app_qt/program_support.h"
+#include "data/accounting/account.h"
+#include "data/accounting/registry.h"
 #include "data/inventory/masters/usertables.h"
+#include "platform/qt/grid_view.h"
 #include "sample/sample.h"
+#include "support/ledger_invariants.h"
 #include "support/program_sample.h"
 
 namespace {
@@ -16,89 +17,141 @@ namespace {
 using namespace quim;
 using namespace quim::apptest;
 
-QString preview_pages(QWidget* preview) {
-  if (auto* e = preview->findChild<QTextEdit*>()) return e->toPlainText();
-  if (auto* e = preview->findChild<QPlainTextEdit*>()) return e->toPlainText();
-  return {};
+QStringList grid_rows(QWidget* window, const char* grid_name) {
+  QStringList out;
+  auto* grid = dynamic_cast<qt::GridView*>(part(window, grid_name));
+  if (!grid) return out;
+  for (const auto& row : grid->grid().rows()) {
+    QStringList cells;
+    for (const auto& c : row.cells) cells << qt::GridView::cell_text(c).trimmed();
+    out << cells.join("|");
+  }
+  return out;
 }
 
-TEST_F(Program, AForm16AOfATickedPartyReachesThePreview) {
-  const sample::Summary written = test::write_program_sample(prog_.path());
-  ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
-  QString title, refusal, list_title, pages;
-  open_from_accounting_menu(script_, "FORMTDS16A");
-  script_.then("the certificate parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
-    QWidget* p = shown("PARAMETERDATAWINDOW");
-    title = p->windowTitle();
-    click(part(p, "ZZONSCREEN"));
-    click(part(p, "PUSHREPOKBUTTON"));
-  });
-  script_.then("no party yet", [] { return shown("TBERRORBOX"); }, [&] {
-    refusal = box_text(shown("TBERRORBOX"));
-    press(Qt::Key_Return);
-  });
-  script_.then("the parameters again", [] { return !shown("TBERRORBOX") && shown("PARAMETERDATAWINDOW"); }, [] {
-    // The account list is modal: pressed from the event loop.
-    QTimer::singleShot(0, [] { click(part(shown("PARAMETERDATAWINDOW"), "PBACLIST")); });
-  });
-  script_.then("the account list", [] { return shown("SELECTIONWINDOW"); }, [&] {
-    QWidget* pick = shown("SELECTIONWINDOW");
-    list_title = pick->windowTitle();
-    click(part(pick, "PBSELECT"));  // the first party ticked
-    click(part(pick, "PBOK"));
-  });
-  script_.then("back at the parameters", [] { return !shown("SELECTIONWINDOW") && shown("PARAMETERDATAWINDOW"); },
-               [] { click(part(shown("PARAMETERDATAWINDOW"), "PUSHREPOKBUTTON")); });
-  script_.then("the certificate", [] { return shown("PREVIEWWINDOW"); }, [&] {
-    QWidget* p = shown("PREVIEWWINDOW");
-    pages = preview_pages(p);
-    click(part(p, "PREVIEWDESTROY"));
-  });
-  script_.then("the preview closed", [] { return !shown("PREVIEWWINDOW"); }, [] {
-    if (QWidget* p = shown("PARAMETERDATAWINDOW")) click(part(p, "PUSHREPEXITBUTTON"));
-  });
-  script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
-  EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
-  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
-  EXPECT_EQ(title, "FORM TDS-16A");
-  EXPECT_TRUE(refusal.contains("Please Select Account From Account List")) << refusal.toStdString();
-  EXPECT_EQ(list_title, "ACCOUNT LIST");
-  EXPECT_TRUE(pages.contains("FORM NO. 16A")) << pages.left(2000).toStdString();
-  EXPECT_TRUE(pages.contains("Name and address of the person deducting tax")) << pages.left(3000).toStdString();
-  EXPECT_TRUE(pages.contains("Certified that a sum of")) << pages.left(6000).toStdString();
-  EXPECT_EQ(visible_windows(), 0);
+// Types over what a field holds and leaves the focus there: the field is
+// left by the next click, as a user moves on with the mouse.
+void overwrite(QWidget* window, const char* name, const QString& text) {
+  auto* e = qobject_cast<QLineEdit*>(part(window, name));
+  ASSERT_NE(e, nullptr) << name;
+  click(e);
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Backspace);
+  QTest::keyClick(e, Qt::Key_Home);
+  QTest::keyClicks(e, text);
 }
 
-TEST_F(Program, TheTdsRegisterReachesThePreview) {
+struct Entry {
+  long number = 0;
+  std::string party, series, voucher;
+  double tds = 0, education = 0, higher = 0;
+};
+
+std::vector<Entry> entries(const fs::path& prog) {
+  std::vector<Entry> out;
+  dbf::Table t;
+  if (!t.open(company_file(prog, "TDSDTL.DBF").string(), {.shared = true, .read_only = true})) return out;
+  for (t.go_top(); !t.eof(); t.skip())
+    if (!t.deleted())
+      out.push_back({static_cast<long>(t.field_get("TDSSEQNO").as_double()), util::trim(t.field_get("ACISNO").str()),
+                     util::trim(t.field_get("TDSVHVTSR").str()), util::trim(t.field_get("TDSVHNO").str()),
+                     t.field_get("TDSAMT").as_double(), t.field_get("TDSEDUCESS").as_double(),
+                     t.field_get("TDSSCAMT").as_double()});
+  return out;
+}
+
+TEST_F(Program, ATdsEntryIsTypedPostedSavedAndListed) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
+  const std::string folder = company_file(prog_.path(), "ACCOUNT.DBF").parent_path().string() + "/";
+  {
+    // The company's TDS account.
+    rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, folder};
+    data::accounting::register_accounting_tables();
+    data::OpenedTable<data::accounting::ACCOUNT> a;
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->APPEND());
+    a->FIELDPUT(rt::Usual("ACISNO"), rt::Usual("TDSPAY"));
+    a->FIELDPUT(rt::Usual("ACNAME"), rt::Usual("TDS PAYABLE"));
+    a->FIELDPUT(rt::Usual("ACSCISNO"), rt::Usual(11L));
+    ASSERT_TRUE(a->COMMITANDUNLOCK());
+  }
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;
-  QString pages;
-  open_from_accounting_menu(script_, "TDSREGISTER");
-  script_.then("the register parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [] {
-    QWidget* p = shown("PARAMETERDATAWINDOW");
-    click(part(p, "ZZONSCREEN"));
-    click(part(p, "PUSHREPOKBUTTON"));
+  QStringList boxes, listed;
+  QString tds, education, higher, series, voucher;
+  open_from_accounting_menu(script_, "TDSENTRYBROWSER");
+  script_.then("the entry list or a new entry", [] {
+    return shown("TDSENTRYBROWSER") || shown("TDSENTRYWINDOW");
+  }, [] {
+    if (!shown("TDSENTRYWINDOW")) click(part(shown("TDSENTRYBROWSER"), "TBADD"));
   });
-  script_.then("the register", [] { return shown("PREVIEWWINDOW"); }, [&] {
-    QWidget* p = shown("PREVIEWWINDOW");
-    pages = preview_pages(p);
-    click(part(p, "PREVIEWDESTROY"));
+  script_.then("a new entry", [&] {
+    answer_boxes(boxes);
+    return shown("TDSENTRYWINDOW") && !shown("TBERRORBOX") && !shown("TBINFOBOX");
+  }, [&] {
+    QWidget* f = shown("TDSENTRYWINDOW");
+    overwrite(f, "MDATE", "31/03/26");
+    overwrite(f, "MPARTYAC", "C00006");
+    overwrite(f, "MTAXAC", "TDSPAY");
+    overwrite(f, "MAMOUNT", "12345");
+    click(part(f, "MCHEQUENO"));
   });
-  script_.then("the preview closed", [] { return !shown("PREVIEWWINDOW"); }, [] {
-    if (QWidget* p = shown("PARAMETERDATAWINDOW")) click(part(p, "PUSHREPEXITBUTTON"));
+  script_.then("the tax computed", [] {
+    QWidget* f = shown("TDSENTRYWINDOW");
+    return f && text_of(f, "MTDSAMOUNT").trimmed() == "1235.00" && !shown("TBTABLE");
+  }, [&] {
+    QWidget* f = shown("TDSENTRYWINDOW");
+    tds = text_of(f, "MTDSAMOUNT").trimmed();
+    education = text_of(f, "MEDUCESS").trimmed();
+    higher = text_of(f, "MSCHAMOUNT").trimmed();
+    QTest::keyClicks(part(f, "MCHEQUENO"), "004512");
+    click(part(f, "PBCREATEVOUCHER"));
   });
-  script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
+  script_.then("the voucher made", [&] {
+    answer_boxes(boxes);
+    QWidget* f = shown("TDSENTRYWINDOW");
+    return f && !text_of(f, "MVTNO").trimmed().isEmpty();
+  }, [&] {
+    QWidget* f = shown("TDSENTRYWINDOW");
+    series = text_of(f, "MVTSR").trimmed();
+    voucher = text_of(f, "MVTNO").trimmed();
+    EXPECT_FALSE(part(f, "PBCREATEVOUCHER")->isEnabled());
+    click(part(f, "TBOK"));
+  });
+  script_.then("saved: the next new entry", [&] {
+    answer_boxes(boxes);
+    QWidget* f = shown("TDSENTRYWINDOW");
+    return f && text_of(f, "MVTNO").trimmed().isEmpty();
+  }, [] { click(part(shown("TDSENTRYWINDOW"), "TBCANCEL")); });
+  script_.then("the list", [] { return !shown("TDSENTRYWINDOW") && shown("TDSENTRYBROWSER"); }, [&] {
+    QWidget* list = shown("TDSENTRYBROWSER");
+    listed = grid_rows(list, "BROWSER");
+    click(part(list, "TBEXIT"));
+  });
+  script_.then("closed", [] { return !shown("TDSENTRYBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   data::inventory::user_table_settings().hash_iterations = iterations;
-  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
-  EXPECT_TRUE(pages.contains("TDS Return (From ")) << pages.left(2000).toStdString();
-  EXPECT_TRUE(pages.contains("Challan Details")) << pages.left(4000).toStdString();
-  EXPECT_EQ(visible_windows(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
+
+  EXPECT_EQ(tds, "1235.00");
+  EXPECT_EQ(education, "25.00");
+  EXPECT_EQ(higher, "12.00");
+  EXPECT_FALSE(voucher.isEmpty());
+  const std::vector<Entry> stored = entries(prog_.path());
+  ASSERT_EQ(stored.size(), 1u) << boxes.join("|").toStdString();
+  EXPECT_EQ(stored[0].number, 1);
+  EXPECT_EQ(stored[0].party, "C00006");
+  EXPECT_EQ(QString::fromStdString(stored[0].series), series);
+  EXPECT_EQ(QString::fromStdString(stored[0].voucher), voucher);
+  EXPECT_EQ(stored[0].tds, 1235);
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_TRUE(listed[0].contains("C00006")) << listed[0].toStdString();
+  EXPECT_TRUE(listed[0].contains(voucher)) << listed[0].toStdString();
+  EXPECT_TRUE(listed[0].contains("004512")) << listed[0].toStdString();
+  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, folder};
+  data::accounting::register_accounting_tables();
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -90,6 +90,7 @@
 #include "accounting/statutory/tdsreg.h"
 #include "accounting/receivables/ostatement.h"
 #include "accounting/receivables/ppp.h"
+#include "accounting/statutory/tdsentry.h"
 #include "accounting/chequelists/chqdis.h"
 #include "accounting/chequelists/missingcheques.h"
 #include "accounting/chequelists/pdclists.h"
@@ -1344,6 +1345,33 @@ void interest_window(Screen& s, const char* which) {
     s.host().answer_modal(s.modal());
     form->INTEREST_CHANGEDATE();
   }
+  list->DESTROY();
+}
+
+// The TDS entry and certificate lists, and the entry form with a new
+// entry filled in.
+void tds_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::statutory::register_statutory_classes();
+  const std::string w = which;
+  Ref<ui::TBTABLE> list =
+      ui::TBTABLE::create(Symbol(w == "TDSHDRBROWSER" ? "TDSHDRBROWSER" : "TDSENTRYBROWSER"), b.owner);
+  ASSERT_TRUE(list);
+  list->SHOW();
+  if (w != "TDSENTRYWINDOW") {
+    look_once(s, list);
+    list->DESTROY();
+    return;
+  }
+  list->TBADD();
+  auto* form = dynamic_cast<accounting::statutory::TDSENTRYWINDOW*>(list->TBWINDOW.get());
+  ASSERT_NE(form, nullptr);
+  form->value("MPARTYAC", Usual("RMS"));
+  form->code_accepted("MPARTYAC", "MPARTYACNAME");
+  form->value("MAMOUNT", Usual(12345.0));
+  form->CALCULATEAMOUNT();
+  form->value("MCHEQUENO", Usual("004512"));
+  s.look(*form);
   list->DESTROY();
 }
 
@@ -3171,6 +3199,9 @@ const Entry kWindows[] = {
     {"STATEMENT_PRINTSCHONE", [](Screen& s) { statement_window(s, 8, "Print Schedule(One)"); }},
     {"BALANCELSHEET", [](Screen& s) { statement_view_screen(s, false); }},
     {"BALANCELSHEET_COMPARE", [](Screen& s) { statement_view_screen(s, true); }},
+    {"TDSENTRYBROWSER", [](Screen& s) { tds_window(s, "TDSENTRYBROWSER"); }},
+    {"TDSENTRYWINDOW", [](Screen& s) { tds_window(s, "TDSENTRYWINDOW"); }},
+    {"TDSHDRBROWSER", [](Screen& s) { tds_window(s, "TDSHDRBROWSER"); }},
 };
 
 // ---------------------------------------------------------------- the test

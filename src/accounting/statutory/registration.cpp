@@ -3,6 +3,7 @@
 #include "accounting/statutory/form16a.h"
 #include "accounting/statutory/tdscert.h"
 #include "accounting/statutory/tdsreg.h"
+#include "accounting/statutory/tdslists.h"
 
 namespace quim::accounting::statutory {
 
@@ -10,6 +11,7 @@ void register_statutory_classes() {
   register_tds_certificate_form();
   register_form16a_class();
   register_tds_register_class();
+  register_tds_list_classes();
 }
 
 }  // namespace quim::accounting::statutory
