@@ -113,6 +113,8 @@ constexpr const char* kBuiltReports[] = {
     "STATEMENT",
     "AGEINGBAL",
     "BALQR",
+    "AGEINGREM",
+    "FBTREPORT",
 };
 
 // A window class that is also a shell method of the same name.

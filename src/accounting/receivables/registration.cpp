@@ -1,6 +1,7 @@
 #include "accounting/receivables/registration.h"
 
 #include "accounting/receivables/ageing.h"
+#include "accounting/receivables/ageingrem.h"
 #include "accounting/receivables/balqr.h"
 
 namespace quim::accounting::receivables {
@@ -8,6 +9,7 @@ namespace quim::accounting::receivables {
 void register_receivables_classes() {
   register_ageing_class();
   register_balqr_class();
+  register_ageing_reminder_class();
 }
 
 }  // namespace quim::accounting::receivables
