@@ -53,11 +53,11 @@ const gui::DialogTemplate& head_template() {
   const gui::Font* bold = &ui::bold_label_font();
   static const ControlTemplate controls[] = {
       {"TBFIXEDTEXT", "TXTFBTCODE", "Code", {2, 2, 47, 12}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "FBTCODE", "", {59, 2, 40, 11}, 0, 3},
+      {"TBSINGLELINEEDIT", "FBTCODE", "", {59, 2, 40, 12}, 0, 3},
       {"TBFIXEDTEXT", "TXTFBTCODE1", "Description", {2, 17, 47, 13}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "FBTDESC", "", {59, 17, 180, 11}, 0, 40},
+      {"TBSINGLELINEEDIT", "FBTDESC", "", {59, 17, 180, 12}, 0, 40},
       {"TBFIXEDTEXT", "TXTFBTCODE2", "FBT Rate", {2, 33, 47, 12}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "FBTRATE", "", {60, 33, 53, 11}, 0, 7},
+      {"TBSINGLELINEEDIT", "FBTRATE", "", {60, 33, 53, 12}, 0, 7},
   };
   static const gui::DialogTemplate t{"FBTMASTWINDOW", 242, 168, ui::dialog_font(), "Fringe Benefit Tax Information",
                                      controls};
@@ -67,12 +67,15 @@ const gui::DialogTemplate& head_template() {
 // Where the account grid lies in the head form, in dialog units.
 constexpr gui::TopLeftRect kAccountGrid{2, 48, 237, 115};
 
+// The line form sits over a row of the head's grid without a caption: its
+// height leaves the caption's room off, and its right end keeps room for
+// the compact form's own Cancel button.
 const gui::DialogTemplate& line_template() {
   static const ControlTemplate controls[] = {
-      {"EACCOUNTCODESLE", "FBTACISNO", "", {0, 0, 42, 11}, gui::tpl::UpperCase, 7},
-      {"EACCOUNTNAMESLE", "FBTACNAME", "", {42, 0, 180, 11}, gui::tpl::UpperCase, 40},
+      {"EACCOUNTNAMESLE", "FBTACNAME", "", {42, 0, 180, 12}, gui::tpl::UpperCase, 40},
+      {"EACCOUNTCODESLE", "FBTACISNO", "", {0, 0, 42, 12}, gui::tpl::UpperCase, 7},
   };
-  static const gui::DialogTemplate t{"FBTAcWindow", 232, 11, ui::dialog_font(), "FBT A/c Information", controls};
+  static const gui::DialogTemplate t{"FBTAcWindow", 240, 30, ui::dialog_font(), "FBT A/c Information", controls};
   return t;
 }
 
@@ -266,18 +269,22 @@ void FBTMASTWINDOW::TBUPDATE(bool commit) {
 }
 
 bool FBTMASTWINDOW::SETSCOPE(bool) {
-  // The code is typed only for a head not stored yet: its accounts are
-  // kept under it.
-  if (gui::Control* c = control(Symbol("FBTCODE"))) c->set_enabled(ISAPPENDMODE() && APPENDRECORD && !ISVIEWMODE());
   if (lines_ && lines_->USED()) {
     lines_->set_scope(Usual(head_key(code())));
     lines_->GOTOP();
-    if (auto* grid = dynamic_cast<ui::TBBROWSER*>(TBDETAILBROWSER.get())) {
-      if (grid->has_method(Symbol("REFRESH"))) grid->send(Symbol("REFRESH"));
-      grid->FOLLOWSERVER();
-    }
   }
+  refresh_lines();
   return true;
+}
+
+void FBTMASTWINDOW::refresh_lines() {
+  // The code is typed only for a head not stored yet: its accounts are
+  // kept under it.
+  if (gui::Control* c = control(Symbol("FBTCODE"))) c->set_enabled(ISAPPENDMODE() && APPENDRECORD && !ISVIEWMODE());
+  if (auto* grid = dynamic_cast<ui::TBBROWSER*>(TBDETAILBROWSER.get()); grid && lines_ && lines_->USED()) {
+    grid->refresh();
+    grid->FOLLOWSERVER();
+  }
 }
 
 const rt::ClassInfo& FBTMASTWINDOW::klass() {
@@ -321,34 +328,43 @@ std::string FBTACWINDOW::name_code() const {
   return {};
 }
 
-void FBTACWINDOW::TBINIT() {
-  ui::set_control_value(*this, "FBTACISNO", Usual(std::string(7, ' ')));
-  if (auto* n = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("FBTACNAME"))))
-    n->RETURNVALUE(Usual(std::string(7, ' ')));
-  else
-    ui::set_control_value(*this, "FBTACNAME", Usual(std::string(40, ' ')));
+std::string FBTACWINDOW::account_name(std::string_view code) const {
+  FBTMASTWINDOW* h = head();
+  data::DBFSERVER* a = h ? h->accounts() : nullptr;
+  if (blank(code) || !a || !a->USED()) return {};
+  a->SETORDER(Usual("AC_SR"));
+  return a->SEEK(Usual(padded(util::rtrim(code), 7))) ? text_at(*a, "ACNAME") : std::string();
 }
 
-void FBTACWINDOW::TBREAD() {
-  const std::string code = padded(text_at(*SERVER(), "FBTACISNO"), 7);
-  ui::set_control_value(*this, "FBTACISNO", Usual(code));
-  if (auto* n = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("FBTACNAME")))) n->RETURNVALUE(Usual(code));
+void FBTACWINDOW::show_account(std::string_view code) {
+  ui::set_control_value(*this, "FBTACISNO", Usual(blank(code) ? std::string() : padded(util::rtrim(code), 7)));
+  ui::set_control_value(*this, "FBTACNAME", Usual(padded(account_name(code), 40)));
 }
+
+void FBTACWINDOW::TBINIT() { show_account({}); }
+
+void FBTACWINDOW::TBREAD() { show_account(text_at(*SERVER(), "FBTACISNO")); }
 
 bool FBTACWINDOW::TBSETFOCUS() {
   if (gui::Control* c = control(Symbol("FBTACISNO"))) set_focus(c);
   return true;
 }
 
-bool FBTACWINDOW::TBSLEVALID_FBTACISNO(const Usual& v) {
-  if (blank(rt::text_or_empty(v))) return true;
-  if (auto* n = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("FBTACNAME")))) n->RETURNVALUE(Usual(code_text()));
+void FBTACWINDOW::TBFORMAT() {
+  if (gui::Control* c = control(Symbol("FBTACISNO"))) set_focus(c);
+}
+
+bool FBTACWINDOW::TBSLEVALID_FBTACISNO(const Usual&) {
+  // The code accepted shows its account's name.
+  const std::string code = util::trim(code_text());
+  if (!code.empty()) ui::set_control_value(*this, "FBTACNAME", Usual(padded(account_name(code), 40)));
   return true;
 }
 
-bool FBTACWINDOW::TBSLEVALID_FBTACNAME(const Usual& v) {
-  if (blank(rt::text_or_empty(v))) return true;
-  ui::set_control_value(*this, "FBTACISNO", Usual(padded(name_code(), 7)));
+bool FBTACWINDOW::TBSLEVALID_FBTACNAME(const Usual&) {
+  // The name accepted gives its account's code.
+  const std::string code = util::trim(name_code());
+  if (!code.empty()) ui::set_control_value(*this, "FBTACISNO", Usual(padded(code, 7)));
   return true;
 }
 
@@ -367,6 +383,14 @@ std::string FBTACWINDOW::TBVALIDATERECORD(bool) {
   if (!r.refused()) return {};
   if (gui::Control* c = control(Symbol(r.control))) set_focus(c);
   return r.message;
+}
+
+bool FBTACWINDOW::TBFORMUNLOAD(bool saved) {
+  // The head's grid shows the line saved, and the head's code is fixed
+  // once the line has stored the head.
+  if (saved)
+    if (FBTMASTWINDOW* h = head()) h->refresh_lines();
+  return ui::TBFORM::TBFORMUNLOAD(saved);
 }
 
 void FBTACWINDOW::TBUPDATE(bool commit) {

@@ -104,6 +104,9 @@ class FBTMASTWINDOW final : public masters::MASTERFORM {
 
   // The code on the form.
   long code() const;
+  // The grid reads the head's accounts again; the code field is open only
+  // while the head is not stored.
+  void refresh_lines();
   data::DBFSERVER* accounts() const { return OACCOUNT.get(); }
   data::DBFSERVER* lines() const { return lines_.get(); }
 
@@ -124,6 +127,8 @@ class FBTACWINDOW final : public ui::TBFORM {
   void TBINIT() override;
   void TBREAD() override;
   bool TBSETFOCUS() override;
+  void TBFORMAT() override;
+  bool TBFORMUNLOAD(bool saved) override;
   std::string TBVALIDATERECORD(bool detail_check) override;
   void TBUPDATE(bool commit = true) override;
 
@@ -134,6 +139,11 @@ class FBTACWINDOW final : public ui::TBFORM {
   FBTMASTWINDOW* head() const { return dynamic_cast<FBTMASTWINDOW*>(TBMASTERWINDOW.get()); }
   std::string code_text() const;
   std::string name_code() const;
+  // The name of an account of the head form's account table; blank when
+  // there is none.
+  std::string account_name(std::string_view code) const;
+  // The code and its account's name in the fields.
+  void show_account(std::string_view code);
 };
 
 void register_fbt_head_classes();
