@@ -250,6 +250,36 @@ TEST_F(FbtWindows, AHeadIsRemovedWithItsAccountsOnly) {
   EXPECT_EQ(accounts(), std::vector<std::string>{"2 TRV"});
 }
 
+TEST_F(FbtWindows, AHeadOpenOnOneFormIsRefusedToAnotherByCodeOrDescription) {
+  add_head(1, "Conveyance", 20);
+  add_head(2, "CONVEYANCE", 10);  // the same description but for letter case
+  ui::TBTABLE& first = open_list("FBTMASTBROWSER");
+  ui::TBTABLE& second = open_list("FBTMASTBROWSER", true);
+  go_to(first, "FBTDESC", "Conveyance");
+  first.TBMODIFY();
+  auto& f1 = form<FBTMASTWINDOW>(first);
+  ASSERT_TRUE(f1.visible());
+  EXPECT_EQ(f1.GLOBALSRSR(), "FBTCD");
+  EXPECT_EQ(f1.GLOBALSRNM(), "FBTNM");
+  go_to(second, "FBTDESC", "Conveyance");
+  host_.answer_box(gui::id::OK);
+  second.TBVIEW();
+  EXPECT_EQ(box_texts().back(), "Same Code is being used at other node/Option.\r\n Can not edit/delete it");
+  EXPECT_FALSE(form<FBTMASTWINDOW>(second).visible());
+  go_to(second, "FBTDESC", "CONVEYANCE");
+  host_.answer_box(gui::id::OK);
+  second.TBMODIFY();
+  EXPECT_EQ(box_texts().back(), "Same Description is being used at other node/Option.\r\n Can not edit/delete it");
+  EXPECT_FALSE(form<FBTMASTWINDOW>(second).visible());
+  // Closed, the head is free again.
+  f1.TBCANCEL();
+  const std::size_t before = box_texts().size();
+  second.TBMODIFY();
+  EXPECT_TRUE(form<FBTMASTWINDOW>(second).visible());
+  EXPECT_EQ(box_texts().size(), before);
+  form<FBTMASTWINDOW>(second).TBCANCEL();
+}
+
 // ---- the report ---------------------------------------------------------------------------
 
 class FbtReport : public FbtWindows {
