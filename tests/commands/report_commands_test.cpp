@@ -117,6 +117,8 @@ constexpr const char* kBuiltReports[] = {
     "TDSREGISTER",
     "PPP",
     "REMINDER",
+    "AGEINGREM",
+    "FBTREPORT",
 };
 
 // A window class that is also a shell method of the same name.

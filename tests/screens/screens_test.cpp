@@ -91,6 +91,9 @@
 #include "accounting/receivables/ostatement.h"
 #include "accounting/receivables/ppp.h"
 #include "accounting/statutory/tdsentry.h"
+#include "accounting/receivables/ageingrem.h"
+#include "accounting/statutory/fbtheads.h"
+#include "accounting/statutory/fbtreport.h"
 #include "accounting/chequelists/chqdis.h"
 #include "accounting/chequelists/missingcheques.h"
 #include "accounting/chequelists/pdclists.h"
@@ -883,6 +886,59 @@ void payment_report_window(Screen& s, const std::string& w) {
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE();
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The reminder letter's and the fringe-benefit-tax report's parameters, and
+// the fringe-benefit-tax heads: their list, the head form with one account
+// and the account line form, over the account books.
+void fbt_and_reminder_window(Screen& s, const std::string& w) {
+  AccountBooks b;
+  accounting::statutory::register_fbt_head_classes();
+  for (const char* table : {"FBTMAST", "FBTAC", "LINK"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto heads = data::accounting::open_declared("FBTMAST");
+    heads->APPEND();
+    heads->FIELDPUT(Usual("FBTCODE"), Usual(1L));
+    heads->FIELDPUT(Usual("FBTDESC"), Usual("Conveyance and travel"));
+    heads->FIELDPUT(Usual("FBTRATE"), Usual(20.0));
+    heads->COMMITANDUNLOCK();
+    heads->CLOSE();
+    auto lines = data::accounting::open_declared("FBTAC");
+    lines->APPEND();
+    lines->FIELDPUT(Usual("FBTCODE"), Usual(1L));
+    lines->FIELDPUT(Usual("FBTACISNO"), Usual("SALES"));
+    lines->COMMITANDUNLOCK();
+    lines->CLOSE();
+  }
+  if (w == "AGEINGREM" || w == "FBTREPORT") {
+    Ref<report::TBWINREPORT> r;
+    if (w == "AGEINGREM")
+      r = make_ref<accounting::receivables::AGEINGREM>();
+    else
+      r = make_ref<accounting::statutory::FBTREPORT>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("FBTMASTBROWSER"), b.owner);
+  list->SHOW();
+  if (w == "FBTMASTBROWSER") {
+    look_once(s, list);
+  } else {
+    list->TBMODIFY();
+    auto* form = dynamic_cast<ui::TBFORM*>(list->TBWINDOW.get());
+    if (form && w == "FBTMASTWINDOW") s.look(*form);
+    if (form && w == "FBTACWINDOW") {
+      form->TBMODIFY();
+      if (form->TBDETAILWINDOW) s.look(*form->TBDETAILWINDOW);
+    }
+  }
+  list->DESTROY();
 }
 
 // The statements' stock value entry: two stock accounts, this year's and
@@ -3193,6 +3249,11 @@ const Entry kWindows[] = {
     {"TDSREGISTER", [](Screen& s) { tds_certificate_window(s, "TDSREGISTER"); }},
     {"PPP", [](Screen& s) { payment_report_window(s, "PPP"); }},
     {"REMINDER", [](Screen& s) { payment_report_window(s, "REMINDER"); }},
+    {"AGEINGREM", [](Screen& s) { fbt_and_reminder_window(s, "AGEINGREM"); }},
+    {"FBTREPORT", [](Screen& s) { fbt_and_reminder_window(s, "FBTREPORT"); }},
+    {"FBTMASTBROWSER", [](Screen& s) { fbt_and_reminder_window(s, "FBTMASTBROWSER"); }},
+    {"FBTMASTWINDOW", [](Screen& s) { fbt_and_reminder_window(s, "FBTMASTWINDOW"); }},
+    {"FBTACWINDOW", [](Screen& s) { fbt_and_reminder_window(s, "FBTACWINDOW"); }},
     {"STATEMENTSTOCKVALUE", [](Screen& s) { stock_entry_window(s); }},
     {"STATEMENT_TRADINGAC", [](Screen& s) { statement_window(s, 1, "Trading A/c"); }},
     {"STATEMENT_BALSHEET", [](Screen& s) { statement_window(s, 3, "Balance Sheet"); }},

@@ -1,6 +1,7 @@
 #include "accounting/receivables/registration.h"
 
 #include "accounting/receivables/ageing.h"
+#include "accounting/receivables/ageingrem.h"
 #include "accounting/receivables/balqr.h"
 #include "accounting/receivables/ostatement.h"
 #include "accounting/receivables/ppp.h"
@@ -12,6 +13,7 @@ void register_receivables_classes() {
   register_balqr_class();
   register_ppp_class();
   register_ostatement_class();
+  register_ageing_reminder_class();
 }
 
 }  // namespace quim::accounting::receivables

@@ -4,6 +4,8 @@
 #include "accounting/statutory/tdscert.h"
 #include "accounting/statutory/tdsreg.h"
 #include "accounting/statutory/tdslists.h"
+#include "accounting/statutory/fbtheads.h"
+#include "accounting/statutory/fbtreport.h"
 
 namespace quim::accounting::statutory {
 
@@ -12,6 +14,8 @@ void register_statutory_classes() {
   register_form16a_class();
   register_tds_register_class();
   register_tds_list_classes();
+  register_fbt_head_classes();
+  register_fbt_report_class();
 }
 
 }  // namespace quim::accounting::statutory
