@@ -105,8 +105,6 @@ Ref<gui::Control> make_control(const ControlTemplate& t) {
   return {};
 }
 
-Usual current_date() { return Usual(settings::global_date("CURRENTDATE", Date::today())); }
-
 Date start_fy() {
   const Usual s = data::global_setting(Symbol("STARTFY"));
   if (s.is_date() && !s.as_date().empty()) return s.as_date();
@@ -163,7 +161,7 @@ void CREATEVOUCHERWIN::POSTINIT() {
     box->fill({{"Daily", Usual("D")}, {"Monthly", Usual("M")}});
     box->VALUE(Usual("M"));
   }
-  const Date today = rt::date_or_empty(current_date());
+  const Date today = working_date();
   if (!today.empty()) {
     value("MDATEFROM", Usual(Date::from_ymd(today.year(), today.month(), 1)));
     value("MDATEUPTO", Usual(util::LASTDAYOFMONTH(today)));
@@ -274,7 +272,7 @@ bool CREATEVOUCHERWIN::PBCREATEVOUCHER() {
     ui::boxes::error(this, std::to_string(done.written.size()) + " voucher(s) written.\r\n" + done.failure);
     return true;
   }
-  util::info_box("Information", "Completed");
+  ui::boxes::info(this, "Information", "Completed");
   return true;
 }
 

@@ -76,7 +76,7 @@ bool account_exists(std::string_view code) {
 
 // The working date, moved into the company's year when it lies outside it,
 // so that a new template starts on a date its form accepts.
-Date today() { return util::day_in_financial_year(settings::global_date("CURRENTDATE", Date::today())); }
+Date today() { return util::day_in_financial_year(working_date()); }
 
 // ------------------------------------------------------------ the templates
 

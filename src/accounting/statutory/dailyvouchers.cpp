@@ -6,6 +6,8 @@
 #include "data/accounting/fields.h"
 #include "data/opened_table.h"
 #include "platform/runtime/symbol.h"
+#include "settings/globalvalues.h"
+#include "util/dates.h"
 #include "util/strings.h"
 
 namespace quim::accounting::statutory {
@@ -91,6 +93,11 @@ std::vector<Date> daily_dates(Date from, Date upto) {
   for (Date d = from; d <= upto; d = d + 1)
     if (!is_sunday(d) && !is_national_holiday(d)) out.push_back(d);
   return out;
+}
+
+Date working_date() {
+  const Date set = util::working_dates().CURRENTDATE;
+  return settings::global_date("CURRENTDATE", set.empty() ? Date::today() : set);
 }
 
 // ============================================================ the template

@@ -66,6 +66,9 @@ std::vector<rt::Date> monthly_dates(int day, const std::vector<MonthRow>& months
 // Every day from `from` to `upto` but Sundays and holidays.
 std::vector<rt::Date> daily_dates(rt::Date from, rt::Date upto);
 
+// The working date of the company (CURRENTDATE), else the machine's date.
+rt::Date working_date();
+
 // ---- the template -----------------------------------------------------------
 
 struct TemplateLine {
