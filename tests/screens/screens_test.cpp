@@ -142,6 +142,8 @@
 #include "accounting/finals/registration.h"
 #include "accounting/finals/servers.h"
 #include "accounting/finals/stview.h"
+#include "accounting/statutory/registration.h"
+#include "accounting/books/vntypewindows.h"
 #include "report/drawn.h"
 #include "report/printopt.h"
 #include "report/printoptions.h"
@@ -1291,6 +1293,60 @@ void interest_window(Screen& s, const char* which) {
   } else if (w == "INTERESTDATEWINDOW") {
     s.host().answer_modal(s.modal());
     form->INTEREST_CHANGEDATE();
+  }
+  list->DESTROY();
+}
+
+// The daily-expense templates over one stored template with a line: the
+// list, the template form, its line form and the voucher-generation dialog.
+void daily_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::books::register_voucher_type_classes();
+  accounting::statutory::register_statutory_classes();
+  for (const char* table : {"DLYEXHDR", "DLYEXDTL", "VNTYPE"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto h = data::accounting::open_declared("DLYEXHDR");
+    h->APPEND();
+    h->FIELDPUT(Usual("DLYENTRYNO"), Usual(1L));
+    h->FIELDPUT(Usual("DLYENTRYDT"), Usual(test::ymd(2024, 6, 1)));
+    h->FIELDPUT(Usual("DLYACISNO"), Usual("RMS"));
+    h->FIELDPUT(Usual("DLYTOTAMT"), Usual(250.0));
+    h->FIELDPUT(Usual("DLYREMARK"), Usual("Daily office expenses"));
+    h->FIELDPUT(Usual("DLYCRDR"), Usual("C"));
+    h->COMMITANDUNLOCK();
+    h->CLOSE();
+    auto l = data::accounting::open_declared("DLYEXDTL");
+    l->APPEND();
+    l->FIELDPUT(Usual("EXENTRYNO"), Usual(1L));
+    l->FIELDPUT(Usual("EXACISNO"), Usual("SALES"));
+    l->FIELDPUT(Usual("EXAMOUNT"), Usual(250.0));
+    l->FIELDPUT(Usual("EXREMARK"), Usual("Tea and courier"));
+    l->COMMITANDUNLOCK();
+    l->CLOSE();
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("DLYBROWSER"), b.owner);
+  ASSERT_TRUE(list);
+  list->SHOW();
+  const std::string w = which;
+  if (w == "DLYBROWSER") {
+    look_once(s, list);
+  } else if (w == "CREATEVOUCHERWIN") {
+    s.host().answer_modal(s.modal());
+    list->send(Symbol("CREATEVOUCHER"));
+  } else {
+    list->TBMODIFY();
+    auto* form = dynamic_cast<ui::TBFORM*>(list->TBWINDOW.get());
+    ASSERT_NE(form, nullptr);
+    if (w == "DLYHDRWINDOW") {
+      s.look(*form);
+    } else {
+      form->TBMODIFY();
+      if (auto* line = dynamic_cast<Window*>(form->TBDETAILWINDOW.get())) s.look(*line);
+    }
   }
   list->DESTROY();
 }
@@ -3114,6 +3170,10 @@ const Entry kWindows[] = {
     {"STATEMENT_PRINTSCHONE", [](Screen& s) { statement_window(s, 8, "Print Schedule(One)"); }},
     {"BALANCELSHEET", [](Screen& s) { statement_view_screen(s, false); }},
     {"BALANCELSHEET_COMPARE", [](Screen& s) { statement_view_screen(s, true); }},
+    {"DLYBROWSER", [](Screen& s) { daily_window(s, "DLYBROWSER"); }},
+    {"DLYHDRWINDOW", [](Screen& s) { daily_window(s, "DLYHDRWINDOW"); }},
+    {"DLYDTLWINDOW", [](Screen& s) { daily_window(s, "DLYDTLWINDOW"); }},
+    {"CREATEVOUCHERWIN", [](Screen& s) { daily_window(s, "CREATEVOUCHERWIN"); }},
 };
 
 // ---------------------------------------------------------------- the test

@@ -68,6 +68,12 @@ Ref<gui::Control> make_control(const ControlTemplate& t) {
   Ref<gui::Control> c;
   if (t.klass == "EVNTYPENAMESLE") {
     c = masters::make_lookup_field(t.klass, t.name);
+    if (!c) {
+      // Without the voucher-type list the field is a plain one.
+      ControlTemplate plain = t;
+      plain.klass = "TBSINGLELINEEDIT";
+      c = ui::make_template_control(plain);
+    }
     if (c) c->set_caption("Voucher Type");
     return c;
   }
@@ -144,6 +150,9 @@ void CREATEVOUCHERWIN::value(const char* name, const Usual& v) { ui::set_control
 void CREATEVOUCHERWIN::INIT() {
   ui::TBDIALOGWINDOW::INIT();
   ui::build_template(*this, dialog_template(), make_control);
+  for (gui::Control* c : {control(Symbol("SC_VHVTSERIES")), control(Symbol("SC_BASIS")), control(Symbol("SC_BASIS2")),
+                          control(Symbol("SC_DATEFROM")), control(Symbol("SC_DATEUPTO")), control(Symbol("SC_BASIS3"))})
+    if (c) ui::fit_caption(*this, *c);
   set_caption("Create Voucher");
   HYPERLABEL(data::make_label(Symbol("CREATEVOUCHERWIN"), "Create Voucher", {}, "Create Voucher"));
 }

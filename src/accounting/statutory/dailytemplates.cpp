@@ -16,6 +16,7 @@
 #include "settings/globalvalues.h"
 #include "ui/controls/edits.h"
 #include "ui/controls/lookupedit.h"
+#include "ui/dialogs/selectwin.h"
 #include "ui/grid/grid.h"
 #include "ui/windows/dlgtemplate.h"
 #include "ui/windows/navigation.h"
@@ -371,6 +372,9 @@ void DLYHDRWINDOW::enable(const char* name, bool on) {
 
 void DLYHDRWINDOW::INIT() {
   const gui::DialogUnits u = ui::build_template(*this, form_template(), make_control);
+  // Labels in bold need a little more room than the template gives some.
+  for (const char* n : {"SC_DLYENTRYNO", "SC_DLYENTRYDATE", "SC_DLYACISNO", "SC_DLYACNAME", "SC_DLYTOTAMT", "SC_DLYREMARK"})
+    if (gui::Control* c = control(Symbol(n))) ui::fit_caption(*this, *c);
   if (gui::Control* c = control(Symbol("SC_DLYACISNO"))) c->set_alignment(gui::TextAlignment::Centre);
   if (gui::Control* c = control(Symbol("DLYTOTAMT"))) c->set_alignment(gui::TextAlignment::Right);
   auto grid = rt::make_ref<ui::TBBROWSER>("DLYBROWSER");
@@ -462,7 +466,7 @@ void DLYHDRWINDOW::TBREAD() {
   value("DLYTOTAMT", Usual(PHDRAMT));
   const std::string flag = util::trim(text_at(*s, "DLYCRDR"));
   value("DLYCRDR", Usual(flag == "D" ? "D" : "C"));
-  value("DLYREMARK", Usual(padded(text_at(*s, "DLYREMARK"), 255)));
+  value("DLYREMARK", Usual(util::rtrim(text_at(*s, "DLYREMARK"))));
 }
 
 void DLYHDRWINDOW::TBFORMAT() {
@@ -579,6 +583,8 @@ void DLYDTLWINDOW::value(const char* name, const Usual& v) { ui::set_control_val
 void DLYDTLWINDOW::INIT() {
   ui::build_template(*this, line_template(), make_control);
   built_ = size();
+  for (const char* n : {"SC_EXAMOUNT1", "SC_EXAMOUNT", "SC_EXREMARK"})
+    if (gui::Control* c = control(Symbol(n))) ui::fit_caption(*this, *c);
   if (gui::Control* c = control(Symbol("EXAMOUNT"))) c->set_alignment(gui::TextAlignment::Right);
   set_caption("Expenses Detail");
   HYPERLABEL(data::make_label(Symbol("DLYDTLWINDOW"), "Expenses Detail", {}, "Expenses Entry"));
@@ -610,7 +616,7 @@ void DLYDTLWINDOW::TBREAD() {
   if (auto* f = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("EXACNAME")))) f->RETURNVALUE(Usual(code));
   value("EXACNAME", Usual(account_name(code)));
   value("EXAMOUNT", Usual(number_at(*s, "EXAMOUNT")));
-  value("EXREMARK", Usual(padded(text_at(*s, "EXREMARK"), 80)));
+  value("EXREMARK", Usual(util::rtrim(text_at(*s, "EXREMARK"))));
   if (gui::Control* c = control(Symbol("EXACISNO")); c && c->enabled()) set_focus(c);
 }
 
