@@ -212,6 +212,29 @@ TEST_F(DailyWindows, TheTotalFollowsEveryLineChangedOrRemoved) {
   EXPECT_EQ(lines(), (std::vector<std::pair<long, double>>{{1, 120}, {1, -50}}));
 }
 
+TEST_F(DailyWindows, RemovingATemplateRemovesItsLines) {
+  open_list();
+  enter_template();
+  // A second template keeps its line.
+  list_->TBADD();
+  form().value("DLYACISNO", Usual("CASH"));
+  form().TBADD();
+  type_line(line(form()), "TEA", 40);
+  line(form()).TBCANCEL();
+  EXPECT_TRUE(form().TBOK());
+  form().TBCANCEL();
+  ASSERT_EQ(lines().size(), 3u);
+  list_->templates()->GOTOP();
+  if (auto* g = dynamic_cast<gui::Grid*>(list_->ODCBROWSER.get())) g->go_top();
+  list_->TBREMOVE();
+  host_.answer_box(gui::id::YES);
+  form().TBDEL();
+  const auto h = headers();
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0].number, 2);
+  EXPECT_EQ(lines(), (std::vector<std::pair<long, double>>{{2, 40}}));
+}
+
 TEST_F(DailyWindows, TheFormsRefusalsStoreNothing) {
   open_list();
   list_->TBADD();
