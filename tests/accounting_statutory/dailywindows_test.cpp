@@ -55,6 +55,9 @@ class DailyWindows : public test::AccountingTables {
                      {"ACOPBAL", Usual(0.0)},
                      {"ACCURBAL", Usual(0.0)}});
     a->CLOSE();
+    auto types = accounting::masters::open_master_table("VNTYPE", "VT_SR");
+    test::add(*types, {{"VTSERIES", Usual("JV ")}, {"VTNAME", Usual("JOURNAL VOUCHER")}});
+    types->CLOSE();
     ui::register_framework_classes();
     accounting::register_accounting_functions();
     ASSERT_TRUE(data::GLOBALOPEN());
@@ -283,7 +286,7 @@ TEST_F(DailyWindows, AltGOpensTheVoucherGenerationForTheTemplateUnderTheCursor) 
     put(d, "MDAY", Usual(15L));
     host_.answer_box(gui::id::OK, "Select Voucher Type");
     EXPECT_FALSE(d.PBCREATEVOUCHER());
-    put(d, "MVHVTSERIES", Usual("JV "));
+    put(d, "MVHVTNAME", Usual("JOURNAL VOUCHER"));
     // Daily over a week with a Sunday.
     dynamic_cast<ui::TEXTCONTROL*>(d.control(Symbol("MBASIS")))->VALUE(Usual("D"));
     d.apply_basis();
@@ -296,6 +299,7 @@ TEST_F(DailyWindows, AltGOpensTheVoucherGenerationForTheTemplateUnderTheCursor) 
     EXPECT_EQ(d.request().basis, "D");
     host_.answer_box(gui::id::OK, "Completed");
     EXPECT_TRUE(d.PBCREATEVOUCHER());
+    EXPECT_EQ(rt::text_or_empty(d.control(Symbol("MVHVTSERIES"))->value()), "JV ");
     // Date From now stands after Upto: a second press is refused.
     EXPECT_EQ(rt::date_or_empty(d.control(Symbol("MDATEFROM"))->value()), ymd(2024, 7, 15));
     host_.answer_box(gui::id::OK, "Invalid Date Range");

@@ -105,9 +105,30 @@ TEST_F(Program, ATemplateWithTwoLinesIsTypedAndItsVouchersGenerated) {
     return !shown("DLYHDRWINDOW") && shown("DLYBROWSER");
   }, [] { click(part(shown("DLYBROWSER"), "CREATEVOUCHER")); });
   script_.then("the voucher generation", [] { return shown("CREATEVOUCHERWIN"); }, [&] {
-    QWidget* d = shown("CREATEVOUCHERWIN");
-    type_into(d, "MVHVTNAME", "JOURNAL VOUCHER");
+    type_into(shown("CREATEVOUCHERWIN"), "MVHVTNAME", "JOURNAL VOUCHER");
     answer_boxes(boxes);
+  });
+  // The type's list comes up on the name typed; Enter takes it.
+  script_.then("the voucher type picked", [] {
+    QWidget* d = shown("CREATEVOUCHERWIN");
+    return d && (shown("VNTYPEBROWSER") || !text_of(d, "MVHVTSERIES").trimmed().isEmpty());
+  }, [] {
+    if (QWidget* list = shown("VNTYPEBROWSER")) {
+      QWidget* grid = part(list, "BROWSER");
+      QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+    }
+  });
+  script_.then("the type taken", [] { return shown("CREATEVOUCHERWIN") && !shown("VNTYPEBROWSER"); }, [] {
+    // The user moves on from the name, which shows the type's series.
+    QWidget* d = shown("CREATEVOUCHERWIN");
+    if (text_of(d, "MVHVTSERIES").trimmed().isEmpty())
+      if (QWidget* name = part(d, "MVHVTNAME")) QTest::keyClick(name, Qt::Key_Tab);
+  });
+  script_.then("the type's series shown", [] {
+    QWidget* d = shown("CREATEVOUCHERWIN");
+    return d && !shown("VNTYPEBROWSER") && !text_of(d, "MVHVTSERIES").trimmed().isEmpty();
+  }, [&] {
+    QWidget* d = shown("CREATEVOUCHERWIN");
     if (auto* basis = qobject_cast<QComboBox*>(part(d, "MBASIS"))) {
       click(basis);
       QTest::keyClick(basis, Qt::Key_D);

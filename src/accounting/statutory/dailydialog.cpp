@@ -211,6 +211,18 @@ bool CREATEVOUCHERWIN::TBSLEVALID_MVHVTNAME() {
   return true;
 }
 
+void CREATEVOUCHERWIN::take_series() {
+  auto* f = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("MVHVTNAME")));
+  if (!f) return;
+  const std::string series = util::trim(rt::text_or_empty(f->RETURNVALUE()));
+  value("MVHVTSERIES", Usual(data::accounting::padded(series, 3)));
+}
+
+void CREATEVOUCHERWIN::on_focus_lost(gui::Control& c) {
+  ui::TBDIALOGWINDOW::on_focus_lost(c);
+  if (!destroyed() && c.name() == Symbol("MVHVTNAME")) take_series();
+}
+
 bool CREATEVOUCHERWIN::PBMONTHLIST() {
   Ref<CREATEVOUCHERWIN> keep(this);
   if (MNTHARRAY.empty() || MNTHARRAY.size() != MNTHRNGARRAY.size()) {
@@ -263,6 +275,8 @@ GenerationRequest CREATEVOUCHERWIN::request() const {
 bool CREATEVOUCHERWIN::PBCREATEVOUCHER() {
   Ref<CREATEVOUCHERWIN> keep(this);
   if (destroyed()) return true;
+  // The series of the type whose name the field holds, however it got there.
+  take_series();
   const GenerationRequest r = request();
   status("Generating Voucher Please Wait.. ");
   const GenerationResult done = generate_vouchers(static_cast<long>(MENTRYNO), r, [](Date d) {

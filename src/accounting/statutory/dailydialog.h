@@ -31,6 +31,9 @@ class CREATEVOUCHERWIN final : public ui::TBDIALOGWINDOW {
   void SHOW() override;
   void LISTBOXSELECT(const gui::Event& e) override;
   bool TBSLEVALID_MVHVTNAME();
+  // The series of the voucher type named in MVHVTNAME, shown in
+  // MVHVTSERIES (blank when the name is no type's).
+  void take_series();
   // Builds the month tables on first use and shows the pick list. True.
   bool PBMONTHLIST();
   // One run; false when the request is refused (nothing written).
@@ -47,6 +50,9 @@ class CREATEVOUCHERWIN final : public ui::TBDIALOGWINDOW {
   rt::Array MNTHARRAY;
   rt::Array MNTHRNGARRAY;
   std::uint32_t MENTRYNO = 0;
+
+ protected:
+  void on_focus_lost(gui::Control& c) override;
 
  private:
   rt::Usual value(const char* name) const;
