@@ -223,6 +223,13 @@ void CREATEVOUCHERWIN::on_focus_lost(gui::Control& c) {
   if (!destroyed() && c.name() == Symbol("MVHVTNAME")) take_series();
 }
 
+void CREATEVOUCHERWIN::on_focus_gained(gui::Control& c) {
+  ui::TBDIALOGWINDOW::on_focus_gained(c);
+  // A type picked from its list reaches the field after the field lost
+  // the focus; the next field taking it shows the type's series.
+  if (!destroyed() && c.name() != Symbol("MVHVTNAME")) take_series();
+}
+
 bool CREATEVOUCHERWIN::PBMONTHLIST() {
   Ref<CREATEVOUCHERWIN> keep(this);
   if (MNTHARRAY.empty() || MNTHARRAY.size() != MNTHRNGARRAY.size()) {

@@ -53,6 +53,7 @@ class CREATEVOUCHERWIN final : public ui::TBDIALOGWINDOW {
 
  protected:
   void on_focus_lost(gui::Control& c) override;
+  void on_focus_gained(gui::Control& c) override;
 
  private:
   rt::Usual value(const char* name) const;
