@@ -391,6 +391,25 @@ TEST_F(DailyBooks, ARefusedRunOrAnUnknownAccountWritesNothing) {
   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 }
 
+TEST_F(DailyBooks, AnAccountInUseElsewhereWritesNoneOfTheRunsVouchers) {
+  store(three_lines(4));
+  {
+    // Another station holds the PHONE account (record 3) all along.
+    test::OtherStation other(folder_.path("ACCOUNT.DBF"), 3);
+    ASSERT_TRUE(other.holding());
+    const GenerationResult done = generate_vouchers(4, daily(ymd(2024, 7, 1), ymd(2024, 7, 3)));
+    EXPECT_TRUE(done.written.empty());
+    EXPECT_NE(done.failure.find("01/07/24"), std::string::npos) << done.failure;
+  }
+  EXPECT_TRUE(headers().empty());
+  EXPECT_EQ(ledger_lines(), 0u);
+  EXPECT_DOUBLE_EQ(balance("CASH"), 5000);
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+  // Free again: the same run goes through.
+  EXPECT_EQ(generate_vouchers(4, daily(ymd(2024, 7, 1), ymd(2024, 7, 3))).written.size(), 3u);
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+}
+
 TEST_F(DailyBooks, ATemplateOf127LinesMakesVouchersOf128Lines) {
   DailyTemplate t{5, "CASH", 127, "", "D", std::vector<TemplateLine>(127, TemplateLine{"TEA", 1, "Tea"})};
   store(t);
