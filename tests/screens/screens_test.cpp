@@ -215,6 +215,7 @@
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/grid_test_support.h"
+#include "accounting/books/vntypewindows.h"
 
 namespace {
 
@@ -1747,6 +1748,60 @@ void press_report_button(Screen& s, const char* button, int windows,
   r->send(rt::Symbol(button), {Usual()});
 }
 
+// The daily-expense templates over one stored template with a line: the
+// list, the template form, its line form and the voucher-generation dialog.
+void daily_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::books::register_voucher_type_classes();
+  accounting::statutory::register_statutory_classes();
+  for (const char* table : {"DLYEXHDR", "DLYEXDTL", "VNTYPE"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto h = data::accounting::open_declared("DLYEXHDR");
+    h->APPEND();
+    h->FIELDPUT(Usual("DLYENTRYNO"), Usual(1L));
+    h->FIELDPUT(Usual("DLYENTRYDT"), Usual(test::ymd(2024, 6, 1)));
+    h->FIELDPUT(Usual("DLYACISNO"), Usual("RMS"));
+    h->FIELDPUT(Usual("DLYTOTAMT"), Usual(250.0));
+    h->FIELDPUT(Usual("DLYREMARK"), Usual("Daily office expenses"));
+    h->FIELDPUT(Usual("DLYCRDR"), Usual("C"));
+    h->COMMITANDUNLOCK();
+    h->CLOSE();
+    auto l = data::accounting::open_declared("DLYEXDTL");
+    l->APPEND();
+    l->FIELDPUT(Usual("EXENTRYNO"), Usual(1L));
+    l->FIELDPUT(Usual("EXACISNO"), Usual("SALES"));
+    l->FIELDPUT(Usual("EXAMOUNT"), Usual(250.0));
+    l->FIELDPUT(Usual("EXREMARK"), Usual("Tea and courier"));
+    l->COMMITANDUNLOCK();
+    l->CLOSE();
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("DLYBROWSER"), b.owner);
+  ASSERT_TRUE(list);
+  list->SHOW();
+  const std::string w = which;
+  if (w == "DLYBROWSER") {
+    look_once(s, list);
+  } else if (w == "CREATEVOUCHERWIN") {
+    s.host().answer_modal(s.modal());
+    list->send(Symbol("CREATEVOUCHER"));
+  } else {
+    list->TBMODIFY();
+    auto* form = dynamic_cast<ui::TBFORM*>(list->TBWINDOW.get());
+    ASSERT_NE(form, nullptr);
+    if (w == "DLYHDRWINDOW") {
+      s.look(*form);
+    } else {
+      form->TBMODIFY();
+      if (auto* line = dynamic_cast<Window*>(form->TBDETAILWINDOW.get())) s.look(*line);
+    }
+  }
+  list->DESTROY();
+}
+
 const Entry kWindows[] = {
     // The program's start, as a new user meets it.
     {"ORXFIRSTWIN", start_program},
@@ -3263,6 +3318,10 @@ const Entry kWindows[] = {
     {"TDSENTRYBROWSER", [](Screen& s) { tds_window(s, "TDSENTRYBROWSER"); }},
     {"TDSENTRYWINDOW", [](Screen& s) { tds_window(s, "TDSENTRYWINDOW"); }},
     {"TDSHDRBROWSER", [](Screen& s) { tds_window(s, "TDSHDRBROWSER"); }},
+    {"DLYBROWSER", [](Screen& s) { daily_window(s, "DLYBROWSER"); }},
+    {"DLYHDRWINDOW", [](Screen& s) { daily_window(s, "DLYHDRWINDOW"); }},
+    {"DLYDTLWINDOW", [](Screen& s) { daily_window(s, "DLYDTLWINDOW"); }},
+    {"CREATEVOUCHERWIN", [](Screen& s) { daily_window(s, "CREATEVOUCHERWIN"); }},
 };
 
 // ---------------------------------------------------------------- the test

@@ -6,6 +6,7 @@
 #include "accounting/statutory/tdslists.h"
 #include "accounting/statutory/fbtheads.h"
 #include "accounting/statutory/fbtreport.h"
+#include "accounting/statutory/dailytemplates.h"
 
 namespace quim::accounting::statutory {
 
@@ -16,6 +17,7 @@ void register_statutory_classes() {
   register_tds_list_classes();
   register_fbt_head_classes();
   register_fbt_report_class();
+  register_daily_classes();
 }
 
 }  // namespace quim::accounting::statutory
