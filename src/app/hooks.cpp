@@ -508,6 +508,12 @@ void install_report_services() {
     if (!has_current_company()) return {};
     return {current_company().NAME, current_company().ADDRESS};
   };
+  report::report_services().company_value = [](std::string_view field) -> std::string {
+    if (!has_current_company()) return {};
+    CURCOMPANYCLASS& c = current_company();
+    const rt::Symbol name{std::string(field)};
+    return c.has_access(name) ? rt::text_or_empty(c.get(name)) : std::string();
+  };
   report::report_services().email_file = [](Ref<gui::Window> owner, std::string_view title,
                                              std::string_view subject, std::string_view file) {
     return mail::EMAILFILE(std::move(owner), title, subject, file);

@@ -16,6 +16,10 @@ namespace quim::report {
 struct ReportServices {
   // The current company's name and address, for page headings.
   std::function<std::pair<std::string, std::string>()> current_company;
+  // One detail of the current company by its name (NAME, ADDRESS1,
+  // STATION, PANNO, TDSACNO...), for prints that show more than the
+  // heading does; empty when there is no such detail.
+  std::function<std::string(std::string_view field)> company_value;
   // The e-mail composer with a report file attached (title, subject, file);
   // true when it opened. Unset: nothing is sent.
   std::function<bool(rt::Ref<gui::Window> owner, std::string_view title, std::string_view subject,

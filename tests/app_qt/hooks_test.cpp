@@ -185,7 +185,7 @@ Seen every_hook() {
   look_at(s, "backup::BackupServices", backup::backup_services(),
           {"company_folder", "company_name", "removable_media", "today", "prompts"});
   look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver", "stock_statement"});
-  look_at(s, "report::ReportServices", report::report_services(), {"current_company", "email_file"});
+  look_at(s, "report::ReportServices", report::report_services(), {"current_company", "company_value", "email_file"});
   look_at(s, "report::PrinterServices", report::printer_services(), {"queues", "print_text"});
 
   // Hooks behind setters and single slots.

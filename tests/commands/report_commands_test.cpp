@@ -114,6 +114,12 @@ constexpr const char* kBuiltReports[] = {
     "AGEINGBAL",
     "BALQR",
     "DUEBILLS",
+    "FORMTDS16A",
+    "TDSREGISTER",
+    "PPP",
+    "REMINDER",
+    "AGEINGREM",
+    "FBTREPORT",
 };
 
 // A window class that is also a shell method of the same name.

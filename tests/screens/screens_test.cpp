@@ -210,6 +210,17 @@
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/grid_test_support.h"
+#include "accounting/statutory/form16a.h"
+#include "accounting/statutory/registration.h"
+#include "accounting/statutory/tdscert.h"
+#include "accounting/statutory/tdsreg.h"
+#include "accounting/receivables/ostatement.h"
+#include "accounting/receivables/ppp.h"
+#include "accounting/statutory/tdsentry.h"
+#include "accounting/receivables/ageingrem.h"
+#include "accounting/statutory/fbtheads.h"
+#include "accounting/statutory/fbtreport.h"
+#include "accounting/books/vntypewindows.h"
 
 namespace {
 
@@ -1661,6 +1672,186 @@ void press_report_button(Screen& s, const char* button, int windows,
   r->MGRNGARRAY = Array{Usual(Array{Usual("G1"), Usual(true)}), Usual(Array{Usual("M1"), Usual(true)})};
   if (prepare) prepare(*r);
   r->send(rt::Symbol(button), {Usual()});
+}
+
+// The TDS certificate form of a new certificate, and the parameters of the
+// Form 16A print and of the TDS register, over the account books.
+void tds_certificate_window(Screen& s, const std::string& w) {
+  AccountBooks b;
+  for (const char* table : {"TDSDTL", "TFRMHDR"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+    made->CLOSE();
+  }
+  accounting::statutory::register_statutory_classes();
+  if (w == "TDSHDRWINDOW") {
+    Ref<ui::TBFORM> form = ui::TBFORM::create(Symbol("TDSHDRWINDOW"), b.owner, Usual(),
+                                              data::accounting::open_declared("TFRMHDR"), Usual());
+    ASSERT_TRUE(form);
+    form->TBDISPLAY(true, false, 0, false);
+    look_once(s, form);
+    return;
+  }
+  Ref<report::TBWINREPORT> r;
+  if (w == "FORMTDS16A")
+    r = make_ref<accounting::statutory::FORMTDS16A>();
+  else
+    r = make_ref<accounting::statutory::TDSREGISTER>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual(false), Usual(""));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The payment performance's and the outstanding statement's parameters
+// over the account books.
+void payment_report_window(Screen& s, const std::string& w) {
+  AccountBooks b;
+  if (w == "PPP") {
+    auto r = make_ref<accounting::receivables::PPP>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  auto r = make_ref<accounting::receivables::REMINDER>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE();
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The reminder letter's and the fringe-benefit-tax report's parameters, and
+// the fringe-benefit-tax heads: their list, the head form with one account
+// and the account line form, over the account books.
+void fbt_and_reminder_window(Screen& s, const std::string& w) {
+  AccountBooks b;
+  accounting::statutory::register_fbt_head_classes();
+  for (const char* table : {"FBTMAST", "FBTAC", "LINK"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto heads = data::accounting::open_declared("FBTMAST");
+    heads->APPEND();
+    heads->FIELDPUT(Usual("FBTCODE"), Usual(1L));
+    heads->FIELDPUT(Usual("FBTDESC"), Usual("Conveyance and travel"));
+    heads->FIELDPUT(Usual("FBTRATE"), Usual(20.0));
+    heads->COMMITANDUNLOCK();
+    heads->CLOSE();
+    auto lines = data::accounting::open_declared("FBTAC");
+    lines->APPEND();
+    lines->FIELDPUT(Usual("FBTCODE"), Usual(1L));
+    lines->FIELDPUT(Usual("FBTACISNO"), Usual("SALES"));
+    lines->COMMITANDUNLOCK();
+    lines->CLOSE();
+  }
+  if (w == "AGEINGREM" || w == "FBTREPORT") {
+    Ref<report::TBWINREPORT> r;
+    if (w == "AGEINGREM")
+      r = make_ref<accounting::receivables::AGEINGREM>();
+    else
+      r = make_ref<accounting::statutory::FBTREPORT>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE();
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("FBTMASTBROWSER"), b.owner);
+  list->SHOW();
+  if (w == "FBTMASTBROWSER") {
+    look_once(s, list);
+  } else {
+    list->TBMODIFY();
+    auto* form = dynamic_cast<ui::TBFORM*>(list->TBWINDOW.get());
+    if (form && w == "FBTMASTWINDOW") s.look(*form);
+    if (form && w == "FBTACWINDOW") {
+      form->TBMODIFY();
+      if (form->TBDETAILWINDOW) s.look(*form->TBDETAILWINDOW);
+    }
+  }
+  list->DESTROY();
+}
+
+// The TDS entry and certificate lists, and the entry form with a new
+// entry filled in.
+void tds_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::statutory::register_statutory_classes();
+  const std::string w = which;
+  Ref<ui::TBTABLE> list =
+      ui::TBTABLE::create(Symbol(w == "TDSHDRBROWSER" ? "TDSHDRBROWSER" : "TDSENTRYBROWSER"), b.owner);
+  ASSERT_TRUE(list);
+  list->SHOW();
+  if (w != "TDSENTRYWINDOW") {
+    look_once(s, list);
+    list->DESTROY();
+    return;
+  }
+  list->TBADD();
+  auto* form = dynamic_cast<accounting::statutory::TDSENTRYWINDOW*>(list->TBWINDOW.get());
+  ASSERT_NE(form, nullptr);
+  form->value("MPARTYAC", Usual("RMS"));
+  form->code_accepted("MPARTYAC", "MPARTYACNAME");
+  form->value("MAMOUNT", Usual(12345.0));
+  form->CALCULATEAMOUNT();
+  form->value("MCHEQUENO", Usual("004512"));
+  s.look(*form);
+  list->DESTROY();
+}
+
+// The daily-expense templates over one stored template with a line: the
+// list, the template form, its line form and the voucher-generation dialog.
+void daily_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::books::register_voucher_type_classes();
+  accounting::statutory::register_statutory_classes();
+  for (const char* table : {"DLYEXHDR", "DLYEXDTL", "VNTYPE"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto h = data::accounting::open_declared("DLYEXHDR");
+    h->APPEND();
+    h->FIELDPUT(Usual("DLYENTRYNO"), Usual(1L));
+    h->FIELDPUT(Usual("DLYENTRYDT"), Usual(test::ymd(2024, 6, 1)));
+    h->FIELDPUT(Usual("DLYACISNO"), Usual("RMS"));
+    h->FIELDPUT(Usual("DLYTOTAMT"), Usual(250.0));
+    h->FIELDPUT(Usual("DLYREMARK"), Usual("Daily office expenses"));
+    h->FIELDPUT(Usual("DLYCRDR"), Usual("C"));
+    h->COMMITANDUNLOCK();
+    h->CLOSE();
+    auto l = data::accounting::open_declared("DLYEXDTL");
+    l->APPEND();
+    l->FIELDPUT(Usual("EXENTRYNO"), Usual(1L));
+    l->FIELDPUT(Usual("EXACISNO"), Usual("SALES"));
+    l->FIELDPUT(Usual("EXAMOUNT"), Usual(250.0));
+    l->FIELDPUT(Usual("EXREMARK"), Usual("Tea and courier"));
+    l->COMMITANDUNLOCK();
+    l->CLOSE();
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("DLYBROWSER"), b.owner);
+  ASSERT_TRUE(list);
+  list->SHOW();
+  const std::string w = which;
+  if (w == "DLYBROWSER") {
+    look_once(s, list);
+  } else if (w == "CREATEVOUCHERWIN") {
+    s.host().answer_modal(s.modal());
+    list->send(Symbol("CREATEVOUCHER"));
+  } else {
+    list->TBMODIFY();
+    auto* form = dynamic_cast<ui::TBFORM*>(list->TBWINDOW.get());
+    ASSERT_NE(form, nullptr);
+    if (w == "DLYHDRWINDOW") {
+      s.look(*form);
+    } else {
+      form->TBMODIFY();
+      if (auto* line = dynamic_cast<Window*>(form->TBDETAILWINDOW.get())) s.look(*line);
+    }
+  }
+  list->DESTROY();
 }
 
 const Entry kWindows[] = {
@@ -3213,6 +3404,23 @@ const Entry kWindows[] = {
     {"STATEMENT_PRINTSCHONE", [](Screen& s) { statement_window(s, 8, "Print Schedule(One)"); }},
     {"BALANCELSHEET", [](Screen& s) { statement_view_screen(s, false); }},
     {"BALANCELSHEET_COMPARE", [](Screen& s) { statement_view_screen(s, true); }},
+    {"TDSHDRWINDOW", [](Screen& s) { tds_certificate_window(s, "TDSHDRWINDOW"); }},
+    {"FORMTDS16A", [](Screen& s) { tds_certificate_window(s, "FORMTDS16A"); }},
+    {"TDSREGISTER", [](Screen& s) { tds_certificate_window(s, "TDSREGISTER"); }},
+    {"PPP", [](Screen& s) { payment_report_window(s, "PPP"); }},
+    {"REMINDER", [](Screen& s) { payment_report_window(s, "REMINDER"); }},
+    {"AGEINGREM", [](Screen& s) { fbt_and_reminder_window(s, "AGEINGREM"); }},
+    {"FBTREPORT", [](Screen& s) { fbt_and_reminder_window(s, "FBTREPORT"); }},
+    {"FBTMASTBROWSER", [](Screen& s) { fbt_and_reminder_window(s, "FBTMASTBROWSER"); }},
+    {"FBTMASTWINDOW", [](Screen& s) { fbt_and_reminder_window(s, "FBTMASTWINDOW"); }},
+    {"FBTACWINDOW", [](Screen& s) { fbt_and_reminder_window(s, "FBTACWINDOW"); }},
+    {"TDSENTRYBROWSER", [](Screen& s) { tds_window(s, "TDSENTRYBROWSER"); }},
+    {"TDSENTRYWINDOW", [](Screen& s) { tds_window(s, "TDSENTRYWINDOW"); }},
+    {"TDSHDRBROWSER", [](Screen& s) { tds_window(s, "TDSHDRBROWSER"); }},
+    {"DLYBROWSER", [](Screen& s) { daily_window(s, "DLYBROWSER"); }},
+    {"DLYHDRWINDOW", [](Screen& s) { daily_window(s, "DLYHDRWINDOW"); }},
+    {"DLYDTLWINDOW", [](Screen& s) { daily_window(s, "DLYDTLWINDOW"); }},
+    {"CREATEVOUCHERWIN", [](Screen& s) { daily_window(s, "CREATEVOUCHERWIN"); }},
 };
 
 // ---------------------------------------------------------------- the test

@@ -1,8 +1,11 @@
 #include "accounting/receivables/registration.h"
 
 #include "accounting/receivables/ageing.h"
+#include "accounting/receivables/ageingrem.h"
 #include "accounting/receivables/balqr.h"
 #include "accounting/receivables/duebills.h"
+#include "accounting/receivables/ostatement.h"
+#include "accounting/receivables/ppp.h"
 
 namespace quim::accounting::receivables {
 
@@ -10,6 +13,9 @@ void register_receivables_classes() {
   register_ageing_class();
   register_balqr_class();
   register_duebills_class();
+  register_ppp_class();
+  register_ostatement_class();
+  register_ageing_reminder_class();
 }
 
 }  // namespace quim::accounting::receivables

@@ -1,5 +1,8 @@
 #include "accounting/vouchers/generated.h"
 
+#include <algorithm>
+#include <set>
+
 #include "accounting/ledgerpost.h"
 #include "accounting/pdc/pdcconvert.h"
 #include "accounting/postingtools.h"
@@ -72,7 +75,15 @@ WrittenVoucher write_generated_voucher(const GeneratedVoucher& g) {
     return out;
   };
   if (g.lines.empty()) return failed("The voucher has no lines.");
-  if (g.lines.size() > 127) return failed("The voucher has more than 127 lines.");
+  // Numbered here, lines run from Chr(128)+Chr(129) to Chr(128)+Chr(255);
+  // lines that bring their own item numbers need only distinct ones.
+  const bool own_items = std::all_of(g.lines.begin(), g.lines.end(), [](const GeneratedLine& l) { return !l.item.empty(); });
+  if (!own_items && g.lines.size() > 127) return failed("The voucher has more than 127 lines.");
+  if (own_items) {
+    std::set<std::string> items;
+    for (const GeneratedLine& l : g.lines)
+      if (!items.insert(l.item).second) return failed("Two lines of the voucher have the same item number.");
+  }
 
   // Every account must be there before anything is written.
   {
