@@ -32,10 +32,13 @@ std::string settling_key(data::DBFSERVER& l) {
   return padded(text_at(l, "LINKGLSR"), 3) + padded(text_at(l, "LINKGLVN"), 6) + padded(text_at(l, "LINKGLIS"), 2);
 }
 
-// Stands the ledger on one line, found by its whole key or not at all.
+// Stands the ledger on one line, found by its whole key or not at all,
+// and reads it afresh: another server may have just written it.
 bool seek_exact(data::accounting::GRLEDGER& g, const std::string& key) {
   rt::SettingGuard<bool> exact(&rt::RunSettings::softseek, false);
-  return g.SEEK(Usual(key)) && !g.EOF_();
+  if (!g.SEEK(Usual(key)) || g.EOF_()) return false;
+  g.SKIP(0);
+  return true;
 }
 
 Usual col(const char* caption, const char* field, long width, long decimals = -1) {

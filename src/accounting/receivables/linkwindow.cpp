@@ -123,6 +123,9 @@ bool LINKWINDOW::POSTINIT(Ref<gui::Window> owner, const Usual& id, const Ref<dat
                           const Usual& extra) {
   ISDETAIL = false;
   const bool ok = ui::TBFORM::POSTINIT(std::move(owner), id, server, extra);
+  // A link has no entry date of its own: the data-lock date holds only its
+  // account links, by the date of their voucher (TBVALIDATERECORD).
+  DLOCKDATE = rt::Date();
   LINKBROWSER* list = owner_list();
   LALLOWACCOUNT = list ? list->LALLOWACCOUNT : true;
   if (auto* bill = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("MLINKEDNUMBER")))) {
@@ -169,6 +172,7 @@ void LINKWINDOW::focus(const char* name) {
 
 void LINKWINDOW::TBINIT() {
   stored_ = {};
+  if (LINKBROWSER* list = owner_list()) LALLOWACCOUNT = list->LALLOWACCOUNT;
   put("MLINKEDSR", Usual(std::string(2, ' ')));
   put("MLINKEDVN", Usual(std::string(6, ' ')));
   put("MLINKEDIS", Usual(std::string(2, ' ')));
@@ -248,20 +252,22 @@ bool LINKWINDOW::TBSLEVALID_MLINKEDNUMBER() {
     }
     return true;
   }
-  const std::string series = padded(rt::text_or_empty(bill->FIELDGET(Usual("GLVTSERIES"))), 3);
-  const std::string vno = padded(rt::text_or_empty(bill->FIELDGET(Usual("GLVHNO"))), 6);
-  const std::string line = padded(rt::text_or_empty(bill->FIELDGET(Usual("GLISNO"))), 2);
+  // The field's check has just stood its server on the line typed or picked.
+  auto* g = dynamic_cast<data::accounting::GRLEDGER*>(bill->TBSERVER.get());
+  if (!g || !g->USED() || g->EOF_()) return false;
+  bill->RECNO(g->RECNO());
+  const std::string series = padded(text_at(*g, "GLVTSERIES"), 3);
+  const std::string vno = padded(text_at(*g, "GLVHNO"), 6);
+  const std::string line = padded(text_at(*g, "GLISNO"), 2);
   put("MLINKEDSR", Usual(series));
   put("MLINKEDVN", Usual(vno));
   put("MLINKEDIS", Usual(line));
   // A bill replaces an account: nothing of the account stays.
   put("MLINKEDACISNO", Usual(std::string(7, ' ')));
   enable("MLINKEDACISNO", false);
-  std::string narration;
-  if (auto* g = dynamic_cast<data::accounting::GRLEDGER*>(bill->TBSERVER.get())) narration = g->GLNARRATION();
+  const std::string narration = g->GLNARRATION();
   put("MREMARK", Usual(padded(narration.substr(0, std::min<std::size_t>(40, narration.size())), 40)));
-  const double open = number_in(bill->FIELDGET(Usual("GLAMOUNT"))) + number_in(bill->FIELDGET(Usual("GLLINK"))) +
-                      number_in(bill->FIELDGET(Usual("GLLINKED")));
+  const double open = number_at(*g, "GLAMOUNT") + number_at(*g, "GLLINK") + number_at(*g, "GLLINKED");
   const bool same = stored_.kind == LinkKind::Bill && line_key(series, vno, line) == line_key(PLINKEDSR, PLINKEDVN, PLINKEDIS);
   const double own = same ? stored_.amount : 0.0;
   const double available = rt::round_half_away(open + own, 2);
@@ -284,8 +290,8 @@ bool LINKWINDOW::TBSLEVALID_MLINKEDACISNO() {
   }
   std::string found = code;
   if (auto* acc = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("MLINKEDACISNO"))))
-    if (const Usual v = acc->FIELDGET(Usual("ACISNO")); v.is_string() && !util::trim(v.str()).empty())
-      found = util::trim(v.str());
+    if (auto* a = dynamic_cast<data::DBFSERVER*>(acc->TBSERVER.get()); a && a->USED() && !a->EOF_())
+      if (const std::string code_found = util::trim(text_at(*a, "ACISNO")); !code_found.empty()) found = code_found;
   // An account replaces a bill: the bill's series and line go with it.
   put("MLINKEDSR", Usual(std::string(3, ' ')));
   put("MLINKEDVN", Usual(padded(found, 6)));
