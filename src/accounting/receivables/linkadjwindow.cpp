@@ -3,6 +3,7 @@
 #include "accounting/receivables/linkbrowser.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/event.h"
+#include "platform/gui/host.h"
 #include "ui/windows/dlgtemplate.h"
 #include "util/strings.h"
 
@@ -88,17 +89,25 @@ void LINKADJWINDOW::come_back() {
 bool LINKADJWINDOW::open_list(bool entry) {
   Ref<LINKADJWINDOW> keep(this);
   Ref<LINKBROWSER>& kept = entry ? OLINKEBROWSER : OLINKDBROWSER;
+  // The list runs modally over the dialog's owner until it closes; the
+  // dialog stands aside meanwhile.
+  auto run = [](LINKBROWSER& list) {
+    if (gui::has_host())
+      list.show_modal();
+    else
+      list.SHOW();
+  };
   if (kept && !kept->destroyed()) {
     go_away();
-    kept->SHOW();
+    run(*kept);
     return true;
   }
   kept = LINKBROWSER::open({}, MGLVTSERIES, MGLVHNO, MGLISNO, entry, this, LALLOWACCOUNT);
   if (!kept) return true;
   Ref<LINKBROWSER> list = kept;
   go_away();
-  list->SHOW();
-  if (!entry && !list->destroyed()) list->SHOWINCENTER();
+  if (!entry) list->SHOWINCENTER();
+  run(*list);
   return true;
 }
 

@@ -147,8 +147,10 @@ Ref<LINKBROWSER> LINKBROWSER::open(Ref<gui::Window> owner, std::string_view seri
   }
   b->LINKTBL->GRLEDGER = b->GRLEDGER;
   b->opened_ = true;
-  ui::TBTABLE::construct(*b, dialog ? Ref<gui::Window>(dialog) : owner, Usual(), {},
-                         Usual());
+  // Opened by the dialog the list has no owner: the dialog runs it modally
+  // (LINKADJWINDOW::open_list) over whatever window opened the dialog, which
+  // may itself be held disabled by a form open over it.
+  ui::TBTABLE::construct(*b, dialog ? Ref<gui::Window>() : owner, Usual(), {}, Usual());
   b->SETSCOPE(series, number, line);
   return b;
 }

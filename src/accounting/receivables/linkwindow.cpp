@@ -1,5 +1,6 @@
 #include "accounting/receivables/linkwindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -122,7 +123,13 @@ void LINKWINDOW::INIT() {
 bool LINKWINDOW::POSTINIT(Ref<gui::Window> owner, const Usual& id, const Ref<data::DBFSERVER>& server,
                           const Usual& extra) {
   ISDETAIL = false;
+  // How far down the lowest field reaches from the top edge: over the list
+  // the form loses its caption bar, never its line of fields.
+  int reach = 0;
+  for (const auto& c : controls())
+    if (c->visible()) reach = std::max(reach, size().height - c->origin().y + 2);
   const bool ok = ui::TBFORM::POSTINIT(std::move(owner), id, server, extra);
+  if (size().height < reach) set_geometry(origin(), gui::Dimension{size().width, reach});
   // A link has no entry date of its own: the data-lock date holds only its
   // account links, by the date of their voucher (TBVALIDATERECORD).
   DLOCKDATE = rt::Date();
@@ -146,7 +153,6 @@ bool LINKWINDOW::POSTINIT(Ref<gui::Window> owner, const Usual& id, const Ref<dat
         std::pair{"MDUEAMT", "Due Amount"}})
     if (auto* f = dynamic_cast<ui::TEXTCONTROL*>(control(Symbol(name))))
       f->HYPERLABEL(data::make_label(Symbol(name), caption, caption));
-  // Over the list's grid the form is its two lines and nothing else.
   return ok;
 }
 
