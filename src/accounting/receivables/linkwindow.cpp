@@ -47,7 +47,7 @@ const gui::DialogTemplate& link_template() {
     v.push_back({"TBSINGLELINEEDIT", "MCRAMOUNT", "", {200, 13, 60, 12}, 0, 16, -1, nullptr, {}, {}, nullptr,
                  "Credit Amount"});
     v.push_back({"TBSINGLELINEEDIT", "MREMARK", "", {262, 13, 116, 12}, 0, 40, -1, nullptr, {}, {}, nullptr, "Remarks"});
-    v.push_back({"TBSINGLELINEEDIT", "MDUEAMT", "", {380, 13, 76, 12}, tpl::Disabled, 17, -1, nullptr, {}, {}, nullptr,
+    v.push_back({"TBSINGLELINEEDIT", "MDUEAMT", "", {380, 13, 64, 12}, tpl::Disabled, 17, -1, nullptr, {}, {}, nullptr,
                  "Due Amount"});
     v.push_back({"TBSINGLELINEEDIT", "MLINKEDVN", "", {2, 13, 30, 12}, tpl::Hidden, 7});
     v.push_back({"TBSINGLELINEEDIT", "MLINKEDIS", "", {2, 13, 30, 12}, tpl::Hidden, 2});
@@ -56,11 +56,12 @@ const gui::DialogTemplate& link_template() {
     v.push_back({"TBFIXEDTEXT", "TXTDRAMOUNT", "Dr.Amount", {138, 2, 60, 9}, 0, 0, -1, bold});
     v.push_back({"TBFIXEDTEXT", "TXTCRAMOUNT", "Cr.Amount", {200, 2, 60, 9}, 0, 0, -1, bold});
     v.push_back({"TBFIXEDTEXT", "TXTREMARK", "Remarks", {262, 2, 116, 9}, 0, 0, -1, bold});
-    v.push_back({"TBFIXEDTEXT", "TXTDUEAMT", "Due Amt.", {380, 2, 76, 9}, 0, 0, -1, bold});
+    v.push_back({"TBFIXEDTEXT", "TXTDUEAMT", "Due Amt.", {380, 2, 64, 9}, 0, 0, -1, bold});
     v.push_back({"TBFIXEDTEXT", "TXTACISNO", "A/c Code", {90, 2, 46, 9}, 0, 0, -1, bold});
     v.push_back({"TBSINGLELINEEDIT", "MAVAILABLEAMT", "", {2, 13, 30, 12}, tpl::Hidden | tpl::ReadOnly, 16});
     return v;
   }();
+  // The due amount gives up 12 units to the close mark at the right end.
   static const gui::DialogTemplate t{"LinkWIndow", 458, 28, ui::dialog_font(), "Adjustments", controls};
   return t;
 }
