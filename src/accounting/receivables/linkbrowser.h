@@ -6,9 +6,9 @@
 // entry form reads and writes, and shows the line's running totals in its
 // caption.
 //
-// Opened by the bill adjustment dialog LINKADJWINDOW, whose owner the list
-// runs modally over; closing the list gives the dialog back its place, or
-// closes it too when the dialog opened the list directly.
+// Opened by the bill adjustment dialog LINKADJWINDOW, which runs it
+// modally; closing the list gives the dialog back its place, or closes it
+// too when the dialog opened the list directly.
 //
 // Promises:
 //  - The date of a link's settling line is found by an exact seek: a link
@@ -57,7 +57,9 @@ class LINKBROWSER : public ui::TBTABLE {
 
   // Builds the list of one line's links: entry mode lists the links it
   // makes, display mode those made to it. `dialog` is the dialog that opens
-  // it (its owner then runs the list), or null.
+  // it, which runs it modally (the list then has no owner of its own), or
+  // null for a list of `owner`. Null, after a box, when the tables cannot
+  // be opened.
   static rt::Ref<LINKBROWSER> open(rt::Ref<gui::Window> owner, std::string_view series, std::string_view number,
                                    std::string_view line, bool entry, LINKADJWINDOW* dialog, bool allow_account = true);
   void construct_by_name(rt::Ref<gui::Window> owner) override;
