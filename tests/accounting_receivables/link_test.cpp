@@ -444,6 +444,27 @@ TEST_F(LinkWindows, ALinkMadeByAPostDatedChequeGoesOnlyWithItsVoucher) {
   EXPECT_EQ(link_rows(), 1u);
 }
 
+TEST_F(LinkWindows, TheBillListKeepsItsTableAfterHandingBackAPick) {
+  open_list("DP", "000001", L1);
+  LINKWINDOW* f = form();
+  ASSERT_NE(f, nullptr);
+  auto* bill = dynamic_cast<ui::TBTABLESLE*>(f->control(rt::Symbol("MLINKEDNUMBER")));
+  ASSERT_NE(bill, nullptr);
+  bill->OPENTABLE(true);
+  rt::Ref<gui::Window> due = bill->TBTABLE;
+  ASSERT_TRUE(due && due->visible());
+  EXPECT_EQ(due->caption(), "Unadusted Voucher List");
+  // A pick hands the line back and hides the list, which is shown again later.
+  due->DESTROY();
+  EXPECT_FALSE(due->destroyed());
+  auto* table = dynamic_cast<data::DBFSERVER*>(bill->TBSERVER.get());
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->USED());
+  choose_bill(*f, bill8000);
+  EXPECT_DOUBLE_EQ(amount(*f, "MDRAMOUNT"), 5000);
+  f->TBCANCEL();
+}
+
 // ============================================================ the dialog
 
 TEST_F(LinkWindows, TheDialogOpenedDirectlyClosesWithItsList) {

@@ -1207,7 +1207,9 @@ void balance_inquiry_screen(Screen& s, const char* which) {
 void link_window(Screen& s, const char* which) {
   AccountBooks b;
   for (const char* table : {"LINK", "GLLINK", "GLPART", "PDCDTL"}) {
-    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto made = data::accounting::open_declared(table, closed);
     data::DBFCREATE(*made);
     data::CREATEALLINDEX(*made);
   }
