@@ -423,8 +423,12 @@ bool MasterBrowser::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::R
 }
 
 void MasterBrowser::DESTROY() {
-  rt::Ref<data::DBFSERVER> t = std::move(table_);
+  rt::Ref<data::DBFSERVER> t = table_;
   ui::TBTABLE::DESTROY();
+  // A lookup list that only handed its pick back to its field lives on and
+  // is shown again: its table stays open until the list itself goes.
+  if (!destroyed()) return;
+  table_ = nullptr;
   if (t && own_table_ && t->USED()) t->CLOSE();
 }
 

@@ -84,6 +84,8 @@
 #include "accounting/pdc/chequeprint.h"
 #include "accounting/receivables/ageing.h"
 #include "accounting/receivables/balqr.h"
+#include "accounting/receivables/linkadjwindow.h"
+#include "accounting/receivables/linkbrowser.h"
 #include "accounting/chequelists/chqdis.h"
 #include "accounting/chequelists/missingcheques.h"
 #include "accounting/chequelists/pdclists.h"
@@ -1259,6 +1261,50 @@ void balance_inquiry_screen(Screen& s, const char* which) {
   }
   list->TBADD();
   if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  list->DESTROY();
+}
+
+// The bill adjustment dialog, the link list of a receipt of the account
+// RMS in entry mode with its entry form open (the receipt has no links
+// yet), and the list of the bill in display mode.
+void link_window(Screen& s, const char* which) {
+  AccountBooks b;
+  for (const char* table : {"LINK", "GLLINK", "GLPART", "PDCDTL"}) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto made = data::accounting::open_declared(table, closed);
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto g = data::accounting::open_declared("GRLEDGER");
+    g->APPEND();
+    for (const auto& [f, v] : Row{{"GLVTSERIES", Usual("DP ")}, {"GLVHNO", Usual("000004")}, {"GLISNO", Usual("\x80\x82")},
+                                  {"GLACISNO", Usual("RMS")}, {"GLAMOUNT", Usual(2000.0)},
+                                  {"GLDATE", Usual(test::ymd(2024, 6, 20))}})
+      g->FIELDPUT(Usual(f), v);
+    g->COMMITANDUNLOCK();
+    g->CLOSE();
+  }
+  accounting::receivables::register_link_classes();
+  const std::string w = which;
+  if (w == "LINKADJWINDOW") {
+    auto d = make_ref<accounting::receivables::LINKADJWINDOW>();
+    Window::construct(*d, b.owner);
+    s.host().answer_modal(s.modal());
+    d->SHOW(0, "DP ", "4", "\x80\x82");
+    return;
+  }
+  const bool entry = w != "LINKBROWSER_DISPLAY";
+  Ref<accounting::receivables::LINKBROWSER> list =
+      entry ? accounting::receivables::LINKBROWSER::open(b.owner, "DP ", "000004", "\x80\x82", true, nullptr)
+            : accounting::receivables::LINKBROWSER::open(b.owner, "SI ", "000012", "\x80\x81", false, nullptr);
+  list->SHOW();
+  if (w == "LINKWINDOW") {
+    if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  } else {
+    s.look(*list);
+  }
   list->DESTROY();
 }
 
@@ -3390,6 +3436,10 @@ const Entry kWindows[] = {
     {"INTRPRINT", [](Screen& s) { interest_window(s, "INTRPRINT"); }},
     {"CALCINTEREST", [](Screen& s) { interest_window(s, "CALCINTEREST"); }},
     {"DUELISTBROWSER", [](Screen& s) { account_pick_list<accounting::DUELISTSLE>(s); }},
+    {"LINKADJWINDOW", [](Screen& s) { link_window(s, "LINKADJWINDOW"); }},
+    {"LINKBROWSER", [](Screen& s) { link_window(s, "LINKBROWSER"); }},
+    {"LINKBROWSER_DISPLAY", [](Screen& s) { link_window(s, "LINKBROWSER_DISPLAY"); }},
+    {"LINKWINDOW", [](Screen& s) { link_window(s, "LINKWINDOW"); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
     {"LEDGER", [](Screen& s) { ledger_print_window(s, "LEDGER_GENERAL"); }},
     {"LEDGER_SUB", [](Screen& s) { ledger_print_window(s, "LEDGER_SUB"); }},

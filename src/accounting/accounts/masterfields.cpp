@@ -282,11 +282,10 @@ class DUELISTBROWSER final : public inventory::MasterBrowser {
     a.order = Usual("GL_AC");
     return data::open_table<data::accounting::GRLEDGER>(a);
   }
-  const char* list_caption() const override { return "Pending Bills"; }
+  const char* list_caption() const override { return "Unadusted Voucher List"; }
   Usual list_columns() const override {
-    return Usual(Array{col("Series", "GLVTSERIES", 7), col("Vou. No.", "GLVHNO", 9), col("Date", "GLDATE", 11),
-                       col("Amount", "GLAMOUNT", 15), col("Ref. Vou. No.", "GLREFVNO", 14),
-                       col("Due Date", "GLDUEDATE", 11)});
+    return Usual(Array{col("<---SR.NO.--->", "GLREFVNOELSEVNO", 11), col("Date ", "GLDATE", 11),
+                       col("AVAILABLE AMOUNT", "GLDUEAMTCRDR", 20)});
   }
 };
 

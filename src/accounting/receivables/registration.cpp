@@ -6,6 +6,7 @@
 #include "accounting/receivables/duebills.h"
 #include "accounting/receivables/ostatement.h"
 #include "accounting/receivables/ppp.h"
+#include "accounting/receivables/linkbrowser.h"
 
 namespace quim::accounting::receivables {
 
@@ -16,6 +17,7 @@ void register_receivables_classes() {
   register_ppp_class();
   register_ostatement_class();
   register_ageing_reminder_class();
+  register_link_classes();
 }
 
 }  // namespace quim::accounting::receivables

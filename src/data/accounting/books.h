@@ -50,7 +50,7 @@ class VHEADER final : public DBFSERVER {
   rt::Ref<GLPART> narrations_;
 };
 
-class LINK final : public DBFSERVER {
+class LINK : public DBFSERVER {
   QUIM_TABLE_CLASS(LINK);
   // Widens the series of an older file.
   bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
