@@ -109,7 +109,8 @@ WrittenVoucher write_generated_voucher(const GeneratedVoucher& g) {
     const std::string vno = number_text(number);
     bool free = !number_used(*headers, out.series, number) && !pdc::voucher_in_ledger(*ledger, out.series, vno);
     if (free) {
-      if (!headers->UPDATERECORD(true, out.series, vno, g.date, g.reference.substr(0, 10), g.reference_date,
+      if (!headers->UPDATERECORD(true, out.series, vno, g.date, g.reference_is_number ? vno : g.reference.substr(0, 10),
+                                 g.reference_date,
                                  round2(g.amount), "", std::nullopt)) {
         release_number(*node, holder, true, out.series, number, false);
         return failed("The voucher header " + util::trim(out.series) + "-" + vno + " could not be written.");
