@@ -107,10 +107,19 @@ NotesOutcome post_interest_notes(data::DBFSERVER& rows, std::string_view series,
     };
     const vouchers::WrittenVoucher w = vouchers::write_generated_voucher(v);
     if (!w) {
-      // The row is as it was; the note is taken out again by the writer.
-      rows.GOTO(recno);
-      rows.REFRESH();
+      // The writer took the note out again; the row goes back to its state
+      // if the number reached it before the failure.
       out.reason = w.reason;
+      try {
+        rows.GOTO(recno);
+        rows.REFRESH();
+        if (text_at(rows, "CRDRNO") != state && rows.RECLOCK()) {
+          rows.FIELDPUT(Usual("CRDRNO"), Usual(state));
+          rows.COMMITANDUNLOCK();
+        }
+      } catch (const std::exception& e) {
+        out.reason += std::string(" ") + e.what();
+      }
       return out;
     }
     rows.GOTO(recno);
