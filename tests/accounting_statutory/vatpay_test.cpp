@@ -197,7 +197,10 @@ TEST_F(VatPayments, ARowWithItsVoucherGetsNoSecond) {
   ASSERT_TRUE(f.PBCREATEVOUCHER());
   EXPECT_EQ(voucher_lines("000001").size(), 2u);
   ASSERT_TRUE(f.TBOK());
+  // The form goes on with a new payment; it is left, and the saved one opened.
+  if (f.visible()) f.TBCANCEL();
   ui::TBTABLE& list = *lists_.back();
+  go_to(list, "VPVHNO", "000001");
   list.TBMODIFY();
   auto* again = dynamic_cast<VATPAYMENTWINDOW*>(list.TBWINDOW.get());
   ASSERT_NE(again, nullptr);

@@ -1,6 +1,6 @@
 // A VAT payment as a user enters it in the accounting edition: Statutory,
 // "VAT Payment Information", Add, the form filled with the keyboard, "Create
-// Voucher" (agreeing to the VAT payable account), OK; the payment is saved
+// Voucher", OK; the payment is saved
 // with the voucher it made, and the voucher is in the books.
 #include "app_qt/program_support.h"
 #include "data/accounting/registry.h"
@@ -69,11 +69,18 @@ TEST_F(Program, AVatPaymentIsEnteredAndPostedAsAVoucher) {
     answer_boxes(boxes);
     type_into(f, "MREMARK", "VAT for April");
     type_into(f, "MVHVTNAME", "JOURNAL VOUCHER");
+    // Tab opens the voucher types on the typed name; Return takes it.
     QTest::keyClick(focused(), Qt::Key_Tab);
-    answer_boxes(boxes);
-    click(part(f, "PBCREATEVOUCHER"));
   });
-  script_.then("the VAT payable account offered", [&] { return answer_box(boxes, {"TBYESNOBOX"}); }, [] {});
+  script_.then("the voucher type picked", [&] {
+    QWidget* f = shown("VATPAYMENTWINDOW");
+    if (f && text_of(f, "MVHVTSERIES").trimmed() == "JV") return true;
+    if (QWidget* w = focused()) QTest::keyClick(w, Qt::Key_Return);
+    return false;
+  }, [&] {
+    answer_boxes(boxes);
+    click(part(shown("VATPAYMENTWINDOW"), "PBCREATEVOUCHER"));
+  });
   script_.then("the voucher made", [] {
     QWidget* f = shown("VATPAYMENTWINDOW");
     return f && !text_of(f, "MVTNO").trimmed().isEmpty();
@@ -83,6 +90,11 @@ TEST_F(Program, AVatPaymentIsEnteredAndPostedAsAVoucher) {
     disabled_after = !part(f, "PBCREATEVOUCHER")->isEnabled();
     click(part(f, "TBOK"));
   });
+  script_.then("saved: the next new payment", [&] {
+    answer_boxes(boxes);
+    QWidget* f = shown("VATPAYMENTWINDOW");
+    return f && text_of(f, "MVTNO").trimmed().isEmpty();
+  }, [] { click(part(shown("VATPAYMENTWINDOW"), "TBCANCEL")); });
   script_.then("the list again", [&] {
     answer_boxes(boxes);
     return !shown("VATPAYMENTWINDOW") && shown("VATPAYMENTBROWSER");

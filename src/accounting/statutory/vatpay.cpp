@@ -50,45 +50,45 @@ const gui::Font& voucher_type_font() {
 const gui::DialogTemplate& form_template() {
   namespace tpl = gui::tpl;
   static const ControlTemplate controls[] = {
-      {"TBFIXEDTEXT", "FT_ENTRYNO", "Entry No.", {2, 5, 53, 10}},
+      {"TBFIXEDTEXT", "FT_ENTRYNO", "Entry No.", {2, 5, 54, 10}},
       {"TBSINGLELINEEDIT", "MENTRYNO", "", {57, 3, 60, 13}, 0, 6},
       {"TBFIXEDTEXT", "FT_CHALLANNO", "Challan No.", {133, 5, 70, 10}},
       {"TBSINGLELINEEDIT", "MCHALLANNO", "", {205, 3, 60, 13}, 0, 10},
-      {"TBFIXEDTEXT", "FT_FROMDATE", "Tax Period From", {2, 22, 53, 10}},
+      {"TBFIXEDTEXT", "FT_FROMDATE", "Tax Period From", {2, 22, 54, 10}},
       {"TBDATESLE", "MFROMDATE", "", {57, 20, 60, 13}, 0, 10},
       {"TBFIXEDTEXT", "FT_TODATE", "Tax Period To", {133, 22, 70, 10}},
       {"TBDATESLE", "MTODATE", "", {205, 20, 60, 13}, 0, 10},
-      {"TBFIXEDTEXT", "FT_DUEDATE", "Due Date", {2, 39, 53, 10}},
+      {"TBFIXEDTEXT", "FT_DUEDATE", "Due Date", {2, 39, 54, 10}},
       {"TBDATESLE", "MDUEDATE", "", {57, 37, 60, 13}, 0, 10},
       {"TBFIXEDTEXT", "FT_DPDATE", "Date of Deposit", {133, 39, 70, 10}},
       {"TBDATESLE", "MDPDATE", "", {205, 37, 60, 13}, 0, 10},
-      {"TBFIXEDTEXT", "FT_TAXDUE", "Tax Due", {2, 56, 53, 10}},
+      {"TBFIXEDTEXT", "FT_TAXDUE", "Tax Due", {2, 56, 54, 10}},
       {"TBSINGLELINEEDIT", "MTAXDUE", "", {57, 54, 60, 13}, 0, 12},
       {"TBFIXEDTEXT", "FT_DPAMT", "Amount Deposited", {133, 56, 70, 10}},
       {"TBSINGLELINEEDIT", "MDPAMT", "", {205, 54, 60, 13}, 0, 12},
-      {"TBFIXEDTEXT", "FT_DELAY", "Delay", {2, 72, 53, 10}},
+      {"TBFIXEDTEXT", "FT_DELAY", "Delay", {2, 72, 54, 10}},
       {"TBSINGLELINEEDIT", "MDELAY", "", {57, 70, 60, 13}, tpl::Disabled, 4},
       {"TBFIXEDTEXT", "FT_LATEFEE", "Late Fees", {133, 72, 70, 10}},
       {"TBSINGLELINEEDIT", "MLATEFEE", "", {205, 70, 60, 13}, 0, 12},
-      {"TBFIXEDTEXT", "FT_INTDATE", "Date of Deposit of Interest", {2, 86, 53, 16}},
+      {"TBFIXEDTEXT", "FT_INTDATE", "Date of Deposit of Interest", {2, 85, 54, 18}},
       {"TBDATESLE", "MINTDATE", "", {57, 87, 60, 13}, 0, 10},
       {"TBFIXEDTEXT", "FT_INTPAY", "Interest Payable", {133, 89, 70, 10}},
       {"TBSINGLELINEEDIT", "MINTPAY", "", {205, 87, 60, 13}, 0, 12},
-      {"TBFIXEDTEXT", "FT_BANK", "Bank", {2, 106, 53, 10}},
+      {"TBFIXEDTEXT", "FT_BANK", "Bank", {2, 106, 54, 10}},
       {"EACCOUNTCODESLE", "MACISNO", "", {57, 104, 48, 13}, tpl::UpperCase, 7},
       {"EACCOUNTNAMESLE", "MACNAME", "", {107, 104, 158, 13}, tpl::UpperCase, 40},
-      {"TBFIXEDTEXT", "FT_BRANCH", "Branch", {2, 123, 53, 10}},
+      {"TBFIXEDTEXT", "FT_BRANCH", "Branch", {2, 123, 54, 10}},
       {"TBSINGLELINEEDIT", "MBRANCH", "", {57, 121, 208, 13}, 0, 30},
-      {"TBFIXEDTEXT", "FT_TREASURY", "Treasury", {2, 141, 53, 10}},
+      {"TBFIXEDTEXT", "FT_TREASURY", "Treasury", {2, 141, 54, 10}},
       {"TBSINGLELINEEDIT", "MTREASURY", "", {57, 139, 208, 13}, 0, 30},
-      {"TBFIXEDTEXT", "FT_REMARK", "Remarks", {2, 158, 53, 10}},
+      {"TBFIXEDTEXT", "FT_REMARK", "Remarks", {2, 158, 54, 10}},
       {"TBSINGLELINEEDIT", "MREMARK", "", {57, 156, 208, 13}, 0, 255},
-      {"TBFIXEDTEXT", "FT_VHTYPE", "Voucher Type:", {2, 179, 53, 10}, 0, 0, -1, &voucher_type_font()},
+      {"TBFIXEDTEXT", "FT_VHTYPE", "Voucher Type:", {2, 179, 54, 10}, 0, 0, -1, &voucher_type_font()},
       {"TBSINGLELINEEDIT", "MVHVTSERIES", "", {57, 177, 41, 13}, tpl::Disabled | tpl::UpperCase, 3, -1, nullptr, {},
        {}, nullptr, "Voucher Type (Voucher Entry)"},
       {"EVNTYPENAMESLE", "MVHVTNAME", "", {100, 177, 124, 13}, tpl::UpperCase, 20, -1, nullptr, {}, {}, nullptr,
        "Voucher Type (Voucher Entry)"},
-      {"TBPUSHBUTTON", "PBCREATEVOUCHER", "Create Voucher", {48, 192, 52, 14}},
+      {"TBPUSHBUTTON", "PBCREATEVOUCHER", "Create Voucher", {42, 192, 58, 14}},
       {"TBSINGLELINEEDIT", "MVTSR", "", {102, 192, 35, 13}, tpl::Disabled, 20},
       {"TBSINGLELINEEDIT", "MVTNO", "", {139, 192, 60, 13}, tpl::Disabled, 20},
   };
@@ -287,10 +287,11 @@ void VATPAYMENTWINDOW::TBINIT() {
     if (rows && rows->GOBOTTOM() && !rows->EOF_()) next = static_cast<long>(number_at(*rows, "VPSEQNO")) + 1;
   }
   const Date today = current_date();
-  value("MENTRYNO", Usual(static_cast<double>(next)));
+  value("MENTRYNO", Usual(next));
   value("MCHALLANNO", Usual(std::string()));
   for (const char* d : {"MFROMDATE", "MTODATE", "MDUEDATE", "MDPDATE", "MINTDATE"}) value(d, Usual(today));
-  for (const char* n : {"MTAXDUE", "MDPAMT", "MDELAY", "MLATEFEE", "MINTPAY"}) value(n, Usual(0.0));
+  for (const char* n : {"MTAXDUE", "MDPAMT", "MLATEFEE", "MINTPAY"}) value(n, Usual(0.0));
+  value("MDELAY", Usual(0L));
   for (const char* t : {"MACISNO", "MACNAME", "MBRANCH", "MTREASURY", "MREMARK", "MVHVTSERIES", "MVTSR", "MVTNO"})
     value(t, Usual(std::string()));
   if (gui::Control* b = control(Symbol("PBCREATEVOUCHER"))) b->set_enabled(true);
@@ -301,7 +302,7 @@ void VATPAYMENTWINDOW::TBINIT() {
 void VATPAYMENTWINDOW::TBREAD() {
   data::DBFSERVER* s = SERVER();
   if (!s || !s->USED()) return;
-  value("MENTRYNO", Usual(number_at(*s, "VPSEQNO")));
+  value("MENTRYNO", Usual(static_cast<long>(number_at(*s, "VPSEQNO"))));
   value("MCHALLANNO", Usual(util::rtrim(text_at(*s, "VPCHLNNO"))));
   value("MFROMDATE", Usual(date_at(*s, "VPFRDATE")));
   value("MTODATE", Usual(date_at(*s, "VPTODATE")));
@@ -309,7 +310,7 @@ void VATPAYMENTWINDOW::TBREAD() {
   value("MDPDATE", Usual(date_at(*s, "VPDPDATE")));
   value("MTAXDUE", Usual(number_at(*s, "VPTAXDUE")));
   value("MDPAMT", Usual(number_at(*s, "VPDPAMT")));
-  value("MDELAY", Usual(number_at(*s, "VPDELAY")));
+  value("MDELAY", Usual(static_cast<long>(number_at(*s, "VPDELAY"))));
   value("MLATEFEE", Usual(number_at(*s, "VPLTFEE")));
   value("MINTDATE", Usual(date_at(*s, "VPINTDATE")));
   value("MINTPAY", Usual(number_at(*s, "VPINTPAY")));
@@ -383,7 +384,7 @@ bool VATPAYMENTWINDOW::TBFORMUNLOAD(bool saved) {
 }
 
 void VATPAYMENTWINDOW::recompute_delay() {
-  value("MDELAY", Usual(static_cast<double>(vat_delay(date("MDUEDATE"), date("MDPDATE")))));
+  value("MDELAY", Usual(vat_delay(date("MDUEDATE"), date("MDPDATE"))));
 }
 
 bool VATPAYMENTWINDOW::TBVALID_MDPDATE() {
