@@ -21,6 +21,9 @@
 #include "platform/os/file_io.h"
 #include "settings/globalvalues.h"
 #include "support/fault_loop.h"
+#include "platform/gui/host.h"
+#include "ui/browse/table.h"
+#include "ui/windows/datawindow.h"
 #include "util/dates.h"
 #include "util/strings.h"
 
@@ -438,6 +441,116 @@ TEST_F(InterestNotes, AFailedWriteLeavesNoHalfNote) {
         if (r.reported) EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
       },
       modes);
+}
+
+}  // namespace
+
+namespace {
+
+// The list of collected rows worked through the window model.
+class InterestList : public InterestNotes {
+ protected:
+  void SetUp() override {
+    InterestNotes::SetUp();
+    ui::register_framework_classes();
+    register_interest_list_class();
+    shell_ = rt::make_ref<gui::Window>();
+  }
+  void TearDown() override {
+    if (list_ && !list_->destroyed()) list_->DESTROY();
+    list_ = nullptr;
+    InterestNotes::TearDown();
+  }
+  INTCRDRBROWSER& open_list() {
+    list_ = rt::make_ref<INTCRDRBROWSER>();
+    ui::TBTABLE::construct(*list_, shell_, Usual(), {}, Usual());
+    if (!list_->destroyed()) list_->SHOW(0, "DN ");
+    return *list_;
+  }
+  void go_to(long entry) {
+    data::DBFSERVER& s = *list_->OINTCRDR;
+    for (s.GOTOP(); !s.EOF_(); s.SKIP())
+      if (static_cast<long>(test::number(s, "ENTRYNO")) == entry) return;
+    ADD_FAILURE() << entry;
+  }
+  void put(const char* field, const Usual& v) {
+    data::DBFSERVER& s = *list_->OINTCRDR;
+    ASSERT_TRUE(s.RECLOCK());
+    s.FIELDPUT(Usual(field), v);
+    ASSERT_TRUE(s.COMMITANDUNLOCK());
+  }
+  static int column(const char* field) {
+    const char* fields[] = {"ENTRYNO", "ACISNO", "RCPTNO", "RCPTDT",  "INVNO",   "INVDT",  "DUEDT",   "NETAMT", "RECDAMT",
+                            "DUEAMT",  "CHQNO",  "CHQDT",  "LTPDAYS", "INTRATE", "INTAMT", "CREATE", "CRDRNO"};
+    for (int i = 0; i < 17; ++i)
+      if (std::string(fields[i]) == field) return i + 1;
+    return 0;
+  }
+
+  gui::ScriptedHost host_;
+  gui::HostGuard guard_{host_};
+  rt::Ref<gui::Window> shell_;
+  rt::Ref<INTCRDRBROWSER> list_;
+};
+
+TEST_F(InterestList, EditsOfRateAndChequeDateRecomputeTheInterest) {
+  row(1, 0, false);
+  INTCRDRBROWSER& l = open_list();
+  ASSERT_FALSE(l.destroyed());
+  EXPECT_EQ(l.caption(), "Interest Debit Calculation List");
+  go_to(1);
+  put("INTRATE", Usual(18.0));
+  l.CELLEDIT(ui::kCellEditAccepted, 1, column("INTRATE"));
+  EXPECT_DOUBLE_EQ(test::number(*l.OINTCRDR, "INTAMT"), 147.95);  // 10,000 for 30 days
+  // A cheque date counts the late days from the due date (10/04/2024).
+  put("CHQDT", Usual(ymd(2024, 4, 20)));
+  l.CELLEDIT(ui::kCellEditAccepted, 1, column("CHQDT"));
+  EXPECT_DOUBLE_EQ(test::number(*l.OINTCRDR, "LTPDAYS"), 10);
+  EXPECT_DOUBLE_EQ(test::number(*l.OINTCRDR, "INTAMT"), 49.32);
+  // Cleared, the receipt date (10/05/2024) counts; a date before the due date gives 0, never less.
+  put("CHQDT", Usual(Date()));
+  l.CELLEDIT(ui::kCellEditAccepted, 1, column("CHQDT"));
+  EXPECT_DOUBLE_EQ(test::number(*l.OINTCRDR, "LTPDAYS"), 30);
+  put("CHQDT", Usual(ymd(2024, 4, 1)));
+  l.CELLEDIT(ui::kCellEditAccepted, 1, column("CHQDT"));
+  EXPECT_DOUBLE_EQ(test::number(*l.OINTCRDR, "LTPDAYS"), 0);
+  EXPECT_DOUBLE_EQ(test::number(*l.OINTCRDR, "INTAMT"), 0);
+}
+
+TEST_F(InterestList, OnlyTheThreeColumnsOfAnOpenRowMayBeEditedAndRemoved) {
+  row(1, 100, true, "DN 000001");
+  row(2, 50, false);
+  INTCRDRBROWSER& l = open_list();
+  go_to(2);
+  EXPECT_FALSE(rt::is_true(l.CELLEDIT(ui::kCellEditAsk, 1, column("ACISNO"))));
+  go_to(1);
+  EXPECT_FALSE(rt::is_true(l.CELLEDIT(ui::kCellEditAsk, 1, column("CREATE"))));
+  // A row with its note stays; the last open row goes and the list stands on the first.
+  auto count = [&] {
+    const std::int64_t at = l.OINTCRDR->RECNO();
+    long n = 0;
+    for (l.OINTCRDR->GOTOP(); !l.OINTCRDR->EOF_(); l.OINTCRDR->SKIP()) ++n;
+    l.OINTCRDR->GOTO(at);
+    return n;
+  };
+  l.TBREMOVE();
+  EXPECT_EQ(count(), 2);
+  go_to(2);
+  l.TBREMOVE();
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(static_cast<long>(test::number(*l.OINTCRDR, "ENTRYNO")), 1);
+  EXPECT_EQ(test::text(*l.OINTCRDR, "CRDRNO"), "DN 000001");
+}
+
+TEST_F(InterestList, ATableInUseElsewhereKeepsTheListClosed) {
+  row(1, 100, true);
+  data::OpenAs alone;
+  alone.access = data::Access::Exclusive;
+  data::OpenedTable<data::DBFSERVER> held(data::create_table(rt::Symbol("INTCRDR"), data::unopened()), alone);
+  ASSERT_TRUE(held);
+  host_.answer_box(gui::id::OK, "Interest table is in use by another user");
+  INTCRDRBROWSER& l = open_list();
+  EXPECT_TRUE(l.destroyed());
 }
 
 }  // namespace
