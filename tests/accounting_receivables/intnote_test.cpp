@@ -23,6 +23,8 @@
 #include "support/fault_loop.h"
 #include "platform/gui/host.h"
 #include "ui/browse/table.h"
+#include "ui/controls/lookupedit.h"
+#include "ui/windows/navigation.h"
 #include "ui/windows/datawindow.h"
 #include "util/dates.h"
 #include "util/strings.h"
@@ -551,6 +553,75 @@ TEST_F(InterestList, ATableInUseElsewhereKeepsTheListClosed) {
   host_.answer_box(gui::id::OK, "Interest table is in use by another user");
   INTCRDRBROWSER& l = open_list();
   EXPECT_TRUE(l.destroyed());
+}
+
+}  // namespace
+
+namespace {
+
+// The calculation window: its defaults, and OK running, keeping the
+// choices and handing over to the list.
+class InterestWindow : public InterestList {
+ protected:
+  void SetUp() override {
+    InterestList::SetUp();
+    register_interest_run_class();
+    saved_dates_ = util::working_dates();
+    util::working_dates().STARTFY = ymd(2024, 4, 1);
+    util::working_dates().CURRENTDATE = ymd(2024, 6, 30);
+    saved_main_ = ui::framework_services().main_window;
+    ui::framework_services().main_window = [this]() -> rt::Object* { return shell_.get(); };
+  }
+  void TearDown() override {
+    if (win_ && !win_->destroyed()) win_->DESTROY();
+    if (win_)
+      if (auto* l = dynamic_cast<INTCRDRBROWSER*>(win_->opened_list().get()); l && !l->destroyed()) l->DESTROY();
+    win_ = nullptr;
+    ui::framework_services().main_window = saved_main_;
+    util::working_dates() = saved_dates_;
+    InterestList::TearDown();
+  }
+  INTCRDRWIN& open_window() {
+    win_ = rt::ref_cast<INTCRDRWIN>(gui::Window::create(rt::Symbol("INTCRDRWIN"), shell_));
+    EXPECT_TRUE(win_);
+    win_->SHOW();
+    return *win_;
+  }
+  static Usual value(gui::Window& w, const char* name) { return ui::control_value(w, name); }
+
+  util::WorkingDates saved_dates_;
+  std::function<rt::Object*()> saved_main_;
+  rt::Ref<INTCRDRWIN> win_;
+};
+
+TEST_F(InterestWindow, OkCollectsKeepsTheChoicesAndOpensTheList) {
+  bill("000001", ymd(2024, 4, 1), ymd(2024, 4, 10), 10000);
+  receipt("000001", ymd(2024, 5, 10), 10000, "000001");
+  INTCRDRWIN& w = open_window();
+  EXPECT_EQ(w.caption(), "Interest Debit Note");
+  EXPECT_EQ(rt::date_or_empty(value(w, "MDATEFROM")), ymd(2024, 4, 1));
+  EXPECT_EQ(rt::date_or_empty(value(w, "MDATEUPTO")), ymd(2024, 6, 30));
+  EXPECT_DOUBLE_EQ(rt::number_or_zero(value(w, "MINTRATE")), 18);
+  EXPECT_DOUBLE_EQ(rt::number_or_zero(value(w, "CONDUEAMT")), 100);
+  // Without a receipt series nothing is collected.
+  host_.answer_box(gui::id::OK, "Series Empty");
+  EXPECT_FALSE(w.PBOK());
+  EXPECT_TRUE(rows().empty());
+
+  w.MVTSERIES = "RC/";
+  ui::set_control_value(w, "MVHVTSERIES", Usual("DN "));
+  if (auto* f = dynamic_cast<ui::TBTABLESLE*>(w.control(rt::Symbol("MVHVTNAME")))) f->RETURNVALUE(Usual("DN "));
+  EXPECT_TRUE(w.PBOK());
+  EXPECT_TRUE(w.destroyed());
+  auto* list = dynamic_cast<INTCRDRBROWSER*>(w.opened_list().get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->destroyed());
+  EXPECT_EQ(util::trim(list->VNTYPE), "DN");
+  ASSERT_TRUE(list->OINTCRDR);
+  long collected = 0;
+  for (list->OINTCRDR->GOTOP(); !list->OINTCRDR->EOF_(); list->OINTCRDR->SKIP()) ++collected;
+  EXPECT_EQ(collected, 1);
+  list->DESTROY();
 }
 
 }  // namespace

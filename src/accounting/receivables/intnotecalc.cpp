@@ -376,7 +376,7 @@ bool INTCRDRWIN::PBOK() {
   util::SAVEPARAMSUSER("INTCRDR.REP", saved);
   const std::string series = MVTTYPE;
   DESTROY();
-  open_interest_list(shell_window(), series);
+  opened_list_ = Ref<rt::Object>(open_interest_list(shell_window(), series).get());
   return true;
 }
 

@@ -54,6 +54,8 @@ class INTCRDRWIN : public ui::TBDATAWINDOW {
   bool PBSERIES();
   bool PBOK();
   std::string GLOBALSR() const { return "INTSR"; }
+  // The list OK opened, once it has.
+  const rt::Ref<rt::Object>& opened_list() const { return opened_list_; }
 
   rt::Array MVTSRRNGARRAY;
   std::string MVTSERIES;
@@ -69,6 +71,7 @@ class INTCRDRWIN : public ui::TBDATAWINDOW {
   rt::Usual value(const char* name) const;
   void value(const char* name, const rt::Usual& v);
   void take_voucher_type();
+  rt::Ref<rt::Object> opened_list_;
 };
 
 void register_interest_run_class();

@@ -268,10 +268,11 @@ void INTCRDRBROWSER::DESTROY() {
   if (OINTCRDR && OINTCRDR->USED()) OINTCRDR->CLOSE();
 }
 
-void open_interest_list(Ref<gui::Window> owner, std::string_view series) {
+Ref<INTCRDRBROWSER> open_interest_list(Ref<gui::Window> owner, std::string_view series) {
   auto list = rt::make_ref<INTCRDRBROWSER>();
   ui::TBTABLE::construct(*list, std::move(owner), Usual(), {}, Usual());
   if (!list->destroyed()) list->SHOW(0, series);
+  return list;
 }
 
 // ============================================================ class

@@ -63,7 +63,7 @@ class INTCRDRBROWSER : public ui::TBTABLE {
 };
 
 // Opens the list over the shell window with the debit-note series.
-void open_interest_list(rt::Ref<gui::Window> owner, std::string_view series);
+rt::Ref<INTCRDRBROWSER> open_interest_list(rt::Ref<gui::Window> owner, std::string_view series);
 
 void register_interest_list_class();
 
