@@ -64,8 +64,11 @@ class OpenedTable {
   // with unopened()), opened here. A null server stays a closed table.
   OpenedTable(rt::Ref<T> unopened_server, OpenAs how) : s_(std::move(unopened_server)) {
     if (!s_) return;
-    if (open_as(*s_, how, &missing_, &failure_)) close_.emplace(*s_);
+    if (open_as(*s_, how, &missing_, &failure_)) close_ = new util::CloseOnExit(*s_);
   }
+  // A failure while closing reaches the caller (an optional's reset would
+  // end the program instead).
+  ~OpenedTable() noexcept(false) { close(); }
   OpenedTable(const OpenedTable&) = delete;
   OpenedTable& operator=(const OpenedTable&) = delete;
 
@@ -88,7 +91,11 @@ class OpenedTable {
     return s_;
   }
   // Closes the table now; the end of the scope then does nothing.
-  void close() { close_.reset(); }
+  void close() {
+    util::CloseOnExit* c = close_;
+    close_ = nullptr;
+    delete c;
+  }
 
  private:
   static rt::Ref<T> make(InitArgs args) {
@@ -100,7 +107,7 @@ class OpenedTable {
   rt::Ref<T> s_;
   bool missing_ = false;
   std::string failure_;
-  std::optional<util::CloseOnExit> close_;  // last: closes before the server is let go
+  util::CloseOnExit* close_ = nullptr;  // closes before the server is let go
 };
 
 }  // namespace quim::data

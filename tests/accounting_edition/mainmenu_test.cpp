@@ -91,6 +91,7 @@ constexpr Pinned kPinned[] = {
       {31510, "AGEINGREM"},
       {31511, "REMINDER"},
       {31512, "INTCRDRBROWSER"},
+      {31513, "INTCRDRWIN"},
       {31601, "TDSENTRYBROWSER"},
       {31602, "TDSHDRBROWSER"},
       {31603, "FORMTDS16A"},

@@ -223,6 +223,9 @@
 #include "accounting/statutory/fbtheads.h"
 #include "accounting/statutory/fbtreport.h"
 #include "accounting/books/vntypewindows.h"
+#include "accounting/receivables/intnotecalc.h"
+#include "accounting/receivables/intnotelist.h"
+#include "accounting/statutory/vatpay.h"
 
 namespace {
 
@@ -1900,6 +1903,60 @@ void daily_window(Screen& s, const char* which) {
   list->DESTROY();
 }
 
+// The interest debit note window, its list over two collected rows, and the
+// VAT payment list with its form on a new payment.
+void interest_and_vat_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::receivables::register_interest_run_class();
+  accounting::receivables::register_interest_list_class();
+  accounting::statutory::register_vat_payment_classes();
+  for (const char* t : {"INTCRDR", "VATPAY", "VNTYPE", "VHEADER"}) {
+    auto made = data::accounting::open_declared(t, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  const std::string w = which;
+  if (w == "INTCRDRWIN") {
+    Ref<Window> win = Window::create(Symbol("INTCRDRWIN"), b.owner);
+    win->SHOW();
+    look_once(s, win);
+    return;
+  }
+  if (w == "INTCRDRBROWSER") {
+    auto t = data::accounting::open_declared("INTCRDR");
+    for (long n : {1L, 2L}) {
+      t->APPEND();
+      t->FIELDPUT(Usual("ENTRYNO"), Usual(static_cast<double>(n)));
+      t->FIELDPUT(Usual("ACISNO"), Usual("RMS"));
+      t->FIELDPUT(Usual("RCPTNO"), Usual("RC 000004"));
+      t->FIELDPUT(Usual("INVNO"), Usual("SI 000012"));
+      t->FIELDPUT(Usual("INVDT"), Usual(test::ymd(2024, 6, 3)));
+      t->FIELDPUT(Usual("NETAMT"), Usual(3059.5));
+      t->FIELDPUT(Usual("DUEAMT"), Usual(3059.5));
+      t->FIELDPUT(Usual("LTPDAYS"), Usual(12.0));
+      t->FIELDPUT(Usual("INTRATE"), Usual(18.0));
+      t->FIELDPUT(Usual("INTAMT"), Usual(18.11));
+      t->FIELDPUT(Usual("CRDRNO"), Usual(n == 1 ? "00000000" : "_NO_INT"));
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+    auto list = make_ref<accounting::receivables::INTCRDRBROWSER>();
+    ui::TBTABLE::construct(*list, b.owner, Usual(), {}, Usual());
+    list->SHOW(0, "DN ");
+    look_once(s, list);
+    return;
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("VATPAYMENTBROWSER"), b.owner);
+  list->SHOW();
+  if (w == "VATPAYMENTBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  list->TBADD();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  list->DESTROY();
+}
+
 const Entry kWindows[] = {
     // The program's start, as a new user meets it.
     {"ORXFIRSTWIN", start_program},
@@ -3471,6 +3528,10 @@ const Entry kWindows[] = {
     {"DLYHDRWINDOW", [](Screen& s) { daily_window(s, "DLYHDRWINDOW"); }},
     {"DLYDTLWINDOW", [](Screen& s) { daily_window(s, "DLYDTLWINDOW"); }},
     {"CREATEVOUCHERWIN", [](Screen& s) { daily_window(s, "CREATEVOUCHERWIN"); }},
+    {"INTCRDRWIN", [](Screen& s) { interest_and_vat_window(s, "INTCRDRWIN"); }},
+    {"INTCRDRBROWSER", [](Screen& s) { interest_and_vat_window(s, "INTCRDRBROWSER"); }},
+    {"VATPAYMENTBROWSER", [](Screen& s) { interest_and_vat_window(s, "VATPAYMENTBROWSER"); }},
+    {"VATPAYMENTWINDOW", [](Screen& s) { interest_and_vat_window(s, "VATPAYMENTWINDOW"); }},
 };
 
 // ---------------------------------------------------------------- the test

@@ -119,6 +119,7 @@ constexpr EditionItem kReceivables[] = {
     {31511, "Outstanding &Statement", "REMINDER", ""},
     kSeparator,
     {31512, "Interest &Debit Notes", "INTCRDRBROWSER", "INTCRDRBROWSER"},
+    {31513, "Interest Debit Note &Calculation", "INTCRDRWIN", "INTCRDRWIN"},
 };
 
 constexpr EditionItem kStatutory[] = {

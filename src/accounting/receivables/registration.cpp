@@ -7,6 +7,8 @@
 #include "accounting/receivables/ostatement.h"
 #include "accounting/receivables/ppp.h"
 #include "accounting/receivables/linkbrowser.h"
+#include "accounting/receivables/intnotecalc.h"
+#include "accounting/receivables/intnotelist.h"
 
 namespace quim::accounting::receivables {
 
@@ -18,6 +20,8 @@ void register_receivables_classes() {
   register_ostatement_class();
   register_ageing_reminder_class();
   register_link_classes();
+  register_interest_run_class();
+  register_interest_list_class();
 }
 
 }  // namespace quim::accounting::receivables

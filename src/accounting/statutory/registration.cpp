@@ -7,6 +7,7 @@
 #include "accounting/statutory/fbtheads.h"
 #include "accounting/statutory/fbtreport.h"
 #include "accounting/statutory/dailytemplates.h"
+#include "accounting/statutory/vatpay.h"
 
 namespace quim::accounting::statutory {
 
@@ -18,6 +19,7 @@ void register_statutory_classes() {
   register_fbt_head_classes();
   register_fbt_report_class();
   register_daily_classes();
+  register_vat_payment_classes();
 }
 
 }  // namespace quim::accounting::statutory

@@ -13,6 +13,7 @@
 #include "data/accounting/grledger.h"
 #include "data/nodetable.h"
 #include "data/opened_table.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -36,6 +37,37 @@ void drop_header(data::accounting::VHEADER& headers, std::int64_t recno) {
   headers.DELETEPART();
   headers.DELETE_();
   headers.COMMITANDUNLOCK();
+}
+
+// Takes out the header record a failed write appended. When the table's
+// index is what failed, the record is marked deleted through a server that
+// opens the table without it (the index then asks to be rebuilt, as after
+// any interrupted update).
+void drop_appended_header(data::OpenedTable<data::accounting::VHEADER>& headers, std::int64_t recno,
+                          const std::string& number) {
+  auto ours = [&](data::DBFSERVER& t) {
+    if (!t.GOTO(recno)) return false;
+    const std::string held = text_at(t, "VHNO");
+    return held == number || util::trim(held).empty();
+  };
+  try {
+    if (ours(*headers)) drop_header(*headers, recno);
+    return;
+  } catch (const std::exception&) {
+  }
+  try {
+    headers.close();
+  } catch (const std::exception&) {
+  }
+  try {
+    rt::ErrorBlockGuard quiet([](rt::ErrorInfo&) { return Usual(); });
+    data::OpenedTable<data::DBFSERVER> plain(data::create_table(Symbol("VHEADER"), data::unopened()), data::OpenAs{});
+    if (plain && ours(*plain) && plain->RECLOCK()) {
+      plain->DELETE_();
+      plain->COMMITANDUNLOCK();
+    }
+  } catch (const std::exception&) {
+  }
 }
 
 // The voucher in the ledger's form.
@@ -120,13 +152,34 @@ WrittenVoucher write_generated_voucher(const GeneratedVoucher& g) {
     const std::string vno = number_text(number);
     bool free = !number_used(*headers, out.series, number) && !pdc::voucher_in_ledger(*ledger, out.series, vno);
     if (free) {
-      if (!headers->UPDATERECORD(true, out.series, vno, g.date, g.reference.substr(0, 10), g.reference_date,
-                                 round2(g.amount), "", std::nullopt)) {
+      const std::int64_t records_before = headers->LASTREC();
+      bool written = false;
+      std::string trouble;
+      try {
+        written = headers->UPDATERECORD(true, out.series, vno, g.date,
+                                        g.reference_is_number ? vno : g.reference.substr(0, 10), g.reference_date,
+                                        round2(g.amount), "", std::nullopt);
+      } catch (const std::exception& e) {
+        trouble = std::string(" ") + e.what();
+      }
+      if (!written) {
+        // A record appended for it is taken out again, by its record
+        // number: the index may be the part that failed.
         release_number(*node, holder, true, out.series, number, false);
-        return failed("The voucher header " + util::trim(out.series) + "-" + vno + " could not be written.");
+        if (const std::int64_t last = headers->LASTREC(); last > records_before)
+          drop_appended_header(headers, last, vno);
+        return failed("The voucher header " + util::trim(out.series) + "-" + vno + " could not be written." + trouble);
       }
       header_recno = headers->RECNO();
-      free = !number_used(*headers, out.series, number, header_recno);
+      try {
+        free = !number_used(*headers, out.series, number, header_recno);
+      } catch (const std::exception& e) {
+        // The header reached the file but its index did not come through.
+        release_number(*node, holder, true, out.series, number, false);
+        drop_appended_header(headers, header_recno, vno);
+        return failed("The voucher header " + util::trim(out.series) + "-" + vno + " could not be written. " +
+                      e.what());
+      }
       if (free) break;
       drop_header(*headers, header_recno);
     }
@@ -157,10 +210,15 @@ WrittenVoucher write_generated_voucher(const GeneratedVoucher& g) {
     drop_header(*headers, header_recno);
     return failed(std::move(why));
   };
-  if (Posted p = LEDGERPOST(ledger_voucher(g, out.series, out.number)); !p)
-    return undo("The voucher " + util::trim(out.series) + "-" + out.number + " could not be written: " + p.reason);
-  if (g.link) {
-    if (std::string why = g.link(out.series, out.number); !why.empty()) return undo(why);
+  try {
+    if (Posted p = LEDGERPOST(ledger_voucher(g, out.series, out.number)); !p)
+      return undo("The voucher " + util::trim(out.series) + "-" + out.number + " could not be written: " + p.reason);
+    if (g.link) {
+      if (std::string why = g.link(out.series, out.number); !why.empty()) return undo(why);
+    }
+  } catch (const std::exception& e) {
+    // A write the file refused midway: what was written goes out again.
+    return undo("The voucher " + util::trim(out.series) + "-" + out.number + " could not be written: " + e.what());
   }
   release.spent = true;
   return out;

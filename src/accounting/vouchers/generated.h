@@ -46,6 +46,7 @@ struct GeneratedVoucher {
   std::string series;     // VHVTSERIES (padded to three)
   rt::Date date;          // VHDATE and every line's GLDATE
   std::string reference;  // VHREFVNO (cut to its ten characters)
+  bool reference_is_number = false;  // VHREFVNO: the voucher's own number instead
   rt::Date reference_date;
   double amount = 0;      // VHAMOUNT
   std::string narration;  // the header's narration (PUTNARRATION)

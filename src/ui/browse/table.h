@@ -222,7 +222,7 @@ class TBTABLE : public TBDATAWINDOW {
   bool SEEK(const rt::Usual& key);
   rt::Usual TBSEARCH();
   // The grid's cell-edit stages (kCellEdit*); nil for others.
-  rt::Usual CELLEDIT(int mode, int row = 0, int column = 0);
+  virtual rt::Usual CELLEDIT(int mode, int row = 0, int column = 0);
   bool TBF2EDIT();
   // Ends the cell edit in progress as the grid would: an accepted value is
   // written to the edited record under its lock; a record locked elsewhere
