@@ -263,6 +263,12 @@ TEST_F(DepreciationCompany, ALineFetchesItsFiguresFromTheAccountsAndTheLedger) {
   line.TBSLEVALID_MASACISNO();
   EXPECT_DOUBLE_EQ(rt::number_or_zero(line.value("MADDITION")), 10000);
   EXPECT_TRUE(line.TBOK());
+  // The panel follows the line the grid stands on.
+  EXPECT_DOUBLE_EQ(rt::number_or_zero(chart.value("MCURWDV")), 74800);
+  EXPECT_DOUBLE_EQ(rt::number_or_zero(chart.value("MLASTWDV")), 80000);
+  EXPECT_EQ(util::trim(rt::text_or_empty(chart.value("MDEPACNAME"))), "DEPRECIATION ON PLANT");
+  EXPECT_EQ(chart.control(rt::Symbol("MDATE1"))->caption(), "31/03/25");
+  EXPECT_EQ(chart.control(rt::Symbol("MDATE4"))->caption(), "31/03/24");
   EXPECT_TRUE(chart.TBOK());
   chart.TBCANCEL();
   ASSERT_EQ(headers().size(), 1u);

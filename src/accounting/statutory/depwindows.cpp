@@ -78,7 +78,7 @@ const gui::DialogTemplate& chart_template() {
       {"TBFIXEDTEXT", "SC_DPSEQNO", "Entry No.:", {12, 7, 66, 13}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DPDATE", "Date:", {132, 7, 24, 13}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DPFROMDATE", "Start-(FY)", {212, 7, 52, 13}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_DPTODATE", "End-(FY)", {316, 7, 33, 13}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_DPTODATE", "End-(FY)", {316, 7, 34, 13}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DEPACNAME", "Dep.A/C", {4, 195, 43, 13}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_BALAMT", "Balance As ON", {4, 210, 67, 12}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DEPTOTAMT", "Total Dep.UpTo", {220, 195, 71, 13}, 0, 0, -1, bold},
@@ -135,7 +135,7 @@ const gui::DialogTemplate& line_template() {
       {"TBFIXEDTEXT", "MDATEOP", "", {412, 3, 48, 10}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_ADDITION", "Add. Dur. The Year", {0, 29, 40, 19}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DEDUCTION", "Ded.Dur. The Year", {40, 29, 48, 19}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_IT", "I.T.UpTo", {88, 29, 44, 7}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_IT", "I.T.UpTo", {88, 27, 44, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "MITDATE", "", {88, 36, 44, 11}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DEPRATE", "I.T. Dep. Rate", {132, 29, 44, 19}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DEPAMT", "I.T. Dep Amt", {176, 29, 44, 19}, 0, 0, -1, bold},
@@ -437,7 +437,9 @@ void DEPWINDOW::TBREAD() {
 void DEPWINDOW::show_panel() {
   double balance = 0, total = 0, wdv = 0, last = 0;
   std::string name(35, ' ');
-  if (lines_ && lines_->USED() && NDETAILCOUNT > 0 && !lines_->EOF_()) {
+  // Only a line of this chart counts: a new chart's grid may stand nowhere.
+  if (lines_ && lines_->USED() && !lines_->EOF_() && padded(text_at(*lines_, "DPDSR"), 2) == series_ &&
+      static_cast<long>(number_at(*lines_, "DPDNO")) == number()) {
     balance = number_at(*lines_, "DPDBALAMT");
     total = number_at(*lines_, "DPDTDPAMT");
     wdv = number_at(*lines_, "DPDCURBAL");
@@ -731,6 +733,13 @@ void DEPDETAILWINDOW::TBUPDATE(bool commit) {
   s->FIELDPUT(Usual("DPDLCURBAL"), Usual(f.last_wdv));
   s->FIELDPUT(Usual("DPDDPRATE"), Usual(f.rate));
   ui::TBFORM::TBUPDATE(commit);
+  if (m && !m->destroyed()) m->show_panel();
+}
+
+void DEPDETAILWINDOW::TBDELETE(bool move) {
+  Ref<DEPDETAILWINDOW> keep(this);
+  ui::TBFORM::TBDELETE(move);
+  if (DEPWINDOW* m = chart(); m && !m->destroyed()) m->show_panel();
 }
 
 const rt::ClassInfo& DEPDETAILWINDOW::klass() {

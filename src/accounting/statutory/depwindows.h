@@ -118,7 +118,9 @@ class DEPDETAILWINDOW final : public ui::TBFORM {
   void TBFORMAT() override;
   bool TBSETFOCUS() override;
   std::string TBVALIDATERECORD(bool detail_check) override;
+  // Each writes the line, then brings the chart's panel to it.
   void TBUPDATE(bool commit = true) override;
+  void TBDELETE(bool move = true) override;
 
   bool TBSLEVALID_MASACISNO();
   bool TBSLEVALID_MASACNAME();
