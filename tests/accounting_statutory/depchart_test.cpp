@@ -437,3 +437,19 @@ TEST_F(DepreciationPrint, AnEmptyListPrintsHeadingsAndATotalsRowOfZeros) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DepreciationCompany, BothListsOpenByTheirClassNames) {
+  for (const char* name : {"DEPBOOKSBROWSER", "DEPITBROWSER"}) {
+    rt::Ref<gui::Window> w = gui::Window::create(rt::Symbol(name), shell_);
+    ASSERT_TRUE(w) << name;
+    w->SHOW();
+    EXPECT_FALSE(w->destroyed()) << name;
+    EXPECT_TRUE(w->visible()) << name;
+    EXPECT_EQ(w->class_name(), name);
+    w->DESTROY();
+  }
+}
+
+}  // namespace

@@ -78,7 +78,7 @@ const gui::DialogTemplate& chart_template() {
       {"TBFIXEDTEXT", "SC_DPSEQNO", "Entry No.:", {12, 7, 66, 13}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DPDATE", "Date:", {132, 7, 24, 13}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DPFROMDATE", "Start-(FY)", {212, 7, 52, 13}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_DPTODATE", "End-(FY)", {316, 7, 34, 13}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_DPTODATE", "End-(FY)", {313, 7, 37, 13}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DEPACNAME", "Dep.A/C", {4, 195, 43, 13}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_BALAMT", "Balance As ON", {4, 210, 67, 12}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_DEPTOTAMT", "Total Dep.UpTo", {220, 195, 71, 13}, 0, 0, -1, bold},
