@@ -355,6 +355,25 @@ TEST_F(DepreciationCompany, EachListKeepsItsSeriesInEveryOrderAndOpensOnItsLastC
   chart->TBCANCEL();
 }
 
+TEST_F(DepreciationCompany, RemovingAChartTakesItsLinesAndNoOthers) {
+  stored_chart("BK", 5, kYear, {{"PLANT", 500}, {"FURN", 80}});
+  stored_chart("IT", 5, kYear, {{"FURN", 50}});
+  open_list("DEPBOOKSBROWSER");
+  list_->TBREMOVE();
+  auto* chart = dynamic_cast<DEPWINDOW*>(list_->TBWINDOW.get());
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->ISDELETEMODE());
+  host_.answer_box(gui::id::YES, "");
+  chart->TBDEL();
+  const auto h = headers();
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0].series, "IT");
+  const auto l = lines();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].series, "IT");
+  EXPECT_EQ(l[0].asset, "FURN");
+}
+
 // ------------------------------------------------------------ the print
 
 class DepreciationPrint : public DepreciationCompany {

@@ -412,6 +412,15 @@ void DEPWINDOW::DESTROY() {
     if (s && s->USED()) s->CLOSE();
 }
 
+bool DEPWINDOW::QUERYCLOSE() {
+  Ref<DEPWINDOW> keep(this);
+  if (ISAPPENDMODE() && APPENDRECORD && NDETAILCOUNT == 0 && !TBDETAILVISIBLE()) {
+    TBCANCEL();
+    return false;
+  }
+  return ui::TBFORM::QUERYCLOSE();
+}
+
 void DEPWINDOW::TBINIT() {
   if (gui::Control* n = control(Symbol("MDPSEQNO"))) n->set_enabled(true);
   value("MDPSEQNO", whole(GENDEPNO(series_)));

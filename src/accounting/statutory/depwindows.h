@@ -73,6 +73,8 @@ class DEPWINDOW final : public ui::TBFORM {
   bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<data::DBFSERVER>& server,
                 const rt::Usual& extra) override;
   void DESTROY() override;
+  // A new chart of which nothing is written yet closes as Cancel does.
+  bool QUERYCLOSE() override;
 
   void TBINIT() override;
   void TBREAD() override;
