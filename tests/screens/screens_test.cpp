@@ -871,6 +871,8 @@ void depreciation_window(Screen& s, const std::string& w) {
     s.look(*line);
   } else {
     line->TBOK();
+    // The line form goes on with a further line; leaving it shows the chart.
+    if (auto* next = dynamic_cast<Window*>(chart->TBDETAILWINDOW.get()); next && next->visible()) line->TBCANCEL();
     chart->show_panel();
     s.look(*chart);
   }
