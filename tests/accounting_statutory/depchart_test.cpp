@@ -472,3 +472,42 @@ TEST_F(DepreciationCompany, BothListsOpenByTheirClassNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DepreciationCompany, ThePanelFollowsTheLineTheGridMovesTo) {
+  stored_chart("BK", 1, kYear, {{"PLANT", 500}, {"FURN", 80}});
+  {
+    // The stored lines' written-down values, so that each shows its own.
+    data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol("DEPDTL"), data::unopened()), data::OpenAs{});
+    ASSERT_TRUE(t);
+    double wdv = 1000;
+    for (t->GOTOP(); !t->EOF_(); t->SKIP(1), wdv += 1000) {
+      ASSERT_TRUE(t->RECLOCK());
+      t->FIELDPUT(Usual("DPDCURBAL"), Usual(wdv));
+      t->COMMITANDUNLOCK();
+    }
+  }
+  open_list("DEPBOOKSBROWSER");
+  list_->TBMODIFY();
+  auto* chart = dynamic_cast<DEPWINDOW*>(list_->TBWINDOW.get());
+  ASSERT_NE(chart, nullptr);
+  data::DBFSERVER* l = chart->lines();
+  ASSERT_NE(l, nullptr);
+  auto panel = [&] { return rt::number_or_zero(chart->value("MCURWDV")); };
+  // The panel shows the line the line server stands on, not a sum.
+  EXPECT_DOUBLE_EQ(panel(), test::number(*l, "DPDCURBAL"));
+  EXPECT_NE(panel(), 3000);
+  auto* grid = dynamic_cast<ui::TBBROWSER*>(chart->TBDETAILBROWSER.get());
+  ASSERT_NE(grid, nullptr);
+  grid->set_current_row(2);
+  gui::Event up(gui::EventKind::KeyDown, grid, gui::vk::UP);
+  grid->handle_key(up);
+  EXPECT_DOUBLE_EQ(panel(), test::number(*l, "DPDCURBAL"));
+  gui::Event down(gui::EventKind::KeyDown, grid, gui::vk::DOWN);
+  grid->handle_key(down);
+  EXPECT_DOUBLE_EQ(panel(), test::number(*l, "DPDCURBAL"));
+  chart->TBCANCEL();
+}
+
+}  // namespace

@@ -447,8 +447,15 @@ void DEPWINDOW::show_panel() {
   double balance = 0, total = 0, wdv = 0, last = 0;
   std::string name(35, ' ');
   // Only a line of this chart counts: a new chart's grid may stand nowhere.
-  if (lines_ && lines_->USED() && !lines_->EOF_() && padded(text_at(*lines_, "DPDSR"), 2) == series_ &&
-      static_cast<long>(number_at(*lines_, "DPDNO")) == number()) {
+  auto on_own_line = [&] {
+    return lines_ && lines_->USED() && !lines_->EOF_() && padded(text_at(*lines_, "DPDSR"), 2) == series_ &&
+           static_cast<long>(number_at(*lines_, "DPDNO")) == number();
+  };
+  // A chart just read: its lines follow the header once the relation is
+  // brought up to date.
+  if (!on_own_line() && !ISAPPENDMODE())
+    if (data::DBFSERVER* h = SERVER(); h && h->USED() && !h->EOF_()) h->SKIP(0);
+  if (on_own_line()) {
     balance = number_at(*lines_, "DPDBALAMT");
     total = number_at(*lines_, "DPDTDPAMT");
     wdv = number_at(*lines_, "DPDCURBAL");
@@ -463,6 +470,11 @@ void DEPWINDOW::show_panel() {
   const util::WorkingDates& y = util::working_dates();
   for (const char* d : {"MDATE1", "MDATE2", "MDATE3"}) set_caption_of(*this, d, short_date(y.ENDFY));
   set_caption_of(*this, "MDATE4", short_date(y.STARTFY.empty() ? Date() : y.STARTFY - 1));
+}
+
+void DEPWINDOW::TBFORMAT() {
+  // By now the grid stands on the line it shows first.
+  show_panel();
 }
 
 void DEPWINDOW::TBSHOW() {

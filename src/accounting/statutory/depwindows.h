@@ -78,6 +78,7 @@ class DEPWINDOW final : public ui::TBFORM {
 
   void TBINIT() override;
   void TBREAD() override;
+  void TBFORMAT() override;
   void TBSHOW() override;
   void TBUPDATE(bool commit = true) override;
   bool TBFORMLOAD() override;
