@@ -45,6 +45,9 @@
 #include "accounting/daybook/columnbook.h"
 #include "accounting/daybook/journalbook.h"
 #include "accounting/interest/interestwindows.h"
+#include "accounting/statutory/depprint.h"
+#include "accounting/statutory/depwindows.h"
+#include "accounting/statutory/registration.h"
 #include "accounting/interest/registration.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
@@ -851,6 +854,50 @@ void receivables_report_window(Screen& s, const std::string& w) {
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE(Usual(w == "AGEINGBAL_MONTHLY" ? "M" : "A"), Usual("Outstanding-Ageing Analysis"));
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The depreciation charts of the books: the list, a new chart with one
+// line on the fixture's party account, the line form over it, and the
+// chart print's parameters.
+void depreciation_window(Screen& s, const std::string& w) {
+  AccountBooks b;
+  accounting::statutory::register_statutory_classes();
+  if (w == "DEPPRINT") {
+    auto r = make_ref<accounting::statutory::DEPPRINT>();
+    r->INIT(b.owner.get(), false, false);
+    r->EXPOSE(Usual(1L), Usual("BK"));
+    if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+    return;
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol(w == "DEPITBROWSER" ? "DEPITBROWSER" : "DEPBOOKSBROWSER"), b.owner);
+  list->SHOW();
+  if (w == "DEPBOOKSBROWSER" || w == "DEPITBROWSER") {
+    look_once(s, list);
+    list->DESTROY();
+    return;
+  }
+  list->TBADD();
+  auto* chart = dynamic_cast<accounting::statutory::DEPWINDOW*>(list->TBWINDOW.get());
+  ASSERT_NE(chart, nullptr);
+  chart->TBADD();
+  auto* line = dynamic_cast<accounting::statutory::DEPDETAILWINDOW*>(chart->TBDETAILWINDOW.get());
+  ASSERT_NE(line, nullptr);
+  line->value("MASACISNO", Usual("RMS"));
+  line->TBSLEVALID_MASACISNO();
+  line->value("MDPACISNO", Usual("SALES"));
+  line->TBSLEVALID_MDPACISNO();
+  line->value("MDEPRATE", Usual(15.0));
+  line->CALCBALAMT();
+  if (w == "DEPDETAILWINDOW") {
+    s.look(*line);
+  } else {
+    line->TBOK();
+    // The line form goes on with a further line; leaving it shows the chart.
+    if (auto* next = dynamic_cast<Window*>(chart->TBDETAILWINDOW.get()); next && next->visible()) line->TBCANCEL();
+    chart->show_panel();
+    s.look(*chart);
+  }
+  list->DESTROY();
 }
 
 // The statements' stock value entry: two stock accounts, this year's and
@@ -3486,6 +3533,11 @@ const Entry kWindows[] = {
                       Usual("Cr. Amount"), Usual(false), Usual(true));
        if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
      }},
+    {"DEPBOOKSBROWSER", [](Screen& s) { depreciation_window(s, "DEPBOOKSBROWSER"); }},
+    {"DEPITBROWSER", [](Screen& s) { depreciation_window(s, "DEPITBROWSER"); }},
+    {"DEPWINDOW", [](Screen& s) { depreciation_window(s, "DEPWINDOW"); }},
+    {"DEPDETAILWINDOW", [](Screen& s) { depreciation_window(s, "DEPDETAILWINDOW"); }},
+    {"DEPPRINT", [](Screen& s) { depreciation_window(s, "DEPPRINT"); }},
     {"INTERESTCALCBROWSER", [](Screen& s) { interest_window(s, "INTERESTCALCBROWSER"); }},
     {"INTERESTCALCWINDOW", [](Screen& s) { interest_window(s, "INTERESTCALCWINDOW"); }},
     {"INTERESTCALCDETAILWINDOW", [](Screen& s) { interest_window(s, "INTERESTCALCDETAILWINDOW"); }},

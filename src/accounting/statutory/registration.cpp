@@ -8,6 +8,8 @@
 #include "accounting/statutory/fbtreport.h"
 #include "accounting/statutory/dailytemplates.h"
 #include "accounting/statutory/vatpay.h"
+#include "accounting/statutory/depprint.h"
+#include "accounting/statutory/depwindows.h"
 
 namespace quim::accounting::statutory {
 
@@ -20,6 +22,8 @@ void register_statutory_classes() {
   register_fbt_report_class();
   register_daily_classes();
   register_vat_payment_classes();
+  register_depreciation_windows();
+  register_depreciation_print();
 }
 
 }  // namespace quim::accounting::statutory
