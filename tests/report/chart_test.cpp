@@ -453,6 +453,29 @@ TEST_F(Charts, ATipShowsOnceThePointerRestsASecond) {
   EXPECT_EQ(w->pending_tip(), 0);
 }
 
+TEST_F(Charts, AClickOnTheCanvasShowsTheTipOfTheElementUnderIt) {
+  Array rows;
+  rows.add(row({"Item 1"}, {1250}));
+  rows.add(row({"Item 2"}, {500}));
+  auto w = chart(rows, {"Sales"}, Symbol("DRAWCOLUMN"));
+  w->REPAINT();
+  const auto spots = w->hot_spots();
+  ASSERT_EQ(spots.size(), 2u);
+  // The middle of the second column in the canvas's own pixels, counted
+  // from its lower-left corner as mouse events are.
+  const gui::PageCanvas& c = w->canvas();
+  const double x = (spots[1].x1 + spots[1].x2) / 2, y = (spots[1].y1 + spots[1].y2) / 2;
+  const int below = c.size().height - 1 - static_cast<int>(std::lround(c.page_height() - y)) + static_cast<int>(c.scroll_y());
+  w->mouse_down(&w->canvas(), static_cast<int>(std::lround(x)) - static_cast<int>(c.scroll_x()), below);
+  gui::Control& tip = w->tooltip_box();
+  ASSERT_TRUE(tip.visible());
+  EXPECT_EQ(w->NTOOLTIPENTRY, 2);
+  EXPECT_EQ(tip.caption(), "Item 2 Sales = 500.00 Rs.");
+  // A click on the empty area takes it away.
+  w->mouse_down(&w->canvas(), 2, c.size().height - 3);
+  EXPECT_FALSE(tip.visible());
+}
+
 TEST_F(Charts, AtTheRightTheTipEndsAtThePointer) {
   Array rows;
   for (int i = 1; i <= 20; ++i) rows.add(row({"R" + std::to_string(i)}, {double(i)}));
@@ -465,7 +488,9 @@ TEST_F(Charts, AtTheRightTheTipEndsAtThePointer) {
   gui::Control& tip = w->tooltip_box();
   ASSERT_TRUE(tip.visible());
   EXPECT_EQ(tip.origin().x + tip.size().width, std::lround(x));
-  EXPECT_EQ(tip.origin().y + tip.size().height, std::lround(w->canvas().page_height() - y)) << "above the pointer";
+  // The box's lower edge is at the pointer, counted from the canvas's foot.
+  const gui::PageCanvas& c = w->canvas();
+  EXPECT_EQ(tip.origin().y, c.origin().y + c.size().height - 1 - std::lround(c.page_height() - y)) << "above the pointer";
 }
 
 }  // namespace

@@ -97,11 +97,14 @@ void GRAPHWINDOW::show_tip(long entry, double x, double y) {
   const int width = static_cast<int>(spot.text.size()) * letter;
   const int height = box.size().height;
   // On the window: the box stands above the pointer, away from the nearer
-  // side edge.
+  // side edge. The pointer counts from the canvas's top, the window's
+  // places from its lower-left corner: the box's lower edge is the
+  // pointer's height over the canvas's foot.
   const double sx = x - static_cast<double>(c.scroll_x()), sy = y - static_cast<double>(c.scroll_y());
   const double canvas_width = c.size().width;
   const double left = canvas_width - sx < sx ? sx - width : sx;
-  box.set_geometry({static_cast<int>(std::lround(left)) + c.origin().x, static_cast<int>(std::lround(sy)) - height + c.origin().y},
+  const long above_foot = c.size().height - 1 - std::lround(sy);
+  box.set_geometry({static_cast<int>(std::lround(left)) + c.origin().x, static_cast<int>(above_foot) + c.origin().y},
                    {width, height});
   box.set_caption(spot.text);
   box.set_visible(true);

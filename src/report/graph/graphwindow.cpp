@@ -278,7 +278,11 @@ void GRAPHWINDOW::on_mouse_down(const gui::Event& e) {
   if (e.control && e.control != &canvas()) return;
   gui::Control& tip = tooltip_box();
   if (tip.visible()) tip.set_visible(false);
-  SHOWHIDETOOLTIP(e.x + static_cast<double>(canvas().scroll_x()), e.y, true);
+  // Mouse events count from the lower-left corner, the tip from the
+  // canvas's top-left corner on its page.
+  const gui::PageCanvas& c = canvas();
+  SHOWHIDETOOLTIP(e.x + static_cast<double>(c.scroll_x()),
+                  static_cast<double>(c.size().height - 1 - e.y + c.scroll_y()), true);
 }
 
 void GRAPHWINDOW::on_resize(const gui::Event& e) {
