@@ -481,4 +481,12 @@ TEST_F(SmallTrial, TheParametersTakeTheStatementDateOnlyOnceTheyPass) {
   if (ui::ParamWindowBase* w = r->PARAMWINDOW()) w->PUSHEXITBUTTON();
 }
 
+TEST(TrialListings, TheLeftOutWarningCountsTheRowsAndIsEmptyWhenNoneWereLeftOut) {
+  EXPECT_EQ(left_out_balances_warning(0), "");
+  EXPECT_EQ(left_out_balances_warning(-1), "");
+  EXPECT_EQ(left_out_balances_warning(3),
+            "3 rows of the account or schedule table were in use by another user; their report balances were left "
+            "as they were.");
+}
+
 }  // namespace

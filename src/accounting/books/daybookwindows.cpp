@@ -21,6 +21,7 @@
 #include "ui/windows/navigation.h"
 #include "util/messages.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::books {
 
@@ -34,7 +35,7 @@ namespace {
 namespace tpl = gui::tpl;
 
 using data::accounting::padded;
-Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
+using ui::whole;
 
 void enable(gui::Window& w, const char* name, bool on) {
   if (gui::Control* c = w.control(Symbol(name))) c->set_enabled(on);

@@ -22,6 +22,7 @@
 #include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::cashbook {
 
@@ -37,7 +38,7 @@ namespace {
 
 namespace tpl = gui::tpl;
 
-Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
+using ui::whole;
 
 // The day the cash book opens on: the working date, moved into the
 // company's year when it lies outside it (a date the day field would refuse,

@@ -5,6 +5,7 @@
 #include "data/dbfcreate.h"
 #include "data/opened_table.h"
 #include "util/messages.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::chequelists {
 
@@ -17,9 +18,7 @@ namespace {
 
 PDCLISTBROWSER& list(rt::Object& o) { return static_cast<PDCLISTBROWSER&>(o); }
 
-Usual column(const char* caption, const char* field, long width) {
-  return Usual(Array{Usual(caption), Usual(Symbol(field)), Usual(width)});
-}
+using ui::column;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::interest {
 
@@ -31,7 +32,7 @@ using Args = std::span<const Usual>;
 namespace {
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
-Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
+using ui::whole;
 
 report::TBREPORTCOL::Options options(long alignment, const char* font = "FONTSMALL") {
   report::TBREPORTCOL::Options o;

@@ -22,6 +22,7 @@
 #include "util/dates.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::interest {
 
@@ -42,11 +43,8 @@ namespace {
 
 using Args = std::span<const Usual>;
 
-Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
-
-Usual column(const char* caption, const char* field, long width) {
-  return Usual(Array{Usual(caption), Usual(Symbol(field)), whole(width)});
-}
+using ui::whole;
+using ui::column;
 
 gui::Control* control_arg(Args a, std::size_t i) {
   const Usual v = rt::arg(a, i);

@@ -10,6 +10,7 @@
 #include "ui/grid/grid.h"
 #include "platform/runtime/settings.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::pdc {
 
@@ -24,9 +25,7 @@ Usual col(const char* name, const char* type, long len, long dec) {
   return Usual(Array{Usual(name), Usual(type), Usual(len), Usual(dec)});
 }
 
-Usual column(const char* caption, const char* field, long width) {
-  return Usual(Array{Usual(caption), Usual(Symbol(field)), Usual(width)});
-}
+using ui::column;
 
 BILLARRAYSERVER& bills(rt::Object& o) { return static_cast<BILLARRAYSERVER&>(o); }
 

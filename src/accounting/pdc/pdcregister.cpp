@@ -8,6 +8,7 @@
 #include "platform/gui/host.h"
 #include "ui/grid/grid.h"
 #include "util/messages.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::pdc {
 
@@ -20,9 +21,7 @@ namespace {
 
 PDCBROWSER& reg(rt::Object& o) { return static_cast<PDCBROWSER&>(o); }
 
-Usual column(const char* caption, const char* field, long width) {
-  return Usual(Array{Usual(caption), Usual(Symbol(field)), Usual(width)});
-}
+using ui::column;
 
 void info(gui::Window* owner, std::string_view caption, std::string_view text) {
   if (gui::has_host())

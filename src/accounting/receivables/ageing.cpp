@@ -479,11 +479,7 @@ bool AGEINGBAL::START() {
   PDCAMTCOL->VALUE(Usual(util::TRAN(Usual(std::fabs(cheque_total)), kBalancePicture)));
   QOUTCOLS(Symbol("DATA"));
   PRINTOFF(true, {}, true);
-  if (left_out_ > 0)
-    util::warning_box("Ageing Analysis",
-                      std::to_string(left_out_) +
-                          " rows of the account or schedule table were in use by another user; their report "
-                          "balances were left as they were.");
+  trialbal::warn_left_out_balances("Ageing Analysis", left_out_);
   return true;
 }
 

@@ -235,10 +235,7 @@ bool BALQR::START() {
   const trialbal::BalanceSnapshot* s = &snapshot_;
   figures.rolled = [s](long schedule) { return rolled_due(*s, schedule); };
   finals::PRSCHEDULEWIN(*this, MSCISNO, MSCNAME, figures);
-  if (left_out_ > 0)
-    util::warning_box("Balance Due", std::to_string(left_out_) +
-                                         " rows of the account or schedule table were in use by another user; their "
-                                         "report balances were left as they were.");
+  trialbal::warn_left_out_balances("Balance Due", left_out_);
   return true;
 }
 

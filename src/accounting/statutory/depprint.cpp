@@ -6,6 +6,7 @@
 #include "platform/runtime/codeblock.h"
 #include "util/dates.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::statutory {
 
@@ -51,7 +52,7 @@ Usual caption(const std::string& a, const std::string& b, const std::string& c, 
   return Usual(Array{Usual(a), Usual(b), Usual(c), Usual(d)});
 }
 
-Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
+using ui::whole;
 
 }  // namespace
 

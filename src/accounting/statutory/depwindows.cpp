@@ -20,6 +20,7 @@
 #include "util/dates.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::statutory {
 
@@ -40,11 +41,8 @@ namespace {
 
 using Args = std::span<const Usual>;
 
-Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
-
-Usual column(const char* caption, const char* field, long width) {
-  return Usual(Array{Usual(caption), Usual(Symbol(field)), whole(width)});
-}
+using ui::whole;
+using ui::column;
 
 std::string chart_key(std::string_view series, long number) {
   return padded(series, 2) + util::pad_left(std::to_string(number), 6, '0');

@@ -19,6 +19,7 @@
 #include "util/seqno.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::statutory {
 
@@ -32,7 +33,7 @@ using rt::Usual;
 
 namespace {
 
-Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
+using ui::whole;
 
 long whole_of(const Usual& v) { return static_cast<long>(std::lround(data::inventory::number_of(v))); }
 

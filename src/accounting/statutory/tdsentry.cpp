@@ -17,6 +17,7 @@
 #include "ui/windows/navigation.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::statutory {
 
@@ -36,7 +37,7 @@ namespace {
 
 using Args = std::span<const Usual>;
 
-Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
+using ui::whole;
 
 std::string entry_key(long n) { return util::pad_left(std::to_string(n), 6, '0'); }
 

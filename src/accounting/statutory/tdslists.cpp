@@ -8,6 +8,7 @@
 #include "ui/grid/grid.h"
 #include "ui/windows/datawindow.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::statutory {
 
@@ -22,9 +23,7 @@ namespace {
 
 using Args = std::span<const Usual>;
 
-Usual column(const char* caption, const char* field, long width) {
-  return Usual(Array{Usual(caption), Usual(Symbol(field)), Usual(static_cast<std::int64_t>(width))});
-}
+using ui::column;
 
 // Puts the server on the row the grid highlights; false on an empty list.
 bool on_highlighted_row(ui::TBTABLE& list, data::DBFSERVER* s) {

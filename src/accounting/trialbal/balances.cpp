@@ -11,6 +11,7 @@
 #include "data/accounting/schedule.h"
 #include "data/inventory/common.h"
 #include "platform/runtime/symbol.h"
+#include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -213,6 +214,17 @@ BalanceSnapshot period_balances(Date from, Date upto, bool movement_only, data::
     for (auto& [n, info] : s.schedules) info.code = inherited[n];
   }
   return s;
+}
+
+std::string left_out_balances_warning(long left_out) {
+  if (left_out <= 0) return {};
+  return std::to_string(left_out) +
+         " rows of the account or schedule table were in use by another user; their report balances were left as "
+         "they were.";
+}
+
+void warn_left_out_balances(std::string_view caption, long left_out) {
+  if (left_out > 0) util::warning_box(caption, left_out_balances_warning(left_out));
 }
 
 long store_period_balances(const BalanceSnapshot& s, data::accounting::ACCOUNT& accounts,

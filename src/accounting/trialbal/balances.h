@@ -81,6 +81,13 @@ BalanceSnapshot balances_as_on(rt::Date date, data::accounting::ACCOUNT& account
 long store_report_balances(const BalanceSnapshot& s, data::accounting::ACCOUNT& accounts,
                            data::accounting::SCHEDULE& schedules, long closing_stock = 0, long opening_stock = 0);
 
+// The warning shown under a report when `left_out` rows kept their old
+// report balances (store_report_balances); empty when none did.
+std::string left_out_balances_warning(long left_out);
+
+// Shows that warning in a box captioned `caption`; nothing when none were left out.
+void warn_left_out_balances(std::string_view caption, long left_out);
+
 // Every account's report balance for a period: with `movement_only` (the
 // trading and profit and loss accounts, the fund flow) the sum of its
 // ledger lines dated from..upto; otherwise its opening balance plus its

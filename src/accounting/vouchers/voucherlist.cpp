@@ -15,6 +15,7 @@
 #include "ui/grid/grid.h"
 #include "util/messages.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::vouchers {
 
@@ -26,8 +27,7 @@ using rt::Usual;
 
 namespace {
 
-Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
-
+using ui::whole;
 
 rt::Ref<gui::Window> shell_window() {
   if (auto& m = ui::framework_services().main_window)

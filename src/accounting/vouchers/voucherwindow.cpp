@@ -29,6 +29,7 @@
 #include "util/messages.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
+#include "ui/browse/columns.h"
 
 namespace quim::accounting::vouchers {
 
@@ -44,8 +45,7 @@ namespace {
 
 namespace tpl = gui::tpl;
 
-Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
-
+using ui::whole;
 
 // Where the grid of lines lies, in dialog units, and the master row's height.
 constexpr gui::TopLeftRect kGrid{4, 68, 432, 112};
