@@ -213,7 +213,8 @@ class Posting {
     const std::string what = "Posting line " + line_key(series_, number_, number);
     const bool ok = existing || g_.SHARED() ? data::inventory::write_row(g_, fill, what, false) : held_write(fill, what);
     if (!ok) {
-      if (!existing && g_.RECLOCK()) {  // the blank row appended goes again
+      // The blank row appended goes again (unless the table took it back).
+      if (!existing && !g_.EOF_() && g_.RECLOCK()) {
         g_.DELETE_();
         g_.COMMITANDUNLOCK();
       }
@@ -221,18 +222,52 @@ class Posting {
     }
     used_.insert(number);
     written_.insert(number);
-    // The balances follow the line: only the difference when the account stays.
+    // The balances follow the line: only the difference when the account
+    // stays. Every line in the ledger stands in its account's balance, so a
+    // balance that could not take the line takes the line back: the moves
+    // already made go back and the line returns to what it was (a new line
+    // goes again). Whoever takes the voucher out then reverses only lines
+    // whose balances were moved.
+    std::vector<std::pair<std::string, double>> moved;
+    auto move = [&](const std::string& code, double by) {
+      std::string why = rows.move(code, by);
+      if (why.empty()) moved.emplace_back(code, by);
+      return why;
+    };
     std::string why;
     if (existing && old_account == account) {
-      why = rows.move(account, rt::round_half_away(amount - old_amount, 2));
+      why = move(account, rt::round_half_away(amount - old_amount, 2));
     } else {
-      if (existing) why = rows.move(old_account, -old_amount);
-      if (why.empty()) why = rows.move(account, amount);
+      if (existing) why = move(old_account, -old_amount);
+      if (why.empty()) why = move(account, amount);
     }
-    if (!why.empty()) return fail(why);
+    if (!why.empty()) {
+      take_back(moved, rows, existing, old_account, old_amount, number);
+      return fail(why);
+    }
     if (!g_.set_narration(line_narration(i)))
       return fail("The narration of line " + show(number) + " could not be written.");
     return {};
+  }
+
+  // After a balance refused a line just written: the balances moved for it
+  // go back and the line returns to what it was. The record stands where
+  // write() left it (the current record, unlocked).
+  void take_back(const std::vector<std::pair<std::string, double>>& moved, AccountRows& rows, const Line* existing,
+                 const std::string& old_account, double old_amount, const std::string& number) {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) (void)rows.move(it->first, -it->second);
+    try {
+      if (g_.EOF_() || !g_.RECLOCK()) return;
+      if (existing) {
+        g_.FIELDPUT(Usual("GLACISNO"), Usual(old_account));
+        g_.FIELDPUT(Usual("GLAMOUNT"), Usual(old_amount));
+      } else {
+        g_.DELETE_();
+        used_.erase(number);
+      }
+      if (g_.COMMITANDUNLOCK() || !existing) written_.erase(number);
+    } catch (const rt::RuntimeError&) {
+    }
   }
 
   // A new line of a ledger held alone goes into the table's run of changes
@@ -285,11 +320,16 @@ class Posting {
     const double amount = number_at(g_, "GLAMOUNT");
     AccountRows rows(a_);
     if (std::string why = rows.hold(account, false); !why.empty()) return unlocked(why);
+    // The balance first: a line stays in the ledger until its balance has
+    // let it go, and a line that cannot be removed takes its amount back.
+    if (std::string why = rows.move(account, -amount); !why.empty()) return unlocked(why);
     g_.DELETEPART(voucher_narration_too);
     g_.DELETE_();
-    if (!g_.COMMITANDUNLOCK()) return fail("The ledger line " + show(l.number) + " could not be removed.");
+    if (!g_.COMMITANDUNLOCK()) {
+      (void)rows.move(account, amount);
+      return fail("The ledger line " + show(l.number) + " could not be removed.");
+    }
     used_.erase(l.number);
-    if (std::string why = rows.move(account, -amount); !why.empty()) return fail(why);
     return {};
   }
 
@@ -313,11 +353,19 @@ class Posting {
     const std::string account = padded(text_at(g_, "GLACISNO"), 7);
     AccountRows rows(a_);
     if (std::string why = rows.hold(account, false); !why.empty()) return unlocked(why);
-    const double amount = rt::round_half_away(number_at(g_, "GLAMOUNT") - total, 2);
+    const double before = number_at(g_, "GLAMOUNT");
+    const double amount = rt::round_half_away(before - total, 2);
     if (!data::inventory::write_row(g_, [&] { g_.FIELDPUT(Usual("GLAMOUNT"), Usual(amount)); },
                                     "Balancing voucher " + series_ + "-" + number_, false))
       return fail("The main line of voucher " + series_ + "-" + number_ + " could not be written.");
-    if (std::string why = rows.move(account, -total); !why.empty()) return fail(why);
+    if (std::string why = rows.move(account, -total); !why.empty()) {
+      // The balance did not follow: the line keeps its amount as it was.
+      g_.GOTO(recno);
+      if (g_.RECLOCK())
+        (void)data::inventory::write_row(g_, [&] { g_.FIELDPUT(Usual("GLAMOUNT"), Usual(before)); },
+                                         "Balancing voucher " + series_ + "-" + number_, false);
+      return fail(why);
+    }
     return {};
   }
 

@@ -18,6 +18,7 @@
 #include "accounting/vocabulary.h"
 #include "data/dbfcreate.h"
 #include "data/nodetable.h"
+#include "platform/dbf/cdx.h"
 #include "platform/os/file_io.h"
 #include "settings/globalvalues.h"
 #include "support/fault_loop.h"
@@ -27,6 +28,9 @@
 #include "ui/windows/navigation.h"
 #include "ui/windows/datawindow.h"
 #include "util/dates.h"
+#include "util/savedparams.h"
+#include "util/tablestate.h"
+#include "data/inventory/masters/usertables.h"
 #include "util/strings.h"
 
 namespace {
@@ -405,17 +409,26 @@ TEST_F(InterestNotes, AFailedWriteLeavesNoHalfNote) {
       },
       [&](const test::FaultRun& r) {
         SCOPED_TRACE(why);
-        // When the fault broke off an index update, the table driver still
-        // writes the append it had buffered when the table closes, and the
-        // index asks to be rebuilt; what such a table holds is the driver's
-        // to mend, not the writer's.
-        const bool index_broken = why.find(".CDX is damaged") != std::string::npos;
+        // A write of an index's own pages that failed leaves that index
+        // asking to be rebuilt, as after a station that stopped midway; the
+        // run must then have reported its failure. Every other failure is
+        // undone by the table driver and the writer, indexes included.
+        bool index_lost = false;
+        std::string lost_names;
+        for (const char* t : {"ACCOUNT", "VHEADER", "GRLEDGER", "GLPART", "INTCRDR", "LINK", "GLLINK"}) {
+          try {
+            (void)dbf::CdxFile::open(folder_.path(std::string(t) + ".CDX"), true);
+          } catch (const rt::RuntimeError&) {
+            index_lost = true;
+            lost_names += std::string(t) + " ";
+          }
+        }
         repair();
-        if (index_broken) {
-          ASSERT_TRUE(data::GLOBALOPEN());
+        ASSERT_TRUE(data::GLOBALOPEN());
+        if (index_lost) {
+          EXPECT_FALSE(r.reported) << "a run that damaged an index reported success: " << lost_names;
           return;
         }
-        ASSERT_TRUE(data::GLOBALOPEN());
         const std::string state = states().at(0);
         if (state != "00000000 ") {
           EXPECT_EQ(headers(), before + 1);
@@ -438,9 +451,8 @@ TEST_F(InterestNotes, AFailedWriteLeavesNoHalfNote) {
           EXPECT_EQ(n, 2) << number;
           EXPECT_TRUE(numbers.count(number)) << number << " has lines without its header";
         }
-        // The balances are the ledger's to keep: a balance write that fails
-        // midway is undone by the ledger posting itself (see the lead's note).
-        if (r.reported) EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+        // Failed or not, every balance agrees with the ledger lines.
+        EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
       },
       modes);
 }
@@ -542,6 +554,32 @@ TEST_F(InterestList, OnlyTheThreeColumnsOfAnOpenRowMayBeEditedAndRemoved) {
   EXPECT_EQ(count(), 1);
   EXPECT_EQ(static_cast<long>(test::number(*l.OINTCRDR, "ENTRYNO")), 1);
   EXPECT_EQ(test::text(*l.OINTCRDR, "CRDRNO"), "DN 000001");
+}
+
+TEST_F(InterestList, OpenedFromTheMenuItPostsInTheSavedDebitNoteType) {
+  row(1, 100, true);
+  make({"URFILE"});
+  struct UserParams {
+    UserParams() {
+      util::services().open_user_param_table = []() -> rt::Ref<util::TableServer> {
+        return data::open_made_table<data::inventory::URFILE>("UR_CN");
+      };
+    }
+    ~UserParams() { util::services().open_user_param_table = nullptr; }
+  } params;
+  const Usual saved[] = {Usual("C  "), Usual("DN "), Usual(0.0), Usual(18.0)};
+  ASSERT_TRUE(util::SAVEPARAMSUSER("INTCRDR.REP", saved));
+  // The menu opens the list without a series.
+  list_ = rt::make_ref<INTCRDRBROWSER>();
+  ui::TBTABLE::construct(*list_, shell_, Usual(), {}, Usual());
+  ASSERT_FALSE(list_->destroyed());
+  list_->SHOW();
+  EXPECT_EQ(list_->VNTYPE, "DN ");
+  EXPECT_TRUE(list_->PBOK());
+  list_->DESTROY();
+  EXPECT_EQ(states(), (std::vector<std::string>{"DN 000001"}));
+  EXPECT_EQ(lines("DN", "000001").size(), 2u);
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 }
 
 TEST_F(InterestList, ATableInUseElsewhereKeepsTheListClosed) {

@@ -12,6 +12,7 @@
 #include "ui/grid/gridcolour.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/savedparams.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -189,14 +190,24 @@ bool INTCRDRBROWSER::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<util
   return ok;
 }
 
+std::string saved_debit_note_series() {
+  // The calculation window saves its series, debit-note type, threshold and rate.
+  Usual saved[4];
+  if (!util::RESTPARAMSUSER("INTCRDR.REP", saved)) return {};
+  return saved[1].is_string() ? saved[1].str() : std::string();
+}
+
 void INTCRDRBROWSER::SHOW() {
   if (destroyed()) return;
+  // Opened on its own (from the menu), the list posts in the debit-note
+  // type the calculation last used.
+  if (util::trim(VNTYPE).empty()) VNTYPE = saved_debit_note_series();
   ADDTOOLBAR();
   ui::TBTABLE::SHOW();
 }
 
 void INTCRDRBROWSER::SHOW(int show_state, std::string_view series) {
-  VNTYPE = std::string(series);
+  VNTYPE = util::trim(series).empty() ? saved_debit_note_series() : std::string(series);
   if (destroyed()) return;
   ADDTOOLBAR();
   ui::TBTABLE::SHOW(show_state);

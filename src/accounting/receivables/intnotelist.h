@@ -62,6 +62,10 @@ class INTCRDRBROWSER : public ui::TBTABLE {
   std::string column_field(int column) const;
 };
 
+// The debit-note voucher type the calculation window saved last (empty
+// when none was saved).
+std::string saved_debit_note_series();
+
 // Opens the list over the shell window with the debit-note series.
 rt::Ref<INTCRDRBROWSER> open_interest_list(rt::Ref<gui::Window> owner, std::string_view series);
 

@@ -161,7 +161,11 @@ bool GLPART::PUTPART(std::string_view series, std::string_view voucher, std::str
       FIELDPUT(Usual("GPSEQNO"), Usual(seqno(counter++)));
       rest.erase(0, std::min<std::size_t>(40, rest.size()));
     }
-    COMMIT();
+    if (!COMMIT()) {
+      for (std::int64_t held : rows) UNLOCK(held);
+      log_line("GLPART: the narration of " + key + " could not be written");
+      return false;
+    }
   }
   for (std::int64_t r : rows) UNLOCK(r);
   while (!rest.empty()) {
@@ -174,7 +178,10 @@ bool GLPART::PUTPART(std::string_view series, std::string_view voucher, std::str
     FIELDPUT(Usual("GPISNO"), Usual(key.substr(9, 2)));
     FIELDPUT(Usual("GPSEQNO"), Usual(seqno(counter++)));
     FIELDPUT(Usual("GPPART"), Usual(rest.substr(0, 40)));
-    COMMITANDUNLOCK();
+    if (!COMMITANDUNLOCK()) {
+      log_line("GLPART: a piece of the narration of " + key + " could not be written");
+      return false;
+    }
     rest.erase(0, std::min<std::size_t>(40, rest.size()));
   }
   return true;

@@ -513,12 +513,15 @@ void DbfFile::flush_appends() {
   const std::uint32_t count = pending_first_ + static_cast<std::uint32_t>(pending_.size() / header_.record_length) - 1;
   // The records and the end-of-file byte first, then the count: a process
   // killed in between leaves the old count over intact records.
+  // Records that failed to reach the file are given up, never written by a
+  // later flush or the close: the failure was reported for them.
   pending_ += kEofByte;
   try {
     write_at(header_.header_length + std::uint64_t(pending_first_ - 1) * header_.record_length, pending_, "APPEND");
   } catch (...) {
     pending_.pop_back();
     cut_back(pending_first_ - 1, false);
+    drop_appends();
     throw;
   }
   pending_.pop_back();
@@ -526,10 +529,31 @@ void DbfFile::flush_appends() {
     write_count(count);
   } catch (...) {
     cut_back(pending_first_ - 1, true);
+    drop_appends();
     throw;
   }
   pending_.clear();
   pending_first_ = 0;
+}
+
+bool DbfFile::take_back_append(std::uint32_t recno) noexcept {
+  if (fd_ < 0 || options_.read_only || recno == 0 || recno != header_.record_count || pending_first_ != 0) return false;
+  // Only while the tail after it is held: no other open appended behind it.
+  if (!options_.shared || file_locked_ || tail_of_ != recno) return false;
+  try {
+    write_count(recno - 1);
+  } catch (...) {
+    return false;
+  }
+  header_.record_count = recno - 1;
+  cut_back(recno - 1, false);
+  const std::size_t b = (recno - 1) / per_block_;
+  if (b < blocks_.size() && blocks_[b]) {
+    blocks_[b].reset();
+    --loaded_blocks_;
+  }
+  unlock_record(recno);  // with the tail, in one call
+  return true;
 }
 
 void DbfFile::drop_appends() noexcept {

@@ -119,6 +119,8 @@ class DbfFile {
   // kept here while appends are buffered: no other open can change it then).
   std::uint32_t refresh_count();
   // Writes buffered appends: records and end-of-file byte, then the count.
+  // When that fails the buffered records are given up (the file is cut back
+  // to the records before them, see append_undone()) and the error thrown.
   void flush_appends();
   bool has_buffered_appends() const { return pending_first_ != 0; }
   // Drops cached records and re-reads the count (see the top of this file).
@@ -157,8 +159,13 @@ class DbfFile {
   bool append_undone() const { return append_undone_; }
   // The first buffered record (0: none buffered).
   std::uint32_t pending_first() const { return pending_first_; }
-  // After flush_appends() failed with the count as it was: the buffered
-  // records are given up (the count in memory goes back to the file's).
+  // Takes back the record just appended when nothing can stand after it
+  // (its append tail still held, see append(..., true)): the count goes back,
+  // the file is cut to the records before it and its lock and the tail are
+  // released. False when that cannot be done (the record then stays).
+  bool take_back_append(std::uint32_t recno) noexcept;
+  // Gives up the buffered records (the count in memory goes back to the
+  // file's).
   void drop_appends() noexcept;
   // How many times pack or zap put a new file in the table's place.
   std::uint64_t replacements() const { return replacements_; }

@@ -488,6 +488,8 @@ bool Table::append() {
     // when the table is as it was too (the failed record cut off) they
     // come off again: a full disk must not leave an index to rebuild.
     const bool undone = recno == 0 && dbf_->append_undone();
+    // Buffered records a failed flush gave up take their keys with them.
+    drop_keys_past_end();
     for (Bag* m : marked) {
       if (undone)
         m->cdx->cancel_update();

@@ -364,6 +364,7 @@ class Table : public rt::RecordSource {
   std::string seek_key(const Order& o, const rt::Usual& value, bool* ok) const;
   void update_tags(bool unlock_follows = false);
   void apply_pending();
+  void drop_keys_past_end() noexcept;
   bool indexes_held() const;
   CdxEntries build_entries(Order& o, std::optional<KeyWriter>* rest = nullptr, std::uint32_t* rest_from = nullptr);
   std::vector<CdxEntries> build_all_entries(const std::vector<Order*>& orders);

@@ -290,6 +290,33 @@ bool Table::indexes_held() const {
   return true;
 }
 
+// Forgets the waiting keys of appended records the file gave up.
+void Table::drop_keys_past_end() noexcept {
+  const std::uint32_t count = dbf_->record_count();
+  for (Order* o : orders_) {
+    if (o->pending_recnos.empty()) continue;
+    const std::size_t kl = o->pending_recnos.empty() ? 0 : o->pending_keys.size() / o->pending_recnos.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < o->pending_recnos.size(); ++i) {
+      if (o->pending_recnos[i] > count) continue;
+      if (kept != i) {
+        o->pending_recnos[kept] = o->pending_recnos[i];
+        std::memmove(o->pending_keys.data() + kept * kl, o->pending_keys.data() + i * kl, kl);
+      }
+      ++kept;
+    }
+    o->pending_recnos.resize(kept);
+    o->pending_keys.resize(kept * kl);
+    o->synced = false;
+  }
+  if (recno_ > static_cast<std::int64_t>(count)) {
+    hot_ = false;
+    appended_ = false;
+    orig_.clear();
+    load_phantom();
+  }
+}
+
 // Puts the keys of appended records into their tags, all at once.
 void Table::apply_pending() {
   for (Order* o : orders_) {
@@ -312,26 +339,19 @@ void Table::end_batch() {
   // indexes are unlocked).
   bool undone = false;
   try {
+    const std::uint32_t buffered_from = dbf_->pending_first();
     try {
       dbf_->flush_appends();
     } catch (...) {
-      // None of the run's records reached the file (a full disk at its one
-      // write): they are given up with their keys, and an index whose pages
-      // this run did not change otherwise loses its mark again.
-      undone = first != 0 && dbf_->pending_first() == first && dbf_->append_undone();
+      // The buffered records are given up with their keys. When none of the
+      // run's records reached the file (a full disk at its one write), an
+      // index whose pages this run did not change loses its mark again.
+      undone = first != 0 && buffered_from == first && dbf_->append_undone();
+      drop_keys_past_end();
       throw;
     }
     apply_pending();
   } catch (...) {
-    if (undone) {
-      dbf_->drop_appends();
-      for (Order* o : orders_) {
-        o->pending_keys.clear();
-        o->pending_recnos.clear();
-        o->synced = false;
-      }
-      if (recno_ > static_cast<std::int64_t>(dbf_->record_count())) load_phantom();
-    }
     // Otherwise tags may lack records that reached the file: the marks stay.
     for (Bag* b : held) {
       b->held = false;
@@ -417,15 +437,20 @@ void Table::update_tags(bool unlock_follows) {
   // A record appended in a run of changes (its indexes held) gets its keys
   // with the others of the run.
   const bool appended_now = appended_ && batch;
+  bool written = false;
+  bool restored = false;
   try {
     try {
       dbf_->write_record(recno, rec_);
+      written = true;
     } catch (...) {
       // A write that failed part way may have torn the record: its bytes as
-      // they were go back when the file takes them (the index stays marked).
+      // they were go back when the file takes them. No tag has changed yet,
+      // so once they are back the tags agree with the file again.
       if (!orig_.empty() && orig_.size() == rec_.size()) {
         try {
           dbf_->write_record(recno, orig_);
+          restored = true;
         } catch (...) {
         }
       }
@@ -454,10 +479,48 @@ void Table::update_tags(bool unlock_follows) {
       }
     }
   } catch (...) {
-    for (Bag* m : marked) m->cdx->abort_update();
+    // The first commit of an append whose tail is still held: nothing can
+    // stand after the record, so it is taken back and the table is as it
+    // was before the append. When the record never reached the file its
+    // index pages are untouched too and their marks come off; keys that
+    // went in before a failure leave the mark on (the index is rebuilt).
+    if (holding && dbf_->take_back_append(recno)) {
+      for (Bag* m : marked) {
+        if (written)
+          m->cdx->abort_update();
+        else
+          m->cdx->cancel_update();
+      }
+      hot_ = false;
+      appended_ = false;
+      orig_.clear();
+      for (Order* o : orders_) o->synced = false;
+      load_phantom();
+      throw;
+    }
+    // A record written back as it was leaves the tags as they were: the
+    // marks come off. Otherwise the index asks to be rebuilt.
+    for (Bag* m : marked) {
+      if (restored)
+        m->cdx->cancel_update();
+      else
+        m->cdx->abort_update();
+    }
     throw;
   }
-  unlock_bags(marked);
+  try {
+    unlock_bags(marked);
+  } catch (...) {
+    // The index pages of an append's first commit did not reach the file
+    // (the index asks to be rebuilt): the record is taken back while its
+    // tail is still held, so the table does not keep a record the caller
+    // was told was not written.
+    if (holding && dbf_->take_back_append(recno)) {
+      for (Order* o : orders_) o->synced = false;
+      load_phantom();
+    }
+    throw;
+  }
   if (unlock_follows) tail.armed = false;
 }
 

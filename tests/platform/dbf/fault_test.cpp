@@ -595,4 +595,69 @@ TEST(Durability, SavesSyncOnceBulkRunsOnceAtTheEndAndRenamesAreSynced) {
   expect_durable_renames(layer.log);
 }
 
+// A new record whose writes fail is not part of the table afterwards: not
+// at the failed commit of a shared open (the record is taken back while
+// nothing can stand after it), not when buffered records fail to reach the
+// file (they are not written at the close either).
+TEST(FailedAppends, LeaveNoRecordBehind) {
+  FaultLayer faults;
+  quim::os::io::ScopedLayer installed(faults);
+  struct Case {
+    const char* name;
+    bool shared;
+  };
+  for (const Case& c : {Case{"shared open, first commit", true}, Case{"exclusive open, buffered", false}}) {
+    for (FaultLayer::Kind kind : {FaultLayer::Kind::Eio, FaultLayer::Kind::ShortWrite}) {
+      for (long n = 1;; ++n) {
+        SCOPED_TRACE(std::string(c.name) + ", call " + std::to_string(n));
+        TempDir dir("append");
+        make_fixture(dir.path());
+        const std::string path = dir / "ITEMS.DBF";
+        const std::vector<Row> before = read_rows(path);
+        bool failed = false;
+        {
+          Table t;
+          ASSERT_TRUE(t.open(path, TableOpen{.shared = c.shared}));
+          ASSERT_TRUE(t.append());
+          t.field_put("CODE", Usual("C00009"));
+          faults.arm(n, kind, false);
+          try {
+            t.commit();
+            t.unlock();
+          } catch (const RuntimeError&) {
+            failed = true;
+          }
+          try {
+            t.close();
+          } catch (const RuntimeError&) {
+            failed = true;
+          }
+          faults.disarm();
+        }
+        const std::vector<Row> rows = read_rows(path);
+        if (!faults.fired()) {
+          EXPECT_FALSE(failed);
+          EXPECT_EQ(rows.size(), before.size() + 1);
+          break;
+        }
+        if (!failed) {
+          // Only a failure the record came through whole may go unreported.
+          EXPECT_EQ(rows.size(), before.size() + 1);
+          continue;
+        }
+        // Buffered records that reached the file with their count before an
+        // index page failed are whole; the index then asks to be rebuilt.
+        const bool whole = !c.shared && rows.size() == before.size() + 1 && rows.back()[1] == "C00009" &&
+                           std::equal(before.begin(), before.end(), rows.begin());
+        if (!whole) EXPECT_EQ(rows, before) << "a record whose write failed stayed";
+        const std::string state = table_state(path);
+        EXPECT_TRUE(state == "" || state == "rebuild") << state;
+        // The record's own write failed: the index never changed and is sound.
+        if (n == 1 && c.shared) EXPECT_EQ(state, "");
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
 }  // namespace
