@@ -294,6 +294,9 @@ TEST_F(CashBook, TheDayIsHeldWhateverTheCaseOfTheLedgersFileName) {
 // One station's run: `count` receipts of 1.00 into the day.
 int entering_station(int start_fd, int count, const std::string& account) {
   try {
+    // A station waits for the other one's hold as a real station does; the
+    // fixture's instant retries would give up while the other one writes.
+    data::server_services().lock_pause = nullptr;
     char c;
     if (::read(start_fd, &c, 1) != 1) return 3;
     for (int i = 0; i < count; ++i)
