@@ -19,4 +19,10 @@ struct LastYearCompany {
 // read; otherwise nothing, with the reason in `reason` when given.
 std::optional<LastYearCompany> last_year_company(std::string* reason = nullptr);
 
+// A date of this year's period moved back one year, day and month kept:
+// an end date on 28 or 29 February becomes the last day of February of
+// the year before, and so does a start date on 29 February.
+rt::Date previous_year_end(rt::Date upto);
+rt::Date previous_year_start(rt::Date from);
+
 }  // namespace quim::accounting::finals

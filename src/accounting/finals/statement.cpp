@@ -1,6 +1,14 @@
 #include "accounting/finals/statement.h"
 
+#include <tuple>
+
+#include "accounting/finals/drilldown.h"
+#include "accounting/postingtools.h"
+#include "data/fieldspecs.h"
+#include "data/opened_table.h"
+#include "platform/runtime/symbol.h"
 #include "ui/dialogs/paramwindow.h"
+#include "util/messages.h"
 
 namespace quim::accounting::finals {
 
@@ -11,18 +19,116 @@ STATEMENT::~STATEMENT() = default;
 
 bool STATEMENT::EXPOSE(const Usual&, const Usual& type, const Usual&, const Usual& caption, const Usual& help,
                        const Usual&) {
+  // The type and the tables come first: the parameter rows depend on them.
   FSELECT = type.is_number() ? static_cast<long>(type.as_long()) : 0;
+  const Usual date = data::global_setting(rt::Symbol("STMTDATE"));
+  TRIALDATE = date.is_date() ? date.as_date() : rt::Date();
+  if (!open_tables()) return false;
+  if (!PARAMWINDOW()) return true;  // made without a window: the caller runs it
   return report::TBWINREPORT::EXPOSE(caption, {}, help);
 }
 
-bool STATEMENT::DESTROY(ui::ParamWindowBase* window) { return report::TBWINREPORT::DESTROY(window); }
+bool STATEMENT::open_tables() {
+  if (ACCOUNT && ACCOUNT->USED() && GRLEDGER && GRLEDGER->USED() && SCHEDULE && SCHEDULE->USED()) return true;
+  close_tables();
+  data::OpenedTable<data::accounting::GRLEDGER> gl(open_in("GL_DV", data::Access::ReadOnly));
+  data::OpenedTable<data::accounting::ACCOUNT> a(open_in("AC_SR", data::Access::ReadOnly));
+  data::OpenedTable<data::accounting::SCHEDULE> sc(open_in("SC_SR", data::Access::ReadOnly));
+  for (const auto& [ok, what, why] : {std::tuple{gl.used(), "ledger", gl.failure()},
+                                      std::tuple{a.used(), "account", a.failure()},
+                                      std::tuple{sc.used(), "schedule", sc.failure()}}) {
+    if (!ok) {
+      util::error_box(std::string("Statement: the ") + what + " table could not be opened." +
+                      (why.empty() ? std::string() : "\r\n" + why));
+      return false;
+    }
+  }
+  GRLEDGER = gl.release();
+  ACCOUNT = a.release();
+  SCHEDULE = sc.release();
+  return true;
+}
 
-bool STATEMENT::GRIDCELLDOUBLECLICK(util::TableServer&) { return false; }
+void STATEMENT::close_tables() {
+  for (data::DBFSERVER* s : {static_cast<data::DBFSERVER*>(GRLEDGER.get()), static_cast<data::DBFSERVER*>(ACCOUNT.get()),
+                             static_cast<data::DBFSERVER*>(SCHEDULE.get())})
+    if (s && s->USED()) s->CLOSE();
+  GRLEDGER = {};
+  ACCOUNT = {};
+  SCHEDULE = {};
+}
 
-bool STATEMENT::TRLASTYEAR() { return true; }
-bool STATEMENT::PLLASTYEAR() { return true; }
-bool STATEMENT::BLLASTYEAR() { return true; }
-bool STATEMENT::FFLASTYEAR() { return true; }
+bool STATEMENT::DESTROY(ui::ParamWindowBase* window) {
+  close_tables();
+  return report::TBWINREPORT::DESTROY(window);
+}
+
+bool STATEMENT::GRIDCELLDOUBLECLICK(util::TableServer& server) {
+  // The two sides of a T-format line are not one line to open.
+  if (TFORMAT) return false;
+  return SHOWSTATEMENTDETAIL(server, *this);
+}
+
+namespace {
+
+Usual object_of(const rt::Ref<rt::Object>& o) { return o ? Usual(o) : Usual(); }
+
+}  // namespace
+
+bool STATEMENT::show_statement_view(const char* letter, bool with_result) {
+  rt::Array a{Usual(MDATEFROM),
+              Usual(MDATEUPTO),
+              Usual(std::string(letter)),
+              Usual(COPBAL),
+              Usual(CCLBAL),
+              Usual(CLASTOPBAL),
+              Usual(CLASTCLBAL),
+              Usual(COMPLASTYEAR),
+              COMPLASTYEAR ? object_of(OBALSERVER) : object_of(OS1SERVER),
+              COMPLASTYEAR ? object_of(OBALSERVER1) : object_of(OS2SERVER)};
+  if (with_result) {
+    a.add(Usual(PAMT));
+    a.add(Usual(PLAMT));
+    a.add(Usual(HEAD3));
+  }
+  last_view_arguments_ = a;
+  rt::Ref<rt::Object> view = rt::create_object(rt::Symbol("BALANCELSHEET"));
+  if (!view || !view->has_method(rt::Symbol("INIT"))) {
+    util::info_box("Statement", "The statement view is not available in this version.");
+    return true;
+  }
+  const Usual owner = OOWNER ? Usual(rt::Ref<rt::Object>(OOWNER)) : Usual();
+  view->send(rt::Symbol("INIT"), {owner, Usual(), Usual(), Usual(a)});
+  if (view->has_method(rt::Symbol("SHOW"))) view->send(rt::Symbol("SHOW"));
+  return true;
+}
+
+bool STATEMENT::TRLASTYEAR() { return show_statement_view("T", true); }
+bool STATEMENT::PLLASTYEAR() { return show_statement_view("P", true); }
+bool STATEMENT::BLLASTYEAR() { return show_statement_view("B", false); }
+bool STATEMENT::FFLASTYEAR() { return show_statement_view("F", false); }
+
+bool run_schedule_print(gui::Window* owner, long schedule, std::string name, rt::Date from, rt::Date upto,
+                        double closing, double opening, bool movement_only) {
+  auto st = rt::make_ref<STATEMENT>();
+  st->INIT(owner, false, false, true);
+  st->LINECOUNT = 1;
+  st->FDATE = upto;
+  st->MDATEFROM = from;
+  st->MDATEUPTO = upto;
+  st->TRIALDATE = upto;
+  if (!st->open_tables()) return false;
+  st->PRINTOPT = report::kGrid;
+  st->FSELECT = kScheduleOne;
+  st->CCLBAL = closing;
+  st->COPBAL = opening;
+  st->MSCISNO = schedule;
+  st->MSCNAME = std::move(name);
+  st->recompute_figures(movement_only);
+  st->DIRECTRUN();  // its answer is whether a parameter window would close
+  st->close_tables();
+  return st->last_run().ran && !st->last_run().failed;
+}
 
 // ---- class -------------------------------------------------------------------------------
 

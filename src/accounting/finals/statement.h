@@ -61,11 +61,31 @@ class STATEMENT : public report::TBWINREPORT {
   bool PLLASTYEAR();
   bool BLLASTYEAR();
   bool FFLASTYEAR();
+  // Opens the ledger (GL_DV), account (AC_SR) and schedule (SC_SR) tables
+  // read only, unless they are open; says what failed with a box.
+  bool open_tables();
+  // Closes the three tables (DESTROY, or the creator of a direct run).
+  void close_tables();
+  // What the last screen hand-off gave the statement view.
+  const rt::Array& view_arguments() const { return last_view_arguments_; }
 
   // ---- computation (final.cpp, finallast.cpp) ----
   rt::Usual UPDATEPARAM(ui::ParamWindowBase* window) override;
   bool FINAL(const std::string& code, rt::Date date, double closing_stock, double opening_stock);
   bool FINALLAST(const std::string& code);
+  // Recomputes this run's balances for MDATEFROM..MDATEUPTO into `figures`
+  // (the movement of the period alone with `movement_only`, else opening
+  // balances and lines up to MDATEUPTO) and writes them to the shared
+  // report columns; CBREPAMT reads them from then on.
+  void recompute_figures(bool movement_only);
+  // One run of a statement proper (types 1, 2, 3, 99) with the parameters
+  // in place: the balances, the stock values, the line servers through
+  // FINAL (and FINALLAST with the comparison), split or merged for output.
+  bool make_statement();
+  // The line servers of a statement proper from `figures` and the stock
+  // values in place: headings, FINAL (and FINALLAST with the comparison),
+  // then the merge or the split. Part of make_statement.
+  bool build_lines();
 
   // ---- parameter window and stock values (params.cpp, stock.cpp) ----
   bool DRAWWINDOW(const rt::Usual& row = {}, const rt::Usual& col = {}) override;
@@ -139,6 +159,24 @@ class STATEMENT : public report::TBWINREPORT {
 
  private:
   // ---- engine's own (statement.cpp, final.cpp, finallast.cpp) ----
+  struct BuildResult {
+    double result = 0;  // the gross result for type 1, the net result otherwise
+    double first = 0, second = 0;  // the section totals, signed
+  };
+  // The lines of one statement (this year's or last year's) into `lines`,
+  // from `snapshot`; `schedules` (may be null) gives the schedule blocks;
+  // stock rows are looked up on `date` and, for the opening values, on
+  // `opening_day`. `last_year` writes the schedule layout's totals always,
+  // with their sign.
+  BuildResult build_statement(SCACARRAYSERVER& lines, const trialbal::BalanceSnapshot& snapshot,
+                              data::accounting::SCHEDULE* schedules, const std::string& code, rt::Date date,
+                              rt::Date opening_day, double closing, double opening, bool last_year);
+  // Opens the statement view with this run's lines.
+  bool show_statement_view(const char* letter, bool with_result);
+  // Reads the parameter window into the fields; false (having said why)
+  // when the parameters do not pass.
+  bool read_parameters();
+  rt::Array last_view_arguments_;
 
   // ---- parameter window's and stock's own (params.cpp, stock.cpp) ----
   // MDATEFROM and MDATEUPTO as the parameter window's controls give them.
@@ -154,10 +192,27 @@ class STATEMENT : public report::TBWINREPORT {
   std::string last_year_folder_;
 
   // ---- printing's own (columns.cpp, print.cpp) ----
+  // The run prints two sides next to each other: the T format asked for,
+  // on a statement of types 1, 2, 3 or 99 without last year's figures
+  // (those print beside this year's in the plain layout).
+  bool two_sided() const;
+  // The plain walk and the T-format walk of OSSERVER.
+  void print_plain_lines();
+  void print_two_sided(bool with_result);
 
   // ---- line buffers' own (buffers.cpp, merge.cpp) ----
 };
 
 void register_statement_class();
+
+// The direct run of one schedule, as the drill-downs open it: a statement
+// of type 8 for `schedule` (named `name`) printed to the grid, owned by
+// `owner`, with its balances computed for from..upto (the period's
+// movement alone with `movement_only`, as a trading or profit and loss
+// account shows it; else opening balances and lines up to `upto`), and the
+// given closing and opening stock values. The tables are opened and closed
+// here. False when the tables could not be opened or the run failed.
+bool run_schedule_print(gui::Window* owner, long schedule, std::string name, rt::Date from, rt::Date upto,
+                        double closing, double opening, bool movement_only = false);
 
 }  // namespace quim::accounting::finals

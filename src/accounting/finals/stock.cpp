@@ -24,24 +24,6 @@ using rt::Usual;
 
 // ---- the rules ---------------------------------------------------------------------
 
-namespace {
-
-Date last_of_february(int year) { return Date::from_ymd(year, 2, Date::days_in_month(year, 2)); }
-
-}  // namespace
-
-Date previous_year_end(Date end) {
-  if (end.empty()) return {};
-  if (end.month() == 2 && end.day() >= 28) return last_of_february(end.year() - 1);
-  return Date::from_ymd(end.year() - 1, end.month(), end.day());
-}
-
-Date previous_year_start(Date start) {
-  if (start.empty()) return {};
-  if (start.month() == 2 && start.day() == 29) return last_of_february(start.year() - 1);
-  return Date::from_ymd(start.year() - 1, start.month(), start.day());
-}
-
 std::optional<double> closing_value(const std::vector<StockRow>& rows, Date end) {
   const StockRow* latest = nullptr;
   for (const StockRow& r : rows)

@@ -41,12 +41,8 @@ struct StockRow {
   double amount = 0;
 };
 
-// The previous year's counterpart of a period's last day: one year back,
-// except that 28 and 29 February become the last day of February.
-rt::Date previous_year_end(rt::Date end);
-// The previous year's counterpart of a period's first day: one year back,
-// 29 February becoming 28 February.
-rt::Date previous_year_start(rt::Date start);
+// The previous year's period: previous_year_end / previous_year_start of
+// lastyear.h.
 
 // The closing value for a period ending `end`: the absolute amount of the
 // latest row dated on or before it; nothing when there is none. `rows` are

@@ -152,6 +152,89 @@ BalanceSnapshot balances_as_on(Date date, data::accounting::ACCOUNT& accounts, d
   return s;
 }
 
+BalanceSnapshot period_balances(Date from, Date upto, bool movement_only, data::accounting::ACCOUNT& accounts,
+                                data::accounting::GRLEDGER& ledger, data::accounting::SCHEDULE* schedules,
+                                long closing_stock, long opening_stock) {
+  BalanceSnapshot s;
+  s.date = upto;
+  s.from = from;
+  s.current = false;
+  data::accounting::OrderKept kept_ledger(ledger);
+  ledger.SETORDER(Usual("GL_AC"));
+  {
+    data::accounting::OrderKept kept(accounts);
+    accounts.SETORDER(Usual("AC_SR"));
+    for (accounts.GOTOP(); !accounts.EOF_(); accounts.SKIP(1)) {
+      AccountBalance a;
+      a.code = padded(text_at(accounts, "ACISNO"), 7);
+      a.name = text_at(accounts, "ACNAME");
+      a.print_name = text_at(accounts, "ACPNAME");
+      a.station = text_at(accounts, "ACSTATION");
+      a.schedule = static_cast<long>(number_at(accounts, "ACSCISNO"));
+      const bool stock = a.schedule != 0 && (a.schedule == closing_stock || a.schedule == opening_stock);
+      if (stock)
+        a.amount = 0;
+      else if (movement_only)
+        a.amount = round2(ledger.GETREPBALFROM(a.code, upto, from));
+      else
+        a.amount = round2(number_at(accounts, "ACOPBAL") + ledger.GETREPBAL(a.code, upto));
+      s.accounts.push_back(std::move(a));
+    }
+  }
+  std::sort(s.accounts.begin(), s.accounts.end(),
+            [](const AccountBalance& x, const AccountBalance& y) { return x.code < y.code; });
+  if (schedules) {
+    data::accounting::OrderKept kept(*schedules);
+    schedules->SETORDER(Usual("SC_SR"));
+    for (schedules->GOTOP(); !schedules->EOF_(); schedules->SKIP(1)) {
+      ScheduleInfo i;
+      i.number = static_cast<long>(number_at(*schedules, "SCISNO"));
+      i.name = text_at(*schedules, "SCNAME");
+      i.general_ledger = rt::is_true(schedules->FIELDGET(Usual("SCGLFLAG")));
+      i.detail = rt::is_true(schedules->FIELDGET(Usual("SCSDFLAG")));
+      i.master = static_cast<long>(number_at(*schedules, "SCMISNO"));
+      i.code = util::trim(text_at(*schedules, "SCCODE"));
+      s.schedules.emplace(i.number, std::move(i));
+    }
+    // A sub-schedule reads with its top schedule's code; a master chain
+    // that comes back on itself stops where it does.
+    std::map<long, std::string> inherited;
+    for (const auto& [n, info] : s.schedules) {
+      std::set<long> seen{n};
+      long top = n;
+      while (true) {
+        const auto t = s.schedules.find(top);
+        if (t == s.schedules.end() || t->second.master == 0) break;
+        const auto up = s.schedules.find(t->second.master);
+        if (up == s.schedules.end() || !seen.insert(up->first).second) break;
+        top = up->first;
+      }
+      inherited[n] = s.schedules.at(top).code;
+    }
+    for (auto& [n, info] : s.schedules) info.code = inherited[n];
+  }
+  return s;
+}
+
+long store_period_balances(const BalanceSnapshot& s, data::accounting::ACCOUNT& accounts,
+                           data::accounting::SCHEDULE& schedules) {
+  long left_out = store_report_balances(s, accounts, schedules);
+  util::PreservedServer keep(schedules);
+  schedules.SETORDER(Usual("SC_SR"));
+  for (schedules.GOTOP(); !schedules.EOF_(); schedules.SKIP(1)) {
+    const long number = static_cast<long>(number_at(schedules, "SCISNO"));
+    const auto it = s.schedules.find(number);
+    if (it == s.schedules.end() || it->second.master == 0) continue;
+    if (util::trim(text_at(schedules, "SCCODE")) == it->second.code) continue;
+    const std::string code = it->second.code;
+    if (!data::inventory::write_row(
+            schedules, [&] { schedules.FIELDPUT(Usual("SCCODE"), Usual(code)); },
+            "The statement code of schedule " + std::to_string(number)))
+      ++left_out;
+  }
+  return left_out;
+}
+
 void place_amount(TrialRow& row, double amount) {
   if (amount < 0)
     row.debit = -amount;

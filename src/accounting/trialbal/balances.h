@@ -44,6 +44,9 @@ struct ScheduleInfo {
 
 struct BalanceSnapshot {
   rt::Date date;
+  // The first day of a period snapshot (period_balances); empty for one
+  // made as on a date.
+  rt::Date from;
   // True when no ledger line is dated after `date`: the amounts are the
   // accounts' current balances.
   bool current = false;
@@ -77,6 +80,26 @@ BalanceSnapshot balances_as_on(rt::Date date, data::accounting::ACCOUNT& account
 // the number of rows left out.
 long store_report_balances(const BalanceSnapshot& s, data::accounting::ACCOUNT& accounts,
                            data::accounting::SCHEDULE& schedules, long closing_stock = 0, long opening_stock = 0);
+
+// Every account's report balance for a period: with `movement_only` (the
+// trading and profit and loss accounts, the fund flow) the sum of its
+// ledger lines dated from..upto; otherwise its opening balance plus its
+// lines up to `upto` (opening bills held in the opening balance). The
+// accounts of the stock schedules count zero: stock enters the statements
+// through its own values. Each schedule takes the statement code of its
+// top schedule, so that a sub-schedule is read with the statement it
+// belongs to. `date` of the snapshot is `upto`.
+BalanceSnapshot period_balances(rt::Date from, rt::Date upto, bool movement_only, data::accounting::ACCOUNT& accounts,
+                                data::accounting::GRLEDGER& ledger, data::accounting::SCHEDULE* schedules,
+                                long closing_stock = 0, long opening_stock = 0);
+
+// Writes a period snapshot into the shared columns: ACREPBAL of every
+// account (the stock accounts' zero too), SCREPBAL and SCCURBAL of every
+// schedule, and the inherited code into SCCODE of each sub-schedule. Each
+// row under its own lock; a row that cannot be had is left as it was and
+// named in the error log. Answers the number of rows left out.
+long store_period_balances(const BalanceSnapshot& s, data::accounting::ACCOUNT& accounts,
+                           data::accounting::SCHEDULE& schedules);
 
 // One row of a listing. The amounts are absolute; a row without them
 // (a heading or a blank) has neither.

@@ -139,16 +139,43 @@ class ProgressBar : public Control {
 
 // ---- A drawn page -----------------------------------------------------------
 
+// A point of a page, in pixels from its top-left corner.
+struct PagePoint {
+  long x = 0, y = 0;
+  friend bool operator==(const PagePoint&, const PagePoint&) = default;
+};
+
 // One drawing of a page canvas, in pixels of the page counted from its
 // top-left corner.
+//   Text      at (x1, y1), its top-left; turned by `angle` about that point
+//   Line      from (x1, y1) to (x2, y2)
+//   Picture   the picture named `text` stretched over the rectangle
+//   Rect      the rectangle (x1, y1)-(x2, y2), outlined in the pen's colour
+//             and filled with the brush when there is one
+//   Polyline  open lines through `points`
+//   Polygon   the closed shape through `points`, outlined and filled
+//   Pie       a slice of the ellipse inside the rectangle: from
+//             `start_angle`, `span_angle` degrees on, both counted
+//             counter-clockwise from three o'clock; outlined and filled
+//   Ellipse   the ellipse inside the rectangle, outlined and filled
 struct PageStroke {
-  enum Kind { Text, Line, Picture } kind = Text;
+  enum Kind { Text, Line, Picture, Rect, Polyline, Polygon, Pie, Ellipse } kind = Text;
   long x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // text: its top-left; picture: its rectangle
   std::string text;                     // the text, or the picture's name
   Font font;                            // of a text
-  int pen = 1;
+  int pen = 1;                          // width in pixels; 0: no outline
   bool dotted = false;
+  Colour pen_colour{};                  // lines, outlines and texts
+  std::optional<Colour> brush{};        // the fill of a shape; none: hollow
+  std::vector<PagePoint> points{};      // of a polyline or polygon
+  double start_angle = 0, span_angle = 0;  // of a pie slice, in degrees
+  double angle = 0;                     // of a text, degrees counter-clockwise
 };
+
+// The pointer moved over the canvas to (x, y), in the page's pixels (the
+// scroll position counted in); the window that owns the canvas decides what
+// it does.
+using PagePointerHandler = std::function<void(long x, long y)>;
 
 // A page drawn by the program: a list of strokes on a white page of a given
 // size, shown scrolled inside the control.
@@ -177,6 +204,7 @@ class PageCanvas : public Control {
   // The mouse wheel over the canvas (positive: turned away from the user);
   // the window that owns the canvas decides what it does.
   std::function<void(int delta)> on_wheel;
+  PagePointerHandler on_pointer_move;
 
  private:
   std::vector<PageStroke> strokes_;

@@ -4,11 +4,21 @@
 // paints.
 #pragma once
 
+#include <vector>
+
 #include <QWidget>
 
 #include "platform/gui/controls.h"
 
+class QPainter;
+class QFont;
+
 namespace quim::qt {
+
+// Paints a page's strokes on a painter in the painter's own pixels: the
+// canvas view on screen, a printed or PDF page. Texts without a face take
+// `base`. Answers the strokes painted.
+int paint_strokes(QPainter& p, const std::vector<gui::PageStroke>& strokes, const QFont& base);
 
 class PageCanvasView : public QWidget {
  public:
@@ -21,6 +31,8 @@ class PageCanvasView : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void wheelEvent(QWheelEvent* e) override;
+  // The pointer's moves go to the canvas's on_pointer_move, in page pixels.
+  void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
   rt::Ref<gui::PageCanvas> canvas_;
