@@ -392,6 +392,26 @@ TEST_F(Graphs, ARefusedChartSaysWhyAndOpensNothing) {
   EXPECT_EQ(boxes.boxes().back().text, "Graph is not possible for this data.");
 }
 
+TEST_F(Graphs, AReportFeedsItsGraphAndItsPreviewShowsIt) {
+  auto r = headless();
+  r->PREVIEWGRAPH();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Create Instance of Graph.");
+  auto g = rt::make_ref<TBGRAPH>(nullptr, "Stock", Usual(series_of(1)), Usual("Code"), "");
+  r->TBGRAPH = g;
+  r->GRAPHQOUT(Usual("P0001"), Usual(120.0));
+  r->GRAPHQOUT(Usual(Array{Usual("P0002")}), Usual(Array{Usual(30.0)}));
+  EXPECT_EQ(g->AGRAPHROWS.size(), 2u);
+  bool shown = false;
+  options([&](gui::Window& w, gui::Driver& d) {
+    shown = w.caption() == "Graph Options";
+    d.click("PBDESTROY");
+  });
+  r->PREVIEWGRAPH();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(host.pending(), 0u);
+}
+
 // ---- the column chooser ---------------------------------------------------------
 
 TEST_F(Graphs, TheChooserListsTheReportsColumnsAndMovesThem) {

@@ -22,39 +22,6 @@ namespace {
 
 constexpr double kPageDpi = 96.0;
 
-// The page's texts, lines and pictures, as the page viewer draws them.
-void paint_page(QPainter& p, const gui::PageCanvas& c) {
-  for (const gui::PageStroke& s : c.strokes()) {
-    switch (s.kind) {
-      case gui::PageStroke::Text: {
-        const QFont f = font_for(s.font, QFont());
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(QPointF(static_cast<double>(s.x1), static_cast<double>(s.y1) + QFontMetricsF(f, p.device()).ascent()),
-                   QString::fromLatin1(s.text.data(), static_cast<int>(s.text.size())));
-        break;
-      }
-      case gui::PageStroke::Line: {
-        QPen pen(Qt::black);
-        pen.setWidthF(std::max(1, s.pen));
-        if (s.dotted) pen.setStyle(Qt::DotLine);
-        p.setPen(pen);
-        p.drawLine(QPointF(static_cast<double>(s.x1), static_cast<double>(s.y1)),
-                   QPointF(static_cast<double>(s.x2), static_cast<double>(s.y2)));
-        break;
-      }
-      case gui::PageStroke::Picture: {
-        const QPixmap img = picture(s.text);
-        if (!img.isNull())
-          p.drawPixmap(QRectF(static_cast<double>(s.x1), static_cast<double>(s.y1), static_cast<double>(s.x2 - s.x1),
-                              static_cast<double>(s.y2 - s.y1)),
-                       img, QRectF(img.rect()));
-        break;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 struct CanvasPrinter::State {
@@ -128,7 +95,7 @@ bool CanvasPrinter::print(const gui::PageCanvas& page, std::string& why) {
     return false;
   }
   p.scale(s_->scale(), s_->scale());
-  paint_page(p, page);
+  paint_strokes(p, page.strokes(), QFont(QStringLiteral("Arial")));
   if (!p.end()) {
     why = "The printer did not take the graph";
     return false;

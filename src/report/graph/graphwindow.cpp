@@ -108,6 +108,12 @@ void GRAPHWINDOW::INIT() {
     gui::PageCanvas& c = canvas();
     if (c.scroll_by(delta < 0 ? 40 : -40, 0)) HORIZONTALSCROLL(static_cast<double>(c.scroll_x()));
   };
+  // The pointer over the chart: its tooltips (y upward, as the chart is
+  // drawn).
+  surface->on_pointer_move = [this](long x, long y) {
+    if (destroyed()) return;
+    SHOWHIDETOOLTIP(static_cast<double>(x), static_cast<double>(canvas().page_height() - y));
+  };
   auto exit = rt::make_ref<ui::TBPUSHBUTTON>(kExit, "E&xit");
   exit->set_bitmap("BMPTBEXIT");
   exit->set_description("Exit");
