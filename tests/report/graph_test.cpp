@@ -89,8 +89,8 @@ TEST_F(Graphs, SeriesColoursRepeatAndAreNeverDark) {
   a->GETCOLORS(40);
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(a->ASERIESCOLORS[i], b->ASERIESCOLORS[i]);
   EXPECT_NE(a->ASERIESCOLORS[0], a->ASERIESCOLORS[1]);
-  // A pie asks for its own colours.
-  EXPECT_TRUE(chart(rows_of(1, 3), 3, Symbol("DRAWPIE"))->ASERIESCOLORS.empty());
+  // A pie asks for its own colours as it draws: one a slice.
+  EXPECT_EQ(chart(rows_of(1, 3), 3, Symbol("DRAWPIE"))->ASERIESCOLORS.size(), 3u);
 }
 
 TEST_F(Graphs, TheFiguresSkipZerosExceptTheVeryFirstValue) {

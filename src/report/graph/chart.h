@@ -59,10 +59,40 @@ enum class ChartKind { Column, Bar, Line, Pie };
 long hot_spot_at(const std::vector<ChartHotSpot>& spots, ChartKind kind, double px, double py, double cx = 0,
                  double cy = 0, double radius = 0);
 
-// The tooltip text of one value: the trimmed captions, the series name,
-// the value as written and the trimmed unit.
-std::string tip_text(const rt::Usual& captions, const std::string& series, const rt::Usual& value,
+// The tooltip text of one value of a row: its trimmed captions, the series
+// name, the value as written and the trimmed unit.
+std::string tip_text(const rt::Usual& row, const std::string& series, const rt::Usual& value,
                      const std::string& unit);
+
+// ---- the rows ---------------------------------------------------------------
+
+// A chart row is {captions, values}: its k-th caption as stored ("" when
+// it has none), whether it has a second one, its j-th value (1-based).
+std::string row_caption(const rt::Usual& row, long k);
+bool has_second_caption(const rt::Usual& row);
+rt::Usual row_value(const rt::Usual& row, long j);
+// A value that is drawn: a number other than 0 (0 or missing is empty).
+bool value_counts(const rt::Usual& v);
+double value_of(const rt::Usual& v);
+// The name of series j: the first element of its entry.
+std::string series_name(const rt::Array& series, long j);
+gui::Colour series_colour(const std::vector<gui::Colour>& colours, long j);
+
+// The group captions under a category axis. Consecutive rows with equal
+// second captions form a group. Without `show_all` only the first and the
+// last group are named; the others get a bare stroke at their start.
+struct GroupMark {
+  enum Kind {
+    Named,     // "| " and the group's caption at the start of row `row`
+    Bare,      // "|" at the start of row `row`
+    Boundary,  // "|" at the end of the band before row `row`
+    End,       // the closing mark after the last row
+  } kind = Named;
+  long row = 0;
+  std::string caption;  // trimmed
+  friend bool operator==(const GroupMark&, const GroupMark&) = default;
+};
+std::vector<GroupMark> group_marks(const rt::Array& rows, bool show_all);
 
 // ---- drawing ----------------------------------------------------------------
 

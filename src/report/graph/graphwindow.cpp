@@ -108,12 +108,6 @@ void GRAPHWINDOW::INIT() {
     gui::PageCanvas& c = canvas();
     if (c.scroll_by(delta < 0 ? 40 : -40, 0)) HORIZONTALSCROLL(static_cast<double>(c.scroll_x()));
   };
-  // The pointer over the chart: its tooltips (y upward, as the chart is
-  // drawn).
-  surface->on_pointer_move = [this](long x, long y) {
-    if (destroyed()) return;
-    SHOWHIDETOOLTIP(static_cast<double>(x), static_cast<double>(canvas().page_height() - y));
-  };
   auto exit = rt::make_ref<ui::TBPUSHBUTTON>(kExit, "E&xit");
   exit->set_bitmap("BMPTBEXIT");
   exit->set_description("Exit");
@@ -283,7 +277,9 @@ void GRAPHWINDOW::on_mouse_down(const gui::Event& e) {
   if (e.control && e.control != &canvas()) return;
   gui::Control& tip = tooltip_box();
   if (tip.visible()) tip.set_visible(false);
-  SHOWHIDETOOLTIP(e.x + static_cast<double>(canvas().scroll_x()), e.y, true);
+  // The tooltips take the page's pixels from its top-left corner.
+  SHOWHIDETOOLTIP(e.x + static_cast<double>(canvas().scroll_x()),
+                  static_cast<double>(canvas().size().height - e.y + canvas().scroll_y()), true);
 }
 
 void GRAPHWINDOW::on_resize(const gui::Event& e) {

@@ -13,6 +13,7 @@
 
 #include "platform/gui/controls.h"
 #include "platform/runtime/usual.h"
+#include "report/graph/chart.h"
 #include "ui/windows/datawindow.h"
 
 namespace quim::report::graph {
@@ -77,6 +78,20 @@ class GRAPHWINDOW : public ui::TBDATAWINDOW {
   // The pointer at (x, y) of the window's canvas; `clicked` for a button
   // press.
   bool SHOWHIDETOOLTIP(double x, double y, bool clicked = false);
+  // The frame every drawer shares: the value axis range, the origin and the
+  // graph area (stretched on the window for many cells), the axes, their
+  // captions, the legend and the scale text.
+  void GETMAXMINDATAOFGRAPH(double& top, double& bottom, double& span) const;
+  void GETORIGINOFGRAPH(double& x, double& y, const ChartTarget& target) const;
+  void DRAWGRAPHAREA(double& x, double& y, double& w, double& h, ChartTarget& target);
+  void DRAWAXIS(double x, double y, double w, double h, ChartTarget& target);
+  void DRAWUNITOFAXIS(ChartTarget& target, double scale, double x, double w);
+  bool DRAWCOLORSUSEDINGRAPH(double x, double y, double w, ChartTarget& target);
+  void DRAWSCALE(ChartTarget& target, double scale, double x, double y, double w);
+  // The elements of the last drawing pass, in drawing order.
+  const std::vector<ChartHotSpot>& hot_spots() const { return AHOTSPOTS; }
+  // The hot spot whose tip waits for the pointer to rest (0: none).
+  long pending_tip() const { return pending_tip_; }
 
   // ---- data ----
   rt::Array ASERIES;
@@ -107,6 +122,18 @@ class GRAPHWINDOW : public ui::TBDATAWINDOW {
   bool closing_ = false;
 
   // ---- the drawers' own (chart*.cpp) ----
+  ChartKind chart_kind() const;
+  // The columns and the bars share one pass.
+  void draw_bars(ChartTarget& target, bool columns);
+  // The pointer's moves over the window's canvas reach the tooltips.
+  void watch_pointer(const ChartTarget& target);
+  void show_tip(long entry, double x, double y);
+  void cancel_pending_tip();
+  std::vector<ChartHotSpot> AHOTSPOTS;
+  gui::Font OVERTAXISFONT, OHORZAXISFONT;
+  long pending_tip_ = 0;
+  int tip_timer_ = 0;
+  bool watching_pointer_ = false;
 };
 
 }  // namespace quim::report::graph
