@@ -10,6 +10,7 @@
 #include "accounting/interest.h"
 #include "accounting/trialbal/registration.h"
 #include "accounting/finals/registration.h"
+#include "accounting/receivables/registration.h"
 #include "accounting/summaries/registration.h"
 #include "accounting/inquiry/tranregistration.h"
 #include "accounting/inquiry/balregistration.h"
@@ -75,6 +76,7 @@ void register_accounting_functions() {
   trialbal::register_trial_balance_classes();
   summaries::register_schedule_summary_classes();
   finals::register_final_accounts_classes();
+  receivables::register_receivables_classes();
   edition::register_edition();
 }
 

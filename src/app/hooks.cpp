@@ -48,6 +48,7 @@
 #include "platform/gui/timer.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
+#include "report/browserprint.h"
 #include "report/codes.h"
 #include "report/graph/chooser.h"
 #include "report/gridwindow.h"
@@ -517,6 +518,7 @@ void install_report_services() {
   report::register_screen_viewer();
   report::register_print_options();
   report::register_print_options_window();
+  report::register_browser_print();
 }
 
 void install_inventory_services() {

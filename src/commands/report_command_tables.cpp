@@ -261,6 +261,19 @@ const ReportCommandRow k_statements[] = {
     {"STATEMENT_FUNDFLOW", "STATEMENT", "NIL, 99, NIL, \"Fund Flow\", \"Fund Flow\"", "fund flow statement of a period; \"Fund Flow\""},
 };
 
+// Receivables and payables by bill.
+const ReportCommandRow k_bills[] = {
+    {"DUEBILLS_INCLOVERDUE", "DUEBILLS", "TRUE, TRUE", "bills of the parties due on a date, with those overdue; \"Due Including OverDue\""},
+    {"DUEBILLS_EXCLOVERDUE", "DUEBILLS", "TRUE, FALSE", "bills of the parties falling due, without those overdue; \"Due Excluding OverDue\""},
+    {"DUEBILLS_OVERDUE", "DUEBILLS", "FALSE, TRUE", "bills of the parties overdue on a date; \"OverDue\""},
+    {"DUEBILLS_TOTOUTSTANDINGS", "DUEBILLS", "FALSE, FALSE", "every outstanding bill of the parties; \"Total OutStanding\""},
+    {"DUEBILLS", "runs DUEBILLS_TOTOUTSTANDINGS", "", "the total outstanding bills"},
+    {"AGEINGBAL_MONTHLY", "AGEINGBAL", "\"M\", \"Ageing Analysis-Monthly Due Balances\"", "parties' due balances month by month; \"Monthly Due Balances\""},
+    {"AGEINGBAL_AGEINGANALYSIS", "AGEINGBAL", "\"A\", \"Outstanding-Ageing Analysis\"", "parties' due balances by age; \"Age Wise Due Balances\""},
+    {"AGEINGBAL_AGEWISE", "AGEINGBAL", "\"A\", \"Ageing Analysis-Age wise Due Balances\"", "parties' due balances by age; \"Age Wise Due Balances\""},
+    {"BALQR", "BALQR", "", "the balances due of one schedule's accounts on a date; \"Balances Due from a Schedule\""},
+};
+
 const ReportCommandTable kTables[] = {
     {"sales", k_sales},
     {"purchase", k_purchase},
@@ -269,6 +282,7 @@ const ReportCommandTable kTables[] = {
     {"stock and price lists", k_stock},
     {"expiry, breakage and schemes", k_expiry},
     {"books of account", k_books},
+    {"bills", k_bills},
     {"trial balances and schedules", k_statements},
 };
 

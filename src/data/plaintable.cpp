@@ -17,6 +17,22 @@ void append_record_images(const std::string& path, const std::vector<std::string
   file->flush_appends();
 }
 
+void append_record_values(const std::string& path, const std::function<bool(std::vector<rt::Usual>&)>& next) {
+  auto file = dbf::DbfFile::open(path, dbf::OpenOptions{false, false});
+  const std::string blank = file->blank_record();
+  std::vector<rt::Usual> values;
+  std::string record;
+  for (;;) {
+    values.clear();
+    if (!next(values)) break;
+    record = blank;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (!values[i].is_nil()) file->put_field(record, i, values[i]);
+    file->append(record);
+  }
+  file->flush_appends();
+}
+
 bool create_plain_orders(const std::string& path, const std::vector<PlainOrder>& orders) {
   dbf::Table t;
   if (!t.open(path, dbf::TableOpen{false, false, false})) return false;

@@ -7,6 +7,7 @@
 // time's error naming the file; nothing here shows a box.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,14 @@ std::string create_plain_table(std::string_view path, const rt::Array& structure
 // deletion mark, each the table's record length) to the table at `path`,
 // opened alone, and writes the new count once.
 void append_record_images(const std::string& path, const std::vector<std::string>& records);
+
+// Appends records given as field values to the table at `path`, opened
+// alone: `next` fills one value per field, in the table's field order, and
+// answers false when there are no more records; a nil value leaves its
+// field blank. The records are written once, at the end, with the new
+// count. A value the field cannot hold raises the run time's error naming
+// the file and the field.
+void append_record_values(const std::string& path, const std::function<bool(std::vector<rt::Usual>&)>& next);
 
 // One order to build: a tag named `tag` on `key`.
 struct PlainOrder {

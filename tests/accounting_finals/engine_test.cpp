@@ -539,11 +539,10 @@ TEST_F(SmallCompany, TheScreenHandOffGivesTheViewItsLines) {
       EXPECT_DOUBLE_EQ(a[11].as_double(), st->PAMT);
       EXPECT_EQ(a[13].str(), c.type == kTrading ? "III - GROSS PROFIT(+)/LOSS(-)" : "III - NET PROFIT(+)/LOSS(-)");
     }
-    if (!rt::class_exists(rt::Symbol("BALANCELSHEET"))) {
-      bool said = false;
-      for (const auto& b : boxes.boxes()) said = said || b.text.find("not available in this version") != std::string::npos;
-      EXPECT_TRUE(said);
-    }
+    // The view opens on them: nothing is said.
+    // The view opens on them; only the missing last year is said.
+    for (const auto& b : boxes.boxes())
+      if (!c.compare || b.text != "Path For Last Year Company Not Found") ADD_FAILURE() << b.caption << ": " << b.text;
     st->DESTROY(nullptr);
   }
 }

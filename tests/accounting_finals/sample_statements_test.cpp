@@ -55,7 +55,7 @@ class SampleStatements : public ::testing::Test {
     ASSERT_TRUE(a);
     for (a->GOTOP(); !a->EOF_(); a->SKIP(1))
       if (static_cast<long>(data::accounting::number_at(*a, "ACSCISNO")) == kOpeningStock) {
-        opening_ -= data::accounting::number_at(*a, "ACOPBAL");
+        opening_ += std::fabs(data::accounting::number_at(*a, "ACOPBAL"));
         stock_accounts_[data::accounting::padded(data::accounting::text_at(*a, "ACISNO"), 7)] = {};
       }
     data::OpenedTable<data::DBFSERVER> cl(data::create_table(rt::Symbol("CLDTL"), data::unopened()),
@@ -72,7 +72,7 @@ class SampleStatements : public ::testing::Test {
     double sum = 0;
     for (const auto& [code, values] : stock_accounts_) {
       auto it = values.upper_bound(date);
-      if (it != values.begin()) sum += std::prev(it)->second;
+      if (it != values.begin()) sum += std::fabs(std::prev(it)->second);
     }
     return sum;
   }

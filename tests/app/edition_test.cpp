@@ -39,6 +39,7 @@ TEST_F(EditionCommands, AWindowOrCommandNotInThisVersionSaysSoUnderItsCaption) {
   ASSERT_EQ(rt::find_class(Symbol("TDSENTRYBROWSER")), nullptr);
   EXPECT_EQ(box_of("TDSENTRYBROWSER"),
             (std::pair<std::string, std::string>{"Not Available", "\"TDS Entry Information\" is not available in this version."}));
+  EXPECT_EQ(box_of("AGEINGREM").second, "\"Ageing Reminder Letter\" is not available in this version.");
   // The final statements are in this version: their command opens the
   // statement's parameters without a box.
   const std::size_t before = host_.boxes().size();

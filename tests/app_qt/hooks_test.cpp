@@ -163,7 +163,7 @@ Seen every_hook() {
           {"ask_password", "save_constants", "quit", "rebuild_batch", "check_data", "reindex",
            "rebuild_godown_stock", "make_page", "renumber_vat_invoices"});
   look_at(s, "ui::GridServices", ui::grid_services(),
-          {"select_columns", "settings_file", "status_message", "letter_width"});
+          {"select_columns", "settings_file", "status_message", "letter_width", "browser_print"});
   look_at(s, "ui::RichTextPrinting", ui::rich_text_printing(), {"open_printer", "layout"});
   look_at(s, "company::CompanyServices", company::company_services(), {"current_company", "ask_folder"});
   look_at(s, "app::ErrorHandlerServices", app::error_handler_services(),

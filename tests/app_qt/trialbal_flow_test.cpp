@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "accounting/finals/drilldown.h"
 #include "accounting/trialbal/trialbalance.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
@@ -142,13 +143,14 @@ TEST_F(Program, AScheduleLineOfTheGeneralLedgerTypeAsksForItsScheduleAsOnTheDate
   data::inventory::user_table_settings().hash_iterations = 1000;
   long asked = 0;
   rt::Date asked_for;
-  accounting::trialbal::set_schedule_view_hook([&](gui::Window*, long schedule, rt::Date as_on) {
-    asked = schedule;
-    asked_for = as_on;
-  });
   QString date;
   open_from_accounting_menu(script_, "STATEMENT_TRIALBAL");
   script_.then("the trial balance's parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
+    // In place of the schedule print the program installed at its start.
+    accounting::trialbal::set_schedule_view_hook([&](gui::Window*, long schedule, rt::Date as_on) {
+      asked = schedule;
+      asked_for = as_on;
+    });
     QWidget* p = shown("PARAMETERDATAWINDOW");
     date = date_field(p);
     click(part(p, "MGENLEDGER"));
@@ -165,7 +167,7 @@ TEST_F(Program, AScheduleLineOfTheGeneralLedgerTypeAsksForItsScheduleAsOnTheDate
   });
   script_.then("the schedule asked for", [&] { return asked != 0; }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  accounting::trialbal::set_schedule_view_hook({});
+  accounting::finals::install_drill_down_views();
   data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_GT(asked, 0);

@@ -240,7 +240,7 @@ TEST_F(ReportCommands, EveryCommandOpensItsReportRunsAnotherCommandOrSaysTheRepo
       }
     }
   }
-  EXPECT_EQ(rows, 46u + 18 + 16 + 39 + 53 + 25 + 13 + 13);
+  EXPECT_EQ(rows, 46u + 18 + 16 + 39 + 53 + 25 + 13 + 13 + 9);
   // Nothing was opened but the reports.
   EXPECT_TRUE(shell_->children().empty());
 }

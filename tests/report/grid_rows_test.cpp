@@ -208,8 +208,10 @@ TEST_F(GridView, AGridRunShowsItsRowsAndHandsDetailRowsBack) {
   }
   ASSERT_GT(group_row, 0);
   ASSERT_GT(detail_row, 0);
+  // The row keeps the report's cells: the grid draws the window's text
+  // across its whole width instead.
   s.GOTO(group_row);
-  EXPECT_EQ(s.FIELDGET(Usual(Symbol("CODE"))).str(), g->GETROWVALUE());
+  EXPECT_EQ(s.FIELDGET(Usual(Symbol("CODE"))).str(), "");
   EXPECT_EQ(r->GRIDDATALIST->GET(group_row).as_array()[2].str(), "");
   s.GOTO(detail_row);
   EXPECT_EQ(g->GETROWVALUE(), "");

@@ -137,6 +137,9 @@
 #include "accounting/finals/statement.h"
 #include "accounting/finals/stock.h"
 #include "settings/globalvalues.h"
+#include "accounting/finals/registration.h"
+#include "accounting/finals/servers.h"
+#include "accounting/finals/stview.h"
 #include "report/drawn.h"
 #include "report/printopt.h"
 #include "report/printoptions.h"
@@ -190,6 +193,7 @@
 
 #include "company/company_test_support.h"
 #include "invreport/invreport.h"
+#include "report/browserprint.h"
 #include "report/gridwindow.h"
 #include "report/graph/chooser.h"
 #include "report/graph/graphwindow.h"
@@ -858,6 +862,106 @@ void statement_window(Screen& s, long type, const char* caption) {
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE(Usual(), Usual(type), Usual(), Usual(caption), Usual(caption));
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The statement view: a trading account with its result in the footer,
+// and a balance sheet beside last year's figures.
+void statement_view_screen(Screen& s, bool compare) {
+  AccountBooks b;
+  accounting::finals::register_final_accounts_classes();
+  using namespace accounting::finals;
+  const rt::Date from = test::ymd(2024, 4, 1), upto = test::ymd(2025, 3, 31);
+  Array p{Usual(from), Usual(upto), Usual(compare ? "B" : "T"), Usual(300.0), Usual(200.0), Usual(0.0), Usual(0.0),
+          Usual(compare)};
+  if (compare) {
+    auto first = make_ref<BALANCESHEETSERVER>();
+    auto second = make_ref<BALANCESHEETSERVER>();
+    ComparisonLine capital;
+    capital.text = "CAPITAL ACCOUNT";
+    capital.schedule = "1";
+    capital.total = Amount::of(125000);
+    capital.last_total = Amount::of(98000);
+    first->add(capital);
+    ComparisonLine total;
+    total.text = kTotalMarker;
+    total.total = Amount::of(125000);
+    total.last_total = Amount::of(98000);
+    first->add(total);
+    ComparisonLine cash;
+    cash.text = "CASH IN HAND";
+    cash.account = "CASH";
+    cash.amount = Amount::of(125000);
+    second->add(cash);
+    first->GOTOP();
+    second->GOTOP();
+    p.add(Usual(Ref<rt::Object>(first)));
+    p.add(Usual(Ref<rt::Object>(second)));
+  } else {
+    auto first = make_ref<SCACARRAYSERVER>();
+    auto second = make_ref<SCACARRAYSERVER>();
+    StatementLine sales;
+    sales.text = "SALES";
+    sales.schedule = "13";
+    sales.total = Amount::of(1000);
+    first->add(sales);
+    StatementLine stock;
+    stock.text = "CLOSING STOCK";
+    stock.total = Amount::of(200);
+    first->add(stock);
+    StatementLine purchases;
+    purchases.text = "PURCHASES";
+    purchases.account = "PURCH";
+    purchases.amount = Amount::of(700);
+    second->add(purchases);
+    StatementLine total;
+    total.text = kTotalMarker;
+    total.total = Amount::of(1200);
+    second->add(total);
+    p.add(Usual(Ref<rt::Object>(first)));
+    p.add(Usual(Ref<rt::Object>(second)));
+    p.add(Usual(400.0));
+    p.add(Usual(0.0));
+    p.add(Usual("III - GROSS PROFIT(+)/LOSS(-)"));
+  }
+  look_once(s, Ref<Window>(BALANCELSHEET::open(b.owner, p)));
+}
+
+// A browse list's print: its parameter window, or the condition window that
+// its "Set Conditions to Print" opens with a numeric column chosen.
+void browser_print_window(Screen& s, bool conditions) {
+  report::register_browser_print();
+  auto owner = make_ref<Window>();
+  owner->set_caption("Item List");
+  owner->set_geometry({0, 0}, {600, 400});
+  auto server = make_ref<ui::BARRAYSERVER>(
+      Array{Usual(Array{"CODE", "C", 6, 0}), Usual(Array{"NAME", "C", 30, 0}), Usual(Array{"QTY", "N", 8, 2}),
+            Usual(Array{"DONE", "L", 1, 0})});
+  server->USE(Array{Usual(Array{"A1", "BOLT", 12.5, true}), Usual(Array{"A2", "NUT", 3.0, false})});
+  auto grid = make_ref<ui::TBBROWSER>("BROWSER");
+  grid->INIT(*owner, {0, 0}, {400, 200});
+  grid->USEWITHFS(server, {}, {}, {},
+                  Array{Usual(Array{"Code", Symbol("CODE"), 6L}), Usual(Array{"Item Name", Symbol("NAME"), 30L}),
+                        Usual(Array{"Quantity", Symbol("QTY"), 8L}), Usual(Array{"Done", Symbol("DONE"), 4L})});
+  if (!conditions) {
+    s.host().answer_modal(s.modal());
+  } else {
+    s.host().answer_modal([&s](Window& w) {
+      s.host().answer_modal([&s](Window& c) {
+        gui::Driver d(c);
+        d.select("COLUMNLIST", 2);
+        d.set_value("APPLY1", Usual(true));
+        s.look(c);
+        if (!c.destroyed()) c.end_dialog();
+        return Usual();
+      });
+      gui::Driver(w).click("SETCONDITIONS");
+      if (!w.destroyed()) w.end_dialog();
+      return Usual();
+    });
+  }
+  grid->TBBROWSERPRINT(Usual(Ref<rt::Object>(owner)), Usual("Item List"));
+  grid->USEWITHFS(nullptr);
+  owner->DESTROY();
 }
 
 // The cash book's day form, its line form or its print's parameters.
@@ -2579,6 +2683,9 @@ const Entry kWindows[] = {
        r->DIRECTRUN();
        if (report::PREVIEWWINDOW* p = r->preview_window()) look_once(s, Ref<Window>(p));
      }},
+    // A browse list's print and its print conditions.
+    {"TBBROWSERPRINT", [](Screen& s) { browser_print_window(s, false); }},
+    {"SETCONDITIONWINDOW", [](Screen& s) { browser_print_window(s, true); }},
     // The pick-list buttons of the inventory reports.
     {"PBATTRIBLIST", [](Screen& s) { press_report_button(s, "PBATTRIBLIST", 1); }},
     {"PBGROUPLIST", [](Screen& s) { press_report_button(s, "PBGROUPLIST", 1); }},
@@ -3071,6 +3178,8 @@ const Entry kWindows[] = {
     {"STATEMENT_TRADINGAC", [](Screen& s) { statement_window(s, 1, "Trading A/c"); }},
     {"STATEMENT_BALSHEET", [](Screen& s) { statement_window(s, 3, "Balance Sheet"); }},
     {"STATEMENT_PRINTSCHONE", [](Screen& s) { statement_window(s, 8, "Print Schedule(One)"); }},
+    {"BALANCELSHEET", [](Screen& s) { statement_view_screen(s, false); }},
+    {"BALANCELSHEET_COMPARE", [](Screen& s) { statement_view_screen(s, true); }},
 };
 
 // ---------------------------------------------------------------- the test

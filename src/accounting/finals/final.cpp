@@ -5,6 +5,8 @@
 
 #include "accounting/finals/schedlines.h"
 #include "accounting/finals/statement.h"
+
+#include "accounting/finals/lastyear.h"
 #include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
@@ -133,7 +135,11 @@ STATEMENT::BuildResult STATEMENT::build_statement(SCACARRAYSERVER& lines, const 
     if (!p.schedules) return;
     data::accounting::OrderKept kept(*p.schedules);
     p.schedules->SETORDER(Usual("SC_SC"));
-    SCRTPRINTWIN(*p.schedules, number, code, run, out, p.date, stock_value, OPRINT);
+    // The opening-stock lines look back from the period's first day, within
+    // the year the schedules belong to.
+    const Date year_start =
+        p.last_year ? previous_year_start(setting_date("STARTFY")) : setting_date("STARTFY");
+    SCRTPRINTWIN(*p.schedules, number, code, run, out, p.date, stock_value, OPRINT, p.opening_day + 1, year_start);
   };
   auto totals = [&](double total) {
     if (p.last_year && schedule_layout) {

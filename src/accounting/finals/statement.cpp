@@ -1,5 +1,7 @@
 #include "accounting/finals/statement.h"
 
+#include "accounting/finals/stview.h"
+
 #include <tuple>
 
 #include "accounting/finals/drilldown.h"
@@ -92,14 +94,7 @@ bool STATEMENT::show_statement_view(const char* letter, bool with_result) {
     a.add(Usual(HEAD3));
   }
   last_view_arguments_ = a;
-  rt::Ref<rt::Object> view = rt::create_object(rt::Symbol("BALANCELSHEET"));
-  if (!view || !view->has_method(rt::Symbol("INIT"))) {
-    util::info_box("Statement", "The statement view is not available in this version.");
-    return true;
-  }
-  const Usual owner = OOWNER ? Usual(rt::Ref<rt::Object>(OOWNER)) : Usual();
-  view->send(rt::Symbol("INIT"), {owner, Usual(), Usual(), Usual(a)});
-  if (view->has_method(rt::Symbol("SHOW"))) view->send(rt::Symbol("SHOW"));
+  BALANCELSHEET::open(OOWNER, a);
   return true;
 }
 

@@ -15,6 +15,7 @@
 // the run's own period, never from balances another run left behind.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,10 @@ class MULTISCH : public report::TBWINREPORT {
 };
 
 // Opens the statement of one schedule as on `upto` (a double click on a
-// schedule line); the box when this version has no statement view.
+// schedule line) through the installed view; the box while none is.
 void show_schedule_view(gui::Window* owner, long schedule, rt::Date from, rt::Date upto);
+// The schedule view the final statements install.
+using ScheduleStatementHook = std::function<void(gui::Window* owner, long schedule, rt::Date from, rt::Date upto)>;
+void set_schedule_statement_hook(ScheduleStatementHook hook);
 
 }  // namespace quim::accounting::summaries

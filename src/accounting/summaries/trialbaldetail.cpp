@@ -261,14 +261,21 @@ bool TRIALBALDETAIL::DESTROY(ui::ParamWindowBase* window) {
   return report::TBWINREPORT::DESTROY(window);
 }
 
+namespace {
+ScheduleStatementHook& schedule_statement() {
+  static ScheduleStatementHook h;
+  return h;
+}
+}  // namespace
+
+void set_schedule_statement_hook(ScheduleStatementHook hook) { schedule_statement() = std::move(hook); }
+
 void show_schedule_view(gui::Window* owner, long schedule, Date from, Date upto) {
-  rt::Ref<rt::Object> view = rt::create_object(Symbol("STATEMENT"));
-  if (!view || !view->has_method(Symbol("SHOWSCHEDULE"))) {
+  if (!schedule_statement()) {
     util::info_box("Trial Balance", "The statement of a schedule is not available in this version.");
     return;
   }
-  view->send(Symbol("INIT"), {owner ? Usual(rt::Ref<rt::Object>(owner)) : Usual(), Usual(false), Usual(false)});
-  view->send(Symbol("SHOWSCHEDULE"), {Usual(schedule), Usual(from), Usual(upto)});
+  schedule_statement()(owner, schedule, from, upto);
 }
 
 const rt::ClassInfo& TRIALBALDETAIL::klass() {

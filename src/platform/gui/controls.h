@@ -363,6 +363,15 @@ class Grid : public Control {
   virtual ScrollBar scroll_bar() { return {}; }
   // The user dragged the thumb to `position`; false when nothing moved.
   virtual bool scroll_to(long /*position*/) { return false; }
+  // A row drawn as one cell across the whole width of the data area: its
+  // text and its alignment (0 left, 1 right, 2 centre). A renderer asks for
+  // every shown row (1-based) before painting it; nothing for a row drawn
+  // cell by cell, which is every row of the base grid.
+  struct FullWidthRow {
+    std::string text;
+    int alignment = 0;
+  };
+  virtual std::optional<FullWidthRow> full_width_row(std::size_t /*row*/) { return std::nullopt; }
   // The info text shown in place of rows when there are none.
   const std::string& empty_text() const { return empty_text_; }
   void set_empty_text(std::string_view t) { empty_text_ = t; }

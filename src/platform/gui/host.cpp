@@ -193,6 +193,11 @@ bool ScriptedHost::start_calculator() {
   return true;
 }
 
+bool ScriptedHost::open_document(const std::string& path) {
+  documents_.push_back(path);
+  return true;
+}
+
 void ScriptedHost::wait_pointer(Window* w, bool on) { wait_[w] = on; }
 
 bool ScriptedHost::wait_pointer_on(const Window* w) const {

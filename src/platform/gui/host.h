@@ -159,6 +159,10 @@ class Host {
   virtual void process_paint_events() {}
   // Starts the desktop calculator; false when it could not be started.
   virtual bool start_calculator() { return false; }
+  // Shows a saved document (a workbook, say) in the desktop's program for
+  // its kind, without waiting for it; false when none could be started.
+  // The default shows nothing.
+  virtual bool open_document(const std::string& path) { return false; }
   // Shows the wait pointer over `w` (the whole program when null) or the
   // ordinary one again.
   virtual void wait_pointer(Window* w, bool on) {}
@@ -248,6 +252,8 @@ class ScriptedHost : public Host {
   void flush_key_input() override { ++key_flushes_; }
   void process_events() override;
   bool start_calculator() override;
+  // Records the document and answers that it is shown.
+  bool open_document(const std::string& path) override;
   void wait_pointer(Window* w, bool on) override;
   void current_window(Window* w) override;
   void timer_started(int id, std::chrono::milliseconds interval) override;
@@ -284,6 +290,8 @@ class ScriptedHost : public Host {
   int events_processed() const { return pumps_; }
   int key_flushes() const { return key_flushes_; }
   int calculators_started() const { return calculators_; }
+  // The documents shown in their desktop program, in order.
+  const std::vector<std::string>& documents_opened() const { return documents_; }
   // Whether the wait pointer is on over `w` (null: the whole program).
   bool wait_pointer_on(const Window* w) const;
   Window* current() const { return current_.lock(); }
@@ -316,6 +324,7 @@ class ScriptedHost : public Host {
   std::deque<std::function<void()>> pump_work_;
   int pumps_ = 0;
   int calculators_ = 0;
+  std::vector<std::string> documents_;
   bool calculator_ok_ = true;
   int key_flushes_ = 0;
   int screen_w_ = 800;

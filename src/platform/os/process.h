@@ -31,6 +31,9 @@ struct OutsideCommands {
   // A text editor started without a file.
   std::vector<std::string> text_editor{"gnome-text-editor"};
   std::vector<std::string> calculator{"gnome-calculator"};
+  // Shows a saved document (a workbook) in the desktop's program for its
+  // kind; the file name is appended as the last argument.
+  std::vector<std::string> document_viewer{"xdg-open"};
   // The view of scheduled tasks; none by default.
   std::vector<std::string> scheduler{};
 };

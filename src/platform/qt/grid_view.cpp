@@ -447,6 +447,7 @@ void GridView::paintEvent(QPaintEvent*) {
   // Rows: only those the model read.
   const auto& rows = grid_->rows();
   painted_rows_ = 0;
+  painted_full_rows_ = 0;
   painted_current_ = 0;
   // Each column's cells in its own font, when it has one.
   painted_fonts_.clear();
@@ -463,6 +464,35 @@ void GridView::paintEvent(QPaintEvent*) {
   for (std::size_t r = 0; r < rows.size() && y < height(); ++r, y += row_h) {
     const bool current = static_cast<int>(r) + 1 == grid_->current_row();
     if (current) painted_current_ = static_cast<int>(r) + 1;
+    // A full-width row: one text across the whole data area in the first
+    // column's font and colours, whatever the column boundaries.
+    if (const auto full = grid_->full_width_row(r + 1); full && !cols.empty()) {
+      const QRect cell(0, y, rows_width(), row_h);
+      const rt::Usual given = !coloured ? rt::Usual() : grid_->send(rt::Symbol("CELLCOLOURS"), {rt::Usual(static_cast<std::int64_t>(r) + 1),
+                                                                       rt::Usual(static_cast<std::int64_t>(cols.front().open) + 1)});
+      const rt::Array colours = given.is_array() ? given.as_array() : rt::Array();
+      auto colour = [&](std::size_t i, const QColor& otherwise) {
+        if (i < colours.size()) {
+          const QColor c = colour_of(colours[i + 1]);
+          if (c.isValid()) return c;
+        }
+        return otherwise;
+      };
+      if (current) {
+        const bool selected = focused;
+        p.fillRect(cell, colour(selected ? 4 : 2, selected ? pal.highlight().color() : pal.alternateBase().color()));
+        p.setPen(colour(selected ? 5 : 3, selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text)));
+      } else {
+        const QColor back = colour(0, QColor());
+        if (back.isValid()) p.fillRect(cell, back);
+        p.setPen(colour(1, pal.color(QPalette::Text)));
+      }
+      p.setFont(painted_fonts_.front().second);
+      if (!full->text.empty()) p.drawText(cell, align_of(full->alignment), to_q(full->text));
+      ++painted_rows_;
+      ++painted_full_rows_;
+      continue;
+    }
     for (std::size_t i = 0; i < cols.size(); ++i) {
       const Drawn& d = cols[i];
       const QRect cell(d.x, y, d.width, row_h);

@@ -44,6 +44,8 @@ class GridView : public QWidget {
   QScrollBar* columns_bar() const { return columns_bar_; }
   // The rows drawn by the last paint (for checks of what is on screen).
   int painted_rows() const { return painted_rows_; }
+  // Of those, the rows drawn as one cell across the whole width.
+  int painted_full_rows() const { return painted_full_rows_; }
   // Where the last paint drew each open column's caption (1-based open
   // column, the part of the text inside the caption row that is in view).
   const std::vector<std::pair<int, QRect>>& painted_captions() const { return painted_captions_; }
@@ -116,6 +118,7 @@ class GridView : public QWidget {
   QScrollBar* bar_ = nullptr;
   QScrollBar* columns_bar_ = nullptr;
   int painted_rows_ = 0;
+  int painted_full_rows_ = 0;
   int painted_current_ = 0;
   std::vector<std::pair<int, QRect>> painted_captions_;
   std::vector<std::pair<int, QFont>> painted_fonts_;  // open column (0-based), font

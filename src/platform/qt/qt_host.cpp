@@ -300,6 +300,16 @@ bool QtHost::start_calculator() {
   return os::start_program(argv) == 0;
 }
 
+bool QtHost::open_document(const std::string& path) {
+  // Tests and headless runs have no desktop to show it on, and must never
+  // wait for a program that would.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
+  std::vector<std::string> argv = os::outside_commands().document_viewer;
+  if (argv.empty()) return false;
+  argv.push_back(path);
+  return os::start_program(argv) == 0;
+}
+
 void QtHost::wait_pointer(gui::Window* w, bool on) {
   // One pointer for the whole program: Qt has no per-window override that
   // survives the pointer moving between windows of a busy program.

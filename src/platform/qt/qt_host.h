@@ -66,6 +66,9 @@ class QtHost : public gui::Host {
   // Starts the configured calculator command (see os::outside_commands),
   // unless a launcher was set.
   bool start_calculator() override;
+  // The configured document viewer (os::outside_commands()); under the
+  // offscreen platform nothing is started and the document counts as shown.
+  bool open_document(const std::string& path) override;
   void set_calculator_launcher(std::function<bool()> f) { calculator_ = std::move(f); }
   void wait_pointer(gui::Window* w, bool on) override;
   // A child of the shell that becomes current is shown in the shell's

@@ -15,7 +15,11 @@
 #include "settings/globalvalues.h"
 #include "ui/grid/arrayserver.h"
 #include "ui/windows/datawindow.h"
+#include "platform/gui/host.h"
+#include "platform/office/workbook.h"
 #include "util/messages.h"
+#include "util/paths.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::ui {
@@ -458,6 +462,15 @@ const rt::ClassInfo& TBBROWSER::klass() {
                     Usual c = arg(a, 0), f = arg(a, 1);
                     return Usual(grid(o).COLUMNPOSWIDTHSAVE(c.is_logic() && c.as_logic(),
                                                             f.is_number() ? static_cast<int>(f.as_long()) : 0));
+                  })
+          .method("BBEXPORTXL",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    return Usual(grid(o).BBEXPORTXL(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3)));
+                  })
+          .method("TBBROWSERPRINT",
+                  [](rt::Object& o, std::span<const Usual> a) {
+                    grid(o).TBBROWSERPRINT(arg(a, 0), arg(a, 1));
+                    return Usual();
                   })
           // For renderers that know only the window model: the six colours
           // of a shown cell (row, open column; 1-based) in CellColours order,
@@ -1171,9 +1184,148 @@ bool TBBROWSER::finish_cell_edit(std::string_view text, bool accept) {
   return false;
 }
 
-bool TBBROWSER::BBEXPORTXL(const rt::Usual&, const rt::Usual&, const rt::Usual&, const rt::Usual&) {
-  util::info_box("Export To Excel", "The spreadsheet export is not available in this version.");
-  return false;
+// ---- workbook export ------------------------------------------------------------------
+
+namespace {
+
+// The wait pointer over a window for the length of a scope.
+class BusyPointer {
+ public:
+  explicit BusyPointer(Window* w) : w_(w) {
+    if (w_ && gui::has_host()) gui::host().wait_pointer(w_, true);
+  }
+  ~BusyPointer() {
+    if (w_ && gui::has_host()) gui::host().wait_pointer(w_, false);
+  }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  Window* w_;
+};
+
+// A caption or footer as a sheet cell: nil none, a text as typed, an object
+// the value of the first entry of its value list, another value as itself.
+office::Cell cell_of_label(const Usual& v);
+
+// A column's value on the current row as a sheet cell; nil and empty
+// values (blank text, zero, false, the empty date) leave the cell empty.
+office::Cell cell_of_value(const Usual& v, const TBDATACOLUMN& column) {
+  if (v.is_nil() || v.empty()) return office::Cell::empty();
+  if (v.is_string()) return office::cell_of_text(util::rtrim(v.str()));
+  if (v.is_number()) {
+    office::Cell c = office::Cell::number(v.as_double());
+    if (column.VALTYPE() == "N") c.decimals = static_cast<int>(column.DECIMALS());
+    return c;
+  }
+  if (v.is_date()) {
+    const rt::Date d = v.as_date();
+    return office::Cell::date(d.year(), d.month(), d.day());
+  }
+  if (v.is_logic()) return office::Cell::boolean(v.as_logic());
+  return cell_of_label(v);
+}
+
+office::Cell cell_of_label(const Usual& v) {
+  if (v.is_nil()) return office::Cell::empty();
+  if (v.is_string()) return office::cell_of_text(v.str());
+  if (v.is_object() && v.as_object()->has_access(Symbol("VALUELIST"))) {
+    const Usual list = v.as_object()->get(Symbol("VALUELIST"));
+    if (list.is_array() && !list.as_array().empty()) {
+      const Usual first = list.as_array()[1];
+      if (first.is_object() && first.as_object()->has_access(Symbol("VALUE")))
+        return cell_of_label(first.as_object()->get(Symbol("VALUE")));
+      return cell_of_label(first);
+    }
+    return office::Cell::empty();
+  }
+  if (v.is_number()) return office::Cell::number(v.as_double());
+  return office::cell_of_text(text_of_value(v));
+}
+
+bool answers_true(const Usual& v) { return v.is_logic() && v.as_logic(); }
+
+}  // namespace
+
+bool TBBROWSER::BBEXPORTXL(const rt::Usual& file, const rt::Usual& row_rule, const rt::Usual& row_text,
+                           const rt::Usual& heading) {
+  Ref<TBBROWSER> keep(this);
+  const std::string name = file.is_string() && !util::trim(file.str()).empty() ? util::trim(file.str())
+                                                                                : std::string("TEST1.xls");
+  const std::string path = util::data_path(util::DEFAULTDIR(name, std::nullopt, "xls"));
+  const bool with_heading = heading.is_logic() && heading.as_logic();
+  const Usual owner_arg = owner() ? Usual(Ref<rt::Object>(owner())) : Usual();
+  const Usual server_arg = server_ ? Usual(Ref<rt::Object>(server_)) : Usual();
+
+  office::Workbook book(path);
+  if (!book.ok()) {
+    util::error_box(book.error());
+    return false;
+  }
+  std::vector<TBDATACOLUMN*> columns = COLUMNOPENLIST();
+  std::uint32_t row = 0;
+  {
+    BusyPointer busy(owner());
+    // The grid neither repaints nor follows the server while it walks.
+    util::NotificationPause quiet(server_.get());
+    std::vector<office::Cell> cells;
+    auto put = [&](std::uint32_t r) {
+      if (!book.write_row(r, cells)) throw std::runtime_error(book.error());
+    };
+    try {
+      if (with_heading) {
+        cells.clear();
+        for (TBDATACOLUMN* c : columns) cells.push_back(office::cell_of_text(c->CAPTIONASTEXT()));
+        put(0);
+        row = 1;
+      }
+      if (server_ && server_->GOTOP()) {
+        while (!server_->EOF_()) {
+          ++row;
+          cells.clear();
+          if (!row_rule.is_block() || answers_true(row_rule.eval({server_arg, owner_arg}))) {
+            for (TBDATACOLUMN* c : columns) cells.push_back(cell_of_value(c->VALUE(), *c));
+          } else {
+            const Usual text = row_text.is_block() ? row_text.eval({server_arg, owner_arg}) : Usual(true);
+            cells.push_back(office::cell_of_text(text_of_value(text)));
+          }
+          put(row - 1);
+          // A server that cannot move past its last row ends the walk.
+          const std::int64_t at = server_->RECNO();
+          server_->SKIP(1);
+          if (!server_->EOF_() && server_->RECNO() == at) break;
+        }
+      }
+      row += 2;
+      cells.clear();
+      for (TBDATACOLUMN* c : columns) cells.push_back(cell_of_label(c->FOOTER));
+      put(row - 1);
+    } catch (const std::runtime_error& e) {
+      if (server_) server_->GOTOP();
+      quiet.end();
+      FOLLOWSERVER();
+      util::error_box(e.what());
+      return false;
+    }
+    if (server_) server_->GOTOP();
+  }
+  FOLLOWSERVER();
+  if (!book.finish()) {
+    util::error_box(book.error());
+    return false;
+  }
+  if (gui::has_host() && !gui::host().open_document(path) && grid_services().status_message)
+    grid_services().status_message("Saved as " + path + "; no spreadsheet program could show it", 0);
+  return true;
+}
+
+void TBBROWSER::TBBROWSERPRINT(const rt::Usual& owner_window, const rt::Usual& caption) {
+  Ref<TBBROWSER> keep(this);
+  if (!grid_services().browser_print) {
+    util::info_box("Print", "This list can not be printed in this version.");
+    return;
+  }
+  grid_services().browser_print(*this, owner_window, caption);
 }
 
 }  // namespace quim::ui

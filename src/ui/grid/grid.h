@@ -94,6 +94,10 @@ struct GridServices {
   // The width in pixels of the letter "L" in the grid's default font.
   // Unset: 7.
   std::function<double()> letter_width;
+  // Prints the grid's rows as a report: its owner window (the owner of the
+  // grid's window when nil) and caption (the grid window's when nil). Unset:
+  // the list cannot be printed and says so.
+  std::function<void(TBBROWSER& grid, const rt::Usual& owner, const rt::Usual& caption)> browser_print;
 };
 GridServices& grid_services();
 
@@ -126,6 +130,8 @@ class TBDATACOLUMN : public rt::Object {
   const std::array<rt::Usual, 4>& extra() const { return extra_; }
   // The cell may be edited after F2.
   bool EDITABLEBYF2 = false;
+  // The column's footer: nil for none, a text, or a value.
+  rt::Usual FOOTER;
 
   // The value at the server's current record.
   rt::Usual VALUE() const;
@@ -237,6 +243,11 @@ class TBBROWSER : public gui::Grid {
   // whether the captions head the sheet. False when nothing was written.
   bool BBEXPORTXL(const rt::Usual& file = {}, const rt::Usual& row_rule = {}, const rt::Usual& row_text = {},
                   const rt::Usual& heading = {});
+  // The open columns and rows printed as a report (grid_services().browser_print).
+  void TBBROWSERPRINT(const rt::Usual& owner = {}, const rt::Usual& caption = {});
+  // The height of the footer area under the rows; 0: the grid shows no
+  // footers.
+  int FOOTERHEIGHT = 0;
 
   // Drawing settings a renderer reads: logicals drawn as CHECKBOX, the
   // server closed only by its last client, the scroll bar ALWAYS shown, the
@@ -420,6 +431,14 @@ class TBBROWSER : public gui::Grid {
 
  protected:
   void rows_changed() override;
+  // Points a grid class refines (the report grid): the second section
+  // name the saved layout is looked for under, and the comparison of the
+  // column search with one column's value.
+  virtual std::string refine_section_name(std::string base) const { return base; }
+  virtual bool column_value_matches(const TBDATACOLUMN& /*column*/, const rt::Usual& sought, const rt::Usual& value,
+                                    bool case_sensitive, bool exact) const {
+    return seek_matches(sought, value, case_sensitive, exact);
+  }
 
  private:
   class ServerRows;

@@ -72,7 +72,7 @@ std::string TBBROWSER::INISECTIONNAME() const {
   std::snprintf(count, sizeof count, "%03zu", COLUMNCOUNT());
   std::string s = owner_caption + "_" + count + "_" + trim(caption()) + "_" + trim(name().name());
   std::replace(s.begin(), s.end(), ' ', '_');
-  return s;
+  return refine_section_name(std::move(s));
 }
 
 std::string TBBROWSER::CSECTIONNAME() const {

@@ -113,7 +113,7 @@ bool TBBROWSER::seek_col(const Usual& value, const Usual& column, const Usual& g
   try {
     while (!server_->EOF_()) {
       Usual v = col->VALUE();
-      if (seek_matches(sought, v, case_sensitive, exact)) {
+      if (column_value_matches(*col, sought, v, case_sensitive, exact)) {
         found = true;
         break;
       }
