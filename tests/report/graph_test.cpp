@@ -362,6 +362,33 @@ TEST_F(Graphs, OkOpensTheChartOfTheMarkedRowsAndColumns) {
   EXPECT_TRUE(w.LSHOWROWCAPTION1);
 }
 
+TEST_F(Graphs, ThePickListsNarrowTheChartAndKeepTheirMarks) {
+  auto g = rt::make_ref<TBGRAPH>(nullptr, "Sales", Usual(series_of(2)), Usual("Month"), "Rs.");
+  for (int i = 1; i <= 3; ++i) g->ADDDATAINGRAPH(Usual("M" + std::to_string(i)), Usual(Array{Usual(1.0), Usual(2.0)}));
+  std::string values_caption, rows_caption;
+  options([&](gui::Window&, gui::Driver& d) {
+    host.answer_modal([&](gui::Window& list) {
+      values_caption = list.caption();
+      gui::Driver(list).click("PBDESELECTALL").click("PBOK");
+      return Usual();
+    });
+    d.click("SELECTVALUES");
+    host.answer_modal([&](gui::Window& list) {
+      rows_caption = list.caption();
+      gui::Driver(list).click("PBOK");
+      return Usual();
+    });
+    d.click("SELECTRECORD");
+    d.click("PBOK");
+  });
+  g->SHOW();
+  EXPECT_EQ(values_caption, "Select values.");
+  EXPECT_EQ(rows_caption, "Select Month");
+  EXPECT_EQ(g->chart(), nullptr);
+  EXPECT_EQ(boxes.boxes().back().text, "No item Selected.");
+  EXPECT_EQ(host.pending(), 0u);
+}
+
 TEST_F(Graphs, ARefusedChartSaysWhyAndOpensNothing) {
   auto g = rt::make_ref<TBGRAPH>(nullptr, "Sales", Usual(series_of(2)), Usual("Month"), "Rs.");
   g->ADDDATAINGRAPH(Usual("M1"), Usual(Array{Usual(1.0), Usual(2.0)}));
