@@ -122,9 +122,9 @@ TEST_F(GridExport, TheButtonsFollowGridAndExportMode) {
     EXPECT_EQ(d.enabled("PBEXPORTTOEXCEL"), m.excel) << m.export_mode;
     EXPECT_EQ(d.enabled("PBEXPORTTODBFFILE"), m.dbf) << m.export_mode;
     EXPECT_EQ(d.enabled("PRINTREPORT"), m.print) << m.export_mode;
-    for (const char* on : {"PBEXPORTTOTEXTFILE", "PBSEARCH", "PBCOLUMN", "PBFREEZECOL", "EMAILREP", "DESTROY"})
+    for (const char* on :
+         {"PBEXPORTTOTEXTFILE", "PBSEARCH", "PBCOLUMN", "PBFREEZECOL", "PBSHOWGRAPH", "EMAILREP", "DESTROY"})
       EXPECT_TRUE(d.enabled(on)) << on << " in mode " << m.export_mode;
-    EXPECT_FALSE(d.enabled("PBSHOWGRAPH"));
     g.DESTROY();
   }
 }
