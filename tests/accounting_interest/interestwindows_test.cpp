@@ -383,6 +383,21 @@ TEST_F(InterestPrints, TheNarrowLayoutEndsWithTheRateAndTheTotalInterest) {
   EXPECT_NE(out[rate].find("Total Interest :"), std::string::npos) << out[rate];
 }
 
+TEST_F(InterestPrints, TheBalanceChartsTheSameFromItsAmountAsFromItsText) {
+  auto r = rt::make_ref<INTRPRINT>();
+  r->INIT(nullptr, false, true, false);
+  r->PAGECHOICE = 2;
+  r->DEFINECOLUMNS();
+  const Usual block = r->BALAMTCOL->VALBLOCK;
+  ASSERT_TRUE(block.is_block());
+  for (double amount : {-1700.0, 333.5}) {
+    const std::string shown = util::ACTTRANS(amount, " 9999999999.99");
+    const double from_amount = block.eval({Usual(amount)}).as_double();
+    EXPECT_DOUBLE_EQ(from_amount, block.eval({Usual(shown)}).as_double()) << shown;
+    EXPECT_DOUBLE_EQ(std::abs(from_amount), std::abs(amount)) << shown;
+  }
+}
+
 TEST_F(InterestPrints, AnUnknownCalculationPrintsNoRows) {
   const auto out = statement(42, 1);
   EXPECT_GE(line_of(out, "Total"), 0);

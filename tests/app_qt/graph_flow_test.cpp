@@ -1,6 +1,6 @@
 // A chart as a user draws one: the trial balance run to the grid, "Show
-// Graph", the account names as captions and the debit amounts as values
-// moved with the arrow buttons, OK, the chart options' OK, and the chart
+// Graph", the account names moved to the captions with an arrow button,
+// the credit amounts dragged onto the value list, OK, the chart options' OK, and the chart
 // window opens with one point per account.
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
@@ -63,8 +63,20 @@ TEST_F(Program, AGridOfTheTrialBalanceIsChartedFromShowGraph) {
     ASSERT_NE(columns, nullptr);
     ASSERT_TRUE(click_row(columns, "Account Name")) << list_texts(columns).join(", ").toStdString();
     click(part(c, "PBDESELECTCOL"));
-    ASSERT_TRUE(click_row(columns, "Dr.Amount")) << list_texts(columns).join(", ").toStdString();
-    click(part(c, "PBSELECTVAL"));
+    // A row dragged from the column list and dropped onto the value list.
+    qt::GridView* value_list = grid_of(c, "VALBROWSER");
+    const gui::Grid& cg = columns->grid();
+    int cr_row = 0;
+    const auto& rows = cg.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      for (const rt::Usual& cell : rows[i].cells)
+        if (cell.is_string() && QString::fromStdString(cell.str()).trimmed() == "Cr.Amount") cr_row = static_cast<int>(i);
+    const QPoint from(40, cg.caption_height() + cr_row * cg.row_height() + cg.row_height() / 2);
+    const QPoint to = columns->mapFromGlobal(value_list->mapToGlobal(value_list->rect().center()));
+    QTest::mousePress(columns, Qt::LeftButton, {}, from);
+    QTest::mouseMove(columns, from + QPoint(20, 0));
+    QTest::mouseMove(columns, to);
+    QTest::mouseRelease(columns, Qt::LeftButton, {}, to);
     captions = list_texts(grid_of(c, "CAPBROWSER"));
     values = list_texts(grid_of(c, "VALBROWSER"));
     click(part(c, "PBOK"));
@@ -88,7 +100,7 @@ TEST_F(Program, AGridOfTheTrialBalanceIsChartedFromShowGraph) {
   data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(captions, QStringList{"Account Name"});
-  EXPECT_EQ(values, QStringList{"Dr.Amount"});
+  EXPECT_EQ(values, QStringList{"Cr.Amount"});
   EXPECT_TRUE(chart_title.startsWith("Trial Balance as on ")) << chart_title.toStdString();
   EXPECT_GT(points, 1);
   EXPECT_EQ(series, 1);

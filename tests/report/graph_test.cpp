@@ -379,6 +379,33 @@ TEST_F(Graphs, OkOpensTheChartOfTheMarkedRowsAndColumns) {
   EXPECT_TRUE(w.LSHOWROWCAPTION1);
 }
 
+TEST_F(Graphs, ThePickListsNarrowTheChartAndKeepTheirMarks) {
+  auto g = rt::make_ref<TBGRAPH>(nullptr, "Sales", Usual(series_of(2)), Usual("Month"), "Rs.");
+  for (int i = 1; i <= 3; ++i) g->ADDDATAINGRAPH(Usual("M" + std::to_string(i)), Usual(Array{Usual(1.0), Usual(2.0)}));
+  std::string values_caption, rows_caption;
+  options([&](gui::Window&, gui::Driver& d) {
+    host.answer_modal([&](gui::Window& list) {
+      values_caption = list.caption();
+      gui::Driver(list).click("PBDESELECTALL").click("PBOK");
+      return Usual();
+    });
+    d.click("SELECTVALUES");
+    host.answer_modal([&](gui::Window& list) {
+      rows_caption = list.caption();
+      gui::Driver(list).click("PBOK");
+      return Usual();
+    });
+    d.click("SELECTRECORD");
+    d.click("PBOK");
+  });
+  g->SHOW();
+  EXPECT_EQ(values_caption, "Select values.");
+  EXPECT_EQ(rows_caption, "Select Month");
+  EXPECT_EQ(g->chart(), nullptr);
+  EXPECT_EQ(boxes.boxes().back().text, "No item Selected.");
+  EXPECT_EQ(host.pending(), 0u);
+}
+
 TEST_F(Graphs, ARefusedChartSaysWhyAndOpensNothing) {
   auto g = rt::make_ref<TBGRAPH>(nullptr, "Sales", Usual(series_of(2)), Usual("Month"), "Rs.");
   g->ADDDATAINGRAPH(Usual("M1"), Usual(Array{Usual(1.0), Usual(2.0)}));
@@ -407,6 +434,26 @@ TEST_F(Graphs, ARefusedChartSaysWhyAndOpensNothing) {
   TBGRAPH empty({}, "", Usual(series_of(2)), Usual("Month"), "");
   EXPECT_TRUE(empty.SHOW());
   EXPECT_EQ(boxes.boxes().back().text, "Graph is not possible for this data.");
+}
+
+TEST_F(Graphs, AReportFeedsItsGraphAndItsPreviewShowsIt) {
+  auto r = headless();
+  r->PREVIEWGRAPH();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Create Instance of Graph.");
+  auto g = rt::make_ref<TBGRAPH>(nullptr, "Stock", Usual(series_of(1)), Usual("Code"), "");
+  r->TBGRAPH = g;
+  r->GRAPHQOUT(Usual("P0001"), Usual(120.0));
+  r->GRAPHQOUT(Usual(Array{Usual("P0002")}), Usual(Array{Usual(30.0)}));
+  EXPECT_EQ(g->AGRAPHROWS.size(), 2u);
+  bool shown = false;
+  options([&](gui::Window& w, gui::Driver& d) {
+    shown = w.caption() == "Graph Options";
+    d.click("PBDESTROY");
+  });
+  r->PREVIEWGRAPH();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(host.pending(), 0u);
 }
 
 // ---- the column chooser ---------------------------------------------------------

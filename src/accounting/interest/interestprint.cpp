@@ -54,12 +54,15 @@ Usual side_picture(const char* picture) {
       "ACTTRANS(value)"));
 }
 
-// The number back from such a text: a debit below zero.
+// The number back from such a text: a debit below zero. An amount given
+// as a number is read through the text it is shown as.
 Usual side_value(bool credit_negative) {
   return Usual(rt::make_block(
       [credit_negative](Args a) {
         const Usual v = rt::arg(a, 0);
-        const std::string t = util::trim(v.is_string() ? v.str() : std::string());
+        const std::string t = util::trim(v.is_string()   ? v.str()
+                                         : v.is_number() ? util::ACTTRANS(v.as_double(), "9999999999.99")
+                                                         : std::string());
         const double n = std::atof(t.c_str());
         const bool credit = t.size() >= 2 && t.substr(t.size() - 2) == "Cr";
         return Usual(credit_negative ? (credit ? -n : n) : (credit ? n : -n));

@@ -259,6 +259,12 @@ class Grid : public Control {
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
+  // Rows dragged out of the grid: with mode 3 the user may drag the current
+  // row and drop it anywhere on the window; the owner hears the start and
+  // the drop, with the point in the window's pixels (lower-left origin).
+  int drag_drop_mode = 0;
+  std::function<void(bool started, Point at)> on_row_drag;
+
   // Columns in display order.
   void add_column(GridColumn c);
   void insert_column(std::size_t pos, GridColumn c);

@@ -22,9 +22,6 @@ namespace {
 
 constexpr double kPageDpi = 96.0;
 
-// The page's strokes, as the page viewer paints them.
-void paint_page(QPainter& p, const gui::PageCanvas& c) { paint_strokes(p, c.strokes(), QFont()); }
-
 }  // namespace
 
 struct CanvasPrinter::State {
@@ -98,7 +95,7 @@ bool CanvasPrinter::print(const gui::PageCanvas& page, std::string& why) {
     return false;
   }
   p.scale(s_->scale(), s_->scale());
-  paint_page(p, page);
+  paint_strokes(p, page.strokes(), QFont(QStringLiteral("Arial")));
   if (!p.end()) {
     why = "The printer did not take the graph";
     return false;

@@ -2,6 +2,7 @@
 
 #include "platform/gui/event_fault.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -566,11 +567,31 @@ void GridView::mousePressEvent(QMouseEvent* e) {
     }
     return;
   }
+  row_press_ = e->button() == Qt::LeftButton ? at : QPoint(-1, -1);
+  row_dragging_ = false;
   cell_event(e, false);
 }
 
+namespace {
+// A point of the grid's widget in its window's pixels, lower-left origin.
+gui::Point in_window(const gui::Grid& g, QPoint at) {
+  return {g.origin().x + at.x(), g.origin().y + g.size().height - at.y()};
+}
+}  // namespace
+
 void GridView::mouseMoveEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
+  if (drag_ == Drag::None && !row_dragging_ && row_press_.x() >= 0 && (e->buttons() & Qt::LeftButton) &&
+      grid_->drag_drop_mode == 3 && grid_->on_row_drag &&
+      (at - row_press_).manhattanLength() >= QApplication::startDragDistance()) {
+    row_dragging_ = true;
+    rt::Ref<gui::Grid> g = grid_;
+    const gui::Point from = in_window(*g, row_press_);
+    view_.from_user([&] { g->on_row_drag(true, from); });
+    setCursor(Qt::DragMoveCursor);
+    return;
+  }
+  if (row_dragging_) return;
   if (drag_ == Drag::None) {
     bool edge = false;
     if (at.y() < grid_->caption_height())
@@ -580,6 +601,15 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* e) {
+  row_press_ = QPoint(-1, -1);
+  if (std::exchange(row_dragging_, false)) {
+    setCursor(Qt::ArrowCursor);
+    rt::Ref<gui::Grid> g = grid_;
+    const gui::Point to = in_window(*g, e->position().toPoint());
+    if (g->on_row_drag) view_.from_user([&] { g->on_row_drag(false, to); });
+    refresh();
+    return;
+  }
   const Drag drag = std::exchange(drag_, Drag::None);
   if (drag == Drag::None || e->button() != Qt::LeftButton) return;
   const QPoint at = e->position().toPoint();

@@ -128,6 +128,9 @@ class GridView : public QWidget {
   enum class Drag { None, Edge, Column } drag_ = Drag::None;
   Drawn dragged_{};
   int drag_from_x_ = 0;
+  // A row dragged out of the grid (its drag-and-drop mode allows it).
+  QPoint row_press_{-1, -1};
+  bool row_dragging_ = false;
   CellLineEdit* editor_ = nullptr;  // made at the first edit
   bool editing_ = false;            // the editor is showing an edit
   int eat_release_ = 0;             // Qt key whose release the editor took

@@ -187,6 +187,13 @@ void SELECTCOLUMN::POSTINIT(GRIDWINDOW& grid) {
   show(*ODCCOLBROWSER, OCOLSERVER, "Column list of Report");
   show(*ODCCAPBROWSER, OCAPSERVER, "Caption List for Graph");
   show(*ODCVALBROWSER, OVALSERVER, "Value List for Graph");
+  // Rows can be dragged out of each list and dropped onto another.
+  for (ui::TBBROWSER* list : {ODCCOLBROWSER.get(), ODCVALBROWSER.get(), ODCCAPBROWSER.get()}) {
+    list->drag_drop_mode = 3;
+    list->on_row_drag = [this, list](bool started, gui::Point at) {
+      CELLDRAGDROP(started ? DragMode::Start : DragMode::Drop, *list, at);
+    };
+  }
   TBDATAWINDOW::POSTINIT();
 }
 
