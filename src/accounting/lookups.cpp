@@ -238,6 +238,16 @@ std::string ticked_series(const Array& items) {
   return text;
 }
 
+PickWindow pick_window_beside(gui::Window* beside, std::string caption) {
+  PickWindow w;
+  w.caption = std::move(caption);
+  if (beside) {
+    w.origin = Usual(Array{Usual(static_cast<long>(beside->size().width)), Usual(0L)});
+    w.owner = rt::Ref<gui::Window>(beside);
+  }
+  return w;
+}
+
 bool GETVTSERIES(std::string& selected, Array& items, const SeriesList& how, PickWindow window) {
   Array display;
   build_series_list(display, items, how, selected);

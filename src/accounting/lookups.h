@@ -77,6 +77,9 @@ struct PickWindow {
   rt::Usual rows, width;
   rt::Ref<gui::Window> owner;
 };
+// A pick list owned by `beside` (when given) and shown at its right edge,
+// as the reports' series buttons show theirs.
+PickWindow pick_window_beside(gui::Window* beside, std::string caption);
 // Builds the account lists and, when `show`, lets the user tick accounts.
 bool LOADACARRAY(rt::Array& display, rt::Array& items, const AccountList& how, bool show = true,
                  PickWindow window = {});

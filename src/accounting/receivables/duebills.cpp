@@ -402,13 +402,7 @@ bool DUEBILLS::TBSLEVALID_MACNAME(const Usual& value) {
 bool DUEBILLS::PBSERIES() {
   std::string selected;
   Array rows;
-  PickWindow w;
-  w.caption = "SELECT SERIES";
-  if (gui::Window* p = param_window_as_window()) {
-    w.origin = Usual(Array{Usual(static_cast<long>(p->size().width)), Usual(0L)});
-    w.owner = rt::Ref<gui::Window>(p);
-  }
-  if (GETVTSERIES(selected, rows, SeriesList{}, w)) {
+  if (GETVTSERIES(selected, rows, SeriesList{}, pick_window_beside(param_window_as_window(), "SELECT SERIES"))) {
     CSERIES = selected;
     ASERIES = rows;
   }
