@@ -52,6 +52,8 @@
 #include "report/codes.h"
 #include "report/graph/chooser.h"
 #include "report/gridwindow.h"
+#include "report/fmtdoc/registration.h"
+#include "report/formats/registration.h"
 #include "report/preview.h"
 #include "report/printopt.h"
 #include "report/printoptions.h"
@@ -525,6 +527,8 @@ void install_report_services() {
   report::register_print_options();
   report::register_print_options_window();
   report::register_browser_print();
+  report::formats::register_format_store();
+  report::fmtdoc::register_format_documents();
 }
 
 void install_inventory_services() {

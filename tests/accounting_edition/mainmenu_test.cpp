@@ -139,6 +139,8 @@ constexpr Pinned kPinned[] = {
       {31829, "MONTHLYBACKUP"},
       {31830, "HARDDISKBACKUP"},
       {31831, "FORMATDISK"},
+      {31832, "FORMATDESCBROWSER"},
+      {31833, "IMPORTFORMAT"},
       {32001, "DEFPRAXCONST"},
       {32002, "DEFREPCONST"},
       {32003, "WINUSERBROWSER"},

@@ -184,6 +184,9 @@ constexpr EditionItem kUtilities[] = {
     {31829, "Monthly &Backup", "MONTHLYBACKUP", ""},
     {31830, "&Hard Disk Backup", "HARDDISKBACKUP", ""},
     {31831, "&Format Disk", "FORMATDISK", ""},
+    kSeparator,
+    {31832, "&Print Formats", "FORMATDESCBROWSER", "FORMATDESCBROWSER"},
+    {31833, "Import Fo&rmat", "IMPORTFORMAT", ""},
 };
 
 constexpr EditionItem kSystem[] = {

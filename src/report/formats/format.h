@@ -1,0 +1,66 @@
+// The print-format table FORMAT.DBF (index FORMATS.CDX) of the company
+// folder: one master row per format (FMTLINENO -1: description, document
+// type, text-file name, stationery) and its detail rows, the statement lines
+// of the format's blocks cut into pieces of 255 characters.
+//
+// Every user opens its own FORMAT object, shared, and closes it when done.
+// UPDATEFORMAT is the one writer of detail rows; CREATEFMT stores the default
+// format of the current master row's document type.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/dbfserver.h"
+#include "platform/runtime/usual.h"
+
+namespace quim::report::formats {
+
+// Format numbers have three digits.
+inline constexpr long kLastFormatNumber = 999;
+
+class FORMAT final : public data::DBFSERVER {
+ public:
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  // The master row of a new format; its number, or 0 when no number is left
+  // (after the box saying so).
+  long APPENDRECORD(std::string_view type, std::string_view description, std::string_view file, long stationery);
+  std::string FMTDESC() const;
+  std::string FMTFILE() const;
+  std::string FMTTYPEDESC() const;
+  rt::Array INDEXLIST() const override;
+  // Whether the format has at least one detail row; position, order and
+  // filter are kept.
+  bool ISFORMATEXIST(long format_id);
+  rt::Array FIELDDESC() const override;
+
+  // {{block caption, block name}, ...} of the type (empty or absent: the
+  // current row's FMTSR); empty for a type outside the twelve.
+  rt::Array GETFMTBLOCKS(std::string_view type = {}) const;
+  // The twelve {description, code} pairs of the document types.
+  static rt::Array GETFMTSR();
+
+  bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
+  bool POSTCHANGENEWDBF(const rt::Usual& progress) override;
+
+  // The default format of the current master row's type, stored under its
+  // number (only when the generator wrote lines).
+  bool CREATEFMT(const rt::Usual& argument = {});
+};
+
+// The next format number (highest master number + 1; 1 in an empty table).
+long GEN_FMTID();
+
+// Stores the format array {{block name, {{line number, text}, ...}}, ...} as
+// the detail rows of the format; false only when ask is set and the user
+// declined to overwrite.
+bool UPDATEFORMAT(std::string_view type, long format_id, const rt::Array& blocks, bool ask = false);
+
+// The sections of a type's text layout, {{display name, section name}, ...}
+// in print order; variant matters only for the invoice group (0 invoice,
+// other cash memo). Empty for a type of no group.
+rt::Array GETFMTLAYOUT(std::string_view type, long variant = 0);
+
+}  // namespace quim::report::formats
