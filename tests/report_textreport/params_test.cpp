@@ -237,3 +237,53 @@ TEST_F(Params, FieldsAndVariablesAreReachedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace quim;
+using namespace quim::test;
+using rt::Symbol;
+using rt::Usual;
+
+class DataWindowMode : public TextReportTest {};
+
+TEST_F(DataWindowMode, ThePreviewPrintsAgainAndItsCloseBringsTheWindowBack) {
+  const std::string device = path("lp0");
+  std::ofstream(device) << "";
+  auto r = rt::make_ref<LEDGERLIST>();
+  r->INIT(nullptr, false, false);
+  r->REPONAME = "Ledger List";
+  r->device = device;
+  r->lines = 3;
+  EXPECT_FALSE(r->ask());  // a data window: shown, not waited for
+  const rt::Ref<gui::Window> w(r->param_window_as_window());
+  ASSERT_TRUE(w && w->visible());
+  gui::Driver(*w).click("PUSHREPOKBUTTON");
+  EXPECT_EQ(r->runs, 1);
+  EXPECT_FALSE(w->destroyed());
+  EXPECT_FALSE(w->visible());  // behind the preview
+  auto* p = dynamic_cast<report::PREVIEWWINDOW*>(r->preview_window());
+  ASSERT_NE(p, nullptr);
+  // The preview's Print runs the report again, to the printer.
+  gui::Driver(*p).click("PREVIEWPRINT");
+  EXPECT_EQ(r->runs, 2);
+  EXPECT_NE(read_file(device).find("   3  Entry 3"), std::string::npos);
+  EXPECT_EQ(gui::Driver(*w).value("ZZPRINTOPT").str(), "D");
+  gui::Driver(*p).click("PREVIEWDESTROY");
+  EXPECT_TRUE(w->visible());
+  // A stop in the wait window: the pages so far, the mark under them.
+  host.on_process_events([&r] { r->WAITQUIT(); });
+  r->lines = 500;
+  gui::Driver(*w).click("PUSHREPOKBUTTON");
+  EXPECT_EQ(r->runs, 3);
+  auto* p2 = dynamic_cast<report::PREVIEWWINDOW*>(r->preview_window());
+  ASSERT_NE(p2, nullptr);
+  const std::string text = p2->text();
+  EXPECT_NE(text.find("*****"), std::string::npos);
+  EXPECT_EQ(text.find("Entry 500"), std::string::npos);
+  gui::Driver(*p2).click("PREVIEWDESTROY");
+  gui::Driver(*w).click("PUSHREPEXITBUTTON");
+  EXPECT_TRUE(w->destroyed());
+}
+
+}  // namespace

@@ -895,6 +895,9 @@ bool TBREPORT::PRINTSTART() {
       preview_ = p;
       if (p->CREATE(REPONAME, OUTPUTFILE, Usual(rt::Ref<rt::Object>(this)), false, LADDGRAPH)) p->SHOW();
       outcome_.delivered = true;
+      // A data window waits hidden behind the preview, whose close shows it
+      // again for another run.
+      if (LINDATAWINDOW && window_drawn_) keep_window_ = true;
       STATUSMESSAGE(Usual(""));
     }
   } else {
