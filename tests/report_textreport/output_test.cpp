@@ -210,6 +210,33 @@ TEST_F(Output, HeadingLinesKeepTheNameCentred) {
   }
 }
 
+TEST_F(Output, HeadingTopsAndTextFilesCountTheirLines) {
+  // Without the company lines a heading starts with two empty lines counted
+  // as three, four on the first page.
+  auto r = small_report(0);
+  r->PRINTCOMP = false;
+  r->REPONAME.clear();
+  ASSERT_TRUE(r->PRINTON(Usual(3L), Usual(path("TOPS.PRN"))));
+  r->PRINTHEADING();
+  EXPECT_EQ(r->LINECOUNT, 4);
+  r->LINECOUNT = 0;
+  r->PRINTHEADING();
+  EXPECT_EQ(r->LINECOUNT, 3);
+  r->STOPREPORT();
+
+  // A header file is wrapped at the page width; a missing footer file prints nothing.
+  std::ofstream(path("HEAD.TXT"), std::ios::binary) << "SHORT LINE\r\n" << std::string(50, 'X') << "\r\n";
+  auto h = small_report(1);
+  h->PRINTCOMP = false;
+  h->HEADERFILE = "HEAD.TXT";
+  h->FOOTERFILE = "NOFOOTER.TXT";
+  const std::string bytes = to_file(*h, "FILES.PRN");
+  EXPECT_NE(bytes.find("\r\nSHORT LINE\r\n" + std::string(40, 'X') + "\r\n" + std::string(10, 'X') + "\r\n"),
+            std::string::npos)
+      << shown(bytes);
+  EXPECT_EQ(bytes.find("NOFOOTER"), std::string::npos);
+}
+
 // Fails every write with "No space left on device".
 class FullDisk : public os::io::FileLayer {
  public:
