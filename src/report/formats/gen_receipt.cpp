@@ -137,24 +137,20 @@ namespace {
 
 // The particulars as the inside of a string literal: control characters
 // dropped, and the delimiters chosen so that nothing in the text can end the
-// literal early ("..." unless the text holds a double quote, then '...',
-// then [...]; a text holding all three has its double quotes made single).
+// literal early ("..." unless the text holds a double quote, then '...'; a
+// text holding both has its double quotes made single).
 struct Literal {
   std::string text;
-  char open = '"';
-  char close = '"';
+  char quote = '"';
 };
 
 Literal particulars_literal(std::string_view raw) {
   Literal l;
   for (char c : raw)
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) l.text += c;
-  const auto has = [&](char c) { return l.text.find(c) != std::string::npos; };
-  if (!has('"')) return l;
-  if (!has('\'')) {
-    l.open = l.close = '\'';
-  } else if (!has(']')) {
-    l.open = '[', l.close = ']';
+  if (l.text.find('"') == std::string::npos) return l;
+  if (l.text.find('\'') == std::string::npos) {
+    l.quote = '\'';
   } else {
     std::replace(l.text.begin(), l.text.end(), '"', '\'');
   }
@@ -218,9 +214,9 @@ bool CREATEVSFMT(const rt::Usual& variables) {
     if (ninth_from_end > 1 && static_cast<long>(i) + 1 == ninth_from_end) write_line(H, rule);
     const Row& r = rows[i];
     std::string line = "{|| Rout(";
-    line += r.particulars.open;
+    line += r.particulars.quote;
     line += padded(r.particulars.text, particulars_width);
-    line += r.particulars.close;
+    line += r.particulars.quote;
     line += ",PageWidth()-30,_LEFT,_NORMAL),RROut(Trans(";
     line += padded(r.amount, amount_width);
     line += R"(,"99999999999.99"),20,_RIGHT,_NORMAL)})";
