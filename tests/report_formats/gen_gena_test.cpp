@@ -3,23 +3,29 @@
 // its rows come out on a page of a given width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "data/opened_table.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/expr.h"
+#include "report/formats/format.h"
 #include "report/formats/gen_context.h"
 #include "report/formats/gen_sales.h"
 #include "report/formats/generators.h"
+#include "report/formats/registration.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
+#include "support/company.h"
 #include "support/format_checks.h"
+#include "util/formats.h"
 #include "util/messages.h"
 
 namespace quim {
@@ -735,6 +741,119 @@ TEST(DefaultSalesInvoiceFormat, TheGeneratorAsksTheInvoiceKindAndReadsTheSetting
     for (std::size_t i = 0; i < g.size() && i < x.size(); ++i) EXPECT_EQ(g[i].lines, x[i].lines) << g[i].name;
   }
   EXPECT_EQ(fm::generated_stationery(), 0);
+}
+
+
+// ---- stored through CREATEFMT and read back --------------------------------------
+
+
+using Lines = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string without_fill(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// The format as the loader reads it back, uncompiled.
+Lines read_back(long id) {
+  Lines out;
+  const Array fmt = util::LOADONEFORMAT(Usual(), id, nullptr, false);
+  for (std::size_t b = 1; b <= fmt.size(); ++b) {
+    const Array block = fmt[b].as_array();
+    std::vector<std::string> lines;
+    for (std::size_t l = 1; l <= block[2].as_array().size(); ++l) lines.push_back(without_fill(block[2].as_array()[l].str()));
+    out.emplace_back(without_fill(block[1].str()), lines);
+  }
+  return out;
+}
+
+// The generated lines in the order the loader gives them: blocks by name
+// without regard to case.
+Lines as_stored(const Array& fmt) {
+  Lines out;
+  for (const Block& b : blocks_of(fmt)) {
+    std::vector<std::string> lines;
+    for (const std::string& l : b.lines) lines.push_back(without_fill(l));
+    out.emplace_back(b.name, lines);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return upper(a.first) < upper(b.first); });
+  return out;
+}
+
+class StoredDefaultFormat : public ::testing::Test {
+ protected:
+  StoredDefaultFormat() {
+    fm::register_format_store();
+    co_.make({"FORMAT"});
+    old_ = fm::set_kind_question([this](const fm::KindQuestion& q) {
+      asked_.push_back(q.caption);
+      return q.caption == "Invoice Format" ? invoice_kind_ : document_kind_;
+    });
+  }
+  ~StoredDefaultFormat() override { fm::set_kind_question(std::move(old_)); }
+
+  long create(const char* type, long stationery, const Usual& argument = {}) {
+    data::OpenedTable<fm::FORMAT> t;
+    const long id = t->APPENDRECORD(type, "Default", "", stationery);
+    // What CREATEFMT's caller-side scope gives the generator: the row's stationery.
+    fm::GeneratedFormat paper(stationery);
+    t->CREATEFMT(argument);
+    return id;
+  }
+
+  test::Company co_;
+  fm::AskKind old_;
+  std::vector<std::string> asked_;
+  std::string document_kind_, invoice_kind_;
+};
+
+TEST_F(StoredDefaultFormat, EveryFormatReadsBackAsGenerated) {
+  struct Case {
+    const char* type;
+    std::string document_kind, invoice_kind;
+    long stationery;
+    Usual argument;
+    std::function<bool()> gen;
+  };
+  const std::vector<Case> cases = {
+      {"RC", "", "", 0, {}, [] { return fm::CREATERCFMT(); }},
+      {"CH", "", "", 0, {}, [] { return fm::CREATECHQUEFMT(); }},
+      {"LC", "", "", 0, {}, [] { return fm::CREATESTKLOCFMT(); }},
+      {"VS", "", "", 0, Usual(vs_rows(14)), [] { return fm::CREATEVSFMT(Usual(vs_rows(14))); }},
+      {"SI", "S", "V", 0, {}, [] { fm::write_sales_invoice_format({'S', 'V', false, false, false}); return true; }},
+      {"SI", "S", "I", 1, {}, [] { fm::write_sales_invoice_format({'S', 'I', true, false, false}); return true; }},
+      {"SI", "O", "M", 0, {}, [] { fm::write_sales_invoice_format({'O', 'M', false, false, false}); return true; }},
+      {"SI", "O", "", 2, {}, [] { fm::write_sales_invoice_format({'O', 'V', true, false, false}); return true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.document_kind + c.invoice_kind);
+    document_kind_ = c.document_kind, invoice_kind_ = c.invoice_kind;
+    asked_.clear();
+    const long id = create(c.type, c.stationery, c.argument);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(read_back(id), as_stored(generated(c.gen)));
+    if (std::string(c.type) == "SI")
+      EXPECT_EQ(asked_, (std::vector<std::string>{"Default Format", "Invoice Format"}));
+  }
+}
+
+TEST_F(StoredDefaultFormat, AVatSummaryWithoutRowsLeavesTheFormatAsItWas) {
+  const long id = create("VS", 0, Usual(vs_rows(10)));
+  const Lines before = read_back(id);
+  ASSERT_FALSE(before.empty());
+  util::BoxRecorder boxes;
+  {
+    data::OpenedTable<fm::FORMAT> t({.order = Usual("FMT_MST")});
+    ASSERT_TRUE(t->SEEK(Usual(fm::format_key(id))));
+    t->CREATEFMT(Usual(Array()));
+  }
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(read_back(id), before);
 }
 
 }  // namespace

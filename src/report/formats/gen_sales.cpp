@@ -7,6 +7,7 @@
 
 #include "data/fieldspecs.h"
 #include "report/formats/fmtarray.h"
+#include "report/formats/format.h"
 #include "report/formats/gen_context.h"
 #include "report/formats/generators.h"
 #include "settings/constants.h"
@@ -18,6 +19,8 @@ namespace quim::report::formats {
 
 namespace {
 
+using rt::Array;
+using rt::Usual;
 using std::string;
 
 // A framed row: the empty opening item, then the row's items.
@@ -375,11 +378,26 @@ void write_sales_invoice_format(const SalesInvoiceLayout& l) {
 }
 
 char ask_invoice_kind() {
-  const rt::Array items{rt::Array{"INVOICE", "I"}, rt::Array{"VAT INVOICE", "V"}, rt::Array{"MRP INVOICE", "M"}};
+  const KindQuestion q{"Invoice Format", "Invoice Type", 80,
+                       {{"INVOICE", "I"}, {"VAT INVOICE", "V"}, {"MRP INVOICE", "M"}}};
+  // A question installed in place of the boxes (tests, batch runs) answers
+  // this one too; an answer that is none of the codes is the initial one.
+  AskKind installed = set_kind_question({});
+  set_kind_question(installed);
+  std::string code;
+  if (installed) {
+    code = util::trim(installed(q));
+    if (code.empty()) return 'V';
+    for (const auto& choice : q.choices)
+      if (choice.second == code) return code.front();
+    return 'I';
+  }
+  Array items;
+  for (const auto& [text, value] : q.choices) items.add(Usual(Array{Usual(text), Usual(value)}));
   auto box = ui::INPUTBOXCOMBO::make(nullptr);
-  const rt::Usual answer = box->SHOWMODAL("Invoice Format", rt::make_ref<data::CHARACTER1>(), rt::Usual("I"), items,
-                                          false, {200, 22}, "Invoice Type", {80, 20});
-  const std::string code = answer.is_string() ? util::trim(answer.str()) : std::string("I");
+  const Usual answer = box->SHOWMODAL(q.caption, rt::make_ref<data::CHARACTER1>(), Usual("I"), items, false,
+                                      {200, 22}, q.prompt, {q.prompt_width, 20});
+  code = answer.is_string() ? util::trim(answer.str()) : std::string("I");
   if (!box->destroyed()) box->DESTROY();
   return code.empty() ? 'V' : code.front();
 }

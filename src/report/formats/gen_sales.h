@@ -18,7 +18,8 @@ struct SalesInvoiceLayout {
 void write_sales_invoice_format(const SalesInvoiceLayout& layout);
 
 // The invoice kind as the user picks it in "Invoice Format": the chosen code,
-// "I" when the box is closed without Ok, "V" for an empty choice.
+// "I" when the box is closed without Ok, "V" for an empty choice. A kind
+// question installed with set_kind_question (format.h) is asked instead.
 char ask_invoice_kind();
 
 }  // namespace quim::report::formats
