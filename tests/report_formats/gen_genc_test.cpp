@@ -4,6 +4,8 @@
 // statement set that record every row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -89,6 +91,559 @@ TEST(OrderPackingPurchaseFormats, EveryStatementCompilesAtTheUserLevel) {
     const rt::Array format = test::generated_format(v.generate);
     const std::vector<std::string> failing = test::statements_failing_at_user_trust(format);
     for (const std::string& f : failing) ADD_FAILURE() << f;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A printout through stand-ins of the statement set: each row is the list of
+// its items (text, width in the item's characters, attribute); a rule counts
+// the page width. Columns follow the format's measure: 1.7 compressed
+// characters or half an expanded one fill one column, an elite character
+// ten twelfths of one.
+
+struct Item {
+  std::string text;
+  double chars = 0;
+  std::string attr = "NORMAL";
+  bool bar = false;
+  double columns() const {
+    if (attr.find("COMPRESS") != std::string::npos) return chars / 1.7;
+    if (attr.find("EXP") != std::string::npos) return chars * 2;
+    if (attr.find("ELITE") != std::string::npos) return chars * 10 / 12;
+    return chars;
+  }
+};
+
+struct Row {
+  std::vector<Item> items;
+  bool rule = false;
+};
+
+struct Printout {
+  std::vector<Row> rows;
+  double page_width = 80;
+  long page_count = 1;
+  std::map<std::string, rt::Usual> fields;  // "TABLE.FIELD" (upper case)
+  std::vector<std::string> unknown_fields;
+};
+
+Printout* g_out = nullptr;
+
+double columns(const Row& r) {
+  if (r.rule) return g_out->page_width;
+  double c = 0;
+  for (const Item& i : r.items) c += i.columns();
+  return c;
+}
+
+// The column (0-based) where the item begins.
+double column_of(const Row& r, std::size_t item) {
+  double c = 0;
+  for (std::size_t i = 0; i < item; ++i) c += r.items[i].columns();
+  return c;
+}
+
+const Item* find_item(const Row& r, std::string_view starting) {
+  for (const Item& i : r.items)
+    if (i.text.rfind(starting, 0) == 0) return &i;
+  return nullptr;
+}
+
+std::string as_text(const rt::Usual& v) {
+  if (v.is_string()) return v.str();
+  if (v.is_number()) return rt::str_number(v);
+  return {};
+}
+
+void add_item(std::span<rt::Usual> a) {
+  Item i;
+  i.text = as_text(rt::arg(a, 0));
+  const rt::Usual& width = rt::arg(a, 1);
+  i.chars = width.is_number() ? std::max(0.0, width.as_double()) : static_cast<double>(i.text.size());
+  if (rt::arg(a, 3).is_string()) i.attr = rt::arg(a, 3).str();
+  g_out->rows.back().items.push_back(i);
+}
+
+rt::Usual st_rout(std::span<rt::Usual> a) {
+  g_out->rows.emplace_back();
+  if (!a.empty()) add_item(a);
+  return {};
+}
+rt::Usual st_rrout(std::span<rt::Usual> a) {
+  if (g_out->rows.empty()) g_out->rows.emplace_back();
+  add_item(a);
+  return {};
+}
+rt::Usual st_barout(std::span<rt::Usual> a) {
+  if (g_out->rows.empty()) g_out->rows.emplace_back();
+  Item i;
+  const long n = rt::arg(a, 1).is_number() ? static_cast<long>(rt::arg(a, 1).as_double()) : 1;
+  for (long k = 0; k < n; ++k) i.text += rt::arg(a, 0).str();
+  i.chars = static_cast<double>(i.text.size());
+  i.bar = true;
+  g_out->rows.back().items.push_back(i);
+  return {};
+}
+rt::Usual st_underline(std::span<rt::Usual>) {
+  g_out->rows.emplace_back();
+  g_out->rows.back().rule = true;
+  return {};
+}
+rt::Usual st_pagewidth(std::span<rt::Usual>) { return rt::Usual(g_out->page_width); }
+rt::Usual st_pagecount(std::span<rt::Usual>) { return rt::Usual(g_out->page_count); }
+rt::Usual st_fv(std::span<rt::Usual> a) {
+  std::string key = rt::arg(a, 0).str() + "." + rt::arg(a, 1).str();
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const auto it = g_out->fields.find(key);
+  if (it != g_out->fields.end()) return it->second;
+  g_out->unknown_fields.push_back(key);
+  return rt::Usual("");
+}
+rt::Usual st_accountname(std::span<rt::Usual> a) { return rt::Usual("ACCOUNT " + rt::arg(a, 0).str()); }
+
+// The stand-ins replace the statement set for the scope (what was
+// registered comes back at the end); the program's vocabulary stays.
+class PrintoutScope {
+ public:
+  PrintoutScope() {
+    test::register_format_vocabulary();
+    struct StandIn {
+      const char* name;
+      rt::BuiltinFn fn;
+    };
+    for (const StandIn& s : {StandIn{"ROUT", st_rout}, StandIn{"RROUT", st_rrout}, StandIn{"BAROUT", st_barout},
+                             StandIn{"ROUTUNDERLINE", st_underline}, StandIn{"PAGEWIDTH", st_pagewidth},
+                             StandIn{"PAGECOUNT", st_pagecount}, StandIn{"FV", st_fv},
+                             StandIn{"ACCOUNTNAME", st_accountname}}) {
+      if (const rt::FunctionInfo* f = rt::find_function(rt::Symbol(s.name), rt::Trust::Program)) saved_.push_back(*f);
+      rt::register_function(s.name, 0, 7, s.fn);
+    }
+    g_out = &out_;
+    set_common_variables();
+  }
+  ~PrintoutScope() {
+    for (const rt::FunctionInfo& f : saved_) rt::register_function(f.name.name(), f.min_args, f.max_args, f.fn, f.trust);
+    g_out = nullptr;
+  }
+  PrintoutScope(const PrintoutScope&) = delete;
+  PrintoutScope& operator=(const PrintoutScope&) = delete;
+
+  Printout& out() { return out_; }
+  void set(const char* name, rt::Usual value) {
+    const rt::Symbol sym(name);
+    if (rt::memvar::exists(sym))
+      rt::memvar::set(sym, std::move(value));
+    else
+      rt::memvar::declare_private(sym, std::move(value));
+  }
+  // A field of one of the document's tables; the table's alias variable
+  // names it.
+  void field(const std::string& key, rt::Usual value) {
+    const std::string table = key.substr(0, key.find('.'));
+    set(table.c_str(), table);
+    out_.fields[key] = std::move(value);
+  }
+
+  // Runs the statements of a block (comments skipped) and gives the rows
+  // they printed.
+  std::vector<Row> run(const rt::Array& format, std::string_view block) {
+    out_.rows.clear();
+    const rt::Array lines = lines_of(format, block);
+    for (std::size_t l = 1; l <= lines.size(); ++l) {
+      const std::string text = test::statement_of(text_of(lines, l));
+      if (text.empty() || text.front() == '*') continue;
+      if (text.front() == '{') {
+        rt::Ref<rt::CodeBlock> b = rt::macro_eval(text).as_block();
+        b->eval({});
+      } else {
+        rt::Expression::compile(text).eval();
+      }
+    }
+    EXPECT_TRUE(out_.unknown_fields.empty()) << out_.unknown_fields.front();
+    return out_.rows;
+  }
+
+ private:
+  void set_common_variables() {
+    set("mname", "QUIM PHARMA DISTRIBUTORS");
+    set("maddress", "12 STATION ROAD, PUNE");
+    set("mphone1", "2345678");
+    set("mresphone", "8765432");
+    set("mrstno", "RST/123");
+    set("mcstno", "CST/456");
+    set("mlicno", "DL/789");
+    set("msignauth", "R. K. SIGNER");
+    set("RSTPRMPT", "R.S.T.");
+    set("DRUGLICNO", "D.L.No.");
+    set("BTNAME", "Batch");
+    set("OTHPRICE", "Inst.Rate");
+    set("_LEFT", 1L);
+    set("_RIGHT", 2L);
+    set("_CENTER", 3L);
+    for (const char* a : {"NORMAL", "EXP", "COMPRESS", "UL", "DS", "ELITE", "ELITE_UL", "EMPH_DS_UL"})
+      set((std::string("_") + a).c_str(), a);
+    for (const char* b : {"_TLCBAR", "_TRCBAR", "_BLCBAR", "_BRCBAR", "_TBAR", "_INVTBAR", "_LMCONNECT", "_RMCONNECT"})
+      set(b, "+");
+    set("_HZBAR", "-");
+    set("_BAR", "|");
+  }
+
+  rt::memvar::PrivateFrame frame_;
+  Printout out_;
+  std::vector<rt::FunctionInfo> saved_;
+};
+
+// ---------------------------------------------------------------------------
+// Order form
+
+class OrderForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    format_ = test::generated_format([] { return fmt::CREATEFMTORD(); });
+    p_.field("FHTBL.FHDOCNAME", "PURCHASE ORDER");
+    p_.field("FHTBL.FHSEQNO", 17L);
+    p_.field("FHTBL.FHDATE", rt::Date::from_ymd(2026, 4, 2));
+    p_.field("FHTBL.FHADDR1", "MG ROAD");
+    p_.field("FHTBL.FHADDR2", "NASHIK");
+    p_.field("FHTBL.FHREFNO", "R-9");
+    p_.field("FHTBL.FHREFDATE", rt::Date::from_ymd(2026, 3, 30));
+    p_.field("ACCOUNTTBL.ACNAME", "ALPHA PHARMA");
+    p_.field("PRODTBL.PDQZVCODE", "P0001");
+    p_.field("PRODTBL.PDNAME", "PARACETAMOL 500");
+    p_.field("FDTBL.FDCASES", 3L);
+    p_.field("FDTBL.FDRATE", 12.5);
+    for (const char* v : {"PrintCompCode", "mTotQty", "mOrdQty1", "mOrdQty2", "mOrdQty3"}) p_.set(v, false);
+    p_.set("hinstr", "DELIVER BEFORE THE FIFTH");
+    p_.set("hlines", 0L);
+    p_.set("curline", 1L);
+    p_.set("finstr", "ONE\r\nTWO\r\nTHREE\r\nFOUR");
+    p_.set("Sno", 1L);
+    p_.set("mpack", "10 TAB");
+    p_.set("mTFdqty1", "100");
+    p_.set("mTFdqty2", "10");
+    for (const char* q : {"m1Fdqty", "m2Fdqty", "m3Fdqty"}) p_.set(q, "5");
+    p_.set("mamt", 37.5);
+    p_.set("mwamt", "RUPEES THIRTY SEVEN ONLY");
+    p_.set("tamt", 37.5);
+    p_.set("mline1", "ADD: FREIGHT");
+    p_.set("mamt1", 0.0);
+    p_.set("mline2", "LESS: ROUNDING");
+    p_.set("mamt2", 0.0);
+  }
+
+  rt::Array format_;
+  PrintoutScope p_;
+};
+
+TEST_F(OrderForm, FirstLineCommentsAndBlockSizes) {
+  const rt::Array lines = lines_of(format_, "FirstLine");
+  EXPECT_EQ(text_of(lines, 1), "* Header Part : Order Form\r\n");
+  EXPECT_EQ(text_of(lines, 3),
+            "{||ffHeader:=11,HeaderLine:=1,SubHeader:=3,PageFooter:=2,PageHeader:=7,ffFooter:=8,FooterLine:=1,"
+            "DetailLine:=1,SortedItems:=.f.}\r\n");
+  EXPECT_EQ(lines_of(format_, "FooterLine")[3].as_array()[2].str(), "* End of File\r\n");
+  // The product row outgrows one table line and is stored in pieces.
+  EXPECT_GT(text_of(lines_of(format_, "DetailLine"), 2).size(), 255u);
+}
+
+TEST_F(OrderForm, HeadingBoxFillsThePageWithTheInnerLineAtWidthLess43) {
+  for (const double width : {80.0, 136.0}) {
+    SCOPED_TRACE(width);
+    p_.out().page_width = width;
+    const std::vector<Row> rows = p_.run(format_, "ffHeader");
+    // The title, the blank row its last item begins, then the ten box rows.
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_NE(find_item(rows[0], "PURCHASE ORDER"), nullptr);
+    for (std::size_t r = 2; r < rows.size(); ++r) EXPECT_NEAR(columns(rows[r]), width, 1e-9) << "box row " << r - 1;
+    for (std::size_t r = 7; r < rows.size(); ++r) {
+      const Row& row = rows[r];
+      std::vector<std::size_t> bars;
+      for (std::size_t i = 0; i < row.items.size(); ++i)
+        if (row.items[i].bar && row.items[i].chars == 1) bars.push_back(i);
+      ASSERT_EQ(bars.size(), 3u) << "box row " << r - 1;
+      EXPECT_NEAR(column_of(row, bars[1]) + 1, width - 43, 1e-9) << "box row " << r - 1;
+    }
+  }
+}
+
+TEST_F(OrderForm, ParticularsColumnGivesWayToEachSwitchedOnColumn) {
+  struct Case {
+    bool code, tot, q1, q2, q3;
+    double taken;  // from PageWidth()*1.7-51
+  };
+  const Case cases[] = {{false, false, false, false, false, 0}, {true, false, false, false, false, 10},
+                        {false, true, false, false, false, 12}, {false, false, true, true, false, 24},
+                        {true, true, true, true, true, 58}};
+  p_.set("hlines", 2L);
+  for (const Case& c : cases) {
+    p_.set("PrintCompCode", c.code);
+    p_.set("mTotQty", c.tot);
+    p_.set("mOrdQty1", c.q1);
+    p_.set("mOrdQty2", c.q2);
+    p_.set("mOrdQty3", c.q3);
+    const double expected = 136 * 1.7 - 51 - c.taken;
+    p_.out().page_width = 136;
+    const std::vector<Row> caption = p_.run(format_, "SubHeader");
+    ASSERT_EQ(caption.size(), 3u);
+    const Item* particulars = find_item(caption[1], "PARTICULARS");
+    ASSERT_NE(particulars, nullptr);
+    EXPECT_NEAR(particulars->chars, expected, 1e-9);
+    EXPECT_EQ(find_item(caption[1], "CODE") != nullptr, c.code);
+    EXPECT_EQ(find_item(caption[1], "QTY+FREE") != nullptr, c.tot);
+    EXPECT_EQ(find_item(caption[1], "Order3") != nullptr, c.q3);
+    // Header instructions present: the row joining them to the captions.
+    EXPECT_NEAR(columns(caption[0]), 136, 1e-9);
+
+    const std::vector<Row> detail = p_.run(format_, "DetailLine");
+    ASSERT_EQ(detail.size(), 1u);
+    const Item* name = find_item(detail[0], "PARACETAMOL 500");
+    ASSERT_NE(name, nullptr);
+    EXPECT_NEAR(name->chars, expected, 1e-9);
+    EXPECT_EQ(find_item(detail[0], "P0001") != nullptr, c.code);
+    EXPECT_EQ(find_item(detail[0], "+") != nullptr, c.tot);
+  }
+}
+
+TEST_F(OrderForm, WithoutHeaderInstructionsTheCaptionsFollowTheHeadingBox) {
+  p_.set("hlines", 0L);
+  const std::vector<Row> rows = p_.run(format_, "SubHeader");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(find_item(rows[0], "SNO. "), nullptr);
+}
+
+TEST_F(OrderForm, TotalsBoxPrintsByItsGuards) {
+  struct Case {
+    double tamt, mamt1, mamt2;
+    std::vector<std::string> rows;  // first item text of each row ("" box line, "=" rule)
+  };
+  const Case cases[] = {
+      {37.5, 0, 0, {"+", "|", "|", "+", "For "}},
+      {37.5, 5, 0, {"+", "|", "|", "|", "+", "For "}},
+      {37.5, 5, 2, {"+", "|", "|", "|", "|", "+", "For "}},
+      {0, 5, 0, {"|", "=", "For "}},  // the net amount alone, then the rule
+      {0, 0, 0, {"=", "For "}},
+  };
+  for (const double width : {80.0, 136.0}) {
+    p_.out().page_width = width;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << width << " " << c.tamt << " " << c.mamt1 << " " << c.mamt2);
+      p_.set("tamt", c.tamt);
+      p_.set("mamt1", c.mamt1);
+      p_.set("mamt2", c.mamt2);
+      const std::vector<Row> rows = p_.run(format_, "ffFooter");
+      ASSERT_EQ(rows.size(), c.rows.size());
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        if (c.rows[r] == "=") {
+          EXPECT_TRUE(row.rule) << r;
+          continue;
+        }
+        ASSERT_FALSE(row.items.empty()) << r;
+        // Each box row begins with the empty ROut item and then its side.
+        const std::string first = row.items[0].text.empty() && row.items.size() > 1 ? row.items[1].text : row.items[0].text;
+        EXPECT_EQ(first.substr(0, c.rows[r].size()), c.rows[r]) << r;
+        EXPECT_NEAR(columns(row), width, 1e-9) << r;
+      }
+      EXPECT_NE(find_item(rows.back(), "For QUIM PHARMA DISTRIBUTORS"), nullptr);
+    }
+  }
+}
+
+TEST_F(OrderForm, AmountInWordsPrintsCompressedOnlyWhenLongerThanItsColumn) {
+  p_.out().page_width = 80;
+  for (const std::size_t length : {62u, 63u, 90u}) {
+    SCOPED_TRACE(length);
+    p_.set("mwamt", std::string(length, 'W'));
+    const std::vector<Row> rows = p_.run(format_, "ffFooter");
+    const Item* words = find_item(rows[1], "W");
+    ASSERT_NE(words, nullptr);
+    const bool compressed = length > 62;
+    EXPECT_EQ(words->attr, compressed ? "COMPRESS" : "NORMAL");
+    EXPECT_NEAR(words->chars, compressed ? 62 * 1.7 : 62, 1e-9);
+    EXPECT_NEAR(columns(rows[1]), 80, 1e-9);
+  }
+}
+
+TEST_F(OrderForm, FooterInstructionsCarryTheSignatoryOnTheFourthLine) {
+  for (const long line : {1L, 4L}) {
+    p_.set("CurLine", line);
+    const std::vector<Row> rows = p_.run(format_, "FooterLine");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].items[0].chars, 54);
+    EXPECT_EQ(rows[0].items[0].text.substr(0, 5), line == 1 ? "ONE  " : "FOUR ");
+    EXPECT_EQ(find_item(rows[0], "R. K. SIGNER") != nullptr, line == 4);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Packing slip
+
+class PackingSlip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plain_ = test::generated_format([] { return fmt::CREATEPKFMT(0L); });
+    preprinted_ = test::generated_format([] { return fmt::CREATEPKFMT(1L); });
+    p_.field("CUSTTBL.CUNAME", "ALPHA MEDICALS");
+    p_.field("CUSTTBL.CUDLNO", "DL-CUST");
+    p_.field("CUSTTBL.CUADDRESS1", "4 MARKET YARD");
+    p_.field("CUSTTBL.CUSTNO", "RST-CUST");
+    p_.field("CUSTTBL.CUADDRESS2", "NEAR BUS STAND");
+    p_.field("CUSTTBL.CUSTATION", "SATARA");
+    p_.field("PHTBL.PHSEQNO", 42L);
+    p_.field("PACKTBL.PKDATE", rt::Date::from_ymd(2026, 5, 9));
+    p_.field("PACKTBL.PKBHNO", "B77");
+    p_.field("PRODTBL.PDCODE", "P0001");
+    p_.field("PRODTBL.PDNAME", "PARACETAMOL 500");
+    p_.field("CDTBL.CDTYPE", "B");
+    p_.field("CDTBL.CDPOSTAC", "SL0012");
+    p_.field("CDTBL.CDREMARKS", "RATE DIFF");
+    p_.field("CDTBL.CDQTY", 4L);
+    p_.field("CDTBL.CDBHNO", "B12");
+    p_.field("CDTBL.CDAMOUNT", 88.0);
+    p_.set("NewStart", true);
+    p_.set("Finished", false);
+    p_.set("PrintDuplicate", false);
+    p_.set("mqty", "100+10");
+    p_.set("mqtyfont", "NORMAL");
+    p_.set("mpack", "10 TAB");
+    p_.set("mrp", "25.00");
+    p_.set("mrate", 22.0);
+    p_.set("mremark", "DAMAGED");
+  }
+
+  rt::Array plain_, preprinted_;
+  PrintoutScope p_;
+};
+
+TEST_F(PackingSlip, StationeryChangesOnlyTheHeadingAndTheFooter) {
+  EXPECT_EQ(lines_of(plain_, "Lines").size(), 10u);
+  for (const char* block : {"FirstLine", "PKDetail", "PKRtnHeader", "PKRtnDetail"}) {
+    const rt::Array a = lines_of(plain_, block), b = lines_of(preprinted_, block);
+    ASSERT_EQ(a.size(), b.size()) << block;
+    for (std::size_t l = 1; l <= a.size(); ++l) EXPECT_EQ(text_of(a, l), text_of(b, l)) << block << " / " << l;
+  }
+  EXPECT_NE(text_of(lines_of(plain_, "PKFooter"), 2), text_of(lines_of(preprinted_, "PKFooter"), 2));
+  EXPECT_EQ(text_of(lines_of(plain_, "FirstLine"), 3), "{||lines:=10,PKFooter:=5,PkDetail:=1,PkRtn:=3,Printed:=.t.}\r\n");
+  EXPECT_EQ(text_of(lines_of(plain_, "PKRtnDetail"), 2), "* End of File\r\n");
+  // The return row outgrows one table line and is stored in pieces.
+  EXPECT_GT(text_of(lines_of(plain_, "PKRtnDetail"), 1).size(), 255u);
+  // Any stationery other than plain is pre-printed.
+  const rt::Array other = test::generated_format([] { return fmt::CREATEPKFMT(7L); });
+  EXPECT_EQ(text_of(lines_of(other, "lines"), 1), "ROut()\r\n");
+  const rt::Array unasked = test::generated_format([] { return fmt::CREATEPKFMT(); });
+  EXPECT_EQ(text_of(lines_of(unasked, "Lines"), 1), text_of(lines_of(plain_, "Lines"), 1));
+}
+
+TEST_F(PackingSlip, PlainHeadingBoxFillsThePageWithTheInnerLineAtWidthLess18) {
+  for (const double width : {80.0, 136.0}) {
+    SCOPED_TRACE(width);
+    p_.out().page_width = width;
+    const std::vector<Row> rows = p_.run(plain_, "Lines");
+    ASSERT_EQ(rows.size(), 10u);
+    for (const std::size_t r : {0u, 1u, 8u}) EXPECT_NEAR(columns(rows[r]), width - 1, 1e-9) << "row " << r + 1;
+    for (std::size_t r = 3; r <= 7; ++r) {
+      EXPECT_NEAR(columns(rows[r]), width, 1e-9) << "box row " << r + 1;
+      // The inner line: the second of the box's three upright pieces.
+      std::vector<std::size_t> uprights;
+      for (std::size_t i = 0; i < rows[r].items.size(); ++i)
+        if (rows[r].items[i].bar && rows[r].items[i].chars == 1 && rows[r].items[i].text != "-") uprights.push_back(i);
+      ASSERT_EQ(uprights.size(), 3u) << "box row " << r + 1;
+      EXPECT_NEAR(column_of(rows[r], uprights[1]) + 1, width - 18, 1e-9) << "box row " << r + 1;
+    }
+    EXPECT_TRUE(rows[9].rule);
+    const std::vector<Row> item = p_.run(plain_, "PKDetail");
+    ASSERT_EQ(item.size(), 1u);
+    EXPECT_NEAR(columns(item[0]), width - 2, 1e-9);
+  }
+  EXPECT_TRUE(rt::memvar::get(rt::Symbol("PrintDuplicate")).as_logic());
+}
+
+TEST_F(PackingSlip, TopLineAndFooterFollowThePages) {
+  struct Case {
+    bool new_start, finished;
+    long page;
+    const char* top;     // the right part of the box's top line
+    const char* footer;  // the footer's third row
+  };
+  const Case cases[] = {{true, false, 1, "----------------", "Continued on   2 "},
+                        {false, false, 3, "Continued From 2", "Continued on   4 "},
+                        {false, true, 4, "Continued From 3", ""}};
+  p_.out().page_width = 80;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    p_.set("NewStart", c.new_start);
+    p_.set("Finished", c.finished);
+    p_.out().page_count = c.page;
+    const std::vector<Row> heading = p_.run(plain_, "Lines");
+    const Row& top = heading[3];
+    ASSERT_EQ(top.items.size(), 7u);
+    EXPECT_EQ(top.items[4].text, c.top);
+    EXPECT_NEAR(columns(top), 80, 1e-9);
+    const std::vector<Row> footer = p_.run(plain_, "PKFooter");
+    ASSERT_EQ(footer.size(), 5u);
+    EXPECT_EQ(footer[2].items[0].text, c.footer);
+    EXPECT_EQ(footer[4].items[0].text, "R. K. SIGNER");
+  }
+}
+
+TEST_F(PackingSlip, PrePrintedHeadingPrintsTheDataWhereThePlainOneDoes) {
+  p_.out().page_width = 96;
+  const std::vector<Row> plain = p_.run(plain_, "Lines");
+  p_.set("PrintDuplicate", false);
+  const std::vector<Row> pre = p_.run(preprinted_, "lines");
+  ASSERT_EQ(pre.size(), 10u);
+  EXPECT_FALSE(rt::memvar::get(rt::Symbol("PrintDuplicate")).as_logic());
+  for (const std::size_t r : {0u, 1u, 2u, 3u, 7u, 8u, 9u}) EXPECT_TRUE(pre[r].items.empty()) << "row " << r + 1;
+  // Where a data text begins, in columns.
+  const auto at = [](const Row& row, const std::string& data) {
+    for (std::size_t i = 0; i < row.items.size(); ++i) {
+      const std::size_t k = row.items[i].text.find(data);
+      if (k != std::string::npos) {
+        Item part = row.items[i];
+        part.chars = static_cast<double>(k);
+        return column_of(row, i) + part.columns();
+      }
+    }
+    return -1.0;
+  };
+  const std::vector<std::pair<std::size_t, std::string>> data = {
+      {4, "ALPHA MEDICALS"}, {4, "DL-CUST"}, {4, "42"}, {5, "4 MARKET YARD"}, {5, "RST-CUST"}, {5, "09/05/26"},
+      {6, "NEAR BUS STAND SATARA"}};
+  for (const auto& [r, text] : data) {
+    SCOPED_TRACE(text);
+    EXPECT_GE(at(plain[r], text), 0);
+    EXPECT_NEAR(at(pre[r], text), at(plain[r], text), 1e-9);
+  }
+  const std::vector<Row> footer = p_.run(preprinted_, "PKFooter");
+  ASSERT_EQ(footer.size(), 5u);
+  for (const Row& row : footer) EXPECT_TRUE(row.items.empty());
+}
+
+TEST_F(PackingSlip, ReturnRowsAreEightyFourEliteCharactersForGoodsAndAdjustments) {
+  const std::vector<Row> heading = p_.run(plain_, "PKRtnHeader");
+  ASSERT_EQ(heading.size(), 2u);
+  double chars = 0;
+  for (const Item& i : heading[1].items) chars += i.chars;
+  EXPECT_EQ(chars, 84);
+
+  for (const char* type : {"C", "D", "B", "T"}) {
+    SCOPED_TRACE(type);
+    p_.field("CDTBL.CDTYPE", type);
+    const std::vector<Row> rows = p_.run(plain_, "PKRtnDetail");
+    ASSERT_EQ(rows.size(), 1u);
+    const bool adjustment = std::string_view("CD").find(type) != std::string_view::npos;
+    ASSERT_EQ(rows[0].items.size(), adjustment ? 2u : 7u);
+    double width = 0;
+    for (const Item& i : rows[0].items) {
+      width += i.chars;
+      EXPECT_EQ(i.attr, "ELITE");
+    }
+    EXPECT_EQ(width, 84);
+    if (adjustment)
+      EXPECT_EQ(rows[0].items[0].text.substr(0, 27), std::string(type) + ":ACCOUNT SL0012:RATE DIFF ");
+    else
+      EXPECT_EQ(rows[0].items[0].text, "PARACETAMOL 500");
+    EXPECT_EQ(rows[0].items.back().text, "     88.00");
   }
 }
 
