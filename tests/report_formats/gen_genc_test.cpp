@@ -647,5 +647,218 @@ TEST_F(PackingSlip, ReturnRowsAreEightyFourEliteCharactersForGoodsAndAdjustments
   }
 }
 
+// ---------------------------------------------------------------------------
+// Purchase invoice
+
+class PurchaseInvoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    purchase_ = test::generated_format([] { return fmt::CREATEPRFMT(rt::Usual("P")); });
+    transfer_ = test::generated_format([] { return fmt::CREATEPRFMT(rt::Usual("I")); });
+    const rt::Date d = rt::Date::from_ymd(2026, 6, 1);
+    p_.field("HDRTBL.PISEQNO", 311L);
+    for (const char* f : {"PIDATE", "PIINVDATE", "PIORDDT", "PIGRDATE", "PIPACKDATE", "PIDUEDATE"})
+      p_.field(std::string("HDRTBL.") + f, d);
+    p_.field("HDRTBL.PIINVNO", "INV-77");
+    p_.field("HDRTBL.PINETAMT", 12345.5);
+    p_.field("HDRTBL.PIORDNO", "ORD-5");
+    p_.field("HDRTBL.PIGRNO", "GR-1");
+    p_.field("HDRTBL.PIFREIGHT", 150.0);
+    p_.field("HDRTBL.PIPACKNO", "CH-3");
+    p_.field("HDRTBL.PIOTHADJ", -20.0);
+    p_.field("HDRTBL.PIPMNAME", "STANDARD");
+    p_.field("STOCKTBL.STPDCODE", "P0001");
+    p_.field("STOCKTBL.STBHNO", "B77");
+    p_.field("STOCKTBL.STRATE", 240.0);
+    p_.field("STOCKTBL.STBOXSIZE", 0L);
+    p_.field("STOCKTBL.STDISCOUNT", 5.0);
+    p_.field("STOCKTBL.STEXTDON", 24.0);
+    p_.field("STOCKTBL.STREPLQTY", 2L);
+    p_.field("STOCKTBL.STTXSEQNO", "T1");
+    p_.field("STOCKTBL.STDISCTPR", 1.0);
+    p_.field("PRODTBL.PDNAME", "PARACETAMOL 500");
+    for (const char* f : {"BHTPRICE", "BHSPRICE", "BHMRP", "BHIPRICE", "BHNPRICE"}) p_.field(std::string("BATCHTBL.") + f, 30.0);
+    p_.field("BATCHTBL.BHBOXSIZE", 10L);
+    p_.set("USEEXPIRY", true);
+    p_.set("SR", "P");
+    p_.set("Detailed", true);
+    p_.set("msupplier", "BETA LABS");
+    p_.set("mSupStation", "MUMBAI");
+    p_.set("mEXFlag", "I");
+    p_.set("mTDFlag", "R");
+    p_.set("mTPFlag", true);
+    p_.set("mpack", "10 TAB");
+    p_.set("mPack", "10 TAB");
+    p_.set("mQty1", "100");
+    p_.set("mQty2", "10");
+    p_.set("mQTY", "100+10");
+    p_.set("mqtyfont", "NORMAL");
+    p_.set("mDt", "06/27");
+    p_.set("mamt", 2280.0);
+    p_.set("totmQty", "110");
+    p_.set("totamt", 2280.0);
+    p_.set("mnetamt", 2394.0);
+    p_.set("mdate", rt::Date::from_ymd(2026, 5, 20));
+    p_.set("mremark", "RATE DIFFERENCE");
+    p_.set("crdramt", 0.0);
+  }
+
+  rt::Array purchase_, transfer_;
+  PrintoutScope p_;
+};
+
+TEST_F(PurchaseInvoice, FirstLineReturnCommentsAndEndOfFile) {
+  const rt::Array first = lines_of(purchase_, "FirstLine");
+  EXPECT_EQ(text_of(first, 1), "{||Piheader:=15,Dtlline:=2,PiReturn:=0,PiRetDtl:=0,CrLine:=8,PiFooter:=5}\r\n");
+  EXPECT_EQ(text_of(first, 2), "**Header\r\n");
+  EXPECT_EQ(text_of(lines_of(purchase_, "PIReturn"), 1),
+            "* PIReturn 5 * 2 Lines for Header, Line for Detail depend on PIRETDTL (Default 2 It Must be 2 to print "
+            "CDTYPE = \"C\" or \"D\" ), 1 Line FOR Total\r\n");
+  for (const char* block : {"PIReturn", "PIRetDtl"}) {
+    const rt::Array lines = lines_of(purchase_, block);
+    for (std::size_t l = 1; l <= lines.size(); ++l) EXPECT_EQ(text_of(lines, l).front(), '*') << block << " / " << l;
+  }
+  EXPECT_EQ(text_of(lines_of(purchase_, "crFLine"), 4), "**Footer\r\n");
+  EXPECT_EQ(text_of(lines_of(purchase_, "PiFooter"), 6), "***End Of File\r\n");
+  // The detailed caption rows and item row outgrow one table line.
+  for (const std::size_t l : {12u, 13u}) EXPECT_GT(text_of(lines_of(purchase_, "PiHeader"), l).size(), 255u);
+  EXPECT_GT(text_of(lines_of(purchase_, "DtlLine"), 2).size(), 255u);
+}
+
+TEST_F(PurchaseInvoice, KindDecidesOnlyTheFreightAndAdjustmentColumns) {
+  const rt::Array a = lines_of(purchase_, "PiHeader"), b = lines_of(transfer_, "PiHeader");
+  for (std::size_t l = 1; l <= a.size(); ++l)
+    if (l != 9 && l != 10) EXPECT_EQ(text_of(a, l), text_of(b, l)) << l;
+  for (const char* block : {"DtlLine", "crHLine", "crDLine", "crFLine", "PiFooter"})
+    EXPECT_EQ(text_of(lines_of(purchase_, block), 1), text_of(lines_of(transfer_, block), 1)) << block;
+
+  p_.out().page_width = 96;
+  const std::vector<Row> p = p_.run(purchase_, "PiHeader"), t = p_.run(transfer_, "PiHeader");
+  ASSERT_EQ(p.size(), 14u);
+  ASSERT_EQ(t.size(), 14u);
+  struct Expect {
+    std::size_t row;
+    const char* caption;
+    const char* amount;
+    const char* right;
+  };
+  for (const Expect& e : {Expect{8, "Freight  : ", "    150.00", " ChallanNo : "},
+                          Expect{9, "Oth.Adj. : ", "    -20.00", " METHOD    : "}}) {
+    EXPECT_EQ(p[e.row].items[0].text, e.caption);
+    EXPECT_EQ(p[e.row].items[1].text, e.amount);
+    EXPECT_EQ(t[e.row].items[0].text, "");
+    EXPECT_EQ(t[e.row].items[1].text, "");
+    for (const auto* rows : {&p, &t}) {
+      EXPECT_EQ((*rows)[e.row].items[0].chars, 11);
+      EXPECT_EQ((*rows)[e.row].items[1].chars, 96 - 53);
+      EXPECT_EQ((*rows)[e.row].items[2].text, e.right);
+    }
+  }
+  // Rows 1, 2 and 5 to 10 fill the page.
+  for (const std::size_t r : {0u, 1u, 4u, 5u, 6u, 7u, 8u, 9u}) {
+    EXPECT_NEAR(columns(p[r]), 96, 1e-9) << r + 1;
+    EXPECT_NEAR(columns(t[r]), 96, 1e-9) << r + 1;
+  }
+  // An unchosen kind keeps the purchase.
+  const rt::Array unchosen = test::generated_format([] { return fmt::CREATEPRFMT(rt::Usual()); });
+  EXPECT_EQ(text_of(lines_of(unchosen, "PiHeader"), 9), text_of(a, 9));
+}
+
+TEST_F(PurchaseInvoice, TitleFollowsTheSeriesWhenPrinting) {
+  for (const auto& [series, title] : std::vector<std::pair<const char*, const char*>>{
+           {"P", "P U R C H A S E     I N V O I C E"}, {"T", "T R A N S F E R    I N"}}) {
+    p_.set("SR", series);
+    const std::vector<Row> rows = p_.run(transfer_, "PiHeader");
+    EXPECT_EQ(rows[2].items[0].text, title);
+    EXPECT_EQ(rows[2].items[0].chars, 80);
+  }
+}
+
+TEST_F(PurchaseInvoice, DetailedAndSummaryLayoutsPrintTheirOwnLines) {
+  for (const bool detailed : {true, false}) {
+    SCOPED_TRACE(detailed);
+    p_.set("Detailed", detailed);
+    const std::vector<Row> heading = p_.run(purchase_, "PiHeader");
+    // Eleven rows, then two caption rows (detailed) or one (summary), then the rule.
+    ASSERT_EQ(heading.size(), detailed ? 14u : 13u);
+    EXPECT_EQ(heading[11].items[0].text, detailed ? "Product " : "PARTICULARS");
+    EXPECT_TRUE(heading.back().rule);
+    const std::vector<Row> items = p_.run(purchase_, "DtlLine");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].items[0].text, detailed ? "P0001   " : "PARACETAMOL 500      ");
+    for (const Item& i : items[0].items) EXPECT_EQ(i.attr, detailed ? "COMPRESS" : "NORMAL");
+    const std::vector<Row> totals = p_.run(purchase_, "PiFooter");
+    ASSERT_EQ(totals.size(), 5u);
+    EXPECT_EQ(totals[1].items[0].text, detailed ? " T O T A L " : " T O T A L");
+    if (!detailed) {
+      EXPECT_NEAR(columns(totals[1]), 80, 1e-9);
+      EXPECT_NEAR(columns(heading[11]), 80, 1e-9);  // with expiry dates in use
+      // The rate and the sales rate per unit; a box size below 1 counts as 1.
+      EXPECT_EQ(items[0].items[5].text, "  240.00");
+      EXPECT_EQ(items[0].items[7].text, "    3.00");
+    }
+  }
+}
+
+TEST_F(PurchaseInvoice, DetailedCaptionsFollowTheMethodAndTheOptionalColumns) {
+  struct Case {
+    const char* ex;
+    const char* td;
+    bool expiry, tpr;
+    double width;  // of each caption row, compressed characters
+    const char* unit1;
+    const char* unit2;
+  };
+  const Case cases[] = {
+      {"I", "R", true, true, 152, "     Unit ", "   Excise "},
+      {"E", "A", true, true, 152, " Net Amt. ", " FOR T.D. "},
+      {"N", "R", true, true, 142, "", ""},
+      {"N", "I", false, false, 141, "     Unit ", "   Excise "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ex << c.td << c.expiry << c.tpr);
+    p_.set("mEXFlag", c.ex);
+    p_.set("mTDFlag", c.td);
+    p_.set("USEEXPIRY", c.expiry);
+    p_.set("mTPFlag", c.tpr);
+    const std::vector<Row> heading = p_.run(purchase_, "PiHeader");
+    for (const std::size_t r : {11u, 12u}) {
+      ASSERT_EQ(heading[r].items.size(), 19u);
+      double chars = 0;
+      for (const Item& i : heading[r].items) chars += i.chars;
+      EXPECT_EQ(chars, c.width) << "caption row " << r - 10;
+      EXPECT_EQ(heading[r].items[8].text, r == 11 ? c.unit1 : c.unit2);
+    }
+    const std::vector<Row> items = p_.run(purchase_, "DtlLine");
+    // The excise per unit, a box size below 1 counting as 1.
+    EXPECT_EQ(items[0].items[8].text, std::string(c.unit1).empty() ? "" : "    24.00");
+    EXPECT_EQ(items[0].items[6].text, "  240.00");
+  }
+}
+
+TEST_F(PurchaseInvoice, NoteListAddsOrLessensAndEndsOneBeforeThePageEdge) {
+  for (const double width : {80.0, 136.0}) {
+    p_.out().page_width = width;
+    const std::vector<Row> heading = p_.run(purchase_, "crHLine");
+    ASSERT_EQ(heading.size(), 3u);
+    EXPECT_EQ(columns(heading[1]), 61);
+    EXPECT_EQ(columns(heading[2]), 62);
+    const std::vector<Row> entry = p_.run(purchase_, "crDLine");
+    ASSERT_EQ(entry.size(), 1u);
+    EXPECT_EQ(columns(entry[0]), 62);
+    for (const auto& [amount, caption] :
+         std::vector<std::pair<double, const char*>>{{-75.5, "Less : Rs."}, {0.0, "Add  : Rs."}, {12.0, "Add  : Rs."}}) {
+      SCOPED_TRACE(amount);
+      p_.set("crdramt", amount);
+      const std::vector<Row> total = p_.run(purchase_, "crFLine");
+      ASSERT_EQ(total.size(), 2u);
+      EXPECT_NEAR(columns(total[0]), width - 1, 1e-9);
+      EXPECT_NEAR(columns(total[1]), width - 1, 1e-9);
+      EXPECT_EQ(total[1].items[1].text, caption);
+      EXPECT_EQ(total[1].items[2].text.find('-'), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quim
