@@ -725,6 +725,18 @@ TEST_F(PurchaseInvoice, FirstLineReturnCommentsAndEndOfFile) {
   EXPECT_GT(text_of(lines_of(purchase_, "DtlLine"), 2).size(), 255u);
 }
 
+TEST_F(PurchaseInvoice, ReturnLinesTakenOverFromTheirCommentsCompileAtTheUserLevel) {
+  for (const char* block : {"PIReturn", "PIRetDtl"}) {
+    const rt::Array lines = lines_of(purchase_, block);
+    for (std::size_t l = 1; l <= lines.size(); ++l) {
+      const std::string text = test::statement_of(text_of(lines, l));
+      if (text.rfind("*{||", 0) != 0) continue;
+      std::string error;
+      EXPECT_TRUE(rt::Expression::try_compile(text.substr(1), rt::Trust::User, &error)) << block << " / " << l << ": " << error;
+    }
+  }
+}
+
 TEST_F(PurchaseInvoice, KindDecidesOnlyTheFreightAndAdjustmentColumns) {
   const rt::Array a = lines_of(purchase_, "PiHeader"), b = lines_of(transfer_, "PiHeader");
   for (std::size_t l = 1; l <= a.size(); ++l)
