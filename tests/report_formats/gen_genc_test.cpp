@@ -567,7 +567,9 @@ TEST_F(PackingSlip, TopLineAndFooterFollowThePages) {
   };
   const Case cases[] = {{true, false, 1, "----------------", "Continued on   2 "},
                         {false, false, 3, "Continued From 2", "Continued on   4 "},
-                        {false, true, 4, "Continued From 3", ""}};
+                        {false, true, 4, "Continued From 3", ""},
+                        {false, false, 10, "Continued From 9", "Continued on  11 "},
+                        {false, false, 12, "Continued From11", "Continued on  13 "}};
   p_.out().page_width = 80;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);

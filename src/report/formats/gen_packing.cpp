@@ -32,8 +32,11 @@ void write_plain_heading() {
   code_block(b, {R"(ROut("CST No:",8))", "RROut(mcstno,11)", "RROut(maddress,Pagewidth()-37)",
                  R"(RROut("  "+PadR(AllTrim(DRUGLICNO)+":",7)+PadL(AllTrim(mlicno),10),17*1.7,_LEFT,_COMPRESS ))"});
   code_block(b, {R"(ROut("",(Pagewidth()-12)/2))", R"(RROut("PACKING SLIP",12,_CENTER,_UL))"});
+  // The previous page's number in two places, its blank before it: page 2
+  // to 10 read "Continued From 1" to "Continued From 9" and a later page's
+  // number still fits the sixteen columns.
   code_block(b, {R"(ROut(""))", "BarOut(_TLCBAR)", "BarOut(_HZBAR,Pagewidth()-20)", "BarOut(_TBAR)",
-                 R"(iif(NewStart,BarOut(_HZBAR,16),RROut("Continued From "+Str(PageCount()-1,1),16)))",
+                 R"(iif(NewStart,BarOut(_HZBAR,16),RROut("Continued From"+Str(PageCount()-1,2),16)))",
                  "BarOut(Repl(_HZBAR,1))", "BarOut(_TRCBAR)"});
   code_block(b, {R"(ROut(""))", "BarOut(_BAR)", R"(RROut("M/s "))",
                  R"(RROut(AllTrim(FV(CUSTTBL,"CUNAME")),PageWidth()-48))", R"(RROut(AllTrim(DRUGLICNO)+":",7))",
