@@ -13,7 +13,6 @@ namespace {
 using source::code_block;
 using source::Items;
 using source::line;
-using source::statement;
 
 void write_first_line() {
   const char* b = "FirstLine";

@@ -53,7 +53,4 @@ inline Items when_all(std::string_view condition, const Items& items) {
   return out;
 }
 
-// A text as a string literal of the format language.
-inline std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 }  // namespace quim::report::formats::source
