@@ -12,12 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "data/opened_table.h"
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/memvar.h"
+#include "report/formats/format.h"
 #include "report/formats/gen_packing.h"
 #include "report/formats/generators.h"
+#include "report/formats/registration.h"
+#include "util/formats.h"
+#include "util/strings.h"
+
+#include "support/company.h"
 #include "support/format_checks.h"
 
 namespace quim {
@@ -92,6 +99,101 @@ TEST(OrderPackingPurchaseFormats, EveryStatementCompilesAtTheUserLevel) {
     const std::vector<std::string> failing = test::statements_failing_at_user_trust(format);
     for (const std::string& f : failing) ADD_FAILURE() << f;
   }
+}
+
+// A text without the table's fill and a line end that a piece boundary
+// left unstored.
+std::string without_fill(std::string text) {
+  text.erase(text.find_last_not_of(" \r\n") + 1);
+  return text;
+}
+
+class StoredDefault : public ::testing::Test {
+ protected:
+  StoredDefault() {
+    test::register_format_vocabulary();
+    co_.make({"FORMAT"});
+    old_ = fmt::set_kind_question([this](const fmt::KindQuestion&) { return answer_; });
+  }
+  ~StoredDefault() override { fmt::set_kind_question(std::move(old_)); }
+
+  test::Company co_;
+  fmt::AskKind old_;
+  std::string answer_;
+};
+
+TEST_F(StoredDefault, CreateFmtStoresAndTheLoaderReadsBackWhatWasGenerated) {
+  struct Case {
+    const char* type;
+    long stationery;
+    const char* kind;
+    std::size_t variant;  // in variants()
+  };
+  const Case cases[] = {{"OF", 0, "", 0}, {"PK", 0, "", 1}, {"PK", 1, "", 2}, {"PK", 3, "", 2},
+                        {"PI", 0, "P", 3}, {"PI", 1, "I", 4}};
+  for (const Case& c : cases) {
+    const Variant& v = variants()[c.variant];
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.stationery << " " << v.name);
+    answer_ = c.kind;
+    long id = 0;
+    {
+      data::OpenedTable<fmt::FORMAT> t;
+      id = t->APPENDRECORD(c.type, v.name, "", c.stationery);
+      ASSERT_GT(id, 0);
+      EXPECT_TRUE(t->CREATEFMT());
+    }
+    const rt::Array generated = test::generated_format(v.generate);
+    const rt::Array stored = util::LOADONEFORMAT(rt::Usual(), id, nullptr, false);
+    ASSERT_EQ(stored.size(), generated.size());
+    for (std::size_t b = 1; b <= generated.size(); ++b) {
+      const std::string name = generated[b].as_array()[1].str();
+      const rt::Array want = generated[b].as_array()[2].as_array();
+      const rt::Array* got = nullptr;
+      rt::Array found;
+      for (std::size_t k = 1; k <= stored.size(); ++k)
+        if (util::trim(stored[k].as_array()[1].str()) == name) {
+          found = stored[k].as_array()[2].as_array();
+          got = &found;
+        }
+      ASSERT_NE(got, nullptr) << "block " << name << " stored under its name as written";
+      ASSERT_EQ(got->size(), want.size()) << name;
+      for (std::size_t l = 1; l <= want.size(); ++l)
+        EXPECT_EQ(without_fill((*got)[l].str()), without_fill(text_of(want, l))) << name << " / " << l;
+    }
+    // The block loader compiles every statement of every block at the user
+    // level, a plain statement line as a code block of its statements.
+    for (std::size_t b = 1; b <= generated.size(); ++b) {
+      const std::string name = generated[b].as_array()[1].str();
+      const rt::Array lines = generated[b].as_array()[2].as_array();
+      std::size_t statements = 0;
+      for (std::size_t l = 1; l <= lines.size(); ++l) statements += text_of(lines, l).front() != '*';
+      const rt::Array compiled = util::LOADONEBLOCK(rt::Usual(), id, name, nullptr, true);
+      EXPECT_EQ(compiled.size(), statements) << name;
+      for (std::size_t k = 1; k <= compiled.size(); ++k) EXPECT_TRUE(compiled[k].is_block()) << name << " / " << k;
+    }
+  }
+  EXPECT_TRUE(co_.boxes().empty()) << co_.boxes().front().text;
+}
+
+TEST_F(StoredDefault, AStatementWhoseLineEndMeetsAPieceBoundaryStillLoads) {
+  long id = 0;
+  {
+    data::OpenedTable<fmt::FORMAT> t;
+    id = t->APPENDRECORD("PK", "Boundary", "", 0);
+  }
+  // Statements of 254 to 258 characters with their CR LF: the CR LF before,
+  // across and after the first piece's end.
+  rt::Array lines;
+  for (long length = 254; length <= 258; ++length) {
+    const std::string head = "{||ROut(\"";
+    const std::string tail = "\")}\r\n";
+    const std::string text = head + std::string(static_cast<std::size_t>(length) - head.size() - tail.size(), 'x') + tail;
+    lines.add(rt::Usual(rt::Array{rt::Usual(length - 253), rt::Usual(text)}));
+  }
+  ASSERT_TRUE(fmt::UPDATEFORMAT("PK", id, rt::Array{rt::Usual(rt::Array{rt::Usual("Lines"), rt::Usual(lines)})}));
+  const rt::Array compiled = util::LOADONEBLOCK(rt::Usual(), id, "Lines", nullptr, true);
+  EXPECT_EQ(compiled.size(), 5u);
+  EXPECT_TRUE(co_.boxes().empty()) << co_.boxes().front().text;
 }
 
 // ---------------------------------------------------------------------------
