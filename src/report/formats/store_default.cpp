@@ -7,6 +7,7 @@
 #include "data/fieldspecs.h"
 #include "report/formats/fmtarray.h"
 #include "report/formats/format.h"
+#include "report/formats/gen_packing.h"
 #include "report/formats/generators.h"
 #include "settings/constants.h"
 #include "ui/dialogs/inputbox.h"
@@ -71,12 +72,13 @@ std::string kind_for(const std::string& type) {
 }
 
 // Runs the generator of the type and kind; false when the type has none.
-bool run_generator(const std::string& type, const std::string& kind, const Usual& argument) {
+// The packing slip's layout follows the stationery of the master row.
+bool run_generator(const std::string& type, const std::string& kind, const Usual& argument, long stationery) {
   if (type == "SI") {
     if (kind == "C") return CREATECMFMT(), true;
     return CREATESIFMT(Usual(kind)), true;
   }
-  if (type == "PK") return CREATEPKFMT(), true;
+  if (type == "PK") return CREATEPKFMT(stationery), true;
   if (type == "PI") return CREATEPRFMT(Usual(kind)), true;
   if (type == "OF") return CREATEFMTORD(), true;
   if (type == "SH") return CREATEFMTSCH(), true;
@@ -125,7 +127,8 @@ bool FORMAT::CREATEFMT(const Usual& argument) {
   const long format_id = id.is_number() ? static_cast<long>(id.as_long()) : 0;
   StatusText status("Creating Format");
   const std::string kind = kind_for(type);
-  if (!run_generator(type, kind, argument)) return true;
+  const Usual paper = FIELDGET(Usual("FMTLINEINO"));
+  if (!run_generator(type, kind, argument, paper.is_number() ? static_cast<long>(paper.as_double()) : 0)) return true;
   // A generator that wrote nothing (a VAT summary without data) leaves the
   // lines the format has.
   const Array fmt = scope.array();
