@@ -18,8 +18,11 @@
 #include "platform/gui/window.h"
 #include "platform/runtime/expr.h"
 #include "report/formats/gen_cashmemo.h"
+#include "report/formats/format.h"
 #include "report/formats/gen_note.h"
 #include "report/formats/generators.h"
+#include "report/formats/registration.h"
+#include "util/formats.h"
 #include "support/company.h"
 #include "support/format_checks.h"
 
@@ -749,6 +752,106 @@ TEST(LetterNoteCashMemoFormats, CashMemoAsksTheInvoiceKindAndLaysOutTheStationer
     EXPECT_NE(first.find(c.heading), std::string::npos) << first;
   }
   EXPECT_EQ(host.pending(), 0u);
+}
+
+// ---- stored and read back ----------------------------------------------------------
+
+// {block name in upper case -> texts}, as generated.
+std::map<std::string, std::vector<std::string>> generated_lines(const rt::Array& fmt) {
+  std::map<std::string, std::vector<std::string>> m;
+  for (const Block& b : blocks_of(fmt)) m[upper(b.name)] = b.texts;
+  return m;
+}
+
+// The same, as the loader reads the stored format (the last piece of a line
+// comes back with the field's fill, which is not part of the line).
+std::map<std::string, std::vector<std::string>> stored_lines(const char* type, long id) {
+  std::map<std::string, std::vector<std::string>> m;
+  const rt::Array read = util::LOADONEFORMAT(Usual(type), id, nullptr, false);
+  for (std::size_t b = 1; b <= read.size(); ++b) {
+    const rt::Array block = read[b].as_array();
+    std::string name = block[1].str();
+    name.erase(name.find_last_not_of(' ') + 1);
+    std::vector<std::string>& texts = m[upper(name)];
+    const rt::Array items = block[2].as_array();
+    for (std::size_t i = 1; i <= items.size(); ++i) {
+      std::string t = items[i].str();
+      t.erase(t.find_last_not_of(' ') + 1);
+      texts.push_back(t);
+    }
+  }
+  return m;
+}
+
+class LetterNoteCashMemoStored : public ::testing::Test {
+ protected:
+  LetterNoteCashMemoStored() {
+    report::formats::register_format_store();
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
+    co_.make({"FORMAT"});
+  }
+  ~LetterNoteCashMemoStored() override {
+    data::server_services().lock_pause = nullptr;
+    report::formats::set_kind_question({});
+  }
+  test::Company co_;
+};
+
+// CREATEFMT on a master row of each type stores exactly the generated
+// lines; the kinds are answered as a user would.
+TEST_F(LetterNoteCashMemoStored, CreateFmtStoresTheDefaultFormatAsGenerated) {
+  struct Case {
+    const char* type;
+    const char* kind;  // the answer to the kind question; "" when none is asked
+    std::function<rt::Array()> expected;
+  };
+  const std::vector<Case> cases = {
+      {"SH", "", [] { return scheme(); }},
+      {"RL", "", [] { return reminder(); }},
+      {"PR", "", [] { return note(0, "t"); }},
+      {"SR", "o", [] { return note(0, "o"); }},
+      {"SR", "m", [] { return note(0, "m"); }},
+      {"SI", "C", [] { return cash_memo(0, "I"); }},  // no tax types; no box: the invoice kind
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.kind);
+    int asked = 0;
+    report::formats::set_kind_question([&](const report::formats::KindQuestion&) {
+      ++asked;
+      return std::string(c.kind);
+    });
+    data::OpenedTable<report::formats::FORMAT> t;
+    const long id = t->APPENDRECORD(c.type, "Default", "", 0);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(t->CREATEFMT());
+    EXPECT_EQ(asked, *c.kind ? 1 : 0);
+    EXPECT_EQ(stored_lines(c.type, id), generated_lines(c.expected()));
+  }
+}
+
+// The pre-printed layouts and the longest variants keep every text whole
+// when stored (lines longer than a row are cut into pieces and joined
+// again).
+TEST_F(LetterNoteCashMemoStored, PrePrintedVariantsReadBackAsGenerated) {
+  struct Case {
+    const char* type;
+    std::function<rt::Array()> make;
+  };
+  const std::vector<Case> cases = {
+      {"SR", [] { return note(1, "m"); }},
+      {"PR", [] { return note(1, "t"); }},
+      {"SI", [] { return cash_memo(1, "I", kAllTaxes); }},
+      {"SI", [] { return cash_memo(0, "V", kAllTaxes); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    data::OpenedTable<report::formats::FORMAT> t;
+    const long id = t->APPENDRECORD(c.type, "Stored", "", 1);
+    ASSERT_GT(id, 0);
+    const rt::Array fmt = c.make();
+    ASSERT_TRUE(report::formats::UPDATEFORMAT(c.type, id, fmt));
+    EXPECT_EQ(stored_lines(c.type, id), generated_lines(fmt));
+  }
 }
 
 }  // namespace
