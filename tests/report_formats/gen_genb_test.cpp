@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -710,6 +712,32 @@ TEST(LetterNoteCashMemoFormats, CashMemoTaxFlagsComeFromTheSaleTaxTypes) {
   EXPECT_FALSE(t.incidental);
   EXPECT_FALSE(t.surcharge);
   EXPECT_TRUE(t.additional);
+}
+
+// A damaged tax-type table stops the generator with an error that names
+// the file, before anything is written.
+TEST(LetterNoteCashMemoFormats, ADamagedTaxTypeTableIsReportedNotRead) {
+  test::Company co;
+  co.make({"TAXTYPE"});
+  std::string file;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(co.path("")).parent_path()))
+    if (upper(e.path().filename().string()).find("TAXTYPE.DBF") != std::string::npos) file = e.path().string();
+  ASSERT_FALSE(file.empty());
+  {
+    std::FILE* f = std::fopen(file.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    const char junk[32] = "not a table at all, only junk..";
+    std::fwrite(junk, 1, sizeof junk, f);
+    std::fclose(f);
+  }
+  rt::Array written;
+  try {
+    written = test::generated_format([] { return report::formats::CREATECMFMT(); });
+    ADD_FAILURE() << "the damaged table was read";
+  } catch (const rt::RuntimeError& e) {
+    EXPECT_NE(upper(e.what()).find("TAXTYPE"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(written.empty());
 }
 
 TEST(LetterNoteCashMemoFormats, CashMemoAsksTheInvoiceKindAndLaysOutTheStationery) {
