@@ -349,8 +349,9 @@ TEST(LetterNoteCashMemoFormats, BlocksAndSizesAreThoseTheFirstLineDeclares) {
     }
     const std::map<std::string, long> sizes = sizes_assigned(block(blocks, "FirstLine").statements().at(0));
     for (const Block& b : blocks)
-      if (auto it = sizes.find(upper(b.name)); it != sizes.end())
+      if (auto it = sizes.find(upper(b.name)); it != sizes.end()) {
         EXPECT_EQ(static_cast<long>(b.statements().size()), it->second) << b.name;
+      }
   }
 }
 
