@@ -21,6 +21,7 @@
 #include "platform/runtime/expr.h"
 #include "report/formats/gen_cashmemo.h"
 #include "report/formats/format.h"
+#include "report/formats/gen_context.h"
 #include "report/formats/gen_note.h"
 #include "report/formats/generators.h"
 #include "report/formats/registration.h"
@@ -32,7 +33,7 @@ namespace quim {
 namespace {
 
 using report::formats::CashMemoTaxes;
-using report::formats::FormatBeingCreated;
+using report::formats::GeneratedFormat;
 using rt::Usual;
 
 // ---- reading a generated format ----------------------------------------------------
@@ -206,21 +207,21 @@ rt::Array cash_memo(long stationery, const char* kind, CashMemoTaxes taxes = {})
 
 rt::Array note(long stationery, const char* code) {
   return test::generated_format([&] {
-    FormatBeingCreated being(stationery);
+    GeneratedFormat being(stationery);
     return report::formats::CREATECNFMT(Usual(code));
   });
 }
 
 rt::Array scheme(long stationery = 0) {
   return test::generated_format([&] {
-    FormatBeingCreated being(stationery);
+    GeneratedFormat being(stationery);
     return report::formats::CREATEFMTSCH();
   });
 }
 
 rt::Array reminder(long stationery = 0) {
   return test::generated_format([&] {
-    FormatBeingCreated being(stationery);
+    GeneratedFormat being(stationery);
     return report::formats::CREATEREMLETFMT();
   });
 }
@@ -772,7 +773,7 @@ TEST(LetterNoteCashMemoFormats, CashMemoAsksTheInvoiceKindAndLaysOutTheStationer
       return Usual();
     });
     const rt::Array fmt = test::generated_format([&] {
-      FormatBeingCreated being(c.stationery);
+      GeneratedFormat being(c.stationery);
       return report::formats::CREATECMFMT();
     });
     EXPECT_EQ(caption, "Invoice Format");

@@ -12,6 +12,7 @@
 #include "data/opened_table.h"
 #include "platform/gui/host.h"
 #include "report/formats/fmtarray.h"
+#include "report/formats/gen_context.h"
 #include "report/formats/gen_note.h"
 #include "report/formats/generators.h"
 #include "ui/dialogs/inputbox.h"
@@ -292,7 +293,7 @@ void write_cash_memo_format(long stationery, std::string_view kind, const CashMe
 }
 
 bool CREATECMFMT() {
-  const long stationery = FormatBeingCreated::stationery();
+  const long stationery = generated_stationery();
   const std::string kind = ask_invoice_kind();
   write_cash_memo_format(stationery, kind, cash_memo_taxes());
   return true;

@@ -8,13 +8,12 @@
 #include <string_view>
 
 #include "report/formats/fmtarray.h"
+#include "report/formats/gen_context.h"
 #include "report/formats/generators.h"
 
 namespace quim::report::formats {
 
 namespace {
-
-long g_stationery = 0;
 
 // One text of a block; a text ending in ";" continues on the next.
 void put(std::string_view block, std::string_view text) { FWRITEFMTARR(block, std::string(text) + "\r\n"); }
@@ -85,10 +84,6 @@ void header_pre_printed(Note note) {
 
 }  // namespace
 
-FormatBeingCreated::FormatBeingCreated(long stationery) : previous_(g_stationery) { g_stationery = stationery; }
-FormatBeingCreated::~FormatBeingCreated() { g_stationery = previous_; }
-long FormatBeingCreated::stationery() { return g_stationery; }
-
 bool WRITEFIRSTLINE(const rt::Usual&) {
   constexpr std::string_view b = "FirstLine";
   put(b, "* Lines Detail 1");
@@ -101,7 +96,7 @@ bool WRITEFIRSTLINE(const rt::Usual&) {
 }
 
 bool WRITECNHEADER(const rt::Usual& code) {
-  if (FormatBeingCreated::pre_printed())
+  if ((generated_stationery() != 0))
     header_pre_printed(note_of(code));
   else
     header_plain(note_of(code));
@@ -140,7 +135,7 @@ bool WRITEREPLHEADER(const rt::Usual& code) {
 
 bool WRITECNFOOTER(const rt::Usual&) {
   constexpr std::string_view b = "CnFooter";
-  const bool pre = FormatBeingCreated::pre_printed();
+  const bool pre = (generated_stationery() != 0);
   put(b, "* CNFooter 5 (CnTotItems : Total Items)");
   put(b, pre ? R"~({||ROut("",PageWidth()-11),RROut("",11,_RIGHT)})~"
              : R"~({||ROut("",PageWidth()-11),RROut("-----------",11,_RIGHT)})~");

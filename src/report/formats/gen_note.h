@@ -3,31 +3,13 @@
 // FWRITEFMTARR and answers true. The note code is "t" (return to supplier),
 // "m" (replacement note) or anything else (credit/debit note, as "o").
 //
-// The stationery of the format being created is read from
-// FormatBeingCreated: CREATEFMT stands on the format's master row and hands
-// its FMTLINEINO to the generators for their run.
+// The stationery of the format being created is read from gen_context.h
+// (generated_stationery).
 #pragma once
 
 #include "platform/runtime/usual.h"
 
 namespace quim::report::formats {
-
-// The stationery of the format being created (FMTLINEINO of its master row:
-// 0 plain paper, any other value pre-printed) for the scope; the previous
-// one comes back at its end. Without one the generators lay out plain paper.
-class FormatBeingCreated {
- public:
-  explicit FormatBeingCreated(long stationery);
-  ~FormatBeingCreated();
-  FormatBeingCreated(const FormatBeingCreated&) = delete;
-  FormatBeingCreated& operator=(const FormatBeingCreated&) = delete;
-
-  static long stationery();
-  static bool pre_printed() { return stationery() != 0; }
-
- private:
-  long previous_;
-};
 
 bool WRITEFIRSTLINE(const rt::Usual& code);
 bool WRITECNHEADER(const rt::Usual& code);

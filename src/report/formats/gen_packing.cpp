@@ -4,6 +4,7 @@
 // Pre-printed stationery gets blank rows where the paper carries the heading
 // and the footer, with the data at the same rows and columns.
 #include "report/formats/gen_packing.h"
+#include "report/formats/gen_context.h"
 #include "report/formats/gen_source.h"
 
 namespace quim::report::formats {
@@ -136,6 +137,6 @@ bool CREATEPKFMT(long stationery) {
   return true;
 }
 
-bool CREATEPKFMT() { return CREATEPKFMT(0); }
+bool CREATEPKFMT() { return CREATEPKFMT(generated_stationery()); }
 
 }  // namespace quim::report::formats

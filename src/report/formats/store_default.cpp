@@ -7,7 +7,7 @@
 #include "data/fieldspecs.h"
 #include "report/formats/fmtarray.h"
 #include "report/formats/format.h"
-#include "report/formats/gen_packing.h"
+#include "report/formats/gen_context.h"
 #include "report/formats/generators.h"
 #include "settings/constants.h"
 #include "ui/dialogs/inputbox.h"
@@ -72,13 +72,12 @@ std::string kind_for(const std::string& type) {
 }
 
 // Runs the generator of the type and kind; false when the type has none.
-// The packing slip's layout follows the stationery of the master row.
-bool run_generator(const std::string& type, const std::string& kind, const Usual& argument, long stationery) {
+bool run_generator(const std::string& type, const std::string& kind, const Usual& argument) {
   if (type == "SI") {
     if (kind == "C") return CREATECMFMT(), true;
     return CREATESIFMT(Usual(kind)), true;
   }
-  if (type == "PK") return CREATEPKFMT(stationery), true;
+  if (type == "PK") return CREATEPKFMT(), true;
   if (type == "PI") return CREATEPRFMT(Usual(kind)), true;
   if (type == "OF") return CREATEFMTORD(), true;
   if (type == "SH") return CREATEFMTSCH(), true;
@@ -128,7 +127,9 @@ bool FORMAT::CREATEFMT(const Usual& argument) {
   StatusText status("Creating Format");
   const std::string kind = kind_for(type);
   const Usual paper = FIELDGET(Usual("FMTLINEINO"));
-  if (!run_generator(type, kind, argument, paper.is_number() ? static_cast<long>(paper.as_double()) : 0)) return true;
+  // The generators lay out the stationery of the master row.
+  const GeneratedFormat stationery(paper.is_number() ? static_cast<long>(paper.as_double()) : 0);
+  if (!run_generator(type, kind, argument)) return true;
   // A generator that wrote nothing (a VAT summary without data) leaves the
   // lines the format has.
   const Array fmt = scope.array();
