@@ -251,7 +251,7 @@ void FORMATEDITOR::TBFORMAT() {
   }
   set_caption("Edit Format -> " + std::string("  (") + description + ")");
   FMTARRAY = util::LOADONEFORMAT(Usual(type_), id_, nullptr, false, Usual(rt::make_block([](std::span<const Usual> a) {
-                                   return Usual(Array{a.size() > 1 ? a[1] : Usual(), a.empty() ? Usual("") : a[0]});
+                                   return Usual(Array{a.size() > 1 ? a[1] : Usual(), Usual(util::rtrim(a.empty() ? std::string() : rt::text_or_empty(a[0])))});
                                  })));
   all_blocks_ = false;
   lines_->USE(Array());
@@ -349,8 +349,13 @@ bool FORMATEDITOR::KEYF2() {
   std::vector<LineRow> rows = UPDDATAARRAY(text, "ARG");
   if (rows.empty()) return true;
   rt::Ref<EDITFORMAT> e = EDITFORMAT::open(rt::Ref<gui::Window>(owner()), ODCMEDITBROWSER);
+  line_editor_ = e;
   e->SHOW(text, "ARG", rt::Ref<gui::Window>(this), std::move(rows));
   return true;
+}
+
+EDITFORMAT* FORMATEDITOR::line_editor() const {
+  return line_editor_ && !line_editor_->destroyed() ? line_editor_.get() : nullptr;
 }
 
 bool FORMATEDITOR::UPDATELINE(std::string_view text) {
@@ -420,6 +425,8 @@ void FORMATEDITOR::DESTROY() {
   rt::Ref<FORMATEDITOR> keep(this);
   if (detail_ && !detail_->destroyed()) detail_->DESTROY();
   detail_ = nullptr;
+  if (line_editor_ && !line_editor_->destroyed()) line_editor_->DESTROY();
+  line_editor_ = nullptr;
   ui::TBFORM::DESTROY();
 }
 

@@ -62,6 +62,7 @@ rt::Array all_blocks_view(rt::Array& format, const rt::Array& catalogue);
 // ---- the windows -----------------------------------------------------------------
 
 class FORMATDETAIL;
+class EDITFORMAT;
 
 class FORMATEDITOR : public ui::TBFORM {
  public:
@@ -99,6 +100,8 @@ class FORMATEDITOR : public ui::TBFORM {
   ui::BARRAYSERVER* line_server() const { return lines_.get(); }
   ui::TBBROWSER* grid() const;
   FORMATDETAIL* line_window() const;
+  // The statement line editor F2 opened, while it is open.
+  EDITFORMAT* line_editor() const;
   bool all_blocks_shown() const { return all_blocks_; }
   // The list's current master row: its type and number.
   std::string format_type() const { return type_; }
@@ -119,6 +122,7 @@ class FORMATEDITOR : public ui::TBFORM {
   void set_line_commands(bool on);
   rt::Ref<ui::BARRAYSERVER> lines_;
   rt::Ref<FORMATDETAIL> detail_;
+  rt::Ref<EDITFORMAT> line_editor_;
   std::string type_;
   long id_ = 0;
   bool all_blocks_ = false;

@@ -177,7 +177,7 @@ bool FORMATDESCBROWSER::COPYFORMAT() {
     util::NotificationPause quiet(server_.get());
     const Array format = util::LOADONEFORMAT(Usual(type), id, nullptr, false, Usual(rt::make_block([](std::span<const Usual> a) {
                                                return Usual(Array{a.size() > 1 ? a[1] : Usual(),
-                                                                  a.empty() ? Usual("") : a[0]});
+                                                                  Usual(util::rtrim(a.empty() ? std::string() : rt::text_or_empty(a[0])))});
                                              })));
     const long copy = server_->APPENDRECORD(type, copy_description(description), "", print_type);
     if (copy > 0) formats::UPDATEFORMAT(type, copy, sorted_for_storing(format));

@@ -213,8 +213,7 @@ void EDITFORMAT::SHOW(std::string_view, std::string_view type, rt::Ref<gui::Wind
 std::vector<LineRow> EDITFORMAT::rows() const { return rows_ ? from_server_rows(rows_->data()) : std::vector<LineRow>(); }
 
 EDITFORMAT* EDITFORMAT::nested() const {
-  auto* w = dynamic_cast<EDITFORMAT*>(nested_.lock());
-  return w && !w->destroyed() ? w : nullptr;
+  return nested_ && !nested_->destroyed() ? nested_.get() : nullptr;
 }
 
 bool EDITFORMAT::PBOK() {
@@ -256,7 +255,7 @@ bool EDITFORMAT::KEYF2() {
   std::vector<LineRow> rows = fmtdoc::UPDDATAARRAY(statement, type);
   if (rows.empty()) return true;
   rt::Ref<EDITFORMAT> e = open(rt::Ref<gui::Window>(owner()), rt::Ref<gui::Control>(ODCMEDITFORMATBROWSER));
-  nested_ = gui::WeakWindow(e.get());
+  nested_ = e;
   e->SHOW(statement, type, rt::Ref<gui::Window>(this), std::move(rows));
   return true;
 }
@@ -274,6 +273,7 @@ void EDITFORMAT::close_without_result() {
 void EDITFORMAT::DESTROY() {
   rt::Ref<EDITFORMAT> keep(this);
   if (EDITFORMAT* n = nested()) n->DESTROY();
+  nested_ = nullptr;
   gui::Window* caller = OCALLINGWINDOW.lock();
   OCALLINGWINDOW = gui::WeakWindow();
   ui::TBDATAWINDOW::DESTROY();

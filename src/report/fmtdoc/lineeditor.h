@@ -115,7 +115,7 @@ class EDITFORMAT : public ui::TBDATAWINDOW {
   void close_without_result();
   rt::Ref<ui::BARRAYSERVER> rows_;
   std::string type_;
-  gui::WeakWindow nested_;
+  rt::Ref<EDITFORMAT> nested_;
 };
 
 void register_line_editor_classes();
