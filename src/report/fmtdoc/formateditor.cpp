@@ -527,7 +527,11 @@ bool FORMATDETAIL::save() {
   gui::Control* text = control(Symbol("MFMTLINE"));
   if (append_ || s->EOF_()) s->APPEND();
   s->FIELDPUT(Usual("FMTLINENO"), whole(number_of(no ? no->value() : Usual())));
-  s->FIELDPUT(Usual("FMTLINE"), Usual(text ? rt::text_or_empty(text->value()) : std::string()));
+  // A statement is kept as the code block the loader runs ("{||" ... "}"),
+  // so that a line typed without the braces prints as it reads.
+  const std::string typed = text ? rt::text_or_empty(text->value()) : std::string();
+  const std::string source = line_source(typed);
+  s->FIELDPUT(Usual("FMTLINE"), Usual(source.empty() ? typed : source));
   s->COMMIT();
   e->NDETAILCOUNT = e->DETAILCOUNT_();
   if (ui::TBBROWSER* g = e->grid()) {
