@@ -394,6 +394,50 @@ TEST_F(FormatEditorWindows, TheLineEditorHandsTheJoinedLineBack) {
   EXPECT_EQ(grid_lines(e)[0].second, "{||ROUT(1,20)}");
 }
 
+TEST_F(FormatEditorWindows, EscOrAltCLeaveTheLineAsItWasAndF2WithAModifierOpensNothing) {
+  FORMATEDITOR& e = edit(id_);
+  e.TBVALID_MFMTBLOCK(Usual("PkDetail"));
+  e.line_server()->GOTOP();
+  auto key = [](gui::Window& w, gui::EventKind kind, int k, unsigned mods) {
+    gui::Event ev(kind, nullptr, k, mods);
+    w.dispatch(ev);
+  };
+  for (unsigned mods : {unsigned(gui::ModShift), unsigned(gui::ModControl), unsigned(gui::ModAlt)}) {
+    key(e, gui::EventKind::KeyDown, gui::vk::F2, mods);
+    EXPECT_EQ(e.line_editor(), nullptr) << mods;
+  }
+  struct Close {
+    gui::EventKind kind;
+    int key;
+    unsigned mods;
+  };
+  for (const Close& c : {Close{gui::EventKind::KeyUp, gui::vk::ESCAPE, gui::ModNone},
+                         Close{gui::EventKind::KeyDown, gui::vk::of_char('C'), gui::ModAlt}}) {
+    e.line_server()->GOTOP();
+    key(e, gui::EventKind::KeyDown, gui::vk::F2, gui::ModNone);
+    EDITFORMAT* ed = e.line_editor();
+    ASSERT_NE(ed, nullptr);
+    ed->row_server()->GOTOP();
+    key(*ed, gui::EventKind::KeyDown, gui::vk::F2, gui::ModShift);
+    EXPECT_EQ(ed->nested(), nullptr);
+    ed->row_server()->FIELDPUT(Usual("EXP"), Usual("(9,9)"));
+    ed->row_server()->COMMIT();
+    key(*ed, c.kind, c.key, c.mods);
+    EXPECT_EQ(e.line_editor(), nullptr) << c.key;
+    EXPECT_TRUE(e.enabled());
+    EXPECT_EQ(grid_lines(e)[0].second, "{||ROUT(1,2)}");
+  }
+  // Alt+O hands the text back.
+  e.line_server()->GOTOP();
+  key(e, gui::EventKind::KeyDown, gui::vk::F2, gui::ModNone);
+  ASSERT_NE(e.line_editor(), nullptr);
+  e.line_editor()->row_server()->GOTOP();
+  e.line_editor()->row_server()->FIELDPUT(Usual("EXP"), Usual("(9,9)"));
+  e.line_editor()->row_server()->COMMIT();
+  key(*e.line_editor(), gui::EventKind::KeyDown, gui::vk::of_char('O'), gui::ModAlt);
+  EXPECT_EQ(grid_lines(e)[0].second, "{||ROUT(9,9)}");
+}
+
 // ---- the export ------------------------------------------------------------------------
 
 std::string read_all(const std::string& path) {
