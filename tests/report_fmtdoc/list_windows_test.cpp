@@ -168,6 +168,19 @@ TEST_F(FormatListWindows, AFormatIsAddedWithTheNextNumberAndItsSeriesStaysFixed)
   EXPECT_EQ(trimmed(Usual(m[0].description)), "PACKING");
 }
 
+TEST_F(FormatListWindows, NoFormatIsAddedPastTheLastNumber) {
+  co_.rows<FORMAT>({{{"FMTID", Usual(999.0)}, {"FMTSR", Usual("PK")}, {"FMTBLOCK", Usual("LAST")},
+                     {"FMTLINENO", Usual(-1.0)}, {"FMTACTIVE", Usual(true)}}});
+  FORMATDESCBROWSER& l = open_list();
+  l.TBADD();
+  FORMATDESC& f = window<FORMATDESC>(l);
+  ui::set_control_value(f, "MFMTSR", Usual("PK"));
+  ui::set_control_value(f, "MFMTDESC", Usual("ONE MORE"));
+  host_.answer_box(gui::id::OK, "No format number is left");
+  EXPECT_FALSE(f.TBOK());
+  EXPECT_EQ(masters().size(), 1u);
+}
+
 TEST_F(FormatListWindows, AVatSummaryGetsNoDefaultLinesHere) {
   FORMATDESCBROWSER& l = open_list();
   l.TBADD();
