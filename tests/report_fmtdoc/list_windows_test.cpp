@@ -279,6 +279,23 @@ TEST_F(FormatListWindows, TheFormatFieldAddsAMasterOnlyForANewFileKey) {
   EXPECT_EQ(rt::text_or_empty(field->VALUE()), "VAT SUMMARY" + std::string(29, ' '));
 }
 
+TEST_F(FormatListWindows, TheFormatFieldFindsADescriptionInTheFormatList) {
+  new_format("PK", "PACKING");
+  new_format("SI", "BILL");
+  auto field = rt::make_ref<EFORMATDESCSLE>("MFMTDESC");
+  ui::TBTABLESLE::construct(*field, *owner_);
+  ASSERT_TRUE(field->CREATETABLE());
+  auto* list = dynamic_cast<FORMATDESCBROWSER*>(field->TBTABLE.get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->is_lookup());
+  auto* formats = dynamic_cast<FORMAT*>(field->TBSERVER.get());
+  ASSERT_NE(formats, nullptr);
+  field->VALUE(Usual("BILL"));
+  EXPECT_TRUE(field->TBSEEK());
+  EXPECT_EQ(number(formats->FIELDGET(Usual("FMTID"))), 2);
+  field->DESTROY();
+}
+
 // ---- the block editor ------------------------------------------------------------------
 
 class FormatEditorWindows : public FormatListWindows {
