@@ -20,6 +20,7 @@
 #include "report/fmtdoc/lineeditor.h"
 #include "report/formats/format.h"
 #include "ui/windows/navigation.h"
+#include "util/strings.h"
 
 #include "support/company.h"
 #include "support/format_checks.h"
@@ -506,6 +507,28 @@ TEST_F(FormatEditorWindows, ExportsAsATableOrAsText) {
                       std::string(231, ' ') + "\r\n" + "\r\n" + line("{||ROUT(1,2)}") + line("{||ROUT(3)}"));
   for (const auto& e : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(e.path().filename().string().find('$'), std::string::npos) << "no temporary file left";
+}
+
+TEST_F(FormatListWindows, TheTableExportHoldsEveryPartOfEveryLineAndNoMaster) {
+  const long id = new_format("PK", "LONG LINES");
+  const std::string long_line = "{||ROUT('" + std::string(590, 'y') + "')}";
+  store("PK", id, Array{Usual(Array{Usual("PkDetail"), Usual(lines({{1, long_line}, {2, "{||ROUT(2)}"}}))})});
+  test::TempDir out("fmt_export_table");
+  FORMATDESCBROWSER& l = open_list();
+  go_to(l, id);
+  l.MPATH = out.path() + "/";
+  ASSERT_TRUE(l.EXPORTSTART());
+  data::OpenedTable<FORMAT> x({.order = Usual(0)}, data::InitArgs{.file = Usual(out.path() + "/EXFORMAT.DBF")});
+  ASSERT_TRUE(x);
+  std::vector<std::pair<long, long>> rows;
+  std::string joined;
+  for (x->GOTOP(); !x->EOF_(); x->SKIP(1)) {
+    rows.emplace_back(number(x->FIELDGET(Usual("FMTLINENO"))), number(x->FIELDGET(Usual("FMTLINEINO"))));
+    EXPECT_EQ(number(x->FIELDGET(Usual("FMTID"))), id);
+    if (rows.back().first == 1) joined += x->FIELDGET(Usual("FMTLINE")).str();
+  }
+  EXPECT_EQ(rows, (std::vector<std::pair<long, long>>{{1, 1}, {1, 2}, {1, 3}, {2, 1}}));
+  EXPECT_EQ(util::rtrim(joined), long_line);
 }
 
 TEST_F(FormatEditorWindows, AnExportThatCannotWriteSaysSoAndNotCompleted) {

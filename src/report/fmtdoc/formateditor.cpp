@@ -245,8 +245,9 @@ void FORMATEDITOR::TBFORMAT() {
   for (const Usual& e : catalogue.items())
     if (e.is_array() && e.as_array().size() >= 2)
       items.emplace_back(rt::text_or_empty(e.as_array()[1]), e.as_array()[2]);
-  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   items.emplace_back("All Blocks", Usual("AllBlocks"));
+  // The chooser is a sorted list: by caption.
+  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(ODCMFMTBLOCK.get())) {
     box->fill(items);
     box->VALUE(Usual(""));
