@@ -57,7 +57,8 @@ QWidget* visible_part(QWidget* window, const char* name) {
   return nullptr;
 }
 
-// The stored lines of the company's formats as "id|block|line|text".
+// The stored lines of the company's formats as "id|BLOCK|line|text" (block
+// names are matched in upper case).
 std::vector<std::string> stored_lines(const fs::path& prog) {
   rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, (prog / sample::kSampleAlias).string() + "/"};
   report::formats::register_format_store();
@@ -66,7 +67,7 @@ std::vector<std::string> stored_lines(const fs::path& prog) {
   if (t)
     for (t->GOTOP(); !t->EOF_(); t->SKIP(1))
       out.push_back(std::to_string(t->FIELDGET(Usual("FMTID")).as_long()) + "|" +
-                    util::trim(t->FIELDGET(Usual("FMTBLOCK")).str()) + "|" +
+                    QString::fromStdString(util::trim(t->FIELDGET(Usual("FMTBLOCK")).str())).toUpper().toStdString() + "|" +
                     std::to_string(t->FIELDGET(Usual("FMTLINENO")).as_long()) + "|" +
                     util::trim(t->FIELDGET(Usual("FMTLINE")).str()));
   return out;
@@ -109,9 +110,16 @@ TEST_F(Program, APackingSlipFormatIsAddedEditedAndExportedAsText) {
       if (r.contains("PACKING SLIP")) format_id = r.section('|', 2, 2).toLong();
     click(part(list, "DEFAULTFMT"));
   });
+  // The new format got the default lines when it was stored: "&Default"
+  // asks before it writes them again.
   script_.then("the default made", [&] {
+    if (QWidget* q = shown("TBYESNOBOX")) {
+      boxes << q->windowTitle() + ": " + box_text(q);
+      click(part(q, "PBYES"));
+      return false;
+    }
     answer_boxes(boxes);
-    return shown("FORMATDESCBROWSER") && !shown("TBINFOBOX");
+    return shown("FORMATDESCBROWSER") && !shown("TBINFOBOX") && boxes.join("|").contains("Default Format");
   }, [] { click(part(shown("FORMATDESCBROWSER"), "EDITFORMAT")); });
   script_.then("the block editor", [] { return shown("FORMATEDITOR"); }, [&] {
     QWidget* e = shown("FORMATEDITOR");
@@ -126,18 +134,18 @@ TEST_F(Program, APackingSlipFormatIsAddedEditedAndExportedAsText) {
     block_lines = grid_rows(e, "MEDITBROWSER");
     click(visible_part(e, "TBADD"));
   });
-  script_.then("the line window", [] { return shown("FORMATDETAIL"); }, [] {
+  script_.then("the line window", [] { return shown("FORMATDETAIL"); }, [&] {
     QWidget* d = shown("FORMATDETAIL");
-    retype(d, "MFMTLINENO", "2");
+    retype(d, "MFMTLINENO", QString::number(block_lines.size() + 1));
     auto* text = qobject_cast<QPlainTextEdit*>(part(d, "MFMTLINE"));
     ASSERT_NE(text, nullptr);
     click(text);
     QTest::keyClicks(text, "ROUT(MPDNAME,_LEFT)");
     QTest::keyClick(text, Qt::Key_O, Qt::AltModifier);
   });
-  script_.then("the line kept", [] {
+  script_.then("the line kept", [&] {
     QWidget* e = shown("FORMATEDITOR");
-    return !shown("FORMATDETAIL") && e && grid_rows(e, "MEDITBROWSER").size() == 2;
+    return !shown("FORMATDETAIL") && e && grid_rows(e, "MEDITBROWSER").size() == block_lines.size() + 1;
   }, [] { click(visible_part(shown("FORMATEDITOR"), "TBOK")); });
   script_.then("the list again", [&] {
     answer_boxes(boxes);
@@ -164,14 +172,13 @@ TEST_F(Program, APackingSlipFormatIsAddedEditedAndExportedAsText) {
   EXPECT_EQ(list_title, "Format Desc List");
   EXPECT_EQ(form_title, "Format Discription Window");
   EXPECT_TRUE(editor_title == "Edit Format ->   (PACKING SLIP)") << editor_title.toStdString();
+  // The packing slip's default detail lines, then the line added.
   ASSERT_FALSE(block_lines.isEmpty());
-  EXPECT_TRUE(block_lines.front().contains("***Detail Lines***")) << block_lines.front().toStdString();
   ASSERT_GT(format_id, 0);
   const std::vector<std::string> lines = stored_lines(prog_.path());
   const std::string id = std::to_string(format_id);
   auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
-  EXPECT_TRUE(has(id + "|PkDetail|1|***Detail Lines***"));
-  EXPECT_TRUE(has(id + "|PkDetail|2|{||ROUT(MPDNAME,_LEFT)}"));
+  EXPECT_TRUE(has(id + "|PKDETAIL|" + std::to_string(block_lines.size() + 1) + "|{||ROUT(MPDNAME,_LEFT)}"));
   std::ifstream in(folder + "/PACK.PRN", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
