@@ -1,11 +1,17 @@
 #include "report/fmtdoc/registration.h"
 
+#include "report/fmtdoc/createdefault.h"
+#include "report/fmtdoc/fmtreport.h"
+#include "report/fmtdoc/fmtreportvx.h"
 #include "report/fmtdoc/statements.h"
 
 namespace quim::report::fmtdoc {
 
 void register_format_documents() {
   register_statement_set();
+  register_createdefault_functions();
+  rt::register_class(TBWINFMTREPORT::klass());
+  rt::register_class(TBWINFMTREPORTVX::klass());
 }
 
 }  // namespace quim::report::fmtdoc
