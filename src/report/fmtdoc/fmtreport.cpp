@@ -163,6 +163,21 @@ std::string month_row_text(rt::Date d) {
   return std::string(kMonths[d.month() - 1]) + " " + year;
 }
 
+const std::vector<std::string>& base_format_variable_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n = {"OTBR", "GCONST", "CCOMPANY"};
+    for (const char* v : kCompanyVariables) n.emplace_back(v);
+    for (const char* v : {"OFONT", "COPIES", "LDOSBASED", "_LEFT", "_RIGHT", "_CENTER"}) n.emplace_back(v);
+    for (const char* v : attribute_names()) n.emplace_back(v);
+    for (const char* v : {"_TLCBAR", "_HZBAR", "_TBAR", "_TRCBAR", "_BAR", "_LMCONNECT", "_PLUSBAR", "_RMCONNECT",
+                          "_BLCBAR", "_INVTBAR", "_BRCBAR"})
+      n.emplace_back(v);
+    for (const CodeName& c : dos_code_names()) n.emplace_back(c.variable);
+    return n;
+  }();
+  return names;
+}
+
 FmtDocServices& fmtdoc_services() {
   static FmtDocServices s;
   return s;
@@ -263,6 +278,12 @@ bool TBWINFMTREPORT::RLINE_(const Array& segments, bool dotted, Symbol kind, boo
   }
   if (points.empty()) return true;
   return WINQQOUTBARS(Usual(PAGEWIDTH), Usual(dotted), Usual(1L), Usual(), points, Usual(kind), with_rule);
+}
+
+bool TBWINFMTREPORT::STARTPRINTING() {
+  rt::memvar::PrivateFrame frame;
+  for (const std::string& n : base_format_variable_names()) rt::memvar::declare_private(Symbol(n));
+  return START();
 }
 
 bool TBWINFMTREPORT::UPDATEFORDOSFORMAT() {

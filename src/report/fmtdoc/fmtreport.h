@@ -45,6 +45,9 @@ const std::vector<CodeName>& dos_code_names();
 // The printer field of that name ("EXP", "UL_OFF", ...); empty when unknown.
 std::string printer_field(const PrinterCodes& f, std::string_view name);
 
+// The names UPDATEFORFORMAT and UPDATEFORDOSFORMAT assign.
+const std::vector<std::string>& base_format_variable_names();
+
 // The text of a financial-year month row: "APR 2013".
 std::string month_row_text(rt::Date first_day);
 
@@ -95,6 +98,8 @@ class TBWINFMTREPORT : public TBWINREPORT {
   virtual bool RLINE_(const rt::Array& segments, bool dotted, rt::Symbol kind, bool with_rule);
 
   // --- Format variables ------------------------------------------------------------
+  // The run's body: START with the format's names declared for it alone.
+  bool STARTPRINTING() override;
   virtual bool UPDATEFORFORMAT(bool keep_paging = false);
   bool UPDATEFORDOSFORMAT();
 
