@@ -46,8 +46,10 @@ class TESTFMTDOC : public report::fmtdoc::TBWINFMTREPORTVX {
 
   bool START() override {
     UPDATEFORFORMAT();
-    FONT = format_codes();
-    UPDATEFORFORMAT(true);  // the attributes again, from the test's codes
+    if (DOSBASED) {
+      FONT = format_codes();
+      UPDATEFORFORMAT(true);  // the attributes again, from the test's codes
+    }
     if (table) publish_table("CUSTTBL", table);
     for (const auto& [name, lines] : blocks) {
       rt::Array items;
