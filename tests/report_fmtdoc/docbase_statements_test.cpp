@@ -194,3 +194,68 @@ TEST_F(FormatDocTest, AFailingStatementStopsTheDocumentAndTheProgramGoesOn) {
 
 }  // namespace
 }  // namespace quim
+
+namespace quim {
+namespace {
+
+using rt::Array;
+using rt::Symbol;
+using rt::Usual;
+
+// A document that keeps the bar segments it is handed.
+class BarDocument final : public report::fmtdoc::TBWINFMTREPORT {
+ public:
+  bool RLINE_(const Array& s, bool, Symbol kind, bool rule) override {
+    segments = s;
+    last_kind = kind.name();
+    with_rule = rule;
+    return true;
+  }
+  Array segments;
+  std::string last_kind;
+  bool with_rule = false;
+};
+
+TEST(FormatBars, AFinishedRowHandsItsBarSegmentsToTheEngine) {
+  auto d = rt::make_ref<BarDocument>();
+  rt::memvar::PrivateFrame frame;
+  const std::pair<const char*, const char*> bars[] = {{"_BAR", "|"},     {"_TBAR", "T"},    {"_TLCBAR", "F"},
+                                                      {"_TRCBAR", "7"},  {"_PLUSBAR", "+"}, {"_LMCONNECT", "["},
+                                                      {"_RMCONNECT", "]"}, {"_BLCBAR", "L"}, {"_INVTBAR", "^"},
+                                                      {"_BRCBAR", "J"},  {"_HZBAR", "-"}};
+  for (const auto& [n, v] : bars) rt::memvar::declare_private(Symbol(n), Usual(v));
+  auto rec = [](double count, double width, const char* text) {
+    return Usual(Array{Usual(count), Usual(width), Usual(text)});
+  };
+  d->DOSBASED = false;
+  d->WITHBARS = true;
+  d->ABARPOINTS = Array{rec(1, 1, "|"), rec(10, 10, "          "), rec(1, 1, "^"), rec(4, 2, "-")};
+  report::fmtdoc::PRINTRLINE(*d);
+  ASSERT_EQ(d->segments.size(), 3u);
+  auto seg = [&](std::size_t i) {
+    const Array a = d->segments[i].as_array();
+    return std::tuple{a[1].as_double(), a[2].as_double(), a[3].as_symbol().name()};
+  };
+  EXPECT_EQ(seg(1), std::tuple(0.0, 1.0, std::string("BAR")));
+  EXPECT_EQ(seg(2), std::tuple(10.0, 11.0, std::string("INVTBAR")));
+  EXPECT_EQ(seg(3), std::tuple(2.0, 2.0, std::string("HZBAR")));
+  EXPECT_EQ(d->last_kind, "INVTBAR");
+  EXPECT_TRUE(d->with_rule);
+  EXPECT_TRUE(d->LLASTLINEISHZLINE);
+
+  // A row without bar fields draws nothing; text rows only note the rule.
+  auto t = rt::make_ref<BarDocument>();
+  t->DOSBASED = true;
+  t->WITHBARS = true;
+  report::fmtdoc::PRINTRLINE(*t);
+  EXPECT_TRUE(t->segments.empty());
+  EXPECT_TRUE(t->LLASTLINEISHZLINE);
+  auto none = rt::make_ref<BarDocument>();
+  none->ABARPOINTS = Array{rec(1, 1, "|")};
+  report::fmtdoc::PRINTRLINE(*none);
+  EXPECT_TRUE(none->segments.empty());
+  EXPECT_FALSE(none->LLASTLINEISHZLINE);
+}
+
+}  // namespace
+}  // namespace quim
