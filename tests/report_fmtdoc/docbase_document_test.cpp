@@ -155,3 +155,40 @@ TEST_F(FormatDocTest, TheStandardRowsStartWhereTheDocumentSays) {
 
 }  // namespace
 }  // namespace quim
+
+namespace quim {
+namespace {
+
+using rt::Symbol;
+using rt::Usual;
+using namespace quim::test;
+
+TEST_F(FormatDocTest, ADirectRunWithoutTheFormatRowsKeepsTheSavedValuesAsTheyAre) {
+  auto d = document();
+  d->blocks = {{"BODY", {"ROUT('direct', 6)"}}};
+  d->LDIRECTRUN = true;
+  d->ASKFILENAME = false;
+  d->PARAMFILENAME = "TESTFMTDOC";
+  d->MSTATIONARY = "P";
+  d->EXPOSE(Usual("Test Document"));
+  EXPECT_EQ(d->MSTATIONARY, "P") << "nothing was restored";
+  EXPECT_TRUE(d->last_run().ran);
+  EXPECT_NE(line_of(lines(), "direct"), -1);
+  // This company has no print-format table: said, and the document still prints.
+  ASSERT_FALSE(boxes.boxes().empty());
+  EXPECT_NE(boxes.boxes()[0].text.find("The print-format table could not be opened"), std::string::npos);
+}
+
+TEST_F(FormatDocTest, TheCreateFmtPlaceholderSaysWhenItHasNothing) {
+  auto d = document();
+  d->CREATEFMT();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+  EXPECT_EQ(boxes.boxes()[0].text, "Invalid Method Call CreateFmt()");
+  d->PRINTARRAY.add(Usual("{|| ROUT()}"));
+  d->CREATEFMT();
+  EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace quim

@@ -1,6 +1,7 @@
 #include "report/fmtdoc/createdefault.h"
 
 #include "platform/os/files.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
 #include "report/formats/format.h"
 #include "util/formats.h"
@@ -55,11 +56,17 @@ std::string legacy_format_file(std::string_view description) {
 
 DefaultFormat CREATEDEFAULTFMTVX(long format_id, std::string_view type, std::string_view description,
                                  const Usual& create_data) {
-  rt::Ref<util::TableServer> server = util::open_table_class(Symbol("FORMAT"));
+  rt::Ref<util::TableServer> server;
+  std::string why;
+  try {
+    server = util::open_table_class(Symbol("FORMAT"));
+  } catch (const rt::RuntimeError& e) {
+    why = "\r\n" + e.info().summary();
+  }
   auto* table = dynamic_cast<formats::FORMAT*>(server.get());
   if (table == nullptr) {
     util::error_box("The print-format table could not be opened; format " + padl_id(format_id) +
-                    " is left as it is");
+                    " is left as it is." + why);
     return DefaultFormat::NotCreated;
   }
   util::CloseOnExit closing(server);
