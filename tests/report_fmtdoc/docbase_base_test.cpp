@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "docbase_support.h"
+#include "report/services.h"
 
 namespace quim {
 namespace {
@@ -149,6 +150,62 @@ TEST(FormatMonths, TheFinancialYearsTwelveMonthsFromItsStart) {
   auto jan = rt::make_ref<TBWINFMTREPORT>();
   jan->build_month_rows(rt::Date::from_ymd(2014, 1, 1));
   for (const Usual& r : jan->MNTHARRAY.items()) EXPECT_NE(r.as_array()[1].str().find("2014"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quim
+
+namespace quim {
+namespace {
+
+using report::fmtdoc::TBWINFMTREPORT;
+using rt::Symbol;
+using rt::Usual;
+using namespace quim::test;
+
+TEST_F(FormatDocTest, TheFormatVariablesAreSnapshotsOfTheDocument) {
+  auto saved = report::report_services().company_value;
+  report::report_services().company_value = [](std::string_view f) -> std::string {
+    if (f == "NAME") return "  ASHA MEDICALS  ";
+    if (f == "ADDRESS1") return " 4 MG ROAD ";
+    if (f == "PHONE1") return " 2345 ";
+    return {};
+  };
+  auto d = rt::make_ref<TBWINFMTREPORT>();
+  d->FONT = format_codes();
+  d->BARS.BAR = "|";
+  d->NCOPIES = 2;
+  {
+    rt::memvar::PrivateFrame frame;
+    for (const std::string& n : report::fmtdoc::base_format_variable_names()) rt::memvar::declare_private(Symbol(n));
+    const long suspended = d->NCHECKPAGESKIP;
+    d->UPDATEFORFORMAT();
+    d->UPDATEFORDOSFORMAT();
+    EXPECT_EQ(rt::memvar::get(Symbol("OTBR")).as_object().get(), d.get());
+    EXPECT_EQ(rt::memvar::get(Symbol("MNAME")).str(), "ASHA MEDICALS");
+    EXPECT_EQ(rt::memvar::get(Symbol("MADDRESS1")).str(), "4 MG ROAD");
+    EXPECT_EQ(rt::memvar::get(Symbol("MPHONE1")).str(), " 2345 ") << "only the name and address are trimmed";
+    EXPECT_EQ(rt::memvar::get(Symbol("COPIES")).as_long(), 2);
+    EXPECT_EQ(rt::memvar::get(Symbol("_CENTER")).as_long(), 3);
+    EXPECT_EQ(rt::memvar::get(Symbol("_BAR")).str(), "|");
+    EXPECT_EQ(rt::memvar::get(Symbol("DOSEXP")).str(), "<X>");
+    EXPECT_EQ(rt::memvar::get(Symbol("OFONT")).as_object()->get(Symbol("EXP_OFF")).str(), "</X>");
+    // The format decides where pages end: no engine page checks, no heading.
+    EXPECT_EQ(d->NCHECKPAGESKIP, suspended + 1);
+    EXPECT_FALSE(d->LPRINTCOMP);
+    EXPECT_FALSE(d->LPRINTLINE);
+    // A later change of the codes shows through the access only.
+    d->FONT.EXP = "<Y>";
+    EXPECT_EQ(rt::memvar::get(Symbol("_EXP")).as_array()[1].str(), "<X>");
+    EXPECT_EQ(d->get(Symbol("_EXP")).as_array()[1].str(), "<Y>");
+    // With keep-paging the engine's paging stays.
+    d->LPRINTCOMP = true;
+    d->UPDATEFORFORMAT(true);
+    EXPECT_EQ(d->NCHECKPAGESKIP, suspended + 1);
+    EXPECT_TRUE(d->LPRINTCOMP);
+  }
+  EXPECT_FALSE(rt::memvar::exists(Symbol("OTBR")));
+  report::report_services().company_value = saved;
 }
 
 }  // namespace
