@@ -1837,6 +1837,19 @@ void format_document_window(Screen& s) {
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
+// The twelve-month pick list a format document's "Month List" opens beside
+// its parameter window.
+void format_month_list_window(Screen& s) {
+  AccountBooks b;
+  report::fmtdoc::register_format_documents();
+  auto r = make_ref<report::fmtdoc::TBWINFMTREPORTVX>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual("Month List"));
+  r->build_month_rows(rt::Date::from_ymd(2025, 4, 1));
+  s.host().answer_modal(s.modal());
+  r->PBMONTHLIST();
+}
+
 // The reminder letter's and the fringe-benefit-tax report's parameters, and
 // the fringe-benefit-tax heads: their list, the head form with one account
 // and the account line form, over the account books.
@@ -3588,6 +3601,7 @@ const Entry kWindows[] = {
     {"FORMTDS16A", [](Screen& s) { tds_certificate_window(s, "FORMTDS16A"); }},
     {"TDSREGISTER", [](Screen& s) { tds_certificate_window(s, "TDSREGISTER"); }},
     {"TBWINFMTREPORTVX", [](Screen& s) { format_document_window(s); }},
+    {"FORMATMONTHLIST", [](Screen& s) { format_month_list_window(s); }},
     {"PPP", [](Screen& s) { payment_report_window(s, "PPP"); }},
     {"REMINDER", [](Screen& s) { payment_report_window(s, "REMINDER"); }},
     {"AGEINGREM", [](Screen& s) { fbt_and_reminder_window(s, "AGEINGREM"); }},

@@ -377,7 +377,7 @@ void TBWINFMTREPORT::build_month_rows(rt::Date start) {
 
 bool TBWINFMTREPORT::PBMONTHLIST() {
   rt::Date start;
-  if (settings::has_globalconst()) {
+  if (settings::has_globalconst() && settings::globalconst().has_access(Symbol("STARTFY"))) {
     const Usual v = settings::globalconst().get(Symbol("STARTFY"));
     if (v.is_date()) start = v.as_date();
   }
