@@ -4,6 +4,7 @@
 #include "report/fmtdoc/fmtreport.h"
 #include "report/fmtdoc/fmtreportvx.h"
 #include "report/fmtdoc/statements.h"
+#include "report/textreport/registration.h"
 
 namespace quim::report::fmtdoc {
 
@@ -12,6 +13,7 @@ void register_format_documents() {
   register_createdefault_functions();
   rt::register_class(TBWINFMTREPORT::klass());
   rt::register_class(TBWINFMTREPORTVX::klass());
+  textreport::register_text_reports();
 }
 
 }  // namespace quim::report::fmtdoc
