@@ -192,3 +192,27 @@ TEST_F(FormatDocTest, TheCreateFmtPlaceholderSaysWhenItHasNothing) {
 
 }  // namespace
 }  // namespace quim
+
+namespace quim {
+namespace {
+
+using rt::Symbol;
+using rt::Usual;
+using namespace quim::test;
+
+TEST_F(FormatDocTest, TheBarCodeFontIsNamedWithoutALabelDevice) {
+  auto d = document();
+  ASSERT_FALSE(d->OBLD);
+  const rt::Array z = d->_ZIPBARFONT();
+  EXPECT_EQ(z[1].str(), "");
+  EXPECT_EQ(z[2].str(), "");
+  EXPECT_EQ(z[3].as_symbol().name(), "ZIPBARFONT");
+  // A field in it takes its width as given and sends no codes.
+  d->blocks = {{"BODY", {"ROUT('*123*', 5, 1, _ZIPBARFONT)", "ROUT('x', 1, 1, 'ZIPBARFONT')"}}};
+  ASSERT_TRUE(d->DIRECTRUN());
+  ASSERT_TRUE(d->reached_end) << d->format_error();
+  EXPECT_NE(line_of(lines(), "*123*"), -1);
+}
+
+}  // namespace
+}  // namespace quim
