@@ -310,6 +310,9 @@ class TBWINREPORT : public rt::Object {
 
   // --- Drawn pages (report_drawn.cpp) --------------------------------------------
   DrawnPages& drawn();
+  // The page fonts of a drawn run, registered when its output opens; a
+  // report class may add fonts of its own after the standard ones.
+  virtual bool ADDDEFAULTFONTS();
   long CHRWIDTH() const;
   long LINEHEIGHT() const;
   long FOOTLINEHEIGHT() const;

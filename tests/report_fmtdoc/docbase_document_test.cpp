@@ -216,3 +216,50 @@ TEST_F(FormatDocTest, TheBarCodeFontIsNamedWithoutALabelDevice) {
 
 }  // namespace
 }  // namespace quim
+
+namespace quim {
+namespace {
+
+using rt::Symbol;
+using rt::Usual;
+using namespace quim::test;
+
+// A bar-code label device: the font its labels print in.
+class LabelDevice final : public rt::Object {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TESTLABELDEVICE")
+            .access("BARFONTSIZE", [](rt::Object&) { return Usual(14L); })
+            .access("BARFONTNAME", [](rt::Object&) { return Usual("Code 39"); });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+
+TEST_F(FormatDocument, ALabelDocumentRegistersTheBarCodeFontOfItsDevice) {
+  settings["LUSEDOTMATRIX"] = Usual(false);
+  for (bool with_device : {false, true}) {
+    auto d = rt::make_ref<TESTFMTDOC>();
+    d->INIT(nullptr, false, true, false);
+    d->PRINTOPT = report::kPrinter;
+    d->DOSBASED = false;
+    if (with_device) d->OBLD = rt::make_ref<LabelDevice>();
+    d->blocks = {{"BODY", {"ROUT('*123*', 5, 1, _ZIPBARFONT)"}}};
+    ASSERT_TRUE(d->DIRECTRUN()) << d->last_run().error;
+    const report::PlotFont* bar = nullptr;
+    for (const report::PlotFont& f : d->drawn().AFONTARR)
+      if (f.name == "ZIPBARFONT") bar = &f;
+    if (!with_device) {
+      EXPECT_EQ(bar, nullptr);
+      continue;
+    }
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->size, 14);
+    EXPECT_EQ(bar->face, "Code 39");
+    EXPECT_GT(d->drawn().AFONTARR.size(), 1u) << "the standard fonts come first";
+  }
+}
+
+}  // namespace
+}  // namespace quim

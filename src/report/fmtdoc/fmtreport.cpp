@@ -265,6 +265,12 @@ std::string TBWINFMTREPORT::UNDERLINE(const Usual& length, const Usual& characte
   return before + line + after;
 }
 
+bool TBWINFMTREPORT::ADDTBFONT(Symbol name, const std::string& family, long size, const std::string& face,
+                               bool bold, bool underline) {
+  drawn().ADDTBFONT(name.name(), family, static_cast<int>(size), face, bold, underline, false);
+  return true;
+}
+
 bool TBWINFMTREPORT::RLINE_(const Array& segments, bool dotted, Symbol kind, bool with_rule) {
   if (DOSBASED || ONGRID() || ONEXPORT()) return true;
   // The bars stand over the row just filed: each segment's column is

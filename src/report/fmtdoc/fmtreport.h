@@ -94,6 +94,10 @@ class TBWINFMTREPORT : public TBWINREPORT {
   // codes (default double strike) unless it is shown on the screen.
   std::string UNDERLINE(const rt::Usual& length = {}, const rt::Usual& character = {}, const rt::Usual& on = {},
                         const rt::Usual& off = {}) const;
+  // Registers a page font of a drawn run under the name (the engine's font
+  // table: family, size, face, bold, underlined).
+  bool ADDTBFONT(rt::Symbol name, const std::string& family, long size, const std::string& face, bool bold = false,
+                 bool underline = false);
   // The vertical bars of a finished row: segments {column, width, kind}.
   virtual bool RLINE_(const rt::Array& segments, bool dotted, rt::Symbol kind, bool with_rule);
 

@@ -298,9 +298,18 @@ bool TBWINFMTREPORTVX::UPDATESYSCONST() {
   return true;
 }
 
+bool TBWINFMTREPORTVX::ADDDEFAULTFONTS() {
+  TBWINFMTREPORT::ADDDEFAULTFONTS();
+  return ADDBARFONT();
+}
+
 bool TBWINFMTREPORTVX::ADDBARFONT() {
   // Label documents name their bar-code device; others have no bar-code font.
-  return true;
+  if (!OBLD) return true;
+  const Usual size = setting_of(*OBLD, "BARFONTSIZE");
+  const Usual face = setting_of(*OBLD, "BARFONTNAME");
+  return ADDTBFONT(Symbol("ZIPBARFONT"), FONTFAMILY, size.is_number() ? static_cast<long>(size.as_long()) : FONTSIZE,
+                   trim(rt::text_or_empty(face)));
 }
 
 std::optional<Array> TBWINFMTREPORTVX::attribute(std::string_view name) const {

@@ -85,6 +85,8 @@ class TBWINFMTREPORTVX : public TBWINFMTREPORT {
   bool STARTPRINTING() override;
   bool UPDATEFORFORMAT(bool keep_paging = false) override;
   bool UPDATESYSCONST();
+  // The standard page fonts, then the bar-code font.
+  bool ADDDEFAULTFONTS() override;
   bool ADDBARFONT();
   std::optional<rt::Array> attribute(std::string_view name) const override;
   rt::Array _ZIPBARFONT() const;
