@@ -259,3 +259,24 @@ TEST(FormatBars, AFinishedRowHandsItsBarSegmentsToTheEngine) {
 
 }  // namespace
 }  // namespace quim
+
+namespace quim {
+namespace {
+
+TEST(FormatStatements, OutsideAPrintingDocumentTheyFailWithTheWrongClass) {
+  test::register_format_vocabulary();
+  rt::memvar::PrivateFrame frame;
+  for (const char* line : {"ROUT('x', 1)", "RROUT('x')", "PAGEWIDTH()", "FV('CUSTTBL', 'X')"}) {
+    try {
+      rt::macro_eval(line, rt::Trust::User);
+      ADD_FAILURE() << line << " ran without a document";
+    } catch (const rt::RuntimeError& e) {
+      EXPECT_EQ(e.info().GENCODE, rt::EG_DATATYPE) << line;
+    }
+  }
+  rt::memvar::declare_private(rt::Symbol("OTBR"), rt::Usual("not a document"));
+  EXPECT_THROW(rt::macro_eval("ROUT()", rt::Trust::User), rt::RuntimeError);
+}
+
+}  // namespace
+}  // namespace quim
