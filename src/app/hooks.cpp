@@ -53,6 +53,7 @@
 #include "report/graph/chooser.h"
 #include "report/gridwindow.h"
 #include "report/fmtdoc/registration.h"
+#include "report/fmtdoc/services.h"
 #include "report/formats/format.h"
 #include "report/formats/registration.h"
 #include "report/preview.h"
@@ -506,6 +507,19 @@ void install_report_services() {
     c.UL_OFF = f.UL_OFF;
     c.DS_EMPH_UL = f.DS_EMPH_UL;
     c.D_E_U_OFF = f.D_E_U_OFF;
+    c.EXP = f.EXP;
+    c.EXP_OFF = f.EXP_OFF;
+    c.EMPH = f.EMPH;
+    c.EMPH_OFF = f.EMPH_OFF;
+    c.EMPH_DS = f.EMPH_DS;
+    c.EM_DS_OFF = f.EM_DS_OFF;
+    c.EXP_COMP = f.EXP_COMP;
+    c.EXP_C_OFF = f.EXP_C_OFF;
+    c.NLQ_ON = f.NLQ_ON;
+    c.NLQ_OFF = f.NLQ_OFF;
+    c.EL_EMPH_UL = f.EL_EMPH_UL;
+    c.E_EM_U_OFF = f.E_EM_U_OFF;
+    c.NORMAL = f.NORMAL;
     return c;
   });
   report::report_services().current_company = []() -> std::pair<std::string, std::string> {
@@ -531,6 +545,12 @@ void install_report_services() {
   report::register_browser_print();
   report::formats::register_format_store();
   report::fmtdoc::register_format_documents();
+  report::fmtdoc::fmtdoc_services().company = []() -> rt::Ref<rt::Object> {
+    return has_current_company() ? rt::Ref<rt::Object>(&current_company()) : rt::Ref<rt::Object>();
+  };
+  report::fmtdoc::fmtdoc_services().principal_company = []() -> rt::Ref<rt::Object> {
+    return rt::Ref<rt::Object>(&current_principal());
+  };
   // The loader's UPDATEFMTFILE stores the formats it reads through the store.
   util::set_update_format([](const rt::Usual& doc_type, long format_id, const rt::Array& blocks, bool ask) {
     return report::formats::UPDATEFORMAT(doc_type.is_string() ? doc_type.str() : std::string(), format_id, blocks,

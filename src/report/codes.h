@@ -20,6 +20,9 @@ namespace quim::report {
 struct PrinterCodes {
   std::string DS, DS_OFF, DS_EXP, DS_EXP_OFF, ELITE, ELITE_OFF, COMPRESS, COMP_OFF, UL, UL_OFF, DS_EMPH_UL,
       D_E_U_OFF;
+  // The further codes that print formats send (attributes and raw codes).
+  std::string EXP, EXP_OFF, EMPH, EMPH_OFF, EMPH_DS, EM_DS_OFF, EXP_COMP, EXP_C_OFF, NLQ_ON, NLQ_OFF, EL_EMPH_UL,
+      E_EM_U_OFF, NORMAL;
   bool empty() const;
 };
 

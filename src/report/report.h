@@ -219,8 +219,10 @@ class TBWINREPORT : public rt::Object {
                          const rt::Usual& bar_kind = {}) const;
 
   // --- Text pages ------------------------------------------------------------
-  bool QOUT_(const rt::Usual& text = {}, const rt::Usual& width = {}, const rt::Usual& alignment = {},
-             const rt::Usual& font = {}, const rt::Usual& value = {}, const rt::Usual& bar = {});
+  // Starts a new output line (QOUTROW and the blank lines come here); a
+  // report class may pay what it owes the line before it.
+  virtual bool QOUT_(const rt::Usual& text = {}, const rt::Usual& width = {}, const rt::Usual& alignment = {},
+                     const rt::Usual& font = {}, const rt::Usual& value = {}, const rt::Usual& bar = {});
   bool QQOUT_(const rt::Usual& text = {}, const rt::Usual& width = {}, const rt::Usual& alignment = {},
               const rt::Usual& font = {}, const rt::Usual& value = {}, const rt::Usual& bar = {});
   bool DOSQOUT(std::string_view text = {});
@@ -258,7 +260,8 @@ class TBWINREPORT : public rt::Object {
   bool SETPRINTON();
   bool SETPRINTOFF();
   bool ISPRINTERON() const { return LSETPRINTON; }
-  bool STARTPRINTING();
+  // The run's body: START (a report class may set up around it).
+  virtual bool STARTPRINTING();
   bool PRINTSTART();
   std::string PORTNAME() const;
   bool SETBARS(const rt::Usual& horizontal = {});
@@ -307,6 +310,9 @@ class TBWINREPORT : public rt::Object {
 
   // --- Drawn pages (report_drawn.cpp) --------------------------------------------
   DrawnPages& drawn();
+  // The page fonts of a drawn run, registered when its output opens; a
+  // report class may add fonts of its own after the standard ones.
+  virtual bool ADDDEFAULTFONTS();
   long CHRWIDTH() const;
   long LINEHEIGHT() const;
   long FOOTLINEHEIGHT() const;

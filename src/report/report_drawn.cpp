@@ -421,6 +421,11 @@ bool TBWINREPORT::WINQOUTHZLINE(const Usual& width, const Usual& dotted, const U
   return true;
 }
 
+bool TBWINREPORT::ADDDEFAULTFONTS() {
+  drawn().ADDDEFAULTFONTS();
+  return true;
+}
+
 bool TBWINREPORT::WINQQOUTBARS(const Usual& width, const Usual& dotted, const Usual& pen, const Usual& first,
                                const rt::Array& bar_points, const Usual& bar_kind, bool draw_line) {
   RuleLine h = make_rule(*this, width, dotted, pen, first, bar_points, bar_kind);
@@ -526,7 +531,7 @@ bool TBWINREPORT::open_drawn_output(const std::string& pdf_path) {
     }
   }
   d.OLINE.REINIT();
-  d.ADDDEFAULTFONTS();
+  ADDDEFAULTFONTS();
   d.OPAGE.REINIT(d);
   d.OPAGE.ASSIGNFONTS(d);
   d.active = true;

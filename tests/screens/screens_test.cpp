@@ -204,6 +204,8 @@
 #include "company/company_test_support.h"
 #include "invreport/invreport.h"
 #include "report/browserprint.h"
+#include "report/fmtdoc/fmtreportvx.h"
+#include "report/fmtdoc/registration.h"
 #include "report/gridwindow.h"
 #include "report/graph/chooser.h"
 #include "report/graph/graphwindow.h"
@@ -1850,6 +1852,38 @@ void payment_report_window(Screen& s, const std::string& w) {
   r->INIT(b.owner.get(), false, false);
   r->EXPOSE();
   if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// A format document's parameter window: the format, stationery, copies,
+// range and page rows of the format base, over the account books.
+void format_document_window(Screen& s) {
+  AccountBooks b;
+  report::fmtdoc::register_format_documents();
+  struct Document : report::fmtdoc::TBWINFMTREPORTVX {
+    bool DRAWWINDOW(const Usual& row, const Usual& col) override {
+      DRAWFMTWINDOW(true, 1);
+      return report::fmtdoc::TBWINFMTREPORTVX::DRAWWINDOW(row, col);
+    }
+  };
+  auto r = make_ref<Document>();
+  r->MFMTSR = "PK";
+  r->MFMTDESC = "Packing Slip";
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual("Packing Slip"));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
+// The twelve-month pick list a format document's "Month List" opens beside
+// its parameter window.
+void format_month_list_window(Screen& s) {
+  AccountBooks b;
+  report::fmtdoc::register_format_documents();
+  auto r = make_ref<report::fmtdoc::TBWINFMTREPORTVX>();
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual("Month List"));
+  r->build_month_rows(rt::Date::from_ymd(2025, 4, 1));
+  s.host().answer_modal(s.modal());
+  r->PBMONTHLIST();
 }
 
 // The reminder letter's and the fringe-benefit-tax report's parameters, and
@@ -3667,6 +3701,8 @@ const Entry kWindows[] = {
     {"TDSHDRWINDOW", [](Screen& s) { tds_certificate_window(s, "TDSHDRWINDOW"); }},
     {"FORMTDS16A", [](Screen& s) { tds_certificate_window(s, "FORMTDS16A"); }},
     {"TDSREGISTER", [](Screen& s) { tds_certificate_window(s, "TDSREGISTER"); }},
+    {"TBWINFMTREPORTVX", [](Screen& s) { format_document_window(s); }},
+    {"FORMATMONTHLIST", [](Screen& s) { format_month_list_window(s); }},
     {"PPP", [](Screen& s) { payment_report_window(s, "PPP"); }},
     {"REMINDER", [](Screen& s) { payment_report_window(s, "REMINDER"); }},
     {"AGEINGREM", [](Screen& s) { fbt_and_reminder_window(s, "AGEINGREM"); }},

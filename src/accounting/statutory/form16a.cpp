@@ -10,6 +10,8 @@
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
 #include "inventory/lookupfields.h"
+#include "report/fmtdoc/statements.h"
+#include "report/services.h"
 #include "settings/globalvalues.h"
 #include "ui/controls/lookupedit.h"
 #include "ui/dialogs/paramwindow.h"
@@ -347,7 +349,8 @@ bool FORMTDS16A::START() {
   totals_.clear();
   if (printer_columns() > 80) PAGEWIDTH = std::max(PAGEWIDTH, 85L);
   REPONAME.clear();
-  UPDATEFORFORMAT();
+  // The certificate keeps the engine's own paging.
+  UPDATEFORFORMAT(true);
   data::OpenedTable<data::DBFSERVER> headers(data::create_table(Symbol("TFRMHDR"), data::unopened()),
                                              open_in(LDIRECT ? "TFR_NO" : "TFR_AC", data::Access::ReadOnly, true));
   data::OpenedTable<data::DBFSERVER> entries(data::create_table(Symbol("TDSDTL"), data::unopened()),
@@ -493,10 +496,54 @@ bool FORMTDS16A::START() {
 
 // ============================================================ class
 
+// ============================================================ lines
+
+std::string padc(std::string_view text, std::size_t width) {
+  if (text.size() >= width) return std::string(text.substr(0, width));
+  const std::size_t left = (width - text.size()) / 2;
+  std::string out(left, ' ');
+  out += text;
+  out.resize(width, ' ');
+  return out;
+}
+
+namespace {
+Usual print_attribute(const FORMTDS16A& r, FORMTDS16A::Print p) {
+  switch (p) {
+    case FORMTDS16A::Print::Compress: return Usual(Symbol("_COMPRESS"));
+    case FORMTDS16A::Print::Expanded:
+      // Double-strike expanded: the heading's own codes.
+      return Usual(Array{Usual(r.FONT.DS_EXP), Usual(r.FONT.DS_EXP_OFF), Usual(Symbol("FONTLARGE"))});
+    case FORMTDS16A::Print::Normal: break;
+  }
+  return Usual(Symbol("_NORMAL"));
+}
+}  // namespace
+
+bool FORMTDS16A::ROUT() { return report::fmtdoc::ROUT(*this); }
+
+bool FORMTDS16A::ROUT(std::string_view text, double width, Alignment a, Print p) {
+  const Usual args[] = {Usual(std::string(text)), Usual(std::max(0.0, width)), Usual(static_cast<long>(a)),
+                        print_attribute(*this, p)};
+  return report::fmtdoc::ROUT(*this, args);
+}
+
+bool FORMTDS16A::RROUT(std::string_view text, double width, Alignment a, Print p) {
+  return report::fmtdoc::RROUT(*this, Usual(std::string(text)), Usual(std::max(0.0, width)),
+                               Usual(static_cast<long>(a)), print_attribute(*this, p));
+}
+
+std::string FORMTDS16A::company_value(std::string_view field) const {
+  const auto& read = report::report_services().company_value;
+  std::string v = read ? read(field) : std::string();
+  if (v.empty() && field == "NAME") v = COMPANY;
+  return v;
+}
+
 const rt::ClassInfo& FORMTDS16A::klass() {
   auto self = [](rt::Object& o) -> FORMTDS16A& { return static_cast<FORMTDS16A&>(o); };
   static const rt::ClassInfo c =
-      rt::ClassInfo("FORMTDS16A", &TBWINFMTREPORT::klass())
+      rt::ClassInfo("FORMTDS16A", &report::fmtdoc::TBWINFMTREPORT::klass())
           .factory([] { return rt::Ref<rt::Object>(rt::make_ref<FORMTDS16A>()); })
           .method("PBACLIST", [self](rt::Object& o, Args) { return Usual(self(o).PBACLIST()); })
           .method("DEFINECOLUMNSPYMTDTL", [self](rt::Object& o, Args) { return Usual(self(o).DEFINECOLUMNSPYMTDTL()); })

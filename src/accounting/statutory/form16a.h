@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "accounting/statutory/form16a_fmt.h"
+#include "report/fmtdoc/fmtreport.h"
 #include "data/accounting/account.h"
 #include "data/dbfserver.h"
 #include "platform/runtime/date.h"
@@ -54,10 +54,27 @@ std::vector<CertificateEntry> entries_of_certificate(data::DBFSERVER& entries, l
 // its latest entry's date; empty when it has no entries.
 std::string certificate_period(const std::vector<CertificateEntry>& rows);
 
-class FORMTDS16A : public TBWINFMTREPORT {
+// The text cut or padded to the width, centred (the extra blank on the
+// right).
+std::string padc(std::string_view text, std::size_t width);
+
+class FORMTDS16A : public report::fmtdoc::TBWINFMTREPORT {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
+
+  enum Alignment : long { _LEFT = 1, _RIGHT = 2, _CENTER = 3 };
+  enum class Print { Normal, Compress, Expanded };
+  bool drawn_output_available() const override { return false; }
+
+  // A new, empty line; a new line holding the piece; the piece added to the
+  // current line: each piece cut or padded to its width in characters of
+  // its print and aligned in it (the statement set's ROUT and RROUT).
+  bool ROUT();
+  bool ROUT(std::string_view text, double width, Alignment a = _LEFT, Print p = Print::Normal);
+  bool RROUT(std::string_view text, double width, Alignment a = _LEFT, Print p = Print::Normal);
+  // A detail of the current company by its name (NAME, ADDRESS1, PANNO...).
+  std::string company_value(std::string_view field) const;
 
   // lDirect, the party's code and the certificate number (direct mode).
   bool EXPOSE(const rt::Usual& direct = {}, const rt::Usual& account = {}, const rt::Usual& entry = {},

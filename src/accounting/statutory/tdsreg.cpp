@@ -1,5 +1,7 @@
 #include "accounting/statutory/tdsreg.h"
 
+#include "accounting/statutory/form16a.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -250,7 +252,7 @@ bool TDSREGISTER::START() {
 const rt::ClassInfo& TDSREGISTER::klass() {
   auto self = [](rt::Object& o) -> TDSREGISTER& { return static_cast<TDSREGISTER&>(o); };
   static const rt::ClassInfo c =
-      rt::ClassInfo("TDSREGISTER", &TBWINFMTREPORT::klass())
+      rt::ClassInfo("TDSREGISTER", &report::fmtdoc::TBWINFMTREPORT::klass())
           .factory([] { return rt::Ref<rt::Object>(rt::make_ref<TDSREGISTER>()); })
           .method("PRINTDETAILLINE",
                   [self](rt::Object& o, std::span<const Usual> a) {

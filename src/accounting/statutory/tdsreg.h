@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "accounting/statutory/form16a_fmt.h"
+#include "report/fmtdoc/fmtreport.h"
 #include "data/dbfserver.h"
 #include "platform/runtime/date.h"
 
@@ -44,7 +44,7 @@ struct RegisterRow {
 // position are kept).
 std::vector<RegisterRow> register_rows(data::DBFSERVER& entries, rt::Date from, rt::Date upto);
 
-class TDSREGISTER : public TBWINFMTREPORT {
+class TDSREGISTER : public report::fmtdoc::TBWINFMTREPORT {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }

@@ -1,6 +1,9 @@
 #include "report/fmtdoc/registration.h"
 
 #include "report/fmtdoc/formatlist.h"
+#include "report/fmtdoc/createdefault.h"
+#include "report/fmtdoc/fmtreport.h"
+#include "report/fmtdoc/fmtreportvx.h"
 #include "report/fmtdoc/statements.h"
 #include "report/textreport/registration.h"
 
@@ -9,6 +12,9 @@ namespace quim::report::fmtdoc {
 void register_format_documents() {
   register_statement_set();
   register_format_list_classes();
+  register_createdefault_functions();
+  rt::register_class(TBWINFMTREPORT::klass());
+  rt::register_class(TBWINFMTREPORTVX::klass());
   textreport::register_text_reports();
 }
 
