@@ -111,8 +111,11 @@ TEST_F(DefaultFormats, ADescriptionWithAnExtensionLooksForExactlyThatFile) {
   write("INV.PRN", "ROUT('legacy')\r\n");
   CREATEDEFAULTFMTVX(id, "PK", "INV.TXT");
   EXPECT_FALSE(asked()) << "INV.PRN is not INV.TXT";
+  // The first format got its default lines; a second one without lines
+  // finds the file of exactly that name.
   write("INV.TXT", "ROUT('legacy')\r\n");
-  CREATEDEFAULTFMTVX(id, "PK", "INV.TXT");
+  const long second = new_format("PK", "INV.TXT");
+  CREATEDEFAULTFMTVX(second, "PK", "INV.TXT");
   EXPECT_TRUE(asked());
 }
 
