@@ -523,6 +523,13 @@ std::vector<Command> commands() {
       {"RESEQUENCEVOUCHERNO", [=](MAINWINDOW& s, Args) { return b(accounting::vouchers::open_resequence(s)); }},
       {"HISTORYWINDOW", [=](MAINWINDOW& s, Args) { return b(open_window(s, "HISTORYWIN", "Company List")); }},
       {"IMPORTFORMAT", [=](MAINWINDOW& s, Args) { return b(open_window(s, "IMPORTFORMAT", "Import Format")); }},
+      {"TRANSFERFORMATDESC",
+       [=](MAINWINDOW&, Args) {
+         // The carry-over of older format descriptions, run as a task object.
+         rt::Ref<rt::Object> task = rt::create_object(Symbol("TRANSFERFORMATDESC"));
+         if (task) task->send(Symbol("START"), {});
+         return b(true);
+       }},
       {"BARCODEPRINT",
        [=](MAINWINDOW& s, Args) { return b(open_window(s, "BARCODEPRINT", "Bar Code Labels", "EXPOSE")); }},
       {"CMPOSTWSALE", [=](MAINWINDOW& s, Args) { return b(CMPOSTWSALE(s)); }},

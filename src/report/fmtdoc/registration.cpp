@@ -2,7 +2,9 @@
 
 #include "report/fmtdoc/fmtconvert.h"
 #include "report/fmtdoc/fmtimport.h"
+#include "report/fmtdoc/fmttransfer.h"
 #include "report/fmtdoc/statements.h"
+#include "report/fmtdoc/varlist.h"
 
 namespace quim::report::fmtdoc {
 
@@ -10,6 +12,8 @@ void register_format_documents() {
   register_statement_set();
   register_format_conversion();
   register_format_import();
+  register_format_transfer();
+  register_variable_list();
 }
 
 }  // namespace quim::report::fmtdoc
