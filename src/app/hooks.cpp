@@ -53,6 +53,7 @@
 #include "report/graph/chooser.h"
 #include "report/gridwindow.h"
 #include "report/fmtdoc/registration.h"
+#include "report/formats/format.h"
 #include "report/formats/registration.h"
 #include "report/preview.h"
 #include "report/printopt.h"
@@ -485,6 +486,7 @@ struct ProgramServices::Saved {
   report::PrinterCodeLoader printer_codes;
   report::ReportServices report;
   backup::BackupServices backup;
+  util::UpdateFormatFn update_format;
 };
 
 void install_report_services() {
@@ -529,6 +531,11 @@ void install_report_services() {
   report::register_browser_print();
   report::formats::register_format_store();
   report::fmtdoc::register_format_documents();
+  // The loader's UPDATEFMTFILE stores the formats it reads through the store.
+  util::set_update_format([](const rt::Usual& doc_type, long format_id, const rt::Array& blocks, bool ask) {
+    return report::formats::UPDATEFORMAT(doc_type.is_string() ? doc_type.str() : std::string(), format_id, blocks,
+                                         ask);
+  });
 }
 
 void install_inventory_services() {
@@ -556,7 +563,8 @@ ProgramServices::ProgramServices()
                        transfer::transfer_services(), transfer::vendra_services(), util::note_services(),
                        transfer::archive_maker(), transfer::rural_line_tax(), restore_services(), data::prax_const_services(),
                        ui::account_page_services(), ui::colour_page_services(), report::set_printer_code_loader({}),
-                       report::report_services(), backup::backup_services()}) {
+                       report::report_services(), backup::backup_services(),
+                       util::set_update_format({})}) {
   install_window_model_services();
   install_util_services();
   install_data_services();
@@ -605,6 +613,7 @@ ProgramServices::~ProgramServices() {
   ui::colour_page_services() = saved_->colour_page;
   report::set_printer_code_loader(std::move(saved_->printer_codes));
   report::report_services() = saved_->report;
+  util::set_update_format(std::move(saved_->update_format));
 }
 
 // ============================================================ hooks left empty
@@ -664,9 +673,6 @@ void install_transfer_services() {
 std::span<const HookLeftEmpty> hooks_left_empty() {
   static constexpr HookLeftEmpty kLeft[] = {
       // Users and access rights.
-      // Print formats.
-      {"util::update_format", "print formats",
-       "the print-format store that writes a format's blocks is not built yet"},
       // E-mail.
       {"transfer::TransferServices::removable_media", "",
        "the default lists the mounted writable removable disks of this machine"},

@@ -8,8 +8,10 @@
 // format of the current master row's document type.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/dbfserver.h"
 #include "platform/runtime/usual.h"
@@ -57,6 +59,31 @@ long GEN_FMTID();
 // the detail rows of the format; false only when ask is set and the user
 // declined to overwrite.
 bool UPDATEFORMAT(std::string_view type, long format_id, const rt::Array& blocks, bool ask = false);
+
+// GETFMTBLOCKS of a type code, without a table.
+rt::Array format_blocks(std::string_view code);
+
+// A format number as every key holds it: three digits, leading zeros.
+std::string format_key(long format_id);
+
+// The question CREATEFMT asks for the kind of document: caption, prompt,
+// the prompt's width, the choices {text, kind} and the first choice; the
+// answer is a kind (the first when the box was left without Ok). The
+// program's question is the drop-down box of the main window; tests answer
+// it themselves. Returns the previous one; an empty one restores the box.
+struct KindQuestion {
+  std::string caption;
+  std::string prompt;
+  int prompt_width = 80;
+  std::vector<std::pair<std::string, std::string>> choices;
+};
+using AskKind = std::function<std::string(const KindQuestion&)>;
+AskKind set_kind_question(AskKind ask);
+
+// Carries the format descriptions of an older installation into the table
+// (the task TRANSFERFORMATDESC, when the program has it); false when there
+// is no such task.
+bool run_format_transfer();
 
 // The sections of a type's text layout, {{display name, section name}, ...}
 // in print order; variant matters only for the invoice group (0 invoice,
