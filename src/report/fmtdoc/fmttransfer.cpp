@@ -57,6 +57,14 @@ std::string legacy_document_type(std::string_view series) {
   return s;
 }
 
+long legacy_stationery(std::string_view stationery) {
+  const std::string s = rt::upper_ascii(util::trim(stationery));
+  // "Plain" and the code "PI" are plain paper; "Pre-Printed" (and "PP")
+  // begin with the same letter but are the printed stationery.
+  const bool printed = s.rfind("PR", 0) == 0 || s.rfind("PP", 0) == 0;
+  return !s.empty() && s[0] == 'P' && !printed ? 0 : 1;
+}
+
 std::vector<LegacyParameterFile> legacy_parameter_files(std::string_view prefix, bool invoice_rows, bool other_rows) {
   const std::string p(prefix);
   std::vector<LegacyParameterFile> out;
@@ -117,8 +125,7 @@ void TRANSFERFORMATDESC::TRANSFERDESC(std::string_view parameter_file, std::stri
   file = util::trim(file);
   if (file.empty() || !OFORMAT || !OFORMAT->USED()) return;
   if (master_exists(type, file)) return;
-  const std::string s = util::trim(stationery);
-  const long plain = !s.empty() && (s[0] == 'P' || s[0] == 'p') ? 0 : 1;
+  const long plain = legacy_stationery(stationery);
   const long id = OFORMAT->APPENDRECORD(util::trim(type), file, file, plain);
   if (id <= 0) return;
   ++transferred_;

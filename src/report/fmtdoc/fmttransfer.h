@@ -32,6 +32,9 @@ namespace quim::report::fmtdoc {
 // the code itself otherwise.
 std::string legacy_document_type(std::string_view series);
 
+// The stationery of a legacy format: 0 plain ("Plain", "PI"), 1 pre-printed.
+long legacy_stationery(std::string_view stationery);
+
 // The legacy parameter files in the order they are carried over: {file,
 // document type}; P is the principal prefix; rows 1 to 5 are the invoice and
 // packing-slip files, read only where there is no description table.
