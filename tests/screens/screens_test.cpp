@@ -209,6 +209,11 @@
 #include "report/graph/graphwindow.h"
 #include "report/graph/tbgraph.h"
 #include "report/preview.h"
+#include "report/fmtdoc/formateditor.h"
+#include "report/fmtdoc/lineeditor.h"
+#include "report/fmtdoc/registration.h"
+#include "report/formats/format.h"
+#include "report/formats/registration.h"
 #include "report/stocklist.h"
 #include "screens/audit.h"
 #include "screens/pick_company.h"
@@ -2006,6 +2011,68 @@ void interest_and_vat_window(Screen& s, const char* which) {
   list->DESTROY();
 }
 
+// The principals' folder with a print-format table holding a packing-slip
+// format of two blocks; the format list, or a window it opens: the
+// description form, the block editor, its line window, the statement line
+// editor.
+void format_list_window(Screen& s, const char* which) {
+  Principals p;
+  report::formats::register_format_store();
+  report::fmtdoc::register_format_documents();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<report::formats::FORMAT>(closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  long id = 0;
+  {
+    auto t = data::open_table<report::formats::FORMAT>();
+    id = t->APPENDRECORD("PK", "PACKING SLIP", "", 0);
+    t->CLOSE();
+  }
+  auto line = [](long n, const char* text) { return Usual(rt::Array{Usual(n), Usual(text)}); };
+  report::formats::UPDATEFORMAT(
+      "PK", id,
+      rt::Array{Usual(rt::Array{Usual("FirstLine"), Usual(rt::Array{line(1, "{||Lines:=4,PkDetail:=1}")})}),
+                Usual(rt::Array{Usual("PkDetail"),
+                                Usual(rt::Array{line(1, "{||ROUT(MPDNAME,_LEFT),RROUT(Str(MQTY,8),_RIGHT)}"),
+                                                line(2, "* the batch")})})});
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("FORMATDESCBROWSER"), p.owner);
+  list->SHOW();
+  const std::string w = which;
+  if (w == "FORMATDESCBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  if (w == "FORMATDESC") {
+    list->TBADD();
+    if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+    list->DESTROY();
+    return;
+  }
+  list->send(Symbol("EDITFORMAT"));
+  auto* editor = dynamic_cast<report::fmtdoc::FORMATEDITOR*>(list->TBWINDOW.get());
+  if (editor) {
+    editor->TBVALID_MFMTBLOCK(Usual("PkDetail"));
+    editor->line_server()->GOTOP();
+    if (w == "FORMATEDITOR") s.look(*editor);
+    if (w == "FORMATDETAIL") {
+      editor->TBDETAILDISPLAY(false, false);
+      if (auto* d = editor->line_window()) s.look(*d);
+    }
+    if (w == "EDITFORMAT") {
+      editor->KEYF2();
+      if (auto* e = editor->line_editor()) s.look(*e);
+    }
+    if (auto* d = editor->line_window()) d->cancel();
+    if (auto* e = editor->line_editor()) e->DESTROY();
+    editor->TBCANCEL();
+  }
+  list->DESTROY();
+}
+
 const Entry kWindows[] = {
     // The program's start, as a new user meets it.
     {"ORXFIRSTWIN", start_program},
@@ -3604,6 +3671,11 @@ const Entry kWindows[] = {
     {"INTCRDRBROWSER", [](Screen& s) { interest_and_vat_window(s, "INTCRDRBROWSER"); }},
     {"VATPAYMENTBROWSER", [](Screen& s) { interest_and_vat_window(s, "VATPAYMENTBROWSER"); }},
     {"VATPAYMENTWINDOW", [](Screen& s) { interest_and_vat_window(s, "VATPAYMENTWINDOW"); }},
+    {"FORMATDESCBROWSER", [](Screen& s) { format_list_window(s, "FORMATDESCBROWSER"); }},
+    {"FORMATDESC", [](Screen& s) { format_list_window(s, "FORMATDESC"); }},
+    {"FORMATEDITOR", [](Screen& s) { format_list_window(s, "FORMATEDITOR"); }},
+    {"FORMATDETAIL", [](Screen& s) { format_list_window(s, "FORMATDETAIL"); }},
+    {"EDITFORMAT", [](Screen& s) { format_list_window(s, "EDITFORMAT"); }},
 };
 
 // ---------------------------------------------------------------- the test

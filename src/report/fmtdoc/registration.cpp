@@ -3,6 +3,7 @@
 #include "report/fmtdoc/fmtconvert.h"
 #include "report/fmtdoc/fmtimport.h"
 #include "report/fmtdoc/fmttransfer.h"
+#include "report/fmtdoc/formatlist.h"
 #include "report/fmtdoc/statements.h"
 #include "report/fmtdoc/varlist.h"
 
@@ -14,6 +15,7 @@ void register_format_documents() {
   register_format_import();
   register_format_transfer();
   register_variable_list();
+  register_format_list_classes();
 }
 
 }  // namespace quim::report::fmtdoc

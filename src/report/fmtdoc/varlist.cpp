@@ -968,7 +968,7 @@ const rt::ClassInfo& VARWINDOW::klass() {
                     return Usual(true);
                   })
           .method("PBOK", [self](rt::Object& o, Args) { return Usual(self(o).PBOK()); })
-          .access(
+          .ivar(
               "MSR", [self](rt::Object& o) { return Usual(self(o).MSR); },
               [self](rt::Object& o, const Usual& v) { self(o).MSR = v.is_string() ? util::trim(v.str()) : std::string(); });
   return c;

@@ -1,0 +1,62 @@
+// The description form FORMATDESC of the format list: series (document
+// type), print type and description of one format's master row, used by
+// the list's Add, Modify and Remove.
+//
+// Promises:
+//  - A format never changes its document type: the series is chosen only
+//    when the format is added.
+//  - Remove never erases a format: an active one is withdrawn, a withdrawn
+//    one may be recalled.
+//  - A new format gets the next free number and, except a VAT summary
+//    (whose format its report makes), the default lines of its type.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/forms/form.h"
+
+namespace quim::report::fmtdoc {
+
+// Why a description cannot be stored ("Blank Format Series", "Blank
+// Format Description") and the control that gets the focus; empty when it
+// may.
+struct DescRefusal {
+  std::string message;
+  const char* control = nullptr;
+};
+DescRefusal desc_refusal(std::string_view series, std::string_view description);
+
+// The description a copy gets: "Copy of " and the description as stored
+// (padded to 40), cut to 40 characters.
+std::string copy_description(std::string_view description);
+
+class FORMATDESC : public ui::TBFORM {
+ public:
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+
+  void INIT() override;
+  bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<data::DBFSERVER>& server,
+                const rt::Usual& extra) override;
+  void TBINIT() override;
+  void TBREAD() override;
+  std::string TBVALIDATERECORD(bool detail_check) override;
+  void TBUPDATE(bool commit = true) override;
+  bool TBFORMUNLOAD(bool saved) override;
+  void TBDELETE(bool move = true) override;
+
+  std::string series() const;
+  std::string description() const;
+  long print_type() const;
+
+  rt::Ref<gui::Control> ODCMFMTSR, ODCMFMTTYPE, ODCMFMTDESC, ODCSC_SERIES, ODCSC_TYPE, ODCSC_DESC;
+  std::string MSTSR;
+
+ private:
+  long added_id_ = 0;
+};
+
+void register_format_desc_classes();
+
+}  // namespace quim::report::fmtdoc

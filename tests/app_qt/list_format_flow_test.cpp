@@ -1,0 +1,183 @@
+// The print formats as a user works them in the accounting edition:
+// Utilities, "Print Formats", a packing-slip format added through its
+// description form, its default asked for, a line of its detail block
+// written in the block editor and saved, and the format exported as a text
+// file into a new folder.
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "app_qt/program_support.h"
+#include "data/opened_table.h"
+#include "data/inventory/masters/usertables.h"
+#include "platform/qt/grid_view.h"
+#include "report/formats/format.h"
+#include "report/formats/registration.h"
+#include "sample/sample.h"
+#include "support/program_sample.h"
+#include "util/strings.h"
+
+namespace {
+
+using namespace quim;
+using namespace quim::apptest;
+using rt::Usual;
+
+void choose_entry(QWidget* window, const char* field, const QString& text) {
+  auto* box = qobject_cast<QComboBox*>(part(window, field));
+  ASSERT_NE(box, nullptr) << field;
+  const int i = box->findText(text, Qt::MatchStartsWith);
+  ASSERT_GE(i, 0) << text.toStdString();
+  click(box);
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
+  QTest::keyClick(box, Qt::Key_Return);
+}
+
+QStringList grid_rows(QWidget* window, const char* grid_name) {
+  QStringList out;
+  auto* grid = dynamic_cast<qt::GridView*>(part(window, grid_name));
+  if (!grid) return out;
+  for (const auto& row : grid->grid().rows()) {
+    QStringList cells;
+    for (const auto& c : row.cells) cells << qt::GridView::cell_text(c).trimmed();
+    out << cells.join("|");
+  }
+  return out;
+}
+
+// The control of that name that is on screen.
+QWidget* visible_part(QWidget* window, const char* name) {
+  if (!window) return nullptr;
+  for (QWidget* w : window->findChildren<QWidget*>(QLatin1String(name)))
+    if (w->isVisible()) return w;
+  return nullptr;
+}
+
+// The stored lines of the company's formats as "id|block|line|text".
+std::vector<std::string> stored_lines(const fs::path& prog) {
+  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, (prog / sample::kSampleAlias).string() + "/"};
+  report::formats::register_format_store();
+  std::vector<std::string> out;
+  data::OpenedTable<report::formats::FORMAT> t({.order = Usual("FMT_CD"), .optional = true});
+  if (t)
+    for (t->GOTOP(); !t->EOF_(); t->SKIP(1))
+      out.push_back(std::to_string(t->FIELDGET(Usual("FMTID")).as_long()) + "|" +
+                    util::trim(t->FIELDGET(Usual("FMTBLOCK")).str()) + "|" +
+                    std::to_string(t->FIELDGET(Usual("FMTLINENO")).as_long()) + "|" +
+                    util::trim(t->FIELDGET(Usual("FMTLINE")).str()));
+  return out;
+}
+
+TEST_F(Program, APackingSlipFormatIsAddedEditedAndExportedAsText) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const int iterations = data::inventory::user_table_settings().hash_iterations;
+  data::inventory::user_table_settings().hash_iterations = 1000;
+  test::TempDir out("list_flow_export");
+  const std::string folder = out.path() + "/formats";
+  QString list_title, form_title, editor_title;
+  QStringList listed, block_lines, boxes;
+  long format_id = 0;
+  open_from_accounting_menu(script_, "FORMATDESCBROWSER");
+  script_.then("the format list", [] { return shown("FORMATDESCBROWSER"); }, [&] {
+    QWidget* list = shown("FORMATDESCBROWSER");
+    list_title = list->windowTitle();
+    click(part(list, "TBADD"));
+  });
+  script_.then("the description form", [] { return shown("FORMATDESC"); }, [&] {
+    QWidget* f = shown("FORMATDESC");
+    form_title = f->windowTitle();
+    choose_entry(f, "MFMTSR", "Packing Slip");
+    type_into(f, "MFMTDESC", "PACKING SLIP");
+    click(visible_part(f, "TBOK"));
+  });
+  script_.then("the format stored", [&] {
+    answer_boxes(boxes);
+    return boxes.join("|").contains("Completed") && !shown("TBINFOBOX");
+  }, [] {
+    // The form stands ready for the next format.
+    if (QWidget* f = shown("FORMATDESC")) click(visible_part(f, "TBCANCEL"));
+  });
+  script_.then("the list with the format", [] { return !shown("FORMATDESC") && shown("FORMATDESCBROWSER"); }, [&] {
+    QWidget* list = shown("FORMATDESCBROWSER");
+    listed = grid_rows(list, "BROWSER");
+    for (const QString& r : listed)
+      if (r.contains("PACKING SLIP")) format_id = r.section('|', 2, 2).toLong();
+    click(part(list, "DEFAULTFMT"));
+  });
+  script_.then("the default made", [&] {
+    answer_boxes(boxes);
+    return shown("FORMATDESCBROWSER") && !shown("TBINFOBOX");
+  }, [] { click(part(shown("FORMATDESCBROWSER"), "EDITFORMAT")); });
+  script_.then("the block editor", [] { return shown("FORMATEDITOR"); }, [&] {
+    QWidget* e = shown("FORMATEDITOR");
+    editor_title = e->windowTitle();
+    choose_entry(e, "MFMTBLOCK", "Detail Lines");
+  });
+  script_.then("the detail block shown", [] {
+    QWidget* e = shown("FORMATEDITOR");
+    return e && !grid_rows(e, "MEDITBROWSER").isEmpty();
+  }, [&] {
+    QWidget* e = shown("FORMATEDITOR");
+    block_lines = grid_rows(e, "MEDITBROWSER");
+    click(visible_part(e, "TBADD"));
+  });
+  script_.then("the line window", [] { return shown("FORMATDETAIL"); }, [] {
+    QWidget* d = shown("FORMATDETAIL");
+    retype(d, "MFMTLINENO", "2");
+    auto* text = qobject_cast<QPlainTextEdit*>(part(d, "MFMTLINE"));
+    ASSERT_NE(text, nullptr);
+    click(text);
+    QTest::keyClicks(text, "ROUT(MPDNAME,_LEFT)");
+    QTest::keyClick(text, Qt::Key_O, Qt::AltModifier);
+  });
+  script_.then("the line kept", [] {
+    QWidget* e = shown("FORMATEDITOR");
+    return !shown("FORMATDETAIL") && e && grid_rows(e, "MEDITBROWSER").size() == 2;
+  }, [] { click(visible_part(shown("FORMATEDITOR"), "TBOK")); });
+  script_.then("the list again", [&] {
+    answer_boxes(boxes);
+    return !shown("FORMATEDITOR") && shown("FORMATDESCBROWSER");
+  }, [] { click(part(shown("FORMATDESCBROWSER"), "EXPORTFORMAT")); });
+  script_.then("the export dialog", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
+    QWidget* p = shown("PARAMETERDATAWINDOW");
+    type_into(p, "MPATH", QString::fromStdString(folder));
+    type_into(p, "MFILENAME", "PACK");
+    click(part(p, "PUSHOKBUTTON"));
+  });
+  script_.then("exported", [&] {
+    answer_boxes(boxes);
+    return fs::exists(folder + "/PACK.PRN") && !shown("TBINFOBOX");
+  }, [] {
+    if (QWidget* p = shown("PARAMETERDATAWINDOW")) click(part(p, "PUSHEXITBUTTON"));
+  });
+  script_.then("the dialog gone", [] { return !shown("PARAMETERDATAWINDOW"); },
+               [] { click(part(shown("FORMATDESCBROWSER"), "TBEXIT")); });
+  script_.then("the list closed", [] { return !shown("FORMATDESCBROWSER"); }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << boxes.join("|").toStdString();
+  EXPECT_EQ(list_title, "Format Desc List");
+  EXPECT_EQ(form_title, "Format Discription Window");
+  EXPECT_TRUE(editor_title == "Edit Format ->   (PACKING SLIP)") << editor_title.toStdString();
+  ASSERT_FALSE(block_lines.isEmpty());
+  EXPECT_TRUE(block_lines.front().contains("***Detail Lines***")) << block_lines.front().toStdString();
+  ASSERT_GT(format_id, 0);
+  const std::vector<std::string> lines = stored_lines(prog_.path());
+  const std::string id = std::to_string(format_id);
+  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  EXPECT_TRUE(has(id + "|PkDetail|1|***Detail Lines***"));
+  EXPECT_TRUE(has(id + "|PkDetail|2|{||ROUT(MPDNAME,_LEFT)}"));
+  std::ifstream in(folder + "/PACK.PRN", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("{||ROUT(MPDNAME,_LEFT)}"), std::string::npos);
+  EXPECT_TRUE(boxes.join("|").contains("Export Format: Completed")) << boxes.join("|").toStdString();
+  EXPECT_EQ(visible_windows(), 0);
+}
+
+}  // namespace
