@@ -1,14 +1,14 @@
 // A print format brought in as a user does it in the accounting edition:
 // Utilities, "Import Format", the file another installation sent, the
 // format it goes into, OK and the closing box; then the lines are the
-// format's. The variable list of a packing slip is read and closed with Esc.
+// format's. The format list opens the variable list of the packing slip,
+// which Esc closes, and the import window again.
 #include <fstream>
 
 #include "app_qt/program_support.h"
 #include "data/dbfcheck.h"
 #include "data/inventory/masters/usertables.h"
 #include "data/opened_table.h"
-#include "report/fmtdoc/varlist.h"
 #include "report/formats/format.h"
 #include "report/formats/registration.h"
 #include "sample/sample.h"
@@ -52,6 +52,13 @@ std::vector<std::string> format_lines(const fs::path& prog, long id) {
   return lines;
 }
 
+// The import window (the format list's button has the same name).
+QWidget* import_window() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QLatin1String("IMPORTFORMAT") && w->isVisible() && part(w, "PUSHOKBUTTON")) return w;
+  return nullptr;
+}
+
 TEST_F(Program, AFormatSentAsTextIsImportedFromTheUtilitiesMenu) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
@@ -64,13 +71,13 @@ TEST_F(Program, AFormatSentAsTextIsImportedFromTheUtilitiesMenu) {
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;
   QStringList errors;
-  QString title, closing, empty_path;
+  QString title, closing, empty_path, from_list;
   bool closed = false, esc_closed = false, ctrl_esc_stayed = false;
 
   open_from_accounting_menu(script_, "IMPORTFORMAT");
   // OK with nothing filled in: the first check only.
-  script_.then("Import Format", [] { return shown("IMPORTFORMAT"); }, [&title] {
-    QWidget* w = shown("IMPORTFORMAT");
+  script_.then("Import Format", [] { return import_window(); }, [&title] {
+    QWidget* w = import_window();
     title = w->windowTitle();
     click(part(w, "PUSHOKBUTTON"));
   });
@@ -79,8 +86,8 @@ TEST_F(Program, AFormatSentAsTextIsImportedFromTheUtilitiesMenu) {
     empty_path = box_text(e);
     e->close();
   });
-  script_.then("the file and the format", [] { return !shown("TBERRORBOX") && shown("IMPORTFORMAT"); }, [sent] {
-    QWidget* w = shown("IMPORTFORMAT");
+  script_.then("the file and the format", [] { return !shown("TBERRORBOX") && import_window(); }, [sent] {
+    QWidget* w = import_window();
     type_into(w, "MFILENAME", QString::fromStdString(sent));
     type_into(w, "MFMTDESC", "Branch slip");
     click(part(w, "PUSHOKBUTTON"));
@@ -95,14 +102,16 @@ TEST_F(Program, AFormatSentAsTextIsImportedFromTheUtilitiesMenu) {
     closing = box_text(b);
     b->close();
   });
-  // The variable list of the packing slip, as the format list opens it.
+  // The format list: its variable list for the packing slip, then its own
+  // import button.
   script_.then("the import window closed", [] { return !shown("TBINFOBOX") && !shown("TBERRORBOX"); },
                [&closed] {
-                 closed = shown("IMPORTFORMAT") == nullptr;
-                 if (QWidget* w = shown("IMPORTFORMAT")) click(part(w, "PUSHEXITBUTTON"));
-                 rt::Ref<report::fmtdoc::VARWINDOW> v = report::fmtdoc::VARWINDOW::open({}, "PK");
-                 v->SHOW();
+                 closed = import_window() == nullptr;
+                 if (QWidget* w = import_window()) click(part(w, "PUSHEXITBUTTON"));
+                 choose("FORMATDESCBROWSER");
                });
+  script_.then("the format list", [] { return shown("FORMATDESCBROWSER"); },
+               [] { click(part(shown("FORMATDESCBROWSER"), "VARLIST")); });
   script_.then("Variable List", [] { return shown("VARWINDOW"); }, [&ctrl_esc_stayed] {
     QWidget* v = shown("VARWINDOW");
     EXPECT_EQ(v->windowTitle(), "Variable List");
@@ -113,10 +122,20 @@ TEST_F(Program, AFormatSentAsTextIsImportedFromTheUtilitiesMenu) {
     ctrl_esc_stayed = shown("VARWINDOW") != nullptr;
     QTest::keyClick(grid, Qt::Key_Escape);
   });
-  script_.then("the list closed", [] { return !shown("VARWINDOW"); }, [&esc_closed] {
+  script_.then("the variable list closed", [] { return !shown("VARWINDOW"); }, [&esc_closed] {
     esc_closed = true;
-    shell()->close();
+    ASSERT_NE(shown("FORMATDESCBROWSER"), nullptr) << "the list went with the variable list";
+    click(part(shown("FORMATDESCBROWSER"), "IMPORTFORMAT"));
   });
+  script_.then("Import Format from the list", [] { return import_window(); }, [&from_list] {
+    from_list = import_window()->windowTitle();
+    if (!shown("FORMATDESCBROWSER")) from_list += " without the list";
+    click(part(import_window(), "PUSHEXITBUTTON"));
+  });
+  script_.then("the import window closed again", [] { return !import_window(); }, [] {
+    if (QWidget* list = shown("FORMATDESCBROWSER")) click(part(list, "TBEXIT"));
+  });
+  script_.then("the list closed", [] { return !shown("FORMATDESCBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " errors: " << errors.join("|").toStdString();
@@ -127,6 +146,7 @@ TEST_F(Program, AFormatSentAsTextIsImportedFromTheUtilitiesMenu) {
   EXPECT_TRUE(closed);
   EXPECT_TRUE(ctrl_esc_stayed);
   EXPECT_TRUE(esc_closed);
+  EXPECT_EQ(from_list, "Import Format");
   const std::vector<std::string> lines = format_lines(prog_.path(), id);
   EXPECT_EQ(lines, (std::vector<std::string>{"FirstLine: {||FirstLine:=1,Lines:=1,PKFooter:=1}",
                                              "Lines: {||ROut(\"branch\")}", "PKFooter: {||ROut(\"total\")}"}));
