@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/opened_table.h"
+#include "platform/gui/host.h"
 #include "platform/dbf/table.h"
 #include "report/fmtdoc/fmtconvert.h"
 #include "report/fmtdoc/fmtimport.h"
@@ -249,6 +250,72 @@ TEST_F(FormatImport, AnExchangeTableOfAnotherStructureOrWithForbiddenLinesChange
   EXPECT_EQ(report::fmtdoc::import_table_format(bad, "PK", id).outcome, report::fmtdoc::TableImport::Refused);
   EXPECT_NE(boxes.boxes().back().text.find("Block Lines, line 2"), std::string::npos) << boxes.boxes().back().text;
   EXPECT_FALSE(has_lines(id));
+}
+
+}  // namespace
+}  // namespace quim
+
+namespace quim {
+namespace {
+
+// The window's OK as a user presses it: the rows filled in, then OK.
+class ImportWindow : public FormatImport {
+ protected:
+  rt::Ref<report::fmtdoc::IMPORTFORMAT> open(const std::string& file, const std::string& description, bool dos) {
+    auto w = rt::make_ref<report::fmtdoc::IMPORTFORMAT>();
+    gui::Window::construct(*w, nullptr);
+    w->SHOW();
+    w->GETCONTROL(rt::Symbol("MFILENAME"))->set_value(Usual(file));
+    w->GETCONTROL(rt::Symbol("MFMTDESC"))->set_value(Usual(description));
+    w->GETCONTROL(rt::Symbol("MDOSFORMAT"))->set_value(Usual(dos));
+    w->GETCONTROL(rt::Symbol("MWINFORMAT"))->set_value(Usual(!dos));
+    return w;
+  }
+  gui::ScriptedHost host_;
+  gui::HostGuard guard_{host_};
+};
+
+TEST_F(ImportWindow, CompletedIsSaidOnlyAfterTheLinesWereStored) {
+  report::fmtdoc::register_format_import();
+  const long id = new_format("PK", "Branch slip");
+  write(elsewhere_ / "PKSLIP.TXT", packing_slip_text());
+  struct Case {
+    std::string file, description;
+    std::vector<bool> answers;
+    const char* first_box;
+    bool closes;
+  } cases[] = {
+      {"", "", {}, "Please Specify Import Path", false},
+      {elsewhere_ / "PKSLIP.TXT", "", {}, "Please Specify Format Description", false},
+      {elsewhere_ / "NONE.TXT", "Branch slip", {}, "File not Exist", false},
+      {elsewhere_ / "PKSLIP.TXT", "No such format", {}, "Format No such format not Found", false},
+      {elsewhere_ / "PKSLIP.TXT", "branch SLIP", {}, "Completed", true},
+      // The format has lines now: declining the question keeps the window.
+      {elsewhere_ / "PKSLIP.TXT", "Branch slip", {false}, "Format allready exist\r\nDo you want to overwrite it", false},
+  };
+  for (const Case& c : cases) {
+    util::BoxRecorder boxes(c.answers);
+    rt::Ref<report::fmtdoc::IMPORTFORMAT> w = open(c.file, c.description, false);
+    w->PUSHOKBUTTON();
+    ASSERT_FALSE(boxes.boxes().empty()) << c.first_box;
+    EXPECT_EQ(boxes.boxes()[0].text, c.first_box);
+    EXPECT_EQ(boxes.boxes().size(), 1u) << c.first_box;
+    EXPECT_EQ(w->destroyed(), c.closes) << c.first_box;
+    if (!w->destroyed()) w->DESTROY();
+  }
+  EXPECT_EQ(stored(id)["Lines"].size(), 3u);
+}
+
+TEST_F(ImportWindow, TheDosButtonConvertsTheFileFirst) {
+  report::fmtdoc::register_format_import();
+  const long id = new_format("PK", "Old slip");
+  write(elsewhere_ / "OLDPK.FMT", "FirstLine:=1,Lines:=1\r\nQOut(\"#\")\r\n");
+  util::BoxRecorder boxes;
+  rt::Ref<report::fmtdoc::IMPORTFORMAT> w = open(elsewhere_ / "OLDPK.FMT", "Old slip", true);
+  w->PUSHOKBUTTON();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Completed");
+  EXPECT_EQ(stored(id)["Lines"], (std::vector<std::string>{"1={||_ROUT(\"<>\")}"}));
 }
 
 }  // namespace
