@@ -6,6 +6,7 @@
 #include "report/fmtdoc/formatlist.h"
 #include "report/fmtdoc/statements.h"
 #include "report/fmtdoc/varlist.h"
+#include "report/textreport/registration.h"
 
 namespace quim::report::fmtdoc {
 
@@ -16,6 +17,7 @@ void register_format_documents() {
   register_format_transfer();
   register_variable_list();
   register_format_list_classes();
+  textreport::register_text_reports();
 }
 
 }  // namespace quim::report::fmtdoc
