@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/opened_table.h"
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
 #include "report/formats/fmtarray.h"
 #include "report/formats/format.h"
 #include "report/formats/generators.h"
@@ -169,6 +171,42 @@ TEST_F(DefaultFormat, AFormatReadsBackAsItWasWritten) {
   ASSERT_EQ(back.size(), 3u);
   EXPECT_EQ(back[2].first, "Lines");
   EXPECT_EQ(back[2].second.size(), 3u);
+}
+
+TEST_F(DefaultFormat, TheKindIsAskedInTheDropDownBox) {
+  f::set_kind_question({});
+  gui::ScriptedHost host;
+  gui::HostGuard guard{host};
+  // "Transfer Out" chosen with Ok; then the same chosen and the box closed.
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver d(w);
+    EXPECT_EQ(w.caption(), "Default Format");
+    EXPECT_EQ(d.caption("CTEXT"), "Invoice Type");
+    EXPECT_FALSE(d.visible("PBEXIT"));
+    EXPECT_EQ(d.control("CONTROL").selection(), 0);
+    d.select("CONTROL", 2);
+    d.click("PBOK");
+    return Usual();
+  });
+  const long out = create("SI");
+  EXPECT_EQ(stored(out), generated([] { return f::CREATESIFMT(Usual("O")); }));
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver(w).select("CONTROL", 2);
+    w.CLOSE();
+    return Usual();
+  });
+  const long closed = create("SI");
+  EXPECT_EQ(stored(closed), generated([] { return f::CREATECMFMT(); }));
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver d(w);
+    EXPECT_EQ(d.caption("CTEXT"), "Cr/Dr Note Type");
+    d.select("CONTROL", 1);
+    d.click("PBOK");
+    return Usual();
+  });
+  const long replacement = create("SR");
+  EXPECT_EQ(host.pending(), 0u);
+  EXPECT_EQ(stored(replacement), generated([] { return f::CREATECNFMT(Usual("m")); }));
 }
 
 TEST_F(DefaultFormat, TheSaleKindsFollowTheirSettings) {

@@ -104,6 +104,11 @@ TEST_F(FormatTable, AppendRecordNumbersFromOneAndWritesTheMasterRow) {
   EXPECT_EQ(t->FMTTYPEDESC(), "Pre-Printed");
   ASSERT_TRUE(t->SEEK(Usual("002")));
   EXPECT_EQ(t->FMTTYPEDESC(), "Plain");
+  // Stored text reaches the same operations by name.
+  EXPECT_EQ(t->send(rt::Symbol("FMTTYPEDESC")).str(), "Plain");
+  EXPECT_EQ(t->send(rt::Symbol("APPENDRECORD"), {Usual("RC"), Usual("Receipt"), Usual(""), Usual(1L)}).as_long(), 3);
+  EXPECT_TRUE(t->send(rt::Symbol("ISFORMATEXIST"), {Usual(3L)}).is_logic());
+  EXPECT_EQ(t->send(rt::Symbol("GETFMTBLOCKS"), {Usual("RC")}).as_array().size(), 2u);
 }
 
 TEST_F(FormatTable, AppendRecordKeepsTheCallersFilterAndOrderAndStandsOnTheNewRow) {
