@@ -195,6 +195,10 @@ TEST_F(FormatTable, FormatExistsOnlyWithDetailRowsAndTheCallerKeepsItsPlace) {
   EXPECT_FALSE(t->ISFORMATEXIST(2));
   EXPECT_EQ(t->RECNO(), at);
   EXPECT_EQ(t->INDEXORD(), order);
+  // A filter that hides every detail row neither hides the lines nor is lost.
+  t->SETFILTER(Usual("FMTLINENO=-1"), Usual("FMTLINENO=-1"));
+  EXPECT_TRUE(t->ISFORMATEXIST(1));
+  EXPECT_EQ(t->FILTER(), "FMTLINENO=-1");
 }
 
 TEST_F(FormatTable, LongLinesAreCutIntoPiecesAndReadBackWhole) {
