@@ -4,6 +4,7 @@
 
 #include "data/fieldspecs.h"
 #include "report/report.h"
+#include "report/textreport/tbreport.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
 #include "ui/controls/edits.h"
@@ -159,25 +160,71 @@ std::string text(gui::Window& w, const char* name) {
   const Usual v = get_value(w, name);
   return v.is_string() ? v.str() : std::string();
 }
+
+// The settings both report bases have.
+template <class Report>
+void load_common(gui::Window& w, const Report& r) {
+  put_value(w, "PRINTMODE", Usual(r.PRINTMODE));
+  put_value(w, "PRINTCOMP", Usual(r.PRINTCOMP));
+  put_value(w, "PRINTDATE", Usual(r.PRINTDATE));
+  put_value(w, "PRINTPAGE", Usual(r.PRINTPAGE));
+  put_value(w, "PRINTERTYPE", Usual(r.PRINTERTYPE));
+  put_value(w, "OPTREPONAME", Usual(trim(r.OPTREPONAME)));
+  put_value(w, "STARTPGNO", Usual(r.STARTPGNO));
+  put_value(w, "STARTPAGE", Usual(r.STARTPAGE));
+  put_value(w, "ENDPAGE", Usual(r.ENDPAGE));
+  put_value(w, "LEFTMARGIN", Usual(r.LEFTMARGIN));
+  put_value(w, "PGMARGIN", Usual(r.PGMARGIN));
+  put_value(w, "HEADERFILE", Usual(r.HEADERFILE));
+  put_value(w, "FOOTERFILE", Usual(r.FOOTERFILE));
+  put_value(w, "NCOPIES", Usual(r.NCOPIES));
+  put_value(w, "VALROUNDEDBY", Usual(r.VALROUNDEDBY));
+}
+
+template <class Report>
+void store_common(gui::Window& w, Report& r) {
+  r.PRINTMODE = text(w, "PRINTMODE");
+  r.PRINTCOMP = flag(w, "PRINTCOMP");
+  r.PRINTDATE = flag(w, "PRINTDATE");
+  r.PRINTPAGE = flag(w, "PRINTPAGE");
+  r.PRINTERTYPE = text(w, "PRINTERTYPE");
+  std::string title = text(w, "OPTREPONAME");
+  title.resize(std::max<std::size_t>(title.size(), 132), ' ');
+  r.OPTREPONAME = title;
+  r.STARTPGNO = number_of(get_value(w, "STARTPGNO"));
+  r.STARTPAGE = number_of(get_value(w, "STARTPAGE"));
+  r.ENDPAGE = number_of(get_value(w, "ENDPAGE"));
+  r.LEFTMARGIN = number_of(get_value(w, "LEFTMARGIN"));
+  r.PGMARGIN = number_of(get_value(w, "PGMARGIN"));
+  r.HEADERFILE = trim(text(w, "HEADERFILE"));
+  r.FOOTERFILE = trim(text(w, "FOOTERFILE"));
+  r.PAGESKIP = r.PRINTERTYPE == "H";
+  r.DOSBASED = flag(w, "DOSBASED");
+  r.VALROUNDEDBY = number_of(get_value(w, "VALROUNDEDBY"));
+  r.NCOPIES = number_of(get_value(w, "NCOPIES"));
+}
+
+template <class Report>
+void store_constants(const Report& r) {
+  if (!settings::has_globalconst()) return;
+  rt::Object& g = settings::globalconst();
+  g.set(Symbol("PRINTMODE"), Usual(r.PRINTMODE));
+  g.set(Symbol("PRINTCOMP"), Usual(r.PRINTCOMP));
+  g.set(Symbol("PRINTDATE"), Usual(r.PRINTDATE));
+  g.set(Symbol("PRINTPAGE"), Usual(r.PRINTPAGE));
+  g.set(Symbol("PRINTERTYPE"), Usual(r.PRINTERTYPE));
+  g.set(Symbol("PGMARGIN"), Usual(r.PGMARGIN));
+  g.set(Symbol("HEADERFILE"), Usual(r.HEADERFILE));
+  g.set(Symbol("FOOTERFILE"), Usual(r.FOOTERFILE));
+  g.set(Symbol("LUSEDOTMATRIX"), Usual(r.DOSBASED));
+}
 }  // namespace
 
 void F2OPTIONSWINDOW::SHOW(TBWINREPORT& r) {
   OTBREPORT = &r;
+  OTEXTREPORT = nullptr;
   keep_ = Ref<rt::Object>(&r);
-  put_value(*this, "PRINTMODE", Usual(r.PRINTMODE));
-  put_value(*this, "PRINTCOMP", Usual(r.PRINTCOMP));
-  put_value(*this, "PRINTDATE", Usual(r.PRINTDATE));
-  put_value(*this, "PRINTPAGE", Usual(r.PRINTPAGE));
-  put_value(*this, "PRINTERTYPE", Usual(r.PRINTERTYPE));
-  put_value(*this, "OPTREPONAME", Usual(trim(r.OPTREPONAME)));
-  put_value(*this, "STARTPGNO", Usual(r.STARTPGNO));
-  put_value(*this, "STARTPAGE", Usual(r.STARTPAGE));
-  put_value(*this, "ENDPAGE", Usual(r.ENDPAGE));
-  put_value(*this, "LEFTMARGIN", Usual(r.LEFTMARGIN));
-  put_value(*this, "PGMARGIN", Usual(r.PGMARGIN));
-  put_value(*this, "HEADERFILE", Usual(r.HEADERFILE));
-  put_value(*this, "FOOTERFILE", Usual(r.FOOTERFILE));
-  put_value(*this, "NCOPIES", Usual(r.NCOPIES));
+  load_common(*this, r);
   put_value(*this, "F2PRINTERPORT", Usual(settings::global_text("F2PRINTERPORT")));
   gui::Control* dos = control(Symbol("DOSBASED"));
   auto* font = dynamic_cast<ui::TBFONTDIALOGSLE*>(control(Symbol("REPORTFONT")));
@@ -198,7 +245,6 @@ void F2OPTIONSWINDOW::SHOW(TBWINREPORT& r) {
     }
   }
   put_value(*this, "PRINTPRINTERCODES", Usual(r.PRINTPRINTERCODES));
-  put_value(*this, "VALROUNDEDBY", Usual(r.VALROUNDEDBY));
   const bool inventory = r.class_info().is_a(Symbol("TBWINREPORTVX"));
   if (gui::Control* box = control(Symbol("REPORTINBOX"))) {
     if (inventory)
@@ -239,28 +285,17 @@ void F2OPTIONSWINDOW::EDITFOCUSCHANGE(gui::Control& lost) {
 
 bool F2OPTIONSWINDOW::PBOK() {
   Ref<gui::Window> keep(this);
+  if (TBREPORT* t = OTEXTREPORT) {
+    // A text-mode report has no printer-codes choice and no port of its own
+    // here: its port is the printer set-up's.
+    store_common(*this, *t);
+    t->DOSBASED = true;
+    store_constants(*t);
+  }
   TBWINREPORT* r = OTBREPORT;
   if (r) {
-    r->PRINTMODE = text(*this, "PRINTMODE");
-    r->PRINTCOMP = flag(*this, "PRINTCOMP");
-    r->PRINTDATE = flag(*this, "PRINTDATE");
-    r->PRINTPAGE = flag(*this, "PRINTPAGE");
-    r->PRINTERTYPE = text(*this, "PRINTERTYPE");
-    std::string title = text(*this, "OPTREPONAME");
-    title.resize(std::max<std::size_t>(title.size(), 132), ' ');
-    r->OPTREPONAME = title;
-    r->STARTPGNO = number_of(get_value(*this, "STARTPGNO"));
-    r->STARTPAGE = number_of(get_value(*this, "STARTPAGE"));
-    r->ENDPAGE = number_of(get_value(*this, "ENDPAGE"));
-    r->LEFTMARGIN = number_of(get_value(*this, "LEFTMARGIN"));
-    r->PGMARGIN = number_of(get_value(*this, "PGMARGIN"));
-    r->HEADERFILE = trim(text(*this, "HEADERFILE"));
-    r->FOOTERFILE = trim(text(*this, "FOOTERFILE"));
-    r->PAGESKIP = r->PRINTERTYPE == "H";
-    r->DOSBASED = flag(*this, "DOSBASED");
+    store_common(*this, *r);
     r->PRINTPRINTERCODES = flag(*this, "PRINTPRINTERCODES");
-    r->VALROUNDEDBY = number_of(get_value(*this, "VALROUNDEDBY"));
-    r->NCOPIES = number_of(get_value(*this, "NCOPIES"));
     const std::string port = text(*this, "F2PRINTERPORT");
     settings::set_global("F2PRINTERPORT", Usual(port));
     r->F2PRINTERPORT = port;
@@ -277,20 +312,32 @@ bool F2OPTIONSWINDOW::PBOK() {
       }
     }
     if (r->class_info().is_a(Symbol("TBWINREPORTVX"))) r->set(Symbol("REPORTINBOX"), Usual(flag(*this, "REPORTINBOX")));
-    if (settings::has_globalconst()) {
-      rt::Object& g = settings::globalconst();
-      g.set(Symbol("PRINTMODE"), Usual(r->PRINTMODE));
-      g.set(Symbol("PRINTCOMP"), Usual(r->PRINTCOMP));
-      g.set(Symbol("PRINTDATE"), Usual(r->PRINTDATE));
-      g.set(Symbol("PRINTPAGE"), Usual(r->PRINTPAGE));
-      g.set(Symbol("PRINTERTYPE"), Usual(r->PRINTERTYPE));
-      g.set(Symbol("PGMARGIN"), Usual(r->PGMARGIN));
-      g.set(Symbol("HEADERFILE"), Usual(r->HEADERFILE));
-      g.set(Symbol("FOOTERFILE"), Usual(r->FOOTERFILE));
-      g.set(Symbol("LUSEDOTMATRIX"), Usual(r->DOSBASED));
-    }
+    store_constants(*r);
   }
   if (!destroyed()) DESTROY();
+  return true;
+}
+
+void F2OPTIONSWINDOW::SHOW(TBREPORT& r) {
+  OTBREPORT = nullptr;
+  OTEXTREPORT = &r;
+  keep_ = Ref<rt::Object>(&r);
+  load_common(*this, r);
+  // A text-mode report prints only as text: the font, the box-loose print,
+  // the printer-codes choice and the port name are not its settings.
+  put_value(*this, "DOSBASED", Usual(true));
+  for (const char* name : {"DOSBASED", "REPORTFONT"})
+    if (gui::Control* c = control(Symbol(name))) c->set_enabled(false);
+  for (const char* name : {"REPORTINBOX", "PRINTPRINTERCODES", "TXTPRINTERPORT", "F2PRINTERPORT"})
+    if (gui::Control* c = control(Symbol(name))) c->set_visible(false);
+  if (owner()) set_geometry(owner()->origin(), size());
+  show_modal();
+}
+
+bool open_print_options(TBREPORT& report, gui::Window* owner) {
+  auto w = rt::make_ref<F2OPTIONSWINDOW>();
+  gui::Window::construct(*w, Ref<gui::Window>(owner));
+  w->SHOW(report);
   return true;
 }
 

@@ -10,6 +10,7 @@
 namespace quim::report {
 
 class TBWINREPORT;
+class TBREPORT;
 
 class F2OPTIONSWINDOW : public ui::TBDIALOGWINDOW {
  public:
@@ -21,11 +22,14 @@ class F2OPTIONSWINDOW : public ui::TBDIALOGWINDOW {
   using TBDIALOGWINDOW::SHOW;
   // Loads the report's settings and shows the dialog at its owner's origin.
   void SHOW(TBWINREPORT& report);
+  // The same for a text-mode report: the settings it has.
+  void SHOW(TBREPORT& report);
   bool PBOK();
   // The page-range corrections when a field is left.
   void EDITFOCUSCHANGE(gui::Control& lost);
 
   TBWINREPORT* OTBREPORT = nullptr;
+  TBREPORT* OTEXTREPORT = nullptr;
 
  protected:
   void on_focus_lost(gui::Control& c) override;
@@ -37,6 +41,7 @@ class F2OPTIONSWINDOW : public ui::TBDIALOGWINDOW {
 
 // Opens the dialog for a report, owned by `owner`.
 bool open_print_options(TBWINREPORT& report, gui::Window* owner);
+bool open_print_options(TBREPORT& report, gui::Window* owner);
 
 void register_print_options_window();
 

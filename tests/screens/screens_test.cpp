@@ -152,6 +152,8 @@
 #include "report/printopt.h"
 #include "report/printoptions.h"
 #include "report/screen.h"
+#include "report/textreport/registration.h"
+#include "report/textreport/tbreport.h"
 #include "settings/constants.h"
 #include "settings/dialogs/oldconst.h"
 #include "settings/dialogs/praxconstdlg.h"
@@ -272,6 +274,12 @@ const KnownFault kKnownFaults[] = {
      "its caption stands 2 px over the one below"},
     {"F2OPTIONSWINDOW", check::Label,
      "the template lets the Left Margin, Ends At and No of Copies labels reach one unit into the fields right of them"},
+    {"F2OPTIONSWINDOW_TEXTREPORT", check::Overlap,
+     "the print options' template, as for every report: its check boxes drawn as high as their captions stand a few "
+     "px over the ones below"},
+    {"F2OPTIONSWINDOW_TEXTREPORT", check::Label,
+     "the print options' template lets the Left Margin, Ends At and No of Copies labels reach one unit into the "
+     "fields right of them"},
 };
 
 bool known(const Fault& f) {
@@ -483,6 +491,29 @@ void parameter_rows(ui::ParamWindowBase& w) {
   w.ADDPARAM(1, 2, "From Date", 15, Symbol("IDATE"), 10, "01/04/2015");
   w.ADDPARAM(2, 2, "To Date", 15, Symbol("LDATE"), 10, "31/03/2016");
   w.ADDPARAM(3, 2, "Party Code", 15, Symbol("MCODE"), 10, "");
+}
+
+// A text-mode report's parameter window: its date range, a row of its own
+// and the print menu; or, from there, its print options.
+void text_report_window(Screen& s, bool options) {
+  report::textreport::register_text_reports();
+  auto r = make_ref<report::TBREPORT>();
+  r->INIT(nullptr, false, true);
+  r->REPONAME = "Ledger List";
+  r->LGETDATERANGE = true;
+  r->ADDPARAM(Usual(1L), Usual(2L), Usual("Lines"), Usual(10L), Usual(Symbol("NLINES")), Usual(6L), Usual(20L));
+  if (options) {
+    s.host().answer_modal([&s](Window& w) {
+      s.host().answer_modal(s.modal());
+      gui::Driver(w).click("F2OPTIONS");
+      gui::Driver(w).click("PUSHREPEXITBUTTON");
+      return Usual();
+    });
+  } else {
+    s.host().answer_modal(s.modal());
+  }
+  r->READPARAM(Usual("Ledger List"));
+  r->DESTROY(r->PARAMWINDOW());
 }
 
 Array selection_display(Array& marks) {
@@ -3138,6 +3169,9 @@ const Entry kWindows[] = {
        w->PBEXIT();
        viewer->DESTROY();
      }},
+    // A text-mode report's parameter window, and its print options.
+    {"TBREPORT", [](Screen& s) { text_report_window(s, false); }},
+    {"F2OPTIONSWINDOW_TEXTREPORT", [](Screen& s) { text_report_window(s, true); }},
     // A report's Print Options, opened from its parameter window.
     {"F2OPTIONSWINDOW",
      [](Screen& s) {
