@@ -419,7 +419,11 @@ Array LOADONEBLOCK(const Usual& /*doc_type*/, long format_id, std::string_view b
         continue;
       }
       if (!st.text.empty() && st.text[0] == '*') continue;
-      std::string piece = st.text + std::string(kCrLf), carried;
+      // A line whose CR LF straddled a piece boundary was stored with its CR
+      // alone (the blank remainder makes no piece): the CR ends the line.
+      std::string stored = rtrim(st.text);
+      if (!stored.empty() && stored.back() == '\r') stored.pop_back();
+      std::string piece = stored + std::string(kCrLf), carried;
       Array fresh;
       Usual first = LOADFMTLINE(piece, carried, fresh, true, true);
       std::string text = first.is_string() ? first.str() : std::string();

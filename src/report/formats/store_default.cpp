@@ -7,6 +7,7 @@
 #include "data/fieldspecs.h"
 #include "report/formats/fmtarray.h"
 #include "report/formats/format.h"
+#include "report/formats/gen_context.h"
 #include "report/formats/generators.h"
 #include "settings/constants.h"
 #include "ui/dialogs/inputbox.h"
@@ -125,6 +126,9 @@ bool FORMAT::CREATEFMT(const Usual& argument) {
   const long format_id = id.is_number() ? static_cast<long>(id.as_long()) : 0;
   StatusText status("Creating Format");
   const std::string kind = kind_for(type);
+  const Usual paper = FIELDGET(Usual("FMTLINEINO"));
+  // The generators lay out the stationery of the master row.
+  const GeneratedFormat stationery(paper.is_number() ? static_cast<long>(paper.as_double()) : 0);
   if (!run_generator(type, kind, argument)) return true;
   // A generator that wrote nothing (a VAT summary without data) leaves the
   // lines the format has.
