@@ -66,6 +66,11 @@ int main(int argc, char** argv) {
         {"PR", ""},  {"SR", "o"}, {"SR", "m"}, {"RC", ""}, {"VS", ""},  {"RL", ""},  {"CH", ""}, {"LC", ""}};
     std::string answer;
     report::formats::set_kind_question([&answer](const report::formats::KindQuestion&) { return answer; });
+    // The VAT summary's twelve rows {variable, particulars}, as its report hands them over.
+    rt::Array vat_rows;
+    for (int i = 1; i <= 12; ++i)
+      vat_rows.add(Usual(rt::Array{Usual((i < 10 ? "SIpost0" : "SIpost") + std::to_string(i)),
+                                   Usual("Row " + std::to_string(i))}));
     long sales_invoice = 0;
     const auto t0 = std::chrono::steady_clock::now();
     {
@@ -74,7 +79,7 @@ int main(int argc, char** argv) {
         answer = kind;
         const long id = t->APPENDRECORD(type, std::string(type) + kind, "", 0);
         if (std::string(type) == "SI" && std::string(kind) == "S") sales_invoice = id;
-        t->CREATEFMT();
+        t->CREATEFMT(std::string(type) == "VS" ? Usual(vat_rows) : Usual());
       }
     }
     const double store_ms = millis_since(t0);

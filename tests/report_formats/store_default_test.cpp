@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/opened_table.h"
+#include "platform/gui/driver.h"
+#include "platform/gui/host.h"
 #include "report/formats/fmtarray.h"
 #include "report/formats/format.h"
 #include "report/formats/generators.h"
@@ -29,8 +31,9 @@ class DefaultFormat : public ::testing::Test {
   DefaultFormat() {
     f::register_format_store();
     co_.make({"FORMAT"});
+    // The first question is the kind's; a generator may ask its own after it.
     old_ = f::set_kind_question([this](const KindQuestion& q) {
-      asked_ = q;
+      if (!asked_) asked_ = q;
       return answer_;
     });
   }
@@ -146,6 +149,7 @@ TEST_F(DefaultFormat, EachTypeAndKindStoresWhatItsGeneratorWrites) {
     } else {
       EXPECT_FALSE(asked_);
     }
+    EXPECT_FALSE(stored(id).empty());
     EXPECT_EQ(stored(id), generated(c.generator));
   }
 }
@@ -169,6 +173,58 @@ TEST_F(DefaultFormat, AFormatReadsBackAsItWasWritten) {
   ASSERT_EQ(back.size(), 3u);
   EXPECT_EQ(back[2].first, "Lines");
   EXPECT_EQ(back[2].second.size(), 3u);
+}
+
+TEST_F(DefaultFormat, TheKindIsAskedInTheDropDownBox) {
+  f::set_kind_question({});
+  gui::ScriptedHost host;
+  gui::HostGuard guard{host};
+  // The invoice generators ask for their own invoice kind afterwards: Ok.
+  const auto invoice_kind_ok = [&host] {
+    host.answer_modal([](gui::Window& w) {
+      EXPECT_EQ(w.caption(), "Invoice Format");
+      gui::Driver(w).click("PBOK");
+      return Usual();
+    });
+  };
+  // "Transfer Out" chosen with Ok; then the same chosen and the box closed.
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver d(w);
+    EXPECT_EQ(w.caption(), "Default Format");
+    EXPECT_EQ(d.caption("CTEXT"), "Invoice Type");
+    EXPECT_FALSE(d.visible("PBEXIT"));
+    EXPECT_EQ(d.control("CONTROL").selection(), 0);
+    d.select("CONTROL", 2);
+    d.click("PBOK");
+    return Usual();
+  });
+  invoice_kind_ok();
+  const long out = create("SI");
+  invoice_kind_ok();
+  EXPECT_EQ(stored(out), generated([] { return f::CREATESIFMT(Usual("O")); }));
+  host.answer_modal([](gui::Window& w) {
+    EXPECT_EQ(w.caption(), "Default Format");
+    gui::Driver(w).select("CONTROL", 2);
+    w.CLOSE();
+    return Usual();
+  });
+  invoice_kind_ok();
+  const long closed = create("SI");
+  invoice_kind_ok();
+  EXPECT_EQ(stored(closed), generated([] { return f::CREATECMFMT(); }));
+  host.answer_modal([](gui::Window& w) {
+    gui::Driver d(w);
+    EXPECT_EQ(d.caption("CTEXT"), "Cr/Dr Note Type");
+    d.select("CONTROL", 1);
+    d.click("PBOK");
+    return Usual();
+  });
+  const long replacement = create("SR");
+  EXPECT_EQ(host.pending(), 0u);
+  EXPECT_EQ(stored(replacement), generated([] { return f::CREATECNFMT(Usual("m")); }));
+  // The three kinds made three different layouts.
+  EXPECT_NE(stored(out), stored(closed));
+  EXPECT_NE(stored(closed), stored(replacement));
 }
 
 TEST_F(DefaultFormat, TheSaleKindsFollowTheirSettings) {
