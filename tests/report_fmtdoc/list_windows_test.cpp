@@ -20,6 +20,7 @@
 #include "report/fmtdoc/lineeditor.h"
 #include "report/formats/format.h"
 #include "ui/windows/navigation.h"
+#include "util/strings.h"
 
 #include "support/company.h"
 #include "support/format_checks.h"
@@ -168,6 +169,19 @@ TEST_F(FormatListWindows, AFormatIsAddedWithTheNextNumberAndItsSeriesStaysFixed)
   EXPECT_EQ(trimmed(Usual(m[0].description)), "PACKING");
 }
 
+TEST_F(FormatListWindows, NoFormatIsAddedPastTheLastNumber) {
+  co_.rows<FORMAT>({{{"FMTID", Usual(999.0)}, {"FMTSR", Usual("PK")}, {"FMTBLOCK", Usual("LAST")},
+                     {"FMTLINENO", Usual(-1.0)}, {"FMTACTIVE", Usual(true)}}});
+  FORMATDESCBROWSER& l = open_list();
+  l.TBADD();
+  FORMATDESC& f = window<FORMATDESC>(l);
+  ui::set_control_value(f, "MFMTSR", Usual("PK"));
+  ui::set_control_value(f, "MFMTDESC", Usual("ONE MORE"));
+  host_.answer_box(gui::id::OK, "No format number is left");
+  EXPECT_FALSE(f.TBOK());
+  EXPECT_EQ(masters().size(), 1u);
+}
+
 TEST_F(FormatListWindows, AVatSummaryGetsNoDefaultLinesHere) {
   FORMATDESCBROWSER& l = open_list();
   l.TBADD();
@@ -264,6 +278,23 @@ TEST_F(FormatListWindows, TheFormatFieldAddsAMasterOnlyForANewFileKey) {
   EXPECT_EQ(id, 2);
   EXPECT_EQ(masters().size(), 2u);
   EXPECT_EQ(rt::text_or_empty(field->VALUE()), "VAT SUMMARY" + std::string(29, ' '));
+}
+
+TEST_F(FormatListWindows, TheFormatFieldFindsADescriptionInTheFormatList) {
+  new_format("PK", "PACKING");
+  new_format("SI", "BILL");
+  auto field = rt::make_ref<EFORMATDESCSLE>("MFMTDESC");
+  ui::TBTABLESLE::construct(*field, *owner_);
+  ASSERT_TRUE(field->CREATETABLE());
+  auto* list = dynamic_cast<FORMATDESCBROWSER*>(field->TBTABLE.get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->is_lookup());
+  auto* formats = dynamic_cast<FORMAT*>(field->TBSERVER.get());
+  ASSERT_NE(formats, nullptr);
+  field->VALUE(Usual("BILL"));
+  EXPECT_TRUE(field->TBSEEK());
+  EXPECT_EQ(number(formats->FIELDGET(Usual("FMTID"))), 2);
+  field->DESTROY();
 }
 
 // ---- the block editor ------------------------------------------------------------------
@@ -394,6 +425,50 @@ TEST_F(FormatEditorWindows, TheLineEditorHandsTheJoinedLineBack) {
   EXPECT_EQ(grid_lines(e)[0].second, "{||ROUT(1,20)}");
 }
 
+TEST_F(FormatEditorWindows, EscOrAltCLeaveTheLineAsItWasAndF2WithAModifierOpensNothing) {
+  FORMATEDITOR& e = edit(id_);
+  e.TBVALID_MFMTBLOCK(Usual("PkDetail"));
+  e.line_server()->GOTOP();
+  auto key = [](gui::Window& w, gui::EventKind kind, int k, unsigned mods) {
+    gui::Event ev(kind, nullptr, k, mods);
+    w.dispatch(ev);
+  };
+  for (unsigned mods : {unsigned(gui::ModShift), unsigned(gui::ModControl), unsigned(gui::ModAlt)}) {
+    key(e, gui::EventKind::KeyDown, gui::vk::F2, mods);
+    EXPECT_EQ(e.line_editor(), nullptr) << mods;
+  }
+  struct Close {
+    gui::EventKind kind;
+    int key;
+    unsigned mods;
+  };
+  for (const Close& c : {Close{gui::EventKind::KeyUp, gui::vk::ESCAPE, gui::ModNone},
+                         Close{gui::EventKind::KeyDown, gui::vk::of_char('C'), gui::ModAlt}}) {
+    e.line_server()->GOTOP();
+    key(e, gui::EventKind::KeyDown, gui::vk::F2, gui::ModNone);
+    EDITFORMAT* ed = e.line_editor();
+    ASSERT_NE(ed, nullptr);
+    ed->row_server()->GOTOP();
+    key(*ed, gui::EventKind::KeyDown, gui::vk::F2, gui::ModShift);
+    EXPECT_EQ(ed->nested(), nullptr);
+    ed->row_server()->FIELDPUT(Usual("EXP"), Usual("(9,9)"));
+    ed->row_server()->COMMIT();
+    key(*ed, c.kind, c.key, c.mods);
+    EXPECT_EQ(e.line_editor(), nullptr) << c.key;
+    EXPECT_TRUE(e.enabled());
+    EXPECT_EQ(grid_lines(e)[0].second, "{||ROUT(1,2)}");
+  }
+  // Alt+O hands the text back.
+  e.line_server()->GOTOP();
+  key(e, gui::EventKind::KeyDown, gui::vk::F2, gui::ModNone);
+  ASSERT_NE(e.line_editor(), nullptr);
+  e.line_editor()->row_server()->GOTOP();
+  e.line_editor()->row_server()->FIELDPUT(Usual("EXP"), Usual("(9,9)"));
+  e.line_editor()->row_server()->COMMIT();
+  key(*e.line_editor(), gui::EventKind::KeyDown, gui::vk::of_char('O'), gui::ModAlt);
+  EXPECT_EQ(grid_lines(e)[0].second, "{||ROUT(9,9)}");
+}
+
 // ---- the export ------------------------------------------------------------------------
 
 std::string read_all(const std::string& path) {
@@ -432,6 +507,28 @@ TEST_F(FormatEditorWindows, ExportsAsATableOrAsText) {
                       std::string(231, ' ') + "\r\n" + "\r\n" + line("{||ROUT(1,2)}") + line("{||ROUT(3)}"));
   for (const auto& e : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(e.path().filename().string().find('$'), std::string::npos) << "no temporary file left";
+}
+
+TEST_F(FormatListWindows, TheTableExportHoldsEveryPartOfEveryLineAndNoMaster) {
+  const long id = new_format("PK", "LONG LINES");
+  const std::string long_line = "{||ROUT('" + std::string(590, 'y') + "')}";
+  store("PK", id, Array{Usual(Array{Usual("PkDetail"), Usual(lines({{1, long_line}, {2, "{||ROUT(2)}"}}))})});
+  test::TempDir out("fmt_export_table");
+  FORMATDESCBROWSER& l = open_list();
+  go_to(l, id);
+  l.MPATH = out.path() + "/";
+  ASSERT_TRUE(l.EXPORTSTART());
+  data::OpenedTable<FORMAT> x({.order = Usual(0)}, data::InitArgs{.file = Usual(out.path() + "/EXFORMAT.DBF")});
+  ASSERT_TRUE(x);
+  std::vector<std::pair<long, long>> rows;
+  std::string joined;
+  for (x->GOTOP(); !x->EOF_(); x->SKIP(1)) {
+    rows.emplace_back(number(x->FIELDGET(Usual("FMTLINENO"))), number(x->FIELDGET(Usual("FMTLINEINO"))));
+    EXPECT_EQ(number(x->FIELDGET(Usual("FMTID"))), id);
+    if (rows.back().first == 1) joined += x->FIELDGET(Usual("FMTLINE")).str();
+  }
+  EXPECT_EQ(rows, (std::vector<std::pair<long, long>>{{1, 1}, {1, 2}, {1, 3}, {2, 1}}));
+  EXPECT_EQ(util::rtrim(joined), long_line);
 }
 
 TEST_F(FormatEditorWindows, AnExportThatCannotWriteSaysSoAndNotCompleted) {

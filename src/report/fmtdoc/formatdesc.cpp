@@ -139,6 +139,9 @@ void FORMATDESC::TBREAD() {
 
 std::string FORMATDESC::TBVALIDATERECORD(bool) {
   const DescRefusal r = desc_refusal(series(), description());
+  if (r.message.empty() && ISAPPENDMODE() && formats::GEN_FMTID() == 0)
+    return "No format number is left: formats are numbered 1 to " + std::to_string(formats::kLastFormatNumber) +
+           ".\r\nDelete a format no longer used before adding another.";
   if (r.message.empty()) return {};
   if (gui::Control* c = control(Symbol(r.control))) set_focus(c);
   return r.message;

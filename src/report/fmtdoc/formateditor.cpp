@@ -58,6 +58,8 @@ const gui::DialogTemplate& editor_template() {
 }
 
 constexpr gui::TopLeftRect kLineGrid{2, 20, 420, 184};
+// The height of a row of the line grid, in pixels.
+constexpr int kLineRowHeight = 25;
 
 const gui::DialogTemplate& detail_template() {
   static const gui::ControlTemplate controls[] = {
@@ -243,8 +245,9 @@ void FORMATEDITOR::TBFORMAT() {
   for (const Usual& e : catalogue.items())
     if (e.is_array() && e.as_array().size() >= 2)
       items.emplace_back(rt::text_or_empty(e.as_array()[1]), e.as_array()[2]);
-  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   items.emplace_back("All Blocks", Usual("AllBlocks"));
+  // The chooser is a sorted list: by caption.
+  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(ODCMFMTBLOCK.get())) {
     box->fill(items);
     box->VALUE(Usual(""));
@@ -471,6 +474,20 @@ void FORMATDETAIL::INIT() {
   });
   set_caption("Description");
   HYPERLABEL(data::make_label(Symbol("FORMATDETAIL"), "Description", {}, "Description"));
+  // The line wraps in its box rather than scrolling sideways, so that the
+  // text stays in sight over the grid row.
+  if (gui::Control* text = control(Symbol("MFMTLINE"))) text->set_word_wrap(true);
+}
+
+void FORMATDETAIL::fit_to_row(int row_height) {
+  // As tall as the grid row it covers and a little more, and never so low
+  // that a line running past the box's width hides behind its scroll bar;
+  // both edits keep their widths and places across and fill the height
+  // less a margin.
+  const int height = std::max(row_height + 5, 64);
+  resize({size().width, height});
+  for (const char* name : {"MFMTLINENO", "MFMTLINE"})
+    if (gui::Control* c = control(Symbol(name))) c->set_geometry({c->origin().x, 1}, {c->size().width, height - 7});
 }
 
 FORMATEDITOR* FORMATDETAIL::editor() const {
@@ -485,6 +502,7 @@ void FORMATDETAIL::open_for(FORMATEDITOR& editor, bool append) {
     TBINIT();
   else
     TBREAD();
+  fit_to_row(kLineRowHeight);
   // Over the grid, at the editor's line area.
   if (ui::TBBROWSER* g = editor.grid()) {
     const gui::Point at = editor.origin();

@@ -146,6 +146,8 @@ class FORMATDETAIL : public ui::TBDATAWINDOW {
   bool save();
   void cancel();
   bool appending() const { return append_; }
+  // Sizes the window to a grid row of that height (pixels).
+  void fit_to_row(int row_height);
 
  protected:
   void on_key_down(const gui::Event& e) override;

@@ -291,7 +291,6 @@ bool FORMATDESCBROWSER::EXPORTSTART() {
     return false;
   }
   status("Completed");
-  util::info_box("Export Format", "Completed");
   return true;
 }
 
