@@ -25,6 +25,7 @@
 #include "platform/os/process.h"
 #include "platform/runtime/memvar.h"
 #include "platform/runtime/settings.h"
+#include "report/formats/format.h"
 #include "settings/constants.h"
 #include "settings/dialogs/settingsdlg.h"
 #include "settings/globalvalues.h"
@@ -523,6 +524,12 @@ std::vector<Command> commands() {
       {"RESEQUENCEVOUCHERNO", [=](MAINWINDOW& s, Args) { return b(accounting::vouchers::open_resequence(s)); }},
       {"HISTORYWINDOW", [=](MAINWINDOW& s, Args) { return b(open_window(s, "HISTORYWIN", "Company List")); }},
       {"IMPORTFORMAT", [=](MAINWINDOW& s, Args) { return b(open_window(s, "IMPORTFORMAT", "Import Format")); }},
+      // The format descriptions of an older installation carried into the print-format table.
+      {"TRANSFERFORMATDESC",
+       [=](MAINWINDOW&, Args) {
+         report::formats::run_format_transfer();
+         return b(true);
+       }},
       {"BARCODEPRINT",
        [=](MAINWINDOW& s, Args) { return b(open_window(s, "BARCODEPRINT", "Bar Code Labels", "EXPOSE")); }},
       {"CMPOSTWSALE", [=](MAINWINDOW& s, Args) { return b(CMPOSTWSALE(s)); }},

@@ -68,7 +68,9 @@ TEST(FormatCatalogue, BlockListsOfEveryType) {
   EXPECT_EQ(si[1], "Topline");
   EXPECT_EQ(si[8], "cnline");
   EXPECT_EQ(si[28], "blnkline");
-  for (const char* outside : {"XX", "si", "", "S"}) EXPECT_TRUE(format_blocks(outside).empty()) << outside;
+  for (const char* outside : {"XX", "si", "", "S", "SI "}) EXPECT_TRUE(format_blocks(outside).empty()) << outside;
+  // Only the receipt code is matched trimmed.
+  EXPECT_EQ(format_blocks(" RC ").size(), 2u);
 }
 
 TEST(FormatCatalogue, BlocksOfTheCurrentRowsType) {

@@ -91,6 +91,20 @@ TEST_F(FormatTable, IsCreatedWithItsFieldsAndFiveTags) {
   EXPECT_TRUE(util::open_table_class(rt::Symbol("FORMAT")));
 }
 
+TEST(FormatTableMissing, IsMadeWhenFirstOpened) {
+  test::Company co;
+  report::formats::register_format_store();
+  // No number is taken from a table that is not there, and nothing is made.
+  EXPECT_EQ(report::formats::GEN_FMTID(), 1);
+  EXPECT_FALSE(co.exists("FORMAT.DBF"));
+  data::OpenedTable<FORMAT> t({.order = Usual("FMT_MST")});
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(co.exists("FORMAT.DBF"));
+  EXPECT_TRUE(co.exists(t->INDEXFILENAME()));
+  EXPECT_EQ(t->order_list().size(), 5u);
+  EXPECT_EQ(t->APPENDRECORD("SI", "First", "", 0), 1);
+}
+
 TEST_F(FormatTable, AppendRecordNumbersFromOneAndWritesTheMasterRow) {
   EXPECT_EQ(report::formats::GEN_FMTID(), 1);
   EXPECT_EQ(new_format("SI", "Invoice", 1, "INV.PRN"), 1);
@@ -104,6 +118,11 @@ TEST_F(FormatTable, AppendRecordNumbersFromOneAndWritesTheMasterRow) {
   EXPECT_EQ(t->FMTTYPEDESC(), "Pre-Printed");
   ASSERT_TRUE(t->SEEK(Usual("002")));
   EXPECT_EQ(t->FMTTYPEDESC(), "Plain");
+  // Stored text reaches the same operations by name.
+  EXPECT_EQ(t->send(rt::Symbol("FMTTYPEDESC")).str(), "Plain");
+  EXPECT_EQ(t->send(rt::Symbol("APPENDRECORD"), {Usual("RC"), Usual("Receipt"), Usual(""), Usual(1L)}).as_long(), 3);
+  EXPECT_TRUE(t->send(rt::Symbol("ISFORMATEXIST"), {Usual(3L)}).is_logic());
+  EXPECT_EQ(t->send(rt::Symbol("GETFMTBLOCKS"), {Usual("RC")}).as_array().size(), 2u);
 }
 
 TEST_F(FormatTable, AppendRecordKeepsTheCallersFilterAndOrderAndStandsOnTheNewRow) {
@@ -176,6 +195,10 @@ TEST_F(FormatTable, FormatExistsOnlyWithDetailRowsAndTheCallerKeepsItsPlace) {
   EXPECT_FALSE(t->ISFORMATEXIST(2));
   EXPECT_EQ(t->RECNO(), at);
   EXPECT_EQ(t->INDEXORD(), order);
+  // A filter that hides every detail row neither hides the lines nor is lost.
+  t->SETFILTER(Usual("FMTLINENO=-1"), Usual("FMTLINENO=-1"));
+  EXPECT_TRUE(t->ISFORMATEXIST(1));
+  EXPECT_EQ(t->FILTER(), "FMTLINENO=-1");
 }
 
 TEST_F(FormatTable, LongLinesAreCutIntoPiecesAndReadBackWhole) {
@@ -294,6 +317,15 @@ TEST_F(FormatTable, StoreIsRefusedWhileAnotherStationHoldsTheFormat) {
     ASSERT_FALSE(co_.boxes().empty());
     EXPECT_NE(co_.boxes().back().text.find("another station"), std::string::npos);
   }
+}
+
+TEST_F(FormatTable, ANumberOutsideTheThreeDigitsIsNotStored) {
+  for (long id : {0L, -1L, 1000L}) {
+    EXPECT_FALSE(report::formats::UPDATEFORMAT("SI", id, block_of("Lines", {{1, "{||ROut()}\r\n"}}))) << id;
+    ASSERT_FALSE(co_.boxes().empty());
+    EXPECT_NE(co_.boxes().back().text.find("from 1 to 999"), std::string::npos);
+  }
+  EXPECT_TRUE(rows_of_table().empty());
 }
 
 TEST_F(FormatTable, TheLoadersWriterStoresThroughTheStore) {

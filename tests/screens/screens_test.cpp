@@ -207,6 +207,8 @@
 #include "report/fmtdoc/fmtreportvx.h"
 #include "report/fmtdoc/registration.h"
 #include "report/gridwindow.h"
+#include "report/fmtdoc/fmtimport.h"
+#include "report/fmtdoc/varlist.h"
 #include "report/graph/chooser.h"
 #include "report/graph/graphwindow.h"
 #include "report/graph/tbgraph.h"
@@ -2549,6 +2551,24 @@ const Entry kWindows[] = {
        rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
        auto w = make_ref<accounting::bank::CHEQUERETURN>();
        Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+     }},
+    // The import of a print format, and the variable list of the invoice.
+    {"IMPORTFORMAT",
+     [](Screen& s) {
+       test::TempDir dir{"audit_importformat"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto w = make_ref<report::fmtdoc::IMPORTFORMAT>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+     }},
+    {"VARWINDOW",
+     [](Screen& s) {
+       Ref<report::fmtdoc::VARWINDOW> w = report::fmtdoc::VARWINDOW::open({}, "SI");
        w->SHOW();
        look_once(s, w);
        w->DESTROY();

@@ -1,16 +1,24 @@
 #include "report/fmtdoc/registration.h"
 
+#include "report/fmtdoc/fmtconvert.h"
+#include "report/fmtdoc/fmtimport.h"
+#include "report/fmtdoc/fmttransfer.h"
 #include "report/fmtdoc/formatlist.h"
 #include "report/fmtdoc/createdefault.h"
 #include "report/fmtdoc/fmtreport.h"
 #include "report/fmtdoc/fmtreportvx.h"
 #include "report/fmtdoc/statements.h"
+#include "report/fmtdoc/varlist.h"
 #include "report/textreport/registration.h"
 
 namespace quim::report::fmtdoc {
 
 void register_format_documents() {
   register_statement_set();
+  register_format_conversion();
+  register_format_import();
+  register_format_transfer();
+  register_variable_list();
   register_format_list_classes();
   register_createdefault_functions();
   rt::register_class(TBWINFMTREPORT::klass());

@@ -44,6 +44,10 @@ class FORMAT final : public data::DBFSERVER {
   // The twelve {description, code} pairs of the document types.
   static rt::Array GETFMTSR();
 
+  // A company folder without the table gets it (empty, with its tags, the
+  // older installation's formats carried over) when it is first opened.
+  bool OPEN(const rt::Usual& order = {}, const rt::Usual& shared = {}, const rt::Usual& read_only = {}) override;
+
   bool POSTCHANGE(const rt::Usual& old_structure, const rt::Usual& progress) override;
   bool POSTCHANGENEWDBF(const rt::Usual& progress) override;
 

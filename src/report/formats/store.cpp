@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/dbfcreate.h"
 #include "data/inventory/common.h"
 #include "data/opened_table.h"
 #include "data/table_guards.h"
@@ -209,6 +210,10 @@ long GEN_FMTID() {
 
 long FORMAT::APPENDRECORD(std::string_view type, std::string_view description, std::string_view file,
                           long stationery) {
+  if (!USED()) {
+    util::error_box("A new format cannot be added: the print-format table is not open.");
+    return 0;
+  }
   OrderAndFilter keep(*this);
   // The number is read and the master row written under the file lock, so
   // that two stations never take the same number.
@@ -252,6 +257,11 @@ bool FORMAT::ISFORMATEXIST(long format_id) {
 // ---------------------------------------------------------------- the store
 
 bool UPDATEFORMAT(std::string_view type, long format_id, const Array& blocks, bool ask) {
+  if (format_id < 1 || format_id > kLastFormatNumber) {
+    util::error_box(cannot_store(format_id) + "format numbers run from 1 to " + std::to_string(kLastFormatNumber) +
+                    ".");
+    return false;
+  }
   const std::vector<Piece> pieces = pieces_of(blocks);
   data::OpenedTable<FORMAT> s({.order = Usual("FMT_DTL"), .quiet = true});
   if (!s) {
@@ -346,6 +356,11 @@ bool FORMAT::POSTCHANGE(const Usual& old_structure, const Usual&) {
   }
   run_format_transfer();
   return all;
+}
+
+bool FORMAT::OPEN(const Usual& order, const Usual& shared, const Usual& read_only) {
+  if (!USED() && data::existing_file(full_name()).empty()) data::CREATEIFNOTEXIST(*this);
+  return DBFSERVER::OPEN(order, shared, read_only);
 }
 
 bool FORMAT::POSTCHANGENEWDBF(const Usual&) {
