@@ -174,9 +174,9 @@ TEST_F(FormatDocTest, ADirectRunWithoutTheFormatRowsKeepsTheSavedValuesAsTheyAre
   EXPECT_EQ(d->MSTATIONARY, "P") << "nothing was restored";
   EXPECT_TRUE(d->last_run().ran);
   EXPECT_NE(line_of(lines(), "direct"), -1);
-  // This company has no print-format table: said, and the document still prints.
-  ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_NE(boxes.boxes()[0].text.find("The print-format table could not be opened"), std::string::npos);
+  // This company had no print-format table: it is made on first use, and
+  // the format without lines gets its default lines without a word.
+  EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
 }
 
 TEST_F(FormatDocTest, TheCreateFmtPlaceholderSaysWhenItHasNothing) {
