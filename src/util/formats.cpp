@@ -111,7 +111,7 @@ void add_comment(std::string_view raw, Array& list, bool compile) {
 // syntax error.
 Usual compile_statement(std::string_view text) {
   try {
-    Usual v = rt::try_macro_eval(text, rt::Trust::User);
+    Usual v = rt::try_macro_eval(text, rt::Trust::Format);
     return v.is_block() ? v : Usual();
   } catch (const rt::RuntimeError&) {
     return Usual();

@@ -22,8 +22,9 @@
 //    "{||" in front unless it begins with "{|".
 // The last line of a file that has no CR LF after it follows the same rules.
 //
-// Statement text is written by users: it is compiled at the user trust level
-// and a statement must compile to a code block.
+// Statement text is written by users: it is compiled at the print-format
+// trust level (the user functions, no method calls) and a statement must
+// compile to a code block.
 #pragma once
 
 #include <functional>

@@ -38,7 +38,7 @@ inline std::string statement_of(std::string text) {
   return text;
 }
 
-// Every statement of the array that does not compile at the user level, as
+// Every statement of the array that does not compile at the print-format level, as
 // "block / line: reason"; comments ("*" first) are skipped.
 inline std::vector<std::string> statements_failing_at_user_trust(const rt::Array& format) {
   std::vector<std::string> failing;
@@ -50,7 +50,7 @@ inline std::vector<std::string> statements_failing_at_user_trust(const rt::Array
       const std::string text = statement_of(line[2].str());
       if (text.empty() || text.front() == '*') continue;
       std::string error;
-      if (!rt::Expression::try_compile(text, rt::Trust::User, &error))
+      if (!rt::Expression::try_compile(text, rt::Trust::Format, &error))
         failing.push_back(block[1].str() + " / " + std::to_string(line[1].as_long()) + ": " + error + "\n  " + text);
     }
   }

@@ -25,6 +25,7 @@ Expression Expression::compile(std::string_view text, Trust trust) {
     raise_compile_error(ce, text);
   }
   x.text_ = std::string(text);
+  x.trust_ = compile_trust(trust);
   return x;
 }
 
@@ -37,10 +38,15 @@ std::optional<Expression> Expression::try_compile(std::string_view text, Trust t
     return std::nullopt;
   }
   x.text_ = std::string(text);
+  x.trust_ = compile_trust(trust);
   return x;
 }
 
-Usual Expression::eval() const { return root_->eval(nullptr); }
+Usual Expression::eval() const {
+  if (trust_ != Trust::Format) return root_->eval(nullptr);
+  FormatTrustScope format;
+  return root_->eval(nullptr);
+}
 
 Usual macro_eval(std::string_view text, Trust trust) { return Expression::compile(text, trust).eval(); }
 

@@ -36,6 +36,7 @@ class Expression {
  private:
   std::shared_ptr<const ExprNode> root_;
   std::string text_;
+  Trust trust_ = Trust::User;
 };
 
 // Compiles and evaluates a text at once (the macro operator &). A text in

@@ -1,6 +1,7 @@
 // The nodes of a compiled expression and how each evaluates.
 #include "platform/runtime/expr_nodes.h"
 
+#include <optional>
 #include <pthread.h>
 
 #include "platform/runtime/memvar.h"
@@ -331,6 +332,8 @@ class CompiledBlock final : public CodeBlock {
 
   Usual eval(std::span<const Usual> args) override {
     DepthGuard depth;
+    std::optional<FormatTrustScope> format;
+    if (body_->trust == Trust::Format) format.emplace();
     if (body_->nparams == 0) return body_->list->eval(outer_.get());
     Ref<Frame> fr = make_ref<Frame>();
     fr->vals.resize(body_->nparams);

@@ -164,6 +164,7 @@ struct BlockNode final : ExprNode {
     std::size_t nparams = 0;
     NodePtr list;
     std::string text;
+    Trust trust = Trust::User;  // a print format's block runs under FormatTrustScope
   };
   Usual eval(Frame* f) const override;
   std::shared_ptr<const Body> body;

@@ -298,6 +298,8 @@ class Parser {
     NodePtr left = parse_or();
     if (tok_.kind != Tok::Assign) return left;
     if (!left->is_lvalue()) fail("Cannot assign to this expression");
+    if (trust_ == Trust::Format && dynamic_cast<const SendNode*>(left.get()))
+      fail("An object's variable cannot be assigned in a print format");
     advance();
     NodePtr right = parse_expr();
     auto n = std::make_unique<AssignNode>(std::move(left), std::move(right));
@@ -436,6 +438,7 @@ class Parser {
         send->name = Symbol(tok_.text);
         advance();
         if (accept(Tok::LParen)) {
+          if (trust_ == Trust::Format) fail("A method cannot be called in a print format: " + send->name.name());
           send->is_call = true;
           parse_args(send->args, send->by_ref, send->any_ref);
         }
@@ -465,6 +468,8 @@ class Parser {
       } else if (accept(Tok::At)) {
         NodePtr target = parse_postfix(parse_primary());
         if (!target->is_lvalue()) fail("'@' needs a variable");
+        if (trust_ == Trust::Format && dynamic_cast<const SendNode*>(target.get()))
+          fail("An object's variable cannot be passed by reference in a print format");
         args.push_back(std::move(target));
         by_ref.push_back(true);
         any_ref = true;
@@ -610,6 +615,7 @@ class Parser {
       expect(Tok::Pipe, "'|'");
       auto body = std::make_shared<BlockNode::Body>();
       body->nparams = scope.params.size();
+      body->trust = trust_;
       scopes_.push_back(std::move(scope));
       if (tok_.kind == Tok::RBrace)
         body->list = std::make_unique<ConstNode>(Usual());
@@ -650,7 +656,7 @@ class Parser {
 
 std::shared_ptr<const ExprNode> parse(std::string_view text, Trust trust) {
   ensure_evaluator_functions();
-  Parser p(text, trust);
+  Parser p(text, compile_trust(trust));
   return std::shared_ptr<const ExprNode>(p.parse_all());
 }
 

@@ -20,9 +20,18 @@ const FunctionInfo* find_function(Symbol name, Trust trust) {
   register_standard_functions();
   auto it = table().find(name);
   if (it == table().end()) return nullptr;
-  if (it->second.trust == Trust::Program && trust == Trust::User) return nullptr;
+  if (it->second.trust == Trust::Program && trust != Trust::Program) return nullptr;
   return &it->second;
 }
+
+namespace {
+thread_local int format_runs = 0;
+}  // namespace
+
+FormatTrustScope::FormatTrustScope() { ++format_runs; }
+FormatTrustScope::~FormatTrustScope() { --format_runs; }
+
+Trust compile_trust(Trust asked) { return format_runs > 0 ? Trust::Format : asked; }
 
 std::vector<const FunctionInfo*> all_functions() {
   register_standard_functions();

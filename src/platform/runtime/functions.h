@@ -10,6 +10,12 @@
 // functions registered for users. Functions that start programs, write or
 // delete files, or otherwise reach outside the books are registered with
 // `Trust::Program`: only text that the program itself builds may call them.
+// Print-format statements (written by users, imported from other
+// installations and run while a document prints) are compiled with
+// `Trust::Format`: the functions registered for users, and no message send
+// that calls a method or assigns an instance variable (obj:NAME(...),
+// obj:NAME := v); reading an instance variable stays. The statement set
+// reaches the document and its tables through its own checked functions.
 #pragma once
 
 #include <span>
@@ -20,7 +26,7 @@
 
 namespace quim::rt {
 
-enum class Trust : unsigned char { User, Program };
+enum class Trust : unsigned char { User, Program, Format };
 
 // A built-in receives its arguments as passed (fewer than declared: the
 // missing ones are absent, not nil; use arg()). An argument passed by
@@ -41,6 +47,19 @@ void register_function(std::string_view name, int min_args, int max_args, Builti
                        Trust trust = Trust::User);
 // The function of that name callable at the given trust, or null.
 const FunctionInfo* find_function(Symbol name, Trust trust = Trust::User);
+
+// While a code block compiled at Trust::Format runs, text compiled on its
+// behalf (by CTOB, NEVAL, a macro) is compiled at Trust::Format as well,
+// whatever trust the compiling function asks for.
+class FormatTrustScope {
+ public:
+  FormatTrustScope();
+  ~FormatTrustScope();
+  FormatTrustScope(const FormatTrustScope&) = delete;
+  FormatTrustScope& operator=(const FormatTrustScope&) = delete;
+};
+// The trust text is compiled at when `asked` is requested now.
+Trust compile_trust(Trust asked);
 std::vector<const FunctionInfo*> all_functions();
 
 // The i-th argument (zero-based), nil when absent.

@@ -534,7 +534,7 @@ std::string untrusted_statement(const Array& blocks) {
       while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
       if (util::trim(t).empty() || t.front() == '*') continue;
       std::string error;
-      if (!rt::Expression::try_compile(t, rt::Trust::User, &error))
+      if (!rt::Expression::try_compile(t, rt::Trust::Format, &error))
         return "Block " + util::trim(text_of(block[1])) + ", line " + std::to_string(static_cast<long>(rt::number_or_zero(line[1]))) +
                ": " + error + "\r\n" + util::trim(t);
     }

@@ -6,11 +6,11 @@
 // reads such a file, rewrites a character-mode file into the present
 // statement vocabulary first (FORMATCONVERTWINDOW), divides the statements
 // into the blocks of the document type's catalogue by the line counts of the
-// file's settings statement, checks every statement at the user trust level
+// file's settings statement, checks every statement at the print-format trust level
 // and stores the result under a format number.
 //
 // Promises:
-//  - Nothing is stored unless every statement compiles at the user level; a
+//  - Nothing is stored unless every statement compiles at the print-format trust level; a
 //    refusal names the block and the line.
 //  - "FMTCONV.TXT" is read as data, never run: only statements holding the
 //    two assignments CSEARCH:=<literal> and CREPLACE:=<literal> give a pair.

@@ -7,7 +7,7 @@
 // Promises:
 //  - The exchange table is read, never written: it is ordered in memory, so
 //    no index file is left beside the user's file.
-//  - Nothing is stored unless every line compiles at the user trust level.
+//  - Nothing is stored unless every line compiles at the print-format trust level.
 //  - "Completed" is shown, and the window closed, only after the lines were
 //    stored; a refusal or a declined overwrite leaves the window open.
 #pragma once

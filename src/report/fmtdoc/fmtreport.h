@@ -13,7 +13,7 @@
 // until the attribute changes or the line ends: the next line start
 // (QOUT_, which the engine's QOUTROW calls) pays them first.
 //
-// Statement lines are user text, compiled at the user trust level. What they
+// Statement lines are user text, compiled at the print-format trust level. What they
 // may read of tables goes through FV and _DBSEEK, and only for the tables
 // the document published under their aliases (publish_table); CV reads and
 // writes the document and only reads the settings objects the document

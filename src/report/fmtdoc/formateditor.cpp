@@ -110,7 +110,7 @@ std::string line_source(std::string_view text) {
 std::string line_refusal(std::string_view text) {
   const std::string source = line_source(text);
   if (source.empty()) return {};
-  return rt::Expression::try_compile(statement_of(source), rt::Trust::User) ? std::string() : "Syntex Error";
+  return rt::Expression::try_compile(statement_of(source), rt::Trust::Format) ? std::string() : "Syntex Error";
 }
 
 std::optional<RefusedLine> refused_line(const Array& format) {
@@ -123,7 +123,7 @@ std::optional<RefusedLine> refused_line(const Array& format) {
       const std::string text = statement_of(rt::text_or_empty(l.as_array()[2]));
       if (comment_line(text)) continue;
       std::string error;
-      if (!rt::Expression::try_compile(text, rt::Trust::User, &error))
+      if (!rt::Expression::try_compile(text, rt::Trust::Format, &error))
         return RefusedLine{name, number_of(l.as_array()[1]), error.empty() ? std::string("Syntex Error") : error};
     }
   }

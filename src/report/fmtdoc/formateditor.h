@@ -6,7 +6,7 @@
 // on the current line.
 //
 // Promises:
-//  - OK stores nothing when a line does not compile at the user level (an
+//  - OK stores nothing when a line does not compile at the print-format trust level (an
 //    unknown function, one users may not call, bad syntax): a box names the
 //    block and the line, and the editor stays open with the edits.
 //  - Lines are stored in ascending line-number order, lines with equal
@@ -32,7 +32,7 @@ namespace quim::report::fmtdoc {
 // (through its one-line step); empty for a comment line.
 std::string line_source(std::string_view text);
 // Why a typed line cannot be kept: "Syntex Error" when its source does not
-// compile at the user level; empty when it may.
+// compile at the print-format trust level; empty when it may.
 std::string line_refusal(std::string_view text);
 
 // The first line of a format array that does not compile at the user

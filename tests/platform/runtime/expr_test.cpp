@@ -483,6 +483,45 @@ TEST_F(ExprTest, MessagesToObjects) {
   memvar::set(Symbol("oTBR"), Usual());
 }
 
+// A user function that compiles its text argument at the user level, as
+// CTOB and NEVAL do.
+Usual t_compile_user(std::span<Usual> a) { return macro_eval(a[0].as_string(), Trust::User); }
+
+TEST_F(ExprTest, PrintFormatTextReadsObjectsButNeverCallsOrAssignsThem) {
+  register_function("T_COMPILE_USER", 1, 1, t_compile_user);
+  auto obj = make_ref<Counter>();
+  obj->value = 7;
+  memvar::set(Symbol("oTBR"), Usual(Ref<Object>(obj)));
+  struct Case {
+    const char* text;
+    bool compiles;
+  } cases[] = {
+      {"oTBR:VALUE + 1", true},
+      {"{|| oTBR:Value}", true},
+      {"T_SIDE(1)", true},
+      {"oTBR:Add(1)", false},
+      {"{|| oTBR:VALUE := 40}", false},
+      {"{|| T_ARGS(@oTBR:VALUE)}", false},
+      {"{|| T_PROGRAM()}", false},
+      {"{|x| x:FIELDGET('A')}", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Expression::try_compile(c.text, Trust::Format).has_value(), c.compiles) << c.text;
+    EXPECT_TRUE(Expression::try_compile(c.text, Trust::Program)) << c.text;
+  }
+  EXPECT_TRUE(same(run("oTBR:VALUE + 1", Trust::Format), Usual(8)));
+  // Text a format block has compiled on its behalf is held to the same level,
+  // and a macro inside it too.
+  Usual block = macro_eval("{|| T_COMPILE_USER('oTBR:Add(1)')}", Trust::Format);
+  EXPECT_THROW(block.as_block()->eval({}), RuntimeError);
+  memvar::set(Symbol("cText"), Usual("oTBR:Add(1)"));
+  EXPECT_THROW(macro_eval("{|| &cText}", Trust::Format).as_block()->eval({}), RuntimeError);
+  EXPECT_EQ(obj->value, 7);
+  // Outside a format run the same function compiles as its caller asks.
+  EXPECT_TRUE(same(macro_eval("T_COMPILE_USER('oTBR:Add(1)')", Trust::User), Usual(8)));
+  memvar::set(Symbol("oTBR"), Usual());
+}
+
 TEST_F(ExprTest, TrustHidesProgramFunctionsFromUserText) {
   EXPECT_FALSE(Expression::try_compile("T_PROGRAM()"));
   EXPECT_FALSE(Expression::try_compile("{|| T_PROGRAM()}"));
