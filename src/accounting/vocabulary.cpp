@@ -12,6 +12,7 @@
 #include "accounting/finals/registration.h"
 #include "accounting/receivables/registration.h"
 #include "accounting/statutory/registration.h"
+#include "accounting/interchange/registration.h"
 #include "accounting/summaries/registration.h"
 #include "accounting/inquiry/tranregistration.h"
 #include "accounting/inquiry/balregistration.h"
@@ -79,6 +80,7 @@ void register_accounting_functions() {
   finals::register_final_accounts_classes();
   receivables::register_receivables_classes();
   statutory::register_statutory_classes();
+  interchange::register_interchange_classes();
   edition::register_edition();
 }
 

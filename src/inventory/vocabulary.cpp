@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/inventory/stock/stockrules.h"
+#include "inventory/batches/registration.h"
 #include "inventory/linevalues.h"
 #include "inventory/quantities.h"
 #include "inventory/rates.h"
@@ -250,6 +251,7 @@ void register_stored_functions(std::span<const StoredFunction> functions) {
 void register_inventory_functions() {
   register_stored_functions(kInventoryFunctions);
   register_table_check_methods();
+  batches::register_batch_handling();
 }
 
 }  // namespace quim::inventory

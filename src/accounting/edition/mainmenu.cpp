@@ -187,6 +187,11 @@ constexpr EditionItem kUtilities[] = {
     kSeparator,
     {31832, "&Print Formats", "FORMATDESCBROWSER", "FORMATDESCBROWSER"},
     {31833, "Import Fo&rmat", "IMPORTFORMAT", ""},
+    kSeparator,
+    {31834, "Export to Tall&y", "TALLYEXPORTWINDOW", "TALLYEXPORTWINDOW"},
+    {31835, "Verify Order-E&xchange Purchases", "EVORANVERIFYPURCHASEORDER", "EVORANVERIFYPURCHASEORDER"},
+    {31836, "Order-Exchange Re&gistration", "EVORANREG", "EVORANREG"},
+    {31837, "CSV Import La&youts", "IMPORTCSVBROWSER", "IMPORTCSVBROWSER"},
 };
 
 constexpr EditionItem kSystem[] = {

@@ -1,0 +1,8 @@
+#include "accounting/interchange/registration.h"
+
+namespace quim::accounting::interchange {
+
+void register_interchange_classes() {
+}
+
+}  // namespace quim::accounting::interchange
