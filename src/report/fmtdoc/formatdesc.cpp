@@ -139,9 +139,27 @@ void FORMATDESC::TBREAD() {
 
 std::string FORMATDESC::TBVALIDATERECORD(bool) {
   const DescRefusal r = desc_refusal(series(), description());
-  if (r.message.empty() && ISAPPENDMODE() && formats::GEN_FMTID() == 0)
-    return "No format number is left: formats are numbered 1 to " + std::to_string(formats::kLastFormatNumber) +
-           ".\r\nDelete a format no longer used before adding another.";
+  // A new format's number is read and its master row committed under the
+  // table's file lock (held from here to the end of TBUPDATE), so that two
+  // stations never take the same number.
+  numbering_.reset();
+  next_id_ = 0;
+  if (r.message.empty() && ISAPPENDMODE() && SERVER()) {
+    numbering_.emplace(*SERVER());
+    if (!numbering_->ok()) {
+      numbering_.reset();
+      return "The print-format table is in use at another station, so no format number could be taken."
+             "\r\nTry again in a moment.";
+    }
+    // Read before the row is appended: the append's index change is not
+    // readable through another handle until it is committed.
+    next_id_ = formats::GEN_FMTID();
+    if (next_id_ == 0) {
+      numbering_.reset();
+      return "No format number is left: formats are numbered 1 to " + std::to_string(formats::kLastFormatNumber) +
+             ".\r\nDelete a format no longer used before adding another.";
+    }
+  }
   if (r.message.empty()) return {};
   if (gui::Control* c = control(Symbol(r.control))) set_focus(c);
   return r.message;
@@ -151,7 +169,7 @@ void FORMATDESC::TBUPDATE(bool commit) {
   data::DBFSERVER* s = SERVER();
   added_id_ = 0;
   if (ISAPPENDMODE()) {
-    added_id_ = formats::GEN_FMTID();
+    added_id_ = next_id_;
     s->FIELDPUT(Usual("FMTID"), whole(added_id_));
   }
   // The series of a stored format stays as it was.
@@ -161,6 +179,7 @@ void FORMATDESC::TBUPDATE(bool commit) {
   s->FIELDPUT(Usual("FMTLINEINO"), whole(print_type()));
   s->FIELDPUT(Usual("FMTACTIVE"), Usual(true));
   ui::TBFORM::TBUPDATE(commit);
+  numbering_.reset();
 }
 
 bool FORMATDESC::TBFORMUNLOAD(bool saved) {

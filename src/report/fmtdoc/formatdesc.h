@@ -11,9 +11,11 @@
 //    (whose format its report makes), the default lines of its type.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "data/table_guards.h"
 #include "ui/forms/form.h"
 
 namespace quim::report::fmtdoc {
@@ -55,6 +57,9 @@ class FORMATDESC : public ui::TBFORM {
 
  private:
   long added_id_ = 0;
+  long next_id_ = 0;  // the number taken under numbering_ for a new format
+  // The file lock under which a new format's number is taken and stored.
+  std::optional<data::FileLock> numbering_;
 };
 
 void register_format_desc_classes();
