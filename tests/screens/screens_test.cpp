@@ -231,6 +231,7 @@
 #include "accounting/receivables/intnotecalc.h"
 #include "accounting/receivables/intnotelist.h"
 #include "accounting/statutory/vatpay.h"
+#include "accounting/interchange/tallywindow.h"
 
 namespace {
 
@@ -2035,6 +2036,16 @@ void interest_and_vat_window(Screen& s, const char* which) {
   list->DESTROY();
 }
 
+// The export window of the outside accounting product's import files, as
+// the menu opens it: dates off until "Export Vouchers" is ticked.
+void tally_export_window(Screen& s) {
+  AccountBooks b;
+  accounting::interchange::register_tally_export_window();
+  Ref<Window> w = Window::create(Symbol("TALLYEXPORTWINDOW"), b.owner);
+  w->SHOW();
+  look_once(s, w);
+}
+
 const Entry kWindows[] = {
     // The program's start, as a new user meets it.
     {"ORXFIRSTWIN", start_program},
@@ -3618,6 +3629,7 @@ const Entry kWindows[] = {
     {"INTCRDRBROWSER", [](Screen& s) { interest_and_vat_window(s, "INTCRDRBROWSER"); }},
     {"VATPAYMENTBROWSER", [](Screen& s) { interest_and_vat_window(s, "VATPAYMENTBROWSER"); }},
     {"VATPAYMENTWINDOW", [](Screen& s) { interest_and_vat_window(s, "VATPAYMENTWINDOW"); }},
+    {"TALLYEXPORTWINDOW", tally_export_window},
 };
 
 // ---------------------------------------------------------------- the test
