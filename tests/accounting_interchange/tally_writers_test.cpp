@@ -520,18 +520,21 @@ class TallyRunFiles : public TallyVouchers {
 TEST_F(TallyRunFiles, WritesTheMastersAndOneFilePerChosenSeries) {
   const std::string out = co_.path("out");
   std::filesystem::create_directories(out);
-  const ix::TallyExportResult r = ix::run_tally_export(request(out));
+  ix::TallyExportRequest req = request(out);
+  req.series.push_back({"RC ", true, "CASH RECEIPTS"});  // a file of its own beside "Rc "
+  const ix::TallyExportResult r = ix::run_tally_export(req);
   ASSERT_TRUE(r.ok()) << ix::tally_export_summary(r);
-  EXPECT_EQ(r.written, (std::vector<std::string>{out + "/QuimMas.xml", out + "/PY _QmTrn.xml", out + "/Rc _QmTrn.xml"}));
+  EXPECT_EQ(r.written, (std::vector<std::string>{out + "/QuimMas.xml", out + "/PY _QmTrn.xml", out + "/Rc _QmTrn.xml",
+                                                 out + "/RC _QmTrn.xml"}));
   EXPECT_EQ(r.receipts_without_lines, std::vector<long>{2});
   for (const std::string& f : r.written) EXPECT_EQ(xmllint_problem(f), "") << f;
   const std::vector<std::string> rc = crlf_lines(read_bytes(out + "/Rc _QmTrn.xml"));
   EXPECT_EQ(count(rc, "<ENVELOPE>"), 1);
   EXPECT_EQ(count(rc, "<TALLYMESSAGE xmlns:UDF=\"TallyUDF\">"), 2);
-  // Nothing but the three files: no temporary file stays behind.
+  // Nothing but the four files: no temporary file stays behind.
   long files = 0;
   for (const auto& e : std::filesystem::directory_iterator(out)) files += e.is_regular_file();
-  EXPECT_EQ(files, 3);
+  EXPECT_EQ(files, 4);
 }
 
 TEST_F(TallyRunFiles, AFolderThatIsNotThereIsAnErrorNamingEachFile) {

@@ -19,7 +19,12 @@ void write_file(TallyExportResult& result, const std::string& path, Build&& buil
     return;
   }
   os::AtomicFile out;
-  int rc = out.open(os::resolve_path_ci(path));
+  // The folder is found whatever its letter case; the file keeps its own
+  // name, so the files of "Rc " and "RC " stay two files.
+  const std::size_t slash = path.rfind('/');
+  const std::string target =
+      slash == std::string::npos ? path : os::resolve_path_ci(path.substr(0, slash)) + path.substr(slash);
+  int rc = out.open(target);
   if (rc == 0) rc = out.write(file.bytes());
   if (rc == 0) rc = out.commit();
   if (rc != 0) {
