@@ -7,6 +7,7 @@
 
 #include "accounting/interchange/tallyledger.h"
 #include "data/inventory/parties/receipts.h"
+#include "support/fault_loop.h"
 #include "tally_support.h"
 
 namespace quim::test {
@@ -146,6 +147,31 @@ TEST_F(TallyMasters, MatchTheGoldenFileAndAreTheSameOnASecondRun) {
   EXPECT_EQ(first, golden("masters.xml"));
   EXPECT_EQ(masters(), first);
   EXPECT_EQ(xmllint_bytes_problem(co_.path(""), first), "");
+}
+
+TEST_F(TallyMasters, AFailedWriteAnywhereLeavesTheOlderFileAndIsNoSuccess) {
+  const std::string out = co_.path("out");
+  std::filesystem::create_directories(out);
+  const std::string file = out + "/QuimMas.xml";
+  ix::TallyExportRequest r;
+  r.path = out;
+  r.settings = settings_;
+  const std::string fresh = golden("masters.xml");
+  FaultLayer faults;
+  os::io::ScopedLayer installed(faults);
+  const long faulted = for_each_fault(
+      faults, [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << "older"; },
+      [&] {
+        const ix::TallyExportResult got = ix::run_tally_export(r);
+        if (!got.ok()) {
+          EXPECT_NE(got.errors[0].find(file), std::string::npos) << got.errors[0];
+        }
+        return got.ok();
+      },
+      [&](const FaultRun& run) {
+        expect_old_or_new(run, file, std::string("older"), [&](const std::string& b) { return b == fresh; }, {});
+      });
+  EXPECT_GT(faulted, 0);
 }
 
 TEST_F(TallyMasters, AnEmptyCompanyHasTheEnvelopeAndTheCurrencyOnly) {

@@ -8,24 +8,28 @@ namespace quim::accounting::interchange {
 
 namespace {
 
-// Builds one file and writes it whole, or records why not.
+// Builds one file into its temporary file and puts it in place once it is
+// complete, or records why not (the temporary file then goes).
 template <class Build>
 void write_file(TallyExportResult& result, const std::string& path, Build&& build) {
-  TallyFile file;
-  try {
-    build(file);
-  } catch (const TallyError& e) {
-    result.errors.push_back(path + " was not written: " + e.what());
-    return;
-  }
-  os::AtomicFile out;
   // The folder is found whatever its letter case; the file keeps its own
   // name, so the files of "Rc " and "RC " stay two files.
   const std::size_t slash = path.rfind('/');
   const std::string target =
       slash == std::string::npos ? path : os::resolve_path_ci(path.substr(0, slash)) + path.substr(slash);
+  os::AtomicFile out;
   int rc = out.open(target);
-  if (rc == 0) rc = out.write(file.bytes());
+  if (rc == 0) {
+    TallyFile file(out);
+    try {
+      build(file);
+    } catch (const TallyError& e) {
+      out.discard();
+      result.errors.push_back(path + " was not written: " + e.what());
+      return;
+    }
+    rc = file.finish();
+  }
   if (rc == 0) rc = out.commit();
   if (rc != 0) {
     out.discard();

@@ -52,6 +52,19 @@ std::string tally_text(std::string_view stored) {
 void TallyFile::line(std::string_view text) {
   bytes_ += tally_utf8(text);
   bytes_ += "\r\n";
+  if (sink_ && bytes_.size() >= (1u << 20)) flush();
+}
+
+void TallyFile::flush() {
+  if (!sink_) return;
+  if (error_ == 0 && !bytes_.empty()) error_ = sink_->write(bytes_);
+  streamed_ = true;
+  bytes_.clear();
+}
+
+int TallyFile::finish() {
+  flush();
+  return error_;
 }
 
 std::string tally_amount(double amount) {

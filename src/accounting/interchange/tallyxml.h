@@ -25,6 +25,7 @@
 
 #include "data/dbfserver.h"
 #include "data/opened_table.h"
+#include "platform/os/files.h"
 #include "platform/runtime/date.h"
 
 namespace quim::accounting::interchange {
@@ -36,17 +37,27 @@ class TallyError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The lines of one import file.
+// The lines of one import file: kept in memory, or streamed into a file
+// being written under its temporary name (in pieces of about a megabyte).
 class TallyFile {
  public:
+  TallyFile() = default;
+  explicit TallyFile(os::AtomicFile& sink) : sink_(&sink) {}
   // Appends a line of markup whose values are already escaped: the bytes
   // go through the code-page conversion, then CR LF.
   void line(std::string_view text);
+  // The lines not yet handed to the file (all of them in memory).
   const std::string& bytes() const { return bytes_; }
-  bool empty() const { return bytes_.empty(); }
+  bool empty() const { return bytes_.empty() && !streamed_; }
+  // Hands the rest to the file: 0, or the first write's error.
+  int finish();
 
  private:
+  void flush();
   std::string bytes_;
+  os::AtomicFile* sink_ = nullptr;
+  bool streamed_ = false;
+  int error_ = 0;
 };
 
 // A stored value as the file's text: &, <, >, " and ' as entities.
