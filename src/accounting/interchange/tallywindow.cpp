@@ -53,11 +53,8 @@ class TallyCallbacks : public rt::Object {
 
 Usual spec(rt::Ref<rt::Object> s) { return Usual(std::move(s)); }
 
-Usual date_spec() {
-  if (const rt::ClassInfo* c = rt::find_class(Symbol("VALIDREPORTDATE")))
-    if (rt::Ref<rt::Object> o = c->create()) return Usual(o);
-  return spec(rt::make_ref<data::DATEFS>());
-}
+// Plain dates: the run takes the range as it is typed, empty or backwards.
+Usual date_spec() { return spec(rt::make_ref<data::DATEFS>()); }
 
 rt::Date date_of(const Usual& v) { return v.is_date() ? v.as_date() : rt::Date(); }
 bool ticked(const Usual& v) { return v.is_logic() && v.as_logic(); }
