@@ -240,6 +240,7 @@
 #include "accounting/receivables/intnotecalc.h"
 #include "accounting/receivables/intnotelist.h"
 #include "accounting/statutory/vatpay.h"
+#include "accounting/interchange/tallywindow.h"
 
 namespace {
 
@@ -2138,6 +2139,16 @@ void format_list_window(Screen& s, const char* which) {
   list->DESTROY();
 }
 
+// The export window of the outside accounting product's import files, as
+// the menu opens it: dates off until "Export Vouchers" is ticked.
+void tally_export_window(Screen& s) {
+  AccountBooks b;
+  accounting::interchange::register_tally_export_window();
+  Ref<Window> w = Window::create(Symbol("TALLYEXPORTWINDOW"), b.owner);
+  w->SHOW();
+  look_once(s, w);
+}
+
 const Entry kWindows[] = {
     // The program's start, as a new user meets it.
     {"ORXFIRSTWIN", start_program},
@@ -3746,6 +3757,7 @@ const Entry kWindows[] = {
     {"FORMATEDITOR", [](Screen& s) { format_list_window(s, "FORMATEDITOR"); }},
     {"FORMATDETAIL", [](Screen& s) { format_list_window(s, "FORMATDETAIL"); }},
     {"EDITFORMAT", [](Screen& s) { format_list_window(s, "EDITFORMAT"); }},
+    {"TALLYEXPORTWINDOW", tally_export_window},
 };
 
 // ---------------------------------------------------------------- the test
