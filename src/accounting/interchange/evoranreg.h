@@ -31,7 +31,7 @@ namespace quim::accounting::interchange {
 
 struct ExchangeServices {
   // The path file's stored name (the settings file's [EVoran] PathFile=).
-  // Unset: "C:\QUIM\Syspath.txt".
+  // Unset or blank: "C:\QUIM\Syspath.txt".
   std::function<std::string()> path_file;
 };
 ExchangeServices& exchange_services();
