@@ -64,6 +64,8 @@ TEST(RegistrationFile, PathFileHoldsTheFolderWithoutItsTrailingSeparator) {
   EXPECT_EQ(path_file_text("/data/KPD25/"), "/data/KPD25\r\n");
   EXPECT_EQ(path_file_text("C:\\QUIM\\KPD25\\"), "C:\\QUIM\\KPD25\r\n");
   EXPECT_EQ(path_file_text("/data/KPD25"), "/data/KPD25\r\n");
+  EXPECT_EQ(registration_file_name("/data/KPD25"), "/data/KPD25/TELVAP.sys");
+  EXPECT_EQ(registration_file_name("C:\\DATA\\KPD25\\"), "/DATA/KPD25/TELVAP.sys");
   exchange_services().path_file = nullptr;
   EXPECT_EQ(path_file_name(), "/QUIM/Syspath.txt");
 }

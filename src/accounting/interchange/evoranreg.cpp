@@ -63,7 +63,9 @@ std::string path_file_name() {
 }
 
 std::string registration_file_name(const std::string& folder) {
-  return os::resolve_path_ci(os::native_path(util::trim(folder)) + "TELVAP.sys");
+  std::string f = os::native_path(util::trim(folder));
+  if (!f.empty() && f.back() != '/') f += '/';
+  return os::resolve_path_ci(f + "TELVAP.sys");
 }
 
 std::vector<std::string> registration_lines(std::string_view text) {

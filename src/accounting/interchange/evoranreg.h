@@ -46,8 +46,8 @@ struct Registration {
   int lines = 0;
 };
 
-// The registration file of the company folder `folder` (with its trailing
-// separator, or empty for the current one).
+// The registration file of the company folder `folder` (a separator is
+// added where it has none; empty: the current folder).
 std::string registration_file_name(const std::string& folder);
 // The lines of a registration file's text: cut at each CR LF pair; text
 // after the last pair is not a line.
