@@ -17,6 +17,7 @@
 #include "util/strings.h"
 
 #include "data_accounting/accounting_support.h"
+#include "support/global_standin.h"
 
 namespace {
 
@@ -240,6 +241,22 @@ TEST_F(LayoutWindows, TheLineFormReadsTheHeadingsOfTheFile) {
   l.TBCANCEL();
   host_.answer_box(gui::id::YES);
   f.TBCANCEL();
+}
+
+TEST_F(LayoutWindows, TheListOpensOnTheLastLayoutAndTheAccountantOnlyLooks) {
+  open_list();
+  enter_layout("Beta");
+  enter_layout("alpha");
+  list_->DESTROY();
+  open_list();
+  ASSERT_NE(list_->table(), nullptr);
+  EXPECT_EQ(util::trim(test::text(*list_->table(), "FNAME")), "Beta");
+  EXPECT_NE(list_->TBTOOLBARCONTROL(Symbol("TBADD")), nullptr);
+  list_->DESTROY();
+  test::InstalledGlobals accountant({{"CUSERCODE", Usual("ACCNT")}, {"MACHINEID", Usual("WDESK07")}});
+  open_list();
+  for (const char* b : {"TBADD", "TBMODIFY", "TBREMOVE", "TBVIEW"})
+    EXPECT_EQ(list_->TBTOOLBARCONTROL(Symbol(b)), nullptr) << b;
 }
 
 TEST(LayoutRights, TheAccountantAndALockedMenuOnlyLook) {

@@ -143,9 +143,12 @@ bool IMPORTCSVBROWSER::POSTINIT(Ref<Window> owner, const Usual& id, const Ref<ut
     options.modify = false;
     options.remove = false;
   }
+  // A look-up field's pick list ({.., .., the field, the order}) stands
+  // where the field puts it.
+  const bool pick_list = extra.is_array() && extra.as_array().size() >= 3 && extra.as_array()[3].is_object();
   const bool ok = masters::MASTERBROWSER::POSTINIT(std::move(owner), id, server, extra, options);
   // The list opens on the last layout by name.
-  if (data::DBFSERVER* t = table(); t && t->USED()) {
+  if (data::DBFSERVER* t = table(); t && t->USED() && !pick_list) {
     t->GOBOTTOM();
     if (ODCBROWSER) ODCBROWSER->FOLLOWSERVER();
   }
