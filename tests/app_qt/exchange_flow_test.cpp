@@ -60,8 +60,8 @@ TEST_F(Program, OrdersToSuppliersAreVerifiedOnceEach) {
   Iterations fast;
   QStringList boxes;
   open_from_accounting_menu(script_, "EVORANVERIFYPURCHASEORDER");
-  script_.then("the verification", [] { return shown("EVORANWIN"); }, [] {
-    QWidget* w = shown("EVORANWIN");
+  script_.then("the verification", [] { return shown("EVORANVERIFYPURCHASEORDER"); }, [] {
+    QWidget* w = shown("EVORANVERIFYPURCHASEORDER");
     click(part(w, "PBDESELECTALL"));
     click(part(w, "PBSELECT"));
     click(part(w, "PBOK"));
@@ -70,15 +70,15 @@ TEST_F(Program, OrdersToSuppliersAreVerifiedOnceEach) {
     answer_boxes(boxes);
     return !boxes.isEmpty();
   }, [] {
-    QWidget* w = shown("EVORANWIN");
+    QWidget* w = shown("EVORANVERIFYPURCHASEORDER");
     click(part(w, "PBSELECTALL"));
     click(part(w, "PBOK"));
   });
   script_.then("the rest taken over", [&] {
     answer_boxes(boxes);
     return boxes.size() >= 2;
-  }, [] { click(part(shown("EVORANWIN"), "PBEXIT")); });
-  script_.then("closed", [] { return !shown("EVORANWIN"); }, [] { shell()->close(); });
+  }, [] { click(part(shown("EVORANVERIFYPURCHASEORDER"), "PBEXIT")); });
+  script_.then("closed", [] { return !shown("EVORANVERIFYPURCHASEORDER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
   ASSERT_EQ(boxes.size(), 2) << boxes.join("|").toStdString();

@@ -297,6 +297,7 @@ void EVORANWIN::POSTINIT() {
   server_->USE(AEVORANARRAY);
   if (ui::TBBROWSER* g = browser()) {
     using ui::column;
+    g->VIEWLOGICAS = Symbol("CHECKBOX");
     g->USEWITHFS(Ref<util::TableServer>(server_.get()), {}, {}, {},
                  Usual(Array{column("", "SELECTED", 5), column("SR", "TRANSR", 5), column("No", "TRANNO", 10),
                              column("Date", "TRANDT", 11), column("Product", "SUPPDNAME", 20),
@@ -450,21 +451,16 @@ const rt::ClassInfo& EVORANWIN::klass() {
   return c;
 }
 
-// The shell's command: the window over the order lines.
-namespace {
-const rt::ClassInfo& command_class() {
+const rt::ClassInfo& EVORANVERIFYPURCHASEORDER::klass() {
   static const rt::ClassInfo c = rt::ClassInfo("EVORANVERIFYPURCHASEORDER", &EVORANWIN::klass()).factory([] {
-    auto w = rt::make_ref<EVORANWIN>();
-    w->MSR = "O";
-    return Ref<rt::Object>(w);
+    return Ref<rt::Object>(rt::make_ref<EVORANVERIFYPURCHASEORDER>());
   });
   return c;
 }
-}  // namespace
 
 void register_evoran_verify_classes() {
   rt::register_class(EVORANWIN::klass());
-  rt::register_class(command_class());
+  rt::register_class(EVORANVERIFYPURCHASEORDER::klass());
 }
 
 }  // namespace quim::accounting::interchange

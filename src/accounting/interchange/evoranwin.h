@@ -125,6 +125,14 @@ class EVORANWIN : public ui::TBDATAWINDOW {
   TakeOverResult last_;
 };
 
+// The shell's command: the window over the order lines (mode "O").
+class EVORANVERIFYPURCHASEORDER final : public EVORANWIN {
+ public:
+  EVORANVERIFYPURCHASEORDER() { MSR = "O"; }
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+
 void register_evoran_verify_classes();
 
 }  // namespace quim::accounting::interchange
