@@ -15,6 +15,7 @@
 #include <memory>
 #include <thread>
 
+#include "accounting/interchange/evoranreg.h"
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/errorhandler.h"
@@ -488,6 +489,7 @@ struct ProgramServices::Saved {
   report::ReportServices report;
   backup::BackupServices backup;
   util::UpdateFormatFn update_format;
+  accounting::interchange::ExchangeServices exchange = accounting::interchange::exchange_services();
 };
 
 void install_report_services() {
@@ -623,6 +625,7 @@ ProgramServices::~ProgramServices() {
   mail::services() = saved_->mail;
   transfer::transfer_services() = saved_->transfer;
   transfer::vendra_services() = saved_->vendra;
+  accounting::interchange::exchange_services() = saved_->exchange;
   transfer::archive_maker() = saved_->archive_maker;
   transfer::rural_line_tax() = saved_->rural_line_tax;
   util::note_services() = saved_->note_amounts;
@@ -687,6 +690,12 @@ void install_transfer_services() {
   transfer::vendra_services().odbc_driver = []() -> std::string {
     INIFILESPEC* ini = settings_file();
     return ini ? ini->GETSTRING("Vendra", "Driver", "FreeTDS") : std::string("FreeTDS");
+  };
+  // Where the order-exchange program reads the company folder: [EVoran]
+  // PathFile= (read as wide as a setting may be); blank keeps the default.
+  accounting::interchange::exchange_services().path_file = []() -> std::string {
+    INIFILESPEC* ini = settings_file();
+    return ini ? util::trim(ini->GETSTRING("EVoran", "PathFile", std::string(253, ' '))) : std::string();
   };
 }
 

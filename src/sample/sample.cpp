@@ -48,6 +48,7 @@
 #include "sample/cheques.h"
 #include "sample/bankdates.h"
 #include "sample/daybooks.h"
+#include "sample/orders.h"
 #include "sample/ledger.h"
 #include "sample/vouchers.h"
 
@@ -1266,6 +1267,7 @@ Summary write_sample(const std::string& folder_in, const Options& options) {
     write_default_accounting();
     boxes.throw_if_any("the default accounting data");
     write_documents(year, boxes, out);
+    write_supplier_orders();
     write_settings(boxes);
     make_ledger_tables();
     boxes.throw_if_any("the ledger tables");

@@ -11,6 +11,7 @@
 
 #include "program_support.h"
 
+#include "accounting/interchange/evoranreg.h"
 #include "app/curpcompany.h"
 #include "app/errorhandler.h"
 #include "app/hooks.h"
@@ -185,6 +186,7 @@ Seen every_hook() {
   look_at(s, "backup::BackupServices", backup::backup_services(),
           {"company_folder", "company_name", "removable_media", "today", "prompts"});
   look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver", "stock_statement"});
+  look_at(s, "accounting::interchange::ExchangeServices", accounting::interchange::exchange_services(), {"path_file"});
   look_at(s, "report::ReportServices", report::report_services(), {"current_company", "company_value", "email_file"});
   look_at(s, "report::PrinterServices", report::printer_services(), {"queues", "print_text"});
 

@@ -49,6 +49,7 @@
 #include "accounting/statutory/depwindows.h"
 #include "accounting/statutory/registration.h"
 #include "accounting/interest/registration.h"
+#include "accounting/interchange/registration.h"
 #include "accounting/masters/masters.h"
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
@@ -2023,6 +2024,67 @@ void daily_window(Screen& s, const char* which) {
   list->DESTROY();
 }
 
+// The order exchange over two order lines (its verification) and its
+// registration; the import layouts over one stored layout with a line: the
+// list, the layout form and the line form.
+void exchange_window(Screen& s, const char* which) {
+  Principals p;
+  data::inventory::register_inventory_tables();
+  accounting::interchange::register_interchange_classes();
+  auto make = [](const char* table, std::initializer_list<Row> rows) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto made = data::create_table(Symbol(table), closed);
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+    auto t = data::create_table(Symbol(table));
+    for (const Row& r : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : r) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  };
+  const std::string w = which;
+  if (w == "EVORANWIN" || w == "EVORANREG") {
+    make("PRODUCT", {{{"PDCODE", Usual("P0001")}, {"PDNAME", Usual("Paracip 500 Tab")}, {"PDPACKING", Usual("10x10")}}});
+    make("SUPPLIER", {{{"SUCODE", Usual("S01")}, {"SUPNAME", Usual("Acme Pharma Distributors")}}});
+    make("C_FDDTL", {{{"FDSR", Usual("F")}, {"FDSEQNO", Usual(12L)}, {"FDISEQNO", Usual(1L)},
+                      {"FDDATE", Usual(test::ymd(2024, 6, 3))}, {"SUPCD", Usual("S01")}, {"PDCD", Usual("P0001")},
+                      {"QTY1", Usual(20.0)}, {"QTY2", Usual(2.0)}, {"RATE", Usual(14.5)}},
+                     {{"FDSR", Usual("F")}, {"FDSEQNO", Usual(12L)}, {"FDISEQNO", Usual(2L)},
+                      {"FDDATE", Usual(test::ymd(2024, 6, 3))}, {"SUPCD", Usual("S01")}, {"PDCD", Usual("P0002")},
+                      {"QTY1", Usual(5.0)}, {"RATE", Usual(80.0)}}});
+    Ref<Window> win = Window::create(Symbol(w == "EVORANWIN" ? "EVORANVERIFYPURCHASEORDER" : "EVORANREG"), p.owner);
+    ASSERT_TRUE(win);
+    win->SHOW();
+    look_once(s, win);
+    return;
+  }
+  make("IMCSVHDR", {{{"FNAME", Usual("ALPHA PHARMA")}, {"SEPARATOR", Usual(",")}, {"FPATH", Usual("/tmp/alpha.csv")},
+                     {"HDRDATA", Usual(true)}}});
+  make("IMCSVDTL", {{{"FNAME", Usual("ALPHA PHARMA")}, {"SEPARATOR", Usual(",")}, {"LINEID", Usual("T")},
+                     {"QUIMFLD", Usual("Batch")}, {"MAPFLD", Usual("Column (C )")}, {"MAPVAL", Usual(3L)},
+                     {"FORMATID", Usual("Z")}}});
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("IMPORTCSVBROWSER"), p.owner);
+  ASSERT_TRUE(list);
+  list->SHOW();
+  if (w == "IMPORTCSVBROWSER") {
+    look_once(s, list);
+    return;
+  }
+  list->TBMODIFY();
+  auto* form = dynamic_cast<ui::TBFORM*>(list->TBWINDOW.get());
+  ASSERT_NE(form, nullptr);
+  if (w == "IMPORTCSVWIN") {
+    s.look(*form);
+  } else {
+    form->TBMODIFY();
+    if (auto* line = dynamic_cast<Window*>(form->TBDETAILWINDOW.get())) s.look(*line);
+  }
+  list->DESTROY();
+}
+
 // The interest debit note window, its list over two collected rows, and the
 // VAT payment list with its form on a new payment.
 void interest_and_vat_window(Screen& s, const char* which) {
@@ -3668,6 +3730,11 @@ const Entry kWindows[] = {
     {"VATCREDITBROWSER", [](Screen& s) { balance_inquiry_screen(s, "VATCREDITBROWSER"); }},
     {"VATCREDITWINDOW", [](Screen& s) { balance_inquiry_screen(s, "VATCREDITWINDOW"); }},
     {"VATSUMLINKWIN", [](Screen& s) { balance_inquiry_screen(s, "VATSUMLINKWIN"); }},
+    {"EVORANWIN", [](Screen& s) { exchange_window(s, "EVORANWIN"); }},
+    {"EVORANREG", [](Screen& s) { exchange_window(s, "EVORANREG"); }},
+    {"IMPORTCSVBROWSER", [](Screen& s) { exchange_window(s, "IMPORTCSVBROWSER"); }},
+    {"IMPORTCSVWIN", [](Screen& s) { exchange_window(s, "IMPORTCSVWIN"); }},
+    {"IMPORTCSVDTL", [](Screen& s) { exchange_window(s, "IMPORTCSVDTL"); }},
     {"PDCRECEIPTLISTBROWSER", [](Screen& s) { cheque_list_window(s, "PDCRECEIPTLISTBROWSER"); }},
     {"PDCISSUELISTBROWSER", [](Screen& s) { cheque_list_window(s, "PDCISSUELISTBROWSER"); }},
     {"PDCLPRINT", [](Screen& s) { cheque_list_window(s, "PDCLPRINT"); }},
