@@ -298,21 +298,26 @@ namespace {
 
 // An entry number as keys and lists hold it: six digits, zero-filled.
 std::string six(long number) { return util::pad_left(std::to_string(number), util::kEntryNoWidth, '0'); }
+// A one-letter key part as the field holds it: a blank for none.
+std::string one(std::string_view letter) { return desc::pad(letter, 1); }
 std::string invoice_key(std::string_view kind, std::string_view series, long number) {
-  return std::string(kind) + std::string(series) + six(number);
+  return one(kind) + one(series) + six(number);
+}
+std::string note_of(std::string_view series, std::string_view sub_series, long number) {
+  return one(series) + one(sub_series) + six(number);
 }
 long long_of(DBFSERVER& s, const char* field) { return static_cast<long>(num(s, field)); }
 std::string letter(DBFSERVER& s, const char* field) { return text_of(s.FIELDGET(Usual(field))); }
 
 // Does the current line belong to the note (series, entry, sub-series)?
 bool on_note(DBFSERVER& s, std::string_view series, long number, std::string_view sub_series) {
-  return !s.EOF_() && letter(s, "CDSERIES") == series && long_of(s, "CDSEQNO") == number &&
-         letter(s, "CDSSR") == sub_series;
+  return !s.EOF_() && letter(s, "CDSERIES") == one(series) && long_of(s, "CDSEQNO") == number &&
+         letter(s, "CDSSR") == one(sub_series);
 }
 // Is the current line adjusted against the invoice?
 bool on_invoice(DBFSERVER& s, std::string_view kind, long number, std::string_view series) {
-  return !s.EOF_() && letter(s, "CDSICMSR") == kind && long_of(s, "CDSICMNO") == number &&
-         letter(s, "CDSICMSERI") == series;
+  return !s.EOF_() && letter(s, "CDSICMSR") == one(kind) && long_of(s, "CDSICMNO") == number &&
+         letter(s, "CDSICMSERI") == one(series);
 }
 bool stock_control_in(std::string_view set) {
   const std::string control = settings::has_sysconst() ? settings::sysconst().STOCKCTRL : std::string("1");
@@ -407,7 +412,7 @@ std::optional<std::string> CRDRDTLSERVER::note_stock_refusal(std::string_view se
     QuietTable quiet(*this);
     KeepOrder keep(*this, true);
     SETORDER(Usual("CD_NO"));
-    SEEK(Usual(util::note_key(series, sub_series, number)), Usual(true));
+    SEEK(Usual(note_of(series, sub_series, number)), Usual(true));
     for (; on_note(*this, series, number, sub_series); SKIP()) {
       if (!kind_in(letter(*this, "CDTYPE"), "RT") || num(*this, "CDPHSEQNO") != 0) continue;
       const std::pair<std::string, std::string> id{letter(*this, "CDPDCODE"), letter(*this, "CDBHNO")};
@@ -531,7 +536,7 @@ std::string CRDRDTLSERVER::SICMNODIRECT(std::string_view series, long number, bo
   if (!USED()) return list;
   QuietTable quiet(*this);
   KeepOrder keep(*this, true);
-  SEEK(Usual(util::note_key(series, sub_series, number)), Usual(true));
+  SEEK(Usual(note_of(series, sub_series, number)), Usual(true));
   for (; on_note(*this, series, number, sub_series); SKIP()) {
     if (num(*this, "CDSICMNO") == 0)
       direct = true;
@@ -605,7 +610,7 @@ bool CRDRDTLSERVER::is_pending(const char* tag, bool with_series, std::string_vi
     QuietTable quiet(*this);
     KeepOrder keep(*this);
     SETORDER(Usual(tag));
-    SEEK(Usual(util::note_key(series, sub_series, number)));
+    SEEK(Usual(note_of(series, sub_series, number)));
     for (; on_note(*this, series, number, sub_series); SKIP()) {
       if (num(*this, "CDSICMNO") == 0) {
         pending = true;
@@ -639,7 +644,7 @@ bool CRDRDTLSERVER::ISPENDINGRET(std::string_view series, long number, bool* par
 bool CRDRDTLSERVER::ISPENDINGREPL(std::string_view series, long number, std::string_view sub_series) {
   if (!USED()) return true;
   QuietTable quiet(*this);
-  SEEK(Usual(util::note_key(series, sub_series, number)));
+  SEEK(Usual(note_of(series, sub_series, number)));
   for (; on_note(*this, series, number, sub_series); SKIP())
     if (letter(*this, "CDTYPE") == "M") return false;
   return true;
