@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -372,6 +373,73 @@ TEST_F(NoteLines, TheLineViewsShowSchemeBoxesAndDiscount) {
   rt::Array collected;
   lines->UPDCDACARRAY(collected);
   EXPECT_EQ(collected.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Note amounts worked out as the line's own amount, options counted.
+class PlainNoteAmounts final : public quim::util::NoteServices {
+ public:
+  quim::util::CDAMTINFO CALCCDAMT(const quim::util::CdAmtRequest& r) override {
+    quim::util::CDAMTINFO info;
+    info.MAMT = r.line->CDAMOUNT;
+    options.push_back(r.option);
+    return info;
+  }
+  int GETCDOPT(std::string_view) override { return 1; }
+  bool ROUNDIT() override { return false; }
+  quim::rt::Date ROUNDDT() override { return {}; }
+  quim::util::NoteWalkTables open_walk_tables() override { return {}; }
+  void close_walk_tables(quim::util::NoteWalkTables&) override {}
+  std::vector<int> options;
+};
+
+// The amounts handed over, by tax type.
+class Collected final : public quim::util::NoteTaxSummary {
+ public:
+  void CCALCITVALUE(std::string_view tax_type, const quim::util::CDAMTINFO& a) override {
+    totals[quim::util::trim(tax_type)] += a.MAMT;
+  }
+  std::map<std::string, double> totals;
+};
+
+TEST_F(NoteLines, TheNotesAgainstAnInvoiceGoIntoItsTaxOnceEach) {
+  auto against = [](const char* kind, long number, Values v) {
+    v.insert(v.end(), {{"CDSICMSR", Usual(kind)}, {"CDSICMSERI", Usual("A")}, {"CDSICMNO", Usual(number)}});
+    return v;
+  };
+  line({"c", 4, "R", 1, "A1", "B1", against("C", 12, {{"CDAMOUNT", Usual(100.0)}, {"CDTXSEQNO", Usual("S5")}})});
+  line({"c", 4, "R", 1, "A1", "B1", against("C", 12, {{"CDAMOUNT", Usual(50.0)}, {"CDTXSEQNO", Usual("S5")}})});
+  line({"c", 7, "C", 0, "", "", against("C", 12, {{"CDAMOUNT", Usual(20.0)}, {"CDPOSTAC", Usual("SR1")}})});
+  line({"c", 8, "R", 1, "A1", "B1", against("C", 13, {{"CDAMOUNT", Usual(70.0)}, {"CDTXSEQNO", Usual("S5")}})});
+  lines->SETORDER(Usual("CD_NO"));
+  PlainNoteAmounts services;
+  Collected into;
+  rt::Array accounts{Usual("stale")};
+  const std::vector<std::string> notes = lines->CDTOTAXSYSINVOICE(&into, nullptr, Usual(), Usual(), "C", 12, Usual(), 2,
+                                                                  accounts, "A", services);
+  EXPECT_EQ(notes, (std::vector<std::string>{"c000004", "c000007"}));
+  EXPECT_EQ(into.totals["S5"], 150);
+  EXPECT_EQ(into.totals[""], 20);  // the credit line, without tax
+  EXPECT_EQ(services.options, (std::vector<int>{2, 2}));
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_EQ(util::trim(accounts[1].as_array()[1].str()), "SR1");
+  EXPECT_EQ(lines->INDEXORD(), 1);  // CD_NO again
+
+  // A supplier table walks its own invoice tag.
+  rt::Ref<CR2DTL> supplier = data::open_table<CR2DTL>(in_order(Usual("CD_NO")));
+  add(*supplier, {{"CDSERIES", Usual("p")}, {"CDSSR", Usual("A")}, {"CDSEQNO", Usual(2)}, {"CDTYPE", Usual("N")},
+                  {"CDAMOUNT", Usual(30.0)}, {"CDSICMSR", Usual("P")}, {"CDSICMSERI", Usual("A")},
+                  {"CDSICMNO", Usual(5)}});
+  Collected purchase;
+  EXPECT_EQ(supplier->CDTOTAXSYSINVOICE(&purchase, nullptr, Usual(), Usual(), "P", 5, Usual(), 6, accounts, "A",
+                                        services),
+            (std::vector<std::string>{"p000002"}));
+  EXPECT_TRUE(accounts.size() == 0);
+  EXPECT_TRUE(lines->CDTOTAXSYSINVOICE(&into, nullptr, Usual(), Usual(), "C", 99, Usual(), 2, accounts, "A", services)
+                  .empty());
 }
 
 }  // namespace

@@ -711,6 +711,13 @@ const rt::ClassInfo& CRDRDTLSERVER::klass() {
               keys.add(Usual(k));
             return Usual(keys);
           })
+          .method("UPDCDACARRAY", [](rt::Object& o, std::span<const Usual> a) {
+            // The array is shared with the caller's variable: lines appended
+            // here are the caller's.
+            if (!rt_arg(a, 1).is_array()) return Usual(Array());
+            Array lines = rt_arg(a, 1).as_array();
+            return Usual(line_server(o).UPDCDACARRAY(lines));
+          })
           .method("GETCDACARRAYINVOICE", [](rt::Object& o, std::span<const Usual> a) {
             return Usual(line_server(o).GETCDACARRAYINVOICE(
                 text_of(rt_arg(a, 0)), static_cast<long>(number_of(rt_arg(a, 1))), text_of(rt_arg(a, 3))));
