@@ -9,6 +9,7 @@
 #include "data/inventory/masters/product.h"
 #include "data/inventory/stock/batch.h"
 #include "data/inventory/stock/stock.h"
+#include "data/inventory/stock/stockrules.h"
 #include "data_inventory/inventory_support.h"
 #include "platform/runtime/functions.h"
 
@@ -179,6 +180,32 @@ TEST_F(StockDating, ARateValuationIsOneRowOfTheWholeQuantity) {
   EXPECT_EQ(row[5].as_double(), 60);
   ASSERT_TRUE(row[6].is_array());
   EXPECT_EQ(row[6].as_array().size(), 19u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SchemeText, FreeGoodsAreWrittenOverTheirCommonBase) {
+  using quim::data::inventory::GETBASEOFSCH;
+  using quim::data::inventory::GETSCHEMESTRING;
+  struct Case {
+    double quantity, free, discount;
+    const char* type;
+    const char* text;
+  } cases[] = {
+      {100, 10, 0, "%", "    10+1"},
+      {100, 2.5, 0, "%", "    40+1"},  // the base of 100 and 2.5 is 2.5
+      {10, 0.75, 0, "%", "    40+3"},
+      {100, 0, 5, "%", "100+5.00"},
+      {100, 0, 5, "R", ""},
+      {100, 0, 0, "%", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GETSCHEMESTRING(c.quantity, c.free, c.discount, c.type), c.text) << c.free;
+  struct Base {
+    double a, b, gcd;
+  } bases[] = {{12, 8, 4}, {100, 2.5, 2.5}, {7, 0, 7}, {0, 5, 5}, {-12, 8, 4}};
+  for (const Base& b : bases) EXPECT_DOUBLE_EQ(GETBASEOFSCH(b.a, b.b), b.gcd) << b.a << " " << b.b;
 }
 
 }  // namespace
