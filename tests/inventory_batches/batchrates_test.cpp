@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "data/inventory/documents/crdrdtl.h"
 #include "data/inventory/masters/product.h"
 #include "data/inventory/stock/batch.h"
 #include "data_inventory/inventory_support.h"
+#include "inventory/rates.h"
 #include "platform/runtime/functions.h"
 #include "support/global_standin.h"
 #include "util/strings.h"
@@ -250,6 +252,28 @@ TEST(PrintedQuantities, QuantitiesStandSideBySideInTheirWidths) {
   register_batch_rate_functions();
   std::vector<Usual> a{Usual(10.0), Usual(2.0), Usual(1.0)};  // widths left out: 5, 5 and 0
   EXPECT_EQ(rt::find_function(rt::Symbol("GETPRNQTYREP"))->fn(std::span<Usual>(a)).str(), "   10    3");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchRatesTest, AnExpiredLineWhoseBatchIsGoneIsValuedAtItsProductsBatchRates) {
+  folder.check({"CRDRDTL"});
+  auto lines = data::open_table<data::inventory::CRDRDTL>();
+  // Batch B7 is no longer kept; the line's price 150 per box of 10 is B2's
+  // MRP, so B2's rates stand for it.
+  add(*lines, {{"CDTYPE", Usual("E")}, {"CDPDCODE", Usual("A1")}, {"CDBHNO", Usual("B7")}, {"CDPRICE", Usual(150.0)},
+               {"CDBOXSIZE", Usual(10)}, {"CDQTY", Usual(2.0)}, {"CDLOWUNIT", Usual(10)}});
+  struct Case {
+    const char* kind;
+    double rate;
+  } cases[] = {{"S", 12.5}, {"T", 11}, {"P", 10}, {"N", 10.5}};
+  for (const Case& c : cases) {
+    const inventory::NoteLineValue v = inventory::GETCDPRICE(*lines, *batches, c.kind, false, products.get());
+    EXPECT_DOUBLE_EQ(v.rate, c.rate) << c.kind;  // the box's price over the line's box of 10
+    EXPECT_DOUBLE_EQ(v.value, rt::round_half_away(2 * c.rate, 2)) << c.kind;
+  }
 }
 
 }  // namespace
