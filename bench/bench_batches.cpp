@@ -34,7 +34,8 @@ using rt::Usual;
 int main(int argc, char** argv) {
   const bool keep = argc > 1;
   const fs::path root =
-      keep ? fs::path(argv[1]) : fs::temp_directory_path() / ("quim-bench-batches-" + std::to_string(::getpid()));
+      keep ? fs::path(argv[1])
+           : fs::temp_directory_path() / ("quim-bench-batches-" + std::to_string(::getpid()));
   const int scale = 10;
   const std::string data_folder = (root / sample::kSampleAlias).string() + "/";
   if (!fs::exists(data_folder + "BATCH.DBF")) {
@@ -68,8 +69,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   auto* batch = dynamic_cast<data::inventory::BATCH*>(batches.get());
-  inventory::batches::StockDatingTables t{stock.get(),   products.get(),  taxes.get(),    methods.get(),
-                                         groups.get(),  purchases.get(), transfers.get()};
+  inventory::batches::StockDatingTables t{stock.get(),  products.get(),  taxes.get(),    methods.get(),
+                                          groups.get(), purchases.get(), transfers.get()};
   inventory::batches::StockDatingRequest r;
   r.letters = "PpIRUomscakTtuj";
 
@@ -87,8 +88,9 @@ int main(int argc, char** argv) {
     ++dated;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("stock dating of %ld batches at scale %d (%ld parts, value %.2f): %.3f s (should stay under 1 s)\n",
-              dated, scale, parts, value, seconds);
+  std::printf(
+      "stock dating of %ld batches at scale %d (%ld parts, value %.2f): %.3f s (should stay under 1 s)\n",
+      dated, scale, parts, value, seconds);
   batches = stock = products = taxes = methods = groups = purchases = transfers = nullptr;
   if (!keep) fs::remove_all(root);
   return seconds < 1.0 ? 0 : 2;

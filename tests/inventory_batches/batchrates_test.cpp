@@ -35,7 +35,10 @@ class BatchRatesTest : public ::testing::Test {
     folder.check({"PRODUCT", "BATCH"});
     products = data::open_table<PRODUCT>(in_order(Usual("PD_CD")));
     for (const char* code : {"A1", "A2", "ABCDEFGHIJK1", "ABCDEFGHIJK5"})
-      add(*products, {{"PDCODE", Usual(code)}, {"PDLTI", Usual(true)}, {"PDGPCODE", Usual("G1")}, {"LOTNO", Usual(77.0)},
+      add(*products, {{"PDCODE", Usual(code)},
+                      {"PDLTI", Usual(true)},
+                      {"PDGPCODE", Usual("G1")},
+                      {"LOTNO", Usual(77.0)},
                       {"PDBOXSIZE", Usual(1)}});
     batches = data::open_table<BATCH>(in_order(Usual("BH_PB")));
     batch("A1", "B1", ymd(2025, 1, 31), 120, 80, 90, 100, 95, 85, false);
@@ -45,8 +48,8 @@ class BatchRatesTest : public ::testing::Test {
     batches->SETORDER(Usual("BH_PB"));
     batches->GOTOP();
   }
-  void batch(const char* code, const char* number, rt::Date expiry, double mrp, double p, double t, double s, double i,
-             double n, bool lti) {
+  void batch(const char* code, const char* number, rt::Date expiry, double mrp, double p, double t, double s,
+             double i, double n, bool lti) {
     NewBatch v;
     v.mrp = mrp;
     v.purchase_price = p;
@@ -75,7 +78,8 @@ class BatchRatesTest : public ::testing::Test {
   }
 
   test::InventoryFolder folder;
-  test::InstalledGlobals globals{{{"SALESINBOX", Usual(true)}, {"PURCHINBOX", Usual(true)}, {"PR3DECIMAL", Usual(2)}}};
+  test::InstalledGlobals globals{
+      {{"SALESINBOX", Usual(true)}, {"PURCHINBOX", Usual(true)}, {"PR3DECIMAL", Usual(2)}}};
   rt::Ref<PRODUCT> products;
   rt::Ref<BATCH> batches;
 };
@@ -95,22 +99,24 @@ TEST_F(BatchRatesTest, TheFiguresFollowTheBatchFoundAndThePack) {
       {"by number, one unit", "A1", "B1", 0, 1, 0, 0, true, 12, 9, 10, 8.5, 8, true, "E", "MF1"},
       {"by number, a box of ten", "A1", "B1", 0, 10, 0, 0, true, 120, 90, 100, 85, 80, true, "E", "MF1"},
       {"by number, mark-ups ignored", "A1", "B1", 0, 1, 50, 10, true, 12, 9, 10, 8.5, 8, true, "E", "MF1"},
-      {"no number: the latest batch", "A1", std::nullopt, 0, 1, 0, 0, true, 15, 11, 12.5, 10.5, 10, false, "I", "G1"},
-      {"no number, no product table", "A1", std::nullopt, 0, 1, 0, 0, false, 15, 11, 12.5, 10.5, 10, false, "I",
-       std::nullopt},
-      {"unknown number, an MRP one batch has", "A1", "B9", 12, 1, 0, 0, true, 12, 9, 10, 8.5, 8, false, "I", "G1"},
-      {"unknown number, an MRP none has: scaled", "A1", "B9", 30, 1, 0, 0, true, std::nullopt, 22, 25, 21, 20, false,
+      {"no number: the latest batch", "A1", std::nullopt, 0, 1, 0, 0, true, 15, 11, 12.5, 10.5, 10, false,
        "I", "G1"},
-      {"latest batch with a trade mark-up", "A1", std::nullopt, 0, 1, 50, 10, true, 15, 5.5, 12.5, 10.5, 10, false,
-       "I", "G1"},
+      {"no number, no product table", "A1", std::nullopt, 0, 1, 0, 0, false, 15, 11, 12.5, 10.5, 10, false,
+       "I", std::nullopt},
+      {"unknown number, an MRP one batch has", "A1", "B9", 12, 1, 0, 0, true, 12, 9, 10, 8.5, 8, false, "I",
+       "G1"},
+      {"unknown number, an MRP none has: scaled", "A1", "B9", 30, 1, 0, 0, true, std::nullopt, 22, 25, 21, 20,
+       false, "I", "G1"},
+      {"latest batch with a trade mark-up", "A1", std::nullopt, 0, 1, 50, 10, true, 15, 5.5, 12.5, 10.5, 10,
+       false, "I", "G1"},
       {"no batch of the product: mark-up only", "A2", std::nullopt, 0, 1, 50, 10, true, std::nullopt, 55,
        std::nullopt, std::nullopt, std::nullopt, false, "I", "G1"},
-      {"no batch, no product table: nothing", "A2", std::nullopt, 0, 1, 50, 10, false, std::nullopt, std::nullopt,
-       std::nullopt, std::nullopt, std::nullopt, false, std::nullopt, std::nullopt},
+      {"no batch, no product table: nothing", "A2", std::nullopt, 0, 1, 50, 10, false, std::nullopt,
+       std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt, std::nullopt},
       // The latest batch is the product's own, not that of a code sharing
       // its first eleven characters.
-      {"a code sharing eleven characters", "ABCDEFGHIJK1", std::nullopt, 0, 1, 0, 0, true, 1, 1, 1, 1, 1, false, "I",
-       "G1"},
+      {"a code sharing eleven characters", "ABCDEFGHIJK1", std::nullopt, 0, 1, 0, 0, true, 1, 1, 1, 1, 1,
+       false, "I", "G1"},
   };
   for (const Case& c : cases) {
     BatchRates r = line(c.code, c.batch_no);
@@ -228,8 +234,8 @@ TEST_F(BatchRatesTest, PackMultipliersFollowTheLettersAndTheMasterBoxSize) {
   for (const Case& c : cases) {
     folder.sys().SALESINBOX = c.sales;
     folder.sys().PURCHINBOX = c.purchases;
-    const PackMultipliers m = ASSIGNBOXSIZE(products.get(), batches.get(), c.simple, c.given, c.size1, c.size2,
-                                            c.flag1, c.flag2, c.count);
+    const PackMultipliers m = ASSIGNBOXSIZE(products.get(), batches.get(), c.simple, c.given, c.size1,
+                                            c.size2, c.flag1, c.flag2, c.count);
     EXPECT_EQ(m.first, c.first) << c.simple << c.given << c.flag1 << c.flag2 << c.count;
     EXPECT_EQ(m.second, c.second) << c.simple << c.given << c.flag1 << c.flag2 << c.count;
   }
@@ -241,10 +247,10 @@ TEST(PrintedQuantities, QuantitiesStandSideBySideInTheirWidths) {
     const char* sep;
     const char* text;
   } cases[] = {
-      {10, 2, 1, 5, 5, 0, "", "   10    3"},        // the third quantity joins the second
+      {10, 2, 1, 5, 5, 0, "", "   10    3"},  // the third quantity joins the second
       {10, 2, 1, 5, 5, 3, " ", "   10     2   1"},
-      {10, 2.5, 0, 5, 5, 0, "/", "  9.5/  2.5"},    // one decimal; the fraction leaves the first
-      {0, 3, 0, 5, 5, 0, "", "    0    3"},         // a first quantity of 0 stays 0
+      {10, 2.5, 0, 5, 5, 0, "/", "  9.5/  2.5"},  // one decimal; the fraction leaves the first
+      {0, 3, 0, 5, 5, 0, "", "    0    3"},       // a first quantity of 0 stays 0
   };
   for (const Case& c : cases)
     EXPECT_EQ(GETPRNQTYREP(c.q1, c.q2, c.q3, c.w1, c.w2, c.w3, c.sep), c.text) << c.q1 << " " << c.q2;
@@ -263,8 +269,13 @@ TEST_F(BatchRatesTest, AnExpiredLineWhoseBatchIsGoneIsValuedAtItsProductsBatchRa
   auto lines = data::open_table<data::inventory::CRDRDTL>();
   // Batch B7 is no longer kept; the line's price 150 per box of 10 is B2's
   // MRP, so B2's rates stand for it.
-  add(*lines, {{"CDTYPE", Usual("E")}, {"CDPDCODE", Usual("A1")}, {"CDBHNO", Usual("B7")}, {"CDPRICE", Usual(150.0)},
-               {"CDBOXSIZE", Usual(10)}, {"CDQTY", Usual(2.0)}, {"CDLOWUNIT", Usual(10)}});
+  add(*lines, {{"CDTYPE", Usual("E")},
+               {"CDPDCODE", Usual("A1")},
+               {"CDBHNO", Usual("B7")},
+               {"CDPRICE", Usual(150.0)},
+               {"CDBOXSIZE", Usual(10)},
+               {"CDQTY", Usual(2.0)},
+               {"CDLOWUNIT", Usual(10)}});
   struct Case {
     const char* kind;
     double rate;

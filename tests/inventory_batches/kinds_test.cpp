@@ -17,11 +17,11 @@ TEST(KindLetters, EachLetterIsAnIssueOrAReceiptAndCaseCounts) {
     const char* letter;
     bool issue, receipt;
   } cases[] = {
-      {"C", true, false}, {"c", false, true},  {"S", true, false},  {"s", false, true}, {"A", true, false},
-      {"a", false, true}, {"O", true, false},  {"o", false, true},  {"K", true, false}, {"k", false, true},
-      {"P", false, true}, {"p", false, true},  {"E", true, false},  {"e", true, false}, {"i", true, false},
-      {"I", false, true}, {"T", false, true},  {"t", false, true},  {"M", true, false}, {"m", false, true},
-      {"R", false, true}, {"N", false, true},  {"U", false, true},  {"H", true, false}, {"D", true, false},
+      {"C", true, false},  {"c", false, true}, {"S", true, false},  {"s", false, true},  {"A", true, false},
+      {"a", false, true},  {"O", true, false}, {"o", false, true},  {"K", true, false},  {"k", false, true},
+      {"P", false, true},  {"p", false, true}, {"E", true, false},  {"e", true, false},  {"i", true, false},
+      {"I", false, true},  {"T", false, true}, {"t", false, true},  {"M", true, false},  {"m", false, true},
+      {"R", false, true},  {"N", false, true}, {"U", false, true},  {"H", true, false},  {"D", true, false},
       {" ", false, false}, {"", false, false}, {"X", false, false}, {"z", false, false}, {"CS", false, false},
   };
   for (const Case& c : cases) {
@@ -43,12 +43,11 @@ TEST(KindLetters, TheGroupsHoldTheirLettersInOrderAndNoLetterIsInBothComposites)
 
   // Stored text asks the same groups by name.
   data::inventory::register_stock_functions();
-  for (const auto& [name, value] : {std::pair{"ISSUESERIES", VXCONSTCLASS::ISSUESERIES()},
-                                    std::pair{"RECEIPTSERIES", VXCONSTCLASS::RECEIPTSERIES()},
-                                    std::pair{"REPLISUSERIES", std::string("rMwdblv")},
-                                    std::pair{"PRETSERIES", std::string("Eei")},
-                                    std::pair{"REPLRECDSERIES", std::string("NTtj")},
-                                    std::pair{"SRETSERIES", std::string("Rcsakomu")}}) {
+  for (const auto& [name, value] :
+       {std::pair{"ISSUESERIES", VXCONSTCLASS::ISSUESERIES()},
+        std::pair{"RECEIPTSERIES", VXCONSTCLASS::RECEIPTSERIES()},
+        std::pair{"REPLISUSERIES", std::string("rMwdblv")}, std::pair{"PRETSERIES", std::string("Eei")},
+        std::pair{"REPLRECDSERIES", std::string("NTtj")}, std::pair{"SRETSERIES", std::string("Rcsakomu")}}) {
     const rt::FunctionInfo* f = rt::find_function(rt::Symbol(name));
     ASSERT_NE(f, nullptr) << name;
     EXPECT_EQ(f->fn({}).str(), value) << name;

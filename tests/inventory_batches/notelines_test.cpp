@@ -1,15 +1,13 @@
 // The stock posting, checks and queries of credit/debit-note lines.
-#include "data/inventory/documents/crdrdtl.h"
-
 #include <gtest/gtest.h>
-
-#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "data/inventory/documents/crdrdtl.h"
 #include "data/inventory/masters/product.h"
 #include "data/inventory/stock/batch.h"
 #include "data/inventory/stock/exbatch.h"
@@ -63,8 +61,9 @@ class NoteLines : public ::testing::Test {
     lines = data::open_table<CRDRDTL>(in_order(Usual("CD_NO")));
   }
   std::int64_t line(const NoteLine& l) {
-    Values v = {{"CDSERIES", Usual(l.series)}, {"CDSSR", Usual("A")},      {"CDSEQNO", Usual(l.number)},
-                {"CDTYPE", Usual(l.type)},     {"CDQTY", Usual(l.qty)},    {"CDPDCODE", Usual(l.code)},
+    Values v = {{"CDSERIES", Usual(l.series)}, {"CDSSR", Usual("A")},
+                {"CDSEQNO", Usual(l.number)},  {"CDTYPE", Usual(l.type)},
+                {"CDQTY", Usual(l.qty)},       {"CDPDCODE", Usual(l.code)},
                 {"CDBHNO", Usual(l.batch)},    {"CDDATE", Usual(ymd(2024, 5, 1))}};
     v.insert(v.end(), l.more.begin(), l.more.end());
     add(*lines, v);
@@ -75,8 +74,8 @@ class NoteLines : public ::testing::Test {
     batches->SEEKBATCH("A1          ", "B1");
     expired->SEEKBATCH("A1          ", "B1");
     products->SEEK(Usual("A1"));
-    return {num(*batches, "BHCURQTY"), num(*batches, "BHCURFRQTY"), num(*products, "PDCURQTY"),
-            num(*products, "PDCURFRQTY"), location_quantity(), num(*expired, "BHCURQTY")};
+    return {num(*batches, "BHCURQTY"),    num(*batches, "BHCURFRQTY"), num(*products, "PDCURQTY"),
+            num(*products, "PDCURFRQTY"), location_quantity(),         num(*expired, "BHCURQTY")};
   }
   double location_quantity() {
     rt::Ref<STKLOC> rows = data::open_table<STKLOC>();
@@ -88,7 +87,8 @@ class NoteLines : public ::testing::Test {
   }
   bool post(std::int64_t recno, bool reverse = false, int option = 1, const char* location = "01") {
     lines->GOTO(recno);
-    return lines->UPDATESTOCKFORONEREC(reverse, option, products.get(), batches.get(), expired.get(), location);
+    return lines->UPDATESTOCKFORONEREC(reverse, option, products.get(), batches.get(), expired.get(),
+                                       location);
   }
 
   test::InventoryFolder folder;
@@ -174,7 +174,8 @@ TEST_F(NoteLines, AMissingOrHeldRowPostsNothingOfTheLineAndSaysWhich) {
     ASSERT_TRUE(other.locked()) << c.table;
     lines->GOTO(r);
     std::string why;
-    EXPECT_FALSE(lines->UPDATESTOCKFORONEREC(false, 1, products.get(), batches.get(), expired.get(), "01", &why))
+    EXPECT_FALSE(
+        lines->UPDATESTOCKFORONEREC(false, 1, products.get(), batches.get(), expired.get(), "01", &why))
         << c.table;
     EXPECT_NE(why.find(c.named), std::string::npos) << why;
     EXPECT_NE(why.find("A1"), std::string::npos) << why;
@@ -247,7 +248,7 @@ TEST_F(NoteLines, TakingANotesReturnsOutAgainTestsEachBatchOnItsSum) {
     const char* control;
     bool negative_billing;
     bool refused;
-  } cases[] = {{3, "1", false, true}, {4, "1", false, false}, {5, "1", false, false}, {6, "1", false, false},
+  } cases[] = {{3, "1", false, true},  {4, "1", false, false}, {5, "1", false, false}, {6, "1", false, false},
                {3, "3", false, false}, {3, "4", false, false}, {3, "1", true, false}};
   for (const Case& c : cases) {
     folder.sys().STOCKCTRL = c.control;
@@ -289,7 +290,8 @@ TEST_F(NoteLines, PendingNotesAndTheInvoicesTheyAreAdjustedAgainst) {
   for (const Case& c : cases) {
     bool partly = true;
     std::string invoices = "stale";
-    EXPECT_EQ(lines->ISPENDING("c", c.note, c.ask_partly ? &partly : nullptr, invoices, "A"), c.pending) << c.note;
+    EXPECT_EQ(lines->ISPENDING("c", c.note, c.ask_partly ? &partly : nullptr, invoices, "A"), c.pending)
+        << c.note;
     if (c.ask_partly) EXPECT_EQ(partly, c.partly) << c.note;
     EXPECT_EQ(invoices, c.invoices) << c.note;
   }
@@ -307,8 +309,13 @@ TEST_F(NoteLines, PendingNotesAndTheInvoicesTheyAreAdjustedAgainst) {
 TEST_F(NoteLines, SupplierNotesListInvoicesWithoutTheirSeries) {
   rt::Ref<CR2DTL> supplier = data::open_table<CR2DTL>(in_order(Usual("CD_NO")));
   for (const char* series : {"A", "B"})
-    add(*supplier, {{"CDSERIES", Usual("p")}, {"CDSSR", Usual("A")}, {"CDSEQNO", Usual(4)}, {"CDTYPE", Usual("N")},
-                    {"CDSICMSR", Usual("P")}, {"CDSICMSERI", Usual(series)}, {"CDSICMNO", Usual(31)}});
+    add(*supplier, {{"CDSERIES", Usual("p")},
+                    {"CDSSR", Usual("A")},
+                    {"CDSEQNO", Usual(4)},
+                    {"CDTYPE", Usual("N")},
+                    {"CDSICMSR", Usual("P")},
+                    {"CDSICMSERI", Usual(series)},
+                    {"CDSICMNO", Usual(31)}});
   bool partly = true;
   std::string invoices;
   EXPECT_FALSE(supplier->ISPENDINGRET("p", 4, &partly, invoices, "A"));
@@ -352,9 +359,17 @@ TEST_F(NoteLines, NoteAmountsAccountLinesAndReplacements) {
 }
 
 TEST_F(NoteLines, TheLineViewsShowSchemeBoxesAndDiscount) {
-  const auto r = line({"o", 1, "R", 25, "A1", "B1",
-                       {{"CDBASEQTY", Usual(10)}, {"CDFREEQTY", Usual(1)}, {"CDBOXSIZE", Usual(1)},
-                        {"CDAMOUNT", Usual(-12.5)}, {"CDDISCTPR", Usual(3.0)}}});
+  const auto r = line({"o",
+                       1,
+                       "R",
+                       25,
+                       "A1",
+                       "B1",
+                       {{"CDBASEQTY", Usual(10)},
+                        {"CDFREEQTY", Usual(1)},
+                        {"CDBOXSIZE", Usual(1)},
+                        {"CDAMOUNT", Usual(-12.5)},
+                        {"CDDISCTPR", Usual(3.0)}}});
   lines->GOTO(r);
   EXPECT_EQ(lines->CDSCHEME(), "  10+1");
   EXPECT_EQ(lines->CDBOXLOOSEFLAG(), " ");
@@ -410,16 +425,19 @@ TEST_F(NoteLines, TheNotesAgainstAnInvoiceGoIntoItsTaxOnceEach) {
     v.insert(v.end(), {{"CDSICMSR", Usual(kind)}, {"CDSICMSERI", Usual("A")}, {"CDSICMNO", Usual(number)}});
     return v;
   };
-  line({"c", 4, "R", 1, "A1", "B1", against("C", 12, {{"CDAMOUNT", Usual(100.0)}, {"CDTXSEQNO", Usual("S5")}})});
-  line({"c", 4, "R", 1, "A1", "B1", against("C", 12, {{"CDAMOUNT", Usual(50.0)}, {"CDTXSEQNO", Usual("S5")}})});
+  line({"c", 4, "R", 1, "A1", "B1",
+        against("C", 12, {{"CDAMOUNT", Usual(100.0)}, {"CDTXSEQNO", Usual("S5")}})});
+  line({"c", 4, "R", 1, "A1", "B1",
+        against("C", 12, {{"CDAMOUNT", Usual(50.0)}, {"CDTXSEQNO", Usual("S5")}})});
   line({"c", 7, "C", 0, "", "", against("C", 12, {{"CDAMOUNT", Usual(20.0)}, {"CDPOSTAC", Usual("SR1")}})});
-  line({"c", 8, "R", 1, "A1", "B1", against("C", 13, {{"CDAMOUNT", Usual(70.0)}, {"CDTXSEQNO", Usual("S5")}})});
+  line({"c", 8, "R", 1, "A1", "B1",
+        against("C", 13, {{"CDAMOUNT", Usual(70.0)}, {"CDTXSEQNO", Usual("S5")}})});
   lines->SETORDER(Usual("CD_NO"));
   PlainNoteAmounts services;
   Collected into;
   rt::Array accounts{Usual("stale")};
-  const std::vector<std::string> notes = lines->CDTOTAXSYSINVOICE(&into, nullptr, Usual(), Usual(), "C", 12, Usual(), 2,
-                                                                  accounts, "A", services);
+  const std::vector<std::string> notes = lines->CDTOTAXSYSINVOICE(&into, nullptr, Usual(), Usual(), "C", 12,
+                                                                  Usual(), 2, accounts, "A", services);
   EXPECT_EQ(notes, (std::vector<std::string>{"c000004", "c000007"}));
   EXPECT_EQ(into.totals["S5"], 150);
   EXPECT_EQ(into.totals[""], 20);  // the credit line, without tax
@@ -430,16 +448,22 @@ TEST_F(NoteLines, TheNotesAgainstAnInvoiceGoIntoItsTaxOnceEach) {
 
   // A supplier table walks its own invoice tag.
   rt::Ref<CR2DTL> supplier = data::open_table<CR2DTL>(in_order(Usual("CD_NO")));
-  add(*supplier, {{"CDSERIES", Usual("p")}, {"CDSSR", Usual("A")}, {"CDSEQNO", Usual(2)}, {"CDTYPE", Usual("N")},
-                  {"CDAMOUNT", Usual(30.0)}, {"CDSICMSR", Usual("P")}, {"CDSICMSERI", Usual("A")},
+  add(*supplier, {{"CDSERIES", Usual("p")},
+                  {"CDSSR", Usual("A")},
+                  {"CDSEQNO", Usual(2)},
+                  {"CDTYPE", Usual("N")},
+                  {"CDAMOUNT", Usual(30.0)},
+                  {"CDSICMSR", Usual("P")},
+                  {"CDSICMSERI", Usual("A")},
                   {"CDSICMNO", Usual(5)}});
   Collected purchase;
-  EXPECT_EQ(supplier->CDTOTAXSYSINVOICE(&purchase, nullptr, Usual(), Usual(), "P", 5, Usual(), 6, accounts, "A",
-                                        services),
+  EXPECT_EQ(supplier->CDTOTAXSYSINVOICE(&purchase, nullptr, Usual(), Usual(), "P", 5, Usual(), 6, accounts,
+                                        "A", services),
             (std::vector<std::string>{"p000002"}));
   EXPECT_TRUE(accounts.size() == 0);
-  EXPECT_TRUE(lines->CDTOTAXSYSINVOICE(&into, nullptr, Usual(), Usual(), "C", 99, Usual(), 2, accounts, "A", services)
-                  .empty());
+  EXPECT_TRUE(
+      lines->CDTOTAXSYSINVOICE(&into, nullptr, Usual(), Usual(), "C", 99, Usual(), 2, accounts, "A", services)
+          .empty());
 }
 
 }  // namespace

@@ -33,14 +33,26 @@ class NoteSummary : public ::testing::Test {
     line("E", "B2", ymd(2024, 5, 1), 4, 44);
     line("E", "B2", ymd(2024, 5, 3), 1, 11, true);  // flagged
     line("E", "B1", ymd(2024, 6, 1), 5, 50);
-    add(*lines, {{"CDPDCODE", Usual("A2")}, {"CDBHNO", Usual("B1")}, {"CDTYPE", Usual("E")},
-                 {"CDDATE", Usual(ymd(2024, 4, 1))}, {"CDQTY", Usual(9.0)}});
+    add(*lines, {{"CDPDCODE", Usual("A2")},
+                 {"CDBHNO", Usual("B1")},
+                 {"CDTYPE", Usual("E")},
+                 {"CDDATE", Usual(ymd(2024, 4, 1))},
+                 {"CDQTY", Usual(9.0)}});
   }
-  void line(const char* type, const char* batch, rt::Date date, double qty, double amount, bool flagged = false) {
-    add(*lines, {{"CDSERIES", Usual("o")}, {"CDSEQNO", Usual(1)},     {"CDPDCODE", Usual("A1")},
-                 {"CDBHNO", Usual(batch)},  {"CDTYPE", Usual(type)},   {"CDDATE", Usual(date)},
-                 {"CDQTY", Usual(qty)},     {"CDAMOUNT", Usual(amount)}, {"CDPRICE", Usual(10.0)},
-                 {"CDBOXSIZE", Usual(1)},   {"CDRTNFLAG", Usual(flagged)}, {"CDMRP", Usual(15.0)}});
+  void line(const char* type, const char* batch, rt::Date date, double qty, double amount,
+            bool flagged = false) {
+    add(*lines, {{"CDSERIES", Usual("o")},
+                 {"CDSEQNO", Usual(1)},
+                 {"CDPDCODE", Usual("A1")},
+                 {"CDBHNO", Usual(batch)},
+                 {"CDTYPE", Usual(type)},
+                 {"CDDATE", Usual(date)},
+                 {"CDQTY", Usual(qty)},
+                 {"CDAMOUNT", Usual(amount)},
+                 {"CDPRICE", Usual(10.0)},
+                 {"CDBOXSIZE", Usual(1)},
+                 {"CDRTNFLAG", Usual(flagged)},
+                 {"CDMRP", Usual(15.0)}});
   }
   rt::Array summary(NoteSummaryRequest q, rt::Array rows = {}) {
     q.code = "A1";
@@ -85,8 +97,8 @@ TEST_F(NoteSummary, KindsDatesAndFlagsChooseTheLines) {
     std::size_t rows;
   } cases[] = {
       {"EB", {}, {}, false, 7, 0, 4, 2},
-      {"", ymd(2024, 4, 5), {}, false, 5, 3, 4, 2},      // from a date: the first line on or after it
-      {"", {}, ymd(2024, 4, 30), false, 2, 3, 0, 1},     // the first line after the to date ends it
+      {"", ymd(2024, 4, 5), {}, false, 5, 3, 4, 2},   // from a date: the first line on or after it
+      {"", {}, ymd(2024, 4, 30), false, 2, 3, 0, 1},  // the first line after the to date ends it
       {"E", {}, {}, true, 7, 0, 5, 2},
       {"T", {}, {}, false, 0, 0, 0, 0},
   };

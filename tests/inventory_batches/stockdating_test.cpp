@@ -61,9 +61,15 @@ class StockDating : public ::testing::Test {
   }
   void rows(std::initializer_list<Row> list) {
     for (const Row& r : list)
-      add(*stock, {{"STSR", Usual(r.kind)}, {"STSERIES", Usual(r.series)}, {"STSEQNO", Usual(r.number)},
-                   {"STPDCODE", Usual("A1")}, {"STBHNO", Usual("B1")}, {"STDATE", Usual(r.date)},
-                   {"STQTYIN", Usual(r.qty)}, {"STFREEQTY", Usual(r.free)}, {"STRATE", Usual(r.rate)},
+      add(*stock, {{"STSR", Usual(r.kind)},
+                   {"STSERIES", Usual(r.series)},
+                   {"STSEQNO", Usual(r.number)},
+                   {"STPDCODE", Usual("A1")},
+                   {"STBHNO", Usual("B1")},
+                   {"STDATE", Usual(r.date)},
+                   {"STQTYIN", Usual(r.qty)},
+                   {"STFREEQTY", Usual(r.free)},
+                   {"STRATE", Usual(r.rate)},
                    {"STBOXSIZE", Usual(1)}});
   }
   rt::Array dating(double quantity, rt::Date as_on = {}, std::string mode = "C", std::string letters = "Pp") {
@@ -89,7 +95,8 @@ class StockDating : public ::testing::Test {
     std::vector<Part> out;
     for (std::size_t i = 1; i <= a.size(); ++i) {
       const rt::Array row = a[i].as_array();
-      out.push_back({row[1].str(), row[2].as_double(), row[4].as_double(), row[5].as_double(), row[3].as_date()});
+      out.push_back(
+          {row[1].str(), row[2].as_double(), row[4].as_double(), row[5].as_double(), row[3].as_date()});
     }
     return out;
   }
@@ -114,15 +121,20 @@ TEST_F(StockDating, TheQuantityComesFromTheLatestReceiptsUpToTheDateThenTheBatch
     std::string letters;
     std::vector<Part> expected;
   } cases[] = {
-      {10, ymd(2024, 5, 1), "Pp",
-       {{"p", 6, 3, 36, ymd(2024, 3, 1)}, {"p", 5, 5, 50, ymd(2024, 2, 1)}, {"O", 0, 2, 20, ymd(2024, 1, 1)}}},  // at the batch price, no tax table
+      {10,
+       ymd(2024, 5, 1),
+       "Pp",
+       {{"p", 6, 3, 36, ymd(2024, 3, 1)},
+        {"p", 5, 5, 50, ymd(2024, 2, 1)},
+        {"O", 0, 2, 20, ymd(2024, 1, 1)}}},  // at the batch price, no tax table
       {4, ymd(2024, 5, 1), "Pp", {{"p", 6, 3, 36, ymd(2024, 3, 1)}, {"p", 5, 1, 10, ymd(2024, 2, 1)}}},
       {2, {}, "Pp", {{"p", 7, 2, 22, ymd(2024, 6, 1)}}},  // no date: every receipt
       // A sales return counts only when its letter is scanned.
       {3, ymd(2024, 5, 1), "pR", {{"R", 9, 2, 18, ymd(2024, 4, 1)}, {"p", 6, 1, 12, ymd(2024, 3, 1)}}},
       {0, {}, "Pp", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(parts(dating(c.quantity, c.as_on, "C", c.letters)), c.expected) << c.quantity;
+  for (const Case& c : cases)
+    EXPECT_EQ(parts(dating(c.quantity, c.as_on, "C", c.letters)), c.expected) << c.quantity;
   EXPECT_EQ(stock->INDEXORD(), 1);  // ST_NO again
 }
 
@@ -172,8 +184,17 @@ TEST_F(StockDating, ARateValuationIsOneRowOfTheWholeQuantity) {
   // Stored text reaches it as a method of the batch table.
   register_stock_dating();
   batches->SEEKBATCH("A1          ", "B1");
-  const Usual args[] = {Usual(rt::Ref<rt::Object>(stock.get())), Usual(rt::Ref<rt::Object>(products.get())),
-                        Usual(), Usual(), Usual(), Usual(), Usual(), Usual(4.0), Usual(), Usual(true), Usual("S")};
+  const Usual args[] = {Usual(rt::Ref<rt::Object>(stock.get())),
+                        Usual(rt::Ref<rt::Object>(products.get())),
+                        Usual(),
+                        Usual(),
+                        Usual(),
+                        Usual(),
+                        Usual(),
+                        Usual(4.0),
+                        Usual(),
+                        Usual(true),
+                        Usual("S")};
   const Usual v = batches->send(rt::Symbol("GETSTOCKDT"), args);
   ASSERT_TRUE(v.is_array());
   const rt::Array row = v.as_array()[1].as_array();
@@ -194,14 +215,12 @@ TEST(SchemeText, FreeGoodsAreWrittenOverTheirCommonBase) {
     const char* type;
     const char* text;
   } cases[] = {
-      {100, 10, 0, "%", "    10+1"},
-      {100, 2.5, 0, "%", "    40+1"},  // the base of 100 and 2.5 is 2.5
-      {10, 0.75, 0, "%", "    40+3"},
-      {100, 0, 5, "%", "100+5.00"},
-      {100, 0, 5, "R", ""},
-      {100, 0, 0, "%", ""},
+      {100, 10, 0, "%", "    10+1"},  {100, 2.5, 0, "%", "    40+1"},  // the base of 100 and 2.5 is 2.5
+      {10, 0.75, 0, "%", "    40+3"}, {100, 0, 5, "%", "100+5.00"},
+      {100, 0, 5, "R", ""},           {100, 0, 0, "%", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(GETSCHEMESTRING(c.quantity, c.free, c.discount, c.type), c.text) << c.free;
+  for (const Case& c : cases)
+    EXPECT_EQ(GETSCHEMESTRING(c.quantity, c.free, c.discount, c.type), c.text) << c.free;
   struct Base {
     double a, b, gcd;
   } bases[] = {{12, 8, 4}, {100, 2.5, 2.5}, {7, 0, 7}, {0, 5, 5}, {-12, 8, 4}};

@@ -40,7 +40,8 @@ std::vector<std::int64_t> product_batches(DBFSERVER& batch, const std::string& c
   const std::string wanted = util::trim(code);
   batch.SETORDER(Usual("BH_PX"));
   batch.SEEK(Usual(data::inventory::desc::pad(wanted, 12)), Usual(true));
-  for (; !batch.EOF_() && util::trim(text(batch, "BHPDCODE")) == wanted; batch.SKIP()) rows.push_back(batch.RECNO());
+  for (; !batch.EOF_() && util::trim(text(batch, "BHPDCODE")) == wanted; batch.SKIP())
+    rows.push_back(batch.RECNO());
   return rows;
 }
 
@@ -65,7 +66,8 @@ void product_lookup(BatchRates& r) {
 }  // namespace
 
 bool GETRATES(BatchRates& r) {
-  const bool in_boxes = r.side == "P" ? settings::global_logic("PURCHINBOX") : settings::global_logic("SALESINBOX");
+  const bool in_boxes =
+      r.side == "P" ? settings::global_logic("PURCHINBOX") : settings::global_logic("SALESINBOX");
   const double unit = in_boxes && r.unit ? *r.unit : 1;
   const double p_unit = in_boxes && r.purchase_unit ? *r.purchase_unit : 1;
   const double old_unit = r.old_unit ? *r.old_unit : unit;
@@ -86,7 +88,8 @@ bool GETRATES(BatchRates& r) {
     if (batch_given) {
       fallback = false;
       batch.SETORDER(Usual("BH_PB"));
-      if (!batch.SEEK(Usual(data::inventory::desc::pad(r.code, 12) + data::inventory::batch_no_key(*r.batch_no)))) {
+      if (!batch.SEEK(
+              Usual(data::inventory::desc::pad(r.code, 12) + data::inventory::batch_no_key(*r.batch_no)))) {
         fallback = true;
         const std::vector<std::int64_t> rows = product_batches(batch, r.code);
         if (rows.empty()) {
@@ -137,8 +140,9 @@ bool GETRATES(BatchRates& r) {
       r.sales_rate = sale_rate("BHSPRICE", r.sales_markup);
       r.institution_rate = sale_rate("BHIPRICE", r.institution_markup);
       r.net_rate = round_to(div0(field(batch, "BHNPRICE") * scale * unit, box), 2);
-      const double share =
-          r.net_of_free && r.quantity > 0 && r.free_quantity > 0 ? r.quantity / (r.quantity + r.free_quantity) : 1;
+      const double share = r.net_of_free && r.quantity > 0 && r.free_quantity > 0
+                               ? r.quantity / (r.quantity + r.free_quantity)
+                               : 1;
       r.new_purchase_rate =
           round_to(div0(field(batch, "BHPPRICE") * scale * p_unit, box) * share, purchase_rate_decimals());
       r.excise_duty = round_to(div0(field(batch, "BHEXDUTY") * p_unit, box), 4);
@@ -149,7 +153,9 @@ bool GETRATES(BatchRates& r) {
         product_lookup(r);
     } else if (has_product) {
       product_lookup(r);
-      auto marked_up = [&](double markup) { return round_to(r.purchase_rate + r.purchase_rate * markup / 100, 2); };
+      auto marked_up = [&](double markup) {
+        return round_to(r.purchase_rate + r.purchase_rate * markup / 100, 2);
+      };
       if (r.trade_markup > 0) r.trade_rate = marked_up(r.trade_markup);
       if (r.sales_markup > 0) r.sales_rate = marked_up(r.sales_markup);
       if (r.institution_markup > 0) r.institution_rate = marked_up(r.institution_markup);
@@ -196,7 +202,8 @@ std::string GETPRNQTYREP(double q1, double q2, double q3, double width1, double 
   std::string out = util::TRANS(Usual(first), picture(width1)) + std::string(separator) +
                     util::TRANS(Usual(q2), picture(width2));
   if (width3 > 0)
-    out += std::string(separator) + util::TRANS(Usual(q3), util::REPL("9", static_cast<std::int64_t>(width3)));
+    out +=
+        std::string(separator) + util::TRANS(Usual(q3), util::REPL("9", static_cast<std::int64_t>(width3)));
   return out;
 }
 

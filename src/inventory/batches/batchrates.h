@@ -21,8 +21,8 @@ struct BatchRates {
   data::DBFSERVER* product = nullptr;  // optional: the product master (kept on its code order)
   data::DBFSERVER* batch = nullptr;    // required
   std::string code, old_code;
-  double purchase_rate = 0;           // base of the mark-ups
-  std::optional<double> mrp;          // the line's MRP; 0 counts as not given
+  double purchase_rate = 0;   // base of the mark-ups
+  std::optional<double> mrp;  // the line's MRP; 0 counts as not given
   std::optional<std::string> batch_no, old_batch_no;
   std::optional<double> purchase_unit, old_purchase_unit, unit, old_unit;
   double quantity = 0, free_quantity = 0;

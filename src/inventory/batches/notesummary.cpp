@@ -50,8 +50,8 @@ bool GETPDCRDRARRAY(data::inventory::CRDRDTLSERVER& lines, DBFSERVER& batches, c
     }
     if (!row) {
       auto made = rt::make_ref<CRDRARRAY>();
-      made->INITVALUES(q.code, q.name, batch, data::inventory::day(lines, "CDEXPIRY"), v.box_size, v.rate * v.box_size,
-                       false, num(lines, "CDMRP"));
+      made->INITVALUES(q.code, q.name, batch, data::inventory::day(lines, "CDEXPIRY"), v.box_size,
+                       v.rate * v.box_size, false, num(lines, "CDMRP"));
       row = made.get();
       rows.add(Usual(rt::Ref<rt::Object>(made)));
     }
@@ -71,26 +71,27 @@ bool GETPDCRDRARRAY(data::inventory::CRDRDTLSERVER& lines, DBFSERVER& batches, c
 }
 
 void register_note_summary() {
-  data::inventory::CRDRDTLSERVER::klass().add_method("GETPDCRDRARRAY", [](rt::Object& o, std::span<const Usual> a) {
-    auto value = [&](std::size_t i) -> const Usual& {
-      static const Usual nil;
-      return i < a.size() ? a[i] : nil;
-    };
-    DBFSERVER* batches = data::inventory::server_in(value(0));
-    if (!batches || !value(5).is_array()) return Usual(true);
-    NoteSummaryRequest q;
-    q.code = rt::text_or_empty(value(1));
-    q.name = rt::text_or_empty(value(2));
-    if (value(3).is_date()) q.from = value(3).as_date();
-    if (value(4).is_date()) q.to = value(4).as_date();
-    if (value(6).is_string()) q.basis = value(6).str();
-    q.less_excise = value(7).is_logic() && value(7).as_logic();
-    q.strip_size = value(8).is_number() ? value(8).as_double() : 0;
-    q.kinds = util::trim(rt::text_or_empty(value(9)));
-    q.include_flagged = value(10).is_logic() && value(10).as_logic();
-    rt::Array rows = value(5).as_array();  // shares the caller's array
-    return Usual(GETPDCRDRARRAY(static_cast<data::inventory::CRDRDTLSERVER&>(o), *batches, q, rows));
-  });
+  data::inventory::CRDRDTLSERVER::klass().add_method(
+      "GETPDCRDRARRAY", [](rt::Object& o, std::span<const Usual> a) {
+        auto value = [&](std::size_t i) -> const Usual& {
+          static const Usual nil;
+          return i < a.size() ? a[i] : nil;
+        };
+        DBFSERVER* batches = data::inventory::server_in(value(0));
+        if (!batches || !value(5).is_array()) return Usual(true);
+        NoteSummaryRequest q;
+        q.code = rt::text_or_empty(value(1));
+        q.name = rt::text_or_empty(value(2));
+        if (value(3).is_date()) q.from = value(3).as_date();
+        if (value(4).is_date()) q.to = value(4).as_date();
+        if (value(6).is_string()) q.basis = value(6).str();
+        q.less_excise = value(7).is_logic() && value(7).as_logic();
+        q.strip_size = value(8).is_number() ? value(8).as_double() : 0;
+        q.kinds = util::trim(rt::text_or_empty(value(9)));
+        q.include_flagged = value(10).is_logic() && value(10).as_logic();
+        rt::Array rows = value(5).as_array();  // shares the caller's array
+        return Usual(GETPDCRDRARRAY(static_cast<data::inventory::CRDRDTLSERVER&>(o), *batches, q, rows));
+      });
 }
 
 }  // namespace quim::inventory::batches

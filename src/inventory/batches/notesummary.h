@@ -17,8 +17,8 @@ namespace quim::inventory::batches {
 
 struct NoteSummaryRequest {
   std::string code, name;
-  rt::Date from, to;             // either may be empty
-  std::string basis = "C";       // the rate basis of GETCDPRICE
+  rt::Date from, to;        // either may be empty
+  std::string basis = "C";  // the rate basis of GETCDPRICE
   bool less_excise = false;
   double strip_size = 0;         // the product's PDLOWUNIT
   std::string kinds;             // empty: every kind
@@ -30,8 +30,8 @@ struct NoteSummaryRequest {
 // line taken to the row of its batch in `rows` (a CRDRARRAY per product
 // and batch, appended when there is none; a godown expiry/breakage row is
 // never merged into). Rows already in `rows` stay. Always true.
-bool GETPDCRDRARRAY(data::inventory::CRDRDTLSERVER& lines, data::DBFSERVER& batches, const NoteSummaryRequest& request,
-                    rt::Array& rows);
+bool GETPDCRDRARRAY(data::inventory::CRDRDTLSERVER& lines, data::DBFSERVER& batches,
+                    const NoteSummaryRequest& request, rt::Array& rows);
 
 // Gives the note-line tables GETPDCRDRARRAY for stored text.
 void register_note_summary();

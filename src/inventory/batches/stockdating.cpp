@@ -119,8 +119,8 @@ struct HeaderTerms {
 HeaderTerms header_of(DBFSERVER* headers, DBFSERVER& stock) {
   HeaderTerms h;
   if (!headers || !headers->USED()) return h;
-  const std::string key =
-      txt(stock, "STSERIES") + util::pad_left(std::to_string(static_cast<long>(num(stock, "STSEQNO"))), 6, '0');
+  const std::string key = txt(stock, "STSERIES") +
+                          util::pad_left(std::to_string(static_cast<long>(num(stock, "STSEQNO"))), 6, '0');
   if (!headers->SEEK(Usual(key))) return h;
   if (headers->FIELDPOS(Usual("PIPMNAME"))) h.method_name = txt(*headers, "PIPMNAME");
   if (headers->FIELDPOS(Usual("PIDISCOUNT"))) h.discount = num(*headers, "PIDISCOUNT");
@@ -136,7 +136,8 @@ Array detail(std::initializer_list<Usual> values) {
 // Tax, surcharge and additional surcharge of a rate valuation at the
 // batch's purchase tax type (on the MRP taxable value for a type taxed on
 // MRP).
-double rate_tax(DBFSERVER* taxtype, data::inventory::BATCH& batch, double value, double quantity, double unit_price) {
+double rate_tax(DBFSERVER* taxtype, data::inventory::BATCH& batch, double value, double quantity,
+                double unit_price) {
   if (!taxtype || !taxtype->USED()) return 0;
   const std::string code = txt(batch, "BHPTXSEQNO");
   if (!taxtype->SEEK(Usual(code))) return 0;
@@ -161,8 +162,9 @@ Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& t, cons
   const double box = at_least_one(num(batch, "BHBOXSIZE"));
   const rt::Date stock_date = day(batch, "BHSTOCKDT");
   const double product_disc = t.product && t.product->USED() ? num(*t.product, "PDPDISC") : 0;
-  const std::string group_method =
-      t.group && t.group->USED() && t.group->FIELDPOS(Usual("GPPMNAME")) ? txt(*t.group, "GPPMNAME") : std::string();
+  const std::string group_method = t.group && t.group->USED() && t.group->FIELDPOS(Usual("GPPMNAME"))
+                                       ? txt(*t.group, "GPPMNAME")
+                                       : std::string();
   const std::string scheme_text = txt(batch, "BHPART");
   const Usual sale_tax(txt(batch, "BHSTXSEQNO"));
   auto detail_or_nil = [&](const Array& d) { return r.details ? Usual(d) : Usual(); };
@@ -180,7 +182,8 @@ Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& t, cons
       unit = price;
       if (r.mode == "N" || r.mode == "W") {
         value = round2(r.quantity * price);
-        if (r.mode == "W" && t.taxtype && t.taxtype->USED() && t.taxtype->SEEK(Usual(txt(batch, "BHPTXSEQNO"))) &&
+        if (r.mode == "W" && t.taxtype && t.taxtype->USED() &&
+            t.taxtype->SEEK(Usual(txt(batch, "BHPTXSEQNO"))) &&
             data::inventory::logic_of(t.taxtype->FIELDGET(Usual("TXMRPFLAG")))) {
           taxes = rate_tax(t.taxtype, batch, value, r.quantity, price);
           value = round2(value + taxes);
@@ -189,11 +192,11 @@ Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& t, cons
         value = round2(q * price);
       }
     }
-    const Array d = detail({Usual(""), Usual(r.free_excluded), Usual(round2(unit)), Usual(product_disc), Usual(0.0),
-                            Usual(round2(num(batch, "BHEXDUTY") / box)), Usual(round2(num(batch, "BHTPR") / box)),
-                            Usual(txt(batch, "BHPTXSEQNO")), Usual(0.0), Usual(0.0), Usual(0.0), Usual(0.0),
-                            Usual(0.0), Usual(taxes), Usual(q), Usual(r.free_excluded), Usual(scheme_text),
-                            Usual(r.location), sale_tax});
+    const Array d = detail(
+        {Usual(""), Usual(r.free_excluded), Usual(round2(unit)), Usual(product_disc), Usual(0.0),
+         Usual(round2(num(batch, "BHEXDUTY") / box)), Usual(round2(num(batch, "BHTPR") / box)),
+         Usual(txt(batch, "BHPTXSEQNO")), Usual(0.0), Usual(0.0), Usual(0.0), Usual(0.0), Usual(0.0),
+         Usual(taxes), Usual(q), Usual(r.free_excluded), Usual(scheme_text), Usual(r.location), sale_tax});
     rows.add(Usual(Array{Usual("C"), Usual(0.0), Usual(stock_date), Usual(r.quantity), Usual(value),
                          detail_or_nil(d), Usual(0.0), Usual("A")}));
     return rows;
@@ -220,7 +223,8 @@ Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& t, cons
       receipts.push_back({kind, when, stock.RECNO()});
     }
   }
-  std::stable_sort(receipts.begin(), receipts.end(), [](const Receipt& a, const Receipt& b) { return a.date > b.date; });
+  std::stable_sort(receipts.begin(), receipts.end(),
+                   [](const Receipt& a, const Receipt& b) { return a.date > b.date; });
 
   double remaining = r.quantity;
   std::int64_t last_header = 0;
@@ -274,21 +278,23 @@ Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& t, cons
         excise = amounts.excise;
       }
     } else {
-      value = round2(data::inventory::charged_quantity(qty_in, free) * num(stock, "STRATE") * share / row_box);
+      value =
+          round2(data::inventory::charged_quantity(qty_in, free) * num(stock, "STRATE") * share / row_box);
     }
     const bool valued_by_calc = with_header && !cnf_agent();
     const Array d = detail(
         {Usual(with_header ? method_name : std::string()), Usual(div0(free * taken, total)), Usual(unit_rate),
-         Usual(header_disc), Usual(num(stock, "STDISCOUNT")), Usual(unit_excise), Usual(num(stock, "STDISCTPR")),
-         Usual(txt(stock, "STTXSEQNO")), Usual(valued_by_calc ? amounts.gross : 0.0),
-         Usual(valued_by_calc ? amounts.header_disc : 0.0), Usual(valued_by_calc ? amounts.trade_disc : 0.0),
-         Usual(valued_by_calc ? amounts.excise : excise), Usual(valued_by_calc ? amounts.tpr : 0.0),
-         Usual(amounts.tax + amounts.sc + amounts.adsc), Usual(data::inventory::charged_quantity(qty_in, free)),
-         Usual(free),
-         Usual(data::inventory::GETSCHEMESTRING(qty_in, free, num(stock, "STSDISCOUN"), txt(stock, "STSDISCTYP"))),
+         Usual(header_disc), Usual(num(stock, "STDISCOUNT")), Usual(unit_excise),
+         Usual(num(stock, "STDISCTPR")), Usual(txt(stock, "STTXSEQNO")),
+         Usual(valued_by_calc ? amounts.gross : 0.0), Usual(valued_by_calc ? amounts.header_disc : 0.0),
+         Usual(valued_by_calc ? amounts.trade_disc : 0.0), Usual(valued_by_calc ? amounts.excise : excise),
+         Usual(valued_by_calc ? amounts.tpr : 0.0), Usual(amounts.tax + amounts.sc + amounts.adsc),
+         Usual(data::inventory::charged_quantity(qty_in, free)), Usual(free),
+         Usual(data::inventory::GETSCHEMESTRING(qty_in, free, num(stock, "STSDISCOUN"),
+                                                txt(stock, "STSDISCTYP"))),
          Usual(r.location), sale_tax});
-    rows.add(Usual(Array{Usual(rc.kind), Usual(num(stock, "STSEQNO")), Usual(rc.date), Usual(taken), Usual(value),
-                         detail_or_nil(d), Usual(excise), Usual(txt(stock, "STSERIES"))}));
+    rows.add(Usual(Array{Usual(rc.kind), Usual(num(stock, "STSEQNO")), Usual(rc.date), Usual(taken),
+                         Usual(value), detail_or_nil(d), Usual(excise), Usual(txt(stock, "STSERIES"))}));
   }
 
   if (remains(remaining)) {
@@ -300,7 +306,8 @@ Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& t, cons
     const double share = div0(remaining, base);
     std::string method_name = group_method;
     double disc_per = product_disc;
-    double unit_rate = round2(num(batch, "BHPPRICE") / box), unit_excise = round2(num(batch, "BHEXDUTY") / box);
+    double unit_rate = round2(num(batch, "BHPPRICE") / box),
+           unit_excise = round2(num(batch, "BHEXDUTY") / box);
     double unit_tpr = round2(num(batch, "BHTPR") / box);
     std::string tax_code = txt(batch, "BHPTXSEQNO");
     std::string scheme = scheme_text;
@@ -322,7 +329,8 @@ Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& t, cons
         const double stored_box = num(stock, "STBOXSIZE");
         lt.tax_code = txt(stock, "STTXSEQNO");
         lt.rate = div0(num(stock, "STRATE"), stored_box);
-        lt.excise = lt.method->MTDFLAG == "A" ? num(stock, "STEXTDON") : div0(num(stock, "STEXTDON"), stored_box);
+        lt.excise =
+            lt.method->MTDFLAG == "A" ? num(stock, "STEXTDON") : div0(num(stock, "STEXTDON"), stored_box);
         lt.tpr = div0(num(stock, "STDISCTPR"), stored_box);
         lt.product = txt(stock, "STPDCODE");
         lt.batch_no = txt(stock, "STBHNO");
@@ -350,14 +358,14 @@ Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& t, cons
     }
     const bool valued_by_calc = !cnf_agent();
     const Array d = detail(
-        {Usual(method_name), Usual(div0(base_free * remaining, base)), Usual(unit_rate), Usual(disc_per), Usual(0.0),
-         Usual(unit_excise), Usual(unit_tpr), Usual(tax_code), Usual(valued_by_calc ? amounts.gross : 0.0),
-         Usual(valued_by_calc ? amounts.header_disc : 0.0), Usual(valued_by_calc ? amounts.trade_disc : 0.0),
-         Usual(valued_by_calc ? amounts.excise : excise), Usual(valued_by_calc ? amounts.tpr : 0.0),
-         Usual(amounts.tax + amounts.sc + amounts.adsc), Usual(base - base_free), Usual(base_free), Usual(scheme),
-         Usual(r.location), sale_tax});
-    rows.add(Usual(Array{Usual("O"), Usual(0.0), Usual(stock_date), Usual(remaining), Usual(value), detail_or_nil(d),
-                         Usual(excise), Usual("A")}));
+        {Usual(method_name), Usual(div0(base_free * remaining, base)), Usual(unit_rate), Usual(disc_per),
+         Usual(0.0), Usual(unit_excise), Usual(unit_tpr), Usual(tax_code),
+         Usual(valued_by_calc ? amounts.gross : 0.0), Usual(valued_by_calc ? amounts.header_disc : 0.0),
+         Usual(valued_by_calc ? amounts.trade_disc : 0.0), Usual(valued_by_calc ? amounts.excise : excise),
+         Usual(valued_by_calc ? amounts.tpr : 0.0), Usual(amounts.tax + amounts.sc + amounts.adsc),
+         Usual(base - base_free), Usual(base_free), Usual(scheme), Usual(r.location), sale_tax});
+    rows.add(Usual(Array{Usual("O"), Usual(0.0), Usual(stock_date), Usual(remaining), Usual(value),
+                         detail_or_nil(d), Usual(excise), Usual("A")}));
   }
   return rows;
 }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "data/dbfserver.h"
-#include "platform/runtime/usual.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/usual.h"
 
 namespace quim::data::inventory {
 class BATCH;
@@ -32,10 +32,10 @@ struct StockDatingTables {
 
 struct StockDatingRequest {
   double quantity = 0;
-  rt::Date as_on;             // receipts dated after it are passed over; empty: no limit
-  bool details = false;       // fill each row's detail array
-  std::string mode = "C";     // "C": by receipts; else a rate code of the batch
-  double free_excluded = 0;   // rate modes: free quantity left out of the value
+  rt::Date as_on;              // receipts dated after it are passed over; empty: no limit
+  bool details = false;        // fill each row's detail array
+  std::string mode = "C";      // "C": by receipts; else a rate code of the batch
+  double free_excluded = 0;    // rate modes: free quantity left out of the value
   std::string letters = "Pp";  // receipt kinds to scan, in order
   std::string location;        // copied into the detail array
 };
@@ -45,7 +45,8 @@ struct StockDatingRequest {
 // each taking at most what it brought in, then a row "O" dated with the
 // batch's stock date for what no receipt covers; or in a rate mode one
 // row "C" with the whole quantity. The stock table's order is put back.
-rt::Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& tables, const StockDatingRequest& request);
+rt::Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& tables,
+                     const StockDatingRequest& request);
 
 // Gives BATCH its GETSTOCKDT method for stored text and late-bound callers.
 void register_stock_dating();
