@@ -30,6 +30,7 @@ using test::ymd;
 // rate on the share, and a tax of 1.
 Usual stand_in_line_amount(std::span<Usual> a) {
   const double net = a[3].as_double() * a[5].as_double() * a[16].as_double();
+  a[21] = Usual(a[20].is_number() ? net * a[20].as_double() / 100 : 0.0);  // the header discount
   a[22] = Usual(1.0);
   return Usual(net);
 }
@@ -48,7 +49,7 @@ class StockDating : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::register_function("PCALCAMT", 0, 34, stand_in_line_amount);
-    folder.check({"PRODUCT", "BATCH", "STOCK", "TAXTYPE"});
+    folder.check({"PRODUCT", "BATCH", "STOCK", "TAXTYPE", "PIHDR"});
     products = data::open_table<PRODUCT>(in_order(Usual("PD_CD")));
     add(*products, {{"PDCODE", Usual("A1")}});
     batches = data::open_table<BATCH>(in_order(Usual("BH_PB")));
@@ -156,6 +157,31 @@ TEST_F(StockDating, WithATaxTableTheRemainderIsValuedByThePurchaseLineCalculatio
   EXPECT_EQ(row[5].as_double(), 21);  // 2 at 10, and the tax of 1
   EXPECT_EQ(row[6].as_array()[14].as_double(), 1);
   EXPECT_EQ(row[8].str(), "A");
+}
+
+TEST_F(StockDating, APurchaseIsValuedWithItsInvoicesDiscountAndTheRemainderOnItsTerms) {
+  rows({{"P", "A", 5, ymd(2024, 2, 1), 4, 0, 10}});
+  rt::Ref<data::DBFSERVER> headers = data::create_table(rt::Symbol("PIHDR"));
+  rt::Ref<data::DBFSERVER> taxes = data::create_table(rt::Symbol("TAXTYPE"));
+  ASSERT_TRUE(headers && headers->USED() && taxes && taxes->USED());
+  add(*headers, {{"PISERIES", Usual("A")}, {"PISEQNO", Usual(5)}, {"PIDISCOUNT", Usual(10.0)}});
+  batches->SEEKBATCH("A1          ", "B1");
+  StockDatingTables t;
+  t.stock = stock.get();
+  t.product = products.get();
+  t.taxtype = taxes.get();
+  t.purchase_headers = headers.get();
+  StockDatingRequest r;
+  r.quantity = 6;
+  r.details = true;
+  const auto p = parts(GETSTOCKDT(*batches, t, r));
+  // 4 at 10 less 10 %, and the tax of 1; the other 2 at the same
+  // purchase's terms, with its discount, on their share of it.
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0], (Part{"P", 5, 4, 37, ymd(2024, 2, 1)}));
+  EXPECT_EQ(p[1].kind, "O");
+  EXPECT_EQ(p[1].quantity, 2);
+  EXPECT_EQ(p[1].value, 19);  // 2 at 10 (the remainder's own share of 1), less 10 %, and the tax
 }
 
 TEST_F(StockDating, ANegativeQuantityIsMatchedOnlyWithoutBatchLevelControl) {
