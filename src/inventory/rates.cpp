@@ -7,6 +7,7 @@
 #include "data/inventory/masters/taxtype.h"
 #include "data/inventory/stock/batch.h"
 #include "data/inventory/stock/stockrules.h"
+#include "inventory/batches/batchrates.h"
 #include "inventory/linevalues.h"
 #include "settings/constants.h"
 #include "util/messages.h"
@@ -149,8 +150,25 @@ NoteLineValue GETCDPRICE(DBFSERVER& line, DBFSERVER& batch, std::string_view kin
           if (expired->SEEK(rt::Usual(key))) price = batch_price(*expired, kind, product);
         }
       } else {
-        // The line's own price stands for the batch's rates of its box size.
-        price = num(line, "CDPRICE");
+        // The batch's rates as its product's batches give them for the
+        // line's price and box size.
+        const double box = at_least_one(num(line, "CDBOXSIZE"));
+        batches::BatchRates figures;
+        figures.product = product;
+        figures.batch = &batch;
+        figures.code = code;
+        figures.batch_no = txt(line, "CDBHNO");
+        figures.mrp = num(line, "CDPRICE");
+        figures.unit = box;
+        figures.purchase_unit = box;
+        batches::GETRATES(figures);
+        const double mrp = figures.batch_mrp.value_or(0);
+        const KindPrices prices{figures.sales_rate.value_or(0),   figures.trade_rate.value_or(0),
+                                figures.institution_rate.value_or(0), figures.new_purchase_rate.value_or(0),
+                                figures.net_rate.value_or(0),     mrp};
+        price = PRICEBYKIND(kind, prices);
+        if (cnf_agent() && less_excise)
+          price -= figures.excise_duty.value_or(0) * (mrp == 0 ? 1 : num(line, "CDPRICE") / mrp);
       }
       r.box_size = at_least_one(num(line, "CDBOXSIZE"));
       r.rate = price / r.box_size;

@@ -6,6 +6,7 @@
 #include "data/accounting/account.h"
 #include "data/accounting/addresses.h"
 #include "data/inventory/common.h"
+#include "data/inventory/documents/crdrdtl.h"
 #include "data/inventory/documents/invhdr.h"
 #include "data/inventory/masters/invoicelock.h"
 #include "data/inventory/masters/itemrates.h"
@@ -50,6 +51,15 @@ bool CHECKNEWSTOCK(data::inventory::PRODUCT& product, DBFSERVER* batches, std::s
 bool CHECKNEWSTOCK(data::inventory::STOCK& stock, std::string_view kind, long number, DBFSERVER& products,
                    DBFSERVER* batches, std::string_view location, std::string_view series) {
   const auto refused = stock.document_stock_refusal(kind, number, products, batches, location, series);
+  if (!refused) return true;
+  if (!refused->empty()) util::error_box(*refused);
+  return false;
+}
+
+bool CHECKNEWSTOCK(data::inventory::CRDRDTLSERVER& lines, std::string_view series, long number,
+                   data::inventory::PRODUCT& products, DBFSERVER* batches, std::string_view location,
+                   std::string_view sub_series) {
+  const auto refused = lines.note_stock_refusal(series, number, products, batches, location, sub_series);
   if (!refused) return true;
   if (!refused->empty()) util::error_box(*refused);
   return false;
@@ -169,6 +179,12 @@ void register_table_check_methods() {
     DBFSERVER* products = server_arg(arg(a, 2));
     if (!products) rt::arg_error("CHECKNEWSTOCK", 3, arg(a, 2), rt::Type::Object);
     return Usual(CHECKNEWSTOCK(self<inv::STOCK>(o), text_of(arg(a, 0)), whole_arg(arg(a, 1)), *products,
+                               server_arg(arg(a, 3)), text_of(arg(a, 4)), text_of(arg(a, 5))));
+  });
+  inv::CRDRDTLSERVER::klass().add_method("CHECKNEWSTOCK", [](rt::Object& o, Args a) {
+    auto* products = dynamic_cast<inv::PRODUCT*>(server_arg(arg(a, 2)));
+    if (!products) rt::arg_error("CHECKNEWSTOCK", 3, arg(a, 2), rt::Type::Object);
+    return Usual(CHECKNEWSTOCK(self<inv::CRDRDTLSERVER>(o), text_of(arg(a, 0)), whole_arg(arg(a, 1)), *products,
                                server_arg(arg(a, 3)), text_of(arg(a, 4)), text_of(arg(a, 5))));
   });
   inv::BATCH::klass().add_method("CHKNEAREXPIRED", [](rt::Object& o, Args a) {

@@ -17,6 +17,7 @@
 
 namespace quim::data::inventory {
 class BATCH;
+class CRDRDTLSERVER;
 class CUSTOMER;
 class INVHDRSERVER;
 class ITEMRT;
@@ -50,6 +51,13 @@ bool CHECKNEWSTOCK(data::inventory::PRODUCT& product, data::DBFSERVER* batches, 
 // class has told the user itself.
 bool CHECKNEWSTOCK(data::inventory::STOCK& stock, std::string_view kind, long number, data::DBFSERVER& products,
                    data::DBFSERVER* batches, std::string_view location, std::string_view series);
+
+// May the note's incoming goods be taken out again (see
+// CRDRDTLSERVER::note_stock_refusal)? False after an error box with the
+// refusal.
+bool CHECKNEWSTOCK(data::inventory::CRDRDTLSERVER& lines, std::string_view series, long number,
+                   data::inventory::PRODUCT& products, data::DBFSERVER* batches, std::string_view location,
+                   std::string_view sub_series);
 
 // True when the batch has expired by the date or is near expiry, with a
 // "WARNING" box when `show`.

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "data/fieldspecs.h"
 #include "data/inventory/common.h"
 #include "data/inventory/exports/crdrexport.h"
 #include "data/inventory/exports/exportlayout.h"
 #include "data/inventory/masters/masterdesc.h"
+#include "data/inventory/masters/product.h"
+#include "data/inventory/stock/batch.h"
+#include "data/inventory/stock/locstock.h"
 #include "data/inventory/stock/stockrules.h"
 #include "data/table_guards.h"
 #include "platform/runtime/symbol.h"
@@ -286,12 +291,437 @@ util::CDAMTINFO CRDRDTLSERVER::CALCRECAMT(util::NoteHeaderTable* header, const U
   return util::CALCCDRECAMT(lines, header, tax_types, batches, option, summary, pminfo, Usual(), services);
 }
 
+
+// ============================================================ line views and queries
+
+namespace {
+
+// An entry number as keys and lists hold it: six digits, zero-filled.
+std::string six(long number) { return util::pad_left(std::to_string(number), util::kEntryNoWidth, '0'); }
+// A one-letter key part as the field holds it: a blank for none.
+std::string one(std::string_view letter) { return desc::pad(letter, 1); }
+std::string invoice_key(std::string_view kind, std::string_view series, long number) {
+  return one(kind) + one(series) + six(number);
+}
+std::string note_of(std::string_view series, std::string_view sub_series, long number) {
+  return one(series) + one(sub_series) + six(number);
+}
+long long_of(DBFSERVER& s, const char* field) { return static_cast<long>(num(s, field)); }
+std::string letter(DBFSERVER& s, const char* field) { return text_of(s.FIELDGET(Usual(field))); }
+
+// Does the current line belong to the note (series, entry, sub-series)?
+bool on_note(DBFSERVER& s, std::string_view series, long number, std::string_view sub_series) {
+  return !s.EOF_() && letter(s, "CDSERIES") == one(series) && long_of(s, "CDSEQNO") == number &&
+         letter(s, "CDSSR") == one(sub_series);
+}
+// Is the current line adjusted against the invoice?
+bool on_invoice(DBFSERVER& s, std::string_view kind, long number, std::string_view series) {
+  return !s.EOF_() && letter(s, "CDSICMSR") == one(kind) && long_of(s, "CDSICMNO") == number &&
+         letter(s, "CDSICMSERI") == one(series);
+}
+bool stock_control_in(std::string_view set) {
+  const std::string control = settings::has_sysconst() ? settings::sysconst().STOCKCTRL : std::string("1");
+  return kind_in(control, set);
+}
+// The free share of a quantity under the line's scheme, to one decimal.
+double free_share(DBFSERVER& s, double quantity) {
+  const double base = num(s, "CDBASEQTY"), free = num(s, "CDFREEQTY");
+  const double divisor = base + free;
+  return divisor == 0 ? 0 : rt::round_half_away(quantity * free / divisor, 1);
+}
+
+}  // namespace
+
+namespace {
+CRDRDTLSERVER& line_server(rt::Object& o) { return static_cast<CRDRDTLSERVER&>(o); }
+const Usual& rt_arg(std::span<const Usual> a, std::size_t i) {
+  static const Usual nil;
+  return i < a.size() ? a[i] : nil;
+}
+}  // namespace
+
+DBFSERVER* CRDRDTLSERVER::assigned(const Usual& table) {
+  DBFSERVER* t = server_in(table);
+  return t && t->USED() ? t : nullptr;
+}
+
+bool CRDRDTLSERVER::account_line() { return kind_in(letter(*this, "CDTYPE"), "CD"); }
+
+std::string CRDRDTLSERVER::CDBOXLOOSEFLAG() { return num(*this, "CDBOXSIZE") > 1 ? "*" : " "; }
+
+std::string CRDRDTLSERVER::CDBOXLOOSEQTY() {
+  return GETBOXLOOSEQTY(num(*this, "CDQTY"), num(*this, "CDBOXSIZE"), 2, 15);
+}
+
+std::string CRDRDTLSERVER::CDSCHEME() {
+  const std::string base = util::pad_left(std::to_string(static_cast<long>(num(*this, "CDBASEQTY"))), 4);
+  return base + "+" + util::trim(std::to_string(static_cast<long>(num(*this, "CDFREEQTY"))));
+}
+
+std::string CRDRDTLSERVER::PRODUCTCODE() {
+  return account_line() ? letter(*this, "CDPOSTAC") : letter(*this, "CDPDCODE");
+}
+
+Array CRDRDTLSERVER::CDPRICEDETAIL() {
+  return Array{FIELDGET(Usual("CDPRICE")), FIELDGET(Usual("CDBOXSIZE"))};
+}
+
+double CRDRDTLSERVER::CDABSAMOUNT() { return std::abs(num(*this, "CDAMOUNT")); }
+
+std::string CRDRDTLSERVER::CDPDACNAME() {
+  DBFSERVER* t = assigned(account_line() ? ACCOUNT : PRODTBL);
+  if (!t) return {};
+  t->SEEK(Usual(PRODUCTCODE()));
+  return letter(*t, account_line() ? "ACNAME" : "PDNAME");
+}
+
+std::string CRDRDTLSERVER::CDPDPACKSTATION() {
+  if (account_line()) {
+    DBFSERVER* t = assigned(ACCOUNT);
+    if (!t) return {};
+    t->SEEK(Usual(letter(*this, "CDPOSTAC")));
+    return letter(*t, "ACSTATION");
+  }
+  auto* products = dynamic_cast<PRODUCT*>(assigned(PRODTBL));
+  if (!products) return {};
+  std::string packing;
+  return products->GETPACKSIZE(packing, num(*this, "CDBOXSIZE"), letter(*this, "CDPDCODE"));
+}
+
+std::string CRDRDTLSERVER::CDDISCTPRDISP() {
+  const std::string type = GETDISCTYPE(*this);
+  double discount = num(*this, "CDDISCTPR");
+  if (type == "W") {
+    double weight = 1;
+    if (DBFSERVER* t = assigned(PRODTBL); t && t->SEEK(Usual(letter(*this, "CDPDCODE"))))
+      weight = std::max(1.0, num(*t, "PDWT"));
+    discount /= weight;
+  }
+  return util::TRANS(Usual(discount), "999.99") + type;
+}
+
+std::optional<std::string> CRDRDTLSERVER::note_stock_refusal(std::string_view series, long number, PRODUCT& products,
+                                                             DBFSERVER* batches, std::string_view location,
+                                                             std::string_view sub_series) {
+  if (stock_control_in("3/4") || (settings::has_sysconst() && settings::sysconst().STFALLOW)) return std::nullopt;
+  if (!USED()) return std::nullopt;
+  // The incoming goods of each product and batch, summed over the note, so
+  // that two lines of one batch are tested together.
+  std::vector<std::pair<std::pair<std::string, std::string>, double>> incoming;
+  {
+    QuietTable quiet(*this);
+    KeepOrder keep(*this, true);
+    SETORDER(Usual("CD_NO"));
+    SEEK(Usual(note_of(series, sub_series, number)), Usual(true));
+    for (; on_note(*this, series, number, sub_series); SKIP()) {
+      if (!kind_in(letter(*this, "CDTYPE"), "RT") || num(*this, "CDPHSEQNO") != 0) continue;
+      const std::pair<std::string, std::string> id{letter(*this, "CDPDCODE"), letter(*this, "CDBHNO")};
+      auto it = std::find_if(incoming.begin(), incoming.end(), [&](const auto& e) { return e.first == id; });
+      if (it == incoming.end())
+        incoming.push_back({id, num(*this, "CDQTY")});
+      else
+        it->second += num(*this, "CDQTY");
+    }
+  }
+  for (const auto& [id, quantity] : incoming)
+    if (auto refused = products.new_stock_refusal(batches, id.first, "", id.second, "", quantity, 0, location))
+      return refused;
+  return std::nullopt;
+}
+
+bool CRDRDTLSERVER::UPDATESTOCKFORONEREC(bool reverse, int option, DBFSERVER* products, BATCH* batches,
+                                         BATCH* expired, std::string_view location, std::string* why) {
+  if (!stock_control_in("1/2/4")) return true;
+  const std::string kind = letter(*this, "CDTYPE");
+  if ((option == 6 || option == 2) && util::GETCDSR(letter(*this, "CDSICMSR")) != letter(*this, "CDSERIES") &&
+      !kind_in(kind, "MT"))
+    return true;
+  const std::string code = letter(*this, "CDPDCODE"), batch = letter(*this, "CDBHNO");
+  const std::string line = "the " + kind + " line of " + util::trim(code) + " batch " + util::trim(batch) +
+                           " on note " + letter(*this, "CDSERIES") + letter(*this, "CDSSR") +
+                           six(long_of(*this, "CDSEQNO"));
+  auto fail = [&](const std::string& reason) {
+    const std::string text = "Posting the stock of " + line + ": " + reason + "; nothing of the line is posted";
+    log_line(text);
+    if (why) *why = text;
+    return false;
+  };
+  const bool moves = kind_in(kind, "RMNT") && num(*this, "CDPHSEQNO") == 0;
+  const bool spoilt = kind_in(kind, "EB");
+  if (!moves && !spoilt) return true;
+
+  BATCH* target = moves ? batches : expired;
+  const char* table = moves ? "batch" : "expiry/breakage batch";
+  if (!target || !target->USED()) return fail(std::string("the ") + table + " table is not open");
+  if (!target->SEEKBATCH(code, batch)) return fail(std::string("the ") + table + " is not found");
+  double quantity = 0, sign = 1;
+  if (moves) {
+    if (!products || !products->USED()) return fail("the product table is not open");
+    KeepOrder keep(*products);
+    products->SETORDER(Usual("PD_CD"));
+    if (!products->SEEK(Usual(code))) return fail("the product is not found");
+  }
+  if (moves) {
+    sign = kind_in(kind, "RT") ? 1 : -1;
+    quantity = num(*this, "CDQTY");
+  } else {
+    sign = (option == 4 || option == 6) ? -1 : 1;
+    quantity = DECCDQTY(num(*this, "CDQTY"), num(*this, "CDLOWUNIT"));
+  }
+  if (reverse) sign = -sign;
+  const double moved = sign * quantity, free = sign * free_share(*this, quantity);
+
+  // The batch (and product) rows are held before the location row changes,
+  // so that the location is posted only when the balances can follow.
+  if (!target->RLOCK()) return fail(std::string("the ") + table + " row is in use by another station");
+  if (moves && !products->RLOCK()) {
+    target->UNLOCK(target->RECNO());
+    return fail("the product row is in use by another station");
+  }
+  auto unlock_rows = [&] {
+    target->UNLOCK(target->RECNO());
+    if (moves) products->UNLOCK(products->RECNO());
+  };
+  const bool at_location = moves && !util::trim(location).empty();
+  if (at_location) {
+    const LocationStockResult r =
+        UPDSTKLOCWISE("", location, code, batch, moved, reverse, sign * num(*target, "BHOPFRQTY"),
+                      sign * num(*target, "BHCURFRQTY"));
+    if (!r.ok()) {
+      unlock_rows();
+      return fail(r.message());
+    }
+  }
+  if (!target->UPDATEBHPDBAL(moves ? products : nullptr, moved, free)) {
+    unlock_rows();
+    // The location took the quantity: take it back so that no figure drifts.
+    if (at_location) UPDSTKLOCWISE(location, "", code, batch, moved, true);
+    return fail(std::string("the ") + table + " balances could not be written");
+  }
+  return true;
+}
+
+Array& CRDRDTLSERVER::UPDCDACARRAY(Array& account_lines) {
+  if (account_line())
+    account_lines.add(Usual(Array{FIELDGET(Usual("CDPOSTAC")), FIELDGET(Usual("CDAMOUNT")), FIELDGET(Usual("CDTYPE"))}));
+  return account_lines;
+}
+
+std::vector<std::string> CRDRDTLSERVER::CDTOTAXSYSINVOICE(util::NoteTaxSummary* summary, util::NoteHeaderTable* header,
+                                                          const Usual& tax_types, const Usual& batches,
+                                                          std::string_view kind, long number, const Usual& pminfo,
+                                                          std::optional<int> option, Array& account_lines,
+                                                          std::string_view series, util::NoteServices& services) {
+  std::vector<std::string> notes;
+  account_lines = Array();
+  if (!USED()) return notes;
+  QuietTable quiet(*this);
+  KeepOrder keep(*this);
+  SETORDER(Usual(LCR2DTL ? "CD2_SINO" : "CD_SINO"));
+  SEEK(Usual(invoice_key(kind, series, number)));
+  NoteLineCursor lines(*this);
+  for (; on_invoice(*this, kind, number, series); SKIP()) {
+    const std::string note = letter(*this, "CDSERIES") + six(long_of(*this, "CDSEQNO"));
+    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
+    UPDCDACARRAY(account_lines);
+    util::CALCCDRECAMT(lines, header, tax_types, batches, option, summary, pminfo, Usual(), services);
+  }
+  return notes;
+}
+
+std::string CRDRDTLSERVER::SICMNODIRECT(std::string_view series, long number, bool& direct,
+                                        std::string_view sub_series) {
+  direct = false;
+  std::string list;
+  if (!USED()) return list;
+  QuietTable quiet(*this);
+  KeepOrder keep(*this, true);
+  SEEK(Usual(note_of(series, sub_series, number)), Usual(true));
+  for (; on_note(*this, series, number, sub_series); SKIP()) {
+    if (num(*this, "CDSICMNO") == 0)
+      direct = true;
+    else
+      list += invoice_key(letter(*this, "CDSICMSR"), letter(*this, "CDSICMSERI"), long_of(*this, "CDSICMNO")) + ",";
+    process_pending_events();
+  }
+  if (!list.empty())
+    list.pop_back();
+  else
+    direct = false;
+  return list;
+}
+
+namespace {
+
+// Adds the current line's amount to the result or, for rate type "M", to
+// the second total; replacements count negative.
+void add_note_amount(DBFSERVER& s, double& result, double& second) {
+  const double amount = std::abs(num(s, "CDAMOUNT"));
+  const double value = kind_in(letter(s, "CDTYPE"), "MT") ? -amount : amount;
+  (letter(s, "CDRTTYPE") == "M" ? second : result) += value;
+}
+
+}  // namespace
+
+double CRDRDTLSERVER::GETCDAMTINVOICE(std::string_view kind, long number, double& second, std::string_view series) {
+  second = 0;
+  double result = 0;
+  if (!USED()) return result;
+  SEEK(Usual(invoice_key(kind, series, number)), Usual(true));
+  for (; on_invoice(*this, kind, number, series); SKIP()) {
+    add_note_amount(*this, result, second);
+    process_pending_events();
+  }
+  return result;
+}
+
+double CRDRDTLSERVER::GETCDAMTDIRECT(std::string_view series, long number, double& second) {
+  second = 0;
+  double result = 0;
+  if (!USED()) return result;
+  if (EOF_() || letter(*this, "CDSERIES") != series || long_of(*this, "CDSEQNO") != number) {
+    // Not on the note: its first line under any sub-series, found on
+    // CD_NO; the walk then reads on in the caller's order.
+    std::int64_t first = 0;
+    {
+      KeepOrder keep(*this);
+      SETORDER(Usual("CD_NO"));
+      for (SEEK(Usual(std::string(series)), Usual(true)); !EOF_() && letter(*this, "CDSERIES") == series; SKIP())
+        if (long_of(*this, "CDSEQNO") == number) {
+          first = RECNO();
+          break;
+        }
+    }
+    if (first == 0) return result;
+    GOTO(first);
+  }
+  for (; !EOF_() && letter(*this, "CDSERIES") == series && long_of(*this, "CDSEQNO") == number; SKIP()) {
+    add_note_amount(*this, result, second);
+    process_pending_events();
+  }
+  return result;
+}
+
+bool CRDRDTLSERVER::is_pending(const char* tag, bool with_series, std::string_view series, long number, bool* partly,
+                               std::string& invoices, std::string_view sub_series) {
+  invoices.clear();
+  bool pending = false, adjusted = false;
+  if (USED()) {
+    QuietTable quiet(*this);
+    KeepOrder keep(*this);
+    SETORDER(Usual(tag));
+    SEEK(Usual(note_of(series, sub_series, number)));
+    for (; on_note(*this, series, number, sub_series); SKIP()) {
+      if (num(*this, "CDSICMNO") == 0) {
+        pending = true;
+        if (!partly) break;
+        continue;
+      }
+      adjusted = true;
+      const std::string key = letter(*this, "CDSICMSR") + (with_series ? letter(*this, "CDSICMSERI") : std::string()) +
+                              six(long_of(*this, "CDSICMNO")) + ",";
+      // Keys have one width, so a whole key is found only at a key's start.
+      bool listed = false;
+      for (std::size_t at = 0; at + key.size() <= invoices.size(); at += key.size())
+        if (invoices.compare(at, key.size(), key) == 0) listed = true;
+      if (!listed) invoices += key;
+    }
+  }
+  if (partly) *partly = pending && adjusted;
+  return pending;
+}
+
+bool CRDRDTLSERVER::ISPENDING(std::string_view series, long number, bool* partly, std::string& invoices,
+                              std::string_view sub_series) {
+  return is_pending("CD_NO", true, series, number, partly, invoices, sub_series);
+}
+
+bool CRDRDTLSERVER::ISPENDINGRET(std::string_view series, long number, bool* partly, std::string& invoices,
+                                 std::string_view sub_series) {
+  return is_pending("CD2_NO", false, series, number, partly, invoices, sub_series);
+}
+
+bool CRDRDTLSERVER::ISPENDINGREPL(std::string_view series, long number, std::string_view sub_series) {
+  if (!USED()) return true;
+  QuietTable quiet(*this);
+  SEEK(Usual(note_of(series, sub_series, number)));
+  for (; on_note(*this, series, number, sub_series); SKIP())
+    if (letter(*this, "CDTYPE") == "M") return false;
+  return true;
+}
+
+std::vector<std::string> CRDRDTLSERVER::ALLCRDRNOARRAYOFINVOICE(std::string_view kind, long number,
+                                                                std::string_view series) {
+  std::vector<std::string> notes;
+  if (!USED()) return notes;
+  KeepOrder keep(*this, true);
+  QuietTable quiet(*this);
+  SETORDER(Usual("CD_SINO"));
+  SEEK(Usual(invoice_key(kind, series, number)));
+  for (; on_invoice(*this, kind, number, series); SKIP()) {
+    const std::string note = util::note_key(letter(*this, "CDSERIES"), letter(*this, "CDSSR"), long_of(*this, "CDSEQNO"));
+    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
+  }
+  return notes;
+}
+
+Array CRDRDTLSERVER::GETCDACARRAYINVOICE(std::string_view kind, long number, std::string_view series) {
+  Array lines;
+  if (!USED()) return lines;
+  QuietTable quiet(*this);
+  KeepOrder keep(*this);
+  SETORDER(Usual(LCR2DTL ? "CD2_SINO" : "CD_SINO"));
+  SEEK(Usual(invoice_key(kind, series, number)));
+  for (; on_invoice(*this, kind, number, series); SKIP()) UPDCDACARRAY(lines);
+  return lines;
+}
+
 const rt::ClassInfo& CRDRDTLSERVER::klass() {
   static const rt::ClassInfo c =
       rt::ClassInfo("CRDRDTLSERVER", &PDBFSERVER::klass())
           .ivar(
+              "PRODTBL", [](rt::Object& o) { return static_cast<CRDRDTLSERVER&>(o).PRODTBL; },
+              [](rt::Object& o, const Usual& v) { static_cast<CRDRDTLSERVER&>(o).PRODTBL = v; })
+          .ivar(
+              "ACCOUNT", [](rt::Object& o) { return static_cast<CRDRDTLSERVER&>(o).ACCOUNT; },
+              [](rt::Object& o, const Usual& v) { static_cast<CRDRDTLSERVER&>(o).ACCOUNT = v; })
+          .ivar(
               "LCR2DTL", [](rt::Object& o) { return Usual(static_cast<CRDRDTLSERVER&>(o).LCR2DTL); },
-              [](rt::Object& o, const Usual& v) { static_cast<CRDRDTLSERVER&>(o).LCR2DTL = logic_of(v); });
+              [](rt::Object& o, const Usual& v) { static_cast<CRDRDTLSERVER&>(o).LCR2DTL = logic_of(v); })
+          .access("CDBOXLOOSEFLAG", [](rt::Object& o) { return Usual(line_server(o).CDBOXLOOSEFLAG()); })
+          .access("CDBOXLOOSEQTY", [](rt::Object& o) { return Usual(line_server(o).CDBOXLOOSEQTY()); })
+          .access("CDSCHEME", [](rt::Object& o) { return Usual(line_server(o).CDSCHEME()); })
+          .access("PRODUCTCODE", [](rt::Object& o) { return Usual(line_server(o).PRODUCTCODE()); })
+          .access("CDPRICEDETAIL", [](rt::Object& o) { return Usual(line_server(o).CDPRICEDETAIL()); })
+          .access("CDABSAMOUNT", [](rt::Object& o) { return Usual(line_server(o).CDABSAMOUNT()); })
+          .access("CDPDACNAME", [](rt::Object& o) { return Usual(line_server(o).CDPDACNAME()); })
+          .access("CDPDPACKSTATION", [](rt::Object& o) { return Usual(line_server(o).CDPDPACKSTATION()); })
+          .access("CDDISCTPRDISP", [](rt::Object& o) { return Usual(line_server(o).CDDISCTPRDISP()); })
+          .method("PREPOSTCHANGE", [](rt::Object& o, std::span<const Usual>) {
+            return Usual(line_server(o).PREPOSTCHANGE());
+          })
+          .method("ISPENDINGREPL", [](rt::Object& o, std::span<const Usual> a) {
+            return Usual(line_server(o).ISPENDINGREPL(text_of(rt_arg(a, 0)), static_cast<long>(number_of(rt_arg(a, 1))),
+                                                      text_of(rt_arg(a, 2))));
+          })
+          .method("ALLCRDRNOARRAYOFINVOICE", [](rt::Object& o, std::span<const Usual> a) {
+            Array keys;
+            for (const std::string& k : line_server(o).ALLCRDRNOARRAYOFINVOICE(
+                     text_of(rt_arg(a, 0)), static_cast<long>(number_of(rt_arg(a, 1))), text_of(rt_arg(a, 2))))
+              keys.add(Usual(k));
+            return Usual(keys);
+          })
+          .method("UPDCDACARRAY", [](rt::Object& o, std::span<const Usual> a) {
+            // The array is shared with the caller's variable: lines appended
+            // here are the caller's.
+            if (!rt_arg(a, 1).is_array()) return Usual(Array());
+            Array lines = rt_arg(a, 1).as_array();
+            return Usual(line_server(o).UPDCDACARRAY(lines));
+          })
+          .method("GETCDACARRAYINVOICE", [](rt::Object& o, std::span<const Usual> a) {
+            return Usual(line_server(o).GETCDACARRAYINVOICE(
+                text_of(rt_arg(a, 0)), static_cast<long>(number_of(rt_arg(a, 1))), text_of(rt_arg(a, 3))));
+          });
   return c;
 }
 

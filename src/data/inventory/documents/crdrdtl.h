@@ -11,14 +11,19 @@
 // names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/dbfserver.h"
 #include "platform/runtime/date.h"
 #include "util/notelines.h"
 
 namespace quim::data::inventory {
+
+class BATCH;
+class PRODUCT;
 
 // The base of both note-line tables; LCR2DTL is true on the supplier side.
 class CRDRDTLSERVER : public PDBFSERVER {
@@ -35,7 +40,101 @@ class CRDRDTLSERVER : public PDBFSERVER {
                              util::NoteTaxSummary* summary, const rt::Usual& pminfo,
                              util::NoteServices& services);
 
+  // ---- views of the current line ----
+  // A credit or debit line (CDTYPE "C" or "D") names the account CDPOSTAC
+  // where other lines name a product.
+  bool account_line();
+  std::string CDBOXLOOSEFLAG();  // "*" for a box size above 1, else " "
+  std::string CDBOXLOOSEQTY();   // CDQTY as boxes and loose units, width 15
+  std::string CDSCHEME();        // "  10+1": the base in 4 places, "+", the free goods
+  std::string PRODUCTCODE();     // CDPOSTAC of an account line, else CDPDCODE
+  rt::Array CDPRICEDETAIL();     // {CDPRICE, CDBOXSIZE}
+  double CDABSAMOUNT();
+  // The account's name (from ACCOUNT) or the product's (from PRODTBL);
+  // blank when the table is not assigned.
+  std::string CDPDACNAME();
+  // The account's station, or the product's packing for the line's box size.
+  std::string CDPDPACKSTATION();
+  // The net discount as "999.99" and the discount type; per unit of the
+  // product's weight (at least 1) for a weight-wise discount.
+  std::string CDDISCTPRDISP();
+
+  // ---- stock ----
+  // Would taking out the goods that the note (series, entry, sub-series)
+  // brought in ("R" and "T" lines not converted into another document)
+  // make the product's, a batch's or the location's stock negative? The
+  // lines of one product and batch are summed and tested once. The refusal
+  // as the user is told it; empty when the note may change or go (always
+  // under stock control "3" or "4" and with negative billing allowed).
+  // Order, record and notifications are put back.
+  std::optional<std::string> note_stock_refusal(std::string_view series, long number, PRODUCT& products,
+                                                DBFSERVER* batches, std::string_view location,
+                                                std::string_view sub_series);
+  // Posts the stock effect of the current line (taken back with
+  // `reverse`) under the note option (1 to 6): returns and replacements
+  // move the batch, the product and, when a location is given, the
+  // location stock; expiry and breakage lines the expiry/breakage batch.
+  // The rows are found and locked before any changes: when a row is
+  // missing or held by another station nothing of the line is posted, the
+  // reason goes to the error log (and to `why`) and the answer is false.
+  // A line that moves no stock answers true.
+  bool UPDATESTOCKFORONEREC(bool reverse, int option, DBFSERVER* products, BATCH* batches, BATCH* expired,
+                            std::string_view location = {}, std::string* why = nullptr);
+
+  // ---- notes adjusted against an invoice ----
+  // Hands every line adjusted against the invoice (kind, number, series) to
+  // the tax summary through CALCCDRECAMT, collects the account lines into
+  // `account_lines` (emptied first) and answers the keys of the notes met,
+  // series and entry number (six digits), each once. The order and the
+  // notifications are put back; the record stays after the last line.
+  std::vector<std::string> CDTOTAXSYSINVOICE(util::NoteTaxSummary* summary, util::NoteHeaderTable* header,
+                                             const rt::Usual& tax_types, const rt::Usual& batches,
+                                             std::string_view kind, long number, const rt::Usual& pminfo,
+                                             std::optional<int> option, rt::Array& account_lines,
+                                             std::string_view series, util::NoteServices& services);
+  // Appends {CDPOSTAC, CDAMOUNT, CDTYPE} of the current line to the array
+  // when it is an account line.
+  rt::Array& UPDCDACARRAY(rt::Array& account_lines);
+  // The invoices the note's lines are adjusted against, "Cs000012,..." (one
+  // entry per line, no final comma); `direct` tells whether some line is
+  // not adjusted while others are. The record is put back.
+  std::string SICMNODIRECT(std::string_view series, long number, bool& direct, std::string_view sub_series);
+  // The net amount (replacements negative) of the lines adjusted against
+  // the invoice, sought in the current order; lines of rate type "M" go to
+  // `second` instead.
+  double GETCDAMTINVOICE(std::string_view kind, long number, double& second, std::string_view series);
+  // The same over the lines of one note, read from the current line on
+  // while series and entry number match; with sub-series in use the note's
+  // first line is sought on CD_NO when the table does not stand on it.
+  double GETCDAMTDIRECT(std::string_view series, long number, double& second);
+  bool PREPOSTCHANGE() { return true; }
+
+  // ---- pending and adjusted notes ----
+  // Is some line of the note direct (not adjusted)? The invoices of its
+  // adjusted lines go to `invoices`, each once and each followed by ",";
+  // `partly` (when given) tells whether the note is both. Without `partly`
+  // the scan stops at the first direct line.
+  bool ISPENDING(std::string_view series, long number, bool* partly, std::string& invoices,
+                 std::string_view sub_series);
+  // ISPENDING of a supplier note: invoices named by kind and number only.
+  bool ISPENDINGRET(std::string_view series, long number, bool* partly, std::string& invoices,
+                    std::string_view sub_series);
+  // True until a replacement-given line ("M") is met on the note.
+  bool ISPENDINGREPL(std::string_view series, long number, std::string_view sub_series);
+  // The notes (series, sub-series, six-digit entry) adjusted against the
+  // invoice, each once; order and record are put back.
+  std::vector<std::string> ALLCRDRNOARRAYOFINVOICE(std::string_view kind, long number, std::string_view series);
+  // The account lines adjusted against the invoice.
+  rt::Array GETCDACARRAYINVOICE(std::string_view kind, long number, std::string_view series);
+
   bool LCR2DTL = false;
+  rt::Usual PRODTBL;  // the product table the views read, assigned by their user
+  rt::Usual ACCOUNT;  // the account table the views read, assigned by their user
+
+ private:
+  bool is_pending(const char* tag, bool with_series, std::string_view series, long number, bool* partly,
+                  std::string& invoices, std::string_view sub_series);
+  DBFSERVER* assigned(const rt::Usual& table);
 };
 
 // A note-line table as the note functions of util/notelines.h read it.

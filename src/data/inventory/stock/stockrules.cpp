@@ -130,14 +130,24 @@ double charged_quantity(double quantity, double free_quantity) {
   return quantity > 0 ? quantity - free_fraction(free_quantity) : 0.0;
 }
 
+double GETBASEOFSCH(double a, double b) {
+  // Euclid on the remainder in the divisor's sign. A remainder below a
+  // hundred-millionth counts as none, and the steps are bounded, so that
+  // fractions a double cannot hold exactly still end.
+  for (int step = 0; step < 64; ++step) {
+    const double r = util::MODULO(a, b);
+    if (std::fabs(r) < 1e-8 || b == 0) return b == 0 ? a : b;
+    a = b;
+    b = r;
+  }
+  return b;
+}
+
 std::string GETSCHEMESTRING(double sale, double free, double discount, std::string_view type) {
-  if (free >= 0.01) {
-    const auto a = static_cast<long long>(std::llround(std::fabs(std::trunc(sale))));
-    const auto b = static_cast<long long>(std::llround(std::fabs(std::trunc(free))));
-    long long g = std::gcd(a, b);
-    if (g < 1) g = 1;
-    const double s = sale / static_cast<double>(g);
-    const double f = free / static_cast<double>(g);
+  if (free >= util::kEpsilon) {
+    const double g = GETBASEOFSCH(sale, free);
+    const double s = g == 0 ? 0 : sale / g;
+    const double f = g == 0 ? 0 : free / g;
     if (util::DECPART(f) == 0)
       return rt::transform(Usual(s), "999999") + "+" + util::trim(rt::transform(Usual(f), "99999"));
     return rt::transform(Usual(s - util::DECPART(f)), "9999.99") + "+" + util::trim(rt::transform(Usual(f), "999.99"));
@@ -251,6 +261,8 @@ Usual fn_scheme(std::span<Usual> a) {
   return Usual(GETSCHEMESTRING(number_arg(a, 0), number_arg(a, 1), number_arg(a, 2), type));
 }
 
+Usual fn_base_of_scheme(std::span<Usual> a) { return Usual(GETBASEOFSCH(number_arg(a, 0), number_arg(a, 1))); }
+
 // An object of another class gives the defaults: "%" and the whole number 0.
 Usual fn_disctype(std::span<Usual> a) {
   DBFSERVER* s = server_in(rt::arg(a, 0));
@@ -283,6 +295,7 @@ void register_stock_functions() {
   rt::register_function("REPLRECDSERIES", 0, 0, fn_repl_received);
   rt::register_function("SRETSERIES", 0, 0, fn_sales_return);
   rt::register_function("GETSCHEMESTRING", 2, 4, fn_scheme);
+  rt::register_function("GETBASEOFSCH", 2, 2, fn_base_of_scheme);
   rt::register_function("GETDISCTYPE", 1, 1, fn_disctype);
   rt::register_function("GETSDISCTYPE", 1, 1, fn_sdisctype);
   rt::register_function("GETSCHDISC", 1, 1, fn_schdisc);

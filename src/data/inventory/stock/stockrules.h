@@ -73,6 +73,10 @@ double charged_quantity(double quantity, double free_quantity);
 // The free-goods scheme as text ("    10+1"), or "100+" and the discount
 // for a percentage discount without free goods, or empty.
 std::string GETSCHEMESTRING(double sale, double free, double discount = 0, std::string_view type = "%");
+// The greatest common divisor of two scheme quantities by Euclid's rule on
+// the remainder in the divisor's sign (a divisor of 0 gives the dividend),
+// so that 100 and 2.5 give 2.5.
+double GETBASEOFSCH(double a, double b);
 
 // Is a discount type rate-wise (an amount per loose unit)? "R", "W" and
 // "RW"; "%" and anything else is a percentage.
