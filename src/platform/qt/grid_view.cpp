@@ -523,7 +523,9 @@ void GridView::paintEvent(QPaintEvent*) {
       if (all[d.pos].ticks && ci < rows[r].cells.size() && rows[r].cells[ci].is_logic())
         text = rows[r].cells[ci].as_logic() ? QString(QChar(0x2713)) : QString();
       p.setFont(painted_fonts_[i].second);
-      p.drawText(cell.adjusted(2, 0, -2, 0), align_of(all[d.pos].alignment), text);
+      // A cell is one line: line ends in the text (a statement spread over
+      // lines) show as blanks.
+      p.drawText(cell.adjusted(2, 0, -2, 0), static_cast<int>(align_of(all[d.pos].alignment)) | Qt::TextSingleLine, text);
       p.setPen(pal.color(QPalette::Mid));
       p.drawLine(cell.topRight(), cell.bottomRight());
     }
