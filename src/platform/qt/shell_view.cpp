@@ -353,7 +353,13 @@ void ShellView::rebuild_toolbar() {
 
 void ShellView::sync_status() {
   QStatusBar* sb = main_->statusBar();
-  if (!model_->status_message_text().empty()) sb->showMessage(to_q(model_->status_message_text()));
+  const QString text = to_q(model_->status_message_text());
+  if (!text.isEmpty()) {
+    sb->showMessage(text);
+  } else if (!shown_status_.isEmpty() && sb->currentMessage() == shown_status_) {
+    sb->clearMessage();
+  }
+  shown_status_ = text;
   for (const gui::StatusItem& i : model_->status_items()) {
     QLabel*& l = status_items_[i.name];
     if (!l) {

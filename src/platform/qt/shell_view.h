@@ -72,6 +72,9 @@ class ShellView : public gui::WindowObserver {
   };
   std::map<const gui::Window*, Child> children_;
   std::map<rt::Symbol, QLabel*> status_items_;
+  // The model's status text last shown: when the model empties it, the bar
+  // is cleared if it still shows that text.
+  QString shown_status_;
   bool observing_ = false;
   bool building_ = false;
   bool menu_pending_ = false;

@@ -314,6 +314,20 @@ TEST_F(QtShellTest, ShellAndChildWidgetsMatchTheModel) {
   shell_->set_status_item(Symbol("SBUSER"), "ADMIN");
   QApplication::processEvents();
   EXPECT_EQ(user->width(), 64);
+  // The shell's status text leaves the bar when it is emptied; a text the
+  // bar shows from elsewhere stays.
+  shell_->set_status_message_text("Creating Format");
+  QApplication::processEvents();
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Creating Format");
+  shell_->set_status_message_text("");
+  QApplication::processEvents();
+  EXPECT_EQ(main->statusBar()->currentMessage(), "");
+  shell_->set_status_message_text("Exporting");
+  QApplication::processEvents();
+  main->statusBar()->showMessage("Opens a company");
+  shell_->set_status_message_text("");
+  QApplication::processEvents();
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Opens a company");
 
   // The child is a sub-window of the client area, placed from the lower
   // left of the area.
