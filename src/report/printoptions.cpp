@@ -10,6 +10,7 @@
 #include "ui/controls/edits.h"
 #include "ui/controls/pickedits.h"
 #include "ui/windows/dlgtemplate.h"
+#include "util/strings.h"
 
 namespace quim::report {
 
@@ -19,12 +20,7 @@ using rt::Usual;
 
 namespace {
 
-std::string trim(std::string_view s) {
-  std::size_t a = 0, e = s.size();
-  while (a < e && s[a] == ' ') ++a;
-  while (e > a && s[e - 1] == ' ') --e;
-  return std::string(s.substr(a, e - a));
-}
+using util::trim;
 
 const gui::DialogTemplate& options_template() {
   using gui::ControlTemplate;

@@ -9,6 +9,7 @@
 #include "data/fieldspecs.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
+#include "report/global_reads.h"
 #include "report/preview.h"
 #include "report/services.h"
 #include "settings/constants.h"
@@ -26,23 +27,7 @@ using Args = std::span<const Usual>;
 
 namespace {
 
-Usual g(const char* field) { return data::global_setting(Symbol(field)); }
-std::string gstr(const char* f) {
-  const Usual u = g(f);
-  return u.is_string() ? u.str() : std::string();
-}
-bool glog(const char* f, bool dflt = false) {
-  const Usual u = g(f);
-  return u.is_logic() ? u.as_logic() : dflt;
-}
-long glong(const char* f, long dflt = 0) {
-  const Usual u = g(f);
-  return u.is_number() ? static_cast<long>(u.as_long()) : dflt;
-}
-rt::Date gdate(const char* f) {
-  const Usual u = g(f);
-  return u.is_date() ? u.as_date() : rt::Date();
-}
+using namespace global_reads;
 std::string trim(std::string_view s) {
   std::size_t a = 0, e = s.size();
   while (a < e && s[a] == ' ') ++a;

@@ -8,6 +8,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
 #include "util/savedparams.h"
+#include "util/strings.h"
 
 namespace quim::report::fmtdoc {
 
@@ -17,12 +18,7 @@ using rt::Usual;
 
 namespace {
 
-std::string trim(std::string_view s) {
-  std::size_t a = 0, e = s.size();
-  while (a < e && s[a] == ' ') ++a;
-  while (e > a && s[e - 1] == ' ') --e;
-  return std::string(s.substr(a, e - a));
-}
+using util::trim;
 
 Usual spec(rt::Ref<rt::Object> s) { return Usual(std::move(s)); }
 

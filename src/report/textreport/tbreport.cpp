@@ -12,6 +12,7 @@
 #include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
+#include "report/global_reads.h"
 #include "report/preview.h"
 #include "report/printoptions.h"
 #include "report/services.h"
@@ -32,23 +33,7 @@ using Args = std::span<const Usual>;
 
 namespace {
 
-Usual g(const char* field) { return data::global_setting(Symbol(field)); }
-std::string gstr(const char* f) {
-  const Usual u = g(f);
-  return u.is_string() ? u.str() : std::string();
-}
-bool glog(const char* f, bool dflt = false) {
-  const Usual u = g(f);
-  return u.is_logic() ? u.as_logic() : dflt;
-}
-long glong(const char* f, long dflt = 0) {
-  const Usual u = g(f);
-  return u.is_number() ? static_cast<long>(u.as_long()) : dflt;
-}
-rt::Date gdate(const char* f) {
-  const Usual u = g(f);
-  return u.is_date() ? u.as_date() : rt::Date();
-}
+using namespace global_reads;
 std::string trim(std::string_view s) { return util::trim(s); }
 bool is_blank(std::string_view s) { return trim(s).empty(); }
 std::string text_of(const Usual& u) {
