@@ -1,8 +1,9 @@
 // The print formats as a user works them in the accounting edition:
 // Utilities, "Print Formats", a packing-slip format added through its
 // description form, its default asked for, a line of its detail block
-// written in the block editor and saved, and the format exported as a text
-// file into a new folder.
+// written in the block editor and saved, the format exported as a text
+// file into a new folder and that file imported into another format from
+// the list's "&Import".
 #include <QComboBox>
 #include <QPlainTextEdit>
 
@@ -73,9 +74,26 @@ std::vector<std::string> stored_lines(const fs::path& prog) {
   return out;
 }
 
-TEST_F(Program, APackingSlipFormatIsAddedEditedAndExportedAsText) {
+// The import window (the format list's button has the same name).
+QWidget* import_window() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QLatin1String("IMPORTFORMAT") && w->isVisible() && part(w, "PUSHOKBUTTON")) return w;
+  return nullptr;
+}
+
+// A packing-slip format without lines, as another station adds one.
+long add_branch_format(const fs::path& prog) {
+  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, (prog / sample::kSampleAlias).string() + "/"};
+  report::formats::register_format_store();
+  data::OpenedTable<report::formats::FORMAT> t;
+  return t ? t->APPENDRECORD("PK", "BRANCH SLIP", "", 0) : 0;
+}
+
+TEST_F(Program, APackingSlipFormatIsAddedEditedExportedAsTextAndImportedIntoAnother) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
+  const long branch = add_branch_format(prog_.path());
+  ASSERT_GT(branch, 0);
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;
   test::TempDir out("list_flow_export");
@@ -163,7 +181,22 @@ TEST_F(Program, APackingSlipFormatIsAddedEditedAndExportedAsText) {
   }, [] {
     if (QWidget* p = shown("PARAMETERDATAWINDOW")) click(part(p, "PUSHEXITBUTTON"));
   });
+  // The text goes into another format through the list's "&Import".
   script_.then("the dialog gone", [] { return !shown("PARAMETERDATAWINDOW"); },
+               [] { click(part(shown("FORMATDESCBROWSER"), "IMPORTFORMAT")); });
+  script_.then("Import Format", [] { return import_window(); }, [&] {
+    QWidget* w = import_window();
+    type_into(w, "MFILENAME", QString::fromStdString(folder + "/PACK.PRN"));
+    type_into(w, "MFMTDESC", "BRANCH SLIP");
+    click(part(w, "PUSHOKBUTTON"));
+  });
+  script_.then("imported", [&] {
+    answer_boxes(boxes);
+    return boxes.join("|").count("Completed") >= 2 && !shown("TBINFOBOX");
+  }, [] {
+    if (QWidget* w = import_window()) click(part(w, "PUSHEXITBUTTON"));
+  });
+  script_.then("the import window gone", [] { return !import_window(); },
                [] { click(part(shown("FORMATDESCBROWSER"), "TBEXIT")); });
   script_.then("the list closed", [] { return !shown("FORMATDESCBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
@@ -179,6 +212,9 @@ TEST_F(Program, APackingSlipFormatIsAddedEditedAndExportedAsText) {
   const std::string id = std::to_string(format_id);
   auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
   EXPECT_TRUE(has(id + "|PKDETAIL|" + std::to_string(block_lines.size() + 1) + "|{||ROUT(MPDNAME,_LEFT)}"));
+  // The other format has the packing slip's lines, the added one with them.
+  EXPECT_TRUE(has(std::to_string(branch) + "|PKDETAIL|" + std::to_string(block_lines.size() + 1) +
+                  "|{||ROUT(MPDNAME,_LEFT)}"));
   std::ifstream in(folder + "/PACK.PRN", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
