@@ -13,6 +13,7 @@
 #include "support/company.h"
 #include "util/formats.h"
 #include "util/messages.h"
+#include "support/format_checks.h"
 
 namespace quim {
 namespace {
@@ -162,6 +163,40 @@ TEST_F(DefaultFormats, TablesAreToldByTheirHeader) {
     write(c.name, c.bytes);
     EXPECT_EQ(report::fmtdoc::ISDBFFILE(std::string(c.name, 2)), c.table) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace quim
+
+namespace quim {
+namespace {
+
+// With the program's own text import: the legacy file becomes the format's
+// lines when the question is answered Yes.
+TEST(DefaultFormatsImport, ALegacyTextFileAcceptedBecomesTheFormatsLines) {
+  test::register_format_vocabulary();
+  gui::ScriptedHost host;
+  gui::HostGuard guard{host};
+  data::server_services().lock_pause = [](std::chrono::milliseconds) {};
+  test::Company co;
+  co.make({"FORMAT"});
+  const std::string folder = rt::settings().default_dir;
+  std::ofstream(folder + "BRANCH.PRN", std::ios::binary)
+      << "{||FirstLine:=1,Lines:=1,PKFooter:=1}\r\n{||ROut(\"branch\")}\r\n{||ROut(\"total\")}\r\n";
+  long id = 0;
+  {
+    data::OpenedTable<report::formats::FORMAT> t;
+    id = t->APPENDRECORD("PK", "BRANCH", "", 0);
+  }
+  ASSERT_GT(id, 0);
+  util::BoxRecorder yes({true});
+  EXPECT_EQ(report::fmtdoc::CREATEDEFAULTFMTVX(id, "PK", "BRANCH"), report::fmtdoc::DefaultFormat::Imported);
+  const rt::Array fmt = util::LOADONEFORMAT(rt::Usual("PK"), id, nullptr, false);
+  std::string all;
+  for (const rt::Usual& b : fmt.items())
+    for (const rt::Usual& l : b.as_array()[2].as_array().items()) all += l.is_string() ? l.str() : l.to_text();
+  EXPECT_NE(all.find("ROut(\"branch\")"), std::string::npos) << all;
+  data::server_services().lock_pause = nullptr;
 }
 
 }  // namespace

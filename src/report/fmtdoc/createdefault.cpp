@@ -8,6 +8,7 @@
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/server_guards.h"
+#include "util/strings.h"
 #include "util/tablestate.h"
 
 namespace quim::report::fmtdoc {
@@ -26,12 +27,7 @@ void status(std::string_view text) {
   if (util::StatusWindow* s = util::shell_status()) s->status_message(text, 1);
 }
 
-std::string trim(std::string_view s) {
-  std::size_t a = 0, e = s.size();
-  while (a < e && s[a] == ' ') ++a;
-  while (e > a && s[e - 1] == ' ') --e;
-  return std::string(s.substr(a, e - a));
-}
+using util::trim;
 
 std::string padl_id(long id) {
   std::string s = std::to_string(id);

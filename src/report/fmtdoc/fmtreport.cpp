@@ -15,6 +15,7 @@
 #include "ui/dialogs/selectwin.h"
 #include "util/formats.h"
 #include "util/messages.h"
+#include "util/strings.h"
 
 namespace quim::report::fmtdoc {
 
@@ -30,12 +31,7 @@ std::string text_of(const Usual& u) {
   return u.to_text();
 }
 
-std::string trim(std::string_view s) {
-  std::size_t a = 0, e = s.size();
-  while (a < e && s[a] == ' ') ++a;
-  while (e > a && s[e - 1] == ' ') --e;
-  return std::string(s.substr(a, e - a));
-}
+using util::trim;
 
 Array attr(std::string on, std::string off, const char* font) {
   return Array{Usual(std::move(on)), Usual(std::move(off)), Usual(Symbol(font))};

@@ -21,6 +21,11 @@ void register_format_documents() {
   register_variable_list();
   register_format_list_classes();
   register_createdefault_functions();
+  // A document meeting a format without lines imports the legacy text file
+  // of its name as a Windows text format.
+  set_text_format_importer([](std::string_view type, long format_id, const std::string& file, bool ask) {
+    return import_text_format(type, format_id, file, ask, "W").outcome == TextImport::Stored;
+  });
   rt::register_class(TBWINFMTREPORT::klass());
   rt::register_class(TBWINFMTREPORTVX::klass());
   textreport::register_text_reports();

@@ -32,12 +32,7 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::string trim(std::string_view s) {
-  std::size_t a = 0, e = s.size();
-  while (a < e && s[a] == ' ') ++a;
-  while (e > a && s[e - 1] == ' ') --e;
-  return std::string(s.substr(a, e - a));
-}
+using util::trim;
 
 std::string repeat(std::string_view s, long n) {
   std::string r;
