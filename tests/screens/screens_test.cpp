@@ -215,6 +215,7 @@
 #include "report/graph/tbgraph.h"
 #include "report/preview.h"
 #include "report/fmtdoc/formateditor.h"
+#include "report/fmtdoc/formatlist.h"
 #include "report/fmtdoc/lineeditor.h"
 #include "report/fmtdoc/registration.h"
 #include "report/formats/format.h"
@@ -2174,6 +2175,15 @@ void format_list_window(Screen& s, const char* which) {
     look_once(s, list);
     return;
   }
+  if (w == "FORMATEXPORT") {
+    auto* formats = dynamic_cast<report::fmtdoc::FORMATDESCBROWSER*>(list.get());
+    if (formats && formats->EXPORTFORMAT() && formats->OPARAMWINDOW) {
+      s.look(*formats->OPARAMWINDOW);
+      formats->OPARAMWINDOW->DESTROY();
+    }
+    list->DESTROY();
+    return;
+  }
   if (w == "FORMATDESC") {
     list->TBADD();
     if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
@@ -3821,6 +3831,7 @@ const Entry kWindows[] = {
     {"VATPAYMENTWINDOW", [](Screen& s) { interest_and_vat_window(s, "VATPAYMENTWINDOW"); }},
     {"FORMATDESCBROWSER", [](Screen& s) { format_list_window(s, "FORMATDESCBROWSER"); }},
     {"FORMATDESC", [](Screen& s) { format_list_window(s, "FORMATDESC"); }},
+    {"FORMATEXPORT", [](Screen& s) { format_list_window(s, "FORMATEXPORT"); }},
     {"FORMATEDITOR", [](Screen& s) { format_list_window(s, "FORMATEDITOR"); }},
     {"FORMATDETAIL", [](Screen& s) { format_list_window(s, "FORMATDETAIL"); }},
     {"EDITFORMAT", [](Screen& s) { format_list_window(s, "EDITFORMAT"); }},
