@@ -11,6 +11,7 @@
 #include "platform/runtime/settings.h"
 #include "report/global_reads.h"
 #include "report/preview.h"
+#include "report/relay.h"
 #include "report/services.h"
 #include "settings/constants.h"
 #include "ui/dialogs/paramwindow.h"
@@ -74,34 +75,22 @@ const std::vector<StandardOption>& standard_options() {
   return o;
 }
 
-namespace {
-
-// Passes the wait window's Quit and the preview's buttons on to the report
-// while it lives; the report forgets it when it goes.
-class ReportRelay final : public rt::Object {
- public:
-  explicit ReportRelay(TBWINREPORT* r) : report(r) {}
-  static const rt::ClassInfo& klass() {
-    auto pass = [](const char* name) {
-      return [name](rt::Object& o, Args a) -> Usual {
-        TBWINREPORT* r = static_cast<ReportRelay&>(o).report;
-        if (!r) return Usual(true);
-        rt::Ref<rt::Object> keep(r);
-        return r->send(Symbol(name), a);
-      };
+const rt::ClassInfo& ReportRelay::klass() {
+  auto pass = [](const char* name) {
+    return [name](rt::Object& o, Args a) -> Usual {
+      rt::Object* r = static_cast<ReportRelay&>(o).report;
+      if (!r) return Usual(true);
+      rt::Ref<rt::Object> keep(r);
+      return r->send(Symbol(name), a);
     };
-    static const rt::ClassInfo c = rt::ClassInfo("REPORTRELAY")
-                                       .method("WAITQUIT", pass("WAITQUIT"))
-                                       .method("PREVIEWDESTROY", pass("PREVIEWDESTROY"))
-                                       .method("PREVIEWPRINT", pass("PREVIEWPRINT"))
-                                       .method("PREVIEWGRAPH", pass("PREVIEWGRAPH"));
-    return c;
-  }
-  const rt::ClassInfo& class_info() const override { return klass(); }
-  TBWINREPORT* report;
-};
-
-}  // namespace
+  };
+  static const rt::ClassInfo c = rt::ClassInfo("REPORTRELAY")
+                                     .method("WAITQUIT", pass("WAITQUIT"))
+                                     .method("PREVIEWDESTROY", pass("PREVIEWDESTROY"))
+                                     .method("PREVIEWPRINT", pass("PREVIEWPRINT"))
+                                     .method("PREVIEWGRAPH", pass("PREVIEWGRAPH"));
+  return c;
+}
 
 TBWINREPORT::TBWINREPORT() {
   relay_ = rt::make_ref<ReportRelay>(this);

@@ -115,6 +115,10 @@ void FORMATDESCBROWSER::DESTROY() {
   if (OPARAMWINDOW && !OPARAMWINDOW->destroyed()) OPARAMWINDOW->DESTROY();
   ui::TBTABLE::DESTROY();
   if (server_ && server_->USED()) server_->CLOSE();
+  // The windows hold the list as their owner or target: let them go.
+  FORMATEDITWINDOW = {};
+  FORMATDESCWINDOW = {};
+  OPARAMWINDOW = {};
 }
 
 bool FORMATDESCBROWSER::on_current_row() const { return server_ && server_->USED() && !server_->EOF_(); }

@@ -14,6 +14,7 @@
 #include "platform/runtime/settings.h"
 #include "report/global_reads.h"
 #include "report/preview.h"
+#include "report/relay.h"
 #include "report/printoptions.h"
 #include "report/services.h"
 #include "settings/constants.h"
@@ -337,8 +338,16 @@ const rt::ClassInfo& TBREPORT::klass() {
   return c;
 }
 
-TBREPORT::TBREPORT() = default;
-TBREPORT::~TBREPORT() = default;
+TBREPORT::TBREPORT() : relay_(rt::make_ref<ReportRelay>(this)) {}
+
+TBREPORT::~TBREPORT() {
+  static_cast<ReportRelay&>(*relay_).report = nullptr;
+  try {
+    if (wait_ && !wait_->destroyed()) wait_->DESTROY();
+  } catch (...) {
+    // The report is going; a window that fails to close has no one to tell.
+  }
+}
 
 // --- Creation and printer set-up ---------------------------------------------
 
@@ -389,7 +398,7 @@ TBREPORT& TBREPORT::INIT(gui::Window* owner, bool with_owner, bool dialog) {
   // the report runs.
   wait_ = rt::make_ref<ui::WAITWINDOW>();
   gui::Window::construct(*wait_, OOWNER);
-  wait_->attach(Usual(rt::Ref<rt::Object>(this)));
+  wait_->attach(Usual(relay_));
   wait_->set_caption("Generating Report");
   STATUSMESSAGE(Usual("Please wait . . ."));
   REINIT();
@@ -878,7 +887,7 @@ bool TBREPORT::PRINTSTART() {
       auto p = rt::make_ref<PREVIEWWINDOW>();
       gui::Window::construct(*p, rt::Ref<gui::Window>(owner));
       preview_ = p;
-      if (p->CREATE(REPONAME, OUTPUTFILE, Usual(rt::Ref<rt::Object>(this)), false, LADDGRAPH)) p->SHOW();
+      if (p->CREATE(REPONAME, OUTPUTFILE, Usual(relay_), false, LADDGRAPH)) p->SHOW();
       outcome_.delivered = true;
       // A data window waits hidden behind the preview, whose close shows it
       // again for another run.

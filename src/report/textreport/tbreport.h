@@ -220,6 +220,8 @@ class TBREPORT : public rt::Object {
   std::string print_file_prefix(bool printer) const;
 
   rt::Ref<ui::WAITWINDOW> wait_;
+  // What the wait window and the preview call back through (report/relay.h).
+  rt::Ref<rt::Object> relay_;
   rt::Ref<gui::Window> preview_;
   std::shared_ptr<TextDevice> device_;  // PTRHANDLE
   TextRunOutcome outcome_;
