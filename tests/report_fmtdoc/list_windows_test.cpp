@@ -388,14 +388,13 @@ TEST_F(FormatEditorWindows, ANewBlockAndAllBlocks) {
   EXPECT_FALSE(e.TBTOOLBARISACTIVE(Symbol("TBOK")));
   EXPECT_FALSE(e.TBDETAILDISPLAY(true, false));
   EXPECT_EQ(grid_lines(e).size(), 5u);
+  // The list cannot close while the editor shows.
+  EXPECT_TRUE(e.visible());
+  EXPECT_FALSE(list_->TBEXIT());
   // Cancel forgets the new block.
   e.TBCANCEL();
   std::vector<Detail> d = details(id_);
   EXPECT_EQ(d.size(), 4u);
-  // The list cannot close while the editor shows.
-  FORMATEDITOR& again = edit(id_);
-  EXPECT_TRUE(again.visible());
-  EXPECT_FALSE(list_->TBEXIT());
 }
 
 TEST_F(FormatEditorWindows, TheLineEditorHandsTheJoinedLineBack) {
