@@ -1889,6 +1889,7 @@ void format_month_list_window(Screen& s) {
   r->build_month_rows(rt::Date::from_ymd(2025, 4, 1));
   s.host().answer_modal(s.modal());
   r->PBMONTHLIST();
+  if (Window* p = r->param_window_as_window()) p->DESTROY();
 }
 
 // The reminder letter's and the fringe-benefit-tax report's parameters, and
