@@ -2201,6 +2201,36 @@ void format_list_window(Screen& s, const char* which) {
   list->DESTROY();
 }
 
+// The accounting format list as its Utilities item opens it, and its
+// description form as Add shows it.
+void format_list_ac_window(Screen& s, const char* which) {
+  Principals p;
+  report::formats::register_format_store();
+  report::fmtdoc::register_format_documents();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<report::formats::FORMAT>(closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  {
+    auto t = data::open_table<report::formats::FORMAT>();
+    t->APPENDRECORD("RL", "REMINDER LETTER", "", 0);
+    t->APPENDRECORD("CH", "CHEQUE", "", 1);
+    t->CLOSE();
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("FORMATDESCBROWSERAC"), p.owner);
+  list->SHOW();
+  if (std::string_view(which) == "FORMATDESCBROWSERAC") {
+    look_once(s, list);
+    return;
+  }
+  list->TBADD();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  list->DESTROY();
+}
+
 // The export window of the outside accounting product's import files, as
 // the menu opens it: dates off until "Export Vouchers" is ticked.
 void tally_export_window(Screen& s) {
@@ -3824,6 +3854,8 @@ const Entry kWindows[] = {
     {"FORMATEDITOR", [](Screen& s) { format_list_window(s, "FORMATEDITOR"); }},
     {"FORMATDETAIL", [](Screen& s) { format_list_window(s, "FORMATDETAIL"); }},
     {"EDITFORMAT", [](Screen& s) { format_list_window(s, "EDITFORMAT"); }},
+    {"FORMATDESCBROWSERAC", [](Screen& s) { format_list_ac_window(s, "FORMATDESCBROWSERAC"); }},
+    {"FORMATDESCAC", [](Screen& s) { format_list_ac_window(s, "FORMATDESCAC"); }},
     {"TALLYEXPORTWINDOW", tally_export_window},
 };
 
