@@ -99,6 +99,9 @@ void FORMATDESC::INIT() {
                               std::pair{&ODCMFMTDESC, "MFMTDESC"}, std::pair{&ODCSC_SERIES, "SC_SERIES"},
                               std::pair{&ODCSC_TYPE, "SC_TYPE"}, std::pair{&ODCSC_DESC, "SC_DESC"}})
     *member = rt::Ref<gui::Control>(control(Symbol(name)));
+  // The captions stand centred over their controls.
+  for (const rt::Ref<gui::Control>* caption : {&ODCSC_SERIES, &ODCSC_TYPE, &ODCSC_DESC})
+    if (*caption) (*caption)->set_alignment(gui::TextAlignment::Centre);
   set_caption("Format Discription Window");
   HYPERLABEL(data::make_label(class_info().name(), "Format Discription Window", {}, "Format Discription Window"));
 }
