@@ -209,6 +209,9 @@
 #include "report/fmtdoc/registration.h"
 #include "report/gridwindow.h"
 #include "report/fmtdoc/fmtimport.h"
+#include "report/fmtdoc/fmtimportac.h"
+#include "report/fmtdoc/fmtconvertac.h"
+#include "report/fmtdoc/fmtreportac.h"
 #include "report/fmtdoc/varlist.h"
 #include "report/graph/chooser.h"
 #include "report/graph/graphwindow.h"
@@ -1888,6 +1891,25 @@ void format_month_list_window(Screen& s) {
   r->build_month_rows(rt::Date::from_ymd(2025, 4, 1));
   s.host().answer_modal(s.modal());
   r->PBMONTHLIST();
+}
+
+// An accounting format document's parameters: format, stationery, copies,
+// range and page size.
+void accounting_format_document_window(Screen& s) {
+  AccountBooks b;
+  report::fmtdoc::register_format_documents();
+  struct Document : report::fmtdoc::TBWINFMTREPORTAC {
+    bool DRAWWINDOW(const Usual& row, const Usual& col) override {
+      DRAWFMTWINDOW(true, 1);
+      return report::fmtdoc::TBWINFMTREPORTAC::DRAWWINDOW(row, col);
+    }
+  };
+  auto r = make_ref<Document>();
+  r->MFMTSR = "OF";
+  r->MFMTDESC = "Order Form";
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual("Order Form"));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
 }
 
 // The reminder letter's and the fringe-benefit-tax report's parameters, and
@@ -3830,6 +3852,25 @@ const Entry kWindows[] = {
     {"FORMTDS16A", [](Screen& s) { tds_certificate_window(s, "FORMTDS16A"); }},
     {"TDSREGISTER", [](Screen& s) { tds_certificate_window(s, "TDSREGISTER"); }},
     {"TBWINFMTREPORTVX", [](Screen& s) { format_document_window(s); }},
+    {"TBWINFMTREPORTAC", [](Screen& s) { accounting_format_document_window(s); }},
+    {"IMPORTFORMATAC",
+     [](Screen& s) {
+       test::TempDir dir{"audit_importformatac"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto w = make_ref<report::fmtdoc::IMPORTFORMATAC>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+     }},
+    {"FORMATCONVERTDIALOG",
+     [](Screen& s) {
+       auto w = make_ref<report::fmtdoc::FORMATCONVERTDIALOG>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+     }},
     {"FORMATMONTHLIST", [](Screen& s) { format_month_list_window(s); }},
     {"PPP", [](Screen& s) { payment_report_window(s, "PPP"); }},
     {"REMINDER", [](Screen& s) { payment_report_window(s, "REMINDER"); }},

@@ -8,6 +8,7 @@
 #include "report/fmtdoc/createdefault.h"
 #include "report/fmtdoc/fmtreport.h"
 #include "report/fmtdoc/fmtreportvx.h"
+#include "report/fmtdoc/fmtreportac.h"
 #include "report/fmtdoc/statements.h"
 #include "report/fmtdoc/varlist.h"
 #include "report/textreport/registration.h"
@@ -25,6 +26,7 @@ void register_format_documents() {
   register_createdefault_functions();
   rt::register_class(TBWINFMTREPORT::klass());
   rt::register_class(TBWINFMTREPORTVX::klass());
+  register_accounting_format_documents();
   textreport::register_text_reports();
 }
 
