@@ -89,6 +89,7 @@ TEST_F(Program, AnAccountingFormatIsCopiedExportedAndImportedFromItsList) {
   QString list_title, import_said;
   QStringList listed, boxes;
   long copy_id = 0;
+  std::vector<std::string> copied;  // the copy's lines before the import
   open_from_accounting_menu(script_, "FORMATDESCBROWSERAC");
   script_.then("the accounting format list", [] { return shown("FORMATDESCBROWSERAC"); }, [&] {
     QWidget* list = shown("FORMATDESCBROWSERAC");
@@ -118,7 +119,10 @@ TEST_F(Program, AnAccountingFormatIsCopiedExportedAndImportedFromItsList) {
   script_.then("exported", [&] {
     answer_boxes(boxes);
     return fs::exists(folder + "/LETTER.PRN") && !shown("PARAMETERDATAWINDOW") && !shown("TBINFOBOX");
-  }, [] { click(part(shown("FORMATDESCBROWSERAC"), "IMPORTFORMAT")); });
+  }, [&] {
+    copied = stored_lines(prog_.path(), copy_id);
+    click(part(shown("FORMATDESCBROWSERAC"), "IMPORTFORMAT"));
+  });
   // The import window where the program has it, else the box saying so.
   script_.then("Import Format", [] { return import_window() || shown("TBINFOBOX"); }, [&] {
     if (QWidget* b = shown("TBINFOBOX")) {
@@ -153,7 +157,6 @@ TEST_F(Program, AnAccountingFormatIsCopiedExportedAndImportedFromItsList) {
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << boxes.join("|").toStdString();
   EXPECT_EQ(list_title, "Format Desc List");
   ASSERT_GT(copy_id, letter) << listed.join(" / ").toStdString();
-  const std::vector<std::string> copied = stored_lines(prog_.path(), copy_id);
   EXPECT_EQ(copied, stored_lines(prog_.path(), letter)) << "the copy has the letter's lines";
   std::ifstream in(folder + "/LETTER.PRN", std::ios::binary);
   std::stringstream text;
@@ -162,7 +165,15 @@ TEST_F(Program, AnAccountingFormatIsCopiedExportedAndImportedFromItsList) {
   EXPECT_NE(text.str().find("{||Lines:=1}"), std::string::npos);
   if (can_import) {
     EXPECT_TRUE(import_said.contains("Completed")) << import_said.toStdString();
-    EXPECT_EQ(stored_lines(prog_.path(), copy_id), copied);
+    // The statements come back as they went; the import marks the file's
+    // comment lines once more as comments.
+    auto statements = [](std::vector<std::string> lines) {
+      std::erase_if(lines, [](const std::string& l) { return l.find("|*") != std::string::npos; });
+      return lines;
+    };
+    const std::vector<std::string> back = stored_lines(prog_.path(), copy_id);
+    EXPECT_EQ(statements(back), statements(copied));
+    EXPECT_NE(std::find(back.begin(), back.end(), "FIRSTLINE|** reminder"), back.end());
   } else {
     EXPECT_TRUE(import_said.contains("not available")) << import_said.toStdString();
   }
