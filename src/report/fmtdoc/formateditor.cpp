@@ -48,25 +48,26 @@ const gui::Font& courier10() {
   return f;
 }
 
-gui::DialogTemplate editor_template(const FormatEditorNames& names) {
+const gui::DialogTemplate& editor_template() {
   static const gui::ControlTemplate controls[] = {
       {"TBCOMBOBOX", "MFMTBLOCK", "", {64, 3, 92, 72}},
       {"TBFIXEDTEXT", "SC_FMTBLOCK", "Block to Edit", {4, 4, 56, 12}, 0, 0, -1, &bold_sans8()},
   };
-  return gui::DialogTemplate{names.editor_resource, names.editor_width, 207, ui::dialog_font(), "Format Editor",
-                             controls};
+  static const gui::DialogTemplate t{"FormatEditor", 426, 207, ui::dialog_font(), "Format Editor", controls};
+  return t;
 }
 
 constexpr gui::TopLeftRect kLineGrid{2, 20, 420, 184};
 // The height of a row of the line grid, in pixels.
 constexpr int kLineRowHeight = 25;
 
-gui::DialogTemplate detail_template(const FormatEditorNames& names) {
+const gui::DialogTemplate& detail_template() {
   static const gui::ControlTemplate controls[] = {
       {"TBSINGLELINEEDIT", "MFMTLINENO", "", {0, 0, 18, 13}, 0, 3, -1, &sans10()},
       {"TBMULTILINEEDIT", "MFMTLINE", "", {18, 0, 390, 13}, 0, 0, -1, &sans10()},
   };
-  return gui::DialogTemplate{names.detail_resource, 419, 13, ui::dialog_font(), "Description", controls};
+  static const gui::DialogTemplate t{"FormatDetail", 419, 13, ui::dialog_font(), "Description", controls};
+  return t;
 }
 
 Array line_structure() {
@@ -190,14 +191,13 @@ Array all_blocks_view(Array& format, const Array& catalogue) {
 
 // ---- the editor ------------------------------------------------------------------------
 
-FORMATEDITOR::FORMATEDITOR(const FormatEditorNames& names) : names_(&names) {}
+FORMATEDITOR::FORMATEDITOR() = default;
 FORMATEDITOR::~FORMATEDITOR() = default;
 
 void FORMATEDITOR::INIT() {
-  const gui::DialogTemplate layout = editor_template(*names_);
-  const gui::DialogUnits u = ui::build_template(*this, layout);
+  const gui::DialogUnits u = ui::build_template(*this, editor_template());
   auto grid = rt::make_ref<ui::TBBROWSER>("MEDITBROWSER");
-  const auto [origin, size] = u.place(kLineGrid, u.y(layout.height));
+  const auto [origin, size] = u.place(kLineGrid, u.y(editor_template().height));
   grid->INIT(*this, origin, size);
   grid->set_font(courier10());
   ODCMEDITBROWSER = rt::Ref<gui::Control>(grid);
@@ -205,7 +205,7 @@ void FORMATEDITOR::INIT() {
   ODCSC_FMTBLOCK = rt::Ref<gui::Control>(control(Symbol("SC_FMTBLOCK")));
   TBDETAILBROWSER = ODCMEDITBROWSER;
   set_caption("Format Editor");
-  HYPERLABEL(data::make_label(Symbol(std::string(names_->editor_class)), "Format Editor", {}, "Format Editor"));
+  HYPERLABEL(data::make_label(Symbol("FORMATEDITOR"), "Format Editor", {}, "Format Editor"));
 }
 
 bool FORMATEDITOR::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<data::DBFSERVER>& server,
@@ -351,7 +351,7 @@ bool FORMATEDITOR::KEYF2() {
   if (text.empty()) return true;
   std::vector<LineRow> rows = UPDDATAARRAY(text, "ARG");
   if (rows.empty()) return true;
-  rt::Ref<EDITFORMAT> e = EDITFORMAT::open(*names_, rt::Ref<gui::Window>(owner()), ODCMEDITBROWSER);
+  rt::Ref<EDITFORMAT> e = EDITFORMAT::open(rt::Ref<gui::Window>(owner()), ODCMEDITBROWSER);
   line_editor_ = e;
   e->SHOW(text, "ARG", rt::Ref<gui::Window>(this), std::move(rows));
   return true;
@@ -401,9 +401,7 @@ bool FORMATEDITOR::TBDETAILDISPLAY(bool append, bool del) {
   }
   if (!append && lines_->EOF_()) return false;
   if (!detail_ || detail_->destroyed()) {
-    // The family's own line form when its class is registered.
-    detail_ = rt::ref_cast<FORMATDETAIL>(rt::create_object(Symbol(std::string(names_->detail_class))));
-    if (!detail_) detail_ = rt::make_ref<FORMATDETAIL>(*names_);
+    detail_ = rt::make_ref<FORMATDETAIL>();
     gui::Window::construct(*detail_, rt::Ref<gui::Window>(owner()));
   }
   detail_->open_for(*this, append);
@@ -435,10 +433,11 @@ void FORMATEDITOR::DESTROY() {
   ui::TBFORM::DESTROY();
 }
 
-rt::ClassInfo format_editor_class_info(std::string_view name, rt::Factory factory) {
+const rt::ClassInfo& FORMATEDITOR::klass() {
   auto self = [](rt::Object& o) -> FORMATEDITOR& { return static_cast<FORMATEDITOR&>(o); };
-  return rt::ClassInfo(name, &ui::TBFORM::klass())
-          .factory(std::move(factory))
+  static const rt::ClassInfo c =
+      rt::ClassInfo("FORMATEDITOR", &ui::TBFORM::klass())
+          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<FORMATEDITOR>()); })
           .method("TBOK", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).TBOK()); })
           .method("TBCANCEL", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).TBCANCEL()); })
           .method("KEYF2", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).KEYF2()); })
@@ -461,25 +460,20 @@ rt::ClassInfo format_editor_class_info(std::string_view name, rt::Factory factor
           .access("DETAILCOUNT", [self](rt::Object& o) { return whole(self(o).DETAILCOUNT_()); })
           .access("TBDETAILWINDOWATTOP", [](rt::Object&) { return Usual(true); })
           .access("TBDETAILWINDOWATTOPONGRID", [](rt::Object&) { return Usual(true); });
-}
-
-const rt::ClassInfo& FORMATEDITOR::klass() {
-  static const rt::ClassInfo c =
-      format_editor_class_info("FORMATEDITOR", [] { return rt::Ref<rt::Object>(rt::make_ref<FORMATEDITOR>()); });
   return c;
 }
 
 // ---- the line window -------------------------------------------------------------------
 
 void FORMATDETAIL::INIT() {
-  ui::build_template(*this, detail_template(*names_), [](const gui::ControlTemplate& t) -> rt::Ref<gui::Control> {
+  ui::build_template(*this, detail_template(), [](const gui::ControlTemplate& t) -> rt::Ref<gui::Control> {
     if (t.name != std::string_view("MFMTLINENO")) return {};
     auto e = rt::ref_cast<ui::TBSINGLELINEEDIT>(ui::make_template_control(t));
     e->FIELDSPEC(rt::make_ref<data::NUMERIC3>());
     return e;
   });
   set_caption("Description");
-  HYPERLABEL(data::make_label(Symbol(std::string(names_->detail_class)), "Description", {}, "Description"));
+  HYPERLABEL(data::make_label(Symbol("FORMATDETAIL"), "Description", {}, "Description"));
   // The line wraps in its box rather than scrolling sideways, so that the
   // text stays in sight over the grid row.
   if (gui::Control* text = control(Symbol("MFMTLINE"))) text->set_word_wrap(true);
@@ -591,13 +585,10 @@ void FORMATDETAIL::on_key_down(const gui::Event& e) {
   ui::TBDATAWINDOW::on_key_down(e);
 }
 
-rt::ClassInfo format_detail_class_info(std::string_view name, rt::Factory factory) {
-  return rt::ClassInfo(name, &ui::TBDATAWINDOW::klass()).factory(std::move(factory));
-}
-
 const rt::ClassInfo& FORMATDETAIL::klass() {
-  static const rt::ClassInfo c =
-      format_detail_class_info("FORMATDETAIL", [] { return rt::Ref<rt::Object>(rt::make_ref<FORMATDETAIL>()); });
+  static const rt::ClassInfo c = rt::ClassInfo("FORMATDETAIL", &ui::TBDATAWINDOW::klass()).factory([] {
+    return rt::Ref<rt::Object>(rt::make_ref<FORMATDETAIL>());
+  });
   return c;
 }
 

@@ -19,7 +19,6 @@
 #include <string_view>
 
 #include "platform/runtime/usual.h"
-#include "report/fmtdoc/editornames.h"
 #include "report/formats/format.h"
 #include "ui/forms/form.h"
 #include "ui/grid/arrayserver.h"
@@ -67,7 +66,7 @@ class EDITFORMAT;
 
 class FORMATEDITOR : public ui::TBFORM {
  public:
-  explicit FORMATEDITOR(const FormatEditorNames& names = inventory_editor_names());
+  FORMATEDITOR();
   ~FORMATEDITOR() override;
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
@@ -104,7 +103,6 @@ class FORMATEDITOR : public ui::TBFORM {
   // The statement line editor F2 opened, while it is open.
   EDITFORMAT* line_editor() const;
   bool all_blocks_shown() const { return all_blocks_; }
-  const FormatEditorNames& names() const { return *names_; }
   // The list's current master row: its type and number.
   std::string format_type() const { return type_; }
   long format_id() const { return id_; }
@@ -122,7 +120,6 @@ class FORMATEDITOR : public ui::TBFORM {
   friend class FORMATDETAIL;
   void show_lines(const rt::Array& lines, bool editable);
   void set_line_commands(bool on);
-  const FormatEditorNames* names_;
   rt::Ref<ui::BARRAYSERVER> lines_;
   rt::Ref<FORMATDETAIL> detail_;
   rt::Ref<EDITFORMAT> line_editor_;
@@ -135,7 +132,6 @@ class FORMATEDITOR : public ui::TBFORM {
 // past the text (or Alt+O) keeps the line, Esc leaves it as it was.
 class FORMATDETAIL : public ui::TBDATAWINDOW {
  public:
-  explicit FORMATDETAIL(const FormatEditorNames& names = inventory_editor_names()) : names_(&names) {}
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
   void INIT() override;
@@ -158,15 +154,9 @@ class FORMATDETAIL : public ui::TBDATAWINDOW {
 
  private:
   FORMATEDITOR* editor() const;
-  const FormatEditorNames* names_;
   gui::WeakWindow editor_;
   bool append_ = false;
 };
-
-// The class descriptions of a block editor or line form class `name` made
-// by `factory`: the shared windows' methods and accesses.
-rt::ClassInfo format_editor_class_info(std::string_view name, rt::Factory factory);
-rt::ClassInfo format_detail_class_info(std::string_view name, rt::Factory factory);
 
 void register_format_editor_classes();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/gui/dialog_template.h"
-#include "data/fieldspec.h"
 #include "platform/runtime/codeblock.h"
 #include "util/formats.h"
 #include "util/server_guards.h"
@@ -37,12 +36,12 @@ const gui::Font& bold_sans8() {
   return f;
 }
 
-gui::DialogTemplate editor_template(const FormatEditorNames& names) {
+const gui::DialogTemplate& editor_template() {
   static const gui::ControlTemplate controls[] = {
       {"TBPUSHBUTTON", "PBOK", "&Ok", {387, 115, 34, 13}, 0, 0, -1, &bold_sans8()},
   };
-  return gui::DialogTemplate{names.line_editor_resource, names.line_editor_width, 130, ui::dialog_font(),
-                             "DataWindow Caption", controls};
+  static const gui::DialogTemplate t{"EditFormat", 426, 130, ui::dialog_font(), "DataWindow Caption", controls};
+  return t;
 }
 
 constexpr gui::TopLeftRect kRowGrid{3, 0, 420, 113};
@@ -107,22 +106,9 @@ std::string handed_back_text(std::string_view text) {
   return t;
 }
 
-namespace {
-
-// An expression row written in brackets or quotes, "(a+b,c)": its statement
-// is the text between them, so the text coming back goes between them again.
-bool bracketed_expression(const LineRow& row) {
-  return begins_exp(row.type) && row.start_tag.size() == 1 && row.end_tag.size() == 1 && row.exp.size() >= 2 &&
-         row.exp.front() == row.start_tag.front() && row.exp.back() == row.end_tag.front() &&
-         row.statement != row.exp;
-}
-
-}  // namespace
-
 void take_into_row(LineRow& row, std::string_view text) {
   const std::string t = handed_back_text(text);
-  const bool keep_tags = !plain_row_type(row.type) || bracketed_expression(row);
-  row.exp = keep_tags ? row.start_tag + t + row.end_tag : t;
+  row.exp = plain_row_type(row.type) ? t : row.start_tag + t + row.end_tag;
   row.statement = t;
 }
 
@@ -172,14 +158,13 @@ std::vector<LineRow> from_server_rows(const Array& rows) {
 
 // ---------------------------------------------------------------- the window
 
-EDITFORMAT::EDITFORMAT(const FormatEditorNames& names) : names_(&names) {}
+EDITFORMAT::EDITFORMAT() = default;
 EDITFORMAT::~EDITFORMAT() = default;
 
 void EDITFORMAT::INIT() {
-  const gui::DialogTemplate layout = editor_template(*names_);
-  const gui::DialogUnits u = ui::build_template(*this, layout);
+  const gui::DialogUnits u = ui::build_template(*this, editor_template());
   auto grid = rt::make_ref<ui::TBBROWSER>("MEDITFORMATBROWSER");
-  const auto [origin, size] = u.place(kRowGrid, u.y(layout.height));
+  const auto [origin, size] = u.place(kRowGrid, u.y(editor_template().height));
   grid->INIT(*this, origin, size);
   ODCMEDITFORMATBROWSER = grid;
   OCCPBOK = rt::Ref<gui::Control>(control(Symbol("PBOK")));
@@ -196,17 +181,11 @@ void EDITFORMAT::INIT() {
     return true;
   };
   set_caption("DataWindow Caption");
-  HYPERLABEL(data::make_label(Symbol(std::string(names_->line_editor_class)), "DataWindow Caption", {},
-                              "DataWindow Caption"));
   SETRESIZEABLE(Usual(false));
 }
 
-rt::Ref<EDITFORMAT> EDITFORMAT::open(const FormatEditorNames& names, rt::Ref<gui::Window> owner,
-                                     rt::Ref<gui::Control> owner_grid) {
-  // The family's own class when it is registered; the shared editor with
-  // the family's names otherwise.
-  rt::Ref<EDITFORMAT> e = rt::ref_cast<EDITFORMAT>(rt::create_object(Symbol(std::string(names.line_editor_class))));
-  if (!e) e = rt::make_ref<EDITFORMAT>(names);
+rt::Ref<EDITFORMAT> EDITFORMAT::open(rt::Ref<gui::Window> owner, rt::Ref<gui::Control> owner_grid) {
+  auto e = rt::make_ref<EDITFORMAT>();
   gui::Window::construct(*e, std::move(owner));
   e->OWNERBROWSER = std::move(owner_grid);
   return e;
@@ -275,7 +254,7 @@ bool EDITFORMAT::KEYF2() {
   if (statement.empty()) return true;
   std::vector<LineRow> rows = fmtdoc::UPDDATAARRAY(statement, type);
   if (rows.empty()) return true;
-  rt::Ref<EDITFORMAT> e = open(*names_, rt::Ref<gui::Window>(owner()), rt::Ref<gui::Control>(ODCMEDITFORMATBROWSER));
+  rt::Ref<EDITFORMAT> e = open(rt::Ref<gui::Window>(owner()), rt::Ref<gui::Control>(ODCMEDITFORMATBROWSER));
   nested_ = e;
   e->SHOW(statement, type, rt::Ref<gui::Window>(this), std::move(rows));
   return true;
@@ -350,20 +329,16 @@ void EDITFORMAT::on_cell_event(const gui::Event& e) {
   if (e.kind == gui::EventKind::CellDoubleClick && e.column == 2) edit_expression();
 }
 
-rt::ClassInfo line_editor_class_info(std::string_view name, rt::Factory factory) {
+const rt::ClassInfo& EDITFORMAT::klass() {
   auto self = [](rt::Object& o) -> EDITFORMAT& { return static_cast<EDITFORMAT&>(o); };
-  return rt::ClassInfo(name, &ui::TBDATAWINDOW::klass())
-          .factory(std::move(factory))
+  static const rt::ClassInfo c =
+      rt::ClassInfo("EDITFORMAT", &ui::TBDATAWINDOW::klass())
+          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<EDITFORMAT>()); })
           .method("PBOK", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).PBOK()); })
           .method("KEYF2", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).KEYF2()); })
           .method("UPDATELINE", [self](rt::Object& o, std::span<const Usual> a) {
             return Usual(self(o).UPDATELINE(rt::text_or_empty(rt::arg(a, 0))));
           });
-}
-
-const rt::ClassInfo& EDITFORMAT::klass() {
-  static const rt::ClassInfo c =
-      line_editor_class_info("EDITFORMAT", [] { return rt::Ref<rt::Object>(rt::make_ref<EDITFORMAT>()); });
   return c;
 }
 

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "platform/runtime/usual.h"
-#include "report/fmtdoc/editornames.h"
 #include "ui/grid/arrayserver.h"
 #include "ui/grid/grid.h"
 #include "ui/windows/datawindow.h"
@@ -52,7 +51,7 @@ std::string join_rows(const std::vector<LineRow>& rows);
 
 // The text a nested editor's Ok hands to its parent row: trimmed, a final
 // carriage return dropped. Puts it into the row: a call row keeps its
-// brackets around it, and so does an expression written in brackets.
+// brackets around it.
 std::string handed_back_text(std::string_view text);
 void take_into_row(LineRow& row, std::string_view text);
 
@@ -69,20 +68,15 @@ std::vector<LineRow> from_server_rows(const rt::Array& rows);
 
 class EDITFORMAT : public ui::TBDATAWINDOW {
  public:
-  explicit EDITFORMAT(const FormatEditorNames& names = inventory_editor_names());
+  EDITFORMAT();
   ~EDITFORMAT() override;
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
   void INIT() override;
-  // Builds the editor of the family `names` under `owner`; `owner_grid` is
-  // the grid of the window that creates it.
-  static rt::Ref<EDITFORMAT> open(const FormatEditorNames& names, rt::Ref<gui::Window> owner,
-                                  rt::Ref<gui::Control> owner_grid);
-  static rt::Ref<EDITFORMAT> open(rt::Ref<gui::Window> owner, rt::Ref<gui::Control> owner_grid) {
-    return open(inventory_editor_names(), std::move(owner), std::move(owner_grid));
-  }
-  const FormatEditorNames& names() const { return *names_; }
+  // Builds the editor under `owner`; `owner_grid` is the grid of the window
+  // that creates it.
+  static rt::Ref<EDITFORMAT> open(rt::Ref<gui::Window> owner, rt::Ref<gui::Control> owner_grid);
 
   std::vector<LineRow> UPDDATAARRAY(std::string_view text, std::string_view type) const {
     return fmtdoc::UPDDATAARRAY(text, type);
@@ -119,15 +113,10 @@ class EDITFORMAT : public ui::TBDATAWINDOW {
 
  private:
   void close_without_result();
-  const FormatEditorNames* names_;
   rt::Ref<ui::BARRAYSERVER> rows_;
   std::string type_;
   rt::Ref<EDITFORMAT> nested_;
 };
-
-// The class description of an editor class `name` made by `factory`: the
-// editor's methods on the data window's.
-rt::ClassInfo line_editor_class_info(std::string_view name, rt::Factory factory);
 
 void register_line_editor_classes();
 
