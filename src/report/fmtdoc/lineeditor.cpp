@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/fieldspec.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/runtime/codeblock.h"
 #include "util/formats.h"
@@ -36,17 +37,20 @@ const gui::Font& bold_sans8() {
   return f;
 }
 
-const gui::DialogTemplate& editor_template() {
-  static const gui::ControlTemplate controls[] = {
-      {"TBPUSHBUTTON", "PBOK", "&Ok", {387, 115, 34, 13}, 0, 0, -1, &bold_sans8()},
-  };
-  static const gui::DialogTemplate t{"EditFormat", 426, 130, ui::dialog_font(), "DataWindow Caption", controls};
-  return t;
-}
-
 constexpr gui::TopLeftRect kRowGrid{3, 0, 420, 113};
 
 }  // namespace
+
+const FormatLayout& edit_format_layout(std::string_view resource) {
+  static const gui::ControlTemplate controls[] = {
+      {"TBPUSHBUTTON", "PBOK", "&Ok", {387, 115, 34, 13}, 0, 0, -1, &bold_sans8()},
+  };
+  static const FormatLayout inventory{
+      {"EditFormat", 426, 130, ui::dialog_font(), "DataWindow Caption", controls}, 26, 24};
+  static const FormatLayout accounting{
+      {"EditFormatAc", 425, 130, ui::dialog_font(), "DataWindow Caption", controls}, 28, 25};
+  return resource == "EditFormatAc" ? accounting : inventory;
+}
 
 bool plain_row_type(std::string_view type) {
   const std::string u = upper3(type);
@@ -162,9 +166,10 @@ EDITFORMAT::EDITFORMAT() = default;
 EDITFORMAT::~EDITFORMAT() = default;
 
 void EDITFORMAT::INIT() {
-  const gui::DialogUnits u = ui::build_template(*this, editor_template());
+  const gui::DialogTemplate& layout = edit_format_layout(resource_name()).dialog;
+  const gui::DialogUnits u = ui::build_template(*this, layout);
   auto grid = rt::make_ref<ui::TBBROWSER>("MEDITFORMATBROWSER");
-  const auto [origin, size] = u.place(kRowGrid, u.y(editor_template().height));
+  const auto [origin, size] = u.place(kRowGrid, u.y(layout.height));
   grid->INIT(*this, origin, size);
   ODCMEDITFORMATBROWSER = grid;
   OCCPBOK = rt::Ref<gui::Control>(control(Symbol("PBOK")));
@@ -181,11 +186,18 @@ void EDITFORMAT::INIT() {
     return true;
   };
   set_caption("DataWindow Caption");
+  HYPERLABEL(data::make_label(class_info().name(), "DataWindow Caption", {}, "DataWindow Caption"));
   SETRESIZEABLE(Usual(false));
 }
 
 rt::Ref<EDITFORMAT> EDITFORMAT::open(rt::Ref<gui::Window> owner, rt::Ref<gui::Control> owner_grid) {
-  auto e = rt::make_ref<EDITFORMAT>();
+  return open(rt::make_ref<EDITFORMAT>(), std::move(owner), std::move(owner_grid));
+}
+
+rt::Ref<EDITFORMAT> EDITFORMAT::make_nested() const { return rt::make_ref<EDITFORMAT>(); }
+
+rt::Ref<EDITFORMAT> EDITFORMAT::open(rt::Ref<EDITFORMAT> e, rt::Ref<gui::Window> owner,
+                                     rt::Ref<gui::Control> owner_grid) {
   gui::Window::construct(*e, std::move(owner));
   e->OWNERBROWSER = std::move(owner_grid);
   return e;
@@ -254,7 +266,8 @@ bool EDITFORMAT::KEYF2() {
   if (statement.empty()) return true;
   std::vector<LineRow> rows = fmtdoc::UPDDATAARRAY(statement, type);
   if (rows.empty()) return true;
-  rt::Ref<EDITFORMAT> e = open(rt::Ref<gui::Window>(owner()), rt::Ref<gui::Control>(ODCMEDITFORMATBROWSER));
+  rt::Ref<EDITFORMAT> e =
+      open(make_nested(), rt::Ref<gui::Window>(owner()), rt::Ref<gui::Control>(ODCMEDITFORMATBROWSER));
   nested_ = e;
   e->SHOW(statement, type, rt::Ref<gui::Window>(this), std::move(rows));
   return true;
