@@ -182,7 +182,7 @@ class AcFormatEditor : public ::testing::Test {
 
 TEST_F(AcFormatEditor, TheAccountingFamilyOpensItsOwnWindowsAndStoresTheLineWithItsBraces) {
   FORMATEDITORAC& e = edit();
-  EXPECT_EQ(e.names().editor_resource, "FormatEditorAc");
+  EXPECT_EQ(e.resource_name(), "FormatEditorAc");
   EXPECT_NE(e.caption().find("  (PACKING)"), std::string::npos);
   ASSERT_TRUE(e.TBVALID_MFMTBLOCK(Usual("pkdetail ")));
   ASSERT_EQ(e.line_server()->RECCOUNT(), 2);

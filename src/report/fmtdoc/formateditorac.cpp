@@ -10,6 +10,9 @@ const rt::ClassInfo& FORMATEDITORAC::klass() {
   return c;
 }
 
+rt::Ref<FORMATDETAIL> FORMATEDITORAC::make_line_window() const { return rt::make_ref<FORMATDETAILAC>(); }
+rt::Ref<EDITFORMAT> FORMATEDITORAC::make_line_editor() const { return rt::make_ref<EDITFORMATAC>(); }
+
 const rt::ClassInfo& FORMATDETAILAC::klass() {
   static const rt::ClassInfo c =
       format_detail_class_info("FORMATDETAILAC", [] { return rt::Ref<rt::Object>(rt::make_ref<FORMATDETAILAC>()); });

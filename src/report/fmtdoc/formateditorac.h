@@ -10,16 +10,20 @@ namespace quim::report::fmtdoc {
 
 class FORMATEDITORAC : public FORMATEDITOR {
  public:
-  FORMATEDITORAC() : FORMATEDITOR(accounting_editor_names()) {}
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
+  std::string_view resource_name() const override { return "FormatEditorAc"; }
+
+ protected:
+  rt::Ref<FORMATDETAIL> make_line_window() const override;
+  rt::Ref<EDITFORMAT> make_line_editor() const override;
 };
 
 class FORMATDETAILAC : public FORMATDETAIL {
  public:
-  FORMATDETAILAC() : FORMATDETAIL(accounting_editor_names()) {}
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
+  std::string_view resource_name() const override { return "FormatDetailAc"; }
 };
 
 // The accounting block editor, its line form and its statement line editor.

@@ -8,6 +8,8 @@ const rt::ClassInfo& EDITFORMATAC::klass() {
   return c;
 }
 
+rt::Ref<EDITFORMAT> EDITFORMATAC::make_nested() const { return rt::make_ref<EDITFORMATAC>(); }
+
 void register_accounting_line_editor_classes() { rt::register_class(EDITFORMATAC::klass()); }
 
 }  // namespace quim::report::fmtdoc

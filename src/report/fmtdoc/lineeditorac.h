@@ -10,9 +10,12 @@ namespace quim::report::fmtdoc {
 
 class EDITFORMATAC : public EDITFORMAT {
  public:
-  EDITFORMATAC() : EDITFORMAT(accounting_editor_names()) {}
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
+  std::string_view resource_name() const override { return "EditFormatAc"; }
+
+ protected:
+  rt::Ref<EDITFORMAT> make_nested() const override;
 };
 
 void register_accounting_line_editor_classes();
