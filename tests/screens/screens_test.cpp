@@ -2201,6 +2201,65 @@ void format_list_window(Screen& s, const char* which) {
   list->DESTROY();
 }
 
+// The accounting block editor over a packing-slip format, or a window it
+// opens: its line form, its statement line editor. The accounting format
+// list opens it where the program has one; the inventory list stands in as
+// its owner otherwise.
+void accounting_format_editor_window(Screen& s, const char* which) {
+  Principals p;
+  report::formats::register_format_store();
+  report::fmtdoc::register_format_documents();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<report::formats::FORMAT>(closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  long id = 0;
+  {
+    auto t = data::open_table<report::formats::FORMAT>();
+    id = t->APPENDRECORD("PK", "PACKING SLIP", "", 0);
+    t->CLOSE();
+  }
+  auto line = [](long n, const char* text) { return Usual(rt::Array{Usual(n), Usual(text)}); };
+  report::formats::UPDATEFORMAT(
+      "PK", id,
+      rt::Array{Usual(rt::Array{Usual("PkDetail"),
+                                Usual(rt::Array{line(1, "{||ROUT(MPDNAME,_LEFT),RROUT(Str(MQTY,8),_RIGHT)}"),
+                                                line(2, "* the batch")})})});
+  const bool ac_list = rt::find_class(Symbol("FORMATDESCBROWSERAC")) != nullptr;
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol(ac_list ? "FORMATDESCBROWSERAC" : "FORMATDESCBROWSER"), p.owner);
+  list->SHOW();
+  if (ac_list) {
+    list->send(Symbol("EDITFORMAT"));
+  } else {
+    list->TBWINDOW = nullptr;
+    list->TBWINDOWSYM = Symbol("FORMATEDITORAC");
+    list->TBMODIFY();
+  }
+  const std::string w = which;
+  auto* editor = dynamic_cast<report::fmtdoc::FORMATEDITOR*>(list->TBWINDOW.get());
+  EXPECT_NE(editor, nullptr) << w;
+  if (editor) {
+    editor->TBVALID_MFMTBLOCK(Usual("PkDetail"));
+    editor->line_server()->GOTOP();
+    if (w == "FORMATEDITORAC") s.look(*editor);
+    if (w == "FORMATDETAILAC") {
+      editor->TBDETAILDISPLAY(false, false);
+      if (auto* d = editor->line_window()) s.look(*d);
+    }
+    if (w == "EDITFORMATAC") {
+      editor->KEYF2();
+      if (auto* e = editor->line_editor()) s.look(*e);
+    }
+    if (auto* d = editor->line_window()) d->cancel();
+    if (auto* e = editor->line_editor()) e->DESTROY();
+    editor->TBCANCEL();
+  }
+  list->DESTROY();
+}
+
 // The export window of the outside accounting product's import files, as
 // the menu opens it: dates off until "Export Vouchers" is ticked.
 void tally_export_window(Screen& s) {
@@ -3824,6 +3883,9 @@ const Entry kWindows[] = {
     {"FORMATEDITOR", [](Screen& s) { format_list_window(s, "FORMATEDITOR"); }},
     {"FORMATDETAIL", [](Screen& s) { format_list_window(s, "FORMATDETAIL"); }},
     {"EDITFORMAT", [](Screen& s) { format_list_window(s, "EDITFORMAT"); }},
+    {"FORMATEDITORAC", [](Screen& s) { accounting_format_editor_window(s, "FORMATEDITORAC"); }},
+    {"FORMATDETAILAC", [](Screen& s) { accounting_format_editor_window(s, "FORMATDETAILAC"); }},
+    {"EDITFORMATAC", [](Screen& s) { accounting_format_editor_window(s, "EDITFORMATAC"); }},
     {"TALLYEXPORTWINDOW", tally_export_window},
 };
 
