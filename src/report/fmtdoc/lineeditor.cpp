@@ -195,6 +195,8 @@ void EDITFORMAT::INIT() {
     if (accept && rows_ && !rows_->EOF_()) {
       rows_->FIELDPUT(Usual("EXP"), Usual(rt::text_or_empty(value)));
       rows_->COMMIT();
+      // The cell shows what was typed, not the row as it was.
+      if (ODCMEDITFORMATBROWSER) ODCMEDITFORMATBROWSER->refresh();
     }
     return true;
   };
