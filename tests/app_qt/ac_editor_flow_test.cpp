@@ -1,6 +1,6 @@
 // A line of an accounting print format edited as a user edits it, through
-// the real widgets, offscreen: the block editor opened from a format list,
-// the detail block chosen, F2 on its first line, F2 again on the call, the
+// the real widgets, offscreen: the block editor opened from the accounting
+// format list's Edit, the detail block chosen, F2 on its first line, F2 again on the call, the
 // second argument typed over in its cell, Ok on both levels, and Ok of the
 // block editor storing the line with its code-block braces.
 #include <gtest/gtest.h>
@@ -91,23 +91,14 @@ TEST_F(AcEditorFlow, ALineIsTakenApartWithF2ChangedAndStoredWithItsBraces) {
   auto owner = rt::make_ref<gui::Window>();
   gui::Window::construct(*owner, {});
   owner->set_geometry({0, 0}, {1200, 800});
-  // The accounting format list where the program has one; otherwise the
-  // inventory list stands in as the editor's owner.
-  const bool ac_list = rt::find_class(Symbol("FORMATDESCBROWSERAC")) != nullptr;
-  rt::Ref<ui::TBTABLE> list =
-      rt::ref_cast<ui::TBTABLE>(ui::TBTABLE::create(Symbol(ac_list ? "FORMATDESCBROWSERAC" : "FORMATDESCBROWSER"), owner));
+  // The accounting format list, on its only format: "&Edit".
+  rt::Ref<ui::TBTABLE> list = rt::ref_cast<ui::TBTABLE>(ui::TBTABLE::create(Symbol("FORMATDESCBROWSERAC"), owner));
   ASSERT_TRUE(list);
   list->SHOW();
   settle();
-  if (ac_list) {
-    QWidget* l = window_of("FORMATDESCBROWSERAC");
-    ASSERT_NE(l, nullptr);
-    QTest::mouseClick(part_of(l, "EDITFORMAT"), Qt::LeftButton);
-  } else {
-    list->TBWINDOW = nullptr;
-    list->TBWINDOWSYM = Symbol("FORMATEDITORAC");
-    list->TBMODIFY();
-  }
+  QWidget* l = window_of("FORMATDESCBROWSERAC");
+  ASSERT_NE(l, nullptr);
+  QTest::mouseClick(part_of(l, "EDITFORMAT"), Qt::LeftButton);
   settle();
   QWidget* editor = window_of("FORMATEDITORAC");
   ASSERT_NE(editor, nullptr);

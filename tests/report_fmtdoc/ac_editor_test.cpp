@@ -134,25 +134,16 @@ class AcFormatEditor : public ::testing::Test {
     data::server_services().lock_pause = nullptr;
   }
 
-  // The accounting format list opens the accounting editor with Edit; where
-  // it is not part of the program, the inventory list stands in as owner
-  // with the accounting editor as its entry window.
+  // The accounting format list opens the accounting editor with Edit.
   FORMATEDITORAC& edit() {
-    const bool ac_list = rt::find_class(Symbol("FORMATDESCBROWSERAC")) != nullptr;
-    list_ = rt::ref_cast<ui::TBTABLE>(ui::TBTABLE::create(Symbol(ac_list ? "FORMATDESCBROWSERAC" : "FORMATDESCBROWSER"), owner_));
+    list_ = rt::ref_cast<ui::TBTABLE>(ui::TBTABLE::create(Symbol("FORMATDESCBROWSERAC"), owner_));
     EXPECT_TRUE(list_);
     list_->SHOW();
     util::TableServer* s = list_->server();
     for (s->GOTOP(); !s->EOF_(); s->SKIP(1))
       if (s->FIELDGET(Usual("FMTID")).as_long() == id_) break;
     if (list_->ODCBROWSER) list_->ODCBROWSER->FOLLOWSERVER();
-    if (ac_list) {
-      list_->send(Symbol("EDITFORMAT"));
-    } else {
-      list_->TBWINDOW = nullptr;
-      list_->TBWINDOWSYM = Symbol("FORMATEDITORAC");
-      list_->TBMODIFY();
-    }
+    list_->send(Symbol("EDITFORMAT"));
     auto* e = dynamic_cast<FORMATEDITORAC*>(list_->TBWINDOW.get());
     EXPECT_NE(e, nullptr);
     return *e;
@@ -235,7 +226,7 @@ TEST_F(AcFormatEditor, TheAccountingFamilyOpensItsOwnWindowsAndStoresTheLineWith
   ASSERT_TRUE(e.TBDETAILDISPLAY(false, true));
   EXPECT_TRUE(e.TBOK());
   EXPECT_EQ(stored(), (std::vector<std::string>{"1|{||ROUT(3)}", "2|{||ROUT(MPDNAME)}"}));
-  EXPECT_EQ(list_->TBWINDOWSYM, Symbol("FORMATDESC"));
+  EXPECT_EQ(list_->TBWINDOWSYM, Symbol("FORMATDESCAC")) << "the list is back on its description form";
 }
 
 TEST_F(AcFormatEditor, CancelDropsTheChangesAndAnEmptyLineOpensNothing) {
@@ -248,7 +239,7 @@ TEST_F(AcFormatEditor, CancelDropsTheChangesAndAnEmptyLineOpensNothing) {
   EXPECT_EQ(e.line_editor(), nullptr);
   e.TBCANCEL();
   EXPECT_EQ(stored(), (std::vector<std::string>{"1|" + kSiHeader, "2|{||ROUT(3)}"}));
-  EXPECT_EQ(list_->TBWINDOWSYM, Symbol("FORMATDESC"));
+  EXPECT_EQ(list_->TBWINDOWSYM, Symbol("FORMATDESCAC")) << "the list is back on its description form";
 }
 
 }  // namespace

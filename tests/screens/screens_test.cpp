@@ -2202,9 +2202,8 @@ void format_list_window(Screen& s, const char* which) {
 }
 
 // The accounting block editor over a packing-slip format, or a window it
-// opens: its line form, its statement line editor. The accounting format
-// list opens it where the program has one; the inventory list stands in as
-// its owner otherwise.
+// opens: its line form, its statement line editor, as the accounting format
+// list's Edit opens it.
 void accounting_format_editor_window(Screen& s, const char* which) {
   Principals p;
   report::formats::register_format_store();
@@ -2228,16 +2227,9 @@ void accounting_format_editor_window(Screen& s, const char* which) {
       rt::Array{Usual(rt::Array{Usual("PkDetail"),
                                 Usual(rt::Array{line(1, "{||ROUT(MPDNAME,_LEFT),RROUT(Str(MQTY,8),_RIGHT)}"),
                                                 line(2, "* the batch")})})});
-  const bool ac_list = rt::find_class(Symbol("FORMATDESCBROWSERAC")) != nullptr;
-  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol(ac_list ? "FORMATDESCBROWSERAC" : "FORMATDESCBROWSER"), p.owner);
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("FORMATDESCBROWSERAC"), p.owner);
   list->SHOW();
-  if (ac_list) {
-    list->send(Symbol("EDITFORMAT"));
-  } else {
-    list->TBWINDOW = nullptr;
-    list->TBWINDOWSYM = Symbol("FORMATEDITORAC");
-    list->TBMODIFY();
-  }
+  list->send(Symbol("EDITFORMAT"));
   const std::string w = which;
   auto* editor = dynamic_cast<report::fmtdoc::FORMATEDITOR*>(list->TBWINDOW.get());
   EXPECT_NE(editor, nullptr) << w;
@@ -2257,6 +2249,36 @@ void accounting_format_editor_window(Screen& s, const char* which) {
     if (auto* e = editor->line_editor()) e->DESTROY();
     editor->TBCANCEL();
   }
+  list->DESTROY();
+}
+
+// The accounting format list as its Utilities item opens it, and its
+// description form as Add shows it.
+void format_list_ac_window(Screen& s, const char* which) {
+  Principals p;
+  report::formats::register_format_store();
+  report::fmtdoc::register_format_documents();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<report::formats::FORMAT>(closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  {
+    auto t = data::open_table<report::formats::FORMAT>();
+    t->APPENDRECORD("RL", "REMINDER LETTER", "", 0);
+    t->APPENDRECORD("CH", "CHEQUE", "", 1);
+    t->CLOSE();
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("FORMATDESCBROWSERAC"), p.owner);
+  list->SHOW();
+  if (std::string_view(which) == "FORMATDESCBROWSERAC") {
+    look_once(s, list);
+    return;
+  }
+  list->TBADD();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
   list->DESTROY();
 }
 
@@ -3886,6 +3908,8 @@ const Entry kWindows[] = {
     {"FORMATEDITORAC", [](Screen& s) { accounting_format_editor_window(s, "FORMATEDITORAC"); }},
     {"FORMATDETAILAC", [](Screen& s) { accounting_format_editor_window(s, "FORMATDETAILAC"); }},
     {"EDITFORMATAC", [](Screen& s) { accounting_format_editor_window(s, "EDITFORMATAC"); }},
+    {"FORMATDESCBROWSERAC", [](Screen& s) { format_list_ac_window(s, "FORMATDESCBROWSERAC"); }},
+    {"FORMATDESCAC", [](Screen& s) { format_list_ac_window(s, "FORMATDESCAC"); }},
     {"TALLYEXPORTWINDOW", tally_export_window},
 };
 

@@ -66,8 +66,9 @@ void fill_sorted(gui::Control* c, std::vector<std::pair<std::string, Usual>> ite
 // The default lines of a new format: the document base's creation, which
 // may also offer an old text format of the description's name; where the
 // program has none, the store's default format of the type.
-void create_default_lines(formats::FORMAT* server, long id, const std::string& series, const std::string& desc) {
-  if (const rt::FunctionInfo* f = rt::find_function(Symbol("CREATEDEFAULTFMTVX"), rt::Trust::Program)) {
+void create_default_lines(Symbol function, formats::FORMAT* server, long id, const std::string& series,
+                          const std::string& desc) {
+  if (const rt::FunctionInfo* f = rt::find_function(function, rt::Trust::Program)) {
     Usual args[] = {whole(id), Usual(series), Usual(desc)};
     f->fn(std::span<Usual>(args));
     return;
@@ -98,6 +99,9 @@ void FORMATDESC::INIT() {
                               std::pair{&ODCMFMTDESC, "MFMTDESC"}, std::pair{&ODCSC_SERIES, "SC_SERIES"},
                               std::pair{&ODCSC_TYPE, "SC_TYPE"}, std::pair{&ODCSC_DESC, "SC_DESC"}})
     *member = rt::Ref<gui::Control>(control(Symbol(name)));
+  // The captions stand centred over their controls.
+  for (const rt::Ref<gui::Control>* caption : {&ODCSC_SERIES, &ODCSC_TYPE, &ODCSC_DESC})
+    if (*caption) (*caption)->set_alignment(gui::TextAlignment::Centre);
   set_caption("Format Discription Window");
   HYPERLABEL(data::make_label(class_info().name(), "Format Discription Window", {}, "Format Discription Window"));
 }
@@ -196,7 +200,7 @@ bool FORMATDESC::TBFORMUNLOAD(bool saved) {
   if (saved && added > 0) {
     const std::string sr = series();
     if (sr != "VS") {
-      create_default_lines(dynamic_cast<formats::FORMAT*>(SERVER()), added, sr, util::trim(description()));
+      create_default_lines(default_lines_function(), dynamic_cast<formats::FORMAT*>(SERVER()), added, sr, util::trim(description()));
     } else {
       util::info_box("Default Format",
                      "Unable to Create Default Format\r\nUse 'Print VAT Summary' Report to Create Format");

@@ -55,6 +55,10 @@ class FORMATDESC : public ui::TBFORM {
   void INIT() override;
   // The window resource the form is built from.
   virtual std::string_view resource_name() const { return "FormatDesc"; }
+  // The function that gives a new format its default lines (format number,
+  // series, description); where the program has none, the store's default
+  // format of the type.
+  virtual rt::Symbol default_lines_function() const { return rt::Symbol("CREATEDEFAULTFMTVX"); }
   bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<data::DBFSERVER>& server,
                 const rt::Usual& extra) override;
   void TBINIT() override;

@@ -5,6 +5,7 @@
 #include "report/fmtdoc/fmttransfer.h"
 #include "report/fmtdoc/formateditorac.h"
 #include "report/fmtdoc/formatlist.h"
+#include "report/fmtdoc/formatlistac.h"
 #include "report/fmtdoc/createdefault.h"
 #include "report/fmtdoc/fmtreport.h"
 #include "report/fmtdoc/fmtreportvx.h"
@@ -22,6 +23,7 @@ void register_format_documents() {
   register_variable_list();
   register_format_list_classes();
   register_accounting_format_editor_classes();
+  register_format_list_ac_classes();
   register_createdefault_functions();
   rt::register_class(TBWINFMTREPORT::klass());
   rt::register_class(TBWINFMTREPORTVX::klass());
