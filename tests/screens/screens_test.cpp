@@ -2223,6 +2223,57 @@ void format_list_window(Screen& s, const char* which) {
   list->DESTROY();
 }
 
+// The accounting block editor over a packing-slip format, or a window it
+// opens: its line form, its statement line editor, as the accounting format
+// list's Edit opens it.
+void accounting_format_editor_window(Screen& s, const char* which) {
+  Principals p;
+  report::formats::register_format_store();
+  report::fmtdoc::register_format_documents();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<report::formats::FORMAT>(closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  long id = 0;
+  {
+    auto t = data::open_table<report::formats::FORMAT>();
+    id = t->APPENDRECORD("PK", "PACKING SLIP", "", 0);
+    t->CLOSE();
+  }
+  auto line = [](long n, const char* text) { return Usual(rt::Array{Usual(n), Usual(text)}); };
+  report::formats::UPDATEFORMAT(
+      "PK", id,
+      rt::Array{Usual(rt::Array{Usual("PkDetail"),
+                                Usual(rt::Array{line(1, "{||ROUT(MPDNAME,_LEFT),RROUT(Str(MQTY,8),_RIGHT)}"),
+                                                line(2, "* the batch")})})});
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("FORMATDESCBROWSERAC"), p.owner);
+  list->SHOW();
+  list->send(Symbol("EDITFORMAT"));
+  const std::string w = which;
+  auto* editor = dynamic_cast<report::fmtdoc::FORMATEDITOR*>(list->TBWINDOW.get());
+  EXPECT_NE(editor, nullptr) << w;
+  if (editor) {
+    editor->TBVALID_MFMTBLOCK(Usual("PkDetail"));
+    editor->line_server()->GOTOP();
+    if (w == "FORMATEDITORAC") s.look(*editor);
+    if (w == "FORMATDETAILAC") {
+      editor->TBDETAILDISPLAY(false, false);
+      if (auto* d = editor->line_window()) s.look(*d);
+    }
+    if (w == "EDITFORMATAC") {
+      editor->KEYF2();
+      if (auto* e = editor->line_editor()) s.look(*e);
+    }
+    if (auto* d = editor->line_window()) d->cancel();
+    if (auto* e = editor->line_editor()) e->DESTROY();
+    editor->TBCANCEL();
+  }
+  list->DESTROY();
+}
+
 // The accounting format list as its Utilities item opens it, and its
 // description form as Add shows it.
 void format_list_ac_window(Screen& s, const char* which) {
@@ -3895,6 +3946,9 @@ const Entry kWindows[] = {
     {"FORMATEDITOR", [](Screen& s) { format_list_window(s, "FORMATEDITOR"); }},
     {"FORMATDETAIL", [](Screen& s) { format_list_window(s, "FORMATDETAIL"); }},
     {"EDITFORMAT", [](Screen& s) { format_list_window(s, "EDITFORMAT"); }},
+    {"FORMATEDITORAC", [](Screen& s) { accounting_format_editor_window(s, "FORMATEDITORAC"); }},
+    {"FORMATDETAILAC", [](Screen& s) { accounting_format_editor_window(s, "FORMATDETAILAC"); }},
+    {"EDITFORMATAC", [](Screen& s) { accounting_format_editor_window(s, "EDITFORMATAC"); }},
     {"FORMATDESCBROWSERAC", [](Screen& s) { format_list_ac_window(s, "FORMATDESCBROWSERAC"); }},
     {"FORMATDESCAC", [](Screen& s) { format_list_ac_window(s, "FORMATDESCAC"); }},
     {"TALLYEXPORTWINDOW", tally_export_window},

@@ -442,11 +442,10 @@ void FORMATEDITOR::DESTROY() {
   ui::TBFORM::DESTROY();
 }
 
-const rt::ClassInfo& FORMATEDITOR::klass() {
+rt::ClassInfo format_editor_class_info(std::string_view name, rt::Factory factory) {
   auto self = [](rt::Object& o) -> FORMATEDITOR& { return static_cast<FORMATEDITOR&>(o); };
-  static const rt::ClassInfo c =
-      rt::ClassInfo("FORMATEDITOR", &ui::TBFORM::klass())
-          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<FORMATEDITOR>()); })
+  return rt::ClassInfo(name, &ui::TBFORM::klass())
+          .factory(std::move(factory))
           .method("TBOK", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).TBOK()); })
           .method("TBCANCEL", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).TBCANCEL()); })
           .method("KEYF2", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).KEYF2()); })
@@ -469,6 +468,11 @@ const rt::ClassInfo& FORMATEDITOR::klass() {
           .access("DETAILCOUNT", [self](rt::Object& o) { return whole(self(o).DETAILCOUNT_()); })
           .access("TBDETAILWINDOWATTOP", [](rt::Object&) { return Usual(true); })
           .access("TBDETAILWINDOWATTOPONGRID", [](rt::Object&) { return Usual(true); });
+}
+
+const rt::ClassInfo& FORMATEDITOR::klass() {
+  static const rt::ClassInfo c =
+      format_editor_class_info("FORMATEDITOR", [] { return rt::Ref<rt::Object>(rt::make_ref<FORMATEDITOR>()); });
   return c;
 }
 
@@ -594,10 +598,13 @@ void FORMATDETAIL::on_key_down(const gui::Event& e) {
   ui::TBDATAWINDOW::on_key_down(e);
 }
 
+rt::ClassInfo format_detail_class_info(std::string_view name, rt::Factory factory) {
+  return rt::ClassInfo(name, &ui::TBDATAWINDOW::klass()).factory(std::move(factory));
+}
+
 const rt::ClassInfo& FORMATDETAIL::klass() {
-  static const rt::ClassInfo c = rt::ClassInfo("FORMATDETAIL", &ui::TBDATAWINDOW::klass()).factory([] {
-    return rt::Ref<rt::Object>(rt::make_ref<FORMATDETAIL>());
-  });
+  static const rt::ClassInfo c =
+      format_detail_class_info("FORMATDETAIL", [] { return rt::Ref<rt::Object>(rt::make_ref<FORMATDETAIL>()); });
   return c;
 }
 

@@ -173,6 +173,11 @@ class FORMATDETAIL : public ui::TBDATAWINDOW {
   bool append_ = false;
 };
 
+// The class descriptions of a block editor or line form class `name` made
+// by `factory`: the shared windows' methods and accesses.
+rt::ClassInfo format_editor_class_info(std::string_view name, rt::Factory factory);
+rt::ClassInfo format_detail_class_info(std::string_view name, rt::Factory factory);
+
 void register_format_editor_classes();
 
 }  // namespace quim::report::fmtdoc

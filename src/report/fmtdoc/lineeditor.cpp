@@ -110,9 +110,22 @@ std::string handed_back_text(std::string_view text) {
   return t;
 }
 
+namespace {
+
+// An expression row written in brackets or quotes, "(a+b,c)": its statement
+// is the text between them, so the text coming back goes between them again.
+bool bracketed_expression(const LineRow& row) {
+  return begins_exp(row.type) && row.start_tag.size() == 1 && row.end_tag.size() == 1 && row.exp.size() >= 2 &&
+         row.exp.front() == row.start_tag.front() && row.exp.back() == row.end_tag.front() &&
+         row.statement != row.exp;
+}
+
+}  // namespace
+
 void take_into_row(LineRow& row, std::string_view text) {
   const std::string t = handed_back_text(text);
-  row.exp = plain_row_type(row.type) ? t : row.start_tag + t + row.end_tag;
+  const bool keep_tags = !plain_row_type(row.type) || bracketed_expression(row);
+  row.exp = keep_tags ? row.start_tag + t + row.end_tag : t;
   row.statement = t;
 }
 
@@ -182,6 +195,8 @@ void EDITFORMAT::INIT() {
     if (accept && rows_ && !rows_->EOF_()) {
       rows_->FIELDPUT(Usual("EXP"), Usual(rt::text_or_empty(value)));
       rows_->COMMIT();
+      // The cell shows what was typed, not the row as it was.
+      if (ODCMEDITFORMATBROWSER) ODCMEDITFORMATBROWSER->refresh();
     }
     return true;
   };
@@ -342,16 +357,20 @@ void EDITFORMAT::on_cell_event(const gui::Event& e) {
   if (e.kind == gui::EventKind::CellDoubleClick && e.column == 2) edit_expression();
 }
 
-const rt::ClassInfo& EDITFORMAT::klass() {
+rt::ClassInfo line_editor_class_info(std::string_view name, rt::Factory factory) {
   auto self = [](rt::Object& o) -> EDITFORMAT& { return static_cast<EDITFORMAT&>(o); };
-  static const rt::ClassInfo c =
-      rt::ClassInfo("EDITFORMAT", &ui::TBDATAWINDOW::klass())
-          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<EDITFORMAT>()); })
+  return rt::ClassInfo(name, &ui::TBDATAWINDOW::klass())
+          .factory(std::move(factory))
           .method("PBOK", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).PBOK()); })
           .method("KEYF2", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).KEYF2()); })
           .method("UPDATELINE", [self](rt::Object& o, std::span<const Usual> a) {
             return Usual(self(o).UPDATELINE(rt::text_or_empty(rt::arg(a, 0))));
           });
+}
+
+const rt::ClassInfo& EDITFORMAT::klass() {
+  static const rt::ClassInfo c =
+      line_editor_class_info("EDITFORMAT", [] { return rt::Ref<rt::Object>(rt::make_ref<EDITFORMAT>()); });
   return c;
 }
 

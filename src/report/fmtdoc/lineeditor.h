@@ -52,7 +52,7 @@ std::string join_rows(const std::vector<LineRow>& rows);
 
 // The text a nested editor's Ok hands to its parent row: trimmed, a final
 // carriage return dropped. Puts it into the row: a call row keeps its
-// brackets around it.
+// brackets around it, and so does an expression written in brackets.
 std::string handed_back_text(std::string_view text);
 void take_into_row(LineRow& row, std::string_view text);
 
@@ -130,6 +130,10 @@ class EDITFORMAT : public ui::TBDATAWINDOW {
   std::string type_;
   rt::Ref<EDITFORMAT> nested_;
 };
+
+// The class description of a statement line editor class `name` made by
+// `factory`: the editor's methods on the data window's.
+rt::ClassInfo line_editor_class_info(std::string_view name, rt::Factory factory);
 
 void register_line_editor_classes();
 

@@ -3,6 +3,7 @@
 #include "report/fmtdoc/fmtconvert.h"
 #include "report/fmtdoc/fmtimport.h"
 #include "report/fmtdoc/fmttransfer.h"
+#include "report/fmtdoc/formateditorac.h"
 #include "report/fmtdoc/formatlist.h"
 #include "report/fmtdoc/formatlistac.h"
 #include "report/fmtdoc/createdefault.h"
@@ -22,6 +23,7 @@ void register_format_documents() {
   register_format_transfer();
   register_variable_list();
   register_format_list_classes();
+  register_accounting_format_editor_classes();
   register_format_list_ac_classes();
   register_createdefault_functions();
   rt::register_class(TBWINFMTREPORT::klass());
