@@ -180,23 +180,56 @@ TEST_F(AcFormatList, AnExportFolderThatCannotBeMadeEndsWithAnError) {
   EXPECT_FALSE(std::filesystem::exists(blocker + "/sub"));
 }
 
+// A list whose family names windows this program does not have.
+class ListWithoutWindows : public FORMATDESCBROWSERAC {
+ public:
+  rt::Symbol editor_class() const override { return rt::Symbol("NOSUCHEDITORAC"); }
+  rt::Symbol import_class() const override { return rt::Symbol("NOSUCHIMPORTAC"); }
+};
+
 TEST_F(AcFormatList, AFamilyWindowMissingFromTheProgramIsReportedNotOpened) {
   const long id = new_format("RL", "REMINDER");
+  auto l = rt::make_ref<ListWithoutWindows>();
+  ui::TBTABLE::construct(*l, owner_, Usual(), {}, Usual());
+  list_ = l;
+  l->SHOW();
+  go_to(*l, id);
+  for (bool (FORMATDESCBROWSER::*command)() : {&FORMATDESCBROWSER::EDITFORMAT, &FORMATDESCBROWSER::IMPORTFORMAT}) {
+    util::BoxRecorder boxes;
+    EXPECT_TRUE(((*l).*command)());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("not available"), std::string::npos);
+    EXPECT_EQ(l->TBWINDOWSYM, Symbol("FORMATDESCAC")) << "the list stays on its description form";
+    EXPECT_EQ(l->TBWINDOW, nullptr);
+  }
+  EXPECT_TRUE(l->TBEXIT());
+}
+
+TEST_F(AcFormatList, EditOpensTheAccountingBlockEditorAndItsCloseBringsBackTheForm) {
+  const long id = new_format("RL", "REMINDER");
+  ASSERT_TRUE(report::formats::UPDATEFORMAT(
+      "RL", id, Array{Usual(Array{Usual("Lines"), Usual(lines({{1, "{||ROUT(1)}"}}))})}));
   FORMATDESCBROWSERAC& l = open_list();
   go_to(l, id);
-  struct Case {
-    const char* cls;
-    bool (FORMATDESCBROWSER::*command)();
-  };
-  for (const Case& c : {Case{"FORMATEDITORAC", &FORMATDESCBROWSER::EDITFORMAT},
-                        Case{"IMPORTFORMATAC", &FORMATDESCBROWSER::IMPORTFORMAT}}) {
-    if (rt::find_class(Symbol(c.cls))) continue;  // the program has it
-    util::BoxRecorder boxes;
-    EXPECT_TRUE((l.*c.command)()) << c.cls;
-    ASSERT_EQ(boxes.boxes().size(), 1u) << c.cls;
-    EXPECT_NE(boxes.boxes()[0].text.find("not available"), std::string::npos) << c.cls;
-    EXPECT_EQ(l.TBWINDOWSYM, Symbol("FORMATDESCAC")) << "the list stays on its description form";
-  }
+  l.TBMODIFY();
+  rt::Ref<rt::Object> form = l.TBWINDOW;
+  ASSERT_NE(dynamic_cast<FORMATDESCAC*>(form.get()), nullptr);
+  static_cast<FORMATDESCAC*>(form.get())->TBCANCEL();
+  if (!rt::find_class(Symbol("FORMATEDITORAC"))) GTEST_SKIP() << "no accounting block editor in this program";
+  l.EDITFORMAT();
+  auto* editor = dynamic_cast<FORMATEDITOR*>(l.TBWINDOW.get());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->class_info().name(), Symbol("FORMATEDITORAC"));
+  EXPECT_EQ(l.TBWINDOWSYM, Symbol("FORMATEDITORAC"));
+  EXPECT_EQ(l.FORMATDESCWINDOW.get(), form.get()) << "the description form is kept";
+  EXPECT_FALSE(l.TBEXIT()) << "the list stays while its editor shows";
+  editor->TBCANCEL();
+  EXPECT_EQ(l.TBWINDOWSYM, Symbol("FORMATDESCAC"));
+  EXPECT_EQ(l.TBWINDOW.get(), form.get());
+  // The editor is kept for the next Edit.
+  l.EDITFORMAT();
+  EXPECT_EQ(l.TBWINDOW.get(), editor);
+  editor->TBCANCEL();
   EXPECT_TRUE(l.TBEXIT());
 }
 
