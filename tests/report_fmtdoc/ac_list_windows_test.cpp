@@ -19,6 +19,7 @@
 #include "report/fmtdoc/lineeditor.h"
 #include "report/formats/format.h"
 #include "ui/windows/navigation.h"
+#include "util/formats.h"
 #include "util/strings.h"
 
 #include "support/company.h"
@@ -171,12 +172,25 @@ TEST_F(AcFormatList, AnExportFolderThatCannotBeMadeEndsWithAnError) {
   std::ofstream(blocker) << "x";
   FORMATDESCBROWSERAC& l = open_list();
   go_to(l, id);
+  // The status line as the shell shows it.
+  struct StatusLine : util::StatusWindow {
+    std::vector<std::string> said;
+    void status_message(std::string_view text, int) override { said.emplace_back(text); }
+  } line;
+  util::StatusWindow* was = util::set_shell_status(&line);
   for (const char* name : {"", "LETTER.TXT"}) {
+    const std::size_t boxes = co_.boxes().size();
+    line.said.clear();
     l.MPATH = blocker + "/sub";
     l.MFILENAME = name;
     EXPECT_FALSE(l.EXPORTSTART()) << name;
     EXPECT_FALSE(box_said("Completed")) << name;
+    EXPECT_GT(co_.boxes().size(), boxes) << name << ": the folder's error is shown";
+    ASSERT_FALSE(line.said.empty());
+    EXPECT_EQ(line.said.front(), "Exporting Format");
+    EXPECT_NE(line.said.back(), "Completed") << name;
   }
+  util::set_shell_status(was);
   EXPECT_FALSE(std::filesystem::exists(blocker + "/sub"));
 }
 
