@@ -209,6 +209,9 @@
 #include "report/fmtdoc/registration.h"
 #include "report/gridwindow.h"
 #include "report/fmtdoc/fmtimport.h"
+#include "report/fmtdoc/fmtimportac.h"
+#include "report/fmtdoc/fmtconvertac.h"
+#include "report/fmtdoc/fmtreportac.h"
 #include "report/fmtdoc/varlist.h"
 #include "report/graph/chooser.h"
 #include "report/graph/graphwindow.h"
@@ -1892,6 +1895,25 @@ void format_month_list_window(Screen& s) {
   if (Window* p = r->param_window_as_window()) p->DESTROY();
 }
 
+// An accounting format document's parameters: format, stationery, copies,
+// range and page size.
+void accounting_format_document_window(Screen& s) {
+  AccountBooks b;
+  report::fmtdoc::register_format_documents();
+  struct Document : report::fmtdoc::TBWINFMTREPORTAC {
+    bool DRAWWINDOW(const Usual& row, const Usual& col) override {
+      DRAWFMTWINDOW(true, 1);
+      return report::fmtdoc::TBWINFMTREPORTAC::DRAWWINDOW(row, col);
+    }
+  };
+  auto r = make_ref<Document>();
+  r->MFMTSR = "OF";
+  r->MFMTDESC = "Order Form";
+  r->INIT(b.owner.get(), false, false);
+  r->EXPOSE(Usual("Order Form"));
+  if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
+}
+
 // The reminder letter's and the fringe-benefit-tax report's parameters, and
 // the fringe-benefit-tax heads: their list, the head form with one account
 // and the account line form, over the account books.
@@ -2209,6 +2231,87 @@ void format_list_window(Screen& s, const char* which) {
     if (auto* e = editor->line_editor()) e->DESTROY();
     editor->TBCANCEL();
   }
+  list->DESTROY();
+}
+
+// The accounting block editor over a packing-slip format, or a window it
+// opens: its line form, its statement line editor, as the accounting format
+// list's Edit opens it.
+void accounting_format_editor_window(Screen& s, const char* which) {
+  Principals p;
+  report::formats::register_format_store();
+  report::fmtdoc::register_format_documents();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<report::formats::FORMAT>(closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  long id = 0;
+  {
+    auto t = data::open_table<report::formats::FORMAT>();
+    id = t->APPENDRECORD("PK", "PACKING SLIP", "", 0);
+    t->CLOSE();
+  }
+  auto line = [](long n, const char* text) { return Usual(rt::Array{Usual(n), Usual(text)}); };
+  report::formats::UPDATEFORMAT(
+      "PK", id,
+      rt::Array{Usual(rt::Array{Usual("PkDetail"),
+                                Usual(rt::Array{line(1, "{||ROUT(MPDNAME,_LEFT),RROUT(Str(MQTY,8),_RIGHT)}"),
+                                                line(2, "* the batch")})})});
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("FORMATDESCBROWSERAC"), p.owner);
+  list->SHOW();
+  list->send(Symbol("EDITFORMAT"));
+  const std::string w = which;
+  auto* editor = dynamic_cast<report::fmtdoc::FORMATEDITOR*>(list->TBWINDOW.get());
+  EXPECT_NE(editor, nullptr) << w;
+  if (editor) {
+    editor->TBVALID_MFMTBLOCK(Usual("PkDetail"));
+    editor->line_server()->GOTOP();
+    if (w == "FORMATEDITORAC") s.look(*editor);
+    if (w == "FORMATDETAILAC") {
+      editor->TBDETAILDISPLAY(false, false);
+      if (auto* d = editor->line_window()) s.look(*d);
+    }
+    if (w == "EDITFORMATAC") {
+      editor->KEYF2();
+      if (auto* e = editor->line_editor()) s.look(*e);
+    }
+    if (auto* d = editor->line_window()) d->cancel();
+    if (auto* e = editor->line_editor()) e->DESTROY();
+    editor->TBCANCEL();
+  }
+  list->DESTROY();
+}
+
+// The accounting format list as its Utilities item opens it, and its
+// description form as Add shows it.
+void format_list_ac_window(Screen& s, const char* which) {
+  Principals p;
+  report::formats::register_format_store();
+  report::fmtdoc::register_format_documents();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<report::formats::FORMAT>(closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  {
+    auto t = data::open_table<report::formats::FORMAT>();
+    t->APPENDRECORD("RL", "REMINDER LETTER", "", 0);
+    t->APPENDRECORD("CH", "CHEQUE", "", 1);
+    t->CLOSE();
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("FORMATDESCBROWSERAC"), p.owner);
+  list->SHOW();
+  if (std::string_view(which) == "FORMATDESCBROWSERAC") {
+    look_once(s, list);
+    return;
+  }
+  list->TBADD();
+  if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
   list->DESTROY();
 }
 
@@ -3811,6 +3914,25 @@ const Entry kWindows[] = {
     {"FORMTDS16A", [](Screen& s) { tds_certificate_window(s, "FORMTDS16A"); }},
     {"TDSREGISTER", [](Screen& s) { tds_certificate_window(s, "TDSREGISTER"); }},
     {"TBWINFMTREPORTVX", [](Screen& s) { format_document_window(s); }},
+    {"TBWINFMTREPORTAC", [](Screen& s) { accounting_format_document_window(s); }},
+    {"IMPORTFORMATAC",
+     [](Screen& s) {
+       test::TempDir dir{"audit_importformatac"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto w = make_ref<report::fmtdoc::IMPORTFORMATAC>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+     }},
+    {"FORMATCONVERTDIALOG",
+     [](Screen& s) {
+       auto w = make_ref<report::fmtdoc::FORMATCONVERTDIALOG>();
+       Window::construct(*w, nullptr);
+       w->SHOW();
+       look_once(s, w);
+       w->DESTROY();
+     }},
     {"FORMATMONTHLIST", [](Screen& s) { format_month_list_window(s); }},
     {"PPP", [](Screen& s) { payment_report_window(s, "PPP"); }},
     {"REMINDER", [](Screen& s) { payment_report_window(s, "REMINDER"); }},
@@ -3836,6 +3958,11 @@ const Entry kWindows[] = {
     {"FORMATEDITOR", [](Screen& s) { format_list_window(s, "FORMATEDITOR"); }},
     {"FORMATDETAIL", [](Screen& s) { format_list_window(s, "FORMATDETAIL"); }},
     {"EDITFORMAT", [](Screen& s) { format_list_window(s, "EDITFORMAT"); }},
+    {"FORMATEDITORAC", [](Screen& s) { accounting_format_editor_window(s, "FORMATEDITORAC"); }},
+    {"FORMATDETAILAC", [](Screen& s) { accounting_format_editor_window(s, "FORMATDETAILAC"); }},
+    {"EDITFORMATAC", [](Screen& s) { accounting_format_editor_window(s, "EDITFORMATAC"); }},
+    {"FORMATDESCBROWSERAC", [](Screen& s) { format_list_ac_window(s, "FORMATDESCBROWSERAC"); }},
+    {"FORMATDESCAC", [](Screen& s) { format_list_ac_window(s, "FORMATDESCAC"); }},
     {"TALLYEXPORTWINDOW", tally_export_window},
 };
 

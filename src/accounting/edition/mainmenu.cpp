@@ -187,6 +187,7 @@ constexpr EditionItem kUtilities[] = {
     kSeparator,
     {31832, "&Print Formats", "FORMATDESCBROWSER", "FORMATDESCBROWSER"},
     {31833, "Import Fo&rmat", "IMPORTFORMAT", ""},
+    {31838, "Accounting Print Formats", "FORMATDESCBROWSERAC", "FORMATDESCBROWSERAC"},
     kSeparator,
     {31834, "Export to Tall&y", "TALLYEXPORTWINDOW", "TALLYEXPORTWINDOW"},
     {31835, "Verify Order-E&xchange Purchases", "EVORANVERIFYPURCHASEORDER", "EVORANVERIFYPURCHASEORDER"},

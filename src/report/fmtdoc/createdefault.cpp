@@ -3,6 +3,7 @@
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
+#include "report/fmtdoc/fmtconvert.h"
 #include "report/formats/format.h"
 #include "util/formats.h"
 #include "util/messages.h"
@@ -99,6 +100,11 @@ Usual fn_createdefaultfmtvx(std::span<Usual> a) {
 }  // namespace
 
 void register_createdefault_functions() {
+  // The offered import reads the text file into the format's blocks.
+  if (!importer())
+    importer() = [](std::string_view type, long format_id, const std::string& file, bool ask) {
+      return import_text_format(type, format_id, file, ask, "W").outcome == TextImport::Stored;
+    };
   // It writes the format table: program text only.
   rt::register_function("CREATEDEFAULTFMTVX", 3, 4, fn_createdefaultfmtvx, rt::Trust::Program);
 }

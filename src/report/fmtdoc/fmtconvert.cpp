@@ -322,11 +322,7 @@ std::string FORMATCONVERTWINDOW::converted_file_name(std::string_view dos_file) 
   return (folder / (name + ".Win")).string();
 }
 
-bool FORMATCONVERTWINDOW::GETWINFMTARRAY(std::string_view dos_file, Array& statements) {
-  if (util::trim(dos_file).empty()) {
-    util::error_box("Empty Dos Format File Name");
-    return false;
-  }
+void FORMATCONVERTWINDOW::convert(std::string_view dos_file) {
   MREPLSTRARR.clear();
   const std::string source = util::DEFAULTDIR(util::trim(dos_file), std::nullopt, "DBF");
   MDATA = os::read_file(native(source)).value_or(std::string());
@@ -337,6 +333,58 @@ bool FORMATCONVERTWINDOW::GETWINFMTARRAY(std::string_view dos_file, Array& state
   GETEXTRAARRAY();
   GETOTHERARRAY();
   apply_pairs();
+}
+
+namespace {
+std::string compile_error_of(std::string t);
+}  // namespace
+
+FileConversionResult convert_format_file(std::string_view old_file, std::string_view new_file) {
+  FileConversionResult r;
+  const std::string old_name = util::trim(old_file), new_name = util::trim(new_file);
+  if (old_name.empty()) return r.message = "Empty Dos Format File Name", r;
+  if (new_name.empty()) return r.message = "Empty New Format File Name", r;
+  const std::string source = util::trim(util::DEFAULTDIR(old_name, std::nullopt, "DBF"));
+  const std::string target = util::trim(util::DEFAULTDIR(new_name, std::nullopt, "DBF"));
+  if (rt::upper_ascii(source) == rt::upper_ascii(target)) return r.message = "Format file name should be different", r;
+  if (!os::exists_ci(os::native_path(source))) return r.message = "Dos Format File Doesn't exist", r;
+  if (os::exists_ci(os::native_path(target))) return r.message = "New Format File already exist", r;
+  rt::Ref<FORMATCONVERTWINDOW> converter = rt::make_ref<FORMATCONVERTWINDOW>();
+  converter->convert(old_name);
+  if (const int e = os::write_file_atomic(os::native_path(target), converter->MDATA); e != 0) {
+    r.outcome = FileConversion::NotWritten;
+    r.message = "The converted format could not be written to " + target + "\r\n" + os::error_text(e);
+    return r;
+  }
+  r.written = target;
+  Array statements;
+  util::LOADFORMAT(target, statements, nullptr, false);
+  long counted = 0;
+  for (std::size_t i = 1; i <= statements.size(); ++i) {
+    if (is_comment(statements[i])) continue;
+    ++counted;
+    if (std::string error = compile_error_of(text_of(statements[i])); !error.empty()) {
+      r.outcome = FileConversion::NotConverted;
+      r.message = "Not Converted...\r\nStatement " + std::to_string(i) + ": " + error;
+      return r;
+    }
+  }
+  if (counted == 0) {
+    r.outcome = FileConversion::NotConverted;
+    r.message = "Not Converted...\r\nThe converted file holds no statements.";
+    return r;
+  }
+  r.outcome = FileConversion::Converted;
+  r.message = "Completed...";
+  return r;
+}
+
+bool FORMATCONVERTWINDOW::GETWINFMTARRAY(std::string_view dos_file, Array& statements) {
+  if (util::trim(dos_file).empty()) {
+    util::error_box("Empty Dos Format File Name");
+    return false;
+  }
+  convert(dos_file);
   const std::string target = converted_file_name(dos_file);
   if (const int e = os::write_file_atomic(target, MDATA); e != 0) {
     util::error_box("The converted format could not be written to " + target + "\r\n" + os::error_text(e));
@@ -521,6 +569,19 @@ TextDivision divide_text_format(std::string_view type, const Array& statements, 
   return r;
 }
 
+namespace {
+// Why a statement does not compile at the print-format level, followed by
+// the statement; empty when it compiles or is a comment.
+std::string compile_error_of(std::string t) {
+  for (std::size_t at; (at = t.find(";\r\n")) != std::string::npos;) t.erase(at, 3);
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  if (util::trim(t).empty() || t.front() == '*') return {};
+  std::string error;
+  if (rt::Expression::try_compile(t, rt::Trust::Format, &error)) return {};
+  return (error.empty() ? std::string("it does not compile") : error) + "\r\n" + util::trim(t);
+}
+}  // namespace
+
 std::string untrusted_statement(const Array& blocks) {
   for (const Usual& bu : blocks.items()) {
     if (!bu.is_array() || bu.as_array().size() < 2) continue;
@@ -529,14 +590,9 @@ std::string untrusted_statement(const Array& blocks) {
     for (const Usual& lu : lines.items()) {
       if (!lu.is_array() || lu.as_array().size() < 2) continue;
       const Array line = lu.as_array();
-      std::string t = text_of(line[2]);
-      for (std::size_t at; (at = t.find(";\r\n")) != std::string::npos;) t.erase(at, 3);
-      while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
-      if (util::trim(t).empty() || t.front() == '*') continue;
-      std::string error;
-      if (!rt::Expression::try_compile(t, rt::Trust::Format, &error))
+      if (std::string error = compile_error_of(text_of(line[2])); !error.empty())
         return "Block " + util::trim(text_of(block[1])) + ", line " + std::to_string(static_cast<long>(rt::number_or_zero(line[1]))) +
-               ": " + error + "\r\n" + util::trim(t);
+               ": " + error;
     }
   }
   return {};

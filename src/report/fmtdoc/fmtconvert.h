@@ -70,6 +70,10 @@ class FORMATCONVERTWINDOW final : public rt::Object {
   bool GETOTHERARRAY();
   // Every pair of the list over MDATA, then SEEKTRAN.
   void apply_pairs();
+  // Reads the file (completed with the default folder and ".DBF"; a missing
+  // file reads as empty text) into MDATA, builds the list afresh and
+  // applies it.
+  void convert(std::string_view dos_file);
   // Converts the file (completed with the default folder and ".DBF") and
   // loads the statements of its ".Win" text; false for an empty name (after
   // the box) or when the converted text could not be written.
@@ -87,6 +91,18 @@ class FORMATCONVERTWINDOW final : public rt::Object {
   void add(std::string_view search, std::string_view replacement, bool whole = false);
   std::vector<std::string> skipped_;
 };
+
+// The conversion the "Format File Conversion" dialog runs: the names are
+// checked (nothing is written when one fails), the converted text is written
+// to the new file (default folder, ".DBF") and loaded back; a text that does
+// not load stays written and the message names its first failing statement.
+enum class FileConversion { Converted, NotConverted, Refused, NotWritten };
+struct FileConversionResult {
+  FileConversion outcome = FileConversion::Refused;
+  std::string message;  // the box to show
+  std::string written;  // the file written, if any
+};
+FileConversionResult convert_format_file(std::string_view old_file, std::string_view new_file);
 
 // The blocks of a text format: {{block name, {{line number, text}, ...}},
 // ...} ready for the store, or the reason it cannot be stored.

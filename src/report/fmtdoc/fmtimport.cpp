@@ -242,9 +242,9 @@ void IMPORTFORMAT::SHOW() {
            edit, {}, {}, {}, Usual(Symbol("TBFILEOPENDIALOGSLE")));
   // The format list's look-up field; a plain field names the format by its
   // description where the list is not part of the program.
-  const bool lookup = rt::find_class(Symbol("EFORMATDESCSLE")) != nullptr;
+  const bool lookup = rt::find_class(Symbol(lookup_class_)) != nullptr;
   ADDPARAM(2, 2, "Import As", 12, Symbol("MFMTDESC"), 35, Usual(MFMTDESC), spec_of(rt::make_ref<data::CHARACTER40>()),
-           edit, {}, {}, {}, lookup ? Usual(Symbol("EFORMATDESCSLE")) : Usual());
+           edit, {}, {}, {}, lookup ? Usual(Symbol(lookup_class_)) : Usual());
   ADDPARAM(4, 2, "DOS", 7, Symbol("MDOSFORMAT"), 1, Usual(false), logic, radio);
   ADDPARAM(4, 11, "Windows", 10, Symbol("MWINFORMAT"), 1, Usual(true), logic, radio);
   ADDPARAM(3, 1, "Import From", 5, Symbol("MFORMATTYPE"), 20, Usual(MFORMATTYPE),
@@ -303,9 +303,14 @@ bool IMPORTFORMAT::IMPORTNOW() {
     stored = import_table_format(MFILENAME, MFMTSR, MFMTID).outcome == TableImport::Stored;
   } else {
     status(kImporting);
-    stored = import_text_format(MFMTSR, MFMTID, MFILENAME, true, MFORMATTYPE).outcome == TextImport::Stored;
+    const TextImport done = import_text_format(MFMTSR, MFMTID, MFILENAME, true, MFORMATTYPE).outcome;
+    stored = done == TextImport::Stored;
+    if (done == TextImport::OnlyComments)
+      util::error_box("Not Imported " + MFILENAME + "\r\nThe file holds only comment lines.");
   }
   status("");
+  // Nothing stored (each way has said why): the window stays open with
+  // what the user entered.
   if (!stored) return false;
   util::info_box("Information", "Completed");
   return true;

@@ -40,7 +40,7 @@ TableImportResult import_table_format(std::string_view file, std::string_view ty
 // its type and number; false when none.
 bool find_format_by_description(std::string_view description, std::string* type, long* format_id);
 
-class IMPORTFORMAT final : public ui::PARAMETERDATAWINDOW {
+class IMPORTFORMAT : public ui::PARAMETERDATAWINDOW {
  public:
   IMPORTFORMAT();
   ~IMPORTFORMAT() override;
@@ -63,9 +63,15 @@ class IMPORTFORMAT final : public ui::PARAMETERDATAWINDOW {
   rt::Array BLOCKSARRAY;
   std::string MFORMATTYPE = "W";
 
+ protected:
+  // The look-up class of "Import As": the format list of the family the
+  // window imports into.
+  explicit IMPORTFORMAT(std::string lookup_class) : lookup_class_(std::move(lookup_class)) {}
+
  private:
   std::string field_text(const char* name) const;
   rt::Ref<rt::Object> callbacks_;
+  std::string lookup_class_ = "EFORMATDESCSLE";
 };
 
 void register_format_import();

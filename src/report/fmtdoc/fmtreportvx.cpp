@@ -135,8 +135,7 @@ long TBWINFMTREPORTVX::DRAWFMTWINDOW(bool ask_file_name, long row) {
            spec(rt::make_ref<data::NUMERIC6>()), Symbol("TBSINGLELINEEDIT"), {}, {}, {}, {},
            Usual("Report Parameters, No of Copies"));
   ++row;
-  const bool several = settings::has_sysconst() && settings::sysconst().MULTISERIES;
-  if (several) {
+  if (asks_series()) {
     ADDPARAM(row, 2, Usual(MPROMPT + " From:"), 10, Symbol("MSERIES"), 4, Usual(MSERIES),
              spec(rt::make_ref<data::CHARACTER1>()), Symbol("TBSINGLELINEEDIT"), {}, {}, {}, {},
              Usual("Report Parameters, Range"));
@@ -172,7 +171,7 @@ bool TBWINFMTREPORTVX::UPDATEFMTPARAM() {
     const Usual d = GETPARAMVALUE(Symbol("MFMTDESC"));
     if (d.is_string()) MFMTDESC = trim(d.str());
   }
-  if (settings::has_sysconst() && settings::sysconst().MULTISERIES) {
+  if (asks_series()) {
     const Usual s = GETPARAMVALUE(Symbol("MSERIES"));
     if (s.is_string()) MSERIES = s.str();
   }
@@ -190,7 +189,7 @@ bool TBWINFMTREPORTVX::SAVEFORMATNAME() {
   if (PARAMFILENAME.empty()) return true;
   if (settings::has_globalconst()) MPORT = rt::text_or_empty(setting_of(settings::globalconst(), "F2PRINTERPORT"));
   std::vector<Usual> values;
-  for (const char* n : saved_parameter_names()) values.push_back(get(Symbol(n)));
+  for (const char* n : saved_parameters()) values.push_back(get(Symbol(n)));
   return util::SAVEPARAMSUSER(PARAMFILENAME, values);
 }
 
@@ -198,7 +197,7 @@ bool TBWINFMTREPORTVX::RESTOREFORMATNAME() {
   if (PARAMFILENAME.empty()) return true;
   if (settings::has_globalconst()) MPORT = rt::text_or_empty(setting_of(settings::globalconst(), "PRINTERPORT"));
   std::vector<Usual> symbols;
-  for (const char* n : saved_parameter_names()) symbols.emplace_back(Symbol(n));
+  for (const char* n : saved_parameters()) symbols.emplace_back(Symbol(n));
   util::RESTPARAMSOFCLASSUSER(*this, PARAMFILENAME, symbols);
   if (settings::has_globalconst() && settings::globalconst().has_assign(Symbol("F2PRINTERPORT")))
     settings::globalconst().set(Symbol("F2PRINTERPORT"), Usual(MPORT));
@@ -209,6 +208,8 @@ bool TBWINFMTREPORTVX::RESTOREFORMATNAME() {
   if (trim(MFMTDESC).empty()) MFMTDESC = !trim(MFMTFILE).empty() ? MFMTFILE : default_format_description(MFMTSR);
   return true;
 }
+
+bool TBWINFMTREPORTVX::asks_series() const { return settings::has_sysconst() && settings::sysconst().MULTISERIES; }
 
 bool TBWINFMTREPORTVX::LOADFMT() { return DEFINEFMT(); }
 
@@ -226,7 +227,7 @@ bool TBWINFMTREPORTVX::CREATEFMT() {
 
 bool TBWINFMTREPORTVX::STARTPRINTING() {
   rt::memvar::PrivateFrame frame;
-  for (const std::string& n : format_variable_names()) rt::memvar::declare_private(Symbol(n));
+  for (const std::string& n : format_variables()) rt::memvar::declare_private(Symbol(n));
   rt::memvar::set(Symbol("USEDOSLENGTH"), Usual(true));
   rt::memvar::set(Symbol("LDOSBASED"), Usual(true));
   rt::memvar::set(Symbol("_USELESS"), Usual(0L));

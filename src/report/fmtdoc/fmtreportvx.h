@@ -94,6 +94,14 @@ class TBWINFMTREPORTVX : public TBWINFMTREPORT {
   // The fifteen values saved per user under PARAMFILENAME, in order.
   static const std::vector<const char*>& saved_parameter_names();
 
+ protected:
+  // What a family of documents changes in the shared flow: the values it
+  // saves per user, the names its run declares for the format, and whether
+  // the range row asks for a series.
+  virtual const std::vector<const char*>& saved_parameters() const { return saved_parameter_names(); }
+  virtual const std::vector<std::string>& format_variables() const { return format_variable_names(); }
+  virtual bool asks_series() const;
+
  private:
   // The settings objects, for the readable list and the variables.
   void publish_settings_objects();

@@ -36,7 +36,9 @@ const gui::Font& bold_sans8() {
   return f;
 }
 
-const gui::DialogTemplate& desc_template() {
+}  // namespace
+
+const FormatLayout& format_desc_layout(std::string_view resource) {
   static const gui::ControlTemplate controls[] = {
       {"TBCOMBOBOX", "MFMTSR", "", {1, 10, 105, 46}},
       {"TBCOMBOBOX", "MFMTTYPE", "", {106, 10, 67, 42}},
@@ -45,9 +47,14 @@ const gui::DialogTemplate& desc_template() {
       {"TBFIXEDTEXT", "SC_TYPE", "Type", {106, 0, 67, 9}, 0, 0, -1, &bold_sans8()},
       {"TBFIXEDTEXT", "SC_DESC", "Description", {174, 0, 167, 9}, 0, 0, -1, &bold_sans8()},
   };
-  static const gui::DialogTemplate t{"FormatDesc", 345, 25, ui::dialog_font(), "Format Discription Window", controls};
-  return t;
+  static const FormatLayout inventory{
+      {"FormatDesc", 345, 25, ui::dialog_font(), "Format Discription Window", controls}, 37, 34};
+  static const FormatLayout accounting{
+      {"FormatDescAc", 345, 25, ui::dialog_font(), "Format Discription Window", controls}, 38, 35};
+  return resource == "FormatDescAc" ? accounting : inventory;
 }
+
+namespace {
 
 void fill_sorted(gui::Control* c, std::vector<std::pair<std::string, Usual>> items) {
   auto* box = dynamic_cast<ui::TBCOMBOBOX*>(c);
@@ -59,8 +66,9 @@ void fill_sorted(gui::Control* c, std::vector<std::pair<std::string, Usual>> ite
 // The default lines of a new format: the document base's creation, which
 // may also offer an old text format of the description's name; where the
 // program has none, the store's default format of the type.
-void create_default_lines(formats::FORMAT* server, long id, const std::string& series, const std::string& desc) {
-  if (const rt::FunctionInfo* f = rt::find_function(Symbol("CREATEDEFAULTFMTVX"), rt::Trust::Program)) {
+void create_default_lines(Symbol function, formats::FORMAT* server, long id, const std::string& series,
+                          const std::string& desc) {
+  if (const rt::FunctionInfo* f = rt::find_function(function, rt::Trust::Program)) {
     Usual args[] = {whole(id), Usual(series), Usual(desc)};
     f->fn(std::span<Usual>(args));
     return;
@@ -81,7 +89,7 @@ std::string copy_description(std::string_view description) {
 }
 
 void FORMATDESC::INIT() {
-  ui::build_template(*this, desc_template(), [](const gui::ControlTemplate& t) -> rt::Ref<gui::Control> {
+  ui::build_template(*this, format_desc_layout(resource_name()).dialog, [](const gui::ControlTemplate& t) -> rt::Ref<gui::Control> {
     if (t.name != std::string_view("MFMTDESC")) return {};
     auto e = rt::ref_cast<ui::TBSINGLELINEEDIT>(ui::make_template_control(t));
     e->FIELDSPEC(rt::make_ref<data::CHARACTER40>());
@@ -91,8 +99,11 @@ void FORMATDESC::INIT() {
                               std::pair{&ODCMFMTDESC, "MFMTDESC"}, std::pair{&ODCSC_SERIES, "SC_SERIES"},
                               std::pair{&ODCSC_TYPE, "SC_TYPE"}, std::pair{&ODCSC_DESC, "SC_DESC"}})
     *member = rt::Ref<gui::Control>(control(Symbol(name)));
+  // The captions stand centred over their controls.
+  for (const rt::Ref<gui::Control>* caption : {&ODCSC_SERIES, &ODCSC_TYPE, &ODCSC_DESC})
+    if (*caption) (*caption)->set_alignment(gui::TextAlignment::Centre);
   set_caption("Format Discription Window");
-  HYPERLABEL(data::make_label(Symbol("FORMATDESC"), "Format Discription Window", {}, "Format Discription Window"));
+  HYPERLABEL(data::make_label(class_info().name(), "Format Discription Window", {}, "Format Discription Window"));
 }
 
 bool FORMATDESC::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<data::DBFSERVER>& server,
@@ -189,7 +200,7 @@ bool FORMATDESC::TBFORMUNLOAD(bool saved) {
   if (saved && added > 0) {
     const std::string sr = series();
     if (sr != "VS") {
-      create_default_lines(dynamic_cast<formats::FORMAT*>(SERVER()), added, sr, util::trim(description()));
+      create_default_lines(default_lines_function(), dynamic_cast<formats::FORMAT*>(SERVER()), added, sr, util::trim(description()));
     } else {
       util::info_box("Default Format",
                      "Unable to Create Default Format\r\nUse 'Print VAT Summary' Report to Create Format");

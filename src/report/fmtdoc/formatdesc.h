@@ -16,9 +16,23 @@
 #include <string_view>
 
 #include "data/table_guards.h"
+#include "platform/gui/dialog_template.h"
 #include "ui/forms/form.h"
 
 namespace quim::report::fmtdoc {
+
+// The layout of a format window as its resource gives it: the dialog (its
+// controls, ids, names, captions, fonts) and where the resource places the
+// window in its owner, in dialog units. The inventory and the accounting
+// family share one layout per window; they differ in the resource name
+// (the accounting one ends in "Ac"), the place and at most the width.
+struct FormatLayout {
+  gui::DialogTemplate dialog;
+  int x = 0;
+  int y = 0;
+};
+// "FormatDesc" or "FormatDescAc"; any other name is the inventory layout.
+const FormatLayout& format_desc_layout(std::string_view resource);
 
 // Why a description cannot be stored ("Blank Format Series", "Blank
 // Format Description") and the control that gets the focus; empty when it
@@ -39,6 +53,12 @@ class FORMATDESC : public ui::TBFORM {
   const rt::ClassInfo& class_info() const override { return klass(); }
 
   void INIT() override;
+  // The window resource the form is built from.
+  virtual std::string_view resource_name() const { return "FormatDesc"; }
+  // The function that gives a new format its default lines (format number,
+  // series, description); where the program has none, the store's default
+  // format of the type.
+  virtual rt::Symbol default_lines_function() const { return rt::Symbol("CREATEDEFAULTFMTVX"); }
   bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<data::DBFSERVER>& server,
                 const rt::Usual& extra) override;
   void TBINIT() override;

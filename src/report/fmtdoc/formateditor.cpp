@@ -48,27 +48,9 @@ const gui::Font& courier10() {
   return f;
 }
 
-const gui::DialogTemplate& editor_template() {
-  static const gui::ControlTemplate controls[] = {
-      {"TBCOMBOBOX", "MFMTBLOCK", "", {64, 3, 92, 72}},
-      {"TBFIXEDTEXT", "SC_FMTBLOCK", "Block to Edit", {4, 4, 56, 12}, 0, 0, -1, &bold_sans8()},
-  };
-  static const gui::DialogTemplate t{"FormatEditor", 426, 207, ui::dialog_font(), "Format Editor", controls};
-  return t;
-}
-
 constexpr gui::TopLeftRect kLineGrid{2, 20, 420, 184};
 // The height of a row of the line grid, in pixels.
 constexpr int kLineRowHeight = 25;
-
-const gui::DialogTemplate& detail_template() {
-  static const gui::ControlTemplate controls[] = {
-      {"TBSINGLELINEEDIT", "MFMTLINENO", "", {0, 0, 18, 13}, 0, 3, -1, &sans10()},
-      {"TBMULTILINEEDIT", "MFMTLINE", "", {18, 0, 390, 13}, 0, 0, -1, &sans10()},
-  };
-  static const gui::DialogTemplate t{"FormatDetail", 419, 13, ui::dialog_font(), "Description", controls};
-  return t;
-}
 
 Array line_structure() {
   return Array{Usual(Array{Usual("FMTLINENO"), Usual("N"), whole(3), whole(0)}),
@@ -93,6 +75,29 @@ Array lines_of(const Array& block) {
 }
 
 }  // namespace
+
+const FormatLayout& format_editor_layout(std::string_view resource) {
+  static const gui::ControlTemplate controls[] = {
+      {"TBCOMBOBOX", "MFMTBLOCK", "", {64, 3, 92, 72}},
+      {"TBFIXEDTEXT", "SC_FMTBLOCK", "Block to Edit", {4, 4, 56, 12}, 0, 0, -1, &bold_sans8()},
+  };
+  static const FormatLayout inventory{
+      {"FormatEditor", 426, 207, ui::dialog_font(), "Format Editor", controls}, 26, 24};
+  static const FormatLayout accounting{
+      {"FormatEditorAc", 425, 207, ui::dialog_font(), "Format Editor", controls}, 28, 25};
+  return resource == "FormatEditorAc" ? accounting : inventory;
+}
+
+const FormatLayout& format_detail_layout(std::string_view resource) {
+  static const gui::ControlTemplate controls[] = {
+      {"TBSINGLELINEEDIT", "MFMTLINENO", "", {0, 0, 18, 13}, 0, 3, -1, &sans10()},
+      {"TBMULTILINEEDIT", "MFMTLINE", "", {18, 0, 390, 13}, 0, 0, -1, &sans10()},
+  };
+  static const FormatLayout inventory{{"FormatDetail", 419, 13, ui::dialog_font(), "Description", controls}, 21, 14};
+  static const FormatLayout accounting{
+      {"FormatDetailAc", 419, 13, ui::dialog_font(), "Description", controls}, 22, 15};
+  return resource == "FormatDetailAc" ? accounting : inventory;
+}
 
 // ---- the rules -------------------------------------------------------------------------
 
@@ -195,9 +200,10 @@ FORMATEDITOR::FORMATEDITOR() = default;
 FORMATEDITOR::~FORMATEDITOR() = default;
 
 void FORMATEDITOR::INIT() {
-  const gui::DialogUnits u = ui::build_template(*this, editor_template());
+  const gui::DialogTemplate& layout = format_editor_layout(resource_name()).dialog;
+  const gui::DialogUnits u = ui::build_template(*this, layout);
   auto grid = rt::make_ref<ui::TBBROWSER>("MEDITBROWSER");
-  const auto [origin, size] = u.place(kLineGrid, u.y(editor_template().height));
+  const auto [origin, size] = u.place(kLineGrid, u.y(layout.height));
   grid->INIT(*this, origin, size);
   grid->set_font(courier10());
   ODCMEDITBROWSER = rt::Ref<gui::Control>(grid);
@@ -205,7 +211,7 @@ void FORMATEDITOR::INIT() {
   ODCSC_FMTBLOCK = rt::Ref<gui::Control>(control(Symbol("SC_FMTBLOCK")));
   TBDETAILBROWSER = ODCMEDITBROWSER;
   set_caption("Format Editor");
-  HYPERLABEL(data::make_label(Symbol("FORMATEDITOR"), "Format Editor", {}, "Format Editor"));
+  HYPERLABEL(data::make_label(class_info().name(), "Format Editor", {}, "Format Editor"));
 }
 
 bool FORMATEDITOR::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Ref<data::DBFSERVER>& server,
@@ -224,6 +230,9 @@ bool FORMATEDITOR::POSTINIT(rt::Ref<Window> owner, const Usual& id, const rt::Re
 }
 
 ui::TBBROWSER* FORMATEDITOR::grid() const { return dynamic_cast<ui::TBBROWSER*>(ODCMEDITBROWSER.get()); }
+
+rt::Ref<FORMATDETAIL> FORMATEDITOR::make_line_window() const { return rt::make_ref<FORMATDETAIL>(); }
+rt::Ref<EDITFORMAT> FORMATEDITOR::make_line_editor() const { return rt::make_ref<EDITFORMAT>(); }
 
 FORMATDETAIL* FORMATEDITOR::line_window() const {
   return detail_ && !detail_->destroyed() && detail_->visible() ? detail_.get() : nullptr;
@@ -351,7 +360,7 @@ bool FORMATEDITOR::KEYF2() {
   if (text.empty()) return true;
   std::vector<LineRow> rows = UPDDATAARRAY(text, "ARG");
   if (rows.empty()) return true;
-  rt::Ref<EDITFORMAT> e = EDITFORMAT::open(rt::Ref<gui::Window>(owner()), ODCMEDITBROWSER);
+  rt::Ref<EDITFORMAT> e = EDITFORMAT::open(make_line_editor(), rt::Ref<gui::Window>(owner()), ODCMEDITBROWSER);
   line_editor_ = e;
   e->SHOW(text, "ARG", rt::Ref<gui::Window>(this), std::move(rows));
   return true;
@@ -401,7 +410,7 @@ bool FORMATEDITOR::TBDETAILDISPLAY(bool append, bool del) {
   }
   if (!append && lines_->EOF_()) return false;
   if (!detail_ || detail_->destroyed()) {
-    detail_ = rt::make_ref<FORMATDETAIL>();
+    detail_ = make_line_window();
     gui::Window::construct(*detail_, rt::Ref<gui::Window>(owner()));
   }
   detail_->open_for(*this, append);
@@ -433,11 +442,10 @@ void FORMATEDITOR::DESTROY() {
   ui::TBFORM::DESTROY();
 }
 
-const rt::ClassInfo& FORMATEDITOR::klass() {
+rt::ClassInfo format_editor_class_info(std::string_view name, rt::Factory factory) {
   auto self = [](rt::Object& o) -> FORMATEDITOR& { return static_cast<FORMATEDITOR&>(o); };
-  static const rt::ClassInfo c =
-      rt::ClassInfo("FORMATEDITOR", &ui::TBFORM::klass())
-          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<FORMATEDITOR>()); })
+  return rt::ClassInfo(name, &ui::TBFORM::klass())
+          .factory(std::move(factory))
           .method("TBOK", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).TBOK()); })
           .method("TBCANCEL", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).TBCANCEL()); })
           .method("KEYF2", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).KEYF2()); })
@@ -460,20 +468,25 @@ const rt::ClassInfo& FORMATEDITOR::klass() {
           .access("DETAILCOUNT", [self](rt::Object& o) { return whole(self(o).DETAILCOUNT_()); })
           .access("TBDETAILWINDOWATTOP", [](rt::Object&) { return Usual(true); })
           .access("TBDETAILWINDOWATTOPONGRID", [](rt::Object&) { return Usual(true); });
+}
+
+const rt::ClassInfo& FORMATEDITOR::klass() {
+  static const rt::ClassInfo c =
+      format_editor_class_info("FORMATEDITOR", [] { return rt::Ref<rt::Object>(rt::make_ref<FORMATEDITOR>()); });
   return c;
 }
 
 // ---- the line window -------------------------------------------------------------------
 
 void FORMATDETAIL::INIT() {
-  ui::build_template(*this, detail_template(), [](const gui::ControlTemplate& t) -> rt::Ref<gui::Control> {
+  ui::build_template(*this, format_detail_layout(resource_name()).dialog, [](const gui::ControlTemplate& t) -> rt::Ref<gui::Control> {
     if (t.name != std::string_view("MFMTLINENO")) return {};
     auto e = rt::ref_cast<ui::TBSINGLELINEEDIT>(ui::make_template_control(t));
     e->FIELDSPEC(rt::make_ref<data::NUMERIC3>());
     return e;
   });
   set_caption("Description");
-  HYPERLABEL(data::make_label(Symbol("FORMATDETAIL"), "Description", {}, "Description"));
+  HYPERLABEL(data::make_label(class_info().name(), "Description", {}, "Description"));
   // The line wraps in its box rather than scrolling sideways, so that the
   // text stays in sight over the grid row.
   if (gui::Control* text = control(Symbol("MFMTLINE"))) text->set_word_wrap(true);
@@ -585,10 +598,13 @@ void FORMATDETAIL::on_key_down(const gui::Event& e) {
   ui::TBDATAWINDOW::on_key_down(e);
 }
 
+rt::ClassInfo format_detail_class_info(std::string_view name, rt::Factory factory) {
+  return rt::ClassInfo(name, &ui::TBDATAWINDOW::klass()).factory(std::move(factory));
+}
+
 const rt::ClassInfo& FORMATDETAIL::klass() {
-  static const rt::ClassInfo c = rt::ClassInfo("FORMATDETAIL", &ui::TBDATAWINDOW::klass()).factory([] {
-    return rt::Ref<rt::Object>(rt::make_ref<FORMATDETAIL>());
-  });
+  static const rt::ClassInfo c =
+      format_detail_class_info("FORMATDETAIL", [] { return rt::Ref<rt::Object>(rt::make_ref<FORMATDETAIL>()); });
   return c;
 }
 

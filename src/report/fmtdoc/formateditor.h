@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/runtime/usual.h"
+#include "report/fmtdoc/formatdesc.h"
 #include "report/formats/format.h"
 #include "ui/forms/form.h"
 #include "ui/grid/arrayserver.h"
@@ -64,6 +65,12 @@ rt::Array all_blocks_view(rt::Array& format, const rt::Array& catalogue);
 class FORMATDETAIL;
 class EDITFORMAT;
 
+// The block editor's layout ("FormatEditor" or "FormatEditorAc") and its
+// line form's ("FormatDetail" or "FormatDetailAc"); any other name is the
+// inventory layout.
+const FormatLayout& format_editor_layout(std::string_view resource);
+const FormatLayout& format_detail_layout(std::string_view resource);
+
 class FORMATEDITOR : public ui::TBFORM {
  public:
   FORMATEDITOR();
@@ -72,6 +79,8 @@ class FORMATEDITOR : public ui::TBFORM {
   const rt::ClassInfo& class_info() const override { return klass(); }
 
   void INIT() override;
+  // The window resource the editor is built from.
+  virtual std::string_view resource_name() const { return "FormatEditor"; }
   bool POSTINIT(rt::Ref<Window> owner, const rt::Usual& id, const rt::Ref<data::DBFSERVER>& server,
                 const rt::Usual& extra) override;
   void TBFORMAT() override;
@@ -115,6 +124,10 @@ class FORMATEDITOR : public ui::TBFORM {
  protected:
   void on_key_down(const gui::Event& e) override;
   void on_selection_change(const gui::Event& e) override;
+  // The line form and the statement line editor of this family, not yet
+  // constructed.
+  virtual rt::Ref<FORMATDETAIL> make_line_window() const;
+  virtual rt::Ref<EDITFORMAT> make_line_editor() const;
 
  private:
   friend class FORMATDETAIL;
@@ -135,6 +148,8 @@ class FORMATDETAIL : public ui::TBDATAWINDOW {
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
   void INIT() override;
+  // The window resource the line form is built from.
+  virtual std::string_view resource_name() const { return "FormatDetail"; }
 
   // Shows the line window for a new line or the editor's current line.
   void open_for(FORMATEDITOR& editor, bool append);
@@ -157,6 +172,11 @@ class FORMATDETAIL : public ui::TBDATAWINDOW {
   gui::WeakWindow editor_;
   bool append_ = false;
 };
+
+// The class descriptions of a block editor or line form class `name` made
+// by `factory`: the shared windows' methods and accesses.
+rt::ClassInfo format_editor_class_info(std::string_view name, rt::Factory factory);
+rt::ClassInfo format_detail_class_info(std::string_view name, rt::Factory factory);
 
 void register_format_editor_classes();
 

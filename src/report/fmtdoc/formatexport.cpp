@@ -127,9 +127,24 @@ void GETONEBLOCK(const std::vector<StoredRow>& rows, std::string_view type, std:
     }
 }
 
-std::string export_text(std::string_view type, const std::vector<StoredRow>& rows) {
+std::string export_text(std::string_view type, const std::vector<StoredRow>& rows, ExportLayout by) {
   std::string comments, variables, body;
   for (const std::string& line : stored_lines(rows, "FirstLine")) (statement_line(line) ? variables : comments) += line + kCrLf;
+  if (by == ExportLayout::Blocks) {
+    // Each block of the type's list after FirstLine, under its own name.
+    const Array blocks = formats::format_blocks(type);
+    for (std::size_t i = 2; i <= blocks.size(); ++i) {
+      if (!blocks[i].is_array() || blocks[i].as_array().size() < 2) continue;
+      const std::string block = rt::upper_ascii(util::trim(rt::text_or_empty(blocks[i].as_array()[2])));
+      long count = 0;
+      for (const std::string& line : stored_lines(rows, block)) {
+        body += line + kCrLf;
+        if (statement_line(line)) ++count;
+      }
+      variables = rt::text_or_empty(util::UPDATEMEMVAR(block, variables, true, std::to_string(count)));
+    }
+    return comments + kCrLf + variables + kCrLf + body;
+  }
   long variant = 0;
   if (type == "SI") {
     const Usual v = util::UPDATEMEMVAR("CMFOOTER", variables);
@@ -210,7 +225,7 @@ std::string write_export_table(const std::string& folder, const std::vector<Stor
 }
 
 std::string export_format(util::TableServer& formats, std::string_view type, long id, std::string_view path,
-                          std::string_view file_name, bool* reported) {
+                          std::string_view file_name, bool* reported, ExportLayout layout) {
   if (reported) *reported = false;
   const std::string folder = export_folder(path);
   if (util::MAKEDIR(folder.substr(0, folder.size() - 1)) != 0) {
@@ -219,7 +234,7 @@ std::string export_format(util::TableServer& formats, std::string_view type, lon
   }
   const std::vector<StoredRow> rows = read_detail_rows(formats, id);
   if (util::trim(file_name).empty()) return write_export_table(folder, rows);
-  return write_whole_file(folder + export_file_name(file_name), export_text(type, rows));
+  return write_whole_file(folder + export_file_name(file_name), export_text(type, rows, layout));
 }
 
 }  // namespace quim::report::fmtdoc

@@ -52,9 +52,16 @@ std::vector<std::string> stored_lines(const std::vector<StoredRow>& rows, std::s
 void GETONEBLOCK(const std::vector<StoredRow>& rows, std::string_view type, std::string_view variable,
                  std::string& text, long& count);
 
+// How the text file's sections follow its header: the type's text layout
+// (each layout variable a section of one or more blocks), or the type's
+// block list (each block after FirstLine a section of its own, named by the
+// block).
+enum class ExportLayout { Sections, Blocks };
+
 // The text file of a format: comment part, an empty line, the variable
 // part with every layout variable's count, an empty line, the sections.
-std::string export_text(std::string_view type, const std::vector<StoredRow>& rows);
+std::string export_text(std::string_view type, const std::vector<StoredRow>& rows,
+                        ExportLayout layout = ExportLayout::Sections);
 
 // The structure of "EXFORMAT.DBF" (that of the format table).
 rt::Array export_table_structure();
@@ -77,6 +84,7 @@ std::string write_export_table(const std::string& folder, const std::vector<Stor
 // message to show (the folder that could not be made, the file that could
 // not be written); `reported` tells that the box was shown already.
 std::string export_format(util::TableServer& formats, std::string_view type, long id, std::string_view path,
-                          std::string_view file_name, bool* reported = nullptr);
+                          std::string_view file_name, bool* reported = nullptr,
+                          ExportLayout layout = ExportLayout::Sections);
 
 }  // namespace quim::report::fmtdoc

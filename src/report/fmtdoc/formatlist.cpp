@@ -65,7 +65,7 @@ bool FORMATDESCBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const r
                                  const Usual& extra, ui::ListOptions options) {
   const Usual settings =
       extra.is_nil() ? Usual(Array{Usual(true), Usual(false), Usual(), Usual("FMT_MST")}) : extra;
-  TBWINDOWSYM = Symbol("FORMATDESC");
+  TBWINDOWSYM = desc_class();
   set_caption("Format Desc List");
   try {
     server_ = data::open_made_table<formats::FORMAT>("FMT_MST");
@@ -79,7 +79,7 @@ bool FORMATDESCBROWSER::POSTINIT(rt::Ref<Window> owner, const Usual& id, const r
                                       access_column("Description", &formats::FORMAT::FMTDESC, 40),
                                       Usual(Array{Usual("ID"), Usual(Symbol("FMTID")), whole(3)}),
                                       access_column("Type", &formats::FORMAT::FMTTYPEDESC, 15)}));
-  if (!options.width) options.width = 700;
+  if (!options.width) options.width = list_width();
   return ui::TBTABLE::POSTINIT(std::move(owner), id, server_, settings, options);
 }
 
@@ -102,7 +102,7 @@ bool FORMATDESCBROWSER::ADDTOOLBAR() {
   TBTOOLBARADD("&Default", Symbol("DEFAULTFMT"), Usual("Add Default Format"));
   TBTOOLBARADD("&Copy", Symbol("COPYFORMAT"), Usual("Copy Format"));
   TBTOOLBARADD("&Import", Symbol("IMPORTFORMAT"), Usual("Import Format"));
-  TBTOOLBARADD("Var.List", Symbol("VARLIST"), Usual("Variable List"));
+  if (offers_variable_list()) TBTOOLBARADD("Var.List", Symbol("VARLIST"), Usual("Variable List"));
   TBTOOLBARSHOW();
   return true;
 }
@@ -139,21 +139,28 @@ void FORMATDESCBROWSER::CHANGEWINDOW(Symbol which) {
   if (which == Symbol("FORMATEDIT")) {
     if (!FORMATDESCWINDOW && TBWINDOW) FORMATDESCWINDOW = TBWINDOW;
     TBWINDOW = FORMATEDITWINDOW;
-    TBWINDOWSYM = Symbol("FORMATEDITOR");
+    TBWINDOWSYM = editor_class();
   } else {
     if (!FORMATEDITWINDOW && TBWINDOW) FORMATEDITWINDOW = TBWINDOW;
     TBWINDOW = FORMATDESCWINDOW;
-    TBWINDOWSYM = Symbol("FORMATDESC");
+    TBWINDOWSYM = desc_class();
   }
+}
+
+bool FORMATDESCBROWSER::window_class_present(Symbol cls, std::string_view title) const {
+  if (rt::find_class(cls)) return true;
+  not_in_this_version(title);
+  return false;
 }
 
 bool FORMATDESCBROWSER::EDITFORMAT() {
   rt::Ref<FORMATDESCBROWSER> keep(this);
   if (!on_current_row()) return true;
+  if (!FORMATEDITWINDOW && !window_class_present(editor_class(), "Edit Format")) return true;
   CHANGEWINDOW(Symbol("FORMATEDIT"));
   TBMODIFY();
   // The editor built now is kept for the next Edit.
-  if (TBWINDOW && TBWINDOWSYM == Symbol("FORMATEDITOR")) FORMATEDITWINDOW = TBWINDOW;
+  if (TBWINDOW && TBWINDOWSYM == editor_class()) FORMATEDITWINDOW = TBWINDOW;
   return true;
 }
 
@@ -216,7 +223,7 @@ bool FORMATDESCBROWSER::VARLIST() {
 
 bool FORMATDESCBROWSER::IMPORTFORMAT() {
   rt::Ref<FORMATDESCBROWSER> keep(this);
-  const Symbol cls("IMPORTFORMAT");
+  const Symbol cls = import_class();
   if (!rt::find_class(cls)) return not_in_this_version("Import Format");
   rt::Ref<gui::Window> w = gui::Window::create(cls, shell_or(owner().get()));
   if (!w || w->destroyed()) return not_in_this_version("Import Format");
@@ -226,13 +233,13 @@ bool FORMATDESCBROWSER::IMPORTFORMAT() {
 
 bool FORMATDESCBROWSER::TBEXIT() {
   rt::Ref<FORMATDESCBROWSER> keep(this);
-  rt::Ref<rt::Object> editor = TBWINDOWSYM == Symbol("FORMATEDITOR") && TBWINDOW ? TBWINDOW : FORMATEDITWINDOW;
+  rt::Ref<rt::Object> editor = TBWINDOWSYM == editor_class() && TBWINDOW ? TBWINDOW : FORMATEDITWINDOW;
   if (auto* e = dynamic_cast<FORMATEDITOR*>(editor.get()); e && !e->destroyed()) {
     if (e->visible() || e->line_window()) return false;
     e->DESTROY();
     if (TBWINDOW.get() == e) TBWINDOW = FORMATDESCWINDOW ? FORMATDESCWINDOW : rt::Ref<rt::Object>();
     FORMATEDITWINDOW = nullptr;
-    TBWINDOWSYM = Symbol("FORMATDESC");
+    TBWINDOWSYM = desc_class();
   }
   return ui::TBTABLE::TBEXIT();
 }
@@ -287,7 +294,7 @@ bool FORMATDESCBROWSER::EXPORTSTART() {
       failure = "The print-format table could not be opened." +
                 (table.failure().empty() ? std::string() : "\r\n" + table.failure());
     else
-      failure = export_format(*table, type, id, MPATH, MFILENAME, &reported);
+      failure = export_format(*table, type, id, MPATH, MFILENAME, &reported, export_layout());
   }
   if (!failure.empty()) {
     status("");
@@ -325,7 +332,7 @@ const rt::ClassInfo& FORMATDESCBROWSER::klass() {
 // ---- the look-up field -----------------------------------------------------------------
 
 void EFORMATDESCSLE::PREINIT() {
-  TBTABLESYM = Symbol("FORMATDESCBROWSER");
+  TBTABLESYM = list_class();
   FIELDSPEC(rt::make_ref<data::CHARACTER40>());
   TBINDEXORD(Usual("FMT_NM"));
   TBINDEXORDFORRETURNVAL = Usual("FMT_MST");

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/fmtdoc/formatexport.h"
 #include "report/formats/format.h"
 #include "ui/browse/table.h"
 #include "ui/controls/lookupedit.h"
@@ -51,6 +52,16 @@ class FORMATDESCBROWSER : public ui::TBTABLE {
   bool EXPORTUPDATEPARAM(const rt::Usual& dialog);
   bool EXPORTSTART();
 
+  // What sets one family's list apart: the classes of its windows, whether
+  // it offers the variable list, its width and how its text export is laid
+  // out. The inventory list's own in this class.
+  virtual rt::Symbol desc_class() const { return rt::Symbol("FORMATDESC"); }
+  virtual rt::Symbol editor_class() const { return rt::Symbol("FORMATEDITOR"); }
+  virtual rt::Symbol import_class() const { return rt::Symbol("IMPORTFORMAT"); }
+  virtual bool offers_variable_list() const { return true; }
+  virtual int list_width() const { return 700; }
+  virtual ExportLayout export_layout() const { return ExportLayout::Sections; }
+
   formats::FORMAT* formats() const { return server_.get(); }
   // The current row's series and number; 0 past the last row.
   std::string current_type() const;
@@ -64,6 +75,8 @@ class FORMATDESCBROWSER : public ui::TBTABLE {
 
  private:
   bool on_current_row() const;
+  // Whether the window class is in this program; when it is not, says so.
+  bool window_class_present(rt::Symbol cls, std::string_view title) const;
   void status(std::string_view text) const;
   rt::Ref<formats::FORMAT> server_;
 };
@@ -75,6 +88,8 @@ class EFORMATDESCSLE : public ui::EMPTYTBTABLESLE {
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
   void PREINIT() override;
+  // The class of the look-up list.
+  virtual rt::Symbol list_class() const { return rt::Symbol("FORMATDESCBROWSER"); }
   // A master of that series whose file key matches (trimmed, any case) is
   // kept; else one is added and the field shows its description. The new
   // number in `new_id` (0 when none was added).

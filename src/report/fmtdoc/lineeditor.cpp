@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/fieldspec.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/runtime/codeblock.h"
 #include "util/formats.h"
@@ -36,17 +37,20 @@ const gui::Font& bold_sans8() {
   return f;
 }
 
-const gui::DialogTemplate& editor_template() {
-  static const gui::ControlTemplate controls[] = {
-      {"TBPUSHBUTTON", "PBOK", "&Ok", {387, 115, 34, 13}, 0, 0, -1, &bold_sans8()},
-  };
-  static const gui::DialogTemplate t{"EditFormat", 426, 130, ui::dialog_font(), "DataWindow Caption", controls};
-  return t;
-}
-
 constexpr gui::TopLeftRect kRowGrid{3, 0, 420, 113};
 
 }  // namespace
+
+const FormatLayout& edit_format_layout(std::string_view resource) {
+  static const gui::ControlTemplate controls[] = {
+      {"TBPUSHBUTTON", "PBOK", "&Ok", {387, 115, 34, 13}, 0, 0, -1, &bold_sans8()},
+  };
+  static const FormatLayout inventory{
+      {"EditFormat", 426, 130, ui::dialog_font(), "DataWindow Caption", controls}, 26, 24};
+  static const FormatLayout accounting{
+      {"EditFormatAc", 425, 130, ui::dialog_font(), "DataWindow Caption", controls}, 28, 25};
+  return resource == "EditFormatAc" ? accounting : inventory;
+}
 
 bool plain_row_type(std::string_view type) {
   const std::string u = upper3(type);
@@ -106,9 +110,22 @@ std::string handed_back_text(std::string_view text) {
   return t;
 }
 
+namespace {
+
+// An expression row written in brackets or quotes, "(a+b,c)": its statement
+// is the text between them, so the text coming back goes between them again.
+bool bracketed_expression(const LineRow& row) {
+  return begins_exp(row.type) && row.start_tag.size() == 1 && row.end_tag.size() == 1 && row.exp.size() >= 2 &&
+         row.exp.front() == row.start_tag.front() && row.exp.back() == row.end_tag.front() &&
+         row.statement != row.exp;
+}
+
+}  // namespace
+
 void take_into_row(LineRow& row, std::string_view text) {
   const std::string t = handed_back_text(text);
-  row.exp = plain_row_type(row.type) ? t : row.start_tag + t + row.end_tag;
+  const bool keep_tags = !plain_row_type(row.type) || bracketed_expression(row);
+  row.exp = keep_tags ? row.start_tag + t + row.end_tag : t;
   row.statement = t;
 }
 
@@ -162,9 +179,10 @@ EDITFORMAT::EDITFORMAT() = default;
 EDITFORMAT::~EDITFORMAT() = default;
 
 void EDITFORMAT::INIT() {
-  const gui::DialogUnits u = ui::build_template(*this, editor_template());
+  const gui::DialogTemplate& layout = edit_format_layout(resource_name()).dialog;
+  const gui::DialogUnits u = ui::build_template(*this, layout);
   auto grid = rt::make_ref<ui::TBBROWSER>("MEDITFORMATBROWSER");
-  const auto [origin, size] = u.place(kRowGrid, u.y(editor_template().height));
+  const auto [origin, size] = u.place(kRowGrid, u.y(layout.height));
   grid->INIT(*this, origin, size);
   ODCMEDITFORMATBROWSER = grid;
   OCCPBOK = rt::Ref<gui::Control>(control(Symbol("PBOK")));
@@ -177,15 +195,24 @@ void EDITFORMAT::INIT() {
     if (accept && rows_ && !rows_->EOF_()) {
       rows_->FIELDPUT(Usual("EXP"), Usual(rt::text_or_empty(value)));
       rows_->COMMIT();
+      // The cell shows what was typed, not the row as it was.
+      if (ODCMEDITFORMATBROWSER) ODCMEDITFORMATBROWSER->refresh();
     }
     return true;
   };
   set_caption("DataWindow Caption");
+  HYPERLABEL(data::make_label(class_info().name(), "DataWindow Caption", {}, "DataWindow Caption"));
   SETRESIZEABLE(Usual(false));
 }
 
 rt::Ref<EDITFORMAT> EDITFORMAT::open(rt::Ref<gui::Window> owner, rt::Ref<gui::Control> owner_grid) {
-  auto e = rt::make_ref<EDITFORMAT>();
+  return open(rt::make_ref<EDITFORMAT>(), std::move(owner), std::move(owner_grid));
+}
+
+rt::Ref<EDITFORMAT> EDITFORMAT::make_nested() const { return rt::make_ref<EDITFORMAT>(); }
+
+rt::Ref<EDITFORMAT> EDITFORMAT::open(rt::Ref<EDITFORMAT> e, rt::Ref<gui::Window> owner,
+                                     rt::Ref<gui::Control> owner_grid) {
   gui::Window::construct(*e, std::move(owner));
   e->OWNERBROWSER = std::move(owner_grid);
   return e;
@@ -254,7 +281,8 @@ bool EDITFORMAT::KEYF2() {
   if (statement.empty()) return true;
   std::vector<LineRow> rows = fmtdoc::UPDDATAARRAY(statement, type);
   if (rows.empty()) return true;
-  rt::Ref<EDITFORMAT> e = open(rt::Ref<gui::Window>(owner()), rt::Ref<gui::Control>(ODCMEDITFORMATBROWSER));
+  rt::Ref<EDITFORMAT> e =
+      open(make_nested(), rt::Ref<gui::Window>(owner()), rt::Ref<gui::Control>(ODCMEDITFORMATBROWSER));
   nested_ = e;
   e->SHOW(statement, type, rt::Ref<gui::Window>(this), std::move(rows));
   return true;
@@ -329,16 +357,20 @@ void EDITFORMAT::on_cell_event(const gui::Event& e) {
   if (e.kind == gui::EventKind::CellDoubleClick && e.column == 2) edit_expression();
 }
 
-const rt::ClassInfo& EDITFORMAT::klass() {
+rt::ClassInfo line_editor_class_info(std::string_view name, rt::Factory factory) {
   auto self = [](rt::Object& o) -> EDITFORMAT& { return static_cast<EDITFORMAT&>(o); };
-  static const rt::ClassInfo c =
-      rt::ClassInfo("EDITFORMAT", &ui::TBDATAWINDOW::klass())
-          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<EDITFORMAT>()); })
+  return rt::ClassInfo(name, &ui::TBDATAWINDOW::klass())
+          .factory(std::move(factory))
           .method("PBOK", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).PBOK()); })
           .method("KEYF2", [self](rt::Object& o, std::span<const Usual>) { return Usual(self(o).KEYF2()); })
           .method("UPDATELINE", [self](rt::Object& o, std::span<const Usual> a) {
             return Usual(self(o).UPDATELINE(rt::text_or_empty(rt::arg(a, 0))));
           });
+}
+
+const rt::ClassInfo& EDITFORMAT::klass() {
+  static const rt::ClassInfo c =
+      line_editor_class_info("EDITFORMAT", [] { return rt::Ref<rt::Object>(rt::make_ref<EDITFORMAT>()); });
   return c;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/runtime/usual.h"
 #include "ui/grid/arrayserver.h"
 #include "ui/grid/grid.h"
+#include "report/fmtdoc/formatdesc.h"
 #include "ui/windows/datawindow.h"
 
 namespace quim::report::fmtdoc {
@@ -51,7 +52,7 @@ std::string join_rows(const std::vector<LineRow>& rows);
 
 // The text a nested editor's Ok hands to its parent row: trimmed, a final
 // carriage return dropped. Puts it into the row: a call row keeps its
-// brackets around it.
+// brackets around it, and so does an expression written in brackets.
 std::string handed_back_text(std::string_view text);
 void take_into_row(LineRow& row, std::string_view text);
 
@@ -66,6 +67,10 @@ rt::Array line_row_structure();
 rt::Array to_server_rows(const std::vector<LineRow>& rows);
 std::vector<LineRow> from_server_rows(const rt::Array& rows);
 
+// The statement line editor's layout ("EditFormat" or "EditFormatAc"); any
+// other name is the inventory layout.
+const FormatLayout& edit_format_layout(std::string_view resource);
+
 class EDITFORMAT : public ui::TBDATAWINDOW {
  public:
   EDITFORMAT();
@@ -74,9 +79,14 @@ class EDITFORMAT : public ui::TBDATAWINDOW {
   const rt::ClassInfo& class_info() const override { return klass(); }
 
   void INIT() override;
+  // The window resource the editor is built from.
+  virtual std::string_view resource_name() const { return "EditFormat"; }
   // Builds the editor under `owner`; `owner_grid` is the grid of the window
-  // that creates it.
+  // that creates it. The second form builds an editor of a family's own
+  // class (`editor` not yet constructed).
   static rt::Ref<EDITFORMAT> open(rt::Ref<gui::Window> owner, rt::Ref<gui::Control> owner_grid);
+  static rt::Ref<EDITFORMAT> open(rt::Ref<EDITFORMAT> editor, rt::Ref<gui::Window> owner,
+                                  rt::Ref<gui::Control> owner_grid);
 
   std::vector<LineRow> UPDDATAARRAY(std::string_view text, std::string_view type) const {
     return fmtdoc::UPDDATAARRAY(text, type);
@@ -106,6 +116,9 @@ class EDITFORMAT : public ui::TBDATAWINDOW {
   gui::WeakWindow OCALLINGWINDOW;
 
  protected:
+  // The editor that F2 opens over this one, not yet constructed: one of
+  // this editor's own class.
+  virtual rt::Ref<EDITFORMAT> make_nested() const;
   void on_key_down(const gui::Event& e) override;
   void on_key_up(const gui::Event& e) override;
   void on_button_click(gui::Control& c) override;
@@ -117,6 +130,10 @@ class EDITFORMAT : public ui::TBDATAWINDOW {
   std::string type_;
   rt::Ref<EDITFORMAT> nested_;
 };
+
+// The class description of a statement line editor class `name` made by
+// `factory`: the editor's methods on the data window's.
+rt::ClassInfo line_editor_class_info(std::string_view name, rt::Factory factory);
 
 void register_line_editor_classes();
 

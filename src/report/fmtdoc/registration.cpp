@@ -3,10 +3,13 @@
 #include "report/fmtdoc/fmtconvert.h"
 #include "report/fmtdoc/fmtimport.h"
 #include "report/fmtdoc/fmttransfer.h"
+#include "report/fmtdoc/formateditorac.h"
 #include "report/fmtdoc/formatlist.h"
+#include "report/fmtdoc/formatlistac.h"
 #include "report/fmtdoc/createdefault.h"
 #include "report/fmtdoc/fmtreport.h"
 #include "report/fmtdoc/fmtreportvx.h"
+#include "report/fmtdoc/fmtreportac.h"
 #include "report/fmtdoc/statements.h"
 #include "report/fmtdoc/varlist.h"
 #include "report/textreport/registration.h"
@@ -20,6 +23,8 @@ void register_format_documents() {
   register_format_transfer();
   register_variable_list();
   register_format_list_classes();
+  register_accounting_format_editor_classes();
+  register_format_list_ac_classes();
   register_createdefault_functions();
   // A document meeting a format without lines imports the legacy text file
   // of its name as a Windows text format.
@@ -28,6 +33,7 @@ void register_format_documents() {
   });
   rt::register_class(TBWINFMTREPORT::klass());
   rt::register_class(TBWINFMTREPORTVX::klass());
+  register_accounting_format_documents();
   textreport::register_text_reports();
 }
 
