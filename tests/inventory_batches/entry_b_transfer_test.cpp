@@ -100,14 +100,17 @@ class StockTransfer : public ::testing::Test {
     return p;
   }
   // Types a quantity into a row's transfer cell as the user does: Edit, then
-  // the value accepted in the cell editor. False when the grid refused it.
+  // the value accepted in the cell editor. False when the row did not take
+  // it (the cell keeps what it held).
   static bool type_transfer(STOCKTRANSFERWIN& w, int row, const std::string& text) {
     ui::TBBROWSER* g = w.browser();
     if (!g || !g->set_current_row(row)) return false;
     if (!w.PBCHANGEONE()) return false;
-    const bool stored = g->finish_cell_edit(text, true);
-    if (!stored) g->finish_cell_edit("", false);
-    return stored;
+    g->finish_cell_edit(text, true);
+    if (g->cell_editor().active) return false;
+    const LocationStockRow& r = w.listed()[std::size_t(w.rows()->RECNO() - 1)];
+    return r.transfer == std::stod(text) &&
+           rt::number_or_zero(w.rows()->FIELDGET(Usual("TRNQTY"))) == std::stod(text);
   }
   std::vector<std::string> list_rows(const STOCKTRANSFERWIN& w) {
     std::vector<std::string> out;

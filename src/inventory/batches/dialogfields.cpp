@@ -1,8 +1,11 @@
 #include "inventory/batches/dialogfields.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "data/fieldspec.h"
 #include "ui/windows/navigation.h"
 #include "util/strings.h"
 
@@ -25,10 +28,17 @@ double field_number(gui::Control* c) {
 
 void set_field_number(gui::Control* c, double value) {
   if (!c) return;
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(c))
-    t->VALUE(rt::Usual(value));
+  // Shown with the decimals of the field's spec; a field without one shows
+  // whole numbers without decimals and others with two.
+  auto* t = dynamic_cast<ui::TEXTCONTROL*>(c);
+  const bool whole = value == std::trunc(value);
+  const int decimals = t && t->FIELDSPEC() ? static_cast<int>(t->FIELDSPEC()->DECIMALS()) : whole ? 0 : 2;
+  const rt::Usual v = decimals == 0 && whole ? rt::Usual(static_cast<std::int64_t>(value))
+                                             : rt::Usual::number(value, 0, decimals);
+  if (t)
+    t->VALUE(v);
   else
-    c->set_value(rt::Usual(value));
+    c->set_value(v);
 }
 
 const gui::Font& sans8_bold() {

@@ -340,9 +340,13 @@ void STOCKTRANSFERWIN::POSTINIT() {
       // The columns of no width are the row's hidden values.
       for (std::size_t pos = g->COLUMNOPENCOUNT(); pos >= 1; --pos)
         if (ui::TBDATACOLUMN* c = g->GETOPENCOLUMN(pos); c && c->WIDTH() == 0) g->CLOSECOLUMN(pos);
-      g->cell_edit_end = [this](const Usual& value, bool accept) {
-        if (!accept) return true;
-        return rt::is_true(CELLEDIT(ui::kCellEditAccepted, 0, 4, value));
+      // A refused quantity is dropped without a message: the cell keeps
+      // what it held and the editor closes as after an accepted one.
+      g->cell_edit_end = [this, g](const Usual& value, bool accept) {
+        if (accept) CELLEDIT(ui::kCellEditAccepted, 0, 4, value);
+        g->close_cell_editor();
+        g->refresh();
+        return true;
       };
       g->refresh();
     }
