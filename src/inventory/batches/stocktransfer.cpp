@@ -17,6 +17,7 @@
 #include "ui/browse/table.h"
 #include "ui/grid/grid.h"
 #include "ui/windows/dlgtemplate.h"
+#include "ui/windows/sizing.h"
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -350,6 +351,7 @@ void STOCKTRANSFERWIN::POSTINIT() {
       };
       g->refresh();
     }
+    ui::MYWINDOWSIZE(this);
   }
   TBDATADIALOG::POSTINIT();
 }
