@@ -335,6 +335,13 @@ TEST_F(StockTransfer, AMoveWhoseRowIsInUseIsNotMadeAndTheOthersAre) {
   EXPECT_EQ(held("B1"), (std::map<std::string, double>{{"01", 5}, {"02", 5}, {"03", 3}}));
   EXPECT_EQ(data::OpenedTable<STTFDTL>()->LASTREC(), 1);
 
+  // More than the giving row holds by now (another station took from it):
+  // not moved, and said so.
+  const TransferWritten over = GENAUTOTFR({{"A1", true, "01", "B1", 11.5, 10, 6}}, "03", "x");
+  ASSERT_EQ(over.not_moved.size(), 1u);
+  EXPECT_NE(over.not_moved[0].find("holds only 5"), std::string::npos) << over.not_moved[0];
+  EXPECT_EQ(held("B1"), (std::map<std::string, double>{{"01", 5}, {"02", 5}, {"03", 3}}));
+
   // Nothing moved at all: no empty document is left behind.
   ASSERT_TRUE(other->RLOCK(godown));
   const TransferWritten none = GENAUTOTFR({{"A1", true, "02", "B1", 11.5, 10, 2}}, "03", "x");
@@ -344,6 +351,7 @@ TEST_F(StockTransfer, AMoveWhoseRowIsInUseIsNotMadeAndTheOthersAre) {
   int live = 0;
   for (h->GOTOP(); !h->EOF_(); h->SKIP()) live += !h->DELETED();
   EXPECT_EQ(live, 1);
+  EXPECT_EQ(data::OpenedTable<STTFDTL>()->LASTREC(), 1);
 }
 
 TEST_F(StockTransfer, TwoStationsTransferringAtOnceNeitherShareANumberNorOverdrawARow) {
