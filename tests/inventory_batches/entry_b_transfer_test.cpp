@@ -264,6 +264,23 @@ TEST_F(StockTransfer, WithoutImmediateTransferTheRowsGoToTheEntryForm) {
   EXPECT_EQ(first[9].as_double(), 10);
   EXPECT_EQ(first[10].as_double(), 2.5);
   EXPECT_EQ(util::trim(rows[2].as_array()[4].str()), "01");
+
+  // An owner that keeps no such rows is told so; nothing is lost in silence.
+  auto plain = rt::make_ref<gui::Window>();
+  gui::Window::construct(*plain, {});
+  p.owner = plain;
+  auto other = STOCKTRANSFERWIN::open(form, p);
+  host.answer_modal([&](gui::Window& shown) -> Usual {
+    auto& t = static_cast<STOCKTRANSFERWIN&>(shown);
+    EXPECT_TRUE(type_transfer(t, 1, "2"));
+    t.PBOK();
+    return {};
+  });
+  other->SHOW();
+  EXPECT_NE(other->transfer_failure().find("AUTOLCBHARRAY"), std::string::npos);
+  ASSERT_FALSE(co.folder.boxes().empty());
+  EXPECT_NE(co.folder.boxes().back().text.find("AUTOLCBHARRAY"), std::string::npos);
+  plain->DESTROY();
 }
 
 TEST_F(StockTransfer, OnlyShowingListsTheMrpAndCancelWritesNothing) {

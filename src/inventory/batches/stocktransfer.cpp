@@ -426,11 +426,14 @@ void STOCKTRANSFERWIN::recompute_target_stock() {
 
 bool STOCKTRANSFERWIN::PBOK() {
   rt::Ref<gui::Window> keep(this);
+  failure_.clear();
   std::vector<TransferMove> moves;
   for (const LocationStockRow& r : listed_) {
     if (!(r.transfer > 0) || r.other_principal) continue;
     if (LAUTOTRANSFERUPDATE) {
       moves.push_back({r.product, true, r.location, r.batch, r.mrp, r.box_size, r.transfer});
+    } else if (MOWNER && !(MOWNER->has_access(Symbol("AUTOLCBHARRAY")) && MOWNER->has_assign(Symbol("AUTOLCBHARRAY")))) {
+      failure_ = "The entry form keeps no rows for a later transfer (AUTOLCBHARRAY); nothing was handed over.";
     } else if (MOWNER) {
       Usual kept = MOWNER->get(Symbol("AUTOLCBHARRAY"));
       Array list = kept.is_array() ? kept.as_array() : Array();
@@ -439,7 +442,7 @@ bool STOCKTRANSFERWIN::PBOK() {
       if (!kept.is_array()) MOWNER->set(Symbol("AUTOLCBHARRAY"), Usual(list));
     }
   }
-  failure_.clear();
+  if (!failure_.empty()) util::error_box(failure_);
   if (LAUTOTRANSFERUPDATE && !moves.empty()) {
     const TransferWritten w = GENAUTOTFR(moves, MLOCATION, "Generate From Transaction");
     for (const std::string& why : w.not_moved) failure_ += (failure_.empty() ? "" : "\r\n") + why;
