@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/fieldspec.h"
+#include "data/fieldspecs.h"
 #include "inventory/batches/dialogfields.h"
 #include "platform/gui/dialog_template.h"
 #include "ui/controls/edits.h"
@@ -36,10 +36,6 @@ const gui::DialogTemplate& lot_rate_template() {
   return t;
 }
 
-rt::Ref<data::FIELDSPEC> numeric(long width, long decimals) {
-  return rt::make_ref<data::FIELDSPEC>(rt::Ref<data::HyperLabel>(), "N", width, decimals);
-}
-
 bool recalculates(const gui::Control& c) {
   const Symbol n = c.name();
   return n == Symbol("MRATE") || n == Symbol("MLOTQTY") || n == Symbol("MLOTFRQTY");
@@ -61,11 +57,11 @@ void LOTRATEWINDOW::INIT() {
     auto e = rt::ref_cast<ui::TBSINGLELINEEDIT>(ui::make_template_control(t));
     const std::string_view n = t.name;
     if (n == "MLOTQTY")
-      e->FIELDSPEC(numeric(4, 0));
+      e->FIELDSPEC(rt::make_ref<data::NUMERIC4>());
     else if (n == "MLOTFRQTY")
-      e->FIELDSPEC(numeric(3, 0));
+      e->FIELDSPEC(rt::make_ref<data::NUMERIC3>());
     else
-      e->FIELDSPEC(numeric(12, 2));  // the rate's field spec: two decimals
+      e->FIELDSPEC(rt::make_ref<data::RATEFS>());
     if (t.styles & gui::tpl::Disabled) e->set_enabled(false);
     return e;
   });
