@@ -40,6 +40,7 @@
 #include "data/printerconst.h"
 #include "data/settings_vatinv.h"
 #include "inventory/availability.h"
+#include "inventory/batches/stocktransfer.h"
 #include "inventory/cdamount.h"
 #include "inventory/nearexpiry.h"
 #include "inventory/vatcalculator.h"
@@ -563,6 +564,12 @@ void install_report_services() {
 void install_inventory_services() {
   static inventory::NoteAmountServices note_amounts;
   util::note_services() = &note_amounts;
+  // A line short at its location is offered the stock held at the others.
+  inventory::availability_services().offer_transfer = [](const std::string& product, const std::string& batch,
+                                                         const std::string& location, double wanted,
+                                                         rt::Object* window) {
+    return inventory::batches::offer_stock_transfer(product, batch, location, wanted, window, main_window());
+  };
   // The near-expiry list is built a while after the company opens, from the
   // shell's timer, so the start-up never waits for it.
   inventory::near_expiry_services().later = [](std::chrono::seconds delay, std::function<void()> work) {
@@ -728,8 +735,6 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "this desktop has no system colours to set; the shell's colours stay its own until the palette stands in"},
       {"data::inventory::packing_note_conversion", "data integrity checks and start-up preparation",
        "the one-time conversion of packing-slip notes when the slip lines gain PKTOSALE is not built yet"},
-      {"inventory::AvailabilityServices::offer_transfer", "batch, stock and credit/debit-note handling",
-       "the stock transfer window is not built yet; a line short at its location is reported as short"},
       {"app::ini_viewer", "the outside-program commands",
        "the text viewer that stands in for the system's editor is not built yet"},
       // Hooks whose built-in default is the program's own provider.

@@ -120,6 +120,9 @@
 #include "data/inventory/registry.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
+#include "inventory/batches/freescheme.h"
+#include "inventory/batches/lotrate.h"
+#include "inventory/batches/stocktransfer.h"
 #include "inventory/lookupfields.h"
 #include "inventory/picklists.h"
 #include "inventory/seriespick.h"
@@ -1728,6 +1731,80 @@ void missing_voucher_numbers(Screen& s) {
   w->SHOW();
 }
 
+// The scheme dialog of a sale line in boxes of 10: 2 boxes and 3 loose
+// charged on a scheme of 10 + 1, as an invoice form hands it over.
+void free_scheme_window(Screen& s) {
+  Principals p;
+  settings::sysconst().SALESINBOX = true;
+  inventory::batches::register_free_scheme_window();
+  auto form = make_ref<Window>();
+  Window::construct(*form, p.owner);
+  std::vector<gui::Control*> fields;
+  for (const char* n : {"BCQTY", "LCQTY", "BFQTY", "LFQTY", "SCHBASE", "SCHFREE"}) {
+    auto e = make_ref<ui::TBSINGLELINEEDIT>(n);
+    form->add_control(e);
+    fields.push_back(e.get());
+  }
+  const double values[] = {2, 3, 0, 0, 10, 1};
+  for (std::size_t i = 0; i < fields.size(); ++i) static_cast<ui::TBSINGLELINEEDIT*>(fields[i])->VALUE(Usual(values[i]));
+  auto w = make_ref<inventory::batches::FREESCHEMEWINDOW>();
+  Window::construct(*w, form);
+  w->ASSIGNCONTROL(10, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+  s.host().answer_modal(s.modal());
+  w->SHOW();
+  form->DESTROY();
+}
+
+// The lot-rate dialog on a rate of 100.00 and a scheme of 10 + 1.
+void lot_rate_window(Screen& s) {
+  Principals p;
+  inventory::batches::register_lot_rate_window();
+  auto w = make_ref<inventory::batches::LOTRATEWINDOW>();
+  Window::construct(*w, p.owner);
+  static_cast<ui::TEXTCONTROL*>(w->ODCMRATE)->VALUE(Usual(100.0));
+  static_cast<ui::TEXTCONTROL*>(w->ODCMLOTQTY)->VALUE(Usual(std::int64_t{10}));
+  static_cast<ui::TEXTCONTROL*>(w->ODCMLOTFRQTY)->VALUE(Usual(std::int64_t{1}));
+  s.host().answer_modal(s.modal());
+  w->SHOW();
+}
+
+// A product held at two locations besides the line's, offered for transfer
+// as the stock check offers it.
+void stock_transfer_window(Screen& s) {
+  Principals p;
+  data::inventory::register_inventory_tables();
+  inventory::batches::register_stock_transfer_window();
+  settings::sysconst().MULTIGODOWN = true;
+  ASSERT_TRUE(data::check_tables({{"PRODUCT", "A"}, {"STKLOC", "A"}, {"LOCATION", ""}}, false));
+  auto put = [](const char* table, std::initializer_list<Row> rows) {
+    auto t = data::create_table(Symbol(table));
+    for (const Row& row : rows) {
+      t->APPEND();
+      for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+      t->COMMITANDUNLOCK();
+    }
+    t->CLOSE();
+  };
+  put("PRODUCT", {{{"PDCODE", Usual("CROC500")}, {"PDNAME", Usual("CROCIN 500 MG TAB")}, {"PDBOXSIZE", Usual(10)}}});
+  put("LOCATION", {{{"LOCCODE", Usual("01")}, {"LOCNAME", Usual("Counter")}},
+                   {{"LOCCODE", Usual("02")}, {"LOCNAME", Usual("Main Godown")}},
+                   {{"LOCCODE", Usual("03")}, {"LOCNAME", Usual("Cold Store")}}});
+  put("STKLOC", {{{"LCPDCODE", Usual("CROC500")}, {"LCBHNO", Usual("B2301")}, {"LCLOCCODE", Usual("02")},
+                  {"CURQTY", Usual(120)}, {"LCBHMRP", Usual(2.15)}, {"LCBBOXSIZE", Usual(10)}},
+                 {{"LCPDCODE", Usual("CROC500")}, {"LCBHNO", Usual("B2301")}, {"LCLOCCODE", Usual("03")},
+                  {"CURQTY", Usual(40)}, {"LCBHMRP", Usual(2.15)}, {"LCBBOXSIZE", Usual(10)}}});
+  inventory::batches::TransferParameters params;
+  params.product = "CROC500";
+  params.batch = "B2301";
+  params.location = "01";
+  params.owner = p.owner;
+  auto w = inventory::batches::STOCKTRANSFERWIN::open(p.owner, params);
+  w->TRNQTY = 50;
+  s.host().answer_modal(s.modal());
+  w->SHOW();
+  w->DESTROY();
+}
+
 // Two voucher types and a few vouchers for the voucher-number utilities
 // and the voucher print.
 void voucher_books() {
@@ -3182,6 +3259,9 @@ const Entry kWindows[] = {
     {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
     {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
     {"MISSINGVOUCHERNO", missing_voucher_numbers},
+    {"FREESCHEMEWINDOW", free_scheme_window},
+    {"LOTRATEWINDOW", lot_rate_window},
+    {"STOCKTRANSFERWIN", stock_transfer_window},
     {"COPYVOUCHERNO", voucher_number_dialog<accounting::vouchers::COPYVOUCHERNO>},
     {"CHANGEVOUCHERNO", voucher_number_dialog<accounting::vouchers::CHANGEVOUCHERNO>},
     {"RESEQUENCEVOUCHERNO", resequence_window},

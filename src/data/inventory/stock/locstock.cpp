@@ -1,6 +1,7 @@
 #include "data/inventory/stock/locstock.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -274,9 +275,20 @@ LocationStockResult STKLOCBALVALID() {
   return r;
 }
 
+namespace {
+
+// A quantity as the messages give it: whole numbers without decimals.
+std::string held_text(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, v == std::trunc(v) ? "%.0f" : "%.2f", v);
+  return buf;
+}
+
+}  // namespace
+
 LocationStockResult UPDSTKLOCWISE(std::string_view from_sv, std::string_view to_sv, std::string_view product,
                                   std::string_view batch_no, double quantity, bool no_create, double opening_free,
-                                  double current_free) {
+                                  double current_free, bool within_stock) {
   LocationStockResult r;
   if (!several_locations()) return r;
   OpenedTable<STKLOC> rows(kShared);
@@ -304,6 +316,19 @@ LocationStockResult UPDSTKLOCWISE(std::string_view from_sv, std::string_view to_
     r.skipped.push_back(to + "/" + id.first + "/" + id.second);
     r.stopped = "The location stock of " + id.first + " " + id.second + " is in use by another user; nothing was moved.";
     return r;
+  }
+  if (within_stock) {
+    double held = 0;
+    if (from_row != existing.end()) {
+      rows->GOTO(from_row->second);
+      held = number(*rows, "CURQTY");
+    }
+    if (from_row == existing.end() || held < quantity) {
+      unlock_all();
+      r.stopped = "Location " + from + " holds only " + held_text(held) + " of " + id.first + " " +
+                  id.second + "; nothing was moved.";
+      return r;
+    }
   }
   if (to_row != existing.end()) {
     rows->GOTO(to_row->second);

@@ -34,8 +34,11 @@ LocationStockResult STKLOCBALVALID();
 // The quantity is added at `to` and taken from `from` (none when blank). A
 // missing row at `to` is made unless `no_create`, or when the quantity and
 // both free quantities are 0; a missing row at `from` is never made.
+// `within_stock`: the giving row must be there and hold the quantity once
+// it is locked (another station may have taken from it meanwhile);
+// otherwise nothing is moved and the result says why.
 LocationStockResult UPDSTKLOCWISE(std::string_view from, std::string_view to, std::string_view product,
                                   std::string_view batch, double quantity, bool no_create = false,
-                                  double opening_free = 0, double current_free = 0);
+                                  double opening_free = 0, double current_free = 0, bool within_stock = false);
 
 }  // namespace quim::data::inventory
