@@ -282,7 +282,9 @@ bool EBATCHARRSLE::TBSEEK() {
     if (BATCHARRAYSERVER* s = list_server()) s->GOTO(s->RECCOUNT() + 1);
     return true;
   }
-  return SERVERSEEK(Usual(TAG + value));
+  // TAG is the product code as BHPDCODE holds it; a code handed over
+  // trimmed is widened to it so that the key lines up with the rows.
+  return SERVERSEEK(Usual((TAG.size() < 12 ? fitted(TAG, 12) : TAG) + value));
 }
 
 bool EBATCHARRSLE::SERVERSEEK(const Usual& key, const Usual&, bool) {
