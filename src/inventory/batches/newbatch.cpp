@@ -214,14 +214,7 @@ void NEWBATCHWINDOW::POSTINIT() {
   if (gui::Control* c = ctl("SC_BHNO")) c->set_caption(term);
   if (gui::Control* c = ctl("SC_BHIPRICE"))
     c->set_caption((have ? util::trim(settings::sysconst().OTHPRICE) : std::string("INST.")) + " Rate");
-  // The group field's list comes from the group master when the company
-  // has one; without it the field (hidden, the owner's) stays a plain edit.
-  if (auto* g = dynamic_cast<EGROUPSLE*>(ctl("MBHMFGCD"))) {
-    try {
-      g->CREATETABLE({}, {}, true);
-    } catch (const rt::RuntimeError&) {
-    }
-  }
+  if (auto* g = dynamic_cast<EGROUPSLE*>(ctl("MBHMFGCD"))) g->CREATETABLE({}, {}, true);
   TBDATADIALOG::POSTINIT();
 }
 
