@@ -120,6 +120,10 @@
 #include "data/inventory/registry.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
+#include "inventory/batches/autobatch.h"
+#include "inventory/batches/batchmargin.h"
+#include "inventory/batches/newbatch.h"
+#include "inventory/batches/registration.h"
 #include "inventory/lookupfields.h"
 #include "inventory/picklists.h"
 #include "inventory/seriespick.h"
@@ -1724,6 +1728,63 @@ void missing_voucher_numbers(Screen& s) {
   w->SHOW();
 }
 
+// The dialogs of batch entry, opened as an entry form opens them: the new
+// batch window filled and shown with box/loose, the margin figures, and
+// the automatically chosen batches of a sale line.
+void batch_entry_dialog(Screen& s, const char* which) {
+  Principals p;
+  data::inventory::register_inventory_tables();
+  inventory::register_lookup_field_classes();
+  inventory::batches::register_batch_handling();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::create_table(Symbol("GROUP"), closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  const std::string w = which;
+  if (w == "NEWBATCHWINDOW") {
+    settings::sysconst().SALESINBOX = true;
+    auto d = inventory::batches::NEWBATCHWINDOW::make(p.owner, {});
+    inventory::batches::NewBatchValues v;
+    v.batch_no = "BN2506";
+    v.stock_date = rt::Date::from_ymd(2025, 6, 1);
+    v.box_loose = "B";
+    v.figures = {125.5, 98.4, 105.25, 101, 88.125, 2.5, 97.5, 1.25};
+    v.expiry = rt::Date::from_ymd(2027, 5, 1);
+    v.manufactured = rt::Date::from_ymd(2025, 5, 1);
+    d->INITRATES(v);
+    inventory::batches::NewBatchShow h;
+    h.show_box_loose = true;
+    h.mrp = h.trade = h.sales = h.institution = h.purchase = h.net = h.expiry = h.manufactured = h.tpr = true;
+    s.host().answer_modal(s.modal());
+    d->SHOW(h);
+  } else if (w == "DISPBHMARGINWINDOW") {
+    auto d = inventory::batches::DISPBHMARGINWINDOW::make(p.owner);
+    const char* labels[] = {"Margin on Purchase Rate (%)", "Margin on Trade Rate (%)", "Margin on Sales Rate (%)",
+                            "Margin on Net Rate (%)", "Purchase Rate:", "Rate after Scheme and Discount", "Sale Rate:"};
+    const double values[] = {18.75, 12.5, 9.3, 15.05, 88.13, 79.5, 105.25};
+    for (int n = 1; n <= 7; ++n) {
+      d->set_label(n, labels[n - 1]);
+      d->set_margin(n, values[n - 1]);
+    }
+    d->set_caption("Margin Calculation");
+    s.host().answer_modal(s.modal());
+    d->SHOW();
+  } else {
+    auto d = inventory::batches::AUTOBATCHSELECTIONWINDOW::make(p.owner);
+    rt::Array rows;
+    const std::pair<const char*, double> batches[] = {{"BN2501", 40}, {"BN2503", 25}, {"BN2506", 60}};
+    long order = 1;
+    for (const auto& [no, qty] : batches)
+      rows.add(Usual(rt::Array{Usual("A1"), Usual(no), Usual(qty), Usual(2.0), Usual(order == 1 ? 40.0 : 0.0),
+                               Usual(0.0), Usual(0.0), Usual(order++), Usual(105.25), Usual(10L)}));
+    s.host().answer_modal(s.modal());
+    d->SHOW(0, rows);
+  }
+}
+
 // Two voucher types and a few vouchers for the voucher-number utilities
 // and the voucher print.
 void voucher_books() {
@@ -3068,6 +3129,9 @@ const Entry kWindows[] = {
     {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
     {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
     {"MISSINGVOUCHERNO", missing_voucher_numbers},
+    {"NEWBATCHWINDOW", [](Screen& s) { batch_entry_dialog(s, "NEWBATCHWINDOW"); }},
+    {"DISPBHMARGINWINDOW", [](Screen& s) { batch_entry_dialog(s, "DISPBHMARGINWINDOW"); }},
+    {"AUTOBATCHSELECTIONWINDOW", [](Screen& s) { batch_entry_dialog(s, "AUTOBATCHSELECTIONWINDOW"); }},
     {"COPYVOUCHERNO", voucher_number_dialog<accounting::vouchers::COPYVOUCHERNO>},
     {"CHANGEVOUCHERNO", voucher_number_dialog<accounting::vouchers::CHANGEVOUCHERNO>},
     {"RESEQUENCEVOUCHERNO", resequence_window},

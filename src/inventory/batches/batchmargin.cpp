@@ -50,8 +50,8 @@ const gui::DialogTemplate& margin_template() {
     v.push_back({"TBSINGLELINEEDIT", "MARGIN3", "", {268, 81, 66, 12}, Disabled, 0, -1, value});
     v.push_back({"TBFIXEDTEXT", "TEXT4", "Fixed Text", {8, 99, 200, 12}, 0, 0, -1, label});
     v.push_back({"TBSINGLELINEEDIT", "MARGIN4", "", {268, 99, 66, 12}, Disabled, 0, -1, value});
-    v.push_back({"TBPUSHBUTTON", "PBOK", "&Ok", {80, 113, 53, 12}, 0, 0, -1, button});
-    v.push_back({"TBPUSHBUTTON", "PBHELP", "&Help", {143, 113, 53, 12}, 0, 0, -1, button});
+    v.push_back({"TBPUSHBUTTON", "PBOK", "&Ok", {80, 114, 53, 12}, 0, 0, -1, button});
+    v.push_back({"TBPUSHBUTTON", "PBHELP", "&Help", {143, 114, 53, 12}, 0, 0, -1, button});
     return v;
   }();
   static const gui::DialogTemplate t{"DispBhMarginWindow", 337, 127, ui::dialog_font(), "DataWindow Caption",

@@ -87,7 +87,7 @@ const gui::DialogTemplate& new_batch_template() {
     v.push_back({"TBFIXEDTEXT", "SC_BHEXPIRY", "Expiry", {336, 33, 29, 10}, 0, 0, -1, bold});
     v.push_back({"TBFIXEDTEXT", "SC_BHMRP", "M.R.P.", {15, 33, 29, 10}, 0, 0, -1, bold});
     v.push_back({"TBFIXEDTEXT", "SC_BHPPRICE", "Purch. Rate", {50, 33, 46, 10}, 0, 0, -1, bold});
-    v.push_back({"TBFIXEDTEXT", "SC_BHSPRICE", "Sales Rate", {144, 33, 44, 10}, 0, 0, -1, bold});
+    v.push_back({"TBFIXEDTEXT", "SC_BHSPRICE", "Sales Rate", {144, 33, 43, 10}, 0, 0, -1, bold});
     v.push_back({"TBFIXEDTEXT", "SC_BHIPRICE", "INST. Rate", {187, 33, 45, 10}, 0, 0, -1, bold});
     v.push_back({"TBFIXEDTEXT", "SC_BHTPRICE", "Trade Rate", {99, 33, 43, 10}, 0, 0, -1, bold});
     v.push_back({"TBFIXEDTEXT", "SC_BHEXDUTY", "Excise Duty", {368, 33, 47, 10}, 0, 0, -1, bold});
