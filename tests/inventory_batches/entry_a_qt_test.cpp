@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,14 @@
 #include "data/inventory/stock/batch.h"
 #include "data/nodetable.h"
 #include "data_inventory/inventory_support.h"
+#include "inventory/batches/autobatch.h"
 #include "inventory/batches/batchlookup.h"
+#include "inventory/batches/batchmargin.h"
 #include "inventory/batches/newbatch.h"
 #include "inventory/batches/registration.h"
 #include "inventory/lookupfields.h"
 #include "platform/gui/host.h"
+#include "platform/qt/grid_view.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/window_view.h"
 #include "settings/constants.h"
@@ -222,6 +227,80 @@ TEST_F(BatchEntryQt, NewBatchWindowRescalesTheRatesAndHandsThemToItsOwner) {
   EXPECT_DOUBLE_EQ(form->returned[2], 99);
   EXPECT_DOUBLE_EQ(form->returned[3], 77);
   form->DESTROY();
+}
+
+// Runs `drive` inside the modal loop of the window named `name` once it is
+// on screen; the window is closed afterwards whatever happened.
+void when_shown(const char* name, gui::Window& w, const std::function<void(QWidget*)>& drive, QTimer& poll) {
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(&poll, &QTimer::timeout, [&w, name, drive, tries, &poll] {
+    QWidget* d = shown_window(name);
+    if (!d && ++*tries < 150) return;
+    poll.stop();
+    if (d) drive(d);
+    if (!w.destroyed()) w.DESTROY();
+  });
+  poll.start(20);
+}
+
+TEST_F(BatchEntryQt, MarginWindowOpensItsSeventhValueToASuperUserOnF2AndClosesOnEsc) {
+  qt::QtHost host;
+  gui::HostGuard guard{host};
+  auto w = inventory::batches::DISPBHMARGINWINDOW::make({});
+  for (int n = 1; n <= 7; ++n) {
+    w->set_label(n, "Margin " + std::to_string(n));
+    w->set_margin(n, 10.0 * n);
+  }
+  bool locked_before = false, open_after = false, focused = false, closed_by_esc = false;
+  QTimer poll;
+  when_shown("DISPBHMARGINWINDOW", *w, [&](QWidget* d) {
+    auto* seventh = d->findChild<QLineEdit*>("MARGIN7");
+    auto* ok = d->findChild<QAbstractButton*>("PBOK");
+    if (!seventh || !ok) return;
+    locked_before = !seventh->isEnabled();
+    ok->setFocus();
+    QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; }, 2000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::qWaitFor([&] { return seventh->isEnabled() && QApplication::focusWidget() == seventh; }, 2000);
+    open_after = seventh->isEnabled() && w->LEDIT;
+    focused = QApplication::focusWidget() == seventh;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    closed_by_esc = QTest::qWaitFor([&] { return w->destroyed(); }, 2000);
+  }, poll);
+  w->SHOW();
+  EXPECT_TRUE(locked_before);
+  EXPECT_TRUE(open_after);
+  EXPECT_TRUE(focused);
+  EXPECT_TRUE(closed_by_esc);
+}
+
+TEST_F(BatchEntryQt, AutomaticBatchListShowsTheSelectedBatchesUntilOk) {
+  qt::QtHost host;
+  gui::HostGuard guard{host};
+  auto w = inventory::batches::AUTOBATCHSELECTIONWINDOW::make({});
+  const rt::Array rows{Usual(rt::Array{Usual("A1"), Usual("B1"), Usual(10.0), Usual(0.0), Usual(6.0), Usual(0.0),
+                                       Usual(0.0), Usual(1L), Usual(12.5), Usual(10L)}),
+                       Usual(rt::Array{Usual("A1"), Usual("B2"), Usual(4.0), Usual(0.0), Usual(0.0), Usual(0.0),
+                                       Usual(0.0), Usual(2L), Usual(12.0), Usual(10L)})};
+  int shown_rows = -1;
+  QString first_batch;
+  bool closed_by_ok = false;
+  QTimer poll;
+  when_shown("AUTOBATCHSELECTIONWINDOW", *w, [&](QWidget* d) {
+    auto* grid = dynamic_cast<qt::GridView*>(d->findChild<QWidget*>("AUTOBATCHSELECTIONBROWSER"));
+    auto* ok = d->findChild<QAbstractButton*>("PBOK");
+    if (!grid || !ok) return;
+    grid->repaint();
+    shown_rows = grid->painted_rows();
+    w->rows()->GOTOP();
+    first_batch = QString::fromStdString(util::trim(w->rows()->FIELDGET(Usual("BHNO")).str()));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    closed_by_ok = QTest::qWaitFor([&] { return w->destroyed(); }, 2000);
+  }, poll);
+  w->SHOW(0, rows);
+  EXPECT_EQ(shown_rows, 2);
+  EXPECT_EQ(first_batch, "B1");
+  EXPECT_TRUE(closed_by_ok);
 }
 
 }  // namespace
