@@ -170,6 +170,13 @@ Ref<NEWBATCHWINDOW> NEWBATCHWINDOW::make(Ref<gui::Window> parent, Ref<rt::Object
 
 void NEWBATCHWINDOW::INIT() {
   TBDATADIALOG::INIT();
+  if (!SERVER()) {
+    data::OpenAs how;
+    how.optional = true;
+    how.quiet = true;
+    own_batch_ = std::make_unique<data::OpenedTable<data::inventory::BATCH>>(how);
+    if (own_batch_->used()) USE(own_batch_->ref());
+  }
   ui::build_template(*this, new_batch_template(), [](const ControlTemplate& t) -> Ref<gui::Control> {
     const EditSpec* e = edit_spec(t.name);
     Ref<ui::TEXTCONTROL> c;
@@ -311,6 +318,12 @@ gui::Control* prefixed_control(const gui::Window& w, Symbol name) {
 Usual NEWBATCHWINDOW::no_ivar_get(Symbol name) {
   if (gui::Control* c = prefixed_control(*this, name)) return Usual(Ref<rt::Object>(c));
   return TBDATADIALOG::no_ivar_get(name);
+}
+
+void NEWBATCHWINDOW::DESTROY() {
+  Ref<gui::Window> keep(this);
+  TBDATADIALOG::DESTROY();
+  own_batch_.reset();
 }
 
 bool NEWBATCHWINDOW::RETURNTOOWNER() {

@@ -9,9 +9,12 @@
 // (rates_after_mrp).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "data/inventory/stock/batch.h"
+#include "data/opened_table.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/object.h"
 #include "ui/windows/dialogwindow.h"
@@ -62,8 +65,8 @@ class NEWBATCHWINDOW : public ui::TBDATADIALOG {
   const rt::ClassInfo& class_info() const override { return klass(); }
 
   // Builds the window on `parent`; `owner` receives the call-backs (may be
-  // null). Without `server` the window opens nothing: the batch master is
-  // the owner's to write.
+  // null). Without `server` the window opens the batch master for itself
+  // (a missing file is an empty table) and closes it when it goes.
   static rt::Ref<NEWBATCHWINDOW> make(rt::Ref<gui::Window> parent, rt::Ref<rt::Object> owner,
                                       rt::Ref<rt::Object> server = {});
 
@@ -73,6 +76,7 @@ class NEWBATCHWINDOW : public ui::TBDATADIALOG {
   using ui::TBDATADIALOG::SHOW;
   bool SHOW(const NewBatchShow& how);
   bool RETURNTOOWNER();
+  void DESTROY() override;
 
   // ODC/OCC followed by a control's name is that control (ODCMBHNO,
   // OCCRETURNTOOWNER): the owner reaches the fields through them.
@@ -97,6 +101,7 @@ class NEWBATCHWINDOW : public ui::TBDATADIALOG {
   gui::Control* ctl(const char* name) const { return control(rt::Symbol(name)); }
   double number_in(const char* name) const;
   void put(const char* name, const rt::Usual& v);
+  std::unique_ptr<data::OpenedTable<data::inventory::BATCH>> own_batch_;
 };
 
 // The control a dialog's ODC/OCC instance variable names; null for any
