@@ -184,6 +184,19 @@ TEST_F(BatchField, WithoutStockByBatchTheFieldHoldsTheDefaultBatchDisabled) {
   EXPECT_EQ(f.list_opens(), 0);
 }
 
+TEST_F(BatchField, APickInTheListPutsTheBatchNumberInTheField) {
+  EBATCHARRSLE& f = *form->batch;
+  f.FILLSALEBATCHES("A1");
+  form->SHOW();
+  f.OPENTABLE(true);
+  ASSERT_TRUE(f.TBTABLE);
+  f.list_server()->GOTOP();
+  f.list_server()->SKIP(1);
+  f.TBTABLE->send(Symbol("TBSELECT"));
+  EXPECT_EQ(trimmed(f.VALUE()), "B1");
+  if (f.TBTABLE && !f.TBTABLE->destroyed()) f.TBTABLE->DESTROY();
+}
+
 TEST_F(BatchField, TheFillsAndTheScopeAreReachedByName) {
   rt::Object& f = *form->batch;
   EXPECT_TRUE(f.send(Symbol("FILLSALEBATCHES"), {Usual("A1")}).as_logic());
