@@ -118,9 +118,11 @@
 #include "data/inventory/parties/customer.h"
 #include "data/inventory/parties/supplier.h"
 #include "data/inventory/registry.h"
+#include "data/inventory/stock/batch.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "inventory/batches/autobatch.h"
+#include "inventory/batches/batchlookup.h"
 #include "inventory/batches/batchmargin.h"
 #include "inventory/batches/newbatch.h"
 #include "inventory/batches/registration.h"
@@ -1744,6 +1746,34 @@ void batch_entry_dialog(Screen& s, const char* which) {
     data::CREATEALLINDEX(*t);
   }
   const std::string w = which;
+  if (w == "BATCHARRAYBROWSER") {
+    {
+      data::InitArgs closed;
+      closed.open_mode = Usual(false);
+      auto t = data::open_table<data::inventory::BATCH>(closed);
+      data::DBFCREATE(*t);
+      data::CREATEALLINDEX(*t);
+    }
+    auto b = data::open_table<data::inventory::BATCH>();
+    const std::pair<const char*, int> batches[] = {{"BN2501", 2026}, {"BN2503", 2027}, {"BN2506", 2028}};
+    for (const auto& [no, year] : batches) {
+      data::inventory::NewBatch v;
+      v.mrp = 125.5;
+      v.expiry = rt::Date::from_ymd(year, 5, 1);
+      b->ADDNEWBATCH("A1", no, v);
+    }
+    b->CLOSE();
+    auto field = make_ref<inventory::batches::EBATCHARRSLE>("MSTBHNO");
+    ui::TBTABLESLE::construct(*field, *p.owner, {80, 110}, {120, 20});
+    field->CREATETABLE();
+    field->FILLALLBATCHES("A1          ");
+    field->OPENTABLE(true);
+    if (field->TBTABLE) {
+      if (s.looked() == 0) s.look(*field->TBTABLE);
+      if (!field->TBTABLE->destroyed()) field->TBTABLE->DESTROY();
+    }
+    return;
+  }
   if (w == "NEWBATCHWINDOW") {
     settings::sysconst().SALESINBOX = true;
     auto d = inventory::batches::NEWBATCHWINDOW::make(p.owner, {});
@@ -3129,6 +3159,7 @@ const Entry kWindows[] = {
     {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
     {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
     {"MISSINGVOUCHERNO", missing_voucher_numbers},
+    {"BATCHARRAYBROWSER", [](Screen& s) { batch_entry_dialog(s, "BATCHARRAYBROWSER"); }},
     {"NEWBATCHWINDOW", [](Screen& s) { batch_entry_dialog(s, "NEWBATCHWINDOW"); }},
     {"DISPBHMARGINWINDOW", [](Screen& s) { batch_entry_dialog(s, "DISPBHMARGINWINDOW"); }},
     {"AUTOBATCHSELECTIONWINDOW", [](Screen& s) { batch_entry_dialog(s, "AUTOBATCHSELECTIONWINDOW"); }},
