@@ -249,6 +249,12 @@
 #include "accounting/receivables/intnotelist.h"
 #include "accounting/statutory/vatpay.h"
 #include "accounting/interchange/tallywindow.h"
+#include "data/inventory/stock/batch.h"
+#include "inventory/batches/autobatch.h"
+#include "inventory/batches/batchlookup.h"
+#include "inventory/batches/batchmargin.h"
+#include "inventory/batches/newbatch.h"
+#include "inventory/batches/registration.h"
 
 namespace {
 
@@ -2402,6 +2408,91 @@ void tally_export_window(Screen& s) {
   look_once(s, w);
 }
 
+// The dialogs of batch entry, opened as an entry form opens them: the new
+// batch window filled and shown with box/loose, the margin figures, and
+// the automatically chosen batches of a sale line.
+void batch_entry_dialog(Screen& s, const char* which) {
+  Principals p;
+  data::inventory::register_inventory_tables();
+  inventory::register_lookup_field_classes();
+  inventory::batches::register_batch_handling();
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::create_table(Symbol("GROUP"), closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  const std::string w = which;
+  if (w == "BATCHARRAYBROWSER") {
+    {
+      data::InitArgs closed;
+      closed.open_mode = Usual(false);
+      auto t = data::open_table<data::inventory::BATCH>(closed);
+      data::DBFCREATE(*t);
+      data::CREATEALLINDEX(*t);
+    }
+    auto b = data::open_table<data::inventory::BATCH>();
+    const std::pair<const char*, int> batches[] = {{"BN2501", 2026}, {"BN2503", 2027}, {"BN2506", 2028}};
+    for (const auto& [no, year] : batches) {
+      data::inventory::NewBatch v;
+      v.mrp = 125.5;
+      v.expiry = rt::Date::from_ymd(year, 5, 1);
+      b->ADDNEWBATCH("A1", no, v);
+    }
+    b->CLOSE();
+    auto field = make_ref<inventory::batches::EBATCHARRSLE>("MSTBHNO");
+    ui::TBTABLESLE::construct(*field, *p.owner, {80, 110}, {120, 20});
+    field->CREATETABLE();
+    field->FILLALLBATCHES("A1          ");
+    field->OPENTABLE(true);
+    if (field->TBTABLE) {
+      if (s.looked() == 0) s.look(*field->TBTABLE);
+      if (!field->TBTABLE->destroyed()) field->TBTABLE->DESTROY();
+    }
+    return;
+  }
+  if (w == "NEWBATCHWINDOW") {
+    settings::sysconst().SALESINBOX = true;
+    auto d = inventory::batches::NEWBATCHWINDOW::make(p.owner, {});
+    inventory::batches::NewBatchValues v;
+    v.batch_no = "BN2506";
+    v.stock_date = rt::Date::from_ymd(2025, 6, 1);
+    v.box_loose = "B";
+    v.figures = {125.5, 98.4, 105.25, 101, 88.125, 2.5, 97.5, 1.25};
+    v.expiry = rt::Date::from_ymd(2027, 5, 1);
+    v.manufactured = rt::Date::from_ymd(2025, 5, 1);
+    d->INITRATES(v);
+    inventory::batches::NewBatchShow h;
+    h.show_box_loose = true;
+    h.mrp = h.trade = h.sales = h.institution = h.purchase = h.net = h.expiry = h.manufactured = h.tpr = true;
+    s.host().answer_modal(s.modal());
+    d->SHOW(h);
+  } else if (w == "DISPBHMARGINWINDOW") {
+    auto d = inventory::batches::DISPBHMARGINWINDOW::make(p.owner);
+    const char* labels[] = {"Margin on Purchase Rate (%)", "Margin on Trade Rate (%)", "Margin on Sales Rate (%)",
+                            "Margin on Net Rate (%)", "Purchase Rate:", "Rate after Scheme and Discount", "Sale Rate:"};
+    const double values[] = {18.75, 12.5, 9.3, 15.05, 88.13, 79.5, 105.25};
+    for (int n = 1; n <= 7; ++n) {
+      d->set_label(n, labels[n - 1]);
+      d->set_margin(n, values[n - 1]);
+    }
+    d->set_caption("Margin Calculation");
+    s.host().answer_modal(s.modal());
+    d->SHOW();
+  } else {
+    auto d = inventory::batches::AUTOBATCHSELECTIONWINDOW::make(p.owner);
+    rt::Array rows;
+    const std::pair<const char*, double> batches[] = {{"BN2501", 40}, {"BN2503", 25}, {"BN2506", 60}};
+    long order = 1;
+    for (const auto& [no, qty] : batches)
+      rows.add(Usual(rt::Array{Usual("A1"), Usual(no), Usual(qty), Usual(2.0), Usual(order == 1 ? 40.0 : 0.0),
+                               Usual(0.0), Usual(0.0), Usual(order++), Usual(105.25), Usual(10L)}));
+    s.host().answer_modal(s.modal());
+    d->SHOW(0, rows);
+  }
+}
+
 const Entry kWindows[] = {
     // The program's start, as a new user meets it.
     {"ORXFIRSTWIN", start_program},
@@ -4044,6 +4135,10 @@ const Entry kWindows[] = {
     {"FORMATDESCBROWSERAC", [](Screen& s) { format_list_ac_window(s, "FORMATDESCBROWSERAC"); }},
     {"FORMATDESCAC", [](Screen& s) { format_list_ac_window(s, "FORMATDESCAC"); }},
     {"TALLYEXPORTWINDOW", tally_export_window},
+    {"BATCHARRAYBROWSER", [](Screen& s) { batch_entry_dialog(s, "BATCHARRAYBROWSER"); }},
+    {"NEWBATCHWINDOW", [](Screen& s) { batch_entry_dialog(s, "NEWBATCHWINDOW"); }},
+    {"DISPBHMARGINWINDOW", [](Screen& s) { batch_entry_dialog(s, "DISPBHMARGINWINDOW"); }},
+    {"AUTOBATCHSELECTIONWINDOW", [](Screen& s) { batch_entry_dialog(s, "AUTOBATCHSELECTIONWINDOW"); }},
 };
 
 // ---------------------------------------------------------------- the test
