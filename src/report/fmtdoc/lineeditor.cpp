@@ -130,9 +130,13 @@ void take_into_row(LineRow& row, std::string_view text) {
 }
 
 std::string line_for_editing(std::string_view line, bool* braced) {
+  // A stored line may end in the line break it was written with: the
+  // closing brace is the last character before it.
   std::string t = util::trim(line);
-  const bool b = t.size() >= 4 && t.compare(0, 3, "{||") == 0;
-  if (b) t = t.substr(3, t.size() - 4);
+  while (!t.empty() && (t.back() == '\r' || t.back() == '\n')) t.pop_back();
+  t = util::trim(t);
+  const bool b = t.compare(0, 3, "{||") == 0;
+  if (b) t = t.size() > 3 ? t.substr(3, t.size() - 4) : std::string();
   if (braced) *braced = b;
   return t;
 }
