@@ -4,6 +4,7 @@
 
 #include "data/fieldspec.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/shell_window.h"
 #include "platform/runtime/codeblock.h"
 #include "util/formats.h"
 #include "util/server_guards.h"
@@ -311,7 +312,15 @@ void EDITFORMAT::DESTROY() {
   ui::TBDATAWINDOW::DESTROY();
   if (caller && !caller->destroyed()) {
     caller->set_enabled(true);
-    if (caller->visible()) caller->activate();
+    if (caller->visible()) {
+      // The caller becomes the shell's active child again, so that the
+      // keys go back to the control that had them before this editor
+      // opened (Alt+O, F2 on its grid).
+      if (auto* shell = dynamic_cast<gui::ShellWindow*>(caller->owner().get()))
+        shell->activate_child(*caller);
+      else
+        caller->activate();
+    }
   }
 }
 
