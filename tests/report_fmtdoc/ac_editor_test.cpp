@@ -265,5 +265,27 @@ TEST_F(AcFormatEditor, CancelDropsTheChangesAndAnEmptyLineOpensNothing) {
   EXPECT_EQ(list_->TBWINDOWSYM, Symbol("FORMATDESCAC")) << "the list is back on its description form";
 }
 
+TEST_F(AcFormatEditor, TheDownArrowStartsANewLineOnlyFromTheLastLine) {
+  FORMATEDITORAC& e = edit();
+  e.TBVALID_MFMTBLOCK(Usual("PkDetail"));
+  ui::TBBROWSER* g = e.grid();
+  ASSERT_NE(g, nullptr);
+  e.set_focus(g);
+  auto down = [&] {
+    gui::Event ev(gui::EventKind::KeyDown, g, gui::vk::DOWN, gui::ModNone);
+    e.dispatch(ev);
+  };
+  e.line_server()->GOTOP();
+  g->FOLLOWSERVER();
+  down();
+  EXPECT_EQ(e.line_window(), nullptr) << "the first of two lines";
+  e.line_server()->GOBOTTOM();
+  g->FOLLOWSERVER();
+  down();
+  ASSERT_NE(e.line_window(), nullptr) << "the last line";
+  EXPECT_TRUE(e.line_window()->appending());
+  e.line_window()->cancel();
+}
+
 }  // namespace
 }  // namespace quim
