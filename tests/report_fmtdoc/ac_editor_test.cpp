@@ -75,6 +75,29 @@ TEST(AcStatementEditor, TheHeaderLineSplitsAndJoinsBackByteForByte) {
   EXPECT_EQ(line_after_editing(join_rows(top), braced), kSiHeader);
 }
 
+TEST(AcStatementEditor, AStoredLineReachesTheEditorWithoutItsBracesAndLineBreak) {
+  struct Case {
+    std::string stored, body;
+    bool braced;
+  };
+  const std::vector<Case> cases = {
+      {"{||ROut(maddress,Pagewidth(),_CENTER)}", "ROut(maddress,Pagewidth(),_CENTER)", true},
+      {"{||ROut(DToC(mChqDate),PageWidth(),_RIGHT)}\r\n", "ROut(DToC(mChqDate),PageWidth(),_RIGHT)", true},
+      {"  {||ROUT(1)}  ", "ROUT(1)", true},
+      {"{||", "", true},
+      {"ROUT(1)", "ROUT(1)", false},
+  };
+  for (const Case& c : cases) {
+    bool braced = false;
+    EXPECT_EQ(line_for_editing(c.stored, &braced), c.body) << c.stored;
+    EXPECT_EQ(braced, c.braced) << c.stored;
+  }
+  // The top level of the cheque line is its one call, nothing after it.
+  const std::vector<LineRow> rows = UPDDATAARRAY(line_for_editing(cases[1].stored), "ARG");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].type, "ROut");
+}
+
 TEST(AcStatementEditor, AnExpressionInBracketsKeepsThemWhenItsTextComesBack) {
   struct Case {
     std::string line;   // the statement line
@@ -240,6 +263,28 @@ TEST_F(AcFormatEditor, CancelDropsTheChangesAndAnEmptyLineOpensNothing) {
   e.TBCANCEL();
   EXPECT_EQ(stored(), (std::vector<std::string>{"1|" + kSiHeader, "2|{||ROUT(3)}"}));
   EXPECT_EQ(list_->TBWINDOWSYM, Symbol("FORMATDESCAC")) << "the list is back on its description form";
+}
+
+TEST_F(AcFormatEditor, TheDownArrowStartsANewLineOnlyFromTheLastLine) {
+  FORMATEDITORAC& e = edit();
+  e.TBVALID_MFMTBLOCK(Usual("PkDetail"));
+  ui::TBBROWSER* g = e.grid();
+  ASSERT_NE(g, nullptr);
+  e.set_focus(g);
+  auto down = [&] {
+    gui::Event ev(gui::EventKind::KeyDown, g, gui::vk::DOWN, gui::ModNone);
+    e.dispatch(ev);
+  };
+  e.line_server()->GOTOP();
+  g->FOLLOWSERVER();
+  down();
+  EXPECT_EQ(e.line_window(), nullptr) << "the first of two lines";
+  e.line_server()->GOBOTTOM();
+  g->FOLLOWSERVER();
+  down();
+  ASSERT_NE(e.line_window(), nullptr) << "the last line";
+  EXPECT_TRUE(e.line_window()->appending());
+  e.line_window()->cancel();
 }
 
 }  // namespace

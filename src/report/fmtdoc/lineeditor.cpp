@@ -4,6 +4,7 @@
 
 #include "data/fieldspec.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/shell_window.h"
 #include "platform/runtime/codeblock.h"
 #include "util/formats.h"
 #include "util/server_guards.h"
@@ -130,9 +131,13 @@ void take_into_row(LineRow& row, std::string_view text) {
 }
 
 std::string line_for_editing(std::string_view line, bool* braced) {
+  // A stored line may end in the line break it was written with: the
+  // closing brace is the last character before it.
   std::string t = util::trim(line);
-  const bool b = t.size() >= 4 && t.compare(0, 3, "{||") == 0;
-  if (b) t = t.substr(3, t.size() - 4);
+  while (!t.empty() && (t.back() == '\r' || t.back() == '\n')) t.pop_back();
+  t = util::trim(t);
+  const bool b = t.compare(0, 3, "{||") == 0;
+  if (b) t = t.size() > 3 ? t.substr(3, t.size() - 4) : std::string();
   if (braced) *braced = b;
   return t;
 }
@@ -307,7 +312,15 @@ void EDITFORMAT::DESTROY() {
   ui::TBDATAWINDOW::DESTROY();
   if (caller && !caller->destroyed()) {
     caller->set_enabled(true);
-    if (caller->visible()) caller->activate();
+    if (caller->visible()) {
+      // The caller becomes the shell's active child again, so that the
+      // keys go back to the control that had them before this editor
+      // opened (Alt+O, F2 on its grid).
+      if (auto* shell = dynamic_cast<gui::ShellWindow*>(caller->owner().get()))
+        shell->activate_child(*caller);
+      else
+        caller->activate();
+    }
   }
 }
 

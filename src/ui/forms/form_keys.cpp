@@ -149,8 +149,11 @@ bool TBFORM::KEYDOWN(const gui::Event& e) {
         if (key == gui::vk::DOWN && active(kAdd)) {
           // The arrow on the last line shown starts a new line.
           bool at_bottom = false;
-          if (TBDETAILBROWSER->has_access(Symbol("TBIBOTTOMRECNO"))) {
-            data::DBFSERVER* s = detail_server();
+          data::DBFSERVER* s = detail_server();
+          // Lines kept in an array (no table under the grid) are told by
+          // the grid's own rows.
+          const bool table_lines = s || !dynamic_cast<gui::Grid*>(TBDETAILBROWSER.get());
+          if (table_lines && TBDETAILBROWSER->has_access(Symbol("TBIBOTTOMRECNO"))) {
             const Usual bottom = TBDETAILBROWSER->get(Symbol("TBIBOTTOMRECNO"));
             at_bottom = !s || !s->USED() || s->EOF_() || (bottom.is_number() && s->RECNO() == bottom.as_long());
           } else if (auto* g = dynamic_cast<gui::Grid*>(TBDETAILBROWSER.get())) {
