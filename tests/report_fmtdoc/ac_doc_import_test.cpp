@@ -142,6 +142,16 @@ TEST_F(AccountingImport, TheWindowClosesOnlyAfterLinesWereStored) {
     if (!w->destroyed()) w->DESTROY();
   }
   EXPECT_EQ(stored(id)["Lines"].size(), 4u);
+
+  // The format list opens it by class name.
+  rt::Ref<rt::Object> by_name = rt::create_object(rt::Symbol("IMPORTFORMATAC"));
+  auto* w = dynamic_cast<report::fmtdoc::IMPORTFORMATAC*>(by_name.get());
+  ASSERT_NE(w, nullptr);
+  gui::Window::construct(*w, nullptr);
+  by_name->send(rt::Symbol("SHOW"));
+  EXPECT_NE(w->GETCONTROL(rt::Symbol("MFMTDESC")), nullptr);
+  EXPECT_EQ(w->caption(), "Import Format");
+  w->DESTROY();
 }
 
 }  // namespace
