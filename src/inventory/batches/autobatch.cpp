@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/inventory/masters/masterdesc.h"
+#include "inventory/batches/dialoginit.h"
 #include "platform/gui/dialog_template.h"
 #include "settings/constants.h"
 #include "ui/grid/grid.h"
@@ -118,13 +119,7 @@ const rt::ClassInfo& AUTOBATCHSELECTIONWINDOW::klass() {
           .factory([] { return Ref<rt::Object>(rt::make_ref<AUTOBATCHSELECTIONWINDOW>()); })
           // (owner, resource id, server, extra)
           .method("INIT",
-                  [self](rt::Object& o, Args a) {
-                    Ref<gui::Window> parent;
-                    if (rt::arg(a, 0).is_object()) parent = rt::ref_cast<gui::Window>(rt::arg(a, 0).as_object());
-                    if (rt::arg(a, 2).is_object()) self(o).USE(rt::arg(a, 2).as_object());
-                    gui::Window::construct(self(o), parent);
-                    return Usual(Ref<rt::Object>(&o));
-                  })
+                  [self](rt::Object& o, Args a) { return init_entry_dialog(self(o), a); })
           .method("SHOW",
                   [self](rt::Object& o, Args a) {
                     const Usual s = rt::arg(a, 0), r = rt::arg(a, 1);

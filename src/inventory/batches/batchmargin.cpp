@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/fieldspecs.h"
+#include "inventory/batches/dialoginit.h"
 #include "inventory/batches/newbatch.h"
 #include "platform/gui/dialog_template.h"
 #include "settings/globalvalues.h"
@@ -141,13 +142,7 @@ const rt::ClassInfo& DISPBHMARGINWINDOW::klass() {
           .factory([] { return Ref<rt::Object>(rt::make_ref<DISPBHMARGINWINDOW>()); })
           // (owner, control id, server, extra value)
           .method("INIT",
-                  [self](rt::Object& o, Args a) {
-                    Ref<gui::Window> parent;
-                    if (rt::arg(a, 0).is_object()) parent = rt::ref_cast<gui::Window>(rt::arg(a, 0).as_object());
-                    if (rt::arg(a, 2).is_object()) self(o).USE(rt::arg(a, 2).as_object());
-                    gui::Window::construct(self(o), parent);
-                    return Usual(Ref<rt::Object>(&o));
-                  })
+                  [self](rt::Object& o, Args a) { return init_entry_dialog(self(o), a); })
           .method("PBOK", [self](rt::Object& o, Args) { return Usual(self(o).PBOK()); })
           .method("PBHELP", [self](rt::Object& o, Args) { return Usual(self(o).PBHELP()); })
           .ivar("HELPTEXT", [self](rt::Object& o) { return Usual(self(o).HELPTEXT); },

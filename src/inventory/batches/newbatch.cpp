@@ -6,6 +6,7 @@
 
 #include "data/fieldspecs.h"
 #include "data/inventory/fieldtypes.h"
+#include "inventory/batches/dialoginit.h"
 #include "inventory/lookupfields.h"
 #include "inventory/quantities.h"
 #include "platform/gui/dialog_template.h"
@@ -344,13 +345,8 @@ const rt::ClassInfo& NEWBATCHWINDOW::klass() {
                            .method("INIT",
                                    [self](rt::Object& o, Args a) {
                                      NEWBATCHWINDOW& w = self(o);
-                                     Ref<gui::Window> parent;
-                                     if (rt::arg(a, 0).is_object())
-                                       parent = rt::ref_cast<gui::Window>(rt::arg(a, 0).as_object());
-                                     if (rt::arg(a, 2).is_object()) w.USE(rt::arg(a, 2).as_object());
                                      if (rt::arg(a, 3).is_object()) w.OWNERWINDOW = rt::arg(a, 3).as_object();
-                                     gui::Window::construct(w, parent);
-                                     return Usual(Ref<rt::Object>(&o));
+                                     return init_entry_dialog(w, a);
                                    })
                            .method("INITRATES",
                                    [self](rt::Object& o, Args a) {
