@@ -13,6 +13,8 @@
 #include "accounting/receivables/registration.h"
 #include "accounting/statutory/registration.h"
 #include "accounting/interchange/registration.h"
+#include "accounting/yearend/registration.h"
+#include "accounting/datatransfer/registration.h"
 #include "accounting/summaries/registration.h"
 #include "accounting/inquiry/tranregistration.h"
 #include "accounting/inquiry/balregistration.h"
@@ -81,6 +83,8 @@ void register_accounting_functions() {
   receivables::register_receivables_classes();
   statutory::register_statutory_classes();
   interchange::register_interchange_classes();
+  yearend::register_yearend_classes();
+  datatransfer::register_datatransfer_classes();
   edition::register_edition();
 }
 

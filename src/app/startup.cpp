@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "backup/backupdata.h"
 #include "backup/restoredata.h"
+#include "maintenance/registration.h"
 #include "users/userrights.h"
 
 #include "app/optionpanel.h"
@@ -486,6 +487,8 @@ void register_startup_classes() {
   backup::register_backup_classes();
   backup::register_restore_class();
   backup::add_backup_commands(MAINWINDOW::klass());
+  maintenance::register_maintenance_classes();
+  maintenance::add_maintenance_commands(MAINWINDOW::klass());
   rt::register_class(CURPCOMPANYCLASS::klass());
   register_principal_classes();
   register_user_master_classes();

@@ -287,10 +287,9 @@ bool DISPCALCULATOR() {
 // ---- the maintenance and information commands -------------------------------------
 
 bool CORWINDOW(MAINWINDOW& shell) {
-  // The removal rewrites damaged records: only for who knows the
-  // installation's password (kept as a salted hash; see /SETPWD).
-  if (ui::ask_installation_password(rt::Ref<gui::Window>(&shell), ui::kConstantsPassword) == 0)
-    return true;
+  // The removal deletes damaged records: only for who knows the
+  // maintenance password (kept as a salted hash; see /SETPWD).
+  if (!ui::CHECKPASSWORD(rt::Ref<gui::Window>(&shell))) return true;
   return open_window(shell, "CORWINDOW", "Corruption Removal");
 }
 

@@ -195,6 +195,47 @@ constexpr EditionItem kUtilities[] = {
     {31837, "CSV Import La&youts", "IMPORTCSVBROWSER", "IMPORTCSVBROWSER"},
 };
 
+constexpr EditionItem kMaintenance[] = {
+    {33101, "Move Dates into the &Working Year", "UPDATEMONTHYEAR", ""},
+    {33102, "Standard &Tax Types", "CREATTXTYPES", ""},
+    {33103, "Default &Code Blocks", "ADDDEFAULTCB", ""},
+    kSeparator,
+    {33104, "&Verify Files of All Principals", "ALLPCCHECKDBFFORVARIFY", ""},
+    {33105, "Re&pair Files of All Principals", "ALLPCCHECKDBFFORREPAIR", ""},
+    {33106, "Rebuild &Indexes of All Principals", "ALLPCCREATENTX", ""},
+    kSeparator,
+    {33107, "Resequence &Bar Codes", "RESEQUENCEBARCODE", ""},
+    {33108, "Convert Packing Slip Cr/Dr &Entries", "CONVERTPACKINGCRDREXIST", ""},
+    {33109, "Repair Packing Slip &Links", "UPDPACKINGSLIP", ""},
+    {33110, "Renumber Old C&redit Notes", "CHECKDUPCRNOTE", ""},
+    {33111, "Renumber Old Returns to &Suppliers", "CHECKDUPRETTOSUP", ""},
+    {33112, "Update Customer L&ocalities", "UPDATECUSTLOCALITY", ""},
+    kSeparator,
+    {33113, "Corruption Re&moval", "CORWINDOW", ""},
+    {33114, "Corrupt Records by &File", "CORRUPTIONHANDLER", ""},
+};
+
+constexpr EditionItem kReposting[] = {
+    {33201, "Repost &Distribution Invoices", "OLDDISTINVPOSTING", ""},
+    {33202, "Repost &Third Kind Invoices", "OLDTHIRDINVPOSTING", ""},
+    {33203, "Repost Transfer &Out", "OLDTRANSFEROUTPOSTING", ""},
+    {33204, "Repost &Cr/Dr Notes", "OLDCRDRNOTEPOSTING", ""},
+    {33205, "Repost R&eplacement Notes", "OLDREPLNOTEPOSTING", ""},
+    {33206, "Repost Rece&ipts", "RHREPOST", ""},
+    {33207, "Delete &Wholesale Postings", "DELPOSTING", ""},
+    kSeparator,
+    {33208, "Stock &Balance Validation", "BALVALID", ""},
+    {33209, "&Pending Order Validation", "POBALVALID", ""},
+    {33210, "Packing Slip Inte&grity", "CHKPKINTEGRITY", ""},
+    {33211, "C&hallan Integrity", "CHKCHLNINTEGRITY", ""},
+    kSeparator,
+    {33212, "Batch &Net Rates", "UPDATENETRATE", ""},
+    {33213, "Batch Institution R&ates", "UPDATEINSTRATE", ""},
+    {33214, "Batch Ta&x Types", "UPDATEBATCH", ""},
+    {33215, "Batch Purchase &Schemes", "UPDATEBATCHPART", ""},
+    {33216, "&Master Group Discounts", "CREATEMASTERGROUPDISCOUNT", ""},
+};
+
 constexpr EditionItem kSystem[] = {
     {32001, "&Accounting Constants", "DEFPRAXCONST", ""},
     {32002, "&Report Constants", "DEFREPCONST", "DEFREPCONST"},
@@ -214,6 +255,7 @@ constexpr EditionGroup kBefore[] = {
     {31300, "&Books", kBooks},             {31400, "&Statements", kStatements},
     {31500, "&Receivables", kReceivables}, {31600, "S&tatutory", kStatutory},
     {31700, "&Year End", kYearEnd},        {31800, "&Utilities", kUtilities},
+    {33100, "Mai&ntenance", kMaintenance}, {33200, "Rep&osting", kReposting},
 };
 constexpr EditionGroup kAfter[] = {{32000, "S&ystem", kSystem}};
 

@@ -120,6 +120,10 @@ int ask_installation_password(Ref<Window> owner, std::string_view first, std::st
   return level;
 }
 
+bool CHECKPASSWORD(Ref<Window> owner) {
+  return ask_installation_password(std::move(owner), kMaintenancePassword, {}, "Maintenance Password") != 0;
+}
+
 SettingsDialogServices& settings_dialog_services() {
   static SettingsDialogServices s;
   return s;

@@ -66,6 +66,14 @@ inline constexpr const char* kConstantsPassword = "SYSCONST";
 int ask_installation_password(rt::Ref<Window> owner, std::string_view first, std::string_view second = {},
                               std::string_view caption = {});
 
+// The name under which the installation keeps the maintenance password of
+// the data utilities (set with /SETPWD like the others).
+inline constexpr const char* kMaintenancePassword = "MAINTAIN";
+
+// The maintenance permission asked before a utility that rewrites or removes
+// many records: true only when the maintenance password was typed.
+bool CHECKPASSWORD(rt::Ref<Window> owner);
+
 class DEFVXCONST : public Window {
  public:
   DEFVXCONST();

@@ -1,0 +1,7 @@
+#include "accounting/yearend/registration.h"
+
+namespace quim::accounting::yearend {
+
+void register_yearend_classes() {}
+
+}  // namespace quim::accounting::yearend
