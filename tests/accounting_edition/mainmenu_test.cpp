@@ -252,4 +252,21 @@ TEST(AccountingMenu, TheUserRightsItemsAreTheSuperUsers) {
   EXPECT_NE(rt::find_class(rt::Symbol("MAINMENU")), nullptr);
 }
 
+// Alt and a letter reach one item on each level of the menu: no two items
+// of a pull-down (nor two pull-downs of the bar) share a mnemonic letter.
+void expect_distinct_mnemonics(const gui::Menu& m, const std::string& where) {
+  std::set<char> seen;
+  for (const auto& it : m.items()) {
+    if (it->separator) continue;
+    if (const char c = gui::mnemonic(it->caption); c != 0)
+      EXPECT_TRUE(seen.insert(c).second) << where << ": '" << c << "' again on " << it->caption;
+    if (it->submenu) expect_distinct_mnemonics(*it->submenu, it->caption);
+  }
+}
+
+TEST(AccountingMenu, EveryLevelHasDistinctMnemonics) {
+  auto menu = rt::make_ref<MAINMENU>();
+  expect_distinct_mnemonics(*menu, "menu bar");
+}
+
 }  // namespace
