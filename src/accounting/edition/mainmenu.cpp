@@ -217,6 +217,13 @@ constexpr EditionItem kMaintenance[] = {
     kSeparator,
     {33113, "Corruption Re&moval", "CORWINDOW", ""},
     {33114, "Corrupt Records by &File", "CORRUPTIONHANDLER", ""},
+    kSeparator,
+    {33115, "Product &Discontinue Dates", "DISCONTINUEWIN", "DISCONTINUEWIN"},
+    {33116, "Product C&ategories", "UPDCATEGORYWIN", "UPDCATEGORYWIN"},
+    {33117, "Bul&k Discount Masters", "CREATEDISCOUNTWIN", "CREATEDISCOUNTWIN"},
+    {33118, "Category and &Generic Names", "UPDGENCATEGORYWIN", "UPDGENCATEGORYWIN"},
+    {33119, "C&ustomer Codes for Ordering", "CULINKBROWSER", "CULINKBROWSER"},
+    {33120, "Supplier Codes for Orderi&ng", "SULINKBROWSER", "SULINKBROWSER"},
 };
 
 constexpr EditionItem kReposting[] = {
