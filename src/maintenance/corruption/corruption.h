@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "data/dbfserver.h"
@@ -48,6 +49,9 @@ struct CorruptRow {
   std::string NAME1;   // its name, party, batch number or product code
   std::string REMARK;  // the remark of the rule that failed
   std::int64_t RECNO = 0;
+  // The values of the fields that identify the record, as the walk read
+  // them: its removal deletes the record only while they still hold.
+  std::vector<std::pair<std::string, rt::Usual>> key;
 
   // The six-element row {SELECTED, TABLE, CODE1, NAME1, REMARK, RECNO}.
   rt::Array as_array() const;
