@@ -10,8 +10,10 @@
 #include "maintenance/corruption/corruption.h"
 #include "maintenance/corruption/walk.h"
 #include "platform/runtime/date.h"
+#include "util/strings.h"
 
 #include "support/company.h"
+#include "support/file_bytes.h"
 
 namespace quim::maintenance::corruption {
 namespace {
@@ -76,7 +78,7 @@ class CorruptChecks : public ::testing::Test {
   // Runs the check of `table` from the top.
   bool run(const std::string& table, std::string& text, CorruptRows& rows) {
     CheckedTable t = open_for_check(table);
-    EXPECT_TRUE(*t) << table;
+    EXPECT_TRUE(*t) << table << ": " << t->failure();
     if (!*t) return false;
     data::DBFSERVER& s = **t;
     s.GOTOP();
@@ -239,6 +241,264 @@ TEST_F(CorruptChecks, EachPlantedFaultGivesItsRemark) {
     EXPECT_TRUE(rows[0].SELECTED);
     EXPECT_EQ(rows[0].TABLE, c.table);
   }
+}
+
+TEST_F(CorruptChecks, TheFirstRuleThatHoldsDecidesAndTheRowCarriesTheRecord) {
+  plant("PRODUCT", {});
+  plant("PRODUCT", {{"PDCODE", Usual("P2")}, {"PDNAME", Usual("")}, {"PDSTXSEQNO", Usual("~")}});
+  std::string text;
+  CorruptRows rows;
+  ASSERT_TRUE(run("PRODUCT", text, rows));
+  ASSERT_EQ(rows.size(), 1u);
+  const CorruptRow& r = rows[0];
+  EXPECT_EQ(util::trim(r.NAME1), "");
+  EXPECT_FALSE(r.NAME1.empty()) << "the name is kept padded";
+  EXPECT_EQ(util::rtrim(r.CODE1), "P2");
+  EXPECT_EQ(r.REMARK, "Length of Product Name or Product Code May be zero");
+  EXPECT_EQ(r.RECNO, 2);
+  EXPECT_EQ(text, "\r\n" + r.NAME1 + " Length of Product Name or Product Code May be zero\r\nCorruption in Product");
+  const rt::Array a = r.as_array();
+  ASSERT_EQ(a.size(), 6u);
+  EXPECT_TRUE(rt::is_true(a[1]));
+  EXPECT_EQ(a[2].str(), "PRODUCT");
+  EXPECT_EQ(a[6].as_long(), 2);
+}
+
+TEST_F(CorruptChecks, AWalkStartingAtTheEndGivesOnlyTheCleanSummary) {
+  plant("PRODUCT", {{"PDNAME", Usual("")}});
+  CheckedTable t = open_for_check("PRODUCT");
+  (*t)->GOTOP();
+  (*t)->SKIP();
+  ASSERT_TRUE((*t)->EOF_());
+  std::string text;
+  CorruptRows rows;
+  EXPECT_FALSE(CHECKCORRUPTIONINPRODUCT(**t, text, rows));
+  EXPECT_EQ(text, "\r\nNo Corruption in Product");
+}
+
+TEST_F(CorruptChecks, AFaultyBatchMarksTheExpiredBatchSummaryToo) {
+  plant("BATCH", {{"BHPDCODE", Usual("P9")}});
+  std::string text;
+  CorruptRows rows;
+  EXPECT_TRUE(run("BATCH", text, rows));
+  EXPECT_NE(text.find("\r\nCorruption in Batch\r\nChecking ExBatch\r\nCorruption in ExBatch"), std::string::npos) << text;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].TABLE, "BATCH");
+}
+
+TEST_F(CorruptChecks, ExpiredBatchesAreWalkedWithTheirOwnRemarks) {
+  plant("BATCH", {});
+  {
+    CheckedTable t = open_writable("EXBATCH");
+    test::add(**t, {{"BHPDCODE", Usual("P9")}, {"BHNO", Usual("B02")}, {"BHMRP", Usual(3)}});
+  }
+  std::string text;
+  CorruptRows rows;
+  EXPECT_TRUE(run("BATCH", text, rows));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].TABLE, "EXBATCH");
+  EXPECT_EQ(rows[0].REMARK, "Product Code Not Found in Product Master of ExBatch");
+  EXPECT_NE(text.find("No Corruption in Batch\r\nChecking ExBatch\r\n"), std::string::npos) << text;
+}
+
+TEST_F(CorruptChecks, CancelledBillsAreSparedOnlyTheirPartyLookUp) {
+  plant("SIHDR", {{"SISTOCKIST", Usual("CANCL")}});
+  plant("SIHDR", {{"SINO", Usual(13)}, {"SISTOCKIST", Usual("CANCL")}, {"SIDATE", Usual(rt::Date())}});
+  std::string text;
+  CorruptRows rows;
+  EXPECT_TRUE(run("SIHDR", text, rows));
+  ASSERT_EQ(rows.size(), 1u) << text;
+  EXPECT_EQ(rows[0].CODE1, "S13");
+  EXPECT_EQ(rows[0].REMARK, "Length of SINO or SISTOCKIST or SIdate or SICASHCR  May be zero");
+}
+
+TEST_F(CorruptChecks, RowsAreKeyedAsTheirTablesKeyThem) {
+  const struct {
+    const char* table;
+    Values changes;
+    const char* code1;
+    const char* summary;
+  } cases[] = {
+      {"CMHDR", {{"CMSTOCKIST", Usual("C9")}}, "C12", "Corruption in Sales Invoice"},
+      {"SI2HDR", {{"SISTOCKIST", Usual("C9")}}, "A12", "Corruption in Sales Invoice"},
+      {"TOHDR", {{"SISTOCKIST", Usual("C9")}}, "O12", "Corruption in Sales Invoice"},
+      {"PIHDR", {{"PISPCD", Usual("S9")}}, "P12", "Corruption in Purchase Invoice"},
+      {"TIHDR", {{"PISPCD", Usual("S9")}}, "I12", "Corruption in Purchase Invoice"},
+      {"CR2DTL", {{"CDDATE", Usual(rt::Date())}}, "A12", "Corruption in CRDRDTL"},
+      {"CR2HDR", {{"CHSTOCKIST", Usual("S9")}}, "A12", "Corruption in CRDRHDR"},
+      {"PKHDR", {{"PHSTOCKIST", Usual("C9")}}, "12", "Corruption in PKHDR "},
+      {"PACKING", {{"PKPDCODE", Usual("P9")}}, "12", "Corruption in Packing "},
+      {"CHLNHDR", {{"LHSPCD", Usual("S9")}}, "12", "Corruption in Challan Hdr "},
+      {"VHEADER", {{"VHACISNO", Usual("A9")}}, "JV12", "Corruption in Vheader "},
+      {"GRLEDGER", {{"GLACISNO", Usual("A9")}}, "JV12", "Corruption in GrLedger "},
+      {"ACCOUNT", {{"ACISNO", Usual("")}}, "", "Corruption in Account "},
+  };
+  for (const auto& c : cases) {
+    plant(c.table, c.changes);
+    std::string text;
+    CorruptRows rows;
+    EXPECT_TRUE(run(c.table, text, rows)) << c.table;
+    ASSERT_EQ(rows.size(), 1u) << c.table << text;
+    EXPECT_EQ(rows[0].CODE1, c.code1) << c.table;
+    EXPECT_EQ(rows[0].TABLE, c.table);
+    EXPECT_TRUE(text.ends_with(std::string("\r\n") + c.summary)) << c.table << ": " << text;
+  }
+}
+
+TEST_F(CorruptChecks, StockLinesWithoutQuantityInPassTheBlankFieldRule) {
+  plant("STOCK", {{"STBHNO", Usual("")}, {"STQTYIN", Usual(0)}});
+  plant("STOCK", {{"STSR", Usual("A")}});
+  plant("STOCK", {{"STSR", Usual("z")}});
+  std::string text;
+  CorruptRows rows;
+  EXPECT_FALSE(run("STOCK", text, rows)) << text;
+  plant("STOCK", {{"STBHNO", Usual("")}, {"STQTYIN", Usual(5)}});
+  EXPECT_TRUE(run("STOCK", text, rows));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].RECNO, 4);
+}
+
+// The byte offset of a field in the records of a DBF file.
+std::size_t field_offset(const std::string& bytes, const std::string& name) {
+  std::size_t offset = 1;
+  for (std::size_t d = 32; d + 32 <= bytes.size() && bytes[d] != '\x0D'; d += 32) {
+    if (std::string(bytes.c_str() + d) == name) return offset;
+    offset += static_cast<unsigned char>(bytes[d + 16]);
+  }
+  return std::string::npos;
+}
+
+TEST_F(CorruptChecks, UnreadableNumbersAndDatesAreJudgedNotFatal) {
+  plant("STOCK", {});
+  plant("STOCK", {{"STSEQNO", Usual(13)}});
+  std::string file;
+  for (const auto& e : std::filesystem::directory_iterator(co_.path("")))
+    if (e.path().filename().string().ends_with("STOCK.DBF")) file = e.path().string();
+  ASSERT_FALSE(file.empty());
+  std::string bytes = test::read_file_bytes(file);
+  const std::size_t header = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+  const std::size_t length = static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
+  const std::size_t date = field_offset(bytes, "STDATE"), seqno = field_offset(bytes, "STSEQNO");
+  ASSERT_NE(date, std::string::npos);
+  ASSERT_NE(seqno, std::string::npos);
+  bytes.replace(header + date, 8, std::string("2025\x01\xFF" "99"));   // record 1: no date can be read
+  bytes[header + length + seqno] = '\x02';              // record 2: the number is damaged
+  test::write_file_bytes(file, bytes);
+  std::string text;
+  CorruptRows rows;
+  EXPECT_TRUE(run("STOCK", text, rows));
+  ASSERT_GE(rows.size(), 1u) << text;
+  EXPECT_EQ(rows[0].RECNO, 1);
+  EXPECT_EQ(rows[0].REMARK, "Length of stsr or StSeqno or stdate or stpdcode or stbhno or STQtyin May be zero");
+}
+
+TEST_F(CorruptChecks, ATableLackingAFieldIsReportedWithoutRows) {
+  co_.make_table("C_SIHDR.DBF", rt::Array{test::col("SHINVNO", "N", 6), test::col("SHDATE", "D", 8)},
+                 {{{"SHINVNO", Usual(1)}}});
+  CheckedTable t = open_for_check("C_SIHDR.DBF");
+  ASSERT_TRUE(*t);
+  std::string text;
+  CorruptRows rows;
+  EXPECT_TRUE(CHECKCORRUPTIONINCSALES(**t, text, rows));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(text, "\r\nC_SIHDR lacks the fields SHSR, SHSSR, PATIENT\r\nCorruption in Sales Invoice");
+}
+
+// The second product's tables, written by the driver as that product lays them out.
+class SecondProductChecks : public CorruptChecks {
+ protected:
+  static rt::Array stock_structure(const char* number_type) {
+    return rt::Array{test::col("STSEQNO", number_type, 6), test::col("STSR", "C", 1), test::col("STSEQSR", "C", 2),
+                     test::col("STDATE", "D", 8),  test::col("PDCD", "C", 6), test::col("BHNO", "C", 10),
+                     test::col("TXCD", "C", 3),    test::col("STISEQSR", "C", 2)};
+  }
+  static std::vector<std::vector<std::pair<std::string, Usual>>::value_type> stock_row(Values changes) {
+    Values v = {{"STSEQNO", Usual(12)}, {"STSR", Usual("S")}, {"STSEQSR", Usual("A")},
+                {"STDATE", Usual(rt::Date::from_ymd(2025, 6, 2))}, {"PDCD", Usual("P1")}, {"BHNO", Usual("B01")},
+                {"TXCD", Usual("T1")}, {"STISEQSR", Usual("")}};
+    for (auto& [f, x] : changes)
+      for (auto& [g, y] : v)
+        if (g == f) y = x;
+    return v;
+  }
+  bool check_stock(std::string& text, CorruptRows& rows) {
+    CheckedTable t = open_for_check("C_STOCK.DBF");
+    EXPECT_TRUE(*t);
+    return CHECKCORRUPTIONINCSTOCK(**t, products_, text, rows);
+  }
+};
+
+TEST_F(SecondProductChecks, ANumberKeptAsTextOrAsANumberKeysAlike) {
+  for (const char* type : {"N", "C"}) {
+    std::filesystem::remove(co_.path("C_STOCK.DBF"));
+    const Usual no = std::string(type) == "N" ? Usual(12) : Usual("    12");
+    co_.make_table("C_STOCK.DBF", stock_structure(type), {stock_row({{"STSEQNO", no}, {"PDCD", Usual("P9")}})});
+    std::string text;
+    CorruptRows rows;
+    EXPECT_TRUE(check_stock(text, rows));
+    ASSERT_EQ(rows.size(), 1u) << type;
+    EXPECT_EQ(rows[0].CODE1, "SA12") << type;
+    EXPECT_EQ(rows[0].REMARK, "Product Code not found in Master");
+    EXPECT_EQ(rows[0].TABLE, "C_STOCK");
+  }
+}
+
+TEST_F(SecondProductChecks, StockRulesOfTheSecondProduct) {
+  const struct {
+    Values changes;
+    const char* remark;  // nullptr: clean
+  } cases[] = {
+      {{{"TXCD", Usual("")}, {"STISEQSR", Usual("+")}}, nullptr},
+      {{{"TXCD", Usual("")}, {"STISEQSR", Usual("-")}}, nullptr},
+      {{{"TXCD", Usual("")}}, " Length of stsr or StSeqno or stdate or stpdcode or stbhno  May be zero"},
+      {{{"STSR", Usual("0")}}, "Stsr not proper"},
+      {{{"STSEQSR", Usual("~")}}, "StSeqsr not proper"},
+      {{{"STDATE", Usual(rt::Date())}}, " Length of stsr or StSeqno or stdate or stpdcode or stbhno  May be zero"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(co_.path("C_STOCK.DBF"));
+    co_.make_table("C_STOCK.DBF", stock_structure("N"), {stock_row(c.changes)});
+    std::string text;
+    CorruptRows rows;
+    EXPECT_EQ(check_stock(text, rows), c.remark != nullptr) << text;
+    if (c.remark) {
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_EQ(rows[0].REMARK, c.remark);
+    }
+  }
+}
+
+TEST_F(SecondProductChecks, PatientsAndCancelledParties) {
+  const rt::Array sales{test::col("SHINVNO", "C", 6), test::col("SHSR", "C", 1), test::col("SHSSR", "C", 2),
+                        test::col("SHDATE", "D", 8), test::col("PATIENT", "C", 20)};
+  const Usual day(rt::Date::from_ymd(2025, 6, 2));
+  co_.make_table("C_SIHDR.DBF", sales,
+                 {{{"SHINVNO", Usual("1")}, {"SHSR", Usual("S")}, {"SHSSR", Usual("A")}, {"SHDATE", day},
+                   {"PATIENT", Usual("\xFF\xFF\x01" "anything")}},
+                  {{"SHINVNO", Usual("2")}, {"SHSR", Usual("S")}, {"SHSSR", Usual("A")}, {"SHDATE", day},
+                   {"PATIENT", Usual("Ra\xC8vi")}}});
+  {
+    CheckedTable t = open_for_check("C_SIHDR.DBF");
+    std::string text;
+    CorruptRows rows;
+    EXPECT_TRUE(CHECKCORRUPTIONINCSALES(**t, text, rows));
+    ASSERT_EQ(rows.size(), 1u) << text;
+    EXPECT_EQ(rows[0].RECNO, 2);
+    EXPECT_EQ(rows[0].REMARK, "Patient may not Proper");
+    EXPECT_EQ(rows[0].CODE1, "SA2");
+  }
+  const rt::Array purchase{test::col("PHSEQNO", "N", 6), test::col("PHSSR", "C", 2), test::col("PHDATE", "D", 8),
+                           test::col("SUPCD", "C", 6)};
+  co_.make_table("C_PIHDR.DBF", purchase,
+                 {{{"PHSEQNO", Usual(1)}, {"PHSSR", Usual("A")}, {"PHDATE", day}, {"SUPCD", Usual("CANCL")}},
+                  {{"PHSEQNO", Usual(2)}, {"PHSSR", Usual("A")}, {"PHDATE", day}, {"SUPCD", Usual("S9")}}});
+  CheckedTable t = open_for_check("C_PIHDR.DBF");
+  std::string text;
+  CorruptRows rows;
+  EXPECT_TRUE(CHECKCORRUPTIONINCPURCHASE(**t, suppliers_, text, rows));
+  ASSERT_EQ(rows.size(), 1u) << text;
+  EXPECT_EQ(rows[0].REMARK, "SUPCD Not Found in master");
+  EXPECT_EQ(util::trim(rows[0].NAME1), "S9");
 }
 
 }  // namespace
