@@ -32,8 +32,16 @@ bool same(const Usual& now, const Usual& seen) {
 
 }  // namespace
 
+// The class name as the registry keeps it: trimmed, upper case.
+static std::string class_name(std::string_view name) {
+  std::string n = util::trim(name);
+  for (char& c : n)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return n;
+}
+
 bool is_checked_table(std::string_view name) {
-  const std::string n = util::trim(name);
+  const std::string n = class_name(name);
   for (const char* t : kCheckedTables)
     if (n == t) return true;
   return false;
@@ -48,7 +56,7 @@ std::vector<RemovalRow> removal_rows(const CorruptRows& rows) {
 
 RemovalResult remove_corrupt_records(std::string_view table, const std::vector<RemovalRow>& rows) {
   RemovalResult result;
-  const std::string name = util::trim(table);
+  const std::string name = class_name(table);
   if (!is_checked_table(name)) {
     result.refused = "\"" + name + "\" is not a table whose records the corruption check judges; nothing was deleted.";
     return result;
