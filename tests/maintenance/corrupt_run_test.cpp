@@ -20,6 +20,7 @@
 #include "support/fault_layer.h"
 #include "support/fault_loop.h"
 #include "support/file_bytes.h"
+#include "support/program_sample.h"
 
 namespace quim::maintenance::corruption {
 namespace {
@@ -204,6 +205,23 @@ TEST_F(CorruptRun, TheReportIsWrittenWholeOrNotAtAll) {
             tables);
       });
   EXPECT_GT(faulted, 0);
+}
+
+// The sample company is sound: every table present is checked and passes.
+TEST(CorruptSample, TheSampleCompanyPassesEveryCheck) {
+  test::SampleCompanyFolder company("corrupt_sample");
+  ASSERT_TRUE(company.written.ok) << company.written.error;
+  gui::ScriptedHost host;
+  gui::HostGuard guard{host};
+  auto shell = rt::make_ref<gui::Window>();
+  gui::Window::construct(*shell, nullptr);
+  util::BoxRecorder boxes;
+  EXPECT_FALSE(CHECKCORRUPTION(*shell));
+  const std::string report = test::read_file_bytes(company.folder + "Corruption.txt");
+  EXPECT_TRUE(boxes.boxes().empty()) << report;
+  EXPECT_EQ(report.find("\r\nCorruption in"), std::string::npos) << report;
+  EXPECT_NE(report.find("Checking VHEADER\r\n\r\nNo Corruption in Vheader\r\n"), std::string::npos) << report;
+  shell->DESTROY();
 }
 
 }  // namespace
