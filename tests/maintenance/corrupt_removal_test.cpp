@@ -63,11 +63,11 @@ class CorruptRemoval : public ::testing::Test {
   test::Company co_;
 };
 
-TEST_F(CorruptRemoval, ANameOutsideTheCheckedTablesIsRefusedAndNothingIsDeleted) {
+TEST_F(CorruptRemoval, ANameThatIsNoTableClassIsRefusedAndNothingIsDeleted) {
   memos(3);
   std::vector<RemovalRow> rows = removal_rows(scan());
   ASSERT_EQ(rows.size(), 3u);
-  for (const char* name : {"", "COMPANY", "QUIMUSER", "C_SIHDR", "../CMHDR", "CMHDR.DBF", "CMHDR;"}) {
+  for (const char* name : {"", "NOSUCHTABLE", "C_SIHDR", "../CMHDR", "CMHDR.DBF", "CMHDR;", "DBFSERVER", "TBYESNOBOX"}) {
     const RemovalResult r = remove_corrupt_records(name, rows);
     EXPECT_FALSE(r.refused.empty()) << name;
     EXPECT_EQ(r.deleted, 0) << name;
@@ -77,7 +77,7 @@ TEST_F(CorruptRemoval, ANameOutsideTheCheckedTablesIsRefusedAndNothingIsDeleted)
   ui::BARRAYSERVER list(rt::Array{rt::Array{"SELECTED", "L", 1, 0}, rt::Array{"RECORD", "N", 10, 0}});
   list.USE(rt::Array{rt::Array{Usual(true), Usual(1)}});
   util::BoxRecorder boxes;
-  EXPECT_FALSE(REMOVECORRUPTION(list, Usual("QUIMUSER")));
+  EXPECT_FALSE(REMOVECORRUPTION(list, Usual("NOSUCHTABLE")));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].kind, util::BoxKind::Error);
   EXPECT_TRUE(deleted().empty());

@@ -14,11 +14,8 @@ using rt::Usual;
 
 namespace {
 
-// The table-server classes of the tables the checks judge.
-constexpr std::array<const char*, 22> kCheckedTables = {
-    "PRODUCT", "BATCH",  "EXBATCH", "CUSTOMER", "SUPPLIER", "STOCK", "CRDRDTL", "CR2DTL",
-    "CRDRHDR", "CR2HDR", "CMHDR",   "SIHDR",    "TOHDR",    "SI2HDR", "PIHDR",  "TIHDR",
-    "PKHDR",   "PACKING", "CHLNHDR", "ACCOUNT", "GRLEDGER", "VHEADER"};
+// The generic bases: they name no table of their own.
+constexpr std::array<const char*, 3> kGenericServers = {"DBSERVER", "DBFSERVER", "PDBFSERVER"};
 
 // Two values of one field read at two times: texts compare without their
 // trailing blanks (a list column may be narrower or wider than the field).
@@ -40,11 +37,14 @@ static std::string class_name(std::string_view name) {
   return n;
 }
 
-bool is_checked_table(std::string_view name) {
+bool is_table_class(std::string_view name) {
   const std::string n = class_name(name);
-  for (const char* t : kCheckedTables)
-    if (n == t) return true;
-  return false;
+  if (n.empty()) return false;
+  for (char c : n)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  for (const char* g : kGenericServers)
+    if (n == g) return false;
+  return static_cast<bool>(data::create_table(rt::Symbol(n), data::unopened()));
 }
 
 std::vector<RemovalRow> removal_rows(const CorruptRows& rows) {
@@ -57,8 +57,8 @@ std::vector<RemovalRow> removal_rows(const CorruptRows& rows) {
 RemovalResult remove_corrupt_records(std::string_view table, const std::vector<RemovalRow>& rows) {
   RemovalResult result;
   const std::string name = class_name(table);
-  if (!is_checked_table(name)) {
-    result.refused = "\"" + name + "\" is not a table whose records the corruption check judges; nothing was deleted.";
+  if (!is_table_class(name)) {
+    result.refused = "\"" + name + "\" is not a table of this program; nothing was deleted.";
     return result;
   }
   data::OpenAs how;

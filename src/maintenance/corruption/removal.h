@@ -6,8 +6,9 @@
 //   for (const LeftRecord& l : r.left) ...
 //
 // Promises:
-//  - Only the tables the corruption checks judge can be named; any other
-//    name is refused and nothing is deleted.
+//  - The table is named by its table-server class, looked up among the
+//    program's table classes; any other name (a file name, a path, a class
+//    that is no table) is refused and nothing is deleted.
 //  - Each record is locked before it is looked at again; it is deleted only
 //    while the values the scan saw still hold. A record another station
 //    holds, one changed since the scan and one no longer in the table are
@@ -48,9 +49,9 @@ struct RemovalResult {
   std::vector<LeftRecord> left;
 };
 
-// Whether a table-server class of that name (blanks ignored) is one whose
-// records the corruption checks judge.
-bool is_checked_table(std::string_view name);
+// Whether the name (blanks and letter case ignored) is that of one of the
+// program's table-server classes.
+bool is_table_class(std::string_view name);
 
 // The rows for removal of the faulty records the checks listed.
 std::vector<RemovalRow> removal_rows(const CorruptRows& rows);
