@@ -173,6 +173,31 @@ TEST_F(CorruptRun, TheSecondProductsTablesAreCheckedWhereTheyExist) {
       << report();
 }
 
+// One table at a time, as the removal windows scan the tables a user picks.
+TEST_F(CorruptRun, OneTableIsCheckedByItsName) {
+  make_company();
+  add_customer("Ravi Stores");
+  add("SIHDR", {{"SINO", Usual(4)}, {"SICASHCR", Usual("R")}, {"SIDATE", Usual(rt::Date::from_ymd(2025, 6, 2))},
+                {"SISTOCKIST", Usual("C9")}});
+  EXPECT_EQ(checked_tables().size(), 26u);
+  EXPECT_EQ(checked_tables().front(), "PRODUCT");
+  EXPECT_EQ(checked_tables().back(), "C_CNDTL.DBF");
+  const Masters masters = load_masters();
+  EXPECT_TRUE(masters.customers.holds("C1"));
+  std::string text;
+  CorruptRows rows;
+  EXPECT_TRUE(check_table("SIHDR", masters, text, rows));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].CODE1, "S4");
+  EXPECT_EQ(rows[0].REMARK, "Stockist Code not found in Master");
+  text.clear();
+  EXPECT_FALSE(check_table("C_STOCK.DBF", masters, text, rows));  // not there: nothing to say
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(check_table("QUIMUSER", masters, text, rows));
+  EXPECT_EQ(text, "\r\nQUIMUSER is not a table the corruption check knows");
+  EXPECT_EQ(rows.size(), 1u);
+}
+
 // The report replaces an older one whole, or the older one stays and the
 // failure is said: never a half-written report.
 TEST_F(CorruptRun, TheReportIsWrittenWholeOrNotAtAll) {

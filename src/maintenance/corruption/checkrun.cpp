@@ -60,116 +60,131 @@ class StatusText {
   gui::Window& shell_;
 };
 
-// A master: its table, its codes and why it could not be read, if so.
-struct Master {
-  CheckedTable table;
-  MasterCodes codes;
-  std::string problem;
-};
-
-Master open_master(std::string_view name, std::string_view code_field) {
-  Master m{open_for_check(name), {}, {}};
-  m.problem = open_problem(*m.table, name);
-  if (!*m.table) return m;
+MasterCodes codes_of(std::string_view table, std::string_view field) {
+  CheckedTable t = open_for_check(table);
+  if (!*t) return {};
   try {
-    m.codes = MasterCodes::load(**m.table, code_field);
-  } catch (const rt::RuntimeError& e) {
-    m.problem = std::string(name) + " could not be read: " + e.info().summary();
+    return MasterCodes::load(**t, field);
+  } catch (const rt::RuntimeError&) {
+    // The table's own step reports what cannot be read.
+    return {};
   }
-  return m;
 }
 
-using Check = std::function<bool(data::DBFSERVER&, std::string&, CorruptRows&)>;
+using Check = std::function<bool(data::DBFSERVER&, const Masters&, std::string&, CorruptRows&)>;
 
 struct Step {
-  std::string heading;
-  Master* master;     // a master walked in place, or
-  std::string table;  // a table opened for the step (class name or file name)
+  const char* heading;
+  const char* table;  // its table class, or the file of a second-product table
   Check check;
 };
 
+using S = data::DBFSERVER;
+using M = Masters;
+using R = CorruptRows;
+using T = std::string;
+
+// The checks in the order the run takes them.
+const std::vector<Step>& steps() {
+  static const std::vector<Step> s = {
+      {"Checking Product", "PRODUCT", [](S& t, const M&, T& x, R& r) { return CHECKCORRUPTIONINPRODUCT(t, x, r); }},
+      {"Checking Batch", "BATCH", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINBATCH(m.products, t, x, r); }},
+      {"Checking Customer", "CUSTOMER", [](S& t, const M&, T& x, R& r) { return CHECKCORRUPTIONINCUSTOMER(t, x, r); }},
+      {"Checking Supplier", "SUPPLIER", [](S& t, const M&, T& x, R& r) { return CHECKCORRUPTIONINSUPPLIER(t, x, r); }},
+      {"Checking STOCK", "STOCK", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINSTOCK(t, m.products, x, r); }},
+      {"Checking CRDRDTL", "CRDRDTL", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINCRDRDTL(t, m.products, x, r, 1); }},
+      {"Checking CR2DTL", "CR2DTL", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINCRDRDTL(t, m.products, x, r, 2); }},
+      {"Checking CRDRHDR", "CRDRHDR", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINCRDRHDR(t, m.customers, x, r, 1); }},
+      {"Checking CR2HDR", "CR2HDR", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINCRDRHDR(t, m.suppliers, x, r, 2); }},
+      {"Checking CMHDR", "CMHDR", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINSALES(t, m.customers, x, true, r, 1); }},
+      {"Checking SIHDR", "SIHDR", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINSALES(t, m.customers, x, false, r, 2); }},
+      {"Checking TOHDR", "TOHDR", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINSALES(t, m.customers, x, false, r, 3); }},
+      {"Checking SI2HDR", "SI2HDR", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINSALES(t, m.customers, x, false, r, 4); }},
+      {"Checking PIHDR", "PIHDR", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINPURCHASE(t, m.suppliers, x, r, 1); }},
+      {"Checking TIHDR", "TIHDR", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINPURCHASE(t, m.suppliers, x, r, 2); }},
+      {"Checking PKHDR", "PKHDR", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINPACKINGHDR(t, m.customers, x, r); }},
+      {"Checking PACKING", "PACKING", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINPACKINGDTL(t, m.products, x, r); }},
+      {"Checking CHLNHDR", "CHLNHDR", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINCHLNHDR(t, m.suppliers, x, r); }},
+      {"Checking ACCOUNT", "ACCOUNT", [](S& t, const M&, T& x, R& r) { return CHECKCORRUPTIONINACCOUNT(t, x, r); }},
+      {"Checking GRLEDGER", "GRLEDGER", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINGRLEDGER(t, m.accounts, x, r); }},
+      {"Checking VHEADER", "VHEADER", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINVHEADER(t, m.accounts, x, r); }},
+      {"Checking C_STOCK", "C_STOCK.DBF", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINCSTOCK(t, m.products, x, r); }},
+      {"Checking C_SIHDR", "C_SIHDR.DBF", [](S& t, const M&, T& x, R& r) { return CHECKCORRUPTIONINCSALES(t, x, r); }},
+      {"Checking C_PIHDR", "C_PIHDR.DBF", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINCPURCHASE(t, m.suppliers, x, r); }},
+      {"Checking C_SRHDR", "C_SRHDR.DBF", [](S& t, const M&, T& x, R& r) { return CHECKCORRUPTIONINCCRDRHDR(t, x, r); }},
+      {"Checking C_CNDTL", "C_CNDTL.DBF", [](S& t, const M& m, T& x, R& r) { return CHECKCORRUPTIONINCCRDRDTL(t, m.suppliers, x, r); }},
+  };
+  return s;
+}
+
+// What one step found: nothing when its table is missing.
+enum class StepRun { Missing, Clean, Corrupt };
+
+// `starting` runs once the table is known to be there.
+StepRun run_step(const Step& step, const Masters& masters, std::string& text, CorruptRows& rows,
+                 const std::function<void()>& starting = {}) {
+  CheckedTable t = open_for_check(step.table);
+  if (t->missing()) return StepRun::Missing;
+  if (starting) starting();
+  if (const std::string problem = open_problem(*t, step.table); !problem.empty()) {
+    text += std::string(kLineBreak) + problem;
+    return StepRun::Corrupt;
+  }
+  (*t)->GOTOP();
+  return step.check(**t, masters, text, rows) ? StepRun::Corrupt : StepRun::Clean;
+}
+
 }  // namespace
 
-bool CHECKCORRUPTION(gui::Window& shell) {
-  Master product = open_master("PRODUCT", "PDCODE");
-  if (product.table->missing()) return false;
-  if (*product.table && (*product.table)->LASTREC() == 0) return false;
+Masters load_masters() {
+  Masters m;
+  m.products = codes_of("PRODUCT", "PDCODE");
+  m.customers = codes_of("CUSTOMER", "CUCODE");
+  m.suppliers = codes_of("SUPPLIER", "SUCODE");
+  m.accounts = codes_of("ACCOUNT", "ACISNO");
+  return m;
+}
 
+const std::vector<std::string>& checked_tables() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const Step& s : steps()) out.emplace_back(s.table);
+    return out;
+  }();
+  return names;
+}
+
+bool check_table(std::string_view table, const Masters& masters, std::string& text, CorruptRows& rows) {
+  for (const Step& s : steps())
+    if (table == s.table) return run_step(s, masters, text, rows) == StepRun::Corrupt;
+  text += std::string(kLineBreak) + std::string(table) + " is not a table the corruption check knows";
+  return false;
+}
+
+bool CHECKCORRUPTION(gui::Window& shell) {
+  {
+    CheckedTable product = open_for_check("PRODUCT");
+    if (product->missing()) return false;
+    if (*product && (*product)->LASTREC() == 0) return false;
+  }
   Progress progress(shell);
   StatusText status(shell);
-  Master batch = open_master("BATCH", "BHPDCODE");
-  Master customer = open_master("CUSTOMER", "CUCODE");
-  Master supplier = open_master("SUPPLIER", "SUCODE");
-  Master account = open_master("ACCOUNT", "ACISNO");
-  const MasterCodes& products = product.codes;
-  const MasterCodes& customers = customer.codes;
-  const MasterCodes& suppliers = supplier.codes;
-  const MasterCodes& accounts = account.codes;
-  using S = data::DBFSERVER;
-  using R = CorruptRows;
-  const std::vector<Step> steps = {
-      {"Checking Product", &product, "", [](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINPRODUCT(t, x, r); }},
-      {"Checking Batch", &batch, "", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINBATCH(products, t, x, r); }},
-      {"Checking Customer", &customer, "", [](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCUSTOMER(t, x, r); }},
-      {"Checking Supplier", &supplier, "", [](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINSUPPLIER(t, x, r); }},
-      {"Checking STOCK", nullptr, "STOCK", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINSTOCK(t, products, x, r); }},
-      {"Checking CRDRDTL", nullptr, "CRDRDTL", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCRDRDTL(t, products, x, r, 1); }},
-      {"Checking CR2DTL", nullptr, "CR2DTL", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCRDRDTL(t, products, x, r, 2); }},
-      {"Checking CRDRHDR", nullptr, "CRDRHDR", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCRDRHDR(t, customers, x, r, 1); }},
-      {"Checking CR2HDR", nullptr, "CR2HDR", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCRDRHDR(t, suppliers, x, r, 2); }},
-      {"Checking CMHDR", nullptr, "CMHDR", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINSALES(t, customers, x, true, r, 1); }},
-      {"Checking SIHDR", nullptr, "SIHDR", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINSALES(t, customers, x, false, r, 2); }},
-      {"Checking TOHDR", nullptr, "TOHDR", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINSALES(t, customers, x, false, r, 3); }},
-      {"Checking SI2HDR", nullptr, "SI2HDR", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINSALES(t, customers, x, false, r, 4); }},
-      {"Checking PIHDR", nullptr, "PIHDR", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINPURCHASE(t, suppliers, x, r, 1); }},
-      {"Checking TIHDR", nullptr, "TIHDR", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINPURCHASE(t, suppliers, x, r, 2); }},
-      {"Checking PKHDR", nullptr, "PKHDR", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINPACKINGHDR(t, customers, x, r); }},
-      {"Checking PACKING", nullptr, "PACKING", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINPACKINGDTL(t, products, x, r); }},
-      {"Checking CHLNHDR", nullptr, "CHLNHDR", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCHLNHDR(t, suppliers, x, r); }},
-      {"Checking ACCOUNT", nullptr, "ACCOUNT", [](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINACCOUNT(t, x, r); }},
-      {"Checking GRLEDGER", nullptr, "GRLEDGER", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINGRLEDGER(t, accounts, x, r); }},
-      {"Checking VHEADER", nullptr, "VHEADER", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINVHEADER(t, accounts, x, r); }},
-      {"Checking C_STOCK", nullptr, "C_STOCK.DBF", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCSTOCK(t, products, x, r); }},
-      {"Checking C_SIHDR", nullptr, "C_SIHDR.DBF", [](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCSALES(t, x, r); }},
-      {"Checking C_PIHDR", nullptr, "C_PIHDR.DBF", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCPURCHASE(t, suppliers, x, r); }},
-      {"Checking C_SRHDR", nullptr, "C_SRHDR.DBF", [](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCCRDRHDR(t, x, r); }},
-      {"Checking C_CNDTL", nullptr, "C_CNDTL.DBF", [&](S& t, std::string& x, R& r) { return CHECKCORRUPTIONINCCRDRDTL(t, suppliers, x, r); }},
-  };
-
+  const Masters masters = load_masters();
   bool corrupted = false;
   CorruptRows rows;
   std::string report = "Checking Corruption Start Time :" + time_of_day() + "\r\n";
   progress.step();
-  for (std::size_t k = 0; k < steps.size(); ++k) {
-    const Step& step = steps[k];
+  const std::vector<Step>& all = steps();
+  for (std::size_t k = 0; k < all.size(); ++k) {
     if (!corrupted) {
-      CheckedTable own;
-      data::OpenedTable<data::DBFSERVER>* table = nullptr;
-      std::string problem;
-      if (step.master) {
-        table = step.master->table.get();
-        problem = step.master->problem;
-      } else {
-        own = open_for_check(step.table);
-        table = own.get();
-        problem = open_problem(*table, step.table);
-      }
-      if (!table->missing()) {
-        std::string text;
-        status.show(step.heading);
-        report += step.heading + "\r\n";
-        if (!problem.empty()) {
-          text = std::string(kLineBreak) + problem;
-          corrupted = true;
-        } else {
-          (*table)->GOTOP();
-          corrupted = step.check(**table, text, rows);
-        }
-        report += text + "\r\n";
-        report += "Time :" + time_of_day() + "\r\n";
+      std::string text;
+      const StepRun r = run_step(all[k], masters, text, rows, [&] { status.show(all[k].heading); });
+      if (r != StepRun::Missing) {
+        report += std::string(all[k].heading) + "\r\n" + text + "\r\n" + "Time :" + time_of_day() + "\r\n";
+        corrupted = r == StepRun::Corrupt;
       }
     }
-    if (k + 1 < steps.size()) progress.step();
+    if (k + 1 < all.size()) progress.step();
   }
   progress.destroy();
 
