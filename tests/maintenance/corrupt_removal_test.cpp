@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/mainwindow.h"
+#include "app/startup.h"
 #include "data/accounting/registry.h"
 #include "maintenance/corruption/corruption.h"
 #include "maintenance/corruption/removal.h"
@@ -157,6 +159,19 @@ TEST_F(CorruptRemoval, ARecordAnotherStationHoldsIsLeftAndListed) {
   EXPECT_EQ(r.left[0].record, 2);
   EXPECT_EQ(r.left[0].reason, "locked by another station");
   EXPECT_EQ(deleted(), (std::vector<std::int64_t>{1, 3}));
+}
+
+// The program's main window answers both commands by name; the removal
+// refuses a call without its list.
+TEST(CorruptionCommands, TheMainWindowCarriesTheCheckAndTheRemoval) {
+  app::register_startup_classes();
+  const rt::ClassInfo& shell = app::MAINWINDOW::klass();
+  ASSERT_NE(shell.find_method(rt::Symbol("CHECKCORRUPTION")), nullptr);
+  const rt::Method* remove = shell.find_method(rt::Symbol("REMOVECORRUPTION"));
+  ASSERT_NE(remove, nullptr);
+  auto w = rt::make_ref<app::MAINWINDOW>();
+  const Usual args[] = {Usual("not a list"), Usual("CMHDR")};
+  EXPECT_FALSE(rt::is_true((*remove)(*w, args)));
 }
 
 }  // namespace
