@@ -5,12 +5,6 @@ namespace quim::maintenance::corruption {
 
 using rt::Usual;
 
-namespace {
-
-std::optional<Fault> fault(std::string lead, std::string message) { return Fault{std::move(lead), std::move(message)}; }
-
-}  // namespace
-
 bool CHECKCORRUPTIONINACCOUNT(data::DBFSERVER& table, std::string& text, CorruptRows& rows) {
   WalkSpec s;
   s.table = "ACCOUNT";

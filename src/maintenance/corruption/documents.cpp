@@ -9,10 +9,6 @@ using rt::Usual;
 
 namespace {
 
-std::optional<Fault> fault(std::string lead, std::string message, bool keeps_space = false) {
-  return Fault{std::move(lead), std::move(message), keeps_space};
-}
-
 WalkSpec spec(std::string table, std::vector<std::string> fields, std::vector<std::string> key_fields,
               std::string summary_word) {
   WalkSpec s;

@@ -8,15 +8,13 @@ using rt::Usual;
 
 namespace {
 
-std::optional<Fault> fault(std::string lead, std::string message, bool keeps_space = false) {
-  return Fault{std::move(lead), std::move(message), keeps_space};
-}
-
-// The six rules shared by customers and suppliers. `code_lead` is the lead
-// of the code rule (customers name the code, suppliers the name).
-WalkSpec party_spec(const std::string& table, const std::string& p, const std::string& word, bool code_leads_code) {
+// The six rules shared by customers and suppliers: `p` is the fields' prefix
+// ("CU"), `pretty` the same as the remarks spell it ("Cu"). The code rule's
+// lead is the code when `code_leads_code`, else the name, as every other
+// rule's lead is.
+WalkSpec party_spec(const std::string& table, const std::string& p, const std::string& pretty, const std::string& word,
+                    bool code_leads_code) {
   const std::string code = p + "CODE", name = p + "NAME", a1 = p + "ADDRESS1", a2 = p + "ADDRESS2", st = p + "STATION";
-  const std::string pretty = std::string(1, p[0]) + static_cast<char>(p[1] + ('a' - 'A'));  // "Cu", "Su"
   WalkSpec s;
   s.table = table;
   s.fields = {code, name, a1, a2, st};
@@ -99,12 +97,12 @@ bool CHECKCORRUPTIONINBATCH(const MasterCodes& products, data::DBFSERVER& batch,
 
 bool CHECKCORRUPTIONINCUSTOMER(data::DBFSERVER& customer, std::string& text, CorruptRows& rows) {
   bool flag = false;
-  return walk(customer, party_spec("CUSTOMER", "CU", "Customer", true), text, rows, flag);
+  return walk(customer, party_spec("CUSTOMER", "CU", "Cu", "Customer", true), text, rows, flag);
 }
 
 bool CHECKCORRUPTIONINSUPPLIER(data::DBFSERVER& supplier, std::string& text, CorruptRows& rows) {
   bool flag = false;
-  return walk(supplier, party_spec("SUPPLIER", "SU", "Supplier", false), text, rows, flag);
+  return walk(supplier, party_spec("SUPPLIER", "SU", "Su", "Supplier", false), text, rows, flag);
 }
 
 bool CHECKCORRUPTIONINSTOCK(data::DBFSERVER& stock, const MasterCodes& products, std::string& text, CorruptRows& rows) {

@@ -10,10 +10,6 @@ using rt::Usual;
 
 namespace {
 
-std::optional<Fault> fault(std::string lead, std::string message, bool keeps_space = false) {
-  return Fault{std::move(lead), std::move(message), keeps_space};
-}
-
 // A patient field that starts with two characters of code 255 is exempt
 // from the patient rule.
 bool patient_exempt(const Usual& patient) {

@@ -126,10 +126,6 @@ rt::Array CorruptRow::as_array() const {
                    Usual(static_cast<long long>(RECNO))};
 }
 
-}  // namespace quim::maintenance::corruption
-
-namespace quim::maintenance::corruption {
-
 CheckedTable open_for_check(std::string_view name) {
   data::OpenAs how;
   how.access = data::Access::ReadOnly;

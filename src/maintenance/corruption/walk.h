@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "data/dbfserver.h"
+#include "data/opened_table.h"
 #include "maintenance/corruption/corruption.h"
 #include "platform/runtime/usual.h"
 
@@ -40,6 +42,11 @@ struct Fault {
   std::string message;
   bool row_keeps_space = false;  // the row's remark keeps a leading blank
 };
+
+// The answer of a rule that held.
+inline std::optional<Fault> fault(std::string lead, std::string message, bool row_keeps_space = false) {
+  return Fault{std::move(lead), std::move(message), row_keeps_space};
+}
 
 // How the row of a faulty record is keyed.
 struct RowKey {
@@ -77,14 +84,6 @@ class Record {
 // The party look-up rule: the code is not in the master and is not the
 // cancelled bill's "CANCL".
 bool party_missing(const MasterCodes& parties, const rt::Usual& code);
-
-}  // namespace quim::maintenance::corruption
-
-#include <memory>
-
-#include "data/opened_table.h"
-
-namespace quim::maintenance::corruption {
 
 using CheckedTable = std::unique_ptr<data::OpenedTable<data::DBFSERVER>>;
 
