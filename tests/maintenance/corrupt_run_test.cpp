@@ -11,6 +11,7 @@
 #include "data/accounting/registry.h"
 #include "maintenance/corruption/corruption.h"
 #include "platform/gui/host.h"
+#include "platform/gui/shell_window.h"
 #include "platform/gui/window.h"
 #include "platform/os/file_io.h"
 #include "platform/runtime/date.h"
@@ -34,6 +35,21 @@ std::vector<std::string> lines_of(const std::string& text) {
   if (at < text.size()) out.push_back(text.substr(at));
   return out;
 }
+
+// A main window that keeps every status-bar text it is given.
+class RecordingShell : public gui::ShellWindow {
+ public:
+  static const rt::ClassInfo& klass() {
+    static const rt::ClassInfo c = rt::ClassInfo("CORRUPTRUNSHELL", &gui::ShellWindow::klass())
+                                       .method("STATUSMESSAGE", [](rt::Object& o, std::span<const Usual> a) {
+                                         static_cast<RecordingShell&>(o).texts.push_back(rt::arg(a, 0).str());
+                                         return Usual();
+                                       });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  std::vector<std::string> texts;
+};
 
 class CorruptRun : public ::testing::Test {
  protected:
@@ -76,7 +92,7 @@ class CorruptRun : public ::testing::Test {
   test::Company co_;
   gui::ScriptedHost host_;
   gui::HostGuard guard_{host_};
-  rt::Ref<gui::Window> shell_ = rt::make_ref<gui::Window>();
+  rt::Ref<RecordingShell> shell_ = rt::make_ref<RecordingShell>();
 };
 
 TEST_F(CorruptRun, NoProductTableOrNoProductsMeansNothingToCheck) {
@@ -119,7 +135,10 @@ TEST_F(CorruptRun, CleanDataGivesOneSectionPerTablePresentAndNoQuestion) {
       "Checking PKHDR",   "Checking PACKING", "Checking CHLNHDR",  "Checking ACCOUNT",  "Checking GRLEDGER",
       "Checking VHEADER"};
   EXPECT_EQ(headings(), expected);
-  EXPECT_EQ(host_.current_status(), "");
+  // The status bar names each table while it is checked, and is cleared at the end.
+  std::vector<std::string> shown = expected;
+  shown.push_back("");
+  EXPECT_EQ(shell_->texts, shown);
 }
 
 TEST_F(CorruptRun, AFaultyCustomerEndsTheRunAndTheAnswerDecides) {

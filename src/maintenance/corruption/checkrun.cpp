@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "maintenance/corruption/walk.h"
+#include "platform/gui/shell_window.h"
 #include "platform/gui/window.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
@@ -49,12 +50,17 @@ class Progress {
   int counter_ = 1;
 };
 
-// The status bar's text, cleared when the run ends.
+// The main window's status-bar text, cleared when the run ends.
 class StatusText {
  public:
   explicit StatusText(gui::Window& shell) : shell_(shell) {}
-  ~StatusText() { shell_.status_message(""); }
-  void show(std::string_view text) { shell_.status_message(text); }
+  ~StatusText() { show(""); }
+  void show(std::string_view text) {
+    const rt::Symbol method("STATUSMESSAGE");
+    if (shell_.has_method(method)) shell_.send(method, {rt::Usual(text)});
+    else if (auto* s = dynamic_cast<gui::ShellWindow*>(&shell_)) s->set_status_message_text(text);
+    else shell_.status_message(text);
+  }
 
  private:
   gui::Window& shell_;
