@@ -501,5 +501,82 @@ TEST_F(SecondProductChecks, PatientsAndCancelledParties) {
   EXPECT_EQ(util::trim(rows[0].NAME1), "S9");
 }
 
+// One damaged record at a time in the second product's header and note tables.
+TEST_F(SecondProductChecks, EachPlantedFaultGivesItsRemark) {
+  const Usual day(rt::Date::from_ymd(2025, 6, 2)), no_date{rt::Date()};
+  struct Table {
+    const char* file;
+    rt::Array structure;
+    Values clean;
+  };
+  const Table tables[] = {
+      {"C_SIHDR.DBF",
+       rt::Array{test::col("SHINVNO", "N", 6), test::col("SHSR", "C", 1), test::col("SHSSR", "C", 2),
+                 test::col("SHDATE", "D", 8), test::col("PATIENT", "C", 20)},
+       {{"SHINVNO", Usual(7)}, {"SHSR", Usual("S")}, {"SHSSR", Usual("A")}, {"SHDATE", day}, {"PATIENT", Usual("Ravi")}}},
+      {"C_PIHDR.DBF",
+       rt::Array{test::col("PHSEQNO", "N", 6), test::col("PHSSR", "C", 2), test::col("PHDATE", "D", 8),
+                 test::col("SUPCD", "C", 6)},
+       {{"PHSEQNO", Usual(7)}, {"PHSSR", Usual("A")}, {"PHDATE", day}, {"SUPCD", Usual("S1")}}},
+      {"C_SRHDR.DBF",
+       rt::Array{test::col("SRNO", "N", 6), test::col("SRSERIES", "C", 2), test::col("SRSSR", "C", 2),
+                 test::col("SRDATE", "D", 8), test::col("PATIENT", "C", 20)},
+       {{"SRNO", Usual(7)}, {"SRSERIES", Usual("R")}, {"SRSSR", Usual("A")}, {"SRDATE", day}, {"PATIENT", Usual("Ravi")}}},
+      {"C_CNDTL.DBF",
+       rt::Array{test::col("CDSEQNO", "N", 6), test::col("CNSERIES", "C", 2), test::col("CDSSR", "C", 2),
+                 test::col("CDDATE", "D", 8), test::col("CDPARTYCD", "C", 6)},
+       {{"CDSEQNO", Usual(7)}, {"CNSERIES", Usual("N")}, {"CDSSR", Usual("A")}, {"CDDATE", day}, {"CDPARTYCD", Usual("S1")}}},
+  };
+  const struct {
+    const char* file;
+    Values changes;
+    const char* line;    // the report line after its line break
+    const char* remark;  // the row's remark
+  } cases[] = {
+      {"C_SIHDR.DBF", {{"SHSSR", Usual("")}}, "7 Length of SHINVNO or Shssr or Shdate  May be zero", "Length of SHINVNO or Shssr or Shdate  May be zero"},
+      {"C_SIHDR.DBF", {{"SHSSR", Usual("~")}}, "~ Shssr may be not properly", "Shssr may be not properly"},
+      {"C_SIHDR.DBF", {{"PATIENT", Usual("R\x05")}}, "R\x05 Patient may not Proper", "Patient may not Proper"},
+      {"C_PIHDR.DBF", {{"PHDATE", no_date}}, "7 Length of PhSEQNO or Phssr or Phdate  May be zero", "Length of PhSEQNO or Phssr or Phdate  May be zero"},
+      {"C_PIHDR.DBF", {{"PHSSR", Usual("\xB0")}}, "\xB0 Phssr may be not properly", "Phssr may be not properly"},
+      {"C_PIHDR.DBF", {{"SUPCD", Usual("S9")}}, "S9 SUPCD Not Found in master", "SUPCD Not Found in master"},
+      {"C_SRHDR.DBF", {{"SRSSR", Usual("")}}, "R7 Length of SRNO or SRSERIES or SRdate or SRSSR  May be zero", "Length of SRNO or SRSERIES or SRdate or SRSSR  May be zero"},
+      {"C_SRHDR.DBF", {{"SRSERIES", Usual("~")}}, "~ SRSERIES may be not properly", "SRSERIES may be not properly"},
+      {"C_SRHDR.DBF", {{"SRSSR", Usual("\x7F")}}, "\x7F SRSSR may not Proper", "SRSSR may not Proper"},
+      {"C_SRHDR.DBF", {{"PATIENT", Usual("\xC8")}}, "\xC8 Patient may not Proper", "Patient may not Proper"},
+      {"C_CNDTL.DBF", {{"CDDATE", no_date}}, "N7 Length of CDSEQNO or CNSERIES or CDdate or CDSsr  May be zero", " Length of CDSEQNO or CNSERIES or CDdate or CDSsr  May be zero"},
+      {"C_CNDTL.DBF", {{"CNSERIES", Usual("~")}}, "~ CNSERIES may be not properly", "CNSERIES may be not properly"},
+      {"C_CNDTL.DBF", {{"CDSSR", Usual("~")}}, "~ CDssr may be not properly", "CDssr may be not properly"},
+      {"C_CNDTL.DBF", {{"CDPARTYCD", Usual("S9")}}, "S9 Stockist Code not found in Master", "Stockist Code not found in Master"},
+      {"C_CNDTL.DBF", {{"CDPARTYCD", Usual("CANCL")}}, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const Table* t = nullptr;
+    for (const Table& x : tables)
+      if (std::string(x.file) == c.file) t = &x;
+    ASSERT_NE(t, nullptr);
+    Values faulty = t->clean;
+    for (const auto& [f, x] : c.changes)
+      for (auto& [g, y] : faulty)
+        if (g == f) y = x;
+    std::filesystem::remove(co_.path(c.file));
+    co_.make_table(c.file, t->structure, {t->clean, faulty});
+    CheckedTable table = open_for_check(c.file);
+    ASSERT_TRUE(*table) << c.file;
+    std::string text;
+    CorruptRows rows;
+    const std::string f = c.file;
+    const bool found = f == "C_SIHDR.DBF"   ? CHECKCORRUPTIONINCSALES(**table, text, rows)
+                       : f == "C_PIHDR.DBF" ? CHECKCORRUPTIONINCPURCHASE(**table, suppliers_, text, rows)
+                       : f == "C_SRHDR.DBF" ? CHECKCORRUPTIONINCCRDRHDR(**table, text, rows)
+                                            : CHECKCORRUPTIONINCCRDRDTL(**table, suppliers_, text, rows);
+    EXPECT_EQ(found, c.line != nullptr) << c.file << ": " << text;
+    if (!c.line) continue;
+    ASSERT_EQ(rows.size(), 1u) << c.file << ": " << text;
+    EXPECT_NE(text.find(std::string("\r\n") + c.line), std::string::npos) << c.file << ": " << text;
+    EXPECT_EQ(rows[0].REMARK, c.remark) << c.file;
+    EXPECT_EQ(rows[0].RECNO, 2);
+  }
+}
+
 }  // namespace
 }  // namespace quim::maintenance::corruption
