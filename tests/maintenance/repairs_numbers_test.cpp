@@ -4,7 +4,6 @@
 
 #include "maintenance/repairs/barcodes.h"
 #include "maintenance/repairs/localities.h"
-
 #include "maintenance/repairs_support.h"
 
 namespace quim::test {
@@ -77,11 +76,17 @@ class Localities : public RepairsCompany {
                      {{"LOCNAME", Usual("")}},
                      {{"LOCNAME", Usual("andheri")}}});
     put("CUSTOMER",
-        {{{"CUCODE", Usual("C1")}, {"CUNAME", Usual("Two places")}, {"CUADDRESS1", Usual("Near Goregaon station")},
+        {{{"CUCODE", Usual("C1")},
+          {"CUNAME", Usual("Two places")},
+          {"CUADDRESS1", Usual("Near Goregaon station")},
           {"CUADDRESS2", Usual("bandra west")}},
-         {{"CUCODE", Usual("C2")}, {"CUNAME", Usual("Filled")}, {"CUADDRESS1", Usual("Andheri east")},
+         {{"CUCODE", Usual("C2")},
+          {"CUNAME", Usual("Filled")},
+          {"CUADDRESS1", Usual("Andheri east")},
           {"CULOCALITY", Usual("KURLA")}},
-         {{"CUCODE", Usual("C3")}, {"CUNAME", Usual("Inside a word")}, {"CUADDRESS1", Usual("12 Xandheriy Road")}},
+         {{"CUCODE", Usual("C3")},
+          {"CUNAME", Usual("Inside a word")},
+          {"CUADDRESS1", Usual("12 Xandheriy Road")}},
          {{"CUCODE", Usual("C4")}, {"CUNAME", Usual("Second line")}, {"CUADDRESS2", Usual("Goregaon (W)")}},
          {{"CUCODE", Usual("C5")}, {"CUNAME", Usual("Nowhere")}, {"CUADDRESS1", Usual("Pune")}}});
   }
@@ -102,7 +107,8 @@ TEST_F(Localities, ACustomerHeldElsewhereKeepsItsBlankAndIsNamed) {
   other.let_go();
   EXPECT_EQ(r.changed, 2);
   EXPECT_EQ(r.left, std::vector<std::string>{"Customer Inside a word"});
-  EXPECT_EQ(texts("CUSTOMER", "CULOCALITY"), (std::vector<std::string>{"BANDRA", "KURLA", "", "GOREGAON", ""}));
+  EXPECT_EQ(texts("CUSTOMER", "CULOCALITY"),
+            (std::vector<std::string>{"BANDRA", "KURLA", "", "GOREGAON", ""}));
   EXPECT_NE(maintenance::repairs::completion_text(r, "Updation Completed").find("Customer Inside a word"),
             std::string::npos);
 }

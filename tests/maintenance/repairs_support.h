@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +16,8 @@
 #include "data/opened_table.h"
 #include "maintenance/registration.h"
 #include "platform/runtime/settings.h"
-#include "util/strings.h"
-
 #include "support/company.h"
+#include "util/strings.h"
 
 namespace quim::test {
 
@@ -43,7 +41,8 @@ class RepairsCompany : public ::testing::Test {
   // The values of `field` in record order.
   std::vector<rt::Usual> column(const char* cls, const char* field) {
     std::vector<rt::Usual> out;
-    data::OpenedTable<data::DBFSERVER> t(unopened(cls), {.access = data::Access::ReadOnly, .order = rt::Usual(0L)});
+    data::OpenedTable<data::DBFSERVER> t(unopened(cls),
+                                         {.access = data::Access::ReadOnly, .order = rt::Usual(0L)});
     EXPECT_TRUE(t) << cls;
     if (t)
       for (t->GOTOP(); !t->EOF_(); t->SKIP(1)) out.push_back(t->FIELDGET(rt::Usual(field)));
@@ -51,7 +50,8 @@ class RepairsCompany : public ::testing::Test {
   }
   std::vector<long long> numbers(const char* cls, const char* field) {
     std::vector<long long> out;
-    for (const rt::Usual& v : column(cls, field)) out.push_back(v.is_number() ? std::llround(v.as_double()) : -1);
+    for (const rt::Usual& v : column(cls, field))
+      out.push_back(v.is_number() ? std::llround(v.as_double()) : -1);
     return out;
   }
   std::vector<std::string> texts(const char* cls, const char* field) {

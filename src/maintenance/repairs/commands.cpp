@@ -23,7 +23,8 @@ gui::Window& shell_of(rt::Object& o) { return static_cast<gui::Window&>(o); }
 }  // namespace
 
 std::string menu_caption(std::string_view command, std::string_view fallback) {
-  for (auto groups : {accounting::edition::groups_before_reports(), accounting::edition::groups_after_reports()})
+  for (auto groups :
+       {accounting::edition::groups_before_reports(), accounting::edition::groups_after_reports()})
     for (const accounting::edition::EditionGroup& g : groups)
       for (const accounting::edition::EditionItem& it : g.items)
         if (it.id != 0 && command == it.command) return it.caption;

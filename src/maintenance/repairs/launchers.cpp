@@ -3,10 +3,10 @@
 #include <string>
 
 #include "accounting/edition/mainmenu.h"
+#include "company/companylist.h"
 #include "data/inventory/common.h"
 #include "platform/gui/menu.h"
 #include "settings/globalvalues.h"
-#include "company/companylist.h"
 #include "ui/dialogs/param_boxes.h"
 
 namespace quim::maintenance::repairs {
@@ -41,8 +41,9 @@ rt::Date repost_from_date() {
 }
 
 rt::Date repost_to_date() {
-  if (rt::Ref<rt::Object> co = company::company_services().current_company ? company::company_services().current_company()
-                                                                           : rt::Ref<rt::Object>()) {
+  if (rt::Ref<rt::Object> co = company::company_services().current_company
+                                   ? company::company_services().current_company()
+                                   : rt::Ref<rt::Object>()) {
     const Usual end = co->get(Symbol("ENDDT"));
     if (end.is_date() && !end.as_date().empty()) return end.as_date();
   }
@@ -52,7 +53,8 @@ rt::Date repost_to_date() {
 rt::Date integrity_from_date() { return settings::global_date("STARTFY"); }
 rt::Date integrity_to_date() { return settings::global_date("ENDFY"); }
 
-TaskStart start_task(gui::Window& shell, std::string_view task_class, std::string_view caption, bool unattended) {
+TaskStart start_task(gui::Window& shell, std::string_view task_class, std::string_view caption,
+                     bool unattended) {
   const rt::ClassInfo* c = rt::find_class(Symbol(std::string(task_class)));
   TaskStart t;
   if (c) {
@@ -65,9 +67,11 @@ TaskStart start_task(gui::Window& shell, std::string_view task_class, std::strin
   // The task is not in this version: said on the screen, or noted when the
   // run was meant to go unattended.
   if (unattended)
-    data::inventory::log_line(std::string("\"") + gui::caption_text(caption) + "\" was not run: it is not in this version.");
+    data::inventory::log_line(std::string("\"") + gui::caption_text(caption) +
+                              "\" was not run: it is not in this version.");
   else
-    ui::boxes::info(&shell, accounting::edition::kNotAvailableTitle, accounting::edition::not_available_text(caption));
+    ui::boxes::info(&shell, accounting::edition::kNotAvailableTitle,
+                    accounting::edition::not_available_text(caption));
   return t;
 }
 
@@ -80,7 +84,8 @@ bool finished(const TaskStart& t) {
 
 }  // namespace
 
-bool show_task(gui::Window& shell, std::string_view task_class, std::string_view caption, std::span<const Usual> show_args) {
+bool show_task(gui::Window& shell, std::string_view task_class, std::string_view caption,
+               std::span<const Usual> show_args) {
   TaskStart t = start_task(shell, task_class, caption, false);
   if (!t.task) return false;
   if (finished(t)) return true;
@@ -112,8 +117,8 @@ bool run_or_show(gui::Window& shell, const char* task_class, std::string_view ca
 bool SALEPOST(gui::Window& shell, std::span<const Usual> a, std::string_view caption) {
   const Usual kind = rt::arg(a, 0);
   const bool run = flag_or(a, 1, true);
-  const Usual run_args[] = {kind, date_or(a, 2, repost_from_date()), date_or(a, 3, repost_to_date()), rt::arg(a, 4),
-                            given_or(a, 5, Usual(""))};
+  const Usual run_args[] = {kind, date_or(a, 2, repost_from_date()), date_or(a, 3, repost_to_date()),
+                            rt::arg(a, 4), given_or(a, 5, Usual(""))};
   const Usual show_args[] = {kind};
   return run_or_show(shell, "SALESPOST", caption, run, run_args, show_args);
 }
@@ -121,14 +126,16 @@ bool SALEPOST(gui::Window& shell, std::span<const Usual> a, std::string_view cap
 bool CRDRREPOST(gui::Window& shell, std::span<const Usual> a, std::string_view caption) {
   const Usual kind = rt::arg(a, 0);
   const bool run = flag_or(a, 1, true);
-  const Usual run_args[] = {kind, date_or(a, 2, repost_from_date()), date_or(a, 3, repost_to_date()), rt::arg(a, 4)};
+  const Usual run_args[] = {kind, date_or(a, 2, repost_from_date()), date_or(a, 3, repost_to_date()),
+                            rt::arg(a, 4)};
   const Usual show_args[] = {kind};
   return run_or_show(shell, "CRDRREPOSTING", caption, run, run_args, show_args);
 }
 
 bool PACKINGREPOST(gui::Window& shell, std::span<const Usual> a, std::string_view caption) {
   const bool run = flag_or(a, 0, false);
-  const Usual run_args[] = {date_or(a, 1, integrity_from_date()), date_or(a, 2, integrity_to_date()), rt::arg(a, 3)};
+  const Usual run_args[] = {date_or(a, 1, integrity_from_date()), date_or(a, 2, integrity_to_date()),
+                            rt::arg(a, 3)};
   return run_or_show(shell, "PACKINGREPOSTING", caption, run, run_args, {});
 }
 

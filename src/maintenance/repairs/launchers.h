@@ -27,11 +27,14 @@
 namespace quim::maintenance::repairs {
 
 // `caption` names the run in the "Not Available" box.
-bool SALEPOST(gui::Window& shell, std::span<const rt::Usual> args, std::string_view caption = "Sales Reposting");
-bool CRDRREPOST(gui::Window& shell, std::span<const rt::Usual> args, std::string_view caption = "Cr/Dr Note Reposting");
+bool SALEPOST(gui::Window& shell, std::span<const rt::Usual> args,
+              std::string_view caption = "Sales Reposting");
+bool CRDRREPOST(gui::Window& shell, std::span<const rt::Usual> args,
+                std::string_view caption = "Cr/Dr Note Reposting");
 bool PACKINGREPOST(gui::Window& shell, std::span<const rt::Usual> args,
                    std::string_view caption = "Packing Slip Integrity");
-bool PCHALLANREPOST(gui::Window& shell, std::span<const rt::Usual> args, std::string_view caption = "Challan Integrity");
+bool PCHALLANREPOST(gui::Window& shell, std::span<const rt::Usual> args,
+                    std::string_view caption = "Challan Integrity");
 
 // The default dates: reposting from the later of the working date and the
 // day after the data-lock date, up to the current company's year end (the
@@ -48,7 +51,8 @@ rt::Date integrity_to_date();
 struct TaskStart {
   rt::Ref<rt::Object> task;
 };
-TaskStart start_task(gui::Window& shell, std::string_view task_class, std::string_view caption, bool unattended);
+TaskStart start_task(gui::Window& shell, std::string_view task_class, std::string_view caption,
+                     bool unattended);
 // Makes the task and shows it (SHOW with the arguments; a task that is not a
 // window gets the shell first). False while the class is missing.
 bool show_task(gui::Window& shell, std::string_view task_class, std::string_view caption,

@@ -44,7 +44,8 @@ rt::Date old_note_cut_off(rt::Date start_of_year);
 // The reference (or remark) a renumbered note (line) keeps: kind letter, the
 // old number padded with "0" to six places, a blank and the trimmed text it
 // had, cut to `width`.
-std::string renumbered_reference(std::string_view kind, long old_number, std::string_view before, std::size_t width);
+std::string renumbered_reference(std::string_view kind, long old_number, std::string_view before,
+                                 std::size_t width);
 
 // Why a side's renumbering may not run; empty when it may.
 enum class NoteRenumbering { May, AlreadyDone, TooMany };
@@ -54,7 +55,8 @@ struct NoteRenumberingCheck {
   long count = 0;
 };
 // `old_numbers` per kind: the numbers of the old notes of that kind.
-NoteRenumberingCheck check_note_renumbering(const std::vector<std::pair<std::string, std::vector<long>>>& old_numbers);
+NoteRenumberingCheck check_note_renumbering(
+    const std::vector<std::pair<std::string, std::vector<long>>>& old_numbers);
 
 // The repair itself, without the questions. `customers`: the customer side,
 // else the supplier side. `refusal` receives the check's verdict; when it

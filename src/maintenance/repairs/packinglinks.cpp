@@ -33,13 +33,16 @@ std::string right(std::string t, std::size_t width) {
   return t;
 }
 
-std::string number_text(const Usual& v) { return v.is_number() ? util::trim(rt::str_number(v)) : std::string(); }
+std::string number_text(const Usual& v) {
+  return v.is_number() ? util::trim(rt::str_number(v)) : std::string();
+}
 
 }  // namespace
 
 std::vector<PackingFault> find_packing_faults(std::string* failure) {
   std::vector<PackingFault> faults;
-  OpenedTable<DBFSERVER> packing(data::create_table(Symbol("PACKING"), data::unopened()), {.order = Usual(0L)});
+  OpenedTable<DBFSERVER> packing(data::create_table(Symbol("PACKING"), data::unopened()),
+                                 {.order = Usual(0L)});
   OpenedTable<DBFSERVER> stock(data::create_table(Symbol("STOCK"), data::unopened()),
                                {.access = data::Access::ReadOnly, .order = Usual(0L)});
   if (!packing || !stock) {
@@ -59,13 +62,15 @@ std::vector<PackingFault> find_packing_faults(std::string* failure) {
   for (packing->GOTOP(); !packing->EOF_(); packing->SKIP(1)) {
     const long recorded = static_cast<long>(number_of(*packing, "PKSTSEQNO"));
     if (recorded == 0) continue;
-    const auto it = back.find(SlipKey{text_of(*packing, "PKSERIES"), whole(packing->FIELDGET(Usual("PKSEQNO"))),
-                                      whole(packing->FIELDGET(Usual("PKISEQNO")))});
+    const auto it =
+        back.find(SlipKey{text_of(*packing, "PKSERIES"), whole(packing->FIELDGET(Usual("PKSEQNO"))),
+                          whole(packing->FIELDGET(Usual("PKISEQNO")))});
     const long found = it == back.end() ? 0 : it->second;
     if (found == recorded) continue;
     faults.push_back({packing->RECNO(), static_cast<long>(number_of(*packing, "PKSEQNO")), found, recorded,
-                      text_of(*packing, "PKSTOCKIST"), text_of(*packing, "PKPDCODE"), text_of(*packing, "PKBHNO"),
-                      packing->FIELDGET(Usual("PKQTY")), packing->FIELDGET(Usual("PKFREEQTY"))});
+                      text_of(*packing, "PKSTOCKIST"), text_of(*packing, "PKPDCODE"),
+                      text_of(*packing, "PKBHNO"), packing->FIELDGET(Usual("PKQTY")),
+                      packing->FIELDGET(Usual("PKFREEQTY"))});
   }
   return faults;
 }
@@ -81,44 +86,49 @@ std::string packing_fault_report(const std::vector<PackingFault>& faults) {
   t += row({"PKSEQNO", "STSEQNO", "PKSTSEQNO", "PKStockist", "PKPDCODE", "PKBHNO", "PKQTY", "PKFREEQTY"});
   t += std::string(69, '-') + "\r\n";
   for (const PackingFault& f : faults)
-    t += row({std::to_string(f.slip), std::to_string(f.found), std::to_string(f.recorded), util::rtrim(f.party),
-              util::rtrim(f.product), util::rtrim(f.batch), number_text(f.quantity), number_text(f.free_quantity)});
+    t += row({std::to_string(f.slip), std::to_string(f.found), std::to_string(f.recorded),
+              util::rtrim(f.party), util::rtrim(f.product), util::rtrim(f.batch), number_text(f.quantity),
+              number_text(f.free_quantity)});
   return t;
 }
 
 RepairOutcome clear_packing_links(const std::vector<PackingFault>& faults) {
-  RepairOutcome out;
-  OpenedTable<DBFSERVER> packing(data::create_table(Symbol("PACKING"), data::unopened()), {.order = Usual(0L)});
-  if (!packing) {
-    out.failure = "The packing-slip table could not be opened.";
-    return out;
-  }
-  out.ran = true;
-  for (const PackingFault& f : faults) {
-    const std::string name = "Packing slip " + std::to_string(f.slip) + " product " + util::rtrim(f.product);
-    RecordLocks lock;
-    if (!lock.lock(*packing, f.recno)) {
-      out.left.push_back(name);
-      continue;
+  RepairOutcome result;
+  run_guarded(result, [&](RepairOutcome& out) {
+    OpenedTable<DBFSERVER> packing(data::create_table(Symbol("PACKING"), data::unopened()),
+                                   {.order = Usual(0L)});
+    if (!packing) {
+      out.failure = "The packing-slip table could not be opened.";
+      return;
     }
-    packing->GOTO(f.recno);
-    if (number_of(*packing, "PKSTSEQNO") != f.recorded) {
-      out.left.push_back(name);
-      continue;
+    out.ran = true;
+    for (const PackingFault& f : faults) {
+      const std::string name =
+          "Packing slip " + std::to_string(f.slip) + " product " + util::rtrim(f.product);
+      RecordLocks lock;
+      if (!lock.lock(*packing, f.recno)) {
+        out.left.push_back(name);
+        continue;
+      }
+      packing->GOTO(f.recno);
+      if (number_of(*packing, "PKSTSEQNO") != f.recorded) {
+        out.left.push_back(name);
+        continue;
+      }
+      std::vector<SavedField> undo;
+      try {
+        write_field(*packing, f.recno, "PKSTSR", Usual(""), undo);
+        write_field(*packing, f.recno, "PKSTSERIES", Usual(""), undo);
+        write_field(*packing, f.recno, "PKSTSEQNO", Usual(0L), undo);
+      } catch (const rt::RuntimeError& e) {
+        undo_fields(undo);
+        out.failure = "The link of " + name + " could not be cleared: " + e.what();
+        break;
+      }
+      ++out.changed;
     }
-    std::vector<SavedField> undo;
-    try {
-      write_field(*packing, f.recno, "PKSTSR", Usual(""), undo);
-      write_field(*packing, f.recno, "PKSTSERIES", Usual(""), undo);
-      write_field(*packing, f.recno, "PKSTSEQNO", Usual(0L), undo);
-    } catch (const rt::RuntimeError& e) {
-      undo_fields(undo);
-      out.failure = "The link of " + name + " could not be cleared: " + e.what();
-      break;
-    }
-    ++out.changed;
-  }
-  return out;
+  });
+  return result;
 }
 
 bool UPDATESTISNO(gui::Window& shell) {
@@ -136,13 +146,15 @@ bool UPDATESTISNO(gui::Window& shell) {
     os::AtomicFile file;
     int err = file.open(path);
     if (err == 0) err = file.write(packing_fault_report(faults));
-    if (err == 0) err = file.commit();
+    if (err == 0)
+      err = file.commit();
     else
       file.discard();
     progress.end();
     status_line("");
     if (err != 0) {
-      ui::boxes::error(&shell, "\"" + path + "\" could not be written: " + std::strerror(err) + ". Nothing was changed.");
+      ui::boxes::error(
+          &shell, "\"" + path + "\" could not be written: " + std::strerror(err) + ". Nothing was changed.");
       return true;
     }
     util::NOTEPADDISPLAY(kReportFile);

@@ -22,9 +22,9 @@ namespace quim::maintenance::repairs {
 
 struct PackingFault {
   std::int64_t recno = 0;
-  long slip = 0;         // PKSEQNO
-  long found = 0;        // STSEQNO of the stock line pointing back; 0 when none
-  long recorded = 0;     // PKSTSEQNO
+  long slip = 0;      // PKSEQNO
+  long found = 0;     // STSEQNO of the stock line pointing back; 0 when none
+  long recorded = 0;  // PKSTSEQNO
   std::string party, product, batch;
   rt::Usual quantity, free_quantity;
 };

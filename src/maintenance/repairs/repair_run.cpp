@@ -14,8 +14,8 @@ using rt::Usual;
 std::string completion_text(const RepairOutcome& r, std::string_view done) {
   std::string t(done);
   if (!r.left.empty()) {
-    t += "\n\n" + std::to_string(r.left.size()) +
-         (r.left.size() == 1 ? " entry was" : " entries were") + " left unchanged (in use at another station):";
+    t += "\n\n" + std::to_string(r.left.size()) + (r.left.size() == 1 ? " entry was" : " entries were") +
+         " left unchanged (in use at another station):";
     const std::size_t shown = std::min<std::size_t>(r.left.size(), 10);
     for (std::size_t i = 0; i < shown; ++i) t += "\n" + r.left[i];
     if (shown < r.left.size()) t += "\n...";
@@ -111,6 +111,18 @@ ProgressShown::~ProgressShown() { end(); }
 void ProgressShown::end() {
   if (window_ && !window_->destroyed()) window_->DESTROY();
   window_ = nullptr;
+}
+
+}  // namespace quim::maintenance::repairs
+
+namespace quim::maintenance::repairs {
+
+void run_guarded(RepairOutcome& out, const std::function<void(RepairOutcome&)>& work) {
+  try {
+    work(out);
+  } catch (const rt::RuntimeError& e) {
+    out.failure = out.failure.empty() ? std::string(e.what()) : out.failure + "\n" + e.what();
+  }
 }
 
 }  // namespace quim::maintenance::repairs

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -110,5 +111,14 @@ class ProgressShown {
  private:
   rt::Ref<ui::SCROLLBARPROCESS> window_;
 };
+
+}  // namespace quim::maintenance::repairs
+
+namespace quim::maintenance::repairs {
+
+// Runs `work` (which fills `out`) and turns an error that escapes it, as a
+// table that fails while it is closed, into the outcome's failure: the run
+// says where it stopped and never counts as complete.
+void run_guarded(RepairOutcome& out, const std::function<void(RepairOutcome&)>& work);
 
 }  // namespace quim::maintenance::repairs
