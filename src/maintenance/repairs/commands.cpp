@@ -71,16 +71,15 @@ void add_repair_utilities_commands(const rt::ClassInfo& shell_class) {
     add("CHKPKINTEGRITY", [caption](gui::Window& s, Args a) {
       const Usual series = rt::arg(a, 1).is_nil() ? Usual("A") : rt::arg(a, 1);
       const Usual pass[] = {rt::arg(a, 0), Usual(), Usual(), series};
-      PACKINGREPOST(s, pass, caption);
-      return Usual(rt::Ref<rt::Object>(&s));
+      // The main window, or false while the task is not in this version.
+      return PACKINGREPOST(s, pass, caption) ? Usual(rt::Ref<rt::Object>(&s)) : Usual(false);
     });
   }
   {
     const std::string caption = menu_caption("CHKCHLNINTEGRITY", "Challan Integrity");
     add("CHKCHLNINTEGRITY", [caption](gui::Window& s, Args) {
       const Usual pass[] = {Usual(false)};
-      PCHALLANREPOST(s, pass, caption);
-      return Usual(rt::Ref<rt::Object>(&s));
+      return PCHALLANREPOST(s, pass, caption) ? Usual(rt::Ref<rt::Object>(&s)) : Usual(false);
     });
   }
 
