@@ -2,8 +2,11 @@
 // their tasks are not in this version, the launchers' defaults with a task
 // that notes what it is asked, and the password-guarded bar-code run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "accounting/edition/mainmenu.h"
 #include "app/startup.h"
@@ -14,6 +17,7 @@
 #include "maintenance/repairs/commands.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/menu.h"
+#include "platform/os/process.h"
 #include "platform/os/secrets.h"
 #include "settings/dialogs/settingsdlg.h"
 #include "settings/globalvalues.h"
@@ -214,6 +218,86 @@ TEST_F(RepairCommands, TheBarCodeRunAsksTheMaintenancePasswordAndTheQuestion) {
   EXPECT_EQ(lot(), 1000);
   EXPECT_EQ(host_.boxes().back().caption, "Information");
   EXPECT_EQ(host_.boxes().back().text, "Completed");
+}
+
+TEST_F(RepairCommands, TheNoteRenumberingWarnsAsksThePasswordAndRefusesASecondRun) {
+  data::inventory::register_inventory_tables();
+  ASSERT_TRUE(data::check_tables({{"CRDRHDR", ""}, {"CRDRDTL", ""}, {"STOCK", ""}}, false));
+  {
+    data::OpenedTable<data::DBFSERVER> h(data::create_table(Symbol("CRDRHDR"), data::unopened()), {});
+    ASSERT_TRUE(h);
+    add(*h, {{"CHSERIES", Usual("o")},
+             {"CHSEQNO", Usual(12L)},
+             {"CHDATE", Usual(ymd(2011, 7, 1))},
+             {"CHSTOCKIST", Usual("P1")},
+             {"CHREFNO", Usual("OLD")}});
+  }
+  settings::set_global("STARTFY", Usual(ymd(2013, 4, 1)));
+  ASSERT_TRUE(os::set_password(ui::kMaintenancePassword, "FIX", nullptr, 1000));
+  auto number = [] {
+    data::OpenedTable<data::DBFSERVER> h(data::create_table(Symbol("CRDRHDR"), data::unopened()), {});
+    return h ? std::llround(h->FIELDGET(Usual("CHSEQNO")).as_double()) : 0;
+  };
+  auto typed = [this] {
+    host_.answer_modal([](gui::Window& w) {
+      gui::Driver(w).type("MPASSWORD", "FIX").click("OK");
+      return Usual();
+    });
+  };
+  host_.answer_box(gui::id::OK, "Please take a proper backup before run this option");
+  typed();
+  EXPECT_TRUE(send("CHECKDUPCRNOTE").as_logic());
+  EXPECT_EQ(number(), -90001);
+  EXPECT_EQ(host_.boxes().back().caption, "!!! WARNING !!!");  // a complete run says nothing more
+  host_.answer_box(gui::id::OK, "Please take a proper backup before run this option");
+  typed();
+  host_.answer_box(gui::id::OK, "Data is corrected ,Can't Continue");
+  EXPECT_FALSE(send("CHECKDUPCRNOTE").as_logic());
+  EXPECT_EQ(host_.boxes().back().caption, "Info");
+  EXPECT_EQ(number(), -90001);
+}
+
+TEST_F(RepairCommands, ThePackingSlipRepairListsTheLinesInAFileShownInTheViewerThenAsks) {
+  data::inventory::register_inventory_tables();
+  ASSERT_TRUE(data::check_tables({{"PACKING", ""}, {"STOCK", ""}}, false));
+  {
+    data::OpenedTable<data::DBFSERVER> p(data::create_table(Symbol("PACKING"), data::unopened()), {});
+    ASSERT_TRUE(p);
+    add(*p, {{"PKSERIES", Usual("A")},
+             {"PKSEQNO", Usual(4L)},
+             {"PKISEQNO", Usual(1L)},
+             {"PKSTSR", Usual("S")},
+             {"PKSTSERIES", Usual("A")},
+             {"PKSTSEQNO", Usual(40L)},
+             {"PKPDCODE", Usual("PROD9")}});
+  }
+  ASSERT_TRUE(os::set_password(ui::kMaintenancePassword, "FIX", nullptr, 1000));
+  // The viewer copies the file it is given, so that the test sees what it showed.
+  const std::string shown = company_.path() + "/shown.txt";
+  const std::vector<std::string> old_viewer = os::outside_commands().text_viewer;
+  os::outside_commands().text_viewer = {"/bin/sh", "-c", "cp \"$0\" '" + shown + "'"};
+  auto typed = [this] {
+    host_.answer_modal([](gui::Window& w) {
+      gui::Driver(w).type("MPASSWORD", "FIX").click("OK");
+      return Usual();
+    });
+  };
+  typed();
+  host_.answer_box(gui::id::YES, "Do you Really want to Change Following Entries ?");
+  host_.answer_box(gui::id::OK, "Completed");
+  EXPECT_TRUE(send("UPDPACKINGSLIP").as_logic());
+  os::outside_commands().text_viewer = old_viewer;
+  std::string report;
+  {
+    std::ifstream in(company_.path() + "/PackErr.Txt", std::ios::binary);
+    report.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_NE(report.find("PROD9"), std::string::npos) << report;
+  for (int i = 0; i < 50 && !std::filesystem::exists(shown); ++i) ::usleep(20000);
+  std::ifstream in(shown, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), report);
+  data::OpenedTable<data::DBFSERVER> p(data::create_table(Symbol("PACKING"), data::unopened()), {});
+  EXPECT_EQ(std::llround(p->FIELDGET(Usual("PKSTSEQNO")).as_double()), 0);
 }
 
 }  // namespace
