@@ -86,7 +86,6 @@ void add_repair_utilities_commands(const rt::ClassInfo& shell_class) {
   // The repairs.
   add("RESEQUENCEBARCODE", [](gui::Window& s, Args) { return Usual(RESEQUENCEBARCODE(s)); });
   add("UPDATECUSTLOCALITY", [](gui::Window& s, Args) { return Usual(UPDATECUSTLOCALITYFUN(s)); });
-  add("UPDATECUSTLOCALITYFUN", [](gui::Window& s, Args) { return Usual(UPDATECUSTLOCALITYFUN(s)); });
   add("UPDPACKINGSLIP", [](gui::Window& s, Args) { return Usual(UPDATESTISNO(s)); });
   add("CHECKDUPCRNOTE", [](gui::Window& s, Args) { return Usual(CHKCRDRDUP(s, "C")); });
   add("CHECKDUPRETTOSUP", [](gui::Window& s, Args) { return Usual(CHKCRDRDUP(s, "R")); });
