@@ -31,15 +31,24 @@ class BarCodes : public RepairsCompany {
 };
 
 TEST_F(BarCodes, BatchesAreNumberedInProductAndBatchOrderAndTheirLinesFollow) {
-  for (int run = 0; run < 2; ++run) {  // a second run writes the same numbers
-    const RepairOutcome r = maintenance::repairs::resequence_barcodes(1000);
+  struct Case {
+    double first;
+    Numbers batches, lines;  // in record order: P2 B1, P1 B2, P1 B1; P1 B1, P2 B1, P3 B9, P1 B1
+  };
+  const Case cases[] = {
+      {1000, {1002, 1001, 1000}, {1000, 1002, 3, 1000}},
+      {1000, {1002, 1001, 1000}, {1000, 1002, 3, 1000}},  // a second run writes the same numbers
+      {999000000001.0, {999000000003, 999000000002, 999000000001}, {999000000001, 999000000003, 3, 999000000001}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    const RepairOutcome r = maintenance::repairs::resequence_barcodes(c.first);
     ASSERT_TRUE(r.ok()) << r.failure;
     EXPECT_EQ(r.changed, 3);
     EXPECT_TRUE(r.left.empty());
-    // Records: P2 B1, P1 B2, P1 B1 -> 1002, 1001, 1000.
-    EXPECT_EQ(numbers("BATCH", "LOTNO"), (Numbers{1002, 1001, 1000}));
+    EXPECT_EQ(numbers("BATCH", "LOTNO"), c.batches);
     // The line of a batch without a record keeps its number.
-    EXPECT_EQ(numbers("STOCK", "STLOTNO"), (Numbers{1000, 1002, 3, 1000}));
+    EXPECT_EQ(numbers("STOCK", "STLOTNO"), c.lines);
   }
 }
 
