@@ -192,5 +192,34 @@ TEST_F(ReceiptLinks, OnlyBroughtForwardRowsWithABrokenItemAreTouchedAndAMarkIsNo
   EXPECT_EQ(marked, 0);
 }
 
+TEST_F(ReceiptLinks, ATwinHeldElsewhereLeavesBothRecordsAsTheyWereAndIsNamed) {
+  put("GRLEDGER", {gl("   123", "  ", 500, 200), gl("000123", "01", 500, 0)});
+  put("RCDTL2", {row("SAL", "   123", "\xC8\x01")});
+  {
+    // The damaged line's own pointer: the row points at the blank-item line.
+    data::OpenedTable<data::DBFSERVER> r(unopened("RCDTL2"), {});
+    ASSERT_TRUE(r && r->RECLOCK());
+    r->FIELDPUT(Usual("RD2GLISNO"), Usual("  "));
+    ASSERT_TRUE(r->COMMITANDUNLOCK());
+  }
+  RecordHolder other("GRLEDGER", {2});
+  ASSERT_TRUE(other.held());
+  int marked = 0;
+  const rp::RepairOutcome r = rp::relink_receipt_bills(&marked);
+  other.let_go();
+  ASSERT_TRUE(r.ok()) << r.failure;
+  EXPECT_EQ(r.changed, 0);
+  ASSERT_EQ(r.left.size(), 1u);
+  EXPECT_EQ(r.left[0], "Bill SAL/123 of receipt line 1");
+  // Neither linked nor marked, so that the next run links it; the ledger as it was.
+  EXPECT_EQ(marked, 0);
+  std::vector<double> linked;
+  for (const Usual& v : column("GRLEDGER", "GLLINKED")) linked.push_back(v.as_double());
+  EXPECT_EQ(linked, (std::vector<double>{200, 0}));
+  EXPECT_EQ(texts("RCDTL2", "RD2GLVHNO"), Texts{"   123"});
+  EXPECT_EQ(rp::relink_receipt_bills().changed, 1);
+  EXPECT_EQ(texts("RCDTL2", "RD2GLVHNO"), Texts{"000123"});
+}
+
 }  // namespace
 }  // namespace quim::test

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -72,6 +73,7 @@ RepairOutcome relink_receipt_bills(int* marked) {
     }
 
     std::vector<std::int64_t> broken;
+    std::set<std::int64_t> held_back;  // rows a station's lock kept from their twin: tried by the next run
     for (rows->GOTOP(); !rows->EOF_(); rows->SKIP(1))
       if (blank_led(text_of(*rows, "RD2GLVHNO")) && damaged_item(text_of(*rows, "RD2GLISNO")))
         broken.push_back(rows->RECNO());
@@ -101,6 +103,7 @@ RepairOutcome relink_receipt_bills(int* marked) {
       RecordLocks locks;
       if (!locks.lock(*ledger, twin->recno) || !locks.lock(*rows, r)) {
         out.left.push_back(name);
+        held_back.insert(r);
         continue;
       }
       rows->GOTO(r);
@@ -126,6 +129,7 @@ RepairOutcome relink_receipt_bills(int* marked) {
           !blank_led(voucher))
         continue;
       const std::int64_t r = rows->RECNO();
+      if (held_back.count(r)) continue;
       RecordLocks lock;
       if (!lock.lock(*rows, r)) {
         out.left.push_back("Receipt line " + std::to_string(r));

@@ -12,7 +12,9 @@
 // line's settled amount (GLLINKED), and the row points at the twin; both
 // records change together or neither does. Rows with a blank item number
 // still pointing nowhere are then marked (two bytes of 127 in RD2GLISNO),
-// each under its lock, so that no later run picks them again.
+// each under its lock, so that no later run picks them again; a row kept
+// from its twin by another station's lock is left unmarked and named, for
+// the next run.
 #pragma once
 
 #include "maintenance/repairs/repair_run.h"
