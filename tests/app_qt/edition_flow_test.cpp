@@ -74,6 +74,10 @@ std::string opens_of(const std::string& command) {
 // user and data-file commands, whose own flows are tested elsewhere.
 const std::set<std::string> kActing = {"ENDWINDOW",        "CHANGECOMPANY",     "CHANGEUSER", "CHANGEUSERPASSWORD",
                                        "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK"};
+// The repairs of the Maintenance menu, which ask, run and report; their
+// flows are tested with the repairs.
+const std::set<std::string> kRepairs = {"RESEQUENCEBARCODE", "UPDPACKINGSLIP", "CHECKDUPCRNOTE", "CHECKDUPRETTOSUP",
+                                        "UPDATECUSTLOCALITY"};
 
 TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWindowOrSaysItIsNotThere) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
@@ -119,7 +123,7 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
     // closed.
     for (QAction* a : items) {
       const std::string command = a->property("command").toString().toStdString();
-      if (kActing.count(command) || !a->isEnabled()) continue;
+      if (kActing.count(command) || kRepairs.count(command) || !a->isEnabled()) continue;
       script_.then("choosing " + command, [] { return windows_up().empty(); }, [&, a] {
         before = windows_up();
         chosen_at = Clock::now();
