@@ -162,7 +162,7 @@ Seen every_hook() {
           {"main_window", "calculator", "help_display", "screen_size"});
   look_at(s, "ui::SettingsDialogServices", ui::settings_dialog_services(),
           {"ask_password", "save_constants", "quit", "rebuild_batch", "check_data", "reindex",
-           "rebuild_godown_stock", "make_page", "renumber_vat_invoices"});
+           "rebuild_godown_stock", "make_page", "renumber_vat_invoices", "update_series_location"});
   look_at(s, "ui::GridServices", ui::grid_services(),
           {"select_columns", "settings_file", "status_message", "letter_width", "browser_print"});
   look_at(s, "ui::RichTextPrinting", ui::rich_text_printing(), {"open_printer", "layout"});
