@@ -269,6 +269,62 @@ TEST_F(NewCompany, CodesAreSoughtPaddedToTheirField) {
   EXPECT_EQ(std::count(cats.begin(), cats.end(), "BDC"), 1);
 }
 
+// An account that exists keeps its name and schedule in the first pass; an
+// empty code setting adds nothing.
+TEST_F(NewCompany, TheFirstPassAddsOnlyMissingAccounts) {
+  {
+    data::OpenedTable<data::accounting::ACCOUNT> a({.order = Usual("AC_SR")});
+    ASSERT_TRUE(a->ADDONEREC("MY DISCOUNT", "MY DISCOUNT", "DISCOUN", 5));
+  }
+  settings::sysconst().INTRAC = "";
+  ASSERT_TRUE(CREATEVXDATA(false));
+  data::OpenedTable<data::accounting::ACCOUNT> a({.order = Usual("AC_SR")});
+  ASSERT_TRUE(a->SEEK(Usual("DISCOUN")));
+  EXPECT_EQ(trimmed(*a, "ACNAME"), "MY DISCOUNT");
+  EXPECT_EQ(data::inventory::number_of(a->FIELDGET(Usual("ACSCISNO"))), 5);
+  ASSERT_TRUE(a->SEEK(Usual("VPAYAC ")));
+  EXPECT_EQ(trimmed(*a, "ACNAME"), "VAT PAYABLE A/C");
+  EXPECT_EQ(data::inventory::number_of(a->FIELDGET(Usual("ACSCISNO"))), 11);
+  ASSERT_TRUE(a->SEEK(Usual("FRGHT-O")));
+  EXPECT_EQ(trimmed(*a, "ACNAME"), "FREIGHT (OTHER ADJ.)");
+  EXPECT_EQ(trimmed(*a, "ACPNAME"), "FREIGHT (OTHER ADJ)");
+  EXPECT_FALSE(a->SEEK(Usual("INTREST")));
+  // An empty code is no account: the first record is not taken for it.
+  for (a->GOTOP(); !a->EOF_(); a->SKIP()) EXPECT_NE(trimmed(*a, "ACNAME"), "INTEREST RECEIVED");
+}
+
+// A company with exactly two accounts after the first pass gets the
+// second pass: the closing stock, and the accounts its settings name
+// written with their default names.
+TEST_F(NewCompany, TwoAccountsBringTheSecondPass) {
+  {
+    data::OpenedTable<data::accounting::ACCOUNT> alone({.access = data::Access::Exclusive});
+    ASSERT_TRUE(alone->ZAP());
+    alone->SETORDER(Usual("AC_SR"));
+    ASSERT_TRUE(alone->ADDONEREC("VAT PAYABLE A/C", "VAT PAYABLE A/C", "VPAYAC", 11));
+    ASSERT_TRUE(alone->ADDONEREC("MY FREIGHT", "MY FREIGHT", "DEPAC", 3));
+  }
+  settings::SYSCONSTCLASS& s = settings::sysconst();
+  for (std::string* code : {&s.INTRAC, &s.REBATEAC, &s.ROUND_AC, &s.DISC_AC, &s.OTH_AC, &s.OCT_AC, &s.TXDIFAC})
+    code->clear();
+  s.FREIGHT_AC = "DEPAC";
+  settings::set_global("EDUCESSAC", Usual(""));
+  settings::set_global("HEDUCESSAC", Usual(""));
+  // Only the passes: the tax types would add their own accounts.
+  data::OpenedTable<data::inventory::TAXTYPE> hold_out({.access = data::Access::Exclusive});
+  ASSERT_TRUE(hold_out);
+  EXPECT_FALSE(CREATEVXDATA(false));  // and says the tax types could not be added
+  hold_out.close();
+  EXPECT_NE(boxes_.boxes().back().text.find("the tax types"), std::string::npos);
+  data::OpenedTable<data::accounting::ACCOUNT> a({.order = Usual("AC_SR")});
+  ASSERT_TRUE(a->SEEK(Usual("CLSTOCK")));
+  EXPECT_EQ(trimmed(*a, "ACNAME"), "CLOSING STOCK");
+  EXPECT_EQ(data::inventory::number_of(a->FIELDGET(Usual("ACSCISNO"))), 15);
+  ASSERT_TRUE(a->SEEK(Usual("DEPAC  ")));
+  EXPECT_EQ(trimmed(*a, "ACNAME"), "FREIGHT");
+  EXPECT_EQ(data::inventory::number_of(a->FIELDGET(Usual("ACSCISNO"))), 16);
+}
+
 // Two stations preparing the same new company at once add every default
 // row once between them.
 TEST_F(NewCompany, TwoStationsPreparingAtOnceAddNoDuplicates) {
@@ -307,6 +363,132 @@ TEST_F(NewCompany, TwoStationsPreparingAtOnceAddNoDuplicates) {
   EXPECT_EQ(both.at("IMCSVDTL") - empty.at("IMCSVDTL"), 67);
   EXPECT_EQ(both.at("PURMAS") - empty.at("PURMAS"), 2);
   EXPECT_EQ(both.at("LOCKDTL") - empty.at("LOCKDTL"), 1);
+}
+
+// ---------------------------------------------------------------- default code blocks
+
+TEST(CodeBlockPlans, EverySeriesGetsItsKindsThenTheReceiptAndTheCashBook) {
+  const std::vector<std::string> series = {"A", "B", "C"};
+  auto keys = [](const std::vector<CodeBlockPlan>& plans) {
+    std::vector<std::string> k;
+    for (const CodeBlockPlan& p : plans) k.push_back(p.key);
+    return k;
+  };
+  const std::vector<std::string> without = keys(voucher_type_plans(series, "1", false));
+  ASSERT_EQ(without.size(), 3u * 8 + 2);
+  EXPECT_EQ(std::vector<std::string>(without.begin(), without.begin() + 8),
+            (std::vector<std::string>{"1oA", "1tA", "1mA", "1CA", "1SA", "1OA", "1PA", "1IA"}));
+  EXPECT_EQ(without[8], "1oB");
+  EXPECT_EQ(without[16], "1oC");
+  EXPECT_EQ(std::vector<std::string>(without.end() - 2, without.end()), (std::vector<std::string>{"Rc", "CB"}));
+  const std::vector<std::string> with = keys(voucher_type_plans(series, "2", true));
+  ASSERT_EQ(with.size(), 3u * 9 + 2);
+  EXPECT_EQ(with[5], "2AA");
+  // No series: the receipt and the cash book still, and no register.
+  EXPECT_EQ(keys(voucher_type_plans({}, "1", true)), (std::vector<std::string>{"Rc", "CB"}));
+  EXPECT_TRUE(book_plans({}, "1").empty());
+  EXPECT_EQ(keys(book_plans(series, "1")), (std::vector<std::string>{"1CA", "1PA", "1CB", "1PB", "1CC", "1PC"}));
+}
+
+class CodeBlocks : public NewCompany {
+ protected:
+  void SetUp() override {
+    NewCompany::SetUp();
+    ASSERT_TRUE(CREATEVXDATA(false));
+  }
+  // The two fields of a voucher type (or book) as stored, trimmed.
+  std::pair<std::string, std::string> fields(const char* code, bool book = false) {
+    if (book) {
+      data::OpenedTable<data::accounting::BKTYPE> b({.order = Usual("BK_SR")});
+      if (!b->SEEK(Usual(code))) return {"?", "?"};
+      return {trimmed(*b, "BKWBLOCK"), trimmed(*b, "BKBLOCK")};
+    }
+    data::OpenedTable<data::accounting::VNTYPE> v({.order = Usual("VT_SR")});
+    if (!v->SEEK(Usual(code))) return {"?", "?"};
+    return {trimmed(*v, "VTWBLOCK"), trimmed(*v, "VTBLOCK")};
+  }
+  void put(const char* code, const char* window, const char* block, bool book = false) {
+    auto write = [&](data::DBFSERVER& t, const char* wf, const char* bf) {
+      ASSERT_TRUE(t.SEEK(Usual(code))) << code;
+      ASSERT_TRUE(data::inventory::write_row(t, [&] {
+        t.FIELDPUT(Usual(wf), Usual(window));
+        t.FIELDPUT(Usual(bf), Usual(block));
+      }, "test"));
+    };
+    if (book) {
+      data::OpenedTable<data::accounting::BKTYPE> b({.order = Usual("BK_SR")});
+      write(*b, "BKWBLOCK", "BKBLOCK");
+    } else {
+      data::OpenedTable<data::accounting::VNTYPE> v({.order = Usual("VT_SR")});
+      write(*v, "VTWBLOCK", "VTBLOCK");
+    }
+  }
+};
+
+TEST_F(CodeBlocks, NoLeavesEveryTableAsItWas) {
+  put("1oA", "", "");
+  host_.answer_box(gui::id::NO, "Do you want to add default CodeBlock ?");
+  EXPECT_FALSE(ADDDEFAULTCB(*shell_));
+  EXPECT_EQ(fields("1oA"), (std::pair<std::string, std::string>{"", ""}));
+  ASSERT_EQ(host_.boxes().size(), 1u);
+  EXPECT_EQ(host_.boxes()[0].caption, "Default CodeBlocks");
+}
+
+TEST_F(CodeBlocks, YesFillsOnlyTheEmptyFields) {
+  put("1oA", "   ", "{||Mine()}");  // blanks only count as empty
+  put("1tA", "", "");
+  put("1C", "", "", true);
+  put("1P", "{|a|Kept(a)}", "", true);
+  // Another station holds the replacement note's voucher type.
+  put("1mA", "", "");
+  data::OpenedTable<data::accounting::VNTYPE> other({.order = Usual("VT_SR")});
+  ASSERT_TRUE(other->SEEK(Usual("1mA")));
+  ASSERT_TRUE(other->RLOCK());
+
+  host_.answer_box(gui::id::YES, "Do you want to add default CodeBlock ?");
+  host_.answer_box(gui::id::OK, "Completed...");
+  EXPECT_TRUE(ADDDEFAULTCB(*shell_));
+
+  const KindTexts* o = texts_of(code_block_texts(), "o");
+  const KindTexts* t = texts_of(code_block_texts(), "t");
+  EXPECT_EQ(fields("1oA"), (std::pair<std::string, std::string>{o->window, "{||Mine()}"}));
+  EXPECT_EQ(fields("1tA"), (std::pair<std::string, std::string>{t->window, t->block}));
+  EXPECT_EQ(fields("1mA"), (std::pair<std::string, std::string>{"", ""}));
+  const KindTexts* sales = texts_of(book_code_block_texts(), "C");
+  const KindTexts* purchase = texts_of(book_code_block_texts(), "P");
+  EXPECT_EQ(fields("1C", true), (std::pair<std::string, std::string>{sales->window, sales->block}));
+  EXPECT_EQ(fields("1P", true), (std::pair<std::string, std::string>{"{|a|Kept(a)}", purchase->block}));
+  // The closing box names what was passed over.
+  ASSERT_EQ(host_.boxes().size(), 2u);
+  EXPECT_EQ(host_.boxes()[1].caption, "Default CodeBlock");
+  EXPECT_NE(host_.boxes()[1].text.find("In use at another station, not filled: 1mA"), std::string::npos)
+      << host_.boxes()[1].text;
+  other->UNLOCK();
+
+  // Run again: nothing left to fill but the type that was held.
+  const CodeBlockResult again = add_default_code_blocks();
+  EXPECT_EQ(again.voucher_types_filled, 1);
+  EXPECT_EQ(again.books_filled, 0);
+  EXPECT_TRUE(again.locked.empty());
+}
+
+TEST_F(CodeBlocks, TheThirdInvoiceKindOnlyWhenItIsNamed) {
+  // With the kind named and several series per voucher type, series A
+  // gets its third-invoice type, whose blocks are then filled.
+  settings::sysconst().MULTISERIES = true;
+  settings::sysconst().PKINVNAME = "Counter Inv    ";
+  default_masters_services().principal_alias = [] { return std::string("AB"); };
+  ASSERT_TRUE(CREATEVXDATA(false));
+  default_masters_services().principal_alias = nullptr;
+  data::OpenedTable<data::accounting::VNTYPE> v({.order = Usual("VT_SR")});
+  ASSERT_TRUE(v->SEEK(Usual("1AA")));
+  EXPECT_EQ(text(*v, "VTNAME"), "AB Counter Inv Inv. ");  // cut to 20
+  EXPECT_EQ(trimmed(*v, "VTRVPROMPT"), "REF.V.No.");
+  for (const char* code : {"1CA", "1SA", "1OA", "1PA", "1IA"}) EXPECT_TRUE(v->SEEK(Usual(code))) << code;
+  data::OpenedTable<data::accounting::BKTYPE> b({.order = Usual("BK_SR")});
+  ASSERT_TRUE(b->SEEK(Usual("1A")));
+  EXPECT_EQ(trimmed(*b, "BKNAME"), "Sales Register Counter Inv AB");
+  EXPECT_EQ(text(*b, "BKDTCD"), "Date  ");
 }
 
 // ---------------------------------------------------------------- the CSV layout

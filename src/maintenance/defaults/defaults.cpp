@@ -177,13 +177,13 @@ void add_purchase_types(SeedReport& report) {
   if (!methods->add_default_methods()) report.add("The purchase types GENERAL and EXCISE could not be added.");
 }
 
-void add_tax_types() {
+void add_tax_types(SeedReport& report) {
   {
     // The tax types go into the company's table only: a company without
     // it gets none here.
     data::OpenedTable<data::inventory::TAXTYPE> probe(
         {.access = data::Access::ReadOnly, .optional = true, .quiet = true});
-    if (!probe) return;
+    if (!opened(probe, "the tax types", report)) return;
   }
   RUNCREATETAXTYPE(false);
 }
@@ -215,7 +215,7 @@ bool CREATEVXDATA(bool show_message) {
   update_series_location_into(report);
   create_categories_into(report);
   add_accounts(report);
-  add_tax_types();
+  add_tax_types(report);
   update_voucher_types_into(report);
   add_books(report);
   add_format_names(report);
