@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -218,6 +219,29 @@ TEST_F(NewCompany, AnExistingBookOrVoucherTypeOnlyGetsItsNameAgain) {
   // A book whose column was removed does not get it back.
   data::OpenedTable<data::accounting::BKDETAIL> d({.order = Usual("BD_SR")});
   EXPECT_FALSE(d->SEEK(Usual("1P01")));
+}
+
+// Every location gets the default series and the six document series;
+// an index file that is gone is made again with its one tag.
+TEST_F(NewCompany, EveryLocationGetsItsSeries) {
+  ASSERT_TRUE(UPDATESERIESLOCATION());
+  {
+    data::OpenedTable<data::inventory::LOCATION> l;
+    ASSERT_TRUE(l->APPEND());
+    l->FIELDPUT(Usual("LOCCODE"), Usual("02"));
+    l->FIELDPUT(Usual("LOCNAME"), Usual("Godown"));
+    ASSERT_TRUE(l->COMMITANDUNLOCK());
+  }
+  std::filesystem::remove(company_.path() + "/SERIES.CDX");
+  settings::sysconst().DEFAULTSSR = "B";
+  ASSERT_TRUE(UPDATESERIESLOCATION());
+  EXPECT_TRUE(std::filesystem::exists(company_.path() + "/SERIES.CDX"));
+  data::OpenedTable<data::inventory::SERIES> s({.order = Usual("SR_SR")});
+  std::vector<std::string> rows;
+  for (s->GOTOP(); !s->EOF_(); s->SKIP()) rows.push_back(text(*s, "SRSERIES") + text(*s, "SRLOCCODE"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"A01", "A02", "B01", "B02", "C01", "C02", "I01", "I02", "O01", "O02",
+                                            "P01", "P02", "S01", "S02"}));
+  EXPECT_EQ(new_boxes(), 0u);
 }
 
 // Keys are sought whole: a shorter code is not found in a longer one, and
