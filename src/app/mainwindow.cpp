@@ -358,8 +358,14 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
     rt::Array rows;
     data::UPDATEREPPARAMETERS(rows);
   }
-  // The default masters a company lacks (a new company's empty tables).
-  CREATEVXDATA(false);
+  // A company without its account or product table gets its default
+  // masters (into the tables it has).
+  {
+    const bool several = settings::has_sysconst() && settings::sysconst().MULTIPCOMP && settings::has_vxconst();
+    const std::string prefix = several ? util::trim(settings::vxconst().PCOMP) : std::string();
+    auto present = [](const std::string& name) { return util::find_file(util::in_default_dir(name)).has_value(); };
+    if (!present("ACCOUNT.DBF") || !present(prefix + "PRODUCT.DBF")) CREATEVXDATA(false);
+  }
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) {
     ui::apply_user_menu_rights(*menu);
