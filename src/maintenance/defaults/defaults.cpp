@@ -73,11 +73,9 @@ void first_pass(ACCOUNT& accounts, Seeding& seed, SeedReport& report) {
   };
   for (const DefaultAccount& a : list) {
     seed.add_when_missing(key_of(a.code, kAccountWidth), [&] {
-      if (accounting::Posted p = accounting::ACNAMEPOST(&accounts, a.code, a.name, a.schedule, "", 0, a.print_name))
-        return true;
-      else
-        report.add(p.reason);
-      return false;
+      const accounting::Posted p = accounting::ACNAMEPOST(&accounts, a.code, a.name, a.schedule, "", 0, a.print_name);
+      if (!p) report.add(p.reason);
+      return static_cast<bool>(p);
     });
   }
 }
