@@ -5,6 +5,10 @@
 // (of the sample's, the cash book) and says what it passed over.
 #include <QCheckBox>
 
+#include <algorithm>
+
+#include "app/mainwindow.h"
+#include "app/windows_by_name.h"
 #include "app_qt/program_support.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/vntype.h"
@@ -106,6 +110,49 @@ TEST_F(Program, DefaultCodeBlocksFillTheEmptyBlocksFromTheMaintenanceMenu) {
   // book is among the default codes; the rest are passed over and counted.
   EXPECT_EQ(filled, 1) << seen;
   EXPECT_TRUE(boxes.filter("passed over").size() > 0) << boxes.join("|").toStdString();
+}
+
+// The System page of the settings on the sample company, whose location
+// and series tables are empty: the default location and its series are in
+// the tables once the page has listed them.
+TEST_F(Program, TheSystemPageCompletesTheSeriesBeforeListingThem) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QStringList boxes;
+  script_.then("Select Package", [] { return shown("ORXFIRSTWIN"); },
+               [] { click(part(shown("ORXFIRSTWIN"), "PBSELECT")); });
+  script_.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  script_.then("the sample company open", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(sample::kSampleName);
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    rt::Ref<gui::Window> w =
+        app::create_window_by_name(rt::Symbol("DEFVXCONST"), rt::Ref<gui::Window>(app::main_window()));
+    ASSERT_TRUE(w);
+    w->send(rt::Symbol("SHOW"));
+  });
+  script_.then("System Parameters", [] { return shown("DEFVXCONST"); }, [] {
+    QWidget* d = shown("DEFVXCONST");
+    ASSERT_NE(bring_up(d, "System"), nullptr);
+    click(part(d, "CANCELVXCONST"));
+  });
+  script_.then("the settings closed", [] { return !shown("DEFVXCONST"); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << boxes.join("|").toStdString();
+  const fs::path series = company_file(prog_.path(), "SERIES.DBF");
+  ASSERT_FALSE(series.empty());
+  dbf::Table t;
+  ASSERT_TRUE(t.open(series.string(), {.shared = true, .read_only = true}));
+  std::vector<std::string> rows;
+  for (t.go_top(); !t.eof(); t.skip()) rows.push_back(t.field_get("SRSERIES").str() + t.field_get("SRLOCCODE").str());
+  t.close();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"A01", "C01", "I01", "O01", "P01", "S01"}));
 }
 
 }  // namespace
