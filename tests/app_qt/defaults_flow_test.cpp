@@ -2,7 +2,9 @@
 // edition on the sample company: Maintenance, "Standard Tax Types" opens
 // the tax-type window with the basic types ticked; "Default Code Blocks",
 // answered Yes, fills the empty code blocks of the voucher types it knows
-// (of the sample's, the cash book) and says what it passed over.
+// (of the sample's, the cash book) and says what it passed over; the
+// settings' System page adds the default location's series before it lists
+// them.
 #include <QCheckBox>
 
 #include <algorithm>

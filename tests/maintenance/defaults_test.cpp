@@ -244,6 +244,23 @@ TEST_F(NewCompany, EveryLocationGetsItsSeries) {
   EXPECT_EQ(new_boxes(), 0u);
 }
 
+// The freight and octroi columns follow the account settings that name
+// them: a sundry ("S...") other-adjustment account gives no freight column.
+TEST_F(NewCompany, TheRegistersColumnsFollowTheAccountSettings) {
+  settings::sysconst().OTH_AC = "SUNDRY ";
+  settings::sysconst().FREIGHT_AC = "";
+  ASSERT_TRUE(CREATEVXDATA(false));
+  data::OpenedTable<data::accounting::BKDETAIL> d({.order = Usual("BD_SR")});
+  struct Row {
+    const char* key;
+    bool present;
+  } rows[] = {{"1C10", true}, {"1C11", false}, {"1M11", false}, {"1S11", false}, {"1S12", true}, {"RR04", true}};
+  for (const Row& r : rows) EXPECT_EQ(d->SEEK(Usual(r.key)), r.present) << r.key;
+  ASSERT_TRUE(d->SEEK(Usual("1S12")));
+  EXPECT_EQ(trimmed(*d, "BDCOLDESC"), "Octroi");
+  EXPECT_EQ(trimmed(*d, "BDACISNO"), "OCTROI");
+}
+
 // Keys are sought whole: a shorter code is not found in a longer one, and
 // an empty code is neither found nor added.
 TEST_F(NewCompany, CodesAreSoughtPaddedToTheirField) {
