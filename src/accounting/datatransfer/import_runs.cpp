@@ -142,8 +142,15 @@ std::vector<CompanyRow> company_rows() {
   rt::Ref<util::TableServer> list;
   {
     rt::SettingGuard in_program(&rt::RunSettings::default_dir, program);
-    list = util::services().open_company_table ? util::services().open_company_table()
-                                               : util::open_table_class(Symbol("COMPANY"));
+    if (util::services().open_company_table) {
+      list = util::services().open_company_table();
+    } else if (rt::Ref<data::DBFSERVER> s = data::create_table(Symbol("COMPANY"), data::unopened())) {
+      data::OpenAs how;
+      how.access = data::Access::ReadOnly;
+      how.optional = true;
+      how.quiet = true;
+      if (data::open_as(*s, how, nullptr, nullptr)) list = s;
+    }
   }
   if (!list) return out;
   util::CloseOnExit closer(list);
@@ -577,6 +584,16 @@ ImportResult import_cheques(const std::string& source, const Progress& progress,
     auto bill_key = [](data::DBFSERVER& t, const char* sr, const char* vn, const char* is) {
       return padded(text_at(t, sr), 3) + padded(text_at(t, vn), 6) + padded(text_at(t, is), 2);
     };
+    // The cheques that come over: their links stay linked on the bills;
+    // what anything else settled of a bill is folded into its amount.
+    std::set<std::string> pending;
+    for (from_headers->GOTOP(); !from_headers->EOF_(); from_headers->SKIP(1)) {
+      const Usual present = from_headers->FIELDGET(Usual("PDCPRESENT"));
+      if ((present.is_logic() && present.as_logic()) || util::trim(text_at(*from_headers, "PDCACISNO")) == "CANCL")
+        continue;
+      pending.insert(padded(text_at(*from_headers, "PDCSR"), 3) +
+                     six(static_cast<long>(number_at(*from_headers, "PDCSEQNO"))) + kChequeSide);
+    }
     for (from_headers->GOTOP(); !from_headers->EOF_(); from_headers->SKIP(1)) {
       const Usual present = from_headers->FIELDGET(Usual("PDCPRESENT"));
       if ((present.is_logic() && present.as_logic()) || util::trim(text_at(*from_headers, "PDCACISNO")) == "CANCL")
@@ -634,13 +651,14 @@ ImportResult import_cheques(const std::string& source, const Progress& progress,
         std::string item = bill.substr(9, 2);
         if (from_ledger->SEEK(Usual(bill))) {
           item = GETGLISNO(date_at(*from_ledger, "GLDATE"), bill.substr(9, 2));
-          // What vouchers of the old year settled stays in the amount; the
-          // cheques' own links stay linked.
+          // What vouchers (and cheques already presented) of the old year
+          // settled is folded into the amount; the links of the cheques
+          // brought over stay linked.
           double amount = number_at(*from_ledger, "GLAMOUNT") + number_at(*from_ledger, "GLLINK");
           double linked = number_at(*from_ledger, "GLLINKED");
           for (bool f = from_bill_links->SEEK(Usual(bill)); f && !from_bill_links->EOF_(); from_bill_links->SKIP(1)) {
             if (bill_key(*from_bill_links, "LINKEDGLSR", "LINKEDGLVN", "LINKEDGLIS") != bill) break;
-            if (padded(text_at(*from_bill_links, "LINKGLSR"), 3) == s) continue;
+            if (pending.count(bill_key(*from_bill_links, "LINKGLSR", "LINKGLVN", "LINKGLIS"))) continue;
             const double link = number_at(*from_bill_links, "LINKAMOUNT");
             linked += link;
             amount -= link;
