@@ -59,6 +59,11 @@ class PrivateFolder {
   PrivateFolder& operator=(const PrivateFolder&) = delete;
   bool made() const { return !path_.empty(); }
   std::string file(const char* name) const { return path_ + "/" + name; }
+  // The file as the table driver made it (names are made in capitals).
+  std::string made_file(const char* name) const {
+    std::optional<std::string> f = os::find_file_ci(path_, name);
+    return f ? *f : file(name);
+  }
 
  private:
   std::string path_;
@@ -233,7 +238,7 @@ TransferResult export_vouchers(const TransferOptions& o, const TransferProgress&
   // The finished files replace those of the transfer folder.
   for (const char* name : {kLines, kParts, kHeaders}) {
     const std::string target = os::resolve_path_ci(folder + name);
-    if (int e = os::copy_file(work.file(name), target)) {
+    if (int e = os::copy_file(work.made_file(name), target)) {
       r.failure = "The transfer file \"" + std::string(name) + "\" could not be written to " + folder + ": " +
                   os::error_text(e);
       return r;
