@@ -24,18 +24,6 @@ using Args = std::span<const Usual>;
 
 namespace {
 
-class ComboRows final : public util::ListControl {
- public:
-  explicit ComboRows(gui::Control& c) : c_(c) {}
-  void fill_rows(const std::vector<std::pair<std::string, Usual>>& rows) override {
-    c_.clear_items();
-    for (const auto& [text, value] : rows) c_.add_item(text, value);
-  }
-
- private:
-  gui::Control& c_;
-};
-
 std::string text_of(const Usual& v) {
   if (v.is_string()) return util::trim(v.str());
   if (v.is_number()) return util::trim(rt::str_number(v, -1, 0));
@@ -106,6 +94,7 @@ bool IMPORTDATA::SHOW(std::string_view kind, std::string_view caption, const rt:
   }
   w.ADDPARAM(row, 2, " ", 55, Symbol(CCAPTION), 55, Usual(std::string(caption)), {}, Symbol("TBFIXEDTEXT"));
   title_ = (MSR == "X" ? "Check " : "Import ") + std::string(caption);
+  caption_ = std::string(caption);
   w.DRAWPARAM(Usual(title_), Usual(rt::Array{Usual(0L), Usual(0L)}), Usual(rt::Ref<rt::Object>(this)), Usual(true));
   if (w.destroyed()) return false;
   return w.SHOW(Usual());
@@ -113,21 +102,17 @@ bool IMPORTDATA::SHOW(std::string_view kind, std::string_view caption, const rt:
 
 void IMPORTDATA::POSTINIT() {
   if (!OPARAMWINDOW) return;
+  status(caption_);
   if (gui::Control* c = OPARAMWINDOW->GETCONTROL(Symbol("MCOMPANY"))) {
     const CompanyRow here = current_company_row();
     const rt::Date sdate = settings::global_date("SDATE");
-    const std::string name = here.name;
     // The companies whose year ended the day before these accounts begin,
     // under another name: the previous years, never this one.
-    const Usual earlier(rt::make_block([name, sdate](std::span<const Usual> a) {
-      util::TableServer* t = a.empty() ? nullptr : util::as_table_server(a[0]);
-      if (!t || sdate.empty()) return Usual(false);
-      const Usual end = t->FIELDGET(Symbol("COENDDT"));
-      const Usual n = t->FIELDGET(Symbol("CONAME"));
-      return Usual(end.is_date() && end.as_date() == sdate - 1 && util::trim(n.is_string() ? n.str() : "") != name);
-    }));
-    ComboRows rows(*c);
-    util::FILLUSINGCOMPANY(rows, Usual(), false, earlier);
+    c->clear_items();
+    if (!sdate.empty())
+      for (const CompanyRow& r : company_rows())
+        if (r.end == sdate - 1 && r.name != here.name)
+          c->add_item(util::company_row_text(Usual(r.name), Usual(r.start), Usual(r.end)), Usual(r.code));
   }
   if (gui::Control* c = OPARAMWINDOW->GETCONTROL(Symbol("CDIR"))) c->set_enabled(false);
   if (gui::Control* c = OPARAMWINDOW->GETCONTROL(Symbol("MSCISNO"))) {

@@ -76,6 +76,7 @@ class IMPORTDATA final : public rt::Object {
   // The closing boxes of a run: its failure, or what it left.
   void report(const std::string& title);
   std::string title_;
+  std::string caption_;
   rt::Ref<gui::Window> owner_;
 };
 
