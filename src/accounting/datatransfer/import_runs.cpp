@@ -180,6 +180,11 @@ CompanyRow current_company_row() {
   return {};
 }
 
+rt::Date accounts_start() {
+  const rt::Date start = current_company_row().start;
+  return start.empty() ? settings::global_date("SDATE") : start;
+}
+
 std::string source_folder_problem(std::string_view folder) {
   if (util::trim(folder).empty()) return "Select Source Company";
   const std::string native = os::native_path(util::trim(folder));
@@ -441,7 +446,7 @@ ImportResult import_pending_bills(const std::string& source, std::string_view se
   if (r.failure = source_folder_problem(source); !r.ok()) return r;
   const std::string series = padded(series_in, 3);
   const double eps = epsilon();
-  const rt::Date sdate = settings::global_date("SDATE");
+  const rt::Date sdate = accounts_start();
   {
     data::OpenedTable<data::accounting::GRLEDGER> from(reading("GL_SR"), in_folder(source));
     data::OpenAs parts_how = reading("GP_SR");

@@ -51,6 +51,10 @@ std::vector<CompanyRow> company_rows();
 // folder); empty code when there is none.
 CompanyRow current_company_row();
 
+// The first day of the current accounts: the current company's start,
+// else SDATE of the global constants.
+rt::Date accounts_start();
+
 // Brought-forward voucher number: a blank and the rightmost five characters.
 std::string NEWVHNOTOIMPORT(std::string_view voucher);
 

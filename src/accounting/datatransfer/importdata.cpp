@@ -105,7 +105,7 @@ void IMPORTDATA::POSTINIT() {
   status(caption_);
   if (gui::Control* c = OPARAMWINDOW->GETCONTROL(Symbol("MCOMPANY"))) {
     const CompanyRow here = current_company_row();
-    const rt::Date sdate = settings::global_date("SDATE");
+    const rt::Date sdate = accounts_start();
     // The companies whose year ended the day before these accounts begin,
     // under another name: the previous years, never this one.
     c->clear_items();
