@@ -111,7 +111,7 @@ std::string dealer_text() {
       t.resize(w, ' ');
       return t;
     };
-    return "| " + cell(a, 4) + " | " + cell(b, 16) + " | " + cell(c, 36) + " | " + cell(d, 61) + " |";
+    return "| " + cell(a, 4) + " | " + cell(b, 16) + " | " + cell(c, 36) + " | " + cell(d, 59) + " |";
   };
   std::string t;
   for (const std::string& l :
