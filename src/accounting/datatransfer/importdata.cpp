@@ -92,7 +92,7 @@ bool IMPORTDATA::SHOW(std::string_view kind, std::string_view caption, const rt:
     w.ADDPARAM(row++, 2, "Closing Date", 15, Symbol("FDATE"), 9, Usual(start.empty() ? start : start - 1), date_spec,
                edit, {}, {}, {}, Symbol("TBDATESLE"));
   }
-  w.ADDPARAM(row, 2, " ", 55, Symbol(CCAPTION), 55, Usual(std::string(caption)), {}, Symbol("TBFIXEDTEXT"));
+  w.ADDPARAM(row, 2, " ", 15, Symbol(CCAPTION), 55, Usual(std::string(caption)), {}, Symbol("TBFIXEDTEXT"));
   title_ = (MSR == "X" ? "Check " : "Import ") + std::string(caption);
   caption_ = std::string(caption);
   w.DRAWPARAM(Usual(title_), Usual(rt::Array{Usual(0L), Usual(0L)}), Usual(rt::Ref<rt::Object>(this)), Usual(true));

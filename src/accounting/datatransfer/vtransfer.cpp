@@ -473,7 +473,7 @@ bool PRAXIMPORT::SHOW(std::string_view mode, std::string_view caption, const rt:
   w.ADDPARAM(4, 2, "Export Path", 12, Symbol("MFILENAME"), 35, Usual(MFILENAME),
              Usual(rt::Ref<rt::Object>(rt::make_ref<data::CHARACTERFS>(50))), edit, {}, {}, {},
              Symbol("TBFOLDERDIALOGSLE"));
-  w.ADDPARAM(5, 2, " ", 35, Symbol("CCAPTION"), 35, Usual(CCAPTION), {}, Symbol("TBFIXEDTEXT"));
+  w.ADDPARAM(5, 2, " ", 7, Symbol("CCAPTION"), 35, Usual(CCAPTION), {}, Symbol("TBFIXEDTEXT"));
   w.DRAWPARAM(Usual(std::string(caption)), Usual(rt::Array{Usual(0L), Usual(0L)}), Usual(rt::Ref<rt::Object>(this)),
               Usual(true));
   if (w.destroyed()) return false;
