@@ -611,11 +611,8 @@ ImportResult import_cheques(const std::string& source, const Progress& progress,
       // The header, and the rows of a cheque imported before removed.
       if (headers->SEEK(Usual(own))) {
         std::vector<std::int64_t> old;
-        for (bool f = rows->SEEK(Usual(own), Usual(true)); f || !rows->EOF_(); rows->SKIP(1)) {
-          f = false;
-          if (rows->EOF_() || padded(text_at(*rows, "PD2SR"), 3) != s ||
-              static_cast<long>(number_at(*rows, "PD2SEQNO")) != n)
-            break;
+        for (rows->SEEK(Usual(own), Usual(true)); !rows->EOF_(); rows->SKIP(1)) {
+          if (padded(text_at(*rows, "PD2SR"), 3) != s || static_cast<long>(number_at(*rows, "PD2SEQNO")) != n) break;
           old.push_back(rows->RECNO());
         }
         for (std::int64_t rec : old) {

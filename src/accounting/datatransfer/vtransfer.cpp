@@ -196,11 +196,11 @@ TransferResult export_vouchers(const TransferOptions& o, const TransferProgress&
     };
     // A voucher's lines (from its first) and narrations, unless its first
     // line is marked exported and those are not asked for.
+    data::OpenAs by_key;
+    by_key.access = data::Access::ReadOnly;
+    by_key.order = Usual("GL_SR");
+    data::OpenedTable<data::accounting::GRLEDGER> lines(by_key);
     auto export_voucher = [&](const std::string& number) {
-      data::OpenAs by_key;
-      by_key.access = data::Access::ReadOnly;
-      by_key.order = Usual("GL_SR");
-      data::OpenedTable<data::accounting::GRLEDGER> lines(by_key);
       const std::string key = series + number;
       if (!lines || !lines->SEEK(Usual(key))) return;
       if (!o.include_done && !util::trim(text_at(*lines, "GLEXPORTED")).empty()) return;
