@@ -9,6 +9,7 @@
 #include "accounting/datatransfer/netuse.h"
 #include "platform/gui/host.h"
 #include "platform/os/files.h"
+#include "platform/gui/driver.h"
 #include "report/device.h"
 
 #include "support/temp_dir.h"
@@ -130,6 +131,51 @@ TEST_F(UserFolder, EachInformationWindowWritesItsFileAfreshInTheUsersFolder) {
     EXPECT_EQ(end - at, 128u);
     at = end + 2;
   }
+}
+
+}  // namespace
+}  // namespace quim::accounting::datatransfer
+
+#include "accounting/datatransfer/importdata.h"
+#include "support/shell_fixture.h"
+
+namespace quim::accounting::datatransfer {
+namespace {
+
+class InfoCommands : public test::ShellFixture {};
+
+TEST_F(InfoCommands, TheShellsCommandsOpenTheWindowsAndExitClosesThem) {
+  test::TempDir home("actrans_cmd_home");
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = old ? old : "";
+  setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+  register_info_text_classes();
+  add_datatransfer_commands(app::MAINWINDOW::klass());
+  const struct {
+    const char* command;
+    const char* caption;
+    const char* file;
+  } cases[] = {
+      {"DEALERNETWORK", "Dealer NetWork", "Dealer.txt"},
+      {"DEALERNETWORKVX", "Dealer NetWork", "Dealer.txt"},
+      {"DATABACKUPINFOVX", "Data BackUp Information", "DataBImp.txt"},
+      {"SUPPORTPOLICYVX", "Support Policy", "SupPol.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::filesystem::remove(home.path() + "/quim/" + c.file);
+    std::string caption;
+    host_.answer_modal([&](gui::Window& w) {
+      caption = w.caption();
+      gui::Driver(w).click("PBOK");
+      return rt::Usual();
+    });
+    ASSERT_TRUE(shell_->has_method(rt::Symbol(c.command)));
+    shell_->send(rt::Symbol(c.command), {});
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_TRUE(std::filesystem::exists(home.path() + "/quim/" + c.file));
+  }
+  if (old) setenv("XDG_CONFIG_HOME", kept.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
