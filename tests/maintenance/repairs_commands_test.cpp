@@ -195,7 +195,7 @@ TEST_F(RepairCommands, TheBarCodeRunAsksTheMaintenancePasswordAndTheQuestion) {
   };
   auto typed = [this](const char* password) {
     host_.answer_modal([password](gui::Window& w) {
-      EXPECT_EQ(w.caption(), "Maintenance Password");
+      EXPECT_EQ(w.caption(), "Enter PassWord");
       gui::Driver(w).type("MPASSWORD", password).click("OK");
       return Usual();
     });
