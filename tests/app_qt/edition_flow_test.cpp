@@ -73,7 +73,10 @@ std::string opens_of(const std::string& command) {
 // Commands of the shell that act rather than open a window: the company,
 // user and data-file commands, whose own flows are tested elsewhere.
 const std::set<std::string> kActing = {"ENDWINDOW",        "CHANGECOMPANY",     "CHANGEUSER", "CHANGEUSERPASSWORD",
-                                       "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK"};
+                                       "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK",
+                                       // the company's maintenance runs
+                                       "UPDATEMONTHYEAR", "ALLPCCHECKDBFFORVARIFY", "ALLPCCHECKDBFFORREPAIR",
+                                       "ALLPCCREATENTX", "CONVERTPACKINGCRDREXIST"};
 
 TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWindowOrSaysItIsNotThere) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
