@@ -1,5 +1,7 @@
 #include "maintenance/startup/monthyear.h"
 
+#include <algorithm>
+
 #include "data/catalog.h"
 #include "data/dbfserver.h"
 #include "data/opened_table.h"
@@ -29,6 +31,7 @@ bool rewrite_table(gui::Window& shell, const DatedTable& t, int year, MonthYearR
   if (!table) {
     if (table.missing()) return true;
     r.failure = std::string("The table ") + t.table + " could not be opened. " + table.failure();
+    r.reindexed.push_back(t.table);
     return false;
   }
   status(shell, t.status);
@@ -60,7 +63,8 @@ bool rewrite_table(gui::Window& shell, const DatedTable& t, int year, MonthYearR
     } catch (const rt::RuntimeError& e) {
       r.failure = std::string("The dates of ") + t.table + " record " + std::to_string(recno) +
                   " could not be written: " + e.what();
-      if (changed) r.reindexed.push_back(t.table);
+      // Its index may hold the interrupted change: rebuilt with the others.
+      r.reindexed.push_back(t.table);
       return false;
     }
     changed = true;
@@ -115,11 +119,20 @@ MonthYearResult move_dates_into_year(gui::Window& shell, int year) {
       if (!rewrite_table(shell, t, year, r)) break;
     } catch (const rt::RuntimeError& e) {
       r.failure = std::string("The table ") + t.table + " could not be worked through: " + e.what();
+      if (std::find(r.reindexed.begin(), r.reindexed.end(), t.table) == r.reindexed.end())
+        r.reindexed.push_back(t.table);
       break;
     }
   }
   status(shell, "");
   return r;
+}
+
+void reindex_tables(const std::vector<std::string>& tables) {
+  if (tables.empty()) return;
+  rt::Array list;
+  for (const std::string& t : tables) list.add(data::catalogue_entry(t, file_prefix()));
+  data::TBFILESYSTEM(Usual(list)).SHOW(Usual("I"), Usual(true), Usual(false));
 }
 
 bool UPDATEMONTHYEAR(gui::Window& shell) {
@@ -140,11 +153,7 @@ bool UPDATEMONTHYEAR(gui::Window& shell) {
     shell.send(Symbol("DAILYBACKUP"));
   if (shell.destroyed()) return true;
   MonthYearResult r = move_dates_into_year(shell, year);
-  if (!r.reindexed.empty()) {
-    rt::Array list;
-    for (const std::string& t : r.reindexed) list.add(data::catalogue_entry(t, file_prefix()));
-    data::TBFILESYSTEM(Usual(list)).SHOW(Usual("I"), Usual(true), Usual(false));
-  }
+  reindex_tables(r.reindexed);
   std::string text = r.failure.empty() ? std::string("Completed") : r.failure;
   if (!r.locked.empty()) {
     text += "\r\n" + std::to_string(r.locked.size()) + " record(s) could not be locked and keep their dates:";

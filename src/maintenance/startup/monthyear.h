@@ -15,8 +15,11 @@
 //  - A failed write stops the run: the tables before it are rewritten, the
 //    table in hand is rewritten up to the record named in the message
 //    (each record whole), the later tables are untouched. Running again
-//    finishes the work: a date already in the working year stays as it is.
-//  - The rewritten tables are re-indexed at the end.
+//    finishes the work: a date already in the working year stays as it is
+//    (batch expiry dates, which move on every run, are the exception: those
+//    of the tables rewritten before the failure move again).
+//  - The rewritten tables, and the one a failed write stopped in, are
+//    re-indexed at the end.
 //  - 29 February taken into a year that is no leap year becomes 28 February.
 #pragma once
 
@@ -53,6 +56,9 @@ struct MonthYearResult {
 
 // The rewrite itself, without questions (the status texts go to `shell`).
 MonthYearResult move_dates_into_year(gui::Window& shell, int year);
+
+// The indexes of the tables rebuilt through the catalogue.
+void reindex_tables(const std::vector<std::string>& tables);
 
 // The command: password, question, backup offer, the rewrite, re-indexing,
 // then "Completed" (or what was left). True.

@@ -18,6 +18,7 @@
 #include "settings/constants.h"
 #include "ui/dialogs/param_boxes.h"
 #include "util/notelines.h"
+#include "platform/runtime/error.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::startup {
@@ -171,16 +172,21 @@ struct Conversion {
 
   // The header's own change is written last: its key fields first, then its
   // amounts over the lines that now carry the new number.
-  void finish_header(DocumentLocks& locks, Change header, const std::string& ssr, Recno n) {
+  void finish_header(DocumentLocks& locks, Change header, const std::string& name, const std::string& ssr, Recno n) {
     write(locks, header, true);
     if (util::NoteServices* services = util::note_services()) {
-      HeaderCursor cursor(hdr);
-      data::inventory::NoteLineCursor lines(dtl);
-      double replacement = 0;
-      const double net = util::UPDATECHNETAMT(cursor, lines, "o", n, replacement, ssr, *services);
-      hdr.GOTO(header.recno);
-      hdr.FIELDPUT(Usual("CHNETAMT"), Usual(net));
-      hdr.FIELDPUT(Usual("CHREPLBAL"), Usual(replacement));
+      try {
+        HeaderCursor cursor(hdr);
+        data::inventory::NoteLineCursor lines(dtl);
+        double replacement = 0;
+        const double net = util::UPDATECHNETAMT(cursor, lines, "o", n, replacement, ssr, *services);
+        hdr.GOTO(header.recno);
+        hdr.FIELDPUT(Usual("CHNETAMT"), Usual(net));
+        hdr.FIELDPUT(Usual("CHREPLBAL"), Usual(replacement));
+      } catch (const rt::RuntimeError& e) {
+        // The note is converted; only its amounts keep their old values.
+        result.skipped.push_back(name + " was converted, but its amount could not be worked out: " + e.what());
+      }
     }
     hdr.GOTO(header.recno);
     hdr.COMMITANDUNLOCK();
@@ -200,7 +206,7 @@ struct Conversion {
     }
     for (const Change& c : others) write(locks, c);
     if (amounts)
-      finish_header(locks, std::move(header), ssr, n);
+      finish_header(locks, std::move(header), name, ssr, n);
     else
       write(locks, header);
     return true;
