@@ -27,6 +27,7 @@
 #include "inventory/taxset.h"
 #include "mail/emailwindow.h"
 #include "mail/schedpass.h"
+#include "maintenance/defaults/defaults.h"
 #include "maintenance/startup/preparation.h"
 #include "platform/gui/host.h"
 #include "platform/os/files.h"
@@ -373,18 +374,7 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   return true;
 }
 
-bool MAINWINDOW::CREATEVXDATA(bool show_message) {
-  // The purchase types: only into an empty table of the company. A company
-  // without the table gets none here; making missing tables is not this
-  // step's work.
-  const std::string folder = rt::settings().default_dir;
-  if (!folder.empty() && util::find_file(os::native_path(folder) + "/PURMAS.DBF")) {
-    data::OpenedTable<data::inventory::PURMAS> methods;
-    if (methods) methods->add_default_methods();
-  }
-  if (show_message) util::info_box("Master Data Information", "Completed");
-  return true;
-}
+bool MAINWINDOW::CREATEVXDATA(bool show_message) { return maintenance::defaults::CREATEVXDATA(show_message); }
 
 bool MAINWINDOW::CHECKUSERSECURITY() {
   if (settings::has_sysconst() && settings::has_vxconst() && settings::has_globalconst()) data::RESVXREPCONST();
@@ -403,14 +393,7 @@ bool MAINWINDOW::DEFPRINTERCONST(std::string_view user) {
 }
 bool MAINWINDOW::SAVEVXPRAXVAR() { return data::SAVEVXPRAXVAR(); }
 
-bool MAINWINDOW::CREATTXTYPES() {
-  inventory::register_tax_set_classes();
-  rt::Ref<inventory::CREATETAXTYPE> w = rt::make_ref<inventory::CREATETAXTYPE>();
-  gui::Window::construct(*w, rt::Ref<gui::Window>(this));
-  w->set_shown(true);
-  w->SHOW();
-  return true;
-}
+bool MAINWINDOW::CREATTXTYPES() { return maintenance::defaults::RUNCREATETAXTYPE(true, rt::Ref<gui::Window>(this)); }
 
 bool MAINWINDOW::DEFINECNFCONST() {
   define_cnf_constants();

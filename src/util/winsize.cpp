@@ -54,11 +54,14 @@ bool SETCONTROLSIZE(UiWindow* window, bool /*unused*/, bool screen_font) {
   if (!s.LSETRESOLUTION || window == nullptr) return true;
   std::vector<UiControl*> controls = window->data_controls();
   for (UiControl* c : window->other_controls()) controls.push_back(c);
-  {
-    for (UiControl* c : controls) {
-      c->set_owner_alignment(0xFF80);
-      c->set_font(screen_font ? screen : normal);
-    }
+  // One size for the whole window: the largest at which every caption
+  // still shows whole, so that no label stands out larger than its
+  // neighbours.
+  Font font = screen_font ? screen : normal;
+  for (const UiControl* c : controls) font.size = std::min(font.size, c->fitting_size(font));
+  for (UiControl* c : controls) {
+    c->set_owner_alignment(0xFF80);
+    c->set_font(font);
   }
   return true;
 }

@@ -56,6 +56,9 @@ class UiControl {
   virtual ~UiControl() = default;
   virtual void set_owner_alignment(int code) = 0;
   virtual void set_font(const Font& font) = 0;
+  // The largest size, at most the font's, at which the control's caption
+  // shows whole in that font (no smaller than the size it was laid out for).
+  virtual int fitting_size(const Font& font) const { return font.size; }
 };
 
 class UiWindow {

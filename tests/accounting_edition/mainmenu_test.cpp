@@ -160,6 +160,12 @@ constexpr Pinned kPinned[] = {
       {33112, "UPDATECUSTLOCALITY"},
       {33113, "CORWINDOW"},
       {33114, "CORRUPTIONHANDLER"},
+      {33115, "DISCONTINUEWIN"},
+      {33116, "UPDCATEGORYWIN"},
+      {33117, "CREATEDISCOUNTWIN"},
+      {33118, "UPDGENCATEGORYWIN"},
+      {33119, "CULINKBROWSER"},
+      {33120, "SULINKBROWSER"},
       {33201, "OLDDISTINVPOSTING"},
       {33202, "OLDTHIRDINVPOSTING"},
       {33203, "OLDTRANSFEROUTPOSTING"},
@@ -250,6 +256,23 @@ TEST(AccountingMenu, TheUserRightsItemsAreTheSuperUsers) {
   EXPECT_EQ(menu->DEFAULTMENUITEMSFORUSER().size(), 2u);
   accounting::edition::register_edition_menu_classes();
   EXPECT_NE(rt::find_class(rt::Symbol("MAINMENU")), nullptr);
+}
+
+// Alt and a letter reach one item on each level of the menu: no two items
+// of a pull-down (nor two pull-downs of the bar) share a mnemonic letter.
+void expect_distinct_mnemonics(const gui::Menu& m, const std::string& where) {
+  std::set<char> seen;
+  for (const auto& it : m.items()) {
+    if (it->separator) continue;
+    if (const char c = gui::mnemonic(it->caption); c != 0)
+      EXPECT_TRUE(seen.insert(c).second) << where << ": '" << c << "' again on " << it->caption;
+    if (it->submenu) expect_distinct_mnemonics(*it->submenu, it->caption);
+  }
+}
+
+TEST(AccountingMenu, EveryLevelHasDistinctMnemonics) {
+  auto menu = rt::make_ref<MAINMENU>();
+  expect_distinct_mnemonics(*menu, "menu bar");
 }
 
 }  // namespace

@@ -301,8 +301,10 @@ TEST_F(FormatListWindows, TheFormatFieldFindsADescriptionInTheFormatList) {
 
 class FormatEditorWindows : public FormatListWindows {
  protected:
+  // The editor of a format, opened from the list on screen (a second Edit
+  // comes from the same list, as the user's does).
   FORMATEDITOR& edit(long id) {
-    FORMATDESCBROWSER& l = open_list();
+    FORMATDESCBROWSER& l = list_ && !list_->destroyed() ? *list_ : open_list();
     go_to(l, id);
     l.EDITFORMAT();
     return window<FORMATEDITOR>(l);
@@ -395,6 +397,16 @@ TEST_F(FormatEditorWindows, ANewBlockAndAllBlocks) {
   e.TBCANCEL();
   std::vector<Detail> d = details(id_);
   EXPECT_EQ(d.size(), 4u);
+}
+
+TEST_F(FormatEditorWindows, TheEditorOpensAgainAfterCancel) {
+  FORMATEDITOR* first = &edit(id_);
+  first->TBVALID_MFMTBLOCK(Usual("PkFooter"));
+  first->TBCANCEL();
+  FORMATEDITOR& again = edit(id_);
+  EXPECT_TRUE(again.visible());
+  again.TBCANCEL();
+  EXPECT_EQ(details(id_).size(), 4u);
 }
 
 TEST_F(FormatEditorWindows, TheLineEditorHandsTheJoinedLineBack) {

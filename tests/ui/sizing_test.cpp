@@ -129,7 +129,7 @@ TEST_F(Sizing, AControlWithAFontOfItsOwnKeepsItsFaceAndStyle) {
   EXPECT_EQ(r.field->font(), (gui::Font{"Microsoft Sans Serif", 11}));
 }
 
-TEST_F(Sizing, ACaptionTheLargerFontWouldCutTakesTheLargestSizeThatShowsItWhole) {
+TEST_F(Sizing, ACaptionTheLargerFontWouldCutSetsTheLargestSizeThatShowsItWholeForTheWholeWindow) {
   // The scripted host measures 6 x 13 px a character at 8 points, 7 x 15 at
   // 9 and 8 x 16 at 10; a fixed text adds 2 px. "Distribution" needs 74,
   // 86 and 98 px across.
@@ -151,7 +151,9 @@ TEST_F(Sizing, ACaptionTheLargerFontWouldCutTakesTheLargestSizeThatShowsItWhole)
     r.label->set_geometry(r.label->origin(), c.label);
     ui::SETCONTROLSIZE(r.w.get());
     EXPECT_EQ(r.label->font(), (gui::Font{"Microsoft Sans Serif", c.size}));
-    EXPECT_EQ(r.field->font(), (gui::Font{"Microsoft Sans Serif", 10}));  // shows no caption
+    // The field shows no caption, yet takes the same size: no control of
+    // the window stands out larger than its neighbours.
+    EXPECT_EQ(r.field->font(), (gui::Font{"Microsoft Sans Serif", c.size}));
   }
 }
 

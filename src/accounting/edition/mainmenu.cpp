@@ -49,17 +49,17 @@ constexpr EditionItem kVouchers[] = {
     {31205, "&ReSequence Voucher No.", "RESEQUENCEVOUCHERNO", ""},
     {31206, "&Missing Voucher No.", "MISSINGVOUCHERNO", "MISSINGVOUCHERNO"},
     kSeparator,
-    {31207, "Post Dated Cheques &Receipts", "PDCRECEIPTBROWSER", "PDCRECEIPTBROWSER"},
+    {31207, "Post Dated Cheques R&eceipts", "PDCRECEIPTBROWSER", "PDCRECEIPTBROWSER"},
     {31208, "Post Dated Cheques &Issue", "PDCISSUEBROWSER", "PDCISSUEBROWSER"},
     {31209, "PDC &Deposit", "PDCRECEIPTVOUCHER", ""},
     {31210, "PDC C&lear", "PDCISSUEVOUCHER", ""},
     {31211, "Cheque Re&turn", "CHEQUERETURN", ""},
     {31212, "Repost &Post Dated Cheques", "PDCREPOST", ""},
-    {31213, "&Bank Reconcile Information", "BANKRECONCILEBROWSER", "BANKRECONCILEBROWSER"},
+    {31213, "Ban&k Reconcile Information", "BANKRECONCILEBROWSER", "BANKRECONCILEBROWSER"},
     {31214, "Bank Reconciliation &Statement", "BANKRECONCILEPRINT", ""},
     kSeparator,
-    {31215, "Invoice &Posting", "CMPOSTWSALE", ""},
-    {31216, "Repost &Wholesale Invoice", "WHREPOST", ""},
+    {31215, "In&voice Posting", "CMPOSTWSALE", ""},
+    {31216, "Repost Wh&olesale Invoice", "WHREPOST", ""},
 };
 
 constexpr EditionItem kBooks[] = {
@@ -134,7 +134,7 @@ constexpr EditionItem kStatutory[] = {
     {31607, "Depreciation Chart (&Income Tax)", "DEPITBROWSER", "DEPITBROWSER"},
     {31608, "Depreciation Chart (&Books)", "DEPBOOKSBROWSER", "DEPBOOKSBROWSER"},
     kSeparator,
-    {31609, "FBT &Information", "FBTMASTBROWSER", "FBTMASTBROWSER"},
+    {31609, "FBT Informatio&n", "FBTMASTBROWSER", "FBTMASTBROWSER"},
     {31610, "FBT &Details", "FBTREPORT", ""},
 };
 
@@ -142,12 +142,12 @@ constexpr EditionItem kYearEnd[] = {
     {31701, "&Close Financial Year", "CLOSEDATA", ""},
     {31702, "&Opening Balances from the Previous Year", "UPDATEOPBAL", "UPDATEOPBAL"},
     {31703, "Opening &Balance Window", "BILLBYBILLOPBALBROWSER", "BILLBYBILLOPBALBROWSER"},
-    {31704, "Import &Outstanding", "IMPORTACOUTSTANDING", ""},
+    {31704, "Import O&utstanding", "IMPORTACOUTSTANDING", ""},
     {31705, "Import &Product Op. Balance", "IMPORTPDBAL", ""},
     {31706, "&Missing Codes", "SHOWMISSINGCODE", ""},
 };
 
-constexpr EditionItem kUtilities[] = {
+constexpr EditionItem kImports[] = {
     {31801, "Import &Accounts", "ACIMPORT", ""},
     {31802, "Import Day &Books", "BKIMPORT", ""},
     {31803, "Import &Opening Balance", "OBIMPORT", ""},
@@ -164,32 +164,36 @@ constexpr EditionItem kUtilities[] = {
     {31814, "Import &Input VAT Credit", "IVCIMPORT", ""},
     {31815, "Import Bank Reconcilation", "BRIMPORT", ""},
     {31816, "Import Opening Balance Diff", "OPDIFFIMPORT", ""},
+};
+
+constexpr EditionItem kUtilities[] = {
+    {31850, "Import from Another C&ompany", "", "", kImports},
     kSeparator,
     {31817, "&Export Transaction", "EXPORTTRAN", ""},
-    {31818, "Import Transaction", "IMPORTTRAN", ""},
+    {31818, "Import Tra&nsaction", "IMPORTTRAN", ""},
     kSeparator,
     {31819, "Balance &Validation", "BAL_VALID", ""},
-    {31820, "Repost Payments against Bills", "BAL_VALIDUPDLINK", ""},
+    {31820, "Repost Payments against &Bills", "BAL_VALIDUPDLINK", ""},
     {31821, "Opening Balance Di&ffrence", "OPBALDIFFWIN", ""},
     {31822, "&Update GL Link", "UPDATEGLLINK", ""},
-    {31823, "Set Net &Use LPT Port", "NETUSECOMMAND", ""},
+    {31823, "Set Net Use &LPT Port", "NETUSECOMMAND", ""},
     kSeparator,
     {31824, "&Check and Repair Data Files", "CHECKDBFFORREPAIR", ""},
     {31825, "Rebuild &Indexes", "CREATENTX", ""},
     kSeparator,
     {31826, "&Mail Scheduler", "MAILSCHEDULARBROWSER", "MAILSCHEDULARBROWSER"},
-    {31827, "Mail and SMS Set&up", "MAILSETUP", "MAILSETUP"},
+    {31827, "Mail and &SMS Setup", "MAILSETUP", "MAILSETUP"},
     {31828, "Send &Queued Mail and SMS", "SENDMAILSMSWIN", "SENDMAILSMSWIN"},
     kSeparator,
-    {31829, "Monthly &Backup", "MONTHLYBACKUP", ""},
+    {31829, "Monthly Bac&kup", "MONTHLYBACKUP", ""},
     {31830, "&Hard Disk Backup", "HARDDISKBACKUP", ""},
-    {31831, "&Format Disk", "FORMATDISK", ""},
+    {31831, "Format &Disk", "FORMATDISK", ""},
     kSeparator,
     {31832, "&Print Formats", "FORMATDESCBROWSER", "FORMATDESCBROWSER"},
     {31833, "Import Fo&rmat", "IMPORTFORMAT", ""},
-    {31838, "Accounting Print Formats", "FORMATDESCBROWSERAC", "FORMATDESCBROWSERAC"},
+    {31838, "Accounting Print Form&ats", "FORMATDESCBROWSERAC", "FORMATDESCBROWSERAC"},
     kSeparator,
-    {31834, "Export to Tall&y", "TALLYEXPORTWINDOW", "TALLYEXPORTWINDOW"},
+    {31834, "Export to &Tally", "TALLYEXPORTWINDOW", "TALLYEXPORTWINDOW"},
     {31835, "Verify Order-E&xchange Purchases", "EVORANVERIFYPURCHASEORDER", "EVORANVERIFYPURCHASEORDER"},
     {31836, "Order-Exchange Re&gistration", "EVORANREG", "EVORANREG"},
     {31837, "CSV Import La&youts", "IMPORTCSVBROWSER", "IMPORTCSVBROWSER"},
@@ -213,6 +217,13 @@ constexpr EditionItem kMaintenance[] = {
     kSeparator,
     {33113, "Corruption Re&moval", "CORWINDOW", ""},
     {33114, "Corrupt Records by &File", "CORRUPTIONHANDLER", ""},
+    kSeparator,
+    {33115, "Product &Discontinue Dates", "DISCONTINUEWIN", "DISCONTINUEWIN"},
+    {33116, "Product C&ategories", "UPDCATEGORYWIN", "UPDCATEGORYWIN"},
+    {33117, "Bul&k Discount Masters", "CREATEDISCOUNTWIN", "CREATEDISCOUNTWIN"},
+    {33118, "Category and &Generic Names", "UPDGENCATEGORYWIN", "UPDGENCATEGORYWIN"},
+    {33119, "C&ustomer Codes for Ordering", "CULINKBROWSER", "CULINKBROWSER"},
+    {33120, "Supplier Codes for Orderi&ng", "SULINKBROWSER", "SULINKBROWSER"},
 };
 
 constexpr EditionItem kReposting[] = {
@@ -257,7 +268,7 @@ constexpr EditionGroup kBefore[] = {
     {31700, "&Year End", kYearEnd},        {31800, "&Utilities", kUtilities},
     {33100, "Mai&ntenance", kMaintenance}, {33200, "Rep&osting", kReposting},
 };
-constexpr EditionGroup kAfter[] = {{32000, "S&ystem", kSystem}};
+constexpr EditionGroup kAfter[] = {{32000, "Syst&em", kSystem}};
 
 // The report commands' ids, given once in this order.
 constexpr ReportId kReportIds[] = {
@@ -609,14 +620,22 @@ std::string not_available_text(std::string_view caption) {
 // ---------------------------------------------------------------- the menu
 
 MAINMENU::MAINMENU(bool selection_mode, rt::Array denied) : ui::TBMAINMENU(selection_mode, std::move(denied)) {
-  auto add_group = [this](const EditionGroup& g) {
-    auto popup = rt::make_ref<gui::Menu>();
-    for (const EditionItem& it : g.items) {
-      if (it.id == 0)
-        popup->append_separator();
-      else
-        popup->append(it.id, Symbol(it.command), it.caption);
+  auto fill = [](auto& self, gui::Menu& popup, std::span<const EditionItem> items) -> void {
+    for (const EditionItem& it : items) {
+      if (it.id == 0) {
+        popup.append_separator();
+      } else if (!it.items.empty()) {
+        auto sub = rt::make_ref<gui::Menu>();
+        self(self, *sub, it.items);
+        popup.append_submenu(sub, it.caption, it.id);
+      } else {
+        popup.append(it.id, Symbol(it.command), it.caption);
+      }
     }
+  };
+  auto add_group = [this, fill](const EditionGroup& g) {
+    auto popup = rt::make_ref<gui::Menu>();
+    fill(fill, *popup, g.items);
     append_submenu(popup, g.caption, g.id, Symbol("_" + gui::caption_text(g.caption)));
   };
   for (const EditionGroup& g : kBefore) add_group(g);
@@ -653,25 +672,34 @@ void add_edition_commands(const rt::ClassInfo& shell_class) {
     if (shell_class.find_method(Symbol(name))) continue;
     shell_class.add_method(name, [run](rt::Object& o, std::span<const Usual> a) { return run(shell_of(o), a); });
   }
-  for (auto groups : {groups_before_reports(), groups_after_reports()}) {
-    for (const EditionGroup& g : groups) {
-      for (const EditionItem& it : g.items) {
-        if (it.id == 0 || shell_class.find_method(Symbol(it.command))) continue;
-        // A window registered already opens through the shell's own
-        // dispatch by class name; only those still missing get a command.
-        if (*it.opens && Symbol(it.opens) == Symbol(it.command)) {
-          const rt::ClassInfo* c = rt::find_class(Symbol(it.opens));
-          if (c && c->is_a(Symbol("WINDOW"))) continue;
-        }
-        const std::string caption = it.caption;
-        const std::string opens = it.opens;
-        shell_class.add_method(it.command, [caption, opens](rt::Object& o, std::span<const Usual>) {
-          if (!opens.empty()) return Usual(open_by_name(shell_of(o), opens.c_str(), caption));
-          not_available(shell_of(o), caption);
-          return Usual(false);
-        });
-      }
+  // Every item that sends a command, sub-menus' items included.
+  std::vector<const EditionItem*> leaves;
+  auto collect = [&leaves](auto& self, std::span<const EditionItem> items) -> void {
+    for (const EditionItem& it : items) {
+      if (!it.items.empty())
+        self(self, it.items);
+      else if (it.id != 0)
+        leaves.push_back(&it);
     }
+  };
+  for (auto groups : {groups_before_reports(), groups_after_reports()})
+    for (const EditionGroup& g : groups) collect(collect, g.items);
+  for (const EditionItem* leaf : leaves) {
+    const EditionItem& it = *leaf;
+    if (shell_class.find_method(Symbol(it.command))) continue;
+    // A window registered already opens through the shell's own dispatch by
+    // class name; only those still missing get a command.
+    if (*it.opens && Symbol(it.opens) == Symbol(it.command)) {
+      const rt::ClassInfo* c = rt::find_class(Symbol(it.opens));
+      if (c && c->is_a(Symbol("WINDOW"))) continue;
+    }
+    const std::string caption = it.caption;
+    const std::string opens = it.opens;
+    shell_class.add_method(it.command, [caption, opens](rt::Object& o, std::span<const Usual>) {
+      if (!opens.empty()) return Usual(open_by_name(shell_of(o), opens.c_str(), caption));
+      not_available(shell_of(o), caption);
+      return Usual(false);
+    });
   }
 }
 

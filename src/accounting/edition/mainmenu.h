@@ -31,6 +31,8 @@ struct EditionItem {
   const char* caption;  // with "&" before the mnemonic letter
   const char* command;  // the shell command the item sends
   const char* opens;    // the window class the command opens by name; "" for a shell command
+  // The items of a sub-menu that this item opens (then it sends nothing).
+  std::span<const EditionItem> items = {};
 };
 
 struct EditionGroup {

@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "data/dbfserver.h"
@@ -48,6 +49,9 @@ struct CorruptRow {
   std::string NAME1;   // its name, party, batch number or product code
   std::string REMARK;  // the remark of the rule that failed
   std::int64_t RECNO = 0;
+  // The values of the fields that identify the record, as the walk read
+  // them: its removal deletes the record only while they still hold.
+  std::vector<std::pair<std::string, rt::Usual>> key;
 
   // The six-element row {SELECTED, TABLE, CODE1, NAME1, REMARK, RECNO}.
   rt::Array as_array() const;
@@ -122,7 +126,23 @@ bool CHECKCORRUPTIONINCCRDRHDR(data::DBFSERVER& table, std::string& text, Corrup
 bool CHECKCORRUPTIONINCCRDRDTL(data::DBFSERVER& table, const MasterCodes& suppliers, std::string& text,
                                CorruptRows& rows);
 
-// ---- the run --------------------------------------------------------------------
+// ---- one table, or the whole run -----------------------------------------------
+// The codes of the current company's masters, as the checks look codes up.
+struct Masters {
+  MasterCodes products, customers, suppliers, accounts;
+};
+Masters load_masters();
+
+// The tables the run checks, in its order: table classes, and the files of
+// the second product's tables ("C_STOCK.DBF").
+const std::vector<std::string>& checked_tables();
+
+// Checks one table of the current company, named as checked_tables() names
+// it, from its first record. A missing table is clean and adds nothing; one
+// that cannot be opened is faulty, with a line saying why; a name no check
+// serves gets a line saying so and is not faulty.
+bool check_table(std::string_view table, const Masters& masters, std::string& text, CorruptRows& rows);
+
 // Checks the current company's data table by table, writes "Corruption.txt"
 // into its folder and, when a table held a faulty record, asks whether to go
 // on. True when the user chose not to go on with corrupted data.

@@ -53,10 +53,15 @@ int text_room(const Window& w, const Control& c) {
   return text_extent(drawn_font(w, c), text).width + allowance;
 }
 
-bool caption_fits(const Window& w, const Control& c) {
-  const int room = text_room(w, c);
-  if (room == 0) return true;
-  const Dimension line = text_extent(drawn_font(w, c), shown_text(c.caption()));
+bool caption_fits(const Window& w, const Control& c) { return caption_fits_in(c, drawn_font(w, c)); }
+
+bool caption_fits_in(const Control& c, const Font& f) {
+  const int allowance = kind_allowance(c.kind());
+  if (allowance < 0) return true;
+  const std::string text = shown_text(c.caption());
+  if (text.empty()) return true;
+  const int room = text_extent(f, text).width + allowance;
+  const Dimension line = text_extent(f, text);
   // A group's title sits on its frame; only its width counts.
   const bool framed = c.kind() == ControlKind::GroupBox || c.kind() == ControlKind::RadioGroup;
   return room <= c.size().width && (framed || line.height <= c.size().height);

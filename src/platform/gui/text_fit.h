@@ -27,6 +27,8 @@ int text_room(const Window& w, const Control& c);
 // line as high as the control and, with what the kind draws beside it, as
 // wide. Controls that show no caption always fit.
 bool caption_fits(const Window& w, const Control& c);
+// The same for `c` drawn in the font `f`.
+bool caption_fits_in(const Control& c, const Font& f);
 
 // Widens the controls of `w` whose captions would be cut, moving whatever
 // lies right of a widened control (on every row, so that columns stay

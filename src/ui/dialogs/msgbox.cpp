@@ -201,6 +201,9 @@ void DLGTEXTBOX::MESSAGE(std::string_view text) {
 
 // Room kept right of a message box's text.
 constexpr int kTextRightMargin = 15;
+// What a desktop's frame draws on a title bar beside the caption: its icon
+// on the left, the minimise, maximise and close buttons on the right.
+constexpr int kTitleBarControls = 96;
 
 void DLGTEXTBOX::CHANGESIZE() {
   if (!CTEXT) return;
@@ -246,7 +249,12 @@ void DLGTEXTBOX::CHANGESIZE() {
     for (std::size_t i = 0; i < lines.size(); ++i) shown += (i ? "\r\n" : "") + lines[i];
     CTEXT->set_value(Usual(shown));
   }
-  int tw = std::max(gui::text_extent(text_box_template().font, caption()).width - icon.width, 0);
+  // The title bar shows the caption in a bold face beside the frame's own
+  // icon and buttons: the box is at least as wide as all of them.
+  gui::Font title_font = text_box_template().font;
+  title_font.bold = true;
+  const int title_room = gui::text_extent(title_font, caption()).width + kTitleBarControls;
+  int tw = std::max(title_room - icon.width - 20 - kTextRightMargin, 0);
   for (const std::string& l : lines) tw = std::max(tw, gui::text_extent(text_font, l).width);
   // 6. Heights: at least three lines are reserved.
   const int lh = gui::text_extent(text_font, lines.front()).height;

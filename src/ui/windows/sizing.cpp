@@ -37,24 +37,37 @@ std::vector<gui::Control*> filed_controls(gui::Window& w, bool data) {
 
 }  // namespace
 
+namespace {
+
+// The control's font at the size asked: its own face and style when it has
+// them, else the one given.
+gui::Font sized_font(const gui::Control& c, const util::Font& f) {
+  const std::optional<gui::Font>& own = c.font();
+  gui::Font font = own ? *own : gui::Font{f.typeface, f.size, f.bold};
+  font.point_size = f.size;
+  return font;
+}
+
+}  // namespace
+
+int SizingControl::fitting_size(const util::Font& f) const {
+  gui::Font font = sized_font(control_, f);
+  const int given = gui::drawn_font(window_, control_).point_size;
+  const int laid_out = given > 0 ? given : dialog_font().point_size;
+  while (font.point_size > laid_out && !gui::caption_fits_in(control_, font)) --font.point_size;
+  return font.point_size;
+}
+
 void SizingControl::set_font(const util::Font& f) {
   // A control its window gave a font of its own (a heading, a column of
   // fixed-pitch text) keeps its face and style and takes the new size, so
-  // what the window lines up stays lined up.
-  const std::optional<gui::Font>& own = control_.font();
-  gui::Font font = own ? *own : gui::Font{f.typeface, f.size, f.bold};
-  font.point_size = f.size;
-  // The controls keep the places and sizes they were laid out with, so a
-  // larger face can cut a caption: step it down while it does, but not
-  // below the size the window was laid out for.
-  // (A window without a size of its own is laid out in the dialog font.)
-  const int given = gui::drawn_font(window_, control_).point_size;
-  const int laid_out = given > 0 ? given : dialog_font().point_size;
-  for (;;) {
-    control_.set_font(font);
-    if (font.point_size <= laid_out || gui::caption_fits(window_, control_)) return;
-    --font.point_size;
-  }
+  // what the window lines up stays lined up. The controls keep the places
+  // and sizes they were laid out with, so a larger face that would cut the
+  // caption is stepped down, not below the size the window was laid out for
+  // (SETCONTROLSIZE asks the size every control of the window fits).
+  gui::Font font = sized_font(control_, f);
+  font.point_size = fitting_size(f);
+  control_.set_font(font);
 }
 
 util::Dimension SizingWindow::size() const { return {window_.size().width, window_.size().height}; }

@@ -24,6 +24,7 @@ class SizingControl final : public util::UiControl {
   SizingControl(const gui::Window& w, gui::Control& c) : window_(w), control_(c) {}
   void set_owner_alignment(int code) override { control_.set_owner_alignment(code); }
   void set_font(const util::Font& f) override;
+  int fitting_size(const util::Font& f) const override;
   gui::Control& control() const { return control_; }
 
  private:

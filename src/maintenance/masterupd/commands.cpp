@@ -1,0 +1,9 @@
+#include "maintenance/masterupd/commands.h"
+
+namespace quim::maintenance::masterupd {
+
+void register_master_updates_classes() {}
+
+void add_master_updates_commands(const rt::ClassInfo& shell_class) { (void)shell_class; }
+
+}  // namespace quim::maintenance::masterupd

@@ -1,0 +1,13 @@
+// The classes and the main window's commands of this folder.
+#pragma once
+
+#include "platform/runtime/object.h"
+
+namespace quim::maintenance::reposting {
+
+// Registers the window and task classes reached by name.
+void register_reposting_tasks_classes();
+// Adds the main window's commands (methods reached by name).
+void add_reposting_tasks_commands(const rt::ClassInfo& shell_class);
+
+}  // namespace quim::maintenance::reposting

@@ -1,0 +1,9 @@
+#include "maintenance/validation/commands.h"
+
+namespace quim::maintenance::validation {
+
+void register_validation_tasks_classes() {}
+
+void add_validation_tasks_commands(const rt::ClassInfo& shell_class) { (void)shell_class; }
+
+}  // namespace quim::maintenance::validation
