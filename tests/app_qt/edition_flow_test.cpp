@@ -78,6 +78,10 @@ const std::set<std::string> kActing = {"ENDWINDOW",        "CHANGECOMPANY",     
                                        // the company's maintenance runs
                                        "UPDATEMONTHYEAR", "ALLPCCHECKDBFFORVARIFY", "ALLPCCHECKDBFFORREPAIR",
                                        "ALLPCCREATENTX", "CONVERTPACKINGCRDREXIST"};
+// The repairs of the Maintenance menu, which ask, run and report; their
+// flows are tested with the repairs.
+const std::set<std::string> kRepairs = {"RESEQUENCEBARCODE", "UPDPACKINGSLIP", "CHECKDUPCRNOTE", "CHECKDUPRETTOSUP",
+                                        "UPDATECUSTLOCALITY"};
 
 TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWindowOrSaysItIsNotThere) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
@@ -123,7 +127,7 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
     // closed.
     for (QAction* a : items) {
       const std::string command = a->property("command").toString().toStdString();
-      if (kActing.count(command) || !a->isEnabled()) continue;
+      if (kActing.count(command) || kRepairs.count(command) || !a->isEnabled()) continue;
       script_.then("choosing " + command, [] { return windows_up().empty(); }, [&, a] {
         before = windows_up();
         chosen_at = Clock::now();

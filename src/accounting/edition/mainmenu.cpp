@@ -527,12 +527,6 @@ const std::map<std::string, Own>& own_commands() {
       {"UPDATEGLLINK", [](gui::Window&, std::span<const Usual>) { return Usual(UPDATEGLLINK()); }},
       {"PURCHASEPOST",
        [](gui::Window& s, std::span<const Usual> a) { return Usual(reposting_window(s, "PURCHPOST", "Purchase Reposting", a)); }},
-      {"SALEPOST",
-       [](gui::Window& s, std::span<const Usual> a) { return Usual(reposting_window(s, "SALESPOST", "Sales Reposting", a)); }},
-      {"CRDRREPOST",
-       [](gui::Window& s, std::span<const Usual> a) {
-         return Usual(reposting_window(s, "CRDRREPOSTING", "Cr/Dr Note Reposting", a));
-       }},
       {"OLDPURCHINVPOSTING", [](gui::Window& s, std::span<const Usual>) { return Usual(old_reposting(s, "P")); }},
       {"OLDTRANSFERINPOSTING", [](gui::Window& s, std::span<const Usual>) { return Usual(old_reposting(s, "I")); }},
       {"OLDPURCHASERETURNPOSTING", [](gui::Window& s, std::span<const Usual>) { return Usual(old_reposting(s, "t")); }},

@@ -106,6 +106,43 @@ ChangeProgress shown_in(ui::SCROLLBARPROCESS& p) {
 
 }  // namespace
 
+// ============================================================ one code field
+
+ServerCodeChange change_server_code(DBFSERVER& table, Symbol field, const Usual& old_code, const Usual& new_code,
+                                    const Usual& order) {
+  ServerCodeChange c;
+  if (!table.USED()) return c;
+  const Usual f(field);
+  // The records are collected first: a rewritten record moves away in the
+  // order, and one held elsewhere must not be sought again and again.
+  std::vector<std::int64_t> records;
+  if (order.is_nil()) {
+    table.SETORDER(Usual(0L));
+    for (table.GOTOP(); !table.EOF_(); table.SKIP(1))
+      if (same_code(table.FIELDGET(f), old_code)) records.push_back(table.RECNO());
+  } else {
+    table.SETORDER(order);
+    table.SEEK(old_code, Usual(true));
+    for (; !table.EOF_() && same_code(table.FIELDGET(f), old_code); table.SKIP(1)) records.push_back(table.RECNO());
+  }
+  for (std::int64_t r : records) {
+    table.GOTO(r);
+    if (!table.RLOCK(r)) {
+      c.left.push_back(r);
+      continue;
+    }
+    // Changed at another station since it was collected: left as it is now.
+    if (!same_code(table.FIELDGET(f), old_code)) {
+      table.UNLOCK(r);
+      continue;
+    }
+    table.FIELDPUT(f, new_code);
+    table.COMMITANDUNLOCK();
+    ++c.changed;
+  }
+  return c;
+}
+
 // ============================================================ the base
 
 CHANGECODEWINDOW::CHANGECODEWINDOW() : TBDIALOGWINDOW(true) {}
@@ -124,8 +161,8 @@ std::string CHANGECODEWINDOW::label(const char* name) const {
 gui::Control* CHANGECODEWINDOW::chooser() { return SELECTIONBYSLE && ODCMSLENAME ? ODCMSLENAME.get() : ctl("MCOMBONAME"); }
 
 bool CHANGECODEWINDOW::SHOW(const std::string& what, const std::string& name_caption, rt::Ref<data::FIELDSPEC> spec,
-                            Symbol lookup_class, const Usual& name, const Usual& old_code, const Usual& new_code,
-                            bool flag) {
+                            rt::Ref<data::FIELDSPEC> list_spec, Symbol lookup_class, const Usual& name,
+                            const Usual& old_code, const Usual& new_code, bool flag) {
   rt::Ref<gui::Window> keep(this);
   if (destroyed()) return true;
   // Shown again while it runs (the screen showing the dialog): only shown.
@@ -142,8 +179,10 @@ bool CHANGECODEWINDOW::SHOW(const std::string& what, const std::string& name_cap
   if (gui::Control* c = ctl("TXTNAME")) c->set_caption(name_caption);
   if (gui::Control* c = ctl("TXTOLDCODE")) c->set_caption("Old " + row_word_);
   if (gui::Control* c = ctl("TXTNEWCODE")) c->set_caption("New " + row_word_);
+  spec_ = spec;
   for (const char* n : {"MOLDCODE", "MNEWCODE"})
     if (auto* e = dynamic_cast<ui::TEXTCONTROL*>(ctl(n)); e && spec) e->FIELDSPEC(spec);
+  if (!list_spec) list_spec = spec;
 
   // A look-up field of the class named stands in the combo box's place;
   // without that class the combo box chooses.
@@ -170,6 +209,7 @@ bool CHANGECODEWINDOW::SHOW(const std::string& what, const std::string& name_cap
   } else {
     SELECTIONBYSLE = false;
     if (combo) {
+      if (list_spec) combo->FIELDSPEC(list_spec);
       FILLCOMBO(*combo);
       combo->VALUE(empty_code(name) ? Usual("") : name);
       set_focus(combo);
@@ -238,9 +278,18 @@ bool CHANGECODEWINDOW::PBCHANGE(bool validate) {
     }
   }
   if (!no_question && !util::yes_no_box(row_word_, "Do you Really want to " + caption() + " ?")) return false;
+  left_.clear();
   {
     ChangeRun run(*this);
     CHANGECODE(old_code, new_code, run.progress());
+  }
+  if (!left_.empty()) {
+    std::string t = std::to_string(left_.size()) + (left_.size() == 1 ? " record was" : " records were") +
+                    " in use at another station and kept the old code:";
+    for (std::size_t i = 0; i < left_.size() && i < 10; ++i) t += "\n" + left_[i];
+    if (left_.size() > 10) t += "\n...";
+    util::info_box("Information", t);
+    left_.clear();
   }
   if (destroyed()) return true;
   if (!CONTINUEWINDOW) {
@@ -248,7 +297,8 @@ bool CHANGECODEWINDOW::PBCHANGE(bool validate) {
     return true;
   }
   if (SELECTIONBYSLE && ODCMSLENAME) {
-    ODCMSLENAME->set_value(Usual(std::string(7, ' ')));
+    const long width = spec_ ? spec_->LENGTH() : 0;
+    ODCMSLENAME->set_value(Usual(std::string(static_cast<std::size_t>(width > 0 ? width : 7), ' ')));
     set_focus(ODCMSLENAME.get());
   } else if (auto* combo = combo_of(ctl("MCOMBONAME"))) {
     FILLCOMBO(*combo);
@@ -259,6 +309,15 @@ bool CHANGECODEWINDOW::PBCHANGE(bool validate) {
   old_field->set_value(numbers ? Usual(0L) : Usual(""));
   new_field->set_value(numbers ? Usual(0L) : Usual(""));
   return true;
+}
+
+ServerCodeChange CHANGECODEWINDOW::CHANGESERVERCODE(DBFSERVER& table, Symbol field, const Usual& order) {
+  gui::Control* old_field = ctl("MOLDCODE");
+  gui::Control* new_field = ctl("MNEWCODE");
+  if (!old_field || !new_field) return {};
+  ServerCodeChange c = change_server_code(table, field, old_field->value(), new_field->value(), order);
+  for (std::int64_t r : c.left) left_.push_back(std::string(table.class_name().name()) + " record " + std::to_string(r));
+  return c;
 }
 
 bool CHANGECODEWINDOW::CHECKNEWCODE(const Usual&, bool&) { return true; }
@@ -292,7 +351,8 @@ void CHANGEACCOUNTCODE::SHOW() {
     DESTROY();
     return;
   }
-  CHANGECODEWINDOW::SHOW("Account Code", "Account Name", rt::make_ref<data::CHARACTER7>(), Symbol("EACCOUNTNAMESLE"));
+  CHANGECODEWINDOW::SHOW("Account Code", "Account Name", rt::make_ref<data::CHARACTER7>(), {},
+                         Symbol("EACCOUNTNAMESLE"));
 }
 
 bool CHANGEACCOUNTCODE::FILLCOMBO(ui::TBCOMBOBOX& box) {

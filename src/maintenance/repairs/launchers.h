@@ -18,15 +18,44 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "platform/gui/window.h"
+#include "platform/runtime/date.h"
 #include "platform/runtime/usual.h"
 
 namespace quim::maintenance::repairs {
 
-bool SALEPOST(gui::Window& shell, std::span<const rt::Usual> args);
-bool CRDRREPOST(gui::Window& shell, std::span<const rt::Usual> args);
-bool PACKINGREPOST(gui::Window& shell, std::span<const rt::Usual> args);
-bool PCHALLANREPOST(gui::Window& shell, std::span<const rt::Usual> args);
+// `caption` names the run in the "Not Available" box.
+bool SALEPOST(gui::Window& shell, std::span<const rt::Usual> args,
+              std::string_view caption = "Sales Reposting");
+bool CRDRREPOST(gui::Window& shell, std::span<const rt::Usual> args,
+                std::string_view caption = "Cr/Dr Note Reposting");
+bool PACKINGREPOST(gui::Window& shell, std::span<const rt::Usual> args,
+                   std::string_view caption = "Packing Slip Integrity");
+bool PCHALLANREPOST(gui::Window& shell, std::span<const rt::Usual> args,
+                    std::string_view caption = "Challan Integrity");
+
+// The default dates: reposting from the later of the working date and the
+// day after the data-lock date, up to the current company's year end (the
+// financial year's end without a company); integrity checks over the
+// financial year.
+rt::Date repost_from_date();
+rt::Date repost_to_date();
+rt::Date integrity_from_date();
+rt::Date integrity_to_date();
+
+// A task object made by class name: a window class with the shell as owner.
+// Null (and the "Not Available" box naming `caption`, or with `unattended` a
+// line in the log) while the class is not in this version.
+struct TaskStart {
+  rt::Ref<rt::Object> task;
+};
+TaskStart start_task(gui::Window& shell, std::string_view task_class, std::string_view caption,
+                     bool unattended);
+// Makes the task and shows it (SHOW with the arguments; a task that is not a
+// window gets the shell first). False while the class is missing.
+bool show_task(gui::Window& shell, std::string_view task_class, std::string_view caption,
+               std::span<const rt::Usual> show_args = {});
 
 }  // namespace quim::maintenance::repairs
