@@ -9,7 +9,11 @@
 #include "data/inventory/documents/pinvhdr.h"
 #include "data/inventory/stock/batch.h"
 #include "maintenance/startup/monthyear.h"
+#include "platform/gui/driver.h"
 #include "platform/os/file_io.h"
+#include "platform/os/secrets.h"
+#include "settings/dialogs/settingsdlg.h"
+#include "settings/globalvalues.h"
 #include "support/fault_layer.h"
 #include "support/fault_loop.h"
 
@@ -96,6 +100,34 @@ class MonthYear : public test::PreparedShell {
   std::function<void(std::chrono::milliseconds)> saved_pause_;
 };
 
+class MonthYearCommand : public MonthYear {
+ protected:
+  void SetUp() override {
+    MonthYear::SetUp();
+    os::set_secrets_file(secrets_.path() + "/SECRETS");
+    ASSERT_TRUE(os::set_password(ui::kMaintenancePassword, "FIX", nullptr, 1000));
+    settings::set_global("CURRENTDATE", Usual(d(15, 6, 2013)));
+  }
+  void TearDown() override {
+    os::set_secrets_file("");
+    MonthYear::TearDown();
+  }
+  void typed(const char* password) {
+    host_.answer_modal([password](gui::Window& w) {
+      EXPECT_EQ(w.caption(), "Maintenance Password");
+      gui::Driver(w).type("MPASSWORD", password).click("OK");
+      return Usual();
+    });
+  }
+  Date invoice_date() {
+    rt::Ref<data::DBFSERVER> p = data::open_table<data::inventory::PIHDR>();
+    const Date v = date_of(p, 1, "PIDATE");
+    p->CLOSE();
+    return v;
+  }
+  test::TempDir secrets_{"prep_secrets"};
+};
+
 TEST_F(MonthYear, EveryDateOfARowTakesTheYearAndEmptyOnesStayEmpty) {
   MonthYearResult r = move_dates_into_year(*shell_, 2013);
   EXPECT_TRUE(r.failure.empty()) << r.failure;
@@ -180,6 +212,29 @@ TEST_F(MonthYear, AFailedWriteLeavesEveryRowWholeAndARerunFinishes) {
       },
       modes);
   fs::remove_all(saved);
+}
+
+TEST_F(MonthYearCommand, TheCommandAsksThePasswordAndTheQuestionBeforeItMovesAnyDate) {
+  // A wrong password: nothing asked further, nothing changed.
+  typed("WRONG");
+  host_.answer_box(gui::id::CANCEL, "Invalid PassWord");
+  EXPECT_TRUE(shell_->send(rt::Symbol("UPDATEMONTHYEAR")).as_logic());
+  EXPECT_EQ(invoice_date(), d(20, 12, 2012));
+  // No to the question.
+  typed("fix");
+  host_.answer_box(gui::id::NO);
+  shell_->send(rt::Symbol("UPDATEMONTHYEAR"));
+  EXPECT_EQ(invoice_date(), d(20, 12, 2012));
+  // Yes, no backup first: the dates move and the run says so.
+  typed("fix");
+  host_.answer_box(gui::id::YES);
+  host_.answer_box(gui::id::NO);
+  host_.answer_box(gui::id::OK, "Completed");
+  shell_->send(rt::Symbol("UPDATEMONTHYEAR"));
+  EXPECT_EQ(invoice_date(), d(20, 12, 2013));
+  ASSERT_FALSE(host_.boxes().empty());
+  EXPECT_EQ(host_.boxes().back().caption, "Information");
+  EXPECT_EQ(host_.boxes().back().text, "Completed");
 }
 
 }  // namespace
