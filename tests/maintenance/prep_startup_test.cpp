@@ -7,6 +7,7 @@
 #include <map>
 
 #include "data/dbfcreate.h"
+#include "data/inventory/masters/pcompany.h"
 #include "data/inventory/stock/batch.h"
 #include "data/settings_store.h"
 #include "maintenance/startup/preparation.h"
@@ -169,6 +170,36 @@ TEST_F(Preparation, ANewCompanyPreparedTwiceGetsItsTablesAndDefaultRowsOnce) {
   EXPECT_EQ(settings::global_text("TRANSERIES"), "1C\\1S\\1A\\1O\\1P\\1I\\");
   EXPECT_EQ(settings::global_text("TRANRETSR"), "1o\\1t\\1m\\");
   EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+TEST_F(Preparation, SeveralPrincipalsGiveTheirSeriesInCodeOrderOnceAndThePrincipalIsCurrent) {
+  settings::sysconst().MULTIPCOMP = true;
+  settings::vxconst().PCOMP = "2";
+  settings::vxconst().INITFILENAME(Usual("2"));
+  data::SAVEVXCONST(false);
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<data::inventory::PCOMPANY>(closed);
+    ASSERT_TRUE(data::DBFCREATE(*t));
+    ASSERT_TRUE(data::CREATEALLINDEX(*t));
+    auto pc = data::open_table<data::inventory::PCOMPANY>();
+    for (const char* code : {"2", "1"}) {
+      ASSERT_TRUE(pc->APPEND());
+      pc->FIELDPUT(Usual("PCCODE"), Usual(code));
+      ASSERT_TRUE(pc->COMMITANDUNLOCK());
+    }
+    pc->CLOSE();
+  }
+  const std::string series = "1C\\1S\\1A\\1O\\1P\\1I\\2C\\2S\\2A\\2O\\2P\\2I\\";
+  for (int start = 0; start < 2; ++start) {
+    ASSERT_TRUE(shell_->CHECKVXDATASECURITY());
+    EXPECT_EQ(settings::global_text("TRANSERIES"), series) << start;
+    EXPECT_EQ(settings::global_text("TRANRETSR"), "1o\\1t\\1m\\2o\\2t\\2m\\") << start;
+    EXPECT_EQ(settings::global_text("CURPRINCIPLE"), "2");
+  }
+  // The principal's own tables were made, with its prefix.
+  EXPECT_TRUE(fs::exists(company_.path() + "/2PRODUCT.DBF"));
 }
 
 TEST_F(Preparation, TheSampleCompanyIsPreparedWithoutABox) {

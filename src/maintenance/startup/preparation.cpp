@@ -7,7 +7,6 @@
 #include "accounting/billlinks.h"
 #include "data/catalog.h"
 #include "data/dbfserver.h"
-#include "data/inventory/masters/pcompany.h"
 #include "data/inventory/stock/batch.h"
 #include "data/nodetable.h"
 #include "data/opened_table.h"
@@ -20,6 +19,7 @@
 #include "mail/schedpass.h"
 #include "maintenance/corruption/corruption.h"
 #include "maintenance/defaults/defaults.h"
+#include "maintenance/startup/principals.h"
 #include "maintenance/startup/yizconv.h"
 #include "platform/runtime/settings.h"
 #include "settings/constants.h"
@@ -68,16 +68,6 @@ void install_main_menu(gui::ShellWindow& shell) {
 void menu_system_control(gui::ShellWindow& shell) {
   if (const rt::Ref<gui::Menu>& m = shell.menu(); m && m->has_method(Symbol("SYSTEMCONTROL")))
     m->send(Symbol("SYSTEMCONTROL"));
-}
-
-// The principal codes in the order of the principal table's code tag.
-std::vector<std::string> principal_codes() {
-  std::vector<std::string> codes;
-  if (!settings::sysconst().MULTIPCOMP) return {"1"};
-  data::OpenedTable<data::inventory::PCOMPANY> list({.order = Usual("PC_CD"), .optional = true, .quiet = true});
-  if (!list) return codes;
-  for (list->GOTOP(); !list->EOF_(); list->SKIP()) codes.push_back(util::trim(list->FIELDGET(Usual("PCCODE")).str()));
-  return codes;
 }
 
 void copy_settings() {
@@ -326,7 +316,7 @@ bool CHECKVXDATASECURITY(gui::ShellWindow& shell, const ShellSteps& steps) {
   }
   // 6: the principal and the series lists, built afresh.
   settings::set_global("CURPRINCIPLE", Usual(sys.MULTIPCOMP ? vx.PCOMP : std::string("1")));
-  const SeriesLists lists = series_lists(principal_codes());
+  const SeriesLists lists = series_lists(all_principal_codes());
   settings::set_global("TRANSERIES", Usual(lists.TRANSERIES));
   settings::set_global("TRANRETSR", Usual(lists.TRANRETSR));
 
