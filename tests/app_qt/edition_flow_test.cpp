@@ -74,7 +74,10 @@ std::string opens_of(const std::string& command) {
 // user and data-file commands, whose own flows are tested elsewhere.
 const std::set<std::string> kActing = {"ENDWINDOW",        "CHANGECOMPANY",     "CHANGEUSER", "CHANGEUSERPASSWORD",
                                        "ADDDEFAULTCB",  // asks, then fills the empty code blocks
-                                       "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK"};
+                                       "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK",
+                                       // the company's maintenance runs
+                                       "UPDATEMONTHYEAR", "ALLPCCHECKDBFFORVARIFY", "ALLPCCHECKDBFFORREPAIR",
+                                       "ALLPCCREATENTX", "CONVERTPACKINGCRDREXIST"};
 // The repairs of the Maintenance menu, which ask, run and report; their
 // flows are tested with the repairs.
 const std::set<std::string> kRepairs = {"RESEQUENCEBARCODE", "UPDPACKINGSLIP", "CHECKDUPCRNOTE", "CHECKDUPRETTOSUP",
