@@ -114,7 +114,7 @@ class MonthYearCommand : public MonthYear {
   }
   void typed(const char* password) {
     host_.answer_modal([password](gui::Window& w) {
-      EXPECT_EQ(w.caption(), "Maintenance Password");
+      EXPECT_EQ(w.caption(), "Enter PassWord");
       gui::Driver(w).type("MPASSWORD", password).click("OK");
       return Usual();
     });
