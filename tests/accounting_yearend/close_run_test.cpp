@@ -17,6 +17,7 @@ TEST_F(ClosingTest, TheSampleCompanyClosesIntoTheNextYear) {
   const accounting::yearend::ClosingOutcome out = accounting::yearend::close_financial_year(request());
   ASSERT_TRUE(out.completed) << out.failure.step << " / " << out.failure.file << " / " << out.failure.reason;
   EXPECT_EQ(out.new_id, new_id());
+  for (const auto& b : boxes.boxes()) std::fprintf(stderr, "BOX %s: %s\n", b.caption.c_str(), b.text.c_str());
   ASSERT_FALSE(boxes.boxes().empty());
   EXPECT_EQ(boxes.boxes().back().text, "Completed");
 

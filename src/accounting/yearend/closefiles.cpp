@@ -1,5 +1,7 @@
 #include "accounting/yearend/closefiles.h"
 
+#include "accounting/yearend/transfer.h"
+
 #include <fcntl.h>
 
 #include <algorithm>
@@ -47,19 +49,19 @@ bool exists_in(const std::string& folder, const std::string& name) {
   return os::find_file_ci(folder, name).has_value();
 }
 
-// The memo file beside a table file, when the table has one.
-std::optional<std::string> memo_of(const std::string& table_path) {
+// The memo (or index) file beside a table file, when the table has one.
+std::optional<std::string> memo_of(const std::string& table_path, const char* ext) {
   const auto slash = table_path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : table_path.substr(0, slash);
   std::string name = slash == std::string::npos ? table_path : table_path.substr(slash + 1);
   const auto dot = name.rfind('.');
   if (dot == std::string::npos || upper(name.substr(dot)) != ".DBF") return std::nullopt;
-  return os::find_file_ci(folder, name.substr(0, dot) + ".FPT");
+  return os::find_file_ci(folder, name.substr(0, dot) + ext);
 }
 
-std::string memo_target(const std::string& to) {
+std::string beside(const std::string& to, const char* ext) {
   const auto dot = to.rfind('.');
-  return (dot == std::string::npos ? to : to.substr(0, dot)) + ".FPT";
+  return (dot == std::string::npos ? to : to.substr(0, dot)) + ext;
 }
 
 bool known_table(const std::string& klass) {
@@ -85,7 +87,7 @@ long long file_size(const std::string& path) {
   return err ? -1 : static_cast<long long>(n);
 }
 
-StepResult copy_whole_file(const std::string& from, const std::string& to, const std::string& step) {
+StepResult copy_whole_file(const std::string& from, const std::string& to, const std::string& step, bool with_index) {
   auto copy_one = [&](const std::string& src, const std::string& dst) -> StepResult {
     const std::optional<std::string> bytes = os::read_file(src);
     if (!bytes) return StepResult::failed(step, src, "the file could not be read");
@@ -97,9 +99,15 @@ StepResult copy_whole_file(const std::string& from, const std::string& to, const
       return StepResult::failed(step, dst, "the copy is not as long as the file it was made from");
     return StepResult::success();
   };
-  const std::optional<std::string> memo = memo_of(from);
+  const std::optional<std::string> memo = memo_of(from, ".FPT");
+  const std::optional<std::string> index = with_index ? memo_of(from, ".CDX") : std::nullopt;
   if (StepResult r = copy_one(from, to); !r) return r;
-  if (memo) return copy_one(*memo, memo_target(to));
+  if (memo)
+    if (StepResult r = copy_one(*memo, beside(to, ".FPT")); !r) return r;
+  // The index is only a head start: the new company's indexes are made
+  // afresh once its tables are complete.
+  if (index)
+    if (StepResult r = copy_one(*index, beside(to, ".CDX")); !r) return r;
   return StepResult::success();
 }
 
@@ -254,6 +262,7 @@ bool DISPERRORLIST(const FileList& list) {
 // ---------------------------------------------------------------- copies
 
 StepResult TRANSFERFILES(ClosingContext& ctx, const FileList& list) {
+  std::vector<std::string> made_empty;
   for (const FileEntry& e : list) {
     if (e.mode < 1 || e.mode > 3) continue;
     ctx.SHOWMSG("Copying File " + util::trim(e.name));
@@ -279,15 +288,17 @@ StepResult TRANSFERFILES(ClosingContext& ctx, const FileList& list) {
       } catch (const std::exception& ex) {
         return StepResult::failed(step, target, ex.what());
       }
+      made_empty.push_back(name);
       continue;
     }
     if (!source) {
       if (e.mode == 3 || !known_table(e.table)) continue;
       return StepResult::failed(step, ctx.old_path(name), "the file is not there");
     }
-    if (StepResult r = copy_whole_file(*source, target, step); !r) return r;
+    if (StepResult r = copy_whole_file(*source, target, step, true); !r) return r;
   }
-  return StepResult::success();
+  if (made_empty.empty()) return StepResult::success();
+  return index_new_tables(ctx, made_empty);
 }
 
 }  // namespace quim::accounting::yearend

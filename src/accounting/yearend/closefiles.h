@@ -67,7 +67,9 @@ StepResult TRANSFERFILES(ClosingContext& ctx, const FileList& list);
 
 // Copies one file (and, for a table, its memo file) so that the target is
 // the whole source or is not there; `step` names the step in a failure.
-StepResult copy_whole_file(const std::string& from, const std::string& to, const std::string& step);
+// With `with_index`, the table's compound index comes along when it has one.
+StepResult copy_whole_file(const std::string& from, const std::string& to, const std::string& step,
+                           bool with_index = false);
 // Size of a file; -1 when it cannot be had.
 long long file_size(const std::string& path);
 

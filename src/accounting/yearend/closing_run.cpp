@@ -283,7 +283,6 @@ ClosingOutcome close_financial_year(const ClosingRequest& request) {
       const FileList others = GETOTHERFILES(ctx, i == 0, s);
       r = guarded("Copying the other files", ctx.NEWDIR, [&] { return TRANSFERFILES(ctx, others); });
     }
-    if (r) r = index_new_tables(ctx);
     bool new_year = false;
     if (r) r = guarded("Moving the records of the new year", ctx.NEWDIR, [&] { return TRANSFERRECORDS(ctx, new_year); });
     if (new_year) recalc[i] = ctx.recalc = true;
@@ -309,7 +308,6 @@ ClosingOutcome close_financial_year(const ClosingRequest& request) {
   ctx.STATUS("Update Chqissue Please Wait.. ");
   if (r) r = guarded("Carrying the issued cheques", ctx.NEWDIR, [&] { return TRANSFERCHEQUEISSUE(ctx); });
   ctx.STATUS("");
-  if (r) r = guarded("Indexing the new company's tables", ctx.NEWDIR, [&] { return index_new_tables(ctx); });
   if (!r) return fail(r);
 
   // The new company is complete: it takes its name and its row.

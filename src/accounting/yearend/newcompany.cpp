@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "accounting/yearend/closing_services.h"
+#include "accounting/yearend/transfer.h"
 #include "company/company.h"
 #include "company/datafolder.h"
 #include "data/catalog.h"
@@ -329,30 +330,9 @@ StepResult REFRESHNEWCOMPANY(ClosingContext& ctx, const YearChain& chain) {
       return StepResult::failed(step, ctx.new_path("VXPARAM.DBF"), ex.what());
     }
 
-    // The indexes of the tables the new folder holds.
-    data::TBFILESYSTEM catalogue;
-    rt::Array all = ctx.first_pcomp ? catalogue.FILELIST(Usual(ctx.PCOMP)) : catalogue.FILELISTOFVELMORIX(Usual(ctx.PCOMP));
-    rt::Array present;
-    for (std::size_t i = 1; i <= all.size(); ++i) {
-      const Usual& e = all[i];
-      if (!e.is_array() || e.as_array().size() < 1) continue;
-      const std::string klass = text_of(e.as_array()[1]);
-      const std::string prefix = e.as_array().size() >= 2 ? text_of(e.as_array()[2]) : std::string();
-      rt::Ref<data::DBFSERVER> probe = data::create_table(Symbol(klass), data::unopened([&] {
-        data::InitArgs a;
-        a.folder = Usual(ctx.NEWDIR);
-        a.principal = Usual(prefix);
-        return a;
-      }()));
-      if (!probe) continue;
-      if (os::find_path_ci(probe->full_name())) present.add(e);
-    }
-    try {
-      catalogue._CREATENTX(present);
-    } catch (const std::exception& ex) {
-      return StepResult::failed(step, ctx.NEWDIR, std::string("the indexes could not be made: ") + ex.what());
-    }
   }
+  // The indexes of the tables the new folder holds, made afresh.
+  if (StepResult r = index_new_tables(ctx); !r) return r;
   if (ctx.options.LRECALCPRODBAL) {
     ctx.SHOWMSG("Updating Balance in New Company");
     if (closing_services().balvalid) {

@@ -1,6 +1,8 @@
 #include "accounting/yearend/transfer.h"
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <cstdlib>
 #include <sstream>
 
@@ -144,23 +146,31 @@ std::string table_path(const std::string& folder, const std::string& file) {
 
 StepResult index_new_tables(ClosingContext& ctx, const std::vector<std::string>& files) {
   rt::SettingGuard<std::string> dir(&rt::RunSettings::default_dir, ctx.NEWDIR + "/");
-  data::TBFILESYSTEM catalogue;
-  rt::Array all = catalogue.FILELIST(Usual(ctx.PCOMP));
-  rt::Array chosen;
-  for (std::size_t i = 1; i <= all.size(); ++i) {
-    const Usual& e = all[i];
-    if (!e.is_array() || e.as_array().size() < 1) continue;
-    const std::string klass = text_of(e.as_array()[1]);
-    const std::string prefix = e.as_array().size() >= 2 ? text_of(e.as_array()[2]) : std::string();
-    const std::string file = upper(prefix + klass + ".DBF");
-    if (!files.empty()) {
-      bool wanted = false;
-      for (const std::string& f : files) wanted = wanted || upper(f) == file;
-      if (!wanted) continue;
+  // The catalogue's entries by file name, once per principal company.
+  static std::map<std::string, std::vector<std::pair<std::string, Usual>>> by_principal;
+  auto& entries = by_principal[ctx.PCOMP];
+  if (entries.empty()) {
+    data::TBFILESYSTEM catalogue;
+    rt::Array all = catalogue.FILELIST(Usual(ctx.PCOMP));
+    for (std::size_t i = 1; i <= all.size(); ++i) {
+      const Usual& e = all[i];
+      if (!e.is_array() || e.as_array().size() < 1) continue;
+      const std::string klass = text_of(e.as_array()[1]);
+      const std::string prefix = e.as_array().size() >= 2 ? text_of(e.as_array()[2]) : std::string();
+      entries.emplace_back(upper(prefix + klass + ".DBF"), e);
     }
-    if (os::find_file_ci(ctx.NEWDIR, file)) chosen.add(e);
   }
+  std::set<std::string> present;
+  for (const os::DirEntry& e : os::list_directory(ctx.NEWDIR))
+    if (!e.is_dir) present.insert(upper(e.name));
+  std::set<std::string> wanted;
+  for (const std::string& f : files) wanted.insert(upper(f));
+  rt::Array chosen;
+  for (const auto& [file, e] : entries)
+    if (present.count(file) && (wanted.empty() || wanted.count(file))) chosen.add(e);
+  if (chosen.size() == 0) return StepResult::success();
   try {
+    data::TBFILESYSTEM catalogue;
     catalogue._CREATENTX(chosen);
   } catch (const std::exception& ex) {
     return StepResult::failed("Indexing the new company's tables", ctx.NEWDIR, ex.what());
