@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "data/dbfcreate.h"
 #include "data/dbfserver.h"
 #include "data/opened_table.h"
 #include "platform/os/file_io.h"
@@ -240,7 +241,9 @@ bool CHECKEXIST(const ClosingContext& ctx, FileList& list) {
   bool ok = true;
   for (FileEntry& e : list) {
     const std::string name = list_file_name(e.name);
-    e.missing = !exists_in(ctx.OLDDIR, name) && known_table(e.table);
+    // The record transfer needs its tables; any other table the old company
+    // has not made yet is started empty in the new one.
+    e.missing = !exists_in(ctx.OLDDIR, name) && e.mode == 0;
     e.present = exists_in(ctx.NEWDIR, name);
     if (e.missing || e.present) ok = false;
   }
@@ -261,6 +264,28 @@ bool DISPERRORLIST(const FileList& list) {
 
 // ---------------------------------------------------------------- copies
 
+namespace {
+
+// A table of the class, made empty with its index in the new folder.
+StepResult make_empty_table(ClosingContext& ctx, const std::string& klass, const std::string& name,
+                            const std::string& step) {
+  data::InitArgs a;
+  a.folder = Usual(ctx.NEWDIR);
+  a.principal = Usual(ctx.PCOMP);
+  rt::Ref<data::DBFSERVER> s = data::create_table(Symbol(klass), data::unopened(a));
+  if (!s) return StepResult::failed(step, ctx.new_path(name), "no table class makes this file");
+  try {
+    data::CREATEIFNOTEXIST(*s);
+    if (s->USED()) s->CLOSE();
+  } catch (const std::exception& ex) {
+    return StepResult::failed(step, ctx.new_path(name), ex.what());
+  }
+  if (!os::find_file_ci(ctx.NEWDIR, name)) return StepResult::failed(step, ctx.new_path(name), "the empty table could not be made");
+  return StepResult::success();
+}
+
+}  // namespace
+
 StepResult TRANSFERFILES(ClosingContext& ctx, const FileList& list) {
   std::vector<std::string> made_empty;
   for (const FileEntry& e : list) {
@@ -270,12 +295,12 @@ StepResult TRANSFERFILES(ClosingContext& ctx, const FileList& list) {
     const std::string step = "Copying File " + name;
     const std::optional<std::string> source = os::find_file_ci(ctx.OLDDIR, name);
     const std::string target = ctx.new_path(upper(name));
+    if (!source) {
+      if (e.mode == 3 || !known_table(e.table)) continue;
+      if (StepResult r = make_empty_table(ctx, e.table, name, step); !r) return r;
+      continue;
+    }
     if (e.mode == 2) {
-      if (!source) {
-        // A table this program does not keep and the old company lacks.
-        if (!known_table(e.table)) continue;
-        return StepResult::failed(step, ctx.old_path(name), "the file is not there");
-      }
       data::InitArgs args;
       args.file = Usual(*source);
       rt::Ref<data::DBFSERVER> server = rt::make_ref<data::DBFSERVER>();
@@ -290,10 +315,6 @@ StepResult TRANSFERFILES(ClosingContext& ctx, const FileList& list) {
       }
       made_empty.push_back(name);
       continue;
-    }
-    if (!source) {
-      if (e.mode == 3 || !known_table(e.table)) continue;
-      return StepResult::failed(step, ctx.old_path(name), "the file is not there");
     }
     if (StepResult r = copy_whole_file(*source, target, step, true); !r) return r;
   }

@@ -56,8 +56,10 @@ OtherFileSources program_file_sources(const ClosingContext& ctx);
 FileList GETOTHERFILES(const ClosingContext& ctx, bool first, const OtherFileSources& sources);
 
 // Marks the entries missing in ctx.OLDDIR and present in ctx.NEWDIR; true
-// when none is marked. An entry of a table this program does not keep (no
-// table class knows it) is not required: it is copied when it is there.
+// when none is marked. Only the tables of the record transfer (mode 0) must
+// be there: the program makes a table when it is first needed, so another
+// table the old company lacks is started empty in the new company (or, when
+// no table class of this program keeps it, left out).
 bool CHECKEXIST(const ClosingContext& ctx, FileList& list);
 // The boxes of the faulty files; false.
 bool DISPERRORLIST(const FileList& list);
