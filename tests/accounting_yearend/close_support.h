@@ -134,3 +134,31 @@ class ClosingTest : public ::testing::Test {
 };
 
 }  // namespace quim::test
+
+namespace quim::test {
+
+// Adds to the old company a stock line and a sales invoice dated after the
+// closing date, and a stock line dated on it.
+inline void add_new_year_records(const std::string& old_dir, rt::Date closing) {
+  auto copy_first = [&](const char* file, const char* date_field, rt::Date date, const char* number_field,
+                        long number) {
+    dbf::Table t;
+    ASSERT_TRUE(t.open(old_dir + "/" + file, {.shared = false})) << file;
+    t.set_order(0);
+    t.go_top();
+    ASSERT_FALSE(t.eof()) << file << " is empty";
+    std::vector<std::pair<std::string, rt::Usual>> values;
+    for (int i = 1; i <= t.field_count(); ++i) values.emplace_back(t.field_name(i).name(), t.field_get(i));
+    t.append();
+    for (const auto& [name, v] : values) t.field_put(name, v);
+    t.field_put(date_field, rt::Usual(date));
+    if (number_field) t.field_put(number_field, rt::Usual(number));
+    t.commit();
+    t.close();
+  };
+  copy_first("STOCK.DBF", "STDATE", closing + 5, nullptr, 0);
+  copy_first("STOCK.DBF", "STDATE", closing, nullptr, 0);
+  copy_first("SIHDR.DBF", "SIDATE", closing + 10, "SINO", 99001);
+}
+
+}  // namespace quim::test
