@@ -42,7 +42,9 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 
 int main(int argc, char** argv) {
   const bool given = argc > 1;
-  const fs::path root = given ? fs::path(argv[1]) : fs::temp_directory_path() / ("quim-bench-yearend-" + std::to_string(::getpid()));
+  const fs::path root =
+      given ? fs::path(argv[1])
+            : fs::temp_directory_path() / ("quim-bench-yearend-" + std::to_string(::getpid()));
   fs::remove_all(root);
   sample::Options o;
   o.scale = 10;
