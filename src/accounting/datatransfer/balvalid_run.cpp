@@ -13,7 +13,8 @@
 #include "data/accounting/grledger.h"
 #include "data/opened_table.h"
 #include "platform/runtime/settings.h"
-#include "settings/globalvalues.h"
+#include "data/fieldspecs.h"
+#include "platform/runtime/symbol.h"
 #include "util/strings.h"
 
 namespace quim::accounting::datatransfer {
@@ -73,15 +74,15 @@ struct Settings {
 
 Settings read_settings() {
   Settings s;
-  const Usual e = settings::global_value("EPSILON");
+  const Usual e = data::global_setting(rt::Symbol("EPSILON"));
   if (e.is_number() && e.as_double() > 0) s.epsilon = e.as_double();
-  s.susob = padded(settings::global_text("SUSOB"), 7);
+  s.susob = padded(rt::text_or_empty(data::global_setting(rt::Symbol("SUSOB"))), 7);
   if (util::trim(s.susob).empty()) s.susob = "ZZZZZZZ";
-  s.cash = padded(settings::global_text("CASH"), 7);
+  s.cash = padded(rt::text_or_empty(data::global_setting(rt::Symbol("CASH"))), 7);
   if (util::trim(s.cash).empty()) s.cash = padded("CASH", 7);
-  const Usual c = settings::global_value("CLSTKSNO");
+  const Usual c = data::global_setting(rt::Symbol("CLSTKSNO"));
   if (c.is_number()) s.closing_stock = static_cast<int>(c.as_long());
-  s.start = settings::global_date("SDATE");
+  s.start = data::global_setting_date(rt::Symbol("SDATE"));
   return s;
 }
 

@@ -13,7 +13,8 @@
 #include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
 #include "data/opened_table.h"
-#include "settings/globalvalues.h"
+#include "data/fieldspecs.h"
+#include "platform/runtime/symbol.h"
 #include "util/strings.h"
 
 namespace quim::accounting::datatransfer {
@@ -52,7 +53,7 @@ LinkRepostResult repost_links(
     if (progress) progress(pos, title, message);
   };
   show(1, kLinkRepostTitle, std::string());
-  double epsilon = settings::global_value("EPSILON").is_number() ? settings::global_value("EPSILON").as_double() : 0.01;
+  double epsilon = data::global_setting(rt::Symbol("EPSILON")).is_number() ? data::global_setting(rt::Symbol("EPSILON")).as_double() : 0.01;
   if (epsilon <= 0) epsilon = 0.01;
 
   data::OpenedTable<data::accounting::GRLEDGER> ledger(open_in("GL_SR"));
