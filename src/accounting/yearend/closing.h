@@ -118,6 +118,8 @@ struct ClosingContext {
 
   // The first progress line of the parameter window; may be empty.
   std::function<void(const std::string&)> show_msg;
+  // The second progress line, handed to the stock-balance rebuild; may be empty.
+  std::function<void(const std::string&)> progress2;
   // The shell's status bar; may be empty.
   std::function<void(const std::string&)> status;
 
