@@ -8,7 +8,9 @@
 
 #include <algorithm>
 
+#include "accounting/datatransfer/balvalid.h"
 #include "accounting/ledger_support.h"
+#include "platform/gui/host.h"
 #include "data/accounting/books.h"
 #include "platform/runtime/settings.h"
 
@@ -268,6 +270,75 @@ TEST_F(BalanceValidation, ListsOfWhatCannotBeRepaired) {
   ASSERT_EQ(shown["List of Vouchers having Wrong (Unbalanced) Posting"].size(), 1u);
   EXPECT_TRUE(has(shown["List of Vouchers having Wrong (Unbalanced) Posting"], "Difference In JV 000003"));
   EXPECT_EQ(shown.count("Missing Account Codes List"), 0u);
+}
+
+}  // namespace
+
+// ---- the windows -----------------------------------------------------------------------
+
+namespace {
+
+class BalanceValidationWindow : public BalanceValidation {
+ protected:
+  gui::ScriptedHost host_;
+  gui::HostGuard guard_{host_};
+};
+
+TEST_F(BalanceValidationWindow, TheDialogAsksThenListsAndCorrectsTheCashBookOnYes) {
+  faulty_cash_book();
+  set("R12", "ACCURBAL", 999);
+  std::vector<std::string> lists;
+  auto close_list = [&](gui::Window& w) {
+    lists.push_back(std::string(w.caption()));
+    auto& l = dynamic_cast<BALVALIDWINDOW&>(w);
+    l.DESTROY();
+    return Usual();
+  };
+  bool checked_stays = false;
+  host_.answer_modal([&](gui::Window& w) {
+    auto& dialog = dynamic_cast<BAL_VALID&>(w);
+    dialog.PUSHOKBUTTON();  // nothing ticked
+    gui::Control* box = dialog.GETCONTROL(rt::Symbol("UPDATEBAL"));
+    EXPECT_NE(box, nullptr);
+    if (!box) return Usual();
+    box->set_value(Usual(true));
+    dialog.PUSHOKBUTTON();  // not confirmed
+    checked_stays = !dialog.destroyed();
+    dialog.PUSHOKBUTTON();  // confirmed: the run
+    return Usual();
+  });
+  host_.answer_modal(close_list);  // the cash-book faults
+  host_.answer_modal(close_list);  // the wrong balances
+  // No to "It will take time", Yes to it, Yes to "Correct these entries ?".
+  util::BoxRecorder boxes({false, true, true});
+  auto shell = rt::make_ref<gui::Window>();
+  EXPECT_TRUE(run_bal_valid(*shell, false, false, false));
+  EXPECT_TRUE(checked_stays);
+  std::vector<std::string> texts;
+  for (const util::Box& b : boxes.boxes()) texts.push_back(b.caption + ": " + b.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Error: Please Select Option",
+                                             "Balance Validation: It will take time. Do you want to Continue ? ",
+                                             "Balance Validation: It will take time. Do you want to Continue ? ",
+                                             "Cashbook: Correct these entries ?"}));
+  EXPECT_EQ(lists, (std::vector<std::string>{"Cashbook", "List of Accounts having Wrong Current Balances"}));
+  EXPECT_EQ(host_.pending(), 0u);
+  EXPECT_EQ(lines_of("CB ", "000002"), 0);
+  EXPECT_EQ(ledger_faults(), std::vector<std::string>{});
+}
+
+TEST_F(BalanceValidationWindow, RunAtOnceItNeverChangesTheCashBook) {
+  faulty_cash_book();
+  auto shell = rt::make_ref<gui::Window>();
+  host_.answer_modal([](gui::Window& w) {  // the wrong balances
+    w.DESTROY();
+    return Usual();
+  });
+  EXPECT_TRUE(run_bal_valid(*shell, true, false, false));
+  EXPECT_EQ(host_.pending(), 0u);
+  EXPECT_EQ(lines_of("CB ", "000002"), 1);
+  // The links alone: no balance step runs, no list is shown.
+  EXPECT_TRUE(run_bal_valid(*shell, true, false, true));
+  EXPECT_EQ(host_.pending(), 0u);
 }
 
 }  // namespace
