@@ -252,6 +252,9 @@
 #include "accounting/receivables/intnotelist.h"
 #include "accounting/statutory/vatpay.h"
 #include "accounting/interchange/tallywindow.h"
+#include "accounting/yearend/closing_run.h"
+#include "accounting/yearend/missingcodes.h"
+#include "accounting/yearend/registration.h"
 #include "data/inventory/stock/batch.h"
 #include "inventory/batches/autobatch.h"
 #include "inventory/batches/batchlookup.h"
@@ -2493,6 +2496,22 @@ void tally_export_window(Screen& s) {
   look_once(s, w);
 }
 
+// The Year End menu's windows: the closing's parameter window (shown modally,
+// looked at and left) and the empty missing-codes window.
+void year_end_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::yearend::register_yearend_classes();
+  if (std::string(which) == "CLOSEDATA") {
+    s.host().answer_modal(s.modal());
+    rt::make_ref<accounting::yearend::CLOSEDATA>()->SHOW(Usual(Ref<rt::Object>(b.owner)));
+    return;
+  }
+  auto w = rt::make_ref<accounting::yearend::MISSINGCODES>();
+  Window::construct(*w, b.owner);
+  w->SHOW();
+  look_once(s, w);
+}
+
 // The dialogs of batch entry, opened as an entry form opens them: the new
 // batch window filled and shown with box/loose, the margin figures, and
 // the automatically chosen batches of a sale line.
@@ -4227,6 +4246,8 @@ const Entry kWindows[] = {
     {"NEWBATCHWINDOW", [](Screen& s) { batch_entry_dialog(s, "NEWBATCHWINDOW"); }},
     {"DISPBHMARGINWINDOW", [](Screen& s) { batch_entry_dialog(s, "DISPBHMARGINWINDOW"); }},
     {"AUTOBATCHSELECTIONWINDOW", [](Screen& s) { batch_entry_dialog(s, "AUTOBATCHSELECTIONWINDOW"); }},
+    {"CLOSEDATA", [](Screen& s) { year_end_window(s, "CLOSEDATA"); }},
+    {"MISSINGCODES", [](Screen& s) { year_end_window(s, "MISSINGCODES"); }},
 };
 
 // ---------------------------------------------------------------- the test
