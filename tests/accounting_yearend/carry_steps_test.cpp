@@ -127,7 +127,10 @@ class CarrySteps : public ::testing::Test {
   }
   // A row appended to a table of the old company.
   void put(const char* table, const Values& v) {
-    data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol(table), data::unopened()), {});
+    rt::Ref<data::DBFSERVER> s = data::create_table(rt::Symbol(table), data::unopened());
+    ASSERT_TRUE(s) << table;
+    s->PCOMP(Usual(ctx.PCOMP));
+    data::OpenedTable<data::DBFSERVER> t(s, {});
     ASSERT_TRUE(t) << table;
     add(*t, v);
   }

@@ -172,7 +172,9 @@ StepResult UPDATESTOCKLOCATION(ClosingContext& ctx, bool old_company) {
 
 StepResult COPYSTOCKFILE(ClosingContext& ctx, const std::string& pcomp) {
   const char* step = "COPYSTOCKFILE";
-  const std::string prefix = ctx.settings.MULTIPCOMP ? util::trim(pcomp) : std::string();
+  // The main principal's files carry no prefix, as the tables name them.
+  const std::string code = ctx.settings.MULTIPCOMP ? util::trim(pcomp) : std::string();
+  const std::string prefix = code.empty() || code[0] == '1' ? std::string() : code.substr(0, 1);
   const std::string source_name = prefix + "STOCK.DBF", target_name = prefix + "STHIST.DBF";
   const std::optional<std::string> source = os::find_path_ci(os::native_path(ctx.old_path(source_name)));
   if (!source) return StepResult::failed(step, source_name, "the stock file of the old company is missing");
@@ -202,6 +204,7 @@ StepResult COPYSTOCKFILE(ClosingContext& ctx, const std::string& pcomp) {
   if (!ctx.PCOMP.empty()) args.principal = Usual(ctx.PCOMP);
   rt::Ref<data::DBFSERVER> history = data::create_table(Symbol("STHIST"), data::unopened(args));
   if (!history) return StepResult::failed(step, target_name, "the history table is unknown");
+  history->PCOMP(Usual(prefix.empty() ? std::string("1") : prefix));
   if (!data::CREATEALLINDEX(*history, Usual(prefix)))
     return StepResult::failed(step, target_name, "its index could not be built");
   return StepResult::success();

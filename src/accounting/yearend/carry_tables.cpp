@@ -19,13 +19,15 @@ CarryTable::CarryTable(const ClosingContext& ctx, bool old_side, const char* nam
   args.folder = Usual(old_side ? ctx.OLDDIR : ctx.NEWDIR);
   if (!ctx.PCOMP.empty()) args.principal = Usual(ctx.PCOMP);
   rt::Ref<data::DBFSERVER> s = data::create_table(Symbol(name), data::unopened(args));
+  // The principal's files whichever principal the settings name now.
+  const bool per_principal = s && dynamic_cast<data::PDBFSERVER*>(s.get());
+  if (per_principal && !ctx.PCOMP.empty()) s->PCOMP(Usual(ctx.PCOMP));
   data::OpenAs how;
   how.access = old_side ? data::Access::ReadOnly : data::Access::Exclusive;
   if (order) how.order = Usual(order);
   how.optional = optional;
   how.quiet = true;
-  file_ = std::string(name) + ".DBF";
-  if (s && dynamic_cast<data::PDBFSERVER*>(s.get())) file_ = ctx.PCOMP + file_;
+  file_ = s ? s->prefixed(std::string(name) + ".DBF") : std::string(name) + ".DBF";
   t_ = std::make_unique<data::OpenedTable<data::DBFSERVER>>(s, how);
 }
 
