@@ -297,6 +297,7 @@ TEST_F(CarrySteps, CustomerNotesCarried) {
       {"o", "a", 41, ymd(2024, 9, 1), true, true, 1, 0},     // posted: stays
       {"R", "a", 42, ymd(2024, 9, 1), true, false, 1, 0},    // another kind: stays
       {"m", "~", -50, ymd(2023, 9, 1), true, false, 1, 0},   // cannot be year-coded
+      {"m", "a", 60, ymd(2025, 4, 5), true, false, 1, 0},    // the new year's: moved, not carried
   };
   for (const Note& n : notes) {
     rows("CRDRHDR", {{{"CHSERIES", Usual(n.kind)},

@@ -31,6 +31,10 @@ long long_at(data::DBFSERVER& s, const char* f) { return static_cast<long>(std::
 bool blank(const std::string& s) { return util::trim(s).empty(); }
 bool cancelled(data::DBFSERVER& s, const char* f) { return util::trim(text_at(s, f)) == "CANCL"; }
 
+// A record of the new year: the record transfer moves it into the new
+// company itself, so it is not carried a second time.
+bool moved_by_transfer(const ClosingContext& ctx, rt::Date d) { return d > ctx.MCLOSINGDATE; }
+
 // Customer or supplier notes of the kinds given, open and unsettled, with
 // their open lines. `kind_word` names them in the "Close Data" lines.
 StepResult carry_notes(ClosingContext& ctx, const char* step, const char* header, const char* header_order,
@@ -56,6 +60,7 @@ StepResult carry_notes(ClosingContext& ctx, const char* step, const char* header
   for (const std::string& kind : kinds) {
     for (h.SEEK(Usual(kind), Usual(true)); !h.EOF_() && text_at(h, "CHSERIES") == kind; h.SKIP(1)) {
       const bool posted = logic_at(h, "CHPOSTING"), adjusted = logic_at(h, "CHADJ");
+      if (moved_by_transfer(ctx, date_at(h, "CHDATE"))) continue;
       if (cancelled(h, "CHSTOCKIST")) continue;
       if (wider ? posted : !(adjusted && !posted)) continue;
       if (!date_at(h, "CHREPLDATE").empty()) continue;
@@ -126,6 +131,7 @@ StepResult TRANSFERPENDINGPKSLIP(ClosingContext& ctx, bool& new_year) {
 
   data::DBFSERVER& h = *old_h;
   for (h.GOTOP(); !h.EOF_(); h.SKIP(1)) {
+    if (moved_by_transfer(ctx, date_at(h, "PHDATE"))) continue;
     if (cancelled(h, "PHSTOCKIST")) continue;
     new_year = true;
     const std::string s = text_at(h, "PHSERIES");
@@ -135,7 +141,8 @@ StepResult TRANSFERPENDINGPKSLIP(ClosingContext& ctx, bool& new_year) {
       data::DBFSERVER& l = *old_l;
       for (l.SEEK(Usual(data::inventory::document_key("", s, n)), Usual(true));
            !l.EOF_() && text_at(l, "PKSERIES") == s && long_at(l, "PKSEQNO") == n; l.SKIP(1))
-        if (blank(text_at(l, "PKSTSR")) && long_at(l, "PKSTSEQNO") == 0 && blank(text_at(l, "PKSTSERIES")))
+        if (blank(text_at(l, "PKSTSR")) && long_at(l, "PKSTSEQNO") == 0 && blank(text_at(l, "PKSTSERIES")) &&
+            !moved_by_transfer(ctx, date_at(l, "PKDATE")))
           unbilled.push_back(l.RECNO());
     }
     if (unbilled.empty()) continue;
@@ -166,7 +173,8 @@ StepResult TRANSFERPENDINGPKSLIP(ClosingContext& ctx, bool& new_year) {
     for (st.SEEK(Usual(data::inventory::document_key("K", s, n)));
          !st.EOF_() && text_at(st, "STSR") == "K" && text_at(st, "STSERIES") == s && long_at(st, "STSEQNO") == n;
          st.SKIP(1))
-      if (!append_copy(st, *new_s, [&](data::DBFSERVER& w) { w.FIELDPUT(Usual("STSERIES"), Usual(*coded)); }))
+      if (!moved_by_transfer(ctx, date_at(st, "STDATE")) &&
+          !append_copy(st, *new_s, [&](data::DBFSERVER& w) { w.FIELDPUT(Usual("STSERIES"), Usual(*coded)); }))
         return StepResult::failed(step, new_s.file(), "a packing slip's stock line could not be written");
   }
   return StepResult::success();
@@ -186,10 +194,21 @@ StepResult TRANSFERPENDINGPURCHORD(ClosingContext& ctx) {
   if (!old_l) return StepResult::success();
   CarryTable new_l(ctx, false, "FRFMDTL");
   if (!new_l) return open_failed(step, new_l);
+  CarryTable old_h(ctx, true, "FRFMHDR", "FH_NO", true);
+  if (!old_h.usable()) return open_failed(step, old_h);
+  // The lines of orders the record transfer moves (an order of the new
+  // year, or one whose header is gone) are not carried again.
+  auto moved = [&](data::DBFSERVER& line) {
+    if (!old_h) return false;
+    const std::string key = text_at(line, "FDSR") + text_at(line, "FDSERIES") +
+                            util::pad_left(std::to_string(std::max(0L, long_at(line, "FDSEQNO"))), 6, '0');
+    if (!old_h->SEEK(Usual(key)) || old_h->EOF_() || long_at(*old_h, "FHSEQNO") == 0) return true;
+    return moved_by_transfer(ctx, date_at(*old_h, "FHDATE"));
+  };
   long count = 0;
   data::DBFSERVER& l = *old_l;
   for (l.GOTOP(); !l.EOF_(); l.SKIP(1)) {
-    if (!(number_at(l, "FDDUEQTY") > 0)) continue;
+    if (!(number_at(l, "FDDUEQTY") > 0) || moved(l)) continue;
     ++count;
     ctx.STATUS("Genrating Order No " + util::pad_left(std::to_string(count), 6, '0'));
     const long n = long_at(l, "FDSEQNO");
@@ -232,6 +251,7 @@ StepResult TRANSFERUNPAIDBILLSOFSALESPERSON(ClosingContext& ctx) {
     if (!old_h) continue;
     data::DBFSERVER& h = *old_h;
     for (h.GOTOP(); !h.EOF_(); h.SKIP(1)) {
+      if (moved_by_transfer(ctx, date_at(h, "SIDATE"))) continue;
       if (cancelled(h, "SISTOCKIST") || !date_at(h, "SICASHDT").empty() || blank(text_at(h, "SISPCODE"))) continue;
       const double net = number_at(h, "SINETAMT"), adj = number_at(h, "SIOTHADJ"), cash = number_at(h, "SICASHAMT");
       if (std::llround((net + adj) * 100) != std::llround(cash * 100)) continue;

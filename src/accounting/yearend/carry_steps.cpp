@@ -238,6 +238,8 @@ StepResult TRANSFERHOLDRELESE(ClosingContext& ctx) {
   bool any = false;
   for (od.SEEK(Usual("D"), Usual(true)); !od.EOF_() && text_at(od, "ADSR") == "D"; od.SKIP(1)) {
     any = true;
+    // A hold of the new year is moved by the record transfer as it is.
+    if (date_at(od, "ADDATE") > ctx.MCLOSINGDATE) continue;
     ++m;
     const std::string series = text_at(od, "ADSERIES");
     const long number = static_cast<long>(number_at(od, "ADSEQNO"));
@@ -253,6 +255,7 @@ StepResult TRANSFERHOLDRELESE(ClosingContext& ctx) {
       if (text_at(os_, "STSR") != "D" || text_at(os_, "STSERIES") != series ||
           static_cast<long>(number_at(os_, "STSEQNO")) != number)
         break;
+      if (date_at(os_, "STDATE") > ctx.MCLOSINGDATE) continue;
       ctx.STATUS("Genrating Hold Stock No " + util::pad_left(std::to_string(number), 6, '0'));
       const std::string product = padded(text_at(os_, "STPDCODE"), 12);
       const std::string bkey = batch_key(product, text_at(os_, "STBHNO"));
