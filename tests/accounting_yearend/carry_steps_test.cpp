@@ -409,4 +409,48 @@ TEST_F(CarrySteps, UnpaidBillsInterestNotesAndIssuedCheques) {
   EXPECT_EQ(cheques_after, (std::vector<std::string>{"WD", ""}));
 }
 
+TEST_F(CarrySteps, PurchaseReturnsOnlyWithTheirOption) {
+  old_co.make({"CR2HDR", "CR2DTL"});
+  rows("CR2HDR", {{{"CHSERIES", Usual("t")}, {"CHSSR", Usual("a")}, {"CHSEQNO", Usual(20L)}, {"CHDATE", Usual(ymd(2024, 8, 1))},
+                   {"CHSTOCKIST", Usual("S01")}, {"CHADJ", Usual(true)}, {"CHPOSTING", Usual(false)}}});
+  rows("CR2DTL", {{{"CDSERIES", Usual("t")}, {"CDSSR", Usual("a")}, {"CDSEQNO", Usual(20L)}},
+                  {{"CDSERIES", Usual("t")}, {"CDSSR", Usual("a")}, {"CDSEQNO", Usual(20L)}, {"CDSICMSR", Usual("P")},
+                   {"CDSICMSERI", Usual("A")}, {"CDSICMNO", Usual(45L)}}});
+  make_new({"CR2HDR", "CR2DTL"});
+  ASSERT_TRUE(TRANSFERPURCHASERETURN(ctx));  // the option is off
+  EXPECT_EQ(count(false, "CR2HDR"), 0);
+  ctx.options.MTRANSPRET = true;
+  ASSERT_TRUE(TRANSFERPURCHASERETURN(ctx));
+  std::vector<std::string> lines;
+  each(false, "CR2DTL", [&](data::DBFSERVER& d) {
+    lines.push_back(text_at(d, "CDSICMSERI") + std::to_string(static_cast<long>(number_at(d, "CDSEQNO"))) + "/" +
+                    std::to_string(static_cast<long>(number_at(d, "CDSICMNO"))));
+  });
+  EXPECT_EQ(count(false, "CR2HDR"), 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{" -20/0", "A-20/-45"}));
+}
+
+TEST_F(CarrySteps, HoldsMoveWithoutQuantitiesOutsideTheBalancedStockModes) {
+  ctx.settings.STOCKCTRL = "3";
+  old_co.make({"PRODUCT", "BATCH", "STOCK", "ADJHDR"});
+  rows("ADJHDR", {{{"ADSR", Usual("D")}, {"ADSERIES", Usual("A")}, {"ADSEQNO", Usual(15L)}, {"ADDATE", Usual(ymd(2025, 3, 1))}}});
+  rows("STOCK", {{{"STSR", Usual("D")}, {"STSERIES", Usual("A")}, {"STSEQNO", Usual(15L)}, {"STDATE", Usual(ymd(2025, 3, 1))},
+                  {"STPDCODE", Usual("P1")}, {"STBHNO", Usual("B1")}, {"STQTYIN", Usual(10.0)}}});
+  rows("BATCH", {{{"BHPDCODE", Usual("P1")}, {"BHNO", Usual("B1")}, {"BHOPQTY", Usual(7.0)}}});
+  copy_to_new({"2BATCH", "2PRODUCT"});
+  make_new({"STOCK", "ADJHDR"});
+  ASSERT_TRUE(TRANSFERHOLDRELESE(ctx));
+  EXPECT_EQ(count(false, "ADJHDR"), 1);
+  EXPECT_EQ(count(false, "STOCK"), 1);
+  each(false, "BATCH", [&](data::DBFSERVER& b) { EXPECT_DOUBLE_EQ(number_at(b, "BHOPQTY"), 7); });
+  ASSERT_EQ(ctx.removals.size(), 2u);  // the hold and its line leave the old year; no quantities
+  for (const Removal& r : ctx.removals) EXPECT_EQ(r.kind, Removal::Kind::DeleteWhere);
+  // With the option off nothing is opened or moved.
+  ctx.options.MTRANSHOLD = false;
+  ctx.removals.clear();
+  ASSERT_TRUE(TRANSFERHOLDRELESE(ctx));
+  EXPECT_EQ(count(false, "ADJHDR"), 1);
+  EXPECT_TRUE(ctx.removals.empty());
+}
+
 }  // namespace
