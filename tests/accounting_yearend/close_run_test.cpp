@@ -1,7 +1,6 @@
 // The closing of the sample company: the new company is made and opens, the
 // old one keeps its year, and the books of both pass the ledger checks.
 #include "accounting_yearend/close_support.h"
-
 #include "support/ledger_invariants.h"
 
 namespace quim::test {
@@ -17,7 +16,6 @@ TEST_F(ClosingTest, TheSampleCompanyClosesIntoTheNextYear) {
   const accounting::yearend::ClosingOutcome out = accounting::yearend::close_financial_year(request());
   ASSERT_TRUE(out.completed) << out.failure.step << " / " << out.failure.file << " / " << out.failure.reason;
   EXPECT_EQ(out.new_id, new_id());
-  for (const auto& b : boxes.boxes()) std::fprintf(stderr, "BOX %s: %s\n", b.caption.c_str(), b.text.c_str());
   ASSERT_FALSE(boxes.boxes().empty());
   EXPECT_EQ(boxes.boxes().back().text, "Completed");
 
@@ -27,7 +25,8 @@ TEST_F(ClosingTest, TheSampleCompanyClosesIntoTheNextYear) {
   EXPECT_EQ(fresh.name, sample::kSampleName);
   EXPECT_EQ(fresh.start, rt::Date::from_ymd(2026, 4, 1));
   EXPECT_EQ(fresh.end, rt::Date::from_ymd(2027, 3, 31));
-  EXPECT_EQ(fresh.password, before.at(sample::kSampleAlias).password) << "the passwords keep their stored form";
+  EXPECT_EQ(fresh.password, before.at(sample::kSampleAlias).password)
+      << "the passwords keep their stored form";
   EXPECT_EQ(rows.at(sample::kSampleAlias).name, std::string(sample::kSampleName) + " 25");
 
   const std::string fresh_dir = prog_ + "/" + new_id();
