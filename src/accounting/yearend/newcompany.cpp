@@ -339,6 +339,10 @@ StepResult REFRESHNEWCOMPANY(ClosingContext& ctx, const YearChain& chain) {
         *texts[i] = padded(chain[i].second, 10);
       }
     }
+    // The new company's books start with its year: the copied settings
+    // still hold the old year's first day.
+    settings::set_global("SDATE", Usual(ctx.new_start));
+    settings::set_global("IDATE", Usual(ctx.new_start));
     for (std::size_t i = 0; i < 5 && i < chain.size(); ++i) {
       settings::set_global(kIds[i], Usual(padded(chain[i].first, 5)));
       settings::set_global(kTexts[i], Usual(padded(chain[i].second, 10)));
