@@ -301,6 +301,32 @@ void RunProgress::close() {
   window_ = nullptr;
 }
 
+// ---------------------------------------------------------------- small helpers
+
+std::string zero_filled(long n) {
+  std::string t = std::to_string(n);
+  return t.size() >= 6 ? t : std::string(6 - t.size(), '0') + t;
+}
+
+std::string str6(long n) {
+  std::string t = std::to_string(n);
+  return t.size() >= 6 ? t : std::string(6 - t.size(), ' ') + t;
+}
+
+bool write_held(data::DBFSERVER& s, const std::function<void()>& fill) {
+  data::RefusalWatch watch(s);
+  fill();
+  if (watch.refusal() || !s.COMMIT()) {
+    s.REFRESH();
+    return false;
+  }
+  return true;
+}
+
+void show_status(std::string_view text) {
+  if (gui::has_host()) gui::host().status_text(text);
+}
+
 // ---------------------------------------------------------------- the task
 
 RepostTask::RepostTask() = default;
