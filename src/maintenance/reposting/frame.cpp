@@ -348,6 +348,12 @@ bool RepostTask::PBSERIES(const Usual& window) {
     if (auto* win = dynamic_cast<gui::Window*>(window.as_object().get())) w.owner = rt::Ref<gui::Window>(win);
   if (!w.owner && OPARAMWIN) w.owner = rt::Ref<gui::Window>(OPARAMWIN.get());
   inventory::GETSERIESLIST(MSRARRAY, MSRRNGARRAY, false, w, series_kind());
+  // A company with one series and no series table works in its default series.
+  if (!several_series() && MSRRNGARRAY.size() == 0) {
+    const std::string d = settings::has_sysconst() ? util::trim(settings::sysconst().DEFAULTSSR) : std::string();
+    MSRARRAY.add(Usual(rt::Array{Usual(d.empty() ? std::string("A") : d)}));
+    MSRRNGARRAY.add(Usual(rt::Array{Usual(d.empty() ? std::string("A") : d), Usual(true), Usual("01")}));
+  }
   return true;
 }
 
