@@ -17,7 +17,9 @@
 
 #include "app/globalconst.h"
 #include "data/accounting/fields.h"
+#include "data/dbfcreate.h"
 #include "data/dbfserver.h"
+#include "data/trnlog.h"
 #include "data/inventory/registry.h"
 #include "data/opened_table.h"
 #include "data/settings_store.h"
@@ -216,6 +218,11 @@ TEST_F(RepostSample, ADocumentAnotherStationHoldsIsSkippedWholeAndJournaled) {
 TEST_F(RepostSample, QuitStopsBetweenDocumentsAndTheRunIsJournaled) {
   const std::vector<Invoice> month = invoices(kOctFirst, kOctLast);
   ASSERT_GT(month.size(), 4u);
+  {
+    rt::Ref<data::TRNLOG> log = data::open_table<data::TRNLOG>(data::unopened());
+    ASSERT_TRUE(data::DBFCREATE(*log) && data::CREATEALLINDEX(*log));
+    log->CLOSE();
+  }
   StopProbe probe([](long asked) { return asked >= 3; });
   RepairLog log("Sales Reposting");
   RunProgress progress(false, {}, "Repost");
@@ -228,6 +235,18 @@ TEST_F(RepostSample, QuitStopsBetweenDocumentsAndTheRunIsJournaled) {
   const std::string j = journal();
   EXPECT_NE(j.find("stopped by the user"), std::string::npos) << j;
   EXPECT_NE(j.find("ended 3 changed, 0 skipped, 0 refused"), std::string::npos) << j;
+  // One record of the run in the transaction log: the run, its range and its counts.
+  dbf::Table t;
+  ASSERT_TRUE(t.open(company_.folder + "TRNLOG.DBF", {.shared = true, .read_only = true}));
+  int records = 0;
+  for (t.go_top(); !t.eof(); t.skip())
+    if (t.field_get("TLTRNID").str().rfind("SALESPOST", 0) == 0) {
+      ++records;
+      EXPECT_NE(t.field_get("TLSEQNO").str().find("20251001-20251031"), std::string::npos);
+      EXPECT_EQ(t.field_get("TLTOTITEM").as_long(), 3);
+      EXPECT_EQ(t.field_get("TLFLAG").str(), "R");
+    }
+  EXPECT_EQ(records, 1);
 }
 
 TEST_F(RepostSample, TheTaskRefusesALockedPeriodAndAnEmptySeriesAndJournalsIt) {
