@@ -69,6 +69,7 @@
 #include "app/startup.h"
 #include "backup/backupdata.h"
 #include "backup/restoredata.h"
+#include "maintenance/validation/balvalid.h"
 #include "platform/os/media.h"
 #include "commands/shellcmds.h"
 #include "company/companyform.h"
@@ -1811,6 +1812,19 @@ void stock_transfer_window(Screen& s) {
   w->DESTROY();
 }
 
+// The balance validation's window with every job offered (stock by batch,
+// shortage/surplus control and locations on) and its message row.
+void balance_validation_window(Screen& s) {
+  Principals p;
+  maintenance::validation::register_balance_validation_class();
+  settings::sysconst().STOCKBYBATCH = true;
+  settings::sysconst().STOCKCTRL = "3";
+  settings::sysconst().MULTIGODOWN = true;
+  s.host().answer_modal(s.modal());
+  auto task = make_ref<maintenance::validation::BALVALID>();
+  task->SHOW(nullptr, true, false, false, false, false, false, false, nullptr);
+}
+
 // Two voucher types and a few vouchers for the voucher-number utilities
 // and the voucher print.
 void voucher_books() {
@@ -3353,6 +3367,7 @@ const Entry kWindows[] = {
     {"FREESCHEMEWINDOW", free_scheme_window},
     {"LOTRATEWINDOW", lot_rate_window},
     {"STOCKTRANSFERWIN", stock_transfer_window},
+    {"BALVALID", balance_validation_window},
     {"COPYVOUCHERNO", voucher_number_dialog<accounting::vouchers::COPYVOUCHERNO>},
     {"CHANGEVOUCHERNO", voucher_number_dialog<accounting::vouchers::CHANGEVOUCHERNO>},
     {"RESEQUENCEVOUCHERNO", resequence_window},
