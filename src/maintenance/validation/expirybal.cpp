@@ -49,12 +49,17 @@ ExpiryBalanceResult validate_expiry_balances(const ExpiryBalanceTables& t, JobCo
   ExpiryBalanceResult r;
   ctx.show("Validate Exp./Brk. Balances");
   Totals totals;
-  for (t.stock.GOTOP(); !t.stock.EOF_(); t.stock.SKIP()) {
-    if (field_trimmed(t.stock, "STSR") != "B") continue;
-    NoteCount& n = totals[batch_key(field_text(t.stock, "STPDCODE"), field_text(t.stock, "STBHNO"))];
-    n.quantity += field_number(t.stock, "STQTYIN") + std::trunc(field_number(t.stock, "STFREEQTY")) +
-                  field_number(t.stock, "STREPLQTY");
-    n.free += field_number(t.stock, "STFREEQTY");
+  {
+    // Read in record order: the walk over every line is the run's bulk.
+    data::OpenedTable<DBFSERVER> lines(data::create_table(Symbol("STOCK"), data::unopened()),
+                                       {.access = data::Access::ReadOnly, .order = Usual(0L), .quiet = true});
+    DBFSERVER& s = lines ? *lines : t.stock;
+    for (s.GOTOP(); !s.EOF_(); s.SKIP()) {
+      if (field_trimmed(s, "STSR") != "B") continue;
+      NoteCount& n = totals[batch_key(field_text(s, "STPDCODE"), field_text(s, "STBHNO"))];
+      n.quantity += field_number(s, "STQTYIN") + std::trunc(field_number(s, "STFREEQTY")) + field_number(s, "STREPLQTY");
+      n.free += field_number(s, "STFREEQTY");
+    }
   }
   add_note_lines("CRDRDTL", 1, totals);
   add_note_lines("CR2DTL", -1, totals);

@@ -104,7 +104,13 @@ struct Adjustment {
 StockBalanceResult validate_stock_balances(const StockBalanceTables& t, const StockBalanceOptions& o, JobContext& ctx) {
   StockBalanceResult r;
   ctx.show("Please Wait... Validating Balances");
-  const std::unordered_map<std::string, Movement> moved = movements(t.stock, o, r, ctx);
+  std::unordered_map<std::string, Movement> moved;
+  {
+    // Read in record order: the walk over every line is the run's bulk.
+    data::OpenedTable<DBFSERVER> lines(data::create_table(Symbol("STOCK"), data::unopened()),
+                                       {.access = data::Access::ReadOnly, .order = Usual(0L), .quiet = true});
+    moved = movements(lines ? *lines : t.stock, o, r, ctx);
+  }
 
   // The batches of each product, in their order.
   std::map<std::string, std::vector<std::int64_t>> batches_of;
