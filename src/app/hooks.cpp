@@ -1,6 +1,7 @@
 #include "app/hooks.h"
 
 #include "backup/backupdata.h"
+#include "maintenance/defaults/defaults.h"
 
 #include "mail/emailconfig.h"
 #include "mail/emailwindow.h"
@@ -68,6 +69,7 @@
 #include "settings/constants.h"
 #include "settings/dialogs/acctconstpage.h"
 #include "settings/dialogs/colourpage.h"
+#include "settings/dialogs/settingsdlg.h"
 #include "transfer/session.h"
 #include "transfer/telva/ruralexport.h"
 #include "transfer/telva/textexport.h"
@@ -402,6 +404,13 @@ void install_backup_services() {
   };
 }
 
+void install_maintenance_services() {
+  // The default masters name the current principal's books and voucher
+  // types; the System page completes the series before it lists them.
+  maintenance::defaults::default_masters_services().principal_alias = [] { return current_principal().ALIAS; };
+  ui::settings_dialog_services().update_series_location = [] { maintenance::defaults::UPDATESERIESLOCATION(); };
+}
+
 void install_mail_services() {
   mail::services().registry = [](std::string_view section) -> std::unique_ptr<mail::RegistrySection> {
     return std::make_unique<RegistryFile>(section);
@@ -610,6 +619,7 @@ ProgramServices::ProgramServices()
   install_transfer_services();
   install_report_services();
   install_backup_services();
+  install_maintenance_services();
 }
 
 ProgramServices::~ProgramServices() {
@@ -643,6 +653,8 @@ ProgramServices::~ProgramServices() {
   util::note_services() = saved_->note_amounts;
   restore_services() = saved_->restore;
   backup::backup_services() = saved_->backup;
+  maintenance::defaults::default_masters_services() = {};
+  ui::settings_dialog_services().update_series_location = nullptr;
   data::prax_const_services() = saved_->prax;
   ui::account_page_services() = saved_->account_page;
   ui::colour_page_services() = saved_->colour_page;

@@ -36,6 +36,9 @@ void install_framework_services();
 // the company's state for the customer rows.
 void install_transfer_services();
 void install_backup_services();
+// maintenance: the principal's alias for the default masters and the
+// System page's series completion.
+void install_maintenance_services();
 // app: what the error handler needs at the end of a run.
 void install_error_handler_services();
 // inventory: the amounts of credit/debit-note lines and the shell's

@@ -27,6 +27,7 @@
 #include "inventory/taxset.h"
 #include "mail/emailwindow.h"
 #include "mail/schedpass.h"
+#include "maintenance/defaults/defaults.h"
 #include "platform/gui/host.h"
 #include "platform/os/files.h"
 #include "platform/runtime/memvar.h"
@@ -357,8 +358,14 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
     rt::Array rows;
     data::UPDATEREPPARAMETERS(rows);
   }
-  // The default masters a company lacks (a new company's empty tables).
-  CREATEVXDATA(false);
+  // A company without its account or product table gets its default
+  // masters (into the tables it has).
+  {
+    const bool several = settings::has_sysconst() && settings::sysconst().MULTIPCOMP && settings::has_vxconst();
+    const std::string prefix = several ? util::trim(settings::vxconst().PCOMP) : std::string();
+    auto present = [](const std::string& name) { return util::find_file(util::in_default_dir(name)).has_value(); };
+    if (!present("ACCOUNT.DBF") || !present(prefix + "PRODUCT.DBF")) CREATEVXDATA(false);
+  }
   rt::Ref<rt::Object> m = util::GETMAINMENU();
   if (auto menu = rt::ref_cast<gui::Menu>(m)) {
     ui::apply_user_menu_rights(*menu);
@@ -375,18 +382,7 @@ bool MAINWINDOW::CHECKVXDATASECURITY() {
   return true;
 }
 
-bool MAINWINDOW::CREATEVXDATA(bool show_message) {
-  // The purchase types: only into an empty table of the company. A company
-  // without the table gets none here; making missing tables is not this
-  // step's work.
-  const std::string folder = rt::settings().default_dir;
-  if (!folder.empty() && util::find_file(os::native_path(folder) + "/PURMAS.DBF")) {
-    data::OpenedTable<data::inventory::PURMAS> methods;
-    if (methods) methods->add_default_methods();
-  }
-  if (show_message) util::info_box("Master Data Information", "Completed");
-  return true;
-}
+bool MAINWINDOW::CREATEVXDATA(bool show_message) { return maintenance::defaults::CREATEVXDATA(show_message); }
 
 bool MAINWINDOW::CHECKUSERSECURITY() {
   if (settings::has_sysconst() && settings::has_vxconst() && settings::has_globalconst()) data::RESVXREPCONST();
@@ -405,14 +401,7 @@ bool MAINWINDOW::DEFPRINTERCONST(std::string_view user) {
 }
 bool MAINWINDOW::SAVEVXPRAXVAR() { return data::SAVEVXPRAXVAR(); }
 
-bool MAINWINDOW::CREATTXTYPES() {
-  inventory::register_tax_set_classes();
-  rt::Ref<inventory::CREATETAXTYPE> w = rt::make_ref<inventory::CREATETAXTYPE>();
-  gui::Window::construct(*w, rt::Ref<gui::Window>(this));
-  w->set_shown(true);
-  w->SHOW();
-  return true;
-}
+bool MAINWINDOW::CREATTXTYPES() { return maintenance::defaults::RUNCREATETAXTYPE(true, rt::Ref<gui::Window>(this)); }
 
 bool MAINWINDOW::DEFINECNFCONST() {
   define_cnf_constants();

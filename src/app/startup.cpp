@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "backup/backupdata.h"
 #include "backup/restoredata.h"
+#include "accounting/datatransfer/importdata.h"
 #include "maintenance/registration.h"
 #include "users/userrights.h"
 
@@ -489,6 +490,7 @@ void register_startup_classes() {
   backup::add_backup_commands(MAINWINDOW::klass());
   maintenance::register_maintenance_classes();
   maintenance::add_maintenance_commands(MAINWINDOW::klass());
+  accounting::datatransfer::add_datatransfer_commands(MAINWINDOW::klass());
   rt::register_class(CURPCOMPANYCLASS::klass());
   register_principal_classes();
   register_user_master_classes();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/os/file_io.h"
+#include "platform/os/files.h"
 #include "util/strings.h"
 
 namespace quim::report {
@@ -244,9 +245,77 @@ const std::vector<std::pair<std::string, std::string>>& local_printer_devices() 
   return d;
 }
 
+namespace {
+
+std::string port_map_file() {
+  const std::string dir = os::user_config_dir();
+  return dir.empty() ? std::string() : dir + "/ports.map";
+}
+
+std::string port_name(std::string_view port) {
+  std::string p = trim_upper(port);
+  if (!p.empty() && p.back() == ':') p.pop_back();
+  return p;
+}
+
+std::vector<std::pair<std::string, std::string>> read_port_map() {
+  std::vector<std::pair<std::string, std::string>> out;
+  const std::string file = port_map_file();
+  if (file.empty()) return out;
+  const std::optional<std::string> text = os::read_file(file);
+  if (!text) return out;
+  std::size_t at = 0;
+  while (at < text->size()) {
+    std::size_t end = text->find('\n', at);
+    if (end == std::string::npos) end = text->size();
+    const std::string line = text->substr(at, end - at);
+    at = end + 1;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string queue = line.substr(eq + 1);
+    while (!queue.empty() && (queue.back() == '\r' || queue.back() == ' ')) queue.pop_back();
+    out.emplace_back(port_name(line.substr(0, eq)), queue);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string mapped_port_queue(std::string_view port) {
+  const std::string p = port_name(port);
+  for (const auto& [name, queue] : read_port_map())
+    if (name == p) return queue;
+  return {};
+}
+
+std::string set_port_queue(std::string_view port, std::string_view queue) {
+  const std::string file = port_map_file();
+  if (file.empty()) return "This station has no settings folder to keep the printer port mapping in";
+  if (int e = os::make_directory(os::user_config_dir())) return "The settings folder could not be made: " + os::error_text(e);
+  const std::string p = port_name(port);
+  std::string text;
+  for (const auto& [name, q] : read_port_map())
+    if (name != p) text += name + "=" + q + "\n";
+  if (!queue.empty()) text += p + "=" + std::string(queue) + "\n";
+  os::AtomicFile f;
+  if (int e = f.open(file)) return "Failed to write " + file + ": " + os::error_text(e);
+  if (int e = f.write(text)) {
+    f.discard();
+    return "Failed to write " + file + ": " + os::error_text(e);
+  }
+  if (int e = f.commit()) return "Failed to write " + file + ": " + os::error_text(e);
+  return {};
+}
+
 PrinterTarget resolve_printer_target(std::string_view port, const PrinterQueues& queues) {
   const std::string p = trim_upper(port);
   PrinterTarget t;
+  // A port pointed at a queue of this station prints there.
+  if (!p.empty() && p != "PRN") {
+    const std::string mapped = mapped_port_queue(p);
+    for (const auto& q : queues.names)
+      if (!mapped.empty() && q == mapped) return {PrinterTarget::Queue, q, {}};
+  }
   if (p.empty() || p == "PRN") {
     if (!queues.default_name.empty()) return {PrinterTarget::Queue, queues.default_name, {}};
     if (!queues.names.empty()) return {PrinterTarget::Queue, queues.names.front(), {}};

@@ -137,6 +137,15 @@ const std::vector<std::pair<std::string, std::string>>& local_printer_devices();
 
 PrinterTarget resolve_printer_target(std::string_view port, const PrinterQueues& queues);
 
+// The ports of this station that are pointed at a print queue (the printer
+// port mapping): a mapped port whose queue the station knows resolves to
+// that queue. Kept in the user's settings folder ("ports.map", one line
+// "PORT=queue"); nothing is mapped while there is no such folder.
+std::string mapped_port_queue(std::string_view port);
+// Points the port at the queue; an empty queue clears the port's mapping.
+// Empty on success, else what failed.
+std::string set_port_queue(std::string_view port, std::string_view queue);
+
 // Copies a finished print file to a local printer device `copies` times:
 // the device must exist (nothing is ever created at its path); every copy's
 // byte count and close are checked. Empty on success, else what failed.

@@ -73,6 +73,7 @@ std::string opens_of(const std::string& command) {
 // Commands of the shell that act rather than open a window: the company,
 // user and data-file commands, whose own flows are tested elsewhere.
 const std::set<std::string> kActing = {"ENDWINDOW",        "CHANGECOMPANY",     "CHANGEUSER", "CHANGEUSERPASSWORD",
+                                       "ADDDEFAULTCB",  // asks, then fills the empty code blocks
                                        "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK"};
 // The repairs of the Maintenance menu, which ask, run and report; their
 // flows are tested with the repairs.

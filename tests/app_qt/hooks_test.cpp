@@ -31,6 +31,7 @@
 #include "inventory/availability.h"
 #include "inventory/nearexpiry.h"
 #include "mail/mailsettings.h"
+#include "maintenance/defaults/defaults.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/event_fault.h"
 #include "report/codes.h"
@@ -162,7 +163,7 @@ Seen every_hook() {
           {"main_window", "calculator", "help_display", "screen_size"});
   look_at(s, "ui::SettingsDialogServices", ui::settings_dialog_services(),
           {"ask_password", "save_constants", "quit", "rebuild_batch", "check_data", "reindex",
-           "rebuild_godown_stock", "make_page", "renumber_vat_invoices"});
+           "rebuild_godown_stock", "make_page", "renumber_vat_invoices", "update_series_location"});
   look_at(s, "ui::GridServices", ui::grid_services(),
           {"select_columns", "settings_file", "status_message", "letter_width", "browser_print"});
   look_at(s, "ui::RichTextPrinting", ui::rich_text_printing(), {"open_printer", "layout"});
@@ -183,6 +184,8 @@ Seen every_hook() {
   look_at(s, "transfer::TransferServices", transfer::transfer_services(),
           {"compose_mail", "removable_media", "load_stockist_code", "save_stockist_code", "company_state"});
   look_at(s, "mail::MailServices", mail::services(), {"registry", "queue_mail", "company_variables"});
+  look_at(s, "maintenance::defaults::DefaultMastersServices", maintenance::defaults::default_masters_services(),
+          {"principal_alias"});
   look_at(s, "backup::BackupServices", backup::backup_services(),
           {"company_folder", "company_name", "removable_media", "today", "prompts"});
   look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver", "stock_statement"});

@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "accounting/datatransfer/importdata.h"
+#include "accounting/datatransfer/infotext.h"
+#include "accounting/datatransfer/netuse.h"
+#include "accounting/datatransfer/vtransfer.h"
 #include "accounting/accounts/accountmaster.h"
 #include "accounting/accounts/aclistprint.h"
 #include "accounting/cashbook/cashbookprint.h"
@@ -2950,6 +2954,47 @@ const Entry kWindows[] = {
        auto run = make_ref<accounting::pdc::PDCREPOST>();
        s.host().answer_modal(s.modal());
        run->SHOW(nullptr);
+     }},
+    // The imports from another company, the voucher transfer, the printer
+    // port mapping and the information texts.
+    {"IMPORTDATA",
+     [](Screen& s) {
+       test::TempDir dir{"audit_importdata"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       for (const char* kind : {"A", "P", "K", "X"}) {
+         s.host().answer_modal(s.modal());
+         make_ref<accounting::datatransfer::IMPORTDATA>()->SHOW(kind, "Accounts", nullptr);
+       }
+     }},
+    {"PRAXIMPORT",
+     [](Screen& s) {
+       test::TempDir dir{"audit_praximport"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       for (const char* mode : {"E", "I"}) {
+         s.host().answer_modal(s.modal());
+         make_ref<accounting::datatransfer::PRAXIMPORT>()->SHOW(mode, "Export Transaction", nullptr);
+       }
+     }},
+    {"NETUSEWIN",
+     [](Screen& s) {
+       test::TempDir dir{"audit_netuse"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<accounting::datatransfer::NETUSEWIN>()->SHOW("Set Net Use LPT Port", nullptr);
+     }},
+    {"DEALERNETWORK",
+     [](Screen& s) {
+       test::TempDir dir{"audit_infotext"};
+       const char* old = std::getenv("XDG_CONFIG_HOME");
+       const std::string kept = old ? old : "";
+       setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+       accounting::datatransfer::register_info_text_classes();
+       for (const char* cls : {"DEALERNETWORK", "DATABACKUPINFO", "SUPPORTPOLICY"}) {
+         Ref<Window> w = Window::create(rt::Symbol(cls), nullptr);
+         s.host().answer_modal(s.modal());
+         w->SHOW();
+       }
+       if (old) setenv("XDG_CONFIG_HOME", kept.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
      }},
     {"PDCPRINT",
      [](Screen& s) {

@@ -1,7 +1,17 @@
 #include "accounting/datatransfer/registration.h"
 
+#include "accounting/datatransfer/importdata.h"
+#include "accounting/datatransfer/infotext.h"
+#include "accounting/datatransfer/netuse.h"
+#include "accounting/datatransfer/vtransfer.h"
+
 namespace quim::accounting::datatransfer {
 
-void register_datatransfer_classes() {}
+void register_datatransfer_classes() {
+  rt::register_class(IMPORTDATA::klass());
+  rt::register_class(PRAXIMPORT::klass());
+  rt::register_class(NETUSEWIN::klass());
+  register_info_text_classes();
+}
 
 }  // namespace quim::accounting::datatransfer

@@ -18,6 +18,30 @@ std::string VATSUM::VSDATERNG() {
   return from.dtoc() + "-" + upto.dtoc();
 }
 
+bool VATSUM::TRANSFERDATATONEWTBL(DBFSERVER& target, rt::Date date) {
+  bool all = true;
+  for (target.GOTOP(); !target.EOF_(); target.SKIP(1)) {
+    if (rt::date_or_empty(target.FIELDGET(Usual("VSDATE"))) > date) continue;
+    if (!target.RECLOCK() || !target.DELETE_()) all = false;
+    target.COMMITANDUNLOCK();
+  }
+  for (GOTOP(); !EOF_(); SKIP(1)) {
+    const rt::Date entry = rt::date_or_empty(FIELDGET(Usual("VSDATE")));
+    const rt::Date upto = rt::date_or_empty(FIELDGET(Usual("VSDATEUPTO")));
+    if (!(upto > date) && !(entry > date)) continue;
+    Array values = FIELDCOPYARRAY();
+    COPYTOFIELDARRAY(values);
+    if (!target.APPEND()) {
+      inventory::log_line("VATSUM: a VAT credit entry could not be carried into " + target.full_name());
+      all = false;
+      continue;
+    }
+    target.COPYFROMFIELDARRAY(values);
+    if (!target.COMMITANDUNLOCK()) all = false;
+  }
+  return all;
+}
+
 Array VATSUM::FIELDDESC() const {
   return Array{
       field_row("VSTYPE", rt::Ref<FIELDSPEC>(rt::make_ref<CHARACTERFS>(2)), "Entry Type"),

@@ -19,6 +19,12 @@ class VATSUM final : public DBFSERVER {
   // The adjustable span: VSDATEFROM, "-", VSDATEUPTO in the date format in
   // force.
   std::string VSDATERNG();
+  // Carries the entries still being adjusted after the date into another
+  // year's table: the target loses its entries dated on or before the date,
+  // then receives every entry of this table dated after it or whose span
+  // ends after it. This table is not changed. False when a row could not be
+  // written (it is named in the error log).
+  bool TRANSFERDATATONEWTBL(DBFSERVER& target, rt::Date date);
 };
 
 }  // namespace quim::data::accounting

@@ -49,6 +49,9 @@ struct SettingsDialogServices {
   std::function<rt::Ref<Window>(rt::Symbol class_name, rt::Ref<Window> dialog)> make_page;
   // Renumbers VAT and MRP invoices. Unset: UPDALLVIHTBL.
   std::function<void()> renumber_vat_invoices;
+  // Adds the default location and the series rows the locations lack,
+  // before the System page reads the series. Unset: nothing is added.
+  std::function<void()> update_series_location;
 };
 SettingsDialogServices& settings_dialog_services();
 

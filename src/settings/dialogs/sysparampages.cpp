@@ -5,6 +5,7 @@
 
 #include "data/inventory/stock/locstock.h"
 #include "settings/constants.h"
+#include "settings/dialogs/settingsdlg.h"
 #include "settings/dialogs/sysparampage.h"
 #include "settings/sysparams.h"
 #include "ui/controls/edits.h"
@@ -161,6 +162,7 @@ class SYSCONSTSYSTEMTAB final : public SYSPARAMPAGE {
     const std::string loc = loaded_text("DEFLOCATION").value_or("01");
     std::vector<std::string> entries;
     std::string current;
+    if (auto& update = settings_dialog_services().update_series_location) update();
     if (company_file("Series.dbf")) {
       entries = FILLSERIESLOCATION();
       current = ssr.substr(0, 1) + "/" + loc + "-" + util::trim(GETLOCNAME(loc));

@@ -1,5 +1,7 @@
 #include "data/inventory/masters/purmas.h"
 
+#include "data/table_guards.h"
+
 #include "data/fieldspecs.h"
 #include "util/strings.h"
 
@@ -100,6 +102,11 @@ rt::Ref<PMINFO> PURMAS::GETPMINFO(std::string_view name) {
 
 bool PURMAS::add_default_methods() {
   if (!USED()) return false;
+  if (LASTREC() > 0) return true;
+  // Counted again under the file lock: two stations preparing one company
+  // add the two types once.
+  FileLock lock(*this);
+  if (!lock.ok()) return false;
   if (LASTREC() > 0) return true;
   for (const char* name : {"GENERAL", "EXCISE"}) {
     if (!APPEND()) return false;
