@@ -194,22 +194,73 @@ TEST(NoteLineCount, BoxesLooseAndTheSchemesFreeShare) {
   }
 }
 
-TEST(StripPairs, NormalFormKeepsTheTabletsUnderOneStripWithTheWholesSign) {
-  const struct {
-    double strips, tablets, factor;
-    bool done;
-    double to_strips, to_tablets;
-  } cases[] = {{2, 25, 10, true, 4, 5},   {0, -25, 10, true, -2, -5}, {3, -5, 10, true, 2, 5},
-               {5, 0, 0, false, 5, 0},    {1, 3, 0, false, 1, 3},     {5, 23, 10, true, 7, 3},
-               {2, -4, 10, true, 1, 6},   {0, 0.001, 10, true, 0, 0.001}};
-  for (const auto& c : cases) {
-    double s = c.strips, t = c.tablets;
-    bool bad = false;
-    EXPECT_EQ(mv::normalise_strips(s, t, c.factor, &bad), c.done) << c.strips << "," << c.tablets;
-    EXPECT_DOUBLE_EQ(s, c.to_strips) << c.strips << "," << c.tablets;
-    EXPECT_DOUBLE_EQ(t, c.to_tablets) << c.strips << "," << c.tablets;
-    EXPECT_EQ(bad, c.factor <= 0 && c.tablets != 0);
+}  // namespace
+}  // namespace quim::test
+
+namespace quim::test {
+namespace {
+
+namespace mv = maintenance::validation;
+using rt::Usual;
+
+class CommonBalances : public ValidationCompany {
+ protected:
+  void SetUp() override {
+    ValidationCompany::SetUp();
+    co_.make({"C_STOCK"});
+    year_.values_["COMDATAVXZN"] = Usual(true);
   }
+  static Values second(const char* kind, const char* sub, double q1, double q2, const char* doc = "A",
+                       const char* order = "") {
+    return {{"PDCD", Usual("P1")},     {"BHNO", Usual("B1")},   {"STSR", Usual(kind)},
+            {"STISEQSR", Usual(sub)}, {"STSEQSR", Usual(doc)}, {"STOSEQNO", Usual(order)},
+            {"TOTQTY1", Usual(q1)},   {"TOTQTY2", Usual(q2)},  {"STDATE", Usual(ymd(2024, 5, 1))}};
+  }
+};
+
+TEST_F(CommonBalances, BothStockTablesCountAndTheStripPairIsKeptInNormalForm) {
+  put("PRODUCT", {{{"PDCODE", Usual("P1")}, {"PDNAME", Usual("Aspirin")}, {"PDLOWUNIT", Usual(10.0)}}});
+  Values b = batch("P1", "B1", 2);
+  b.push_back({"BHOPQTY2", Usual(3.0)});
+  b.push_back({"ADJQTY1", Usual(1.0)});
+  b.push_back({"BHEXPIRY", Usual(ymd(2026, 1, 31))});
+  put("BATCH", {b});
+  put("STOCK", {line("P1", "B1", "P", 2)});                       // main product: +2
+  put("C_STOCK", {second("T", "M", 1, 15),                       // receipt: +1, +15
+                  second("T", "", 0, 4),                         // issue: -4 tablets
+                  second("T", "b", 9, 9),                        // neither
+                  second("I", "", 5, 0, "A", "\xC8" "1"),        // marked order: not counted
+                  second("P", "", 0, 5, "\xC8", ""),             // marked series, not "M": passed over
+                  second("M", "M", 0, 3, "\xC8", "")});          // marked series with "M": receipt +3
+  data::OpenedTable<data::DBFSERVER> p(unopened("PRODUCT"), {.order = Usual("PD_CD")});
+  mv::JobContext ctx;
+  const mv::CommonBalanceResult r = mv::validate_common_balances(*p, false, "", ctx);
+  p.close();
+  EXPECT_EQ(r.bad_factors, 0);
+  // (2 + 2 + 1 adjustment + 1, 3 + 15 - 4 + 3) = (6, 17) -> (7, 7)
+  EXPECT_EQ(numbers("BATCH", "BHCURQTY"), (Numbers{7}));
+  EXPECT_EQ(numbers("BATCH", "BHCURQTY2"), (Numbers{7}));
+  EXPECT_EQ(numbers("PRODUCT", "PDCURQTY"), (Numbers{7}));
+  EXPECT_EQ(numbers("PRODUCT", "PDCURQTY2"), (Numbers{7}));
+  // Every line not passed over takes the batch's expiry.
+  const std::vector<Usual> expiry = column("C_STOCK", "EXPIRY");
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u}) EXPECT_EQ(expiry[i].as_date(), ymd(2026, 1, 31)) << i;
+  EXPECT_TRUE(expiry[4].as_date().empty());
+}
+
+TEST_F(CommonBalances, AStripSizeOfZeroLeavesThePairAsItIsAndIsReported) {
+  put("PRODUCT", {{{"PDCODE", Usual("P1")}, {"PDNAME", Usual("Aspirin")}, {"PDLOWUNIT", Usual(0.0)}}});
+  put("BATCH", {batch("P1", "B1", 2)});
+  put("C_STOCK", {second("T", "M", 0, 23)});
+  data::OpenedTable<data::DBFSERVER> p(unopened("PRODUCT"), {.order = Usual("PD_CD")});
+  mv::JobContext ctx;
+  const mv::CommonBalanceResult r = mv::validate_common_balances(*p, false, "", ctx);
+  p.close();
+  EXPECT_EQ(r.bad_factors, 1);
+  EXPECT_EQ(numbers("BATCH", "BHCURQTY"), (Numbers{2}));
+  EXPECT_EQ(numbers("BATCH", "BHCURQTY2"), (Numbers{23}));
+  ASSERT_FALSE(co_.boxes().empty());
+  EXPECT_EQ(co_.boxes().back().caption, "Error");
 }
 
 }  // namespace

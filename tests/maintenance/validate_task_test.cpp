@@ -167,22 +167,22 @@ TEST_F(BalanceTask, TheClosingsRunAsksNothingTestsNoStationAndReportsIntoItsRow)
   StationAtWork other(co_.path("GLOBAL.DBF"));
   ASSERT_TRUE(other.open());
   put("EXBATCH", {batch("P1", "B1", 2, 0)});
+  put("STOCK", {line("P1", "B9", "S", 1)});
   auto row = rt::make_ref<gui::Control>(gui::ControlKind::FixedText, "MPROGRESS2");
   EXPECT_TRUE(mv::run_closing_balance_validation(row));  // no modal scripted: none may come up
-  EXPECT_EQ(numbers("BATCH", "BHCURQTY"), (Numbers{15}));
+  EXPECT_EQ(numbers("BATCH", "BHCURQTY"), (Numbers{15, -1}));
   EXPECT_EQ(numbers("EXBATCH", "BHCURQTY"), (Numbers{2}));
   EXPECT_EQ(row->caption(), "Validate Exp./Brk. Balances for P1          ");
   EXPECT_TRUE(co_.boxes().empty());
-  // The batch checks that are not in this version are named in the journal.
-  EXPECT_NE(read_file_bytes(co_.path("REPAIR.LOG")).find("the batch-number check is not available"),
-            std::string::npos);
+  // The batch-number check ran first: the line's missing batch was added.
+  EXPECT_EQ(texts("BATCH", "BHNO"), (Texts{"B1", "B9"}));
 }
 
 TEST_F(BalanceTask, QuitStopsTheRunBetweenProducts) {
   put("PRODUCT", {product("P2", "Boric")});
   put("BATCH", {batch("P2", "C1", 3, 0)});
   put("STOCK", {line("P2", "C1", "P", 1)});
-  maintenance::reposting::StopProbe quit([](long asked) { return asked >= 3; });  // after the first product
+  maintenance::reposting::StopProbe quit([](long asked) { return asked >= 2; });  // asked before the job, then before each product
   host_.answer_modal([&](gui::Window& w) {
     Driver d(w);
     d.set_value("LVALIDATEBAL", Usual(true));

@@ -8,6 +8,7 @@
 #include "maintenance/repairs/repair_run.h"
 #include "maintenance/reposting/frame.h"
 #include "maintenance/validation/balvalid_run.h"
+#include "maintenance/validation/batchchecks.h"
 #include "maintenance/validation/commonbal.h"
 #include "maintenance/validation/expirybal.h"
 #include "maintenance/validation/notestock.h"
@@ -53,10 +54,6 @@ Options options() {
 
 }  // namespace
 
-BatchCheckJobs& batch_check_jobs() {
-  static BatchCheckJobs jobs;
-  return jobs;
-}
 
 bool BALVALID::SHOW(rt::Ref<gui::Window> owner, bool ask, bool check_batch_numbers, bool validate_balances,
                     bool duplicate_batches, bool dates, bool repost_notes, bool expiry_balances,
@@ -172,43 +169,44 @@ bool BALVALID::UPDATEPARAM() {
 }
 
 void BALVALID::run_jobs(JobContext& ctx) {
+  BatchCheckReport report;
+  report.message = [this](std::string_view text) { SHOWMSG(text); };
+  report.log = ctx.log();
   if (LREPOSTCRNOTE && !ctx.stop()) repost_note_stock(ctx);
-  if (LCHECKBHNO && !ctx.stop()) {
-    if (auto& job = batch_check_jobs().check_batch_numbers) job(ctx);
-    else ctx.note("the batch-number check is not available in this version");
+  if (LCHECKBHNO && !ctx.stop()) check_batch_numbers(report);
+
+  data::OpenedTable<DBFSERVER> products(data::create_table(Symbol("PRODUCT"), data::unopened()),
+                                        {.order = Usual("PD_CD"), .quiet = true});
+  data::OpenedTable<DBFSERVER> batches(data::create_table(Symbol("BATCH"), data::unopened()),
+                                       {.order = Usual("BH_PB"), .quiet = true});
+  data::OpenedTable<DBFSERVER> ex_batches(data::create_table(Symbol("EXBATCH"), data::unopened()),
+                                          {.order = Usual("BH_PB"), .optional = true, .quiet = true});
+  data::OpenedTable<DBFSERVER> stock(data::create_table(Symbol("STOCK"), data::unopened()),
+                                     {.order = Usual("St_pb"), .quiet = true});
+  if (!products || !batches || !stock) {
+    const std::string why = "The product, batch or stock table could not be opened.";
+    ctx.note(why);
+    if (ASKQUESTION) util::error_box(why);
+    return;
   }
   if (LCHECKDUPLICATEBH && !ctx.stop()) {
-    if (auto& job = batch_check_jobs().correct_duplicates) job(ctx);
-    else ctx.note("the duplicate batch correction is not available in this version");
+    if (ex_batches)
+      check_duplicate_batches(*batches, *ex_batches, LVALIDATEBAL, LVALIDATEEXBAL, report);
+    else
+      merge_duplicate_batches(*batches, "BATCH", report);
   }
-  const bool need_tables = LVALIDATEBAL || LCHECKDATES || LVALIDATEEXBAL;
-  if (need_tables && !ctx.stop()) {
-    data::OpenedTable<DBFSERVER> products(data::create_table(Symbol("PRODUCT"), data::unopened()),
-                                          {.order = Usual("PD_CD")});
-    data::OpenedTable<DBFSERVER> batches(data::create_table(Symbol("BATCH"), data::unopened()),
-                                         {.order = Usual("BH_PB")});
-    data::OpenedTable<DBFSERVER> ex_batches(data::create_table(Symbol("EXBATCH"), data::unopened()),
-                                            {.order = Usual("BH_PB"), .optional = true});
-    data::OpenedTable<DBFSERVER> stock(data::create_table(Symbol("STOCK"), data::unopened()),
-                                       {.order = Usual("St_pb")});
-    if (!products || !batches || !stock) {
-      ctx.note("the product, batch or stock table could not be opened");
-      if (ASKQUESTION) util::error_box("The product, batch or stock table could not be opened.");
-      return;
+  if (LVALIDATEBAL && !ctx.stop()) {
+    const Usual common = data::global_setting(Symbol("COMDATAVXZN"));
+    if (common.is_logic() && common.as_logic()) {
+      validate_common_balances(*products, false, "", ctx);
+    } else {
+      const StockBalanceResult r =
+          validate_stock_balances({*products, *batches, *stock}, StockBalanceOptions::current(SSYN), ctx);
+      for (const std::string& letter : r.undefined_series) util::error_box("Undefined Series : " + letter);
     }
-    if (LVALIDATEBAL && !ctx.stop()) {
-      const Usual common = data::global_setting(Symbol("COMDATAVXZN"));
-      if (common.is_logic() && common.as_logic()) {
-        validate_common_balances(*products, false, "", ctx);
-      } else {
-        const StockBalanceResult r =
-            validate_stock_balances({*products, *batches, *stock}, StockBalanceOptions::current(SSYN), ctx);
-        for (const std::string& letter : r.undefined_series) util::error_box("Undefined Series : " + letter);
-      }
-    }
-    if (LCHECKDATES && !ctx.stop()) update_stock_dates(*stock, ctx);
-    if (LVALIDATEEXBAL && !ctx.stop() && ex_batches) validate_expiry_balances({*products, *ex_batches, *stock}, ctx);
   }
+  if (LCHECKDATES && !ctx.stop()) update_stock_dates(*stock, ctx);
+  if (LVALIDATEEXBAL && !ctx.stop() && ex_batches) validate_expiry_balances({*products, *ex_batches, *stock}, ctx);
   if (LLOCATIONWISE && !ctx.stop()) {
     const data::inventory::LocationStockResult r = data::inventory::STKLOCBALVALID();
     if (!r.ok()) ctx.note("the location stock was not rebuilt whole");

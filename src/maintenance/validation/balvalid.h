@@ -62,16 +62,6 @@ class BALVALID : public rt::Object {
   bool stopped_ = false;
 };
 
-// The batch jobs run inside the balance validation, provided by the
-// duplicate and batch-number checks: each takes the run's context and
-// answers false when it could not run. Unset: the job is journaled as not
-// available.
-struct BatchCheckJobs {
-  std::function<bool(JobContext&)> check_batch_numbers;  // CHECKBHNO
-  std::function<bool(JobContext&)> correct_duplicates;   // CHECKDUPLICATEBH
-};
-BatchCheckJobs& batch_check_jobs();
-
 // The automatic run of the year-end closing and the balance import: batch
 // numbers, duplicates, item balances and expiry/breakage balances, no
 // questions, progress into `progress` (may be null).

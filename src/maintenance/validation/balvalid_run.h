@@ -45,6 +45,8 @@ class JobContext {
   void note(std::string_view text);
 
   int changed_count() const { return changed_; }
+  // The run's journal; null when there is none.
+  reposting::RepairLog* log() const { return log_; }
   int skipped_count() const { return skipped_; }
 
  private:

@@ -10,6 +10,7 @@
 #include "data/fieldspecs.h"
 #include "data/inventory/stock/cstock.h"
 #include "data/opened_table.h"
+#include "maintenance/validation/stripqty.h"
 #include "settings/vxconst.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -19,22 +20,6 @@ namespace quim::maintenance::validation {
 using data::DBFSERVER;
 using rt::Symbol;
 using rt::Usual;
-
-bool normalise_strips(double& strips, double& tablets, double factor, bool* bad_factor) {
-  if (bad_factor) *bad_factor = false;
-  if (tablets == 0) return false;
-  if (factor <= 0) {
-    if (bad_factor) *bad_factor = true;
-    return false;
-  }
-  const double total = strips * factor + tablets;
-  if (std::fabs(total) >= 0.01 - 1e-9)
-    strips = total < 0 ? -std::trunc(std::fabs(total) / factor) : std::trunc(total / factor);
-  else
-    strips = 0;
-  tablets = total - strips * factor;
-  return true;
-}
 
 namespace {
 
@@ -129,10 +114,18 @@ CommonBalanceResult validate_common_balances(DBFSERVER& products, bool adjust_on
     ctx.show("Please Wait Updating Product " + util::trim(code) + "  " + field_text(products, "PDNAME"));
     const double factor = std::trunc(field_number(products, "PDLOWUNIT"));
     bool bad = false;
+    // A pair with tablets is brought into normal form; a strip size of 0
+    // or below leaves it as it is and is reported once for the product.
     auto normalise = [&](Pair& p) {
-      bool b = false;
-      normalise_strips(p.main, p.lower, factor, &b);
-      bad |= b;
+      if (p.lower == 0) return;
+      if (factor <= 0) {
+        bad = true;
+        return;
+      }
+      long strips = static_cast<long>(p.main), tablets = static_cast<long>(p.lower);
+      NCONV_STRIP_TABU(code, strips, tablets, factor);
+      p.main = double(strips);
+      p.lower = double(tablets);
     };
     long movement = 0, opening = 0;
     double opening_free = 0, net_free = 0;
@@ -230,9 +223,7 @@ CommonBalanceResult validate_common_balances(DBFSERVER& products, bool adjust_on
     set("PDOPQTY", opened.main);
     if (bad) {
       ++r.bad_factors;
-      char f[8];
-      std::snprintf(f, sizeof f, "%4ld", static_cast<long>(factor));
-      const std::string text = std::string("Convfactor Factor ") + f + "of Product (" + code + ") is negative or zero.";
+      const std::string text = bad_product_factor_text(factor, code);
       ctx.note(text);
       util::info_box("Error", text);
     }

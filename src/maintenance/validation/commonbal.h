@@ -2,7 +2,8 @@
 // main and the second product, rebuilt from both stock tables (STOCK and
 // C_STOCK). The second product keeps quantities in two units (strips and
 // tablets, tied by the product's strip size); such pairs are kept in normal
-// form: the tablets less than one strip, with the sign of the whole.
+// form: the tablets less than one strip, with the sign of the whole (the
+// strip and tablet normalisation).
 #pragma once
 
 #include <string>
@@ -12,11 +13,6 @@
 #include "maintenance/validation/balvalid_run.h"
 
 namespace quim::maintenance::validation {
-
-// Brings (strips, tablets) to normal form with `factor` tablets a strip.
-// False, leaving both as they are, when the tablets are 0 or the factor is
-// 0 or below (`bad_factor` set in that case).
-bool normalise_strips(double& strips, double& tablets, double factor, bool* bad_factor = nullptr);
 
 struct CommonBalanceResult {
   int batches_written = 0, products_written = 0, lines_written = 0;
