@@ -140,9 +140,9 @@ bool BALVALID::UPDATEPARAM() {
   reposting::RunProgress progress(ASKQUESTION && gui::has_host(), owner_, kCaption);
   JobContext ctx(
       &log,
-      [&](std::string_view text) {
+      [&](std::string_view text, long done, long total) {
         SHOWMSG(text);
-        progress.document(text);
+        progress.document(text, done, total);
       },
       [&] { return progress.quit_requested(); });
   std::string failure;

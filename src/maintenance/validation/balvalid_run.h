@@ -26,12 +26,20 @@ namespace quim::maintenance::validation {
 class JobContext {
  public:
   JobContext() = default;
-  JobContext(reposting::RepairLog* log, std::function<void(std::string_view)> show, std::function<bool()> quit)
+  // `show` gets the progress text with how many of how many records the
+  // job has done (0 of 0 when it does not count).
+  JobContext(reposting::RepairLog* log, std::function<void(std::string_view, long, long)> show,
+             std::function<bool()> quit)
       : log_(log), show_(std::move(show)), quit_(std::move(quit)) {}
 
-  // The progress text (SHOWMSG).
+  // The progress text (SHOWMSG); a job that counts its records says where
+  // it stands first.
   void show(std::string_view text) const {
-    if (show_) show_(text);
+    if (show_) show_(text, done_, total_);
+  }
+  void position(long done, long total) {
+    done_ = done;
+    total_ = total;
   }
   // Asked between records: has the user asked to stop? Remembered.
   bool stop() {
@@ -51,7 +59,8 @@ class JobContext {
 
  private:
   reposting::RepairLog* log_ = nullptr;
-  std::function<void(std::string_view)> show_;
+  std::function<void(std::string_view, long, long)> show_;
+  long done_ = 0, total_ = 0;
   std::function<bool()> quit_;
   bool stopped_ = false;
   int changed_ = 0, skipped_ = 0;

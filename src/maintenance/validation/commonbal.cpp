@@ -107,8 +107,10 @@ CommonBalanceResult validate_common_balances(DBFSERVER& products, bool adjust_on
   for (products.GOTOP(); !products.EOF_(); products.SKIP())
     if (product.empty() || field_text(products, "PDCODE") == product) product_records.push_back(products.RECNO());
 
-  for (std::int64_t precno : product_records) {
+  for (std::size_t at = 0; at < product_records.size(); ++at) {
+    const std::int64_t precno = product_records[at];
     if (ctx.stop()) break;
+    ctx.position(long(at), long(product_records.size()));
     products.GOTO(precno);
     const std::string code = field_text(products, "PDCODE");
     ctx.show("Please Wait Updating Product " + util::trim(code) + "  " + field_text(products, "PDNAME"));

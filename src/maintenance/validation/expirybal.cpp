@@ -70,8 +70,10 @@ ExpiryBalanceResult validate_expiry_balances(const ExpiryBalanceTables& t, JobCo
   std::vector<std::int64_t> products;
   for (t.products.GOTOP(); !t.products.EOF_(); t.products.SKIP()) products.push_back(t.products.RECNO());
 
-  for (std::int64_t precno : products) {
+  for (std::size_t at = 0; at < products.size(); ++at) {
+    const std::int64_t precno = products[at];
     if (ctx.stop()) break;
+    ctx.position(long(at), long(products.size()));
     t.products.GOTO(precno);
     const std::string code = field_text(t.products, "PDCODE");
     const auto found = batches_of.find(util::rtrim(code));

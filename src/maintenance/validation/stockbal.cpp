@@ -126,8 +126,10 @@ StockBalanceResult validate_stock_balances(const StockBalanceTables& t, const St
   std::vector<std::int64_t> products;
   for (t.products.GOTOP(); !t.products.EOF_(); t.products.SKIP()) products.push_back(t.products.RECNO());
 
-  for (std::int64_t precno : products) {
+  for (std::size_t at = 0; at < products.size(); ++at) {
+    const std::int64_t precno = products[at];
     if (ctx.stop()) break;
+    ctx.position(long(at), long(products.size()));
     t.products.GOTO(precno);
     const std::string code = field_text(t.products, "PDCODE");
     ctx.show("Please Wait... Validating Balances for " + code);
