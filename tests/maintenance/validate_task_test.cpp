@@ -133,7 +133,7 @@ TEST_F(BalanceTask, TheWindowOffersTheJobsTheSettingsAllowAndRunsTheTickedOnes) 
   EXPECT_EQ(numbers("BATCH", "BHCURQTY"), (Numbers{15}));
   EXPECT_EQ(task->outcome(), "2 changed, 0 skipped, 0 refused");
   ASSERT_FALSE(co_.boxes().empty());
-  EXPECT_EQ(co_.boxes().back().text, "Completed\n2 changed, 0 skipped, 0 refused");
+  EXPECT_EQ(co_.boxes().back().text, "Completed: 2 changed, 0 skipped, 0 refused");
   EXPECT_EQ(journal("ended"), (Texts{"2 changed, 0 skipped, 0 refused"}));
   // The node table is shared again after the run.
   ASSERT_TRUE(data::global_table());

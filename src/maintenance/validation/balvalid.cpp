@@ -157,13 +157,13 @@ bool BALVALID::UPDATEPARAM() {
   log.close("BALVALID");
   progress.close();
   outcome_ = log.counts_text();
-  if (!log.failure().empty()) outcome_ += "\n" + log.failure();
+  if (!log.failure().empty()) outcome_ += ". " + log.failure();
   if (ASKQUESTION) {
     if (gui::has_host()) gui::host().status_text("");
     if (!failure.empty())
       util::error_box(failure);
     else
-      util::info_box("Information", std::string(stopped_ ? "Stopped" : "Completed") + "\n" + outcome_);
+      util::info_box("Information", std::string(stopped_ ? "Stopped" : "Completed") + ": " + outcome_);
   }
   return true;
 }
