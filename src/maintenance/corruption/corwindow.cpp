@@ -367,6 +367,9 @@ void CORWINDOW::scan_and_show() {
   server_->GOTOP();
   if (ui::TBBROWSER* g = browser()) {
     g->USEWITHFS(Ref<util::TableServer>(server_.get()), {}, {}, {}, Usual(findings_columns()));
+    // The one column the user changes: drawn as ticks.
+    for (std::size_t i = 0; i < g->columns().size(); ++i)
+      if (g->columns()[i].field == Symbol("SELECTED")) g->column(i).ticks = true;
     g->go_top();
     g->refresh();
     set_focus(g);
