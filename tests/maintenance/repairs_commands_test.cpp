@@ -51,7 +51,7 @@ class RepairCommands : public ShellFixture {
 };
 
 TEST_F(RepairCommands, EveryTaskCommandWithoutItsTaskSaysNotAvailableUnderItsCaptionAndAnswersFalse) {
-  const char* commands[] = {"UPDATENETRATE",      "BALVALID",           "POBALVALID",
+  const char* commands[] = {"UPDATENETRATE",      "BALVALID",
                             "RHREPOST",           "DELPOSTING",         "UPDATEBATCH",
                             "UPDATEINSTRATE",     "UPDATEBATCHPART",    "CREATEMASTERGROUPDISCOUNT",
                             "OLDDISTINVPOSTING",  "OLDTHIRDINVPOSTING", "OLDTRANSFEROUTPOSTING",

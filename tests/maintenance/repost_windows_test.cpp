@@ -114,6 +114,27 @@ TEST_F(RepostSample, TheSeriesButtonPicksTheSeriesTheRunCovers) {
   EXPECT_EQ(boxes.boxes().back().text, "Completed");
 }
 
+TEST_F(RepostSample, CmpostWithDatesPostsThemAtOnceAndRefusesALockedRange) {
+  const std::map<std::string, double> before = ledger();
+  {
+    util::BoxRecorder boxes;
+    EXPECT_TRUE(CMPOST(nullptr, std::vector<Usual>{Usual(kOctFirst), Usual(kOctFirst + 4)}));
+    ASSERT_FALSE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.boxes().back().caption, "Posting In A/c");
+  }
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+  // The day vouchers posted again come out as they were.
+  const std::map<std::string, double> after = ledger();
+  for (const auto& [k, v] : before)
+    if (k.rfind("1CA", 0) == 0) EXPECT_NEAR(after.count(k) ? after.at(k) : 0.0, v, 0.005) << k;
+  util::working_dates().LOCKDATE = kOctFirst + 1;
+  settings::set_globalconst({});
+  util::BoxRecorder boxes;
+  EXPECT_FALSE(CMPOST(nullptr, std::vector<Usual>{Usual(kOctFirst), Usual(kOctFirst + 4)}));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("Lock"), std::string::npos) << boxes.boxes()[0].text;
+}
+
 void mark_pending(Date d) {
   data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol("POSTDUE"), data::unopened()),
                                        {.order = Usual("PP_SR")});
