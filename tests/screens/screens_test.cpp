@@ -269,6 +269,8 @@
 #include "inventory/batches/batchmargin.h"
 #include "inventory/batches/newbatch.h"
 #include "inventory/batches/registration.h"
+#include "maintenance/validation/balvalid.h"
+#include "maintenance/registration.h"
 
 namespace {
 
@@ -2605,6 +2607,44 @@ void batch_entry_dialog(Screen& s, const char* which) {
   }
 }
 
+// The corruption removal window on the findings of a small company: a
+// customer without a name and a product of an unknown tax type.
+void corruption_removal_window(Screen& s, const char* which) {
+  test::TempDir co{"audit_corwindow"};
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, co.path() + "/"};
+  settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+  data::inventory::register_inventory_tables();
+  data::accounting::register_accounting_tables();
+  maintenance::register_maintenance_classes();
+  for (const char* table : {"PRODUCT", "CUSTOMER", "SUPPLIER", "ACCOUNT"}) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::create_table(Symbol(table), closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  {
+    auto c = data::create_table(Symbol("CUSTOMER"));
+    c->APPEND();
+    c->FIELDPUT(Usual("CUCODE"), Usual("C1"));
+    c->COMMITANDUNLOCK();
+    c->APPEND();
+    c->FIELDPUT(Usual("CUCODE"), Usual("C2"));
+    c->FIELDPUT(Usual("CUNAME"), Usual("Tab\x01 Traders"));
+    c->COMMITANDUNLOCK();
+    c->CLOSE();
+  }
+  Ref<gui::Window> w = gui::Window::create(Symbol(which), nullptr);
+  // The pick list confirmed as it opens, every table ticked.
+  s.host().answer_modal([](gui::Window& pick) {
+    gui::Driver(pick).click("PBOK");
+    return Usual();
+  });
+  w->send(Symbol("SHOW"), {});
+  if (std::string(which) == "CORWINDOW") w->send(Symbol("PBFILES"), {});
+  if (!w->destroyed()) look_once(s, w);
+}
+
 const Entry kWindows[] = {
     // The program's start, as a new user meets it.
     {"ORXFIRSTWIN", start_program},
@@ -4340,6 +4380,9 @@ const Entry kWindows[] = {
     {"AUTOBATCHSELECTIONWINDOW", [](Screen& s) { batch_entry_dialog(s, "AUTOBATCHSELECTIONWINDOW"); }},
     {"CLOSEDATA", [](Screen& s) { year_end_window(s, "CLOSEDATA"); }},
     {"MISSINGCODES", [](Screen& s) { year_end_window(s, "MISSINGCODES"); }},
+    {"BALVALID", balance_validation_window},
+    {"CORWINDOW", [](Screen& s) { corruption_removal_window(s, "CORWINDOW"); }},
+    {"CORRUPTIONHANDLER", [](Screen& s) { corruption_removal_window(s, "CORRUPTIONHANDLER"); }},
 };
 
 // ---------------------------------------------------------------- the test
