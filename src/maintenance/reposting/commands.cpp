@@ -1,5 +1,6 @@
 #include "maintenance/reposting/commands.h"
 
+#include "maintenance/reposting/crdrrepost.h"
 #include "maintenance/reposting/salespost.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/symbol.h"
@@ -13,6 +14,7 @@ gui::Window* window_of(rt::Object& o) { return dynamic_cast<gui::Window*>(&o); }
 
 void register_reposting_tasks_classes() {
   register_sales_reposting();
+  register_note_reposting();
 }
 
 void add_reposting_tasks_commands(const rt::ClassInfo& shell_class) {
