@@ -1,6 +1,7 @@
 #include "maintenance/reposting/commands.h"
 
 #include "maintenance/reposting/crdrrepost.h"
+#include "maintenance/reposting/rhrepost.h"
 #include "maintenance/reposting/salespost.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/symbol.h"
@@ -15,6 +16,7 @@ gui::Window* window_of(rt::Object& o) { return dynamic_cast<gui::Window*>(&o); }
 void register_reposting_tasks_classes() {
   register_sales_reposting();
   register_note_reposting();
+  register_receipt_reposting();
 }
 
 void add_reposting_tasks_commands(const rt::ClassInfo& shell_class) {
