@@ -1,6 +1,7 @@
 #include "maintenance/reposting/commands.h"
 
 #include "maintenance/reposting/crdrrepost.h"
+#include "maintenance/reposting/postamount.h"
 #include "maintenance/reposting/rhrepost.h"
 #include "maintenance/reposting/salespost.h"
 #include "platform/gui/window.h"
@@ -17,6 +18,7 @@ void register_reposting_tasks_classes() {
   register_sales_reposting();
   register_note_reposting();
   register_receipt_reposting();
+  register_posting_amount_dialog();
 }
 
 void add_reposting_tasks_commands(const rt::ClassInfo& shell_class) {
