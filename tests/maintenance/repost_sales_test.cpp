@@ -17,7 +17,9 @@
 
 #include "app/globalconst.h"
 #include "data/accounting/fields.h"
+#include "data/dbfcreate.h"
 #include "data/dbfserver.h"
+#include "data/trnlog.h"
 #include "data/inventory/registry.h"
 #include "data/opened_table.h"
 #include "data/settings_store.h"
@@ -34,17 +36,13 @@
 #include "util/dates.h"
 
 #include "support/fault_layer.h"
+#include "repost_fixture.h"
 #include "support/ledger_invariants.h"
 #include "support/program_sample.h"
 
 namespace quim::maintenance::reposting {
 namespace {
 
-using rt::Date;
-using rt::Usual;
-
-const Date kYearStart = Date::from_ymd(2025, 4, 1), kYearEnd = Date::from_ymd(2026, 3, 31);
-const Date kOctFirst = Date::from_ymd(2025, 10, 1), kOctLast = Date::from_ymd(2025, 10, 31);
 
 // ---------------------------------------------------------------- refusals
 
@@ -88,91 +86,6 @@ TEST(RepostRefusals, SeriesRowsCountOnlyTheTickedOnesOnce) {
   EXPECT_EQ(selected_series(list), (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(series_rows(series_array(series_rows(list))).size(), 4u);
 }
-
-// ---------------------------------------------------------------- the sample company
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Invoice {
-  long number = 0;
-  double net = 0;
-  Date date;
-};
-
-class RepostSample : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(company_.written.ok) << company_.written.error;
-    data::inventory::register_inventory_tables();
-    settings::set_sysconst(rt::make_ref<settings::SYSCONSTCLASS>());
-    settings::set_vxconst(rt::make_ref<settings::VXCONSTCLASS>());
-    settings::set_globalconst(app::globals_for_folder(company_.prog.path()));
-    ASSERT_TRUE(data::RESVXCONST());
-    util::WorkingDates& wd = util::working_dates();
-    saved_dates_ = wd;
-    wd.STARTFY = kYearStart;
-    wd.ENDFY = kYearEnd;
-    wd.SDATE = kYearStart;
-    wd.CURRENTDATE = kYearEnd;
-    wd.LOCKDATE = Date();
-  }
-  void TearDown() override {
-    util::working_dates() = saved_dates_;
-    settings::set_sysconst({});
-    settings::set_vxconst({});
-    settings::set_globalconst({});
-  }
-
-  // The ledger lines by voucher and line, read past the program's servers.
-  std::map<std::string, double> ledger() const {
-    std::map<std::string, double> out;
-    dbf::Table gl;
-    EXPECT_TRUE(gl.open(company_.folder + "GRLEDGER.DBF", {.shared = true, .read_only = true}));
-    for (gl.go_top(); !gl.eof(); gl.skip())
-      if (!gl.deleted())
-        out[gl.field_get("GLVTSERIES").str() + gl.field_get("GLVHNO").str() + gl.field_get("GLISNO").str() +
-            gl.field_get("GLACISNO").str()] += gl.field_get("GLAMOUNT").as_double();
-    return out;
-  }
-  std::vector<Invoice> invoices(Date from, Date to) const {
-    std::vector<Invoice> out;
-    dbf::Table t;
-    EXPECT_TRUE(t.open(company_.folder + "SIHDR.DBF", {.shared = true, .read_only = true}));
-    for (t.go_top(); !t.eof(); t.skip()) {
-      if (t.deleted()) continue;
-      const Date d = t.field_get("SIDATE").as_date();
-      if (d < from || to < d) continue;
-      out.push_back({t.field_get("SINO").as_long(), t.field_get("SINETAMT").as_double(), d});
-    }
-    return out;
-  }
-  double voucher_party(long number) const {
-    double party = 0;
-    const std::string key = "1SA" + std::string(6 - std::to_string(number).size(), '0') + std::to_string(number);
-    for (const auto& [k, v] : ledger())
-      if (k.rfind(key, 0) == 0 && k.substr(9, 2) == "\x80\x81") party += v;
-    return party;
-  }
-  SalesRepostRequest october() const {
-    SalesRepostRequest r;
-    r.kind = "S";
-    r.from = kOctFirst;
-    r.to = kOctLast;
-    r.series = {"A"};
-    return r;
-  }
-  std::string journal() const { return read_file(company_.folder + "REPAIR.LOG"); }
-
-  test::SampleCompanyFolder company_{"repost_sales"};
-  gui::ScriptedHost host_;
-  gui::HostGuard host_guard_{host_};
-  util::WorkingDates saved_dates_;
-};
 
 TEST_F(RepostSample, AnUntouchedMonthRepostsToTheSameLedgerSaveTheNotesAdjustedLater) {
   const std::vector<Invoice> month = invoices(kOctFirst, kOctLast);
@@ -261,44 +174,6 @@ TEST_F(RepostSample, AWrongNetAmountAndAStrayLineDateAreMended) {
   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 }
 
-// Holds one record of a table from another process until killed.
-class OtherStation {
- public:
-  OtherStation(const std::string& folder, const char* table, const char* order, const std::string& key) {
-    int fds[2];
-    EXPECT_EQ(::pipe(fds), 0);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      rt::settings().default_dir = folder;
-      data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol(table), data::unopened()),
-                                           {.order = Usual(order)});
-      if (!t || !t->SEEK(Usual(key)) || !t->RLOCK()) ::_exit(2);
-      char c = 'x';
-      if (::write(fds[1], &c, 1) != 1) ::_exit(3);
-      for (;;) ::pause();
-    }
-    ::close(fds[1]);
-    char c = 0;
-    held_ = ::read(fds[0], &c, 1) == 1;
-    ::close(fds[0]);
-  }
-  ~OtherStation() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-  }
-  bool held() const { return held_; }
-
- private:
-  pid_t pid_ = -1;
-  bool held_ = false;
-};
-
-std::string six(long n) { return std::string(6 - std::to_string(n).size(), '0') + std::to_string(n); }
-
 TEST_F(RepostSample, ADocumentAnotherStationHoldsIsSkippedWholeAndJournaled) {
   rt::SettingGuard<int> quick(&rt::RunSettings::lock_tries, 1);
   const std::vector<Invoice> month = invoices(kOctFirst, kOctLast);
@@ -343,6 +218,11 @@ TEST_F(RepostSample, ADocumentAnotherStationHoldsIsSkippedWholeAndJournaled) {
 TEST_F(RepostSample, QuitStopsBetweenDocumentsAndTheRunIsJournaled) {
   const std::vector<Invoice> month = invoices(kOctFirst, kOctLast);
   ASSERT_GT(month.size(), 4u);
+  {
+    rt::Ref<data::TRNLOG> log = data::open_table<data::TRNLOG>(data::unopened());
+    ASSERT_TRUE(data::DBFCREATE(*log) && data::CREATEALLINDEX(*log));
+    log->CLOSE();
+  }
   StopProbe probe([](long asked) { return asked >= 3; });
   RepairLog log("Sales Reposting");
   RunProgress progress(false, {}, "Repost");
@@ -355,6 +235,18 @@ TEST_F(RepostSample, QuitStopsBetweenDocumentsAndTheRunIsJournaled) {
   const std::string j = journal();
   EXPECT_NE(j.find("stopped by the user"), std::string::npos) << j;
   EXPECT_NE(j.find("ended 3 changed, 0 skipped, 0 refused"), std::string::npos) << j;
+  // One record of the run in the transaction log: the run, its range and its counts.
+  dbf::Table t;
+  ASSERT_TRUE(t.open(company_.folder + "TRNLOG.DBF", {.shared = true, .read_only = true}));
+  int records = 0;
+  for (t.go_top(); !t.eof(); t.skip())
+    if (t.field_get("TLTRNID").str().rfind("SALESPOST", 0) == 0) {
+      ++records;
+      EXPECT_NE(t.field_get("TLSEQNO").str().find("20251001-20251031"), std::string::npos);
+      EXPECT_EQ(t.field_get("TLTOTITEM").as_long(), 3);
+      EXPECT_EQ(t.field_get("TLFLAG").str(), "R");
+    }
+  EXPECT_EQ(records, 1);
 }
 
 TEST_F(RepostSample, TheTaskRefusesALockedPeriodAndAnEmptySeriesAndJournalsIt) {

@@ -301,6 +301,32 @@ void RunProgress::close() {
   window_ = nullptr;
 }
 
+// ---------------------------------------------------------------- small helpers
+
+std::string zero_filled(long n) {
+  std::string t = std::to_string(n);
+  return t.size() >= 6 ? t : std::string(6 - t.size(), '0') + t;
+}
+
+std::string str6(long n) {
+  std::string t = std::to_string(n);
+  return t.size() >= 6 ? t : std::string(6 - t.size(), ' ') + t;
+}
+
+bool write_held(data::DBFSERVER& s, const std::function<void()>& fill) {
+  data::RefusalWatch watch(s);
+  fill();
+  if (watch.refusal() || !s.COMMIT()) {
+    s.REFRESH();
+    return false;
+  }
+  return true;
+}
+
+void show_status(std::string_view text) {
+  if (gui::has_host()) gui::host().status_text(text);
+}
+
 // ---------------------------------------------------------------- the task
 
 RepostTask::RepostTask() = default;
@@ -322,6 +348,12 @@ bool RepostTask::PBSERIES(const Usual& window) {
     if (auto* win = dynamic_cast<gui::Window*>(window.as_object().get())) w.owner = rt::Ref<gui::Window>(win);
   if (!w.owner && OPARAMWIN) w.owner = rt::Ref<gui::Window>(OPARAMWIN.get());
   inventory::GETSERIESLIST(MSRARRAY, MSRRNGARRAY, false, w, series_kind());
+  // A company with one series and no series table works in its default series.
+  if (!several_series() && MSRRNGARRAY.size() == 0) {
+    const std::string d = settings::has_sysconst() ? util::trim(settings::sysconst().DEFAULTSSR) : std::string();
+    MSRARRAY.add(Usual(rt::Array{Usual(d.empty() ? std::string("A") : d)}));
+    MSRRNGARRAY.add(Usual(rt::Array{Usual(d.empty() ? std::string("A") : d), Usual(true), Usual("01")}));
+  }
   return true;
 }
 

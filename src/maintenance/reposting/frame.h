@@ -228,6 +228,19 @@ class StopProbe {
   StopProbe& operator=(const StopProbe&) = delete;
 };
 
+// ---------------------------------------------------------------- small helpers
+
+// A number padded on the left with "0" to six digits (as keys hold it).
+std::string zero_filled(long n);
+// A number right-aligned in six characters (Str(n, 6)).
+std::string str6(long n);
+// Puts values into the current record, which the caller holds, and
+// commits; false (the buffer thrown away) when a value is refused or the
+// write fails.
+bool write_held(data::DBFSERVER& table, const std::function<void()>& fill);
+// The main window's status-bar text.
+void show_status(std::string_view text);
+
 // ---------------------------------------------------------------- the task
 
 // The state and the window every reposting task shares. Each task class

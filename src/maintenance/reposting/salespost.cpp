@@ -40,16 +40,6 @@ using rt::Usual;
 
 namespace {
 
-std::string zero_filled(long n) {
-  std::string t = std::to_string(n);
-  return t.size() >= 6 ? t : std::string(6 - t.size(), '0') + t;
-}
-
-std::string str6(long n) {
-  std::string t = std::to_string(n);
-  return t.size() >= 6 ? t : std::string(6 - t.size(), ' ') + t;
-}
-
 struct KindTables {
   const char* table;
   const char* by_date;
@@ -61,23 +51,6 @@ KindTables tables_of(std::string_view kind) {
   if (kind == "A") return {"SI2HDR", "S2_DT", "S2_NO"};
   if (kind == "C") return {"CMHDR", "CM_DT", "CM_NO"};
   return {"TOHDR", "TO_DT", "TO_NO"};
-}
-
-void status(std::string_view text) {
-  if (gui::has_host()) gui::host().status_text(text);
-}
-
-// Puts values into the current record, which the caller holds, and
-// commits; false (the buffer thrown away) when a value is refused or the
-// write fails.
-bool write_held(data::DBFSERVER& s, const std::function<void()>& fill) {
-  data::RefusalWatch watch(s);
-  fill();
-  if (watch.refusal() || !s.COMMIT()) {
-    s.REFRESH();
-    return false;
-  }
-  return true;
 }
 
 // The party's ledger account: the customer's account, else its code.
@@ -217,7 +190,7 @@ class SalesRun {
     const std::string voucher_series = util::trim(s_.PCOMP) + r_.kind + padded(series, 1);
 
     if (r_.kind == "O" && !data::inventory::logic_of(h.FIELDGET(Usual("SIPOSTING")))) {
-      status("Deleting From Ledger");
+      show_status("Deleting From Ledger");
       if (progress_) progress_->document(range ? "Deleting From Ledger " : "Deleting From Ledger", ++done_);
       if (range) accounting::LEDGERDEL(voucher_series, accounting::voucher_number(date_at(h, "SIDATE").dtos().substr(2)));
       if (accounting::Posted p = accounting::LEDGERDEL(voucher_series, std::to_string(number)); !p) {
@@ -232,7 +205,7 @@ class SalesRun {
     }
 
     const std::string caption = "Posting  Invoice No. " + padded(series, 1) + str6(number);
-    status(caption + (range ? "  Please Wait...." : "  Please wait..."));
+    show_status(caption + (range ? "  Please Wait...." : "  Please wait..."));
     if (progress_) progress_->document(caption + "  Please Wait....", ++done_);
 
     // The document's records, all held before anything changes.
