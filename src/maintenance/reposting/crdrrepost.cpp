@@ -181,6 +181,7 @@ class NoteRun {
 
     rt::Ref<data::inventory::PMINFO> method =
         methods ? methods->GETPMINFO(text_at(h, "CHPMNAME")) : rt::make_ref<data::inventory::PMINFO>();
+    if (!method) method = rt::make_ref<data::inventory::PMINFO>();
     h.GOTO(recno);
 
     NoteHead head;
@@ -193,9 +194,9 @@ class NoteRun {
     head.stored_net = number_at(h, "CHNETAMT");
     head.reference = text_at(h, "CHREFNO");
     head.reference_date = date_at(h, "CHREFDATE");
-    head.difference_account = method ? method->MDIFFAC : std::string();
+    head.difference_account = method->MDIFFAC;
 
-    const NotePosting posting = CRDRDPUT(lines, taxtype, batches, method ? *method : data::inventory::PMINFO(), head, s_);
+    const NotePosting posting = CRDRDPUT(lines, taxtype, batches, *method, head, s_);
     h.GOTO(recno);
     if (!posting.posted) {
       ++out_.skipped;

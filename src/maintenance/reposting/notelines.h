@@ -112,7 +112,8 @@ std::string note_voucher_series(std::string_view pcomp, std::string_view letter,
 // order), values each through the calculator and builds the voucher. With
 // `compute` false, a return to supplier while purchase vouchers are
 // editable gives the voucher as posted (narrations empty, net the stored
-// amount). The tables' orders are kept; the line table is left after the
+// amount). `method` is a shared object (held by a reference while the
+// calculator reads it). The tables' orders are kept; the line table is left after the
 // note's last line.
 NoteVoucher CRDRCODEARRAY(data::inventory::CRDRDTLSERVER& lines, data::inventory::TAXTYPE& taxtypes,
                           data::DBFSERVER& batches, const data::inventory::PMINFO& method, const NoteHead& head,
