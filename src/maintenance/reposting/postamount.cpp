@@ -1,5 +1,6 @@
 #include "maintenance/reposting/postamount.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "accounting/ledgerpost.h"
@@ -197,18 +198,26 @@ void EDITCODEAMTARRAY::fill() {
   CODEAMTSERVER->GOTO(at);
   ui::TBBROWSER* g = browser();
   if (!g) return;
-  auto column = [](const char* caption, const char* field, long width, bool editable = false) {
-    rt::Array c{Usual(caption), Usual(Symbol(field)), Usual(width)};
-    if (editable) {
-      c.resize(9);
-      c[9] = Usual(true);
-    }
-    return Usual(c);
+  // The columns at their widths, narrowed alike when they do not fit the
+  // grid, then the last one widened to its edge.
+  auto columns = [](double scale) {
+    auto column = [scale](const char* caption, const char* field, long width, bool editable = false) {
+      rt::Array c{Usual(caption), Usual(Symbol(field)), Usual(std::max(3L, static_cast<long>(width * scale)))};
+      if (editable) {
+        c.resize(9);
+        c[9] = Usual(true);
+      }
+      return Usual(c);
+    };
+    return rt::Array{column("A/c Code", "ACISNO", 10),          column("Account Name", "ACNAME", 30),
+                     column("Posting Amount", "PAMOUNT", 16, true), column(".", "PCDPRMPT", 3),
+                     column("Calulated Amount", "CAMOUNT", 16),  column(".", "CCDPRMPT", 3)};
   };
-  rt::Array columns{column("A/c Code", "ACISNO", 10),          column("Account Name", "ACNAME", 30),
-                    column("Posting Amount", "PAMOUNT", 16, true), column(".", "PCDPRMPT", 3),
-                    column("Calulated Amount", "CAMOUNT", 16),  column(".", "CCDPRMPT", 3)};
-  g->USEWITHFS(rt::Ref<util::TableServer>(CODEAMTSERVER), {}, {}, {}, Usual(columns));
+  g->USEWITHFS(rt::Ref<util::TableServer>(CODEAMTSERVER), {}, {}, {}, Usual(columns(1.0)));
+  const long total = g->TOTALCOLUMNWIDTH(), area = g->data_area_width();
+  if (total > area && total > 0)
+    g->USEWITHFS(rt::Ref<util::TableServer>(CODEAMTSERVER), {}, {}, {},
+                 Usual(columns(static_cast<double>(area) / static_cast<double>(total) * 0.92)));
   g->SETCOLUMNWIDTHTOFIT(true);
   g->cell_edit_end = [this, g](const Usual& value, bool accept) {
     if (accept) CELLEDIT(ui::kCellEditAccepted, g->current_row(), 3, value);
