@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "accounting/ledgerpost.h"
+#include "platform/gui/event.h"
+#include "platform/gui/host.h"
+#include "ui/browse/table.h"
+#include "ui/grid/grid.h"
 #include "maintenance/reposting/notelines.h"
 #include "maintenance/reposting/postamount.h"
 
@@ -219,6 +225,71 @@ TEST(PostingAmountEdit, OnlyABalancedVoucherIsConfirmed) {
   EXPECT_TRUE(PostingAmounts::editable(2, 3));
   EXPECT_FALSE(PostingAmounts::editable(1, 3));
   EXPECT_FALSE(PostingAmounts::editable(2, 5));
+}
+
+}  // namespace
+}  // namespace quim::maintenance::reposting
+
+namespace quim::maintenance::reposting {
+namespace {
+
+// The dialog as a user works it: an edit that unbalances the voucher is
+// refused at OK, F10 puts the computed amounts back, OK hands them over;
+// Cancel after an edit hands back the amounts as loaded.
+class PostingAmountDialog : public ::testing::Test {
+ protected:
+  void SetUp() override { register_posting_amount_dialog(); }
+  // Shows the voucher and works the dialog while it is up.
+  bool run(std::vector<std::string>& accounts, std::vector<double>& amounts,
+           const std::function<void(EDITCODEAMTARRAY&)>& work) {
+    rt::Ref<EDITCODEAMTARRAY> w = rt::make_ref<EDITCODEAMTARRAY>();
+    gui::Window::construct(*w, {});
+    host_.answer_modal([&](gui::Window& win) {
+      work(*w);
+      if (!win.destroyed()) win.end_dialog();
+      return rt::Usual();
+    });
+    PostingAmounts model = PostingAmounts::load(accounts, amounts, nullptr);
+    const bool ok = w->show_amounts(model);
+    if (ok) w->amounts().take(accounts, amounts);
+    else w->amounts().take_loaded(accounts, amounts);
+    return ok;
+  }
+  gui::ScriptedHost host_;
+  gui::HostGuard guard_{host_};
+};
+
+TEST_F(PostingAmountDialog, UnbalancedEditsAreRefusedAndF10RestoresTheComputedVoucher) {
+  std::vector<std::string> a{"S00001", "PURCH", "INPVAT"};
+  std::vector<double> m{1120, -1000, -120};
+  const bool ok = run(a, m, [&](EDITCODEAMTARRAY& d) {
+    EXPECT_TRUE(rt::is_true(d.CELLEDIT(ui::kCellEditAsk, 0, 3)) == false);  // the party row
+    d.browser()->SETCURRENTROWWITHFOCUS(2);
+    ASSERT_NE(d.browser(), nullptr);
+    EXPECT_TRUE(d.CELLEDIT(ui::kCellEditAccepted, 2, 3, rt::Usual(990.0)).is_logic());
+    host_.answer_box(gui::id::OK);
+    EXPECT_FALSE(d.TBOK());
+    ASSERT_FALSE(host_.boxes().empty());
+    EXPECT_EQ(host_.boxes().back().text, "Voucher Is unbalanced By 10.00 CR");
+    d.KEYDOWN(gui::vk::F10, 0);
+    EXPECT_TRUE(d.TBOK());
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(m, (std::vector<double>{1120, -1000, -120}));
+}
+
+TEST_F(PostingAmountDialog, CancelDiscardsTheEdits) {
+  std::vector<std::string> a{"S00001", "PURCH"};
+  std::vector<double> m{100, -100};
+  const bool ok = run(a, m, [&](EDITCODEAMTARRAY& d) {
+    d.amounts();
+    d.browser()->SETCURRENTROWWITHFOCUS(2);
+    d.CELLEDIT(ui::kCellEditAccepted, 2, 3, rt::Usual(40.0));
+    EXPECT_DOUBLE_EQ(d.amounts().rows()[1].PAMOUNT, 40);
+    d.DESTROY();
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(m, (std::vector<double>{100, -100}));
 }
 
 }  // namespace

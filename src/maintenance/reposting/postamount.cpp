@@ -5,6 +5,7 @@
 
 #include "accounting/ledgerpost.h"
 #include "accounting/postingtools.h"
+#include "accounting/purchasepost.h"
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
@@ -16,6 +17,7 @@
 #include "ui/browse/table.h"
 #include "ui/grid/arrayserver.h"
 #include "ui/grid/grid.h"
+#include "ui/windows/datawindow.h"
 #include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -348,6 +350,15 @@ void edit_posting_amounts(rt::Ref<gui::Window> owner, const std::string& series,
 void register_posting_amount_dialog() {
   static const bool once = [] {
     rt::register_class(EDITCODEAMTARRAY::klass());
+    // The purchase posting offers its computed voucher for editing here.
+    accounting::purchase_voucher_edit() = [](const std::string& series, long number, rt::Date date,
+                                             accounting::PostingArray& rows, bool load_posted) {
+      if (!gui::has_host()) return;
+      rt::Ref<gui::Window> owner;
+      if (ui::framework_services().main_window)
+        if (auto* w = dynamic_cast<gui::Window*>(ui::framework_services().main_window())) owner = rt::Ref<gui::Window>(w);
+      edit_posting_amounts(owner, series, number, date, rows.accounts, rows.amounts, load_posted);
+    };
     return true;
   }();
   (void)once;
