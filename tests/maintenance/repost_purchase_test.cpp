@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "maintenance/reposting/purchpost.h"
+#include "util/messages.h"
 
 #include "repost_fixture.h"
 #include "support/ledger_invariants.h"
@@ -68,6 +69,32 @@ TEST_F(RepostSample, EditableVouchersRefuseTheRunAndPostNothing) {
   EXPECT_EQ(task->last_refusal(), "RePosting Not Available, Purchase Voucher Is Editable");
   EXPECT_EQ(ledger(), before);
   EXPECT_NE(journal().find("Purchase Voucher Is Editable"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quim::maintenance::reposting
+
+namespace quim::maintenance::reposting {
+namespace {
+
+TEST_F(RepostSample, WithEditableVouchersADirectRunAsksFirstAndNoChangesNothing) {
+  settings::sysconst().EDTPIVOUCHER = true;
+  const std::map<std::string, double> before = ledger();
+  for (const bool yes : {false, true}) {
+    util::BoxRecorder boxes({yes});
+    auto task = rt::make_ref<PURCHPOST>();
+    EXPECT_TRUE(task->PBOK(Usual("P"), Usual(kOctFirst), Usual(kOctFirst + 3), Usual(false), Usual("A")));
+    ASSERT_FALSE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+    EXPECT_EQ(boxes.boxes()[0].text, "This Will be Change Your Purchase Amount .Do You Want to Continue ?");
+    if (!yes) {
+      EXPECT_EQ(ledger(), before);
+      EXPECT_EQ(task->last_result().reposted, 0);
+    } else {
+      EXPECT_GT(task->last_result().reposted, 0);
+    }
+  }
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 }
 
 }  // namespace

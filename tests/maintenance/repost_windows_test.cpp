@@ -72,6 +72,69 @@ TEST_F(RepostSample, SeveralSeriesWithNoneChosenSaySelectSeries) {
   EXPECT_EQ(boxes.boxes()[0].text, "Select Series");
 }
 
+TEST_F(RepostSample, TheSeriesButtonPicksTheSeriesTheRunCovers) {
+  settings::sysconst().MULTISERIES = true;
+  {
+    data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol("SERIES"), data::unopened()), {});
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->APPEND());
+    t->FIELDPUT(Usual("SRSERIES"), Usual("A"));
+    t->FIELDPUT(Usual("SRLOCCODE"), Usual("01"));
+    ASSERT_TRUE(t->COMMITANDUNLOCK());
+  }
+  const std::vector<Invoice> month = invoices(kOctFirst, kOctLast);
+  std::string picked_in;
+  host_.answer_modal([](gui::Window& w) {
+    auto& p = dynamic_cast<ui::PARAMETERWINDOW&>(w);
+    gui::Driver d(p);
+    d.set_value("IDATE", Usual(kOctFirst));
+    d.set_value("LDATE", Usual(kOctLast));
+    d.click("PBSERIES");
+    p.PUSHOKBUTTON();
+    if (!p.destroyed()) p.PUSHEXITBUTTON();
+    return Usual();
+  });
+  host_.answer_modal([&picked_in](gui::Window& w) {
+    picked_in = w.class_name().name();
+    if (auto* pick = dynamic_cast<ui::SELECTIONWINDOW*>(&w)) {
+      pick->PBSELECTALL();
+      pick->PBOK();
+    } else if (!w.destroyed()) {
+      w.end_dialog();
+    }
+    return Usual();
+  });
+  util::BoxRecorder boxes;
+  auto task = rt::make_ref<SALESPOST>();
+  EXPECT_TRUE(task->SHOW(Usual("S")));
+  EXPECT_FALSE(picked_in.empty());
+  EXPECT_EQ(task->chosen_series(), std::vector<std::string>{"A"});
+  EXPECT_EQ(task->last_result().reposted, static_cast<long>(month.size()));
+  ASSERT_FALSE(boxes.boxes().empty());
+  EXPECT_EQ(boxes.boxes().back().text, "Completed");
+}
+
+TEST_F(RepostSample, CmpostWithDatesPostsThemAtOnceAndRefusesALockedRange) {
+  const std::map<std::string, double> before = ledger();
+  {
+    util::BoxRecorder boxes;
+    EXPECT_TRUE(CMPOST(nullptr, std::vector<Usual>{Usual(kOctFirst), Usual(kOctFirst + 4)}));
+    ASSERT_FALSE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.boxes().back().caption, "Posting In A/c");
+  }
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+  // The day vouchers posted again come out as they were.
+  const std::map<std::string, double> after = ledger();
+  for (const auto& [k, v] : before)
+    if (k.rfind("1CA", 0) == 0) EXPECT_NEAR(after.count(k) ? after.at(k) : 0.0, v, 0.005) << k;
+  util::working_dates().LOCKDATE = kOctFirst + 1;
+  settings::set_globalconst({});
+  util::BoxRecorder boxes;
+  EXPECT_FALSE(CMPOST(nullptr, std::vector<Usual>{Usual(kOctFirst), Usual(kOctFirst + 4)}));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("Lock"), std::string::npos) << boxes.boxes()[0].text;
+}
+
 void mark_pending(Date d) {
   data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol("POSTDUE"), data::unopened()),
                                        {.order = Usual("PP_SR")});

@@ -415,7 +415,8 @@ bool SALESPOST::run(std::string& why) {
   result_ = repost_sales(r, log, &progress);
   progress.close();
   // The sales history follows a direct range run.
-  if (result_ && MINVICENO == 0 && LDIRECTFLAG && settings::has_vxconst() && settings::vxconst().HISTORY && owner()) {
+  if (result_ && MINVICENO == 0 && LDIRECTFLAG && settings::has_vxconst() && settings::vxconst().HISTORY && owner() &&
+      owner()->has_method(Symbol("SHOWHISTORYWIN"))) {
     const Date end = LDATE - (settings::has_sysconst() ? settings::sysconst().HISTNODAYS : 3);
     owner()->send(Symbol("SHOWHISTORYWIN"), {Usual(true), Usual(financial_year_start()), Usual(end)});
   }
