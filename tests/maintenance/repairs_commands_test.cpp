@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "accounting/edition/mainmenu.h"
 #include "app/startup.h"
@@ -57,8 +58,16 @@ TEST_F(RepairCommands, EveryTaskCommandWithoutItsTaskSaysNotAvailableUnderItsCap
                             "OLDDISTINVPOSTING",  "OLDTHIRDINVPOSTING", "OLDTRANSFEROUTPOSTING",
                             "OLDCRDRNOTEPOSTING", "OLDREPLNOTEPOSTING", "CHKPKINTEGRITY",
                             "CHKCHLNINTEGRITY"};
+  // Commands whose task this version has open its window instead; their
+  // own tests follow them.
+  const std::map<std::string, const char*> opens = {
+      {"RHREPOST", "RHREPOST"},           {"OLDCRDRNOTEPOSTING", "CRDRREPOSTING"},
+      {"OLDREPLNOTEPOSTING", "CRDRREPOSTING"}, {"OLDDISTINVPOSTING", "SALESPOST"},
+      {"OLDTHIRDINVPOSTING", "SALESPOST"}, {"OLDTRANSFEROUTPOSTING", "SALESPOST"},
+      {"DELPOSTING", "DELPOSTING"}};
   for (const char* command : commands) {
     SCOPED_TRACE(command);
+    if (auto it = opens.find(command); it != opens.end() && rt::find_class(Symbol(it->second))) continue;
     const std::string caption = maintenance::repairs::menu_caption(command, "");
     ASSERT_FALSE(caption.empty());
     const std::size_t before = host_.boxes().size();
