@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "accounting/edition/mainmenu.h"
 #include "app/startup.h"

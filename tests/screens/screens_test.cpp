@@ -58,8 +58,11 @@
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
 #include "accounting/posting/postingwindow.h"
+#include "maintenance/reposting/crdrrepost.h"
 #include "maintenance/reposting/delposting.h"
+#include "maintenance/reposting/postamount.h"
 #include "maintenance/reposting/purchpost.h"
+#include "maintenance/reposting/rhrepost.h"
 #include "maintenance/reposting/salesrange.h"
 #include "maintenance/reposting/salespost.h"
 #include "accounting/pdc/pdcform.h"
@@ -3214,6 +3217,39 @@ const Entry kWindows[] = {
        rt::Date from = rt::Date::from_ymd(2025, 4, 1), upto = rt::Date::from_ymd(2025, 4, 30);
        make_ref<maintenance::reposting::POSTINGRANGEWINDOW>()->SHOW(from, upto, Usual(), "Invoice Posting");
        settings::set_sysconst({});
+     }},
+    {"CRDRREPOSTING",
+     [](Screen& s) {
+       test::TempDir dir{"audit_crdrreposting"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->MULTISERIES = true;
+       settings::set_sysconst(sys);
+       s.host().answer_modal(s.modal());
+       const Usual kind[] = {Usual("o")};
+       make_ref<maintenance::reposting::CRDRREPOSTING>()->SHOW(kind);
+       settings::set_sysconst({});
+     }},
+    {"RHREPOST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_rhrepost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::reposting::RHREPOST>()->SHOW();
+     }},
+    // A purchase voucher of four accounts, one found only in the ledger.
+    {"EDITCODEAMTARRAY",
+     [](Screen& s) {
+       maintenance::reposting::register_posting_amount_dialog();
+       const std::vector<maintenance::reposting::PostedLine> ledger{{"\x80\x81", "S00001", 1100}, {"02", "PURCH", -950},
+                                                                  {"04", "FREIGHT", -150}};
+       auto names = [](const std::string& code) { return code == "PURCH" ? std::string("Purchases") : std::string(); };
+       auto model = maintenance::reposting::PostingAmounts::load({"S00001", "PURCH", "INPVAT"}, {1120, -1000, -120},
+                                                                 &ledger, names);
+       auto w = make_ref<maintenance::reposting::EDITCODEAMTARRAY>();
+       Window::construct(*w, nullptr);
+       s.host().answer_modal(s.modal());
+       w->show_amounts(model);
      }},
     {"ORXMRPPTREXPORT",
      [](Screen& s) {

@@ -1,5 +1,8 @@
 #include "maintenance/reposting/commands.h"
 
+#include "maintenance/reposting/crdrrepost.h"
+#include "maintenance/reposting/postamount.h"
+#include "maintenance/reposting/rhrepost.h"
 #include "maintenance/reposting/delposting.h"
 #include "maintenance/reposting/purchpost.h"
 #include "maintenance/reposting/salesrange.h"
@@ -16,6 +19,9 @@ gui::Window* window_of(rt::Object& o) { return dynamic_cast<gui::Window*>(&o); }
 
 void register_reposting_tasks_classes() {
   register_sales_reposting();
+  register_note_reposting();
+  register_receipt_reposting();
+  register_posting_amount_dialog();
   register_purchase_reposting();
   register_posting_deletion();
   register_posting_range_window();
