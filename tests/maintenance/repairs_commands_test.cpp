@@ -50,8 +50,18 @@ class RepairCommands : public ShellFixture {
   TempDir secrets_{"repair_secrets"};
 };
 
+// The task class a command opens.
+std::string task_of(std::string_view command) {
+  if (command == "OLDDISTINVPOSTING" || command == "OLDTHIRDINVPOSTING" || command == "OLDTRANSFEROUTPOSTING")
+    return "SALESPOST";
+  if (command == "OLDCRDRNOTEPOSTING" || command == "OLDREPLNOTEPOSTING") return "CRDRREPOSTING";
+  if (command == "CHKPKINTEGRITY") return "PACKINGREPOSTING";
+  if (command == "CHKCHLNINTEGRITY") return "PCHALLANREPOSTING";
+  return std::string(command);
+}
+
 TEST_F(RepairCommands, EveryTaskCommandWithoutItsTaskSaysNotAvailableUnderItsCaptionAndAnswersFalse) {
-  const char* commands[] = {"UPDATENETRATE",      "BALVALID",
+  const char* commands[] = {"UPDATENETRATE",      "BALVALID",           "POBALVALID",
                             "RHREPOST",           "DELPOSTING",         "UPDATEBATCH",
                             "UPDATEINSTRATE",     "UPDATEBATCHPART",    "CREATEMASTERGROUPDISCOUNT",
                             "OLDDISTINVPOSTING",  "OLDTHIRDINVPOSTING", "OLDTRANSFEROUTPOSTING",
@@ -59,6 +69,8 @@ TEST_F(RepairCommands, EveryTaskCommandWithoutItsTaskSaysNotAvailableUnderItsCap
                             "CHKCHLNINTEGRITY"};
   for (const char* command : commands) {
     SCOPED_TRACE(command);
+    // A command whose task is in this version now opens it instead.
+    if (rt::find_class(Symbol(task_of(command)))) continue;
     const std::string caption = maintenance::repairs::menu_caption(command, "");
     ASSERT_FALSE(caption.empty());
     const std::size_t before = host_.boxes().size();
