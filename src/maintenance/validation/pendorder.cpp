@@ -6,6 +6,7 @@
 
 #include "data/dbfserver.h"
 #include "data/opened_table.h"
+#include "platform/gui/shell_window.h"
 #include "platform/gui/window.h"
 #include "maintenance/reposting/frame.h"
 #include "util/messages.h"
@@ -41,8 +42,17 @@ std::string order_label(long seqno) {
   return buf;
 }
 
+// The window's status line, as the main window shows progress (kind 3).
 void status(gui::Window* w, std::string_view text) {
-  if (w) w->status_message(text);
+  if (!w) return;
+  const rt::Symbol method("STATUSMESSAGE");
+  if (w->has_method(method)) {
+    w->send(method, {Usual(std::string(text)), Usual(3)});
+  } else if (auto* s = dynamic_cast<gui::ShellWindow*>(w)) {
+    s->set_status_message_text(text);
+  } else {
+    w->status_message(text);
+  }
 }
 
 }  // namespace
