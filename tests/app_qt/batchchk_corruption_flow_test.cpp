@@ -114,7 +114,7 @@ TEST_F(Program, CorruptRecordsAreRemovedFromTheMaintenanceMenu) {
   script_.then("the shell", [] { return !shown("CORRUPTIONHANDLER") && shell(); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
-  EXPECT_EQ(password_caption, "Maintenance Password");
+  EXPECT_EQ(password_caption, "Enter PassWord");
   EXPECT_EQ(pick_caption.trimmed(), "Select Files");
   EXPECT_EQ(handler_pick, "File List");
   ASSERT_EQ(found.size(), 2) << found.join("\n").toStdString();

@@ -1838,6 +1838,19 @@ void balance_validation_window(Screen& s, const char* name) {
   util::services().open_company_table = nullptr;
 }
 
+// The stock balance validation's window with every job offered (stock by
+// batch, shortage/surplus control and locations on) and its message row.
+void stock_balance_validation_window(Screen& s) {
+  Principals p;
+  maintenance::validation::register_balance_validation_class();
+  settings::sysconst().STOCKBYBATCH = true;
+  settings::sysconst().STOCKCTRL = "3";
+  settings::sysconst().MULTIGODOWN = true;
+  s.host().answer_modal(s.modal());
+  auto task = make_ref<maintenance::validation::BALVALID>();
+  task->SHOW(nullptr, true, false, false, false, false, false, false, nullptr);
+}
+
 // The scheme dialog of a sale line in boxes of 10: 2 boxes and 3 loose
 // charged on a scheme of 10 + 1, as an invoice form hands it over.
 void free_scheme_window(Screen& s) {
@@ -4416,7 +4429,7 @@ const Entry kWindows[] = {
     {"AUTOBATCHSELECTIONWINDOW", [](Screen& s) { batch_entry_dialog(s, "AUTOBATCHSELECTIONWINDOW"); }},
     {"CLOSEDATA", [](Screen& s) { year_end_window(s, "CLOSEDATA"); }},
     {"MISSINGCODES", [](Screen& s) { year_end_window(s, "MISSINGCODES"); }},
-    {"BALVALID", balance_validation_window},
+    {"BALVALID", stock_balance_validation_window},
     {"CORWINDOW", [](Screen& s) { corruption_removal_window(s, "CORWINDOW"); }},
     {"CORRUPTIONHANDLER", [](Screen& s) { corruption_removal_window(s, "CORRUPTIONHANDLER"); }},
 };
