@@ -2,12 +2,16 @@
 
 #include "accounting/yearend/billopbal.h"
 #include "accounting/yearend/opbal.h"
+#include "accounting/yearend/outstanding.h"
+#include "accounting/yearend/pdbal.h"
 
 namespace quim::accounting::yearend {
 
 void register_yearend_classes() {
   register_opbal_classes();
   register_bill_opening_classes();
+  register_outstanding_classes();
+  register_product_balance_classes();
 }
 
 }  // namespace quim::accounting::yearend
