@@ -217,7 +217,15 @@ void BILLBYBILLOPBALBROWSER::ADDOTHERCONTROLS() {
     code->CREATETABLE();
     if (auto* name = dynamic_cast<ui::TBTABLESLE*>(control(Symbol("MACNAME")))) name->CREATETABLE(code->TBTABLE);
   }
+  // The totals under the grid, as its footer row shows them.
+  gui::ControlTemplate totals{"TBFIXEDTEXT", "TXTTOTALS", "", {0, 0, 1, 1}};
+  totals.font = &ui::bold_label_font();
+  if (Ref<gui::Control> c = ui::make_template_control(totals)) {
+    c->set_geometry({2, 0}, {640, 20});
+    add_control(c);
+  }
   layout_row();
+  UPDATEFOOTER();
 }
 
 void BILLBYBILLOPBALBROWSER::layout_row() {
@@ -226,6 +234,7 @@ void BILLBYBILLOPBALBROWSER::layout_row() {
     if (gui::Control* c = control(Symbol(p.name)))
       c->set_geometry({p.x, h - kRowTop - p.height - (std::string_view(p.klass) == "TBFIXEDTEXT" ? 2 : 0)},
                       {p.width, p.height});
+  if (gui::Control* t = control(Symbol("TXTTOTALS"))) t->set_geometry({2, static_cast<int>(TBTBHEIGHT) + 8}, {640, 20});
   // The grid lies below the account row.
   if (ODCBROWSER) {
     const gui::Point at = ODCBROWSER->origin();
@@ -389,8 +398,10 @@ bool BILLBYBILLOPBALBROWSER::UPDATEFOOTER() {
   auto pic = [](double v) { return util::TRANS(Usual(v), kPicture); };
   if (ui::TBDATACOLUMN* c = ODCBROWSER->GETOPENCOLUMN(3)) c->FOOTER = Usual(pic(MDRAMT));
   if (ui::TBDATACOLUMN* c = ODCBROWSER->GETOPENCOLUMN(4)) c->FOOTER = Usual(pic(MCRAMT));
-  if (ui::TBDATACOLUMN* c = ODCBROWSER->GETOPENCOLUMN(7))
-    c->FOOTER = Usual("Total Amt.->" + util::ACTTRANS(round2(MCRAMT - MDRAMT), kPicture));
+  const std::string net = "Total Amt.->" + util::ACTTRANS(round2(MCRAMT - MDRAMT), kPicture);
+  if (ui::TBDATACOLUMN* c = ODCBROWSER->GETOPENCOLUMN(7)) c->FOOTER = Usual(net);
+  set_text(control(Symbol("TXTTOTALS")), Usual("Dr.Amount: " + util::trim(pic(MDRAMT)) + "    Cr.Amount: " +
+                                                  util::trim(pic(MCRAMT)) + "    " + net));
   ODCBROWSER->refresh();
   return true;
 }
@@ -472,24 +483,24 @@ namespace {
 const gui::DialogTemplate& form_template() {
   const gui::Font* bold = &ui::bold_label_font();
   static const gui::ControlTemplate controls[] = {
-      {"EVNTYPECODESLE", "MGLVTSERIES", "", {4, 10, 30, 11}, gui::tpl::UpperCase, 3},
-      {"TBSINGLELINEEDIT", "MGLVHNO", "", {36, 10, 40, 11}, 0, 5},
-      {"TBDATESLE", "MGLDATE", "", {80, 10, 50, 11}},
-      {"TBSINGLELINEEDIT", "MGLAMOUNT", "", {134, 10, 56, 11}, 0, 16},
-      {"TBRADIOBUTTONGROUP", "MCRDRFLAG", "", {192, 7, 36, 15}},
-      {"TBRADIOBUTTON", "MCRDRFLAGCR", "Cr", {194, 11, 16, 9}, 0, 0, -1, bold},
-      {"TBRADIOBUTTON", "MCRDRFLAGDR", "Dr", {211, 11, 16, 9}, 0, 0, -1, bold},
-      {"TBDATESLE", "MGLDUEDATE", "", {230, 10, 52, 11}},
-      {"TBSINGLELINEEDIT", "MGLREFVNO", "", {286, 10, 80, 11}, 0, 10},
-      {"TBFIXEDTEXT", "SC_GLVTSERIES", "Bill No.", {4, 1, 70, 8}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_GLDATE", "Bill Date", {80, 1, 50, 8}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_GLNARRATION", "Narration", {4, 24, 40, 8}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_GLAMOUNT", "Bill Amount", {134, 1, 90, 8}, 0, 0, -1, bold},
-      {"TBFIXEDTEXT", "SC_GLDUEDATE", "Due Date", {230, 1, 52, 8}, 0, 0, -1, bold},
-      {"ESTDPARTSLE", "MVDTLPART", "", {46, 22, 320, 11}, 0, 255},
-      {"TBFIXEDTEXT", "SC_REFVNO", "Ref.Voucher No.", {286, 1, 80, 8}, 0, 0, -1, bold},
+      {"EVNTYPECODESLE", "MGLVTSERIES", "", {4, 10, 28, 11}, gui::tpl::UpperCase, 3},
+      {"TBSINGLELINEEDIT", "MGLVHNO", "", {34, 10, 34, 11}, 0, 5},
+      {"TBDATESLE", "MGLDATE", "", {70, 10, 46, 11}},
+      {"TBSINGLELINEEDIT", "MGLAMOUNT", "", {118, 10, 50, 11}, 0, 16},
+      {"TBRADIOBUTTONGROUP", "MCRDRFLAG", "", {170, 7, 50, 15}},
+      {"TBRADIOBUTTON", "MCRDRFLAGCR", "Cr", {172, 10, 23, 10}, 0, 0, -1, bold},
+      {"TBRADIOBUTTON", "MCRDRFLAGDR", "Dr", {196, 10, 23, 10}, 0, 0, -1, bold},
+      {"TBDATESLE", "MGLDUEDATE", "", {224, 10, 50, 11}},
+      {"TBSINGLELINEEDIT", "MGLREFVNO", "", {310, 25, 56, 11}, 0, 10},
+      {"TBFIXEDTEXT", "SC_GLVTSERIES", "Bill No.", {4, 1, 60, 8}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_GLDATE", "Bill Date", {70, 1, 46, 8}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_GLNARRATION", "Narration", {4, 26, 40, 8}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_GLAMOUNT", "Bill Amount", {118, 1, 50, 8}, 0, 0, -1, bold},
+      {"TBFIXEDTEXT", "SC_GLDUEDATE", "Due Date", {224, 1, 50, 8}, 0, 0, -1, bold},
+      {"ESTDPARTSLE", "MVDTLPART", "", {46, 25, 200, 11}, 0, 255},
+      {"TBFIXEDTEXT", "SC_REFVNO", "Ref.Voucher No.", {250, 26, 58, 8}, 0, 0, -1, bold},
   };
-  static const gui::DialogTemplate t{"BillByBillOpBalWindow", 370, 34, ui::dialog_font(), "Opening Balance Window",
+  static const gui::DialogTemplate t{"BillByBillOpBalWindow", 370, 54, ui::dialog_font(), "Opening Balance Window",
                                      controls};
   return t;
 }

@@ -320,10 +320,10 @@ namespace {
 const gui::DialogTemplate& window_template() {
   const gui::Font* bold = &ui::bold_label_font();
   static const gui::ControlTemplate controls[] = {
-      {"TBFIXEDTEXT", "SC_MCOMPANY", "Source Company :", {6, 8, 64, 9}, 0, 0, -1, bold},
-      {"TBCOMBOBOX", "MCOMPANY", "", {72, 6, 180, 80}},
-      {"TBFIXEDTEXT", "SC_MDIR", "Source Directory :", {6, 24, 64, 9}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "MDIR", "", {72, 22, 180, 12}, gui::tpl::Disabled, 20},
+      {"TBFIXEDTEXT", "SC_MCOMPANY", "Source Company :", {6, 8, 74, 9}, 0, 0, -1, bold},
+      {"TBCOMBOBOX", "MCOMPANY", "", {82, 6, 176, 80}},
+      {"TBFIXEDTEXT", "SC_MDIR", "Source Directory :", {6, 24, 74, 9}, 0, 0, -1, bold},
+      {"TBSINGLELINEEDIT", "MDIR", "", {82, 22, 176, 12}, gui::tpl::Disabled, 20},
       {"TBPUSHBUTTON", "PBCHECKACCOUNT", "C&heck Account", {264, 6, 70, 14}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_SOURCEDIR1", "Last Year Information", {6, 42, 190, 9}, 0, 0, -1, bold},
       {"TBFIXEDTEXT", "SC_SOURCEDIR2", "Current Year Information", {204, 42, 190, 9}, 0, 0, -1, bold},

@@ -6,7 +6,9 @@
 
 #include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
+#include "util/messages.h"
 #include "platform/runtime/symbol.h"
 #include "settings/globalvalues.h"
 #include "ui/windows/datawindow.h"
@@ -56,8 +58,15 @@ std::string absolute_company_folder(std::string_view stored) {
 std::vector<CompanyRow> company_rows() {
   std::vector<CompanyRow> out;
   rt::SettingGuard<std::string> in_program(&rt::RunSettings::default_dir, util::program_dir() + "/");
-  rt::Ref<util::TableServer> list = util::services().open_company_table ? util::services().open_company_table()
-                                                                         : util::open_table_class(Symbol("COMPANY"));
+  rt::Ref<util::TableServer> list;
+  try {
+    list = util::services().open_company_table ? util::services().open_company_table()
+                                               : util::open_table_class(Symbol("COMPANY"));
+  } catch (const rt::RuntimeError& e) {
+    // No company list (a folder without one): no company to offer.
+    util::error_box(std::string("The company list could not be opened.\r\n") + e.what());
+    return out;
+  }
   if (!list) return out;
   util::CloseOnExit close(list);
   for (list->GOTOP(); !list->EOF_(); list->SKIP(1)) {
