@@ -124,6 +124,33 @@ std::string GETNEXTGLISNO(std::string_view series, std::string_view voucher) {
   return util::NEXTOPISNO(padded(last, 2));
 }
 
+Posted release_opening_bill(std::string_view series, std::string_view voucher, std::string_view line, bool linked) {
+  if (linked) {
+    // The settling lines get back what they gave this bill.
+    if (Posted p = DELLINKS(series, voucher, line); !p) return p;
+    mark_balances_changed();
+  }
+  Table parts = open_year_table("GLPART", {}, "GP_SR", data::Access::Shared, true);
+  if (parts) {
+    const std::string key = padded(series, 3) + padded(voucher, 6) + padded(line, 2);
+    std::vector<std::int64_t> pieces;
+    for (parts->SEEK(Usual(key)); !parts->EOF_(); parts->SKIP(1)) {
+      if (padded(text_at(*parts, "GPVTSERIES"), 3) + padded(text_at(*parts, "GPVHNO"), 6) +
+              padded(text_at(*parts, "GPISNO"), 2) != key)
+        break;
+      pieces.push_back(parts->RECNO());
+    }
+    for (std::int64_t r : pieces) {
+      parts->GOTO(r);
+      if (parts->RECLOCK()) {
+        parts->DELETE_();
+        parts->COMMITANDUNLOCK();
+      }
+    }
+  }
+  return {};
+}
+
 std::string opening_bill_number(char marker, long number) { return std::string(1, marker) + five(number); }
 
 BillFault opening_bill_fault(const OpeningBillEntry& e, char marker, Date start_fy) {
@@ -765,18 +792,12 @@ void BILLBYBILLOPBALWINDOW::TBDELETE(bool move) {
   if (linked && !ui::boxes::yes_no(this, "Voucher Already Adjusted", "!!!  Delete This Entry  !!!")) return;
   const std::string series = padded(text_at(*s, "GLVTSERIES"), 3), voucher = padded(text_at(*s, "GLVHNO"), 6),
                     line = padded(text_at(*s, "GLISNO"), 2);
-  if (linked) {
-    // The settling lines get back what they gave this bill.
-    const Posted p = DELLINKS(series, voucher, line);
-    if (!p) {
-      util::error_box("The bill's links could not be removed: " + p.reason);
-      return;
-    }
-    mark_balances_changed();
+  if (const Posted p = release_opening_bill(series, voucher, line, linked); !p) {
+    util::error_box("The bill's links could not be removed: " + p.reason);
+    return;
   }
   take_out_of_totals(number_at(*s, "GLAMOUNT"));
   if (BILLBYBILLOPBALBROWSER* b = browser()) b->UPDATEFOOTER();
-  s->PUTNARRATION(series, voucher, line, "");
   ui::TBFORM::TBDELETE(move);
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "accounting/ledgerpost.h"
 #include "data/accounting/account.h"
 #include "data/accounting/grledger.h"
 #include "platform/runtime/date.h"
@@ -50,6 +51,9 @@ struct BillFault {
   const char* focus = nullptr;
 };
 BillFault opening_bill_fault(const OpeningBillEntry& e, char marker, rt::Date start_fy);
+// Before an opening bill is deleted: its links go (the settling lines get
+// their amounts back) when it is linked, and its narration goes.
+Posted release_opening_bill(std::string_view series, std::string_view voucher, std::string_view line, bool linked);
 // The stored bill number: the marker and the number as five digits.
 std::string opening_bill_number(char marker, long number);
 
