@@ -43,9 +43,11 @@ namespace {
 constexpr const char* kPicture = "999999999.99";
 
 Date year_start() { return settings::global_date("STARTFY", util::working_dates().STARTFY); }
+// The first day of the accounts: the year's first day as the current
+// company gives it.
 Date books_start() {
-  const Date s = settings::global_date("SDATE", util::working_dates().SDATE);
-  return s.empty() ? year_start() : s;
+  const Date s = year_start();
+  return s.empty() ? settings::global_date("SDATE", util::working_dates().SDATE) : s;
 }
 
 std::string five(long n) {

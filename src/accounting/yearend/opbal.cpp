@@ -398,12 +398,13 @@ void UPDATEOPBAL::POSTINIT() {
   MCOMPANY.clear();
   if (gui::Control* d = control(Symbol("MDIR"))) d->set_value(Usual(std::string()));
   if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(control(Symbol("MCOMPANY")))) {
-    const Date sdate = settings::global_date("SDATE", util::working_dates().SDATE);
     const std::optional<CompanyRow> current = current_company_row();
+    const Date sdate = accounts_start(current);
     std::vector<std::pair<std::string, Usual>> items;
-    for (const CompanyRow& r : company_rows())
+    for (const CompanyRow& r : company_rows()) {
       if (is_previous_year(r, sdate, current, false))
         items.emplace_back(util::company_row_text(Usual(r.name), Usual(r.start), Usual(r.end)), Usual(r.code));
+    }
     box->fill(items);
     box->VALUE(Usual(std::string()));
   }

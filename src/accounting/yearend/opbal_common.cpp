@@ -97,6 +97,12 @@ std::optional<CompanyRow> current_company_row() {
   return std::nullopt;
 }
 
+rt::Date accounts_start(const std::optional<CompanyRow>& current) {
+  if (current && !current->start.empty()) return current->start;
+  const rt::Date start = settings::global_date("STARTFY");
+  return start.empty() ? settings::global_date("SDATE") : start;
+}
+
 bool is_previous_year(const CompanyRow& row, rt::Date sdate, const std::optional<CompanyRow>& current, bool by_code) {
   if (sdate.empty() || row.end.empty() || row.end != sdate - 1) return false;
   if (!current) return true;

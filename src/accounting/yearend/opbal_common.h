@@ -41,6 +41,10 @@ std::optional<CompanyRow> current_company_row();
 // read as "/".
 std::string absolute_company_folder(std::string_view stored);
 
+// The first day of the current accounts: the current company's start
+// date, else the year's first day (STARTFY).
+rt::Date accounts_start(const std::optional<CompanyRow>& current);
+
 // Whether a company of the list is a previous year of the current one:
 // its year ends the day before `sdate` and it is not `current` (by code
 // when `by_code`, else by name).

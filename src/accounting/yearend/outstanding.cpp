@@ -341,8 +341,8 @@ bool IMPORTACOUTSTANDING::POSTINIT(ui::ParamWindowBase* w) {
   MOLDDIR.clear();
   if (!w) return true;
   if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(w->GETCONTROL(Symbol("MCOMPANY")))) {
-    const Date sdate = settings::global_date("SDATE", util::working_dates().SDATE);
     const std::optional<CompanyRow> current = current_company_row();
+    const Date sdate = accounts_start(current);
     std::vector<std::pair<std::string, Usual>> items;
     for (const CompanyRow& r : company_rows())
       if (is_previous_year(r, sdate, current, false))

@@ -1,0 +1,243 @@
+// The opening balances of a new year as a user works them in the
+// accounting edition: the previous year's balances taken over from the
+// Year End menu, and an opening bill entered from the account list's
+// "Op.Bal" (F3).
+#include <QComboBox>
+
+#include <map>
+
+#include "app/mainwindow.h"
+#include "app_qt/program_support.h"
+#include "data/inventory/masters/usertables.h"
+#include "sample/sample.h"
+#include "support/program_sample.h"
+
+namespace {
+
+using namespace quim;
+using namespace quim::apptest;
+
+// The rows of a table file as maps of field to value, deleted rows left out.
+std::vector<std::map<std::string, rt::Usual>> rows_of(const fs::path& file, std::initializer_list<const char*> fields) {
+  std::vector<std::map<std::string, rt::Usual>> out;
+  dbf::Table t;
+  if (!t.open(file.string(), {.shared = true, .read_only = true})) return out;
+  for (t.go_top(); !t.eof(); t.skip()) {
+    if (t.deleted()) continue;
+    std::map<std::string, rt::Usual> r;
+    for (const char* f : fields) r[f] = t.field_get(f);
+    out.push_back(std::move(r));
+  }
+  t.close();
+  return out;
+}
+
+// The next year of the sample company as its closing leaves it: the same
+// folder copied under a new code with every account balance at nothing,
+// its row in the company list after the closed year's, which is renamed.
+void make_next_year(const fs::path& prog) {
+  const fs::path old_dir = prog / sample::kSampleAlias, new_dir = prog / "KPD26";
+  fs::copy(old_dir, new_dir, fs::copy_options::recursive);
+  {
+    dbf::Table t;
+    ASSERT_TRUE(t.open((new_dir / "ACCOUNT.DBF").string(), {}));
+    for (t.go_top(); !t.eof(); t.skip()) {
+      ASSERT_TRUE(t.rlock(t.recno()));
+      t.field_put("ACOPBAL", rt::Usual(0.0));
+      t.field_put("ACCURBAL", rt::Usual(0.0));
+      t.commit();
+      t.unlock();
+    }
+    t.close();
+  }
+  dbf::Table list;
+  ASSERT_TRUE(list.open((prog / "COMPANY.DBF").string(), {}));
+  list.go_top();
+  ASSERT_FALSE(list.eof());
+  std::map<std::string, rt::Usual> row;
+  for (const char* f : {"COISNO", "CONAME", "CODIR", "COSTARTDT", "COENDDT", "COPASSWORD", "COSUPERPWD"})
+    row[f] = list.field_get(f);
+  ASSERT_TRUE(list.rlock(list.recno()));
+  list.field_put("CONAME", rt::Usual(std::string(sample::kSampleName) + " 25"));
+  list.commit();
+  list.unlock();
+  const rt::Date start = row["COENDDT"].as_date() + 1;
+  ASSERT_TRUE(list.append());
+  list.field_put("COISNO", rt::Usual("KPD26"));
+  list.field_put("CONAME", rt::Usual(sample::kSampleName));
+  list.field_put("CODIR", rt::Usual("KPD26"));
+  list.field_put("COSTARTDT", rt::Usual(start));
+  list.field_put("COENDDT", rt::Usual(rt::Date::from_ymd(start.year() + 1, start.month(), start.day()) - 1));
+  list.field_put("COPASSWORD", row["COPASSWORD"]);
+  list.field_put("COSUPERPWD", row["COSUPERPWD"]);
+  list.commit();
+  list.unlock();
+  list.close();
+}
+
+// The first log-in of the accounting edition into the new year, the first
+// row of the company list (in name order the closed year follows it).
+void log_in_to_the_new_year(Script& script) {
+  script.then("the company list", [] { return shown("COMPANYBROWSER"); }, [] {
+    QWidget* list = shown("COMPANYBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+  });
+  script.then("the administrator's first password", [] { return shown("ADMINPASSWORDWIN"); }, [] {
+    QWidget* d = shown("ADMINPASSWORDWIN");
+    type_into(d, "MNEWPWD", "lotus9");
+    type_into(d, "MCONFIRMPWD", "lotus9");
+    click(part(d, "PBOK"));
+  });
+}
+
+class OpeningBalanceFlows : public Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    iterations_ = data::inventory::user_table_settings().hash_iterations;
+    data::inventory::user_table_settings().hash_iterations = 1000;
+  }
+  void TearDown() override {
+    data::inventory::user_table_settings().hash_iterations = iterations_;
+    Program::TearDown();
+  }
+  int iterations_ = 0;
+};
+
+TEST_F(OpeningBalanceFlows, TheYearEndMenuTakesThePreviousYearsClosingBalancesOver) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  make_next_year(prog_.path());
+  QStringList boxes;
+  log_in_to_the_new_year(script_);
+  script_.then("the Year End menu", [] {
+    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "UPDATEOPBAL");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    EXPECT_TRUE(shell()->windowTitle().contains(sample::kSampleName));
+    EXPECT_FALSE(shell()->windowTitle().contains(QString(sample::kSampleName) + " 25"));
+    QAction* item = menu_command(shell(), "UPDATEOPBAL");
+    EXPECT_EQ(item->text(), "&Opening Balances from the Previous Year");
+    item->trigger();
+  });
+  script_.then("Update Op Balance", [] { return shown("UPDATEOPBAL"); }, [] {
+    QWidget* w = shown("UPDATEOPBAL");
+    EXPECT_EQ(w->windowTitle(), "Update Op Balance");
+    auto* box = qobject_cast<QComboBox*>(part(w, "MCOMPANY"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_TRUE(box->itemText(0).startsWith(QString(sample::kSampleName) + " 25"));
+    click(box);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  script_.then("the previous year's folder", [] {
+    QWidget* w = shown("UPDATEOPBAL");
+    return w && text_of(w, "MDIR").contains(sample::kSampleAlias);
+  }, [] { click(part(shown("UPDATEOPBAL"), "PBCHECKACCOUNT")); });
+  script_.then("the differences listed", [&boxes] {
+    answer_boxes(boxes);
+    QWidget* w = shown("UPDATEOPBAL");
+    return w && part(w, "PBUPDATE") && part(w, "PBUPDATE")->isEnabled();
+  }, [] { click(part(shown("UPDATEOPBAL"), "PBUPDATE")); });
+  script_.then("the update written", [&boxes] {
+    answer_boxes(boxes);
+    QWidget* w = shown("UPDATEOPBAL");
+    return w && part(w, "DESTROY") && part(w, "DESTROY")->isEnabled();
+  }, [] { click(part(shown("UPDATEOPBAL"), "DESTROY")); });
+  script_.then("the window closed without a question", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("UPDATEOPBAL");
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
+  EXPECT_FALSE(boxes.join("|").contains("Update opening stock")) << boxes.join("|").toStdString();
+
+  // Every balance-sheet account opens the new year with the old closing.
+  const fs::path old_dir = fs::path(prog_.path()) / sample::kSampleAlias, new_dir = fs::path(prog_.path()) / "KPD26";
+  std::map<long, std::string> codes;
+  for (auto& s : rows_of(old_dir / "SCHEDULE.DBF", {"SCISNO", "SCCODE"}))
+    codes[static_cast<long>(s["SCISNO"].as_long())] = util::trim(s["SCCODE"].str());
+  std::map<std::string, double> opening;
+  for (auto& a : rows_of(new_dir / "ACCOUNT.DBF", {"ACISNO", "ACOPBAL"}))
+    opening[util::trim(a["ACISNO"].str())] = a["ACOPBAL"].as_double();
+  int compared = 0;
+  for (auto& a : rows_of(old_dir / "ACCOUNT.DBF", {"ACISNO", "ACSCISNO", "ACCURBAL"})) {
+    const long schedule = static_cast<long>(a["ACSCISNO"].as_long());
+    if (codes[schedule] != "B" || schedule == 15) continue;
+    const std::string code = util::trim(a["ACISNO"].str());
+    if (code == "ZZZZZZZ") continue;
+    EXPECT_NEAR(opening[code], a["ACCURBAL"].as_double(), 0.005) << code;
+    ++compared;
+  }
+  EXPECT_GT(compared, 5);
+}
+
+TEST_F(OpeningBalanceFlows, AnOpeningBillTypedAfterOpBalBecomesTheAccountsOpeningBalance) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QStringList boxes;
+  QString code;
+  open_from_accounting_menu(script_, "ACCOUNTBROWSER");
+  script_.then("Account List", [] { return shown("ACCOUNTBROWSER"); }, [] {
+    QWidget* list = shown("ACCOUNTBROWSER");
+    QWidget* grid = part(list, "BROWSER");
+    QTest::keyClick(grid ? grid : list, Qt::Key_F3);
+  });
+  script_.then("the account's opening bills", [] { return shown("BILLBYBILLOPBALBROWSER"); }, [&code] {
+    QWidget* bills = shown("BILLBYBILLOPBALBROWSER");
+    EXPECT_TRUE(bills->windowTitle().startsWith("Opening Balance as on "));
+    code = text_of(bills, "MACISNO").trimmed();
+    EXPECT_FALSE(code.isEmpty());
+    click(part(bills, "TBADD"));
+  });
+  script_.then("the bill's form", [] { return shown("BILLBYBILLOPBALWINDOW"); }, [] {
+    QWidget* form = shown("BILLBYBILLOPBALWINDOW");
+    type_into(form, "MGLVTSERIES", "JV");
+    retype(form, "MGLVHNO", "41");
+    retype(form, "MGLAMOUNT", "250");
+    click(part(form, "MCRDRFLAGDR"));
+    // Tab out of the narration, the form's last field, saves.
+    click(part(form, "MVDTLPART"));
+    QTest::keyClick(part(form, "MVDTLPART"), Qt::Key_Tab);
+  });
+  script_.then("saved", [&boxes] {
+    answer_boxes(boxes);
+    QWidget* form = shown("BILLBYBILLOPBALWINDOW");
+    return !form || text_of(form, "MGLAMOUNT").trimmed().startsWith("0");
+  }, [] {
+    if (QWidget* form = shown("BILLBYBILLOPBALWINDOW")) click(part(form, "TBCANCEL"));
+  });
+  script_.then("the bills again", [] { return shown("BILLBYBILLOPBALBROWSER") && !shown("BILLBYBILLOPBALWINDOW"); },
+               [] { click(part(shown("BILLBYBILLOPBALBROWSER"), "TBEXIT")); });
+  script_.then("the opening balance written back", [&boxes] {
+    answer_boxes(boxes);
+    return !shown("BILLBYBILLOPBALBROWSER");
+  }, [] {
+    click(part(shown("ACCOUNTBROWSER"), "TBEXIT"));
+  });
+  script_.then("the list closed", [] { return !shown("ACCOUNTBROWSER"); }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString()
+                                  << " code " << code.toStdString();
+  EXPECT_TRUE(boxes.join("|").contains("Op.Balance Is Updated")) << boxes.join("|").toStdString();
+  const fs::path dir = fs::path(prog_.path()) / sample::kSampleAlias;
+  double net = 0;
+  bool found = false;
+  for (auto& l : rows_of(dir / "GRLEDGER.DBF", {"GLVTSERIES", "GLVHNO", "GLACISNO", "GLAMOUNT"})) {
+    if (util::trim(l["GLACISNO"].str()) != code.toStdString()) continue;
+    const std::string number = l["GLVHNO"].str();
+    if (number.empty() || number[0] != ' ') continue;
+    net += l["GLAMOUNT"].as_double();
+    if (util::trim(l["GLVTSERIES"].str()) == "JV" && number == " 00041") {
+      found = true;
+      EXPECT_DOUBLE_EQ(l["GLAMOUNT"].as_double(), -250);
+    }
+  }
+  EXPECT_TRUE(found);
+  for (auto& a : rows_of(dir / "ACCOUNT.DBF", {"ACISNO", "ACOPBAL"}))
+    if (util::trim(a["ACISNO"].str()) == code.toStdString()) EXPECT_NEAR(a["ACOPBAL"].as_double(), net, 0.005);
+}
+
+}  // namespace
