@@ -174,6 +174,51 @@ TEST_F(OpeningBalanceFlows, TheYearEndMenuTakesThePreviousYearsClosingBalancesOv
   EXPECT_GT(compared, 5);
 }
 
+// Escape after a company was chosen asks before the close-time update;
+// No closes the window and writes nothing.
+TEST_F(OpeningBalanceFlows, EscapeAsksBeforeWritingAndNoWritesNothing) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  make_next_year(prog_.path());
+  QString question;
+  log_in_to_the_new_year(script_);
+  script_.then("the Year End menu", [] {
+    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "UPDATEOPBAL");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("UPDATEOPBAL");
+  });
+  script_.then("Update Op Balance", [] { return shown("UPDATEOPBAL"); }, [] {
+    auto* box = qobject_cast<QComboBox*>(part(shown("UPDATEOPBAL"), "MCOMPANY"));
+    ASSERT_NE(box, nullptr);
+    click(box);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  script_.then("the previous year's folder", [] {
+    QWidget* w = shown("UPDATEOPBAL");
+    return w && text_of(w, "MDIR").contains(sample::kSampleAlias);
+  }, [] { QTest::keyClick(part(shown("UPDATEOPBAL"), "PBCHECKACCOUNT"), Qt::Key_Escape); });
+  script_.then("the question", [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && qobject_cast<QMessageBox*>(w)) return true;
+    return false;
+  }, [&question] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        question = box->windowTitle() + ": " + box->text();
+        for (QAbstractButton* b : box->buttons())
+          if (b->text().remove('&') == "No") b->click();
+      }
+  });
+  script_.then("the window closed", [] { return !shown("UPDATEOPBAL"); }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(question, "Update Op Balance: Update opening stock and P&L now?");
+  for (auto& a : rows_of(fs::path(prog_.path()) / "KPD26" / "ACCOUNT.DBF", {"ACISNO", "ACOPBAL"}))
+    EXPECT_DOUBLE_EQ(a["ACOPBAL"].as_double(), 0) << a["ACISNO"].str();
+}
+
 TEST_F(OpeningBalanceFlows, AnOpeningBillTypedAfterOpBalBecomesTheAccountsOpeningBalance) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
