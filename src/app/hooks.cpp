@@ -735,6 +735,8 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
        "this desktop has no system colours to set; the shell's colours stay its own until the palette stands in"},
       {"data::inventory::packing_note_conversion", "data integrity checks and start-up preparation",
        "the one-time conversion of packing-slip notes when the slip lines gain PKTOSALE is not built yet"},
+      {"accounting::yearend::ClosingServices::balvalid", "the stock-balance validation",
+       "the closing leaves the stock balances as it carried them until the stock-balance validation is built"},
       {"app::ini_viewer", "the outside-program commands",
        "the text viewer that stands in for the system's editor is not built yet"},
       // Hooks whose built-in default is the program's own provider.

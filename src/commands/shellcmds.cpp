@@ -37,6 +37,8 @@
 #include "accounting/daybook/bookprint.h"
 #include "accounting/pdc/pdcrepost.h"
 #include "accounting/pdc/pdcvoucher.h"
+#include "accounting/yearend/closing_run.h"
+#include "accounting/yearend/missingcodes.h"
 #include "users/userrights.h"
 #include "util/messages.h"
 #include "util/paths.h"
@@ -513,7 +515,10 @@ std::vector<Command> commands() {
       {"GETURMENUTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URMENU>(a, "UM_CD"); }},
       {"INITFORREPUTILITYPRINTING", [=](MAINWINDOW&, Args) { return b(INITFORREPUTILITYPRINTING()); }},
       // The maintenance and information commands.
-      {"CLOSEDATA", [=](MAINWINDOW& s, Args) { return b(open_window(s, "CLOSEDATA", "Close Financial Year")); }},
+      {"CLOSEDATA",
+       [=](MAINWINDOW& s, Args) { return b(accounting::yearend::CLOSEDATA_command(Usual(rt::Ref<rt::Object>(&s)))); }},
+      {"SHOWMISSINGCODE",
+       [=](MAINWINDOW& s, Args) { return b(accounting::yearend::SHOWMISSINGCODE(Usual(rt::Ref<rt::Object>(&s)))); }},
       {"IMPORTPDBAL",
        [=](MAINWINDOW& s, Args) { return b(open_task(s, "IMPPDBAL", "Import Product Op. Balance")); }},
       {"CORRUPTIONHANDLER", [=](MAINWINDOW& s, Args) { return b(open_window(s, "CORRUPTIONHANDLER", "File List")); }},

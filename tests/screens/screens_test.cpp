@@ -234,10 +234,13 @@
 #include "report/stocklist.h"
 #include "screens/audit.h"
 #include "screens/pick_company.h"
+#include "accounting/datatransfer/balvalid.h"
+#include "accounting/datatransfer/registration.h"
 #include "support/global_standin.h"
 #include "support/log_standin.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
+#include "util/tablestate_fake.h"
 #include "ui/grid_test_support.h"
 #include "accounting/statutory/form16a.h"
 #include "accounting/statutory/registration.h"
@@ -254,6 +257,9 @@
 #include "accounting/receivables/intnotelist.h"
 #include "accounting/statutory/vatpay.h"
 #include "accounting/interchange/tallywindow.h"
+#include "accounting/yearend/closing_run.h"
+#include "accounting/yearend/missingcodes.h"
+#include "accounting/yearend/registration.h"
 #include "data/inventory/stock/batch.h"
 #include "inventory/batches/autobatch.h"
 #include "inventory/batches/batchlookup.h"
@@ -1808,6 +1814,88 @@ void missing_voucher_numbers(Screen& s) {
   w->SHOW();
 }
 
+// The balance validation's dialog and its list window, and the opening
+// balance difference window over a last year's company of three accounts.
+void balance_validation_window(Screen& s, const char* name) {
+  Principals p;
+  data::accounting::register_accounting_tables();
+  accounting::datatransfer::register_datatransfer_classes();
+  const std::string w = name;
+  if (w == "BAL_VALID") {
+    auto d = make_ref<accounting::datatransfer::BAL_VALID>();
+    Window::construct(*d, p.owner);
+    s.host().answer_modal(s.modal());
+    d->SHOW(p.owner, false);
+    return;
+  }
+  if (w == "BALVALIDWINDOW") {
+    auto l = make_ref<accounting::datatransfer::BALVALIDWINDOW>();
+    Window::construct(*l, p.owner);
+    l->fill("List of Accounts having Wrong Current Balances", "Now these balances have been corrected",
+            {"R12    -ACCOUNT R12                                   999.00 Cr       400.00 Dr",
+             "ZZZZZZZ-Opening Balance Difference A/c                   0.00 Cr      1500.00 Cr"});
+    s.host().answer_modal(s.modal());
+    l->SHOW();
+    return;
+  }
+  test::TempDir last("screen-lastyear");
+  auto accounts = [](std::initializer_list<std::tuple<const char*, const char*, long, double, double>> rows) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    for (const char* t : {"ACCOUNT", "SCHEDULE"}) {
+      auto made = data::create_table(Symbol(t), closed);
+      data::DBFCREATE(*made);
+      data::CREATEALLINDEX(*made);
+    }
+    auto sc = data::create_table(Symbol("SCHEDULE"));
+    for (const auto& [code, kind] : {std::pair<long, const char*>{1, "B"}, {2, "P"}}) {
+      sc->APPEND();
+      sc->FIELDPUT(Usual("SCISNO"), Usual(code));
+      sc->FIELDPUT(Usual("SCCODE"), Usual(kind));
+      sc->COMMITANDUNLOCK();
+    }
+    sc->CLOSE();
+    auto a = data::create_table(Symbol("ACCOUNT"));
+    for (const auto& [code, account_name, schedule, opening, current] : rows) {
+      a->APPEND();
+      a->FIELDPUT(Usual("ACISNO"), Usual(code));
+      a->FIELDPUT(Usual("ACNAME"), Usual(account_name));
+      a->FIELDPUT(Usual("ACSCISNO"), Usual(schedule));
+      a->FIELDPUT(Usual("ACOPBAL"), Usual(opening));
+      a->FIELDPUT(Usual("ACCURBAL"), Usual(current));
+      a->COMMITANDUNLOCK();
+    }
+    a->CLOSE();
+  };
+  accounts({{"CAP01", "PROPRIETOR'S CAPITAL ACCOUNT", 1, 25000, 25000},
+            {"BNK01", "STATE BANK OF INDIA CURRENT A/C", 1, -8000, -8000},
+            {"SUN01", "SUNDRY CREDITORS", 1, 4200, 4200}});
+  {
+    rt::SettingGuard<std::string> there{&rt::RunSettings::default_dir, last.path() + "/"};
+    accounts({{"CAP01", "PROPRIETOR'S CAPITAL ACCOUNT", 1, 20000, 31250.5},
+              {"BNK01", "STATE BANK OF INDIA CURRENT A/C", 1, -5000, -12875.25},
+              {"SUN01", "SUNDRY CREDITORS", 1, 3000, 4200}});
+  }
+  auto companies = make_ref<util::testing::FakeTable>(
+      std::vector<std::string>{"COISNO", "CONAME", "CODIR", "COSTARTDT", "COENDDT"},
+      std::vector<Usual>{Usual("     "), Usual(std::string(40, ' ')), Usual(std::string(60, ' ')), Usual(rt::Date()),
+                         Usual(rt::Date())});
+  companies->add_row({Usual("00009"), Usual("ACME PHARMA 23"), Usual(last.path()), Usual(rt::Date::from_ymd(2023, 4, 1)),
+                      Usual(rt::Date::from_ymd(2024, 3, 31))});
+  companies->add_order("CO_SR", [](const util::testing::FakeTable::Row& r) { return r[0].str(); });
+  util::services().open_company_table = [companies] { return Ref<util::TableServer>(companies); };
+  data::ConstantReader old = data::set_constant_reader([](Symbol f) {
+    return f == Symbol("LASTYEARCOIS") ? Usual("00009") : Usual();
+  });
+  Ref<Window> win = Window::create(Symbol("OPBALDIFFWIN"), p.owner);
+  if (win && !win->destroyed()) {
+    win->SHOW();
+    look_once(s, win);
+  }
+  data::set_constant_reader(old);
+  util::services().open_company_table = nullptr;
+}
+
 // The scheme dialog of a sale line in boxes of 10: 2 boxes and 3 loose
 // charged on a scheme of 10 + 1, as an invoice form hands it over.
 void free_scheme_window(Screen& s) {
@@ -2475,6 +2563,22 @@ void tally_export_window(Screen& s) {
   AccountBooks b;
   accounting::interchange::register_tally_export_window();
   Ref<Window> w = Window::create(Symbol("TALLYEXPORTWINDOW"), b.owner);
+  w->SHOW();
+  look_once(s, w);
+}
+
+// The Year End menu's windows: the closing's parameter window (shown modally,
+// looked at and left) and the empty missing-codes window.
+void year_end_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::yearend::register_yearend_classes();
+  if (std::string(which) == "CLOSEDATA") {
+    s.host().answer_modal(s.modal());
+    rt::make_ref<accounting::yearend::CLOSEDATA>()->SHOW(Usual(Ref<rt::Object>(b.owner)));
+    return;
+  }
+  auto w = rt::make_ref<accounting::yearend::MISSINGCODES>();
+  Window::construct(*w, b.owner);
   w->SHOW();
   look_once(s, w);
 }
@@ -3421,6 +3525,9 @@ const Entry kWindows[] = {
     {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
     {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
     {"MISSINGVOUCHERNO", missing_voucher_numbers},
+    {"BAL_VALID", [](Screen& s) { balance_validation_window(s, "BAL_VALID"); }},
+    {"BALVALIDWINDOW", [](Screen& s) { balance_validation_window(s, "BALVALIDWINDOW"); }},
+    {"OPBALDIFFWIN", [](Screen& s) { balance_validation_window(s, "OPBALDIFFWIN"); }},
     {"FREESCHEMEWINDOW", free_scheme_window},
     {"LOTRATEWINDOW", lot_rate_window},
     {"STOCKTRANSFERWIN", stock_transfer_window},
@@ -4216,6 +4323,8 @@ const Entry kWindows[] = {
     {"NEWBATCHWINDOW", [](Screen& s) { batch_entry_dialog(s, "NEWBATCHWINDOW"); }},
     {"DISPBHMARGINWINDOW", [](Screen& s) { batch_entry_dialog(s, "DISPBHMARGINWINDOW"); }},
     {"AUTOBATCHSELECTIONWINDOW", [](Screen& s) { batch_entry_dialog(s, "AUTOBATCHSELECTIONWINDOW"); }},
+    {"CLOSEDATA", [](Screen& s) { year_end_window(s, "CLOSEDATA"); }},
+    {"MISSINGCODES", [](Screen& s) { year_end_window(s, "MISSINGCODES"); }},
 };
 
 // ---------------------------------------------------------------- the test
