@@ -33,11 +33,19 @@ std::vector<std::map<std::string, rt::Usual>> rows_of(const fs::path& file, std:
 }
 
 // The next year of the sample company as its closing leaves it: the same
-// folder copied under a new code with every account balance at nothing,
-// its row in the company list after the closed year's, which is renamed.
+// folder copied under a new code with an empty ledger and every account
+// balance at nothing, its row in the company list after the closed
+// year's, which is renamed.
 void make_next_year(const fs::path& prog) {
   const fs::path old_dir = prog / sample::kSampleAlias, new_dir = prog / "KPD26";
   fs::copy(old_dir, new_dir, fs::copy_options::recursive);
+  for (const char* file : {"GRLEDGER.DBF", "GLPART.DBF", "LINK.DBF", "GLLINK.DBF", "VHEADER.DBF", "BLEDGER.DBF"}) {
+    if (!fs::exists(new_dir / file)) continue;
+    dbf::Table t;
+    ASSERT_TRUE(t.open((new_dir / file).string(), {.shared = false}));
+    t.zap();
+    t.close();
+  }
   {
     dbf::Table t;
     ASSERT_TRUE(t.open((new_dir / "ACCOUNT.DBF").string(), {}));
@@ -91,6 +99,16 @@ void log_in_to_the_new_year(Script& script) {
   });
 }
 
+// Boxes and the balance validation's lists that come up are noted and
+// closed.
+void answer(QStringList& boxes) {
+  answer_boxes(boxes);
+  if (QWidget* list = shown("BALVALIDWINDOW")) {
+    boxes << list->windowTitle();
+    if (QWidget* ok = part(list, "OCCDESTROY")) click(ok);
+  }
+}
+
 class OpeningBalanceFlows : public Program {
  protected:
   void SetUp() override {
@@ -137,17 +155,17 @@ TEST_F(OpeningBalanceFlows, TheYearEndMenuTakesThePreviousYearsClosingBalancesOv
     return w && text_of(w, "MDIR").contains(sample::kSampleAlias);
   }, [] { click(part(shown("UPDATEOPBAL"), "PBCHECKACCOUNT")); });
   script_.then("the differences listed", [&boxes] {
-    answer_boxes(boxes);
+    answer(boxes);
     QWidget* w = shown("UPDATEOPBAL");
     return w && part(w, "PBUPDATE") && part(w, "PBUPDATE")->isEnabled();
   }, [] { click(part(shown("UPDATEOPBAL"), "PBUPDATE")); });
   script_.then("the update written", [&boxes] {
-    answer_boxes(boxes);
+    answer(boxes);
     QWidget* w = shown("UPDATEOPBAL");
     return w && part(w, "DESTROY") && part(w, "DESTROY")->isEnabled();
   }, [] { click(part(shown("UPDATEOPBAL"), "DESTROY")); });
   script_.then("the window closed without a question", [&boxes] {
-    answer_boxes(boxes);
+    answer(boxes);
     return !shown("UPDATEOPBAL");
   }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
@@ -160,8 +178,11 @@ TEST_F(OpeningBalanceFlows, TheYearEndMenuTakesThePreviousYearsClosingBalancesOv
   for (auto& s : rows_of(old_dir / "SCHEDULE.DBF", {"SCISNO", "SCCODE"}))
     codes[static_cast<long>(s["SCISNO"].as_long())] = util::trim(s["SCCODE"].str());
   std::map<std::string, double> opening;
-  for (auto& a : rows_of(new_dir / "ACCOUNT.DBF", {"ACISNO", "ACOPBAL"}))
+  for (auto& a : rows_of(new_dir / "ACCOUNT.DBF", {"ACISNO", "ACOPBAL", "ACCURBAL"})) {
     opening[util::trim(a["ACISNO"].str())] = a["ACOPBAL"].as_double();
+    // The new year has no line yet: each current balance is its opening.
+    EXPECT_NEAR(a["ACCURBAL"].as_double(), a["ACOPBAL"].as_double(), 0.005) << a["ACISNO"].str();
+  }
   int compared = 0;
   for (auto& a : rows_of(old_dir / "ACCOUNT.DBF", {"ACISNO", "ACSCISNO", "ACCURBAL"})) {
     const long schedule = static_cast<long>(a["ACSCISNO"].as_long());
