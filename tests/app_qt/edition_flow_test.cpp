@@ -73,7 +73,9 @@ std::string opens_of(const std::string& command) {
 // Commands of the shell that act rather than open a window: the company,
 // user and data-file commands, whose own flows are tested elsewhere.
 const std::set<std::string> kActing = {"ENDWINDOW",        "CHANGECOMPANY",     "CHANGEUSER", "CHANGEUSERPASSWORD",
-                                       "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK"};
+                                       "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK",
+                                       // Runs at once; shows a window only when last year differs.
+                                       "BAL_VALIDUPDLINK", "OPBALDIFFWIN"};
 
 TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWindowOrSaysItIsNotThere) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
