@@ -39,6 +39,15 @@ TEST(ProductBalances, ABatchIsCarriedByItsExpiryAndItsBalance) {
   for (const Case& c : cases) EXPECT_EQ(batch_carried(c.b, start, c.nil, c.negative), c.carried) << c.what;
 }
 
+// A table of principal "2", the company's.
+data::OpenedTable<data::DBFSERVER> principal_table(const char* name, const char* order = nullptr) {
+  rt::Ref<data::DBFSERVER> s = data::create_table(rt::Symbol(name), data::unopened());
+  s->PCOMP(Usual("2"));
+  data::OpenAs how;
+  if (order) how.order = Usual(order);
+  return data::OpenedTable<data::DBFSERVER>(s, how);
+}
+
 TEST(ProductBalances, MissingBatchesOfKnownProductsComeOverOnceWithTheirQuantities) {
   test::Company co;
   const std::string old = co.path("OLDYEAR") + "/";
@@ -51,7 +60,7 @@ TEST(ProductBalances, MissingBatchesOfKnownProductsComeOverOnceWithTheirQuantiti
   {
     rt::SettingGuard<std::string> g(&rt::RunSettings::default_dir, old);
     co.make({"PRODUCT", "BATCH"});
-    data::OpenedTable<data::DBFSERVER> b(data::create_table(rt::Symbol("BATCH"), data::unopened()), {});
+    auto b = principal_table("BATCH");
     test::add(*b, batch("P1", "B1", 10, 1, Date()));
     test::add(*b, batch("P1", "B2", 0, 0, Date()));             // nil
     test::add(*b, batch("P1", "B3", 4, 0, ymd(2020, 1, 1)));    // long expired
@@ -60,9 +69,9 @@ TEST(ProductBalances, MissingBatchesOfKnownProductsComeOverOnceWithTheirQuantiti
   }
   co.make({"PRODUCT", "BATCH"});
   {
-    data::OpenedTable<data::DBFSERVER> p(data::create_table(rt::Symbol("PRODUCT"), data::unopened()), {});
+    auto p = principal_table("PRODUCT");
     test::add(*p, {{"PDCODE", Usual("P1")}});
-    data::OpenedTable<data::DBFSERVER> b(data::create_table(rt::Symbol("BATCH"), data::unopened()), {});
+    auto b = principal_table("BATCH");
     test::add(*b, {{"BHPDCODE", Usual("P1")}, {"BHNO", Usual("B4")}, {"BHOPQTY", Usual(1.0)}});
   }
   ProductBalanceRun run;
@@ -74,8 +83,7 @@ TEST(ProductBalances, MissingBatchesOfKnownProductsComeOverOnceWithTheirQuantiti
   EXPECT_EQ(r.read, 5);
   EXPECT_EQ(r.copied, 1);
   {
-    data::OpenedTable<data::DBFSERVER> b(data::create_table(rt::Symbol("BATCH"), data::unopened()),
-                                         {.order = Usual("BH_PB")});
+    auto b = principal_table("BATCH", "BH_PB");
     ASSERT_TRUE(b->SEEK(Usual(batch_key("P1", "B1"))));
     EXPECT_DOUBLE_EQ(b->FIELDGET(Usual("BHOPQTY")).as_double(), 10);
     EXPECT_DOUBLE_EQ(b->FIELDGET(Usual("BHOPFRQTY")).as_double(), 1);

@@ -47,12 +47,14 @@ data::OpenedTable<data::DBFSERVER> open_principal_table(const char* table, const
                                                         data::Access access) {
   data::InitArgs args;
   if (!folder.empty()) args.folder = Usual(folder);
-  args.principal = Usual(principal == "1" ? std::string() : principal);
+  rt::Ref<data::DBFSERVER> s = data::create_table(Symbol(table), data::unopened(args));
+  // The principal's own files, whichever principal the program works for.
+  if (s && s->is_instance_of(Symbol("PDBFSERVER"))) s->PCOMP(Usual(principal));
   data::OpenAs how;
   how.access = access;
   how.order = Usual(order);
   how.quiet = true;
-  return data::OpenedTable<data::DBFSERVER>(data::create_table(Symbol(table), data::unopened(args)), how);
+  return data::OpenedTable<data::DBFSERVER>(s, how);
 }
 
 IMPPDBAL& task(rt::Object& o) { return static_cast<IMPPDBAL&>(o); }
