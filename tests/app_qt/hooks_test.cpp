@@ -12,6 +12,7 @@
 #include "program_support.h"
 
 #include "accounting/interchange/evoranreg.h"
+#include "accounting/yearend/closing_services.h"
 #include "app/curpcompany.h"
 #include "app/errorhandler.h"
 #include "app/hooks.h"
@@ -209,6 +210,8 @@ Seen every_hook() {
   single("transfer::rural_line_tax", static_cast<bool>(transfer::rural_line_tax()));
   single("util::note_services", util::note_services() != nullptr);
   single("report::printer_code_loader", report::has_printer_code_loader());
+  single("accounting::yearend::ClosingServices::balvalid",
+         static_cast<bool>(accounting::yearend::closing_services().balvalid));
   return s;
 }
 

@@ -267,9 +267,9 @@ TEST_F(ShellTest, InformationBoxesAndCommandsOfWindowsNotInThisVersionSaySo) {
     return Usual();
   });
   shell_->send(Symbol("VATFORM47"));
-  shell_->send(Symbol("CLOSEDATA"));
+  shell_->send(Symbol("BARCODEPRINT"));
   ASSERT_EQ(boxes_.boxes().size(), 1u);
-  EXPECT_EQ(boxes_.boxes()[0].caption, "Close Financial Year");
+  EXPECT_EQ(boxes_.boxes()[0].caption, "Bar Code Labels");
 }
 
 // An entry form whose user keeps the entry in progress: it refuses to
