@@ -240,6 +240,53 @@ TEST_F(OpeningBalanceFlows, EscapeAsksBeforeWritingAndNoWritesNothing) {
     EXPECT_DOUBLE_EQ(a["ACOPBAL"].as_double(), 0) << a["ACISNO"].str();
 }
 
+// The window's Alt keys run the check, the update and the close-time
+// update whichever button has the focus.
+TEST_F(OpeningBalanceFlows, TheAltKeysCheckUpdateAndClose) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  make_next_year(prog_.path());
+  QStringList boxes;
+  log_in_to_the_new_year(script_);
+  script_.then("the Year End menu", [] {
+    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "UPDATEOPBAL");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("UPDATEOPBAL");
+  });
+  script_.then("Update Op Balance", [] { return shown("UPDATEOPBAL"); }, [] {
+    auto* box = qobject_cast<QComboBox*>(part(shown("UPDATEOPBAL"), "MCOMPANY"));
+    ASSERT_NE(box, nullptr);
+    click(box);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  script_.then("the previous year's folder", [] {
+    QWidget* w = shown("UPDATEOPBAL");
+    return w && text_of(w, "MDIR").contains(sample::kSampleAlias);
+  }, [] { QTest::keyClick(part(shown("UPDATEOPBAL"), "MCOMPANY"), Qt::Key_H, Qt::AltModifier); });
+  script_.then("checked", [&boxes] {
+    answer(boxes);
+    QWidget* w = shown("UPDATEOPBAL");
+    return w && part(w, "PBUPDATE")->isEnabled() && !part(w, "PBCHECKACCOUNT")->isEnabled();
+  }, [] { QTest::keyClick(part(shown("UPDATEOPBAL"), "OPBALBROWSER"), Qt::Key_U, Qt::AltModifier); });
+  script_.then("updated", [&boxes] {
+    answer(boxes);
+    QWidget* w = shown("UPDATEOPBAL");
+    return w && part(w, "DESTROY")->isEnabled() && !part(w, "PBUPDATE")->isEnabled();
+  }, [] { QTest::keyClick(part(shown("UPDATEOPBAL"), "OPBALBROWSER1"), Qt::Key_O, Qt::AltModifier); });
+  script_.then("closed", [&boxes] {
+    answer(boxes);
+    return !shown("UPDATEOPBAL");
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
+  EXPECT_FALSE(boxes.join("|").contains("Update opening stock")) << boxes.join("|").toStdString();
+  int carried = 0;
+  for (auto& a : rows_of(fs::path(prog_.path()) / "KPD26" / "ACCOUNT.DBF", {"ACOPBAL"})) carried += a["ACOPBAL"].as_double() != 0;
+  EXPECT_GT(carried, 5);
+}
+
 TEST_F(OpeningBalanceFlows, AnOpeningBillTypedAfterOpBalBecomesTheAccountsOpeningBalance) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
