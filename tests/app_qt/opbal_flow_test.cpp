@@ -287,6 +287,82 @@ TEST_F(OpeningBalanceFlows, TheAltKeysCheckUpdateAndClose) {
   EXPECT_GT(carried, 5);
 }
 
+// Clicks the button of that caption on the question box that is up.
+bool answer_question(const char* button, QString* seen) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+      if (seen) *seen += box->windowTitle() + ": " + box->text() + "|";
+      for (QAbstractButton* b : box->buttons())
+        if (b->text().remove('&') == button) {
+          b->click();
+          return true;
+        }
+    }
+  return false;
+}
+
+// Import Outstanding from the Year End menu: the closed year chosen, every
+// series ticked; the closing balances come over as opening balances.
+TEST_F(OpeningBalanceFlows, ImportOutstandingFromTheMenuSetsTheOpeningBalances) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  make_next_year(prog_.path());
+  QStringList boxes;
+  QString questions;
+  log_in_to_the_new_year(script_);
+  script_.then("the Year End menu", [] {
+    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "IMPORTACOUTSTANDING");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    QTimer::singleShot(0, [] { choose("IMPORTACOUTSTANDING"); });
+  });
+  script_.then("Import Outstanding", [] { return shown("PARAMETERWINDOW"); }, [] {
+    QWidget* w = shown("PARAMETERWINDOW");
+    EXPECT_EQ(w->windowTitle(), "Import Outstanding");
+    auto* box = qobject_cast<QComboBox*>(part(w, "MCOMPANY"));
+    ASSERT_NE(box, nullptr);
+    click(box);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Tab);
+  });
+  script_.then("the closed year's folder", [] {
+    QWidget* w = shown("PARAMETERWINDOW");
+    return w && text_of(w, "CDIR").contains(sample::kSampleAlias);
+  }, [] { QTimer::singleShot(0, [] { click(part(shown("PARAMETERWINDOW"), "PUSHOKBUTTON")); }); });
+  script_.then("the question", [&questions] { return answer_question("Yes", &questions); });
+  script_.then("the series", [] { return shown("SELECTIONWINDOW"); }, [] {
+    click(part(shown("SELECTIONWINDOW"), "PBSELECTALL"));
+    QTimer::singleShot(0, [] { click(part(shown("SELECTIONWINDOW"), "PBOK")); });
+  });
+  script_.then("done", [&boxes, &questions] {
+    answer(boxes);
+    answer_question("Yes", &questions);
+    return !shown("PARAMETERWINDOW") && !shown("SELECTIONWINDOW");
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString()
+                                  << " questions: " << questions.toStdString();
+  EXPECT_TRUE(questions.startsWith("Import Outstanding: This Process Will Import")) << questions.toStdString();
+  // Every balance-sheet account opens with its closing balance. (The
+  // sample's invoices are posted under series that are no voucher types,
+  // so the series list offers none of its bills.)
+  const fs::path old_dir = fs::path(prog_.path()) / sample::kSampleAlias, new_dir = fs::path(prog_.path()) / "KPD26";
+  std::map<long, std::string> codes;
+  for (auto& s : rows_of(old_dir / "SCHEDULE.DBF", {"SCISNO", "SCCODE"}))
+    codes[static_cast<long>(s["SCISNO"].as_long())] = util::trim(s["SCCODE"].str());
+  std::map<std::string, double> opening;
+  for (auto& a : rows_of(new_dir / "ACCOUNT.DBF", {"ACISNO", "ACOPBAL"}))
+    opening[util::trim(a["ACISNO"].str())] = a["ACOPBAL"].as_double();
+  int compared = 0;
+  for (auto& a : rows_of(old_dir / "ACCOUNT.DBF", {"ACISNO", "ACSCISNO", "ACCURBAL"})) {
+    if (codes[static_cast<long>(a["ACSCISNO"].as_long())] != "B") continue;
+    EXPECT_NEAR(opening[util::trim(a["ACISNO"].str())], a["ACCURBAL"].as_double(), 0.005) << a["ACISNO"].str();
+    ++compared;
+  }
+  EXPECT_GT(compared, 5);
+}
+
 TEST_F(OpeningBalanceFlows, AnOpeningBillTypedAfterOpBalBecomesTheAccountsOpeningBalance) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;

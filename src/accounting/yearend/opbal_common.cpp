@@ -110,6 +110,17 @@ bool is_previous_year(const CompanyRow& row, rt::Date sdate, const std::optional
   return row.name != current->name;
 }
 
+rt::Array previous_year_items(bool by_code) {
+  const std::optional<CompanyRow> current = current_company_row();
+  const rt::Date start = accounts_start(current);
+  rt::Array items;
+  for (const CompanyRow& r : company_rows())
+    if (is_previous_year(r, start, current, by_code))
+      items.add(Usual(rt::Array{Usual(util::company_row_text(Usual(r.name), Usual(r.start), Usual(r.end))),
+                                Usual(r.code)}));
+  return items;
+}
+
 data::OpenedTable<data::DBFSERVER> open_year_table(const char* table, const std::string& folder, const char* order,
                                                    data::Access access, bool optional) {
   data::InitArgs args;

@@ -51,6 +51,10 @@ rt::Date accounts_start(const std::optional<CompanyRow>& current);
 bool is_previous_year(const CompanyRow& row, rt::Date sdate, const std::optional<CompanyRow>& current,
                       bool by_code);
 
+// The previous years as a company box's items: {text, code} each, the text
+// CONAME, a blank and the two years (compared by code or by name).
+rt::Array previous_year_items(bool by_code);
+
 // Opens a table class in `folder` (empty: the current company's) for one
 // piece of work. Errors while opening leave it closed with failure() set.
 data::OpenedTable<data::DBFSERVER> open_year_table(const char* table, const std::string& folder, const char* order,

@@ -308,6 +308,14 @@ OutstandingResult import_outstanding(const OutstandingRun& run) {
 namespace {
 
 IMPORTACOUTSTANDING& task(rt::Object& o) { return static_cast<IMPORTACOUTSTANDING&>(o); }
+// The code of the company chosen in the box (its item's value).
+std::string chosen_code(ui::ParamWindowBase* w) {
+  if (!w) return {};
+  if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(w->GETCONTROL(Symbol("MCOMPANY"))))
+    return util::trim(rt::text_or_empty(box->VALUE()));
+  return util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
+}
+
 ui::ParamWindowBase* window_arg(Args a, std::size_t i) {
   return i < a.size() && a[i].is_object() ? dynamic_cast<ui::ParamWindowBase*>(a[i].as_object().get()) : nullptr;
 }
@@ -324,7 +332,7 @@ bool IMPORTACOUTSTANDING::SHOW(Ref<gui::Window> owner) {
   const Usual text10(Ref<rt::Object>(rt::make_ref<data::CHARACTERFS>(10L)));
   const Usual text40(Ref<rt::Object>(rt::make_ref<data::CHARACTERFS>(40L)));
   OPARAMWINDOW->ADDPARAM(1, 2, "Source Company :", 18, Symbol("MCOMPANY"), 40, Usual(MCOMPANY), text10,
-                         Symbol("TBCOMBOBOX"));
+                         Symbol("TBCOMBOBOX"), Usual(previous_year_items(false)));
   OPARAMWINDOW->ADDPARAM(2, 2, "Source Directory :", 18, Symbol("CDIR"), 40, Usual(std::string()), text40);
   OPARAMWINDOW->ADDPARAM(3, 2, "Use Option System->Facilities->Export Import ", 55, Symbol("CCAPTION"), 55, {}, {},
                          Symbol("TBFIXEDTEXT"));
@@ -340,23 +348,13 @@ bool IMPORTACOUTSTANDING::SHOW(Ref<gui::Window> owner) {
 bool IMPORTACOUTSTANDING::POSTINIT(ui::ParamWindowBase* w) {
   MOLDDIR.clear();
   if (!w) return true;
-  if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(w->GETCONTROL(Symbol("MCOMPANY")))) {
-    const std::optional<CompanyRow> current = current_company_row();
-    const Date sdate = accounts_start(current);
-    std::vector<std::pair<std::string, Usual>> items;
-    for (const CompanyRow& r : company_rows())
-      if (is_previous_year(r, sdate, current, false))
-        items.emplace_back(util::company_row_text(Usual(r.name), Usual(r.start), Usual(r.end)), Usual(r.code));
-    box->fill(items);
-    box->VALUE(Usual(MCOMPANY));
-  }
   if (gui::Control* d = w->GETCONTROL(Symbol("CDIR"))) d->set_enabled(false);
   return true;
 }
 
 bool IMPORTACOUTSTANDING::EDITFOCUSCHANGE(ui::ParamWindowBase* w, gui::Control* c, bool got_focus) {
   if (!w || !c || got_focus || c->name() != Symbol("MCOMPANY")) return true;
-  const std::string code = util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
+  const std::string code = chosen_code(w);
   if (code.empty()) return true;
   const std::optional<CompanyRow> row = company_by_code(code);
   MOLDDIR = row ? row->folder : std::string();
@@ -364,7 +362,7 @@ bool IMPORTACOUTSTANDING::EDITFOCUSCHANGE(ui::ParamWindowBase* w, gui::Control* 
   auto refuse = [&](const char* caption, const char* text) {
     ui::boxes::info(nullptr, caption, text);
     MOLDDIR.clear();
-    if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(c)) box->VALUE(Usual(std::string()));
+    c->set_value(Usual(std::string()));
     if (auto* win = dynamic_cast<gui::Window*>(w)) win->set_focus(c);
     return false;
   };
@@ -378,7 +376,7 @@ bool IMPORTACOUTSTANDING::EDITFOCUSCHANGE(ui::ParamWindowBase* w, gui::Control* 
 
 bool IMPORTACOUTSTANDING::UPDATEPARAM(ui::ParamWindowBase* w) {
   Ref<IMPORTACOUTSTANDING> keep(this);
-  const std::string code = w ? util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY")))) : std::string();
+  const std::string code = w ? chosen_code(w) : std::string();
   if (code.empty()) {
     util::error_box("Select Source Company");
     if (w)

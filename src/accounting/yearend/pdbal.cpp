@@ -58,6 +58,14 @@ data::OpenedTable<data::DBFSERVER> open_principal_table(const char* table, const
 }
 
 IMPPDBAL& task(rt::Object& o) { return static_cast<IMPPDBAL&>(o); }
+// The code of the company chosen in the box (its item's value).
+std::string chosen_code(ui::ParamWindowBase* w) {
+  if (!w) return {};
+  if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(w->GETCONTROL(Symbol("MCOMPANY"))))
+    return util::trim(rt::text_or_empty(box->VALUE()));
+  return util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
+}
+
 ui::ParamWindowBase* window_arg(Args a, std::size_t i) {
   return i < a.size() && a[i].is_object() ? dynamic_cast<ui::ParamWindowBase*>(a[i].as_object().get()) : nullptr;
 }
@@ -122,7 +130,7 @@ bool IMPPDBAL::SHOW(Ref<gui::Window> owner) {
   const Usual logic(Ref<rt::Object>(rt::make_ref<data::LOGICALFS>()));
   int row = 1;
   OPARAMWINDOW->ADDPARAM(row++, 2, "Source Company :", 18, Symbol("MCOMPANY"), 30, Usual(std::string()), text10,
-                         Symbol("TBCOMBOBOX"));
+                         Symbol("TBCOMBOBOX"), Usual(previous_year_items(true)));
   OPARAMWINDOW->ADDPARAM(row++, 2, "Transfer Nil balance " + word + "?", 25, Symbol("MZEROBALANCE"), 1, Usual(false),
                          logic, Symbol("TBCHECKBOX"));
   if (stock_control() != "1")
@@ -139,24 +147,11 @@ bool IMPPDBAL::SHOW(Ref<gui::Window> owner) {
   return ok;
 }
 
-bool IMPPDBAL::POSTINIT(ui::ParamWindowBase* w) {
-  if (!w) return true;
-  if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(w->GETCONTROL(Symbol("MCOMPANY")))) {
-    const std::optional<CompanyRow> current = current_company_row();
-    const Date sdate = accounts_start(current);
-    std::vector<std::pair<std::string, Usual>> items;
-    for (const CompanyRow& r : company_rows())
-      if (is_previous_year(r, sdate, current, true))
-        items.emplace_back(util::company_row_text(Usual(r.name), Usual(r.start), Usual(r.end)), Usual(r.code));
-    box->fill(items);
-    box->VALUE(Usual(std::string()));
-  }
-  return true;
-}
+bool IMPPDBAL::POSTINIT(ui::ParamWindowBase*) { return true; }
 
 bool IMPPDBAL::EDITFOCUSCHANGE(ui::ParamWindowBase* w, gui::Control* c, bool got_focus) {
   if (!w || !c || got_focus || c->name() != Symbol("MCOMPANY")) return true;
-  const std::string code = util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
+  const std::string code = chosen_code(w);
   if (code.empty()) return true;
   const std::optional<CompanyRow> row = company_by_code(code);
   MOLDDIR = row ? row->folder : std::string();
@@ -170,7 +165,7 @@ bool IMPPDBAL::EDITFOCUSCHANGE(ui::ParamWindowBase* w, gui::Control* c, bool got
     MOLDDIR.clear();
     MOLDCOALIAS.clear();
     MOLDCOMP.clear();
-    if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(c)) box->VALUE(Usual(std::string()));
+    c->set_value(Usual(std::string()));
     if (auto* win = dynamic_cast<gui::Window*>(w)) win->set_focus(c);
     return false;
   }
@@ -197,7 +192,7 @@ bool IMPPDBAL::PBPRINCIPLELIST() {
 
 bool IMPPDBAL::UPDATEPARAM(ui::ParamWindowBase* w) {
   Ref<IMPPDBAL> keep(this);
-  MCOMPANY = w ? util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY")))) : std::string();
+  MCOMPANY = w ? chosen_code(w) : std::string();
   if (MCOMPANY.empty()) {
     util::error_box("Select Source Company");
     if (w)
