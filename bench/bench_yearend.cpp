@@ -120,7 +120,9 @@ int bench_balance_validation(const fs::path& root) {
 
 int main(int argc, char** argv) {
   const bool given = argc > 1;
-  const fs::path root = given ? fs::path(argv[1]) : fs::temp_directory_path() / ("quim-bench-yearend-" + std::to_string(::getpid()));
+  const fs::path root =
+      given ? fs::path(argv[1])
+            : fs::temp_directory_path() / ("quim-bench-yearend-" + std::to_string(::getpid()));
   fs::remove_all(root);
   sample::Options o;
   o.scale = 10;

@@ -21,7 +21,8 @@ TEST_F(ClosingTest, RecordsDatedAfterTheClosingMoveAndTheRestStay) {
   const accounting::yearend::ClosingOutcome out = accounting::yearend::close_financial_year(r);
   ASSERT_TRUE(out.completed) << out.failure.step << " / " << out.failure.file << " / " << out.failure.reason;
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].rfind("Continue: Transaction Exist for New Financial Year in Old Company", 0), 0u) << asked[0];
+  EXPECT_EQ(asked[0].rfind("Continue: Transaction Exist for New Financial Year in Old Company", 0), 0u)
+      << asked[0];
 
   const std::string fresh = prog_ + "/" + new_id();
   EXPECT_EQ(record_count(fresh + "/STOCK.DBF"), 1u);

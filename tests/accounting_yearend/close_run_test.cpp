@@ -1,7 +1,8 @@
 // The closing of the sample company: the new company is made and opens, the
 // old one keeps its year, and the books of both pass the ledger checks.
+#include "accounting/yearend/newcompany.h"
 #include "accounting_yearend/close_support.h"
-
+#include "data/praxconst.h"
 #include "support/ledger_invariants.h"
 
 namespace quim::test {
@@ -17,7 +18,6 @@ TEST_F(ClosingTest, TheSampleCompanyClosesIntoTheNextYear) {
   const accounting::yearend::ClosingOutcome out = accounting::yearend::close_financial_year(request());
   ASSERT_TRUE(out.completed) << out.failure.step << " / " << out.failure.file << " / " << out.failure.reason;
   EXPECT_EQ(out.new_id, new_id());
-  for (const auto& b : boxes.boxes()) std::fprintf(stderr, "BOX %s: %s\n", b.caption.c_str(), b.text.c_str());
   ASSERT_FALSE(boxes.boxes().empty());
   EXPECT_EQ(boxes.boxes().back().text, "Completed");
 
@@ -27,7 +27,8 @@ TEST_F(ClosingTest, TheSampleCompanyClosesIntoTheNextYear) {
   EXPECT_EQ(fresh.name, sample::kSampleName);
   EXPECT_EQ(fresh.start, rt::Date::from_ymd(2026, 4, 1));
   EXPECT_EQ(fresh.end, rt::Date::from_ymd(2027, 3, 31));
-  EXPECT_EQ(fresh.password, before.at(sample::kSampleAlias).password) << "the passwords keep their stored form";
+  EXPECT_EQ(fresh.password, before.at(sample::kSampleAlias).password)
+      << "the passwords keep their stored form";
   EXPECT_EQ(rows.at(sample::kSampleAlias).name, std::string(sample::kSampleName) + " 25");
 
   const std::string fresh_dir = prog_ + "/" + new_id();
@@ -38,6 +39,19 @@ TEST_F(ClosingTest, TheSampleCompanyClosesIntoTheNextYear) {
   EXPECT_EQ(record_count(fresh_dir + "/ACCOUNT.DBF"), record_count(old_ + "/ACCOUNT.DBF"));
   EXPECT_EQ(record_count(fresh_dir + "/GRLEDGER.DBF"), 0u);
   EXPECT_TRUE(fs::exists(fresh_dir + "/ACCOUNT.CDX")) << "the new company's tables are indexed";
+  // The new company's settings: its books start with its year, and the
+  // closed year heads its chain of earlier years.
+  {
+    rt::SettingGuard<std::string> in_new(&rt::RunSettings::default_dir, fresh_dir + "/");
+    data::RESVXPARAM();
+    data::GETPRAXPARAM();
+    EXPECT_EQ(settings::global_date("SDATE"), rt::Date::from_ymd(2026, 4, 1));
+    EXPECT_EQ(util::trim(settings::sysconst().LASTYEARCOIS), sample::kSampleAlias);
+    EXPECT_EQ(util::trim(settings::sysconst().SLASTYEARCO), "2025-2026");
+  }
+  accounting::yearend::restore_settings_from(old_, "");
+  EXPECT_NE(settings::global_date("SDATE"), rt::Date::from_ymd(2026, 4, 1))
+      << "the old company's settings are back";
   EXPECT_TRUE(ledger_faults().empty()) << "old company";
   {
     rt::SettingGuard<std::string> in_new(&rt::RunSettings::default_dir, fresh_dir + "/");

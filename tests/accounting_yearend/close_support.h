@@ -22,14 +22,13 @@
 #include "sample/sample.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
+#include "support/fault_loop.h"
+#include "support/program_sample.h"
+#include "support/temp_dir.h"
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/strings.h"
-
-#include "support/fault_loop.h"
-#include "support/program_sample.h"
-#include "support/temp_dir.h"
 
 namespace quim::test {
 
@@ -55,10 +54,9 @@ inline std::map<std::string, CompanyListRow> company_rows(const std::string& pro
   if (!t.open(prog + "/COMPANY.DBF", {.shared = true, .read_only = true})) return rows;
   for (t.go_top(); !t.eof(); t.skip()) {
     if (t.deleted()) continue;
-    rows[util::trim(t.field_get("COISNO").str())] = {util::trim(t.field_get("CONAME").str()),
-                                                     t.field_get("COSTARTDT").as_date(),
-                                                     t.field_get("COENDDT").as_date(),
-                                                     t.field_get("COPASSWORD").str()};
+    rows[util::trim(t.field_get("COISNO").str())] = {
+        util::trim(t.field_get("CONAME").str()), t.field_get("COSTARTDT").as_date(),
+        t.field_get("COENDDT").as_date(), t.field_get("COPASSWORD").str()};
   }
   return rows;
 }

@@ -32,21 +32,28 @@ TEST_F(Program, TheYearIsClosedFromTheYearEndMenu) {
   QString title, closing_date;
   QStringList boxes, asked;
   open_from_accounting_menu(script_, "CLOSEDATA");
-  script_.then("Close Financial Year", [] { return shown("PARAMETERWINDOW"); }, [&] {
-    QWidget* w = shown("PARAMETERWINDOW");
-    title = w->windowTitle();
-    closing_date = text_of(w, "MCLOSINGDATE").trimmed();
-    QWidget* ok = part(w, "PUSHOKBUTTON");
-    QTimer::singleShot(0, [ok] { click(ok); });
-  });
-  script_.then("Continue", [&] { return answer_box(asked, {"TBYESNOBOX"}); }, [] {});
-  script_.then("the run over", [&] {
-    answer_boxes(boxes);
-    return !shown("PARAMETERWINDOW");
-  }, [] { QTimer::singleShot(0, [] { shell()->close(); }); });
+  script_.then(
+      "Close Financial Year", [] { return shown("PARAMETERWINDOW"); },
+      [&] {
+        QWidget* w = shown("PARAMETERWINDOW");
+        title = w->windowTitle();
+        closing_date = text_of(w, "MCLOSINGDATE").trimmed();
+        QWidget* ok = part(w, "PUSHOKBUTTON");
+        QTimer::singleShot(0, [ok] { click(ok); });
+      });
+  script_.then(
+      "Continue", [&] { return answer_box(asked, {"TBYESNOBOX"}); }, [] {});
+  script_.then(
+      "the run over",
+      [&] {
+        answer_boxes(boxes);
+        return !shown("PARAMETERWINDOW");
+      },
+      [] { QTimer::singleShot(0, [] { shell()->close(); }); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   data::inventory::user_table_settings().hash_iterations = iterations;
-  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done()
+                                  << " boxes: " << boxes.join(" | ").toStdString();
   ASSERT_FALSE(boxes.isEmpty());
   EXPECT_EQ(boxes.back(), "Information: Completed") << boxes.join(" | ").toStdString();
   EXPECT_EQ(title, "Close Financial Year");

@@ -12,7 +12,6 @@
 #include "program_support.h"
 
 #include "accounting/interchange/evoranreg.h"
-#include "accounting/yearend/closing_services.h"
 #include "app/curpcompany.h"
 #include "app/errorhandler.h"
 #include "app/hooks.h"
@@ -49,6 +48,7 @@
 #include "ui/controls/richedit.h"
 #include "ui/grid/grid.h"
 #include "ui/windows/datawindow.h"
+#include "accounting/yearend/closing_services.h"
 #include "util/formats.h"
 #include "util/messages.h"
 #include "util/notelines.h"
@@ -188,6 +188,7 @@ Seen every_hook() {
           {"company_folder", "company_name", "removable_media", "today", "prompts"});
   look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver", "stock_statement"});
   look_at(s, "accounting::interchange::ExchangeServices", accounting::interchange::exchange_services(), {"path_file"});
+  look_at(s, "accounting::yearend::ClosingServices", accounting::yearend::closing_services(), {"balvalid"});
   look_at(s, "report::ReportServices", report::report_services(), {"current_company", "company_value", "email_file"});
   look_at(s, "report::PrinterServices", report::printer_services(), {"queues", "print_text"});
 
@@ -210,8 +211,6 @@ Seen every_hook() {
   single("transfer::rural_line_tax", static_cast<bool>(transfer::rural_line_tax()));
   single("util::note_services", util::note_services() != nullptr);
   single("report::printer_code_loader", report::has_printer_code_loader());
-  single("accounting::yearend::ClosingServices::balvalid",
-         static_cast<bool>(accounting::yearend::closing_services().balvalid));
   return s;
 }
 

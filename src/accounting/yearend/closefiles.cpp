@@ -1,12 +1,11 @@
 #include "accounting/yearend/closefiles.h"
 
-#include "accounting/yearend/transfer.h"
-
 #include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "accounting/yearend/transfer.h"
 #include "data/dbfcreate.h"
 #include "data/dbfserver.h"
 #include "data/opened_table.h"
@@ -88,7 +87,8 @@ long long file_size(const std::string& path) {
   return err ? -1 : static_cast<long long>(n);
 }
 
-StepResult copy_whole_file(const std::string& from, const std::string& to, const std::string& step, bool with_index) {
+StepResult copy_whole_file(const std::string& from, const std::string& to, const std::string& step,
+                           bool with_index) {
   auto copy_one = [&](const std::string& src, const std::string& dst) -> StepResult {
     const std::optional<std::string> bytes = os::read_file(src);
     if (!bytes) return StepResult::failed(step, src, "the file could not be read");
@@ -138,7 +138,8 @@ FileList GETDATAFILES(const ClosingContext& ctx) {
   const std::string& p = ctx.PCOMP;
   FileList list;
   auto add = [&](std::initializer_list<std::pair<const char*, int>> rows, bool prefixed) {
-    for (const auto& [name, mode] : rows) list.push_back(entry((prefixed ? p : std::string()) + name, mode, name));
+    for (const auto& [name, mode] : rows)
+      list.push_back(entry((prefixed ? p : std::string()) + name, mode, name));
   };
   // Names with the principal prefix are marked by a leading '+'.
   auto add_mixed = [&](std::initializer_list<std::pair<const char*, int>> rows) {
@@ -149,28 +150,44 @@ FileList GETDATAFILES(const ClosingContext& ctx) {
         list.push_back(entry(name, mode));
     }
   };
-  add_mixed({{"+WVCONST", 1}, {"+PRODUCT", 1}, {"+PRODDTL", 1}, {"FORMAT", 1},  {"+ATTRIBS", 1}, {"+ATLIST", 1},
-             {"+GENMAST", 1}, {"+STPART", 1},  {"+FREE", 2},    {"+GROUP", 1},  {"+MSGROUP", 1}, {"+BATCH", 1},
-             {"+EXBATCH", 1}, {"+TAXTYPE", 1}, {"+DISCMAS", 1}, {"+DISCSUP", 1}, {"+SCHMAS", 1}});
+  add_mixed({{"+WVCONST", 1},
+             {"+PRODUCT", 1},
+             {"+PRODDTL", 1},
+             {"FORMAT", 1},
+             {"+ATTRIBS", 1},
+             {"+ATLIST", 1},
+             {"+GENMAST", 1},
+             {"+STPART", 1},
+             {"+FREE", 2},
+             {"+GROUP", 1},
+             {"+MSGROUP", 1},
+             {"+BATCH", 1},
+             {"+EXBATCH", 1},
+             {"+TAXTYPE", 1},
+             {"+DISCMAS", 1},
+             {"+DISCSUP", 1},
+             {"+SCHMAS", 1}});
   const std::string menu = util::trim(ctx.settings.MENUITEMS);
   if (!menu.empty() && std::string_view("B/D").find(menu) != std::string_view::npos)
     add({{"MSR", 1}, {"DM", 1}, {"MS", 1}, {"MP", 1}}, true);
-  add_mixed({{"+SIHDR", 0},   {"+SI2HDR", 0},  {"+CMHDR", 0},   {"+TOHDR", 0},   {"+PIHDR", 0},   {"+TIHDR", 0},
-             {"+VINVHDR", 2}, {"+STOCK", 0},   {"+PORDER", 1},  {"+TGOOD", 2},   {"+POSTDUE", 2}, {"+NOTE", 2},
-             {"+SVHDR", 2},   {"+SVDTL1", 2},  {"+SVDTL2", 2},  {"+ADJHDR", 0},  {"+CRDRHDR", 0}, {"+CRDRDTL", 0},
-             {"+CR2HDR", 0},  {"+CR2DTL", 0},  {"+FRFMHDR", 0}, {"+FRFMDTL", 0}, {"+CHLNHDR", 0}, {"+CHLNDTL", 0},
-             {"+PKHDR", 0},   {"+PACKING", 0}, {"+USER", 1},    {"+URMENU", 1},  {"+URFILE", 1},  {"+PDLINK", 1},
-             {"DOCEXPO", 2},  {"+ITEMRT", 1},  {"GLHDR", 2},    {"GLDTL", 2},    {"VATHDR", 2},   {"VATDTL", 2},
-             {"TDSDTL", 2},   {"TFRMHDR", 2},  {"INTCRDR", 1}});
+  add_mixed({{"+SIHDR", 0},   {"+SI2HDR", 0},  {"+CMHDR", 0},   {"+TOHDR", 0},   {"+PIHDR", 0},
+             {"+TIHDR", 0},   {"+VINVHDR", 2}, {"+STOCK", 0},   {"+PORDER", 1},  {"+TGOOD", 2},
+             {"+POSTDUE", 2}, {"+NOTE", 2},    {"+SVHDR", 2},   {"+SVDTL1", 2},  {"+SVDTL2", 2},
+             {"+ADJHDR", 0},  {"+CRDRHDR", 0}, {"+CRDRDTL", 0}, {"+CR2HDR", 0},  {"+CR2DTL", 0},
+             {"+FRFMHDR", 0}, {"+FRFMDTL", 0}, {"+CHLNHDR", 0}, {"+CHLNDTL", 0}, {"+PKHDR", 0},
+             {"+PACKING", 0}, {"+USER", 1},    {"+URMENU", 1},  {"+URFILE", 1},  {"+PDLINK", 1},
+             {"DOCEXPO", 2},  {"+ITEMRT", 1},  {"GLHDR", 2},    {"GLDTL", 2},    {"VATHDR", 2},
+             {"VATDTL", 2},   {"TDSDTL", 2},   {"TFRMHDR", 2},  {"INTCRDR", 1}});
   // The sales detail's name is cut to eight characters, prefix included.
   list.push_back(entry((p + "SSALEDTL").substr(0, 8), 2, "SSALEDTL"));
   if (ctx.settings.CNFFLAG) add({{"PRODMAS", 1}, {"LOG", 2}}, true);
-  add_mixed({{"+CURATES", 1},  {"+HISTORY", 1}, {"+CSVMSG", 2},  {"CHQISSUE", 1}, {"+SPOSDTL", 2},  {"+STTFHDR", 2},
-             {"+STTFDTL", 2},  {"+STKLOC", 1},  {"+STHIST", 2},  {"+CATMST", 1},  {"GLLINK", 2},    {"SMTHDR", 2},
-             {"SMTDTL", 2},    {"DXIHDR", 2},   {"DXIDTL", 2},   {"VXPARAM", 1},  {"+MSGINFO", 1},  {"DEPHDR", 2},
-             {"DEPDTL", 2},    {"CMEXPORT", 2}, {"SIEXPORT", 2}, {"S2EXPORT", 2}, {"TOEXPORT", 2},  {"STEXPORT", 2},
-             {"CHEXPORT", 2},  {"CDEXPORT", 2}, {"PDEXPORT", 2}, {"BHEXPORT", 2}, {"EXBHEXPO", 2},  {"CUEXPORT", 2},
-             {"CH2EXPORT", 2}, {"CD2EXPORT", 2}, {"PEXPORT", 2}, {"TIEXPORT", 2}, {"SUEXPORT", 2}});
+  add_mixed({{"+CURATES", 1},  {"+HISTORY", 1},  {"+CSVMSG", 2},  {"CHQISSUE", 1}, {"+SPOSDTL", 2},
+             {"+STTFHDR", 2},  {"+STTFDTL", 2},  {"+STKLOC", 1},  {"+STHIST", 2},  {"+CATMST", 1},
+             {"GLLINK", 2},    {"SMTHDR", 2},    {"SMTDTL", 2},   {"DXIHDR", 2},   {"DXIDTL", 2},
+             {"VXPARAM", 1},   {"+MSGINFO", 1},  {"DEPHDR", 2},   {"DEPDTL", 2},   {"CMEXPORT", 2},
+             {"SIEXPORT", 2},  {"S2EXPORT", 2},  {"TOEXPORT", 2}, {"STEXPORT", 2}, {"CHEXPORT", 2},
+             {"CDEXPORT", 2},  {"PDEXPORT", 2},  {"BHEXPORT", 2}, {"EXBHEXPO", 2}, {"CUEXPORT", 2},
+             {"CH2EXPORT", 2}, {"CD2EXPORT", 2}, {"PEXPORT", 2},  {"TIEXPORT", 2}, {"SUEXPORT", 2}});
   return list;
 }
 
@@ -217,12 +234,14 @@ OtherFileSources program_file_sources(const ClosingContext& ctx) {
     data::InitArgs args;
     args.folder = Usual(ctx.OLDDIR);
     args.principal = Usual(ctx.PCOMP);
-    data::OpenedTable<data::DBFSERVER> users(data::create_table(Symbol("USER"), data::unopened(args)),
-                                            {.access = data::Access::ReadOnly, .optional = true, .quiet = true});
+    data::OpenedTable<data::DBFSERVER> users(
+        data::create_table(Symbol("USER"), data::unopened(args)),
+        {.access = data::Access::ReadOnly, .optional = true, .quiet = true});
     if (users) {
       for (users->GOTOP(); !users->EOF_(); users->SKIP()) {
         const Usual code = users->FIELDGET(Usual("URCODE"));
-        if (code.is_string() && !util::trim(code.as_string()).empty()) s.users.push_back(std::string(code.as_string()));
+        if (code.is_string() && !util::trim(code.as_string()).empty())
+          s.users.push_back(std::string(code.as_string()));
       }
     }
   }
@@ -280,7 +299,8 @@ StepResult make_empty_table(ClosingContext& ctx, const std::string& klass, const
   } catch (const std::exception& ex) {
     return StepResult::failed(step, ctx.new_path(name), ex.what());
   }
-  if (!os::find_file_ci(ctx.NEWDIR, name)) return StepResult::failed(step, ctx.new_path(name), "the empty table could not be made");
+  if (!os::find_file_ci(ctx.NEWDIR, name))
+    return StepResult::failed(step, ctx.new_path(name), "the empty table could not be made");
   return StepResult::success();
 }
 
@@ -306,7 +326,9 @@ StepResult TRANSFERFILES(ClosingContext& ctx, const FileList& list) {
       rt::Ref<data::DBFSERVER> server = rt::make_ref<data::DBFSERVER>();
       server->INIT(data::unopened(args));
       data::OpenedTable<data::DBFSERVER> table(server, {.access = data::Access::Exclusive, .quiet = true});
-      if (!table) return StepResult::failed(step, *source, table.failure().empty() ? "the table could not be opened" : table.failure());
+      if (!table)
+        return StepResult::failed(
+            step, *source, table.failure().empty() ? "the table could not be opened" : table.failure());
       try {
         if (!table->COPYSTRUCTURE(Usual(target)))
           return StepResult::failed(step, target, "the empty table could not be made");

@@ -1,6 +1,6 @@
-#include "accounting/yearend/closing.h"
-
 #include <cstdio>
+
+#include "accounting/yearend/closing.h"
 
 namespace quim::accounting::yearend {
 
@@ -11,8 +11,10 @@ std::string ClosingContext::new_start_dtos() const { return (MCLOSINGDATE + 1).d
 
 std::string Removal::describe() const {
   switch (kind) {
-    case Kind::DeleteWhere: return "delete from " + file + " where " + condition;
-    case Kind::DeleteDetailsOfMoved: return "delete from " + file + " the lines of moved headers of " + header_file;
+    case Kind::DeleteWhere:
+      return "delete from " + file + " where " + condition;
+    case Kind::DeleteDetailsOfMoved:
+      return "delete from " + file + " the lines of moved headers of " + header_file;
     case Kind::AddQuantity: {
       char b[96];
       std::snprintf(b, sizeof b, "%.4f / %.4f", amount, free_amount);

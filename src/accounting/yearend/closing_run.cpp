@@ -53,7 +53,8 @@ std::string current_company_id(const std::string& old_dir) {
   const std::string base = rt::upper_ascii(old_dir.substr(old_dir.find_last_of("/\\") + 1));
   for (list->GOTOP(); !list->EOF_(); list->SKIP()) {
     const std::string dir = util::trim(text_of(list->FIELDGET(Usual("CODIR"))));
-    const std::string tail = rt::upper_ascii(dir.substr(dir.find_last_of("/\\") == std::string::npos ? 0 : dir.find_last_of("/\\") + 1));
+    const std::string tail = rt::upper_ascii(
+        dir.substr(dir.find_last_of("/\\") == std::string::npos ? 0 : dir.find_last_of("/\\") + 1));
     if (tail == base) return util::trim(text_of(list->FIELDGET(Usual("COISNO"))));
   }
   return {};
@@ -67,7 +68,8 @@ std::vector<std::string> principal_companies(const ClosingContext& ctx) {
   a.file = Usual(table_path(ctx.OLDDIR, "PCOMPANY.DBF"));
   rt::Ref<data::DBFSERVER> s = rt::make_ref<data::DBFSERVER>();
   s->INIT(data::unopened(a));
-  data::OpenedTable<data::DBFSERVER> t(s, {.access = data::Access::Exclusive, .order = Usual("PC_CD"), .optional = true, .quiet = true});
+  data::OpenedTable<data::DBFSERVER> t(
+      s, {.access = data::Access::Exclusive, .order = Usual("PC_CD"), .optional = true, .quiet = true});
   if (t)
     for (t->GOTOP(); !t->EOF_(); t->SKIP()) out.push_back(util::trim(text_of(t->FIELDGET(Usual("PCCODE")))));
   if (out.empty()) out.push_back(std::string());
@@ -82,8 +84,9 @@ bool ask(const ClosingRequest& r, const std::string& caption, const std::string&
 void show_failure(const StepResult& f, bool removal) {
   std::string text = "The closing stopped: " + f.step + "\nFile: " + f.file + "\n" + f.reason;
   if (removal)
-    text += "\nThe new company is complete. Run the closing of this company again to finish removing the records "
-            "that moved into the new year.";
+    text +=
+        "\nThe new company is complete. Run the closing of this company again to finish removing the records "
+        "that moved into the new year.";
   else
     text += "\nNothing was changed in the old company.";
   util::error_box(text);
@@ -120,15 +123,17 @@ ClosingOutcome finish_removals(const ClosingRequest& request, const std::string&
   std::size_t done = 0;
   rt::Date closing;
   read_journal(old_dir, entries, done, out.new_id, closing);
-  util::info_box("Close Data", "The closing into company " + out.new_id +
-                                   " had not finished removing the records of the new year from this company.\n"
-                                   "They are removed now.");
+  util::info_box("Close Data",
+                 "The closing into company " + out.new_id +
+                     " had not finished removing the records of the new year from this company.\n"
+                     "They are removed now.");
   if (StepResult r = run_removals(old_dir, closing, entries, done, request.show_msg); !r) {
     out.failure = r;
     show_failure(r, true);
     return out;
   }
-  if (closing_services().balvalid && removes_stock_lines(entries)) closing_services().balvalid(old_dir, "", request.progress2);
+  if (closing_services().balvalid && removes_stock_lines(entries))
+    closing_services().balvalid(old_dir, "", request.progress2);
   util::info_box("Information", "Completed");
   out.completed = true;
   return out;
@@ -161,7 +166,8 @@ bool stock_after(const std::string& folder, const std::string& pcomp, rt::Date c
   a.file = Usual(table_path(folder, pcomp + "STOCK.DBF"));
   rt::Ref<data::DBFSERVER> s = rt::make_ref<data::DBFSERVER>();
   s->INIT(data::unopened(a));
-  data::OpenedTable<data::DBFSERVER> t(s, {.access = data::Access::Exclusive, .optional = true, .quiet = true});
+  data::OpenedTable<data::DBFSERVER> t(s,
+                                       {.access = data::Access::Exclusive, .optional = true, .quiet = true});
   if (!t) return false;
   return t->COUNT(Usual("DTOS(STDATE) > \"" + closing.dtos() + "\"")) > 0;
 }
@@ -169,7 +175,8 @@ bool stock_after(const std::string& folder, const std::string& pcomp, rt::Date c
 ClosingOutcome close_financial_year(const ClosingRequest& request) {
   ClosingOutcome out;
   ClosingContext ctx;
-  ctx.OLDDIR = without_trailing_separator(request.old_dir.empty() ? rt::settings().default_dir : request.old_dir);
+  ctx.OLDDIR =
+      without_trailing_separator(request.old_dir.empty() ? rt::settings().default_dir : request.old_dir);
   if (auto found = os::find_path_ci(ctx.OLDDIR)) ctx.OLDDIR = *found;
   rt::SettingGuard<std::string> in_old(&rt::RunSettings::default_dir, ctx.OLDDIR + "/");
 
@@ -199,12 +206,14 @@ ClosingOutcome close_financial_year(const ClosingRequest& request) {
   const std::string remembered_pcomp = settings::has_vxconst() ? settings::vxconst().PCOMP : std::string("1");
   const std::string old_id = request.old_id.empty() ? current_company_id(ctx.OLDDIR) : request.old_id;
   if (old_id.empty())
-    return fail(StepResult::failed("Finding the company being closed", "COMPANY.DBF", "the current company is not in the company list"));
+    return fail(StepResult::failed("Finding the company being closed", "COMPANY.DBF",
+                                   "the current company is not in the company list"));
 
   // The new company's id and its chain of earlier years.
   NewCompanyChoice choice = choose_new_company(old_id, ctx.MCLOSINGDATE);
   if (!choice.result) return fail(choice.result, false);
-  const YearChain chain = next_year_chain(current_year_chain(), choice.old_row.id, choice.old_row.start, choice.old_row.end);
+  const YearChain chain =
+      next_year_chain(current_year_chain(), choice.old_row.id, choice.old_row.start, choice.old_row.end);
   ctx.new_id = choice.id;
   ctx.final_dir = choice.final_dir;
 
@@ -213,11 +222,13 @@ ClosingOutcome close_financial_year(const ClosingRequest& request) {
   ctx.NEWDIR = temporary_folder(choice.id);
   os::make_directory(ctx.NEWDIR);
   if (!os::is_directory(ctx.NEWDIR)) {
-    util::info_box("Unable to Create New DATA DIR", "Please Create a new company With DATA DIR & ALIAS AS " +
-                                                        util::trim(ctx.final_dir) +
-                                                        "\n Do not select the newly created company & Rerun the "
-                                                        "Procedure in This Company");
-    return fail(StepResult::failed("Creating the new company's folder", ctx.NEWDIR, "the folder could not be made"), false);
+    util::info_box("Unable to Create New DATA DIR",
+                   "Please Create a new company With DATA DIR & ALIAS AS " + util::trim(ctx.final_dir) +
+                       "\n Do not select the newly created company & Rerun the "
+                       "Procedure in This Company");
+    return fail(
+        StepResult::failed("Creating the new company's folder", ctx.NEWDIR, "the folder could not be made"),
+        false);
   }
   struct TempFolder {
     ClosingContext& ctx;
@@ -239,24 +250,29 @@ ClosingOutcome close_financial_year(const ClosingRequest& request) {
       ctx.SHOWMSG("Checking Files Existence");
       if (!CHECKEXIST(ctx, master)) {
         DISPERRORLIST(master);
-        return fail(StepResult::failed("Checking Files Existence", ctx.OLDDIR, "listed files are missing"), false);
+        return fail(StepResult::failed("Checking Files Existence", ctx.OLDDIR, "listed files are missing"),
+                    false);
       }
     }
     ctx.SHOWMSG("Checking Files Existence");
     if (!CHECKEXIST(ctx, data_files)) {
       DISPERRORLIST(data_files);
-      return fail(StepResult::failed("Checking Files Existence", ctx.OLDDIR, "listed files are missing"), false);
+      return fail(StepResult::failed("Checking Files Existence", ctx.OLDDIR, "listed files are missing"),
+                  false);
     }
     ctx.SHOWMSG("Checking New Year Data ");
     if (stock_after(ctx.OLDDIR, ctx.PCOMP, ctx.MCLOSINGDATE)) {
       if (ask(request, "Continue",
-              "Transaction Exist for New Financial Year in Old Company \nIt Will take Quiet some time.\nDO You want To "
+              "Transaction Exist for New Financial Year in Old Company \nIt Will take Quiet some time.\nDO "
+              "You want To "
               "Continue ?")) {
         recalc[i] = true;
       } else {
         util::error_box("Please Delete Transactions\nFor Date > " + util::DTOC2(ctx.MCLOSINGDATE) +
                         "\nFrom Existing Data\nand Run Closing again");
-        return fail(StepResult::failed("Checking New Year Data", ctx.OLDDIR, "stock lines of the new year exist"), false);
+        return fail(
+            StepResult::failed("Checking New Year Data", ctx.OLDDIR, "stock lines of the new year exist"),
+            false);
       }
     }
   }
@@ -275,7 +291,8 @@ ClosingOutcome close_financial_year(const ClosingRequest& request) {
       settings::vxconst().INITFILENAME(Usual(ctx.PCOMP));
     }
     StepResult r = StepResult::success();
-    if (i == 0) r = guarded("Copying the master files", ctx.NEWDIR, [&] { return TRANSFERFILES(ctx, master); });
+    if (i == 0)
+      r = guarded("Copying the master files", ctx.NEWDIR, [&] { return TRANSFERFILES(ctx, master); });
     if (r) r = guarded("Copying the data files", ctx.NEWDIR, [&] { return TRANSFERFILES(ctx, data_files); });
     if (r) {
       OtherFileSources s = sources;
@@ -284,19 +301,28 @@ ClosingOutcome close_financial_year(const ClosingRequest& request) {
       r = guarded("Copying the other files", ctx.NEWDIR, [&] { return TRANSFERFILES(ctx, others); });
     }
     bool new_year = false;
-    if (r) r = guarded("Moving the records of the new year", ctx.NEWDIR, [&] { return TRANSFERRECORDS(ctx, new_year); });
+    if (r)
+      r = guarded("Moving the records of the new year", ctx.NEWDIR,
+                  [&] { return TRANSFERRECORDS(ctx, new_year); });
     if (new_year) recalc[i] = ctx.recalc = true;
-    if (r) r = guarded("Updating Balance in Current Company", ctx.NEWDIR, [&] { return UPDATEBALANCE(ctx, recalc[i]); });
-    if (r) r = guarded("Refreshing the new company", ctx.NEWDIR, [&] { return REFRESHNEWCOMPANY(ctx, chain); });
+    if (r)
+      r = guarded("Updating Balance in Current Company", ctx.NEWDIR,
+                  [&] { return UPDATEBALANCE(ctx, recalc[i]); });
+    if (r)
+      r = guarded("Refreshing the new company", ctx.NEWDIR, [&] { return REFRESHNEWCOMPANY(ctx, chain); });
     if (r) r = guarded("Transferring the stock holds", ctx.NEWDIR, [&] { return TRANSFERHOLDRELESE(ctx); });
-    if (r) r = guarded("Copying the stock history", ctx.NEWDIR, [&] { return COPYSTOCKFILE(ctx, ctx.PCOMP); });
+    if (r)
+      r = guarded("Copying the stock history", ctx.NEWDIR, [&] { return COPYSTOCKFILE(ctx, ctx.PCOMP); });
     if (!r) return fail(r);
   }
   ctx.PCOMP = principals.front();
 
   StepResult r = guarded("Carrying the VAT input credit", ctx.NEWDIR, [&] { return TRANSFERVATCREDIT(ctx); });
-  if (r) r = guarded("Setting the account balances to zero", ctx.NEWDIR, [&] { return zero_account_balances(ctx); });
-  if (r) r = guarded("Trimming the new company's masters", ctx.NEWDIR, [&] { return clean_new_company(ctx); });
+  if (r)
+    r = guarded("Setting the account balances to zero", ctx.NEWDIR,
+                [&] { return zero_account_balances(ctx); });
+  if (r)
+    r = guarded("Trimming the new company's masters", ctx.NEWDIR, [&] { return clean_new_company(ctx); });
   if (!r) return fail(r);
   ctx.SHOWMSG("Checking Record in File RCHDR");
   const bool receipts = receipts_after_closing(ctx);
@@ -312,7 +338,8 @@ ClosingOutcome close_financial_year(const ClosingRequest& request) {
 
   // The new company is complete: it takes its name and its row.
   ctx.SHOWMSG("Registering the New Company");
-  r = guarded("Registering the new company", "COMPANY.DBF", [&] { return register_new_company(ctx, choice); });
+  r = guarded("Registering the new company", "COMPANY.DBF",
+              [&] { return register_new_company(ctx, choice); });
   if (!r) return fail(r);
   temp.keep = true;
   out.new_id = ctx.new_id;
@@ -321,7 +348,8 @@ ClosingOutcome close_financial_year(const ClosingRequest& request) {
   // The old company gives up what moved.
   if (!ctx.removals.empty()) {
     if (const int err = write_journal(ctx)) {
-      out.failure = StepResult::failed("Listing the records to remove", journal_path(ctx.OLDDIR), os::error_text(err));
+      out.failure =
+          StepResult::failed("Listing the records to remove", journal_path(ctx.OLDDIR), os::error_text(err));
       show_failure(out.failure, true);
       return out;
     }
@@ -339,15 +367,16 @@ ClosingOutcome close_financial_year(const ClosingRequest& request) {
   }
 
   if (receipts)
-    util::info_box("Information", "Receipts exist in Old Company \nfor Date >" + util::DTOC2(ctx.MCLOSINGDATE) +
-                                      "\nPlease Delete them.");
+    util::info_box("Information", "Receipts exist in Old Company \nfor Date >" +
+                                      util::DTOC2(ctx.MCLOSINGDATE) + "\nPlease Delete them.");
   if (!ctx.close_data_lines.empty()) {
     std::string lines;
     for (const std::string& l : ctx.close_data_lines) lines += l + "\n";
     util::info_box("Close Data", lines);
   }
   if (ctx.options.MTRANSPKSLIP) util::info_box("Close Data", "Please Run Challan Integrity After Closing");
-  if (ctx.options.LRECALCPRODBAL) util::warning_box("W A R N I N G", "Please run System --> Balance Validation in new company");
+  if (ctx.options.LRECALCPRODBAL)
+    util::warning_box("W A R N I N G", "Please run System --> Balance Validation in new company");
   ctx.SHOWMSG("");
   util::info_box("Information", "Completed");
   out.completed = true;
@@ -368,14 +397,20 @@ bool CLOSEDATA::SHOW(const Usual& owner) {
   const Usual logic = Usual(rt::Ref<rt::Object>(rt::make_ref<data::LOGICALFS>()));
   const Usual date = Usual(rt::Ref<rt::Object>(rt::make_ref<data::DATEFS>()));
   const Symbol box("TBCHECKBOX");
-  w->ADDPARAM(1, 2, "Enter Closing Date             ", 15, Symbol("MCLOSINGDATE"), 10, Usual(MCLOSINGDATE), date,
-              Symbol("TBSINGLELINEEDIT"));
-  w->ADDPARAM(2, 2, "Re-Calculate Product Balances  ", 20, Symbol("LRECALCPRODBAL"), 2, Usual(options.LRECALCPRODBAL), logic, box);
-  w->ADDPARAM(3, 2, "C/F Discontinued Customers     ", 20, Symbol("MDISCONTINUED"), 2, Usual(options.MDISCONTINUED), logic, box);
-  w->ADDPARAM(4, 2, "Transfer Pending Sales Challans", 20, Symbol("MTRANSPKSLIP"), 2, Usual(options.MTRANSPKSLIP), logic, box);
-  w->ADDPARAM(5, 2, "Transfer Stock as Opening Balance", 25, Symbol("MTRANSSTOCK"), 2, Usual(options.MTRANSSTOCK), logic, box);
-  w->ADDPARAM(6, 2, "Transfer Pending Purchase Returns", 25, Symbol("MTRANSPRET"), 2, Usual(options.MTRANSPRET), logic, box);
-  w->ADDPARAM(7, 2, "Transfer Hold And Release", 25, Symbol("MTRANSHOLD"), 2, Usual(options.MTRANSHOLD), logic, box);
+  w->ADDPARAM(1, 2, "Enter Closing Date             ", 15, Symbol("MCLOSINGDATE"), 10, Usual(MCLOSINGDATE),
+              date, Symbol("TBSINGLELINEEDIT"));
+  w->ADDPARAM(2, 2, "Re-Calculate Product Balances  ", 20, Symbol("LRECALCPRODBAL"), 2,
+              Usual(options.LRECALCPRODBAL), logic, box);
+  w->ADDPARAM(3, 2, "C/F Discontinued Customers     ", 20, Symbol("MDISCONTINUED"), 2,
+              Usual(options.MDISCONTINUED), logic, box);
+  w->ADDPARAM(4, 2, "Transfer Pending Sales Challans", 20, Symbol("MTRANSPKSLIP"), 2,
+              Usual(options.MTRANSPKSLIP), logic, box);
+  w->ADDPARAM(5, 2, "Transfer Stock as Opening Balance", 25, Symbol("MTRANSSTOCK"), 2,
+              Usual(options.MTRANSSTOCK), logic, box);
+  w->ADDPARAM(6, 2, "Transfer Pending Purchase Returns", 25, Symbol("MTRANSPRET"), 2,
+              Usual(options.MTRANSPRET), logic, box);
+  w->ADDPARAM(7, 2, "Transfer Hold And Release", 25, Symbol("MTRANSHOLD"), 2, Usual(options.MTRANSHOLD),
+              logic, box);
   w->ADDPARAM(8, 2, "Transfer Cr./Dr Note (Posting=False,Adj=False)", 35, Symbol("MTRANSCRNOTE"), 2,
               Usual(options.MTRANSCRNOTE), logic, box);
   if (settings::has_sysconst() && settings::sysconst().SPOUTSTANDING)
@@ -416,7 +451,9 @@ bool CLOSEDATA::UPDATEPARAM(ui::ParamWindowBase& w) {
   options.MTRANSCRNOTE = logic("MTRANSCRNOTE", options.MTRANSCRNOTE);
   options.MTRANSUNPAIDBILLS = settings::has_sysconst() && settings::sysconst().SPOUTSTANDING &&
                               logic("MTRANSUNPAIDBILLS", options.MTRANSUNPAIDBILLS);
-  if (!util::yes_no_box("Continue", "This Process Will Transfer Data,It Will take Quiet some time.\nDo You want to Continue ?"))
+  if (!util::yes_no_box(
+          "Continue",
+          "This Process Will Transfer Data,It Will take Quiet some time.\nDo You want to Continue ?"))
     return true;
   CLOSEFINANCIALYEAR();
   return true;
@@ -454,15 +491,19 @@ const rt::ClassInfo& CLOSEDATA::klass() {
   static const rt::ClassInfo c =
       rt::ClassInfo("CLOSEDATA")
           .factory([] { return rt::Ref<rt::Object>(rt::make_ref<CLOSEDATA>()); })
-          .method("SHOW", [self](rt::Object& o, Args a) { return Usual(self(o).SHOW(a.empty() ? Usual() : a[0])); })
+          .method("SHOW",
+                  [self](rt::Object& o, Args a) { return Usual(self(o).SHOW(a.empty() ? Usual() : a[0])); })
           .method("UPDATEPARAM",
                   [self](rt::Object& o, Args a) {
-                    auto* w = !a.empty() && a[0].is_object() ? dynamic_cast<ui::ParamWindowBase*>(a[0].as_object().get())
-                                                              : nullptr;
+                    auto* w = !a.empty() && a[0].is_object()
+                                  ? dynamic_cast<ui::ParamWindowBase*>(a[0].as_object().get())
+                                  : nullptr;
                     return Usual(w ? self(o).UPDATEPARAM(*w) : true);
                   })
-          .method("CLOSEFINANCIALYEAR", [self](rt::Object& o, Args) { return Usual(self(o).CLOSEFINANCIALYEAR()); })
-          .method("CHECKNEWYEARDATA", [self](rt::Object& o, Args) { return Usual(self(o).CHECKNEWYEARDATA()); })
+          .method("CLOSEFINANCIALYEAR",
+                  [self](rt::Object& o, Args) { return Usual(self(o).CLOSEFINANCIALYEAR()); })
+          .method("CHECKNEWYEARDATA",
+                  [self](rt::Object& o, Args) { return Usual(self(o).CHECKNEWYEARDATA()); })
           .method("SHOWMSG", [self](rt::Object& o, Args a) {
             return Usual(self(o).SHOWMSG(a.empty() ? std::string() : a[0].str()));
           });

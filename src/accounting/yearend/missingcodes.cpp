@@ -19,7 +19,8 @@ const gui::DialogTemplate& missing_codes_template() {
 }  // namespace
 
 void MISSINGCODES::INIT() {
-  ui::build_template(*this, missing_codes_template(), [](const gui::ControlTemplate&) { return rt::Ref<gui::Control>(); });
+  ui::build_template(*this, missing_codes_template(),
+                     [](const gui::ControlTemplate&) { return rt::Ref<gui::Control>(); });
   set_caption("DataWindow Caption");
   HYPERLABEL(data::make_label(Symbol("MISSINGCODES"), "DataWindow Caption", {}, "DataWindow Caption"));
 }

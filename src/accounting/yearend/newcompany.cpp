@@ -53,13 +53,13 @@ bool folder_has_file(const std::string& folder) {
 }
 
 // The fields the new row takes from the old one.
-constexpr const char* kCopiedFields[] = {
-    "COADDRESS", "COADDRESS1", "COADDRESS2", "COSTATION", "COPHONE1", "COPHONE2", "CORESPHONE",
-    "COSTATE",   "COCOUNTRY",  "COPIN",      "COTELEX",   "COFAX",    "COSIGNAUTH", "CORSTNO",
-    "CORSTDATE", "COCSTNO",    "COCSTDATE",  "COLICNO",   "COLICDATE",
-    // The passwords keep their stored form: the new year's books are as
-    // closely guarded as the old year's.
-    "COPASSWORD", "COSUPERPWD"};
+constexpr const char* kCopiedFields[] = {"COADDRESS", "COADDRESS1", "COADDRESS2", "COSTATION", "COPHONE1",
+                                         "COPHONE2", "CORESPHONE", "COSTATE", "COCOUNTRY", "COPIN", "COTELEX",
+                                         "COFAX", "COSIGNAUTH", "CORSTNO", "CORSTDATE", "COCSTNO",
+                                         "COCSTDATE", "COLICNO", "COLICDATE",
+                                         // The passwords keep their stored form: the new year's books are as
+                                         // closely guarded as the old year's.
+                                         "COPASSWORD", "COSUPERPWD"};
 
 }  // namespace
 
@@ -101,7 +101,8 @@ CandidateVerdict judge_candidate(const CandidateState& s, rt::Date closing) {
   return s.row_start == closing + 1 ? CandidateVerdict::TakeExistingRow : CandidateVerdict::WrongStart;
 }
 
-YearChain next_year_chain(const YearChain& old_chain, const std::string& old_id, rt::Date start, rt::Date end) {
+YearChain next_year_chain(const YearChain& old_chain, const std::string& old_id, rt::Date start,
+                          rt::Date end) {
   YearChain c;
   c.emplace_back(old_id, year_text(start, end));
   for (std::size_t i = 0; i < 4 && i < old_chain.size(); ++i) c.push_back(old_chain[i]);
@@ -146,23 +147,27 @@ int remove_tree(const std::string& folder) {
 void remove_leftover_folders() {
   const std::string root = data_root();
   for (const os::DirEntry& e : os::list_directory(root))
-    if (e.is_dir && e.name.rfind(kTempPrefix, 0) == 0) remove_tree(temporary_folder(e.name.substr(std::string(kTempPrefix).size())));
+    if (e.is_dir && e.name.rfind(kTempPrefix, 0) == 0)
+      remove_tree(temporary_folder(e.name.substr(std::string(kTempPrefix).size())));
 }
 
 // ---------------------------------------------------------------- choosing the id
 
 NewCompanyChoice choose_new_company(const std::string& old_id, rt::Date closing) {
   NewCompanyChoice c;
-  data::OpenedTable<company::COMPANY> list({.access = data::Access::ReadOnly, .order = Usual("CO_SR"), .quiet = true});
+  data::OpenedTable<company::COMPANY> list(
+      {.access = data::Access::ReadOnly, .order = Usual("CO_SR"), .quiet = true});
   if (!list) {
     util::error_box("Unable to Create New Company\n Please Check Subdirectories or Company Information");
-    c.result = StepResult::failed("Creating the new company", "COMPANY.DBF",
-                                  list.failure().empty() ? "the company list could not be opened" : list.failure());
+    c.result =
+        StepResult::failed("Creating the new company", "COMPANY.DBF",
+                           list.failure().empty() ? "the company list could not be opened" : list.failure());
     return c;
   }
   if (!list->SEEK(Usual(padded(old_id, 5))) || list->EOF_()) {
     util::error_box("Unable to Create New Company\n Please Check Subdirectories or Company Information");
-    c.result = StepResult::failed("Creating the new company", "COMPANY.DBF", "the company " + old_id + " is not in the company list");
+    c.result = StepResult::failed("Creating the new company", "COMPANY.DBF",
+                                  "the company " + old_id + " is not in the company list");
     return c;
   }
   c.old_row.id = util::trim(text_of(list->FIELDGET(Usual("COISNO"))));
@@ -180,7 +185,8 @@ NewCompanyChoice choose_new_company(const std::string& old_id, rt::Date closing)
     s.folder = found.has_value();
     s.folder_empty = !found || !folder_has_file(*found);
     switch (judge_candidate(s, closing)) {
-      case CandidateVerdict::Next: continue;
+      case CandidateVerdict::Next:
+        continue;
       case CandidateVerdict::WrongStart: {
         const std::string when = util::DTOC2(closing + 1);
         util::error_box("Company " + id + " exists and does not start on " + when);
@@ -197,7 +203,8 @@ NewCompanyChoice choose_new_company(const std::string& old_id, rt::Date closing)
     }
   }
   util::error_box("Unable to Create New Company\n Please Check Subdirectories or Company Information");
-  c.result = StepResult::failed("Creating the new company", data_root(), "no free company id among the 99 candidates");
+  c.result = StepResult::failed("Creating the new company", data_root(),
+                                "no free company id among the 99 candidates");
   return c;
 }
 
@@ -205,9 +212,14 @@ NewCompanyChoice choose_new_company(const std::string& old_id, rt::Date closing)
 
 StepResult register_new_company(ClosingContext& ctx, const NewCompanyChoice& choice) {
   const std::string step = "Registering the new company " + choice.id;
-  data::OpenedTable<company::COMPANY> list({.access = data::Access::Shared, .order = Usual("CO_SR"), .quiet = true});
-  if (!list) return StepResult::failed(step, "COMPANY.DBF", list.failure().empty() ? "the company list could not be opened" : list.failure());
-  if (!list->FLOCK()) return StepResult::failed(step, "COMPANY.DBF", "the company list is locked by another station");
+  data::OpenedTable<company::COMPANY> list(
+      {.access = data::Access::Shared, .order = Usual("CO_SR"), .quiet = true});
+  if (!list)
+    return StepResult::failed(
+        step, "COMPANY.DBF",
+        list.failure().empty() ? "the company list could not be opened" : list.failure());
+  if (!list->FLOCK())
+    return StepResult::failed(step, "COMPANY.DBF", "the company list is locked by another station");
   struct Unlock {
     company::COMPANY& t;
     ~Unlock() {
@@ -220,7 +232,8 @@ StepResult register_new_company(ClosingContext& ctx, const NewCompanyChoice& cho
 
   // The old row as it is now, under the lock.
   if (!list->SEEK(Usual(padded(choice.old_row.id, 5))) || list->EOF_())
-    return StepResult::failed(step, "COMPANY.DBF", "the company " + choice.old_row.id + " is no longer in the company list");
+    return StepResult::failed(step, "COMPANY.DBF",
+                              "the company " + choice.old_row.id + " is no longer in the company list");
   const std::int64_t old_recno = list->RECNO();
   std::vector<std::pair<std::string, Usual>> copied;
   for (const char* f : kCopiedFields)
@@ -229,15 +242,18 @@ StepResult register_new_company(ClosingContext& ctx, const NewCompanyChoice& cho
   const rt::Date old_start = date_of(list->FIELDGET(Usual("COSTARTDT")));
 
   if (!choice.existing_row && list->SEEK(Usual(padded(choice.id, 5))) && !list->EOF_())
-    return StepResult::failed(step, "COMPANY.DBF", "another station made the company " + choice.id + " meanwhile");
+    return StepResult::failed(step, "COMPANY.DBF",
+                              "another station made the company " + choice.id + " meanwhile");
 
   // The folder takes its name first; a failure from here on gives it back.
   if (choice.existing_row && os::is_directory(choice.final_dir)) {
     if (const int err = remove_tree(choice.final_dir))
-      return StepResult::failed(step, choice.final_dir, "the empty folder could not be removed: " + os::error_text(err));
+      return StepResult::failed(step, choice.final_dir,
+                                "the empty folder could not be removed: " + os::error_text(err));
   }
   if (const int err = os::io::layer().rename(ctx.NEWDIR, choice.final_dir))
-    return StepResult::failed(step, choice.final_dir, "the new company's folder could not be named: " + os::error_text(err));
+    return StepResult::failed(step, choice.final_dir,
+                              "the new company's folder could not be named: " + os::error_text(err));
   os::io::sync_folder_of(choice.final_dir);
   const std::string temp = ctx.NEWDIR;
   ctx.NEWDIR = choice.final_dir;
@@ -308,28 +324,38 @@ StepResult REFRESHNEWCOMPANY(ClosingContext& ctx, const YearChain& chain) {
     data::RESVXPARAM();
     data::GETPRAXPARAM();
     data::INITVXPRAXVAR();
-    static const char* kIds[] = {"LASTYEARCOIS", "SECLASTYEARCOIS", "THILASTYEARCOIS", "FOULASTYEARCOIS", "FIVLASTYEARCOIS"};
-    static const char* kTexts[] = {"SLASTYEARCO", "SSECLASTYEARCO", "STHILASTYEARCO", "SFOULASTYEARCO", "SFIVLASTYEARCO"};
+    static const char* kIds[] = {"LASTYEARCOIS", "SECLASTYEARCOIS", "THILASTYEARCOIS", "FOULASTYEARCOIS",
+                                 "FIVLASTYEARCOIS"};
+    static const char* kTexts[] = {"SLASTYEARCO", "SSECLASTYEARCO", "STHILASTYEARCO", "SFOULASTYEARCO",
+                                   "SFIVLASTYEARCO"};
     if (settings::has_sysconst()) {
       settings::SYSCONSTCLASS& s = settings::sysconst();
-      std::string* ids[] = {&s.LASTYEARCOIS, &s.SECLASTYEARCOIS, &s.THILASTYEARCOIS, &s.FOULASTYEARCOIS, &s.FIVLASTYEARCOIS};
-      std::string* texts[] = {&s.SLASTYEARCO, &s.SSECLASTYEARCO, &s.STHILASTYEARCO, &s.SFOULASTYEARCO, &s.SFIVLASTYEARCO};
+      std::string* ids[] = {&s.LASTYEARCOIS, &s.SECLASTYEARCOIS, &s.THILASTYEARCOIS, &s.FOULASTYEARCOIS,
+                            &s.FIVLASTYEARCOIS};
+      std::string* texts[] = {&s.SLASTYEARCO, &s.SSECLASTYEARCO, &s.STHILASTYEARCO, &s.SFOULASTYEARCO,
+                              &s.SFIVLASTYEARCO};
       for (std::size_t i = 0; i < 5 && i < chain.size(); ++i) {
         *ids[i] = padded(chain[i].first, 5);
         *texts[i] = padded(chain[i].second, 10);
       }
     }
+    // The new company's books start with its year: the copied settings
+    // still hold the old year's first day.
+    settings::set_global("SDATE", Usual(ctx.new_start));
+    settings::set_global("IDATE", Usual(ctx.new_start));
     for (std::size_t i = 0; i < 5 && i < chain.size(); ++i) {
       settings::set_global(kIds[i], Usual(padded(chain[i].first, 5)));
       settings::set_global(kTexts[i], Usual(padded(chain[i].second, 10)));
     }
     try {
-      if (!data::SAVEVXCONST()) return StepResult::failed(step, ctx.new_path("VXPARAM.DBF"), "the settings could not be saved");
-      if (!data::SAVEPRAXCONST()) return StepResult::failed(step, ctx.new_path("VXPARAM.DBF"), "the accounting settings could not be saved");
+      if (!data::SAVEVXCONST())
+        return StepResult::failed(step, ctx.new_path("VXPARAM.DBF"), "the settings could not be saved");
+      if (!data::SAVEPRAXCONST())
+        return StepResult::failed(step, ctx.new_path("VXPARAM.DBF"),
+                                  "the accounting settings could not be saved");
     } catch (const std::exception& ex) {
       return StepResult::failed(step, ctx.new_path("VXPARAM.DBF"), ex.what());
     }
-
   }
   // The indexes of the tables the new folder holds, made afresh.
   if (StepResult r = index_new_tables(ctx); !r) return r;
@@ -337,7 +363,8 @@ StepResult REFRESHNEWCOMPANY(ClosingContext& ctx, const YearChain& chain) {
     ctx.SHOWMSG("Updating Balance in New Company");
     if (closing_services().balvalid) {
       if (!closing_services().balvalid(ctx.NEWDIR, ctx.PCOMP, ctx.progress2))
-        return StepResult::failed("Updating Balance in New Company", ctx.NEWDIR, "the stock balances could not be rebuilt");
+        return StepResult::failed("Updating Balance in New Company", ctx.NEWDIR,
+                                  "the stock balances could not be rebuilt");
     }
     if (ctx.progress2) ctx.progress2("");
   }

@@ -55,7 +55,8 @@ struct CompanyRow {
 using YearChain = std::vector<std::pair<std::string, std::string>>;
 // The new company's chain from the old company's (1 to 5 years back) and
 // the old company itself.
-YearChain next_year_chain(const YearChain& old_chain, const std::string& old_id, rt::Date start, rt::Date end);
+YearChain next_year_chain(const YearChain& old_chain, const std::string& old_id, rt::Date start,
+                          rt::Date end);
 YearChain current_year_chain();
 
 // The data root (where the company folders lie) and the temporary folder

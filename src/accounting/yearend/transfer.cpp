@@ -1,14 +1,15 @@
 #include "accounting/yearend/transfer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
-#include <cstdlib>
 #include <sstream>
 
 #include "accounting/yearend/closefiles.h"
 #include "accounting/yearend/closing_services.h"
 #include "data/catalog.h"
+#include "data/dbfcreate.h"
 #include "data/dbfserver.h"
 #include "data/opened_table.h"
 #include "platform/os/file_io.h"
@@ -50,14 +51,15 @@ rt::Ref<data::DBFSERVER> plain_server(const std::string& path) {
   return s;
 }
 
-// The table at `path`, opened for exclusive use (optional: a missing file is
-// an empty table). The failure text, when it could not be opened, in *why.
-std::unique_ptr<Table> open_exclusive(const std::string& path, std::string* why, bool optional = false,
-                                      const Usual& order = {}) {
-  auto t = std::make_unique<Table>(plain_server(path),
-                                   data::OpenAs{.access = data::Access::Exclusive, .order = order, .optional = optional, .quiet = true});
-  if (!*t && why) *why = t->missing() ? "the file is not there" : (t->failure().empty() ? "the table is in use" : t->failure());
-  return t;
+// How the closing opens a table: for exclusive use, quietly (a table that
+// cannot be had is an answer, not an error), optionally in an order.
+data::OpenAs exclusive(bool optional = false, const Usual& order = {}) {
+  return data::OpenAs{.access = data::Access::Exclusive, .order = order, .optional = optional, .quiet = true};
+}
+
+// Why a table could not be opened.
+std::string why_of(const Table& t) {
+  return t.missing() ? "the file is not there" : (t.failure().empty() ? "the table is in use" : t.failure());
 }
 
 // Copies the current record of `from` into a new record of `to`, field by
@@ -81,10 +83,13 @@ std::string detail_header_key(const std::string& detail, data::DBFSERVER& d) {
     return ref.substr(ref.size() >= 2 ? 1 : 0, 1) + key_number(no);
   }
   if (detail == "CRDRDTL" || detail == "CR2DTL")
-    return text_of(d.FIELDGET(Usual("CDSERIES"))) + text_of(d.FIELDGET(Usual("CDSSR"))) + key_number(d.FIELDGET(Usual("CDSEQNO")));
+    return text_of(d.FIELDGET(Usual("CDSERIES"))) + text_of(d.FIELDGET(Usual("CDSSR"))) +
+           key_number(d.FIELDGET(Usual("CDSEQNO")));
   if (detail == "FRFMDTL")
-    return text_of(d.FIELDGET(Usual("FDSR"))) + text_of(d.FIELDGET(Usual("FDSERIES"))) + key_number(d.FIELDGET(Usual("FDSEQNO")));
-  if (detail == "CHLNDTL") return text_of(d.FIELDGET(Usual("LDSERIES"))) + key_number(d.FIELDGET(Usual("LDSEQNO")));
+    return text_of(d.FIELDGET(Usual("FDSR"))) + text_of(d.FIELDGET(Usual("FDSERIES"))) +
+           key_number(d.FIELDGET(Usual("FDSEQNO")));
+  if (detail == "CHLNDTL")
+    return text_of(d.FIELDGET(Usual("LDSERIES"))) + key_number(d.FIELDGET(Usual("LDSEQNO")));
   return {};
 }
 
@@ -109,12 +114,14 @@ const DetailPair* detail_pair(const std::string& detail) {
 
 // Does the old company keep the header of the detail line at which `d`
 // stands? (found, with a number, not dated after the closing date)
-bool header_kept(data::DBFSERVER& h, data::DBFSERVER& d, const std::string& detail, const DetailPair& p, rt::Date closing) {
+bool header_kept(data::DBFSERVER& h, data::DBFSERVER& d, const std::string& detail, const DetailPair& p,
+                 rt::Date closing) {
   const std::string key = detail_header_key(detail, d);
   if (key.empty()) return false;
   if (!h.SEEK(Usual(key)) || h.EOF_()) return false;
   const Usual no = h.FIELDGET(Usual(p.number));
-  if (no.is_nil() || (no.is_number() && no.as_long() == 0) || (no.is_string() && util::trim(no.as_string()).empty()))
+  if (no.is_nil() || (no.is_number() && no.as_long() == 0) ||
+      (no.is_string() && util::trim(no.as_string()).empty()))
     return false;
   return !(date_of(h.FIELDGET(Usual(p.date))) > closing);
 }
@@ -125,9 +132,10 @@ std::string after_condition(const std::string& field, const ClosingContext& ctx)
 
 // The files moved, with their date fields, in their order.
 constexpr std::pair<const char*, const char*> kMoved[] = {
-    {"STOCK", "STDATE"},  {"PACKING", "PKDATE"}, {"PKHDR", "PHDATE"},   {"CMHDR", "CMDATE"},   {"SIHDR", "SIDATE"},
-    {"TOHDR", "SIDATE"},  {"SI2HDR", "SIDATE"},  {"ADJHDR", "ADDATE"},  {"PIHDR", "PIDATE"},   {"TIHDR", "PIDATE"},
-    {"CRDRHDR", "CHDATE"}, {"CR2HDR", "CHDATE"}, {"FRFMHDR", "FHDATE"}, {"CHLNHDR", "LHDATE"}};
+    {"STOCK", "STDATE"},   {"PACKING", "PKDATE"}, {"PKHDR", "PHDATE"},   {"CMHDR", "CMDATE"},
+    {"SIHDR", "SIDATE"},   {"TOHDR", "SIDATE"},   {"SI2HDR", "SIDATE"},  {"ADJHDR", "ADDATE"},
+    {"PIHDR", "PIDATE"},   {"TIHDR", "PIDATE"},   {"CRDRHDR", "CHDATE"}, {"CR2HDR", "CHDATE"},
+    {"FRFMHDR", "FHDATE"}, {"CHLNHDR", "LHDATE"}};
 
 std::string fmt_amount(double v) {
   char b[64];
@@ -180,23 +188,26 @@ StepResult index_new_tables(ClosingContext& ctx, const std::vector<std::string>&
 
 // ---------------------------------------------------------------- moves
 
-StepResult TRANSRECORDSFROMPCOMPFILE(ClosingContext& ctx, const std::string& file, const std::string& date_field) {
+StepResult TRANSRECORDSFROMPCOMPFILE(ClosingContext& ctx, const std::string& file,
+                                     const std::string& date_field) {
   const std::string name = ctx.pfile(file) + ".DBF";
   ctx.SHOWMSG("Deleting Record From File " + file);
   const std::string step = "Deleting Record From File " + file;
   std::string why;
-  auto old = open_exclusive(table_path(ctx.OLDDIR, name), &why);
-  if (!*old) return StepResult::failed(step, ctx.old_path(name), why);
+  Table old(plain_server(table_path(ctx.OLDDIR, name)), exclusive());
+  why = why_of(old);
+  if (!old) return StepResult::failed(step, ctx.old_path(name), why);
   const std::string target = ctx.new_path(upper(name));
   const std::string cond = after_condition(date_field, ctx);
   std::int64_t moved = 0;
   try {
-    if (!(*old)->COPYDB(Usual(target), {}, Usual(cond)))
+    if (!old->COPYDB(Usual(target), {}, Usual(cond)))
       return StepResult::failed(step, target, "the records of the new year could not be copied");
-    old->close();
-    auto fresh = open_exclusive(target, &why);
-    if (!*fresh) return StepResult::failed(step, target, why);
-    moved = (*fresh)->LASTREC();
+    old.close();
+    Table fresh(plain_server(target), exclusive());
+    why = why_of(fresh);
+    if (!fresh) return StepResult::failed(step, target, why);
+    moved = fresh->LASTREC();
   } catch (const std::exception& ex) {
     return StepResult::failed(step, target, ex.what());
   }
@@ -218,28 +229,32 @@ StepResult TRANSPCOMPDETAILRECORDS(ClosingContext& ctx, const std::string& heade
   ctx.SHOWMSG("Deleting Record From File " + detail);
   const std::string step = "Deleting Record From File " + detail;
   std::string why;
-  auto h = open_exclusive(table_path(ctx.OLDDIR, hname), &why, false, Usual(tag));
-  if (!*h) return StepResult::failed(step, ctx.old_path(hname), why);
-  auto d = open_exclusive(table_path(ctx.OLDDIR, dname), &why);
-  if (!*d) return StepResult::failed(step, ctx.old_path(dname), why);
+  Table h(plain_server(table_path(ctx.OLDDIR, hname)), exclusive(false, Usual(tag)));
+  why = why_of(h);
+  if (!h) return StepResult::failed(step, ctx.old_path(hname), why);
+  Table d(plain_server(table_path(ctx.OLDDIR, dname)), exclusive());
+  why = why_of(d);
+  if (!d) return StepResult::failed(step, ctx.old_path(dname), why);
   const std::string target = ctx.new_path(upper(dname));
   std::int64_t moved = 0;
   try {
-    if (!(*d)->COPYSTRUCTURE(Usual(target))) return StepResult::failed(step, target, "the table could not be made");
-    auto fresh = open_exclusive(target, &why);
-    if (!*fresh) return StepResult::failed(step, target, why);
-    (*d)->SETORDER(Usual(0));
-    for ((*d)->GOTOP(); !(*d)->EOF_(); (*d)->SKIP()) {
-      if (header_kept(**h, **d, detail, *p, ctx.MCLOSINGDATE)) continue;
-      append_copy(**d, **fresh);
+    if (!d->COPYSTRUCTURE(Usual(target)))
+      return StepResult::failed(step, target, "the table could not be made");
+    Table fresh(plain_server(target), exclusive());
+    why = why_of(fresh);
+    if (!fresh) return StepResult::failed(step, target, why);
+    d->SETORDER(Usual(0));
+    for (d->GOTOP(); !d->EOF_(); d->SKIP()) {
+      if (header_kept(*h, *d, detail, *p, ctx.MCLOSINGDATE)) continue;
+      append_copy(*d, *fresh);
       ++moved;
     }
-    if (!(*fresh)->COMMIT()) return StepResult::failed(step, target, "the lines could not be written");
+    if (!fresh->COMMIT()) return StepResult::failed(step, target, "the lines could not be written");
   } catch (const std::exception& ex) {
     return StepResult::failed(step, target, ex.what());
   }
-  h->close();
-  d->close();
+  h.close();
+  d.close();
   if (StepResult r = index_new_tables(ctx, {dname}); !r) return r;
   if (moved > 0) {
     Removal r;
@@ -285,20 +300,23 @@ StepResult UPDATEBALANCE(ClosingContext& ctx, bool recalc) {
 StepResult TRANSFERVATCREDIT(ClosingContext& ctx) {
   const std::string step = "Carrying the VAT input credit";
   std::string why;
-  auto old = open_exclusive(table_path(ctx.OLDDIR, "VATSUM.DBF"), &why, true);
-  if (!*old) {
-    if (old->missing()) return StepResult::success();
+  Table old(plain_server(table_path(ctx.OLDDIR, "VATSUM.DBF")), exclusive(true));
+  why = why_of(old);
+  if (!old) {
+    if (old.missing()) return StepResult::success();
     return StepResult::failed(step, ctx.old_path("VATSUM.DBF"), why);
   }
-  auto fresh = open_exclusive(table_path(ctx.NEWDIR, "VATSUM.DBF"), &why);
-  if (!*fresh) return StepResult::failed(step, ctx.new_path("VATSUM.DBF"), why);
+  Table fresh(plain_server(table_path(ctx.NEWDIR, "VATSUM.DBF")), exclusive());
+  why = why_of(fresh);
+  if (!fresh) return StepResult::failed(step, ctx.new_path("VATSUM.DBF"), why);
   try {
-    for ((*old)->GOTOP(); !(*old)->EOF_(); (*old)->SKIP()) {
-      if (date_of((*old)->FIELDGET(Usual("VSDATEUPTO"))) > ctx.MCLOSINGDATE ||
-          date_of((*old)->FIELDGET(Usual("VSDATE"))) > ctx.MCLOSINGDATE)
-        append_copy(**old, **fresh);
+    for (old->GOTOP(); !old->EOF_(); old->SKIP()) {
+      if (date_of(old->FIELDGET(Usual("VSDATEUPTO"))) > ctx.MCLOSINGDATE ||
+          date_of(old->FIELDGET(Usual("VSDATE"))) > ctx.MCLOSINGDATE)
+        append_copy(*old, *fresh);
     }
-    if (!(*fresh)->COMMIT()) return StepResult::failed(step, ctx.new_path("VATSUM.DBF"), "the entries could not be written");
+    if (!fresh->COMMIT())
+      return StepResult::failed(step, ctx.new_path("VATSUM.DBF"), "the entries could not be written");
   } catch (const std::exception& ex) {
     return StepResult::failed(step, ctx.new_path("VATSUM.DBF"), ex.what());
   }
@@ -308,23 +326,26 @@ StepResult TRANSFERVATCREDIT(ClosingContext& ctx) {
 StepResult TRANSFERBANKRECN(ClosingContext& ctx) {
   const std::string step = "Carrying the bank reconciliation";
   std::string why;
-  auto old = open_exclusive(table_path(ctx.OLDDIR, "BLEDGER.DBF"), &why, true);
-  if (!*old) {
-    if (old->missing()) return StepResult::success();
+  Table old(plain_server(table_path(ctx.OLDDIR, "BLEDGER.DBF")), exclusive(true));
+  why = why_of(old);
+  if (!old) {
+    if (old.missing()) return StepResult::success();
     return StepResult::failed(step, ctx.old_path("BLEDGER.DBF"), why);
   }
-  auto fresh = open_exclusive(table_path(ctx.NEWDIR, "BLEDGER.DBF"), &why);
-  if (!*fresh) return StepResult::failed(step, ctx.new_path("BLEDGER.DBF"), why);
+  Table fresh(plain_server(table_path(ctx.NEWDIR, "BLEDGER.DBF")), exclusive());
+  why = why_of(fresh);
+  if (!fresh) return StepResult::failed(step, ctx.new_path("BLEDGER.DBF"), why);
   try {
-    for ((*old)->GOTOP(); !(*old)->EOF_(); (*old)->SKIP()) {
-      const rt::Date bank = date_of((*old)->FIELDGET(Usual("GLBDATE")));
+    for (old->GOTOP(); !old->EOF_(); old->SKIP()) {
+      const rt::Date bank = date_of(old->FIELDGET(Usual("GLBDATE")));
       if (!bank.empty() && !(bank > ctx.MCLOSINGDATE)) continue;
-      append_copy(**old, **fresh);
-      std::string no = text_of((*old)->FIELDGET(Usual("GLVHNO")));
+      append_copy(*old, *fresh);
+      std::string no = text_of(old->FIELDGET(Usual("GLVHNO")));
       no.resize(6, ' ');
-      (*fresh)->FIELDPUT(Usual("GLVHNO"), Usual(" " + no.substr(1)));
+      fresh->FIELDPUT(Usual("GLVHNO"), Usual(" " + no.substr(1)));
     }
-    if (!(*fresh)->COMMIT()) return StepResult::failed(step, ctx.new_path("BLEDGER.DBF"), "the lines could not be written");
+    if (!fresh->COMMIT())
+      return StepResult::failed(step, ctx.new_path("BLEDGER.DBF"), "the lines could not be written");
   } catch (const std::exception& ex) {
     return StepResult::failed(step, ctx.new_path("BLEDGER.DBF"), ex.what());
   }
@@ -334,14 +355,16 @@ StepResult TRANSFERBANKRECN(ClosingContext& ctx) {
 StepResult zero_account_balances(ClosingContext& ctx) {
   const std::string step = "Setting the account balances to zero";
   std::string why;
-  auto t = open_exclusive(table_path(ctx.NEWDIR, "ACCOUNT.DBF"), &why);
-  if (!*t) return StepResult::failed(step, ctx.new_path("ACCOUNT.DBF"), why);
+  Table t(plain_server(table_path(ctx.NEWDIR, "ACCOUNT.DBF")), exclusive());
+  why = why_of(t);
+  if (!t) return StepResult::failed(step, ctx.new_path("ACCOUNT.DBF"), why);
   try {
-    for ((*t)->GOTOP(); !(*t)->EOF_(); (*t)->SKIP()) {
-      (*t)->FIELDPUT(Usual("ACOPBAL"), Usual(0.0));
-      (*t)->FIELDPUT(Usual("ACCURBAL"), Usual(0.0));
+    for (t->GOTOP(); !t->EOF_(); t->SKIP()) {
+      t->FIELDPUT(Usual("ACOPBAL"), Usual(0.0));
+      t->FIELDPUT(Usual("ACCURBAL"), Usual(0.0));
     }
-    if (!(*t)->COMMIT()) return StepResult::failed(step, ctx.new_path("ACCOUNT.DBF"), "the balances could not be written");
+    if (!t->COMMIT())
+      return StepResult::failed(step, ctx.new_path("ACCOUNT.DBF"), "the balances could not be written");
   } catch (const std::exception& ex) {
     return StepResult::failed(step, ctx.new_path("ACCOUNT.DBF"), ex.what());
   }
@@ -355,31 +378,34 @@ StepResult clean_new_company(ClosingContext& ctx) {
     std::initializer_list<const char*> fields;
     bool only_without_discontinued;
   };
-  const Trim kTrims[] = {
-      {"CUSTOMER", "CUSTATUS = 'D'", {"CUSTATUS"}, true},
-      {"SUPPLIER", "SUSTATUS = 'D'", {"SUSTATUS"}, true},
-      {"FORMHDR", "FHSTATUS <> 'N'", {"FHSTATUS"}, false},
-      {"INV_DTL", "VERIFY", {"VERIFY"}, false},
-      {"C_FDDTL", "ORDERED .AND. SUPPLIED .AND. !EMPTY(INVSR) .AND. !EMPTY(INVSEQNO)",
-       {"ORDERED", "SUPPLIED", "INVSR", "INVSEQNO"}, false}};
+  const Trim kTrims[] = {{"CUSTOMER", "CUSTATUS = 'D'", {"CUSTATUS"}, true},
+                         {"SUPPLIER", "SUSTATUS = 'D'", {"SUSTATUS"}, true},
+                         {"FORMHDR", "FHSTATUS <> 'N'", {"FHSTATUS"}, false},
+                         {"INV_DTL", "VERIFY", {"VERIFY"}, false},
+                         {"C_FDDTL",
+                          "ORDERED .AND. SUPPLIED .AND. !EMPTY(INVSR) .AND. !EMPTY(INVSEQNO)",
+                          {"ORDERED", "SUPPLIED", "INVSR", "INVSEQNO"},
+                          false}};
   for (const Trim& t : kTrims) {
     if (t.only_without_discontinued && ctx.options.MDISCONTINUED) continue;
     const std::string name = std::string(t.file) + ".DBF";
     ctx.SHOWMSG("Deleting Record From File " + std::string(t.file));
     const std::string step = "Deleting Record From File " + std::string(t.file);
     std::string why;
-    auto table = open_exclusive(table_path(ctx.NEWDIR, name), &why, true);
-    if (!*table) {
-      if (table->missing()) continue;
+    Table table(plain_server(table_path(ctx.NEWDIR, name)), exclusive(true));
+    why = why_of(table);
+    if (!table) {
+      if (table.missing()) continue;
       return StepResult::failed(step, ctx.new_path(name), why);
     }
     bool has_fields = true;
-    for (const char* f : t.fields) has_fields = has_fields && (*table)->FIELDPOS(Usual(f)) != 0;
+    for (const char* f : t.fields) has_fields = has_fields && table->FIELDPOS(Usual(f)) != 0;
     if (!has_fields) continue;
     try {
-      if ((*table)->COUNT(Usual(t.condition)) == 0) continue;
-      (*table)->DELETE_(Usual(t.condition));
-      if (!(*table)->PACK()) return StepResult::failed(step, ctx.new_path(name), "the table could not be packed");
+      if (table->COUNT(Usual(t.condition)) == 0) continue;
+      table->DELETE_(Usual(t.condition));
+      if (!table->PACK())
+        return StepResult::failed(step, ctx.new_path(name), "the table could not be packed");
     } catch (const std::exception& ex) {
       return StepResult::failed(step, ctx.new_path(name), ex.what());
     }
@@ -390,10 +416,11 @@ StepResult clean_new_company(ClosingContext& ctx) {
 
 bool receipts_after_closing(const ClosingContext& ctx) {
   std::string why;
-  auto t = open_exclusive(table_path(ctx.OLDDIR, "RCHDR.DBF"), &why, true);
-  if (!*t) return false;
-  if ((*t)->FIELDPOS(Usual("RHDATE")) == 0) return false;
-  return (*t)->COUNT(Usual(after_condition("RHDATE", ctx))) > 0;
+  Table t(plain_server(table_path(ctx.OLDDIR, "RCHDR.DBF")), exclusive(true));
+  why = why_of(t);
+  if (!t) return false;
+  if (t->FIELDPOS(Usual("RHDATE")) == 0) return false;
+  return t->COUNT(Usual(after_condition("RHDATE", ctx))) > 0;
 }
 
 // ---------------------------------------------------------------- the removal phase
@@ -404,9 +431,10 @@ namespace {
 
 std::string encode(const Removal& r) {
   std::ostringstream o;
-  o << "ENTRY\t" << static_cast<int>(r.kind) << '\t' << r.file << '\t' << r.condition << '\t' << r.header_file << '\t'
-    << r.header_tag << '\t' << r.key << '\t' << r.header_number << '\t' << r.header_date << '\t' << r.order << '\t'
-    << r.field << '\t' << r.free_field << '\t' << fmt_amount(r.amount) << '\t' << fmt_amount(r.free_amount);
+  o << "ENTRY\t" << static_cast<int>(r.kind) << '\t' << r.file << '\t' << r.condition << '\t' << r.header_file
+    << '\t' << r.header_tag << '\t' << r.key << '\t' << r.header_number << '\t' << r.header_date << '\t'
+    << r.order << '\t' << r.field << '\t' << r.free_field << '\t' << fmt_amount(r.amount) << '\t'
+    << fmt_amount(r.free_amount);
   return o.str();
 }
 
@@ -444,13 +472,14 @@ bool decode(const std::string& line, Removal& r) {
 }  // namespace
 
 int write_journal(const ClosingContext& ctx) {
-  std::string text = std::string(kJournalHead) + "\nNEW\t" + ctx.new_id + "\nDATE\t" + ctx.closing_dtos() + "\n";
+  std::string text =
+      std::string(kJournalHead) + "\nNEW\t" + ctx.new_id + "\nDATE\t" + ctx.closing_dtos() + "\n";
   for (const Removal& r : ctx.removals) text += encode(r) + "\n";
   return os::write_file_atomic(journal_path(ctx.OLDDIR), text);
 }
 
-bool read_journal(const std::string& old_dir, std::vector<Removal>& entries, std::size_t& done, std::string& new_id,
-                  rt::Date& closing) {
+bool read_journal(const std::string& old_dir, std::vector<Removal>& entries, std::size_t& done,
+                  std::string& new_id, rt::Date& closing) {
   const std::optional<std::string> path = os::find_file_ci(old_dir, kJournal);
   if (!path) return false;
   const std::optional<std::string> text = os::read_file(*path);
@@ -475,45 +504,92 @@ bool read_journal(const std::string& old_dir, std::vector<Removal>& entries, std
   return true;
 }
 
+namespace {
+
+// Rebuilds the index of a table of the old company from its declaration
+// (an interrupted removal leaves it asking for that); false when no table
+// class knows the file or the rebuild failed.
+bool rebuild_index(const std::string& old_dir, const std::string& file) {
+  std::string base = upper(file);
+  if (const auto dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
+  for (const auto& [klass, prefix] :
+       {std::pair{base, std::string()},
+        std::pair{base.size() > 1 ? base.substr(1) : std::string(), base.substr(0, 1)}}) {
+    if (klass.empty()) continue;
+    data::InitArgs a;
+    a.folder = Usual(old_dir);
+    a.principal = Usual(prefix);
+    rt::Ref<data::DBFSERVER> s = data::create_table(Symbol(klass), data::unopened(a));
+    if (!s || upper(s->full_name()).find(upper(file)) == std::string::npos) continue;
+    try {
+      return data::CREATEALLINDEX(*s, Usual(prefix));
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  return false;
+}
+
+StepResult apply_once(const std::string& old_dir, rt::Date closing, const Removal& r);
+
+}  // namespace
+
 StepResult apply_removal(const std::string& old_dir, rt::Date closing, const Removal& r) {
+  StepResult first = apply_once(old_dir, closing, r);
+  if (first) return first;
+  // A removal stopped midway may have left an index to rebuild.
+  bool rebuilt = rebuild_index(old_dir, r.file);
+  if (!r.header_file.empty()) rebuilt = rebuild_index(old_dir, r.header_file) || rebuilt;
+  if (!rebuilt) return first;
+  return apply_once(old_dir, closing, r);
+}
+
+namespace {
+
+StepResult apply_once(const std::string& old_dir, rt::Date closing, const Removal& r) {
   const std::string path = table_path(old_dir, r.file);
   const std::string step = "Removing from the old company: " + r.describe();
   std::string why;
   try {
     switch (r.kind) {
       case Removal::Kind::DeleteWhere: {
-        auto t = open_exclusive(path, &why, true);
-        if (!*t) return t->missing() ? StepResult::success() : StepResult::failed(step, path, why);
-        if ((*t)->COUNT(Usual(r.condition)) == 0) return StepResult::success();
-        (*t)->DELETE_(Usual(r.condition));
-        if (!(*t)->PACK()) return StepResult::failed(step, path, "the table could not be packed");
+        Table t(plain_server(path), exclusive(true));
+        why = why_of(t);
+        if (!t) return t.missing() ? StepResult::success() : StepResult::failed(step, path, why);
+        if (t->COUNT(Usual(r.condition)) == 0) return StepResult::success();
+        t->DELETE_(Usual(r.condition));
+        if (!t->PACK()) return StepResult::failed(step, path, "the table could not be packed");
         return StepResult::success();
       }
       case Removal::Kind::DeleteDetailsOfMoved: {
         const DetailPair* p = detail_pair(r.key);
         if (!p) return StepResult::failed(step, path, "unknown detail table " + r.key);
-        auto h = open_exclusive(table_path(old_dir, r.header_file), &why, false, Usual(r.header_tag));
-        if (!*h) return StepResult::failed(step, table_path(old_dir, r.header_file), why);
-        auto d = open_exclusive(path, &why, true);
-        if (!*d) return d->missing() ? StepResult::success() : StepResult::failed(step, path, why);
+        Table h(plain_server(table_path(old_dir, r.header_file)), exclusive(false, Usual(r.header_tag)));
+        why = why_of(h);
+        if (!h) return StepResult::failed(step, table_path(old_dir, r.header_file), why);
+        Table d(plain_server(path), exclusive(true));
+        why = why_of(d);
+        if (!d) return d.missing() ? StepResult::success() : StepResult::failed(step, path, why);
         bool any = false;
-        for ((*d)->GOTOP(); !(*d)->EOF_(); (*d)->SKIP()) {
-          if (header_kept(**h, **d, r.key, *p, closing)) continue;
-          (*d)->DELETE_();
+        for (d->GOTOP(); !d->EOF_(); d->SKIP()) {
+          if (header_kept(*h, *d, r.key, *p, closing)) continue;
+          d->DELETE_();
           any = true;
         }
-        if (any && !(*d)->PACK()) return StepResult::failed(step, path, "the table could not be packed");
+        if (any && !d->PACK()) return StepResult::failed(step, path, "the table could not be packed");
         return StepResult::success();
       }
       case Removal::Kind::AddQuantity: {
-        auto t = open_exclusive(path, &why, true, r.order.empty() ? Usual() : Usual(r.order));
-        if (!*t) return t->missing() ? StepResult::success() : StepResult::failed(step, path, why);
-        if (!(*t)->SEEK(Usual(r.key)) || (*t)->EOF_()) return StepResult::success();
+        Table t(plain_server(path), exclusive(true, r.order.empty() ? Usual() : Usual(r.order)));
+        why = why_of(t);
+        if (!t) return t.missing() ? StepResult::success() : StepResult::failed(step, path, why);
+        if (!t->SEEK(Usual(r.key)) || t->EOF_()) return StepResult::success();
         if (!r.field.empty())
-          (*t)->FIELDPUT(Usual(r.field), Usual(number_of((*t)->FIELDGET(Usual(r.field))) + r.amount));
+          t->FIELDPUT(Usual(r.field), Usual(number_of(t->FIELDGET(Usual(r.field))) + r.amount));
         if (!r.free_field.empty())
-          (*t)->FIELDPUT(Usual(r.free_field), Usual(number_of((*t)->FIELDGET(Usual(r.free_field))) + r.free_amount));
-        if (!(*t)->COMMIT()) return StepResult::failed(step, path, "the quantities could not be written");
+          t->FIELDPUT(Usual(r.free_field),
+                      Usual(number_of(t->FIELDGET(Usual(r.free_field))) + r.free_amount));
+        if (!t->COMMIT()) return StepResult::failed(step, path, "the quantities could not be written");
         return StepResult::success();
       }
     }
@@ -522,6 +598,8 @@ StepResult apply_removal(const std::string& old_dir, rt::Date closing, const Rem
   }
   return StepResult::success();
 }
+
+}  // namespace
 
 StepResult run_removals(const std::string& old_dir, rt::Date closing, const std::vector<Removal>& entries,
                         std::size_t done, const std::function<void(const std::string&)>& progress) {
@@ -541,7 +619,8 @@ StepResult run_removals(const std::string& old_dir, rt::Date closing, const std:
 bool removes_stock_lines(const std::vector<Removal>& removals) {
   for (const Removal& r : removals) {
     const std::string f = upper(r.file);
-    if (r.kind != Removal::Kind::AddQuantity && f.size() >= 9 && f.substr(f.size() - 9) == "STOCK.DBF") return true;
+    if (r.kind != Removal::Kind::AddQuantity && f.size() >= 9 && f.substr(f.size() - 9) == "STOCK.DBF")
+      return true;
   }
   return false;
 }

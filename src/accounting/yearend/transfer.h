@@ -32,7 +32,8 @@ std::string table_path(const std::string& folder, const std::string& file);
 // Copies the records of P+file dated (`date_field`) after the closing date
 // into the new company's P+file, made anew with the old structure, and, when
 // any arrived, lists their deletion.
-StepResult TRANSRECORDSFROMPCOMPFILE(ClosingContext& ctx, const std::string& file, const std::string& date_field);
+StepResult TRANSRECORDSFROMPCOMPFILE(ClosingContext& ctx, const std::string& file,
+                                     const std::string& date_field);
 // Copies the detail lines of P+detail whose header in P+header (order `tag`)
 // is not kept by the old company (absent, without number, or dated after
 // the closing date) into the new company, and lists their deletion.
@@ -65,8 +66,8 @@ int write_journal(const ClosingContext& ctx);
 // The removals of an unfinished journal and how many of them are done (they
 // are applied in order); false when the folder has none. `new_id` and
 // `closing` receive what the journal records.
-bool read_journal(const std::string& old_dir, std::vector<Removal>& entries, std::size_t& done, std::string& new_id,
-                  rt::Date& closing);
+bool read_journal(const std::string& old_dir, std::vector<Removal>& entries, std::size_t& done,
+                  std::string& new_id, rt::Date& closing);
 // Applies one entry to the old company; the result names the table.
 StepResult apply_removal(const std::string& old_dir, rt::Date closing, const Removal& r);
 // Applies the entries from `done` on, in order, marking each done in the
