@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "data/accounting/fields.h"
+#include "data/accounting/registry.h"
 #include "data/catalog.h"
 #include "data/opened_table.h"
 #include "support/company.h"
@@ -95,6 +96,7 @@ TEST(CarryRules, StockFigures) {
 class CarrySteps : public ::testing::Test {
  protected:
   void SetUp() override {
+    data::accounting::register_accounting_tables();
     ctx.OLDDIR = std::filesystem::path(old_co.path("x")).parent_path().string();
     ctx.NEWDIR = fresh.path();
     ctx.PCOMP = "2";
@@ -110,6 +112,13 @@ class CarrySteps : public ::testing::Test {
     rt::SettingGuard in_new(&rt::RunSettings::default_dir, fresh.path() + "/");
     std::vector<data::CatalogueEntry> list;
     for (const char* n : names) list.push_back({n, "2"});
+    ASSERT_TRUE(data::check_tables(list, false));
+  }
+  // Company-wide tables made empty in the new company's folder.
+  void make_new_shared(std::initializer_list<const char*> names) {
+    rt::SettingGuard in_new(&rt::RunSettings::default_dir, fresh.path() + "/");
+    std::vector<data::CatalogueEntry> list;
+    for (const char* n : names) list.push_back({n, ""});
     ASSERT_TRUE(data::check_tables(list, false));
   }
   // The old company's files copied whole into the new folder.
@@ -332,6 +341,116 @@ TEST_F(CarrySteps, CustomerNotesCarried) {
   EXPECT_EQ(headers, (std::vector<std::string>{"ma-31", "m" + coded_b + "-31"}));
   EXPECT_EQ(lines, (std::vector<std::string>{"a-31/0", "a-31/-45", coded_b + "-31/0"}));
   EXPECT_EQ(ctx.close_data_lines, std::vector<std::string>{"Series ~ cannot be year-coded: Cr/Dr Note -50 not carried"});
+}
+
+TEST_F(CarrySteps, OrderLinesStillDueCarriedNegated) {
+  old_co.make({"FRFMHDR", "FRFMDTL"});
+  rows("FRFMHDR", {{{"FHSR", Usual("F")}, {"FHSERIES", Usual("A")}, {"FHSEQNO", Usual(12L)}, {"FHDATE", Usual(ymd(2025, 1, 10))}},
+                   {{"FHSR", Usual("F")}, {"FHSERIES", Usual("A")}, {"FHSEQNO", Usual(13L)}, {"FHDATE", Usual(ymd(2025, 4, 5))}}});
+  rows("FRFMDTL", {{{"FDSR", Usual("F")}, {"FDSERIES", Usual("A")}, {"FDSEQNO", Usual(12L)}, {"FDDUEQTY", Usual(5.0)}},
+                   {{"FDSR", Usual("F")}, {"FDSERIES", Usual("A")}, {"FDSEQNO", Usual(12L)}, {"FDDUEQTY", Usual(0.0)}},
+                   // An order of the new year: the record transfer moves it.
+                   {{"FDSR", Usual("F")}, {"FDSERIES", Usual("A")}, {"FDSEQNO", Usual(13L)}, {"FDDUEQTY", Usual(4.0)}}});
+  make_new({"FRFMDTL"});
+  ASSERT_TRUE(TRANSFERPENDINGPURCHORD(ctx));
+  std::vector<long> numbers;
+  each(false, "FRFMDTL", [&](data::DBFSERVER& l) { numbers.push_back(static_cast<long>(number_at(l, "FDSEQNO"))); });
+  EXPECT_EQ(numbers, std::vector<long>{-12});
+}
+
+TEST_F(CarrySteps, UnpaidBillsInterestNotesAndIssuedCheques) {
+  ctx.options.MTRANSUNPAIDBILLS = true;
+  old_co.make({"SPOSDTL", "SIHDR"});
+  for (long n : {7L, 8L, 9L})
+    rows("SPOSDTL", {{{"SPNO", Usual(n)}, {"SPSPCODE", Usual("S1")}, {"SPINVNO", Usual(100 + n)}}});
+  rows("SPOSDTL", {{{"SPNO", Usual(10L)}, {"SPCASHDT", Usual(ymd(2025, 2, 1))}}});  // paid
+  struct Bill {
+    long number;
+    const char* salesperson;
+    double net, adjustment, cash;
+    rt::Date cash_date;
+    const char* customer;
+  };
+  const Bill bills[] = {{1, "S1", 100, 0, 100, {}, "C01"},  {2, "S2", 90, 10, 100, {}, "C02"},
+                        {3, "S1", 100, 0, 100, ymd(2025, 2, 2), "C01"},  // its cash came in
+                        {4, "", 100, 0, 100, {}, "C01"},                  // no salesperson
+                        {5, "S1", 100, 0, 100, {}, "CANCL"},              // cancelled
+                        {6, "S1", 100, 0, 90, {}, "C01"}};                // the amounts differ
+  for (const Bill& b : bills)
+    rows("SIHDR", {{{"SISERIES", Usual("A")}, {"SINO", Usual(b.number)}, {"SIDATE", Usual(ymd(2025, 1, 5))},
+                    {"SISTOCKIST", Usual(b.customer)}, {"SISPCODE", Usual(b.salesperson)}, {"SINETAMT", Usual(b.net)},
+                    {"SIOTHADJ", Usual(b.adjustment)}, {"SICASHAMT", Usual(b.cash)}, {"SICASHDT", Usual(b.cash_date)}}});
+  make_new({"SPOSDTL"});
+  make_new_shared({"INTCRDR", "CHQISSUE"});
+  {
+    CarryTable notes(ctx, false, "INTCRDR");
+    ASSERT_TRUE(notes);
+    for (const auto& [no, due] : std::vector<std::pair<const char*, double>>{
+             {"00000000", 5}, {"00000000", 0}, {"_NO_INT", 3}, {"000000123", 9}})
+      add(*notes, {{"CRDRNO", Usual(no)}, {"DUEAMT", Usual(due)}});
+    CarryTable cheques(ctx, false, "CHQISSUE");
+    ASSERT_TRUE(cheques);
+    for (const auto& [sr, no] : std::vector<std::pair<const char*, const char*>>{{"WD ", "000001"}, {"WD ", ""}, {"", ""}})
+      add(*cheques, {{"CHQVHSR", Usual(sr)}, {"CHQVHNO", Usual(no)}});
+  }
+  ASSERT_TRUE(TRANSFERUNPAIDBILLSOFSALESPERSON(ctx));
+  ASSERT_TRUE(TRANSFERPENDINGINTCRDR(ctx));
+  ASSERT_TRUE(TRANSFERCHEQUEISSUE(ctx));
+  std::vector<std::string> bills_after;
+  each(false, "SPOSDTL", [&](data::DBFSERVER& b) {
+    bills_after.push_back(std::to_string(static_cast<long>(number_at(b, "SPNO"))) + ":" + text_at(b, "SPSR") +
+                          std::to_string(static_cast<long>(number_at(b, "SPINVNO"))));
+  });
+  EXPECT_EQ(bills_after, (std::vector<std::string>{"1: 107", "2: 108", "3: 109", "4:S1", "5:S2"}));
+  std::vector<std::string> notes_after, cheques_after;
+  each(false, "INTCRDR", [&](data::DBFSERVER& n) { notes_after.push_back(util::trim(text_at(n, "CRDRNO"))); });
+  each(false, "CHQISSUE", [&](data::DBFSERVER& c) { cheques_after.push_back(util::trim(text_at(c, "CHQVHSR"))); });
+  EXPECT_EQ(notes_after, (std::vector<std::string>{"00000000", "_NO_INT"}));
+  EXPECT_EQ(cheques_after, (std::vector<std::string>{"WD", ""}));
+}
+
+TEST_F(CarrySteps, PurchaseReturnsOnlyWithTheirOption) {
+  old_co.make({"CR2HDR", "CR2DTL"});
+  rows("CR2HDR", {{{"CHSERIES", Usual("t")}, {"CHSSR", Usual("a")}, {"CHSEQNO", Usual(20L)}, {"CHDATE", Usual(ymd(2024, 8, 1))},
+                   {"CHSTOCKIST", Usual("S01")}, {"CHADJ", Usual(true)}, {"CHPOSTING", Usual(false)}}});
+  rows("CR2DTL", {{{"CDSERIES", Usual("t")}, {"CDSSR", Usual("a")}, {"CDSEQNO", Usual(20L)}},
+                  {{"CDSERIES", Usual("t")}, {"CDSSR", Usual("a")}, {"CDSEQNO", Usual(20L)}, {"CDSICMSR", Usual("P")},
+                   {"CDSICMSERI", Usual("A")}, {"CDSICMNO", Usual(45L)}}});
+  make_new({"CR2HDR", "CR2DTL"});
+  ASSERT_TRUE(TRANSFERPURCHASERETURN(ctx));  // the option is off
+  EXPECT_EQ(count(false, "CR2HDR"), 0);
+  ctx.options.MTRANSPRET = true;
+  ASSERT_TRUE(TRANSFERPURCHASERETURN(ctx));
+  std::vector<std::string> lines;
+  each(false, "CR2DTL", [&](data::DBFSERVER& d) {
+    lines.push_back(text_at(d, "CDSICMSERI") + std::to_string(static_cast<long>(number_at(d, "CDSEQNO"))) + "/" +
+                    std::to_string(static_cast<long>(number_at(d, "CDSICMNO"))));
+  });
+  EXPECT_EQ(count(false, "CR2HDR"), 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{" -20/0", "A-20/-45"}));
+}
+
+TEST_F(CarrySteps, HoldsMoveWithoutQuantitiesOutsideTheBalancedStockModes) {
+  ctx.settings.STOCKCTRL = "3";
+  old_co.make({"PRODUCT", "BATCH", "STOCK", "ADJHDR"});
+  rows("ADJHDR", {{{"ADSR", Usual("D")}, {"ADSERIES", Usual("A")}, {"ADSEQNO", Usual(15L)}, {"ADDATE", Usual(ymd(2025, 3, 1))}}});
+  rows("STOCK", {{{"STSR", Usual("D")}, {"STSERIES", Usual("A")}, {"STSEQNO", Usual(15L)}, {"STDATE", Usual(ymd(2025, 3, 1))},
+                  {"STPDCODE", Usual("P1")}, {"STBHNO", Usual("B1")}, {"STQTYIN", Usual(10.0)}}});
+  rows("BATCH", {{{"BHPDCODE", Usual("P1")}, {"BHNO", Usual("B1")}, {"BHOPQTY", Usual(7.0)}}});
+  copy_to_new({"2BATCH", "2PRODUCT"});
+  make_new({"STOCK", "ADJHDR"});
+  ASSERT_TRUE(TRANSFERHOLDRELESE(ctx));
+  EXPECT_EQ(count(false, "ADJHDR"), 1);
+  EXPECT_EQ(count(false, "STOCK"), 1);
+  each(false, "BATCH", [&](data::DBFSERVER& b) { EXPECT_DOUBLE_EQ(number_at(b, "BHOPQTY"), 7); });
+  ASSERT_EQ(ctx.removals.size(), 2u);  // the hold and its line leave the old year; no quantities
+  for (const Removal& r : ctx.removals) EXPECT_EQ(r.kind, Removal::Kind::DeleteWhere);
+  // With the option off nothing is opened or moved.
+  ctx.options.MTRANSHOLD = false;
+  ctx.removals.clear();
+  ASSERT_TRUE(TRANSFERHOLDRELESE(ctx));
+  EXPECT_EQ(count(false, "ADJHDR"), 1);
+  EXPECT_TRUE(ctx.removals.empty());
 }
 
 }  // namespace

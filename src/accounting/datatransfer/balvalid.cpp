@@ -175,6 +175,7 @@ void BAL_VALID::RUNBALVALIDATION(ui::SCROLLBARPROCESS& progress) {
   }
   if (UPDATELINK) {
     status("Updating Payments Please Wait...");
+    status("Reposting Payments Against Bills, Links and  Adjustments .Please Wait...");
     const bool alone = !UPDATEBAL;
     links = repost_links([&](int position, const std::string& title, const std::string& message) {
       static constexpr int kAfterChecks[] = {8, 9, 9};

@@ -129,29 +129,27 @@ class Run {
   BalValidResult& out_;
   Settings s_;
   int step_ = 1;
-  std::unique_ptr<data::OpenedTable<data::accounting::ACCOUNT>> accounts_;
-  std::unique_ptr<data::OpenedTable<data::accounting::GRLEDGER>> ledger_;
-  std::unique_ptr<data::OpenedTable<data::accounting::VHEADER>> headers_;
+  // Held by value: a failure while closing them reaches the caller.
+  data::OpenedTable<data::accounting::ACCOUNT> accounts_{open_in("AC_SR")};
+  data::OpenedTable<data::accounting::GRLEDGER> ledger_{open_in("GL_SR")};
+  data::OpenedTable<data::accounting::VHEADER> headers_{open_in("VH_SR", data::Access::Shared, true)};
   std::vector<Account> acc_;  // code order
   std::vector<Line> lines_;   // record order
   double trial_sum_ = 0;
 };
 
 bool Run::open() {
-  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(open_in("AC_SR"));
-  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(open_in("GL_SR"));
-  headers_ = std::make_unique<data::OpenedTable<data::accounting::VHEADER>>(open_in("VH_SR", data::Access::Shared, true));
   bool ok = true;
-  if (!*accounts_) {
-    out_.problems.push_back("The accounts (ACCOUNT) could not be opened: " + accounts_->failure());
+  if (!accounts_) {
+    out_.problems.push_back("The accounts (ACCOUNT) could not be opened: " + accounts_.failure());
     ok = false;
   }
-  if (!*ledger_) {
-    out_.problems.push_back("The ledger (GRLEDGER) could not be opened: " + ledger_->failure());
+  if (!ledger_) {
+    out_.problems.push_back("The ledger (GRLEDGER) could not be opened: " + ledger_.failure());
     ok = false;
   }
-  if (!*headers_ && !headers_->missing())
-    out_.problems.push_back("The voucher headers (VHEADER) could not be opened: " + headers_->failure());
+  if (!headers_ && !headers_.missing())
+    out_.problems.push_back("The voucher headers (VHEADER) could not be opened: " + headers_.failure());
   if (!ok) return false;
   read_accounts();
   read_ledger();
@@ -160,7 +158,7 @@ bool Run::open() {
 
 void Run::read_accounts() {
   acc_.clear();
-  data::accounting::ACCOUNT& a = **accounts_;
+  data::accounting::ACCOUNT& a = *accounts_;
   a.SETORDER(Usual("AC_SR"));
   for (a.GOTOP(); !a.EOF_(); a.SKIP(1)) {
     Account r;
@@ -177,7 +175,7 @@ void Run::read_accounts() {
 }
 
 void Run::read_ledger() {
-  data::accounting::GRLEDGER& g = **ledger_;
+  data::accounting::GRLEDGER& g = *ledger_;
   g.SETORDER(Usual(0L));
   lines_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(g.LASTREC(), 0)));
   for (g.GOTOP(); !g.EOF_(); g.SKIP(1)) {
@@ -197,7 +195,7 @@ void Run::read_ledger() {
 
 template <class F>
 bool Run::write_account(const Account& a, F&& fill) {
-  data::accounting::ACCOUNT& t = **accounts_;
+  data::accounting::ACCOUNT& t = *accounts_;
   if (!t.GOTO(a.recno) || t.EOF_() || !t.RECLOCK()) {
     out_.problems.push_back("Account " + util::trim(a.code) + " is in use at another station and was left as it was.");
     return false;
@@ -209,7 +207,7 @@ bool Run::write_account(const Account& a, F&& fill) {
 
 template <class F>
 bool Run::write_line(const Line& l, F&& fill) {
-  data::accounting::GRLEDGER& g = **ledger_;
+  data::accounting::GRLEDGER& g = *ledger_;
   if (!g.GOTO(l.recno) || g.EOF_() || !g.RECLOCK()) {
     out_.problems.push_back("Ledger line " + l.series + l.number + l.item +
                             " is in use at another station and was left as it was.");
@@ -221,7 +219,7 @@ bool Run::write_line(const Line& l, F&& fill) {
 }
 
 bool Run::delete_line(Line& l) {
-  data::accounting::GRLEDGER& g = **ledger_;
+  data::accounting::GRLEDGER& g = *ledger_;
   if (!g.GOTO(l.recno) || g.EOF_() || !g.RECLOCK()) {
     out_.problems.push_back("Ledger line " + l.series + l.number + l.item +
                             " is in use at another station and was not deleted.");
@@ -263,7 +261,7 @@ void Run::opening_balances() {
   }
   out_.opening_total = total;
 
-  data::accounting::ACCOUNT& t = **accounts_;
+  data::accounting::ACCOUNT& t = *accounts_;
   if (std::fabs(total) >= s_.epsilon) {
     // Deleted rows are searched too, so that the code is never there twice.
     rt::SettingGuard shown(&rt::RunSettings::deleted, false);
@@ -361,8 +359,8 @@ void Run::vouchers() {
                            util::trim(amount_text(v.total)));
       continue;
     }
-    if (!*headers_) continue;
-    data::accounting::VHEADER& h = **headers_;
+    if (!headers_) continue;
+    data::accounting::VHEADER& h = *headers_;
     if (!h.SEEK(Usual(key)) || h.EOF_()) continue;
     if (same(number_at(h, "VHAMOUNT"), v.credits)) continue;
     if (h.RECLOCK()) {

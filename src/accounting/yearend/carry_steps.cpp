@@ -85,11 +85,9 @@ StepResult set_openings(ClosingContext& ctx, const char* step, const char* table
   CarryTable fresh(ctx, false, table, nullptr, optional);
   if (!fresh.usable()) return open_failed(step, fresh);
   if (!fresh) return StepResult::success();
-  std::unique_ptr<CarryTable> old;
-  if (rule.old_company) {
-    old = std::make_unique<CarryTable>(ctx, true, table, order, true);
-    if (!old->usable()) return open_failed(step, *old);
-  }
+  CarryTable old_table(ctx, true, table, order, true, rule.old_company);
+  if (rule.old_company && !old_table.usable()) return open_failed(step, old_table);
+  CarryTable* old = rule.old_company ? &old_table : nullptr;
   data::DBFSERVER& t = *fresh;
   t.SETORDER(Usual(0L));
   for (t.GOTOP(); !t.EOF_(); t.SKIP(1)) {

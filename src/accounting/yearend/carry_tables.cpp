@@ -13,7 +13,8 @@ namespace quim::accounting::yearend {
 using rt::Symbol;
 using rt::Usual;
 
-CarryTable::CarryTable(const ClosingContext& ctx, bool old_side, const char* name, const char* order, bool optional)
+CarryTable::CarryTable(const ClosingContext& ctx, bool old_side, const char* name, const char* order, bool optional,
+                       bool open_it)
     : optional_(optional) {
   data::InitArgs args;
   args.folder = Usual(old_side ? ctx.OLDDIR : ctx.NEWDIR);
@@ -28,10 +29,14 @@ CarryTable::CarryTable(const ClosingContext& ctx, bool old_side, const char* nam
   how.optional = optional;
   how.quiet = true;
   file_ = s ? s->prefixed(std::string(name) + ".DBF") : std::string(name) + ".DBF";
-  t_ = std::make_unique<data::OpenedTable<data::DBFSERVER>>(s, how);
+  if (open_it) t_ = std::make_unique<data::OpenedTable<data::DBFSERVER>>(s, how);
 }
 
-CarryTable::~CarryTable() = default;
+CarryTable::~CarryTable() noexcept(false) {
+  // Closed here, where a failure may still be passed on; the pointer then
+  // lets go of a closed table.
+  if (t_) t_->close();
+}
 
 std::string CarryTable::failure() const {
   if (!t_) return "the table class is unknown";

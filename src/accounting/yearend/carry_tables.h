@@ -22,9 +22,12 @@ namespace quim::accounting::yearend {
 // principal company or not as its class says.
 class CarryTable {
  public:
+  // `open_it` false makes a table that stays closed (a step that needs it
+  // only in one mode).
   CarryTable(const ClosingContext& ctx, bool old_side, const char* name, const char* order = nullptr,
-             bool optional = false);
-  ~CarryTable();
+             bool optional = false, bool open_it = true);
+  // A failure while closing reaches the step, which reports it.
+  ~CarryTable() noexcept(false);
   explicit operator bool() const { return t_ && *t_; }
   data::DBFSERVER& operator*() const { return **t_; }
   data::DBFSERVER* operator->() const { return t_->get(); }
