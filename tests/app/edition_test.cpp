@@ -40,10 +40,9 @@ class EditionCommands : public test::ShellFixture {
 };
 
 TEST_F(EditionCommands, AWindowOrCommandNotInThisVersionSaysSoUnderItsCaption) {
-  ASSERT_EQ(rt::find_class(Symbol("BILLBYBILLOPBALBROWSER")), nullptr);
-  EXPECT_EQ(box_of("BILLBYBILLOPBALBROWSER"),
-            (std::pair<std::string, std::string>{"Not Available", "\"Opening Balance Window\" is not available in this version."}));
-  EXPECT_EQ(box_of("IMPORTACOUTSTANDING").second, "\"Import Outstanding\" is not available in this version.");
+  EXPECT_EQ(box_of("RESEQUENCEBARCODE"),
+            (std::pair<std::string, std::string>{"Not Available", "\"Resequence Bar Codes\" is not available in this version."}));
+  EXPECT_EQ(box_of("UPDATEINSTRATE").second, "\"Batch Institution Rates\" is not available in this version.");
   // The final statements are in this version: their command opens the
   // statement's parameters without a box.
   const std::size_t before = host_.boxes().size();

@@ -32,6 +32,11 @@
 #include "accounting/cashbook/cashbookprint.h"
 #include "accounting/cashbook/cashbookwindows.h"
 #include "accounting/accounts/addressbook.h"
+#include "accounting/yearend/billopbal.h"
+#include "accounting/yearend/opbal.h"
+#include "accounting/yearend/outstanding.h"
+#include "accounting/yearend/pdbal.h"
+#include "accounting/yearend/registration.h"
 #include "accounting/accounts/masterfields.h"
 #include "accounting/accounts/registry.h"
 #include "accounting/bank/reconcileprint.h"
@@ -876,6 +881,72 @@ void account_window(Screen& s, const char* which) {
     r->EXPOSE();
     if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
   }
+  list->DESTROY();
+}
+
+// The opening balances of a new year: the update from the previous year,
+// its missing-schedule dialog, the bill-by-bill list of an account and its
+// form, and the parameters of the two imports.
+void year_end_opening(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::yearend::register_yearend_classes();
+  // The new year starts on 1 April 2024.
+  struct YearKept {
+    util::WorkingDates was = util::working_dates();
+    ~YearKept() { util::working_dates() = was; }
+  } kept;
+  util::working_dates().STARTFY = util::working_dates().SDATE = test::ymd(2024, 4, 1);
+  util::working_dates().ENDFY = test::ymd(2025, 3, 31);
+  for (const char* table : {"VNTYPE", "STDPART", "CLDTL", "LINK", "GLPART"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto t = data::accounting::open_declared("GRLEDGER");
+    t->APPEND();
+    t->FIELDPUT(Usual("GLVTSERIES"), Usual("SI "));
+    t->FIELDPUT(Usual("GLVHNO"), Usual(" 00007"));
+    t->FIELDPUT(Usual("GLISNO"), Usual("\x7f\x7f"));
+    t->FIELDPUT(Usual("GLACISNO"), Usual("RMS"));
+    t->FIELDPUT(Usual("GLAMOUNT"), Usual(-1250.5));
+    t->FIELDPUT(Usual("GLDATE"), Usual(test::ymd(2024, 2, 14)));
+    t->COMMITANDUNLOCK();
+    t->CLOSE();
+  }
+  const std::string w = which;
+  if (w == "UPDATEOPBAL") {
+    auto u = make_ref<accounting::yearend::UPDATEOPBAL>();
+    Window::construct(*u, b.owner);
+    u->SHOW();
+    s.look(*u);
+    u->PBEXIT();
+    return;
+  }
+  if (w == "MISSINGSCHWIN") {
+    s.host().answer_modal(s.modal());
+    accounting::yearend::MISSINGSCHWIN::run(b.owner, {{"SUNDRY CREDITORS", "", 4, 'O'}, {"CAPITAL", "", 1, 'N'}}, "");
+    return;
+  }
+  if (w == "IMPORTACOUTSTANDING") {
+    s.host().answer_modal(s.modal());
+    make_ref<accounting::yearend::IMPORTACOUTSTANDING>()->SHOW(b.owner);
+    return;
+  }
+  if (w == "IMPPDBAL") {
+    s.host().answer_modal(s.modal());
+    make_ref<accounting::yearend::IMPPDBAL>()->SHOW(b.owner);
+    return;
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("BILLBYBILLOPBALBROWSER"), b.owner, {}, {}, Usual("RMS"));
+  list->SHOW();
+  if (w == "BILLBYBILLOPBALBROWSER") {
+    s.look(*list);
+  } else {
+    list->TBMODIFY();
+    if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  }
+  if (auto* bills = dynamic_cast<accounting::yearend::BILLBYBILLOPBALBROWSER*>(list.get())) bills->PACISNO.clear();
   list->DESTROY();
 }
 
@@ -4277,6 +4348,12 @@ const Entry kWindows[] = {
     {"NARRATIONWINDOW", [](Screen& s) { accounting_master(s, "NARRATIONBROWSER", true, true); }},
     // The account master: its list, its form, the address book and the
     // account list print; the pick lists of the ledger-line and cheque fields.
+    {"UPDATEOPBAL", [](Screen& s) { year_end_opening(s, "UPDATEOPBAL"); }},
+    {"MISSINGSCHWIN", [](Screen& s) { year_end_opening(s, "MISSINGSCHWIN"); }},
+    {"BILLBYBILLOPBALBROWSER", [](Screen& s) { year_end_opening(s, "BILLBYBILLOPBALBROWSER"); }},
+    {"BILLBYBILLOPBALWINDOW", [](Screen& s) { year_end_opening(s, "BILLBYBILLOPBALWINDOW"); }},
+    {"IMPORTACOUTSTANDING", [](Screen& s) { year_end_opening(s, "IMPORTACOUTSTANDING"); }},
+    {"IMPPDBAL", [](Screen& s) { year_end_opening(s, "IMPPDBAL"); }},
     {"ACCOUNTBROWSER", [](Screen& s) { account_window(s, "ACCOUNTBROWSER"); }},
     {"ACCOUNTWINDOW", [](Screen& s) { account_window(s, "ACCOUNTWINDOW"); }},
     {"ACADDRESSWINDOW", [](Screen& s) { account_window(s, "ACADDRESSWINDOW"); }},
