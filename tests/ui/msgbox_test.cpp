@@ -65,13 +65,17 @@ TEST(MessageBoxes, LayoutFollowsTheTextAndTheCaption) {
   for (int i = 0; i < 20; ++i) twenty += (i ? "\r\n" : "") + std::string("line");
   const Case cases[] = {
       // One line reserves three: 13 x 3 + 5 = 44, plus 22, the button 21 and
-      // 20. The width: the title bar's caption (7 px a bold character, 35)
-      // beside the frame's icon and buttons (96); the text needs less.
-      {"Error", "Hello", 131, 107},
-      // A caption of 40 characters: 280 in bold, plus the frame's 96.
-      {"A caption of exactly forty characters...", "Hi", 376, 107},
+      // 20. The width: the title bar's caption (10 points bold, 9 px a
+      // character: 45) beside the frame's icon and buttons (140); the text
+      // needs less.
+      {"Error", "Hello", 185, 107},
+      // A caption of 40 characters: 360, plus the frame's 140.
+      {"A caption of exactly forty characters...", "Hi", 500, 107},
       // Twenty lines reserve twenty-one: 13 x 21 + 5 + 63.
-      {"Error", twenty, 131, 341},
+      {"Error", twenty, 185, 341},
+      // Lines ended by a lone LF count as lines too: five and the empty
+      // first one, 13 x 6 + 5 + 63.
+      {"Error", "one\ntwo\nthree\nfour\nfive", 185, 146},
   };
   for (const Case& c : cases) {
     auto b = ui::TBINFOBOX::make(nullptr, Usual(c.caption), Usual(c.text));
@@ -204,7 +208,7 @@ TEST(MessageBoxes, PlacementByOwner) {
   child->set_geometry({10, -30}, {500, 300});
   auto b = ui::TBERRORBOX::make(child, Usual("Bad"));
   host.answer_modal([](Window& w) {
-    EXPECT_EQ(w.origin(), (gui::Point{10 + 500 - 131 - 6, -30 - 2 + 30}));
+    EXPECT_EQ(w.origin(), (gui::Point{10 + 500 - 185 - 6, -30 - 2 + 30}));
     Driver(w).click("PBYES");
     return Usual();
   });
@@ -216,7 +220,7 @@ TEST(MessageBoxes, PlacementByOwner) {
   ui::framework_services().main_window = [shell] { return static_cast<rt::Object*>(shell.get()); };
   auto c = ui::TBERRORBOX::make(shell, Usual("Bad"));
   host.answer_modal([](Window& w) {
-    EXPECT_EQ(w.origin(), (gui::Point{(800 - 131) / 2, (600 - 107) / 2}));
+    EXPECT_EQ(w.origin(), (gui::Point{(800 - 185) / 2, (600 - 107) / 2}));
     Driver(w).click("PBYES");
     return Usual();
   });
@@ -228,7 +232,7 @@ TEST(MessageBoxes, PlacementByOwner) {
   dialog->set_geometry({150, 100}, {400, 300});
   auto e = ui::TBERRORBOX::make(dialog, Usual("Bad"));
   host.answer_modal([](Window& w) {
-    EXPECT_EQ(w.origin(), (gui::Point{150 + 400 - 131 - 6, 100 - 2}));
+    EXPECT_EQ(w.origin(), (gui::Point{150 + 400 - 185 - 6, 100 - 2}));
     Driver(w).click("PBYES");
     return Usual();
   });

@@ -27,18 +27,19 @@ using Args = std::span<const Usual>;
 
 namespace {
 
+// The lines of a text: CR LF ends a line, and so does a lone LF or CR (the
+// screen breaks the line at either).
 std::vector<std::string> split_crlf(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (;;) {
-    std::size_t p = text.find("\r\n", start);
-    if (p == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      return lines;
-    }
-    lines.emplace_back(text.substr(start, p - start));
-    start = p + 2;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
   }
+  lines.emplace_back(text.substr(start));
+  return lines;
 }
 
 const data::HyperLabel* as_label(const Usual& v) {
@@ -203,7 +204,7 @@ void DLGTEXTBOX::MESSAGE(std::string_view text) {
 constexpr int kTextRightMargin = 15;
 // What a desktop's frame draws on a title bar beside the caption: its icon
 // on the left, the minimise, maximise and close buttons on the right.
-constexpr int kTitleBarControls = 96;
+constexpr int kTitleBarControls = 140;
 
 void DLGTEXTBOX::CHANGESIZE() {
   if (!CTEXT) return;
@@ -251,13 +252,17 @@ void DLGTEXTBOX::CHANGESIZE() {
   }
   // The title bar shows the caption in a bold face beside the frame's own
   // icon and buttons: the box is at least as wide as all of them.
+  // (Desktops draw titles a little larger than dialog text.)
   gui::Font title_font = text_box_template().font;
   title_font.bold = true;
+  title_font.point_size = std::max(title_font.point_size, 8) + 2;
   const int title_room = gui::text_extent(title_font, caption()).width + kTitleBarControls;
   int tw = std::max(title_room - icon.width - 20 - kTextRightMargin, 0);
   for (const std::string& l : lines) tw = std::max(tw, gui::text_extent(text_font, l).width);
   // 6. Heights: at least three lines are reserved.
-  const int lh = gui::text_extent(text_font, lines.front()).height;
+  // A line's height is the font's, measured on a letter: the text shown
+  // starts with an empty line, which measures nothing on some hosts.
+  const int lh = gui::text_extent(text_font, "X").height;
   const int n = static_cast<int>(lines.size());
   const int th = lh * n + 5;
   const int reserved = lh * std::max(n, 3) + 5;
