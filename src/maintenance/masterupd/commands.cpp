@@ -1,11 +1,13 @@
 #include "maintenance/masterupd/commands.h"
 
 #include "maintenance/masterupd/discontinue.h"
+#include "maintenance/masterupd/updcategory.h"
 
 namespace quim::maintenance::masterupd {
 
 void register_master_updates_classes() {
   register_discontinue_window();
+  register_category_window();
 }
 
 void add_master_updates_commands(const rt::ClassInfo& shell_class) { (void)shell_class; }
