@@ -2,12 +2,14 @@
 
 #include "maintenance/masterupd/discontinue.h"
 #include "maintenance/masterupd/updcategory.h"
+#include "maintenance/masterupd/creatediscount.h"
 
 namespace quim::maintenance::masterupd {
 
 void register_master_updates_classes() {
   register_discontinue_window();
   register_category_window();
+  register_create_discount_window();
 }
 
 void add_master_updates_commands(const rt::ClassInfo& shell_class) { (void)shell_class; }
