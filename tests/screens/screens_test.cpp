@@ -58,6 +58,10 @@
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
 #include "accounting/posting/postingwindow.h"
+#include "maintenance/masterupd/commands.h"
+#include "maintenance/masterupd/creatediscount.h"
+#include "maintenance/masterupd/discontinue.h"
+#include "maintenance/masterupd/groupdisc.h"
 #include "maintenance/reposting/delposting.h"
 #include "maintenance/reposting/purchpost.h"
 #include "maintenance/reposting/salesrange.h"
@@ -1746,6 +1750,26 @@ void missing_voucher_numbers(Screen& s) {
   w->PBSHOW();
   s.host().answer_modal(s.modal());
   w->SHOW();
+}
+
+// The master updates' windows on an empty company, as the main window
+// opens them: the product grids with their list shown, the bulk discount
+// window in create mode, the master-group discount task's parameters.
+void master_update_windows(Screen& s, const char* which) {
+  test::TempDir dir{"audit_masterupd"};
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+  Principals p;
+  maintenance::masterupd::register_master_updates_classes();
+  const std::string name = which;
+  if (name == "CREATEMASTERGROUPDISCOUNT") {
+    s.host().answer_modal(s.modal());
+    make_ref<maintenance::masterupd::CREATEMASTERGROUPDISCOUNT>()->SHOW(p.owner);
+    return;
+  }
+  Ref<Window> w = Window::create(Symbol(which), p.owner);
+  if (auto* grid = dynamic_cast<maintenance::masterupd::ProductListWindow*>(w.get())) grid->PBSHOW();
+  w->SHOW();
+  look_once(s, w);
 }
 
 // The scheme dialog of a sale line in boxes of 10: 2 boxes and 3 loose
@@ -3461,6 +3485,10 @@ const Entry kWindows[] = {
     {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
     {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
     {"MISSINGVOUCHERNO", missing_voucher_numbers},
+    {"DISCONTINUEWIN", [](Screen& s) { master_update_windows(s, "DISCONTINUEWIN"); }},
+    {"UPDCATEGORYWIN", [](Screen& s) { master_update_windows(s, "UPDCATEGORYWIN"); }},
+    {"CREATEDISCOUNTWIN", [](Screen& s) { master_update_windows(s, "CREATEDISCOUNTWIN"); }},
+    {"CREATEMASTERGROUPDISCOUNT", [](Screen& s) { master_update_windows(s, "CREATEMASTERGROUPDISCOUNT"); }},
     {"FREESCHEMEWINDOW", free_scheme_window},
     {"LOTRATEWINDOW", lot_rate_window},
     {"STOCKTRANSFERWIN", stock_transfer_window},
