@@ -13,6 +13,8 @@
 #include "maintenance/masterupd/discontinue.h"
 #include "maintenance/masterupd/groupdisc.h"
 #include "maintenance/masterupd/updcategory.h"
+#include "platform/gui/window.h"
+#include "ui/controls/edits.h"
 #include "util/strings.h"
 
 #include "support/company.h"
@@ -136,6 +138,36 @@ TEST_F(MasterUpdates, CategoriesAreChosenByNameAndKeptByCode) {
   // Two names differing in case: one code for both.
   EXPECT_EQ(names.code("tablets"), names.code("Tablets"));
   EXPECT_EQ(names.names_in_code_order, (std::vector<std::string>{"TABLETS", "Tablets", "Syrups"}));
+}
+
+TEST_F(MasterUpdates, AProductHeldElsewhereIsListedAndTheWindowStaysOpen) {
+  add_rows("GROUP", {{{"GPCODE", Usual("G1")}, {"GPNAME", Usual("Tonics")}}});
+  add_rows("PRODUCT", {{{"PDCODE", Usual("P1")}, {"PDNAME", Usual("One")}, {"PDGPCODE", Usual("G1")}},
+                       {{"PDCODE", Usual("P2")}, {"PDNAME", Usual("Two")}, {"PDGPCODE", Usual("G1")}}});
+  register_discontinue_window();
+  rt::Ref<gui::Window> made = gui::Window::create(rt::Symbol("DISCONTINUEWIN"), {});
+  auto* w = dynamic_cast<DISCONTINUEWIN*>(made.get());
+  ASSERT_NE(w, nullptr);
+  // Before a list is shown the buttons do nothing.
+  EXPECT_FALSE(w->PBOK());
+  EXPECT_FALSE(w->PBUPDATE());
+  w->MACRNGARR = Array{Usual(Array{Usual("G1"), Usual(true), Usual("Tonics")})};
+  ASSERT_TRUE(w->PBSHOW());
+  ASSERT_EQ(w->rows().size(), 2u);
+  if (auto* date = dynamic_cast<ui::TEXTCONTROL*>(w->control(rt::Symbol("MDISCDATE"))))
+    date->VALUE(Usual(test::ymd(2027, 3, 31)));
+  ASSERT_TRUE(w->PBUPDATE());
+  bool closed = true;
+  while_held("PRODUCT", 2, [&] { closed = w->PBOK(); });
+  EXPECT_FALSE(closed);
+  EXPECT_FALSE(w->destroyed());
+  EXPECT_EQ(w->last_write().written, 1);
+  ASSERT_FALSE(co_.boxes().empty());
+  EXPECT_NE(co_.boxes().back().text.find("P2"), std::string::npos);
+  // Tried again once the other station let go: only the product left over is written.
+  EXPECT_TRUE(w->PBOK());
+  EXPECT_EQ(w->last_write().written, 1);
+  EXPECT_TRUE(w->destroyed());
 }
 
 // ---------------------------------------------------------------- bulk discounts
