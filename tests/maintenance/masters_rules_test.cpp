@@ -170,6 +170,51 @@ TEST_F(MasterUpdates, AProductHeldElsewhereIsListedAndTheWindowStaysOpen) {
   EXPECT_TRUE(w->destroyed());
 }
 
+TEST_F(MasterUpdates, TheCategoryWindowKeepsUntouchedCodesAndWritesAChosenNameByCode) {
+  add_rows("CATMST", {{{"PDCATCD", Usual("A")}, {"PDCATNAME", Usual("Tablets")}},
+                      {{"PDCATCD", Usual("C")}, {"PDCATNAME", Usual("Syrups")}}});
+  add_rows("GROUP", {{{"GPCODE", Usual("G1")}, {"GPNAME", Usual("Tonics")}}});
+  // Q has no row in the category master; it is shown blank and kept.
+  add_rows("PRODUCT", {{{"PDCODE", Usual("P1")}, {"PDNAME", Usual("One")}, {"PDGPCODE", Usual("G1")},
+                        {"PDCATCD", Usual("Q")}},
+                       {{"PDCODE", Usual("P2")}, {"PDNAME", Usual("Two")}, {"PDGPCODE", Usual("G1")},
+                        {"PDCATCD", Usual("A")}}});
+  register_category_window();
+  {
+    // Nothing changed: "&Update Category" writes nothing, Q stays.
+    rt::Ref<gui::Window> first = gui::Window::create(rt::Symbol("UPDCATEGORYWIN"), {});
+    auto* w = dynamic_cast<UPDCATEGORYWIN*>(first.get());
+    ASSERT_NE(w, nullptr);
+    w->MACRNGARR = Array{Usual(Array{Usual("G1"), Usual(true), Usual("Tonics")})};
+    ASSERT_TRUE(w->PBSHOW());
+    EXPECT_TRUE(w->PBOK());
+    EXPECT_EQ(w->last_write().written, 0);
+    auto products = open("PRODUCT", "PD_CD");
+    (**products).GOTO(1);
+    EXPECT_EQ(text(**products, "PDCATCD"), "Q");
+  }
+  rt::Ref<gui::Window> made = gui::Window::create(rt::Symbol("UPDCATEGORYWIN"), {});
+  auto* w = dynamic_cast<UPDCATEGORYWIN*>(made.get());
+  ASSERT_NE(w, nullptr);
+  w->MACRNGARR = Array{Usual(Array{Usual("G1"), Usual(true), Usual("Tonics")})};
+  ASSERT_TRUE(w->PBSHOW());
+  ASSERT_EQ(w->rows().size(), 2u);
+  ui::BARRAYSERVER* grid = w->rows_server();
+  grid->GOTOP();
+  EXPECT_EQ(util::trim(rt::text_or_empty(grid->FIELDGET(Usual("PDCATNM")))), "");
+  grid->SKIP(1);
+  EXPECT_EQ(util::trim(rt::text_or_empty(grid->FIELDGET(Usual("PDCATNM")))), "Tablets");
+  // Syrups chosen in the box for every row.
+  if (auto* box = dynamic_cast<ui::TEXTCONTROL*>(w->control(rt::Symbol("MCMBCATEGORY")))) box->VALUE(Usual("Syrups"));
+  ASSERT_TRUE(w->PBUPDATE());
+  EXPECT_TRUE(w->PBOK());
+  auto products = open("PRODUCT", "PD_CD");
+  (**products).GOTO(1);
+  EXPECT_EQ(text(**products, "PDCATCD"), "C");
+  (**products).GOTO(2);
+  EXPECT_EQ(text(**products, "PDCATCD"), "C");
+}
+
 // ---------------------------------------------------------------- bulk discounts
 
 DiscountRule rule(const char* party, const char* cat, const char* group, double cash, double credit) {
