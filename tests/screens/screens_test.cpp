@@ -279,6 +279,10 @@
 #include "inventory/batches/registration.h"
 #include "maintenance/validation/balvalid.h"
 #include "maintenance/registration.h"
+#include "maintenance/masterupd/commands.h"
+#include "maintenance/masterupd/creatediscount.h"
+#include "maintenance/masterupd/discontinue.h"
+#include "maintenance/masterupd/groupdisc.h"
 
 namespace {
 
@@ -2732,6 +2736,26 @@ void corruption_removal_window(Screen& s, const char* which) {
   if (!w->destroyed()) look_once(s, w);
 }
 
+// The master updates' windows on an empty company, as the main window
+// opens them: the product grids with their list shown, the bulk discount
+// window in create mode, the master-group discount task's parameters.
+void master_update_windows(Screen& s, const char* which) {
+  test::TempDir dir{"audit_masterupd"};
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+  Principals p;
+  maintenance::masterupd::register_master_updates_classes();
+  const std::string name = which;
+  if (name == "CREATEMASTERGROUPDISCOUNT") {
+    s.host().answer_modal(s.modal());
+    make_ref<maintenance::masterupd::CREATEMASTERGROUPDISCOUNT>()->SHOW(p.owner);
+    return;
+  }
+  Ref<Window> w = Window::create(Symbol(which), p.owner);
+  if (auto* grid = dynamic_cast<maintenance::masterupd::ProductListWindow*>(w.get())) grid->PBSHOW();
+  w->SHOW();
+  look_once(s, w);
+}
+
 const Entry kWindows[] = {
     // The program's start, as a new user meets it.
     {"ORXFIRSTWIN", start_program},
@@ -4509,6 +4533,10 @@ const Entry kWindows[] = {
     {"BALVALID", stock_balance_validation_window},
     {"CORWINDOW", [](Screen& s) { corruption_removal_window(s, "CORWINDOW"); }},
     {"CORRUPTIONHANDLER", [](Screen& s) { corruption_removal_window(s, "CORRUPTIONHANDLER"); }},
+    {"DISCONTINUEWIN", [](Screen& s) { master_update_windows(s, "DISCONTINUEWIN"); }},
+    {"UPDCATEGORYWIN", [](Screen& s) { master_update_windows(s, "UPDCATEGORYWIN"); }},
+    {"CREATEDISCOUNTWIN", [](Screen& s) { master_update_windows(s, "CREATEDISCOUNTWIN"); }},
+    {"CREATEMASTERGROUPDISCOUNT", [](Screen& s) { master_update_windows(s, "CREATEMASTERGROUPDISCOUNT"); }},
 };
 
 // ---------------------------------------------------------------- the test

@@ -1,8 +1,18 @@
 #include "maintenance/masterupd/commands.h"
 
+#include "maintenance/masterupd/discontinue.h"
+#include "maintenance/masterupd/updcategory.h"
+#include "maintenance/masterupd/creatediscount.h"
+#include "maintenance/masterupd/groupdisc.h"
+
 namespace quim::maintenance::masterupd {
 
-void register_master_updates_classes() {}
+void register_master_updates_classes() {
+  register_discontinue_window();
+  register_category_window();
+  register_create_discount_window();
+  register_group_discount_task();
+}
 
 void add_master_updates_commands(const rt::ClassInfo& shell_class) { (void)shell_class; }
 
