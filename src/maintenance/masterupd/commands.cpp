@@ -1,11 +1,13 @@
 #include "maintenance/masterupd/commands.h"
 
+#include "maintenance/masterupd/gencategory.h"
 #include "maintenance/masterupd/partylink.h"
 
 namespace quim::maintenance::masterupd {
 
 void register_master_updates_classes() {
   register_party_link_classes();
+  register_gen_category_classes();
 }
 
 void add_master_updates_commands(const rt::ClassInfo& shell_class) { (void)shell_class; }
