@@ -1,6 +1,5 @@
 #include "maintenance/masterupd/partylink.h"
 
-#include "accounting/masters/masterprotocol.h"
 #include "data/opened_table.h"
 #include "data/fieldspecs.h"
 #include "maintenance/reposting/frame.h"
@@ -125,14 +124,21 @@ bool PartyLinkBrowser::POSTINIT(Ref<gui::Window> owner, const Usual& id, const R
                                 const Usual& extra, ui::ListOptions options) {
   const PartyNames& n = party_names(side_);
   set_caption(side_ == PartySide::Customer ? "Customer Link List" : "Supplier Link List");
-  parties_ = accounting::masters::open_master_table(n.table, n.code_tag);
+  // The list works on its own shared open of the party table; a company
+  // without the file shows an empty list.
+  parties_ = data::create_table(Symbol(n.table), data::unopened());
+  bool missing = false;
+  std::string failure = parties_ ? "" : "no such table in this version";
+  if (parties_) data::open_as(*parties_, {.order = Usual(n.code_tag), .optional = true, .quiet = true}, &missing, &failure);
+  if (!failure.empty()) ui::boxes::error(owner.get(), std::string("The ") + n.noun + " table could not be opened: " + failure);
   if (ODCBROWSER && parties_ && parties_->USED())
     ODCBROWSER->USEWITHFS(Ref<util::TableServer>(parties_), {}, {}, {}, Usual(GETBROWSERCOL()));
   options.add = false;
   options.modify = true;
   options.remove = true;
   options.print = true;
-  return ui::TBTABLE::POSTINIT(std::move(owner), id, parties_, extra, options);
+  Ref<data::DBFSERVER> shown = parties_ && parties_->USED() ? parties_ : Ref<data::DBFSERVER>();
+  return ui::TBTABLE::POSTINIT(std::move(owner), id, shown, extra, options);
 }
 
 std::string PartyLinkBrowser::highlighted_code() {
