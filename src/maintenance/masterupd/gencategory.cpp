@@ -107,6 +107,9 @@ std::string group_code_of(GroupMode mode, std::string_view name) {
   if (!t) return {};
   const std::string key = rt::upper_ascii(util::rtrim(name));
   if (!t->SEEK(Usual(key)) || t->EOF_()) return {};
+  // The box holds whole names: a longer name that merely begins with the
+  // key (every name, for the empty entry) is not the one chosen.
+  if (rt::upper_ascii(trimmed(*t, n.name_field)) != util::trim(key)) return {};
   return trimmed(*t, n.code_field);
 }
 
