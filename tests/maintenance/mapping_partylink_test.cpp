@@ -121,5 +121,97 @@ TEST_F(PartyLinks, TheLinkListRemovesACodeOnlyAfterYes) {
   list->DESTROY();
 }
 
+// Stands for an importer of ordering-service documents: it hands its rows
+// to a mapping list, takes them back, and counts how often it was told to go on.
+class TestImporter final : public rt::Object {
+ public:
+  static const rt::ClassInfo& klass() {
+    auto self = [](rt::Object& o) -> TestImporter& { return static_cast<TestImporter&>(o); };
+    static const rt::ClassInfo c =
+        rt::ClassInfo("TESTORDERIMPORTER")
+            .access("MCUARRAY", [self](rt::Object& o) { return Usual(self(o).MCUARRAY); })
+            .assign("MCUARRAY", [self](rt::Object& o, const Usual& v) { self(o).MCUARRAY = v.as_array(); })
+            .access("MSUARRAY", [self](rt::Object& o) { return Usual(self(o).MSUARRAY); })
+            .assign("MSUARRAY", [self](rt::Object& o, const Usual& v) { self(o).MSUARRAY = v.as_array(); })
+            .method("RUN", [self](rt::Object& o, std::span<const Usual>) {
+              ++self(o).runs;
+              return Usual();
+            });
+    return c;
+  }
+  const rt::ClassInfo& class_info() const override { return klass(); }
+  static rt::Array rows(std::initializer_list<const char*> outside) {
+    rt::Array a;
+    for (const char* code : outside) a.add(Usual(rt::Array{Usual(code), Usual(""), Usual("")}));
+    return a;
+  }
+  rt::Array MCUARRAY, MSUARRAY;
+  int runs = 0;
+};
+
+// A mapping list opened by the importer, as the importer opens it.
+template <class List>
+rt::Ref<List> open_mapping(rt::Ref<gui::Window> owner, rt::Ref<TestImporter> importer) {
+  auto list = rt::make_ref<List>();
+  ui::TBTABLE::construct(*list, owner, Usual(), {}, Usual(rt::Ref<rt::Object>(importer)));
+  return list;
+}
+
+void on_row(masterupd::PartyMappingBrowser& list, long row) {
+  list.rows()->GOTO(row);
+  if (list.ODCBROWSER) list.ODCBROWSER->FOLLOWSERVER();
+}
+
+TEST_F(PartyLinks, TheCustomerMappingStoresTheRowsAndLetsTheImporterGoOn) {
+  const std::vector<Party> before = parties(company_.folder, PartySide::Customer);
+  const std::string a = before[0].code, b = before[1].code;
+  auto owner = rt::make_ref<gui::Window>();
+  owner->set_geometry({0, 0}, {800, 600});
+  auto importer = rt::make_ref<TestImporter>();
+  importer->MCUARRAY = TestImporter::rows({"EV-A", "EV-B", "EV-C", "EV-D"});
+  auto list = open_mapping<masterupd::CHANGECUCODEBROWSER>(owner, importer);
+  EXPECT_FALSE(list->TBADD());
+  EXPECT_FALSE(list->TBREMOVE());
+  on_row(*list, 1);
+  EXPECT_TRUE(list->assign_branch(a));
+  on_row(*list, 2);
+  EXPECT_TRUE(list->assign_branch(a));  // the later row wins for the same customer
+  on_row(*list, 3);
+  EXPECT_TRUE(list->assign_branch(b));
+  host_.answer_box(gui::id::OK, "is not in the Customer table");
+  on_row(*list, 4);
+  EXPECT_FALSE(list->assign_branch("NOSUCH"));
+  EXPECT_TRUE(list->TBEXIT());
+  EXPECT_EQ(importer->runs, 1);
+  EXPECT_EQ(link_of(company_.folder, PartySide::Customer, a), "EV-B");
+  EXPECT_EQ(link_of(company_.folder, PartySide::Customer, b), "EV-C");
+  const std::vector<masterupd::MappingRow> back = masterupd::mapping_rows(importer->MCUARRAY);
+  ASSERT_EQ(back.size(), 4u);
+  EXPECT_EQ(back[2].branch, b);
+  EXPECT_EQ(back[3].branch, "");
+}
+
+TEST_F(PartyLinks, TheSupplierMappingWantsEveryRowMappedBeforeStoringAny) {
+  const std::vector<Party> before = parties(company_.folder, PartySide::Supplier);
+  const std::string a = before[0].code;
+  auto owner = rt::make_ref<gui::Window>();
+  owner->set_geometry({0, 0}, {800, 600});
+  auto importer = rt::make_ref<TestImporter>();
+  importer->MSUARRAY = TestImporter::rows({"EV-S1", "EV-S2"});
+  auto list = open_mapping<masterupd::CHANGESUCODEBROWSER>(owner, importer);
+  on_row(*list, 1);
+  EXPECT_TRUE(list->assign_branch(a));
+  host_.answer_box(gui::id::OK, "Specify Branch Supplier Code for All Suppliers");
+  EXPECT_FALSE(list->TBEXIT());
+  EXPECT_FALSE(list->destroyed());
+  EXPECT_EQ(link_of(company_.folder, PartySide::Supplier, a), before[0].link);
+  on_row(*list, 2);
+  EXPECT_TRUE(list->assign_branch(before[1].code));
+  EXPECT_TRUE(list->TBEXIT());
+  EXPECT_EQ(link_of(company_.folder, PartySide::Supplier, a), "EV-S1");
+  EXPECT_EQ(link_of(company_.folder, PartySide::Supplier, before[1].code), "EV-S2");
+  EXPECT_EQ(importer->runs, 0);
+}
+
 }  // namespace
 }  // namespace quim::maintenance::reposting

@@ -232,6 +232,9 @@ const rt::ClassInfo& SULINKBROWSER::klass() {
 void register_party_link_classes() {
   rt::register_class(CULINKBROWSER::klass());
   rt::register_class(SULINKBROWSER::klass());
+  for (const rt::ClassInfo* c : {&CHANGECUCODEBROWSER::klass(), &CHANGESUCODEBROWSER::klass(), &EXCUSTLIST::klass(),
+                                 &EXSUPLIST::klass()})
+    rt::register_class(*c);
 }
 
 }  // namespace quim::maintenance::masterupd

@@ -20,6 +20,7 @@
 
 #include "data/dbfserver.h"
 #include "ui/browse/table.h"
+#include "ui/grid/arrayserver.h"
 
 namespace quim::maintenance::masterupd {
 
@@ -86,6 +87,82 @@ class CULINKBROWSER final : public PartyLinkBrowser {
 class SULINKBROWSER final : public PartyLinkBrowser {
  public:
   SULINKBROWSER() : PartyLinkBrowser(PartySide::Supplier) {}
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+
+// ---------------------------------------------------------------- the mapping lists
+//
+// An importer of ordering-service documents opens a mapping list with its
+// rows of {outside code, branch code, branch name} (MCUARRAY / MSUARRAY, an
+// access and assign of the importer, passed as the list's extra argument);
+// the user gives each row a branch party, and Exit stores each outside code
+// in its branch party (taking it from any other party) and, on the customer
+// side, calls the importer's RUN.
+
+struct MappingRow {
+  std::string outside, branch, name;
+};
+struct MappingOutcome {
+  bool refused = false;                 // nothing stored (the supplier side's empty rows)
+  std::string refusal;
+  int stored = 0;
+  std::vector<std::string> not_stored;  // "outside code: why" for each row not stored
+};
+// Stores the rows in order (a later row wins for the same branch party);
+// rows without a branch code store nothing (the supplier side refuses
+// them all first).
+MappingOutcome store_mapping(PartySide side, const std::vector<MappingRow>& rows);
+std::vector<MappingRow> mapping_rows(const rt::Array& rows);
+
+// The in-memory tables of the mapping lists.
+class EXCUSTLIST final : public ui::BARRAYSERVER {
+ public:
+  EXCUSTLIST();
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+class EXSUPLIST final : public ui::BARRAYSERVER {
+ public:
+  EXSUPLIST();
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+
+class PartyMappingBrowser : public ui::TBTABLE {
+ public:
+  explicit PartyMappingBrowser(PartySide side) : side_(side) {}
+  bool POSTINIT(rt::Ref<gui::Window> owner, const rt::Usual& id, const rt::Ref<util::TableServer>& server,
+                const rt::Usual& extra, ui::ListOptions options = {}) override;
+  bool TBADD() override { return false; }
+  bool TBREMOVE() override { return false; }
+  // Asks the branch party's code for the highlighted row.
+  bool TBMODIFY() override;
+  // Gives the highlighted row the branch party; false with a box when the
+  // code is empty or names no party.
+  bool assign_branch(std::string_view branch_code);
+  // Stores the mapping and closes; false (the list stays) when the supplier
+  // side has a row without a branch party or some rows could not be stored.
+  bool TBEXIT() override;
+  ui::BARRAYSERVER* rows() const { return rows_.get(); }
+  rt::Object* importer() const { return OPIIMPORT.get(); }
+
+  rt::Ref<rt::Object> OPIIMPORT;
+
+ private:
+  PartySide side_;
+  rt::Ref<ui::BARRAYSERVER> rows_;
+};
+
+class CHANGECUCODEBROWSER final : public PartyMappingBrowser {
+ public:
+  CHANGECUCODEBROWSER() : PartyMappingBrowser(PartySide::Customer) {}
+  static const rt::ClassInfo& klass();
+  const rt::ClassInfo& class_info() const override { return klass(); }
+};
+class CHANGESUCODEBROWSER final : public PartyMappingBrowser {
+ public:
+  CHANGESUCODEBROWSER() : PartyMappingBrowser(PartySide::Supplier) {}
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 };
