@@ -62,6 +62,7 @@
 #include "data/inventory/registry.h"
 #include "maintenance/masterupd/commands.h"
 #include "maintenance/masterupd/gencategory.h"
+#include "maintenance/masterupd/partylink.h"
 #include "data/inventory/masters/pdlink.h"
 #include "maintenance/reposting/delposting.h"
 #include "maintenance/reposting/purchpost.h"
@@ -2093,6 +2094,31 @@ void master_mapping_window(Screen& s, const char* which) {
   data::inventory::register_inventory_tables();
   maintenance::masterupd::register_master_updates_classes();
   const std::string w = which;
+  if (w == "CHANGECUCODEBROWSER" || w == "CHANGESUCODEBROWSER") {
+    // As an importer opens it: its rows handed over as the extra argument.
+    struct Importer final : rt::Object {
+      static const rt::ClassInfo& klass() {
+        static const rt::ClassInfo c = rt::ClassInfo("AUDITORDERIMPORTER").access("MCUARRAY", [](rt::Object&) {
+          return Usual(Array{Usual(Array{Usual("EV-100234"), Usual("C0001"), Usual("APEX CHEMISTS")}),
+                             Usual(Array{Usual("EV-100877"), Usual(""), Usual("")})});
+        });
+        return c;
+      }
+      const rt::ClassInfo& class_info() const override { return klass(); }
+    };
+    Ref<ui::TBTABLE> list;
+    if (w == "CHANGECUCODEBROWSER") {
+      auto m = make_ref<maintenance::masterupd::CHANGECUCODEBROWSER>();
+      ui::TBTABLE::construct(*m, p.owner, Usual(), {}, Usual(Ref<rt::Object>(make_ref<Importer>())));
+      list = m;
+    } else {
+      list = ui::TBTABLE::create(Symbol(which), p.owner);
+    }
+    ASSERT_TRUE(list);
+    list->SHOW();
+    look_once(s, list);
+    return;
+  }
   if (w == "CULINKBROWSER" || w == "SULINKBROWSER") {
     if (w == "CULINKBROWSER")
       seed_audit_table<data::inventory::CUSTOMER>(
@@ -4290,6 +4316,8 @@ const Entry kWindows[] = {
     {"FBTMASTBROWSER", [](Screen& s) { fbt_and_reminder_window(s, "FBTMASTBROWSER"); }},
     {"FBTMASTWINDOW", [](Screen& s) { fbt_and_reminder_window(s, "FBTMASTWINDOW"); }},
     {"FBTACWINDOW", [](Screen& s) { fbt_and_reminder_window(s, "FBTACWINDOW"); }},
+    {"CHANGECUCODEBROWSER", [](Screen& s) { master_mapping_window(s, "CHANGECUCODEBROWSER"); }},
+    {"CHANGESUCODEBROWSER", [](Screen& s) { master_mapping_window(s, "CHANGESUCODEBROWSER"); }},
     {"CULINKBROWSER", [](Screen& s) { master_mapping_window(s, "CULINKBROWSER"); }},
     {"SULINKBROWSER", [](Screen& s) { master_mapping_window(s, "SULINKBROWSER"); }},
     {"UPDGENCATEGORYWIN", [](Screen& s) { master_mapping_window(s, "UPDGENCATEGORYWIN"); }},
