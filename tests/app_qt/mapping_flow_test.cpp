@@ -118,4 +118,63 @@ TEST_F(Program, PuttingAProductIntoACategoryAndTakingOneOutFromTheMaintenanceMen
   EXPECT_EQ(cats.at("00003"), "");
 }
 
+// The ordering-service code of each customer, by code, read from the file.
+std::map<std::string, std::string> customer_links(const fs::path& data) {
+  std::map<std::string, std::string> out;
+  dbf::Table t;
+  if (!t.open((data / "CUSTOMER.DBF").string(), {true, true, false})) return out;
+  auto trimmed = [&](const char* f) {
+    std::string v(t.field_get(t.field_pos(rt::Symbol(f))).as_string());
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  };
+  for (t.go_top(); !t.eof(); t.skip())
+    if (!t.deleted()) out[trimmed("CUCODE")] = trimmed("ECUST");
+  return out;
+}
+
+TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const fs::path data = fs::path(prog_.path()) / quim::sample::kSampleAlias;
+  const auto before = customer_links(data);
+  ASSERT_FALSE(before.empty());
+  const int iterations = quim::data::inventory::user_table_settings().hash_iterations;
+  quim::data::inventory::user_table_settings().hash_iterations = 1000;
+  QStringList boxes;
+  QString title;
+  open_from_accounting_menu(script_, "CULINKBROWSER");
+  script_.then(
+      "the link list", [] { return shown("CULINKBROWSER"); },
+      [&title] {
+        title = shown("CULINKBROWSER")->windowTitle();
+        click(part(shown("CULINKBROWSER"), "TBMODIFY"));
+      });
+  script_.then(
+      "the code asked", [] { return shown("INPUTBOX"); },
+      [] {
+        QWidget* box = shown("INPUTBOX");
+        retype(box, "CONTROL", "EV-77");
+        click(part(box, "PBOK"));
+      });
+  script_.then(
+      "back at the list", [] { return !shown("INPUTBOX") && shown("CULINKBROWSER"); },
+      [] { click(part(shown("CULINKBROWSER"), "TBEXIT")); });
+  script_.then(
+      "the list closed",
+      [&boxes] {
+        answer_boxes(boxes);
+        return !shown("CULINKBROWSER");
+      },
+      [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  quim::data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  EXPECT_TRUE(title.contains("Customer Link List")) << title.toStdString();
+  const auto after = customer_links(data);
+  EXPECT_EQ(after.begin()->second, "EV-77");
+  EXPECT_EQ(after.size(), before.size());
+  for (auto it = std::next(after.begin()); it != after.end(); ++it) EXPECT_EQ(it->second, before.at(it->first));
+}
+
 }  // namespace
