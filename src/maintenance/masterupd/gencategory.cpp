@@ -242,6 +242,7 @@ void UPDGENCATEGORYWIN::POSTINIT() {
   OARRSERVER = rt::make_ref<UPDSERVER>();
   OARRSERVER->USE(Array{});
   if (auto* g = grid()) g->USEWITHFS(Ref<util::TableServer>(OARRSERVER.get()), {}, {}, {}, Usual(GETBROWSERCOL()));
+  ui::SETCONTROLSIZE(this, true);
   ui::MYWINDOWSIZE(this);
   ui::TBDATAWINDOW::POSTINIT();
 }
