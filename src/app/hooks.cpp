@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "accounting/interchange/evoranreg.h"
+#include "accounting/trialbal/trialbalance.h"
+#include "maintenance/validation/balvalid.h"
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/errorhandler.h"
@@ -603,6 +605,9 @@ void install_inventory_services() {
   inventory::near_expiry_services().register_ticker = [](long seconds) {
     if (MAINWINDOW* m = main_window(); m && !m->destroyed()) start_expiry_ticker(*m, seconds);
   };
+  // The trial balance's offer to validate balances opens the balance validation.
+  accounting::trialbal::set_balance_validation_hook(
+      [](gui::Window* owner) { maintenance::validation::show_balance_validation(owner); });
 }
 
 ProgramServices::ProgramServices()

@@ -101,6 +101,16 @@ bool open_window(MAINWINDOW& shell, const char* cls, std::string_view title, con
   return true;
 }
 
+// Creates the task class (a class without a window of its own) and sends
+// it SHOW with the shell as owner; the box above when this version has no
+// such class.
+bool open_task(MAINWINDOW& shell, const char* cls, std::string_view title) {
+  rt::Ref<rt::Object> task = rt::find_class(Symbol(cls)) ? rt::create_object(Symbol(cls)) : rt::Ref<rt::Object>();
+  if (!task || !task->has_method(Symbol("SHOW"))) return not_in_this_version(title);
+  task->send(Symbol("SHOW"), {Usual(rt::Ref<rt::Object>(&shell))});
+  return true;
+}
+
 bool run_catalogue(std::string_view mode, const Usual& tick = Usual(), const Usual& ask = Usual()) {
   data::TBFILESYSTEM catalogue;
   catalogue.SHOW(Usual(std::string(mode)), tick, ask);
@@ -510,7 +520,7 @@ std::vector<Command> commands() {
       {"SHOWMISSINGCODE",
        [=](MAINWINDOW& s, Args) { return b(accounting::yearend::SHOWMISSINGCODE(Usual(rt::Ref<rt::Object>(&s)))); }},
       {"IMPORTPDBAL",
-       [=](MAINWINDOW& s, Args) { return b(open_window(s, "IMPPDBAL", "Import Product Op. Balance")); }},
+       [=](MAINWINDOW& s, Args) { return b(open_task(s, "IMPPDBAL", "Import Product Op. Balance")); }},
       {"CORRUPTIONHANDLER", [=](MAINWINDOW& s, Args) { return b(open_window(s, "CORRUPTIONHANDLER", "File List")); }},
       {"CORWINDOW", [=](MAINWINDOW& s, Args) { return b(CORWINDOW(s)); }},
       {"BK_PRINTVATREGISTER", [=](MAINWINDOW& s, Args) { return b(BK_PRINTVATREGISTER(s)); }},

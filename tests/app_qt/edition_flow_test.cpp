@@ -77,7 +77,9 @@ const std::set<std::string> kActing = {"ENDWINDOW",        "CHANGECOMPANY",     
                                        "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK",
                                        // the company's maintenance runs
                                        "UPDATEMONTHYEAR", "ALLPCCHECKDBFFORVARIFY", "ALLPCCHECKDBFFORREPAIR",
-                                       "ALLPCCREATENTX", "CONVERTPACKINGCRDREXIST"};
+                                       "ALLPCCREATENTX", "CONVERTPACKINGCRDREXIST",
+                                       // Runs at once; shows a window only when last year differs.
+                                       "BAL_VALIDUPDLINK", "OPBALDIFFWIN"};
 // The repairs of the Maintenance menu, which ask, run and report; their
 // flows are tested with the repairs.
 const std::set<std::string> kRepairs = {"RESEQUENCEBARCODE", "UPDPACKINGSLIP", "CHECKDUPCRNOTE", "CHECKDUPRETTOSUP",

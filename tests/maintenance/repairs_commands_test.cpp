@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "accounting/edition/mainmenu.h"
 #include "app/startup.h"
@@ -51,13 +52,27 @@ class RepairCommands : public ShellFixture {
 };
 
 TEST_F(RepairCommands, EveryTaskCommandWithoutItsTaskSaysNotAvailableUnderItsCaptionAndAnswersFalse) {
-  const char* commands[] = {"UPDATENETRATE",      "BALVALID",           "POBALVALID",
-                            "RHREPOST",           "DELPOSTING",         "UPDATEBATCH",
-                            "UPDATEINSTRATE",     "UPDATEBATCHPART",    "CREATEMASTERGROUPDISCOUNT",
-                            "OLDDISTINVPOSTING",  "OLDTHIRDINVPOSTING", "OLDTRANSFEROUTPOSTING",
-                            "OLDCRDRNOTEPOSTING", "OLDREPLNOTEPOSTING", "CHKPKINTEGRITY",
-                            "CHKCHLNINTEGRITY"};
-  for (const char* command : commands) {
+  // Each command with the task class it opens; a task that is in this
+  // version opens its window instead and is left to its own tests.
+  const std::pair<const char*, const char*> commands[] = {
+      {"UPDATENETRATE", "UPDATENETRATE"},
+      {"BALVALID", "BALVALID"},
+      {"POBALVALID", "POBALVALID"},
+      {"RHREPOST", "RHREPOST"},
+      {"DELPOSTING", "DELPOSTING"},
+      {"UPDATEBATCH", "UPDATEBATCH"},
+      {"UPDATEINSTRATE", "UPDATEINSTRATE"},
+      {"UPDATEBATCHPART", "UPDATEBATCHPART"},
+      {"CREATEMASTERGROUPDISCOUNT", "CREATEMASTERGROUPDISCOUNT"},
+      {"OLDDISTINVPOSTING", "SALESPOST"},
+      {"OLDTHIRDINVPOSTING", "SALESPOST"},
+      {"OLDTRANSFEROUTPOSTING", "SALESPOST"},
+      {"OLDCRDRNOTEPOSTING", "CRDRREPOSTING"},
+      {"OLDREPLNOTEPOSTING", "CRDRREPOSTING"},
+      {"CHKPKINTEGRITY", "PACKINGREPOSTING"},
+      {"CHKCHLNINTEGRITY", "PCHALLANREPOSTING"}};
+  for (const auto& [command, task] : commands) {
+    if (rt::find_class(Symbol(task))) continue;
     SCOPED_TRACE(command);
     const std::string caption = maintenance::repairs::menu_caption(command, "");
     ASSERT_FALSE(caption.empty());
