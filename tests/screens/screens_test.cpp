@@ -63,6 +63,12 @@
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
 #include "accounting/posting/postingwindow.h"
+#include "data/inventory/parties/supplier.h"
+#include "data/inventory/registry.h"
+#include "maintenance/masterupd/commands.h"
+#include "maintenance/masterupd/gencategory.h"
+#include "maintenance/masterupd/partylink.h"
+#include "data/inventory/masters/pdlink.h"
 #include "maintenance/reposting/crdrrepost.h"
 #include "maintenance/reposting/delposting.h"
 #include "maintenance/reposting/postamount.h"
@@ -2237,6 +2243,93 @@ void fbt_and_reminder_window(Screen& s, const std::string& w) {
     }
   }
   list->DESTROY();
+}
+
+// A new table of the class in the working folder, holding the rows.
+template <class T>
+void seed_audit_table(const std::vector<std::vector<std::pair<const char*, const char*>>>& rows) {
+  data::InitArgs closed;
+  closed.open_mode = Usual(false);
+  {
+    auto t = data::open_table<T>(closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  auto t = data::open_table<T>();
+  for (const auto& row : rows) {
+    t->APPEND();
+    for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), Usual(v));
+    t->COMMITANDUNLOCK();
+  }
+  t->CLOSE();
+}
+
+// The ordering-service link lists over two parties, and the category and
+// generic-name window listing a category's products, with its product
+// dialog open.
+void master_mapping_window(Screen& s, const char* which) {
+  Principals p;
+  data::inventory::register_inventory_tables();
+  maintenance::masterupd::register_master_updates_classes();
+  const std::string w = which;
+  if (w == "CHANGECUCODEBROWSER" || w == "CHANGESUCODEBROWSER") {
+    // As an importer opens it: its rows handed over as the extra argument.
+    struct Importer final : rt::Object {
+      static const rt::ClassInfo& klass() {
+        static const rt::ClassInfo c = rt::ClassInfo("AUDITORDERIMPORTER").access("MCUARRAY", [](rt::Object&) {
+          return Usual(Array{Usual(Array{Usual("EV-100234"), Usual("C0001"), Usual("APEX CHEMISTS")}),
+                             Usual(Array{Usual("EV-100877"), Usual(""), Usual("")})});
+        });
+        return c;
+      }
+      const rt::ClassInfo& class_info() const override { return klass(); }
+    };
+    Ref<ui::TBTABLE> list;
+    if (w == "CHANGECUCODEBROWSER") {
+      auto m = make_ref<maintenance::masterupd::CHANGECUCODEBROWSER>();
+      ui::TBTABLE::construct(*m, p.owner, Usual(), {}, Usual(Ref<rt::Object>(make_ref<Importer>())));
+      list = m;
+    } else {
+      list = ui::TBTABLE::create(Symbol(which), p.owner);
+    }
+    ASSERT_TRUE(list);
+    list->SHOW();
+    look_once(s, list);
+    return;
+  }
+  if (w == "CULINKBROWSER" || w == "SULINKBROWSER") {
+    if (w == "CULINKBROWSER")
+      seed_audit_table<data::inventory::CUSTOMER>(
+           {{{"CUCODE", "C0001"}, {"CUNAME", "APEX CHEMISTS"}, {"ECUST", "EV-100234"}},
+            {{"CUCODE", "C0002"}, {"CUNAME", "CITY DRUG HOUSE"}}});
+    else
+      seed_audit_table<data::inventory::SUPPLIER>(
+          {{{"SUCODE", "S0001"}, {"SUNAME", "MEDILINE DISTRIBUTORS"}, {"ESUP", "EV-S-0042"}}});
+    Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol(which), p.owner);
+    ASSERT_TRUE(list);
+    list->SHOW();
+    look_once(s, list);
+    return;
+  }
+  seed_audit_table<data::inventory::CATMST>( {{{"PDCATCD", "T01"}, {"PDCATNAME", "TABLETS"}}});
+  seed_audit_table<data::inventory::GENMAST>( {{{"GENCODE", "G0001"}, {"GENNAME", "PARACETAMOL"}}});
+  seed_audit_table<data::inventory::PRODUCT>(
+       {{{"PDCODE", "P0001"}, {"PDNAME", "CROCIN 500MG"}, {"PDPACKING", "10X15"}, {"PDCATCD", "T01"}},
+        {{"PDCODE", "P0002"}, {"PDNAME", "DOLO 650"}, {"PDPACKING", "15S"}, {"PDCATCD", "T01"}}});
+  auto win = make_ref<maintenance::masterupd::UPDGENCATEGORYWIN>();
+  Window::construct(*win, p.owner);
+  win->SHOW();
+  win->group_box()->VALUE(Usual("TABLETS"));
+  win->PBSHOW();
+  if (w == "UPDGENCATEGORYWIN") {
+    look_once(s, win);
+    return;
+  }
+  win->PBADD();
+  auto detail = rt::ref_cast<maintenance::masterupd::UPDDETAIL>(win->detail);
+  ASSERT_TRUE(detail);
+  look_once(s, detail);
+  win->DESTROY();
 }
 
 // The TDS entry and certificate lists, and the entry form with a new
@@ -4501,6 +4594,12 @@ const Entry kWindows[] = {
     {"FBTMASTBROWSER", [](Screen& s) { fbt_and_reminder_window(s, "FBTMASTBROWSER"); }},
     {"FBTMASTWINDOW", [](Screen& s) { fbt_and_reminder_window(s, "FBTMASTWINDOW"); }},
     {"FBTACWINDOW", [](Screen& s) { fbt_and_reminder_window(s, "FBTACWINDOW"); }},
+    {"CHANGECUCODEBROWSER", [](Screen& s) { master_mapping_window(s, "CHANGECUCODEBROWSER"); }},
+    {"CHANGESUCODEBROWSER", [](Screen& s) { master_mapping_window(s, "CHANGESUCODEBROWSER"); }},
+    {"CULINKBROWSER", [](Screen& s) { master_mapping_window(s, "CULINKBROWSER"); }},
+    {"SULINKBROWSER", [](Screen& s) { master_mapping_window(s, "SULINKBROWSER"); }},
+    {"UPDGENCATEGORYWIN", [](Screen& s) { master_mapping_window(s, "UPDGENCATEGORYWIN"); }},
+    {"UPDDETAIL", [](Screen& s) { master_mapping_window(s, "UPDDETAIL"); }},
     {"TDSENTRYBROWSER", [](Screen& s) { tds_window(s, "TDSENTRYBROWSER"); }},
     {"TDSENTRYWINDOW", [](Screen& s) { tds_window(s, "TDSENTRYWINDOW"); }},
     {"TDSHDRBROWSER", [](Screen& s) { tds_window(s, "TDSHDRBROWSER"); }},

@@ -4,6 +4,8 @@
 #include "maintenance/masterupd/updcategory.h"
 #include "maintenance/masterupd/creatediscount.h"
 #include "maintenance/masterupd/groupdisc.h"
+#include "maintenance/masterupd/gencategory.h"
+#include "maintenance/masterupd/partylink.h"
 
 namespace quim::maintenance::masterupd {
 
@@ -12,6 +14,8 @@ void register_master_updates_classes() {
   register_category_window();
   register_create_discount_window();
   register_group_discount_task();
+  register_party_link_classes();
+  register_gen_category_classes();
 }
 
 void add_master_updates_commands(const rt::ClassInfo& shell_class) { (void)shell_class; }

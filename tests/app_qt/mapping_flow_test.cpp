@@ -1,0 +1,180 @@
+// The category and generic-name window as a user reaches it: Maintenance >
+// "Category and &Generic Names" on the sample company, a category chosen,
+// its products shown, a product put into it through the product dialog and
+// another taken out with Delete.
+#include <QComboBox>
+
+#include "data/dbfserver.h"
+#include "data/inventory/masters/usertables.h"
+#include "data/inventory/registry.h"
+#include "data/opened_table.h"
+#include "platform/runtime/settings.h"
+#include "program_support.h"
+#include "support/program_sample.h"
+
+namespace {
+
+using namespace quim::apptest;
+
+// The category of each product, read from the file.
+std::map<std::string, std::string> categories(const fs::path& data) {
+  std::map<std::string, std::string> out;
+  dbf::Table t;
+  if (!t.open((data / "PRODUCT.DBF").string(), {true, true, false})) return out;
+  for (t.go_top(); !t.eof(); t.skip()) {
+    std::string code(t.field_get(t.field_pos(rt::Symbol("PDCODE"))).as_string());
+    std::string cat(t.field_get(t.field_pos(rt::Symbol("PDCATCD"))).as_string());
+    while (!code.empty() && code.back() == ' ') code.pop_back();
+    while (!cat.empty() && cat.back() == ' ') cat.pop_back();
+    out[code] = cat;
+  }
+  return out;
+}
+
+// A category "TABLETS" holding product 00001, written as another station would.
+void seed_category(const fs::path& data) {
+  quim::data::inventory::register_inventory_tables();
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, data.string() + "/"};
+  {
+    quim::data::OpenedTable<quim::data::DBFSERVER> c(
+        quim::data::create_table(rt::Symbol("CATMST"), quim::data::unopened()), {});
+    ASSERT_TRUE(c);
+    c->APPEND();
+    c->FIELDPUT(rt::Usual("PDCATCD"), rt::Usual("T01"));
+    c->FIELDPUT(rt::Usual("PDCATNAME"), rt::Usual("TABLETS"));
+    c->COMMITANDUNLOCK();
+  }
+  quim::data::OpenedTable<quim::data::DBFSERVER> p(
+      quim::data::create_table(rt::Symbol("PRODUCT"), quim::data::unopened()), {.order = rt::Usual("PD_CD")});
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->SEEK(rt::Usual("00001")));
+  ASSERT_TRUE(p->RLOCK());
+  p->FIELDPUT(rt::Usual("PDCATCD"), rt::Usual("T01"));
+  p->COMMITANDUNLOCK();
+}
+
+void choose_entry(QWidget* window, const char* field, const QString& text) {
+  auto* box = qobject_cast<QComboBox*>(part(window, field));
+  ASSERT_NE(box, nullptr) << field;
+  const int i = box->findText(text, Qt::MatchStartsWith);
+  ASSERT_GE(i, 0) << text.toStdString();
+  click(box);
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
+  QTest::keyClick(box, Qt::Key_Return);
+}
+
+TEST_F(Program, PuttingAProductIntoACategoryAndTakingOneOutFromTheMaintenanceMenu) {
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const fs::path data = fs::path(prog_.path()) / quim::sample::kSampleAlias;
+  seed_category(data);
+  const int iterations = quim::data::inventory::user_table_settings().hash_iterations;
+  quim::data::inventory::user_table_settings().hash_iterations = 1000;
+  QStringList boxes;
+  QString title;
+  open_from_accounting_menu(script_, "UPDGENCATEGORYWIN");
+  script_.then(
+      "the category window", [] { return shown("UPDGENCATEGORYWIN"); },
+      [&title] {
+        QWidget* w = shown("UPDGENCATEGORYWIN");
+        title = w->windowTitle();
+        choose_entry(w, "MCMBCATEGORY", "TABLETS");
+        click(part(w, "PBADD"));
+      });
+  script_.then(
+      "the product dialog", [] { return shown("UPDDETAIL"); },
+      [] {
+        QWidget* d = shown("UPDDETAIL");
+        type_into(d, "MSTPDCODE", "00002");
+        click(part(d, "PBOK"));
+      });
+  script_.then(
+      "the product added", [] { return !shown("UPDDETAIL"); },
+      [] {
+        // Show Products lists both, the last one current; Delete takes it out.
+        QWidget* w = shown("UPDGENCATEGORYWIN");
+        click(part(w, "PBSHOW"));
+        click(part(w, "PBDELETE"));
+        click(part(w, "PBEXIT"));
+      });
+  script_.then(
+      "the window closed",
+      [&boxes] {
+        answer_boxes(boxes);
+        return !shown("UPDGENCATEGORYWIN");
+      },
+      [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  quim::data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  EXPECT_EQ(title, "Update Product Category");
+  const auto cats = categories(data);
+  // The list is in name order: of 00001 and 00002 the later name is the
+  // one Delete took out.
+  int in_tablets = 0;
+  for (const char* code : {"00001", "00002"}) in_tablets += cats.at(code) == "T01" ? 1 : 0;
+  EXPECT_EQ(in_tablets, 1) << boxes.join(" | ").toStdString();
+  EXPECT_EQ(cats.at("00003"), "");
+}
+
+// The ordering-service code of each customer, by code, read from the file.
+std::map<std::string, std::string> customer_links(const fs::path& data) {
+  std::map<std::string, std::string> out;
+  dbf::Table t;
+  if (!t.open((data / "CUSTOMER.DBF").string(), {true, true, false})) return out;
+  auto trimmed = [&](const char* f) {
+    std::string v(t.field_get(t.field_pos(rt::Symbol(f))).as_string());
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  };
+  for (t.go_top(); !t.eof(); t.skip())
+    if (!t.deleted()) out[trimmed("CUCODE")] = trimmed("ECUST");
+  return out;
+}
+
+TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  const fs::path data = fs::path(prog_.path()) / quim::sample::kSampleAlias;
+  const auto before = customer_links(data);
+  ASSERT_FALSE(before.empty());
+  const int iterations = quim::data::inventory::user_table_settings().hash_iterations;
+  quim::data::inventory::user_table_settings().hash_iterations = 1000;
+  QStringList boxes;
+  QString title;
+  open_from_accounting_menu(script_, "CULINKBROWSER");
+  script_.then(
+      "the link list", [] { return shown("CULINKBROWSER"); },
+      [&title] {
+        title = shown("CULINKBROWSER")->windowTitle();
+        click(part(shown("CULINKBROWSER"), "TBMODIFY"));
+      });
+  script_.then(
+      "the code asked", [] { return shown("INPUTBOX"); },
+      [] {
+        QWidget* box = shown("INPUTBOX");
+        retype(box, "CONTROL", "EV-77");
+        click(part(box, "PBOK"));
+      });
+  script_.then(
+      "back at the list", [] { return !shown("INPUTBOX") && shown("CULINKBROWSER"); },
+      [] { click(part(shown("CULINKBROWSER"), "TBEXIT")); });
+  script_.then(
+      "the list closed",
+      [&boxes] {
+        answer_boxes(boxes);
+        return !shown("CULINKBROWSER");
+      },
+      [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  quim::data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
+  EXPECT_TRUE(title.contains("Customer Link List")) << title.toStdString();
+  const auto after = customer_links(data);
+  EXPECT_EQ(after.begin()->second, "EV-77");
+  EXPECT_EQ(after.size(), before.size());
+  for (auto it = std::next(after.begin()); it != after.end(); ++it) EXPECT_EQ(it->second, before.at(it->first));
+}
+
+}  // namespace
