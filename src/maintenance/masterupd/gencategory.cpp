@@ -113,10 +113,10 @@ std::string group_code_of(GroupMode mode, std::string_view name) {
   return trimmed(*t, n.code_field);
 }
 
-std::vector<ProductRow> products_in(GroupMode mode, std::string_view name) {
+std::vector<GroupedProduct> products_in(GroupMode mode, std::string_view name) {
   const ModeNames& n = names_of(mode);
   const std::string code = group_code_of(mode, name);
-  std::vector<ProductRow> out;
+  std::vector<GroupedProduct> out;
   auto p = open_table("PRODUCT", n.product_tag);
   if (!p) return out;
   p->SEEK(Usual(code), Usual(true));
@@ -276,7 +276,7 @@ bool UPDGENCATEGORYWIN::PBSHOW() {
   Ref<UPDGENCATEGORYWIN> keep(this);
   OARRSERVER->USE(Array{});
   const std::string name = chosen_name();
-  for (const ProductRow& r : products_in(mode(), name))
+  for (const GroupedProduct& r : products_in(mode(), name))
     OARRSERVER->UPDATEDATA(true, Usual(r.code), Usual(r.name), Usual(r.packing), Usual(r.shown));
   OARRSERVER->GOTOP();
   show_rows();

@@ -27,7 +27,7 @@ namespace quim::maintenance::masterupd {
 enum class GroupMode { Category, Generic };
 GroupMode group_mode_of(std::string_view value);
 
-struct ProductRow {
+struct GroupedProduct {
   std::string code, name, packing, shown;
 };
 
@@ -36,7 +36,7 @@ struct ProductRow {
 std::string group_code_of(GroupMode mode, std::string_view name);
 // The products carrying the category (generic) of that name, in the order of
 // the product index on the field; an empty name lists the products without.
-std::vector<ProductRow> products_in(GroupMode mode, std::string_view name);
+std::vector<GroupedProduct> products_in(GroupMode mode, std::string_view name);
 // Gives the product the code (empty: takes it out). "" when written, else
 // why not (the product is unknown or held by another station).
 std::string set_product_group(GroupMode mode, std::string_view product, std::string_view code);
