@@ -4,6 +4,10 @@
 // identity.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "accounting/edition/mainmenu.h"
 #include "app/startup.h"
 #include "commands/command_dispatch.h"
@@ -70,14 +74,33 @@ TEST_F(EditionCommands, TheOldPurchaseRepostingIsRefusedWhilePurchaseVouchersAre
     EXPECT_EQ(caption, "Repost Purchase Invoice") << command;
   }
   settings::sysconst().EDTPIVOUCHER = false;
-  // Allowed: the reposting windows, not in this version yet.
-  EXPECT_EQ(box_of("OLDPURCHINVPOSTING").second, "\"Purchase Reposting\" is not available in this version.");
-  EXPECT_EQ(box_of("OLDPURCHASERETURNPOSTING").second, "\"Cr/Dr Note Reposting\" is not available in this version.");
+  // Allowed: the reposting windows.
+  for (const auto& [command, title] : std::vector<std::pair<const char*, const char*>>{
+           {"OLDPURCHINVPOSTING", "Repost Purchase Invoice"}, {"OLDTRANSFERINPOSTING", "Repost Transfer In"}}) {
+    std::string caption;
+    host_.answer_modal([&caption](gui::Window& w) {
+      caption = w.caption();
+      w.end_dialog();
+      return Usual();
+    });
+    app::dispatch_shell_command(*shell_, Symbol(command));
+    EXPECT_EQ(caption, title) << command;
+  }
+  if (!rt::find_class(Symbol("CRDRREPOSTING")))
+    EXPECT_EQ(box_of("OLDPURCHASERETURNPOSTING").second, "\"Cr/Dr Note Reposting\" is not available in this version.");
 }
 
 TEST_F(EditionCommands, TheWholesaleRepostingFollowsThePostingMethod) {
   settings::sysconst().WPOSTMETHOD = "B";
-  EXPECT_EQ(box_of("WHREPOST").second, "\"Sales Reposting\" is not available in this version.");
+  // Memo by memo: the sales reposting window of the wholesale invoices.
+  std::string caption;
+  host_.answer_modal([&caption](gui::Window& w) {
+    caption = w.caption();
+    w.end_dialog();
+    return Usual();
+  });
+  app::dispatch_shell_command(*shell_, Symbol("WHREPOST"));
+  EXPECT_EQ(caption, "Repost " + settings::sysconst().WSALEPRMPT);
   settings::sysconst().WPOSTMETHOD = "D";
   if (!shell_->has_method(Symbol("CMPOST")) && !rt::find_class(Symbol("WHREPOST")))
     EXPECT_EQ(box_of("WHREPOST").second, "\"Repost Wholesale Invoice\" is not available in this version.");

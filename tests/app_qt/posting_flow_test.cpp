@@ -1,7 +1,7 @@
 // The invoice posting run as a user reaches it: the shell's command opens
 // "Invoice Posting", the user types a range of the sample year and presses
 // OK, the run posts the cash memos one voucher a day and says "Completed !";
-// the repost command opens the same window by its class name.
+// the repost command asks its range under the same caption.
 #include <set>
 
 #include "app/mainwindow.h"
@@ -68,15 +68,16 @@ TEST_F(Program, TheInvoicePostingRunPostsTheCashMemosOfARangeFromItsWindow) {
         return boxes.filter("Completed !").size() > 0 && !shown("CMPOSTWSALE");
       },
       [] { app::dispatch_shell_command(*app::main_window(), rt::Symbol("WHREPOST")); });
-  // The repost command opens the same window by its own class name; Exit leaves it.
+  // The repost command asks its range through the main window's CMPOST,
+  // under the same caption; Exit leaves it.
   script_.then(
-      "the repost window", [] { return shown("WHREPOST"); },
+      "the repost window", [] { return shown("PARAMETERWINDOW"); },
       [&repost_title] {
-        repost_title = shown("WHREPOST")->windowTitle();
-        click(part(shown("WHREPOST"), "PUSHEXITBUTTON"));
+        repost_title = shown("PARAMETERWINDOW")->windowTitle();
+        click(part(shown("PARAMETERWINDOW"), "PUSHEXITBUTTON"));
       });
   script_.then(
-      "the repost window closed", [] { return !shown("WHREPOST"); }, [] { shell()->close(); });
+      "the repost window closed", [] { return !shown("PARAMETERWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done()
                                   << " boxes: " << boxes.join(" | ").toStdString();

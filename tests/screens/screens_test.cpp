@@ -58,6 +58,10 @@
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
 #include "accounting/posting/postingwindow.h"
+#include "maintenance/reposting/delposting.h"
+#include "maintenance/reposting/purchpost.h"
+#include "maintenance/reposting/salesrange.h"
+#include "maintenance/reposting/salespost.h"
 #include "accounting/pdc/pdcform.h"
 #include "accounting/pdc/pdcregister.h"
 #include "util/dates.h"
@@ -3022,6 +3026,49 @@ const Entry kWindows[] = {
        w->SHOW();
        look_once(s, w);
        w->DESTROY();
+       settings::set_sysconst({});
+     }},
+    // The reposting tasks' parameter windows, with every row they can have.
+    {"SALESPOST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_salespost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->WPOSTMETHOD = "B";
+       sys->MULTISERIES = true;
+       settings::set_sysconst(sys);
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::reposting::SALESPOST>()->SHOW(Usual("S"));
+       settings::set_sysconst({});
+     }},
+    {"PURCHPOST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_purchpost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->MULTISERIES = true;
+       settings::set_sysconst(sys);
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::reposting::PURCHPOST>()->SHOW(Usual("I"));
+       settings::set_sysconst({});
+     }},
+    {"DELPOSTING",
+     [](Screen& s) {
+       test::TempDir dir{"audit_delposting"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::reposting::DELPOSTING>()->SHOW();
+     }},
+    {"POSTINGRANGEWINDOW",
+     [](Screen& s) {
+       test::TempDir dir{"audit_postingrange"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->MULTISERIES = true;
+       settings::set_sysconst(sys);
+       s.host().answer_modal(s.modal());
+       rt::Date from = rt::Date::from_ymd(2025, 4, 1), upto = rt::Date::from_ymd(2025, 4, 30);
+       make_ref<maintenance::reposting::POSTINGRANGEWINDOW>()->SHOW(from, upto, Usual(), "Invoice Posting");
        settings::set_sysconst({});
      }},
     {"ORXMRPPTREXPORT",

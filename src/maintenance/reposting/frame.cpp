@@ -1,0 +1,474 @@
+#include "maintenance/reposting/frame.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+
+#include "data/dbfserver.h"
+#include "data/fieldspecs.h"
+#include "data/opened_table.h"
+#include "data/periodlock.h"
+#include "data/trnlog.h"
+#include "inventory/picklists.h"
+#include "inventory/seriespick.h"
+#include "platform/gui/host.h"
+#include "platform/os/files.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/symbol.h"
+#include "settings/constants.h"
+#include "settings/globalvalues.h"
+#include "settings/sysconst.h"
+#include "ui/dialogs/paramwindow.h"
+#include "ui/dialogs/progresswin.h"
+#include "util/dates.h"
+#include "util/messages.h"
+#include "util/strings.h"
+
+namespace quim::maintenance::reposting {
+
+using rt::Date;
+using rt::Symbol;
+using rt::Usual;
+
+// ---------------------------------------------------------------- series rows
+
+std::vector<SeriesRow> series_rows(const rt::Array& list) {
+  std::vector<SeriesRow> out;
+  for (const Usual& r : list.items()) {
+    if (!r.is_array() || r.as_array().size() < 1) continue;
+    const rt::Array row = r.as_array();
+    if (!row[1].is_string()) continue;
+    SeriesRow s;
+    s.code = util::trim(row[1].str());
+    s.selected = row.size() < 2 || !row[2].is_logic() || row[2].as_logic();
+    s.location = row.size() >= 3 && row[3].is_string() ? row[3].str() : std::string();
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+rt::Array series_array(const std::vector<SeriesRow>& rows) {
+  rt::Array out;
+  for (const SeriesRow& r : rows) out.add(Usual(rt::Array{Usual(r.code), Usual(r.selected), Usual(r.location)}));
+  return out;
+}
+
+std::vector<std::string> selected_series(const rt::Array& list) {
+  std::vector<std::string> out;
+  for (const SeriesRow& r : series_rows(list)) {
+    if (!r.selected || r.code.empty()) continue;
+    bool seen = false;
+    for (const std::string& c : out) seen = seen || c == r.code;
+    if (!seen) out.push_back(r.code);
+  }
+  return out;
+}
+
+bool several_series() { return settings::has_sysconst() && settings::sysconst().MULTISERIES; }
+
+// ---------------------------------------------------------------- dates and refusals
+
+Date default_first_date() {
+  const util::WorkingDates& wd = util::working_dates();
+  const Date today = settings::global_date("CURRENTDATE", wd.CURRENTDATE);
+  const Date lock = settings::global_date("LOCKDATE", wd.LOCKDATE);
+  if (!lock.empty() && today < lock + 1) return lock + 1;
+  return today;
+}
+
+Date company_end_date() { return settings::global_date("ENDFY", util::working_dates().ENDFY); }
+Date financial_year_start() { return settings::global_date("STARTFY", util::working_dates().STARTFY); }
+Date financial_year_end() { return settings::global_date("ENDFY", util::working_dates().ENDFY); }
+
+RunLimits RunLimits::current() {
+  RunLimits l;
+  const data::PeriodLock p = data::current_period_lock();
+  if (p.lock_used()) l.lock = p.lock;
+  if (settings::has_sysconst()) l.history = settings::sysconst().HISTORYDT;
+  return l;
+}
+
+RunRefusal check_run(Date from, Date to, std::size_t series_chosen, const RunLimits& limits) {
+  if (from.empty() || to.empty()) return RunRefusal::EmptyDate;
+  if (to < from) return RunRefusal::DatesReversed;
+  if (!limits.lock.empty() && !(limits.lock < from)) return RunRefusal::OnOrBeforeLockDate;
+  if (!limits.history.empty() && !(limits.history < from)) return RunRefusal::OnOrBeforeHistoryLock;
+  if (series_chosen == 0) return RunRefusal::NoSeriesChosen;
+  return RunRefusal::None;
+}
+
+std::string refusal_text(RunRefusal r, const RunLimits& limits) {
+  switch (r) {
+    case RunRefusal::None: return {};
+    case RunRefusal::EmptyDate: return "Empty Date Not Allowed.";
+    case RunRefusal::DatesReversed: return "Invalid Date Range. Date From is after UpTo.";
+    case RunRefusal::OnOrBeforeLockDate: return "Invalid Date.  Date <= Data Lock Date " + limits.lock.dtoc() + ".";
+    case RunRefusal::OnOrBeforeHistoryLock: return "Data Is Locked Till " + limits.history.dtoc();
+    case RunRefusal::NoSeriesChosen: return "Select Series";
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- the run's journal
+
+namespace {
+
+std::string now_text() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
+  return buf;
+}
+
+std::string user_text() {
+  const Usual u = settings::global_value("CUSERCODE");
+  std::string s = u.is_string() ? util::trim(u.str()) : std::string();
+  return s.empty() ? std::string("-") : s;
+}
+
+std::string folder_with_slash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+std::string RepairLog::path_in(std::string_view folder) {
+  std::string f = os::native_path(std::string(folder));
+  return folder_with_slash(f) + "REPAIR.LOG";
+}
+
+RepairLog::RepairLog(std::string run, std::string folder) : run_(std::move(run)) {
+  if (folder.empty()) folder = rt::settings().default_dir;
+  path_ = path_in(folder);
+  note("started");
+}
+
+RepairLog::~RepairLog() {
+  try {
+    close();
+  } catch (...) {
+    // The journal's last line is lost; the run's own work is not.
+  }
+}
+
+void RepairLog::write(std::string_view kind, std::string_view text) {
+  std::string line = now_text() + " " + user_text() + " " + run_ + ": " + std::string(kind);
+  if (!text.empty()) line += " " + std::string(text);
+  line += "\r\n";
+  std::ofstream out(path_, std::ios::app | std::ios::binary);
+  if (out) out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  if (out) out.flush();
+  if (!out && failure_.empty()) failure_ = "The journal " + path_ + " could not be written.";
+}
+
+void RepairLog::changed(std::string_view document, std::string_view detail) {
+  ++changed_;
+  write("changed", std::string(document) + (detail.empty() ? "" : " - " + std::string(detail)));
+}
+
+void RepairLog::skipped(std::string_view document, std::string_view why) {
+  ++skipped_;
+  write("skipped", std::string(document) + " - " + std::string(why));
+}
+
+void RepairLog::refused(std::string_view what, std::string_view why) {
+  ++refused_;
+  write("refused", what.empty() ? std::string(why) : std::string(what) + " - " + std::string(why));
+}
+
+void RepairLog::note(std::string_view text) { write(text, {}); }
+
+std::string RepairLog::counts_text() const {
+  return std::to_string(changed_) + " changed, " + std::to_string(skipped_) + " skipped, " +
+         std::to_string(refused_) + " refused";
+}
+
+void RepairLog::close(std::string_view trn_id, data::DBFSERVER* header, std::string_view range) {
+  if (closed_) return;
+  closed_ = true;
+  write("ended", counts_text());
+  if (!trn_id.empty() && !record_run(trn_id, header, range, changed_, skipped_) && failure_.empty())
+    failure_ = "The run could not be recorded in the transaction log.";
+}
+
+bool record_run(std::string_view trn_id, data::DBFSERVER* header, std::string_view range, int changed, int skipped) {
+  data::OpenedTable<data::TRNLOG> log({.optional = true, .quiet = true});
+  if (log.missing()) return true;
+  if (!log) return false;
+  std::string prefix;
+  if (header && header->USED()) prefix = util::trim(header->PCOMP());
+  data::DBFSERVER& shown = header && header->USED() ? *header : static_cast<data::DBFSERVER&>(*log);
+  if (&shown == &*log) log->GOBOTTOM(), log->SKIP(1);
+  return log->UPDATELOG(shown, Usual(prefix + std::string(trn_id)), Usual(std::string(range)), Usual(long(changed)),
+                        Usual(long(skipped)), Usual(0.0), Usual("R"));
+}
+
+// ---------------------------------------------------------------- one document's lock
+
+DocumentLock::~DocumentLock() {
+  try {
+    release();
+  } catch (...) {
+    // The driver has reported the failed write; the locks went with it.
+  }
+}
+
+bool DocumentLock::hold(data::DBFSERVER& table, std::int64_t recno) {
+  if (!refusal_.empty()) return false;
+  if (recno == 0) recno = table.RECNO();
+  for (const Held& h : held_)
+    if (h.table == &table && h.recno == recno) return true;
+  if (!table.RLOCK(recno)) {
+    refusal_ = "record " + std::to_string(recno) + " of " + table.CNAMEWITHOUTEXT() + " is locked by another station";
+    return false;
+  }
+  held_.push_back({&table, recno});
+  return true;
+}
+
+bool DocumentLock::hold_all(data::DBFSERVER& table, const std::vector<std::int64_t>& records) {
+  for (std::int64_t r : records)
+    if (!hold(table, r)) return false;
+  return true;
+}
+
+void DocumentLock::release() {
+  std::vector<Held> held;
+  held.swap(held_);
+  std::string first_error;
+  for (auto it = held.rbegin(); it != held.rend(); ++it) {
+    try {
+      if (it->table->USED()) it->table->UNLOCK(it->recno);
+    } catch (const rt::RuntimeError& e) {
+      if (first_error.empty()) first_error = e.what();
+    }
+  }
+  if (!first_error.empty()) {
+    rt::ErrorInfo e;
+    e.DESCRIPTION = first_error;
+    e.OPERATION = "releasing a document's records";
+    throw rt::RuntimeError(e);
+  }
+}
+
+// ---------------------------------------------------------------- progress and Quit
+
+namespace {
+std::function<bool(long)>& stop_probe() {
+  static std::function<bool(long)> p;
+  return p;
+}
+}  // namespace
+
+StopProbe::StopProbe(std::function<bool(long)> probe) { stop_probe() = std::move(probe); }
+StopProbe::~StopProbe() { stop_probe() = nullptr; }
+
+RunProgress::RunProgress(bool shown, rt::Ref<gui::Window> owner, std::string title) : title_(std::move(title)) {
+  if (!shown || !gui::has_host()) return;
+  window_ = rt::make_ref<ui::SCROLLBARPROCESS>();
+  gui::Window::construct(*window_, std::move(owner));
+  window_->SHOW(Usual(), Usual(), {}, {}, {}, {}, Usual(true));
+  if (window_->destroyed()) window_ = nullptr;
+  else window_->CAPTION(title_);
+}
+
+RunProgress::~RunProgress() {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+void RunProgress::document(std::string_view caption, long done, long total) {
+  if (!window_ || window_->destroyed()) return;
+  window_->CAPTION(title_ + " " + std::string(caption));
+  window_->UPDATEVALUE(Usual(done), Usual(total > 0 ? total : 1L), Usual(std::string(caption)));
+}
+
+bool RunProgress::quit_requested() {
+  if (quitted_) return true;
+  const long asked = asked_++;
+  if (stop_probe() && stop_probe()(asked)) quitted_ = true;
+  if (window_ && !window_->destroyed() && !window_->ISOK) quitted_ = true;
+  return quitted_;
+}
+
+void RunProgress::close() {
+  if (window_ && !window_->destroyed()) window_->DESTROY();
+  window_ = nullptr;
+}
+
+// ---------------------------------------------------------------- small helpers
+
+std::string zero_filled(long n) {
+  std::string t = std::to_string(n);
+  return t.size() >= 6 ? t : std::string(6 - t.size(), '0') + t;
+}
+
+std::string str6(long n) {
+  std::string t = std::to_string(n);
+  return t.size() >= 6 ? t : std::string(6 - t.size(), ' ') + t;
+}
+
+bool write_held(data::DBFSERVER& s, const std::function<void()>& fill) {
+  data::RefusalWatch watch(s);
+  fill();
+  if (watch.refusal() || !s.COMMIT()) {
+    s.REFRESH();
+    return false;
+  }
+  return true;
+}
+
+void show_status(std::string_view text) {
+  if (gui::has_host()) gui::host().status_text(text);
+}
+
+// ---------------------------------------------------------------- the task
+
+RepostTask::RepostTask() = default;
+
+RepostTask::~RepostTask() = default;
+
+void RepostTask::tell(std::string_view caption, std::string_view text) const {
+  if (LDIRECTFLAG || !gui::has_host()) return;
+  util::info_box(caption, text);
+}
+
+bool RepostTask::PBSERIES(const Usual& window) {
+  MSRARRAY = rt::Array{};
+  MSRRNGARRAY = rt::Array{};
+  inventory::PickWindow w = inventory::titled_window(several_series(), "Series List");
+  w.origin = Usual(rt::Array{Usual(OPARAMWIN ? long(OPARAMWIN->size().width) : 0L), Usual(0L)});
+  w.rows = 50;
+  if (window.is_object())
+    if (auto* win = dynamic_cast<gui::Window*>(window.as_object().get())) w.owner = rt::Ref<gui::Window>(win);
+  if (!w.owner && OPARAMWIN) w.owner = rt::Ref<gui::Window>(OPARAMWIN.get());
+  inventory::GETSERIESLIST(MSRARRAY, MSRRNGARRAY, false, w, series_kind());
+  // A company with one series and no series table works in its default series.
+  if (!several_series() && MSRRNGARRAY.size() == 0) {
+    const std::string d = settings::has_sysconst() ? util::trim(settings::sysconst().DEFAULTSSR) : std::string();
+    MSRARRAY.add(Usual(rt::Array{Usual(d.empty() ? std::string("A") : d)}));
+    MSRRNGARRAY.add(Usual(rt::Array{Usual(d.empty() ? std::string("A") : d), Usual(true), Usual("01")}));
+  }
+  return true;
+}
+
+bool RepostTask::UPDATEPARAM() {
+  rt::Ref<rt::Object> keep(this);
+  last_refusal_.clear();
+  if (OPARAMWIN) {
+    const Usual from = OPARAMWIN->GETPARAMVALUE(Symbol("IDATE"));
+    const Usual to = OPARAMWIN->GETPARAMVALUE(Symbol("LDATE"));
+    IDATE = from.is_date() ? from.as_date() : Date();
+    LDATE = to.is_date() ? to.as_date() : Date();
+    if (uses_series() && !several_series()) PBSERIES(Usual(rt::Ref<rt::Object>(OPARAMWIN.get())));
+  }
+  const RunLimits limits = RunLimits::current();
+  const std::size_t chosen = uses_series() ? chosen_series().size() : 1;
+  std::string why = refusal_text(check_run(IDATE, LDATE, chosen, limits), limits);
+  if (why.empty()) why = extra_refusal();
+  if (!why.empty()) {
+    last_refusal_ = why;
+    if (LDIRECTFLAG) {
+      RepairLog log(run_name());
+      log.refused(IDATE.dtoc() + " - " + LDATE.dtoc(), why);
+    } else if (gui::has_host()) {
+      util::error_box(why);
+    }
+    return false;
+  }
+  std::string stopped;
+  const bool ran = run(stopped);
+  clear_status();
+  if (!ran) {
+    last_refusal_ = stopped;
+    if (!LDIRECTFLAG && gui::has_host() && !stopped.empty()) util::error_box(stopped);
+    return false;
+  }
+  return true;
+}
+
+void RepostTask::begin_window(int from_col, int to_col, int to_row) {
+  OPARAMWIN = rt::make_ref<ui::PARAMETERWINDOW>();
+  gui::Window::construct(*OPARAMWIN, owner_);
+  const Usual edit(Symbol("TBSINGLELINEEDIT")), dates(Symbol("TBDATESLE"));
+  const Usual spec(rt::Ref<rt::Object>(rt::make_ref<data::DATEFS>()));
+  OPARAMWIN->ADDPARAM(1L, long(from_col), "Date From ", 10L, Symbol("IDATE"), 10L, Usual(IDATE), spec, edit, {}, {},
+                      {}, dates);
+  OPARAMWIN->ADDPARAM(long(to_row), long(to_col), "UpTo      ", 5L, Symbol("LDATE"), 10L, Usual(LDATE),
+                      Usual(rt::Ref<rt::Object>(rt::make_ref<data::DATEFS>())), edit, {}, {}, {}, dates);
+}
+
+void RepostTask::add_series_button() {
+  OPARAMWIN->ADDPARAM(2L, 2L, "&Series...", 11L, Symbol("PBSERIES"), 0L, {}, {}, Symbol("TBPUSHBUTTON"), {}, {}, {},
+                      {}, Usual(", Series"));
+}
+
+void RepostTask::add_fixed_text(std::string_view name, std::string_view text, int row, int col, int width) {
+  OPARAMWIN->ADDPARAM(long(row), long(col), std::string(text), long(width), Symbol(std::string(name)), 0L, {}, {},
+                      Symbol("TBFIXEDTEXT"));
+}
+
+bool RepostTask::show_window(std::string_view caption) {
+  rt::Ref<rt::Object> keep(this);
+  OPARAMWIN->DRAWPARAM(Usual(std::string(caption)), Usual(rt::Array{Usual(0L), Usual(0L)}), Usual(keep), Usual(true));
+  if (OPARAMWIN->destroyed()) return false;
+  const bool ok = OPARAMWIN->SHOW(Usual());
+  // The window no longer calls the task back; the task keeps its values.
+  OPARAMWIN->OCALLBACKOBJECT = nullptr;
+  return ok;
+}
+
+void RepostTask::set_row_text(std::string_view name, std::string_view text) {
+  if (!OPARAMWIN || OPARAMWIN->destroyed()) return;
+  if (gui::Control* c = OPARAMWIN->GETCONTROL(Symbol(std::string(name)))) c->set_caption(text);
+}
+
+void RepostTask::clear_status() {
+  if (gui::has_host()) gui::host().status_text("");
+}
+
+rt::ClassInfo&& with_task_members(rt::ClassInfo&& c) {
+  using Args = std::span<const Usual>;
+  auto self = [](rt::Object& o) -> RepostTask& { return static_cast<RepostTask&>(o); };
+  return std::move(c)
+      .method("PBSERIES", [self](rt::Object& o, Args a) { return Usual(self(o).PBSERIES(rt::arg(a, 0))); })
+      .method("UPDATEPARAM", [self](rt::Object& o, Args) { return Usual(self(o).UPDATEPARAM()); })
+      .ivar(
+          "MSR", [](rt::Object& o) { return Usual(static_cast<RepostTask&>(o).MSR); },
+          [self](rt::Object& o, const Usual& v) { self(o).MSR = v.is_string() ? v.str() : std::string(); })
+      .ivar(
+          "IDATE", [](rt::Object& o) { return Usual(static_cast<RepostTask&>(o).IDATE); },
+          [self](rt::Object& o, const Usual& v) { self(o).IDATE = v.is_date() ? v.as_date() : Date(); })
+      .ivar(
+          "LDATE", [](rt::Object& o) { return Usual(static_cast<RepostTask&>(o).LDATE); },
+          [self](rt::Object& o, const Usual& v) { self(o).LDATE = v.is_date() ? v.as_date() : Date(); })
+      .ivar(
+          "LDIRECTFLAG", [](rt::Object& o) { return Usual(static_cast<RepostTask&>(o).LDIRECTFLAG); },
+          [self](rt::Object& o, const Usual& v) { self(o).LDIRECTFLAG = v.is_logic() && v.as_logic(); })
+      .ivar(
+          "MSRRNGARRAY", [](rt::Object& o) { return Usual(static_cast<RepostTask&>(o).MSRRNGARRAY); },
+          [self](rt::Object& o, const Usual& v) { self(o).MSRRNGARRAY = v.is_array() ? v.as_array() : rt::Array{}; })
+      .ivar(
+          "MSRARRAY", [](rt::Object& o) { return Usual(static_cast<RepostTask&>(o).MSRARRAY); },
+          [self](rt::Object& o, const Usual& v) { self(o).MSRARRAY = v.is_array() ? v.as_array() : rt::Array{}; });
+}
+
+Usual launch_task(gui::Window* owner, std::string_view cls, bool direct, std::vector<Usual> show_args,
+                  std::vector<Usual> direct_args, std::string_view caption) {
+  rt::Ref<rt::Object> task = rt::create_object(Symbol(std::string(cls)));
+  if (!task) {
+    if (gui::has_host())
+      util::info_box("Not Available", "\"" + std::string(caption) + "\" is not available in this version.");
+    return Usual(false);
+  }
+  if (auto* t = dynamic_cast<RepostTask*>(task.get())) t->set_owner(rt::Ref<gui::Window>(owner));
+  if (direct) return task->send(Symbol("PBOK"), direct_args);
+  return task->send(Symbol("SHOW"), show_args);
+}
+
+}  // namespace quim::maintenance::reposting

@@ -1,0 +1,467 @@
+#include "maintenance/reposting/salespost.h"
+
+#include <cmath>
+
+#include "accounting/ledgerpost.h"
+#include "accounting/postingtools.h"
+#include "accounting/salespost.h"
+#include "data/accounting/fields.h"
+#include "data/dbfserver.h"
+#include "data/inventory/documents/crdrdtl.h"
+#include "data/inventory/documents/invhdr.h"
+#include "data/inventory/masters/purmas.h"
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/stock.h"
+#include "data/opened_table.h"
+#include "inventory/cdamount.h"
+#include "inventory/taxengine.h"
+#include "platform/gui/host.h"
+#include "platform/runtime/symbol.h"
+#include "settings/constants.h"
+#include "settings/globalvalues.h"
+#include "settings/sysconst.h"
+#include "settings/vxconst.h"
+#include "ui/dialogs/paramwindow.h"
+#include "util/messages.h"
+#include "util/notelines.h"
+#include "util/strings.h"
+
+namespace quim::maintenance::reposting {
+
+using accounting::open_in;
+using accounting::round2;
+using data::accounting::date_at;
+using data::accounting::number_at;
+using data::accounting::padded;
+using data::accounting::text_at;
+using rt::Date;
+using rt::Symbol;
+using rt::Usual;
+
+namespace {
+
+struct KindTables {
+  const char* table;
+  const char* by_date;
+  const char* by_number;
+};
+
+KindTables tables_of(std::string_view kind) {
+  if (kind == "S") return {"SIHDR", "SI_DT", "SI_NO"};
+  if (kind == "A") return {"SI2HDR", "S2_DT", "S2_NO"};
+  if (kind == "C") return {"CMHDR", "CM_DT", "CM_NO"};
+  return {"TOHDR", "TO_DT", "TO_NO"};
+}
+
+// The party's ledger account: the customer's account, else its code.
+std::string party_account(data::DBFSERVER* customers, const std::string& code) {
+  if (customers && customers->SEEK(Usual(padded(code, 7)))) {
+    const std::string a = text_at(*customers, "CUACISNO");
+    if (!util::trim(a).empty()) return a;
+  }
+  return code;
+}
+
+// The note lines adjusted against the document go into the calculator;
+// their account lines come back as {account, amount}.
+std::vector<std::pair<std::string, double>> fold_notes(data::inventory::CRDRDTL* notes, inventory::SITAXSYSTEM& tax,
+                                                       data::DBFSERVER& taxtype, data::DBFSERVER& batches,
+                                                       std::string_view kind, long number, std::string_view series,
+                                                       const rt::Ref<data::inventory::PMINFO>& method) {
+  std::vector<std::pair<std::string, double>> out;
+  if (!notes || !notes->USED()) return out;
+  static inventory::NoteAmountServices fallback;
+  util::NoteServices& services = util::note_services() ? *util::note_services() : fallback;
+  struct Into final : util::NoteTaxSummary {
+    explicit Into(inventory::SITAXSYSTEM& t) : tax(t) {}
+    void CCALCITVALUE(std::string_view code, const util::CDAMTINFO& amounts) override {
+      tax.CCALCITVALUE(code, amounts);
+    }
+    inventory::SITAXSYSTEM& tax;
+  } into(tax);
+  rt::Array lines;
+  notes->CDTOTAXSYSINVOICE(&into, nullptr, Usual(rt::Ref<rt::Object>(&taxtype)), Usual(rt::Ref<rt::Object>(&batches)),
+                           kind, number, Usual(rt::Ref<rt::Object>(method)), 2, lines, series, services);
+  for (const Usual& row : lines.items()) {
+    if (!row.is_array() || row.as_array().size() < 2) continue;
+    const rt::Array r = row.as_array();
+    out.emplace_back(r[1].is_string() ? r[1].str() : std::string(), data::inventory::number_of(r[2]));
+  }
+  return out;
+}
+
+// The lines of a voucher leave nothing over (each amount as the ledger
+// keeps it).
+double imbalance(const accounting::PostingArray& rows) {
+  double sum = 0;
+  for (double a : rows.amounts) sum += round2(a);
+  return round2(sum);
+}
+
+class SalesRun {
+ public:
+  SalesRun(const SalesRepostRequest& r, RepairLog& log, RunProgress* progress)
+      : r_(r), log_(log), progress_(progress), s_(accounting::SalesPostingSettings::current()) {}
+
+  SalesRepostResult go() {
+    accounting::PostingSession session;
+    if (!session.failure().empty()) return stop(session.failure());
+    const KindTables k = tables_of(r_.kind);
+    data::OpenedTable<data::DBFSERVER> header(data::create_table(Symbol(k.table), data::unopened()),
+                                              open_in(r_.number == 0 ? k.by_date : k.by_number));
+    if (!header) return stop(std::string("The table ") + k.table + " could not be opened. " + header.failure());
+    data::OpenedTable<data::inventory::STOCK> stock(open_in("ST_NO"));
+    if (!stock) return stop("The table STOCK could not be opened. " + stock.failure());
+    data::OpenedTable<data::inventory::TAXTYPE> taxtype(open_in("TX_NO", data::Access::ReadOnly));
+    if (!taxtype) return stop("The table TAXTYPE could not be opened. " + taxtype.failure());
+    data::OpenedTable<data::DBFSERVER> batches(data::create_table(Symbol("BATCH"), data::unopened()),
+                                               open_in("BH_PB", data::Access::ReadOnly));
+    if (!batches) return stop("The table BATCH could not be opened. " + batches.failure());
+    data::OpenedTable<data::DBFSERVER> customers(data::create_table(Symbol("CUSTOMER"), data::unopened()),
+                                                 open_in("CU_CD", data::Access::ReadOnly, true));
+    data::OpenedTable<data::inventory::CRDRDTL> notes(open_in("CD_SINO", data::Access::ReadOnly, true));
+    header_ = header.get();
+    stock_ = stock.get();
+    taxtype_ = taxtype.get();
+    batches_ = batches.get();
+    customers_ = customers ? customers.get() : nullptr;
+    notes_ = notes ? notes.get() : nullptr;
+    method_ = rt::make_ref<data::inventory::PMINFO>();
+
+    inventory::SITAXSYSTEM tax(*taxtype_);
+    tax_ = &tax;
+    data::DBFSERVER& h = *header_;
+    for (const std::string& series : r_.series) {
+      if (out_.quitted) break;
+      if (r_.number == 0) {
+        for (h.SEEK(Usual(r_.from.dtos()), Usual(true)); !h.EOF_() && !(r_.to < date_at(h, "SIDATE")); h.SKIP(1)) {
+          if (h.DELETED() || padded(text_at(h, "SISERIES"), 1) != padded(series, 1)) continue;
+          if (quit() || !guarded(series, true)) break;
+        }
+      } else if (h.SEEK(Usual(padded(series, 1) + zero_filled(r_.number)))) {
+        if (!quit()) guarded(series, false);
+      }
+      if (!out_.stopped.empty()) return out_;
+    }
+    out_.ok = true;
+    return out_;
+  }
+
+ private:
+  SalesRepostResult stop(std::string why) {
+    out_.stopped = std::move(why);
+    log_.refused("", out_.stopped);
+    return out_;
+  }
+
+  // One document; an error of the file layer (a full disk, a damaged
+  // index) stops the run there, with the document named.
+  bool guarded(const std::string& series, bool range) {
+    const long number = static_cast<long>(number_at(*header_, "SINO"));
+    try {
+      document(series, range);
+      return true;
+    } catch (const rt::RuntimeError& e) {
+      const std::string name = document_name(series, number);
+      ++out_.skipped;
+      log_.skipped(name, std::string("stopped by an error: ") + e.what());
+      out_.stopped = "The reposting stopped at " + name + ": " + e.what();
+      return false;
+    }
+  }
+
+  bool quit() {
+    if (progress_ && progress_->quit_requested()) {
+      out_.quitted = true;
+      log_.note("stopped by the user");
+    }
+    return out_.quitted;
+  }
+
+  std::string document_name(const std::string& series, long number) const {
+    return r_.kind + padded(series, 1) + zero_filled(number);
+  }
+
+  void document(const std::string& series, bool range) {
+    data::DBFSERVER& h = *header_;
+    const std::int64_t recno = h.RECNO();
+    const long number = static_cast<long>(number_at(h, "SINO"));
+    const std::string name = document_name(series, number);
+    const std::string voucher_series = util::trim(s_.PCOMP) + r_.kind + padded(series, 1);
+
+    if (r_.kind == "O" && !data::inventory::logic_of(h.FIELDGET(Usual("SIPOSTING")))) {
+      show_status("Deleting From Ledger");
+      if (progress_) progress_->document(range ? "Deleting From Ledger " : "Deleting From Ledger", ++done_);
+      if (range) accounting::LEDGERDEL(voucher_series, accounting::voucher_number(date_at(h, "SIDATE").dtos().substr(2)));
+      if (accounting::Posted p = accounting::LEDGERDEL(voucher_series, std::to_string(number)); !p) {
+        ++out_.skipped;
+        log_.skipped(name, p.reason);
+      } else {
+        ++out_.removed;
+        log_.changed(name, "voucher removed (not marked for posting)");
+      }
+      h.GOTO(recno);
+      return;
+    }
+
+    const std::string caption = "Posting  Invoice No. " + padded(series, 1) + str6(number);
+    show_status(caption + (range ? "  Please Wait...." : "  Please wait..."));
+    if (progress_) progress_->document(caption + "  Please Wait....", ++done_);
+
+    // The document's records, all held before anything changes.
+    DocumentLock lock;
+    lock.hold(h, recno);
+    data::inventory::STOCK& st = *stock_;
+    std::vector<std::int64_t> lines;
+    const std::string key = r_.kind + padded(series, 1) + zero_filled(number);
+    for (st.SEEK(Usual(key)); !st.EOF_() && text_at(st, "STSR") == r_.kind &&
+                              static_cast<long>(number_at(st, "STSEQNO")) == number &&
+                              padded(text_at(st, "STSERIES"), 1) == padded(series, 1);
+         st.SKIP(1))
+      if (!st.DELETED()) lines.push_back(st.RECNO());
+    lock.hold_all(st, lines);
+    if (!lock.held()) {
+      ++out_.skipped;
+      log_.skipped(name, lock.refusal());
+      lock.release();
+      h.GOTO(recno);
+      return;
+    }
+    h.GOTO(recno);
+
+    // The document worked out again from its lines, as read under the locks.
+    inventory::SITAXSYSTEM& tax = *tax_;
+    tax.INITWITHZERO();
+    long best_item = 0;
+    double best_rate = 0;
+    auto* inv_header = dynamic_cast<data::inventory::INVHDRSERVER*>(&h);
+    const double hd = inv_header ? inv_header->SIHDRDISC() : number_at(h, "SIHDRDISC");
+    const Date date = date_at(h, "SIDATE");
+    std::vector<std::int64_t> restamp;
+    for (std::int64_t line : lines) {
+      st.GOTO(line);
+      const long item = static_cast<long>(
+          data::inventory::number_of(st.CALCITVALUE(tax, taxtype_, batches_, 1)));
+      if (date_at(st, "STDATE") != date && number_at(st, "STOSEQNO") == 0) restamp.push_back(line);
+      if (item > 0 && tax.current_item()) {
+        const auto* it = static_cast<const inventory::SITAXSYSITEM*>(tax.current_item());
+        if (it->DISCTVAL > 0 && it->TAXRT > best_rate) {
+          best_item = item;
+          best_rate = it->TAXRT;
+        }
+      }
+    }
+    h.GOTO(recno);
+    accounting::SalesInvoice inv;
+    inv.kind = r_.kind;
+    inv.series = padded(series, 1);
+    inv.number = number;
+    inv.date = date;
+    inv.due = date_at(h, "SIDUEDATE");
+    inv.party = party_account(customers_, text_at(h, "SISTOCKIST"));
+    inv.cash_credit = inv_header ? inv_header->SICASHCR() : text_at(h, "SICASHCR");
+    inv.cash = inv_header ? inv_header->SICASHAMT() : number_at(h, "SICASHAMT");
+    inv.freight = number_at(h, "SIFREIGHT");
+    inv.octroi = number_at(h, "SIOCTROI");
+    inv.other = number_at(h, "SIOTHADJ");
+    inv.cash_discount = inv_header ? inv_header->SICASHDISCAMT() : number_at(h, "SICASHDISCAMT");
+    if (r_.kind != "O")
+      inv.notes = fold_notes(notes_, tax, *taxtype_, *batches_, r_.kind, number, inv.series, method_);
+    h.GOTO(recno);
+    if (s_.PACKINGOCTROI && best_item > 0) {
+      tax.CURITEMNO(best_item);
+      if (tax.CURITEM()) tax.CURITEM()->PACKING = inv.octroi;
+    }
+    const inventory::SalesInvoiceTotals t = tax.SCALCTAXANDHDDISC(hd);
+    double net = round2(t.net + t.tax + t.sc + t.adsc - inv.cash_discount - inv.freight +
+                        (s_.PACKINGOCTROI ? inv.octroi : -inv.octroi));
+    double round_off = 0;
+    if (s_.ROUNDIT && !(date < s_.ROUNDDT)) {
+      round_off = round2(rt::round_half_away(net + inv.other, 0) - round2(net + inv.other));
+      net = round2(net + round_off);
+    }
+    inv.net = net;
+    inv.round_off = round_off;
+    inv.discount = round2(t.gross - t.net);
+    const std::string sp = text_at(h, "SISPCODE");
+    inv.cash_account = settings::has_sysconst() && settings::sysconst().POSTINSPAC && !util::trim(sp).empty()
+                           ? GETSPACCODE(sp)
+                           : s_.CASH;
+
+    // The voucher first: a voucher that cannot be posted leaves the
+    // document as it is.
+    const accounting::PostingArray rows = accounting::sales_posting_array(*taxtype_, tax, inv, s_);
+    if (rows.size() > 1) {
+      if (const double left = imbalance(rows); std::fabs(left) >= accounting::epsilon()) {
+        ++out_.skipped;
+        log_.skipped(name, "its voucher does not balance (" + util::trim(util::TRANS(Usual(left), "9999999999.99")) +
+                               " left over); the old voucher stays");
+        return;
+      }
+    }
+    if (range)
+      accounting::LEDGERDEL(voucher_series, accounting::voucher_number(date.dtos().substr(2)));
+    if (accounting::Posted p = accounting::SIACPOST(*taxtype_, tax, inv, s_); !p) {
+      ++out_.skipped;
+      log_.skipped(name, p.reason);
+      h.GOTO(recno);
+      return;
+    }
+
+    // The lines take the document's date, the header its net amount.
+    bool written = true;
+    for (std::int64_t line : restamp) {
+      st.GOTO(line);
+      written = write_held(st, [&] { st.FIELDPUT(Usual("STDATE"), Usual(date)); }) && written;
+    }
+    h.GOTO(recno);
+    const double stored = number_at(h, "SINETAMT");
+    if (std::fabs(stored - net) >= 0.005)
+      written = write_held(h, [&] { h.FIELDPUT(Usual("SINETAMT"), Usual(net)); }) && written;
+    lock.release();
+    h.GOTO(recno);
+    if (!written) {
+      ++out_.skipped;
+      log_.skipped(name, "its voucher was posted but the document could not be written in full");
+      return;
+    }
+    ++out_.reposted;
+    log_.changed(name, "net " + util::trim(util::TRANS(Usual(net), "9999999999.99")));
+  }
+
+  const SalesRepostRequest& r_;
+  RepairLog& log_;
+  RunProgress* progress_;
+  const accounting::SalesPostingSettings s_;
+  SalesRepostResult out_;
+  long done_ = 0;
+  data::DBFSERVER* header_ = nullptr;
+  data::inventory::STOCK* stock_ = nullptr;
+  data::inventory::TAXTYPE* taxtype_ = nullptr;
+  data::DBFSERVER* batches_ = nullptr;
+  data::DBFSERVER* customers_ = nullptr;
+  data::inventory::CRDRDTL* notes_ = nullptr;
+  rt::Ref<data::inventory::PMINFO> method_;
+  inventory::SITAXSYSTEM* tax_ = nullptr;
+};
+
+std::string prompt(const std::string& text) { return util::trim(text); }
+
+}  // namespace
+
+SalesRepostResult repost_sales(const SalesRepostRequest& r, RepairLog& log, RunProgress* progress) {
+  return SalesRun(r, log, progress).go();
+}
+
+std::string sales_document_name(std::string_view kind) {
+  const bool sys = settings::has_sysconst();
+  if (kind == "S") return sys ? prompt(settings::sysconst().DISTPRMPT) : "Distribution";
+  if (kind == "A") return sys ? prompt(settings::sysconst().PKINVNAME) : "";
+  if (kind == "C") return sys ? prompt(settings::sysconst().WSALEPRMPT) : "Wholesale";
+  const std::string to = sys ? settings::sysconst().TOINVNAME : std::string();
+  return util::trim(to).empty() ? "Transfer Out" : to;
+}
+
+std::string GETSPACCODE(std::string_view code) {
+  data::OpenedTable<data::DBFSERVER> people(data::create_table(Symbol("SPMAS"), data::unopened()),
+                                            open_in("SP_CD", data::Access::ReadOnly, true));
+  std::string account;
+  if (people && people->SEEK(Usual(std::string(code)))) account = util::trim(text_at(*people, "SPACISNO"));
+  return account.empty() ? std::string("CASH") : account;
+}
+
+// ---------------------------------------------------------------- the task
+
+SALESPOST::SALESPOST() { MSR = "S"; }
+
+bool SALESPOST::SHOW(const Usual& kind) {
+  rt::Ref<rt::Object> keep(this);
+  LDIRECTFLAG = false;
+  MSR = kind.is_string() && !util::trim(kind.str()).empty() ? util::trim(kind.str()).substr(0, 1) : "S";
+  IDATE = default_first_date();
+  LDATE = company_end_date();
+  begin_window(2, 24);
+  if (several_series()) add_series_button();
+  if (settings::has_sysconst() && settings::sysconst().WPOSTMETHOD == "B")
+    add_fixed_text("REPOST", "Bill Wise Posting is Already Activated.Repost Invoice?");
+  return show_window("Repost " + sales_document_name(MSR));
+}
+
+bool SALESPOST::PBOK(const Usual& kind, const Usual& from, const Usual& to, const Usual& number, const Usual& series) {
+  MSR = kind.is_string() && !util::trim(kind.str()).empty() ? util::trim(kind.str()).substr(0, 1) : "S";
+  IDATE = from.is_date() ? from.as_date() : Date();
+  LDATE = to.is_date() ? to.as_date() : Date();
+  LDIRECTFLAG = true;
+  if (series.is_string() && !util::trim(series.str()).empty()) {
+    MSRARRAY.add(Usual(rt::Array{Usual(util::trim(series.str()))}));
+    MSRRNGARRAY.add(Usual(rt::Array{Usual(util::trim(series.str())), Usual(true), Usual("01")}));
+  }
+  MINVICENO = number.is_number() ? number.as_long() : 0;
+  return UPDATEPARAM();
+}
+
+bool SALESPOST::run(std::string& why) {
+  SalesRepostRequest r;
+  r.kind = MSR;
+  r.from = IDATE;
+  r.to = LDATE;
+  r.number = MINVICENO;
+  r.series = chosen_series();
+  r.direct = LDIRECTFLAG;
+  r.owner = owner();
+  RepairLog log(run_name());
+  log.note("from " + IDATE.dtoc() + " to " + LDATE.dtoc() + (MINVICENO ? " document " + std::to_string(MINVICENO) : ""));
+  RunProgress progress(!LDIRECTFLAG, owner(), "Repost " + sales_document_name(MSR));
+  result_ = repost_sales(r, log, &progress);
+  progress.close();
+  // The sales history follows a direct range run.
+  if (result_ && MINVICENO == 0 && LDIRECTFLAG && settings::has_vxconst() && settings::vxconst().HISTORY && owner() &&
+      owner()->has_method(Symbol("SHOWHISTORYWIN"))) {
+    const Date end = LDATE - (settings::has_sysconst() ? settings::sysconst().HISTNODAYS : 3);
+    owner()->send(Symbol("SHOWHISTORYWIN"), {Usual(true), Usual(financial_year_start()), Usual(end)});
+  }
+  log.close(class_info().name().name(), nullptr, IDATE.dtos() + "-" + LDATE.dtos());
+  if (!result_) {
+    why = result_.stopped;
+    return false;
+  }
+  std::string text = "Completed";
+  if (result_.skipped > 0 || result_.quitted || !log.failure().empty()) {
+    text += "\r\n" + log.counts_text() + (result_.quitted ? " (stopped by the user)" : "");
+    text += "\r\nSee " + log.path();
+    if (!log.failure().empty()) text += "\r\n" + log.failure();
+  }
+  tell("Information", text);
+  return true;
+}
+
+const rt::ClassInfo& SALESPOST::klass() {
+  using Args = std::span<const Usual>;
+  auto self = [](rt::Object& o) -> SALESPOST& { return static_cast<SALESPOST&>(o); };
+  static const rt::ClassInfo c =
+      with_task_members(rt::ClassInfo("SALESPOST")
+                            .factory([] { return rt::Ref<rt::Object>(rt::make_ref<SALESPOST>()); })
+                            .method("SHOW", [self](rt::Object& o, Args a) { return Usual(self(o).SHOW(rt::arg(a, 0))); })
+                            .method("PBOK",
+                                    [self](rt::Object& o, Args a) {
+                                      return Usual(self(o).PBOK(rt::arg(a, 0), rt::arg(a, 1), rt::arg(a, 2),
+                                                                rt::arg(a, 3), rt::arg(a, 4)));
+                                    }))
+          .ivar(
+              "MINVICENO", [](rt::Object& o) { return Usual(static_cast<SALESPOST&>(o).MINVICENO); },
+              [self](rt::Object& o, const Usual& v) { self(o).MINVICENO = v.is_number() ? v.as_long() : 0; });
+  return c;
+}
+
+Usual SALEPOST(gui::Window* owner, std::span<const Usual> a) {
+  const Usual kind = rt::arg(a, 0);
+  const bool direct = !rt::arg(a, 1).is_logic() || rt::arg(a, 1).as_logic();
+  const Usual from = rt::arg(a, 2).is_date() ? rt::arg(a, 2) : Usual(default_first_date());
+  const Usual to = rt::arg(a, 3).is_date() ? rt::arg(a, 3) : Usual(company_end_date());
+  return launch_task(owner, "SALESPOST", direct, {kind}, {kind, from, to, rt::arg(a, 4), rt::arg(a, 5)},
+                     "Sales Reposting");
+}
+
+void register_sales_reposting() { rt::register_class(SALESPOST::klass()); }
+
+}  // namespace quim::maintenance::reposting

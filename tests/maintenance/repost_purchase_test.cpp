@@ -1,0 +1,101 @@
+// Purchase reposting over the sample company: a month of purchase invoices
+// posted again, and the refusal while purchase vouchers are editable.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "maintenance/reposting/purchpost.h"
+#include "util/messages.h"
+
+#include "repost_fixture.h"
+#include "support/ledger_invariants.h"
+
+namespace quim::maintenance::reposting {
+namespace {
+
+TEST_F(RepostSample, AMonthOfPurchasesRepostsToTheSameLedgerAndMendsAStrayLineDate) {
+  settings::sysconst().EDTPIVOUCHER = false;
+  const std::vector<Invoice> month = purchases(kOctFirst, kOctLast);
+  ASSERT_GT(month.size(), 2u);
+  std::set<long> noted;
+  {
+    dbf::Table t;
+    ASSERT_TRUE(t.open(company_.folder + "CR2DTL.DBF", {.shared = true, .read_only = true}));
+    for (t.go_top(); !t.eof(); t.skip())
+      if (!t.deleted() && t.field_get("CDSICMSR").str() == "P") noted.insert(t.field_get("CDSICMNO").as_long());
+  }
+  const Invoice victim = month[0];
+  {
+    data::OpenedTable<data::DBFSERVER> st(data::create_table(rt::Symbol("STOCK"), data::unopened()),
+                                          {.order = Usual("ST_NO")});
+    ASSERT_TRUE(st->SEEK(Usual("PA" + six(victim.number))));
+    ASSERT_TRUE(st->RECLOCK());
+    st->FIELDPUT(Usual("STDATE"), Usual(victim.date + 3));
+    ASSERT_TRUE(st->COMMITANDUNLOCK());
+  }
+  const std::map<std::string, double> before = ledger();
+  RepairLog log("Purchase Reposting");
+  PurchaseRepostRequest r;
+  r.from = kOctFirst;
+  r.to = kOctLast;
+  r.series = {"A"};
+  const PurchaseRepostResult done = repost_purchases(r, log);
+  ASSERT_TRUE(done) << done.stopped;
+  EXPECT_EQ(done.skipped, 0) << journal();
+  EXPECT_EQ(done.reposted + done.removed, static_cast<long>(month.size()));
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+  const std::map<std::string, double> after = ledger();
+  for (const auto& [k, v] : before) {
+    if (k.rfind("1PA", 0) == 0 && noted.count(std::stol(k.substr(3, 6)))) continue;
+    auto it = after.find(k);
+    ASSERT_NE(it, after.end()) << k;
+    EXPECT_NEAR(it->second, v, 0.005) << k;
+  }
+  for (const Invoice& p : month) EXPECT_NEAR(voucher_party(p.number, "1PA"), p.net, 0.005) << p.number;
+  dbf::Table st;
+  ASSERT_TRUE(st.open(company_.folder + "STOCK.DBF", {.shared = true, .read_only = true}));
+  for (st.go_top(); !st.eof(); st.skip())
+    if (st.field_get("STSR").str() == "P" && st.field_get("STSEQNO").as_long() == victim.number)
+      EXPECT_EQ(st.field_get("STDATE").as_date(), victim.date);
+}
+
+TEST_F(RepostSample, EditableVouchersRefuseTheRunAndPostNothing) {
+  settings::sysconst().EDTPIVOUCHER = true;
+  const std::map<std::string, double> before = ledger();
+  auto task = rt::make_ref<PURCHPOST>();
+  EXPECT_FALSE(task->PBOK(Usual("P"), Usual(kOctFirst), Usual(kOctLast), Usual(true), Usual("A")));
+  EXPECT_EQ(task->last_refusal(), "RePosting Not Available, Purchase Voucher Is Editable");
+  EXPECT_EQ(ledger(), before);
+  EXPECT_NE(journal().find("Purchase Voucher Is Editable"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quim::maintenance::reposting
+
+namespace quim::maintenance::reposting {
+namespace {
+
+TEST_F(RepostSample, WithEditableVouchersADirectRunAsksFirstAndNoChangesNothing) {
+  settings::sysconst().EDTPIVOUCHER = true;
+  const std::map<std::string, double> before = ledger();
+  for (const bool yes : {false, true}) {
+    util::BoxRecorder boxes({yes});
+    auto task = rt::make_ref<PURCHPOST>();
+    EXPECT_TRUE(task->PBOK(Usual("P"), Usual(kOctFirst), Usual(kOctFirst + 3), Usual(false), Usual("A")));
+    ASSERT_FALSE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+    EXPECT_EQ(boxes.boxes()[0].text, "This Will be Change Your Purchase Amount .Do You Want to Continue ?");
+    if (!yes) {
+      EXPECT_EQ(ledger(), before);
+      EXPECT_EQ(task->last_result().reposted, 0);
+    } else {
+      EXPECT_GT(task->last_result().reposted, 0);
+    }
+  }
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace quim::maintenance::reposting
