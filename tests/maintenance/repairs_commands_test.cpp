@@ -2,6 +2,8 @@
 // their tasks are not in this version, the launchers' defaults with a task
 // that notes what it is asked, and the password-guarded bar-code run.
 #include <gtest/gtest.h>
+
+#include <map>
 #include <unistd.h>
 
 #include <cmath>
@@ -59,6 +61,14 @@ TEST_F(RepairCommands, EveryTaskCommandWithoutItsTaskSaysNotAvailableUnderItsCap
                             "CHKCHLNINTEGRITY"};
   for (const char* command : commands) {
     SCOPED_TRACE(command);
+    // Only the commands whose task is not in this version.
+    const std::map<std::string, const char*> task_of{
+        {"OLDDISTINVPOSTING", "SALESPOST"},       {"OLDTHIRDINVPOSTING", "SALESPOST"},
+        {"OLDTRANSFEROUTPOSTING", "SALESPOST"},   {"OLDCRDRNOTEPOSTING", "CRDRREPOSTING"},
+        {"OLDREPLNOTEPOSTING", "CRDRREPOSTING"},  {"CHKPKINTEGRITY", "PACKINGREPOSTING"},
+        {"CHKCHLNINTEGRITY", "PCHALLANREPOSTING"}};
+    const auto t = task_of.find(command);
+    if (rt::find_class(Symbol(t == task_of.end() ? command : t->second))) continue;
     const std::string caption = maintenance::repairs::menu_caption(command, "");
     ASSERT_FALSE(caption.empty());
     const std::size_t before = host_.boxes().size();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "accounting/postingtools.h"
+#include "accounting/purchaseline.h"
 #include "data/accounting/fields.h"
 #include "data/dbfserver.h"
 #include "data/inventory/masters/purmas.h"
@@ -81,6 +82,10 @@ double net_rate_of_line(data::DBFSERVER& taxtype, data::DBFSERVER& batch, data::
   const double box = std::max(number_at(stock, "STBOXSIZE"), 1.0);
   const double excise = method && method->MTDFLAG == "A" ? number_at(stock, "STEXTDON") : number_at(stock, "STEXTDON") / box;
   const rt::FunctionInfo* f = rt::find_function(Symbol("CALCBHNETRT"), rt::Trust::Program);
+  if (!f) {
+    accounting::register_purchase_line_functions();
+    f = rt::find_function(Symbol("CALCBHNETRT"), rt::Trust::Program);
+  }
   if (!f) return 0;
   std::vector<Usual> a{Usual(rt::Ref<rt::Object>(&taxtype)),
                        Usual(rt::Ref<rt::Object>(&batch)),

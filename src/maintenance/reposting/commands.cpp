@@ -1,6 +1,7 @@
 #include "maintenance/reposting/commands.h"
 
 #include "maintenance/reposting/delposting.h"
+#include "maintenance/reposting/packrepost.h"
 #include "maintenance/reposting/purchpost.h"
 #include "maintenance/reposting/salesrange.h"
 #include "maintenance/reposting/salespost.h"
@@ -19,6 +20,7 @@ void register_reposting_tasks_classes() {
   register_purchase_reposting();
   register_posting_deletion();
   register_posting_range_window();
+  register_packing_reposting();
 }
 
 void add_reposting_tasks_commands(const rt::ClassInfo& shell_class) {

@@ -1,0 +1,169 @@
+// The batch rate updates and the packing-slip reposting on the sample
+// company, with small fixtures of their own added to its tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "data/accounting/fields.h"
+#include "maintenance/batchrates/netrate.h"
+#include "maintenance/batchrates/taxtypes.h"
+#include "maintenance/reposting/packrepost.h"
+#include "platform/runtime/symbol.h"
+#include "repost_fixture.h"
+#include "util/strings.h"
+
+namespace quim::maintenance::reposting {
+namespace {
+
+using data::accounting::number_at;
+using data::accounting::text_at;
+using rt::Symbol;
+using Table = data::OpenedTable<data::DBFSERVER>;
+
+Table open_table(const char* name, const char* order) {
+  return Table(data::create_table(Symbol(name), data::unopened()), {.order = order ? Usual(order) : Usual()});
+}
+
+// Appends a row copying `from`'s current record, then the values given.
+std::int64_t append_copy(data::DBFSERVER& t, data::DBFSERVER* from, const std::map<std::string, Usual>& values) {
+  std::vector<std::pair<std::string, Usual>> copied;
+  if (from)
+    for (int i = 1; i <= from->FCOUNT(); ++i) copied.emplace_back(from->FIELDNAME(i), from->FIELDGET(Usual(long(i))));
+  EXPECT_TRUE(t.APPEND());
+  for (auto& [k, v] : copied) t.FIELDPUT(Usual(k), v);
+  for (auto& [k, v] : values) t.FIELDPUT(Usual(k), v);
+  EXPECT_TRUE(t.COMMITANDUNLOCK());
+  return t.RECNO();
+}
+
+double batch_field(const std::string& product, const std::string& batch, const char* field) {
+  Table b = open_table("BATCH", "BH_PB");
+  EXPECT_TRUE(b->SEEK(Usual(data::accounting::padded(product, 12)), Usual(true)));
+  for (; !b->EOF_() && util::trim(text_at(*b, "BHPDCODE")) == product; b->SKIP(1))
+    if (util::trim(text_at(*b, "BHNO")) == batch) return number_at(*b, field);
+  ADD_FAILURE() << "no batch " << product << "/" << batch;
+  return -1;
+}
+
+bool on_bnr_list(const std::string& product) {
+  Table l = open_table("ATLIST", "AL_ATPD");
+  return l->SEEK(Usual("BNR" + data::accounting::padded(product, 12))) && !l->DELETED();
+}
+
+class BatchRates : public RepostSample {
+ protected:
+  // Group "ZZ": product ZZPRICED with batch P1 bought on a purchase line
+  // and batches R1 (MRP 50) and R2 (MRP 200) without one; product ZZBARE
+  // whose batches have no purchase line at all.
+  void add_fixture() {
+    Table stock = open_table("STOCK", nullptr), batch = open_table("BATCH", "BH_PB"),
+          product = open_table("PRODUCT", "PD_CD");
+    ASSERT_TRUE(stock && batch && product);
+    // A purchase line of the sample serves as the pattern of ours.
+    bool found = false;
+    for (stock->GOTOP(); !stock->EOF_(); stock->SKIP(1))
+      if (text_at(*stock, "STSR") == "P" && number_at(*stock, "STQTYIN") > 0 && number_at(*stock, "STRATE") > 0) {
+        found = true;
+        break;
+      }
+    ASSERT_TRUE(found) << "the sample has no purchase line";
+    product->GOTOP();
+    append_copy(*product, product.get(), {{"PDCODE", Usual("ZZPRICED")}, {"PDGPCODE", Usual("ZZ")}});
+    append_copy(*product, product.get(), {{"PDCODE", Usual("ZZBARE")}, {"PDGPCODE", Usual("ZZ")}});
+    batch->GOTOP();
+    for (auto [code, no, mrp, net] : {std::tuple{"ZZPRICED", "P1", 100.0, 1.0}, {"ZZPRICED", "R1", 50.0, 7.0},
+                                      {"ZZPRICED", "R2", 200.0, 9.0}, {"ZZBARE", "B1", 80.0, 11.0}})
+      append_copy(*batch, batch.get(),
+                  {{"BHPDCODE", Usual(code)}, {"BHNO", Usual(no)}, {"BHMRP", Usual(mrp)}, {"BHNPRICE", Usual(net)},
+                   {"BHBOXSIZE", Usual(1.0)}});
+    append_copy(*stock, stock.get(), {{"STPDCODE", Usual("ZZPRICED")}, {"STBHNO", Usual("P1")}, {"STBOXSIZE", Usual(1.0)}});
+  }
+};
+
+TEST_F(BatchRates, DirectBatchesSetTheRatioAndAProductWithoutOneIsListed) {
+  add_fixture();
+  const double bare_before = batch_field("ZZBARE", "B1", "BHNPRICE");
+  {
+    RepairLog log("Batch Net Rate Update");
+    const batchrates::NetRateResult r = batchrates::update_net_rates({data::accounting::padded("ZZ", 4)}, log);
+    ASSERT_TRUE(r) << r.stopped;
+    EXPECT_EQ(r.direct, 1);
+    EXPECT_EQ(r.by_ratio, 2);
+    ASSERT_EQ(r.not_updated, std::vector<std::string>{"ZZBARE"});
+  }
+  const double p1 = batch_field("ZZPRICED", "P1", "BHNPRICE");
+  ASSERT_GT(p1, 0);
+  const double ratio = p1 / 100.0;
+  // The others follow the reference's net-to-MRP ratio, rounded to paise.
+  struct Case {
+    const char* batch;
+    double mrp;
+  };
+  for (const Case& c : {Case{"R1", 50.0}, Case{"R2", 200.0}}) {
+    SCOPED_TRACE(c.batch);
+    EXPECT_NEAR(batch_field("ZZPRICED", c.batch, "BHNPRICE"), std::round(c.mrp * ratio * 100) / 100, 0.005);
+  }
+  // No reference: the net price stays and the product is listed.
+  EXPECT_DOUBLE_EQ(batch_field("ZZBARE", "B1", "BHNPRICE"), bare_before);
+  EXPECT_TRUE(on_bnr_list("ZZBARE"));
+  EXPECT_FALSE(on_bnr_list("ZZPRICED"));
+  EXPECT_NE(journal().find("ZZBARE"), std::string::npos);
+}
+
+TEST_F(BatchRates, AReferenceWithoutMrpPricesNoOtherBatch) {
+  add_fixture();
+  {
+    Table b = open_table("BATCH", "BH_PB");
+    ASSERT_TRUE(b->SEEK(Usual(data::accounting::padded("ZZPRICED", 12)), Usual(true)));
+    for (; !b->EOF_() && util::trim(text_at(*b, "BHPDCODE")) == "ZZPRICED"; b->SKIP(1))
+      if (util::trim(text_at(*b, "BHNO")) == "P1") {
+        ASSERT_TRUE(b->RLOCK());
+        b->FIELDPUT(Usual("BHMRP"), Usual(0.0));
+        ASSERT_TRUE(b->COMMITANDUNLOCK());
+      }
+  }
+  RepairLog log("Batch Net Rate Update");
+  const batchrates::NetRateResult r = batchrates::update_net_rates({data::accounting::padded("ZZ", 4)}, log);
+  EXPECT_EQ(r.by_ratio, 0);
+  EXPECT_DOUBLE_EQ(batch_field("ZZPRICED", "R1", "BHNPRICE"), 7.0);
+  EXPECT_DOUBLE_EQ(batch_field("ZZPRICED", "R2", "BHNPRICE"), 9.0);
+  EXPECT_TRUE(on_bnr_list("ZZPRICED"));
+}
+
+TEST_F(BatchRates, ABatchHeldByAnotherStationKeepsItsPriceAndTheRestIsDone) {
+  add_fixture();
+  OtherStation other(company_.folder, "BATCH", "BH_PB",
+                     data::accounting::padded("ZZPRICED", 12) + util::pad_left("R1", settings::sysconst().BHNOWIDTH));
+  ASSERT_TRUE(other.held());
+  RepairLog log("Batch Net Rate Update");
+  const batchrates::NetRateResult r = batchrates::update_net_rates({data::accounting::padded("ZZ", 4)}, log);
+  log.close();
+  EXPECT_EQ(r.skipped, 1);
+  EXPECT_EQ(r.by_ratio, 1);
+  EXPECT_DOUBLE_EQ(batch_field("ZZPRICED", "R1", "BHNPRICE"), 7.0);
+  EXPECT_NE(batch_field("ZZPRICED", "R2", "BHNPRICE"), 9.0);
+  EXPECT_NE(journal().find("R1"), std::string::npos);
+}
+
+TEST(BatchTaxTypes, TheChoiceDecidesWhichTaxTypesAreCopied) {
+  struct Case {
+    batchrates::TaxPair batch;
+    bool all, blank;
+    batchrates::TaxPair want;
+  };
+  const batchrates::TaxPair product{"P01    ", "S01    "};
+  for (const Case& c : {Case{{"X      ", "       "}, true, false, product},
+                        Case{{"X      ", "       "}, false, true, {"X      ", "S01    "}},
+                        Case{{"       ", "Y      "}, false, true, {"P01    ", "Y      "}},
+                        Case{{"X      ", "Y      "}, false, false, {"X      ", "Y      "}},
+                        Case{{"X      ", "Y      "}, true, false, product}}) {
+    const batchrates::TaxPair got = batchrates::batch_tax_types(c.batch, product, c.all, c.blank);
+    EXPECT_EQ(got.purchase, c.want.purchase);
+    EXPECT_EQ(got.sales, c.want.sales);
+  }
+  // Every product's tax types, empty ones too, replace the batch's.
+  EXPECT_EQ(batchrates::batch_tax_types({"X", "Y"}, {"", ""}, true, false).purchase, "");
+}
+
+}  // namespace
+}  // namespace quim::maintenance::reposting
