@@ -260,7 +260,7 @@ PackingRepostResult repost_packing_slips(Date from, Date to, const std::vector<s
                                          RepairLog& log, RunProgress* progress) {
   PackingRepostResult out;
   Table packing(data::create_table(Symbol("PACKING"), data::unopened()), open_in("PK_NO"));
-  Table stock(data::create_table(Symbol("STOCK"), data::unopened()), open_in(nullptr));
+  Table stock(data::create_table(Symbol("STOCK"), data::unopened()), open_in("ST_NO"));
   Table header(data::create_table(Symbol("PKHDR"), data::unopened()), open_in("PH_NO", data::Access::ReadOnly));
   for (Table* t : {&packing, &stock, &header})
     if (!*t) {
