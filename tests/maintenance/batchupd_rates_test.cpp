@@ -2,6 +2,7 @@
 // company, with small fixtures of their own added to its tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/accounting/fields.h"
@@ -163,6 +164,125 @@ TEST(BatchTaxTypes, TheChoiceDecidesWhichTaxTypesAreCopied) {
   }
   // Every product's tax types, empty ones too, replace the batch's.
   EXPECT_EQ(batchrates::batch_tax_types({"X", "Y"}, {"", ""}, true, false).purchase, "");
+}
+
+}  // namespace
+}  // namespace quim::maintenance::reposting
+
+namespace quim::maintenance::reposting {
+namespace {
+
+struct StockLine {
+  std::string sr, series;
+  long seqno, oseqno;
+  std::string chseries;
+  long chseqno;
+};
+
+class PackingSlips : public RepostSample {
+ protected:
+  void SetUp() override {
+    RepostSample::SetUp();
+    if (HasFatalFailure()) return;
+    Table hdr = open_table("PKHDR", "PH_NO"), pk = open_table("PACKING", "PK_NO"), st = open_table("STOCK", "ST_NO");
+    ASSERT_TRUE(hdr && pk && st);
+    for (auto [series, no] : {std::pair{"A", 1L}, {"B", 1L}})
+      append_copy(*hdr, nullptr,
+                  {{"PHSERIES", Usual(series)}, {"PHSEQNO", Usual(double(no))}, {"PHDATE", Usual(kOctFirst)},
+                   {"PHSTOCKIST", Usual("C001")}});
+    struct Line {
+      const char* series;
+      long no, item;
+      const char* stsr;
+      const char* stseries;
+      long stseqno;
+    };
+    // A-1/1 open without its own line; A-1/2 converted into S A-77;
+    // B-1/1 open without its own line.
+    for (const Line& l : {Line{"A", 1, 1, " ", " ", 0}, Line{"A", 1, 2, "S", "A", 77}, Line{"B", 1, 1, " ", " ", 0}})
+      append_copy(*pk, nullptr,
+                  {{"PKSERIES", Usual(l.series)}, {"PKSEQNO", Usual(double(l.no))}, {"PKISEQNO", Usual(double(l.item))},
+                   {"PKDATE", Usual(kOctFirst)}, {"PKPDCODE", Usual("ZZP")}, {"PKBHNO", Usual("B1")},
+                   {"PKQTY", Usual(10.0)}, {"PKSTSR", Usual(l.stsr)}, {"PKSTSERIES", Usual(l.stseries)},
+                   {"PKSTSEQNO", Usual(double(l.stseqno))}, {"PKSTOCKIST", Usual("C001")}});
+    // The converted line of A-1/2, the own line it left behind, an orphaned
+    // own line (A-9 has no slip), and a converted line of A-1/3 whose
+    // packing line is gone.
+    for (const StockLine& s : {StockLine{"S", "A", 77, 2, "A", 1}, StockLine{"K", "A", 1, 2, " ", 0},
+                               StockLine{"K", "A", 9, 1, " ", 0}, StockLine{"S", "A", 77, 3, "A", 1}})
+      append_copy(*st, nullptr,
+                  {{"STSR", Usual(s.sr)}, {"STSERIES", Usual(s.series)}, {"STSEQNO", Usual(double(s.seqno))},
+                   {"STOSEQNO", Usual(double(s.oseqno))}, {"STCHSERIES", Usual(s.chseries)},
+                   {"STCHSEQNO", Usual(double(s.chseqno))}, {"STDATE", Usual(kOctFirst)},
+                   {"STPDCODE", Usual("ZZP")}, {"STBHNO", Usual("B1")}, {"STQTYIN", Usual(10.0)}});
+  }
+
+  // The stock lines of the fixture's product, as {kind, series, entry, item}.
+  std::vector<std::string> lines() {
+    std::vector<std::string> out;
+    Table st = open_table("STOCK", "ST_NO");
+    for (st->GOTOP(); !st->EOF_(); st->SKIP(1))
+      if (!st->DELETED() && util::trim(text_at(*st, "STPDCODE")) == "ZZP")
+        out.push_back(text_at(*st, "STSR") + text_at(*st, "STSERIES") + std::to_string(long(number_at(*st, "STSEQNO"))) +
+                      "/" + std::to_string(long(number_at(*st, "STOSEQNO"))));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  bool packing_line(const std::string& series, long no, long item, std::string* link = nullptr) {
+    Table pk = open_table("PACKING", "PK_NO");
+    if (!pk->SEEK(Usual(series + six(no) + six(item))) || pk->DELETED()) return false;
+    if (link) *link = text_at(*pk, "PKSTSR") + text_at(*pk, "PKSTSERIES") + std::to_string(long(number_at(*pk, "PKSTSEQNO")));
+    return true;
+  }
+};
+
+TEST_F(PackingSlips, AChosenSeriesIsRepairedAndTheOthersLeftAlone) {
+  {
+    RepairLog log("Packing Slip Reposting");
+    const PackingRepostResult r = repost_packing_slips(kOctFirst, kOctLast, {"A"}, log);
+    ASSERT_TRUE(r) << r.stopped;
+    EXPECT_EQ(r.own_lines, 1);   // A-1/1
+    EXPECT_EQ(r.deleted, 2);     // the redundant K line of A-1/2 and the orphan of A-9
+    EXPECT_EQ(r.recreated, 1);   // A-1/3 from its converted line
+    EXPECT_EQ(r.skipped, 0);
+  }
+  // B-1/1 got no own line: its series was not chosen.
+  EXPECT_EQ(lines(), (std::vector<std::string>{"KA1/1", "SA77/2", "SA77/3"}));
+  std::string link;
+  ASSERT_TRUE(packing_line("A", 1, 3, &link));
+  EXPECT_EQ(link, "SA77");
+  const std::string j = journal();
+  EXPECT_NE(j.find("deleted"), std::string::npos);
+  EXPECT_NE(j.find("stock line"), std::string::npos);
+}
+
+TEST_F(PackingSlips, EverySeriesWhenNoneIsChosenAndTheDatesBoundTheRun) {
+  {
+    RepairLog log("Packing Slip Reposting");
+    const PackingRepostResult r = repost_packing_slips(kOctLast, kOctLast, {}, log);
+    EXPECT_EQ(r.own_lines + r.deleted + r.recreated, 0);  // nothing is dated the 31st
+  }
+  RepairLog log("Packing Slip Reposting");
+  const PackingRepostResult r = repost_packing_slips(kOctFirst, kOctLast, {}, log);
+  EXPECT_EQ(r.own_lines, 2);  // A-1/1 and B-1/1
+  EXPECT_EQ(lines(), (std::vector<std::string>{"KA1/1", "KB1/1", "SA77/2", "SA77/3"}));
+}
+
+TEST_F(PackingSlips, ALineHeldByAnotherStationIsListedAndTheRestDone) {
+  OtherStation other(company_.folder, "STOCK", "ST_NO", "KA" + six(9));
+  ASSERT_TRUE(other.held());
+  RepairLog log("Packing Slip Reposting");
+  const PackingRepostResult r = repost_packing_slips(kOctFirst, kOctLast, {"A"}, log);
+  log.close();
+  EXPECT_EQ(r.skipped, 1);
+  EXPECT_EQ(r.deleted, 1);
+  EXPECT_EQ(r.own_lines, 1);
+  EXPECT_NE(journal().find("skipped"), std::string::npos) << journal();
+}
+
+TEST(PackingErrors, TheFileListsEachEntryUnderItsHeading) {
+  EXPECT_EQ(packing_error_text({"CA000001", "KB000002"}),
+            "Please Check Following Entries\r\n------------------------------\r\nCA000001\r\nKB000002\r\n");
 }
 
 }  // namespace
