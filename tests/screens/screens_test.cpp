@@ -58,7 +58,10 @@
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
 #include "accounting/posting/postingwindow.h"
+#include "maintenance/batchrates/netrate.h"
+#include "maintenance/batchrates/taxtypes.h"
 #include "maintenance/reposting/delposting.h"
+#include "maintenance/reposting/packrepost.h"
 #include "maintenance/reposting/purchpost.h"
 #include "maintenance/reposting/salesrange.h"
 #include "maintenance/reposting/salespost.h"
@@ -3069,6 +3072,32 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        rt::Date from = rt::Date::from_ymd(2025, 4, 1), upto = rt::Date::from_ymd(2025, 4, 30);
        make_ref<maintenance::reposting::POSTINGRANGEWINDOW>()->SHOW(from, upto, Usual(), "Invoice Posting");
+       settings::set_sysconst({});
+     }},
+    // The batch updates' and the packing-slip reposting's windows.
+    {"UPDATENETRATE",
+     [](Screen& s) {
+       test::TempDir dir{"audit_netrate"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::batchrates::UPDATENETRATE>()->SHOW(Usual());
+     }},
+    {"UPDATEBATCH",
+     [](Screen& s) {
+       test::TempDir dir{"audit_batchtax"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::batchrates::UPDATEBATCH>()->SHOW(Usual());
+     }},
+    {"PACKINGREPOSTING",
+     [](Screen& s) {
+       test::TempDir dir{"audit_packrepost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->MULTISERIES = true;
+       settings::set_sysconst(sys);
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::reposting::PACKINGREPOSTING>()->SHOW(Usual());
        settings::set_sysconst({});
      }},
     {"ORXMRPPTREXPORT",
