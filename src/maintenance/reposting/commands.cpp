@@ -1,5 +1,6 @@
 #include "maintenance/reposting/commands.h"
 
+#include "maintenance/reposting/chlnrepost.h"
 #include "maintenance/reposting/delposting.h"
 #include "maintenance/reposting/packrepost.h"
 #include "maintenance/reposting/purchpost.h"
@@ -21,6 +22,7 @@ void register_reposting_tasks_classes() {
   register_posting_deletion();
   register_posting_range_window();
   register_packing_reposting();
+  register_challan_reposting();
 }
 
 void add_reposting_tasks_commands(const rt::ClassInfo& shell_class) {
