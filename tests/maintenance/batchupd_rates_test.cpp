@@ -287,3 +287,62 @@ TEST(PackingErrors, TheFileListsEachEntryUnderItsHeading) {
 
 }  // namespace
 }  // namespace quim::maintenance::reposting
+
+#include "maintenance/reposting/chlnrepost.h"
+
+namespace quim::maintenance::reposting {
+namespace {
+
+TEST_F(RepostSample, PurchaseChallansOfAChosenSeriesArePairedByProductAndBatch) {
+  {
+    Table hdr = open_table("CHLNHDR", "LH_NO"), ld = open_table("CHLNDTL", "LD_NO"), st = open_table("STOCK", "ST_NO");
+    ASSERT_TRUE(hdr && ld && st);
+    for (const char* s : {"A", "B"})
+      append_copy(*hdr, nullptr, {{"LHSERIES", Usual(s)}, {"LHSEQNO", Usual(1.0)}, {"LHSPCD", Usual("S001")}});
+    struct Line {
+      const char* series;
+      long item;
+      const char* product;
+      const char* bill_series;
+      long bill;
+    };
+    // A-1/1 (ZZX) billed into bill A-50; A-1/2 (ZZY) unbilled; B-1/1 unbilled.
+    for (const Line& l : {Line{"A", 1, "ZZX", "A", 50}, Line{"A", 2, "ZZY", " ", 0}, Line{"B", 1, "ZZY", " ", 0}})
+      append_copy(*ld, nullptr,
+                  {{"LDSERIES", Usual(l.series)}, {"LDSEQNO", Usual(1.0)}, {"LDISEQNO", Usual(double(l.item))},
+                   {"LDDATE", Usual(kOctFirst)}, {"LDPDCODE", Usual(l.product)}, {"LDBHNO", Usual("B1")},
+                   {"LDQTY", Usual(5.0)}, {"LDPSERIES", Usual(l.bill_series)}, {"LDPSEQNO", Usual(double(l.bill))}});
+    struct Stock {
+      const char* sr;
+      long seqno, oseqno;
+      const char* oseries;
+      const char* product;
+    };
+    // The bill's line of ZZX under a wrong number, a bill line of ZZZ that
+    // no challan line has, and the own line A-1/1 kept after billing.
+    for (const Stock& s : {Stock{"P", 49, 1, "A", "ZZX"}, Stock{"P", 50, 1, "A", "ZZZ"}, Stock{"p", 1, 1, " ", "ZZX"}})
+      append_copy(*st, nullptr,
+                  {{"STSR", Usual(s.sr)}, {"STSERIES", Usual("A")}, {"STSEQNO", Usual(double(s.seqno))},
+                   {"STOSEQNO", Usual(double(s.oseqno))}, {"STOSERIES", Usual(s.oseries)},
+                   {"STDATE", Usual(kOctFirst)}, {"STPDCODE", Usual(s.product)}, {"STBHNO", Usual("B1")},
+                   {"STQTYIN", Usual(5.0)}});
+  }
+  RepairLog log("Purchase Challan Reposting");
+  const ChallanRepostResult r = repost_purchase_challans(kOctFirst, kOctLast, {"A"}, log);
+  ASSERT_TRUE(r) << r.stopped;
+  EXPECT_EQ(r.restamped, 1);
+  EXPECT_EQ(r.unpaired, 1);
+  EXPECT_EQ(r.deleted, 1);    // the own line of the billed A-1/1
+  EXPECT_EQ(r.own_lines, 1);  // A-1/2; B-1/1 is of a series not chosen
+  EXPECT_EQ(r.errors, std::vector<std::string>{"PA000050"});
+  std::vector<std::string> got;
+  Table st = open_table("STOCK", "ST_NO");
+  for (st->GOTOP(); !st->EOF_(); st->SKIP(1))
+    if (!st->DELETED() && util::trim(text_at(*st, "STPDCODE")).rfind("ZZ", 0) == 0)
+      got.push_back(text_at(*st, "STSR") + std::to_string(long(number_at(*st, "STSEQNO"))) + util::trim(text_at(*st, "STPDCODE")));
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"P50ZZX", "P50ZZZ", "p1ZZY"}));
+}
+
+}  // namespace
+}  // namespace quim::maintenance::reposting

@@ -60,6 +60,7 @@
 #include "accounting/posting/postingwindow.h"
 #include "maintenance/batchrates/netrate.h"
 #include "maintenance/batchrates/taxtypes.h"
+#include "maintenance/reposting/chlnrepost.h"
 #include "maintenance/reposting/delposting.h"
 #include "maintenance/reposting/packrepost.h"
 #include "maintenance/reposting/purchpost.h"
@@ -3099,6 +3100,13 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        make_ref<maintenance::reposting::PACKINGREPOSTING>()->SHOW(Usual());
        settings::set_sysconst({});
+     }},
+    {"PCHALLANREPOSTING",
+     [](Screen& s) {
+       test::TempDir dir{"audit_chlnrepost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::reposting::PCHALLANREPOSTING>()->SHOW(Usual());
      }},
     {"ORXMRPPTREXPORT",
      [](Screen& s) {
