@@ -346,3 +346,56 @@ TEST_F(RepostSample, PurchaseChallansOfAChosenSeriesArePairedByProductAndBatch) 
 
 }  // namespace
 }  // namespace quim::maintenance::reposting
+
+#include "data/inventory/stock/stockrules.h"
+#include "maintenance/batchrates/schemes.h"
+
+namespace quim::maintenance::reposting {
+namespace {
+
+TEST(BatchSchemes, TheTextOfALineAndTheTextsThatSayZero) {
+  // A scheme and its multiple reduce to the same text; the fraction of the
+  // free quantity is no part of the charged one.
+  EXPECT_EQ(batchrates::scheme_of_line(10, 1), batchrates::scheme_of_line(20, 2));
+  EXPECT_NE(batchrates::scheme_of_line(10, 1), batchrates::scheme_of_line(12, 1));
+  EXPECT_EQ(batchrates::scheme_of_line(10.5, 1.5), data::inventory::GETSCHEMESTRING(10, 1.5));
+  for (const char* zero : {"00", " 0+0 ", "00+00"}) EXPECT_TRUE(batchrates::zero_scheme(zero)) << zero;
+  for (const char* other : {"", "10+1", "0+1", "000"}) EXPECT_FALSE(batchrates::zero_scheme(other)) << other;
+}
+
+TEST_F(BatchRates, TheLatestLineWithFreeGoodsGivesTheSchemeAndZeroTextsAreBlanked) {
+  {
+    Table batch = open_table("BATCH", "BH_PB"), stock = open_table("STOCK", "ST_NO");
+    batch->GOTOP();
+    for (auto [no, part] : {std::pair{"S1", "  0+0 "}, {"S2", "0+0"}, {"S3", "5+1"}})
+      append_copy(*batch, batch.get(), {{"BHPDCODE", Usual("ZZS")}, {"BHNO", Usual(no)}, {"BHPART", Usual(part)}});
+    // S1: 10+1 in May, then 20+3 in March of the next year (the later wins);
+    // an "S" line with free goods is no purchase.
+    struct Line {
+      const char* sr;
+      double in, free;
+      rt::Date date;
+    };
+    for (const Line& l : {Line{"P", 20, 3, rt::Date::from_ymd(2026, 3, 1)}, Line{"P", 10, 1, rt::Date::from_ymd(2025, 5, 1)},
+                          Line{"S", 7, 7, rt::Date::from_ymd(2026, 3, 20)}})
+      append_copy(*stock, nullptr,
+                  {{"STSR", Usual(l.sr)}, {"STPDCODE", Usual("ZZS")}, {"STBHNO", Usual("S1")},
+                   {"STQTYIN", Usual(l.in)}, {"STFREEQTY", Usual(l.free)}, {"STDATE", Usual(l.date)}});
+  }
+  RepairLog log("Batch Purchase Scheme Update");
+  const batchrates::SchemeResult r = batchrates::update_batch_schemes(batchrates::scheme_folders(false), log);
+  ASSERT_TRUE(r) << r.stopped;
+  auto part = [](const char* no) {
+    Table b = open_table("BATCH", "BH_PB");
+    b->SEEK(Usual(data::accounting::padded("ZZS", 12)), Usual(true));
+    for (; !b->EOF_() && util::trim(text_at(*b, "BHPDCODE")) == "ZZS"; b->SKIP(1))
+      if (util::trim(text_at(*b, "BHNO")) == no) return util::trim(text_at(*b, "BHPART"));
+    return std::string("?");
+  };
+  EXPECT_EQ(part("S1"), util::trim(batchrates::scheme_of_line(20, 3)));
+  EXPECT_EQ(part("S2"), "");
+  EXPECT_EQ(part("S3"), "5+1");  // no line with free goods: unchanged
+}
+
+}  // namespace
+}  // namespace quim::maintenance::reposting

@@ -59,6 +59,7 @@
 #include "accounting/books/registration.h"
 #include "accounting/posting/postingwindow.h"
 #include "maintenance/batchrates/netrate.h"
+#include "maintenance/batchrates/schemes.h"
 #include "maintenance/batchrates/taxtypes.h"
 #include "maintenance/reposting/chlnrepost.h"
 #include "maintenance/reposting/delposting.h"
@@ -3089,6 +3090,13 @@ const Entry kWindows[] = {
        rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
        s.host().answer_modal(s.modal());
        make_ref<maintenance::batchrates::UPDATEBATCH>()->SHOW(Usual());
+     }},
+    {"UPDATEBATCHPART",
+     [](Screen& s) {
+       test::TempDir dir{"audit_batchscheme"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::batchrates::UPDATEBATCHPART>()->SHOW(Usual());
      }},
     {"PACKINGREPOSTING",
      [](Screen& s) {
