@@ -399,3 +399,29 @@ TEST_F(BatchRates, TheLatestLineWithFreeGoodsGivesTheSchemeAndZeroTextsAreBlanke
 
 }  // namespace
 }  // namespace quim::maintenance::reposting
+
+#include "maintenance/batchrates/instrate.h"
+
+namespace quim::maintenance::reposting {
+namespace {
+
+TEST(BatchInstitutionRates, AnotherBatchOfTheProductGivesThePrice) {
+  using batchrates::PricedBatch;
+  struct Case {
+    double mrp;
+    std::vector<PricedBatch> batches;
+    double want;
+  };
+  for (const Case& c : {
+           Case{50, {{100, 80}}, 40},                  // scaled by the MRPs
+           Case{50, {{100, 80}, {50, 30}}, 30},        // the same MRP wins over a scaled one
+           Case{50, {{50, 0}, {50, 25}, {50, 27}}, 25},  // the first of that MRP holding a price
+           Case{50, {{0, 90}, {50, 0}}, 0},            // an MRP of 0 scales nothing
+           Case{50, {}, 0},
+       }) {
+    EXPECT_DOUBLE_EQ(batchrates::price_from_other_batches(c.mrp, c.batches), c.want) << c.mrp;
+  }
+}
+
+}  // namespace
+}  // namespace quim::maintenance::reposting

@@ -58,6 +58,7 @@
 #include "accounting/masters/narrations.h"
 #include "accounting/books/registration.h"
 #include "accounting/posting/postingwindow.h"
+#include "maintenance/batchrates/instrate.h"
 #include "maintenance/batchrates/netrate.h"
 #include "maintenance/batchrates/schemes.h"
 #include "maintenance/batchrates/taxtypes.h"
@@ -3097,6 +3098,13 @@ const Entry kWindows[] = {
        rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
        s.host().answer_modal(s.modal());
        make_ref<maintenance::batchrates::UPDATEBATCHPART>()->SHOW(Usual());
+     }},
+    {"UPDATEINSTRATE",
+     [](Screen& s) {
+       test::TempDir dir{"audit_instrate"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::batchrates::UPDATEINSTRATE>()->SHOW(Usual());
      }},
     {"PACKINGREPOSTING",
      [](Screen& s) {

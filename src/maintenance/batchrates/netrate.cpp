@@ -59,8 +59,8 @@ struct Reference {
   rt::Date date;
 };
 
-// The last purchase line of the batch the tables stand on: one seek past
-// the batch's "P" lines and one step back.
+}  // namespace
+
 bool last_purchase_line(data::DBFSERVER& stock, const std::string& product, const std::string& batch) {
   stock.SEEK(Usual(product + batch + "Q"), Usual(true));
   if (stock.EOF_())
@@ -70,6 +70,19 @@ bool last_purchase_line(data::DBFSERVER& stock, const std::string& product, cons
   if (stock.EOF_() || stock.BOF() || stock.DELETED()) return false;
   return text_at(stock, "STSR") == "P" && text_at(stock, "STPDCODE") == product && text_at(stock, "STBHNO") == batch;
 }
+
+double batch_net_rate(std::vector<Usual> a) {
+  const rt::FunctionInfo* f = rt::find_function(Symbol("CALCBHNETRT"), rt::Trust::Program);
+  if (!f) {
+    accounting::register_purchase_line_functions();
+    f = rt::find_function(Symbol("CALCBHNETRT"), rt::Trust::Program);
+  }
+  if (!f) return 0;
+  const Usual r = f->fn(std::span<Usual>(a));
+  return r.is_number() ? std::round(r.as_double() * 100.0) / 100.0 : 0.0;
+}
+
+namespace {
 
 double net_rate_of_line(data::DBFSERVER& taxtype, data::DBFSERVER& batch, data::DBFSERVER& stock,
                         data::DBFSERVER& pihdr, data::inventory::PURMAS& purmas, rt::Date& invoice_date) {
@@ -81,12 +94,6 @@ double net_rate_of_line(data::DBFSERVER& taxtype, data::DBFSERVER& batch, data::
   if (qty == 0) qty = number_at(stock, "STREPLQTY");
   const double box = std::max(number_at(stock, "STBOXSIZE"), 1.0);
   const double excise = method && method->MTDFLAG == "A" ? number_at(stock, "STEXTDON") : number_at(stock, "STEXTDON") / box;
-  const rt::FunctionInfo* f = rt::find_function(Symbol("CALCBHNETRT"), rt::Trust::Program);
-  if (!f) {
-    accounting::register_purchase_line_functions();
-    f = rt::find_function(Symbol("CALCBHNETRT"), rt::Trust::Program);
-  }
-  if (!f) return 0;
   std::vector<Usual> a{Usual(rt::Ref<rt::Object>(&taxtype)),
                        Usual(rt::Ref<rt::Object>(&batch)),
                        stock.FIELDGET(Usual("STTXSEQNO")),
@@ -110,8 +117,7 @@ double net_rate_of_line(data::DBFSERVER& taxtype, data::DBFSERVER& batch, data::
                        Usual(true),
                        Usual(false),
                        Usual(1.0)};
-  const Usual r = f->fn(std::span<Usual>(a));
-  return r.is_number() ? std::round(r.as_double() * 100.0) / 100.0 : 0.0;
+  return batch_net_rate(std::move(a));
 }
 
 // Writes the batch's net price under its own lock; false (journaled) when

@@ -26,6 +26,10 @@
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
 
+namespace quim::data {
+class DBFSERVER;
+}
+
 namespace quim::maintenance::batchrates {
 
 struct NetRateResult {
@@ -42,6 +46,14 @@ struct NetRateResult {
 NetRateResult update_net_rates(const std::vector<std::string>& groups, reposting::RepairLog& log,
                                reposting::RunProgress* progress = nullptr,
                                const std::function<void(std::string_view)>& on_group = {});
+
+// Stands the stock table (order "ST_PB") on the batch's last purchase line:
+// one seek past the batch's "P" lines and one step back. False when the
+// batch has none.
+bool last_purchase_line(data::DBFSERVER& stock, const std::string& product, const std::string& batch);
+// CALCBHNETRT with its 23 arguments, rounded to 2 decimals; 0 when it gives
+// no number.
+double batch_net_rate(std::vector<rt::Usual> args);
 
 // Puts a product on an attribute list (the attribute made first when the
 // master lacks it, described by its name when no description is given) or,
