@@ -1,6 +1,9 @@
 // How long the maintenance runs take on the sample company: the sales
 // reposting of the sample year (scale 1, some 3,300 distribution invoices
-// with their stock lines, each voucher posted again) against the time it
+// with their stock lines, each voucher posted again), and the balance
+// validation the year-end closing runs on the company at scale 10 (batch
+// and product balances and the expiry/breakage balances rebuilt from every
+// stock line and note line, best of three runs), each against the time it
 // should stay within.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIM_BENCH=ON
@@ -10,6 +13,7 @@
 // default: a new folder under the temporary folder, removed at the end).
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +25,8 @@
 #include "data/settings_store.h"
 #include "maintenance/reposting/frame.h"
 #include "maintenance/reposting/salespost.h"
+#include "maintenance/validation/balvalid.h"
+#include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
 #include "sample/sample.h"
 #include "settings/constants.h"
@@ -64,6 +70,31 @@ double sales_reposting_seconds(long* reposted) {
   return done ? s : -1;
 }
 
+// The balance validation of a company written at scale 10 under `root`, in
+// seconds (best of three); negative when it did not run or the company
+// could not be written.
+double balance_validation_seconds(const fs::path& root) {
+  sample::Options o;
+  o.scale = 10;
+  o.global_constants = app::globals_for_folder;
+  const sample::Summary s = sample::write_sample(root.string(), o);
+  if (!s.ok) {
+    std::fprintf(stderr, "bench_reposting: %s\n", s.error.c_str());
+    return -1;
+  }
+  rt::settings().default_dir = (root / sample::kSampleAlias).string() + "/";
+  settings::set_globalconst(app::globals_for_folder(root.string()));
+  gui::ScriptedHost host;
+  gui::HostGuard guard{host};
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!maintenance::validation::run_closing_balance_validation(nullptr)) return -1;
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +119,10 @@ int main(int argc, char** argv) {
   std::printf("sales reposting of the sample year (scale 1, %ld invoices): %.2f s (should stay under 2 s)\n", reposted,
               sales);
   if (sales >= 2.0) status = 2;
+  const double balances = balance_validation_seconds(root / "scale10");
+  if (balances < 0) return 1;
+  std::printf("balance validation of the sample company at scale 10: %.2f s (should stay under 3 s)\n", balances);
+  if (balances >= 3.0) status = 2;
   if (!keep) fs::remove_all(root);
   return status;
 }

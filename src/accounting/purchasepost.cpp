@@ -65,8 +65,14 @@ std::string document_name(const PurchaseDocument& doc, const std::string& series
 
 }  // namespace
 
+PurchaseVoucherEdit& purchase_voucher_edit() {
+  static PurchaseVoucherEdit installed;
+  return installed;
+}
+
 PurchasePosting PurchasePosting::current() {
   PurchasePosting r;
+  r.edit = purchase_voucher_edit();
   if (settings::has_sysconst()) r.EDTPIVOUCHER = settings::sysconst().EDTPIVOUCHER;
   if (settings::has_vxconst()) r.PCOMP = settings::vxconst().PCOMP;
   const Usual cash = data::global_setting(Symbol("CASH"));

@@ -64,6 +64,13 @@ struct PurchasePosting {
   static PurchasePosting current();
 };
 
+// The edit of a computed purchase voucher before it is posted, as the
+// program installs it (the posting-amount dialog); PurchasePosting::current()
+// offers it. Empty until installed.
+using PurchaseVoucherEdit =
+    std::function<void(const std::string& series, long number, rt::Date date, PostingArray& rows, bool load_posted)>;
+PurchaseVoucherEdit& purchase_voucher_edit();
+
 // Fills `rows` (holding the party line on entry). With `calculate` false
 // and EDTPIVOUCHER on, the posted voucher is read instead.
 void PICODEARRAY(data::inventory::TAXTYPE& taxtype, const std::string& series, long number, PostingArray& rows,

@@ -7,6 +7,7 @@
 #include "mail/emailwindow.h"
 #include "mail/mailsettings.h"
 #include "mail/queues.h"
+#include "maintenance/startup/packconv.h"
 
 #include "app/inifile.h"
 
@@ -17,6 +18,8 @@
 #include <thread>
 
 #include "accounting/interchange/evoranreg.h"
+#include "accounting/trialbal/trialbalance.h"
+#include "maintenance/validation/balvalid.h"
 #include "app/curcompany.h"
 #include "app/curpcompany.h"
 #include "app/errorhandler.h"
@@ -34,6 +37,7 @@
 #include "data/filesystem.h"
 #include "data/inventory/masters/usertables.h"
 #include "data/inventory/masters/usertables.h"
+#include "data/inventory/documents/packing.h"
 #include "data/inventory/stock/stockrules.h"
 #include "data/nodetable.h"
 #include "data/opened_table.h"
@@ -333,6 +337,17 @@ void install_company_services() {
     const Usual v = box->SHOWMODAL(caption, rt::make_ref<data::CHARACTER80>(), Usual(preset), true);
     return v.is_string() ? v.str() : std::string();
   };
+  // The company's start-up preparation, run by the principal list when it
+  // makes a principal current.
+  vx_data_security() = [] {
+    if (MAINWINDOW* m = main_window(); m && !m->destroyed()) m->CHECKVXDATASECURITY();
+  };
+  // The slips' notes become credit/debit notes once, when the slip lines
+  // gain PKTOSALE.
+  data::inventory::packing_note_conversion() = [] {
+    MAINWINDOW* m = main_window();
+    return m && !m->destroyed() && maintenance::startup::CONVERTPACKINGCRDREXIST(*m);
+  };
 }
 
 void install_framework_services() {
@@ -590,6 +605,9 @@ void install_inventory_services() {
   inventory::near_expiry_services().register_ticker = [](long seconds) {
     if (MAINWINDOW* m = main_window(); m && !m->destroyed()) start_expiry_ticker(*m, seconds);
   };
+  // The trial balance's offer to validate balances opens the balance validation.
+  accounting::trialbal::set_balance_validation_hook(
+      [](gui::Window* owner) { maintenance::validation::show_balance_validation(owner); });
 }
 
 ProgramServices::ProgramServices()
@@ -739,14 +757,12 @@ std::span<const HookLeftEmpty> hooks_left_empty() {
       {"app::ShellServices::define_vx_menu", "", "the default is the shell's own menu set-up and principal choice"},
       {"app::ShellServices::principal_browser", "", "the default is the program's own principal list"},
       {"app::ShellServices::main_option_window", "", "the default is the program's own option panel"},
-      {"app::vx_data_security", "data security and start-up preparation",
-       "the company's start-up preparation is not built yet"},
       {"app::DesktopColors::get", "the Qt renderer's palette",
        "this desktop has no system colours to read; the shell's colours stay its own until the palette stands in"},
       {"app::DesktopColors::set", "the Qt renderer's palette",
        "this desktop has no system colours to set; the shell's colours stay its own until the palette stands in"},
-      {"data::inventory::packing_note_conversion", "data integrity checks and start-up preparation",
-       "the one-time conversion of packing-slip notes when the slip lines gain PKTOSALE is not built yet"},
+      {"accounting::yearend::ClosingServices::balvalid", "the stock-balance validation",
+       "the closing leaves the stock balances as it carried them until the stock-balance validation is built"},
       {"app::ini_viewer", "the outside-program commands",
        "the text viewer that stands in for the system's editor is not built yet"},
       // Hooks whose built-in default is the program's own provider.

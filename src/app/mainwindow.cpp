@@ -28,6 +28,7 @@
 #include "mail/emailwindow.h"
 #include "mail/schedpass.h"
 #include "maintenance/defaults/defaults.h"
+#include "maintenance/startup/preparation.h"
 #include "platform/gui/host.h"
 #include "platform/os/files.h"
 #include "platform/runtime/memvar.h"
@@ -323,15 +324,9 @@ bool MAINWINDOW::CHANGEPRINCIPLE() {
 
 bool MAINWINDOW::DEFINEVXMENU(bool flag) {
   if (shell_services().define_vx_menu) return shell_services().define_vx_menu(flag);
-  if (settings::has_vxconst()) {
-    const std::string constants = util::DEFAULTDIR(util::trim(settings::vxconst().CONSTDBF), std::nullopt, "DBF");
-    if (!util::find_file(constants)) {
-      util::error_box("The company's constants file " + constants + " is missing.");
-      // Back to the company list once the opening that got here is over.
-      post([this] { CHANGECOMPANY(); });
-      return true;
-    }
-  }
+  // A company without its constants file is named and the company list
+  // comes back.
+  if (!maintenance::startup::constants_file_present(*this)) return true;
   CURPCOMPANYCLASS& p = current_principal();
   // A C&F installation's set-up may switch the several principals off.
   if (settings::has_vxconst() && settings::vxconst().CNFFLAG) DEFINECNFCONST();
@@ -351,34 +346,31 @@ bool MAINWINDOW::DEFINEVXMENU(bool flag) {
 }
 
 bool MAINWINDOW::CHECKVXDATASECURITY() {
-  if (settings::has_vxconst() && settings::vxconst().CNFFLAG) DEFINECNFCONST();
-  // The company's report constants, and the rows it lacks stored.
-  if (settings::has_sysconst() && settings::has_vxconst() && settings::has_globalconst()) {
-    data::RESVXREPCONST();
-    rt::Array rows;
-    data::UPDATEREPPARAMETERS(rows);
-  }
-  // A company without its account or product table gets its default
-  // masters (into the tables it has).
-  {
-    const bool several = settings::has_sysconst() && settings::sysconst().MULTIPCOMP && settings::has_vxconst();
-    const std::string prefix = several ? util::trim(settings::vxconst().PCOMP) : std::string();
-    auto present = [](const std::string& name) { return util::find_file(util::in_default_dir(name)).has_value(); };
-    if (!present("ACCOUNT.DBF") || !present(prefix + "PRODUCT.DBF")) CREATEVXDATA(false);
-  }
-  rt::Ref<rt::Object> m = util::GETMAINMENU();
-  if (auto menu = rt::ref_cast<gui::Menu>(m)) {
-    ui::apply_user_menu_rights(*menu);
-    set_menu(menu);
-  }
-  if (has_method(Symbol("CREATEWHATSNEW"))) send(Symbol("CREATEWHATSNEW"));
-  inventory::GETNEAREXP(settings::has_sysconst() ? settings::sysconst().EXPLIMIT : 93, true);
-  // The due scheduled reports go into the mail queues.
-  mail::run_scheduled_mailing();
-  // The launcher comes before the reminders and the backup at start.
-  if (option_panel_wanted()) show_option_panel();
-  // Its last step: the backup offered at start.
-  if (has_method(Symbol("BACKUPDATAATAPPSTART"))) send(Symbol("BACKUPDATAATAPPSTART"));
+  maintenance::startup::ShellSteps steps;
+  steps.quit = [this] { TBQUIT(); };
+  steps.option_panel = [this] {
+    if (option_panel_wanted()) show_option_panel();
+  };
+  steps.record_version = [this](const std::string& check_table, const std::string& prefix) {
+    APPLICATIONID* id = identity();
+    if (!id) return false;
+    data::VersionShell version_shell;
+    version_shell.quit = [this] { TBQUIT(); };
+    version_shell.verify = [this] {
+      if (has_method(Symbol("CHECKDBFFORVARIFY"))) send(Symbol("CHECKDBFFORVARIFY"));
+    };
+    version_shell.reindex = [this] {
+      if (has_method(Symbol("CREATENTX"))) send(Symbol("CREATENTX"), {Usual(true), Usual(false)});
+    };
+    return data::UPDATEVERINFO(id->CVERINFO, id->CVERSION, id->DVERDELDATE, check_table, prefix, "VX",
+                               id->DVERINSTDATE, version_shell);
+  };
+  steps.version = [] {
+    APPLICATIONID* id = identity();
+    return id ? id->CVERSION : std::string();
+  };
+  steps.station = [] { return has_current_company() ? current_company().STATION : std::string(); };
+  maintenance::startup::CHECKVXDATASECURITY(*this, steps);
   return true;
 }
 

@@ -122,8 +122,8 @@ class MAINWINDOW : public gui::ShellWindow {
   // constants file is missing is named in an error box and the company
   // list comes back.
   bool DEFINEVXMENU(bool flag);
-  // The company's data preparation for the current principal; for now the
-  // program's main menu is installed afresh.
+  // The company's data preparation for the current principal (see
+  // maintenance/startup/preparation.h), with this window's own steps.
   bool CHECKVXDATASECURITY();
   // The company's default masters, each written only where it is missing.
   // Built so far: the purchase types "GENERAL" and "EXCISE", added when the

@@ -26,6 +26,7 @@
 #include "app/principals.h"
 #include "app/prompts.h"
 #include "app/selectionlist.h"
+#include "accounting/datatransfer/balvalid.h"
 #include "accounting/edition/mainmenu.h"
 #include "app/ui_services.h"
 #include "commands/report_commands.h"
@@ -508,6 +509,7 @@ void register_startup_classes() {
   register_file_dialog_classes();
   register_form_tool_classes();
   install_edition_menu_services();
+  accounting::datatransfer::add_balvalid_commands(MAINWINDOW::klass());
   // Last: the accounting menu's commands fill only the names no other
   // part of the program has given the shell.
   accounting::edition::add_edition_commands(MAINWINDOW::klass());

@@ -37,6 +37,8 @@
 #include "accounting/daybook/bookprint.h"
 #include "accounting/pdc/pdcrepost.h"
 #include "accounting/pdc/pdcvoucher.h"
+#include "accounting/yearend/closing_run.h"
+#include "accounting/yearend/missingcodes.h"
 #include "users/userrights.h"
 #include "util/messages.h"
 #include "util/paths.h"
@@ -96,6 +98,16 @@ bool open_window(MAINWINDOW& shell, const char* cls, std::string_view title, con
   rt::Ref<gui::Window> w = create_window_by_name(Symbol(cls), rt::Ref<gui::Window>(&shell));
   if (!w || w->destroyed()) return true;
   w->send(Symbol(message), std::span<const Usual>(args));
+  return true;
+}
+
+// Creates the task class (a class without a window of its own) and sends
+// it SHOW with the shell as owner; the box above when this version has no
+// such class.
+bool open_task(MAINWINDOW& shell, const char* cls, std::string_view title) {
+  rt::Ref<rt::Object> task = rt::find_class(Symbol(cls)) ? rt::create_object(Symbol(cls)) : rt::Ref<rt::Object>();
+  if (!task || !task->has_method(Symbol("SHOW"))) return not_in_this_version(title);
+  task->send(Symbol("SHOW"), {Usual(rt::Ref<rt::Object>(&shell))});
   return true;
 }
 
@@ -503,9 +515,12 @@ std::vector<Command> commands() {
       {"GETURMENUTABLE", [](MAINWINDOW&, Args a) { return user_table<data::inventory::URMENU>(a, "UM_CD"); }},
       {"INITFORREPUTILITYPRINTING", [=](MAINWINDOW&, Args) { return b(INITFORREPUTILITYPRINTING()); }},
       // The maintenance and information commands.
-      {"CLOSEDATA", [=](MAINWINDOW& s, Args) { return b(open_window(s, "CLOSEDATA", "Close Financial Year")); }},
+      {"CLOSEDATA",
+       [=](MAINWINDOW& s, Args) { return b(accounting::yearend::CLOSEDATA_command(Usual(rt::Ref<rt::Object>(&s)))); }},
+      {"SHOWMISSINGCODE",
+       [=](MAINWINDOW& s, Args) { return b(accounting::yearend::SHOWMISSINGCODE(Usual(rt::Ref<rt::Object>(&s)))); }},
       {"IMPORTPDBAL",
-       [=](MAINWINDOW& s, Args) { return b(open_window(s, "IMPPDBAL", "Import Product Op. Balance")); }},
+       [=](MAINWINDOW& s, Args) { return b(open_task(s, "IMPPDBAL", "Import Product Op. Balance")); }},
       {"CORRUPTIONHANDLER", [=](MAINWINDOW& s, Args) { return b(open_window(s, "CORRUPTIONHANDLER", "File List")); }},
       {"CORWINDOW", [=](MAINWINDOW& s, Args) { return b(CORWINDOW(s)); }},
       {"BK_PRINTVATREGISTER", [=](MAINWINDOW& s, Args) { return b(BK_PRINTVATREGISTER(s)); }},

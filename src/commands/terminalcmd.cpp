@@ -24,12 +24,12 @@ std::optional<int> run_terminal_command(const std::vector<std::string>& args, in
       if (i + 1 < args.size()) {
         const std::string& next = args[i + 1];
         const char* known[] = {ui::kConstantsPassword, ui::kAccountConstantsPassword, ui::kAccountConstantsPassword2,
-                               backup::kRestorePassword};
+                               backup::kRestorePassword, ui::kMaintenancePassword};
         bool found = false;
         for (const char* k : known)
           if (rt::iequals(next, k)) name = k, found = true;
         if (!found && !next.empty() && next[0] != '/') {
-          std::fprintf(err, "%s names no password of this installation (SYSCONST, PRAXCONST, PRAXCONST2 or RESTORE).\n",
+          std::fprintf(err, "%s names no password of this installation (SYSCONST, PRAXCONST, PRAXCONST2, RESTORE or MAINTAIN).\n",
                        next.c_str());
           return 1;
         }

@@ -5,7 +5,9 @@
 #include "data/dbfcheck.h"
 #include "data/dbfcreate.h"
 #include "data/dbfserver.h"
+#include "data/settings_store.h"
 #include "data/trnlog.h"
+#include "data/verinfo.h"
 
 namespace quim::data {
 
@@ -228,6 +230,11 @@ void register_server_classes() {
   rt::register_class(dbserver_klass());
   rt::register_class(DBFSERVER::klass());
   rt::register_class(PDBFSERVER::klass());
+  // The catalogue's own tables of the company and system areas, which the
+  // creation of a new company's files finds by name.
+  rt::register_class(VXPARAM::klass());
+  rt::register_class(VERINFO::klass());
+  rt::register_class(TRNLOG::klass());
 }
 
 }  // namespace quim::data

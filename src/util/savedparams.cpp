@@ -128,6 +128,18 @@ std::optional<Array> read_user_list(std::string_view key) {
 
 }  // namespace
 
+std::optional<Array> user_params_of(std::string_view user, std::string_view key) {
+  rt::Ref<TableServer> t = open_user_table();
+  if (!t) return std::nullopt;
+  UserRows rows;
+  {
+    CloseOnExit closing(t);
+    rows = read_user_rows(*t, pad(std::string(user), 5), user_key(key));
+  }
+  if (rows.recnos.empty()) return std::nullopt;
+  return decode_user_params(rows.list);
+}
+
 std::string saved_params_file(std::string_view key) {
   std::string name(key);
   std::size_t slash = name.find_last_of("\\/:");

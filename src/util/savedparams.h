@@ -23,6 +23,7 @@
 // and UPARAM1..50 that the user-parameter table's own operations read.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ bool SAVEPARAMSUSER(std::string_view key, std::span<const rt::Usual> values);
 bool RESTPARAMSUSER(std::string_view key, std::span<rt::Usual> variables);
 bool RESTPARAMSOFCLASSUSER(rt::Object& object, std::string_view key,
                            std::span<const rt::Usual> symbols);
+
+// The value list a named user saved under a key (user rows only), read
+// without making that user the signed-in one; nothing when there is none.
+std::optional<rt::Array> user_params_of(std::string_view user, std::string_view key);
 
 std::string encode_user_params(std::span<const rt::Usual> values);
 rt::Array decode_user_params(std::string_view list);

@@ -40,10 +40,12 @@ class EditionCommands : public test::ShellFixture {
 };
 
 TEST_F(EditionCommands, AWindowOrCommandNotInThisVersionSaysSoUnderItsCaption) {
-  ASSERT_EQ(rt::find_class(Symbol("BILLBYBILLOPBALBROWSER")), nullptr);
-  EXPECT_EQ(box_of("BILLBYBILLOPBALBROWSER"),
-            (std::pair<std::string, std::string>{"Not Available", "\"Opening Balance Window\" is not available in this version."}));
-  EXPECT_EQ(box_of("IMPORTACOUTSTANDING").second, "\"Import Outstanding\" is not available in this version.");
+  // Every item of the menu now opens its window or runs; the box an item
+  // whose window is missing shows names the item as the menu does (the walk
+  // over every item is the Qt flow's).
+  EXPECT_EQ(accounting::edition::not_available_text("Resequence &Bar Codes"),
+            "\"Resequence Bar Codes\" is not available in this version.");
+  EXPECT_STREQ(accounting::edition::kNotAvailableTitle, "Not Available");
   // The final statements are in this version: their command opens the
   // statement's parameters without a box.
   const std::size_t before = host_.boxes().size();

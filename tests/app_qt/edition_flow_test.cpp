@@ -74,7 +74,12 @@ std::string opens_of(const std::string& command) {
 // user and data-file commands, whose own flows are tested elsewhere.
 const std::set<std::string> kActing = {"ENDWINDOW",        "CHANGECOMPANY",     "CHANGEUSER", "CHANGEUSERPASSWORD",
                                        "ADDDEFAULTCB",  // asks, then fills the empty code blocks
-                                       "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK"};
+                                       "USEROPTIONSELECTION", "CHECKDBFFORREPAIR", "CREATENTX",  "UPDATEGLLINK",
+                                       // the company's maintenance runs
+                                       "UPDATEMONTHYEAR", "ALLPCCHECKDBFFORVARIFY", "ALLPCCHECKDBFFORREPAIR",
+                                       "ALLPCCREATENTX", "CONVERTPACKINGCRDREXIST",
+                                       // Runs at once; shows a window only when last year differs.
+                                       "BAL_VALIDUPDLINK", "OPBALDIFFWIN"};
 // The repairs of the Maintenance menu, which ask, run and report; their
 // flows are tested with the repairs.
 const std::set<std::string> kRepairs = {"RESEQUENCEBARCODE", "UPDPACKINGSLIP", "CHECKDUPCRNOTE", "CHECKDUPRETTOSUP",

@@ -49,6 +49,7 @@
 #include "ui/controls/richedit.h"
 #include "ui/grid/grid.h"
 #include "ui/windows/datawindow.h"
+#include "accounting/yearend/closing_services.h"
 #include "util/formats.h"
 #include "util/messages.h"
 #include "util/notelines.h"
@@ -190,6 +191,7 @@ Seen every_hook() {
           {"company_folder", "company_name", "removable_media", "today", "prompts"});
   look_at(s, "transfer::VendraServices", transfer::vendra_services(), {"odbc_driver", "stock_statement"});
   look_at(s, "accounting::interchange::ExchangeServices", accounting::interchange::exchange_services(), {"path_file"});
+  look_at(s, "accounting::yearend::ClosingServices", accounting::yearend::closing_services(), {"balvalid"});
   look_at(s, "report::ReportServices", report::report_services(), {"current_company", "company_value", "email_file"});
   look_at(s, "report::PrinterServices", report::printer_services(), {"queues", "print_text"});
 

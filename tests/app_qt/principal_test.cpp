@@ -17,7 +17,9 @@ void make_multi_principal(const fs::path& folder) {
   set_company_param(folder, "1", "MULTIPCOMP", "T");
   const std::string saved = rt::settings().default_dir;
   rt::settings().default_dir = folder.string();
-  {
+  // The company's first opening made its missing tables, the principal
+  // list among them.
+  if (!fs::exists(folder / "PCOMPANY.DBF")) {
     data::InitArgs closed;
     closed.open_mode = rt::Usual(false);
     auto pc = data::open_table<data::inventory::PCOMPANY>(closed);

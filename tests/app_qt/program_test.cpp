@@ -63,8 +63,9 @@ TEST_F(Program, QuitThroughTheMenuEndsTheRunCleanly) {
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
 
-  // The company's transaction log, which keeps the mark of a run in it.
-  {
+  // The company's transaction log, which keeps the mark of a run in it
+  // (made with the company's missing tables when it was first opened).
+  if (!fs::exists(fs::path(prog_ / first_alias()) / "TRNLOG.DBF")) {
     const std::string saved = rt::settings().default_dir;
     rt::settings().default_dir = prog_ / first_alias();
     data::InitArgs closed;

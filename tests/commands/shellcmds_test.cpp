@@ -267,9 +267,16 @@ TEST_F(ShellTest, InformationBoxesAndCommandsOfWindowsNotInThisVersionSaySo) {
     return Usual();
   });
   shell_->send(Symbol("VATFORM47"));
+  // The closing has its window now: its parameters are asked for, no box.
+  std::string closing_caption;
+  host_.answer_modal([&closing_caption](gui::Window& w) {
+    closing_caption = w.caption();
+    w.DESTROY();
+    return Usual();
+  });
   shell_->send(Symbol("CLOSEDATA"));
-  ASSERT_EQ(boxes_.boxes().size(), 1u);
-  EXPECT_EQ(boxes_.boxes()[0].caption, "Close Financial Year");
+  EXPECT_TRUE(boxes_.boxes().empty());
+  EXPECT_EQ(closing_caption, "Close Financial Year");
 }
 
 // An entry form whose user keeps the entry in progress: it refuses to

@@ -69,9 +69,9 @@ TEST(TerminalCommand, SetPasswordWithEntriesThatDifferStoresNothing) {
 
 namespace {
 
-TEST(TerminalCommand, SetPasswordTakesTheNameOfTheAccountingConstantsPasswords) {
+TEST(TerminalCommand, SetPasswordTakesTheNameOfTheAccountingConstantsAndMaintenancePasswords) {
   Secrets s;
-  for (const char* name : {"PRAXCONST", "praxconst2"}) {
+  for (const char* name : {"PRAXCONST", "praxconst2", "Maintain"}) {
     SCOPED_TRACE(name);
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -84,6 +84,7 @@ TEST(TerminalCommand, SetPasswordTakesTheNameOfTheAccountingConstantsPasswords) 
   }
   EXPECT_TRUE(os::verify_password("PRAXCONST", "ACCT"));
   EXPECT_TRUE(os::verify_password("PRAXCONST2", "ACCT"));
+  EXPECT_TRUE(os::verify_password("MAINTAIN", "ACCT"));
   EXPECT_FALSE(os::password_configured("SYSCONST"));
   Captured out, err;
   EXPECT_EQ(app::run_terminal_command({"/SETPWD", "ROOT"}, 0, out.f, err.f), 1);

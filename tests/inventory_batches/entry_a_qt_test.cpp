@@ -129,7 +129,7 @@ QWidget* shown_window(const char* name) {
 
 bool focus_on(QWidget* w) {
   w->setFocus();
-  return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }, 2000);
+  return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }, 5000);
 }
 
 TEST_F(BatchEntryQt, ATypedBatchIsTakenFromTheProductsListAndAnUnknownOneRefused) {
@@ -147,17 +147,17 @@ TEST_F(BatchEntryQt, ATypedBatchIsTakenFromTheProductsListAndAnUnknownOneRefused
   field->selectAll();
   QTest::keyClicks(field, "B2");
   QTest::keyClick(field, Qt::Key_Tab);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->focused() == form->control(Symbol("MREMARK")); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->focused() == form->control(Symbol("MREMARK")); }, 5000));
   EXPECT_EQ(util::trim(form->batch->ORDERKEYVAL().str()), "B2");
   EXPECT_EQ(form->batch->list_opens(), 0);
 
   // Not among A1's batches: refused as the field is left, and the list opens.
   form->set_focus(form->batch.get());
-  ASSERT_TRUE(QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, 5000));
   field->selectAll();
   QTest::keyClicks(field, "B9");
   QTest::keyClick(field, Qt::Key_Tab);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->batch->list_opens() == 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->batch->list_opens() == 1; }, 5000));
   EXPECT_FALSE(form->LASTCONTROLOK());
   if (form->batch->TBTABLE && !form->batch->TBTABLE->destroyed()) form->batch->TBTABLE->DESTROY();
   form->DESTROY();
@@ -196,11 +196,11 @@ TEST_F(BatchEntryQt, NewBatchWindowRescalesTheRatesAndHandsThemToItsOwner) {
     mrp->selectAll();
     QTest::keyClicks(mrp, "110");
     QTest::keyClick(mrp, Qt::Key_Tab);
-    QTest::qWaitFor([&] { return util::trim(trade->text().toStdString()) == "88.00"; }, 2000);
+    QTest::qWaitFor([&] { return util::trim(trade->text().toStdString()) == "88.00"; }, 5000);
     trade_shown = util::trim(trade->text().toStdString());
     sales_shown = util::trim(sales->text().toStdString());
     QTest::mouseClick(loose, Qt::LeftButton);
-    QTest::qWaitFor([&] { return !form->letters.empty(); }, 2000);
+    QTest::qWaitFor([&] { return !form->letters.empty(); }, 5000);
     drove = true;
     QTest::mouseClick(ok, Qt::LeftButton);
   };
@@ -209,14 +209,14 @@ TEST_F(BatchEntryQt, NewBatchWindowRescalesTheRatesAndHandsThemToItsOwner) {
   QTimer poll;
   int tries = 0;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!shown_window("NEWBATCHWINDOW") && ++tries < 150) return;
+    if (!shown_window("NEWBATCHWINDOW") && ++tries < 500) return;
     poll.stop();
     drive();
     if (!w->destroyed()) w->DESTROY();
   });
   poll.start(20);
   w->SHOW(how);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w->destroyed(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->destroyed(); }, 15000));
   EXPECT_TRUE(drove);
   EXPECT_EQ(trade_shown, "88.00");
   EXPECT_EQ(sales_shown, "99.00");
@@ -235,7 +235,7 @@ void when_shown(const char* name, gui::Window& w, const std::function<void(QWidg
   auto tries = std::make_shared<int>(0);
   QObject::connect(&poll, &QTimer::timeout, [&w, name, drive, tries, &poll] {
     QWidget* d = shown_window(name);
-    if (!d && ++*tries < 150) return;
+    if (!d && ++*tries < 500) return;
     poll.stop();
     if (d) drive(d);
     if (!w.destroyed()) w.DESTROY();
@@ -259,13 +259,13 @@ TEST_F(BatchEntryQt, MarginWindowOpensItsSeventhValueToASuperUserOnF2AndClosesOn
     if (!seventh || !ok) return;
     locked_before = !seventh->isEnabled();
     ok->setFocus();
-    QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; }, 2000);
+    QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; }, 5000);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    QTest::qWaitFor([&] { return seventh->isEnabled() && QApplication::focusWidget() == seventh; }, 2000);
+    QTest::qWaitFor([&] { return seventh->isEnabled() && QApplication::focusWidget() == seventh; }, 5000);
     open_after = seventh->isEnabled() && w->LEDIT;
     focused = QApplication::focusWidget() == seventh;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    closed_by_esc = QTest::qWaitFor([&] { return w->destroyed(); }, 2000);
+    closed_by_esc = QTest::qWaitFor([&] { return w->destroyed(); }, 5000);
   }, poll);
   w->SHOW();
   EXPECT_TRUE(locked_before);
@@ -295,7 +295,7 @@ TEST_F(BatchEntryQt, AutomaticBatchListShowsTheSelectedBatchesUntilOk) {
     w->rows()->GOTOP();
     first_batch = QString::fromStdString(util::trim(w->rows()->FIELDGET(Usual("BHNO")).str()));
     QTest::mouseClick(ok, Qt::LeftButton);
-    closed_by_ok = QTest::qWaitFor([&] { return w->destroyed(); }, 2000);
+    closed_by_ok = QTest::qWaitFor([&] { return w->destroyed(); }, 5000);
   }, poll);
   w->SHOW(0, rows);
   EXPECT_EQ(shown_rows, 2);

@@ -2,13 +2,12 @@
 // their tasks are not in this version, the launchers' defaults with a task
 // that notes what it is asked, and the password-guarded bar-code run.
 #include <gtest/gtest.h>
-
-#include <map>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "accounting/edition/mainmenu.h"
 #include "app/startup.h"
@@ -53,22 +52,28 @@ class RepairCommands : public ShellFixture {
 };
 
 TEST_F(RepairCommands, EveryTaskCommandWithoutItsTaskSaysNotAvailableUnderItsCaptionAndAnswersFalse) {
-  const char* commands[] = {"UPDATENETRATE",      "BALVALID",           "POBALVALID",
-                            "RHREPOST",           "DELPOSTING",         "UPDATEBATCH",
-                            "UPDATEINSTRATE",     "UPDATEBATCHPART",    "CREATEMASTERGROUPDISCOUNT",
-                            "OLDDISTINVPOSTING",  "OLDTHIRDINVPOSTING", "OLDTRANSFEROUTPOSTING",
-                            "OLDCRDRNOTEPOSTING", "OLDREPLNOTEPOSTING", "CHKPKINTEGRITY",
-                            "CHKCHLNINTEGRITY"};
-  for (const char* command : commands) {
+  // Each command with the task class it opens; a task that is in this
+  // version opens its window instead and is left to its own tests.
+  const std::pair<const char*, const char*> commands[] = {
+      {"UPDATENETRATE", "UPDATENETRATE"},
+      {"BALVALID", "BALVALID"},
+      {"POBALVALID", "POBALVALID"},
+      {"RHREPOST", "RHREPOST"},
+      {"DELPOSTING", "DELPOSTING"},
+      {"UPDATEBATCH", "UPDATEBATCH"},
+      {"UPDATEINSTRATE", "UPDATEINSTRATE"},
+      {"UPDATEBATCHPART", "UPDATEBATCHPART"},
+      {"CREATEMASTERGROUPDISCOUNT", "CREATEMASTERGROUPDISCOUNT"},
+      {"OLDDISTINVPOSTING", "SALESPOST"},
+      {"OLDTHIRDINVPOSTING", "SALESPOST"},
+      {"OLDTRANSFEROUTPOSTING", "SALESPOST"},
+      {"OLDCRDRNOTEPOSTING", "CRDRREPOSTING"},
+      {"OLDREPLNOTEPOSTING", "CRDRREPOSTING"},
+      {"CHKPKINTEGRITY", "PACKINGREPOSTING"},
+      {"CHKCHLNINTEGRITY", "PCHALLANREPOSTING"}};
+  for (const auto& [command, task] : commands) {
+    if (rt::find_class(Symbol(task))) continue;
     SCOPED_TRACE(command);
-    // Only the commands whose task is not in this version.
-    const std::map<std::string, const char*> task_of{
-        {"OLDDISTINVPOSTING", "SALESPOST"},       {"OLDTHIRDINVPOSTING", "SALESPOST"},
-        {"OLDTRANSFEROUTPOSTING", "SALESPOST"},   {"OLDCRDRNOTEPOSTING", "CRDRREPOSTING"},
-        {"OLDREPLNOTEPOSTING", "CRDRREPOSTING"},  {"CHKPKINTEGRITY", "PACKINGREPOSTING"},
-        {"CHKCHLNINTEGRITY", "PCHALLANREPOSTING"}};
-    const auto t = task_of.find(command);
-    if (rt::find_class(Symbol(t == task_of.end() ? command : t->second))) continue;
     const std::string caption = maintenance::repairs::menu_caption(command, "");
     ASSERT_FALSE(caption.empty());
     const std::size_t before = host_.boxes().size();
@@ -81,7 +86,7 @@ TEST_F(RepairCommands, EveryTaskCommandWithoutItsTaskSaysNotAvailableUnderItsCap
     EXPECT_EQ(host_.boxes().back().text.find("Completed"), std::string::npos);
   }
   // A launcher asked to run unattended shows nothing; it notes the run it could not make.
-  if (rt::find_class(Symbol("PCHALLANREPOSTING"))) return;
+  if (rt::find_class(Symbol("PCHALLANREPOSTING"))) return;  // the run is in this version
   const std::size_t before = host_.boxes().size();
   EXPECT_FALSE(send("PCHALLANREPOST").as_logic());
   EXPECT_EQ(host_.boxes().size(), before);
@@ -206,7 +211,7 @@ TEST_F(RepairCommands, TheBarCodeRunAsksTheMaintenancePasswordAndTheQuestion) {
   };
   auto typed = [this](const char* password) {
     host_.answer_modal([password](gui::Window& w) {
-      EXPECT_EQ(w.caption(), "Maintenance Password");
+      EXPECT_EQ(w.caption(), "Enter PassWord");
       gui::Driver(w).type("MPASSWORD", password).click("OK");
       return Usual();
     });

@@ -32,6 +32,11 @@
 #include "accounting/cashbook/cashbookprint.h"
 #include "accounting/cashbook/cashbookwindows.h"
 #include "accounting/accounts/addressbook.h"
+#include "accounting/yearend/billopbal.h"
+#include "accounting/yearend/opbal.h"
+#include "accounting/yearend/outstanding.h"
+#include "accounting/yearend/pdbal.h"
+#include "accounting/yearend/registration.h"
 #include "accounting/accounts/masterfields.h"
 #include "accounting/accounts/registry.h"
 #include "accounting/bank/reconcileprint.h"
@@ -63,9 +68,12 @@
 #include "maintenance/batchrates/schemes.h"
 #include "maintenance/batchrates/taxtypes.h"
 #include "maintenance/reposting/chlnrepost.h"
+#include "maintenance/reposting/crdrrepost.h"
 #include "maintenance/reposting/delposting.h"
 #include "maintenance/reposting/packrepost.h"
+#include "maintenance/reposting/postamount.h"
 #include "maintenance/reposting/purchpost.h"
+#include "maintenance/reposting/rhrepost.h"
 #include "maintenance/reposting/salesrange.h"
 #include "maintenance/reposting/salespost.h"
 #include "accounting/pdc/pdcform.h"
@@ -243,10 +251,13 @@
 #include "report/stocklist.h"
 #include "screens/audit.h"
 #include "screens/pick_company.h"
+#include "accounting/datatransfer/balvalid.h"
+#include "accounting/datatransfer/registration.h"
 #include "support/global_standin.h"
 #include "support/log_standin.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
+#include "util/tablestate_fake.h"
 #include "ui/grid_test_support.h"
 #include "accounting/statutory/form16a.h"
 #include "accounting/statutory/registration.h"
@@ -263,12 +274,17 @@
 #include "accounting/receivables/intnotelist.h"
 #include "accounting/statutory/vatpay.h"
 #include "accounting/interchange/tallywindow.h"
+#include "accounting/yearend/closing_run.h"
+#include "accounting/yearend/missingcodes.h"
+#include "accounting/yearend/registration.h"
 #include "data/inventory/stock/batch.h"
 #include "inventory/batches/autobatch.h"
 #include "inventory/batches/batchlookup.h"
 #include "inventory/batches/batchmargin.h"
 #include "inventory/batches/newbatch.h"
 #include "inventory/batches/registration.h"
+#include "maintenance/validation/balvalid.h"
+#include "maintenance/registration.h"
 
 namespace {
 
@@ -871,6 +887,72 @@ void account_window(Screen& s, const char* which) {
     r->EXPOSE();
     if (Window* p = r->param_window_as_window()) look_once(s, Ref<Window>(p));
   }
+  list->DESTROY();
+}
+
+// The opening balances of a new year: the update from the previous year,
+// its missing-schedule dialog, the bill-by-bill list of an account and its
+// form, and the parameters of the two imports.
+void year_end_opening(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::yearend::register_yearend_classes();
+  // The new year starts on 1 April 2024.
+  struct YearKept {
+    util::WorkingDates was = util::working_dates();
+    ~YearKept() { util::working_dates() = was; }
+  } kept;
+  util::working_dates().STARTFY = util::working_dates().SDATE = test::ymd(2024, 4, 1);
+  util::working_dates().ENDFY = test::ymd(2025, 3, 31);
+  for (const char* table : {"VNTYPE", "STDPART", "CLDTL", "LINK", "GLPART"}) {
+    auto made = data::accounting::open_declared(table, data::InitArgs{.open_mode = Usual(false)});
+    data::DBFCREATE(*made);
+    data::CREATEALLINDEX(*made);
+  }
+  {
+    auto t = data::accounting::open_declared("GRLEDGER");
+    t->APPEND();
+    t->FIELDPUT(Usual("GLVTSERIES"), Usual("SI "));
+    t->FIELDPUT(Usual("GLVHNO"), Usual(" 00007"));
+    t->FIELDPUT(Usual("GLISNO"), Usual("\x7f\x7f"));
+    t->FIELDPUT(Usual("GLACISNO"), Usual("RMS"));
+    t->FIELDPUT(Usual("GLAMOUNT"), Usual(-1250.5));
+    t->FIELDPUT(Usual("GLDATE"), Usual(test::ymd(2024, 2, 14)));
+    t->COMMITANDUNLOCK();
+    t->CLOSE();
+  }
+  const std::string w = which;
+  if (w == "UPDATEOPBAL") {
+    auto u = make_ref<accounting::yearend::UPDATEOPBAL>();
+    Window::construct(*u, b.owner);
+    u->SHOW();
+    s.look(*u);
+    u->PBEXIT();
+    return;
+  }
+  if (w == "MISSINGSCHWIN") {
+    s.host().answer_modal(s.modal());
+    accounting::yearend::MISSINGSCHWIN::run(b.owner, {{"SUNDRY CREDITORS", "", 4, 'O'}, {"CAPITAL", "", 1, 'N'}}, "");
+    return;
+  }
+  if (w == "IMPORTACOUTSTANDING") {
+    s.host().answer_modal(s.modal());
+    make_ref<accounting::yearend::IMPORTACOUTSTANDING>()->SHOW(b.owner);
+    return;
+  }
+  if (w == "IMPPDBAL") {
+    s.host().answer_modal(s.modal());
+    make_ref<accounting::yearend::IMPPDBAL>()->SHOW(b.owner);
+    return;
+  }
+  Ref<ui::TBTABLE> list = ui::TBTABLE::create(Symbol("BILLBYBILLOPBALBROWSER"), b.owner, {}, {}, Usual("RMS"));
+  list->SHOW();
+  if (w == "BILLBYBILLOPBALBROWSER") {
+    s.look(*list);
+  } else {
+    list->TBMODIFY();
+    if (auto* f = dynamic_cast<Window*>(list->TBWINDOW.get())) s.look(*f);
+  }
+  if (auto* bills = dynamic_cast<accounting::yearend::BILLBYBILLOPBALBROWSER*>(list.get())) bills->PACISNO.clear();
   list->DESTROY();
 }
 
@@ -1751,6 +1833,101 @@ void missing_voucher_numbers(Screen& s) {
   w->SHOW();
 }
 
+// The balance validation's dialog and its list window, and the opening
+// balance difference window over a last year's company of three accounts.
+void balance_validation_window(Screen& s, const char* name) {
+  Principals p;
+  data::accounting::register_accounting_tables();
+  accounting::datatransfer::register_datatransfer_classes();
+  const std::string w = name;
+  if (w == "BAL_VALID") {
+    auto d = make_ref<accounting::datatransfer::BAL_VALID>();
+    Window::construct(*d, p.owner);
+    s.host().answer_modal(s.modal());
+    d->SHOW(p.owner, false);
+    return;
+  }
+  if (w == "BALVALIDWINDOW") {
+    auto l = make_ref<accounting::datatransfer::BALVALIDWINDOW>();
+    Window::construct(*l, p.owner);
+    l->fill("List of Accounts having Wrong Current Balances", "Now these balances have been corrected",
+            {"R12    -ACCOUNT R12                                   999.00 Cr       400.00 Dr",
+             "ZZZZZZZ-Opening Balance Difference A/c                   0.00 Cr      1500.00 Cr"});
+    s.host().answer_modal(s.modal());
+    l->SHOW();
+    return;
+  }
+  test::TempDir last("screen-lastyear");
+  auto accounts = [](std::initializer_list<std::tuple<const char*, const char*, long, double, double>> rows) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    for (const char* t : {"ACCOUNT", "SCHEDULE"}) {
+      auto made = data::create_table(Symbol(t), closed);
+      data::DBFCREATE(*made);
+      data::CREATEALLINDEX(*made);
+    }
+    auto sc = data::create_table(Symbol("SCHEDULE"));
+    for (const auto& [code, kind] : {std::pair<long, const char*>{1, "B"}, {2, "P"}}) {
+      sc->APPEND();
+      sc->FIELDPUT(Usual("SCISNO"), Usual(code));
+      sc->FIELDPUT(Usual("SCCODE"), Usual(kind));
+      sc->COMMITANDUNLOCK();
+    }
+    sc->CLOSE();
+    auto a = data::create_table(Symbol("ACCOUNT"));
+    for (const auto& [code, account_name, schedule, opening, current] : rows) {
+      a->APPEND();
+      a->FIELDPUT(Usual("ACISNO"), Usual(code));
+      a->FIELDPUT(Usual("ACNAME"), Usual(account_name));
+      a->FIELDPUT(Usual("ACSCISNO"), Usual(schedule));
+      a->FIELDPUT(Usual("ACOPBAL"), Usual(opening));
+      a->FIELDPUT(Usual("ACCURBAL"), Usual(current));
+      a->COMMITANDUNLOCK();
+    }
+    a->CLOSE();
+  };
+  accounts({{"CAP01", "PROPRIETOR'S CAPITAL ACCOUNT", 1, 25000, 25000},
+            {"BNK01", "STATE BANK OF INDIA CURRENT A/C", 1, -8000, -8000},
+            {"SUN01", "SUNDRY CREDITORS", 1, 4200, 4200}});
+  {
+    rt::SettingGuard<std::string> there{&rt::RunSettings::default_dir, last.path() + "/"};
+    accounts({{"CAP01", "PROPRIETOR'S CAPITAL ACCOUNT", 1, 20000, 31250.5},
+              {"BNK01", "STATE BANK OF INDIA CURRENT A/C", 1, -5000, -12875.25},
+              {"SUN01", "SUNDRY CREDITORS", 1, 3000, 4200}});
+  }
+  auto companies = make_ref<util::testing::FakeTable>(
+      std::vector<std::string>{"COISNO", "CONAME", "CODIR", "COSTARTDT", "COENDDT"},
+      std::vector<Usual>{Usual("     "), Usual(std::string(40, ' ')), Usual(std::string(60, ' ')), Usual(rt::Date()),
+                         Usual(rt::Date())});
+  companies->add_row({Usual("00009"), Usual("ACME PHARMA 23"), Usual(last.path()), Usual(rt::Date::from_ymd(2023, 4, 1)),
+                      Usual(rt::Date::from_ymd(2024, 3, 31))});
+  companies->add_order("CO_SR", [](const util::testing::FakeTable::Row& r) { return r[0].str(); });
+  util::services().open_company_table = [companies] { return Ref<util::TableServer>(companies); };
+  data::ConstantReader old = data::set_constant_reader([](Symbol f) {
+    return f == Symbol("LASTYEARCOIS") ? Usual("00009") : Usual();
+  });
+  Ref<Window> win = Window::create(Symbol("OPBALDIFFWIN"), p.owner);
+  if (win && !win->destroyed()) {
+    win->SHOW();
+    look_once(s, win);
+  }
+  data::set_constant_reader(old);
+  util::services().open_company_table = nullptr;
+}
+
+// The stock balance validation's window with every job offered (stock by
+// batch, shortage/surplus control and locations on) and its message row.
+void stock_balance_validation_window(Screen& s) {
+  Principals p;
+  maintenance::validation::register_balance_validation_class();
+  settings::sysconst().STOCKBYBATCH = true;
+  settings::sysconst().STOCKCTRL = "3";
+  settings::sysconst().MULTIGODOWN = true;
+  s.host().answer_modal(s.modal());
+  auto task = make_ref<maintenance::validation::BALVALID>();
+  task->SHOW(nullptr, true, false, false, false, false, false, false, nullptr);
+}
+
 // The scheme dialog of a sale line in boxes of 10: 2 boxes and 3 loose
 // charged on a scheme of 10 + 1, as an invoice form hands it over.
 void free_scheme_window(Screen& s) {
@@ -2422,6 +2599,22 @@ void tally_export_window(Screen& s) {
   look_once(s, w);
 }
 
+// The Year End menu's windows: the closing's parameter window (shown modally,
+// looked at and left) and the empty missing-codes window.
+void year_end_window(Screen& s, const char* which) {
+  AccountBooks b;
+  accounting::yearend::register_yearend_classes();
+  if (std::string(which) == "CLOSEDATA") {
+    s.host().answer_modal(s.modal());
+    rt::make_ref<accounting::yearend::CLOSEDATA>()->SHOW(Usual(Ref<rt::Object>(b.owner)));
+    return;
+  }
+  auto w = rt::make_ref<accounting::yearend::MISSINGCODES>();
+  Window::construct(*w, b.owner);
+  w->SHOW();
+  look_once(s, w);
+}
+
 // The dialogs of batch entry, opened as an entry form opens them: the new
 // batch window filled and shown with box/loose, the margin figures, and
 // the automatically chosen batches of a sale line.
@@ -2505,6 +2698,44 @@ void batch_entry_dialog(Screen& s, const char* which) {
     s.host().answer_modal(s.modal());
     d->SHOW(0, rows);
   }
+}
+
+// The corruption removal window on the findings of a small company: a
+// customer without a name and a product of an unknown tax type.
+void corruption_removal_window(Screen& s, const char* which) {
+  test::TempDir co{"audit_corwindow"};
+  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, co.path() + "/"};
+  settings::set_sysconst(make_ref<settings::SYSCONSTCLASS>());
+  data::inventory::register_inventory_tables();
+  data::accounting::register_accounting_tables();
+  maintenance::register_maintenance_classes();
+  for (const char* table : {"PRODUCT", "CUSTOMER", "SUPPLIER", "ACCOUNT"}) {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::create_table(Symbol(table), closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  {
+    auto c = data::create_table(Symbol("CUSTOMER"));
+    c->APPEND();
+    c->FIELDPUT(Usual("CUCODE"), Usual("C1"));
+    c->COMMITANDUNLOCK();
+    c->APPEND();
+    c->FIELDPUT(Usual("CUCODE"), Usual("C2"));
+    c->FIELDPUT(Usual("CUNAME"), Usual("Tab\x01 Traders"));
+    c->COMMITANDUNLOCK();
+    c->CLOSE();
+  }
+  Ref<gui::Window> w = gui::Window::create(Symbol(which), nullptr);
+  // The pick list confirmed as it opens, every table ticked.
+  s.host().answer_modal([](gui::Window& pick) {
+    gui::Driver(pick).click("PBOK");
+    return Usual();
+  });
+  w->send(Symbol("SHOW"), {});
+  if (std::string(which) == "CORWINDOW") w->send(Symbol("PBFILES"), {});
+  if (!w->destroyed()) look_once(s, w);
 }
 
 const Entry kWindows[] = {
@@ -3124,6 +3355,39 @@ const Entry kWindows[] = {
        s.host().answer_modal(s.modal());
        make_ref<maintenance::reposting::PCHALLANREPOSTING>()->SHOW(Usual());
      }},
+    {"CRDRREPOSTING",
+     [](Screen& s) {
+       test::TempDir dir{"audit_crdrreposting"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->MULTISERIES = true;
+       settings::set_sysconst(sys);
+       s.host().answer_modal(s.modal());
+       const Usual kind[] = {Usual("o")};
+       make_ref<maintenance::reposting::CRDRREPOSTING>()->SHOW(kind);
+       settings::set_sysconst({});
+     }},
+    {"RHREPOST",
+     [](Screen& s) {
+       test::TempDir dir{"audit_rhrepost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::reposting::RHREPOST>()->SHOW();
+     }},
+    // A purchase voucher of four accounts, one found only in the ledger.
+    {"EDITCODEAMTARRAY",
+     [](Screen& s) {
+       maintenance::reposting::register_posting_amount_dialog();
+       const std::vector<maintenance::reposting::PostedLine> ledger{{"\x80\x81", "S00001", 1100}, {"02", "PURCH", -950},
+                                                                  {"04", "FREIGHT", -150}};
+       auto names = [](const std::string& code) { return code == "PURCH" ? std::string("Purchases") : std::string(); };
+       auto model = maintenance::reposting::PostingAmounts::load({"S00001", "PURCH", "INPVAT"}, {1120, -1000, -120},
+                                                                 &ledger, names);
+       auto w = make_ref<maintenance::reposting::EDITCODEAMTARRAY>();
+       Window::construct(*w, nullptr);
+       s.host().answer_modal(s.modal());
+       w->show_amounts(model);
+     }},
     {"ORXMRPPTREXPORT",
      [](Screen& s) {
        test::TempDir dir{"audit_prices"};
@@ -3495,6 +3759,9 @@ const Entry kWindows[] = {
     {"CHANGEACCOUNTCODE", code_change<accounting::CHANGEACCOUNTCODE>},
     {"CHANGESCHEDULENO", code_change<accounting::CHANGESCHEDULENO>},
     {"MISSINGVOUCHERNO", missing_voucher_numbers},
+    {"BAL_VALID", [](Screen& s) { balance_validation_window(s, "BAL_VALID"); }},
+    {"BALVALIDWINDOW", [](Screen& s) { balance_validation_window(s, "BALVALIDWINDOW"); }},
+    {"OPBALDIFFWIN", [](Screen& s) { balance_validation_window(s, "OPBALDIFFWIN"); }},
     {"FREESCHEMEWINDOW", free_scheme_window},
     {"LOTRATEWINDOW", lot_rate_window},
     {"STOCKTRANSFERWIN", stock_transfer_window},
@@ -4134,6 +4401,12 @@ const Entry kWindows[] = {
     {"NARRATIONWINDOW", [](Screen& s) { accounting_master(s, "NARRATIONBROWSER", true, true); }},
     // The account master: its list, its form, the address book and the
     // account list print; the pick lists of the ledger-line and cheque fields.
+    {"UPDATEOPBAL", [](Screen& s) { year_end_opening(s, "UPDATEOPBAL"); }},
+    {"MISSINGSCHWIN", [](Screen& s) { year_end_opening(s, "MISSINGSCHWIN"); }},
+    {"BILLBYBILLOPBALBROWSER", [](Screen& s) { year_end_opening(s, "BILLBYBILLOPBALBROWSER"); }},
+    {"BILLBYBILLOPBALWINDOW", [](Screen& s) { year_end_opening(s, "BILLBYBILLOPBALWINDOW"); }},
+    {"IMPORTACOUTSTANDING", [](Screen& s) { year_end_opening(s, "IMPORTACOUTSTANDING"); }},
+    {"IMPPDBAL", [](Screen& s) { year_end_opening(s, "IMPPDBAL"); }},
     {"ACCOUNTBROWSER", [](Screen& s) { account_window(s, "ACCOUNTBROWSER"); }},
     {"ACCOUNTWINDOW", [](Screen& s) { account_window(s, "ACCOUNTWINDOW"); }},
     {"ACADDRESSWINDOW", [](Screen& s) { account_window(s, "ACADDRESSWINDOW"); }},
@@ -4284,6 +4557,11 @@ const Entry kWindows[] = {
     {"NEWBATCHWINDOW", [](Screen& s) { batch_entry_dialog(s, "NEWBATCHWINDOW"); }},
     {"DISPBHMARGINWINDOW", [](Screen& s) { batch_entry_dialog(s, "DISPBHMARGINWINDOW"); }},
     {"AUTOBATCHSELECTIONWINDOW", [](Screen& s) { batch_entry_dialog(s, "AUTOBATCHSELECTIONWINDOW"); }},
+    {"CLOSEDATA", [](Screen& s) { year_end_window(s, "CLOSEDATA"); }},
+    {"MISSINGCODES", [](Screen& s) { year_end_window(s, "MISSINGCODES"); }},
+    {"BALVALID", stock_balance_validation_window},
+    {"CORWINDOW", [](Screen& s) { corruption_removal_window(s, "CORWINDOW"); }},
+    {"CORRUPTIONHANDLER", [](Screen& s) { corruption_removal_window(s, "CORRUPTIONHANDLER"); }},
 };
 
 // ---------------------------------------------------------------- the test

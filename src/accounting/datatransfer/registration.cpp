@@ -4,6 +4,8 @@
 #include "accounting/datatransfer/infotext.h"
 #include "accounting/datatransfer/netuse.h"
 #include "accounting/datatransfer/vtransfer.h"
+#include "accounting/datatransfer/balvalid.h"
+#include "accounting/datatransfer/opbaldiff.h"
 
 namespace quim::accounting::datatransfer {
 
@@ -12,6 +14,8 @@ void register_datatransfer_classes() {
   rt::register_class(PRAXIMPORT::klass());
   rt::register_class(NETUSEWIN::klass());
   register_info_text_classes();
+  register_balvalid_classes();
+  register_opbaldiff_classes();
 }
 
 }  // namespace quim::accounting::datatransfer

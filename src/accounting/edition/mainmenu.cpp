@@ -4,6 +4,7 @@
 #include <map>
 
 #include "accounting/billlinks.h"
+#include "accounting/yearend/outstanding.h"
 #include "data/inventory/common.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
@@ -532,6 +533,8 @@ const std::map<std::string, Own>& own_commands() {
       {"OLDPURCHASERETURNPOSTING", [](gui::Window& s, std::span<const Usual>) { return Usual(old_reposting(s, "t")); }},
       {"WHREPOST", [](gui::Window& s, std::span<const Usual>) { return Usual(WHREPOST(s)); }},
       {"SHOWHISTORYWIN", [](gui::Window& s, std::span<const Usual> a) { return Usual(SHOWHISTORYWIN(s, a)); }},
+      {"IMPORTACOUTSTANDING",
+       [](gui::Window& s, std::span<const Usual>) { return Usual(yearend::run_import_outstanding(s)); }},
   };
   return m;
 }

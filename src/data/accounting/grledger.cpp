@@ -386,7 +386,14 @@ bool GRLEDGER::OPENBROWSER(const Usual& owner) {
       util::OPENBROWSER(*window, {}, {}, {}, Usual(rt::Ref<rt::Object>(this)), {}, place);
     return true;
   }
-  util::OPENBROWSER(Symbol("BILLBYBILLOPBALBROWSER"), FIELDGET(Usual("GLACISNO")), {}, {}, {}, {}, place);
+  // An opening bill opens the bill-by-bill opening balances of its account,
+  // owned by the caller's window, the account as the fourth argument.
+  const rt::ClassInfo* bills = rt::find_class(Symbol("BILLBYBILLOPBALBROWSER"));
+  rt::Ref<rt::Object> w = bills ? bills->create() : rt::Ref<rt::Object>();
+  if (!w) return true;
+  if (w->has_method(Symbol("INIT"))) w->send(Symbol("INIT"), {owner, Usual(), Usual(), FIELDGET(Usual("GLACISNO"))});
+  if (w->has_method(Symbol("SHOW"))) w->send(Symbol("SHOW"));
+  (void)place;
   return true;
 }
 

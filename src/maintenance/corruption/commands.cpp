@@ -1,6 +1,7 @@
 #include "maintenance/corruption/commands.h"
 
 #include "maintenance/corruption/corruption.h"
+#include "maintenance/corruption/corwindow.h"
 #include "maintenance/corruption/removal.h"
 #include "platform/gui/window.h"
 #include "ui/grid/arrayserver.h"
@@ -10,7 +11,7 @@ namespace quim::maintenance::corruption {
 using Args = std::span<const rt::Usual>;
 using rt::Usual;
 
-void register_corruption_checks_classes() {}
+void register_corruption_checks_classes() { register_corruption_windows(); }
 
 void add_corruption_checks_commands(const rt::ClassInfo& shell_class) {
   shell_class.add_method("CHECKCORRUPTION", [](rt::Object& o, Args) {

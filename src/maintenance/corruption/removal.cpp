@@ -99,6 +99,7 @@ RemovalResult remove_corrupt_records(std::string_view table, const std::vector<R
     t->DELETE_();
     t->COMMITANDUNLOCK();
     ++result.deleted;
+    result.removed.push_back(row.record);
   }
   return result;
 }

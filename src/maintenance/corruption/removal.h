@@ -46,6 +46,7 @@ struct LeftRecord {
 struct RemovalResult {
   std::string refused;  // why nothing was done; empty when the table was worked
   int deleted = 0;
+  std::vector<std::int64_t> removed;  // the records deleted, in list order
   std::vector<LeftRecord> left;
 };
 

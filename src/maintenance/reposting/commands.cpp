@@ -1,6 +1,9 @@
 #include "maintenance/reposting/commands.h"
 
 #include "maintenance/reposting/chlnrepost.h"
+#include "maintenance/reposting/crdrrepost.h"
+#include "maintenance/reposting/postamount.h"
+#include "maintenance/reposting/rhrepost.h"
 #include "maintenance/reposting/delposting.h"
 #include "maintenance/reposting/packrepost.h"
 #include "maintenance/reposting/purchpost.h"
@@ -18,6 +21,9 @@ gui::Window* window_of(rt::Object& o) { return dynamic_cast<gui::Window*>(&o); }
 
 void register_reposting_tasks_classes() {
   register_sales_reposting();
+  register_note_reposting();
+  register_receipt_reposting();
+  register_posting_amount_dialog();
   register_purchase_reposting();
   register_posting_deletion();
   register_posting_range_window();
@@ -25,26 +31,11 @@ void register_reposting_tasks_classes() {
   register_challan_reposting();
 }
 
+// SALEPOST, DELPOSTING and the old-document repostings are the data
+// utilities' launchers (repairs/).
 void add_reposting_tasks_commands(const rt::ClassInfo& shell_class) {
-  shell_class.add_method("SALEPOST", [](rt::Object& o, Args a) { return SALEPOST(window_of(o), a); });
   shell_class.add_method("PURCHASEPOST", [](rt::Object& o, Args a) { return PURCHASEPOST(window_of(o), a); });
-  shell_class.add_method("DELPOSTING", [](rt::Object& o, Args) {
-    launch_task(window_of(o), "DELPOSTING", false, {rt::Usual(rt::Ref<rt::Object>(&o))}, {}, "Delete Wholesale Postings");
-    return rt::Usual(true);
-  });
   shell_class.add_method("CMPOST", [](rt::Object& o, Args a) { return rt::Usual(CMPOST(window_of(o), a)); });
-  shell_class.add_method("OLDDISTINVPOSTING", [](rt::Object& o, Args) {
-    SALEPOST(window_of(o), std::vector<rt::Usual>{rt::Usual("S"), rt::Usual(false)});
-    return rt::Usual(true);
-  });
-  shell_class.add_method("OLDTHIRDINVPOSTING", [](rt::Object& o, Args) {
-    SALEPOST(window_of(o), std::vector<rt::Usual>{rt::Usual("A"), rt::Usual(false)});
-    return rt::Usual(true);
-  });
-  shell_class.add_method("OLDTRANSFEROUTPOSTING", [](rt::Object& o, Args) {
-    SALEPOST(window_of(o), std::vector<rt::Usual>{rt::Usual("O"), rt::Usual(false)});
-    return rt::Usual(true);
-  });
 }
 
 }  // namespace quim::maintenance::reposting

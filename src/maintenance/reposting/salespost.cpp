@@ -441,7 +441,12 @@ const rt::ClassInfo& SALESPOST::klass() {
   static const rt::ClassInfo c =
       with_task_members(rt::ClassInfo("SALESPOST")
                             .factory([] { return rt::Ref<rt::Object>(rt::make_ref<SALESPOST>()); })
-                            .method("SHOW", [self](rt::Object& o, Args a) { return Usual(self(o).SHOW(rt::arg(a, 0))); })
+                            // SHOW (kind), or SHOW (owner, kind) as the launchers send it.
+                            .method("SHOW",
+                                    [self](rt::Object& o, Args a) {
+                                      const bool owner_first = rt::arg(a, 0).is_object();
+                                      return Usual(self(o).SHOW(rt::arg(a, owner_first ? 1 : 0)));
+                                    })
                             .method("PBOK",
                                     [self](rt::Object& o, Args a) {
                                       return Usual(self(o).PBOK(rt::arg(a, 0), rt::arg(a, 1), rt::arg(a, 2),
@@ -451,15 +456,6 @@ const rt::ClassInfo& SALESPOST::klass() {
               "MINVICENO", [](rt::Object& o) { return Usual(static_cast<SALESPOST&>(o).MINVICENO); },
               [self](rt::Object& o, const Usual& v) { self(o).MINVICENO = v.is_number() ? v.as_long() : 0; });
   return c;
-}
-
-Usual SALEPOST(gui::Window* owner, std::span<const Usual> a) {
-  const Usual kind = rt::arg(a, 0);
-  const bool direct = !rt::arg(a, 1).is_logic() || rt::arg(a, 1).as_logic();
-  const Usual from = rt::arg(a, 2).is_date() ? rt::arg(a, 2) : Usual(default_first_date());
-  const Usual to = rt::arg(a, 3).is_date() ? rt::arg(a, 3) : Usual(company_end_date());
-  return launch_task(owner, "SALESPOST", direct, {kind}, {kind, from, to, rt::arg(a, 4), rt::arg(a, 5)},
-                     "Sales Reposting");
 }
 
 void register_sales_reposting() { rt::register_class(SALESPOST::klass()); }

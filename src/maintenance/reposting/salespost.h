@@ -82,9 +82,6 @@ class SALESPOST final : public RepostTask {
   SalesRepostResult result_;
 };
 
-// SALEPOST (kind, direct = TRUE, from, to, document number, series): the
-// entry function the main window's commands call.
-rt::Usual SALEPOST(gui::Window* owner, std::span<const rt::Usual> args);
 
 void register_sales_reposting();
 

@@ -121,7 +121,7 @@ int ask_installation_password(Ref<Window> owner, std::string_view first, std::st
 }
 
 bool CHECKPASSWORD(Ref<Window> owner) {
-  return ask_installation_password(std::move(owner), kMaintenancePassword, {}, "Maintenance Password") != 0;
+  return ask_installation_password(std::move(owner), kMaintenancePassword) != 0;
 }
 
 SettingsDialogServices& settings_dialog_services() {
