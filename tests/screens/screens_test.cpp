@@ -289,6 +289,12 @@
 #include "maintenance/masterupd/creatediscount.h"
 #include "maintenance/masterupd/discontinue.h"
 #include "maintenance/masterupd/groupdisc.h"
+#include "maintenance/batchrates/instrate.h"
+#include "maintenance/batchrates/netrate.h"
+#include "maintenance/batchrates/schemes.h"
+#include "maintenance/batchrates/taxtypes.h"
+#include "maintenance/reposting/chlnrepost.h"
+#include "maintenance/reposting/packrepost.h"
 
 namespace {
 
@@ -4636,6 +4642,12 @@ const Entry kWindows[] = {
     {"UPDCATEGORYWIN", [](Screen& s) { master_update_windows(s, "UPDCATEGORYWIN"); }},
     {"CREATEDISCOUNTWIN", [](Screen& s) { master_update_windows(s, "CREATEDISCOUNTWIN"); }},
     {"CREATEMASTERGROUPDISCOUNT", [](Screen& s) { master_update_windows(s, "CREATEMASTERGROUPDISCOUNT"); }},
+    {"UPDATENETRATE",
+    {"UPDATEBATCH",
+    {"UPDATEBATCHPART",
+    {"UPDATEINSTRATE",
+    {"PACKINGREPOSTING",
+    {"PCHALLANREPOSTING",
 };
 
 // ---------------------------------------------------------------- the test

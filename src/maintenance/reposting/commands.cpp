@@ -1,9 +1,11 @@
 #include "maintenance/reposting/commands.h"
 
+#include "maintenance/reposting/chlnrepost.h"
 #include "maintenance/reposting/crdrrepost.h"
 #include "maintenance/reposting/postamount.h"
 #include "maintenance/reposting/rhrepost.h"
 #include "maintenance/reposting/delposting.h"
+#include "maintenance/reposting/packrepost.h"
 #include "maintenance/reposting/purchpost.h"
 #include "maintenance/reposting/salesrange.h"
 #include "maintenance/reposting/salespost.h"
@@ -25,6 +27,8 @@ void register_reposting_tasks_classes() {
   register_purchase_reposting();
   register_posting_deletion();
   register_posting_range_window();
+  register_packing_reposting();
+  register_challan_reposting();
 }
 
 // SALEPOST, DELPOSTING and the old-document repostings are the data
