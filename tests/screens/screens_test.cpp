@@ -4643,11 +4643,51 @@ const Entry kWindows[] = {
     {"CREATEDISCOUNTWIN", [](Screen& s) { master_update_windows(s, "CREATEDISCOUNTWIN"); }},
     {"CREATEMASTERGROUPDISCOUNT", [](Screen& s) { master_update_windows(s, "CREATEMASTERGROUPDISCOUNT"); }},
     {"UPDATENETRATE",
+     [](Screen& s) {
+       test::TempDir dir{"audit_netrate"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::batchrates::UPDATENETRATE>()->SHOW(Usual());
+     }},
     {"UPDATEBATCH",
+     [](Screen& s) {
+       test::TempDir dir{"audit_batchtax"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::batchrates::UPDATEBATCH>()->SHOW(Usual());
+     }},
     {"UPDATEBATCHPART",
+     [](Screen& s) {
+       test::TempDir dir{"audit_batchscheme"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::batchrates::UPDATEBATCHPART>()->SHOW(Usual());
+     }},
     {"UPDATEINSTRATE",
+     [](Screen& s) {
+       test::TempDir dir{"audit_instrate"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::batchrates::UPDATEINSTRATE>()->SHOW(Usual());
+     }},
     {"PACKINGREPOSTING",
+     [](Screen& s) {
+       test::TempDir dir{"audit_packrepost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       auto sys = make_ref<settings::SYSCONSTCLASS>();
+       sys->MULTISERIES = true;
+       settings::set_sysconst(sys);
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::reposting::PACKINGREPOSTING>()->SHOW(Usual());
+       settings::set_sysconst({});
+     }},
     {"PCHALLANREPOSTING",
+     [](Screen& s) {
+       test::TempDir dir{"audit_chlnrepost"};
+       rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
+       s.host().answer_modal(s.modal());
+       make_ref<maintenance::reposting::PCHALLANREPOSTING>()->SHOW(Usual());
+     }},
 };
 
 // ---------------------------------------------------------------- the test
