@@ -191,9 +191,9 @@ NoteVoucher CRDRCODEARRAY(data::inventory::CRDRDTLSERVER& lines, data::inventory
   }
   static inventory::NoteAmountServices fallback;
   util::NoteServices& services = util::note_services() ? *util::note_services() : fallback;
-  const Usual tax_types(rt::Ref<rt::Object>(&taxtypes));
-  const Usual batch_table(rt::Ref<rt::Object>(&batches));
-  const Usual pminfo(rt::Ref<rt::Object>(const_cast<data::inventory::PMINFO*>(&method)));
+  const Usual tax_types{rt::Ref<rt::Object>(&taxtypes)};
+  const Usual batch_table{rt::Ref<rt::Object>(&batches)};
+  const Usual pminfo{rt::Ref<rt::Object>(const_cast<data::inventory::PMINFO*>(&method))};
 
   std::vector<NoteLineEntry> entries;
   const std::string key = head.letter + head.series + zero6(head.number);
