@@ -304,28 +304,11 @@ bool PCHALLANREPOSTING::SHOW(const Usual& owner) {
 }
 
 bool PCHALLANREPOSTING::PBOK(const Usual& from, const Usual& to, const Usual& series) {
-  IDATE = from.is_date() ? from.as_date() : Date();
-  LDATE = to.is_date() ? to.as_date() : Date();
-  LDIRECTFLAG = true;
-  if (series.is_string() && !util::trim(series.str()).empty()) {
-    MSRARRAY.add(Usual(rt::Array{Usual(util::trim(series.str()))}));
-    MSRRNGARRAY.add(Usual(rt::Array{Usual(util::trim(series.str())), Usual(true), Usual("01")}));
-  }
+  take_direct_range(from, to, series);
   return UPDATEPARAM();
 }
 
-bool PCHALLANREPOSTING::DISPAERROR(const rt::Array& entries) {
-  std::vector<std::string> list;
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].is_string()) list.push_back(entries[i].str());
-  const std::string path = util::DEFAULTDIR("ChkPkST.PRN");
-  if (os::write_file_atomic(os::native_path(path), packing_error_text(list)) != 0) {
-    if (gui::has_host()) util::error_box("The list of entries to check could not be written to " + path);
-    return false;
-  }
-  if (gui::has_host()) util::NOTEPADDISPLAY(path);
-  return true;
-}
+bool PCHALLANREPOSTING::DISPAERROR(const rt::Array& entries) { return show_entries_to_check(entries); }
 
 bool PCHALLANREPOSTING::run(std::string& why) {
   if (gui::has_host() &&

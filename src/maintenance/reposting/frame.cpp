@@ -351,10 +351,21 @@ bool RepostTask::PBSERIES(const Usual& window) {
   // A company with one series and no series table works in its default series.
   if (!several_series() && MSRRNGARRAY.size() == 0) {
     const std::string d = settings::has_sysconst() ? util::trim(settings::sysconst().DEFAULTSSR) : std::string();
-    MSRARRAY.add(Usual(rt::Array{Usual(d.empty() ? std::string("A") : d)}));
-    MSRRNGARRAY.add(Usual(rt::Array{Usual(d.empty() ? std::string("A") : d), Usual(true), Usual("01")}));
+    choose_series(d.empty() ? std::string("A") : d);
   }
   return true;
+}
+
+void RepostTask::choose_series(const std::string& code) {
+  MSRARRAY.add(Usual(rt::Array{Usual(code)}));
+  MSRRNGARRAY.add(Usual(rt::Array{Usual(code), Usual(true), Usual("01")}));
+}
+
+void RepostTask::take_direct_range(const Usual& from, const Usual& to, const Usual& series) {
+  IDATE = from.is_date() ? from.as_date() : rt::Date();
+  LDATE = to.is_date() ? to.as_date() : rt::Date();
+  LDIRECTFLAG = true;
+  if (series.is_string() && !util::trim(series.str()).empty()) choose_series(util::trim(series.str()));
 }
 
 bool RepostTask::UPDATEPARAM() {

@@ -290,6 +290,11 @@ class RepostTask : public rt::Object {
   // Extra refusals of the task after the frame's own; empty: none.
   virtual std::string extra_refusal() { return {}; }
 
+  // A direct run's range and its one series (empty: every series).
+  void take_direct_range(const rt::Usual& from, const rt::Usual& to, const rt::Usual& series);
+  // Puts the series on the pick list, chosen.
+  void choose_series(const std::string& code);
+
   // The window: the two date rows at the columns given, then rows of the
   // task's own (series button, fixed texts) are added by the task between
   // begin_window() and show_window().

@@ -456,17 +456,11 @@ bool PACKINGREPOSTING::SHOW(const Usual& owner) {
 }
 
 bool PACKINGREPOSTING::PBOK(const Usual& from, const Usual& to, const Usual& series) {
-  IDATE = from.is_date() ? from.as_date() : Date();
-  LDATE = to.is_date() ? to.as_date() : Date();
-  LDIRECTFLAG = true;
-  if (series.is_string() && !util::trim(series.str()).empty()) {
-    MSRARRAY.add(Usual(rt::Array{Usual(util::trim(series.str()))}));
-    MSRRNGARRAY.add(Usual(rt::Array{Usual(util::trim(series.str())), Usual(true), Usual("01")}));
-  }
+  take_direct_range(from, to, series);
   return UPDATEPARAM();
 }
 
-bool PACKINGREPOSTING::DISPAERROR(const rt::Array& entries) {
+bool show_entries_to_check(const rt::Array& entries) {
   std::vector<std::string> list;
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].is_string()) list.push_back(entries[i].str());
@@ -478,6 +472,8 @@ bool PACKINGREPOSTING::DISPAERROR(const rt::Array& entries) {
   if (gui::has_host()) util::NOTEPADDISPLAY(path);
   return true;
 }
+
+bool PACKINGREPOSTING::DISPAERROR(const rt::Array& entries) { return show_entries_to_check(entries); }
 
 bool PACKINGREPOSTING::run(std::string& why) {
   if (gui::has_host() &&

@@ -40,6 +40,10 @@ PackingRepostResult repost_packing_slips(rt::Date from, rt::Date to, const std::
 
 // The error file's text: header, dashes, one entry per line, CR LF each.
 std::string packing_error_text(const std::vector<std::string>& entries);
+// Writes the entries (texts of the array) whole into "ChkPkST.PRN" in the
+// company folder and opens it in the text viewer; false, and an error box,
+// when it could not be written.
+bool show_entries_to_check(const rt::Array& entries);
 
 class PACKINGREPOSTING : public RepostTask {
  public:

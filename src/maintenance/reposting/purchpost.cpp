@@ -326,14 +326,8 @@ bool PURCHPOST::SHOW(const Usual& kind) {
 bool PURCHPOST::PBOK(const Usual& kind, const Usual& from, const Usual& to, const Usual& edit_flag,
                      const Usual& series) {
   MSR = kind.is_string() && !util::trim(kind.str()).empty() ? util::trim(kind.str()).substr(0, 1) : "P";
-  IDATE = from.is_date() ? from.as_date() : Date();
-  LDATE = to.is_date() ? to.as_date() : Date();
-  LDIRECTFLAG = true;
   LEDITVOUCHER = !edit_flag.is_logic() || edit_flag.as_logic();
-  if (series.is_string() && !util::trim(series.str()).empty()) {
-    MSRARRAY.add(Usual(rt::Array{Usual(util::trim(series.str()))}));
-    MSRRNGARRAY.add(Usual(rt::Array{Usual(util::trim(series.str())), Usual(true), Usual("01")}));
-  }
+  take_direct_range(from, to, series);
   return UPDATEPARAM();
 }
 

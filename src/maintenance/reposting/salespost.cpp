@@ -389,13 +389,7 @@ bool SALESPOST::SHOW(const Usual& kind) {
 
 bool SALESPOST::PBOK(const Usual& kind, const Usual& from, const Usual& to, const Usual& number, const Usual& series) {
   MSR = kind.is_string() && !util::trim(kind.str()).empty() ? util::trim(kind.str()).substr(0, 1) : "S";
-  IDATE = from.is_date() ? from.as_date() : Date();
-  LDATE = to.is_date() ? to.as_date() : Date();
-  LDIRECTFLAG = true;
-  if (series.is_string() && !util::trim(series.str()).empty()) {
-    MSRARRAY.add(Usual(rt::Array{Usual(util::trim(series.str()))}));
-    MSRRNGARRAY.add(Usual(rt::Array{Usual(util::trim(series.str())), Usual(true), Usual("01")}));
-  }
+  take_direct_range(from, to, series);
   MINVICENO = number.is_number() ? number.as_long() : 0;
   return UPDATEPARAM();
 }
