@@ -6,7 +6,7 @@ namespace quim::maintenance::corruption {
 using rt::Usual;
 
 bool CHECKCORRUPTIONINACCOUNT(data::DBFSERVER& table, std::string& text, CorruptRows& rows) {
-  WalkSpec s;
+  TableCheck s;
   s.table = "ACCOUNT";
   s.fields = {"ACISNO", "ACNAME"};
   s.key_fields = {"ACISNO", "ACNAME"};
@@ -23,7 +23,7 @@ bool CHECKCORRUPTIONINACCOUNT(data::DBFSERVER& table, std::string& text, Corrupt
 
 bool CHECKCORRUPTIONINGRLEDGER(data::DBFSERVER& table, const MasterCodes& accounts, std::string& text,
                                CorruptRows& rows) {
-  WalkSpec s;
+  TableCheck s;
   s.table = "GRLEDGER";
   s.fields = {"GLVTSERIES", "GLVHNO", "GLDATE", "GLACISNO"};
   s.key_fields = {"GLVTSERIES", "GLVHNO", "GLACISNO"};
@@ -48,7 +48,7 @@ bool CHECKCORRUPTIONINGRLEDGER(data::DBFSERVER& table, const MasterCodes& accoun
 
 bool CHECKCORRUPTIONINVHEADER(data::DBFSERVER& table, const MasterCodes& accounts, std::string& text,
                               CorruptRows& rows) {
-  WalkSpec s;
+  TableCheck s;
   s.table = "VHEADER";
   s.fields = {"VHVTSERIES", "VHNO", "VHDATE", "VHACISNO"};
   s.key_fields = {"VHVTSERIES", "VHNO", "VHACISNO"};

@@ -9,9 +9,9 @@ using rt::Usual;
 
 namespace {
 
-WalkSpec spec(std::string table, std::vector<std::string> fields, std::vector<std::string> key_fields,
+TableCheck table_check(std::string table, std::vector<std::string> fields, std::vector<std::string> key_fields,
               std::string summary_word) {
-  WalkSpec s;
+  TableCheck s;
   s.table = std::move(table);
   s.fields = std::move(fields);
   s.key_fields = std::move(key_fields);
@@ -24,7 +24,7 @@ WalkSpec spec(std::string table, std::vector<std::string> fields, std::vector<st
 
 bool CHECKCORRUPTIONINCRDRDTL(data::DBFSERVER& table, const MasterCodes&, std::string& text, CorruptRows& rows,
                               int mode) {
-  WalkSpec s = spec(mode == 1 ? "CRDRDTL" : "CR2DTL", {"CDSEQNO", "CDSERIES", "CDDATE", "CDSTOCKIST"},
+  TableCheck s = table_check(mode == 1 ? "CRDRDTL" : "CR2DTL", {"CDSEQNO", "CDSERIES", "CDDATE", "CDSTOCKIST"},
                     {"CDSERIES", "CDSEQNO", "CDSTOCKIST"}, "CRDRDTL");
   s.rules = [](const Record& r) -> std::optional<Fault> {
     const std::string no = number_text(r("CDSEQNO"));
@@ -45,7 +45,7 @@ bool CHECKCORRUPTIONINCRDRDTL(data::DBFSERVER& table, const MasterCodes&, std::s
 
 bool CHECKCORRUPTIONINCRDRHDR(data::DBFSERVER& table, const MasterCodes& parties, std::string& text,
                               CorruptRows& rows, int mode) {
-  WalkSpec s = spec(mode == 1 ? "CRDRHDR" : "CR2HDR", {"CHSEQNO", "CHSERIES", "CHDATE", "CHSTOCKIST"},
+  TableCheck s = table_check(mode == 1 ? "CRDRHDR" : "CR2HDR", {"CHSEQNO", "CHSERIES", "CHDATE", "CHSTOCKIST"},
                     {"CHSERIES", "CHSEQNO", "CHSTOCKIST"}, "CRDRHDR");
   s.rules = [&parties](const Record& r) -> std::optional<Fault> {
     const std::string no = number_text(r("CHSEQNO"));
@@ -74,7 +74,7 @@ bool CHECKCORRUPTIONINSALES(data::DBFSERVER& table, const MasterCodes& customers
   if (cash_memo && mode == 1) name = "CMHDR", prefix = "C";
   else if (mode == 3) name = "TOHDR", prefix = "O";
   else if (mode == 4) name = "SI2HDR", prefix = "A";
-  WalkSpec s = spec(name, {no_f, cashcr, date, party_f}, {no_f, party_f}, "Sales Invoice");
+  TableCheck s = table_check(name, {no_f, cashcr, date, party_f}, {no_f, party_f}, "Sales Invoice");
   s.rules = [=, &customers](const Record& r) -> std::optional<Fault> {
     const std::string no = number_text(r(no_f));
     const std::string party = trimmed(r(party_f));
@@ -94,7 +94,7 @@ bool CHECKCORRUPTIONINSALES(data::DBFSERVER& table, const MasterCodes& customers
 bool CHECKCORRUPTIONINPURCHASE(data::DBFSERVER& table, const MasterCodes& suppliers, std::string& text,
                                CorruptRows& rows, int mode) {
   const std::string prefix = mode == 1 ? "P" : "I";
-  WalkSpec s = spec(mode == 1 ? "PIHDR" : "TIHDR", {"PISEQNO", "PIDATE", "PISPCD"}, {"PISEQNO", "PISPCD"},
+  TableCheck s = table_check(mode == 1 ? "PIHDR" : "TIHDR", {"PISEQNO", "PIDATE", "PISPCD"}, {"PISEQNO", "PISPCD"},
                     "Purchase Invoice");
   s.rules = [&suppliers](const Record& r) -> std::optional<Fault> {
     const std::string no = number_text(r("PISEQNO"));
@@ -113,7 +113,7 @@ bool CHECKCORRUPTIONINPURCHASE(data::DBFSERVER& table, const MasterCodes& suppli
 
 bool CHECKCORRUPTIONINPACKINGHDR(data::DBFSERVER& table, const MasterCodes& customers, std::string& text,
                                  CorruptRows& rows) {
-  WalkSpec s = spec("PKHDR", {"PHSEQNO", "PHCASHCR", "PHDATE", "PHSTOCKIST"}, {"PHSEQNO", "PHSTOCKIST"}, "PKHDR ");
+  TableCheck s = table_check("PKHDR", {"PHSEQNO", "PHCASHCR", "PHDATE", "PHSTOCKIST"}, {"PHSEQNO", "PHSTOCKIST"}, "PKHDR ");
   s.rules = [&customers](const Record& r) -> std::optional<Fault> {
     const std::string no = number_text(r("PHSEQNO"));
     const std::string party = trimmed(r("PHSTOCKIST"));
@@ -132,7 +132,7 @@ bool CHECKCORRUPTIONINPACKINGHDR(data::DBFSERVER& table, const MasterCodes& cust
 
 bool CHECKCORRUPTIONINPACKINGDTL(data::DBFSERVER& table, const MasterCodes& products, std::string& text,
                                  CorruptRows& rows) {
-  WalkSpec s = spec("PACKING", {"PKSEQNO", "PKPDCODE", "PKDATE", "PKBHNO", "PKSTOCKIST"},
+  TableCheck s = table_check("PACKING", {"PKSEQNO", "PKPDCODE", "PKDATE", "PKBHNO", "PKSTOCKIST"},
                     {"PKSEQNO", "PKSTOCKIST", "PKPDCODE"}, "Packing");
   s.faulty_summary = "Corruption in Packing ";
   s.rules = [&products](const Record& r) -> std::optional<Fault> {
@@ -152,7 +152,7 @@ bool CHECKCORRUPTIONINPACKINGDTL(data::DBFSERVER& table, const MasterCodes& prod
 
 bool CHECKCORRUPTIONINCHLNHDR(data::DBFSERVER& table, const MasterCodes& suppliers, std::string& text,
                               CorruptRows& rows) {
-  WalkSpec s = spec("CHLNHDR", {"LHSEQNO", "LHDATE", "LHSPCD"}, {"LHSEQNO", "LHSPCD"}, "Challan Hdr ");
+  TableCheck s = table_check("CHLNHDR", {"LHSEQNO", "LHDATE", "LHSPCD"}, {"LHSEQNO", "LHSPCD"}, "Challan Hdr ");
   s.rules = [&suppliers](const Record& r) -> std::optional<Fault> {
     const std::string no = number_text(r("LHSEQNO"));
     const std::string party = trimmed(r("LHSPCD"));

@@ -12,10 +12,10 @@ namespace {
 // ("CU"), `pretty` the same as the remarks spell it ("Cu"). The code rule's
 // lead is the code when `code_leads_code`, else the name, as every other
 // rule's lead is.
-WalkSpec party_spec(const std::string& table, const std::string& p, const std::string& pretty, const std::string& word,
+TableCheck party_spec(const std::string& table, const std::string& p, const std::string& pretty, const std::string& word,
                     bool code_leads_code) {
   const std::string code = p + "CODE", name = p + "NAME", a1 = p + "ADDRESS1", a2 = p + "ADDRESS2", st = p + "STATION";
-  WalkSpec s;
+  TableCheck s;
   s.table = table;
   s.fields = {code, name, a1, a2, st};
   s.key_fields = {code, name};
@@ -37,9 +37,9 @@ WalkSpec party_spec(const std::string& table, const std::string& p, const std::s
 }
 
 // The batch rules, for the batch table ("Batch") or the expired one ("ExBatch").
-WalkSpec batch_spec(const MasterCodes& products, bool expired) {
+TableCheck batch_spec(const MasterCodes& products, bool expired) {
   const std::string word = expired ? "ExBatch" : "Batch";
-  WalkSpec s;
+  TableCheck s;
   s.table = expired ? "EXBATCH" : "BATCH";
   s.fields = {"BHPDCODE", "BHNO", "BHMRP", "BHSPRICE", "BHCURQTY", "BHLTI"};
   s.optional = {"BHLTI"};
@@ -63,7 +63,7 @@ WalkSpec batch_spec(const MasterCodes& products, bool expired) {
 }  // namespace
 
 bool CHECKCORRUPTIONINPRODUCT(data::DBFSERVER& product, std::string& text, CorruptRows& rows) {
-  WalkSpec s;
+  TableCheck s;
   s.table = "PRODUCT";
   s.fields = {"PDCODE", "PDNAME", "PDSTXSEQNO", "PDPTXSEQNO"};
   s.key_fields = {"PDCODE", "PDNAME"};
@@ -106,7 +106,7 @@ bool CHECKCORRUPTIONINSUPPLIER(data::DBFSERVER& supplier, std::string& text, Cor
 }
 
 bool CHECKCORRUPTIONINSTOCK(data::DBFSERVER& stock, const MasterCodes& products, std::string& text, CorruptRows& rows) {
-  WalkSpec s;
+  TableCheck s;
   s.table = "STOCK";
   s.fields = {"STSR", "STSEQNO", "STDATE", "STPDCODE", "STBHNO", "STQTYIN"};
   s.key_fields = {"STSR", "STSEQNO", "STPDCODE"};

@@ -26,7 +26,7 @@ bool first_is(const Usual& v, char c) {
 
 bool CHECKCORRUPTIONINCSTOCK(data::DBFSERVER& table, const MasterCodes& products, std::string& text,
                              CorruptRows& rows) {
-  WalkSpec s;
+  TableCheck s;
   s.table = "C_STOCK";
   s.fields = {"STSEQNO", "STSR", "STSEQSR", "STDATE", "PDCD", "BHNO", "TXCD", "STISEQSR"};
   s.key_fields = {"STSR", "STSEQSR", "STSEQNO", "PDCD"};
@@ -53,7 +53,7 @@ bool CHECKCORRUPTIONINCSTOCK(data::DBFSERVER& table, const MasterCodes& products
 }
 
 bool CHECKCORRUPTIONINCSALES(data::DBFSERVER& table, std::string& text, CorruptRows& rows) {
-  WalkSpec s;
+  TableCheck s;
   s.table = "C_SIHDR";
   s.fields = {"SHINVNO", "SHSR", "SHSSR", "SHDATE", "PATIENT"};
   s.key_fields = {"SHSR", "SHSSR", "SHINVNO", "PATIENT"};
@@ -78,7 +78,7 @@ bool CHECKCORRUPTIONINCSALES(data::DBFSERVER& table, std::string& text, CorruptR
 
 bool CHECKCORRUPTIONINCPURCHASE(data::DBFSERVER& table, const MasterCodes& suppliers, std::string& text,
                                 CorruptRows& rows) {
-  WalkSpec s;
+  TableCheck s;
   s.table = "C_PIHDR";
   s.fields = {"PHSEQNO", "PHSSR", "PHDATE", "SUPCD"};
   s.key_fields = {"PHSSR", "PHSEQNO", "SUPCD"};
@@ -99,7 +99,7 @@ bool CHECKCORRUPTIONINCPURCHASE(data::DBFSERVER& table, const MasterCodes& suppl
 }
 
 bool CHECKCORRUPTIONINCCRDRHDR(data::DBFSERVER& table, std::string& text, CorruptRows& rows) {
-  WalkSpec s;
+  TableCheck s;
   s.table = "C_SRHDR";
   s.fields = {"SRNO", "SRSERIES", "SRSSR", "SRDATE", "PATIENT"};
   s.key_fields = {"SRSERIES", "SRSSR", "SRNO", "PATIENT"};
@@ -126,7 +126,7 @@ bool CHECKCORRUPTIONINCCRDRHDR(data::DBFSERVER& table, std::string& text, Corrup
 
 bool CHECKCORRUPTIONINCCRDRDTL(data::DBFSERVER& table, const MasterCodes& suppliers, std::string& text,
                                CorruptRows& rows) {
-  WalkSpec s;
+  TableCheck s;
   s.table = "C_CNDTL";
   s.fields = {"CDSEQNO", "CNSERIES", "CDSSR", "CDDATE", "CDPARTYCD"};
   s.key_fields = {"CNSERIES", "CDSSR", "CDSEQNO", "CDPARTYCD"};

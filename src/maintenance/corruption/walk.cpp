@@ -51,13 +51,13 @@ bool party_missing(const MasterCodes& parties, const Usual& code) {
 
 namespace {
 
-// The fields of the spec that the table lacks.
-std::vector<std::string> missing_fields(data::DBFSERVER& t, const WalkSpec& spec, std::vector<int>& pos) {
+// The fields the check reads that the table lacks.
+std::vector<std::string> missing_fields(data::DBFSERVER& t, const TableCheck& check, std::vector<int>& pos) {
   std::vector<std::string> missing;
-  for (const std::string& f : spec.fields) {
+  for (const std::string& f : check.fields) {
     const int p = t.USED() ? t.FIELDPOS(Usual(f)) : 0;
     pos.push_back(p);
-    const bool optional = std::find(spec.optional.begin(), spec.optional.end(), f) != spec.optional.end();
+    const bool optional = std::find(check.optional.begin(), check.optional.end(), f) != check.optional.end();
     if (p == 0 && !optional) missing.push_back(f);
   }
   return missing;
@@ -65,46 +65,46 @@ std::vector<std::string> missing_fields(data::DBFSERVER& t, const WalkSpec& spec
 
 }  // namespace
 
-bool walk(data::DBFSERVER& table, const WalkSpec& spec, std::string& text, CorruptRows& rows, bool& flag) {
+bool walk(data::DBFSERVER& table, const TableCheck& check, std::string& text, CorruptRows& rows, bool& flag) {
   std::vector<int> pos;
-  const std::vector<std::string> missing = table.USED() ? missing_fields(table, spec, pos) : std::vector<std::string>{};
+  const std::vector<std::string> missing = table.USED() ? missing_fields(table, check, pos) : std::vector<std::string>{};
   if (!missing.empty()) {
     // No record can be judged: the table is reported, none of its records is offered for removal.
     std::string list;
     for (const std::string& f : missing) list += (list.empty() ? "" : ", ") + f;
-    text += std::string(kLineBreak) + spec.table + " lacks the field" + (missing.size() > 1 ? "s " : " ") + list;
+    text += std::string(kLineBreak) + check.table + " lacks the field" + (missing.size() > 1 ? "s " : " ") + list;
     flag = true;
   } else if (table.USED()) {
     Record r;
-    r.names_ = &spec.fields;
-    r.values_.resize(spec.fields.size());
+    r.names_ = &check.fields;
+    r.values_.resize(check.fields.size());
     std::int64_t recno = 0;
     try {
       for (; !table.EOF_(); table.SKIP()) {
         recno = table.RECNO();
         for (std::size_t i = 0; i < pos.size(); ++i) r.values_[i] = pos[i] ? table.FIELDGET(Usual(pos[i])) : Usual();
-        const std::optional<Fault> fault = spec.rules(r);
+        const std::optional<Fault> fault = check.rules(r);
         if (!fault) continue;
         text += std::string(kLineBreak) + fault->lead + " " + fault->message;
         flag = true;
-        const RowKey key = spec.key(r);
+        const RowKey key = check.key(r);
         CorruptRow row;
-        row.TABLE = spec.table;
+        row.TABLE = check.table;
         row.CODE1 = key.code1;
         row.NAME1 = key.name1;
         row.REMARK = fault->row_keeps_space ? " " + fault->message : fault->message;
         row.RECNO = recno;
-        for (const std::string& f : spec.key_fields) row.key.emplace_back(f, r(f));
+        for (const std::string& f : check.key_fields) row.key.emplace_back(f, r(f));
         rows.push_back(std::move(row));
       }
     } catch (const rt::RuntimeError& e) {
       // A record the driver cannot read ends this table's walk, not the run.
-      text += std::string(kLineBreak) + spec.table + " could not be read after record " + std::to_string(recno) +
+      text += std::string(kLineBreak) + check.table + " could not be read after record " + std::to_string(recno) +
               ": " + e.info().summary();
       flag = true;
     }
   }
-  text += std::string(kLineBreak) + (flag ? spec.faulty_summary : spec.clean_summary);
+  text += std::string(kLineBreak) + (flag ? check.faulty_summary : check.clean_summary);
   return flag;
 }
 

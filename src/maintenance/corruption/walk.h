@@ -54,7 +54,7 @@ struct RowKey {
   std::string name1;
 };
 
-struct WalkSpec {
+struct TableCheck {
   std::string table;                   // the row's TABLE
   std::vector<std::string> fields;     // every field the rules and the key read
   std::vector<std::string> key_fields; // the fields that identify the record for its removal
@@ -65,10 +65,10 @@ struct WalkSpec {
   std::function<RowKey(const Record&)> key;
 };
 
-// Walks the table to its end under the spec; `flag` is set when a faulty
+// Walks the table to its end under the check; `flag` is set when a faulty
 // record was met (it is never cleared here, so two walks may share it) and
 // the summary follows it. Answers `flag`.
-bool walk(data::DBFSERVER& table, const WalkSpec& spec, std::string& text, CorruptRows& rows, bool& flag);
+bool walk(data::DBFSERVER& table, const TableCheck& check, std::string& text, CorruptRows& rows, bool& flag);
 
 // The values of the record being judged, by field name.
 class Record {
@@ -76,7 +76,7 @@ class Record {
   const rt::Usual& operator()(std::string_view field) const;
 
  private:
-  friend bool walk(data::DBFSERVER&, const WalkSpec&, std::string&, CorruptRows&, bool&);
+  friend bool walk(data::DBFSERVER&, const TableCheck&, std::string&, CorruptRows&, bool&);
   const std::vector<std::string>* names_ = nullptr;
   std::vector<rt::Usual> values_;
 };
