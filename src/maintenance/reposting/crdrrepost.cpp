@@ -327,13 +327,7 @@ bool CRDRREPOSTING::run(std::string& why) {
     why = result_.stopped;
     return false;
   }
-  std::string text = "Completed";
-  if (result_.skipped > 0 || result_.quitted || !log.failure().empty()) {
-    text += "\r\n" + log.counts_text() + (result_.quitted ? " (stopped by the user)" : "");
-    text += "\r\nSee " + log.path();
-    if (!log.failure().empty()) text += "\r\n" + log.failure();
-  }
-  tell("Information", text);
+  tell("Information", log.completed_text(result_.skipped, result_.quitted));
   return true;
 }
 

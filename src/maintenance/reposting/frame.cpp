@@ -186,6 +186,16 @@ std::string RepairLog::counts_text() const {
          std::to_string(refused_) + " refused";
 }
 
+std::string RepairLog::completed_text(long skipped, bool quitted) const {
+  std::string text = "Completed";
+  if (skipped > 0 || quitted || !failure_.empty()) {
+    text += "\r\n" + counts_text() + (quitted ? " (stopped by the user)" : "");
+    text += "\r\nSee " + path_;
+    if (!failure_.empty()) text += "\r\n" + failure_;
+  }
+  return text;
+}
+
 void RepairLog::close(std::string_view trn_id, data::DBFSERVER* header, std::string_view range) {
   if (closed_) return;
   closed_ = true;

@@ -140,6 +140,10 @@ class RepairLog {
   int refused_count() const { return refused_; }
   // The counts as the last line shows them.
   std::string counts_text() const;
+  // The closing box's text of a document run: "Completed", and when
+  // documents were skipped, the user stopped or the journal failed, the
+  // counts and where the journal is.
+  std::string completed_text(long skipped, bool quitted) const;
   const std::string& path() const { return path_; }
   // Why the journal could not be written; empty while it can.
   const std::string& failure() const { return failure_; }
