@@ -19,6 +19,8 @@
 #include "platform/dbf/table.h"
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
+#include "platform/os/secrets.h"
+#include "settings/dialogs/settingsdlg.h"
 #include "ui/grid/arrayserver.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -267,6 +269,22 @@ TEST_F(CorruptionWindow, ABatchOfTicksAndTheRemovalAsTheButtonsDoThem) {
   d.click("PBSELECT");     // the first row ticked again
   EXPECT_TRUE(cw->findings()[0].SELECTED);
   EXPECT_FALSE(cw->findings()[1].SELECTED);
+  // Removing takes the maintenance password: a wrong one deletes nothing,
+  // the right one is asked once for the window.
+  ASSERT_TRUE(os::set_password(ui::kMaintenancePassword, "FIX", nullptr, 1000));
+  auto typed = [this](const char* password) {
+    host_.answer_modal([password](gui::Window& pw) {
+      EXPECT_EQ(pw.caption(), "Enter PassWord");
+      gui::Driver(pw).type("MPASSWORD", password).click("OK");
+      return Usual();
+    });
+  };
+  typed("WRONG");
+  host_.answer_box(gui::id::CANCEL, "Invalid PassWord");
+  d.click("PBOK");
+  EXPECT_TRUE(deleted("PRODUCT").empty());
+  EXPECT_FALSE(w->destroyed());
+  typed("fix");
   d.click("PBOK");
   EXPECT_EQ(co_.boxes().back().caption, "Corruption Removal");
   EXPECT_EQ(co_.boxes().back().text, "1 record was removed.");

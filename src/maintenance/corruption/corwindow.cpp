@@ -17,6 +17,7 @@
 #include "platform/gui/window.h"
 #include "maintenance/reposting/frame.h"
 #include "settings/constants.h"
+#include "settings/dialogs/settingsdlg.h"
 #include "settings/params.h"
 #include "settings/sysconst.h"
 #include "ui/dialogs/selectwin.h"
@@ -483,6 +484,16 @@ void CORRUPTIONHANDLER::RUN() {
   if (destroyed()) return;
   SHOWINCENTER();
   ui::TBDATAWINDOW::SHOW();
+}
+
+void CORRUPTIONHANDLER::PBOK() {
+  Ref<CORRUPTIONHANDLER> keep(this);
+  const bool ticked = std::any_of(findings().begin(), findings().end(), [](const CorruptRow& r) { return r.SELECTED; });
+  if (ticked && !may_remove_) {
+    may_remove_ = ui::CHECKPASSWORD(Ref<gui::Window>(this));
+    if (!may_remove_ || destroyed()) return;
+  }
+  CORWINDOW::PBOK();
 }
 
 const rt::ClassInfo& CORWINDOW::klass() {

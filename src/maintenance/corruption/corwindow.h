@@ -99,7 +99,7 @@ class CORWINDOW : public ui::TBDATAWINDOW {
   void PBSELECTALL();
   void PBDESELECTALL();
   void PBINVERTALL();
-  void PBOK();
+  virtual void PBOK();
   void PBEXIT();
 
   rt::Array FILELISTARRAY, FILELISTRNGARRAY;
@@ -132,12 +132,19 @@ class CORWINDOW : public ui::TBDATAWINDOW {
 
 // CORRUPTIONHANDLER: SHOW asks "File List" first and, when the user
 // confirms, scans the chosen tables (RUN) and opens on the findings.
+// Looking needs no permission; removing does: OK asks the maintenance
+// password (once per window) before the first record is deleted, as the
+// removal window's command does before it opens.
 class CORRUPTIONHANDLER : public CORWINDOW {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
   void SHOW() override;
   void RUN();
+  void PBOK() override;
+
+ private:
+  bool may_remove_ = false;
 };
 
 void register_corruption_windows();
