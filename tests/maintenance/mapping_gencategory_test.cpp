@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "inventory/lookupfields.h"
 #include "maintenance/masterupd/commands.h"
 #include "maintenance/masterupd/gencategory.h"
 #include "platform/gui/event.h"
@@ -27,6 +28,7 @@ class GenCategory : public RepostSample {
   void SetUp() override {
     RepostSample::SetUp();
     masterupd::register_master_updates_classes();
+    inventory::register_lookup_field_classes();
     add("CATMST", {{"PDCATCD", "T01"}, {"PDCATNAME", "TABLETS"}});
     add("CATMST", {{"PDCATCD", "S01"}, {"PDCATNAME", "SYRUPS"}});
     add("GENMAST", {{"GENCODE", "G0001"}, {"GENNAME", "PARACETAMOL"}});
@@ -112,21 +114,117 @@ TEST_F(GenCategory, DeleteEmptiesTheFieldOfTheModeShownWhenPressed) {
   w->DESTROY();
 }
 
-TEST_F(GenCategory, AddGivesTheChosenCategoryAndListsTheProduct) {
+TEST_F(GenCategory, TheDetailDialogKeepsCodeAndNameOnOneProduct) {
   auto w = open_window();
-  w->group_box()->VALUE(Usual("SYRUPS"));
-  w->PBSHOW();
   w->PBADD();
   auto d = rt::ref_cast<masterupd::UPDDETAIL>(w->detail);
   ASSERT_TRUE(d);
-  dynamic_cast<ui::TEXTCONTROL*>(d->control(rt::Symbol("MSTPDCODE")))->VALUE(Usual("00002"));
-  d->fill_from("MSTPDCODE");
-  EXPECT_NE(rt::text_or_empty(dynamic_cast<ui::TEXTCONTROL*>(d->control(rt::Symbol("MSTPDNAME")))->VALUE()), "");
-  EXPECT_TRUE(d->PBOK());
-  EXPECT_TRUE(d->destroyed());
-  EXPECT_EQ(product_field("00002", "PDCATCD"), "S01");
-  EXPECT_EQ(listed(*w), (std::vector<std::string>{"00002:SYRUPS"}));
+  ui::TBTABLESLE* code = d->code_field();
+  ui::TBTABLESLE* name = d->name_field();
+  ASSERT_TRUE(code && name && d->generic_field() && d->category_field());
+  // The name field works on the code field's list and opens it on Enter.
+  EXPECT_EQ(code->FIELDSPEC()->LENGTH(), 12);
+  EXPECT_EQ(name->TBTABLE.get(), code->TBTABLE.get());
+  EXPECT_TRUE(name->OPENBYENTER);
+  EXPECT_FALSE(d->generic_field()->enabled());
+  EXPECT_FALSE(d->category_field()->enabled());
+  const std::string second = product_field("00002", "PDNAME");
+  ASSERT_FALSE(second.empty());
+  struct Case {
+    bool by_code;
+    std::string typed, other_before, other_after;
+  } cases[] = {
+      {true, "00002", "", second},
+      {false, rt::upper_ascii(product_field("00003", "PDNAME")), "00002", "00003"},
+      {false, rt::lower_ascii(second), "", "00002"},
+      // An entry no product has leaves the other field empty, never on
+      // the product it named before.
+      {true, "99999", second, ""},
+      {false, "NO SUCH PRODUCT", "00003", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui::TBTABLESLE* left = c.by_code ? code : name;
+    ui::TBTABLESLE* other = c.by_code ? name : code;
+    other->VALUE(Usual(c.other_before));
+    left->VALUE(Usual(c.typed));
+    d->EDITFOCUSCHANGE(*left, false);
+    EXPECT_EQ(util::trim(rt::text_or_empty(other->VALUE())), c.other_after);
+  }
+  d->DESTROY();
   w->DESTROY();
+}
+
+TEST_F(GenCategory, OkGivesTheChosenGroupAndListsTheLookedUpProduct) {
+  struct Case {
+    const char* mode;
+    const char* chosen;
+    const char* field;
+    const char* written;
+    const char* shown;
+  } cases[] = {
+      {"C", "SYRUPS", "PDCATCD", "S01", "SYRUPS"},
+      {"G", "PARACETAMOL", "PDGENCODE", "G0001", "PARACETAMOL"},
+      // The empty entry in category mode takes the product out.
+      {"C", "", "PDCATCD", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + c.chosen);
+    ASSERT_EQ(set_product_group(GroupMode::Category, "00002", "T01"), "");
+    auto w = open_window();
+    switch_mode(*w, c.mode);
+    w->group_box()->VALUE(Usual(c.chosen));
+    w->PBADD();
+    auto d = rt::ref_cast<masterupd::UPDDETAIL>(w->detail);
+    ASSERT_TRUE(d);
+    // The dialog shows what the list window has chosen.
+    ui::TBTABLESLE* shown = std::string_view(c.mode) == "C" ? d->category_field() : d->generic_field();
+    EXPECT_EQ(util::trim(rt::text_or_empty(shown->VALUE())), c.chosen);
+    d->code_field()->VALUE(Usual("00002"));
+    d->name_field()->VALUE(Usual(""));
+    EXPECT_TRUE(d->PBOK());
+    EXPECT_TRUE(d->destroyed());
+    EXPECT_EQ(product_field("00002", c.field), c.written);
+    auto& rows = *w->rows();
+    ASSERT_EQ(rows.LASTREC(), 1);
+    rows.GOTOP();
+    EXPECT_EQ(util::trim(rt::text_or_empty(rows.FIELDGET(Usual("PDCODE")))), "00002");
+    EXPECT_EQ(util::trim(rt::text_or_empty(rows.FIELDGET(Usual("PDNAME")))), product_field("00002", "PDNAME"));
+    EXPECT_EQ(util::trim(rt::text_or_empty(rows.FIELDGET(Usual("PDPACKING")))), product_field("00002", "PDPACKING"));
+    EXPECT_EQ(util::trim(rt::text_or_empty(rows.FIELDGET(Usual("PDCATNM")))), c.shown);
+    w->DESTROY();
+  }
+}
+
+TEST_F(GenCategory, OkRefusesWhatItCannotWriteAndListsNothing) {
+  struct Case {
+    const char* mode;
+    const char* chosen;
+    const char* code;
+    const char* box;
+  } cases[] = {
+      {"C", "SYRUPS", "99999", "Product 99999 is not in the product table"},
+      {"C", "SYRUPS", "", "No product code was given"},
+      {"G", "", "00002", "No generic name is chosen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    auto w = open_window();
+    switch_mode(*w, c.mode);
+    w->group_box()->VALUE(Usual(c.chosen));
+    w->PBADD();
+    auto d = rt::ref_cast<masterupd::UPDDETAIL>(w->detail);
+    ASSERT_TRUE(d);
+    d->code_field()->VALUE(Usual(c.code));
+    host_.answer_box(gui::id::OK, c.box);
+    EXPECT_TRUE(d->PBOK());
+    EXPECT_FALSE(d->destroyed());
+    EXPECT_EQ(w->rows()->LASTREC(), 0);
+    EXPECT_EQ(product_field("00002", "PDCATCD"), "T01");
+    EXPECT_EQ(product_field("00002", "PDGENCODE"), "");
+    d->DESTROY();
+    w->DESTROY();
+  }
 }
 
 TEST_F(GenCategory, AProductHeldElsewhereKeepsItsCodeAndItsRow) {

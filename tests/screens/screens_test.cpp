@@ -2317,6 +2317,7 @@ void master_mapping_window(Screen& s, const char* which) {
     look_once(s, list);
     return;
   }
+  inventory::register_lookup_field_classes();
   seed_audit_table<data::inventory::CATMST>( {{{"PDCATCD", "T01"}, {"PDCATNAME", "TABLETS"}}});
   seed_audit_table<data::inventory::GENMAST>( {{{"GENCODE", "G0001"}, {"GENNAME", "PARACETAMOL"}}});
   seed_audit_table<data::inventory::PRODUCT>(
@@ -2334,6 +2335,10 @@ void master_mapping_window(Screen& s, const char* which) {
   win->PBADD();
   auto detail = rt::ref_cast<maintenance::masterupd::UPDDETAIL>(win->detail);
   ASSERT_TRUE(detail);
+  // A product picked by its code: the name follows.
+  ASSERT_TRUE(detail->code_field() && detail->code_field()->TBTABLE);
+  detail->code_field()->VALUE(Usual("P0002"));
+  detail->EDITFOCUSCHANGE(*detail->code_field(), false);
   look_once(s, detail);
   win->DESTROY();
 }
@@ -3522,6 +3527,12 @@ const Entry kWindows[] = {
        master_list<inv::GENMAST, inventory::EGENMASTSLE>(
            s, {{{"GENCODE", Usual("G01")}, {"GENNAME", Usual("Amoxycillin Trihydrate")}},
                {{"GENCODE", Usual("G02")}, {"GENNAME", Usual("Paracetamol")}}});
+     }},
+    {"PRODUCTTYPEBROWSER",
+     [](Screen& s) {
+       master_list<inv::CATMST, inventory::EPRODUCTTYPESLE>(
+           s, {{{"PDCATCD", Usual("T01")}, {"PDCATNAME", Usual("TABLETS")}},
+               {{"PDCATCD", Usual("S01")}, {"PDCATNAME", Usual("SYRUPS")}}});
      }},
     {"SUPPLIERBROWSER",
      [](Screen& s) {

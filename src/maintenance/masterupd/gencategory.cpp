@@ -2,6 +2,8 @@
 
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
+#include "inventory/lookupfields.h"
+#include "inventory/productlookup.h"
 #include "maintenance/reposting/frame.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/event.h"
@@ -68,31 +70,36 @@ const gui::DialogTemplate& detail_template() {
   const gui::Font* bold = &ui::bold_label_font();
   static const ControlTemplate controls[] = {
       {"TBFIXEDTEXT", "SC_STPDCODE", "Pd.Code", {4, 2, 56, 9}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "MSTPDCODE", "", {4, 13, 56, 12}, gui::tpl::UpperCase, 12},
+      {"EPRODUCTCODESLE", "MSTPDCODE", "", {4, 13, 56, 12}, gui::tpl::UpperCase, 12},
       {"TBFIXEDTEXT", "SC_STPDNAME", "Product ", {64, 2, 150, 9}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "MSTPDNAME", "", {64, 13, 150, 12}, gui::tpl::UpperCase, 40},
+      {"EPRODUCTNAMESLE", "MSTPDNAME", "", {64, 13, 150, 12}, gui::tpl::UpperCase, 40},
       {"TBFIXEDTEXT", "SC_PDSHELFID1", "Generic Name:", {218, 2, 96, 9}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "MPDGENNAME", "", {218, 13, 96, 12}, gui::tpl::Disabled, 50},
+      {"EGENMASTSLE", "MPDGENNAME", "", {218, 13, 96, 12}, gui::tpl::Disabled, 50},
       {"TBFIXEDTEXT", "SC_PDCTCD", "Category :", {318, 2, 80, 9}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", "MPDCATNAME", "", {318, 13, 80, 12}, gui::tpl::UpperCase | gui::tpl::Disabled, 30},
+      {"EPRODUCTTYPESLE", "MPDCATNAME", "", {318, 13, 80, 12}, gui::tpl::UpperCase | gui::tpl::Disabled, 30},
       {"TBPUSHBUTTON", "PBOK", "&Ok", {402, 12, 32, 14}, 0, 0, -1, bold},
   };
   static const gui::DialogTemplate t{"UpdDetail", 438, 35, ui::dialog_font(), "", controls};
   return t;
 }
 
+// The dialog's look-up fields, made by their class names.
+Ref<gui::Control> detail_field(const ControlTemplate& t) {
+  Ref<ui::TBTABLESLE> f;
+  if (t.klass == "EPRODUCTCODESLE")
+    f = rt::make_ref<inventory::EPRODUCTCODESLE>(t.name);
+  else if (t.klass == "EPRODUCTNAMESLE")
+    f = rt::make_ref<inventory::EPRODUCTNAMESLE>(t.name);
+  else if (t.klass == "EGENMASTSLE")
+    f = rt::make_ref<inventory::EGENMASTSLE>(t.name);
+  else if (t.klass == "EPRODUCTTYPESLE")
+    f = rt::make_ref<inventory::EPRODUCTTYPESLE>(t.name);
+  if (f) f->PREINIT();
+  return f;
+}
+
 bool plain_escape(int key, unsigned modifiers) {
   return key == gui::vk::ESCAPE && (modifiers & (gui::ModShift | gui::ModAlt | gui::ModControl)) == 0;
-}
-
-std::string control_text(const gui::Window& w, const char* name) {
-  gui::Control* c = w.control(Symbol(name));
-  auto* t = dynamic_cast<ui::TEXTCONTROL*>(c);
-  return t ? rt::text_or_empty(t->VALUE()) : std::string();
-}
-
-void set_control_text(gui::Window& w, const char* name, const std::string& value) {
-  if (auto* t = dynamic_cast<ui::TEXTCONTROL*>(w.control(Symbol(name)))) t->VALUE(Usual(value));
 }
 
 }  // namespace
@@ -304,7 +311,7 @@ bool UPDGENCATEGORYWIN::PBDELETE() {
 
 bool UPDGENCATEGORYWIN::PBADD() {
   Ref<UPDGENCATEGORYWIN> keep(this);
-  detail = Ref<rt::Object>(UPDDETAIL::open(Ref<UPDGENCATEGORYWIN>(this)));
+  detail = Ref<rt::Object>(UPDDETAIL::open(Ref<UPDGENCATEGORYWIN>(this), true));
   return true;
 }
 
@@ -345,48 +352,87 @@ const rt::ClassInfo& UPDGENCATEGORYWIN::klass() {
 
 UPDDETAIL::UPDDETAIL() = default;
 
-Ref<UPDDETAIL> UPDDETAIL::open(Ref<UPDGENCATEGORYWIN> list) {
+Ref<UPDDETAIL> UPDDETAIL::open(Ref<UPDGENCATEGORYWIN> list, bool add) {
   auto d = rt::make_ref<UPDDETAIL>();
   d->MOWNER = list;
   gui::Window* shell = nullptr;
   if (const auto& f = ui::framework_services().main_window) shell = dynamic_cast<gui::Window*>(f());
   gui::Window::construct(*d, shell ? Ref<gui::Window>(shell) : Ref<gui::Window>(list.get()));
-  if (!d->destroyed()) d->SHOW();
+  if (d->destroyed()) return d;
+  d->LADDFLAG = add;
+  d->SHOW();
   return d;
 }
 
 void UPDDETAIL::INIT() {
-  ui::build_template(*this, detail_template());
+  ui::build_template(*this, detail_template(), detail_field);
   set_caption("");
+}
+
+ui::TBTABLESLE* UPDDETAIL::field(const char* name) const {
+  return dynamic_cast<ui::TBTABLESLE*>(control(Symbol(name)));
+}
+ui::TBTABLESLE* UPDDETAIL::code_field() const { return field("MSTPDCODE"); }
+ui::TBTABLESLE* UPDDETAIL::name_field() const { return field("MSTPDNAME"); }
+ui::TBTABLESLE* UPDDETAIL::generic_field() const { return field("MPDGENNAME"); }
+ui::TBTABLESLE* UPDDETAIL::category_field() const { return field("MPDCATNAME"); }
+
+void UPDDETAIL::POSTINIT() {
+  // The name field works on the code field's list and table, and Enter on
+  // it while empty opens that list.
+  if (auto* code = code_field()) {
+    code->CREATETABLE();
+    if (auto* name = name_field()) name->CREATETABLE(code->TBTABLE, {}, true);
+  }
+  if (auto* g = generic_field()) g->CREATETABLE();
+  if (auto* c = category_field()) c->CREATETABLE();
+  ui::TBDATAWINDOW::POSTINIT();
 }
 
 void UPDDETAIL::SHOW() {
   if (MOWNER) {
-    const std::string name = MOWNER->chosen_name();
-    set_control_text(*this, MOWNER->mode() == GroupMode::Category ? "MPDCATNAME" : "MPDGENNAME", name);
+    ui::TBTABLESLE* shown = MOWNER->mode() == GroupMode::Category ? category_field() : generic_field();
+    if (shown) shown->VALUE(Usual(MOWNER->chosen_name()));
   }
   SHOWINCENTER();
   ui::TBDATAWINDOW::SHOW();
 }
 
-void UPDDETAIL::fill_from(std::string_view field) {
-  const bool by_code = field == "MSTPDCODE";
-  const std::string typed = util::trim(control_text(*this, by_code ? "MSTPDCODE" : "MSTPDNAME"));
+util::TableServer* UPDDETAIL::product_record(std::string_view code) {
+  ui::TBTABLESLE* f = code_field();
+  auto* s = f ? dynamic_cast<util::TableServer*>(f->TBSERVER.get()) : nullptr;
+  const std::string key = util::trim(code);
+  if (!s || key.empty() || s->EOF_() || trimmed(*s, "PDCODE") != key) return nullptr;
+  return s;
+}
+
+void UPDDETAIL::EDITFOCUSCHANGE(gui::Control& c, bool got_focus) {
+  if (got_focus || destroyed()) return;
+  ui::TBTABLESLE* code = code_field();
+  ui::TBTABLESLE* name = name_field();
+  if (!code || !name || (&c != code && &c != name)) return;
+  ui::TBTABLESLE& left = static_cast<ui::TBTABLESLE&>(c);
+  ui::TBTABLESLE& other = &c == code ? *name : *code;
+  const std::string typed = util::trim(rt::text_or_empty(left.VALUE()));
   if (typed.empty()) return;
-  auto p = open_table("PRODUCT", by_code ? "PD_CD" : "PD_NM");
-  if (!p || !p->SEEK(Usual(by_code ? typed : rt::upper_ascii(typed))) || p->EOF_()) return;
-  if (by_code && trimmed(*p, "PDCODE") != typed) return;
-  if (by_code)
-    set_control_text(*this, "MSTPDNAME", trimmed(*p, "PDNAME"));
-  else
-    set_control_text(*this, "MSTPDCODE", trimmed(*p, "PDCODE"));
+  // The field's check leaves the shared table on the product typed, or
+  // past the last one when there is none; it is asked again here, as the
+  // base handling skips it while the window is hidden or the list is up.
+  left.TBSEEK();
+  auto* s = dynamic_cast<util::TableServer*>(left.TBSERVER.get());
+  std::string follows;
+  if (s && !s->EOF_()) {
+    const bool same = &c == code ? trimmed(*s, "PDCODE") == typed
+                                 : rt::upper_ascii(trimmed(*s, "PDNAME")) == rt::upper_ascii(typed);
+    if (same) follows = trimmed(*s, &c == code ? "PDNAME" : "PDCODE");
+  }
+  other.VALUE(Usual(follows));
 }
 
 void UPDDETAIL::on_focus_lost(gui::Control& c) {
   Ref<UPDDETAIL> keep(this);
   ui::TBDATAWINDOW::on_focus_lost(c);
-  if (!destroyed() && (c.name() == Symbol("MSTPDCODE") || c.name() == Symbol("MSTPDNAME")))
-    fill_from(c.name().name());
+  EDITFOCUSCHANGE(c, false);
 }
 
 bool UPDDETAIL::PBOK() {
@@ -395,30 +441,42 @@ bool UPDDETAIL::PBOK() {
     DESTROY();
     return true;
   }
-  fill_from("MSTPDCODE");
   const GroupMode m = MOWNER->mode();
-  const std::string code = util::trim(control_text(*this, "MSTPDCODE"));
-  const std::string shown = util::rtrim(control_text(*this, m == GroupMode::Category ? "MPDCATNAME" : "MPDGENNAME"));
-  std::string refused;
-  std::string name, packing;
+  ui::TBTABLESLE* code_f = code_field();
+  ui::TBTABLESLE* shown_f = m == GroupMode::Category ? category_field() : generic_field();
+  const std::string code = code_f ? util::trim(rt::text_or_empty(code_f->VALUE())) : std::string();
+  const std::string shown = shown_f ? util::rtrim(rt::text_or_empty(shown_f->VALUE())) : std::string();
+  const char* what = m == GroupMode::Category ? "category" : "generic name";
+  std::string refused, group, name, packing;
   if (code.empty()) {
     refused = "No product code was given";
   } else if (m == GroupMode::Generic && util::trim(shown).empty()) {
     refused = "No generic name is chosen";
+  } else if (!code_f->TBSERVER) {
+    refused = "The product list could not be opened";
   } else {
-    const std::string group = util::trim(shown).empty() ? std::string() : group_code_of(m, shown);
-    refused = set_product_group(m, code, group);
+    // The code field's check puts its list's table on the product.
+    code_f->TBSEEK();
+    if (util::TableServer* product = product_record(code)) {
+      name = text(*product, "PDNAME");
+      packing = text(*product, "PDPACKING");
+    } else {
+      refused = "Product " + code + " is not in the product table";
+    }
   }
+  if (refused.empty() && !util::trim(shown).empty()) {
+    group = util::trim(rt::text_or_empty(shown_f->RETURNVALUE()));
+    if (group.empty()) refused = "The " + std::string(what) + " " + util::trim(shown) + " is not in its table";
+  }
+  if (refused.empty()) refused = set_product_group(m, code, group);
   if (!refused.empty()) {
     // Nothing was written, so the list is not told otherwise; the dialog
     // stays for another product.
     ui::boxes::error(this, "Not changed: " + refused + ".");
     return true;
   }
-  if (auto p = open_table("PRODUCT", "PD_CD"); p && p->SEEK(Usual(code))) {
-    name = text(*p, "PDNAME");
-    packing = text(*p, "PDPACKING");
-  }
+  // The row is the looked-up product's, whichever field was typed last.
+  if (auto* n = name_field()) n->VALUE(Usual(util::rtrim(name)));
   MOWNER->rows()->UPDATEDATA(LADDFLAG, Usual(code), Usual(name), Usual(packing), Usual(shown));
   MOWNER->show_rows();
   DESTROY();

@@ -17,6 +17,7 @@
 
 #include "data/dbfserver.h"
 #include "ui/controls/edits.h"
+#include "ui/controls/lookupedit.h"
 #include "ui/grid/arrayserver.h"
 #include "ui/grid/grid.h"
 #include "ui/windows/datawindow.h"
@@ -90,27 +91,54 @@ class UPDGENCATEGORYWIN final : public ui::TBDATAWINDOW {
 };
 
 // The dialog in which a product is picked to be put into the list window's
-// category (generic).
+// category (generic). The product is found by code or by name through the
+// two product look-up fields, which share one list and one table; the
+// category (generic) to give is shown, not typed.
+//
+// Promises:
+//  - Leaving the code field with a code puts the name of that product in
+//    the name field, leaving the name field puts its code in the code
+//    field; an entry no product has empties the other field, so the two
+//    never name different products.
+//  - Ok writes the product record and then the list row, whose name and
+//    packing are the looked-up product's; a code no product has, an empty
+//    generic or a product held by another station is refused in one box,
+//    nothing is written and the dialog stays for another product.
 class UPDDETAIL final : public ui::TBDATAWINDOW {
  public:
   UPDDETAIL();
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
-  static rt::Ref<UPDDETAIL> open(rt::Ref<UPDGENCATEGORYWIN> list);
+  // Makes the dialog for the list window and shows it; `add`: Ok appends a
+  // row to the list.
+  static rt::Ref<UPDDETAIL> open(rt::Ref<UPDGENCATEGORYWIN> list, bool add = true);
 
   void INIT() override;
+  void POSTINIT() override;
   void SHOW() override;
-  // Leaving the code field fills the name, leaving the name field the code.
-  void fill_from(std::string_view field);
+  // After the base handling: a code or name field left with a value makes
+  // the other field follow the product its list stands on.
+  void EDITFOCUSCHANGE(gui::Control& c, bool got_focus);
   bool PBOK();
   int KEYUP(int key, unsigned modifiers);
 
+  ui::TBTABLESLE* code_field() const;
+  ui::TBTABLESLE* name_field() const;
+  ui::TBTABLESLE* generic_field() const;
+  ui::TBTABLESLE* category_field() const;
+
   rt::Ref<UPDGENCATEGORYWIN> MOWNER;
-  bool LADDFLAG = true;
+  bool LADDFLAG = false;
 
  protected:
   void on_focus_lost(gui::Control& c) override;
   void on_key_up(const gui::Event& e) override;
+
+ private:
+  ui::TBTABLESLE* field(const char* name) const;
+  // The product table record the code field's list stands on, when it is
+  // the product of `code`; null otherwise.
+  util::TableServer* product_record(std::string_view code);
 };
 
 void register_gen_category_classes();
