@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +25,9 @@
 #include "platform/gui/driver.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/symbol.h"
+#include "platform/os/file_io.h"
 #include "repost_fixture.h"
+#include "support/fault_loop.h"
 #include "ui/dialogs/progresswin.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -304,6 +308,84 @@ TEST_F(BatchRuns, ADirectlyPricedBatchHeldElsewhereIsJournaledOnceAndTheRatioCom
   });
 }
 
+// ---------------------------------------------------------------- a write failing
+
+// The net or institution prices of the group's batches.
+std::map<std::string, double> group_prices(const char* field) {
+  std::map<std::string, double> out;
+  for (const char* code : {"ZZA", "ZZB", "ZZC"}) {
+    const std::string key = padded(code, 12);
+    Table b = open_table("BATCH", "BH_PB");
+    for (b->SEEK(Usual(key), Usual(true)); !b->EOF_() && text_at(*b, "BHPDCODE") == key; b->SKIP(1))
+      if (!b->DELETED()) out[std::string(code) + "/" + util::trim(text_at(*b, "BHNO"))] = number_at(*b, field);
+  }
+  return out;
+}
+
+// The files of the tables a group run writes, to be put back before each
+// run.
+std::map<std::string, std::string> written_files(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    for (const char* table : {"BATCH.", "ATLIST.", "ATTRIBS."})
+      if (name.rfind(table, 0) == 0) out[e.path().string()] = *test::file_bytes(e.path().string());
+  }
+  return out;
+}
+
+TEST_F(BatchRuns, AWriteFailingAnywhereLeavesEachBatchAsItWasOrAsTheRunWithoutFaultsLeavesIt) {
+  const std::map<std::string, std::string> before = written_files(company_.folder);
+  auto put_back = [&] {
+    for (const auto& [path, bytes] : before) {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+  };
+  struct Case {
+    const RunCase* run;
+    const char* field;
+  };
+  for (const Case& c : {Case{&run_cases()[0], "BHNPRICE"}, Case{&run_cases()[1], "BHIPRICE"}}) {
+    SCOPED_TRACE(c.run->name);
+    put_back();
+    std::map<std::string, double> clean;
+    {
+      RepairLog log(c.run->name);
+      ASSERT_TRUE(c.run->run(log, nullptr));
+      clean = group_prices(c.field);
+    }
+    ASSERT_EQ(clean.size(), 7u);
+    test::FaultLayer faults;
+    os::io::ScopedLayer installed(faults);
+    RunOutcome r;
+    const long faulted = test::for_each_fault(
+        faults, put_back,
+        [&] {
+          RepairLog log(c.run->name);
+          try {
+            r = c.run->run(log, nullptr);
+          } catch (const rt::RuntimeError& e) {
+            r = RunOutcome{};
+            r.stopped = e.what();
+          }
+          return r && r.skipped == 0;
+        },
+        [&](const test::FaultRun& f) {
+          // Every batch holds its old price or the one a run without faults
+          // gives it; a run that left one behind says so.
+          for (const auto& [batch, price] : group_prices(c.field)) {
+            const bool as_clean = std::abs(price - clean[batch]) < 0.001;
+            EXPECT_TRUE(as_clean || std::abs(price - kMark) < 0.001) << batch << " holds " << price;
+            if (f.reported) EXPECT_TRUE(as_clean) << batch << " was left behind by a run that reported success";
+          }
+          // The error stops the run at the product in hand, named.
+          if (!r) EXPECT_EQ(r.stopped.rfind("The run stopped at ZZ", 0), 0u) << r.stopped;
+        });
+    EXPECT_GT(faulted, 0);
+  }
+}
+
 // ---------------------------------------------------------------- through the tasks
 
 // A task of the table: its class started as OK on its window starts it
@@ -319,43 +401,29 @@ struct TaskCase {
 rt::Array zz_ticked() { return {Usual(rt::Array{Usual(padded("ZZ", 4)), Usual(true), Usual("ZZ Group")})}; }
 std::string product_of(const std::vector<Unit>& units) { return units.front().name.substr(0, units.front().name.find('/')); }
 
+// OK on the task's window, the choices of `choose` made on it.
+template <class Task>
+std::function<bool(RunOutcome&)> ok_on(std::function<void(Task&)> choose) {
+  return [choose](RunOutcome& out) {
+    auto t = rt::make_ref<Task>();
+    if (choose) choose(*t);
+    const bool ran = t->UPDATEPARAM();
+    out = t->result();
+    return ran;
+  };
+}
+
 const std::vector<TaskCase>& task_cases() {
   static const std::vector<TaskCase> cases{
       {"UPDATENETRATE",
-       [](RunOutcome& out) {
-         auto t = rt::make_ref<batchrates::UPDATENETRATE>();
-         t->GPRNGARRAY = zz_ticked();
-         const bool ok = t->UPDATEPARAM();
-         out = t->result();
-         return ok;
-       },
+       ok_on<batchrates::UPDATENETRATE>([](batchrates::UPDATENETRATE& t) { t.GPRNGARRAY = zz_ticked(); }),
        [] { return group_units("BHNPRICE"); }, product_of},
       {"UPDATEINSTRATE",
-       [](RunOutcome& out) {
-         auto t = rt::make_ref<batchrates::UPDATEINSTRATE>();
-         t->GPRNGARRAY = zz_ticked();
-         const bool ok = t->UPDATEPARAM();
-         out = t->result();
-         return ok;
-       },
+       ok_on<batchrates::UPDATEINSTRATE>([](batchrates::UPDATEINSTRATE& t) { t.GPRNGARRAY = zz_ticked(); }),
        [] { return group_units("BHIPRICE"); }, product_of},
-      {"UPDATEBATCH",
-       [](RunOutcome& out) {
-         auto t = rt::make_ref<batchrates::UPDATEBATCH>();
-         t->MALL = true;
-         const bool ok = t->UPDATEPARAM();
-         out = t->result();
-         return ok;
-       },
-       tax_units, product_of},
-      {"UPDATEBATCHPART",
-       [](RunOutcome& out) {
-         auto t = rt::make_ref<batchrates::UPDATEBATCHPART>();
-         const bool ok = t->UPDATEPARAM();
-         out = t->result();
-         return ok;
-       },
-       scheme_units, product_of},
+      {"UPDATEBATCH", ok_on<batchrates::UPDATEBATCH>([](batchrates::UPDATEBATCH& t) { t.MALL = true; }), tax_units,
+       product_of},
+      {"UPDATEBATCHPART", ok_on<batchrates::UPDATEBATCHPART>({}), scheme_units, product_of},
   };
   return cases;
 }

@@ -55,8 +55,26 @@ bool stop_asked(RunProgress* progress, RepairLog& log) {
 std::string write_batch(data::DBFSERVER& batch, const std::function<void()>& fill) {
   reposting::DocumentLock lock;
   if (!lock.hold(batch)) return lock.refusal();
-  if (!reposting::write_held(batch, fill)) return "the batch could not be written";
-  return {};
+  bool written = false;
+  try {
+    written = reposting::write_held(batch, fill);
+  } catch (const rt::RuntimeError&) {
+    // Nothing half written may reach the file when the lock is released.
+    batch.REFRESH();
+    throw;
+  }
+  return written ? std::string() : std::string("the batch could not be written");
+}
+
+bool guarded(RunOutcome& out, RepairLog& log, std::string_view unit, const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const rt::RuntimeError& e) {
+    log.refused(unit, std::string("stopped by an error: ") + e.what());
+    out.stopped = "The run stopped at " + std::string(unit) + ": " + e.what();
+    return false;
+  }
 }
 
 // ---------------------------------------------------------------- pricing from purchase lines
@@ -152,8 +170,8 @@ double purchase_line_rate(PricingTables& t, const LineInvoice& invoice, bool ins
                          Usual(1.0)});
 }
 
-bool for_each_group_product(data::DBFSERVER& pd, const std::vector<std::string>& groups, RunProgress* progress,
-                            RepairLog& log, const std::function<void(std::string_view)>& on_group,
+void for_each_group_product(data::DBFSERVER& pd, const std::vector<std::string>& groups, RunProgress* progress,
+                            RepairLog& log, const std::function<void(std::string_view)>& on_group, RunOutcome& out,
                             const std::function<void(const std::string&)>& each) {
   long done = 0;
   for (const std::string& group : groups) {
@@ -162,13 +180,15 @@ bool for_each_group_product(data::DBFSERVER& pd, const std::vector<std::string>&
     for (pd.SEEK(Usual(group), Usual(true)); !pd.EOF_() && util::trim(text_at(pd, "PDGPCODE")) == wanted;
          pd.SKIP(1)) {
       if (pd.DELETED()) continue;
-      if (stop_asked(progress, log)) return false;
+      if (stop_asked(progress, log)) {
+        out.quitted = true;
+        return;
+      }
       const std::string code = text_at(pd, "PDCODE");
       if (progress) progress->document(util::trim(code), ++done);
-      each(code);
+      if (!guarded(out, log, util::trim(code), [&] { each(code); })) return;
     }
   }
-  return true;
 }
 
 // ---------------------------------------------------------------- the tasks
@@ -215,7 +235,9 @@ bool BatchRateTask::finish_run(RunProgress& progress, RepairLog& log, std::strin
   progress.close();
   log.close(trn_id);
   if (!r) {
-    util::error_box(r.stopped);
+    std::string text = r.stopped + "\r\n" + log.counts_text() + "\r\nSee " + log.path();
+    if (!log.failure().empty()) text += "\r\n" + log.failure();
+    util::error_box(text);
     return false;
   }
   util::info_box(caption, closing_text(head, r, log, extra, see_journal));

@@ -5,7 +5,7 @@
 //
 //   PricingTables t(false);
 //   if (!t.ready(log, out.stopped)) return out;
-//   out.quitted = !for_each_group_product(*t.product, groups, progress, log, on_group, [&](const std::string& code) {
+//   for_each_group_product(*t.product, groups, progress, log, on_group, out, [&](const std::string& code) {
 //     ...
 //     if (const std::string why = write_batch(*t.batch, [&] { ... }); !why.empty()) log.skipped(name, why);
 //   });
@@ -17,6 +17,10 @@
 //  - write_batch takes the batch's current record without waiting for
 //    another station and releases it right after the commit; a record it
 //    cannot have, or whose values the table refuses, is left as it was.
+//  - An error of the file layer (a full disk, a damaged index) while a
+//    unit is worked on stops the run there: the batches written so far
+//    stay written, each whole, the unit is journaled as refused with the
+//    error, and the outcome names the unit and the error.
 #pragma once
 
 #include <functional>
@@ -44,7 +48,7 @@ namespace quim::maintenance::batchrates {
 struct RunOutcome {
   int skipped = 0;       // batches left as they were: held by another station or refused
   bool quitted = false;  // the user stopped the run between products (records)
-  std::string stopped;   // why the run could not start (a table missing)
+  std::string stopped;   // why the run could not start (a table missing), or where an error stopped it
   explicit operator bool() const { return stopped.empty(); }
 };
 
@@ -66,7 +70,14 @@ bool stop_asked(reposting::RunProgress* progress, reposting::RepairLog& log);
 
 // Locks the batch table's current record without waiting, puts the values
 // and commits; empty when written, else why not (the record unchanged).
+// An error of the file layer is passed on, the values not written thrown
+// away.
 std::string write_batch(data::DBFSERVER& batch, const std::function<void()>& fill);
+
+// Works one unit of the run (a product, a batch record). False, with the
+// unit journaled as refused and `out.stopped` naming it, when an error of
+// the file layer stopped the work.
+bool guarded(RunOutcome& out, reposting::RepairLog& log, std::string_view unit, const std::function<void()>& work);
 
 // ---------------------------------------------------------------- pricing from purchase lines
 
@@ -105,11 +116,12 @@ double purchase_line_rate(PricingTables& t, const LineInvoice& invoice, bool ins
 
 // Walks the products of each group (codes as stored, in the order given)
 // in the product table's group order: `on_group` hears each group, the
-// progress each product, and Quit is asked before each product. False when
-// the user stopped the run.
-bool for_each_group_product(data::DBFSERVER& product, const std::vector<std::string>& groups,
+// progress each product, and Quit is asked before each product. The walk
+// ends early with `out.quitted` when the user stopped it, or with
+// `out.stopped` when an error did (guarded).
+void for_each_group_product(data::DBFSERVER& product, const std::vector<std::string>& groups,
                             reposting::RunProgress* progress, reposting::RepairLog& log,
-                            const std::function<void(std::string_view)>& on_group,
+                            const std::function<void(std::string_view)>& on_group, RunOutcome& out,
                             const std::function<void(const std::string&)>& each);
 
 // ---------------------------------------------------------------- the tasks
@@ -130,10 +142,11 @@ class BatchRateTask : public rt::Object {
   rt::Ref<gui::Window> owner_window() const;
 
   // The run's end: the progress window closed, the journal closed with
-  // the task's record, then the refusal's error box or the closing box
-  // (`head`, the stop, the counts, `extra` lines, and where the journal is
-  // when something was left or stopped, or `see_journal` asks). True when
-  // the run ran.
+  // the task's record, then the closing box (`head`, the stop, the counts,
+  // `extra` lines, and where the journal is when something was left or
+  // stopped, or `see_journal` asks), or the error box of a run that could
+  // not start or was stopped by an error, with the counts and the
+  // journal. True when the run went through.
   bool finish_run(reposting::RunProgress& progress, reposting::RepairLog& log, std::string_view trn_id,
                   const RunOutcome& r, std::string_view caption, std::string_view head, std::string_view extra = {},
                   bool see_journal = false);

@@ -46,7 +46,7 @@ InstRateResult update_institution_rates(const std::vector<std::string>& groups, 
   PricingTables t(true);
   if (!t.ready(log, out.stopped)) return out;
   data::DBFSERVER &pd = *t.product, &bh = *t.batch, &tx = *t.taxtype, &group = **t.group;
-  out.quitted = !for_each_group_product(pd, groups, progress, log, on_group, [&](const std::string& code) {
+  for_each_group_product(pd, groups, progress, log, on_group, out, [&](const std::string& code) {
     for (bh.SEEK(Usual(code), Usual(true)); !bh.EOF_() && text_at(bh, "BHPDCODE") == code; bh.SKIP(1)) {
       if (bh.DELETED()) continue;
       const std::string no = text_at(bh, "BHNO");

@@ -97,7 +97,7 @@ NetRateResult update_net_rates(const std::vector<std::string>& groups, RepairLog
     for (bh.SEEK(Usual(code), Usual(true)); !bh.EOF_() && text_at(bh, "BHPDCODE") == code; bh.SKIP(1))
       if (!bh.DELETED()) fn(text_at(bh, "BHNO"));
   };
-  out.quitted = !for_each_group_product(*t.product, groups, progress, log, on_group, [&](const std::string& code) {
+  for_each_group_product(*t.product, groups, progress, log, on_group, out, [&](const std::string& code) {
     std::vector<Reference> refs;
     // The batches another station held, and why; each is journaled once,
     // after the ratio pass has had its try.

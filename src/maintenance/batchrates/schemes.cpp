@@ -108,6 +108,7 @@ SchemeResult update_batch_schemes(const std::vector<std::string>& folders, Repai
       break;
     }
     const std::string code = text_at(bh, "BHPDCODE");
+    const std::string name = batch_name(code, text_at(bh, "BHNO"));
     const std::string key = code + util::pad_left(util::trim(text_at(bh, "BHNO")), std::size_t(w));
     const std::string was = text_at(bh, "BHPART");
     std::string now = zero_scheme(was) ? std::string() : util::rtrim(was);
@@ -115,14 +116,16 @@ SchemeResult update_batch_schemes(const std::vector<std::string>& folders, Repai
     if (util::rtrim(was) == now) continue;
     if (progress) progress->document(util::trim(code), ++done);
     reposting::show_status("Generating BhPart For Product: " + code + " Batch:" + text_at(bh, "BHNO"));
-    const std::string name = batch_name(code, text_at(bh, "BHNO"));
-    if (const std::string why = write_batch(bh, [&] { bh.FIELDPUT(Usual("BHPART"), Usual(now)); }); !why.empty()) {
-      ++out.skipped;
-      log.skipped(name, why);
-      continue;
-    }
-    (now.empty() ? out.blanked : out.written)++;
-    log.changed(name, now.empty() ? "scheme blanked" : "scheme " + now);
+    const bool went_on = guarded(out, log, name, [&] {
+      if (const std::string why = write_batch(bh, [&] { bh.FIELDPUT(Usual("BHPART"), Usual(now)); }); !why.empty()) {
+        ++out.skipped;
+        log.skipped(name, why);
+        return;
+      }
+      (now.empty() ? out.blanked : out.written)++;
+      log.changed(name, now.empty() ? "scheme blanked" : "scheme " + now);
+    });
+    if (!went_on) break;
   }
   reposting::show_status("");
   return out;

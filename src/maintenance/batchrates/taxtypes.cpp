@@ -50,31 +50,34 @@ TaxTypeResult update_batch_tax_types(bool all, bool blank, RepairLog& log, RunPr
     reposting::show_status("Please Wait.....Checking Product: " + code);
     if (progress) progress->document(util::trim(code), ++done);
     const TaxPair own{text_at(pd, "PDPTXSEQNO"), text_at(pd, "PDSTXSEQNO")};
-    for (Table* t : {&batch, &expired}) {
-      if (!*t) continue;
-      data::DBFSERVER& bh = **t;
-      if (!bh.SEEK(Usual(code))) continue;
-      for (; !bh.EOF_() && text_at(bh, "BHPDCODE") == code; bh.SKIP(1)) {
-        if (bh.DELETED()) continue;
-        const std::string name = (t == &batch ? "" : "expired ") + batch_name(code, text_at(bh, "BHNO"));
-        // The batch's own tax types as they are once its record is held.
-        TaxPair was, now;
-        const std::string why = write_batch(bh, [&] {
-          was = {text_at(bh, "BHPTXSEQNO"), text_at(bh, "BHSTXSEQNO")};
-          now = batch_tax_types(was, own, all, blank);
-          if (now.purchase != was.purchase) bh.FIELDPUT(Usual("BHPTXSEQNO"), Usual(now.purchase));
-          if (now.sales != was.sales) bh.FIELDPUT(Usual("BHSTXSEQNO"), Usual(now.sales));
-        });
-        if (!why.empty()) {
-          ++out.skipped;
-          log.skipped(name, why);
-          continue;
+    const bool went_on = guarded(out, log, util::trim(code), [&] {
+      for (Table* t : {&batch, &expired}) {
+        if (!*t) continue;
+        data::DBFSERVER& bh = **t;
+        if (!bh.SEEK(Usual(code))) continue;
+        for (; !bh.EOF_() && text_at(bh, "BHPDCODE") == code; bh.SKIP(1)) {
+          if (bh.DELETED()) continue;
+          const std::string name = (t == &batch ? "" : "expired ") + batch_name(code, text_at(bh, "BHNO"));
+          // The batch's own tax types as they are once its record is held.
+          TaxPair was, now;
+          const std::string why = write_batch(bh, [&] {
+            was = {text_at(bh, "BHPTXSEQNO"), text_at(bh, "BHSTXSEQNO")};
+            now = batch_tax_types(was, own, all, blank);
+            if (now.purchase != was.purchase) bh.FIELDPUT(Usual("BHPTXSEQNO"), Usual(now.purchase));
+            if (now.sales != was.sales) bh.FIELDPUT(Usual("BHSTXSEQNO"), Usual(now.sales));
+          });
+          if (!why.empty()) {
+            ++out.skipped;
+            log.skipped(name, why);
+            continue;
+          }
+          ++out.written;
+          if (now.purchase != was.purchase || now.sales != was.sales)
+            log.changed(name, "tax types " + util::trim(now.purchase) + "/" + util::trim(now.sales));
         }
-        ++out.written;
-        if (now.purchase != was.purchase || now.sales != was.sales)
-          log.changed(name, "tax types " + util::trim(now.purchase) + "/" + util::trim(now.sales));
       }
-    }
+    });
+    if (!went_on) break;
   }
   reposting::show_status("");
   return out;
