@@ -12,16 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "maintenance/batchrates/batchrun.h"
 #include "maintenance/reposting/frame.h"
 #include "platform/gui/window.h"
 
 namespace quim::maintenance::batchrates {
 
-struct InstRateResult {
-  int written = 0, skipped = 0;
-  bool quitted = false;
-  std::string stopped;
-  explicit operator bool() const { return stopped.empty(); }
+struct InstRateResult : RunOutcome {
+  int written = 0;
 };
 
 // The price another batch of the product gives a batch of MRP `mrp`: the
@@ -36,23 +34,16 @@ InstRateResult update_institution_rates(const std::vector<std::string>& groups, 
                                         reposting::RunProgress* progress = nullptr,
                                         const std::function<void(std::string_view)>& on_group = {});
 
-class UPDATEINSTRATE : public rt::Object {
+class UPDATEINSTRATE : public GroupRateTask {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
-  rt::Ref<rt::Object> OPARAMWIN, GROUPTBL;
-  rt::Array GPARRAY, GPRNGARRAY;
-
-  bool SHOW(const rt::Usual& owner);
-  void POSTINIT();
-  bool PBGPLIST();
-  bool UPDATEPARAM();
+  bool SHOW(const rt::Usual& owner) override;
+  bool UPDATEPARAM() override;
   const InstRateResult& result() const { return result_; }
 
  private:
-  void close_groups();
-  rt::Ref<rt::Object> owner_;
   InstRateResult result_;
 };
 

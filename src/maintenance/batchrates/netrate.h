@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "maintenance/batchrates/batchrun.h"
 #include "maintenance/reposting/frame.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/object.h"
@@ -32,14 +33,12 @@ class DBFSERVER;
 
 namespace quim::maintenance::batchrates {
 
-struct NetRateResult {
+// `skipped` counts each batch left unpriced because another station held
+// it (or the table refused it), once, whichever pass met it.
+struct NetRateResult : RunOutcome {
   int direct = 0;       // batches priced from their own purchase line
   int by_ratio = 0;     // batches priced by the reference ratio
-  int skipped = 0;      // batches another station held
   std::vector<std::string> not_updated;  // products put on the "BNR" list
-  bool quitted = false;
-  std::string stopped;  // why the run could not start (a table missing)
-  explicit operator bool() const { return stopped.empty(); }
 };
 
 // The run over the groups (codes as stored), in the order given.
@@ -62,25 +61,17 @@ bool UPDPDATTRIB(std::string_view product, std::string_view attribute, std::stri
                  std::string_view description, bool remove);
 
 // The task: a parameter window with "Select Group" and a progress line.
-class UPDATENETRATE : public rt::Object {
+class UPDATENETRATE : public GroupRateTask {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
-  rt::Ref<rt::Object> OPARAMWIN;
-  rt::Ref<rt::Object> GROUPTBL;
-  rt::Array GPARRAY, GPRNGARRAY;
-
-  bool SHOW(const rt::Usual& owner);
-  void POSTINIT();
-  bool PBGPLIST();
-  bool UPDATEPARAM();
+  bool SHOW(const rt::Usual& owner) override;
+  bool UPDATEPARAM() override;
 
   const NetRateResult& result() const { return result_; }
 
  private:
-  void close_groups();
-  rt::Ref<rt::Object> owner_;
   NetRateResult result_;
 };
 

@@ -14,7 +14,6 @@
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "ui/dialogs/paramwindow.h"
-#include "util/messages.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "util/tablestate.h"
@@ -25,7 +24,6 @@ using accounting::open_in;
 using data::accounting::date_at;
 using data::accounting::number_at;
 using data::accounting::text_at;
-using reposting::DocumentLock;
 using reposting::RepairLog;
 using reposting::RunProgress;
 using rt::Symbol;
@@ -95,7 +93,7 @@ SchemeResult update_batch_schemes(const std::vector<std::string>& folders, Repai
     for (auto& [k, v] : year) latest[k] = v;
   }
 
-  data::OpenedTable<data::DBFSERVER> batch(data::create_table(Symbol("BATCH"), data::unopened()), open_in("BH_PB"));
+  Table batch(unopened_table("BATCH"), open_in("BH_PB"));
   if (!batch) {
     out.stopped = "The batches could not be opened. " + batch.failure();
     log.refused("", out.stopped);
@@ -105,12 +103,12 @@ SchemeResult update_batch_schemes(const std::vector<std::string>& folders, Repai
   long done = 0;
   for (bh.GOTOP(); !bh.EOF_(); bh.SKIP(1)) {
     if (bh.DELETED()) continue;
-    if (progress && progress->quit_requested()) {
+    if (stop_asked(progress, log)) {
       out.quitted = true;
-      log.note("stopped by the user");
       break;
     }
     const std::string code = text_at(bh, "BHPDCODE");
+    const std::string name = batch_name(code, text_at(bh, "BHNO"));
     const std::string key = code + util::pad_left(util::trim(text_at(bh, "BHNO")), std::size_t(w));
     const std::string was = text_at(bh, "BHPART");
     std::string now = zero_scheme(was) ? std::string() : util::rtrim(was);
@@ -118,20 +116,16 @@ SchemeResult update_batch_schemes(const std::vector<std::string>& folders, Repai
     if (util::rtrim(was) == now) continue;
     if (progress) progress->document(util::trim(code), ++done);
     reposting::show_status("Generating BhPart For Product: " + code + " Batch:" + text_at(bh, "BHNO"));
-    const std::string name = util::trim(code) + "/" + util::trim(text_at(bh, "BHNO"));
-    DocumentLock lock;
-    if (!lock.hold(bh)) {
-      ++out.skipped;
-      log.skipped(name, lock.refusal());
-      continue;
-    }
-    if (!reposting::write_held(bh, [&] { bh.FIELDPUT(Usual("BHPART"), Usual(now)); })) {
-      ++out.skipped;
-      log.skipped(name, "the batch could not be written");
-      continue;
-    }
-    (now.empty() ? out.blanked : out.written)++;
-    log.changed(name, now.empty() ? "scheme blanked" : "scheme " + now);
+    const bool went_on = guarded(out, log, name, [&] {
+      if (const std::string why = write_batch(bh, [&] { bh.FIELDPUT(Usual("BHPART"), Usual(now)); }); !why.empty()) {
+        ++out.skipped;
+        log.skipped(name, why);
+        return;
+      }
+      (now.empty() ? out.blanked : out.written)++;
+      log.changed(name, now.empty() ? "scheme blanked" : "scheme " + now);
+    });
+    if (!went_on) break;
   }
   reposting::show_status("");
   return out;
@@ -140,43 +134,25 @@ SchemeResult update_batch_schemes(const std::vector<std::string>& folders, Repai
 // ---------------------------------------------------------------- the task
 
 bool UPDATEBATCHPART::SHOW(const Usual& owner) {
-  rt::Ref<rt::Object> keep(this);
-  if (owner.is_object()) owner_ = owner.as_object();
-  auto w = rt::make_ref<ui::PARAMETERWINDOW>();
-  gui::Window::construct(*w, rt::Ref<gui::Window>(dynamic_cast<gui::Window*>(owner_.get())));
-  OPARAMWIN = w;
+  ui::PARAMETERWINDOW& w = begin_window(owner);
   const rt::Array items{Usual(rt::Array{Usual("Current Year"), Usual("C")}),
                         Usual(rt::Array{Usual("Last Years"), Usual("L")})};
-  w->ADDPARAM(1L, 2L, "Update Purchase Scheme in Batch From ", 32L, Symbol("VALUEBY"), 20L, Usual("C"),
-              Usual(rt::Ref<rt::Object>(rt::make_ref<data::CHARACTER1>())), Symbol("TBCOMBOBOX"), Usual(items), {}, {}, {},
-              Usual("Report PARAMETERS, Valuation OF Stock"));
-  w->DRAWPARAM(Usual("Update Scheme"), Usual(rt::Array{Usual(0L), Usual(0L)}), Usual(keep), Usual(true));
-  if (w->destroyed()) return false;
-  const bool ok = w->SHOW(Usual());
-  w->OCALLBACKOBJECT = nullptr;
-  return ok;
+  w.ADDPARAM(1L, 2L, "Update Purchase Scheme in Batch From ", 32L, Symbol("VALUEBY"), 20L, Usual("C"),
+             Usual(rt::Ref<rt::Object>(rt::make_ref<data::CHARACTER1>())), Symbol("TBCOMBOBOX"), Usual(items), {}, {}, {},
+             Usual("Report PARAMETERS, Valuation OF Stock"));
+  return show_window("Update Scheme");
 }
 
 bool UPDATEBATCHPART::UPDATEPARAM() {
-  if (auto* w = dynamic_cast<ui::PARAMETERWINDOW*>(OPARAMWIN.get()); w && !w->destroyed()) {
+  if (ui::PARAMETERWINDOW* w = window(); w && !w->destroyed()) {
     const Usual v = w->GETPARAMVALUE(Symbol("VALUEBY"));
     VALUEBY = v.is_string() && !util::trim(v.str()).empty() ? util::trim(v.str()).substr(0, 1) : "C";
   }
   RepairLog log("Batch Purchase Scheme Update");
   log.note(VALUEBY == "C" ? "current year only" : "earlier years too");
-  RunProgress progress(true, rt::Ref<gui::Window>(dynamic_cast<gui::Window*>(owner_.get())), "Update Scheme");
+  RunProgress progress(true, owner_window(), "Update Scheme");
   result_ = update_batch_schemes(scheme_folders(VALUEBY != "C"), log, &progress);
-  progress.close();
-  log.close("UPDATEBATCHPART");
-  if (!result_) {
-    util::error_box(result_.stopped);
-    return false;
-  }
-  std::string text = std::string("Completed") + (result_.quitted ? " (stopped by the user)" : "");
-  text += "\r\n" + log.counts_text();
-  if (result_.skipped > 0) text += "\r\nSee " + log.path();
-  util::info_box("Information", text);
-  return true;
+  return finish_run(progress, log, "UPDATEBATCHPART", result_, "Information", "Completed");
 }
 
 const rt::ClassInfo& UPDATEBATCHPART::klass() {

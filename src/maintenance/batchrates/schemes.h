@@ -12,16 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "maintenance/batchrates/batchrun.h"
 #include "maintenance/reposting/frame.h"
 #include "platform/gui/window.h"
 
 namespace quim::maintenance::batchrates {
 
-struct SchemeResult {
-  int written = 0, blanked = 0, skipped = 0;
-  bool quitted = false;
-  std::string stopped;
-  explicit operator bool() const { return stopped.empty(); }
+struct SchemeResult : RunOutcome {
+  int written = 0, blanked = 0;
 };
 
 // The scheme text of a purchase line: its charged quantity (less the
@@ -37,12 +35,11 @@ SchemeResult update_batch_schemes(const std::vector<std::string>& folders, repos
 // then the current company's.
 std::vector<std::string> scheme_folders(bool earlier);
 
-class UPDATEBATCHPART : public rt::Object {
+class UPDATEBATCHPART : public BatchRateTask {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
-  rt::Ref<rt::Object> OPARAMWIN;
   std::string VALUEBY = "C";
 
   bool SHOW(const rt::Usual& owner);
@@ -50,7 +47,6 @@ class UPDATEBATCHPART : public rt::Object {
   const SchemeResult& result() const { return result_; }
 
  private:
-  rt::Ref<rt::Object> owner_;
   SchemeResult result_;
 };
 

@@ -6,17 +6,13 @@
 #include "data/opened_table.h"
 #include "data/fieldspecs.h"
 #include "platform/runtime/symbol.h"
-#include "settings/constants.h"
-#include "settings/sysconst.h"
 #include "ui/dialogs/paramwindow.h"
-#include "util/messages.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::batchrates {
 
 using accounting::open_in;
 using data::accounting::text_at;
-using reposting::DocumentLock;
 using reposting::RepairLog;
 using reposting::RunProgress;
 using rt::Symbol;
@@ -34,10 +30,9 @@ TaxPair batch_tax_types(const TaxPair& batch, const TaxPair& product, bool all, 
 
 TaxTypeResult update_batch_tax_types(bool all, bool blank, RepairLog& log, RunProgress* progress) {
   TaxTypeResult out;
-  using Table = data::OpenedTable<data::DBFSERVER>;
-  Table product(data::create_table(Symbol("PRODUCT"), data::unopened()), open_in("PD_CD", data::Access::ReadOnly));
-  Table batch(data::create_table(Symbol("BATCH"), data::unopened()), open_in("BH_PX"));
-  Table expired(data::create_table(Symbol("EXBATCH"), data::unopened()), open_in("BH_PX", data::Access::Shared, true));
+  Table product(unopened_table("PRODUCT"), open_in("PD_CD", data::Access::ReadOnly));
+  Table batch(unopened_table("BATCH"), open_in("BH_PX"));
+  Table expired(unopened_table("EXBATCH"), open_in("BH_PX", data::Access::Shared, true));
   if (!product || !batch) {
     out.stopped = "The products or batches could not be opened. " + (product ? batch.failure() : product.failure());
     log.refused("", out.stopped);
@@ -47,44 +42,42 @@ TaxTypeResult update_batch_tax_types(bool all, bool blank, RepairLog& log, RunPr
   data::DBFSERVER& pd = *product;
   for (pd.GOTOP(); !pd.EOF_(); pd.SKIP(1)) {
     if (pd.DELETED()) continue;
-    if (progress && progress->quit_requested()) {
+    if (stop_asked(progress, log)) {
       out.quitted = true;
-      log.note("stopped by the user");
       break;
     }
     const std::string code = text_at(pd, "PDCODE");
     reposting::show_status("Please Wait.....Checking Product: " + code);
     if (progress) progress->document(util::trim(code), ++done);
     const TaxPair own{text_at(pd, "PDPTXSEQNO"), text_at(pd, "PDSTXSEQNO")};
-    for (Table* t : {&batch, &expired}) {
-      if (!*t) continue;
-      data::DBFSERVER& bh = **t;
-      if (!bh.SEEK(Usual(code))) continue;
-      for (; !bh.EOF_() && text_at(bh, "BHPDCODE") == code; bh.SKIP(1)) {
-        if (bh.DELETED()) continue;
-        const std::string name = std::string(t == &batch ? "" : "expired ") + util::trim(code) + "/" +
-                                 util::trim(text_at(bh, "BHNO"));
-        DocumentLock lock;
-        if (!lock.hold(bh)) {
-          ++out.skipped;
-          log.skipped(name, lock.refusal());
-          continue;
+    const bool went_on = guarded(out, log, util::trim(code), [&] {
+      for (Table* t : {&batch, &expired}) {
+        if (!*t) continue;
+        data::DBFSERVER& bh = **t;
+        if (!bh.SEEK(Usual(code))) continue;
+        for (; !bh.EOF_() && text_at(bh, "BHPDCODE") == code; bh.SKIP(1)) {
+          if (bh.DELETED()) continue;
+          const std::string name = (t == &batch ? "" : "expired ") + batch_name(code, text_at(bh, "BHNO"));
+          // The batch's own tax types as they are once its record is held.
+          TaxPair was, now;
+          const std::string why = write_batch(bh, [&] {
+            was = {text_at(bh, "BHPTXSEQNO"), text_at(bh, "BHSTXSEQNO")};
+            now = batch_tax_types(was, own, all, blank);
+            if (now.purchase != was.purchase) bh.FIELDPUT(Usual("BHPTXSEQNO"), Usual(now.purchase));
+            if (now.sales != was.sales) bh.FIELDPUT(Usual("BHSTXSEQNO"), Usual(now.sales));
+          });
+          if (!why.empty()) {
+            ++out.skipped;
+            log.skipped(name, why);
+            continue;
+          }
+          ++out.written;
+          if (now.purchase != was.purchase || now.sales != was.sales)
+            log.changed(name, "tax types " + util::trim(now.purchase) + "/" + util::trim(now.sales));
         }
-        const TaxPair was{text_at(bh, "BHPTXSEQNO"), text_at(bh, "BHSTXSEQNO")};
-        const TaxPair now = batch_tax_types(was, own, all, blank);
-        if (!reposting::write_held(bh, [&] {
-              if (now.purchase != was.purchase) bh.FIELDPUT(Usual("BHPTXSEQNO"), Usual(now.purchase));
-              if (now.sales != was.sales) bh.FIELDPUT(Usual("BHSTXSEQNO"), Usual(now.sales));
-            })) {
-          ++out.skipped;
-          log.skipped(name, "the batch could not be written");
-          continue;
-        }
-        ++out.written;
-        if (now.purchase != was.purchase || now.sales != was.sales)
-          log.changed(name, "tax types " + util::trim(now.purchase) + "/" + util::trim(now.sales));
       }
-    }
+    });
+    if (!went_on) break;
   }
   reposting::show_status("");
   return out;
@@ -92,33 +85,19 @@ TaxTypeResult update_batch_tax_types(bool all, bool blank, RepairLog& log, RunPr
 
 // ---------------------------------------------------------------- the task
 
-namespace {
-std::string batch_caption() {
-  return settings::has_sysconst() ? util::trim(settings::sysconst().BTNAME) : std::string("Batch No.");
-}
-}  // namespace
-
 bool UPDATEBATCH::SHOW(const Usual& owner) {
-  rt::Ref<rt::Object> keep(this);
-  if (owner.is_object()) owner_ = owner.as_object();
-  auto w = rt::make_ref<ui::PARAMETERWINDOW>();
-  gui::Window::construct(*w, rt::Ref<gui::Window>(dynamic_cast<gui::Window*>(owner_.get())));
-  OPARAMWIN = w;
+  ui::PARAMETERWINDOW& w = begin_window(owner);
   const std::string bt = batch_caption();
   const Usual check(Symbol("TBCHECKBOX"));
-  w->ADDPARAM(1L, 1L, "Replace All " + bt + " Tax Type With Product Tax Type", 40L, Symbol("MALL"), 1L, Usual(false),
-              Usual(rt::Ref<rt::Object>(rt::make_ref<data::LOGICALFS>())), check);
-  w->ADDPARAM(2L, 1L, "Replace Only Blank Tax Type in " + bt, 40L, Symbol("MBLANK"), 1L, Usual(false),
-              Usual(rt::Ref<rt::Object>(rt::make_ref<data::LOGICALFS>())), check);
-  w->DRAWPARAM(Usual("Update Batch Tax Type"), Usual(rt::Array{Usual(0L), Usual(0L)}), Usual(keep), Usual(true));
-  if (w->destroyed()) return false;
-  const bool ok = w->SHOW(Usual());
-  w->OCALLBACKOBJECT = nullptr;
-  return ok;
+  w.ADDPARAM(1L, 1L, "Replace All " + bt + " Tax Type With Product Tax Type", 40L, Symbol("MALL"), 1L, Usual(false),
+             Usual(rt::Ref<rt::Object>(rt::make_ref<data::LOGICALFS>())), check);
+  w.ADDPARAM(2L, 1L, "Replace Only Blank Tax Type in " + bt, 40L, Symbol("MBLANK"), 1L, Usual(false),
+             Usual(rt::Ref<rt::Object>(rt::make_ref<data::LOGICALFS>())), check);
+  return show_window("Update Batch Tax Type");
 }
 
 void UPDATEBATCH::BUTTONCLICK() {
-  auto* w = dynamic_cast<ui::PARAMETERWINDOW*>(OPARAMWIN.get());
+  ui::PARAMETERWINDOW* w = window();
   if (!w || w->destroyed()) return;
   gui::Control* all = w->GETCONTROL(Symbol("MALL"));
   gui::Control* blank = w->GETCONTROL(Symbol("MBLANK"));
@@ -129,26 +108,16 @@ void UPDATEBATCH::BUTTONCLICK() {
 }
 
 bool UPDATEBATCH::UPDATEPARAM() {
-  if (auto* w = dynamic_cast<ui::PARAMETERWINDOW*>(OPARAMWIN.get()); w && !w->destroyed()) {
+  if (ui::PARAMETERWINDOW* w = window(); w && !w->destroyed()) {
     const Usual a = w->GETPARAMVALUE(Symbol("MALL")), b = w->GETPARAMVALUE(Symbol("MBLANK"));
     MALL = a.is_logic() && a.as_logic();
     MBLANK = !MALL && b.is_logic() && b.as_logic();
   }
   RepairLog log("Batch Tax Type Update");
   log.note(MALL ? "every batch takes its product's tax types" : MBLANK ? "blank tax types filled" : "nothing chosen");
-  RunProgress progress(true, rt::Ref<gui::Window>(dynamic_cast<gui::Window*>(owner_.get())), "Update Batch Tax Type");
+  RunProgress progress(true, owner_window(), "Update Batch Tax Type");
   result_ = update_batch_tax_types(MALL, MBLANK, log, &progress);
-  progress.close();
-  log.close("UPDATEBATCH");
-  if (!result_) {
-    util::error_box(result_.stopped);
-    return false;
-  }
-  std::string text = std::string("Updation Completed") + (result_.quitted ? " (stopped by the user)" : "");
-  text += "\r\n" + log.counts_text();
-  if (result_.skipped > 0) text += "\r\nSee " + log.path();
-  util::info_box("Update " + batch_caption(), text);
-  return true;
+  return finish_run(progress, log, "UPDATEBATCH", result_, "Update " + batch_caption(), "Updation Completed");
 }
 
 const rt::ClassInfo& UPDATEBATCH::klass() {

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "maintenance/batchrates/batchrun.h"
 #include "maintenance/reposting/frame.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/object.h"
@@ -17,12 +18,8 @@
 
 namespace quim::maintenance::batchrates {
 
-struct TaxTypeResult {
+struct TaxTypeResult : RunOutcome {
   int written = 0;   // batch records committed
-  int skipped = 0;   // held by another station
-  bool quitted = false;
-  std::string stopped;
-  explicit operator bool() const { return stopped.empty(); }
 };
 
 // The tax types a batch is given: with `all` the product's, else (with
@@ -35,12 +32,11 @@ TaxPair batch_tax_types(const TaxPair& batch, const TaxPair& product, bool all, 
 TaxTypeResult update_batch_tax_types(bool all, bool blank, reposting::RepairLog& log,
                                      reposting::RunProgress* progress = nullptr);
 
-class UPDATEBATCH : public rt::Object {
+class UPDATEBATCH : public BatchRateTask {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
-  rt::Ref<rt::Object> OPARAMWIN;
   bool MALL = false, MBLANK = false;
 
   bool SHOW(const rt::Usual& owner);
@@ -50,7 +46,6 @@ class UPDATEBATCH : public rt::Object {
   const TaxTypeResult& result() const { return result_; }
 
  private:
-  rt::Ref<rt::Object> owner_;
   TaxTypeResult result_;
 };
 
