@@ -347,6 +347,33 @@ TEST_F(PartyLinks, NoMappingIsStoredWhileTheFormIsOpen) {
   EXPECT_EQ(link_of(company_.folder, PartySide::Customer, a), "EV-OPEN");
 }
 
+TEST_F(PartyLinks, AMappedCustomerAnotherStationHoldsIsListedAndTheListStays) {
+  const std::vector<Party> before = parties(company_.folder, PartySide::Customer);
+  const std::string a = before[0].code, b = before[1].code;
+  auto owner = rt::make_ref<gui::Window>();
+  owner->set_geometry({0, 0}, {800, 600});
+  auto importer = rt::make_ref<TestImporter>();
+  importer->MCUARRAY = rt::Array{Usual(rt::Array{Usual("EV-H1"), Usual(a), Usual("")}),
+                                 Usual(rt::Array{Usual("EV-H2"), Usual(b), Usual("")})};
+  auto list = open_mapping<masterupd::CHANGECUCODEBROWSER>(owner, importer);
+  {
+    OtherStation other(company_.folder, "CUSTOMER", "CU_CD", a);
+    ASSERT_TRUE(other.held());
+    host_.answer_box(gui::id::OK, "These codes were not stored:\nEV-H1: Locked by another station: " + a);
+    EXPECT_FALSE(list->TBEXIT());
+    EXPECT_FALSE(list->destroyed());
+    EXPECT_EQ(importer->runs, 0);
+    EXPECT_EQ(link_of(company_.folder, PartySide::Customer, a), before[0].link);
+    EXPECT_EQ(link_of(company_.folder, PartySide::Customer, b), "EV-H2");
+  }
+  // Once the other station lets go, Exit stores every row and goes on.
+  EXPECT_TRUE(list->TBEXIT());
+  EXPECT_EQ(importer->runs, 1);
+  EXPECT_EQ(link_of(company_.folder, PartySide::Customer, a), "EV-H1");
+  EXPECT_EQ(link_of(company_.folder, PartySide::Customer, b), "EV-H2");
+  EXPECT_EQ(host_.pending(), 0u);
+}
+
 // The link list's Modify: the form on the highlighted party edits its code.
 class LinkListForm : public PartyLinks {
  protected:

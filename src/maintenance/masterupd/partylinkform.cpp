@@ -59,7 +59,7 @@ std::vector<ControlTemplate> form_controls(const FormNames& f) {
   const gui::Font* bold = &ui::bold_label_font();
   return {
       {"TBFIXEDTEXT", f.outside_label_name, f.outside_label, {4, 10, 94, 10}, 0, 0, -1, bold},
-      {"TBSINGLELINEEDIT", f.outside_code, "", {100, 8, 50, 13}, tpl::Disabled | tpl::UpperCase,
+      {"TBSINGLELINEEDIT", f.outside_code, "", {100, 8, 50, 13}, tpl::Disabled,
        static_cast<int>(kLinkCodeWidth)},
       {"TBSINGLELINEEDIT", f.outside_name, "", {152, 8, 178, 13}, tpl::Disabled, kNameWidth},
       {"TBFIXEDTEXT", f.branch_label_name, f.branch_label, {4, 31, 94, 10}, 0, 0, -1, bold},
