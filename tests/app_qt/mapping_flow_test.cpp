@@ -1,13 +1,15 @@
 // The category and generic-name window as a user reaches it: Maintenance >
 // "Category and &Generic Names" on the sample company, a category chosen,
 // its products shown, a product put into it through the product dialog and
-// another taken out with Delete.
+// another taken out with Delete; and the customer link list, a code given
+// to a customer through its mapping form.
 #include <QComboBox>
 
 #include "data/dbfserver.h"
 #include "data/inventory/masters/usertables.h"
 #include "data/inventory/registry.h"
 #include "data/opened_table.h"
+#include "platform/qt/grid_view.h"
 #include "platform/runtime/settings.h"
 #include "program_support.h"
 #include "support/program_sample.h"
@@ -133,6 +135,26 @@ std::map<std::string, std::string> customer_links(const fs::path& data) {
   return out;
 }
 
+// A list's grid on screen.
+quim::qt::GridView* grid_of(QWidget* list) {
+  if (!list) return nullptr;
+  for (QWidget* w : list->findChildren<QWidget*>())
+    if (auto* view = dynamic_cast<quim::qt::GridView*>(w)) return view;
+  return nullptr;
+}
+
+// The rows a list's grid shows on screen, its cells joined by "|".
+QStringList grid_rows(QWidget* list) {
+  QStringList out;
+  if (quim::qt::GridView* view = grid_of(list))
+    for (const auto& row : view->grid().rows()) {
+      QStringList cells;
+      for (const auto& c : row.cells) cells << quim::qt::GridView::cell_text(c).trimmed();
+      out << cells.join("|");
+    }
+  return out;
+}
+
 TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
@@ -141,8 +163,9 @@ TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
   ASSERT_FALSE(before.empty());
   const int iterations = quim::data::inventory::user_table_settings().hash_iterations;
   quim::data::inventory::user_table_settings().hash_iterations = 1000;
-  QStringList boxes;
-  QString title;
+  QStringList boxes, rows;
+  QString title, form_title, branch;
+  bool list_disabled = false;
   open_from_accounting_menu(script_, "CULINKBROWSER");
   script_.then(
       "the link list", [] { return shown("CULINKBROWSER"); },
@@ -151,15 +174,27 @@ TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
         click(part(shown("CULINKBROWSER"), "TBMODIFY"));
       });
   script_.then(
-      "the code asked", [] { return shown("INPUTBOX"); },
-      [] {
-        QWidget* box = shown("INPUTBOX");
-        retype(box, "CONTROL", "EV-77");
-        click(part(box, "PBOK"));
+      "the mapping form", [] { return shown("CHANGECUCODEWINDOW"); },
+      [&] {
+        QWidget* form = shown("CHANGECUCODEWINDOW");
+        form_title = form->windowTitle();
+        branch = text_of(form, "MNEWCUCD").trimmed();
+        // The list stays in view, disabled, while the form is open.
+        QWidget* grid = grid_of(shown("CULINKBROWSER"));
+        list_disabled = grid && grid->isVisible() && !grid->isEnabled();
+        retype(form, "MCUCD", "EV-77");
+        click(part(form, "TBOK"));
       });
   script_.then(
-      "back at the list", [] { return !shown("INPUTBOX") && shown("CULINKBROWSER"); },
-      [] { click(part(shown("CULINKBROWSER"), "TBEXIT")); });
+      "back at the list",
+      [] {
+        QWidget* grid = grid_of(shown("CULINKBROWSER"));
+        return !shown("CHANGECUCODEWINDOW") && grid && grid->isEnabled();
+      },
+      [&rows] {
+        rows = grid_rows(shown("CULINKBROWSER"));
+        click(part(shown("CULINKBROWSER"), "TBEXIT"));
+      });
   script_.then(
       "the list closed",
       [&boxes] {
@@ -171,6 +206,12 @@ TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
   quim::data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_TRUE(title.contains("Customer Link List")) << title.toStdString();
+  EXPECT_EQ(form_title, "Change Customert Code");
+  EXPECT_TRUE(list_disabled);
+  EXPECT_EQ(branch.toStdString(), before.begin()->first);
+  // The first row on screen shows the code it was given.
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_TRUE(rows.front().startsWith("EV-77|" + branch)) << rows.front().toStdString();
   const auto after = customer_links(data);
   EXPECT_EQ(after.begin()->second, "EV-77");
   EXPECT_EQ(after.size(), before.size());

@@ -2270,26 +2270,51 @@ void seed_audit_table(const std::vector<std::vector<std::pair<const char*, const
   t->CLOSE();
 }
 
-// The ordering-service link lists over two parties, and the category and
-// generic-name window listing a category's products, with its product
-// dialog open.
+// The ordering-service link and mapping lists over two parties and their
+// mapping form, and the category and generic-name window listing a
+// category's products, with its product dialog open.
 void master_mapping_window(Screen& s, const char* which) {
   Principals p;
   data::inventory::register_inventory_tables();
   maintenance::masterupd::register_master_updates_classes();
   const std::string w = which;
+  // An importer of ordering-service documents, as it opens a mapping list:
+  // its rows handed over as the extra argument.
+  struct Importer final : rt::Object {
+    static const rt::ClassInfo& klass() {
+      static const rt::ClassInfo c = rt::ClassInfo("AUDITORDERIMPORTER").access("MCUARRAY", [](rt::Object&) {
+        return Usual(Array{Usual(Array{Usual("EV-100234"), Usual("C0001"), Usual("APEX CHEMISTS")}),
+                           Usual(Array{Usual("EV-100877"), Usual(""), Usual("")})});
+      });
+      return c;
+    }
+    const rt::ClassInfo& class_info() const override { return klass(); }
+  };
+  if (w == "CHANGECUCODEWINDOW" || w == "CHANGESUCODEWINDOW") {
+    // The customer form on an importer's row, its branch customer chosen;
+    // the supplier form on the link list, editing a supplier's code.
+    Ref<ui::TBTABLE> list;
+    if (w == "CHANGECUCODEWINDOW") {
+      seed_audit_table<data::inventory::CUSTOMER>(
+          {{{"CUCODE", "C0001"}, {"CUNAME", "APEX CHEMISTS"}}, {{"CUCODE", "C0002"}, {"CUNAME", "CITY DRUG HOUSE"}}});
+      auto m = make_ref<maintenance::masterupd::CHANGECUCODEBROWSER>();
+      ui::TBTABLE::construct(*m, p.owner, Usual(), {}, Usual(Ref<rt::Object>(make_ref<Importer>())));
+      list = m;
+    } else {
+      seed_audit_table<data::inventory::SUPPLIER>(
+          {{{"SUCODE", "S0001"}, {"SUNAME", "MEDILINE DISTRIBUTORS"}, {"ESUP", "EV-S-0042"}}});
+      list = ui::TBTABLE::create(Symbol("SULINKBROWSER"), p.owner);
+    }
+    ASSERT_TRUE(list);
+    list->SHOW();
+    list->TBMODIFY();
+    auto form = rt::ref_cast<ui::TBFORM>(list->TBWINDOW);
+    ASSERT_TRUE(form);
+    s.look(*form);
+    list->DESTROY();
+    return;
+  }
   if (w == "CHANGECUCODEBROWSER" || w == "CHANGESUCODEBROWSER") {
-    // As an importer opens it: its rows handed over as the extra argument.
-    struct Importer final : rt::Object {
-      static const rt::ClassInfo& klass() {
-        static const rt::ClassInfo c = rt::ClassInfo("AUDITORDERIMPORTER").access("MCUARRAY", [](rt::Object&) {
-          return Usual(Array{Usual(Array{Usual("EV-100234"), Usual("C0001"), Usual("APEX CHEMISTS")}),
-                             Usual(Array{Usual("EV-100877"), Usual(""), Usual("")})});
-        });
-        return c;
-      }
-      const rt::ClassInfo& class_info() const override { return klass(); }
-    };
     Ref<ui::TBTABLE> list;
     if (w == "CHANGECUCODEBROWSER") {
       auto m = make_ref<maintenance::masterupd::CHANGECUCODEBROWSER>();
@@ -4615,6 +4640,8 @@ const Entry kWindows[] = {
     {"CHANGESUCODEBROWSER", [](Screen& s) { master_mapping_window(s, "CHANGESUCODEBROWSER"); }},
     {"CULINKBROWSER", [](Screen& s) { master_mapping_window(s, "CULINKBROWSER"); }},
     {"SULINKBROWSER", [](Screen& s) { master_mapping_window(s, "SULINKBROWSER"); }},
+    {"CHANGECUCODEWINDOW", [](Screen& s) { master_mapping_window(s, "CHANGECUCODEWINDOW"); }},
+    {"CHANGESUCODEWINDOW", [](Screen& s) { master_mapping_window(s, "CHANGESUCODEWINDOW"); }},
     {"UPDGENCATEGORYWIN", [](Screen& s) { master_mapping_window(s, "UPDGENCATEGORYWIN"); }},
     {"UPDDETAIL", [](Screen& s) { master_mapping_window(s, "UPDDETAIL"); }},
     {"TDSENTRYBROWSER", [](Screen& s) { tds_window(s, "TDSENTRYBROWSER"); }},

@@ -1,12 +1,11 @@
 #include "maintenance/masterupd/partylink.h"
 
 #include "data/opened_table.h"
-#include "data/fieldspecs.h"
+#include "inventory/lookupfields.h"
 #include "maintenance/reposting/frame.h"
 #include "ui/browse/columns.h"
-#include "ui/dialogs/inputbox.h"
 #include "ui/dialogs/param_boxes.h"
-#include "ui/grid/grid.h"
+#include "util/server_guards.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::masterupd {
@@ -27,90 +26,134 @@ std::string field_text(data::DBFSERVER& s, const char* field) {
   return util::trim(rt::text_or_empty(s.FIELDGET(Usual(field))));
 }
 
-// The record numbers of the parties whose code field holds `code` exactly.
-std::vector<std::int64_t> holders(data::DBFSERVER& s, const PartyNames& n, const std::string& code) {
-  std::vector<std::int64_t> found;
-  s.SETORDER(Usual(n.link_tag));
-  s.SEEK(Usual(code), Usual(true));
-  for (; !s.EOF_() && field_text(s, n.link) == code; s.SKIP(1)) found.push_back(s.RECNO());
-  return found;
-}
-
 std::string join(const std::vector<std::string>& parts) {
   std::string out;
   for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
   return out;
 }
 
+// What one change of a party's code touches: the party itself first, then
+// every other party holding the code, each locked into `lock`. `out` says
+// why nothing may be written, naming every record another station holds
+// (not only the first).
+struct LinkPlan {
+  std::string code;
+  std::vector<std::int64_t> others;
+};
+
+bool plan_link(const PartyNames& n, data::DBFSERVER& t, std::int64_t target, std::string_view link_code,
+               reposting::DocumentLock& lock, LinkPlan& plan, LinkOutcome& out) {
+  plan.code = util::trim(link_code);
+  if (plan.code.size() > kLinkCodeWidth) {
+    out.reason = "The code \"" + plan.code + "\" is longer than " + std::to_string(kLinkCodeWidth) + " characters.";
+    return false;
+  }
+  if (!plan.code.empty()) {
+    t.SETORDER(Usual(n.link_tag));
+    t.SEEK(Usual(plan.code), Usual(true));
+    for (; !t.EOF_() && field_text(t, n.link) == plan.code; t.SKIP(1))
+      if (t.RECNO() != target) plan.others.push_back(t.RECNO());
+  }
+  // The party comes first: a lock this open held on it before stays held
+  // through the probes that follow a refusal.
+  std::vector<std::int64_t> all{target};
+  all.insert(all.end(), plan.others.begin(), plan.others.end());
+  for (std::int64_t r : all) {
+    bool held = false;
+    if (lock.held()) {
+      held = lock.hold(t, r);
+    } else {
+      reposting::DocumentLock probe;
+      held = probe.hold(t, r);
+    }
+    if (!held) {
+      t.GOTO(r);
+      out.not_locked.push_back(field_text(t, n.code));
+    }
+  }
+  if (!out.not_locked.empty()) {
+    out.reason = "Locked by another station: " + join(out.not_locked) + ". Nothing was changed.";
+    return false;
+  }
+  return true;
+}
+
+// The record of the party `party` in `t`, which stands in code order; 0,
+// with `reason` set, when there is none.
+std::int64_t find_party(const PartyNames& n, data::DBFSERVER& t, const std::string& party, std::string& reason) {
+  if (party.empty() || !t.SEEK(Usual(party)) || field_text(t, n.code) != party) {
+    reason = std::string(n.noun) + " \"" + party + "\" is not in the " + n.noun + " table.";
+    return 0;
+  }
+  return t.RECNO();
+}
+
 }  // namespace
 
 const PartyNames& party_names(PartySide side) { return side == PartySide::Customer ? kCustomer : kSupplier; }
 
+LinkOutcome set_party_link(PartySide side, data::DBFSERVER& t, std::int64_t target, std::string_view link_code) {
+  const PartyNames& n = party_names(side);
+  LinkOutcome out;
+  util::PreservedServer keep(t);
+  {
+    reposting::DocumentLock lock;
+    LinkPlan plan;
+    if (!plan_link(n, t, target, link_code, lock, plan, out)) return out;
+    for (std::int64_t r : plan.others) {
+      t.GOTO(r);
+      // Changed at another station since it was found: left as it is now.
+      if (field_text(t, n.link) != plan.code) continue;
+      out.cleared.push_back(field_text(t, n.code));
+      t.FIELDPUT(Usual(n.link), Usual(""));
+    }
+    t.GOTO(target);
+    t.FIELDPUT(Usual(n.link), Usual(plan.code));
+    t.COMMIT();
+  }
+  out.written = true;
+  return out;
+}
+
 LinkOutcome set_party_link(PartySide side, std::string_view party_code, std::string_view link_code) {
   const PartyNames& n = party_names(side);
   LinkOutcome out;
-  const std::string code = util::trim(link_code);
-  if (code.size() > kLinkCodeWidth) {
-    out.reason = "The code \"" + code + "\" is longer than " + std::to_string(kLinkCodeWidth) + " characters.";
-    return out;
-  }
-  const std::string party = util::trim(party_code);
   data::OpenedTable<data::DBFSERVER> t(data::create_table(Symbol(n.table), data::unopened()),
                                        {.order = Usual(n.code_tag), .quiet = true});
   if (!t) {
     out.reason = std::string("The ") + n.noun + " table could not be opened: " + t.failure();
     return out;
   }
-  if (party.empty() || !t->SEEK(Usual(party)) || field_text(*t, n.code) != party) {
-    out.reason = std::string(n.noun) + " \"" + party + "\" is not in the " + n.noun + " table.";
-    return out;
-  }
-  const std::int64_t target = t->RECNO();
-  std::vector<std::int64_t> others;
-  if (!code.empty())
-    for (std::int64_t r : holders(*t, n, code))
-      if (r != target) others.push_back(r);
+  const std::int64_t target = find_party(n, *t, util::trim(party_code), out.reason);
+  if (target == 0) return out;
+  return set_party_link(side, *t, target, link_code);
+}
 
-  // Every record the change touches is held before the first write; the
-  // records others hold are all named, not only the first.
+std::string party_link_refusal(PartySide side, data::DBFSERVER& t, std::int64_t target, std::string_view link_code) {
+  util::PreservedServer keep(t);
   reposting::DocumentLock lock;
-  std::vector<std::int64_t> all{target};
-  all.insert(all.end(), others.begin(), others.end());
-  for (std::int64_t r : all) {
-    bool held = false;
-    if (lock.held()) {
-      held = lock.hold(*t, r);
-    } else {
-      reposting::DocumentLock probe;
-      held = probe.hold(*t, r);
-    }
-    if (!held) {
-      t->GOTO(r);
-      out.not_locked.push_back(field_text(*t, n.code));
-    }
-  }
-  if (!out.not_locked.empty()) {
-    out.reason = "Locked by another station: " + join(out.not_locked) + ". Nothing was changed.";
-    return out;
-  }
-  for (std::int64_t r : others) {
-    t->GOTO(r);
-    out.cleared.push_back(field_text(*t, n.code));
-    t->FIELDPUT(Usual(n.link), Usual(""));
-  }
-  t->GOTO(target);
-  t->FIELDPUT(Usual(n.link), Usual(code));
-  t->COMMIT();
-  lock.release();
-  out.written = true;
-  return out;
+  LinkPlan plan;
+  LinkOutcome out;
+  plan_link(party_names(side), t, target, link_code, lock, plan, out);
+  return out.reason;
+}
+
+std::string branch_refusal(PartySide side, std::string_view branch_code) {
+  const PartyNames& n = party_names(side);
+  const std::string code = util::trim(branch_code);
+  if (code.empty()) return std::string("Empty ") + n.noun + " Code";
+  data::OpenedTable<data::DBFSERVER> t(data::create_table(Symbol(n.table), data::unopened()),
+                                       {.access = data::Access::ReadOnly, .order = Usual(n.code_tag), .quiet = true});
+  if (!t) return std::string("The ") + n.noun + " table could not be opened: " + t.failure();
+  std::string reason;
+  find_party(n, *t, code, reason);
+  return reason;
 }
 
 // ============================================================ the link lists
 
 rt::Array PartyLinkBrowser::GETBROWSERCOL() const {
   const PartyNames& n = party_names(side_);
-  const std::string noun = n.noun;
   static const std::string cu_head = "EVoranCustomer Code", su_head = "EVoranSupplier Code";
   static const std::string cu_code = "Branch Customer Code", su_code = "Branch Supplier Code";
   static const std::string cu_name = "Branch Customer Name", su_name = "Branch Supplier Name";
@@ -123,6 +166,8 @@ rt::Array PartyLinkBrowser::GETBROWSERCOL() const {
 bool PartyLinkBrowser::POSTINIT(Ref<gui::Window> owner, const Usual& id, const Ref<util::TableServer>&,
                                 const Usual& extra, ui::ListOptions options) {
   const PartyNames& n = party_names(side_);
+  TBWINDOWSYM = Symbol(side_ == PartySide::Customer ? "CHANGECUCODEWINDOW" : "CHANGESUCODEWINDOW");
+  DBLIBSTYLE = true;
   set_caption(side_ == PartySide::Customer ? "Customer Link List" : "Supplier Link List");
   // The list works on its own shared open of the party table; a company
   // without the file shows an empty list.
@@ -141,63 +186,25 @@ bool PartyLinkBrowser::POSTINIT(Ref<gui::Window> owner, const Usual& id, const R
   return ui::TBTABLE::POSTINIT(std::move(owner), id, shown, extra, options);
 }
 
-std::string PartyLinkBrowser::highlighted_code() {
-  data::DBFSERVER* s = parties_.get();
-  if (!s || !s->USED()) return {};
-  if (auto* g = dynamic_cast<gui::Grid*>(ODCBROWSER.get()))
-    if (const Usual pos = g->current_position(); pos.is_number() && pos.as_long() > 0) s->GOTO(pos.as_long());
-  if (s->EOF_() || s->BOF()) return {};
-  s->SKIP(0);
-  return field_text(*s, party_names(side_).code);
-}
-
-bool PartyLinkBrowser::change_link(std::string_view link_code) {
+bool PartyLinkBrowser::TBREMOVE() {
   Ref<PartyLinkBrowser> keep(this);
-  const std::string party = highlighted_code();
-  if (party.empty()) return false;
-  const std::int64_t here = parties_->RECNO();
-  const LinkOutcome r = set_party_link(side_, party, link_code);
+  data::DBFSERVER* s = parties_.get();
+  if (!s || !s->USED() || ISEOF()) return false;
+  s->SKIP(0);
+  const PartyNames& n = party_names(side_);
+  const std::string party = field_text(*s, n.code);
+  if (party.empty() || field_text(*s, n.link).empty()) return false;
+  if (!ui::boxes::yes_no(this, "Remove Link",
+                         "Remove the ordering-service code of " + std::string(n.noun) + " " + party + "?"))
+    return false;
+  const LinkOutcome r = set_party_link(side_, *s, s->RECNO(), "");
   if (!r.written) {
     ui::boxes::error(this, r.reason);
     return false;
   }
-  parties_->GOTO(here);
-  parties_->SKIP(0);
+  s->SKIP(0);
   if (ODCBROWSER) ODCBROWSER->FOLLOWSERVER();
-  if (!r.cleared.empty())
-    ui::boxes::info(this, "Code Moved",
-                    "The code was taken from " + join(r.cleared) + ", which held it before.");
   return true;
-}
-
-bool PartyLinkBrowser::TBMODIFY() {
-  Ref<PartyLinkBrowser> keep(this);
-  const std::string party = highlighted_code();
-  if (party.empty()) return false;
-  const PartyNames& n = party_names(side_);
-  const std::string current = field_text(*parties_, n.link);
-  auto box = ui::INPUTBOX::make(Ref<gui::Window>(this));
-  const std::string caption = std::string("EVoran ") + n.noun + " Code : " + party;
-  const Usual answer = box->SHOWMODAL(caption, rt::make_ref<data::CHARACTER20>(), Usual(current), true);
-  if (!box->OKPRESSED) return false;
-  const std::string typed = util::trim(rt::text_or_empty(answer));
-  if (typed.empty()) {
-    ui::boxes::error(this, std::string("Empty ") + n.noun + " Code");
-    return false;
-  }
-  return change_link(typed);
-}
-
-bool PartyLinkBrowser::TBREMOVE() {
-  Ref<PartyLinkBrowser> keep(this);
-  const std::string party = highlighted_code();
-  if (party.empty()) return false;
-  const PartyNames& n = party_names(side_);
-  if (field_text(*parties_, n.link).empty()) return false;
-  if (!ui::boxes::yes_no(this, "Remove Link",
-                         "Remove the ordering-service code of " + std::string(n.noun) + " " + party + "?"))
-    return false;
-  return change_link("");
 }
 
 void PartyLinkBrowser::DESTROY() {
@@ -206,34 +213,51 @@ void PartyLinkBrowser::DESTROY() {
   if (parties_ && parties_->USED()) parties_->CLOSE();
 }
 
+// ============================================================ the classes
+
 namespace {
+
+// The four lists are made by class name; the base list's operations reach
+// each one's own by its virtual functions.
 template <class T>
-rt::ClassInfo link_class(const char* name) {
-  auto self = [](rt::Object& o) -> PartyLinkBrowser& { return static_cast<PartyLinkBrowser&>(o); };
-  return rt::ClassInfo(name, &ui::TBTABLE::klass())
-      .factory([] { return Ref<rt::Object>(rt::make_ref<T>()); })
-      .method("GETBROWSERCOL", [self](rt::Object& o, Args) { return Usual(self(o).GETBROWSERCOL()); })
-      .method("TBADD", [self](rt::Object& o, Args) { return Usual(self(o).TBADD()); })
-      .method("TBMODIFY", [self](rt::Object& o, Args) { return Usual(self(o).TBMODIFY()); })
-      .method("TBREMOVE", [self](rt::Object& o, Args) { return Usual(self(o).TBREMOVE()); });
+rt::ClassInfo party_list_class(const char* name) {
+  return rt::ClassInfo(name, &ui::TBTABLE::klass()).factory([] { return Ref<rt::Object>(rt::make_ref<T>()); });
 }
+
+template <class T>
+rt::ClassInfo link_list_class(const char* name) {
+  return party_list_class<T>(name).method(
+      "GETBROWSERCOL", [](rt::Object& o, Args) { return Usual(static_cast<T&>(o).GETBROWSERCOL()); });
+}
+
 }  // namespace
 
 const rt::ClassInfo& CULINKBROWSER::klass() {
-  static const rt::ClassInfo c = link_class<CULINKBROWSER>("CULINKBROWSER");
+  static const rt::ClassInfo c = link_list_class<CULINKBROWSER>("CULINKBROWSER");
   return c;
 }
 
 const rt::ClassInfo& SULINKBROWSER::klass() {
-  static const rt::ClassInfo c = link_class<SULINKBROWSER>("SULINKBROWSER");
+  static const rt::ClassInfo c = link_list_class<SULINKBROWSER>("SULINKBROWSER");
+  return c;
+}
+
+const rt::ClassInfo& CHANGECUCODEBROWSER::klass() {
+  static const rt::ClassInfo c = party_list_class<CHANGECUCODEBROWSER>("CHANGECUCODEBROWSER");
+  return c;
+}
+
+const rt::ClassInfo& CHANGESUCODEBROWSER::klass() {
+  static const rt::ClassInfo c = party_list_class<CHANGESUCODEBROWSER>("CHANGESUCODEBROWSER");
   return c;
 }
 
 void register_party_link_classes() {
-  rt::register_class(CULINKBROWSER::klass());
-  rt::register_class(SULINKBROWSER::klass());
-  for (const rt::ClassInfo* c : {&CHANGECUCODEBROWSER::klass(), &CHANGESUCODEBROWSER::klass(), &EXCUSTLIST::klass(),
-                                 &EXSUPLIST::klass()})
+  // The forms' look-up fields and the lists they open.
+  inventory::register_lookup_field_classes();
+  for (const rt::ClassInfo* c :
+       {&CULINKBROWSER::klass(), &SULINKBROWSER::klass(), &CHANGECUCODEBROWSER::klass(), &CHANGESUCODEBROWSER::klass(),
+        &EXCUSTLIST::klass(), &EXSUPLIST::klass(), &CHANGECUCODEWINDOW::klass(), &CHANGESUCODEWINDOW::klass()})
     rt::register_class(*c);
 }
 

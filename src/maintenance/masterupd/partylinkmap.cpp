@@ -1,9 +1,7 @@
-#include "data/fieldspecs.h"
-#include "data/opened_table.h"
+// The mapping lists an importer of ordering-service documents opens, and
+// their in-memory tables.
 #include "maintenance/masterupd/partylink.h"
-#include "ui/dialogs/inputbox.h"
 #include "ui/dialogs/param_boxes.h"
-#include "ui/grid/grid.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::masterupd {
@@ -14,8 +12,6 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-
-using Args = std::span<const Usual>;
 
 std::string cell(const rt::Array& row, std::size_t i) {
   return i <= row.size() ? util::trim(rt::text_or_empty(row[i])) : std::string();
@@ -89,6 +85,8 @@ bool PartyMappingBrowser::POSTINIT(Ref<gui::Window> owner, const Usual& id, cons
   Usual given = OPIIMPORT ? OPIIMPORT->get(Symbol(array_name(side_))) : Usual();
   rows_->USE(given.is_array() ? given.as_array() : Array{});
   set_caption(cu ? "Customer Code Mapping" : "Supplier Code Mapping");
+  TBWINDOWSYM = Symbol(cu ? "CHANGECUCODEWINDOW" : "CHANGESUCODEWINDOW");
+  DBLIBSTYLE = true;
   if (ODCBROWSER)
     ODCBROWSER->USEWITHFS(Ref<util::TableServer>(rows_.get()), {}, {}, {},
                           Usual(Array{Array{cu ? "Customer Code" : "Supplier Code", Symbol(n.link), 20L},
@@ -97,47 +95,13 @@ bool PartyMappingBrowser::POSTINIT(Ref<gui::Window> owner, const Usual& id, cons
   options.add = false;
   options.modify = true;
   options.remove = false;
-  return ui::TBTABLE::POSTINIT(std::move(owner), id, rows_, Usual(), options);
+  const bool ok = ui::TBTABLE::POSTINIT(std::move(owner), id, rows_, Usual(), options);
+  DISABLEADDBUTTON();
+  DISABLEREMOVEBUTTON();
+  return ok;
 }
 
-bool PartyMappingBrowser::assign_branch(std::string_view branch_code) {
-  const PartyNames& n = party_names(side_);
-  if (auto* g = dynamic_cast<gui::Grid*>(ODCBROWSER.get()))
-    if (const Usual pos = g->current_position(); pos.is_number() && pos.as_long() > 0) rows_->GOTO(pos.as_long());
-  if (rows_->EOF_()) return false;
-  const std::string code = util::trim(branch_code);
-  if (code.empty()) {
-    ui::boxes::error(this, std::string("Empty ") + n.noun + " Code");
-    return false;
-  }
-  data::OpenedTable<data::DBFSERVER> t(data::create_table(Symbol(n.table), data::unopened()),
-                                       {.order = Usual(n.code_tag), .quiet = true});
-  if (!t || !t->SEEK(Usual(code)) || util::trim(rt::text_or_empty(t->FIELDGET(Usual(n.code)))) != code) {
-    ui::boxes::error(this, std::string(n.noun) + " \"" + code + "\" is not in the " + n.noun + " table.");
-    return false;
-  }
-  rows_->FIELDPUT(Usual(n.code), Usual(code));
-  rows_->FIELDPUT(Usual(n.name), t->FIELDGET(Usual(n.name)));
-  rows_->COMMIT();
-  if (ODCBROWSER) ODCBROWSER->FOLLOWSERVER();
-  return true;
-}
-
-bool PartyMappingBrowser::TBMODIFY() {
-  Ref<PartyMappingBrowser> keep(this);
-  const PartyNames& n = party_names(side_);
-  if (auto* g = dynamic_cast<gui::Grid*>(ODCBROWSER.get()))
-    if (const Usual pos = g->current_position(); pos.is_number() && pos.as_long() > 0) rows_->GOTO(pos.as_long());
-  if (rows_->EOF_()) return false;
-  auto box = ui::INPUTBOX::make(Ref<gui::Window>(this));
-  const std::string caption = std::string("Branch ") + n.noun + " Code : " +
-                              util::trim(rt::text_or_empty(rows_->FIELDGET(Usual(n.link))));
-  const Usual answer = box->SHOWMODAL(caption, rt::make_ref<data::CHARACTER7>(), rows_->FIELDGET(Usual(n.code)), true);
-  if (!box->OKPRESSED) return false;
-  return assign_branch(rt::text_or_empty(answer));
-}
-
-bool PartyMappingBrowser::TBEXIT() {
+bool PartyMappingBrowser::store() {
   Ref<PartyMappingBrowser> keep(this);
   const rt::Array rows = rows_->data();
   const MappingOutcome r = store_mapping(side_, mapping_rows(rows));
@@ -155,29 +119,22 @@ bool PartyMappingBrowser::TBEXIT() {
     return false;
   }
   if (side_ == PartySide::Customer && OPIIMPORT) OPIIMPORT->send(Symbol("RUN"));
+  return true;
+}
+
+bool PartyMappingBrowser::TBEXIT() {
+  Ref<PartyMappingBrowser> keep(this);
+  // Nothing is stored while a row is being edited.
+  if (auto* form = dynamic_cast<gui::Window*>(TBWINDOW.get()); form && !form->destroyed() && form->visible())
+    return false;
+  if (!store()) return false;
   return ui::TBTABLE::TBEXIT();
 }
 
-namespace {
-template <class T>
-rt::ClassInfo mapping_class(const char* name) {
-  auto self = [](rt::Object& o) -> PartyMappingBrowser& { return static_cast<PartyMappingBrowser&>(o); };
-  return rt::ClassInfo(name, &ui::TBTABLE::klass())
-      .factory([] { return Ref<rt::Object>(rt::make_ref<T>()); })
-      .method("TBADD", [self](rt::Object& o, Args) { return Usual(self(o).TBADD()); })
-      .method("TBMODIFY", [self](rt::Object& o, Args) { return Usual(self(o).TBMODIFY()); })
-      .method("TBREMOVE", [self](rt::Object& o, Args) { return Usual(self(o).TBREMOVE()); })
-      .method("TBEXIT", [self](rt::Object& o, Args) { return Usual(self(o).TBEXIT()); });
-}
-}  // namespace
-
-const rt::ClassInfo& CHANGECUCODEBROWSER::klass() {
-  static const rt::ClassInfo c = mapping_class<CHANGECUCODEBROWSER>("CHANGECUCODEBROWSER");
-  return c;
-}
-const rt::ClassInfo& CHANGESUCODEBROWSER::klass() {
-  static const rt::ClassInfo c = mapping_class<CHANGESUCODEBROWSER>("CHANGESUCODEBROWSER");
-  return c;
+bool PartyMappingBrowser::QUERYCLOSE() {
+  Ref<PartyMappingBrowser> keep(this);
+  if (!ui::TBTABLE::QUERYCLOSE()) return false;
+  return store();
 }
 
 }  // namespace quim::maintenance::masterupd
