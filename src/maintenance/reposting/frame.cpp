@@ -400,6 +400,16 @@ DocumentTables::DocumentTables(const char* header_table, const char* header_orde
     failure = named("BATCH", batches.failure());
 }
 
+std::vector<std::int64_t> hold_document(DocumentLock& lock, data::DBFSERVER& header, std::int64_t recno,
+                                        data::DBFSERVER& stock, std::string_view kind, std::string_view series,
+                                        long number) {
+  lock.hold(header, recno);
+  const std::vector<std::int64_t> lines = document_lines(stock, kind, series, number);
+  lock.hold_all(stock, lines);
+  header.GOTO(recno);
+  return lines;
+}
+
 bool line_takes_date(data::DBFSERVER& st, Date date) {
   return data::accounting::number_at(st, "STOSEQNO") == 0 && data::accounting::date_at(st, "STDATE") != date;
 }

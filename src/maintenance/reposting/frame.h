@@ -298,6 +298,12 @@ struct DocumentTables {
   std::string failure;
 };
 
+// Holds a document's header (record `recno`) and then its live stock
+// lines, and puts the header back on `recno`. The lines by record number,
+// held or not (lock.held() says).
+std::vector<std::int64_t> hold_document(DocumentLock& lock, data::DBFSERVER& header, std::int64_t recno,
+                                        data::DBFSERVER& stock, std::string_view kind, std::string_view series,
+                                        long number);
 // A stock line takes its document's date unless it came over from a
 // challan (STOSEQNO set) or has it already.
 bool line_takes_date(data::DBFSERVER& stock, rt::Date date);

@@ -60,18 +60,15 @@ class PurchaseRun : DocumentRun<PurchaseRepostResult> {
     data::OpenedTable<data::DBFSERVER> suppliers(data::create_table(Symbol("SUPPLIER"), data::unopened()),
                                                  open_in("SU_CD", data::Access::ReadOnly, true));
     data::OpenedTable<data::inventory::CR2DTL> notes(open_in("CD2_SINO", data::Access::ReadOnly, true));
-    header_ = t.header.get();
-    stock_ = t.stock.get();
-    taxtype_ = t.taxtype.get();
-    batches_ = t.batches.get();
+    t_ = &t;
     methods_ = methods ? methods.get() : nullptr;
     suppliers_ = suppliers ? suppliers.get() : nullptr;
     notes_ = notes ? notes.get() : nullptr;
 
-    data::DBFSERVER& h = *header_;
+    data::DBFSERVER& h = *t_->header;
     for (const std::string& series : r_.series) {
       if (out_.quitted) break;
-      inventory::PITAXSYSTEM tax(*taxtype_);
+      inventory::PITAXSYSTEM tax(*t_->taxtype);
       tax_ = &tax;
       for (h.SEEK(Usual(r_.from.dtos()), Usual(true)); !h.EOF_() && !(r_.to < date_at(h, "PIDATE")); h.SKIP(1)) {
         if (h.DELETED() || padded(text_at(h, "PISERIES"), 1) != padded(series, 1)) continue;
@@ -86,12 +83,12 @@ class PurchaseRun : DocumentRun<PurchaseRepostResult> {
 
  private:
   bool guarded(const std::string& series) {
-    const long number = static_cast<long>(number_at(*header_, "PISEQNO"));
+    const long number = static_cast<long>(number_at(*t_->header, "PISEQNO"));
     return DocumentRun::guarded(document_key(r_.kind, series, number), [&] { document(series, number); });
   }
 
   void document(const std::string& series, long number) {
-    data::DBFSERVER& h = *header_;
+    data::DBFSERVER& h = *t_->header;
     const std::int64_t recno = h.RECNO();
     const std::string name = document_key(r_.kind, series, number);
     const std::string text = std::string("Posting ") + (r_.kind == "P" ? "Purchase Invoice" : "Transfer in Document") +
@@ -100,11 +97,8 @@ class PurchaseRun : DocumentRun<PurchaseRepostResult> {
     progress(text);
 
     DocumentLock lock;
-    lock.hold(h, recno);
-    data::inventory::STOCK& st = *stock_;
-    const std::vector<std::int64_t> lines = document_lines(st, r_.kind, series, number);
-    lock.hold_all(st, lines);
-    h.GOTO(recno);
+    data::inventory::STOCK& st = *t_->stock;
+    const std::vector<std::int64_t> lines = hold_document(lock, h, recno, st, r_.kind, series, number);
     if (!lock.held()) {
       skip(name, lock.refusal());
       return;
@@ -138,7 +132,7 @@ class PurchaseRun : DocumentRun<PurchaseRepostResult> {
       l.sign = 1;
       inventory::PurchaseLineAmounts amounts;
       tax.PCALCAMTTX(l.tax_code, amounts, [&](inventory::PurchaseLineAmounts& a) {
-        return accounting::PCALCAMT(*taxtype_, batches_, l, method.get(), a);
+        return accounting::PCALCAMT(*t_->taxtype, t_->batches.get(), l, method.get(), a);
       });
     }
     h.GOTO(recno);
@@ -164,7 +158,7 @@ class PurchaseRun : DocumentRun<PurchaseRepostResult> {
     doc.freight = number_at(h, "PIFREIGHT");
     doc.other = number_at(h, "PIOTHADJ");
     if (r_.kind != "I")
-      doc.notes = adjusted_notes(notes_, tax, *taxtype_, *batches_, doc.kind, doc.number, doc.series, *method, 6);
+      doc.notes = adjusted_notes(notes_, tax, *t_->taxtype, *t_->batches, doc.kind, doc.number, doc.series, *method, 6);
     h.GOTO(recno);
 
     const bool to_post = doc.net != 0 && doc.posting;
@@ -172,14 +166,14 @@ class PurchaseRun : DocumentRun<PurchaseRepostResult> {
       // The voucher must balance before it replaces the old one.
       accounting::PostingArray rows;
       rows.append(doc.cash ? posting_.CASH : doc.supplier, doc.net);
-      accounting::PICODEARRAY(*taxtype_, util::trim(posting_.PCOMP) + doc.kind + doc.series, number, rows, tax, doc,
+      accounting::PICODEARRAY(*t_->taxtype, util::trim(posting_.PCOMP) + doc.kind + doc.series, number, rows, tax, doc,
                               *method, true, posting_.EDTPIVOUCHER);
       if (const std::string why = imbalance_refusal(rows.amounts); !why.empty()) {
         skip(name, why);
         return;
       }
     }
-    if (accounting::Posted p = accounting::PIACPOST(*taxtype_, tax, doc, *method, posting_, false, false); !p) {
+    if (accounting::Posted p = accounting::PIACPOST(*t_->taxtype, tax, doc, *method, posting_, false, false); !p) {
       skip(name, p.reason);
       return;
     }
@@ -201,10 +195,7 @@ class PurchaseRun : DocumentRun<PurchaseRepostResult> {
 
   const PurchaseRepostRequest& r_;
   accounting::PurchasePosting posting_;
-  data::DBFSERVER* header_ = nullptr;
-  data::inventory::STOCK* stock_ = nullptr;
-  data::inventory::TAXTYPE* taxtype_ = nullptr;
-  data::DBFSERVER* batches_ = nullptr;
+  DocumentTables* t_ = nullptr;
   data::inventory::PURMAS* methods_ = nullptr;
   data::DBFSERVER* suppliers_ = nullptr;
   data::inventory::CR2DTL* notes_ = nullptr;

@@ -74,17 +74,14 @@ class SalesRun : DocumentRun<SalesRepostResult> {
     data::OpenedTable<data::DBFSERVER> customers(data::create_table(Symbol("CUSTOMER"), data::unopened()),
                                                  open_in("CU_CD", data::Access::ReadOnly, true));
     data::OpenedTable<data::inventory::CRDRDTL> notes(open_in("CD_SINO", data::Access::ReadOnly, true));
-    header_ = t.header.get();
-    stock_ = t.stock.get();
-    taxtype_ = t.taxtype.get();
-    batches_ = t.batches.get();
+    t_ = &t;
     customers_ = customers ? customers.get() : nullptr;
     notes_ = notes ? notes.get() : nullptr;
     method_ = rt::make_ref<data::inventory::PMINFO>();
 
-    inventory::SITAXSYSTEM tax(*taxtype_);
+    inventory::SITAXSYSTEM tax(*t_->taxtype);
     tax_ = &tax;
-    data::DBFSERVER& h = *header_;
+    data::DBFSERVER& h = *t_->header;
     for (const std::string& series : r_.series) {
       if (out_.quitted) break;
       if (r_.number == 0) {
@@ -103,12 +100,12 @@ class SalesRun : DocumentRun<SalesRepostResult> {
 
  private:
   bool guarded(const std::string& series, bool range) {
-    const long number = static_cast<long>(number_at(*header_, "SINO"));
+    const long number = static_cast<long>(number_at(*t_->header, "SINO"));
     return DocumentRun::guarded(document_key(r_.kind, series, number), [&] { document(series, range); });
   }
 
   void document(const std::string& series, bool range) {
-    data::DBFSERVER& h = *header_;
+    data::DBFSERVER& h = *t_->header;
     const std::int64_t recno = h.RECNO();
     const long number = static_cast<long>(number_at(h, "SINO"));
     const std::string name = document_key(r_.kind, series, number);
@@ -134,17 +131,14 @@ class SalesRun : DocumentRun<SalesRepostResult> {
 
     // The document's records, all held before anything changes.
     DocumentLock lock;
-    lock.hold(h, recno);
-    data::inventory::STOCK& st = *stock_;
-    const std::vector<std::int64_t> lines = document_lines(st, r_.kind, series, number);
-    lock.hold_all(st, lines);
+    data::inventory::STOCK& st = *t_->stock;
+    const std::vector<std::int64_t> lines = hold_document(lock, h, recno, st, r_.kind, series, number);
     if (!lock.held()) {
       skip(name, lock.refusal());
       lock.release();
       h.GOTO(recno);
       return;
     }
-    h.GOTO(recno);
 
     // The document worked out again from its lines, as read under the locks.
     inventory::SITAXSYSTEM& tax = *tax_;
@@ -158,7 +152,7 @@ class SalesRun : DocumentRun<SalesRepostResult> {
     for (std::int64_t line : lines) {
       st.GOTO(line);
       const long item = static_cast<long>(
-          data::inventory::number_of(st.CALCITVALUE(tax, taxtype_, batches_, 1)));
+          data::inventory::number_of(st.CALCITVALUE(tax, t_->taxtype.get(), t_->batches.get(), 1)));
       if (line_takes_date(st, date)) restamp.push_back(line);
       if (item > 0 && tax.current_item()) {
         const auto* it = static_cast<const inventory::SITAXSYSITEM*>(tax.current_item());
@@ -183,7 +177,7 @@ class SalesRun : DocumentRun<SalesRepostResult> {
     inv.other = number_at(h, "SIOTHADJ");
     inv.cash_discount = inv_header ? inv_header->SICASHDISCAMT() : number_at(h, "SICASHDISCAMT");
     if (r_.kind != "O")
-      inv.notes = adjusted_notes(notes_, tax, *taxtype_, *batches_, r_.kind, number, inv.series, *method_, 2);
+      inv.notes = adjusted_notes(notes_, tax, *t_->taxtype, *t_->batches, r_.kind, number, inv.series, *method_, 2);
     h.GOTO(recno);
     if (s_.PACKINGOCTROI && best_item > 0) {
       tax.CURITEMNO(best_item);
@@ -207,7 +201,7 @@ class SalesRun : DocumentRun<SalesRepostResult> {
 
     // The voucher first: a voucher that cannot be posted leaves the
     // document as it is.
-    const accounting::PostingArray rows = accounting::sales_posting_array(*taxtype_, tax, inv, s_);
+    const accounting::PostingArray rows = accounting::sales_posting_array(*t_->taxtype, tax, inv, s_);
     if (rows.size() > 1) {
       if (const std::string why = imbalance_refusal(rows.amounts); !why.empty()) {
         skip(name, why);
@@ -216,7 +210,7 @@ class SalesRun : DocumentRun<SalesRepostResult> {
     }
     if (range)
       accounting::LEDGERDEL(voucher_series, accounting::voucher_number(date.dtos().substr(2)));
-    if (accounting::Posted p = accounting::SIACPOST(*taxtype_, tax, inv, s_); !p) {
+    if (accounting::Posted p = accounting::SIACPOST(*t_->taxtype, tax, inv, s_); !p) {
       skip(name, p.reason);
       h.GOTO(recno);
       return;
@@ -240,10 +234,7 @@ class SalesRun : DocumentRun<SalesRepostResult> {
 
   const SalesRepostRequest& r_;
   const accounting::SalesPostingSettings s_;
-  data::DBFSERVER* header_ = nullptr;
-  data::inventory::STOCK* stock_ = nullptr;
-  data::inventory::TAXTYPE* taxtype_ = nullptr;
-  data::DBFSERVER* batches_ = nullptr;
+  DocumentTables* t_ = nullptr;
   data::DBFSERVER* customers_ = nullptr;
   data::inventory::CRDRDTL* notes_ = nullptr;
   rt::Ref<data::inventory::PMINFO> method_;
