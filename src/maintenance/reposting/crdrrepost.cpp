@@ -158,7 +158,7 @@ class NoteRun : DocumentRun<CrdrRepostResult> {
         if (!write_held(h, [&] { h.FIELDPUT(Usual("CHNETAMT"), Usual(posting.net)); })) {
           lock.release();
           skip(name, "its voucher was posted but the net amount " + amount_text(posting.net) +
-                                 " could not be written (it stays " + amount_text(stored) + ")");
+                         " could not be written (it stays " + amount_text(stored) + ")");
           return;
         }
         ++out_.corrected;
