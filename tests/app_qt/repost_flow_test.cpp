@@ -5,8 +5,7 @@
 #include <map>
 #include <string>
 
-#include "data/inventory/masters/usertables.h"
-#include "program_support.h"
+#include "app_qt/maintenance_flow_support.h"
 #include "support/program_sample.h"
 
 namespace {
@@ -46,29 +45,15 @@ Posted october(const fs::path& data) {
 TEST_F(Program, RepostingTheDistributionInvoicesOfAMonthFromTheMenu) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
   QStringList boxes;
   QString title;
-  open_from_accounting_menu(script_, "OLDDISTINVPOSTING");
-  script_.then(
-      "the reposting window", [] { return shown("PARAMETERWINDOW"); },
-      [&title] {
-        QWidget* w = shown("PARAMETERWINDOW");
-        title = w->windowTitle();
-        retype(w, "IDATE", "01/10/25");
-        retype(w, "LDATE", "31/10/25");
-        click(part(w, "PUSHOKBUTTON"));
-      });
-  script_.then(
-      "Completed",
-      [&boxes] {
-        answer_boxes(boxes);
-        return boxes.filter("Completed").size() > 0 && !shown("PARAMETERWINDOW");
-      },
-      [] { shell()->close(); });
-  EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
+  {
+    QuickLogins quick;
+    open_parameter_window(script_, "OLDDISTINVPOSTING", "the reposting window", title,
+                          [](QWidget* w) { type_range_and_ok(w, "01/10/25", "31/10/25"); });
+    until_closing_box(script_, boxes, "Completed");
+    EXPECT_EQ(run({"/PRAX"}), 0);
+  }
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_EQ(title, "Repost Distribution");
   EXPECT_TRUE(boxes.contains("Information: Completed")) << boxes.join(" | ").toStdString();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "maintenance/reposting/purchpost.h"
+#include "platform/runtime/settings.h"
 #include "util/messages.h"
 
 #include "repost_fixture.h"
@@ -95,6 +96,80 @@ TEST_F(RepostSample, WithEditableVouchersADirectRunAsksFirstAndNoChangesNothing)
     }
   }
   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace quim::maintenance::reposting
+
+namespace quim::maintenance::reposting {
+namespace {
+
+// A purchase whose stock line another station holds keeps its stray line
+// date and its voucher, and is journaled; the next purchase is mended.
+TEST_F(RepostSample, APurchaseAnotherStationHoldsKeepsItsLinesAndVoucher) {
+  settings::sysconst().EDTPIVOUCHER = false;
+  rt::SettingGuard<int> quick(&rt::RunSettings::lock_tries, 1);
+  const std::vector<Invoice> month = purchases(kOctFirst, kOctLast);
+  ASSERT_GT(month.size(), 2u);
+  const Invoice held = month[0], mended = month[1];
+  for (const Invoice& p : {held, mended}) {
+    data::OpenedTable<data::DBFSERVER> st(data::create_table(rt::Symbol("STOCK"), data::unopened()),
+                                          {.order = Usual("ST_NO")});
+    ASSERT_TRUE(st->SEEK(Usual("PA" + six(p.number))));
+    ASSERT_TRUE(st->RECLOCK());
+    st->FIELDPUT(Usual("STDATE"), Usual(p.date + 3));
+    ASSERT_TRUE(st->COMMITANDUNLOCK());
+  }
+  const double party = voucher_party(held.number, "1PA");
+  {
+    OtherStation other(company_.folder, "STOCK", "ST_NO", "PA" + six(held.number));
+    ASSERT_TRUE(other.held());
+    RepairLog log("Purchase Reposting");
+    PurchaseRepostRequest r;
+    r.from = kOctFirst;
+    r.to = kOctLast;
+    r.series = {"A"};
+    const PurchaseRepostResult done = repost_purchases(r, log);
+    ASSERT_TRUE(done) << done.stopped;
+    EXPECT_EQ(done.skipped, 1) << journal();
+    EXPECT_EQ(done.reposted + done.removed, static_cast<long>(month.size()) - 1);
+  }
+  EXPECT_NEAR(voucher_party(held.number, "1PA"), party, 0.005);
+  dbf::Table st;
+  ASSERT_TRUE(st.open(company_.folder + "STOCK.DBF", {.shared = true, .read_only = true}));
+  bool held_stray = false;
+  for (st.go_top(); !st.eof(); st.skip()) {
+    if (st.deleted() || st.field_get("STSR").str() != "P") continue;
+    const long n = st.field_get("STSEQNO").as_long();
+    if (n == held.number && st.field_get("STDATE").as_date() == held.date + 3) held_stray = true;
+    if (n == mended.number) EXPECT_EQ(st.field_get("STDATE").as_date(), mended.date);
+  }
+  EXPECT_TRUE(held_stray);
+  const std::string j = journal();
+  EXPECT_NE(j.find("skipped PA" + six(held.number)), std::string::npos) << j;
+  EXPECT_NE(j.find("locked by another station"), std::string::npos) << j;
+  EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+}
+
+// The names, kinds and balance check every document run shares.
+TEST(DocumentRunParts, KeysKindsAndTheBalanceCheck) {
+  struct Key {
+    const char* kind;
+    const char* series;
+    long number;
+    const char* key;
+  };
+  for (const Key& k : std::vector<Key>{{"S", "A", 12, "SA000012"},
+                                       {"P", "", 7, "P 000007"},
+                                       {"o", "BC", 1234567, "oB1234567"}})
+    EXPECT_EQ(document_key(k.kind, k.series, k.number), k.key);
+  EXPECT_EQ(kind_letter(Usual(" Ix "), "P"), "I");
+  EXPECT_EQ(kind_letter(Usual("  "), "P"), "P");
+  EXPECT_EQ(kind_letter(Usual(), "o"), "o");
+  // Each amount counts as the ledger keeps it (two decimals).
+  EXPECT_EQ(imbalance_refusal({100.004, -100.0}), "");
+  EXPECT_EQ(imbalance_refusal({}), "");
+  EXPECT_EQ(imbalance_refusal({100.0, -99.5}), "its voucher does not balance (0.50 left over); the old voucher stays");
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "util/messages.h"
 #include "platform/runtime/symbol.h"
 #include "settings/globalvalues.h"
+#include "ui/controls/edits.h"
+#include "ui/dialogs/param_boxes.h"
+#include "ui/dialogs/paramwindow.h"
 #include "ui/windows/datawindow.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -147,5 +150,66 @@ void repost_links() { send_to_shell("BAL_VALIDUPDLINK", {Usual(true)}); }
 void mark_balances_changed() { settings::set_global("FLAGG", Usual(true)); }
 
 bool same_amount(double a, double b) { return std::fabs(a - b) < epsilon(); }
+
+// ---------------------------------------------------------------- the source-company windows
+
+std::string chosen_source_code(ui::ParamWindowBase* w) {
+  if (!w) return {};
+  if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(w->GETCONTROL(Symbol("MCOMPANY"))))
+    return util::trim(rt::text_or_empty(box->VALUE()));
+  return util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
+}
+
+std::string left_source_box(ui::ParamWindowBase* w, gui::Control* c, bool got_focus) {
+  if (!w || !c || got_focus || c->name() != Symbol("MCOMPANY")) return {};
+  return chosen_source_code(w);
+}
+
+bool refuse_source(ui::ParamWindowBase* w, gui::Control* box, gui::Window* owner, std::string_view caption,
+                   std::string_view text) {
+  ui::boxes::info(owner, caption, text);
+  box->set_value(Usual(std::string()));
+  if (auto* win = dynamic_cast<gui::Window*>(w)) win->set_focus(box);
+  return false;
+}
+
+bool source_confirmed(ui::ParamWindowBase* w, std::string& code, const std::function<bool(gui::Control*)>& check) {
+  code = chosen_source_code(w);
+  gui::Control* box = w ? w->GETCONTROL(Symbol("MCOMPANY")) : nullptr;
+  if (code.empty()) {
+    util::error_box("Select Source Company");
+    if (box)
+      if (auto* win = dynamic_cast<gui::Window*>(w)) win->set_focus(box);
+    return false;
+  }
+  return !box || check(box);
+}
+
+rt::Ref<ui::PARAMETERWINDOW> new_source_window(rt::Ref<gui::Window> owner) {
+  auto w = rt::make_ref<ui::PARAMETERWINDOW>();
+  gui::Window::construct(*w, std::move(owner));
+  return w;
+}
+
+bool show_source_window(rt::Ref<ui::PARAMETERWINDOW>& w, std::string_view caption, rt::Object& task) {
+  w->DRAWPARAM(Usual(std::string(caption)), {}, Usual(rt::Ref<rt::Object>(&task)), Usual(true));
+  if (w->destroyed()) return false;
+  const bool ok = w->SHOW(Usual());
+  w = {};
+  return ok;
+}
+
+rt::Ref<gui::Window> window_arg(std::span<const Usual> a, std::size_t i) {
+  if (i >= a.size() || !a[i].is_object()) return {};
+  return rt::ref_cast<gui::Window>(a[i].as_object());
+}
+
+ui::ParamWindowBase* param_window_arg(std::span<const Usual> a, std::size_t i) {
+  return i < a.size() && a[i].is_object() ? dynamic_cast<ui::ParamWindowBase*>(a[i].as_object().get()) : nullptr;
+}
+
+gui::Control* control_arg(std::span<const Usual> a, std::size_t i) {
+  return i < a.size() && a[i].is_object() ? dynamic_cast<gui::Control*>(a[i].as_object().get()) : nullptr;
+}
 
 }  // namespace quim::accounting::yearend

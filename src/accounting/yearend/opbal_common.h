@@ -9,7 +9,9 @@
 // folder the program works in.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,17 @@
 #include "data/dbfserver.h"
 #include "data/opened_table.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
+
+namespace quim::gui {
+class Control;
+class Window;
+}  // namespace quim::gui
+namespace quim::ui {
+class PARAMETERWINDOW;
+class ParamWindowBase;
+}  // namespace quim::ui
 
 namespace quim::accounting::yearend {
 
@@ -75,5 +87,65 @@ void mark_balances_changed();
 
 // Amounts equal within EPSILON (0.01).
 bool same_amount(double a, double b);
+
+// ---------------------------------------------------------------- the source-company windows
+
+// The windows that take something over from a previous year's company
+// (outstanding bills, product balances) ask for it in a "Source Company :"
+// box named MCOMPANY whose items carry the company codes.
+
+// The message of a chosen company whose folder holds no database.
+inline constexpr const char* kNoDatabaseText = "No DataBase Exist For This Company\r\n        Run Installation...";
+
+// The code of the company chosen in the box (its item's value), trimmed.
+std::string chosen_source_code(ui::ParamWindowBase* w);
+// The code chosen when the box `c` has just lost the focus; empty for any
+// other control, a focus gained or no company chosen.
+std::string left_source_box(ui::ParamWindowBase* w, gui::Control* c, bool got_focus);
+// A chosen company refused: the box says why (owned by `owner`), is
+// emptied and gets the focus back. False.
+bool refuse_source(ui::ParamWindowBase* w, gui::Control* box, gui::Window* owner, std::string_view caption,
+                   std::string_view text);
+// OK's check of the box: `code` takes the chosen company; none chosen says
+// "Select Source Company" with the focus on the box; else `check` (the
+// focus-change check of the box) runs once more, as the box may never have
+// lost the focus. True when the run may go on.
+bool source_confirmed(ui::ParamWindowBase* w, std::string& code, const std::function<bool(gui::Control*)>& check);
+
+// A new parameter window over `owner`.
+rt::Ref<ui::PARAMETERWINDOW> new_source_window(rt::Ref<gui::Window> owner);
+// Lays the window out under the caption with `task` answering its buttons,
+// shows it modally and lets it go when it closes; true when closed with OK.
+bool show_source_window(rt::Ref<ui::PARAMETERWINDOW>& w, std::string_view caption, rt::Object& task);
+
+// Arguments of a method sent by name: a window, a parameter window, a
+// control; null for anything else.
+rt::Ref<gui::Window> window_arg(std::span<const rt::Usual> a, std::size_t i);
+ui::ParamWindowBase* param_window_arg(std::span<const rt::Usual> a, std::size_t i);
+gui::Control* control_arg(std::span<const rt::Usual> a, std::size_t i);
+
+// What a source-company task answers by name: SHOW (owner), POSTINIT and
+// UPDATEPARAM (window), EDITFOCUSCHANGE (window, control, focus gained),
+// DESTROY (lets the window go).
+template <class Task>
+rt::ClassInfo&& with_source_window_members(rt::ClassInfo&& c) {
+  using Args = std::span<const rt::Usual>;
+  auto task = [](rt::Object& o) -> Task& { return static_cast<Task&>(o); };
+  return std::move(c)
+      .method("SHOW", [task](rt::Object& o, Args a) { return rt::Usual(task(o).SHOW(window_arg(a, 0))); })
+      .method("POSTINIT", [task](rt::Object& o, Args a) { return rt::Usual(task(o).POSTINIT(param_window_arg(a, 0))); })
+      .method("EDITFOCUSCHANGE",
+              [task](rt::Object& o, Args a) {
+                const rt::Usual gained = rt::arg(a, 2);
+                return rt::Usual(task(o).EDITFOCUSCHANGE(param_window_arg(a, 0), control_arg(a, 1),
+                                                         gained.is_logic() && gained.as_logic()));
+              })
+      .method("UPDATEPARAM",
+              [task](rt::Object& o, Args a) { return rt::Usual(task(o).UPDATEPARAM(param_window_arg(a, 0))); })
+      .method("DESTROY", [task](rt::Object& o, Args) {
+        task(o).OPARAMWINDOW = {};
+        return rt::Usual(true);
+      });
+}
 
 }  // namespace quim::accounting::yearend

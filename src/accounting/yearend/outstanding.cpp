@@ -14,7 +14,6 @@
 #include "data/fieldspecs.h"
 #include "platform/runtime/symbol.h"
 #include "settings/globalvalues.h"
-#include "ui/controls/edits.h"
 #include "ui/dialogs/param_boxes.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
@@ -307,18 +306,6 @@ OutstandingResult import_outstanding(const OutstandingRun& run) {
 
 namespace {
 
-IMPORTACOUTSTANDING& task(rt::Object& o) { return static_cast<IMPORTACOUTSTANDING&>(o); }
-// The code of the company chosen in the box (its item's value).
-std::string chosen_code(ui::ParamWindowBase* w) {
-  if (!w) return {};
-  if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(w->GETCONTROL(Symbol("MCOMPANY"))))
-    return util::trim(rt::text_or_empty(box->VALUE()));
-  return util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
-}
-
-ui::ParamWindowBase* window_arg(Args a, std::size_t i) {
-  return i < a.size() && a[i].is_object() ? dynamic_cast<ui::ParamWindowBase*>(a[i].as_object().get()) : nullptr;
-}
 const char* const kRunText =
     "This Process Will Import\r\nOutstanding from Last Year\r\nIt Will take Quiet some time.\r\nDo you want to Continue";
 
@@ -327,8 +314,7 @@ const char* const kRunText =
 bool IMPORTACOUTSTANDING::SHOW(Ref<gui::Window> owner) {
   Ref<IMPORTACOUTSTANDING> keep(this);
   OWNER = owner;
-  OPARAMWINDOW = rt::make_ref<ui::PARAMETERWINDOW>();
-  gui::Window::construct(*OPARAMWINDOW, owner);
+  OPARAMWINDOW = new_source_window(owner);
   const Usual text10(Ref<rt::Object>(rt::make_ref<data::CHARACTERFS>(10L)));
   const Usual text40(Ref<rt::Object>(rt::make_ref<data::CHARACTERFS>(40L)));
   OPARAMWINDOW->ADDPARAM(1, 2, "Source Company :", 18, Symbol("MCOMPANY"), 40, Usual(MCOMPANY), text10,
@@ -338,11 +324,7 @@ bool IMPORTACOUTSTANDING::SHOW(Ref<gui::Window> owner) {
                          Symbol("TBFIXEDTEXT"));
   OPARAMWINDOW->ADDPARAM(4, 2, "Customer and Supplier OutStanding ", 55, Symbol("CCAPTION1"), 55, {}, {},
                          Symbol("TBFIXEDTEXT"));
-  OPARAMWINDOW->DRAWPARAM(Usual("Import Outstanding"), {}, Usual(Ref<rt::Object>(this)), Usual(true));
-  if (OPARAMWINDOW->destroyed()) return false;
-  const bool ok = OPARAMWINDOW->SHOW(Usual());
-  OPARAMWINDOW = {};
-  return ok;
+  return show_source_window(OPARAMWINDOW, "Import Outstanding", *this);
 }
 
 bool IMPORTACOUTSTANDING::POSTINIT(ui::ParamWindowBase* w) {
@@ -353,21 +335,16 @@ bool IMPORTACOUTSTANDING::POSTINIT(ui::ParamWindowBase* w) {
 }
 
 bool IMPORTACOUTSTANDING::EDITFOCUSCHANGE(ui::ParamWindowBase* w, gui::Control* c, bool got_focus) {
-  if (!w || !c || got_focus || c->name() != Symbol("MCOMPANY")) return true;
-  const std::string code = chosen_code(w);
+  const std::string code = left_source_box(w, c, got_focus);
   if (code.empty()) return true;
   const std::optional<CompanyRow> row = company_by_code(code);
   MOLDDIR = row ? row->folder : std::string();
   if (gui::Control* d = w->GETCONTROL(Symbol("CDIR"))) d->set_value(Usual(MOLDDIR));
   auto refuse = [&](const char* caption, const char* text) {
-    ui::boxes::info(nullptr, caption, text);
     MOLDDIR.clear();
-    c->set_value(Usual(std::string()));
-    if (auto* win = dynamic_cast<gui::Window*>(w)) win->set_focus(c);
-    return false;
+    return refuse_source(w, c, nullptr, caption, text);
   };
-  if (!folder_has_file(MOLDDIR, "ACCOUNT.DBF"))
-    return refuse("Run Installation", "No DataBase Exist For This Company\r\n        Run Installation...");
+  if (!folder_has_file(MOLDDIR, "ACCOUNT.DBF")) return refuse("Run Installation", kNoDatabaseText);
   const std::optional<CompanyRow> current = current_company_row();
   if (current && rt::upper_ascii(current->code) == rt::upper_ascii(row->code))
     return refuse("Source Company", "Select Another Company");
@@ -376,18 +353,7 @@ bool IMPORTACOUTSTANDING::EDITFOCUSCHANGE(ui::ParamWindowBase* w, gui::Control* 
 
 bool IMPORTACOUTSTANDING::UPDATEPARAM(ui::ParamWindowBase* w) {
   Ref<IMPORTACOUTSTANDING> keep(this);
-  const std::string code = w ? chosen_code(w) : std::string();
-  if (code.empty()) {
-    util::error_box("Select Source Company");
-    if (w)
-      if (gui::Control* c = w->GETCONTROL(Symbol("MCOMPANY")))
-        if (auto* win = dynamic_cast<gui::Window*>(w)) win->set_focus(c);
-    return false;
-  }
-  MCOMPANY = code;
-  // The folder is checked again: the box may have been left untouched.
-  if (w)
-    if (gui::Control* c = w->GETCONTROL(Symbol("MCOMPANY")); c && !EDITFOCUSCHANGE(w, c, false)) return false;
+  if (!source_confirmed(w, MCOMPANY, [&](gui::Control* box) { return EDITFOCUSCHANGE(w, box, false); })) return false;
   START();
   return true;
 }
@@ -441,30 +407,10 @@ bool run_import_outstanding(gui::Window& shell) {
 }
 
 const rt::ClassInfo& IMPORTACOUTSTANDING::klass() {
-  static const rt::ClassInfo c =
+  static const rt::ClassInfo c = with_source_window_members<IMPORTACOUTSTANDING>(
       rt::ClassInfo("IMPORTACOUTSTANDING")
           .factory([] { return Ref<rt::Object>(rt::make_ref<IMPORTACOUTSTANDING>()); })
-          .method("SHOW",
-                  [](rt::Object& o, Args a) {
-                    Ref<gui::Window> owner;
-                    if (!a.empty() && a[0].is_object()) owner = rt::ref_cast<gui::Window>(a[0].as_object());
-                    return Usual(task(o).SHOW(owner));
-                  })
-          .method("POSTINIT", [](rt::Object& o, Args a) { return Usual(task(o).POSTINIT(window_arg(a, 0))); })
-          .method("EDITFOCUSCHANGE",
-                  [](rt::Object& o, Args a) {
-                    gui::Control* c =
-                        a.size() > 1 && a[1].is_object() ? dynamic_cast<gui::Control*>(a[1].as_object().get()) : nullptr;
-                    return Usual(task(o).EDITFOCUSCHANGE(window_arg(a, 0), c, rt::arg(a, 2).is_logic() &&
-                                                                                  rt::arg(a, 2).as_logic()));
-                  })
-          .method("UPDATEPARAM", [](rt::Object& o, Args a) { return Usual(task(o).UPDATEPARAM(window_arg(a, 0))); })
-          .method("START", [](rt::Object& o, Args) { return Usual(task(o).START()); })
-          .method("DESTROY",
-                  [](rt::Object& o, Args) {
-                    task(o).OPARAMWINDOW = {};
-                    return Usual(true);
-                  });
+          .method("START", [](rt::Object& o, Args) { return Usual(static_cast<IMPORTACOUTSTANDING&>(o).START()); }));
   return c;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
-#include "ui/controls/edits.h"
 #include "ui/dialogs/param_boxes.h"
 #include "ui/dialogs/paramwindow.h"
 #include "ui/dialogs/selectwin.h"
@@ -55,19 +54,6 @@ data::OpenedTable<data::DBFSERVER> open_principal_table(const char* table, const
   how.order = Usual(order);
   how.quiet = true;
   return data::OpenedTable<data::DBFSERVER>(s, how);
-}
-
-IMPPDBAL& task(rt::Object& o) { return static_cast<IMPPDBAL&>(o); }
-// The code of the company chosen in the box (its item's value).
-std::string chosen_code(ui::ParamWindowBase* w) {
-  if (!w) return {};
-  if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(w->GETCONTROL(Symbol("MCOMPANY"))))
-    return util::trim(rt::text_or_empty(box->VALUE()));
-  return util::trim(rt::text_or_empty(w->GETPARAMVALUE(Symbol("MCOMPANY"))));
-}
-
-ui::ParamWindowBase* window_arg(Args a, std::size_t i) {
-  return i < a.size() && a[i].is_object() ? dynamic_cast<ui::ParamWindowBase*>(a[i].as_object().get()) : nullptr;
 }
 
 }  // namespace
@@ -123,8 +109,7 @@ ProductBalanceResult import_product_balances(const ProductBalanceRun& run) {
 bool IMPPDBAL::SHOW(Ref<gui::Window> owner) {
   Ref<IMPPDBAL> keep(this);
   OWNERWIN = owner;
-  OPARAMWINDOW = rt::make_ref<ui::PARAMETERWINDOW>();
-  gui::Window::construct(*OPARAMWINDOW, owner);
+  OPARAMWINDOW = new_source_window(owner);
   const std::string word = batch_word();
   const Usual text10(Ref<rt::Object>(rt::make_ref<data::CHARACTERFS>(10L)));
   const Usual logic(Ref<rt::Object>(rt::make_ref<data::LOGICALFS>()));
@@ -140,18 +125,13 @@ bool IMPPDBAL::SHOW(Ref<gui::Window> owner) {
     OPARAMWINDOW->ADDPARAM(row++, 2, "Principle List...", 0, Symbol("PBPRINCIPLELIST"), 11, {}, {},
                            Symbol("TBPUSHBUTTON"), {}, {}, {}, {}, Usual("Report Parameters,Principle List"));
   OPARAMWINDOW->ADDPARAM(row++, 2, " ", 40, Symbol("MPROGRESS2"), 40, {}, {}, Symbol("TBFIXEDTEXT"));
-  OPARAMWINDOW->DRAWPARAM(Usual("Import Product Op. Balance"), {}, Usual(Ref<rt::Object>(this)), Usual(true));
-  if (OPARAMWINDOW->destroyed()) return false;
-  const bool ok = OPARAMWINDOW->SHOW(Usual());
-  OPARAMWINDOW = {};
-  return ok;
+  return show_source_window(OPARAMWINDOW, "Import Product Op. Balance", *this);
 }
 
 bool IMPPDBAL::POSTINIT(ui::ParamWindowBase*) { return true; }
 
 bool IMPPDBAL::EDITFOCUSCHANGE(ui::ParamWindowBase* w, gui::Control* c, bool got_focus) {
-  if (!w || !c || got_focus || c->name() != Symbol("MCOMPANY")) return true;
-  const std::string code = chosen_code(w);
+  const std::string code = left_source_box(w, c, got_focus);
   if (code.empty()) return true;
   const std::optional<CompanyRow> row = company_by_code(code);
   MOLDDIR = row ? row->folder : std::string();
@@ -160,14 +140,10 @@ bool IMPPDBAL::EDITFOCUSCHANGE(ui::ParamWindowBase* w, gui::Control* c, bool got
   const std::string principal = current_principal();
   const std::string file = principal == "1" ? std::string("Product.DBF") : principal + "Product.DBF";
   if (!folder_has_file(MOLDDIR, file)) {
-    ui::boxes::info(OWNERWIN.get(), "Run Installation",
-                    "No DataBase Exist For This Company\r\n        Run Installation...");
     MOLDDIR.clear();
     MOLDCOALIAS.clear();
     MOLDCOMP.clear();
-    c->set_value(Usual(std::string()));
-    if (auto* win = dynamic_cast<gui::Window*>(w)) win->set_focus(c);
-    return false;
+    return refuse_source(w, c, OWNERWIN.get(), "Run Installation", kNoDatabaseText);
   }
   return true;
 }
@@ -192,17 +168,7 @@ bool IMPPDBAL::PBPRINCIPLELIST() {
 
 bool IMPPDBAL::UPDATEPARAM(ui::ParamWindowBase* w) {
   Ref<IMPPDBAL> keep(this);
-  MCOMPANY = w ? chosen_code(w) : std::string();
-  if (MCOMPANY.empty()) {
-    util::error_box("Select Source Company");
-    if (w)
-      if (gui::Control* c = w->GETCONTROL(Symbol("MCOMPANY")))
-        if (auto* win = dynamic_cast<gui::Window*>(w)) win->set_focus(c);
-    return false;
-  }
-  // The company is checked again: the box may never have lost the focus.
-  if (w)
-    if (gui::Control* c = w->GETCONTROL(Symbol("MCOMPANY")); c && !EDITFOCUSCHANGE(w, c, false)) return false;
+  if (!source_confirmed(w, MCOMPANY, [&](gui::Control* box) { return EDITFOCUSCHANGE(w, box, false); })) return false;
   const Usual zero = w ? w->GETPARAMVALUE(Symbol("MZEROBALANCE")) : Usual();
   MZEROBALANCE = zero.is_logic() && zero.as_logic();
   const Usual negative = w ? w->GETPARAMVALUE(Symbol("MNEGATIVEBAL")) : Usual();
@@ -262,31 +228,12 @@ bool IMPPDBAL::IMPPDBALRUN() {
 }
 
 const rt::ClassInfo& IMPPDBAL::klass() {
-  static const rt::ClassInfo c =
+  auto task = [](rt::Object& o) -> IMPPDBAL& { return static_cast<IMPPDBAL&>(o); };
+  static const rt::ClassInfo c = with_source_window_members<IMPPDBAL>(
       rt::ClassInfo("IMPPDBAL")
           .factory([] { return Ref<rt::Object>(rt::make_ref<IMPPDBAL>()); })
-          .method("SHOW",
-                  [](rt::Object& o, Args a) {
-                    Ref<gui::Window> owner;
-                    if (!a.empty() && a[0].is_object()) owner = rt::ref_cast<gui::Window>(a[0].as_object());
-                    return Usual(task(o).SHOW(owner));
-                  })
-          .method("POSTINIT", [](rt::Object& o, Args a) { return Usual(task(o).POSTINIT(window_arg(a, 0))); })
-          .method("EDITFOCUSCHANGE",
-                  [](rt::Object& o, Args a) {
-                    gui::Control* c =
-                        a.size() > 1 && a[1].is_object() ? dynamic_cast<gui::Control*>(a[1].as_object().get()) : nullptr;
-                    return Usual(task(o).EDITFOCUSCHANGE(window_arg(a, 0), c, rt::arg(a, 2).is_logic() &&
-                                                                                  rt::arg(a, 2).as_logic()));
-                  })
-          .method("PBPRINCIPLELIST", [](rt::Object& o, Args) { return Usual(task(o).PBPRINCIPLELIST()); })
-          .method("UPDATEPARAM", [](rt::Object& o, Args a) { return Usual(task(o).UPDATEPARAM(window_arg(a, 0))); })
-          .method("IMPPDBAL", [](rt::Object& o, Args) { return Usual(task(o).IMPPDBALRUN()); })
-          .method("DESTROY",
-                  [](rt::Object& o, Args) {
-                    task(o).OPARAMWINDOW = {};
-                    return Usual(true);
-                  });
+          .method("PBPRINCIPLELIST", [task](rt::Object& o, Args) { return Usual(task(o).PBPRINCIPLELIST()); })
+          .method("IMPPDBAL", [task](rt::Object& o, Args) { return Usual(task(o).IMPPDBALRUN()); }));
   return c;
 }
 

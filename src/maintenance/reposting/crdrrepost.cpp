@@ -30,18 +30,6 @@ using rt::Usual;
 
 namespace {
 
-std::string zero6(long n) {
-  std::string t = std::to_string(n);
-  return t.size() >= 6 ? t : std::string(6 - t.size(), '0') + t;
-}
-
-std::string str6(long n) {
-  std::string t = std::to_string(n);
-  return t.size() >= 6 ? t : std::string(6 - t.size(), ' ') + t;
-}
-
-std::string amount_text(double v) { return util::trim(util::TRANS(Usual(v), "9999999999.99")); }
-
 struct KindTables {
   const char* header;
   const char* header_order;
@@ -59,24 +47,10 @@ KindTables tables_of(std::string_view kind) {
   return {"CRDRHDR", "CH_DT", "CRDRDTL", "CD_NO", "CUSTOMER", "CU_CD", "CUACISNO"};
 }
 
-bool write_held(data::DBFSERVER& s, const std::function<void()>& fill) {
-  data::RefusalWatch watch(s);
-  fill();
-  if (watch.refusal() || !s.COMMIT()) {
-    s.REFRESH();
-    return false;
-  }
-  return true;
-}
-
-std::string kind_letter(const Usual& kind) {
-  return kind.is_string() && !util::trim(kind.str()).empty() ? util::trim(kind.str()).substr(0, 1) : "o";
-}
-
-class NoteRun {
+class NoteRun : DocumentRun<CrdrRepostResult> {
  public:
   NoteRun(const CrdrRepostRequest& r, RepairLog& log, RunProgress* progress)
-      : r_(r), log_(log), progress_(progress), s_(NoteVoucherSettings::current()) {}
+      : DocumentRun(log, progress), r_(r), s_(NoteVoucherSettings::current()) {}
 
   CrdrRepostResult go() {
     accounting::PostingSession session;
@@ -107,16 +81,12 @@ class NoteRun {
           continue;
         if (quit()) break;
         const std::int64_t recno = h.RECNO();
-        try {
-          note(h, *note_lines, *taxtype, *batches, parties ? parties.get() : nullptr, k.party_account,
-               methods ? methods.get() : nullptr, series);
-        } catch (const rt::RuntimeError& e) {
-          const std::string name = r_.kind + padded(series, 1) + zero6(static_cast<long>(number_at(h, "CHSEQNO")));
-          ++out_.skipped;
-          log_.skipped(name, std::string("stopped by an error: ") + e.what());
-          out_.stopped = "The reposting stopped at " + name + ": " + e.what();
+        const std::string name = document_key(r_.kind, series, static_cast<long>(number_at(h, "CHSEQNO")));
+        if (!guarded(name, [&] {
+              note(h, *note_lines, *taxtype, *batches, parties ? parties.get() : nullptr, k.party_account,
+                   methods ? methods.get() : nullptr, series);
+            }))
           return out_;
-        }
         h.GOTO(recno);
       }
     }
@@ -125,38 +95,18 @@ class NoteRun {
   }
 
  private:
-  CrdrRepostResult stop(std::string why) {
-    out_.stopped = std::move(why);
-    log_.refused("", out_.stopped);
-    return out_;
-  }
-
-  bool quit() {
-    if (progress_ && progress_->quit_requested()) {
-      out_.quitted = true;
-      log_.note("stopped by the user");
-    }
-    return out_.quitted;
-  }
-
-  void show(const std::string& text) {
-    if (r_.progress_text) r_.progress_text(text);
-    else if (gui::has_host()) gui::host().status_text(text);
-  }
-
   void note(data::DBFSERVER& h, data::inventory::CRDRDTLSERVER& lines, data::inventory::TAXTYPE& taxtype,
             data::DBFSERVER& batches, data::DBFSERVER* parties, const char* party_field,
             data::inventory::PURMAS* methods, const std::string& series) {
     const std::int64_t recno = h.RECNO();
     const long n = static_cast<long>(number_at(h, "CHSEQNO"));
-    const std::string name = r_.kind + padded(series, 1) + zero6(n);
+    const std::string name = document_key(r_.kind, series, n);
     const std::string voucher_series = note_voucher_series(s_.PCOMP, r_.kind, padded(series, 1));
 
     if (!data::inventory::logic_of(h.FIELDGET(Usual("CHPOSTING")))) {
-      show("Deleting From Ledger");
-      if (accounting::Posted p = accounting::LEDGERDEL(voucher_series, zero6(n)); !p) {
-        ++out_.skipped;
-        log_.skipped(name, p.reason);
+      show_progress(r_.progress_text, "Deleting From Ledger");
+      if (accounting::Posted p = accounting::LEDGERDEL(voucher_series, zero_filled(n)); !p) {
+        skip(name, p.reason);
       } else {
         ++out_.removed;
         log_.changed(name, "voucher removed (not marked for posting)");
@@ -164,12 +114,11 @@ class NoteRun {
       return;
     }
 
-    show("Posting  No. " + padded(series, 1) + str6(n));
+    show_progress(r_.progress_text, "Posting  No. " + padded(series, 1) + str6(n));
     // The header is held while its voucher and its net amount change.
     DocumentLock lock;
     if (!lock.hold(h, recno)) {
-      ++out_.skipped;
-      log_.skipped(name, lock.refusal());
+      skip(name, lock.refusal());
       return;
     }
     h.GOTO(recno);
@@ -199,8 +148,7 @@ class NoteRun {
     const NotePosting posting = CRDRDPUT(lines, taxtype, batches, *method, head, s_);
     h.GOTO(recno);
     if (!posting.posted) {
-      ++out_.skipped;
-      log_.skipped(name, posting.posted.reason);
+      skip(name, posting.posted.reason);
       return;
     }
     std::string detail = "net " + amount_text(posting.net);
@@ -209,9 +157,8 @@ class NoteRun {
       if (std::fabs(stored - posting.net) > s_.EPSILON) {
         if (!write_held(h, [&] { h.FIELDPUT(Usual("CHNETAMT"), Usual(posting.net)); })) {
           lock.release();
-          ++out_.skipped;
-          log_.skipped(name, "its voucher was posted but the net amount " + amount_text(posting.net) +
-                                 " could not be written (it stays " + amount_text(stored) + ")");
+          skip(name, "its voucher was posted but the net amount " + amount_text(posting.net) +
+                         " could not be written (it stays " + amount_text(stored) + ")");
           return;
         }
         ++out_.corrected;
@@ -224,10 +171,7 @@ class NoteRun {
   }
 
   const CrdrRepostRequest& r_;
-  RepairLog& log_;
-  RunProgress* progress_;
   const NoteVoucherSettings s_;
-  CrdrRepostResult out_;
 };
 
 }  // namespace
@@ -250,7 +194,7 @@ NotePosting CRDRDPUT(data::inventory::CRDRDTLSERVER& lines, data::inventory::TAX
   NotePosting out;
   out.voucher = CRDRCODEARRAY(lines, taxtypes, batches, method, head, true, s);
   out.net = out.voucher.net;
-  const std::string document = head.letter + head.series + zero6(head.number);
+  const std::string document = head.letter + head.series + zero_filled(head.number);
   if (out.voucher.unbalanced(s.EPSILON)) {
     out.posted = accounting::Posted::failed(document + " keeps its voucher: its entries do not balance (" +
                                             amount_text(out.voucher.imbalance()) + " left over).");
@@ -258,7 +202,7 @@ NotePosting CRDRDPUT(data::inventory::CRDRDTLSERVER& lines, data::inventory::TAX
   }
   accounting::Voucher v;
   v.series = note_voucher_series(s.PCOMP, head.letter, head.series);
-  v.number = zero6(head.number);
+  v.number = zero_filled(head.number);
   v.date = head.date;
   v.accounts = out.voucher.accounts;
   v.amounts = out.voucher.amounts;
@@ -282,24 +226,14 @@ bool CRDRREPOSTING::SHOW(std::span<const Usual> a) {
     if (auto* w = dynamic_cast<gui::Window*>(kind.as_object().get())) set_owner(rt::Ref<gui::Window>(w));
     kind = rt::arg(a, 1);
   }
-  LDIRECTFLAG = false;
-  MSR = kind_letter(kind);
-  IDATE = default_first_date();
-  LDATE = company_end_date();
-  begin_window(2, 24);
-  if (several_series()) add_series_button();
+  begin_document_window(kind, "o", 24);
   add_fixed_text("REPOST", "", 3, 2, 30);
   return show_window("Repost " + note_kind_caption(MSR));
 }
 
 bool CRDRREPOSTING::PBOK(const Usual& kind, const Usual& from, const Usual& to, const Usual& series) {
-  MSR = kind_letter(kind);
-  IDATE = from.is_date() ? from.as_date() : Date();
-  LDATE = to.is_date() ? to.as_date() : Date();
-  LDIRECTFLAG = true;
-  const std::string code = series.is_string() ? util::trim(series.str()) : std::string();
-  MSRARRAY.add(Usual(rt::Array{Usual(code)}));
-  if (!code.empty()) MSRRNGARRAY.add(Usual(rt::Array{Usual(code), Usual(true), Usual("01")}));
+  MSR = kind_letter(kind, "o");
+  take_direct_range(from, to, series);
   return UPDATEPARAM();
 }
 
@@ -318,17 +252,11 @@ bool CRDRREPOSTING::run(std::string& why) {
   r.direct = LDIRECTFLAG;
   if (OPARAMWIN && !LDIRECTFLAG) r.progress_text = [this](const std::string& t) { set_row_text("REPOST", t); };
   RepairLog log(run_name());
-  log.note("from " + IDATE.dtoc() + " to " + LDATE.dtoc());
+  log.note(range_text());
   RunProgress progress(false, owner(), {});
   result_ = repost_notes(r, log, &progress);
-  log.close(class_info().name().name(), nullptr, IDATE.dtos() + "-" + LDATE.dtos());
   set_row_text("REPOST", "");
-  if (!result_) {
-    why = result_.stopped;
-    return false;
-  }
-  tell("Information", log.completed_text(result_.skipped, result_.quitted));
-  return true;
+  return close_document_run(log, result_, why);
 }
 
 const rt::ClassInfo& CRDRREPOSTING::klass() {

@@ -42,12 +42,11 @@ struct CrdrRepostRequest {
   std::function<void(const std::string&)> progress_text;  // the window's progress row
 };
 
-struct CrdrRepostResult {
-  bool ok = false;
-  std::string stopped;  // a table that could not be opened
-  long reposted = 0, removed = 0, corrected = 0, skipped = 0;
-  bool quitted = false;
-  explicit operator bool() const { return ok; }
+// Removed: notes whose voucher went because they are not marked for
+// posting; corrected: customer notes whose stored net amount took the
+// voucher's.
+struct CrdrRepostResult : DocumentRunResult {
+  long corrected = 0;
 };
 
 // The run itself, without any window.

@@ -1,16 +1,24 @@
 #include "maintenance/reposting/frame.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 
+#include "accounting/postingtools.h"
+#include "data/accounting/fields.h"
 #include "data/dbfserver.h"
 #include "data/fieldspecs.h"
+#include "data/inventory/common.h"
+#include "data/inventory/documents/crdrdtl.h"
+#include "data/inventory/masters/purmas.h"
 #include "data/opened_table.h"
 #include "data/periodlock.h"
 #include "data/trnlog.h"
+#include "inventory/cdamount.h"
 #include "inventory/picklists.h"
 #include "inventory/seriespick.h"
+#include "inventory/taxengine.h"
 #include "platform/gui/host.h"
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
@@ -22,6 +30,7 @@
 #include "ui/dialogs/progresswin.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/notelines.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::reposting {
@@ -337,6 +346,128 @@ void show_status(std::string_view text) {
   if (gui::has_host()) gui::host().status_text(text);
 }
 
+void show_progress(const std::function<void(const std::string&)>& row, const std::string& text) {
+  if (row)
+    row(text);
+  else
+    show_status(text);
+}
+
+std::string amount_text(double v) { return util::trim(util::TRANS(Usual(v), "9999999999.99")); }
+
+std::string kind_letter(const Usual& kind, std::string_view fallback) {
+  return kind.is_string() && !util::trim(kind.str()).empty() ? util::trim(kind.str()).substr(0, 1)
+                                                             : std::string(fallback);
+}
+
+// ---------------------------------------------------------------- a document run
+
+std::string document_key(std::string_view kind, std::string_view series, long number) {
+  return std::string(kind) + data::accounting::padded(series, 1) + zero_filled(number);
+}
+
+std::vector<std::int64_t> document_lines(data::DBFSERVER& st, std::string_view kind, std::string_view series,
+                                         long number) {
+  using data::accounting::number_at;
+  using data::accounting::padded;
+  using data::accounting::text_at;
+  std::vector<std::int64_t> lines;
+  const std::string s = padded(series, 1);
+  for (st.SEEK(Usual(document_key(kind, series, number)));
+       !st.EOF_() && text_at(st, "STSR") == kind && static_cast<long>(number_at(st, "STSEQNO")) == number &&
+       padded(text_at(st, "STSERIES"), 1) == s;
+       st.SKIP(1))
+    if (!st.DELETED()) lines.push_back(st.RECNO());
+  return lines;
+}
+
+DocumentTables::DocumentTables(const char* header_table, const char* header_order)
+    : header(data::create_table(Symbol(header_table), data::unopened()), accounting::open_in(header_order)),
+      stock(accounting::open_in("ST_NO")),
+      taxtype(accounting::open_in("TX_NO", data::Access::ReadOnly)),
+      batches(data::create_table(Symbol("BATCH"), data::unopened()),
+              accounting::open_in("BH_PB", data::Access::ReadOnly)) {
+  const auto named = [](const std::string& table, const std::string& why) {
+    return "The table " + table + " could not be opened. " + why;
+  };
+  if (!header)
+    failure = named(header_table, header.failure());
+  else if (!stock)
+    failure = named("STOCK", stock.failure());
+  else if (!taxtype)
+    failure = named("TAXTYPE", taxtype.failure());
+  else if (!batches)
+    failure = named("BATCH", batches.failure());
+}
+
+std::vector<std::int64_t> hold_document(DocumentLock& lock, data::DBFSERVER& header, std::int64_t recno,
+                                        data::DBFSERVER& stock, std::string_view kind, std::string_view series,
+                                        long number) {
+  lock.hold(header, recno);
+  const std::vector<std::int64_t> lines = document_lines(stock, kind, series, number);
+  lock.hold_all(stock, lines);
+  header.GOTO(recno);
+  return lines;
+}
+
+bool line_takes_date(data::DBFSERVER& st, Date date) {
+  return data::accounting::number_at(st, "STOSEQNO") == 0 && data::accounting::date_at(st, "STDATE") != date;
+}
+
+bool restamp_lines(data::DBFSERVER& st, const std::vector<std::int64_t>& lines, Date date) {
+  bool written = true;
+  for (std::int64_t line : lines) {
+    st.GOTO(line);
+    written = write_held(st, [&] { st.FIELDPUT(Usual("STDATE"), Usual(date)); }) && written;
+  }
+  return written;
+}
+
+std::string imbalance_refusal(const std::vector<double>& amounts) {
+  double sum = 0;
+  for (double a : amounts) sum += accounting::round2(a);
+  const double left = accounting::round2(sum);
+  if (std::fabs(left) < accounting::epsilon()) return {};
+  return "its voucher does not balance (" + amount_text(left) + " left over); the old voucher stays";
+}
+
+std::vector<std::pair<std::string, double>> adjusted_notes(data::inventory::CRDRDTLSERVER* notes,
+                                                           inventory::VXTAXSYSTEM& tax, data::DBFSERVER& taxtypes,
+                                                           data::DBFSERVER& batches, std::string_view kind,
+                                                           long number, std::string_view series,
+                                                           data::inventory::PMINFO& method, int option) {
+  std::vector<std::pair<std::string, double>> out;
+  if (!notes || !notes->USED()) return out;
+  static inventory::NoteAmountServices fallback;
+  util::NoteServices& services = util::note_services() ? *util::note_services() : fallback;
+  struct Into final : util::NoteTaxSummary {
+    explicit Into(inventory::VXTAXSYSTEM& t) : tax(t) {}
+    void CCALCITVALUE(std::string_view code, const util::CDAMTINFO& amounts) override {
+      tax.CCALCITVALUE(code, amounts);
+    }
+    inventory::VXTAXSYSTEM& tax;
+  } into(tax);
+  rt::Array lines;
+  notes->CDTOTAXSYSINVOICE(&into, nullptr, Usual(rt::Ref<rt::Object>(&taxtypes)), Usual(rt::Ref<rt::Object>(&batches)),
+                           kind, number, Usual(rt::Ref<rt::Object>(&method)), option, lines, series, services);
+  for (const Usual& row : lines.items()) {
+    if (!row.is_array() || row.as_array().size() < 2) continue;
+    const rt::Array r = row.as_array();
+    out.emplace_back(r[1].is_string() ? r[1].str() : std::string(), data::inventory::number_of(r[2]));
+  }
+  return out;
+}
+
+bool run_document(const std::function<void()>& work, std::string& error) {
+  try {
+    work();
+    return true;
+  } catch (const rt::RuntimeError& e) {
+    error = e.what();
+    return false;
+  }
+}
+
 // ---------------------------------------------------------------- the task
 
 RepostTask::RepostTask() = default;
@@ -369,6 +500,27 @@ bool RepostTask::PBSERIES(const Usual& window) {
 void RepostTask::choose_series(const std::string& code) {
   MSRARRAY.add(Usual(rt::Array{Usual(code)}));
   MSRRNGARRAY.add(Usual(rt::Array{Usual(code), Usual(true), Usual("01")}));
+}
+
+void RepostTask::begin_document_window(const Usual& kind, std::string_view fallback, int to_col) {
+  LDIRECTFLAG = false;
+  MSR = kind_letter(kind, fallback);
+  IDATE = default_first_date();
+  LDATE = company_end_date();
+  begin_window(2, to_col);
+  if (several_series()) add_series_button();
+}
+
+std::string RepostTask::range_text() const { return "from " + IDATE.dtoc() + " to " + LDATE.dtoc(); }
+
+bool RepostTask::close_document_run(RepairLog& log, const DocumentRunResult& result, std::string& why) {
+  log.close(class_info().name().name(), nullptr, IDATE.dtos() + "-" + LDATE.dtos());
+  if (!result) {
+    why = result.stopped;
+    return false;
+  }
+  tell("Information", log.completed_text(result.skipped, result.quitted));
+  return true;
 }
 
 void RepostTask::take_direct_range(const Usual& from, const Usual& to, const Usual& series) {

@@ -40,14 +40,25 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "data/inventory/masters/taxtype.h"
+#include "data/inventory/stock/stock.h"
+#include "data/opened_table.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/usual.h"
 
 namespace quim::data {
 class DBFSERVER;
+}
+namespace quim::data::inventory {
+class CRDRDTLSERVER;
+class PMINFO;
+}  // namespace quim::data::inventory
+namespace quim::inventory {
+class VXTAXSYSTEM;
 }
 namespace quim::gui {
 class Window;
@@ -244,6 +255,130 @@ std::string str6(long n);
 bool write_held(data::DBFSERVER& table, const std::function<void()>& fill);
 // The main window's status-bar text.
 void show_status(std::string_view text);
+// A run's progress text: into the window's row when the run has one,
+// else the status bar.
+void show_progress(const std::function<void(const std::string&)>& row, const std::string& text);
+// An amount as the journal shows it ("1234.50").
+std::string amount_text(double v);
+// The kind letter a run is started with: the first letter of `kind`, or
+// `fallback` when none is given.
+std::string kind_letter(const rt::Usual& kind, std::string_view fallback);
+
+// ---------------------------------------------------------------- a document run
+
+// What a run over documents did. `stopped` says why the run ended before
+// its last document (a table that could not be opened, an error of the
+// file layer); the journal has the rest.
+struct DocumentRunResult {
+  bool ok = false;
+  std::string stopped;
+  long reposted = 0, removed = 0, skipped = 0;
+  bool quitted = false;
+  explicit operator bool() const { return ok; }
+};
+
+// A document as the journal names it: kind, series and the number padded
+// with "0" to six digits ("SA000012").
+std::string document_key(std::string_view kind, std::string_view series, long number);
+
+// The live stock lines of a document, by record number: the lines of
+// STOCK (in its "ST_NO" order) under kind + series + number.
+std::vector<std::int64_t> document_lines(data::DBFSERVER& stock, std::string_view kind, std::string_view series,
+                                         long number);
+
+// The tables a run over stock documents works with: the headers in the
+// run's order and STOCK by "ST_NO" for writing, TAXTYPE and BATCH read
+// only. `failure` names the first that could not be opened.
+struct DocumentTables {
+  DocumentTables(const char* header_table, const char* header_order);
+  data::OpenedTable<data::DBFSERVER> header;
+  data::OpenedTable<data::inventory::STOCK> stock;
+  data::OpenedTable<data::inventory::TAXTYPE> taxtype;
+  data::OpenedTable<data::DBFSERVER> batches;
+  std::string failure;
+};
+
+// Holds a document's header (record `recno`) and then its live stock
+// lines, and puts the header back on `recno`. The lines by record number,
+// held or not (lock.held() says).
+std::vector<std::int64_t> hold_document(DocumentLock& lock, data::DBFSERVER& header, std::int64_t recno,
+                                        data::DBFSERVER& stock, std::string_view kind, std::string_view series,
+                                        long number);
+// A stock line takes its document's date unless it came over from a
+// challan (STOSEQNO set) or has it already.
+bool line_takes_date(data::DBFSERVER& stock, rt::Date date);
+// Writes the date into each of the lines, which the caller holds; false
+// when one of them could not be written (the others are).
+bool restamp_lines(data::DBFSERVER& stock, const std::vector<std::int64_t>& lines, rt::Date date);
+
+// Why a voucher may not replace the old one because its lines, each as the
+// ledger keeps it, leave something over; empty when they balance.
+std::string imbalance_refusal(const std::vector<double>& amounts);
+
+// The notes adjusted against a document go into the document's tax
+// calculator; their account lines come back as {account, amount}. None
+// when the note lines are not open. `option` is the note handling's mode
+// (customer or supplier notes).
+std::vector<std::pair<std::string, double>> adjusted_notes(data::inventory::CRDRDTLSERVER* notes,
+                                                           inventory::VXTAXSYSTEM& tax, data::DBFSERVER& taxtypes,
+                                                           data::DBFSERVER& batches, std::string_view kind,
+                                                           long number, std::string_view series,
+                                                           data::inventory::PMINFO& method, int option);
+
+// Runs one document's work; false with the error's text when the file
+// layer raised.
+bool run_document(const std::function<void()>& work, std::string& error);
+
+// The walk every document run shares: its counts and journal, Quit read
+// between documents only, and each document worked under a guard that
+// stops the run at that document on an error of the file layer.
+//
+//   class SalesRun : DocumentRun<SalesRepostResult> { ... };
+//   for (each header) { if (quit() || !guarded(name, [&] { document(); })) break; }
+template <class Result>
+class DocumentRun {
+ protected:
+  DocumentRun(RepairLog& log, RunProgress* progress) : log_(log), progress_(progress) {}
+
+  // The run ends before its first document; the reason is journaled.
+  Result stop(std::string why) {
+    out_.stopped = std::move(why);
+    log_.refused("", out_.stopped);
+    return out_;
+  }
+  // The user asked to stop (journaled once); read between documents.
+  bool quit() {
+    if (progress_ && progress_->quit_requested() && !out_.quitted) {
+      out_.quitted = true;
+      log_.note("stopped by the user");
+    }
+    return out_.quitted;
+  }
+  // One document; an error of the file layer (a full disk, a damaged
+  // index) skips it and stops the run there, the document named. False
+  // then.
+  bool guarded(const std::string& document, const std::function<void()>& work) {
+    std::string error;
+    if (run_document(work, error)) return true;
+    skip(document, "stopped by an error: " + error);
+    out_.stopped = "The reposting stopped at " + document + ": " + error;
+    return false;
+  }
+  void skip(std::string_view document, std::string_view why) {
+    ++out_.skipped;
+    log_.skipped(document, why);
+  }
+  // The progress window's caption, with the count of documents so far.
+  void progress(std::string_view caption) {
+    if (progress_) progress_->document(caption, ++done_);
+  }
+
+  RepairLog& log_;
+  RunProgress* progress_;
+  Result out_;
+  long done_ = 0;
+};
+
 
 // ---------------------------------------------------------------- the task
 
@@ -296,6 +431,18 @@ class RepostTask : public rt::Object {
 
   // A direct run's range and its one series (empty: every series).
   void take_direct_range(const rt::Usual& from, const rt::Usual& to, const rt::Usual& series);
+  // A document run's window: the kind (`fallback` when none is given), the
+  // default range, the date rows with "UpTo" at `to_col` and, with several
+  // series, the "&Series..." button. The task adds its own rows, then
+  // show_window().
+  void begin_document_window(const rt::Usual& kind, std::string_view fallback, int to_col);
+  // The journal's first line of a run over the range.
+  std::string range_text() const;
+  // The end of a document run: the journal's counts and the run's
+  // transaction-log record, then "Completed" (with the counts when
+  // documents were skipped or the user stopped) in a window run. False,
+  // with the reason in `why`, when the run stopped.
+  bool close_document_run(RepairLog& log, const DocumentRunResult& result, std::string& why);
   // Puts the series on the pick list, chosen.
   void choose_series(const std::string& code);
 

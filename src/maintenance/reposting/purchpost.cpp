@@ -15,14 +15,12 @@
 #include "data/inventory/stock/stock.h"
 #include "data/inventory/stock/stockrules.h"
 #include "data/opened_table.h"
-#include "inventory/cdamount.h"
 #include "inventory/taxengine.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
-#include "util/notelines.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::reposting {
@@ -45,10 +43,10 @@ bool editable_vouchers() { return settings::has_sysconst() && settings::sysconst
 
 double at_least_one(double v) { return v > 1 ? v : 1; }
 
-class PurchaseRun {
+class PurchaseRun : DocumentRun<PurchaseRepostResult> {
  public:
   PurchaseRun(const PurchaseRepostRequest& r, RepairLog& log, RunProgress* progress)
-      : r_(r), log_(log), progress_(progress), posting_(accounting::PurchasePosting::current()) {
+      : DocumentRun(log, progress), r_(r), posting_(accounting::PurchasePosting::current()) {
     posting_.edit = nullptr;
   }
 
@@ -56,33 +54,21 @@ class PurchaseRun {
     accounting::PostingSession session;
     if (!session.failure().empty()) return stop(session.failure());
     const bool invoices = r_.kind == "P";
-    const char* table = invoices ? "PIHDR" : "TIHDR";
-    data::OpenedTable<data::DBFSERVER> header(data::create_table(Symbol(table), data::unopened()),
-                                              open_in(invoices ? "PI_DT" : "TI_DT"));
-    if (!header) return stop(std::string("The table ") + table + " could not be opened. " + header.failure());
-    data::OpenedTable<data::inventory::STOCK> stock(open_in("ST_NO"));
-    if (!stock) return stop("The table STOCK could not be opened. " + stock.failure());
-    data::OpenedTable<data::inventory::TAXTYPE> taxtype(open_in("TX_NO", data::Access::ReadOnly));
-    if (!taxtype) return stop("The table TAXTYPE could not be opened. " + taxtype.failure());
-    data::OpenedTable<data::DBFSERVER> batches(data::create_table(Symbol("BATCH"), data::unopened()),
-                                               open_in("BH_PB", data::Access::ReadOnly));
-    if (!batches) return stop("The table BATCH could not be opened. " + batches.failure());
+    DocumentTables t(invoices ? "PIHDR" : "TIHDR", invoices ? "PI_DT" : "TI_DT");
+    if (!t.failure.empty()) return stop(t.failure);
     data::OpenedTable<data::inventory::PURMAS> methods(open_in("PM_NM", data::Access::ReadOnly, true));
     data::OpenedTable<data::DBFSERVER> suppliers(data::create_table(Symbol("SUPPLIER"), data::unopened()),
                                                  open_in("SU_CD", data::Access::ReadOnly, true));
     data::OpenedTable<data::inventory::CR2DTL> notes(open_in("CD2_SINO", data::Access::ReadOnly, true));
-    header_ = header.get();
-    stock_ = stock.get();
-    taxtype_ = taxtype.get();
-    batches_ = batches.get();
+    t_ = &t;
     methods_ = methods ? methods.get() : nullptr;
     suppliers_ = suppliers ? suppliers.get() : nullptr;
     notes_ = notes ? notes.get() : nullptr;
 
-    data::DBFSERVER& h = *header_;
+    data::DBFSERVER& h = *t_->header;
     for (const std::string& series : r_.series) {
       if (out_.quitted) break;
-      inventory::PITAXSYSTEM tax(*taxtype_);
+      inventory::PITAXSYSTEM tax(*t_->taxtype);
       tax_ = &tax;
       for (h.SEEK(Usual(r_.from.dtos()), Usual(true)); !h.EOF_() && !(r_.to < date_at(h, "PIDATE")); h.SKIP(1)) {
         if (h.DELETED() || padded(text_at(h, "PISERIES"), 1) != padded(series, 1)) continue;
@@ -96,64 +82,25 @@ class PurchaseRun {
   }
 
  private:
-  PurchaseRepostResult stop(std::string why) {
-    out_.stopped = std::move(why);
-    log_.refused("", out_.stopped);
-    return out_;
-  }
-
-  bool quit() {
-    if (progress_ && progress_->quit_requested()) {
-      out_.quitted = true;
-      log_.note("stopped by the user");
-    }
-    return out_.quitted;
-  }
-
-  std::string name_of(const std::string& series, long number) const {
-    return r_.kind + padded(series, 1) + zero_filled(number);
-  }
-
   bool guarded(const std::string& series) {
-    const long number = static_cast<long>(number_at(*header_, "PISEQNO"));
-    try {
-      document(series, number);
-      return true;
-    } catch (const rt::RuntimeError& e) {
-      const std::string name = name_of(series, number);
-      ++out_.skipped;
-      log_.skipped(name, std::string("stopped by an error: ") + e.what());
-      out_.stopped = "The reposting stopped at " + name + ": " + e.what();
-      return false;
-    }
+    const long number = static_cast<long>(number_at(*t_->header, "PISEQNO"));
+    return DocumentRun::guarded(document_key(r_.kind, series, number), [&] { document(series, number); });
   }
 
   void document(const std::string& series, long number) {
-    data::DBFSERVER& h = *header_;
+    data::DBFSERVER& h = *t_->header;
     const std::int64_t recno = h.RECNO();
-    const std::string name = name_of(series, number);
+    const std::string name = document_key(r_.kind, series, number);
     const std::string text = std::string("Posting ") + (r_.kind == "P" ? "Purchase Invoice" : "Transfer in Document") +
                              " No. " + padded(series, 1) + str6(number);
-    if (r_.progress_text)
-      r_.progress_text(text);
-    else
-      show_status(text);
-    if (progress_) progress_->document(text, ++done_);
+    show_progress(r_.progress_text, text);
+    progress(text);
 
     DocumentLock lock;
-    lock.hold(h, recno);
-    data::inventory::STOCK& st = *stock_;
-    std::vector<std::int64_t> lines;
-    for (st.SEEK(Usual(r_.kind + padded(series, 1) + zero_filled(number)));
-         !st.EOF_() && text_at(st, "STSR") == r_.kind && static_cast<long>(number_at(st, "STSEQNO")) == number &&
-         padded(text_at(st, "STSERIES"), 1) == padded(series, 1);
-         st.SKIP(1))
-      if (!st.DELETED()) lines.push_back(st.RECNO());
-    lock.hold_all(st, lines);
-    h.GOTO(recno);
+    data::inventory::STOCK& st = *t_->stock;
+    const std::vector<std::int64_t> lines = hold_document(lock, h, recno, st, r_.kind, series, number);
     if (!lock.held()) {
-      ++out_.skipped;
-      log_.skipped(name, lock.refusal());
+      skip(name, lock.refusal());
       return;
     }
 
@@ -166,7 +113,7 @@ class PurchaseRun {
     std::vector<std::int64_t> restamp;
     for (std::int64_t line : lines) {
       st.GOTO(line);
-      if (number_at(st, "STOSEQNO") == 0 && date_at(st, "STDATE") != date) restamp.push_back(line);
+      if (line_takes_date(st, date)) restamp.push_back(line);
       const double box = at_least_one(number_at(st, "STBOXSIZE"));
       accounting::PurchaseLine l;
       l.tax_code = util::trim(text_at(st, "STTXSEQNO"));
@@ -185,7 +132,7 @@ class PurchaseRun {
       l.sign = 1;
       inventory::PurchaseLineAmounts amounts;
       tax.PCALCAMTTX(l.tax_code, amounts, [&](inventory::PurchaseLineAmounts& a) {
-        return accounting::PCALCAMT(*taxtype_, batches_, l, method.get(), a);
+        return accounting::PCALCAMT(*t_->taxtype, t_->batches.get(), l, method.get(), a);
       });
     }
     h.GOTO(recno);
@@ -210,7 +157,8 @@ class PurchaseRun {
     doc.discount = number_at(h, "PIDISCOUNT");
     doc.freight = number_at(h, "PIFREIGHT");
     doc.other = number_at(h, "PIOTHADJ");
-    if (r_.kind != "I") doc.notes = fold_notes(tax, *method, doc);
+    if (r_.kind != "I")
+      doc.notes = adjusted_notes(notes_, tax, *t_->taxtype, *t_->batches, doc.kind, doc.number, doc.series, *method, 6);
     h.GOTO(recno);
 
     const bool to_post = doc.net != 0 && doc.posting;
@@ -218,32 +166,22 @@ class PurchaseRun {
       // The voucher must balance before it replaces the old one.
       accounting::PostingArray rows;
       rows.append(doc.cash ? posting_.CASH : doc.supplier, doc.net);
-      accounting::PICODEARRAY(*taxtype_, util::trim(posting_.PCOMP) + doc.kind + doc.series, number, rows, tax, doc,
+      accounting::PICODEARRAY(*t_->taxtype, util::trim(posting_.PCOMP) + doc.kind + doc.series, number, rows, tax, doc,
                               *method, true, posting_.EDTPIVOUCHER);
-      double left = 0;
-      for (double a : rows.amounts) left += round2(a);
-      if (std::fabs(round2(left)) >= accounting::epsilon()) {
-        ++out_.skipped;
-        log_.skipped(name, "its voucher does not balance (" + util::trim(util::TRANS(Usual(round2(left)), "9999999999.99")) +
-                               " left over); the old voucher stays");
+      if (const std::string why = imbalance_refusal(rows.amounts); !why.empty()) {
+        skip(name, why);
         return;
       }
     }
-    if (accounting::Posted p = accounting::PIACPOST(*taxtype_, tax, doc, *method, posting_, false, false); !p) {
-      ++out_.skipped;
-      log_.skipped(name, p.reason);
+    if (accounting::Posted p = accounting::PIACPOST(*t_->taxtype, tax, doc, *method, posting_, false, false); !p) {
+      skip(name, p.reason);
       return;
     }
-    bool written = true;
-    for (std::int64_t line : restamp) {
-      st.GOTO(line);
-      written = write_held(st, [&] { st.FIELDPUT(Usual("STDATE"), Usual(date)); }) && written;
-    }
+    const bool written = restamp_lines(st, restamp, date);
     lock.release();
     h.GOTO(recno);
     if (!written) {
-      ++out_.skipped;
-      log_.skipped(name, "its voucher was posted but a stock line's date could not be written");
+      skip(name, "its voucher was posted but a stock line's date could not be written");
       return;
     }
     if (to_post) {
@@ -255,44 +193,9 @@ class PurchaseRun {
     }
   }
 
-  // The supplier notes adjusted against the invoice go into the calculator;
-  // their account lines come back as {account, amount}.
-  std::vector<std::pair<std::string, double>> fold_notes(inventory::PITAXSYSTEM& tax,
-                                                         data::inventory::PMINFO& method,
-                                                         const accounting::PurchaseDocument& doc) {
-    std::vector<std::pair<std::string, double>> out;
-    if (!notes_ || !notes_->USED()) return out;
-    static inventory::NoteAmountServices fallback;
-    util::NoteServices& services = util::note_services() ? *util::note_services() : fallback;
-    struct Into final : util::NoteTaxSummary {
-      explicit Into(inventory::PITAXSYSTEM& t) : tax(t) {}
-      void CCALCITVALUE(std::string_view code, const util::CDAMTINFO& amounts) override {
-        tax.CCALCITVALUE(code, amounts);
-      }
-      inventory::PITAXSYSTEM& tax;
-    } into(tax);
-    rt::Array lines;
-    notes_->CDTOTAXSYSINVOICE(&into, nullptr, Usual(rt::Ref<rt::Object>(taxtype_)),
-                              Usual(rt::Ref<rt::Object>(batches_)), doc.kind, doc.number,
-                              Usual(rt::Ref<rt::Object>(&method)), 6, lines, doc.series, services);
-    for (const Usual& row : lines.items()) {
-      if (!row.is_array() || row.as_array().size() < 2) continue;
-      const rt::Array r = row.as_array();
-      out.emplace_back(r[1].is_string() ? r[1].str() : std::string(), data::inventory::number_of(r[2]));
-    }
-    return out;
-  }
-
   const PurchaseRepostRequest& r_;
-  RepairLog& log_;
-  RunProgress* progress_;
   accounting::PurchasePosting posting_;
-  PurchaseRepostResult out_;
-  long done_ = 0;
-  data::DBFSERVER* header_ = nullptr;
-  data::inventory::STOCK* stock_ = nullptr;
-  data::inventory::TAXTYPE* taxtype_ = nullptr;
-  data::DBFSERVER* batches_ = nullptr;
+  DocumentTables* t_ = nullptr;
   data::inventory::PURMAS* methods_ = nullptr;
   data::DBFSERVER* suppliers_ = nullptr;
   data::inventory::CR2DTL* notes_ = nullptr;
@@ -313,19 +216,14 @@ PURCHPOST::PURCHPOST() { MSR = "P"; }
 
 bool PURCHPOST::SHOW(const Usual& kind) {
   rt::Ref<rt::Object> keep(this);
-  LDIRECTFLAG = false;
-  MSR = kind.is_string() && !util::trim(kind.str()).empty() ? util::trim(kind.str()).substr(0, 1) : "P";
-  IDATE = default_first_date();
-  LDATE = company_end_date();
-  begin_window(2, 25);
-  if (several_series()) add_series_button();
+  begin_document_window(kind, "P", 25);
   add_fixed_text("REPOST", " ");
   return show_window("Repost " + kind_name(MSR));
 }
 
 bool PURCHPOST::PBOK(const Usual& kind, const Usual& from, const Usual& to, const Usual& edit_flag,
                      const Usual& series) {
-  MSR = kind.is_string() && !util::trim(kind.str()).empty() ? util::trim(kind.str()).substr(0, 1) : "P";
+  MSR = kind_letter(kind, "P");
   LEDITVOUCHER = !edit_flag.is_logic() || edit_flag.as_logic();
   take_direct_range(from, to, series);
   return UPDATEPARAM();
@@ -348,18 +246,12 @@ bool PURCHPOST::run(std::string& why) {
   r.series = chosen_series();
   if (OPARAMWIN) r.progress_text = [this](const std::string& t) { set_row_text("REPOST", t); };
   RepairLog log(run_name());
-  log.note("from " + IDATE.dtoc() + " to " + LDATE.dtoc());
+  log.note(range_text());
   RunProgress progress(!LDIRECTFLAG, owner(), "Repost " + kind_name(MSR));
   result_ = repost_purchases(r, log, &progress);
   progress.close();
   set_row_text("REPOST", " ");
-  log.close(class_info().name().name(), nullptr, IDATE.dtos() + "-" + LDATE.dtos());
-  if (!result_) {
-    why = result_.stopped;
-    return false;
-  }
-  tell("Information", log.completed_text(result_.skipped, result_.quitted));
-  return true;
+  return close_document_run(log, result_, why);
 }
 
 const rt::ClassInfo& PURCHPOST::klass() {

@@ -16,6 +16,8 @@
 //    reposting would overwrite the edited vouchers).
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,8 @@ struct PurchaseRepostRequest {
   std::function<void(const std::string&)> progress_text;
 };
 
-struct PurchaseRepostResult {
-  bool ok = false;
-  std::string stopped;
-  long reposted = 0, removed = 0, skipped = 0;
-  bool quitted = false;
-  explicit operator bool() const { return ok; }
-};
+// Removed: documents whose voucher went because there is nothing to post.
+using PurchaseRepostResult = DocumentRunResult;
 
 PurchaseRepostResult repost_purchases(const PurchaseRepostRequest& r, RepairLog& log, RunProgress* progress = nullptr);
 

@@ -13,7 +13,6 @@
 #include "data/inventory/masters/taxtype.h"
 #include "data/inventory/stock/stock.h"
 #include "data/opened_table.h"
-#include "inventory/cdamount.h"
 #include "inventory/taxengine.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/symbol.h"
@@ -23,7 +22,6 @@
 #include "settings/vxconst.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
-#include "util/notelines.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::reposting {
@@ -62,75 +60,28 @@ std::string party_account(data::DBFSERVER* customers, const std::string& code) {
   return code;
 }
 
-// The note lines adjusted against the document go into the calculator;
-// their account lines come back as {account, amount}.
-std::vector<std::pair<std::string, double>> fold_notes(data::inventory::CRDRDTL* notes, inventory::SITAXSYSTEM& tax,
-                                                       data::DBFSERVER& taxtype, data::DBFSERVER& batches,
-                                                       std::string_view kind, long number, std::string_view series,
-                                                       const rt::Ref<data::inventory::PMINFO>& method) {
-  std::vector<std::pair<std::string, double>> out;
-  if (!notes || !notes->USED()) return out;
-  static inventory::NoteAmountServices fallback;
-  util::NoteServices& services = util::note_services() ? *util::note_services() : fallback;
-  struct Into final : util::NoteTaxSummary {
-    explicit Into(inventory::SITAXSYSTEM& t) : tax(t) {}
-    void CCALCITVALUE(std::string_view code, const util::CDAMTINFO& amounts) override {
-      tax.CCALCITVALUE(code, amounts);
-    }
-    inventory::SITAXSYSTEM& tax;
-  } into(tax);
-  rt::Array lines;
-  notes->CDTOTAXSYSINVOICE(&into, nullptr, Usual(rt::Ref<rt::Object>(&taxtype)), Usual(rt::Ref<rt::Object>(&batches)),
-                           kind, number, Usual(rt::Ref<rt::Object>(method)), 2, lines, series, services);
-  for (const Usual& row : lines.items()) {
-    if (!row.is_array() || row.as_array().size() < 2) continue;
-    const rt::Array r = row.as_array();
-    out.emplace_back(r[1].is_string() ? r[1].str() : std::string(), data::inventory::number_of(r[2]));
-  }
-  return out;
-}
-
-// The lines of a voucher leave nothing over (each amount as the ledger
-// keeps it).
-double imbalance(const accounting::PostingArray& rows) {
-  double sum = 0;
-  for (double a : rows.amounts) sum += round2(a);
-  return round2(sum);
-}
-
-class SalesRun {
+class SalesRun : DocumentRun<SalesRepostResult> {
  public:
   SalesRun(const SalesRepostRequest& r, RepairLog& log, RunProgress* progress)
-      : r_(r), log_(log), progress_(progress), s_(accounting::SalesPostingSettings::current()) {}
+      : DocumentRun(log, progress), r_(r), s_(accounting::SalesPostingSettings::current()) {}
 
   SalesRepostResult go() {
     accounting::PostingSession session;
     if (!session.failure().empty()) return stop(session.failure());
     const KindTables k = tables_of(r_.kind);
-    data::OpenedTable<data::DBFSERVER> header(data::create_table(Symbol(k.table), data::unopened()),
-                                              open_in(r_.number == 0 ? k.by_date : k.by_number));
-    if (!header) return stop(std::string("The table ") + k.table + " could not be opened. " + header.failure());
-    data::OpenedTable<data::inventory::STOCK> stock(open_in("ST_NO"));
-    if (!stock) return stop("The table STOCK could not be opened. " + stock.failure());
-    data::OpenedTable<data::inventory::TAXTYPE> taxtype(open_in("TX_NO", data::Access::ReadOnly));
-    if (!taxtype) return stop("The table TAXTYPE could not be opened. " + taxtype.failure());
-    data::OpenedTable<data::DBFSERVER> batches(data::create_table(Symbol("BATCH"), data::unopened()),
-                                               open_in("BH_PB", data::Access::ReadOnly));
-    if (!batches) return stop("The table BATCH could not be opened. " + batches.failure());
+    DocumentTables t(k.table, r_.number == 0 ? k.by_date : k.by_number);
+    if (!t.failure.empty()) return stop(t.failure);
     data::OpenedTable<data::DBFSERVER> customers(data::create_table(Symbol("CUSTOMER"), data::unopened()),
                                                  open_in("CU_CD", data::Access::ReadOnly, true));
     data::OpenedTable<data::inventory::CRDRDTL> notes(open_in("CD_SINO", data::Access::ReadOnly, true));
-    header_ = header.get();
-    stock_ = stock.get();
-    taxtype_ = taxtype.get();
-    batches_ = batches.get();
+    t_ = &t;
     customers_ = customers ? customers.get() : nullptr;
     notes_ = notes ? notes.get() : nullptr;
     method_ = rt::make_ref<data::inventory::PMINFO>();
 
-    inventory::SITAXSYSTEM tax(*taxtype_);
+    inventory::SITAXSYSTEM tax(*t_->taxtype);
     tax_ = &tax;
-    data::DBFSERVER& h = *header_;
+    data::DBFSERVER& h = *t_->header;
     for (const std::string& series : r_.series) {
       if (out_.quitted) break;
       if (r_.number == 0) {
@@ -148,54 +99,24 @@ class SalesRun {
   }
 
  private:
-  SalesRepostResult stop(std::string why) {
-    out_.stopped = std::move(why);
-    log_.refused("", out_.stopped);
-    return out_;
-  }
-
-  // One document; an error of the file layer (a full disk, a damaged
-  // index) stops the run there, with the document named.
   bool guarded(const std::string& series, bool range) {
-    const long number = static_cast<long>(number_at(*header_, "SINO"));
-    try {
-      document(series, range);
-      return true;
-    } catch (const rt::RuntimeError& e) {
-      const std::string name = document_name(series, number);
-      ++out_.skipped;
-      log_.skipped(name, std::string("stopped by an error: ") + e.what());
-      out_.stopped = "The reposting stopped at " + name + ": " + e.what();
-      return false;
-    }
-  }
-
-  bool quit() {
-    if (progress_ && progress_->quit_requested()) {
-      out_.quitted = true;
-      log_.note("stopped by the user");
-    }
-    return out_.quitted;
-  }
-
-  std::string document_name(const std::string& series, long number) const {
-    return r_.kind + padded(series, 1) + zero_filled(number);
+    const long number = static_cast<long>(number_at(*t_->header, "SINO"));
+    return DocumentRun::guarded(document_key(r_.kind, series, number), [&] { document(series, range); });
   }
 
   void document(const std::string& series, bool range) {
-    data::DBFSERVER& h = *header_;
+    data::DBFSERVER& h = *t_->header;
     const std::int64_t recno = h.RECNO();
     const long number = static_cast<long>(number_at(h, "SINO"));
-    const std::string name = document_name(series, number);
+    const std::string name = document_key(r_.kind, series, number);
     const std::string voucher_series = util::trim(s_.PCOMP) + r_.kind + padded(series, 1);
 
     if (r_.kind == "O" && !data::inventory::logic_of(h.FIELDGET(Usual("SIPOSTING")))) {
       show_status("Deleting From Ledger");
-      if (progress_) progress_->document(range ? "Deleting From Ledger " : "Deleting From Ledger", ++done_);
+      progress(range ? "Deleting From Ledger " : "Deleting From Ledger");
       if (range) accounting::LEDGERDEL(voucher_series, accounting::voucher_number(date_at(h, "SIDATE").dtos().substr(2)));
       if (accounting::Posted p = accounting::LEDGERDEL(voucher_series, std::to_string(number)); !p) {
-        ++out_.skipped;
-        log_.skipped(name, p.reason);
+        skip(name, p.reason);
       } else {
         ++out_.removed;
         log_.changed(name, "voucher removed (not marked for posting)");
@@ -206,28 +127,18 @@ class SalesRun {
 
     const std::string caption = "Posting  Invoice No. " + padded(series, 1) + str6(number);
     show_status(caption + (range ? "  Please Wait...." : "  Please wait..."));
-    if (progress_) progress_->document(caption + "  Please Wait....", ++done_);
+    progress(caption + "  Please Wait....");
 
     // The document's records, all held before anything changes.
     DocumentLock lock;
-    lock.hold(h, recno);
-    data::inventory::STOCK& st = *stock_;
-    std::vector<std::int64_t> lines;
-    const std::string key = r_.kind + padded(series, 1) + zero_filled(number);
-    for (st.SEEK(Usual(key)); !st.EOF_() && text_at(st, "STSR") == r_.kind &&
-                              static_cast<long>(number_at(st, "STSEQNO")) == number &&
-                              padded(text_at(st, "STSERIES"), 1) == padded(series, 1);
-         st.SKIP(1))
-      if (!st.DELETED()) lines.push_back(st.RECNO());
-    lock.hold_all(st, lines);
+    data::inventory::STOCK& st = *t_->stock;
+    const std::vector<std::int64_t> lines = hold_document(lock, h, recno, st, r_.kind, series, number);
     if (!lock.held()) {
-      ++out_.skipped;
-      log_.skipped(name, lock.refusal());
+      skip(name, lock.refusal());
       lock.release();
       h.GOTO(recno);
       return;
     }
-    h.GOTO(recno);
 
     // The document worked out again from its lines, as read under the locks.
     inventory::SITAXSYSTEM& tax = *tax_;
@@ -241,8 +152,8 @@ class SalesRun {
     for (std::int64_t line : lines) {
       st.GOTO(line);
       const long item = static_cast<long>(
-          data::inventory::number_of(st.CALCITVALUE(tax, taxtype_, batches_, 1)));
-      if (date_at(st, "STDATE") != date && number_at(st, "STOSEQNO") == 0) restamp.push_back(line);
+          data::inventory::number_of(st.CALCITVALUE(tax, t_->taxtype.get(), t_->batches.get(), 1)));
+      if (line_takes_date(st, date)) restamp.push_back(line);
       if (item > 0 && tax.current_item()) {
         const auto* it = static_cast<const inventory::SITAXSYSITEM*>(tax.current_item());
         if (it->DISCTVAL > 0 && it->TAXRT > best_rate) {
@@ -266,7 +177,7 @@ class SalesRun {
     inv.other = number_at(h, "SIOTHADJ");
     inv.cash_discount = inv_header ? inv_header->SICASHDISCAMT() : number_at(h, "SICASHDISCAMT");
     if (r_.kind != "O")
-      inv.notes = fold_notes(notes_, tax, *taxtype_, *batches_, r_.kind, number, inv.series, method_);
+      inv.notes = adjusted_notes(notes_, tax, *t_->taxtype, *t_->batches, r_.kind, number, inv.series, *method_, 2);
     h.GOTO(recno);
     if (s_.PACKINGOCTROI && best_item > 0) {
       tax.CURITEMNO(best_item);
@@ -290,30 +201,23 @@ class SalesRun {
 
     // The voucher first: a voucher that cannot be posted leaves the
     // document as it is.
-    const accounting::PostingArray rows = accounting::sales_posting_array(*taxtype_, tax, inv, s_);
+    const accounting::PostingArray rows = accounting::sales_posting_array(*t_->taxtype, tax, inv, s_);
     if (rows.size() > 1) {
-      if (const double left = imbalance(rows); std::fabs(left) >= accounting::epsilon()) {
-        ++out_.skipped;
-        log_.skipped(name, "its voucher does not balance (" + util::trim(util::TRANS(Usual(left), "9999999999.99")) +
-                               " left over); the old voucher stays");
+      if (const std::string why = imbalance_refusal(rows.amounts); !why.empty()) {
+        skip(name, why);
         return;
       }
     }
     if (range)
       accounting::LEDGERDEL(voucher_series, accounting::voucher_number(date.dtos().substr(2)));
-    if (accounting::Posted p = accounting::SIACPOST(*taxtype_, tax, inv, s_); !p) {
-      ++out_.skipped;
-      log_.skipped(name, p.reason);
+    if (accounting::Posted p = accounting::SIACPOST(*t_->taxtype, tax, inv, s_); !p) {
+      skip(name, p.reason);
       h.GOTO(recno);
       return;
     }
 
     // The lines take the document's date, the header its net amount.
-    bool written = true;
-    for (std::int64_t line : restamp) {
-      st.GOTO(line);
-      written = write_held(st, [&] { st.FIELDPUT(Usual("STDATE"), Usual(date)); }) && written;
-    }
+    bool written = restamp_lines(st, restamp, date);
     h.GOTO(recno);
     const double stored = number_at(h, "SINETAMT");
     if (std::fabs(stored - net) >= 0.005)
@@ -321,24 +225,16 @@ class SalesRun {
     lock.release();
     h.GOTO(recno);
     if (!written) {
-      ++out_.skipped;
-      log_.skipped(name, "its voucher was posted but the document could not be written in full");
+      skip(name, "its voucher was posted but the document could not be written in full");
       return;
     }
     ++out_.reposted;
-    log_.changed(name, "net " + util::trim(util::TRANS(Usual(net), "9999999999.99")));
+    log_.changed(name, "net " + amount_text(net));
   }
 
   const SalesRepostRequest& r_;
-  RepairLog& log_;
-  RunProgress* progress_;
   const accounting::SalesPostingSettings s_;
-  SalesRepostResult out_;
-  long done_ = 0;
-  data::DBFSERVER* header_ = nullptr;
-  data::inventory::STOCK* stock_ = nullptr;
-  data::inventory::TAXTYPE* taxtype_ = nullptr;
-  data::DBFSERVER* batches_ = nullptr;
+  DocumentTables* t_ = nullptr;
   data::DBFSERVER* customers_ = nullptr;
   data::inventory::CRDRDTL* notes_ = nullptr;
   rt::Ref<data::inventory::PMINFO> method_;
@@ -376,19 +272,14 @@ SALESPOST::SALESPOST() { MSR = "S"; }
 
 bool SALESPOST::SHOW(const Usual& kind) {
   rt::Ref<rt::Object> keep(this);
-  LDIRECTFLAG = false;
-  MSR = kind.is_string() && !util::trim(kind.str()).empty() ? util::trim(kind.str()).substr(0, 1) : "S";
-  IDATE = default_first_date();
-  LDATE = company_end_date();
-  begin_window(2, 24);
-  if (several_series()) add_series_button();
+  begin_document_window(kind, "S", 24);
   if (settings::has_sysconst() && settings::sysconst().WPOSTMETHOD == "B")
     add_fixed_text("REPOST", "Bill Wise Posting is Already Activated.Repost Invoice?");
   return show_window("Repost " + sales_document_name(MSR));
 }
 
 bool SALESPOST::PBOK(const Usual& kind, const Usual& from, const Usual& to, const Usual& number, const Usual& series) {
-  MSR = kind.is_string() && !util::trim(kind.str()).empty() ? util::trim(kind.str()).substr(0, 1) : "S";
+  MSR = kind_letter(kind, "S");
   take_direct_range(from, to, series);
   MINVICENO = number.is_number() ? number.as_long() : 0;
   return UPDATEPARAM();
@@ -404,7 +295,7 @@ bool SALESPOST::run(std::string& why) {
   r.direct = LDIRECTFLAG;
   r.owner = owner();
   RepairLog log(run_name());
-  log.note("from " + IDATE.dtoc() + " to " + LDATE.dtoc() + (MINVICENO ? " document " + std::to_string(MINVICENO) : ""));
+  log.note(range_text() + (MINVICENO ? " document " + std::to_string(MINVICENO) : ""));
   RunProgress progress(!LDIRECTFLAG, owner(), "Repost " + sales_document_name(MSR));
   result_ = repost_sales(r, log, &progress);
   progress.close();
@@ -414,13 +305,7 @@ bool SALESPOST::run(std::string& why) {
     const Date end = LDATE - (settings::has_sysconst() ? settings::sysconst().HISTNODAYS : 3);
     owner()->send(Symbol("SHOWHISTORYWIN"), {Usual(true), Usual(financial_year_start()), Usual(end)});
   }
-  log.close(class_info().name().name(), nullptr, IDATE.dtos() + "-" + LDATE.dtos());
-  if (!result_) {
-    why = result_.stopped;
-    return false;
-  }
-  tell("Information", log.completed_text(result_.skipped, result_.quitted));
-  return true;
+  return close_document_run(log, result_, why);
 }
 
 const rt::ClassInfo& SALESPOST::klass() {

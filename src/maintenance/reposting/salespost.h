@@ -40,13 +40,9 @@ struct SalesRepostRequest {
   rt::Ref<gui::Window> owner;
 };
 
-struct SalesRepostResult {
-  bool ok = false;
-  std::string stopped;  // a table that could not be opened
-  long reposted = 0, removed = 0, skipped = 0;
-  bool quitted = false;
-  explicit operator bool() const { return ok; }
-};
+// Removed: transfers out whose voucher went because they are not marked
+// for posting.
+using SalesRepostResult = DocumentRunResult;
 
 // The run itself, without any window; the progress given is read for Quit.
 SalesRepostResult repost_sales(const SalesRepostRequest& r, RepairLog& log, RunProgress* progress = nullptr);
