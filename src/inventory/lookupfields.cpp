@@ -12,6 +12,7 @@
 #include "data/inventory/masters/fieldforce.h"
 #include "data/inventory/masters/group.h"
 #include "data/inventory/masters/location.h"
+#include "data/inventory/masters/pdlink.h"
 #include "data/inventory/masters/product.h"
 #include "data/inventory/masters/productmasters.h"
 #include "data/inventory/masters/purmas.h"
@@ -59,6 +60,7 @@ const LookupPreset kMsrCode{"EMSRCODESLE", "MSRBROWSER", 5, "MR_CD", "MR_NM", fa
 const LookupPreset kHoCode{"EHOPDCODESLE", "PRODUCTHOBROWSER", 12, "PDCDMAS", "PDNMMAS", false};
 const LookupPreset kHoName{"EHOPDNAMESLE", "PRODUCTHOBROWSER", 40, "PDNMMAS", "PDCDMAS"};
 const LookupPreset kGeneric{"EGENMASTSLE", "GENERICBROWSER", 50, "GEN_NM", "GEN_CD"};
+const LookupPreset kProductType{"EPRODUCTTYPESLE", "PRODUCTTYPEBROWSER", 30, "CT_NM", "CT_CD"};
 const LookupPreset kSupplierCode{"ESUPPLIERCODESLE", "SUPPLIERBROWSER", 7, "SU_CD", "SU_NM", false, true};
 const LookupPreset kSupplierName{"ESUPPLIERNAMESLE", "SUPPLIERBROWSER", 40, "SU_NM", "SU_CD"};
 const LookupPreset kBank{"EBANKNAMESLE", "BANKBROWSER", 30, "BK_NM", nullptr, false, false, true};
@@ -347,6 +349,7 @@ QUIM_LOOKUP_CLASS(EMSRCODESLE, MasterLookupField, kMsrCode)
 QUIM_LOOKUP_CLASS(EHOPDCODESLE, MasterLookupField, kHoCode)
 QUIM_LOOKUP_CLASS(EHOPDNAMESLE, MasterLookupField, kHoName)
 QUIM_LOOKUP_CLASS(EGENMASTSLE, MasterLookupField, kGeneric)
+QUIM_LOOKUP_CLASS(EPRODUCTTYPESLE, MasterLookupField, kProductType)
 QUIM_LOOKUP_CLASS(ESUPPLIERCODESLE, MasterLookupField, kSupplierCode)
 QUIM_LOOKUP_CLASS(ESUPPLIERNAMESLE, MasterLookupField, kSupplierName)
 QUIM_LOOKUP_CLASS(EBANKNAMESLE, MasterLookupField, kBank)
@@ -470,6 +473,7 @@ QUIM_MASTER_BROWSER(DMBROWSER, DM, "Managers")
 QUIM_MASTER_BROWSER(MSRBROWSER, MSR, "Representatives")
 QUIM_MASTER_BROWSER(PRODUCTHOBROWSER, PRODMAS, "Head-Office Products")
 QUIM_MASTER_BROWSER(GENERICBROWSER, GENMAST, "Generic Names")
+QUIM_MASTER_BROWSER(PRODUCTTYPEBROWSER, CATMST, "Product Categories")
 QUIM_MASTER_BROWSER(SUPPLIERBROWSER, SUPPLIER, "Supplier List")
 QUIM_MASTER_BROWSER(BANKBROWSER, BANKMAS, "Banks")
 QUIM_MASTER_BROWSER(TRANSPORTBROWSER, TRANMAS, "Transporters")
@@ -612,14 +616,14 @@ void register_lookup_field_classes() {
   for (const rt::ClassInfo* c :
        {&CUSTOMERBROWSER::klass(), &PRODUCTBROWSER::klass(), &TAXTYPEBROWSER::klass(), &SPMASBROWSER::klass(),
         &PURMASBROWSER::klass(), &MSGROUPBROWSER::klass(), &GROUPBROWSER::klass(), &DMBROWSER::klass(),
-        &MSRBROWSER::klass(), &PRODUCTHOBROWSER::klass(), &GENERICBROWSER::klass(), &SUPPLIERBROWSER::klass(),
+        &MSRBROWSER::klass(), &PRODUCTHOBROWSER::klass(), &GENERICBROWSER::klass(), &PRODUCTTYPEBROWSER::klass(), &SUPPLIERBROWSER::klass(),
         &BANKBROWSER::klass(), &TRANSPORTBROWSER::klass(), &MSGBROWSER::klass(), &STPARTBROWSER::klass(),
         &LOCATIONBROWSER::klass(), &SERIESBROWSER::klass(), &REGDIVBROWSER::klass(),
         &ECUSTOMERNAMESLE::klass(),
         &ECUSTOMERCODESLE::klass(), &ECUSTOMERDLSLE::klass(), &EPRODUCTCODESLE::klass(), &ETAXTYPESLE::klass(),
         &ESALESPERSONSLE::klass(), &EPURMASSLE::klass(), &EMSGROUPSLE::klass(), &EGROUPSLE::klass(),
         &EDMCODESLE::klass(), &EDMNAMESLE::klass(), &EMSRNAMESLE::klass(), &EMSRCODESLE::klass(),
-        &EHOPDCODESLE::klass(), &EHOPDNAMESLE::klass(), &EGENMASTSLE::klass(), &ESUPPLIERCODESLE::klass(),
+        &EHOPDCODESLE::klass(), &EHOPDNAMESLE::klass(), &EGENMASTSLE::klass(), &EPRODUCTTYPESLE::klass(), &ESUPPLIERCODESLE::klass(),
         &ESUPPLIERNAMESLE::klass(), &EBANKNAMESLE::klass(), &ETRANSPORTNAMESLE::klass(), &EPCOMPANYNAMESLE::klass(),
         &EMESSAGESLE::klass(), &EPRODUCTNAMESLE::klass(), &ELOCATIONNAMESLE::klass(), &ELOCATIONCODESLE::klass(),
         &ESERIESSLE::klass(), &ESTPARTSLE::klass(), &EDMREGDIVSLE::klass(), &EDMRMSLE::klass(),

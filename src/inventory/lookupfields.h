@@ -12,6 +12,8 @@
 //   EPRODUCTCODESLE / EPRODUCTNAMESLE                      products
 //   ETAXTYPESLE, EGROUPSLE, EMSGROUPSLE, EGENMASTSLE        tax types, groups,
 //       product groups for messages, generic names
+//   EPRODUCTTYPESLE                                        product categories
+//       by name; returns the category's code
 //   ESALESPERSONSLE, EDMCODESLE / EDMNAMESLE, EMSRNAMESLE / EMSRCODESLE
 //                                                          field force
 //   EPURMASSLE, ESUPPLIERCODESLE / ESUPPLIERNAMESLE        purchase parties
@@ -146,6 +148,7 @@ QUIM_LOOKUP_FIELD(EMSRCODESLE, MasterLookupField) };
 QUIM_LOOKUP_FIELD(EHOPDCODESLE, MasterLookupField) };
 QUIM_LOOKUP_FIELD(EHOPDNAMESLE, MasterLookupField) };
 QUIM_LOOKUP_FIELD(EGENMASTSLE, MasterLookupField) };
+QUIM_LOOKUP_FIELD(EPRODUCTTYPESLE, MasterLookupField) };
 QUIM_LOOKUP_FIELD(ESUPPLIERCODESLE, MasterLookupField) };
 QUIM_LOOKUP_FIELD(ESUPPLIERNAMESLE, MasterLookupField) };
 QUIM_LOOKUP_FIELD(EBANKNAMESLE, MasterLookupField) };

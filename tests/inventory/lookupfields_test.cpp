@@ -15,6 +15,7 @@
 #include "data/inventory/documents/adjhdr.h"
 #include "data/inventory/masters/fieldforce.h"
 #include "data/inventory/masters/location.h"
+#include "data/inventory/masters/pdlink.h"
 #include "data/inventory/masters/pcompany.h"
 #include "data/inventory/masters/transporters.h"
 #include "data/inventory/masters/usertables.h"
@@ -398,6 +399,33 @@ TEST_F(LookupFields, TheRemarkFieldFollowsItsSwitch) {
     EXPECT_EQ(f->list_opens(), c.lookup ? 1 : 0);
     if (f->TBTABLE && f->TBTABLE->visible()) f->TBTABLE->DESTROY();
   }
+}
+
+// The category field searches the names and yields the code of the name
+// shown; an empty entry is allowed, a name no category has is not.
+TEST_F(LookupFields, TheCategoryFieldTurnsANameIntoItsCode) {
+  fill<data::inventory::CATMST>({"PDCATCD", "PDCATNAME"},
+                                {{Usual("T01"), Usual("TABLETS")}, {Usual("S01"), Usual("SYRUPS")}});
+  auto f = field<inventory::EPRODUCTTYPESLE>();
+  auto* list = dynamic_cast<ui::TBTABLE*>(f->TBTABLE.get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->caption(), "Product Categories");
+  EXPECT_FALSE(list->TBTOOLBARISACTIVE(Symbol("TBADD")));
+  EXPECT_EQ(f->FIELDSPEC()->LENGTH(), 30);
+  EXPECT_EQ(f->TBINDEXORD().str(), "CT_NM");
+  EXPECT_EQ(f->TBINDEXORDFORRETURNVAL.str(), "CT_CD");
+  const struct {
+    const char* typed;
+    bool accepted;
+    const char* code;
+  } cases[] = {{"syrups", true, "S01"}, {"TABLETS", true, "T01"}, {"TAB", false, ""}, {"", true, ""}};
+  for (const auto& c : cases) {
+    f->VALUE(Usual(c.typed));
+    EXPECT_EQ(f->TBSEEK(), c.accepted) << c.typed;
+    EXPECT_EQ(util::trim(rt::text_or_empty(f->RETURNVALUE())), c.code) << c.typed;
+  }
+  // From a code back to the name it shows.
+  EXPECT_EQ(util::trim(rt::text_or_empty(f->RETURNVALUE(Usual("T01")))), "TABLETS");
 }
 
 // The user fields, over the user table (their list window is the user

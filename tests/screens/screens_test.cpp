@@ -3523,6 +3523,12 @@ const Entry kWindows[] = {
            s, {{{"GENCODE", Usual("G01")}, {"GENNAME", Usual("Amoxycillin Trihydrate")}},
                {{"GENCODE", Usual("G02")}, {"GENNAME", Usual("Paracetamol")}}});
      }},
+    {"PRODUCTTYPEBROWSER",
+     [](Screen& s) {
+       master_list<inv::CATMST, inventory::EPRODUCTTYPESLE>(
+           s, {{{"PDCATCD", Usual("T01")}, {"PDCATNAME", Usual("TABLETS")}},
+               {{"PDCATCD", Usual("S01")}, {"PDCATNAME", Usual("SYRUPS")}}});
+     }},
     {"SUPPLIERBROWSER",
      [](Screen& s) {
        master_list<inv::SUPPLIER, inventory::ESUPPLIERNAMESLE>(
