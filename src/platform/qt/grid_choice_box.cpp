@@ -1,5 +1,6 @@
 #include "platform/qt/grid_choice_box.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
