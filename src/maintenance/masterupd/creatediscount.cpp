@@ -516,7 +516,9 @@ void CREATEDISCOUNTWIN::on_focus_lost(gui::Control& c) {
     if (name != k.left) continue;
     ui::TBTABLESLE* f = lookup(k.left);
     if (!f || text_of(k.left).empty() || !f->TBSERVER) return;
-    if (f->TBSEEK()) set_text(k.filled, util::trim(rt::text_or_empty(f->FIELDGET(Usual(k.field)))));
+    // The field's check leaves its table on the record it names.
+    if (f->TBSEEK())
+      set_text(k.filled, util::trim(rt::text_or_empty(f->TBSERVER->send(Symbol("FIELDGET"), {Usual(k.field)}))));
     return;
   }
 }
