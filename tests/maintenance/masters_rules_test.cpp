@@ -241,6 +241,9 @@ TEST_F(MasterUpdates, TheGridsDropDownOffersTheCategoriesAndWritesTheChosenOnesC
   EXPECT_EQ(g->cell_editor().choices, (std::vector<std::string>{"", "Tablets", "Syrups"}));
   auto* box = dynamic_cast<ui::TBCOMBOBOX*>(w->control(rt::Symbol("MCMBCATEGORY")));
   ASSERT_NE(box, nullptr);
+  std::vector<std::string> entries;
+  for (const gui::ListItem& i : box->items()) entries.push_back(i.text);
+  EXPECT_EQ(entries, (std::vector<std::string>{"", "Syrups", "Tablets"}));
   // A text the list does not offer is refused and the edit stays open.
   EXPECT_FALSE(g->finish_cell_edit("Powders", true));
   EXPECT_TRUE(g->cell_editor().active);
