@@ -47,8 +47,8 @@ void CellChoiceBox::start(const std::vector<std::string>& choices, const std::st
 std::string CellChoiceBox::chosen() const { return currentText().toLatin1().toStdString(); }
 
 void CellChoiceBox::hidePopup() {
-  // A pick closes the list before it is reported as activated.
-  from_list_ = true;
+  // A pick closes the opened list before it is reported as activated.
+  from_list_ = view() && view()->isVisible();
   QComboBox::hidePopup();
   QTimer::singleShot(0, this, [this] { from_list_ = false; });
 }
