@@ -1,7 +1,10 @@
 // The master updates as a user works them in the sample company, from the
 // accounting edition's Maintenance menu: the discontinue dates of a group's
-// products set through the product grid, and discount rules copied to a
-// category through the bulk discount window.
+// products set through the product grid, a product's category chosen
+// from the grid's drop-down list, and discount rules copied to a category
+// picked from its list in the bulk discount window.
+#include <QComboBox>
+
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "platform/qt/grid_view.h"
@@ -46,6 +49,20 @@ void add_rules(const fs::path& prog) {
     t.field_put("MDGPCODE", rt::Usual(r.group));
     t.field_put("MDCASH", rt::Usual(r.cash));
     t.field_put("MDCREDIT", rt::Usual(r.credit));
+    t.commit();
+    t.unlock();
+  }
+  t.close();
+}
+
+// Two categories written into the sample company before it is opened.
+void add_categories(const fs::path& prog) {
+  dbf::Table t;
+  ASSERT_TRUE(t.open(company_file(prog, "CATMST.DBF").string(), {}));
+  for (const auto& [code, name] : {std::pair{"S", "Syrups"}, std::pair{"Z", "Zinc Tablets"}}) {
+    ASSERT_TRUE(t.append());
+    t.field_put("PDCATCD", rt::Usual(code));
+    t.field_put("PDCATNAME", rt::Usual(name));
     t.commit();
     t.unlock();
   }
@@ -104,13 +121,15 @@ TEST_F(Program, TheDiscontinueDatesOfAGroupAreSetThroughTheProductGrid) {
   EXPECT_LT(dated, static_cast<long>(dates.size()));
 }
 
-TEST_F(Program, TheBulkDiscountWindowCopiesRulesToACategory) {
+TEST_F(Program, TheBulkDiscountWindowCopiesRulesToACategoryPickedFromItsList) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   add_rules(prog_.path());
+  add_categories(prog_.path());
   const int iterations = data::inventory::user_table_settings().hash_iterations;
   data::inventory::user_table_settings().hash_iterations = 1000;
-  QString title, refusal;
+  QString title, refusal, picked;
+  int steps = -1;
   open_from_accounting_menu(script_, "CREATEDISCOUNTWIN");
   script_.then("the bulk discount window", [] { return shown("CREATEDISCOUNTWIN"); }, [&] {
     QWidget* w = shown("CREATEDISCOUNTWIN");
@@ -124,9 +143,35 @@ TEST_F(Program, TheBulkDiscountWindowCopiesRulesToACategory) {
     refusal = box_text(shown("TBERRORBOX"));
     press(Qt::Key_Return);
   });
-  script_.then("the window again", [] { return !shown("TBERRORBOX") && shown("CREATEDISCOUNTWIN"); }, [] {
+  script_.then("the category's list", [] { return !shown("TBERRORBOX") && shown("CREATEDISCOUNTWIN"); }, [] {
     QWidget* w = shown("CREATEDISCOUNTWIN");
-    retype(w, "MPDCATNAME", "Z");
+    QWidget* field = part(w, "MPDCATNAME");
+    click(field);
+    QTest::keyClick(field, Qt::Key_F4);
+  });
+  script_.then("the categories listed", [] { return shown("PRODUCTTYPEBROWSER"); }, [&] {
+    QWidget* list = shown("PRODUCTTYPEBROWSER");
+    auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
+    ASSERT_NE(view, nullptr);
+    // Down the list, by name, to the zinc tablets.
+    for (int i = 0; i < 10 && steps < 0; ++i) {
+      view->repaint();
+      const int at = view->painted_current_row();
+      const auto& rows = view->grid().rows();
+      if (at > 0 && static_cast<std::size_t>(at) <= rows.size())
+        for (const rt::Usual& c : rows[static_cast<std::size_t>(at - 1)].cells)
+          if (c.is_string() && QString::fromStdString(c.str()).trimmed() == "Zinc Tablets") steps = i;
+      if (steps < 0) QTest::keyClick(view, Qt::Key_Down);
+    }
+    ASSERT_GE(steps, 0);
+    QTest::keyClick(view, Qt::Key_Return);
+  });
+  script_.then("the category taken by name", [] {
+    QWidget* w = shown("CREATEDISCOUNTWIN");
+    return !shown("PRODUCTTYPEBROWSER") && w && !text_of(w, "MPDCATNAME").trimmed().isEmpty();
+  }, [&] {
+    QWidget* w = shown("CREATEDISCOUNTWIN");
+    picked = text_of(w, "MPDCATNAME").trimmed();
     click(part(w, "PBSHOW"));
     click(part(w, "PBUPDATE"));
   });
@@ -136,9 +181,69 @@ TEST_F(Program, TheBulkDiscountWindowCopiesRulesToACategory) {
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Create New Discount Master Enteries Category/Group/Customer Wise");
   EXPECT_TRUE(refusal.contains("category")) << refusal.toStdString();
+  EXPECT_EQ(picked.toUpper(), "ZINC TABLETS");
+  // The name shown, the code written.
   EXPECT_EQ(stored(prog_.path(), "DISCMAS.DBF", "MDCATCODE"), (std::vector<std::string>{"", "", "T", "Z", "Z"}));
   // Moved by one point.
   EXPECT_EQ(stored(prog_.path(), "DISCMAS.DBF", "MDCASH"), (std::vector<std::string>{"2.00", "3.00", "5.00", "3.00", "4.00"}));
+}
+
+TEST_F(Program, AProductsCategoryIsChosenFromTheGridsDropDownList) {
+  const sample::Summary written = test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  add_categories(prog_.path());
+  const int iterations = data::inventory::user_table_settings().hash_iterations;
+  data::inventory::user_table_settings().hash_iterations = 1000;
+  QStringList offered;
+  std::string first;
+  open_from_accounting_menu(script_, "UPDCATEGORYWIN");
+  script_.then("the category window", [] { return shown("UPDCATEGORYWIN"); }, [] {
+    QTimer::singleShot(0, [] { click(part(shown("UPDCATEGORYWIN"), "PBGROUPLIST")); });
+  });
+  script_.then("the group list", [] { return shown("SELECTIONWINDOW"); }, [] {
+    QWidget* pick = shown("SELECTIONWINDOW");
+    click(part(pick, "PBSELECT"));  // the first group
+    click(part(pick, "PBOK"));
+  });
+  script_.then("back at the window", [] { return !shown("SELECTIONWINDOW") && shown("UPDCATEGORYWIN"); }, [] {
+    click(part(shown("UPDCATEGORYWIN"), "PBSHOW"));
+  });
+  script_.then("the products listed", [] {
+    auto* view = dynamic_cast<qt::GridView*>(part(shown("UPDCATEGORYWIN"), "PRODUCTLISTBROWSER"));
+    return view && !view->grid().rows().empty();
+  }, [&] {
+    auto* view = dynamic_cast<qt::GridView*>(part(shown("UPDCATEGORYWIN"), "PRODUCTLISTBROWSER"));
+    first = util::trim(rt::text_or_empty(view->grid().rows()[0].cells[0]));
+    // The first row's category, through the drop-down over its cell.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+  });
+  script_.then("the drop-down open", [] {
+    auto* view = dynamic_cast<qt::GridView*>(part(shown("UPDCATEGORYWIN"), "PRODUCTLISTBROWSER"));
+    return view && view->cell_choices() && view->cell_choices()->isVisible();
+  }, [&] {
+    auto* view = dynamic_cast<qt::GridView*>(part(shown("UPDCATEGORYWIN"), "PRODUCTLISTBROWSER"));
+    QComboBox* box = view->cell_choices();
+    for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+    for (int i = 0; i < box->count() && box->currentText() != "Syrups"; ++i) QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  script_.then("the row's category", [] {
+    auto* view = dynamic_cast<qt::GridView*>(part(shown("UPDCATEGORYWIN"), "PRODUCTLISTBROWSER"));
+    return view && !view->grid().cell_editor().active &&
+           util::trim(rt::text_or_empty(view->grid().rows()[0].cells[3])) == "Syrups";
+  }, [] { click(part(shown("UPDCATEGORYWIN"), "PBOK")); });
+  script_.then("the window closed", [] { return !shown("UPDCATEGORYWIN"); }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  data::inventory::user_table_settings().hash_iterations = iterations;
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  // An empty entry, then the names in code order.
+  EXPECT_EQ(offered, (QStringList{"", "Syrups", "Zinc Tablets"}));
+  const std::vector<std::string> codes = stored(prog_.path(), "PRODUCT.DBF", "PDCODE");
+  const std::vector<std::string> categories = stored(prog_.path(), "PRODUCT.DBF", "PDCATCD");
+  ASSERT_EQ(codes.size(), categories.size());
+  // The one row chosen, written by its code; the rows left alone untouched.
+  for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(categories[i] == "S", codes[i] == first) << codes[i];
 }
 
 }  // namespace

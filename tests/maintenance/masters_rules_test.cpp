@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "inventory/lookupfields.h"
 #include "maintenance/masterupd/creatediscount.h"
 #include "maintenance/masterupd/discontinue.h"
 #include "maintenance/masterupd/groupdisc.h"
 #include "maintenance/masterupd/updcategory.h"
 #include "platform/gui/window.h"
 #include "ui/controls/edits.h"
+#include "ui/controls/lookupedit.h"
+#include "ui/grid/grid.h"
 #include "util/strings.h"
 
 #include "support/company.h"
@@ -215,7 +218,184 @@ TEST_F(MasterUpdates, TheCategoryWindowKeepsUntouchedCodesAndWritesAChosenNameBy
   EXPECT_EQ(text(**products, "PDCATCD"), "C");
 }
 
+TEST_F(MasterUpdates, TheGridsDropDownOffersTheCategoriesAndWritesTheChosenOnesCode) {
+  add_rows("CATMST", {{{"PDCATCD", Usual("C")}, {"PDCATNAME", Usual("Syrups")}},
+                      {{"PDCATCD", Usual("A")}, {"PDCATNAME", Usual("Tablets")}}});
+  add_rows("GROUP", {{{"GPCODE", Usual("G1")}, {"GPNAME", Usual("Tonics")}}});
+  add_rows("PRODUCT", {{{"PDCODE", Usual("P1")}, {"PDNAME", Usual("One")}, {"PDGPCODE", Usual("G1")}},
+                       {{"PDCODE", Usual("P2")}, {"PDNAME", Usual("Two")}, {"PDGPCODE", Usual("G1")},
+                        {"PDCATCD", Usual("A")}}});
+  register_category_window();
+  rt::Ref<gui::Window> made = gui::Window::create(rt::Symbol("UPDCATEGORYWIN"), {});
+  auto* w = dynamic_cast<UPDCATEGORYWIN*>(made.get());
+  ASSERT_NE(w, nullptr);
+  w->MACRNGARR = Array{Usual(Array{Usual("G1"), Usual(true), Usual("Tonics")})};
+  ASSERT_TRUE(w->PBSHOW());
+  ui::TBBROWSER* g = w->browser();
+  ASSERT_NE(g, nullptr);
+  // Only the category column opens, as a list: an empty entry, then the
+  // names in code order; the box beside it is sorted.
+  g->set_current_column(2);
+  EXPECT_FALSE(rt::is_true(w->CELLEDIT(ui::kCellEditAsk, 1, 2)));
+  ASSERT_TRUE(w->edit_current_cell());
+  EXPECT_EQ(g->cell_editor().choices, (std::vector<std::string>{"", "Tablets", "Syrups"}));
+  auto* box = dynamic_cast<ui::TBCOMBOBOX*>(w->control(rt::Symbol("MCMBCATEGORY")));
+  ASSERT_NE(box, nullptr);
+  std::vector<std::string> entries;
+  for (const gui::ListItem& i : box->items()) entries.push_back(i.text);
+  EXPECT_EQ(entries, (std::vector<std::string>{"", "Syrups", "Tablets"}));
+  // A text the list does not offer is refused and the edit stays open.
+  EXPECT_FALSE(g->finish_cell_edit("Powders", true));
+  EXPECT_TRUE(g->cell_editor().active);
+  EXPECT_FALSE(g->cell_editor().message.empty());
+  EXPECT_TRUE(g->finish_cell_edit("Syrups", true));
+  EXPECT_FALSE(g->cell_editor().active);
+  w->rows_server()->GOTOP();
+  EXPECT_EQ(util::trim(rt::text_or_empty(w->rows_server()->FIELDGET(Usual("PDCATNM")))), "Syrups");
+  // The second row's category emptied through the list's empty entry.
+  g->down();
+  ASSERT_TRUE(w->edit_current_cell());
+  EXPECT_EQ(util::trim(g->cell_editor().text), "Tablets");
+  EXPECT_TRUE(g->finish_cell_edit("", true));
+  EXPECT_TRUE(w->PBOK());
+  EXPECT_EQ(w->last_write().written, 2);
+  auto products = open("PRODUCT", "PD_CD");
+  (**products).GOTO(1);
+  EXPECT_EQ(text(**products, "PDCATCD"), "C");
+  (**products).GOTO(2);
+  EXPECT_EQ(text(**products, "PDCATCD"), "");
+}
+
 // ---------------------------------------------------------------- bulk discounts
+
+// The bulk discount window over a company with two categories, a group and
+// two customers.
+class DiscountWindow : public MasterUpdates {
+ protected:
+  void SetUp() override {
+    MasterUpdates::SetUp();
+    inventory::register_lookup_field_classes();
+    register_create_discount_window();
+    add_rows("CATMST", {{{"PDCATCD", Usual("S")}, {"PDCATNAME", Usual("Syrups")}},
+                        {{"PDCATCD", Usual("Z")}, {"PDCATNAME", Usual("Zinc Tablets")}}});
+    add_rows("GROUP", {{{"GPCODE", Usual("G1")}, {"GPNAME", Usual("Tonics")}}});
+    add_rows("CUSTOMER", {{{"CUCODE", Usual("C1")}, {"CUNAME", Usual("CITY MEDICALS")}},
+                          {{"CUCODE", Usual("C2")}, {"CUNAME", Usual("RIVER PHARMA")}}});
+    add_rows("DISCMAS", {{{"MDGPCODE", Usual("G1")}, {"MDCASH", Usual(2.0)}, {"MDCREDIT", Usual(1.0)}},
+                         {{"MDCUCODE", Usual("C2")}, {"MDGPCODE", Usual("G1")}, {"MDCASH", Usual(4.0)}}});
+    made_ = gui::Window::create(rt::Symbol("CREATEDISCOUNTWIN"), {});
+    w_ = dynamic_cast<CREATEDISCOUNTWIN*>(made_.get());
+    ASSERT_NE(w_, nullptr);
+  }
+  void put(const char* field, const char* value) {
+    auto* c = dynamic_cast<ui::TEXTCONTROL*>(w_->control(rt::Symbol(field)));
+    ASSERT_NE(c, nullptr) << field;
+    c->VALUE(Usual(value));
+  }
+  // The focus into the field and out of it again.
+  void leave(const char* field) {
+    w_->set_focus(w_->control(rt::Symbol(field)));
+    w_->set_focus(w_->control(rt::Symbol("MHAVINGDISC")));
+  }
+  std::string shown(const char* field) {
+    auto* c = dynamic_cast<ui::TEXTCONTROL*>(w_->control(rt::Symbol(field)));
+    return c ? util::trim(rt::text_or_empty(c->VALUE())) : "?";
+  }
+  rt::Ref<gui::Window> made_;
+  CREATEDISCOUNTWIN* w_ = nullptr;
+};
+
+TEST_F(DiscountWindow, TheFieldsAreLookUpFieldsAndTheNameFieldSharesTheCodeFieldsTable) {
+  for (const char* f : {"MPDCATNAME", "MMDGPCODE", "MMDCUCODE", "MMDCUNAME", "MPDCATNAME1", "MMDGPCODE1",
+                        "MMDCUCODE1", "MMDCUNAME1"}) {
+    auto* l = dynamic_cast<ui::TBTABLESLE*>(w_->control(rt::Symbol(f)));
+    ASSERT_NE(l, nullptr) << f;
+    EXPECT_TRUE(l->TBSERVER) << f;
+  }
+  auto* code = dynamic_cast<ui::TBTABLESLE*>(w_->control(rt::Symbol("MMDCUCODE1")));
+  auto* name = dynamic_cast<ui::TBTABLESLE*>(w_->control(rt::Symbol("MMDCUNAME1")));
+  EXPECT_EQ(code->TBTABLE.get(), name->TBTABLE.get());
+  EXPECT_NE(code->TBTABLE.get(),
+            dynamic_cast<ui::TBTABLESLE*>(w_->control(rt::Symbol("MMDCUCODE")))->TBTABLE.get());
+  EXPECT_FALSE(w_->control(rt::Symbol("MGPNAME"))->enabled());
+  EXPECT_FALSE(w_->control(rt::Symbol("MGPNAME1"))->enabled());
+}
+
+TEST_F(DiscountWindow, AChosenCategoryNameYieldsItsCodeAndUnknownCodesAreRefused) {
+  // What the run reads from its fields, and what it refuses.
+  const struct {
+    const char* field;
+    const char* value;
+    const char* dimension;
+    const char* refusal;  // "" when taken
+  } cases[] = {
+      {"MPDCATNAME", "zinc tablets", "C", ""},
+      {"MPDCATNAME", "Powders", "C", "There is no category named Powders."},
+      {"MMDCUCODE1", "C9", "C", "There is no party of code C9."},
+      {"MMDGPCODE1", "G7", "C", "There is no group of code G7."},
+      {"MPDCATNAME1", "Tonics", "G", "There is no category named Tonics."},
+      // A field the chosen dimension leaves out is not looked up.
+      {"MMDCUCODE", "C9", "C", ""},
+  };
+  for (const auto& c : cases) {
+    w_->ENABLEDISABLECONTROL(c.dimension);
+    if (auto* b = dynamic_cast<ui::TEXTCONTROL*>(w_->control(rt::Symbol("MCMBUPDATE1")))) b->VALUE(Usual(c.dimension));
+    put(c.field, c.value);
+    const DiscountChoice choice = w_->read_window();
+    EXPECT_EQ(choice_refusal(choice), c.refusal) << c.field << " " << c.value;
+    put(c.field, "");
+  }
+  w_->ENABLEDISABLECONTROL("C");
+  if (auto* b = dynamic_cast<ui::TEXTCONTROL*>(w_->control(rt::Symbol("MCMBUPDATE1")))) b->VALUE(Usual("C"));
+  put("MPDCATNAME", "Zinc Tablets");
+  EXPECT_EQ(w_->read_window().target_category, "Z");
+
+  // An unknown party refuses "&Show": the preview stays empty.
+  put("MMDCUCODE1", "C9");
+  const std::size_t boxes = co_.boxes().size();
+  EXPECT_TRUE(w_->PBSHOW());
+  EXPECT_TRUE(w_->steps().empty());
+  ASSERT_EQ(co_.boxes().size(), boxes + 1);
+  EXPECT_NE(co_.boxes().back().text.find("C9"), std::string::npos);
+
+  // A known one: the party's rule alone is copied to the category chosen by name.
+  put("MMDCUCODE1", "c2");
+  put("MCHANGEDISC", "1");
+  EXPECT_TRUE(w_->PBSHOW());
+  ASSERT_EQ(w_->steps().size(), 2u);  // 4 and 0
+  EXPECT_TRUE(w_->PBUPDATE());
+  EXPECT_TRUE(w_->destroyed());
+  auto discounts = open("DISCMAS", "");
+  ASSERT_EQ((**discounts).LASTREC(), 3);
+  (**discounts).GOTO(3);
+  EXPECT_EQ(text(**discounts, "MDCATCODE"), "Z");
+  EXPECT_EQ(text(**discounts, "MDCUCODE"), "C2");
+  EXPECT_DOUBLE_EQ(rt::number_or_zero((**discounts).FIELDGET(Usual("MDCASH"))), 5.0);
+}
+
+TEST_F(DiscountWindow, LeavingACodeOrNameFillsItsTwin) {
+  w_->SHOW();
+  const struct {
+    const char* left;
+    const char* value;
+    const char* filled;
+    const char* expected;
+  } cases[] = {
+      {"MMDCUCODE1", "C2", "MMDCUNAME1", "RIVER PHARMA"},
+      {"MMDCUNAME1", "CITY MEDICALS", "MMDCUCODE1", "C1"},
+      {"MMDGPCODE1", "G1", "MGPNAME1", "Tonics"},
+  };
+  for (const auto& c : cases) {
+    put(c.left, c.value);
+    leave(c.left);
+    EXPECT_EQ(shown(c.filled), c.expected) << c.left;
+  }
+  // Left empty: nothing is filled.
+  put("MMDCUCODE1", "");
+  put("MMDCUNAME1", "KEPT");
+  leave("MMDCUCODE1");
+  EXPECT_EQ(shown("MMDCUNAME1"), "KEPT");
+}
 
 DiscountRule rule(const char* party, const char* cat, const char* group, double cash, double credit) {
   DiscountRule r;

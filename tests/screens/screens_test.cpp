@@ -2868,12 +2868,51 @@ void corruption_removal_window(Screen& s, const char* which) {
 // The master updates' windows on an empty company, as the main window
 // opens them: the product grids with their list shown, the bulk discount
 // window in create mode, the master-group discount task's parameters.
+// A master table made in the current folder with a few rows.
+template <class Table>
+void made_with(std::initializer_list<std::vector<std::pair<const char*, Usual>>> rows) {
+  {
+    data::InitArgs closed;
+    closed.open_mode = Usual(false);
+    auto t = data::open_table<Table>(closed);
+    data::DBFCREATE(*t);
+    data::CREATEALLINDEX(*t);
+  }
+  auto t = data::open_table<Table>();
+  for (const auto& row : rows) {
+    t->APPEND();
+    for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
+    t->COMMITANDUNLOCK();
+  }
+  t->CLOSE();
+}
+
 void master_update_windows(Screen& s, const char* which) {
   test::TempDir dir{"audit_masterupd"};
   rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};
   Principals p;
   maintenance::masterupd::register_master_updates_classes();
   const std::string name = which;
+  if (name == "UPDCATEGORYWINDROPDOWN") {
+    // A product's category being chosen from the grid's drop-down list.
+    data::inventory::register_inventory_tables();
+    made_with<inv::CATMST>({{{"PDCATCD", Usual("T01")}, {"PDCATNAME", Usual("TABLETS")}},
+                            {{"PDCATCD", Usual("S01")}, {"PDCATNAME", Usual("SYRUPS")}}});
+    made_with<inv::GROUP>({{{"GPCODE", Usual("G1")}, {"GPNAME", Usual("TONICS")}}});
+    made_with<inv::PRODUCT>({{{"PDCODE", Usual("P1")}, {"PDNAME", Usual("IRON TONIC 200ML")}, {"PDGPCODE", Usual("G1")},
+                              {"PDPACKING", Usual("200ML")}, {"PDCATCD", Usual("S01")}},
+                             {{"PDCODE", Usual("P2")}, {"PDNAME", Usual("ZINC TABLETS")}, {"PDGPCODE", Usual("G1")},
+                              {"PDPACKING", Usual("10X10")}}});
+    Ref<Window> w = Window::create(Symbol("UPDCATEGORYWIN"), p.owner);
+    auto* grid = dynamic_cast<maintenance::masterupd::ProductListWindow*>(w.get());
+    ASSERT_NE(grid, nullptr);
+    grid->MACRNGARR = rt::Array{Usual(rt::Array{Usual("G1"), Usual(true), Usual("TONICS")})};
+    grid->PBSHOW();
+    w->SHOW();
+    ASSERT_TRUE(grid->edit_current_cell());
+    look_once(s, w);
+    return;
+  }
   if (name == "CREATEMASTERGROUPDISCOUNT") {
     s.host().answer_modal(s.modal());
     make_ref<maintenance::masterupd::CREATEMASTERGROUPDISCOUNT>()->SHOW(p.owner);
@@ -4678,6 +4717,7 @@ const Entry kWindows[] = {
     {"CORRUPTIONHANDLER", [](Screen& s) { corruption_removal_window(s, "CORRUPTIONHANDLER"); }},
     {"DISCONTINUEWIN", [](Screen& s) { master_update_windows(s, "DISCONTINUEWIN"); }},
     {"UPDCATEGORYWIN", [](Screen& s) { master_update_windows(s, "UPDCATEGORYWIN"); }},
+    {"UPDCATEGORYWINDROPDOWN", [](Screen& s) { master_update_windows(s, "UPDCATEGORYWINDROPDOWN"); }},
     {"CREATEDISCOUNTWIN", [](Screen& s) { master_update_windows(s, "CREATEDISCOUNTWIN"); }},
     {"CREATEMASTERGROUPDISCOUNT", [](Screen& s) { master_update_windows(s, "CREATEMASTERGROUPDISCOUNT"); }},
     {"UPDATENETRATE",

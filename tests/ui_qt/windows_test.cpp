@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -960,6 +961,87 @@ TEST_F(UiQtGridTest, F2OpensALineEditOverTheCellAndEnterWritesTheRecord) {
     EXPECT_TRUE(editor->isHidden());
     EXPECT_EQ(stored_name(), "Z");
     EXPECT_EQ(l->ODCBROWSER->current_row(), first + 1);
+  }
+  l->ODCBROWSER->USEWITHFS(nullptr);
+  l->DESTROY();
+}
+
+TEST_F(UiQtGridTest, AColumnWithAValueListIsEditedThroughADropDownList) {
+  fill_items(5);
+  auto l = make_ref<ui::testing::ItemList>();
+  l->name_editable = true;
+  ui::TBTABLE::construct(*l, window_, Usual(), {}, Usual());
+  ASSERT_NE(l->ODCBROWSER->GETOPENCOLUMN(2), nullptr);
+  l->ODCBROWSER->GETOPENCOLUMN(2)->set_value_list({"", "ALPHA", "BETA", "ITEM 1"});
+  l->SHOW();
+  auto stored_name = [&] {
+    auto t = open_items();
+    t->GOTOP();
+    return ui::testing::trimmed(t->FIELDGET(Usual("NAME")).str());
+  };
+  {
+    WindowView view{Ref<Window>(l.get())};
+    auto* drawn = dynamic_cast<qt::GridView*>(view.widget_for(*l->ODCBROWSER));
+    ASSERT_NE(drawn, nullptr);
+    drawn->resize(drawn->size());
+    auto press = [](QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+      QKeyEvent down(QEvent::KeyPress, key, mods);
+      QApplication::sendEvent(to, &down);
+      QKeyEvent up(QEvent::KeyRelease, key, mods);
+      QApplication::sendEvent(to, &up);
+    };
+    l->ODCBROWSER->go_top();
+    l->ODCBROWSER->set_current_column(2);
+    press(drawn, Qt::Key_F2);
+    QComboBox* box = drawn->cell_choices();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->isHidden());
+    EXPECT_TRUE(drawn->cell_editor() == nullptr || drawn->cell_editor()->isHidden());
+    // The list's entries, the cell's own chosen; over the current cell.
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+    EXPECT_EQ(entries, (QStringList{"", "ALPHA", "BETA", "ITEM 1"}));
+    EXPECT_EQ(box->currentText(), QString("ITEM 1"));
+    EXPECT_EQ(drawn->cell_at(box->geometry().center()), std::make_pair(l->ODCBROWSER->current_row(), 2));
+
+    // Up moves through the entries and writes nothing; Enter takes the entry.
+    press(box, Qt::Key_Up);
+    press(box, Qt::Key_Up);
+    EXPECT_EQ(box->currentText(), QString("ALPHA"));
+    EXPECT_TRUE(l->cell_edit().active);
+    EXPECT_EQ(stored_name(), "ITEM 1");
+    press(box, Qt::Key_Return);
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_FALSE(l->cell_edit().active);
+    EXPECT_EQ(stored_name(), "ALPHA");
+
+    // Escape abandons the choice.
+    press(drawn, Qt::Key_F2);
+    ASSERT_FALSE(box->isHidden());
+    EXPECT_EQ(box->currentText(), QString("ALPHA"));
+    press(box, Qt::Key_Down);
+    press(box, Qt::Key_Escape);
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_FALSE(l->destroyed());
+    EXPECT_EQ(stored_name(), "ALPHA");
+
+    // Tab takes it and goes on to the grid.
+    press(drawn, Qt::Key_F2);
+    press(box, Qt::Key_Down);
+    press(box, Qt::Key_Tab);
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(stored_name(), "BETA");
+
+    // A pick in the opened list takes the entry at once.
+    press(drawn, Qt::Key_F2);
+    ASSERT_FALSE(box->isHidden());
+    box->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); }, 2000));
+    const QModelIndex alpha = box->model()->index(1, 0);
+    QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {}, box->view()->visualRect(alpha).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !l->cell_edit().active; }, 2000));
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(stored_name(), "ALPHA");
   }
   l->ODCBROWSER->USEWITHFS(nullptr);
   l->DESTROY();

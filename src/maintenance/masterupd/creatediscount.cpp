@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <span>
 
-#include "maintenance/masterupd/updcategory.h"
+#include "inventory/lookupfields.h"
+#include "maintenance/masterupd/discontinue.h"
 #include "maintenance/reposting/frame.h"
 #include "platform/gui/dialog_template.h"
 #include "ui/controls/edits.h"
@@ -124,7 +125,13 @@ std::vector<DiscountRule> collect_changes(const std::vector<DiscountRule>& rules
   return out;
 }
 
+std::string choice_refusal(const DiscountChoice& c) {
+  if (!c.unknown.empty()) return "There is no " + c.unknown + ".";
+  return {};
+}
+
 std::string changes_refusal(const std::vector<DiscountRule>& changes, const DiscountChoice& c, double limit) {
+  if (std::string why = choice_refusal(c); !why.empty()) return why;
   if (c.mode != 'U' && util::trim(c.target()).empty()) {
     const char* what = c.dimension == 'C' ? "category" : c.dimension == 'P' ? "party" : "group";
     return std::string("Enter the ") + what + " the new discounts are for.";
@@ -307,6 +314,7 @@ const gui::DialogTemplate& discount_template() {
     const gui::Font* bold = &ui::bold_label_font();
     const gui::Font* big = &sans10_bold();
     const gui::Font* box = &sans11();
+    const unsigned upper = gui::tpl::UpperCase, off = gui::tpl::Disabled;
     std::vector<gui::ControlTemplate> v;
     v.push_back({"TBFIXEDTEXT", "SC_PDCTCD1", "Option For", {6, 6, 56, 11}, 0, 0, -1, big});
     v.push_back({"TBCOMBOBOX", "MCMBUPDATE", "", {64, 4, 70, 50}, 0, 0, -1, nullptr});
@@ -314,22 +322,22 @@ const gui::DialogTemplate& discount_template() {
     v.push_back({"TBCOMBOBOX", "MCMBUPDATE1", "", {254, 4, 80, 50}, 0, 0, -1, nullptr});
     v.push_back({"TBGROUPBOX", "GROUPBOX1", "Discount For", {4, 20, 406, 44}, 0, 0, -1, box});
     v.push_back({"TBFIXEDTEXT", "SC_PDCTCD", "Category :", {10, 34, 44, 10}, 0, 0, -1, bold});
-    v.push_back({"TBSINGLELINEEDIT", "MPDCATNAME", "", {56, 32, 120, 12}, 0, 30, -1, nullptr});
+    v.push_back({"EPRODUCTTYPESLE", "MPDCATNAME", "", {56, 32, 120, 12}, upper, 30, -1, nullptr});
     v.push_back({"TBFIXEDTEXT", "SC_MDGPCODE", "Group:", {186, 34, 30, 10}, 0, 0, -1, bold});
-    v.push_back({"TBSINGLELINEEDIT", "MMDGPCODE", "", {218, 32, 50, 12}, 0, 7, -1, nullptr});
-    v.push_back({"TBSINGLELINEEDIT", "MGPNAME", "", {272, 32, 132, 12}, gui::tpl::Disabled, 30, -1, nullptr});
+    v.push_back({"EGROUPSLE", "MMDGPCODE", "", {218, 32, 50, 12}, upper, 7, -1, nullptr});
+    v.push_back({"TBSINGLELINEEDIT", "MGPNAME", "", {272, 32, 132, 12}, upper | off, 30, -1, nullptr});
     v.push_back({"TBFIXEDTEXT", "SC_MDCUCODE", "Party:", {10, 49, 44, 10}, 0, 0, -1, bold});
-    v.push_back({"TBSINGLELINEEDIT", "MMDCUCODE", "", {56, 47, 50, 12}, 0, 7, -1, nullptr});
-    v.push_back({"TBSINGLELINEEDIT", "MMDCUNAME", "", {110, 47, 180, 12}, 0, 40, -1, nullptr});
+    v.push_back({"ECUSTOMERCODESLE", "MMDCUCODE", "", {56, 47, 50, 12}, upper, 7, -1, nullptr});
+    v.push_back({"ECUSTOMERNAMESLE", "MMDCUNAME", "", {110, 47, 180, 12}, upper, 40, -1, nullptr});
     v.push_back({"TBGROUPBOX", "GROUPBOX2", "Filter By", {4, 68, 406, 62}, 0, 0, -1, box});
     v.push_back({"TBFIXEDTEXT", "SC_PDCTCD2", "Category :", {10, 82, 44, 10}, 0, 0, -1, bold});
-    v.push_back({"TBSINGLELINEEDIT", "MPDCATNAME1", "", {56, 80, 120, 12}, 0, 30, -1, nullptr});
+    v.push_back({"EPRODUCTTYPESLE", "MPDCATNAME1", "", {56, 80, 120, 12}, upper, 30, -1, nullptr});
     v.push_back({"TBFIXEDTEXT", "SC_MDGPCODE1", "Group:", {186, 82, 30, 10}, 0, 0, -1, bold});
-    v.push_back({"TBSINGLELINEEDIT", "MMDGPCODE1", "", {218, 80, 50, 12}, 0, 7, -1, nullptr});
-    v.push_back({"TBSINGLELINEEDIT", "MGPNAME1", "", {272, 80, 132, 12}, gui::tpl::Disabled, 30, -1, nullptr});
+    v.push_back({"EGROUPSLE", "MMDGPCODE1", "", {218, 80, 50, 12}, upper, 7, -1, nullptr});
+    v.push_back({"TBSINGLELINEEDIT", "MGPNAME1", "", {272, 80, 132, 12}, upper | off, 30, -1, nullptr});
     v.push_back({"TBFIXEDTEXT", "SC_MDCUCODE1", "Party:", {10, 97, 44, 10}, 0, 0, -1, bold});
-    v.push_back({"TBSINGLELINEEDIT", "MMDCUCODE1", "", {56, 95, 50, 12}, 0, 7, -1, nullptr});
-    v.push_back({"TBSINGLELINEEDIT", "MMDCUNAME1", "", {110, 95, 180, 12}, 0, 40, -1, nullptr});
+    v.push_back({"ECUSTOMERCODESLE", "MMDCUCODE1", "", {56, 95, 50, 12}, upper, 7, -1, nullptr});
+    v.push_back({"ECUSTOMERNAMESLE", "MMDCUNAME1", "", {110, 95, 180, 12}, upper, 40, -1, nullptr});
     v.push_back({"TBFIXEDTEXT", "SC_MDCUCODE2", "Having Disc. >=", {10, 114, 80, 11}, 0, 0, -1, big});
     v.push_back({"TBSINGLELINEEDIT", "MHAVINGDISC", "", {92, 112, 44, 12}, 0, 0, -1, nullptr});
     v.push_back({"TBFIXEDTEXT", "SC_MDCUCODE3", "Change Disc. By +/-", {150, 114, 100, 11}, 0, 0, -1, big});
@@ -346,8 +354,38 @@ const gui::DialogTemplate& discount_template() {
 
 constexpr gui::TopLeftRect kDiscountGrid{5, 136, 404, 140};
 
-const char* const kCodeFields[] = {"MPDCATNAME", "MMDGPCODE",  "MMDCUCODE",  "MMDCUNAME",
-                                   "MPDCATNAME1", "MMDGPCODE1", "MMDCUCODE1", "MMDCUNAME1"};
+// The look-up fields of the template by class.
+Ref<gui::Control> make_lookup_field(const gui::ControlTemplate& t) {
+  Ref<inventory::MasterLookupField> f;
+  if (t.klass == "EPRODUCTTYPESLE")
+    f = rt::make_ref<inventory::EPRODUCTTYPESLE>(t.name);
+  else if (t.klass == "EGROUPSLE")
+    f = rt::make_ref<inventory::EGROUPSLE>(t.name);
+  else if (t.klass == "ECUSTOMERCODESLE")
+    f = rt::make_ref<inventory::ECUSTOMERCODESLE>(t.name);
+  else if (t.klass == "ECUSTOMERNAMESLE")
+    f = rt::make_ref<inventory::ECUSTOMERNAMESLE>(t.name);
+  if (f) f->PREINIT();
+  return f;
+}
+
+// Leaving a code or name field fills its twin from the record the field's
+// look-up table stands on.
+struct Completion {
+  const char* left;
+  const char* filled;
+  const char* field;
+};
+constexpr Completion kCompletions[] = {
+    {"MMDCUCODE", "MMDCUNAME", "CUNAME"},   {"MMDCUNAME", "MMDCUCODE", "CUCODE"},
+    {"MMDCUCODE1", "MMDCUNAME1", "CUNAME"}, {"MMDCUNAME1", "MMDCUCODE1", "CUCODE"},
+    {"MMDGPCODE", "MGPNAME", "GPNAME"},     {"MMDGPCODE1", "MGPNAME1", "GPNAME"},
+};
+
+// The look-up tables, made in this order: a name field shares the table of
+// the code field before it.
+constexpr const char* kLookupOrder[] = {"MMDCUCODE", "MMDCUNAME", "MMDGPCODE",  "MPDCATNAME",
+                                        "MMDCUCODE1", "MMDCUNAME1", "MMDGPCODE1", "MPDCATNAME1"};
 
 }  // namespace
 
@@ -373,7 +411,7 @@ void CREATEDISCOUNTWIN::set_text(const char* name, const std::string& text) {
 void CREATEDISCOUNTWIN::INIT() {
   TBDATADIALOG::INIT();
   const gui::DialogUnits u = ui::build_template(*this, discount_template(), [](const gui::ControlTemplate& t) {
-    Ref<gui::Control> c;
+    Ref<gui::Control> c = make_lookup_field(t);
     if (t.klass == "TBSINGLELINEEDIT" && (std::string_view(t.name) == "MHAVINGDISC" ||
                                          std::string_view(t.name) == "MCHANGEDISC")) {
       auto e = rt::ref_cast<ui::TBSINGLELINEEDIT>(ui::make_template_control(t));
@@ -389,22 +427,28 @@ void CREATEDISCOUNTWIN::INIT() {
 }
 
 void CREATEDISCOUNTWIN::POSTINIT() {
-  data::OpenAs how;
-  how.order = Usual("MD_CD");
-  how.optional = true;
-  how.quiet = true;
-  DISCTBL = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-      data::create_table(Symbol("DISCMAS"), data::unopened()), how);
+  DISCTBL = open_master("DISCMAS", "MD_CD");
   if (auto* b = dynamic_cast<ui::TBCOMBOBOX*>(control(Symbol("MCMBUPDATE"))))
     b->fill({{"Create", Usual("C")}, {"Update", Usual("U")}});
   if (auto* b = dynamic_cast<ui::TBCOMBOBOX*>(control(Symbol("MCMBUPDATE1"))))
     b->fill({{"Category", Usual("C")}, {"Group", Usual("G")}, {"Party", Usual("P")}});
+  ui::TBTABLESLE* code = nullptr;
+  for (const char* n : kLookupOrder) {
+    ui::TBTABLESLE* f = lookup(n);
+    if (!f) continue;
+    const bool name_field = std::string_view(n).find("CUNAME") != std::string_view::npos;
+    if (name_field && code)
+      f->CREATETABLE(code->TBTABLE);
+    else
+      f->CREATETABLE();
+    if (std::string_view(n).find("CUCODE") != std::string_view::npos) code = f;
+  }
+  if (gui::Control* c = control(Symbol("MCMBUPDATE"))) set_focus(c);
   set_text("MHAVINGDISC", "0.00");
   set_text("MCHANGEDISC", "0.00");
   ENABLEDISABLECONTROL("C");
   OARRSERVER = rt::make_ref<DISCSERVER>();
   if (ui::TBBROWSER* g = browser()) g->USEWITHFS(OARRSERVER, {}, {}, {}, Usual(GETBROWSERCOL()));
-  if (gui::Control* c = control(Symbol("MCMBUPDATE"))) set_focus(c);
   TBDATADIALOG::POSTINIT();
 }
 
@@ -459,31 +503,24 @@ void CREATEDISCOUNTWIN::LISTBOXSELECT(const gui::Event& e) {
   }
 }
 
+ui::TBTABLESLE* CREATEDISCOUNTWIN::lookup(const char* name) const {
+  return dynamic_cast<ui::TBTABLESLE*>(control(Symbol(name)));
+}
+
 void CREATEDISCOUNTWIN::on_focus_lost(gui::Control& c) {
+  Ref<gui::Window> keep(this);
   TBDATADIALOG::on_focus_lost(c);
+  if (destroyed()) return;
   const std::string name = c.name().name();
-  bool code_field = false;
-  for (const char* n : kCodeFields) code_field = code_field || name == n;
-  if (!code_field) return;
-  const std::string value = rt::upper_ascii(text_of(name.c_str()));
-  if (value.empty()) return;
-  set_text(name.c_str(), value);
-  auto complete = [&](const char* table, const char* order, const std::string& key, const char* field,
-                      const char* target) {
-    data::OpenAs how;
-    how.order = Usual(order);
-    how.optional = true;
-    how.quiet = true;
-    how.access = data::Access::ReadOnly;
-    data::OpenedTable<data::DBFSERVER> t(data::create_table(Symbol(table), data::unopened()), how);
-    if (t && t->SEEK(Usual(key), Usual(true)) && !t->EOF_()) set_text(target, ftext(*t, field));
-  };
-  if (name == "MMDCUCODE") complete("CUSTOMER", "CU_CD", value, "CUNAME", "MMDCUNAME");
-  if (name == "MMDCUNAME") complete("CUSTOMER", "CU_NM", value, "CUCODE", "MMDCUCODE");
-  if (name == "MMDCUCODE1") complete("CUSTOMER", "CU_CD", value, "CUNAME", "MMDCUNAME1");
-  if (name == "MMDCUNAME1") complete("CUSTOMER", "CU_NM", value, "CUCODE", "MMDCUCODE1");
-  if (name == "MMDGPCODE") complete("GROUP", "GP_CD", value, "GPNAME", "MGPNAME");
-  if (name == "MMDGPCODE1") complete("GROUP", "GP_CD", value, "GPNAME", "MGPNAME1");
+  for (const Completion& k : kCompletions) {
+    if (name != k.left) continue;
+    ui::TBTABLESLE* f = lookup(k.left);
+    if (!f || text_of(k.left).empty() || !f->TBSERVER) return;
+    // The field's check leaves its table on the record it names.
+    if (f->TBSEEK())
+      set_text(k.filled, util::trim(rt::text_or_empty(f->TBSERVER->send(Symbol("FIELDGET"), {Usual(k.field)}))));
+    return;
+  }
 }
 
 DiscountChoice CREATEDISCOUNTWIN::read_window() {
@@ -491,26 +528,33 @@ DiscountChoice CREATEDISCOUNTWIN::read_window() {
   const std::string mode = text_of("MCMBUPDATE"), dim = text_of("MCMBUPDATE1");
   c.mode = mode == "U" ? 'U' : 'C';
   c.dimension = dim.empty() ? 'C' : dim[0];
-  auto category = [&](const char* field) {
+  // A field the run uses must name a record of its master: the target of
+  // the chosen dimension and the filters of the other two.
+  auto used = [&](char dimension, bool target) { return target == (dimension == c.dimension); };
+  auto category = [&](const char* field, bool in_use) {
     const std::string name = text_of(field);
-    if (name.empty()) return std::string();
-    CategoryNames names;
-    data::OpenAs how;
-    how.order = Usual("CT_CD");
-    how.optional = true;
-    how.quiet = true;
-    how.access = data::Access::ReadOnly;
-    data::OpenedTable<data::DBFSERVER> t(data::create_table(Symbol("CATMST"), data::unopened()), how);
-    if (t) names.read(*t);
-    // A name the category master does not hold is taken as a code.
-    return names.code(name).value_or(rt::upper_ascii(name));
+    if (name.empty()) return name;
+    ui::TBTABLESLE* f = lookup(field);
+    const std::string code =
+        f && f->TBSERVER ? util::trim(rt::text_or_empty(f->RETURNVALUE())) : std::string();
+    if (code.empty() && in_use && c.unknown.empty()) c.unknown = "category named " + name;
+    return code;
   };
-  c.target_category = category("MPDCATNAME");
-  c.filter_category = category("MPDCATNAME1");
-  c.target_group = rt::upper_ascii(text_of("MMDGPCODE"));
-  c.target_party = rt::upper_ascii(text_of("MMDCUCODE"));
-  c.filter_group = rt::upper_ascii(text_of("MMDGPCODE1"));
-  c.filter_party = rt::upper_ascii(text_of("MMDCUCODE1"));
+  auto code = [&](const char* field, const char* what, bool in_use) {
+    const std::string value = rt::upper_ascii(text_of(field));
+    ui::TBTABLESLE* f = lookup(field);
+    if (!value.empty() && in_use && c.unknown.empty()) {
+      if (f) f->VALUE(Usual(value));
+      if (!f || !f->TBSERVER || !f->TBSEEK()) c.unknown = std::string(what) + " of code " + value;
+    }
+    return value;
+  };
+  c.target_category = category("MPDCATNAME", used('C', true));
+  c.target_group = code("MMDGPCODE", "group", used('G', true));
+  c.target_party = code("MMDCUCODE", "party", used('P', true));
+  c.filter_category = category("MPDCATNAME1", used('C', false));
+  c.filter_group = code("MMDGPCODE1", "group", used('G', false));
+  c.filter_party = code("MMDCUCODE1", "party", used('P', false));
   c.threshold = std::atof(text_of("MHAVINGDISC").c_str());
   c.change = std::atof(text_of("MCHANGEDISC").c_str());
   return c;
@@ -520,6 +564,11 @@ bool CREATEDISCOUNTWIN::PBSHOW() {
   Ref<gui::Window> keep(this);
   const DiscountChoice c = read_window();
   MRNGARRAY.clear();
+  refusal_ = choice_refusal(c);
+  if (!refusal_.empty()) {
+    util::error_box(refusal_);
+    return true;
+  }
   if (DISCTBL && *DISCTBL) MRNGARRAY = preview_steps(read_rules(**DISCTBL), c);
   OARRSERVER = rt::make_ref<DISCSERVER>();
   for (const DiscountStep& s : MRNGARRAY)

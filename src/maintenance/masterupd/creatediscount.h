@@ -18,6 +18,9 @@
 //    station holds keeps its discounts and is listed in the summary. With a
 //    summary the window stays open.
 //  - Each rule written leaves a line in the company's "REPAIR.LOG".
+//  - The category fields show a category's name and yield its code; the
+//    group and party fields take only codes their masters hold. A field the
+//    run uses that names no record refuses "&Show" and "&Update".
 #pragma once
 
 #include <memory>
@@ -31,6 +34,7 @@
 
 namespace quim::ui {
 class TBBROWSER;
+class TBTABLESLE;
 }
 
 namespace quim::maintenance::masterupd {
@@ -43,6 +47,9 @@ struct DiscountChoice {
   std::string filter_category, filter_group, filter_party;
   double threshold = 0;
   double change = 0;
+  // A field the run uses that names no record of its master ("party of
+  // code X"); empty when every one does.
+  std::string unknown;
   // The target code of the chosen dimension.
   const std::string& target() const;
 };
@@ -73,8 +80,11 @@ std::vector<DiscountStep> preview_steps(const std::vector<DiscountRule>& rules, 
 // its code.
 std::vector<DiscountRule> collect_changes(const std::vector<DiscountRule>& rules,
                                           const std::vector<DiscountStep>& steps, const DiscountChoice& c);
-// Why the changes may not be written ("" when they may): an empty target in
-// create mode, a new discount beyond `limit`.
+// Why the fields may not be used ("" when they may): a code or name that
+// no record of its master carries.
+std::string choice_refusal(const DiscountChoice& c);
+// Why the changes may not be written ("" when they may): the fields'
+// refusal, an empty target in create mode, a new discount beyond `limit`.
 std::string changes_refusal(const std::vector<DiscountRule>& changes, const DiscountChoice& c, double limit = 99.99);
 
 // The largest value a numeric column of `t` holds (99.99 for N5.2).
@@ -137,6 +147,7 @@ class CREATEDISCOUNTWIN final : public ui::TBDATADIALOG {
 
  private:
   std::string text_of(const char* control) const;
+  ui::TBTABLESLE* lookup(const char* control) const;
   void set_text(const char* control, const std::string& text);
   DiscountWrite last_;
   std::string refusal_;

@@ -54,6 +54,11 @@ std::string value_text(const Usual& v) {
 
 }  // namespace
 
+std::unique_ptr<data::OpenedTable<data::DBFSERVER>> open_master(const char* table, const char* order) {
+  return std::make_unique<data::OpenedTable<data::DBFSERVER>>(data::create_table(Symbol(table), data::unopened()),
+                                                              shared(order));
+}
+
 bool ProductRow::changed() const { return !values_equal(listed, value); }
 
 std::vector<ProductRow> products_of_groups(data::DBFSERVER& products, const Array& group_rows, const char* field) {
@@ -122,11 +127,29 @@ ui::TBBROWSER* ProductListWindow::browser() const {
   return dynamic_cast<ui::TBBROWSER*>(control(Symbol("PRODUCTLISTBROWSER")));
 }
 
+std::vector<gui::ControlTemplate> product_list_controls(std::vector<gui::ControlTemplate> own) {
+  const gui::Font* bold = &ui::bold_label_font();
+  std::vector<gui::ControlTemplate> v{
+      {"TBPUSHBUTTON", "PBGROUPLIST", "Group List", {5, 4, 60, 14}, 0, 0, -1, bold},
+      {"TBPUSHBUTTON", "PBSHOW", "Show Products", {69, 4, 64, 14}, 0, 0, -1, bold},
+  };
+  v.insert(v.end(), own.begin(), own.end());
+  return v;
+}
+
+void ProductListWindow::build(const gui::DialogTemplate& layout, const gui::TopLeftRect& grid_place,
+                              const gui::ControlMaker& special) {
+  TBDATADIALOG::INIT();
+  const gui::DialogUnits u = ui::build_template(*this, layout, special);
+  auto grid = rt::make_ref<ui::TBBROWSER>("PRODUCTLISTBROWSER");
+  const auto [origin, size] = u.place(grid_place, u.y(layout.height));
+  grid->INIT(*this, origin, size);
+  set_caption(std::string(layout.caption));
+}
+
 void ProductListWindow::POSTINIT() {
-  GROUPTBL = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-      data::create_table(Symbol("GROUP"), data::unopened()), shared("GP_CD"));
-  PRODTBL = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-      data::create_table(Symbol("PRODUCT"), data::unopened()), shared("PD_GP"));
+  GROUPTBL = open_master("GROUP", "GP_CD");
+  PRODTBL = open_master("PRODUCT", "PD_GP");
   ui::MYWINDOWSIZE(this);
   TBDATADIALOG::POSTINIT();
 }
@@ -271,15 +294,13 @@ namespace {
 const gui::DialogTemplate& discontinue_template() {
   static const std::vector<gui::ControlTemplate> controls = [] {
     const gui::Font* bold = &ui::bold_label_font();
-    std::vector<gui::ControlTemplate> v;
-    v.push_back({"TBPUSHBUTTON", "PBGROUPLIST", "Group List", {5, 4, 60, 14}, 0, 0, -1, bold});
-    v.push_back({"TBPUSHBUTTON", "PBSHOW", "Show Products", {69, 4, 64, 14}, 0, 0, -1, bold});
-    v.push_back({"TBFIXEDTEXT", "SC_SIDATE", "Discontinue Date", {5, 236, 62, 10}, 0, 0, -1, bold});
-    v.push_back({"TBDATESLE", "MDISCDATE", "", {69, 234, 56, 12}, 0, 0, -1, nullptr});
-    v.push_back({"TBPUSHBUTTON", "PBUPDATE", "Update Same Date To All", {130, 233, 92, 14}, 0, 0, -1, bold});
-    v.push_back({"TBPUSHBUTTON", "PBOK", "&Update Date", {226, 233, 62, 14}, 0, 0, -1, bold});
-    v.push_back({"TBPUSHBUTTON", "PBEXIT", "E&xit", {292, 233, 58, 14}, 0, 0, -1, bold});
-    return v;
+    return product_list_controls({
+        {"TBFIXEDTEXT", "SC_SIDATE", "Discontinue Date", {5, 236, 62, 10}, 0, 0, -1, bold},
+        {"TBDATESLE", "MDISCDATE", "", {69, 234, 56, 12}, 0, 0, -1, nullptr},
+        {"TBPUSHBUTTON", "PBUPDATE", "Update Same Date To All", {130, 233, 92, 14}, 0, 0, -1, bold},
+        {"TBPUSHBUTTON", "PBOK", "&Update Date", {226, 233, 62, 14}, 0, 0, -1, bold},
+        {"TBPUSHBUTTON", "PBEXIT", "E&xit", {292, 233, 58, 14}, 0, 0, -1, bold},
+    });
   }();
   static const gui::DialogTemplate t{"DisContinueWin", 356, 254, ui::dialog_font(), "Update Discountinue Date",
                                      controls};
@@ -293,8 +314,7 @@ constexpr gui::TopLeftRect kProductGrid{5, 22, 345, 204};
 DISCONTINUEWIN::DISCONTINUEWIN() = default;
 
 void DISCONTINUEWIN::INIT() {
-  TBDATADIALOG::INIT();
-  const gui::DialogUnits u = ui::build_template(*this, discontinue_template(), [](const gui::ControlTemplate& t) {
+  build(discontinue_template(), kProductGrid, [](const gui::ControlTemplate& t) {
     Ref<gui::Control> c;
     if (t.klass == "TBDATESLE") {
       auto e = rt::make_ref<ui::TBDATESLE>(t.name);
@@ -303,10 +323,6 @@ void DISCONTINUEWIN::INIT() {
     }
     return c;
   });
-  auto grid = rt::make_ref<ui::TBBROWSER>("PRODUCTLISTBROWSER");
-  const auto [origin, size] = u.place(kProductGrid, u.y(254));
-  grid->INIT(*this, origin, size);
-  set_caption("Update Discountinue Date");
 }
 
 Array DISCONTINUEWIN::grid_structure() const {

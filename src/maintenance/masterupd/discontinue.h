@@ -20,6 +20,7 @@
 
 #include "data/dbfserver.h"
 #include "data/opened_table.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/runtime/usual.h"
 #include "ui/grid/arrayserver.h"
 #include "ui/windows/dialogwindow.h"
@@ -29,6 +30,10 @@ class TBBROWSER;
 }
 
 namespace quim::maintenance::masterupd {
+
+// A master table the master-update windows keep open from POSTINIT to
+// DESTROY: shared, in `order`; a missing file is an empty table.
+std::unique_ptr<data::OpenedTable<data::DBFSERVER>> open_master(const char* table, const char* order);
 
 // One listed product: its code, name and packing, the value listed (as
 // stored) and the value the user gave it.
@@ -59,6 +64,10 @@ struct WriteBack {
 // names the run's lines in the journal.
 WriteBack write_changed_products(data::DBFSERVER& products, const std::vector<ProductRow>& rows,
                                  const char* field, const std::string& run);
+
+// The "Group List" and "Show Products" buttons at the top left of every
+// product-list window, followed by the window's `own` controls.
+std::vector<gui::ControlTemplate> product_list_controls(std::vector<gui::ControlTemplate> own);
 
 // The grid window both product updates share.
 class ProductListWindow : public ui::TBDATADIALOG {
@@ -104,6 +113,10 @@ class ProductListWindow : public ui::TBDATADIALOG {
   virtual void after_show() {}
   // Puts `stored` as every row's value.
   void set_all(const rt::Usual& stored);
+  // Builds the window from its layout, whose first controls are those of
+  // product_list_buttons(), with the product grid at `grid`, and sets its
+  // caption.
+  void build(const gui::DialogTemplate& layout, const gui::TopLeftRect& grid, const gui::ControlMaker& special = {});
   std::vector<ProductRow> rows_;
   WriteBack last_;
 };

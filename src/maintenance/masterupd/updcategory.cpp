@@ -1,5 +1,6 @@
 #include "maintenance/masterupd/updcategory.h"
 
+#include <algorithm>
 #include <span>
 
 #include "platform/gui/dialog_template.h"
@@ -24,15 +25,13 @@ std::string ftext(data::DBFSERVER& t, const char* f) { return util::trim(rt::tex
 const gui::DialogTemplate& category_template() {
   static const std::vector<gui::ControlTemplate> controls = [] {
     const gui::Font* bold = &ui::bold_label_font();
-    std::vector<gui::ControlTemplate> v;
-    v.push_back({"TBPUSHBUTTON", "PBGROUPLIST", "Group List", {5, 4, 60, 14}, 0, 0, -1, bold});
-    v.push_back({"TBPUSHBUTTON", "PBSHOW", "Show Products", {69, 4, 64, 14}, 0, 0, -1, bold});
-    v.push_back({"TBFIXEDTEXT", "SC_PDCATEGORY", "Producr Category", {140, 6, 64, 10}, 0, 0, -1, bold});
-    v.push_back({"TBCOMBOBOX", "MCMBCATEGORY", "", {206, 4, 110, 60}, 0, 0, -1, nullptr});
-    v.push_back({"TBPUSHBUTTON", "PBUPDATE", "Update Category To All", {320, 4, 102, 14}, 0, 0, -1, bold});
-    v.push_back({"TBPUSHBUTTON", "PBOK", "&Update Category", {292, 233, 70, 14}, 0, 0, -1, bold});
-    v.push_back({"TBPUSHBUTTON", "PBEXIT", "E&xit", {366, 233, 56, 14}, 0, 0, -1, bold});
-    return v;
+    return product_list_controls({
+        {"TBFIXEDTEXT", "SC_PDCATEGORY", "Producr Category", {140, 6, 64, 10}, 0, 0, -1, bold},
+        {"TBCOMBOBOX", "MCMBCATEGORY", "", {206, 4, 110, 60}, 0, 0, -1, nullptr},
+        {"TBPUSHBUTTON", "PBUPDATE", "Update Category To All", {320, 4, 102, 14}, 0, 0, -1, bold},
+        {"TBPUSHBUTTON", "PBOK", "&Update Category", {292, 233, 70, 14}, 0, 0, -1, bold},
+        {"TBPUSHBUTTON", "PBEXIT", "E&xit", {366, 233, 56, 14}, 0, 0, -1, bold},
+    });
   }();
   static const gui::DialogTemplate t{"UpdCategoryWin", 428, 254, ui::dialog_font(), "Update Product Category",
                                      controls};
@@ -75,22 +74,10 @@ std::optional<std::string> CategoryNames::code(const std::string& name) const {
 
 UPDCATEGORYWIN::UPDCATEGORYWIN() = default;
 
-void UPDCATEGORYWIN::INIT() {
-  TBDATADIALOG::INIT();
-  const gui::DialogUnits u = ui::build_template(*this, category_template());
-  auto grid = rt::make_ref<ui::TBBROWSER>("PRODUCTLISTBROWSER");
-  const auto [origin, size] = u.place(kCategoryGrid, u.y(254));
-  grid->INIT(*this, origin, size);
-  set_caption("Update Product Category");
-}
+void UPDCATEGORYWIN::INIT() { build(category_template(), kCategoryGrid); }
 
 void UPDCATEGORYWIN::POSTINIT() {
-  data::OpenAs how;
-  how.order = Usual("CT_CD");
-  how.optional = true;
-  how.quiet = true;
-  CATTBL = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-      data::create_table(Symbol("CATMST"), data::unopened()), how);
+  CATTBL = open_master("CATMST", "CT_CD");
   ProductListWindow::POSTINIT();
 }
 
@@ -121,12 +108,30 @@ std::optional<Usual> UPDCATEGORYWIN::stored_of(const Usual& shown) {
   return Usual(*code);
 }
 
+std::vector<std::string> CategoryNames::value_list() const {
+  std::vector<std::string> list{""};
+  list.insert(list.end(), names_in_code_order.begin(), names_in_code_order.end());
+  return list;
+}
+
+std::vector<std::string> CategoryNames::sorted_list() const {
+  std::vector<std::string> list = names_in_code_order;
+  std::stable_sort(list.begin(), list.end(),
+                   [](const std::string& a, const std::string& b) { return rt::upper_ascii(a) < rt::upper_ascii(b); });
+  list.insert(list.begin(), "");
+  return list;
+}
+
 void UPDCATEGORYWIN::after_show() {
   if (CATTBL && *CATTBL) {
     names_.read(**CATTBL);
+    // The grid's category is chosen from the names in code order; the
+    // box's entries are sorted.
+    if (ui::TBBROWSER* g = browser())
+      if (ui::TBDATACOLUMN* c = g->GETOPENCOLUMN(4)) c->set_value_list(names_.value_list());
     if (auto* box = dynamic_cast<ui::TBCOMBOBOX*>(control(Symbol("MCMBCATEGORY")))) {
-      std::vector<std::pair<std::string, Usual>> items{{"", Usual("")}};
-      for (const std::string& n : names_.names_in_code_order) items.emplace_back(n, Usual(n));
+      std::vector<std::pair<std::string, Usual>> items;
+      for (const std::string& n : names_.sorted_list()) items.emplace_back(n, Usual(n));
       box->fill(items);
     }
   }

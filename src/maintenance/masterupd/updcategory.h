@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "maintenance/masterupd/discontinue.h"
 
@@ -22,6 +23,12 @@ struct CategoryNames {
   std::string name(const std::string& code) const;
   // nullopt: no category of that name; "" for a blank name.
   std::optional<std::string> code(const std::string& name) const;
+  // The grid's drop-down entries: an empty one, then the names in code
+  // order.
+  std::vector<std::string> value_list() const;
+  // The category box's entries: an empty one, then the names sorted
+  // without regard to case.
+  std::vector<std::string> sorted_list() const;
 };
 
 class UPDCATEGORYWIN final : public ProductListWindow {

@@ -395,6 +395,9 @@ class Grid : public Control {
     int decimals = 0;     // digits after the point of a number
     std::string picture;  // the column's display picture; may be empty
     int alignment = 0;    // as the column's: 0 left, 1 right, 2 centre
+    // The texts the value is chosen among, as a drop-down list, when the
+    // column offers a list of values; empty: the value is typed.
+    std::vector<std::string> choices;
     // Why the text last offered was refused; empty when none was.
     std::string message;
   };

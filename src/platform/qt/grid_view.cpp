@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "platform/qt/grid_choice_box.h"
 #include "platform/qt/window_view.h"
 #include "platform/runtime/date.h"
 
@@ -86,14 +87,7 @@ class GridView::CellLineEdit : public QLineEdit {
     if (is_leaving(k)) {
       QPointer<GridView> g(&grid_);
       if (!grid_.finish_editor(true) || !g) return;
-      // Accepted: the key goes on as it would without an editor.
-      unsigned mods = gui::ModNone;
-      if (k == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier)) mods |= gui::ModShift;
-      if (e->modifiers() & Qt::ControlModifier) mods |= gui::ModControl;
-      const int vk = k == Qt::Key_Backtab ? gui::vk::TAB : virtual_key(k);
-      rt::Ref<gui::Window> w(&g->view_.model());
-      g->view_.from_user([&] { w->key_down(vk, mods); });
-      if (g) g->refresh();
+      g->pass_on_after_edit(k, e->modifiers());
       return;
     }
     QLineEdit::keyPressEvent(e);
@@ -208,21 +202,61 @@ void GridView::keep_current_in_view() {
 
 QLineEdit* GridView::cell_editor() const { return editor_; }
 
+QComboBox* GridView::cell_choices() const { return choices_; }
+
+QWidget* GridView::active_editor() const {
+  if (!grid_->cell_editor().choices.empty()) return choices_;
+  return editor_;
+}
+
+void GridView::pass_on_after_edit(int k, Qt::KeyboardModifiers qmods) {
+  QPointer<GridView> self(this);
+  unsigned mods = gui::ModNone;
+  if (k == Qt::Key_Backtab || (qmods & Qt::ShiftModifier)) mods |= gui::ModShift;
+  if (qmods & Qt::ControlModifier) mods |= gui::ModControl;
+  const int vk = k == Qt::Key_Backtab ? gui::vk::TAB : virtual_key(k);
+  rt::Ref<gui::Window> w(&view_.model());
+  view_.from_user([&] { w->key_down(vk, mods); });
+  if (self) refresh();
+}
+
 void GridView::sync_editor() {
   const gui::Grid::CellEditor& ed = grid_->cell_editor();
   if (!ed.active) {
-    if (editor_ && !editor_->isHidden()) {
-      // The grid keeps the focus the editor had.
-      editing_ = false;
-      if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
-      editor_->hide();
+    for (QWidget* w : {static_cast<QWidget*>(editor_), static_cast<QWidget*>(choices_)}) {
+      if (w && !w->isHidden()) {
+        // The grid keeps the focus the editor had.
+        editing_ = false;
+        if (w->hasFocus()) setFocus(Qt::OtherFocusReason);
+        w->hide();
+      }
     }
     editing_ = false;
     return;
   }
-  if (!editor_) editor_ = new CellLineEdit(*this);
+  const bool choosing = !ed.choices.empty();
+  if (choosing && !choices_) {
+    QPointer<GridView> self(this);
+    choices_ = new CellChoiceBox(
+        this, {[self](bool accept, int key) {
+                 if (!self) return true;
+                 const bool closed = self->finish_editor(accept);
+                 // The release of the key that ended it is the editor's.
+                 if (closed && self && key != 0) self->eat_release_ = key;
+                 return closed;
+               },
+               [self](int k, Qt::KeyboardModifiers m) {
+                 if (self) self->pass_on_after_edit(k, m);
+               },
+               [self] { return self && self->editing_; }});
+  }
+  if (!choosing && !editor_) editor_ = new CellLineEdit(*this);
   const bool opening = !editing_;
-  if (opening) {
+  if (opening && choosing) {
+    editing_ = true;
+    choices_->start(ed.choices, ed.text);
+    installEventFilter(this);
+  } else if (opening) {
     editing_ = true;
     editor_->setMaxLength(ed.length > 0 ? ed.length : 32767);
     editor_->setAlignment(align_of(ed.alignment));
@@ -253,25 +287,31 @@ void GridView::sync_editor() {
       if (d.open + 1 == ed.column)
         cell = QRect(d.x, grid_->caption_height() + (row - 1) * grid_->row_height(), d.width, grid_->row_height());
   cell = cell.intersected(QRect(0, 0, rows_width(), height()));
+  QWidget* shown = active_editor();
   if (cell.isEmpty()) {
-    editor_->hide();  // scrolled out of sight; the edit stays open
+    shown->hide();  // scrolled out of sight; the edit stays open
     return;
   }
-  editor_->setGeometry(cell);
+  shown->setGeometry(cell);
   const QString why = to_q(ed.message);
-  editor_->setToolTip(why);
-  editor_->setStatusTip(why);
-  if (editor_->isHidden()) editor_->show();
-  editor_->raise();
-  if (opening) editor_->setFocus(Qt::OtherFocusReason);
-  if (!why.isEmpty()) QToolTip::showText(editor_->mapToGlobal(QPoint(0, editor_->height())), why, editor_);
+  shown->setToolTip(why);
+  shown->setStatusTip(why);
+  if (shown->isHidden()) shown->show();
+  shown->raise();
+  if (opening) shown->setFocus(Qt::OtherFocusReason);
+  if (!why.isEmpty()) QToolTip::showText(shown->mapToGlobal(QPoint(0, shown->height())), why, shown);
 }
 
 bool GridView::finish_editor(bool accept) {
   if (!grid_->cell_editor().active) return true;
   rt::Ref<gui::Grid> g = grid_;
   QPointer<GridView> self(this);
-  const std::string text = editor_ ? from_q(editor_->text()) : g->cell_editor().text;
+  std::string text = g->cell_editor().text;
+  if (!g->cell_editor().choices.empty()) {
+    if (choices_) text = choices_->chosen();
+  } else if (editor_) {
+    text = from_q(editor_->text());
+  }
   view_.from_user([&] { g->finish_cell_edit(text, accept); });
   if (self) refresh();
   return !g->cell_editor().active;
@@ -280,7 +320,7 @@ bool GridView::finish_editor(bool accept) {
 bool GridView::editor_settled() {
   if (!grid_->cell_editor().active) return true;
   if (finish_editor(true)) return true;
-  if (editor_ && !editor_->isHidden()) editor_->setFocus(Qt::OtherFocusReason);
+  if (QWidget* w = active_editor(); w && !w->isHidden()) w->setFocus(Qt::OtherFocusReason);
   return false;
 }
 

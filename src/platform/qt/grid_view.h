@@ -11,6 +11,8 @@
 // and then go on to the grid as keys, and the focus leaving the editor
 // offers it too. A text the model refuses keeps the editor open with the
 // model's reason as its tool tip; the model closing the edit removes it.
+// A column that offers a list of values is edited through a drop-down list
+// of them instead (grid_choice_box.h).
 #pragma once
 
 #include <QColor>
@@ -24,11 +26,13 @@
 
 #include "platform/gui/controls.h"
 
+class QComboBox;
 class QLineEdit;
 class QScrollBar;
 
 namespace quim::qt {
 
+class CellChoiceBox;
 class WindowView;
 
 class GridView : public QWidget {
@@ -71,6 +75,9 @@ class GridView : public QWidget {
   // The line edit over the cell being edited; null or hidden when no cell
   // is being edited.
   QLineEdit* cell_editor() const;
+  // The drop-down list over the cell being edited when its column offers
+  // a list of values; null or hidden otherwise.
+  QComboBox* cell_choices() const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -109,6 +116,12 @@ class GridView : public QWidget {
   // True when the grid may move: no edit is open, or the open one was
   // accepted.
   bool editor_settled();
+  // The widget showing the model's edit: the drop-down list when the edit
+  // offers choices, else the line edit; null before the first edit.
+  QWidget* active_editor() const;
+  // A key that ended an accepted edit goes on to the grid as it would
+  // without an editor.
+  void pass_on_after_edit(int qt_key, Qt::KeyboardModifiers mods);
 
   class CellLineEdit;
   friend class CellLineEdit;
@@ -132,6 +145,7 @@ class GridView : public QWidget {
   QPoint row_press_{-1, -1};
   bool row_dragging_ = false;
   CellLineEdit* editor_ = nullptr;  // made at the first edit
+  CellChoiceBox* choices_ = nullptr;  // made at the first edit with choices
   bool editing_ = false;            // the editor is showing an edit
   int eat_release_ = 0;             // Qt key whose release the editor took
 };

@@ -1154,6 +1154,7 @@ bool TBBROWSER::begin_cell_edit(int column) {
     e.length = static_cast<int>(std::max(0L, spec->width()));
   e.picture = spec->PICTURE();
   e.alignment = model_alignment(*c);
+  e.choices = c->value_list();
   return open_cell_editor(std::move(e));
 }
 
@@ -1170,6 +1171,13 @@ bool TBBROWSER::finish_cell_edit(std::string_view text, bool accept) {
   if (!spec || !cell_edit_end) {
     close_cell_editor();
     return false;
+  }
+  if (const std::vector<std::string>& list = c->value_list(); !list.empty()) {
+    const std::string typed = util::rtrim(text);
+    if (std::none_of(list.begin(), list.end(), [&](const std::string& t) { return util::rtrim(t) == typed; })) {
+      refuse_cell_text("Choose one of the list's entries");
+      return false;
+    }
   }
   std::string why;
   const std::optional<Usual> value = value_of_cell_text(*spec, text, &why);

@@ -130,6 +130,10 @@ class TBDATACOLUMN : public rt::Object {
   const std::array<rt::Usual, 4>& extra() const { return extra_; }
   // The cell may be edited after F2.
   bool EDITABLEBYF2 = false;
+  // The texts the cell is edited by choosing among, as a drop-down list;
+  // empty: the value is typed.
+  const std::vector<std::string>& value_list() const { return value_list_; }
+  void set_value_list(std::vector<std::string> texts) { value_list_ = std::move(texts); }
   // The column's footer: nil for none, a text, or a value.
   rt::Usual FOOTER;
 
@@ -166,6 +170,7 @@ class TBDATACOLUMN : public rt::Object {
   int alignment_ = 0;
   rt::Ref<data::FIELDSPEC> fieldspec_;
   rt::Ref<data::HyperLabel> hyperlabel_;
+  std::vector<std::string> value_list_;
 };
 
 // A view's colours, alignment, font and grid lines (nil: not set).
@@ -356,7 +361,8 @@ class TBBROWSER : public gui::Grid {
   // Opens the cell editor over the current row's cell of an open column
   // (1-based): its text is the cell's value as the column's field spec
   // shows it for typing, its width, decimals, kind and picture come from
-  // that field spec. False when there is no such column or no current row.
+  // that field spec, its choices from the column's value list. False when
+  // there is no such column or no current row.
   bool begin_cell_edit(int column);
   // The value typed text stands for under a field spec: texts as typed,
   // numbers (blank: 0), dates in the run's date format (blank: the empty
@@ -369,7 +375,8 @@ class TBBROWSER : public gui::Grid {
   // a text dropped, numbers without padding, T or F).
   static std::string cell_text_of_value(const data::FIELDSPEC& spec, const rt::Usual& value);
   // Converts an accepted text through the edited column's field spec and
-  // hands the value to `cell_edit_end`; a refused text keeps the editor
+  // hands the value to `cell_edit_end`; a column with a value list takes
+  // only one of its texts (trailing blanks ignored). A refused text keeps the editor
   // open with the field spec's message and writes nothing. Abandoning the edit
   // tells `cell_edit_end` with accept false. True when a value was stored.
   bool finish_cell_edit(std::string_view text, bool accept) override;
