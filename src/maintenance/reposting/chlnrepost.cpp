@@ -18,7 +18,7 @@
 
 namespace quim::maintenance::reposting {
 
-using accounting::open_in;
+
 using data::accounting::date_at;
 using data::accounting::number_at;
 using data::accounting::text_at;
@@ -28,7 +28,6 @@ using rt::Usual;
 
 namespace {
 
-using Table = data::OpenedTable<data::DBFSERVER>;
 
 long whole(data::DBFSERVER& s, const char* f) { return whole_number(s, f); }
 
@@ -215,23 +214,9 @@ struct ChallanPasses {
 ChallanRepostResult repost_purchase_challans(Date from, Date to, const std::vector<std::string>& series,
                                              RepairLog& log, RunProgress* progress) {
   ChallanRepostResult out;
-  Table lines(data::create_table(Symbol("CHLNDTL"), data::unopened()), open_in("LD_NO"));
-  Table stock(data::create_table(Symbol("STOCK"), data::unopened()), open_in("ST_NO"));
-  Table header(data::create_table(Symbol("CHLNHDR"), data::unopened()), open_in("LH_NO", data::Access::ReadOnly));
-  for (Table* t : {&lines, &stock, &header})
-    if (!*t) {
-      out.stopped = "A table of the run could not be opened. " + t->failure();
-      log.refused("", out.stopped);
-      return out;
-    }
-  data::DBFSERVER &ld = *lines, &st = *stock, &lh = *header;
-  auto* stock_table = dynamic_cast<data::inventory::STOCK*>(&st);
-  if (!stock_table) {
-    out.stopped = "The stock table of the run is not a stock table.";
-    log.refused("", out.stopped);
-    return out;
-  }
-  try {
+  SlipRun run(log, progress, out, "CHLNDTL", "LD_NO", "CHLNHDR", "LH_NO");
+  run.guarded([&] {
+    data::DBFSERVER &ld = run.lines(), &st = run.stock(), &lh = run.headers();
     // The challans' lines in line order, and the stock lines in memory.
     std::map<ChallanKey, ChallanRows> challans;
     for (ld.GOTOP(); !ld.EOF_(); ld.SKIP(1))
@@ -274,7 +259,6 @@ ChallanRepostResult repost_purchase_challans(Date from, Date to, const std::vect
       c->second.bill_of[match->recno] = recno;
     }
 
-    long asked = 0;
     for (const auto& [key, rows] : challans) {
       if (!series_covered(series, key.first)) continue;
       const bool to_do = !rows.pair_of.empty() ||
@@ -283,24 +267,14 @@ ChallanRepostResult repost_purchase_challans(Date from, Date to, const std::vect
                          std::any_of(rows.own.begin(), rows.own.end(),
                                      [&](const auto& o) { return date_in(o.second, from, to); });
       if (!to_do) continue;
-      if (progress && progress->quit_requested()) {
-        out.quitted = true;
-        log.note("stopped by the user");
-        break;
-      }
       const std::string name = "challan " + util::trim(key.first) + "-" + std::to_string(key.second);
-      if (progress) progress->document(name, ++asked);
+      if (!run.next(name)) break;
       const DocumentOutcome o = change_whole(log, out, name, [&](DocumentChange& doc) {
-        ChallanPasses{ld, st, lh, *stock_table, from, to, own_lines, out, doc}.run(rows);
+        ChallanPasses{ld, st, lh, run.stock_table(), from, to, own_lines, out, doc}.run(rows);
       });
       if (o == DocumentOutcome::Stopped) break;
     }
-  } catch (const rt::RuntimeError& e) {
-    out.stopped = std::string("The reposting stopped: ") + e.what();
-    log.refused("", out.stopped);
-  }
-  for (const std::string& e : out.errors) log.note("to check: " + e);
-  show_status("");
+  });
   return out;
 }
 

@@ -17,7 +17,7 @@
 
 namespace quim::maintenance::reposting {
 
-using accounting::open_in;
+
 using data::accounting::date_at;
 using data::accounting::number_at;
 using data::accounting::text_at;
@@ -27,7 +27,6 @@ using rt::Usual;
 
 namespace {
 
-using Table = data::OpenedTable<data::DBFSERVER>;
 
 long whole(data::DBFSERVER& s, const char* field) { return whole_number(s, field); }
 
@@ -347,23 +346,9 @@ struct SlipPasses {
 PackingRepostResult repost_packing_slips(Date from, Date to, const std::vector<std::string>& series,
                                          RepairLog& log, RunProgress* progress) {
   PackingRepostResult out;
-  Table packing(data::create_table(Symbol("PACKING"), data::unopened()), open_in("PK_NO"));
-  Table stock(data::create_table(Symbol("STOCK"), data::unopened()), open_in("ST_NO"));
-  Table header(data::create_table(Symbol("PKHDR"), data::unopened()), open_in("PH_NO", data::Access::ReadOnly));
-  for (Table* t : {&packing, &stock, &header})
-    if (!*t) {
-      out.stopped = "A table of the run could not be opened. " + t->failure();
-      log.refused("", out.stopped);
-      return out;
-    }
-  data::DBFSERVER &pk = *packing, &st = *stock, &ph = *header;
-  auto* stock_table = dynamic_cast<data::inventory::STOCK*>(&st);
-  if (!stock_table) {
-    out.stopped = "The stock table of the run is not a stock table.";
-    log.refused("", out.stopped);
-    return out;
-  }
-  try {
+  SlipRun run(log, progress, out, "PACKING", "PK_NO", "PKHDR", "PH_NO");
+  run.guarded([&] {
+    data::DBFSERVER &pk = run.lines(), &st = run.stock(), &ph = run.headers();
     // Every slip with the rows naming it: its packing lines, its own "K"
     // lines, and the converted lines whose challan link names it.
     std::map<SlipKey, SlipRows> slips;
@@ -380,7 +365,6 @@ PackingRepostResult repost_packing_slips(Date from, Date to, const std::vector<s
       if (!pk.DELETED())
         slips[{text_at(pk, "PKSERIES"), whole(pk, "PKSEQNO")}].packing.emplace_back(pk.RECNO(), date_at(pk, "PKDATE"));
 
-    long asked = 0;
     for (const auto& [key, rows] : slips) {
       if (!series_covered(series, key.first)) continue;
       const bool in_range = std::any_of(rows.packing.begin(), rows.packing.end(),
@@ -388,24 +372,14 @@ PackingRepostResult repost_packing_slips(Date from, Date to, const std::vector<s
                             std::any_of(rows.stock.begin(), rows.stock.end(),
                                         [&](const StockRow& r) { return date_in(r.date, from, to); });
       if (!in_range) continue;
-      if (progress && progress->quit_requested()) {
-        out.quitted = true;
-        log.note("stopped by the user");
-        break;
-      }
       const std::string name = "slip " + util::trim(key.first) + "-" + std::to_string(key.second);
-      if (progress) progress->document(name, ++asked);
+      if (!run.next(name)) break;
       const DocumentOutcome o = change_whole(log, out, name, [&](DocumentChange& doc) {
-        SlipPasses{pk, st, ph, *stock_table, from, to, out, doc, {}}.run(rows);
+        SlipPasses{pk, st, ph, run.stock_table(), from, to, out, doc, {}}.run(rows);
       });
       if (o == DocumentOutcome::Stopped) break;
     }
-  } catch (const rt::RuntimeError& e) {
-    out.stopped = std::string("The reposting stopped: ") + e.what();
-    log.refused("", out.stopped);
-  }
-  for (const std::string& e : out.errors) log.note("to check: " + e);
-  show_status("");
+  });
   return out;
 }
 

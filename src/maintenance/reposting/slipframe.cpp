@@ -5,11 +5,14 @@
 #include <exception>
 #include <span>
 
+#include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
+#include "data/inventory/stock/stock.h"
 #include "data/dbfserver.h"
 #include "platform/gui/host.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/symbol.h"
 #include "util/messages.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -174,6 +177,55 @@ DocumentOutcome change_document(RepairLog& log, SlipRepostResult& out, const std
                   "\r\nSee " + log.path();
     return DocumentOutcome::Stopped;
   }
+}
+
+// ---------------------------------------------------------------- the run
+
+SlipRun::SlipRun(RepairLog& log, RunProgress* progress, SlipRepostResult& out, const char* lines,
+                 const char* lines_order, const char* headers, const char* headers_order)
+    : log_(log),
+      progress_(progress),
+      out_(out),
+      lines_(data::create_table(rt::Symbol(lines), data::unopened()), accounting::open_in(lines_order)),
+      stock_(data::create_table(rt::Symbol("STOCK"), data::unopened()), accounting::open_in("ST_NO")),
+      headers_(data::create_table(rt::Symbol(headers), data::unopened()),
+               accounting::open_in(headers_order, data::Access::ReadOnly)) {
+  for (data::OpenedTable<data::DBFSERVER>* t : {&lines_, &stock_, &headers_})
+    if (!*t) {
+      out_.stopped = "A table of the run could not be opened. " + t->failure();
+      log_.refused("", out_.stopped);
+      return;
+    }
+  stock_table_ = dynamic_cast<data::inventory::STOCK*>(stock_.get());
+  if (!stock_table_) {
+    out_.stopped = "The stock table of the run is not a stock table.";
+    log_.refused("", out_.stopped);
+  }
+}
+
+SlipRun::~SlipRun() = default;
+
+void SlipRun::guarded(const std::function<void()>& passes) {
+  if (ready()) {
+    try {
+      passes();
+    } catch (const rt::RuntimeError& e) {
+      out_.stopped = std::string("The reposting stopped: ") + e.what();
+      log_.refused("", out_.stopped);
+    }
+  }
+  for (const std::string& e : out_.errors) log_.note("to check: " + e);
+  show_status("");
+}
+
+bool SlipRun::next(const std::string& document) {
+  if (progress_ && progress_->quit_requested()) {
+    out_.quitted = true;
+    log_.note("stopped by the user");
+    return false;
+  }
+  if (progress_) progress_->document(document, ++asked_);
+  return true;
 }
 
 // ---------------------------------------------------------------- small helpers

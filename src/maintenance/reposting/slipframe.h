@@ -31,8 +31,13 @@
 #include <string_view>
 #include <vector>
 
+#include "data/opened_table.h"
 #include "maintenance/reposting/frame.h"
 #include "platform/gui/window.h"
+
+namespace quim::data::inventory {
+class STOCK;
+}
 
 namespace quim::maintenance::reposting {
 
@@ -129,6 +134,42 @@ DocumentOutcome change_whole(RepairLog& log, Result& out, const std::string& nam
   }
   return o;
 }
+
+// ---------------------------------------------------------------- the run
+
+// The tables and the walk of one run: the document lines and the stock
+// lines opened shared in their orders, the headers read only; Quit and the
+// progress caption between documents.
+class SlipRun {
+ public:
+  SlipRun(RepairLog& log, RunProgress* progress, SlipRepostResult& out, const char* lines, const char* lines_order,
+          const char* headers, const char* headers_order);
+  ~SlipRun();
+  SlipRun(const SlipRun&) = delete;
+  SlipRun& operator=(const SlipRun&) = delete;
+
+  // Every table is open (otherwise the run has stopped, journaled).
+  bool ready() const { return stock_table_ != nullptr; }
+  data::DBFSERVER& lines() { return *lines_; }
+  data::DBFSERVER& stock() { return *stock_; }
+  data::DBFSERVER& headers() { return *headers_; }
+  data::inventory::STOCK& stock_table() { return *stock_table_; }
+
+  // Runs the passes; an error of the files that escapes a document stops
+  // the run (journaled). Then the entries to check are journaled and the
+  // status bar is cleared.
+  void guarded(const std::function<void()>& passes);
+  // Before the next document: false when the user has asked to stop.
+  bool next(const std::string& document);
+
+ private:
+  RepairLog& log_;
+  RunProgress* progress_;
+  SlipRepostResult& out_;
+  data::OpenedTable<data::DBFSERVER> lines_, stock_, headers_;
+  data::inventory::STOCK* stock_table_ = nullptr;
+  long asked_ = 0;
+};
 
 // ---------------------------------------------------------------- small helpers
 
