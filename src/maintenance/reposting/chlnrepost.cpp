@@ -132,12 +132,8 @@ struct ChallanPasses {
       if (ld.DELETED() || whole(ld, "LDPSEQNO") != 0 || !in_range(date_at(ld, "LDDATE"))) continue;
       const auto key = std::make_tuple(text_at(ld, "LDSERIES"), whole(ld, "LDSEQNO"), whole(ld, "LDISEQNO"));
       if (own_lines.count(key)) continue;
-      doc.append(st);
-      doc.write(st, [&] { stock_table.UPDATEFROMPCHLN(ld, "p"); });
-      own.push_back(st.RECNO());
-      own_lines.insert(key);
-      ++out.own_lines;
-      doc.journal(item_name(ld), "own stock line added");
+      // The stray bill series goes first: a run cut short between the two
+      // leaves a line the next run gives its own line.
       if (!util::is_blank(text_at(ld, "LDPSERIES"))) {
         doc.write(ld, [&] {
           ld.FIELDPUT(Usual("LDPSEQNO"), Usual(0.0));
@@ -145,6 +141,12 @@ struct ChallanPasses {
         });
         doc.journal(item_name(ld), "bill link blanked");
       }
+      doc.append(st);
+      doc.write(st, [&] { stock_table.UPDATEFROMPCHLN(ld, "p"); });
+      own.push_back(st.RECNO());
+      own_lines.insert(key);
+      ++out.own_lines;
+      doc.journal(item_name(ld), "own stock line added");
     }
   }
 

@@ -104,8 +104,11 @@ void DocumentChange::keep() {
   lines_.clear();
 }
 
-bool DocumentChange::put_back() {
-  bool whole = true;
+std::string DocumentChange::put_back() {
+  std::string failure;
+  auto failed = [&](const std::string& why) {
+    if (failure.empty()) failure = why;
+  };
   // A write that failed leaves its values in the record buffer; they are
   // thrown away before anything goes back.
   std::vector<data::DBFSERVER*> tables;
@@ -121,6 +124,8 @@ bool DocumentChange::put_back() {
   for (auto it = before_.rbegin(); it != before_.rend(); ++it) {
     data::DBFSERVER& t = *it->table;
     try {
+      // A row whose append never reached the file has nothing to take back.
+      if (it->added && it->recno > t.LASTREC()) continue;
       t.GOTO(it->recno);
       if (it->added) {
         if (!t.DELETED()) {
@@ -133,47 +138,50 @@ bool DocumentChange::put_back() {
       if (!write_held(t, [&] {
             for (const auto& [field, value] : it->values) t.FIELDPUT(Usual(field), value);
           }))
-        whole = false;
-    } catch (const rt::RuntimeError&) {
-      whole = false;
+        failed(row_of(t, it->recno) + " could not be written");
+    } catch (const rt::RuntimeError& e) {
+      failed(e.what());
     }
   }
   before_.clear();
   lines_.clear();
   try {
     lock_.release();
-  } catch (const rt::RuntimeError&) {
-    whole = false;
+  } catch (const rt::RuntimeError& e) {
+    failed(e.what());
   }
-  return whole;
+  return failure;
 }
 
 DocumentOutcome change_document(RepairLog& log, SlipRepostResult& out, const std::string& name,
                                 const std::function<void(DocumentChange&)>& change) {
   DocumentChange doc(log, name);
+  // What the journal says of a document that could not be put back.
+  auto unsound = [&](const std::string& failure) {
+    return "; it could not be put back whole (" + failure + ") and must be checked";
+  };
   try {
     change(doc);
     if (!doc.held()) {
-      doc.put_back();
+      const std::string failure = doc.put_back();
       ++out.skipped;
-      log.skipped(name, doc.refusal());
+      log.skipped(name, doc.refusal() + (failure.empty() ? "" : unsound(failure)));
       return DocumentOutcome::Skipped;
     }
     doc.keep();
     return DocumentOutcome::Kept;
   } catch (const DocumentRefused& r) {
-    const bool whole = doc.put_back();
+    const std::string failure = doc.put_back();
     ++out.skipped;
-    log.skipped(name, r.why + (whole ? "" : "; it could not be put back whole and must be checked"));
+    log.skipped(name, r.why + (failure.empty() ? "" : unsound(failure)));
     return DocumentOutcome::Skipped;
   } catch (const rt::RuntimeError& e) {
-    const bool whole = doc.put_back();
+    const std::string failure = doc.put_back();
     ++out.skipped;
-    const std::string back = whole ? "its records were put back as they were"
-                                   : "it could not be put back whole and must be checked";
-    log.skipped(name, std::string("stopped by an error: ") + e.what() + "; " + back);
+    log.skipped(name, std::string("stopped by an error: ") + e.what() +
+                          (failure.empty() ? "; its records were put back as they were" : unsound(failure)));
     out.stopped = "The reposting stopped at " + name + ": " + e.what() + "\r\n" +
-                  (whole ? "The " + name + " was left as it was." : "The " + name + " must be checked.") +
+                  (failure.empty() ? "The " + name + " was left as it was." : "The " + name + " must be checked.") +
                   "\r\nSee " + log.path();
     return DocumentOutcome::Stopped;
   }
@@ -203,7 +211,15 @@ SlipRun::SlipRun(RepairLog& log, RunProgress* progress, SlipRepostResult& out, c
   }
 }
 
-SlipRun::~SlipRun() = default;
+SlipRun::~SlipRun() {
+  for (data::OpenedTable<data::DBFSERVER>* t : {&lines_, &stock_, &headers_}) {
+    try {
+      t->close();
+    } catch (const rt::RuntimeError&) {
+      // Only a run that never reached guarded() closes here; it wrote nothing.
+    }
+  }
+}
 
 void SlipRun::guarded(const std::function<void()>& passes) {
   if (ready()) {
@@ -214,6 +230,17 @@ void SlipRun::guarded(const std::function<void()>& passes) {
       log_.refused("", out_.stopped);
     }
   }
+  // A table that fails to close (its last writes) ends the run as a failed write does.
+  for (data::OpenedTable<data::DBFSERVER>* t : {&lines_, &stock_, &headers_}) {
+    try {
+      t->close();
+    } catch (const rt::RuntimeError& e) {
+      if (!out_.stopped.empty()) continue;
+      out_.stopped = std::string("The reposting stopped: ") + e.what();
+      log_.refused("", out_.stopped);
+    }
+  }
+  stock_table_ = nullptr;
   for (const std::string& e : out_.errors) log_.note("to check: " + e);
   show_status("");
 }

@@ -18,10 +18,13 @@
 //    record as it was before the change began and is journaled as skipped
 //    with the reason.
 //  - An error of the files (a full disk, a failed write) while a document
-//    changes puts back every record it changed, removes the rows it added,
-//    journals the document as stopped, with the error and whether it went
-//    back whole, and ends the run: the run reports that it stopped there,
-//    never "Completed".
+//    changes puts back every record it changed and removes the rows it
+//    added, as far as the files let it (an index that the failed write left
+//    to be rebuilt takes no more writes until it is rebuilt), journals the
+//    document as stopped, with the error and, when it did not go back
+//    whole, as one to check; and it ends the run: the run reports that it
+//    stopped there, never "Completed". The next run, once the index is
+//    rebuilt, finishes the document.
 //  - A deletion is journaled before it is made.
 #pragma once
 
@@ -89,8 +92,10 @@ class DocumentChange {
   // committed and let go.
   void keep();
   // Every record changed goes back to what it was, the rows added are
-  // deleted; false when one of them could not be put back.
-  bool put_back();
+  // deleted; the first failure when one of them could not be put back (an
+  // index that a failed write left to be rebuilt takes no more writes),
+  // empty when all went back.
+  std::string put_back();
 
  private:
   struct Before {
@@ -199,6 +204,8 @@ class SlipRepostTask : public RepostTask {
 
  protected:
   std::string series_kind() const override { return ""; }
+  // A chosen series narrows the run; no choice covers every series.
+  bool uses_series() const override { return false; }
   bool run(std::string& why) override;
 
   // The parameter window's caption.
