@@ -251,8 +251,8 @@ TEST_F(SlipReposting, QuitBetweenSlipsLeavesTheDoneOnesDoneAndTheRestUntouched) 
   EXPECT_EQ(now.at("slip B-3"), before_.at("slip B-3"));
   const std::string j = journal();
   EXPECT_NE(j.find("stopped by the user"), std::string::npos) << j;
-  EXPECT_NE(j.find("slip A-1, stock line"), std::string::npos) << j;
-  EXPECT_EQ(j.find("slip A-2,"), std::string::npos) << j;
+  EXPECT_NE(j.find("changed slip A-1 - stock line"), std::string::npos) << j;
+  EXPECT_EQ(j.find("changed slip A-2"), std::string::npos) << j;
 }
 
 TEST_F(SlipReposting, AStationHoldingOneRowOfASlipLeavesThatSlipWhole) {

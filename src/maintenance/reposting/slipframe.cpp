@@ -100,7 +100,9 @@ void DocumentChange::journal(std::string_view row, std::string_view what) {
 void DocumentChange::keep() {
   lock_.release();
   if (lines_.empty()) return;
-  for (const auto& [row, what] : lines_) log_.changed(name_ + ", " + row, what);
+  std::string detail;
+  for (const auto& [row, what] : lines_) detail += (detail.empty() ? "" : "; ") + row + " " + what;
+  log_.changed(name_, detail);
   lines_.clear();
 }
 

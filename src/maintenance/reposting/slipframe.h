@@ -88,8 +88,8 @@ class DocumentChange {
   // A line for the journal, written when the document is kept.
   void journal(std::string_view row, std::string_view what);
 
-  // The document is kept: its lines go to the journal, its records are
-  // committed and let go.
+  // The document is kept: one journal line names it with what changed in
+  // each row; its records are committed and let go.
   void keep();
   // Every record changed goes back to what it was, the rows added are
   // deleted; the first failure when one of them could not be put back (an
