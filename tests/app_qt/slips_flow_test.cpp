@@ -25,42 +25,51 @@ std::string journal_of(const fs::path& prog) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The sample company written, and its users' passwords hashed quickly for
+// as long as the test lives.
+class SampleWritten {
+ public:
+  explicit SampleWritten(const std::string& prog) : written_(quim::test::write_program_sample(prog)) {
+    data::inventory::user_table_settings().hash_iterations = 1000;
+  }
+  ~SampleWritten() { data::inventory::user_table_settings().hash_iterations = iterations_; }
+  const quim::sample::Summary& summary() const { return written_; }
+
+ private:
+  int iterations_ = data::inventory::user_table_settings().hash_iterations;
+  quim::sample::Summary written_;
+};
+
 TEST_F(Program, ChallanIntegrityFromTheMenu) {
-  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
-  ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  const SampleWritten sample(prog_.path());
+  ASSERT_TRUE(sample.summary().ok) << sample.summary().error;
   QStringList boxes;
   QString title;
   open_from_accounting_menu(script_, "CHKCHLNINTEGRITY");
   script_.then(
       "the challan window", [] { return shown("PARAMETERWINDOW"); },
       [&title] {
-        QWidget* w = shown("PARAMETERWINDOW");
-        title = w->windowTitle();
-        click(part(w, "PUSHOKBUTTON"));
+        title = shown("PARAMETERWINDOW")->windowTitle();
+        click(part(shown("PARAMETERWINDOW"), "PUSHOKBUTTON"));
       });
   script_.then(
       "Completed",
       [&boxes] {
-        answer_box(boxes, {"TBOKCANCELBOX", "TBYESNOBOX"});
+        answer_box(boxes, {"TBOKCANCELBOX"});
         answer_boxes(boxes);
-        return boxes.filter("Completed").size() > 0 && !shown("PARAMETERWINDOW");
+        return !boxes.filter("Completed").isEmpty() && !shown("PARAMETERWINDOW");
       },
       [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_EQ(title, "Repost Purchase Challan");
-  EXPECT_TRUE(boxes.filter("Please Take Backup").size() > 0) << boxes.join(" | ").toStdString();
+  EXPECT_FALSE(boxes.filter("Please Take Backup").isEmpty()) << boxes.join(" | ").toStdString();
   EXPECT_NE(journal_of(prog_.path()).find("Purchase Challan Reposting: ended"), std::string::npos);
 }
 
 TEST_F(Program, PackingSlipIntegrityOnAFullDiskSaysWhereItStopped) {
-  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
-  ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  const SampleWritten sample(prog_.path());
+  ASSERT_TRUE(sample.summary().ok) << sample.summary().error;
   quim::test::FaultLayer faults;
   quim::os::io::ScopedLayer installed(faults);
   QStringList boxes;
@@ -105,7 +114,6 @@ TEST_F(Program, PackingSlipIntegrityOnAFullDiskSaysWhereItStopped) {
       "the window closed", [] { return !shown("PARAMETERWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   faults.disarm();
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_TRUE(added);
   EXPECT_TRUE(fired);

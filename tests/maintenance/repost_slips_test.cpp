@@ -207,34 +207,55 @@ void expect_put_back(const Documents& before, const Documents& after, const Docu
   expect_stopped_in_order(before, after, now, stopped, journal);
 }
 
-TEST_F(SlipReposting, AWriteFailingAnywhereLeavesEverySlipWholeAndTheRunSaysWhere) {
+// What a run that may fail says.
+struct RunOutcome {
+  bool ok;
+  std::string stopped;
+};
+
+// Runs `repost` again and again, a write failing in turn (each mode of the
+// fault loop), the files put back to the start before each: a run that says
+// it finished has done every document; one that failed left each document
+// whole, said where it stopped and, after one failed write, kept the
+// documents before that one done and those after it untouched; and a run
+// once the disk is sound again finishes the work.
+void fail_every_write(const std::function<void()>& back_to_start, const std::function<RunOutcome()>& repost,
+                      const std::function<Documents()>& documents, const Documents& before, const Documents& after,
+                      const std::function<std::string()>& journal) {
   FaultLayer faults;
   os::io::ScopedLayer installed(faults);
-  rp::PackingRepostResult r;
+  RunOutcome r{};
   const long faulted = for_each_fault(
-      faults, [&] { back_to_start(); },
+      faults, back_to_start,
       [&] {
-        rp::RepairLog log("Packing Slip Reposting");
-        r = rp::repost_packing_slips(kFrom, kTo, {}, log);
-        return bool(r);
+        r = repost();
+        return r.ok;
       },
       [&](const FaultRun& run) {
         rebuild_indexes();
-        const Documents now = slips();
+        const Documents now = documents();
         const std::string j = journal();
         if (run.reported) {
-          EXPECT_EQ(now, after_) << "a run that says it finished left slips undone";
+          EXPECT_EQ(now, after) << "a run that says it finished left documents undone";
           return;
         }
-        expect_whole(before_, after_, now, j);
-        if (!run.mode->sticky) expect_put_back(before_, after_, now, r.stopped, j);
-        // A run once the disk is sound again finishes the work.
-        rp::RepairLog again("Packing Slip Reposting");
-        const rp::PackingRepostResult second = rp::repost_packing_slips(kFrom, kTo, {}, again);
-        EXPECT_TRUE(second) << second.stopped;
-        EXPECT_EQ(slips(), after_) << "the run after the failure";
+        expect_whole(before, after, now, j);
+        if (!run.mode->sticky) expect_put_back(before, after, now, r.stopped, j);
+        const RunOutcome second = repost();
+        EXPECT_TRUE(second.ok) << second.stopped;
+        EXPECT_EQ(documents(), after) << "the run after the failure";
       });
   EXPECT_GT(faulted, 0);
+}
+
+TEST_F(SlipReposting, AWriteFailingAnywhereLeavesEverySlipWholeAndTheRunSaysWhere) {
+  fail_every_write([&] { back_to_start(); },
+                   [&] {
+                     rp::RepairLog log("Packing Slip Reposting");
+                     const rp::PackingRepostResult r = rp::repost_packing_slips(kFrom, kTo, {}, log);
+                     return RunOutcome{bool(r), r.stopped};
+                   },
+                   [&] { return slips(); }, before_, after_, [&] { return journal(); });
 }
 
 TEST_F(SlipReposting, QuitBetweenSlipsLeavesTheDoneOnesDoneAndTheRestUntouched) {
@@ -384,32 +405,13 @@ TEST_F(ChallanReposting, TheFixtureChangesEveryChallanInSeveralRows) {
 }
 
 TEST_F(ChallanReposting, AWriteFailingAnywhereLeavesEveryChallanWholeAndTheRunSaysWhere) {
-  FaultLayer faults;
-  os::io::ScopedLayer installed(faults);
-  rp::ChallanRepostResult r;
-  const long faulted = for_each_fault(
-      faults, [&] { back_to_start(); },
-      [&] {
-        rp::RepairLog log("Purchase Challan Reposting");
-        r = rp::repost_purchase_challans(kFrom, kTo, {}, log);
-        return bool(r);
-      },
-      [&](const FaultRun& run) {
-        rebuild_indexes();
-        const Documents now = challans();
-        const std::string j = journal();
-        if (run.reported) {
-          EXPECT_EQ(now, after_) << "a run that says it finished left challans undone";
-          return;
-        }
-        expect_whole(before_, after_, now, j);
-        if (!run.mode->sticky) expect_put_back(before_, after_, now, r.stopped, j);
-        rp::RepairLog again("Purchase Challan Reposting");
-        const rp::ChallanRepostResult second = rp::repost_purchase_challans(kFrom, kTo, {}, again);
-        EXPECT_TRUE(second) << second.stopped;
-        EXPECT_EQ(challans(), after_) << "the run after the failure";
-      });
-  EXPECT_GT(faulted, 0);
+  fail_every_write([&] { back_to_start(); },
+                   [&] {
+                     rp::RepairLog log("Purchase Challan Reposting");
+                     const rp::ChallanRepostResult r = rp::repost_purchase_challans(kFrom, kTo, {}, log);
+                     return RunOutcome{bool(r), r.stopped};
+                   },
+                   [&] { return challans(); }, before_, after_, [&] { return journal(); });
 }
 
 TEST_F(ChallanReposting, QuitBetweenChallansLeavesTheDoneOnesDoneAndTheRestUntouched) {
