@@ -87,9 +87,11 @@ TEST_F(Program, ThePackingSlipConversionRunsFromTheMaintenanceMenuAndHandsTheShe
                  return false;
                },
                [&boxes] { answer_boxes(boxes); });
-  // What follows (the re-indexing, the reposting of the slips) ends with
-  // the shell alone again; any box on the way is noted and closed.
+  // What follows (the re-indexing, the reposting of the slips with its
+  // warning, answered OK) ends with the shell alone again; any box on the
+  // way is noted and closed.
   script_.then("the shell handed back", [&boxes] {
+    answer_box(boxes, {"TBOKCANCELBOX"});
     answer_boxes(boxes);
     return others_up() == 0;
   }, [] { shell()->close(); });
@@ -99,6 +101,8 @@ TEST_F(Program, ThePackingSlipConversionRunsFromTheMaintenanceMenuAndHandsTheShe
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   ASSERT_FALSE(boxes.isEmpty());
   EXPECT_TRUE(boxes.first().startsWith("Packing Slip Conversion")) << boxes.join(" | ").toStdString();
+  // The slips of every series were reposted over the year.
+  EXPECT_FALSE(boxes.filter("Please Take Backup").isEmpty()) << boxes.join(" | ").toStdString();
   EXPECT_EQ(visible_windows(), 0);
 }
 

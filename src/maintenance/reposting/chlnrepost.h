@@ -7,9 +7,11 @@
 // orphaned "p" lines are removed, missing challan lines re-created, and
 // what cannot be repaired is listed in "ChkPkST.PRN".
 //
-// Promises: those of the packing-slip reposting (lookups in memory, a row
-// locked before it changes and journaled when held elsewhere, each deletion
-// journaled first, a chosen series narrowing the run: the challans of that
+// Promises: those of the packing-slip reposting (lookups in memory, a
+// challan changed whole or not at all and journaled as skipped when another
+// station holds one of its rows, an error of the files putting the challan
+// back and ending the run there, each deletion journaled first, Quit only
+// between challans, a chosen series narrowing the run: the challans of that
 // series and the stock lines whose STOSERIES (purchase lines) or STSERIES
 // ("p" lines) is chosen). A purchase line without a line to pair with is
 // left as it is and listed.
@@ -18,40 +20,31 @@
 #include <string>
 #include <vector>
 
-#include "maintenance/reposting/frame.h"
-#include "platform/gui/window.h"
+#include "maintenance/reposting/slipframe.h"
 
 namespace quim::maintenance::reposting {
 
-struct ChallanRepostResult {
+struct ChallanRepostResult : SlipRepostResult {
   int restamped = 0, redated = 0, relinked = 0, own_lines = 0, deleted = 0, recreated = 0;
-  int skipped = 0, unpaired = 0;
-  std::vector<std::string> errors;
-  bool quitted = false;
-  std::string stopped;
-  explicit operator bool() const { return stopped.empty(); }
+  int unpaired = 0;
 };
 
 ChallanRepostResult repost_purchase_challans(rt::Date from, rt::Date to, const std::vector<std::string>& series,
                                              RepairLog& log, RunProgress* progress = nullptr);
 
-class PCHALLANREPOSTING : public RepostTask {
+class PCHALLANREPOSTING : public SlipRepostTask {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
-  rt::Array AERR;
-
-  bool SHOW(const rt::Usual& owner = {});
-  bool PBOK(const rt::Usual& from, const rt::Usual& to, const rt::Usual& series);
-  bool DISPAERROR(const rt::Array& entries);
-
   const ChallanRepostResult& result() const { return result_; }
 
  protected:
-  std::string series_kind() const override { return ""; }
   std::string run_name() const override { return "Purchase Challan Reposting"; }
-  bool run(std::string& why) override;
+  std::string window_caption() const override { return "Repost Purchase Challan"; }
+  std::string progress_caption() const override { return "Update P.Challan and Stock Please Wait.."; }
+  const SlipRepostResult& repost(RepairLog& log, RunProgress& progress) override;
+  bool left_something() const override { return result_.skipped > 0 || result_.unpaired > 0; }
 
  private:
   ChallanRepostResult result_;

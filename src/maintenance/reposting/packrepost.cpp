@@ -10,18 +10,14 @@
 #include "data/dbfserver.h"
 #include "data/inventory/stock/stock.h"
 #include "data/opened_table.h"
-#include "platform/os/files.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
-#include "ui/dialogs/paramwindow.h"
-#include "util/messages.h"
-#include "util/paths.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::reposting {
 
-using accounting::open_in;
+
 using data::accounting::date_at;
 using data::accounting::number_at;
 using data::accounting::text_at;
@@ -31,19 +27,10 @@ using rt::Usual;
 
 namespace {
 
-using Table = data::OpenedTable<data::DBFSERVER>;
 
-long whole(data::DBFSERVER& s, const char* field) { return std::lround(std::trunc(number_at(s, field))); }
+long whole(data::DBFSERVER& s, const char* field) { return whole_number(s, field); }
 
 bool converted_kind(std::string_view k) { return k == "C" || k == "S" || k == "A" || k == "O"; }
-
-bool in_range(Date d, Date from, Date to) { return !(d < from) && !(to < d); }
-
-bool covers(const std::vector<std::string>& series, std::string_view s) {
-  if (series.empty()) return true;
-  const std::string t = util::trim(s);
-  return std::find(series.begin(), series.end(), t) != series.end();
-}
 
 // One stock line as the run's lookups know it.
 struct StockRow {
@@ -55,9 +42,9 @@ struct StockRow {
 
 using Key4 = std::tuple<std::string, std::string, long, long>;
 
-// The stock lines in memory: by challan link (series, entry, item), by kind
-// and challan link, and by kind and own document; each key finds the line
-// of the lowest record number, as an index would.
+// The stock lines of a slip in memory: by challan link (series, entry,
+// item), by kind and challan link, and by kind and own document; each key
+// finds the line of the lowest record number, as an index would.
 struct StockLookups {
   std::vector<StockRow> rows;
   std::map<std::tuple<std::string, long, long>, std::int64_t> by_link;
@@ -103,10 +90,7 @@ bool link_any(data::DBFSERVER& pk) {
          whole(pk, "PKSTSEQNO") != 0;
 }
 
-std::string slip_name(data::DBFSERVER& pk) {
-  return "slip " + util::trim(text_at(pk, "PKSERIES")) + "-" + std::to_string(whole(pk, "PKSEQNO")) + " item " +
-         std::to_string(whole(pk, "PKISEQNO"));
-}
+std::string item_name(data::DBFSERVER& pk) { return "item " + std::to_string(whole(pk, "PKISEQNO")); }
 std::string line_name(const StockRow& r) {
   return "stock line " + std::to_string(r.recno) + " (" + r.sr + " " + util::trim(r.series) + "-" +
          std::to_string(r.seqno) + ")";
@@ -142,274 +126,195 @@ void fill_packing(data::DBFSERVER& pk, data::DBFSERVER& st, data::DBFSERVER& hea
   }
 }
 
-// The run's state: the tables, the lookups, the journal and the result.
-struct Run {
+void clear_link(data::DBFSERVER& pk) {
+  pk.FIELDPUT(Usual("PKSTSR"), Usual(" "));
+  pk.FIELDPUT(Usual("PKSTSEQNO"), Usual(0.0));
+  pk.FIELDPUT(Usual("PKSTSERIES"), Usual(" "));
+}
+
+// A slip (series, entry number) and the rows that belong to it.
+using SlipKey = std::pair<std::string, long>;
+struct SlipRows {
+  std::vector<std::pair<std::int64_t, Date>> packing;  // its packing lines in slip order, with their dates
+  std::vector<StockRow> stock;                         // its own "K" lines and the converted lines naming it
+};
+
+// The passes over one slip.
+struct SlipPasses {
   data::DBFSERVER &pk, &st, &ph;
+  data::inventory::STOCK& stock_table;
   Date from, to;
-  const std::vector<std::string>& series;
-  RepairLog& log;
-  RunProgress* progress;
   PackingRepostResult& out;
+  DocumentChange& doc;
   StockLookups look;
-  long asked = 0;
 
-  bool stop() {
-    if (progress && progress->quit_requested()) {
-      out.quitted = true;
-      log.note("stopped by the user");
-      return true;
-    }
-    return false;
-  }
-
-  // Writes the current packing line under its lock.
-  bool write_packing(const std::function<void()>& fill, std::string_view what) {
-    DocumentLock lock;
-    if (!lock.hold(pk)) {
-      ++out.skipped;
-      log.skipped(slip_name(pk), lock.refusal());
-      return false;
-    }
-    if (!write_held(pk, fill)) {
-      ++out.skipped;
-      log.skipped(slip_name(pk), "could not be written");
-      return false;
-    }
-    log.changed(slip_name(pk), what);
-    return true;
-  }
-
-  bool write_stock(std::int64_t recno, const std::function<void()>& fill, std::string_view what) {
-    st.GOTO(recno);
-    DocumentLock lock;
-    const std::string name = line_name(row_of(st));
-    if (!lock.hold(st)) {
-      ++out.skipped;
-      log.skipped(name, lock.refusal());
-      return false;
-    }
-    if (!write_held(st, fill)) {
-      ++out.skipped;
-      log.skipped(name, "could not be written");
-      return false;
-    }
-    log.changed(name, what);
-    return true;
-  }
-
-  bool delete_stock(std::int64_t recno, std::string_view why) {
-    st.GOTO(recno);
-    const StockRow r = row_of(st);
-    DocumentLock lock;
-    if (!lock.hold(st)) {
-      ++out.skipped;
-      log.skipped(line_name(r), lock.refusal());
-      return false;
-    }
-    log.changed(line_name(r), std::string("deleted: ") + std::string(why));
-    st.DELETE_();
-    look.forget(recno);
-    ++out.deleted;
-    return true;
-  }
-
-  // The packing lines of the range and series, in slip order.
-  template <class F>
-  bool each_packing(F&& f) {
-    for (pk.GOTOP(); !pk.EOF_(); pk.SKIP(1)) {
-      if (pk.DELETED() || !in_range(date_at(pk, "PKDATE"), from, to) || !covers(series, text_at(pk, "PKSERIES")))
-        continue;
-      if (stop()) return false;
-      if (progress) progress->document(slip_name(pk), ++asked);
-      f();
-    }
-    return true;
+  bool in_range(Date d) const { return date_in(d, from, to); }
+  bool converted_in_run(const StockRow& r) const {
+    return converted_kind(r.sr) && r.chseqno != 0 && !util::is_blank(r.chseries) && in_range(r.date);
   }
 
   void append_packing(data::DBFSERVER& header, bool converted) {
     const StockRow r = row_of(st);
-    if (!pk.APPEND()) {
-      ++out.skipped;
-      log.skipped(line_name(r), "no packing line could be added");
-      return;
-    }
-    if (!write_held(pk, [&] { fill_packing(pk, st, header, converted); })) {
-      ++out.skipped;
-      log.skipped(line_name(r), "the packing line could not be written");
-      return;
-    }
-    pk.UNLOCK();
+    doc.append(pk);
+    doc.write(pk, [&] { fill_packing(pk, st, header, converted); });
     ++out.recreated;
-    log.changed(slip_name(pk), "packing line re-created from " + line_name(r));
+    doc.journal(item_name(pk), "packing line re-created from " + line_name(r));
   }
 
-  void add_error(const std::string& e) {
-    if (std::find(out.errors.begin(), out.errors.end(), e) == out.errors.end()) out.errors.push_back(e);
-  }
-};
-
-}  // namespace
-
-std::string packing_error_text(const std::vector<std::string>& entries) {
-  std::string t = "Please Check Following Entries\r\n" + std::string(30, '-') + "\r\n";
-  for (const std::string& e : entries) t += e + "\r\n";
-  return t;
-}
-
-PackingRepostResult repost_packing_slips(Date from, Date to, const std::vector<std::string>& series,
-                                         RepairLog& log, RunProgress* progress) {
-  PackingRepostResult out;
-  Table packing(data::create_table(Symbol("PACKING"), data::unopened()), open_in("PK_NO"));
-  Table stock(data::create_table(Symbol("STOCK"), data::unopened()), open_in("ST_NO"));
-  Table header(data::create_table(Symbol("PKHDR"), data::unopened()), open_in("PH_NO", data::Access::ReadOnly));
-  for (Table* t : {&packing, &stock, &header})
-    if (!*t) {
-      out.stopped = "A table of the run could not be opened. " + t->failure();
-      log.refused("", out.stopped);
-      return out;
+  void run(const SlipRows& rows) {
+    // Held before the first change: the packing lines of the range and the
+    // stock lines that may be rewritten or deleted.
+    std::vector<std::int64_t> lines, stock_rows;
+    for (const auto& [recno, date] : rows.packing)
+      if (in_range(date)) lines.push_back(recno);
+    for (const StockRow& r : rows.stock)
+      if (r.sr != "K" || in_range(r.date)) stock_rows.push_back(r.recno);
+    if (!doc.hold_all(pk, lines) || !doc.hold_all(st, stock_rows)) return;
+    for (std::int64_t recno : stock_rows) {
+      st.GOTO(recno);
+      if (!st.DELETED()) look.add(row_of(st));
     }
-  data::DBFSERVER &pk = *packing, &st = *stock, &ph = *header;
-  Run run{pk, st, ph, from, to, series, log, progress, out, {}};
-  show_status("Reading the stock lines. Please Wait..");
-  for (st.GOTOP(); !st.EOF_(); st.SKIP(1))
-    if (!st.DELETED()) run.look.add(row_of(st));
+    std::erase_if(lines, [&](std::int64_t recno) {
+      pk.GOTO(recno);
+      return pk.DELETED() || !in_range(date_at(pk, "PKDATE"));
+    });
+    for (const StockRow& r : rows.stock)
+      if (r.sr == "K" && !in_range(r.date)) look.add(r);
+
+    restamp(lines);
+    relink(lines);
+    own_lines(lines);
+    own_lines_left();
+    recreate();
+    recheck();
+  }
 
   // Converted lines restamped and re-dated from their packing line.
-  bool going = run.each_packing([&] {
-    const std::string kind = text_at(pk, "PKSTSR");
-    if (!link_any(pk)) return;
-    auto f = run.look.by_kind_link.find(
-        Key4{kind, text_at(pk, "PKSERIES"), whole(pk, "PKSEQNO"), whole(pk, "PKISEQNO")});
-    if (f == run.look.by_kind_link.end()) return;
-    st.GOTO(f->second);
-    const long want_no = whole(pk, "PKSTSEQNO");
-    const std::string want_series = text_at(pk, "PKSTSERIES");
-    const Date want_date = date_at(pk, "PKDATE");
-    const bool restamp = (whole(st, "STSEQNO") != want_no || text_at(st, "STSERIES") != want_series) &&
-                         (!util::is_blank(kind) || want_no != 0);
-    const bool redate = date_at(st, "STDATE") != want_date;
-    if (!restamp && !redate) return;
-    if (run.write_stock(f->second, [&] {
-          if (restamp) {
-            st.FIELDPUT(Usual("STSEQNO"), Usual(double(want_no)));
-            st.FIELDPUT(Usual("STSERIES"), Usual(want_series));
-          }
-          if (redate) st.FIELDPUT(Usual("STDATE"), Usual(want_date));
-        }, restamp ? "restamped from its packing line" : "re-dated from its packing line")) {
+  void restamp(const std::vector<std::int64_t>& lines) {
+    for (std::int64_t line : lines) {
+      pk.GOTO(line);
+      const std::string kind = text_at(pk, "PKSTSR");
+      if (!link_any(pk)) continue;
+      auto f = look.by_kind_link.find(Key4{kind, text_at(pk, "PKSERIES"), whole(pk, "PKSEQNO"), whole(pk, "PKISEQNO")});
+      if (f == look.by_kind_link.end()) continue;
+      const std::int64_t recno = f->second;
+      st.GOTO(recno);
+      const long want_no = whole(pk, "PKSTSEQNO");
+      const std::string want_series = text_at(pk, "PKSTSERIES");
+      const Date want_date = date_at(pk, "PKDATE");
+      const bool restamp = (whole(st, "STSEQNO") != want_no || text_at(st, "STSERIES") != want_series) &&
+                           (!util::is_blank(kind) || want_no != 0);
+      const bool redate = date_at(st, "STDATE") != want_date;
+      if (!restamp && !redate) continue;
+      const std::string name = line_name(row_of(st));
+      doc.write(st, [&] {
+        if (restamp) {
+          st.FIELDPUT(Usual("STSEQNO"), Usual(double(want_no)));
+          st.FIELDPUT(Usual("STSERIES"), Usual(want_series));
+        }
+        if (redate) st.FIELDPUT(Usual("STDATE"), Usual(want_date));
+      });
+      doc.journal(name, restamp ? "restamped from its packing line" : "re-dated from its packing line");
       if (restamp) ++out.restamped;
       if (redate) ++out.redated;
-      st.GOTO(f->second);
-      run.look.forget(f->second);
-      run.look.add(row_of(st));
+      look.forget(recno);
+      look.add(row_of(st));
     }
-  });
+  }
 
   // Packing lines get the link of their converted stock line back.
-  going = going && run.each_packing([&] {
-    auto f = run.look.by_link.find(std::make_tuple(text_at(pk, "PKSERIES"), whole(pk, "PKSEQNO"), whole(pk, "PKISEQNO")));
-    if (f == run.look.by_link.end()) return;
-    st.GOTO(f->second);
-    const StockRow r = row_of(st);
-    if (!converted_kind(r.sr)) return;
-    if (text_at(pk, "PKSTSR") == r.sr && whole(pk, "PKSTSEQNO") == r.seqno && text_at(pk, "PKSTSERIES") == r.series)
-      return;
-    if (run.write_packing([&] {
-          pk.FIELDPUT(Usual("PKSTSR"), Usual(r.sr));
-          pk.FIELDPUT(Usual("PKSTSEQNO"), Usual(double(r.seqno)));
-          pk.FIELDPUT(Usual("PKSTSERIES"), Usual(r.series));
-        }, "linked to " + line_name(r)))
+  void relink(const std::vector<std::int64_t>& lines) {
+    for (std::int64_t line : lines) {
+      pk.GOTO(line);
+      auto f = look.by_link.find(std::make_tuple(text_at(pk, "PKSERIES"), whole(pk, "PKSEQNO"), whole(pk, "PKISEQNO")));
+      if (f == look.by_link.end()) continue;
+      st.GOTO(f->second);
+      const StockRow r = row_of(st);
+      if (!converted_kind(r.sr)) continue;
+      if (text_at(pk, "PKSTSR") == r.sr && whole(pk, "PKSTSEQNO") == r.seqno && text_at(pk, "PKSTSERIES") == r.series)
+        continue;
+      doc.write(pk, [&] {
+        pk.FIELDPUT(Usual("PKSTSR"), Usual(r.sr));
+        pk.FIELDPUT(Usual("PKSTSEQNO"), Usual(double(r.seqno)));
+        pk.FIELDPUT(Usual("PKSTSERIES"), Usual(r.series));
+      });
+      doc.journal(item_name(pk), "linked to " + line_name(r));
       ++out.relinked;
-  });
+    }
+  }
 
   // Open packing lines get their own "K" line; a partial link is cleared.
-  going = going && run.each_packing([&] {
-    if (link_complete(pk)) return;
-    const Key4 key{"K", text_at(pk, "PKSERIES"), whole(pk, "PKSEQNO"), whole(pk, "PKISEQNO")};
-    if (!run.look.by_document.count(key)) {
-      DocumentLock lock;
-      if (!lock.hold(pk)) {
-        ++out.skipped;
-        log.skipped(slip_name(pk), lock.refusal());
-        return;
+  void own_lines(const std::vector<std::int64_t>& lines) {
+    for (std::int64_t line : lines) {
+      pk.GOTO(line);
+      if (link_complete(pk)) continue;
+      const Key4 key{"K", text_at(pk, "PKSERIES"), whole(pk, "PKSEQNO"), whole(pk, "PKISEQNO")};
+      if (!look.by_document.count(key)) {
+        doc.append(st);
+        doc.write(st, [&] { stock_table.UPDATEFROMPK(pk, "K"); });
+        look.add(row_of(st));
+        ++out.own_lines;
+        doc.journal(item_name(pk), "own stock line added");
       }
-      if (!st.APPEND()) {
-        ++out.skipped;
-        log.skipped(slip_name(pk), "no stock line could be added");
-        return;
+      if (link_any(pk)) {
+        doc.write(pk, [&] { clear_link(pk); });
+        doc.journal(item_name(pk), "partial link cleared");
+        ++out.cleared;
       }
-      auto* stock_table = dynamic_cast<data::inventory::STOCK*>(&st);
-      if (!stock_table || !stock_table->UPDATEFROMPK(pk, "K")) {
-        ++out.skipped;
-        log.skipped(slip_name(pk), "its stock line could not be written");
-        st.DELETE_();
-        st.UNLOCK();
-        return;
-      }
-      st.UNLOCK();
-      run.look.add(row_of(st));
-      ++out.own_lines;
-      log.changed(slip_name(pk), "own stock line added");
     }
-    if (link_any(pk) && run.write_packing([&] {
-          pk.FIELDPUT(Usual("PKSTSR"), Usual(" "));
-          pk.FIELDPUT(Usual("PKSTSEQNO"), Usual(0.0));
-          pk.FIELDPUT(Usual("PKSTSERIES"), Usual(" "));
-        }, "partial link cleared"))
-      ++out.cleared;
-  });
+  }
 
   // The own "K" lines: redundant beside a converted line, or orphaned.
-  if (going) {
+  void own_lines_left() {
     std::vector<StockRow> own;
-    for (const auto& [key, recno] : run.look.by_document)
+    for (const auto& [key, recno] : look.by_document)
       if (std::get<0>(key) == "K") {
         st.GOTO(recno);
         own.push_back(row_of(st));
       }
     for (const StockRow& r : own) {
-      if (!in_range(r.date, from, to) || !covers(series, r.series)) continue;
-      if (run.stop()) {
-        going = false;
-        break;
-      }
-      if (progress) progress->document(line_name(r), ++run.asked);
+      if (!in_range(r.date)) continue;
       if (pk.SEEK(Usual(packing_key(r.series, r.seqno, r.oseqno))) && !pk.DELETED()) {
-        if (link_complete(pk)) run.delete_stock(r.recno, "its packing line was converted");
+        if (link_complete(pk)) remove_stock(r, "its packing line was converted");
       } else if (ph.SEEK(Usual(r.series + zero_filled(r.seqno))) && !ph.DELETED()) {
         st.GOTO(r.recno);
-        run.append_packing(ph, false);
+        append_packing(ph, false);
       } else {
-        run.delete_stock(r.recno, "neither its packing line nor its slip exists");
+        remove_stock(r, "neither its packing line nor its slip exists");
       }
     }
   }
 
+  void remove_stock(const StockRow& r, std::string_view why) {
+    st.GOTO(r.recno);
+    doc.remove(st, line_name(r), why);
+    look.forget(r.recno);
+    ++out.deleted;
+  }
+
   // Converted lines whose packing line is missing get it back.
-  auto converted_in_run = [&](const StockRow& r) {
-    return converted_kind(r.sr) && r.chseqno != 0 && !util::is_blank(r.chseries) && in_range(r.date, from, to) &&
-           covers(series, r.chseries);
-  };
-  if (going) {
-    const std::vector<StockRow> rows = run.look.rows;
+  void recreate() {
+    const std::vector<StockRow> rows = look.rows;
     for (const StockRow& r : rows) {
       if (!converted_in_run(r) || static_cast<unsigned char>(r.chseries[0]) >= 128) continue;
-      if (run.stop()) {
-        going = false;
-        break;
-      }
       st.GOTO(r.recno);
       if (st.DELETED()) continue;
       if (pk.SEEK(Usual(packing_key(r.chseries, r.chseqno, r.oseqno))) && !pk.DELETED()) continue;
-      if (ph.SEEK(Usual(r.chseries + zero_filled(r.chseqno))) && !ph.DELETED()) run.append_packing(ph, true);
+      if (ph.SEEK(Usual(r.chseries + zero_filled(r.chseqno))) && !ph.DELETED()) append_packing(ph, true);
     }
   }
 
   // Everything compared once more; what still disagrees is listed.
-  if (going) {
-    for (st.GOTOP(); !st.EOF_(); st.SKIP(1)) {
+  void recheck() {
+    std::vector<std::int64_t> recnos;
+    for (const StockRow& r : look.rows) recnos.push_back(r.recno);
+    std::sort(recnos.begin(), recnos.end());
+    recnos.erase(std::unique(recnos.begin(), recnos.end()), recnos.end());
+    for (std::int64_t recno : recnos) {
+      st.GOTO(recno);
       if (st.DELETED()) continue;
       const StockRow r = row_of(st);
-      if (!in_range(r.date, from, to)) continue;
+      if (!in_range(r.date)) continue;
       if (converted_in_run(r)) {
         const bool found = pk.SEEK(Usual(packing_key(r.chseries, r.chseqno, r.oseqno))) && !pk.DELETED();
         const bool ok = found && whole(pk, "PKSEQNO") == r.chseqno && text_at(pk, "PKSERIES") == r.chseries &&
@@ -418,106 +323,76 @@ PackingRepostResult repost_packing_slips(Date from, Date to, const std::vector<s
                         text_at(pk, "PKBHNO") == text_at(st, "STBHNO") &&
                         number_at(pk, "PKQTY") + std::trunc(number_at(pk, "PKFREEQTY")) + number_at(pk, "PKREPLQTY") ==
                             number_at(st, "STQTYIN") + std::trunc(number_at(st, "STFREEQTY")) + number_at(st, "STREPLQTY");
-        if (!ok) run.add_error(r.sr + r.chseries + zero_filled(r.chseqno));
-      } else if (r.sr == "K" && covers(series, r.series)) {
+        if (!ok) out.add_error(r.sr + r.chseries + zero_filled(r.chseqno));
+      } else if (r.sr == "K") {
         const bool found = pk.SEEK(Usual(packing_key(r.series, r.seqno, r.oseqno))) && !pk.DELETED();
         if (found && whole(pk, "PKSEQNO") == r.seqno && text_at(pk, "PKSERIES") == r.series &&
             whole(pk, "PKISEQNO") == r.oseqno) {
-          if (link_any(pk) && run.write_packing([&] {
-                pk.FIELDPUT(Usual("PKSTSR"), Usual(" "));
-                pk.FIELDPUT(Usual("PKSTSEQNO"), Usual(0.0));
-                pk.FIELDPUT(Usual("PKSTSERIES"), Usual(" "));
-              }, "link cleared beside its own stock line"))
+          if (link_any(pk)) {
+            doc.write(pk, [&] { clear_link(pk); });
+            doc.journal(item_name(pk), "link cleared beside its own stock line");
             ++out.cleared;
+          }
         } else {
-          run.add_error("K" + r.series + zero_filled(r.seqno));
+          out.add_error("K" + r.series + zero_filled(r.seqno));
         }
       }
     }
   }
-  for (const std::string& e : out.errors) log.note("to check: " + e);
-  show_status("");
+};
+
+}  // namespace
+
+PackingRepostResult repost_packing_slips(Date from, Date to, const std::vector<std::string>& series,
+                                         RepairLog& log, RunProgress* progress) {
+  PackingRepostResult out;
+  SlipRun run(log, progress, out, "PACKING", "PK_NO", "PKHDR", "PH_NO");
+  run.guarded([&] {
+    data::DBFSERVER &pk = run.lines(), &st = run.stock(), &ph = run.headers();
+    // Every slip with the rows naming it: its packing lines, its own "K"
+    // lines, and the converted lines whose challan link names it.
+    std::map<SlipKey, SlipRows> slips;
+    show_status("Reading the stock lines. Please Wait..");
+    for (st.GOTOP(); !st.EOF_(); st.SKIP(1)) {
+      if (st.DELETED()) continue;
+      const StockRow r = row_of(st);
+      if (r.sr == "K")
+        slips[{r.series, r.seqno}].stock.push_back(r);
+      else if (r.chseqno != 0 || !util::is_blank(r.chseries))
+        slips[{r.chseries, r.chseqno}].stock.push_back(r);
+    }
+    for (pk.GOTOP(); !pk.EOF_(); pk.SKIP(1))
+      if (!pk.DELETED())
+        slips[{text_at(pk, "PKSERIES"), whole(pk, "PKSEQNO")}].packing.emplace_back(pk.RECNO(), date_at(pk, "PKDATE"));
+
+    for (const auto& [key, rows] : slips) {
+      if (!series_covered(series, key.first)) continue;
+      const bool in_range = std::any_of(rows.packing.begin(), rows.packing.end(),
+                                        [&](const auto& l) { return date_in(l.second, from, to); }) ||
+                            std::any_of(rows.stock.begin(), rows.stock.end(),
+                                        [&](const StockRow& r) { return date_in(r.date, from, to); });
+      if (!in_range) continue;
+      const std::string name = "slip " + util::trim(key.first) + "-" + std::to_string(key.second);
+      if (!run.next(name)) break;
+      const DocumentOutcome o = change_whole(log, out, name, [&](DocumentChange& doc) {
+        SlipPasses{pk, st, ph, run.stock_table(), from, to, out, doc, {}}.run(rows);
+      });
+      if (o == DocumentOutcome::Stopped) break;
+    }
+  });
   return out;
 }
 
 // ---------------------------------------------------------------- the task
 
-bool PACKINGREPOSTING::SHOW(const Usual& owner) {
-  rt::Ref<rt::Object> keep(this);
-  if (owner.is_object())
-    if (auto* w = dynamic_cast<gui::Window*>(owner.as_object().get())) set_owner(rt::Ref<gui::Window>(w));
-  LDIRECTFLAG = false;
-  IDATE = financial_year_start();
-  LDATE = financial_year_end();
-  begin_window(2, 24);
-  if (several_series()) add_series_button();
-  add_fixed_text("REPOST", " ");
-  return show_window("Repost Packing Slip");
-}
-
-bool PACKINGREPOSTING::PBOK(const Usual& from, const Usual& to, const Usual& series) {
-  take_direct_range(from, to, series);
-  return UPDATEPARAM();
-}
-
-bool show_entries_to_check(const rt::Array& entries) {
-  std::vector<std::string> list;
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].is_string()) list.push_back(entries[i].str());
-  const std::string path = util::DEFAULTDIR("ChkPkST.PRN");
-  if (os::write_file_atomic(os::native_path(path), packing_error_text(list)) != 0) {
-    if (gui::has_host()) util::error_box("The list of entries to check could not be written to " + path);
-    return false;
-  }
-  if (gui::has_host()) util::NOTEPADDISPLAY(path);
-  return true;
-}
-
-bool PACKINGREPOSTING::DISPAERROR(const rt::Array& entries) { return show_entries_to_check(entries); }
-
-bool PACKINGREPOSTING::run(std::string& why) {
-  if (gui::has_host() &&
-      !util::ok_cancel_box("Warning!!", "This Process Will take Quiet some Time\r\n\r\nPlease Take Backup before\r\n"
-                                        "Running this option\r\n\r\nPress <OK> to Continue\r\nor  <Cancel> TO QUIT")) {
-    why.clear();
-    last_refusal_ = "cancelled";
-    return false;
-  }
-  show_status("Updating Stock");
-  RepairLog log(run_name());
-  log.note("from " + IDATE.dtoc() + " to " + LDATE.dtoc());
-  RunProgress progress(!LDIRECTFLAG, owner(), "Update Packing and Stock Please Wait..");
+const SlipRepostResult& PACKINGREPOSTING::repost(RepairLog& log, RunProgress& progress) {
   result_ = repost_packing_slips(IDATE, LDATE, chosen_series(), log, &progress);
-  progress.close();
-  log.close(class_info().name().name(), nullptr, IDATE.dtos() + "-" + LDATE.dtos());
-  if (!result_) {
-    why = result_.stopped;
-    return false;
-  }
-  AERR = rt::Array{};
-  for (const std::string& e : result_.errors) AERR.add(Usual(e));
-  if (AERR.size() > 0) DISPAERROR(AERR);
-  std::string text = std::string("Completed") + (result_.quitted ? " (stopped by the user)" : "");
-  text += "\r\n" + log.counts_text();
-  if (result_.skipped > 0) text += "\r\nSee " + log.path();
-  tell("Information", text);
-  return true;
+  return result_;
 }
 
 const rt::ClassInfo& PACKINGREPOSTING::klass() {
-  using Args = std::span<const Usual>;
-  auto self = [](rt::Object& o) -> PACKINGREPOSTING& { return static_cast<PACKINGREPOSTING&>(o); };
-  static const rt::ClassInfo c = with_task_members(
-      rt::ClassInfo("PACKINGREPOSTING")
-          .factory([] { return rt::Ref<rt::Object>(rt::make_ref<PACKINGREPOSTING>()); })
-          .method("SHOW", [self](rt::Object& o, Args a) { return Usual(self(o).SHOW(rt::arg(a, 0))); })
-          .method("PBOK",
-                  [self](rt::Object& o, Args a) {
-                    return Usual(self(o).PBOK(rt::arg(a, 0), rt::arg(a, 1), rt::arg(a, 2)));
-                  })
-          .method("DISPAERROR", [self](rt::Object& o, Args a) {
-            return Usual(self(o).DISPAERROR(rt::arg(a, 0).is_array() ? rt::arg(a, 0).as_array() : rt::Array{}));
-          }));
+  static const rt::ClassInfo c = with_slip_members(
+      rt::ClassInfo("PACKINGREPOSTING").factory([] { return rt::Ref<rt::Object>(rt::make_ref<PACKINGREPOSTING>()); }));
   return c;
 }
 

@@ -8,61 +8,45 @@
 // Promises:
 //  - The stock lines are looked up in memory (no tags are added to the
 //    shared stock index).
-//  - Every row is locked without waiting before it is changed; one another
-//    station holds stays as it is and is journaled as skipped. Each
-//    deletion is journaled before it happens.
+//  - A slip is changed whole or not at all: its packing lines and the stock
+//    lines of the range are held before the first change; a slip another
+//    station holds a row of stays as it is and is journaled as skipped, and
+//    an error of the files puts the slip back and ends the run there, named
+//    (slipframe.h). Each deletion is journaled before it happens.
 //  - A chosen series narrows the run to the slips of that series and to
 //    the stock lines pointing at them (STCHSERIES of converted lines,
 //    STSERIES of "K" lines); no choice covers every series.
-//  - Quit stops between packing lines / stock lines only.
+//  - Quit stops between slips only.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "maintenance/reposting/frame.h"
-#include "platform/gui/window.h"
+#include "maintenance/reposting/slipframe.h"
 
 namespace quim::maintenance::reposting {
 
-struct PackingRepostResult {
+struct PackingRepostResult : SlipRepostResult {
   int restamped = 0, redated = 0, relinked = 0, own_lines = 0, deleted = 0, recreated = 0, cleared = 0;
-  int skipped = 0;
-  std::vector<std::string> errors;  // the entries of the error file, each once
-  bool quitted = false;
-  std::string stopped;
-  explicit operator bool() const { return stopped.empty(); }
 };
 
 // The repair passes over [from, to] for the series given (empty: all).
 PackingRepostResult repost_packing_slips(rt::Date from, rt::Date to, const std::vector<std::string>& series,
                                          RepairLog& log, RunProgress* progress = nullptr);
 
-// The error file's text: header, dashes, one entry per line, CR LF each.
-std::string packing_error_text(const std::vector<std::string>& entries);
-// Writes the entries (texts of the array) whole into "ChkPkST.PRN" in the
-// company folder and opens it in the text viewer; false, and an error box,
-// when it could not be written.
-bool show_entries_to_check(const rt::Array& entries);
-
-class PACKINGREPOSTING : public RepostTask {
+class PACKINGREPOSTING : public SlipRepostTask {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
 
-  rt::Array AERR;
-
-  bool SHOW(const rt::Usual& owner = {});
-  bool PBOK(const rt::Usual& from, const rt::Usual& to, const rt::Usual& series);
-  // Writes "ChkPkST.PRN" in the default folder and opens it in the viewer.
-  bool DISPAERROR(const rt::Array& entries);
-
   const PackingRepostResult& result() const { return result_; }
 
  protected:
-  std::string series_kind() const override { return ""; }
   std::string run_name() const override { return "Packing Slip Reposting"; }
-  bool run(std::string& why) override;
+  std::string window_caption() const override { return "Repost Packing Slip"; }
+  std::string progress_caption() const override { return "Update Packing and Stock Please Wait.."; }
+  const SlipRepostResult& repost(RepairLog& log, RunProgress& progress) override;
+  bool left_something() const override { return result_.skipped > 0; }
 
  private:
   PackingRepostResult result_;
