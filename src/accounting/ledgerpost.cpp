@@ -508,11 +508,10 @@ Posted delete_voucher(const std::string& s, const std::string& n, ACCOUNT& accou
 
 Posted ACNAMEPOST(ACCOUNT* table, std::string_view code, std::string_view name, int schedule, std::string_view station,
                   int credit_days, std::string_view print_name) {
-  std::optional<data::OpenedTable<ACCOUNT>> own;
+  data::OpenedTable<ACCOUNT> own{data::closed_table};
   if (!table) {
-    own.emplace(open_in("AC_SR"));
-    if (!*own) return Posted::failed("The account table could not be opened. " + own->failure());
-    table = own->get();
+    if (!own.open(open_in("AC_SR"))) return Posted::failed("The account table could not be opened. " + own.failure());
+    table = own.get();
   }
   ACCOUNT& a = *table;
   data::accounting::OrderKept keep(a);

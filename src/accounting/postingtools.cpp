@@ -63,13 +63,12 @@ Usual reported(const Posted& p) {
 
 Posted post_document(Voucher v, const std::string& document) {
   {
-    std::optional<data::OpenedTable<data::accounting::ACCOUNT>> own;
+    data::OpenedTable<data::accounting::ACCOUNT> own{data::closed_table};
     data::accounting::ACCOUNT* a = session_accounts();
     if (!a) {
-      own.emplace(open_in("AC_SR", data::Access::ReadOnly));
-      if (!*own)
-        return Posted::failed(document + " is not posted: the account table could not be opened. " + own->failure());
-      a = own->get();
+      if (!own.open(open_in("AC_SR", data::Access::ReadOnly)))
+        return Posted::failed(document + " is not posted: the account table could not be opened. " + own.failure());
+      a = own.get();
     }
     const double tolerance = epsilon();
     for (std::size_t i = 0; i < v.accounts.size() && i < v.amounts.size(); ++i) {

@@ -157,10 +157,11 @@ std::string normalise_company_dir(std::string dir, std::string_view list_drive) 
 }
 
 bool CURCOMPANYCLASS::UPDATE(std::string_view company_no, company::COMPANY* list) {
-  std::optional<data::OpenedTable<company::COMPANY>> own;  // the list opened here, closed on every way out
-  if (!list) {
-    own.emplace();
-    list = own->get();
+  data::OpenedTable<company::COMPANY> own{data::closed_table};  // the list opened here, closed on every way out
+  const bool opened_here = !list;
+  if (opened_here) {
+    own.open();
+    list = own.get();
   }
   if (!list->USED()) {
     INIT();
@@ -189,7 +190,7 @@ bool CURCOMPANYCLASS::UPDATE(std::string_view company_no, company::COMPANY* list
   } else {
     INIT();
   }
-  if (!own) list->SETORDER(Usual(old_order));
+  if (!opened_here) list->SETORDER(Usual(old_order));
   return found;
 }
 

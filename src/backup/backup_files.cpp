@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <random>
 
@@ -121,24 +122,25 @@ class TableLocks {
       if (iequal(fs::path(m.path).filename().string(), "GLOBAL.DBF")) continue;
       data::InitArgs a;
       a.file = rt::Usual(m.path);
-      auto t = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-          data::OpenAs{.access = data::Access::Shared, .quiet = true}, a);
-      if (!*t) {
+      data::OpenedTable<data::DBFSERVER>& t =
+          held_.emplace_back(data::OpenAs{.access = data::Access::Shared, .quiet = true}, a);
+      if (!t) {
         why = "The table " + m.path + " cannot be read" +
-              ((*t).failure().empty() ? std::string(": another station holds it alone") : ": " + (*t).failure());
+              (t.failure().empty() ? std::string(": another station holds it alone") : ": " + t.failure());
+        held_.pop_back();
         return false;
       }
-      bool locked = (*t)->FLOCK();
+      bool locked = t->FLOCK();
       // A record being saved at another station is let go within moments.
       for (int tries = 0; !locked && tries < 10; ++tries) {
         data::pause_for_lock(std::chrono::milliseconds(200));
-        locked = (*t)->FLOCK();
+        locked = t->FLOCK();
       }
       if (!locked) {
         why = "The table " + m.path + " is being changed at another station; try again when it is free";
+        held_.pop_back();
         return false;
       }
-      held_.push_back(std::move(t));
     }
     return true;
   }
@@ -147,18 +149,18 @@ class TableLocks {
   ~TableLocks() {
     for (auto& t : held_) {
       try {
-        if (*t) (*t)->UNLOCK();
+        if (t) t->UNLOCK();
       } catch (const std::exception&) {
       }
       try {
-        t->close();
+        t.close();
       } catch (const std::exception&) {
       }
     }
   }
 
  private:
-  std::vector<std::unique_ptr<data::OpenedTable<data::DBFSERVER>>> held_;
+  std::list<data::OpenedTable<data::DBFSERVER>> held_;
 };
 
 }  // namespace

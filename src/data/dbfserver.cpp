@@ -164,7 +164,10 @@ DBFSERVER& DBFSERVER::INIT(const InitArgs& a) {
 
   PREINIT(a.preinit);
 
-  if (!a.principal.is_nil() && !CDBFPCOMP.empty()) PCOMP(a.principal);
+  // A principal named: a table kept per principal opens that principal's
+  // files even while the main principal (no prefix) is current; a shared
+  // table keeps its plain name.
+  if (!a.principal.is_nil() && (per_principal_ || !CDBFPCOMP.empty())) PCOMP(a.principal);
 
   if (open_mode.is_number()) {
     if (open_mode.as_long() == 2) LDBFCHECK = true;
@@ -177,8 +180,13 @@ DBFSERVER& DBFSERVER::INIT(const InitArgs& a) {
   return *this;
 }
 
-DBFSERVER& PDBFSERVER::INIT(const InitArgs& args) {
+void DBFSERVER::take_current_principal() {
+  per_principal_ = true;
   PCOMP(Usual(current_principal()));
+}
+
+DBFSERVER& PDBFSERVER::INIT(const InitArgs& args) {
+  take_current_principal();
   return DBFSERVER::INIT(args);
 }
 

@@ -96,7 +96,7 @@ struct InitArgs {
   rt::Usual read_only;  // logical
   rt::Usual driver;     // driver name or list
   rt::Usual order;      // tag name or order number to select after opening
-  rt::Usual principal;  // principal code; applies only to a prefixed server
+  rt::Usual principal;  // principal code; applies to a table kept per principal (or one already prefixed)
   rt::Usual preinit;    // handed to PREINIT
   rt::Usual open_mode;  // true (default) open, false do not, 2 check then open
   rt::Usual folder;     // folder when the file names none
@@ -336,12 +336,18 @@ class DBFSERVER : public util::TableServer {
   bool LDBFREADONLY = false;
   std::optional<bool> UDBFSHARED;
   std::string CDBFPCOMP;
+  // The table is kept once per principal company: a principal named to
+  // INIT gives its files, whichever principal is current.
+  bool per_principal_ = false;
   rt::Usual UDBFORDER = rt::Usual(1);
   rt::Usual UDBFFILTER;
   bool LDBFCHECK = false;
 
   // The class name as the default file name.
   std::string class_text() const;
+  // Makes the server one of a table kept per principal company, its prefix
+  // the current principal's until INIT names another.
+  void take_current_principal();
 
  private:
   const BoundField* bound(const rt::Usual& field, int* pos) const;
@@ -412,7 +418,8 @@ class PDBFSERVER : public DBFSERVER {
  public:
   static const rt::ClassInfo& klass();
   const rt::ClassInfo& class_info() const override { return klass(); }
-  // Takes the current principal as the prefix, then runs DBFSERVER's INIT.
+  // Takes the current principal as the prefix, then runs DBFSERVER's INIT
+  // (which takes a principal it is given instead).
   DBFSERVER& INIT(const InitArgs& args = {}) override;
 };
 

@@ -11,6 +11,9 @@
 //
 //   data::OpenedTable<DBFSERVER> t(create_table(Symbol("TAXTYPE"), unopened()), {.optional = true});
 //
+//   data::OpenedTable<ACCOUNT> own_{closed_table};   // a window's member, opened later
+//   if (!own_.open({.order = Usual("AC_SR")})) return own_.failure();
+//
 // Promises:
 //  - An optional table whose file is missing is an empty table: not open,
 //    missing() true, nothing created, nothing reported.
@@ -21,10 +24,19 @@
 //    the caller asked for a quiet open: the table is then left closed and
 //    failure() holds the error's text.
 //  - A table that was opened is closed at the end of the scope unless
-//    release() handed it on. A failure while closing is thrown only when no
-//    other error is passing through.
+//    release() handed it on. The end of the scope never throws, so a table
+//    may live in a window's members, a std::optional or a unique_ptr. A
+//    failure while closing there (a buffered write that did not reach the
+//    disk) is handed to the run time's error report, naming the file ("closing
+//    ..."); while another error is passing through it only goes to the error
+//    log; reset() closes now in the same way. close() before the end throws
+//    that failure instead, for work that must know that its last write went
+//    through.
+//  - A table made with `closed_table` stays closed until open(); open() on
+//    an open table closes it first (and throws as close() does).
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -54,23 +66,45 @@ InitArgs unopened(InitArgs args = {});
 // it is open. `missing` and `failure` receive what the promises say.
 bool open_as(DBFSERVER& s, const OpenAs& how, bool* missing, std::string* failure);
 
+// Hands a failure met while a table closed at the end of its scope to the
+// run time's error report (see the promises above). Never throws.
+void report_close_failure(const std::string& file, std::exception_ptr failure) noexcept;
+// Closes the server; a failure names the file ("closing ...").
+void close_table(DBFSERVER& s);
+
+// Asks OpenedTable for a table that is opened later.
+struct ClosedTable {};
+inline constexpr ClosedTable closed_table{};
+
 template <class T>
 class OpenedTable {
  public:
   // A new server of the table class, made with `args` (file, folder,
   // principal...; their share mode, order and open mode are ignored).
-  explicit OpenedTable(OpenAs how = {}, InitArgs args = {}) : OpenedTable(make(std::move(args)), std::move(how)) {}
+  explicit OpenedTable(OpenAs how = {}, InitArgs args = {}) { open(std::move(how), std::move(args)); }
   // A server made without opening its file (for instance by create_table
   // with unopened()), opened here. A null server stays a closed table.
-  OpenedTable(rt::Ref<T> unopened_server, OpenAs how) : s_(std::move(unopened_server)) {
-    if (!s_) return;
-    if (open_as(*s_, how, &missing_, &failure_)) close_ = new util::CloseOnExit(*s_);
-  }
-  // A failure while closing reaches the caller (an optional's reset would
-  // end the program instead).
-  ~OpenedTable() noexcept(false) { close(); }
+  OpenedTable(rt::Ref<T> unopened_server, const OpenAs& how) { open(std::move(unopened_server), how); }
+  // Closed; open() opens it.
+  explicit OpenedTable(ClosedTable) {}
+  ~OpenedTable() { reset(); }
   OpenedTable(const OpenedTable&) = delete;
   OpenedTable& operator=(const OpenedTable&) = delete;
+
+  // Opens a new server of the table class, as the first constructor does.
+  bool open(OpenAs how = {}, InitArgs args = {}) {
+    close();
+    return open(make(std::move(args)), how);
+  }
+  // Opens an unopened server, as the second constructor does.
+  bool open(rt::Ref<T> unopened_server, const OpenAs& how) {
+    close();
+    s_ = std::move(unopened_server);
+    missing_ = false;
+    failure_.clear();
+    if (s_) close_ = open_as(*s_, how, &missing_, &failure_);
+    return used();
+  }
 
   // Open and ready.
   bool used() const { return s_ && s_->USED(); }
@@ -87,14 +121,26 @@ class OpenedTable {
 
   // The table stays open after the scope; the caller closes it.
   rt::Ref<T> release() {
-    if (close_) close_->release();
+    close_ = false;
     return s_;
   }
-  // Closes the table now; the end of the scope then does nothing.
+  // Closes the table now; the end of the scope then does nothing. A failure
+  // while closing is thrown (the table is closed all the same).
   void close() {
-    util::CloseOnExit* c = close_;
-    close_ = nullptr;
-    delete c;
+    if (!close_) return;
+    close_ = false;
+    close_table(*s_);
+  }
+  // Closes the table now as the end of the scope does: a failure is
+  // reported, never thrown.
+  void reset() noexcept {
+    if (!close_) return;
+    close_ = false;
+    try {
+      close_table(*s_);
+    } catch (...) {
+      report_close_failure(s_->full_name(), std::current_exception());
+    }
   }
 
  private:
@@ -107,7 +153,7 @@ class OpenedTable {
   rt::Ref<T> s_;
   bool missing_ = false;
   std::string failure_;
-  util::CloseOnExit* close_ = nullptr;  // closes before the server is let go
+  bool close_ = false;  // opened here and not handed on
 };
 
 }  // namespace quim::data

@@ -89,7 +89,7 @@ TEST_F(Repost, AChequeWhoseVoucherIsGoneIsPendingAgainInBothRegisters) {
 TEST_F(Repost, LinksOfOtherVouchersStayAndWrongTotalsAreCountedAgain) {
   const std::string b = bill("000001", "R12", 800);
   ASSERT_TRUE(accounting::LEDGERPOST(voucher("WD ", "000009", {"B1", "R12"}, {-300, 300})));
-  link("WD 000009" + L1, b, -300);
+  link("WD 000009" + L2, b, -300);  // the party's line of the receipt settles the bill
   cheque("Rp ", 5, "R12", 500, {{b, 500}});
   // A total set by hand that no link explains.
   add_to(b, "GLLINKED", 99);
@@ -97,7 +97,7 @@ TEST_F(Repost, LinksOfOtherVouchersStayAndWrongTotalsAreCountedAgain) {
   EXPECT_EQ(r.links_written + r.links_removed + r.made_pending, 0);
   EXPECT_EQ(links_from("WD ").size(), 1u);
   EXPECT_EQ(line_field(b, "GLLINKED").as_double(), 800);  // 300 by the voucher, 500 by the cheque
-  EXPECT_EQ(line_field("WD 000009" + L1, "GLLINK").as_double(), -300);
+  EXPECT_EQ(line_field("WD 000009" + L2, "GLLINK").as_double(), -300);
   EXPECT_EQ(repost_summary(r), "Completed");
   EXPECT_EQ(faults(), std::vector<std::string>{});
 }

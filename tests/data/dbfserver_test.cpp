@@ -219,17 +219,27 @@ TEST_F(ServerTest, PrincipalPrefixRules) {
   EXPECT_EQ(s->get(Symbol("PCOMP")).str(), "2");
 }
 
-TEST_F(ServerTest, PrincipalArgumentAppliesOnlyToPrefixedServers) {
-  InitArgs a = closed_args();
-  a.principal = Usual("3");
-  EXPECT_EQ(open_table<ATEST>(a)->PCOMP(), "");  // plain table: ignored
-
-  server_services().principal = [] { return std::string("1"); };
-  EXPECT_EQ(open_table<PRODUCT>(a)->PCOMP(), "");  // principal 1 current: no prefix to replace
-
-  server_services().principal = [] { return std::string("2"); };
-  EXPECT_EQ(open_table<PRODUCT>(closed_args())->PCOMP(), "2");
-  EXPECT_EQ(open_table<PRODUCT>(a)->PCOMP(), "3");
+TEST_F(ServerTest, APrincipalNamedToInitGivesATablePerPrincipalThatPrincipalsFiles) {
+  struct Case {
+    const char* current;
+    Usual named;
+    const char* plain;   // ATEST, one table for every principal
+    const char* kept;    // PRODUCT, kept per principal
+  };
+  const Case cases[] = {
+      {"1", Usual(), "", ""},       {"2", Usual(), "", "2"},
+      {"1", Usual("3"), "", "3"},   // the main principal current: the named one still counts
+      {"2", Usual("3"), "", "3"},   {"2", Usual("1"), "", ""},
+      {"2", Usual(""), "", ""},     // blank: the main principal, plain names
+  };
+  for (const Case& c : cases) {
+    const std::string current = c.current;
+    server_services().principal = [current] { return current; };
+    InitArgs a = closed_args();
+    a.principal = c.named;
+    EXPECT_EQ(open_table<ATEST>(a)->PCOMP(), c.plain) << c.current << " " << c.named.to_text();
+    EXPECT_EQ(open_table<PRODUCT>(a)->PCOMP(), c.kept) << c.current << " " << c.named.to_text();
+  }
 }
 
 // ---------------------------------------------------------------- opening
@@ -269,6 +279,14 @@ TEST_F(ServerTest, PerPrincipalTableOpensThePrincipalsFiles) {
   Ref<PRODUCT> p1 = open_table<PRODUCT>();
   EXPECT_EQ(data::work_area(*p1).path().substr(data::work_area(*p1).path().rfind('/') + 1), "PRODUCT.DBF");
   EXPECT_EQ(p1->FIELDGET(Usual("PDCODE")).str(), "P1   ");
+
+  // Another principal's table, asked for by name while the main one is current.
+  InitArgs other;
+  other.principal = Usual("2");
+  Ref<PRODUCT> named = open_table<PRODUCT>(other);
+  ASSERT_TRUE(named->USED());
+  EXPECT_EQ(data::work_area(*named).path().substr(data::work_area(*named).path().rfind('/') + 1), "2PRODUCT.DBF");
+  EXPECT_EQ(named->FIELDGET(Usual("PDCODE")).str(), "P2   ");
 }
 
 TEST_F(ServerTest, OpensOnFirstTagAndFirstRecord) {

@@ -4,14 +4,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "data/fieldspecs.h"
+#include "data/notices.h"
 #include "platform/os/files.h"
 #include "platform/runtime/error_context.h"
 #include "platform/runtime/settings.h"
 
+#include "support/fault_layer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -200,6 +206,140 @@ TEST_F(OpenedTableTest, TheServerListsItsOrdersAndTellsItsScope) {
   ASSERT_TRUE(t->SETORDER(Usual("O_DOWN")));
   t->GOTOP();
   EXPECT_EQ(t->FIELDGET(Usual("NAME")).str().substr(0, 3), "two");
+}
+
+TEST_F(OpenedTableTest, ATableOpenedLaterIsClosedUntilOpenAndOpensAgainElsewhere) {
+  make_table({{"A", "one"}});
+  OpenedTable<OTEST> t{closed_table};
+  EXPECT_FALSE(t.used());
+  EXPECT_FALSE(t.missing());
+  EXPECT_EQ(t.get(), nullptr);
+  ASSERT_TRUE(t.open({.access = Access::ReadOnly}));
+  Ref<OTEST> first = t.ref();
+  EXPECT_TRUE(first->READONLY());
+  // Opening again lets the first server go, closed.
+  ASSERT_TRUE(t.open({.access = Access::Exclusive}));
+  EXPECT_FALSE(first->USED());
+  EXPECT_FALSE(t->SHARED());
+  // An optional file that is not there: closed, missing, no error.
+  ASSERT_TRUE(t.open(create_table(Symbol("OTEST"), unopened()), {}));
+  fs::remove(path());
+  EXPECT_FALSE(t.open({.optional = true}));
+  EXPECT_TRUE(t.missing());
+  t.reset();
+  EXPECT_FALSE(t.used());
+}
+
+// A record appended under exclusive use waits in memory for the close; a
+// disk that fails then makes the close fail.
+class FailingClose : public OpenedTableTest {
+ protected:
+  // Opens the table alone and appends a row that only the close writes.
+  template <class Holder>
+  void append_unwritten(Holder& t) {
+    ASSERT_TRUE(t->used());
+    ASSERT_TRUE((*t)->APPEND());
+    (*t)->FIELDPUT(Usual("CODE"), Usual("Z"));
+    faults_.arm(1, test::FaultLayer::Kind::Eio, true);
+  }
+  static bool names_the_close(const std::string& text) {
+    return text.find("closing ") != std::string::npos && text.find("OTEST.DBF") != std::string::npos;
+  }
+
+  test::FaultLayer faults_;
+  os::io::ScopedLayer layer_{faults_};
+};
+
+TEST_F(FailingClose, HeldInAnOptionalOrAUniquePointerItIsReportedAndTheProgramGoesOn) {
+  make_table({{"A", "one"}});
+  std::vector<rt::ErrorInfo> reported;
+  rt::ErrorBlockGuard block([&](rt::ErrorInfo& e) {
+    reported.push_back(e);
+    return Usual(false);
+  });
+
+  std::optional<OpenedTable<OTEST>> held;
+  held.emplace(OpenAs{.access = Access::Exclusive});
+  append_unwritten(held);
+  held.reset();  // a throwing close here would end the program
+  EXPECT_TRUE(faults_.fired());
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(names_the_close(reported[0].context_text())) << reported[0].context_text();
+
+  faults_.disarm();
+  auto owned = std::make_unique<OpenedTable<OTEST>>(OpenAs{.access = Access::Exclusive});
+  append_unwritten(owned);
+  owned.reset();
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_TRUE(names_the_close(reported[1].context_text()));
+
+  // The same, as a member of an object that is simply let go.
+  faults_.disarm();
+  struct Window {
+    OpenedTable<OTEST> table{closed_table};
+  };
+  auto w = std::make_unique<Window>();
+  w->table.open({.access = Access::Exclusive});
+  ASSERT_TRUE(w->table->APPEND());
+  faults_.arm(1, test::FaultLayer::Kind::Eio, true);
+  w.reset();
+  EXPECT_EQ(reported.size(), 3u);
+}
+
+TEST_F(FailingClose, WithoutAnErrorBlockItIsAnErrorBoxAndALogLine) {
+  make_table({{"A", "one"}});
+  ASSERT_FALSE(rt::error_block());
+  std::vector<std::string> logged;
+  server_services().error_log = [&](std::string_view t) { logged.emplace_back(t); };
+  struct Unset {
+    ~Unset() { server_services().error_log = nullptr; }
+  } unset;
+  util::BoxRecorder boxes;
+  {
+    std::optional<OpenedTable<OTEST>> held;
+    held.emplace(OpenAs{.access = Access::Exclusive});
+    append_unwritten(held);
+  }
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].kind, util::BoxKind::Error);
+  EXPECT_TRUE(names_the_close(boxes.boxes()[0].text)) << boxes.boxes()[0].text;
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_TRUE(names_the_close(logged[0]));
+}
+
+TEST_F(FailingClose, AnErrorPassingThroughStaysTheOneThrownAndCloseThrowsWhenAsked) {
+  make_table({{"A", "one"}});
+  std::vector<std::string> logged;
+  server_services().error_log = [&](std::string_view t) { logged.emplace_back(t); };
+  struct Unset {
+    ~Unset() { server_services().error_log = nullptr; }
+  } unset;
+  util::BoxRecorder boxes;
+  try {
+    OpenedTable<OTEST> t({.access = Access::Exclusive});
+    ASSERT_TRUE(t->APPEND());
+    faults_.arm(1, test::FaultLayer::Kind::Eio, true);
+    throw std::runtime_error("the work failed");
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "the work failed");
+  }
+  EXPECT_TRUE(boxes.boxes().empty());
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_TRUE(names_the_close(logged[0]));
+
+  // Work that must know its last write went through closes by hand.
+  faults_.disarm();
+  OpenedTable<OTEST> t({.access = Access::Exclusive});
+  ASSERT_TRUE(t->APPEND());
+  faults_.arm(1, test::FaultLayer::Kind::Eio, true);
+  try {
+    t.close();
+    FAIL() << "a failed close was taken for a good one";
+  } catch (const rt::RuntimeError& e) {
+    EXPECT_TRUE(names_the_close(e.info().context_text())) << e.info().context_text();
+  }
+  EXPECT_FALSE(t.used());
+  EXPECT_TRUE(boxes.boxes().empty());  // thrown, not reported twice
 }
 
 // ---------------------------------------------------------------- errors

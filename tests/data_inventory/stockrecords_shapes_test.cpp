@@ -13,6 +13,7 @@
 #include "data_inventory/global_settings.h"
 #include "master_fixture.h"
 #include "platform/runtime/symbol.h"
+#include "settings/constants.h"
 #include "stockrecords_support.h"
 #include "util/strings.h"
 
@@ -238,6 +239,22 @@ TEST_F(RecordShapes, TheStatementTableHasSeventyFiveColumnsMonthByMonth) {
             "SSLCUCODE C7.0,SSLPDCODE C12.0,SSLOPQTY00 N5.0,SSLRCQTY04 N5.0,SSLISQTY04 N5.0,S");
   EXPECT_EQ(text.substr(text.size() - 15), "SSLBOXSZ03 N3.0");
   EXPECT_EQ(test::tags_text(*s), "SSL_CP=SSLCUCODE+SSLPDCODE");
+}
+
+TEST_F(RecordShapes, TheStatementTableOfAPrincipalNamedIsThatPrincipals) {
+  // The main principal current: its files carry no prefix.
+  ASSERT_TRUE(settings::has_vxconst());
+  struct Main {
+    std::string was = settings::vxconst().PCOMP;
+    Main() { settings::vxconst().PCOMP = "1"; }
+    ~Main() { settings::vxconst().PCOMP = was; }
+  } main_principal;
+  InitArgs a = test::closed();
+  a.principal = Usual("2");
+  rt::Ref<DBFSERVER> s = create_table(Symbol("SSALEDTL"), a);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->PCOMP(), "2");
+  EXPECT_EQ(create_table(Symbol("SSALEDTL"), test::closed())->PCOMP(), "");
 }
 
 }  // namespace

@@ -92,20 +92,17 @@ data::DBFSERVER* ChequeLedger::reading() {
 
 bool ChequeLedger::open() {
   close();
-  table_ = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-      data::create_table(rt::Symbol("GRLEDGER"), data::unopened()),
-      open_in("GL_AC", data::Access::ReadOnly, true));
-  if (!*table_) {
-    failure_ = table_->failure();
-    table_.reset();
+  if (!table_.open(data::create_table(rt::Symbol("GRLEDGER"), data::unopened()),
+                   open_in("GL_AC", data::Access::ReadOnly, true))) {
+    failure_ = table_.failure();
     return failure_.empty();
   }
-  (*table_)->SUSPENDNOTIFICATION();
+  table_->SUSPENDNOTIFICATION();
   return true;
 }
 
 void ChequeLedger::close() {
-  if (table_ && *table_) (*table_)->RESETNOTIFICATION();
+  if (table_) table_->RESETNOTIFICATION();
   table_.reset();
   failure_.clear();
 }

@@ -51,11 +51,11 @@ class ChequeLedger {
   // The ledger, opened now when it is not open yet; null (the reason said)
   // when it cannot be read.
   data::DBFSERVER* reading();
-  data::DBFSERVER* get() const { return table_ && *table_ ? table_->get() : nullptr; }
+  data::DBFSERVER* get() const { return table_ ? table_.get() : nullptr; }
   const std::string& failure() const { return failure_; }
 
  private:
-  std::unique_ptr<data::OpenedTable<data::DBFSERVER>> table_;
+  data::OpenedTable<data::DBFSERVER> table_{data::closed_table};
   std::string failure_;
 };
 

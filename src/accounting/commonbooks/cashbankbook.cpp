@@ -385,15 +385,12 @@ bool CBPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
 }
 
 bool CBPRINT::POSTINIT(ui::ParamWindowBase* window) {
-  headers_ = std::make_unique<data::OpenedTable<data::accounting::VHEADER>>(
-      open_in("VH_SR", data::Access::ReadOnly));
-  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(
-      open_in("AC_SR", data::Access::ReadOnly));
-  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(
-      open_in("GL_DT", data::Access::ReadOnly));
-  for (data::DBFSERVER* s : {static_cast<data::DBFSERVER*>(headers_->get()),
-                             static_cast<data::DBFSERVER*>(accounts_->get()),
-                             static_cast<data::DBFSERVER*>(ledger_->get())})
+  headers_.open(open_in("VH_SR", data::Access::ReadOnly));
+  accounts_.open(open_in("AC_SR", data::Access::ReadOnly));
+  ledger_.open(open_in("GL_DT", data::Access::ReadOnly));
+  for (data::DBFSERVER* s : {static_cast<data::DBFSERVER*>(headers_.get()),
+                             static_cast<data::DBFSERVER*>(accounts_.get()),
+                             static_cast<data::DBFSERVER*>(ledger_.get())})
     if (s && s->USED()) s->SUSPENDNOTIFICATION();
   // The four fields share the first one's list.
   ui::TBTABLESLE* first = nullptr;
@@ -423,11 +420,10 @@ Usual CBPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
       if (gui::Window* w = param_window_as_window()) w->set_focus(c);
     return Usual(false);
   }
-  if (!(headers_ && *headers_ && accounts_ && *accounts_ && ledger_ && *ledger_)) {
+  if (!(headers_ && accounts_ && ledger_)) {
     std::string why;
-    for (const std::string* f : {headers_ ? &headers_->failure() : nullptr,
-                                 accounts_ ? &accounts_->failure() : nullptr, ledger_ ? &ledger_->failure() : nullptr})
-      if (f && !f->empty()) why += "\r\n" + *f;
+    for (const std::string* f : {&headers_.failure(), &accounts_.failure(), &ledger_.failure()})
+      if (!f->empty()) why += "\r\n" + *f;
     util::error_box("Cash and Bank Book: the voucher headers, accounts or ledger of the company could not be opened." +
                     why);
     return Usual(false);
@@ -521,7 +517,7 @@ bool CBPRINT::START() {
 
   const std::string start = title_start();
   REPONAME = start + "BOOK (From " + DATEFROM.dtoc() + " Upto " + DATEUPTO.dtoc() + ")";
-  if (!(headers_ && *headers_ && accounts_ && *accounts_ && ledger_ && *ledger_)) {
+  if (!(headers_ && accounts_ && ledger_)) {
     PRINTOFF(false, Usual(true), false);
     return true;
   }
@@ -532,7 +528,7 @@ bool CBPRINT::START() {
   o.epsilon = book_epsilon();
   o.desc_width = NDESCWIDTH;
   const bool print_vno = book_print_vno();
-  CashBankReader reader(**accounts_, **ledger_, **headers_, o, filled_codes(), DATEFROM, DATEUPTO);
+  CashBankReader reader(*accounts_, *ledger_, *headers_, o, filled_codes(), DATEFROM, DATEUPTO);
   bool fresh = true, printed = false, pending_break = false;
   CashBankDay day;
   while (CONTINUED && reader.next(day)) {

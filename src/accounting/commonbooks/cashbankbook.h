@@ -170,9 +170,9 @@ class CBPRINT final : public report::TBWINREPORT {
   std::string title_start() const;
   void print_row(const BookRow& row);
 
-  std::unique_ptr<data::OpenedTable<data::accounting::VHEADER>> headers_;
-  std::unique_ptr<data::OpenedTable<data::accounting::ACCOUNT>> accounts_;
-  std::unique_ptr<data::OpenedTable<data::accounting::GRLEDGER>> ledger_;
+  data::OpenedTable<data::accounting::VHEADER> headers_{data::closed_table};
+  data::OpenedTable<data::accounting::ACCOUNT> accounts_{data::closed_table};
+  data::OpenedTable<data::accounting::GRLEDGER> ledger_{data::closed_table};
 };
 
 void register_cash_bank_book();

@@ -194,25 +194,21 @@ bool DBPRINT::DRAWWINDOW(const Usual& row, const Usual& col) {
 }
 
 bool DBPRINT::POSTINIT(ui::ParamWindowBase* window) {
-  types_ =
-      std::make_unique<data::OpenedTable<data::accounting::VNTYPE>>(open_in("VT_SR", data::Access::ReadOnly));
-  accounts_ = std::make_unique<data::OpenedTable<data::accounting::ACCOUNT>>(
-      open_in("AC_SR", data::Access::ReadOnly));
-  ledger_ = std::make_unique<data::OpenedTable<data::accounting::GRLEDGER>>(
-      open_in("GL_DT", data::Access::ReadOnly));
+  types_.open(open_in("VT_SR", data::Access::ReadOnly));
+  accounts_.open(open_in("AC_SR", data::Access::ReadOnly));
+  ledger_.open(open_in("GL_DT", data::Access::ReadOnly));
   return report::TBWINREPORT::POSTINIT(window);
 }
 
-bool DBPRINT::tables_open() const { return types_ && *types_ && accounts_ && *accounts_ && ledger_ && *ledger_; }
+bool DBPRINT::tables_open() const { return types_ && accounts_ && ledger_; }
 
 Usual DBPRINT::UPDATEPARAM(ui::ParamWindowBase* window) {
   include_cash = !logic(GETPARAMVALUE(kIncludeCash));
   page_break = logic(GETPARAMVALUE(kPageBreak));
   if (!tables_open()) {
     std::string why;
-    for (const std::string* f : {types_ ? &types_->failure() : nullptr, accounts_ ? &accounts_->failure() : nullptr,
-                                 ledger_ ? &ledger_->failure() : nullptr})
-      if (f && !f->empty()) why += "\r\n" + *f;
+    for (const std::string* f : {&types_.failure(), &accounts_.failure(), &ledger_.failure()})
+      if (!f->empty()) why += "\r\n" + *f;
     util::error_box("Common Day Book: the voucher types, accounts or ledger of the company could not be opened." + why);
     return Usual(false);
   }
@@ -272,8 +268,8 @@ bool DBPRINT::START() {
   o.standard = PRINTMODE == "S";
   o.cash = book_cash_code();
   const double epsilon = book_epsilon();
-  util::PreservedServer keep_ledger(**ledger_);
-  DayBookReader reader(**accounts_, **ledger_, **types_, o, DATEFROM, DATEUPTO);
+  util::PreservedServer keep_ledger(*ledger_);
+  DayBookReader reader(*accounts_, *ledger_, *types_, o, DATEFROM, DATEUPTO);
   bool heading_due = true;
   DayBookDate day;
   while (CONTINUED && reader.next(day)) {

@@ -112,9 +112,9 @@ class DBPRINT final : public report::TBWINREPORT {
   bool tables_open() const;
   void print_row(const DayBookRow& row);
 
-  std::unique_ptr<data::OpenedTable<data::accounting::VNTYPE>> types_;
-  std::unique_ptr<data::OpenedTable<data::accounting::ACCOUNT>> accounts_;
-  std::unique_ptr<data::OpenedTable<data::accounting::GRLEDGER>> ledger_;
+  data::OpenedTable<data::accounting::VNTYPE> types_{data::closed_table};
+  data::OpenedTable<data::accounting::ACCOUNT> accounts_{data::closed_table};
+  data::OpenedTable<data::accounting::GRLEDGER> ledger_{data::closed_table};
 };
 
 void register_common_day_book();

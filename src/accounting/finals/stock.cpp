@@ -179,13 +179,13 @@ class ReportAccounts {
       s_ = report.get();
       return;
     }
-    own_.emplace(data::OpenAs{.access = data::Access::ReadOnly, .order = Usual("AC_SR"), .quiet = true});
-    if (own_->used()) s_ = &**own_;
+    if (own_.open(data::OpenAs{.access = data::Access::ReadOnly, .order = Usual("AC_SR"), .quiet = true}))
+      s_ = own_.get();
   }
   data::accounting::ACCOUNT* get() const { return s_; }
 
  private:
-  std::optional<data::OpenedTable<data::accounting::ACCOUNT>> own_;
+  data::OpenedTable<data::accounting::ACCOUNT> own_{data::closed_table};
   data::accounting::ACCOUNT* s_ = nullptr;
 };
 

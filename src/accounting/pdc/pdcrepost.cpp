@@ -1,10 +1,9 @@
 #include "accounting/pdc/pdcrepost.h"
 
-#include <cmath>
-#include <map>
 #include <set>
 
 #include "accounting/billlinks.h"
+#include "accounting/datatransfer/linkrepost.h"
 #include "accounting/pdc/pdcconvert.h"
 #include "accounting/postingtools.h"
 #include "data/accounting/books.h"
@@ -23,7 +22,6 @@
 namespace quim::accounting::pdc {
 
 using data::accounting::date_at;
-using data::accounting::line_key;
 using data::accounting::number_at;
 using data::accounting::padded;
 using data::accounting::text_at;
@@ -31,8 +29,6 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-
-bool differs(double a, double b) { return std::fabs(a - b) >= 0.005; }
 
 bool is_cheque_series(std::string_view series) {
   const std::string s = util::trim(series);
@@ -47,80 +43,6 @@ bool logic_at(data::DBFSERVER& s, const char* f) {
 }
 
 }  // namespace
-
-std::vector<std::string> recount_links() {
-  std::vector<std::string> problems;
-  data::OpenedTable<data::accounting::GRLEDGER> ledger(open_in("GL_SR"));
-  if (!ledger) {
-    problems.push_back("The link recount could not open the ledger (GRLEDGER)" +
-                       (ledger.failure().empty() ? std::string(".") : ": " + ledger.failure()));
-    return problems;
-  }
-  std::set<std::string> lines;
-  for (ledger->GOTOP(); !ledger->EOF_(); ledger->SKIP(1))
-    lines.insert(line_key(text_at(*ledger, "GLVTSERIES"), text_at(*ledger, "GLVHNO"), text_at(*ledger, "GLISNO")));
-
-  std::map<std::string, double> made, received;
-  data::OpenedTable<data::accounting::LINK> links(open_in("LINK_SR", data::Access::Shared, true));
-  if (!links && !links.missing()) {
-    problems.push_back("The link recount could not open the bill links (LINK): " + links.failure());
-    return problems;
-  }
-  if (links) {
-    std::vector<std::int64_t> gone;
-    std::set<std::string> touched;
-    for (links->GOTOP(); !links->EOF_(); links->SKIP(1)) {
-      const std::string own_series = padded(text_at(*links, "LINKGLSR"), 3);
-      const std::string own = line_key(own_series, text_at(*links, "LINKGLVN"), text_at(*links, "LINKGLIS"));
-      const std::string linked_series = padded(text_at(*links, "LINKEDGLSR"), 3);
-      const std::string linked =
-          line_key(linked_series, text_at(*links, "LINKEDGLVN"), text_at(*links, "LINKEDGLIS"));
-      const double amount = number_at(*links, "LINKAMOUNT");
-      if (is_cheque_series(own_series)) {
-        // A pending cheque's allocation: it counts on its bill only.
-        if (lines.count(linked)) received[linked] -= amount;
-        continue;
-      }
-      const bool adjustment = util::trim(linked_series).empty();
-      const bool whole = lines.count(own) && (adjustment ? lines.count(own.substr(0, 9) + linked.substr(9)) != 0
-                                                         : lines.count(linked) != 0);
-      if (!whole) {
-        gone.push_back(links->RECNO());
-        touched.insert(own);
-        continue;
-      }
-      if (adjustment) continue;
-      made[own] += amount;
-      received[linked] -= amount;
-    }
-    for (std::int64_t r : gone) {
-      links->GOTO(r);
-      if (!(links->RECLOCK() && links->DELETE_() && links->COMMITANDUNLOCK()))
-        problems.push_back("A bill link whose lines are gone is in use at another station and was kept.");
-    }
-    for (const std::string& k : touched)
-      if (lines.count(k)) GLLINKUPD(false, k.substr(0, 3), k.substr(3, 6), k.substr(9, 2));
-  }
-
-  int left = 0;
-  for (ledger->GOTOP(); !ledger->EOF_(); ledger->SKIP(1)) {
-    const std::string k =
-        line_key(text_at(*ledger, "GLVTSERIES"), text_at(*ledger, "GLVHNO"), text_at(*ledger, "GLISNO"));
-    const double link = round2(made[k]), linked = round2(received[k]);
-    if (!differs(number_at(*ledger, "GLLINK"), link) && !differs(number_at(*ledger, "GLLINKED"), linked)) continue;
-    if (!ledger->RECLOCK()) {
-      ++left;
-      continue;
-    }
-    ledger->FIELDPUT(Usual("GLLINK"), Usual(link));
-    ledger->FIELDPUT(Usual("GLLINKED"), Usual(linked));
-    ledger->COMMITANDUNLOCK();
-  }
-  if (left > 0)
-    problems.push_back("The link totals of " + std::to_string(left) +
-                       " ledger line(s) in use at another station were not counted again.");
-  return problems;
-}
 
 RepostResult repost_cheques(rt::Date from, rt::Date to, const std::function<void(const std::string&)>& progress) {
   RepostResult out;
@@ -261,7 +183,7 @@ RepostResult repost_cheques(rt::Date from, rt::Date to, const std::function<void
   }
   // Step 4: the totals counted again, always.
   say("Counting the bill links again ...");
-  for (std::string& p : recount_links()) out.problems.push_back(std::move(p));
+  for (std::string& p : datatransfer::repost_links().problems) out.problems.push_back(std::move(p));
   return out;
 }
 

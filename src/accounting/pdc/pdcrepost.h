@@ -2,8 +2,9 @@
 // command of the Utilities): a converted cheque whose voucher is gone goes
 // back to pending, the lost bill links of pending cheques are written again,
 // links keyed by a cheque that is gone, has no such bill row or has been
-// converted are removed, and then every line's link totals are counted
-// again from the links.
+// converted are removed, and then the payments against bills are reposted
+// (datatransfer::repost_links): every line's link totals counted again
+// from the links.
 //
 // Promises:
 //  1. No line's GLLINKED is set by hand: the recount after the link repair
@@ -31,15 +32,11 @@ struct RepostResult {
   std::vector<std::string> problems;  // rows left as they were, the recount's failure
 };
 
-// The repair of the cheques entered from `from` to `to`, then the link
-// recount. `progress` (may be empty) receives the progress line's texts.
+// The repair of the cheques entered from `from` to `to`, then the
+// reposting of the payments against bills; what the reposting left goes
+// among the problems. `progress` (may be empty) receives the progress
+// line's texts.
 RepostResult repost_cheques(rt::Date from, rt::Date to, const std::function<void(const std::string&)>& progress = {});
-
-// The link recount: every ledger line's GLLINK and GLLINKED from the links
-// (own line + amount, linked line − amount; a cheque's link counts on its
-// linked line only, an adjustment link in neither), links that are not a
-// cheque's and whose lines are gone removed. Empty, or why lines were left.
-std::vector<std::string> recount_links();
 
 // The closing box text: "Completed", then what was left.
 std::string repost_summary(const RepostResult& r);

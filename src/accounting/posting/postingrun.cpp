@@ -98,7 +98,7 @@ struct RunTables {
   data::OpenedTable<data::DBFSERVER> batches{data::create_table(Symbol("BATCH"), data::unopened()),
                                              open_in("BH_PB", data::Access::ReadOnly)};
   data::OpenedTable<data::inventory::CRDRDTL> notes{open_in("CD_SINO", data::Access::ReadOnly, true)};
-  std::optional<data::OpenedTable<data::DBFSERVER>> double_invoices;
+  data::OpenedTable<data::DBFSERVER> double_invoices{data::closed_table};
 
   // Why a table the run needs is not open; empty when all are.
   std::string failure() const {
@@ -220,8 +220,8 @@ PostingRunResult CMPOST(const PostingRunRequest& request) {
     return out;
   }
   if (settings.sales.DBLINVOPT)
-    t.double_invoices.emplace(data::create_table(Symbol("VINVHDR"), data::unopened()),
-                              open_in("VIH_NO", data::Access::ReadOnly, true));
+    t.double_invoices.open(data::create_table(Symbol("VINVHDR"), data::unopened()),
+                           open_in("VIH_NO", data::Access::ReadOnly, true));
   inventory::SITAXSYSTEM tax(*t.taxtype);
   PostingDate kept;
   data::DBFSERVER* counter = t.counter ? &*t.counter : nullptr;
@@ -232,7 +232,7 @@ PostingRunResult CMPOST(const PostingRunRequest& request) {
                  *t.customers,
                  *t.batches,
                  *session_accounts(),
-                 t.double_invoices && *t.double_invoices ? &**t.double_invoices : nullptr,
+                 t.double_invoices ? t.double_invoices.get() : nullptr,
                  tax,
                  settings};
   if (t.notes) run.note_lines = &*t.notes;

@@ -120,11 +120,10 @@ WrittenVoucher write_generated_voucher(const GeneratedVoucher& g) {
   // Every account must be there before anything is written.
   {
     data::accounting::ACCOUNT* accounts = session_accounts();
-    std::optional<data::OpenedTable<data::accounting::ACCOUNT>> own;
+    data::OpenedTable<data::accounting::ACCOUNT> own{data::closed_table};
     if (!accounts) {
-      own.emplace(open_in("AC_SR"));
-      if (!*own) return failed("The account table could not be opened. " + own->failure());
-      accounts = own->get();
+      if (!own.open(open_in("AC_SR"))) return failed("The account table could not be opened. " + own.failure());
+      accounts = own.get();
     }
     util::PreservedServer keep(*accounts);
     accounts->SETORDER(Usual("AC_SR"));

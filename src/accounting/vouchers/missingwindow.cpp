@@ -104,8 +104,7 @@ void MISSINGVOUCHERNO::POSTINIT() {
   how.order = Usual("VH_SR");
   how.optional = true;
   how.quiet = true;
-  VHDRTBL = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-      data::create_table(Symbol("VHEADER"), data::unopened()), how);
+  VHDRTBL.open(data::create_table(Symbol("VHEADER"), data::unopened()), how);
   if (gui::Control* c = ctl("MFROMVHNO")) c->set_value(Usual("1"));
   if (gui::Control* c = ctl("MUPTOVHNO")) c->set_value(Usual("999999"));
   collapse();
@@ -146,8 +145,8 @@ bool MISSINGVOUCHERNO::PBSHOW() {
     if (!destroyed() && type) set_focus(type);
     return false;
   }
-  if (!VHDRTBL || (!*VHDRTBL && !VHDRTBL->missing())) {
-    const std::string why = VHDRTBL ? VHDRTBL->failure() : std::string();
+  if (!VHDRTBL && !VHDRTBL.missing()) {
+    const std::string why = VHDRTBL.failure();
     util::error_box("The voucher headers (VHEADER) could not be read" + (why.empty() ? "" : ": " + why));
     return true;
   }
@@ -157,8 +156,8 @@ bool MISSINGVOUCHERNO::PBSHOW() {
   list->set_enabled(true);
   const long from = number_in(ctl("MFROMVHNO")), upto = number_in(ctl("MUPTOVHNO"));
   MissingNumbers m;
-  if (*VHDRTBL) {
-    m = missing_numbers(**VHDRTBL, series.str(), from, upto, text_in(ctl("MFROMVHNO")));
+  if (VHDRTBL) {
+    m = missing_numbers(*VHDRTBL, series.str(), from, upto, text_in(ctl("MFROMVHNO")));
   } else {  // no headers at all: nothing is missing
     m.count_caption = "Missing Nos. (0)";
     m.range_caption = util::trim(text_in(ctl("MFROMVHNO"))) + "-" + std::to_string(upto < from ? upto : from);

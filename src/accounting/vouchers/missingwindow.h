@@ -40,7 +40,7 @@ class MISSINGVOUCHERNO final : public ui::TBDATADIALOG {
   gui::Control* ctl(const char* name) const { return control(rt::Symbol(name)); }
   void collapse();
   // The voucher headers, open while the dialog is.
-  std::unique_ptr<data::OpenedTable<data::DBFSERVER>> VHDRTBL;
+  data::OpenedTable<data::DBFSERVER> VHDRTBL{data::closed_table};
   gui::Dimension units_{};
 };
 

@@ -87,24 +87,25 @@ class HeldTables {
       data::OpenAs how = open_in("", data::Access::Exclusive, true);
       how.order = Usual(0L);
       how.quiet = true;
-      auto t = std::make_unique<data::OpenedTable<DBFSERVER>>(declared(n.c_str()), how);
-      if (!*t && !t->missing()) {
-        const std::string file = t->get() ? rt::upper_ascii(t->get()->CNAMEWITHOUTEXT()) : n;
+      const auto it = tables_.try_emplace(n, declared(n.c_str()), how).first;
+      const data::OpenedTable<DBFSERVER>& t = it->second;
+      if (!t && !t.missing()) {
+        const std::string file = t.get() ? rt::upper_ascii(t.get()->CNAMEWITHOUTEXT()) : n;
+        tables_.erase(it);
         return "The table " + file + ".DBF is in use at another station or in another window. Close it there and "
                "try again; nothing was changed.";
       }
-      tables_.emplace(n, std::move(t));
     }
     return {};
   }
   // The open table; null when its file is missing.
   DBFSERVER* get(const std::string& name) const {
     auto it = tables_.find(name);
-    return it != tables_.end() && *it->second ? it->second->get() : nullptr;
+    return it != tables_.end() && it->second ? it->second.get() : nullptr;
   }
 
  private:
-  std::map<std::string, std::unique_ptr<data::OpenedTable<DBFSERVER>>> tables_;
+  std::map<std::string, data::OpenedTable<DBFSERVER>> tables_;
 };
 
 std::vector<std::string> target_names() {

@@ -199,10 +199,9 @@ StepResult COPYSTOCKFILE(ClosingContext& ctx, const std::string& pcomp) {
   // again for the copy.
   data::InitArgs args;
   args.folder = Usual(ctx.NEWDIR);
-  if (!ctx.PCOMP.empty()) args.principal = Usual(ctx.PCOMP);
+  args.principal = Usual(prefix.empty() ? std::string("1") : prefix);
   rt::Ref<data::DBFSERVER> history = data::create_table(Symbol("STHIST"), data::unopened(args));
   if (!history) return StepResult::failed(step, target_name, "the history table is unknown");
-  history->PCOMP(Usual(prefix.empty() ? std::string("1") : prefix));
   if (!data::CREATEALLINDEX(*history, Usual(prefix)))
     return StepResult::failed(step, target_name, "its index could not be built");
   return StepResult::success();

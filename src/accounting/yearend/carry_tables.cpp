@@ -19,29 +19,29 @@ CarryTable::CarryTable(const ClosingContext& ctx, bool old_side, const char* nam
   data::InitArgs args;
   args.folder = Usual(old_side ? ctx.OLDDIR : ctx.NEWDIR);
   if (!ctx.PCOMP.empty()) args.principal = Usual(ctx.PCOMP);
+  // A table kept per principal opens the principal's files, whichever
+  // principal the settings name now.
   rt::Ref<data::DBFSERVER> s = data::create_table(Symbol(name), data::unopened(args));
-  // The principal's files whichever principal the settings name now.
-  const bool per_principal = s && dynamic_cast<data::PDBFSERVER*>(s.get());
-  if (per_principal && !ctx.PCOMP.empty()) s->PCOMP(Usual(ctx.PCOMP));
   data::OpenAs how;
   how.access = old_side ? data::Access::ReadOnly : data::Access::Exclusive;
   if (order) how.order = Usual(order);
   how.optional = optional;
   how.quiet = true;
   file_ = s ? s->prefixed(std::string(name) + ".DBF") : std::string(name) + ".DBF";
-  if (open_it) t_ = std::make_unique<data::OpenedTable<data::DBFSERVER>>(s, how);
+  known_ = static_cast<bool>(s);
+  if (open_it) t_.open(s, how);
 }
 
 CarryTable::~CarryTable() noexcept(false) {
-  // Closed here, where a failure may still be passed on; the pointer then
-  // lets go of a closed table.
-  if (t_) t_->close();
+  // Closed here, where a failure still reaches the step; while an error
+  // is passing through, the table's own end reports it instead.
+  if (!unwinding()) t_.close();
 }
 
 std::string CarryTable::failure() const {
-  if (!t_) return "the table class is unknown";
-  if (!t_->failure().empty()) return t_->failure();
-  return t_->missing() ? "the file is missing" : "the file could not be opened for exclusive use";
+  if (!known_) return "the table class is unknown";
+  if (!t_.failure().empty()) return t_.failure();
+  return t_.missing() ? "the file is missing" : "the file could not be opened for exclusive use";
 }
 
 StepResult open_failed(const char* step, const CarryTable& t) { return StepResult::failed(step, t.file(), t.failure()); }

@@ -15,12 +15,13 @@
 
 #include "accounting/yearend/closing.h"
 #include "data/opened_table.h"
+#include "util/server_guards.h"
 
 namespace quim::accounting::yearend {
 
 // One table of the closing: `old_side` in OLDDIR, else in NEWDIR; kept per
 // principal company or not as its class says.
-class CarryTable {
+class CarryTable : util::ScopeExit {
  public:
   // `open_it` false makes a table that stays closed (a step that needs it
   // only in one mode).
@@ -28,22 +29,21 @@ class CarryTable {
              bool optional = false, bool open_it = true);
   // A failure while closing reaches the step, which reports it.
   ~CarryTable() noexcept(false);
-  explicit operator bool() const { return t_ && *t_; }
-  data::DBFSERVER& operator*() const { return **t_; }
-  data::DBFSERVER* operator->() const { return t_->get(); }
-  bool missing() const { return t_ && t_->missing(); }
+  explicit operator bool() const { return static_cast<bool>(t_); }
+  data::DBFSERVER& operator*() const { return *t_; }
+  data::DBFSERVER* operator->() const { return t_.get(); }
+  bool missing() const { return t_.missing(); }
   // Usable: open, or optional and not there.
   bool usable() const { return *this || (optional_ && missing()); }
   // The file as the messages name it ("ASTOCK.DBF").
   const std::string& file() const { return file_; }
   std::string failure() const;
-  void close() {
-    if (t_) t_->close();
-  }
+  void close() { t_.close(); }
 
  private:
-  std::unique_ptr<data::OpenedTable<data::DBFSERVER>> t_;
+  data::OpenedTable<data::DBFSERVER> t_{data::closed_table};
   std::string file_;
+  bool known_ = false;  // a table class makes the file
   bool optional_ = false;
 };
 

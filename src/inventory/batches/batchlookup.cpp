@@ -108,15 +108,14 @@ bool BATCHARRAYSERVER::ORDERSCOPE(int kind, const Usual& value) {
 bool BATCHARRAYSERVER::fill(BatchFill kind, std::string_view product, data::DBFSERVER* batch, bool inactive_too,
                             std::string_view keep) {
   const std::string code = fitted(util::trim(product), 12);
-  std::unique_ptr<data::OpenedTable<data::inventory::BATCH>> own;
+  data::OpenedTable<data::inventory::BATCH> own{data::closed_table};
   if (!batch || !batch->USED()) {
     data::OpenAs how;
     how.access = data::Access::ReadOnly;
     how.order = Usual("BH_PX");
     how.optional = true;
     how.quiet = true;
-    own = std::make_unique<data::OpenedTable<data::inventory::BATCH>>(how);
-    batch = own->used() ? own->get() : nullptr;
+    batch = own.open(how) ? own.get() : nullptr;
   }
   Array rows;
   bool ok = batch != nullptr;

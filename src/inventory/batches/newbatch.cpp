@@ -175,8 +175,7 @@ void NEWBATCHWINDOW::INIT() {
     data::OpenAs how;
     how.optional = true;
     how.quiet = true;
-    own_batch_ = std::make_unique<data::OpenedTable<data::inventory::BATCH>>(how);
-    if (own_batch_->used()) USE(own_batch_->ref());
+    if (own_batch_.open(how)) USE(own_batch_.ref());
   }
   ui::build_template(*this, new_batch_template(), [](const ControlTemplate& t) -> Ref<gui::Control> {
     const EditSpec* e = edit_spec(t.name);

@@ -101,7 +101,7 @@ class NEWBATCHWINDOW : public ui::TBDATADIALOG {
   gui::Control* ctl(const char* name) const { return control(rt::Symbol(name)); }
   double number_in(const char* name) const;
   void put(const char* name, const rt::Usual& v);
-  std::unique_ptr<data::OpenedTable<data::inventory::BATCH>> own_batch_;
+  data::OpenedTable<data::inventory::BATCH> own_batch_{data::closed_table};
 };
 
 // The control a dialog's ODC/OCC instance variable names; null for any

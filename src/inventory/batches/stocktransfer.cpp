@@ -307,10 +307,9 @@ void STOCKTRANSFERWIN::POSTINIT() {
   MOWNER = p.owner;
   LONLYSHOW = p.only_show;
   LAUTOTRANSFERUPDATE = p.transfer_now;
-  OSTOCKLOCATION = std::make_unique<data::OpenedTable<STKLOC>>(shared("STK_PD"));
-  OPRODUCT = std::make_unique<data::OpenedTable<data::DBFSERVER>>(
-      data::create_table(Symbol("PRODUCT"), data::unopened()), shared("PD_CD"));
-  if (*OPRODUCT && (*OPRODUCT)->SEEK(Usual(pad(util::trim(MPDCODE), 12)))) MPDNAME = ftext(**OPRODUCT, "PDNAME");
+  OSTOCKLOCATION.open(shared("STK_PD"));
+  OPRODUCT.open(data::create_table(Symbol("PRODUCT"), data::unopened()), shared("PD_CD"));
+  if (OPRODUCT && OPRODUCT->SEEK(Usual(pad(util::trim(MPDCODE), 12)))) MPDNAME = ftext(*OPRODUCT, "PDNAME");
   OARRSERVER = rt::make_ref<ui::BARRAYSERVER>(row_structure());
   OARRSERVER->USE(Array());
   if (several_locations()) {

@@ -127,8 +127,8 @@ class STOCKTRANSFERWIN final : public ui::TBDATADIALOG {
   double MPDCURQTY = 0;
   bool LCANCEL = false;
   rt::Ref<ui::BARRAYSERVER> OARRSERVER;
-  std::unique_ptr<data::OpenedTable<data::inventory::STKLOC>> OSTOCKLOCATION;
-  std::unique_ptr<data::OpenedTable<data::DBFSERVER>> OPRODUCT;
+  data::OpenedTable<data::inventory::STKLOC> OSTOCKLOCATION{data::closed_table};
+  data::OpenedTable<data::DBFSERVER> OPRODUCT{data::closed_table};
 
   rt::Ref<gui::Control> ODCSTOCKTRANSFERBROWSER, OCCPBCHANGEONE, OCCPBOK, OCCPBCANCEL;
 

@@ -86,13 +86,12 @@ CommonBalanceResult validate_common_balances(DBFSERVER& products, bool adjust_on
       }
   }
   std::unordered_map<std::string, std::vector<SecondLine>> second_lines;
-  std::optional<data::OpenedTable<DBFSERVER>> cstock;
+  data::OpenedTable<DBFSERVER> cstock{data::closed_table};
   if (read_second) {
-    cstock.emplace(data::create_table(Symbol("C_STOCK"), data::unopened()),
-                   data::OpenAs{.order = Usual(0L), .optional = true});
-    if (*cstock)
-      for ((*cstock)->GOTOP(); !(*cstock)->EOF_(); (*cstock)->SKIP()) {
-        DBFSERVER& c = **cstock;
+    if (cstock.open(data::create_table(Symbol("C_STOCK"), data::unopened()),
+                    data::OpenAs{.order = Usual(0L), .optional = true}))
+      for (cstock->GOTOP(); !cstock->EOF_(); cstock->SKIP()) {
+        DBFSERVER& c = *cstock;
         second_lines[batch_key(field_text(c, "PDCD"), field_text(c, "BHNO"))].push_back(
             {c.RECNO(), field_trimmed(c, "STSR"), field_trimmed(c, "STISEQSR"), field_text(c, "STSEQSR"),
              field_text(c, "STOSEQNO"), field_number(c, "TOTQTY1"), field_number(c, "TOTQTY2"),
@@ -161,7 +160,7 @@ CommonBalanceResult validate_common_balances(DBFSERVER& products, bool adjust_on
           const double adj1 = field_number(*batches, "ADJQTY1"), adj2 = field_number(*batches, "ADJQTY2");
           Pair pair{running + adj1, op2 + adj2};
           const rt::Date expiry = field_date(*batches, "BHEXPIRY");
-          if (const auto l = second_lines.find(key); l != second_lines.end() && cstock && *cstock)
+          if (const auto l = second_lines.find(key); l != second_lines.end() && cstock)
             for (const SecondLine& s : l->second) {
               if (high(s.doc_series) && s.sub != "M") continue;
               if (data::inventory::is_issue_kind(s.letter, s.sub)) {
@@ -171,7 +170,7 @@ CommonBalanceResult validate_common_balances(DBFSERVER& products, bool adjust_on
               }
               if (!expiry.empty() && !(s.expiry == expiry)) {
                 std::string why;
-                if (write_record(**cstock, s.recno, {{"EXPIRY", Usual(expiry)}}, why)) ++r.lines_written;
+                if (write_record(*cstock, s.recno, {{"EXPIRY", Usual(expiry)}}, why)) ++r.lines_written;
                 else ctx.skipped(what + " line " + std::to_string(s.recno), why);
               }
             }

@@ -66,20 +66,22 @@ class Headers {
   std::optional<HeaderValues> find(const HeaderKind& k, const std::string& key) {
     auto& cache = found_[k.table];
     if (const auto it = cache.find(key); it != cache.end()) return it->second;
-    auto& t = tables_[k.table];
-    if (!t)
-      t = std::make_unique<data::OpenedTable<DBFSERVER>>(
-          data::create_table(Symbol(k.table), data::unopened()),
-          data::OpenAs{.access = data::Access::ReadOnly, .order = Usual(k.order), .optional = true});
+    auto at = tables_.find(k.table);
+    if (at == tables_.end())
+      at = tables_
+               .try_emplace(k.table, data::create_table(Symbol(k.table), data::unopened()),
+                            data::OpenAs{.access = data::Access::ReadOnly, .order = Usual(k.order), .optional = true})
+               .first;
+    data::OpenedTable<DBFSERVER>& t = at->second;
     std::optional<HeaderValues> v;
-    if (*t && (*t)->SEEK(Usual(key)) && (*t)->FOUND())
-      v = HeaderValues{(*t)->FIELDGET(Usual(k.date)), (*t)->FIELDGET(Usual(k.party))};
+    if (t && t->SEEK(Usual(key)) && t->FOUND())
+      v = HeaderValues{t->FIELDGET(Usual(k.date)), t->FIELDGET(Usual(k.party))};
     cache[key] = v;
     return v;
   }
 
  private:
-  std::map<std::string, std::unique_ptr<data::OpenedTable<DBFSERVER>>> tables_;
+  std::map<std::string, data::OpenedTable<DBFSERVER>> tables_;
   std::map<std::string, std::map<std::string, std::optional<HeaderValues>>> found_;
 };
 

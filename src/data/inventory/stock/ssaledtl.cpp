@@ -78,7 +78,7 @@ Array SSALEDTL::INDEXLIST() const {
 }
 
 void SSALEDTL::PREINIT(const Usual& arg) {
-  PCOMP(Usual(current_principal()));
+  take_current_principal();
   const bool several = settings::has_sysconst() && settings::sysconst().MULTIPCOMP;
   CDBFNAME = several ? "SSALEDT.DBF" : "SSALEDTL.DBF";
   DBFSERVER::PREINIT(arg);
