@@ -3,6 +3,7 @@
 // tables picked, one of two damaged customers ticked and removed; then
 // "Corrupt Records by &File", whose "File List" pick opens the window on
 // the damaged customer that is left.
+#include <QRect>
 #include <fstream>
 
 #include "app_qt/program_support.h"
@@ -63,6 +64,7 @@ TEST_F(Program, CorruptRecordsAreRemovedFromTheMaintenanceMenu) {
   plant_damaged_customers(prog_.path());
   ASSERT_TRUE(os::set_password(ui::kMaintenancePassword, "FIX9", nullptr, 1000));
   QString password_caption, pick_caption, removed_text, handler_pick;
+  QRect pick_place, handler_pick_place;
   QStringList found, left_for_later, boxes;
   open_from_accounting_menu(script_, "CORWINDOW");
   script_.then("the maintenance password", [] { return shown("PASSWORDDIALOG"); }, [&] {
@@ -78,6 +80,7 @@ TEST_F(Program, CorruptRecordsAreRemovedFromTheMaintenanceMenu) {
   script_.then("the tables offered", [] { return shown("SELECTIONWINDOW"); }, [&] {
     QWidget* pick = shown("SELECTIONWINDOW");
     pick_caption = pick->windowTitle();
+    pick_place = pick->window()->geometry();
     click(part(pick, "PBOK"));
   });
   script_.then("the findings", [] {
@@ -102,6 +105,7 @@ TEST_F(Program, CorruptRecordsAreRemovedFromTheMaintenanceMenu) {
   script_.then("the File List", [] { return shown("SELECTIONWINDOW"); }, [&] {
     QWidget* pick = shown("SELECTIONWINDOW");
     handler_pick = pick->windowTitle();
+    handler_pick_place = pick->window()->geometry();
     click(part(pick, "PBOK"));
   });
   script_.then("the findings by file", [] {
@@ -117,6 +121,14 @@ TEST_F(Program, CorruptRecordsAreRemovedFromTheMaintenanceMenu) {
   EXPECT_EQ(password_caption, "Enter PassWord");
   EXPECT_EQ(pick_caption.trimmed(), "Select Files");
   EXPECT_EQ(handler_pick, "File List");
+  // Both pick lists open beside the window they fill, level with its lower
+  // edge: the one that comes before its window is not left at the edge of
+  // the screen.
+  // The two windows are placed alike (centred), so their lists stand alike;
+  // left where the window was not yet on the screen, the list would sit at
+  // the foot of the screen.
+  EXPECT_NEAR(handler_pick_place.left(), pick_place.left(), 40);
+  EXPECT_NEAR(handler_pick_place.bottom(), pick_place.bottom(), 40);
   ASSERT_EQ(found.size(), 2) << found.join("\n").toStdString();
   EXPECT_TRUE(found[0].contains("CUSTOMER|ZZA")) << found[0].toStdString();
   EXPECT_TRUE(found[1].contains("CUSTOMER|ZZB")) << found[1].toStdString();

@@ -182,4 +182,40 @@ TEST_F(UnderWindowManager, EveryWindowOfTheMonthsTransferComesUpFrontAndTakesThe
                                                 << ", the screen to " << screen_area.bottom();
 }
 
+// A date that is no date, typed into the receipt reposting's window: the
+// box says so once and, closed with Enter, leaves the keyboard on the date
+// to put right. Under a window manager the window is given back after the
+// box; that must not try the move again and bring the box back for ever.
+TEST_F(UnderWindowManager, AnImpossibleDateIsToldOnceAndTheKeyboardStaysOnIt) {
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  int refusals = 0;
+  open_from_accounting_menu(script_, "RHREPOST");
+  script_.then("the receipt window up front, on its first date", [this] {
+    return keyboard_on(front("PARAMETERWINDOW"), "IDATE");
+  }, [] {
+    press(Qt::Key_A, Qt::ControlModifier);
+    type("31/02/25");
+    press(Qt::Key_Tab);
+  });
+  script_.then("the refusal up front", [this] { return front("TBERRORBOX"); }, [&refusals] {
+    ++refusals;
+    press(Qt::Key_Return);
+  });
+  script_.then("the keyboard back on the date", [this] {
+    return !shown("TBERRORBOX") && keyboard_on(front("PARAMETERWINDOW"), "IDATE");
+  }, [] {
+    press(Qt::Key_A, Qt::ControlModifier);
+    type("01/04/25");
+    press(Qt::Key_Tab);
+  });
+  script_.then("on to the second date", [this] { return keyboard_on(front("PARAMETERWINDOW"), "LDATE"); },
+               [] { click(part(shown("PARAMETERWINDOW"), "PUSHEXITBUTTON")); });
+  script_.then("the window left", [this] { return !shown("PARAMETERWINDOW") && up_front(shell()); },
+               [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << ", refusals " << refusals;
+  EXPECT_EQ(refusals, 1);
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 // window with the pending dates offered beside the range.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "data/accounting/registers.h"
+#include "maintenance/reposting/rhrepost.h"
 #include "maintenance/reposting/salesrange.h"
 #include "maintenance/reposting/salespost.h"
 #include "platform/gui/driver.h"
@@ -47,6 +49,22 @@ TEST_F(RepostSample, TheSalesWindowRepostsTheMonthAndSaysCompleted) {
   EXPECT_EQ(task->last_result().reposted, static_cast<long>(month.size()));
   EXPECT_EQ(host_.current_status(), "");
   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
+}
+
+// The sample keeps its receipts as vouchers only: a receipt reposting over
+// it finds nothing to do and says so, instead of a bare "Completed".
+TEST_F(RepostSample, TheReceiptWindowOverARangeWithoutReceiptsSaysSo) {
+  const std::map<std::string, double> before = ledger();
+  host_.answer_modal(fill_and_ok("IDATE", kOctFirst, "LDATE", kOctLast));
+  util::BoxRecorder boxes;
+  auto task = rt::make_ref<RHREPOST>();
+  EXPECT_TRUE(task->SHOW());
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "Information");
+  EXPECT_EQ(boxes.boxes()[0].text,
+            "Completed\r\nNo receipt is dated from " + kOctFirst.dtoc() + " to " + kOctLast.dtoc() + ".");
+  EXPECT_EQ(task->last_result().receipts, 0);
+  EXPECT_EQ(ledger(), before);
 }
 
 TEST_F(RepostSample, AWindowRunOnTheLockDateSaysWhyAndStaysOpen) {

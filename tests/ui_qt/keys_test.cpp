@@ -155,6 +155,29 @@ TEST_F(KeysQt, TabEntersTheRadioGroupAtItsChoiceAndTheArrowsMoveIt) {
   d->DESTROY();
 }
 
+// The model moves the focus, not Qt: the window must still be told that
+// the keyboard moved it, or a button or check box reached by a key draws
+// no focus frame.
+TEST_F(KeysQt, AFocusMovedByAKeyIsShownAsKeyboardFocus) {
+  QtHost host;
+  HostGuard guard{host};
+  WindowView* view = nullptr;
+  auto d = open(host, view);
+  d->set_focus(d->control(Symbol("RBCREDIT")));
+  QWidget* credit = widget(view, "RBCREDIT");
+  ASSERT_TRUE(focus_is(credit));
+  QWidget* top = view->widget()->window();
+  top->setAttribute(Qt::WA_KeyboardFocusChange, false);
+  QTest::keyClick(credit, Qt::Key_Tab);
+  ASSERT_TRUE(focus_is(widget(view, "PBOK")));
+  EXPECT_TRUE(top->testAttribute(Qt::WA_KeyboardFocusChange));
+  // A key that moves nothing leaves the mark as it was.
+  top->setAttribute(Qt::WA_KeyboardFocusChange, false);
+  QTest::keyClick(widget(view, "PBOK"), Qt::Key_Shift);
+  EXPECT_FALSE(top->testAttribute(Qt::WA_KeyboardFocusChange));
+  d->DESTROY();
+}
+
 TEST_F(KeysQt, AltAndAMarkedLetterActsOnceThroughTheModel) {
   QtHost host;
   HostGuard guard{host};

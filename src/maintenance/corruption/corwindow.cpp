@@ -346,11 +346,14 @@ void CORWINDOW::DESTROY() {
   ui::TBDATAWINDOW::DESTROY();
 }
 
-bool CORWINDOW::pick_files(std::string_view caption) {
+bool CORWINDOW::pick_files(std::string_view caption, bool shown) {
   FileChoice c = file_choice();
   auto w = rt::make_ref<ui::SELECTIONWINDOW>();
   gui::Window::construct(*w, Ref<gui::Window>(this));
-  const Usual origin(Array{Usual(std::int64_t{size().width}), Usual(std::int64_t{0})});
+  // Beside this window's right edge: measured from the window once it is on
+  // the screen, else from the place it will take there.
+  const gui::Point from = shown ? gui::Point{0, 0} : origin();
+  const Usual origin(Array{Usual(std::int64_t{from.x + size().width}), Usual(std::int64_t{from.y})});
   if (!w->SHOW(Usual(), Usual(c.display), Usual(c.ranges), Usual(std::string(caption)), origin)) return false;
   FILELISTARRAY = c.display;
   FILELISTRNGARRAY = c.ranges;
@@ -383,7 +386,7 @@ void CORWINDOW::scan_and_show() {
 
 void CORWINDOW::PBFILES() {
   Ref<CORWINDOW> keep(this);
-  pick_files("Select Files ");
+  pick_files("Select Files ", true);
   if (!destroyed()) scan_and_show();
 }
 
@@ -471,7 +474,10 @@ void CORRUPTIONHANDLER::SHOW() {
     DESTROY();
     return;
   }
-  if (!pick_files("File List")) {
+  // The list comes before the window: the window is placed first, so that
+  // the list opens beside where it will be, not at the screen's edge.
+  SHOWINCENTER();
+  if (!pick_files("File List", false)) {
     DESTROY();
     return;
   }

@@ -117,7 +117,8 @@ class CORWINDOW : public ui::TBDATAWINDOW {
   // station works in it.
   bool take_company();
   // Asks for the tables (caption given); false when the pick was left.
-  bool pick_files(std::string_view caption);
+  // `shown`: the window is on the screen already.
+  bool pick_files(std::string_view caption, bool shown);
   // Scans the last confirmed choice and shows the findings; closes the
   // window with "No Corruption Found" when there are none.
   void scan_and_show();

@@ -125,6 +125,7 @@ class ReceiptRun {
       for (h.SEEK(Usual(from_.dtos()), Usual(true)); !h.EOF_() && !(to_ < date_at(h, "RHDATE")); h.SKIP(1)) {
         if (h.DELETED()) continue;
         ++counter_;
+        ++out_.receipts;
         if (!l_) continue;
         const std::int64_t header_rec = h.RECNO();
         const long entry = static_cast<long>(number_at(h, "RHSEQNO"));
@@ -583,6 +584,10 @@ bool RHREPOST::run(std::string& why) {
     return false;
   }
   std::string t = "Completed";
+  // A range without receipts changes nothing: the box says so, rather than
+  // leaving the user to think the receipts were reposted.
+  if (result_.receipts == 0 && result_.removed_lines == 0)
+    t += "\r\nNo receipt is dated from " + IDATE.dtoc() + " to " + LDATE.dtoc() + ".";
   if (result_.skipped > 0 || !log.failure().empty()) {
     t += "\r\n" + log.counts_text() + "\r\nSee " + log.path();
     if (!log.failure().empty()) t += "\r\n" + log.failure();

@@ -32,6 +32,7 @@ namespace quim::maintenance::reposting {
 struct ReceiptRepostResult {
   bool ok = false;
   std::string stopped;
+  long receipts = 0;  // receipt headers dated in the range
   long reposted = 0, skipped = 0, removed_lines = 0, links_made = 0, links_changed = 0;
   explicit operator bool() const { return ok; }
 };

@@ -726,6 +726,11 @@ bool Window::leave_refused(Control& left) {
     focus_ = &left;
     notify(ChangeKind::Focus, &left);
   }
+  // The box that told why took the window while the focus stood on the
+  // control it was going to: the activation when the box closes comes back
+  // to this field, or it would try that move again, be refused again and
+  // raise the box again, whatever key closes it.
+  if (!destroyed_ && !active_ && was_left_ && left.owner() == this) last_focus_ = Ref<Control>(&left);
   return true;
 }
 

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -97,6 +99,17 @@ QMessageBox* make_message_box(QWidget* parent, std::string_view text, std::strin
       escape = true;
     }
   if (!escape) box->installEventFilter(new EscapeAnswersCancel(box));
+  // The box is sized by its text, and the window manager cuts a title wider
+  // than the box ("Completed" left "Information" as "In...n"): it is kept
+  // wide enough for its title and the frame's icon and buttons beside it.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    QFont title = box->font();
+    title.setBold(true);
+    constexpr int kFrameButtons = 120;
+    const int need = QFontMetrics(title).horizontalAdvance(box->windowTitle()) + kFrameButtons;
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   return box;
 }
 

@@ -878,6 +878,7 @@ bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers, con
     pressed_.push_back(vk);
   }
   bool used = false;
+  bool moved_by_key = false;
   // The model gets the key on the control that has its focus; a key
   // pressed on a widget the model has not focused moves the focus there
   // first. A release only reports the key: it may arrive at the control
@@ -888,7 +889,9 @@ bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers, con
       return;
     }
     if (item && model_->focused() != item->control.get()) model_->set_focus(item->control.get());
+    const Control* at = model_->focused();
     if (vk != 0) used = model_->key_down(vk, mods);
+    moved_by_key = !model_->destroyed() && model_->focused() != at;
     // A printable character also arrives as a character, in the program's
     // single-byte text; so does Backspace, as character 8, which a list's
     // typed search takes back by.
@@ -911,6 +914,10 @@ bool WindowView::on_key(const Item* item, int qt_key, unsigned qt_modifiers, con
       }
     }
   });
+  // The model moves the focus itself, so Qt never learns that the keyboard
+  // did: without the mark, check boxes and buttons reached by Tab or Enter
+  // draw no focus frame and the user cannot see where the next key goes.
+  if (moved_by_key && !closed_) widget_->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
   // A key the model used (Tab moves, a key that moved the focus or that a
   // handler took) stops here; every other key also reaches the widget.
   return used || vk == gui::vk::TAB || closed_;

@@ -540,3 +540,44 @@ TEST(WindowPlacement, OnlyAMovedOriginPlacesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Refuses to let CODE go while it holds "XX", the way a field whose text is
+// no value tells the user in a box: the box takes the window while it is up.
+class BoxedRefusal final : public ControlRules {
+ public:
+  bool key_down(Window&, Control&, const Event&) override { return false; }
+  void key_up(Window&, Control&, const Event&) override {}
+  void focus_changed(Window&, Control&, bool) override {}
+  void mouse_down(Window&, Control&, const Event&) override {}
+  bool may_leave(Window& w, Control& c) override {
+    if (c.name() != Symbol("CODE") || !c.value().is_string() || c.value().as_string() != "XX") return true;
+    ++boxes;
+    w.deactivate();  // the box is up; the window comes back when it closes
+    return false;
+  }
+  int boxes = 0;
+};
+
+}  // namespace
+
+TEST_F(WindowTest, ARefusalToldInABoxKeepsTheFieldWhenTheWindowComesBack) {
+  BoxedRefusal refusal;
+  ControlRules* before = set_control_rules(&refusal);
+  w->activate();
+  w->type_text(ctl("CODE"), "XX");
+  w->key_down(vk::TAB);
+  EXPECT_EQ(refusal.boxes, 1);
+  EXPECT_EQ(focus(), "CODE");
+  // The box closed: the window is active again, still on the field, and
+  // the move is not tried (and refused, and told) once more.
+  w->activate();
+  EXPECT_EQ(focus(), "CODE");
+  EXPECT_EQ(refusal.boxes, 1);
+  // Put right, the field lets the focus go.
+  w->type_text(ctl("CODE"), "AB");
+  w->key_down(vk::TAB);
+  EXPECT_EQ(focus(), "NAME");
+  set_control_rules(before);
+}

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 #include "platform/gui/window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/window_view.h"
@@ -328,6 +330,18 @@ TEST_F(QtWindowTest, MessageBoxesAnswerTheModelsIds) {
   answer_box_later(id::YES, nullptr, &labels);
   EXPECT_EQ(host.message_box(nullptr, "Save?", "Party", mb::YESNO, "&Save", "&Discard"), id::YES);
   EXPECT_TRUE(labels.contains("&Save") && labels.contains("&Discard")) << labels.join(",").toStdString();
+}
+
+// A box is sized by its text; a short text must not leave its title cut.
+TEST_F(QtWindowTest, AMessageBoxIsWideEnoughForItsTitle) {
+  for (const char* caption : {"Information", "Posting of other dates are pending.."}) {
+    SCOPED_TRACE(caption);
+    std::unique_ptr<QMessageBox> box(quim::qt::make_message_box(nullptr, "Completed", caption, mb::OK | mb::ICONINFORMATION));
+    box->adjustSize();
+    QFont title = box->font();
+    title.setBold(true);
+    EXPECT_GE(box->width(), QFontMetrics(title).horizontalAdvance(QString::fromUtf8(caption)) + 100);
+  }
 }
 
 TEST_F(QtWindowTest, ModalRunsUntilTheModelCloses) {
