@@ -269,6 +269,11 @@ Usual prax_restore_block() {
   return Usual(rt::make_block([](std::span<const Usual> a) {
     auto* shell = !a.empty() && a[0].is_object() ? dynamic_cast<MAINWINDOW*>(a[0].as_object().get()) : nullptr;
     if (!shell) shell = main_window();
+    // The reposting, validation and posting runs of this edition work by the
+    // company's own system settings (posting accounts, series, the posting
+    // method): they are read as stored, without the settings dialog and
+    // without writing anything; a company without them keeps the defaults.
+    data::RESVXPARAM();
     if (restore_services().restore_accounting_constants) restore_services().restore_accounting_constants();
     if (restore_services().restore_printer_constants) restore_services().restore_printer_constants();
     if (!shell || shell->destroyed()) return Usual(true);
