@@ -370,6 +370,10 @@ void ShellView::sync_status() {
       sb->addPermanentWidget(l);
     }
     if (l->text() != to_q(i.text)) l->setText(to_q(i.text));
+    // An empty panel takes no room: the bar's messages ("Posting Invoice
+    // No. ...") are shown in what the panels leave, and a wide empty panel
+    // would cut them short.
+    l->setVisible(!i.text.empty());
     // The panel's own width, or more where its text needs it: a date or a
     // user name is never cut.
     const QFontMetrics m = l->fontMetrics();

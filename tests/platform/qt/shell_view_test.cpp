@@ -328,6 +328,18 @@ TEST_F(QtShellTest, ShellAndChildWidgetsMatchTheModel) {
   shell_->set_status_message_text("");
   QApplication::processEvents();
   EXPECT_EQ(main->statusBar()->currentMessage(), "Opens a company");
+  // A wide panel with nothing in it leaves its room to the bar's messages.
+  shell_->add_status_item(Symbol("SBTXTITEM"), 600);
+  shell_->set_status_message_text("Posting Invoice No. A  1780 Please Wait....");
+  QApplication::processEvents();
+  auto* ticker = main->statusBar()->findChild<QLabel*>("SBTXTITEM");
+  ASSERT_NE(ticker, nullptr);
+  EXPECT_FALSE(ticker->isVisible());
+  shell_->set_status_item(Symbol("SBTXTITEM"), "2 batches expire this month");
+  QApplication::processEvents();
+  EXPECT_TRUE(ticker->isVisible());
+  EXPECT_EQ(ticker->width(), 600);
+  shell_->set_status_message_text("");
 
   // The child is a sub-window of the client area, placed from the lower
   // left of the area.
