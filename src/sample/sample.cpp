@@ -184,6 +184,7 @@ struct Batch {
   Date stocked, mfg, expiry;
   double mrp = 0, purchase = 0, trade = 0;
   long opening = 0, current = 0;
+  long free = 0;  // free goods received less free goods given, part of current
 };
 struct Party {
   std::string code, name, address1, address2, person, phone, mobile, licence, salesman;
@@ -452,6 +453,7 @@ class Year {
       l.rate = kind == 'C' ? round2(batches[b].mrp / (1 + p.tax_rate / 100)) : batches[b].trade;
       l.discount = kind == 'S' && rng_.chance(0.25) ? static_cast<double>(rng_.between(1, 5)) : 0;
       batches[b].current -= l.qty + l.free;
+      batches[b].free -= l.free;
       d.lines.push_back(l);
       rates.push_back(p.tax_rate);
       if (product_stock(p) < p.reorder) reorder_.insert(pi);
@@ -495,6 +497,7 @@ class Year {
       if (rng_.chance(0.4)) l.free = l.qty / 10;
       l.rate = batches[b].purchase;
       batches[b].current += l.qty + l.free;
+      batches[b].free += l.free;
       d.lines.push_back(l);
       rates.push_back(p.tax_rate);
     }
@@ -785,6 +788,12 @@ void write_stock_values(const Year& y, const BoxCatcher& boxes) {
 const char* kLocation = "01";
 const char* kSeries = "A";
 
+// Products are printed in the order of their names' first letters (A = 1).
+long print_order(const std::string& name) {
+  const int letter = name.empty() ? 0 : std::toupper(static_cast<unsigned char>(name[0]));
+  return std::clamp(letter - 64, 1, 99);
+}
+
 void write_masters(const Year& y, const BoxCatcher& boxes, Summary& out) {
   {
     Writer t(std::type_identity<inv::TAXTYPE>(), "TAXTYPE", boxes);
@@ -824,13 +833,16 @@ void write_masters(const Year& y, const BoxCatcher& boxes, Summary& out) {
   {
     Writer t(std::type_identity<inv::PRODUCT>(), "PRODUCT", boxes);
     for (const Product& p : y.products) {
-      long opening = 0, current = 0;
-      for (std::size_t b : p.batches) opening += y.batches[b].opening, current += y.batches[b].current;
+      long opening = 0, current = 0, free = 0;
+      for (std::size_t b : p.batches)
+        opening += y.batches[b].opening, current += y.batches[b].current, free += y.batches[b].free;
       t.add({{"PDCODE", p.code},
              {"PDNAME", p.name},
              {"PDPACKING", p.packing},
              {"PDOPQTY", opening},
              {"PDCURQTY", current},
+             {"PDCURFRQTY", free},
+             {"PDPRINTORD", print_order(p.name)},
              {"PDGPCODE", p.group},
              {"PDMINSTOCK", static_cast<long>(p.reorder)},
              {"PDMAXSTOCK", static_cast<long>(p.reorder) * 5},
@@ -859,6 +871,7 @@ void write_masters(const Year& y, const BoxCatcher& boxes, Summary& out) {
              {"BHNPRICE", b.trade},
              {"BHOPQTY", b.opening},
              {"BHCURQTY", b.current},
+             {"BHCURFRQTY", b.free},
              {"BHBOXSIZE", 1L},
              {"BHSTXSEQNO", p.tax},
              {"BHPTXSEQNO", purchase_tax_of(p.tax)}});

@@ -70,6 +70,9 @@ TEST_F(Program, StockBalanceValidationPutsAWrongBatchRightFromItsLines) {
   EXPECT_TRUE(unticked);
   ASSERT_FALSE(boxes.isEmpty());
   EXPECT_TRUE(boxes.back().startsWith("Information: Completed")) << boxes.join(" / ").toStdString();
+  // The sample's own balances agree with its lines: the broken batch is the
+  // only record the run changes.
+  EXPECT_TRUE(boxes.back().contains("Completed: 1 changed, 0 skipped, 0 refused")) << boxes.back().toStdString();
   EXPECT_DOUBLE_EQ(first_batch_current(prog_.path()), right);
   const std::string journal = test::read_file_bytes(company_file(prog_.path(), "REPAIR.LOG").string());
   EXPECT_NE(journal.find("Balance Validation: ended"), std::string::npos) << journal;
