@@ -50,8 +50,7 @@ void pick_debtors(Script& script, int& debtors_row) {
 TEST_F(Program, TheAgeingAnalysisOfTheDebtorsReachesThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, list_title, refusal, pages;
   int debtors_row = -1;
   open_from_accounting_menu(script_, "AGEINGBAL_AGEINGANALYSIS");
@@ -100,7 +99,6 @@ TEST_F(Program, TheAgeingAnalysisOfTheDebtorsReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Age Wise Due Balances");
   EXPECT_EQ(list_title, "Select Accounts");
@@ -116,8 +114,7 @@ TEST_F(Program, TheAgeingAnalysisOfTheDebtorsReachesThePreview) {
 TEST_F(Program, TheBalancesDueOfTheDebtorsReachThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, refusal, pages;
   int debtors_row = -1;
   open_from_accounting_menu(script_, "BALQR");
@@ -151,7 +148,6 @@ TEST_F(Program, TheBalancesDueOfTheDebtorsReachThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Balance Due");
   EXPECT_TRUE(refusal.contains("Empty schedule")) << refusal.toStdString();

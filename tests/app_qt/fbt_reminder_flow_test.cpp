@@ -82,8 +82,7 @@ StoredFbt stored_fbt(const fs::path& prog) {
 TEST_F(Program, AFringeBenefitHeadIsAddedWithAnAccountThroughItsForms) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString list_title, form_title, proposed_code, account_name;
   QStringList lines, listed, boxes;
   bool code_fixed = false;
@@ -138,7 +137,6 @@ TEST_F(Program, AFringeBenefitHeadIsAddedWithAnAccountThroughItsForms) {
   });
   script_.then("the list closed", [] { return !shown("FBTMASTBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << boxes.join("|").toStdString();
   EXPECT_EQ(list_title, "FBT Information");
   EXPECT_EQ(form_title, "Fringe Benefit Tax Information");
@@ -180,8 +178,7 @@ void pick_debtors(Script& script, int& debtors_row) {
 TEST_F(Program, TheReminderLettersOfTheDebtorsReachThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, no_account, bad_periods, pages;
   bool account_off = false;
   int debtors_row = -1;
@@ -230,7 +227,6 @@ TEST_F(Program, TheReminderLettersOfTheDebtorsReachThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Reminder");
   EXPECT_TRUE(no_account.contains("Please Enter Account")) << no_account.toStdString();

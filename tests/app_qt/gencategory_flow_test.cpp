@@ -67,8 +67,7 @@ TEST_F(Program, GivingAProductAGenericNameThroughTheProductDialog) {
   const auto before = product_of(data, "00002");
   ASSERT_FALSE(before.empty());
   ASSERT_EQ(before.at("PDGENCODE"), "");
-  const int iterations = quim::data::inventory::user_table_settings().hash_iterations;
-  quim::data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString name_shown;
   QStringList row;
@@ -111,7 +110,6 @@ TEST_F(Program, GivingAProductAGenericNameThroughTheProductDialog) {
       },
       [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  quim::data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
   EXPECT_EQ(name_shown.toStdString(), before.at("PDNAME"));

@@ -94,8 +94,7 @@ TEST_F(Program, APackingSlipFormatIsAddedEditedExportedAsTextAndImportedIntoAnot
   ASSERT_TRUE(written.ok) << written.error;
   const long branch = add_branch_format(prog_.path());
   ASSERT_GT(branch, 0);
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   test::TempDir out("list_flow_export");
   const std::string folder = out.path() + "/formats";
   QString list_title, form_title, editor_title;
@@ -200,7 +199,6 @@ TEST_F(Program, APackingSlipFormatIsAddedEditedExportedAsTextAndImportedIntoAnot
                [] { click(part(shown("FORMATDESCBROWSER"), "TBEXIT")); });
   script_.then("the list closed", [] { return !shown("FORMATDESCBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << boxes.join("|").toStdString();
   EXPECT_EQ(list_title, "Format Desc List");
   EXPECT_EQ(form_title, "Format Discription Window");

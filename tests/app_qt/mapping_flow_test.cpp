@@ -71,8 +71,7 @@ TEST_F(Program, PuttingAProductIntoACategoryAndTakingOneOutFromTheMaintenanceMen
   ASSERT_TRUE(written.ok) << written.error;
   const fs::path data = fs::path(prog_.path()) / quim::sample::kSampleAlias;
   seed_category(data);
-  const int iterations = quim::data::inventory::user_table_settings().hash_iterations;
-  quim::data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString title;
   open_from_accounting_menu(script_, "UPDGENCATEGORYWIN");
@@ -108,7 +107,6 @@ TEST_F(Program, PuttingAProductIntoACategoryAndTakingOneOutFromTheMaintenanceMen
       },
       [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  quim::data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_EQ(title, "Update Product Category");
   const auto cats = categories(data);
@@ -161,8 +159,7 @@ TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
   const fs::path data = fs::path(prog_.path()) / quim::sample::kSampleAlias;
   const auto before = customer_links(data);
   ASSERT_FALSE(before.empty());
-  const int iterations = quim::data::inventory::user_table_settings().hash_iterations;
-  quim::data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes, rows;
   QString title, form_title, branch;
   bool list_disabled = false;
@@ -203,7 +200,6 @@ TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
       },
       [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  quim::data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_TRUE(title.contains("Customer Link List")) << title.toStdString();
   EXPECT_EQ(form_title, "Change Customert Code");

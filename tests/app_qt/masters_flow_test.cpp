@@ -72,8 +72,7 @@ void add_categories(const fs::path& prog) {
 TEST_F(Program, TheDiscontinueDatesOfAGroupAreSetThroughTheProductGrid) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title;
   int listed = 0;
   open_from_accounting_menu(script_, "DISCONTINUEWIN");
@@ -101,7 +100,6 @@ TEST_F(Program, TheDiscontinueDatesOfAGroupAreSetThroughTheProductGrid) {
   });
   script_.then("the window closed", [] { return !shown("DISCONTINUEWIN"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Update Discountinue Date");
   const std::vector<std::string> dates = stored(prog_.path(), "PRODUCT.DBF", "PDDISDT");
@@ -126,8 +124,7 @@ TEST_F(Program, TheBulkDiscountWindowCopiesRulesToACategoryPickedFromItsList) {
   ASSERT_TRUE(written.ok) << written.error;
   add_rules(prog_.path());
   add_categories(prog_.path());
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, refusal, picked;
   int steps = -1;
   open_from_accounting_menu(script_, "CREATEDISCOUNTWIN");
@@ -177,7 +174,6 @@ TEST_F(Program, TheBulkDiscountWindowCopiesRulesToACategoryPickedFromItsList) {
   });
   script_.then("the window closed", [] { return !shown("CREATEDISCOUNTWIN"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Create New Discount Master Enteries Category/Group/Customer Wise");
   EXPECT_TRUE(refusal.contains("category")) << refusal.toStdString();
@@ -192,8 +188,7 @@ TEST_F(Program, AProductsCategoryIsChosenFromTheGridsDropDownList) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   add_categories(prog_.path());
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList offered;
   std::string first;
   open_from_accounting_menu(script_, "UPDCATEGORYWIN");
@@ -235,7 +230,6 @@ TEST_F(Program, AProductsCategoryIsChosenFromTheGridsDropDownList) {
   }, [] { click(part(shown("UPDCATEGORYWIN"), "PBOK")); });
   script_.then("the window closed", [] { return !shown("UPDCATEGORYWIN"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   // An empty entry, then the names in code order.
   EXPECT_EQ(offered, (QStringList{"", "Syrups", "Zinc Tablets"}));

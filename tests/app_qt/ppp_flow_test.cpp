@@ -80,8 +80,7 @@ TEST_F(Program, ThePaymentPerformanceOfTheDebtorsReachesThePreview) {
   ASSERT_FALSE(companies.empty());
   const QString from = QString::fromStdString(british(companies.front().from));
   const QString upto = QString::fromStdString(british(companies.front().upto));
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString title, refusal, no_schedule, series, schedule, pages;
   bool interest_before = true, interest_after = false, timely_after = true;
@@ -150,7 +149,6 @@ TEST_F(Program, ThePaymentPerformanceOfTheDebtorsReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
   EXPECT_EQ(title, "Party Payment Performance");
   EXPECT_TRUE(refusal.contains("Empty Series")) << refusal.toStdString();
@@ -176,8 +174,7 @@ TEST_F(Program, TheOutstandingStatementOfTheDebtorsReachesThePreview) {
   ASSERT_FALSE(companies.empty());
   const QString from = QString::fromStdString(british(companies.front().from));
   const QString upto = QString::fromStdString(british(companies.front().upto));
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString title, no_series, no_account, pick_title, pages;
   open_from_accounting_menu(script_, "REMINDER");
@@ -235,7 +232,6 @@ TEST_F(Program, TheOutstandingStatementOfTheDebtorsReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
   EXPECT_EQ(title, "Outstanding Statement");
   EXPECT_TRUE(no_series.contains("Select Series")) << no_series.toStdString();

@@ -39,6 +39,7 @@
 #include "backup/backupdata.h"
 #include "company/companyform.h"
 #include "data/dbfcreate.h"
+#include "data/inventory/masters/usertables.h"
 #include "data/nodetable.h"
 #include "data/trnlog.h"
 #include "platform/dbf/table.h"
@@ -249,6 +250,23 @@ inline void type(const QString& text) {
   ASSERT_NE(w, nullptr) << "no widget has the keyboard focus";
   QTest::keyClicks(w, text);
 }
+
+// ---------------------------------------------------------------- log-ins
+
+// The user table's password hashing cut down while it lives, so that the
+// flows' log-ins keep pace.
+class QuickLogins {
+ public:
+  QuickLogins() : iterations_(data::inventory::user_table_settings().hash_iterations) {
+    data::inventory::user_table_settings().hash_iterations = 1000;
+  }
+  ~QuickLogins() { data::inventory::user_table_settings().hash_iterations = iterations_; }
+  QuickLogins(const QuickLogins&) = delete;
+  QuickLogins& operator=(const QuickLogins&) = delete;
+
+ private:
+  int iterations_;
+};
 
 // ---------------------------------------------------------------- locks
 
