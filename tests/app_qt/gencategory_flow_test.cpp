@@ -48,17 +48,6 @@ void seed_generic(const fs::path& data) {
   g->COMMITANDUNLOCK();
 }
 
-void pick_entry(QWidget* window, const char* field, const QString& text) {
-  auto* box = qobject_cast<QComboBox*>(part(window, field));
-  ASSERT_NE(box, nullptr) << field;
-  const int i = box->findText(text, Qt::MatchStartsWith);
-  ASSERT_GE(i, 0) << text.toStdString();
-  click(box);
-  QTest::keyClick(box, Qt::Key_Home);
-  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
-  QTest::keyClick(box, Qt::Key_Return);
-}
-
 TEST_F(Program, GivingAProductAGenericNameThroughTheProductDialog) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
@@ -76,9 +65,9 @@ TEST_F(Program, GivingAProductAGenericNameThroughTheProductDialog) {
       "the category window", [] { return shown("UPDGENCATEGORYWIN"); },
       [] {
         QWidget* w = shown("UPDGENCATEGORYWIN");
-        pick_entry(w, "MCMBUPDATE", "Genric");
+        choose_entry(w, "MCMBUPDATE", "Genric");
         // The second box now offers the generics by their codes.
-        pick_entry(w, "MCMBCATEGORY", "G0001");
+        choose_entry(w, "MCMBCATEGORY", "G0001");
         click(part(w, "PBADD"));
       });
   script_.then(

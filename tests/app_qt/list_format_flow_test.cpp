@@ -27,17 +27,6 @@ using namespace quim;
 using namespace quim::apptest;
 using rt::Usual;
 
-void choose_entry(QWidget* window, const char* field, const QString& text) {
-  auto* box = qobject_cast<QComboBox*>(part(window, field));
-  ASSERT_NE(box, nullptr) << field;
-  const int i = box->findText(text, Qt::MatchStartsWith);
-  ASSERT_GE(i, 0) << text.toStdString();
-  click(box);
-  QTest::keyClick(box, Qt::Key_Home);
-  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
-  QTest::keyClick(box, Qt::Key_Return);
-}
-
 QStringList grid_rows(QWidget* window, const char* grid_name) {
   QStringList out;
   auto* grid = dynamic_cast<qt::GridView*>(part(window, grid_name));

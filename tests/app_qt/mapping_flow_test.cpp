@@ -55,17 +55,6 @@ void seed_category(const fs::path& data) {
   p->COMMITANDUNLOCK();
 }
 
-void choose_entry(QWidget* window, const char* field, const QString& text) {
-  auto* box = qobject_cast<QComboBox*>(part(window, field));
-  ASSERT_NE(box, nullptr) << field;
-  const int i = box->findText(text, Qt::MatchStartsWith);
-  ASSERT_GE(i, 0) << text.toStdString();
-  click(box);
-  QTest::keyClick(box, Qt::Key_Home);
-  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
-  QTest::keyClick(box, Qt::Key_Return);
-}
-
 TEST_F(Program, PuttingAProductIntoACategoryAndTakingOneOutFromTheMaintenanceMenu) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -249,6 +250,20 @@ inline void type(const QString& text) {
   QWidget* w = focused();
   ASSERT_NE(w, nullptr) << "no widget has the keyboard focus";
   QTest::keyClicks(w, text);
+}
+
+// Chooses the entry of a combo box as a user does, by the start of its text:
+// a click on the box, Home, Down as often as the entry lies below the first,
+// then Return.
+inline void choose_entry(QWidget* window, const char* field, const QString& text) {
+  auto* box = qobject_cast<QComboBox*>(part(window, field));
+  ASSERT_NE(box, nullptr) << field;
+  const int i = box->findText(text, Qt::MatchStartsWith);
+  ASSERT_GE(i, 0) << text.toStdString();
+  click(box);
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
+  QTest::keyClick(box, Qt::Key_Return);
 }
 
 // ---------------------------------------------------------------- log-ins
