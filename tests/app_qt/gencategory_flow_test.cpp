@@ -21,38 +21,17 @@ using namespace quim::apptest;
 
 // One product's fields, trimmed, read from the file.
 std::map<std::string, std::string> product_of(const fs::path& data, const std::string& code) {
-  std::map<std::string, std::string> out;
-  dbf::Table t;
-  if (!t.open((data / "PRODUCT.DBF").string(), {true, true, false})) return out;
-  auto trimmed = [&](const char* f) {
-    std::string v(t.field_get(t.field_pos(rt::Symbol(f))).as_string());
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    return v;
-  };
-  for (t.go_top(); !t.eof(); t.skip())
-    if (trimmed("PDCODE") == code)
-      for (const char* f : {"PDNAME", "PDPACKING", "PDGENCODE", "PDCATCD"}) out[f] = trimmed(f);
-  return out;
-}
-
-// The generic "PARACETAMOL", code G0001, written as another station would.
-void seed_generic(const fs::path& data) {
-  quim::data::inventory::register_inventory_tables();
-  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, data.string() + "/"};
-  quim::data::OpenedTable<quim::data::DBFSERVER> g(
-      quim::data::create_table(rt::Symbol("GENMAST"), quim::data::unopened()), {});
-  ASSERT_TRUE(g);
-  g->APPEND();
-  g->FIELDPUT(rt::Usual("GENCODE"), rt::Usual("G0001"));
-  g->FIELDPUT(rt::Usual("GENNAME"), rt::Usual("PARACETAMOL"));
-  g->COMMITANDUNLOCK();
+  for (auto& r : stored_records(data / "PRODUCT.DBF", {"PDCODE", "PDNAME", "PDPACKING", "PDGENCODE", "PDCATCD"}))
+    if (r["PDCODE"] == code) return r;
+  return {};
 }
 
 TEST_F(Program, GivingAProductAGenericNameThroughTheProductDialog) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const fs::path data = fs::path(prog_.path()) / quim::sample::kSampleAlias;
-  seed_generic(data);
+  // The generic "PARACETAMOL", code G0001, written as another station would.
+  ASSERT_NO_FATAL_FAILURE(add_record(data, "GENMAST", {{"GENCODE", "G0001"}, {"GENNAME", "PARACETAMOL"}}));
   const auto before = product_of(data, "00002");
   ASSERT_FALSE(before.empty());
   ASSERT_EQ(before.at("PDGENCODE"), "");

@@ -21,31 +21,14 @@ using namespace quim::apptest;
 // The category of each product, read from the file.
 std::map<std::string, std::string> categories(const fs::path& data) {
   std::map<std::string, std::string> out;
-  dbf::Table t;
-  if (!t.open((data / "PRODUCT.DBF").string(), {true, true, false})) return out;
-  for (t.go_top(); !t.eof(); t.skip()) {
-    std::string code(t.field_get(t.field_pos(rt::Symbol("PDCODE"))).as_string());
-    std::string cat(t.field_get(t.field_pos(rt::Symbol("PDCATCD"))).as_string());
-    while (!code.empty() && code.back() == ' ') code.pop_back();
-    while (!cat.empty() && cat.back() == ' ') cat.pop_back();
-    out[code] = cat;
-  }
+  for (auto& r : stored_records(data / "PRODUCT.DBF", {"PDCODE", "PDCATCD"})) out[r["PDCODE"]] = r["PDCATCD"];
   return out;
 }
 
 // A category "TABLETS" holding product 00001, written as another station would.
 void seed_category(const fs::path& data) {
-  quim::data::inventory::register_inventory_tables();
+  ASSERT_NO_FATAL_FAILURE(add_record(data, "CATMST", {{"PDCATCD", "T01"}, {"PDCATNAME", "TABLETS"}}));
   rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, data.string() + "/"};
-  {
-    quim::data::OpenedTable<quim::data::DBFSERVER> c(
-        quim::data::create_table(rt::Symbol("CATMST"), quim::data::unopened()), {});
-    ASSERT_TRUE(c);
-    c->APPEND();
-    c->FIELDPUT(rt::Usual("PDCATCD"), rt::Usual("T01"));
-    c->FIELDPUT(rt::Usual("PDCATNAME"), rt::Usual("TABLETS"));
-    c->COMMITANDUNLOCK();
-  }
   quim::data::OpenedTable<quim::data::DBFSERVER> p(
       quim::data::create_table(rt::Symbol("PRODUCT"), quim::data::unopened()), {.order = rt::Usual("PD_CD")});
   ASSERT_TRUE(p);
@@ -110,15 +93,7 @@ TEST_F(Program, PuttingAProductIntoACategoryAndTakingOneOutFromTheMaintenanceMen
 // The ordering-service code of each customer, by code, read from the file.
 std::map<std::string, std::string> customer_links(const fs::path& data) {
   std::map<std::string, std::string> out;
-  dbf::Table t;
-  if (!t.open((data / "CUSTOMER.DBF").string(), {true, true, false})) return out;
-  auto trimmed = [&](const char* f) {
-    std::string v(t.field_get(t.field_pos(rt::Symbol(f))).as_string());
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    return v;
-  };
-  for (t.go_top(); !t.eof(); t.skip())
-    if (!t.deleted()) out[trimmed("CUCODE")] = trimmed("ECUST");
+  for (auto& r : stored_records(data / "CUSTOMER.DBF", {"CUCODE", "ECUST"})) out[r["CUCODE"]] = r["ECUST"];
   return out;
 }
 

@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +42,11 @@
 #include "backup/backupdata.h"
 #include "company/companyform.h"
 #include "data/dbfcreate.h"
+#include "data/dbfserver.h"
 #include "data/inventory/masters/usertables.h"
+#include "data/inventory/registry.h"
 #include "data/nodetable.h"
+#include "data/opened_table.h"
 #include "data/trnlog.h"
 #include "platform/dbf/table.h"
 #include "platform/os/secrets.h"
@@ -235,6 +240,38 @@ inline std::vector<Row> stored_rows(const fs::path& prog) {
                        t.field_get("COSTARTDT").as_date(), t.field_get("COENDDT").as_date()});
   }
   return rows;
+}
+
+// The live records of the table file `file`: each field of `fields` by
+// name, its text without the trailing blanks.
+inline std::vector<std::map<std::string, std::string>> stored_records(const fs::path& file,
+                                                                      std::initializer_list<const char*> fields) {
+  std::vector<std::map<std::string, std::string>> out;
+  dbf::Table t;
+  if (!t.open(file.string(), {.shared = true, .read_only = true})) return out;
+  for (t.go_top(); !t.eof(); t.skip()) {
+    if (t.deleted()) continue;
+    auto& record = out.emplace_back();
+    for (const char* f : fields) {
+      std::string v(t.field_get(f).as_string());
+      while (!v.empty() && v.back() == ' ') v.pop_back();
+      record[f] = v;
+    }
+  }
+  return out;
+}
+
+// A record added to the table `table` of the company in `folder`, as
+// another station would write it.
+inline void add_record(const fs::path& folder, const char* table,
+                       std::initializer_list<std::pair<const char*, const char*>> values) {
+  data::inventory::register_inventory_tables();
+  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, folder.string() + "/"};
+  data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol(table), data::unopened()), {});
+  ASSERT_TRUE(t) << table;
+  ASSERT_TRUE(t->APPEND()) << table;
+  for (const auto& [f, v] : values) t->FIELDPUT(rt::Usual(f), rt::Usual(v));
+  ASSERT_TRUE(t->COMMITANDUNLOCK()) << table;
 }
 
 // Keys go to the widget that has the keyboard focus, as a user's do.
