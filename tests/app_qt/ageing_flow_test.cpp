@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "platform/qt/grid_view.h"
@@ -29,21 +30,8 @@ QString preview_pages(QWidget* preview) {
 // by name, to the debtors, and Return.
 void pick_debtors(Script& script, int& debtors_row) {
   script.then("the schedule list", [] { return shown("SCHEDULEBROWSER"); }, [&debtors_row] {
-    QWidget* list = shown("SCHEDULEBROWSER");
-    auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
-    ASSERT_NE(view, nullptr);
-    // Down the list, by name, to the debtors.
-    for (int i = 0; i < 60 && debtors_row < 0; ++i) {
-      view->repaint();
-      const int at = view->painted_current_row();
-      const auto& rows = view->grid().rows();
-      if (at > 0 && static_cast<std::size_t>(at) <= rows.size())
-        for (const rt::Usual& c : rows[static_cast<std::size_t>(at - 1)].cells)
-          if (c.is_string() && QString::fromStdString(c.str()).trimmed() == "SUNDRY DEBTORS") debtors_row = i;
-      if (debtors_row < 0) QTest::keyClick(view, Qt::Key_Down);
-    }
+    debtors_row = down_to(shown("SCHEDULEBROWSER"), "SUNDRY DEBTORS", 60);
     ASSERT_GE(debtors_row, 0);
-    QTest::keyClick(view, Qt::Key_Return);
   });
 }
 

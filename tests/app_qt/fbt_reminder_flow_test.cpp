@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/tables.h"
@@ -158,20 +159,8 @@ TEST_F(Program, AFringeBenefitHeadIsAddedWithAnAccountThroughItsForms) {
 // to the debtors, and Return.
 void pick_debtors(Script& script, int& debtors_row) {
   script.then("the schedule list", [] { return shown("SCHEDULEBROWSER"); }, [&debtors_row] {
-    QWidget* list = shown("SCHEDULEBROWSER");
-    auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
-    ASSERT_NE(view, nullptr);
-    for (int i = 0; i < 60 && debtors_row < 0; ++i) {
-      view->repaint();
-      const int at = view->painted_current_row();
-      const auto& rows = view->grid().rows();
-      if (at > 0 && static_cast<std::size_t>(at) <= rows.size())
-        for (const rt::Usual& c : rows[static_cast<std::size_t>(at - 1)].cells)
-          if (c.is_string() && QString::fromStdString(c.str()).trimmed() == "SUNDRY DEBTORS") debtors_row = i;
-      if (debtors_row < 0) QTest::keyClick(view, Qt::Key_Down);
-    }
+    debtors_row = down_to(shown("SCHEDULEBROWSER"), "SUNDRY DEBTORS", 60);
     ASSERT_GE(debtors_row, 0);
-    QTest::keyClick(view, Qt::Key_Return);
   });
 }
 

@@ -5,6 +5,7 @@
 // picked from its list in the bulk discount window.
 #include <QComboBox>
 
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "platform/qt/grid_view.h"
@@ -147,21 +148,9 @@ TEST_F(Program, TheBulkDiscountWindowCopiesRulesToACategoryPickedFromItsList) {
     QTest::keyClick(field, Qt::Key_F4);
   });
   script_.then("the categories listed", [] { return shown("PRODUCTTYPEBROWSER"); }, [&] {
-    QWidget* list = shown("PRODUCTTYPEBROWSER");
-    auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
-    ASSERT_NE(view, nullptr);
     // Down the list, by name, to the zinc tablets.
-    for (int i = 0; i < 10 && steps < 0; ++i) {
-      view->repaint();
-      const int at = view->painted_current_row();
-      const auto& rows = view->grid().rows();
-      if (at > 0 && static_cast<std::size_t>(at) <= rows.size())
-        for (const rt::Usual& c : rows[static_cast<std::size_t>(at - 1)].cells)
-          if (c.is_string() && QString::fromStdString(c.str()).trimmed() == "Zinc Tablets") steps = i;
-      if (steps < 0) QTest::keyClick(view, Qt::Key_Down);
-    }
+    steps = down_to(shown("PRODUCTTYPEBROWSER"), "Zinc Tablets", 10);
     ASSERT_GE(steps, 0);
-    QTest::keyClick(view, Qt::Key_Return);
   });
   script_.then("the category taken by name", [] {
     QWidget* w = shown("CREATEDISCOUNTWIN");

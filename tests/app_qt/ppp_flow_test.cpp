@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/vntype.h"
@@ -40,21 +41,7 @@ std::string british(rt::Date d) { return d.dtoc(); }
 // the row showing `text`, and Return.
 void pick_from_list(Script& script, const char* list_name, const char* text) {
   script.then(std::string("the list ") + list_name, [list_name] { return shown(list_name); }, [list_name, text] {
-    QWidget* list = shown(list_name);
-    auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
-    ASSERT_NE(view, nullptr);
-    bool found = false;
-    for (int i = 0; i < 80 && !found; ++i) {
-      view->repaint();
-      const int at = view->painted_current_row();
-      const auto& rows = view->grid().rows();
-      if (at > 0 && static_cast<std::size_t>(at) <= rows.size())
-        for (const rt::Usual& c : rows[static_cast<std::size_t>(at - 1)].cells)
-          if (c.is_string() && QString::fromStdString(c.str()).trimmed() == text) found = true;
-      if (!found) QTest::keyClick(view, Qt::Key_Down);
-    }
-    ASSERT_TRUE(found) << text;
-    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_GE(down_to(shown(list_name), text, 80), 0) << text;
   });
 }
 
