@@ -70,13 +70,7 @@ TEST_F(Program, GivingAProductAGenericNameThroughTheProductDialog) {
             for (const auto& cell : r.cells) row << qt::GridView::cell_text(cell).trimmed();
         click(part(w, "PBEXIT"));
       });
-  script_.then(
-      "the window closed",
-      [&boxes] {
-        answer_boxes(boxes);
-        return !shown("UPDGENCATEGORYWIN");
-      },
-      [] { shell()->close(); });
+  close_once_gone(script_, boxes, "the window closed", "UPDGENCATEGORYWIN");
   EXPECT_EQ(run({"/PRAX"}), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();

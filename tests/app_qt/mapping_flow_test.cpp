@@ -71,13 +71,7 @@ TEST_F(Program, PuttingAProductIntoACategoryAndTakingOneOutFromTheMaintenanceMen
         click(part(w, "PBDELETE"));
         click(part(w, "PBEXIT"));
       });
-  script_.then(
-      "the window closed",
-      [&boxes] {
-        answer_boxes(boxes);
-        return !shown("UPDGENCATEGORYWIN");
-      },
-      [] { shell()->close(); });
+  close_once_gone(script_, boxes, "the window closed", "UPDGENCATEGORYWIN");
   EXPECT_EQ(run({"/PRAX"}), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_EQ(title, "Update Product Category");
@@ -156,13 +150,7 @@ TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
         rows = grid_rows(shown("CULINKBROWSER"));
         click(part(shown("CULINKBROWSER"), "TBEXIT"));
       });
-  script_.then(
-      "the list closed",
-      [&boxes] {
-        answer_boxes(boxes);
-        return !shown("CULINKBROWSER");
-      },
-      [] { shell()->close(); });
+  close_once_gone(script_, boxes, "the list closed", "CULINKBROWSER");
   EXPECT_EQ(run({"/PRAX"}), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_TRUE(title.contains("Customer Link List")) << title.toStdString();

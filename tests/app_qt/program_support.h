@@ -570,6 +570,18 @@ inline void first_log_in(Script& script) {
   });
 }
 
+// The step `step`: the boxes answered until `window` is gone; the program
+// is closed then.
+inline void close_once_gone(Script& script, QStringList& boxes, const char* step, const char* window) {
+  script.then(
+      step,
+      [&boxes, window] {
+        answer_boxes(boxes);
+        return !shown(window);
+      },
+      [] { shell()->close(); });
+}
+
 // The first log-in, then `command` chosen from the accounting menu bar (the
 // option panel put aside).
 inline void open_from_accounting_menu(Script& script, const char* command) {
