@@ -70,6 +70,18 @@ void add_categories(const fs::path& prog) {
   t.close();
 }
 
+// The group list the product grid window `window` opened: the first group
+// picked, OK, and Show back at the window.
+void show_first_group(Script& script, const char* window) {
+  script.then("the group list", [] { return shown("SELECTIONWINDOW"); }, [] {
+    QWidget* pick = shown("SELECTIONWINDOW");
+    click(part(pick, "PBSELECT"));  // the first group
+    click(part(pick, "PBOK"));
+  });
+  script.then("back at the window", [window] { return !shown("SELECTIONWINDOW") && shown(window); },
+              [window] { click(part(shown(window), "PBSHOW")); });
+}
+
 TEST_F(Program, TheDiscontinueDatesOfAGroupAreSetThroughTheProductGrid) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
@@ -81,14 +93,7 @@ TEST_F(Program, TheDiscontinueDatesOfAGroupAreSetThroughTheProductGrid) {
     title = shown("DISCONTINUEWIN")->windowTitle();
     QTimer::singleShot(0, [] { click(part(shown("DISCONTINUEWIN"), "PBGROUPLIST")); });
   });
-  script_.then("the group list", [] { return shown("SELECTIONWINDOW"); }, [] {
-    QWidget* pick = shown("SELECTIONWINDOW");
-    click(part(pick, "PBSELECT"));  // the first group
-    click(part(pick, "PBOK"));
-  });
-  script_.then("back at the window", [] { return !shown("SELECTIONWINDOW") && shown("DISCONTINUEWIN"); }, [] {
-    click(part(shown("DISCONTINUEWIN"), "PBSHOW"));
-  });
+  show_first_group(script_, "DISCONTINUEWIN");
   script_.then("the products listed", [&] {
     auto* view = dynamic_cast<qt::GridView*>(part(shown("DISCONTINUEWIN"), "PRODUCTLISTBROWSER"));
     listed = view ? static_cast<int>(view->grid().rows().size()) : 0;
@@ -184,14 +189,7 @@ TEST_F(Program, AProductsCategoryIsChosenFromTheGridsDropDownList) {
   script_.then("the category window", [] { return shown("UPDCATEGORYWIN"); }, [] {
     QTimer::singleShot(0, [] { click(part(shown("UPDCATEGORYWIN"), "PBGROUPLIST")); });
   });
-  script_.then("the group list", [] { return shown("SELECTIONWINDOW"); }, [] {
-    QWidget* pick = shown("SELECTIONWINDOW");
-    click(part(pick, "PBSELECT"));  // the first group
-    click(part(pick, "PBOK"));
-  });
-  script_.then("back at the window", [] { return !shown("SELECTIONWINDOW") && shown("UPDCATEGORYWIN"); }, [] {
-    click(part(shown("UPDCATEGORYWIN"), "PBSHOW"));
-  });
+  show_first_group(script_, "UPDCATEGORYWIN");
   script_.then("the products listed", [] {
     auto* view = dynamic_cast<qt::GridView*>(part(shown("UPDCATEGORYWIN"), "PRODUCTLISTBROWSER"));
     return view && !view->grid().rows().empty();
