@@ -19,8 +19,7 @@ QWidget* question_up() { return shown("TBYESNOBOX"); }
 TEST_F(Program, BalanceValidationRunsFromTheUtilitiesMenu) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title;
   QStringList boxes, lists, questions;
   open_from_accounting_menu(script_, "BAL_VALID");
@@ -59,7 +58,6 @@ TEST_F(Program, BalanceValidationRunsFromTheUtilitiesMenu) {
       },
       [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Balance Validation");
   EXPECT_TRUE(boxes.join("|").contains("Please Select Option")) << boxes.join("|").toStdString();

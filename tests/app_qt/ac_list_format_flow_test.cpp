@@ -82,8 +82,7 @@ TEST_F(Program, AnAccountingFormatIsCopiedExportedAndImportedFromItsList) {
   const long letter = add_letter(prog_.path());
   ASSERT_GT(letter, 0);
   bool can_import = false;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   test::TempDir out("ac_list_flow_export");
   const std::string folder = out.path() + "/letters";
   QString list_title, import_said;
@@ -153,7 +152,6 @@ TEST_F(Program, AnAccountingFormatIsCopiedExportedAndImportedFromItsList) {
                [] { click(part(shown("FORMATDESCBROWSERAC"), "TBEXIT")); });
   script_.then("the list closed", [] { return !shown("FORMATDESCBROWSERAC"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << boxes.join("|").toStdString();
   EXPECT_EQ(list_title, "Format Desc List");
   ASSERT_GT(copy_id, letter) << listed.join(" / ").toStdString();

@@ -19,18 +19,6 @@ using namespace quim;
 using namespace quim::apptest;
 using rt::Usual;
 
-// Chooses the entry of a combo box as a user does, by its text.
-void choose_entry(QWidget* window, const char* field, const QString& text) {
-  auto* box = qobject_cast<QComboBox*>(part(window, field));
-  ASSERT_NE(box, nullptr) << field;
-  const int i = box->findText(text, Qt::MatchStartsWith);
-  ASSERT_GE(i, 0) << text.toStdString();
-  click(box);
-  QTest::keyClick(box, Qt::Key_Home);
-  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
-  QTest::keyClick(box, Qt::Key_Return);
-}
-
 const std::string kLastYear = std::string(sample::kSampleName) + " Old";
 
 // Last year's company beside the sample: a copy of its folder holding one

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "platform/qt/grid_view.h"
@@ -29,29 +30,15 @@ QString preview_pages(QWidget* preview) {
 // by name, to the debtors, and Return.
 void pick_debtors(Script& script, int& debtors_row) {
   script.then("the schedule list", [] { return shown("SCHEDULEBROWSER"); }, [&debtors_row] {
-    QWidget* list = shown("SCHEDULEBROWSER");
-    auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
-    ASSERT_NE(view, nullptr);
-    // Down the list, by name, to the debtors.
-    for (int i = 0; i < 60 && debtors_row < 0; ++i) {
-      view->repaint();
-      const int at = view->painted_current_row();
-      const auto& rows = view->grid().rows();
-      if (at > 0 && static_cast<std::size_t>(at) <= rows.size())
-        for (const rt::Usual& c : rows[static_cast<std::size_t>(at - 1)].cells)
-          if (c.is_string() && QString::fromStdString(c.str()).trimmed() == "SUNDRY DEBTORS") debtors_row = i;
-      if (debtors_row < 0) QTest::keyClick(view, Qt::Key_Down);
-    }
+    debtors_row = down_to(shown("SCHEDULEBROWSER"), "SUNDRY DEBTORS", 60);
     ASSERT_GE(debtors_row, 0);
-    QTest::keyClick(view, Qt::Key_Return);
   });
 }
 
 TEST_F(Program, TheAgeingAnalysisOfTheDebtorsReachesThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, list_title, refusal, pages;
   int debtors_row = -1;
   open_from_accounting_menu(script_, "AGEINGBAL_AGEINGANALYSIS");
@@ -100,7 +87,6 @@ TEST_F(Program, TheAgeingAnalysisOfTheDebtorsReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Age Wise Due Balances");
   EXPECT_EQ(list_title, "Select Accounts");
@@ -116,8 +102,7 @@ TEST_F(Program, TheAgeingAnalysisOfTheDebtorsReachesThePreview) {
 TEST_F(Program, TheBalancesDueOfTheDebtorsReachThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, refusal, pages;
   int debtors_row = -1;
   open_from_accounting_menu(script_, "BALQR");
@@ -151,7 +136,6 @@ TEST_F(Program, TheBalancesDueOfTheDebtorsReachThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Balance Due");
   EXPECT_TRUE(refusal.contains("Empty schedule")) << refusal.toStdString();

@@ -30,18 +30,6 @@ QString today_text() {
   return b;
 }
 
-// Chooses the entry of a combo box as a user does, by its text.
-void choose_entry(QWidget* window, const char* field, const QString& text) {
-  auto* box = qobject_cast<QComboBox*>(part(window, field));
-  ASSERT_NE(box, nullptr) << field;
-  const int i = box->findText(text, Qt::MatchStartsWith);
-  ASSERT_GE(i, 0) << text.toStdString();
-  click(box);
-  QTest::keyClick(box, Qt::Key_Home);
-  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
-  QTest::keyClick(box, Qt::Key_Return);
-}
-
 void replace_text(QWidget* window, const char* field, const QString& text) {
   auto* e = qobject_cast<QLineEdit*>(part(window, field));
   ASSERT_NE(e, nullptr) << field;

@@ -34,8 +34,7 @@ QWidget* view_titled_from(const QString& start) {
 TEST_F(Program, TheBalanceSheetOnScreenDrillsDownFromTheNetProfitToAnAccount) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString sheet_title, pl_title, statement_title;
   int net_profit_row = 0, salaries_row = 0;
   open_from_accounting_menu(script_, "STATEMENT_BALSHEET");
@@ -73,7 +72,6 @@ TEST_F(Program, TheBalanceSheetOnScreenDrillsDownFromTheNetProfitToAnAccount) {
   });
   script_.then("the views closed", [] { return !shown("BALANCELSHEET"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(sheet_title, "Balance Sheet From 01/04/25 Upto 31/03/26");
   EXPECT_EQ(pl_title, "Profit and Loss Account From 01/04/25 Upto 31/03/26");

@@ -30,8 +30,7 @@ QString preview_text(QWidget* preview) {
 TEST_F(Program, TheBalanceInquiryListsADebitRangeAndPrintsItsBalances) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString count_before, count_after, debit_total, credit_total, pages, title;
   bool inquire_off_first = false, inquire_on_after = false, fields_off = false;
   open_from_accounting_menu(script_, "INQUIREBALANCEWINDOW");
@@ -72,7 +71,6 @@ TEST_F(Program, TheBalanceInquiryListsADebitRangeAndPrintsItsBalances) {
                [] { click(part(shown("INQUIREBALANCEWINDOW"), "DESTROY")); });
   script_.then("the window closed", [] { return !shown("INQUIREBALANCEWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(inquire_off_first);
   EXPECT_TRUE(inquire_on_after);

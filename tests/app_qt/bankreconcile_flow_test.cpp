@@ -29,8 +29,7 @@ QString preview_pages(QWidget* preview) {
 TEST_F(Program, TheReconciliationShowsTheBalancesAndPrintsTheStatementForItsAccount) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString books, bank_before, bank_after, period_end, pages, title;
   bool form_focus_on_date = false, had_date = false, keyboard_back = false;
   bool print_disabled_first = false, asks_account = true;
@@ -86,7 +85,6 @@ TEST_F(Program, TheReconciliationShowsTheBalancesAndPrintsTheStatementForItsAcco
   });
   script_.then("the window closed", [] { return !shown("BANKRECONCILEBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(print_disabled_first);
   EXPECT_EQ(title, "Bank Reconciliation Statement");

@@ -6,6 +6,8 @@
 // receipt fully adjusted and the ledger's invariants clean.
 #include <QLineEdit>
 
+#include <optional>
+
 #include "app_qt/program_support.h"
 #include "data/accounting/registry.h"
 #include "data/inventory/masters/usertables.h"
@@ -63,14 +65,9 @@ class BillLinkFlow : public Program {
   void prepare() {
     const sample::Summary written = test::write_program_sample(prog_.path());
     ASSERT_TRUE(written.ok) << written.error;
-    iterations_ = data::inventory::user_table_settings().hash_iterations;
-    data::inventory::user_table_settings().hash_iterations = 1000;
+    quick_.emplace();
   }
-  void TearDown() override {
-    if (iterations_) data::inventory::user_table_settings().hash_iterations = iterations_;
-    Program::TearDown();
-  }
-  int iterations_ = 0;
+  std::optional<QuickLogins> quick_;
 };
 
 // The link list up with its entry form over it.

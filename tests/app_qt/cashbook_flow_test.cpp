@@ -84,8 +84,7 @@ TEST_F(Program, ACashReceiptIsEnteredFromTheVouchersMenuAndFoundInTheLedger) {
     cash_before = balance_of("CASH");
     ASSERT_EQ(day_lines(), std::vector<std::string>{});
   }
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString caption, line_caption, code_at_start, account_name, print_title, reopened_date, reopened_reference, reopened_narration;
 
@@ -177,7 +176,6 @@ TEST_F(Program, ACashReceiptIsEnteredFromTheVouchersMenuAndFoundInTheLedger) {
   });
   script_.then("closed again", [] { return !shown("CASHBOOKWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << boxes.join("|").toStdString();
   EXPECT_EQ(caption, "Cash Book Entry");
   EXPECT_EQ(line_caption, "Cash Book Detail => Receipt / Jama Paksha");

@@ -43,8 +43,7 @@ TEST_F(Program, PendingReceivedChequesAreListedViewedAndPrinted) {
   ASSERT_TRUE(written.ok) << written.error;
   const std::vector<std::string> pending = pending_receipts(prog_.path());
   ASSERT_FALSE(pending.empty());
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString caption, viewed, title, pages;
   int rows = -1;
@@ -90,7 +89,6 @@ TEST_F(Program, PendingReceivedChequesAreListedViewedAndPrinted) {
   });
   script_.then("the list closed", [] { return !shown("PDCRECEIPTLISTBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
 
   EXPECT_EQ(caption, "Post Dated Cheques Receipt List");
@@ -130,8 +128,7 @@ TEST_F(Program, TheMissingChequeListOfTheBankAccount) {
   const std::vector<Row> companies = stored_rows(prog_.path());
   ASSERT_FALSE(companies.empty());
   pay_by_cheques(prog_.path(), companies.front().from + 40);
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString title, bank, pages;
   open_from_accounting_menu(script_, "MISSINGCHEQUES");
@@ -173,7 +170,6 @@ TEST_F(Program, TheMissingChequeListOfTheBankAccount) {
   });
   script_.then("closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
 
   EXPECT_EQ(title, "Missing Cheques");

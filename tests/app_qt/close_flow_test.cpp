@@ -27,8 +27,7 @@ std::map<std::string, std::string> company_names(const fs::path& prog) {
 TEST_F(Program, TheYearIsClosedFromTheYearEndMenu) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, closing_date;
   QStringList boxes, asked;
   open_from_accounting_menu(script_, "CLOSEDATA");
@@ -51,7 +50,6 @@ TEST_F(Program, TheYearIsClosedFromTheYearEndMenu) {
       },
       [] { QTimer::singleShot(0, [] { shell()->close(); }); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done()
                                   << " boxes: " << boxes.join(" | ").toStdString();
   ASSERT_FALSE(boxes.isEmpty());

@@ -72,8 +72,7 @@ QString CommonBooksFlow::run_book(const char* command, QString& title, std::func
 TEST_F(CommonBooksFlow, TheCashAndBankBookShowsBothAccountsSideBySide) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, reopened;
   const QString pages = run_book(
       "CBPRINT", title,
@@ -82,7 +81,6 @@ TEST_F(CommonBooksFlow, TheCashAndBankBookShowsBothAccountsSideBySide) {
         type_into(w, "MACISNO2", "BANK");
       },
       &reopened);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   EXPECT_EQ(title, "CASH BOOK");
   EXPECT_TRUE(pages.contains("CASH & BANK BOOK (From 01/10/25 Upto 31/10/25)")) << pages.toStdString();
   // Both accounts' columns on both halves, and their balances.
@@ -99,8 +97,7 @@ TEST_F(CommonBooksFlow, TheCashAndBankBookShowsBothAccountsSideBySide) {
 TEST_F(CommonBooksFlow, TheCommonDayBookShowsTheMonthWithTheCashBalance) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title;
   // The cash book woven in: "All Transactions Except Cash Book" cleared,
   // and one page for the month.
@@ -108,7 +105,6 @@ TEST_F(CommonBooksFlow, TheCommonDayBookShowsTheMonthWithTheCashBalance) {
     click(part(w, "INCLUDECASH"));
     click(part(w, "MPAGEBREAK"));
   });
-  data::inventory::user_table_settings().hash_iterations = iterations;
   EXPECT_EQ(title, "Common Day Book");
   EXPECT_TRUE(pages.contains("DAY BOOK")) << pages.toStdString();
   EXPECT_TRUE(pages.contains("TO Cash Balance b/f")) << pages.toStdString();

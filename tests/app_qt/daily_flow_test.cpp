@@ -49,8 +49,7 @@ std::vector<std::string> template_vouchers(const fs::path& prog) {
 TEST_F(Program, ATemplateWithTwoLinesIsTypedAndItsVouchersGenerated) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString total_shown, series_shown;
   open_from_accounting_menu(script_, "DLYBROWSER");
@@ -155,7 +154,6 @@ TEST_F(Program, ATemplateWithTwoLinesIsTypedAndItsVouchersGenerated) {
                [] { click(part(shown("DLYBROWSER"), "TBEXIT")); });
   script_.then("closed", [] { return !shown("DLYBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
 
   EXPECT_EQ(total_shown, "500.00");

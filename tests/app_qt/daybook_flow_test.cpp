@@ -63,8 +63,7 @@ QString preview_text(QWidget* preview) {
 TEST_F(Program, DayBookPrintOpensTheListAndPrintsTheChosenBookToThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, pages, from, upto;
   bool asks_account = true;
   open_from_accounting_menu(script_, "BK_PRINT");
@@ -91,7 +90,6 @@ TEST_F(Program, DayBookPrintOpensTheListAndPrintsTheChosenBookToThePreview) {
   });
   script_.then("the list closed", [] { return !shown("DAYBOOKBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title.trimmed(), "BANK BOOK");
   EXPECT_FALSE(asks_account);  // the bank book names its account
@@ -123,8 +121,7 @@ namespace {
 TEST_F(Program, AMultiColumnBookPrintsItsColumnsToThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, pages;
   bool has_forms = false;
   open_from_accounting_menu(script_, "BK_PRINT");
@@ -150,7 +147,6 @@ TEST_F(Program, AMultiColumnBookPrintsItsColumnsToThePreview) {
   });
   script_.then("the list closed", [] { return !shown("DAYBOOKBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title.trimmed(), "CASH AND BANK COLUMNS");
   EXPECT_TRUE(has_forms);

@@ -38,8 +38,7 @@ QStringList grid_rows(QWidget* window, const char* grid_name) {
 TEST_F(Program, ADepreciationChartIsMadeSavedListedAndPrinted) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes, chart_lines, listed;
   QString list_title, depreciation, wdv, pages, title, number;
   open_from_accounting_menu(script_, "DEPBOOKSBROWSER");
@@ -113,7 +112,6 @@ TEST_F(Program, ADepreciationChartIsMadeSavedListedAndPrinted) {
   });
   script_.then("the list closed", [] { return !shown("DEPBOOKSBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("; ").toStdString();
   EXPECT_EQ(list_title, "Depreciation Window");
   EXPECT_EQ(number, "1");

@@ -25,8 +25,7 @@ QString preview_pages(QWidget* preview) {
 TEST_F(Program, TheTotalOutstandingOfAScheduleReachesThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString caption, pages, schedule;
   open_from_accounting_menu(script_, "DUEBILLS_TOTOUTSTANDINGS");
   script_.then("the report's parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
@@ -65,7 +64,6 @@ TEST_F(Program, TheTotalOutstandingOfAScheduleReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(caption, "Total OutStanding");
   EXPECT_TRUE(pages.contains("Total Outstanding As on ")) << pages.toStdString();

@@ -88,8 +88,7 @@ const std::set<std::string> kRepairs = {"RESEQUENCEBARCODE", "UPDPACKINGSLIP", "
 TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWindowOrSaysItIsNotThere) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
 
   bool package_asked = false;
   QString caption, first_pulldown;
@@ -173,7 +172,6 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
   });
 
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_FALSE(package_asked);
   EXPECT_TRUE(caption.startsWith("ACCOUNTING SYSTEM")) << caption.toStdString();
@@ -204,8 +202,7 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
 TEST_F(Program, TheAccountingEditionAddsAnAccountFromItsMastersMenu) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   open_from_accounting_menu(script_, "ACCOUNTBROWSER");
   script_.then("Account List", [] { return shown("ACCOUNTBROWSER"); },
                [] { click(part(shown("ACCOUNTBROWSER"), "TBADD")); });
@@ -225,7 +222,6 @@ TEST_F(Program, TheAccountingEditionAddsAnAccountFromItsMastersMenu) {
                [] { click(part(shown("ACCOUNTBROWSER"), "TBEXIT")); });
   script_.then("the list closed", [] { return !shown("ACCOUNTBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   bool found = false;
   for (const auto& e : fs::recursive_directory_iterator(prog_.path())) {

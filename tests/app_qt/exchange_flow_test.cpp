@@ -46,18 +46,10 @@ std::vector<std::string> rows_of(const fs::path& prog, const char* file, std::in
   return out;
 }
 
-struct Iterations {
-  Iterations() : saved(data::inventory::user_table_settings().hash_iterations) {
-    data::inventory::user_table_settings().hash_iterations = 1000;
-  }
-  ~Iterations() { data::inventory::user_table_settings().hash_iterations = saved; }
-  int saved;
-};
-
 TEST_F(Program, OrdersToSuppliersAreVerifiedOnceEach) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  Iterations fast;
+  QuickLogins quick;
   QStringList boxes;
   open_from_accounting_menu(script_, "EVORANVERIFYPURCHASEORDER");
   script_.then("the verification", [] { return shown("EVORANVERIFYPURCHASEORDER"); }, [] {
@@ -92,7 +84,7 @@ TEST_F(Program, OrdersToSuppliersAreVerifiedOnceEach) {
 TEST_F(Program, TheRegistrationIsTypedAndStored) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  Iterations fast;
+  QuickLogins quick;
   const fs::path paths = fs::path(prog_.path()) / "exchange";
   fs::create_directories(paths);
   fs::create_directories(config_.path() + "/quim");
@@ -133,7 +125,7 @@ TEST_F(Program, TheRegistrationIsTypedAndStored) {
 TEST_F(Program, AnImportLayoutIsMadeOverAHeaderFile) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  Iterations fast;
+  QuickLogins quick;
   const std::string csv = prog_ / "alpha.csv";
   {
     std::ofstream f(csv, std::ios::binary);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/tables.h"
@@ -82,8 +83,7 @@ StoredFbt stored_fbt(const fs::path& prog) {
 TEST_F(Program, AFringeBenefitHeadIsAddedWithAnAccountThroughItsForms) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString list_title, form_title, proposed_code, account_name;
   QStringList lines, listed, boxes;
   bool code_fixed = false;
@@ -138,7 +138,6 @@ TEST_F(Program, AFringeBenefitHeadIsAddedWithAnAccountThroughItsForms) {
   });
   script_.then("the list closed", [] { return !shown("FBTMASTBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << boxes.join("|").toStdString();
   EXPECT_EQ(list_title, "FBT Information");
   EXPECT_EQ(form_title, "Fringe Benefit Tax Information");
@@ -160,28 +159,15 @@ TEST_F(Program, AFringeBenefitHeadIsAddedWithAnAccountThroughItsForms) {
 // to the debtors, and Return.
 void pick_debtors(Script& script, int& debtors_row) {
   script.then("the schedule list", [] { return shown("SCHEDULEBROWSER"); }, [&debtors_row] {
-    QWidget* list = shown("SCHEDULEBROWSER");
-    auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
-    ASSERT_NE(view, nullptr);
-    for (int i = 0; i < 60 && debtors_row < 0; ++i) {
-      view->repaint();
-      const int at = view->painted_current_row();
-      const auto& rows = view->grid().rows();
-      if (at > 0 && static_cast<std::size_t>(at) <= rows.size())
-        for (const rt::Usual& c : rows[static_cast<std::size_t>(at - 1)].cells)
-          if (c.is_string() && QString::fromStdString(c.str()).trimmed() == "SUNDRY DEBTORS") debtors_row = i;
-      if (debtors_row < 0) QTest::keyClick(view, Qt::Key_Down);
-    }
+    debtors_row = down_to(shown("SCHEDULEBROWSER"), "SUNDRY DEBTORS", 60);
     ASSERT_GE(debtors_row, 0);
-    QTest::keyClick(view, Qt::Key_Return);
   });
 }
 
 TEST_F(Program, TheReminderLettersOfTheDebtorsReachThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, no_account, bad_periods, pages;
   bool account_off = false;
   int debtors_row = -1;
@@ -230,7 +216,6 @@ TEST_F(Program, TheReminderLettersOfTheDebtorsReachThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Reminder");
   EXPECT_TRUE(no_account.contains("Please Enter Account")) << no_account.toStdString();

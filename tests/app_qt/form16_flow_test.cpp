@@ -25,8 +25,7 @@ QString preview_pages(QWidget* preview) {
 TEST_F(Program, AForm16AOfATickedPartyReachesThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, refusal, list_title, pages;
   open_from_accounting_menu(script_, "FORMTDS16A");
   script_.then("the certificate parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
@@ -61,7 +60,6 @@ TEST_F(Program, AForm16AOfATickedPartyReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "FORM TDS-16A");
   EXPECT_TRUE(refusal.contains("Please Select Account From Account List")) << refusal.toStdString();
@@ -75,8 +73,7 @@ TEST_F(Program, AForm16AOfATickedPartyReachesThePreview) {
 TEST_F(Program, TheTdsRegisterReachesThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString pages;
   open_from_accounting_menu(script_, "TDSREGISTER");
   script_.then("the register parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [] {
@@ -94,7 +91,6 @@ TEST_F(Program, TheTdsRegisterReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(pages.contains("TDS Return (From ")) << pages.left(2000).toStdString();
   EXPECT_TRUE(pages.contains("Challan Details")) << pages.left(4000).toStdString();

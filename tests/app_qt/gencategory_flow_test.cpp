@@ -21,54 +21,21 @@ using namespace quim::apptest;
 
 // One product's fields, trimmed, read from the file.
 std::map<std::string, std::string> product_of(const fs::path& data, const std::string& code) {
-  std::map<std::string, std::string> out;
-  dbf::Table t;
-  if (!t.open((data / "PRODUCT.DBF").string(), {true, true, false})) return out;
-  auto trimmed = [&](const char* f) {
-    std::string v(t.field_get(t.field_pos(rt::Symbol(f))).as_string());
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    return v;
-  };
-  for (t.go_top(); !t.eof(); t.skip())
-    if (trimmed("PDCODE") == code)
-      for (const char* f : {"PDNAME", "PDPACKING", "PDGENCODE", "PDCATCD"}) out[f] = trimmed(f);
-  return out;
-}
-
-// The generic "PARACETAMOL", code G0001, written as another station would.
-void seed_generic(const fs::path& data) {
-  quim::data::inventory::register_inventory_tables();
-  rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, data.string() + "/"};
-  quim::data::OpenedTable<quim::data::DBFSERVER> g(
-      quim::data::create_table(rt::Symbol("GENMAST"), quim::data::unopened()), {});
-  ASSERT_TRUE(g);
-  g->APPEND();
-  g->FIELDPUT(rt::Usual("GENCODE"), rt::Usual("G0001"));
-  g->FIELDPUT(rt::Usual("GENNAME"), rt::Usual("PARACETAMOL"));
-  g->COMMITANDUNLOCK();
-}
-
-void pick_entry(QWidget* window, const char* field, const QString& text) {
-  auto* box = qobject_cast<QComboBox*>(part(window, field));
-  ASSERT_NE(box, nullptr) << field;
-  const int i = box->findText(text, Qt::MatchStartsWith);
-  ASSERT_GE(i, 0) << text.toStdString();
-  click(box);
-  QTest::keyClick(box, Qt::Key_Home);
-  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
-  QTest::keyClick(box, Qt::Key_Return);
+  for (auto& r : stored_records(data / "PRODUCT.DBF", {"PDCODE", "PDNAME", "PDPACKING", "PDGENCODE", "PDCATCD"}))
+    if (r["PDCODE"] == code) return r;
+  return {};
 }
 
 TEST_F(Program, GivingAProductAGenericNameThroughTheProductDialog) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const fs::path data = fs::path(prog_.path()) / quim::sample::kSampleAlias;
-  seed_generic(data);
+  // The generic "PARACETAMOL", code G0001, written as another station would.
+  ASSERT_NO_FATAL_FAILURE(add_record(data, "GENMAST", {{"GENCODE", "G0001"}, {"GENNAME", "PARACETAMOL"}}));
   const auto before = product_of(data, "00002");
   ASSERT_FALSE(before.empty());
   ASSERT_EQ(before.at("PDGENCODE"), "");
-  const int iterations = quim::data::inventory::user_table_settings().hash_iterations;
-  quim::data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString name_shown;
   QStringList row;
@@ -77,9 +44,9 @@ TEST_F(Program, GivingAProductAGenericNameThroughTheProductDialog) {
       "the category window", [] { return shown("UPDGENCATEGORYWIN"); },
       [] {
         QWidget* w = shown("UPDGENCATEGORYWIN");
-        pick_entry(w, "MCMBUPDATE", "Genric");
+        choose_entry(w, "MCMBUPDATE", "Genric");
         // The second box now offers the generics by their codes.
-        pick_entry(w, "MCMBCATEGORY", "G0001");
+        choose_entry(w, "MCMBCATEGORY", "G0001");
         click(part(w, "PBADD"));
       });
   script_.then(
@@ -103,15 +70,8 @@ TEST_F(Program, GivingAProductAGenericNameThroughTheProductDialog) {
             for (const auto& cell : r.cells) row << qt::GridView::cell_text(cell).trimmed();
         click(part(w, "PBEXIT"));
       });
-  script_.then(
-      "the window closed",
-      [&boxes] {
-        answer_boxes(boxes);
-        return !shown("UPDGENCATEGORYWIN");
-      },
-      [] { shell()->close(); });
+  close_once_gone(script_, boxes, "the window closed", "UPDGENCATEGORYWIN");
   EXPECT_EQ(run({"/PRAX"}), 0);
-  quim::data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
   EXPECT_EQ(name_shown.toStdString(), before.at("PDNAME"));

@@ -43,8 +43,7 @@ QStringList list_texts(qt::GridView* view) {
 TEST_F(Program, AGridOfTheTrialBalanceIsChartedFromShowGraph) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList captions, values;
   QString chart_title;
   long points = 0, series = 0;
@@ -97,7 +96,6 @@ TEST_F(Program, AGridOfTheTrialBalanceIsChartedFromShowGraph) {
   });
   script_.then("the chart closed", [] { return !shown("GRAPHWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(captions, QStringList{"Account Name"});
   EXPECT_EQ(values, QStringList{"Cr.Amount"});

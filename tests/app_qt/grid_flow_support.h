@@ -1,5 +1,6 @@
 // Grids on screen in the flows: a window's grid by name, a grid window by
-// the start of its title, and a double click on one of a grid's rows.
+// the start of its title, a double click on one of a grid's rows, and a
+// list walked down by keys to a row.
 #pragma once
 
 #include <QApplication>
@@ -25,6 +26,29 @@ inline void double_click_row(qt::GridView* view, int row) {
   QTest::mouseClick(view, Qt::LeftButton, {}, at);
   QTest::mouseDClick(view, Qt::LeftButton, {}, at);
   QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+}
+
+// In `list`'s grid: Down, row by row, until the current row shows `text`,
+// then Return. The Downs it took; -1, and no Return, when `most` rows went
+// by without it.
+inline int down_to(QWidget* list, const QString& text, int most) {
+  auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
+  if (!view) {
+    ADD_FAILURE() << "no grid in the list";
+    return -1;
+  }
+  int downs = -1;
+  for (int i = 0; i < most && downs < 0; ++i) {
+    view->repaint();
+    const int at = view->painted_current_row();
+    const auto& rows = view->grid().rows();
+    if (at > 0 && static_cast<std::size_t>(at) <= rows.size())
+      for (const rt::Usual& c : rows[static_cast<std::size_t>(at - 1)].cells)
+        if (c.is_string() && QString::fromStdString(c.str()).trimmed() == text) downs = i;
+    if (downs < 0) QTest::keyClick(view, Qt::Key_Down);
+  }
+  if (downs >= 0) QTest::keyClick(view, Qt::Key_Return);
+  return downs;
 }
 
 // The shown grid window whose title starts with `start`; null when none.

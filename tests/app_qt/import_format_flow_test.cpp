@@ -68,8 +68,7 @@ TEST_F(Program, AFormatSentAsTextIsImportedFromTheUtilitiesMenu) {
   std::ofstream(sent, std::ios::binary) << "{||FirstLine:=1,Lines:=1,PKFooter:=1}\r\n"
                                         << "{||ROut(\"branch\")}\r\n{||ROut(\"total\")}\r\n";
   // A quick password hash for the administrator's first password.
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList errors;
   QString title, closing, empty_path, from_list;
   bool closed = false, esc_closed = false, ctrl_esc_stayed = false;
@@ -137,7 +136,6 @@ TEST_F(Program, AFormatSentAsTextIsImportedFromTheUtilitiesMenu) {
   });
   script_.then("the list closed", [] { return !shown("FORMATDESCBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " errors: " << errors.join("|").toStdString();
   EXPECT_EQ(title, "Import Format");
   EXPECT_EQ(empty_path, "Please Specify Import Path");

@@ -51,8 +51,7 @@ void overwrite(QWidget* window, const char* name, const QString& text) {
 TEST_F(Program, AnInterestCalculationIsBuiltSavedReopenedAndPrinted) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList lines, reopened, listed;
   QString total_interest, total_product, pages, title;
   bool cancel_off_after_refresh = false;
@@ -116,7 +115,6 @@ TEST_F(Program, AnInterestCalculationIsBuiltSavedReopenedAndPrinted) {
   });
   script_.then("the list closed", [] { return !shown("INTERESTCALCBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(cancel_off_after_refresh);
   ASSERT_FALSE(lines.isEmpty());

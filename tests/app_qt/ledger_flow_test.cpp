@@ -39,8 +39,7 @@ QString closing_of(const fs::path& prog, const char* code) {
 TEST_F(Program, TheGeneralLedgerOfAnAccountPickedFromTheListReachesThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, list_title, pages;
   bool list_enabled = false;
   open_from_accounting_menu(script_, "LEDGER_GENERAL");
@@ -73,7 +72,6 @@ TEST_F(Program, TheGeneralLedgerOfAnAccountPickedFromTheListReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "General Ledger");
   EXPECT_TRUE(list_enabled);
@@ -93,8 +91,7 @@ TEST_F(Program, TheGeneralLedgerOfAnAccountPickedFromTheListReachesThePreview) {
 TEST_F(Program, TheVoucherCheckListOfTheYearReachesThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, pages;
   open_from_accounting_menu(script_, "VNPRINT");
   script_.then("the check list's parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&] {
@@ -113,7 +110,6 @@ TEST_F(Program, TheVoucherCheckListOfTheYearReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Check List");
   EXPECT_TRUE(pages.contains("Voucher Check List From ")) << pages.left(2000).toStdString();

@@ -27,17 +27,6 @@ using namespace quim;
 using namespace quim::apptest;
 using rt::Usual;
 
-void choose_entry(QWidget* window, const char* field, const QString& text) {
-  auto* box = qobject_cast<QComboBox*>(part(window, field));
-  ASSERT_NE(box, nullptr) << field;
-  const int i = box->findText(text, Qt::MatchStartsWith);
-  ASSERT_GE(i, 0) << text.toStdString();
-  click(box);
-  QTest::keyClick(box, Qt::Key_Home);
-  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
-  QTest::keyClick(box, Qt::Key_Return);
-}
-
 QStringList grid_rows(QWidget* window, const char* grid_name) {
   QStringList out;
   auto* grid = dynamic_cast<qt::GridView*>(part(window, grid_name));
@@ -94,8 +83,7 @@ TEST_F(Program, APackingSlipFormatIsAddedEditedExportedAsTextAndImportedIntoAnot
   ASSERT_TRUE(written.ok) << written.error;
   const long branch = add_branch_format(prog_.path());
   ASSERT_GT(branch, 0);
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   test::TempDir out("list_flow_export");
   const std::string folder = out.path() + "/formats";
   QString list_title, form_title, editor_title;
@@ -200,7 +188,6 @@ TEST_F(Program, APackingSlipFormatIsAddedEditedExportedAsTextAndImportedIntoAnot
                [] { click(part(shown("FORMATDESCBROWSER"), "TBEXIT")); });
   script_.then("the list closed", [] { return !shown("FORMATDESCBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << boxes.join("|").toStdString();
   EXPECT_EQ(list_title, "Format Desc List");
   EXPECT_EQ(form_title, "Format Discription Window");

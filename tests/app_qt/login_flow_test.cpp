@@ -25,8 +25,7 @@ void run_command(const char* name) {
 TEST_F(Program, TheAdministratorSetsHisPasswordFirstAndThenLogsInWithIt) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   std::string user_after_first, user_after_change;
   QString refusal, name_shown;
   bool password_was_masked = false;
@@ -81,7 +80,6 @@ TEST_F(Program, TheAdministratorSetsHisPasswordFirstAndThenLogsInWithIt) {
         shell()->close();
       });
   EXPECT_EQ(run(), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(password_was_masked);
   EXPECT_EQ(user_after_first, "ADMIN");

@@ -16,23 +16,8 @@
 #include <QWidget>
 
 #include "app_qt/program_support.h"
-#include "data/inventory/masters/usertables.h"
 
 namespace quim::apptest {
-
-// The user table's password hashing cut down while it lives.
-class QuickLogins {
- public:
-  QuickLogins() : iterations_(data::inventory::user_table_settings().hash_iterations) {
-    data::inventory::user_table_settings().hash_iterations = 1000;
-  }
-  ~QuickLogins() { data::inventory::user_table_settings().hash_iterations = iterations_; }
-  QuickLogins(const QuickLogins&) = delete;
-  QuickLogins& operator=(const QuickLogins&) = delete;
-
- private:
-  int iterations_;
-};
 
 // After the first log-in `command` is chosen from the accounting menu; once
 // its parameter window is up (the step `step`), its title goes to `title`

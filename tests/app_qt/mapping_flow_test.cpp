@@ -21,31 +21,14 @@ using namespace quim::apptest;
 // The category of each product, read from the file.
 std::map<std::string, std::string> categories(const fs::path& data) {
   std::map<std::string, std::string> out;
-  dbf::Table t;
-  if (!t.open((data / "PRODUCT.DBF").string(), {true, true, false})) return out;
-  for (t.go_top(); !t.eof(); t.skip()) {
-    std::string code(t.field_get(t.field_pos(rt::Symbol("PDCODE"))).as_string());
-    std::string cat(t.field_get(t.field_pos(rt::Symbol("PDCATCD"))).as_string());
-    while (!code.empty() && code.back() == ' ') code.pop_back();
-    while (!cat.empty() && cat.back() == ' ') cat.pop_back();
-    out[code] = cat;
-  }
+  for (auto& r : stored_records(data / "PRODUCT.DBF", {"PDCODE", "PDCATCD"})) out[r["PDCODE"]] = r["PDCATCD"];
   return out;
 }
 
 // A category "TABLETS" holding product 00001, written as another station would.
 void seed_category(const fs::path& data) {
-  quim::data::inventory::register_inventory_tables();
+  ASSERT_NO_FATAL_FAILURE(add_record(data, "CATMST", {{"PDCATCD", "T01"}, {"PDCATNAME", "TABLETS"}}));
   rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, data.string() + "/"};
-  {
-    quim::data::OpenedTable<quim::data::DBFSERVER> c(
-        quim::data::create_table(rt::Symbol("CATMST"), quim::data::unopened()), {});
-    ASSERT_TRUE(c);
-    c->APPEND();
-    c->FIELDPUT(rt::Usual("PDCATCD"), rt::Usual("T01"));
-    c->FIELDPUT(rt::Usual("PDCATNAME"), rt::Usual("TABLETS"));
-    c->COMMITANDUNLOCK();
-  }
   quim::data::OpenedTable<quim::data::DBFSERVER> p(
       quim::data::create_table(rt::Symbol("PRODUCT"), quim::data::unopened()), {.order = rt::Usual("PD_CD")});
   ASSERT_TRUE(p);
@@ -55,24 +38,12 @@ void seed_category(const fs::path& data) {
   p->COMMITANDUNLOCK();
 }
 
-void choose_entry(QWidget* window, const char* field, const QString& text) {
-  auto* box = qobject_cast<QComboBox*>(part(window, field));
-  ASSERT_NE(box, nullptr) << field;
-  const int i = box->findText(text, Qt::MatchStartsWith);
-  ASSERT_GE(i, 0) << text.toStdString();
-  click(box);
-  QTest::keyClick(box, Qt::Key_Home);
-  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
-  QTest::keyClick(box, Qt::Key_Return);
-}
-
 TEST_F(Program, PuttingAProductIntoACategoryAndTakingOneOutFromTheMaintenanceMenu) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const fs::path data = fs::path(prog_.path()) / quim::sample::kSampleAlias;
   seed_category(data);
-  const int iterations = quim::data::inventory::user_table_settings().hash_iterations;
-  quim::data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString title;
   open_from_accounting_menu(script_, "UPDGENCATEGORYWIN");
@@ -100,15 +71,8 @@ TEST_F(Program, PuttingAProductIntoACategoryAndTakingOneOutFromTheMaintenanceMen
         click(part(w, "PBDELETE"));
         click(part(w, "PBEXIT"));
       });
-  script_.then(
-      "the window closed",
-      [&boxes] {
-        answer_boxes(boxes);
-        return !shown("UPDGENCATEGORYWIN");
-      },
-      [] { shell()->close(); });
+  close_once_gone(script_, boxes, "the window closed", "UPDGENCATEGORYWIN");
   EXPECT_EQ(run({"/PRAX"}), 0);
-  quim::data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_EQ(title, "Update Product Category");
   const auto cats = categories(data);
@@ -123,15 +87,7 @@ TEST_F(Program, PuttingAProductIntoACategoryAndTakingOneOutFromTheMaintenanceMen
 // The ordering-service code of each customer, by code, read from the file.
 std::map<std::string, std::string> customer_links(const fs::path& data) {
   std::map<std::string, std::string> out;
-  dbf::Table t;
-  if (!t.open((data / "CUSTOMER.DBF").string(), {true, true, false})) return out;
-  auto trimmed = [&](const char* f) {
-    std::string v(t.field_get(t.field_pos(rt::Symbol(f))).as_string());
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    return v;
-  };
-  for (t.go_top(); !t.eof(); t.skip())
-    if (!t.deleted()) out[trimmed("CUCODE")] = trimmed("ECUST");
+  for (auto& r : stored_records(data / "CUSTOMER.DBF", {"CUCODE", "ECUST"})) out[r["CUCODE"]] = r["ECUST"];
   return out;
 }
 
@@ -161,8 +117,7 @@ TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
   const fs::path data = fs::path(prog_.path()) / quim::sample::kSampleAlias;
   const auto before = customer_links(data);
   ASSERT_FALSE(before.empty());
-  const int iterations = quim::data::inventory::user_table_settings().hash_iterations;
-  quim::data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes, rows;
   QString title, form_title, branch;
   bool list_disabled = false;
@@ -195,15 +150,8 @@ TEST_F(Program, GivingTheFirstCustomerItsOrderingCodeFromTheLinkList) {
         rows = grid_rows(shown("CULINKBROWSER"));
         click(part(shown("CULINKBROWSER"), "TBEXIT"));
       });
-  script_.then(
-      "the list closed",
-      [&boxes] {
-        answer_boxes(boxes);
-        return !shown("CULINKBROWSER");
-      },
-      [] { shell()->close(); });
+  close_once_gone(script_, boxes, "the list closed", "CULINKBROWSER");
   EXPECT_EQ(run({"/PRAX"}), 0);
-  quim::data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
   EXPECT_TRUE(title.contains("Customer Link List")) << title.toStdString();
   EXPECT_EQ(form_title, "Change Customert Code");

@@ -5,6 +5,7 @@
 // picked from its list in the bulk discount window.
 #include <QComboBox>
 
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "platform/qt/grid_view.h"
@@ -69,11 +70,22 @@ void add_categories(const fs::path& prog) {
   t.close();
 }
 
+// The group list the product grid window `window` opened: the first group
+// picked, OK, and Show back at the window.
+void show_first_group(Script& script, const char* window) {
+  script.then("the group list", [] { return shown("SELECTIONWINDOW"); }, [] {
+    QWidget* pick = shown("SELECTIONWINDOW");
+    click(part(pick, "PBSELECT"));  // the first group
+    click(part(pick, "PBOK"));
+  });
+  script.then("back at the window", [window] { return !shown("SELECTIONWINDOW") && shown(window); },
+              [window] { click(part(shown(window), "PBSHOW")); });
+}
+
 TEST_F(Program, TheDiscontinueDatesOfAGroupAreSetThroughTheProductGrid) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title;
   int listed = 0;
   open_from_accounting_menu(script_, "DISCONTINUEWIN");
@@ -81,14 +93,7 @@ TEST_F(Program, TheDiscontinueDatesOfAGroupAreSetThroughTheProductGrid) {
     title = shown("DISCONTINUEWIN")->windowTitle();
     QTimer::singleShot(0, [] { click(part(shown("DISCONTINUEWIN"), "PBGROUPLIST")); });
   });
-  script_.then("the group list", [] { return shown("SELECTIONWINDOW"); }, [] {
-    QWidget* pick = shown("SELECTIONWINDOW");
-    click(part(pick, "PBSELECT"));  // the first group
-    click(part(pick, "PBOK"));
-  });
-  script_.then("back at the window", [] { return !shown("SELECTIONWINDOW") && shown("DISCONTINUEWIN"); }, [] {
-    click(part(shown("DISCONTINUEWIN"), "PBSHOW"));
-  });
+  show_first_group(script_, "DISCONTINUEWIN");
   script_.then("the products listed", [&] {
     auto* view = dynamic_cast<qt::GridView*>(part(shown("DISCONTINUEWIN"), "PRODUCTLISTBROWSER"));
     listed = view ? static_cast<int>(view->grid().rows().size()) : 0;
@@ -101,7 +106,6 @@ TEST_F(Program, TheDiscontinueDatesOfAGroupAreSetThroughTheProductGrid) {
   });
   script_.then("the window closed", [] { return !shown("DISCONTINUEWIN"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Update Discountinue Date");
   const std::vector<std::string> dates = stored(prog_.path(), "PRODUCT.DBF", "PDDISDT");
@@ -126,8 +130,7 @@ TEST_F(Program, TheBulkDiscountWindowCopiesRulesToACategoryPickedFromItsList) {
   ASSERT_TRUE(written.ok) << written.error;
   add_rules(prog_.path());
   add_categories(prog_.path());
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, refusal, picked;
   int steps = -1;
   open_from_accounting_menu(script_, "CREATEDISCOUNTWIN");
@@ -150,21 +153,9 @@ TEST_F(Program, TheBulkDiscountWindowCopiesRulesToACategoryPickedFromItsList) {
     QTest::keyClick(field, Qt::Key_F4);
   });
   script_.then("the categories listed", [] { return shown("PRODUCTTYPEBROWSER"); }, [&] {
-    QWidget* list = shown("PRODUCTTYPEBROWSER");
-    auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
-    ASSERT_NE(view, nullptr);
     // Down the list, by name, to the zinc tablets.
-    for (int i = 0; i < 10 && steps < 0; ++i) {
-      view->repaint();
-      const int at = view->painted_current_row();
-      const auto& rows = view->grid().rows();
-      if (at > 0 && static_cast<std::size_t>(at) <= rows.size())
-        for (const rt::Usual& c : rows[static_cast<std::size_t>(at - 1)].cells)
-          if (c.is_string() && QString::fromStdString(c.str()).trimmed() == "Zinc Tablets") steps = i;
-      if (steps < 0) QTest::keyClick(view, Qt::Key_Down);
-    }
+    steps = down_to(shown("PRODUCTTYPEBROWSER"), "Zinc Tablets", 10);
     ASSERT_GE(steps, 0);
-    QTest::keyClick(view, Qt::Key_Return);
   });
   script_.then("the category taken by name", [] {
     QWidget* w = shown("CREATEDISCOUNTWIN");
@@ -177,7 +168,6 @@ TEST_F(Program, TheBulkDiscountWindowCopiesRulesToACategoryPickedFromItsList) {
   });
   script_.then("the window closed", [] { return !shown("CREATEDISCOUNTWIN"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Create New Discount Master Enteries Category/Group/Customer Wise");
   EXPECT_TRUE(refusal.contains("category")) << refusal.toStdString();
@@ -192,22 +182,14 @@ TEST_F(Program, AProductsCategoryIsChosenFromTheGridsDropDownList) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   add_categories(prog_.path());
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList offered;
   std::string first;
   open_from_accounting_menu(script_, "UPDCATEGORYWIN");
   script_.then("the category window", [] { return shown("UPDCATEGORYWIN"); }, [] {
     QTimer::singleShot(0, [] { click(part(shown("UPDCATEGORYWIN"), "PBGROUPLIST")); });
   });
-  script_.then("the group list", [] { return shown("SELECTIONWINDOW"); }, [] {
-    QWidget* pick = shown("SELECTIONWINDOW");
-    click(part(pick, "PBSELECT"));  // the first group
-    click(part(pick, "PBOK"));
-  });
-  script_.then("back at the window", [] { return !shown("SELECTIONWINDOW") && shown("UPDCATEGORYWIN"); }, [] {
-    click(part(shown("UPDCATEGORYWIN"), "PBSHOW"));
-  });
+  show_first_group(script_, "UPDCATEGORYWIN");
   script_.then("the products listed", [] {
     auto* view = dynamic_cast<qt::GridView*>(part(shown("UPDCATEGORYWIN"), "PRODUCTLISTBROWSER"));
     return view && !view->grid().rows().empty();
@@ -235,7 +217,6 @@ TEST_F(Program, AProductsCategoryIsChosenFromTheGridsDropDownList) {
   }, [] { click(part(shown("UPDCATEGORYWIN"), "PBOK")); });
   script_.then("the window closed", [] { return !shown("UPDCATEGORYWIN"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   // An empty entry, then the names in code order.
   EXPECT_EQ(offered, (QStringList{"", "Syrups", "Zinc Tablets"}));

@@ -5,6 +5,7 @@
 #include <QComboBox>
 
 #include <map>
+#include <optional>
 
 #include "app/mainwindow.h"
 #include "app_qt/program_support.h"
@@ -113,14 +114,13 @@ class OpeningBalanceFlows : public Program {
  protected:
   void SetUp() override {
     Program::SetUp();
-    iterations_ = data::inventory::user_table_settings().hash_iterations;
-    data::inventory::user_table_settings().hash_iterations = 1000;
+    quick_.emplace();
   }
   void TearDown() override {
-    data::inventory::user_table_settings().hash_iterations = iterations_;
+    quick_.reset();
     Program::TearDown();
   }
-  int iterations_ = 0;
+  std::optional<QuickLogins> quick_;
 };
 
 TEST_F(OpeningBalanceFlows, TheYearEndMenuTakesThePreviousYearsClosingBalancesOver) {

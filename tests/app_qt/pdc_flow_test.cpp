@@ -50,8 +50,7 @@ TEST_F(Program, AReceivedChequeIsEnteredFromTheRegisterAgainstAPartysBills) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   const std::size_t before = headers(prog_.path()).size();
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString bank_caption;
   int picked_rows = 0;
@@ -106,7 +105,6 @@ TEST_F(Program, AReceivedChequeIsEnteredFromTheRegisterAgainstAPartysBills) {
                [] { click(part(shown("PDCRECEIPTBROWSER"), "TBEXIT")); });
   script_.then("closed", [] { return !shown("PDCRECEIPTBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
 
   EXPECT_EQ(bank_caption, "Bank Name & Branch");

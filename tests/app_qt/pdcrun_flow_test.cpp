@@ -161,8 +161,7 @@ TEST_F(Program, APendingChequeIsDepositedAndThenReturnedFromTheAccountingMenu) {
   const std::vector<Row> companies = stored_rows(prog_.path());
   ASSERT_FALSE(companies.empty());
   add_pending_cheque(prog_.path(), companies.front().from);
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes, errors;
   QString title, return_title, closing, dishonoured;
 
@@ -242,7 +241,6 @@ TEST_F(Program, APendingChequeIsDepositedAndThenReturnedFromTheAccountingMenu) {
   script_.then("the return window closed", [] { return !shown("TBINFOBOX") && !shown("CHEQUERETURN"); },
                [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " " << errors.join("|").toStdString();
   EXPECT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
   EXPECT_EQ(title, "PDC Deposit");

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "app_qt/grid_flow_support.h"
 #include "app_qt/program_support.h"
 #include "data/accounting/registry.h"
 #include "data/accounting/vntype.h"
@@ -40,21 +41,7 @@ std::string british(rt::Date d) { return d.dtoc(); }
 // the row showing `text`, and Return.
 void pick_from_list(Script& script, const char* list_name, const char* text) {
   script.then(std::string("the list ") + list_name, [list_name] { return shown(list_name); }, [list_name, text] {
-    QWidget* list = shown(list_name);
-    auto* view = dynamic_cast<qt::GridView*>(part(list, "BROWSER"));
-    ASSERT_NE(view, nullptr);
-    bool found = false;
-    for (int i = 0; i < 80 && !found; ++i) {
-      view->repaint();
-      const int at = view->painted_current_row();
-      const auto& rows = view->grid().rows();
-      if (at > 0 && static_cast<std::size_t>(at) <= rows.size())
-        for (const rt::Usual& c : rows[static_cast<std::size_t>(at - 1)].cells)
-          if (c.is_string() && QString::fromStdString(c.str()).trimmed() == text) found = true;
-      if (!found) QTest::keyClick(view, Qt::Key_Down);
-    }
-    ASSERT_TRUE(found) << text;
-    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_GE(down_to(shown(list_name), text, 80), 0) << text;
   });
 }
 
@@ -80,8 +67,7 @@ TEST_F(Program, ThePaymentPerformanceOfTheDebtorsReachesThePreview) {
   ASSERT_FALSE(companies.empty());
   const QString from = QString::fromStdString(british(companies.front().from));
   const QString upto = QString::fromStdString(british(companies.front().upto));
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString title, refusal, no_schedule, series, schedule, pages;
   bool interest_before = true, interest_after = false, timely_after = true;
@@ -150,7 +136,6 @@ TEST_F(Program, ThePaymentPerformanceOfTheDebtorsReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
   EXPECT_EQ(title, "Party Payment Performance");
   EXPECT_TRUE(refusal.contains("Empty Series")) << refusal.toStdString();
@@ -176,8 +161,7 @@ TEST_F(Program, TheOutstandingStatementOfTheDebtorsReachesThePreview) {
   ASSERT_FALSE(companies.empty());
   const QString from = QString::fromStdString(british(companies.front().from));
   const QString upto = QString::fromStdString(british(companies.front().upto));
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString title, no_series, no_account, pick_title, pages;
   open_from_accounting_menu(script_, "REMINDER");
@@ -235,7 +219,6 @@ TEST_F(Program, TheOutstandingStatementOfTheDebtorsReachesThePreview) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
   EXPECT_EQ(title, "Outstanding Statement");
   EXPECT_TRUE(no_series.contains("Select Series")) << no_series.toStdString();

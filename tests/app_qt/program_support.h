@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -28,6 +29,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +42,11 @@
 #include "backup/backupdata.h"
 #include "company/companyform.h"
 #include "data/dbfcreate.h"
+#include "data/dbfserver.h"
+#include "data/inventory/masters/usertables.h"
+#include "data/inventory/registry.h"
 #include "data/nodetable.h"
+#include "data/opened_table.h"
 #include "data/trnlog.h"
 #include "platform/dbf/table.h"
 #include "platform/os/secrets.h"
@@ -235,6 +242,38 @@ inline std::vector<Row> stored_rows(const fs::path& prog) {
   return rows;
 }
 
+// The live records of the table file `file`: each field of `fields` by
+// name, its text without the trailing blanks.
+inline std::vector<std::map<std::string, std::string>> stored_records(const fs::path& file,
+                                                                      std::initializer_list<const char*> fields) {
+  std::vector<std::map<std::string, std::string>> out;
+  dbf::Table t;
+  if (!t.open(file.string(), {.shared = true, .read_only = true})) return out;
+  for (t.go_top(); !t.eof(); t.skip()) {
+    if (t.deleted()) continue;
+    auto& record = out.emplace_back();
+    for (const char* f : fields) {
+      std::string v(t.field_get(f).as_string());
+      while (!v.empty() && v.back() == ' ') v.pop_back();
+      record[f] = v;
+    }
+  }
+  return out;
+}
+
+// A record added to the table `table` of the company in `folder`, as
+// another station would write it.
+inline void add_record(const fs::path& folder, const char* table,
+                       std::initializer_list<std::pair<const char*, const char*>> values) {
+  data::inventory::register_inventory_tables();
+  rt::SettingGuard<std::string> dir{&rt::RunSettings::default_dir, folder.string() + "/"};
+  data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol(table), data::unopened()), {});
+  ASSERT_TRUE(t) << table;
+  ASSERT_TRUE(t->APPEND()) << table;
+  for (const auto& [f, v] : values) t->FIELDPUT(rt::Usual(f), rt::Usual(v));
+  ASSERT_TRUE(t->COMMITANDUNLOCK()) << table;
+}
+
 // Keys go to the widget that has the keyboard focus, as a user's do.
 inline QWidget* focused() { return QApplication::focusWidget(); }
 
@@ -249,6 +288,37 @@ inline void type(const QString& text) {
   ASSERT_NE(w, nullptr) << "no widget has the keyboard focus";
   QTest::keyClicks(w, text);
 }
+
+// Chooses the entry of a combo box as a user does, by the start of its text:
+// a click on the box, Home, Down as often as the entry lies below the first,
+// then Return.
+inline void choose_entry(QWidget* window, const char* field, const QString& text) {
+  auto* box = qobject_cast<QComboBox*>(part(window, field));
+  ASSERT_NE(box, nullptr) << field;
+  const int i = box->findText(text, Qt::MatchStartsWith);
+  ASSERT_GE(i, 0) << text.toStdString();
+  click(box);
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int k = 0; k < i; ++k) QTest::keyClick(box, Qt::Key_Down);
+  QTest::keyClick(box, Qt::Key_Return);
+}
+
+// ---------------------------------------------------------------- log-ins
+
+// The user table's password hashing cut down while it lives, so that the
+// flows' log-ins keep pace.
+class QuickLogins {
+ public:
+  QuickLogins() : iterations_(data::inventory::user_table_settings().hash_iterations) {
+    data::inventory::user_table_settings().hash_iterations = 1000;
+  }
+  ~QuickLogins() { data::inventory::user_table_settings().hash_iterations = iterations_; }
+  QuickLogins(const QuickLogins&) = delete;
+  QuickLogins& operator=(const QuickLogins&) = delete;
+
+ private:
+  int iterations_;
+};
 
 // ---------------------------------------------------------------- locks
 
@@ -498,6 +568,18 @@ inline void first_log_in(Script& script) {
     type_into(d, "MCONFIRMPWD", "lotus9");
     click(part(d, "PBOK"));
   });
+}
+
+// The step `step`: the boxes answered until `window` is gone; the program
+// is closed then.
+inline void close_once_gone(Script& script, QStringList& boxes, const char* step, const char* window) {
+  script.then(
+      step,
+      [&boxes, window] {
+        answer_boxes(boxes);
+        return !shown(window);
+      },
+      [] { shell()->close(); });
 }
 
 // The first log-in, then `command` chosen from the accounting menu bar (the

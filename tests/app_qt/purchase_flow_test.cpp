@@ -209,10 +209,7 @@ TEST_F(Program, AnImpossibleDateInThePurchasePeriodIsToldAndKept) {
     type_over(w, "MDATEUPTO", "31/10/25");
     click(part(w, "PUSHOKBUTTON"));
   });
-  script_.then("the purchases exported", [&boxes] {
-    answer_boxes(boxes);
-    return !shown("ORXEXPORTFILES");
-  }, [] { shell()->close(); });
+  close_once_gone(script_, boxes, "the purchases exported", "ORXEXPORTFILES");
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
 

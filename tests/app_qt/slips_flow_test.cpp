@@ -29,15 +29,12 @@ std::string journal_of(const fs::path& prog) {
 // as long as the test lives.
 class SampleWritten {
  public:
-  explicit SampleWritten(const std::string& prog) : written_(quim::test::write_program_sample(prog)) {
-    data::inventory::user_table_settings().hash_iterations = 1000;
-  }
-  ~SampleWritten() { data::inventory::user_table_settings().hash_iterations = iterations_; }
+  explicit SampleWritten(const std::string& prog) : written_(quim::test::write_program_sample(prog)) {}
   const quim::sample::Summary& summary() const { return written_; }
 
  private:
-  int iterations_ = data::inventory::user_table_settings().hash_iterations;
   quim::sample::Summary written_;
+  QuickLogins quick_;
 };
 
 TEST_F(Program, ChallanIntegrityFromTheMenu) {

@@ -38,8 +38,7 @@ TEST_F(Program, TheStatementFromThePanelDrillsDownToAVoucher) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   set_company_param(prog_ / sample::kSampleAlias, nullptr, "HIDEMENUWINDOW", "F");
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString caption, month_title, detail_title, voucher_text;
   bool dates_locked = false;
   int month_row = 0, entry_row = 0;
@@ -91,7 +90,6 @@ TEST_F(Program, TheStatementFromThePanelDrillsDownToAVoucher) {
     shell()->close();
   });
   EXPECT_EQ(run(), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
   EXPECT_EQ(caption, "Account Statement");
   EXPECT_TRUE(dates_locked);

@@ -28,8 +28,7 @@ class StatementPrint : public Program {
   void print(const char* command, const char* name_field, QString& caption, QString& pages) {
     const sample::Summary written = test::write_program_sample(prog_.path());
     ASSERT_TRUE(written.ok) << written.error;
-    const int iterations = data::inventory::user_table_settings().hash_iterations;
-    data::inventory::user_table_settings().hash_iterations = 1000;
+    QuickLogins quick;
     open_from_accounting_menu(script_, command);
     script_.then("the statement's parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&, name_field] {
       QWidget* p = shown("PARAMETERDATAWINDOW");
@@ -68,7 +67,6 @@ class StatementPrint : public Program {
     });
     script_.then("the preview closed", [] { return !shown("PREVIEWWINDOW"); }, [] { shell()->close(); });
     EXPECT_EQ(run({"/PRAX"}), 0);
-    data::inventory::user_table_settings().hash_iterations = iterations;
     ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   }
 };

@@ -48,8 +48,7 @@ void open_balance_sheet(rt::Date from, rt::Date upto) {
 TEST_F(Program, AnAccountLineOfTheStatementViewOpensItsStatementForTheViewsPeriod) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   rt::Date from, upto;
   QString caption, heading, statement_title;
   bool open_after_shift_escape = false;
@@ -82,7 +81,6 @@ TEST_F(Program, AnAccountLineOfTheStatementViewOpensItsStatementForTheViewsPerio
                [] { click(part(shown("BALANCELSHEET"), "DESTROY")); });
   script_.then("the view closed", [] { return !shown("BALANCELSHEET"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(caption, QString::fromStdString("Balance Sheet From " + from.dtoc() + " Upto " + upto.dtoc()));
   EXPECT_EQ(heading, "I - SOURCES OF FUNDS");

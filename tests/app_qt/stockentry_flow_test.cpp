@@ -36,8 +36,7 @@ std::vector<std::pair<std::string, double>> stock_rows(const fs::path& prog, con
 TEST_F(Program, AClosingStockTypedInTheStockWindowIsStoredForTheStatementsDate) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, date, opening, closing;
   bool opening_enabled = true;
   open_from_accounting_menu(script_, "STATEMENT_BALSHEET");
@@ -60,7 +59,6 @@ TEST_F(Program, AClosingStockTypedInTheStockWindowIsStoredForTheStatementsDate) 
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Enter Value of Closing Stock :");
   EXPECT_EQ(date, "31/03/26");

@@ -33,8 +33,7 @@ class SummaryPrint : public Program {
              std::function<void(QWidget*)> check = {}) {
     const sample::Summary written = test::write_program_sample(prog_.path());
     ASSERT_TRUE(written.ok) << written.error;
-    const int iterations = data::inventory::user_table_settings().hash_iterations;
-    data::inventory::user_table_settings().hash_iterations = 1000;
+    QuickLogins quick;
     open_from_accounting_menu(script_, command);
     script_.then("the parameters", [] { return shown("PARAMETERDATAWINDOW"); }, [&, schedule] {
       QWidget* p = shown("PARAMETERDATAWINDOW");
@@ -74,7 +73,6 @@ class SummaryPrint : public Program {
     });
     script_.then("the preview closed", [] { return !shown("PREVIEWWINDOW"); }, [] { shell()->close(); });
     EXPECT_EQ(run({"/PRAX"}), 0);
-    data::inventory::user_table_settings().hash_iterations = iterations;
     ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   }
 };

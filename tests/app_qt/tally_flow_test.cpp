@@ -60,8 +60,7 @@ bool checked(QWidget* w, const char* name) {
 TEST_F(Program, TheExportWindowWritesTheMastersAndOneSeriesThatParseBack) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   const std::string out = prog_.path() + "/tally";
   std::filesystem::create_directories(out);
   QString caption, done, path_again, series;
@@ -105,7 +104,6 @@ TEST_F(Program, TheExportWindowWritesTheMastersAndOneSeriesThatParseBack) {
   });
   script_.then("the window left", [] { return !shown("TALLYEXPORTWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(caption, "Import Format");
   EXPECT_TRUE(dates_off_at_first);

@@ -76,8 +76,7 @@ TEST_F(Program, ATdsEntryIsTypedPostedSavedAndListed) {
     a->FIELDPUT(rt::Usual("ACSCISNO"), rt::Usual(11L));
     ASSERT_TRUE(a->COMMITANDUNLOCK());
   }
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes, listed;
   QString tds, education, higher, series, voucher;
   open_from_accounting_menu(script_, "TDSENTRYBROWSER");
@@ -131,7 +130,6 @@ TEST_F(Program, ATdsEntryIsTypedPostedSavedAndListed) {
   });
   script_.then("closed", [] { return !shown("TDSENTRYBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
 
   EXPECT_EQ(tds, "1235.00");

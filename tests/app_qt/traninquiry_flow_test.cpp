@@ -46,8 +46,7 @@ QString label_text(QWidget* w, const char* name) {
 TEST_F(Program, TheInquiryListsFilteredLinesAndShowsTheirMonthlyTotals) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString count, credit, opening, monthly_total;
   bool monthly_shown = false, back_at_list = false;
   open_from_accounting_menu(script_, "INQUIRETRANWINDOW");
@@ -85,7 +84,6 @@ TEST_F(Program, TheInquiryListsFilteredLinesAndShowsTheirMonthlyTotals) {
   });
   script_.then("the window closed", [] { return !shown("INQUIRETRANWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
 
   // What the ledger holds: the cash account's credit lines of 1 or more.

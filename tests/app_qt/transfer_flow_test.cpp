@@ -292,10 +292,7 @@ TEST_F(Program, AMonthsTelvaFileOfTheSampleCompanyIsPackedFromTheFirstMenu) {
                [] { click(part(shown("SELECTIONWINDOW"), "PBOK")); });
   script_.then("the groups chosen", [] { return !shown("SELECTIONWINDOW"); },
                [] { click(part(shown("TELVAEXPORTTXTSALES"), "PUSHOKBUTTON")); });
-  script_.then("the export done", [&boxes] {
-    answer_boxes(boxes);
-    return !shown("TELVAEXPORTTXTSALES");
-  }, [] { shell()->close(); });
+  close_once_gone(script_, boxes, "the export done", "TELVAEXPORTTXTSALES");
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
 
@@ -408,10 +405,7 @@ TEST_F(Program, AMonthsTelvaFileOfZorinsTablesIsPackedFromTheZorinMenu) {
   });
   script_.then("the groups chosen", [] { return !shown("SELECTIONWINDOW"); },
                [] { click(part(shown("TELVAEXPORTTXTSALES"), "PUSHOKBUTTON")); });
-  script_.then("the export done", [&boxes] {
-    answer_boxes(boxes);
-    return !shown("TELVAEXPORTTXTSALES");
-  }, [] { shell()->close(); });
+  close_once_gone(script_, boxes, "the export done", "TELVAEXPORTTXTSALES");
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
 

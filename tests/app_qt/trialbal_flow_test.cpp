@@ -46,8 +46,7 @@ QString date_field(QWidget* params) {
 TEST_F(Program, TheDetailedTrialBalanceReachesThePreviewWithItsTotals) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, date, pages;
   bool sub_ledger_enabled = true, sub_ledger_after = false;
   open_from_accounting_menu(script_, "STATEMENT_TRIALBAL");
@@ -72,7 +71,6 @@ TEST_F(Program, TheDetailedTrialBalanceReachesThePreviewWithItsTotals) {
   });
   script_.then("the parameters closed", [] { return !shown("PARAMETERDATAWINDOW"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "Trial Balance");
   EXPECT_FALSE(sub_ledger_enabled);
@@ -92,8 +90,7 @@ TEST_F(Program, TheDetailedTrialBalanceReachesThePreviewWithItsTotals) {
 TEST_F(Program, AnAccountOfTheTrialBalanceGridOpensItsStatementToTheDate) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString date, statement_title;
   int account_row = 0;
   open_from_accounting_menu(script_, "STATEMENT_TRIALBAL");
@@ -116,7 +113,6 @@ TEST_F(Program, AnAccountOfTheTrialBalanceGridOpensItsStatementToTheDate) {
     shell()->close();
   });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(statement_title, "Account Statement from 01/04/25 to " + date);
 }
@@ -124,8 +120,7 @@ TEST_F(Program, AnAccountOfTheTrialBalanceGridOpensItsStatementToTheDate) {
 TEST_F(Program, AScheduleLineOfTheGeneralLedgerTypeAsksForItsScheduleAsOnTheDate) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   long asked = 0;
   rt::Date asked_for;
   QString date;
@@ -153,7 +148,6 @@ TEST_F(Program, AScheduleLineOfTheGeneralLedgerTypeAsksForItsScheduleAsOnTheDate
   script_.then("the schedule asked for", [&] { return asked != 0; }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   accounting::finals::install_drill_down_views();
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_GT(asked, 0);
   EXPECT_EQ(QString::fromStdString(asked_for.dtoc()), date);

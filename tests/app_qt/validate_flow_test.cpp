@@ -44,8 +44,7 @@ double first_batch_current(const fs::path& prog, std::optional<double> put = {})
 TEST_F(Program, StockBalanceValidationPutsAWrongBatchRightFromItsLines) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   const double right = first_batch_current(prog_.path());
   first_batch_current(prog_.path(), right + 500);
   ASSERT_DOUBLE_EQ(first_batch_current(prog_.path()), right + 500);
@@ -65,7 +64,6 @@ TEST_F(Program, StockBalanceValidationPutsAWrongBatchRightFromItsLines) {
     return !balance_window() && !boxes.isEmpty();
   }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(unticked);
   ASSERT_FALSE(boxes.isEmpty());

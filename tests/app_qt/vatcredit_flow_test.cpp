@@ -34,8 +34,7 @@ std::vector<StoredCredit> stored_credits(const fs::path& prog) {
 TEST_F(Program, AVatCreditEntryAddedThroughItsFormIsSaved) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QString title, monthly;
   open_from_accounting_menu(script_, "VATCREDITBROWSER");
   script_.then("VAT Credit Data List", [] { return shown("VATCREDITBROWSER"); }, [&] {
@@ -62,7 +61,6 @@ TEST_F(Program, AVatCreditEntryAddedThroughItsFormIsSaved) {
                [] { click(part(shown("VATCREDITBROWSER"), "TBEXIT")); });
   script_.then("the list closed", [] { return !shown("VATCREDITBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(title, "VAT Credit Data List");
   EXPECT_EQ(monthly, "1000.00");

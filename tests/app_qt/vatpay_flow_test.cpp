@@ -48,8 +48,7 @@ std::vector<std::pair<std::string, double>> voucher_lines(const fs::path& prog, 
 TEST_F(Program, AVatPaymentIsEnteredAndPostedAsAVoucher) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   QString title, voucher;
   bool disabled_after = false;
@@ -101,7 +100,6 @@ TEST_F(Program, AVatPaymentIsEnteredAndPostedAsAVoucher) {
   }, [] { click(part(shown("VATPAYMENTBROWSER"), "TBEXIT")); });
   script_.then("closed", [] { return !shown("VATPAYMENTBROWSER"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join("|").toStdString();
 
   EXPECT_EQ(title, "VAT Payment Information");

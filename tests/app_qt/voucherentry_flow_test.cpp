@@ -12,6 +12,8 @@
 //    Yes removes the lines and the header and hands the number back.
 #include <QLineEdit>
 
+#include <optional>
+
 #include "app_qt/program_support.h"
 #include "data/accounting/registry.h"
 #include "data/inventory/masters/usertables.h"
@@ -186,14 +188,9 @@ class VoucherFlow : public Program {
   void prepare() {
     const sample::Summary written = test::write_program_sample(prog_.path());
     ASSERT_TRUE(written.ok) << written.error;
-    iterations_ = data::inventory::user_table_settings().hash_iterations;
-    data::inventory::user_table_settings().hash_iterations = 1000;
+    quick_.emplace();
   }
-  void TearDown() override {
-    if (iterations_) data::inventory::user_table_settings().hash_iterations = iterations_;
-    Program::TearDown();
-  }
-  int iterations_ = 0;
+  std::optional<QuickLogins> quick_;
 };
 
 TEST_F(VoucherFlow, AWithdrawalIsBegunFromTheVouchersMenuAndGivenUp) {

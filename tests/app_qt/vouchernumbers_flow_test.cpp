@@ -58,8 +58,7 @@ TEST_F(Program, MissingVoucherNumbersAreListedFromTheAccountingMenu) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   add_vouchers(prog_.path());
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList shown_list, after_focus, boxes;
   QString count, range;
   int narrow = 0, wide = 0;
@@ -102,7 +101,6 @@ TEST_F(Program, MissingVoucherNumbersAreListedFromTheAccountingMenu) {
   });
   script_.then("the dialog closed", [] { return !shown("MISSINGVOUCHERNO"); }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(boxes.join("|").contains("Empty Voucher Type")) << boxes.join("|").toStdString();
   EXPECT_EQ(shown_list, (QStringList{"3", "4", "6", "7", "8"}));

@@ -116,8 +116,7 @@ TEST_F(Program, VoucherNumbersAreCopiedChangedAndResequencedFromTheAccountingMen
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   add_journals(prog_.path());
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   QStringList boxes;
   std::vector<std::string> after_copy, after_change;
   first_log_in(script_);
@@ -148,7 +147,6 @@ TEST_F(Program, VoucherNumbersAreCopiedChangedAndResequencedFromTheAccountingMen
            fs::exists(company_folder(prog_.path()) / "VT.DBF");
   }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_TRUE(boxes.join("|").contains("Do you Really want to Copy Voucher No. ?")) << boxes.join("|").toStdString();
   EXPECT_TRUE(boxes.join("|").contains("Do you Really want to Change Voucher No. ?")) << boxes.join("|").toStdString();
@@ -174,8 +172,7 @@ TEST_F(Program, AVoucherPrintsToThePreview) {
   const sample::Summary written = test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   add_journals(prog_.path());
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
   rt::Ref<ui::TBTABLE> list;
   QString pages, caption;
   first_log_in(script_);
@@ -205,7 +202,6 @@ TEST_F(Program, AVoucherPrintsToThePreview) {
     shell()->close();
   });
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   EXPECT_EQ(caption.toStdString(), "Voucher Printing");
   EXPECT_TRUE(pages.contains("CREDIT NOTE")) << pages.toStdString();

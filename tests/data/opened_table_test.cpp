@@ -245,6 +245,16 @@ class FailingClose : public OpenedTableTest {
   static bool names_the_close(const std::string& text) {
     return text.find("closing ") != std::string::npos && text.find("OTEST.DBF") != std::string::npos;
   }
+  // The error log's lines, caught while it lives.
+  struct CaughtLog {
+    CaughtLog() {
+      server_services().error_log = [this](std::string_view t) { lines.emplace_back(t); };
+    }
+    ~CaughtLog() { server_services().error_log = nullptr; }
+    CaughtLog(const CaughtLog&) = delete;
+    CaughtLog& operator=(const CaughtLog&) = delete;
+    std::vector<std::string> lines;
+  };
 
   test::FaultLayer faults_;
   os::io::ScopedLayer layer_{faults_};
@@ -289,11 +299,8 @@ TEST_F(FailingClose, HeldInAnOptionalOrAUniquePointerItIsReportedAndTheProgramGo
 TEST_F(FailingClose, WithoutAnErrorBlockItIsAnErrorBoxAndALogLine) {
   make_table({{"A", "one"}});
   ASSERT_FALSE(rt::error_block());
-  std::vector<std::string> logged;
-  server_services().error_log = [&](std::string_view t) { logged.emplace_back(t); };
-  struct Unset {
-    ~Unset() { server_services().error_log = nullptr; }
-  } unset;
+  CaughtLog log;
+  const std::vector<std::string>& logged = log.lines;
   util::BoxRecorder boxes;
   {
     std::optional<OpenedTable<OTEST>> held;
@@ -309,11 +316,8 @@ TEST_F(FailingClose, WithoutAnErrorBlockItIsAnErrorBoxAndALogLine) {
 
 TEST_F(FailingClose, AnErrorPassingThroughStaysTheOneThrownAndCloseThrowsWhenAsked) {
   make_table({{"A", "one"}});
-  std::vector<std::string> logged;
-  server_services().error_log = [&](std::string_view t) { logged.emplace_back(t); };
-  struct Unset {
-    ~Unset() { server_services().error_log = nullptr; }
-  } unset;
+  CaughtLog log;
+  const std::vector<std::string>& logged = log.lines;
   util::BoxRecorder boxes;
   try {
     OpenedTable<OTEST> t({.access = Access::Exclusive});

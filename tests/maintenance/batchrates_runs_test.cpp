@@ -27,6 +27,7 @@
 #include "platform/runtime/symbol.h"
 #include "platform/os/file_io.h"
 #include "repost_fixture.h"
+#include "sample_rows.h"
 #include "support/fault_loop.h"
 #include "ui/dialogs/progresswin.h"
 #include "util/messages.h"
@@ -40,24 +41,8 @@ using data::accounting::number_at;
 using data::accounting::padded;
 using data::accounting::text_at;
 using rt::Symbol;
-using Table = data::OpenedTable<data::DBFSERVER>;
 
 constexpr double kMark = 0.37;
-
-Table open_table(const char* name, const char* order, bool optional = false) {
-  return Table(data::create_table(Symbol(name), data::unopened()),
-               {.order = order ? Usual(order) : Usual(), .optional = optional});
-}
-
-void put_row(data::DBFSERVER& t, data::DBFSERVER* from, const std::map<std::string, Usual>& values) {
-  std::vector<std::pair<std::string, Usual>> copied;
-  if (from)
-    for (int i = 1; i <= from->FCOUNT(); ++i) copied.emplace_back(from->FIELDNAME(i), from->FIELDGET(Usual(long(i))));
-  ASSERT_TRUE(t.APPEND());
-  for (auto& [k, v] : copied) t.FIELDPUT(Usual(k), v);
-  for (auto& [k, v] : values) t.FIELDPUT(Usual(k), v);
-  ASSERT_TRUE(t.COMMITANDUNLOCK());
-}
 
 // What a run left on one batch.
 enum class Mark { Written, Untouched, Neither };
@@ -132,18 +117,12 @@ class BatchRuns : public RepostSample {
           methods = open_table("PURMAS", "PM_NM");
     ASSERT_TRUE(stock && batch && product && group && methods);
     // The group's purchase method allows institution prices.
-    put_row(*methods, nullptr, {{"PMNAME", Usual("INSTPM")}, {"PMTDFLAG", Usual("R")}, {"PMIPFLAG", Usual(true)}});
-    put_row(*group, nullptr, {{"GPCODE", Usual("ZZ")}, {"GPNAME", Usual("ZZ Group")}, {"GPPMNAME", Usual("INSTPM")}});
-    bool found = false;
-    for (stock->GOTOP(); !stock->EOF_(); stock->SKIP(1))
-      if (text_at(*stock, "STSR") == "P" && number_at(*stock, "STQTYIN") > 0 && number_at(*stock, "STRATE") > 0) {
-        found = true;
-        break;
-      }
-    ASSERT_TRUE(found) << "the sample has no purchase line";
+    append_copy(*methods, nullptr, {{"PMNAME", Usual("INSTPM")}, {"PMTDFLAG", Usual("R")}, {"PMIPFLAG", Usual(true)}});
+    append_copy(*group, nullptr, {{"GPCODE", Usual("ZZ")}, {"GPNAME", Usual("ZZ Group")}, {"GPPMNAME", Usual("INSTPM")}});
+    ASSERT_TRUE(to_purchase_line(*stock)) << "the sample has no purchase line";
     product->GOTOP();
     for (const char* code : {"ZZA", "ZZB", "ZZC"})
-      put_row(*product, product.get(),
+      append_copy(*product, product.get(),
               {{"PDCODE", Usual(code)}, {"PDGPCODE", Usual("ZZ")}, {"PDNAME", Usual(std::string("ZZ ") + code)}});
     batch->GOTOP();
     struct New {
@@ -155,12 +134,12 @@ class BatchRuns : public RepostSample {
     for (const New& b : {New{"ZZA", "1", 100, true}, New{"ZZA", "2", 50, false}, New{"ZZB", "1", 100, true},
                          New{"ZZB", "2", 50, false}, New{"ZZB", "3", 200, true}, New{"ZZC", "1", 100, true},
                          New{"ZZC", "2", 50, false}}) {
-      put_row(*batch, batch.get(),
+      append_copy(*batch, batch.get(),
               {{"BHPDCODE", Usual(b.product)}, {"BHNO", Usual(b.no)}, {"BHMRP", Usual(b.mrp)},
                {"BHBOXSIZE", Usual(1.0)}, {"BHPPRICE", Usual(10.0)}, {"BHOPQTY", Usual(10.0)},
                {"BHOPFRQTY", Usual(0.0)}, {"BHCURQTY", Usual(0.0)}});
       if (b.bought)
-        put_row(*stock, stock.get(),
+        append_copy(*stock, stock.get(),
                 {{"STPDCODE", Usual(b.product)}, {"STBHNO", Usual(b.no)}, {"STBOXSIZE", Usual(1.0)},
                  {"STQTYIN", Usual(10.0)}, {"STFREEQTY", Usual(1.0)}});
     }

@@ -11,6 +11,7 @@
 #include "maintenance/reposting/packrepost.h"
 #include "platform/runtime/symbol.h"
 #include "repost_fixture.h"
+#include "sample_rows.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::reposting {
@@ -19,24 +20,6 @@ namespace {
 using data::accounting::number_at;
 using data::accounting::text_at;
 using rt::Symbol;
-using Table = data::OpenedTable<data::DBFSERVER>;
-
-Table open_table(const char* name, const char* order) {
-  return Table(data::create_table(Symbol(name), data::unopened()), {.order = order ? Usual(order) : Usual()});
-}
-
-// Appends a row copying `from`'s current record, then the values given.
-std::int64_t append_copy(data::DBFSERVER& t, data::DBFSERVER* from, const std::map<std::string, Usual>& values) {
-  std::vector<std::pair<std::string, Usual>> copied;
-  if (from)
-    for (int i = 1; i <= from->FCOUNT(); ++i) copied.emplace_back(from->FIELDNAME(i), from->FIELDGET(Usual(long(i))));
-  EXPECT_TRUE(t.APPEND());
-  for (auto& [k, v] : copied) t.FIELDPUT(Usual(k), v);
-  for (auto& [k, v] : values) t.FIELDPUT(Usual(k), v);
-  EXPECT_TRUE(t.COMMITANDUNLOCK());
-  return t.RECNO();
-}
-
 double batch_field(const std::string& product, const std::string& batch, const char* field) {
   Table b = open_table("BATCH", "BH_PB");
   EXPECT_TRUE(b->SEEK(Usual(data::accounting::padded(product, 12)), Usual(true)));
@@ -61,13 +44,7 @@ class BatchRates : public RepostSample {
           product = open_table("PRODUCT", "PD_CD");
     ASSERT_TRUE(stock && batch && product);
     // A purchase line of the sample serves as the pattern of ours.
-    bool found = false;
-    for (stock->GOTOP(); !stock->EOF_(); stock->SKIP(1))
-      if (text_at(*stock, "STSR") == "P" && number_at(*stock, "STQTYIN") > 0 && number_at(*stock, "STRATE") > 0) {
-        found = true;
-        break;
-      }
-    ASSERT_TRUE(found) << "the sample has no purchase line";
+    ASSERT_TRUE(to_purchase_line(*stock)) << "the sample has no purchase line";
     product->GOTOP();
     append_copy(*product, product.get(), {{"PDCODE", Usual("ZZPRICED")}, {"PDGPCODE", Usual("ZZ")}});
     append_copy(*product, product.get(), {{"PDCODE", Usual("ZZBARE")}, {"PDGPCODE", Usual("ZZ")}});

@@ -70,6 +70,13 @@ class GenCategory : public RepostSample {
     w.update_box()->VALUE(Usual(value));
     w.LISTBOXSELECT(gui::Event(gui::EventKind::SelectionChange, w.update_box()));
   }
+  // The product dialog Add opens in mode `mode` with `chosen` in the second box.
+  rt::Ref<masterupd::UPDDETAIL> add_in(masterupd::UPDGENCATEGORYWIN& w, const char* mode, const char* chosen) {
+    switch_mode(w, mode);
+    w.group_box()->VALUE(Usual(chosen));
+    w.PBADD();
+    return rt::ref_cast<masterupd::UPDDETAIL>(w.detail);
+  }
   rt::Ref<gui::Window> owner_;
 };
 
@@ -172,10 +179,7 @@ TEST_F(GenCategory, OkGivesTheChosenGroupAndListsTheLookedUpProduct) {
     SCOPED_TRACE(std::string(c.mode) + c.chosen);
     ASSERT_EQ(set_product_group(GroupMode::Category, "00002", "T01"), "");
     auto w = open_window();
-    switch_mode(*w, c.mode);
-    w->group_box()->VALUE(Usual(c.chosen));
-    w->PBADD();
-    auto d = rt::ref_cast<masterupd::UPDDETAIL>(w->detail);
+    auto d = add_in(*w, c.mode, c.chosen);
     ASSERT_TRUE(d);
     // The dialog shows what the list window has chosen.
     ui::TBTABLESLE* shown = std::string_view(c.mode) == "C" ? d->category_field() : d->generic_field();
@@ -210,10 +214,7 @@ TEST_F(GenCategory, OkRefusesWhatItCannotWriteAndListsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
     auto w = open_window();
-    switch_mode(*w, c.mode);
-    w->group_box()->VALUE(Usual(c.chosen));
-    w->PBADD();
-    auto d = rt::ref_cast<masterupd::UPDDETAIL>(w->detail);
+    auto d = add_in(*w, c.mode, c.chosen);
     ASSERT_TRUE(d);
     d->code_field()->VALUE(Usual(c.code));
     host_.answer_box(gui::id::OK, c.box);

@@ -59,8 +59,7 @@ TEST_F(Program, TheSampleCompanyIsPreparedWhenItIsOpenedAndItsMenusAnswer) {
 TEST_F(Program, ThePackingSlipConversionRunsFromTheMaintenanceMenuAndHandsTheShellBack) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
-  const int iterations = data::inventory::user_table_settings().hash_iterations;
-  data::inventory::user_table_settings().hash_iterations = 1000;
+  QuickLogins quick;
 
   QStringList boxes;
   script_.then("the company list", [] { return shown("COMPANYBROWSER") != nullptr; }, [] {
@@ -97,7 +96,6 @@ TEST_F(Program, ThePackingSlipConversionRunsFromTheMaintenanceMenuAndHandsTheShe
   }, [] { shell()->close(); });
 
   EXPECT_EQ(run({"/PRAX"}), 0);
-  data::inventory::user_table_settings().hash_iterations = iterations;
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
   ASSERT_FALSE(boxes.isEmpty());
   EXPECT_TRUE(boxes.first().startsWith("Packing Slip Conversion")) << boxes.join(" | ").toStdString();

@@ -168,5 +168,18 @@ class OtherStation {
 
 inline std::string six(long n) { return std::string(6 - std::to_string(n).size(), '0') + std::to_string(n); }
 
+// One field of the record `key` (in the order `order`) of `table` written
+// over, as a crash between two writes or another program leaves it.
+inline ::testing::AssertionResult rewrite_field(const char* table, const char* order, const std::string& key,
+                                                const char* field, const Usual& value) {
+  data::OpenedTable<data::DBFSERVER> t(data::create_table(rt::Symbol(table), data::unopened()),
+                                       {.order = Usual(order)});
+  if (!t) return ::testing::AssertionFailure() << table << " did not open";
+  if (!t->SEEK(Usual(key))) return ::testing::AssertionFailure() << table << " has no record " << key;
+  if (!t->RECLOCK()) return ::testing::AssertionFailure() << key << " of " << table << " could not be locked";
+  t->FIELDPUT(Usual(field), value);
+  if (!t->COMMITANDUNLOCK()) return ::testing::AssertionFailure() << field << " of " << key << " was not written";
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace quim::maintenance::reposting

@@ -16,6 +16,15 @@
 namespace quim::maintenance::reposting {
 namespace {
 
+// October's purchases of series A.
+PurchaseRepostRequest october_purchases() {
+  PurchaseRepostRequest r;
+  r.from = kOctFirst;
+  r.to = kOctLast;
+  r.series = {"A"};
+  return r;
+}
+
 TEST_F(RepostSample, AMonthOfPurchasesRepostsToTheSameLedgerAndMendsAStrayLineDate) {
   settings::sysconst().EDTPIVOUCHER = false;
   const std::vector<Invoice> month = purchases(kOctFirst, kOctLast);
@@ -28,21 +37,10 @@ TEST_F(RepostSample, AMonthOfPurchasesRepostsToTheSameLedgerAndMendsAStrayLineDa
       if (!t.deleted() && t.field_get("CDSICMSR").str() == "P") noted.insert(t.field_get("CDSICMNO").as_long());
   }
   const Invoice victim = month[0];
-  {
-    data::OpenedTable<data::DBFSERVER> st(data::create_table(rt::Symbol("STOCK"), data::unopened()),
-                                          {.order = Usual("ST_NO")});
-    ASSERT_TRUE(st->SEEK(Usual("PA" + six(victim.number))));
-    ASSERT_TRUE(st->RECLOCK());
-    st->FIELDPUT(Usual("STDATE"), Usual(victim.date + 3));
-    ASSERT_TRUE(st->COMMITANDUNLOCK());
-  }
+  ASSERT_TRUE(rewrite_field("STOCK", "ST_NO", "PA" + six(victim.number), "STDATE", Usual(victim.date + 3)));
   const std::map<std::string, double> before = ledger();
   RepairLog log("Purchase Reposting");
-  PurchaseRepostRequest r;
-  r.from = kOctFirst;
-  r.to = kOctLast;
-  r.series = {"A"};
-  const PurchaseRepostResult done = repost_purchases(r, log);
+  const PurchaseRepostResult done = repost_purchases(october_purchases(), log);
   ASSERT_TRUE(done) << done.stopped;
   EXPECT_EQ(done.skipped, 0) << journal();
   EXPECT_EQ(done.reposted + done.removed, static_cast<long>(month.size()));
@@ -112,24 +110,14 @@ TEST_F(RepostSample, APurchaseAnotherStationHoldsKeepsItsLinesAndVoucher) {
   const std::vector<Invoice> month = purchases(kOctFirst, kOctLast);
   ASSERT_GT(month.size(), 2u);
   const Invoice held = month[0], mended = month[1];
-  for (const Invoice& p : {held, mended}) {
-    data::OpenedTable<data::DBFSERVER> st(data::create_table(rt::Symbol("STOCK"), data::unopened()),
-                                          {.order = Usual("ST_NO")});
-    ASSERT_TRUE(st->SEEK(Usual("PA" + six(p.number))));
-    ASSERT_TRUE(st->RECLOCK());
-    st->FIELDPUT(Usual("STDATE"), Usual(p.date + 3));
-    ASSERT_TRUE(st->COMMITANDUNLOCK());
-  }
+  for (const Invoice& p : {held, mended})
+    ASSERT_TRUE(rewrite_field("STOCK", "ST_NO", "PA" + six(p.number), "STDATE", Usual(p.date + 3)));
   const double party = voucher_party(held.number, "1PA");
   {
     OtherStation other(company_.folder, "STOCK", "ST_NO", "PA" + six(held.number));
     ASSERT_TRUE(other.held());
     RepairLog log("Purchase Reposting");
-    PurchaseRepostRequest r;
-    r.from = kOctFirst;
-    r.to = kOctLast;
-    r.series = {"A"};
-    const PurchaseRepostResult done = repost_purchases(r, log);
+    const PurchaseRepostResult done = repost_purchases(october_purchases(), log);
     ASSERT_TRUE(done) << done.stopped;
     EXPECT_EQ(done.skipped, 1) << journal();
     EXPECT_EQ(done.reposted + done.removed, static_cast<long>(month.size()) - 1);

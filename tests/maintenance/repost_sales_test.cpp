@@ -139,24 +139,10 @@ TEST_F(RepostSample, AWrongNetAmountAndAStrayLineDateAreMended) {
   const std::vector<Invoice> month = invoices(kOctFirst, kOctLast);
   ASSERT_GT(month.size(), 2u);
   const Invoice& victim = month[1];
-  {
-    // A net amount gone wrong and a line that lost its date, as a crash
-    // between two writes would leave them.
-    data::OpenedTable<data::DBFSERVER> h(data::create_table(rt::Symbol("SIHDR"), data::unopened()),
-                                         {.order = Usual("SI_NO")});
-    ASSERT_TRUE(h->SEEK(Usual("A" + std::string(6 - std::to_string(victim.number).size(), '0') +
-                                std::to_string(victim.number))));
-    ASSERT_TRUE(h->RECLOCK());
-    h->FIELDPUT(Usual("SINETAMT"), Usual(victim.net + 123.45));
-    ASSERT_TRUE(h->COMMITANDUNLOCK());
-    data::OpenedTable<data::DBFSERVER> st(data::create_table(rt::Symbol("STOCK"), data::unopened()),
-                                          {.order = Usual("ST_NO")});
-    ASSERT_TRUE(st->SEEK(Usual("SA" + std::string(6 - std::to_string(victim.number).size(), '0') +
-                                 std::to_string(victim.number))));
-    ASSERT_TRUE(st->RECLOCK());
-    st->FIELDPUT(Usual("STDATE"), Usual(victim.date - 40));
-    ASSERT_TRUE(st->COMMITANDUNLOCK());
-  }
+  // A net amount gone wrong and a line that lost its date, as a crash
+  // between two writes would leave them.
+  ASSERT_TRUE(rewrite_field("SIHDR", "SI_NO", "A" + six(victim.number), "SINETAMT", Usual(victim.net + 123.45)));
+  ASSERT_TRUE(rewrite_field("STOCK", "ST_NO", "SA" + six(victim.number), "STDATE", Usual(victim.date - 40)));
   RepairLog log("Sales Reposting");
   ASSERT_TRUE(repost_sales(october(), log));
   bool found = false;
@@ -180,14 +166,8 @@ TEST_F(RepostSample, ADocumentAnotherStationHoldsIsSkippedWholeAndJournaled) {
   ASSERT_GT(month.size(), 3u);
   const Invoice by_header = month[0], by_line = month[2];
   // Both documents carry a wrong net amount; the one held must keep it.
-  for (const Invoice& i : {by_header, by_line}) {
-    data::OpenedTable<data::DBFSERVER> h(data::create_table(rt::Symbol("SIHDR"), data::unopened()),
-                                         {.order = Usual("SI_NO")});
-    ASSERT_TRUE(h->SEEK(Usual("A" + six(i.number))));
-    ASSERT_TRUE(h->RECLOCK());
-    h->FIELDPUT(Usual("SINETAMT"), Usual(i.net + 10));
-    ASSERT_TRUE(h->COMMITANDUNLOCK());
-  }
+  for (const Invoice& i : {by_header, by_line})
+    ASSERT_TRUE(rewrite_field("SIHDR", "SI_NO", "A" + six(i.number), "SINETAMT", Usual(i.net + 10)));
   const double header_party = voucher_party(by_header.number), line_party = voucher_party(by_line.number);
   {
     OtherStation a(company_.folder, "SIHDR", "SI_NO", "A" + six(by_header.number));

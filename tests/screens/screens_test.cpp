@@ -729,16 +729,11 @@ struct Principals {
   Ref<Window> owner;
 };
 
-// A lookup field's list over a master table of a couple of rows, opened as
-// the user opens it, by the field's button: the principals' folder, the
-// table made and filled, `prepare` run first (settings a field follows).
 using Row = std::vector<std::pair<const char*, Usual>>;
-template <class Table, class Field>
-void master_list(Screen& s, std::initializer_list<Row> rows, void (*prepare)() = nullptr) {
-  Principals p;
-  if (prepare) prepare();
-  data::inventory::register_inventory_tables();
-  inventory::register_lookup_field_classes();
+
+// A master table made in the current folder with a few rows.
+template <class Table>
+void made_with(std::initializer_list<Row> rows) {
   {
     data::InitArgs closed;
     closed.open_mode = Usual(false);
@@ -747,12 +742,24 @@ void master_list(Screen& s, std::initializer_list<Row> rows, void (*prepare)() =
     data::CREATEALLINDEX(*t);
   }
   auto t = data::open_table<Table>();
-  for (const Row& row : rows) {
+  for (const auto& row : rows) {
     t->APPEND();
     for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
     t->COMMITANDUNLOCK();
   }
   t->CLOSE();
+}
+
+// A lookup field's list over a master table of a couple of rows, opened as
+// the user opens it, by the field's button: the principals' folder, the
+// table made and filled, `prepare` run first (settings a field follows).
+template <class Table, class Field>
+void master_list(Screen& s, std::initializer_list<Row> rows, void (*prepare)() = nullptr) {
+  Principals p;
+  if (prepare) prepare();
+  data::inventory::register_inventory_tables();
+  inventory::register_lookup_field_classes();
+  made_with<Table>(rows);
   auto owner = make_ref<Window>();
   Window::construct(*owner, nullptr);
   owner->set_geometry({0, 0}, {640, 480});
@@ -2868,25 +2875,6 @@ void corruption_removal_window(Screen& s, const char* which) {
 // The master updates' windows on an empty company, as the main window
 // opens them: the product grids with their list shown, the bulk discount
 // window in create mode, the master-group discount task's parameters.
-// A master table made in the current folder with a few rows.
-template <class Table>
-void made_with(std::initializer_list<std::vector<std::pair<const char*, Usual>>> rows) {
-  {
-    data::InitArgs closed;
-    closed.open_mode = Usual(false);
-    auto t = data::open_table<Table>(closed);
-    data::DBFCREATE(*t);
-    data::CREATEALLINDEX(*t);
-  }
-  auto t = data::open_table<Table>();
-  for (const auto& row : rows) {
-    t->APPEND();
-    for (const auto& [f, v] : row) t->FIELDPUT(Usual(f), v);
-    t->COMMITANDUNLOCK();
-  }
-  t->CLOSE();
-}
-
 void master_update_windows(Screen& s, const char* which) {
   test::TempDir dir{"audit_masterupd"};
   rt::SettingGuard<std::string> folder{&rt::RunSettings::default_dir, dir.path() + "/"};

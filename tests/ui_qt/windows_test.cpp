@@ -851,6 +851,12 @@ TEST_F(UiQtTest, CalendarWindowIsDrawnModeless) {
 class UiQtGridTest : public quim::test::QtAppTest<ui::testing::GridFixture> {
  protected:
   static void SetUpTestSuite() { ui::register_framework_classes(); }
+  // The first item's name as the table stores it.
+  std::string stored_name() {
+    auto t = open_items();
+    t->GOTOP();
+    return ui::testing::trimmed(t->FIELDGET(Usual("NAME")).str());
+  }
 };
 
 TEST_F(UiQtGridTest, BrowseTable) {
@@ -893,11 +899,6 @@ TEST_F(UiQtGridTest, F2OpensALineEditOverTheCellAndEnterWritesTheRecord) {
   l->name_editable = true;
   ui::TBTABLE::construct(*l, window_, Usual(), {}, Usual());
   l->SHOW();
-  auto stored_name = [&] {
-    auto t = open_items();
-    t->GOTOP();
-    return ui::testing::trimmed(t->FIELDGET(Usual("NAME")).str());
-  };
   {
     WindowView view{Ref<Window>(l.get())};
     auto* drawn = dynamic_cast<qt::GridView*>(view.widget_for(*l->ODCBROWSER));
@@ -974,11 +975,6 @@ TEST_F(UiQtGridTest, AColumnWithAValueListIsEditedThroughADropDownList) {
   ASSERT_NE(l->ODCBROWSER->GETOPENCOLUMN(2), nullptr);
   l->ODCBROWSER->GETOPENCOLUMN(2)->set_value_list({"", "ALPHA", "BETA", "ITEM 1"});
   l->SHOW();
-  auto stored_name = [&] {
-    auto t = open_items();
-    t->GOTOP();
-    return ui::testing::trimmed(t->FIELDGET(Usual("NAME")).str());
-  };
   {
     WindowView view{Ref<Window>(l.get())};
     auto* drawn = dynamic_cast<qt::GridView*>(view.widget_for(*l->ODCBROWSER));
