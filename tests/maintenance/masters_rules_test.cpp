@@ -287,6 +287,12 @@ class DiscountWindow : public MasterUpdates {
     w_ = dynamic_cast<CREATEDISCOUNTWIN*>(made_.get());
     ASSERT_NE(w_, nullptr);
   }
+  // Closed as the user closes it: its look-up lists go with it.
+  void TearDown() override {
+    if (made_ && !made_->destroyed()) made_->DESTROY();
+    made_ = nullptr;
+    MasterUpdates::TearDown();
+  }
   void put(const char* field, const char* value) {
     auto* c = dynamic_cast<ui::TEXTCONTROL*>(w_->control(rt::Symbol(field)));
     ASSERT_NE(c, nullptr) << field;
