@@ -511,6 +511,14 @@ void RepostTask::begin_document_window(const Usual& kind, std::string_view fallb
   if (several_series()) add_series_button();
 }
 
+void RepostTask::begin_year_window(const Usual& owner) {
+  if (owner.is_object())
+    if (auto* w = dynamic_cast<gui::Window*>(owner.as_object().get())) set_owner(rt::Ref<gui::Window>(w));
+  LDIRECTFLAG = false;
+  IDATE = financial_year_start();
+  LDATE = financial_year_end();
+}
+
 std::string RepostTask::range_text() const { return "from " + IDATE.dtoc() + " to " + LDATE.dtoc(); }
 
 bool RepostTask::close_document_run(RepairLog& log, const DocumentRunResult& result, std::string& why) {

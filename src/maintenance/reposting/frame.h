@@ -436,6 +436,9 @@ class RepostTask : public rt::Object {
   // series, the "&Series..." button. The task adds its own rows, then
   // show_window().
   void begin_document_window(const rt::Usual& kind, std::string_view fallback, int to_col);
+  // A window run over the whole financial year: the owner taken from
+  // SHOW's argument (when it is a window), the year as the range.
+  void begin_year_window(const rt::Usual& owner);
   // The journal's first line of a run over the range.
   std::string range_text() const;
   // The end of a document run: the journal's counts and the run's

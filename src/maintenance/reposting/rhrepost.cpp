@@ -561,11 +561,7 @@ RHREPOST::RHREPOST() = default;
 
 bool RHREPOST::SHOW(const Usual& owner) {
   rt::Ref<rt::Object> keep(this);
-  if (owner.is_object())
-    if (auto* w = dynamic_cast<gui::Window*>(owner.as_object().get())) set_owner(rt::Ref<gui::Window>(w));
-  LDIRECTFLAG = false;
-  IDATE = financial_year_start();
-  LDATE = financial_year_end();
+  begin_year_window(owner);
   begin_window(1, 23);
   add_fixed_text("REPOST", std::string(10, ' '), 2, 2, 30);
   return show_window("Repost Receipt Posting");

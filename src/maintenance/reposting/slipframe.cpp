@@ -292,11 +292,7 @@ bool show_entries_to_check(const rt::Array& entries) {
 
 bool SlipRepostTask::SHOW(const Usual& owner) {
   rt::Ref<rt::Object> keep(this);
-  if (owner.is_object())
-    if (auto* w = dynamic_cast<gui::Window*>(owner.as_object().get())) set_owner(rt::Ref<gui::Window>(w));
-  LDIRECTFLAG = false;
-  IDATE = financial_year_start();
-  LDATE = financial_year_end();
+  begin_year_window(owner);
   begin_window(2, 24);
   if (several_series()) add_series_button();
   add_fixed_text("REPOST", " ");
