@@ -120,6 +120,13 @@ class FIELDSPEC : public rt::Object {
   rt::Usual status_;
 };
 
+// A new field spec of class T, for the tables of edits that name their
+// spec by a function: {"MGLVHNO", ..., spec_of<CHARACTER6>}.
+template <class T>
+rt::Ref<FIELDSPEC> spec_of() {
+  return rt::make_ref<T>();
+}
+
 // The date variant: type "D", width 8 unless given; TRANSFORM shows dates in
 // the run-wide date format.
 class DATEFS : public FIELDSPEC {

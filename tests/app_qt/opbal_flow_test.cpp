@@ -100,6 +100,28 @@ void log_in_to_the_new_year(Script& script) {
   });
 }
 
+// Year End > "&Opening Balances from the Previous Year", the closed year
+// picked in its company box; once its folder shows, `then` goes on.
+void open_with_the_previous_year(Script& script, std::function<void()> then) {
+  script.then("the Year End menu", [] {
+    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "UPDATEOPBAL");
+  }, [] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    choose("UPDATEOPBAL");
+  });
+  script.then("Update Op Balance", [] { return shown("UPDATEOPBAL"); }, [] {
+    auto* box = qobject_cast<QComboBox*>(part(shown("UPDATEOPBAL"), "MCOMPANY"));
+    ASSERT_NE(box, nullptr);
+    click(box);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  script.then("the previous year's folder", [] {
+    QWidget* w = shown("UPDATEOPBAL");
+    return w && text_of(w, "MDIR").contains(sample::kSampleAlias);
+  }, std::move(then));
+}
+
 // Boxes and the balance validation's lists that come up are noted and
 // closed.
 void answer(QStringList& boxes) {
@@ -203,23 +225,9 @@ TEST_F(OpeningBalanceFlows, EscapeAsksBeforeWritingAndNoWritesNothing) {
   make_next_year(prog_.path());
   QString question;
   log_in_to_the_new_year(script_);
-  script_.then("the Year End menu", [] {
-    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "UPDATEOPBAL");
-  }, [] {
-    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    choose("UPDATEOPBAL");
+  open_with_the_previous_year(script_, [] {
+    QTest::keyClick(part(shown("UPDATEOPBAL"), "PBCHECKACCOUNT"), Qt::Key_Escape);
   });
-  script_.then("Update Op Balance", [] { return shown("UPDATEOPBAL"); }, [] {
-    auto* box = qobject_cast<QComboBox*>(part(shown("UPDATEOPBAL"), "MCOMPANY"));
-    ASSERT_NE(box, nullptr);
-    click(box);
-    QTest::keyClick(box, Qt::Key_Home);
-    QTest::keyClick(box, Qt::Key_Return);
-  });
-  script_.then("the previous year's folder", [] {
-    QWidget* w = shown("UPDATEOPBAL");
-    return w && text_of(w, "MDIR").contains(sample::kSampleAlias);
-  }, [] { QTest::keyClick(part(shown("UPDATEOPBAL"), "PBCHECKACCOUNT"), Qt::Key_Escape); });
   script_.then("the question", [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && qobject_cast<QMessageBox*>(w)) return true;
@@ -248,23 +256,9 @@ TEST_F(OpeningBalanceFlows, TheAltKeysCheckUpdateAndClose) {
   make_next_year(prog_.path());
   QStringList boxes;
   log_in_to_the_new_year(script_);
-  script_.then("the Year End menu", [] {
-    return !shown("ADMINPASSWORDWIN") && menu_command(shell(), "UPDATEOPBAL");
-  }, [] {
-    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-    choose("UPDATEOPBAL");
+  open_with_the_previous_year(script_, [] {
+    QTest::keyClick(part(shown("UPDATEOPBAL"), "MCOMPANY"), Qt::Key_H, Qt::AltModifier);
   });
-  script_.then("Update Op Balance", [] { return shown("UPDATEOPBAL"); }, [] {
-    auto* box = qobject_cast<QComboBox*>(part(shown("UPDATEOPBAL"), "MCOMPANY"));
-    ASSERT_NE(box, nullptr);
-    click(box);
-    QTest::keyClick(box, Qt::Key_Home);
-    QTest::keyClick(box, Qt::Key_Return);
-  });
-  script_.then("the previous year's folder", [] {
-    QWidget* w = shown("UPDATEOPBAL");
-    return w && text_of(w, "MDIR").contains(sample::kSampleAlias);
-  }, [] { QTest::keyClick(part(shown("UPDATEOPBAL"), "MCOMPANY"), Qt::Key_H, Qt::AltModifier); });
   script_.then("checked", [&boxes] {
     answer(boxes);
     QWidget* w = shown("UPDATEOPBAL");

@@ -110,10 +110,7 @@ struct FieldEdit {
   rt::Ref<data::FIELDSPEC> (*spec)();
 };
 
-template <class T>
-rt::Ref<data::FIELDSPEC> spec_of() {
-  return rt::make_ref<T>();
-}
+using data::spec_of;
 
 const FieldEdit kEdits[] = {
     {"MACNAME", "Account Name", "Account Name (Account Master)", 40, [] {

@@ -512,10 +512,7 @@ struct EditSpec {
   rt::Ref<data::FIELDSPEC> (*spec)();
 };
 
-template <class T>
-rt::Ref<data::FIELDSPEC> spec_of() {
-  return rt::make_ref<T>();
-}
+using data::spec_of;
 
 const EditSpec kEdits[] = {
     {"MGLVTSERIES", "GLVTSERIES", nullptr},

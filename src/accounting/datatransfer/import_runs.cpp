@@ -723,51 +723,47 @@ ImportResult import_cheques(const std::string& source, const Progress& progress,
 
 // ---------------------------------------------------------------- kinds I and K
 
-ImportResult import_vat_credit(const std::string& source, rt::Date closing) {
+namespace {
+
+// Carries the source company's rows of one table into this company's, held
+// alone for the run: `what` names the table in the messages, `to_order` is
+// the order written in ("" the table's own), `from_order` the order read.
+template <class Table>
+ImportResult carry_table(const std::string& source, rt::Date closing, const char* to_order, const char* from_order,
+                         const std::string& what, const char* not_carried) {
   ImportResult r;
   if (r.failure = source_folder_problem(source); !r.ok()) return r;
   data::OpenAs alone;
   alone.access = data::Access::Exclusive;
   alone.quiet = true;
-  data::OpenedTable<data::accounting::VATSUM> to(alone);
+  if (*to_order) alone.order = Usual(to_order);
+  data::OpenedTable<Table> to(alone);
   if (!to) {
-    r.failure = "The VAT credit table (VATSUM) is in use on another station or could not be opened; nothing was changed.";
+    r.failure = "The " + what + " is in use on another station or could not be opened; nothing was changed.";
     return r;
   }
-  data::OpenAs read_how = reading("VS_DT");
+  data::OpenAs read_how = reading(from_order);
   read_how.optional = true;
-  data::OpenedTable<data::accounting::VATSUM> from(read_how, in_folder(source));
+  data::OpenedTable<Table> from(read_how, in_folder(source));
   if (!from && !from.missing()) {
-    r.failure = table_failure("source's VAT credit table (VATSUM)", from.failure());
+    r.failure = table_failure(("source's " + what).c_str(), from.failure());
     return r;
   }
   if (from.missing()) return r;
-  if (!from->TRANSFERDATATONEWTBL(*to, closing)) r.problems.push_back("Some VAT credit entries were not carried.");
+  if (!from->TRANSFERDATATONEWTBL(*to, closing)) r.problems.push_back(not_carried);
   return r;
 }
 
+}  // namespace
+
+ImportResult import_vat_credit(const std::string& source, rt::Date closing) {
+  return carry_table<data::accounting::VATSUM>(source, closing, "", "VS_DT", "VAT credit table (VATSUM)",
+                                               "Some VAT credit entries were not carried.");
+}
+
 ImportResult import_bank_lines(const std::string& source, rt::Date closing) {
-  ImportResult r;
-  if (r.failure = source_folder_problem(source); !r.ok()) return r;
-  data::OpenAs alone;
-  alone.access = data::Access::Exclusive;
-  alone.quiet = true;
-  alone.order = Usual("BGL_SR");
-  data::OpenedTable<data::accounting::BLEDGER> to(alone);
-  if (!to) {
-    r.failure = "The bank ledger (BLEDGER) is in use on another station or could not be opened; nothing was changed.";
-    return r;
-  }
-  data::OpenAs read_how = reading("BGL_SR");
-  read_how.optional = true;
-  data::OpenedTable<data::accounting::BLEDGER> from(read_how, in_folder(source));
-  if (!from && !from.missing()) {
-    r.failure = table_failure("source's bank ledger (BLEDGER)", from.failure());
-    return r;
-  }
-  if (from.missing()) return r;
-  if (!from->TRANSFERDATATONEWTBL(*to, closing)) r.problems.push_back("Some bank-ledger lines were not carried.");
-  return r;
+  return carry_table<data::accounting::BLEDGER>(source, closing, "BGL_SR", "BGL_SR", "bank ledger (BLEDGER)",
+                                                "Some bank-ledger lines were not carried.");
 }
 
 }  // namespace quim::accounting::datatransfer

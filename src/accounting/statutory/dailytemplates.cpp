@@ -130,10 +130,7 @@ struct EditSpec {
   Ref<data::FIELDSPEC> (*spec)();
 };
 
-template <class T>
-Ref<data::FIELDSPEC> spec_of() {
-  return rt::make_ref<T>();
-}
+using data::spec_of;
 
 const EditSpec kEdits[] = {
     {"DLYENTRYNO", "Template No", spec_of<data::NUMERIC6>},

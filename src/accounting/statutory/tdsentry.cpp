@@ -126,10 +126,7 @@ struct EditSpec {
   Ref<data::FIELDSPEC> (*spec)();
 };
 
-template <class T>
-Ref<data::FIELDSPEC> spec_of() {
-  return rt::make_ref<T>();
-}
+using data::spec_of;
 
 const EditSpec kEdits[] = {
     {"MENTRYNO", "Entry No", spec_of<data::NUMERIC6>},

@@ -541,10 +541,7 @@ struct FormEdit {
   rt::Ref<data::FIELDSPEC> (*spec)();
 };
 
-template <class T>
-rt::Ref<data::FIELDSPEC> spec_of() {
-  return rt::make_ref<T>();
-}
+using data::spec_of;
 
 const FormEdit kFormEdits[] = {
     {"MGLVTSERIES", "Bill Type", "Bill Type", [] { return rt::Ref<data::FIELDSPEC>(rt::make_ref<data::CHARACTERFS>(3L)); }},

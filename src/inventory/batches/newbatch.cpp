@@ -108,10 +108,7 @@ struct EditSpec {
   Ref<data::FIELDSPEC> (*spec)();
 };
 
-template <class T>
-Ref<data::FIELDSPEC> spec_of() {
-  return rt::make_ref<T>();
-}
+using data::spec_of;
 
 const EditSpec kEdits[] = {
     {"MBHNO", "Batch No.:", "batch_BHNO", &spec_of<data::BNOWIDTHFS>},
