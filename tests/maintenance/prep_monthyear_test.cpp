@@ -55,8 +55,6 @@ class MonthYear : public test::PreparedShell {
  protected:
   void SetUp() override {
     PreparedShell::SetUp();
-    saved_pause_ = data::server_services().lock_pause;
-    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     make<data::inventory::PIHDR>();
     make<data::inventory::BATCH>();
     auto p = data::open_table<data::inventory::PIHDR>();
@@ -80,24 +78,12 @@ class MonthYear : public test::PreparedShell {
     }
     b->CLOSE();
   }
-  void TearDown() override {
-    data::server_services().lock_pause = saved_pause_;
-    PreparedShell::TearDown();
-  }
-  template <class T>
-  void make() {
-    data::InitArgs closed;
-    closed.open_mode = Usual(false);
-    auto t = data::open_table<T>(closed);
-    ASSERT_TRUE(data::DBFCREATE(*t));
-    ASSERT_TRUE(data::CREATEALLINDEX(*t));
-  }
   Date date_of(const rt::Ref<data::DBFSERVER>& t, std::int64_t recno, const char* field) {
     t->GOTO(recno);
     const Usual v = t->FIELDGET(Usual(field));
     return v.is_date() ? v.as_date() : Date();
   }
-  std::function<void(std::chrono::milliseconds)> saved_pause_;
+  test::NoLockPause no_pause_;
 };
 
 class MonthYearCommand : public MonthYear {

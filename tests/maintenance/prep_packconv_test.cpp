@@ -25,8 +25,6 @@ class PackingNotes : public test::PreparedShell {
  protected:
   void SetUp() override {
     PreparedShell::SetUp();
-    saved_pause_ = data::server_services().lock_pause;
-    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     make<data::inventory::CRDRHDR>();
     make<data::inventory::CRDRDTL>();
     make<data::inventory::STOCK>();
@@ -67,18 +65,6 @@ class PackingNotes : public test::PreparedShell {
     ASSERT_TRUE(p->COMMITANDUNLOCK());
     p->CLOSE();
   }
-  void TearDown() override {
-    data::server_services().lock_pause = saved_pause_;
-    PreparedShell::TearDown();
-  }
-  template <class T>
-  void make() {
-    data::InitArgs closed;
-    closed.open_mode = Usual(false);
-    auto t = data::open_table<T>(closed);
-    ASSERT_TRUE(data::DBFCREATE(*t));
-    ASSERT_TRUE(data::CREATEALLINDEX(*t));
-  }
   void note(const char* series, const char* ssr, int no) {
     auto h = data::open_table<data::inventory::CRDRHDR>();
     ASSERT_TRUE(h->APPEND());
@@ -107,7 +93,7 @@ class PackingNotes : public test::PreparedShell {
     t->CLOSE();
     return out;
   }
-  std::function<void(std::chrono::milliseconds)> saved_pause_;
+  test::NoLockPause no_pause_;
 };
 
 TEST_F(PackingNotes, AKNoteBecomesTheNextNoteOfItsSubSeriesWithItsLinesStockAndSlip) {

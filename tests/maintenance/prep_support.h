@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "app/appid.h"
@@ -14,6 +16,8 @@
 #include "app/startup.h"
 #include "backup/backupdata.h"
 #include "data/accounting/registry.h"
+#include "data/dbfcreate.h"
+#include "data/dbfserver.h"
 #include "data/inventory/registry.h"
 #include "platform/gui/host.h"
 #include "platform/runtime/settings.h"
@@ -23,6 +27,20 @@
 #include "support/temp_dir.h"
 
 namespace quim::test {
+
+// Record-lock retries do not wait while it lives.
+class NoLockPause {
+ public:
+  NoLockPause() : saved_(data::server_services().lock_pause) {
+    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
+  }
+  ~NoLockPause() { data::server_services().lock_pause = saved_; }
+  NoLockPause(const NoLockPause&) = delete;
+  NoLockPause& operator=(const NoLockPause&) = delete;
+
+ private:
+  std::function<void(std::chrono::milliseconds)> saved_;
+};
 
 class PreparedShell : public ::testing::Test {
  protected:
@@ -50,6 +68,15 @@ class PreparedShell : public ::testing::Test {
     settings::set_globalconst({});
   }
   void use_folder(const std::string& folder) { rt::settings().default_dir = folder; }
+  // The table of class T made afresh in the folder, with its indexes.
+  template <class T>
+  void make() {
+    data::InitArgs closed;
+    closed.open_mode = rt::Usual(false);
+    auto t = data::open_table<T>(closed);
+    ASSERT_TRUE(data::DBFCREATE(*t));
+    ASSERT_TRUE(data::CREATEALLINDEX(*t));
+  }
 
   gui::ScriptedHost host_;
   gui::HostGuard guard_{host_};

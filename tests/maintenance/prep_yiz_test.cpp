@@ -25,8 +25,6 @@ class YizConversion : public test::PreparedShell {
  protected:
   void SetUp() override {
     PreparedShell::SetUp();
-    saved_pause_ = data::server_services().lock_pause;
-    data::server_services().lock_pause = [](std::chrono::milliseconds) {};
     make<data::inventory::SIHDR>();
     make<data::inventory::BATCH>();
     auto h = data::open_table<data::inventory::SIHDR>();
@@ -57,18 +55,6 @@ class YizConversion : public test::PreparedShell {
     b->CLOSE();
     settings::vxconst().APPLYCASHDISCON = "X";
   }
-  void TearDown() override {
-    data::server_services().lock_pause = saved_pause_;
-    PreparedShell::TearDown();
-  }
-  template <class T>
-  void make() {
-    data::InitArgs closed;
-    closed.open_mode = Usual(false);
-    auto t = data::open_table<T>(closed);
-    ASSERT_TRUE(data::DBFCREATE(*t));
-    ASSERT_TRUE(data::CREATEALLINDEX(*t));
-  }
   void mark() { std::ofstream(company_ / kYizMarker).put(' '); }
   bool marked() const { return fs::exists(company_ / kYizMarker); }
   template <class T>
@@ -79,7 +65,7 @@ class YizConversion : public test::PreparedShell {
     t->CLOSE();
     return v;
   }
-  std::function<void(std::chrono::milliseconds)> saved_pause_;
+  test::NoLockPause no_pause_;
 };
 
 TEST_F(YizConversion, WithoutItsMarkerNothingChanges) {
