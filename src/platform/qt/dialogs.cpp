@@ -15,12 +15,12 @@
 #include <QScreen>
 #include <QStringList>
 
+#include "platform/qt/latin1.h"
+
 namespace quim::qt {
 
 namespace {
 
-QString to_q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string from_q(const QString& s) { return s.toLatin1().toStdString(); }
 
 QStringList patterns_of(std::string_view text) {
   QStringList out;

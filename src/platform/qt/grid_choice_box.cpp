@@ -6,10 +6,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/qt/latin1.h"
+
 namespace quim::qt {
 
 namespace {
-QString to_q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -44,7 +45,7 @@ void CellChoiceBox::start(const std::vector<std::string>& choices, const std::st
   setCurrentIndex(choices.empty() ? -1 : chosen);
 }
 
-std::string CellChoiceBox::chosen() const { return currentText().toLatin1().toStdString(); }
+std::string CellChoiceBox::chosen() const { return from_q(currentText()); }
 
 void CellChoiceBox::hidePopup() {
   // A pick closes the opened list before it is reported as activated.

@@ -16,13 +16,13 @@
 #include <QWheelEvent>
 
 #include "platform/qt/grid_choice_box.h"
+#include "platform/qt/latin1.h"
 #include "platform/qt/window_view.h"
 #include "platform/runtime/date.h"
 
 namespace quim::qt {
 
 namespace {
-QString to_q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 Qt::Alignment align_of(int a) {
   switch (a) {
@@ -35,7 +35,6 @@ Qt::Alignment align_of(int a) {
 // How near a caption edge the mouse must be to drag it.
 constexpr int kEdgeGrip = 3;
 
-std::string from_q(const QString& s) { return s.toLatin1().toStdString(); }
 
 bool is_enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 // Keys that end an edit and then go on to the grid as keys.

@@ -6,13 +6,13 @@
 #include <QToolBar>
 
 #include "platform/gui/event_fault.h"
+#include "platform/qt/latin1.h"
 #include "platform/qt/pictures.h"
 
 namespace quim::qt {
 
 namespace {
 
-QString to_q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 QAction* make_action(QObject* parent, gui::Menu& top, const gui::MenuItem& it) {
   auto* a = new QAction(to_q(it.caption), parent);

@@ -21,6 +21,7 @@
 #include "platform/gui/window.h"
 #include "platform/os/process.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/latin1.h"
 #include "platform/qt/placement.h"
 #include "platform/qt/shell_view.h"
 #include "platform/qt/window_view.h"
@@ -29,7 +30,6 @@ namespace quim::qt {
 
 namespace {
 
-QString to_q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 struct Button {
   QMessageBox::StandardButton qt;

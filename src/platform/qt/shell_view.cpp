@@ -21,6 +21,7 @@
 
 #include "platform/gui/host.h"
 #include "platform/gui/menu.h"
+#include "platform/qt/latin1.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/placement.h"
@@ -29,7 +30,6 @@ namespace quim::qt {
 
 namespace {
 
-QString to_q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The main window asks the shell model before it closes, and tells it of
 // its new size.

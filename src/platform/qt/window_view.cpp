@@ -45,6 +45,7 @@
 #include "platform/gui/event_fault.h"
 #include "platform/gui/menu.h"
 #include "platform/qt/grid_view.h"
+#include "platform/qt/latin1.h"
 #include "platform/qt/page_canvas_view.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/pictures.h"
@@ -58,8 +59,6 @@ using gui::ControlKind;
 namespace {
 
 // Program text is single-byte and shown as Latin-1.
-QString to_q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string from_q(const QString& s) { return s.toLatin1().toStdString(); }
 
 QString value_text(const rt::Usual& v) {
   if (v.is_string()) return to_q(v.as_string());
