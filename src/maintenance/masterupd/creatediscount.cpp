@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 
+#include "data/accounting/fields.h"
 #include "inventory/lookupfields.h"
 #include "maintenance/masterupd/discontinue.h"
 #include "maintenance/reposting/frame.h"
@@ -16,6 +17,7 @@
 
 namespace quim::maintenance::masterupd {
 
+using data::accounting::padded;
 using rt::Array;
 using rt::Ref;
 using rt::Symbol;
@@ -26,11 +28,6 @@ namespace {
 Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
 std::string ftext(data::DBFSERVER& t, const char* f) { return util::trim(rt::text_or_empty(t.FIELDGET(Usual(f)))); }
 double fnum(data::DBFSERVER& t, const char* f) { return rt::number_or_zero(t.FIELDGET(Usual(f))); }
-std::string padded(const std::string& s, std::size_t n) {
-  std::string r = s.substr(0, std::min(n, s.size()));
-  r.resize(n, ' ');
-  return r;
-}
 bool same_code(const std::string& a, const std::string& b) { return util::trim(a) == util::trim(b); }
 double cents(double v) { return std::round(v * 100) / 100; }
 double moved(double old, double change) {

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "inventory/grouplist.h"
 #include "maintenance/reposting/frame.h"
@@ -17,6 +18,7 @@
 
 namespace quim::maintenance::masterupd {
 
+using data::accounting::padded;
 using rt::Array;
 using rt::Ref;
 using rt::Symbol;
@@ -33,11 +35,6 @@ data::OpenAs shared(const char* order) {
 }
 
 std::string ftext(data::DBFSERVER& t, const char* f) { return rt::text_or_empty(t.FIELDGET(Usual(f))); }
-std::string padded(const std::string& s, std::size_t n) {
-  std::string r = s.substr(0, std::min(n, s.size()));
-  r.resize(n, ' ');
-  return r;
-}
 Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
 
 bool values_equal(const Usual& a, const Usual& b) {

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
 #include "inventory/picklists.h"
@@ -15,6 +16,7 @@
 
 namespace quim::maintenance::masterupd {
 
+using data::accounting::padded;
 using rt::Array;
 using rt::Ref;
 using rt::Symbol;
@@ -23,11 +25,6 @@ using rt::Usual;
 namespace {
 
 std::string ftext(data::DBFSERVER& t, const char* f) { return util::trim(rt::text_or_empty(t.FIELDGET(Usual(f)))); }
-std::string padded(const std::string& s, std::size_t n) {
-  std::string r = s.substr(0, std::min(n, s.size()));
-  r.resize(n, ' ');
-  return r;
-}
 std::string amount(double v) {
   char b[32];
   std::snprintf(b, sizeof b, "%.2f", v);

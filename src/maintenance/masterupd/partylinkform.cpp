@@ -2,6 +2,7 @@
 // code and its branch party, the party chosen by code or by name.
 #include <vector>
 
+#include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
 #include "inventory/lookupfields.h"
 #include "maintenance/masterupd/partylink.h"
@@ -15,6 +16,7 @@
 
 namespace quim::maintenance::masterupd {
 
+using data::accounting::padded;
 using gui::ControlTemplate;
 using rt::Ref;
 using rt::Symbol;
@@ -100,10 +102,6 @@ Ref<gui::Control> make_control(const ControlTemplate& t) {
   return c;
 }
 
-std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
 
 std::string join(const std::vector<std::string>& parts) {
   std::string out;
