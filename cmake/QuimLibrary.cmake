@@ -28,3 +28,13 @@ function(quim_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
     "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
+
+# quim_test_other_face(TEST FILTER): runs the test executable's tests that
+# FILTER selects once more, each on its own as every test runs, on a desktop
+# whose default face is another one (tests/support/fonts), so that no
+# window's geometry depends on the desktop's face.
+function(quim_test_other_face name filter)
+  gtest_discover_tests(${name} TEST_FILTER ${filter} TEST_SUFFIX .OtherDefaultFace DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+    "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/support/fonts/other-default-face.conf;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+endfunction()

@@ -39,6 +39,7 @@
 #include "app/curcompany.h"
 #include "app/globalconst.h"
 #include "app/main/qt_main.h"
+#include "platform/qt/faces.h"
 #include "backup/backupdata.h"
 #include "company/companyform.h"
 #include "data/dbfcreate.h"
@@ -350,6 +351,7 @@ class Program : public ::testing::Test {
     // The installation's constants password, as /SETPWD keeps it.
     ASSERT_TRUE(os::set_password(ui::kConstantsPassword, "SECRET7", nullptr, 1000));
     app_ = std::make_unique<QApplication>(argc_, argv_);
+    qt::use_program_faces();
     // The start-up picture stays up without holding the start for a second.
     old_splash_wait_ = ui::set_splash_wait({});
     // The backup prompts at start and end belong to the backup flows' tests.

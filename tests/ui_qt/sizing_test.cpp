@@ -33,6 +33,7 @@ class SizingQtTest : public ::testing::Test {
                              R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
     app_ = std::make_unique<QApplication>(argc_, argv_);
+    qt::use_program_faces();
     ui::register_framework_classes();
   }
   void TearDown() override {

@@ -128,7 +128,10 @@ int answer_of(const QMessageBox& box) {
   return last;
 }
 
-QtHost::QtHost(QMainWindow* shell) : shell_(shell) {}
+QtHost::QtHost(QMainWindow* shell) : shell_(shell) {
+  // Windows measure in the program's own faces, never the desktop's.
+  use_program_faces();
+}
 
 QtHost::~QtHost() {
   // Timers and wait pointers end with the host.

@@ -132,6 +132,7 @@ class ShellView::AreaFilter : public QObject {
 
 ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model)) {
   if (!model_) throw std::invalid_argument("ShellView: no shell window");
+  use_program_faces();
   main_ = std::make_unique<MainWindow>(*model_);
   main_->setObjectName(to_q(model_->class_info().name().name()));
   mdi_ = new ClientArea(*model_, main_.get());

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -189,39 +188,6 @@ int virtual_key(int k, bool keypad) {
   // Letters and digits carry their upper-case character code.
   if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
   return 0;
-}
-
-QFont font_for(const gui::Font& f, const QFont& base) {
-  QFont q = base;
-  if (!f.face.empty()) {
-    const QString face = QString::fromLatin1(f.face.data(), static_cast<qsizetype>(f.face.size()));
-    const QString lower = face.toLower();
-    const bool fixed = lower.contains("courier") || lower.contains("mono") || lower.contains("console") ||
-                       lower.contains("fixedsys") || lower.contains("terminal");
-    const QFont kind = QFontDatabase::systemFont(fixed ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
-    // A fixed-pitch face missing here falls back on the desktop's own
-    // monospace face (fontconfig's "monospace"), which is monospaced even
-    // where it does not call itself fixed-pitch, so columns still line up.
-    QStringList families{face};
-    // The Windows faces the program's windows name are drawn in the free
-    // faces made to the same widths, where the machine has them, so that
-    // texts fit where their windows were laid out for them.
-    if (fixed)
-      families << QStringLiteral("Liberation Mono") << QStringLiteral("monospace");
-    else if (lower.contains("sans serif") || lower.contains("shell dlg") || lower == "arial" || lower == "tahoma")
-      families << QStringLiteral("Liberation Sans") << QStringLiteral("Nimbus Sans");
-    const bool serif = lower.contains("times");
-    if (serif) families << QStringLiteral("Liberation Serif") << QStringLiteral("Nimbus Roman");
-    if (!kind.family().isEmpty() && !families.contains(kind.family())) families << kind.family();
-    q.setFamilies(families);
-    q.setStyleHint(fixed ? QFont::Monospace : serif ? QFont::Serif : QFont::SansSerif);
-    q.setFixedPitch(fixed);
-  }
-  if (f.point_size > 0) q.setPointSize(f.point_size);
-  q.setBold(f.bold);
-  q.setItalic(f.italic);
-  q.setUnderline(f.underline);
-  return q;
 }
 
 Qt::WindowFlags frame_flags(const gui::Window& w, bool sub, bool modal) {
@@ -541,6 +507,7 @@ WindowView::WindowView(rt::Ref<gui::Window> model, TopLevel top) : WindowView(st
 
 WindowView::WindowView(rt::Ref<gui::Window> model, QWidget* parent, TopLevel top) : model_(std::move(model)) {
   if (!model_) throw std::invalid_argument("WindowView: no window");
+  use_program_faces();
   if (parent) {
     widget_ = new QWidget(parent);
   } else {

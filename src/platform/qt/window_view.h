@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "platform/gui/window.h"
+#include "platform/qt/faces.h"
 
 class QMouseEvent;
 class QObject;
@@ -168,12 +169,6 @@ class WindowView : public gui::WindowObserver {
   // and took the view with it does not touch it afterwards.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
-
-// The Qt font for a model font, built on `base` (the widget's default):
-// the face asked for first, then the machine's own fixed-pitch or
-// proportional face of the same kind, so a missing Windows face such as
-// "Courier New" or "MS Sans Serif" still draws in the right kind of type.
-QFont font_for(const gui::Font& f, const QFont& base);
 
 // The Qt window flags of a window drawn as a window of its own, or as a
 // sub-window of the shell's area when `sub`: the window's kind gives the
