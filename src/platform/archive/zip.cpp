@@ -68,18 +68,19 @@ bool read_file(const std::string& path, std::string& bytes) {
   return true;
 }
 
-// Runs `work(i)` for every i below `count` on up to one thread per core;
-// the threads take the next index as they finish one.
+// Runs `work(i, t)` for every i below `count` on up to one thread per core
+// (t: the thread's number, below the count of threads); the threads take
+// the next index as they finish one.
 template <class Work>
 void on_every_core(std::size_t count, const Work& work) {
   const std::size_t threads = std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
   std::atomic<std::size_t> next{0};
-  auto run = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
+  auto run = [&](std::size_t t) {
+    for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i, t);
   };
   std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
-  run();
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run, t);
+  run(0);
   for (std::thread& t : pool) t.join();
 }
 
@@ -189,7 +190,7 @@ zip_source_t* source_of(zip_t* z, const Deflated& d) {
 Result build_in_memory(const std::string& archive, const std::vector<Member>& members,
                        const std::vector<std::string>& contents, int level, std::string& out) {
   std::vector<Deflated> packed(members.size());
-  on_every_core(members.size(), [&](std::size_t i) {
+  on_every_core(members.size(), [&](std::size_t i, std::size_t) {
     packed[i] = deflate_member(contents[i], level);
   });
   zip_error_t zerr;
@@ -258,13 +259,18 @@ Result read_entry(zip_t* z, zip_uint64_t index, const std::string& archive, std:
   std::unique_ptr<zip_file_t, FileCloser> f(zip_fopen_index(z, index, 0));
   if (!f) return fail("cannot open " + name + " in " + archive + ": " + archive_error(z));
   bytes.clear();
-  char buf[65536];
+  // Read straight into the entry's bytes, one more byte asked for than the
+  // entry says it holds so that a longer entry shows.
+  std::size_t at = 0;
+  bytes.resize((st.valid & ZIP_STAT_SIZE) ? static_cast<std::size_t>(st.size) + 1 : 65536);
   for (;;) {
-    const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
+    if (at == bytes.size()) bytes.resize(bytes.size() * 2);
+    const zip_int64_t n = zip_fread(f.get(), bytes.data() + at, bytes.size() - at);
     if (n < 0) return fail("cannot read " + name + " in " + archive + ": " + zip_file_strerror(f.get()));
     if (n == 0) break;
-    bytes.append(buf, static_cast<std::size_t>(n));
+    at += static_cast<std::size_t>(n);
   }
+  bytes.resize(at);
   if ((st.valid & ZIP_STAT_SIZE) && bytes.size() != st.size)
     return fail(name + " in " + archive + " holds " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(st.size));
   return {};
@@ -309,15 +315,19 @@ Result verify_open(const std::string& archive, const std::string& bytes, const s
   }
   z.reset();
   std::vector<Result> results(checks.size());
-  on_every_core(checks.size(), [&](std::size_t c) {
-    std::string why_open;
-    ZipPtr own = open_in_memory(bytes, ZIP_RDONLY, why_open);
-    if (!own) {
-      results[c] = fail("cannot open " + archive + ": " + why_open);
-      return;
+  // Each thread reads through an archive handle of its own.
+  std::vector<ZipPtr> handles(std::min<std::size_t>(checks.size(), std::max(1u, std::thread::hardware_concurrency())));
+  on_every_core(checks.size(), [&](std::size_t c, std::size_t t) {
+    if (!handles[t]) {
+      std::string why_open;
+      handles[t] = open_in_memory(bytes, ZIP_RDONLY, why_open);
+      if (!handles[t]) {
+        results[c] = fail("cannot open " + archive + ": " + why_open);
+        return;
+      }
     }
     std::string packed;
-    if (Result r = read_entry(own.get(), checks[c].entry, archive, packed); !r.ok) {
+    if (Result r = read_entry(handles[t].get(), checks[c].entry, archive, packed); !r.ok) {
       results[c] = r;
       return;
     }
