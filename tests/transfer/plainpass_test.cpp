@@ -6,6 +6,8 @@
 // a batch the batch table does not know, expiry notes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -105,10 +107,13 @@ void append_copies(dbf::Table& t, std::int64_t from, int count,
   t.commit();
 }
 
+// Scale 1 here; QUIM_PLAIN_PASS_SCALE=10 runs the same comparison over a
+// larger company by hand (it takes minutes under the sanitizers).
 TEST(PlainExportPass, WritesTheFileOfTheWalkOnTheSampleCompany) {
   const fs::path root = fs::path(QUIM_BUILD_DIR) / "plain-pass";
   fs::remove_all(root);
   sample::Options o;
+  if (const char* scale = std::getenv("QUIM_PLAIN_PASS_SCALE")) o.scale = std::max(1, std::atoi(scale));
   o.post = false;  // the export reads the documents only
   const sample::Summary written = test::write_program_sample((root / "company").string(), o);
   ASSERT_TRUE(written.ok) << written.error;
