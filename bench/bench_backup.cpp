@@ -22,6 +22,7 @@
 #include "app/globalconst.h"
 #include "backup/backup_files.h"
 #include "sample/sample.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
   }
   std::printf("sample company at scale %d: %zu files, %.1f MB\n", scale, members.size(), bytes / 1e6);
   std::printf("verified backup: %.2f s (should stay under 2 s)\n", backup_best);
+  bench::figure("verified backup (" + std::to_string(static_cast<long>(bytes / 1e6)) + " MB)", backup_best, "s", 2);
   std::printf("restore of all %zu tables: %.2f s (should stay under 3 s)\n", tables.size(), restore_best);
+  bench::figure("restore of all tables", restore_best, "s", 3);
   if (!keep) fs::remove_all(root);
   return backup_best < 2.0 && restore_best < 3.0 ? 0 : 1;
 }

@@ -26,6 +26,7 @@
 #include "sample/sample.h"
 #include "settings/constants.h"
 #include "settings/sysconst.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   std::printf(
       "stock dating of %ld batches at scale %d (%ld parts, value %.2f): %.3f s (should stay under 1 s)\n",
       dated, scale, parts, value, seconds);
+      bench::figure("stock dating of every batch at scale " + std::to_string(scale), seconds, "s", 1);
   batches = stock = products = taxes = methods = groups = purchases = transfers = nullptr;
   if (!keep) fs::remove_all(root);
   return seconds < 1.0 ? 0 : 2;

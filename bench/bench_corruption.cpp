@@ -25,6 +25,7 @@
 #include "platform/gui/window.h"
 #include "platform/runtime/settings.h"
 #include "sample/sample.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   shell->DESTROY();
   std::printf("corruption check of the sample company at scale %d: %.3f s (within 2 s)%s\n", scale, best,
               corrupted ? "; it found corrupt records" : "");
+  bench::figure("corruption check at scale " + std::to_string(scale), best, "s", 2);
   if (!keep) fs::remove_all(root);
   return corrupted ? 1 : 0;
 }

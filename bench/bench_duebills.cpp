@@ -31,6 +31,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/settings.h"
 #include "report/device.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
   std::printf("total outstanding of the schedule as on a day in the year: %zu printed lines, %.3f s wall (best of 3; "
               "should stay under 0.5 s)\n",
               lines, best);
+  bench::figure("due bills: total outstanding of a schedule", best, "s", 0.5);
   if (!keep) fs::remove_all(root);
   return best >= 0.5 ? 2 : 0;
 }

@@ -25,6 +25,7 @@
 #include "settings/constants.h"
 #include "util/formats.h"
 #include "util/messages.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -53,7 +54,11 @@ int main() {
     data::OpenedTable<report::formats::FORMAT> t;
     id = t->APPENDRECORD("SI", "Sales Invoice", "", 0);
     report::formats::FmtArrayScope scope;
+    // The invoice kind the program's box asks first: the plain invoice.
+    const report::formats::AskKind box = report::formats::set_kind_question(
+        [](const report::formats::KindQuestion&) { return std::string("I"); });
     report::formats::CREATESIFMT(rt::Usual(0L));
+    report::formats::set_kind_question(box);
     format = scope.array();
   }
   long lines = 0;
@@ -91,6 +96,7 @@ int main() {
   std::printf("sales invoice format: %ld generated lines in %zu blocks; loading and compiling it: %.2f ms "
               "(best of %d; should stay under 20 ms)\n",
               lines, blocks, best, runs);
+  bench::figure("sales-invoice format loaded and compiled (document)", best, "ms", 20);
   if (stand_in) std::printf("(the sales invoice generator wrote no lines yet: timed on a stand-in of its size)\n");
   fs::remove_all(root);
   return 0;

@@ -26,6 +26,7 @@
 #include "report/formats/format.h"
 #include "report/formats/registration.h"
 #include "util/formats.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     }
     std::printf("bench_formats: %zu default formats generated and stored (%ld rows) in %.1f ms (limit 500 ms)\n",
                 formats.size(), rows, store_ms);
+    bench::figure("default formats generated and stored", store_ms, "ms", 500);
 
     const auto t1 = std::chrono::steady_clock::now();
     const rt::Array compiled = util::LOADONEFORMAT(Usual("SI"), sales_invoice, nullptr, true);
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
     std::printf("bench_formats: the default sales-invoice format loaded and compiled (%ld statements) in %.2f ms "
                 "(limit 20 ms)\n",
                 count_statements(compiled), load_ms);
+    bench::figure("sales-invoice format loaded and compiled", load_ms, "ms", 20);
     report::formats::set_kind_question({});
     if (store_ms > 500 || load_ms > 20) status = 2;
   }

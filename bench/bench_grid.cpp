@@ -15,6 +15,7 @@
 #include "report/gridwindow.h"
 #include "report/report.h"
 #include "util/messages.h"
+#include "figure.h"
 
 using namespace quim;
 
@@ -99,6 +100,8 @@ int main() {
   std::filesystem::remove_all(folder);
   std::printf("grid: %ld rows collected in %.3f s\n", rows, collected);
   std::printf("grid window opened over them: %.3f s (best of 3)%s\n", open, open < 1 ? "" : "  -- over the 1 s budget");
+  bench::figure("grid window over the rows", open, "s", 1);
   std::printf("DBF export: %.3f s (best of 3)%s\n", dbf, dbf < 1 ? "" : "  -- over the 1 s budget");
+  bench::figure("grid DBF export", dbf, "s", 1);
   return open < 1 && dbf < 1 ? 0 : 1;
 }

@@ -28,6 +28,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/settings.h"
 #include "report/device.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     worst = std::max(worst, best);
     std::printf("general ledger of every account, %s: %zu printed lines, %.3f s wall (best of 3; should stay under 1 s)\n",
                 balance_column ? "with the balance column" : "without it", lines, best);
+    bench::figure(std::string("general ledger of 100,000 lines, ") + (balance_column ? "with balances" : "without balances"), best, "s", 1);
   }
   if (!keep) fs::remove_all(root);
   return worst < 1.0 ? 0 : 2;

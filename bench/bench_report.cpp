@@ -13,6 +13,7 @@
 #include "data/fieldspecs.h"
 #include "report/device.h"
 #include "report/report.h"
+#include "figure.h"
 
 using namespace quim;
 
@@ -97,5 +98,6 @@ int main() {
   }
   std::printf("report: %ld rows, 3 levels of totals, %zu pages, %zu bytes to the capture device: %.3f s (best of 5)%s\n",
               rows, pages, bytes, best, best < 0.2 ? "" : "  -- over the 0.2 s budget");
+  bench::figure("report of " + std::to_string(rows) + " rows", best, "s", 0.015);
   return best < 0.2 ? 0 : 1;
 }

@@ -33,6 +33,7 @@
 #include "settings/sysconst.h"
 #include "settings/vxconst.h"
 #include "util/dates.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -118,10 +119,12 @@ int main(int argc, char** argv) {
   if (sales < 0) return 1;
   std::printf("sales reposting of the sample year (scale 1, %ld invoices): %.2f s (should stay under 2 s)\n", reposted,
               sales);
+  bench::figure("sales reposting of the year (scale 1)", sales, "s", 2);
   if (sales >= 2.0) status = 2;
   const double balances = balance_validation_seconds(root / "scale10");
   if (balances < 0) return 1;
   std::printf("balance validation of the sample company at scale 10: %.2f s (should stay under 3 s)\n", balances);
+  bench::figure("balance validation at scale 10", balances, "s", 3);
   if (balances >= 3.0) status = 2;
   if (!keep) fs::remove_all(root);
   return status;

@@ -25,6 +25,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("resequencing the series: %.2f s wall (should stay under 2 s)\n", took);
+  bench::figure("resequence a series", took, "s", 2);
   if (!keep) fs::remove_all(root);
   return took < 2.0 ? 0 : 2;
 }

@@ -28,6 +28,7 @@
 #include "sample/sample.h"
 #include "settings/constants.h"
 #include "util/messages.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   }
   std::printf("preparing the sample company (scale 1): %.3f s (within 0.3 s)%s\n", best,
               boxes.boxes().empty() ? "" : " - a box was shown");
+  bench::figure("start-up preparation (scale 1)", best, "s", 0.3);
   shell->DESTROY();
   app::set_main_window({});
   settings::set_globalconst({});

@@ -33,6 +33,7 @@
 #include "platform/runtime/settings.h"
 #include "report/device.h"
 #include "util/tablestate.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
     std::printf("balance sheet in detail against last year: %zu and %zu lines, %.3f s wall (best of 3; should stay "
                 "under 1 s)\n",
                 lines, last_lines, best);
+    bench::figure("balance sheet against last year", best, "s", 1);
     if (best >= 1.0 || last_lines == 0) status = 2;
   }
   {
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
     std::printf("detailed trial balance with its balances recomputed: %zu printed lines, %.3f s wall (best of 3; "
                 "should stay under 0.3 s)\n",
                 lines, best);
+    bench::figure("trial balance", best, "s", 0.3);
     if (best >= 0.3) status = 2;
   }
   util::services().open_company_table = nullptr;

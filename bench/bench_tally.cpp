@@ -27,6 +27,7 @@
 #include "platform/dbf/table.h"
 #include "platform/runtime/settings.h"
 #include "sample/sample.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   std::printf("XML export of the masters and %zu series (%s to %s): %zu files, %.1f MB in %.2f s (should stay within 2 s)\n",
               series.size(), first.dtoc().c_str(), last.dtoc().c_str(), result.written.size(),
               static_cast<double>(bytes) / 1e6, best);
+  bench::figure("Tally export (" + std::to_string(static_cast<long>(static_cast<double>(bytes) / 1e6)) + " MB)", best, "s", 2);
   if (!keep) fs::remove_all(root);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "report/textreport/tbreport.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
+#include "figure.h"
 
 using namespace quim;
 
@@ -64,6 +65,7 @@ int main() {
   }
   std::printf("text-mode report: %ld lines, %ld pages, %ju bytes written to its print file\n", lines, pages, bytes);
   std::printf("best of 5: %.3f s (%s 1 s)\n", best, best < 1.0 ? "under" : "OVER");
+  bench::figure("text report of " + std::to_string(lines) + " lines", best, "s", 1);
   std::filesystem::remove_all(folder);
   return best < 1.0 ? 0 : 2;
 }

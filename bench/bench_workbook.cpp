@@ -16,6 +16,7 @@
 #include "platform/runtime/settings.h"
 #include "ui/grid/arrayserver.h"
 #include "ui/grid/grid.h"
+#include "figure.h"
 
 using namespace quim;
 using rt::Array;
@@ -56,6 +57,7 @@ int main() {
   const auto size = ok ? std::filesystem::file_size(std::string(folder) + "/bench.xls") : 0;
   std::printf("workbook export: %d rows x 5 columns in %.3f s (%s, %ju bytes)\n", rows, seconds,
               ok ? "written" : "FAILED", static_cast<std::uintmax_t>(size));
+  bench::figure("workbook export of " + std::to_string(rows) + " rows", seconds, "s");
   grid->USEWITHFS(nullptr);
   owner->DESTROY();
   std::filesystem::remove_all(folder);

@@ -34,6 +34,7 @@
 #include "util/dates.h"
 #include "util/messages.h"
 #include "util/paths.h"
+#include "figure.h"
 
 namespace fs = std::filesystem;
 using namespace quim;
@@ -113,6 +114,7 @@ int bench_balance_validation(const fs::path& root) {
     return 1;
   }
   std::printf("balance validation over 200,000 ledger lines: %.2f s (within 2 s)\n", took);
+  bench::figure("balance validation of 200,000 lines", took, "s", 2);
   return took < 2 ? 0 : 2;
 }
 
@@ -162,6 +164,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("year-end closing of the sample company at scale 10: %.2f s (within 20 s)\n", took);
+  bench::figure("year end at scale 10", took, "s", 20);
   const int validation = bench_balance_validation(root);
   if (!given) fs::remove_all(root);
   return took < 20 && validation == 0 ? 0 : 2;

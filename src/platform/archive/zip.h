@@ -41,8 +41,10 @@ struct Member {
 // file of that name once the new one is complete and verified. Two members
 // of one stored name are refused.
 Result pack(const std::string& archive, const std::vector<Member>& members);
-// As above at a deflate level (1 fastest .. 9 smallest; 0 the library's
-// default): large archives made while the user waits take level 1.
+// As above at a deflate level (1 fastest .. 9 smallest; 0 deflate's default,
+// 6): large archives made while the user waits take level 1. The members
+// are deflated on several threads, one per core, and laid out in the one
+// archive in their order.
 Result pack(const std::string& archive, const std::vector<Member>& members, int level);
 // As above, each file stored under its own file name without a folder.
 Result pack(const std::string& archive, const std::vector<std::string>& files);

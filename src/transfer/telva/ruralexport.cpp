@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include "data/inventory/documents/crdrdtl.h"
 #include "data/inventory/documents/invhdr.h"
@@ -186,6 +187,8 @@ class RuralRun {
   }
   void documents(std::vector<std::vector<std::string>>& rows, SourceTable& headers, const char* kind, bool sales);
   void notes(std::vector<std::vector<std::string>>& rows, SourceTable& notes, bool customer);
+  // The batch index's key of a line's batch.
+  std::string batch_key(const std::string& product, const std::string& batch) const;
   // Seeks the batch of a line; the batch table stands on it or at end.
   bool seek_batch(const std::string& product, const std::string& batch);
   std::vector<std::string> line(const std::string& party, const std::string& product, rt::Date date, long number,
@@ -197,28 +200,45 @@ class RuralRun {
   std::string code_;
   SourceTable customers_, products_, groups_, taxes_, stock_, batches_, methods_, customer_notes_, supplier_notes_;
   RuralTaxOfLine tax_of_;
-  std::size_t batch_width_ = 10;
+  std::size_t batch_width_ = 10, batch_code_width_ = 12;
+  int p_name_ = 0, p_pack_ = 0, b_expiry_ = 0;
+  // Name and packing by product code; the expiry's text by batch key.
+  std::unordered_map<std::string, std::pair<std::string, std::string>> products_found_;
+  std::unordered_map<std::string, std::string> expiries_;
 };
 
+std::string RuralRun::batch_key(const std::string& product, const std::string& batch) const {
+  return pad_right(util::rtrim(product), batch_code_width_) + pad_left(batch, batch_width_);
+}
+
 bool RuralRun::seek_batch(const std::string& product, const std::string& batch) {
-  const std::string key = pad_right(util::rtrim(product), static_cast<std::size_t>(batches_.field_width("BHPDCODE"))) +
-                          pad_left(batch, batch_width_);
-  return batches_.seek(key);
+  return batches_.seek(batch_key(product, batch));
 }
 
 std::vector<std::string> RuralRun::line(const std::string& party, const std::string& product, rt::Date date,
                                         long number, const std::string& batch, Num units, Num free, Num discount,
                                         Num price, Num tax, const char* type) {
-  std::string name, packing;
-  if (!trim(product).empty() && products_.seek(product)) {
-    name = products_.text(products_.pos("PDNAME"));
-    packing = products_.text(products_.pos("PDPACKING"));
+  // Each product and batch is sought once in the run.
+  auto p = products_found_.find(product);
+  if (p == products_found_.end()) {
+    std::pair<std::string, std::string> found;
+    if (!trim(product).empty() && products_.seek(product))
+      found = {products_.text(p_name_), products_.text(p_pack_)};
+    p = products_found_.emplace(product, std::move(found)).first;
   }
-  std::string expiry;
-  if (seek_batch(product, batch)) {
-    const rt::Date e = batches_.date(batches_.pos("BHEXPIRY"));
-    if (!e.empty()) expiry = date_digits(e).substr(2);
+  const std::string& name = p->second.first;
+  const std::string& packing = p->second.second;
+  const std::string key = batch_key(product, batch);
+  auto b = expiries_.find(key);
+  if (b == expiries_.end()) {
+    std::string expiry;
+    if (batches_.seek(key)) {
+      const rt::Date e = batches_.date(b_expiry_);
+      if (!e.empty()) expiry = date_digits(e).substr(2);
+    }
+    b = expiries_.emplace(key, std::move(expiry)).first;
   }
+  const std::string& expiry = b->second;
   return {code_,
           trim(party),
           clean_text(product),
@@ -332,6 +352,10 @@ void RuralRun::run(RuralExportResult& result) {
   customer_notes_.open<inv::CRDRDTL>(f, "", false);
   supplier_notes_.open<inv::CR2DTL>(f, "CD2_NO", false);
   batch_width_ = batch_key_width(batches_);
+  batch_code_width_ = static_cast<std::size_t>(batches_.field_width("BHPDCODE"));
+  p_name_ = products_.pos("PDNAME");
+  p_pack_ = products_.pos("PDPACKING");
+  b_expiry_ = batches_.pos("BHEXPIRY");
   tax_of_ = rural_line_tax()(*taxes_.server());
 
   const auto c_rows = out.customers(customers_);

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <system_error>
 #include <utility>
 
@@ -93,10 +95,36 @@ bool in(const std::string& letter, const std::string& set) {
   return !letter.empty() && set.find(letter) != std::string::npos;
 }
 
-// The quantity a stock row moves: charged, the whole part of the free
-// goods, and the replacement.
-double moved(SourceTable& s, int in_, int free_, int repl_) {
-  return s.number(in_) + std::trunc(s.number(free_)) + s.number(repl_);
+// One stock row of the period, as the product's walk needs it.
+struct PeriodRow {
+  rt::Date date;
+  std::string kind, batch;
+  double in = 0, free = 0, repl = 0;
+};
+
+// What the stock table holds for one product, gathered in one pass over
+// the table: the movement before the period, the period's rows in the
+// order of the date index, and each batch's movement up to the period's
+// end.
+struct ProductStock {
+  double before = 0;
+  std::vector<PeriodRow> rows;
+  std::unordered_map<std::string, double> batch_upto;  // by batch number without trailing blanks
+};
+
+// One batch of a product, in the order of the batch index.
+struct BatchRow {
+  std::string key, no;
+  rt::Date expiry;
+  double opening = 0, selling = 0, trade = 0, mrp = 0;
+};
+
+// The quantity a stock row moves, signed as it moves the stock; 0 for the
+// holds that never move it.
+double signed_move(const std::string& kind, double in_, double free_, double repl_) {
+  if (data::inventory::kind_in(kind, "D/N")) return 0;
+  const double q = in_ + std::trunc(free_) + repl_;
+  return data::inventory::is_receipt(kind) ? q : -q;
 }
 
 class PlainRun {
@@ -110,14 +138,37 @@ class PlainRun {
     if (r_.status) r_.status(text);
   }
   void open_tables();
+  void read_stock();
+  void read_expiry_notes(SourceTable& t, std::unordered_map<std::string, Num>& totals);
+  void read_batches();
+  const BatchRow* batch_of(const std::vector<BatchRow>& batches, const std::string& batch_code,
+                           const std::string& row_batch);
   void product();
+  void add_group_and_tax(ProductRecord& rec);
   void documents(SourceTable& headers, const char* letter);
 
   const TextExportRequest& r_;
   PlainSalesFile file_;
   SourceTable stock_, products_, groups_, taxes_, batches_, suppliers_, notes_, supplier_notes_;
-  std::size_t batch_width_ = 10;
+  std::size_t batch_width_ = 10, batch_code_width_ = 12;
+  int p_code_ = 0, p_name_ = 0, p_pack_ = 0, p_open_ = 0, p_disc_ = 0, p_group_ = 0, p_tax_ = 0;
   std::set<std::pair<std::string, std::string>> reported_;  // (product, batch) given a T2 record
+  std::string sales_set_, purchase_set_, returns_set_, adjust_set_, purchase_returns_set_, receipt_set_;
+
+  // By product code without trailing blanks.
+  std::unordered_map<std::string, ProductStock> stock_by_product_;
+  std::unordered_map<std::string, Num> customer_expiry_, supplier_expiry_;
+  // Each product's batches in the order of the batch index.
+  std::unordered_map<std::string, std::vector<BatchRow>> batches_by_product_;
+  std::size_t batch_key_width_ = 0;
+  // Master look-ups, each code sought once in the run.
+  struct Group {
+    bool found = false;
+    std::string code, name;
+  };
+  std::unordered_map<std::string, Group> groups_found_;
+  std::unordered_map<std::string, std::pair<bool, Num>> taxes_found_;
+  std::unordered_map<std::string, std::string> supplier_names_;
 };
 
 void PlainRun::open_tables() {
@@ -132,13 +183,145 @@ void PlainRun::open_tables() {
   notes_.open<inv::CRDRDTL>(f, "CD_DT", false);
   supplier_notes_.open<inv::CR2DTL>(f, "CD2_DT", false);
   batch_width_ = batch_key_width(batches_);
+  batch_key_width_ = static_cast<std::size_t>(batches_.key_width());
+  batch_code_width_ = static_cast<std::size_t>(batches_.field_width("BHPDCODE"));
+  sales_set_ = "SCAOK" + V::REPLISUSERIES();
+  purchase_set_ = "Pp" + V::REPLRECDSERIES();
+  returns_set_ = V::SRETSERIES();
+  adjust_set_ = V::ADJSERIES();
+  purchase_returns_set_ = V::PRETSERIES();
+  receipt_set_ = V::RECEIPTSERIES();
+}
+
+// One pass over the stock table in record order. The date index orders a
+// product's rows by date and, within a day, by record number: the period's
+// rows are put in that order afterwards.
+void PlainRun::read_stock() {
+  const int s_code = stock_.pos("STPDCODE"), s_date = stock_.pos("STDATE"), s_batch = stock_.pos("STBHNO"),
+            s_sr = stock_.pos("STSR"), s_in = stock_.pos("STQTYIN"), s_free = stock_.pos("STFREEQTY"),
+            s_repl = stock_.pos("STREPLQTY");
+  const rt::Date from = r_.period.from, upto = r_.period.upto, before = from - 1;
+  const int order = stock_.order_number();
+  stock_.set_order_number(0);
+  std::string code;
+  ProductStock* at = nullptr;
+  for (stock_.go_top(); !stock_.eof(); stock_.skip()) {
+    const rt::Date date = stock_.date(s_date);
+    // A row after the period moves nothing the file shows.
+    if (date > upto) continue;
+    std::string c = util::rtrim(stock_.text(s_code));
+    if (!at || c != code) {
+      code = std::move(c);
+      at = &stock_by_product_[code];
+    }
+    std::string kind = stock_.text(s_sr);
+    const double in_ = stock_.number(s_in), free_ = stock_.number(s_free), repl_ = stock_.number(s_repl);
+    const double move = signed_move(kind, in_, free_, repl_);
+    std::string batch = stock_.text(s_batch);
+    at->batch_upto[util::rtrim(batch)] += move;
+    if (date <= before) {
+      at->before += move;
+    } else {
+      at->rows.push_back(PeriodRow{date, std::move(kind), std::move(batch), in_, free_, repl_});
+    }
+  }
+  for (auto& [c, p] : stock_by_product_)
+    std::stable_sort(p.rows.begin(), p.rows.end(), [](const PeriodRow& a, const PeriodRow& b) { return a.date < b.date; });
+  stock_.set_order_number(order);
+}
+
+// The expiry notes of the period by product, summed in the order of the
+// notes' date index.
+void PlainRun::read_expiry_notes(SourceTable& t, std::unordered_map<std::string, Num>& totals) {
+  if (!t.present()) return;
+  const int n_code = t.pos("CDPDCODE"), n_date = t.pos("CDDATE"), n_type = t.pos("CDTYPE"), n_qty = t.pos("CDQTY");
+  struct Note {
+    std::string code;
+    rt::Date date;
+    double qty;
+  };
+  std::vector<Note> notes;
+  const int order = t.order_number();
+  t.set_order_number(0);
+  for (t.go_top(); !t.eof(); t.skip()) {
+    const rt::Date date = t.date(n_date);
+    if (date.empty() || date < r_.period.from || date > r_.period.upto) continue;
+    if (trim(t.text(n_type)) != "E") continue;
+    notes.push_back(Note{util::rtrim(t.text(n_code)), date, t.number(n_qty)});
+  }
+  t.set_order_number(order);
+  std::stable_sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.date < b.date; });
+  for (const Note& n : notes) totals[n.code] += Num{n.qty, 2};
+}
+
+// Every batch in one walk of the batch index, kept by product in the
+// index's order (a product's batches stand together there).
+void PlainRun::read_batches() {
+  const int b_code = batches_.pos("BHPDCODE"), b_no = batches_.pos("BHNO"), b_expiry = batches_.pos("BHEXPIRY"),
+            b_open = batches_.pos("BHOPQTY"), b_sell = batches_.pos("BHSPRICE"), b_trade = batches_.pos("BHTPRICE"),
+            b_mrp = batches_.pos("BHMRP");
+  std::string code;
+  std::vector<BatchRow>* at = nullptr;
+  for (batches_.go_top(); !batches_.eof(); batches_.skip()) {
+    std::string c = util::rtrim(batches_.text(b_code));
+    if (!at || c != code) {
+      code = std::move(c);
+      at = &batches_by_product_[code];
+    }
+    const rt::Usual key = batches_.server()->ORDERKEYVAL();
+    at->push_back(BatchRow{key.is_string() ? std::string(key.as_string()) : std::string(), batches_.text(b_no),
+                           batches_.date(b_expiry), batches_.number(b_open), batches_.number(b_sell),
+                           batches_.number(b_trade), batches_.number(b_mrp)});
+  }
+}
+
+// The batch a stock row names, as a seek of the batch index finds it: the
+// first of the product's batches under that key.
+const BatchRow* PlainRun::batch_of(const std::vector<BatchRow>& batches, const std::string& batch_code,
+                                   const std::string& row_batch) {
+  std::string key = batch_code + pad_left(row_batch, batch_width_);
+  if (key.size() < batch_key_width_) key.resize(batch_key_width_, ' ');
+  for (const BatchRow& b : batches)
+    if (b.key == key) return &b;
+  return nullptr;
+}
+
+void PlainRun::add_group_and_tax(ProductRecord& rec) {
+  const std::string group = products_.text(p_group_);
+  auto g = groups_found_.find(group);
+  if (g == groups_found_.end()) {
+    Group found;
+    if (groups_.seek(group)) found = Group{true, groups_.text(groups_.pos("GPCODE")), groups_.text(groups_.pos("GPNAME"))};
+    g = groups_found_.emplace(group, std::move(found)).first;
+  }
+  if (g->second.found) {
+    rec.group_code = g->second.code;
+    rec.group_name = g->second.name;
+  }
+  const std::string tax = products_.text(p_tax_);
+  if (trim(tax).empty()) return;
+  auto t = taxes_found_.find(tax);
+  if (t == taxes_found_.end()) {
+    std::pair<bool, Num> found{false, {}};
+    if (taxes_.seek(tax))
+      found = {true, Num{taxes_.number(taxes_.pos("TXRSTRATE")), 4} + Num{taxes_.number(taxes_.pos("TXABTRATE")), 5}};
+    t = taxes_found_.emplace(tax, found).first;
+  }
+  if (t->second.first) rec.tax_rate = t->second.second;
 }
 
 void PlainRun::product() {
-  const int p_code = products_.pos("PDCODE"), p_name = products_.pos("PDNAME"), p_pack = products_.pos("PDPACKING"),
-            p_open = products_.pos("PDOPQTY"), p_disc = products_.pos("PDDISDT", false);
-  const rt::Date from = r_.period.from, upto = r_.period.upto;
-  auto* stock_server = dynamic_cast<inv::STOCK*>(stock_.server());
+  if (!p_code_) {
+    p_code_ = products_.pos("PDCODE");
+    p_name_ = products_.pos("PDNAME");
+    p_pack_ = products_.pos("PDPACKING");
+    p_open_ = products_.pos("PDOPQTY");
+    p_disc_ = products_.pos("PDDISDT", false);
+    p_group_ = products_.pos("PDGPCODE");
+    p_tax_ = products_.pos("PDSTXSEQNO");
+  }
+  const int p_code = p_code_, p_name = p_name_, p_pack = p_pack_, p_open = p_open_, p_disc = p_disc_;
+  const rt::Date from = r_.period.from;
 
   const std::string code = products_.text(p_code);
   const std::string name = products_.text(p_name), packing = products_.text(p_pack);
@@ -148,60 +331,58 @@ void PlainRun::product() {
   if (!discontinued.empty() && discontinued < from) return;
   status("Generate Data For Product " + code);
 
+  const std::string bare = util::rtrim(code);
+  static const ProductStock kNoStock;
+  const auto found = stock_by_product_.find(bare);
+  const ProductStock& stock = found == stock_by_product_.end() ? kNoStock : found->second;
+
   ProductRecord rec;
   rec.code = code;
   rec.name = name;
   rec.packing = packing;
-  rec.opening = Num{products_.number(p_open) + (stock_server ? stock_server->STOCKASON(code, "", from - 1) : 0.0), 0};
+  rec.opening = Num{products_.number(p_open) + stock.before, 0};
   rec.closing = rec.opening;
   bool sold = false;
 
-  // Stock rows of the product in the period.
-  const int s_code = stock_.pos("STPDCODE"), s_date = stock_.pos("STDATE"), s_batch = stock_.pos("STBHNO"),
-            s_sr = stock_.pos("STSR"), s_in = stock_.pos("STQTYIN"), s_free = stock_.pos("STFREEQTY"),
-            s_repl = stock_.pos("STREPLQTY");
-  const int b_code = batches_.pos("BHPDCODE"), b_no = batches_.pos("BHNO"), b_expiry = batches_.pos("BHEXPIRY"),
-            b_open = batches_.pos("BHOPQTY"), b_sell = batches_.pos("BHSPRICE"), b_trade = batches_.pos("BHTPRICE"),
-            b_mrp = batches_.pos("BHMRP");
-  const std::string key_code = pad_right(util::rtrim(code), static_cast<std::size_t>(stock_.field_width("STPDCODE")));
-  const std::string batch_code = pad_right(util::rtrim(code), static_cast<std::size_t>(batches_.field_width("BHPDCODE")));
-  const std::string sales_set = "SCAOK" + V::REPLISUSERIES(), purchase_set = "Pp" + V::REPLRECDSERIES();
+  const std::string batch_code = pad_right(bare, batch_code_width_);
+  static const std::vector<BatchRow> kNoBatches;
+  const auto listed = batches_by_product_.find(bare);
+  const std::vector<BatchRow>& batches = listed == batches_by_product_.end() ? kNoBatches : listed->second;
 
-  stock_.seek_key(rt::Usual(key_code + from.dtos()), true);
-  for (; !stock_.eof(); stock_.skip()) {
-    if (util::rtrim(stock_.text(s_code)) != util::rtrim(code) || stock_.date(s_date) > upto) break;
-    const std::string row_batch = stock_.text(s_batch);
+  // Stock rows of the product in the period.
+  for (const PeriodRow& row : stock.rows) {
     std::string batch_no;
     rt::Date expiry;
     double batch_open = 0;
-    if (batches_.seek(batch_code + pad_left(row_batch, batch_width_))) {
-      batch_no = batches_.text(b_no);
-      expiry = batches_.date(b_expiry);
-      batch_open = batches_.number(b_open);
+    if (const BatchRow* b = batch_of(batches, batch_code, row.batch)) {
+      batch_no = b->no;
+      expiry = b->expiry;
+      batch_open = b->opening;
     }
-    if (reported_.insert({util::rtrim(code), trim(batch_no)}).second) {
-      const double as_on = stock_server ? stock_server->STOCKASON(code, row_batch, upto) : 0.0;
+    if (reported_.insert({bare, trim(batch_no)}).second) {
+      const auto upto = stock.batch_upto.find(util::rtrim(row.batch));
+      const double as_on = upto == stock.batch_upto.end() ? 0.0 : upto->second;
       file_.add(BatchRecord{name, packing, batch_no, expiry, Num{batch_open + as_on, 0}});
     }
-    const std::string sr = trim(stock_.text(s_sr));
-    const double qty_in = stock_.number(s_in), free_qty = stock_.number(s_free), repl = stock_.number(s_repl);
-    const double quantity = moved(stock_, s_in, s_free, s_repl);
-    if (in(sr, sales_set)) {
+    const std::string sr = trim(row.kind);
+    const double qty_in = row.in, free_qty = row.free, repl = row.repl;
+    const double quantity = qty_in + std::trunc(free_qty) + repl;
+    if (in(sr, sales_set_)) {
       sold = true;
       rec.sales += Num{inv::charged_quantity(qty_in, free_qty), qty_in > 0 ? 2 : 0};
       rec.sales += Num{repl, 0};
       rec.free += Num{free_qty, 2};
-    } else if (in(sr, V::SRETSERIES())) {
+    } else if (in(sr, returns_set_)) {
       rec.sales_returns += Num{quantity, 0};
-    } else if (in(sr, V::ADJSERIES())) {
+    } else if (in(sr, adjust_set_)) {
       rec.adjustments += Num{quantity, 0};
-    } else if (in(sr, purchase_set)) {
+    } else if (in(sr, purchase_set_)) {
       rec.purchases += Num{quantity, 0};
-    } else if (in(sr, V::PRETSERIES())) {
+    } else if (in(sr, purchase_returns_set_)) {
       rec.purchase_returns += Num{quantity, 0};
     }
     if (!in(sr, "D/N")) {
-      if (in(sr, V::RECEIPTSERIES()))
+      if (in(sr, receipt_set_))
         rec.closing += Num{quantity, 0};
       else
         rec.closing -= Num{quantity, 0};
@@ -209,36 +390,22 @@ void PlainRun::product() {
   }
 
   // Expiry notes of customers and to suppliers.
-  auto expiry_notes = [&](SourceTable& t, Num& total) {
-    if (!t.present()) return;
-    const int n_code = t.pos("CDPDCODE"), n_date = t.pos("CDDATE"), n_type = t.pos("CDTYPE"), n_qty = t.pos("CDQTY");
-    const std::string k = pad_right(util::rtrim(code), static_cast<std::size_t>(t.field_width("CDPDCODE")));
-    t.seek_key(rt::Usual(k + from.dtos()), true);
-    for (; !t.eof(); t.skip()) {
-      if (util::rtrim(t.text(n_code)) != util::rtrim(code) || t.date(n_date) > upto) break;
-      if (trim(t.text(n_type)) == "E") total += Num{t.number(n_qty), 2};
-    }
-  };
-  expiry_notes(notes_, rec.customer_expiry);
-  expiry_notes(supplier_notes_, rec.supplier_expiry);
+  if (auto e = customer_expiry_.find(bare); e != customer_expiry_.end()) rec.customer_expiry = e->second;
+  if (auto e = supplier_expiry_.find(bare); e != supplier_expiry_.end()) rec.supplier_expiry = e->second;
 
   // The product's batches: prices of the last, and those with stock not
   // yet reported.
-  batches_.seek_key(rt::Usual(batch_code), true);
-  for (; !batches_.eof(); batches_.skip()) {
-    if (util::rtrim(batches_.text(b_code)) != util::rtrim(code)) break;
-    rec.selling = Num{batches_.number(b_sell), 2};
-    rec.trade = Num{batches_.number(b_trade), 2};
-    rec.mrp = Num{batches_.number(b_mrp), 2};
-    const double opening = batches_.number(b_open);
-    const std::string no = batches_.text(b_no);
-    if (opening > 0 && reported_.insert({util::rtrim(code), trim(no)}).second)
-      file_.add(BatchRecord{name, packing, no, batches_.date(b_expiry), Num{opening, 0}});
+  for (const BatchRow& b : batches) {
+    rec.selling = Num{b.selling, 2};
+    rec.trade = Num{b.trade, 2};
+    rec.mrp = Num{b.mrp, 2};
+    if (b.opening > 0 && reported_.insert({bare, trim(b.no)}).second)
+      file_.add(BatchRecord{name, packing, b.no, b.expiry, Num{b.opening, 0}});
   }
 
   // Without stock at the end the product is reported only when it sold.
   if (rec.closing.value <= 0 && !sold) return;
-  add_group_and_tax(rec, products_, groups_, taxes_);
+  add_group_and_tax(rec);
   file_.add(rec);
 }
 
@@ -251,7 +418,12 @@ void PlainRun::documents(SourceTable& headers, const char* letter) {
     if (headers.date(h_date) > r_.period.upto) break;
     const std::string supplier = headers.text(h_supplier);
     std::string name;
-    if (suppliers_.present() && !trim(supplier).empty() && suppliers_.seek(supplier)) name = suppliers_.text(s_name);
+    if (suppliers_.present() && !trim(supplier).empty()) {
+      auto s = supplier_names_.find(supplier);
+      if (s == supplier_names_.end())
+        s = supplier_names_.emplace(supplier, suppliers_.seek(supplier) ? suppliers_.text(s_name) : std::string()).first;
+      name = s->second;
+    }
     const double no = headers.number(h_no);
     status(std::string("Generating Invoice ") + letter + std::to_string(static_cast<long long>(no)) +
            ",Please Wait....");
@@ -263,6 +435,10 @@ void PlainRun::documents(SourceTable& headers, const char* letter) {
 void PlainRun::run(TextExportResult& result) {
   const std::string folder = plain_destination(r_, result);
   open_tables();
+  read_stock();
+  read_batches();
+  read_expiry_notes(notes_, customer_expiry_);
+  read_expiry_notes(supplier_notes_, supplier_expiry_);
   for_each_group_product(products_, r_.groups, [this] { product(); });
 
   {

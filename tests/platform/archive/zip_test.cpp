@@ -99,6 +99,59 @@ TEST(Zip, PackedFilesComeBackByteForByteThroughBothReaders) {
   EXPECT_EQ(files, 4);
 }
 
+// The members are deflated on several threads and laid out in the one
+// archive: many of them, of every kind of content (empty, one byte,
+// incompressible, large and compressible), keep their order, names, sizes,
+// checksums and bytes at the fast level and at the default one.
+TEST(Zip, ManyMembersDeflatedAtOnceComeBackInTheirOrder) {
+  test::TempDir dir("quim_zip_many");
+  std::vector<archive::Member> members;
+  std::vector<std::string> contents;
+  std::uint64_t x = 0x9e3779b97f4a7c15ULL;
+  for (int i = 0; i < 41; ++i) {
+    std::string bytes;
+    switch (i % 5) {
+      case 0: break;
+      case 1: bytes = "x"; break;
+      case 2:
+        for (int k = 0; k < 70000; ++k) {
+          x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+          bytes += static_cast<char>(x & 0xff);
+        }
+        break;
+      case 3:
+        for (int k = 0; k < 30; ++k) bytes += table_like(i * 1000 + k);
+        break;
+      default: bytes = table_like(i); break;
+    }
+    const std::string path = dir / ("T" + std::to_string(i) + ".DBF");
+    write(path, bytes);
+    members.push_back({path, "KPD25/T" + std::to_string(i) + ".DBF"});
+    contents.push_back(bytes);
+  }
+  for (int level : {1, 0}) {
+    const std::string zip = dir / ("BK" + std::to_string(level) + ".ZIP");
+    const archive::Result r = archive::pack(zip, members, level);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(std::system(("unzip -tqq '" + zip + "' >/dev/null").c_str()), 0) << level;
+    std::vector<archive::Entry> entries;
+    ASSERT_TRUE(archive::list(zip, entries).ok);
+    ASSERT_EQ(entries.size(), members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      EXPECT_EQ(entries[i].name, members[i].name);
+      EXPECT_EQ(entries[i].size, contents[i].size()) << members[i].name;
+      std::string bytes;
+      ASSERT_TRUE(archive::read(zip, members[i].name, bytes).ok);
+      EXPECT_EQ(bytes, contents[i]) << members[i].name;
+    }
+    EXPECT_TRUE(archive::verify(zip, members).ok);
+    // The tables shrink: the entries are deflated, not stored.
+    std::size_t random = 0, rest = 0;
+    for (std::size_t i = 0; i < contents.size(); ++i) (i % 5 == 2 ? random : rest) += contents[i].size();
+    EXPECT_LT(fs::file_size(zip), random + random / 50 + rest / 10) << level;
+  }
+}
+
 TEST(Zip, APackReplacesAnOlderArchiveOnlyWhenComplete) {
   test::TempDir dir("quim_zip");
   const std::string a = dir / "A.DBF", zip = dir / "A.zip";
