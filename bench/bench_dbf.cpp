@@ -61,7 +61,9 @@ class CountingLayer : public quim::os::io::FileLayer {
  public:
   ssize_t read_at(int fd, void* buf, std::size_t n, std::uint64_t at) override {
     ++reads;
-    return FileLayer::read_at(fd, buf, n, at);
+    const ssize_t r = FileLayer::read_at(fd, buf, n, at);
+    if (r > 0) bytes_read += r;
+    return r;
   }
   ssize_t write_at(int fd, const void* buf, std::size_t n, std::uint64_t at) override {
     ++writes;
@@ -79,13 +81,13 @@ class CountingLayer : public quim::os::io::FileLayer {
     ++locks;
     return FileLayer::lock(fd, command, request);
   }
-  long long reads = 0, writes = 0, locks = 0, others = 0;
+  long long reads = 0, writes = 0, locks = 0, others = 0, bytes_read = 0;
 };
 
 void print_calls(const char* what, const CountingLayer& calls, double n) {
-  std::printf("%-48s %8.2f     (reads %.2f, writes %.2f, locks %.2f, other %.2f)\n", what,
+  std::printf("%-48s %8.2f     (reads %.2f, writes %.2f, locks %.2f, other %.2f; %.0f bytes read)\n", what,
               (calls.reads + calls.writes + calls.locks + calls.others) / n, calls.reads / n, calls.writes / n,
-              calls.locks / n, calls.others / n);
+              calls.locks / n, calls.others / n, calls.bytes_read / n);
 }
 
 bool wanted(const char* part) {
@@ -262,6 +264,32 @@ void bench_books(const fs::path& dir, const Source& s) {
     if (found != kRecords) throw std::runtime_error("seek missed keys");
     report("100,000 random seeks on CODE", sec, 0.10);
     print_calls("  system calls per seek", calls, kRecords);
+  }
+  // What an export does on a shared open: a seek, then the few records of
+  // the key, for 100,000 random keys. A shared open reads the records again
+  // once they are 100 ms old, which the refresh every 250 seeks stands for
+  // (about an export's pace), so these figures count what is read again
+  // after it too.
+  if (wanted("seek")) {
+    std::mt19937 rng(11);
+    std::vector<std::string> keys;
+    for (int i = 0; i < kRecords; ++i) keys.push_back(s.codes[rng() % kRecords].substr(0, 5));
+    t.set_order("CODE");
+    long long seen = 0;
+    CountingLayer calls;
+    Stopwatch w;
+    {
+      quim::os::io::ScopedLayer counting(calls);
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i % 250 == 0) t.refresh();
+        if (!t.seek(Usual(keys[i]))) continue;
+        for (int k = 0; k < 4 && !t.eof(); ++k, t.skip()) seen += t.field_get("QTY").as_double() >= 0 ? 1 : 0;
+      }
+    }
+    const double sec = w.seconds();
+    if (seen < kRecords) throw std::runtime_error("seek and read missed records");
+    std::printf("%-48s %8.3f s\n", "100,000 seeks, each reading 4 records", sec);
+    print_calls("  system calls per seek and its records", calls, kRecords);
   }
   if (wanted("skip")) {
     t.set_order("NMDT");

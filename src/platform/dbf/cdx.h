@@ -240,6 +240,11 @@ class CdxFile {
   };
   static void rebuild(std::string_view path, std::vector<TagBuild> tags);
 
+  // What the page caches of every open index file of the process hold:
+  // pages kept decoded, and bytes of raw pages kept for reading ahead.
+  static std::size_t decoded_pages_held();
+  static std::size_t raw_bytes_held();
+
   ~CdxFile();
   CdxFile(const CdxFile&) = delete;
   CdxFile& operator=(const CdxFile&) = delete;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -25,10 +26,21 @@ using quim::rt::Usual;
 
 namespace {
 
-// Records are read in blocks of about this many bytes, and at most this many
-// blocks are kept before the cache starts over.
-constexpr std::size_t kBlockBytes = 32 * 1024;
-constexpr std::size_t kMaxBlocks = 1024;
+// Records are cached in blocks of about a page; a read of the block after
+// the one read last (a walk in record order), or of a file whose blocks read
+// ahead were mostly used, takes up to kRunBlocks blocks not held yet at
+// once. Otherwise a read takes one block.
+constexpr std::size_t kBlockBytes = 4096;
+constexpr std::size_t kRunBlocks = 8;
+// Pack copies records in writes of about this many bytes.
+constexpr std::size_t kPackBytes = 32 * 1024;
+// Memory of the record caches: at most kMaxFileCache bytes per file, and
+// beyond kMinFileCache per file at most kCacheBudget for all open files
+// together; a file that meets a bound starts its cache over.
+constexpr std::size_t kMaxFileCache = 32u << 20;
+constexpr std::size_t kMinFileCache = 64u << 10;
+constexpr std::size_t kCacheBudget = 64u << 20;
+std::atomic<std::size_t> g_cache_bytes{0};
 // Buffered appends are written once they reach this many bytes.
 constexpr std::size_t kPendingBytes = 1024 * 1024;
 
@@ -117,6 +129,7 @@ void DbfFile::close() {
   tail_of_ = 0;
   file_locked_ = false;
   drop_cache();
+  release_cache_memory();
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -197,6 +210,7 @@ void DbfFile::load(std::string native, OpenOptions options) {
       if (p != MAP_FAILED) head_map_ = static_cast<const unsigned char*>(p);
     }
     per_block_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / header_.record_length));
+    block_bytes_ = std::size_t(per_block_) * header_.record_length;
 
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDesc& fd) { return fd.type == 'M'; })) {
       auto [folder, name] = split_path(path_);
@@ -432,8 +446,139 @@ void DbfFile::refresh() {
 }
 
 void DbfFile::drop_cache() {
-  blocks_.clear();
-  loaded_blocks_ = 0;
+  if (free_slots_.size() == pool_.size()) return;
+  free_slots_.clear();
+  for (std::size_t i = pool_.size(); i-- > 0;) {
+    Block& blk = pool_[i];
+    if (blk.block >= 0) slot_of_[static_cast<std::size_t>(blk.block)] = -1;
+    blk.block = -1;
+    free_slots_.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+void DbfFile::release_cache_memory() noexcept {
+  slot_of_.clear();
+  pool_.clear();
+  free_slots_.clear();
+  run_.reset();
+  g_cache_bytes.fetch_sub(cache_owned_, std::memory_order_relaxed);
+  cache_owned_ = 0;
+}
+
+std::size_t DbfFile::cache_bytes() { return g_cache_bytes.load(std::memory_order_relaxed); }
+
+DbfFile::Block* DbfFile::cached_block(std::size_t b) {
+  if (b >= slot_of_.size() || slot_of_[b] < 0) return nullptr;
+  return &pool_[static_cast<std::size_t>(slot_of_[b])];
+}
+
+// A block whose records changed under other stations' hands is read again
+// when next used.
+void DbfFile::forget_block(std::size_t b) {
+  if (b >= slot_of_.size() || slot_of_[b] < 0) return;
+  const auto slot = static_cast<std::uint32_t>(slot_of_[b]);
+  pool_[slot].block = -1;
+  free_slots_.push_back(slot);
+  slot_of_[b] = -1;
+}
+
+bool DbfFile::room_for_block() const {
+  if (cache_owned_ + block_bytes_ > kMaxFileCache && cache_owned_ >= kMinFileCache) return false;
+  return cache_owned_ + block_bytes_ <= std::max(kMinFileCache, kRunBlocks * block_bytes_) ||
+         g_cache_bytes.load(std::memory_order_relaxed) + block_bytes_ <= kCacheBudget;
+}
+
+// Reads block b, with the blocks after it that are not held when reading
+// ahead pays, in one read, and returns it.
+DbfFile::Block& DbfFile::load_blocks(std::size_t b) {
+  const std::size_t blocks = (std::size_t(header_.record_count) + per_block_ - 1) / per_block_;
+  if (slot_of_.size() < blocks) slot_of_.resize(blocks, -1);
+  ++misses_;
+  if (ahead_loaded_ > 4096) {
+    ahead_loaded_ /= 2;
+    ahead_used_ /= 2;
+  }
+  const bool onward = b == last_miss_ + 1;
+  last_miss_ = b;
+  const bool paid = ahead_loaded_ < 64 || ahead_used_ * 4 >= ahead_loaded_;
+  std::size_t n = 1;
+  if (onward || paid || misses_ % 16 == 0)
+    while (n < kRunBlocks && b + n < blocks && slot_of_[b + n] < 0) ++n;
+  // Buffers: free ones, new ones within the bounds, else the cache starts
+  // over (and gives back what the budget of all files cannot spare).
+  std::size_t can = free_slots_.size();
+  while (can < n && room_for_block()) {
+    Block blk;
+    blk.bytes.reset(new char[block_bytes_]);
+    pool_.push_back(std::move(blk));
+    free_slots_.push_back(static_cast<std::uint32_t>(pool_.size() - 1));
+    cache_owned_ += block_bytes_;
+    g_cache_bytes.fetch_add(block_bytes_, std::memory_order_relaxed);
+    ++can;
+  }
+  if (can < n) {
+    drop_cache();
+    const std::size_t floor = std::max(kMinFileCache, kRunBlocks * block_bytes_) / block_bytes_;
+    if (g_cache_bytes.load(std::memory_order_relaxed) > kCacheBudget && pool_.size() > floor) {
+      const std::size_t gone = (pool_.size() - floor) * block_bytes_;
+      pool_.resize(floor);
+      free_slots_.clear();
+      for (std::size_t i = 0; i < floor; ++i) free_slots_.push_back(static_cast<std::uint32_t>(i));
+      cache_owned_ -= gone;
+      g_cache_bytes.fetch_sub(gone, std::memory_order_relaxed);
+    }
+    n = std::min(n, std::max<std::size_t>(1, free_slots_.size()));
+    while (free_slots_.empty()) {  // a single block is always allowed
+      Block blk;
+      blk.bytes.reset(new char[block_bytes_]);
+      pool_.push_back(std::move(blk));
+      free_slots_.push_back(static_cast<std::uint32_t>(pool_.size() - 1));
+      cache_owned_ += block_bytes_;
+      g_cache_bytes.fetch_add(block_bytes_, std::memory_order_relaxed);
+    }
+  }
+  const std::uint32_t first = static_cast<std::uint32_t>(b * per_block_ + 1);
+  const std::uint32_t records =
+      std::min<std::uint64_t>(std::uint64_t(n) * per_block_, std::uint64_t(header_.record_count) - first + 1);
+  const std::size_t bytes = std::size_t(records) * header_.record_length;
+  char* into = nullptr;
+  if (n == 1) {
+    into = pool_[free_slots_.back()].bytes.get();
+  } else {
+    if (!run_) {
+      run_.reset(new char[kRunBlocks * block_bytes_]);
+      cache_owned_ += kRunBlocks * block_bytes_;
+      g_cache_bytes.fetch_add(kRunBlocks * block_bytes_, std::memory_order_relaxed);
+    }
+    into = run_.get();
+  }
+  const std::uint64_t at = header_.header_length + std::uint64_t(first - 1) * header_.record_length;
+  ssize_t r = read_fd(fd_, at, into, bytes);
+  if (r < 0) {
+    const int err = errno;
+    fail(quim::rt::EG_READ, "Cannot read file: " + quim::os::error_text(err), err);
+  }
+  std::uint32_t got = static_cast<std::uint32_t>(static_cast<std::size_t>(r) / header_.record_length);
+  Block* asked = nullptr;
+  for (std::size_t i = 0; i < n && got > std::uint32_t(i) * per_block_; ++i) {
+    const std::uint32_t slot = free_slots_.back();
+    free_slots_.pop_back();
+    Block& blk = pool_[slot];
+    blk.first = first + static_cast<std::uint32_t>(i) * per_block_;
+    blk.count = std::min(per_block_, got - static_cast<std::uint32_t>(i) * per_block_);
+    blk.ahead = i > 0;
+    if (n > 1) std::memcpy(blk.bytes.get(), into + i * block_bytes_, std::size_t(blk.count) * header_.record_length);
+    blk.block = static_cast<std::int64_t>(b + i);
+    slot_of_[b + i] = static_cast<std::int32_t>(slot);
+    if (i == 0) asked = &blk;
+  }
+  if (asked) ahead_loaded_ += static_cast<std::uint32_t>(n - 1);
+  if (!asked) {
+    // Nothing of the block could be read: the file ends before it.
+    static Block none;
+    return none;
+  }
+  return *asked;
 }
 
 std::string_view DbfFile::record(std::uint32_t recno) {
@@ -442,44 +587,31 @@ std::string_view DbfFile::record(std::uint32_t recno) {
     fail(quim::rt::EG_READ, "Record " + std::to_string(recno) + " does not exist");
   if (char* p = pending_record(recno)) return std::string_view(p, header_.record_length);
   const std::size_t b = (recno - 1) / per_block_;
-  if (b < blocks_.size() && blocks_[b]) {
-    Block& blk = *blocks_[b];
-    if (recno < blk.first + blk.count)
-      return std::string_view(blk.bytes).substr(std::size_t(recno - blk.first) * header_.record_length,
-                                                header_.record_length);
+  Block* held = cached_block(b);
+  if (held && recno < held->first + held->count) {
+    if (held->ahead) {
+      held->ahead = false;
+      ++ahead_used_;
+    }
+  } else {
+    if (held) forget_block(b);  // a block cut short by the end of the file then
+    held = &load_blocks(b);
   }
-  if (loaded_blocks_ >= kMaxBlocks) drop_cache();
-  if (b >= blocks_.size()) blocks_.resize(b + 1);
-  if (!blocks_[b]) {
-    blocks_[b] = std::make_unique<Block>();
-    ++loaded_blocks_;
-  }
-  Block& blk = *blocks_[b];
-  blk.first = static_cast<std::uint32_t>(b * per_block_ + 1);
-  const std::uint32_t want = std::min<std::uint32_t>(per_block_, header_.record_count - blk.first + 1);
-  blk.bytes.resize(std::size_t(want) * header_.record_length);
-  const std::uint64_t at = header_.header_length + std::uint64_t(blk.first - 1) * header_.record_length;
-  ssize_t r = read_fd(fd_, at, blk.bytes.data(), blk.bytes.size());
-  if (r < 0) {
-    const int err = errno;
-    blk.count = 0;
-    fail(quim::rt::EG_READ, "Cannot read file: " + quim::os::error_text(err), err);
-  }
-  blk.count = static_cast<std::uint32_t>(static_cast<std::size_t>(r) / header_.record_length);
-  if (recno >= blk.first + blk.count)
+  const Block& blk = *held;
+  if (recno < blk.first || recno >= blk.first + blk.count)
     fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it (record, offset " +
                                       std::to_string(header_.header_length + std::uint64_t(recno - 1) * header_.record_length) + ")");
-  return std::string_view(blk.bytes).substr(std::size_t(recno - blk.first) * header_.record_length,
-                                            header_.record_length);
+  return std::string_view(blk.bytes.get() + std::size_t(recno - blk.first) * header_.record_length,
+                          header_.record_length);
 }
 
 void DbfFile::prefetch(std::uint32_t recno) const {
   if (recno == 0 || recno > header_.record_count || (pending_first_ != 0 && recno >= pending_first_)) return;
   const std::size_t b = (recno - 1) / per_block_;
-  if (b >= blocks_.size() || !blocks_[b]) return;
-  const Block& blk = *blocks_[b];
+  if (b >= slot_of_.size() || slot_of_[b] < 0) return;
+  const Block& blk = pool_[static_cast<std::size_t>(slot_of_[b])];
   if (recno < blk.first || recno >= blk.first + blk.count) return;
-  const char* p = blk.bytes.data() + std::size_t(recno - blk.first) * header_.record_length;
+  const char* p = blk.bytes.get() + std::size_t(recno - blk.first) * header_.record_length;
   const std::size_t n = std::min<std::size_t>(header_.record_length, 256);
   for (std::size_t at = 0; at < n; at += 64) __builtin_prefetch(p + at);
   __builtin_prefetch(p + n - 1);
@@ -547,11 +679,7 @@ bool DbfFile::take_back_append(std::uint32_t recno) noexcept {
   }
   header_.record_count = recno - 1;
   cut_back(recno - 1, false);
-  const std::size_t b = (recno - 1) / per_block_;
-  if (b < blocks_.size() && blocks_[b]) {
-    blocks_[b].reset();
-    --loaded_blocks_;
-  }
+  forget_block((recno - 1) / per_block_);
   unlock_record(recno);  // with the tail, in one call
   return true;
 }
@@ -584,13 +712,9 @@ void DbfFile::write_record(std::uint32_t recno, std::string_view bytes) {
     return;
   }
   write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, bytes, "WRITE");
-  const std::size_t b = (recno - 1) / per_block_;
-  if (b < blocks_.size() && blocks_[b]) {
-    Block& blk = *blocks_[b];
-    if (recno < blk.first + blk.count)
-      std::memcpy(blk.bytes.data() + std::size_t(recno - blk.first) * header_.record_length, bytes.data(),
-                  bytes.size());
-  }
+  if (Block* blk = cached_block((recno - 1) / per_block_); blk && recno < blk->first + blk->count)
+    std::memcpy(blk->bytes.get() + std::size_t(recno - blk->first) * header_.record_length, bytes.data(),
+                bytes.size());
   touch_header();
 }
 
@@ -603,11 +727,8 @@ void DbfFile::set_deleted(std::uint32_t recno, bool deleted) {
   }
   write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, std::string_view(&flag, 1),
            deleted ? "DELETE" : "RECALL");
-  const std::size_t b = (recno - 1) / per_block_;
-  if (b < blocks_.size() && blocks_[b]) {
-    Block& blk = *blocks_[b];
-    if (recno < blk.first + blk.count) blk.bytes[std::size_t(recno - blk.first) * header_.record_length] = flag;
-  }
+  if (Block* blk = cached_block((recno - 1) / per_block_); blk && recno < blk->first + blk->count)
+    blk->bytes[std::size_t(recno - blk->first) * header_.record_length] = flag;
   touch_header();
 }
 
@@ -677,11 +798,7 @@ std::uint32_t DbfFile::append(std::string_view bytes, bool keep_tail) {
     unlock(fd_, append_tail_start(std::uint64_t(recno) + 1), append_tail_length(std::uint64_t(recno) + 1));
   header_.record_count = recno;
   if (options_.shared) locked_.insert(recno);
-  const std::size_t b = (recno - 1) / per_block_;
-  if (b < blocks_.size() && blocks_[b]) {
-    blocks_[b].reset();
-    --loaded_blocks_;
-  }
+  forget_block((recno - 1) / per_block_);
   return recno;
 }
 
@@ -758,11 +875,7 @@ bool DbfFile::lock_record(std::uint32_t recno, int tries) {
   if (options_.shared && !lock_with_retry(fd_, record_lock_offset(recno), 1, LockKind::Write, tries)) return false;
   locked_.insert(recno);
   // The record as it is now, and the count as other stations left it.
-  const std::size_t b = (recno - 1) / per_block_;
-  if (options_.shared && b < blocks_.size() && blocks_[b]) {
-    blocks_[b].reset();
-    --loaded_blocks_;
-  }
+  if (options_.shared) forget_block((recno - 1) / per_block_);
   if (options_.shared) refresh_count();
   return true;
 }
@@ -885,14 +998,14 @@ void DbfFile::pack() {
     read_at(0, head.data(), head.size(), "PACK");
     const std::uint64_t total = std::uint64_t(header_.record_count);
     std::string out;
-    out.reserve(kBlockBytes + header_.record_length);
+    out.reserve(kPackBytes + header_.record_length);
     std::uint64_t write_pos = header_.header_length;
     for (std::uint32_t r = 1; r <= total; ++r) {
       std::string_view rec = record(r);
       if (rec[0] == kDeletedFlag) continue;
       out.append(rec);
       ++kept;
-      if (out.size() >= kBlockBytes) {
+      if (out.size() >= kPackBytes) {
         if (int err = write_fd(tfd, write_pos, out)) fail(quim::rt::EG_WRITE, "Cannot write the packed file", err);
         write_pos += out.size();
         out.clear();

@@ -136,6 +136,8 @@ class DbfFile {
   // Asks the processor to fetch a cached record's bytes ahead of use (a hint:
   // nothing when the record is not in the cache).
   void prefetch(std::uint32_t recno) const;
+  // Bytes held by the record caches of every open table in this process.
+  static std::size_t cache_bytes();
   // A record of blanks with the live flag.
   std::string blank_record() const;
 
@@ -248,14 +250,31 @@ class DbfFile {
   bool date_written_ = false;
 
   // Cache of blocks of records: block b holds records b*per_block+1 onward.
+  // The buffers stay allocated when the cache is dropped (a refresh of a
+  // shared open) and are filled again in place, never zeroed first; their
+  // memory is bounded per file and, beyond a small floor, by one budget for
+  // all open files (cache_bytes()).
   struct Block {
     std::uint32_t first = 0;  // first record number in the block
     std::uint32_t count = 0;  // records read into it
-    std::string bytes;
+    bool ahead = false;       // read with a neighbour and not used yet
+    std::int64_t block = -1;  // the block number it holds (-1: free)
+    std::unique_ptr<char[]> bytes;
   };
+  Block* cached_block(std::size_t b);
+  void forget_block(std::size_t b);
+  Block& load_blocks(std::size_t b);
+  bool room_for_block() const;
+  void release_cache_memory() noexcept;
   std::uint32_t per_block_ = 1;
-  std::vector<std::unique_ptr<Block>> blocks_;
-  std::size_t loaded_blocks_ = 0;
+  std::size_t block_bytes_ = 0;
+  std::vector<std::int32_t> slot_of_;  // block number -> slot in pool_ (-1: not held)
+  std::vector<Block> pool_;
+  std::vector<std::uint32_t> free_slots_;
+  std::unique_ptr<char[]> run_;        // one read of several neighbouring blocks
+  std::size_t cache_owned_ = 0;        // bytes of pool_ and run_ counted in cache_bytes()
+  std::uint32_t ahead_loaded_ = 0, ahead_used_ = 0, misses_ = 0;
+  std::size_t last_miss_ = ~std::size_t(0) - 1;
   std::string scratch_;
 
   // Buffered appends: records pending_first_ .. record_count (0: none).
