@@ -160,19 +160,19 @@ std::string make_table(const fs::path& dir, const char* name) {
 void bench_books(const fs::path& dir, const Source& s) {
   // Appends one by one through a shared cursor: the new record's lock, the
   // record and both tags, as a data-entry station does. Each append and its
-  // commit take some 8 system calls that other stations rely on (4 lock
-  // calls, 4-5 writes), which alone cost 10-30 us depending on the machine,
+  // commit take some 7 system calls that other stations rely on (4 lock
+  // calls, 3-4 writes), which alone cost 10-30 us depending on the machine,
   // so this figure stays far above the bulk one. The index files and the
   // table's append tail stay locked, and the indexes marked, from the append
-  // to its commit, so the blank record's keys never go in and out again; the
-  // count and the index headers (update mark, change counter) are read and
-  // written through shared mappings:
+  // to its commit, so the blank record's keys never go in and out again and
+  // the record is written once, with its final bytes; the count and the
+  // index headers (update mark, change counter) are read and written through
+  // shared mappings:
   //   append  index lock, update mark (mapped), append tail (the new record
-  //           and every number after it, one call), record and end-of-file
-  //           byte, count (mapped)
-  //   commit  record, one key page per tag (sometimes two), mark cleared
-  //           (mapped), index unlock, then the record's unlock with the rest
-  //           of the tail (one call)
+  //           and every number after it, one call)
+  //   commit  record and end-of-file byte, count (mapped), one key page per
+  //           tag (sometimes two), mark cleared (mapped), index unlock, then
+  //           the record's unlock with the rest of the tail (one call)
   {
     const std::string path = make_table(dir, "STOCK.DBF");
     Table t;
@@ -190,7 +190,8 @@ void bench_books(const fs::path& dir, const Source& s) {
     if (timed) report("append 100,000 (record locks)", w.seconds(), 1.65);
   }
   // The same work counted in calls of the file layer (the first version of
-  // the driver made 22.2 per append and commit).
+  // the driver made 22.2 per append and commit, the one before the record
+  // waited for its commit 8.43).
   if (wanted("append")) {
     const std::string path = make_table(dir, "CALLS.DBF");
     Table t;

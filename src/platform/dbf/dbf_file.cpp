@@ -669,6 +669,16 @@ void DbfFile::flush_appends() {
 }
 
 bool DbfFile::take_back_append(std::uint32_t recno) noexcept {
+  // A held append that never reached the file: nothing to take back there.
+  if (recno != 0 && given_up_ == recno) {
+    given_up_ = 0;
+    return true;
+  }
+  if (fd_ >= 0 && recno != 0 && tail_of_ == recno && pending_first_ == recno && recno == header_.record_count) {
+    drop_appends();
+    given_up_ = 0;
+    return true;
+  }
   if (fd_ < 0 || options_.read_only || recno == 0 || recno != header_.record_count || pending_first_ != 0) return false;
   // Only while the tail after it is held: no other open appended behind it.
   if (!options_.shared || file_locked_ || tail_of_ != recno) return false;
@@ -690,6 +700,13 @@ void DbfFile::drop_appends() noexcept {
   locked_.erase(locked_.upper_bound(header_.record_count), locked_.end());
   pending_.clear();
   pending_first_ = 0;
+  if (tail_of_ != 0 && tail_of_ > header_.record_count) {
+    // A held append given up: its lock and tail go.
+    given_up_ = tail_of_;
+    const std::uint64_t from = tail_of_;
+    tail_of_ = 0;
+    if (fd_ >= 0) unlock(fd_, append_tail_start(from), append_tail_length(from));
+  }
 }
 
 void DbfFile::check_writable(std::uint32_t recno, const char* operation) {
@@ -768,6 +785,19 @@ std::uint32_t DbfFile::append(std::string_view bytes, bool keep_tail) {
   if (tail) {
     release_tail();
     recno = lock_append_tail() + 1;
+    if (keep_tail) {
+      // The tail stays held until the record's commit, so no other open can
+      // append or count past it meanwhile: the record waits in the buffer
+      // and reaches the file with its final bytes, record, end-of-file byte
+      // and count in one write at the commit (flush_appends), or never.
+      append_undone_ = false;
+      pending_first_ = recno;
+      pending_.assign(bytes);
+      header_.record_count = recno;
+      locked_.insert(recno);
+      tail_of_ = recno;
+      return recno;
+    }
   } else {
     if (header_.record_count == 0xFFFFFFFFu) fail(quim::rt::EG_WRITE, "Table is full");
     recno = header_.record_count + 1;
@@ -881,6 +911,11 @@ bool DbfFile::lock_record(std::uint32_t recno, int tries) {
 }
 
 void DbfFile::unlock_record(std::uint32_t recno) {
+  if (tail_of_ == recno && recno != 0 && pending_first_ != 0 && locked_.count(recno)) {
+    // A held append is written before its lock goes; when it cannot be, it
+    // is given up with its lock and tail, and the failure reported.
+    flush_appends();
+  }
   if (locked_.erase(recno) == 0 || file_locked_ || fd_ < 0) return;
   if (!options_.shared) return;
   if (tail_of_ == recno) {
@@ -894,6 +929,15 @@ void DbfFile::unlock_record(std::uint32_t recno) {
 
 void DbfFile::release_tail() noexcept {
   if (tail_of_ == 0) return;
+  // A held append reaches the file before other opens may append after it;
+  // when it cannot, it is given up (the count never included it).
+  if (pending_first_ != 0) {
+    try {
+      flush_appends();
+    } catch (...) {
+    }
+    if (tail_of_ == 0) return;
+  }
   const std::uint64_t after = std::uint64_t(tail_of_) + 1;
   tail_of_ = 0;
   if (fd_ >= 0) unlock(fd_, append_tail_start(after), append_tail_length(after));
@@ -930,8 +974,8 @@ void DbfFile::unlock_file() {
 }
 
 void DbfFile::unlock_all() {
-  release_tail();
   if (fd_ >= 0) flush_appends();
+  release_tail();
   if (fd_ >= 0 && options_.shared) unlock(fd_, kFileLockStart, kFileLockLength);
   locked_.clear();
   file_locked_ = false;

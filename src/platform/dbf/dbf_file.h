@@ -32,6 +32,13 @@
 // count, writes the record and the end-of-file byte, and only then the new
 // count, keeping the new record's lock: a process
 // killed at any point leaves a table that opens, with every record intact.
+// An append that keeps that tail until its commit (keep_tail) writes nothing
+// before it: no other open can append or lock past the count meanwhile, so
+// the record waits in the tail buffer and goes, with its final bytes, in one
+// write with the end-of-file byte, the count after it, at flush_appends(),
+// its unlock, release_tail() or close; other stations see it from then on.
+// Its lock sequence is thus one lock (the tail), one write (and the count
+// through the header's mapping) and one unlock (record and tail).
 //
 // Damage. Open refuses, with EG_CORRUPTION naming the file and without writing
 // anything, a header that is short or unknown, descriptors that do not add up,
@@ -152,9 +159,12 @@ class DbfFile {
   // `keep_tail`: the locks of every number after the new record stay held
   // too, so no other open appends, until release_tail() or the new record's
   // unlock, which then releases both in one call (for a caller that holds
-  // the table's indexes from the append to the record's commit anyway).
+  // the table's indexes from the append to the record's commit anyway);
+  // the record is buffered until then (see the top of this file).
   std::uint32_t append(std::string_view bytes = {}, bool keep_tail = false);
-  // Lets other opens append again after append(..., true).
+  // Lets other opens append again after append(..., true), writing the
+  // buffered record first (given up, quietly, when that fails: call
+  // flush_appends() first to see the failure).
   void release_tail() noexcept;
   // After append() or flush_appends() failed: true when the file's count is
   // as it was before (the failed records are not part of the table).
@@ -164,7 +174,9 @@ class DbfFile {
   // Takes back the record just appended when nothing can stand after it
   // (its append tail still held, see append(..., true)): the count goes back,
   // the file is cut to the records before it and its lock and the tail are
-  // released. False when that cannot be done (the record then stays).
+  // released; a record still buffered is simply dropped, and one that a
+  // failed flush gave up counts as taken back. False when that cannot be
+  // done (the record then stays).
   bool take_back_append(std::uint32_t recno) noexcept;
   // Gives up the buffered records (the count in memory goes back to the
   // file's).
@@ -246,6 +258,7 @@ class DbfFile {
   std::unique_ptr<FptFile> memo_;
   std::set<std::uint32_t> locked_;
   std::uint32_t tail_of_ = 0;  // the appended record whose tail stays held (0: none)
+  std::uint32_t given_up_ = 0;  // a held append given up before it reached the file
   bool file_locked_ = false;
   bool date_written_ = false;
 
