@@ -86,12 +86,14 @@ namespace {
 // Pages held decoded by every open index file of the process, and bytes of
 // raw pages held for reading ahead: a shared open beyond its floor gives its
 // decoded pages up at the start of an operation when the process holds more
-// than the budget (or the file more than its own bound).
+// than the budget and the file more than its even share of it (or the file
+// more than its own bound).
 std::atomic<std::size_t> g_decoded_pages{0};
+std::atomic<std::size_t> g_index_files{0};
 std::atomic<std::size_t> g_raw_bytes{0};
-constexpr std::size_t kDecodedFloor = 512;
+constexpr std::size_t kDecodedFloor = 64;
 constexpr std::size_t kDecodedPerFile = 16384;
-constexpr std::size_t kDecodedBudget = 65536;
+std::atomic<std::size_t> g_decoded_budget{32768};
 
 // Decoded pages by page number, with the key length and pad byte each was
 // decoded with (needed to encode it again).
@@ -145,7 +147,7 @@ class PageTable {
 // at most kSlots pages; when full it starts over.
 class AheadPages {
  public:
-  static constexpr std::uint32_t kSlots = 256;
+  static constexpr std::uint32_t kSlots = 128;
   ~AheadPages() { g_raw_bytes.fetch_sub(arena_ ? std::size_t(kSlots) * cdx::kPage : 0, std::memory_order_relaxed); }
   bool has(std::uint32_t off) const { return at_.count(off) != 0; }
   // The page's bytes, which stay valid until the next put(); it is no
@@ -215,7 +217,9 @@ struct CdxFile::Impl {
   std::uint64_t tags_epoch = ~0ull;
   std::unique_ptr<CdxTree> directory;
 
+  Impl() { g_index_files.fetch_add(1, std::memory_order_relaxed); }
   ~Impl() {
+    g_index_files.fetch_sub(1, std::memory_order_relaxed);
     if (run_in) g_raw_bytes.fetch_sub(std::size_t(kReadAhead) * cdx::kPage, std::memory_order_relaxed);
     if (map) ::munmap(const_cast<std::uint8_t*>(map), cdx::kHeaderSize);
     if (fd >= 0) io::layer().close(fd);
@@ -259,7 +263,9 @@ struct CdxFile::Impl {
       counter = c;
     } else if (nodes.held() > kDecodedFloor &&
                (nodes.held() > kDecodedPerFile ||
-                g_decoded_pages.load(std::memory_order_relaxed) > kDecodedBudget)) {
+                (g_decoded_pages.load(std::memory_order_relaxed) > g_decoded_budget.load(std::memory_order_relaxed) &&
+                 nodes.held() > g_decoded_budget.load(std::memory_order_relaxed) /
+                                    std::max<std::size_t>(1, g_index_files.load(std::memory_order_relaxed))))) {
       drop_cache();
     }
   }
@@ -1504,6 +1510,7 @@ auto with_retry(CdxFile::Impl& f, const std::string& path, F&& fn) {
 
 std::size_t CdxFile::decoded_pages_held() { return g_decoded_pages.load(std::memory_order_relaxed); }
 std::size_t CdxFile::raw_bytes_held() { return g_raw_bytes.load(std::memory_order_relaxed); }
+std::size_t CdxFile::set_page_budget(std::size_t pages) { return g_decoded_budget.exchange(pages); }
 
 CdxFile::CdxFile() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
 

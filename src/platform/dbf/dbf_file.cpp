@@ -35,12 +35,20 @@ constexpr std::size_t kRunBlocks = 8;
 // Pack copies records in writes of about this many bytes.
 constexpr std::size_t kPackBytes = 32 * 1024;
 // Memory of the record caches: at most kMaxFileCache bytes per file, and
-// beyond kMinFileCache per file at most kCacheBudget for all open files
-// together; a file that meets a bound starts its cache over.
+// beyond kMinFileCache per file at most g_cache_budget for all open files
+// together, of which a file may always claim an even share; a file that
+// meets a bound starts its cache over, within its share when the budget is
+// spent.
 constexpr std::size_t kMaxFileCache = 32u << 20;
-constexpr std::size_t kMinFileCache = 64u << 10;
-constexpr std::size_t kCacheBudget = 64u << 20;
+constexpr std::size_t kMinFileCache = 32u << 10;
+std::atomic<std::size_t> g_cache_budget{64u << 20};
 std::atomic<std::size_t> g_cache_bytes{0};
+std::atomic<std::size_t> g_cached_files{0};  // files holding cache buffers
+
+std::size_t fair_share() {
+  const std::size_t files = std::max<std::size_t>(1, g_cached_files.load(std::memory_order_relaxed));
+  return g_cache_budget.load(std::memory_order_relaxed) / files;
+}
 // Buffered appends are written once they reach this many bytes.
 constexpr std::size_t kPendingBytes = 1024 * 1024;
 
@@ -462,10 +470,12 @@ void DbfFile::release_cache_memory() noexcept {
   free_slots_.clear();
   run_.reset();
   g_cache_bytes.fetch_sub(cache_owned_, std::memory_order_relaxed);
+  if (cache_owned_ != 0) g_cached_files.fetch_sub(1, std::memory_order_relaxed);
   cache_owned_ = 0;
 }
 
 std::size_t DbfFile::cache_bytes() { return g_cache_bytes.load(std::memory_order_relaxed); }
+std::size_t DbfFile::set_cache_budget(std::size_t bytes) { return g_cache_budget.exchange(bytes); }
 
 DbfFile::Block* DbfFile::cached_block(std::size_t b) {
   if (b >= slot_of_.size() || slot_of_[b] < 0) return nullptr;
@@ -483,9 +493,10 @@ void DbfFile::forget_block(std::size_t b) {
 }
 
 bool DbfFile::room_for_block() const {
-  if (cache_owned_ + block_bytes_ > kMaxFileCache && cache_owned_ >= kMinFileCache) return false;
-  return cache_owned_ + block_bytes_ <= std::max(kMinFileCache, kRunBlocks * block_bytes_) ||
-         g_cache_bytes.load(std::memory_order_relaxed) + block_bytes_ <= kCacheBudget;
+  const std::size_t after = cache_owned_ + block_bytes_;
+  if (after > kMaxFileCache && cache_owned_ >= kMinFileCache) return false;
+  return after <= std::max(kMinFileCache, kRunBlocks * block_bytes_) || after <= fair_share() ||
+         g_cache_bytes.load(std::memory_order_relaxed) + block_bytes_ <= g_cache_budget.load(std::memory_order_relaxed);
 }
 
 // Reads block b, with the blocks after it that are not held when reading
@@ -512,14 +523,16 @@ DbfFile::Block& DbfFile::load_blocks(std::size_t b) {
     blk.bytes.reset(new char[block_bytes_]);
     pool_.push_back(std::move(blk));
     free_slots_.push_back(static_cast<std::uint32_t>(pool_.size() - 1));
+    if (cache_owned_ == 0) g_cached_files.fetch_add(1, std::memory_order_relaxed);
     cache_owned_ += block_bytes_;
     g_cache_bytes.fetch_add(block_bytes_, std::memory_order_relaxed);
     ++can;
   }
   if (can < n) {
     drop_cache();
-    const std::size_t floor = std::max(kMinFileCache, kRunBlocks * block_bytes_) / block_bytes_;
-    if (g_cache_bytes.load(std::memory_order_relaxed) > kCacheBudget && pool_.size() > floor) {
+    const std::size_t floor = std::max({kMinFileCache, kRunBlocks * block_bytes_, fair_share()}) / block_bytes_;
+    if (g_cache_bytes.load(std::memory_order_relaxed) > g_cache_budget.load(std::memory_order_relaxed) &&
+        pool_.size() > floor) {
       const std::size_t gone = (pool_.size() - floor) * block_bytes_;
       pool_.resize(floor);
       free_slots_.clear();
@@ -533,7 +546,8 @@ DbfFile::Block& DbfFile::load_blocks(std::size_t b) {
       blk.bytes.reset(new char[block_bytes_]);
       pool_.push_back(std::move(blk));
       free_slots_.push_back(static_cast<std::uint32_t>(pool_.size() - 1));
-      cache_owned_ += block_bytes_;
+      if (cache_owned_ == 0) g_cached_files.fetch_add(1, std::memory_order_relaxed);
+    cache_owned_ += block_bytes_;
       g_cache_bytes.fetch_add(block_bytes_, std::memory_order_relaxed);
     }
   }

@@ -145,6 +145,9 @@ class DbfFile {
   void prefetch(std::uint32_t recno) const;
   // Bytes held by the record caches of every open table in this process.
   static std::size_t cache_bytes();
+  // The budget of those caches (64 MB; each file may hold its first 32 KB
+  // and a read's buffer beyond it); returns the one before.
+  static std::size_t set_cache_budget(std::size_t bytes);
   // A record of blanks with the live flag.
   std::string blank_record() const;
 
