@@ -363,6 +363,27 @@ void bench_scan(const fs::path& dir, const Source& s) {
     if (c != n) throw std::runtime_error("filtered walk and count differ");
   }
   std::printf("  (%lld of 1,000,000 records pass the filter)\n", static_cast<long long>(n));
+  // Random places in a table larger than what a shared open reads in 100 ms
+  // (the refresh every 250 stands for that again): each goes to a record and
+  // reads the three after it, as a lookup of a document's lines does.
+  {
+    std::mt19937 rng(13);
+    CountingLayer calls;
+    long long seen = 0;
+    Stopwatch w3;
+    {
+      quim::os::io::ScopedLayer counting(calls);
+      for (int i = 0; i < kRecords; ++i) {
+        if (i % 250 == 0) t.refresh();
+        t.go_to(1 + static_cast<std::int64_t>(rng() % (kScanRecords - 4)));
+        for (int k = 0; k < 4; ++k, t.skip()) seen += t.field_get("QTY").as_double() >= 0 ? 1 : 0;
+      }
+    }
+    const double sec = w3.seconds();
+    if (seen != 4LL * kRecords) throw std::runtime_error("random reads missed records");
+    std::printf("%-48s %8.3f s\n", "100,000 random places of 1,000,000, 4 records", sec);
+    print_calls("  system calls per place and its records", calls, kRecords);
+  }
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ namespace {
 
 // Records are cached in blocks of about a page; a read of the block after
 // the one read last (a walk in record order), or of a file whose blocks read
-// ahead were mostly used, takes up to kRunBlocks blocks not held yet at
-// once. Otherwise a read takes one block.
+// ahead were used a quarter of the time or more, takes up to kRunBlocks
+// blocks not held yet at once. Otherwise a read takes one block.
 constexpr std::size_t kBlockBytes = 4096;
 constexpr std::size_t kRunBlocks = 8;
 // Pack copies records in writes of about this many bytes.
