@@ -26,12 +26,12 @@ using quim::rt::Usual;
 
 namespace {
 
-// Records are cached in blocks of about a page; a read of the block after
-// the one read last (a walk in record order), or of a file whose blocks read
-// ahead were used a quarter of the time or more, takes up to kRunBlocks
-// blocks not held yet at once. Otherwise a read takes one block.
-constexpr std::size_t kBlockBytes = 4096;
-constexpr std::size_t kRunBlocks = 8;
+// Records are cached in blocks of kParts parts of about a page each; a read
+// of the part after the one read last (a walk in record order), or of a
+// file whose parts read ahead were used a quarter of the time or more,
+// takes the parts after it in its block that are not held yet too, in one
+// read. Otherwise a read takes one part.
+constexpr std::size_t kPartBytes = 4096;
 // Pack copies records in writes of about this many bytes.
 constexpr std::size_t kPackBytes = 32 * 1024;
 // Memory of the record caches: at most kMaxFileCache bytes per file, and
@@ -40,7 +40,7 @@ constexpr std::size_t kPackBytes = 32 * 1024;
 // meets a bound starts its cache over, within its share when the budget is
 // spent.
 constexpr std::size_t kMaxFileCache = 32u << 20;
-constexpr std::size_t kMinFileCache = 32u << 10;
+constexpr std::size_t kMinFileCache = 64u << 10;
 std::atomic<std::size_t> g_cache_budget{64u << 20};
 std::atomic<std::size_t> g_cache_bytes{0};
 std::atomic<std::size_t> g_cached_files{0};  // files holding cache buffers
@@ -217,7 +217,8 @@ void DbfFile::load(std::string native, OpenOptions options) {
       if (p == MAP_FAILED) p = ::mmap(nullptr, kHeaderSize, PROT_READ, MAP_SHARED, fd_, 0);
       if (p != MAP_FAILED) head_map_ = static_cast<const unsigned char*>(p);
     }
-    per_block_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / header_.record_length));
+    per_part_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, kPartBytes / header_.record_length));
+    per_block_ = per_part_ * kParts;
     block_bytes_ = std::size_t(per_block_) * header_.record_length;
 
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDesc& fd) { return fd.type == 'M'; })) {
@@ -468,7 +469,6 @@ void DbfFile::release_cache_memory() noexcept {
   slot_of_.clear();
   pool_.clear();
   free_slots_.clear();
-  run_.reset();
   g_cache_bytes.fetch_sub(cache_owned_, std::memory_order_relaxed);
   if (cache_owned_ != 0) g_cached_files.fetch_sub(1, std::memory_order_relaxed);
   cache_owned_ = 0;
@@ -477,17 +477,35 @@ void DbfFile::release_cache_memory() noexcept {
 std::size_t DbfFile::cache_bytes() { return g_cache_bytes.load(std::memory_order_relaxed); }
 std::size_t DbfFile::set_cache_budget(std::size_t bytes) { return g_cache_budget.exchange(bytes); }
 
-DbfFile::Block* DbfFile::cached_block(std::size_t b) {
+// The cached bytes of a record, or null when they are not held.
+char* DbfFile::held_record(std::uint32_t recno) {
+  const std::size_t b = (recno - 1) / per_block_;
   if (b >= slot_of_.size() || slot_of_[b] < 0) return nullptr;
-  return &pool_[static_cast<std::size_t>(slot_of_[b])];
+  Block& blk = pool_[static_cast<std::size_t>(slot_of_[b])];
+  const std::uint32_t at = recno - blk.first;
+  const std::uint32_t part = at / per_part_;
+  const bool whole = (blk.valid >> part) & 1u;
+  if (!whole && !(part == blk.short_part && at % per_part_ < blk.short_count)) return nullptr;
+  if ((blk.ahead >> part) & 1u) {
+    blk.ahead = static_cast<std::uint8_t>(blk.ahead & ~(1u << part));
+    ++ahead_used_;
+  }
+  return blk.bytes.get() + std::size_t(at) * header_.record_length;
 }
 
-// A block whose records changed under other stations' hands is read again
-// when next used.
-void DbfFile::forget_block(std::size_t b) {
+// The part of a block holding a record whose bytes changed under other
+// stations' hands is read again when next used.
+void DbfFile::forget_record(std::uint32_t recno) {
+  const std::size_t b = (recno - 1) / per_block_;
   if (b >= slot_of_.size() || slot_of_[b] < 0) return;
   const auto slot = static_cast<std::uint32_t>(slot_of_[b]);
-  pool_[slot].block = -1;
+  Block& blk = pool_[slot];
+  const std::uint32_t part = (recno - blk.first) / per_part_;
+  blk.valid = static_cast<std::uint8_t>(blk.valid & ~(1u << part));
+  blk.ahead = static_cast<std::uint8_t>(blk.ahead & ~(1u << part));
+  if (blk.short_part == part) blk.short_part = kNoPart;
+  if (blk.valid != 0 || blk.short_part != kNoPart) return;
+  blk.block = -1;
   free_slots_.push_back(slot);
   slot_of_[b] = -1;
 }
@@ -495,104 +513,103 @@ void DbfFile::forget_block(std::size_t b) {
 bool DbfFile::room_for_block() const {
   const std::size_t after = cache_owned_ + block_bytes_;
   if (after > kMaxFileCache && cache_owned_ >= kMinFileCache) return false;
-  return after <= std::max(kMinFileCache, kRunBlocks * block_bytes_) || after <= fair_share() ||
+  return after <= std::max(kMinFileCache, block_bytes_) || after <= fair_share() ||
          g_cache_bytes.load(std::memory_order_relaxed) + block_bytes_ <= g_cache_budget.load(std::memory_order_relaxed);
 }
 
-// Reads block b, with the blocks after it that are not held when reading
-// ahead pays, in one read, and returns it.
-DbfFile::Block& DbfFile::load_blocks(std::size_t b) {
-  const std::size_t blocks = (std::size_t(header_.record_count) + per_block_ - 1) / per_block_;
-  if (slot_of_.size() < blocks) slot_of_.resize(blocks, -1);
-  ++misses_;
-  if (ahead_loaded_ > 4096) {
-    ahead_loaded_ /= 2;
-    ahead_used_ /= 2;
-  }
-  const bool onward = b == last_miss_ + 1;
-  last_miss_ = b;
-  const bool paid = ahead_loaded_ < 64 || ahead_used_ * 4 >= ahead_loaded_;
-  std::size_t n = 1;
-  if (onward || paid || misses_ % 16 == 0)
-    while (n < kRunBlocks && b + n < blocks && slot_of_[b + n] < 0) ++n;
-  // Buffers: free ones, new ones within the bounds, else the cache starts
-  // over (and gives back what the budget of all files cannot spare).
-  std::size_t can = free_slots_.size();
-  while (can < n && room_for_block()) {
+// A block's buffer for block b: its own, a free one, a new one within the
+// bounds, or else the cache starts over (and gives back what the budget of
+// all files cannot spare).
+DbfFile::Block& DbfFile::block_for(std::size_t b) {
+  if (slot_of_[b] >= 0) return pool_[static_cast<std::size_t>(slot_of_[b])];
+  if (free_slots_.empty() && room_for_block()) {
     Block blk;
-    blk.bytes.reset(new char[block_bytes_]);
+    blk.bytes.reset(new char[block_bytes_]);  // filled by reads, never zeroed
     pool_.push_back(std::move(blk));
     free_slots_.push_back(static_cast<std::uint32_t>(pool_.size() - 1));
     if (cache_owned_ == 0) g_cached_files.fetch_add(1, std::memory_order_relaxed);
     cache_owned_ += block_bytes_;
     g_cache_bytes.fetch_add(block_bytes_, std::memory_order_relaxed);
-    ++can;
   }
-  if (can < n) {
+  if (free_slots_.empty()) {
     drop_cache();
-    const std::size_t floor = std::max({kMinFileCache, kRunBlocks * block_bytes_, fair_share()}) / block_bytes_;
+    const std::size_t keep = std::max({kMinFileCache, block_bytes_, fair_share()}) / block_bytes_;
     if (g_cache_bytes.load(std::memory_order_relaxed) > g_cache_budget.load(std::memory_order_relaxed) &&
-        pool_.size() > floor) {
-      const std::size_t gone = (pool_.size() - floor) * block_bytes_;
-      pool_.resize(floor);
+        pool_.size() > keep) {
+      const std::size_t gone = (pool_.size() - keep) * block_bytes_;
+      pool_.resize(keep);
       free_slots_.clear();
-      for (std::size_t i = 0; i < floor; ++i) free_slots_.push_back(static_cast<std::uint32_t>(i));
+      for (std::size_t i = keep; i-- > 0;) free_slots_.push_back(static_cast<std::uint32_t>(i));
       cache_owned_ -= gone;
       g_cache_bytes.fetch_sub(gone, std::memory_order_relaxed);
     }
-    n = std::min(n, std::max<std::size_t>(1, free_slots_.size()));
-    while (free_slots_.empty()) {  // a single block is always allowed
-      Block blk;
-      blk.bytes.reset(new char[block_bytes_]);
-      pool_.push_back(std::move(blk));
-      free_slots_.push_back(static_cast<std::uint32_t>(pool_.size() - 1));
-      if (cache_owned_ == 0) g_cached_files.fetch_add(1, std::memory_order_relaxed);
-    cache_owned_ += block_bytes_;
-      g_cache_bytes.fetch_add(block_bytes_, std::memory_order_relaxed);
-    }
   }
-  const std::uint32_t first = static_cast<std::uint32_t>(b * per_block_ + 1);
-  const std::uint32_t records =
-      std::min<std::uint64_t>(std::uint64_t(n) * per_block_, std::uint64_t(header_.record_count) - first + 1);
-  const std::size_t bytes = std::size_t(records) * header_.record_length;
-  char* into = nullptr;
-  if (n == 1) {
-    into = pool_[free_slots_.back()].bytes.get();
-  } else {
-    if (!run_) {
-      run_.reset(new char[kRunBlocks * block_bytes_]);
-      cache_owned_ += kRunBlocks * block_bytes_;
-      g_cache_bytes.fetch_add(kRunBlocks * block_bytes_, std::memory_order_relaxed);
-    }
-    into = run_.get();
+  const std::uint32_t slot = free_slots_.back();
+  free_slots_.pop_back();
+  Block& blk = pool_[slot];
+  blk.block = static_cast<std::int64_t>(b);
+  blk.first = static_cast<std::uint32_t>(b * per_block_ + 1);
+  blk.valid = blk.ahead = 0;
+  blk.short_part = kNoPart;
+  blk.short_count = 0;
+  slot_of_[b] = static_cast<std::int32_t>(slot);
+  return blk;
+}
+
+// Reads the part of the cache holding `recno`, with the parts after it in
+// its block that are not held when reading ahead pays, in one read straight
+// into the block's buffer, and returns the record's bytes.
+const char* DbfFile::load_record(std::uint32_t recno) {
+  const std::size_t blocks = (std::size_t(header_.record_count) + per_block_ - 1) / per_block_;
+  if (slot_of_.size() < blocks) slot_of_.resize(blocks, -1);
+  const std::size_t b = (recno - 1) / per_block_;
+  Block& blk = block_for(b);
+  const std::uint32_t part = (recno - blk.first) / per_part_;
+  const std::size_t where = b * kParts + part;
+  ++misses_;
+  if (ahead_loaded_ > 4096) {
+    ahead_loaded_ /= 2;
+    ahead_used_ /= 2;
   }
-  const std::uint64_t at = header_.header_length + std::uint64_t(first - 1) * header_.record_length;
-  ssize_t r = read_fd(fd_, at, into, bytes);
+  const bool onward = where == last_miss_ + 1;
+  last_miss_ = where;
+  const bool paid = ahead_loaded_ < 64 || ahead_used_ * 4 >= ahead_loaded_;
+  const std::uint32_t in_file = header_.record_count - blk.first + 1;  // records from the block's first on
+  const std::uint32_t parts_in_file = std::min<std::uint32_t>(kParts, (in_file + per_part_ - 1) / per_part_);
+  std::uint32_t n = 1;
+  if (onward || paid || misses_ % 16 == 0)
+    while (part + n < parts_in_file && !((blk.valid >> (part + n)) & 1u)) ++n;
+  const std::uint32_t from = part * per_part_;
+  const std::uint32_t records = std::min(n * per_part_, in_file - from);
+  char* into = blk.bytes.get() + std::size_t(from) * header_.record_length;
+  const std::uint64_t at = header_.header_length + std::uint64_t(blk.first - 1 + from) * header_.record_length;
+  ssize_t r = read_fd(fd_, at, into, std::size_t(records) * header_.record_length);
   if (r < 0) {
     const int err = errno;
+    forget_record(recno);
     fail(quim::rt::EG_READ, "Cannot read file: " + quim::os::error_text(err), err);
   }
-  std::uint32_t got = static_cast<std::uint32_t>(static_cast<std::size_t>(r) / header_.record_length);
-  Block* asked = nullptr;
-  for (std::size_t i = 0; i < n && got > std::uint32_t(i) * per_block_; ++i) {
-    const std::uint32_t slot = free_slots_.back();
-    free_slots_.pop_back();
-    Block& blk = pool_[slot];
-    blk.first = first + static_cast<std::uint32_t>(i) * per_block_;
-    blk.count = std::min(per_block_, got - static_cast<std::uint32_t>(i) * per_block_);
-    blk.ahead = i > 0;
-    if (n > 1) std::memcpy(blk.bytes.get(), into + i * block_bytes_, std::size_t(blk.count) * header_.record_length);
-    blk.block = static_cast<std::int64_t>(b + i);
-    slot_of_[b + i] = static_cast<std::int32_t>(slot);
-    if (i == 0) asked = &blk;
+  const std::uint32_t got = static_cast<std::uint32_t>(static_cast<std::size_t>(r) / header_.record_length);
+  for (std::uint32_t i = 0; i < n && i * per_part_ < got; ++i) {
+    const std::uint32_t p = part + i;
+    const std::uint32_t have = std::min(per_part_, got - i * per_part_);
+    if (have == per_part_) {
+      blk.valid = static_cast<std::uint8_t>(blk.valid | (1u << p));
+      if (p == blk.short_part) blk.short_part = kNoPart;
+    } else {
+      blk.short_part = p;
+      blk.short_count = have;
+    }
+    if (i > 0) blk.ahead = static_cast<std::uint8_t>(blk.ahead | (1u << p));
   }
-  if (asked) ahead_loaded_ += static_cast<std::uint32_t>(n - 1);
-  if (!asked) {
-    // Nothing of the block could be read: the file ends before it.
-    static Block none;
-    return none;
+  if (got > 0) ahead_loaded_ += n - 1;
+  const std::uint32_t pos = recno - blk.first;
+  if (pos >= from + got) {
+    forget_record(recno);
+    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it (record, offset " +
+                                      std::to_string(header_.header_length + std::uint64_t(recno - 1) * header_.record_length) + ")");
   }
-  return *asked;
+  return blk.bytes.get() + std::size_t(pos) * header_.record_length;
 }
 
 std::string_view DbfFile::record(std::uint32_t recno) {
@@ -600,23 +617,9 @@ std::string_view DbfFile::record(std::uint32_t recno) {
   if (recno == 0 || recno > header_.record_count)
     fail(quim::rt::EG_READ, "Record " + std::to_string(recno) + " does not exist");
   if (char* p = pending_record(recno)) return std::string_view(p, header_.record_length);
-  const std::size_t b = (recno - 1) / per_block_;
-  Block* held = cached_block(b);
-  if (held && recno < held->first + held->count) {
-    if (held->ahead) {
-      held->ahead = false;
-      ++ahead_used_;
-    }
-  } else {
-    if (held) forget_block(b);  // a block cut short by the end of the file then
-    held = &load_blocks(b);
-  }
-  const Block& blk = *held;
-  if (recno < blk.first || recno >= blk.first + blk.count)
-    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it (record, offset " +
-                                      std::to_string(header_.header_length + std::uint64_t(recno - 1) * header_.record_length) + ")");
-  return std::string_view(blk.bytes.get() + std::size_t(recno - blk.first) * header_.record_length,
-                          header_.record_length);
+  const char* p = held_record(recno);
+  if (!p) p = load_record(recno);
+  return std::string_view(p, header_.record_length);
 }
 
 void DbfFile::prefetch(std::uint32_t recno) const {
@@ -624,10 +627,12 @@ void DbfFile::prefetch(std::uint32_t recno) const {
   const std::size_t b = (recno - 1) / per_block_;
   if (b >= slot_of_.size() || slot_of_[b] < 0) return;
   const Block& blk = pool_[static_cast<std::size_t>(slot_of_[b])];
-  if (recno < blk.first || recno >= blk.first + blk.count) return;
-  const char* p = blk.bytes.get() + std::size_t(recno - blk.first) * header_.record_length;
+  const std::uint32_t at = recno - blk.first;
+  const std::uint32_t part = at / per_part_;
+  if (!((blk.valid >> part) & 1u) && !(part == blk.short_part && at % per_part_ < blk.short_count)) return;
+  const char* p = blk.bytes.get() + std::size_t(at) * header_.record_length;
   const std::size_t n = std::min<std::size_t>(header_.record_length, 256);
-  for (std::size_t at = 0; at < n; at += 64) __builtin_prefetch(p + at);
+  for (std::size_t off = 0; off < n; off += 64) __builtin_prefetch(p + off);
   __builtin_prefetch(p + n - 1);
 }
 
@@ -703,7 +708,7 @@ bool DbfFile::take_back_append(std::uint32_t recno) noexcept {
   }
   header_.record_count = recno - 1;
   cut_back(recno - 1, false);
-  forget_block((recno - 1) / per_block_);
+  forget_record(recno);
   unlock_record(recno);  // with the tail, in one call
   return true;
 }
@@ -743,9 +748,7 @@ void DbfFile::write_record(std::uint32_t recno, std::string_view bytes) {
     return;
   }
   write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, bytes, "WRITE");
-  if (Block* blk = cached_block((recno - 1) / per_block_); blk && recno < blk->first + blk->count)
-    std::memcpy(blk->bytes.get() + std::size_t(recno - blk->first) * header_.record_length, bytes.data(),
-                bytes.size());
+  if (char* held = held_record(recno)) std::memcpy(held, bytes.data(), bytes.size());
   touch_header();
 }
 
@@ -758,8 +761,7 @@ void DbfFile::set_deleted(std::uint32_t recno, bool deleted) {
   }
   write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, std::string_view(&flag, 1),
            deleted ? "DELETE" : "RECALL");
-  if (Block* blk = cached_block((recno - 1) / per_block_); blk && recno < blk->first + blk->count)
-    blk->bytes[std::size_t(recno - blk->first) * header_.record_length] = flag;
+  if (char* held = held_record(recno)) *held = flag;
   touch_header();
 }
 
@@ -842,7 +844,7 @@ std::uint32_t DbfFile::append(std::string_view bytes, bool keep_tail) {
     unlock(fd_, append_tail_start(std::uint64_t(recno) + 1), append_tail_length(std::uint64_t(recno) + 1));
   header_.record_count = recno;
   if (options_.shared) locked_.insert(recno);
-  forget_block((recno - 1) / per_block_);
+  forget_record(recno);
   return recno;
 }
 
@@ -919,7 +921,7 @@ bool DbfFile::lock_record(std::uint32_t recno, int tries) {
   if (options_.shared && !lock_with_retry(fd_, record_lock_offset(recno), 1, LockKind::Write, tries)) return false;
   locked_.insert(recno);
   // The record as it is now, and the count as other stations left it.
-  if (options_.shared) forget_block((recno - 1) / per_block_);
+  if (options_.shared) forget_record(recno);
   if (options_.shared) refresh_count();
   return true;
 }

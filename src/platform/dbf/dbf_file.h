@@ -145,8 +145,8 @@ class DbfFile {
   void prefetch(std::uint32_t recno) const;
   // Bytes held by the record caches of every open table in this process.
   static std::size_t cache_bytes();
-  // The budget of those caches (64 MB; each file may hold its first 32 KB
-  // and a read's buffer beyond it); returns the one before.
+  // The budget of those caches (64 MB; each file may hold its first 64 KB
+  // and a block beyond it); returns the one before.
   static std::size_t set_cache_budget(std::size_t bytes);
   // A record of blanks with the live flag.
   std::string blank_record() const;
@@ -265,32 +265,38 @@ class DbfFile {
   bool file_locked_ = false;
   bool date_written_ = false;
 
-  // Cache of blocks of records: block b holds records b*per_block+1 onward.
-  // The buffers stay allocated when the cache is dropped (a refresh of a
-  // shared open) and are filled again in place, never zeroed first; their
-  // memory is bounded per file and, beyond a small floor, by one budget for
-  // all open files (cache_bytes()).
+  // Cache of blocks of records: block b holds records b*per_block+1 onward,
+  // in kParts parts of per_part_ records, each read or not on its own. The
+  // buffers stay allocated when the cache is dropped (a refresh of a shared
+  // open) and are filled again in place, never zeroed first; their memory is
+  // bounded per file and, beyond a small floor, by one budget for all open
+  // files (cache_bytes()).
+  static constexpr std::uint32_t kParts = 8;
+  static constexpr std::uint32_t kNoPart = 0xFF;
   struct Block {
-    std::uint32_t first = 0;  // first record number in the block
-    std::uint32_t count = 0;  // records read into it
-    bool ahead = false;       // read with a neighbour and not used yet
-    std::int64_t block = -1;  // the block number it holds (-1: free)
+    std::uint32_t first = 0;       // first record number in the block
+    std::int64_t block = -1;       // the block number it holds (-1: free)
+    std::uint8_t valid = 0;        // parts read whole
+    std::uint8_t ahead = 0;        // parts read with another and not used yet
+    std::uint32_t short_part = kNoPart;  // a part cut short by the end of the file
+    std::uint32_t short_count = 0;       // the records read of it
     std::unique_ptr<char[]> bytes;
   };
-  Block* cached_block(std::size_t b);
-  void forget_block(std::size_t b);
-  Block& load_blocks(std::size_t b);
+  char* held_record(std::uint32_t recno);
+  void forget_record(std::uint32_t recno);
+  Block& block_for(std::size_t b);
+  const char* load_record(std::uint32_t recno);
   bool room_for_block() const;
   void release_cache_memory() noexcept;
+  std::uint32_t per_part_ = 1;
   std::uint32_t per_block_ = 1;
   std::size_t block_bytes_ = 0;
   std::vector<std::int32_t> slot_of_;  // block number -> slot in pool_ (-1: not held)
   std::vector<Block> pool_;
   std::vector<std::uint32_t> free_slots_;
-  std::unique_ptr<char[]> run_;        // one read of several neighbouring blocks
-  std::size_t cache_owned_ = 0;        // bytes of pool_ and run_ counted in cache_bytes()
+  std::size_t cache_owned_ = 0;  // bytes of pool_ counted in cache_bytes()
   std::uint32_t ahead_loaded_ = 0, ahead_used_ = 0, misses_ = 0;
-  std::size_t last_miss_ = ~std::size_t(0) - 1;
+  std::size_t last_miss_ = ~std::size_t(0) - 1;  // block * kParts + part
   std::string scratch_;
 
   // Buffered appends: records pending_first_ .. record_count (0: none).

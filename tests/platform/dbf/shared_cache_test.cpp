@@ -73,7 +73,7 @@ int wait_child(pid_t pid) {
 TEST(SharedCache, TheCachesStayWithinTheirBoundsWithTwoHundredTablesOpen) {
   TempDir dir;
   constexpr int kTables = 200;
-  constexpr int kRecords = 320;
+  constexpr int kRecords = 400;
   constexpr std::size_t kRecordBudget = 1u << 20;
   constexpr std::size_t kPageBudget = 1000;
   struct Budgets {
@@ -117,11 +117,11 @@ TEST(SharedCache, TheCachesStayWithinTheirBoundsWithTwoHundredTablesOpen) {
     open.push_back(std::make_unique<Table>());
     ASSERT_TRUE(open.back()->open(p));
   }
-  // Per file beyond the budgets: the record cache's floor and its read
-  // buffer, a block; the decoded pages' floor and one operation's pages;
-  // the raw arena and read buffer of the index.
-  const std::size_t block = 8 * 501;
-  const std::size_t record_bound = kRecordBudget + kTables * ((32u << 10) + 9 * block + block);
+  // Per file beyond the budgets: the record cache's floor and a block; the
+  // decoded pages' floor and one operation's pages; the raw arena and read
+  // buffer of the index.
+  const std::size_t block = 8 * 8 * 501;
+  const std::size_t record_bound = kRecordBudget + kTables * ((64u << 10) + block);
   const std::size_t page_bound = kPageBudget + kTables * (64 + 8);
   const std::size_t raw_bound = kTables * (128 + 64) * 512;
   std::size_t most_records = 0, most_pages = 0;
