@@ -14,7 +14,7 @@
 // records. On an exclusive open it is always valid. On a shared open it holds
 // what was read since the last refresh(): the cursor calls refresh() where
 // other stations' work must show (a new positioning, a re-read). Taking a
-// record lock drops the cached block holding that record and re-reads the
+// record lock drops the cached part holding that record and re-reads the
 // record count; taking the file lock drops the whole cache; an append
 // re-reads the count under its append tail lock. record_count() is the count as
 // last read; refresh() and refresh_count() read it again from the header.
