@@ -186,8 +186,8 @@ void bench_books(const fs::path& dir, const Source& s) {
       if (timed) t.unlock();
     }
     t.unlock_all();
-    // Half of what another xBase implementation takes for the same work.
-    if (timed) report("append 100,000 (record locks)", w.seconds(), 1.65);
+    // About a quarter of what another xBase implementation takes for the same work.
+    if (timed) report("append 100,000 (record locks)", w.seconds(), 0.50);
   }
   // The same work counted in calls of the file layer (the first version of
   // the driver made 22.2 per append and commit, the one before the record
