@@ -92,8 +92,8 @@ std::atomic<std::size_t> g_decoded_pages{0};
 std::atomic<std::size_t> g_index_files{0};
 std::atomic<std::size_t> g_raw_bytes{0};
 constexpr std::size_t kDecodedFloor = 64;
-constexpr std::size_t kDecodedPerFile = 16384;
-std::atomic<std::size_t> g_decoded_budget{32768};
+constexpr std::size_t kDecodedPerFile = 32768;
+std::atomic<std::size_t> g_decoded_budget{65536};
 
 // Decoded pages by page number, with the key length and pad byte each was
 // decoded with (needed to encode it again).
@@ -143,12 +143,14 @@ class PageTable {
   std::size_t held_ = 0;
 };
 
-// Raw pages read ahead of need, in one arena allocated once per open file:
-// at most kSlots pages; when full it starts over.
+// Raw pages read ahead of need, in an arena that grows by chunks of
+// kChunk pages up to kSlots pages per open file and is then reused; when
+// full it starts over.
 class AheadPages {
  public:
-  static constexpr std::uint32_t kSlots = 128;
-  ~AheadPages() { g_raw_bytes.fetch_sub(arena_ ? std::size_t(kSlots) * cdx::kPage : 0, std::memory_order_relaxed); }
+  static constexpr std::uint32_t kChunk = 64;
+  static constexpr std::uint32_t kSlots = 16384;
+  ~AheadPages() { g_raw_bytes.fetch_sub(chunks_.size() * std::size_t(kChunk) * cdx::kPage, std::memory_order_relaxed); }
   bool has(std::uint32_t off) const { return at_.count(off) != 0; }
   // The page's bytes, which stay valid until the next put(); it is no
   // longer held.
@@ -158,29 +160,30 @@ class AheadPages {
     const std::uint32_t slot = it->second;
     at_.erase(it);
     free_.push_back(slot);
-    return arena_.get() + std::size_t(slot) * cdx::kPage;
+    return page(slot);
   }
-  void put(std::uint32_t off, const std::uint8_t* page) {
-    if (!arena_) {
-      arena_.reset(new std::uint8_t[std::size_t(kSlots) * cdx::kPage]);
-      g_raw_bytes.fetch_add(std::size_t(kSlots) * cdx::kPage, std::memory_order_relaxed);
-      clear();
+  void put(std::uint32_t off, const std::uint8_t* bytes) {
+    if (free_.empty() && chunks_.size() * kChunk < kSlots) {
+      chunks_.emplace_back(new std::uint8_t[std::size_t(kChunk) * cdx::kPage]);  // filled before use
+      g_raw_bytes.fetch_add(std::size_t(kChunk) * cdx::kPage, std::memory_order_relaxed);
+      const auto base = static_cast<std::uint32_t>((chunks_.size() - 1) * kChunk);
+      for (std::uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
     }
     if (free_.empty()) clear();
     const std::uint32_t slot = free_.back();
     free_.pop_back();
-    std::memcpy(arena_.get() + std::size_t(slot) * cdx::kPage, page, cdx::kPage);
+    std::memcpy(page(slot), bytes, cdx::kPage);
     at_[off] = slot;
   }
   void clear() {
     at_.clear();
     free_.clear();
-    if (arena_)
-      for (std::uint32_t i = kSlots; i-- > 0;) free_.push_back(i);
+    for (std::uint32_t i = static_cast<std::uint32_t>(chunks_.size() * kChunk); i-- > 0;) free_.push_back(i);
   }
 
  private:
-  std::unique_ptr<std::uint8_t[]> arena_;
+  std::uint8_t* page(std::uint32_t slot) { return chunks_[slot / kChunk].get() + std::size_t(slot % kChunk) * cdx::kPage; }
+  std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
   std::unordered_map<std::uint32_t, std::uint32_t> at_;
   std::vector<std::uint32_t> free_;
 };

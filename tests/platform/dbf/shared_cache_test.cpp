@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -119,11 +120,17 @@ TEST(SharedCache, TheCachesStayWithinTheirBoundsWithTwoHundredTablesOpen) {
   }
   // Per file beyond the budgets: the record cache's floor and a block; the
   // decoded pages' floor and one operation's pages; the raw arena and read
-  // buffer of the index.
+  // buffer of the index
   const std::size_t block = 8 * 8 * 501;
   const std::size_t record_bound = kRecordBudget + kTables * ((64u << 10) + block);
   const std::size_t page_bound = kPageBudget + kTables * (64 + 8);
-  const std::size_t raw_bound = kTables * (128 + 64) * 512;
+  // (the arena grows by 64 pages only as far as pages are read ahead, so at
+  // most to the index's pages rounded up to 64)
+  std::size_t raw_bound = 0;
+  for (const auto& p : paths) {
+    const auto pages = std::filesystem::file_size(p.substr(0, p.size() - 4) + ".CDX") / 512;
+    raw_bound += ((pages + 63) / 64 * 64 + 64) * 512;
+  }
   std::size_t most_records = 0, most_pages = 0;
   for (int round = 0; round < 2; ++round) {
     for (auto& t : open) {
