@@ -61,7 +61,9 @@ class CountingLayer : public quim::os::io::FileLayer {
  public:
   ssize_t read_at(int fd, void* buf, std::size_t n, std::uint64_t at) override {
     ++reads;
-    return FileLayer::read_at(fd, buf, n, at);
+    const ssize_t r = FileLayer::read_at(fd, buf, n, at);
+    if (r > 0) bytes_read += r;
+    return r;
   }
   ssize_t write_at(int fd, const void* buf, std::size_t n, std::uint64_t at) override {
     ++writes;
@@ -79,13 +81,13 @@ class CountingLayer : public quim::os::io::FileLayer {
     ++locks;
     return FileLayer::lock(fd, command, request);
   }
-  long long reads = 0, writes = 0, locks = 0, others = 0;
+  long long reads = 0, writes = 0, locks = 0, others = 0, bytes_read = 0;
 };
 
 void print_calls(const char* what, const CountingLayer& calls, double n) {
-  std::printf("%-48s %8.2f     (reads %.2f, writes %.2f, locks %.2f, other %.2f)\n", what,
+  std::printf("%-48s %8.2f     (reads %.2f, writes %.2f, locks %.2f, other %.2f; %.0f bytes read)\n", what,
               (calls.reads + calls.writes + calls.locks + calls.others) / n, calls.reads / n, calls.writes / n,
-              calls.locks / n, calls.others / n);
+              calls.locks / n, calls.others / n, calls.bytes_read / n);
 }
 
 bool wanted(const char* part) {
@@ -158,19 +160,19 @@ std::string make_table(const fs::path& dir, const char* name) {
 void bench_books(const fs::path& dir, const Source& s) {
   // Appends one by one through a shared cursor: the new record's lock, the
   // record and both tags, as a data-entry station does. Each append and its
-  // commit take some 8 system calls that other stations rely on (4 lock
-  // calls, 4-5 writes), which alone cost 10-30 us depending on the machine,
+  // commit take some 7 system calls that other stations rely on (4 lock
+  // calls, 3-4 writes), which alone cost 10-30 us depending on the machine,
   // so this figure stays far above the bulk one. The index files and the
   // table's append tail stay locked, and the indexes marked, from the append
-  // to its commit, so the blank record's keys never go in and out again; the
-  // count and the index headers (update mark, change counter) are read and
-  // written through shared mappings:
+  // to its commit, so the blank record's keys never go in and out again and
+  // the record is written once, with its final bytes; the count and the
+  // index headers (update mark, change counter) are read and written through
+  // shared mappings:
   //   append  index lock, update mark (mapped), append tail (the new record
-  //           and every number after it, one call), record and end-of-file
-  //           byte, count (mapped)
-  //   commit  record, one key page per tag (sometimes two), mark cleared
-  //           (mapped), index unlock, then the record's unlock with the rest
-  //           of the tail (one call)
+  //           and every number after it, one call)
+  //   commit  record and end-of-file byte, count (mapped), one key page per
+  //           tag (sometimes two), mark cleared (mapped), index unlock, then
+  //           the record's unlock with the rest of the tail (one call)
   {
     const std::string path = make_table(dir, "STOCK.DBF");
     Table t;
@@ -184,11 +186,12 @@ void bench_books(const fs::path& dir, const Source& s) {
       if (timed) t.unlock();
     }
     t.unlock_all();
-    // Half of what another xBase implementation takes for the same work.
-    if (timed) report("append 100,000 (record locks)", w.seconds(), 1.65);
+    // About a quarter of what another xBase implementation takes for the same work.
+    if (timed) report("append 100,000 (record locks)", w.seconds(), 0.50);
   }
   // The same work counted in calls of the file layer (the first version of
-  // the driver made 22.2 per append and commit).
+  // the driver made 22.2 per append and commit, the one before the record
+  // waited for its commit 8.43).
   if (wanted("append")) {
     const std::string path = make_table(dir, "CALLS.DBF");
     Table t;
@@ -263,6 +266,32 @@ void bench_books(const fs::path& dir, const Source& s) {
     report("100,000 random seeks on CODE", sec, 0.10);
     print_calls("  system calls per seek", calls, kRecords);
   }
+  // What an export does on a shared open: a seek, then the few records of
+  // the key, for 100,000 random keys. A shared open reads the records again
+  // once they are 100 ms old, which the refresh every 250 seeks stands for
+  // (about an export's pace), so these figures count what is read again
+  // after it too.
+  if (wanted("seek")) {
+    std::mt19937 rng(11);
+    std::vector<std::string> keys;
+    for (int i = 0; i < kRecords; ++i) keys.push_back(s.codes[rng() % kRecords].substr(0, 5));
+    t.set_order("CODE");
+    long long seen = 0;
+    CountingLayer calls;
+    Stopwatch w;
+    {
+      quim::os::io::ScopedLayer counting(calls);
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i % 250 == 0) t.refresh();
+        if (!t.seek(Usual(keys[i]))) continue;
+        for (int k = 0; k < 4 && !t.eof(); ++k, t.skip()) seen += t.field_get("QTY").as_double() >= 0 ? 1 : 0;
+      }
+    }
+    const double sec = w.seconds();
+    if (seen < kRecords) throw std::runtime_error("seek and read missed records");
+    std::printf("%-48s %8.3f s\n", "100,000 seeks, each reading 4 records", sec);
+    print_calls("  system calls per seek and its records", calls, kRecords);
+  }
   if (wanted("skip")) {
     t.set_order("NMDT");
     int n = 0;
@@ -334,6 +363,27 @@ void bench_scan(const fs::path& dir, const Source& s) {
     if (c != n) throw std::runtime_error("filtered walk and count differ");
   }
   std::printf("  (%lld of 1,000,000 records pass the filter)\n", static_cast<long long>(n));
+  // Random places in a table larger than what a shared open reads in 100 ms
+  // (the refresh every 250 stands for that again): each goes to a record and
+  // reads the three after it, as a lookup of a document's lines does.
+  {
+    std::mt19937 rng(13);
+    CountingLayer calls;
+    long long seen = 0;
+    Stopwatch w3;
+    {
+      quim::os::io::ScopedLayer counting(calls);
+      for (int i = 0; i < kRecords; ++i) {
+        if (i % 250 == 0) t.refresh();
+        t.go_to(1 + static_cast<std::int64_t>(rng() % (kScanRecords - 4)));
+        for (int k = 0; k < 4; ++k, t.skip()) seen += t.field_get("QTY").as_double() >= 0 ? 1 : 0;
+      }
+    }
+    const double sec = w3.seconds();
+    if (seen != 4LL * kRecords) throw std::runtime_error("random reads missed records");
+    std::printf("%-48s %8.3f s\n", "100,000 random places of 1,000,000, 4 records", sec);
+    print_calls("  system calls per place and its records", calls, kRecords);
+  }
 }
 
 }  // namespace

@@ -83,6 +83,18 @@ void set_busy_mark(int fd, std::uint8_t* writable_map) {
 
 namespace {
 
+// Pages held decoded by every open index file of the process, and bytes of
+// raw pages held for reading ahead: a shared open beyond its floor gives its
+// decoded pages up at the start of an operation when the process holds more
+// than the budget and the file more than its even share of it (or the file
+// more than its own bound).
+std::atomic<std::size_t> g_decoded_pages{0};
+std::atomic<std::size_t> g_index_files{0};
+std::atomic<std::size_t> g_raw_bytes{0};
+constexpr std::size_t kDecodedFloor = 64;
+constexpr std::size_t kDecodedPerFile = 32768;
+std::atomic<std::size_t> g_decoded_budget{65536};
+
 // Decoded pages by page number, with the key length and pad byte each was
 // decoded with (needed to encode it again).
 class PageTable {
@@ -100,17 +112,80 @@ class PageTable {
   Node& put(std::uint32_t off, std::unique_ptr<Node> n, std::uint16_t kl, std::uint8_t pad) {
     std::size_t i = off / cdx::kPage;
     if (i >= slots_.size()) slots_.resize(i + 1 + i / 4);
+    if (!slots_[i].node) count(1);
     slots_[i] = {std::move(n), kl, pad, false};
     return *slots_[i].node;
   }
   void erase(std::uint32_t off) {
     std::size_t i = off / cdx::kPage;
-    if (i < slots_.size()) slots_[i].node.reset();
+    if (i < slots_.size() && slots_[i].node) {
+      slots_[i].node.reset();
+      count(-1);
+    }
   }
-  void clear() { slots_.clear(); }
+  void clear() {
+    slots_.clear();
+    g_decoded_pages.fetch_sub(held_, std::memory_order_relaxed);
+    held_ = 0;
+  }
+  std::size_t held() const { return held_; }
+  ~PageTable() { clear(); }
 
  private:
+  void count(int d) {
+    held_ += std::size_t(d);
+    if (d > 0)
+      g_decoded_pages.fetch_add(1, std::memory_order_relaxed);
+    else
+      g_decoded_pages.fetch_sub(1, std::memory_order_relaxed);
+  }
   std::vector<Slot> slots_;
+  std::size_t held_ = 0;
+};
+
+// Raw pages read ahead of need, in an arena that grows by chunks of
+// kChunk pages up to kSlots pages per open file and is then reused; when
+// full it starts over.
+class AheadPages {
+ public:
+  static constexpr std::uint32_t kChunk = 64;
+  static constexpr std::uint32_t kSlots = 16384;
+  ~AheadPages() { g_raw_bytes.fetch_sub(chunks_.size() * std::size_t(kChunk) * cdx::kPage, std::memory_order_relaxed); }
+  bool has(std::uint32_t off) const { return at_.count(off) != 0; }
+  // The page's bytes, which stay valid until the next put(); it is no
+  // longer held.
+  const std::uint8_t* take(std::uint32_t off) {
+    auto it = at_.find(off);
+    if (it == at_.end()) return nullptr;
+    const std::uint32_t slot = it->second;
+    at_.erase(it);
+    free_.push_back(slot);
+    return page(slot);
+  }
+  void put(std::uint32_t off, const std::uint8_t* bytes) {
+    if (free_.empty() && chunks_.size() * kChunk < kSlots) {
+      chunks_.emplace_back(new std::uint8_t[std::size_t(kChunk) * cdx::kPage]);  // filled before use
+      g_raw_bytes.fetch_add(std::size_t(kChunk) * cdx::kPage, std::memory_order_relaxed);
+      const auto base = static_cast<std::uint32_t>((chunks_.size() - 1) * kChunk);
+      for (std::uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
+    }
+    if (free_.empty()) clear();
+    const std::uint32_t slot = free_.back();
+    free_.pop_back();
+    std::memcpy(page(slot), bytes, cdx::kPage);
+    at_[off] = slot;
+  }
+  void clear() {
+    at_.clear();
+    free_.clear();
+    for (std::uint32_t i = static_cast<std::uint32_t>(chunks_.size() * kChunk); i-- > 0;) free_.push_back(i);
+  }
+
+ private:
+  std::uint8_t* page(std::uint32_t slot) { return chunks_[slot / kChunk].get() + std::size_t(slot % kChunk) * cdx::kPage; }
+  std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
+  std::unordered_map<std::uint32_t, std::uint32_t> at_;
+  std::vector<std::uint32_t> free_;
 };
 
 }  // namespace
@@ -145,7 +220,10 @@ struct CdxFile::Impl {
   std::uint64_t tags_epoch = ~0ull;
   std::unique_ptr<CdxTree> directory;
 
+  Impl() { g_index_files.fetch_add(1, std::memory_order_relaxed); }
   ~Impl() {
+    g_index_files.fetch_sub(1, std::memory_order_relaxed);
+    if (run_in) g_raw_bytes.fetch_sub(std::size_t(kReadAhead) * cdx::kPage, std::memory_order_relaxed);
     if (map) ::munmap(const_cast<std::uint8_t*>(map), cdx::kHeaderSize);
     if (fd >= 0) io::layer().close(fd);
   }
@@ -166,8 +244,9 @@ struct CdxFile::Impl {
   // Only used without the write lock: lock() empties it, since a writer's
   // own changes live in the decoded pages.
   static constexpr std::uint32_t kReadAhead = 64;
-  static constexpr std::size_t kMaxAhead = 32768;
-  std::unordered_map<std::uint32_t, std::unique_ptr<std::uint8_t[]>> ahead;
+  AheadPages ahead;
+  // The one buffer read_ahead() reads into (allocated at its first use).
+  std::unique_ptr<std::uint8_t[]> run_in;
 
   std::uint32_t mapped_counter() const {
     if (map) return cdx::get_le32(map + 8);
@@ -177,12 +256,20 @@ struct CdxFile::Impl {
   }
 
   // Invariant 4: cached pages stay in use while the counter has not moved.
+  // Called where an operation starts (no page is in use then), which is
+  // also where the decoded pages are given up when they hold too much.
   void refresh() {
     if (write_locked()) return;
     std::uint32_t c = mapped_counter();
     if (c != counter) {
       drop_cache();
       counter = c;
+    } else if (nodes.held() > kDecodedFloor &&
+               (nodes.held() > kDecodedPerFile ||
+                (g_decoded_pages.load(std::memory_order_relaxed) > g_decoded_budget.load(std::memory_order_relaxed) &&
+                 nodes.held() > g_decoded_budget.load(std::memory_order_relaxed) /
+                                    std::max<std::size_t>(1, g_index_files.load(std::memory_order_relaxed))))) {
+      drop_cache();
     }
   }
 
@@ -238,41 +325,43 @@ struct CdxFile::Impl {
     if (offset % cdx::kPage != 0 || offset < cdx::kHeaderSize) cdx::corrupt(path, offset, "bad page pointer");
     std::uint8_t buf[cdx::kPage];
     const std::uint8_t* page = buf;
-    std::unique_ptr<std::uint8_t[]> held;
     if (write_locked()) {
       read_raw(offset, buf, sizeof buf);
-    } else if (auto it = ahead.find(offset); it != ahead.end()) {
-      held = std::move(it->second);
-      ahead.erase(it);
-      page = held.get();
+    } else if (const std::uint8_t* held = ahead.take(offset)) {
+      page = held;
     } else {
-      read_ahead(offset, buf);
+      page = read_ahead(offset);
     }
     auto n = std::make_unique<Node>();
     cdx::decode_node(page, offset, kl, pad, *n, path);
     return nodes.put(offset, std::move(n), kl, pad);
   }
 
-  // Reads the page at `offset` into `out` and keeps the pages that follow it
-  // (a walk through a tag built in bulk reads its leaves in file order).
-  void read_ahead(std::uint32_t offset, std::uint8_t* out) {
+  // Reads the page at `offset` and keeps the pages that follow it up to the
+  // first one held already (a walk through a tag built in bulk reads its
+  // leaves in file order); returns the page's bytes, valid until the next
+  // read.
+  const std::uint8_t* read_ahead(std::uint32_t offset) {
     lock_wait(fd, kIndexLock, 1, LockKind::Read);
     dbf::LockGuard guard(fd, kIndexLock, 1);
     const std::uint64_t size = validate_shared(guard);
     if (std::uint64_t(offset) + cdx::kPage > size) cdx::corrupt(path, offset, "beyond the end of the file");
-    const std::uint64_t pages = std::min<std::uint64_t>(kReadAhead, (size - offset) / cdx::kPage);
-    std::vector<std::uint8_t> run(std::size_t(pages) * cdx::kPage);
-    if (!pread_all(fd, run.data(), run.size(), offset))
-      cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
-    std::memcpy(out, run.data(), cdx::kPage);
-    if (ahead.size() > kMaxAhead) ahead.clear();
-    for (std::uint32_t i = 1; i < pages; ++i) {
-      const std::uint32_t at = offset + i * cdx::kPage;
-      if (nodes.find(at) || ahead.count(at)) continue;
-      auto copy = std::make_unique<std::uint8_t[]>(cdx::kPage);
-      std::memcpy(copy.get(), run.data() + std::size_t(i) * cdx::kPage, cdx::kPage);
-      ahead.emplace(at, std::move(copy));
+    const std::uint64_t most = std::min<std::uint64_t>(kReadAhead, (size - offset) / cdx::kPage);
+    std::uint32_t pages = 1;
+    while (pages < most) {
+      const std::uint32_t at = offset + pages * cdx::kPage;
+      if (nodes.find(at) || ahead.has(at)) break;
+      ++pages;
     }
+    if (!run_in) {
+      run_in.reset(new std::uint8_t[std::size_t(kReadAhead) * cdx::kPage]);
+      g_raw_bytes.fetch_add(std::size_t(kReadAhead) * cdx::kPage, std::memory_order_relaxed);
+    }
+    if (!pread_all(fd, run_in.get(), std::size_t(pages) * cdx::kPage, offset))
+      cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
+    for (std::uint32_t i = 1; i < pages; ++i)
+      ahead.put(offset + i * cdx::kPage, run_in.get() + std::size_t(i) * cdx::kPage);
+    return run_in.get();
   }
 
   Node& new_node(std::uint32_t offset, std::uint16_t kl, std::uint8_t pad) {
@@ -1421,6 +1510,10 @@ auto with_retry(CdxFile::Impl& f, const std::string& path, F&& fn) {
 }
 
 }  // namespace
+
+std::size_t CdxFile::decoded_pages_held() { return g_decoded_pages.load(std::memory_order_relaxed); }
+std::size_t CdxFile::raw_bytes_held() { return g_raw_bytes.load(std::memory_order_relaxed); }
+std::size_t CdxFile::set_page_budget(std::size_t pages) { return g_decoded_budget.exchange(pages); }
 
 CdxFile::CdxFile() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
 

@@ -240,6 +240,14 @@ class CdxFile {
   };
   static void rebuild(std::string_view path, std::vector<TagBuild> tags);
 
+  // What the page caches of every open index file of the process hold:
+  // pages kept decoded, and bytes of raw pages kept for reading ahead.
+  static std::size_t decoded_pages_held();
+  static std::size_t raw_bytes_held();
+  // The budget of decoded pages for all open files (each keeps up to 64
+  // beyond it, and whatever one operation touches); returns the one before.
+  static std::size_t set_page_budget(std::size_t pages);
+
   ~CdxFile();
   CdxFile(const CdxFile&) = delete;
   CdxFile& operator=(const CdxFile&) = delete;

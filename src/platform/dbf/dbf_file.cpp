@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -25,10 +26,29 @@ using quim::rt::Usual;
 
 namespace {
 
-// Records are read in blocks of about this many bytes, and at most this many
-// blocks are kept before the cache starts over.
-constexpr std::size_t kBlockBytes = 32 * 1024;
-constexpr std::size_t kMaxBlocks = 1024;
+// Records are cached in blocks of kParts parts of about a page each; a read
+// of the part after the one read last (a walk in record order), or of a
+// file whose parts read ahead were used a quarter of the time or more,
+// takes the parts after it in its block that are not held yet too, in one
+// read. Otherwise a read takes one part.
+constexpr std::size_t kPartBytes = 4096;
+// Pack copies records in writes of about this many bytes.
+constexpr std::size_t kPackBytes = 32 * 1024;
+// Memory of the record caches: at most kMaxFileCache bytes per file, and
+// beyond kMinFileCache per file at most g_cache_budget for all open files
+// together, of which a file may always claim an even share; a file that
+// meets a bound starts its cache over, within its share when the budget is
+// spent.
+constexpr std::size_t kMaxFileCache = 32u << 20;
+constexpr std::size_t kMinFileCache = 64u << 10;
+std::atomic<std::size_t> g_cache_budget{64u << 20};
+std::atomic<std::size_t> g_cache_bytes{0};
+std::atomic<std::size_t> g_cached_files{0};  // files holding cache buffers
+
+std::size_t fair_share() {
+  const std::size_t files = std::max<std::size_t>(1, g_cached_files.load(std::memory_order_relaxed));
+  return g_cache_budget.load(std::memory_order_relaxed) / files;
+}
 // Buffered appends are written once they reach this many bytes.
 constexpr std::size_t kPendingBytes = 1024 * 1024;
 
@@ -117,6 +137,7 @@ void DbfFile::close() {
   tail_of_ = 0;
   file_locked_ = false;
   drop_cache();
+  release_cache_memory();
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -196,7 +217,9 @@ void DbfFile::load(std::string native, OpenOptions options) {
       if (p == MAP_FAILED) p = ::mmap(nullptr, kHeaderSize, PROT_READ, MAP_SHARED, fd_, 0);
       if (p != MAP_FAILED) head_map_ = static_cast<const unsigned char*>(p);
     }
-    per_block_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / header_.record_length));
+    per_part_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, kPartBytes / header_.record_length));
+    per_block_ = per_part_ * kParts;
+    block_bytes_ = std::size_t(per_block_) * header_.record_length;
 
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDesc& fd) { return fd.type == 'M'; })) {
       auto [folder, name] = split_path(path_);
@@ -432,8 +455,161 @@ void DbfFile::refresh() {
 }
 
 void DbfFile::drop_cache() {
-  blocks_.clear();
-  loaded_blocks_ = 0;
+  if (free_slots_.size() == pool_.size()) return;
+  free_slots_.clear();
+  for (std::size_t i = pool_.size(); i-- > 0;) {
+    Block& blk = pool_[i];
+    if (blk.block >= 0) slot_of_[static_cast<std::size_t>(blk.block)] = -1;
+    blk.block = -1;
+    free_slots_.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+void DbfFile::release_cache_memory() noexcept {
+  slot_of_.clear();
+  pool_.clear();
+  free_slots_.clear();
+  g_cache_bytes.fetch_sub(cache_owned_, std::memory_order_relaxed);
+  if (cache_owned_ != 0) g_cached_files.fetch_sub(1, std::memory_order_relaxed);
+  cache_owned_ = 0;
+}
+
+std::size_t DbfFile::cache_bytes() { return g_cache_bytes.load(std::memory_order_relaxed); }
+std::size_t DbfFile::set_cache_budget(std::size_t bytes) { return g_cache_budget.exchange(bytes); }
+
+// The cached bytes of a record, or null when they are not held.
+char* DbfFile::held_record(std::uint32_t recno) {
+  const std::size_t b = (recno - 1) / per_block_;
+  if (b >= slot_of_.size() || slot_of_[b] < 0) return nullptr;
+  Block& blk = pool_[static_cast<std::size_t>(slot_of_[b])];
+  const std::uint32_t at = recno - blk.first;
+  const std::uint32_t part = at / per_part_;
+  const bool whole = (blk.valid >> part) & 1u;
+  if (!whole && !(part == blk.short_part && at % per_part_ < blk.short_count)) return nullptr;
+  if ((blk.ahead >> part) & 1u) {
+    blk.ahead = static_cast<std::uint8_t>(blk.ahead & ~(1u << part));
+    ++ahead_used_;
+  }
+  return blk.bytes.get() + std::size_t(at) * header_.record_length;
+}
+
+// The part of a block holding a record whose bytes changed under other
+// stations' hands is read again when next used.
+void DbfFile::forget_record(std::uint32_t recno) {
+  const std::size_t b = (recno - 1) / per_block_;
+  if (b >= slot_of_.size() || slot_of_[b] < 0) return;
+  const auto slot = static_cast<std::uint32_t>(slot_of_[b]);
+  Block& blk = pool_[slot];
+  const std::uint32_t part = (recno - blk.first) / per_part_;
+  blk.valid = static_cast<std::uint8_t>(blk.valid & ~(1u << part));
+  blk.ahead = static_cast<std::uint8_t>(blk.ahead & ~(1u << part));
+  if (blk.short_part == part) blk.short_part = kNoPart;
+  if (blk.valid != 0 || blk.short_part != kNoPart) return;
+  blk.block = -1;
+  free_slots_.push_back(slot);
+  slot_of_[b] = -1;
+}
+
+bool DbfFile::room_for_block() const {
+  const std::size_t after = cache_owned_ + block_bytes_;
+  if (after > kMaxFileCache && cache_owned_ >= kMinFileCache) return false;
+  return after <= std::max(kMinFileCache, block_bytes_) || after <= fair_share() ||
+         g_cache_bytes.load(std::memory_order_relaxed) + block_bytes_ <= g_cache_budget.load(std::memory_order_relaxed);
+}
+
+// A block's buffer for block b: its own, a free one, a new one within the
+// bounds, or else the cache starts over (and gives back what the budget of
+// all files cannot spare).
+DbfFile::Block& DbfFile::block_for(std::size_t b) {
+  if (slot_of_[b] >= 0) return pool_[static_cast<std::size_t>(slot_of_[b])];
+  if (free_slots_.empty() && room_for_block()) {
+    Block blk;
+    blk.bytes.reset(new char[block_bytes_]);  // filled by reads, never zeroed
+    pool_.push_back(std::move(blk));
+    free_slots_.push_back(static_cast<std::uint32_t>(pool_.size() - 1));
+    if (cache_owned_ == 0) g_cached_files.fetch_add(1, std::memory_order_relaxed);
+    cache_owned_ += block_bytes_;
+    g_cache_bytes.fetch_add(block_bytes_, std::memory_order_relaxed);
+  }
+  if (free_slots_.empty()) {
+    drop_cache();
+    const std::size_t keep = std::max({kMinFileCache, block_bytes_, fair_share()}) / block_bytes_;
+    if (g_cache_bytes.load(std::memory_order_relaxed) > g_cache_budget.load(std::memory_order_relaxed) &&
+        pool_.size() > keep) {
+      const std::size_t gone = (pool_.size() - keep) * block_bytes_;
+      pool_.resize(keep);
+      free_slots_.clear();
+      for (std::size_t i = keep; i-- > 0;) free_slots_.push_back(static_cast<std::uint32_t>(i));
+      cache_owned_ -= gone;
+      g_cache_bytes.fetch_sub(gone, std::memory_order_relaxed);
+    }
+  }
+  const std::uint32_t slot = free_slots_.back();
+  free_slots_.pop_back();
+  Block& blk = pool_[slot];
+  blk.block = static_cast<std::int64_t>(b);
+  blk.first = static_cast<std::uint32_t>(b * per_block_ + 1);
+  blk.valid = blk.ahead = 0;
+  blk.short_part = kNoPart;
+  blk.short_count = 0;
+  slot_of_[b] = static_cast<std::int32_t>(slot);
+  return blk;
+}
+
+// Reads the part of the cache holding `recno`, with the parts after it in
+// its block that are not held when reading ahead pays, in one read straight
+// into the block's buffer, and returns the record's bytes.
+const char* DbfFile::load_record(std::uint32_t recno) {
+  const std::size_t blocks = (std::size_t(header_.record_count) + per_block_ - 1) / per_block_;
+  if (slot_of_.size() < blocks) slot_of_.resize(blocks, -1);
+  const std::size_t b = (recno - 1) / per_block_;
+  Block& blk = block_for(b);
+  const std::uint32_t part = (recno - blk.first) / per_part_;
+  const std::size_t where = b * kParts + part;
+  ++misses_;
+  if (ahead_loaded_ > 4096) {
+    ahead_loaded_ /= 2;
+    ahead_used_ /= 2;
+  }
+  const bool onward = where == last_miss_ + 1;
+  last_miss_ = where;
+  const bool paid = ahead_loaded_ < 64 || ahead_used_ * 4 >= ahead_loaded_;
+  const std::uint32_t in_file = header_.record_count - blk.first + 1;  // records from the block's first on
+  const std::uint32_t parts_in_file = std::min<std::uint32_t>(kParts, (in_file + per_part_ - 1) / per_part_);
+  std::uint32_t n = 1;
+  if (onward || paid || misses_ % 16 == 0)
+    while (part + n < parts_in_file && !((blk.valid >> (part + n)) & 1u)) ++n;
+  const std::uint32_t from = part * per_part_;
+  const std::uint32_t records = std::min(n * per_part_, in_file - from);
+  char* into = blk.bytes.get() + std::size_t(from) * header_.record_length;
+  const std::uint64_t at = header_.header_length + std::uint64_t(blk.first - 1 + from) * header_.record_length;
+  ssize_t r = read_fd(fd_, at, into, std::size_t(records) * header_.record_length);
+  if (r < 0) {
+    const int err = errno;
+    forget_record(recno);
+    fail(quim::rt::EG_READ, "Cannot read file: " + quim::os::error_text(err), err);
+  }
+  const std::uint32_t got = static_cast<std::uint32_t>(static_cast<std::size_t>(r) / header_.record_length);
+  for (std::uint32_t i = 0; i < n && i * per_part_ < got; ++i) {
+    const std::uint32_t p = part + i;
+    const std::uint32_t have = std::min(per_part_, got - i * per_part_);
+    if (have == per_part_) {
+      blk.valid = static_cast<std::uint8_t>(blk.valid | (1u << p));
+      if (p == blk.short_part) blk.short_part = kNoPart;
+    } else {
+      blk.short_part = p;
+      blk.short_count = have;
+    }
+    if (i > 0) blk.ahead = static_cast<std::uint8_t>(blk.ahead | (1u << p));
+  }
+  if (got > 0) ahead_loaded_ += n - 1;
+  const std::uint32_t pos = recno - blk.first;
+  if (pos >= from + got) {
+    forget_record(recno);
+    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it (record, offset " +
+                                      std::to_string(header_.header_length + std::uint64_t(recno - 1) * header_.record_length) + ")");
+  }
+  return blk.bytes.get() + std::size_t(pos) * header_.record_length;
 }
 
 std::string_view DbfFile::record(std::uint32_t recno) {
@@ -441,47 +617,22 @@ std::string_view DbfFile::record(std::uint32_t recno) {
   if (recno == 0 || recno > header_.record_count)
     fail(quim::rt::EG_READ, "Record " + std::to_string(recno) + " does not exist");
   if (char* p = pending_record(recno)) return std::string_view(p, header_.record_length);
-  const std::size_t b = (recno - 1) / per_block_;
-  if (b < blocks_.size() && blocks_[b]) {
-    Block& blk = *blocks_[b];
-    if (recno < blk.first + blk.count)
-      return std::string_view(blk.bytes).substr(std::size_t(recno - blk.first) * header_.record_length,
-                                                header_.record_length);
-  }
-  if (loaded_blocks_ >= kMaxBlocks) drop_cache();
-  if (b >= blocks_.size()) blocks_.resize(b + 1);
-  if (!blocks_[b]) {
-    blocks_[b] = std::make_unique<Block>();
-    ++loaded_blocks_;
-  }
-  Block& blk = *blocks_[b];
-  blk.first = static_cast<std::uint32_t>(b * per_block_ + 1);
-  const std::uint32_t want = std::min<std::uint32_t>(per_block_, header_.record_count - blk.first + 1);
-  blk.bytes.resize(std::size_t(want) * header_.record_length);
-  const std::uint64_t at = header_.header_length + std::uint64_t(blk.first - 1) * header_.record_length;
-  ssize_t r = read_fd(fd_, at, blk.bytes.data(), blk.bytes.size());
-  if (r < 0) {
-    const int err = errno;
-    blk.count = 0;
-    fail(quim::rt::EG_READ, "Cannot read file: " + quim::os::error_text(err), err);
-  }
-  blk.count = static_cast<std::uint32_t>(static_cast<std::size_t>(r) / header_.record_length);
-  if (recno >= blk.first + blk.count)
-    fail(quim::rt::EG_CORRUPTION, "Record " + std::to_string(recno) + " is cut short: the file ends before it (record, offset " +
-                                      std::to_string(header_.header_length + std::uint64_t(recno - 1) * header_.record_length) + ")");
-  return std::string_view(blk.bytes).substr(std::size_t(recno - blk.first) * header_.record_length,
-                                            header_.record_length);
+  const char* p = held_record(recno);
+  if (!p) p = load_record(recno);
+  return std::string_view(p, header_.record_length);
 }
 
 void DbfFile::prefetch(std::uint32_t recno) const {
   if (recno == 0 || recno > header_.record_count || (pending_first_ != 0 && recno >= pending_first_)) return;
   const std::size_t b = (recno - 1) / per_block_;
-  if (b >= blocks_.size() || !blocks_[b]) return;
-  const Block& blk = *blocks_[b];
-  if (recno < blk.first || recno >= blk.first + blk.count) return;
-  const char* p = blk.bytes.data() + std::size_t(recno - blk.first) * header_.record_length;
+  if (b >= slot_of_.size() || slot_of_[b] < 0) return;
+  const Block& blk = pool_[static_cast<std::size_t>(slot_of_[b])];
+  const std::uint32_t at = recno - blk.first;
+  const std::uint32_t part = at / per_part_;
+  if (!((blk.valid >> part) & 1u) && !(part == blk.short_part && at % per_part_ < blk.short_count)) return;
+  const char* p = blk.bytes.get() + std::size_t(at) * header_.record_length;
   const std::size_t n = std::min<std::size_t>(header_.record_length, 256);
-  for (std::size_t at = 0; at < n; at += 64) __builtin_prefetch(p + at);
+  for (std::size_t off = 0; off < n; off += 64) __builtin_prefetch(p + off);
   __builtin_prefetch(p + n - 1);
 }
 
@@ -537,6 +688,16 @@ void DbfFile::flush_appends() {
 }
 
 bool DbfFile::take_back_append(std::uint32_t recno) noexcept {
+  // A held append that never reached the file: nothing to take back there.
+  if (recno != 0 && given_up_ == recno) {
+    given_up_ = 0;
+    return true;
+  }
+  if (fd_ >= 0 && recno != 0 && tail_of_ == recno && pending_first_ == recno && recno == header_.record_count) {
+    drop_appends();
+    given_up_ = 0;
+    return true;
+  }
   if (fd_ < 0 || options_.read_only || recno == 0 || recno != header_.record_count || pending_first_ != 0) return false;
   // Only while the tail after it is held: no other open appended behind it.
   if (!options_.shared || file_locked_ || tail_of_ != recno) return false;
@@ -547,11 +708,7 @@ bool DbfFile::take_back_append(std::uint32_t recno) noexcept {
   }
   header_.record_count = recno - 1;
   cut_back(recno - 1, false);
-  const std::size_t b = (recno - 1) / per_block_;
-  if (b < blocks_.size() && blocks_[b]) {
-    blocks_[b].reset();
-    --loaded_blocks_;
-  }
+  forget_record(recno);
   unlock_record(recno);  // with the tail, in one call
   return true;
 }
@@ -562,6 +719,13 @@ void DbfFile::drop_appends() noexcept {
   locked_.erase(locked_.upper_bound(header_.record_count), locked_.end());
   pending_.clear();
   pending_first_ = 0;
+  if (tail_of_ != 0 && tail_of_ > header_.record_count) {
+    // A held append given up: its lock and tail go.
+    given_up_ = tail_of_;
+    const std::uint64_t from = tail_of_;
+    tail_of_ = 0;
+    if (fd_ >= 0) unlock(fd_, append_tail_start(from), append_tail_length(from));
+  }
 }
 
 void DbfFile::check_writable(std::uint32_t recno, const char* operation) {
@@ -584,13 +748,7 @@ void DbfFile::write_record(std::uint32_t recno, std::string_view bytes) {
     return;
   }
   write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, bytes, "WRITE");
-  const std::size_t b = (recno - 1) / per_block_;
-  if (b < blocks_.size() && blocks_[b]) {
-    Block& blk = *blocks_[b];
-    if (recno < blk.first + blk.count)
-      std::memcpy(blk.bytes.data() + std::size_t(recno - blk.first) * header_.record_length, bytes.data(),
-                  bytes.size());
-  }
+  if (char* held = held_record(recno)) std::memcpy(held, bytes.data(), bytes.size());
   touch_header();
 }
 
@@ -603,11 +761,7 @@ void DbfFile::set_deleted(std::uint32_t recno, bool deleted) {
   }
   write_at(header_.header_length + std::uint64_t(recno - 1) * header_.record_length, std::string_view(&flag, 1),
            deleted ? "DELETE" : "RECALL");
-  const std::size_t b = (recno - 1) / per_block_;
-  if (b < blocks_.size() && blocks_[b]) {
-    Block& blk = *blocks_[b];
-    if (recno < blk.first + blk.count) blk.bytes[std::size_t(recno - blk.first) * header_.record_length] = flag;
-  }
+  if (char* held = held_record(recno)) *held = flag;
   touch_header();
 }
 
@@ -647,6 +801,19 @@ std::uint32_t DbfFile::append(std::string_view bytes, bool keep_tail) {
   if (tail) {
     release_tail();
     recno = lock_append_tail() + 1;
+    if (keep_tail) {
+      // The tail stays held until the record's commit, so no other open can
+      // append or count past it meanwhile: the record waits in the buffer
+      // and reaches the file with its final bytes, record, end-of-file byte
+      // and count in one write at the commit (flush_appends), or never.
+      append_undone_ = false;
+      pending_first_ = recno;
+      pending_.assign(bytes);
+      header_.record_count = recno;
+      locked_.insert(recno);
+      tail_of_ = recno;
+      return recno;
+    }
   } else {
     if (header_.record_count == 0xFFFFFFFFu) fail(quim::rt::EG_WRITE, "Table is full");
     recno = header_.record_count + 1;
@@ -677,11 +844,7 @@ std::uint32_t DbfFile::append(std::string_view bytes, bool keep_tail) {
     unlock(fd_, append_tail_start(std::uint64_t(recno) + 1), append_tail_length(std::uint64_t(recno) + 1));
   header_.record_count = recno;
   if (options_.shared) locked_.insert(recno);
-  const std::size_t b = (recno - 1) / per_block_;
-  if (b < blocks_.size() && blocks_[b]) {
-    blocks_[b].reset();
-    --loaded_blocks_;
-  }
+  forget_record(recno);
   return recno;
 }
 
@@ -758,16 +921,17 @@ bool DbfFile::lock_record(std::uint32_t recno, int tries) {
   if (options_.shared && !lock_with_retry(fd_, record_lock_offset(recno), 1, LockKind::Write, tries)) return false;
   locked_.insert(recno);
   // The record as it is now, and the count as other stations left it.
-  const std::size_t b = (recno - 1) / per_block_;
-  if (options_.shared && b < blocks_.size() && blocks_[b]) {
-    blocks_[b].reset();
-    --loaded_blocks_;
-  }
+  if (options_.shared) forget_record(recno);
   if (options_.shared) refresh_count();
   return true;
 }
 
 void DbfFile::unlock_record(std::uint32_t recno) {
+  if (tail_of_ == recno && recno != 0 && pending_first_ != 0 && locked_.count(recno)) {
+    // A held append is written before its lock goes; when it cannot be, it
+    // is given up with its lock and tail, and the failure reported.
+    flush_appends();
+  }
   if (locked_.erase(recno) == 0 || file_locked_ || fd_ < 0) return;
   if (!options_.shared) return;
   if (tail_of_ == recno) {
@@ -781,6 +945,15 @@ void DbfFile::unlock_record(std::uint32_t recno) {
 
 void DbfFile::release_tail() noexcept {
   if (tail_of_ == 0) return;
+  // A held append reaches the file before other opens may append after it;
+  // when it cannot, it is given up (the count never included it).
+  if (pending_first_ != 0) {
+    try {
+      flush_appends();
+    } catch (...) {
+    }
+    if (tail_of_ == 0) return;
+  }
   const std::uint64_t after = std::uint64_t(tail_of_) + 1;
   tail_of_ = 0;
   if (fd_ >= 0) unlock(fd_, append_tail_start(after), append_tail_length(after));
@@ -817,8 +990,8 @@ void DbfFile::unlock_file() {
 }
 
 void DbfFile::unlock_all() {
-  release_tail();
   if (fd_ >= 0) flush_appends();
+  release_tail();
   if (fd_ >= 0 && options_.shared) unlock(fd_, kFileLockStart, kFileLockLength);
   locked_.clear();
   file_locked_ = false;
@@ -885,14 +1058,14 @@ void DbfFile::pack() {
     read_at(0, head.data(), head.size(), "PACK");
     const std::uint64_t total = std::uint64_t(header_.record_count);
     std::string out;
-    out.reserve(kBlockBytes + header_.record_length);
+    out.reserve(kPackBytes + header_.record_length);
     std::uint64_t write_pos = header_.header_length;
     for (std::uint32_t r = 1; r <= total; ++r) {
       std::string_view rec = record(r);
       if (rec[0] == kDeletedFlag) continue;
       out.append(rec);
       ++kept;
-      if (out.size() >= kBlockBytes) {
+      if (out.size() >= kPackBytes) {
         if (int err = write_fd(tfd, write_pos, out)) fail(quim::rt::EG_WRITE, "Cannot write the packed file", err);
         write_pos += out.size();
         out.clear();

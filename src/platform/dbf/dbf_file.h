@@ -14,7 +14,7 @@
 // records. On an exclusive open it is always valid. On a shared open it holds
 // what was read since the last refresh(): the cursor calls refresh() where
 // other stations' work must show (a new positioning, a re-read). Taking a
-// record lock drops the cached block holding that record and re-reads the
+// record lock drops the cached part holding that record and re-reads the
 // record count; taking the file lock drops the whole cache; an append
 // re-reads the count under its append tail lock. record_count() is the count as
 // last read; refresh() and refresh_count() read it again from the header.
@@ -32,6 +32,13 @@
 // count, writes the record and the end-of-file byte, and only then the new
 // count, keeping the new record's lock: a process
 // killed at any point leaves a table that opens, with every record intact.
+// An append that keeps that tail until its commit (keep_tail) writes nothing
+// before it: no other open can append or lock past the count meanwhile, so
+// the record waits in the tail buffer and goes, with its final bytes, in one
+// write with the end-of-file byte, the count after it, at flush_appends(),
+// its unlock, release_tail() or close; other stations see it from then on.
+// Its lock sequence is thus one lock (the tail), one write (and the count
+// through the header's mapping) and one unlock (record and tail).
 //
 // Damage. Open refuses, with EG_CORRUPTION naming the file and without writing
 // anything, a header that is short or unknown, descriptors that do not add up,
@@ -136,6 +143,11 @@ class DbfFile {
   // Asks the processor to fetch a cached record's bytes ahead of use (a hint:
   // nothing when the record is not in the cache).
   void prefetch(std::uint32_t recno) const;
+  // Bytes held by the record caches of every open table in this process.
+  static std::size_t cache_bytes();
+  // The budget of those caches (64 MB; each file may hold its first 64 KB
+  // and a block beyond it); returns the one before.
+  static std::size_t set_cache_budget(std::size_t bytes);
   // A record of blanks with the live flag.
   std::string blank_record() const;
 
@@ -150,9 +162,12 @@ class DbfFile {
   // `keep_tail`: the locks of every number after the new record stay held
   // too, so no other open appends, until release_tail() or the new record's
   // unlock, which then releases both in one call (for a caller that holds
-  // the table's indexes from the append to the record's commit anyway).
+  // the table's indexes from the append to the record's commit anyway);
+  // the record is buffered until then (see the top of this file).
   std::uint32_t append(std::string_view bytes = {}, bool keep_tail = false);
-  // Lets other opens append again after append(..., true).
+  // Lets other opens append again after append(..., true), writing the
+  // buffered record first (given up, quietly, when that fails: call
+  // flush_appends() first to see the failure).
   void release_tail() noexcept;
   // After append() or flush_appends() failed: true when the file's count is
   // as it was before (the failed records are not part of the table).
@@ -162,7 +177,9 @@ class DbfFile {
   // Takes back the record just appended when nothing can stand after it
   // (its append tail still held, see append(..., true)): the count goes back,
   // the file is cut to the records before it and its lock and the tail are
-  // released. False when that cannot be done (the record then stays).
+  // released; a record still buffered is simply dropped, and one that a
+  // failed flush gave up counts as taken back. False when that cannot be
+  // done (the record then stays).
   bool take_back_append(std::uint32_t recno) noexcept;
   // Gives up the buffered records (the count in memory goes back to the
   // file's).
@@ -244,18 +261,42 @@ class DbfFile {
   std::unique_ptr<FptFile> memo_;
   std::set<std::uint32_t> locked_;
   std::uint32_t tail_of_ = 0;  // the appended record whose tail stays held (0: none)
+  std::uint32_t given_up_ = 0;  // a held append given up before it reached the file
   bool file_locked_ = false;
   bool date_written_ = false;
 
-  // Cache of blocks of records: block b holds records b*per_block+1 onward.
+  // Cache of blocks of records: block b holds records b*per_block+1 onward,
+  // in kParts parts of per_part_ records, each read or not on its own. The
+  // buffers stay allocated when the cache is dropped (a refresh of a shared
+  // open) and are filled again in place, never zeroed first; their memory is
+  // bounded per file and, beyond a small floor, by one budget for all open
+  // files (cache_bytes()).
+  static constexpr std::uint32_t kParts = 8;
+  static constexpr std::uint32_t kNoPart = 0xFF;
   struct Block {
-    std::uint32_t first = 0;  // first record number in the block
-    std::uint32_t count = 0;  // records read into it
-    std::string bytes;
+    std::uint32_t first = 0;       // first record number in the block
+    std::int64_t block = -1;       // the block number it holds (-1: free)
+    std::uint8_t valid = 0;        // parts read whole
+    std::uint8_t ahead = 0;        // parts read with another and not used yet
+    std::uint32_t short_part = kNoPart;  // a part cut short by the end of the file
+    std::uint32_t short_count = 0;       // the records read of it
+    std::unique_ptr<char[]> bytes;
   };
+  char* held_record(std::uint32_t recno);
+  void forget_record(std::uint32_t recno);
+  Block& block_for(std::size_t b);
+  const char* load_record(std::uint32_t recno);
+  bool room_for_block() const;
+  void release_cache_memory() noexcept;
+  std::uint32_t per_part_ = 1;
   std::uint32_t per_block_ = 1;
-  std::vector<std::unique_ptr<Block>> blocks_;
-  std::size_t loaded_blocks_ = 0;
+  std::size_t block_bytes_ = 0;
+  std::vector<std::int32_t> slot_of_;  // block number -> slot in pool_ (-1: not held)
+  std::vector<Block> pool_;
+  std::vector<std::uint32_t> free_slots_;
+  std::size_t cache_owned_ = 0;  // bytes of pool_ counted in cache_bytes()
+  std::uint32_t ahead_loaded_ = 0, ahead_used_ = 0, misses_ = 0;
+  std::size_t last_miss_ = ~std::size_t(0) - 1;  // block * kParts + part
   std::string scratch_;
 
   // Buffered appends: records pending_first_ .. record_count (0: none).

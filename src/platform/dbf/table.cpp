@@ -534,10 +534,19 @@ bool Table::append() {
 // index locks go. The record's commit then moves its keys as for any record.
 void Table::settle_append() {
   if (append_hold_.empty()) return;
-  dbf_->release_tail();
   std::vector<Bag*> held = std::move(append_hold_);
   std::vector<HeldKey> keys = std::move(held_keys_);
   forget_hold();
+  try {
+    // The blank record reaches the file before its keys.
+    dbf_->flush_appends();
+  } catch (...) {
+    // Given up with its tail: no key of it went in, the marks come off.
+    dbf_->release_tail();
+    for (Bag* b : held) b->cdx->cancel_update();
+    throw;
+  }
+  dbf_->release_tail();
   try {
     for (const HeldKey& k : keys) {
       if (!k.in || std::find(held.begin(), held.end(), k.order->bag) == held.end()) continue;

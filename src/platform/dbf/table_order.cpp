@@ -442,6 +442,9 @@ void Table::update_tags(bool unlock_follows) {
   try {
     try {
       dbf_->write_record(recno, rec_);
+      // An append's record waited for its bytes: record, end-of-file byte
+      // and count go now, before any key of it.
+      if (holding) dbf_->flush_appends();
       written = true;
     } catch (...) {
       // A write that failed part way may have torn the record: its bytes as
