@@ -264,7 +264,8 @@ unsigned modifiers_of(unsigned m) {
   return r;
 }
 
-// Drops the press of an Alt key a window has used before Qt's shortcuts.
+// Drops the press of a key (Alt and a letter, F10) a window has used
+// before Qt's shortcuts.
 // The press follows to whichever widget has the keyboard once the key has
 // been handled: a window or a form the key opened (a line form inside its
 // day form included) would take the letter as typed into its first field.
@@ -289,7 +290,7 @@ class SpentPress : public QObject {
     if (e->type() != QEvent::KeyPress || !pending_) return false;
     pending_ = false;
     auto* k = static_cast<QKeyEvent*>(e);
-    return k->key() == key_ && k->timestamp() == time_ && (k->modifiers() & Qt::AltModifier);
+    return k->key() == key_ && k->timestamp() == time_;
   }
 
  private:
@@ -300,6 +301,7 @@ class SpentPress : public QObject {
 };
 
 void spend_press(int key, quint64 time) { SpentPress::spend(key, time); }
+
 
 // Alt with a printable character and no Control (Control and Alt together
 // type a character on some keyboards).
@@ -342,15 +344,17 @@ class WindowView::Filter : public QObject {
         return false;
       }
       case QEvent::ShortcutOverride: {
-        // Alt and a letter goes to the model before Qt's own shortcuts (the
-        // buttons' and labels' marked letters, the menu bar's): the window
-        // may give it a meaning of its own. What the model leaves goes on
-        // to Qt's shortcuts.
+        // Alt and a letter, and F10, go to the model before Qt's own
+        // shortcuts (the buttons' and labels' marked letters, the menu
+        // bar's, F10 to the menu bar): the window may give them a meaning
+        // of its own. What the model leaves goes on to Qt's shortcuts.
         auto* k = static_cast<QKeyEvent*>(e);
         const Item* item = view_.item_for(o);
         if ((!item && o != view_.widget_) || view_.syncing_) return false;
         const auto mods = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-        if (mods != Qt::AltModifier || virtual_key(k->key()) == 0) return false;
+        const bool alt_key = mods == Qt::AltModifier && virtual_key(k->key()) != 0;
+        const bool menu_key = mods == Qt::NoModifier && k->key() == Qt::Key_F10;
+        if (!alt_key && !menu_key) return false;
         const Seen seen{k, e->type(), k->key(), k->timestamp()};
         // Left unaccepted, the event goes on to the parents: offered once.
         if (seen == offered_ && offered_receiver_ && o != offered_receiver_ && o->isWidgetType() &&
@@ -390,9 +394,9 @@ class WindowView::Filter : public QObject {
           return false;
         last_key_ = seen;
         last_receiver_ = qobject_cast<QWidget*>(o);
-        // The press that follows an Alt key the model has had already.
+        // The press that follows a key the model has had already.
         if (e->type() == QEvent::KeyPress && offered_pending_ && k->key() == offered_.key &&
-            k->timestamp() == offered_.time && (k->modifiers() & Qt::AltModifier)) {
+            k->timestamp() == offered_.time) {
           offered_pending_ = false;
           return offered_used_ || is_alt_letter(*k);
         }
@@ -527,7 +531,7 @@ class WindowView::Filter : public QObject {
   WindowView& view_;
   Seen last_key_;
   QPointer<QWidget> last_receiver_;
-  // The last Alt key offered to the model before Qt's shortcuts, whether
+  // The last key offered to the model before Qt's shortcuts, whether
   // the model used it, and whether its press is still to come.
   Seen offered_;
   QPointer<QWidget> offered_receiver_;
