@@ -236,3 +236,48 @@ TEST_F(Program, F10AndALoneAltTakeTheKeyboardToTheMenuBarAndTheArrowsMoveThrough
 }
 
 }  // namespace
+
+namespace {
+
+using namespace quim::apptest;
+
+// The report's own Alt+O ("OK (Alt-O)") in "Due Including OverDue" runs the
+// report: the menu bar's "Rep&osting" never opens on it.
+TEST_F(Program, AWindowsOwnAltLetterWinsOverTheMenuBars) {
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QuickLogins quick;
+  QString menu_after, window_after;
+  bool pulled = true;
+  std::set<QWidget*> before;
+  open_from_accounting_menu(script_, "DUEBILLS_INCLOVERDUE");
+  script_.then("the report's parameters", [&before] {
+    before = windows_up();
+    return !before.empty() && QApplication::focusWidget() && !QApplication::activePopupWidget();
+  }, [&] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    QAction* a = shell()->menuBar()->activeAction();
+    menu_after = a ? a->text() : QString();
+    pulled = QApplication::activePopupWidget() != nullptr;
+  });
+  script_.then("the report run", [&] {
+    const std::set<QWidget*> now = windows_up();
+    if (now == before) return false;
+    window_after = seen_of(now);
+    return true;
+  }, [] {
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    close_all(windows_up());
+  });
+  script_.then("the end", [] {
+    close_all(windows_up());
+    return windows_up().empty();
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(menu_after, "");
+  EXPECT_FALSE(pulled);
+  EXPECT_FALSE(window_after.isEmpty());
+}
+
+}  // namespace

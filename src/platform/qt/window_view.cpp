@@ -302,6 +302,32 @@ class SpentPress : public QObject {
 
 void spend_press(int key, quint64 time) { SpentPress::spend(key, time); }
 
+// Counts the windows that come up or go, boxes and sub-windows of the shell
+// included, over the whole program: a key during whose handling one did
+// was acted on, even when the box it showed is gone again by the time the
+// handling is over and the keyboard is back where it was.
+class WindowTraffic : public QObject {
+ public:
+  static unsigned count() {
+    static QPointer<WindowTraffic> one;
+    if (!one) {
+      one = new WindowTraffic(qApp);
+      qApp->installEventFilter(one);
+    }
+    return one->count_;
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) ++count_;
+    }
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+  unsigned count_ = 0;
+};
 
 // Alt with a printable character and no Control (Control and Alt together
 // type a character on some keyboards).
@@ -364,12 +390,15 @@ class WindowView::Filter : public QObject {
         offered_receiver_ = qobject_cast<QWidget*>(o);
         offered_pending_ = true;
         const QPointer<QWidget> had = QApplication::focusWidget();
+        const unsigned traffic = WindowTraffic::count();
         offered_used_ = view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(), false,
                                      k->isAutoRepeat());
         // A key that took the keyboard to another window (a form it opened
-        // inside this one or beside it) was used, whatever that window's
-        // owner reports.
-        if (!offered_used_ && QApplication::focusWidget() != had.data()) offered_used_ = true;
+        // inside this one or beside it), or that brought a window or a box
+        // up or closed one, was used, whatever that window's owner reports:
+        // the menu bar's letter must not act on it a second time.
+        if (!offered_used_ && (QApplication::focusWidget() != had.data() || WindowTraffic::count() != traffic))
+          offered_used_ = true;
         if (offered_used_) {
           // The press itself follows to whichever widget has the keyboard
           // by then: a window the key opened gets it, and its field would
