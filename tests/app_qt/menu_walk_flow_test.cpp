@@ -71,6 +71,47 @@ void walk_items(Script& script, Walk& walk, const QString& menu, const QStringLi
   }
 }
 
+// The transfer menus from `from` on, each put on the bar from the first
+// menu, walked, and left through "&Change Company"; then the run ends. Each
+// kind's steps are added once the one before is under way, so that they
+// follow it.
+void walk_kinds(Script& script, Walk& walk, QStringList& boxes, int from) {
+  if (from == static_cast<int>(kKinds.size())) {
+    script.then("the end", [&boxes] {
+      answer_boxes(boxes);
+      return windows_up().empty() && first_menu_up();
+    }, [] { shell()->close(); });
+    return;
+  }
+  const QString kind = kKinds[from];
+  script.then("choosing " + kind.toStdString(), [] { return windows_up().empty() && first_menu_up(); }, [kind] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    menu_command(shell(), kind.toLatin1().constData())->trigger();
+  });
+  // The stockist code is asked for once, the first time.
+  script.then("the menu of " + kind.toStdString(), [] {
+    if (QWidget* box = shown("STOCKISTCODEBOX"); box && box->isActiveWindow()) {
+      type_into(box, "MSTKCODE", "12K");
+      click(part(box, "PBOK"));
+      return false;
+    }
+    return !shown("STOCKISTCODEBOX") && windows_up().empty() && menu_command(shell(), "CHANGECOMPANY");
+  }, [&script, &walk, &boxes, kind, from] {
+    walk.closed_menus[kind] = menus_that_do_not_open(shell()->menuBar());
+    walk_items(script, walk, kind, bar_commands(shell()->menuBar()));
+    // Back to the first menu, as the user goes back.
+    script.then("changing the company after " + kind.toStdString(), [] {
+      return windows_up().empty() && menu_command(shell(), "CHANGECOMPANY");
+    }, [] { menu_command(shell(), "CHANGECOMPANY")->trigger(); });
+    script.then("the company list after " + kind.toStdString(), [] { return shown("COMPANYBROWSER"); }, [] {
+      QWidget* list = shown("COMPANYBROWSER");
+      QWidget* grid = part(list, "BROWSER");
+      QTest::keyClick(grid ? grid : list, Qt::Key_Return);
+    });
+    walk_kinds(script, walk, boxes, from + 1);
+  });
+}
+
 TEST_F(Program, EveryTransferMenuOpensAndEachOfItsItemsOpensAWindowOrSaysWhy) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
@@ -86,37 +127,7 @@ TEST_F(Program, EveryTransferMenuOpensAndEachOfItsItemsOpensAWindowOrSaysWhy) {
     walk.closed_menus["first"] = menus_that_do_not_open(shell()->menuBar());
     const QStringList first = bar_commands(shell()->menuBar());
     walk_items(script_, walk, "first", first);
-    for (const QString& kind : kKinds) {
-      script_.then("choosing " + kind.toStdString(), [] { return windows_up().empty() && first_menu_up(); }, [kind] {
-        if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
-        menu_command(shell(), kind.toLatin1().constData())->trigger();
-      });
-      // The stockist code is asked for once, the first time.
-      script_.then("the menu of " + kind.toStdString(), [] {
-        if (QWidget* box = shown("STOCKISTCODEBOX"); box && box->isActiveWindow()) {
-          type_into(box, "MSTKCODE", "12K");
-          click(part(box, "PBOK"));
-          return false;
-        }
-        return !shown("STOCKISTCODEBOX") && windows_up().empty() && menu_command(shell(), "CHANGECOMPANY");
-      }, [&, kind] {
-        walk.closed_menus[kind] = menus_that_do_not_open(shell()->menuBar());
-        walk_items(script_, walk, kind, bar_commands(shell()->menuBar()));
-        // Back to the first menu, as the user goes back.
-        script_.then("changing the company after " + kind.toStdString(), [] {
-          return windows_up().empty() && menu_command(shell(), "CHANGECOMPANY");
-        }, [] { menu_command(shell(), "CHANGECOMPANY")->trigger(); });
-        script_.then("the company list after " + kind.toStdString(), [] { return shown("COMPANYBROWSER"); }, [] {
-          QWidget* list = shown("COMPANYBROWSER");
-          QWidget* grid = part(list, "BROWSER");
-          QTest::keyClick(grid ? grid : list, Qt::Key_Return);
-        });
-      });
-    }
-    script_.then("the end", [&boxes] {
-      answer_boxes(boxes);
-      return windows_up().empty() && first_menu_up();
-    }, [] { shell()->close(); });
+    walk_kinds(script_, walk, boxes, 0);
   });
 
   EXPECT_EQ(run(), 0);
