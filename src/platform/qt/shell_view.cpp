@@ -173,20 +173,20 @@ class ShellView::AreaFilter : public QObject {
 // else to the shell, when no window of the program has it a moment later.
 class ShellView::KeyboardKeeper : public QObject {
  public:
-  explicit KeyboardKeeper(QMainWindow& main) : main_(&main) { qApp->installEventFilter(this); }
+  explicit KeyboardKeeper(QMainWindow& main) : main_(&main), alive_(&main) { qApp->installEventFilter(this); }
   ~KeyboardKeeper() override { qApp->removeEventFilter(this); }
   bool eventFilter(QObject* o, QEvent* e) override {
     watch_lone_alt(o, e);
     if (e->type() != QEvent::Hide || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
-    if (!w->isWindow() || w == main_ || (w->windowType() & Qt::Popup) == Qt::Popup ||
+    if (!alive_ || !w->isWindow() || w == alive_.data() || (w->windowType() & Qt::Popup) == Qt::Popup ||
         w->windowType() == Qt::ToolTip)
       return false;
     // The window manager's word on the keyboard comes after the window has
     // gone: it is waited for a moment.
     QTimer::singleShot(150, main_, [m = main_] {
       const QWidget* active = QApplication::activeWindow();
-      if (!m || !m->isVisible() || (active && active->isVisible()) || QApplication::activePopupWidget()) return;
+      if (!m->isVisible() || (active && active->isVisible()) || QApplication::activePopupWidget()) return;
       QWidget* next = QApplication::activeModalWidget();
       if (!next || !next->isVisible()) next = m;
       next->activateWindow();
@@ -199,7 +199,7 @@ class ShellView::KeyboardKeeper : public QObject {
   // took takes the keyboard to the menu bar, where the bar's own handling
   // of it has not already done so.
   void watch_lone_alt(QObject* o, QEvent* e) {
-    if (taking_ || !main_) return;
+    if (taking_ || !alive_) return;
     switch (e->type()) {
       case QEvent::ShortcutOverride: {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -231,7 +231,10 @@ class ShellView::KeyboardKeeper : public QObject {
         break;
     }
   }
-  QPointer<QMainWindow> main_;
+  // The main window outlives the keeper (the shell view drops the keeper
+  // first); the guard covers a main window deleted by other hands.
+  QMainWindow* main_;
+  QPointer<QWidget> alive_;
   bool lone_alt_ = false;
   bool taking_ = false;
 };
@@ -287,6 +290,7 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
 }
 
 ShellView::~ShellView() {
+  keeper_.reset();
   forget_canvas(*model_, mdi_);
   if (observing_) model_->remove_observer(this);
   mdi_->viewport()->removeEventFilter(area_filter_.get());
