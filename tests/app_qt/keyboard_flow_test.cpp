@@ -196,6 +196,7 @@ TEST_F(Program, F10AndALoneAltTakeTheKeyboardToTheMenuBarAndTheArrowsMoveThrough
   }, [&seen] {
     if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
     key(Qt::Key_F10);
+    QCoreApplication::processEvents();
     seen.after_f10 = highlighted();
     seen.open_after_f10 = pulled_down();
     key(Qt::Key_Right);
@@ -218,6 +219,7 @@ TEST_F(Program, F10AndALoneAltTakeTheKeyboardToTheMenuBarAndTheArrowsMoveThrough
     return w && w != shell() && QApplication::focusWidget();
   }, [&seen] {
     key(Qt::Key_F10);
+    QCoreApplication::processEvents();
     seen.in_window_f10 = highlighted();
     key(Qt::Key_Escape);
     close_all(windows_up());
@@ -247,7 +249,7 @@ TEST_F(Program, AWindowsOwnAltLetterWinsOverTheMenuBars) {
   const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
   ASSERT_TRUE(written.ok) << written.error;
   QuickLogins quick;
-  QString menu_after, window_after;
+  QString menu_after, window_after, f10_in_window;
   bool pulled = true;
   std::set<QWidget*> before;
   open_from_accounting_menu(script_, "DUEBILLS_INCLOVERDUE");
@@ -255,6 +257,12 @@ TEST_F(Program, AWindowsOwnAltLetterWinsOverTheMenuBars) {
     before = windows_up();
     return !before.empty() && QApplication::focusWidget() && !QApplication::activePopupWidget();
   }, [&] {
+    // F10 in the window takes the keyboard to the shell's bar; Esc gives it back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QCoreApplication::processEvents();
+    QAction* bar = shell()->menuBar()->activeAction();
+    f10_in_window = bar ? bar->text() : QString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
     QAction* a = shell()->menuBar()->activeAction();
     menu_after = a ? a->text() : QString();
@@ -275,6 +283,7 @@ TEST_F(Program, AWindowsOwnAltLetterWinsOverTheMenuBars) {
   }, [] { shell()->close(); });
   EXPECT_EQ(run({"/PRAX"}), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(f10_in_window, "&Masters");
   EXPECT_EQ(menu_after, "");
   EXPECT_FALSE(pulled);
   EXPECT_FALSE(window_after.isEmpty());

@@ -66,7 +66,8 @@ class MainWindow : public QMainWindow {
       auto* k = static_cast<QKeyEvent*>(e);
       const auto mods = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
       if (k->key() == Qt::Key_F10 && mods == Qt::NoModifier && !k->isAutoRepeat()) {
-        take_keyboard_to_menu_bar(*this);
+        // Once the key is over: the window it was pressed in is done with it.
+        QTimer::singleShot(0, this, [this] { take_keyboard_to_menu_bar(*this); });
         e->accept();
         return true;
       }
