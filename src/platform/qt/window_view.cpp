@@ -273,6 +273,10 @@ unsigned modifiers_of(unsigned m) {
 // press comes straight after the check, so any other press ends the wait.
 namespace {
 
+// The keys offered to a window before Qt's shortcuts: Alt and a letter, and
+// F10. A plain letter of the same key is typing, never the offered press.
+bool offered_kind(const QKeyEvent& k) { return (k.modifiers() & Qt::AltModifier) || k.key() == Qt::Key_F10; }
+
 class SpentPress : public QObject {
  public:
   static void spend(int key, quint64 time) {
@@ -290,7 +294,7 @@ class SpentPress : public QObject {
     if (e->type() != QEvent::KeyPress || !pending_) return false;
     pending_ = false;
     auto* k = static_cast<QKeyEvent*>(e);
-    return k->key() == key_ && k->timestamp() == time_;
+    return k->key() == key_ && k->timestamp() == time_ && offered_kind(*k);
   }
 
  private:
@@ -425,7 +429,7 @@ class WindowView::Filter : public QObject {
         last_receiver_ = qobject_cast<QWidget*>(o);
         // The press that follows a key the model has had already.
         if (e->type() == QEvent::KeyPress && offered_pending_ && k->key() == offered_.key &&
-            k->timestamp() == offered_.time) {
+            k->timestamp() == offered_.time && offered_kind(*k)) {
           offered_pending_ = false;
           return offered_used_ || is_alt_letter(*k);
         }
