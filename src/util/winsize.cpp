@@ -38,7 +38,13 @@ Dimension scaled_size(Dimension d, const ScreenScaling& s) {
 
 bool MYWINDOWSIZE(UiWindow* window) {
   const ScreenScaling& s = screen_scaling();
-  if (s.LSETRESOLUTION && window != nullptr) window->set_size(scaled_size(window->size(), s));
+  if (!s.LSETRESOLUTION || window == nullptr) return true;
+  // Scaled to the screen, never past it: a window sized from one already
+  // scaled (a list as wide as its owner) would otherwise grow off the screen.
+  const Dimension now = window->size();
+  const Dimension scaled = scaled_size(now, s);
+  auto fit = [](long want, long had, long screen) { return screen > 0 ? std::min(want, std::max(had, screen)) : want; };
+  window->set_size({fit(scaled.width, now.width, s.SCREENWIDTH), fit(scaled.height, now.height, s.SCREENHEIGHT)});
   return true;
 }
 

@@ -1,12 +1,13 @@
 // The accounting edition as a user starts it: "/PRAX" asks no package, the
 // sample company is picked from the list, the administrator logs in, and
-// the accounting menu is on the bar with Masters first. Every item of the
-// menu, chosen through the bar, opens its window or says that it is not
-// available in this version.
+// the accounting menu is on the bar with Masters first. Every pull-down and
+// sub-menu opens, and every item of the menu, chosen through the bar, opens
+// its window or says that it is not available in this version.
 #include <map>
 #include <set>
 
 #include "accounting/edition/mainmenu.h"
+#include "app_qt/menu_walk_support.h"
 #include "app_qt/program_support.h"
 #include "data/inventory/masters/usertables.h"
 #include "platform/runtime/object.h"
@@ -16,39 +17,6 @@
 namespace {
 
 using namespace quim::apptest;
-
-// The program's windows that are up, the shell and its option panel aside
-// (the views name a window's widget after its class).
-std::set<QWidget*> windows_up() {
-  std::set<QWidget*> out;
-  for (QWidget* w : QApplication::allWidgets()) {
-    if (!w->isVisible()) continue;
-    if (qobject_cast<QMessageBox*>(w)) {
-      out.insert(w);
-      continue;
-    }
-    if (w->objectName().isEmpty()) continue;
-    const std::string name = w->objectName().toStdString();
-    if (name == "MAINWINDOW" || name == "MAINOPTIONWINDOW") continue;
-    const rt::ClassInfo* c = rt::find_class(rt::Symbol(name));
-    if (c && c->is_a(rt::Symbol("WINDOW"))) out.insert(w);
-  }
-  return out;
-}
-
-QString text_of_box(QWidget* w) {
-  if (auto* box = qobject_cast<QMessageBox*>(w)) return box->windowTitle() + ": " + box->text();
-  return w->windowTitle() + ": " + box_text(w);
-}
-
-void close_all(const std::set<QWidget*>& ws) {
-  for (QWidget* w : ws) {
-    if (auto* box = qobject_cast<QMessageBox*>(w))
-      box->accept();
-    else
-      w->close();
-  }
-}
 
 // The menu bar's entries that run a command, in menu order.
 void leaves(const QList<QAction*>& actions, std::vector<QAction*>& out) {
@@ -98,6 +66,7 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
   std::vector<QAction*> items;
   std::set<QWidget*> before;
   Clock::time_point chosen_at;
+  QStringList closed_menus;
 
   script_.then("the company list", [&package_asked] {
     package_asked |= shown("ORXFIRSTWIN") != nullptr;
@@ -124,6 +93,7 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
       for (QAction* a : bar.first()->menu()->actions())
         masters_has_accounts |= a->property("command").toString() == "ACCOUNTBROWSER";
     leaves(bar, items);
+    closed_menus = menus_that_do_not_open(shell()->menuBar());
     // Each item in turn: chosen from the bar, then what came up noted and
     // closed.
     for (QAction* a : items) {
@@ -141,12 +111,7 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
           outcome[command] = "nothing";
           return true;
         }
-        QString seen;
-        for (QWidget* w : now)
-          seen += (qobject_cast<QMessageBox*>(w) || w->objectName() == "TBINFOBOX" ? "box " + text_of_box(w)
-                                                                                   : "window " + w->objectName()) +
-                  ";";
-        outcome[command] = seen;
+        outcome[command] = seen_of(now);
         bool forms = true;
         for (QWidget* w : now) {
           const rt::ClassInfo* c = rt::find_class(rt::Symbol(w->objectName().toStdString()));
@@ -178,6 +143,10 @@ TEST_F(Program, TheAccountingEditionStartsOnTheSampleAndEveryMenuItemOpensItsWin
   EXPECT_EQ(first_pulldown, "&Masters");
   EXPECT_TRUE(masters_has_accounts);
   ASSERT_GT(items.size(), 100u);
+  EXPECT_TRUE(closed_menus.isEmpty()) << "menus that open nothing: " << closed_menus.join(" | ").toStdString();
+  // The report families of Reports hold their reports.
+  for (const char* report : {"VNPRINT", "DUEBILLS_INCLOVERDUE", "FORMTDS16A", "STATEMENT_TRIALBAL"})
+    EXPECT_TRUE(outcome.count(report)) << report;
   // Direct add is on in the sample company: a voucher list starts with a new voucher.
   EXPECT_TRUE(outcome["VOUCHERBROWSERWD"].startsWith("window VOUCHERWINDOW;")) << outcome["VOUCHERBROWSERWD"].toStdString();
   if (getenv("EDITION_OUTCOMES"))

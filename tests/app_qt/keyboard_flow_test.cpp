@@ -4,6 +4,9 @@
 // the constants password. Every key goes to the widget that has the focus;
 // nothing is clicked and no field is picked by hand.
 #include "program_support.h"
+#include "app_qt/menu_walk_support.h"
+#include "sample/sample.h"
+#include "support/program_sample.h"
 
 namespace {
 
@@ -147,6 +150,143 @@ TEST_F(Program, ANewUserCreatesChangesRemovesAndOpensACompanyWithTheKeyboardAlon
   EXPECT_EQ(change_focus, "MCOADDRESS");
   // An empty data folder goes with its row without a question.
   EXPECT_EQ(delete_said, "");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quim::apptest;
+
+// The caption of the menu bar's highlighted pull-down ("" for none), and
+// whether a pull-down is open.
+QString highlighted() {
+  QAction* a = shell() ? shell()->menuBar()->activeAction() : nullptr;
+  return a ? a->text() : QString();
+}
+bool pulled_down() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }
+
+// The keys go where the user's keys go: to the widget with the keyboard,
+// else to the active window.
+void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* w = QApplication::focusWidget();
+  if (!w) w = QApplication::activeWindow();
+  ASSERT_NE(w, nullptr) << "no window has the keyboard";
+  QTest::keyClick(w, Qt::Key(k), mods);
+}
+
+struct MenuKeys {
+  QString after_f10, after_right, pull_down, after_escape, after_alt, in_window_f10;
+  bool open_after_f10 = true, open_after_down = false;
+};
+
+// The first transfer menu has no marked letters: F10 or a lone Alt takes
+// the keyboard to the bar, in the shell and in a window of it alike, and
+// the arrows go along it and open its pull-downs.
+TEST_F(Program, F10AndALoneAltTakeTheKeyboardToTheMenuBarAndTheArrowsMoveThroughIt) {
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QStringList boxes;
+  MenuKeys seen;
+  pick_the_company(script_);
+  script_.then("the first transfer menu", [&boxes] {
+    answer_boxes(boxes);
+    return is_open(quim::sample::kSampleName) && menu_command(shell(), "SETMENUFORSALES") &&
+           shell()->isActiveWindow();
+  }, [&seen] {
+    if (QWidget* panel = shown("MAINOPTIONWINDOW")) panel->hide();
+    key(Qt::Key_F10);
+    QCoreApplication::processEvents();
+    seen.after_f10 = highlighted();
+    seen.open_after_f10 = pulled_down();
+    key(Qt::Key_Right);
+    seen.after_right = highlighted();
+    key(Qt::Key_Down);
+    seen.open_after_down = pulled_down();
+    if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()); m && m->activeAction())
+      seen.pull_down = m->activeAction()->text();
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    seen.after_escape = highlighted() + (pulled_down() ? " open" : "");
+    key(Qt::Key_Alt, Qt::AltModifier);
+    seen.after_alt = highlighted();
+    key(Qt::Key_Escape);
+    // A window of the shell: the TELVA export's parameters.
+    choose("TELVAEXPORT");
+  });
+  script_.then("a window of the shell", [] {
+    QWidget* w = QApplication::activeWindow();
+    return w && w != shell() && QApplication::focusWidget();
+  }, [&seen] {
+    key(Qt::Key_F10);
+    QCoreApplication::processEvents();
+    seen.in_window_f10 = highlighted();
+    key(Qt::Key_Escape);
+    close_all(windows_up());
+  });
+  script_.then("the end", [] { return windows_up().empty(); }, [] { shell()->close(); });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(seen.after_f10, "ORX Data Transfer");
+  EXPECT_FALSE(seen.open_after_f10);
+  EXPECT_EQ(seen.after_right, "TELVA Data Transfer");
+  EXPECT_TRUE(seen.open_after_down);
+  EXPECT_EQ(seen.pull_down, "Export Data For TELVA");
+  EXPECT_EQ(seen.after_escape, "");
+  EXPECT_EQ(seen.after_alt, "ORX Data Transfer");
+  EXPECT_EQ(seen.in_window_f10, "") << "F10 in a modal window leaves the shell's bar alone";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quim::apptest;
+
+// The report's own Alt+O ("OK (Alt-O)") in "Due Including OverDue" runs the
+// report: the menu bar's "Rep&osting" never opens on it.
+TEST_F(Program, AWindowsOwnAltLetterWinsOverTheMenuBars) {
+  const quim::sample::Summary written = quim::test::write_program_sample(prog_.path());
+  ASSERT_TRUE(written.ok) << written.error;
+  QuickLogins quick;
+  QString menu_after, window_after, f10_in_window;
+  bool pulled = true;
+  std::set<QWidget*> before;
+  open_from_accounting_menu(script_, "DUEBILLS_INCLOVERDUE");
+  script_.then("the report's parameters", [&before] {
+    before = windows_up();
+    return !before.empty() && QApplication::focusWidget() && !QApplication::activePopupWidget();
+  }, [&] {
+    // F10 in the window takes the keyboard to the shell's bar; Esc gives it back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QCoreApplication::processEvents();
+    QAction* bar = shell()->menuBar()->activeAction();
+    f10_in_window = bar ? bar->text() : QString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    QAction* a = shell()->menuBar()->activeAction();
+    menu_after = a ? a->text() : QString();
+    pulled = QApplication::activePopupWidget() != nullptr;
+  });
+  script_.then("the report run", [&] {
+    const std::set<QWidget*> now = windows_up();
+    if (now == before) return false;
+    window_after = seen_of(now);
+    return true;
+  }, [] {
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    close_all(windows_up());
+  });
+  script_.then("the end", [] {
+    close_all(windows_up());
+    return windows_up().empty();
+  }, [] { shell()->close(); });
+  EXPECT_EQ(run({"/PRAX"}), 0);
+  ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done();
+  EXPECT_EQ(f10_in_window, "&Masters");
+  EXPECT_EQ(menu_after, "");
+  EXPECT_FALSE(pulled);
+  EXPECT_FALSE(window_after.isEmpty());
 }
 
 }  // namespace

@@ -78,6 +78,7 @@
 #include "maintenance/reposting/salespost.h"
 #include "accounting/pdc/pdcform.h"
 #include "accounting/pdc/pdcregister.h"
+#include "util/winsize.h"
 #include "util/dates.h"
 #include "accounting/edition/mainmenu.h"
 #include "accounting/summaries/summaryreports.h"
@@ -1506,6 +1507,24 @@ void link_window(Screen& s, const char* which) {
   }
   accounting::receivables::register_link_classes();
   const std::string w = which;
+  if (w == "LINKBROWSER_WIDEOWNER") {
+    // Entered from a voucher window as wide as this screen allows, with the
+    // windows scaled to the screen: the list, as wide as its owner and
+    // scaled once more, still fits the screen.
+    const util::ScreenScaling old = util::screen_scaling();
+    util::screen_scaling() = {true, screens::kScreenWidth, screens::kScreenHeight};
+    b.owner->set_geometry(b.owner->origin(), {screens::kScreenWidth - 40, 500});
+    auto d = make_ref<accounting::receivables::LINKADJWINDOW>();
+    Window::construct(*d, b.owner);
+    s.host().answer_modal([&s](Window& m) {
+      if (m.class_name().name() == "LINKBROWSER") s.look(m);
+      if (!m.destroyed()) m.end_dialog();
+      return Usual();
+    });
+    d->SHOW(0, "DP ", "4", "\x80\x82", 1);
+    util::screen_scaling() = old;
+    return;
+  }
   if (w == "LINKADJWINDOW") {
     auto d = make_ref<accounting::receivables::LINKADJWINDOW>();
     Window::construct(*d, b.owner);
@@ -4617,6 +4636,7 @@ const Entry kWindows[] = {
     {"LINKADJWINDOW", [](Screen& s) { link_window(s, "LINKADJWINDOW"); }},
     {"LINKBROWSER", [](Screen& s) { link_window(s, "LINKBROWSER"); }},
     {"LINKBROWSER_DISPLAY", [](Screen& s) { link_window(s, "LINKBROWSER_DISPLAY"); }},
+    {"LINKBROWSER_WIDEOWNER", [](Screen& s) { link_window(s, "LINKBROWSER_WIDEOWNER"); }},
     {"LINKWINDOW", [](Screen& s) { link_window(s, "LINKWINDOW"); }},
     {"CHEQUEBROWSER", [](Screen& s) { account_pick_list<accounting::CHEQUEISSUESLE>(s); }},
     {"LEDGER", [](Screen& s) { ledger_print_window(s, "LEDGER_GENERAL"); }},

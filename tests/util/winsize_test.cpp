@@ -57,6 +57,9 @@ TEST(Mywindowsize, ScalesToTheScreen) {
       {800, 600, {400, 300}, {400, 300}},
       {1280, 1024, {333, 100}, {533, 171}},  // 532.8 and 170.67 rounded
       {640, 480, {800, 600}, {640, 480}},
+      // A window as wide as a scaled owner stops at the screen's edge.
+      {1280, 800, {1056, 500}, {1280, 667}},
+      {1024, 768, {1100, 700}, {1100, 768}},  // already past it: not grown
   };
   for (auto c : cases) {
     util::screen_scaling() = {true, c.sw, c.sh};

@@ -1,8 +1,10 @@
 #include "platform/qt/shell_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QResizeEvent>
@@ -12,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPaintEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,6 +34,22 @@ namespace quim::qt {
 namespace {
 
 
+// The menu bar takes the keyboard as a lone Alt gives it on the platform's
+// own terms: its first pull-down highlighted, unopened; the arrows move
+// along the bar, Down or Enter opens the pull-down and Esc gives the
+// keyboard back. The bar's own Alt handling is asked for it with the
+// events of a lone Alt, sent to the main window.
+void take_keyboard_to_menu_bar(QMainWindow& main) {
+  QMenuBar* bar = main.menuBar();
+  if (!bar || !bar->isVisible() || bar->actions().isEmpty() || !main.isActiveWindow()) return;
+  QKeyEvent offer(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+  QCoreApplication::sendEvent(&main, &offer);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  QCoreApplication::sendEvent(&main, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QCoreApplication::sendEvent(&main, &release);
+}
+
 // The main window asks the shell model before it closes, and tells it of
 // its new size.
 class MainWindow : public QMainWindow {
@@ -38,6 +57,23 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(gui::ShellWindow& m) : model_(&m) {}
 
  protected:
+  // F10 takes the keyboard to the menu bar in every window of the shell.
+  // It gets here only when no window took it: a window that gives F10 a
+  // meaning of its own has it first (the window views offer it to their
+  // model before any shortcut).
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      const auto mods = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
+      if (k->key() == Qt::Key_F10 && mods == Qt::NoModifier && !k->isAutoRepeat()) {
+        // Once the key is over: the window it was pressed in is done with it.
+        QTimer::singleShot(0, this, [this] { take_keyboard_to_menu_bar(*this); });
+        e->accept();
+        return true;
+      }
+    }
+    return QMainWindow::event(e);
+  }
   void resizeEvent(QResizeEvent* e) override {
     QMainWindow::resizeEvent(e);
     const gui::Dimension d{e->size().width(), e->size().height()};
@@ -130,6 +166,80 @@ class ShellView::AreaFilter : public QObject {
   ShellView& view_;
 };
 
+// Keeps the keyboard with the program. A window of the program that goes
+// (a box, a prompt, a modal window run
+// before the shell had any child) may leave no window with the keyboard:
+// the window manager need not give it to the shell, which has no window
+// of its own over it. The keyboard goes back to the modal window still up,
+// else to the shell, when no window of the program has it a moment later.
+class ShellView::KeyboardKeeper : public QObject {
+ public:
+  explicit KeyboardKeeper(QMainWindow& main) : main_(&main), alive_(&main) { qApp->installEventFilter(this); }
+  ~KeyboardKeeper() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    watch_lone_alt(o, e);
+    if (e->type() != QEvent::Hide || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (!alive_ || !w->isWindow() || w == alive_.data() || (w->windowType() & Qt::Popup) == Qt::Popup ||
+        w->windowType() == Qt::ToolTip)
+      return false;
+    // The window manager's word on the keyboard comes after the window has
+    // gone: it is waited for a moment.
+    QTimer::singleShot(150, main_, [m = main_] {
+      const QWidget* active = QApplication::activeWindow();
+      if (!m->isVisible() || (active && active->isVisible()) || QApplication::activePopupWidget()) return;
+      QWidget* next = QApplication::activeModalWidget();
+      if (!next || !next->isVisible()) next = m;
+      next->activateWindow();
+    });
+    return false;
+  }
+
+ private:
+  // A lone Alt (pressed and released with nothing between) that no window
+  // took takes the keyboard to the menu bar, where the bar's own handling
+  // of it has not already done so.
+  void watch_lone_alt(QObject* o, QEvent* e) {
+    if (taking_ || !alive_) return;
+    switch (e->type()) {
+      case QEvent::ShortcutOverride: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == main_ && k->key() == Qt::Key_Alt && (k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier)
+          lone_alt_ = true;
+        else if (k->key() != Qt::Key_Alt)
+          lone_alt_ = false;
+        break;
+      }
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Alt) lone_alt_ = false;
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::Wheel:
+        lone_alt_ = false;
+        break;
+      case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Alt || !std::exchange(lone_alt_, false)) break;
+        QMenuBar* bar = main_->menuBar();
+        if (bar && !bar->activeAction() && !QApplication::activePopupWidget()) {
+          taking_ = true;
+          take_keyboard_to_menu_bar(*main_);
+          taking_ = false;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // The main window outlives the keeper (the shell view drops the keeper
+  // first); the guard covers a main window deleted by other hands.
+  QMainWindow* main_;
+  QPointer<QWidget> alive_;
+  bool lone_alt_ = false;
+  bool taking_ = false;
+};
+
 ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model)) {
   if (!model_) throw std::invalid_argument("ShellView: no shell window");
   use_program_faces();
@@ -143,6 +253,7 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
   // Children keep their distance from the lower edge of the client area.
   area_filter_ = std::make_unique<AreaFilter>(*this);
   mdi_->viewport()->installEventFilter(area_filter_.get());
+  keeper_ = std::make_unique<KeyboardKeeper>(*main_);
   toolbar_ = main_->addToolBar(QStringLiteral("Toolbar"));
   toolbar_->setObjectName("toolbar");
   toolbar_->setMovable(false);
@@ -181,6 +292,7 @@ ShellView::ShellView(rt::Ref<gui::ShellWindow> model) : model_(std::move(model))
 }
 
 ShellView::~ShellView() {
+  keeper_.reset();
   forget_canvas(*model_, mdi_);
   if (observing_) model_->remove_observer(this);
   mdi_->viewport()->removeEventFilter(area_filter_.get());

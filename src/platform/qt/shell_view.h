@@ -61,9 +61,11 @@ class ShellView : public gui::WindowObserver {
   void purge();
 
   class AreaFilter;
+  class KeyboardKeeper;
   rt::Ref<gui::ShellWindow> model_;
   std::unique_ptr<QMainWindow> main_;
   std::unique_ptr<AreaFilter> area_filter_;
+  std::unique_ptr<KeyboardKeeper> keeper_;
   QMdiArea* mdi_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   struct Child {

@@ -230,13 +230,18 @@ unsigned modifiers_of(unsigned m) {
   return r;
 }
 
-// Drops the press of an Alt key a window has used before Qt's shortcuts.
+// Drops the press of a key (Alt and a letter, F10) a window has used
+// before Qt's shortcuts.
 // The press follows to whichever widget has the keyboard once the key has
 // been handled: a window or a form the key opened (a line form inside its
 // day form included) would take the letter as typed into its first field.
 // Watching the whole program, it sees the press wherever it lands; the
 // press comes straight after the check, so any other press ends the wait.
 namespace {
+
+// The keys offered to a window before Qt's shortcuts: Alt and a letter, and
+// F10. A plain letter of the same key is typing, never the offered press.
+bool offered_kind(const QKeyEvent& k) { return (k.modifiers() & Qt::AltModifier) || k.key() == Qt::Key_F10; }
 
 class SpentPress : public QObject {
  public:
@@ -255,7 +260,7 @@ class SpentPress : public QObject {
     if (e->type() != QEvent::KeyPress || !pending_) return false;
     pending_ = false;
     auto* k = static_cast<QKeyEvent*>(e);
-    return k->key() == key_ && k->timestamp() == time_ && (k->modifiers() & Qt::AltModifier);
+    return k->key() == key_ && k->timestamp() == time_ && offered_kind(*k);
   }
 
  private:
@@ -266,6 +271,33 @@ class SpentPress : public QObject {
 };
 
 void spend_press(int key, quint64 time) { SpentPress::spend(key, time); }
+
+// Counts the windows that come up or go, boxes and sub-windows of the shell
+// included, over the whole program: a key during whose handling one did
+// was acted on, even when the box it showed is gone again by the time the
+// handling is over and the keyboard is back where it was.
+class WindowTraffic : public QObject {
+ public:
+  static unsigned count() {
+    static QPointer<WindowTraffic> one;
+    if (!one) {
+      one = new WindowTraffic(qApp);
+      qApp->installEventFilter(one);
+    }
+    return one->count_;
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) ++count_;
+    }
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+  unsigned count_ = 0;
+};
 
 // Alt with a printable character and no Control (Control and Alt together
 // type a character on some keyboards).
@@ -308,15 +340,17 @@ class WindowView::Filter : public QObject {
         return false;
       }
       case QEvent::ShortcutOverride: {
-        // Alt and a letter goes to the model before Qt's own shortcuts (the
-        // buttons' and labels' marked letters, the menu bar's): the window
-        // may give it a meaning of its own. What the model leaves goes on
-        // to Qt's shortcuts.
+        // Alt and a letter, and F10, go to the model before Qt's own
+        // shortcuts (the buttons' and labels' marked letters, the menu
+        // bar's, F10 to the menu bar): the window may give them a meaning
+        // of its own. What the model leaves goes on to Qt's shortcuts.
         auto* k = static_cast<QKeyEvent*>(e);
         const Item* item = view_.item_for(o);
         if ((!item && o != view_.widget_) || view_.syncing_) return false;
         const auto mods = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-        if (mods != Qt::AltModifier || virtual_key(k->key()) == 0) return false;
+        const bool alt_key = mods == Qt::AltModifier && virtual_key(k->key()) != 0;
+        const bool menu_key = mods == Qt::NoModifier && k->key() == Qt::Key_F10;
+        if (!alt_key && !menu_key) return false;
         const Seen seen{k, e->type(), k->key(), k->timestamp()};
         // Left unaccepted, the event goes on to the parents: offered once.
         if (seen == offered_ && offered_receiver_ && o != offered_receiver_ && o->isWidgetType() &&
@@ -326,12 +360,15 @@ class WindowView::Filter : public QObject {
         offered_receiver_ = qobject_cast<QWidget*>(o);
         offered_pending_ = true;
         const QPointer<QWidget> had = QApplication::focusWidget();
+        const unsigned traffic = WindowTraffic::count();
         offered_used_ = view_.on_key(item, k->key(), static_cast<unsigned>(k->modifiers()), k->text(), false,
                                      k->isAutoRepeat());
         // A key that took the keyboard to another window (a form it opened
-        // inside this one or beside it) was used, whatever that window's
-        // owner reports.
-        if (!offered_used_ && QApplication::focusWidget() != had.data()) offered_used_ = true;
+        // inside this one or beside it), or that brought a window or a box
+        // up or closed one, was used, whatever that window's owner reports:
+        // the menu bar's letter must not act on it a second time.
+        if (!offered_used_ && (QApplication::focusWidget() != had.data() || WindowTraffic::count() != traffic))
+          offered_used_ = true;
         if (offered_used_) {
           // The press itself follows to whichever widget has the keyboard
           // by then: a window the key opened gets it, and its field would
@@ -356,9 +393,9 @@ class WindowView::Filter : public QObject {
           return false;
         last_key_ = seen;
         last_receiver_ = qobject_cast<QWidget*>(o);
-        // The press that follows an Alt key the model has had already.
+        // The press that follows a key the model has had already.
         if (e->type() == QEvent::KeyPress && offered_pending_ && k->key() == offered_.key &&
-            k->timestamp() == offered_.time && (k->modifiers() & Qt::AltModifier)) {
+            k->timestamp() == offered_.time && offered_kind(*k)) {
           offered_pending_ = false;
           return offered_used_ || is_alt_letter(*k);
         }
@@ -493,7 +530,7 @@ class WindowView::Filter : public QObject {
   WindowView& view_;
   Seen last_key_;
   QPointer<QWidget> last_receiver_;
-  // The last Alt key offered to the model before Qt's shortcuts, whether
+  // The last key offered to the model before Qt's shortcuts, whether
   // the model used it, and whether its press is still to come.
   Seen offered_;
   QPointer<QWidget> offered_receiver_;

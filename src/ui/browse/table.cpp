@@ -459,7 +459,15 @@ bool TBTABLE::POSTINIT(Ref<Window>, const Usual&, const Ref<util::TableServer>&,
   ODCBROWSER->VERTICALSCROLLBARMODE = Symbol("ALWAYS");
   ODCBROWSER->set_empty_text(LADDENABLED ? "No Records! Click <Add> for New Record" : "No Records!");
 
-  if (LSETRESOLUTION) MYWINDOWSIZE(this);
+  if (LSETRESOLUTION) {
+    MYWINDOWSIZE(this);
+    // The list stays within the screen once scaled, as before: the grid
+    // scrolls what it cannot show.
+    const gui::Dimension scaled = size();
+    const gui::Dimension fitted{std::min(scaled.width, std::max(width, static_cast<int>(screen_width()) - 8)),
+                                std::min(scaled.height, std::max(height, static_cast<int>(screen_height()) - 96))};
+    if (fitted != scaled) set_geometry(origin(), fitted);
+  }
   if (LAUTORESIZE) RESIZEBROWSER();
   TBDATAWINDOW::POSTINIT();
   return true;

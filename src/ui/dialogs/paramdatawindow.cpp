@@ -92,7 +92,7 @@ void PARAMETERDATAWINDOW::on_focus_lost(Control& c) {
 
 void PARAMETERDATAWINDOW::on_key_down(const gui::Event& e) {
   Ref<Window> keep(this);
-  if (param_alt_key(e.key, e.modifiers)) return;
+  if (param_alt_key(e.key, e.modifiers)) return use_key();
   TBDATAWINDOW::on_key_down(e);
 }
 

@@ -424,7 +424,7 @@ int PARAMETERWINDOW::KEYUP(int key, unsigned modifiers) {
 
 void PARAMETERWINDOW::on_key_down(const gui::Event& e) {
   Ref<Window> keep(this);
-  if (param_alt_key(e.key, e.modifiers)) return;
+  if (param_alt_key(e.key, e.modifiers)) return use_key();
   TBDIALOGWINDOW::on_key_down(e);
 }
 
