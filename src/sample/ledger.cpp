@@ -1,5 +1,6 @@
 #include "sample/ledger.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -175,39 +176,57 @@ struct Link {
 };
 
 // Receipts and payments: each party settles the bills that fell due in a
-// fortnight with one bank voucher, paid on the fortnight's last day; about
-// one bill in eight is left outstanding.
-void settle(const std::map<std::string, std::vector<Bill>>& bills, Date end, Random& rng, LedgerSummary& out,
-            std::vector<Link>& links, VoucherBook& book) {
+// fortnight with a bank voucher, paid on the fortnight's last day; about
+// one bill in eight is left outstanding. Nothing is paid before the year
+// begins (an opening bill due before it is paid in its first days), and a
+// fortnight whose links would not all fit the settling line's link copy is
+// paid with as many vouchers as it takes.
+void settle(const std::map<std::string, std::vector<Bill>>& bills, Date start, Date end, Random& rng,
+            LedgerSummary& out, std::vector<Link>& links, VoucherBook& book) {
   long receipt = 0, payment = 0;
+  auto pay = [&](const std::string& account, Date day, const std::vector<const Bill*>& settled) {
+    double total = 0;
+    for (const Bill* b : settled) total += b->amount;
+    const bool customer = total < 0;
+    accounting::Voucher v;
+    v.series = customer ? "DP" : "WD";
+    v.number = std::to_string(customer ? ++receipt : ++payment);
+    v.date = day;
+    v.accounts = {account, "BANK"};
+    v.amounts = {round2(-total), round2(total)};
+    v.narration = customer ? "Cheque received against bills" : "Cheque paid against bills";
+    v.reference = customer ? "CHQ" : "PAY";
+    if (accounting::Posted p = accounting::LEDGERPOST(book.entered(v)); !p) fail(p.reason);
+    ++out.vouchers;
+    ++(customer ? out.receipts : out.payments);
+    for (const Bill* b : settled)
+      links.push_back({padded(v.series, 3), accounting::voucher_number(v.number), accounting::kMainLine, *b});
+  };
   for (const auto& [account, list] : bills) {
     std::map<long, std::vector<const Bill*>> by_fortnight;
     for (const Bill& b : list) {
       if (rng.chance(0.12)) continue;
-      const Date paid = b.due + rng.between(0, 10);
+      const Date paid = std::max(start, b.due + rng.between(0, 10));
       if (end < paid) continue;
       by_fortnight[(paid - Date::from_ymd(2000, 1, 1)) / 14].push_back(&b);
     }
     for (const auto& [fortnight, settled] : by_fortnight) {
-      double total = 0;
-      for (const Bill* b : settled) total += b->amount;
       Date day = Date::from_ymd(2000, 1, 1) + (fortnight * 14 + 13);
       if (end < day) day = end;
-      const bool customer = total < 0;
-      accounting::Voucher v;
-      v.series = customer ? "DP" : "WD";
-      v.number = std::to_string(customer ? ++receipt : ++payment);
-      v.date = day;
-      v.accounts = {account, "BANK"};
-      v.amounts = {round2(-total), round2(total)};
-      v.narration = customer ? "Cheque received against bills" : "Cheque paid against bills";
-      v.reference = customer ? "CHQ" : "PAY";
-      if (accounting::Posted p = accounting::LEDGERPOST(book.entered(v)); !p) fail(p.reason);
-      ++out.vouchers;
-      ++(customer ? out.receipts : out.payments);
-      for (const Bill* b : settled)
-        links.push_back(
-            {padded(v.series, 3), accounting::voucher_number(v.number), accounting::kMainLine, *b});
+      std::vector<const Bill*> voucher;
+      std::size_t width = 0;
+      for (const Bill* b : settled) {
+        const std::size_t piece =
+            accounting::link_piece({padded(b->series, 3), padded(b->number, 6), padded(b->line, 2), b->amount}).size();
+        if (!voucher.empty() && width + piece > accounting::kLinkCopyWidth) {
+          pay(account, day, voucher);
+          voucher.clear();
+          width = 0;
+        }
+        voucher.push_back(b);
+        width += piece;
+      }
+      if (!voucher.empty()) pay(account, day, voucher);
     }
   }
 }
@@ -313,7 +332,7 @@ LedgerSummary post_ledger(Date start, Date end, std::uint64_t seed) {
   {
     accounting::PostingSession session(true);
     if (!session.failure().empty()) fail(session.failure());
-    settle(bills, end, rng, out, links, book);
+    settle(bills, start, end, rng, out, links, book);
   }
   write_links(links);
   out.links = static_cast<long>(links.size());
