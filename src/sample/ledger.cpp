@@ -269,8 +269,35 @@ void write_links(const std::vector<Link>& links) {
   if (accounting::Posted p = accounting::GLLINKUPD(true); !p) fail(p.reason);
 }
 
-// Rent and salaries each month; the cash sales of each week paid into the bank.
-void write_journals(Date start, Date end, Random& rng, LedgerSummary& out, VoucherBook& book) {
+// The cash account as the ledger holds it so far: its opening cash in
+// hand and what came in each day (its debits less its credits).
+struct CashInHand {
+  std::string account;
+  double opening = 0;
+  std::map<Date, double> in;
+};
+
+CashInHand read_cash() {
+  CashInHand c;
+  c.account = settings::global_text("CASH");
+  const std::string code = padded(c.account, 7);
+  {
+    data::OpenedTable<data::accounting::ACCOUNT> a(alone("AC_SR"));
+    if (!a) fail("the account table could not be opened");
+    if (!a->SEEK(Usual(code))) fail("there is no cash account " + c.account);
+    c.opening = -number_at(*a, "ACOPBAL");
+  }
+  data::OpenedTable<data::accounting::GRLEDGER> g(alone("GL_SR"));
+  if (!g) fail("the ledger could not be opened");
+  for (g->GOTOP(); !g->EOF_(); g->SKIP(1))
+    if (!g->DELETED() && padded(text_at(*g, "GLACISNO"), 7) == code)
+      c.in[date_at(*g, "GLDATE")] -= number_at(*g, "GLAMOUNT");
+  return c;
+}
+
+// Rent and salaries each month; the cash of each week paid into the bank.
+void write_journals(Date start, Date end, const CashInHand& cash, Random& rng, LedgerSummary& out,
+                    VoucherBook& book) {
   long jv = 0;
   for (Date month = start; month <= end;
        month = Date::from_ymd(month.year() + (month.month() == 12), month.month() % 12 + 1, 1)) {
@@ -291,14 +318,23 @@ void write_journals(Date start, Date end, Random& rng, LedgerSummary& out, Vouch
       ++out.journals;
     }
   }
-  // The cash of the memos piles up in the cash account: paid in every
-  // Saturday, a payment of the cash book's day.
-  const std::string cash = settings::global_text("CASH");
+  // The cash of the memos piles up in the cash account: every Saturday what
+  // it holds above a float, in whole thousands, is paid into the bank, a
+  // payment of the cash book's day: no more is paid in than the cash holds.
+  constexpr double kFloat = 5000;
+  double held = cash.opening;
+  auto in_on = [&](Date d) {
+    const auto it = cash.in.find(d);
+    return it == cash.in.end() ? 0.0 : it->second;
+  };
   for (Date d = start; d <= end; d = d + 1) {
+    held += in_on(d);
     if (d.dow() != 7) continue;
-    const double amount = static_cast<double>(rng.between(20, 60)) * 1000;
-    const accounting::Voucher v = cash_book_day(d, {{"BANK", -amount, "", "Cash paid into the bank"}}, cash);
+    const double amount = std::floor((held - kFloat) / 1000) * 1000;
+    if (amount < 1000) continue;
+    const accounting::Voucher v = cash_book_day(d, {{"BANK", -amount, "", "Cash paid into the bank"}}, cash.account);
     if (accounting::Posted p = accounting::LEDGERPOST(v); !p) fail(p.reason);
+    held -= amount;
     ++out.vouchers;
     ++out.cash_book;
   }
@@ -336,10 +372,11 @@ LedgerSummary post_ledger(Date start, Date end, std::uint64_t seed) {
   }
   write_links(links);
   out.links = static_cast<long>(links.size());
+  const CashInHand cash = read_cash();
   {
     accounting::PostingSession session(true);
     if (!session.failure().empty()) fail(session.failure());
-    write_journals(start, end, rng, out, book);
+    write_journals(start, end, cash, rng, out, book);
   }
   book.write_headers();
   out.other_seconds = std::chrono::duration<double>(Clock::now() - t1).count();
