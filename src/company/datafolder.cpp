@@ -1,9 +1,11 @@
 #include "company/datafolder.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "company/company.h"
 #include "platform/os/files.h"
+#include "util/paths.h"
 #include "util/strings.h"
 
 namespace quim::company {
@@ -16,17 +18,12 @@ DataFolderFault folder_name_fault(std::string_view d) {
   std::string_view rest = d;
   const bool drive = d.size() >= 2 && d[1] == ':' && std::isalpha(static_cast<unsigned char>(d[0]));
   if (drive) rest.remove_prefix(2);
-  for (char ch : rest) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 32 || c == 127 || std::string_view("/:*?\"<>|").find(ch) != std::string_view::npos)
-      return DataFolderFault::Forbidden;
-  }
+  if (std::any_of(rest.begin(), rest.end(), util::forbidden_in_name)) return DataFolderFault::Forbidden;
   std::size_t start = 0;
   while (start <= rest.size()) {
     std::size_t sep = rest.find('\\', start);
     if (sep == std::string_view::npos) sep = rest.size();
-    std::string_view level = rest.substr(start, sep - start);
-    if (!level.empty() && (level.back() == '.' || level.back() == ' ')) return DataFolderFault::Forbidden;
+    if (util::misleading_level(rest.substr(start, sep - start))) return DataFolderFault::Forbidden;
     start = sep + 1;
   }
   if (drive && (rest.empty() || rest[0] != '\\')) return DataFolderFault::NotFullPath;

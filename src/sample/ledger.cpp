@@ -1,5 +1,6 @@
 #include "sample/ledger.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -175,39 +176,57 @@ struct Link {
 };
 
 // Receipts and payments: each party settles the bills that fell due in a
-// fortnight with one bank voucher, paid on the fortnight's last day; about
-// one bill in eight is left outstanding.
-void settle(const std::map<std::string, std::vector<Bill>>& bills, Date end, Random& rng, LedgerSummary& out,
-            std::vector<Link>& links, VoucherBook& book) {
+// fortnight with a bank voucher, paid on the fortnight's last day; about
+// one bill in eight is left outstanding. Nothing is paid before the year
+// begins (an opening bill due before it is paid in its first days), and a
+// fortnight whose links would not all fit the settling line's link copy is
+// paid with as many vouchers as it takes.
+void settle(const std::map<std::string, std::vector<Bill>>& bills, Date start, Date end, Random& rng,
+            LedgerSummary& out, std::vector<Link>& links, VoucherBook& book) {
   long receipt = 0, payment = 0;
+  auto pay = [&](const std::string& account, Date day, const std::vector<const Bill*>& settled) {
+    double total = 0;
+    for (const Bill* b : settled) total += b->amount;
+    const bool customer = total < 0;
+    accounting::Voucher v;
+    v.series = customer ? "DP" : "WD";
+    v.number = std::to_string(customer ? ++receipt : ++payment);
+    v.date = day;
+    v.accounts = {account, "BANK"};
+    v.amounts = {round2(-total), round2(total)};
+    v.narration = customer ? "Cheque received against bills" : "Cheque paid against bills";
+    v.reference = customer ? "CHQ" : "PAY";
+    if (accounting::Posted p = accounting::LEDGERPOST(book.entered(v)); !p) fail(p.reason);
+    ++out.vouchers;
+    ++(customer ? out.receipts : out.payments);
+    for (const Bill* b : settled)
+      links.push_back({padded(v.series, 3), accounting::voucher_number(v.number), accounting::kMainLine, *b});
+  };
   for (const auto& [account, list] : bills) {
     std::map<long, std::vector<const Bill*>> by_fortnight;
     for (const Bill& b : list) {
       if (rng.chance(0.12)) continue;
-      const Date paid = b.due + rng.between(0, 10);
+      const Date paid = std::max(start, b.due + rng.between(0, 10));
       if (end < paid) continue;
       by_fortnight[(paid - Date::from_ymd(2000, 1, 1)) / 14].push_back(&b);
     }
     for (const auto& [fortnight, settled] : by_fortnight) {
-      double total = 0;
-      for (const Bill* b : settled) total += b->amount;
       Date day = Date::from_ymd(2000, 1, 1) + (fortnight * 14 + 13);
       if (end < day) day = end;
-      const bool customer = total < 0;
-      accounting::Voucher v;
-      v.series = customer ? "DP" : "WD";
-      v.number = std::to_string(customer ? ++receipt : ++payment);
-      v.date = day;
-      v.accounts = {account, "BANK"};
-      v.amounts = {round2(-total), round2(total)};
-      v.narration = customer ? "Cheque received against bills" : "Cheque paid against bills";
-      v.reference = customer ? "CHQ" : "PAY";
-      if (accounting::Posted p = accounting::LEDGERPOST(book.entered(v)); !p) fail(p.reason);
-      ++out.vouchers;
-      ++(customer ? out.receipts : out.payments);
-      for (const Bill* b : settled)
-        links.push_back(
-            {padded(v.series, 3), accounting::voucher_number(v.number), accounting::kMainLine, *b});
+      std::vector<const Bill*> voucher;
+      std::size_t width = 0;
+      for (const Bill* b : settled) {
+        const std::size_t piece =
+            accounting::link_piece({padded(b->series, 3), padded(b->number, 6), padded(b->line, 2), b->amount}).size();
+        if (!voucher.empty() && width + piece > accounting::kLinkCopyWidth) {
+          pay(account, day, voucher);
+          voucher.clear();
+          width = 0;
+        }
+        voucher.push_back(b);
+        width += piece;
+      }
+      if (!voucher.empty()) pay(account, day, voucher);
     }
   }
 }
@@ -250,8 +269,35 @@ void write_links(const std::vector<Link>& links) {
   if (accounting::Posted p = accounting::GLLINKUPD(true); !p) fail(p.reason);
 }
 
-// Rent and salaries each month; the cash sales of each week paid into the bank.
-void write_journals(Date start, Date end, Random& rng, LedgerSummary& out, VoucherBook& book) {
+// The cash account as the ledger holds it so far: its opening cash in
+// hand and what came in each day (its debits less its credits).
+struct CashInHand {
+  std::string account;
+  double opening = 0;
+  std::map<Date, double> in;
+};
+
+CashInHand read_cash() {
+  CashInHand c;
+  c.account = settings::global_text("CASH");
+  const std::string code = padded(c.account, 7);
+  {
+    data::OpenedTable<data::accounting::ACCOUNT> a(alone("AC_SR"));
+    if (!a) fail("the account table could not be opened");
+    if (!a->SEEK(Usual(code))) fail("there is no cash account " + c.account);
+    c.opening = -number_at(*a, "ACOPBAL");
+  }
+  data::OpenedTable<data::accounting::GRLEDGER> g(alone("GL_SR"));
+  if (!g) fail("the ledger could not be opened");
+  for (g->GOTOP(); !g->EOF_(); g->SKIP(1))
+    if (!g->DELETED() && padded(text_at(*g, "GLACISNO"), 7) == code)
+      c.in[date_at(*g, "GLDATE")] -= number_at(*g, "GLAMOUNT");
+  return c;
+}
+
+// Rent and salaries each month; the cash of each week paid into the bank.
+void write_journals(Date start, Date end, const CashInHand& cash, Random& rng, LedgerSummary& out,
+                    VoucherBook& book) {
   long jv = 0;
   for (Date month = start; month <= end;
        month = Date::from_ymd(month.year() + (month.month() == 12), month.month() % 12 + 1, 1)) {
@@ -272,14 +318,23 @@ void write_journals(Date start, Date end, Random& rng, LedgerSummary& out, Vouch
       ++out.journals;
     }
   }
-  // The cash of the memos piles up in the cash account: paid in every
-  // Saturday, a payment of the cash book's day.
-  const std::string cash = settings::global_text("CASH");
+  // The cash of the memos piles up in the cash account: every Saturday what
+  // it holds above a float, in whole thousands, is paid into the bank, a
+  // payment of the cash book's day: no more is paid in than the cash holds.
+  constexpr double kFloat = 5000;
+  double held = cash.opening;
+  auto in_on = [&](Date d) {
+    const auto it = cash.in.find(d);
+    return it == cash.in.end() ? 0.0 : it->second;
+  };
   for (Date d = start; d <= end; d = d + 1) {
+    held += in_on(d);
     if (d.dow() != 7) continue;
-    const double amount = static_cast<double>(rng.between(20, 60)) * 1000;
-    const accounting::Voucher v = cash_book_day(d, {{"BANK", -amount, "", "Cash paid into the bank"}}, cash);
+    const double amount = std::floor((held - kFloat) / 1000) * 1000;
+    if (amount < 1000) continue;
+    const accounting::Voucher v = cash_book_day(d, {{"BANK", -amount, "", "Cash paid into the bank"}}, cash.account);
     if (accounting::Posted p = accounting::LEDGERPOST(v); !p) fail(p.reason);
+    held -= amount;
     ++out.vouchers;
     ++out.cash_book;
   }
@@ -313,14 +368,15 @@ LedgerSummary post_ledger(Date start, Date end, std::uint64_t seed) {
   {
     accounting::PostingSession session(true);
     if (!session.failure().empty()) fail(session.failure());
-    settle(bills, end, rng, out, links, book);
+    settle(bills, start, end, rng, out, links, book);
   }
   write_links(links);
   out.links = static_cast<long>(links.size());
+  const CashInHand cash = read_cash();
   {
     accounting::PostingSession session(true);
     if (!session.failure().empty()) fail(session.failure());
-    write_journals(start, end, rng, out, book);
+    write_journals(start, end, cash, rng, out, book);
   }
   book.write_headers();
   out.other_seconds = std::chrono::duration<double>(Clock::now() - t1).count();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <span>
@@ -81,6 +82,24 @@ std::string EXTENSION(std::string_view file, std::string_view extension) {
     }
   }
   return trim(file) + "." + trim(ext);
+}
+
+bool forbidden_in_name(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return c < 32 || c == 127 || std::string_view("/:*?\"<>|").find(ch) != std::string_view::npos;
+}
+
+bool misleading_level(std::string_view level) {
+  return !level.empty() && (level.back() == '.' || level.back() == ' ');
+}
+
+std::string plain_file_name_fault(std::string_view name) {
+  const std::string n = trim(name);
+  const bool bad = n.empty() || misleading_level(n) ||
+                   std::any_of(n.begin(), n.end(), [](char c) { return c == '\\' || forbidden_in_name(c); });
+  if (!bad) return {};
+  return "Invalid File Name: \"" + n + "\". A file is written in the folder given: its name cannot hold "
+         "\\ / : * ? \" < > | or control characters, nor end in a dot";
 }
 
 std::string DEFAULTDIR(std::string_view file, std::optional<std::string_view> folder,

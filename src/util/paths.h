@@ -50,6 +50,17 @@ std::string DEFAULTDIR(std::string_view file, std::optional<std::string_view> fo
 // longer than three characters gives "".
 std::string EXTENSION(std::string_view file, std::string_view extension);
 
+// The rule of names that users type for folders and files. A character no
+// name may hold: a control character or one of / : * ? " < > |. A level of
+// a path (the text between two "\"s) that names another place than it
+// says: "." or "..", or one ending in a dot or a blank, which the system
+// drops.
+bool forbidden_in_name(char c);
+bool misleading_level(std::string_view level);
+// Why a name cannot be a file's name in the folder it is written in: "" when
+// it can. A plain name only: no "\", no drive, nothing the rule above refuses.
+std::string plain_file_name_fault(std::string_view name);
+
 // Creates every missing level of a folder path. 0 when all exist or were
 // created; else the operating system's code of the first creation that
 // failed, which is also shown in an error box (deeper levels are not tried).

@@ -4,6 +4,7 @@
 // series, and a failed run seen through the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -91,20 +92,24 @@ class SlipCompany : public RepairsCompany {
 
 // Slip A-1: item 1 open with a partial link and no own line (a "K" line to
 // add, the link to clear); item 2 converted into S A-77, whose stock line
-// carries another number and date (restamped, re-dated) and whose own line
-// is still there (deleted). Slip A-2: no packing lines, its own line of
-// item 1 and a converted line of item 2 (both re-created). Slip B-3 without
-// a header: item 1 open without its own line (added), an orphaned own line
-// of item 2 (deleted).
+// carries another series, number and date (restamped, re-dated) and whose
+// own line is still there twice (both deleted); item 3 linked to S A-78,
+// whose stock line says S A-71: only the number differs, so the stock line
+// stays and the packing line is relinked to it. Slip A-2: no packing
+// lines, its own line of item 1 and a converted line of item 2 (both
+// re-created). Slip B-3 without a header: item 1 open without its own line
+// (added), an orphaned own line of item 2 (deleted).
 class SlipReposting : public SlipCompany {
  protected:
   void SetUp() override {
     SlipCompany::SetUp();
     co_.make({"PKHDR", "PACKING", "STOCK"});
     put("PKHDR", {header("A", 1), header("A", 2)});
-    put("PACKING", {line("A", 1, 1, "S", " ", 0), line("A", 1, 2, "S", "A", 77), line("B", 3, 1, " ", " ", 0)});
-    put("STOCK", {stock("S", "A", 70, 2, "A", 1, ymd(2025, 9, 30)), stock("K", "A", 1, 2, " ", 0),
-                  stock("K", "A", 2, 1, " ", 0), stock("C", "A", 80, 2, "A", 2), stock("K", "B", 3, 2, " ", 0)});
+    put("PACKING", {line("A", 1, 1, "S", " ", 0), line("A", 1, 2, "S", "A", 77), line("A", 1, 3, "S", "A", 78),
+                    line("B", 3, 1, " ", " ", 0)});
+    put("STOCK", {stock("S", "B", 70, 2, "A", 1, ymd(2025, 9, 30)), stock("K", "A", 1, 2, " ", 0),
+                  stock("K", "A", 1, 2, " ", 0), stock("S", "A", 71, 3, "A", 1), stock("K", "A", 2, 1, " ", 0),
+                  stock("C", "A", 80, 2, "A", 2), stock("K", "B", 3, 2, " ", 0)});
     keep_as_start();
     before_ = slips();
     rp::RepairLog log("Packing Slip Reposting");
@@ -158,7 +163,8 @@ TEST_F(SlipReposting, TheFixtureChangesEverySlipInSeveralRows) {
   ASSERT_EQ(after_.size(), 3u);
   for (const auto& [slip, rows] : after_) EXPECT_NE(before_[slip], rows) << slip;
   EXPECT_EQ(after_["slip A-1"], (std::multiset<std::string>{"packing 1 0 20251006 10", "packing 2 SA77 20251006 10",
-                                                            "stock KA1/1 20251006 10", "stock SA77/2 20251006 10"}));
+                                                            "packing 3 SA71 20251006 10", "stock KA1/1 20251006 10",
+                                                            "stock SA77/2 20251006 10", "stock SA71/3 20251006 10"}));
   EXPECT_EQ(after_["slip B-3"], (std::multiset<std::string>{"packing 1 0 20251006 10", "stock KB3/1 20251006 10"}));
 }
 
@@ -296,6 +302,50 @@ TEST_F(SlipReposting, ADirectRunWithoutASeriesCoversEverySeries) {
   EXPECT_TRUE(task->PBOK(Usual(kFrom), Usual(kTo), Usual()));
   EXPECT_EQ(task->last_refusal(), "");
   EXPECT_EQ(slips(), after_);
+}
+
+// What the passes cannot repair is listed once per converted document, in
+// the order found: slip C-5, converted into S A-90, has item 1 with 10 + 2.5
+// free against 10 + 2 on its stock line (whole free quantities agree),
+// item 2 with a replacement quantity the stock line lacks and item 3 with
+// another product (both failing: one entry); slip C-6, converted into C
+// A-91, has another batch on its stock line; slip C-7 agrees throughout.
+// The direct run writes the list to the error file.
+class SlipRecheck : public SlipReposting {
+ protected:
+  void SetUp() override {
+    SlipCompany::SetUp();
+    co_.make({"PKHDR", "PACKING", "STOCK"});
+    put("PKHDR", {header("C", 5), header("C", 6), header("C", 7)});
+    put("PACKING", {with(line("C", 5, 1, "S", "A", 90), {{"PKFREEQTY", Usual(2.5)}}),
+                    with(line("C", 5, 2, "S", "A", 90), {{"PKREPLQTY", Usual(1L)}}),
+                    with(line("C", 5, 3, "S", "A", 90), {{"PKPDCODE", Usual("P2")}}), line("C", 6, 1, "C", "A", 91),
+                    line("C", 7, 1, "S", "A", 92)});
+    put("STOCK", {with(stock("S", "A", 90, 1, "C", 5), {{"STFREEQTY", Usual(2L)}}), stock("S", "A", 90, 2, "C", 5),
+                  stock("S", "A", 90, 3, "C", 5), with(stock("C", "A", 91, 1, "C", 6), {{"STBHNO", Usual("B2")}}),
+                  stock("S", "A", 92, 1, "C", 7)});
+    before_ = slips();
+  }
+  static Values with(Values v, const Values& more) {
+    for (const auto& [field, value] : more) {
+      auto at = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.first == field; });
+      if (at != v.end()) at->second = value; else v.emplace_back(field, value);
+    }
+    return v;
+  }
+};
+
+TEST_F(SlipRecheck, ListsEachConvertedDocumentThatStillDisagreesOnce) {
+  rp::RepairLog log("Packing Slip Reposting");
+  const rp::PackingRepostResult r = rp::repost_packing_slips(kFrom, kTo, {}, log);
+  ASSERT_TRUE(r) << r.stopped;
+  EXPECT_EQ(r.errors, (std::vector<std::string>{"SC000005", "CC000006"}));
+  EXPECT_EQ(slips(), before_) << "the recheck repairs nothing of these";
+
+  auto task = rt::make_ref<rp::PACKINGREPOSTING>();
+  EXPECT_TRUE(task->PBOK(Usual(kFrom), Usual(kTo), Usual()));
+  EXPECT_EQ(read_text(co_.path("ChkPkST.PRN")),
+            "Please Check Following Entries\r\n------------------------------\r\nSC000005\r\nCC000006\r\n");
 }
 
 TEST_F(SlipReposting, AFailedWindowRunSaysWhereItStoppedAndNeverCompleted) {

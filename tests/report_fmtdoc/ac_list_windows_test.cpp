@@ -194,6 +194,33 @@ TEST_F(AcFormatList, AnExportFolderThatCannotBeMadeEndsWithAnError) {
   EXPECT_FALSE(std::filesystem::exists(blocker + "/sub"));
 }
 
+// A text file's name is a name in the export folder: one that would lead
+// out of it (a parent level, a path from the root, a drive, a folder of
+// its own) is refused with the reason, and nothing is written anywhere.
+TEST_F(AcFormatList, AFileNameThatWouldLeaveTheExportFolderIsRefused) {
+  const long id = new_format("RL", "REMINDER");
+  test::TempDir out("ac_fmt_export_name");
+  const std::string folder = out.path() + "/export";
+  FORMATDESCBROWSERAC& l = open_list();
+  go_to(l, id);
+  l.MPATH = folder;
+  for (const std::string& name : std::vector<std::string>{"../x", "..\\x", "..", "/etc/x", "sub/x", "sub\\x", "C:x",
+                                                          "x.", out.path() + "/x"}) {
+    const std::size_t boxes = co_.boxes().size();
+    l.MFILENAME = name;
+    EXPECT_FALSE(l.EXPORTSTART()) << name;
+    ASSERT_GT(co_.boxes().size(), boxes) << name;
+    EXPECT_NE(co_.boxes().back().text.find("Invalid File Name"), std::string::npos) << co_.boxes().back().text;
+    EXPECT_FALSE(box_said("Completed")) << name;
+  }
+  std::vector<std::string> written;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(out.path())) written.push_back(e.path().string());
+  EXPECT_EQ(written, std::vector<std::string>{}) << "not even the folder is made for a refused name";
+  l.MFILENAME = "LETTER";
+  EXPECT_TRUE(l.EXPORTSTART());
+  EXPECT_TRUE(std::filesystem::exists(folder + "/LETTER.PRN"));
+}
+
 // A list whose family names windows this program does not have.
 class ListWithoutWindows : public FORMATDESCBROWSERAC {
  public:

@@ -323,6 +323,44 @@ TEST_F(SampleCompany, TheYearIsPostedAndPostingItAgainChangesNothing) {
   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
 }
 
+// The ledger's lines of the company in the current folder: none but the
+// opening bills dated outside the year, and the cash in hand (the cash
+// account's opening debit plus its lines) never below zero at the end of
+// any day. Empty: all well; else each fault.
+std::vector<std::string> dates_and_cash_faults(const std::string& folder) {
+  const rt::Date start = rt::Date::from_ymd(2025, 4, 1), end = rt::Date::from_ymd(2026, 3, 31);
+  std::vector<std::string> faults;
+  std::map<rt::Date, double> cash_moves;
+  dbf::Table g;
+  if (!g.open(folder + "/GRLEDGER.DBF", {.shared = true, .read_only = true})) return {"no ledger"};
+  for (g.go_top(); !g.eof(); g.skip()) {
+    if (g.deleted()) continue;
+    const std::string number = g.field_get("GLVHNO").str();
+    const rt::Date d = g.field_get("GLDATE").as_date();
+    const bool opening_bill = !number.empty() && number[0] == ' ' && text(g, "GLVTSERIES") != "CB";
+    if (!opening_bill && (d < start || end < d))
+      faults.push_back("line " + text(g, "GLVTSERIES") + "-" + util::trim(number) + " is dated " + d.dtos());
+    if (text(g, "GLACISNO") == "CASH") cash_moves[d] -= num(g, "GLAMOUNT");
+  }
+  dbf::Table a;
+  if (!a.open(folder + "/ACCOUNT.DBF", {.shared = true, .read_only = true})) return {"no accounts"};
+  double held = 0;
+  for (a.go_top(); !a.eof(); a.skip())
+    if (text(a, "ACISNO") == "CASH") held = -num(a, "ACOPBAL");
+  for (const auto& [d, in] : cash_moves) {
+    held += in;
+    if (held < -0.005) faults.push_back("the cash in hand is " + std::to_string(held) + " on " + d.dtos());
+  }
+  return faults;
+}
+
+// Receipts and payments fall within the year; the cash book never pays
+// out more cash than came in.
+TEST_F(SampleCompany, NothingIsPaidBeforeTheYearAndTheCashNeverRunsOut) {
+  ASSERT_TRUE(summary_.ok) << summary_.error;
+  EXPECT_EQ(dates_and_cash_faults(data()), std::vector<std::string>{});
+}
+
 // The ledger's lines of one voucher, in serial order.
 struct LedgerLine {
   std::string serial, account, reference;

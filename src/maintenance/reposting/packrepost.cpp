@@ -202,7 +202,12 @@ struct SlipPasses {
       const long want_no = whole(pk, "PKSTSEQNO");
       const std::string want_series = text_at(pk, "PKSTSERIES");
       const Date want_date = date_at(pk, "PKDATE");
-      const bool restamp = (whole(st, "STSEQNO") != want_no || text_at(st, "STSERIES") != want_series) &&
+      // A stock line is restamped only when both its entry number and its
+      // series differ from the packing line's link. One that differs in one
+      // of them is left as the converted document wrote it: the relinking
+      // below then gives the packing line that document's number, so a
+      // stale link never moves a document's stock line to another document.
+      const bool restamp = whole(st, "STSEQNO") != want_no && text_at(st, "STSERIES") != want_series &&
                            (!util::is_blank(kind) || want_no != 0);
       const bool redate = date_at(st, "STDATE") != want_date;
       if (!restamp && !redate) continue;
@@ -265,15 +270,18 @@ struct SlipPasses {
   }
 
   // The own "K" lines: redundant beside a converted line, or orphaned.
+  // Every one is looked at, a second own line of the same item as well.
   void own_lines_left() {
-    std::vector<StockRow> own;
-    for (const auto& [key, recno] : look.by_document)
-      if (std::get<0>(key) == "K") {
-        st.GOTO(recno);
-        own.push_back(row_of(st));
-      }
-    for (const StockRow& r : own) {
-      if (!in_range(r.date)) continue;
+    std::vector<std::int64_t> recnos;
+    for (const StockRow& r : look.rows)
+      if (r.sr == "K") recnos.push_back(r.recno);
+    std::sort(recnos.begin(), recnos.end());
+    recnos.erase(std::unique(recnos.begin(), recnos.end()), recnos.end());
+    for (std::int64_t recno : recnos) {
+      st.GOTO(recno);
+      if (st.DELETED()) continue;
+      const StockRow r = row_of(st);
+      if (r.sr != "K" || !in_range(r.date)) continue;
       if (pk.SEEK(Usual(packing_key(r.series, r.seqno, r.oseqno))) && !pk.DELETED()) {
         if (link_complete(pk)) remove_stock(r, "its packing line was converted");
       } else if (ph.SEEK(Usual(r.series + zero_filled(r.seqno))) && !ph.DELETED()) {

@@ -277,7 +277,7 @@ std::string packing_error_text(const std::vector<std::string>& entries) {
 
 bool show_entries_to_check(const rt::Array& entries) {
   std::vector<std::string> list;
-  for (std::size_t i = 0; i < entries.size(); ++i)
+  for (std::size_t i = 1; i <= entries.size(); ++i)
     if (entries[i].is_string()) list.push_back(entries[i].str());
   const std::string path = util::DEFAULTDIR("ChkPkST.PRN");
   if (os::write_file_atomic(os::native_path(path), packing_error_text(list)) != 0) {

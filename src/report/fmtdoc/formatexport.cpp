@@ -227,6 +227,9 @@ std::string write_export_table(const std::string& folder, const std::vector<Stor
 std::string export_format(util::TableServer& formats, std::string_view type, long id, std::string_view path,
                           std::string_view file_name, bool* reported, ExportLayout layout) {
   if (reported) *reported = false;
+  // The text file is written in the folder given and nowhere else.
+  if (!util::trim(file_name).empty())
+    if (std::string fault = util::plain_file_name_fault(file_name); !fault.empty()) return fault;
   const std::string folder = export_folder(path);
   if (util::MAKEDIR(folder.substr(0, folder.size() - 1)) != 0) {
     if (reported) *reported = true;  // the folder's box has been shown

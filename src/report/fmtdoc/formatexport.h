@@ -80,9 +80,11 @@ std::string write_whole_file(const std::string& path, std::string_view bytes);
 std::string write_export_table(const std::string& folder, const std::vector<StoredRow>& rows);
 
 // The export of format `id` of the current company into `path`: the table
-// when `file_name` is blank, else the text file. Empty when done, else the
-// message to show (the folder that could not be made, the file that could
-// not be written); `reported` tells that the box was shown already.
+// when `file_name` is blank, else the text file, which must be a plain name
+// in that folder (util::plain_file_name_fault; a name that would leave the
+// folder writes nothing). Empty when done, else the message to show (the
+// name refused, the folder that could not be made, the file that could not
+// be written); `reported` tells that the box was shown already.
 std::string export_format(util::TableServer& formats, std::string_view type, long id, std::string_view path,
                           std::string_view file_name, bool* reported = nullptr,
                           ExportLayout layout = ExportLayout::Sections);
