@@ -156,7 +156,7 @@ TEST_F(GeneratedVouchers, TwoProcessesWritingOneSeriesGetDistinctNumbers) {
 TEST_F(GeneratedVouchers, TheJournalTypeIsTheFirstPlainTypeNamedJournal) {
   {
     auto t = data::accounting::open_declared("VNTYPE");
-    add(*t, {{"VTSERIES", Usual("JR ")}, {"VTNAME", Usual("JOURNAL WITH BLOCK")}, {"VTWBLOCK", Usual("X")}});
+    add(*t, {{"VTSERIES", Usual("JR ")}, {"VTNAME", Usual("JOURNAL WITH BLOCK")}, {"VTBLOCK", Usual("X")}});
     add(*t, {{"VTSERIES", Usual("JN ")}, {"VTNAME", Usual("JRNL")}});
     add(*t, {{"VTSERIES", Usual("JV ")}, {"VTNAME", Usual("Journal Voucher")}});
     add(*t, {{"VTSERIES", Usual("JW ")}, {"VTNAME", Usual("Second Journal")}});

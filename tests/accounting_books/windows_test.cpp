@@ -88,6 +88,39 @@ TEST_F(BookWindows, ANewVoucherTypeStartsWithItsDefaultsAndHoldsItsCodeApartFrom
   f.TBCANCEL();
 }
 
+// What the status line says of each control of the voucher-type form.
+TEST_F(BookWindows, TheVoucherTypeFormsControlsDescribeThemselves) {
+  ui::TBTABLE& list = open_list("VNTYPEBROWSER");
+  list.TBADD();
+  VNTYPEWINDOW& f = form<VNTYPEWINDOW>(list);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MVTNAME", "Voucher Type (Master)"},
+      {"MVTSERIES", "Voucher Type Code"},
+      {"MVTACISNO", "Master A/c (Voucher Type)"},
+      {"MVTACNAME", "Master A/c (Voucher Type)"},
+      {"MVTSTDPART", "Default Narration (Voucher Type)"},
+      {"MVTSTDEPART", "Entry Narration (Voucher Type)"},
+      {"MVTACDRCRFL", "Debit Master A/c (Voucher Type)"},
+      {"MVTACEDITFL", "Edit Master A/c (Voucher Type)"},
+      {"MVTPARTCONT", "Carry Narration"},
+      {"MVTCREDITDY", "Credit Days (Voucher Type)"},
+      {"GROUPBOX1", "Print Narration"},
+      {"MVTPRNPART", "Print Narration"},
+      {"MVTPRNEPART", "Print Narration"},
+      {"MVTWBLOCK", "Code Block"},
+      {"MVTRVPROMPT", "Reference Voucher No (Voucher Type)"},
+      {"MVTRVTYPEC", "Reference Voucher No (Voucher Type)"},
+      {"MVTRVTYPEN", "Reference Voucher No (Voucher Type)"},
+      {"MVTRVDEC", "Reference Voucher No (Voucher Type)"},
+  };
+  for (const auto& [name, text] : cases) {
+    gui::Control* c = f.control(Symbol(name));
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->description(), text) << name;
+  }
+  f.TBCANCEL();
+}
+
 TEST_F(BookWindows, ASeriesInUseKeepsItsDebitFlagAndCannotBeDeleted) {
   add_row("VNTYPE", {{"VTSERIES", Usual("RC ")}, {"VTNAME", Usual("RECEIPT")}, {"VTACISNO", Usual("C1")},
                      {"VTACDRCRFL", Usual(true)}, {"VTRVTYPE", Usual("C")}});

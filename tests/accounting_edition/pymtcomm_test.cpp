@@ -43,6 +43,14 @@ class Commission : public test::AccountingTables {
     g->CLOSE();
     link("BR " + std::string(voucher) + "\x80\x81", bill_line, -amount);
   }
+  // A customer line of the memo posting's voucher of the 5th of April.
+  void memo_line(const std::string& serial, const std::string& reference) {
+    auto g = open<data::accounting::GRLEDGER>();
+    test::add(*g, {{"GLVTSERIES", Usual("1CW")}, {"GLVHNO", Usual("250405")}, {"GLISNO", Usual(serial)},
+                   {"GLDATE", Usual(test::ymd(2025, 4, 5))}, {"GLAMOUNT", Usual(-1000.0)},
+                   {"GLREFVNO", Usual(reference)}});
+    g->CLOSE();
+  }
   void link(const std::string& from, const std::string& to, double amount) {
     data::OpenedTable<data::accounting::LINK> t;
     test::add(*t, {{"LINKGLSR", Usual(from.substr(0, 3))}, {"LINKGLVN", Usual(from.substr(3, 6))},
@@ -67,12 +75,52 @@ TEST_F(Commission, TheMemoLineKeyIsTheDayPostingsSerial) {
   CommissionBill invoice = memo(1000);
   invoice.kind = "I";
   EXPECT_EQ(*accounting::edition::commission_line_key(invoice), std::string("1IW001234\x80\x81"));
-  CommissionBill past = memo(1000);
-  past.number = 3000;  // 129 + 30 + 100 passes 254
-  past.memo_serial_plus_100 = true;
-  std::string why;
-  EXPECT_FALSE(accounting::edition::commission_line_key(past, &why));
-  EXPECT_FALSE(why.empty());
+  // 129 + 30 + 100 passes 254; 129 + 25 + 100 is 254, which the posting
+  // keeps for adjustment lines: neither memo keeps the number it asks for.
+  for (long number : {3000L, 2512L}) {
+    CommissionBill past = memo(1000);
+    past.number = number;
+    past.memo_serial_plus_100 = true;
+    std::string why;
+    EXPECT_FALSE(accounting::edition::commission_line_key(past, &why)) << number;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+// Where the day's posting moved a memo's customer line, the payments are
+// found on the line that carries the memo's bill reference.
+TEST_F(Commission, AMovedMemoLineIsFoundByItsReference) {
+  memo_line("\x8d\xa3", "CW101234");  // memo 101234 took the number 1234 asks for
+  struct Case {
+    long number;
+    bool plus_100;
+    const char* posted_at;
+    const char* voucher;
+  } cases[] = {
+      {2512, true, "\x81\x80", "000011"},   // asks for Chr(254)
+      {3000, true, "\x81\x81", "000012"},   // asks past Chr(254)
+      {1234, false, "\x8d\xa4", "000013"},  // its number was taken
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    CommissionBill b = memo(1000);
+    b.number = c.number;
+    b.memo_serial_plus_100 = c.plus_100;
+    const std::string line = std::string("1CW250405") + c.posted_at;
+    memo_line(c.posted_at, "CW" + std::string(6 - std::to_string(c.number).size(), '0') + std::to_string(c.number));
+    paid(line, c.voucher, 10, 600);
+    {
+      data::OpenedTable<data::accounting::GRLEDGER> ledger(data::OpenAs{.order = Usual("GL_SR")});
+      EXPECT_EQ(accounting::edition::memo_line_in_ledger(*ledger, b), line);
+    }
+    EXPECT_DOUBLE_EQ(commission(b), 12);
+  }
+  // A memo without a customer line has nothing linked: the whole bill earns the last percentage.
+  CommissionBill unposted = memo(1000);
+  unposted.number = 3100;
+  unposted.memo_serial_plus_100 = true;
+  unposted.percent[3] = 1;
+  EXPECT_DOUBLE_EQ(commission(unposted), 10);
 }
 
 TEST_F(Commission, EachPaymentEarnsThePercentageOfItsDays) {

@@ -209,6 +209,24 @@ TEST_F(SmallCompany, PeriodBalancesAreTheMovementOrTheBalanceAndLeaveStockOut) {
   EXPECT_EQ(moved.date, d(2025, 3, 31));
 }
 
+// A balance sheet's figure is the opening balance and the lines of the year:
+// a line left in the ledger from before the year's first day is already in
+// the opening balance, and one dated after the statement date is not yet in it.
+TEST_F(SmallCompany, BalanceFiguresCountOnlyTheLinesOfThePeriod) {
+  line("JV ", "000004", "\x80\x81", "CAP", d(2024, 3, 25), 500);
+  line("JV ", "000004", "\x80\x82", "BANK", d(2024, 3, 25), -500);
+  line("JV ", "000005", "\x80\x81", "CAP", d(2025, 4, 2), 40);
+  line("JV ", "000005", "\x80\x82", "BANK", d(2025, 4, 2), -40);
+  auto a = open<data::accounting::ACCOUNT>("AC_SR");
+  auto gl = open<GRLEDGER>("GL_DV");
+  auto sc = open<data::accounting::SCHEDULE>("SC_SR");
+  const auto held = accounting::trialbal::period_balances(d(2024, 4, 1), d(2025, 3, 31), false, *a, *gl, sc.get(), 3, 4);
+  ASSERT_TRUE(held.find("CAP") && held.find("BANK"));
+  EXPECT_DOUBLE_EQ(held.find("CAP")->amount, 1200);
+  EXPECT_DOUBLE_EQ(held.find("BANK")->amount, -1300);
+  EXPECT_DOUBLE_EQ(held.find("SALES")->amount, 1000);
+}
+
 TEST_F(SmallCompany, TheSharedColumnsAreWrittenFromTheRunsOwnFigures) {
   {
     // A stale figure in a stock account and a sub-schedule without its code.

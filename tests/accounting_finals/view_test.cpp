@@ -125,6 +125,7 @@ struct Opened {
   double closing = 0, opening = 0;
   bool compare = false;
   bool tables_open = false;
+  double figure = 0;  // the figure of account A001 the statement computed
 };
 
 class StatementView : public test::AccountingTables {
@@ -157,6 +158,7 @@ class StatementView : public test::AccountingTables {
       o.compare = st.COMPLASTYEAR;
       o.tables_open = st.ACCOUNT && st.ACCOUNT->USED() && st.GRLEDGER && st.GRLEDGER->USED() && st.SCHEDULE &&
                       st.SCHEDULE->USED();
+      if (const auto* a = st.figures.find("A001")) o.figure = a->amount;
       opened_.push_back(o);
     };
     account_statement_opener() = [this](gui::Window*, const std::string& code, Date from, Date upto) {
@@ -399,6 +401,37 @@ TEST_F(StatementView, AStatementGridsRowsOpenTheirViewsForTheStatementsOwnPeriod
   EXPECT_EQ(opened_[2].reponame, "Trading Account for the period From " + d(2024, 10, 1).dtoc() + " Upto " +
                                      d(2025, 3, 31).dtoc());
 
+}
+
+// A fund flow shows the year's movements: its schedule lines open the
+// movements of their accounts, a balance sheet's the balances.
+TEST_F(StatementView, AFundFlowsScheduleLineOpensTheSchedulesMovementsABalanceSheetsItsBalances) {
+  folder_.rows<data::accounting::SCHEDULE>(
+      {{{"SCISNO", Usual(12L)}, {"SCNAME", Usual("FIXED ASSETS")}, {"SCCODE", Usual("B")}}});
+  folder_.rows<data::accounting::ACCOUNT>({{{"ACISNO", Usual("A001")},
+                                            {"ACNAME", Usual("FURNITURE")},
+                                            {"ACSCISNO", Usual(12L)},
+                                            {"ACOPBAL", Usual(-1000.0)}}});
+  folder_.rows<data::accounting::GRLEDGER>({{{"GLVTSERIES", Usual("JV ")},
+                                             {"GLVHNO", Usual("000001")},
+                                             {"GLISNO", Usual("\x80\x81")},
+                                             {"GLACISNO", Usual("A001")},
+                                             {"GLDATE", Usual(d(2024, 6, 1))},
+                                             {"GLAMOUNT", Usual(-250.0)}}});
+  struct Case {
+    const char* code;
+    double figure;
+  } cases[] = {{"F", -250}, {"B", -1250}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    opened_.clear();
+    BALANCELSHEET& v = open(c.code, side({}), side({line("FIXED ASSETS", "", "12")}));
+    double_click(v, *v.second_grid(), 1);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].what, "schedule");
+    EXPECT_EQ(opened_[0].schedule, 12);
+    EXPECT_DOUBLE_EQ(opened_[0].figure, c.figure);
+  }
 }
 
 TEST_F(StatementView, ATrialBalancesScheduleViewLeavesTheStockAtZeroAndRunsForTheYearToItsDate) {

@@ -351,23 +351,44 @@ class InterestPrints : public InterestCompany {
   std::shared_ptr<report::CaptureDevice> capture_ = std::make_shared<report::CaptureDevice>();
 };
 
-TEST_F(InterestPrints, TheStatementsTotalsEqualTheStoredTotals) {
+// On the monthly basis a row prints the day product (balance times days,
+// not divided by 30) and that product over 30 times the rate, unrounded;
+// the stored total interest is the calculation's own.
+TEST_F(InterestPrints, AMonthlyStatementPrintsDayProductsAndTheirUnroundedInterest) {
   const long n = monthly_calculation();
   auto h = accounting::masters::open_master_table("IHEADER", "IH_SR", true);
   h->GOTOP();
-  const double product = test::number(*h, "IHPRODUCT"), interest = test::number(*h, "IHINTEREST");
+  const double stored_product = test::number(*h, "IHPRODUCT");
   h->CLOSE();
   const auto out = statement(n, 2);
   ASSERT_GE(line_of(out, "ASHA MEDICALS,PUNE"), 0) << ::testing::PrintToString(out);
   const int opening = line_of(out, "Opening Balance");
   ASSERT_GE(opening, 0);
   EXPECT_NE(out[opening].find("By Opening Balance"), std::string::npos) << out[opening];
+  const std::vector<Stored> rows = stored(n);
+  ASSERT_EQ(rows.size(), 3u);
+  double products = 0, interests = 0;
+  for (const Stored& r : rows) {
+    const double product = r.balance * static_cast<double>(r.days);
+    const double interest = product / 30 * r.rate / 100;
+    products += product;
+    interests += interest;
+    const std::string p = util::trim(util::TRANSFORMZ(product, "9999999999999"));
+    const std::string i = util::trim(util::TRANSFORMZ(interest, "9999999999.99"));
+    const bool printed = std::any_of(out.begin(), out.end(), [&](const std::string& l) {
+      return l.find(" " + p + " ") != std::string::npos && l.find(" " + i) != std::string::npos;
+    });
+    EXPECT_TRUE(printed) << "product " << p << " interest " << i << "\n" << ::testing::PrintToString(out);
+  }
+  // The opening 1000.00 Cr stands 11 days: 11000, where the calculation stored 367.
+  EXPECT_DOUBLE_EQ(rows[0].balance * rows[0].days, 11000);
+  EXPECT_NE(products, stored_product);
   const int total = line_of(out, "Total");
   ASSERT_GT(total, opening) << ::testing::PrintToString(out);
-  EXPECT_NE(out[total].find(util::trim(util::TRANSFORMZ(product, "9999999999999"))), std::string::npos)
-      << out[total] << " product " << product;
-  EXPECT_NE(out[total].find(util::trim(util::TRANS(Usual(interest), "9999999999.99"))), std::string::npos)
-      << out[total] << " interest " << interest;
+  EXPECT_NE(out[total].find(util::trim(util::TRANSFORMZ(products, "9999999999999"))), std::string::npos)
+      << out[total];
+  EXPECT_NE(out[total].find(util::trim(util::TRANSFORMZ(interests, "9999999999.99"))), std::string::npos)
+      << out[total];
   // The 132-column layout has no closing rate row.
   EXPECT_EQ(line_of(out, "Rate of Interest :"), -1);
 }

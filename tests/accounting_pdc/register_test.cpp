@@ -85,14 +85,15 @@ class ChequeRegisters : public ::testing::Test {
     ASSERT_TRUE(s->COMMITANDUNLOCK());
     s->CLOSE();
   }
-  void cheque(const char* series, long entry, bool presented = false) {
+  void cheque(const char* series, long entry, bool presented = false, const char* type = "B", double rebate = 0,
+              double interest = 0) {
     add("PDCHDR", {{"PDCSR", Usual(series)}, {"PDCSEQNO", Usual(entry)}, {"PDCDATE", Usual(ymd(2024, 6, 1))},
                    {"PDCACISNO", Usual("R12")}, {"PDCAMTRECD", Usual(600.0)}, {"PDCCHQNO", Usual("123456")},
-                   {"PDCCHQDT", Usual(ymd(2024, 7, 1))}, {"PDCBANK", Usual("STATE BANK")}, {"PDCTYPE", Usual("B")},
-                   {"PDCPRESENT", Usual(presented)}});
+                   {"PDCCHQDT", Usual(ymd(2024, 7, 1))}, {"PDCBANK", Usual("STATE BANK")}, {"PDCTYPE", Usual(type)},
+                   {"PDCREBATE", Usual(rebate)}, {"PDCINTR", Usual(interest)}, {"PDCPRESENT", Usual(presented)}});
   }
   // A line of 600.00 of the receipt against the bill SS 10, saved as the form saves it.
-  void allocate(long entry) {
+  void allocate(long entry, double rebate = 0, double interest = 0) {
     data::OpenedTable<data::accounting::GRLEDGER> ledger(data::OpenAs{.order = Usual("GL_SR")});
     data::OpenedTable<data::DBFSERVER> links(data::create_table(rt::Symbol("LINK"), data::unopened()),
                                              data::OpenAs{.order = Usual("LINK_SR")});
@@ -102,6 +103,8 @@ class ChequeRegisters : public ::testing::Test {
     l.bill_line = accounting::kMainLine;
     l.bill_no = 10;
     l.received = 600;
+    l.rebate = rebate;
+    l.interest = interest;
     BillHold held(*ledger);
     ASSERT_EQ(held.take({bill_key(l)}), "");
     ASSERT_TRUE(write_cheque_lines("Rp ", entry, {l}, *ledger, held, *links));
@@ -269,6 +272,37 @@ TEST_F(ChequeRegisters, ChangingASavedChequeRewritesItsHeaderOnly) {
   for (d->GOTOP(); !d->EOF_(); d->SKIP(1)) ++lines;
   d->CLOSE();
   EXPECT_EQ(lines, 1);
+}
+
+// The form is kept between entries: the bill lines shown for one cheque must
+// not reach the rebate and interest of an "Others" cheque opened next.
+TEST_F(ChequeRegisters, AnOthersChequeKeepsItsStoredRebateAndInterestAfterABillByBillOne) {
+  cheque("Rp ", 1, false, "B", 20, 5);
+  allocate(1, 20, 5);
+  cheque("Rp ", 2, false, "O", 7, 3);
+  PDCBROWSER& receipts = open("PDCRECEIPTBROWSER");
+  stand_on(receipts, 1);
+  receipts.TBMODIFY();
+  auto* form = dynamic_cast<PDCHDRWINDOW*>(receipts.TBWINDOW.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->lines()->COUNT(), 1);
+  EXPECT_EQ(form->value("PDCREBATE").as_double(), 20);
+  host_.answer_box(gui::id::YES);
+  form->TBCANCEL();
+
+  stand_on(receipts, 2);
+  receipts.TBMODIFY();
+  ASSERT_EQ(receipts.TBWINDOW.get(), form);
+  EXPECT_EQ(form->lines()->COUNT(), 0);
+  EXPECT_EQ(form->TOTREBATE, 0);
+  EXPECT_EQ(form->value("PDCREBATE").as_double(), 7);
+  EXPECT_EQ(form->value("PDCINTR").as_double(), 3);
+  EXPECT_EQ(form->value("PDCAMTCR").as_double(), 604);
+  form->value("PDCCHQDT", Usual(ymd(2024, 8, 1)));
+  EXPECT_TRUE(form->ok_cheque());
+  EXPECT_EQ(headers("PDCREBATE"), (std::vector<std::string>{"20", "7"}));
+  EXPECT_EQ(headers("PDCINTR"), (std::vector<std::string>{"5", "3"}));
+  EXPECT_EQ(linked(), 600 + 20 - 5);  // the first cheque's line, rebate and interest as they were
 }
 
 TEST_F(ChequeRegisters, DeletingThroughTheFormGivesTheBillItsAmountBack) {

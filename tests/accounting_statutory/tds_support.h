@@ -57,9 +57,12 @@ class TdsBooks : public AccountingTables {
     AccountingTables::TearDown();
   }
 
-  void voucher_type(const char* series, const char* name, const char* block = "") {
-    folder_.rows<data::accounting::VNTYPE>(
-        {{{"VTSERIES", rt::Usual(series)}, {"VTNAME", rt::Usual(name)}, {"VTWBLOCK", rt::Usual(block)}}});
+  // `block` is the document block (VTBLOCK), `window_block` the browser block (VTWBLOCK).
+  void voucher_type(const char* series, const char* name, const char* block = "", const char* window_block = "") {
+    folder_.rows<data::accounting::VNTYPE>({{{"VTSERIES", rt::Usual(series)},
+                                             {"VTNAME", rt::Usual(name)},
+                                             {"VTBLOCK", rt::Usual(block)},
+                                             {"VTWBLOCK", rt::Usual(window_block)}}});
   }
   void clear_voucher_types() {
     auto t = open<data::accounting::VNTYPE>();

@@ -166,12 +166,15 @@ TEST_F(TdsPostingTest, TheSeriesIsTheFirstUnblockedTypeNamedJournal) {
   const TdsPosting none = post_tds_voucher(entry(100, 0, 0));
   EXPECT_TRUE(none.no_journal_type);
   EXPECT_EQ(none.reason, std::string(kNoJournalType));
+  // A type with a document block is a document kind's, not a journal; a
+  // browser block alone does not make it one.
   voucher_type("JR ", "JRNL");
-  voucher_type("JB ", "JOURNAL OF BANK", "{|| OpenBrowser('X')}");
+  voucher_type("JB ", "JOURNAL OF BANK", "{||rhhdr(Val(GRLEDGER->GLREFVNO))}", "{|| OpenBrowser('X')}");
+  voucher_type("JW ", "Journal Window", "", "{|| OpenBrowser('Y')}");
   voucher_type("JN ", "Journal Voucher");
   voucher_type("JZ ", "JOURNAL");
   EXPECT_TRUE(post_tds_voucher(entry(100, 0, 0)).no_journal_type == false);
-  EXPECT_EQ(lines("JN ", "000001").size(), 2u);
+  EXPECT_EQ(lines("JW ", "000001").size(), 2u);
   EXPECT_EQ(headers(), 1);
 }
 

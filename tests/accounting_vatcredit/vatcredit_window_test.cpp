@@ -125,19 +125,32 @@ TEST_F(VatCreditList, ARowFailingACheckIsNotWrittenAndTheFieldGetsTheFocus) {
   put(f, "MVSMONTHAMT", Usual(0.0));
   EXPECT_EQ(f.TBVALIDATERECORD(false), "Empty Amount");
   EXPECT_EQ(f.focused(), f.control(rt::Symbol("MVSMONTHAMT")));
-  put(f, "MVSMONTHAMT", Usual(100.0));
-  EXPECT_EQ(f.TBVALIDATERECORD(false), "Invalid Months");
-  EXPECT_EQ(f.focused(), f.control(rt::Symbol("MVSMONTHS")));
-  put(f, "MVSMONTHS", Usual(6L));
-  put(f, "MVSDATEUPTO", Usual(d(2008, 3, 1)));
-  EXPECT_EQ(f.TBVALIDATERECORD(false), "Invalid Date");
-  EXPECT_EQ(f.focused(), f.control(rt::Symbol("MVSDATEUPTO")));
-  host_.answer_box(gui::id::OK, "Invalid Date");
+  host_.answer_box(gui::id::OK, "Empty Amount");
   EXPECT_FALSE(f.TBOK());
   data::OpenedTable<data::accounting::VATSUM> t;
   ASSERT_TRUE(t);
   t->GOTOP();
   EXPECT_TRUE(t->EOF_());
+}
+
+// Months and the last day are not checked: a part typed by hand over 0
+// months, with a span that ends before it starts, is written as entered.
+TEST_F(VatCreditList, ARowWithoutMonthsOrWithAnEarlyLastDayIsWritten) {
+  VATCREDITWINDOW& f = add();
+  put(f, "MVSDESC", Usual("Opening stock"));
+  put(f, "MVSTOTALAMT", Usual(600.0));
+  put(f, "MVSMONTHS", Usual(0L));
+  put(f, "MVSMONTHAMT", Usual(100.0));
+  put(f, "MVSDATEUPTO", Usual(d(2008, 3, 1)));
+  EXPECT_EQ(f.TBVALIDATERECORD(false), "");
+  EXPECT_TRUE(f.TBOK());
+  data::OpenedTable<data::accounting::VATSUM> t;
+  ASSERT_TRUE(t);
+  t->GOTOP();
+  ASSERT_FALSE(t->EOF_());
+  EXPECT_DOUBLE_EQ(t->FIELDGET(Usual("VSMONTHS")).as_double(), 0);
+  EXPECT_DOUBLE_EQ(t->FIELDGET(Usual("VSMONTHAMT")).as_double(), 100);
+  EXPECT_EQ(t->FIELDGET(Usual("VSDATEUPTO")).as_date(), d(2008, 3, 1));
 }
 
 // ---- the drill-down --------------------------------------------------------

@@ -62,9 +62,11 @@ TEST(VatCredit, RecordChecksInOrder) {
       {"a total over 0 months", [](CreditEntry& e) { e.months = 0, e.monthly = 0; }, CreditField::Monthly,
        "Empty Amount"},
       {"no first date", [](CreditEntry& e) { e.from = Date(); }, CreditField::From, "Empty Date"},
-      {"months below 1", [](CreditEntry& e) { e.months = -2; }, CreditField::Months, "Invalid Months"},
-      {"a span ending before it starts", [](CreditEntry& e) { e.upto = d(2008, 3, 31); }, CreditField::Upto,
-       "Invalid Date"},
+      // Months, the last day and the signs are not checked.
+      {"a part typed over 0 months", [](CreditEntry& e) { e.months = 0; }, CreditField::None, ""},
+      {"months below 1", [](CreditEntry& e) { e.months = -2; }, CreditField::None, ""},
+      {"a span ending before it starts", [](CreditEntry& e) { e.upto = d(2008, 3, 31); }, CreditField::None, ""},
+      {"negative amounts", [](CreditEntry& e) { e.total = -36000, e.monthly = -1000; }, CreditField::None, ""},
       {"the first check wins", [](CreditEntry& e) { e.date = Date(), e.description = ""; }, CreditField::Date,
        "Empty Date"},
   };

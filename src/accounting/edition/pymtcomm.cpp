@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounting/posting/dayvoucher.h"
 #include "data/accounting/fields.h"
 #include "data/inventory/common.h"
 #include "platform/runtime/functions.h"
@@ -12,6 +13,7 @@
 namespace quim::accounting::edition {
 
 using data::DBFSERVER;
+using data::accounting::padded;
 using rt::Usual;
 
 namespace {
@@ -37,26 +39,50 @@ double percentage(const CommissionBill& b, long days) {
   return b.percent[3];
 }
 
+std::string memo_voucher_key(const CommissionBill& b) {
+  return padded(day_voucher_series(b.company, b.series), 3) + day_voucher_number(b.date);
+}
+
 }  // namespace
 
 std::optional<std::string> commission_line_key(const CommissionBill& b, std::string* why) {
   const std::string digits = six_digits(b.number);
   if (b.kind == "C") {
-    const int first = 129 + std::stoi(digits.substr(2, 2)) + (b.memo_serial_plus_100 ? 100 : 0);
-    const int second = 129 + std::stoi(digits.substr(4, 2));
-    if (first > 254) {
-      if (why) *why = "Cash memo " + digits + " has no line serial in the day's posting.";
+    const std::string serial = memo_line_serial(b.number, b.memo_serial_plus_100);
+    if (serial.empty()) {
+      if (why) *why = "Cash memo " + digits + " has no line number of its own in the day's posting.";
       return std::nullopt;
     }
-    return b.company + "C" + b.series + b.date.dtos().substr(2) + static_cast<char>(first) +
-           static_cast<char>(second);
+    return memo_voucher_key(b) + serial;
   }
   return b.company + b.kind + b.series + digits + "\x80\x81";
 }
 
+std::optional<std::string> memo_line_in_ledger(DBFSERVER& ledger, const CommissionBill& b) {
+  const std::string reference = memo_bill_reference(memo_bill_prefix(b.company), b.series, b.number);
+  auto carries_memo = [&] { return util::trim(text_at(ledger, "GLREFVNO")) == reference; };
+  auto key_here = [&] { return text_at(ledger, "GLVTSERIES") + text_at(ledger, "GLVHNO") + text_at(ledger, "GLISNO"); };
+  if (const std::optional<std::string> asked = commission_line_key(b); asked && ledger.SEEK(Usual(*asked)) && carries_memo())
+    return asked;
+  const std::string voucher = memo_voucher_key(b);
+  ledger.SEEK(Usual(voucher), Usual(true));
+  for (; !ledger.EOF_() && key_here().substr(0, voucher.size()) == voucher; ledger.SKIP(1))
+    if (carries_memo()) return key_here();
+  return std::nullopt;
+}
+
 std::optional<double> GETPYMTCOMM(DBFSERVER& links, DBFSERVER& ledger, const CommissionBill& b, std::string* why) {
-  const std::optional<std::string> key = commission_line_key(b, why);
-  if (!key) return std::nullopt;
+  std::optional<std::string> key;
+  if (b.kind == "C") {
+    // A memo without a customer line (paid at the counter, or not posted)
+    // has nothing linked to it: the whole bill is unpaid.
+    key = memo_line_in_ledger(ledger, b);
+    if (!key) key = commission_line_key(b);
+    if (!key) return b.amount * b.percent[3] / 100;
+  } else {
+    key = commission_line_key(b, why);
+    if (!key) return std::nullopt;
+  }
   const rt::Date base = b.from_bill_date || b.due.empty() || b.due < b.date ? b.date : b.due;
   double commission = 0, collected = 0;
   links.SETORDER(Usual("LINKD_SR"));

@@ -321,9 +321,11 @@ bool BALANCELSHEET::SHOWLSTATEMENTDETAIL(ui::TBBROWSER* grid) {
     SHOWACSTATEMENT(shell, code, DATEFROM, DATEUPTO);
     return true;
   }
+  // A trading, profit and loss or fund flow statement shows the period's
+  // movements, a balance sheet the balances: its schedules print the same.
   if (d == ViewDrill::Schedule || d == ViewDrill::ScheduleThenProfitLoss || d == ViewDrill::ScheduleThenTrading)
     show_schedule_print(shell, leading_number(line.schedule), DATEFROM, DATEUPTO, DrillStock{CCLBAL, COPBAL},
-                        F_CODE != "B");
+                        F_CODE != "B" || LFUNDFLOW);
   const bool pl = d == ViewDrill::ProfitLoss || d == ViewDrill::ScheduleThenProfitLoss;
   const bool tr = d == ViewDrill::Trading || d == ViewDrill::ScheduleThenTrading;
   if (!pl && !tr) return true;

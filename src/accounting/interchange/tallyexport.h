@@ -12,6 +12,10 @@
 //  - A series code's "/", "\" and ".." never reach the file name's folder
 //    part: they become "_".
 //  - An empty folder is refused before anything is written.
+//  - A receipt or deposit series ("RC ", "DP ": the type "Receipt") gets no
+//    invoice export after its vouchers. Its vouchers are already in the
+//    file; a second copy under another REMOTEID would be imported as a
+//    second voucher and book every receipt twice.
 #pragma once
 
 #include <string>

@@ -83,6 +83,12 @@ double line_interest(double product, double rate, std::string_view basis) {
   return round2(product / (annual(basis) ? 365.0 : 1.0) * rate / 100.0);
 }
 
+double statement_product(double balance, long days) { return balance * static_cast<double>(days); }
+
+double statement_interest(double product, double rate, std::string_view basis) {
+  return product / (annual(basis) ? 365.0 : 30.0) * rate / 100.0;
+}
+
 Totals calculate(std::vector<Line>& lines, std::string_view basis, std::string_view entry_type, Date upto) {
   Totals t;
   double running = 0;

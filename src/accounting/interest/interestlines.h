@@ -68,6 +68,13 @@ long line_days(rt::Date date, rt::Date next, std::string_view basis);
 // The rounded product and interest of one line (see the promises).
 double line_product(double balance, long days, std::string_view basis);
 double line_interest(double product, double rate, std::string_view basis);
+// The figures the interest statement prints for one line: the day product
+// (balance times days, on either basis) and its interest (over 365 days a
+// year on basis "A", over 30 days a month on any other) times the rate
+// over 100, neither rounded. Their column totals may differ by rounding
+// from the calculation's stored totals.
+double statement_product(double balance, long days);
+double statement_interest(double product, double rate, std::string_view basis);
 
 struct Totals {
   double product = 0, interest = 0;

@@ -253,8 +253,8 @@ bool INTRPRINT::START() {
       r.effective_amount = amount;
       r.days = static_cast<long>(number_at(*IDETAIL, "IDDAYS"));
       r.rate = number_at(*IDETAIL, "IDRATE");
-      r.product = line_product(r.balance, r.days, basis);
-      r.interest = line_interest(r.product, r.rate, basis);
+      r.product = statement_product(r.balance, r.days);
+      r.interest = statement_interest(r.product, r.rate, basis);
       DETAILLINE(r);
     }
   }

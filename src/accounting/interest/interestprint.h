@@ -4,9 +4,11 @@
 // one schedule over a period (INTERESTAMT per account), one line each.
 //
 // Promises:
-//  - A statement row prints the line's effective amount in Eff.Amount and
-//    the same rounded product and interest the calculation added up, so
-//    the column totals equal the calculation's stored totals.
+//  - A statement row prints the line's effective amount in Eff.Amount, the
+//    day product (balance times days, not divided by 30 on the monthly
+//    basis) and its interest, neither rounded (statement_product and
+//    statement_interest); the column totals may differ by rounding from
+//    the calculation's stored totals, which the closing row prints.
 //  - CALCINTEREST refuses to run without a schedule or without a ticked
 //    account, and its parameter window stays open with its values.
 #pragma once

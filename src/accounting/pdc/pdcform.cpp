@@ -348,7 +348,12 @@ void PDCHDRWINDOW::TBFORMAT() {
   if (!ISAPPENDMODE() && LALLOWMODIFY) lines_->USE(Array());
   enable("PDCBANK", is_receipt(MPDCSR));
   CALCPD2TOTAL();
-  UPDATEFOOTER(0, 0, 0, 0, 0);
+  // A stored "Others" cheque has no lines to total: its rebate and interest
+  // stay as stored.
+  if (fixed && rt::text_or_empty(value("PDCTYPE")) == "O")
+    show_footer();
+  else
+    UPDATEFOOTER(0, 0, 0, 0, 0);
   if (ISAPPENDMODE()) NDETAILCOUNT = 0;
   focus("PDCDATE");
   ui::TBFORM::TBFORMAT();
@@ -364,9 +369,11 @@ void PDCHDRWINDOW::HIDESHOW() {
     LISDETAILOPTIONAL = true;
     DISABLEADDBUTTON();
     if (TBDETAILBROWSER) TBDETAILBROWSER->set_enabled(false);
+    // An "Others" cheque has no bill lines; rows the form still shows from
+    // the cheque before go.
+    lines_->USE(Array());
     if (ISAPPENDMODE() || LALLOWMODIFY) {
       // Bills allocated before the switch do not come back.
-      lines_->USE(Array());
       ABILLARRAY = Array();
       LPREPBLARRAY = true;
       TOTBILLAMT = TOTDUEAMT = TOTRECDAMT = TOTREBATE = TOTINTR = 0;

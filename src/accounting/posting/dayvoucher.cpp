@@ -310,7 +310,7 @@ class Builder {
 
     // The customer's line for what is left to pay.
     const double balance = net + (set(s_.OTH_AC) ? adjusted : 0) - cash;
-    const std::string reference = run_.prefix + "C" + std::string(series_) + zero_filled(number);
+    const std::string reference = memo_bill_reference(run_.prefix, series_, number);
     if (balance >= epsilon()) {
       std::string narration = customer_narration(reference, number);
       if (round2(totals.gross - totals.net) != 0)
@@ -434,14 +434,14 @@ class Builder {
   // of range or taken gives way to the next free one.
   std::string customer_key(long number) {
     const std::string s = six_places(number), b = six_places(opener_);
-    long c1 = two_digits(s.substr(2, 2)) + 129;
-    if (b.substr(0, 2) != s.substr(0, 2)) c1 += 100;
-    const long c2 = two_digits(s.substr(4, 2)) + 129;
-    if (c1 > 254)
+    const bool other_hundred = b.substr(0, 2) != s.substr(0, 2);
+    if (two_digits(s.substr(2, 2)) + 129 + (other_hundred ? 100 : 0) > 254)
       util::error_box("Please Note Change in invoice series is out of limit.You will face problems");
+    const std::string asked = memo_line_serial(number, other_hundred);
     // Customer lines use first characters 129 to 253: 254 marks adjustment lines.
     constexpr long kFirst = 129, kLast = 253;
-    const long start = c1 > kLast ? kFirst * 256 + 128 : c1 * 256 + c2;
+    const long start = asked.empty() ? kFirst * 256 + 128
+                                     : static_cast<unsigned char>(asked[0]) * 256 + static_cast<unsigned char>(asked[1]);
     const long span = (kLast - kFirst + 1) * 256;
     for (long step = 0; step < span; ++step) {
       long k = start + step;
@@ -519,10 +519,31 @@ std::size_t DayLines::find(std::string_view account) const {
 }
 
 std::string day_voucher_series(const MemoPostingSettings& s, std::string_view series) {
-  return util::trim(s.sales.PCOMP) + "C" + std::string(series);
+  return day_voucher_series(s.sales.PCOMP, series);
+}
+
+std::string day_voucher_series(std::string_view pcomp, std::string_view series) {
+  return util::trim(pcomp) + "C" + std::string(series);
 }
 
 std::string day_voucher_number(Date date) { return date.dtos().substr(2, 6); }
+
+std::string memo_bill_prefix(std::string_view pcomp) {
+  const std::string p = util::trim(pcomp);
+  return p == "1" ? std::string() : p;
+}
+
+std::string memo_bill_reference(std::string_view prefix, std::string_view series, long number) {
+  return std::string(prefix) + "C" + std::string(series) + zero_filled(number);
+}
+
+std::string memo_line_serial(long number, bool other_hundred) {
+  const std::string s = six_places(number);
+  const long first = two_digits(s.substr(2, 2)) + 129 + (other_hundred ? 100 : 0);
+  const long second = two_digits(s.substr(4, 2)) + 129;
+  if (first > 253) return {};
+  return std::string{static_cast<char>(first), static_cast<char>(second)};
+}
 
 bool at_counter(data::DBFSERVER* counter, long number) {
   return counter && counter->SEEK(Usual("000C" + zero_filled(number)));

@@ -120,8 +120,21 @@ struct DayPosting {
 
 // The voucher series of a memo series: PCOMP + "C" + series.
 std::string day_voucher_series(const MemoPostingSettings& s, std::string_view series);
+std::string day_voucher_series(std::string_view pcomp, std::string_view series);
 // The voucher number of a date: YYMMDD.
 std::string day_voucher_number(rt::Date date);
+// The prefix of a memo's bill reference: empty for principal "1", else PCOMP.
+std::string memo_bill_prefix(std::string_view pcomp);
+// The bill reference a memo's customer line carries: the prefix, "C", the
+// series and the number in six digits.
+std::string memo_bill_reference(std::string_view prefix, std::string_view series, long number);
+// The line number a memo's customer line asks for: Chr(129 + the number's
+// third and fourth digits, plus 100 when its first two digits differ from
+// those of the day's first memo) + Chr(129 + its last two digits). Empty
+// when the first character would pass Chr(253), Chr(254) being kept for
+// adjustment lines: such a line takes the first free number from
+// Chr(129)+Chr(128), as a line whose number is taken takes the next free one.
+std::string memo_line_serial(long number, bool other_hundred);
 // Whether the memo is registered at the cash counter ("000C" + number).
 bool at_counter(data::DBFSERVER* counter, long number);
 

@@ -238,7 +238,7 @@ PostingRunResult CMPOST(const PostingRunRequest& request) {
   if (t.notes) run.note_lines = &*t.notes;
   run.method = rt::make_ref<data::inventory::PMINFO>();
   if (settings.POSTINSPAC) run.salespersons = salesperson_accounts();
-  run.prefix = util::trim(settings.sales.PCOMP) == "1" ? std::string() : util::trim(settings.sales.PCOMP);
+  run.prefix = memo_bill_prefix(settings.sales.PCOMP);
   run.repost = request.repost;
   run.ask = request.ask;
   auto show = [&](const std::string& text) {

@@ -187,8 +187,8 @@ BalanceSnapshot period_balances(Date from, Date upto, bool movement_only, data::
         a.amount = 0;
       else if (movement_only)
         a.amount = round2(ledger.GETREPBALFROM(a.code, upto, from));
-      else
-        a.amount = round2(number_at(accounts, "ACOPBAL") + ledger.GETREPBAL(a.code, upto));
+      else  // lines before `from` are in the opening balance already
+        a.amount = round2(number_at(accounts, "ACOPBAL") + ledger.GETREPBALFROM(a.code, upto, from));
       s.accounts.push_back(std::move(a));
     }
   }

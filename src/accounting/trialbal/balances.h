@@ -90,8 +90,9 @@ void warn_left_out_balances(std::string_view caption, long left_out);
 
 // Every account's report balance for a period: with `movement_only` (the
 // trading and profit and loss accounts, the fund flow) the sum of its
-// ledger lines dated from..upto; otherwise its opening balance plus its
-// lines up to `upto` (opening bills held in the opening balance). The
+// ledger lines dated from..upto; otherwise its opening balance plus those
+// same lines (opening bills held in the opening balance; a line dated
+// before `from` is in the opening balance already). The
 // accounts of the stock schedules count zero: stock enters the statements
 // through its own values. Each schedule takes the statement code of its
 // top schedule, so that a sub-schedule is read with the statement it

@@ -31,8 +31,6 @@ CreditFault credit_entry_fault(const CreditEntry& e) {
   if (round2(e.total) == 0) return {CreditField::Total, "Empty Amount"};
   if (round2(e.monthly) == 0) return {CreditField::Monthly, "Empty Amount"};
   if (e.from.empty()) return {CreditField::From, "Empty Date"};
-  if (e.months < 1) return {CreditField::Months, "Invalid Months"};
-  if (!e.upto.empty() && e.upto < e.from) return {CreditField::Upto, "Invalid Date"};
   return {};
 }
 

@@ -46,14 +46,15 @@ struct CreditEntry {
 };
 
 // The field a failed check sends the user back to.
-enum class CreditField { None, Date, Description, Total, Monthly, From, Months, Upto };
+enum class CreditField { None, Date, Description, Total, Monthly, From };
 struct CreditFault {
   CreditField field = CreditField::None;
   std::string message;  // empty: the row may be written
 };
 // The checks in order: entry date, description, total, monthly amount,
-// adjustable-from, then months of at least 1 and a span that does not end
-// before it starts.
+// adjustable-from. The months, the last day and the signs are not checked:
+// a span that holds no whole month adds nothing to any month of the
+// summary.
 CreditFault credit_entry_fault(const CreditEntry& e);
 
 }  // namespace quim::accounting::vatcredit

@@ -211,8 +211,6 @@ std::string VATCREDITWINDOW::TBVALIDATERECORD(bool) {
     case CreditField::Total: field = "MVSTOTALAMT"; break;
     case CreditField::Monthly: field = "MVSMONTHAMT"; break;
     case CreditField::From: field = "MVSDATEFROM"; break;
-    case CreditField::Months: field = "MVSMONTHS"; break;
-    case CreditField::Upto: field = "MVSDATEUPTO"; break;
     case CreditField::None: break;
   }
   if (field)

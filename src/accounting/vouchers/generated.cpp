@@ -239,7 +239,7 @@ std::optional<FoundType> first_voucher_type(
 }
 
 bool is_journal_type(const VoucherType& type, std::string_view name) {
-  return util::trim(type.window_block).empty() && rt::upper_ascii(name).find("JOURNAL") != std::string::npos;
+  return util::trim(type.block).empty() && rt::upper_ascii(name).find("JOURNAL") != std::string::npos;
 }
 
 }  // namespace quim::accounting::vouchers

@@ -81,8 +81,9 @@ struct FoundType {
 std::optional<FoundType> first_voucher_type(
     const std::function<bool(const VoucherType& type, std::string_view name)>& accept);
 
-// The journal type of the automatic vouchers: no entry block of its own
-// and "JOURNAL" in its name (in any case).
+// The journal type of the automatic vouchers: no document block of its
+// own (VTBLOCK: the type is no document kind's) and "JOURNAL" in its name
+// (in any case).
 bool is_journal_type(const VoucherType& type, std::string_view name);
 
 }  // namespace quim::accounting::vouchers

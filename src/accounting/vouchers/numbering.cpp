@@ -118,6 +118,7 @@ VoucherType voucher_type_of(data::DBFSERVER& t) {
   v.ref_kind = text("VTRVTYPE");
   v.ref_decimals = number("VTRVDEC");
   v.window_block = text("VTWBLOCK");
+  v.block = text("VTBLOCK");
   return v;
 }
 

@@ -60,6 +60,7 @@ struct VoucherType {
   std::string ref_kind;    // VTRVTYPE
   int ref_decimals = 0;    // VTRVDEC
   std::string window_block;  // VTWBLOCK
+  std::string block;         // VTBLOCK: a document kind's header routine
 };
 // The voucher type of the server's current row.
 VoucherType voucher_type_of(data::DBFSERVER& vntype);
