@@ -216,12 +216,18 @@ namespace quim::rt {
 std::string str_number(const Usual& n, int width = -1, int dec = -1);
 std::string str_number(double v, int width, int dec);
 // Rounds half away from zero to dec places, as xBase ROUND() does, on the
-// decimal the double stands for (its shortest decimal text): 1.005 rounds
-// to 1.01 although the double is a little below it. Zero comes back as +0.
+// decimal the double stands for: the decimal of 15 significant digits
+// nearest it (the most a double holds of any decimal; where the place after
+// dec lies beyond them, the value's shortest text). A product or sum of
+// stored 2- and 3-decimal numbers is that decimal to within a few units in
+// its last place: 1.005 rounds to 1.01 although the double is a little below
+// it, and 19 * 353.90 less 5%, 6387.8949999999995 as a double, is 6387.895
+// and rounds to 6387.90. Zero comes back as +0. This is the one rounding
+// rule of the program; util/money.h builds the amount rules on it.
 inline double round_half_away(double v, int dec);
 
 namespace detail {
-// Every case, through the shortest decimal text where a tie is near.
+// Every case, through the value's decimal digits where a tie is near.
 double round_half_away_any(double v, int dec);
 // The common case inline: 0 to 15 places, a value well within a double's
 // fraction and not within a few units in the last place of a tie, decided
