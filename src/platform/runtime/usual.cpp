@@ -417,6 +417,12 @@ double round_decimal_text(double a, int dec) {
 
 }  // namespace
 
+// The rounding rule of the program. A double stands for the decimal of 15
+// significant digits nearest it (the most a double holds of any decimal;
+// where the place after dec lies beyond them, its shortest text). A product
+// or sum of stored 2- and 3-decimal numbers is that decimal to within a few
+// units in its last place: 19 * 353.90 less 5%, 6387.8949999999995 as a
+// double, is 6387.895. That decimal is rounded half away from zero.
 double detail::round_half_away_any(double v, int dec) {
   if (!std::isfinite(v)) return v;
   if (v == 0) return 0.0;

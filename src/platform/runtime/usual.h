@@ -215,15 +215,9 @@ namespace quim::rt {
 // decimals and the point); dec below 0 takes the value's own decimals.
 std::string str_number(const Usual& n, int width = -1, int dec = -1);
 std::string str_number(double v, int width, int dec);
-// Rounds half away from zero to dec places, as xBase ROUND() does, on the
-// decimal the double stands for: the decimal of 15 significant digits
-// nearest it (the most a double holds of any decimal; where the place after
-// dec lies beyond them, the value's shortest text). A product or sum of
-// stored 2- and 3-decimal numbers is that decimal to within a few units in
-// its last place: 1.005 rounds to 1.01 although the double is a little below
-// it, and 19 * 353.90 less 5%, 6387.8949999999995 as a double, is 6387.895
-// and rounds to 6387.90. Zero comes back as +0. This is the one rounding
-// rule of the program; util/money.h builds the amount rules on it.
+// Rounds half away from zero to dec places, as xBase ROUND() does, on the decimal of 15 significant
+// digits the double stands for (usual.cpp): 1.005 rounds to 1.01, and 19 * 353.90 less 5%, the
+// double 6387.8949999999995, to 6387.90. Zero comes back as +0. util/money.h builds on it.
 inline double round_half_away(double v, int dec);
 
 namespace detail {
