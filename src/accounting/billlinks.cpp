@@ -16,6 +16,7 @@
 #include "platform/runtime/functions.h"
 #include "platform/runtime/symbol.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -126,7 +127,7 @@ Posted move_total(GRLEDGER& g, const std::string& key, const char* field, double
   const std::string why = lock_line(g, key);
   if (why == "missing") return {};  // the line is gone; nothing keeps its total
   if (!why.empty()) return fail("The ledger line " + shown(key.substr(0, 3), key.substr(3, 6)) + " is in use at another station.");
-  const double total = rt::round_half_away(number_at(g, field) + by, 2);
+  const double total = money::round(number_at(g, field) + by, 2);
   if (!write_row(g, [&] { g.FIELDPUT(Usual(field), Usual(total)); }, "Moving the link total of line " + key, false))
     return fail("The link total of voucher " + shown(key.substr(0, 3), key.substr(3, 6)) + " could not be written.");
   return {};
@@ -233,13 +234,13 @@ Posted take_off_lines(LedgerBooks& b, std::string_view series, std::string_view 
     if (!locked.empty()) return fail("The ledger line of voucher " + shown(series, vn) + " is in use at another station.");
     const std::string account = padded(text_at(g, "GLACISNO"), 7);
     const double stored = number_at(g, "GLAMOUNT");
-    const double left = rt::round_half_away(stored - amounts[i], 2);
+    const double left = money::round(stored - amounts[i], 2);
     AccountRows rows(b.accounts);
     if (std::string why = rows.hold(account, false); !why.empty()) {
       g.UNLOCK(g.RECNO());
       return fail(why);
     }
-    if (std::fabs(left) < epsilon()) {
+    if (money::is_zero(left)) {
       g.DELETEPART(false);
       g.DELETE_();
       if (!g.COMMITANDUNLOCK()) return fail("A ledger line of voucher " + shown(series, vn) + " could not be removed.");
@@ -247,7 +248,7 @@ Posted take_off_lines(LedgerBooks& b, std::string_view series, std::string_view 
     } else {
       if (!write_row(g, [&] { g.FIELDPUT(Usual("GLAMOUNT"), Usual(left)); }, "Taking a link off line " + key, false))
         return fail("A ledger line of voucher " + shown(series, vn) + " could not be written.");
-      if (std::string why = rows.move(account, rt::round_half_away(left - stored, 2)); !why.empty()) return fail(why);
+      if (std::string why = rows.move(account, money::round(left - stored, 2)); !why.empty()) return fail(why);
     }
   }
   return {};
@@ -322,7 +323,7 @@ Posted LINKLEDPOST(std::string_view series, std::string_view number, Date date, 
       return fail(why + " The adjustment of voucher " + shown(series, vn) + " is not posted.");
     }
     if (!found && !g->APPEND()) return fail("A line of voucher " + shown(series, vn) + " could not be added.");
-    const double amount = rt::round_half_away(old_amount + amounts[i], 2);
+    const double amount = money::round(old_amount + amounts[i], 2);
     const bool ok = write_row(
         *g,
         [&] {
@@ -340,7 +341,7 @@ Posted LINKLEDPOST(std::string_view series, std::string_view number, Date date, 
     if (!ok) return fail("A line of voucher " + shown(series, vn) + " could not be written.");
     std::string why;
     if (found && old_account == account) {
-      why = rows.move(account, rt::round_half_away(amount - old_amount, 2));
+      why = rows.move(account, money::round(amount - old_amount, 2));
     } else {
       if (found) why = rows.move(old_account, -old_amount);
       if (why.empty()) why = rows.move(account, amount);

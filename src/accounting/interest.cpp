@@ -13,6 +13,7 @@
 #include "data/inventory/common.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/symbol.h"
+#include "util/money.h"
 
 namespace quim::accounting {
 
@@ -67,7 +68,7 @@ double INTERESTAMT(data::accounting::GRLEDGER& g, std::string_view account, Date
     balance += number_at(g, "GLAMOUNT");
     g.SKIP(1);
   }
-  if (std::fabs(balance) >= epsilon()) entries.emplace_back(from - 1, balance);
+  if (money::significant(balance)) entries.emplace_back(from - 1, balance);
   for (; belongs() && !(date_at(g, "GLDATE") > to); g.SKIP(1)) {
     const Date due = date_at(g, "GLDUEDATE");
     if (!due.empty() && due > to) continue;
@@ -82,9 +83,9 @@ double INTERESTAMT(data::accounting::GRLEDGER& g, std::string_view account, Date
     const Date next = i + 1 < entries.size() ? entries[i + 1].first : to;
     const double days = annual ? static_cast<double>(next - entries[i].first) : MDAYS(next, entries[i].first);
     balance += entries[i].second;
-    products += rt::round_half_away(balance * days / (annual ? 1 : 30), 0);
+    products += money::round(balance * days / (annual ? 1 : 30), 0);
   }
-  return rt::round_half_away(products / (annual ? 365 : 1) * rate / 100, 2);
+  return money::round(products / (annual ? 365 : 1) * rate / 100, 2);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "data/opened_table.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/symbol.h"
+#include "util/money.h"
 #include "util/seqno.h"
 #include "util/strings.h"
 
@@ -94,7 +95,7 @@ class Posting {
 
     std::string last = util::NEXTISNO("  ");
     std::size_t j = 0;
-    const double tolerance = epsilon();
+    const double tolerance = money::kTolerance;
     for (std::size_t i = 0; i < n; ++i) {
       if (std::fabs(v_.amounts[i]) < tolerance) continue;
       if (v_.line_numbers && kind_ == Kind::Post) {
@@ -143,7 +144,7 @@ class Posting {
       }
       total += number_at(g_, "GLAMOUNT");
     }
-    total = rt::round_half_away(total, 2);
+    total = money::round(total, 2);
     if (std::fabs(total) > 0) {
       if (Posted p = absorb(key, total); !p) return p;
     }
@@ -236,7 +237,7 @@ class Posting {
     };
     std::string why;
     if (existing && old_account == account) {
-      why = move(account, rt::round_half_away(amount - old_amount, 2));
+      why = move(account, money::round(amount - old_amount, 2));
     } else {
       if (existing) why = move(old_account, -old_amount);
       if (why.empty()) why = move(account, amount);
@@ -354,7 +355,7 @@ class Posting {
     AccountRows rows(a_);
     if (std::string why = rows.hold(account, false); !why.empty()) return unlocked(why);
     const double before = number_at(g_, "GLAMOUNT");
-    const double amount = rt::round_half_away(before - total, 2);
+    const double amount = money::round(before - total, 2);
     if (!data::inventory::write_row(g_, [&] { g_.FIELDPUT(Usual("GLAMOUNT"), Usual(amount)); },
                                     "Balancing voucher " + series_ + "-" + number_, false))
       return fail("The main line of voucher " + series_ + "-" + number_ + " could not be written.");

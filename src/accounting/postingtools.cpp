@@ -13,16 +13,12 @@
 #include "settings/constants.h"
 #include "settings/params.h"
 #include "settings/sysparams.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting {
 
 using rt::Usual;
-
-double epsilon() {
-  Usual e = data::global_setting(rt::Symbol("EPSILON"));
-  return e.is_number() && e.as_double() > 0 ? e.as_double() : 0.01;
-}
 
 data::OpenAs open_in(const char* order, data::Access access, bool optional) {
   data::OpenAs how;
@@ -70,7 +66,7 @@ Posted post_document(Voucher v, const std::string& document) {
         return Posted::failed(document + " is not posted: the account table could not be opened. " + own.failure());
       a = own.get();
     }
-    const double tolerance = epsilon();
+    const double tolerance = money::kTolerance;
     for (std::size_t i = 0; i < v.accounts.size() && i < v.amounts.size(); ++i) {
       if (!(v.amounts[i] >= tolerance || -v.amounts[i] >= tolerance)) continue;
       if (util::trim(v.accounts[i]).empty() || !a->SEEK(Usual(data::accounting::padded(v.accounts[i], 7))))

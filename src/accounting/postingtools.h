@@ -11,14 +11,13 @@
 #include "accounting/ledgerpost.h"
 #include "data/opened_table.h"
 #include "platform/runtime/usual.h"
+#include "util/money.h"
 
 namespace quim::accounting {
 
-// EPSILON of the global constants (0.01 when it is not set): amounts
-// smaller in size count as zero.
-double epsilon();
-inline bool significant(double amount) { return amount >= epsilon() || -amount >= epsilon(); }
-inline double round2(double v) { return rt::round_half_away(v, 2); }
+// The amount rules of util/money.h: amounts below EPSILON count as zero.
+using money::significant;
+using money::round2;
 
 // A quiet open (a failure leaves the table closed with its reason) in the
 // order, for the access; an optional table's missing file is an empty table.

@@ -11,6 +11,7 @@
 #include "inventory/rates.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting {
@@ -170,7 +171,7 @@ double PCALCAMT(DBFSERVER& taxtype, DBFSERVER* batch, const PurchaseLine& in, co
   out.taxable = taxable;
   out.free_taxable = free_taxable;
   out.promo = P;
-  return rt::round_half_away(N, 2);
+  return money::round(N, 2);
 }
 
 // ---- by position ------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "settings/sysconst.h"
 #include "settings/vxconst.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting {
@@ -154,7 +155,7 @@ void PICODEARRAY(data::inventory::TAXTYPE& taxtype, const std::string& series, l
     r = round2(r + g);
   }
   for (const auto& [account, amount] : doc.notes)
-    if (std::fabs(amount) > epsilon()) {
+    if (std::fabs(amount) > money::kTolerance) {
       rows.add(account, amount);
       r -= amount;
     }

@@ -15,6 +15,7 @@
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "settings/vxconst.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -110,7 +111,7 @@ std::string GETSRDESC(data::DBFSERVER& stock, double& rate, double& value) {
   rate = number_at(stock, "STRATE") / std::max(number_at(stock, "STBOXSIZE"), 1.0);
   auto* s = dynamic_cast<data::inventory::STOCK*>(&stock);
   const double charged = s ? s->STCHARGEDQTY() : number_at(stock, "STQTYIN");
-  value = rt::round_half_away(charged * rate, 2);
+  value = money::round(charged * rate, 2);
   switch (sr[0]) {
     case 'C': return "WSaleInv";
     case 'S': return "Dist.Inv";

@@ -14,6 +14,7 @@
 #include "settings/constants.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -34,7 +35,7 @@ AvailabilityServices& availability_services() {
 }
 
 std::string stock_figure(double v) {
-  const double r = rt::round_half_away(v, 2);
+  const double r = money::round(v, 2);
   const bool whole = std::fabs(r - std::round(r)) < 0.005;
   return util::trim(rt::str_number(r, 7, whole ? 0 : 2));
 }
@@ -271,7 +272,7 @@ StockVerdict check_stock(StockLine& l, const std::function<void(const ShortageFo
           if (stock >= case_lot) {
             l.batch = number;
             l.rate = batch_table->GETBHPRICE(l.rate_kind, nullptr, false);
-            l.amount = rt::round_half_away(l.rate * l.rate_quantity, 2);
+            l.amount = money::round(l.rate * l.rate_quantity, 2);
             result = true;
             case_lot_chosen = true;
             break;

@@ -14,6 +14,7 @@
 #include "settings/sysconst.h"
 #include "settings/vxconst.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -208,9 +209,9 @@ util::CDAMTINFO value_line(DBFSERVER* taxtype, DBFSERVER* batch, const CdLine& l
   const double tp = pm.MTPFLAG ? q * p : 0;
   double m;
   if (before && !tt.TXMRPFLAG) {
-    m = rt::round_half_away(a + e + ic + pr + tp, 2);
+    m = money::round(a + e + ic + pr + tp, 2);
   } else {
-    m = rt::round_half_away(a + e - td - sd + ic + pr + tp - ld, 2);
+    m = money::round(a + e - td - sd + ic + pr + tp - ld, 2);
     td = sd = ld = 0;
   }
   if (s < 0) {
@@ -230,12 +231,12 @@ util::CDAMTINFO value_line(DBFSERVER* taxtype, DBFSERVER* batch, const CdLine& l
     if (tt.TXFQGVFLAG) {
       // Signed like the rest of the line, so a returned line's free goods
       // lower its taxable value instead of raising it.
-      fa = rt::round_half_away(s * r * q * share, 2);
+      fa = money::round(s * r * q * share, 2);
       fic = 0;
     } else {
-      fa = rt::round_half_away((m - fic) * share, 2);
-      ftd = rt::round_half_away(td * share, 2);
-      fsd = rt::round_half_away(sd * share, 2);
+      fa = money::round((m - fic) * share, 2);
+      ftd = money::round(td * share, 2);
+      fsd = money::round(sd * share, 2);
       if (!tt.TXICFQFLAG) fic = 0;
     }
   }
@@ -249,7 +250,7 @@ util::CDAMTINFO value_line(DBFSERVER* taxtype, DBFSERVER* batch, const CdLine& l
       ftv = fmt;
     } else {
       ftv = fa - (tt.TXFQTYFLAG ? fic : 0);
-      tv = rt::round_half_away(m + ftv, 2);
+      tv = money::round(m + ftv, 2);
     }
     data::inventory::TAXTYPE::GETTAXSCAMOUNTNEW(tv, tax, sc, adsc, tt.TXRSTRATE, tt.TXSCHRG, tt.TXADSCHRG, tt.TXSCON,
                                                 tt.TXADSCON, 2, 3);

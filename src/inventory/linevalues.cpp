@@ -5,6 +5,7 @@
 
 #include "data/inventory/stock/batch.h"
 #include "settings/constants.h"
+#include "util/money.h"
 
 namespace quim::inventory {
 
@@ -66,7 +67,7 @@ double CALCSTDISCOUNT(const DiscountBasisLine& line, DBFSERVER* batch, DBFSERVER
   }
   if (settings::has_sysconst() && settings::sysconst().DISCLESSEX) base -= per_line_box("BHEXDUTY");
   const int width = settings::has_sysconst() ? settings::sysconst().DISCWIDTH : 0;
-  return rt::round_half_away(base * line.discount * line.quantity_factor / std::max(line.rate, 0.01),
+  return money::round(base * line.discount * line.quantity_factor / std::max(line.rate, 0.01),
                              width * 2 + 2);
 }
 

@@ -5,6 +5,7 @@
 
 #include "data/dbfserver.h"
 #include "data/inventory/stock/stockrules.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -14,7 +15,7 @@ using rt::Usual;
 
 namespace {
 
-double round2(double v) { return rt::round_half_away(v, 2); }
+using money::round2;
 
 // The fraction of a quantity as the line functions see it: rounded to two
 // decimals.

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -56,11 +57,11 @@ double GETPSFACTOR(std::string_view from, std::string_view to, double box_size, 
 
 double PRNCDQTY(double boxes, double box_size) {
   if (box_size == 0) box_size = 100;
-  double n = rt::round_half_away(boxes, 2);
+  double n = money::round(boxes, 2);
   const double fraction = util::DECPART(n);
   n = std::trunc(n);
   if (fraction != 0) n += box_size * fraction / 100;
-  return rt::round_half_away(n, 2);
+  return money::round(n, 2);
 }
 
 PrintedQuantity GETPRNQTYFMT(double quantity, double free, double replacement, double box_size, int width) {
@@ -117,7 +118,7 @@ PrintedQuantity GETPRNQTYFMT(double quantity, double free, double replacement, d
     const std::string free_piece =
         free_boxes == 0 && free_loose == 0 ? std::string(loose_picture.size() + 2, ' ') : free_text;
     const auto wide =
-        static_cast<std::size_t>(std::max(0.0, std::trunc(rt::round_half_away(width * 1.7, 2))));
+        static_cast<std::size_t>(std::max(0.0, std::trunc(money::round(width * 1.7, 2))));
     r.whole = pad_right(quantity_piece + join + free_piece + mark, wide);
     r.quantity = pad_right(quantity_piece, 8);
     r.free = pad_right(free_text + mark, 6);

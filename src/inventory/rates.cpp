@@ -11,6 +11,7 @@
 #include "inventory/linevalues.h"
 #include "settings/constants.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/notelines.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -178,8 +179,8 @@ NoteLineValue GETCDPRICE(DBFSERVER& line, DBFSERVER& batch, std::string_view kin
   const double base = num(line, "CDBASEQTY");
   const double sum = base + num(line, "CDFREEQTY");
   const double share = sum > 0 ? base / sum : 1.0;
-  const double charged = rt::round_half_away(quantity * share, 4);
-  r.value = rt::round_half_away(charged * r.rate, 2);
+  const double charged = money::round(quantity * share, 4);
+  r.value = money::round(charged * r.rate, 2);
   return r;
 }
 
@@ -204,13 +205,13 @@ double CALCBHNETRT(DBFSERVER& taxtype, const PurchaseNetRateLine& line, const Pu
   if (line.quantity + line.free <= 0) return 0;
   if (line.charged) {
     const double charged = line.quantity > 0 ? line.quantity - util::DECPART(line.free) : 0.0;
-    return rt::round_half_away(util::ADVDIV(net * line.box_size, charged), 2);
+    return money::round(util::ADVDIV(net * line.box_size, charged), 2);
   }
   const double units = line.quantity + std::trunc(line.free);
-  double rate = rt::round_half_away(util::ADVDIV(net * line.box_size, units), 2);
+  double rate = money::round(util::ADVDIV(net * line.box_size, units), 2);
   if (line.quantity == 0 && line.free > 0 && field_true(taxtype, "TXFQTYFLAG") &&
       field_true(taxtype, "TXMRPFLAG"))
-    rate += rt::round_half_away(util::ADVDIV(tax, units), 2);
+    rate += money::round(util::ADVDIV(tax, units), 2);
   return rate;
 }
 

@@ -7,6 +7,7 @@
 #include "inventory/linevalues.h"
 #include "inventory/taxengine.h"
 #include "settings/constants.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -58,7 +59,7 @@ double SALESAMT(const SalesAmountOptions& o, DBFSERVER& line, DBFSERVER& batch, 
   if (o.less_excise && settings::has_vxconst() && settings::vxconst().CNFFLAG)
     pricing -= num(batch, "BHEXDUTY");
 
-  double gross = rt::round_half_away(charged * pricing / box, 2);
+  double gross = money::round(charged * pricing / box, 2);
 
   SalesLine sl;
   sl.qty = quantity;
@@ -90,7 +91,7 @@ double SALESAMT(const SalesAmountOptions& o, DBFSERVER& line, DBFSERVER& batch, 
   const double value = gross - (o.less_discount ? r.discount : 0.0) + (o.add_abatement ? r.abatement : 0.0) +
                        (o.add_tax ? r.tax : 0.0);
   if (parts) *parts = r;
-  return rt::round_half_away(value, 2);
+  return money::round(value, 2);
 }
 
 SaleAndCost GETSLCSVAL(DBFSERVER& stock, DBFSERVER& batch, DBFSERVER& taxtype, double cash_discount) {

@@ -12,6 +12,7 @@
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/notelines.h"
 #include "util/strings.h"
 
@@ -22,28 +23,7 @@ using rt::Usual;
 
 namespace {
 
-// The program-wide threshold below which an amount or a percentage counts
-// as nothing.
-constexpr double kEpsilon = 0.01;
-
-// rt::round_half_away(v, 2), with its common case spelled out here so that
-// the dozens of sums on every line stay inline; ties, huge and
-// non-finite values go to the runtime as before; zero is a plain zero.
-[[gnu::always_inline]] inline double round2(double v) {
-  if (v == 0) return 0.0;
-  const double x = std::fabs(v) * 100.0;
-  if (x < 1125899906842624.0) {  // 2^50
-    // The nearest whole number of paise, by adding and taking away 1.5 * 2^52;
-    // away from a tie it is the one rounding half away from zero gives.
-    constexpr double kShift = 6755399441055744.0;
-    const double whole = (x + kShift) - kShift;
-    const double d = x - whole;
-    if (0.5 - std::fabs(d) > x * 1e-14 && whole != 0) return std::copysign(whole / 100.0, v);
-  }
-  return rt::detail::round_half_away_any(v, 2);
-}
-// X += v on an amount: the sum is kept in paise.
-[[gnu::always_inline]] inline void add2(double& x, double v) { x = round2(x + v); }
+using money::round2;
 
 double decpart(double q) { return round2(q - std::trunc(q)); }
 
@@ -116,7 +96,7 @@ TaxTypeRules TaxTypeRules::from_row(data::DBFSERVER& t) {
   r.POSTAC = r.SALEAC;
   r.TAXAC = di::txt(t, "TXTAXAC");
   const double rate = di::num(t, "TXRSTRATE");
-  r.TAXRT = rt::round_half_away(100 * rate / 100, 5);
+  r.TAXRT = money::round(100 * rate / 100, 5);
   const bool central = flag(t, "TXCSTFLAG");
   r.CSTRT = central ? rate : 0;
   r.RSTRT = central ? 0 : rate;
@@ -181,12 +161,12 @@ double VXTAXSYSITEM::GETTAXSCAMOUNTNEW(double taxable, double& tax, double& sc, 
                                        std::string_view adsc_on, int tax_dec, int sc_dec) {
   if (tax_dec == 0) tax_dec = 5;
   if (sc_dec == 0) sc_dec = 5;
-  tax = rt::round_half_away(taxable * tax_rate / 100, tax_dec);
+  tax = money::round(taxable * tax_rate / 100, tax_dec);
   // A surcharge at no rate on a finite base is a plain zero, as rounding
   // its product would give.
   auto surcharge = [&](std::string_view on, double rate) {
     const double base = surcharge_base(on, tax, taxable);
-    return rate == 0 && std::isfinite(base) ? 0.0 : rt::round_half_away(base * rate / 100, sc_dec);
+    return rate == 0 && std::isfinite(base) ? 0.0 : money::round(base * rate / 100, sc_dec);
   };
   sc = surcharge(sc_on, sc_rate);
   adsc = surcharge(adsc_on, adsc_rate);
@@ -245,7 +225,7 @@ bool SITAXSYSITEM::ADDVALUEBYOTHER(const SITAXSYSITEM& o) {
 }
 
 double SITAXSYSITEM::STAXABLE() const {
-  const bool taxed = TAXRT >= kEpsilon;
+  const bool taxed = TAXRT >= money::kTolerance;
   double v;
   if (taxed && TXMRPFLAG) v = MRPTAXABLE - CDMRPTAXABLE;
   else if (taxed && TXBEFOREDS) v = WODISCVAL - CDVAL - CDDISC + PACKING;
@@ -292,7 +272,7 @@ bool PITAXSYSITEM::INITWITHZERO() {
 }
 
 double PITAXSYSITEM::PTAXABLE(double p) const {
-  const bool taxed = TAXRT >= kEpsilon;
+  const bool taxed = TAXRT >= money::kTolerance;
   double v;
   if (taxed && TXMRPFLAG) v = round2(PITAXABLE - CDMRPTAXABLE);
   else if (taxed && TXBEFOREDS) v = PITAXABLE - CDVAL - CDDISC;
@@ -431,36 +411,36 @@ long VXTAXSYSTEM::CCALCITVALUE(std::string_view code, const util::CDAMTINFO& not
 }
 
 void VXTAXSYSTEM::CCALCITVALUE(VXTAXSYSITEM& it, double value, double* total) {
-  add2(it.CDVAL, value);
-  if (total) add2(*total, value);
+  money::add(it.CDVAL, value);
+  if (total) money::add(*total, value);
 }
 
 void VXTAXSYSTEM::CCALCITVALUE(VXTAXSYSITEM& it, const util::CDAMTINFO& n, double* total) {
   if (n.MRPTOMRPFLAG) {
-    add2(n.REPLFLAG ? MRPREPLAMT : MRPRECDAMT, n.DISCOUNTEDAMT());
+    money::add(n.REPLFLAG ? MRPREPLAMT : MRPRECDAMT, n.DISCOUNTEDAMT());
     return;
   }
   if (n.CDTXMETHOD == "T") {
     const double d = n.MDISC + n.MSDISC;
-    add2(it.CDVAL, n.MAMT - d);
-    add2(it.CDDISC, d);
-    add2(it.CDMRPTAXABLE, n.MMRPTAXABLE);
-    add2(it.CDFMRPTAXABLE, n.MFMRPTAXABLE);
-    add2(it.CDPROMOAMT, n.MPROMOAMT);
-    add2(it.CDABTAMT, n.MABTAMT);
-    add2(it.FCDABTAMT, n.FABTAMT);
-    add2(it.FCDVAL, n.MFAMT - n.MFDISC);
-    add2(it.FCDDISC, n.MFDISC);
-    add2(it.CDLOTDISC, n.MLOTDISC);
-    if (total) add2(*total, n.MAMT);
+    money::add(it.CDVAL, n.MAMT - d);
+    money::add(it.CDDISC, d);
+    money::add(it.CDMRPTAXABLE, n.MMRPTAXABLE);
+    money::add(it.CDFMRPTAXABLE, n.MFMRPTAXABLE);
+    money::add(it.CDPROMOAMT, n.MPROMOAMT);
+    money::add(it.CDABTAMT, n.MABTAMT);
+    money::add(it.FCDABTAMT, n.FABTAMT);
+    money::add(it.FCDVAL, n.MFAMT - n.MFDISC);
+    money::add(it.FCDDISC, n.MFDISC);
+    money::add(it.CDLOTDISC, n.MLOTDISC);
+    if (total) money::add(*total, n.MAMT);
     return;
   }
   const double g = n.DISCOUNTEDAMT() + n.TOTALTAX();
-  if (n.CDTYPE == "E") add2(it.CDEAMT, g);
-  else if (n.CDTYPE == "B") add2(it.CDBAMT, g);
-  else if (n.CDTYPE == "C" || n.CDTYPE == "D" || n.CDTYPE == "CD") add2(it.CDACAMT, g);
-  else add2(it.CDRAMT, g);
-  if (total) add2(*total, g);
+  if (n.CDTYPE == "E") money::add(it.CDEAMT, g);
+  else if (n.CDTYPE == "B") money::add(it.CDBAMT, g);
+  else if (n.CDTYPE == "C" || n.CDTYPE == "D" || n.CDTYPE == "CD") money::add(it.CDACAMT, g);
+  else money::add(it.CDRAMT, g);
+  if (total) money::add(*total, g);
 }
 
 // ---- sales ------------------------------------------------------------------------------------
@@ -580,13 +560,13 @@ long SITAXSYSTEM::line(data::DBFSERVER*, data::DBFSERVER* batch, std::string_vie
   if (totals) totals->abt = abt;
   const double promo = it.TXPROMORT != 0 ? promo_amount(rules, f, l.mrp, g) : 0.0;
 
-  add2(it.WODISCVAL, gross + abt + promo);
-  add2(it.ABTAMT, abt);
-  add2(it.PROMOAMT, promo);
+  money::add(it.WODISCVAL, gross + abt + promo);
+  money::add(it.ABTAMT, abt);
+  money::add(it.PROMOAMT, promo);
   net = round2(net + abt + promo);
-  add2(it.DISCTVAL, net);
-  add2(it.WSDISCTVAL, net - sch);
-  add2(it.LOTDISC, lot);
+  money::add(it.DISCTVAL, net);
+  money::add(it.WSDISCTVAL, net - sch);
+  money::add(it.LOTDISC, lot);
 
   // Free goods.
   double fval = 0, fabt = 0;
@@ -604,9 +584,9 @@ long SITAXSYSTEM::line(data::DBFSERVER*, data::DBFSERVER* batch, std::string_vie
       else fabt = round2(fval * it.ABTRT / 100);
       fval = round2(fval + fabt);
     }
-    add2(it.FWODISCVAL, fgross + fabt);
-    add2(it.FDISCTVAL, fval);
-    add2(it.FWSDISCTVAL, fval - fsch);
+    money::add(it.FWODISCVAL, fgross + fabt);
+    money::add(it.FDISCTVAL, fval);
+    money::add(it.FWSDISCTVAL, fval - fsch);
   } else if (free_done) {
     fval = free_value.net;
   }
@@ -621,18 +601,18 @@ long SITAXSYSTEM::line(data::DBFSERVER*, data::DBFSERVER* batch, std::string_vie
   }
 
   SalesLineTotals& t = *totals;
-  add2(t.gross, gross + abt + promo);
-  add2(t.discounted, net);
-  add2(t.promo, promo);
-  add2(t.lot_disc, lot);
-  add2(t.scheme, sch);
-  if (hd >= kEpsilon) {
+  money::add(t.gross, gross + abt + promo);
+  money::add(t.discounted, net);
+  money::add(t.promo, promo);
+  money::add(t.lot_disc, lot);
+  money::add(t.scheme, sch);
+  if (hd >= money::kTolerance) {
     net = round2(net - net * hd / 100);
     fval = round2(fval - fval * hd / 100);
   }
-  add2(it.DISTDISC, net - lot);
-  add2(it.FDISTDISC, fval);
-  add2(t.net, net - lot);
+  money::add(it.DISTDISC, net - lot);
+  money::add(it.FDISTDISC, fval);
+  money::add(t.net, net - lot);
   net = net - lot;
 
   double base;
@@ -655,23 +635,23 @@ long SITAXSYSTEM::line(data::DBFSERVER*, data::DBFSERVER* batch, std::string_vie
   }
   double tax = 0, sc = 0, adsc = 0;
   VXTAXSYSITEM::GETTAXSCAMOUNTNEW(base, tax, sc, adsc, it.TAXRT, it.SCRT, it.ADSCRT, it.SCON, it.ADSCON, 5, 5);
-  add2(it.TAXVAL, tax);
-  add2(it.FTAXVAL, fval * it.TAXRT / 100);
-  add2(it.SCVAL, sc);
-  add2(it.ADSCVAL, adsc);
-  add2(t.tax, tax);
-  add2(t.sc, sc);
-  add2(t.adsc, adsc);
+  money::add(it.TAXVAL, tax);
+  money::add(it.FTAXVAL, fval * it.TAXRT / 100);
+  money::add(it.SCVAL, sc);
+  money::add(it.ADSCVAL, adsc);
+  money::add(t.tax, tax);
+  money::add(t.sc, sc);
+  money::add(t.adsc, adsc);
   return pos;
 }
 
 SalesInvoiceTotals SITAXSYSTEM::SCALCTAXANDHDDISC(double p) {
   SalesInvoiceTotals t;
-  const bool discount = std::fabs(p) >= kEpsilon;
+  const bool discount = money::significant(p);
   for (std::uint32_t n = 1; n <= item_count_; ++n) {
     CURITEMNO(static_cast<long>(n));
     SITAXSYSITEM& it = *CURITEM();
-    add2(t.abt, it.ABTAMT);
+    money::add(t.abt, it.ABTAMT);
     const double v = it.DISCTVAL - it.CDVAL;
     it.DISTDISC = discount ? round2(v - v * p / 100) : v;
     it.CDRVAL = round2(it.CDRAMT - it.CDRAMT * p / 100);
@@ -691,25 +671,25 @@ SalesInvoiceTotals SITAXSYSTEM::SCALCTAXANDHDDISC(double p) {
     }
     it.DISTDISC = round2(it.DISTDISC - (it.LOTDISC - it.CDLOTDISC));
     const double notes = it.CDVAL + it.ITXCDNOTAMT() + it.CDACVAL;
-    add2(t.gross, it.WODISCVAL - notes);
-    add2(t.discounted, it.DISCTVAL);
-    add2(t.notes, notes);
-    add2(t.note_ac, it.CDACVAL);
-    add2(t.scheme, it.DISCTVAL - it.WSDISCTVAL);
+    money::add(t.gross, it.WODISCVAL - notes);
+    money::add(t.discounted, it.DISCTVAL);
+    money::add(t.notes, notes);
+    money::add(t.note_ac, it.CDACVAL);
+    money::add(t.scheme, it.DISCTVAL - it.WSDISCTVAL);
     double tax = 0, sc = 0, adsc = 0;
     VXTAXSYSITEM::GETTAXSCAMOUNTNEW(it.STAXABLE(), tax, sc, adsc, it.TAXRT, it.SCRT, it.ADSCRT, it.SCON, it.ADSCON,
                                     2, 2);
     it.TAXVAL = round2(tax);
     it.FTAXVAL = round2(it.STAXABLEOFFREE() * it.TAXRT / 100);
-    add2(t.tax, it.TAXVAL);
-    if (it.CSTRT > 0) add2(t.cst, it.TAXVAL);
+    money::add(t.tax, it.TAXVAL);
+    if (it.CSTRT > 0) money::add(t.cst, it.TAXVAL);
     it.SCVAL = round2(sc);
-    add2(t.sc, it.SCVAL);
+    money::add(t.sc, it.SCVAL);
     it.ADSCVAL = round2(adsc);
-    add2(t.adsc, it.ADSCVAL);
-    add2(t.net, it.DISTDISC - (it.ITXCDNOTVAL() + it.CDACVAL));
-    add2(t.promo, it.PROMOAMT - it.CDPROMOAMT);
-    add2(t.lot_disc, it.LOTDISC - it.CDLOTDISC);
+    money::add(t.adsc, it.ADSCVAL);
+    money::add(t.net, it.DISTDISC - (it.ITXCDNOTVAL() + it.CDACVAL));
+    money::add(t.promo, it.PROMOAMT - it.CDPROMOAMT);
+    money::add(t.lot_disc, it.LOTDISC - it.CDLOTDISC);
   }
   return t;
 }
@@ -734,18 +714,18 @@ long PITAXSYSTEM::PCALCAMTTX(std::string_view code, PurchaseLineAmounts& a, cons
   }
   const double v = calc ? calc(a) : 0.0;
   PITAXSYSITEM& it = *CURITEM();
-  add2(it.PITPRAMT, a.tpr);
-  add2(it.PIGAMT, v + a.tpr);
-  add2(it.PIDDAMT, a.trade_disc + a.scheme_disc + a.lot_disc);
-  add2(it.PIABTAMT, a.abatement);
-  add2(it.PIHDAMT, a.header_disc);
-  add2(it.PITAXABLE, a.taxable);
-  add2(it.PITXAMT, a.tax);
-  add2(it.PISCAMT, a.sc);
-  add2(it.PIADSCAMT, a.adsc);
-  add2(it.PILOTDIS, a.lot_disc);
-  add2(it.PIPROMOAMT, a.promo);
-  add2(it.PIFTAXABLE, a.free_taxable);
+  money::add(it.PITPRAMT, a.tpr);
+  money::add(it.PIGAMT, v + a.tpr);
+  money::add(it.PIDDAMT, a.trade_disc + a.scheme_disc + a.lot_disc);
+  money::add(it.PIABTAMT, a.abatement);
+  money::add(it.PIHDAMT, a.header_disc);
+  money::add(it.PITAXABLE, a.taxable);
+  money::add(it.PITXAMT, a.tax);
+  money::add(it.PISCAMT, a.sc);
+  money::add(it.PIADSCAMT, a.adsc);
+  money::add(it.PILOTDIS, a.lot_disc);
+  money::add(it.PIPROMOAMT, a.promo);
+  money::add(it.PIFTAXABLE, a.free_taxable);
   return pos;
 }
 
@@ -754,8 +734,8 @@ double PITAXSYSTEM::PCALCPINETAMT(double p, double less, double add, PurchaseInv
   for (std::uint32_t n = 1; n <= item_count_; ++n) {
     CURITEMNO(static_cast<long>(n));
     PITAXSYSITEM& it = *CURITEM();
-    if (std::fabs(it.PIGAMT - it.CDVAL - it.ITXCDNOTAMT() - it.ITXCDACAMT()) < kEpsilon &&
-        std::fabs(it.PITAXABLE) < kEpsilon)
+    if (money::is_zero(it.PIGAMT - it.CDVAL - it.ITXCDNOTAMT() - it.ITXCDACAMT()) &&
+        money::is_zero(it.PITAXABLE))
       continue;
     const double hd = round2((it.PIGAMT - it.CDVAL) * p / 100);
     it.CDRVAL = round2(it.CDRAMT - it.CDRAMT * p / 100);

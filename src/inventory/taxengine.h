@@ -9,7 +9,7 @@
 // notes (CCALCITVALUE) and lines (SCALCITVALUE / PCALCAMTTX) in any order,
 // then reads the totals (SCALCTAXANDHDDISC / PCALCPINETAMT) and the items.
 //
-// Amounts are rounded half away from zero (rt::round_half_away, exact on
+// Amounts are rounded by the rules of util/money.h (half away from zero on
 // the decimal value the double stands for) at the points named below.
 //
 // The line valuation at MRP (GETABTTAXABLE, GETPROMOAMT, GETMRPTAXABLE and

@@ -13,6 +13,7 @@
 #include "settings/sysconst.h"
 #include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -185,7 +186,7 @@ bool add_type(data::inventory::TAXTYPE& t, const StandardType& s) {
       Usual(cst),
       Usual(mrp),
       Usual(mrp),
-      Usual(mrp ? rt::round_half_away(GETREDUCEMRP(rate), 5) : 0.0),
+      Usual(mrp ? money::round(GETREDUCEMRP(rate), 5) : 0.0),
       Usual(false),
   };
   return t.ADDONEREC(values);

@@ -8,6 +8,7 @@
 #include "ui/grid/arrayserver.h"
 #include "ui/grid/grid.h"
 #include "ui/windows/dlgtemplate.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::inventory {
@@ -17,13 +18,7 @@ using rt::Usual;
 
 namespace {
 
-// The global constants' EPSILON: amounts below it show as nothing.
-double eps() {
-  const Usual v = data::global_setting(Symbol("EPSILON"));
-  return v.is_number() && v.as_double() > 0 ? v.as_double() : 0.01;
-}
-
-bool shows(double v) { return std::fabs(v) >= eps(); }
+bool shows(double v) { return money::significant(v); }
 
 std::string money(double v, const char* picture) { return rt::transform(Usual(v), picture); }
 

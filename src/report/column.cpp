@@ -7,6 +7,7 @@
 #include "platform/runtime/transform.h"
 #include "report/report.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::report {
@@ -234,7 +235,7 @@ bool TBREPORTCOL::TOTALCHANGED(int level) const {
   return !(UVALUE.is_number() && UVALUE.as_double() == total(level));
 }
 
-bool TBREPORTCOL::TOTALISZERO(int level) const { return std::fabs(total(level)) < kEpsilon; }
+bool TBREPORTCOL::TOTALISZERO(int level) const { return money::is_zero(total(level)); }
 
 bool TBREPORTCOL::REINITTOTALS(int level) {
   if (level < 1 || level > 5) return true;
@@ -304,7 +305,7 @@ bool TBREPORTACAMTCOL::TOTALCHANGED(int level) const {
   return !(UVALUE.is_number() && UVALUE.as_double() == total(level));
 }
 
-bool TBREPORTACAMTCOL::TOTALISZERO(int level) const { return std::fabs(total(level)) < kEpsilon; }
+bool TBREPORTACAMTCOL::TOTALISZERO(int level) const { return money::is_zero(total(level)); }
 
 TBREPORTCOL::Options column_options(long alignment, const char* font, bool printable, bool totals) {
   TBREPORTCOL::Options o;

@@ -166,8 +166,6 @@ class TBREPORTACAMTCOL final : public TBREPORTAMTCOL {
   std::string CRDRPICTURE;
 };
 
-// The program-wide epsilon below which a total counts as zero.
-inline constexpr double kEpsilon = 0.01;
 
 // A column's options by its alignment and font (a printer font's symbol
 // name), printed or not and totalled or not.

@@ -10,6 +10,7 @@
 #include "report/report.h"
 #include "report/drawn.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
@@ -468,15 +469,15 @@ std::string TBWINREPORT::UNDERLINE_(const Usual& width_arg, const Usual& charact
     bool matched = false;
     if (CCOLSFONTON.empty()) {
       const double chars = static_cast<double>(n + 1);
-      if (std::fabs(chars - w * 1.2) <= kEpsilon) {
+      if (std::fabs(chars - w * 1.2) <= money::kTolerance) {
         c_on = FONT.ELITE;
         c_off = FONT.ELITE_OFF;
         matched = true;
-      } else if (std::fabs(chars - w * 1.7) <= kEpsilon) {
+      } else if (std::fabs(chars - w * 1.7) <= money::kTolerance) {
         c_on = FONT.COMPRESS;
         c_off = FONT.COMP_OFF;
         matched = true;
-      } else if (std::fabs(chars - w * 1.7 * 1.2) <= kEpsilon) {
+      } else if (std::fabs(chars - w * 1.7 * 1.2) <= money::kTolerance) {
         c_on = FONT.COMPRESS + FONT.ELITE;
         c_off = FONT.COMP_OFF + FONT.ELITE_OFF;
         matched = true;

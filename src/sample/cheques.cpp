@@ -13,6 +13,7 @@
 #include "data/dbfcheck.h"
 #include "data/opened_table.h"
 #include "sample/sample.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::sample {
@@ -29,7 +30,7 @@ using rt::Usual;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error("the post-dated cheques: " + what); }
 
-double round2(double v) { return rt::round_half_away(v, 2); }
+using money::round2;
 
 struct OpenBill {
   accounting::pdc::ChequeLine line;
@@ -59,7 +60,7 @@ void read_open_bills(std::map<std::string, std::vector<accounting::pdc::ChequeLi
     const std::string account = padded(text_at(*g, "GLACISNO"), 7);
     if (series == "CB " || number[0] == ' ' || util::trim(account) == "BANK" || util::trim(account) == "CASH") continue;
     const double due = round2(number_at(*g, "GLAMOUNT") + number_at(*g, "GLLINK") + number_at(*g, "GLLINKED"));
-    if (std::fabs(due) <= util::kEpsilon) continue;
+    if (std::fabs(due) <= money::kTolerance) continue;
     const long schedule = schedule_of.count(account) ? schedule_of[account] : 0;
     if (!((schedule == 3 && due < 0) || (schedule == 4 && due > 0))) continue;
     accounting::pdc::ChequeLine l;

@@ -22,6 +22,7 @@
 #include "settings/globalvalues.h"
 #include "sample/sample.h"
 #include "sample/vouchers.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::sample {
@@ -39,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error("the ledger: " + what); }
 
-double round2(double v) { return rt::round_half_away(v, 2); }
+using money::round2;
 std::string six(long n) {
   std::string t = std::to_string(n);
   return std::string(6 - std::min<std::size_t>(6, t.size()), '0') + t;

@@ -43,6 +43,7 @@
 #include "settings/vxconst.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "sample/cheques.h"
@@ -141,7 +142,7 @@ std::string digits(long n, int width) {
     s.insert(0, static_cast<std::size_t>(width - static_cast<int>(s.size())), '0');
   return s;
 }
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+using money::round2;
 
 // ============================================================ what the year holds
 
@@ -420,7 +421,7 @@ class Year {
     }
     const inventory::SalesInvoiceTotals t = tax->SCALCTAXANDHDDISC(0);
     d.tax = round2(t.tax);
-    d.net = rt::round_half_away(rt::round_half_away(t.net + t.tax + t.sc + t.adsc, 2), 0);
+    d.net = money::round(money::round(t.net + t.tax + t.sc + t.adsc, 2), 0);
   }
 
   Document sale(char kind, long no, Date day) {

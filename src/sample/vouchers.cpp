@@ -12,6 +12,7 @@
 #include "data/dbfcheck.h"
 #include "data/opened_table.h"
 #include "settings/globalvalues.h"
+#include "util/money.h"
 #include "util/seqno.h"
 #include "util/strings.h"
 
@@ -31,7 +32,7 @@ constexpr char kMasterLine[] = "\x80\x80";
 // The serial before a cash-book day's first entry.
 constexpr char kBeforeFirstEntry[] = "\x80\x81";
 
-double round2(double v) { return rt::round_half_away(v, 2); }
+using money::round2;
 
 // The value of a numeric reference as the entry form sums it: the number
 // the text begins with, 0 for none.
@@ -141,7 +142,7 @@ accounting::Voucher VoucherBook::entered(accounting::Voucher v) {
       }
     others = round2(others);
     const bool debit = others > 0;
-    if (std::fabs(round2(v.amounts[*at] + others)) >= 0.005 || others == 0 || debit != type.account_debit)
+    if (money::significant(round2(v.amounts[*at] + others)) || others == 0 || debit != type.account_debit)
       fail("voucher " + series + "-" + number + " does not balance on its master account's side");
     order.push_back(*at);
     for (std::size_t i = 0; i < n; ++i)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/runtime/usual.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::util {
@@ -51,9 +52,9 @@ double NoteServices::DECCDQTY(double quantity, double box_size) { return decimal
 
 double decimal_boxes(double quantity, double box_size) {
   if (box_size == 0) box_size = 100;
-  const double q = rt::round_half_away(quantity, 2);
+  const double q = money::round(quantity, 2);
   const double whole = std::trunc(q);
-  const double loose = rt::round_half_away((q - whole) * 100, 0);
+  const double loose = money::round((q - whole) * 100, 0);
   return whole + loose / box_size;
 }
 
@@ -132,8 +133,8 @@ double UPDATECHNETAMT(NoteHeaderTable& header, NoteLineTable& lines, std::string
   }
   int dec = 2;
   if (services.ROUNDIT() && note_date >= services.ROUNDDT()) dec = 0;
-  replacement_balance = rt::round_half_away(mrp_other - std::fabs(mrp_repl), dec);
-  return rt::round_half_away(amount + tax, dec);
+  replacement_balance = money::round(mrp_other - std::fabs(mrp_repl), dec);
+  return money::round(amount + tax, dec);
 }
 
 std::string GETCDSR(std::string_view series) {

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/functions.h"
 #include "platform/runtime/transform.h"
+#include "util/money.h"
 
 namespace quim::util {
 
@@ -129,7 +130,7 @@ std::string TRANSFORMZ(double number, std::string_view picture) {
 
 std::string TRANSFORMN(double number, std::string_view picture) {
   std::string up = upper(picture);
-  if (std::fabs(number) < kEpsilon && up.find("@Z") != std::string::npos) {
+  if (money::is_zero(number) && up.find("@Z") != std::string::npos) {
     std::size_t less = up.find("@Z ") != std::string::npos ? 3 : 2;
     return std::string(picture.size() > less ? picture.size() - less : 0, ' ');
   }

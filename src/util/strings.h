@@ -7,7 +7,7 @@
 // are registered by register_strings_functions().
 //
 // Sign convention: an amount below 0 is a debit ("Dr"), 0 and above a credit
-// ("Cr"). Amounts whose absolute value is below kEpsilon count as nil where a
+// ("Cr"). Amounts whose absolute value is below money::kTolerance count as nil where a
 // function says so. Text is bytes (the OEM code page) and is never transcoded.
 #pragma once
 
@@ -20,8 +20,6 @@
 
 namespace quim::util {
 
-// The small-amount tolerance of the global constants (EPSILON).
-inline constexpr double kEpsilon = 0.01;
 
 // The text repeated count times (empty for a count below 1); a result too
 // long to build raises the run time's string overflow error.
@@ -33,7 +31,7 @@ std::string TRANS(const rt::Usual& value, std::string_view picture);
 
 // Blanks as long as the picture when the number is 0, else TRAN.
 std::string TRANSFORMZ(double number, std::string_view picture);
-// Blanks when |number| < kEpsilon and the picture holds "@Z" (its length less
+// Blanks when |number| < money::kTolerance and the picture holds "@Z" (its length less
 // 3 with "@Z ", less 2 without the blank), else TRAN.
 std::string TRANSFORMN(double number, std::string_view picture);
 

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/functions.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::util {
@@ -59,8 +60,7 @@ std::string NTOW(int number) {
 std::string AMTW(double amount, bool rupees) {
   if (!std::isfinite(amount) || std::fabs(amount) >= kLargest)
     rt::arg_error("AMTW", 1, rt::Usual(amount), rt::Type::Float, "Amount too large to write in words");
-  double a = rt::round_half_away(std::fabs(amount), 2);
-  auto paise_total = static_cast<std::int64_t>(std::llround(a * 100));
+  const std::int64_t paise_total = money::paise(std::fabs(amount));
   std::string rupee = rupee_words(paise_total / 100);
   std::string paise = words_0_99(paise_total % 100);
 

@@ -178,6 +178,29 @@ TEST(SalesTax, LineModeAddsEachLineAtOnce) {
   EXPECT_DOUBLE_EQ(u.tax, 14.06);
 }
 
+// Quantity times rate less the trade discount lands on a half paisa in
+// decimals but a hair below it in doubles; the net rounds up to the paisa
+// and so does its tax, in line mode and in item mode alike.
+TEST(SalesTax, HalfPaisaProductsRoundUpAsDecimals) {
+  const struct {
+    double qty, free, rate, net, tax;
+  } cases[] = {
+      {19, 0, 353.90, 6387.90, 319.40},  // 6387.895 less 5 %, tax 319.395
+      {19, 0, 129.90, 2344.70, 117.24},  // 2344.695, tax 117.235
+      {21, 2, 238.10, 4750.10, 237.51},  // 4750.095, tax 237.505
+  };
+  for (const auto& c : cases) {
+    SITAXSYSTEM s(TaxTypeSource{{type("S1", 5)}});
+    SalesLineTotals t;
+    s.SCALCITVALUE(nullptr, nullptr, "S1", line(c.qty, c.free, c.rate, 5), 0, t);
+    EXPECT_EQ(t.net, c.net) << c.qty << " x " << c.rate;
+    EXPECT_EQ(t.tax, c.tax) << c.qty << " x " << c.rate;
+    SITAXSYSTEM items(TaxTypeSource{{type("S1", 5)}});
+    items.SCALCITVALUE(nullptr, nullptr, "S1", line(c.qty, c.free, c.rate, 5));
+    EXPECT_EQ(items.SCALCTAXANDHDDISC(0).tax, c.tax) << c.qty << " x " << c.rate;
+  }
+}
+
 TEST(SalesTax, LineModeBeforeDiscountTaxesFreeGoodsButLeavesThemOutOfTheTaxable) {
   TaxTypeSource src{{type("S1", 10)}};
   src.rows[0].rules.TXBEFOREDS = true;

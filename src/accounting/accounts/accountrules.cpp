@@ -10,6 +10,7 @@
 #include "data/opened_table.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting {
@@ -61,7 +62,7 @@ double signed_opening(double amount, char side) { return (side == 'D' || side ==
 
 double current_after_opening_change(double current, double old_opening, double new_opening) {
   // Rounded to the field's cents so that the sum carries no binary dust.
-  return std::round((current - old_opening + new_opening) * 100.0) / 100.0;
+  return money::round2(current - old_opening + new_opening);
 }
 
 ScheduleVerdict schedule_verdict(long number, long closing_stock, bool exists) {
@@ -140,7 +141,7 @@ std::vector<std::string> account_uses(std::string_view code_in, double opening, 
       failed("GRLEDGER: " + ledger.failure());
     }
   }
-  if (uses.empty() && std::fabs(opening) >= 0.005) add("Opening Bal.");
+  if (uses.empty() && money::significant(opening)) add("Opening Bal.");
   for (const AccountFieldUse& u : account_field_uses()) {
     rt::Ref<data::DBFSERVER> made;
     try {

@@ -11,6 +11,7 @@
 #include "platform/runtime/codeblock.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting {
@@ -86,7 +87,7 @@ bool due_line_listed(std::string_view series, std::string_view voucher, std::str
   if (s == "CB ") return false;
   if (!util::trim(excluded).empty() && s == padded(excluded, 3)) return false;
   // Amounts are kept in cents: an open amount of at least one cent.
-  return std::fabs(amount + link + linked) >= 0.01 - 1e-9;
+  return money::significant(amount + link + linked);
 }
 
 bool cheque_offered(std::string_view voucher_series, std::string_view voucher_no, bool for_pdc) {

@@ -8,6 +8,7 @@
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -132,7 +133,7 @@ std::vector<DayBlock> cash_book_blocks(data::accounting::ACCOUNT& accounts, data
     take(d.to, b.to, 1);
     take(d.by, cb_by[j], -1);
     take(d.by, b.by, -1);
-    balance = rt::round_half_away(balance + moved, 2);
+    balance = money::round(balance + moved, 2);
     d.closing = balance;
     d.by.push_back({"By Closing Balance", balance});
     out.push_back(std::move(d));

@@ -20,6 +20,7 @@
 #include "platform/runtime/error_context.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 #include "ui/browse/columns.h"
@@ -397,7 +398,7 @@ rt::Date CASHBOOKWINDOW::day() const { return date_of(value_of(*this, "MCBDATE")
 void CASHBOOKWINDOW::day(rt::Date d) { set_value_of(*this, "MCBDATE", Usual(d)); }
 
 double CASHBOOKWINDOW::closing() const { return util::field_number(value_of(*this, "MCBCLOSINGBAL")); }
-void CASHBOOKWINDOW::closing(double v) { set_value_of(*this, "MCBCLOSINGBAL", Usual(rt::round_half_away(v, 2))); }
+void CASHBOOKWINDOW::closing(double v) { set_value_of(*this, "MCBCLOSINGBAL", Usual(money::round(v, 2))); }
 
 void CASHBOOKWINDOW::show_final_balance() {
   double current = 0;
@@ -443,7 +444,7 @@ bool CASHBOOKWINDOW::UPDATEOPENINGCLOSING() {
   if (ACCOUNT && ACCOUNT->USED() && GRLEDGER && GRLEDGER->USED())
     b = day_balances(*ACCOUNT, *GRLEDGER, cash_code(), day());
   set_value_of(*this, "MCBFINALBAL", Usual(balance_text(b.current)));
-  set_value_of(*this, "MCBOPENINGBAL", Usual(rt::round_half_away(b.opening, 2)));
+  set_value_of(*this, "MCBOPENINGBAL", Usual(money::round(b.opening, 2)));
   closing(b.closing);
   return true;
 }

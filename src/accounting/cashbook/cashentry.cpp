@@ -9,6 +9,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/error_context.h"
 #include "settings/globalvalues.h"
+#include "util/money.h"
 #include "util/seqno.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -45,7 +46,7 @@ bool account_exists(ACCOUNT& a, std::string_view code) {
 // Moves a balance; a refusal here (the account row held elsewhere past its
 // retries) is a fault: the lines are written already.
 void move_balance(ACCOUNT& a, std::string_view code, double amount, std::string* notice = nullptr) {
-  if (std::fabs(amount) < 0.005) return;
+  if (money::is_zero(amount)) return;
   if (!a.post_to_balance(code, amount, notice != nullptr, notice))
     fail("The balance of account " + util::trim(code) + " could not be updated by " +
          util::trim(util::TRANS(Usual(amount), "9999999999.99")) + ".");
@@ -87,7 +88,7 @@ std::optional<Serials> next_serials(std::string_view highest) {
 
 std::string entry_refusal(const EntryInput& e, std::string_view cash, const data::PeriodLock& lock) {
   if (util::trim(e.account).empty()) return "Empty Account Code";
-  if (std::fabs(e.amount) < 0.005) return "Nil Amount";
+  if (money::is_zero(e.amount)) return "Nil Amount";
   if (padded(e.account, 7) == padded(cash, 7)) return "Please Change Account";
   if (e.day.empty()) return "Empty Date Not Allowed.";
   if (data::check_entry_date(e.day, lock) == data::EntryDate::OnOrBeforeLockDate)

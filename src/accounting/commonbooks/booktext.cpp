@@ -21,11 +21,6 @@ std::string book_cash_code() {
   return data::accounting::padded(code, 7);
 }
 
-double book_epsilon() {
-  const rt::Usual v = setting("EPSILON");
-  return v.is_number() && v.as_double() > 0 ? v.as_double() : util::kEpsilon;
-}
-
 bool book_print_vno() {
   const rt::Usual v = setting("PRINTVNO");
   return v.is_logic() && v.as_logic();

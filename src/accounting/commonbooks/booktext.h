@@ -17,7 +17,6 @@ inline constexpr const char* kCashBookSeries = "CB ";
 // CASH of the global constants padded to 7 ("CASH" when it is not set).
 std::string book_cash_code();
 // EPSILON of the global constants (0.01 when it is not set).
-double book_epsilon();
 // PRINTVNO of the global constants: series and number instead of the
 // reference number.
 bool book_print_vno();

@@ -13,6 +13,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/savedparams.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -32,7 +33,7 @@ namespace {
 const char* const kCodeFields[kMostMasters] = {"MACISNO1", "MACISNO2", "MACISNO3", "MACISNO4"};
 const char* const kFlagFields[] = {"LPRINTVN", "LPAGESKIP", "LPRINTRCSUM", "LPRINTSBSUM"};
 
-double round2(double v) { return rt::round_half_away(v, 2); }
+using money::round2;
 bool blank(const std::string& s) { return util::trim(s).empty(); }
 bool logic(const Usual& v) { return v.is_logic() && v.as_logic(); }
 std::string text(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
@@ -282,7 +283,7 @@ void CashBankReader::split_voucher(int position, const LineData& master_line, co
   double remaining = amount;
   if (!other_on_side || contras == 1) {
     ledger_.SEEK(Usual(series + number), Usual(true));
-    for (; std::fabs(remaining) >= 0.005 && in_voucher(); ledger_.SKIP(1)) {
+    for (; money::significant(remaining) && in_voucher(); ledger_.SKIP(1)) {
       const LineData l = current_line(ledger_);
       if (l.amount * amount >= 0) continue;
       const double part = std::copysign(std::min(std::fabs(remaining), std::fabs(l.amount)), amount);
@@ -293,7 +294,7 @@ void CashBankReader::split_voucher(int position, const LineData& master_line, co
   }
   // What no contra line covers still moved the balance: it prints as the
   // voucher's own line, so that the book's columns add up to its balances.
-  if (std::fabs(remaining) >= 0.005)
+  if (money::significant(remaining))
     place(day_line(position, master_line, series, number, voucher_type_text(series, master_line.reference), remaining,
                    std::string()),
           out);
@@ -525,7 +526,7 @@ bool CBPRINT::START() {
   o.receipts_summary = LPRINTRCSUM;
   o.wholesale_summary = LPRINTSBSUM;
   o.cash = book_cash_code();
-  o.epsilon = book_epsilon();
+  o.epsilon = money::kTolerance;
   o.desc_width = NDESCWIDTH;
   const bool print_vno = book_print_vno();
   CashBankReader reader(*accounts_, *ledger_, *headers_, o, filled_codes(), DATEFROM, DATEUPTO);

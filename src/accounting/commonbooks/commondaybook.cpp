@@ -7,6 +7,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -267,7 +268,7 @@ bool DBPRINT::START() {
   o.print_vno = book_print_vno();
   o.standard = PRINTMODE == "S";
   o.cash = book_cash_code();
-  const double epsilon = book_epsilon();
+  const double epsilon = money::kTolerance;
   util::PreservedServer keep_ledger(*ledger_);
   DayBookReader reader(*accounts_, *ledger_, *types_, o, DATEFROM, DATEUPTO);
   bool heading_due = true;

@@ -32,6 +32,7 @@
 #include "data/opened_table.h"
 #include "platform/runtime/date.h"
 #include "report/report.h"
+#include "util/money.h"
 
 namespace quim::accounting::commonbooks {
 
@@ -72,7 +73,7 @@ class DayBookReader {
 
  private:
   void take_line(rt::Date day, std::vector<DayBookRow>& rows);
-  void add_cash(double amount) { cash_ = rt::round_half_away(cash_ + amount, 2); }
+  void add_cash(double amount) { cash_ = money::round(cash_ + amount, 2); }
   bool window_block(const std::string& series);
   std::string party(const std::string& code);
 

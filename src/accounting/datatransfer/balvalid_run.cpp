@@ -15,6 +15,7 @@
 #include "platform/runtime/settings.h"
 #include "data/fieldspecs.h"
 #include "platform/runtime/symbol.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::datatransfer {
@@ -66,7 +67,6 @@ struct Account {
 };
 
 struct Settings {
-  double epsilon = 0.01;
   std::string susob, cash;
   int closing_stock = 15;
   rt::Date start;
@@ -74,8 +74,6 @@ struct Settings {
 
 Settings read_settings() {
   Settings s;
-  const Usual e = data::global_setting(rt::Symbol("EPSILON"));
-  if (e.is_number() && e.as_double() > 0) s.epsilon = e.as_double();
   s.susob = padded(rt::text_or_empty(data::global_setting(rt::Symbol("SUSOB"))), 7);
   if (util::trim(s.susob).empty()) s.susob = "ZZZZZZZ";
   s.cash = padded(rt::text_or_empty(data::global_setting(rt::Symbol("CASH"))), 7);
@@ -87,7 +85,7 @@ Settings read_settings() {
 }
 
 // Amounts equal to the cent.
-bool same(double a, double b) { return std::fabs(round2(a) - round2(b)) < 0.005; }
+bool same(double a, double b) { return money::same(round2(a), round2(b)); }
 
 class Run {
  public:
@@ -247,7 +245,7 @@ void Run::opening_balances() {
   for (Account& a : acc_) {
     if (a.credit_days != 0 && has_early_line.count(a.code)) {
       const double sum = round2(bill_wise[a.code]);
-      if (std::fabs(sum) > s_.epsilon && std::fabs(sum - a.opening) > s_.epsilon) {
+      if (std::fabs(sum) > money::kTolerance && std::fabs(sum - a.opening) > money::kTolerance) {
         say("Inconsistency removed in Op. Bal. of " + a.name);
         if (write_account(a, [&](data::DBFSERVER& t) { t.FIELDPUT(Usual("ACOPBAL"), Usual(sum)); })) a.opening = sum;
       }
@@ -262,7 +260,7 @@ void Run::opening_balances() {
   out_.opening_total = total;
 
   data::accounting::ACCOUNT& t = *accounts_;
-  if (std::fabs(total) >= s_.epsilon) {
+  if (money::significant(total)) {
     // Deleted rows are searched too, so that the code is never there twice.
     rt::SettingGuard shown(&rt::RunSettings::deleted, false);
     std::int64_t live = 0, deleted = 0;
@@ -305,7 +303,7 @@ void Run::opening_balances() {
   }
   if (t.SEEK(Usual(s_.susob)) && !t.EOF_()) {
     const double op = number_at(t, "ACOPBAL");
-    if (std::fabs(op) < s_.epsilon) {
+    if (money::is_zero(op)) {
       if (t.RECLOCK()) {
         t.DELETE_();
         t.COMMITANDUNLOCK();
@@ -354,7 +352,7 @@ void Run::vouchers() {
   std::vector<std::string> unbalanced;
   for (const auto& [key, v] : by_key) {
     const auto& [series, number] = names[key];
-    if (std::fabs(v.total) >= s_.epsilon) {
+    if (money::significant(v.total)) {
       unbalanced.push_back("Difference In " + series + number + " Dtd " + v.first_date.dtoc() + " Rs." +
                            util::trim(amount_text(v.total)));
       continue;
@@ -391,7 +389,7 @@ void Run::cash_book() {
     if (a->dtos != b->dtos) return a->dtos < b->dtos;
     return a->number < b->number;
   });
-  auto balances = [&](const Line* l) { return std::fabs(voucher_sum[l->number]) < s_.epsilon; };
+  auto balances = [&](const Line* l) { return money::is_zero(voucher_sum[l->number]); };
 
   struct Fix {
     Line* line;
@@ -469,7 +467,7 @@ void Run::trial_balance() {
     if (a.schedule != s_.closing_stock) sum = round2(sum + a.recomputed);
   trial_sum_ = sum;
   out_.trial_difference = sum;
-  if (std::fabs(sum) >= s_.epsilon)
+  if (money::significant(sum))
     say("Difference in Trial Balances Totals Rs." + amount_text(sum, "99999999.99"));
   else
     say("No Difference in Trial Balances Totals");
@@ -479,7 +477,7 @@ void Run::trial_balance() {
 
 void Run::missing_codes() {
   step(6);
-  if (!(std::fabs(trial_sum_) >= s_.epsilon && out_.unbalanced.empty())) return;
+  if (!(money::significant(trial_sum_) && out_.unbalanced.empty())) return;
   std::map<std::string, const Account*> by_code;
   for (const Account& a : acc_) by_code.emplace(a.code, &a);
   std::vector<const Line*> sorted;
@@ -534,7 +532,7 @@ void Run::matching() {
   list("List of Accounts having Wrong Current Balances", "Now these balances have been corrected", wrong);
   list("List of Accounts having Same Account Code", "Merge these Accounts or contact QUIM", same_code);
   if (wrong.empty())
-    say(std::fabs(trial_sum_) < s_.epsilon ? "Balances were already OK." : "Difference in Trial Balance Due to some problems.");
+    say(money::is_zero(trial_sum_) ? "Balances were already OK." : "Difference in Trial Balance Due to some problems.");
 }
 
 }  // namespace

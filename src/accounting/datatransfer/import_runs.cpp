@@ -20,6 +20,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
 #include "settings/globalvalues.h"
+#include "util/money.h"
 #include "util/seqno.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -36,14 +37,8 @@ using rt::Usual;
 
 namespace {
 
-constexpr double kEpsilon = 0.01;
 const std::string kOpeningLine("\x7f\x7f", 2);  // the line number of a brought-forward line without one
 const std::string kChequeSide("\x80\x81", 2);    // a cheque's own line number in the links
-
-double epsilon() {
-  const Usual e = settings::global_value("EPSILON");
-  return e.is_number() && e.as_double() > 0 ? e.as_double() : kEpsilon;
-}
 
 std::string folder_key(std::string_view folder) {
   std::string n = os::native_path(util::trim(folder));
@@ -445,7 +440,7 @@ ImportResult import_pending_bills(const std::string& source, std::string_view se
   ImportResult r;
   if (r.failure = source_folder_problem(source); !r.ok()) return r;
   const std::string series = padded(series_in, 3);
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
   const rt::Date sdate = accounts_start();
   {
     data::OpenedTable<data::accounting::GRLEDGER> from(reading("GL_SR"), in_folder(source));

@@ -15,6 +15,7 @@
 #include "data/opened_table.h"
 #include "data/fieldspecs.h"
 #include "platform/runtime/symbol.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::datatransfer {
@@ -36,7 +37,6 @@ struct Line {
   double new_link = 0, new_linked = 0;  // as counted
 };
 
-bool differs(double a, double b) { return std::fabs(a - b) >= 0.005; }
 
 std::string six(long n) {
   char b[16];
@@ -53,8 +53,6 @@ LinkRepostResult repost_links(
     if (progress) progress(pos, title, message);
   };
   show(1, kLinkRepostTitle, std::string());
-  double epsilon = data::global_setting(rt::Symbol("EPSILON")).is_number() ? data::global_setting(rt::Symbol("EPSILON")).as_double() : 0.01;
-  if (epsilon <= 0) epsilon = 0.01;
 
   data::OpenedTable<data::accounting::GRLEDGER> ledger(open_in("GL_SR"));
   if (!ledger) {
@@ -174,7 +172,7 @@ LinkRepostResult repost_links(
       sum += amount;
       if (accounts && !accounts->post_to_balance(account, amount))
         out.problems.push_back("The balance of account " + util::trim(account) + " could not take the adjustment.");
-      if (std::fabs(round2(sum)) < epsilon) continue;
+      if (money::is_zero(round2(sum))) continue;
       // The settling line lost the adjustment when its line went: it grows back.
       const double grow = std::fabs(amount);
       if (!g.GOTO(o->recno) || !g.RECLOCK()) {
@@ -195,7 +193,7 @@ LinkRepostResult repost_links(
   int left = 0;
   for (auto& [key, l] : lines) {
     const double link = round2(l.new_link), linked = round2(l.new_linked);
-    if (!differs(l.link, link) && !differs(l.linked, linked)) continue;
+    if (!money::differ(l.link, link) && !money::differ(l.linked, linked)) continue;
     if (!g.GOTO(l.recno) || g.EOF_() || !g.RECLOCK()) {
       ++left;
       continue;

@@ -16,6 +16,7 @@
 #include "ui/windows/dlgtemplate.h"
 #include "util/formats.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::datatransfer {
@@ -106,7 +107,7 @@ std::vector<OpeningDifference> opening_differences(const std::string& folder) {
     if (!current->SEEK(Usual(code)) || current->EOF_()) continue;
     const double closing = round2(number_at(*previous, "ACCURBAL"));
     const double opening = round2(number_at(*current, "ACOPBAL"));
-    if (std::fabs(closing - opening) < 0.005) continue;
+    if (money::is_zero(closing - opening)) continue;
     out.push_back({code, text_at(*previous, "ACNAME"), closing, opening, padded(text_at(*current, "ACISNO"), 7)});
   }
   return out;

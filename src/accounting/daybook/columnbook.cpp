@@ -18,6 +18,7 @@
 #include "settings/globalvalues.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::daybook {
@@ -34,7 +35,6 @@ using rt::Usual;
 
 namespace {
 
-constexpr double kEpsilon = report::kEpsilon;
 
 std::string text_of(const Usual& v) { return v.is_string() ? v.str() : std::string(); }
 bool logic_of(const Usual& v) { return v.is_logic() && v.as_logic(); }
@@ -514,7 +514,7 @@ bool BK_PRINTCOLLINK::START() {
         }
       }
       if (MBKMODE == 2) {
-        if (std::fabs(day_net.normal + day_net.bracketed) > kEpsilon) {
+        if (std::fabs(day_net.normal + day_net.bracketed) > money::kTolerance) {
           r.EMPTYALLCOLS();
           DATECOL->VALUE(Usual(util::DTWORDS(day).substr(0, 6)));
           NETAMTCOL->VALUE(Usual(day_net.normal + day_net.bracketed));

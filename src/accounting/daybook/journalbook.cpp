@@ -15,6 +15,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::daybook {
@@ -30,7 +31,6 @@ using rt::Usual;
 
 namespace {
 
-constexpr double kEpsilon = report::kEpsilon;
 const Symbol kAccountName("MACNAME");
 const Symbol kSeparate("PRINTSEPARATE");
 const Symbol kStation("PRINTCODESTATION");
@@ -304,7 +304,7 @@ void BK_PRINTACJ::account_line(Run& run) {
     gl.SETORDER(Usual(static_cast<long>(order)));
   }
   gl.GOTO(here);
-  if (std::fabs(a) > kEpsilon) {
+  if (std::fabs(a) > money::kTolerance) {
     std::string name, station;
     if (contra) {
       run.seek_account(*contra);
@@ -350,7 +350,7 @@ void BK_PRINTACJ::cash_book_voucher(Run& run, double a, const std::string& narra
   }
   gl.SEEK(Usual(series + voucher), Usual(true));
   if ((mixed || k != 1) && !PRINTSEPARATE) {
-    if (std::fabs(a) > kEpsilon)
+    if (std::fabs(a) > money::kTolerance)
       CBDETAILLINE(run.D, Usual(vno), gl.GLPREFIX(Usual(a)), narration, util::ABSIFNEGATIVE(a),
                    util::ABSIFPOSITIVE(a), std::string(), {}, cash_book());
     if (!(mixed && voucher == run.D.dtos().substr(2))) {
@@ -385,7 +385,7 @@ void BK_PRINTACJ::cash_book_voucher(Run& run, double a, const std::string& narra
         continue;
       }
       const double part = std::copysign(std::min(std::fabs(R), std::fabs(amount)), R);
-      if (std::fabs(part) > kEpsilon) {
+      if (std::fabs(part) > money::kTolerance) {
         run.seek_account(text_at(gl, "GLACISNO"));
         const std::string own = std::fabs(amount) <= std::fabs(a) ? gl.GLNARRATION() : narration;
         CBDETAILLINE(date_at(gl, "GLDATE"), Usual(gl.VOUCHERNUMBERTOPRINT()), gl.GLPREFIX(Usual(part)),
@@ -393,7 +393,7 @@ void BK_PRINTACJ::cash_book_voucher(Run& run, double a, const std::string& narra
                      GETSTATION(run.accounts.get(), {}), cash_book());
       }
       R -= part;
-      if (std::fabs(R) < 0.005) R = 0;
+      if (money::is_zero(R)) R = 0;
       gl.SKIP(1);
     }
   }
@@ -416,7 +416,7 @@ void BK_PRINTACJ::journal_voucher(Run& run) {
     run.Td += std::fabs(amount);
     run.Tm += std::fabs(amount);
     run.G += std::fabs(amount);
-    if (std::fabs(amount) > kEpsilon) {
+    if (std::fabs(amount) > money::kTolerance) {
       run.seek_account(text_at(gl, "GLACISNO"));
       const std::string own = gl.GLNARRATION();
       BKDETAILLINE(date_at(gl, "GLDATE"), gl.VOUCHERNUMBERTOPRINT(), run.account_text("ACPNAME"),
@@ -511,7 +511,7 @@ bool BK_PRINTACJ::START() {
       print_heading_if_due(run);
       run.D = date_at(gl, "GLDATE");
       run.Td = std::fabs(run.B);
-      if (one_sided && std::fabs(run.B) > kEpsilon)
+      if (one_sided && std::fabs(run.B) > money::kTolerance)
         CBDETAILLINE(run.D, {}, gl.GLPREFIX(Usual(run.B)), "Balance b/f", util::ABSIFNEGATIVE(run.B),
                      util::ABSIFPOSITIVE(run.B), std::string(), Usual(std::string()), cash_book());
       while (CONTINUED && run.in_range(DATEUPTO) && date_at(gl, "GLDATE") == run.D) {
@@ -532,7 +532,7 @@ bool BK_PRINTACJ::START() {
       }
       if (one_sided) {
         run.Td = (run.Td + std::fabs(run.B)) / 2;
-        if (std::fabs(run.B) > kEpsilon)
+        if (std::fabs(run.B) > money::kTolerance)
           CBDETAILLINE(run.D, {}, gl.GLPREFIX(Usual(-run.B)), "Balance c/f", util::ABSIFNEGATIVE(-run.B),
                        util::ABSIFPOSITIVE(-run.B), std::string(), {}, cash_book());
       }
@@ -561,7 +561,7 @@ bool BK_PRINTACJ::START() {
       QOUTHZLINE();
       total_line("Grand Total", run.G);
       QOUTHZLINE();
-      if (std::fabs(run.B) > kEpsilon)
+      if (std::fabs(run.B) > money::kTolerance)
         CBDETAILLINE(run.D + 1, Usual(std::string()), "", "Balance c/f", util::ABSIFNEGATIVE(run.B),
                      util::ABSIFPOSITIVE(run.B), std::string(), {}, cash_book());
     }

@@ -7,6 +7,7 @@
 #include "platform/runtime/object.h"
 #include "settings/globalvalues.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::edition {
@@ -38,7 +39,7 @@ std::string statement_entry_number(const StatementEntry& e, bool print_voucher_n
 std::vector<std::string> statement_entry_lines(const StatementEntry& e, bool on_screen, bool print_voucher_numbers,
                                                const std::string& compress, const std::string& compress_off) {
   std::vector<std::string> out;
-  if (std::fabs(e.amount) < 0.01) return out;
+  if (money::is_zero(e.amount)) return out;
   const bool debit = e.amount < 0;
   const std::string number = statement_entry_number(e, print_voucher_numbers);
   const double amount = std::fabs(e.amount);

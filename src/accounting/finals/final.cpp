@@ -17,6 +17,7 @@
 #include "ui/controls/lookupedit.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::finals {
@@ -105,7 +106,7 @@ STATEMENT::BuildResult STATEMENT::build_statement(SCACARRAYSERVER& lines, const 
   p.stock = &stock;
   p.last_year = last_year;
   const trialbal::BalanceSnapshot& s = *p.snapshot;
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
   const long closing_no = data::global_setting_long("CLSTKSNO"),
              opening_no = data::global_setting_long("OPSTKSNO");
   const bool schedule_layout = MSELECT == 1;

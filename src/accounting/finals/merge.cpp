@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "accounting/finals/statement.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::finals {
@@ -26,7 +27,7 @@ std::string upper(std::string s) {
 // text read as a number (a blank, a rule or stars read as 0).
 double number_of(const Amount& a) { return a.value ? *a.value : util::read_number(a.text); }
 
-bool rounds_to_zero(double v) { return std::round(v * 100.0) == 0.0; }
+bool rounds_to_zero(double v) { return money::round2(v) == 0.0; }
 
 // One of a block's accounts, and whether the pairing has placed it.
 struct BlockAccount {

@@ -9,6 +9,7 @@
 #include "accounting/finals/schedruns.h"
 #include "accounting/finals/statement.h"
 #include "data/fieldspecs.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::finals {
@@ -21,11 +22,6 @@ namespace {
 const Symbol& data_row() {
   static const Symbol s("DATA");
   return s;
-}
-
-double epsilon() {
-  const Usual v = data::global_setting(Symbol("EPSILON"));
-  return v.is_number() ? v.as_double() : report::kEpsilon;
 }
 
 // The number a line's amount stands for: the one carried beside its
@@ -221,7 +217,7 @@ bool STATEMENT::START() {
 bool STATEMENT::PRINTHEAD3(bool with_last_year) {
   if (OPRINT == "D" || !NAMECOL || !TOTAMTCOL) return true;
   if (util::trim(HEAD3).empty()) return true;
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
   const bool due = with_last_year ? (std::fabs(PLAMT) > eps || std::fabs(PAMT) > eps) : std::fabs(PAMT) > eps;
   if (!due) return true;
   auto rule = [&] {

@@ -8,6 +8,7 @@
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/fieldspecs.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -22,7 +23,6 @@ namespace schedule_parts {
 
 namespace {
 
-double cents(double v) { return std::round(v * 100.0) / 100.0 + 0.0; }
 
 }  // namespace
 
@@ -73,9 +73,9 @@ std::vector<AccountRow> collect_accounts(data::accounting::ACCOUNT& accounts, lo
   accounts.SEEK(Usual(three_digits(number)), Usual(true));
   for (; !accounts.EOF_() && static_cast<long>(number_at(accounts, "ACSCISNO")) == number; accounts.SKIP(1)) {
     if (go_on && !go_on()) break;
-    const double amount = figures.account ? cents(figures.account(accounts)) : 0.0;
+    const double amount = figures.account ? money::round2(figures.account(accounts)) : 0.0;
     if (amount == 0) continue;
-    rows.push_back({particulars(accounts), cents(amount * multiplier), text_at(accounts, "ACISNO")});
+    rows.push_back({particulars(accounts), money::round2(amount * multiplier), text_at(accounts, "ACISNO")});
   }
   return rows;
 }

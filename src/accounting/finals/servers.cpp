@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::finals {
@@ -14,7 +15,7 @@ const char* const kRule = " ____________";
 
 std::string amount_text(double amount) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%13.2f", std::round(amount * 100.0) / 100.0 + 0.0);
+  std::snprintf(buf, sizeof buf, "%13.2f", money::round2(amount));
   std::string s(buf);
   if (s.size() > 13) return std::string(13, '*');
   return s;

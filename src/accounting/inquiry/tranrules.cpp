@@ -9,6 +9,7 @@
 #include "data/accounting/grledger.h"
 #include "platform/runtime/symbol.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::inquiry {
@@ -27,7 +28,7 @@ std::string op_of(std::string_view op) { return util::trim(op); }
 
 bool negating(const std::string& op) { return op == "!=" || op == "!$"; }
 
-bool same(double a, double b) { return std::fabs(a - b) < 0.005; }
+using money::same;
 
 std::string upper_trimmed(std::string_view s) { return rt::upper_ascii(util::trim(s)); }
 
@@ -77,8 +78,8 @@ bool text_holds(std::string_view op_text, std::string_view bound, std::string_vi
 bool number_holds(std::string_view op_text, double bound, double value) {
   if (same(bound, 0)) return true;
   const std::string op = op_of(op_text);
-  if (op == ">=") return value >= bound - 0.005;
-  if (op == "<=") return value <= bound + 0.005;
+  if (op == ">=") return money::at_least(value, bound);
+  if (op == "<=") return money::at_most(value, bound);
   if (negating(op)) return !same(value, bound);
   return same(value, bound);
 }
@@ -97,8 +98,8 @@ bool side_holds(std::string_view op_text, double bound, bool on_side, double siz
   const std::string op = op_of(op_text);
   if (negating(op)) return !(on_side && same(size, bound));
   if (!on_side) return false;
-  if (op == ">=") return size >= bound - 0.005;
-  if (op == "<=") return size <= bound + 0.005;
+  if (op == ">=") return money::at_least(size, bound);
+  if (op == "<=") return money::at_most(size, bound);
   return same(size, bound);
 }
 

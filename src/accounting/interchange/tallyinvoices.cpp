@@ -9,6 +9,7 @@
 #include "accounting/postingtools.h"
 #include "data/accounting/grledger.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::interchange {
@@ -95,7 +96,7 @@ void write_invoice(TallyFile& f, const std::vector<LedgerLine>& lines, const Tal
     std::string name = a ? ledger_name(a->name) : std::string();
     if (same_code(l.account, settings.cash) && sales) name = "Cash Sales";
     if (same_code(l.account, settings.cash) && purchase) name = "Cash Purchase";
-    const double amount = rt::round_half_away(l.amount, 2);
+    const double amount = money::round(l.amount, 2);
     f.line(" <ALLLEDGERENTRIES.LIST>");
     f.line("  <REMOVEZEROENTRIES>No</REMOVEZEROENTRIES>");
     if (amount < 0) f.line("  <ISDEEMEDPOSITIVE>Yes</ISDEEMEDPOSITIVE>");

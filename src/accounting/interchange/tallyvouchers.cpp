@@ -8,6 +8,7 @@
 #include "accounting/postingtools.h"
 #include "data/accounting/books.h"
 #include "data/accounting/grledger.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::interchange {
@@ -29,7 +30,7 @@ void write_entries(TallyFile& f, const std::vector<LedgerLine>& lines, const Tal
   std::vector<std::vector<std::string>> held;
   for (const LedgerLine& l : lines) {
     const TallyAccount* a = accounts.find(l.account);
-    const double amount = rt::round_half_away(l.amount, 2);
+    const double amount = money::round(l.amount, 2);
     std::vector<std::string> e;
     e.push_back("  <ALLLEDGERENTRIES.LIST>");
     e.push_back("   <REMOVEZEROENTRIES>No</REMOVEZEROENTRIES>");

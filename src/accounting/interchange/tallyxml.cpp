@@ -8,6 +8,7 @@
 #include "data/accounting/addresses.h"
 #include "data/fieldspecs.h"
 #include "report/services.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::interchange {
@@ -68,7 +69,7 @@ int TallyFile::finish() {
 }
 
 std::string tally_amount(double amount) {
-  double v = rt::round_half_away(amount, 2);
+  double v = money::round(amount, 2);
   if (v == 0) v = 0;  // no "-0.00"
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.2f", v);

@@ -7,6 +7,7 @@
 #include "accounting/postingtools.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::interest {
@@ -76,7 +77,7 @@ long line_days(Date date, Date next, std::string_view basis) {
 }
 
 double line_product(double balance, long days, std::string_view basis) {
-  return rt::round_half_away(balance * static_cast<double>(days) / (annual(basis) ? 1.0 : 30.0), 0);
+  return money::round(balance * static_cast<double>(days) / (annual(basis) ? 1.0 : 30.0), 0);
 }
 
 double line_interest(double product, double rate, std::string_view basis) {
@@ -98,7 +99,7 @@ Totals calculate(std::vector<Line>& lines, std::string_view basis, std::string_v
     running = round2(running + l.amount);
     l.balance = running;
     l.days = line_days(l.date, next, basis);
-    if ((entry_type == "D" && running > epsilon()) || (entry_type == "C" && running < epsilon())) l.rate = 0;
+    if ((entry_type == "D" && running > money::kTolerance) || (entry_type == "C" && running < money::kTolerance)) l.rate = 0;
     const double product = line_product(l.balance, l.days, basis);
     t.product += product;
     t.interest += line_interest(product, l.rate, basis);

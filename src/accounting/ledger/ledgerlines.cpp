@@ -5,6 +5,7 @@
 
 #include "platform/runtime/functions.h"
 #include "platform/runtime/usual.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::ledger {
@@ -187,12 +188,12 @@ Shared share_over_lines(double amount, const std::vector<VoucherLine>& lines, do
   Shared out;
   double remaining = amount;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (std::fabs(remaining) < 0.005) break;
+    if (money::is_zero(remaining)) break;
     const double a = lines[i].amount;
     if (a == 0 || (a < 0) == (remaining < 0)) continue;
     const double part = std::copysign(std::min(std::fabs(remaining), std::fabs(a)), remaining);
     out.shares.push_back({i, part});
-    remaining = rt::round_half_away(remaining - part, 2);
+    remaining = money::round(remaining - part, 2);
   }
   out.remainder = std::fabs(remaining) >= epsilon ? remaining : 0;
   return out;

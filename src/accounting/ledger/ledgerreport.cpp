@@ -15,6 +15,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/savedparams.h"
 #include "util/strings.h"
 
@@ -242,7 +243,7 @@ bool LEDGER::PBACLIST() {
   how.schedule = MSCISNO;
   how.loaded = &loaded;
   if (!PRINTZERO)
-    how.filter = [](data::DBFSERVER& a) { return std::fabs(number_at(a, "ACCURBAL")) >= 0.005; };
+    how.filter = [](data::DBFSERVER& a) { return money::significant(number_at(a, "ACCURBAL")); };
   PickWindow where;
   gui::Window* owner = param_window_as_window();
   where.origin = Usual(Array{Usual(owner ? owner->size().width : 0L), Usual(0L)});
@@ -482,7 +483,7 @@ void LEDGER::print_account(std::size_t index, data::accounting::GRLEDGER& gl, da
   const std::string code = padded(rt::text_or_empty(row[1]), 7);
   MACISNO = code;
   const bool known = ACCOUNT && ACCOUNT->USED() && (ACCOUNT->SETORDER(Usual("AC_SR")), ACCOUNT->SEEK(Usual(code)));
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
   const bool print_vno = rt::is_true(data::global_setting(Symbol("PRINTVNO")));
   const std::string cash = padded(util::trim(rt::text_or_empty(data::global_setting(Symbol("CASH")))).empty()
                                       ? std::string("CASH")
@@ -628,7 +629,7 @@ void LEDGER::print_account(std::size_t index, data::accounting::GRLEDGER& gl, da
 
 void LEDGER::named_entries(data::accounting::GRLEDGER& gl, data::DBFSERVER*, double amount, const std::string& link,
                            double& balance) {
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
   const bool print_vno = rt::is_true(data::global_setting(Symbol("PRINTVNO")));
   const std::int64_t here = gl.RECNO();
   const std::string series = padded(text_at(gl, "GLVTSERIES"), 3);

@@ -14,6 +14,7 @@
 #include "data/opened_table.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
+#include "util/money.h"
 #include "util/seqno.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -29,7 +30,6 @@ using rt::Usual;
 
 namespace {
 
-bool differs(double a, double b) { return std::fabs(a - b) >= 0.005; }
 
 // A number as a narration shows it: width 12, two decimals, trimmed.
 std::string amount_text(double v) { return util::trim(util::TRANS(Usual(v), "999999999.99")); }
@@ -128,7 +128,7 @@ Step convert_one(Books& b, const ConversionRequest& r, const ChequeRow& c, int f
   double allocated = 0;
   for (const BillRow& row : rows) allocated += -factor * row.link_amount;
   const double credited = round2(amount + rebate - interest);
-  if (credited + 0.005 < round2(allocated))
+  if (money::less(credited, round2(allocated)))
     return skip("its amount " + amount_text(amount) + " is below the " + amount_text(allocated) +
                 " allocated to its bills");
 

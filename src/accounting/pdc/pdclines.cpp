@@ -11,6 +11,7 @@
 #include "data/fieldspecs.h"
 #include "ui/controls/edits.h"
 #include "ui/windows/dlgtemplate.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::pdc {
@@ -325,7 +326,7 @@ void PDCDTLWINDOW::TBUPDATE(bool commit) {
     field->ABILLARRAY = bills;
     field->FILLARRAYSERVER();
   }
-  if (h->amount_left() < util::kEpsilon) CONTINUE = false;
+  if (h->amount_left() < money::kTolerance) CONTINUE = false;
 }
 
 bool PDCDTLWINDOW::ok_line() {

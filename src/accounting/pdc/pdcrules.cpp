@@ -6,6 +6,7 @@
 
 #include "platform/runtime/symbol.h"
 #include "platform/runtime/usual.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::pdc {
@@ -81,7 +82,7 @@ EntryFault entry_fault(const ChequeEntry& e) {
 }
 
 bool over_allocated(double amount_received, double allocated) {
-  return round2(allocated) > round2(amount_received) + util::kEpsilon + 1e-9;
+  return round2(allocated) > round2(amount_received) + money::kTolerance + 1e-9;
 }
 
 std::string over_allocation_message(double amount_received, double allocated) {

@@ -5,6 +5,7 @@
 #include "data/accounting/fields.h"
 #include "data/opened_table.h"
 #include "platform/runtime/usual.h"
+#include "util/money.h"
 #include "util/seqno.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -151,7 +152,7 @@ Posted write_cheque_lines(std::string_view series, long entry_no, const std::vec
     const double allocation = allocation_of(l.received, l.rebate, l.interest, factor);
     ledger.GOTO(held.record_of(key));
     const std::string remark = padded(ledger.GLNARRATION(), 40);
-    const double linked = rt::round_half_away(number_at(ledger, "GLLINKED") + allocation, 2);
+    const double linked = money::round(number_at(ledger, "GLLINKED") + allocation, 2);
     if (!data::inventory::write_row(
             ledger, [&] { ledger.FIELDPUT(Usual("GLLINKED"), Usual(linked)); }, "Allocating a post-dated cheque",
             false))

@@ -21,6 +21,7 @@
 #include "settings/sysconst.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/notelines.h"
 #include "util/strings.h"
 
@@ -240,7 +241,7 @@ class Builder {
 
     // The notes' own accounts.
     for (const auto& [account, amount] : note_rows) {
-      if (!(std::fabs(amount) > epsilon())) continue;
+      if (!(std::fabs(amount) > money::kTolerance)) continue;
       if (const std::size_t i = lines().find(account); i != std::string::npos)
         lines().amounts[i] -= amount;
       else
@@ -256,7 +257,7 @@ class Builder {
     double round_off = 0;
     const bool rounding = s_.ROUNDIT && !(memo_date < s_.ROUNDDT);
     if (rounding) {
-      round_off = round2(rt::round_half_away(bill + other, 0) - round2(bill + other));
+      round_off = round2(money::round(bill + other, 0) - round2(bill + other));
       bill = round2(bill + round_off);
     }
 
@@ -264,7 +265,7 @@ class Builder {
     double net = number_at(m, "CMNETAMT");
     double cash = number_at(m, "CMCASHAMT");
     double adjusted = other;
-    if (std::fabs(bill - net) > epsilon()) {
+    if (std::fabs(bill - net) > money::kTolerance) {
       if (!run_.repost) {
         util::warning_box("Diff.in Bill Amount", "Diff. in bill amount of Invoice(s) dated " + date_.dtoc() +
                                                      "\r\nPlease Run Repost Wholesale Invoice Option");
@@ -278,7 +279,7 @@ class Builder {
           repaired = write_memo(m, {{"CMOTHADJ", adjusted}, {"CMNETAMT", bill}});
         } else if (answer == "C" || answer == "N") {
           std::vector<std::pair<const char*, double>> fields{{"CMNETAMT", bill}};
-          if (answer == "C" && std::fabs(net + other - cash) < epsilon())
+          if (answer == "C" && money::is_zero(net + other - cash))
             fields.push_back({"CMCASHAMT", bill + other});
           repaired = write_memo(m, fields);
           if (repaired && fields.size() > 1) cash = round2(bill + other);
@@ -311,13 +312,13 @@ class Builder {
     // The customer's line for what is left to pay.
     const double balance = net + (set(s_.OTH_AC) ? adjusted : 0) - cash;
     const std::string reference = memo_bill_reference(run_.prefix, series_, number);
-    if (balance >= epsilon()) {
+    if (balance >= money::kTolerance) {
       std::string narration = customer_narration(reference, number);
       if (round2(totals.gross - totals.net) != 0)
         narration += std::string("\x1a") + "Inv.Disc.Amt:" + money(totals.gross - totals.net);
       if (std::string key = customer_key(number); !key.empty())
         append(customer, -balance, narration, reference, date_at(m, "SIDUEDATE"), key);
-    } else if (cash - (net + adjusted) >= epsilon()) {
+    } else if (cash - (net + adjusted) >= money::kTolerance) {
       util::error_box("Please Check Invoice No. " + run_.prefix + std::string(series_) + six_places(number) +
                       " Or You will face problems");
       voucher_.faults.push_back("Cash memo " + std::string(series_) + zero_filled(number) + " is paid " +

@@ -15,6 +15,7 @@
 #include "data/opened_table.h"
 #include "inventory/taxengine.h"
 #include "platform/runtime/symbol.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting {
@@ -115,7 +116,7 @@ DocumentPosting post_sales_invoices(Date from, Date to) {
     const double bill = round2(round2(t.net + t.tax + t.sc + t.adsc) - inv.cash_discount -
                                (inv.freight + (s.PACKINGOCTROI ? 0 : inv.octroi)));
     if (s.ROUNDIT && !(inv.date < s.ROUNDDT))
-      inv.round_off = round2(rt::round_half_away(bill + inv.other, 0) - round2(bill + inv.other));
+      inv.round_off = round2(money::round(bill + inv.other, 0) - round2(bill + inv.other));
 
     const std::int64_t recno = h.RECNO();
     if (Posted p = SIACPOST(*m.taxtype, tax, inv, s); !p)

@@ -17,6 +17,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "settings/globalvalues.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/savedparams.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -59,11 +60,6 @@ long setting_long(const char* name) {
   const Usual v = setting(name);
   return v.is_number() ? static_cast<long>(v.as_long()) : 0;
 }
-double epsilon() {
-  const Usual v = setting("EPSILON");
-  return v.is_number() && v.as_double() > 0 ? v.as_double() : 0.01;
-}
-
 bool ticked(const Usual& v) { return v.is_logic() && v.as_logic(); }
 
 // A number in three positions, as the captions show it; asterisks when it
@@ -403,7 +399,7 @@ bool AGEINGBAL::START() {
   }
 
   const AgeingLayout how = layout();
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
   const std::size_t n = how.columns();
   std::vector<double> debit(n + 1, 0.0), credit(n + 1, 0.0);
   double cheque_total = 0;

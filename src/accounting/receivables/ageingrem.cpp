@@ -16,6 +16,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/savedparams.h"
 #include "util/strings.h"
 
@@ -45,12 +46,8 @@ Date setting_date(const char* name) {
   const Usual v = setting(name);
   return v.is_date() ? v.as_date() : Date();
 }
-double epsilon() {
-  const Usual v = setting("EPSILON");
-  return v.is_number() && v.as_double() > 0 ? v.as_double() : 0.01;
-}
 bool ticked(const Usual& v) { return v.is_logic() && v.as_logic(); }
-double round2(double v) { return rt::round_half_away(v, 2); }
+using money::round2;
 
 // A number in a field of `width` positions, trimmed; asterisks when it
 // does not fit.
@@ -452,7 +449,7 @@ bool AGEINGREM::START() {
     return p.empty() ? reminder_periods(MPERIOD) : p;
   }();
   const Date start = setting_date("SDATE");
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
   const bool one_account = !util::trim(MACISNO).empty();
 
   if (!one_account) {

@@ -16,6 +16,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "settings/globalvalues.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -39,11 +40,6 @@ long setting_long(const char* name) {
   const Usual v = setting(name);
   return v.is_number() ? static_cast<long>(v.as_long()) : 0;
 }
-double epsilon() {
-  const Usual v = setting("EPSILON");
-  return v.is_number() && v.as_double() > 0 ? v.as_double() : 0.01;
-}
-
 report::TBREPORTCOL::Options options(long alignment, const char* font, bool printable, const char* graph) {
   report::TBREPORTCOL::Options o;
   o.alignment = alignment;
@@ -55,7 +51,7 @@ report::TBREPORTCOL::Options options(long alignment, const char* font, bool prin
 
 Usual column_value(const rt::Ref<report::TBREPORTCOL>& c) { return c ? Usual(rt::Ref<rt::Object>(c)) : Usual(); }
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+using money::round2;
 
 }  // namespace
 
@@ -213,7 +209,7 @@ bool BALQR::START() {
       return true;
     }
   }
-  snapshot_ = balances_due(MDATE, *accounts, *ledger, schedules.get(), setting_long("CLSTKSNO"), epsilon());
+  snapshot_ = balances_due(MDATE, *accounts, *ledger, schedules.get(), setting_long("CLSTKSNO"), money::kTolerance);
   accounts.close();
   ledger.close();
   schedules.close();

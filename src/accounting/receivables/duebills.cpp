@@ -17,6 +17,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/savedparams.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -155,7 +156,7 @@ Date bill_due_date(Date bill_date, Date stored_due, double credit_days) {
   return bill_date + static_cast<long>(std::lround(credit_days));
 }
 
-bool open_enough(double open) { return std::fabs(open) > report::kEpsilon + 1e-9; }
+bool open_enough(double open) { return std::fabs(open) > money::kTolerance + 1e-9; }
 
 bool series_chosen(std::string_view series, std::string_view chosen) {
   const std::string code = util::rtrim(std::string(series));

@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "accounting/postingtools.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::receivables {
 
 double CALCINTAMT(double amount, long days, double rate) {
-  const double product = rt::round_half_away(amount * static_cast<double>(days), 0);
-  return rt::round_half_away(product / 365.0 * rate / 100.0, 2);
+  const double product = money::round(amount * static_cast<double>(days), 0);
+  return money::round(product / 365.0 * rate / 100.0, 2);
 }
 
 ChequeReference cheque_from_narration(std::string_view narration) {

@@ -12,6 +12,7 @@
 #include "platform/runtime/settings.h"
 #include "settings/globalvalues.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/tablestate.h"
 #include "util/messages.h"
 #include "util/strings.h"
@@ -282,14 +283,14 @@ void LINKBROWSER::open_first_entry() {
 
 bool LINKBROWSER::TBADD() {
   // A fully adjusted line takes no further link.
-  if (std::fabs(rt::round_half_away(open_amount(), 2)) < epsilon()) return false;
+  if (money::is_zero(money::round(open_amount(), 2))) return false;
   return ui::TBTABLE::TBADD();
 }
 
 bool LINKBROWSER::TBMODIFY() {
   if (!LINKTBL || !LINKTBL->USED() || LINKTBL->EOF_()) return false;
   const double own = number_at(*LINKTBL, "LINKAMOUNT");
-  if (std::fabs(rt::round_half_away(open_amount() - own, 2)) < epsilon()) return false;
+  if (money::is_zero(money::round(open_amount() - own, 2))) return false;
   return ui::TBTABLE::TBMODIFY();
 }
 

@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "platform/runtime/usual.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::receivables {
 
 namespace {
 
-constexpr double kEpsilon = 0.01;
 // Amounts are kept in cents: a comparison leaves out what binary fractions add.
 constexpr double kSlack = 1e-9;
 
-double r2(double v) { return rt::round_half_away(v, 2); }
+double r2(double v) { return money::round(v, 2); }
 
 std::string amount_text(double v) { return util::ACTTRANS(v, "999999999.99"); }
 
@@ -102,7 +102,7 @@ std::string link_list_caption(bool entry_mode, double amount, double link, doubl
   const double other = entry_mode ? linked : link;
   const double total = entry_mode ? link : linked;
   std::string c = entry_mode ? "Enter Adjstments/Links  " : "View Adjstments/Links  ";
-  if (std::fabs(other) >= kEpsilon - kSlack) c += "Other Adj.:" + amount_text(other) + "  ,  ";
+  if (money::significant(other)) c += "Other Adj.:" + amount_text(other) + "  ,  ";
   c += "Total Adj.:" + amount_text(total) + "  ,  ";
   c += "Available :" + amount_text(open);
   return c;

@@ -20,6 +20,7 @@
 #include "ui/windows/dlgtemplate.h"
 #include "ui/windows/navigation.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::receivables {
@@ -277,7 +278,7 @@ bool LINKWINDOW::TBSLEVALID_MLINKEDNUMBER() {
   const double open = number_at(*g, "GLAMOUNT") + number_at(*g, "GLLINK") + number_at(*g, "GLLINKED");
   const bool same = stored_.kind == LinkKind::Bill && line_key(series, vno, line) == line_key(PLINKEDSR, PLINKEDVN, PLINKEDIS);
   const double own = same ? stored_.amount : 0.0;
-  const double available = rt::round_half_away(open + own, 2);
+  const double available = money::round(open + own, 2);
   put("MDUEAMT", Usual(due_text(open + own)));
   put("MAVAILABLEAMT", Usual(available));
   const BillAmounts a = amounts_for_bill(ISAPPENDMODE(), available, MADJAMT, number("MDRAMOUNT"), number("MCRAMOUNT"));
@@ -388,7 +389,7 @@ std::string LINKWINDOW::TBVALIDATERECORD(bool) {
     }
     const bool same = stored_.present && stored_.kind == LinkKind::Bill &&
                       bill == line_key(stored_.series, stored_.number, stored_.line);
-    bill_open = rt::round_half_away(g.GLDUEAMT() + (same ? stored_.amount : 0.0), 2);
+    bill_open = money::round(g.GLDUEAMT() + (same ? stored_.amount : 0.0), 2);
   }
   if (stored_.present && stored_.kind == LinkKind::Bill) {
     bool gone = false;
@@ -458,7 +459,7 @@ bool LINKWINDOW::move_total(const std::string& key, const char* field, double by
   data::accounting::GRLEDGER& g = *list->GRLEDGER;
   rt::SettingGuard<bool> exact(&rt::RunSettings::softseek, false);
   if (!g.SEEK(Usual(key))) return false;
-  g.FIELDPUT(Usual(field), Usual(rt::round_half_away(number_at(g, field) + by, 2)));
+  g.FIELDPUT(Usual(field), Usual(money::round(number_at(g, field) + by, 2)));
   return g.COMMIT();
 }
 
@@ -478,7 +479,7 @@ bool LINKWINDOW::TBUPDATEMODIFY() {
       util::error_box(p.reason);
       return false;
     }
-    list->MGLAMOUNT = rt::round_half_away(list->MGLAMOUNT + amount, 2);
+    list->MGLAMOUNT = money::round(list->MGLAMOUNT + amount, 2);
   } else {
     const std::string bill = line_key(series, text_at(*s, "LINKEDGLVN"), text_at(*s, "LINKEDGLIS"));
     // A bill that is gone keeps no total.
@@ -491,7 +492,7 @@ bool LINKWINDOW::TBUPDATEMODIFY() {
                       " could not be written.");
       return false;
     }
-    list->MGLLINK = rt::round_half_away(list->MGLLINK - amount, 2);
+    list->MGLLINK = money::round(list->MGLLINK - amount, 2);
   }
   list->UPDATECAPTION();
   return true;
@@ -529,7 +530,7 @@ void LINKWINDOW::TBUPDATE(bool commit) {
     const std::string bill = line_key(linked_sr, linked_vn, linked_is);
     const bool ok = move_total(bill, "GLLINKED", -h) && (!list->UPDATEHERE || move_total(settling, "GLLINK", h));
     if (ok)
-      list->MGLLINK = rt::round_half_away(list->MGLLINK + h, 2);
+      list->MGLLINK = money::round(list->MGLLINK + h, 2);
     else
       failure = "The link totals of voucher " + util::trim(list->MGLVTSERIES) + "-" + list->MGLVHNO +
                 " could not be written.";
@@ -572,7 +573,7 @@ void LINKWINDOW::TBUPDATE(bool commit) {
           !p)
         failure = p.reason;
       else
-        list->MGLAMOUNT = rt::round_half_away(list->MGLAMOUNT - h, 2);
+        list->MGLAMOUNT = money::round(list->MGLAMOUNT - h, 2);
     }
   }
 
@@ -594,9 +595,9 @@ void LINKWINDOW::TBUPDATE(bool commit) {
     CONTINUE = false;
   }
   list->reread_line();
-  MADJAMT = rt::round_half_away(list->open_amount(), 2);
+  MADJAMT = money::round(list->open_amount(), 2);
   list->UPDATECAPTION();
-  if (std::fabs(MADJAMT) < epsilon() || account) CONTINUE = false;
+  if (money::is_zero(MADJAMT) || account) CONTINUE = false;
   ui::TBFORM::TBUPDATE(commit);
   if (Posted p = GLLINKUPD(false, list->MGLVTSERIES, list->MGLVHNO, list->MGLISNO); !p && failure.empty())
     util::error_box(p.reason);

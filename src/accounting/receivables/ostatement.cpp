@@ -16,6 +16,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/savedparams.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -38,11 +39,6 @@ const char* const kParamKey = "WM20005.REP";
 const Symbol kAsOn("FDATE"), kSchedule("MSCNAME"), kAccount("MACNAME");
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
-
-double epsilon() {
-  const Usual v = data::global_setting(Symbol("EPSILON"));
-  return v.is_number() && v.as_double() > 0 ? v.as_double() : 0.01;
-}
 
 std::string text(const Usual& v) { return v.is_string() ? std::string(v.str()) : std::string(); }
 long whole(const Usual& v) { return v.is_number() ? static_cast<long>(v.as_double()) : 0; }
@@ -257,7 +253,7 @@ bool REMINDER::START() {
     }
   }
   util::NotificationPause quiet_accounts(*accounts), quiet_ledger(*ledger);
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
 
   const bool one_account = !util::trim(MACISNO).empty();
   bool found = true;

@@ -19,6 +19,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/savedparams.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -46,11 +47,6 @@ const Symbol kSeries("MVTNAME"), kDue("INCLUDEDUE"), kInterestDue("INTDUE"), kLa
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 
 Usual setting(const char* name) { return data::global_setting(Symbol(name)); }
-double epsilon() {
-  const Usual v = setting("EPSILON");
-  return v.is_number() && v.as_double() > 0 ? v.as_double() : 0.01;
-}
-
 bool ticked(const Usual& v) { return v.is_logic() && v.as_logic(); }
 std::string text(const Usual& v) { return v.is_string() ? std::string(v.str()) : std::string(); }
 long whole(const Usual& v) { return v.is_number() ? static_cast<long>(v.as_double()) : 0; }
@@ -173,7 +169,7 @@ std::vector<PppRow> ppp_bill_rows(const PppBill& bill, const PppOptions& o, Date
   }
   // A balance left below half a paisa is a rounding remainder, not a balance.
   const double b = bill.balance();
-  const bool overdue = upto > bill.due && std::fabs(b) >= 0.005;
+  const bool overdue = upto > bill.due && money::significant(b);
   if (o.due && (rows.empty() || (o.interest_due && overdue))) {
     PppRow r = start_row();
     if (overdue) {
@@ -555,7 +551,7 @@ bool PPP::START() {
   REPONAME = "Party Payment Performance From " + from.dtoc() + " Upto " + upto.dtoc();
   const PppOptions o = options();
   const PppBills selector = ppp_bill_selector(o);
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
   if (NCREDITDAYS == 0 && !util::trim(MVTSERIES).empty()) NCREDITDAYS = credit_days_of(MVTSERIES);
 
   data::OpenedTable<data::accounting::ACCOUNT> accounts(open_in("AC_SR", data::Access::ReadOnly));

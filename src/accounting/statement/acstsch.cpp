@@ -16,6 +16,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/savedparams.h"
 #include "util/strings.h"
 
@@ -273,7 +274,7 @@ void ACSTSCH::heading(double balance) {
   // The report keeps no expanded-print codes for the heading to take.
   HEADLINE = ACCOUNT->ACCOUNTHEADING(Usual());
   PRINTHEADING();
-  if (std::fabs(balance) >= kStatementEpsilon)
+  if (money::significant(balance))
     DETAILLINE(DATEFROM, std::string(9, ' '), balance < 0 ? "To" : "By", "Balance b/f",
                Usual(util::ABSIFNEGATIVE(balance)), Usual(util::ABSIFPOSITIVE(balance)), Usual(balance));
   FIRSTTIME = false;
@@ -311,7 +312,7 @@ bool ACSTSCH::START() {
       const double amount = number_at(*GRLEDGER, "GLAMOUNT");
       const std::string series = text_at(*GRLEDGER, "GLVTSERIES");
       const std::string number = text_at(*GRLEDGER, "GLVHNO");
-      if (std::fabs(amount) >= kStatementEpsilon && statement_takes(series, number, {})) {
+      if (money::significant(amount) && statement_takes(series, number, {})) {
         std::string name, station;
         ACCOUNT->SETORDER(Usual("AC_SR"));
         if (ACCOUNT->SEEK(Usual(code)) && !ACCOUNT->EOF_()) {
@@ -326,7 +327,7 @@ bool ACSTSCH::START() {
     }
     GRLEDGER->SKIP(1);
   }
-  if (FIRSTTIME && std::fabs(balance) >= kStatementEpsilon) heading(balance);
+  if (FIRSTTIME && money::significant(balance)) heading(balance);
   if (!FIRSTTIME) {
     PRINTTOTALS(1);
     REPORTFOOTER = Array{Usual(Array{Usual(closing_text(DATEUPTO, balance)), Usual(PAGEWIDTH), Usual(1L),

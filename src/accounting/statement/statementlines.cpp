@@ -6,6 +6,7 @@
 #include "data/accounting/grledger.h"
 #include "platform/runtime/symbol.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::statement {
@@ -86,12 +87,12 @@ Statement detailed_statement(GRLEDGER& ledger, const StatementWalk& w) {
   s.opening = b;
   seek_from(ledger, account, w.from);
   s.has_entries = on_account(ledger, account, w.to);
-  if (std::fabs(b) >= kStatementEpsilon) s.lines.push_back(brought_forward(w, b));
+  if (money::significant(b)) s.lines.push_back(brought_forward(w, b));
   while (on_account(ledger, account, w.to) && keep_going(w)) {
     const std::string series = text_at(ledger, "GLVTSERIES");
     const std::string number = text_at(ledger, "GLVHNO");
     const double amount = number_at(ledger, "GLAMOUNT");
-    if (statement_takes(series, number, w.series) && std::fabs(amount) >= kStatementEpsilon) {
+    if (statement_takes(series, number, w.series) && money::significant(amount)) {
       b += amount;
       StatementLine l;
       l.date = date_at(ledger, "GLDATE");
@@ -118,7 +119,7 @@ Statement monthly_statement(GRLEDGER& ledger, const StatementWalk& w) {
   const std::string account = padded(w.account, 7);
   double b = w.opening;
   s.opening = b;
-  if (std::fabs(b) >= kStatementEpsilon) s.lines.push_back(brought_forward(w, b));
+  if (money::significant(b)) s.lines.push_back(brought_forward(w, b));
   for (const auto& [first, last] : statement_months(w.from, w.to)) {
     if (!keep_going(w)) break;
     seek_from(ledger, account, first);

@@ -24,8 +24,6 @@ class GRLEDGER;
 
 namespace quim::accounting::statement {
 
-// The smallest amount that counts.
-inline constexpr double kStatementEpsilon = 0.01;
 
 struct StatementLine {
   enum class Kind { BroughtForward, Entry, Month };

@@ -8,6 +8,7 @@
 #include "data/opened_table.h"
 #include "platform/runtime/usual.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::statutory {
@@ -21,7 +22,7 @@ using rt::Usual;
 double posting_depreciation(double amount, double rate, rt::Date date, rt::Date year_start) {
   const double full = std::fabs(amount) * rate / 100;
   const bool early = !date.empty() && !year_start.empty() && date.year() == year_start.year() && date.month() <= 10;
-  return early ? full : rt::round_half_away(full / 2, 2);
+  return early ? full : money::round(full / 2, 2);
 }
 
 void accrue(const std::vector<AssetPosting>& postings, double rate, rt::Date year_start, AccrualTotals& t) {
@@ -65,7 +66,7 @@ double GETACCRDRAMT(data::DBFSERVER& ledger, std::string_view account, std::stri
 
 void recompute(DepFigures& f, double on_additions) {
   if (f.rate >= kEpsilonRate)
-    f.depreciation = rt::round_half_away((f.opening - f.deduction - f.upto) * f.rate / 100 + on_additions, 0);
+    f.depreciation = money::round((f.opening - f.deduction - f.upto) * f.rate / 100 + on_additions, 0);
   f.balance = f.opening + f.addition - f.deduction;
   f.total = f.upto + f.depreciation - f.adjustment;
   f.wdv = f.balance - f.total;
@@ -78,7 +79,7 @@ namespace {
 
 bool fits(double v, int width, int decimals) {
   char buf[64];
-  const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, rt::round_half_away(v, decimals));
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, money::round(v, decimals));
   return n > 0 && n <= width;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/error.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::statutory {
@@ -28,11 +29,6 @@ namespace {
 const Symbol kDetail("PRINTDTL");
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
-
-double smallest_amount() {
-  const Usual v = data::global_setting(Symbol("EPSILON"));
-  return v.is_number() && v.as_double() > 0 ? v.as_double() : 0.01;
-}
 
 report::TBREPORTCOL::Options fbt_column(long alignment, const char* font, bool totals, bool bar) {
   report::TBREPORTCOL::Options o = report::column_options(alignment, font, true, totals);
@@ -56,7 +52,7 @@ FbtFigures fbt_figures(double total, double rate) {
   FbtFigures f;
   f.total = total;
   f.value = total * rate / 100.0;
-  f.tax = rt::round_half_away(f.value * kFbtTaxRate / 100.0, 0);
+  f.tax = money::round(f.value * kFbtTaxRate / 100.0, 0);
   return f;
 }
 
@@ -201,7 +197,7 @@ bool FBTREPORT::START() {
     PRINTOFF();
     return true;
   }
-  const double smallest = smallest_amount();
+  const double smallest = money::kTolerance;
   const auto used = [](const rt::Ref<data::DBFSERVER>& s) { return s && s->USED(); };
   std::vector<HeadDetail> details;
   long serial = 0;

@@ -8,6 +8,7 @@
 #include "data/accounting/fields.h"
 #include "data/opened_table.h"
 #include "platform/runtime/usual.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::statutory {
@@ -21,13 +22,13 @@ namespace {
 // decimals, as wide as the entry's amount field.
 std::string amount_text(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%12.2f", rt::round_half_away(v, 2));
+  std::snprintf(buf, sizeof buf, "%12.2f", money::round(v, 2));
   return buf;
 }
 
 }  // namespace
 
-double percent_in_rupees(double base, double rate) { return rt::round_half_away(base * rate / 100.0, 0); }
+double percent_in_rupees(double base, double rate) { return money::round(base * rate / 100.0, 0); }
 
 TdsAmounts tds_amounts(double paid, double tds_rate, double education_rate, double higher_rate) {
   TdsAmounts a;

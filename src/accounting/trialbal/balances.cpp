@@ -12,6 +12,7 @@
 #include "data/inventory/common.h"
 #include "platform/runtime/symbol.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -412,9 +413,7 @@ Totals totals_of(const std::vector<TrialRow>& rows) {
 
 bool totals_disagree(const Totals& t, double tolerance) {
   // Compared in cents, so that 0.01 apart passes a tolerance of 0.01.
-  const long long cents = std::llround(std::fabs(t.debit - t.credit) * 100.0);
-  const long long allowed = std::llround(tolerance * 100.0);
-  return cents > allowed;
+  return money::paise(std::fabs(t.debit - t.credit)) > money::paise(tolerance);
 }
 
 }  // namespace quim::accounting::trialbal

@@ -17,6 +17,7 @@
 #include "ui/dialogs/paramcontrol.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 #include "util/tablestate.h"
 
@@ -468,7 +469,7 @@ void STTRIALBALANCE::store_balances() {
 }
 
 void STTRIALBALANCE::difference_check() {
-  if (!totals_disagree(totals_, epsilon())) return;
+  if (!totals_disagree(totals_, money::kTolerance)) return;
   if (!util::yes_no_box("Difference", "There is difference in trial balance. Do You Want to run Balance Validation?"))
     return;
   gui::Window* owner = OOWNER.get();

@@ -17,6 +17,7 @@
 #include "ui/windows/navigation.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::vatcredit {
@@ -235,7 +236,7 @@ bool VATCREDITWINDOW::TBVALID_MVSMONTHS() {
 bool VATCREDITWINDOW::TBVALID_MVSTYPE() {
   // A monthly part typed by hand is kept; the computed one follows the months.
   const bool computed =
-      std::fabs(number("MVSMONTHAMT") - monthly_amount(number("MVSTOTALAMT"), number("MVSMONTHS"))) < 0.005;
+      money::is_zero(number("MVSMONTHAMT") - monthly_amount(number("MVSTOTALAMT"), number("MVSMONTHS")));
   if (number("MVSMONTHS") == 0) {
     put("MVSMONTHS", Usual(static_cast<long>(type_months(text("MVSTYPE")))));
     if (computed) recompute_monthly();

@@ -14,6 +14,7 @@
 #include "ui/grid/arrayserver.h"
 #include "ui/grid/grid.h"
 #include "ui/windows/dlgtemplate.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::vatcredit {
@@ -126,7 +127,7 @@ std::vector<LinkRow> GETRECDETAILS(int level, std::string_view account, const st
       it->amount += amount;
     }
   }
-  for (LinkRow& r : rows) r.amount = std::round(r.amount * 100) / 100;
+  for (LinkRow& r : rows) r.amount = money::round2(r.amount);
   return rows;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/controls/lookupedit.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/savedparams.h"
 #include "util/strings.h"
 #include "util/words.h"
@@ -32,7 +33,6 @@ namespace {
 
 const Symbol kAccountField("MACNAME");
 const std::string kMasterLine = "\x80\x80";
-constexpr double kEpsilon = 0.01;
 
 Usual spec(rt::Ref<data::FIELDSPEC> s) { return Usual(rt::Ref<rt::Object>(std::move(s))); }
 Usual font(const char* name) { return Usual(Symbol(name)); }
@@ -340,7 +340,7 @@ void VOUCHERPRINT::print_voucher() {
 
   QOUTROW(Usual(""));
   std::string words = "[RUPEES " + rt::upper_ascii(util::trim(util::AMTW(std::max(debit, credit)))) + " ONLY]";
-  if (std::fabs(debit - credit) >= kEpsilon) words = "** Unbalanced Voucher ** " + words;
+  if (money::significant(debit - credit)) words = "** Unbalanced Voucher ** " + words;
   if (words.size() > 79)
     QOUTROW(Usual(FONT.COMPRESS + words + FONT.COMP_OFF), Usual(79L), Usual(1L), font("FONTSMALL"));
   else

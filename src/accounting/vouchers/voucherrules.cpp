@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "platform/runtime/usual.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::vouchers {
 
 namespace {
 
-double money(double v) { return std::round(v * 100.0) / 100.0; }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ MasterRow master_row(const VoucherTotals& t, bool has_master, bool master_on_deb
     r.footer_credit = t.credit;
     return r;
   }
-  r.balancing = money(t.credit - t.debit);
+  r.balancing = money::round2(t.credit - t.debit);
   const double side_total = master_on_debit ? t.credit : t.debit;
   r.footer_debit = r.footer_credit = side_total;
   if (master_on_debit)
@@ -46,19 +46,19 @@ MasterRow master_row(const VoucherTotals& t, bool has_master, bool master_on_deb
 }
 
 std::string balance_refusal(const VoucherTotals& t, bool has_master, bool master_on_debit) {
-  const double net = money(t.credit - t.debit);
+  const double net = money::round2(t.credit - t.debit);
   double off = net;
-  if (has_master) off = money(net + master_row(t, true, master_on_debit).signed_amount());
-  if (std::fabs(off) < kEpsilon) return {};
+  if (has_master) off = money::round2(net + master_row(t, true, master_on_debit).signed_amount());
+  if (money::is_zero(off)) return {};
   return "Voucher is UnBalanced by " + util::trim(util::ACTTRANS(off, "999999999.99"));
 }
 
 LineProposal proposed_line(const VoucherTotals& t) {
   LineProposal p;
   if (t.debit < t.credit)
-    p.debit = money(t.credit - t.debit);
+    p.debit = money::round2(t.credit - t.debit);
   else
-    p.credit = money(t.debit - t.credit);
+    p.credit = money::round2(t.debit - t.credit);
   return p;
 }
 

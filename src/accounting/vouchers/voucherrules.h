@@ -22,8 +22,6 @@
 
 namespace quim::accounting::vouchers {
 
-// Amounts below this count as zero; two totals closer than it are equal.
-inline constexpr double kEpsilon = 0.01;
 
 // The debit and credit totals of a voucher's lines (the master line left out).
 struct VoucherTotals {

@@ -27,6 +27,7 @@
 #include "ui/windows/dlgtemplate.h"
 #include "ui/windows/navigation.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 #include "ui/browse/columns.h"
@@ -690,7 +691,7 @@ void VOUCHERWINDOW::add_toolbar() {
 
 bool VOUCHERWINDOW::line_modify() {
   if (lines_ && lines_->USED() && !lines_->EOF_() &&
-      (std::fabs(number_at(*lines_, "GLLINK")) >= kEpsilon || std::fabs(number_at(*lines_, "GLLINKED")) >= kEpsilon)) {
+      (money::significant(number_at(*lines_, "GLLINK")) || money::significant(number_at(*lines_, "GLLINKED")))) {
     util::info_box("Can Not Modify", "Voucher already Linked");
     return false;
   }

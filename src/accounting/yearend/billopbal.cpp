@@ -21,6 +21,7 @@
 #include "ui/windows/dlgtemplate.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/seqno.h"
 #include "util/strings.h"
 
@@ -443,7 +444,7 @@ bool BILLBYBILLOPBALBROWSER::UPDATEACOPBAL() {
   if (!ACCOUNT->SEEK(Usual(code))) return true;
   const double old = number_at(*ACCOUNT, "ACOPBAL");
   const double net = round2(MCRAMT - MDRAMT);
-  if (std::fabs(old - net) < 0.005) return true;
+  if (money::is_zero(old - net)) return true;
   if (!(MCRAMT > 0) && !(MDRAMT > 0) &&
       !ui::boxes::yes_no(this, "Information", "Change Op.Bal of A/c Master"))
     return true;

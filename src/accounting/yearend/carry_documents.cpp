@@ -12,6 +12,7 @@
 #include "data/inventory/stock/stockrules.h"
 #include "platform/runtime/symbol.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::accounting::yearend {
@@ -254,7 +255,7 @@ StepResult TRANSFERUNPAIDBILLSOFSALESPERSON(ClosingContext& ctx) {
       if (moved_by_transfer(ctx, date_at(h, "SIDATE"))) continue;
       if (cancelled(h, "SISTOCKIST") || !date_at(h, "SICASHDT").empty() || blank(text_at(h, "SISPCODE"))) continue;
       const double net = number_at(h, "SINETAMT"), adj = number_at(h, "SIOTHADJ"), cash = number_at(h, "SICASHAMT");
-      if (std::llround((net + adj) * 100) != std::llround(cash * 100)) continue;
+      if (money::paise(net + adj) != money::paise(cash)) continue;
       const bool ok = new_b->APPEND() && [&] {
         data::DBFSERVER& w = *new_b;
         w.FIELDPUT(Usual("SPNO"), Usual(c));

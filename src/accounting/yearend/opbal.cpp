@@ -17,6 +17,7 @@
 #include "ui/windows/dlgtemplate.h"
 #include "ui/windows/sizing.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/strings.h"
 #include "util/winsize.h"
 
@@ -305,7 +306,7 @@ ProfitStep carry_profit_and_loss(const std::string& old_folder) {
   if (!accounts) return ProfitStep::NoResult;
   const double difference = accounts->SEEK(Usual(difference_account())) ? round2(number_at(*accounts, "ACOPBAL")) : 0;
   if (result == 0) return ProfitStep::NoResult;
-  if (std::fabs(std::fabs(difference) - std::fabs(result)) >= 0.005) return ProfitStep::NotEqual;
+  if (money::significant(std::fabs(difference) - std::fabs(result))) return ProfitStep::NotEqual;
   if (accounts->SEEK(Usual(padded(kProfitAccount, 7)))) return ProfitStep::CodeTaken;
   const std::string name = profit_account_name(year_start());
   if (!append_account(*accounts, kProfitAccount, name, 1, -result)) return ProfitStep::NotEqual;

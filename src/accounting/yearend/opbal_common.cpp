@@ -15,6 +15,7 @@
 #include "ui/dialogs/param_boxes.h"
 #include "ui/dialogs/paramwindow.h"
 #include "ui/windows/datawindow.h"
+#include "util/money.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "util/server_guards.h"
@@ -149,7 +150,7 @@ void repost_links() { send_to_shell("BAL_VALIDUPDLINK", {Usual(true)}); }
 
 void mark_balances_changed() { settings::set_global("FLAGG", Usual(true)); }
 
-bool same_amount(double a, double b) { return std::fabs(a - b) < epsilon(); }
+bool same_amount(double a, double b) { return money::same(a, b); }
 
 // ---------------------------------------------------------------- the source-company windows
 

@@ -18,6 +18,7 @@
 #include "ui/dialogs/paramwindow.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 #include "util/tablestate.h"
 
@@ -99,7 +100,7 @@ bool series_selected(std::string_view series, std::string_view selected) {
 CarryPlan plan_account_bills(double closing, const std::vector<SourceLine>& lines, Date last_day,
                              std::string_view selected) {
   CarryPlan plan;
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
   double balance = closing;
   std::size_t i = 0;
   // Lines of the new year are no part of the old year's balance.

@@ -8,6 +8,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -26,7 +27,7 @@ using Args = std::span<const Usual>;
 
 namespace {
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+using money::round2;
 
 bool print_voucher_numbers() {
   Usual v = global_setting(Symbol("PRINTVNO"));

@@ -6,6 +6,7 @@
 #include "data/accounting/fields.h"
 #include "data/accounting/tables.h"
 #include "data/accounting/vntype.h"
+#include "util/money.h"
 #include "util/winsize.h"
 #include "data/fieldspecs.h"
 #include "platform/runtime/error.h"
@@ -35,11 +36,6 @@ Date field_date(DBFSERVER& s, const char* name) {
 bool opening_bill(DBFSERVER& s) {
   std::string v = field_text(s, "GLVHNO");
   return !v.empty() && v[0] == ' ';
-}
-
-double epsilon() {
-  Usual e = global_setting(Symbol("EPSILON"));
-  return e.is_number() && e.as_double() > 0 ? e.as_double() : 0.01;
 }
 
 GRLEDGER& self(rt::Object& o) { return static_cast<GRLEDGER&>(o); }
@@ -325,7 +321,7 @@ double GRLEDGER::GLLINKEDAMT(Date as_at, DBFSERVER* links) {
 }
 
 bool GRLEDGER::ISPENDING(Date as_at, DBFSERVER* links) {
-  return std::fabs(GLDUEAMT(as_at, links)) >= epsilon() - 1e-9;
+  return money::significant(GLDUEAMT(as_at, links));
 }
 
 std::string GRLEDGER::GLDUEAMTCRDR() { return util::ACTTRANS(GLDUEAMT(), "999999999.99"); }
@@ -406,7 +402,7 @@ double narration_discount(std::string_view narration) {
   const auto colon = after.substr(0, 25).find(':');
   if (colon == std::string_view::npos) return 0;
   const double v = util::read_number(util::trim(after.substr(colon + 1, 10)));
-  return std::round(v * 100.0) / 100.0;
+  return money::round2(v);
 }
 
 double GRLEDGER::GETPDCAMT(DBFSERVER& headers, DBFSERVER& details) {
@@ -491,7 +487,7 @@ double GRLEDGER::PREPBILLARRAY(rt::Array& bills, std::string_view series_list, s
     const std::string series = padded(field_text(*this, "GLVTSERIES"), 3);
     if (series == "CB " || (!every_series && !series_listed(series, series_list))) continue;
     const double due = GLDUEAMT();
-    if (std::fabs(due) <= epsilon() + 1e-9) continue;
+    if (std::fabs(due) <= money::kTolerance + 1e-9) continue;
     bills.add(Usual(PREPRECARRAY(name, due, 0, 0, 0, saved)));
     total += due;
   }

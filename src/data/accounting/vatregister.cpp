@@ -11,6 +11,7 @@
 #include "data/fieldspecs.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/symbol.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -28,11 +29,6 @@ using rt::Usual;
 using Args = std::span<const Usual>;
 
 namespace {
-
-double epsilon() {
-  Usual e = global_setting(Symbol("EPSILON"));
-  return e.is_number() && e.as_double() > 0 ? e.as_double() : 0.01;
-}
 
 std::string commodity() { return text_of(global_setting(Symbol("COMMODITY"))); }
 
@@ -233,7 +229,7 @@ bool GLHDR::UPDATEGLDATA(const LedgerVoucher& v) {
              std::to_string(v.amounts.size()) + " amounts; the pairs beyond the shorter list are left out");
   for (std::size_t i = 1; i <= n; ++i) {
     const double amount = number_of(v.amounts[i]);
-    if (std::fabs(amount) < epsilon() - 1e-9) continue;
+    if (money::is_zero(amount)) continue;
     if (!d->APPEND()) {
       ok = false;
       continue;
@@ -403,7 +399,7 @@ bool VATHDR::UPDATEVATHDATA(const VatBill& b, const Usual& progress) {
   if (account == "CANCL" || account == "CANCEL") return ok;
   DBFSERVER* d = detail_server(details_, "VATHDR");
   if (!d) return false;
-  const double eps = epsilon() - 1e-9;
+  const double eps = money::kTolerance - 1e-9;
   for (std::size_t i = 1; i <= b.lines.size(); ++i) {
     if (!b.lines[i].is_array()) continue;
     Array l = b.lines[i].as_array();

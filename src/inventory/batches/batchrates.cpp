@@ -10,6 +10,7 @@
 #include "platform/runtime/functions.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::inventory::batches {
@@ -23,7 +24,6 @@ namespace {
 
 // a ÷ b, and 0 when b is 0.
 double div0(double a, double b) { return b == 0 ? 0 : a / b; }
-double round_to(double v, int dec) { return rt::round_half_away(v, dec); }
 double field(DBFSERVER& s, const char* name) { return data::inventory::num(s, name); }
 std::string text(DBFSERVER& s, const char* name) { return data::inventory::txt(s, name); }
 
@@ -47,7 +47,7 @@ std::vector<std::int64_t> product_batches(DBFSERVER& batch, const std::string& c
 
 // The batch MRP converted to a pack of `unit` units.
 double converted_mrp(DBFSERVER& batch, double unit) {
-  return round_to(div0(field(batch, "BHMRP") * unit, field(batch, "BHBOXSIZE")), 2);
+  return money::round(div0(field(batch, "BHMRP") * unit, field(batch, "BHBOXSIZE")), 2);
 }
 
 // LTI, group and bar code from the product row of the code; the product
@@ -101,7 +101,7 @@ bool GETRATES(BatchRates& r) {
             mrp_matched = false;
             for (auto it = rows.rbegin(); it != rows.rend() && !mrp_matched; ++it) {
               batch.GOTO(*it);
-              mrp_matched = round_to(std::abs(converted_mrp(batch, unit) - *r.mrp), 2) < 0.01;
+              mrp_matched = money::round(std::abs(converted_mrp(batch, unit) - *r.mrp), 2) < 0.01;
             }
             if (!mrp_matched) batch.GOTO(rows.back());
           }
@@ -133,20 +133,20 @@ bool GETRATES(BatchRates& r) {
         r.batch_mrp = converted_mrp(batch, unit);
       auto sale_rate = [&](const char* price, double markup) {
         if (markup > 0 && fallback)
-          return round_to(div0(r.purchase_rate + r.purchase_rate * markup / 100 * scale * unit, box), 2);
-        return round_to(div0(field(batch, price) * scale * unit, box), 2);
+          return money::round(div0(r.purchase_rate + r.purchase_rate * markup / 100 * scale * unit, box), 2);
+        return money::round(div0(field(batch, price) * scale * unit, box), 2);
       };
       r.trade_rate = sale_rate("BHTPRICE", r.trade_markup);
       r.sales_rate = sale_rate("BHSPRICE", r.sales_markup);
       r.institution_rate = sale_rate("BHIPRICE", r.institution_markup);
-      r.net_rate = round_to(div0(field(batch, "BHNPRICE") * scale * unit, box), 2);
+      r.net_rate = money::round(div0(field(batch, "BHNPRICE") * scale * unit, box), 2);
       const double share = r.net_of_free && r.quantity > 0 && r.free_quantity > 0
                                ? r.quantity / (r.quantity + r.free_quantity)
                                : 1;
       r.new_purchase_rate =
-          round_to(div0(field(batch, "BHPPRICE") * scale * p_unit, box) * share, purchase_rate_decimals());
-      r.excise_duty = round_to(div0(field(batch, "BHEXDUTY") * p_unit, box), 4);
-      r.tpr = round_to(div0(field(batch, "BHTPR") * p_unit, box), 2);
+          money::round(div0(field(batch, "BHPPRICE") * scale * p_unit, box) * share, purchase_rate_decimals());
+      r.excise_duty = money::round(div0(field(batch, "BHEXDUTY") * p_unit, box), 4);
+      r.tpr = money::round(div0(field(batch, "BHTPR") * p_unit, box), 2);
       if (!fallback || !has_product)
         r.local_tax = data::inventory::logic_of(batch.FIELDGET(Usual("BHLTI"))) ? "I" : "E";
       else
@@ -154,7 +154,7 @@ bool GETRATES(BatchRates& r) {
     } else if (has_product) {
       product_lookup(r);
       auto marked_up = [&](double markup) {
-        return round_to(r.purchase_rate + r.purchase_rate * markup / 100, 2);
+        return money::round(r.purchase_rate + r.purchase_rate * markup / 100, 2);
       };
       if (r.trade_markup > 0) r.trade_rate = marked_up(r.trade_markup);
       if (r.sales_markup > 0) r.sales_rate = marked_up(r.sales_markup);

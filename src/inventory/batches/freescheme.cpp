@@ -13,6 +13,7 @@
 #include "ui/controls/edits.h"
 #include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::inventory::batches {
@@ -67,7 +68,7 @@ double scheme_total(double box_size, double charged_boxes, double charged_loose,
 
 SchemeSplit split_by_scheme(double total, double scheme_base, double scheme_free) {
   SchemeSplit s;
-  s.free = rt::round_half_away(util::ADVDIV(total * scheme_free, scheme_base + scheme_free), 2);
+  s.free = money::round(util::ADVDIV(total * scheme_free, scheme_base + scheme_free), 2);
   s.charged = total - std::trunc(s.free);
   return s;
 }

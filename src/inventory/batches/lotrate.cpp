@@ -7,6 +7,7 @@
 #include "platform/gui/dialog_template.h"
 #include "ui/controls/edits.h"
 #include "ui/windows/dlgtemplate.h"
+#include "util/money.h"
 
 namespace quim::inventory::batches {
 
@@ -44,7 +45,7 @@ bool recalculates(const gui::Control& c) {
 }  // namespace
 
 double lot_rate(double rate, double quantity, double free) {
-  if (free > 0 && quantity > 0) return rt::round_half_away(rate * quantity / (quantity + free), 2);
+  if (free > 0 && quantity > 0) return money::round(rate * quantity / (quantity + free), 2);
   return rate;
 }
 

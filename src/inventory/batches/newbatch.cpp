@@ -15,6 +15,7 @@
 #include "ui/controls/smallcontrols.h"
 #include "ui/windows/dlgtemplate.h"
 #include "ui/windows/navigation.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::inventory::batches {
@@ -26,7 +27,7 @@ using rt::Usual;
 
 namespace {
 
-double round2(double v) { return rt::round_half_away(v, 2); }
+using money::round2;
 bool same(double a, double b) { return std::fabs(a - b) < 0.0005; }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/runtime/functions.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::inventory::batches {
@@ -29,7 +30,7 @@ using rt::Usual;
 namespace {
 
 double div0(double a, double b) { return b == 0 ? 0 : a / b; }
-double round2(double v) { return rt::round_half_away(v, 2); }
+using money::round2;
 double at_least_one(double box) { return box < 1 ? 1 : box; }
 
 bool cnf_agent() { return settings::has_vxconst() && settings::vxconst().CNFFLAG; }
@@ -337,7 +338,7 @@ Array GETSTOCKDT(data::inventory::BATCH& batch, const StockDatingTables& t, cons
         unit_rate = lt.rate;
         unit_excise = lt.excise;
         unit_tpr = lt.tpr;
-        if (num(stock, "STFREEQTY") >= util::kEpsilon)
+        if (num(stock, "STFREEQTY") >= money::kTolerance)
           scheme = data::inventory::GETSCHEMESTRING(num(stock, "STQTYIN"), num(stock, "STFREEQTY"),
                                                     num(stock, "STSDISCOUN"), txt(stock, "STSDISCTYP"));
         if (t.taxtype && t.taxtype->USED()) t.taxtype->SEEK(Usual(tax_code));

@@ -11,6 +11,7 @@
 #include "data/opened_table.h"
 #include "platform/runtime/functions.h"
 #include "platform/runtime/symbol.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::batchrates {
@@ -55,7 +56,7 @@ double batch_net_rate(std::vector<Usual> a) {
   }
   if (!f) return 0;
   const Usual r = f->fn(std::span<Usual>(a));
-  return r.is_number() ? std::round(r.as_double() * 100.0) / 100.0 : 0.0;
+  return r.is_number() ? money::round2(r.as_double()) : 0.0;
 }
 
 bool UPDPDATTRIB(std::string_view product, std::string_view attribute, std::string_view name,
@@ -131,7 +132,7 @@ NetRateResult update_net_rates(const std::vector<std::string>& groups, RepairLog
       const double ratio = div0(div0(ref->rate, ref->box), div0(ref->mrp, ref->box));
       each_batch(code, [&](const std::string& no) {
         if (std::any_of(refs.begin(), refs.end(), [&](const Reference& r) { return r.batch == no; })) return;
-        const double price = std::round(number_at(bh, "BHMRP") * ratio * 100.0) / 100.0;
+        const double price = money::round2(number_at(bh, "BHMRP") * ratio);
         const std::string why = write_batch(bh, [&] { bh.FIELDPUT(Usual("BHNPRICE"), Usual(price)); });
         if (why.empty()) {
           log.changed(batch_name(code, no), "net price " + util::NTOCDEC(price));

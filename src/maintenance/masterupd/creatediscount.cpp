@@ -13,6 +13,7 @@
 #include "ui/grid/grid.h"
 #include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::masterupd {
@@ -29,9 +30,8 @@ Usual whole(long n) { return Usual(static_cast<std::int64_t>(n)); }
 std::string ftext(data::DBFSERVER& t, const char* f) { return util::trim(rt::text_or_empty(t.FIELDGET(Usual(f)))); }
 double fnum(data::DBFSERVER& t, const char* f) { return rt::number_or_zero(t.FIELDGET(Usual(f))); }
 bool same_code(const std::string& a, const std::string& b) { return util::trim(a) == util::trim(b); }
-double cents(double v) { return std::round(v * 100) / 100; }
 double moved(double old, double change) {
-  const double v = cents(old + change);
+  const double v = money::round2(old + change);
   return v < 0 ? 0 : v;
 }
 std::string amount(double v) {
@@ -202,7 +202,7 @@ DiscountWrite apply_changes(data::DBFSERVER& discounts, const std::vector<Discou
                       same_code(ftext(discounts, "MDCATCODE"), r.category) &&
                       same_code(ftext(discounts, "MDGPCODE"), r.group) &&
                       same_code(ftext(discounts, "MDPDCODE"), r.product) &&
-                      cents(fnum(discounts, "MDMINAMT")) == cents(r.minimum);
+                      money::round2(fnum(discounts, "MDMINAMT")) == money::round2(r.minimum);
     if (c.mode != 'U') {
       if (same) {
         out.existing.push_back(rule_text(r));

@@ -9,6 +9,7 @@
 #include "data/inventory/common.h"
 #include "data/opened_table.h"
 #include "platform/runtime/error.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::repairs {
@@ -27,7 +28,7 @@ bool damaged_item(const std::string& s) { return blank(s) || static_cast<unsigne
 bool sound_item(const std::string& s) { return !blank(s) && static_cast<unsigned char>(s[0]) <= 127; }
 bool blank_led(const std::string& s) { return !s.empty() && s[0] == ' '; }
 
-long long cents(const Usual& v) { return v.is_number() ? std::llround(v.as_double() * 100) : 0; }
+long long cents(const Usual& v) { return v.is_number() ? money::paise(v.as_double()) : 0; }
 
 struct LedgerLine {
   std::int64_t recno;

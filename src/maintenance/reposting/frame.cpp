@@ -30,6 +30,7 @@
 #include "ui/dialogs/progresswin.h"
 #include "util/dates.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/notelines.h"
 #include "util/strings.h"
 
@@ -427,7 +428,7 @@ std::string imbalance_refusal(const std::vector<double>& amounts) {
   double sum = 0;
   for (double a : amounts) sum += accounting::round2(a);
   const double left = accounting::round2(sum);
-  if (std::fabs(left) < accounting::epsilon()) return {};
+  if (money::is_zero(left)) return {};
   return "its voucher does not balance (" + amount_text(left) + " left over); the old voucher stays";
 }
 

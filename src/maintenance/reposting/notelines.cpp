@@ -14,6 +14,7 @@
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "settings/vxconst.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::reposting {
@@ -25,7 +26,7 @@ using rt::Usual;
 
 namespace {
 
-double r2(double v) { return rt::round_half_away(v, 2); }
+double r2(double v) { return money::round(v, 2); }
 
 std::string zero6(long n) {
   std::string t = std::to_string(n);
@@ -50,7 +51,7 @@ NoteVoucherSettings NoteVoucherSettings::current() {
     s.ROUND_AC = c.ROUND_AC;
   }
   if (settings::has_vxconst()) s.PCOMP = settings::vxconst().PCOMP;
-  s.EPSILON = accounting::epsilon();
+  s.EPSILON = money::kTolerance;
   return s;
 }
 
@@ -139,9 +140,9 @@ NoteVoucher note_voucher(const NoteHead& h, const std::vector<NoteLineEntry>& li
   double party = -total;
 
   if (s.ROUNDIT && !(h.date < s.ROUNDDT)) {
-    const double d = r2(party - rt::round_half_away(party, 0));
+    const double d = r2(party - money::round(party, 0));
     if (std::fabs(d) >= s.EPSILON) {
-      party = rt::round_half_away(party, 0);
+      party = money::round(party, 0);
       if (blank(s.ROUND_AC)) {
         for (std::size_t i = 1; i < v.amounts.size(); ++i)
           if (v.amounts[i] != 0) {

@@ -20,6 +20,7 @@
 #include "ui/windows/datawindow.h"
 #include "ui/windows/dlgtemplate.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::reposting {
@@ -32,7 +33,7 @@ using rt::Usual;
 
 namespace {
 
-double r2(double v) { return rt::round_half_away(v, 2); }
+double r2(double v) { return money::round(v, 2); }
 
 std::size_t index_of(const std::vector<std::string>& accounts, const std::string& account) {
   const std::string key = padded(account, 7);
@@ -275,7 +276,7 @@ bool EDITCODEAMTARRAY::PBF10() {
 
 bool EDITCODEAMTARRAY::TBOK() {
   rt::Ref<gui::Window> keep(this);
-  if (LEDITABLE && !model_.balanced(accounting::epsilon())) {
+  if (LEDITABLE && !model_.balanced(money::kTolerance)) {
     if (gui::has_host())
       gui::host().message_box(this, model_.unbalanced_text(), "Error", gui::mb::OK | gui::mb::ICONSTOP);
     return false;

@@ -18,6 +18,7 @@
 #include "settings/globalvalues.h"
 #include "ui/dialogs/progresswin.h"
 #include "util/dates.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::reposting {
@@ -44,7 +45,7 @@ std::string zero_filled(long n, std::size_t width) {
 
 std::string two_decimals(double v) {
   char b[40];
-  std::snprintf(b, sizeof b, "%.2f", rt::round_half_away(v, 2));
+  std::snprintf(b, sizeof b, "%.2f", money::round(v, 2));
   return util::trim(std::string(b));
 }
 

@@ -22,6 +22,7 @@
 #include "settings/vxconst.h"
 #include "ui/dialogs/paramwindow.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::reposting {
@@ -188,7 +189,7 @@ class SalesRun : DocumentRun<SalesRepostResult> {
                         (s_.PACKINGOCTROI ? inv.octroi : -inv.octroi));
     double round_off = 0;
     if (s_.ROUNDIT && !(date < s_.ROUNDDT)) {
-      round_off = round2(rt::round_half_away(net + inv.other, 0) - round2(net + inv.other));
+      round_off = round2(money::round(net + inv.other, 0) - round2(net + inv.other));
       net = round2(net + round_off);
     }
     inv.net = net;
@@ -220,7 +221,7 @@ class SalesRun : DocumentRun<SalesRepostResult> {
     bool written = restamp_lines(st, restamp, date);
     h.GOTO(recno);
     const double stored = number_at(h, "SINETAMT");
-    if (std::fabs(stored - net) >= 0.005)
+    if (money::significant(stored - net))
       written = write_held(h, [&] { h.FIELDPUT(Usual("SINETAMT"), Usual(net)); }) && written;
     lock.release();
     h.GOTO(recno);

@@ -8,6 +8,7 @@
 #include "data/opened_table.h"
 #include "settings/globalvalues.h"
 #include "util/messages.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::validation {
@@ -15,11 +16,6 @@ namespace quim::maintenance::validation {
 using rt::Usual;
 
 namespace {
-
-double epsilon() {
-  const Usual e = settings::global_value("EPSILON");
-  return e.is_number() && e.as_double() > 0 ? e.as_double() : 0.01;
-}
 
 // The factor as the picture "9999" shows it: right-aligned in four columns.
 std::string four_columns(double factor) {
@@ -80,7 +76,7 @@ bool NCONV_STRIP_TABU(std::string_view code, long& strips, long& tablets, std::o
   }
   const double total = static_cast<double>(strips) * f + static_cast<double>(tablets);
   double whole = 0;
-  if (std::fabs(total) >= epsilon()) whole = total < 0 ? -std::trunc(-total / f) : std::trunc(total / f);
+  if (money::significant(total)) whole = total < 0 ? -std::trunc(-total / f) : std::trunc(total / f);
   strips = static_cast<long>(whole);
   tablets = static_cast<long>(std::llround(total - whole * f));
   return true;

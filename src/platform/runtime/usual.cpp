@@ -361,20 +361,41 @@ bool same_value(const Usual& a, const Usual& b) {
 
 namespace {
 
-// Rounds the shortest decimal text of |v| (the decimal the double stands
-// for, as it would be printed) to `dec` places, half away from zero, and
-// reads the result back as the nearest double.
-double round_decimal_text(double a, int dec) {
+// The digits of |v| as decimal text: its 15 significant digits (the most a
+// double holds of any decimal) when they reach one place beyond `dec`, else
+// its shortest text, which is all the double can tell there.
+struct DecimalDigits {
+  std::string digits;  // digit i stands for 10^(exp10 - i)
+  int exp10 = 0;
+};
+DecimalDigits decimal_digits(double a, int dec) {
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
-  const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
-  const std::size_t e_at = text.find('e');
-  std::string digits;
-  for (char c : text.substr(0, e_at))
-    if (c != '.') digits += c;
+  auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+  std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+  std::size_t e_at = text.find('e');
   int exp10 = 0;
   std::from_chars(text.data() + e_at + 1 + (text[e_at + 1] == '+' ? 1 : 0), text.data() + text.size(), exp10);
-  // Digit i stands for 10^(exp10 - i); digits up to place 10^-dec stay.
+  if (static_cast<long>(exp10) + dec + 2 > 15) {
+    res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    text = std::string_view(buf, static_cast<std::size_t>(res.ptr - buf));
+    e_at = text.find('e');
+    std::from_chars(text.data() + e_at + 1 + (text[e_at + 1] == '+' ? 1 : 0), text.data() + text.size(), exp10);
+  }
+  DecimalDigits d;
+  d.exp10 = exp10;
+  for (char c : text.substr(0, e_at))
+    if (c != '.') d.digits += c;
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// Rounds the decimal |v| stands for (decimal_digits) to `dec` places, half
+// away from zero, and reads the result back as the nearest double.
+double round_decimal_text(double a, int dec) {
+  const DecimalDigits d = decimal_digits(a, dec);
+  const std::string& digits = d.digits;
+  const int exp10 = d.exp10;
+  // Digits up to place 10^-dec stay.
   const long keep = static_cast<long>(exp10) + dec + 1;
   if (keep >= static_cast<long>(digits.size())) return a;
   if (keep < 0) return 0.0;
@@ -396,6 +417,12 @@ double round_decimal_text(double a, int dec) {
 
 }  // namespace
 
+// The rounding rule of the program. A double stands for the decimal of 15
+// significant digits nearest it (the most a double holds of any decimal;
+// where the place after dec lies beyond them, its shortest text). A product
+// or sum of stored 2- and 3-decimal numbers is that decimal to within a few
+// units in its last place: 19 * 353.90 less 5%, 6387.8949999999995 as a
+// double, is 6387.895. That decimal is rounded half away from zero.
 double detail::round_half_away_any(double v, int dec) {
   if (!std::isfinite(v)) return v;
   if (v == 0) return 0.0;
@@ -414,14 +441,14 @@ double detail::round_half_away_any(double v, int dec) {
     if (x < 1125899906842624.0 && std::fabs(frac - 0.5) > x * 1e-14 + 1e-300) {
       r = static_cast<double>(whole + (frac > 0.5 ? 1 : 0)) / p;
     } else if (x < 1099511627776.0) {
-      // Near a tie and below 2^40 the product's floor is exact, and the
-      // round trip of the value spans far less than one digit at place
-      // dec+1, so its shortest text ends in the tie digit 5 exactly when
-      // the tie decimal (whole + 0.5) / 10^dec reads back as the value.
-      // That double is the correctly rounded quotient below; the value
-      // rounds up when it is that double or above it, as the text would.
+      // Near a tie and below 2^40 the product's floor is exact and the
+      // tie decimal (whole + 0.5) / 10^dec has at most 14 significant
+      // digits. The value stands for the tie or more exactly when it is at
+      // most half a unit of the tie's 15th significant digit below it;
+      // the tie double is the correctly rounded quotient below.
       const double tie = static_cast<double>(2 * whole + 1) / (2 * p);
-      r = static_cast<double>(whole + (a >= tie ? 1 : 0)) / p;
+      const double half_unit = 0.5 * std::pow(10.0, std::floor(std::log10(tie)) - 14);
+      r = static_cast<double>(whole + (a >= tie - half_unit ? 1 : 0)) / p;
     } else {
       r = round_decimal_text(a, dec);
     }

@@ -215,13 +215,13 @@ namespace quim::rt {
 // decimals and the point); dec below 0 takes the value's own decimals.
 std::string str_number(const Usual& n, int width = -1, int dec = -1);
 std::string str_number(double v, int width, int dec);
-// Rounds half away from zero to dec places, as xBase ROUND() does, on the
-// decimal the double stands for (its shortest decimal text): 1.005 rounds
-// to 1.01 although the double is a little below it. Zero comes back as +0.
+// Rounds half away from zero to dec places, as xBase ROUND() does, on the decimal of 15 significant
+// digits the double stands for (usual.cpp): 1.005 rounds to 1.01, and 19 * 353.90 less 5%, the
+// double 6387.8949999999995, to 6387.90. Zero comes back as +0. util/money.h builds on it.
 inline double round_half_away(double v, int dec);
 
 namespace detail {
-// Every case, through the shortest decimal text where a tie is near.
+// Every case, through the value's decimal digits where a tie is near.
 double round_half_away_any(double v, int dec);
 // The common case inline: 0 to 15 places, a value well within a double's
 // fraction and not within a few units in the last place of a tie, decided

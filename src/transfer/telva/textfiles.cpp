@@ -6,6 +6,7 @@
 #include "platform/os/files.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/usual.h"
+#include "util/money.h"
 #include "util/scramble.h"
 
 namespace quim::transfer {
@@ -46,7 +47,7 @@ std::string join(const std::vector<std::string>& fields) {
 
 std::string number_text(Num n) {
   const int d = n.decimals < 0 ? 0 : n.decimals;
-  double v = rt::round_half_away(n.value, d);
+  double v = money::round(n.value, d);
   if (v == 0) v = 0;  // no "-0"
   char b[64];
   std::snprintf(b, sizeof b, "%.*f", d, v);

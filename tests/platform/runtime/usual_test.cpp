@@ -97,7 +97,7 @@ TEST(Usual, RoundHalfAwayIsExactOnTheDecimal) {
       {0.285, 2, 0.29},         {1.015, 2, 1.02},         {8.345, 2, 8.35},           {-1.005, 2, -1.01},
       {1234567.895, 2, 1234567.9}, {99999999.995, 2, 100000000.0}, {0.0005, 3, 0.001}, {1.0005, 3, 1.001},
       {2.0045, 3, 2.005},       {-0.0045, 3, -0.005},     {1.2344999, 3, 1.234},      {1.00499999, 2, 1.0},
-      {2.5, 0, 3.0},            {-2.5, 0, -3.0},          {0.49999999999999994, 0, 0.0}, {1.45, 1, 1.5},
+      {2.5, 0, 3.0},            {-2.5, 0, -3.0},          {0.4999999999999, 0, 0.0},  {1.45, 1, 1.5},
       {12.344999999, 2, 12.34}, {0.125, 2, 0.13},         {0.135, 2, 0.14},           {1e15 + 0.5, 0, 1e15 + 1},
       {1250.0, -2, 1300.0},     {-1249.0, -2, -1200.0},   {123.456789, 5, 123.45679}, {0.1 + 0.2, 2, 0.3},
       {4503599627370495.5, 0, 4503599627370496.0},        {1e20, 2, 1e20},
@@ -116,16 +116,23 @@ TEST(Usual, RoundHalfAwayIsExactOnTheDecimal) {
   EXPECT_EQ(round_half_away(-HUGE_VAL, 2), -HUGE_VAL);
 }
 
-// The definition, spelled out: the shortest decimal text of the value,
-// rounded half away from zero on its digits, read back.
-double round_on_shortest_text(double v, int dec) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  const std::string text(buf, res.ptr);
+// The definition, spelled out: the value's 15 significant digits (its
+// shortest text where the place after dec lies beyond them), rounded half
+// away from zero on its digits, read back.
+double round_on_decimal_text(double v, int dec) {
+  auto text_of = [&](bool shortest) {
+    char buf[64];
+    const auto res = shortest ? std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific)
+                              : std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    return std::string(buf, res.ptr);
+  };
+  std::string text = text_of(false);
+  if (std::stoi(text.substr(text.find('e') + 1)) + dec + 2 > 15) text = text_of(true);
   const std::size_t e_at = text.find('e');
   std::string digits;
   for (char c : text.substr(0, e_at))
     if (c != '.') digits += c;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int exp10 = std::stoi(text.substr(e_at + 1));
   const long keep = exp10 + dec + 1;
   if (keep >= static_cast<long>(digits.size())) return v;
@@ -139,8 +146,9 @@ double round_on_shortest_text(double v, int dec) {
 }
 
 // Values at a tie of the decimal, and the doubles either side of one, round
-// as their shortest text does, for every size of amount the books hold.
-TEST(Usual, RoundHalfAwayDecidesTiesOnTheShortestText) {
+// as their decimal digits do, for every size of amount the books hold: the
+// doubles next to a tie stand for the tie.
+TEST(Usual, RoundHalfAwayDecidesTiesOnTheDecimalDigits) {
   std::uint64_t seed = 88172645463325252ull;
   auto next = [&] {
     seed ^= seed << 13;
@@ -155,10 +163,15 @@ TEST(Usual, RoundHalfAwayDecidesTiesOnTheShortestText) {
       const std::string tie = std::to_string(whole) + "5e-" + std::to_string(dec + 1);
       const double at = std::strtod(tie.c_str(), nullptr);
       for (double v : {at, std::nextafter(at, 0.0), std::nextafter(at, HUGE_VAL), -at, -std::nextafter(at, 0.0)}) {
-        EXPECT_EQ(round_half_away(v, dec), round_on_shortest_text(v, dec)) << tie << " as " << v << " to " << dec;
+        EXPECT_EQ(round_half_away(v, dec), round_on_decimal_text(v, dec)) << tie << " as " << v << " to " << dec;
       }
     }
   }
+  // A double a hair below a tie, as binary products leave it, stands for
+  // the tie; one below the tie's 15 digits does not.
+  EXPECT_EQ(round_half_away(19 * 353.90 - 19 * 353.90 * 5 / 100, 2), 6387.90);
+  EXPECT_EQ(round_half_away(0.49999999999999994, 0), 1.0);
+  EXPECT_EQ(round_half_away(6387.89499999999, 2), 6387.89);
 }
 
 TEST(Usual, NativeBlocksTakeAnyArgumentCount) {

@@ -11,6 +11,7 @@
 #include "data/inventory/stock/stockrules.h"
 #include "data/table_guards.h"
 #include "settings/constants.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -183,7 +184,7 @@ bool CHLNDTL::POSTCHANGE(const Usual& old_structure, const Usual&) {
             const bool product = products->SEEK(Usual(code));
             const double value = line_mrp(num(*this, "LDBOXSIZE"), num(*batches, "BHBOXSIZE"),
                                           num(*batches, "BHMRP"), product ? num(*products, "PDBOXSIZE") : 0);
-            return {{"LDMRP", Usual(rt::round_half_away(value, 2))}};
+            return {{"LDMRP", Usual(money::round(value, 2))}};
           },
           "Filling the M.R.P. of the purchase challan lines");
     } else {

@@ -18,6 +18,7 @@
 #include "data/table_guards.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "util/money.h"
 #include "util/notelines.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
@@ -327,7 +328,7 @@ bool stock_control_in(std::string_view set) {
 double free_share(DBFSERVER& s, double quantity) {
   const double base = num(s, "CDBASEQTY"), free = num(s, "CDFREEQTY");
   const double divisor = base + free;
-  return divisor == 0 ? 0 : rt::round_half_away(quantity * free / divisor, 1);
+  return divisor == 0 ? 0 : money::round(quantity * free / divisor, 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "util/money.h"
 #include "util/server_guards.h"
 #include "util/strings.h"
 
@@ -28,18 +29,12 @@ namespace {
 
 using Args = std::span<const Usual>;
 
-double round2(double v) { return rt::round_half_away(v, 2); }
+using money::round2;
 
 std::string six_places(long n) { return rt::str_number(static_cast<double>(n), 6, 0); }
 
 // The ledger line code of documents posted one voucher each.
 const std::string kPlainLineCode = "\x80\x81";
-
-// The small-amount tolerance of the global constants.
-double epsilon() {
-  const Usual v = global_setting(Symbol("EPSILON"));
-  return v.is_number() && v.as_double() > 0 ? v.as_double() : util::kEpsilon;
-}
 
 Array sales_tags(const char* bag, const char* no, const char* st, const char* dt, const std::string& p) {
   return index_file(bag, {tag_row(no, p + "SERIES+PADL(" + p + "NO,6,'0')"),
@@ -116,7 +111,7 @@ std::string INVHDRSERVER::SICASHCR() {
   if (!USED()) return {};
   if (!CASHMEMO()) return text_of(FIELDGET(Usual(Symbol("SICASHCR"))));
   const double bill = round2(number_field("SINETAMT") + number_field("SIOTHADJ"));
-  return std::fabs(bill - number_field("SICASHAMT")) < 0.005 ? "C" : "R";
+  return money::is_zero(bill - number_field("SICASHAMT")) ? "C" : "R";
 }
 
 double INVHDRSERVER::SICASHDISCAMT() { return round2(number_field("SICDISCON") * number_field("SICDISCRT") / 100); }
@@ -287,7 +282,7 @@ Array CMHDR::INDEXLIST() const { return sales_tags("CMHDR.CDX", "CM_NO", "CM_ST"
 
 bool CMHDR::POSTCHANGE(const Usual& old_structure, const Usual&) {
   if (has_old_field(old_structure, "CMDISC1")) return true;
-  const double eps = epsilon();
+  const double eps = money::kTolerance;
   return held_run(
       [&] {
         bool all = true;

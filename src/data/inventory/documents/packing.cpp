@@ -15,6 +15,7 @@
 #include "data/table_guards.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -25,8 +26,6 @@ using rt::Symbol;
 using rt::Usual;
 
 namespace {
-
-constexpr double kEpsilon = 0.01;  // EPSILON of the global constants
 
 // A text field without its trailing blanks.
 std::string trimmed(DBFSERVER& s, const char* field) {
@@ -296,7 +295,7 @@ bool PACKING::fill_after_change(const Usual& old_structure) {
 
 double PACKING::free_fraction() {
   const double free = num(*this, "PKFREEQTY");
-  return rt::round_half_away(free - std::trunc(free), 2);
+  return money::round(free - std::trunc(free), 2);
 }
 
 double PACKING::PKAMOUNT() {
@@ -358,7 +357,7 @@ bool PACKING::SEEKSTREC(DBFSERVER& stock) {
         physical_quantity(num(*this, "PKQTY"), num(*this, "PKFREEQTY"), num(*this, "PKREPLQTY"));
     const double theirs =
         physical_quantity(num(stock, "STQTYIN"), num(stock, "STFREEQTY"), num(stock, "STREPLQTY"));
-    if (same_item && std::fabs(rt::round_half_away(mine, 0) - rt::round_half_away(theirs, 0)) < kEpsilon)
+    if (same_item && money::is_zero(money::round(mine, 0) - money::round(theirs, 0)))
       return true;
   }
   // The stock table's own method fills its row from this line.

@@ -4,6 +4,7 @@
 #include "data/fieldspecs.h"
 #include "platform/runtime/symbol.h"
 #include "settings/constants.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -135,7 +136,7 @@ bool DiscountRules::rate_from_rule(std::string_view group, std::string_view prod
   if (!SEEKDISC(category, group, product, party, min_amount)) return false;
   const double rate = cash_sale ? num(*this, "MDCASH") : num(*this, "MDCREDIT");
   const double less = num(*this, "MDLESS");
-  io.less_factor = rt::round_half_away(1 - less / 100, 2 * disc_width() + 2);
+  io.less_factor = money::round(1 - less / 100, 2 * disc_width() + 2);
   if (rate == 0 && less != 0) {
     // The caller's discount stands; only the less-by applies.
   } else if (rate == 0) {

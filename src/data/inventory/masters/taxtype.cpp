@@ -7,6 +7,7 @@
 #include "data/table_guards.h"
 #include "platform/runtime/symbol.h"
 #include "platform/runtime/transform.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -169,13 +170,13 @@ std::string TAXTYPE::CDPOSTAC(std::string_view kind, std::string_view mode) {
   return account;
 }
 
-double TAXTYPE::GETTAXAMT(double amount) { return rt::round_half_away(amount * rate("TXRSTRATE") / 100, 5); }
+double TAXTYPE::GETTAXAMT(double amount) { return money::round(amount * rate("TXRSTRATE") / 100, 5); }
 
 double TAXTYPE::surcharge(const char* rate_field, const char* base_field, double tax, double taxable) {
   const double r = rate(rate_field);
   if (r == 0) return 0;
   const double base = by_base(text_of(FIELDGET(Usual(base_field))), tax, taxable);
-  return rt::round_half_away(base * r / 100, 5);
+  return money::round(base * r / 100, 5);
 }
 
 double TAXTYPE::GETSCAMT(double tax, double taxable) { return surcharge("TXSCHRG", "TXSCON", tax, taxable); }
@@ -185,7 +186,7 @@ double TAXTYPE::GETADSCAMT(double tax, double taxable) { return surcharge("TXADS
 double TAXTYPE::GETTAXSCAMOUNT(double amount, std::string_view code) {
   if (!code.empty()) SEEK(Usual(std::string(code)));
   const double tax = GETTAXAMT(amount);
-  return rt::round_half_away(tax + GETSCAMT(tax, amount) + GETADSCAMT(tax, amount), 2);
+  return money::round(tax + GETSCAMT(tax, amount) + GETADSCAMT(tax, amount), 2);
 }
 
 double TAXTYPE::GETTAXSCAMOUNTNEW(double taxable, double& tax, double& surcharge, double& additional,
@@ -194,11 +195,11 @@ double TAXTYPE::GETTAXSCAMOUNTNEW(double taxable, double& tax, double& surcharge
                                   int surcharge_decimals) {
   if (tax_decimals == 0) tax_decimals = 5;
   if (surcharge_decimals == 0) surcharge_decimals = 5;
-  tax = rt::round_half_away(taxable * tax_rate / 100, tax_decimals);
-  surcharge = rt::round_half_away(by_base(surcharge_on, tax, taxable) * surcharge_rate / 100, surcharge_decimals);
+  tax = money::round(taxable * tax_rate / 100, tax_decimals);
+  surcharge = money::round(by_base(surcharge_on, tax, taxable) * surcharge_rate / 100, surcharge_decimals);
   additional =
-      rt::round_half_away(by_base(additional_on, tax, taxable) * additional_rate / 100, surcharge_decimals);
-  return rt::round_half_away(tax + surcharge + additional, 2);
+      money::round(by_base(additional_on, tax, taxable) * additional_rate / 100, surcharge_decimals);
+  return money::round(tax + surcharge + additional, 2);
 }
 
 bool TAXTYPE::ISCST() { return logic_of(FIELDGET(Usual("TXCSTFLAG"))); }

@@ -4,6 +4,7 @@
 #include "data/inventory/masters/scheme.h"
 #include "settings/constants.h"
 #include "settings/globalvalues.h"
+#include "util/money.h"
 #include "util/strings.h"
 
 namespace quim::data::inventory {
@@ -12,11 +13,6 @@ using rt::Usual;
 using namespace desc;
 
 namespace {
-
-double epsilon() {
-  const Usual v = settings::global_value("EPSILON");
-  return v.is_number() ? v.as_double() : util::kEpsilon;
-}
 
 bool in_boxes() {
   return settings::has_sysconst() && (settings::sysconst().SALESINBOX || settings::sysconst().PURCHINBOX);
@@ -44,7 +40,7 @@ bool SCHMAS::GETFREEQTY(FreeGoodsLine& l) {
           free = std::trunc(charged * per / 100);
         } else if (charged >= base) {
           const double ratio = util::ADVDIV(charged, base);
-          free = util::DECPART(per) < epsilon() ? std::trunc(ratio * per) : rt::round_half_away(ratio * per, 1);
+          free = util::DECPART(per) < money::kTolerance ? std::trunc(ratio * per) : rt::round_half_away(ratio * per, 1);
         }
         l.scheme_disc = number(FIELDGET(Usual("SMSDISCOUN")));
         l.scheme_disc_type = text(FIELDGET(Usual("SMSDISCTYP")));

@@ -12,6 +12,7 @@
 #include "platform/runtime/transform.h"
 #include "settings/constants.h"
 #include "settings/vxconst.h"
+#include "util/money.h"
 #include "util/notelines.h"
 #include "util/strings.h"
 #include "util/strings.h"
@@ -144,7 +145,7 @@ double GETBASEOFSCH(double a, double b) {
 }
 
 std::string GETSCHEMESTRING(double sale, double free, double discount, std::string_view type) {
-  if (free >= util::kEpsilon) {
+  if (free >= money::kTolerance) {
     const double g = GETBASEOFSCH(sale, free);
     const double s = g == 0 ? 0 : sale / g;
     const double f = g == 0 ? 0 : free / g;
