@@ -6,6 +6,7 @@
 
 #include "accounting/accountrows.h"
 #include "accounting/billlinks.h"
+#include "accounting/engine/journal.h"
 #include "accounting/postingtools.h"
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
@@ -414,6 +415,7 @@ PostingSession::Books*& serving() {
 
 PostingSession::PostingSession(bool exclusive) {
   if (serving()) return;
+  batch_ = std::make_unique<engine::PostingBatch>("a run of postings");
   books_ = std::make_unique<Books>(exclusive);
   if (!books_->accounts)
     failure_ = "The account table could not be opened. " + books_->accounts.failure();
@@ -425,6 +427,7 @@ PostingSession::PostingSession(bool exclusive) {
 
 PostingSession::~PostingSession() {
   if (books_ && serving() == books_.get()) serving() = nullptr;
+  batch_.reset();
 }
 
 ACCOUNT* session_accounts() { return serving() ? &*serving()->accounts : nullptr; }
@@ -435,7 +438,42 @@ std::string voucher_number(std::string_view number) {
   return std::string(6 - n.size(), '0') + n;
 }
 
+// The posting of one voucher and its removal, each inside the unit its
+// caller made.
+static Posted post_voucher(const Voucher& v);
+static Posted delete_voucher(std::string_view series, std::string_view number);
+
+// The name of a voucher's posting as the user reads it ("JV 000123").
+static std::string unit_label(std::string_view series, std::string_view number) {
+  const std::string n = voucher_number(number);
+  return util::trim(series) + " " + (n.empty() ? util::trim(number) : n);
+}
+
+// Runs a posting as one unit: written whole, or undone with its reason.
+static Posted as_unit(const std::string& label, const std::function<Posted()>& post) {
+  engine::PostingUnit unit(label);
+  if (!unit) return Posted::failed(unit.failure());
+  Posted done;
+  try {
+    done = post();
+  } catch (const std::exception& e) {
+    done = Posted::failed("The posting of " + label + " stopped: " + e.what());
+  } catch (const engine::testing::FaultThrown&) {
+    done = Posted::failed("The posting of " + label + " stopped at a test's fault.");
+  }
+  if (!done) {
+    unit.rollback(done.reason);
+    return done;
+  }
+  if (std::string why = unit.commit(); !why.empty()) return Posted::failed(why);
+  return done;
+}
+
 Posted LEDGERPOST(const Voucher& v) {
+  return as_unit(unit_label(v.series, v.number), [&] { return post_voucher(v); });
+}
+
+static Posted post_voucher(const Voucher& v) {
   if (PostingSession::Books* b = serving()) return run_posting(Posting(v, Kind::Post, *b->accounts, *b->ledger));
   data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return Posted::failed("The account table could not be opened. " + a.failure());
@@ -452,7 +490,7 @@ Posted LEDGERPOSTSIR(const Voucher& v, ACCOUNT& accounts, GRLEDGER& ledger) {
   own.references.reset();
   own.dues.reset();
   own.line_numbers.reset();
-  return run_posting(Posting(own, Kind::Sir, accounts, ledger));
+  return as_unit(unit_label(v.series, v.number), [&] { return run_posting(Posting(own, Kind::Sir, accounts, ledger)); });
 }
 
 namespace {
@@ -460,6 +498,10 @@ Posted delete_voucher(const std::string& s, const std::string& n, ACCOUNT& accou
 }
 
 Posted LEDGERDEL(std::string_view series, std::string_view number) {
+  return as_unit(unit_label(series, number), [&] { return delete_voucher(series, number); });
+}
+
+static Posted delete_voucher(std::string_view series, std::string_view number) {
   const std::string s = padded(series, 3);
   const std::string n = voucher_number(number);
   if (n.empty()) return Posted::failed("The voucher number \"" + std::string(number) + "\" is longer than six characters.");

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <set>
 
+#include "accounting/engine/journal.h"
 #include "accounting/billlinks.h"
 #include "data/catalog.h"
 #include "data/dbfserver.h"
 #include "data/inventory/stock/batch.h"
 #include "data/nodetable.h"
+#include "data/notices.h"
 #include "data/opened_table.h"
 #include "data/praxconst.h"
 #include "data/repconst.h"
@@ -304,6 +306,9 @@ bool CHECKVXDATASECURITY(gui::ShellWindow& shell, const ShellSteps& steps) {
   copy_settings();
   // 3: a company without its constants file goes no further.
   if (!constants_file_present(shell)) return false;
+  // A posting a dead station left half written is undone before anything
+  // reads the books.
+  for (const std::string& line : accounting::engine::recover_interrupted_postings()) data::notice_error(line);
   // 4: the data source's main menu.
   install_main_menu(shell);
 
