@@ -398,12 +398,17 @@ Posted run_posting(Posting&& p) {
 
 }  // namespace
 
+// The session's tables, and its postings journaled in groups
+// (engine/journal.h); the batch ends first, with the tables still open.
 struct PostingSession::Books {
   explicit Books(bool exclusive)
-      : accounts(open_in("AC_SR", exclusive ? data::Access::Exclusive : data::Access::Shared)),
+      : batch(std::make_unique<engine::PostingBatch>("a run of postings")),
+        accounts(open_in("AC_SR", exclusive ? data::Access::Exclusive : data::Access::Shared)),
         ledger(open_in("GL_SR", exclusive ? data::Access::Exclusive : data::Access::Shared)) {}
+  std::unique_ptr<engine::PostingBatch> batch;
   data::OpenedTable<ACCOUNT> accounts;
   data::OpenedTable<GRLEDGER> ledger;
+  ~Books() { batch.reset(); }
 };
 
 namespace {
@@ -415,7 +420,6 @@ PostingSession::Books*& serving() {
 
 PostingSession::PostingSession(bool exclusive) {
   if (serving()) return;
-  batch_ = std::make_unique<engine::PostingBatch>("a run of postings");
   books_ = std::make_unique<Books>(exclusive);
   if (!books_->accounts)
     failure_ = "The account table could not be opened. " + books_->accounts.failure();
@@ -427,7 +431,6 @@ PostingSession::PostingSession(bool exclusive) {
 
 PostingSession::~PostingSession() {
   if (books_ && serving() == books_.get()) serving() = nullptr;
-  batch_.reset();
 }
 
 ACCOUNT* session_accounts() { return serving() ? &*serving()->accounts : nullptr; }

@@ -98,14 +98,11 @@ Posted ACNAMEPOST(data::accounting::ACCOUNT* table, std::string_view code, std::
 double GETCURBAL(std::string_view code, data::accounting::ACCOUNT* table = nullptr);
 
 // Keeps the account table (AC_SR) and the ledger (GL_SR) open for a run of
-// postings, journaled in groups (engine/journal.h): while it lives, LEDGERPOST, LEDGERDEL and the invoice postings
+// postings: while it lives, LEDGERPOST, LEDGERDEL and the invoice postings
 // work on its two tables instead of opening and closing their own for each
 // voucher. A session made while another lives leaves the outer one in
 // charge. A writer that holds the company alone (the sample writer) may
 // ask for the tables exclusively.
-namespace engine {
-class PostingBatch;
-}
 class PostingSession {
  public:
   explicit PostingSession(bool exclusive = false);
@@ -119,7 +116,6 @@ class PostingSession {
 
  private:
   std::unique_ptr<Books> books_;
-  std::unique_ptr<engine::PostingBatch> batch_;  // the session's postings journaled in groups
   std::string failure_;
 };
 // The tables of the session that serves now; null outside one.
