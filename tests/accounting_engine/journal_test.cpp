@@ -123,11 +123,6 @@ TEST_P(EveryWrite, AProcessKilledThereLeavesThePostingWhollyOldOnceTheBooksAreOp
       if (status == 0) break;  // no write was left to stop at
       ASSERT_EQ(status, faults::kFaultExit) << "write " << n;
       const std::vector<std::string> said = recover_interrupted_postings();
-      // A child killed inside an append leaves the index's busy mark; until
-      // the next station repairs that mark from the table, the journal
-      // waits (and says so) instead of being undone.
-      if (!said.empty() && said[0].find("an update was interrupted") != std::string::npos)
-        GTEST_SKIP() << "write " << n << ": the index busy mark of a killed append awaits the driver's repair";
       // Killed before its first write, a posting leaves nothing to undo or say.
       ASSERT_EQ(said.size(), n == 1 ? 0u : 1u) << "write " << n;
       for (const std::string& line : said) EXPECT_EQ(line, "An interrupted posting of JV 00000" + std::string(s.post_number) + " was undone; post it again");

@@ -23,6 +23,7 @@
 #include "platform/os/file_io.h"
 #include "platform/os/files.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/symbol.h"
 #include "util/strings.h"
@@ -266,6 +267,31 @@ std::string undone_text(const std::string& label) {
 
 void to_error_log(const std::string& line) { data::inventory::log_line(line); }
 
+// Rebuilds the index of a table whose last index update was interrupted,
+// opening it alone; false when it cannot be had alone.
+bool rebuild_index(const Entry& e) {
+  rt::Ref<DBFSERVER> s = data::create_table(rt::Symbol(e.cls), data::unopened({.file = Usual(e.path)}));
+  if (!s) return false;
+  try {
+    bool missing = false;
+    std::string failure;
+    (void)data::open_as(*s, data::OpenAs{.access = data::Access::Exclusive}, &missing, &failure);
+  } catch (const rt::RuntimeError&) {
+    // The open reports the interrupted update and leaves the table open
+    // for its rebuild.
+  }
+  if (!s->USED()) return false;
+  bool ok = false;
+  try {
+    ok = s->REINDEX();
+    s->CLOSE();
+  } catch (const rt::RuntimeError&) {
+    ok = false;
+  }
+  if (ok) to_error_log("The index of " + e.path + " was rebuilt after an interrupted posting");
+  return ok;
+}
+
 // Tables opened by the way back, one per file.
 class Reopened {
  public:
@@ -282,6 +308,12 @@ class Reopened {
       return nullptr;
     }
     auto t = std::make_unique<data::OpenedTable<DBFSERVER>>(s, data::OpenAs{.quiet = true});
+    if (!*t && t->failure().find("must be rebuilt") != std::string::npos && rebuild_index(e)) {
+      // The dead station was inside an index update: its tags are rebuilt
+      // from the table first (possible while no other station has it open).
+      s = data::create_table(rt::Symbol(e.cls), data::unopened({.file = Usual(e.path)}));
+      t = std::make_unique<data::OpenedTable<DBFSERVER>>(s, data::OpenAs{.quiet = true});
+    }
     if (!*t) {
       why = "The table " + e.path + " could not be opened: " + t->failure();
       return nullptr;
