@@ -42,6 +42,7 @@ struct FaultState {
   long seen = 0;
   testing::Fault kind = testing::Fault::None;
   bool sync = true;
+  bool journal = true;
 };
 FaultState& faults() {
   static FaultState f;
@@ -385,7 +386,8 @@ std::string roll_back(const std::vector<Entry>& entries, std::size_t from,
 class Journal final : public data::WriteWatcher {
  public:
   Journal(bool batch, std::string label) : batch_(batch), label_(std::move(label)) {}
-  ~Journal() override { close_file(true); }
+  // A journal not finished stays on the disk for the next station's recovery.
+  ~Journal() override { close_file(false); }
 
   // Takes the posting lock (rolling back dead owners' journals first) and
   // makes the journal file. Empty when done.
@@ -424,8 +426,11 @@ class Journal final : public data::WriteWatcher {
   // Makes every write so far durable and removes the journal. Empty when done.
   std::string make_durable() {
     std::string why;
+    // Each file once, through one of its servers.
+    std::set<std::string> synced;
     for (auto& [s, path] : live_)
-      if (std::string w = data::sync_table(*s); !w.empty() && why.empty()) why = w;
+      if (synced.insert(path).second)
+        if (std::string w = data::sync_table(*s); !w.empty() && why.empty()) why = w;
     if (why.empty() && !close_failure_.empty()) why = close_failure_;
     if (!why.empty()) return why;
     finish();
@@ -674,6 +679,10 @@ std::vector<std::string> recover_interrupted_postings(const std::string& folder)
 // ---- units ------------------------------------------------------------------------------
 
 PostingUnit::PostingUnit(std::string label) : label_(std::move(label)) {
+  if (!faults().journal) {
+    done_ = true;
+    return;
+  }
   if (t_journal) {
     Journal& j = *t_journal;
     if (!j.is_open()) {
@@ -709,7 +718,14 @@ PostingUnit::PostingUnit(std::string label) : label_(std::move(label)) {
 }
 
 PostingUnit::~PostingUnit() {
-  if (!done_) rollback("");
+  if (done_) return;
+  try {
+    rollback("");
+  } catch (...) {
+    // What could not be put back stays in the journal for the next
+    // station's recovery.
+    to_error_log("Undoing the posting of " + label_ + " stopped; the next opening of the books undoes it");
+  }
 }
 
 std::string PostingUnit::commit() {
@@ -740,14 +756,20 @@ void PostingUnit::rollback(const std::string& why) {
   if (done_) return;
   done_ = true;
   Journal& j = *t_journal;
+  // The unit's own journal leaves the thread however the undoing ends.
+  struct Leave {
+    bool own;
+    ~Leave() {
+      if (own) uninstall();
+    }
+  } leave{own_};
   if (!why.empty()) to_error_log("The posting of " + label_ + " was undone: " + why);
   const std::string back = own_ ? j.undo_all() : j.undo_from(mark_);
   if (!back.empty()) to_error_log("Undoing the posting of " + label_ + ": " + back);
-  if (own_) uninstall();
 }
 
 PostingBatch::PostingBatch(std::string label) {
-  if (t_journal) return;  // inside a unit or another batch: that one decides
+  if (t_journal || !faults().journal) return;  // inside a unit or another batch: that one decides
   own_ = true;
   install(std::make_unique<Journal>(true, std::move(label)));
 }
@@ -779,6 +801,7 @@ void set_write_fault(long nth, Fault kind) {
 }
 long writes_seen() { return faults().seen; }
 void set_journal_sync(bool on) { faults().sync = on; }
+void set_journaling(bool on) { faults().journal = on; }
 }  // namespace testing
 
 }  // namespace quim::accounting::engine

@@ -110,6 +110,9 @@ long writes_seen();
 // Journal syncs off (tests that only kill processes): the data reaches the
 // file system all the same.
 void set_journal_sync(bool on);
+// No units at all (the benchmark's figure without the journal): postings
+// write straight into the tables as they did before the journal.
+void set_journaling(bool on);
 }  // namespace testing
 
 }  // namespace quim::accounting::engine
