@@ -179,7 +179,7 @@ void BALVALID::run_jobs(JobContext& ctx) {
   if (LCHECKBHNO && !ctx.stop()) check_batch_numbers(report);
   // The books' own invariants, when the company keeps its accounts here:
   // each fault goes to the log in words.
-  if (LVALIDATEBAL && !ctx.stop() && util::ISDIREXIST(util::data_path("ACCOUNT.DBF")) &&
+  if (LVALIDATEBAL && util::ISDIREXIST(util::data_path("ACCOUNT.DBF")) &&
       util::ISDIREXIST(util::data_path("GRLEDGER.DBF")))
     for (const std::string& fault : accounting::ledger_faults()) ctx.note("Ledger: " + fault);
 
