@@ -19,7 +19,10 @@
 #include <filesystem>
 #include <string>
 
+#include "accounting/engine/journal.h"
+#include "accounting/ledgerpost.h"
 #include "app/globalconst.h"
+#include "platform/runtime/settings.h"
 #include "sample/sample.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +60,42 @@ int main(int argc, char** argv) {
       "the whole ledger (with opening bills, %ld receipts, %ld payments, %ld links, journals): %.2f s; "
       "%ld vouchers\n",
       p.receipts, p.payments, p.links, all, p.vouchers);
+
+  // One voucher posting as a window makes it: with the journal (each entry
+  // synced before its change, the tables synced at the end), with the
+  // journal but no syncs, and without the journal.
+  {
+    rt::SettingGuard<std::string> company(&rt::RunSettings::default_dir,
+                                          (root / sample::kSampleAlias).string() + "/");
+    namespace jt = accounting::engine::testing;
+    long next = 900000;
+    auto per_voucher = [&](const char* what) {
+      constexpr int kVouchers = 50;
+      const auto from = std::chrono::steady_clock::now();
+      for (int i = 0; i < kVouchers; ++i) {
+        accounting::Voucher v;
+        v.series = "JV";
+        v.number = std::to_string(++next);
+        v.date = rt::Date::from_ymd(2025, 6, 1);
+        v.accounts = {"BANK", "FREIGHT", "DISCOUN"};
+        v.amounts = {-150, 100, 50};
+        v.narration = "Bench";
+        if (accounting::Posted p = accounting::LEDGERPOST(v); !p) {
+          std::fprintf(stderr, "bench_posting: %s\n", p.reason.c_str());
+          return;
+        }
+      }
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+      std::printf("one voucher of three lines %s: %.2f ms\n", what, ms / kVouchers);
+    };
+    per_voucher("with the journal");
+    jt::set_journal_sync(false);
+    per_voucher("with the journal, no syncs");
+    jt::set_journal_sync(true);
+    jt::set_journaling(false);
+    per_voucher("without the journal");
+    jt::set_journaling(true);
+  }
   if (!keep) fs::remove_all(root);
   return p.posting_seconds < 5.0 ? 0 : 2;
 }

@@ -6,6 +6,7 @@
 
 #include "accounting/accountrows.h"
 #include "accounting/billlinks.h"
+#include "accounting/engine/journal.h"
 #include "accounting/postingtools.h"
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
@@ -398,12 +399,17 @@ Posted run_posting(Posting&& p) {
 
 }  // namespace
 
+// The session's tables, and its postings journaled in groups
+// (engine/journal.h); the batch ends first, with the tables still open.
 struct PostingSession::Books {
   explicit Books(bool exclusive)
-      : accounts(open_in("AC_SR", exclusive ? data::Access::Exclusive : data::Access::Shared)),
+      : batch(std::make_unique<engine::PostingBatch>("a run of postings")),
+        accounts(open_in("AC_SR", exclusive ? data::Access::Exclusive : data::Access::Shared)),
         ledger(open_in("GL_SR", exclusive ? data::Access::Exclusive : data::Access::Shared)) {}
+  std::unique_ptr<engine::PostingBatch> batch;
   data::OpenedTable<ACCOUNT> accounts;
   data::OpenedTable<GRLEDGER> ledger;
+  ~Books() { batch.reset(); }
 };
 
 namespace {
@@ -436,7 +442,42 @@ std::string voucher_number(std::string_view number) {
   return std::string(6 - n.size(), '0') + n;
 }
 
+// The posting of one voucher and its removal, each inside the unit its
+// caller made.
+static Posted post_voucher(const Voucher& v);
+static Posted delete_voucher(std::string_view series, std::string_view number);
+
+// The name of a voucher's posting as the user reads it ("JV 000123").
+static std::string unit_label(std::string_view series, std::string_view number) {
+  const std::string n = voucher_number(number);
+  return util::trim(series) + " " + (n.empty() ? util::trim(number) : n);
+}
+
+// Runs a posting as one unit: written whole, or undone with its reason.
+static Posted as_unit(const std::string& label, const std::function<Posted()>& post) {
+  engine::PostingUnit unit(label);
+  if (!unit) return Posted::failed(unit.failure());
+  Posted done;
+  try {
+    done = post();
+  } catch (const std::exception& e) {
+    done = Posted::failed("The posting of " + label + " stopped: " + e.what());
+  } catch (const engine::testing::FaultThrown&) {
+    done = Posted::failed("The posting of " + label + " stopped at a test's fault.");
+  }
+  if (!done) {
+    unit.rollback(done.reason);
+    return done;
+  }
+  if (std::string why = unit.commit(); !why.empty()) return Posted::failed(why);
+  return done;
+}
+
 Posted LEDGERPOST(const Voucher& v) {
+  return as_unit(unit_label(v.series, v.number), [&] { return post_voucher(v); });
+}
+
+static Posted post_voucher(const Voucher& v) {
   if (PostingSession::Books* b = serving()) return run_posting(Posting(v, Kind::Post, *b->accounts, *b->ledger));
   data::OpenedTable<ACCOUNT> a(open_in("AC_SR"));
   if (!a) return Posted::failed("The account table could not be opened. " + a.failure());
@@ -453,7 +494,7 @@ Posted LEDGERPOSTSIR(const Voucher& v, ACCOUNT& accounts, GRLEDGER& ledger) {
   own.references.reset();
   own.dues.reset();
   own.line_numbers.reset();
-  return run_posting(Posting(own, Kind::Sir, accounts, ledger));
+  return as_unit(unit_label(v.series, v.number), [&] { return run_posting(Posting(own, Kind::Sir, accounts, ledger)); });
 }
 
 namespace {
@@ -461,6 +502,10 @@ Posted delete_voucher(const std::string& s, const std::string& n, ACCOUNT& accou
 }
 
 Posted LEDGERDEL(std::string_view series, std::string_view number) {
+  return as_unit(unit_label(series, number), [&] { return delete_voucher(series, number); });
+}
+
+static Posted delete_voucher(std::string_view series, std::string_view number) {
   const std::string s = padded(series, 3);
   const std::string n = voucher_number(number);
   if (n.empty()) return Posted::failed("The voucher number \"" + std::string(number) + "\" is longer than six characters.");

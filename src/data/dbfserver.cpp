@@ -1,6 +1,7 @@
 #include "data/dbfserver.h"
 
 #include "data/notices.h"
+#include "data/write_watch.h"
 #include "platform/dbf/table_check.h"
 
 #include <algorithm>
@@ -280,6 +281,7 @@ bool DBFSERVER::APPLYINDEXES() {
 bool DBFSERVER::CLOSE() {
   if (!USED()) return true;
   CLEARRELATION();
+  if (WriteWatcher* w = write_watcher()) w->closing(*this);
   table_.close();
   fields_.clear();
   return true;
@@ -632,6 +634,13 @@ Usual DBFSERVER::FIELDGET(const Usual& field) {
   return table_.field_get(pos);
 }
 
+namespace {
+// Tells the thread's write watcher that the deletion mark is about to change.
+void mark_changing(DBFSERVER& s) {
+  if (WriteWatcher* w = write_watcher(); w && !s.EOF_()) w->changing_mark(s);
+}
+}  // namespace
+
 bool DBFSERVER::lock_for_write() {
   if (!table_.shared() || table_.eof() || table_.is_locked(0)) return true;
   return RECLOCK();
@@ -665,6 +674,7 @@ Usual DBFSERVER::FIELDPUT(const Usual& field, const Usual& value) {
   }
   // A shared record is written only under its lock; without it nothing is.
   if (!lock_for_write()) return v;
+  if (WriteWatcher* w = write_watcher(); w && !table_.eof()) w->changing_field(*this, pos);
   table_.field_put(pos, v);
   return v;
 }
@@ -696,8 +706,11 @@ Usual DBFSERVER::FIELDINFO(int kind, int pos, const Usual&) {
 
 bool DBFSERVER::APPEND() {
   require_open("APPEND");
+  WriteWatcher* w = write_watcher();
+  if (w) w->appending(*this);
   bool ok = table_.append();
   after_move();
+  if (w && ok) w->appended(*this);
   return ok;
 }
 
@@ -705,20 +718,28 @@ bool DBFSERVER::DELETE_(const Usual& for_, const Usual& while_, const Usual& sco
   require_open("DELETE");
   if (for_.is_nil() && while_.is_nil() && scope.is_nil()) {
     if (!lock_for_write()) return false;
+    mark_changing(*this);
     table_.delete_();
     return true;
   }
-  return change_each(for_, while_, scope, [this] { table_.delete_(); });
+  return change_each(for_, while_, scope, [this] {
+    mark_changing(*this);
+    table_.delete_();
+  });
 }
 
 bool DBFSERVER::RECALL(const Usual& for_, const Usual& while_, const Usual& scope) {
   require_open("RECALL");
   if (for_.is_nil() && while_.is_nil() && scope.is_nil()) {
     if (!lock_for_write()) return false;
+    mark_changing(*this);
     table_.recall();
     return true;
   }
-  return change_each(for_, while_, scope, [this] { table_.recall(); });
+  return change_each(for_, while_, scope, [this] {
+    mark_changing(*this);
+    table_.recall();
+  });
 }
 
 std::string DBFSERVER::writing_text() const {
@@ -1177,6 +1198,66 @@ bool DBFSERVER::delete_record() {
   if (!RECLOCK()) return false;
   DELETE_();
   return COMMITANDUNLOCK();
+}
+
+// ============================================================ watched writes
+
+namespace {
+thread_local WriteWatcher* t_watcher = nullptr;
+}
+
+WriteWatcher* write_watcher() { return t_watcher; }
+
+WatchedWrites::WatchedWrites(WriteWatcher* w) : previous_(std::exchange(t_watcher, w)) {}
+WatchedWrites::~WatchedWrites() { t_watcher = previous_; }
+
+std::string table_path(DBFSERVER& s) { return s.USED() ? work_area(s).path() : std::string(); }
+
+std::string restore_record(DBFSERVER& s, std::int64_t recno, const std::vector<std::pair<int, Usual>>& fields,
+                           std::optional<bool> deleted) {
+  if (!s.USED()) return "The table is not open.";
+  dbf::Table& t = work_area(s);
+  WatchedWrites unwatched(nullptr);
+  try {
+    t.go_to(recno);
+    if (t.eof()) return "Record " + std::to_string(recno) + " of " + t.path() + " is not there.";
+    const bool had_lock = !t.shared() || t.is_locked(0);
+    if (!had_lock && !s.RECLOCK()) return "Record " + std::to_string(recno) + " of " + t.path() + " is in use at another station.";
+    for (const auto& [pos, value] : fields) t.field_put(pos, value);
+    if (deleted) {
+      if (*deleted)
+        t.delete_();
+      else
+        t.recall();
+    }
+    t.commit();
+    if (!had_lock) t.unlock(recno);
+  } catch (const rt::RuntimeError& e) {
+    return "Record " + std::to_string(recno) + " of " + t.path() + " could not be restored: " + e.info().DESCRIPTION;
+  }
+  return {};
+}
+
+std::string sync_table(DBFSERVER& s) {
+  if (!s.USED()) return {};
+  dbf::Table& t = work_area(s);
+  try {
+    t.commit();
+    t.sync();
+  } catch (const rt::RuntimeError& e) {
+    return t.path() + " could not be written to the disk: " + e.info().DESCRIPTION;
+  }
+  return {};
+}
+
+bool record_blank(DBFSERVER& s, std::int64_t recno) {
+  if (!s.USED()) return false;
+  dbf::Table& t = work_area(s);
+  t.go_to(recno);
+  if (t.eof() || t.deleted()) return false;
+  for (int i = 1; i <= t.field_count(); ++i)
+    if (!t.field_get(i).empty()) return false;
+  return true;
 }
 
 }  // namespace quim::data

@@ -153,8 +153,9 @@ TEST_F(LedgerPost, AnAccountNotInTheTableIsRefusedAndNothingIsWrittenForIt) {
   accounting::Posted p = LEDGERPOST(voucher("JV", "3", {"R12", "NOPE", "S1"}, {-10, 4, 6}));
   EXPECT_FALSE(p);
   EXPECT_NE(p.reason.find("\"NOPE\""), std::string::npos) << p.reason;
-  EXPECT_EQ(lines("JV", "000003"), (std::vector<LedgerLine>{{L1, "R12", -10}}));
-  // The posting stopped: what it wrote is whole, the voucher does not sum to zero yet.
+  // The posting stopped and took back what it had written.
+  EXPECT_EQ(lines("JV", "000003"), std::vector<LedgerLine>{});
+  EXPECT_DOUBLE_EQ(balance("R12"), 0);
   ASSERT_TRUE(LEDGERPOST(voucher("JV", "3", {"R12", "S1"}, {-10, 10})));
 }
 
@@ -170,8 +171,9 @@ TEST_F(LedgerPost, ARowHeldAtAnotherStationStopsThePostingWithItsReason) {
     accounting::Posted p = LEDGERPOST(voucher("JV", "4", {"R12", "S1"}, {-30, 30}));
     EXPECT_FALSE(p);
     EXPECT_NE(p.reason.find("in use at another station"), std::string::npos) << p.reason;
-    // The first line moved with its balance; the second, and S1, as they were.
-    EXPECT_EQ(lines("JV", "000004"), (std::vector<LedgerLine>{{L1, "R12", -30}, {L2, "S1", 10}}));
+    // The voucher and its balances are wholly as they were.
+    EXPECT_EQ(lines("JV", "000004"), (std::vector<LedgerLine>{{L1, "R12", -10}, {L2, "S1", 10}}));
+    EXPECT_DOUBLE_EQ(balance("R12"), -10);
     EXPECT_EQ(ledger_faults(false), std::vector<std::string>{});
   }
   ASSERT_TRUE(LEDGERPOST(voucher("JV", "4", {"R12", "S1"}, {-30, 30})));

@@ -1,25 +1,7 @@
-// The ledger's invariants, checked over the tables of the current company
-// folder after a test has posted into them:
-//
-//  L1  every account's ACCURBAL is its ACOPBAL plus the amounts of its
-//      ledger lines (opening-bill lines, whose voucher number begins with a
-//      blank outside the cash book, stand in the opening balance);
-//  L2  every ledger line names an account of the account table;
-//  L3  the lines of every voucher sum to zero;
-//  L4  every line's GLLINK is the total of the bill links it made, and its
-//      GLLINKED the negated total of the links made to it (adjustment
-//      links count in neither);
-//  L5  both ends of every link are lines of the ledger (for an adjustment,
-//      the adjustment line of the settling line's voucher);
-//  L6  the packed copy in GLLINK.DBF of every settling line is its links,
-//      and no copy is left for a line without links;
-//  L7  every link of a post-dated cheque (own series "Rp " or "Ip ") comes
-//      from a bill line of the cheque in PDCDTL, and counts in its bill's
-//      GLLINKED only.
+// The ledger's invariants (accounting/engine/invariants.h), as the tests
+// call them after posting:
 //
 //   EXPECT_EQ(test::ledger_faults(), std::vector<std::string>{});
-//
-// Each fault is one line naming the invariant and the rows.
 #pragma once
 
 #include <cmath>
@@ -29,6 +11,7 @@
 #include <vector>
 
 #include "accounting/billlinks.h"
+#include "accounting/ledgerfaults.h"
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/glpart.h"
@@ -40,130 +23,7 @@
 namespace quim::test {
 
 inline std::vector<std::string> ledger_faults(bool check_vouchers = true) {
-  using data::accounting::line_key;
-  using data::accounting::number_at;
-  using data::accounting::padded;
-  using data::accounting::text_at;
-  using rt::Usual;
-  std::vector<std::string> faults;
-  auto differs = [](double a, double b) { return std::fabs(a - b) >= 0.005; };
-  auto money = [](double v) { return util::trim(util::TRANS(Usual(v), "9999999999.99")); };
-
-  data::OpenAs by_code;
-  by_code.order = Usual("AC_SR");
-  data::OpenedTable<data::accounting::ACCOUNT> accounts(by_code);
-  data::OpenAs by_key;
-  by_key.order = Usual("GL_SR");
-  data::OpenedTable<data::accounting::GRLEDGER> ledger(by_key);
-
-  std::map<std::string, double> account_lines, vouchers;
-  std::map<std::string, double> gllink, gllinked;  // by line key
-  std::set<std::string> lines;
-  for (ledger->GOTOP(); !ledger->EOF_(); ledger->SKIP(1)) {
-    if (ledger->DELETED()) continue;
-    const std::string series = padded(text_at(*ledger, "GLVTSERIES"), 3);
-    const std::string number = padded(text_at(*ledger, "GLVHNO"), 6);
-    const std::string key = line_key(series, number, text_at(*ledger, "GLISNO"));
-    const std::string account = padded(text_at(*ledger, "GLACISNO"), 7);
-    const double amount = number_at(*ledger, "GLAMOUNT");
-    lines.insert(key);
-    gllink[key] = number_at(*ledger, "GLLINK");
-    gllinked[key] = number_at(*ledger, "GLLINKED");
-    if (!accounts->SEEK(Usual(account))) faults.push_back("L2 line " + key + " names no account: " + account);
-    if (number[0] == ' ' && series != "CB ") continue;
-    account_lines[account] += amount;
-    vouchers[series + number] += amount;
-  }
-  for (accounts->GOTOP(); !accounts->EOF_(); accounts->SKIP(1)) {
-    if (accounts->DELETED()) continue;
-    const std::string code = padded(text_at(*accounts, "ACISNO"), 7);
-    const double expected = number_at(*accounts, "ACOPBAL") + account_lines[code];
-    if (differs(number_at(*accounts, "ACCURBAL"), expected))
-      faults.push_back("L1 account " + util::trim(code) + ": ACCURBAL " + money(number_at(*accounts, "ACCURBAL")) +
-                       ", opening balance plus lines " + money(expected));
-  }
-  if (check_vouchers)
-    for (const auto& [voucher, sum] : vouchers)
-      if (differs(sum, 0)) faults.push_back("L3 voucher " + voucher + " sums to " + money(sum));
-
-  // The bill lines of post-dated cheques (series, padded entry number, serial).
-  std::set<std::string> cheque_lines;
-  bool cheque_table = false;
-  {
-    data::OpenAs details_how;
-    details_how.optional = true;
-    data::OpenedTable<data::DBFSERVER> details(data::create_table(rt::Symbol("PDCDTL"), data::unopened()), details_how);
-    cheque_table = details.used();
-    if (details)
-      for (details->GOTOP(); !details->EOF_(); details->SKIP(1)) {
-        if (details->DELETED()) continue;
-        const long n = static_cast<long>(number_at(*details, "PD2SEQNO"));
-        std::string entry = std::to_string(n);
-        entry = std::string(entry.size() < 6 ? 6 - entry.size() : 0, '0') + entry;
-        cheque_lines.insert(padded(text_at(*details, "PD2SR"), 3) + entry + padded(text_at(*details, "PD2ISNO"), 2));
-      }
-  }
-  std::map<std::string, double> made, received;
-  std::map<std::string, std::vector<accounting::LinkPiece>> by_line;
-  data::OpenAs links_how;
-  links_how.order = Usual("LINK_SR");
-  links_how.optional = true;
-  data::OpenedTable<data::DBFSERVER> links(data::create_table(rt::Symbol("LINK"), data::unopened()), links_how);
-  if (links) {
-    for (links->GOTOP(); !links->EOF_(); links->SKIP(1)) {
-      if (links->DELETED()) continue;
-      const std::string from = line_key(text_at(*links, "LINKGLSR"), text_at(*links, "LINKGLVN"), text_at(*links, "LINKGLIS"));
-      const accounting::LinkPiece p{padded(text_at(*links, "LINKEDGLSR"), 3), padded(text_at(*links, "LINKEDGLVN"), 6),
-                                    padded(text_at(*links, "LINKEDGLIS"), 2), number_at(*links, "LINKAMOUNT")};
-      const std::string own_series = util::trim(from.substr(0, 3));
-      if (own_series == "Rp" || own_series == "Ip") {
-        // A post-dated cheque's link: its settling side is a bill line of
-        // the cheque, and it counts on the bill's GLLINKED only.
-        if (cheque_table && !cheque_lines.count(from)) faults.push_back("L7 link from missing cheque line " + from);
-        const std::string bill = p.series + p.number + p.line;
-        if (!lines.count(bill)) faults.push_back("L5 link from " + from + " to missing line " + bill);
-        received[bill] -= p.amount;
-        continue;
-      }
-      by_line[from].push_back(p);
-      if (!lines.count(from)) faults.push_back("L5 link from missing line " + from);
-      if (util::trim(p.series).empty()) {
-        const std::string adjustment = from.substr(0, 9) + p.line;
-        if (!lines.count(adjustment)) faults.push_back("L5 adjustment link of " + from + " has no adjustment line");
-        continue;
-      }
-      const std::string to = p.series + p.number + p.line;
-      if (!lines.count(to)) faults.push_back("L5 link from " + from + " to missing line " + to);
-      made[from] += p.amount;
-      received[to] -= p.amount;
-    }
-  }
-  for (const std::string& key : lines) {
-    if (differs(gllink[key], made[key]))
-      faults.push_back("L4 line " + key + ": GLLINK " + money(gllink[key]) + ", links made " + money(made[key]));
-    if (differs(gllinked[key], received[key]))
-      faults.push_back("L4 line " + key + ": GLLINKED " + money(gllinked[key]) + ", links received " +
-                       money(received[key]));
-  }
-
-  data::OpenAs copy_how;
-  copy_how.order = Usual("GL_LKNO");
-  copy_how.optional = true;
-  data::OpenedTable<data::DBFSERVER> copies(data::create_table(rt::Symbol("GLLINK"), data::unopened()), copy_how);
-  if (copies) {
-    std::set<std::string> copied;
-    for (copies->GOTOP(); !copies->EOF_(); copies->SKIP(1)) {
-      if (copies->DELETED()) continue;
-      const std::string key = line_key(text_at(*copies, "GLVHSR"), text_at(*copies, "GLVHNO"), text_at(*copies, "GLISNO"));
-      copied.insert(key);
-      const std::string expected = accounting::pack_links(by_line[key], accounting::kLinkCopyWidth);
-      if (util::rtrim(text_at(*copies, "GLLINKDATA")) != expected)
-        faults.push_back("L6 copy of " + key + " is not its links");
-    }
-    for (const auto& [key, pieces] : by_line)
-      if (!pieces.empty() && !copied.count(key)) faults.push_back("L6 line " + key + " has links and no copy");
-  }
-  return faults;
+  return accounting::ledger_faults(check_vouchers);
 }
 
 }  // namespace quim::test

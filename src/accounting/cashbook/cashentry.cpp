@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "accounting/engine/journal.h"
 #include "data/accounting/account.h"
 #include "data/accounting/fields.h"
 #include "data/accounting/grledger.h"
@@ -193,9 +194,19 @@ std::string EntryWriter::prepare(const EntryInput& e, GRLEDGER* changed_line) {
 
 double EntryWriter::write(GRLEDGER& line, std::string* cash_notice) {
   if (!prepared_) fail("A cash book entry was written without being prepared.");
+  // The entry's two lines and the balances they move are one posting: a
+  // balance that cannot move takes both lines back with it.
+  accounting::engine::PostingUnit unit(std::string(kSeries) + day_number(input_.day));
+  if (!unit) {
+    give_up();
+    fail(unit.failure());
+  }
   try {
-    return store(line, cash_notice);
+    const double moved = store(line, cash_notice);
+    if (std::string why = unit.commit(); !why.empty()) fail(why);
+    return moved;
   } catch (...) {
+    unit.rollback("the cash book entry stopped");
     give_up();
     throw;
   }
@@ -261,6 +272,10 @@ std::string delete_entry(ACCOUNT& accounts, GRLEDGER& own, GRLEDGER& line, const
   if (!data::after_lock_date(date, lock)) return "Security Check Failed, Can't Delete";
   const std::string cash = cash_code();
   const std::string day = padded(text_at(line, "GLVHNO"), 6);
+  // The entry's removal is one posting: both lines and both balances, or
+  // nothing (a balance that cannot move takes the lines back).
+  accounting::engine::PostingUnit unit(std::string(kSeries) + day);
+  if (!unit) return unit.failure();
   const std::string serial = padded(text_at(line, "GLISNO"), 2);
   const std::string account = padded(text_at(line, "GLACISNO"), 7);
   const double amount = number_at(line, "GLAMOUNT");  // -R of the entry
@@ -287,6 +302,7 @@ std::string delete_entry(ACCOUNT& accounts, GRLEDGER& own, GRLEDGER& line, const
     own.DELETEWITHPART(false);
     own.COMMITANDUNLOCK();
   }
+  if (std::string why = unit.commit(); !why.empty()) return why;
   if (cash_change) *cash_change = -cash_amount;
   return {};
 }
@@ -298,14 +314,18 @@ std::string add_entry(const EntryInput& e, const data::PeriodLock& lock) {
   data::OpenedTable<GRLEDGER> own({.order = Usual("GL_SR")});
   data::OpenedTable<GRLEDGER> line({.order = Usual("GL_SR")});
   if (!accounts || !own || !line) return "The accounts or the ledger of the company could not be opened.";
+  // The posting is taken before the day: stations entering the same day
+  // wait their turn for the books, not for the day's hold.
+  accounting::engine::PostingUnit unit(std::string(kSeries) + day_number(e.day));
+  if (!unit) return unit.failure();
   DayHold hold(*own, e.day);
   if (!hold.held()) return hold.refusal();
   EntryWriter writer(*accounts, *own);
   if (std::string why = writer.prepare(e, nullptr); !why.empty()) return why;
   if (!line->APPEND()) return "A ledger line could not be added.";
   writer.write(*line);
-  line->COMMITANDUNLOCK();
-  return {};
+  if (!line->COMMITANDUNLOCK()) return "A ledger line could not be written.";
+  return unit.commit();
 }
 
 DayBalances day_balances(ACCOUNT& accounts, GRLEDGER& ledger, std::string_view cash, rt::Date day) {

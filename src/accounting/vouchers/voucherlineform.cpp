@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accounting/accounts/masterfields.h"
+#include "accounting/engine/journal.h"
 #include "accounting/masters/lookupfields.h"
 #include "accounting/vouchers/voucherlines.h"
 #include "accounting/vouchers/numbering.h"
@@ -12,6 +13,7 @@
 #include "data/fieldspecs.h"
 #include "data/opened_table.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/codeblock.h"
 #include "settings/globalvalues.h"
 #include "ui/controls/edits.h"
@@ -400,38 +402,68 @@ void VOUCHERDETAILWINDOW::TBUPDATE(bool commit) {
   const bool cheques = cheque_mode();
   const std::string no = h->number_text();
   std::string serial;
-  if (ISAPPENDMODE()) {
-    serial = util::NEXTISNO(h->MVSISNO1);
-    h->MVSISNO1 = serial;
-  } else {
-    const double old = number_at(*g, "GLAMOUNT");
-    std::string notice;
-    if (!a->post_to_balance(text_at(*g, "GLACISNO"), -old, true, &notice))
-      util::error_box("The balance of account " + util::trim(text_at(*g, "GLACISNO")) + " could not be changed.");
-    serial = text_at(*g, "GLISNO");
-    h->totals.take(old);
-    if (!cheques) h->UPDATEREFNO(text_at(*g, "GLREFVNO"), -1);
-  }
   const double debit = amount("MDRAMT"), credit = amount("MCRAMT");
   const double signed_amount = credit != 0 ? credit : -debit;
   const std::string code = padded(rt::text_or_empty(value("MGLACISNO")), 7);
   const std::string ref = reference_text();
-  g->FIELDPUT(Usual("GLVTSERIES"), Usual(h->series()));
-  g->FIELDPUT(Usual("GLVHNO"), Usual(no));
-  g->FIELDPUT(Usual("GLISNO"), Usual(serial));
-  g->FIELDPUT(Usual("GLDATE"), Usual(h->date()));
-  g->FIELDPUT(Usual("GLACISNO"), Usual(code));
-  g->FIELDPUT(Usual("GLAMOUNT"), Usual(signed_amount));
-  g->set_narration(narration);
-  g->FIELDPUT(Usual("GLREFVNO"), Usual(ref));
-  g->FIELDPUT(Usual("GLDUEDATE"), value("MGLDUEDATE"));
-  g->COMMITANDUNLOCK();
-
+  // The line and the balances it moves are one posting: when a balance
+  // cannot move (its row held at another station, no such account) the line
+  // goes back with it, nothing is written, and the form keeps the entry.
+  const bool appending = ISAPPENDMODE();
+  double old = 0;
+  std::string old_reference;
+  std::string notice;
+  std::string why;
+  {
+    accounting::engine::PostingUnit unit(util::trim(h->series()) + " " + no);
+    why = unit.failure();
+    try {
+      if (why.empty() && appending) {
+        serial = util::NEXTISNO(h->MVSISNO1);
+      } else if (why.empty()) {
+        old = number_at(*g, "GLAMOUNT");
+        old_reference = text_at(*g, "GLREFVNO");
+        serial = text_at(*g, "GLISNO");
+        std::string old_notice;
+        if (!a->post_to_balance(text_at(*g, "GLACISNO"), -old, true, &old_notice))
+          why = "The balance of account " + util::trim(text_at(*g, "GLACISNO")) + " could not be changed.";
+      }
+      if (why.empty()) {
+        g->FIELDPUT(Usual("GLVTSERIES"), Usual(h->series()));
+        g->FIELDPUT(Usual("GLVHNO"), Usual(no));
+        g->FIELDPUT(Usual("GLISNO"), Usual(serial));
+        g->FIELDPUT(Usual("GLDATE"), Usual(h->date()));
+        g->FIELDPUT(Usual("GLACISNO"), Usual(code));
+        g->FIELDPUT(Usual("GLAMOUNT"), Usual(signed_amount));
+        g->set_narration(narration);
+        g->FIELDPUT(Usual("GLREFVNO"), Usual(ref));
+        g->FIELDPUT(Usual("GLDUEDATE"), value("MGLDUEDATE"));
+        if (!g->COMMITANDUNLOCK()) why = "The line could not be written.";
+      }
+      if (why.empty() && !a->post_to_balance(code, credit - debit, true, &notice))
+        why = "The balance of account " + util::trim(code) +
+              " could not be changed (in use by another user, or no such account).";
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    if (why.empty()) why = unit.commit();
+    if (!why.empty()) unit.rollback(why);
+  }
+  if (!why.empty()) {
+    rt::ErrorInfo info;
+    info.SUBSYSTEM = "POSTING";
+    info.DESCRIPTION = "The line was not posted: " + why + " Please save it again.";
+    info.OPERATION = "posting voucher " + util::trim(h->series()) + " " + no;
+    rt::raise_fatal(std::move(info));
+  }
+  if (appending) {
+    h->MVSISNO1 = serial;
+  } else {
+    h->totals.take(old);
+    if (!cheques) h->UPDATEREFNO(old_reference, -1);
+  }
   h->totals.add(signed_amount);
   if (!cheques) h->UPDATEREFNO(ref, 1);
-  std::string notice;
-  if (!a->post_to_balance(code, credit - debit, true, &notice))
-    util::error_box("The balance of account " + util::trim(code) + " could not be changed.");
   if (!notice.empty()) util::info_box("Cash Balance", notice);
   if (a->SEEK(Usual(code)) && number_at(*a, "ACCREDITDY") > 0) {
     LINKADJWINDOWDISPLAY(h, h->series(), no, serial, 1, {}, {}, false);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "accounting/engine/journal.h"
 #include "accounting/masters/lookupfields.h"
 #include "accounting/masters/masterprotocol.h"
 #include "accounting/masters/narrations.h"
@@ -610,32 +611,45 @@ void VOUCHERWINDOW::TBUPDATE(bool final_save) {
     const Usual top = lines_->ORDERSCOPE(0);
     const Usual bottom = lines_->ORDERSCOPE(1);
     if (has_master() && a) {
-      // The lines were locked by the check before this save.
+      // The lines were locked by the check before this save. The master
+      // line and the balances it moves are one posting: a balance that
+      // cannot move takes the line back with it.
       const std::string master_code = padded(text("MVHMACISNO"), 7);
       const double amount = row_.signed_amount();
-      bool ready = true;
-      if (lines_->SEEK(Usual(key() + kMasterLine))) {
-        const double old = number_at(*lines_, "GLAMOUNT");
-        if (!a->post_to_balance(text_at(*lines_, "GLACISNO"), -old, false)) ready = false;
-      } else if (lines_->APPEND()) {
-        lines_->FIELDPUT(Usual("GLVTSERIES"), Usual(sr));
-        lines_->FIELDPUT(Usual("GLVHNO"), Usual(no));
-        lines_->FIELDPUT(Usual("GLISNO"), Usual(std::string(kMasterLine)));
-      } else {
-        ready = false;
+      accounting::engine::PostingUnit unit(util::trim(sr) + " " + no);
+      std::string why = unit.failure();
+      std::string notice;
+      try {
+        if (why.empty() && lines_->SEEK(Usual(key() + kMasterLine))) {
+          const double old = number_at(*lines_, "GLAMOUNT");
+          if (!a->post_to_balance(text_at(*lines_, "GLACISNO"), -old, false))
+            why = "The balance of account " + util::trim(text_at(*lines_, "GLACISNO")) + " could not be changed.";
+        } else if (why.empty() && lines_->APPEND()) {
+          lines_->FIELDPUT(Usual("GLVTSERIES"), Usual(sr));
+          lines_->FIELDPUT(Usual("GLVHNO"), Usual(no));
+          lines_->FIELDPUT(Usual("GLISNO"), Usual(std::string(kMasterLine)));
+        } else if (why.empty()) {
+          why = "The master line could not be added.";
+        }
+        if (why.empty()) {
+          lines_->FIELDPUT(Usual("GLDATE"), Usual(d));
+          lines_->FIELDPUT(Usual("GLACISNO"), Usual(master_code));
+          lines_->FIELDPUT(Usual("GLAMOUNT"), Usual(amount));
+          lines_->FIELDPUT(Usual("GLREFVNO"),
+                           Usual(master_reference_text(MRVTYPE == "N", rt::number_or_zero(value("MVHMREFVNO")), MRVPICT)));
+          if (!lines_->COMMIT()) why = "The master line could not be written.";
+        }
+        if (why.empty() && !a->post_to_balance(master_code, amount, true, &notice))
+          why = "The balance of account " + util::trim(master_code) + " could not be changed.";
+      } catch (const std::exception& e) {
+        why = e.what();
       }
-      if (ready) {
-        lines_->FIELDPUT(Usual("GLDATE"), Usual(d));
-        lines_->FIELDPUT(Usual("GLACISNO"), Usual(master_code));
-        lines_->FIELDPUT(Usual("GLAMOUNT"), Usual(amount));
-        lines_->FIELDPUT(Usual("GLREFVNO"),
-                         Usual(master_reference_text(MRVTYPE == "N", rt::number_or_zero(value("MVHMREFVNO")), MRVPICT)));
-        lines_->COMMIT();
-        std::string notice;
-        a->post_to_balance(master_code, amount, true, &notice);
-        if (!notice.empty()) util::info_box("Cash Balance", notice);
-      } else {
-        util::error_box("The master line of the voucher could not be posted. Please check the voucher.");
+      if (why.empty()) why = unit.commit();
+      if (!why.empty()) {
+        unit.rollback(why);
+        util::error_box("The master line of the voucher could not be posted: " + why + " Please check the voucher.");
+      } else if (!notice.empty()) {
+        util::info_box("Cash Balance", notice);
       }
     }
     // Every line keeps the header's date.

@@ -4,11 +4,15 @@
 #include <cmath>
 #include <set>
 
+#include "accounting/ledgerfaults.h"
+#include "accounting/engine/journal.h"
 #include "accounting/billlinks.h"
 #include "data/catalog.h"
 #include "data/dbfserver.h"
+#include "data/inventory/common.h"
 #include "data/inventory/stock/batch.h"
 #include "data/nodetable.h"
+#include "data/notices.h"
 #include "data/opened_table.h"
 #include "data/praxconst.h"
 #include "data/repconst.h"
@@ -304,6 +308,14 @@ bool CHECKVXDATASECURITY(gui::ShellWindow& shell, const ShellSteps& steps) {
   copy_settings();
   // 3: a company without its constants file goes no further.
   if (!constants_file_present(shell)) return false;
+  // A posting a dead station left half written is undone before anything
+  // reads the books.
+  const std::vector<std::string> undone = accounting::engine::recover_interrupted_postings();
+  for (const std::string& line : undone) data::notice_error(line);
+  // After an undone posting the books are checked whole; each fault found
+  // goes to the error log in words.
+  if (!undone.empty())
+    for (const std::string& fault : accounting::ledger_faults()) data::inventory::log_line("Ledger: " + fault);
   // 4: the data source's main menu.
   install_main_menu(shell);
 

@@ -1,5 +1,7 @@
 #include "maintenance/validation/balvalid.h"
 
+#include "accounting/ledgerfaults.h"
+
 #include <optional>
 
 #include "data/fieldspecs.h"
@@ -19,6 +21,7 @@
 #include "settings/constants.h"
 #include "settings/sysconst.h"
 #include "util/messages.h"
+#include "util/paths.h"
 #include "util/strings.h"
 
 namespace quim::maintenance::validation {
@@ -174,6 +177,11 @@ void BALVALID::run_jobs(JobContext& ctx) {
   report.log = ctx.log();
   if (LREPOSTCRNOTE && !ctx.stop()) repost_note_stock(ctx);
   if (LCHECKBHNO && !ctx.stop()) check_batch_numbers(report);
+  // The books' own invariants, when the company keeps its accounts here:
+  // each fault goes to the log in words.
+  if (LVALIDATEBAL && util::ISDIREXIST(util::data_path("ACCOUNT.DBF")) &&
+      util::ISDIREXIST(util::data_path("GRLEDGER.DBF")))
+    for (const std::string& fault : accounting::ledger_faults()) ctx.note("Ledger: " + fault);
 
   data::OpenedTable<DBFSERVER> products(data::create_table(Symbol("PRODUCT"), data::unopened()),
                                         {.order = Usual("PD_CD"), .quiet = true});
