@@ -162,7 +162,8 @@ class DbfFile {
   // Takes back the record just appended when nothing can stand after it
   // (its append tail still held, see append(..., true)): the count goes back,
   // the file is cut to the records before it and its lock and the tail are
-  // released. False when that cannot be done (the record then stays).
+  // released. The last buffered record is simply dropped. False when that
+  // cannot be done (the record then stays).
   bool take_back_append(std::uint32_t recno) noexcept;
   // Gives up the buffered records (the count in memory goes back to the
   // file's).
