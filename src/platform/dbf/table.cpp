@@ -397,8 +397,9 @@ void Table::put_memo(std::size_t idx, std::string_view text) {
 // After a failed write into a record appended and not yet committed: the
 // record goes (while nothing can stand after it), so neither the table nor a
 // later commit or close keeps half of what the caller meant to write. A
-// record that cannot be taken back any more (another station may have
-// appended after it) stays as the file has it, blank, and the buffer is
+// record that cannot be taken back any more (its hold ended early and
+// another station may have appended after it, or a run wrote it out
+// already) stays blank, as the file has it, and the caller's values are
 // given up all the same.
 void Table::take_back_uncommitted_append() noexcept {
   if (!hot_ || recno_ < 1) return;
@@ -408,9 +409,25 @@ void Table::take_back_uncommitted_append() noexcept {
     // No page of the held indexes changed: their marks come off.
     std::vector<Bag*> held = std::move(append_hold_);
     forget_hold();
+    held_recno_ = 0;
     for (Bag* b : held) b->cdx->cancel_update();
   } else if (appended_) {
-    if (!dbf_->take_back_append(recno)) return;
+    if (!dbf_->take_back_append(recno)) {
+      // Its keys go in at its commit, as a blank record's.
+      rec_ = dbf_->blank_record();
+      return;
+    }
+  } else if (held_recno_ == recno) {
+    // The hold ended before: the blank record's keys are in its tags.
+    held_recno_ = 0;
+    hot_ = false;
+    orig_.clear();
+    try {
+      load(recno);
+    } catch (...) {
+      load_phantom();
+    }
+    return;
   } else {
     return;
   }
@@ -448,6 +465,7 @@ void Table::commit_record(bool unlock_follows) {
   if (!dbf_ || !hot_) return;
   // Every key first: nothing is written when one fails to evaluate.
   update_tags(unlock_follows);
+  held_recno_ = 0;
 }
 
 void Table::commit() {
