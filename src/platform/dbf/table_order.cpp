@@ -118,7 +118,7 @@ void Table::repair_bag(Bag& bag, CdxFile& file, const std::vector<CdxTag*>& tags
   for (Order* o : orders_)
     if (o->bag == &bag) o->synced = false;
   if (const IndexRepairLog& log = repair_log())
-    log("Index file " + file.path() + " was left mid-update by a station that stopped; tags " +
+    log("Index file " + file.path() + " was left mid-update by a station that stopped or failed in a change; tags " +
         (names.empty() ? std::string("(none)") : names) + " were rebuilt from " + dbf_->path());
 }
 

@@ -21,6 +21,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/usual.h"
 #include "support/fault_layer.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -718,4 +719,18 @@ TEST(UpdateMark, SharedReindexesKeepTheIndexAtItsExclusiveSize) {
   EXPECT_EQ(other.recno(), 501);
   other.close();
   expect_tags_agree(path);
+  // Byte for byte what an exclusive rebuild writes, but for the change
+  // counter.
+  std::string in_place = quim::test::read_file_bytes(cdx_of(path));
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, {.shared = false}));
+    t.reindex();
+  }
+  std::string renamed = quim::test::read_file_bytes(cdx_of(path));
+  ASSERT_EQ(in_place.size(), renamed.size());
+  ASSERT_GT(in_place.size(), 12u);
+  in_place.replace(8, 4, 4, '\0');
+  renamed.replace(8, 4, 4, '\0');
+  EXPECT_TRUE(in_place == renamed);
 }

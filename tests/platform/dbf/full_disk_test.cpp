@@ -1,6 +1,7 @@
-// An append whose memo text cannot be written leaves nothing behind: the
-// record it appended is taken back, and neither a later commit nor the close
-// writes any of it.
+// An append whose memo text does not fit on a full disk leaves nothing
+// behind: the record it appended is taken back, and neither a later commit
+// nor the close writes any of it. (The same for every failing write, through
+// the fault-injecting file layer: fault_test.cpp.)
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -17,7 +18,6 @@
 #include "platform/os/file_io.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/usual.h"
-#include "support/fault_layer.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +26,6 @@ using quim::dbf::TableOpen;
 using quim::rt::Array;
 using quim::rt::RuntimeError;
 using quim::rt::Usual;
-using quim::test::FaultLayer;
 
 namespace {
 
@@ -61,66 +60,10 @@ std::string report(const quim::dbf::TableReport& r) {
 
 }  // namespace
 
-// Each file change of the append failing in turn, once or as a short write,
-// on a shared and an exclusive open: the table ends with the record whole
-// or without it, never with a blank or half-filled one, and stays sound.
-TEST(FailedAppend, AFailingWriteOfAnAppendLeavesTheRecordWholeOrAbsent) {
-  const struct {
-    FaultLayer::Kind kind;
-    const char* name;
-  } modes[] = {{FaultLayer::Kind::Eio, "EIO once"}, {FaultLayer::Kind::ShortWrite, "short write"}};
-  FaultLayer faults;
-  quim::os::io::ScopedLayer installed(faults);
-  for (bool shared : {true, false})
-    for (const auto& mode : modes) {
-      long n = 1;
-      for (;; ++n) {
-        SCOPED_TRACE(std::string(shared ? "shared, " : "exclusive, ") + mode.name + ", call " + std::to_string(n));
-        quim::test::TempDir dir("failed_append");
-        const std::string path = make_notes(dir.path(), 3);
-        const std::vector<std::string> before = rows_of(path);
-        std::vector<std::string> after = before;
-        after.push_back("N9    |" + std::string(700, 'x'));
-        bool failed = false;
-        {
-          Table t;
-          ASSERT_TRUE(t.open(path, TableOpen{.shared = shared}));
-          faults.arm(n, mode.kind, false);
-          try {
-            ASSERT_TRUE(t.append());
-            t.field_put("CODE", Usual("N9"));
-            t.field_put("TEXT", Usual(std::string(700, 'x')));
-            t.commit();
-          } catch (const RuntimeError&) {
-            failed = true;
-          }
-          try {
-            t.close();
-          } catch (const RuntimeError&) {
-            failed = true;
-          }
-          faults.disarm();
-        }
-        const std::vector<std::string> rows = rows_of(path);
-        if (!faults.fired()) {
-          EXPECT_FALSE(failed);
-          EXPECT_EQ(rows, after);
-          break;
-        }
-        EXPECT_TRUE(failed) << "a failed append reported success";
-        EXPECT_TRUE(rows == before || rows == after) << rows.size() << " records, the last " << rows.back();
-        const quim::dbf::TableReport r = quim::dbf::check_table(path);
-        EXPECT_TRUE(r.sound() || r.index_marked) << report(r);
-        if (::testing::Test::HasFailure()) return;
-      }
-      EXPECT_GT(n, 3);
-    }
-}
-
 // A disk that is really full (a small memory file system, which needs the
 // rights to mount one): the memo does not fit, the append fails and the
 // table keeps exactly its records.
-TEST(FailedAppend, AFullDiskTakesBackTheAppendedRecord) {
+TEST(FullDisk, AMemoThatDoesNotFitTakesBackTheAppendedRecord) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   quim::test::TempDir dir("full_disk");
   const std::string mnt = dir.path() + "/disk";
