@@ -605,8 +605,9 @@ std::string cdx_of(const std::string& path) { return fs::path(path).replace_exte
 // A station killed while its mark is on: the next station that writes finds
 // the mark under the index lock, rebuilds the tags from the table, logs it
 // once and goes on; no station sees an error, and the tags agree with the
-// records afterwards. A station that only reads before the repair still
-// hears that the index must be rebuilt (it holds no write lock).
+// records afterwards; a station that reads first does the same. An open
+// made before any station repaired it (it holds no lock) still hears that the
+// index must be rebuilt.
 TEST(UpdateMark, TheNextWriterRepairsTheMarkOfAStationThatDied) {
   struct Case {
     const char* what;
@@ -642,8 +643,9 @@ TEST(UpdateMark, TheNextWriterRepairsTheMarkOfAStationThatDied) {
          t.reindex();
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const Case& c : cases)
+  for (bool reads_first : {false, true}) {
+    SCOPED_TRACE(std::string(c.what) + (reads_first ? ", the next station reads first" : ""));
     TempDir dir;
     const std::string path = make_table(dir, 40);
     std::vector<std::string> logged;
@@ -661,9 +663,19 @@ TEST(UpdateMark, TheNextWriterRepairsTheMarkOfAStationThatDied) {
     ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 9)) << status;
     ASSERT_TRUE(CdxFile::open(cdx_of(path), true, true)->marked());
     {
-      // A reader holding no write lock cannot tell and says so.
+      // An open holding no lock cannot tell and says so.
       Table reader;
       EXPECT_THROW(reader.open(path, {.read_only = true}), RuntimeError);
+    }
+    if (reads_first) {
+      // Under the shared lock it meets the mark, takes the write lock to
+      // decide and repairs the index before it reads on.
+      EXPECT_NO_THROW({
+        ASSERT_TRUE(next.set_order("CODE"));
+        next.go_top();
+        EXPECT_FALSE(next.eof());
+        next.set_order(0);
+      });
     }
     EXPECT_NO_THROW({
       next.go_to(7);
