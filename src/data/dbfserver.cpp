@@ -84,6 +84,16 @@ void show_status(std::string_view text) {
 
 ServerServices& server_services() {
   static ServerServices s;
+  // The table driver's word that it rebuilt an index a stopped station left
+  // mid-update goes to the error log with the server's own messages.
+  static const bool repairs_logged = [] {
+    dbf::set_index_repair_log([](const std::string& line) {
+      auto& log = server_services().error_log;
+      if (log && rt::settings().error_log) log(line);
+    });
+    return true;
+  }();
+  (void)repairs_logged;
   return s;
 }
 

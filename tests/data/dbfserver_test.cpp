@@ -362,6 +362,43 @@ TEST_F(ServerTest, AnIndexToRebuildIsReportedAndRepairedByReindex) {
   EXPECT_EQ(s->RECNO(), 2);
 }
 
+// An index left marked while this server had the table open (by a station
+// that stopped mid-update): the server's next write rebuilds it from the
+// table, says so in the error log, and reports no error.
+TEST_F(ServerTest, AnIndexMarkedByAStoppedStationIsRepairedByTheNextWrite) {
+  Ref<ATEST> s = atest({{3, "CHARLIE"}, {1, "ALPHA"}, {2, "BRAVO"}});
+  {
+    auto cdx = dbf::CdxFile::open(dir_.path() + "/ATEST.CDX");
+    cdx->lock();
+    cdx->mark_update();
+    cdx->abort_update();
+  }
+  std::vector<std::string> logged, reported;
+  server_services().error_log = [&](std::string_view t) { logged.emplace_back(t); };
+  auto previous = rt::set_error_block([&](rt::ErrorInfo& e) {
+    reported.push_back(e.DESCRIPTION);
+    return Usual();
+  });
+  struct Restore {
+    rt::ErrorBlock b;
+    ~Restore() {
+      rt::set_error_block(std::move(b));
+      server_services().error_log = nullptr;
+    }
+  } restore{previous};
+  s->GOTO(2);
+  ASSERT_TRUE(s->RLOCK());
+  s->FIELDPUT(Usual("NAME"), Usual("ALPHONSE"));
+  EXPECT_TRUE(s->COMMITANDUNLOCK());
+  EXPECT_TRUE(reported.empty()) << reported.front();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("ATEST.CDX"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("rebuilt"), std::string::npos) << logged[0];
+  EXPECT_TRUE(s->SETORDER(Usual("A_NAME")));
+  s->GOTOP();
+  EXPECT_EQ(s->FIELDGET(Usual("NAME")).str(), "ALPHONSE  ");
+}
+
 TEST_F(ServerTest, FileHeldExclusivelyElsewhereLeavesServerClosed) {
   Ref<ATEST> s = atest({{1, "ALPHA"}});
   s->CLOSE();

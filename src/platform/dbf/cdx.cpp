@@ -280,8 +280,16 @@ struct CdxFile::Impl {
   std::uint64_t validate_shared(dbf::LockGuard& guard) {
     std::uint8_t head[cdx::kBusyMarkOffset + 1];
     if (!pread_all(fd, head, sizeof head, 0)) cdx::fail(path, rt::EG_READ, "Cannot read index file", errno);
-    if (head[cdx::kBusyMarkOffset] != 0 && !tolerate_mark)
-      cdx::corrupt(path, 0, "an update was interrupted; the index must be rebuilt");
+    if (head[cdx::kBusyMarkOffset] != 0 && !tolerate_mark) {
+      // No writer is at work while the shared lock is held, but only the
+      // write lock may decide (invariant 9): a station that can repair the
+      // index takes it, and the operation starts again on the result.
+      if (!owner->repair_ || read_only) cdx::corrupt(path, 0, "an update was interrupted; the index must be rebuilt");
+      guard.release();
+      owner->lock();
+      owner->unlock();
+      throw Restart{};
+    }
     std::uint32_t c = cdx::get_le32(head + 8);
     if (c != counter) {
       guard.release();
@@ -1690,6 +1698,93 @@ void CdxFile::rebuild(std::string_view path, std::vector<TagBuild> tags) {
   }
 }
 
+void CdxFile::rewrite(std::vector<TagBuild> tags) {
+  if (lock_depth_ == 0) cdx::fail(path_, rt::EG_LOCK, "Index file rewritten without its lock");
+  Impl& m = *impl_;
+  io::FileLayer& l = io::layer();
+  // The image, laid out as a rebuild lays it out, made in a scratch file
+  // that no one else opens.
+  const std::string temp = path_ + ".new" + std::to_string(::getpid());
+  // A removal is safe to repeat: tried twice, so a passing failure leaves
+  // no scratch file behind.
+  auto remove_temp = [&] {
+    if (int e = l.unlink(temp); e != 0 && e != ENOENT) l.unlink(temp);
+  };
+  remove_temp();
+  std::vector<std::uint8_t> image;
+  try {
+    create_index_file(temp, false);
+    {
+      auto f = open_exact(temp, false);
+      f->add_tags(std::move(tags));
+    }
+    const int fd = l.open(temp, O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) cdx::fail(temp, rt::EG_READ, "Cannot read the new image of index file " + path_, errno);
+    std::uint64_t size = 0;
+    int e = l.size(fd, size);
+    if (e == 0 && (size < cdx::kHeaderSize + cdx::kPage || size > 0xFFFFFFFFull)) e = EIO;
+    if (e == 0) {
+      image.resize(std::size_t(size));
+      e = io::read_exact(fd, image.data(), image.size(), 0);
+    }
+    l.close(fd);
+    if (e != 0) cdx::fail(temp, rt::EG_READ, "Cannot read the new image of index file " + path_, e == ENODATA ? EIO : e);
+  } catch (...) {
+    remove_temp();
+    throw;
+  }
+  remove_temp();
+  // Whatever this lock changed before is replaced with the rest; a mark the
+  // caller set for its own update stays on.
+  const bool caller_marked = m.marked;
+  abandon();
+  try {
+    m.mark();
+    if (int e = pwrite_all(m.fd, image.data() + cdx::kPage, image.size() - cdx::kPage, cdx::kPage))
+      cdx::fail(path_, rt::EG_WRITE, "Cannot write index file", e);
+    if (int e = l.truncate(m.fd, image.size())) cdx::fail(path_, rt::EG_WRITE, "Cannot cut index file", e);
+    const std::uint32_t counter = m.header(0).counter + 1;
+    cdx::put_le32(image.data() + 8, counter);
+    image[cdx::kBusyMarkOffset] = caller_marked ? 1 : 0;
+    if (m.writable_map) {
+      std::memcpy(m.writable_map, image.data(), cdx::kPage);
+      std::atomic_thread_fence(std::memory_order_release);
+    } else if (int e = pwrite_all(m.fd, image.data(), cdx::kPage, 0)) {
+      cdx::fail(path_, rt::EG_WRITE, "Cannot write index file", e);
+    }
+    m.counter = counter;
+  } catch (...) {
+    set_busy_mark(m.fd, m.writable_map);
+    abandon();
+    throw;
+  }
+  m.drop_cache();
+  m.size_known = false;
+  m.marked = caller_marked;
+  m.tags_epoch = ~0ull;
+  load_tags();
+}
+
+// Under the lock, with the mark of a writer that is gone on the file.
+void CdxFile::repair_marked() {
+  Impl& m = *impl_;
+  MarkTolerance tolerate(*this);
+  m.drop_cache();
+  // The tag list as the file has it; when the interrupted update was
+  // changing the list itself, the one known before.
+  try {
+    load_tags();
+  } catch (const CdxError&) {
+  }
+  std::vector<CdxTag*> known;
+  for (auto& t : m.tags)
+    if (!t->gone_) known.push_back(t.get());
+  std::sort(known.begin(), known.end(),
+            [](CdxTag* a, CdxTag* b) { return a->info_.header_offset < b->info_.header_offset; });
+  repair_(*this, known);
+  if (marked()) cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
+}
+
 void CdxFile::load_tags() {
   Impl& m = *impl_;
   TagHeader& fh = m.header(0);
@@ -1779,10 +1874,10 @@ void CdxFile::lock() {
     // Every change moves the counter, so while it has not moved the file
     // header decoded before is what the file holds: only the mark is read.
     auto cached = m.headers.find(0);
+    bool busy;
     if (m.map && cached != m.headers.end() && cdx::get_le32(m.map + 8) == m.counter &&
         cached->second.counter == m.counter) {
-      if (m.map[cdx::kBusyMarkOffset] != 0 && !m.tolerate_mark)
-        cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
+      busy = m.map[cdx::kBusyMarkOffset] != 0;
     } else {
       std::uint8_t buf[cdx::kHeaderSize];
       if (m.map)
@@ -1790,12 +1885,18 @@ void CdxFile::lock() {
       else if (!pread_all(m.fd, buf, sizeof buf, 0))
         cdx::fail(path_, rt::EG_READ, "Cannot read index file", errno);
       TagHeader h = cdx::decode_header(buf, path_, 0);
-      if (h.busy && !m.tolerate_mark) cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
+      busy = h.busy;
       if (h.counter != m.counter) {
         m.drop_cache();
         m.counter = h.counter;
       }
       m.headers[0] = h;
+    }
+    // Invariant 9: a mark seen under the lock was left by a writer that is
+    // gone.
+    if (busy && !m.tolerate_mark) {
+      if (!repair_) cdx::corrupt(path_, 0, "an update was interrupted; the index must be rebuilt");
+      repair_marked();
     }
     if (m.tags_epoch != m.epoch) load_tags();
   } catch (...) {

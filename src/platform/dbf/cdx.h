@@ -55,12 +55,25 @@
 //     list) and are reused before the file grows.
 //  8. A rebuild of the whole file is written to a new file beside the old one
 //     and renamed over it only when complete; the old file is never erased
-//     first. It needs the table opened exclusively.
+//     first. It needs the table opened exclusively. On a shared open the
+//     same image is written over the file in place under the lock
+//     (rewrite()), between the update mark and its clearing, so the file
+//     keeps the size of an exclusive rebuild however often it is rebuilt.
+//  9. The update mark is only ever set under the lock, so a writer that gets
+//     the lock and finds it knows that whoever set it is gone (killed, or
+//     stopped by a failed write). With a repair installed (set_repair())
+//     lock() then has the tags rebuilt from the table before it returns,
+//     and the caller goes on as if nothing had happened; without one it
+//     reports that the index must be rebuilt. A reader that finds the mark
+//     under the shared lock takes the write lock to decide, when it has a
+//     repair; without one (a read-only open, or the open itself, before a
+//     repair can be installed) it reports that the index must be rebuilt.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -301,6 +314,20 @@ class CdxFile {
   void cancel_update() noexcept;
   // True while the file says an update was interrupted.
   bool marked() const;
+  // Under the lock: writes the whole file anew in place with these tags
+  // (as rebuild() would lay it out, every other tag dropped, the free list
+  // empty) and cuts it to that size. The image is made in a scratch file
+  // beside the index first; then the mark goes on, the pages are written,
+  // the file is cut and the header goes on without the mark. A failure
+  // part way leaves the mark set.
+  void rewrite(std::vector<TagBuild> tags);
+  // What lock() calls, under the lock, when it finds the mark of a writer
+  // that is gone: it must rewrite() the file from the table (the tags given
+  // are those the file lists, or those known before when the interrupted
+  // update left the tag list unreadable). A failure it throws leaves the
+  // mark and is reported by lock().
+  using Repair = std::function<void(CdxFile& file, const std::vector<CdxTag*>& tags)>;
+  void set_repair(Repair repair) { repair_ = std::move(repair); }
   // For a rebuild of a marked index: while it lives the mark is not refused
   // (taking the lock, reading the tag list), so the tags can be replaced;
   // the rebuild's last write clears the mark.
@@ -341,6 +368,7 @@ class CdxFile {
   static std::unique_ptr<CdxFile> open_exact(const std::string& native, bool read_only, bool allow_marked = false);
   static void create_exact(const std::string& native);
   void load_tags();
+  void repair_marked();
   void check_tag(CdxTag& tag);
   void delete_locked(CdxTag& tag);
   template <class Sort>
@@ -369,6 +397,7 @@ class CdxFile {
   std::string path_;
   bool read_only_ = false;
   int lock_depth_ = 0;
+  Repair repair_;
   std::unique_ptr<Impl> impl_;
   friend class CdxTag;
   friend class CdxCursor;

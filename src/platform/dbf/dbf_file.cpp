@@ -698,7 +698,16 @@ bool DbfFile::take_back_append(std::uint32_t recno) noexcept {
     given_up_ = 0;
     return true;
   }
-  if (fd_ < 0 || options_.read_only || recno == 0 || recno != header_.record_count || pending_first_ != 0) return false;
+  if (fd_ < 0 || options_.read_only || recno == 0 || recno != header_.record_count) return false;
+  if (pending_first_ != 0) {
+    // The last buffered record never reached the file.
+    if (recno < pending_first_) return false;
+    pending_.resize(pending_.size() - header_.record_length);
+    header_.record_count = recno - 1;
+    locked_.erase(locked_.upper_bound(header_.record_count), locked_.end());
+    if (pending_.empty()) pending_first_ = 0;
+    return true;
+  }
   // Only while the tail after it is held: no other open appended behind it.
   if (!options_.shared || file_locked_ || tail_of_ != recno) return false;
   try {

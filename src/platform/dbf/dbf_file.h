@@ -177,9 +177,9 @@ class DbfFile {
   // Takes back the record just appended when nothing can stand after it
   // (its append tail still held, see append(..., true)): the count goes back,
   // the file is cut to the records before it and its lock and the tail are
-  // released; a record still buffered is simply dropped, and one that a
-  // failed flush gave up counts as taken back. False when that cannot be
-  // done (the record then stays).
+  // released; the last record still buffered is simply dropped, and one
+  // that a failed flush gave up counts as taken back. False when that
+  // cannot be done (the record then stays).
   bool take_back_append(std::uint32_t recno) noexcept;
   // Gives up the buffered records (the count in memory goes back to the
   // file's).

@@ -379,10 +379,62 @@ void Table::put_field_at(std::size_t idx, const Usual& value) {
   if (dbf_->fields()[idx].type == 'M') {
     if (!value.is_string() && !value.is_nil())
       fail(rt::EG_DATATYPE, "Memo field " + dbf_->fields()[idx].name + " takes text", "FIELDPUT");
-    dbf_->write_memo(rec_, idx, value.is_nil() ? std::string_view() : value.as_string());
+    put_memo(idx, value.is_nil() ? std::string_view() : value.as_string());
   } else {
     dbf_->put_field(rec_, idx, value);
   }
+}
+
+void Table::put_memo(std::size_t idx, std::string_view text) {
+  try {
+    dbf_->write_memo(rec_, idx, text);
+  } catch (...) {
+    take_back_uncommitted_append();
+    throw;
+  }
+}
+
+// After a failed write into a record appended and not yet committed: the
+// record goes (while nothing can stand after it), so neither the table nor a
+// later commit or close keeps half of what the caller meant to write. A
+// record that cannot be taken back any more (its hold ended early and
+// another station may have appended after it, or a run wrote it out
+// already) stays blank, as the file has it, and the caller's values are
+// given up all the same.
+void Table::take_back_uncommitted_append() noexcept {
+  if (!hot_ || recno_ < 1) return;
+  const auto recno = static_cast<std::uint32_t>(recno_);
+  if (!append_hold_.empty() && held_recno_ == recno) {
+    if (!dbf_->take_back_append(recno)) return;
+    // No page of the held indexes changed: their marks come off.
+    std::vector<Bag*> held = std::move(append_hold_);
+    forget_hold();
+    held_recno_ = 0;
+    for (Bag* b : held) b->cdx->cancel_update();
+  } else if (appended_) {
+    if (!dbf_->take_back_append(recno)) {
+      // Its keys go in at its commit, as a blank record's.
+      rec_ = dbf_->blank_record();
+      return;
+    }
+  } else if (held_recno_ == recno) {
+    // The hold ended before: the blank record's keys are in its tags.
+    held_recno_ = 0;
+    hot_ = false;
+    orig_.clear();
+    try {
+      load(recno);
+    } catch (...) {
+      load_phantom();
+    }
+    return;
+  } else {
+    return;
+  }
+  hot_ = false;
+  appended_ = false;
+  orig_.clear();
+  load_phantom();
 }
 
 void Table::field_put(int pos, const Usual& value) {
@@ -413,6 +465,7 @@ void Table::commit_record(bool unlock_follows) {
   if (!dbf_ || !hot_) return;
   // Every key first: nothing is written when one fails to evaluate.
   update_tags(unlock_follows);
+  held_recno_ = 0;
 }
 
 void Table::commit() {

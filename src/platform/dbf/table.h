@@ -125,6 +125,26 @@ struct TableOpen {
   bool repair_index = false;
 };
 
+// Where the work areas report an index file they repaired: one line naming
+// the file and its rebuilt tags, written when a station found the update
+// mark of a station that is gone and rebuilt the tags from the table (the
+// program installs its error log; with none installed nothing is said).
+using IndexRepairLog = std::function<void(const std::string& line)>;
+// Installs a log and returns the previous one.
+IndexRepairLog set_index_repair_log(IndexRepairLog log);
+
+// Installs a repair log for a scope and puts the previous one back.
+class IndexRepairLogGuard {
+ public:
+  explicit IndexRepairLogGuard(IndexRepairLog log) : old_(set_index_repair_log(std::move(log))) {}
+  ~IndexRepairLogGuard() { set_index_repair_log(std::move(old_)); }
+  IndexRepairLogGuard(const IndexRepairLogGuard&) = delete;
+  IndexRepairLogGuard& operator=(const IndexRepairLogGuard&) = delete;
+
+ private:
+  IndexRepairLog old_;
+};
+
 class Table : public rt::RecordSource {
  public:
   // Ends every append hold of the calling thread: the blank records' keys
@@ -343,6 +363,10 @@ class Table : public rt::RecordSource {
   void after_move();
   void delete_temp_files();
   void put_field_at(std::size_t idx, const rt::Usual& value);
+  // Stores a memo text for the current record; when it fails on a record
+  // appended and not yet committed, the record is taken back.
+  void put_memo(std::size_t idx, std::string_view text);
+  void take_back_uncommitted_append() noexcept;
 
   // table_order.cpp
   // `unlock_follows`: the record's unlock comes right after and releases an
@@ -360,6 +384,11 @@ class Table : public rt::RecordSource {
   Order* current_order();
   const Order* order_at(int order) const;
   Order& compile_order(Bag& bag, CdxTag& tag);
+  std::unique_ptr<Order> make_order(Bag& bag, CdxTag& tag);
+  // Has the bag's index file rebuilt from the records by whoever finds the
+  // mark of a station that is gone (see CdxFile::set_repair).
+  void install_repair(Bag& bag);
+  void repair_bag(Bag& bag, CdxFile& file, const std::vector<CdxTag*>& tags);
   std::string key_of(Order& o, const std::string& rec, bool* in_tag);
   std::string seek_key(const Order& o, const rt::Usual& value, bool* ok) const;
   void update_tags(bool unlock_follows = false);

@@ -174,7 +174,7 @@ std::int64_t Table::append_records(Table& source, const TableScope& scope) {
       throw dbf_error(rt::EG_APPENDLOCK, "Cannot append: the table is locked by another station", dbf_->path(), 0,
                       "APPEND FROM");
     rec_ = rec;
-    for (auto& [i, text] : memos) dbf_->write_memo(rec_, i, text);
+    for (auto& [i, text] : memos) put_memo(i, text);
     commit();
     if (dbf_->shared()) dbf_->unlock_record(static_cast<std::uint32_t>(recno_));
     ++n;

@@ -70,7 +70,56 @@ void Table::open_bag(const std::string& path, bool production, bool temporary, b
   bag->path = bag->cdx->path();
   bag->production = production;
   bag->temporary = temporary;
+  install_repair(*bag);
   bags_.push_back(std::move(bag));
+}
+
+namespace {
+
+IndexRepairLog& repair_log() {
+  static IndexRepairLog log;
+  return log;
+}
+
+}  // namespace
+
+IndexRepairLog set_index_repair_log(IndexRepairLog log) { return std::exchange(repair_log(), std::move(log)); }
+
+void Table::install_repair(Bag& bag) {
+  if (bag.cdx->read_only()) return;
+  Bag* b = &bag;
+  bag.cdx->set_repair([this, b](CdxFile& file, const std::vector<CdxTag*>& tags) { repair_bag(*b, file, tags); });
+}
+
+// Under the index lock, which keeps out every change of a key of this file:
+// the records as the table holds them now are what the tags must say. The
+// orders are made apart from the cursor's own, which the caller may be using.
+void Table::repair_bag(Bag& bag, CdxFile& file, const std::vector<CdxTag*>& tags) {
+  if (dbf_->shared() && !dbf_->has_buffered_appends()) dbf_->refresh();
+  std::vector<std::unique_ptr<Order>> made;
+  std::vector<Order*> orders;
+  std::string names;
+  for (CdxTag* t : tags) {
+    made.push_back(make_order(bag, *t));
+    orders.push_back(made.back().get());
+    names += (names.empty() ? "" : ", ") + t->name();
+  }
+  std::vector<CdxEntries> entries = build_all_entries(orders);
+  std::vector<CdxFile::TagBuild> builds;
+  builds.reserve(tags.size());
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    CdxFile::TagBuild tb;
+    tb.spec = tags[i]->info();
+    tb.flat = std::move(entries[i]);
+    builds.push_back(std::move(tb));
+  }
+  file.rewrite(std::move(builds));
+  bag.marked = false;
+  for (Order* o : orders_)
+    if (o->bag == &bag) o->synced = false;
+  if (const IndexRepairLog& log = repair_log())
+    log("Index file " + file.path() + " was left mid-update by a station that stopped or failed in a change; tags " +
+        (names.empty() ? std::string("(none)") : names) + " were rebuilt from " + dbf_->path());
 }
 
 Table::Order& Table::compile_order(Bag& bag, CdxTag& tag) {
@@ -83,6 +132,16 @@ Table::Order& Table::compile_order(Bag& bag, CdxTag& tag) {
       }
       return *c;
     }
+  std::unique_ptr<Order> o = make_order(bag, tag);
+  // Drop a compiled order whose tag was replaced under the same name.
+  std::erase_if(bag.compiled, [&](auto& c) { return rt::iequals(c->name, info.name); });
+  bag.compiled.push_back(std::move(o));
+  return *bag.compiled.back();
+}
+
+// A tag's texts compiled into an order of this cursor.
+std::unique_ptr<Table::Order> Table::make_order(Bag& bag, CdxTag& tag) {
+  const CdxTagInfo& info = tag.info();
   auto o = std::make_unique<Order>();
   o->bag = &bag;
   o->tag = &tag;
@@ -114,10 +173,7 @@ Table::Order& Table::compile_order(Bag& bag, CdxTag& tag) {
     }
     view_ = saved;
   }
-  // Drop a compiled order whose tag was replaced under the same name.
-  std::erase_if(bag.compiled, [&](auto& c) { return rt::iequals(c->name, info.name); });
-  bag.compiled.push_back(std::move(o));
-  return *bag.compiled.back();
+  return o;
 }
 
 void Table::rebuild_orders() {
@@ -788,6 +844,7 @@ Table::Bag& Table::bag_for_create(std::string_view cdx_path, bool temporary) {
       bag->cdx = CdxFile::create(path);
       bag->path = bag->cdx->path();
       bag->temporary = true;
+      install_repair(*bag);
       bags_.push_back(std::move(bag));
       return *bags_.back();
     }
@@ -814,6 +871,7 @@ Table::Bag& Table::bag_for_create(std::string_view cdx_path, bool temporary) {
   }
   bag->path = bag->cdx->path();
   bag->production = production;
+  install_repair(*bag);
   if (production && !dbf_->read_only() && !(dbf_->table_flags() & kFlagProductionIndex))
     dbf_->set_production_index_flag(true);
   bags_.push_back(std::move(bag));
@@ -965,6 +1023,7 @@ void Table::rebuild_bags() {
         // again, the cursor goes on without it.
         try {
           b->cdx = CdxFile::open(path, false, b->marked);
+          install_repair(*b);
         } catch (...) {
           bags_.erase(std::find_if(bags_.begin(), bags_.end(), [&](auto& x) { return x.get() == b.get(); }));
           rebuild_orders();
@@ -974,18 +1033,24 @@ void Table::rebuild_bags() {
         throw;
       }
       b->cdx = CdxFile::open(path, false);
+      install_repair(*b);
       b->marked = false;
       rebuild_orders();
     } else {
-      // Shared: the tags replaced under the index lock; other stations see
-      // the new pages through the change counter. The lock keeps out every
-      // append and every commit that moves a key of this file, so the count
-      // and the records are read again under it: what this cursor cached
-      // before may be older than another station's append or change.
+      // Shared: the file written anew in place under the index lock (so it
+      // keeps the size of an exclusive rebuild); other stations see the new
+      // pages through the change counter. The lock keeps out every append
+      // and every commit that moves a key of this file, so the count, the
+      // records and the tag list are read again under it: what this cursor
+      // cached before may be older than another station's change.
       std::optional<CdxFile::MarkTolerance> tolerate;
       if (b->marked) tolerate.emplace(*b->cdx);
       CdxFile::LockGuard guard(*b->cdx);
       dbf_->refresh();
+      rebuild_orders();
+      mine.clear();
+      for (Order* o : orders_)
+        if (o->bag == b.get()) mine.push_back(o);
       std::vector<CdxEntries> entries = build_all_entries(mine);
       std::vector<CdxFile::TagBuild> builds;
       builds.reserve(mine.size());
@@ -996,7 +1061,7 @@ void Table::rebuild_bags() {
         builds.push_back(std::move(tb));
       }
       for (Order* o : mine) o->cursor.reset();
-      b->cdx->add_tags(std::move(builds));
+      b->cdx->rewrite(std::move(builds));
       guard.release();
       b->marked = false;
       rebuild_orders();

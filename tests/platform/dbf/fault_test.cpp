@@ -598,15 +598,18 @@ TEST(Durability, SavesSyncOnceBulkRunsOnceAtTheEndAndRenamesAreSynced) {
 // A new record whose writes fail is not part of the table afterwards: not
 // at the failed commit of a shared open (the record is taken back while
 // nothing can stand after it), not when buffered records fail to reach the
-// file (they are not written at the close either).
+// file (they are not written at the close either), not when its memo text
+// cannot be written before its commit (nor does the close commit the rest).
 TEST(FailedAppends, LeaveNoRecordBehind) {
   FaultLayer faults;
   quim::os::io::ScopedLayer installed(faults);
   struct Case {
     const char* name;
     bool shared;
+    bool memo;  // the faults start at the record's memo text
   };
-  for (const Case& c : {Case{"shared open, first commit", true}, Case{"exclusive open, buffered", false}}) {
+  for (const Case& c : {Case{"shared open, first commit", true, false}, Case{"exclusive open, buffered", false, false},
+                        Case{"shared open, memo text", true, true}, Case{"exclusive open, memo text", false, true}}) {
     for (FaultLayer::Kind kind : {FaultLayer::Kind::Eio, FaultLayer::Kind::ShortWrite}) {
       for (long n = 1;; ++n) {
         SCOPED_TRACE(std::string(c.name) + ", call " + std::to_string(n));
@@ -622,6 +625,7 @@ TEST(FailedAppends, LeaveNoRecordBehind) {
           t.field_put("CODE", Usual("C00009"));
           faults.arm(n, kind, false);
           try {
+            if (c.memo) t.field_put("NOTES", Usual(std::string(700, 'm')));
             t.commit();
             t.unlock();
           } catch (const RuntimeError&) {

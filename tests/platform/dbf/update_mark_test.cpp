@@ -21,6 +21,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/usual.h"
 #include "support/fault_layer.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -558,15 +559,14 @@ TEST(UpdateMark, AMarkedIndexOpensForItsRebuild) {
       } catch (const RuntimeError& e) {
         EXPECT_NE(e.info().DESCRIPTION.find("must be rebuilt"), std::string::npos) << e.info().DESCRIPTION;
       }
-      // A change of a record cannot reach the marked tags either.
+      // A change of a record takes the index lock, finds the mark of a
+      // writer that is gone and has the tags rebuilt before it goes on.
       t.set_order(0);
       t.go_to(5);
-      EXPECT_THROW(
-          {
-            if (t.rlock()) t.field_put("CODE", Usual("X"));
-            t.commit();
-          },
-          RuntimeError);
+      ASSERT_TRUE(t.rlock());
+      t.field_put("CODE", Usual("X"));
+      EXPECT_NO_THROW(t.commit());
+      EXPECT_FALSE(CdxFile::open(fs::path(path).replace_extension(".CDX").string(), true, true)->marked());
       t.refresh();
       t.unlock_all();
       t.reindex();
@@ -580,4 +580,169 @@ TEST(UpdateMark, AMarkedIndexOpensForItsRebuild) {
     EXPECT_FALSE(r.index_marked);
     expect_tags_agree(path);
   }
+}
+
+namespace {
+
+// Dies at the first truncation of an index file: a shared re-index writing
+// the file anew in place has then put the mark on and written the pages.
+class DieAtIndexCut : public quim::os::io::FileLayer {
+ public:
+  int truncate(int fd, std::uint64_t length) override {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::error_code ec;
+    const std::string name = fs::read_symlink(link, ec).string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".CDX") == 0) ::_exit(9);
+    return FileLayer::truncate(fd, length);
+  }
+};
+
+std::string cdx_of(const std::string& path) { return fs::path(path).replace_extension(".CDX").string(); }
+
+}  // namespace
+
+// A station killed while its mark is on: the next station that writes finds
+// the mark under the index lock, rebuilds the tags from the table, logs it
+// once and goes on; no station sees an error, and the tags agree with the
+// records afterwards; a station that reads first does the same. An open
+// made before any station repaired it (it holds no lock) still hears that the
+// index must be rebuilt.
+TEST(UpdateMark, TheNextWriterRepairsTheMarkOfAStationThatDied) {
+  struct Case {
+    const char* what;
+    std::function<void(Table&)> dies;  // runs in the child, which dies in it
+  };
+  const Case cases[] = {
+      {"update, record lock",
+       [](Table& t) {
+         t.go_to(4);
+         if (!t.rlock()) ::_exit(6);
+         t.field_put("CODE", Usual("D00004"));
+         quim::dbf::g_after_record_write = kill_self;
+         t.unlock(4);
+       }},
+      {"append, record lock",
+       [](Table& t) {
+         quim::dbf::g_after_record_write = kill_self;
+         t.append();
+       }},
+      {"appends under the file lock",
+       [](Table& t) {
+         if (!t.flock()) ::_exit(5);
+         for (int i = 0; i < 5; ++i) {
+           t.append();
+           t.field_put("CODE", Usual("F" + std::to_string(i)));
+         }
+         ::kill(::getpid(), SIGKILL);
+       }},
+      {"re-index writing the file in place",
+       [](Table& t) {
+         static DieAtIndexCut dying;
+         quim::os::io::ScopedLayer installed(dying);
+         t.reindex();
+       }},
+  };
+  for (const Case& c : cases)
+  for (bool reads_first : {false, true}) {
+    SCOPED_TRACE(std::string(c.what) + (reads_first ? ", the next station reads first" : ""));
+    TempDir dir;
+    const std::string path = make_table(dir, 40);
+    std::vector<std::string> logged;
+    quim::dbf::IndexRepairLogGuard log([&](const std::string& line) { logged.push_back(line); });
+    // A station that has the table open before the other one dies.
+    Table next;
+    ASSERT_TRUE(next.open(path));
+    int status = in_child([&] {
+      HookGuard hooks;
+      Table t;
+      if (!t.open(path)) ::_exit(4);
+      c.dies(t);
+      ::_exit(8);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 9)) << status;
+    ASSERT_TRUE(CdxFile::open(cdx_of(path), true, true)->marked());
+    {
+      // An open holding no lock cannot tell and says so.
+      Table reader;
+      EXPECT_THROW(reader.open(path, {.read_only = true}), RuntimeError);
+    }
+    if (reads_first) {
+      // Under the shared lock it meets the mark, takes the write lock to
+      // decide and repairs the index before it reads on.
+      EXPECT_NO_THROW({
+        ASSERT_TRUE(next.set_order("CODE"));
+        next.go_top();
+        EXPECT_FALSE(next.eof());
+        next.set_order(0);
+      });
+    }
+    EXPECT_NO_THROW({
+      next.go_to(7);
+      ASSERT_TRUE(next.rlock());
+      next.field_put("NAME", Usual("repaired"));
+      next.unlock(7);
+    });
+    EXPECT_FALSE(CdxFile::open(cdx_of(path), true, true)->marked());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find(cdx_of(path).substr(cdx_of(path).rfind('/') + 1)), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("CODE, NAME"), std::string::npos) << logged[0];
+    // The station goes on using its orders.
+    ASSERT_TRUE(next.set_order("NAME"));
+    EXPECT_TRUE(next.seek(Usual("REPAIRED")));
+    EXPECT_EQ(next.recno(), 7);
+    next.close();
+    const quim::dbf::TableReport r = quim::dbf::check_table(path);
+    EXPECT_TRUE(r.sound()) << findings(r);
+    expect_tags_agree(path);
+  }
+}
+
+// Re-indexing on a shared open writes the file anew in place: however often
+// it runs, the index stays the size an exclusive rebuild gives it, other
+// stations keep reading it through the change, and it stays a plain
+// compound index (a fresh open reads every tag).
+TEST(UpdateMark, SharedReindexesKeepTheIndexAtItsExclusiveSize) {
+  TempDir dir;
+  const std::string path = make_table(dir, 3000);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, {.shared = false}));
+    t.reindex();
+  }
+  const auto exclusive = fs::file_size(cdx_of(path));
+  Table other;
+  ASSERT_TRUE(other.open(path));
+  ASSERT_TRUE(other.set_order("CODE"));
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    for (int i = 0; i < 60; ++i) {
+      t.reindex();
+      if (i % 20 == 0) {
+        EXPECT_TRUE(other.seek(Usual("C1500")));
+        EXPECT_EQ(other.recno(), 500);
+      }
+    }
+  }
+  const auto shared = fs::file_size(cdx_of(path));
+  EXPECT_LT(shared, 2 * exclusive) << "exclusive " << exclusive << ", after 60 shared re-indexes " << shared;
+  other.skip(1);
+  EXPECT_EQ(other.recno(), 501);
+  other.close();
+  expect_tags_agree(path);
+  // Byte for byte what an exclusive rebuild writes, but for the change
+  // counter.
+  std::string in_place = quim::test::read_file_bytes(cdx_of(path));
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, {.shared = false}));
+    t.reindex();
+  }
+  std::string renamed = quim::test::read_file_bytes(cdx_of(path));
+  ASSERT_EQ(in_place.size(), renamed.size());
+  ASSERT_GT(in_place.size(), 12u);
+  in_place.replace(8, 4, 4, '\0');
+  renamed.replace(8, 4, 4, '\0');
+  EXPECT_TRUE(in_place == renamed);
 }
