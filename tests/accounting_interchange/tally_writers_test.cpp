@@ -107,7 +107,7 @@ TEST(TallyRun, FollowUpAndFileNamesBySeries) {
   struct Case {
     const char* series;
     F follow;
-  } cases[] = {{"Rc ", F::Receipts}, {"RC ", F::None}, {"DP ", F::None},     {"SA ", F::Invoices},
+  } cases[] = {{"Rc ", F::Receipts}, {"RC ", F::Invoices}, {"DP ", F::Invoices},     {"SA ", F::Invoices},
                {"1SS", F::Invoices}, {"PY ", F::None}, {"JV ", F::None},     {"So ", F::Invoices},
                {"Pt ", F::Invoices}, {"CB ", F::None}, {"1PP", F::Invoices}, {"CN ", F::None}};
   for (const Case& c : cases) EXPECT_EQ(ix::tally_follow_up(c.series), c.follow) << c.series;

@@ -70,8 +70,9 @@ std::string tally_file_path(std::string_view folder, std::string_view name) {
 
 SeriesFollowUp tally_follow_up(std::string_view code) {
   if (without_blanks(code) == "Rc") return SeriesFollowUp::Receipts;
-  // A receipt-type series ("RC ", "DP ") has had all its vouchers already.
-  if (GETVHNAME(code) == "Receipt") return SeriesFollowUp::None;
+  // The receipt and deposit series ("RC ", "DP ") reach the invoice export
+  // too: it writes them as receipts against their bills, beside the plain
+  // vouchers of the same series.
   if (code.size() > 1 && std::string_view("SCAOPto").find(code[1]) != std::string_view::npos)
     return SeriesFollowUp::Invoices;
   return SeriesFollowUp::None;

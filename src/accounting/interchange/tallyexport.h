@@ -12,10 +12,9 @@
 //  - A series code's "/", "\" and ".." never reach the file name's folder
 //    part: they become "_".
 //  - An empty folder is refused before anything is written.
-//  - A receipt or deposit series ("RC ", "DP ": the type "Receipt") gets no
-//    invoice export after its vouchers. Its vouchers are already in the
-//    file; a second copy under another REMOTEID would be imported as a
-//    second voucher and book every receipt twice.
+//  - A receipt or deposit series ("RC ", "DP ") gets the invoice export
+//    after its vouchers, as receipts against their bills (Agst Ref) under
+//    REMOTEIDs of their own.
 #pragma once
 
 #include <string>
