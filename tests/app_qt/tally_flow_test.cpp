@@ -123,8 +123,22 @@ TEST_F(Program, TheExportWindowWritesTheMastersAndOneSeriesThatParseBack) {
   EXPECT_TRUE(deposits.error.isEmpty()) << deposits.error.toStdString();
   EXPECT_GT(deposits.vouchers, 0);
   EXPECT_EQ(deposits.messages, deposits.vouchers);
-  for (const QString& id : deposits.remote_ids)
-    ASSERT_TRUE(id.startsWith(QString(accounting::interchange::kGeneralPrefix) + "DP -")) << id.toStdString();
+  // The deposits come twice: as plain vouchers ("DP -...") and, after them,
+  // as receipts against their bills under their own REMOTEIDs ("DP 000...").
+  const QString prefix = QString(accounting::interchange::kGeneralPrefix) + "DP ";
+  int plain = 0, against_bills = 0;
+  for (const QString& id : deposits.remote_ids) {
+    ASSERT_TRUE(id.startsWith(prefix)) << id.toStdString();
+    const QString rest = id.mid(prefix.size());
+    if (rest.startsWith('-'))
+      ++plain;
+    else if (rest.size() == 8 && rest.toLongLong() > 0)
+      ++against_bills;
+    else
+      ADD_FAILURE() << id.toStdString();
+  }
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(against_bills, 0);
   long files = 0;
   for (const auto& e : std::filesystem::directory_iterator(out)) files += e.is_regular_file();
   EXPECT_EQ(files, 2);

@@ -364,6 +364,9 @@ std::string roll_back(const std::vector<Entry>& entries, std::size_t from,
         why = data::restore_record(*s, e.recno, {}, e.mark);
         break;
       case 'R':
+        // An append held until its commit never reached the file when its
+        // writer died before the commit: there is nothing to take back.
+        if (e.recno > s->LASTREC()) break;
         why = data::restore_record(*s, e.recno, {}, true);
         break;
       case 'A': {
