@@ -552,18 +552,11 @@ class Journal final : public data::WriteWatcher {
   }
 
   // The unit is over: the journal goes and the posting lock with it.
-  void finish() {
-    close_file(true);
-    lock_.release();
-    entries_.clear();
-    seen_.clear();
-    appended_.clear();
-    live_.clear();
-    close_failure_.clear();
-  }
+  void finish() { let_go(true); }
   // The journal stays for recovery; this process lets go of it.
-  void abandon() {
-    close_file(false);
+  void abandon() { let_go(false); }
+  void let_go(bool remove) {
+    close_file(remove);
     lock_.release();
     entries_.clear();
     seen_.clear();
